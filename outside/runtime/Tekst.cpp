@@ -1,0 +1,447 @@
+#include "Tekst.h"
+
+#include "BladWykonania.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace jx {
+
+namespace {
+
+// Decodes one code point; invalid bytes stand for themselves (as Latin-1) so nothing is lost.
+char32_t dekoduj(const std::string& t, std::size_t& i)
+{
+    const auto b0 = static_cast<unsigned char>(t[i]);
+    auto ciag = [&](int n, char32_t poczatek) -> char32_t {
+        char32_t cp = poczatek;
+        for (int k = 1; k <= n; ++k) {
+            if (i + k >= t.size()) return 0xFFFFFFFF;
+            const auto b = static_cast<unsigned char>(t[i + k]);
+            if ((b & 0xC0) != 0x80) return 0xFFFFFFFF;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        i += n + 1;
+        return cp;
+    };
+    char32_t cp = 0xFFFFFFFF;
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    if ((b0 & 0xE0) == 0xC0) cp = ciag(1, b0 & 0x1F);
+    else if ((b0 & 0xF0) == 0xE0) cp = ciag(2, b0 & 0x0F);
+    else if ((b0 & 0xF8) == 0xF0) cp = ciag(3, b0 & 0x07);
+    if (cp == 0xFFFFFFFF) {
+        ++i;
+        return b0;
+    }
+    return cp;
+}
+
+void koduj(char32_t cp, std::string& wynik)
+{
+    if (cp < 0x80) {
+        wynik += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        wynik += static_cast<char>(0xC0 | (cp >> 6));
+        wynik += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        wynik += static_cast<char>(0xE0 | (cp >> 12));
+        wynik += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        wynik += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        wynik += static_cast<char>(0xF0 | (cp >> 18));
+        wynik += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        wynik += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        wynik += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Byte offset of character n (0-based); the text's size when past the end.
+std::size_t bajtZnaku(const std::string& t, std::size_t n)
+{
+    std::size_t i = 0;
+    while (n > 0 && i < t.size()) {
+        dekoduj(t, i);
+        --n;
+    }
+    return i;
+}
+
+bool bialy(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+struct ParaLiter {
+    char32_t mala, wielka;
+};
+constexpr ParaLiter kPolskie[] = {{U'ą', U'Ą'}, {U'ć', U'Ć'}, {U'ę', U'Ę'}, {U'ł', U'Ł'}, {U'ń', U'Ń'},
+                                  {U'ó', U'Ó'}, {U'ś', U'Ś'}, {U'ź', U'Ź'}, {U'ż', U'Ż'}};
+
+char32_t wielka(char32_t c)
+{
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c < 0x80) return c;
+    for (const auto& p : kPolskie)
+        if (p.mala == c) return p.wielka;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    if (c >= 0x100 && c <= 0x137 && (c & 1)) return c - 1;
+    return c;
+}
+
+char32_t mala(char32_t c)
+{
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c < 0x80) return c;
+    for (const auto& p : kPolskie)
+        if (p.wielka == c) return p.mala;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if (c >= 0x100 && c <= 0x137 && !(c & 1)) return c + 1;
+    return c;
+}
+
+template <class F>
+std::string mapuj(const std::string& t, F f)
+{
+    std::string wynik;
+    wynik.reserve(t.size());
+    for (std::size_t i = 0; i < t.size();) {
+        const auto b = static_cast<unsigned char>(t[i]);
+        if (b < 0x80) {
+            koduj(f(b), wynik);
+            ++i;
+        } else {
+            koduj(f(dekoduj(t, i)), wynik);
+        }
+    }
+    return wynik;
+}
+
+std::string wypelnienie(const std::string& znak, long ile)
+{
+    const std::string z = znak.empty() ? std::string(" ") : LEFT(znak, 1);
+    return REPLICATE(z, ile);
+}
+
+} // namespace
+
+std::u32string naZnaki(const std::string& t)
+{
+    std::u32string wynik;
+    wynik.reserve(t.size());
+    for (std::size_t i = 0; i < t.size();) wynik += dekoduj(t, i);
+    return wynik;
+}
+
+std::string zZnakow(const std::u32string& t)
+{
+    std::string wynik;
+    wynik.reserve(t.size());
+    for (char32_t c : t) koduj(c, wynik);
+    return wynik;
+}
+
+std::size_t LEN(const std::string& t)
+{
+    // Invalid bytes count as one character each, as the decoder reads them.
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < t.size(); ++n) {
+        if (static_cast<unsigned char>(t[i]) < 0x80) ++i;
+        else dekoduj(t, i);
+    }
+    return n;
+}
+
+std::string LEFT(const std::string& t, long n)
+{
+    if (n <= 0) return {};
+    return t.substr(0, bajtZnaku(t, static_cast<std::size_t>(n)));
+}
+
+std::string RIGHT(const std::string& t, long n)
+{
+    if (n <= 0) return {};
+    const std::size_t dl = LEN(t);
+    if (static_cast<std::size_t>(n) >= dl) return t;
+    return t.substr(bajtZnaku(t, dl - static_cast<std::size_t>(n)));
+}
+
+std::string SUBSTR(const std::string& t, long start, std::optional<long> dlugosc)
+{
+    const long dl = static_cast<long>(LEN(t));
+    if (start < 0) start = std::max(1L, dl + start + 1);
+    if (start == 0) start = 1;
+    if (start > dl) return {};
+    const std::size_t od = bajtZnaku(t, static_cast<std::size_t>(start - 1));
+    if (!dlugosc) return t.substr(od);
+    if (*dlugosc <= 0) return {};
+    const std::string reszta = t.substr(od);
+    return reszta.substr(0, bajtZnaku(reszta, static_cast<std::size_t>(*dlugosc)));
+}
+
+std::size_t AT(const std::string& szukany, const std::string& t)
+{
+    if (szukany.empty()) return 0;
+    const auto p = t.find(szukany);
+    return p == std::string::npos ? 0 : LEN(t.substr(0, p)) + 1;
+}
+
+std::size_t RAT(const std::string& szukany, const std::string& t)
+{
+    if (szukany.empty()) return 0;
+    const auto p = t.rfind(szukany);
+    return p == std::string::npos ? 0 : LEN(t.substr(0, p)) + 1;
+}
+
+std::string STRTRAN(const std::string& t, const std::string& szukany, const std::string& zamiana)
+{
+    if (szukany.empty()) return t;
+    std::string wynik;
+    std::size_t od = 0;
+    for (auto p = t.find(szukany); p != std::string::npos; p = t.find(szukany, od)) {
+        wynik.append(t, od, p - od);
+        wynik += zamiana;
+        od = p + szukany.size();
+    }
+    wynik.append(t, od);
+    return wynik;
+}
+
+std::string REPLICATE(const std::string& t, long ile)
+{
+    std::string wynik;
+    if (ile <= 0) return wynik;
+    wynik.reserve(t.size() * static_cast<std::size_t>(ile));
+    for (long i = 0; i < ile; ++i) wynik += t;
+    return wynik;
+}
+
+std::string SPACE(long ile) { return ile > 0 ? std::string(static_cast<std::size_t>(ile), ' ') : std::string(); }
+
+std::string ALLTRIM(const std::string& t) { return LTRIM(RTRIM(t)); }
+
+std::string RTRIM(const std::string& t)
+{
+    std::size_t k = t.size();
+    while (k > 0 && bialy(t[k - 1])) --k;
+    return t.substr(0, k);
+}
+
+std::string TRIM(const std::string& t) { return RTRIM(t); }
+
+std::string LTRIM(const std::string& t)
+{
+    std::size_t p = 0;
+    while (p < t.size() && bialy(t[p])) ++p;
+    return t.substr(p);
+}
+
+std::string PADR(const std::string& t, long n, const std::string& znak)
+{
+    if (n <= 0) return {};
+    const long dl = static_cast<long>(LEN(t));
+    if (dl >= n) return LEFT(t, n);
+    return t + wypelnienie(znak, n - dl);
+}
+
+std::string PADL(const std::string& t, long n, const std::string& znak)
+{
+    if (n <= 0) return {};
+    const long dl = static_cast<long>(LEN(t));
+    if (dl >= n) return LEFT(t, n);
+    return wypelnienie(znak, n - dl) + t;
+}
+
+std::string PADC(const std::string& t, long n, const std::string& znak)
+{
+    if (n <= 0) return {};
+    const long dl = static_cast<long>(LEN(t));
+    if (dl >= n) return LEFT(t, n);
+    const long lewe = (n - dl) / 2;
+    return wypelnienie(znak, lewe) + t + wypelnienie(znak, n - dl - lewe);
+}
+
+std::string FILL(const std::string& t, long n) { return PADR(t, n); }
+
+std::string UPPER(const std::string& t) { return mapuj(t, wielka); }
+std::string LOWER(const std::string& t) { return mapuj(t, mala); }
+
+std::string BEZPOLSKICHZNAKOW(const std::string& t)
+{
+    return mapuj(t, [](char32_t c) -> char32_t {
+        switch (c) {
+        case U'ą': return 'a';
+        case U'ć': return 'c';
+        case U'ę': return 'e';
+        case U'ł': return 'l';
+        case U'ń': return 'n';
+        case U'ó': return 'o';
+        case U'ś': return 's';
+        case U'ź': case U'ż': return 'z';
+        case U'Ą': return 'A';
+        case U'Ć': return 'C';
+        case U'Ę': return 'E';
+        case U'Ł': return 'L';
+        case U'Ń': return 'N';
+        case U'Ó': return 'O';
+        case U'Ś': return 'S';
+        case U'Ź': case U'Ż': return 'Z';
+        default: return c;
+        }
+    });
+}
+
+bool STARTSWITH(const std::string& t, const std::string& p) { return t.compare(0, p.size(), p) == 0; }
+
+bool ENDSWITH(const std::string& t, const std::string& k)
+{
+    return t.size() >= k.size() && t.compare(t.size() - k.size(), k.size(), k) == 0;
+}
+
+std::vector<std::string> ASPLIT(const std::string& t, const std::string& separator)
+{
+    std::vector<std::string> wynik;
+    if (t.empty()) return wynik;
+    if (separator.empty()) return {t};
+    std::size_t od = 0;
+    for (auto p = t.find(separator); p != std::string::npos; p = t.find(separator, od)) {
+        wynik.push_back(t.substr(od, p - od));
+        od = p + separator.size();
+    }
+    wynik.push_back(t.substr(od));
+    return wynik;
+}
+
+std::size_t DIGITCOUNT(const std::string& t)
+{
+    return static_cast<std::size_t>(std::count_if(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+std::size_t COUNTIN(const std::string& t, const std::string& znak)
+{
+    if (znak.empty()) return 0;
+    std::size_t n = 0;
+    for (auto p = t.find(znak); p != std::string::npos; p = t.find(znak, p + znak.size())) ++n;
+    return n;
+}
+
+double ZAOKRAGLIJ(double wartosc, int miejsca)
+{
+    if (!std::isfinite(wartosc) || miejsca > 15 || miejsca < -15) return wartosc;
+    const double mnoznik = std::pow(10.0, std::abs(miejsca));
+    const double y = miejsca >= 0 ? wartosc * mnoznik : wartosc / mnoznik;
+    if (std::abs(y) >= 4503599627370496.0) return wartosc; // already whole at this scale
+    const double ulamek = std::abs(y) - std::floor(std::abs(y));
+    double calosc;
+    if (std::abs(ulamek - 0.5) > 1e-6) {
+        calosc = std::round(y);
+    } else {
+        // Near a half: decide on the shortest decimal text of the value, which is what
+        // the user typed or what a sum of rounded amounts means.
+        char bufor[64];
+        const auto wynik = std::to_chars(bufor, bufor + sizeof bufor, wartosc, std::chars_format::fixed);
+        std::string tekst(bufor, wynik.ptr);
+        const bool ujemna = !tekst.empty() && tekst[0] == '-';
+        if (ujemna) tekst.erase(0, 1);
+        auto kropka = tekst.find('.');
+        if (kropka == std::string::npos) {
+            tekst += '.';
+            kropka = tekst.size() - 1;
+        }
+        tekst.append(static_cast<std::size_t>(std::max(0, miejsca)) + 1, '0');
+        // digits up to the kept place, and the first dropped digit
+        std::string cyfry = tekst.substr(0, kropka) + tekst.substr(kropka + 1);
+        const long pozycja = static_cast<long>(kropka) + miejsca; // count of kept digits
+        if (pozycja <= 0) {
+            calosc = 0;
+            if (pozycja == 0 && cyfry[0] >= '5') calosc = 1;
+        } else {
+            const bool wGore = cyfry[static_cast<std::size_t>(pozycja)] >= '5';
+            double n = 0;
+            for (long i = 0; i < pozycja; ++i) n = n * 10 + (cyfry[static_cast<std::size_t>(i)] - '0');
+            calosc = n + (wGore ? 1 : 0);
+        }
+        if (ujemna) calosc = -calosc;
+    }
+    double r = miejsca >= 0 ? calosc / mnoznik : calosc * mnoznik;
+    if (r == 0) r = 0; // no negative zero
+    return r;
+}
+
+std::string STR(double n, int dlugosc, int miejsca)
+{
+    if (dlugosc <= 0) dlugosc = 10;
+    miejsca = std::clamp(miejsca, 0, 15);
+    double r = ZAOKRAGLIJ(n, miejsca);
+    char bufor[400];
+    std::snprintf(bufor, sizeof bufor, "%*.*f", dlugosc, miejsca, r);
+    std::string wynik = bufor;
+    if (static_cast<int>(wynik.size()) > dlugosc) return std::string(static_cast<std::size_t>(dlugosc), '*');
+    return wynik;
+}
+
+std::string STRZERO(double n, int dlugosc, int miejsca)
+{
+    std::string s = STR(n, dlugosc, miejsca);
+    if (s.find('*') != std::string::npos) return s;
+    const bool ujemna = s.find('-') != std::string::npos;
+    if (ujemna) s[s.find('-')] = ' ';
+    for (char& c : s) {
+        if (c != ' ') break;
+        c = '0';
+    }
+    if (ujemna) s[0] = '-';
+    return s;
+}
+
+std::string STRTRIM(double n, std::optional<int> dlugosc, std::optional<int> miejsca)
+{
+    if (miejsca) {
+        const int dl = dlugosc && *dlugosc > 0 ? *dlugosc : 40;
+        return ALLTRIM(STR(n, dl, *miejsca));
+    }
+    // No decimals given: as many as the value needs, up to ten.
+    const double r = ZAOKRAGLIJ(n, 10);
+    char bufor[64];
+    const auto wynik = std::to_chars(bufor, bufor + sizeof bufor, r, std::chars_format::fixed);
+    std::string s(bufor, wynik.ptr);
+    if (s == "-0") s = "0";
+    if (dlugosc && *dlugosc > 0 && static_cast<int>(s.size()) > *dlugosc) return std::string(static_cast<std::size_t>(*dlugosc), '*');
+    return s;
+}
+
+std::string STRTRIM(const Wartosc& w, std::optional<int> dlugosc, std::optional<int> miejsca)
+{
+    switch (w.typ()) {
+    case Wartosc::Typ::Liczba: return STRTRIM(w.liczba(), dlugosc, miejsca);
+    case Wartosc::Typ::Tekst: return ALLTRIM(w.tekst());
+    case Wartosc::Typ::Data: return w.data().pusta() ? std::string() : DTOC(w.data());
+    case Wartosc::Typ::Logiczna: return w.logiczna() ? ".T." : ".F.";
+    case Wartosc::Typ::Nil: return "NIL";
+    default: return w.opis();
+    }
+}
+
+double VAL(const std::string& t)
+{
+    std::size_t i = 0;
+    while (i < t.size() && bialy(t[i])) ++i;
+    std::size_t k = i;
+    if (k < t.size() && (t[k] == '-' || t[k] == '+')) ++k;
+    const std::size_t cyfryOd = k;
+    while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) ++k;
+    if (k < t.size() && t[k] == '.') {
+        ++k;
+        while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) ++k;
+    }
+    if (k == cyfryOd || (k == cyfryOd + 1 && t[cyfryOd] == '.')) return 0.0;
+    std::string liczba = t.substr(i, k - i);
+    if (liczba[0] == '+') liczba.erase(0, 1);
+    double wynik = 0;
+    std::from_chars(liczba.data(), liczba.data() + liczba.size(), wynik);
+    return wynik == 0 ? 0.0 : wynik;
+}
+
+} // namespace jx

@@ -1,0 +1,240 @@
+#include "Wartosc.h"
+
+#include "BladWykonania.h"
+#include "RejestrKlas.h"
+#include "Tekst.h"
+
+#include <cmath>
+
+namespace jx {
+
+namespace {
+
+const char* nazwaTypu(Wartosc::Typ t)
+{
+    switch (t) {
+    case Wartosc::Typ::Nil: return "NIL";
+    case Wartosc::Typ::Tekst: return "tekst";
+    case Wartosc::Typ::Liczba: return "liczba";
+    case Wartosc::Typ::Logiczna: return "wartość logiczna";
+    case Wartosc::Typ::Data: return "data";
+    case Wartosc::Typ::Tablica: return "tablica";
+    case Wartosc::Typ::Obiekt: return "obiekt";
+    case Wartosc::Typ::Blok: return "blok kodu";
+    }
+    return "?";
+}
+
+[[noreturn]] void zlyTyp(const Wartosc& w, Wartosc::Typ oczekiwany)
+{
+    throw BladWykonania(std::string("Błąd typu: oczekiwano typu ") + nazwaTypu(oczekiwany) + ", otrzymano " +
+                        nazwaTypu(w.typ()));
+}
+
+} // namespace
+
+const std::string& Wartosc::tekst() const
+{
+    if (auto p = std::get_if<std::string>(&v_)) return *p;
+    zlyTyp(*this, Typ::Tekst);
+}
+
+double Wartosc::liczba() const
+{
+    if (auto p = std::get_if<double>(&v_)) return *p;
+    zlyTyp(*this, Typ::Liczba);
+}
+
+bool Wartosc::logiczna() const
+{
+    if (auto p = std::get_if<bool>(&v_)) return *p;
+    zlyTyp(*this, Typ::Logiczna);
+}
+
+const jx::Data& Wartosc::data() const
+{
+    if (auto p = std::get_if<jx::Data>(&v_)) return *p;
+    zlyTyp(*this, Typ::Data);
+}
+
+const TablicaPtr& Wartosc::tablica() const
+{
+    if (auto p = std::get_if<TablicaPtr>(&v_)) return *p;
+    zlyTyp(*this, Typ::Tablica);
+}
+
+const ObiektPtr& Wartosc::obiekt() const
+{
+    if (auto p = std::get_if<ObiektPtr>(&v_)) return *p;
+    zlyTyp(*this, Typ::Obiekt);
+}
+
+const BlokPtr& Wartosc::blok() const
+{
+    if (auto p = std::get_if<BlokPtr>(&v_)) return *p;
+    zlyTyp(*this, Typ::Blok);
+}
+
+std::string Wartosc::jakoTekst() const
+{
+    if (auto p = std::get_if<std::string>(&v_)) return *p;
+    return {};
+}
+
+double Wartosc::jakoLiczba() const
+{
+    if (auto p = std::get_if<double>(&v_)) return *p;
+    return 0.0;
+}
+
+bool Wartosc::jakoLogiczna() const
+{
+    if (auto p = std::get_if<bool>(&v_)) return *p;
+    return false;
+}
+
+jx::Data Wartosc::jakoData() const
+{
+    if (auto p = std::get_if<jx::Data>(&v_)) return *p;
+    return {};
+}
+
+bool Wartosc::pusta() const
+{
+    switch (typ()) {
+    case Typ::Nil: return true;
+    case Typ::Tekst: return std::get<std::string>(v_).find_first_not_of(" \t\r\n") == std::string::npos;
+    case Typ::Liczba: return std::get<double>(v_) == 0.0;
+    case Typ::Logiczna: return !std::get<bool>(v_);
+    case Typ::Data: return std::get<jx::Data>(v_).pusta();
+    case Typ::Tablica: return !std::get<TablicaPtr>(v_) || std::get<TablicaPtr>(v_)->empty();
+    case Typ::Obiekt: return !std::get<ObiektPtr>(v_);
+    case Typ::Blok: return !std::get<BlokPtr>(v_);
+    }
+    return true;
+}
+
+char Wartosc::valtype() const
+{
+    static constexpr char litery[] = {'U', 'C', 'N', 'L', 'D', 'A', 'O', 'B'};
+    return litery[v_.index()];
+}
+
+std::string Wartosc::opis() const
+{
+    switch (typ()) {
+    case Typ::Nil: return "NIL";
+    case Typ::Tekst: return "\"" + std::get<std::string>(v_) + "\"";
+    case Typ::Liczba: return STRTRIM(std::get<double>(v_));
+    case Typ::Logiczna: return std::get<bool>(v_) ? ".T." : ".F.";
+    case Typ::Data: return std::get<jx::Data>(v_).pusta() ? "{ / / }" : DTOC(std::get<jx::Data>(v_));
+    case Typ::Tablica: return "{...}";
+    case Typ::Obiekt: return std::get<ObiektPtr>(v_) ? std::get<ObiektPtr>(v_)->nazwaKlasy() : "NIL";
+    case Typ::Blok: return "{||...}";
+    }
+    return "?";
+}
+
+bool Wartosc::operator==(const Wartosc& inna) const
+{
+    if (typ() != inna.typ()) return false;
+    return v_ == inna.v_;
+}
+
+const Wartosc& Wartosc::operator[](std::size_t i) const
+{
+    const auto& a = tablica();
+    if (!a || i < 1 || i > a->size())
+        throw BladWykonania("Indeks tablicy poza zakresem: " + std::to_string(i));
+    return (*a)[i - 1];
+}
+
+Wartosc& Wartosc::operator[](std::size_t i)
+{
+    const auto& a = tablica();
+    if (!a || i < 1 || i > a->size())
+        throw BladWykonania("Indeks tablicy poza zakresem: " + std::to_string(i));
+    return (*a)[i - 1];
+}
+
+std::size_t Wartosc::dlugosc() const
+{
+    switch (typ()) {
+    case Typ::Tekst: return LEN(std::get<std::string>(v_));
+    case Typ::Tablica: return std::get<TablicaPtr>(v_) ? std::get<TablicaPtr>(v_)->size() : 0;
+    case Typ::Nil: return 0;
+    default: throw BladWykonania(std::string("LEN: nieprawidłowy typ argumentu: ") + nazwaTypu(typ()));
+    }
+}
+
+Wartosc Obiekt::wyslij(std::string_view metoda, Argumenty argumenty)
+{
+    return RejestrKlas::instancja().wyslij(*this, metoda, argumenty);
+}
+
+void Obiekt::ustaw(std::string_view pole, const Wartosc&)
+{
+    throw BladWykonania("Klasa " + nazwaKlasy() + " nie pozwala zmienić pola " + std::string(pole));
+}
+
+Wartosc EVAL(const Wartosc& blok, Argumenty argumenty)
+{
+    const auto& b = blok.blok();
+    if (!b) throw BladWykonania("EVAL: pusty blok kodu");
+    return b->wykonaj(argumenty);
+}
+
+int porownajTekst(const std::string& a, const std::string& b, bool dokladnie)
+{
+    const std::size_t min = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < min; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    if (!dokladnie) return a.size() > b.size() ? 0 : -1;
+    // Exact: the longer side wins unless its tail is only blanks.
+    const std::string& dluzszy = a.size() > b.size() ? a : b;
+    for (std::size_t i = min; i < dluzszy.size(); ++i)
+        if (dluzszy[i] != ' ') {
+            const bool wiekszy = static_cast<unsigned char>(dluzszy[i]) > ' ';
+            return (&dluzszy == &a) == wiekszy ? 1 : -1;
+        }
+    return 0;
+}
+
+bool rowne(const Wartosc& a, const Wartosc& b, bool dokladnie)
+{
+    using T = Wartosc::Typ;
+    if (a.jestNil() || b.jestNil()) return a.jestNil() && b.jestNil();
+    if (a.typ() != b.typ())
+        throw BladWykonania("Nie można porównać wartości typu " + std::string(1, a.valtype()) + " z typem " +
+                            std::string(1, b.valtype()));
+    switch (a.typ()) {
+    case T::Tekst: return dokladnie ? a.tekst() == b.tekst() : porownajTekst(a.tekst(), b.tekst(), false) == 0;
+    case T::Liczba: return a.liczba() == b.liczba();
+    default: return a == b;
+    }
+}
+
+int porownaj(const Wartosc& a, const Wartosc& b)
+{
+    using T = Wartosc::Typ;
+    if (a.typ() != b.typ() || a.jestNil())
+        throw BladWykonania("Nie można porównać wartości typu " + std::string(1, a.valtype()) + " z typem " +
+                            std::string(1, b.valtype()));
+    switch (a.typ()) {
+    case T::Tekst: return porownajTekst(a.tekst(), b.tekst(), false);
+    case T::Liczba: return a.liczba() < b.liczba() ? -1 : (a.liczba() > b.liczba() ? 1 : 0);
+    case T::Data: {
+        const auto x = a.data().numerDnia(), y = b.data().numerDnia();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case T::Logiczna: return static_cast<int>(a.logiczna()) - static_cast<int>(b.logiczna());
+    default:
+        throw BladWykonania("Nie można porównać wartości typu " + std::string(1, a.valtype()));
+    }
+}
+
+} // namespace jx

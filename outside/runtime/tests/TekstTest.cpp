@@ -1,0 +1,159 @@
+#include "BladWykonania.h"
+#include "Tekst.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace jx;
+
+TEST(Tekst, LengthsAndCutsCountCharactersOfPolishTexts)
+{
+    const std::string t = "Zażółć gęślą";
+    EXPECT_EQ(LEN(t), 12u);
+    EXPECT_EQ(LEFT(t, 4), "Zażó");
+    EXPECT_EQ(RIGHT(t, 5), "gęślą");
+    EXPECT_EQ(SUBSTR(t, 3, 4), "żółć");
+    EXPECT_EQ(SUBSTR(t, 8), "gęślą");
+    EXPECT_EQ(SUBSTR(t, -3), "ślą");
+    EXPECT_EQ(SUBSTR(t, 20), "");
+    EXPECT_EQ(SUBSTR(t, 0, 2), "Za");
+    EXPECT_EQ(LEFT(t, 0), "");
+    EXPECT_EQ(LEFT(t, 100), t);
+    EXPECT_EQ(AT("ół", t), 4u);
+    EXPECT_EQ(AT("x", t), 0u);
+    EXPECT_EQ(AT("", t), 0u);
+    EXPECT_EQ(RAT("ą", "ąbą"), 3u);
+}
+
+TEST(Tekst, InvalidBytesAreKeptAndCounted)
+{
+    const std::string zly = "a\xFF" "b";
+    EXPECT_EQ(LEN(zly), 3u);
+    EXPECT_EQ(LEFT(zly, 2), "a\xFF");
+    EXPECT_EQ(UPPER(zly).size(), 4u); // the stray byte comes back as a two-byte letter, nothing is dropped
+}
+
+TEST(Tekst, PaddingAndTrimming)
+{
+    struct Przypadek {
+        std::string wynik, oczekiwany;
+    };
+    const Przypadek przypadki[] = {
+        {PADR("łąka", 6), "łąka  "},
+        {PADL("łąka", 6), "  łąka"},
+        {PADC("łą", 6), "  łą  "},
+        {PADC("łąk", 6), " łąk  "},
+        {PADR("łąka", 2), "łą"},
+        {PADL("łąka", 2), "łą"},
+        {PADR("7", 3, "0"), "700"},
+        {PADL("7", 3, "0"), "007"},
+        {PADL("7", 3, "ż"), "żż7"},
+        {FILL("ab", 4), "ab  "},
+        {PADR("x", 0), ""},
+        {ALLTRIM("  ść \t\r\n"), "ść"},
+        {RTRIM("  a  "), "  a"},
+        {LTRIM("  a  "), "a  "},
+        {TRIM("a "), "a"},
+        {SPACE(3), "   "},
+        {SPACE(-1), ""},
+        {REPLICATE("ó", 3), "óóó"},
+        {REPLICATE("ab", 0), ""},
+        {STRTRAN("a-b-c", "-", "--"), "a--b--c"},
+        {STRTRAN("a-b-c", "-"), "abc"},
+        {STRTRAN("abc", "", "x"), "abc"},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(p.wynik, p.oczekiwany);
+}
+
+TEST(Tekst, CaseFoldingHandlesEveryPolishLetter)
+{
+    EXPECT_EQ(UPPER("zażółć gęślą jaźń"), "ZAŻÓŁĆ GĘŚLĄ JAŹŃ");
+    EXPECT_EQ(LOWER("ZAŻÓŁĆ GĘŚLĄ JAŹŃ"), "zażółć gęślą jaźń");
+    EXPECT_EQ(UPPER("ąćęłńóśźż"), "ĄĆĘŁŃÓŚŹŻ");
+    EXPECT_EQ(LOWER("ĄĆĘŁŃÓŚŹŻ"), "ąćęłńóśźż");
+    EXPECT_EQ(UPPER("müller 123"), "MÜLLER 123");
+    EXPECT_EQ(BEZPOLSKICHZNAKOW("Łódź, Żółć, ŚĆIĘĄŃ"), "Lodz, Zolc, SCIEAN");
+}
+
+TEST(Tekst, SplittingAndCounting)
+{
+    EXPECT_EQ(ASPLIT("a,,b", ","), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(ASPLIT("a;b;", ";"), (std::vector<std::string>{"a", "b", ""}));
+    EXPECT_TRUE(ASPLIT("", ",").empty());
+    EXPECT_EQ(ASPLIT("a::b", "::"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(DIGITCOUNT("+48 (22) 123-45-67"), 11u);
+    EXPECT_EQ(COUNTIN("a.b.c", "."), 2u);
+    EXPECT_TRUE(STARTSWITH("PL123", "PL"));
+    EXPECT_FALSE(STARTSWITH("P", "PL"));
+    EXPECT_TRUE(ENDSWITH("plik.DBF", ".DBF"));
+    EXPECT_FALSE(ENDSWITH("F", ".DBF"));
+}
+
+TEST(Zaokraglij, RoundsHalfAwayFromZeroOnTheDecimalValue)
+{
+    struct Przypadek {
+        double wartosc;
+        int miejsca;
+        double oczekiwana;
+    };
+    const Przypadek przypadki[] = {
+        {2.675, 2, 2.68},       {-2.675, 2, -2.68},     {1.005, 2, 1.01},         {-1.005, 2, -1.01},
+        {0.285, 2, 0.29},       {-0.285, 2, -0.29},     {1234567.125, 2, 1234567.13}, {-1234567.125, 2, -1234567.13},
+        {2.5, 0, 3.0},          {-2.5, 0, -3.0},        {0.5, 0, 1.0},            {-0.5, 0, -1.0},
+        {2.4999, 0, 2.0},       {2.674999, 2, 2.67},    {1.0049999, 2, 1.0},      {0.0, 2, 0.0},
+        {1.23456, 4, 1.2346},   {12.3456785, 4, 12.3457}, {1234.5, -1, 1230.0},    {1235.0, -1, 1240.0},
+        {0.045, 2, 0.05},       {8.345, 2, 8.35},       {10.075, 2, 10.08},       {-0.005, 2, -0.01},
+        {1e300, 2, 1e300},      {0.1 + 0.2, 2, 0.3},    {100.0, 2, 100.0},        {0.004, 2, 0.0},
+    };
+    for (const auto& p : przypadki) {
+        const double r = ZAOKRAGLIJ(p.wartosc, p.miejsca);
+        EXPECT_EQ(r, p.oczekiwana) << p.wartosc << " to " << p.miejsca;
+        EXPECT_FALSE(std::signbit(r) && r == 0) << "negative zero from " << p.wartosc;
+    }
+    // Two rounded amounts of equal value are equal doubles, whatever the path to them.
+    EXPECT_EQ(ZAOKRAGLIJ(0.1 * 3, 2), ZAOKRAGLIJ(0.3, 2));
+    EXPECT_EQ(ZAOKRAGLIJ(1.1 + 2.2, 2), 3.3);
+}
+
+TEST(Liczby, STRAndSTRZEROAndSTRTRIM)
+{
+    struct Przypadek {
+        std::string wynik, oczekiwany;
+    };
+    const Przypadek przypadki[] = {
+        {STR(123.456, 10, 2), "    123.46"},
+        {STR(-5, 4), "  -5"},
+        {STR(12345, 3), "***"},
+        {STR(2.675, 6, 2), "  2.68"},
+        {STR(-0.001, 6, 2), "  0.00"},
+        {STR(42), "        42"},
+        {STRZERO(5, 3), "005"},
+        {STRZERO(-5, 4), "-005"},
+        {STRZERO(2026, 4), "2026"},
+        {STRZERO(7.5, 5, 1), "007.5"},
+        {STRTRIM(12.5), "12.5"},
+        {STRTRIM(12.0), "12"},
+        {STRTRIM(0.1 + 0.2), "0.3"},
+        {STRTRIM(12.345, std::nullopt, 2), "12.35"},
+        {STRTRIM(12, std::nullopt, 2), "12.00"},
+        {STRTRIM(-0.0), "0"},
+        {STRTRIM(Wartosc("  ab  ")), "ab"},
+        {STRTRIM(Wartosc(true)), ".T."},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(p.wynik, p.oczekiwany);
+}
+
+TEST(Liczby, VALReadsTheLeadingNumber)
+{
+    struct Przypadek {
+        std::string tekst;
+        double oczekiwana;
+    };
+    const Przypadek przypadki[] = {
+        {"123", 123},   {"  12.5abc", 12.5}, {"-7", -7},   {"+3", 3},  {"abc", 0}, {"", 0},
+        {"1,5", 1},     {".5", 0.5},         {"12.", 12},  {"-", 0},   {".", 0},   {"007", 7},
+        {"2026 rok", 2026},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(VAL(p.tekst), p.oczekiwana) << p.tekst;
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks for building, running and testing Jx.
+# Only missing packages are asked for, so a prepared machine pays nothing.
+set -euo pipefail
+
+PAKIETY=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libpugixml-dev nlohmann-json3-dev
+  python3-dbfread libdbd-xbase-perl
+  xvfb xauth fonts-dejavu-core
+)
+
+brakujace=()
+for p in "${PAKIETY[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    brakujace+=("$p")
+  fi
+done
+
+if [ ${#brakujace[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Instalowanie brakujących pakietów: ${brakujace[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${brakujace[@]}"
