@@ -1,0 +1,180 @@
+#include "Komunikaty.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+namespace jx {
+
+namespace {
+
+class RozmowcaKonsolowy : public Rozmowca {
+public:
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        std::fprintf(stderr, "%s%s%s\n", k.tytul.c_str(), k.tytul.empty() ? "" : ": ", k.tekst.c_str());
+        return {};
+    }
+};
+
+struct Stan {
+    std::mutex blokada;
+    Rozmowca* rozmowca = nullptr;
+    std::function<void(int)> zakonczenie;
+    std::string plik;
+    std::map<std::string, std::string> pamiec; // key -> "T"/"N" remembered answer, "U" switched off
+    bool wczytana = false;
+};
+
+Stan& stan()
+{
+    static Stan s;
+    return s;
+}
+
+// One "key=value" line per entry; keys cannot contain a line end, so texts are safe.
+void wczytaj(Stan& s)
+{
+    if (s.wczytana) return;
+    s.wczytana = true;
+    if (s.plik.empty()) return;
+    std::ifstream in(s.plik);
+    std::string linia;
+    while (std::getline(in, linia)) {
+        const auto p = linia.rfind('=');
+        if (p != std::string::npos) s.pamiec[linia.substr(0, p)] = linia.substr(p + 1);
+    }
+}
+
+void zapisz(const Stan& s)
+{
+    if (s.plik.empty()) return;
+    const std::string tymczasowy = s.plik + ".tmp";
+    {
+        std::ofstream out(tymczasowy, std::ios::trunc);
+        for (const auto& [k, v] : s.pamiec) out << k << '=' << v << '\n';
+        if (!out) return;
+    }
+    std::error_code blad;
+    std::filesystem::rename(tymczasowy, s.plik, blad);
+}
+
+std::string kluczZ(const std::string& tekst)
+{
+    std::string k = tekst;
+    for (char& c : k)
+        if (c == '\n' || c == '\r' || c == '=') c = ' ';
+    return k;
+}
+
+std::string zapamietane(const std::string& klucz)
+{
+    auto& s = stan();
+    std::lock_guard lock(s.blokada);
+    wczytaj(s);
+    const auto it = s.pamiec.find(kluczZ(klucz));
+    return it == s.pamiec.end() ? std::string() : it->second;
+}
+
+void zapamietaj(const std::string& klucz, const std::string& wartosc)
+{
+    auto& s = stan();
+    std::lock_guard lock(s.blokada);
+    wczytaj(s);
+    s.pamiec[kluczZ(klucz)] = wartosc;
+    zapisz(s);
+}
+
+Odpowiedz pokaz(RodzajKomunikatu rodzaj, const std::string& tekst, const std::string& tytul = "", int czas = 0)
+{
+    return rozmowca().pokaz(Komunikat{rodzaj, tekst, tytul, czas});
+}
+
+} // namespace
+
+Rozmowca& rozmowca()
+{
+    static RozmowcaKonsolowy konsola;
+    auto& s = stan();
+    return s.rozmowca ? *s.rozmowca : konsola;
+}
+
+void ustawRozmowce(Rozmowca* r) { stan().rozmowca = r; }
+
+void ustawZakonczenieKrytyczne(std::function<void(int)> zakonczenie) { stan().zakonczenie = std::move(zakonczenie); }
+
+void ustawPlikPamieciKomunikatow(const std::string& sciezka)
+{
+    auto& s = stan();
+    std::lock_guard lock(s.blokada);
+    s.plik = sciezka;
+    s.pamiec.clear();
+    s.wczytana = false;
+}
+
+void NIEPOWODZENIE(const std::string& tekst, const std::string& tytul)
+{
+    pokaz(RodzajKomunikatu::Niepowodzenie, tekst, tytul);
+}
+
+void POWIADOMIENIE(const std::string& tekst, const std::string& tytul)
+{
+    pokaz(RodzajKomunikatu::Powiadomienie, tekst, tytul);
+}
+
+bool PYTANIE(const std::string& tekst, const std::string& tytul)
+{
+    return pokaz(RodzajKomunikatu::Pytanie, tekst, tytul).tak;
+}
+
+void BLADKRYTYCZNY(const std::string& tekst)
+{
+    pokaz(RodzajKomunikatu::BladKrytyczny, tekst);
+    if (auto& z = stan().zakonczenie) z(1);
+    std::exit(1);
+}
+
+void INFOBOX(const std::string& tekst) { pokaz(RodzajKomunikatu::Infobox, tekst); }
+
+bool PYTANIEZMOZLIWOSCIAUKRYCIA(const std::string& tekst)
+{
+    if (zapamietane(tekst) == "U") return true;
+    const auto o = pokaz(RodzajKomunikatu::PytanieZMozliwosciaUkrycia, tekst);
+    if (o.ukryj) zapamietaj(tekst, "U");
+    return o.tak;
+}
+
+void POWIADOMIENIEZMOZLIWOSCIAUKRYCIA(const std::string& tekst)
+{
+    if (zapamietane(tekst) == "U") return;
+    if (pokaz(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, tekst).ukryj) zapamietaj(tekst, "U");
+}
+
+bool PYTANIEZMOZLIWOSCIAZAPAMIETANIA(const std::string& tekst, const std::string& klucz)
+{
+    const std::string k = klucz.empty() ? tekst : klucz;
+    const std::string pamietana = zapamietane(k);
+    if (pamietana == "T") return true;
+    if (pamietana == "N") return false;
+    const auto o = pokaz(RodzajKomunikatu::PytanieZMozliwosciaZapamietania, tekst);
+    if (o.ukryj) zapamietaj(k, o.tak ? "T" : "N");
+    return o.tak;
+}
+
+void zapomnijOdpowiedz(const std::string& klucz)
+{
+    auto& s = stan();
+    std::lock_guard lock(s.blokada);
+    wczytaj(s);
+    if (s.pamiec.erase(kluczZ(klucz))) zapisz(s);
+}
+
+bool PYTANIENACZAS(const std::string& tekst, int czasSekund)
+{
+    return pokaz(RodzajKomunikatu::PytanieNaCzas, tekst, "", czasSekund).tak;
+}
+
+} // namespace jx

@@ -1,0 +1,70 @@
+#pragma once
+// Messages to the user: one interface behind every NIEPOWODZENIE, PYTANIE ... call.
+// The program installs Qt dialogs; tests install a scripted responder that checks every
+// text shown and fails on one nobody expected.
+
+#include <functional>
+#include <string>
+
+namespace jx {
+
+enum class RodzajKomunikatu {
+    Niepowodzenie,
+    Powiadomienie,
+    Pytanie,
+    BladKrytyczny,
+    Infobox,
+    PytanieZMozliwosciaUkrycia,
+    PowiadomienieZMozliwosciaUkrycia,
+    PytanieZMozliwosciaZapamietania,
+    PytanieNaCzas,
+};
+
+struct Komunikat {
+    RodzajKomunikatu rodzaj = RodzajKomunikatu::Powiadomienie;
+    std::string tekst;
+    std::string tytul;
+    int czasSekund = 0; // PYTANIENACZAS: after this time the answer is "no"
+};
+
+struct Odpowiedz {
+    bool tak = false;     // questions: yes
+    bool ukryj = false;   // the user ticked "do not show/ask again"
+};
+
+class Rozmowca {
+public:
+    virtual ~Rozmowca() = default;
+    virtual Odpowiedz pokaz(const Komunikat& komunikat) = 0;
+};
+
+// The installed responder; without one, messages go to the standard error stream and
+// questions answer "no".
+Rozmowca& rozmowca();
+void ustawRozmowce(Rozmowca* r);
+
+// What BLADKRYTYCZNY does after the message: by default the program ends with code 1.
+// Tests and the shell replace it (the shell runs the ordered shutdown).
+void ustawZakonczenieKrytyczne(std::function<void(int kod)> zakonczenie);
+
+// The file where remembered answers and switched-off messages are kept
+// (the settings folder's file); empty keeps them in memory only.
+void ustawPlikPamieciKomunikatow(const std::string& sciezka);
+
+void NIEPOWODZENIE(const std::string& tekst, const std::string& tytul = "");
+void POWIADOMIENIE(const std::string& tekst, const std::string& tytul = "");
+bool PYTANIE(const std::string& tekst, const std::string& tytul = "");
+[[noreturn]] void BLADKRYTYCZNY(const std::string& tekst);
+void INFOBOX(const std::string& tekst);
+// Switched off by the user: no longer shown; the question then answers yes.
+bool PYTANIEZMOZLIWOSCIAUKRYCIA(const std::string& tekst);
+void POWIADOMIENIEZMOZLIWOSCIAUKRYCIA(const std::string& tekst);
+// Once the user ticks "remember", the same answer is given without asking. klucz names
+// the remembered answer (the text when empty).
+bool PYTANIEZMOZLIWOSCIAZAPAMIETANIA(const std::string& tekst, const std::string& klucz = "");
+// Forget a remembered answer or a switched-off message.
+void zapomnijOdpowiedz(const std::string& klucz);
+// A question that answers "no" by itself when the time runs out.
+bool PYTANIENACZAS(const std::string& tekst, int czasSekund);
+
+} // namespace jx

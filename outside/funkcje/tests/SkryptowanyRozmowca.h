@@ -1,0 +1,72 @@
+#pragma once
+// The scripted responder for tests: expects messages in order, checks each text,
+// gives the scripted answer, and fails the test on a message nobody expected.
+// Installs itself for its lifetime; at the end every expected message must have come.
+
+#include "Komunikaty.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <stdexcept>
+
+namespace jx::testy {
+
+// Thrown by BLADKRYTYCZNY while a scripted responder is installed, so a test can see
+// the program end without the process ending.
+struct ZakonczenieProgramu : std::runtime_error {
+    int kod;
+    explicit ZakonczenieProgramu(int k) : std::runtime_error("koniec programu"), kod(k) {}
+};
+
+class SkryptowanyRozmowca : public Rozmowca {
+public:
+    SkryptowanyRozmowca()
+    {
+        ustawRozmowce(this);
+        ustawZakonczenieKrytyczne([](int kod) { throw ZakonczenieProgramu(kod); });
+    }
+    ~SkryptowanyRozmowca() override
+    {
+        ustawRozmowce(nullptr);
+        ustawZakonczenieKrytyczne({});
+        for (const auto& o : oczekiwane_) ADD_FAILURE() << "Nie pokazano oczekiwanego komunikatu: " << o.tekst;
+    }
+
+    // Expect a message with exactly this text; questions get the answer.
+    SkryptowanyRozmowca& oczekuj(RodzajKomunikatu rodzaj, std::string tekst, bool tak = false, bool ukryj = false)
+    {
+        oczekiwane_.push_back({rodzaj, std::move(tekst), {tak, ukryj}});
+        return *this;
+    }
+    SkryptowanyRozmowca& oczekujPytania(std::string tekst, bool tak) { return oczekuj(RodzajKomunikatu::Pytanie, std::move(tekst), tak); }
+    SkryptowanyRozmowca& oczekujNiepowodzenia(std::string tekst) { return oczekuj(RodzajKomunikatu::Niepowodzenie, std::move(tekst)); }
+    SkryptowanyRozmowca& oczekujPowiadomienia(std::string tekst) { return oczekuj(RodzajKomunikatu::Powiadomienie, std::move(tekst)); }
+
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        pokazane.push_back(k);
+        if (oczekiwane_.empty()) {
+            ADD_FAILURE() << "Nieoczekiwany komunikat: " << k.tekst;
+            return {};
+        }
+        const auto o = oczekiwane_.front();
+        oczekiwane_.pop_front();
+        EXPECT_EQ(static_cast<int>(k.rodzaj), static_cast<int>(o.rodzaj)) << "rodzaj komunikatu: " << k.tekst;
+        EXPECT_EQ(k.tekst, o.tekst);
+        return o.odpowiedz;
+    }
+
+    bool wszystkiePokazane() const { return oczekiwane_.empty(); }
+    std::vector<Komunikat> pokazane;
+
+private:
+    struct Oczekiwany {
+        RodzajKomunikatu rodzaj;
+        std::string tekst;
+        Odpowiedz odpowiedz;
+    };
+    std::deque<Oczekiwany> oczekiwane_;
+};
+
+} // namespace jx::testy
