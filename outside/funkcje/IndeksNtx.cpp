@@ -1,0 +1,797 @@
+#include "IndeksNtx.h"
+
+#include "BladWykonania.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace jx {
+
+namespace {
+
+constexpr std::uint32_t kStrona = 1024;
+constexpr std::uint16_t kSygnatura = 6;
+constexpr int kMaksKlucz = 256;
+constexpr int kDlugoscWyrazenia = 256;
+constexpr int kDlugoscNazwyTagu = 10;
+// The byte the index lock is taken on, where other xBase programs lock an NTX file.
+constexpr off_t kBajtBlokady = 1000000000;
+
+// Header offsets of the published layout.
+enum : std::size_t {
+    hSygnatura = 0,
+    hWersja = 2,
+    hKorzen = 4,
+    hWolna = 8,
+    hDlugoscElementu = 12,
+    hDlugoscKlucza = 14,
+    hDziesietne = 16,
+    hMaksElementow = 18,
+    hPolowa = 20,
+    hWyrazenie = 22,
+    hUnikalny = 278,
+    hMalejacy = 280,
+    hWarunek = 282,
+    hNazwaTagu = 538,
+};
+
+std::uint16_t czytaj16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t czytaj32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+void pisz16(unsigned char* p, std::uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v & 0xff);
+    p[1] = static_cast<unsigned char>((v >> 8) & 0xff);
+}
+void pisz32(unsigned char* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xff);
+}
+
+std::string tekstZ(const unsigned char* p, std::size_t n)
+{
+    std::size_t d = 0;
+    while (d < n && p[d] != 0) ++d;
+    return std::string(reinterpret_cast<const char*>(p), d);
+}
+
+void piszTekst(unsigned char* p, std::size_t n, const std::string& t)
+{
+    std::memcpy(p, t.data(), std::min(n - 1, t.size()));
+}
+
+// Keys per page: the count, max+1 slot offsets and max+1 items (the last one holds only the
+// rightmost child) fill at most a page; an even maximum splits into equal halves.
+int maksElementow(int dlugoscKlucza)
+{
+    int m = static_cast<int>((kStrona - 2) / static_cast<std::uint32_t>(dlugoscKlucza + 8 + 2)) - 1;
+    if (m % 2 != 0) --m;
+    return m;
+}
+
+[[noreturn]] void blad(const std::string& tekst, const std::filesystem::path& plik)
+{
+    throw BladWykonania(tekst + " " + plik.string());
+}
+
+struct Element {
+    std::uint32_t lewa = 0; // child page with the keys before this one, 0 in a leaf
+    std::uint32_t rekord = 0;
+    std::string klucz;
+};
+
+struct Strona {
+    std::vector<Element> el;
+    std::uint32_t prawa = 0; // rightmost child
+    bool lisc() const { return el.empty() ? prawa == 0 : el.front().lewa == 0; }
+    std::uint32_t dziecko(std::size_t i) const { return i < el.size() ? el[i].lewa : prawa; }
+    void ustawDziecko(std::size_t i, std::uint32_t d)
+    {
+        if (i < el.size())
+            el[i].lewa = d;
+        else
+            prawa = d;
+    }
+};
+
+} // namespace
+
+struct IndeksNtx::Stan {
+    std::filesystem::path plik;
+    int fd = -1;
+    OpisIndeksuNtx opis;
+    int maks = 0;
+    int polowa = 0;
+    int dlugoscElementu = 0;
+    // From the header, re-read under every lock.
+    std::uint16_t wersja = 0;
+    std::uint32_t korzen = 0;
+    std::uint32_t wolna = 0;
+    std::uint32_t rozmiar = 0;
+    bool zmieniony = false;
+    std::unordered_map<std::uint32_t, Strona> strony; // pages read under the current version
+
+    ~Stan()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+
+    // --- locking -------------------------------------------------------------------------
+
+    void zablokuj(short rodzaj)
+    {
+        struct flock f {};
+        f.l_type = rodzaj;
+        f.l_whence = SEEK_SET;
+        f.l_start = kBajtBlokady;
+        f.l_len = 1;
+#ifdef F_OFD_SETLKW
+        const int polecenie = F_OFD_SETLKW; // per open file: two areas of one process do not share it
+#else
+        const int polecenie = F_SETLKW;
+#endif
+        while (::fcntl(fd, polecenie, &f) != 0) {
+            if (errno != EINTR) blad("Nie można zablokować pliku indeksu", plik);
+        }
+    }
+
+    // --- raw pages -----------------------------------------------------------------------
+
+    void czytajBajty(std::uint32_t pozycja, unsigned char* bufor, std::size_t n)
+    {
+        std::size_t przeczytane = 0;
+        while (przeczytane < n) {
+            const ssize_t r = ::pread(fd, bufor + przeczytane, n - przeczytane, pozycja + przeczytane);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) blad("Nie można odczytać pliku indeksu", plik);
+            przeczytane += static_cast<std::size_t>(r);
+        }
+    }
+
+    void piszBajty(std::uint32_t pozycja, const unsigned char* bufor, std::size_t n)
+    {
+        std::size_t zapisane = 0;
+        while (zapisane < n) {
+            const ssize_t r = ::pwrite(fd, bufor + zapisane, n - zapisane, pozycja + zapisane);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) blad("Nie można zapisać pliku indeksu", plik);
+            zapisane += static_cast<std::size_t>(r);
+        }
+    }
+
+    // Re-reads the moving part of the header; pages read under another version are dropped.
+    void odswiez()
+    {
+        unsigned char n[12];
+        czytajBajty(0, n, sizeof n);
+        const std::uint16_t w = czytaj16(n + hWersja);
+        korzen = czytaj32(n + hKorzen);
+        wolna = czytaj32(n + hWolna);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
+        const auto r = static_cast<std::uint32_t>(st.st_size);
+        if (w != wersja || r != rozmiar) strony.clear();
+        wersja = w;
+        rozmiar = r;
+        if (!poprawnaStrona(korzen)) blad("Uszkodzony plik indeksu", plik);
+    }
+
+    bool poprawnaStrona(std::uint32_t pozycja) const
+    {
+        return pozycja >= kStrona && pozycja % kStrona == 0 && pozycja + kStrona <= rozmiar;
+    }
+
+    const Strona& strona(std::uint32_t pozycja)
+    {
+        if (auto it = strony.find(pozycja); it != strony.end()) return it->second;
+        if (!poprawnaStrona(pozycja)) blad("Uszkodzony plik indeksu", plik);
+        unsigned char b[kStrona];
+        czytajBajty(pozycja, b, kStrona);
+        Strona s;
+        const int n = czytaj16(b);
+        if (n > maks) blad("Uszkodzony plik indeksu", plik);
+        const auto pozycjaElementu = [&](int i) {
+            const std::uint32_t o = czytaj16(b + 2 + 2 * i);
+            if (o + static_cast<std::uint32_t>(dlugoscElementu) > kStrona) blad("Uszkodzony plik indeksu", plik);
+            return b + o;
+        };
+        s.el.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const unsigned char* e = pozycjaElementu(i);
+            s.el[i].lewa = czytaj32(e);
+            s.el[i].rekord = czytaj32(e + 4);
+            s.el[i].klucz.assign(reinterpret_cast<const char*>(e + 8), static_cast<std::size_t>(opis.dlugoscKlucza));
+        }
+        s.prawa = czytaj32(pozycjaElementu(n));
+        return strony.emplace(pozycja, std::move(s)).first->second;
+    }
+
+    void zakoduj(const Strona& s, unsigned char* b) const
+    {
+        std::memset(b, 0, kStrona);
+        pisz16(b, static_cast<std::uint32_t>(s.el.size()));
+        const std::uint32_t poczatek = 2 + 2 * static_cast<std::uint32_t>(maks + 1);
+        for (int i = 0; i <= maks; ++i) pisz16(b + 2 + 2 * i, poczatek + static_cast<std::uint32_t>(i * dlugoscElementu));
+        for (std::size_t i = 0; i < s.el.size(); ++i) {
+            unsigned char* e = b + poczatek + i * static_cast<std::size_t>(dlugoscElementu);
+            pisz32(e, s.el[i].lewa);
+            pisz32(e + 4, s.el[i].rekord);
+            std::memcpy(e + 8, s.el[i].klucz.data(), static_cast<std::size_t>(opis.dlugoscKlucza));
+        }
+        // The rightmost child sits in the item after the last key, with no record.
+        pisz32(b + poczatek + s.el.size() * static_cast<std::size_t>(dlugoscElementu), s.prawa);
+    }
+
+    void zapisz(std::uint32_t pozycja, Strona s)
+    {
+        unsigned char b[kStrona];
+        zakoduj(s, b);
+        piszBajty(pozycja, b, kStrona);
+        strony[pozycja] = std::move(s);
+        zmieniony = true;
+    }
+
+    std::uint32_t nowaStrona()
+    {
+        if (wolna != 0 && poprawnaStrona(wolna)) {
+            const std::uint32_t p = wolna;
+            unsigned char b[kStrona];
+            czytajBajty(p, b, kStrona);
+            wolna = czytaj32(b + czytaj16(b + 2));
+            strony.erase(p);
+            return p;
+        }
+        const std::uint32_t p = rozmiar;
+        rozmiar += kStrona;
+        return p;
+    }
+
+    // A freed page keeps the next free page in its first item.
+    void zwolnij(std::uint32_t pozycja)
+    {
+        Strona pusta;
+        pusta.prawa = wolna;
+        zapisz(pozycja, pusta);
+        strony.erase(pozycja);
+        wolna = pozycja;
+    }
+
+    void zapiszNaglowek()
+    {
+        unsigned char n[12];
+        pisz16(n, kSygnatura);
+        pisz16(n + hWersja, static_cast<std::uint16_t>(wersja + 1));
+        pisz32(n + hKorzen, korzen);
+        pisz32(n + hWolna, wolna);
+        piszBajty(0, n, sizeof n);
+        wersja = static_cast<std::uint16_t>(wersja + 1);
+        zmieniony = false;
+    }
+
+    // --- order ---------------------------------------------------------------------------
+
+    int porownajKlucz(std::string_view a, std::string_view b) const
+    {
+        const std::size_t n = std::min(a.size(), b.size());
+        int r = std::memcmp(a.data(), b.data(), n);
+        if (r == 0 && a.size() != b.size()) r = a.size() < b.size() ? -1 : 1;
+        r = r < 0 ? -1 : (r > 0 ? 1 : 0);
+        return opis.malejacy ? -r : r;
+    }
+
+    // A searched key is compared over its own length only.
+    int porownajPrzedrostek(std::string_view klucz, std::string_view szukany) const
+    {
+        return porownajKlucz(klucz.substr(0, std::min(klucz.size(), szukany.size())), szukany);
+    }
+
+    // Entries with equal keys follow in record order; a unique index has one per key.
+    int porownajWpis(const Element& e, std::string_view klucz, std::uint32_t rekord) const
+    {
+        const int r = porownajKlucz(e.klucz, klucz);
+        if (r != 0 || opis.unikalny) return r;
+        return e.rekord < rekord ? -1 : (e.rekord > rekord ? 1 : 0);
+    }
+
+    using Warunek = std::function<bool(const Element&)>;
+
+    // The first entry in order for which the condition holds; it must be false, then true.
+    std::optional<WpisNtx> pierwszyGdzie(const Warunek& w)
+    {
+        std::optional<WpisNtx> wynik;
+        std::uint32_t p = korzen;
+        for (int glebokosc = 0; p != 0; ++glebokosc) {
+            if (glebokosc > 64) blad("Uszkodzony plik indeksu", plik);
+            const Strona& s = strona(p);
+            const auto it = std::partition_point(s.el.begin(), s.el.end(), [&](const Element& e) { return !w(e); });
+            const auto i = static_cast<std::size_t>(it - s.el.begin());
+            if (it != s.el.end()) wynik = WpisNtx{it->klucz, it->rekord};
+            p = s.dziecko(i);
+        }
+        return wynik;
+    }
+
+    // The last entry in order for which the condition holds; it must be true, then false.
+    std::optional<WpisNtx> ostatniGdzie(const Warunek& w)
+    {
+        std::optional<WpisNtx> wynik;
+        std::uint32_t p = korzen;
+        for (int glebokosc = 0; p != 0; ++glebokosc) {
+            if (glebokosc > 64) blad("Uszkodzony plik indeksu", plik);
+            const Strona& s = strona(p);
+            const auto it = std::partition_point(s.el.begin(), s.el.end(), w);
+            const auto i = static_cast<std::size_t>(it - s.el.begin());
+            if (i > 0) wynik = WpisNtx{s.el[i - 1].klucz, s.el[i - 1].rekord};
+            p = s.dziecko(i);
+        }
+        return wynik;
+    }
+
+    // --- insertion -----------------------------------------------------------------------
+
+    struct Podzial {
+        Element srodek;
+        std::uint32_t prawa;
+    };
+
+    std::optional<Podzial> wstaw(std::uint32_t p, const Element& nowy)
+    {
+        Strona s = strona(p);
+        const auto it = std::partition_point(s.el.begin(), s.el.end(), [&](const Element& e) {
+            return porownajWpis(e, nowy.klucz, nowy.rekord) < 0;
+        });
+        const auto i = static_cast<std::size_t>(it - s.el.begin());
+        if (s.lisc()) {
+            s.el.insert(it, nowy);
+        } else {
+            auto podzial = wstaw(s.dziecko(i), nowy);
+            if (!podzial) return std::nullopt;
+            Element e = std::move(podzial->srodek);
+            e.lewa = s.dziecko(i);
+            s.el.insert(s.el.begin() + static_cast<std::ptrdiff_t>(i), std::move(e));
+            s.ustawDziecko(i + 1, podzial->prawa);
+        }
+        if (static_cast<int>(s.el.size()) <= maks) {
+            zapisz(p, std::move(s));
+            return std::nullopt;
+        }
+        const std::size_t m = s.el.size() / 2;
+        Strona prawa;
+        prawa.el.assign(s.el.begin() + static_cast<std::ptrdiff_t>(m) + 1, s.el.end());
+        prawa.prawa = s.prawa;
+        Podzial wynik{s.el[m], 0};
+        s.prawa = s.el[m].lewa;
+        s.el.resize(m);
+        wynik.srodek.lewa = 0;
+        wynik.prawa = nowaStrona();
+        zapisz(wynik.prawa, std::move(prawa));
+        zapisz(p, std::move(s));
+        return wynik;
+    }
+
+    void dodaj(const Element& nowy)
+    {
+        if (auto podzial = wstaw(korzen, nowy)) {
+            Strona k;
+            Element e = std::move(podzial->srodek);
+            e.lewa = korzen;
+            k.el.push_back(std::move(e));
+            k.prawa = podzial->prawa;
+            const std::uint32_t p = nowaStrona();
+            zapisz(p, std::move(k));
+            korzen = p;
+        }
+    }
+
+    // --- deletion ------------------------------------------------------------------------
+
+    Element najwiekszy(std::uint32_t p)
+    {
+        for (;;) {
+            const Strona& s = strona(p);
+            if (s.lisc()) {
+                if (s.el.empty()) blad("Uszkodzony plik indeksu", plik);
+                return s.el.back();
+            }
+            p = s.prawa;
+        }
+    }
+
+    bool usun(std::uint32_t p, std::string_view klucz, std::uint32_t rekord)
+    {
+        Strona s = strona(p);
+        const auto it = std::partition_point(s.el.begin(), s.el.end(), [&](const Element& e) {
+            return porownajWpis(e, klucz, rekord) < 0;
+        });
+        const auto i = static_cast<std::size_t>(it - s.el.begin());
+        const bool tutaj = it != s.el.end() && porownajKlucz(it->klucz, klucz) == 0 && it->rekord == rekord;
+        if (s.lisc()) {
+            if (!tutaj) return false;
+            s.el.erase(it);
+            zapisz(p, std::move(s));
+            return true;
+        }
+        if (tutaj) {
+            // An inner entry gives way to the greatest entry of its left subtree.
+            const Element poprzednik = najwiekszy(s.el[i].lewa);
+            s.el[i].klucz = poprzednik.klucz;
+            s.el[i].rekord = poprzednik.rekord;
+            zapisz(p, s);
+            usun(s.el[i].lewa, poprzednik.klucz, poprzednik.rekord);
+        } else if (!usun(s.dziecko(i), klucz, rekord)) {
+            return false;
+        }
+        napraw(p, i);
+        return true;
+    }
+
+    // Child i of page p may have fallen below half a page: borrow from a sibling or merge.
+    void napraw(std::uint32_t p, std::size_t i)
+    {
+        Strona rodzic = strona(p);
+        const std::uint32_t pd = rodzic.dziecko(i);
+        Strona d = strona(pd);
+        if (static_cast<int>(d.el.size()) >= polowa) return;
+        if (i > 0) {
+            const std::uint32_t pl = rodzic.dziecko(i - 1);
+            Strona l = strona(pl);
+            if (static_cast<int>(l.el.size()) > polowa) {
+                Element z = rodzic.el[i - 1];
+                z.lewa = l.prawa;
+                d.el.insert(d.el.begin(), std::move(z));
+                rodzic.el[i - 1].klucz = l.el.back().klucz;
+                rodzic.el[i - 1].rekord = l.el.back().rekord;
+                l.prawa = l.el.back().lewa;
+                l.el.pop_back();
+                zapisz(pl, std::move(l));
+                zapisz(pd, std::move(d));
+                zapisz(p, std::move(rodzic));
+                return;
+            }
+        }
+        if (i < rodzic.el.size()) {
+            const std::uint32_t pp = rodzic.dziecko(i + 1);
+            Strona r = strona(pp);
+            if (static_cast<int>(r.el.size()) > polowa) {
+                Element z = rodzic.el[i];
+                z.lewa = d.prawa;
+                d.el.push_back(std::move(z));
+                d.prawa = r.el.front().lewa;
+                rodzic.el[i].klucz = r.el.front().klucz;
+                rodzic.el[i].rekord = r.el.front().rekord;
+                r.el.erase(r.el.begin());
+                zapisz(pp, std::move(r));
+                zapisz(pd, std::move(d));
+                zapisz(p, std::move(rodzic));
+                return;
+            }
+        }
+        const std::size_t k = i > 0 ? i - 1 : i; // the separator between the merged pair
+        if (k >= rodzic.el.size()) return;       // an only child: nothing to merge with
+        const std::uint32_t pl = rodzic.dziecko(k);
+        const std::uint32_t pp = rodzic.dziecko(k + 1);
+        Strona l = strona(pl);
+        Strona r = strona(pp);
+        Element z = rodzic.el[k];
+        z.lewa = l.prawa;
+        l.el.push_back(std::move(z));
+        l.el.insert(l.el.end(), r.el.begin(), r.el.end());
+        l.prawa = r.prawa;
+        rodzic.el.erase(rodzic.el.begin() + static_cast<std::ptrdiff_t>(k));
+        rodzic.ustawDziecko(k, pl);
+        zapisz(pl, std::move(l));
+        zwolnij(pp);
+        zapisz(p, std::move(rodzic));
+    }
+
+    void usunWpis(std::string_view klucz, std::uint32_t rekord, bool& usuniety)
+    {
+        usuniety = usun(korzen, klucz, rekord);
+        const Strona& k = strona(korzen);
+        if (k.el.empty() && k.prawa != 0) {
+            const std::uint32_t stary = korzen;
+            korzen = k.prawa;
+            zwolnij(stary);
+        }
+    }
+
+    bool jest(std::string_view klucz)
+    {
+        auto w = pierwszyGdzie([&](const Element& e) { return porownajKlucz(e.klucz, klucz) >= 0; });
+        return w && porownajKlucz(w->klucz, klucz) == 0;
+    }
+
+    void wszystkie(std::uint32_t p, std::vector<WpisNtx>& wynik, int glebokosc)
+    {
+        if (p == 0) return;
+        if (glebokosc > 64) blad("Uszkodzony plik indeksu", plik);
+        const Strona& s = strona(p);
+        for (const Element& e : s.el) {
+            wszystkie(e.lewa, wynik, glebokosc + 1);
+            wynik.push_back(WpisNtx{e.klucz, e.rekord});
+        }
+        wszystkie(s.prawa, wynik, glebokosc + 1);
+    }
+
+    // Holds the index lock for one call and writes the header back when pages changed.
+    class Blokada {
+    public:
+        Blokada(Stan& s, bool zapis) : s_(s)
+        {
+            s_.zablokuj(zapis ? F_WRLCK : F_RDLCK);
+            try {
+                s_.odswiez();
+            } catch (...) {
+                s_.zablokuj(F_UNLCK);
+                throw;
+            }
+        }
+        ~Blokada()
+        {
+            try {
+                if (s_.zmieniony) s_.zapiszNaglowek();
+            } catch (...) {
+                s_.strony.clear();
+            }
+            s_.zablokuj(F_UNLCK);
+        }
+        Blokada(const Blokada&) = delete;
+        Blokada& operator=(const Blokada&) = delete;
+
+    private:
+        Stan& s_;
+    };
+};
+
+namespace {
+
+// Pages of one level: children (0 at the leaves) with the entries between them; the
+// entries that separate pages go up to the next level.
+struct Poziom {
+    std::vector<std::uint32_t> dzieci;
+    std::vector<Element> wpisy; // dzieci.size() - 1
+};
+
+} // namespace
+
+void IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::vector<WpisNtx> wpisy)
+{
+    if (opis.dlugoscKlucza < 1 || opis.dlugoscKlucza > kMaksKlucz) blad("Nieprawidłowa długość klucza indeksu", plik);
+    Stan s;
+    s.plik = plik;
+    s.opis = opis;
+    s.maks = maksElementow(opis.dlugoscKlucza);
+    s.polowa = s.maks / 2;
+    s.dlugoscElementu = opis.dlugoscKlucza + 8;
+
+    const auto dl = static_cast<std::size_t>(opis.dlugoscKlucza);
+    for (auto& w : wpisy) w.klucz.resize(dl, ' ');
+    std::stable_sort(wpisy.begin(), wpisy.end(), [&](const WpisNtx& a, const WpisNtx& b) {
+        const int r = s.porownajKlucz(a.klucz, b.klucz);
+        return r != 0 ? r < 0 : a.rekord < b.rekord;
+    });
+    if (opis.unikalny) {
+        // The first record of each key stays, as when the rows are appended one by one.
+        wpisy.erase(std::unique(wpisy.begin(), wpisy.end(),
+                                [&](const WpisNtx& a, const WpisNtx& b) { return a.klucz == b.klucz; }),
+                    wpisy.end());
+    }
+
+    // Pages are laid out level by level from the leaves up; the root comes last.
+    std::vector<unsigned char> bufor(kStrona);
+    Poziom poziom;
+    poziom.dzieci.assign(wpisy.size() + 1, 0);
+    poziom.wpisy.reserve(wpisy.size());
+    for (auto& w : wpisy) poziom.wpisy.push_back(Element{0, w.rekord, std::move(w.klucz)});
+    std::uint32_t korzen = 0;
+    for (;;) {
+        const std::size_t dzieci = poziom.dzieci.size();
+        const std::size_t stron = (dzieci + static_cast<std::size_t>(s.maks)) / static_cast<std::size_t>(s.maks + 1);
+        Poziom wyzej;
+        std::size_t d = 0;
+        for (std::size_t j = 0; j < stron; ++j) {
+            const std::size_t ile = dzieci / stron + (j < dzieci % stron ? 1 : 0); // children of page j
+            Strona st;
+            for (std::size_t k = 0; k + 1 < ile; ++k) {
+                Element e = std::move(poziom.wpisy[d + k]);
+                e.lewa = poziom.dzieci[d + k];
+                st.el.push_back(std::move(e));
+            }
+            st.prawa = poziom.dzieci[d + ile - 1];
+            const auto pozycja = static_cast<std::uint32_t>(bufor.size());
+            bufor.resize(bufor.size() + kStrona);
+            s.zakoduj(st, bufor.data() + pozycja);
+            wyzej.dzieci.push_back(pozycja);
+            if (j + 1 < stron) wyzej.wpisy.push_back(std::move(poziom.wpisy[d + ile - 1]));
+            d += ile;
+        }
+        if (stron == 1) {
+            korzen = wyzej.dzieci.front();
+            break;
+        }
+        poziom = std::move(wyzej);
+    }
+
+    unsigned char* n = bufor.data();
+    pisz16(n + hSygnatura, kSygnatura);
+    pisz16(n + hWersja, 1);
+    pisz32(n + hKorzen, korzen);
+    pisz32(n + hWolna, 0);
+    pisz16(n + hDlugoscElementu, static_cast<std::uint32_t>(s.dlugoscElementu));
+    pisz16(n + hDlugoscKlucza, static_cast<std::uint32_t>(opis.dlugoscKlucza));
+    pisz16(n + hDziesietne, static_cast<std::uint32_t>(opis.miejscaDziesietne));
+    pisz16(n + hMaksElementow, static_cast<std::uint32_t>(s.maks));
+    pisz16(n + hPolowa, static_cast<std::uint32_t>(s.polowa));
+    piszTekst(n + hWyrazenie, kDlugoscWyrazenia, opis.wyrazenie);
+    n[hUnikalny] = opis.unikalny ? 1 : 0;
+    n[hMalejacy] = opis.malejacy ? 1 : 0;
+    piszTekst(n + hWarunek, kDlugoscWyrazenia, opis.warunek);
+    piszTekst(n + hNazwaTagu, kDlugoscNazwyTagu + 1, opis.nazwaTagu);
+
+    auto tymczasowy = plik;
+    tymczasowy += ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(tymczasowy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) blad("Nie można utworzyć pliku indeksu", plik);
+    std::size_t zapisane = 0;
+    bool dobrze = true;
+    while (zapisane < bufor.size()) {
+        const ssize_t r = ::write(fd, bufor.data() + zapisane, bufor.size() - zapisane);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            dobrze = false;
+            break;
+        }
+        zapisane += static_cast<std::size_t>(r);
+    }
+    if (::fsync(fd) != 0) dobrze = false;
+    if (::close(fd) != 0) dobrze = false;
+    if (!dobrze || std::rename(tymczasowy.c_str(), plik.c_str()) != 0) {
+        std::filesystem::remove(tymczasowy);
+        blad("Nie można zapisać pliku indeksu", plik);
+    }
+}
+
+IndeksNtx::IndeksNtx(const std::filesystem::path& plik) : s_(std::make_unique<Stan>())
+{
+    s_->plik = plik;
+    s_->fd = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
+    if (s_->fd < 0) blad("Nie można otworzyć pliku indeksu", plik);
+    unsigned char n[kStrona];
+    struct stat st {};
+    if (::fstat(s_->fd, &st) != 0 || st.st_size < static_cast<off_t>(2 * kStrona)) blad("Uszkodzony plik indeksu", plik);
+    s_->czytajBajty(0, n, kStrona);
+    const int sygnatura = czytaj16(n + hSygnatura);
+    auto& o = s_->opis;
+    o.dlugoscKlucza = czytaj16(n + hDlugoscKlucza);
+    o.miejscaDziesietne = czytaj16(n + hDziesietne);
+    o.wyrazenie = tekstZ(n + hWyrazenie, kDlugoscWyrazenia);
+    o.unikalny = n[hUnikalny] != 0;
+    o.malejacy = n[hMalejacy] != 0;
+    o.warunek = tekstZ(n + hWarunek, kDlugoscWyrazenia);
+    o.nazwaTagu = tekstZ(n + hNazwaTagu, kDlugoscNazwyTagu + 1);
+    s_->dlugoscElementu = czytaj16(n + hDlugoscElementu);
+    s_->maks = czytaj16(n + hMaksElementow);
+    s_->polowa = czytaj16(n + hPolowa);
+    if ((sygnatura != 6 && sygnatura != 7) || o.dlugoscKlucza < 1 || o.dlugoscKlucza > kMaksKlucz ||
+        s_->dlugoscElementu != o.dlugoscKlucza + 8 || s_->maks < 2 ||
+        2 + (s_->maks + 1) * (2 + s_->dlugoscElementu) > static_cast<int>(kStrona) || s_->polowa < 1 ||
+        s_->polowa > s_->maks / 2)
+        blad("Uszkodzony plik indeksu", plik);
+}
+
+IndeksNtx::~IndeksNtx() = default;
+IndeksNtx::IndeksNtx(IndeksNtx&&) noexcept = default;
+IndeksNtx& IndeksNtx::operator=(IndeksNtx&&) noexcept = default;
+
+const OpisIndeksuNtx& IndeksNtx::opis() const { return s_->opis; }
+const std::filesystem::path& IndeksNtx::plik() const { return s_->plik; }
+
+std::string IndeksNtx::dopasujKlucz(std::string_view klucz) const
+{
+    std::string k(klucz.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza)));
+    k.resize(static_cast<std::size_t>(s_->opis.dlugoscKlucza), ' ');
+    return k;
+}
+
+bool IndeksNtx::dodaj(std::string_view klucz, std::uint32_t rekord)
+{
+    const std::string k = dopasujKlucz(klucz);
+    Stan::Blokada b(*s_, true);
+    if (s_->opis.unikalny && s_->jest(k)) return false;
+    s_->dodaj(Element{0, rekord, k});
+    return true;
+}
+
+bool IndeksNtx::usun(std::string_view klucz, std::uint32_t rekord)
+{
+    const std::string k = dopasujKlucz(klucz);
+    Stan::Blokada b(*s_, true);
+    bool usuniety = false;
+    s_->usunWpis(k, rekord, usuniety);
+    return usuniety;
+}
+
+void IndeksNtx::zmien(std::string_view staryKlucz, std::string_view nowyKlucz, std::uint32_t rekord)
+{
+    const std::string stary = dopasujKlucz(staryKlucz);
+    const std::string nowy = dopasujKlucz(nowyKlucz);
+    if (stary == nowy) return;
+    Stan::Blokada b(*s_, true);
+    bool usuniety = false;
+    s_->usunWpis(stary, rekord, usuniety);
+    if (!s_->opis.unikalny || !s_->jest(nowy)) s_->dodaj(Element{0, rekord, nowy});
+}
+
+std::optional<WpisNtx> IndeksNtx::pierwszy()
+{
+    Stan::Blokada b(*s_, false);
+    return s_->pierwszyGdzie([](const Element&) { return true; });
+}
+
+std::optional<WpisNtx> IndeksNtx::ostatni()
+{
+    Stan::Blokada b(*s_, false);
+    return s_->ostatniGdzie([](const Element&) { return true; });
+}
+
+std::optional<WpisNtx> IndeksNtx::nastepny(const WpisNtx& po)
+{
+    Stan::Blokada b(*s_, false);
+    return s_->pierwszyGdzie([&](const Element& e) { return s_->porownajWpis(e, po.klucz, po.rekord) > 0; });
+}
+
+std::optional<WpisNtx> IndeksNtx::poprzedni(const WpisNtx& przed)
+{
+    Stan::Blokada b(*s_, false);
+    return s_->ostatniGdzie([&](const Element& e) { return s_->porownajWpis(e, przed.klucz, przed.rekord) < 0; });
+}
+
+std::optional<WpisNtx> IndeksNtx::szukaj(std::string_view klucz)
+{
+    const auto k = klucz.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza));
+    Stan::Blokada b(*s_, false);
+    return s_->pierwszyGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) >= 0; });
+}
+
+std::optional<WpisNtx> IndeksNtx::szukajOstatni(std::string_view klucz)
+{
+    const auto k = klucz.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza));
+    Stan::Blokada b(*s_, false);
+    return s_->ostatniGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) <= 0; });
+}
+
+std::vector<WpisNtx> IndeksNtx::wszystkie()
+{
+    Stan::Blokada b(*s_, false);
+    std::vector<WpisNtx> wynik;
+    s_->wszystkie(s_->korzen, wynik, 0);
+    return wynik;
+}
+
+std::string IndeksNtx::kluczLiczby(double liczba, int dlugosc, int miejscaDziesietne)
+{
+    char bufor[64];
+    std::snprintf(bufor, sizeof bufor, "%*.*f", dlugosc, miejscaDziesietne, std::fabs(liczba));
+    std::string t(bufor);
+    if (static_cast<int>(t.size()) > dlugosc) t = t.substr(t.size() - static_cast<std::size_t>(dlugosc));
+    for (char& c : t)
+        if (c == ' ') c = '0';
+    if (liczba < 0 && std::round(std::fabs(liczba) * std::pow(10.0, miejscaDziesietne)) != 0) {
+        for (char& c : t)
+            if (c >= '0' && c <= '9') c = static_cast<char>(',' - (c - '0'));
+    }
+    return t;
+}
+
+} // namespace jx

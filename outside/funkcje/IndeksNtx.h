@@ -1,0 +1,84 @@
+#pragma once
+// One NTX index file in its published layout: a 1024-byte header, then 1024-byte pages of a
+// B-tree whose every page holds keys, record numbers and child page offsets. Keys are byte
+// strings already in the file's code page; building them from records is the caller's part.
+//
+// Every call takes the index lock of the file (shared to read, exclusive to change) for its
+// own duration and re-reads the header, so several processes can keep one file up to date.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jx {
+
+struct OpisIndeksuNtx {
+    std::string wyrazenie; // key expression as the header keeps it
+    int dlugoscKlucza = 0; // 1 .. 256 bytes
+    int miejscaDziesietne = 0;
+    bool unikalny = false; // one entry per key: the first record that had it
+    bool malejacy = false; // keys kept in descending order
+    std::string warunek;   // FOR condition, empty for none
+    std::string nazwaTagu;
+};
+
+struct WpisNtx {
+    std::string klucz; // always dlugoscKlucza bytes
+    std::uint32_t rekord = 0;
+    bool operator==(const WpisNtx&) const = default;
+};
+
+class IndeksNtx {
+public:
+    // Writes a new index file holding the given entries (any order), to a temporary file
+    // renamed into place, so a failed build never leaves a half-written index behind.
+    static void utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::vector<WpisNtx> wpisy = {});
+
+    // Opens an existing file; raises BladWykonania when it is missing or not an NTX file.
+    explicit IndeksNtx(const std::filesystem::path& plik);
+    ~IndeksNtx();
+    IndeksNtx(IndeksNtx&&) noexcept;
+    IndeksNtx& operator=(IndeksNtx&&) noexcept;
+
+    const OpisIndeksuNtx& opis() const;
+    const std::filesystem::path& plik() const;
+
+    // A key padded with blanks (or cut) to the index's key length.
+    std::string dopasujKlucz(std::string_view klucz) const;
+
+    // false when a unique index already has the key (the entry is then not added).
+    bool dodaj(std::string_view klucz, std::uint32_t rekord);
+    // false when the index has no such entry.
+    bool usun(std::string_view klucz, std::uint32_t rekord);
+    // A record's key changed: one change of the file under one lock.
+    void zmien(std::string_view staryKlucz, std::string_view nowyKlucz, std::uint32_t rekord);
+
+    // Positioning in index order. A searched key may be shorter than the key length: it is
+    // compared over its own length, as SEEK compares a partial key.
+    std::optional<WpisNtx> pierwszy();
+    std::optional<WpisNtx> ostatni();
+    std::optional<WpisNtx> nastepny(const WpisNtx& po);
+    std::optional<WpisNtx> poprzedni(const WpisNtx& przed);
+    // The first entry not before the searched key (soft seek); exact when its key starts
+    // with the searched one.
+    std::optional<WpisNtx> szukaj(std::string_view klucz);
+    // The last entry not after the searched key (the bottom of a scope).
+    std::optional<WpisNtx> szukajOstatni(std::string_view klucz);
+
+    // Every entry in index order.
+    std::vector<WpisNtx> wszystkie();
+
+    // Bytes of the key for a number of the index's width, in the published order-preserving
+    // form: leading blanks as zeros, a negative number's digits complemented.
+    static std::string kluczLiczby(double liczba, int dlugosc, int miejscaDziesietne);
+
+private:
+    struct Stan;
+    std::unique_ptr<Stan> s_;
+};
+
+} // namespace jx

@@ -1,0 +1,373 @@
+#include "BladWykonania.h"
+#include "IndeksNtx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace jx;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary folder removed with the test.
+struct Katalog {
+    fs::path sciezka;
+    Katalog()
+    {
+        sciezka = fs::temp_directory_path() /
+                  ("jx_ntx_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(sciezka);
+        fs::create_directories(sciezka);
+    }
+    ~Katalog() { fs::remove_all(sciezka); }
+};
+
+std::string klucz(int n, int dlugosc)
+{
+    std::string k = std::to_string(n);
+    k.insert(0, 6 - std::min<std::size_t>(6, k.size()), '0');
+    k.resize(static_cast<std::size_t>(dlugosc), ' ');
+    return k;
+}
+
+// What a walk must give: keys in order, equal keys by record number.
+struct Model {
+    bool malejacy = false;
+    std::set<std::pair<std::string, std::uint32_t>> wpisy;
+    std::vector<WpisNtx> wKolejnosci() const
+    {
+        std::vector<WpisNtx> w;
+        for (const auto& [k, r] : wpisy) w.push_back({k, r});
+        if (malejacy)
+            std::stable_sort(w.begin(), w.end(), [](const WpisNtx& a, const WpisNtx& b) {
+                return a.klucz != b.klucz ? a.klucz > b.klucz : a.rekord < b.rekord;
+            });
+        return w;
+    }
+};
+
+std::vector<WpisNtx> doPrzodu(IndeksNtx& i)
+{
+    std::vector<WpisNtx> w;
+    for (auto e = i.pierwszy(); e; e = i.nastepny(*e)) w.push_back(*e);
+    return w;
+}
+
+std::vector<WpisNtx> doTylu(IndeksNtx& i)
+{
+    std::vector<WpisNtx> w;
+    for (auto e = i.ostatni(); e; e = i.poprzedni(*e)) w.push_back(*e);
+    std::reverse(w.begin(), w.end());
+    return w;
+}
+
+} // namespace
+
+TEST(IndeksNtx, RandomChangesKeepEveryWalkInKeyOrder)
+{
+    struct Przypadek {
+        int dlugoscKlucza;
+        bool malejacy;
+        int zakresKluczy; // few distinct keys: many duplicates
+    };
+    const Przypadek przypadki[] = {
+        {10, false, 1000},
+        {10, false, 7},
+        {200, false, 500}, // four keys a page: a deep tree, every merge and borrow path
+        {200, true, 50},
+        {30, true, 100000},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE("klucz " + std::to_string(p.dlugoscKlucza) + (p.malejacy ? " malejąco" : ""));
+        Katalog k;
+        const auto plik = k.sciezka / "T.NTX";
+        IndeksNtx::utworz(plik, {"KOD", p.dlugoscKlucza, 0, false, p.malejacy, "", "T"});
+        IndeksNtx indeks(plik);
+        Model m{p.malejacy, {}};
+        std::mt19937 los(12345);
+        std::uint32_t rekordy = 0;
+        for (int krok = 0; krok < 3000; ++krok) {
+            const int co = static_cast<int>(los() % 10);
+            if (co < 6 || m.wpisy.empty()) {
+                const std::string kl = klucz(static_cast<int>(los() % static_cast<unsigned>(p.zakresKluczy)), p.dlugoscKlucza);
+                ASSERT_TRUE(indeks.dodaj(kl, ++rekordy));
+                m.wpisy.insert({kl, rekordy});
+            } else {
+                auto it = m.wpisy.begin();
+                std::advance(it, static_cast<long>(los() % m.wpisy.size()));
+                const auto [kl, r] = *it;
+                m.wpisy.erase(it);
+                if (co < 8) {
+                    ASSERT_TRUE(indeks.usun(kl, r));
+                } else {
+                    const std::string nowy = klucz(static_cast<int>(los() % static_cast<unsigned>(p.zakresKluczy)), p.dlugoscKlucza);
+                    indeks.zmien(kl, nowy, r);
+                    m.wpisy.insert({nowy, r});
+                }
+            }
+            if (krok % 500 == 499) {
+                ASSERT_EQ(indeks.wszystkie(), m.wKolejnosci()) << "po kroku " << krok;
+            }
+        }
+        const auto oczekiwane = m.wKolejnosci();
+        EXPECT_EQ(indeks.wszystkie(), oczekiwane);
+        EXPECT_EQ(doPrzodu(indeks), oczekiwane);
+        EXPECT_EQ(doTylu(indeks), oczekiwane);
+        EXPECT_FALSE(indeks.usun(klucz(999999, p.dlugoscKlucza), 1)) << "usunięcie nieistniejącego wpisu";
+
+        // Emptied completely, the file still works; filled again, it reuses its freed pages.
+        std::uintmax_t rozmiar = 0;
+        for (int runda = 0; runda < 2; ++runda) {
+            for (const auto& w : oczekiwane) ASSERT_TRUE(indeks.usun(w.klucz, w.rekord));
+            EXPECT_FALSE(indeks.pierwszy());
+            EXPECT_FALSE(indeks.ostatni());
+            for (const auto& w : oczekiwane) indeks.dodaj(w.klucz, w.rekord);
+            EXPECT_EQ(indeks.wszystkie(), oczekiwane);
+            if (runda == 1) {
+                EXPECT_EQ(fs::file_size(plik), rozmiar);
+            }
+            rozmiar = fs::file_size(plik);
+        }
+    }
+}
+
+TEST(IndeksNtx, BuildingAtOnceGivesWhatAppendingGives)
+{
+    for (int ile : {0, 1, 50, 51, 52, 2601, 20000}) {
+        SCOPED_TRACE(ile);
+        Katalog k;
+        std::vector<WpisNtx> wpisy;
+        std::mt19937 los(ile);
+        for (int i = 0; i < ile; ++i) wpisy.push_back({klucz(static_cast<int>(los() % 5000), 10), static_cast<std::uint32_t>(i + 1)});
+        IndeksNtx::utworz(k.sciezka / "A.NTX", {"KOD", 10, 0, false, false, "", ""}, wpisy);
+        IndeksNtx::utworz(k.sciezka / "B.NTX", {"KOD", 10, 0, false, false, "", ""});
+        IndeksNtx a(k.sciezka / "A.NTX");
+        IndeksNtx b(k.sciezka / "B.NTX");
+        for (const auto& w : wpisy) b.dodaj(w.klucz, w.rekord);
+        const auto oczekiwane = b.wszystkie();
+        ASSERT_EQ(a.wszystkie(), oczekiwane);
+        ASSERT_EQ(doTylu(a), oczekiwane);
+        // A bulk-built tree takes later changes like any other.
+        for (int i = 0; i < ile; i += 3) {
+            ASSERT_TRUE(a.usun(wpisy[static_cast<std::size_t>(i)].klucz, wpisy[static_cast<std::size_t>(i)].rekord));
+            ASSERT_TRUE(b.usun(wpisy[static_cast<std::size_t>(i)].klucz, wpisy[static_cast<std::size_t>(i)].rekord));
+        }
+        EXPECT_EQ(a.wszystkie(), b.wszystkie());
+    }
+}
+
+TEST(IndeksNtx, SeeksExactSoftAndByPartialKey)
+{
+    Katalog k;
+    const auto plik = k.sciezka / "S.NTX";
+    std::vector<WpisNtx> wpisy = {{"AB", 5}, {"ABC", 2}, {"ABC", 1}, {"B", 3}, {"BA", 4}, {"D", 6}};
+    IndeksNtx::utworz(plik, {"KOD", 4, 0, false, false, "", ""}, wpisy);
+    IndeksNtx i(plik);
+
+    struct Przypadek {
+        const char* szukany;
+        std::optional<WpisNtx> pierwszy;
+        std::optional<WpisNtx> ostatni;
+    };
+    const Przypadek przypadki[] = {
+        {"ABC", WpisNtx{"ABC ", 1}, WpisNtx{"ABC ", 2}}, // equal keys: the lower record first
+        {"AB", WpisNtx{"AB  ", 5}, WpisNtx{"ABC ", 2}},  // partial key: every key that starts with it
+        {"AB  ", WpisNtx{"AB  ", 5}, WpisNtx{"AB  ", 5}},
+        {"C", WpisNtx{"D   ", 6}, WpisNtx{"BA  ", 4}}, // soft seek: the next key; the bottom: the one before
+        {"A", WpisNtx{"AB  ", 5}, WpisNtx{"ABC ", 2}},
+        {"E", std::nullopt, WpisNtx{"D   ", 6}},
+        {"", WpisNtx{"AB  ", 5}, WpisNtx{"D   ", 6}},
+        {"BAXXXXX", WpisNtx{"D   ", 6}, WpisNtx{"BA  ", 4}}, // cut to the key length, then compared
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.szukany);
+        EXPECT_EQ(i.szukaj(p.szukany), p.pierwszy);
+        EXPECT_EQ(i.szukajOstatni(p.szukany), p.ostatni);
+    }
+}
+
+TEST(IndeksNtx, UniqueIndexKeepsTheFirstRecordOfAKey)
+{
+    Katalog k;
+    const auto plik = k.sciezka / "U.NTX";
+    IndeksNtx::utworz(plik, {"KOD", 3, 0, true, false, "", ""}, {{"B", 7}, {"A", 4}, {"B", 2}});
+    IndeksNtx i(plik);
+    EXPECT_EQ(i.wszystkie(), (std::vector<WpisNtx>{{"A  ", 4}, {"B  ", 2}}));
+    EXPECT_FALSE(i.dodaj("A", 9));
+    EXPECT_TRUE(i.dodaj("C", 9));
+    EXPECT_FALSE(i.usun("A", 9)) << "a record that never got into the index";
+    EXPECT_TRUE(i.usun("A", 4));
+    i.zmien("C", "B", 9); // the key is taken: the record leaves the index
+    EXPECT_EQ(i.wszystkie(), (std::vector<WpisNtx>{{"B  ", 2}}));
+}
+
+TEST(IndeksNtx, DescendingIndexWalksFromTheGreatestKey)
+{
+    Katalog k;
+    const auto plik = k.sciezka / "D.NTX";
+    IndeksNtx::utworz(plik, {"DATA", 8, 0, false, true, "", ""}, {{"20240105", 1}, {"20240301", 2}, {"20231231", 3}});
+    IndeksNtx i(plik);
+    EXPECT_TRUE(i.opis().malejacy);
+    EXPECT_EQ(i.pierwszy(), (WpisNtx{"20240301", 2}));
+    EXPECT_EQ(i.szukaj("2024"), (WpisNtx{"20240301", 2}));
+    EXPECT_EQ(i.szukaj("20240201"), (WpisNtx{"20240105", 1})) << "soft seek goes on in index order";
+    EXPECT_EQ(i.ostatni(), (WpisNtx{"20231231", 3}));
+}
+
+TEST(IndeksNtx, NumberKeysSortAsNumbers)
+{
+    const double liczby[] = {-1000.5, -12.5, -3, -0.01, 0, 0.01, 3, 12.5, 1000.5};
+    std::vector<std::string> klucze;
+    for (double l : liczby) klucze.push_back(IndeksNtx::kluczLiczby(l, 10, 2));
+    EXPECT_TRUE(std::is_sorted(klucze.begin(), klucze.end()));
+    EXPECT_EQ(IndeksNtx::kluczLiczby(12.5, 8, 2), "00012.50");
+    EXPECT_EQ(IndeksNtx::kluczLiczby(2024, 4, 0), "2024");
+    EXPECT_EQ(IndeksNtx::kluczLiczby(-0.0, 4, 0), "0000") << "minus zero is zero";
+}
+
+TEST(IndeksNtx, HeaderKeepsTheDescription)
+{
+    Katalog k;
+    const auto plik = k.sciezka / "H.NTX";
+    const OpisIndeksuNtx opis{"STR(ROK,4)+SYMBOL", 7, 0, true, false, "!DELETED()", "ROKSYM"};
+    IndeksNtx::utworz(plik, opis);
+    IndeksNtx i(plik);
+    EXPECT_EQ(i.opis().wyrazenie, opis.wyrazenie);
+    EXPECT_EQ(i.opis().dlugoscKlucza, 7);
+    EXPECT_TRUE(i.opis().unikalny);
+    EXPECT_EQ(i.opis().warunek, opis.warunek);
+    EXPECT_EQ(i.opis().nazwaTagu, opis.nazwaTagu);
+    EXPECT_EQ(fs::file_size(plik), 2048u) << "header and one empty root page";
+}
+
+TEST(IndeksNtx, BrokenFilesRaiseTheRuntimeError)
+{
+    Katalog k;
+    const auto plik = k.sciezka / "Z.NTX";
+    EXPECT_THROW(IndeksNtx{plik}, BladWykonania) << "no file";
+
+    { std::ofstream(plik) << "to nie jest indeks"; }
+    EXPECT_THROW(IndeksNtx{plik}, BladWykonania) << "too short";
+
+    // A root pointing past the end of the file: an error on use, never a crash.
+    std::vector<WpisNtx> wpisy;
+    for (int n = 0; n < 500; ++n) wpisy.push_back({klucz(n, 10), static_cast<std::uint32_t>(n + 1)});
+    IndeksNtx::utworz(plik, {"KOD", 10, 0, false, false, "", ""}, wpisy);
+    {
+        std::fstream f(plik, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4);
+        const char korzen[4] = {0, 0, 0x10, 0};
+        f.write(korzen, 4);
+    }
+    IndeksNtx i(plik);
+    EXPECT_THROW(i.wszystkie(), BladWykonania);
+    EXPECT_THROW(i.szukaj("000001"), BladWykonania);
+
+    try {
+        IndeksNtx::utworz(plik, {"KOD", 300, 0, false, false, "", ""});
+        FAIL() << "a key longer than 256 bytes";
+    } catch (const BladWykonania& b) {
+        EXPECT_NE(b.tekst().find("Z.NTX"), std::string::npos) << "the message names the file";
+    }
+}
+
+TEST(IndeksNtx, TwoProcessesChangingOneFileLeaveItConsistent)
+{
+    Katalog k;
+    const auto plik = k.sciezka / "P.NTX";
+    IndeksNtx::utworz(plik, {"KOD", 12, 0, false, false, "", ""});
+    // Each process adds its own records and deletes every third of them, interleaved with
+    // the other; the page cache of each must notice the other's changes.
+    const auto praca = [&](std::uint32_t poczatek) {
+        IndeksNtx i(plik);
+        for (std::uint32_t r = poczatek; r < poczatek + 1500; ++r) {
+            i.dodaj(klucz(static_cast<int>((r * 7919) % 2000), 12), r);
+            if (r % 3 == 0) i.usun(klucz(static_cast<int>(((r - 1) * 7919) % 2000), 12), r - 1);
+        }
+    };
+    const pid_t dziecko = ::fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        praca(100000);
+        ::_exit(0);
+    }
+    praca(1);
+    int stan = 0;
+    ::waitpid(dziecko, &stan, 0);
+    ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+
+    Model m;
+    for (std::uint32_t poczatek : {1u, 100000u})
+        for (std::uint32_t r = poczatek; r < poczatek + 1500; ++r) {
+            m.wpisy.insert({klucz(static_cast<int>((r * 7919) % 2000), 12), r});
+            if (r % 3 == 0) m.wpisy.erase({klucz(static_cast<int>(((r - 1) * 7919) % 2000), 12), r - 1});
+        }
+    IndeksNtx i(plik);
+    EXPECT_EQ(i.wszystkie(), m.wKolejnosci());
+    EXPECT_EQ(doTylu(i), m.wKolejnosci());
+}
+
+// An independent reader: Debian's XBase::Index walks our file and must list the same entries.
+TEST(IndeksNtx, IndependentReaderFindsTheSameKeysInTheSameOrder)
+{
+    if (!fs::exists("/usr/bin/perl") || std::system("/usr/bin/perl -MXBase::Index -e 1 2>/dev/null") != 0)
+        GTEST_SKIP() << "libdbd-xbase-perl is not installed";
+    struct Przypadek {
+        const char* typ;
+        int dlugosc;
+        int ile;
+        bool przezDodawanie;
+    };
+    const Przypadek przypadki[] = {{"C", 10, 3000, false}, {"C", 24, 2500, true}, {"C", 10, 5, true}, {"N", 10, 1200, true}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.typ) + " " + std::to_string(p.ile));
+        Katalog k;
+        const auto plik = k.sciezka / "X.NTX";
+        std::mt19937 los(p.ile);
+        std::vector<WpisNtx> wpisy;
+        std::vector<double> liczby;
+        for (int n = 0; n < p.ile; ++n) {
+            const double l = static_cast<double>(static_cast<int>(los() % 200000) - 100000) / 100.0;
+            liczby.push_back(l);
+            wpisy.push_back({*p.typ == 'N' ? IndeksNtx::kluczLiczby(l, p.dlugosc, 2) : klucz(static_cast<int>(los() % 900), p.dlugosc),
+                             static_cast<std::uint32_t>(n + 1)});
+        }
+        IndeksNtx::utworz(plik, {"KOD", p.dlugosc, *p.typ == 'N' ? 2 : 0, false, false, "", ""}, p.przezDodawanie ? std::vector<WpisNtx>{} : wpisy);
+        IndeksNtx i(plik);
+        if (p.przezDodawanie) {
+            for (const auto& w : wpisy) i.dodaj(w.klucz, w.rekord);
+            for (std::size_t n = 0; n < wpisy.size(); n += 4) i.usun(wpisy[n].klucz, wpisy[n].rekord);
+        }
+        std::ostringstream oczekiwane;
+        for (const auto& w : i.wszystkie()) {
+            if (*p.typ == 'N') {
+                char b[64];
+                std::snprintf(b, sizeof b, "%.2f", liczby[w.rekord - 1]);
+                oczekiwane << b << "|" << w.rekord << "\n";
+            } else {
+                oczekiwane << w.klucz << "|" << w.rekord << "\n";
+            }
+        }
+        const auto wynik = k.sciezka / "wynik.txt";
+        const std::string skrypt =
+            std::string("use XBase::Index; my $i = XBase::Index->new($ARGV[0], type => $ARGV[1]) or die XBase::Index->errstr;"
+                        " $i->prepare_select; while (my ($k, $r) = $i->fetch) {") +
+            (*p.typ == 'N' ? " printf(\"%.2f|%d\\n\", $k, $r); }" : " print \"$k|$r\\n\"; }");
+        const std::string polecenie = "/usr/bin/perl -e '" + skrypt + "' " + plik.string() + " " + p.typ + " > " + wynik.string();
+        ASSERT_EQ(std::system(polecenie.c_str()), 0) << polecenie;
+        std::ifstream f(wynik);
+        std::stringstream przeczytane;
+        przeczytane << f.rdbuf();
+        EXPECT_EQ(przeczytane.str(), oczekiwane.str());
+    }
+}
