@@ -1,0 +1,78 @@
+#include "years/RachunekZNip.h"
+
+#include "years/ArgumentyKlas.h"
+#include "years/IBAN.h"
+#include "years/Separatory.h"
+
+#include "BladWykonania.h"
+#include "DostepDoPol.h"
+#include "RejestrKlas.h"
+#include "Tekst.h"
+
+namespace jx::podstawy {
+
+namespace {
+
+constexpr std::size_t dlugoscRachunku = 26;
+constexpr std::size_t dlugoscNip = 10;
+
+std::string wypelnij(std::optional<std::string> argument, std::string_view kolumna)
+{
+    if (argument) return std::move(*argument);
+    return poleBiezacegoRekordu(kolumna).jakoTekst();
+}
+
+} // namespace
+
+Wartosc poleBiezacegoRekordu(std::string_view pole)
+{
+    DostepDoPol* dostep = dostepDoPol();
+    const int obszar = dostep ? dostep->biezacyObszar() : 0;
+    if (obszar == 0) RAISEERROR("Brak bieżącego zbioru do odczytania pola " + std::string(pole));
+    const int pozycja = dostep->pozycjaPola(obszar, pole);
+    if (pozycja < 0) RAISEERROR("Bieżący zbiór nie ma pola " + std::string(pole));
+    return dostep->wartoscPola(obszar, pozycja);
+}
+
+std::string RachunekZNip::generuj(const std::string& nip) const
+{
+    const std::string cyfry = bezKresekISpacji(nip);
+    // Letters in place of the NIP's digits would give an account number no bank knows.
+    if (cyfry.size() != dlugoscNip || !sameCyfry(cyfry)) return {};
+    std::string numer = std::string(poczatek) + cyfry;
+    numer.resize(dlugoscRachunku, '0');
+    return IBAN::calculateCRC(numer);
+}
+
+std::string RachunekZNip::pobierz(std::optional<std::string> zapisany, std::optional<std::string> nip) const
+{
+    const std::string wartosc = wypelnij(std::move(zapisany), kolumna);
+    const std::string numerNip = wypelnij(std::move(nip), kolumnaNip);
+    if (!ALLTRIM(wartosc).empty()) return wartosc;
+    return generuj(numerNip);
+}
+
+std::string RachunekZNip::doZapisu(std::optional<std::string> wartosc, std::optional<std::string> nip) const
+{
+    std::string doZapisania = wypelnij(std::move(wartosc), kolumna);
+    const std::string numerNip = wypelnij(std::move(nip), kolumnaNip);
+    if (doZapisania == generuj(numerNip)) return {};
+    return doZapisania;
+}
+
+void RachunekZNip::zarejestruj() const
+{
+    auto& rejestr = RejestrKlas::instancja();
+    rejestr.zarejestruj(klasa);
+    const RachunekZNip rachunek = *this;
+    rejestr.metodaKlasy(klasa, "generuj",
+                        [rachunek](Argumenty a) { return Wartosc(rachunek.generuj(tekstArgumentu(a, 0))); });
+    rejestr.metodaKlasy(klasa, "pobierz", [rachunek](Argumenty a) {
+        return Wartosc(rachunek.pobierz(opcjonalnyTekst(a, 0), opcjonalnyTekst(a, 1)));
+    });
+    rejestr.metodaKlasy(klasa, "doZapisu", [rachunek](Argumenty a) {
+        return Wartosc(rachunek.doZapisu(opcjonalnyTekst(a, 0), opcjonalnyTekst(a, 1)));
+    });
+}
+
+} // namespace jx::podstawy

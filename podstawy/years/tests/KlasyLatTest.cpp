@@ -1,0 +1,127 @@
+#include "years/KlasyLat.h"
+
+#include "BiezacyRekord.h"
+
+#include "BladWykonania.h"
+#include "RejestrKlas.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using jx::BladWykonania;
+using jx::Data;
+using jx::RejestrKlas;
+using jx::Wartosc;
+
+namespace {
+
+Wartosc wywolaj(const char* klasa, const char* metoda, std::vector<Wartosc> argumenty)
+{
+    return RejestrKlas::instancja().wywolaj(klasa, metoda, argumenty);
+}
+
+std::vector<std::string> teksty(const Wartosc& tablica)
+{
+    std::vector<std::string> wynik;
+    for (const Wartosc& w : *tablica.tablica())
+        wynik.push_back(w.tekst());
+    return wynik;
+}
+
+class KlasyLat : public ::testing::Test {
+protected:
+    void SetUp() override { jx::podstawy::zarejestrujKlasyLat(); }
+};
+
+} // namespace
+
+TEST_F(KlasyLat, EveryClassMethodAnswersByName)
+{
+    struct Przypadek {
+        const char* klasa;
+        const char* metoda;
+        std::vector<Wartosc> argumenty;
+        Wartosc wynik;
+    };
+    const Przypadek przypadki[] = {
+        {"NIP", "normalizuj", {"PL 123-456-32-18"}, "PL1234563218"},
+        {"NIP", "normalizuj", {"PL 123-456-32-18", true}, "1234563218"},
+        {"NIP", "normalizuj", {"   "}, "   "},
+        {"NIP", "normalizuj", {Wartosc()}, Wartosc()}, // an empty value comes back as it came
+        {"NIP", "tenSam", {"PL 123-456-32-18", "1234563218"}, true},
+        {"NIP", "tenSam", {"1234563218", "1234563219"}, false},
+        {"NIP", "crc", {"123-456-32-18"}, true},
+        {"NIP", "crc", {"ABCDEFGHIJ"}, false},
+        {"NIP", "crc", {}, true},
+        {"NIP", "klucz", {"123-456-32-18"}, "1234563218       "},
+        {"PESEL", "normalizuj", {"85-03-15-123-44"}, "85031512344"},
+        {"PESEL", "data", {"85031512344"}, Data(1985, 3, 15)},
+        {"PESEL", "data", {"85031"}, Data()},
+        {"PESEL", "plec", {"85031512344"}, "K"},
+        {"PESEL", "crc", {"85031512344"}, true},
+        {"PESEL", "crc", {}, false},
+        {"IBAN", "calculateCRC", {"BE99 5100 0754 7061"}, "BE62510007547061"},
+        {"IBAN", "mod", {"510007547061111400", 97}, 36},
+        {"IBAN", "mod", {123456789012.0, 97}, 18},
+        {"IBAN", "format", {"BE99510007547061"}, "BE99 5100 0754 7061"},
+        {"IBAN", "unformat", {"PL62-1140 0000"}, "PL6211400000"},
+        {"MikroRachunek", "generuj", {"111-111-11-11"}, "74101000712222111111111100"},
+        {"MikroRachunek", "pobierz", {"", "1111111111"}, "74101000712222111111111100"},
+        {"MikroRachunek", "doZapisu", {"74101000712222111111111100", "1111111111"}, ""},
+        {"NRS", "generuj", {"1111111111"}, "31600000020260011111111111"},
+        {"NRS", "pobierz", {"123", "1111111111"}, "123"},
+        {"NRS", "doZapisu", {"123", "1111111111"}, "123"},
+        {"Bank", "nazwa", {"62 1140 0000 1234 5678 9012 3456"}, "mBank"},
+        {"Bank", "nazwa", {}, ""},
+        {"Bank", "initClass", {}, Wartosc()},
+    };
+    for (const auto& p : przypadki) {
+        const Wartosc wynik = wywolaj(p.klasa, p.metoda, p.argumenty);
+        EXPECT_EQ(wynik, p.wynik) << p.klasa << ":" << p.metoda << " gave " << wynik.opis();
+    }
+}
+
+TEST_F(KlasyLat, NamesIgnoreCase)
+{
+    EXPECT_EQ(wywolaj("nip", "TENSAM", {"1234563218", "123-456-32-18"}), Wartosc(true));
+    EXPECT_EQ(wywolaj("mikrorachunek", "GENERUJ", {"1111111111"}), Wartosc("74101000712222111111111100"));
+    EXPECT_EQ(wywolaj("iban", "calculatecrc", {"00 1140 0000 1234 5678 9012 3456"}),
+              Wartosc("62114000001234567890123456"));
+}
+
+TEST_F(KlasyLat, ArraysComeBackAsRuntimeArrays)
+{
+    const Wartosc numery = wywolaj("Telefon", "parsuj", {"Tel. 12 345 67 89 Fax 12 345 67 90"});
+    ASSERT_TRUE(numery.jestTablica());
+    EXPECT_EQ(teksty(numery), (std::vector<std::string>{"12 345 67 89", "12 345 67 90"}));
+    EXPECT_TRUE(wywolaj("Telefon", "parsuj", {}).tablica()->empty());
+
+    Wartosc banki = wywolaj("Bank", "aBank", {});
+    ASSERT_EQ(banki.dlugosc(), 30u);
+    EXPECT_EQ(banki[1][1], Wartosc(1010));
+    EXPECT_EQ(banki[1][2], Wartosc("Narodowy Bank Polski"));
+    // A caller's change to its copy leaves the table as it was.
+    banki[1][2] = Wartosc("zmieniony");
+    EXPECT_EQ(wywolaj("Bank", "nazwa", {"00101000"}), Wartosc("Narodowy Bank Polski"));
+}
+
+TEST_F(KlasyLat, LeftOutAccountArgumentsReadTheCurrentRecord)
+{
+    jx::testy::BiezacyRekord rekord({{"NIP", Wartosc("1111111111")}, {"MIKRO_R", Wartosc("")}, {"NRS", Wartosc("")}});
+    EXPECT_EQ(wywolaj("MikroRachunek", "pobierz", {}), Wartosc("74101000712222111111111100"));
+    EXPECT_EQ(wywolaj("NRS", "pobierz", {}), Wartosc("31600000020260011111111111"));
+    EXPECT_EQ(wywolaj("NRS", "doZapisu", {"31600000020260011111111111"}), Wartosc(""));
+    // An empty text is given, not left out: it is not read from the record.
+    EXPECT_EQ(wywolaj("MikroRachunek", "pobierz", {"", ""}), Wartosc(""));
+}
+
+TEST_F(KlasyLat, WrongArgumentTypesAreRuntimeErrors)
+{
+    EXPECT_THROW(wywolaj("NIP", "crc", {1234563218.0}), BladWykonania);
+    EXPECT_THROW(wywolaj("PESEL", "data", {true}), BladWykonania);
+    EXPECT_THROW(wywolaj("IBAN", "mod", {Data(2024, 1, 1), 97}), BladWykonania);
+    EXPECT_THROW(wywolaj("IBAN", "mod", {Wartosc(), 97}), BladWykonania);
+    EXPECT_THROW(wywolaj("IBAN", "mod", {"1234567", 100000}), BladWykonania);
+    EXPECT_THROW(wywolaj("Telefon", "parsuj", {12}), BladWykonania);
+}
