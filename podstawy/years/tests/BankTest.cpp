@@ -48,3 +48,13 @@ TEST(Bank, TableHoldsThirtyBanksInOrder)
     for (const auto& [numer, nazwa] : tabela)
         EXPECT_EQ(Bank::nazwa("00" + std::to_string(numer) + "0000"), nazwa);
 }
+
+TEST(Bank, SixCharactersFromTheFirstDigitAreNeeded)
+{
+    const std::string rachunek = "62114000001234567890123456";
+    for (std::size_t dlugosc = 0; dlugosc <= rachunek.size(); ++dlugosc) {
+        const std::string numer = rachunek.substr(0, dlugosc);
+        EXPECT_EQ(Bank::nazwa(numer), dlugosc >= 6 ? "mBank" : "") << numer;
+        EXPECT_EQ(Bank::nazwa("PL " + numer), dlugosc >= 6 ? "mBank" : "") << numer;
+    }
+}

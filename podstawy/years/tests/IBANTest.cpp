@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 using jx::BladWykonania;
 using jx::podstawy::IBAN;
 
@@ -39,6 +41,50 @@ TEST(Iban, CheckDigitsReplaceWhateverWasGiven)
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(IBAN::calculateCRC(p.numer), p.wynik) << "\"" << p.numer << "\"";
+}
+
+namespace {
+
+// An independent check of ISO 13616: the number rearranged, letters as 10..35, leaves 1 by 97.
+bool sprawdzCyfryKontrolne(std::string numer)
+{
+    if (!numer.empty() && numer[0] >= '0' && numer[0] <= '9') numer = "PL" + numer;
+    const std::string przestawiony = numer.substr(4) + numer.substr(0, 4);
+    int reszta = 0;
+    for (const char znak : przestawiony) {
+        const int wartosc = znak >= '0' && znak <= '9' ? znak - '0' : std::toupper(znak) - 'A' + 10;
+        reszta = (reszta * (wartosc >= 10 ? 100 : 10) + wartosc) % 97;
+    }
+    return reszta == 1;
+}
+
+} // namespace
+
+TEST(Iban, ComputedDigitsValidateAtEveryLength)
+{
+    const std::string krajowy = "00114000001234567890123456789";
+    const std::string miedzynarodowy = "GB00NWBK60161331926819ABCD1234";
+    for (std::size_t dlugosc = 0; dlugosc <= krajowy.size(); ++dlugosc) {
+        const std::string numer = krajowy.substr(0, dlugosc);
+        const std::string wynik = IBAN::calculateCRC(numer);
+        ASSERT_EQ(wynik.size(), numer.size()) << numer;
+        if (dlugosc >= 2) {
+            EXPECT_TRUE(sprawdzCyfryKontrolne(wynik)) << wynik;
+            EXPECT_EQ(wynik.substr(2), numer.substr(2));
+        }
+    }
+    for (std::size_t dlugosc = 0; dlugosc <= miedzynarodowy.size(); ++dlugosc) {
+        const std::string numer = miedzynarodowy.substr(0, dlugosc);
+        const std::string wynik = IBAN::calculateCRC(numer);
+        ASSERT_EQ(wynik.size(), numer.size()) << numer;
+        if (dlugosc >= 4) {
+            EXPECT_TRUE(sprawdzCyfryKontrolne(wynik)) << wynik;
+            EXPECT_EQ(wynik.substr(0, 2), "GB");
+            EXPECT_EQ(wynik.substr(4), numer.substr(4));
+        } else {
+            EXPECT_EQ(wynik, numer);
+        }
+    }
 }
 
 TEST(Iban, ModReducesLongDigitStringsSixAtATime)

@@ -65,6 +65,21 @@ TEST(RachunekZNip, DerivedFromTenCharacterNip)
     EXPECT_EQ(IBAN::format(nrs1111), "31 6000 0002 0260 0111 1111 1111");
 }
 
+TEST(RachunekZNip, OnlyATenDigitNipGivesANumber)
+{
+    const std::string cyfry = "123456321812345";
+    for (std::size_t dlugosc = 0; dlugosc <= cyfry.size(); ++dlugosc) {
+        const std::string nip = cyfry.substr(0, dlugosc);
+        for (const Klasa& k : klasy) {
+            const std::string numer = k.generuj(nip);
+            EXPECT_EQ(numer.size(), dlugosc == 10 ? 26u : 0u) << k.nazwa << " " << nip;
+            if (dlugosc == 10) {
+                EXPECT_EQ(IBAN::calculateCRC(numer), numer); // its check digits are right
+            }
+        }
+    }
+}
+
 TEST(RachunekZNip, UsesTheStoredNumberElseTheDerivedOne)
 {
     for (const Klasa& k : klasy) {

@@ -37,6 +37,17 @@ TEST(Nip, CheckDigitOfNumbersOfEveryShape)
         EXPECT_EQ(NIP::crc(p.numer), p.poprawny) << "\"" << p.numer << "\"";
 }
 
+TEST(Nip, OnlyTenDigitsCanPass)
+{
+    // Prefixes and extensions of a valid number, with and without separators.
+    const std::string cyfry = "123456321812345";
+    for (std::size_t dlugosc = 1; dlugosc <= cyfry.size(); ++dlugosc) {
+        const std::string numer = cyfry.substr(0, dlugosc);
+        EXPECT_EQ(NIP::crc(numer), dlugosc == 10) << numer;
+        EXPECT_EQ(NIP::crc("-" + numer + " "), dlugosc == 10) << numer;
+    }
+}
+
 TEST(Nip, RemainderTenMatchesNoCheckDigit)
 {
     // 1,2,...,9 weighted leave 10: no tenth digit can follow them.

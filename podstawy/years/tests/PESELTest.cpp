@@ -69,3 +69,15 @@ TEST(Pesel, NormalisingKeepsOnlyElevenCharacterNumbers)
     for (const auto& p : przypadki)
         EXPECT_EQ(PESEL::normalizuj(p.numer), p.wynik) << "\"" << p.numer << "\"";
 }
+
+TEST(Pesel, OnlyElevenDigitsCanPass)
+{
+    const std::string cyfry = "8503151234412345";
+    for (std::size_t dlugosc = 0; dlugosc <= cyfry.size(); ++dlugosc) {
+        const std::string numer = cyfry.substr(0, dlugosc);
+        EXPECT_EQ(PESEL::crc(numer), dlugosc == 11) << numer;
+        EXPECT_EQ(PESEL::plec(numer), dlugosc == 11 ? "K" : " ") << numer;
+        EXPECT_EQ(PESEL::data(numer).pusta(), dlugosc < 6) << numer;
+        EXPECT_EQ(PESEL::normalizuj(numer), dlugosc == 11 ? numer : "") << numer;
+    }
+}
