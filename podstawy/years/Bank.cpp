@@ -69,7 +69,9 @@ void Bank::zarejestrujKlase()
 {
     auto& rejestr = RejestrKlas::instancja();
     rejestr.zarejestruj("Bank");
-    rejestr.metodaKlasy("Bank", "nazwa", [](Argumenty a) { return Wartosc(nazwa(tekstArgumentu(a, 0))); });
+    rejestr.metodaKlasy("Bank", "nazwa", [](Argumenty a) {
+        return Wartosc(jestNieTekst(a, 1) ? std::string() : nazwa(tekstArgumentu(a, 0)));
+    });
     rejestr.metodaKlasy("Bank", "initClass", [](Argumenty) {
         initClass();
         return Wartosc();

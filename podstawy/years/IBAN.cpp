@@ -122,16 +122,21 @@ void IBAN::zarejestrujKlase()
 {
     auto& rejestr = RejestrKlas::instancja();
     rejestr.zarejestruj("IBAN");
-    rejestr.metodaKlasy("IBAN", "calculateCRC",
-                        [](Argumenty a) { return Wartosc(calculateCRC(tekstArgumentu(a, 0))); });
+    rejestr.metodaKlasy("IBAN", "calculateCRC", [](Argumenty a) {
+        return Wartosc(jestNieTekst(a, 1) ? std::string() : calculateCRC(tekstArgumentu(a, 0)));
+    });
     rejestr.metodaKlasy("IBAN", "mod", [](Argumenty a) {
         const Wartosc& dzielna = argument(a, 0);
         const double dzielnik = argument(a, 1).liczba();
         // A dividend other than a text or a number is the runtime's type error.
         return Wartosc(dzielna.jestLiczba() ? mod(dzielna.liczba(), dzielnik) : mod(dzielna.tekst(), dzielnik));
     });
-    rejestr.metodaKlasy("IBAN", "format", [](Argumenty a) { return Wartosc(format(tekstArgumentu(a, 0))); });
-    rejestr.metodaKlasy("IBAN", "unformat", [](Argumenty a) { return Wartosc(unformat(tekstArgumentu(a, 0))); });
+    rejestr.metodaKlasy("IBAN", "format", [](Argumenty a) {
+        return Wartosc(jestNieTekst(a, 1) ? std::string() : format(tekstArgumentu(a, 0)));
+    });
+    rejestr.metodaKlasy("IBAN", "unformat", [](Argumenty a) {
+        return Wartosc(jestNieTekst(a, 1) ? std::string() : unformat(tekstArgumentu(a, 0)));
+    });
 }
 
 } // namespace jx::podstawy

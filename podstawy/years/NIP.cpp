@@ -58,12 +58,17 @@ void NIP::zarejestrujKlase()
     rejestr.metodaKlasy("NIP", "normalizuj", [](Argumenty a) {
         const Wartosc& numer = argument(a, 0);
         if (numer.pusta()) return numer; // NIL, "" or blanks, as they came
-        return Wartosc(normalizuj(numer.tekst(), logicznyArgument(a, 1)));
+        if (!numer.jestTekstem()) return Wartosc("");
+        return Wartosc(normalizuj(numer.tekst(), argument(a, 1).jakoLogiczna()));
     });
-    rejestr.metodaKlasy("NIP", "tenSam",
-                        [](Argumenty a) { return Wartosc(tenSam(tekstArgumentu(a, 0), tekstArgumentu(a, 1))); });
-    rejestr.metodaKlasy("NIP", "crc", [](Argumenty a) { return Wartosc(crc(tekstArgumentu(a, 0))); });
-    rejestr.metodaKlasy("NIP", "klucz", [](Argumenty a) { return Wartosc(klucz(tekstArgumentu(a, 0))); });
+    rejestr.metodaKlasy("NIP", "tenSam", [](Argumenty a) {
+        return Wartosc(!jestNieTekst(a, 2) && tenSam(tekstArgumentu(a, 0), tekstArgumentu(a, 1)));
+    });
+    rejestr.metodaKlasy("NIP", "crc",
+                        [](Argumenty a) { return Wartosc(!jestNieTekst(a, 1) && crc(tekstArgumentu(a, 0))); });
+    rejestr.metodaKlasy("NIP", "klucz", [](Argumenty a) {
+        return Wartosc(jestNieTekst(a, 1) ? std::string() : klucz(tekstArgumentu(a, 0)));
+    });
 }
 
 } // namespace jx::podstawy

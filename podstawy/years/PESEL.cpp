@@ -97,10 +97,16 @@ void PESEL::zarejestrujKlase()
 {
     auto& rejestr = RejestrKlas::instancja();
     rejestr.zarejestruj("PESEL");
-    rejestr.metodaKlasy("PESEL", "normalizuj", [](Argumenty a) { return Wartosc(normalizuj(tekstArgumentu(a, 0))); });
-    rejestr.metodaKlasy("PESEL", "data", [](Argumenty a) { return Wartosc(data(tekstArgumentu(a, 0))); });
-    rejestr.metodaKlasy("PESEL", "plec", [](Argumenty a) { return Wartosc(plec(tekstArgumentu(a, 0))); });
-    rejestr.metodaKlasy("PESEL", "crc", [](Argumenty a) { return Wartosc(crc(tekstArgumentu(a, 0))); });
+    rejestr.metodaKlasy("PESEL", "normalizuj", [](Argumenty a) {
+        return Wartosc(jestNieTekst(a, 1) ? std::string() : normalizuj(tekstArgumentu(a, 0)));
+    });
+    rejestr.metodaKlasy("PESEL", "data",
+                        [](Argumenty a) { return Wartosc(jestNieTekst(a, 1) ? Data() : data(tekstArgumentu(a, 0))); });
+    rejestr.metodaKlasy("PESEL", "plec", [](Argumenty a) {
+        return Wartosc(jestNieTekst(a, 1) ? std::string(" ") : plec(tekstArgumentu(a, 0)));
+    });
+    rejestr.metodaKlasy("PESEL", "crc",
+                        [](Argumenty a) { return Wartosc(!jestNieTekst(a, 1) && crc(tekstArgumentu(a, 0))); });
 }
 
 } // namespace jx::podstawy

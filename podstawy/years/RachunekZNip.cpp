@@ -65,12 +65,15 @@ void RachunekZNip::zarejestruj() const
     auto& rejestr = RejestrKlas::instancja();
     rejestr.zarejestruj(klasa);
     const RachunekZNip rachunek = *this;
-    rejestr.metodaKlasy(klasa, "generuj",
-                        [rachunek](Argumenty a) { return Wartosc(rachunek.generuj(tekstArgumentu(a, 0))); });
+    rejestr.metodaKlasy(klasa, "generuj", [rachunek](Argumenty a) {
+        return Wartosc(jestNieTekst(a, 1) ? std::string() : rachunek.generuj(tekstArgumentu(a, 0)));
+    });
     rejestr.metodaKlasy(klasa, "pobierz", [rachunek](Argumenty a) {
+        if (jestNieTekst(a, 2)) return Wartosc("");
         return Wartosc(rachunek.pobierz(opcjonalnyTekst(a, 0), opcjonalnyTekst(a, 1)));
     });
     rejestr.metodaKlasy(klasa, "doZapisu", [rachunek](Argumenty a) {
+        if (jestNieTekst(a, 2)) return Wartosc("");
         return Wartosc(rachunek.doZapisu(opcjonalnyTekst(a, 0), opcjonalnyTekst(a, 1)));
     });
 }

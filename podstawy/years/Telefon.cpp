@@ -68,6 +68,7 @@ void Telefon::zarejestrujKlase()
     rejestr.zarejestruj("Telefon");
     rejestr.metodaKlasy("Telefon", "parsuj", [](Argumenty a) {
         Tablica numery;
+        if (jestNieTekst(a, 1)) return Wartosc(std::move(numery));
         for (std::string& numer : parsuj(opcjonalnyTekst(a, 0)))
             numery.emplace_back(std::move(numer));
         return Wartosc(std::move(numery));

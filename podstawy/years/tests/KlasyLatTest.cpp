@@ -116,12 +116,47 @@ TEST_F(KlasyLat, LeftOutAccountArgumentsReadTheCurrentRecord)
     EXPECT_EQ(wywolaj("MikroRachunek", "pobierz", {"", ""}), Wartosc(""));
 }
 
-TEST_F(KlasyLat, WrongArgumentTypesAreRuntimeErrors)
+TEST_F(KlasyLat, ArgumentsOfAnotherTypeGiveTheEmptyAnswer)
 {
-    EXPECT_THROW(wywolaj("NIP", "crc", {1234563218.0}), BladWykonania);
-    EXPECT_THROW(wywolaj("PESEL", "data", {true}), BladWykonania);
+    // A number, a date or a logical is no number to check: the answer is empty or false.
+    struct Przypadek {
+        const char* klasa;
+        const char* metoda;
+        std::vector<Wartosc> argumenty;
+        Wartosc wynik;
+    };
+    const Przypadek przypadki[] = {
+        {"NIP", "crc", {1234563218.0}, false},
+        {"NIP", "crc", {0}, false},
+        {"NIP", "normalizuj", {1234563218.0}, ""},
+        {"NIP", "normalizuj", {0}, 0}, // an empty value comes back as it came
+        {"NIP", "tenSam", {1234563218.0, "1234563218"}, false},
+        {"NIP", "tenSam", {Data(), ""}, false},
+        {"NIP", "klucz", {true}, ""},
+        {"PESEL", "normalizuj", {85031512344.0}, ""},
+        {"PESEL", "data", {true}, Data()},
+        {"PESEL", "plec", {85031512344.0}, " "},
+        {"PESEL", "crc", {85031512344.0}, false},
+        {"IBAN", "calculateCRC", {62.0}, ""},
+        {"IBAN", "format", {Data(2024, 1, 1)}, ""},
+        {"IBAN", "unformat", {false}, ""},
+        {"MikroRachunek", "generuj", {1111111111.0}, ""},
+        {"MikroRachunek", "pobierz", {"", 1111111111.0}, ""},
+        {"NRS", "pobierz", {12.0, "1111111111"}, ""},
+        {"NRS", "doZapisu", {12.0, "1111111111"}, ""},
+        {"Bank", "nazwa", {62114000.0}, ""},
+    };
+    for (const auto& p : przypadki) {
+        const Wartosc wynik = wywolaj(p.klasa, p.metoda, p.argumenty);
+        EXPECT_EQ(wynik, p.wynik) << p.klasa << ":" << p.metoda << " gave " << wynik.opis();
+    }
+    EXPECT_TRUE(wywolaj("Telefon", "parsuj", {600100200.0}).tablica()->empty());
+}
+
+TEST_F(KlasyLat, ModOfAValueThatIsNoNumberIsARuntimeError)
+{
     EXPECT_THROW(wywolaj("IBAN", "mod", {Data(2024, 1, 1), 97}), BladWykonania);
     EXPECT_THROW(wywolaj("IBAN", "mod", {Wartosc(), 97}), BladWykonania);
+    EXPECT_THROW(wywolaj("IBAN", "mod", {"123", "97"}), BladWykonania);
     EXPECT_THROW(wywolaj("IBAN", "mod", {"1234567", 100000}), BladWykonania);
-    EXPECT_THROW(wywolaj("Telefon", "parsuj", {12}), BladWykonania);
 }
