@@ -6,6 +6,7 @@
 #include "years/NIP.h"
 #include "years/NRS.h"
 #include "years/PESEL.h"
+#include "years/PodatekDochodowy.h"
 #include "years/Telefon.h"
 
 namespace jx::podstawy {
@@ -19,6 +20,7 @@ void zarejestrujKlasyLat()
     NIP::zarejestrujKlase();
     NRS::zarejestrujKlase();
     PESEL::zarejestrujKlase();
+    PodatekDochodowy::zarejestrujKlase();
     Telefon::zarejestrujKlase();
 }
 

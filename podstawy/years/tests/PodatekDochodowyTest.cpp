@@ -1,5 +1,7 @@
 #include "years/PodatekDochodowy.h"
 
+#include "years/KlasyLat.h"
+
 #include "BladWykonania.h"
 #include "RejestrKlas.h"
 #include "ZmiennePubliczne.h"
@@ -391,7 +393,7 @@ TEST_F(Podatek, ScaleTaxOfAYearWithoutARowNeverSilentlyFallsToZero)
 
 TEST_F(Podatek, ReachableByNameWithLeftOutYearAndMonth)
 {
-    PodatekDochodowy::zarejestrujKlase();
+    zarejestrujKlasyLat();
     const auto& rejestr = RejestrKlas::instancja();
     tabela_[2024] = dwaProgi(2024);
 
