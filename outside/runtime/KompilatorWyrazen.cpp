@@ -1,0 +1,530 @@
+// The compiler of the expression language: a lexer and a recursive-descent parser that
+// build the node tree of WezlyWyrazenia.h. Names of functions are bound here, once.
+
+#include "BladWykonania.h"
+#include "Operatory.h"
+#include "WezlyWyrazenia.h"
+#include "Wyrazenie.h"
+
+#include <charconv>
+
+namespace jx::wyrazenia {
+
+namespace {
+
+// Deeper trees are refused: evaluation recurses once per level.
+constexpr int kNajwiekszaGlebokosc = 200;
+
+enum class Rodzaj { Koniec, Liczba, Tekst, Logiczna, Nazwa, Symbol };
+
+struct Token {
+    Rodzaj rodzaj = Rodzaj::Koniec;
+    std::string tekst;  // a symbol in its canonical form, a name, or a text literal's content
+    std::string zrodlo; // as written, for messages
+    double liczba = 0;
+    bool logiczna = false;
+    std::size_t pozycja = 0; // in characters, from 1
+};
+
+std::string wielkie(std::string_view t)
+{
+    std::string k(t);
+    for (char& c : k)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return k;
+}
+
+bool litera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool cyfra(char c) { return c >= '0' && c <= '9'; }
+
+[[noreturn]] void bladSkladni(const Token& t, const std::string& co)
+{
+    if (t.rodzaj == Rodzaj::Koniec)
+        throw BladSkladni("Błąd składni na końcu wyrażenia: " + co, t.pozycja, std::string());
+    throw BladSkladni("Błąd składni na pozycji " + std::to_string(t.pozycja) + " przy „" + t.zrodlo + "”: " + co,
+                      t.pozycja, t.zrodlo);
+}
+
+class Lekser {
+public:
+    explicit Lekser(const std::string& t) : t_(t) {}
+
+    std::vector<Token> tokeny()
+    {
+        std::vector<Token> wynik;
+        for (;;) {
+            pomin();
+            Token tok;
+            tok.pozycja = pozycjaZnaku(i_);
+            const std::size_t start = i_;
+            if (i_ >= t_.size()) {
+                wynik.push_back(tok);
+                return wynik;
+            }
+            czytaj(tok, wynik.empty() ? nullptr : &wynik.back());
+            tok.zrodlo = t_.substr(start, i_ - start);
+            wynik.push_back(std::move(tok));
+        }
+    }
+
+private:
+    void pomin()
+    {
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\r' || t_[i_] == '\n')) ++i_;
+    }
+
+    std::size_t pozycjaZnaku(std::size_t bajt) const
+    {
+        std::size_t n = 1;
+        for (std::size_t k = 0; k < bajt && k < t_.size(); ++k)
+            if ((static_cast<unsigned char>(t_[k]) & 0xC0) != 0x80) ++n;
+        return n;
+    }
+
+    // "[" opens a text literal unless it follows something that can be indexed.
+    static bool moznaIndeksowac(const Token* poprzedni)
+    {
+        if (!poprzedni) return false;
+        if (poprzedni->rodzaj == Rodzaj::Nazwa) return true;
+        return poprzedni->rodzaj == Rodzaj::Symbol &&
+               (poprzedni->tekst == ")" || poprzedni->tekst == "]" || poprzedni->tekst == "}");
+    }
+
+    void czytaj(Token& tok, const Token* poprzedni)
+    {
+        const char c = t_[i_];
+        if (c == '"' || c == '\'' || (c == '[' && !moznaIndeksowac(poprzedni))) return tekst(tok, c == '[' ? ']' : c);
+        if (cyfra(c) || (c == '.' && i_ + 1 < t_.size() && cyfra(t_[i_ + 1]))) return liczba(tok);
+        if (c == '.') return kropkowy(tok);
+        if (litera(c)) {
+            const std::size_t s = i_;
+            while (i_ < t_.size() && (litera(t_[i_]) || cyfra(t_[i_]))) ++i_;
+            tok.rodzaj = Rodzaj::Nazwa;
+            tok.tekst = t_.substr(s, i_ - s);
+            return;
+        }
+        symbol(tok);
+    }
+
+    void tekst(Token& tok, char zamykajacy)
+    {
+        const std::size_t s = ++i_;
+        const auto koniec = t_.find(zamykajacy, s);
+        if (koniec == std::string::npos) {
+            tok.rodzaj = Rodzaj::Tekst;
+            tok.zrodlo = t_.substr(s - 1, 20);
+            bladSkladni(tok, "niezakończony tekst");
+        }
+        tok.rodzaj = Rodzaj::Tekst;
+        tok.tekst = t_.substr(s, koniec - s);
+        i_ = koniec + 1;
+    }
+
+    void liczba(Token& tok)
+    {
+        const std::size_t s = i_;
+        while (i_ < t_.size() && cyfra(t_[i_])) ++i_;
+        if (i_ + 1 < t_.size() && t_[i_] == '.' && cyfra(t_[i_ + 1])) {
+            ++i_;
+            while (i_ < t_.size() && cyfra(t_[i_])) ++i_;
+        }
+        tok.rodzaj = Rodzaj::Liczba;
+        // from_chars ignores the locale, which may use a decimal comma
+        std::from_chars(t_.data() + s, t_.data() + i_, tok.liczba);
+    }
+
+    void kropkowy(Token& tok)
+    {
+        static const char* const slowa[] = {".T.", ".F.", ".Y.", ".N.", ".AND.", ".OR.", ".NOT."};
+        for (const char* slowo : slowa) {
+            const std::string_view s(slowo);
+            if (wielkie(std::string_view(t_).substr(i_, s.size())) == s) {
+                i_ += s.size();
+                if (s.size() == 3) {
+                    tok.rodzaj = Rodzaj::Logiczna;
+                    tok.logiczna = s == ".T." || s == ".Y.";
+                } else {
+                    tok.rodzaj = Rodzaj::Symbol;
+                    tok.tekst = std::string(s);
+                }
+                return;
+            }
+        }
+        tok.rodzaj = Rodzaj::Symbol;
+        tok.zrodlo = ".";
+        bladSkladni(tok, "nieznany operator");
+    }
+
+    void symbol(Token& tok)
+    {
+        static const std::pair<const char*, const char*> dwuznakowe[] = {
+            {"**", "**"}, {"==", "=="}, {"!=", "!="}, {"<>", "!="}, {"<=", "<="}, {">=", ">="}, {":=", ":="},
+            {"->", "->"}};
+        for (const auto& [zapis, kanon] : dwuznakowe)
+            if (t_.compare(i_, 2, zapis) == 0) {
+                i_ += 2;
+                tok.rodzaj = Rodzaj::Symbol;
+                tok.tekst = kanon;
+                return;
+            }
+        const char c = t_[i_];
+        static const std::string_view jednoznakowe = "+-*/%^=<>#$!()[]{}|,:";
+        if (jednoznakowe.find(c) == std::string_view::npos) {
+            // the whole character, so that the message stays valid text
+            std::size_t dl = 1;
+            const auto b = static_cast<unsigned char>(c);
+            if (b >= 0xC0) dl = b >= 0xF0 ? 4 : (b >= 0xE0 ? 3 : 2);
+            std::string znak = t_.substr(i_, dl);
+            if (b >= 0x80 && b < 0xC0) znak = "\\x" + std::string(1, "0123456789ABCDEF"[b >> 4]) + "0123456789ABCDEF"[b & 15];
+            tok.rodzaj = Rodzaj::Symbol;
+            tok.zrodlo = znak;
+            bladSkladni(tok, "nieoczekiwany znak");
+        }
+        ++i_;
+        tok.rodzaj = Rodzaj::Symbol;
+        switch (c) {
+        case '^': tok.tekst = "**"; break;
+        case '#': tok.tekst = "!="; break;
+        case '!': tok.tekst = ".NOT."; break;
+        default: tok.tekst = std::string(1, c);
+        }
+    }
+
+    const std::string& t_;
+    std::size_t i_ = 0;
+};
+
+struct Zakres {
+    std::vector<std::string> nazwy; // upper case
+    bool przechwytuje = false;
+};
+
+class Parser {
+public:
+    Parser(const std::string& tekst, const std::vector<std::string>& parametry) : t_(Lekser(tekst).tokeny())
+    {
+        Zakres z;
+        for (const auto& p : parametry) z.nazwy.push_back(wielkie(p));
+        zakresy_.push_back(std::move(z));
+    }
+
+    WezelPtr calosc()
+    {
+        if (biezacy().rodzaj == Rodzaj::Koniec) bladSkladni(biezacy(), "puste wyrażenie");
+        WezelPtr w = lista();
+        if (biezacy().rodzaj != Rodzaj::Koniec) bladSkladni(biezacy(), "oczekiwano operatora albo końca wyrażenia");
+        return w;
+    }
+
+private:
+    class Zaglebienie {
+    public:
+        Zaglebienie(Parser& p) : p_(p)
+        {
+            if (++p_.rekurencja_ > kNajwiekszaGlebokosc) bladSkladni(p_.biezacy(), "wyrażenie zbyt złożone");
+        }
+        ~Zaglebienie() { --p_.rekurencja_; }
+
+    private:
+        Parser& p_;
+    };
+
+    const Token& biezacy() const { return t_[i_]; }
+    const Token& nastepny() const { return t_[std::min(i_ + 1, t_.size() - 1)]; }
+    bool jest(const char* symbol) const
+    {
+        return biezacy().rodzaj == Rodzaj::Symbol && biezacy().tekst == symbol;
+    }
+    bool przyjmij(const char* symbol)
+    {
+        if (!jest(symbol)) return false;
+        ++i_;
+        return true;
+    }
+    void oczekuj(const char* symbol)
+    {
+        if (!przyjmij(symbol)) bladSkladni(biezacy(), std::string("oczekiwano „") + symbol + "”");
+    }
+
+    template <class W>
+    WezelPtr sprawdz(std::shared_ptr<W> w, const Token& przy)
+    {
+        if (w->glebokosc() > kNajwiekszaGlebokosc) bladSkladni(przy, "wyrażenie zbyt złożone");
+        return w;
+    }
+
+    WezelPtr lista()
+    {
+        std::vector<WezelPtr> elementy{przypisanie()};
+        while (jest(",")) {
+            const Token& przecinek = biezacy();
+            ++i_;
+            elementy.push_back(przypisanie());
+            if (elementy.size() > 1000) bladSkladni(przecinek, "wyrażenie zbyt złożone");
+        }
+        if (elementy.size() == 1) return elementy.front();
+        return sprawdz(std::make_shared<Lista>(std::move(elementy)), biezacy());
+    }
+
+    WezelPtr przypisanie()
+    {
+        Zaglebienie z(*this);
+        WezelPtr cel = alternatywa();
+        if (!jest(":=")) return cel;
+        const Token& op = biezacy();
+        if (!cel->przypisywalny()) bladSkladni(op, "tej części wyrażenia nie można przypisać wartości");
+        ++i_;
+        if (dynamic_cast<const Parametr*>(cel.get())) ++przypisaniaParametrow_;
+        WezelPtr wartosc = przypisanie();
+        return sprawdz(std::make_shared<Przypisanie>(std::move(cel), std::move(wartosc)), op);
+    }
+
+    WezelPtr alternatywa()
+    {
+        WezelPtr l = koniunkcja();
+        while (jest(".OR.")) {
+            const Token& op = biezacy();
+            ++i_;
+            l = sprawdz(std::make_shared<Logiczne>(Logiczne::Rodzaj::Lub, l, koniunkcja()), op);
+        }
+        return l;
+    }
+
+    WezelPtr koniunkcja()
+    {
+        WezelPtr l = negacja();
+        while (jest(".AND.")) {
+            const Token& op = biezacy();
+            ++i_;
+            l = sprawdz(std::make_shared<Logiczne>(Logiczne::Rodzaj::I, l, negacja()), op);
+        }
+        return l;
+    }
+
+    WezelPtr negacja()
+    {
+        if (!jest(".NOT.")) return rownosc();
+        Zaglebienie z(*this);
+        const Token& op = biezacy();
+        ++i_;
+        return sprawdz(std::make_shared<Negacja>(negacja()), op);
+    }
+
+    // Binary operators of one level, left to right. The left value is copied first when
+    // the right side assigns to a parameter, so that it keeps its value from before.
+    template <class Nastepny, class Utworz>
+    WezelPtr poziom(std::initializer_list<const char*> symbole, Nastepny nastepny, Utworz utworz)
+    {
+        WezelPtr l = (this->*nastepny)();
+        for (;;) {
+            const char* znaleziony = nullptr;
+            for (const char* s : symbole)
+                if (jest(s)) znaleziony = s;
+            if (!znaleziony) return l;
+            const Token& op = biezacy();
+            ++i_;
+            const int przed = przypisaniaParametrow_;
+            WezelPtr p = (this->*nastepny)();
+            l = sprawdz(utworz(std::string_view(znaleziony), l, p, przypisaniaParametrow_ != przed), op);
+        }
+    }
+
+    static std::shared_ptr<Wezel> relacja(std::string_view s, WezelPtr l, WezelPtr p, bool kopiuj)
+    {
+        Relacja r = Relacja::Rowne;
+        if (s == "==") r = Relacja::Dokladnie;
+        else if (s == "!=") r = Relacja::Rozne;
+        else if (s == "<") r = Relacja::Mniejsze;
+        else if (s == "<=") r = Relacja::MniejszeRowne;
+        else if (s == ">") r = Relacja::Wieksze;
+        else if (s == ">=") r = Relacja::WiekszeRowne;
+        else if (s == "$") r = Relacja::Zawiera;
+        return std::make_shared<Porownanie>(r, std::move(l), std::move(p), kopiuj);
+    }
+
+    static std::shared_ptr<Wezel> dzialanie(std::string_view s, WezelPtr l, WezelPtr p, bool kopiuj)
+    {
+        OperatorDwuargumentowy op = dodaj;
+        if (s == "-") op = odejmij;
+        else if (s == "*") op = pomnoz;
+        else if (s == "/") op = podziel;
+        else if (s == "%") op = reszta;
+        else if (s == "**") op = potega;
+        return std::make_shared<Dzialanie>(op, std::move(l), std::move(p), kopiuj);
+    }
+
+    WezelPtr rownosc() { return poziom({"=", "==", "!="}, &Parser::porzadek, relacja); }
+    WezelPtr porzadek() { return poziom({"<", "<=", ">", ">="}, &Parser::zawieranie, relacja); }
+    WezelPtr zawieranie() { return poziom({"$"}, &Parser::suma, relacja); }
+    WezelPtr suma() { return poziom({"+", "-"}, &Parser::iloczyn, dzialanie); }
+    WezelPtr iloczyn() { return poziom({"*", "/", "%"}, &Parser::poteg, dzialanie); }
+    WezelPtr poteg() { return poziom({"**"}, &Parser::unarny, dzialanie); }
+
+    WezelPtr unarny()
+    {
+        if (!jest("-") && !jest("+") && !jest(".NOT.")) return przyrostkowy();
+        Zaglebienie z(*this);
+        const Token& op = biezacy();
+        ++i_;
+        WezelPtr w = unarny();
+        if (op.tekst == ".NOT.") return sprawdz(std::make_shared<Negacja>(std::move(w)), op);
+        // -5 is a literal, not a negation evaluated each time
+        if (op.tekst == "-" && w->jestStala()) {
+            const Wartosc& s = static_cast<const Stala&>(*w).wartosc();
+            if (s.jestLiczba()) return std::make_shared<Stala>(Wartosc(-s.liczba()));
+        }
+        return sprawdz(std::make_shared<ZnakJednoargumentowy>(op.tekst == "-", std::move(w)), op);
+    }
+
+    WezelPtr przyrostkowy()
+    {
+        WezelPtr w = podstawowy();
+        for (;;) {
+            const Token& op = biezacy();
+            if (przyjmij("[")) {
+                do {
+                    w = sprawdz(std::make_shared<Indeks>(w, przypisanie()), op);
+                } while (przyjmij(","));
+                oczekuj("]");
+            } else if (przyjmij(":")) {
+                if (biezacy().rodzaj != Rodzaj::Nazwa) bladSkladni(biezacy(), "oczekiwano nazwy metody");
+                std::string nazwa = biezacy().tekst;
+                ++i_;
+                const bool wywolanie = jest("(");
+                std::vector<WezelPtr> argumenty;
+                if (wywolanie) argumenty = argumentyWywolania();
+                w = sprawdz(std::make_shared<Komunikat>(w, std::move(nazwa), std::move(argumenty), wywolanie), op);
+            } else {
+                return w;
+            }
+        }
+    }
+
+    // ( [a] {, [a]} ): an empty argument is NIL.
+    std::vector<WezelPtr> argumentyWywolania() { return elementy("(", ")"); }
+
+    std::vector<WezelPtr> elementy(const char* otwierajacy, const char* zamykajacy)
+    {
+        oczekuj(otwierajacy);
+        std::vector<WezelPtr> wynik;
+        if (przyjmij(zamykajacy)) return wynik;
+        for (;;) {
+            if (jest(",") || jest(zamykajacy))
+                wynik.push_back(std::make_shared<Stala>(Wartosc()));
+            else
+                wynik.push_back(przypisanie());
+            if (wynik.size() > 1000) bladSkladni(biezacy(), "zbyt wiele argumentów");
+            if (przyjmij(zamykajacy)) return wynik;
+            if (!przyjmij(","))
+                bladSkladni(biezacy(), std::string("oczekiwano „,” albo „") + zamykajacy + "”");
+        }
+    }
+
+    WezelPtr podstawowy()
+    {
+        Zaglebienie z(*this);
+        const Token& t = biezacy();
+        switch (t.rodzaj) {
+        case Rodzaj::Liczba: ++i_; return std::make_shared<Stala>(Wartosc(t.liczba));
+        case Rodzaj::Tekst: ++i_; return std::make_shared<Stala>(Wartosc(t.tekst));
+        case Rodzaj::Logiczna: ++i_; return std::make_shared<Stala>(Wartosc(t.logiczna));
+        case Rodzaj::Nazwa: return nazwa();
+        case Rodzaj::Koniec: bladSkladni(t, "oczekiwano wyrażenia");
+        case Rodzaj::Symbol: break;
+        }
+        if (przyjmij("(")) {
+            WezelPtr w = lista();
+            oczekuj(")");
+            return w;
+        }
+        if (jest("{")) return nastepny().rodzaj == Rodzaj::Symbol && nastepny().tekst == "|" ? blok() : tablica();
+        bladSkladni(t, "oczekiwano wyrażenia");
+    }
+
+    WezelPtr tablica()
+    {
+        const Token& t = biezacy();
+        return sprawdz(std::make_shared<TablicaLiteral>(elementy("{", "}")), t);
+    }
+
+    WezelPtr blok()
+    {
+        const Token& t = biezacy();
+        oczekuj("{");
+        oczekuj("|");
+        Zakres zakres;
+        if (!jest("|")) {
+            for (;;) {
+                if (biezacy().rodzaj != Rodzaj::Nazwa) bladSkladni(biezacy(), "oczekiwano nazwy parametru");
+                zakres.nazwy.push_back(wielkie(biezacy().tekst));
+                ++i_;
+                if (!przyjmij(",")) break;
+            }
+        }
+        oczekuj("|");
+        const std::size_t liczba = zakres.nazwy.size();
+        zakresy_.push_back(std::move(zakres));
+        const int przypisaniaPrzed = przypisaniaParametrow_;
+        WezelPtr cialo = lista();
+        // assignments inside the block change the block's own frame, not the enclosing one
+        przypisaniaParametrow_ = przypisaniaPrzed;
+        const bool przechwytuje = zakresy_.back().przechwytuje;
+        zakresy_.pop_back();
+        oczekuj("}");
+        return sprawdz(std::make_shared<BlokLiteral>(std::move(cialo), liczba, przechwytuje), t);
+    }
+
+    WezelPtr nazwa()
+    {
+        const Token& t = biezacy();
+        ++i_;
+        const std::string duze = wielkie(t.tekst);
+        if (jest("(")) return wywolanie(t, duze);
+        if (jest("->")) {
+            ++i_;
+            if (biezacy().rodzaj != Rodzaj::Nazwa) bladSkladni(biezacy(), "oczekiwano nazwy pola albo zmiennej");
+            std::string pole = biezacy().tekst;
+            ++i_;
+            if (duze == "M" || duze == "MEMVAR") return std::make_shared<ZmiennaPamieci>(std::move(pole));
+            if (duze == "FIELD" || duze == "_FIELD") return std::make_shared<PoleObszaru>(std::string(), std::move(pole));
+            return std::make_shared<PoleObszaru>(t.tekst, std::move(pole));
+        }
+        if (duze == "NIL") return std::make_shared<Stala>(Wartosc());
+        for (std::size_t z = zakresy_.size(); z-- > 0;) {
+            const auto& nazwy = zakresy_[z].nazwy;
+            for (std::size_t k = 0; k < nazwy.size(); ++k)
+                if (nazwy[k] == duze) {
+                    for (std::size_t w = z + 1; w < zakresy_.size(); ++w) zakresy_[w].przechwytuje = true;
+                    return std::make_shared<Parametr>(static_cast<int>(zakresy_.size() - 1 - z), k);
+                }
+        }
+        return std::make_shared<PoleLubZmienna>(t.tekst);
+    }
+
+    WezelPtr wywolanie(const Token& t, const std::string& duze)
+    {
+        std::vector<WezelPtr> argumenty = argumentyWywolania();
+        if (duze == "IIF" || duze == "IF") {
+            if (argumenty.size() != 3) bladSkladni(t, duze + " wymaga trzech argumentów");
+            return sprawdz(std::make_shared<Iif>(argumenty[0], argumenty[1], argumenty[2]), t);
+        }
+        if (const FunkcjaWyrazenia f = znajdzFunkcje(duze))
+            return sprawdz(std::make_shared<Wywolanie>(f, std::move(argumenty)), t);
+        return sprawdz(std::make_shared<WywolanieNazwy>(t.tekst, std::move(argumenty)), t);
+    }
+
+    std::vector<Token> t_;
+    std::size_t i_ = 0;
+    std::vector<Zakres> zakresy_;
+    int rekurencja_ = 0;
+    int przypisaniaParametrow_ = 0;
+};
+
+} // namespace
+
+WezelPtr kompilujTekst(const std::string& tekst, const std::vector<std::string>& parametry)
+{
+    return Parser(tekst, parametry).calosc();
+}
+
+} // namespace jx::wyrazenia

@@ -1,0 +1,555 @@
+#include "WezlyWyrazenia.h"
+
+#include "BladWykonania.h"
+#include "Operatory.h"
+#include "RejestrKlas.h"
+#include "ZmiennePubliczne.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <new>
+
+namespace jx::wyrazenia {
+
+namespace {
+
+const Wartosc kPrawda(true);
+const Wartosc kFalsz(false);
+
+const Wartosc& logiczna(bool b) { return b ? kPrawda : kFalsz; }
+
+bool wymagajLogicznej(const Wartosc& w, const char* gdzie)
+{
+    if (!w.jestLogiczna())
+        throw BladWykonania(std::string("Błąd typu: ") + gdzie + " wymaga wartości logicznej, otrzymano " +
+                            typOtrzymany(w.typ()));
+    return w.logiczna();
+}
+
+// Recursion through blocks (a block that evaluates itself through a variable) would exhaust
+// the stack; the depth is bounded by the stack used since the outermost evaluation.
+constexpr std::uintptr_t kBudzetStosu = 1024 * 1024;
+thread_local std::uintptr_t gPodstawaStosu = 0;
+
+class StraznikStosu {
+public:
+    StraznikStosu()
+    {
+        char znacznik = 0;
+        const auto tutaj = reinterpret_cast<std::uintptr_t>(&znacznik);
+        if (gPodstawaStosu == 0) {
+            gPodstawaStosu = tutaj;
+            pierwszy_ = true;
+            return;
+        }
+        const auto zuzyte = gPodstawaStosu > tutaj ? gPodstawaStosu - tutaj : tutaj - gPodstawaStosu;
+        if (zuzyte > kBudzetStosu) throw BladWykonania("Zbyt głębokie zagnieżdżenie wywołań bloków kodu");
+    }
+    ~StraznikStosu()
+    {
+        if (pierwszy_) gPodstawaStosu = 0;
+    }
+    StraznikStosu(const StraznikStosu&) = delete;
+    StraznikStosu& operator=(const StraznikStosu&) = delete;
+
+private:
+    bool pierwszy_ = false;
+};
+
+// The parameter frames around a block at the moment it was made, kept by the block.
+struct Otoczenie {
+    std::vector<std::vector<Wartosc>> poziomy;
+    std::vector<Ramka> ramki;
+};
+
+std::shared_ptr<Otoczenie> zachowaj(const Ramka* ramka)
+{
+    auto o = std::make_shared<Otoczenie>();
+    for (const Ramka* r = ramka; r; r = r->wyzej) o->poziomy.emplace_back(r->wartosci, r->wartosci + r->ile);
+    o->ramki.resize(o->poziomy.size());
+    for (std::size_t k = 0; k < o->ramki.size(); ++k)
+        o->ramki[k] = Ramka{o->poziomy[k].data(), o->poziomy[k].size(),
+                            k + 1 < o->ramki.size() ? &o->ramki[k + 1] : nullptr};
+    return o;
+}
+
+class BlokSkompilowany : public Blok {
+public:
+    BlokSkompilowany(WezelPtr cialo, std::size_t liczbaParametrow, std::shared_ptr<Otoczenie> otoczenie)
+        : cialo_(std::move(cialo)), liczbaParametrow_(liczbaParametrow), otoczenie_(std::move(otoczenie))
+    {
+    }
+    Wartosc wykonaj(Argumenty argumenty) const override
+    {
+        const Ramka* wyzej = otoczenie_ && !otoczenie_->ramki.empty() ? otoczenie_->ramki.data() : nullptr;
+        return wyrazenia::wykonaj(*cialo_, liczbaParametrow_, argumenty, wyzej);
+    }
+
+private:
+    WezelPtr cialo_;
+    std::size_t liczbaParametrow_;
+    std::shared_ptr<Otoczenie> otoczenie_;
+};
+
+std::size_t numerElementu(const Wartosc& indeks)
+{
+    if (!indeks.jestLiczba())
+        throw BladWykonania(std::string("Błąd typu: indeks tablicy musi być liczbą, otrzymano ") +
+                            typOtrzymany(indeks.typ()));
+    const double n = std::trunc(indeks.liczba());
+    if (!(n >= 1 && n <= 4294967295.0)) throw BladWykonania("Indeks tablicy poza zakresem: " + indeks.opis());
+    return static_cast<std::size_t>(n);
+}
+
+} // namespace
+
+Wartosc wykonaj(const Wezel& korzen, std::size_t liczbaParametrow, Argumenty argumenty, const Ramka* wyzej)
+{
+    StraznikStosu straznik;
+    std::array<Wartosc, 4> male;
+    std::vector<Wartosc> duze;
+    Wartosc* wartosci = male.data();
+    if (liczbaParametrow > male.size()) {
+        duze.resize(liczbaParametrow);
+        wartosci = duze.data();
+    }
+    for (std::size_t i = 0; i < liczbaParametrow && i < argumenty.size(); ++i) wartosci[i] = argumenty[i];
+    const Ramka ramka{wartosci, liczbaParametrow, wyzej};
+    try {
+        Wartosc bufor;
+        const Wartosc& wynik = korzen.oblicz(&ramka, bufor);
+        if (&wynik == &bufor) return bufor;
+        return wynik;
+    } catch (const BladWykonania&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw BladWykonania("Brak pamięci do obliczenia wyrażenia");
+    } catch (const std::exception& e) {
+        // Whatever a registered function lets escape reaches the caller as the runtime error.
+        throw BladWykonania(e.what());
+    }
+}
+
+void Wezel::przypisz(const Ramka*, const Wartosc&) const
+{
+    throw BladWykonania("Tej części wyrażenia nie można przypisać wartości");
+}
+
+// Parametr
+
+const Ramka* Parametr::ramkaParametru(const Ramka* ramka) const
+{
+    for (int i = 0; i < poziom_ && ramka; ++i) ramka = ramka->wyzej;
+    return ramka;
+}
+
+const Wartosc& Parametr::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    const Ramka* r = ramkaParametru(ramka);
+    if (!r || indeks_ >= r->ile) {
+        bufor = Wartosc();
+        return bufor;
+    }
+    return r->wartosci[indeks_];
+}
+
+void Parametr::przypisz(const Ramka* ramka, const Wartosc& wartosc) const
+{
+    const Ramka* r = ramkaParametru(ramka);
+    if (r && indeks_ < r->ile) r->wartosci[indeks_] = wartosc;
+}
+
+// PamiecPola
+
+int PamiecPola::pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const
+{
+    const std::uint64_t generacja = dostep.generacja(obszar);
+    const std::uint32_t wersja = wersja_.load(std::memory_order_acquire);
+    if ((wersja & 1u) == 0) {
+        const DostepDoPol* d = dostep_.load(std::memory_order_relaxed);
+        const int o = obszar_.load(std::memory_order_relaxed);
+        const std::uint64_t g = generacja_.load(std::memory_order_relaxed);
+        const int p = pozycja_.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (wersja_.load(std::memory_order_relaxed) == wersja && d == &dostep && o == obszar && g == generacja)
+            return p;
+    }
+    const int p = dostep.pozycjaPola(obszar, nazwa);
+    std::uint32_t oczekiwana = wersja_.load(std::memory_order_relaxed);
+    if ((oczekiwana & 1u) == 0 &&
+        wersja_.compare_exchange_strong(oczekiwana, oczekiwana + 1, std::memory_order_acquire)) {
+        std::atomic_thread_fence(std::memory_order_release);
+        dostep_.store(&dostep, std::memory_order_relaxed);
+        obszar_.store(obszar, std::memory_order_relaxed);
+        generacja_.store(generacja, std::memory_order_relaxed);
+        pozycja_.store(p, std::memory_order_relaxed);
+        wersja_.store(oczekiwana + 2, std::memory_order_release);
+    }
+    return p;
+}
+
+// PoleLubZmienna
+
+const Wartosc& PoleLubZmienna::oblicz(const Ramka*, Wartosc& bufor) const
+{
+    if (DostepDoPol* d = dostepDoPol()) {
+        const int obszar = d->biezacyObszar();
+        if (obszar > 0) {
+            const int p = pamiec_.pozycja(*d, obszar, nazwa_);
+            if (p >= 0) {
+                bufor = d->wartoscPola(obszar, p);
+                return bufor;
+            }
+        }
+    }
+    if (!ZmiennePubliczne::istnieje(nazwa_)) throw BladWykonania("Nieznana zmienna lub pole: " + nazwa_);
+    bufor = ZmiennePubliczne::pobierz(nazwa_);
+    return bufor;
+}
+
+void PoleLubZmienna::przypisz(const Ramka*, const Wartosc& wartosc) const
+{
+    if (DostepDoPol* d = dostepDoPol()) {
+        const int obszar = d->biezacyObszar();
+        if (obszar > 0) {
+            const int p = pamiec_.pozycja(*d, obszar, nazwa_);
+            if (p >= 0) {
+                d->zapiszPole(obszar, p, wartosc);
+                return;
+            }
+        }
+    }
+    if (!ZmiennePubliczne::istnieje(nazwa_)) throw BladWykonania("Nieznana zmienna lub pole: " + nazwa_);
+    ZmiennePubliczne::ustaw(nazwa_, wartosc);
+}
+
+// PoleObszaru
+
+std::pair<int, int> PoleObszaru::znajdz(DostepDoPol*& dostep) const
+{
+    const std::string opis = alias_.empty() ? nazwa_ : alias_ + "->" + nazwa_;
+    dostep = dostepDoPol();
+    if (!dostep) throw BladWykonania("Nieznane pole: " + opis);
+    const int obszar = alias_.empty() ? dostep->biezacyObszar() : dostep->obszarAliasu(alias_);
+    if (obszar <= 0) {
+        if (alias_.empty()) throw BladWykonania("Nieznane pole: " + opis + " (żaden obszar roboczy nie jest wybrany)");
+        throw BladWykonania("Nieznany alias: " + alias_);
+    }
+    const int p = pamiec_.pozycja(*dostep, obszar, nazwa_);
+    if (p < 0) throw BladWykonania("Nieznane pole: " + opis);
+    return {obszar, p};
+}
+
+const Wartosc& PoleObszaru::oblicz(const Ramka*, Wartosc& bufor) const
+{
+    DostepDoPol* d = nullptr;
+    const auto [obszar, p] = znajdz(d);
+    bufor = d->wartoscPola(obszar, p);
+    return bufor;
+}
+
+void PoleObszaru::przypisz(const Ramka*, const Wartosc& wartosc) const
+{
+    DostepDoPol* d = nullptr;
+    const auto [obszar, p] = znajdz(d);
+    d->zapiszPole(obszar, p, wartosc);
+}
+
+// ZmiennaPamieci
+
+const Wartosc& ZmiennaPamieci::oblicz(const Ramka*, Wartosc& bufor) const
+{
+    if (!ZmiennePubliczne::istnieje(nazwa_)) throw BladWykonania("Nieznana zmienna: " + nazwa_);
+    bufor = ZmiennePubliczne::pobierz(nazwa_);
+    return bufor;
+}
+
+void ZmiennaPamieci::przypisz(const Ramka*, const Wartosc& wartosc) const
+{
+    ZmiennePubliczne::ustaw(nazwa_, wartosc);
+}
+
+// Lista
+
+Lista::Lista(std::vector<WezelPtr> elementy) : elementy_(std::move(elementy))
+{
+    for (const auto& e : elementy_) dziecko(e);
+}
+
+const Wartosc& Lista::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    for (std::size_t i = 0; i + 1 < elementy_.size(); ++i) {
+        Wartosc pomijany;
+        elementy_[i]->oblicz(ramka, pomijany);
+    }
+    return elementy_.back()->oblicz(ramka, bufor);
+}
+
+// Logiczne, Negacja
+
+Logiczne::Logiczne(Rodzaj r, WezelPtr l, WezelPtr p) : rodzaj_(r), lewy_(std::move(l)), prawy_(std::move(p))
+{
+    dziecko(lewy_);
+    dziecko(prawy_);
+}
+
+const Wartosc& Logiczne::oblicz(const Ramka* ramka, Wartosc&) const
+{
+    const char* nazwa = rodzaj_ == Rodzaj::I ? "operator .AND." : "operator .OR.";
+    Wartosc b;
+    const bool l = wymagajLogicznej(lewy_->oblicz(ramka, b), nazwa);
+    if (rodzaj_ == Rodzaj::I ? !l : l) return logiczna(l);
+    Wartosc c;
+    return logiczna(wymagajLogicznej(prawy_->oblicz(ramka, c), nazwa));
+}
+
+Negacja::Negacja(WezelPtr w) : w_(std::move(w)) { dziecko(w_); }
+
+const Wartosc& Negacja::oblicz(const Ramka* ramka, Wartosc&) const
+{
+    Wartosc b;
+    return logiczna(!wymagajLogicznej(w_->oblicz(ramka, b), "operator .NOT."));
+}
+
+// Porownanie
+
+Porownanie::Porownanie(Relacja r, WezelPtr l, WezelPtr p, bool kopiujLewy)
+    : relacja_(r), lewy_(std::move(l)), prawy_(std::move(p)), kopiujLewy_(kopiujLewy)
+{
+    dziecko(lewy_);
+    dziecko(prawy_);
+}
+
+const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc&) const
+{
+    Wartosc bl;
+    const Wartosc* l = &lewy_->oblicz(ramka, bl);
+    if (kopiujLewy_ && l != &bl) {
+        bl = *l;
+        l = &bl;
+    }
+    Wartosc bp;
+    const Wartosc& p = prawy_->oblicz(ramka, bp);
+    switch (relacja_) {
+    case Relacja::Rowne: return logiczna(rowne(*l, p, false));
+    case Relacja::Dokladnie: return logiczna(rowne(*l, p, true));
+    case Relacja::Rozne: return logiczna(!rowne(*l, p, false));
+    case Relacja::Mniejsze: return logiczna(porownaj(*l, p) < 0);
+    case Relacja::MniejszeRowne: return logiczna(porownaj(*l, p) <= 0);
+    case Relacja::Wieksze: return logiczna(porownaj(*l, p) > 0);
+    case Relacja::WiekszeRowne: return logiczna(porownaj(*l, p) >= 0);
+    case Relacja::Zawiera: return logiczna(zawiera(*l, p));
+    }
+    return kFalsz;
+}
+
+// Dzialanie, ZnakJednoargumentowy
+
+Dzialanie::Dzialanie(OperatorDwuargumentowy op, WezelPtr l, WezelPtr p, bool kopiujLewy)
+    : op_(op), lewy_(std::move(l)), prawy_(std::move(p)), kopiujLewy_(kopiujLewy)
+{
+    dziecko(lewy_);
+    dziecko(prawy_);
+}
+
+const Wartosc& Dzialanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    Wartosc bl;
+    const Wartosc* l = &lewy_->oblicz(ramka, bl);
+    if (kopiujLewy_ && l != &bl) {
+        bl = *l;
+        l = &bl;
+    }
+    Wartosc bp;
+    const Wartosc& p = prawy_->oblicz(ramka, bp);
+    bufor = op_(*l, p);
+    return bufor;
+}
+
+ZnakJednoargumentowy::ZnakJednoargumentowy(bool minus, WezelPtr w) : minus_(minus), w_(std::move(w)) { dziecko(w_); }
+
+const Wartosc& ZnakJednoargumentowy::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    const Wartosc& w = w_->oblicz(ramka, bufor);
+    if (minus_) {
+        Wartosc wynik = zmienZnak(w);
+        bufor = std::move(wynik);
+        return bufor;
+    }
+    if (!w.jestLiczba())
+        throw BladWykonania(std::string("Błąd typu: nie można użyć znaku + przed wartością typu ") +
+                            typOtrzymany(w.typ()));
+    return w;
+}
+
+// Iif
+
+Iif::Iif(WezelPtr warunek, WezelPtr tak, WezelPtr nie)
+    : warunek_(std::move(warunek)), tak_(std::move(tak)), nie_(std::move(nie))
+{
+    dziecko(warunek_);
+    dziecko(tak_);
+    dziecko(nie_);
+}
+
+const Wartosc& Iif::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    Wartosc b;
+    const bool w = wymagajLogicznej(warunek_->oblicz(ramka, b), "warunek IIF");
+    return (w ? tak_ : nie_)->oblicz(ramka, bufor);
+}
+
+// Calls
+
+Argumentowy::Argumentowy(std::vector<WezelPtr> argumenty) : argumenty_(std::move(argumenty))
+{
+    for (const auto& a : argumenty_) dziecko(a);
+}
+
+template <class F>
+Wartosc Argumentowy::zArgumentami(const Ramka* ramka, F&& f) const
+{
+    const std::size_t n = argumenty_.size();
+    std::array<Wartosc, 6> male;
+    std::vector<Wartosc> duze;
+    Wartosc* a = male.data();
+    if (n > male.size()) {
+        duze.resize(n);
+        a = duze.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Wartosc& w = argumenty_[i]->oblicz(ramka, a[i]);
+        if (&w != &a[i]) a[i] = w;
+    }
+    return f(Argumenty(a, n));
+}
+
+Wywolanie::Wywolanie(FunkcjaWyrazenia f, std::vector<WezelPtr> argumenty) : Argumentowy(std::move(argumenty)), f_(f) {}
+
+const Wartosc& Wywolanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    bufor = zArgumentami(ramka, f_);
+    return bufor;
+}
+
+WywolanieNazwy::WywolanieNazwy(std::string nazwa, std::vector<WezelPtr> argumenty)
+    : Argumentowy(std::move(argumenty)), nazwa_(std::move(nazwa))
+{
+}
+
+const Wartosc& WywolanieNazwy::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    if (const FunkcjaWyrazenia f = znajdzFunkcje(nazwa_)) {
+        bufor = zArgumentami(ramka, f);
+        return bufor;
+    }
+    const auto& rejestr = RejestrKlas::instancja();
+    if (!rejestr.istnieje(nazwa_)) throw BladWykonania("Nieznana funkcja: " + nazwa_ + "()");
+    bufor = rejestr.klasa(nazwa_);
+    return bufor;
+}
+
+Komunikat::Komunikat(WezelPtr obiekt, std::string nazwa, std::vector<WezelPtr> argumenty, bool wywolanie)
+    : Argumentowy(std::move(argumenty)), obiekt_(std::move(obiekt)), nazwa_(std::move(nazwa)), wywolanie_(wywolanie)
+{
+    dziecko(obiekt_);
+}
+
+Obiekt& Komunikat::odbiorca(const Wartosc& w) const
+{
+    if (!w.jestObiektem() || !w.obiekt())
+        throw BladWykonania("Błąd typu: komunikat " + nazwa_ + " wysłany do wartości typu " +
+                            typOtrzymany(w.typ()) + ", a nie do obiektu");
+    return *w.obiekt();
+}
+
+const Wartosc& Komunikat::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    Wartosc o;
+    const Wartosc& w = obiekt_->oblicz(ramka, o);
+    odbiorca(w);
+    const ObiektPtr trzymany = w.obiekt(); // kept alive through the call
+    bufor = zArgumentami(ramka, [&](Argumenty a) { return trzymany->wyslij(nazwa_, a); });
+    return bufor;
+}
+
+void Komunikat::przypisz(const Ramka* ramka, const Wartosc& wartosc) const
+{
+    Wartosc o;
+    const Wartosc& w = obiekt_->oblicz(ramka, o);
+    odbiorca(w);
+    const ObiektPtr trzymany = w.obiekt();
+    trzymany->ustaw(nazwa_, wartosc);
+}
+
+// Indeks
+
+Indeks::Indeks(WezelPtr tablica, WezelPtr indeks) : tablica_(std::move(tablica)), indeks_(std::move(indeks))
+{
+    dziecko(tablica_);
+    dziecko(indeks_);
+}
+
+Wartosc& Indeks::element(const Ramka* ramka, Wartosc& tablica) const
+{
+    const Wartosc& t = tablica_->oblicz(ramka, tablica);
+    if (&t != &tablica) tablica = t;
+    if (!tablica.jestTablica())
+        throw BladWykonania(std::string("Błąd typu: indeks użyty dla wartości typu ") +
+                            typOtrzymany(tablica.typ()) + ", a nie dla tablicy");
+    Wartosc bi;
+    return tablica[numerElementu(indeks_->oblicz(ramka, bi))];
+}
+
+const Wartosc& Indeks::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    Wartosc tablica;
+    bufor = element(ramka, tablica);
+    return bufor;
+}
+
+void Indeks::przypisz(const Ramka* ramka, const Wartosc& wartosc) const
+{
+    Wartosc tablica;
+    element(ramka, tablica) = wartosc;
+}
+
+// TablicaLiteral, BlokLiteral, Przypisanie
+
+TablicaLiteral::TablicaLiteral(std::vector<WezelPtr> elementy) : Argumentowy(std::move(elementy)) {}
+
+const Wartosc& TablicaLiteral::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    bufor = zArgumentami(ramka, [](Argumenty a) { return Wartosc(Tablica(a.begin(), a.end())); });
+    return bufor;
+}
+
+BlokLiteral::BlokLiteral(WezelPtr cialo, std::size_t liczbaParametrow, bool przechwytuje)
+    : cialo_(std::move(cialo)), liczbaParametrow_(liczbaParametrow), przechwytuje_(przechwytuje)
+{
+    dziecko(cialo_);
+}
+
+const Wartosc& BlokLiteral::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    auto otoczenie = przechwytuje_ ? zachowaj(ramka) : nullptr;
+    bufor = BlokPtr(std::make_shared<BlokSkompilowany>(cialo_, liczbaParametrow_, std::move(otoczenie)));
+    return bufor;
+}
+
+Przypisanie::Przypisanie(WezelPtr cel, WezelPtr wartosc) : cel_(std::move(cel)), wartosc_(std::move(wartosc))
+{
+    dziecko(cel_);
+    dziecko(wartosc_);
+}
+
+const Wartosc& Przypisanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    const Wartosc& w = wartosc_->oblicz(ramka, bufor);
+    if (&w != &bufor) bufor = w;
+    cel_->przypisz(ramka, bufor);
+    return bufor;
+}
+
+} // namespace jx::wyrazenia

@@ -1,0 +1,299 @@
+#pragma once
+// The nodes of a compiled expression tree. Internal to the runtime: the compiler builds
+// them, Wyrazenie and compiled blocks evaluate them.
+
+#include "DostepDoPol.h"
+#include "FunkcjeWyrazen.h"
+#include "Wartosc.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace jx::wyrazenia {
+
+// The parameters of one block call (or of the expression itself), linked to the frames of
+// the blocks around it.
+struct Ramka {
+    Wartosc* wartosci = nullptr;
+    std::size_t ile = 0;
+    const Ramka* wyzej = nullptr;
+};
+
+class Wezel;
+using WezelPtr = std::shared_ptr<const Wezel>;
+
+class Wezel {
+public:
+    virtual ~Wezel() = default;
+    // The value, either held by the node (a literal, a parameter) or written into `bufor`.
+    virtual const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const = 0;
+    virtual bool przypisywalny() const { return false; }
+    virtual void przypisz(const Ramka* ramka, const Wartosc& wartosc) const;
+    virtual bool jestStala() const { return false; }
+    virtual bool jestBlokiem() const { return false; }
+
+    // Depth of the subtree; the compiler bounds it so that evaluation cannot exhaust the stack.
+    int glebokosc() const { return glebokosc_; }
+
+protected:
+    void dziecko(const WezelPtr& w)
+    {
+        if (w && w->glebokosc_ + 1 > glebokosc_) glebokosc_ = w->glebokosc_ + 1;
+    }
+
+private:
+    int glebokosc_ = 1;
+};
+
+class Stala : public Wezel {
+public:
+    explicit Stala(Wartosc w) : wartosc_(std::move(w)) {}
+    const Wartosc& oblicz(const Ramka*, Wartosc&) const override { return wartosc_; }
+    bool jestStala() const override { return true; }
+    const Wartosc& wartosc() const { return wartosc_; }
+
+private:
+    Wartosc wartosc_;
+};
+
+class Parametr : public Wezel {
+public:
+    Parametr(int poziom, std::size_t indeks) : poziom_(poziom), indeks_(indeks) {}
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    bool przypisywalny() const override { return true; }
+    void przypisz(const Ramka* ramka, const Wartosc& wartosc) const override;
+
+private:
+    const Ramka* ramkaParametru(const Ramka* ramka) const;
+    int poziom_;
+    std::size_t indeks_;
+};
+
+// The position of a field in a work area, remembered per (field access, area, generation):
+// a hit costs the comparisons, a miss asks the database layer once. Readers on several
+// threads see either the old or the new entry whole (a sequence counter guards it).
+class PamiecPola {
+public:
+    int pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const;
+
+private:
+    mutable std::atomic<std::uint32_t> wersja_{0};
+    mutable std::atomic<const DostepDoPol*> dostep_{nullptr};
+    mutable std::atomic<int> obszar_{0};
+    mutable std::atomic<std::uint64_t> generacja_{0};
+    mutable std::atomic<int> pozycja_{-1};
+};
+
+// A bare name: a field of the current work area, else a public variable.
+class PoleLubZmienna : public Wezel {
+public:
+    explicit PoleLubZmienna(std::string nazwa) : nazwa_(std::move(nazwa)) {}
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    bool przypisywalny() const override { return true; }
+    void przypisz(const Ramka* ramka, const Wartosc& wartosc) const override;
+
+private:
+    std::string nazwa_;
+    PamiecPola pamiec_;
+};
+
+// FIELD->X (empty alias: the current work area) and ALIAS->X.
+class PoleObszaru : public Wezel {
+public:
+    PoleObszaru(std::string alias, std::string nazwa) : alias_(std::move(alias)), nazwa_(std::move(nazwa)) {}
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    bool przypisywalny() const override { return true; }
+    void przypisz(const Ramka* ramka, const Wartosc& wartosc) const override;
+
+private:
+    // The area and the field's position; raises the runtime error when either is missing.
+    std::pair<int, int> znajdz(DostepDoPol*& dostep) const;
+    std::string alias_;
+    std::string nazwa_;
+    PamiecPola pamiec_;
+};
+
+// M->x and MEMVAR->x: a public variable.
+class ZmiennaPamieci : public Wezel {
+public:
+    explicit ZmiennaPamieci(std::string nazwa) : nazwa_(std::move(nazwa)) {}
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    bool przypisywalny() const override { return true; }
+    void przypisz(const Ramka* ramka, const Wartosc& wartosc) const override;
+
+private:
+    std::string nazwa_;
+};
+
+// a, b, c: each in turn, the value of the last.
+class Lista : public Wezel {
+public:
+    explicit Lista(std::vector<WezelPtr> elementy);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    std::vector<WezelPtr> elementy_;
+};
+
+class Logiczne : public Wezel {
+public:
+    enum class Rodzaj { I, Lub };
+    Logiczne(Rodzaj r, WezelPtr l, WezelPtr p);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    Rodzaj rodzaj_;
+    WezelPtr lewy_, prawy_;
+};
+
+class Negacja : public Wezel {
+public:
+    explicit Negacja(WezelPtr w);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    WezelPtr w_;
+};
+
+enum class Relacja { Rowne, Dokladnie, Rozne, Mniejsze, MniejszeRowne, Wieksze, WiekszeRowne, Zawiera };
+
+class Porownanie : public Wezel {
+public:
+    Porownanie(Relacja r, WezelPtr l, WezelPtr p, bool kopiujLewy);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    Relacja relacja_;
+    WezelPtr lewy_, prawy_;
+    bool kopiujLewy_;
+};
+
+using OperatorDwuargumentowy = Wartosc (*)(const Wartosc&, const Wartosc&);
+
+class Dzialanie : public Wezel {
+public:
+    // kopiujLewy: the right side assigns to a parameter, so the left value must be taken first.
+    Dzialanie(OperatorDwuargumentowy op, WezelPtr l, WezelPtr p, bool kopiujLewy);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    OperatorDwuargumentowy op_;
+    WezelPtr lewy_, prawy_;
+    bool kopiujLewy_;
+};
+
+class ZnakJednoargumentowy : public Wezel {
+public:
+    ZnakJednoargumentowy(bool minus, WezelPtr w);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    bool minus_;
+    WezelPtr w_;
+};
+
+class Iif : public Wezel {
+public:
+    Iif(WezelPtr warunek, WezelPtr tak, WezelPtr nie);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    WezelPtr warunek_, tak_, nie_;
+};
+
+// Arguments are evaluated into one contiguous run, as the called function reads them.
+class Argumentowy : public Wezel {
+protected:
+    explicit Argumentowy(std::vector<WezelPtr> argumenty);
+    template <class F>
+    Wartosc zArgumentami(const Ramka* ramka, F&& f) const;
+    std::vector<WezelPtr> argumenty_;
+};
+
+class Wywolanie : public Argumentowy {
+public:
+    Wywolanie(FunkcjaWyrazenia f, std::vector<WezelPtr> argumenty);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    FunkcjaWyrazenia f_;
+};
+
+// A name not registered as a function when compiled: a function registered later, else
+// the class object of a registered class, else the runtime error.
+class WywolanieNazwy : public Argumentowy {
+public:
+    WywolanieNazwy(std::string nazwa, std::vector<WezelPtr> argumenty);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    std::string nazwa_;
+};
+
+// obj:metoda(args) and obj:pole; obj:pole := x sets the member.
+class Komunikat : public Argumentowy {
+public:
+    Komunikat(WezelPtr obiekt, std::string nazwa, std::vector<WezelPtr> argumenty, bool wywolanie);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    bool przypisywalny() const override { return !wywolanie_; }
+    void przypisz(const Ramka* ramka, const Wartosc& wartosc) const override;
+
+private:
+    Obiekt& odbiorca(const Wartosc& w) const;
+    WezelPtr obiekt_;
+    std::string nazwa_;
+    bool wywolanie_;
+};
+
+class Indeks : public Wezel {
+public:
+    Indeks(WezelPtr tablica, WezelPtr indeks);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    bool przypisywalny() const override { return true; }
+    void przypisz(const Ramka* ramka, const Wartosc& wartosc) const override;
+
+private:
+    Wartosc& element(const Ramka* ramka, Wartosc& tablica) const;
+    WezelPtr tablica_, indeks_;
+};
+
+class TablicaLiteral : public Argumentowy {
+public:
+    explicit TablicaLiteral(std::vector<WezelPtr> elementy);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+};
+
+// {|a, b| ...}: evaluates to a block value; `przechwytuje` when the body reads the
+// parameters of the blocks around it, which the block then keeps.
+class BlokLiteral : public Wezel {
+public:
+    BlokLiteral(WezelPtr cialo, std::size_t liczbaParametrow, bool przechwytuje);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    bool jestBlokiem() const override { return true; }
+
+private:
+    WezelPtr cialo_;
+    std::size_t liczbaParametrow_;
+    bool przechwytuje_;
+};
+
+class Przypisanie : public Wezel {
+public:
+    Przypisanie(WezelPtr cel, WezelPtr wartosc);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    WezelPtr cel_, wartosc_;
+};
+
+// Evaluates a tree with its own parameter frame; shared by Wyrazenie and compiled blocks.
+// `wyzej` is the frame chain kept by a block, nullptr for a top-level expression.
+Wartosc wykonaj(const Wezel& korzen, std::size_t liczbaParametrow, Argumenty argumenty, const Ramka* wyzej);
+
+// The compiler: text to tree. Throws BladSkladni.
+WezelPtr kompilujTekst(const std::string& tekst, const std::vector<std::string>& parametry);
+
+} // namespace jx::wyrazenia

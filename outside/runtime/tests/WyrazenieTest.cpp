@@ -1,0 +1,662 @@
+#include "ObszaryWPamieci.h"
+
+#include "BladWykonania.h"
+#include "FunkcjeWyrazen.h"
+#include "RejestrKlas.h"
+#include "Wyrazenie.h"
+#include "ZmiennePubliczne.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+using namespace jx;
+using jx::testy::ObszaryWPamieci;
+using jx::testy::ZainstalowaneObszary;
+
+namespace {
+
+Wartosc oblicz(const std::string& tekst) { return Wyrazenie::kompiluj(tekst)->oblicz(); }
+
+// The runtime error's text for a text that compiles but fails when evaluated.
+std::string bladObliczenia(const std::string& tekst)
+{
+    try {
+        oblicz(tekst);
+    } catch (const BladSkladni& b) {
+        return "składnia: " + b.tekst();
+    } catch (const BladWykonania& b) {
+        return b.tekst();
+    }
+    return "(bez błędu)";
+}
+
+struct Przypadek {
+    std::string tekst;
+    Wartosc oczekiwana;
+};
+
+void sprawdzPrzypadki(const std::vector<Przypadek>& przypadki)
+{
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tekst);
+        try {
+            const Wartosc w = oblicz(p.tekst);
+            EXPECT_TRUE(w == p.oczekiwana) << "otrzymano " << w.opis() << ", oczekiwano " << p.oczekiwana.opis();
+        } catch (const BladWykonania& b) {
+            ADD_FAILURE() << b.tekst();
+        }
+    }
+}
+
+} // namespace
+
+TEST(Wyrazenie, PaddedTextComparisonsFollowTheRuntime)
+{
+    sprawdzPrzypadki({
+        {"'abc' = 'ab'", true},   {"'ab' = 'abc'", false},  {"'abc' == 'ab'", false}, {"'abc' == 'abc'", true},
+        {"'abc' = ''", true},     {"'' = 'abc'", false},    {"'FA ' = 'FA'", true},   {"'FA' = 'FA '", false},
+        {"'FA ' == 'FA'", false}, {"'FA ' == 'FA '", true}, {"'abc' != 'ab'", false}, {"'abc' # 'abd'", true},
+        {"'ab' <> 'abc'", true},  {"'abc' < 'abd'", true},  {"'ab' < 'abc'", true},   {"'abc' <= 'ab'", true},
+        {"'abc' > 'ab'", false},  {"'abc' >= 'ab'", true},  {"'b' > 'abc'", true},    {"'ą' > 'z'", true},
+        {"'a' == 'A'", false},
+    });
+}
+
+TEST(Wyrazenie, ContainmentAndTextArithmetic)
+{
+    sprawdzPrzypadki({
+        {"'b' $ 'abc'", true},
+        {"'bc' $ 'abc'", true},
+        {"'d' $ 'abc'", false},
+        {"'' $ 'abc'", false},
+        {"'ABC' $ 'abc'", false},
+        {"'FA ' $ 'FA |WZ |PA '", true},
+        {"'ab ' + 'cd'", "ab cd"},
+        {"'ab  ' - 'cd'", "abcd  "},
+        {"'ab' - 'cd'", "abcd"},
+        {"'  ab' - 'c'", "  abc"},
+        {"'a ' - 'b ' - 'c'", "abc  "},
+        {"'Zażółć ' - 'gęślą'", "Zażółćgęślą "},
+        {"\"it's\"", "it's"},
+        {"'a\"b'", "a\"b"},
+        {"[it's \"x\"]", "it's \"x\""},
+        {"'x' + [y]", "xy"},
+    });
+}
+
+TEST(Wyrazenie, DateArithmetic)
+{
+    sprawdzPrzypadki({
+        {"DTOS(STOD('20240131') + 1)", "20240201"},
+        {"DTOS(1 + STOD('20240228'))", "20240229"},
+        {"DTOS(STOD('20240301') - 1)", "20240229"},
+        {"DTOS(STOD('20240301') + 1.9)", "20240302"},
+        {"STOD('20240301') - STOD('20240201')", 29},
+        {"STOD('20240101') - STOD('20240201')", -31},
+        {"DTOS(STOD('') + 5)", "        "},
+        {"STOD('20240101') < STOD('20240102')", true},
+        {"STOD('20240101') = STOD('20240101')", true},
+    });
+}
+
+TEST(Wyrazenie, NumbersAndPrecedence)
+{
+    sprawdzPrzypadki({
+        {"1 + 2 * 3", 7},      {"(1 + 2) * 3", 9},    {"10 - 4 - 3", 3},      {"100 / 10 / 5", 2},
+        {"10 / 4", 2.5},       {"7 % 3", 1},          {"-7 % 3", -1},         {"2 ** 10", 1024},
+        {"2 ^ 3", 8},          {"2 ** 3 ** 2", 64},   {"-2 ** 2", 4},         {"2 * -3", -6},
+        {"-(2 + 3)", -5},      {"--4", 4},            {"+4", 4},              {".5 + 1.25", 1.75},
+        {"1 + 2 = 3", true},   {"2 * 3 > 5", true},   {"1 = 1.0", true},      {"(1, 2, 3)", 3},
+        {"NIL == NIL", true},  {"NIL = 1", false},    {".T. = .T.", true},    {".F. < .T.", true},
+        {".y.", true},         {".N.", false},        {"nil", Wartosc()},     {"3 - 2 - 1 = 0", true},
+    });
+}
+
+TEST(Wyrazenie, LogicalOperatorsAndTheirPrecedence)
+{
+    sprawdzPrzypadki({
+        {".T. .AND. .F.", false},
+        {".F. .OR. .T.", true},
+        {".NOT. .T.", false},
+        {"!.F.", true},
+        {".not..f.", true},
+        {".NOT. 1 = 2", true},
+        {"!1 = 2", true},
+        {".T. .OR. .F. .AND. .F.", true},
+        {"(.T. .OR. .F.) .AND. .F.", false},
+        {".NOT. .F. .AND. .F.", false},
+        {"1 < 2 .AND. 'a' $ 'abc'", true},
+        {"1 < 2 == .T.", true},
+        {".T. == .NOT. .F.", true},
+        {"IIF(1 > 2, 'a', 'b')", "b"},
+        {"IF(.T., 1, )", 1},
+        {"IIF(.F., 1, )", Wartosc()},
+        {"iif(.t., 'x', 'y') + 'z'", "xz"},
+    });
+}
+
+TEST(Wyrazenie, AndOrAndIifEvaluateOnlyWhatTheyNeed)
+{
+    // Each right side would fail if it were evaluated.
+    sprawdzPrzypadki({
+        {".F. .AND. NieznanaFunkcja()", false},
+        {".T. .OR. 1 / 0 = 1", true},
+        {"IIF(.T., 1, 1 / 0)", 1},
+        {"IIF(.F., BRAK_ZMIENNEJ, 2)", 2},
+        {".F. .AND. .T. .OR. .T.", true},
+    });
+    EXPECT_EQ(bladObliczenia(".T. .AND. 1 / 0 = 1"), "Dzielenie przez zero");
+}
+
+TEST(Wyrazenie, ArraysAndIndexes)
+{
+    sprawdzPrzypadki({
+        {"{1, 2, 3}[2]", 2},
+        {"LEN({1, {2, 3}})", 2},
+        {"{1, {2, 3}}[2, 1]", 2},
+        {"{1, {2, 3}}[2][2]", 3},
+        {"LEN({})", 0},
+        {"{1, , 3}[2]", Wartosc()},
+        {"{'a', 'b'}[1.9]", "a"},
+    });
+    EXPECT_EQ(bladObliczenia("{1}[3]"), "Indeks tablicy poza zakresem: 3");
+    EXPECT_EQ(bladObliczenia("{1}[0]"), "Indeks tablicy poza zakresem: 0");
+    EXPECT_EQ(bladObliczenia("{1}['a']"), "Błąd typu: indeks tablicy musi być liczbą, otrzymano tekst");
+    EXPECT_EQ(bladObliczenia("('abc')[1]"), "Błąd typu: indeks użyty dla wartości typu tekst, a nie dla tablicy");
+}
+
+TEST(Wyrazenie, RuntimeErrorsAreClearPolishTexts)
+{
+    struct Blad {
+        std::string tekst, komunikat;
+    };
+    const std::vector<Blad> bledy = {
+        {"1 / 0", "Dzielenie przez zero"},
+        {"5 % 0", "Dzielenie przez zero"},
+        {"MOD(1, 0)", "Dzielenie przez zero"},
+        {"'a' + 1", "Błąd typu: nie można wykonać operacji + na wartościach typu tekst i liczba"},
+        {"STOD('20240101') * 2", "Błąd typu: nie można wykonać operacji * na wartościach typu data i liczba"},
+        {"1 - 'a'", "Błąd typu: nie można wykonać operacji - na wartościach typu liczba i tekst"},
+        {"NIL + 1", "Błąd typu: nie można wykonać operacji + na wartościach typu NIL i liczba"},
+        {"-'a'", "Błąd typu: nie można zmienić znaku wartości typu tekst"},
+        {"'a' $ 1", "Błąd typu: nie można wykonać operacji $ na wartościach typu tekst i liczba"},
+        {"NieznanaFunkcja(1)", "Nieznana funkcja: NieznanaFunkcja()"},
+        {"BRAK_ZMIENNEJ", "Nieznana zmienna lub pole: BRAK_ZMIENNEJ"},
+        {"M->brak", "Nieznana zmienna: brak"},
+        {"FIELD->NAZWA", "Nieznane pole: NAZWA"},
+        {"KLIENT->NAZWA", "Nieznane pole: KLIENT->NAZWA"},
+        {"1 .AND. .T.", "Błąd typu: operator .AND. wymaga wartości logicznej, otrzymano liczba"},
+        {".F. .OR. 'x'", "Błąd typu: operator .OR. wymaga wartości logicznej, otrzymano tekst"},
+        {".NOT. NIL", "Błąd typu: operator .NOT. wymaga wartości logicznej, otrzymano NIL"},
+        {"IIF(1, 2, 3)", "Błąd typu: warunek IIF wymaga wartości logicznej, otrzymano liczba"},
+        {"'a' < 1", "Nie można porównać wartości typu C z typem N"},
+        {"'a' == 1", "Nie można porównać wartości typu C z typem N"},
+        {"ALLTRIM(5)", "Nieprawidłowy argument 1 funkcji ALLTRIM: oczekiwano tekstu, otrzymano liczba"},
+        {"SUBSTR('abc')", "Nieprawidłowy argument 2 funkcji SUBSTR: oczekiwano liczby, otrzymano NIL"},
+        {"5:cos", "Błąd typu: komunikat cos wysłany do wartości typu liczba, a nie do obiektu"},
+        {"STOD('99991231') + 1", "Data poza zakresem"},
+        {"10 ** 400", "Nieprawidłowy wynik działania (poza zakresem liczb)"},
+        {"REPLICATE('ab', 100000000)", "Zbyt długi tekst w funkcji REPLICATE"},
+        {"EVAL(5)", "Nieprawidłowy argument 1 funkcji EVAL: oczekiwano bloku kodu, otrzymano liczba"},
+    };
+    for (const auto& b : bledy) EXPECT_EQ(bladObliczenia(b.tekst), b.komunikat) << b.tekst;
+}
+
+TEST(Wyrazenie, SyntaxErrorsNameThePositionAndTheToken)
+{
+    struct Skladnia {
+        std::string tekst;
+        std::size_t pozycja;
+        std::string token, komunikat;
+    };
+    const std::vector<Skladnia> przypadki = {
+        {"1 +", 4, "", "Błąd składni na końcu wyrażenia: oczekiwano wyrażenia"},
+        {"(1 + 2", 7, "", "Błąd składni na końcu wyrażenia: oczekiwano „)”"},
+        {"1 + * 2", 5, "*", "Błąd składni na pozycji 5 przy „*”: oczekiwano wyrażenia"},
+        {"1 2", 3, "2", "Błąd składni na pozycji 3 przy „2”: oczekiwano operatora albo końca wyrażenia"},
+        {"'abc", 1, "'abc", "Błąd składni na pozycji 1 przy „'abc”: niezakończony tekst"},
+        {"a ? b", 3, "?", "Błąd składni na pozycji 3 przy „?”: nieoczekiwany znak"},
+        {"'ąę' + ?", 8, "?", "Błąd składni na pozycji 8 przy „?”: nieoczekiwany znak"},
+        {"zażółć", 3, "ż", "Błąd składni na pozycji 3 przy „ż”: nieoczekiwany znak"},
+        {"", 1, "", "Błąd składni na końcu wyrażenia: puste wyrażenie"},
+        {"   ", 4, "", "Błąd składni na końcu wyrażenia: puste wyrażenie"},
+        {"5 := 3", 3, ":=", "Błąd składni na pozycji 3 przy „:=”: tej części wyrażenia nie można przypisać wartości"},
+        {"IIF(.T., 1)", 1, "IIF", "Błąd składni na pozycji 1 przy „IIF”: IIF wymaga trzech argumentów"},
+        {"{|a, 1| a}", 6, "1", "Błąd składni na pozycji 6 przy „1”: oczekiwano nazwy parametru"},
+        {"{|a| a", 7, "", "Błąd składni na końcu wyrażenia: oczekiwano „}”"},
+        {".X. = 1", 1, ".", "Błąd składni na pozycji 1 przy „.”: nieznany operator"},
+        {"obj:", 5, "", "Błąd składni na końcu wyrażenia: oczekiwano nazwy metody"},
+        {"A->", 4, "", "Błąd składni na końcu wyrażenia: oczekiwano nazwy pola albo zmiennej"},
+        {"f(1,", 5, "", "Błąd składni na końcu wyrażenia: oczekiwano wyrażenia"},
+        {"{1, 2", 6, "", "Błąd składni na końcu wyrażenia: oczekiwano „,” albo „}”"},
+        {"f(1 2)", 5, "2", "Błąd składni na pozycji 5 przy „2”: oczekiwano „,” albo „)”"},
+        {"'abc'[1]", 6, "[1]", "Błąd składni na pozycji 6 przy „[1]”: oczekiwano operatora albo końca wyrażenia"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tekst);
+        try {
+            Wyrazenie::kompiluj(p.tekst);
+            ADD_FAILURE() << "skompilowano";
+        } catch (const BladSkladni& b) {
+            EXPECT_EQ(b.tekst(), p.komunikat);
+            EXPECT_EQ(b.pozycja(), p.pozycja);
+            EXPECT_EQ(b.token(), p.token);
+        }
+    }
+}
+
+TEST(Wyrazenie, TooDeepTextsAreRefusedWhenCompiled)
+{
+    const std::string nawiasy = std::string(300, '(') + "1" + std::string(300, ')');
+    const std::string lancuch = [] {
+        std::string t = "1";
+        for (int i = 0; i < 500; ++i) t += "+1";
+        return t;
+    }();
+    for (const auto& t : {nawiasy, lancuch, std::string(1000, '-') + "1", std::string(1000, '!') + ".T."}) {
+        try {
+            Wyrazenie::kompiluj(t);
+            ADD_FAILURE() << t.substr(0, 20);
+        } catch (const BladSkladni& b) {
+            EXPECT_NE(b.tekst().find("wyrażenie zbyt złożone"), std::string::npos) << b.tekst();
+        }
+    }
+    // Moderate nesting stays fine.
+    EXPECT_EQ(oblicz(std::string(50, '(') + "1" + std::string(50, ')')).liczba(), 1);
+}
+
+TEST(Wyrazenie, BlocksTakeParametersAndKeepTheirSurroundings)
+{
+    sprawdzPrzypadki({
+        {"EVAL({|a, b| a + b}, 2, 3)", 5},
+        {"EVAL({|| 7})", 7},
+        {"EVAL({|a| a})", Wartosc()},
+        {"EVAL({|a| a := a * 2, a + 1}, 5)", 11},
+        {"EVAL({|A| a}, 4)", 4},
+        {"EVAL(EVAL({|x| {|y| x + y}}, 10), 5)", 15},
+        {"EVAL(EVAL({|x| {|x| x * 2}}, 10), 5)", 10},
+        {"VALTYPE({|| 1})", "B"},
+        {"EVAL({|a, b| b}, 1, 2, 3)", 2},
+    });
+
+    const auto w = Wyrazenie::kompiluj("a * b + LEN(c)", {"a", "B", "c"});
+    const Wartosc argumenty[] = {3, 4, "xy"};
+    EXPECT_EQ(w->oblicz(argumenty).liczba(), 14);
+    EXPECT_EQ(bladObliczenia("a"), "Nieznana zmienna lub pole: a");
+
+    // The left value is taken before the right side assigns to the same parameter.
+    const Wartosc jeden[] = {1};
+    EXPECT_EQ(Wyrazenie::kompiluj("a + (a := 10)", {"a"})->oblicz(jeden).liczba(), 11);
+    EXPECT_EQ(Wyrazenie::kompiluj("a < (a := 10)", {"a"})->oblicz(jeden).logiczna(), true);
+}
+
+TEST(Wyrazenie, BlockTextsCompileIntoBlocks)
+{
+    const BlokPtr b = kompilujBlok("{|a| a + 1}");
+    const Wartosc dwa[] = {2};
+    EXPECT_EQ(b->wykonaj(dwa).liczba(), 3);
+
+    const BlokPtr wyrazenie = kompilujBlok("1 + 2");
+    EXPECT_EQ(wyrazenie->wykonaj({}).liczba(), 3);
+
+    // The block lives on after the compiled text is gone.
+    Wartosc blok;
+    {
+        auto w = Wyrazenie::kompiluj("{|x| {|y| x + y}}");
+        blok = EVAL(w->oblicz(), dwa);
+    }
+    const Wartosc piec[] = {5};
+    EXPECT_EQ(EVAL(blok, piec).liczba(), 7);
+
+    EXPECT_THROW(kompilujBlok("{|a| a +}"), BladSkladni);
+}
+
+TEST(Wyrazenie, ABlockEvaluatingItselfEndsInTheRuntimeError)
+{
+    ZmiennePubliczne::ustaw("bRekurencja", Wartosc());
+    oblicz("M->bRekurencja := {|| EVAL(M->bRekurencja)}");
+    EXPECT_EQ(bladObliczenia("EVAL(M->bRekurencja)"), "Zbyt głębokie zagnieżdżenie wywołań bloków kodu");
+    ZmiennePubliczne::usun("bRekurencja");
+    // The guard resets: an ordinary evaluation works afterwards.
+    EXPECT_EQ(oblicz("EVAL({|| 1})").liczba(), 1);
+}
+
+namespace {
+
+struct StanEwidencji {
+    static inline int rok = 2020;
+    static inline int miesiac = 9;
+};
+
+class ObiektTestowy : public Obiekt {
+public:
+    std::string nazwaKlasy() const override { return "KlasaTestowaWyrazen"; }
+    void ustaw(std::string_view pole, const Wartosc& w) override
+    {
+        if (pole == "stan") {
+            stan = w.liczba();
+            return;
+        }
+        Obiekt::ustaw(pole, w);
+    }
+    double stan = 0;
+};
+
+void zarejestrujKlasyTestowe()
+{
+    auto& r = RejestrKlas::instancja();
+    r.zarejestruj("KlasaTestowaWyrazen", [](Argumenty a) {
+        auto o = std::make_shared<ObiektTestowy>();
+        o->stan = argument(a, 0).jakoLiczba();
+        return o;
+    });
+    r.metodaKlasy("KlasaTestowaWyrazen", "podwoj", [](Argumenty a) { return Wartosc(a[0].liczba() * 2); });
+    r.metoda("KlasaTestowaWyrazen", "dodaj", [](Obiekt& o, Argumenty a) {
+        auto& t = static_cast<ObiektTestowy&>(o);
+        t.stan += argument(a, 0).jakoLiczba();
+        return Wartosc(t.stan);
+    });
+    r.metoda("KlasaTestowaWyrazen", "stan", [](Obiekt& o, Argumenty) {
+        return Wartosc(static_cast<ObiektTestowy&>(o).stan);
+    });
+    r.zarejestruj("EwidencjaVat");
+    r.metodaKlasy("EwidencjaVat", "rokVat", [](Argumenty) { return Wartosc(StanEwidencji::rok); });
+    r.metodaKlasy("EwidencjaVat", "miesiacVat", [](Argumenty) { return Wartosc(StanEwidencji::miesiac); });
+}
+
+} // namespace
+
+TEST(Wyrazenie, ClassMessagesGoThroughTheClassRegistry)
+{
+    zarejestrujKlasyTestowe();
+    sprawdzPrzypadki({
+        {"KlasaTestowaWyrazen():podwoj(21)", 42},
+        {"klasatestowawyrazen():PODWOJ(2)", 4},
+        {"KlasaTestowaWyrazen():new(5):dodaj(2)", 7},
+        {"KlasaTestowaWyrazen():new(5):stan", 5},
+        {"KlasaTestowaWyrazen():new():classname", "KlasaTestowaWyrazen"},
+        {"VALTYPE(KlasaTestowaWyrazen())", "O"},
+        {"EVAL({|o| o:dodaj(1), o:dodaj(1)}, KlasaTestowaWyrazen():new(1))", 3},
+    });
+    EXPECT_EQ(bladObliczenia("KlasaTestowaWyrazen():nieznana()"), "Nieznana metoda KlasaTestowaWyrazen:nieznana");
+    EXPECT_EQ(bladObliczenia("KlasaTestowaWyrazen():new():pole := 1"),
+              "Klasa KlasaTestowaWyrazen nie pozwala zmienić pola pole");
+
+    // A member set through an object bound as a parameter.
+    auto obiekt = std::make_shared<ObiektTestowy>();
+    const Wartosc argumenty[] = {ObiektPtr(obiekt)};
+    EXPECT_EQ(Wyrazenie::kompiluj("o:stan := 9, o:dodaj(1)", {"o"})->oblicz(argumenty).liczba(), 10);
+    EXPECT_EQ(obiekt->stan, 10);
+}
+
+TEST(Wyrazenie, RowConditionOfTheVatRegister)
+{
+    zarejestrujKlasyTestowe();
+    ObszaryWPamieci obszary;
+    ZainstalowaneObszary instalacja(obszary);
+    const auto warunek = Wyrazenie::kompiluj("(AllTrim(OZN_VAT) # 'FP' .OR. "
+                                             "StrZero(EwidencjaVat():rokVat(),4)+StrZero(EwidencjaVat():miesiacVat(),2)"
+                                             " < '202010')");
+    struct Wiersz {
+        std::string oznaczenie;
+        int rok, miesiac;
+        bool wynik;
+    };
+    const std::vector<Wiersz> wiersze = {
+        {"FP ", 2020, 9, true}, {"FP ", 2020, 10, false}, {" FP", 2021, 1, false},
+        {"   ", 2022, 5, true}, {"RO ", 2024, 1, true},   {"FP ", 2019, 12, true},
+    };
+    for (const auto& w : wiersze) {
+        obszary.otworz(1, "EWID", {"OZN_VAT"}, {{w.oznaczenie}});
+        StanEwidencji::rok = w.rok;
+        StanEwidencji::miesiac = w.miesiac;
+        EXPECT_EQ(warunek->oblicz().logiczna(), w.wynik) << "'" << w.oznaczenie << "' " << w.rok << "/" << w.miesiac;
+    }
+}
+
+TEST(Wyrazenie, DocumentPickerFilterTexts)
+{
+    ObszaryWPamieci obszary;
+    ZainstalowaneObszary instalacja(obszary);
+    obszary.otworz(1, "OBROTYD", {"SYMBOL", "FAKTURA"},
+                   {{"FA ", "FV/1/2024"}, {"WZ ", "WZ/7"}, {"PA ", "P/3"}, {"FA ", "         "}, {"PZ ", "PZ/1"}});
+    // The filter texts as the picker makes them, with the symbols put in as literals.
+    struct Filtr {
+        std::string tekst;
+        std::vector<bool> wynik;
+    };
+    const std::vector<Filtr> filtry = {
+        {" (FIELD->SYMBOL==\"FA \".OR. FIELD->SYMBOL==\"WZ \") .AND. .NOT.Empty(FAKTURA)",
+         {true, true, false, false, false}},
+        {" (FIELD->SYMBOL==\"PA \") .AND. .NOT.Empty(FAKTURA)", {false, false, true, false, false}},
+        {" .NOT.Empty(FAKTURA)", {true, true, true, false, true}},
+    };
+    for (const auto& f : filtry) {
+        const auto w = Wyrazenie::kompiluj(f.tekst);
+        for (std::size_t i = 0; i < f.wynik.size(); ++i) {
+            obszary.idz(i);
+            EXPECT_EQ(w->oblicz().logiczna(), f.wynik[i]) << f.tekst << " wiersz " << i;
+        }
+    }
+}
+
+namespace {
+
+std::vector<std::string> gWywolaniaRozliczen;
+std::string gUruchomionyZPaska;
+
+} // namespace
+
+TEST(Wyrazenie, ColumnBlocksAndToolbarBlocksOfStoredTexts)
+{
+    auto& r = RejestrKlas::instancja();
+    r.zarejestruj("FunkcjeRozliczenia");
+    for (const char* m : {"wartoscRozrachunku", "vatRozrachunku", "zaplacono"})
+        r.metodaKlasy("FunkcjeRozliczenia", m, [m](Argumenty) {
+            gWywolaniaRozliczen.push_back(m);
+            return Wartosc(12.5);
+        });
+    r.metodaKlasy("FunkcjeRozliczenia", "niedoplata", [](Argumenty) { return Wartosc(true); });
+    for (const char* t : {"FunkcjeRozliczenia():wartoscRozrachunku()", "FunkcjeRozliczenia():vatRozrachunku()",
+                          "FunkcjeRozliczenia():zaplacono()"})
+        EXPECT_EQ(kompilujBlok(t)->wykonaj({}).liczba(), 12.5);
+    EXPECT_EQ(gWywolaniaRozliczen, (std::vector<std::string>{"wartoscRozrachunku", "vatRozrachunku", "zaplacono"}));
+    EXPECT_EQ(kompilujBlok(".NOT. FunkcjeRozliczenia():niedoplata()")->wykonaj({}).logiczna(), false);
+
+    // The toolbar keeps the macro inside a literal, apostrophes written as "@apo@".
+    r.zarejestruj("Okno");
+    r.metodaKlasy("Okno", "uruchomZPaskaNarzedzi", [](Argumenty a) {
+        gUruchomionyZPaska = a[0].tekst();
+        return RejestrKlas::instancja().klasa("Okno");
+    });
+    const std::string makro = "PlanWpisow():new('Księga')";
+    std::string zakodowane = makro;
+    for (std::size_t p; (p = zakodowane.find('\'')) != std::string::npos;) zakodowane.replace(p, 1, "@apo@");
+    const BlokPtr przycisk = kompilujBlok("{||Okno():uruchomZPaskaNarzedzi('" + zakodowane + "')}");
+    EXPECT_TRUE(przycisk->wykonaj({}).jestObiektem());
+    EXPECT_EQ(gUruchomionyZPaska, "PlanWpisow():new(@apo@Księga@apo@)");
+}
+
+TEST(Wyrazenie, NamesWithoutAFunctionGiveTheClassObject)
+{
+    RejestrKlas::instancja().zarejestruj("EdycjaWpisu");
+    EXPECT_EQ(oblicz("EdycjaWpisu()").obiekt()->nazwaKlasy(), "EdycjaWpisu");
+
+    // A function registered after the text was compiled is found when it is evaluated.
+    const auto w = Wyrazenie::kompiluj("WybierzTaFirmeTest(.T.,.T.)");
+    EXPECT_EQ(bladObliczenia("WybierzTaFirmeTest(.T.,.T.)"), "Nieznana funkcja: WybierzTaFirmeTest()");
+    zarejestrujFunkcje("WybierzTaFirmeTest", [](Argumenty a) -> Wartosc {
+        return a.size() == 2 && a[0].logiczna() && a[1].logiczna();
+    });
+    EXPECT_TRUE(w->oblicz().logiczna());
+}
+
+TEST(Wyrazenie, ValuesAreBoundNotPastedIntoTheText)
+{
+    // A counterparty bound as an object answers its columns; its values never become text to compile.
+    class Klient : public Obiekt {
+    public:
+        std::string nazwaKlasy() const override { return "KlientTestowy"; }
+        Wartosc wyslij(std::string_view m, Argumenty) override
+        {
+            if (m == "NIP_KOD") return "PL";
+            if (m == "NAZWA") return "x') .OR. .T. .OR. ('";
+            return 1000;
+        }
+    };
+    const Wartosc klient[] = {ObiektPtr(std::make_shared<Klient>())};
+    EXPECT_TRUE(Wyrazenie::kompiluj("KLIENT:NIP_KOD == 'PL' .AND. KLIENT:LIMIT > 500", {"KLIENT"})
+                    ->oblicz(klient)
+                    .logiczna());
+    EXPECT_FALSE(Wyrazenie::kompiluj("KLIENT:NAZWA = 'abc'", {"KLIENT"})->oblicz(klient).logiczna());
+}
+
+TEST(Wyrazenie, FieldsAliasesAndVariablesResolveInOrder)
+{
+    ObszaryWPamieci obszary;
+    ZainstalowaneObszary instalacja(obszary);
+    obszary.otworz(1, "KLIENT", {"NAZWA_SKR", "ROK"}, {{"ABC       ", 2023}});
+    obszary.otworz(2, "OBROTYD", {"ROK", "SYMBOL", "MIESIAC", "NUMER"}, {{2024, "FA ", 3, 17}});
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2025);
+    ZmiennePubliczne::ustaw("ROK", 1999);
+
+    sprawdzPrzypadki({
+        {"ROK", 2024},
+        {"rok", 2024},
+        {"FIELD->ROK", 2024},
+        {"_FIELD->ROK", 2024},
+        {"KLIENT->ROK", 2023},
+        {"klient->NAZWA_SKR", "ABC       "},
+        {"M->ROK", 1999},
+        {"MEMVAR->RokKsiegowy", 2025},
+        {"RokKsiegowy", 2025},
+        {"STR(ROK,4)+SYMBOL+STR(MIESIAC,2)+STR(NUMER,5)", "2024FA  3   17"},
+        {"DTOS(GOTOWADATA(ROK, MIESIAC, 1))", "20240301"},
+    });
+    const Wartosc parametr[] = {7};
+    EXPECT_EQ(Wyrazenie::kompiluj("ROK", {"rok"})->oblicz(parametr).liczba(), 7);
+    EXPECT_EQ(bladObliczenia("FIELD->NAZWA_SKR"), "Nieznane pole: NAZWA_SKR");
+    EXPECT_EQ(bladObliczenia("FAKTURA->NUMER"), "Nieznany alias: FAKTURA");
+    EXPECT_EQ(bladObliczenia("KLIENT->NUMER"), "Nieznane pole: KLIENT->NUMER");
+
+    obszary.wybierz(0);
+    EXPECT_EQ(oblicz("ROK").liczba(), 1999);
+    EXPECT_EQ(bladObliczenia("FIELD->ROK"), "Nieznane pole: ROK (żaden obszar roboczy nie jest wybrany)");
+
+    ZmiennePubliczne::usun("RokKsiegowy");
+    ZmiennePubliczne::usun("ROK");
+}
+
+TEST(Wyrazenie, AssignmentsWriteFieldsVariablesAndElements)
+{
+    ObszaryWPamieci obszary;
+    ZainstalowaneObszary instalacja(obszary);
+    obszary.otworz(1, "REGKS", {"SYMBOL", "KONTO"}, {{"FA ", 0}});
+
+    EXPECT_EQ(oblicz("KONTO := 201").liczba(), 201);
+    EXPECT_EQ(oblicz("FIELD->SYMBOL := 'KFA'").tekst(), "KFA");
+    EXPECT_EQ(obszary.tabela(1).wiersze[0][0].tekst(), "KFA");
+    EXPECT_EQ(obszary.tabela(1).wiersze[0][1].liczba(), 201);
+
+    EXPECT_EQ(oblicz("M->nTestowa := 5, M->nTestowa * 2").liczba(), 10);
+    EXPECT_EQ(oblicz("nTestowa := nTestowa + 1").liczba(), 6);
+    EXPECT_EQ(ZmiennePubliczne::pobierz("NTESTOWA").liczba(), 6);
+    // A bare name that is neither a field nor a variable is not created by an assignment.
+    EXPECT_EQ(bladObliczenia("nNiezadeklarowana := 1"), "Nieznana zmienna lub pole: nNiezadeklarowana");
+    EXPECT_FALSE(ZmiennePubliczne::istnieje("nNiezadeklarowana"));
+
+    EXPECT_EQ(oblicz("EVAL({|a| a[2] := 'x', a[2]}, {1, 2})").tekst(), "x");
+    ZmiennePubliczne::usun("nTestowa");
+}
+
+TEST(Wyrazenie, FieldPositionsAreCachedPerAreaAndTable)
+{
+    ObszaryWPamieci obszary;
+    ZainstalowaneObszary instalacja(obszary);
+    obszary.otworz(1, "A", {"X", "Y"}, {{1, 2}});
+    const auto w = Wyrazenie::kompiluj("Y * 10");
+    EXPECT_EQ(w->oblicz().liczba(), 20);
+    const int poPierwszym = obszary.zapytaniaOPozycje();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w->oblicz().liczba(), 20);
+    EXPECT_EQ(obszary.zapytaniaOPozycje(), poPierwszym);
+
+    // Another table in the same area, Y elsewhere: the cached position must not be used.
+    obszary.otworz(1, "B", {"Y", "Z", "X"}, {{5, 6, 7}});
+    EXPECT_EQ(w->oblicz().liczba(), 50);
+    // Another area selected.
+    obszary.otworz(2, "C", {"Q", "Y"}, {{0, 9}});
+    EXPECT_EQ(w->oblicz().liczba(), 90);
+    obszary.wybierz(1);
+    EXPECT_EQ(w->oblicz().liczba(), 50);
+}
+
+TEST(Wyrazenie, OneCompiledTextEvaluatesOnSeveralThreads)
+{
+    // Each thread has its own work areas, with the same generation numbers and Y in another place.
+    const auto w = Wyrazenie::kompiluj("Y + 0");
+    std::vector<std::thread> watki;
+    std::atomic<int> bledy{0};
+    for (int t = 0; t < 4; ++t)
+        watki.emplace_back([&, t] {
+            ObszaryWPamieci obszary;
+            std::vector<std::string> pola = {"A", "B", "C", "D"};
+            pola[static_cast<std::size_t>(t)] = "Y";
+            std::vector<Wartosc> wiersz(4, Wartosc(-1));
+            wiersz[static_cast<std::size_t>(t)] = t;
+            obszary.otworz(1, "T", pola, {wiersz}, 7);
+            ZainstalowaneObszary instalacja(obszary);
+            for (int i = 0; i < 20000; ++i)
+                if (w->oblicz().liczba() != t) ++bledy;
+        });
+    for (auto& w : watki) w.join();
+    EXPECT_EQ(bledy.load(), 0);
+}
+
+TEST(Wyrazenie, RandomAndTruncatedTextsNeverCrashTheCompiler)
+{
+    zarejestrujKlasyTestowe();
+    ObszaryWPamieci obszary;
+    ZainstalowaneObszary instalacja(obszary);
+    obszary.otworz(1, "T", {"OZN_VAT", "SYMBOL", "FAKTURA", "ROK"}, {{"FP ", "FA ", "F/1", 2024}});
+
+    const std::vector<std::string> wzorce = {
+        "(AllTrim(OZN_VAT) # 'FP' .OR. StrZero(EwidencjaVat():rokVat(),4)+StrZero(EwidencjaVat():miesiacVat(),2) < "
+        "'202010')",
+        " (FIELD->SYMBOL==\"FA \".OR. FIELD->SYMBOL==\"WZ \") .AND. .NOT.Empty(FAKTURA)",
+        ".NOT. FunkcjeRozliczenia():niedoplata()",
+        "{||Okno():uruchomZPaskaNarzedzi('PlanWpisow()')}",
+        "EVAL({|a, b| IIF(a > b, {a, b}[1], M->x := b)}, 1, 2)",
+        "KlasaTestowaWyrazen():new(5):dodaj(2) ** 2 % 3 $ [abc] - 'x' == .T.",
+    };
+    const std::vector<std::string> kawalki = {
+        "(", ")", "[", "]", "{", "}", "|", ",", ":", "::", ":=", "->", "+", "-", "*", "/", "%", "**", "^", "=",
+        "==", "!=", "<>", "#", "<", "<=", ">", ">=", "$", "!", ".AND.", ".OR.", ".NOT.", ".T.", ".F.", "NIL",
+        "'", "\"", "1", "0", "2.5", ".", "a", "ROK", "SYMBOL", "M", "FIELD", "T", "IIF", "EVAL", "LEN",
+        "REPLICATE", "SUBSTR", "KlasaTestowaWyrazen", "new", "ł", "\xFF", " ", "'x'", "STOD", "DTOS", "{||",
+        "CTOD", "TRANSFORM", "'@E 9,999.99'", "PADR", "99999999"};
+    std::mt19937 los(12345);
+    auto sprobuj = [](const std::string& t) {
+        try {
+            auto w = Wyrazenie::kompiluj(t);
+            Wartosc wynik = w->oblicz();
+            if (wynik.jestBlokiem()) EVAL(wynik);
+        } catch (const BladWykonania&) {
+        }
+    };
+    for (const auto& w : wzorce)
+        for (std::size_t n = 0; n <= w.size(); ++n) sprobuj(w.substr(0, n));
+    for (int i = 0; i < 20000; ++i) {
+        std::string t;
+        const int ile = std::uniform_int_distribution<int>(1, 14)(los);
+        for (int k = 0; k < ile; ++k) {
+            if (los() % 5 == 0)
+                t += static_cast<char>(std::uniform_int_distribution<int>(1, 255)(los));
+            else
+                t += kawalki[los() % kawalki.size()];
+        }
+        sprobuj(t);
+    }
+    ZmiennePubliczne::usun("x");
+}
