@@ -1,0 +1,441 @@
+#include "ObszarRoboczy.h"
+
+#include "BladWykonania.h"
+#include "Sciezki.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace jx {
+
+namespace {
+// Records read ahead at once while walking in natural order.
+constexpr std::size_t kBajtowBloku = 64 * 1024;
+} // namespace
+
+ObszarRoboczy::ObszarRoboczy(int numer, std::string alias, std::shared_ptr<TabelaDbf> tabela)
+    : numer_(numer), alias_(std::move(alias)), tabela_(std::move(tabela))
+{
+    bufor_ = tabela_->pustyRekord();
+    numer_rekordu_ = tabela_->liczbaRekordow() + 1;
+}
+
+ObszarRoboczy::~ObszarRoboczy()
+{
+    try {
+        zamknij();
+    } catch (...) {
+        // A failed last write was reported by zamknij's caller path where it could be;
+        // a destructor must not throw.
+    }
+}
+
+void ObszarRoboczy::zamknij()
+{
+    if (!tabela_) return;
+    struct Zwolnienie {
+        ObszarRoboczy* o;
+        ~Zwolnienie() { o->tabela_->odblokujWszystko(o); }
+    } zwolnienie{this};
+    zapisz();
+    for (auto& o : obserwatorzy_) o->przedZamknieciem(*this);
+}
+
+// ---- reading ----
+
+void ObszarRoboczy::ustawEof()
+{
+    eof_ = true;
+    numer_rekordu_ = tabela_->liczbaRekordow() + 1;
+    bufor_ = tabela_->pustyRekord();
+    oryginal_.clear();
+}
+
+bool ObszarRoboczy::czytajZBloku(std::uint32_t numer)
+{
+    const std::size_t dl = tabela_->dlugoscRekordu();
+    if (blokWersja_ != tabela_->wersja() || numer < blokOd_ || numer >= blokOd_ + blokIle_) {
+        const std::uint32_t ile = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBajtowBloku / dl));
+        const std::uint32_t doKonca = tabela_->liczbaRekordow() - numer + 1;
+        blok_.resize(static_cast<std::size_t>(ile) * dl);
+        blokWersja_ = tabela_->wersja();
+        blokOd_ = numer;
+        blokIle_ = tabela_->czytajRekordy(numer, std::min(ile, doKonca), blok_.data());
+        if (blokIle_ == 0) return false;
+    }
+    const char* r = blok_.data() + static_cast<std::size_t>(numer - blokOd_) * dl;
+    std::memcpy(bufor_.data(), r, dl);
+    return true;
+}
+
+void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)
+{
+    if (swiezy || porzadek_) {
+        tabela_->czytajRekord(numer, bufor_.data());
+    } else if (!czytajZBloku(numer)) {
+        tabela_->czytajRekord(numer, bufor_.data());
+    }
+    numer_rekordu_ = numer;
+    eof_ = false;
+    oryginal_ = bufor_;
+}
+
+std::uint32_t ObszarRoboczy::pierwszy()
+{
+    if (porzadek_) return porzadek_->pierwszy(*this);
+    return tabela_->liczbaRekordow() >= 1 ? 1 : 0;
+}
+
+std::uint32_t ObszarRoboczy::ostatni()
+{
+    if (porzadek_) return porzadek_->ostatni(*this);
+    return tabela_->odswiezLiczbeRekordow();
+}
+
+std::uint32_t ObszarRoboczy::nastepny(std::uint32_t numer)
+{
+    if (porzadek_) return porzadek_->nastepny(*this, numer);
+    if (numer < tabela_->liczbaRekordow()) return numer + 1;
+    // At the known end: another program may have appended since.
+    return numer < tabela_->odswiezLiczbeRekordow() ? numer + 1 : 0;
+}
+
+std::uint32_t ObszarRoboczy::poprzedni(std::uint32_t numer)
+{
+    if (porzadek_) return porzadek_->poprzedni(*this, numer);
+    return numer > 1 ? numer - 1 : 0;
+}
+
+void ObszarRoboczy::idzDo(std::uint32_t numer)
+{
+    zapisz();
+    bof_ = false;
+    if (numer >= 1 && (numer <= tabela_->liczbaRekordow() || numer <= tabela_->odswiezLiczbeRekordow()))
+        czytaj(numer, true);
+    else
+        ustawEof();
+}
+
+void ObszarRoboczy::naPoczatek()
+{
+    zapisz();
+    bof_ = false;
+    for (std::uint32_t n = pierwszy(); n != 0; n = nastepny(n)) {
+        czytaj(n, false);
+        if (!usuniety()) return;
+    }
+    ustawEof();
+    bof_ = true;
+}
+
+void ObszarRoboczy::naKoniec()
+{
+    zapisz();
+    bof_ = false;
+    for (std::uint32_t n = ostatni(); n != 0; n = poprzedni(n)) {
+        czytaj(n, false);
+        if (!usuniety()) return;
+    }
+    ustawEof();
+    bof_ = true;
+}
+
+void ObszarRoboczy::pomin(long ile)
+{
+    zapisz();
+    if (ile == 0) {
+        if (!eof_) czytaj(numer_rekordu_, true);
+        return;
+    }
+    bof_ = false;
+    for (; ile > 0 && !eof_; --ile) {
+        std::uint32_t n = nastepny(numer_rekordu_);
+        while (n != 0) {
+            czytaj(n, false);
+            if (!usuniety()) break;
+            n = nastepny(n);
+        }
+        if (n == 0) ustawEof();
+    }
+    for (; ile < 0; ++ile) {
+        const std::uint32_t skad = numer_rekordu_;
+        const bool zEof = eof_;
+        std::uint32_t n = zEof ? ostatni() : poprzedni(skad);
+        while (n != 0) {
+            czytaj(n, false);
+            if (!usuniety()) break;
+            n = poprzedni(n);
+        }
+        if (n == 0) {
+            // Before the first record: BOF, standing on the first record as before.
+            if (zEof) {
+                ustawEof();
+            } else {
+                czytaj(skad, false);
+            }
+            bof_ = true;
+            return;
+        }
+    }
+}
+
+std::uint32_t ObszarRoboczy::liczbaRekordow() { return tabela_->odswiezLiczbeRekordow(); }
+
+std::uint32_t ObszarRoboczy::liczbaZywychRekordow()
+{
+    const std::uint32_t liczba = tabela_->odswiezLiczbeRekordow();
+    const std::size_t dl = tabela_->dlugoscRekordu();
+    const auto wBloku = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBajtowBloku / dl));
+    std::vector<char> b(static_cast<std::size_t>(wBloku) * dl);
+    std::uint32_t zywe = 0;
+    for (std::uint32_t n = 1; n <= liczba;) {
+        const std::uint32_t ile = tabela_->czytajRekordy(n, std::min(wBloku, liczba - n + 1), b.data());
+        if (ile == 0) break;
+        for (std::uint32_t i = 0; i < ile; ++i) zywe += b[i * dl] != '*';
+        n += ile;
+    }
+    return zywe;
+}
+
+// ---- fields ----
+
+Wartosc ObszarRoboczy::pole(std::string_view nazwa) const
+{
+    const int p = pozycjaPola(nazwa);
+    if (p < 0)
+        throw BladWykonania("Tabela " + alias_ + " nie ma pola " + wielkieLitery(nazwa) + ".");
+    return pole(p);
+}
+
+Wartosc ObszarRoboczy::pole(int pozycja) const
+{
+    if (pozycja < 0 || static_cast<std::size_t>(pozycja) >= liczbaPol())
+        throw BladWykonania("Tabela " + alias_ + " nie ma pola numer " + std::to_string(pozycja + 1) + ".");
+    return tabela_->wartosc(bufor_.data(), pozycja);
+}
+
+void ObszarRoboczy::sprawdzZapis() const
+{
+    if (eof_) throw BladWykonania("Tabela " + alias_ + ": brak bieżącego rekordu do zapisu.");
+    if (!tabela_->wylaczny() && !tabela_->maBlokadeRekordu(numer_rekordu_, this))
+        throw BladWykonania("Tabela " + alias_ + ": zapis rekordu " + std::to_string(numer_rekordu_) +
+                            " bez jego blokady.");
+}
+
+void ObszarRoboczy::ustawPole(std::string_view nazwa, const Wartosc& wartosc)
+{
+    const int p = pozycjaPola(nazwa);
+    if (p < 0)
+        throw BladWykonania("Tabela " + alias_ + " nie ma pola " + wielkieLitery(nazwa) + ".");
+    ustawPole(p, wartosc);
+}
+
+void ObszarRoboczy::ustawPole(int pozycja, const Wartosc& wartosc)
+{
+    if (pozycja < 0 || static_cast<std::size_t>(pozycja) >= liczbaPol())
+        throw BladWykonania("Tabela " + alias_ + " nie ma pola numer " + std::to_string(pozycja + 1) + ".");
+    sprawdzZapis();
+    // Converted in a copy, so a value that does not fit leaves the record as it was.
+    std::vector<char> nowy = bufor_;
+    tabela_->ustawWartosc(nowy.data(), pozycja, wartosc);
+    bufor_.swap(nowy);
+    zmieniony_ = true;
+}
+
+void ObszarRoboczy::zapisz()
+{
+    if (!zmieniony_ || eof_) return;
+    sprawdzZapis();
+    tabela_->zapiszRekord(numer_rekordu_, bufor_.data());
+    zmieniony_ = false;
+    for (auto& o : obserwatorzy_) o->poZapisieRekordu(*this, numer_rekordu_, oryginal_, bufor_);
+    oryginal_ = bufor_;
+}
+
+// ---- locks ----
+
+bool ObszarRoboczy::zablokujRekord()
+{
+    if (eof_) return false;
+    if (tabela_->maBlokadeRekordu(numer_rekordu_, this)) return true;
+    if (!tabela_->zablokujRekord(numer_rekordu_, this, false)) return false;
+    czytaj(numer_rekordu_, true);
+    return true;
+}
+
+void ObszarRoboczy::wymusBlokadeRekordu()
+{
+    if (eof_) throw BladWykonania("Tabela " + alias_ + ": brak bieżącego rekordu do zablokowania.");
+    if (tabela_->maBlokadeRekordu(numer_rekordu_, this)) return;
+    tabela_->zablokujRekord(numer_rekordu_, this, true);
+    czytaj(numer_rekordu_, true);
+}
+
+bool ObszarRoboczy::maBlokadeRekordu() const
+{
+    return !eof_ && (tabela_->wylaczny() || tabela_->maBlokadeRekordu(numer_rekordu_, this));
+}
+
+void ObszarRoboczy::odblokujRekordy()
+{
+    struct Zwolnienie {
+        ObszarRoboczy* o;
+        ~Zwolnienie() { o->tabela_->odblokujRekordy(o); }
+    } zwolnienie{this};
+    zapisz();
+}
+
+bool ObszarRoboczy::zablokujPlik(bool czekaj)
+{
+    if (!tabela_->zablokujPlik(this, czekaj)) return false;
+    if (!eof_ && !zmieniony_) czytaj(numer_rekordu_, true);
+    return true;
+}
+
+void ObszarRoboczy::odblokujPlik()
+{
+    struct Zwolnienie {
+        ObszarRoboczy* o;
+        ~Zwolnienie() { o->tabela_->odblokujPlik(o); }
+    } zwolnienie{this};
+    zapisz();
+}
+
+void ObszarRoboczy::dopisz()
+{
+    zapisz();
+    const std::vector<char>& pusty = tabela_->pustyRekord();
+    const std::uint32_t n = tabela_->dopiszRekord(pusty.data(), this);
+    bufor_ = pusty;
+    oryginal_ = pusty;
+    numer_rekordu_ = n;
+    eof_ = bof_ = false;
+    zmieniony_ = false;
+    for (auto& o : obserwatorzy_) o->poZapisieRekordu(*this, n, {}, bufor_);
+}
+
+void ObszarRoboczy::usun()
+{
+    sprawdzZapis();
+    bufor_[0] = '*';
+    zmieniony_ = true;
+    zapisz();
+}
+
+// ---- hooks ----
+
+void ObszarRoboczy::dodajObserwatora(std::shared_ptr<ObserwatorObszaru> obserwator)
+{
+    obserwatorzy_.push_back(std::move(obserwator));
+}
+
+void ObszarRoboczy::usunObserwatora(const ObserwatorObszaru* obserwator)
+{
+    std::erase_if(obserwatorzy_, [&](const auto& o) { return o.get() == obserwator; });
+}
+
+void ObszarRoboczy::ustawPorzadek(std::unique_ptr<PorzadekRekordow> porzadek)
+{
+    zapisz();
+    porzadek_ = std::move(porzadek);
+}
+
+// ---- the pool ----
+
+PulaZbiorow& PulaZbiorow::biezaca()
+{
+    thread_local PulaZbiorow* pula = [] {
+        static thread_local PulaZbiorow p;
+        ustawDostepDoPol(&p);
+        return &p;
+    }();
+    return *pula;
+}
+
+PulaZbiorow::~PulaZbiorow()
+{
+    if (dostepDoPol() == this) ustawDostepDoPol(nullptr);
+    obszary_.clear();
+}
+
+int PulaZbiorow::otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb, std::string alias)
+{
+    auto tabela = TabelaDbf::otworz(plikDbf, tryb);
+    int numer = 1;
+    while (obszary_.count(numer)) ++numer;
+    if (alias.empty()) alias = wielkieLitery(plikDbf.stem().string());
+    obszary_[numer] = std::make_unique<ObszarRoboczy>(numer, alias, std::move(tabela));
+    generacje_[numer] = ++licznik_;
+    wybrany_ = numer;
+    return numer;
+}
+
+ObszarRoboczy* PulaZbiorow::obszar(int numer) const
+{
+    const auto it = obszary_.find(numer);
+    return it == obszary_.end() ? nullptr : it->second.get();
+}
+
+void PulaZbiorow::zamknij(int numer)
+{
+    const auto it = obszary_.find(numer);
+    if (it == obszary_.end()) return;
+    std::unique_ptr<ObszarRoboczy> o = std::move(it->second);
+    obszary_.erase(it);
+    generacje_[numer] = ++licznik_;
+    o->zapisz(); // a failed write is reported here, before the area goes
+}
+
+void PulaZbiorow::zamknijWszystkie()
+{
+    while (!obszary_.empty()) {
+        std::unique_ptr<ObszarRoboczy> o = std::move(obszary_.begin()->second);
+        generacje_[obszary_.begin()->first] = ++licznik_;
+        obszary_.erase(obszary_.begin());
+    }
+}
+
+std::vector<int> PulaZbiorow::otwarte() const
+{
+    std::vector<int> w;
+    for (const auto& [n, o] : obszary_) w.push_back(n);
+    return w;
+}
+
+int PulaZbiorow::obszarAliasu(std::string_view alias) const
+{
+    const std::string a = wielkieLitery(alias);
+    if (const auto* o = wybrany(); o && o->alias() == a) return wybrany_;
+    int znaleziony = 0;
+    for (const auto& [n, o] : obszary_)
+        if (o->alias() == a) znaleziony = n; // the most recently opened of that name
+    return znaleziony;
+}
+
+std::uint64_t PulaZbiorow::generacja(int obszar) const
+{
+    const auto it = generacje_.find(obszar);
+    return it == generacje_.end() ? 0 : it->second;
+}
+
+ObszarRoboczy& PulaZbiorow::wymagany(int obszar) const
+{
+    ObszarRoboczy* o = this->obszar(obszar);
+    if (!o) throw BladWykonania("W obszarze roboczym " + std::to_string(obszar) + " nie ma otwartej tabeli.");
+    return *o;
+}
+
+int PulaZbiorow::pozycjaPola(int obszar, std::string_view pole) const
+{
+    const ObszarRoboczy* o = this->obszar(obszar);
+    return o ? o->pozycjaPola(pole) : -1;
+}
+
+Wartosc PulaZbiorow::wartoscPola(int obszar, int pozycja) const { return wymagany(obszar).pole(pozycja); }
+
+void PulaZbiorow::zapiszPole(int obszar, int pozycja, const Wartosc& wartosc)
+{
+    wymagany(obszar).ustawPole(pozycja, wartosc);
+}
+
+} // namespace jx

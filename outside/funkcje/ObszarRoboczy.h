@@ -1,0 +1,209 @@
+#pragma once
+// Work areas: numbered, selectable views of open tables, each with its current record.
+// They belong to the thread that opened them (the runtime's model); PulaZbiorow is the
+// thread's set of areas and answers compiled expressions' field reads (DostepDoPol).
+//
+// Reading moves through records in an order (natural order unless an index order is
+// installed) and passes over deleted records. Writing changes the area's copy of the
+// record; the copy reaches the file, under the record's lock, when the area moves, the
+// lock is released, the area is closed, or zapisz() is called.
+
+#include "DostepDoPol.h"
+#include "TabelaDbf.h"
+#include "Wartosc.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jx {
+
+class ObszarRoboczy;
+
+// Notifications for what keeps other files in step with a table (index maintenance).
+class ObserwatorObszaru {
+public:
+    virtual ~ObserwatorObszaru() = default;
+    // A record's bytes reached the file; the writer still holds its lock. przed is empty
+    // for a newly appended record.
+    virtual void poZapisieRekordu(ObszarRoboczy& obszar, std::uint32_t numer, std::span<const char> przed,
+                                  std::span<const char> po)
+    {
+        (void)obszar, (void)numer, (void)przed, (void)po;
+    }
+    // The area is about to close its table (its last writes are already in the file).
+    virtual void przedZamknieciem(ObszarRoboczy& obszar) { (void)obszar; }
+};
+
+// The order in which an area walks its records; record number 0 means "none". The area
+// itself passes over deleted records. Without one the area walks in record-number order.
+class PorzadekRekordow {
+public:
+    virtual ~PorzadekRekordow() = default;
+    virtual std::uint32_t pierwszy(ObszarRoboczy& obszar) = 0;
+    virtual std::uint32_t ostatni(ObszarRoboczy& obszar) = 0;
+    virtual std::uint32_t nastepny(ObszarRoboczy& obszar, std::uint32_t numer) = 0;
+    virtual std::uint32_t poprzedni(ObszarRoboczy& obszar, std::uint32_t numer) = 0;
+};
+
+class ObszarRoboczy {
+public:
+    ObszarRoboczy(int numer, std::string alias, std::shared_ptr<TabelaDbf> tabela);
+    ~ObszarRoboczy(); // closes (writes what is pending, releases the area's locks)
+    ObszarRoboczy(const ObszarRoboczy&) = delete;
+    ObszarRoboczy& operator=(const ObszarRoboczy&) = delete;
+
+    int numer() const { return numer_; }
+    const std::string& alias() const { return alias_; }
+    TabelaDbf& tabela() { return *tabela_; }
+    const TabelaDbf& tabela() const { return *tabela_; }
+
+    // ---- movement (GOTO, GOTOP, GOBOTTOM, SKIP) ----
+    void idzDo(std::uint32_t numer); // goes to that record, deleted or not; past the end: EOF
+    void naPoczatek();
+    void naKoniec();
+    void pomin(long ile = 1);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    // The current record's number; at EOF the number after the last record.
+    std::uint32_t numerRekordu() const { return numer_rekordu_; }
+    bool usuniety() const { return !eof_ && bufor_[0] == '*'; }
+    // Records in the file, deleted ones included (LASTREC).
+    std::uint32_t liczbaRekordow();
+    // Records not deleted.
+    std::uint32_t liczbaZywychRekordow();
+
+    // ---- fields ----
+    int pozycjaPola(std::string_view nazwa) const { return tabela_->pozycjaPola(nazwa); }
+    bool maPole(std::string_view nazwa) const { return pozycjaPola(nazwa) >= 0; }
+    std::size_t liczbaPol() const { return tabela_->pola().size(); }
+    // The value in the current record; at EOF the field's blank value. An unknown name
+    // raises the runtime error naming the field and the table.
+    Wartosc pole(std::string_view nazwa) const;
+    Wartosc pole(int pozycja) const;
+    // Changes the current record's copy. The area must hold the record's lock (or the
+    // file lock, or the file exclusively); at EOF there is no record to write.
+    void ustawPole(std::string_view nazwa, const Wartosc& wartosc);
+    void ustawPole(int pozycja, const Wartosc& wartosc);
+    // Writes the changed copy to the file now.
+    void zapisz();
+
+    // ---- records and locks ----
+    // RECLOCK: true when the current record is locked for this area (re-read, so the area
+    // sees what other programs wrote before). False at EOF or when someone else holds it.
+    bool zablokujRekord();
+    // FORCERECLOCK: waits as long as needed.
+    void wymusBlokadeRekordu();
+    bool maBlokadeRekordu() const;
+    // RECUNLOCK: writes what is pending and releases the area's record locks.
+    void odblokujRekordy();
+    bool zablokujPlik(bool czekaj);
+    void odblokujPlik();
+    // RECAPPEND: appends a blank record, makes it current and leaves it locked.
+    void dopisz();
+    // Marks the current record deleted (the caller holds its lock).
+    void usun();
+
+    // ---- hooks for the index engine ----
+    void dodajObserwatora(std::shared_ptr<ObserwatorObszaru> obserwator);
+    void usunObserwatora(const ObserwatorObszaru* obserwator);
+    // nullptr brings back the natural order.
+    void ustawPorzadek(std::unique_ptr<PorzadekRekordow> porzadek);
+    PorzadekRekordow* porzadek() const { return porzadek_.get(); }
+    // The order asked for when the table was opened (kept for the index engine).
+    Wartosc zamowionyPorzadek;
+
+    // Record bytes of the current record (deleted flag first).
+    std::span<const char> rekord() const { return bufor_; }
+
+private:
+    void czytaj(std::uint32_t numer, bool swiezy);
+    bool czytajZBloku(std::uint32_t numer);
+    void ustawEof();
+    void sprawdzZapis() const;
+    std::uint32_t nastepny(std::uint32_t numer);
+    std::uint32_t poprzedni(std::uint32_t numer);
+    std::uint32_t pierwszy();
+    std::uint32_t ostatni();
+    void zamknij();
+
+    int numer_;
+    std::string alias_;
+    std::shared_ptr<TabelaDbf> tabela_;
+    std::vector<char> bufor_;
+    std::vector<char> oryginal_; // the record as read, for the observers
+    std::uint32_t numer_rekordu_ = 0;
+    bool eof_ = true;
+    bool bof_ = false;
+    bool zmieniony_ = false;
+    std::vector<std::shared_ptr<ObserwatorObszaru>> obserwatorzy_;
+    std::unique_ptr<PorzadekRekordow> porzadek_;
+    // Records read ahead while walking in natural order.
+    std::vector<char> blok_;
+    std::uint32_t blokOd_ = 0;
+    std::uint32_t blokIle_ = 0;
+    std::uint64_t blokWersja_ = 0;
+};
+
+// The work areas of this thread. Area numbers start at 1; 0 means no area selected.
+class PulaZbiorow : public DostepDoPol {
+public:
+    // This thread's pool; the first use installs it as the thread's field access.
+    static PulaZbiorow& biezaca();
+
+    // Opens the table file in the lowest free area and selects it; gives the area's
+    // number. The alias is the file name without extension unless one is given. Throws
+    // BladWykonania when the file cannot be opened.
+    int otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb = TrybOtwarcia::Wspolny,
+               std::string alias = {});
+    ObszarRoboczy* obszar(int numer) const;
+    ObszarRoboczy* wybrany() const { return obszar(wybrany_); }
+    int wybranyNumer() const { return wybrany_; }
+    // Selecting a number with no table is allowed (nothing is then current).
+    void wybierz(int numer) { wybrany_ = numer; }
+    void zamknij(int numer);
+    void zamknijWszystkie();
+    std::vector<int> otwarte() const;
+
+    // DostepDoPol
+    int biezacyObszar() const override { return wybrany_; }
+    int obszarAliasu(std::string_view alias) const override;
+    std::uint64_t generacja(int obszar) const override;
+    int pozycjaPola(int obszar, std::string_view pole) const override;
+    Wartosc wartoscPola(int obszar, int pozycja) const override;
+    void zapiszPole(int obszar, int pozycja, const Wartosc& wartosc) override;
+
+    ~PulaZbiorow() override;
+
+private:
+    PulaZbiorow() = default;
+    ObszarRoboczy& wymagany(int obszar) const;
+    std::map<int, std::unique_ptr<ObszarRoboczy>> obszary_;
+    std::map<int, std::uint64_t> generacje_;
+    std::uint64_t licznik_ = 0;
+    int wybrany_ = 0;
+};
+
+// PULAZBIOROW(): the pool whose zamknijWszystkie closes every open table.
+inline PulaZbiorow& PULAZBIOROW() { return PulaZbiorow::biezaca(); }
+
+// Remembers the selected work area and selects it again when the scope ends, on every
+// path (the "remember the work area ... select it again" of the program's flows).
+class ZachowanieObszaru {
+public:
+    ZachowanieObszaru() : numer_(PulaZbiorow::biezaca().wybranyNumer()) {}
+    ~ZachowanieObszaru() { PulaZbiorow::biezaca().wybierz(numer_); }
+    ZachowanieObszaru(const ZachowanieObszaru&) = delete;
+    ZachowanieObszaru& operator=(const ZachowanieObszaru&) = delete;
+    int numer() const { return numer_; }
+
+private:
+    int numer_;
+};
+
+} // namespace jx

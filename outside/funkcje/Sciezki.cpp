@@ -1,0 +1,59 @@
+#include "Sciezki.h"
+
+#include <system_error>
+
+namespace jx {
+
+namespace fs = std::filesystem;
+
+std::string wielkieLitery(std::string_view t)
+{
+    std::string w(t);
+    for (char& c : w)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return w;
+}
+
+fs::path sciezkaZ(std::string_view tekst)
+{
+    std::string s;
+    s.reserve(tekst.size());
+    for (char c : tekst) {
+        const char z = c == '\\' ? '/' : c;
+        if (z == '/' && !s.empty() && s.back() == '/') continue;
+        s.push_back(z);
+    }
+    return fs::path(s);
+}
+
+fs::path polaczSciezki(std::string_view a, std::string_view b)
+{
+    std::string s(a);
+    s += '/';
+    s += b;
+    return sciezkaZ(s);
+}
+
+fs::path znajdzPlikBezWielkosciLiter(const fs::path& folder, std::string_view nazwa)
+{
+    std::error_code blad;
+    const fs::path dokladna = folder / std::string(nazwa);
+    if (fs::exists(dokladna, blad)) return dokladna;
+    const std::string szukana = wielkieLitery(nazwa);
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, blad), koniec; !blad && it != koniec;
+         it.increment(blad)) {
+        if (wielkieLitery(it->path().filename().string()) == szukana) return folder / it->path().filename();
+    }
+    return {};
+}
+
+fs::path plikTabeli(const fs::path& sciezka)
+{
+    const fs::path folder = sciezka.parent_path();
+    const std::string nazwa = sciezka.filename().string();
+    fs::path znaleziony = znajdzPlikBezWielkosciLiter(folder, nazwa);
+    if (!znaleziony.empty()) return znaleziony;
+    return folder / wielkieLitery(nazwa);
+}
+
+} // namespace jx

@@ -1,0 +1,27 @@
+#pragma once
+// Paths as the program's texts write them: a backslash between names is a separator and a
+// doubled separator collapses. Table files are found whatever the case of their names.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace jx {
+
+// A path text of the program ("C:\Dane\2024\\FIRMA", "/dane/2024/FIRMA") as a path.
+std::filesystem::path sciezkaZ(std::string_view tekst);
+// Joins path texts with one separator between them.
+std::filesystem::path polaczSciezki(std::string_view a, std::string_view b);
+
+// The entry of the folder whose name equals nazwa without regard to case; the exact
+// name is preferred. Empty when there is none (or the folder does not exist).
+std::filesystem::path znajdzPlikBezWielkosciLiter(const std::filesystem::path& folder, std::string_view nazwa);
+
+// The file that the path names, found without regard to case in its folder; when no
+// such file exists, the path with its name in capitals (how new table files are made).
+std::filesystem::path plikTabeli(const std::filesystem::path& sciezka);
+
+// ASCII upper case (table and field names).
+std::string wielkieLitery(std::string_view t);
+
+} // namespace jx

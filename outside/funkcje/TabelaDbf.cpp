@@ -1,0 +1,787 @@
+#include "TabelaDbf.h"
+
+#include "BladWykonania.h"
+#include "Sciezki.h"
+#include "Tekst.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <algorithm>
+#include <set>
+
+namespace jx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBlokMemo = 512;
+constexpr char kKoniecPliku = 0x1A;
+
+std::uint32_t czytajU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint16_t czytajU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+void zapiszU32(unsigned char* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+bool czytajWszystko(int fd, void* bufor, std::size_t ile, std::uint64_t gdzie, std::size_t* przeczytano = nullptr)
+{
+    auto* p = static_cast<char*>(bufor);
+    std::size_t razem = 0;
+    while (razem < ile) {
+        const ssize_t n = ::pread(fd, p + razem, ile - razem, static_cast<off_t>(gdzie + razem));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        razem += static_cast<std::size_t>(n);
+    }
+    if (przeczytano) *przeczytano = razem;
+    return razem == ile;
+}
+
+bool zapiszWszystko(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie)
+{
+    const auto* p = static_cast<const char*>(bufor);
+    std::size_t razem = 0;
+    while (razem < ile) {
+        const ssize_t n = ::pwrite(fd, p + razem, ile - razem, static_cast<off_t>(gdzie + razem));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        razem += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::uint64_t rozmiarPliku(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void dzisiejszaData(unsigned char* p)
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&t, &tm);
+    p[0] = static_cast<unsigned char>(tm.tm_year); // years since 1900, as dBASE keeps them
+    p[1] = static_cast<unsigned char>(tm.tm_mon + 1);
+    p[2] = static_cast<unsigned char>(tm.tm_mday);
+}
+
+std::string opisPola(const PoleTabeli& p)
+{
+    std::string s = p.nazwa + " (" + p.typ + " " + std::to_string(p.dlugosc);
+    if (p.typ == 'N' || p.typ == 'F') s += "," + std::to_string(p.dziesietne);
+    return s + ")";
+}
+
+// Checks one field description; gives the reason it is wrong, empty when it is right.
+std::string bladPola(const PoleTabeli& p)
+{
+    if (p.nazwa.empty() || p.nazwa.size() > 10) return "nieprawidłowa nazwa pola \"" + p.nazwa + "\"";
+    for (char c : p.nazwa)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return "nieprawidłowa nazwa pola \"" + p.nazwa + "\"";
+    bool dobra = false;
+    switch (p.typ) {
+    case 'C': dobra = p.dlugosc >= 1 && p.dlugosc <= 254 && p.dziesietne == 0; break;
+    case 'N':
+    case 'F':
+        dobra = p.dlugosc >= 1 && p.dlugosc <= 20 && p.dziesietne >= 0 &&
+                (p.dziesietne == 0 || p.dziesietne <= p.dlugosc - 2);
+        break;
+    case 'D': dobra = p.dlugosc == 8; break;
+    case 'L': dobra = p.dlugosc == 1; break;
+    case 'M': dobra = p.dlugosc == 10; break;
+    case 'I': dobra = p.dlugosc == 4; break;
+    default: return "nieznany typ pola " + p.nazwa + " (" + std::string(1, p.typ) + ")";
+    }
+    return dobra ? std::string() : "nieprawidłowa długość pola " + opisPola(p);
+}
+
+} // namespace
+
+// ---- the process-wide registry of open table files ----
+
+struct RejestrTabel {
+    std::mutex blokada;
+    std::map<std::string, std::weak_ptr<TabelaDbf>> otwarte;
+
+    static RejestrTabel& instancja()
+    {
+        static RejestrTabel r;
+        return r;
+    }
+};
+
+std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarcia tryb)
+{
+    std::error_code e;
+    if (!fs::is_regular_file(plikDbf, e))
+        throw BladWykonania("Nie odnaleziono pliku bazy danych \"" + plikDbf.string() + "\".");
+    const std::string klucz = fs::weakly_canonical(plikDbf, e).string();
+    auto& rejestr = RejestrTabel::instancja();
+    for (;;) {
+        std::unique_lock lock(rejestr.blokada);
+        const auto it = rejestr.otwarte.find(klucz);
+        if (it != rejestr.otwarte.end()) {
+            auto istniejaca = it->second.lock();
+            if (!istniejaca) {
+                // Its last user is closing it right now; wait until its descriptor is gone,
+                // since closing it would drop the locks of a new one.
+                lock.unlock();
+                std::this_thread::yield();
+                continue;
+            }
+            if (tryb == TrybOtwarcia::Wylaczny || istniejaca->wylaczny())
+                throw BladWykonania("Plik bazy danych \"" + plikDbf.string() +
+                                    "\" jest już otwarty i nie może być otwarty na wyłączność.");
+            return istniejaca;
+        }
+
+        std::unique_ptr<TabelaDbf> t(new TabelaDbf());
+        t->sciezka_ = fs::path(klucz);
+        t->tryb_ = tryb;
+        t->fd_ = ::open(klucz.c_str(), O_RDWR | O_CLOEXEC);
+        if (t->fd_ < 0)
+            throw BladWykonania("Nie można otworzyć pliku bazy danych \"" + plikDbf.string() + "\": " +
+                                std::strerror(errno) + ".");
+        const short typ = tryb == TrybOtwarcia::Wylaczny ? F_WRLCK : F_RDLCK;
+        struct flock fl {};
+        fl.l_type = typ;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kBlokadaOtwarcia;
+        fl.l_len = 1;
+        int r;
+        while ((r = ::fcntl(t->fd_, F_SETLK, &fl)) != 0 && errno == EINTR) {
+        }
+        if (r != 0)
+            throw BladWykonania("Plik bazy danych \"" + plikDbf.string() +
+                                (tryb == TrybOtwarcia::Wylaczny ? "\" jest używany przez inny program."
+                                                                : "\" jest otwarty na wyłączność przez inny program."));
+        t->wczytajNaglowek();
+        t->otworzMemo();
+        t->naprawLiczbeRekordow();
+
+        std::shared_ptr<TabelaDbf> wspolna(t.release(), [](TabelaDbf* p) {
+            auto& rej = RejestrTabel::instancja();
+            std::lock_guard l(rej.blokada);
+            const auto i = rej.otwarte.find(p->sciezka_.string());
+            if (i != rej.otwarte.end() && i->second.expired()) rej.otwarte.erase(i);
+            delete p; // closes the descriptors while no new one can be opened
+        });
+        rejestr.otwarte[klucz] = wspolna;
+        return wspolna;
+    }
+}
+
+TabelaDbf::~TabelaDbf()
+{
+    if (memoFd_ >= 0) ::close(memoFd_);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void TabelaDbf::blad(const std::string& co) const
+{
+    throw BladWykonania("Plik bazy danych \"" + sciezka_.string() + "\" jest uszkodzony: " + co + ".");
+}
+
+void TabelaDbf::wczytajNaglowek()
+{
+    const std::uint64_t rozmiar = rozmiarPliku(fd_);
+    unsigned char n[32];
+    if (rozmiar < 32 || !czytajWszystko(fd_, n, 32, 0)) blad("plik jest krótszy niż nagłówek");
+    wersjaPliku_ = n[0];
+    if (wersjaPliku_ != 0x03 && wersjaPliku_ != 0x83)
+        throw BladWykonania("Plik \"" + sciezka_.string() + "\" nie jest plikiem bazy danych w obsługiwanym formacie.");
+    dlugoscNaglowka_ = czytajU16(n + 8);
+    dlugoscRekordu_ = czytajU16(n + 10);
+    if (dlugoscNaglowka_ < 32 + 32 + 1 || dlugoscNaglowka_ > rozmiar) blad("nieprawidłowa długość nagłówka");
+    kodowanie_ = KodowanieZnakow::dlaBajtuJezyka(n[29]);
+    if (!kodowanie_) {
+        char b[8];
+        std::snprintf(b, sizeof b, "0x%02X", n[29]);
+        throw BladWykonania("Plik bazy danych \"" + sciezka_.string() + "\" ma nieznaną stronę kodową (bajt " + b +
+                            ").");
+    }
+    std::vector<unsigned char> opisy(dlugoscNaglowka_ - 32);
+    if (!czytajWszystko(fd_, opisy.data(), opisy.size(), 32)) blad("nie można odczytać opisu pól");
+    std::size_t przesuniecie = 1;
+    std::size_t i = 0;
+    for (; i + 32 <= opisy.size() && opisy[i] != 0x0D; i += 32) {
+        const unsigned char* o = opisy.data() + i;
+        PoleTabeli p;
+        p.nazwa.assign(reinterpret_cast<const char*>(o), strnlen(reinterpret_cast<const char*>(o), 11));
+        p.nazwa = wielkieLitery(p.nazwa);
+        p.typ = static_cast<char>(o[11]);
+        p.dlugosc = o[16];
+        p.dziesietne = o[17];
+        if (p.typ == 'C' && p.dziesietne) { // the long-text extension keeps the high byte here
+            p.dlugosc += p.dziesietne * 256;
+            p.dziesietne = 0;
+        }
+        std::string zle = bladPola(p);
+        if (p.typ == 'C' && zle.empty() == false && p.dlugosc > 254 && p.dlugosc <= 65535) zle.clear();
+        if (!zle.empty()) blad(zle);
+        if (indeksPol_.count(p.nazwa)) blad("pole " + p.nazwa + " występuje dwukrotnie");
+        p.przesuniecie = przesuniecie;
+        przesuniecie += static_cast<std::size_t>(p.dlugosc);
+        indeksPol_[p.nazwa] = static_cast<int>(pola_.size());
+        pola_.push_back(std::move(p));
+    }
+    if (pola_.empty()) blad("brak opisu pól");
+    if (i >= opisy.size() || opisy[i] != 0x0D) blad("brak znacznika końca opisu pól");
+    if (przesuniecie != dlugoscRekordu_) blad("długość rekordu nie zgadza się z opisem pól");
+    liczba_ = czytajU32(n + 4);
+    // Blanks, except the binary integers, whose blank is zero.
+    pusty_.assign(dlugoscRekordu_, ' ');
+    for (const auto& p : pola_)
+        if (p.typ == 'I') std::fill_n(pusty_.begin() + static_cast<long>(p.przesuniecie), p.dlugosc, '\0');
+}
+
+void TabelaDbf::otworzMemo()
+{
+    bool potrzebne = false;
+    for (const auto& p : pola_) potrzebne = potrzebne || p.typ == 'M';
+    if (!potrzebne) return;
+    const fs::path dbt = znajdzPlikBezWielkosciLiter(sciezka_.parent_path(), sciezka_.stem().string() + ".DBT");
+    if (dbt.empty())
+        throw BladWykonania("Brak pliku memo tabeli \"" + sciezka_.string() + "\" (" + sciezka_.stem().string() +
+                            ".DBT).");
+    sciezkaMemo_ = dbt;
+    memoFd_ = ::open(dbt.c_str(), O_RDWR | O_CLOEXEC);
+    if (memoFd_ < 0) throw BladWykonania("Nie można otworzyć pliku memo \"" + dbt.string() + "\".");
+    if (rozmiarPliku(memoFd_) < kBlokMemo)
+        throw BladWykonania("Plik memo \"" + dbt.string() + "\" jest uszkodzony: plik jest krótszy niż nagłówek.");
+}
+
+// The header's count is trusted only as far as the file's size bears it out: a count past
+// the end would show garbage rows, and a count short of the records written (a program
+// stopped between writing a record and the header) would lose rows. Repaired on disk only
+// while no other program can be appending.
+void TabelaDbf::naprawLiczbeRekordow()
+{
+    const std::uint64_t rozmiar = rozmiarPliku(fd_);
+    const std::uint32_t zRozmiaru =
+        rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
+    const std::uint32_t wNaglowku = liczba_;
+    if (wNaglowku == zRozmiaru) return;
+    const bool moznaNaprawic = wylaczny() || blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false);
+    if (!moznaNaprawic) {
+        liczba_ = std::min(wNaglowku, zRozmiaru);
+        return;
+    }
+    liczba_ = zRozmiaru;
+    unsigned char b[4];
+    zapiszU32(b, zRozmiaru);
+    zapiszWszystko(fd_, b, 4, 4);
+    if (!wylaczny()) zwolnijJadro(kPoczatekBlokad, 1);
+}
+
+int TabelaDbf::pozycjaPola(std::string_view nazwa) const
+{
+    const auto it = indeksPol_.find(wielkieLitery(nazwa));
+    return it == indeksPol_.end() ? -1 : it->second;
+}
+
+std::uint32_t TabelaDbf::liczbaRekordow() const { return liczba_; }
+
+std::uint32_t TabelaDbf::odswiezLiczbeRekordow()
+{
+    if (wylaczny()) return liczba_;
+    unsigned char b[4];
+    if (!czytajWszystko(fd_, b, 4, 4)) return liczba_;
+    const std::uint64_t rozmiar = rozmiarPliku(fd_);
+    const std::uint32_t zRozmiaru =
+        rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
+    // A record written past the header's count belongs to an append still in progress.
+    liczba_ = std::min(czytajU32(b), zRozmiaru);
+    return liczba_;
+}
+
+void TabelaDbf::czytajRekord(std::uint32_t numer, char* bufor)
+{
+    if (czytajRekordy(numer, 1, bufor) != 1) blad("nie można odczytać rekordu " + std::to_string(numer));
+}
+
+std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor)
+{
+    std::size_t przeczytano = 0;
+    czytajWszystko(fd_, bufor, static_cast<std::size_t>(ile) * dlugoscRekordu_, przesuniecieRekordu(numer), &przeczytano);
+    return static_cast<std::uint32_t>(przeczytano / dlugoscRekordu_);
+}
+
+void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
+{
+    unsigned char b[7];
+    dzisiejszaData(b);
+    zapiszU32(b + 3, liczba_);
+    if (liczba)
+        zapiszWszystko(fd_, b, 7, 1);
+    else if (!dataZapisana_)
+        zapiszWszystko(fd_, b, 3, 1);
+    dataZapisana_ = true;
+}
+
+void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
+{
+    if (numer < 1 || numer > liczba_) throw BladWykonania("Zapis poza tabelą \"" + sciezka_.string() + "\".");
+    if (!zapiszWszystko(fd_, bufor, dlugoscRekordu_, przesuniecieRekordu(numer)))
+        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+                            ".");
+    ++wersja_;
+    zapiszNaglowekPoZmianie(false);
+}
+
+std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
+{
+    if (!zablokujDopisywanie(kto))
+        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+    struct Zwolnienie {
+        TabelaDbf* t;
+        const void* kto;
+        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
+    } zwolnienie{this, kto};
+
+    // Under the append lock no one is half-way through an append, so the size tells how
+    // many whole records there are.
+    const std::uint64_t rozmiar = rozmiarPliku(fd_);
+    const std::uint32_t liczba =
+        rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
+    const std::uint32_t numer = liczba + 1;
+    std::vector<char> dane(bufor, bufor + dlugoscRekordu_);
+    dane.push_back(kKoniecPliku);
+    if (!zapiszWszystko(fd_, dane.data(), dane.size(), przesuniecieRekordu(numer)))
+        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+                            ".");
+    ++wersja_;
+    zablokujRekord(numer, kto, true);
+    liczba_ = numer;
+    zapiszNaglowekPoZmianie(true);
+    return numer;
+}
+
+// ---- values ----
+
+Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
+{
+    const PoleTabeli& p = pola_.at(static_cast<std::size_t>(pozycja));
+    const char* b = rekord + p.przesuniecie;
+    const std::string_view bajty(b, static_cast<std::size_t>(p.dlugosc));
+    switch (p.typ) {
+    case 'C': return Wartosc(kodowanie_->doUtf8(bajty));
+    case 'N':
+    case 'F': {
+        char liczba[32];
+        std::size_t n = 0;
+        for (char c : bajty)
+            if (c != ' ' && n < sizeof liczba - 1) liczba[n++] = c == ',' ? '.' : c;
+        liczba[n] = 0;
+        if (n == 0) return Wartosc(0.0);
+        char* koniec = nullptr;
+        const double v = std::strtod(liczba, &koniec);
+        return Wartosc(koniec && *koniec == 0 && std::isfinite(v) ? v : 0.0);
+    }
+    case 'D': return Wartosc(Data::stod(std::string(bajty)));
+    case 'L': return Wartosc(b[0] == 'T' || b[0] == 't' || b[0] == 'Y' || b[0] == 'y');
+    case 'I': {
+        const auto u = czytajU32(reinterpret_cast<const unsigned char*>(b));
+        return Wartosc(static_cast<double>(static_cast<std::int32_t>(u)));
+    }
+    case 'M': {
+        std::uint32_t blok = 0;
+        for (char c : bajty) {
+            if (c >= '0' && c <= '9')
+                blok = blok * 10 + static_cast<std::uint32_t>(c - '0');
+            else if (c != ' ')
+                blad("nieprawidłowy wskaźnik memo w polu " + p.nazwa);
+        }
+        if (blok == 0) return Wartosc(std::string());
+        return Wartosc(kodowanie_->doUtf8(czytajMemo(blok)));
+    }
+    }
+    return {};
+}
+
+void TabelaDbf::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)
+{
+    const PoleTabeli& p = pola_.at(static_cast<std::size_t>(pozycja));
+    char* b = rekord + p.przesuniecie;
+    const auto dl = static_cast<std::size_t>(p.dlugosc);
+    auto niezgodny = [&]() {
+        throw BladWykonania("Niezgodny typ danych: pole " + p.nazwa + " tabeli \"" + sciezka_.filename().string() +
+                            "\" nie przyjmie wartości " + w.opis() + ".");
+    };
+    switch (p.typ) {
+    case 'C': {
+        if (!w.jestNil() && !w.jestTekstem()) niezgodny();
+        const std::string bajty = w.jestNil() ? std::string() : kodowanie_->zUtf8(w.tekst());
+        std::memset(b, ' ', dl);
+        std::memcpy(b, bajty.data(), std::min(dl, bajty.size()));
+        return;
+    }
+    case 'N':
+    case 'F': {
+        if (!w.jestNil() && !w.jestLiczba()) niezgodny();
+        double v = w.jestNil() ? 0.0 : ZAOKRAGLIJ(w.liczba(), p.dziesietne);
+        if (v == 0.0) v = 0.0; // no "-0.00" in the file
+        char tekst[64];
+        const int n = std::isfinite(v) ? std::snprintf(tekst, sizeof tekst, "%*.*f", p.dlugosc, p.dziesietne, v) : 99;
+        if (n < 0 || static_cast<std::size_t>(n) > dl)
+            throw BladWykonania("Wartość " + w.opis() + " nie mieści się w polu " + opisPola(p) + " tabeli \"" +
+                                sciezka_.filename().string() + "\".");
+        std::memcpy(b, tekst, dl);
+        return;
+    }
+    case 'D': {
+        if (!w.jestNil() && !w.jestData()) niezgodny();
+        const std::string s = w.jestNil() ? std::string(8, ' ') : w.data().dtos();
+        std::memcpy(b, s.data(), 8);
+        return;
+    }
+    case 'L':
+        if (!w.jestNil() && !w.jestLogiczna()) niezgodny();
+        b[0] = !w.jestNil() && w.logiczna() ? 'T' : 'F';
+        return;
+    case 'I': {
+        if (!w.jestNil() && !w.jestLiczba()) niezgodny();
+        const double v = w.jestNil() ? 0.0 : std::round(w.liczba());
+        if (!(v >= -2147483648.0 && v <= 2147483647.0))
+            throw BladWykonania("Wartość " + w.opis() + " nie mieści się w polu " + opisPola(p) + " tabeli \"" +
+                                sciezka_.filename().string() + "\".");
+        zapiszU32(reinterpret_cast<unsigned char*>(b), static_cast<std::uint32_t>(static_cast<std::int32_t>(v)));
+        return;
+    }
+    case 'M': {
+        if (!w.jestNil() && !w.jestTekstem()) niezgodny();
+        const std::string tekst = w.jestNil() ? std::string() : w.tekst();
+        if (tekst.empty()) {
+            std::memset(b, ' ', dl);
+            return;
+        }
+        std::string bajty = kodowanie_->zUtf8(tekst);
+        for (char& c : bajty)
+            if (c == kKoniecPliku) c = '?'; // the end marker cannot be part of a text
+        const std::uint32_t blok = zapiszMemo(bajty);
+        char s[16];
+        std::snprintf(s, sizeof s, "%10u", blok);
+        std::memcpy(b, s, 10);
+        return;
+    }
+    }
+}
+
+// ---- memo file ----
+
+std::string TabelaDbf::czytajMemo(std::uint32_t blok)
+{
+    std::lock_guard l(blokadaMemo_);
+    if (memoFd_ < 0) blad("brak pliku memo");
+    const std::uint64_t rozmiar = rozmiarPliku(memoFd_);
+    const std::uint64_t poczatek = static_cast<std::uint64_t>(blok) * kBlokMemo;
+    if (poczatek >= rozmiar)
+        throw BladWykonania("Plik memo \"" + sciezkaMemo_.string() + "\" jest uszkodzony: wskaźnik " +
+                            std::to_string(blok) + " wskazuje poza koniec pliku.");
+    std::string wynik;
+    char bufor[kBlokMemo];
+    for (std::uint64_t gdzie = poczatek; gdzie < rozmiar; gdzie += kBlokMemo) {
+        std::size_t n = 0;
+        czytajWszystko(memoFd_, bufor, kBlokMemo, gdzie, &n);
+        if (n == 0) break;
+        const void* koniec = std::memchr(bufor, kKoniecPliku, n);
+        if (koniec) {
+            wynik.append(bufor, static_cast<std::size_t>(static_cast<const char*>(koniec) - bufor));
+            return wynik;
+        }
+        wynik.append(bufor, n);
+    }
+    return wynik;
+}
+
+std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
+{
+    std::lock_guard l(blokadaMemo_);
+    if (memoFd_ < 0) blad("brak pliku memo");
+    // Other programs append memos too: the DBT's own lock byte serialises them.
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kPoczatekBlokad;
+    fl.l_len = 1;
+    if (!wylaczny())
+        while (::fcntl(memoFd_, F_SETLKW, &fl) != 0) {
+            if (errno != EINTR && errno != EDEADLK)
+                throw BladWykonania("Nie można zablokować pliku memo \"" + sciezkaMemo_.string() + "\".");
+        }
+    struct Zwolnienie {
+        int fd;
+        bool aktywna;
+        ~Zwolnienie()
+        {
+            if (!aktywna) return;
+            struct flock f {};
+            f.l_type = F_UNLCK;
+            f.l_whence = SEEK_SET;
+            f.l_start = kPoczatekBlokad;
+            f.l_len = 1;
+            ::fcntl(fd, F_SETLK, &f);
+        }
+    } zwolnienie{memoFd_, !wylaczny()};
+
+    unsigned char n[4];
+    if (!czytajWszystko(memoFd_, n, 4, 0)) blad("nie można odczytać nagłówka pliku memo");
+    const std::uint64_t rozmiar = rozmiarPliku(memoFd_);
+    // Never write over blocks past the header's pointer: a stopped writer may have put them there.
+    const auto zRozmiaru = static_cast<std::uint32_t>((rozmiar + kBlokMemo - 1) / kBlokMemo);
+    const std::uint32_t blok = std::max({czytajU32(n), zRozmiaru, std::uint32_t{1}});
+    std::string dane(bajty);
+    dane.push_back(kKoniecPliku);
+    dane.push_back(kKoniecPliku);
+    dane.resize((dane.size() + kBlokMemo - 1) / kBlokMemo * kBlokMemo, '\0');
+    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo))
+        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\".");
+    zapiszU32(n, blok + static_cast<std::uint32_t>(dane.size() / kBlokMemo));
+    zapiszWszystko(memoFd_, n, 4, 0);
+    return blok;
+}
+
+// ---- locks ----
+
+bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj)
+{
+    if (wylaczny()) return true;
+    struct flock fl {};
+    fl.l_type = typ;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(poczatek);
+    fl.l_len = static_cast<off_t>(dlugosc);
+    for (;;) {
+        if (::fcntl(fd_, czekaj ? F_SETLKW : F_SETLK, &fl) == 0) return true;
+        if (errno == EINTR) continue;
+        if (czekaj && errno == EDEADLK) { // the kernel saw a cycle with another program: back off, try again
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        return false;
+    }
+}
+
+void TabelaDbf::zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc)
+{
+    if (wylaczny()) return;
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(poczatek);
+    fl.l_len = static_cast<off_t>(dlugosc);
+    ::fcntl(fd_, F_SETLK, &fl);
+}
+
+// Releases a range except the bytes of the locks still held in this process (the
+// caller holds blokada_).
+void TabelaDbf::zwolnijZakresPoza(std::int64_t poczatek, std::int64_t dlugosc)
+{
+    std::int64_t od = poczatek;
+    for (const auto& [numer, w] : rekordy_) {
+        const std::int64_t bajt = kPoczatekBlokad + numer;
+        if (bajt < od || bajt >= poczatek + dlugosc) continue;
+        if (bajt > od) zwolnijJadro(od, bajt - od);
+        od = bajt + 1;
+    }
+    if (od < poczatek + dlugosc) zwolnijJadro(od, poczatek + dlugosc - od);
+}
+
+bool TabelaDbf::zajeteWProcesie(std::uint32_t numer, const void* kto) const
+{
+    if (plik_.kto && plik_.kto != kto) return true;
+    const auto it = rekordy_.find(numer);
+    return it != rekordy_.end() && it->second.kto != kto;
+}
+
+bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj)
+{
+    std::unique_lock l(blokada_);
+    const auto it = rekordy_.find(numer);
+    if (it != rekordy_.end() && it->second.kto == kto) return true;
+    while (zajeteWProcesie(numer, kto)) {
+        if (!czekaj) return false;
+        const auto r = rekordy_.find(numer);
+        const auto watek = plik_.kto && plik_.kto != kto ? plik_.watek : r->second.watek;
+        if (watek == std::this_thread::get_id())
+            throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
+                                "\" jest zablokowany przez inny obszar roboczy tego samego wątku.");
+        zwolniono_.wait(l);
+    }
+    rekordy_[numer] = {kto, std::this_thread::get_id()};
+    if (plik_.kto == kto) return true; // the own file lock covers it
+    l.unlock();
+    if (blokadaJadra(F_WRLCK, kPoczatekBlokad + numer, 1, czekaj)) return true;
+    l.lock();
+    rekordy_.erase(numer);
+    zwolniono_.notify_all();
+    return false;
+}
+
+void TabelaDbf::odblokujRekord(std::uint32_t numer, const void* kto)
+{
+    std::lock_guard l(blokada_);
+    const auto it = rekordy_.find(numer);
+    if (it == rekordy_.end() || it->second.kto != kto) return;
+    rekordy_.erase(it);
+    if (!plik_.kto) zwolnijJadro(kPoczatekBlokad + numer, 1);
+    zwolniono_.notify_all();
+}
+
+bool TabelaDbf::maBlokadeRekordu(std::uint32_t numer, const void* kto) const
+{
+    std::lock_guard l(blokada_);
+    if (plik_.kto == kto) return true;
+    const auto it = rekordy_.find(numer);
+    return it != rekordy_.end() && it->second.kto == kto;
+}
+
+bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
+{
+    std::unique_lock l(blokada_);
+    if (plik_.kto == kto) return true;
+    auto inny = [&]() -> const Wlasciciel* {
+        if (plik_.kto && plik_.kto != kto) return &plik_;
+        for (const auto& [n, w] : rekordy_)
+            if (w.kto != kto) return &w;
+        return nullptr;
+    };
+    while (const Wlasciciel* w = inny()) {
+        if (!czekaj) return false;
+        if (w->watek == std::this_thread::get_id())
+            throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
+                                "\" jest zablokowana przez inny obszar roboczy tego samego wątku.");
+        zwolniono_.wait(l);
+    }
+    plik_ = {kto, std::this_thread::get_id()};
+    l.unlock();
+    if (blokadaJadra(F_WRLCK, kPoczatekBlokad, kDlugoscBlokadyPliku, czekaj)) return true;
+    l.lock();
+    plik_ = {};
+    zwolniono_.notify_all();
+    return false;
+}
+
+void TabelaDbf::odblokujPlik(const void* kto)
+{
+    std::lock_guard l(blokada_);
+    if (plik_.kto != kto) return;
+    plik_ = {};
+    zwolnijZakresPoza(kPoczatekBlokad, kDlugoscBlokadyPliku);
+    zwolniono_.notify_all();
+}
+
+bool TabelaDbf::maBlokadePliku(const void* kto) const
+{
+    std::lock_guard l(blokada_);
+    return plik_.kto == kto;
+}
+
+void TabelaDbf::odblokujWszystko(const void* kto)
+{
+    std::lock_guard l(blokada_);
+    std::vector<std::uint32_t> wlasne;
+    for (const auto& [n, w] : rekordy_)
+        if (w.kto == kto) wlasne.push_back(n);
+    for (auto n : wlasne) rekordy_.erase(n);
+    if (plik_.kto == kto) {
+        plik_ = {};
+        zwolnijZakresPoza(kPoczatekBlokad, kDlugoscBlokadyPliku);
+    } else if (!plik_.kto) {
+        for (auto n : wlasne) zwolnijJadro(kPoczatekBlokad + n, 1);
+    }
+    zwolniono_.notify_all();
+}
+
+void TabelaDbf::odblokujRekordy(const void* kto)
+{
+    std::lock_guard l(blokada_);
+    std::vector<std::uint32_t> wlasne;
+    for (const auto& [n, w] : rekordy_)
+        if (w.kto == kto && n != 0) wlasne.push_back(n);
+    for (auto n : wlasne) {
+        rekordy_.erase(n);
+        if (!plik_.kto) zwolnijJadro(kPoczatekBlokad + n, 1);
+    }
+    zwolniono_.notify_all();
+}
+
+bool TabelaDbf::zablokujDopisywanie(const void* kto) { return zablokujRekord(0, kto, true); }
+void TabelaDbf::odblokujDopisywanie(const void* kto) { odblokujRekord(0, kto); }
+
+// ---- creation ----
+
+void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& pola, const KodowanieZnakow& kodowanie)
+{
+    if (pola.empty()) throw BladWykonania("Tabela \"" + plikDbf.string() + "\" musi mieć co najmniej jedno pole.");
+    std::set<std::string> nazwy;
+    bool memo = false;
+    std::size_t dlugoscRekordu = 1;
+    for (const auto& p : pola) {
+        const std::string zle = bladPola(p);
+        if (!zle.empty()) throw BladWykonania("Nie można utworzyć tabeli \"" + plikDbf.string() + "\": " + zle + ".");
+        if (!nazwy.insert(p.nazwa).second)
+            throw BladWykonania("Nie można utworzyć tabeli \"" + plikDbf.string() + "\": pole " + p.nazwa +
+                                " występuje dwukrotnie.");
+        memo = memo || p.typ == 'M';
+        dlugoscRekordu += static_cast<std::size_t>(p.dlugosc);
+    }
+    if (dlugoscRekordu > 65535)
+        throw BladWykonania("Nie można utworzyć tabeli \"" + plikDbf.string() + "\": rekord jest za długi.");
+    const std::size_t dlugoscNaglowka = 32 + 32 * pola.size() + 1;
+    std::vector<unsigned char> n(dlugoscNaglowka + 1, 0);
+    n[0] = memo ? 0x83 : 0x03;
+    dzisiejszaData(n.data() + 1);
+    n[8] = static_cast<unsigned char>(dlugoscNaglowka & 0xFF);
+    n[9] = static_cast<unsigned char>(dlugoscNaglowka >> 8);
+    n[10] = static_cast<unsigned char>(dlugoscRekordu & 0xFF);
+    n[11] = static_cast<unsigned char>(dlugoscRekordu >> 8);
+    n[29] = kodowanie.bajtJezyka();
+    for (std::size_t i = 0; i < pola.size(); ++i) {
+        unsigned char* o = n.data() + 32 + 32 * i;
+        std::memcpy(o, pola[i].nazwa.data(), pola[i].nazwa.size());
+        o[11] = static_cast<unsigned char>(pola[i].typ);
+        o[16] = static_cast<unsigned char>(pola[i].dlugosc);
+        o[17] = static_cast<unsigned char>(pola[i].dziesietne);
+    }
+    n[dlugoscNaglowka - 1] = 0x0D;
+    n[dlugoscNaglowka] = static_cast<unsigned char>(kKoniecPliku);
+
+    auto zapisz = [](const fs::path& p, const void* dane, std::size_t ile) {
+        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            throw BladWykonania("Nie można utworzyć pliku \"" + p.string() + "\": " + std::strerror(errno) + ".");
+        const bool ok = zapiszWszystko(fd, dane, ile, 0);
+        ::close(fd);
+        if (!ok) {
+            std::error_code e;
+            fs::remove(p, e);
+            throw BladWykonania("Nie można zapisać pliku \"" + p.string() + "\".");
+        }
+    };
+    if (memo) {
+        fs::path dbt = plikDbf;
+        dbt.replace_extension(plikDbf.extension() == ".dbf" ? ".dbt" : ".DBT");
+        std::vector<unsigned char> m(kBlokMemo, 0);
+        zapiszU32(m.data(), 1);
+        m[16] = 0x03;
+        std::error_code e;
+        if (!fs::exists(dbt, e)) zapisz(dbt, m.data(), m.size());
+    }
+    zapisz(plikDbf, n.data(), n.size());
+}
+
+} // namespace jx

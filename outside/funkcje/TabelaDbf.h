@@ -1,0 +1,172 @@
+#pragma once
+// One open dBASE table file (DBF, with its DBT memo file) in this process.
+//
+// Layout: dBASE III+ (version 0x03, or 0x83 with memo fields), field types C N D L M F I,
+// a deleted flag byte before each record, 0x1A after the last record. Memo texts live in
+// the DBT file in 512-byte blocks, ended by 0x1A 0x1A. Texts are stored in the code page
+// named by the header's language byte (CP852 by default) and are UTF-8 in memory.
+//
+// POSIX fcntl locks belong to the process, not to a file descriptor: a second descriptor
+// of the same file, once closed, would drop every lock the process holds on it. So each
+// file is opened once per process and shared by reference count among the work areas
+// that use it; the locks of the work areas are kept in an in-process table, and the
+// kernel's byte-range locks stand for the process as a whole.
+//
+// Lock offsets (bytes far beyond any real file, as xBase programs lock them):
+//   record n       1,000,000,000 + n, 1 byte
+//   append/header  1,000,000,000, 1 byte (record number 0)
+//   whole file     1,000,000,000 .. 1,999,999,999 (covers the append byte and every record)
+//   open mode      2,000,000,000, 1 byte: read-locked by each shared opener for as long as
+//                  it has the file open, write-locked by an exclusive opener
+// A process that dies releases its locks (the kernel does it).
+
+#include "KodowanieZnakow.h"
+#include "Wartosc.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace jx {
+
+// A column of a table: name (up to 10 characters, capitals), type C N D L M F I,
+// length in bytes and decimals (N, F).
+struct PoleTabeli {
+    std::string nazwa;
+    char typ = 'C';
+    int dlugosc = 0;
+    int dziesietne = 0;
+    std::size_t przesuniecie = 0; // offset within the record, after the deleted flag
+};
+
+enum class TrybOtwarcia { Wspolny, Wylaczny };
+
+class TabelaDbf {
+public:
+    static constexpr std::int64_t kPoczatekBlokad = 1'000'000'000;
+    static constexpr std::int64_t kDlugoscBlokadyPliku = 1'000'000'000;
+    static constexpr std::int64_t kBlokadaOtwarcia = 2'000'000'000;
+
+    // Opens the table file (the path of the .DBF file). Throws BladWykonania naming the
+    // file when it is missing, corrupt, of another format or of an unknown code page, or
+    // when the open mode is refused (the file is open exclusively elsewhere, or open at
+    // all when an exclusive open is asked).
+    static std::shared_ptr<TabelaDbf> otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb);
+
+    // Creates a new, empty table file (and its DBT when a field is a memo). Fails when the
+    // file exists. The fields are checked (names, types, lengths).
+    static void utworz(const std::filesystem::path& plikDbf, const std::vector<PoleTabeli>& pola,
+                       const KodowanieZnakow& kodowanie = KodowanieZnakow::cp852());
+
+    ~TabelaDbf();
+    TabelaDbf(const TabelaDbf&) = delete;
+    TabelaDbf& operator=(const TabelaDbf&) = delete;
+
+    const std::filesystem::path& sciezka() const { return sciezka_; }
+    const std::vector<PoleTabeli>& pola() const { return pola_; }
+    int pozycjaPola(std::string_view nazwa) const; // -1 when absent; case is ignored
+    bool wylaczny() const { return tryb_ == TrybOtwarcia::Wylaczny; }
+    std::size_t dlugoscRekordu() const { return dlugoscRekordu_; }
+    const KodowanieZnakow& kodowanie() const { return *kodowanie_; }
+    bool maMemo() const { return memoFd_ >= 0; }
+
+    // Number of records in the file (deleted ones included). odswiez re-reads it from the
+    // file, to see the rows other processes have appended.
+    std::uint32_t liczbaRekordow() const;
+    std::uint32_t odswiezLiczbeRekordow();
+
+    // Raw record bytes (deleted flag first). Record numbers start at 1.
+    void czytajRekord(std::uint32_t numer, char* bufor);
+    // Reads up to ile records from numer on; gives how many were read.
+    std::uint32_t czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor);
+    // Writes the record bytes, then the header's date of the last change. The caller
+    // holds the record's lock (or the file lock, or the file exclusively).
+    void zapiszRekord(std::uint32_t numer, const char* bufor);
+    // Appends a record with these bytes: under the append lock, the record bytes and the
+    // end-of-file byte first, then the header's count and date. Gives its number. The
+    // record lock of the new record is taken for kto before the append lock is released.
+    std::uint32_t dopiszRekord(const char* bufor, const void* kto);
+
+    // A field's value from record bytes, and the bytes of a value.
+    Wartosc wartosc(const char* rekord, int pozycja);
+    void ustawWartosc(char* rekord, int pozycja, const Wartosc& w);
+    // A record of blank values.
+    const std::vector<char>& pustyRekord() const { return pusty_; }
+
+    // Locks of work areas (kto identifies the area). zablokuj... with czekaj=false gives
+    // false at once when another area or process holds the lock.
+    bool zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj);
+    void odblokujRekord(std::uint32_t numer, const void* kto);
+    bool maBlokadeRekordu(std::uint32_t numer, const void* kto) const;
+    bool zablokujPlik(const void* kto, bool czekaj);
+    void odblokujPlik(const void* kto);
+    bool maBlokadePliku(const void* kto) const;
+    // The record locks kto holds (not its file lock).
+    void odblokujRekordy(const void* kto);
+    // Everything kto holds: its record locks and its file lock.
+    void odblokujWszystko(const void* kto);
+
+    // Changes with every write made in this process, so a work area can tell whether the
+    // records it read ahead are still current.
+    std::uint64_t wersja() const { return wersja_.load(); }
+
+    // Memo texts. A memo pointer past the end of the DBT is an error naming the file.
+    std::string czytajMemo(std::uint32_t blok);
+    std::uint32_t zapiszMemo(std::string_view bajty);
+
+private:
+    TabelaDbf() = default;
+    void wczytajNaglowek();
+    void otworzMemo();
+    void naprawLiczbeRekordow();
+    [[noreturn]] void blad(const std::string& co) const;
+    bool blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj);
+    void zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc);
+    void zwolnijZakresPoza(std::int64_t poczatek, std::int64_t dlugosc);
+    bool zajeteWProcesie(std::uint32_t numer, const void* kto) const;
+    bool zablokujDopisywanie(const void* kto);
+    void odblokujDopisywanie(const void* kto);
+    void zapiszNaglowekPoZmianie(bool liczba);
+    std::uint64_t przesuniecieRekordu(std::uint32_t numer) const
+    {
+        return dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_;
+    }
+
+    friend struct RejestrTabel;
+
+    std::filesystem::path sciezka_;
+    std::filesystem::path sciezkaMemo_;
+    TrybOtwarcia tryb_ = TrybOtwarcia::Wspolny;
+    int fd_ = -1;
+    int memoFd_ = -1;
+    std::uint8_t wersjaPliku_ = 0x03;
+    std::size_t dlugoscNaglowka_ = 0;
+    std::size_t dlugoscRekordu_ = 0;
+    const KodowanieZnakow* kodowanie_ = nullptr;
+    std::vector<PoleTabeli> pola_;
+    std::vector<char> pusty_;
+    std::map<std::string, int, std::less<>> indeksPol_;
+    std::atomic<std::uint32_t> liczba_{0};
+    std::atomic<std::uint64_t> wersja_{0};
+    bool dataZapisana_ = false;
+
+    struct Wlasciciel {
+        const void* kto = nullptr;
+        std::thread::id watek;
+    };
+    mutable std::mutex blokada_;
+    std::condition_variable zwolniono_;
+    std::map<std::uint32_t, Wlasciciel> rekordy_; // record 0 = the append lock
+    Wlasciciel plik_;
+    std::mutex blokadaMemo_;
+};
+
+} // namespace jx

@@ -1,0 +1,220 @@
+#include "Zbiory.h"
+
+#include "BladWykonania.h"
+#include "Katalog.h"
+#include "Komunikaty.h"
+#include "Sciezki.h"
+#include "Tekst.h"
+#include "ZmiennePubliczne.h"
+
+#include <algorithm>
+
+namespace jx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool jestSciezka(const std::string& t) { return t.find_first_of("/\\") != std::string::npos; }
+
+fs::path zRozszerzeniem(const fs::path& p)
+{
+    if (wielkieLitery(p.extension().string()) == ".DBF") return plikTabeli(p);
+    fs::path z = p;
+    z += ".DBF";
+    return plikTabeli(z);
+}
+
+std::string katalogKorzenia() { return ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst(); }
+
+} // namespace
+
+fs::path sciezkaTabeli(const std::string& nazwaLubSciezka)
+{
+    if (jestSciezka(nazwaLubSciezka)) return zRozszerzeniem(sciezkaZ(nazwaLubSciezka));
+    if (XDLISSINGLETABLE(nazwaLubSciezka))
+        return zRozszerzeniem(polaczSciezki(katalogKorzenia(), "Tabele/" + nazwaLubSciezka));
+    return zRozszerzeniem(polaczSciezki(ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst(), nazwaLubSciezka));
+}
+
+fs::path sciezkaTabeli(const std::string& nazwa, int rok)
+{
+    if (rok == 0 || jestSciezka(nazwa) || XDLISSINGLETABLE(nazwa)) return sciezkaTabeli(nazwa);
+    return zRozszerzeniem(polaczSciezki(katalogKorzenia(), std::to_string(rok) + "/" + nazwa));
+}
+
+namespace {
+
+int otworzPlik(const fs::path& plik, const std::string& nazwa, const Wartosc& porzadek, bool pokazBlad)
+{
+    auto& pula = PulaZbiorow::biezaca();
+    try {
+        std::error_code e;
+        if (!fs::exists(plik, e)) {
+            if (const OpisTabeli* opis = leniwaTabela(plik)) {
+                fs::create_directories(plik.parent_path(), e);
+                TabelaDbf::utworz(plik, opis->pola);
+            }
+        }
+        const int numer = pula.otworz(plik);
+        ObszarRoboczy& o = *pula.obszar(numer);
+        o.zamowionyPorzadek = porzadek;
+        o.naPoczatek();
+        return numer;
+    } catch (const BladWykonania& b) {
+        pula.wybierz(0);
+        if (pokazBlad) NIEPOWODZENIE("Nie można otworzyć zbioru " + nazwa + ".\n" + b.tekst());
+        return -1;
+    }
+}
+
+} // namespace
+
+int OTWORZZBIOR(const std::string& nazwaLubSciezka, const Wartosc& porzadek, bool pokazBlad)
+{
+    return otworzPlik(sciezkaTabeli(nazwaLubSciezka), nazwaLubSciezka, porzadek, pokazBlad);
+}
+
+void ZAMKNIJZBIOR(bool)
+{
+    auto& pula = PulaZbiorow::biezaca();
+    pula.zamknij(pula.wybranyNumer());
+}
+
+int SELECT() { return PulaZbiorow::biezaca().wybranyNumer(); }
+void DBSELECTAREA(int numer) { PulaZbiorow::biezaca().wybierz(numer); }
+
+ObszarRoboczy& biezacyObszar()
+{
+    ObszarRoboczy* o = PulaZbiorow::biezaca().wybrany();
+    if (!o) throw BladWykonania("Brak otwartej tabeli w bieżącym obszarze roboczym.");
+    return *o;
+}
+
+bool RECLOCK()
+{
+    ObszarRoboczy* o = PulaZbiorow::biezaca().wybrany();
+    return o && o->zablokujRekord();
+}
+
+void FORCERECLOCK() { biezacyObszar().wymusBlokadeRekordu(); }
+
+void RECUNLOCK()
+{
+    if (ObszarRoboczy* o = PulaZbiorow::biezaca().wybrany()) o->odblokujRekordy();
+}
+
+bool RECAPPEND(bool)
+{
+    biezacyObszar().dopisz();
+    return true;
+}
+
+void FORCEFILELOCK() { biezacyObszar().zablokujPlik(true); }
+
+void FILEUNLOCK()
+{
+    if (ObszarRoboczy* o = PulaZbiorow::biezaca().wybrany()) o->odblokujPlik();
+}
+
+bool USUNREKORD()
+{
+    ObszarRoboczy& o = biezacyObszar();
+    if (o.eof()) return false;
+    const bool miala = o.maBlokadeRekordu();
+    if (!miala && !o.zablokujRekord()) {
+        NIEPOWODZENIE("Nie można usunąć rekordu, ponieważ jest on używany przez innego użytkownika.");
+        return false;
+    }
+    o.usun();
+    if (!miala) o.odblokujRekordy();
+    return true;
+}
+
+namespace {
+
+void kopiujPola(ObszarRoboczy& z, ObszarRoboczy& d, const std::vector<std::string>& pominiete)
+{
+    std::vector<std::string> bez;
+    for (const auto& p : pominiete) bez.push_back(wielkieLitery(ALLTRIM(p)));
+    for (std::size_t i = 0; i < d.liczbaPol(); ++i) {
+        const PoleTabeli& pole = d.tabela().pola()[i];
+        if (std::find(bez.begin(), bez.end(), pole.nazwa) != bez.end()) continue;
+        const int zp = z.pozycjaPola(pole.nazwa);
+        if (zp < 0) continue;
+        const Wartosc w = z.pole(zp);
+        const PoleTabeli& zrodlowe = z.tabela().pola()[static_cast<std::size_t>(zp)];
+        const bool tekstowe = [](char t) { return t == 'C' || t == 'M'; }(zrodlowe.typ);
+        const bool tekstoweCel = pole.typ == 'C' || pole.typ == 'M';
+        const bool liczbowe = [](char t) { return t == 'N' || t == 'F' || t == 'I'; }(zrodlowe.typ);
+        const bool liczboweCel = pole.typ == 'N' || pole.typ == 'F' || pole.typ == 'I';
+        if (zrodlowe.typ == pole.typ || (tekstowe && tekstoweCel) || (liczbowe && liczboweCel))
+            d.ustawPole(static_cast<int>(i), pole.typ == 'M' && zrodlowe.typ == 'C' ? Wartosc(RTRIM(w.tekst())) : w);
+    }
+}
+
+ObszarRoboczy& obszarNr(int numer)
+{
+    ObszarRoboczy* o = PulaZbiorow::biezaca().obszar(numer);
+    if (!o) throw BladWykonania("W obszarze roboczym " + std::to_string(numer) + " nie ma otwartej tabeli.");
+    return *o;
+}
+
+} // namespace
+
+bool COPYRECORD(int zrodlo, int cel, const Wartosc&, const std::vector<std::string>& pominiete, bool)
+{
+    ObszarRoboczy& z = obszarNr(zrodlo);
+    ObszarRoboczy& d = obszarNr(cel);
+    if (z.eof()) return false;
+    d.dopisz();
+    kopiujPola(z, d, pominiete);
+    d.zapisz();
+    return true;
+}
+
+void XDLCOPYRECORD(int zrodlo, int cel) { kopiujPola(obszarNr(zrodlo), obszarNr(cel), {}); }
+
+// ---- KONTEKSTZBIORU ----
+
+KontekstZbioru::~KontekstZbioru()
+{
+    try {
+        zamknij();
+    } catch (...) {
+    }
+}
+
+bool KontekstZbioru::otworz(const std::string& nazwa, const Wartosc& porzadek, int rok)
+{
+    zamknij();
+    poprzedni_ = SELECT();
+    const int n = otworzPlik(sciezkaTabeli(nazwa, rok), nazwa, porzadek, false);
+    if (n < 0) {
+        DBSELECTAREA(poprzedni_);
+        return false;
+    }
+    obszar_ = n;
+    otwarty_ = true;
+    return true;
+}
+
+void KontekstZbioru::zamknij()
+{
+    if (!otwarty_) return;
+    otwarty_ = false;
+    struct Przywrocenie { // the area selected before the open, on every path
+        int numer;
+        ~Przywrocenie() { DBSELECTAREA(numer); }
+    } przywrocenie{poprzedni_};
+    PulaZbiorow::biezaca().zamknij(obszar_);
+}
+
+void KontekstZbioru::zamknijWszystkie() { PulaZbiorow::biezaca().zamknijWszystkie(); }
+
+std::string DBESETDEFAULT() { return "DBFNTX"; }
+std::string DBCOMPONENTDATAEXT(const std::string&) { return "DBF"; }
+std::string DBCOMPONENTMEMOEXT(const std::string&) { return "DBT"; }
+std::string DBTABLEINDEXSUBFOLDER() { return {}; }
+
+} // namespace jx

@@ -1,0 +1,57 @@
+#pragma once
+// Fixtures of the database layer's tests: a temporary data root with the public
+// variables pointing at it, and small tables made in it.
+
+#include "TabelaDbf.h"
+#include "ZmiennePubliczne.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace jx::testy {
+
+class TymczasowyKorzen {
+public:
+    explicit TymczasowyKorzen(int rok = 2024)
+    {
+        std::string wzor = (std::filesystem::temp_directory_path() / "jx-dane-XXXXXX").string();
+        if (!::mkdtemp(wzor.data())) throw std::runtime_error("mkdtemp");
+        korzen = wzor;
+        std::filesystem::create_directories(korzen / std::to_string(rok));
+        std::filesystem::create_directories(korzen / "Tabele");
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzen.string() + "/");
+        ZmiennePubliczne::ustaw("KatalogDanych", (korzen / std::to_string(rok)).string() + "/");
+        ZmiennePubliczne::ustaw("RokKsiegowy", rok);
+    }
+    ~TymczasowyKorzen()
+    {
+        std::error_code e;
+        std::filesystem::remove_all(korzen, e);
+    }
+    std::filesystem::path korzen;
+};
+
+inline std::vector<PoleTabeli> polaWszystkichTypow()
+{
+    return {{"NAZWA", 'C', 20, 0}, {"KWOTA", 'N', 12, 2}, {"DATA", 'D', 8, 0}, {"JEST", 'L', 1, 0},
+            {"OPIS", 'M', 10, 0},  {"ILE", 'I', 4, 0},    {"WSP", 'F', 8, 3}};
+}
+
+inline std::string czytajPlik(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void zapiszPlik(const std::filesystem::path& p, const std::string& tresc)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << tresc;
+}
+
+} // namespace jx::testy

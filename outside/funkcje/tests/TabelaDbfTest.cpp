@@ -1,0 +1,260 @@
+#include "ObszarRoboczy.h"
+#include "PomocTabel.h"
+#include "SkryptowanyRozmowca.h"
+#include "Zbiory.h"
+
+#include "BladWykonania.h"
+#include "Tekst.h"
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+using jx::testy::TymczasowyKorzen;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path nowaTabela(const TymczasowyKorzen& k, const std::string& nazwa = "TEST.DBF",
+                    const std::vector<PoleTabeli>& pola = testy::polaWszystkichTypow())
+{
+    const fs::path p = k.korzen / "2024" / nazwa;
+    TabelaDbf::utworz(p, pola);
+    return p;
+}
+
+struct Zamykanie {
+    ~Zamykanie() { PULAZBIOROW().zamknijWszystkie(); }
+};
+
+} // namespace
+
+TEST(TabelaDbf, ValuesOfEveryTypeSurviveWriteAndReopen)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k);
+    struct Przypadek {
+        const char* pole;
+        Wartosc zapisana;
+        Wartosc odczytana;
+    };
+    const Przypadek przypadki[] = {
+        {"NAZWA", Wartosc("Zażółć gęślą jaźń"), Wartosc("Zażółć gęślą jaźń   ")},
+        {"NAZWA", Wartosc("ŁÓDŹ Śródmieście ąęćńóśźżł X"), Wartosc("ŁÓDŹ Śródmieście ąęć")}, // cut to 20 characters
+        {"KWOTA", Wartosc(-1234.565), Wartosc(-1234.57)},
+        {"KWOTA", Wartosc(0.0), Wartosc(0.0)},
+        {"DATA", Wartosc(Data(2024, 2, 29)), Wartosc(Data(2024, 2, 29))},
+        {"DATA", Wartosc(Data()), Wartosc(Data())},
+        {"JEST", Wartosc(true), Wartosc(true)},
+        {"OPIS", Wartosc("Pierwsza linia\r\nDruga: źdźbło"), Wartosc("Pierwsza linia\r\nDruga: źdźbło")},
+        {"OPIS", Wartosc(std::string(1500, 'x') + "ą"), Wartosc(std::string(1500, 'x') + "ą")},
+        {"ILE", Wartosc(-2147483648.0), Wartosc(-2147483648.0)},
+        {"WSP", Wartosc(1.2345), Wartosc(1.235)},
+    };
+    for (const auto& c : przypadki) {
+        const int n = PULAZBIOROW().otworz(p);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+        o.dopisz();
+        o.ustawPole(c.pole, c.zapisana);
+        o.odblokujRekordy();
+        const std::uint32_t numer = o.numerRekordu();
+        PULAZBIOROW().zamknij(n);
+
+        const int m = PULAZBIOROW().otworz(p);
+        ObszarRoboczy& r = *PULAZBIOROW().obszar(m);
+        r.idzDo(numer);
+        EXPECT_TRUE(rowne(r.pole(c.pole), c.odczytana, true)) << c.pole << ": " << r.pole(c.pole).opis();
+        PULAZBIOROW().zamknij(m);
+    }
+}
+
+TEST(TabelaDbf, WritesNeedTheRecordLock)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.dopisz();
+    o.ustawPole("NAZWA", Wartosc("pierwszy"));
+    o.odblokujRekordy();
+    EXPECT_THROW(o.ustawPole("NAZWA", Wartosc("bez blokady")), BladWykonania);
+    ASSERT_TRUE(o.zablokujRekord());
+    o.ustawPole("NAZWA", Wartosc("z blokadą"));
+    o.odblokujRekordy();
+    o.pomin(0);
+    EXPECT_EQ(o.pole("NAZWA").tekst(), PADR("z blokadą", 20));
+}
+
+TEST(TabelaDbf, ValueThatDoesNotFitIsRefusedAndTheRecordKept)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(nowaTabela(k)));
+    o.dopisz();
+    o.ustawPole("KWOTA", Wartosc(12.5));
+    struct Przypadek {
+        const char* pole;
+        Wartosc wartosc;
+    };
+    const Przypadek zle[] = {
+        {"KWOTA", Wartosc(1e12)},          // 13 digits with the decimals in 12 places
+        {"KWOTA", Wartosc("12")},          // text into a number
+        {"NAZWA", Wartosc(12.0)},          // number into a text
+        {"ILE", Wartosc(4294967296.0)},    // past a 32-bit integer
+        {"DATA", Wartosc("2024-01-01")},   // text into a date
+        {"BRAK", Wartosc(1.0)},            // no such field
+    };
+    for (const auto& c : zle) {
+        EXPECT_THROW(o.ustawPole(c.pole, c.wartosc), BladWykonania) << c.pole;
+    }
+    EXPECT_EQ(o.pole("KWOTA").liczba(), 12.5);
+}
+
+TEST(ObszarRoboczy, MovementPassesOverDeletedRecords)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(nowaTabela(k)));
+    for (int i = 1; i <= 5; ++i) {
+        o.dopisz();
+        o.ustawPole("ILE", Wartosc(i));
+        if (i == 1 || i == 3 || i == 5) o.usun();
+        o.odblokujRekordy();
+    }
+    // Live: 2 and 4.
+    o.naPoczatek();
+    EXPECT_EQ(o.numerRekordu(), 2u);
+    o.pomin();
+    EXPECT_EQ(o.numerRekordu(), 4u);
+    o.pomin();
+    EXPECT_TRUE(o.eof());
+    EXPECT_EQ(o.numerRekordu(), 6u);
+    EXPECT_EQ(o.pole("ILE").liczba(), 0.0); // blank at EOF
+    o.pomin(-1);
+    EXPECT_EQ(o.numerRekordu(), 4u);
+    o.pomin(-1);
+    EXPECT_EQ(o.numerRekordu(), 2u);
+    o.pomin(-1);
+    EXPECT_TRUE(o.bof());
+    EXPECT_EQ(o.numerRekordu(), 2u);
+    o.naKoniec();
+    EXPECT_EQ(o.numerRekordu(), 4u);
+    o.idzDo(3); // GOTO reaches a deleted record
+    EXPECT_TRUE(o.usuniety());
+    o.idzDo(99);
+    EXPECT_TRUE(o.eof());
+    EXPECT_EQ(o.liczbaRekordow(), 5u);
+    EXPECT_EQ(o.liczbaZywychRekordow(), 2u);
+}
+
+TEST(ObszarRoboczy, EmptyTableIsAtEofAndBof)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(nowaTabela(k)));
+    o.naPoczatek();
+    EXPECT_TRUE(o.eof());
+    EXPECT_TRUE(o.bof());
+    EXPECT_FALSE(o.zablokujRekord());
+    EXPECT_EQ(o.pole("NAZWA").tekst(), std::string(20, ' '));
+}
+
+TEST(ObszarRoboczy, TwoAreasOfOneFileExcludeEachOthersLocks)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k);
+    ObszarRoboczy& a = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    a.dopisz();
+    a.odblokujRekordy();
+    ObszarRoboczy& b = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    b.naPoczatek();
+    a.naPoczatek();
+    ASSERT_TRUE(a.zablokujRekord());
+    EXPECT_FALSE(b.zablokujRekord());
+    EXPECT_FALSE(b.zablokujPlik(false));
+    a.ustawPole("NAZWA", Wartosc("z obszaru A"));
+    a.odblokujRekordy();
+    ASSERT_TRUE(b.zablokujRekord()); // re-read under the lock: sees A's write
+    EXPECT_EQ(RTRIM(b.pole("NAZWA").tekst()), "z obszaru A");
+    b.odblokujRekordy();
+}
+
+TEST(ObszarRoboczy, PendingWriteReachesTheFileWhenTheAreaCloses)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k);
+    ASSERT_GT(OTWORZZBIOR(p.string()), 0);
+    RECAPPEND(true);
+    biezacyObszar().ustawPole("NAZWA", Wartosc("bez RECUNLOCK"));
+    ZAMKNIJZBIOR(); // closing ends the new row's lock and keeps its values
+    ASSERT_GT(OTWORZZBIOR(p.string()), 0);
+    EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWA").tekst()), "bez RECUNLOCK");
+    EXPECT_TRUE(RECLOCK()); // the lock really ended
+    ZAMKNIJZBIOR();
+}
+
+TEST(Zbiory, OpenFailureGivesMinusOneAndSelectsNothing)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k);
+    const int a = OTWORZZBIOR(p.string());
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(OTWORZZBIOR("NIEMA", Wartosc(), false), -1);
+    EXPECT_EQ(SELECT(), 0);
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można otworzyć zbioru NIEMA.\nNie odnaleziono pliku bazy danych \"" +
+                               (k.korzen / "2024" / "NIEMA.DBF").string() + "\".");
+        EXPECT_EQ(OTWORZZBIOR("NIEMA"), -1);
+    }
+    EXPECT_EQ(PULAZBIOROW().obszar(a)->alias(), "TEST");
+}
+
+TEST(Zbiory, TableByNameIsFoundWhateverTheCaseAndPath)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    nowaTabela(k, "firma.dbf");
+    struct Przypadek {
+        std::string tekst;
+    };
+    const Przypadek przypadki[] = {{"FIRMA"},
+                                   {"firma"},
+                                   {k.korzen.string() + "\\2024\\FIRMA"},
+                                   {k.korzen.string() + "/2024//Firma.DBF"}};
+    for (const auto& c : przypadki) {
+        const int n = OTWORZZBIOR(c.tekst, Wartosc(), false);
+        EXPECT_GT(n, 0) << c.tekst;
+        ZAMKNIJZBIOR();
+    }
+}
+
+TEST(Zbiory, ScopeGuardAndContextSelectTheAreaAgain)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k, "WSPOLNIK.DBF");
+    nowaTabela(k, "FIRMA.DBF");
+    const int a = OTWORZZBIOR("WSPOLNIK");
+    try {
+        ZachowanieObszaru zachowanie;
+        OTWORZZBIOR("FIRMA");
+        EXPECT_NE(SELECT(), a);
+        throw BladWykonania("przerwanie");
+    } catch (const BladWykonania&) {
+    }
+    EXPECT_EQ(SELECT(), a);
+    {
+        KontekstZbioru kontekst;
+        ASSERT_TRUE(kontekst.otworz("FIRMA", Wartosc(1), 2024));
+        EXPECT_NE(SELECT(), a);
+    }
+    EXPECT_EQ(SELECT(), a);
+    KontekstZbioru kontekst;
+    EXPECT_FALSE(kontekst.otworz("BRAKTABELI"));
+    EXPECT_EQ(SELECT(), a);
+}
