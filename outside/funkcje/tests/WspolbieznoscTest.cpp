@@ -1,0 +1,302 @@
+// Two programs at one table: locks across processes (fork), a program killed half-way,
+// files whose header and size disagree, and damaged files.
+
+#include "ObszarRoboczy.h"
+#include "PomocTabel.h"
+#include "Zbiory.h"
+
+#include "BladWykonania.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+
+using namespace jx;
+using jx::testy::TymczasowyKorzen;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Zamykanie {
+    ~Zamykanie() { PULAZBIOROW().zamknijWszystkie(); }
+};
+
+// Runs f in a child process; gives its pid. The child ends with 0 when f returns and
+// with 1 when it throws.
+pid_t wDziecku(const std::function<void()>& f)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int kod = 0;
+        try {
+            f();
+        } catch (...) {
+            kod = 1;
+        }
+        ::_exit(kod);
+    }
+    return pid;
+}
+
+int czekajNa(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+fs::path tabelaLicznika(const TymczasowyKorzen& k)
+{
+    const fs::path p = k.korzen / "LICZNIK.DBF";
+    TabelaDbf::utworz(p, {{"KTO", 'N', 10, 0}, {"NR", 'N', 10, 0}, {"OPIS", 'M', 10, 0}});
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.dopisz();
+    o.ustawPole("NR", Wartosc(0));
+    PULAZBIOROW().zamknijWszystkie();
+    return p;
+}
+
+} // namespace
+
+TEST(Wspolbieznosc, TwoProcessesUpdatingAndAppendingLoseNothing)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaLicznika(k);
+    constexpr int kPowtorzen = 400;
+    auto praca = [&](int kto) {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (int i = 1; i <= kPowtorzen; ++i) {
+            o.idzDo(1);
+            o.wymusBlokadeRekordu();
+            o.ustawPole("NR", Wartosc(o.pole("NR").liczba() + 1));
+            o.odblokujRekordy();
+            o.dopisz();
+            o.ustawPole("KTO", Wartosc(kto));
+            o.ustawPole("NR", Wartosc(i));
+            o.ustawPole("OPIS", Wartosc("wiersz " + std::to_string(kto) + "/" + std::to_string(i)));
+            o.odblokujRekordy();
+        }
+    };
+    const pid_t a = wDziecku([&] { praca(1); });
+    const pid_t b = wDziecku([&] { praca(2); });
+    ASSERT_EQ(czekajNa(a), 0);
+    ASSERT_EQ(czekajNa(b), 0);
+
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    EXPECT_EQ(o.liczbaRekordow(), 1u + 2 * kPowtorzen);
+    o.idzDo(1);
+    EXPECT_EQ(o.pole("NR").liczba(), 2 * kPowtorzen);
+    std::set<std::pair<int, int>> wiersze;
+    for (o.pomin(); !o.eof(); o.pomin()) {
+        const int kto = static_cast<int>(o.pole("KTO").liczba());
+        const int nr = static_cast<int>(o.pole("NR").liczba());
+        EXPECT_EQ(o.pole("OPIS").tekst(), "wiersz " + std::to_string(kto) + "/" + std::to_string(nr));
+        wiersze.insert({kto, nr});
+    }
+    EXPECT_EQ(wiersze.size(), 2u * kPowtorzen);
+}
+
+TEST(Wspolbieznosc, RecordLockedInAnotherProcessIsRefusedUntilReleased)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaLicznika(k);
+    int doDziecka[2], doRodzica[2];
+    ASSERT_EQ(::pipe(doDziecka), 0);
+    ASSERT_EQ(::pipe(doRodzica), 0);
+    const pid_t dziecko = wDziecku([&] {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        o.idzDo(1);
+        if (!o.zablokujRekord()) throw 1;
+        // A second area of the same file, closed: must not drop the first one's lock.
+        const int drugi = PULAZBIOROW().otworz(p);
+        PULAZBIOROW().zamknij(drugi);
+        char c = 'z';
+        if (::write(doRodzica[1], &c, 1) != 1) throw 1;
+        if (::read(doDziecka[0], &c, 1) != 1) throw 1; // hold until told
+        o.odblokujRekordy();
+        c = 'o';
+        if (::write(doRodzica[1], &c, 1) != 1) throw 1;
+        if (::read(doDziecka[0], &c, 1) != 1) throw 1;
+    });
+    char c;
+    ASSERT_EQ(::read(doRodzica[0], &c, 1), 1);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.idzDo(1);
+    EXPECT_FALSE(o.zablokujRekord());
+    EXPECT_FALSE(o.zablokujPlik(false));
+    EXPECT_THROW(TabelaDbf::otworz(p, TrybOtwarcia::Wylaczny), BladWykonania);
+    ASSERT_EQ(::write(doDziecka[1], "x", 1), 1);
+    ASSERT_EQ(::read(doRodzica[0], &c, 1), 1);
+    EXPECT_TRUE(o.zablokujRekord());
+    o.odblokujRekordy();
+    ASSERT_EQ(::write(doDziecka[1], "x", 1), 1);
+    EXPECT_EQ(czekajNa(dziecko), 0);
+}
+
+TEST(Wspolbieznosc, ProcessKilledWhileAppendingLeavesEveryCommittedRow)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaLicznika(k);
+    int potok[2];
+    ASSERT_EQ(::pipe(potok), 0);
+    const pid_t dziecko = wDziecku([&] {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (int i = 2;; ++i) {
+            o.dopisz();
+            o.ustawPole("NR", Wartosc(i));
+            o.ustawPole("OPIS", Wartosc(std::string(700, 'm') + std::to_string(i)));
+            o.odblokujRekordy();
+            if (::write(potok[1], &i, sizeof i) != sizeof i) throw 1;
+        }
+    });
+    ::close(potok[1]);
+    int ostatni = 0, i = 0;
+    while (ostatni < 400 && ::read(potok[0], &i, sizeof i) == sizeof i) ostatni = i;
+    ::kill(dziecko, SIGKILL);
+    czekajNa(dziecko);
+    while (::read(potok[0], &i, sizeof i) == sizeof i) ostatni = i;
+    ::close(potok[0]);
+
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    ASSERT_GE(o.liczbaRekordow(), static_cast<std::uint32_t>(ostatni));
+    EXPECT_LE(o.liczbaRekordow(), static_cast<std::uint32_t>(ostatni) + 1); // at most the row in progress
+    for (int n = 2; n <= ostatni; ++n) {
+        o.idzDo(static_cast<std::uint32_t>(n));
+        ASSERT_EQ(o.pole("NR").liczba(), n);
+        ASSERT_EQ(o.pole("OPIS").tekst(), std::string(700, 'm') + std::to_string(n));
+    }
+    // The file takes further appends after the stop.
+    o.dopisz();
+    o.ustawPole("NR", Wartosc(-1));
+    o.odblokujRekordy();
+    EXPECT_EQ(o.pole("NR").liczba(), -1);
+}
+
+TEST(PlikDbf, HeaderCountIsRepairedFromTheSize)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    struct Przypadek {
+        const char* opis;
+        std::function<void(std::string&, std::size_t dlugoscRekordu)> zmiana;
+        std::uint32_t oczekiwana;
+    };
+    const Przypadek przypadki[] = {
+        {"record written, count not", [](std::string& b, std::size_t dl) {
+             b.pop_back(); // the end-of-file byte
+             b += std::string(dl, ' ') + '\x1a';
+         }, 4},
+        {"count past the end", [](std::string& b, std::size_t) { b[4] = 9; }, 3},
+        {"half a record at the end", [](std::string& b, std::size_t dl) { b += std::string(dl / 2, 'x'); }, 3},
+        {"no end-of-file byte", [](std::string& b, std::size_t) { b.pop_back(); }, 3},
+    };
+    for (const auto& c : przypadki) {
+        const fs::path p = k.korzen / "NAPRAWA.DBF";
+        fs::remove(p);
+        TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}, {"TEKST", 'C', 10, 0}});
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            for (int i = 1; i <= 3; ++i) {
+                o.dopisz();
+                o.ustawPole("NR", Wartosc(i));
+            }
+            PULAZBIOROW().zamknijWszystkie();
+        }
+        std::string bajty = testy::czytajPlik(p);
+        c.zmiana(bajty, 16);
+        testy::zapiszPlik(p, bajty);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        EXPECT_EQ(o.liczbaRekordow(), c.oczekiwana) << c.opis;
+        o.naKoniec();
+        EXPECT_EQ(o.numerRekordu(), c.oczekiwana) << c.opis;
+        o.idzDo(3);
+        EXPECT_EQ(o.pole("NR").liczba(), 3) << c.opis;
+        o.dopisz(); // the next row goes right after the last whole record
+        EXPECT_EQ(o.numerRekordu(), c.oczekiwana + 1) << c.opis;
+        PULAZBIOROW().zamknijWszystkie();
+        const std::string po = testy::czytajPlik(p);
+        EXPECT_EQ(po.size(), 32 + 2 * 32 + 1 + 16 * (c.oczekiwana + 1) + 1) << c.opis;
+        EXPECT_EQ(static_cast<unsigned char>(po[4]), c.oczekiwana + 1) << c.opis;
+    }
+}
+
+TEST(PlikDbf, DamagedFileGivesAClearErrorNamingIt)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    struct Przypadek {
+        const char* opis;
+        std::function<void(std::string& dbf, std::string& dbt)> zmiana;
+        const char* fragment;
+    };
+    const Przypadek przypadki[] = {
+        {"empty file", [](std::string& b, std::string&) { b.clear(); }, "krótszy niż nagłówek"},
+        {"cut inside the header", [](std::string& b, std::string&) { b.resize(40); }, "uszkodzony"},
+        {"another format", [](std::string& b, std::string&) { b[0] = 0x30; }, "obsługiwanym formacie"},
+        {"unknown code page", [](std::string& b, std::string&) { b[29] = 0x7F; }, "nieznaną stronę kodową (bajt 0x7F)"},
+        {"record length", [](std::string& b, std::string&) { b[10] = 99; }, "długość rekordu"},
+        {"field type", [](std::string& b, std::string&) { b[32 + 11] = 'X'; }, "nieznany typ pola"},
+        {"header longer than file", [](std::string& b, std::string&) { b[9] = 0x7F; }, "długość nagłówka"},
+        {"no end of fields", [](std::string& b, std::string&) { b[32 + 3 * 32] = 'A'; }, "uszkodzony"},
+        {"memo file missing", [](std::string&, std::string& m) { m = "<usun>"; }, "Brak pliku memo"},
+        {"memo file cut", [](std::string&, std::string& m) { m.resize(100); }, "krótszy niż nagłówek"},
+    };
+    for (const auto& c : przypadki) {
+        const fs::path p = k.korzen / "USZKODZ.DBF";
+        const fs::path m = k.korzen / "USZKODZ.DBT";
+        fs::remove(p);
+        fs::remove(m);
+        TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}, {"TEKST", 'C', 10, 0}, {"OPIS", 'M', 10, 0}});
+        std::string dbf = testy::czytajPlik(p), dbt = testy::czytajPlik(m);
+        c.zmiana(dbf, dbt);
+        testy::zapiszPlik(p, dbf);
+        if (dbt == "<usun>")
+            fs::remove(m);
+        else
+            testy::zapiszPlik(m, dbt);
+        try {
+            TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+            ADD_FAILURE() << c.opis << ": opened";
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find(c.fragment), std::string::npos) << c.opis << ": " << b.tekst();
+            EXPECT_NE(b.tekst().find("USZKODZ."), std::string::npos) << c.opis << ": " << b.tekst();
+        }
+    }
+}
+
+TEST(PlikDbf, MemoPointerPastTheEndIsAnErrorNotACrash)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "MEMO.DBF";
+    TabelaDbf::utworz(p, {{"OPIS", 'M', 10, 0}});
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        o.dopisz();
+        o.ustawPole("OPIS", Wartosc("krótki"));
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    std::string b = testy::czytajPlik(p);
+    const std::size_t rekord = 32 + 32 + 1;
+    std::memcpy(&b[rekord + 1], "    999999", 10);
+    testy::zapiszPlik(p, b);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.idzDo(1);
+    try {
+        o.pole("OPIS");
+        ADD_FAILURE() << "read";
+    } catch (const BladWykonania& e) {
+        EXPECT_NE(e.tekst().find("MEMO.DBT"), std::string::npos) << e.tekst();
+        EXPECT_NE(e.tekst().find("poza koniec"), std::string::npos) << e.tekst();
+    }
+}
