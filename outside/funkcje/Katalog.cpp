@@ -96,11 +96,11 @@ OpisTabeli Katalog::zJson(std::string_view tekst, const std::string& zrodlo)
         if (j.contains("dane"))
             for (const auto& w : j.at("dane")) {
                 WierszDanych wiersz;
-                for (const auto& [k, v] : w.items()) {
-                    const PoleTabeli* pole = t.pole(k);
-                    if (!pole) blad("wiersz danych ma pole " + k + ", którego tabela nie ma");
-                    wiersz.emplace_back(pole->nazwa, wartoscZJson(v, *pole, zrodlo));
-                }
+                for (const auto& [k, v] : w.items())
+                    if (!t.pole(k)) blad("wiersz danych ma pole " + k + ", którego tabela nie ma");
+                for (const auto& pole : t.pola) // in the table's order of fields
+                    for (const auto& [k, v] : w.items())
+                        if (wielkieLitery(k) == pole.nazwa) wiersz.emplace_back(pole.nazwa, wartoscZJson(v, pole, zrodlo));
                 t.dane.push_back(std::move(wiersz));
             }
     } catch (const json::exception& e) {
