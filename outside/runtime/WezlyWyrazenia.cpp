@@ -104,18 +104,10 @@ std::size_t numerElementu(const Wartosc& indeks)
 
 } // namespace
 
-Wartosc wykonaj(const Wezel& korzen, std::size_t liczbaParametrow, Argumenty argumenty, const Ramka* wyzej)
+namespace {
+
+Wartosc obliczWRamce(const Wezel& korzen, const Ramka& ramka)
 {
-    StraznikStosu straznik;
-    std::array<Wartosc, 4> male;
-    std::vector<Wartosc> duze;
-    Wartosc* wartosci = male.data();
-    if (liczbaParametrow > male.size()) {
-        duze.resize(liczbaParametrow);
-        wartosci = duze.data();
-    }
-    for (std::size_t i = 0; i < liczbaParametrow && i < argumenty.size(); ++i) wartosci[i] = argumenty[i];
-    const Ramka ramka{wartosci, liczbaParametrow, wyzej};
     try {
         Wartosc bufor;
         const Wartosc& wynik = korzen.oblicz(&ramka, bufor);
@@ -129,6 +121,23 @@ Wartosc wykonaj(const Wezel& korzen, std::size_t liczbaParametrow, Argumenty arg
         // Whatever a registered function lets escape reaches the caller as the runtime error.
         throw BladWykonania(e.what());
     }
+}
+
+} // namespace
+
+Wartosc wykonaj(const Wezel& korzen, std::size_t liczbaParametrow, Argumenty argumenty, const Ramka* wyzej)
+{
+    StraznikStosu straznik;
+    if (liczbaParametrow == 0) return obliczWRamce(korzen, Ramka{nullptr, 0, wyzej});
+    std::array<Wartosc, 4> male;
+    std::vector<Wartosc> duze;
+    Wartosc* wartosci = male.data();
+    if (liczbaParametrow > male.size()) {
+        duze.resize(liczbaParametrow);
+        wartosci = duze.data();
+    }
+    for (std::size_t i = 0; i < liczbaParametrow && i < argumenty.size(); ++i) wartosci[i] = argumenty[i];
+    return obliczWRamce(korzen, Ramka{wartosci, liczbaParametrow, wyzej});
 }
 
 void Wezel::przypisz(const Ramka*, const Wartosc&) const
@@ -162,17 +171,33 @@ void Parametr::przypisz(const Ramka* ramka, const Wartosc& wartosc) const
 
 // PamiecPola
 
+namespace {
+
+// A number for this thread, never given to another one (an address may be).
+std::uint64_t numerWatku()
+{
+    static std::atomic<std::uint64_t> licznik{0};
+    thread_local std::uint64_t numer = 0;
+    if (numer == 0) numer = ++licznik;
+    return numer;
+}
+
+} // namespace
+
 int PamiecPola::pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const
 {
     const std::uint64_t generacja = dostep.generacja(obszar);
+    const std::uint64_t watek = numerWatku();
     const std::uint32_t wersja = wersja_.load(std::memory_order_acquire);
     if ((wersja & 1u) == 0) {
+        const std::uint64_t w = watek_.load(std::memory_order_relaxed);
         const DostepDoPol* d = dostep_.load(std::memory_order_relaxed);
         const int o = obszar_.load(std::memory_order_relaxed);
         const std::uint64_t g = generacja_.load(std::memory_order_relaxed);
         const int p = pozycja_.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
-        if (wersja_.load(std::memory_order_relaxed) == wersja && d == &dostep && o == obszar && g == generacja)
+        if (wersja_.load(std::memory_order_relaxed) == wersja && w == watek && d == &dostep && o == obszar &&
+            g == generacja)
             return p;
     }
     const int p = dostep.pozycjaPola(obszar, nazwa);
@@ -180,6 +205,7 @@ int PamiecPola::pozycja(const DostepDoPol& dostep, int obszar, std::string_view 
     if ((oczekiwana & 1u) == 0 &&
         wersja_.compare_exchange_strong(oczekiwana, oczekiwana + 1, std::memory_order_acquire)) {
         std::atomic_thread_fence(std::memory_order_release);
+        watek_.store(watek, std::memory_order_relaxed);
         dostep_.store(&dostep, std::memory_order_relaxed);
         obszar_.store(obszar, std::memory_order_relaxed);
         generacja_.store(generacja, std::memory_order_relaxed);

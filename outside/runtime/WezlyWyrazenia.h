@@ -72,15 +72,17 @@ private:
     std::size_t indeks_;
 };
 
-// The position of a field in a work area, remembered per (field access, area, generation):
-// a hit costs the comparisons, a miss asks the database layer once. Readers on several
-// threads see either the old or the new entry whole (a sequence counter guards it).
+// The position of a field in a work area, remembered per (thread, field access, area,
+// generation): a hit costs the comparisons, a miss asks the database layer once. The thread
+// is part of the key because each thread's areas count their generations apart. Readers on
+// several threads see either the old or the new entry whole (a sequence counter guards it).
 class PamiecPola {
 public:
     int pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const;
 
 private:
     mutable std::atomic<std::uint32_t> wersja_{0};
+    mutable std::atomic<std::uint64_t> watek_{0};
     mutable std::atomic<const DostepDoPol*> dostep_{nullptr};
     mutable std::atomic<int> obszar_{0};
     mutable std::atomic<std::uint64_t> generacja_{0};
