@@ -52,9 +52,12 @@ public:
     {
         const Wiersz& w = wiersze_[biezacy_];
         switch (pozycja) {
-        case 0: return std::string(w.symbol, 3);
-        case 1: return jx::Data::zNumeruDnia(w.data);
-        default: return w.wartosc;
+        case 0:
+            return std::string(w.symbol, 3);
+        case 1:
+            return jx::Data::zNumeruDnia(w.data);
+        default:
+            return w.wartosc;
         }
     }
     void zapiszPole(int, int, const jx::Wartosc&) override {}
@@ -133,7 +136,8 @@ BENCHMARK(BM_WarunekLambdaNaWierszach)->Unit(benchmark::kMillisecond);
 
 void BM_Kompilacja(benchmark::State& stan)
 {
-    for (auto _ : stan) benchmark::DoNotOptimize(jx::Wyrazenie::kompiluj(kWarunek));
+    for (auto _ : stan)
+        benchmark::DoNotOptimize(jx::Wyrazenie::kompiluj(kWarunek));
 }
 BENCHMARK(BM_Kompilacja);
 

@@ -105,7 +105,8 @@ Wartosc tablicaTekstow(const std::vector<std::string>& czesci)
 {
     Tablica t;
     t.reserve(czesci.size());
-    for (const auto& c : czesci) t.emplace_back(c);
+    for (const auto& c : czesci)
+        t.emplace_back(c);
     return Wartosc(std::move(t));
 }
 
@@ -127,12 +128,10 @@ Rejestr::Rejestr()
 {
     // Texts
     dodaj("LEN", [](Argumenty a) -> Wartosc { return static_cast<double>(argument(a, 0).dlugosc()); });
-    dodaj("LEFT", [](Argumenty a) -> Wartosc {
-        return LEFT(argumentTekst(a, 0, "LEFT"), argumentCalkowity(a, 1, "LEFT"));
-    });
-    dodaj("RIGHT", [](Argumenty a) -> Wartosc {
-        return RIGHT(argumentTekst(a, 0, "RIGHT"), argumentCalkowity(a, 1, "RIGHT"));
-    });
+    dodaj("LEFT",
+          [](Argumenty a) -> Wartosc { return LEFT(argumentTekst(a, 0, "LEFT"), argumentCalkowity(a, 1, "LEFT")); });
+    dodaj("RIGHT",
+          [](Argumenty a) -> Wartosc { return RIGHT(argumentTekst(a, 0, "RIGHT"), argumentCalkowity(a, 1, "RIGHT")); });
     dodaj("SUBSTR", [](Argumenty a) -> Wartosc {
         return SUBSTR(argumentTekst(a, 0, "SUBSTR"), argumentCalkowity(a, 1, "SUBSTR"),
                       opcjonalnaDlugosc(a, 2, "SUBSTR"));
@@ -168,14 +167,12 @@ Rejestr::Rejestr()
     dodaj("PADC", [](Argumenty a) -> Wartosc {
         return PADC(tekstDoWyrownania(a, "PADC"), dlugoscTekstu(a, 1, "PADC"), znakWypelnienia(a, 2, "PADC"));
     });
-    dodaj("FILL", [](Argumenty a) -> Wartosc {
-        return FILL(argumentTekst(a, 0, "FILL"), dlugoscTekstu(a, 1, "FILL"));
-    });
+    dodaj("FILL",
+          [](Argumenty a) -> Wartosc { return FILL(argumentTekst(a, 0, "FILL"), dlugoscTekstu(a, 1, "FILL")); });
     dodaj("UPPER", [](Argumenty a) -> Wartosc { return UPPER(argumentTekst(a, 0, "UPPER")); });
     dodaj("LOWER", [](Argumenty a) -> Wartosc { return LOWER(argumentTekst(a, 0, "LOWER")); });
-    dodaj("BEZPOLSKICHZNAKOW", [](Argumenty a) -> Wartosc {
-        return BEZPOLSKICHZNAKOW(argumentTekst(a, 0, "BEZPOLSKICHZNAKOW"));
-    });
+    dodaj("BEZPOLSKICHZNAKOW",
+          [](Argumenty a) -> Wartosc { return BEZPOLSKICHZNAKOW(argumentTekst(a, 0, "BEZPOLSKICHZNAKOW")); });
     dodaj("STARTSWITH", [](Argumenty a) -> Wartosc {
         return STARTSWITH(argumentTekst(a, 0, "STARTSWITH"), argumentTekst(a, 1, "STARTSWITH"));
     });
@@ -185,9 +182,8 @@ Rejestr::Rejestr()
     dodaj("ASPLIT", [](Argumenty a) -> Wartosc {
         return tablicaTekstow(ASPLIT(argumentTekst(a, 0, "ASPLIT"), argumentTekst(a, 1, "ASPLIT")));
     });
-    dodaj("DIGITCOUNT", [](Argumenty a) -> Wartosc {
-        return static_cast<double>(DIGITCOUNT(argumentTekst(a, 0, "DIGITCOUNT")));
-    });
+    dodaj("DIGITCOUNT",
+          [](Argumenty a) -> Wartosc { return static_cast<double>(DIGITCOUNT(argumentTekst(a, 0, "DIGITCOUNT"))); });
     dodaj("COUNTIN", [](Argumenty a) -> Wartosc {
         return static_cast<double>(COUNTIN(argumentTekst(a, 0, "COUNTIN"), argumentTekst(a, 1, "COUNTIN")));
     });
@@ -248,12 +244,10 @@ Rejestr::Rejestr()
         return GOTOWADATA(argumentCalkowity(a, 0, "GOTOWADATA"), argumentCalkowity(a, 1, "GOTOWADATA"),
                           argumentCalkowity(a, 2, "GOTOWADATA"));
     });
-    dodaj("PIERWSZYDZIENMIESIACA", [](Argumenty a) -> Wartosc {
-        return dataLubRokMiesiac(a, "PIERWSZYDZIENMIESIACA", true);
-    });
-    dodaj("OSTATNIDZIENMIESIACA", [](Argumenty a) -> Wartosc {
-        return dataLubRokMiesiac(a, "OSTATNIDZIENMIESIACA", false);
-    });
+    dodaj("PIERWSZYDZIENMIESIACA",
+          [](Argumenty a) -> Wartosc { return dataLubRokMiesiac(a, "PIERWSZYDZIENMIESIACA", true); });
+    dodaj("OSTATNIDZIENMIESIACA",
+          [](Argumenty a) -> Wartosc { return dataLubRokMiesiac(a, "OSTATNIDZIENMIESIACA", false); });
     dodaj("PIERWSZYDZIENROKU", [](Argumenty a) -> Wartosc { return dataLubRok(a, "PIERWSZYDZIENROKU", true); });
     dodaj("OSTATNIDZIENROKU", [](Argumenty a) -> Wartosc { return dataLubRok(a, "OSTATNIDZIENROKU", false); });
 

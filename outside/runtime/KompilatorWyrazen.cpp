@@ -34,8 +34,14 @@ std::string wielkie(std::string_view t)
     return k;
 }
 
-bool litera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool cyfra(char c) { return c >= '0' && c <= '9'; }
+bool litera(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool cyfra(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 [[noreturn]] void bladSkladni(const Token& t, const std::string& co)
 {
@@ -70,7 +76,8 @@ public:
 private:
     void pomin()
     {
-        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\r' || t_[i_] == '\n')) ++i_;
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\r' || t_[i_] == '\n'))
+            ++i_;
     }
 
     std::size_t pozycjaZnaku(std::size_t bajt) const
@@ -98,7 +105,8 @@ private:
         if (c == '.') return kropkowy(tok);
         if (litera(c)) {
             const std::size_t s = i_;
-            while (i_ < t_.size() && (litera(t_[i_]) || cyfra(t_[i_]))) ++i_;
+            while (i_ < t_.size() && (litera(t_[i_]) || cyfra(t_[i_])))
+                ++i_;
             tok.rodzaj = Rodzaj::Nazwa;
             tok.tekst = t_.substr(s, i_ - s);
             return;
@@ -123,10 +131,12 @@ private:
     void liczba(Token& tok)
     {
         const std::size_t s = i_;
-        while (i_ < t_.size() && cyfra(t_[i_])) ++i_;
+        while (i_ < t_.size() && cyfra(t_[i_]))
+            ++i_;
         if (i_ + 1 < t_.size() && t_[i_] == '.' && cyfra(t_[i_ + 1])) {
             ++i_;
-            while (i_ < t_.size() && cyfra(t_[i_])) ++i_;
+            while (i_ < t_.size() && cyfra(t_[i_]))
+                ++i_;
         }
         tok.rodzaj = Rodzaj::Liczba;
         // from_chars ignores the locale, which may use a decimal comma
@@ -157,9 +167,9 @@ private:
 
     void symbol(Token& tok)
     {
-        static const std::pair<const char*, const char*> dwuznakowe[] = {
-            {"**", "**"}, {"==", "=="}, {"!=", "!="}, {"<>", "!="}, {"<=", "<="}, {">=", ">="}, {":=", ":="},
-            {"->", "->"}};
+        static const std::pair<const char*, const char*> dwuznakowe[] = {{"**", "**"}, {"==", "=="}, {"!=", "!="},
+                                                                         {"<>", "!="}, {"<=", "<="}, {">=", ">="},
+                                                                         {":=", ":="}, {"->", "->"}};
         for (const auto& [zapis, kanon] : dwuznakowe)
             if (t_.compare(i_, 2, zapis) == 0) {
                 i_ += 2;
@@ -175,7 +185,8 @@ private:
             const auto b = static_cast<unsigned char>(c);
             if (b >= 0xC0) dl = b >= 0xF0 ? 4 : (b >= 0xE0 ? 3 : 2);
             std::string znak = t_.substr(i_, dl);
-            if (b >= 0x80 && b < 0xC0) znak = "\\x" + std::string(1, "0123456789ABCDEF"[b >> 4]) + "0123456789ABCDEF"[b & 15];
+            if (b >= 0x80 && b < 0xC0)
+                znak = "\\x" + std::string(1, "0123456789ABCDEF"[b >> 4]) + "0123456789ABCDEF"[b & 15];
             tok.rodzaj = Rodzaj::Symbol;
             tok.zrodlo = znak;
             bladSkladni(tok, "nieoczekiwany znak");
@@ -183,10 +194,17 @@ private:
         ++i_;
         tok.rodzaj = Rodzaj::Symbol;
         switch (c) {
-        case '^': tok.tekst = "**"; break;
-        case '#': tok.tekst = "!="; break;
-        case '!': tok.tekst = ".NOT."; break;
-        default: tok.tekst = std::string(1, c);
+        case '^':
+            tok.tekst = "**";
+            break;
+        case '#':
+            tok.tekst = "!=";
+            break;
+        case '!':
+            tok.tekst = ".NOT.";
+            break;
+        default:
+            tok.tekst = std::string(1, c);
         }
     }
 
@@ -204,7 +222,8 @@ public:
     Parser(const std::string& tekst, const std::vector<std::string>& parametry) : t_(Lekser(tekst).tokeny())
     {
         Zakres z;
-        for (const auto& p : parametry) z.nazwy.push_back(wielkie(p));
+        for (const auto& p : parametry)
+            z.nazwy.push_back(wielkie(p));
         zakresy_.push_back(std::move(z));
     }
 
@@ -231,10 +250,7 @@ private:
 
     const Token& biezacy() const { return t_[i_]; }
     const Token& nastepny() const { return t_[std::min(i_ + 1, t_.size() - 1)]; }
-    bool jest(const char* symbol) const
-    {
-        return biezacy().rodzaj == Rodzaj::Symbol && biezacy().tekst == symbol;
-    }
+    bool jest(const char* symbol) const { return biezacy().rodzaj == Rodzaj::Symbol && biezacy().tekst == symbol; }
     bool przyjmij(const char* symbol)
     {
         if (!jest(symbol)) return false;
@@ -246,8 +262,7 @@ private:
         if (!przyjmij(symbol)) bladSkladni(biezacy(), std::string("oczekiwano „") + symbol + "”");
     }
 
-    template <class W>
-    WezelPtr sprawdz(std::shared_ptr<W> w, const Token& przy)
+    template <class W> WezelPtr sprawdz(std::shared_ptr<W> w, const Token& przy)
     {
         if (w->glebokosc() > kNajwiekszaGlebokosc) bladSkladni(przy, "wyrażenie zbyt złożone");
         return w;
@@ -332,24 +347,36 @@ private:
     static std::shared_ptr<Wezel> relacja(std::string_view s, WezelPtr l, WezelPtr p, bool kopiuj)
     {
         Relacja r = Relacja::Rowne;
-        if (s == "==") r = Relacja::Dokladnie;
-        else if (s == "!=") r = Relacja::Rozne;
-        else if (s == "<") r = Relacja::Mniejsze;
-        else if (s == "<=") r = Relacja::MniejszeRowne;
-        else if (s == ">") r = Relacja::Wieksze;
-        else if (s == ">=") r = Relacja::WiekszeRowne;
-        else if (s == "$") r = Relacja::Zawiera;
+        if (s == "==")
+            r = Relacja::Dokladnie;
+        else if (s == "!=")
+            r = Relacja::Rozne;
+        else if (s == "<")
+            r = Relacja::Mniejsze;
+        else if (s == "<=")
+            r = Relacja::MniejszeRowne;
+        else if (s == ">")
+            r = Relacja::Wieksze;
+        else if (s == ">=")
+            r = Relacja::WiekszeRowne;
+        else if (s == "$")
+            r = Relacja::Zawiera;
         return std::make_shared<Porownanie>(r, std::move(l), std::move(p), kopiuj);
     }
 
     static std::shared_ptr<Wezel> dzialanie(std::string_view s, WezelPtr l, WezelPtr p, bool kopiuj)
     {
         OperatorDwuargumentowy op = dodaj;
-        if (s == "-") op = odejmij;
-        else if (s == "*") op = pomnoz;
-        else if (s == "/") op = podziel;
-        else if (s == "%") op = reszta;
-        else if (s == "**") op = potega;
+        if (s == "-")
+            op = odejmij;
+        else if (s == "*")
+            op = pomnoz;
+        else if (s == "/")
+            op = podziel;
+        else if (s == "%")
+            op = reszta;
+        else if (s == "**")
+            op = potega;
         return std::make_shared<Dzialanie>(op, std::move(l), std::move(p), kopiuj);
     }
 
@@ -415,8 +442,7 @@ private:
                 wynik.push_back(przypisanie());
             if (wynik.size() > 1000) bladSkladni(biezacy(), "zbyt wiele argumentów");
             if (przyjmij(zamykajacy)) return wynik;
-            if (!przyjmij(","))
-                bladSkladni(biezacy(), std::string("oczekiwano „,” albo „") + zamykajacy + "”");
+            if (!przyjmij(",")) bladSkladni(biezacy(), std::string("oczekiwano „,” albo „") + zamykajacy + "”");
         }
     }
 
@@ -425,12 +451,21 @@ private:
         Zaglebienie z(*this);
         const Token& t = biezacy();
         switch (t.rodzaj) {
-        case Rodzaj::Liczba: ++i_; return std::make_shared<Stala>(Wartosc(t.liczba));
-        case Rodzaj::Tekst: ++i_; return std::make_shared<Stala>(Wartosc(t.tekst));
-        case Rodzaj::Logiczna: ++i_; return std::make_shared<Stala>(Wartosc(t.logiczna));
-        case Rodzaj::Nazwa: return nazwa();
-        case Rodzaj::Koniec: bladSkladni(t, "oczekiwano wyrażenia");
-        case Rodzaj::Symbol: break;
+        case Rodzaj::Liczba:
+            ++i_;
+            return std::make_shared<Stala>(Wartosc(t.liczba));
+        case Rodzaj::Tekst:
+            ++i_;
+            return std::make_shared<Stala>(Wartosc(t.tekst));
+        case Rodzaj::Logiczna:
+            ++i_;
+            return std::make_shared<Stala>(Wartosc(t.logiczna));
+        case Rodzaj::Nazwa:
+            return nazwa();
+        case Rodzaj::Koniec:
+            bladSkladni(t, "oczekiwano wyrażenia");
+        case Rodzaj::Symbol:
+            break;
         }
         if (przyjmij("(")) {
             WezelPtr w = lista();
@@ -486,7 +521,8 @@ private:
             std::string pole = biezacy().tekst;
             ++i_;
             if (duze == "M" || duze == "MEMVAR") return std::make_shared<ZmiennaPamieci>(std::move(pole));
-            if (duze == "FIELD" || duze == "_FIELD") return std::make_shared<PoleObszaru>(std::string(), std::move(pole));
+            if (duze == "FIELD" || duze == "_FIELD")
+                return std::make_shared<PoleObszaru>(std::string(), std::move(pole));
             return std::make_shared<PoleObszaru>(t.tekst, std::move(pole));
         }
         if (duze == "NIL") return std::make_shared<Stala>(Wartosc());
@@ -494,7 +530,8 @@ private:
             const auto& nazwy = zakresy_[z].nazwy;
             for (std::size_t k = 0; k < nazwy.size(); ++k)
                 if (nazwy[k] == duze) {
-                    for (std::size_t w = z + 1; w < zakresy_.size(); ++w) zakresy_[w].przechwytuje = true;
+                    for (std::size_t w = z + 1; w < zakresy_.size(); ++w)
+                        zakresy_[w].przechwytuje = true;
                     return std::make_shared<Parametr>(static_cast<int>(zakresy_.size() - 1 - z), k);
                 }
         }

@@ -38,14 +38,22 @@ double liczbowy(double wynik)
 const char* typOczekiwany(Wartosc::Typ typ)
 {
     switch (typ) {
-    case T::Nil: return "NIL";
-    case T::Tekst: return "tekstu";
-    case T::Liczba: return "liczby";
-    case T::Logiczna: return "wartości logicznej";
-    case T::Data: return "daty";
-    case T::Tablica: return "tablicy";
-    case T::Obiekt: return "obiektu";
-    case T::Blok: return "bloku kodu";
+    case T::Nil:
+        return "NIL";
+    case T::Tekst:
+        return "tekstu";
+    case T::Liczba:
+        return "liczby";
+    case T::Logiczna:
+        return "wartości logicznej";
+    case T::Data:
+        return "daty";
+    case T::Tablica:
+        return "tablicy";
+    case T::Obiekt:
+        return "obiektu";
+    case T::Blok:
+        return "bloku kodu";
     }
     return "?";
 }
@@ -53,14 +61,22 @@ const char* typOczekiwany(Wartosc::Typ typ)
 const char* typOtrzymany(Wartosc::Typ typ)
 {
     switch (typ) {
-    case T::Nil: return "NIL";
-    case T::Tekst: return "tekst";
-    case T::Liczba: return "liczba";
-    case T::Logiczna: return "logiczna";
-    case T::Data: return "data";
-    case T::Tablica: return "tablica";
-    case T::Obiekt: return "obiekt";
-    case T::Blok: return "blok kodu";
+    case T::Nil:
+        return "NIL";
+    case T::Tekst:
+        return "tekst";
+    case T::Liczba:
+        return "liczba";
+    case T::Logiczna:
+        return "logiczna";
+    case T::Data:
+        return "data";
+    case T::Tablica:
+        return "tablica";
+    case T::Obiekt:
+        return "obiekt";
+    case T::Blok:
+        return "blok kodu";
     }
     return "?";
 }
@@ -88,7 +104,8 @@ Wartosc odejmij(const Wartosc& a, const Wartosc& b)
     if (a.jestTekstem() && b.jestTekstem()) {
         const std::string& l = a.tekst();
         std::size_t koniec = l.size();
-        while (koniec > 0 && l[koniec - 1] == ' ') --koniec;
+        while (koniec > 0 && l[koniec - 1] == ' ')
+            --koniec;
         std::string wynik;
         wynik.reserve(l.size() + b.tekst().size());
         wynik.append(l, 0, koniec);

@@ -27,7 +27,10 @@ Obrazek rozbierz(const std::string& tekst)
     return o;
 }
 
-bool cyfraSzablonu(char32_t z) { return z == U'9' || z == U'#'; }
+bool cyfraSzablonu(char32_t z)
+{
+    return z == U'9' || z == U'#';
+}
 
 std::string liczba(double n, const Obrazek& o)
 {
@@ -37,7 +40,8 @@ std::string liczba(double n, const Obrazek& o)
     const auto kropka = o.szablon.find(U'.');
     int miejsca = 0;
     if (kropka != std::u32string::npos)
-        for (std::size_t i = kropka + 1; i < o.szablon.size() && cyfraSzablonu(o.szablon[i]); ++i) ++miejsca;
+        for (std::size_t i = kropka + 1; i < o.szablon.size() && cyfraSzablonu(o.szablon[i]); ++i)
+            ++miejsca;
     const double zaokraglona = ZAOKRAGLIJ(std::fabs(n), miejsca);
     char bufor[400];
     std::snprintf(bufor, sizeof bufor, "%.*f", miejsca, zaokraglona);
@@ -76,7 +80,8 @@ std::string liczba(double n, const Obrazek& o)
             wynik[i] = static_cast<char32_t>(ulamek[u++]);
     }
     if (o.ma('E'))
-        for (auto& z : wynik) z = z == U'.' ? U',' : (z == U',' ? U'.' : z);
+        for (auto& z : wynik)
+            z = z == U'.' ? U',' : (z == U',' ? U'.' : z);
     std::string tekst = zZnakow(wynik);
     if (o.ma('B')) tekst = PADR(LTRIM(tekst), static_cast<long>(wynik.size()));
     return tekst;
@@ -111,14 +116,19 @@ std::string TRANSFORM(const Wartosc& wartosc, const std::string& obrazek)
 {
     const Obrazek o = rozbierz(obrazek);
     switch (wartosc.typ()) {
-    case Wartosc::Typ::Liczba: return liczba(wartosc.liczba(), o);
-    case Wartosc::Typ::Tekst: return tekst(wartosc.tekst(), o);
-    case Wartosc::Typ::Data: return DTOC(wartosc.data());
+    case Wartosc::Typ::Liczba:
+        return liczba(wartosc.liczba(), o);
+    case Wartosc::Typ::Tekst:
+        return tekst(wartosc.tekst(), o);
+    case Wartosc::Typ::Data:
+        return DTOC(wartosc.data());
     case Wartosc::Typ::Logiczna:
         if (!o.szablon.empty() && (o.szablon[0] == U'Y' || o.szablon[0] == U'y')) return wartosc.logiczna() ? "Y" : "N";
         return wartosc.logiczna() ? "T" : "F";
-    case Wartosc::Typ::Nil: return {};
-    default: return wartosc.opis();
+    case Wartosc::Typ::Nil:
+        return {};
+    default:
+        return wartosc.opis();
     }
 }
 

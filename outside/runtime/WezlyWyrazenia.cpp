@@ -17,7 +17,10 @@ namespace {
 const Wartosc kPrawda(true);
 const Wartosc kFalsz(false);
 
-const Wartosc& logiczna(bool b) { return b ? kPrawda : kFalsz; }
+const Wartosc& logiczna(bool b)
+{
+    return b ? kPrawda : kFalsz;
+}
 
 bool wymagajLogicznej(const Wartosc& w, const char* gdzie)
 {
@@ -66,11 +69,12 @@ struct Otoczenie {
 std::shared_ptr<Otoczenie> zachowaj(const Ramka* ramka)
 {
     auto o = std::make_shared<Otoczenie>();
-    for (const Ramka* r = ramka; r; r = r->wyzej) o->poziomy.emplace_back(r->wartosci, r->wartosci + r->ile);
+    for (const Ramka* r = ramka; r; r = r->wyzej)
+        o->poziomy.emplace_back(r->wartosci, r->wartosci + r->ile);
     o->ramki.resize(o->poziomy.size());
     for (std::size_t k = 0; k < o->ramki.size(); ++k)
-        o->ramki[k] = Ramka{o->poziomy[k].data(), o->poziomy[k].size(),
-                            k + 1 < o->ramki.size() ? &o->ramki[k + 1] : nullptr};
+        o->ramki[k] =
+            Ramka{o->poziomy[k].data(), o->poziomy[k].size(), k + 1 < o->ramki.size() ? &o->ramki[k + 1] : nullptr};
     return o;
 }
 
@@ -136,7 +140,8 @@ Wartosc wykonaj(const Wezel& korzen, std::size_t liczbaParametrow, Argumenty arg
         duze.resize(liczbaParametrow);
         wartosci = duze.data();
     }
-    for (std::size_t i = 0; i < liczbaParametrow && i < argumenty.size(); ++i) wartosci[i] = argumenty[i];
+    for (std::size_t i = 0; i < liczbaParametrow && i < argumenty.size(); ++i)
+        wartosci[i] = argumenty[i];
     return obliczWRamce(korzen, Ramka{wartosci, liczbaParametrow, wyzej});
 }
 
@@ -149,7 +154,8 @@ void Wezel::przypisz(const Ramka*, const Wartosc&) const
 
 const Ramka* Parametr::ramkaParametru(const Ramka* ramka) const
 {
-    for (int i = 0; i < poziom_ && ramka; ++i) ramka = ramka->wyzej;
+    for (int i = 0; i < poziom_ && ramka; ++i)
+        ramka = ramka->wyzej;
     return ramka;
 }
 
@@ -300,7 +306,8 @@ void ZmiennaPamieci::przypisz(const Ramka*, const Wartosc& wartosc) const
 
 Lista::Lista(std::vector<WezelPtr> elementy) : elementy_(std::move(elementy))
 {
-    for (const auto& e : elementy_) dziecko(e);
+    for (const auto& e : elementy_)
+        dziecko(e);
 }
 
 const Wartosc& Lista::oblicz(const Ramka* ramka, Wartosc& bufor) const
@@ -330,7 +337,10 @@ const Wartosc& Logiczne::oblicz(const Ramka* ramka, Wartosc&) const
     return logiczna(wymagajLogicznej(prawy_->oblicz(ramka, c), nazwa));
 }
 
-Negacja::Negacja(WezelPtr w) : w_(std::move(w)) { dziecko(w_); }
+Negacja::Negacja(WezelPtr w) : w_(std::move(w))
+{
+    dziecko(w_);
+}
 
 const Wartosc& Negacja::oblicz(const Ramka* ramka, Wartosc&) const
 {
@@ -358,14 +368,22 @@ const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc&) const
     Wartosc bp;
     const Wartosc& p = prawy_->oblicz(ramka, bp);
     switch (relacja_) {
-    case Relacja::Rowne: return logiczna(rowne(*l, p, false));
-    case Relacja::Dokladnie: return logiczna(rowne(*l, p, true));
-    case Relacja::Rozne: return logiczna(!rowne(*l, p, false));
-    case Relacja::Mniejsze: return logiczna(porownaj(*l, p) < 0);
-    case Relacja::MniejszeRowne: return logiczna(porownaj(*l, p) <= 0);
-    case Relacja::Wieksze: return logiczna(porownaj(*l, p) > 0);
-    case Relacja::WiekszeRowne: return logiczna(porownaj(*l, p) >= 0);
-    case Relacja::Zawiera: return logiczna(zawiera(*l, p));
+    case Relacja::Rowne:
+        return logiczna(rowne(*l, p, false));
+    case Relacja::Dokladnie:
+        return logiczna(rowne(*l, p, true));
+    case Relacja::Rozne:
+        return logiczna(!rowne(*l, p, false));
+    case Relacja::Mniejsze:
+        return logiczna(porownaj(*l, p) < 0);
+    case Relacja::MniejszeRowne:
+        return logiczna(porownaj(*l, p) <= 0);
+    case Relacja::Wieksze:
+        return logiczna(porownaj(*l, p) > 0);
+    case Relacja::WiekszeRowne:
+        return logiczna(porownaj(*l, p) >= 0);
+    case Relacja::Zawiera:
+        return logiczna(zawiera(*l, p));
     }
     return kFalsz;
 }
@@ -393,7 +411,10 @@ const Wartosc& Dzialanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
     return bufor;
 }
 
-ZnakJednoargumentowy::ZnakJednoargumentowy(bool minus, WezelPtr w) : minus_(minus), w_(std::move(w)) { dziecko(w_); }
+ZnakJednoargumentowy::ZnakJednoargumentowy(bool minus, WezelPtr w) : minus_(minus), w_(std::move(w))
+{
+    dziecko(w_);
+}
 
 const Wartosc& ZnakJednoargumentowy::oblicz(const Ramka* ramka, Wartosc& bufor) const
 {
@@ -430,11 +451,11 @@ const Wartosc& Iif::oblicz(const Ramka* ramka, Wartosc& bufor) const
 
 Argumentowy::Argumentowy(std::vector<WezelPtr> argumenty) : argumenty_(std::move(argumenty))
 {
-    for (const auto& a : argumenty_) dziecko(a);
+    for (const auto& a : argumenty_)
+        dziecko(a);
 }
 
-template <class F>
-Wartosc Argumentowy::zArgumentami(const Ramka* ramka, F&& f) const
+template <class F> Wartosc Argumentowy::zArgumentami(const Ramka* ramka, F&& f) const
 {
     const std::size_t n = argumenty_.size();
     std::array<Wartosc, 6> male;
@@ -485,8 +506,8 @@ Komunikat::Komunikat(WezelPtr obiekt, std::string nazwa, std::vector<WezelPtr> a
 Obiekt& Komunikat::odbiorca(const Wartosc& w) const
 {
     if (!w.jestObiektem() || !w.obiekt())
-        throw BladWykonania("Błąd typu: komunikat " + nazwa_ + " wysłany do wartości typu " +
-                            typOtrzymany(w.typ()) + ", a nie do obiektu");
+        throw BladWykonania("Błąd typu: komunikat " + nazwa_ + " wysłany do wartości typu " + typOtrzymany(w.typ()) +
+                            ", a nie do obiektu");
     return *w.obiekt();
 }
 
@@ -522,8 +543,8 @@ Wartosc& Indeks::element(const Ramka* ramka, Wartosc& tablica) const
     const Wartosc& t = tablica_->oblicz(ramka, tablica);
     if (&t != &tablica) tablica = t;
     if (!tablica.jestTablica())
-        throw BladWykonania(std::string("Błąd typu: indeks użyty dla wartości typu ") +
-                            typOtrzymany(tablica.typ()) + ", a nie dla tablicy");
+        throw BladWykonania(std::string("Błąd typu: indeks użyty dla wartości typu ") + typOtrzymany(tablica.typ()) +
+                            ", a nie dla tablicy");
     Wartosc bi;
     return tablica[numerElementu(indeks_->oblicz(ramka, bi))];
 }

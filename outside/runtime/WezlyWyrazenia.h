@@ -210,8 +210,7 @@ private:
 class Argumentowy : public Wezel {
 protected:
     explicit Argumentowy(std::vector<WezelPtr> argumenty);
-    template <class F>
-    Wartosc zArgumentami(const Ramka* ramka, F&& f) const;
+    template <class F> Wartosc zArgumentami(const Ramka* ramka, F&& f) const;
     std::vector<WezelPtr> argumenty_;
 };
 

@@ -11,12 +11,16 @@ Wyrazenie::Wyrazenie(std::string tekst, std::shared_ptr<const wyrazenia::Wezel> 
 
 Wyrazenie::~Wyrazenie() = default;
 
-std::shared_ptr<const Wyrazenie> Wyrazenie::kompiluj(const std::string& tekst, const std::vector<std::string>& parametry)
+std::shared_ptr<const Wyrazenie> Wyrazenie::kompiluj(const std::string& tekst,
+                                                     const std::vector<std::string>& parametry)
 {
     return std::make_shared<const Wyrazenie>(tekst, wyrazenia::kompilujTekst(tekst, parametry), parametry.size());
 }
 
-Wartosc Wyrazenie::oblicz() const { return wyrazenia::wykonaj(*korzen_, liczbaParametrow_, {}, nullptr); }
+Wartosc Wyrazenie::oblicz() const
+{
+    return wyrazenia::wykonaj(*korzen_, liczbaParametrow_, {}, nullptr);
+}
 
 Wartosc Wyrazenie::oblicz(Argumenty argumenty) const
 {

@@ -1,6 +1,6 @@
+#include "FunkcjeWyrazen.h"
 #include "BladWykonania.h"
 #include "Data.h"
-#include "FunkcjeWyrazen.h"
 #include "Wyrazenie.h"
 
 #include <gtest/gtest.h>
@@ -65,13 +65,26 @@ TEST(FunkcjeWyrazen, TextFunctionsUnderTheirRuntimeNames)
 TEST(FunkcjeWyrazen, NumberFunctions)
 {
     sprawdz({
-        {"ROUND(2.675, 2)", 2.68},   {"ROUND(-2.675, 2)", -2.68}, {"ROUND(1250, -2)", 1300},
-        {"ZAOKRAGLIJ(1.005)", 1.01}, {"INT(-3.7)", -3},           {"INT(3.7)", 3},
-        {"ABS(-2)", 2},              {"MAX(1, 2)", 2},            {"MIN(1, 2)", 1},
-        {"MOD(7, 3)", 1},            {"MOD(-7, 3)", 2},           {"MOD(7, -3)", -2},
-        {"STR(3.5, 6, 2)", "  3.50"}, {"STR(42)", "        42"},  {"STRZERO(5, 4)", "0005"},
-        {"StrZero(2020,4)+StrZero(9,2)", "202009"},               {"STRTRIM(12.50)", "12.5"},
-        {"STRTRIM(12345, 3)", "***"},    {"VAL('12.5abc')", 12.5},    {"VAL('x')", 0},
+        {"ROUND(2.675, 2)", 2.68},
+        {"ROUND(-2.675, 2)", -2.68},
+        {"ROUND(1250, -2)", 1300},
+        {"ZAOKRAGLIJ(1.005)", 1.01},
+        {"INT(-3.7)", -3},
+        {"INT(3.7)", 3},
+        {"ABS(-2)", 2},
+        {"MAX(1, 2)", 2},
+        {"MIN(1, 2)", 1},
+        {"MOD(7, 3)", 1},
+        {"MOD(-7, 3)", 2},
+        {"MOD(7, -3)", -2},
+        {"STR(3.5, 6, 2)", "  3.50"},
+        {"STR(42)", "        42"},
+        {"STRZERO(5, 4)", "0005"},
+        {"StrZero(2020,4)+StrZero(9,2)", "202009"},
+        {"STRTRIM(12.50)", "12.5"},
+        {"STRTRIM(12345, 3)", "***"},
+        {"VAL('12.5abc')", 12.5},
+        {"VAL('x')", 0},
         {"DTOS(MAX(STOD('20240101'), STOD('20230101')))", "20240101"},
     });
     try {
@@ -108,11 +121,24 @@ TEST(FunkcjeWyrazen, DateFunctions)
 TEST(FunkcjeWyrazen, ValueFunctions)
 {
     sprawdz({
-        {"EMPTY('  ')", true},       {"EMPTY('a')", false},      {"EMPTY(0)", true},        {"EMPTY(.F.)", true},
-        {"EMPTY(STOD(''))", true},   {"EMPTY(NIL)", true},       {"EMPTY({})", true},       {"EMPTY({0})", false},
-        {"VALTYPE('a')", "C"},       {"VALTYPE(1)", "N"},        {"VALTYPE(NIL)", "U"},     {"VALTYPE({})", "A"},
-        {"VALTYPE({|| 1})", "B"},    {"VALTYPE(DATE())", "D"},   {"VALTYPE(.T.)", "L"},     {"NVL(NIL, 5)", 5},
-        {"NVL(1, 5)", 1},            {"EVAL({|a| a * 2}, 4)", 8},
+        {"EMPTY('  ')", true},
+        {"EMPTY('a')", false},
+        {"EMPTY(0)", true},
+        {"EMPTY(.F.)", true},
+        {"EMPTY(STOD(''))", true},
+        {"EMPTY(NIL)", true},
+        {"EMPTY({})", true},
+        {"EMPTY({0})", false},
+        {"VALTYPE('a')", "C"},
+        {"VALTYPE(1)", "N"},
+        {"VALTYPE(NIL)", "U"},
+        {"VALTYPE({})", "A"},
+        {"VALTYPE({|| 1})", "B"},
+        {"VALTYPE(DATE())", "D"},
+        {"VALTYPE(.T.)", "L"},
+        {"NVL(NIL, 5)", 5},
+        {"NVL(1, 5)", 1},
+        {"EVAL({|a| a * 2}, 4)", 8},
     });
 }
 

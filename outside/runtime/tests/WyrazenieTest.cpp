@@ -17,7 +17,10 @@ using jx::testy::ZainstalowaneObszary;
 
 namespace {
 
-Wartosc oblicz(const std::string& tekst) { return Wyrazenie::kompiluj(tekst)->oblicz(); }
+Wartosc oblicz(const std::string& tekst)
+{
+    return Wyrazenie::kompiluj(tekst)->oblicz();
+}
 
 // The runtime error's text for a text that compiles but fails when evaluated.
 std::string bladObliczenia(const std::string& tekst)
@@ -104,13 +107,12 @@ TEST(Wyrazenie, DateArithmetic)
 TEST(Wyrazenie, NumbersAndPrecedence)
 {
     sprawdzPrzypadki({
-        {"1 + 2 * 3", 7},      {"(1 + 2) * 3", 9},    {"10 - 4 - 3", 3},      {"100 / 10 / 5", 2},
-        {"10 / 4", 2.5},       {"7 % 3", 1},          {"-7 % 3", -1},         {"2 ** 10", 1024},
-        {"2 ^ 3", 8},          {"2 ** 3 ** 2", 64},   {"-2 ** 2", 4},         {"2 * -3", -6},
-        {"-(2 + 3)", -5},      {"--4", 4},            {"+4", 4},              {".5 + 1.25", 1.75},
-        {"1 + 2 = 3", true},   {"2 * 3 > 5", true},   {"1 = 1.0", true},      {"(1, 2, 3)", 3},
-        {"NIL == NIL", true},  {"NIL = 1", false},    {".T. = .T.", true},    {".F. < .T.", true},
-        {".y.", true},         {".N.", false},        {"nil", Wartosc()},     {"3 - 2 - 1 = 0", true},
+        {"1 + 2 * 3", 7},     {"(1 + 2) * 3", 9},  {"10 - 4 - 3", 3},       {"100 / 10 / 5", 2}, {"10 / 4", 2.5},
+        {"7 % 3", 1},         {"-7 % 3", -1},      {"2 ** 10", 1024},       {"2 ^ 3", 8},        {"2 ** 3 ** 2", 64},
+        {"-2 ** 2", 4},       {"2 * -3", -6},      {"-(2 + 3)", -5},        {"--4", 4},          {"+4", 4},
+        {".5 + 1.25", 1.75},  {"1 + 2 = 3", true}, {"2 * 3 > 5", true},     {"1 = 1.0", true},   {"(1, 2, 3)", 3},
+        {"NIL == NIL", true}, {"NIL = 1", false},  {".T. = .T.", true},     {".F. < .T.", true}, {".y.", true},
+        {".N.", false},       {"nil", Wartosc()},  {"3 - 2 - 1 = 0", true},
     });
 }
 
@@ -201,7 +203,8 @@ TEST(Wyrazenie, RuntimeErrorsAreClearPolishTexts)
         {"REPLICATE('ab', 100000000)", "Zbyt długi tekst w funkcji REPLICATE"},
         {"EVAL(5)", "Nieprawidłowy argument 1 funkcji EVAL: oczekiwano bloku kodu, otrzymano liczba"},
     };
-    for (const auto& b : bledy) EXPECT_EQ(bladObliczenia(b.tekst), b.komunikat) << b.tekst;
+    for (const auto& b : bledy)
+        EXPECT_EQ(bladObliczenia(b.tekst), b.komunikat) << b.tekst;
 }
 
 TEST(Wyrazenie, SyntaxErrorsNameThePositionAndTheToken)
@@ -252,7 +255,8 @@ TEST(Wyrazenie, TooDeepTextsAreRefusedWhenCompiled)
     const std::string nawiasy = std::string(300, '(') + "1" + std::string(300, ')');
     const std::string lancuch = [] {
         std::string t = "1";
-        for (int i = 0; i < 500; ++i) t += "+1";
+        for (int i = 0; i < 500; ++i)
+            t += "+1";
         return t;
     }();
     for (const auto& t : {nawiasy, lancuch, std::string(1000, '-') + "1", std::string(1000, '!') + ".T."}) {
@@ -358,9 +362,8 @@ void zarejestrujKlasyTestowe()
         t.stan += argument(a, 0).jakoLiczba();
         return Wartosc(t.stan);
     });
-    r.metoda("KlasaTestowaWyrazen", "stan", [](Obiekt& o, Argumenty) {
-        return Wartosc(static_cast<ObiektTestowy&>(o).stan);
-    });
+    r.metoda("KlasaTestowaWyrazen", "stan",
+             [](Obiekt& o, Argumenty) { return Wartosc(static_cast<ObiektTestowy&>(o).stan); });
     r.zarejestruj("EwidencjaVat");
     r.metodaKlasy("EwidencjaVat", "rokVat", [](Argumenty) { return Wartosc(StanEwidencji::rok); });
     r.metodaKlasy("EwidencjaVat", "miesiacVat", [](Argumenty) { return Wartosc(StanEwidencji::miesiac); });
@@ -473,7 +476,8 @@ TEST(Wyrazenie, ColumnBlocksAndToolbarBlocksOfStoredTexts)
     });
     const std::string makro = "PlanWpisow():new('Księga')";
     std::string zakodowane = makro;
-    for (std::size_t p; (p = zakodowane.find('\'')) != std::string::npos;) zakodowane.replace(p, 1, "@apo@");
+    for (std::size_t p; (p = zakodowane.find('\'')) != std::string::npos;)
+        zakodowane.replace(p, 1, "@apo@");
     const BlokPtr przycisk = kompilujBlok("{||Okno():uruchomZPaskaNarzedzi('" + zakodowane + "')}");
     EXPECT_TRUE(przycisk->wykonaj({}).jestObiektem());
     EXPECT_EQ(gUruchomionyZPaska, "PlanWpisow():new(@apo@Księga@apo@)");
@@ -487,9 +491,8 @@ TEST(Wyrazenie, NamesWithoutAFunctionGiveTheClassObject)
     // A function registered after the text was compiled is found when it is evaluated.
     const auto w = Wyrazenie::kompiluj("WybierzTaFirmeTest(.T.,.T.)");
     EXPECT_EQ(bladObliczenia("WybierzTaFirmeTest(.T.,.T.)"), "Nieznana funkcja: WybierzTaFirmeTest()");
-    zarejestrujFunkcje("WybierzTaFirmeTest", [](Argumenty a) -> Wartosc {
-        return a.size() == 2 && a[0].logiczna() && a[1].logiczna();
-    });
+    zarejestrujFunkcje("WybierzTaFirmeTest",
+                       [](Argumenty a) -> Wartosc { return a.size() == 2 && a[0].logiczna() && a[1].logiczna(); });
     EXPECT_TRUE(w->oblicz().logiczna());
 }
 
@@ -507,9 +510,8 @@ TEST(Wyrazenie, ValuesAreBoundNotPastedIntoTheText)
         }
     };
     const Wartosc klient[] = {ObiektPtr(std::make_shared<Klient>())};
-    EXPECT_TRUE(Wyrazenie::kompiluj("KLIENT:NIP_KOD == 'PL' .AND. KLIENT:LIMIT > 500", {"KLIENT"})
-                    ->oblicz(klient)
-                    .logiczna());
+    EXPECT_TRUE(
+        Wyrazenie::kompiluj("KLIENT:NIP_KOD == 'PL' .AND. KLIENT:LIMIT > 500", {"KLIENT"})->oblicz(klient).logiczna());
     EXPECT_FALSE(Wyrazenie::kompiluj("KLIENT:NAZWA = 'abc'", {"KLIENT"})->oblicz(klient).logiczna());
 }
 
@@ -579,7 +581,8 @@ TEST(Wyrazenie, FieldPositionsAreCachedPerAreaAndTable)
     const auto w = Wyrazenie::kompiluj("Y * 10");
     EXPECT_EQ(w->oblicz().liczba(), 20);
     const int poPierwszym = obszary.zapytaniaOPozycje();
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(w->oblicz().liczba(), 20);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w->oblicz().liczba(), 20);
     EXPECT_EQ(obszary.zapytaniaOPozycje(), poPierwszym);
 
     // Another table in the same area, Y elsewhere: the cached position must not be used.
@@ -610,7 +613,8 @@ TEST(Wyrazenie, OneCompiledTextEvaluatesOnSeveralThreads)
             for (int i = 0; i < 20000; ++i)
                 if (w->oblicz().liczba() != t) ++bledy;
         });
-    for (auto& w : watki) w.join();
+    for (auto& w : watki)
+        w.join();
     EXPECT_EQ(bledy.load(), 0);
 }
 
@@ -630,12 +634,73 @@ TEST(Wyrazenie, RandomAndTruncatedTextsNeverCrashTheCompiler)
         "EVAL({|a, b| IIF(a > b, {a, b}[1], M->x := b)}, 1, 2)",
         "KlasaTestowaWyrazen():new(5):dodaj(2) ** 2 % 3 $ [abc] - 'x' == .T.",
     };
-    const std::vector<std::string> kawalki = {
-        "(", ")", "[", "]", "{", "}", "|", ",", ":", "::", ":=", "->", "+", "-", "*", "/", "%", "**", "^", "=",
-        "==", "!=", "<>", "#", "<", "<=", ">", ">=", "$", "!", ".AND.", ".OR.", ".NOT.", ".T.", ".F.", "NIL",
-        "'", "\"", "1", "0", "2.5", ".", "a", "ROK", "SYMBOL", "M", "FIELD", "T", "IIF", "EVAL", "LEN",
-        "REPLICATE", "SUBSTR", "KlasaTestowaWyrazen", "new", "ł", "\xFF", " ", "'x'", "STOD", "DTOS", "{||",
-        "CTOD", "TRANSFORM", "'@E 9,999.99'", "PADR", "99999999"};
+    const std::vector<std::string> kawalki = {"(",
+                                              ")",
+                                              "[",
+                                              "]",
+                                              "{",
+                                              "}",
+                                              "|",
+                                              ",",
+                                              ":",
+                                              "::",
+                                              ":=",
+                                              "->",
+                                              "+",
+                                              "-",
+                                              "*",
+                                              "/",
+                                              "%",
+                                              "**",
+                                              "^",
+                                              "=",
+                                              "==",
+                                              "!=",
+                                              "<>",
+                                              "#",
+                                              "<",
+                                              "<=",
+                                              ">",
+                                              ">=",
+                                              "$",
+                                              "!",
+                                              ".AND.",
+                                              ".OR.",
+                                              ".NOT.",
+                                              ".T.",
+                                              ".F.",
+                                              "NIL",
+                                              "'",
+                                              "\"",
+                                              "1",
+                                              "0",
+                                              "2.5",
+                                              ".",
+                                              "a",
+                                              "ROK",
+                                              "SYMBOL",
+                                              "M",
+                                              "FIELD",
+                                              "T",
+                                              "IIF",
+                                              "EVAL",
+                                              "LEN",
+                                              "REPLICATE",
+                                              "SUBSTR",
+                                              "KlasaTestowaWyrazen",
+                                              "new",
+                                              "ł",
+                                              "\xFF",
+                                              " ",
+                                              "'x'",
+                                              "STOD",
+                                              "DTOS",
+                                              "{||",
+                                              "CTOD",
+                                              "TRANSFORM",
+                                              "'@E 9,999.99'",
+                                              "PADR",
+                                              "99999999"};
     std::mt19937 los(12345);
     auto sprobuj = [](const std::string& t) {
         try {
@@ -646,7 +711,8 @@ TEST(Wyrazenie, RandomAndTruncatedTextsNeverCrashTheCompiler)
         }
     };
     for (const auto& w : wzorce)
-        for (std::size_t n = 0; n <= w.size(); ++n) sprobuj(w.substr(0, n));
+        for (std::size_t n = 0; n <= w.size(); ++n)
+            sprobuj(w.substr(0, n));
     for (int i = 0; i < 20000; ++i) {
         std::string t;
         const int ile = std::uniform_int_distribution<int>(1, 14)(los);
