@@ -1,0 +1,224 @@
+#include "Pliki.h"
+
+#include "Sciezki.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace jx {
+
+namespace fs = std::filesystem;
+
+bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap)
+{
+    const fs::path z = sciezkaZ(skad);
+    fs::path d = sciezkaZ(dokad);
+    std::error_code e;
+    if (!fs::is_regular_file(z, e)) return false;
+    if (fs::is_directory(d, e)) d /= z.filename();
+    if (fs::exists(d, e) && !zastap) return false;
+    const fs::path tymczasowy = d.parent_path() / (d.filename().string() + ".kopia.tmp");
+    if (!fs::copy_file(z, tymczasowy, fs::copy_options::overwrite_existing, e)) {
+        fs::remove(tymczasowy, e);
+        return false;
+    }
+    const int fd = ::open(tymczasowy.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    fs::rename(tymczasowy, d, e);
+    if (e) {
+        fs::remove(tymczasowy, e);
+        return false;
+    }
+    return true;
+}
+
+bool pasujeDoMaski(const std::string& nazwa, const std::string& maska)
+{
+    // Iterative * and ? matching with back-tracking to the last star.
+    std::size_t n = 0, m = 0, gwiazda = std::string::npos, powrot = 0;
+    auto rowne = [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    };
+    while (n < nazwa.size()) {
+        if (m < maska.size() && (maska[m] == '?' || rowne(maska[m], nazwa[n]))) {
+            ++n;
+            ++m;
+        } else if (m < maska.size() && maska[m] == '*') {
+            gwiazda = m++;
+            powrot = n;
+        } else if (gwiazda != std::string::npos) {
+            m = gwiazda + 1;
+            n = ++powrot;
+        } else {
+            return false;
+        }
+    }
+    while (m < maska.size() && maska[m] == '*') ++m;
+    return m == maska.size();
+}
+
+bool REMOVEDIR(const std::string& folder)
+{
+    const fs::path f = sciezkaZ(folder);
+    std::error_code e;
+    fs::remove_all(f, e);
+    return !fs::exists(f, e);
+}
+
+namespace {
+
+// Removes what the folder holds except kept files; true when the folder is left empty.
+bool usunZawartosc(const fs::path& folder, const std::vector<std::string>& zachowaj)
+{
+    std::error_code e;
+    bool pusty = true;
+    std::vector<fs::path> wpisy;
+    for (fs::directory_iterator it(folder, e), koniec; !e && it != koniec; it.increment(e)) wpisy.push_back(it->path());
+    for (const auto& p : wpisy) {
+        const bool katalog = fs::is_directory(fs::symlink_status(p, e));
+        if (katalog) {
+            if (usunZawartosc(p, zachowaj))
+                fs::remove(p, e);
+            else
+                pusty = false;
+            continue;
+        }
+        const std::string nazwa = p.filename().string();
+        const bool zachowany = std::any_of(zachowaj.begin(), zachowaj.end(),
+                                           [&](const std::string& m) { return pasujeDoMaski(nazwa, m); });
+        if (zachowany || !fs::remove(p, e)) pusty = false;
+    }
+    return pusty;
+}
+
+} // namespace
+
+bool REMOVEDIR(const std::string& folder, const std::vector<std::string>& zachowaj)
+{
+    const fs::path f = sciezkaZ(folder);
+    std::error_code e;
+    if (!fs::is_directory(f, e)) return false;
+    usunZawartosc(f, zachowaj);
+    return true;
+}
+
+std::vector<std::string> GETFILESRECURSIVE(const std::string& folder)
+{
+    std::vector<std::string> pliki;
+    std::error_code e;
+    for (fs::recursive_directory_iterator it(sciezkaZ(folder), fs::directory_options::skip_permission_denied, e), koniec;
+         !e && it != koniec; it.increment(e))
+        if (it->is_regular_file(e)) pliki.push_back(it->path().string());
+    std::sort(pliki.begin(), pliki.end());
+    return pliki;
+}
+
+std::string EXTENSION(const std::string& sciezka)
+{
+    const std::string e = sciezkaZ(sciezka).extension().string();
+    return e.empty() ? e : e.substr(1);
+}
+
+bool ISEXTENSION(const std::string& rozszerzenie, const std::string& lista)
+{
+    auto bezKropki = [](std::string s) {
+        if (!s.empty() && s[0] == '.') s.erase(0, 1);
+        return wielkieLitery(s);
+    };
+    const std::string szukane = bezKropki(rozszerzenie);
+    std::size_t od = 0;
+    for (;;) {
+        const std::size_t do_ = lista.find('|', od);
+        if (bezKropki(lista.substr(od, do_ - od)) == szukane) return true;
+        if (do_ == std::string::npos) return false;
+        od = do_ + 1;
+    }
+}
+
+std::string FILENAMEWITHOUTEXTENSION(const std::string& sciezka)
+{
+    const std::size_t kropka = sciezka.rfind('.');
+    const std::size_t separator = sciezka.find_last_of("/\\");
+    if (kropka == std::string::npos || (separator != std::string::npos && kropka < separator)) return sciezka;
+    return sciezka.substr(0, kropka);
+}
+
+bool URUCHOM(const std::string& program, const std::vector<std::string>& argumenty)
+{
+    std::string p = sciezkaZ(program).string();
+#ifndef _WIN32
+    if (p.size() > 4 && wielkieLitery(p.substr(p.size() - 4)) == ".EXE") p.resize(p.size() - 4);
+#endif
+    QStringList lista;
+    for (const auto& a : argumenty) lista << QString::fromStdString(a);
+    return QProcess::startDetached(QString::fromStdString(p), lista);
+}
+
+std::string QUERYREGISTRY(double korzen, const std::string& klucz, const std::string& nazwa)
+{
+    const bool maszyna = static_cast<long long>(korzen) == 2147483650LL;
+#ifdef _WIN32
+    const QString rdzen = maszyna ? "HKEY_LOCAL_MACHINE\\" : "HKEY_CURRENT_USER\\";
+    QSettings s(rdzen + QString::fromStdString(klucz), QSettings::NativeFormat);
+    return s.value(QString::fromStdString(nazwa)).toString().toStdString();
+#else
+    // "Software\Maker\Product\" is the file of Maker, group Product.
+    std::vector<std::string> czesci;
+    std::string biezaca;
+    for (char c : klucz + "\\") {
+        if (c == '\\' || c == '/') {
+            if (!biezaca.empty()) czesci.push_back(biezaca);
+            biezaca.clear();
+        } else {
+            biezaca.push_back(c);
+        }
+    }
+    if (!czesci.empty() && wielkieLitery(czesci.front()) == "SOFTWARE") czesci.erase(czesci.begin());
+    if (czesci.empty()) return {};
+    QSettings s(QSettings::NativeFormat, maszyna ? QSettings::SystemScope : QSettings::UserScope,
+                QString::fromStdString(czesci.front()));
+    QString sciezka;
+    for (std::size_t i = 1; i < czesci.size(); ++i) sciezka += QString::fromStdString(czesci[i]) + "/";
+    return s.value(sciezka + QString::fromStdString(nazwa)).toString().toStdString();
+#endif
+}
+
+void KontrolerPlikowTymczasowych::dodaj(const std::string& sciezka)
+{
+    std::lock_guard l(blokada_);
+    pliki_.insert(sciezka);
+}
+
+void KontrolerPlikowTymczasowych::zwolnij(const std::string& sciezka)
+{
+    {
+        std::lock_guard l(blokada_);
+        if (!pliki_.erase(sciezka)) return;
+    }
+    std::error_code e;
+    fs::remove(sciezkaZ(sciezka), e);
+}
+
+std::size_t KontrolerPlikowTymczasowych::ilosc() const
+{
+    std::lock_guard l(blokada_);
+    return pliki_.size();
+}
+
+KontrolerPlikowTymczasowych& KONTROLERPLIKOWTYMCZASOWYCH()
+{
+    static KontrolerPlikowTymczasowych k;
+    return k;
+}
+
+} // namespace jx

@@ -1,0 +1,69 @@
+#pragma once
+// Files and programs: copies, folder removal, file lists, extensions, starting programs
+// (an argument list, never a shell), the settings store that stands for the registry, and
+// the controller of temporary files in use.
+
+#include <cstddef>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+// COPYFILE(from, to[, replace]): true when the file was copied. An existing target is
+// replaced only when zastap is true. The copy is written beside the target and renamed
+// into place, so a stop never leaves a half-copied target.
+bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap = false);
+
+// REMOVEDIR(folder): removes the folder with its contents; true when it is gone.
+// REMOVEDIR(folder, keep): removes the folder's contents except the files whose names
+// match one of the masks ("Kontrola.dbf", "*.pdf"; case ignored); the folder itself and the
+// folders holding kept files stay.
+bool REMOVEDIR(const std::string& folder);
+bool REMOVEDIR(const std::string& folder, const std::vector<std::string>& zachowaj);
+
+// GETFILESRECURSIVE(folder): the paths of all files under the folder at any depth.
+std::vector<std::string> GETFILESRECURSIVE(const std::string& folder);
+
+// EXTENSION(path): the extension without its point ("" when none).
+std::string EXTENSION(const std::string& sciezka);
+// ISEXTENSION(ext, list): true when the extension is one of the "|"-separated names
+// (case ignored; a leading point on either side is ignored).
+bool ISEXTENSION(const std::string& rozszerzenie, const std::string& lista);
+// FILENAMEWITHOUTEXTENSION(path): the path without its extension ("C:\a\b.zip" gives
+// "C:\a\b"): the month folder of an archive is named so.
+std::string FILENAMEWITHOUTEXTENSION(const std::string& sciezka);
+
+// A file mask with * and ? matched against a name without regard to case.
+bool pasujeDoMaski(const std::string& nazwa, const std::string& maska);
+
+// URUCHOM(program, arguments): starts the program detached, the arguments passed as they
+// are (no shell reads them). A Windows program name's ".exe" is dropped on other
+// systems. False when it could not be started.
+bool URUCHOM(const std::string& program, const std::vector<std::string>& argumenty = {});
+
+// QUERYREGISTRY(root, key path, value name): a text value of the settings store that stands
+// for the registry (the registry on Windows, an INI file in the user's configuration
+// folder elsewhere). Root 2147483649 is the current user's, 2147483650 the machine's.
+// "" when the key or the value is absent.
+std::string QUERYREGISTRY(double korzen, const std::string& klucz, const std::string& nazwa);
+
+// KONTROLERPLIKOWTYMCZASOWYCH(): the files that the program has handed to other programs
+// (a document being shown, a file being sent) and that must outlive the call that made
+// them; the shutdown waits while ilosc() is not 0.
+class KontrolerPlikowTymczasowych {
+public:
+    void dodaj(const std::string& sciezka);
+    // The file is no longer in use: it is removed.
+    void zwolnij(const std::string& sciezka);
+    std::size_t ilosc() const;
+
+private:
+    mutable std::mutex blokada_;
+    std::set<std::string> pliki_;
+};
+KontrolerPlikowTymczasowych& KONTROLERPLIKOWTYMCZASOWYCH();
+
+} // namespace jx

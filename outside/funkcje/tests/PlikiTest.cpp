@@ -1,0 +1,113 @@
+#include "Pliki.h"
+#include "PomocTabel.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace jx;
+using jx::testy::TymczasowyKorzen;
+namespace fs = std::filesystem;
+
+TEST(Pliki, CopyReplacesAnExistingFileOnlyWhenAsked)
+{
+    TymczasowyKorzen k;
+    const fs::path z = k.korzen / "zrodlo.txt", d = k.korzen / "cel.txt";
+    testy::zapiszPlik(z, "nowa treść");
+    EXPECT_TRUE(COPYFILE(z.string(), d.string()));
+    EXPECT_EQ(testy::czytajPlik(d), "nowa treść");
+    testy::zapiszPlik(d, "stara");
+    EXPECT_FALSE(COPYFILE(z.string(), d.string()));
+    EXPECT_EQ(testy::czytajPlik(d), "stara");
+    EXPECT_TRUE(COPYFILE(z.string(), d.string(), true));
+    EXPECT_EQ(testy::czytajPlik(d), "nowa treść");
+    EXPECT_FALSE(COPYFILE((k.korzen / "brak.txt").string(), d.string(), true));
+    EXPECT_TRUE(COPYFILE(z.string(), (k.korzen / "2024").string())); // into a folder
+    EXPECT_EQ(testy::czytajPlik(k.korzen / "2024" / "zrodlo.txt"), "nowa treść");
+    for (const auto& p : fs::recursive_directory_iterator(k.korzen))
+        EXPECT_EQ(p.path().string().find(".tmp"), std::string::npos) << p.path();
+}
+
+TEST(Pliki, RemovingAFolderKeepsTheFilesOfTheKeepList)
+{
+    TymczasowyKorzen k;
+    const fs::path f = k.korzen / "dane";
+    for (const char* p : {"Kontrola.DBF", "a.pdf", "b.txt", "sub/c.PDF", "sub/d.dbf", "pusty/e.tmp", "g/h/i.jpg"}) {
+        fs::create_directories((f / p).parent_path());
+        testy::zapiszPlik(f / p, "x");
+    }
+    ASSERT_TRUE(REMOVEDIR(f.string(), {"kontrola.dbf", "*.pdf", "*.jpg"}));
+    std::vector<std::string> zostaly;
+    for (const auto& p : GETFILESRECURSIVE(f.string())) zostaly.push_back(fs::relative(p, f).string());
+    EXPECT_EQ(zostaly, (std::vector<std::string>{"Kontrola.DBF", "a.pdf", "g/h/i.jpg", "sub/c.PDF"}));
+    EXPECT_FALSE(fs::exists(f / "pusty"));
+    EXPECT_TRUE(REMOVEDIR(f.string()));
+    EXPECT_FALSE(fs::exists(f));
+}
+
+TEST(Pliki, ExtensionsAndNames)
+{
+    struct Przypadek {
+        std::string sciezka, rozszerzenie, bezRozszerzenia;
+    };
+    const Przypadek przypadki[] = {
+        {"C:\\Dane\\2024\\ST-03.zip", "zip", "C:\\Dane\\2024\\ST-03"},
+        {"/dane/2024/FIRMA.DBF", "DBF", "/dane/2024/FIRMA"},
+        {"/dane/v1.2/PLIK", "", "/dane/v1.2/PLIK"},
+        {"notatki.txt", "txt", "notatki"},
+    };
+    for (const auto& c : przypadki) {
+        EXPECT_EQ(EXTENSION(c.sciezka), c.rozszerzenie) << c.sciezka;
+        EXPECT_EQ(FILENAMEWITHOUTEXTENSION(c.sciezka), c.bezRozszerzenia) << c.sciezka;
+    }
+    EXPECT_TRUE(ISEXTENSION("ntx", "CDX|NTX"));
+    EXPECT_TRUE(ISEXTENSION(".Tmp", "TMP"));
+    EXPECT_FALSE(ISEXTENSION("TXT", "CDX|NTX"));
+    EXPECT_FALSE(ISEXTENSION("", "CDX|NTX"));
+    EXPECT_TRUE(pasujeDoMaski("TEMP-123.pdf", "temp-*.*"));
+    EXPECT_TRUE(pasujeDoMaski("FIRMA.DBT", "*.DB?"));
+    EXPECT_FALSE(pasujeDoMaski("FIRMA.NTX", "*.DB?"));
+}
+
+TEST(Pliki, ProgramGetsItsArgumentsAsTheyAreWithoutAShell)
+{
+    TymczasowyKorzen k;
+    // A shell would split this at the blank and run what follows the semicolon.
+    const fs::path cel = k.korzen / "a b;touch ZLE";
+    ASSERT_TRUE(URUCHOM("/usr/bin/touch", {cel.string()}));
+    for (int i = 0; i < 100 && !fs::exists(cel); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(fs::exists(cel));
+    EXPECT_FALSE(fs::exists(k.korzen / "ZLE"));
+    EXPECT_FALSE(URUCHOM((k.korzen / "niema").string()));
+}
+
+TEST(Pliki, RegistryValuesComeFromTheUsersSettings)
+{
+    TymczasowyKorzen k;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(k.korzen.string()));
+    {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Wytworca");
+        s.setValue("Program/InstPath", "/opt/program");
+    }
+    EXPECT_EQ(QUERYREGISTRY(2147483649.0, "Software\\Wytworca\\Program\\", "InstPath"), "/opt/program");
+    EXPECT_EQ(QUERYREGISTRY(2147483649.0, "Software\\Wytworca\\Program\\", "Brak"), "");
+    EXPECT_EQ(QUERYREGISTRY(2147483649.0, "Software\\Inny\\", "InstPath"), "");
+}
+
+TEST(Pliki, TemporaryFileControllerCountsFilesInUse)
+{
+    TymczasowyKorzen k;
+    auto& kontroler = KONTROLERPLIKOWTYMCZASOWYCH();
+    const std::size_t przed = kontroler.ilosc();
+    const fs::path p = k.korzen / "podglad.pdf";
+    testy::zapiszPlik(p, "%PDF");
+    kontroler.dodaj(p.string());
+    kontroler.dodaj(p.string());
+    EXPECT_EQ(kontroler.ilosc(), przed + 1);
+    kontroler.zwolnij(p.string());
+    EXPECT_EQ(kontroler.ilosc(), przed);
+    EXPECT_FALSE(fs::exists(p));
+}
