@@ -455,21 +455,53 @@ Argumentowy::Argumentowy(std::vector<WezelPtr> argumenty) : argumenty_(std::move
         dziecko(a);
 }
 
+namespace {
+
+// Room for the arguments of one call: on the stack for the usual few, constructing only as
+// many values as there are arguments.
+class BuforArgumentow {
+public:
+    explicit BuforArgumentow(std::size_t n) : n_(n)
+    {
+        if (n_ <= kNaStosie) {
+            a_ = reinterpret_cast<Wartosc*>(miejsce_);
+            for (std::size_t i = 0; i < n_; ++i)
+                new (a_ + i) Wartosc();
+        } else {
+            duze_.resize(n_);
+            a_ = duze_.data();
+        }
+    }
+    ~BuforArgumentow()
+    {
+        if (n_ <= kNaStosie)
+            for (std::size_t i = 0; i < n_; ++i)
+                a_[i].~Wartosc();
+    }
+    BuforArgumentow(const BuforArgumentow&) = delete;
+    BuforArgumentow& operator=(const BuforArgumentow&) = delete;
+
+    Wartosc& operator[](std::size_t i) { return a_[i]; }
+    Argumenty argumenty() const { return Argumenty(a_, n_); }
+
+private:
+    static constexpr std::size_t kNaStosie = 4;
+    alignas(Wartosc) unsigned char miejsce_[kNaStosie * sizeof(Wartosc)];
+    std::vector<Wartosc> duze_;
+    Wartosc* a_ = nullptr;
+    std::size_t n_;
+};
+
+} // namespace
+
 template <class F> Wartosc Argumentowy::zArgumentami(const Ramka* ramka, F&& f) const
 {
-    const std::size_t n = argumenty_.size();
-    std::array<Wartosc, 6> male;
-    std::vector<Wartosc> duze;
-    Wartosc* a = male.data();
-    if (n > male.size()) {
-        duze.resize(n);
-        a = duze.data();
-    }
-    for (std::size_t i = 0; i < n; ++i) {
+    BuforArgumentow a(argumenty_.size());
+    for (std::size_t i = 0; i < argumenty_.size(); ++i) {
         const Wartosc& w = argumenty_[i]->oblicz(ramka, a[i]);
         if (&w != &a[i]) a[i] = w;
     }
-    return f(Argumenty(a, n));
+    return f(a.argumenty());
 }
 
 Wywolanie::Wywolanie(FunkcjaWyrazenia f, std::vector<WezelPtr> argumenty) : Argumentowy(std::move(argumenty)), f_(f) {}
