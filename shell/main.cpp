@@ -1,13 +1,24 @@
-// The program entry of Jx. Until the start-up sequence is in place it opens the main window.
+// The program entry of Jx: the Qt application, then the runtime hooks and MAIN.
+
+#include "Komunikaty.h"
+#include "Program.h"
+#include "Zakonczenie.h"
+#include "ZmiennePubliczne.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLabel>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QMainWindow>
+#include <QSocketNotifier>
 #include <QStatusBar>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +26,77 @@ bool jestEkran()
 {
     if (std::getenv("QT_QPA_PLATFORM")) return true;
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// An error thrown out of an event handler goes to the program's error system instead of
+// tearing through Qt's event loop.
+class AplikacjaQt : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* cel, QEvent* zdarzenie) override
+    {
+        try {
+            return QApplication::notify(cel, zdarzenie);
+        } catch (const std::exception& e) {
+            jx::obsluzNieprzechwyconyBlad(e.what());
+        } catch (...) {
+            jx::obsluzNieprzechwyconyBlad("nieznany błąd");
+        }
+        return false;
+    }
+};
+
+// The main window until the program's own one takes its place: its closing ends the loop.
+class OknoGlowne : public QMainWindow {
+public:
+    explicit OknoGlowne(QEventLoop& petla) : petla_(petla) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->accept();
+        petla_.quit();
+    }
+
+private:
+    QEventLoop& petla_;
+};
+
+void glownaPetla()
+{
+    QEventLoop petla;
+    OknoGlowne okno(petla);
+    okno.setWindowTitle(QString::fromStdString(jx::ZmiennePubliczne::pobierz("NazwaProgramu").jakoTekst()));
+    okno.resize(1024, 700);
+    okno.statusBar()->showMessage("Gotowy");
+    okno.show();
+    petla.exec();
+}
+
+// A request to end the process (log-out, kill) ends the program through APPQUIT like any
+// other way out; the signal only wakes the event loop, which does the rest.
+int gniazdaSygnalu[2] = {-1, -1};
+
+void naSygnal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(gniazdaSygnalu[0], &c, 1);
+}
+
+void przechwycSygnalyKonca(QObject* rodzic)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gniazdaSygnalu) != 0) return;
+    auto* powiadomienie = new QSocketNotifier(gniazdaSygnalu[1], QSocketNotifier::Read, rodzic);
+    QObject::connect(powiadomienie, &QSocketNotifier::activated, [] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(gniazdaSygnalu[1], &c, 1);
+        jx::APPQUIT(0);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = naSygnal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
 }
 
 } // namespace
@@ -29,13 +111,15 @@ int main(int argc, char* argv[])
                      argv[0]);
         return 2;
     }
-    QApplication aplikacja(argc, argv);
-    QDir(QCoreApplication::applicationDirPath()).mkpath("Dane");
+    AplikacjaQt aplikacja(argc, argv);
+    aplikacja.setQuitOnLastWindowClosed(false);
+    przechwycSygnalyKonca(&aplikacja);
 
-    QMainWindow okno;
-    okno.setWindowTitle("Jx");
-    okno.resize(1024, 700);
-    okno.statusBar()->showMessage("Gotowy");
-    okno.show();
-    return aplikacja.exec();
+    // A critical error ends the program through the ordered shutdown.
+    jx::ustawZakonczenieKrytyczne([](int kod) { jx::APPQUIT(kod); });
+    jx::shell::ustawGlownaPetle(glownaPetla);
+
+    std::vector<std::string> argumenty;
+    for (int i = 1; i < argc; ++i) argumenty.emplace_back(argv[i]);
+    return jx::shell::uruchom(argumenty);
 }

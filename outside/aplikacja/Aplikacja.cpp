@@ -1,0 +1,127 @@
+#include "Aplikacja.h"
+
+#include "RejestrKlas.h"
+#include "ZmiennePubliczne.h"
+
+namespace jx {
+
+namespace {
+
+std::string wielkie(std::string_view t)
+{
+    std::string w(t);
+    for (char& c : w)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return w;
+}
+
+} // namespace
+
+Aplikacja::Aplikacja(std::string numerWersji)
+    : aParametry(std::make_shared<Tablica>()), numerWersji_(std::move(numerWersji))
+{
+}
+
+void Aplikacja::ustawParametry(const std::vector<std::string>& argumenty)
+{
+    auto nowe = std::make_shared<Tablica>();
+    nowe->reserve(argumenty.size());
+    for (const auto& a : argumenty) nowe->push_back(Wartosc(a));
+    aParametry = std::move(nowe);
+}
+
+bool Aplikacja::parametr(std::string_view przelacznik) const
+{
+    const std::string szukany = wielkie(przelacznik);
+    if (!aParametry) return false;
+    for (const auto& p : *aParametry)
+        if (p.jestTekstem() && wielkie(p.tekst()) == szukany) return true;
+    return false;
+}
+
+std::string Aplikacja::argument(std::size_t n) const
+{
+    if (!aParametry || n == 0 || n > aParametry->size()) return {};
+    return (*aParametry)[n - 1].jakoTekst();
+}
+
+void Aplikacja::RozpocznijLadowanie(bool pokaz)
+{
+    trwaLadowanie_ = true;
+    oknoLadowania_ = pokaz;
+    pokazano_ = pokazano_ || pokaz;
+    napis_.clear();
+}
+
+void Aplikacja::ustawNapisLadowania(const std::string& napis) { napis_ = napis; }
+
+void Aplikacja::ZakonczLadowanie()
+{
+    trwaLadowanie_ = false;
+    oknoLadowania_ = false;
+    napis_.clear();
+}
+
+bool Aplikacja::SprawdzWymagania()
+{
+    // Everything the program needs is linked in; nothing to ask of the system here.
+    return true;
+}
+
+void Aplikacja::SprawdzZgodnoscWersji() {}
+
+Wartosc Aplikacja::wyslij(std::string_view metoda, Argumenty a)
+{
+    const std::string m = wielkie(metoda);
+    if (m == "APARAMETRY") return Wartosc(aParametry);
+    if (m == "PARAMETR") return parametr(jx::argument(a, 0).jakoTekst());
+    if (m == "CNUMERWERSJI") return numerWersji_;
+    if (m == "TRWALADOWANIE") return trwaLadowanie_;
+    if (m == "ROZPOCZNIJLADOWANIE") {
+        RozpocznijLadowanie(jx::argument(a, 0).jakoLogiczna());
+        return {};
+    }
+    if (m == "USTAWNAPISLADOWANIA") {
+        ustawNapisLadowania(jx::argument(a, 0).jakoTekst());
+        return {};
+    }
+    if (m == "ZAKONCZLADOWANIE") {
+        ZakonczLadowanie();
+        return {};
+    }
+    if (m == "SPRAWDZWYMAGANIA") return SprawdzWymagania();
+    if (m == "SPRAWDZZGODNOSCWERSJI") {
+        SprawdzZgodnoscWersji();
+        return {};
+    }
+    return Obiekt::wyslij(metoda, a);
+}
+
+void Aplikacja::ustaw(std::string_view pole, const Wartosc& wartosc)
+{
+    if (wielkie(pole) == "APARAMETRY" && wartosc.jestTablica()) {
+        aParametry = wartosc.tablica();
+        return;
+    }
+    Obiekt::ustaw(pole, wartosc);
+}
+
+std::shared_ptr<Aplikacja> aplikacja()
+{
+    const Wartosc w = ZmiennePubliczne::pobierz("oApp");
+    return w.jestObiektem() ? std::dynamic_pointer_cast<Aplikacja>(w.obiekt()) : nullptr;
+}
+
+void ustawAplikacje(std::shared_ptr<Aplikacja> a)
+{
+    ZmiennePubliczne::ustaw("oApp", a ? Wartosc(ObiektPtr(std::move(a))) : Wartosc());
+}
+
+void zarejestrujAplikacje()
+{
+    RejestrKlas::instancja().zarejestruj("Aplikacja", [](Argumenty a) -> ObiektPtr {
+        return std::make_shared<Aplikacja>(jx::argument(a, 0).jakoTekst());
+    });
+}
+
+} // namespace jx

@@ -1,0 +1,61 @@
+#pragma once
+// The application object oApp: the command-line arguments, the version text, the
+// loading window and the checks the start-up asks of it.
+
+#include "Wartosc.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jx {
+
+class Aplikacja : public Obiekt {
+public:
+    explicit Aplikacja(std::string numerWersji);
+
+    std::string nazwaKlasy() const override { return "Aplikacja"; }
+    // oApp:aParametry, oApp:parametr(switch), oApp:cNumerWersji ... by name.
+    Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;
+    void ustaw(std::string_view pole, const Wartosc& wartosc) override;
+
+    const std::string& cNumerWersji() const { return numerWersji_; }
+
+    // Every command-line argument, in order (shared, as the runtime's arrays are).
+    TablicaPtr aParametry;
+    void ustawParametry(const std::vector<std::string>& argumenty);
+    // True when the switch stands anywhere among the arguments. A switch is the whole
+    // argument; letter case is ignored ("-N" is "-n").
+    bool parametr(std::string_view przelacznik) const;
+    // The argument at position n (1-based) or "" when there are fewer.
+    std::string argument(std::size_t n) const;
+
+    // Loading window: shown only when asked; its text line changes while the start goes on.
+    void RozpocznijLadowanie(bool pokaz);
+    void ustawNapisLadowania(const std::string& napis);
+    void ZakonczLadowanie();
+    bool trwaLadowanie() const { return trwaLadowanie_; }
+    bool oknoLadowania() const { return oknoLadowania_; } // a window is shown
+    bool pokazanoOknoLadowania() const { return pokazano_; } // shown at some time in this run
+    const std::string& napisLadowania() const { return napis_; }
+
+    // System requirements; the start-up does not use the answer.
+    bool SprawdzWymagania();
+    void SprawdzZgodnoscWersji();
+
+private:
+    std::string numerWersji_;
+    bool trwaLadowanie_ = false;
+    bool oknoLadowania_ = false;
+    bool pokazano_ = false;
+    std::string napis_;
+};
+
+// The program's oApp (the public variable holds the same object); null before MAIN made it.
+std::shared_ptr<Aplikacja> aplikacja();
+void ustawAplikacje(std::shared_ptr<Aplikacja> a);
+
+// Registers Aplikacja():new(version) in the class registry.
+void zarejestrujAplikacje();
+
+} // namespace jx

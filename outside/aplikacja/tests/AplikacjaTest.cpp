@@ -1,0 +1,121 @@
+#include "Aplikacja.h"
+#include "Zakonczenie.h"
+#include "ZmiennePubliczne.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace jx;
+
+TEST(Aplikacja, FindsSwitchAnywhereAmongArguments)
+{
+    struct Przypadek {
+        std::vector<std::string> argumenty;
+        std::string przelacznik;
+        bool jest;
+    };
+    const Przypadek przypadki[] = {
+        {{"-n"}, "-n", true},
+        {{"", "C:/Firmy/abc", "", "-f"}, "-f", true},
+        {{"x", "-d", "y"}, "-d", true},
+        {{"-N"}, "-n", true},
+        {{"-nx"}, "-n", false},   // a longer argument is not the switch
+        {{"--n"}, "-n", false},
+        {{"n"}, "-n", false},
+        {{}, "-c", false},
+    };
+    for (const auto& p : przypadki) {
+        Aplikacja app("1.0");
+        app.ustawParametry(p.argumenty);
+        EXPECT_EQ(app.parametr(p.przelacznik), p.jest) << p.przelacznik;
+    }
+}
+
+TEST(Aplikacja, KeepsArgumentsInOrderAndAnswersByName)
+{
+    auto app = std::make_shared<Aplikacja>("2026.7.2.5281");
+    app->ustawParametry({"pierwszy", "", "-c"});
+    ASSERT_EQ(app->aParametry->size(), 3u);
+    EXPECT_EQ((*app->aParametry)[2].tekst(), "-c");
+    EXPECT_EQ(app->argument(1), "pierwszy");
+    EXPECT_EQ(app->argument(2), "");
+    EXPECT_EQ(app->argument(4), "");
+
+    const Wartosc arg[] = {Wartosc("-C")};
+    EXPECT_TRUE(app->wyslij("parametr", arg).logiczna());
+    EXPECT_EQ(app->wyslij("cNumerWersji", {}).tekst(), "2026.7.2.5281");
+    EXPECT_EQ(app->wyslij("aParametry", {}).dlugosc(), 3u);
+
+    ZmiennePubliczne::wyczysc();
+    ustawAplikacje(app);
+    EXPECT_EQ(aplikacja(), app);
+    ZmiennePubliczne::wyczysc();
+    EXPECT_EQ(aplikacja(), nullptr);
+}
+
+TEST(Aplikacja, LoadingWindowShownOnlyWhenAsked)
+{
+    Aplikacja app("1");
+    app.RozpocznijLadowanie(false);
+    EXPECT_TRUE(app.trwaLadowanie());
+    EXPECT_FALSE(app.oknoLadowania());
+    app.RozpocznijLadowanie(true);
+    app.ustawNapisLadowania("Przygotowywanie do uruchomienia");
+    EXPECT_TRUE(app.oknoLadowania());
+    EXPECT_EQ(app.napisLadowania(), "Przygotowywanie do uruchomienia");
+    app.ZakonczLadowanie();
+    EXPECT_FALSE(app.trwaLadowanie());
+    EXPECT_FALSE(app.oknoLadowania());
+}
+
+class Zakonczenie : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetujZakonczenie();
+        ustawKoniecProcesu([this](int kod) { kody.push_back(kod); });
+    }
+    void TearDown() override { resetujZakonczenie(); }
+    std::vector<int> kody;
+};
+
+TEST_F(Zakonczenie, QuitSetsLevelAndRunsExitProceduresOnce)
+{
+    int uruchomienia = 0;
+    int poziomWidziany = -1;
+    dodajProcedureWyjscia([&] {
+        ++uruchomienia;
+        poziomWidziany = poziomBledu();
+    });
+    APPQUIT(1);
+    APPQUIT(0); // a later quit changes neither the level nor runs the shutdown again
+    EXPECT_EQ(uruchomienia, 1);
+    EXPECT_EQ(poziomWidziany, 1);
+    EXPECT_EQ(poziomBledu(), 1);
+    EXPECT_EQ(kody, std::vector<int>{1});
+}
+
+TEST_F(Zakonczenie, QuitFromInsideTheShutdownDoesNotStartItAgain)
+{
+    std::vector<std::string> kolejnosc;
+    dodajProcedureWyjscia([&] {
+        kolejnosc.push_back("pierwsza");
+        APPQUIT(1);
+        kolejnosc.push_back("pierwsza dalej");
+    });
+    dodajProcedureWyjscia([&] { throw std::runtime_error("awaria"); });
+    dodajProcedureWyjscia([&] { kolejnosc.push_back("trzecia"); });
+    APPQUIT(0);
+    EXPECT_EQ(kolejnosc, (std::vector<std::string>{"pierwsza", "pierwsza dalej", "trzecia"}));
+    EXPECT_EQ(poziomBledu(), 0);
+    EXPECT_EQ(kody, std::vector<int>{0});
+}
+
+TEST_F(Zakonczenie, EnginesAfterDbeSys)
+{
+    APPDBESYS(false);
+    const auto silniki = zaladowaneSilniki();
+    EXPECT_NE(std::find(silniki.begin(), silniki.end(), "DBFNTX"), silniki.end());
+    EXPECT_EQ(domyslnySilnik(), "DBFNTX");
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The company library: the current company (oFirma) and its settings (oUstawieniaFirmy),
+// filled by WybierzTaFirme from the accounting year's FIRMA row.
+
+#include "Wartosc.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace jx {
+
+// oFirma: the columns of the year's FIRMA row read as members (NAZWASKR, FORMA_PRAW ...)
+// and the derived members the program asks for (formaPrawna, nazwaSkrocona, IloscWspolnikow).
+class Firma : public Obiekt {
+public:
+    std::string nazwaKlasy() const override { return "Firma"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;
+
+    // A member that was never filled reads as NIL.
+    Wartosc pole(std::string_view nazwa) const;
+    void ustawPole(std::string_view nazwa, const Wartosc& w);
+    void wyczysc() { pola_.clear(); }
+    bool wybrana() const { return !pola_.empty(); }
+
+    std::string formaPrawna() const;
+    std::string nazwaSkrocona() const;
+    std::string nazwaPelna() const;
+    int IloscWspolnikow = 0;
+
+private:
+    std::map<std::string, Wartosc> pola_;
+};
+
+// oUstawieniaFirmy: named settings of the company; a setting never set reads as NIL.
+class UstawieniaFirmy : public Obiekt {
+public:
+    std::string nazwaKlasy() const override { return "UstawieniaFirmy"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;
+
+    Wartosc pobierz(std::string_view nazwa) const;
+    void zapisz(std::string_view nazwa, const Wartosc& w);
+    void wyczysc() { wartosci_.clear(); }
+
+private:
+    std::map<std::string, Wartosc> wartosci_;
+};
+
+// The objects held by the public variables oFirma and oUstawieniaFirmy (null when none).
+std::shared_ptr<Firma> firma();
+std::shared_ptr<UstawieniaFirmy> ustawieniaFirmy();
+
+// Registers Firma():new(), UstawieniaFirmy():new() and WybierzTaFirme in the class registry.
+void zarejestrujFirme();
+
+} // namespace jx

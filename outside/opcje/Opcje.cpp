@@ -1,0 +1,229 @@
+#include "Opcje.h"
+
+#include "BladWykonania.h"
+#include "Data.h"
+#include "RejestrKlas.h"
+#include "ZmiennePubliczne.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QString>
+
+namespace jx {
+
+namespace {
+
+std::string klucz(std::string_view t)
+{
+    std::string w(t);
+    for (char& c : w)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return w;
+}
+
+struct Domyslna {
+    const char* nazwa;
+    Wartosc w;
+    bool zapisywana;
+};
+
+// The members the program reads, with the values a fresh installation starts with.
+std::vector<Domyslna> domyslne()
+{
+    return {
+        {"separatorDaty", ".", true},
+        {"interfejs", "MDI", true},
+        {"trybMenu", 1, true},
+        {"darkMode", false, true},
+        {"wielkoscPaskaNarzedzi", 1, true},
+        {"maxIloscIkonPaskaNarzedzi", 30, true},
+        {"Nowosci", "", true},
+        {"compoundDBE", "DBFNTX", true},
+        {"ArchiwumNaPoczatku", false, true},
+        {"ArchiwumNaKoncu", false, true},
+        {"ArchiwumAutomatyczne", false, true},
+        {"ArchiwumOstatnie", Data(), true},
+        // Chosen for the current run only.
+        {"uwzgledniajNiezaksiegowaneDokumenty", false, false},
+    };
+}
+
+QString tekstWartosci(const Wartosc& w)
+{
+    switch (w.typ()) {
+    case Wartosc::Typ::Logiczna: return w.logiczna() ? "tak" : "nie";
+    case Wartosc::Typ::Liczba: return QString::number(w.liczba(), 'g', 15);
+    case Wartosc::Typ::Data: return w.data().pusta() ? QString() : QString::fromStdString(DTOS(w.data()));
+    default: return QString::fromStdString(w.jakoTekst());
+    }
+}
+
+// A stored text read back as the type of the default; text that does not fit keeps the default.
+Wartosc wartoscZTekstu(const QString& t, const Wartosc& wzor)
+{
+    switch (wzor.typ()) {
+    case Wartosc::Typ::Logiczna:
+        if (t == "tak") return true;
+        if (t == "nie") return false;
+        return wzor;
+    case Wartosc::Typ::Liczba: {
+        bool ok = false;
+        const double n = t.toDouble(&ok);
+        return ok ? Wartosc(n) : wzor;
+    }
+    case Wartosc::Typ::Data: return t.isEmpty() ? Wartosc(Data()) : Wartosc(STOD(t.toStdString()));
+    default: return Wartosc(t.toStdString());
+    }
+}
+
+std::unique_ptr<QSettings> otworz(const std::string& plik)
+{
+    auto s = std::make_unique<QSettings>(QString::fromStdString(plik), QSettings::IniFormat);
+    return s;
+}
+
+void zapiszPlik(QSettings& s, const std::string& plik)
+{
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        throw BladWykonania("Nie można zapisać opcji programu w pliku " + plik);
+}
+
+} // namespace
+
+std::string Opcje::plikOpcji()
+{
+    const std::string rdzen = ZmiennePubliczne::pobierz("KatalogRdzenia").jakoTekst();
+    if (rdzen.empty()) return {};
+    return QDir(QString::fromStdString(rdzen)).filePath("Ustawienia/Opcje.ini").toStdString();
+}
+
+Opcje::Opcje() : sql_(std::make_shared<OpcjeSql>())
+{
+    for (auto& d : domyslne()) pozycje_[klucz(d.nazwa)] = {d.w, d.zapisywana};
+    nazwy_.clear();
+    for (auto& d : domyslne()) nazwy_[klucz(d.nazwa)] = d.nazwa;
+}
+
+bool Opcje::ma(std::string_view nazwa) const { return pozycje_.count(klucz(nazwa)) > 0; }
+
+Wartosc Opcje::wartosc(std::string_view nazwa) const
+{
+    const auto it = pozycje_.find(klucz(nazwa));
+    return it == pozycje_.end() ? Wartosc() : it->second.w;
+}
+
+void Opcje::ustawWartosc(std::string_view nazwa, const Wartosc& w)
+{
+    const std::string k = klucz(nazwa);
+    auto it = pozycje_.find(k);
+    if (it == pozycje_.end()) throw BladWykonania("Nieznana opcja programu: " + std::string(nazwa));
+    it->second.w = w;
+}
+
+void Opcje::wczytaj()
+{
+    ++wczytania_;
+    const std::string plik = plikOpcji();
+    if (plik.empty() || !QFileInfo::exists(QString::fromStdString(plik))) return;
+    auto s = otworz(plik);
+    s->beginGroup("Opcje");
+    for (auto& [k, p] : pozycje_) {
+        if (!p.zapisywana) continue;
+        const QString nazwa = QString::fromStdString(nazwy_.at(k));
+        if (s->contains(nazwa)) p.w = wartoscZTekstu(s->value(nazwa).toString(), p.w);
+    }
+    s->endGroup();
+    const std::string sep = separatorDaty();
+    if (!sep.empty() && sep != jx::separatorDaty()) ustawSeparatorDaty(sep);
+}
+
+void Opcje::zapisz() const
+{
+    const std::string plik = plikOpcji();
+    if (plik.empty()) return;
+    QDir().mkpath(QFileInfo(QString::fromStdString(plik)).absolutePath());
+    auto s = otworz(plik);
+    s->beginGroup("Opcje");
+    for (const auto& [k, p] : pozycje_)
+        if (p.zapisywana) s->setValue(QString::fromStdString(nazwy_.at(k)), tekstWartosci(p.w));
+    s->endGroup();
+    zapiszPlik(*s, plik);
+}
+
+Wartosc Opcje::wyslij(std::string_view metoda, Argumenty argumenty)
+{
+    const std::string m = klucz(metoda);
+    if (m == "WCZYTAJ") {
+        wczytaj();
+        return {};
+    }
+    if (m == "ZAPISZ") {
+        zapisz();
+        return {};
+    }
+    if (m == "SQL") return Wartosc(ObiektPtr(sql_));
+    if (ma(metoda)) return wartosc(metoda);
+    return Obiekt::wyslij(metoda, argumenty);
+}
+
+void Opcje::ustaw(std::string_view pole, const Wartosc& w) { ustawWartosc(pole, w); }
+
+Wartosc OpcjeSql::wyslij(std::string_view metoda, Argumenty argumenty)
+{
+    const std::string m = klucz(metoda);
+    if (m == "WCZYTAJ") {
+        wczytaj();
+        return {};
+    }
+    if (m == "ZAPISZ") {
+        zapisz();
+        return {};
+    }
+    if (m == "SERWER") return serwer;
+    if (m == "BAZA") return baza;
+    return Obiekt::wyslij(metoda, argumenty);
+}
+
+void OpcjeSql::ustaw(std::string_view pole, const Wartosc& w)
+{
+    const std::string m = klucz(pole);
+    if (m == "SERWER") serwer = w.jakoTekst();
+    else if (m == "BAZA") baza = w.jakoTekst();
+    else Obiekt::ustaw(pole, w);
+}
+
+void OpcjeSql::wczytaj()
+{
+    ++wczytania_;
+    const std::string plik = Opcje::plikOpcji();
+    if (plik.empty() || !QFileInfo::exists(QString::fromStdString(plik))) return;
+    auto s = otworz(plik);
+    serwer = s->value("Sql/Serwer").toString().toStdString();
+    baza = s->value("Sql/Baza").toString().toStdString();
+}
+
+void OpcjeSql::zapisz() const
+{
+    const std::string plik = Opcje::plikOpcji();
+    if (plik.empty()) return;
+    QDir().mkpath(QFileInfo(QString::fromStdString(plik)).absolutePath());
+    auto s = otworz(plik);
+    s->setValue("Sql/Serwer", QString::fromStdString(serwer));
+    s->setValue("Sql/Baza", QString::fromStdString(baza));
+    zapiszPlik(*s, plik);
+}
+
+std::shared_ptr<Opcje> opcje()
+{
+    const Wartosc w = ZmiennePubliczne::pobierz("Opcje");
+    return w.jestObiektem() ? std::dynamic_pointer_cast<Opcje>(w.obiekt()) : nullptr;
+}
+
+void zarejestrujOpcje()
+{
+    RejestrKlas::instancja().zarejestruj("Opcje", [](Argumenty) -> ObiektPtr { return std::make_shared<Opcje>(); });
+}
+
+} // namespace jx

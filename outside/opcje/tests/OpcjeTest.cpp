@@ -1,0 +1,112 @@
+#include "BladWykonania.h"
+#include "Data.h"
+#include "Opcje.h"
+#include "ZmiennePubliczne.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+
+class OpcjeWKatalogu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(katalog.isValid());
+        ZmiennePubliczne::wyczysc();
+        ZmiennePubliczne::ustaw("KatalogRdzenia", (katalog.path() + "/Rdzen/JX/").toStdString());
+        ustawSeparatorDaty(".");
+    }
+    void TearDown() override
+    {
+        ZmiennePubliczne::wyczysc();
+        ustawSeparatorDaty(".");
+    }
+    QString plik() const { return katalog.path() + "/Rdzen/JX/Ustawienia/Opcje.ini"; }
+    QTemporaryDir katalog;
+};
+
+TEST_F(OpcjeWKatalogu, FreshOptionsHaveTheDefaults)
+{
+    Opcje o;
+    o.wczytaj(); // no file yet
+    EXPECT_EQ(o.separatorDaty(), ".");
+    EXPECT_EQ(o.interfejs(), "MDI");
+    EXPECT_EQ(o.compoundDBE(), "DBFNTX");
+    EXPECT_TRUE(o.wartosc("ArchiwumOstatnie").jestData());
+    EXPECT_TRUE(o.wartosc("ArchiwumOstatnie").pusta());
+    EXPECT_EQ(o.wyslij("MAXILOSCIKONPASKANARZEDZI", {}).liczba(), 30);
+}
+
+TEST_F(OpcjeWKatalogu, SavedOptionsReadBackInTheirTypes)
+{
+    {
+        Opcje o;
+        o.ustaw("separatorDaty", "-");
+        o.ustaw("interfejs", "TDI");
+        o.ustaw("darkMode", true);
+        o.ustaw("wielkoscPaskaNarzedzi", 1.5);
+        o.ustaw("ArchiwumOstatnie", Data(2026, 3, 5));
+        o.ustaw("uwzgledniajNiezaksiegowaneDokumenty", true);
+        o.zapisz();
+    }
+    ASSERT_TRUE(QFile::exists(plik()));
+    Opcje o;
+    o.wczytaj();
+    EXPECT_EQ(o.interfejs(), "TDI");
+    EXPECT_EQ(o.wartosc("darkMode"), Wartosc(true));
+    EXPECT_EQ(o.wartosc("wielkoscPaskaNarzedzi"), Wartosc(1.5));
+    EXPECT_EQ(o.wartosc("ArchiwumOstatnie").data(), Data(2026, 3, 5));
+    // chosen for one run only: never stored
+    EXPECT_EQ(o.wartosc("uwzgledniajNiezaksiegowaneDokumenty"), Wartosc(false));
+    // the stored separator is the program's date format from the moment it is read
+    EXPECT_EQ(DTOC(Data(2026, 3, 5)), "05-03-2026");
+}
+
+TEST_F(OpcjeWKatalogu, DamagedValuesKeepTheDefault)
+{
+    QDir().mkpath(katalog.path() + "/Rdzen/JX/Ustawienia");
+    QFile f(plik());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Opcje]\ndarkMode=moze\ntrybMenu=abc\ninterfejs=TDI\n");
+    f.close();
+    Opcje o;
+    o.wczytaj();
+    EXPECT_EQ(o.wartosc("darkMode"), Wartosc(false));
+    EXPECT_EQ(o.wartosc("trybMenu"), Wartosc(1));
+    EXPECT_EQ(o.interfejs(), "TDI");
+}
+
+TEST_F(OpcjeWKatalogu, UnknownOptionIsARuntimeError)
+{
+    Opcje o;
+    EXPECT_THROW(o.ustaw("nieMaTakiej", 1), BladWykonania);
+    EXPECT_THROW(o.wyslij("nieMaTakiej", {}), BladWykonania);
+}
+
+TEST_F(OpcjeWKatalogu, WithoutTheFoldersNothingIsReadOrWritten)
+{
+    ZmiennePubliczne::usun("KatalogRdzenia");
+    Opcje o;
+    o.ustaw("interfejs", "TDI");
+    o.zapisz();
+    o.wczytaj();
+    EXPECT_EQ(o.interfejs(), "TDI");
+    EXPECT_FALSE(QFile::exists(plik()));
+}
+
+TEST_F(OpcjeWKatalogu, SqlOptionsAreReadBySqlWczytaj)
+{
+    Opcje o;
+    o.sql().serwer = "127.0.0.1";
+    o.sql().baza = "jx";
+    o.sql().zapisz();
+    Opcje p;
+    p.wyslij("sql", {}).obiekt()->wyslij("wczytaj", {});
+    EXPECT_EQ(p.sql().serwer, "127.0.0.1");
+    EXPECT_EQ(p.sql().baza, "jx");
+    EXPECT_EQ(p.sql().ileWczytan(), 1);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Stands in for the payroll and ZUS library: the least that the program's start-up and shutdown
+// call. It records each call so that the order of the start can be checked.
+
+namespace jx {
+
+class Place {
+public:
+    // Sets up the library's variables at start-up.
+    static void inicjalizujZmienne();
+    static int ileInicjalizujZmienne();
+    static void resetuj(); // for tests
+};
+
+} // namespace jx

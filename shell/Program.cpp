@@ -1,0 +1,203 @@
+#include "Program.h"
+
+#include "Aplikacja.h"
+#include "ArchiwumWChmurze.h"
+#include "Biuro.h"
+#include "Blokada.h"
+#include "Deindeksowanie.h"
+#include "Drukarka.h"
+#include "ECommerce.h"
+#include "Definicje.h"
+#include "Firma.h"
+#include "Formularz.h"
+#include "Inicjalizacja.h"
+#include "Instrukcja.h"
+#include "KSeF.h"
+#include "Magazyn.h"
+#include "Ocr.h"
+#include "Opcje.h"
+#include "Place.h"
+#include "Portal.h"
+#include "Rozliczenie.h"
+#include "Przebieg.h"
+#include "Sasiedzi.h"
+#include "Sciezki.h"
+#include "Tekst.h"
+#include "Zakonczenie.h"
+#include "ZmiennePubliczne.h"
+
+#include <chrono>
+#include <thread>
+
+namespace jx::shell {
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+const char* const kNumerWersji = "2026.7.2.5281";
+
+std::function<void()>& glownaPetla()
+{
+    static std::function<void()> p;
+    return p;
+}
+
+bool przelacznik(const char* p)
+{
+    const auto app = aplikacja();
+    return app && app->parametr(p);
+}
+
+bool normalnyKoniec() { return poziomBledu() == 0; }
+bool trybBiura() { return !Z::pobierz("gFirma").jakoTekst().empty(); }
+
+void czekajNaPlikiTymczasowe()
+{
+    for (int i = 0; i < 20; ++i) {
+        if (iloscPlikowTymczasowych() == 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+}
+
+} // namespace
+
+void DBESYS() { APPDBESYS(false); }
+
+void ERRORSYS() { APPERRORSYS(); }
+
+void APPSYS()
+{
+    auto opcje = std::make_shared<Opcje>();
+    Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
+    APPAPPSYS();
+    ustawSeparatorDaty(opcje->separatorDaty());
+}
+
+void MAIN(const std::vector<std::string>& argumenty)
+{
+    Z::ustaw("NazwaProgramu", "Ordavik \"Velmory\"");
+    auto app = std::make_shared<Aplikacja>(kNumerWersji);
+    app->ustawParametry(argumenty);
+    ustawAplikacje(app);
+
+    if (app->parametr("-n")) {
+        if (diagnostykaWlaczona()) trace("Wersja sieciowa");
+        ustawWersjeSieciowa(true);
+    }
+    app->RozpocznijLadowanie(!app->parametr("-u") && !app->parametr("-e") && !app->parametr("-x"));
+    if (!app->argument(3).empty()) ustawKolorPodstawowy(VAL(app->argument(3)));
+
+    krok("INICJALIZACJA");
+    INICJALIZACJA(app->argument(1), app->argument(2));
+    if (trwaZakonczenie()) return;
+    app->SprawdzZgodnoscWersji();
+    if (diagnostykaWlaczona()) trace("Silnik tabel: " + domyslnySilnik());
+
+    app->ZakonczLadowanie();
+    krok("glowna petla");
+    if (auto& petla = glownaPetla()) petla();
+    Z::ustaw("GOkno", Wartosc());
+}
+
+std::vector<KrokZakonczenia> krokiZakonczenia()
+{
+    auto zawsze = [] { return true; };
+    return {
+        {"KSeF:zakoncz", zawsze, [] { KSeF::zakoncz(); }},
+        {"ZAKONCZENIEFORMULARZA", zawsze, [] { ZAKONCZENIEFORMULARZA(); }},
+        {"UstawieniaOkna:zakoncz", zawsze, [] { zakonczUstawieniaOkna(); }},
+        {"PULAZBIOROW:zamknijWszystkie", zawsze, [] { zamknijPuleZbiorow(); }},
+        {"Opcje:zapisz", [] { return opcje() != nullptr && normalnyKoniec(); }, [] { opcje()->zapisz(); }},
+        {"Logowanie:wyloguj", [] { return wersjaSieciowa(); },
+         [] {
+             wyloguj();
+             zakonczKontroleUzytkownikow();
+             zakonczUstawieniaSerwera();
+         }},
+        {"zamkniecie obszarow", zawsze, [] { zamknijWszystkieObszary(); }},
+        {"Deindeksowanie", [] { return !diagnostykaWlaczona(); }, [] { Deindeksowanie::nowe(); }},
+        {"PoziomZabezpieczen:deinicjalizacja", zawsze, [] { deinicjalizujPoziomZabezpieczen(); }},
+        {"Biuro:zachowajInformacje", [] { return trybBiura() && normalnyKoniec(); }, [] { Biuro::zachowajInformacje(); }},
+        {"Biuro:checkIn", [] { return trybBiura() && normalnyKoniec(); }, [] { Biuro::checkIn(); }},
+        {"ArchiwumWChmurze:checkIn", [] { return przelacznik("-c"); }, [] { ArchiwumWChmurze::checkIn(); }},
+        // Only now has the last step on the data finished: a second copy may start.
+        {"zwolnienie blokady korzenia", zawsze, [] { zwolnijBlokadeKorzenia(); }},
+        {"Diagnostyka:zakoncz", zawsze, [] { zakonczDiagnostyke(); }, false},
+        {"pliki tymczasowe", zawsze, [] { czekajNaPlikiTymczasowe(); }, false},
+    };
+}
+
+void wykonajKroki(const std::vector<KrokZakonczenia>& kroki)
+{
+    for (const auto& k : kroki) {
+        try {
+            if (!k.warunek()) continue;
+            krok(k.nazwa);
+            k.dzialanie();
+        } catch (const std::exception& e) {
+            if (k.raportujBlad) raportujBlad(k.nazwa + ": " + e.what());
+        } catch (...) {
+            if (k.raportujBlad) raportujBlad(k.nazwa + ": nieznany błąd");
+        }
+    }
+}
+
+void AppExit()
+{
+    wykonajKroki(krokiZakonczenia());
+    krok("APPAPPEXIT");
+    APPAPPEXIT();
+}
+
+int uruchom(const std::vector<std::string>& argumenty)
+{
+    zarejestrujAplikacje();
+    zarejestrujOpcje();
+    zarejestrujFirme();
+    Biuro::ustawOdswiezanieSciezek([] { ODSWIEZSCIEZKI(); });
+    dodajProcedureWyjscia([] { AppExit(); });
+
+    try {
+        krok("DBESYS");
+        DBESYS();
+        krok("ERRORSYS");
+        ERRORSYS();
+        krok("APPSYS");
+        APPSYS();
+        krok("MAIN");
+        MAIN(argumenty);
+    } catch (const std::exception& e) {
+        obsluzNieprzechwyconyBlad(e.what());
+    }
+    APPQUIT(0);
+    return poziomBledu();
+}
+
+void ustawGlownaPetle(std::function<void()> petla) { glownaPetla() = std::move(petla); }
+
+void resetujProgram()
+{
+    zwolnijBlokadeKorzenia();
+    resetujSasiadow();
+    resetujZakonczenie();
+    resetujZmienne();
+    wyczyscPrzebieg();
+    ustawSeparatorDaty(".");
+    glownaPetla() = {};
+    KSeF::resetuj();
+    resetujFormularz();
+    resetujDrukarke();
+    Instrukcja::resetuj();
+    Portal::resetuj();
+    ECommerce::resetuj();
+    Ocr::resetuj();
+    Magazyn::resetuj();
+    Rozliczenie::resetuj();
+    Place::resetuj();
+    Deindeksowanie::resetuj();
+    Biuro::resetuj();
+    ArchiwumWChmurze::resetuj();
+}
+
+} // namespace jx::shell

@@ -1,0 +1,193 @@
+#include "Aplikacja.h"
+#include "ArchiwumWChmurze.h"
+#include "BladWykonania.h"
+#include "Biuro.h"
+#include "Blokada.h"
+#include "KatalogProgramuTestowy.h"
+#include "Opcje.h"
+#include "Program.h"
+#include "Przebieg.h"
+#include "Sasiedzi.h"
+#include "Sciezki.h"
+#include "Zakonczenie.h"
+#include "ZmiennePubliczne.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace jx;
+using namespace jx::shell;
+using jx::testy::KatalogProgramuTestowy;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+const std::vector<std::string> kZawsze = {"KSeF:zakoncz", "ZAKONCZENIEFORMULARZA", "UstawieniaOkna:zakoncz",
+                                          "PULAZBIOROW:zamknijWszystkie"};
+
+std::vector<std::string> polacz(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+void aplikacjaZ(const std::vector<std::string>& argumenty)
+{
+    auto app = std::make_shared<Aplikacja>("1");
+    app->ustawParametry(argumenty);
+    ustawAplikacje(app);
+}
+
+QCoreApplication& qt()
+{
+    static int argc = 1;
+    static char nazwa[] = "shell_testy";
+    static char* argv[] = {nazwa, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
+                                                                 : new QCoreApplication(argc, argv);
+    return *app;
+}
+
+} // namespace
+
+TEST(Zakonczenie, StepsOfEachModeInOrder)
+{
+    struct Przypadek {
+        const char* opis;
+        std::vector<std::string> argumenty;
+        int poziom;
+        bool siec, diagnostyka;
+        std::string gFirma;
+        std::vector<std::string> kroki; // after the four steps that always run
+    };
+    const Przypadek przypadki[] = {
+        {"jednostanowiskowa", {}, 0, false, false, "",
+         {"Opcje:zapisz", "zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja",
+          "zwolnienie blokady korzenia", "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
+        {"-d", {"-d"}, 0, false, true, "",
+         {"Opcje:zapisz", "zamkniecie obszarow", "PoziomZabezpieczen:deinicjalizacja", "zwolnienie blokady korzenia",
+          "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
+        {"sieć", {"-n"}, 0, true, false, "",
+         {"Opcje:zapisz", "Logowanie:wyloguj", "zamkniecie obszarow", "Deindeksowanie",
+          "PoziomZabezpieczen:deinicjalizacja", "zwolnienie blokady korzenia", "Diagnostyka:zakoncz",
+          "pliki tymczasowe", "APPAPPEXIT"}},
+        {"biuro, normalny koniec", {"-f"}, 0, false, false, "FirmaA",
+         {"Opcje:zapisz", "zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja",
+          "Biuro:zachowajInformacje", "Biuro:checkIn", "zwolnienie blokady korzenia", "Diagnostyka:zakoncz",
+          "pliki tymczasowe", "APPAPPEXIT"}},
+        {"biuro po APPQUIT(1)", {"-f"}, 1, false, false, "FirmaA",
+         {"zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja", "zwolnienie blokady korzenia",
+          "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
+        {"biuro i chmura", {"-f", "x", "-c"}, 0, false, false, "FirmaA",
+         {"Opcje:zapisz", "zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja",
+          "Biuro:zachowajInformacje", "Biuro:checkIn", "ArchiwumWChmurze:checkIn", "zwolnienie blokady korzenia",
+          "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
+        {"chmura po APPQUIT(1)", {"-c"}, 1, false, false, "",
+         {"zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja", "ArchiwumWChmurze:checkIn",
+          "zwolnienie blokady korzenia", "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        KatalogProgramuTestowy k;
+        aplikacjaZ(p.argumenty);
+        Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
+        Z::ustaw("gFirma", p.gFirma);
+        ustawPoziomBledu(p.poziom);
+        ustawWersjeSieciowa(p.siec);
+        if (p.diagnostyka) wlaczDiagnostyke();
+        AppExit();
+        EXPECT_EQ(przebieg(), polacz(kZawsze, p.kroki));
+    }
+}
+
+TEST(Zakonczenie, FailingStepIsReportedAndTheNextStillRuns)
+{
+    KatalogProgramuTestowy k;
+    aplikacjaZ({});
+    Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
+    Z::ustaw("KatalogRdzenia", k.sciezka("Rdzen/JX/"));
+    auto kroki = krokiZakonczenia();
+    for (auto& krok : kroki) {
+        if (krok.nazwa == "KSeF:zakoncz") krok.dzialanie = [] { throw BladWykonania("KSeF nie odpowiada"); };
+        if (krok.nazwa == "Deindeksowanie") krok.dzialanie = [] { throw std::runtime_error("brak miejsca"); };
+        if (krok.nazwa == "Diagnostyka:zakoncz") krok.dzialanie = [] { throw BladWykonania("cicho"); };
+        if (krok.nazwa == "pliki tymczasowe") krok.dzialanie = [] { throw 42; };
+    }
+    wykonajKroki(kroki);
+
+    const auto wykonane = przebieg();
+    EXPECT_EQ(wykonane.size(), 11u); // every step of a normal single-user end was attempted
+    EXPECT_NE(std::find(wykonane.begin(), wykonane.end(), "Opcje:zapisz"), wykonane.end());
+    EXPECT_TRUE(k.istnieje("Rdzen/JX/Ustawienia/Opcje.ini"));
+    EXPECT_EQ(sladDiagnostyki(), (std::vector<std::string>{"Błąd: KSeF:zakoncz: KSeF nie odpowiada",
+                                                           "Błąd: Deindeksowanie: brak miejsca"}));
+}
+
+TEST(Zakonczenie, QuitFromANestedWindowLoopRunsTheShutdownOnce)
+{
+    qt();
+    KatalogProgramuTestowy k;
+    std::vector<int> koncowe;
+    QEventLoop zewnetrzna;
+    QEventLoop wewnetrzna;
+    bool poPetli = false;
+    ustawGlownaPetle([&] {
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] { APPQUIT(1); }); // e.g. the first-start dialog closed
+            wewnetrzna.exec();
+            poPetli = true;
+        });
+        zewnetrzna.exec();
+    });
+    ustawKoniecProcesu([&](int kod) {
+        koncowe.push_back(kod);
+        wewnetrzna.quit();
+        zewnetrzna.quit();
+    });
+    const int kod = uruchom({});
+
+    EXPECT_EQ(kod, 1);
+    EXPECT_EQ(koncowe, std::vector<int>{1});
+    EXPECT_TRUE(poPetli);
+    const auto kroki = przebieg();
+    EXPECT_EQ(std::count(kroki.begin(), kroki.end(), "APPAPPEXIT"), 1);
+    EXPECT_EQ(std::count(kroki.begin(), kroki.end(), "KSeF:zakoncz"), 1);
+    EXPECT_EQ(std::find(kroki.begin(), kroki.end(), "Opcje:zapisz"), kroki.end()); // not a normal end
+}
+
+TEST(Zakonczenie, NoSecondCopyStartsWhileTheShutdownStillWorksOnTheData)
+{
+    KatalogProgramuTestowy k;
+    aplikacjaZ({});
+    Z::ustaw("KatalogProgramu", k.sciezka());
+    Z::ustaw("gFirma", "");
+    ODSWIEZSCIEZKI();
+    INICJALIZACJALOCK();
+
+    auto drugaKopia = [&] {
+        QProcess p;
+        p.start(JX_DRUGA_KOPIA, {QString::fromStdString(k.sciezka())});
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return p.readAllStandardOutput().trimmed().toStdString();
+    };
+    std::vector<std::string> wDrodze;
+    auto kroki = krokiZakonczenia();
+    for (auto& krok : kroki) {
+        // the closing maintenance run and the last check-in work on the data root
+        if (krok.nazwa == "Deindeksowanie" || krok.nazwa == "ArchiwumWChmurze:checkIn") {
+            krok.warunek = [] { return true; };
+            krok.dzialanie = [&] { wDrodze.push_back(drugaKopia()); };
+        }
+    }
+    wykonajKroki(kroki);
+
+    EXPECT_EQ(wDrodze, (std::vector<std::string>{"Program został już uruchomiony.", "Program został już uruchomiony."}));
+    EXPECT_EQ(drugaKopia(), "URUCHOMIONY"); // after the shutdown the data is free
+}
