@@ -381,6 +381,37 @@ Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
     case 'C': return Wartosc(kodowanie_->doUtf8(bajty));
     case 'N':
     case 'F': {
+        // The usual form, [-]digits[.digits] of up to 15 digits, is exact as an integer
+        // divided by a power of ten: the same double strtod gives, without its cost.
+        {
+            std::size_t i = 0;
+            while (i < bajty.size() && bajty[i] == ' ') ++i;
+            if (i == bajty.size()) return Wartosc(0.0);
+            const bool minus = bajty[i] == '-';
+            if (minus) ++i;
+            std::int64_t mantysa = 0;
+            int cyfry = 0, poKropce = -1;
+            bool dobra = i < bajty.size();
+            for (; i < bajty.size() && dobra; ++i) {
+                const char c = bajty[i];
+                if (c >= '0' && c <= '9') {
+                    mantysa = mantysa * 10 + (c - '0');
+                    ++cyfry;
+                    if (poKropce >= 0) ++poKropce;
+                } else if (c == '.' && poKropce < 0) {
+                    poKropce = 0;
+                } else {
+                    dobra = false;
+                }
+            }
+            if (dobra && cyfry > 0 && cyfry <= 15) {
+                static constexpr double potegi[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                                    1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+                double v = static_cast<double>(mantysa);
+                if (poKropce > 0) v /= potegi[poKropce];
+                return Wartosc(minus ? -v : v);
+            }
+        }
         char liczba[32];
         std::size_t n = 0;
         for (char c : bajty)
