@@ -83,7 +83,8 @@ void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)
 std::uint32_t ObszarRoboczy::pierwszy()
 {
     if (porzadek_) return porzadek_->pierwszy(*this);
-    return tabela_->liczbaRekordow() >= 1 ? 1 : 0;
+    // An empty table may have had rows appended by another program since.
+    return tabela_->liczbaRekordow() >= 1 || tabela_->odswiezLiczbeRekordow() >= 1 ? 1 : 0;
 }
 
 std::uint32_t ObszarRoboczy::ostatni()

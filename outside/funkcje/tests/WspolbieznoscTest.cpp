@@ -300,3 +300,29 @@ TEST(PlikDbf, MemoPointerPastTheEndIsAnErrorNotACrash)
         EXPECT_NE(e.tekst().find("poza koniec"), std::string::npos) << e.tekst();
     }
 }
+
+TEST(Wspolbieznosc, RowsAppendedByAnotherProcessAreSeenWithoutReopening)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "PUSTA.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.naPoczatek();
+    ASSERT_TRUE(o.eof());
+    const pid_t dziecko = wDziecku([&] {
+        ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (int i = 1; i <= 3; ++i) {
+            d.dopisz();
+            d.ustawPole("NR", Wartosc(i));
+            d.odblokujRekordy();
+        }
+    });
+    ASSERT_EQ(czekajNa(dziecko), 0);
+    o.naPoczatek();
+    ASSERT_FALSE(o.eof());
+    EXPECT_EQ(o.pole("NR").liczba(), 1);
+    o.naKoniec();
+    EXPECT_EQ(o.pole("NR").liczba(), 3);
+    EXPECT_EQ(o.liczbaRekordow(), 3u);
+}
