@@ -305,6 +305,7 @@ void ObszarRoboczy::odblokujPlik()
 void ObszarRoboczy::dopisz()
 {
     zapisz();
+    tabela_->odblokujRekordy(this); // as an xBase append: the area's earlier record locks end
     const std::vector<char>& pusty = tabela_->pustyRekord();
     const std::uint32_t n = tabela_->dopiszRekord(pusty.data(), this);
     bufor_ = pusty;

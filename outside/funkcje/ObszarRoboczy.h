@@ -104,7 +104,8 @@ public:
     void odblokujRekordy();
     bool zablokujPlik(bool czekaj);
     void odblokujPlik();
-    // RECAPPEND: appends a blank record, makes it current and leaves it locked.
+    // RECAPPEND: appends a blank record, makes it current and leaves it locked; the area's
+    // earlier record locks end (after their pending writes).
     void dopisz();
     // Marks the current record deleted (the caller holds its lock).
     void usun();

@@ -195,3 +195,45 @@ TEST(FunkcjeWyrazen, ForeignExceptionsOfRegisteredFunctionsBecomeTheRuntimeError
     zarejestrujFunkcje("RzucaTest", [](Argumenty) -> Wartosc { throw std::out_of_range("poza zakresem"); });
     EXPECT_THROW(Wyrazenie::kompiluj("RzucaTest()")->oblicz(), BladWykonania);
 }
+
+TEST(FunkcjeWyrazen, ExtremeArgumentsGiveAValueOrTheRuntimeError)
+{
+    const char* const teksty[] = {
+        "LEFT('abc', -5)",
+        "RIGHT('abc', 2147483647)",
+        "SUBSTR('abc', -2147483647, 2147483647)",
+        "SUBSTR('abc', 2147483647, -5)",
+        "PADL('a', -1)",
+        "PADR('a', 10 ** 300)",
+        "STR(1, 10 ** 300)",
+        "STR(10 ** 300, 10, 10 ** 9)",
+        "STRZERO(-10 ** 300, 5)",
+        "STRTRIM(10 ** 300, 3, -7)",
+        "ROUND(10 ** 300, 400)",
+        "ZAOKRAGLIJ(-(10 ** -300), -400)",
+        "TRANSFORM(10 ** 300, '999,999.99')",
+        "TRANSFORM(-10 ** 300, '@E 9.99')",
+        "TRANSFORM('ab', '@R !!-!!-!!')",
+        "GOTOWADATA(10 ** 300, -10 ** 300, 0)",
+        "OSTATNIDZIENMIESIACA(99999, 13)",
+        "PIERWSZYDZIENROKU(-5)",
+        "CTOD('99-99-99999')",
+        "STOD('99999999')",
+        "VAL('10 ** 999999')",
+        "SPACE(10 ** 12)",
+        "REPLICATE('', 10 ** 12)",
+        "ASPLIT('abc', '')",
+        "AT('', '')",
+        "STRTRAN('aaa', '', 'b')",
+        "INT(10 ** 300) + MOD(10 ** 300, 7)",
+        "2 ** 0.5 ** -1",
+        "MOD(-0, -3)",
+    };
+    for (const char* t : teksty) {
+        const auto w = Wyrazenie::kompiluj(t); // each one is valid text
+        try {
+            w->oblicz();
+        } catch (const BladWykonania&) {
+        }
+    }
+}
