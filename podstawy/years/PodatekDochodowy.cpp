@@ -1,7 +1,9 @@
 #include "years/PodatekDochodowy.h"
 
+#include "Katalog.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
+#include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
@@ -40,6 +42,36 @@ bool czyOdliczacKwoteWolna()
 
 // The first tax year of the income-tax law: the fallback of the scale tax looks no further back.
 constexpr int pierwszyRokUstawy = 1992;
+
+double liczbaPola(const ObszarRoboczy& obszar, const std::string& nazwa)
+{
+    return obszar.maPole(nazwa) ? obszar.pole(nazwa).jakoLiczba() : 0.0;
+}
+
+// The year's row of the table ROK in the data root's "Tabele". The table is small, so the
+// row is found by walking it; the caller's work area is selected again on every path.
+std::optional<ParametryRoku> wierszRokuZTabeli(int rok)
+{
+    KontekstZbioru kontekst;
+    if (!kontekst.otworz("ROK")) return std::nullopt;
+    ObszarRoboczy& obszar = biezacyObszar();
+    for (obszar.naPoczatek(); !obszar.eof(); obszar.pomin()) {
+        if (liczbaPola(obszar, "ROK_KS") != rok) continue;
+        ParametryRoku p;
+        p.rok = rok;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::string numer = std::to_string(i + 1);
+            p.stawki[i] = liczbaPola(obszar, "STAWKA" + numer);
+            p.progiRup[i] = liczbaPola(obszar, "PROG_RUP" + numer);
+            if (i < 3) p.progi[i] = liczbaPola(obszar, "PROG_POD" + numer);
+        }
+        p.iloscPr = static_cast<int>(liczbaPola(obszar, "ILOSC_PR"));
+        p.kwotaZmniejszajaca = liczbaPola(obszar, "KW_ZM_POD");
+        p.kwotaWolna = liczbaPola(obszar, "ULGA_POD");
+        return p;
+    }
+    return std::nullopt;
+}
 
 std::mutex blokadaZrodla;
 ZrodloRoku& zrodloWUzyciu()
@@ -205,11 +237,7 @@ ZrodloRoku PodatekDochodowy::ustawZrodlo(ZrodloRoku nowe)
 
 ZrodloRoku PodatekDochodowy::zrodloDomyslne()
 {
-    // The table and the catalogue are read through the database layer.
-    return ZrodloRoku{
-        [](int) -> std::optional<ParametryRoku> { return std::nullopt; },
-        [] { return Wartosc(Tablica{}); },
-    };
+    return ZrodloRoku{wierszRokuZTabeli, [] { return XDLDATA("ROK"); }};
 }
 
 double PodatekDochodowy::obliczPodatek(double dochod, Rok rok, Miesiac miesiac)

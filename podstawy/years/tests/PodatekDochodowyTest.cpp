@@ -3,7 +3,10 @@
 #include "years/KlasyLat.h"
 
 #include "BladWykonania.h"
+#include "Katalog.h"
+#include "PomocTabel.h"
 #include "RejestrKlas.h"
+#include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
 #include <gtest/gtest.h>
@@ -83,20 +86,6 @@ nlohmann::json plikKatalogu()
 {
     std::ifstream plik(std::string(JX_KATALOG_ZRODLOWY) + "/ROK.json");
     return nlohmann::json::parse(plik);
-}
-
-// The built-in rows as the catalogue carries them, in {name, value} pairs.
-Wartosc wierszeZKatalogu()
-{
-    const nlohmann::json plik = plikKatalogu();
-    Tablica wiersze;
-    for (const auto& dana : plik.at("dane")) {
-        Tablica pary;
-        for (const auto& [nazwa, wartosc] : dana.items())
-            pary.push_back(Wartosc{Wartosc(nazwa), Wartosc(wartosc.get<double>())});
-        wiersze.push_back(Wartosc(std::move(pary)));
-    }
-    return Wartosc(std::move(wiersze));
 }
 
 TEST_F(Podatek, ScaleTaxOfTheWorkedExamples)
@@ -432,7 +421,7 @@ protected:
     void SetUp() override
     {
         Podatek::SetUp();
-        wbudowane_ = wierszeZKatalogu();
+        wbudowane_ = XDLDATA("ROK");
     }
 };
 
@@ -551,6 +540,80 @@ TEST_F(SkalaUstawowa, LumpSumColumnsEndWithOneTotalOfAllRates)
         }
         EXPECT_GE(stawek, 5) << rok;
     }
+}
+
+// The ROK table of a temporary data root, read through the database layer.
+class TabelaRok : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        poprzednie_ = PodatekDochodowy::ustawZrodlo(PodatekDochodowy::zrodloDomyslne());
+        ZmiennePubliczne::ustaw("MiesiacKsiegowy", 3);
+        ZmiennePubliczne::ustaw("CzyOdliczacKwoteWolna", true);
+    }
+    void TearDown() override
+    {
+        KontekstZbioru::zamknijWszystkie();
+        PodatekDochodowy::ustawZrodlo(poprzednie_);
+        for (const char* nazwa :
+             {"RokKsiegowy", "MiesiacKsiegowy", "CzyOdliczacKwoteWolna", "KatalogKorzenia", "KatalogDanych"})
+            ZmiennePubliczne::usun(nazwa);
+    }
+
+    void utworzTabele(const std::vector<std::vector<std::pair<const char*, double>>>& wiersze)
+    {
+        ASSERT_TRUE(XDLCREATE((korzen_.korzen / "Tabele" / "ROK").string(), "ROK"));
+        ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+        for (const auto& wiersz : wiersze) {
+            ASSERT_TRUE(RECAPPEND());
+            for (const auto& [pole, wartosc] : wiersz)
+                biezacyObszar().ustawPole(pole, wartosc);
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+    }
+
+    jx::testy::TymczasowyKorzen korzen_{2024};
+
+private:
+    ZrodloRoku poprzednie_;
+};
+
+TEST_F(TabelaRok, RowOfTheYearIsReadAndTheCallersWorkAreaSelectedAgain)
+{
+    utworzTabele({
+        {{"ROK_KS", 2023}, {"PROG_POD1", 1000}, {"STAWKA1", 10}, {"STAWKA2", 20}, {"ILOSC_PR", -1}},
+        {{"ROK_KS", 2024}, {"PROG_POD1", 500}, {"STAWKA1", 12}, {"STAWKA2", 32}, {"ILOSC_PR", -1}, {"KW_ZM_POD", 20}},
+    });
+    const int obszar = OTWORZZBIOR("ROK");
+    ASSERT_GT(obszar, 0);
+    biezacyObszar().idzDo(2);
+
+    EXPECT_DOUBLE_EQ(PodatekDochodowy::obliczPodatek(800, 2024, 5), 136.00);
+    EXPECT_DOUBLE_EQ(PodatekDochodowy::obliczPodatek(800), 136.00); // RokKsiegowy of the data root
+    EXPECT_EQ(PodatekDochodowy::stawkaPodatku(499.99, 2024, 1), (StawkaPodatku{12, true}));
+    EXPECT_EQ(PodatekDochodowy::stawkiPodatku(900, 1100, 2023, 1),
+              (std::vector<CzescPrzedzialu>{{900, 1000, 10, true}, {1000, 1100, 20, true}}));
+    EXPECT_DOUBLE_EQ(PodatekDochodowy::ulgaPodatkowa(2024, 1), 1.66);
+
+    // A year the table lacks takes the built-in row of the catalogue.
+    EXPECT_DOUBLE_EQ(PodatekDochodowy::obliczPodatek(85528, 2018, 12), 15395.04);
+    EXPECT_DOUBLE_EQ(PodatekDochodowy::ulgaPodatkowa(2018, 5), 46.33);
+
+    EXPECT_EQ(SELECT(), obszar);
+    EXPECT_EQ(biezacyObszar().numerRekordu(), 2u);
+}
+
+TEST_F(TabelaRok, WithoutTheTableTheBuiltInRowsAnswer)
+{
+    ASSERT_FALSE(std::filesystem::exists(korzen_.korzen / "Tabele" / "ROK.DBF"));
+    const int wybrany = SELECT();
+    EXPECT_DOUBLE_EQ(PodatekDochodowy::obliczPodatek(120000, 2023, 12), 10800.00);
+    EXPECT_DOUBLE_EQ(PodatekDochodowy::obliczPodatek(120000, 2031, 12), 10800.00); // the newest earlier year
+    EXPECT_DOUBLE_EQ(PodatekDochodowy::ulgaPodatkowa(2026, 12), 300.00);
+    // The rate operations read the table only and give their own answer for a missing row.
+    EXPECT_EQ(PodatekDochodowy::stawkaPodatku(100, 2023, 12), (StawkaPodatku{0, true}));
+    EXPECT_EQ(SELECT(), wybrany);
 }
 
 } // namespace
