@@ -2,6 +2,7 @@
 #include "PomocTabel.h"
 #include "SkryptowanyRozmowca.h"
 #include "Zbiory.h"
+#include "Katalog.h"
 
 #include "BladWykonania.h"
 #include "Tekst.h"
@@ -257,4 +258,71 @@ TEST(Zbiory, ScopeGuardAndContextSelectTheAreaAgain)
     KontekstZbioru kontekst;
     EXPECT_FALSE(kontekst.otworz("BRAKTABELI"));
     EXPECT_EQ(SELECT(), a);
+}
+
+TEST(Zbiory, CopyRecordAppendsALockedCopyWithoutTheExcludedFields)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    nowaTabela(k, "ZRODLO.DBF");
+    nowaTabela(k, "CEL.DBF", {{"NAZWA", 'C', 30, 0}, {"KWOTA", 'N', 8, 2}, {"OPIS", 'M', 10, 0}, {"INNE", 'C', 3, 0}});
+    const int zrodlo = OTWORZZBIOR("ZRODLO");
+    RECAPPEND(true);
+    biezacyObszar().ustawPole("NAZWA", Wartosc("Wpis źródłowy"));
+    biezacyObszar().ustawPole("KWOTA", Wartosc(12.34));
+    biezacyObszar().ustawPole("OPIS", Wartosc("notatka"));
+    RECUNLOCK();
+    const int cel = OTWORZZBIOR("CEL");
+    DBSELECTAREA(zrodlo);
+    ASSERT_TRUE(COPYRECORD(zrodlo, cel, Wartosc(), {"OPIS"}, false));
+    EXPECT_EQ(SELECT(), zrodlo);
+    ObszarRoboczy& c = *PULAZBIOROW().obszar(cel);
+    EXPECT_EQ(c.numerRekordu(), 1u);
+    EXPECT_TRUE(c.maBlokadeRekordu());
+    EXPECT_EQ(RTRIM(c.pole("NAZWA").tekst()), "Wpis źródłowy");
+    EXPECT_EQ(c.pole("KWOTA").liczba(), 12.34);
+    EXPECT_EQ(c.pole("OPIS").tekst(), "");
+    XDLCOPYRECORD(zrodlo, cel); // into the current (locked) row
+    EXPECT_EQ(c.pole("OPIS").tekst(), "notatka");
+}
+
+TEST(Zbiory, DeleteTakesTheLockItselfAndRefusesARowLockedElsewhere)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k);
+    const int a = OTWORZZBIOR("TEST");
+    RECAPPEND();
+    RECAPPEND(); // row 2 stays locked in area a
+    const int b = OTWORZZBIOR("TEST");
+    biezacyObszar().idzDo(1);
+    EXPECT_TRUE(USUNREKORD());
+    EXPECT_TRUE(RECLOCK()); // the delete released the lock it took
+    RECUNLOCK();
+    biezacyObszar().idzDo(2);
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można usunąć rekordu, ponieważ jest on używany przez innego użytkownika.");
+        EXPECT_FALSE(USUNREKORD());
+    }
+    DBSELECTAREA(a);
+    EXPECT_TRUE(USUNREKORD()); // the holder deletes its own locked row
+    DBSELECTAREA(b);
+    biezacyObszar().naPoczatek();
+    EXPECT_TRUE(biezacyObszar().eof());
+}
+
+TEST(Zbiory, SingleTablesOpenFromTabeleAndYearTablesFromTheYear)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    XDLREGISTERCREATELAZY("KONTROLA"); // any catalogue entry; single ones go to Tabele
+    const OpisTabeli* rok = nullptr;
+    for (const auto& t : Katalog::tabele())
+        if (t.pojedyncza) rok = &t;
+    if (!rok) GTEST_SKIP() << "no single table in the catalogue";
+    TabelaDbf::utworz(k.korzen / "Tabele" / (rok->nazwa + ".DBF"), rok->pola);
+    EXPECT_GT(OTWORZZBIOR(rok->nazwa), 0);
+    EXPECT_EQ(sciezkaTabeli("FIRMA", 2023), k.korzen / "2023" / "FIRMA.DBF");
+    EXPECT_EQ(sciezkaTabeli(rok->nazwa, 2023), k.korzen / "Tabele" / (rok->nazwa + ".DBF"));
 }

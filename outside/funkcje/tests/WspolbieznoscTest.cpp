@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <thread>
 
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
@@ -325,4 +326,73 @@ TEST(Wspolbieznosc, RowsAppendedByAnotherProcessAreSeenWithoutReopening)
     o.naKoniec();
     EXPECT_EQ(o.pole("NR").liczba(), 3);
     EXPECT_EQ(o.liczbaRekordow(), 3u);
+}
+
+TEST(Wspolbieznosc, ReleasingTheFileLockKeepsTheRecordLocksStillHeld)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "DWA.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    for (int i = 1; i <= 3; ++i) {
+        o.dopisz();
+        o.odblokujRekordy();
+    }
+    o.idzDo(2);
+    ASSERT_TRUE(o.zablokujRekord());
+    ASSERT_TRUE(o.zablokujPlik(false));
+    o.odblokujPlik();
+    // Another program: record 2 is still ours, records 1 and 3 and appends are free again.
+    const pid_t dziecko = wDziecku([&] {
+        ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        d.idzDo(2);
+        if (d.zablokujRekord()) throw 1;
+        d.idzDo(1);
+        if (!d.zablokujRekord()) throw 2;
+        d.idzDo(3);
+        if (!d.zablokujRekord()) throw 3;
+        d.dopisz();
+    });
+    EXPECT_EQ(czekajNa(dziecko), 0);
+    EXPECT_EQ(o.liczbaRekordow(), 4u);
+}
+
+TEST(Wspolbieznosc, WaitingOnALockHeldByTheSameThreadIsAnErrorNotAHang)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "JEDEN.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    ObszarRoboczy& a = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    a.dopisz(); // stays locked
+    ObszarRoboczy& b = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    b.idzDo(1);
+    EXPECT_THROW(b.wymusBlokadeRekordu(), BladWykonania);
+    EXPECT_THROW(b.zablokujPlik(true), BladWykonania);
+    a.odblokujRekordy();
+    EXPECT_NO_THROW(b.wymusBlokadeRekordu());
+}
+
+TEST(Wspolbieznosc, EachThreadHasItsOwnWorkAreas)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "WATKI.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    const int tutaj = PULAZBIOROW().otworz(p);
+    int wWatku = -1, wybranyWWatku = -1;
+    bool dostepWWatku = false;
+    std::thread t([&] {
+        wybranyWWatku = SELECT();
+        wWatku = PULAZBIOROW().otworz(p);
+        dostepWWatku = dostepDoPol() == &PULAZBIOROW() && dostepDoPol()->biezacyObszar() == wWatku;
+        PULAZBIOROW().zamknijWszystkie();
+    });
+    t.join();
+    EXPECT_EQ(wybranyWWatku, 0);
+    EXPECT_EQ(wWatku, 1);
+    EXPECT_TRUE(dostepWWatku);
+    EXPECT_EQ(SELECT(), tutaj);
+    EXPECT_EQ(dostepDoPol(), &PULAZBIOROW());
 }
