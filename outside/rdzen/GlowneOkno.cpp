@@ -1,0 +1,165 @@
+#include "GlowneOkno.h"
+
+#include "DpiScale.h"
+#include "OknoNormalne.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTabWidget>
+
+namespace jx {
+
+namespace {
+GlowneOkno* jedyne = nullptr;
+}
+
+GlowneOkno::GlowneOkno(const std::string& interfejs)
+    : tdi_(interfejs == "TDI"), podzial_(new QSplitter(Qt::Horizontal)), panel_(new QWidget)
+{
+    jedyne = this;
+    panel_->setObjectName("oPanel");
+    podzial_->addWidget(panel_);
+    if (tdi_) {
+        zakladki_ = new QTabWidget;
+        zakladki_->setTabsClosable(true);
+        zakladki_->setDocumentMode(true);
+        connect(zakladki_, &QTabWidget::tabCloseRequested, this, [this](int i) { zakladki_->widget(i)->close(); });
+        podzial_->addWidget(zakladki_);
+    } else {
+        mdi_ = new QMdiArea;
+        mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        podzial_->addWidget(mdi_);
+    }
+    podzial_->setStretchFactor(0, 0);
+    podzial_->setStretchFactor(1, 1);
+    setCentralWidget(podzial_);
+}
+
+GlowneOkno::~GlowneOkno()
+{
+    if (jedyne == this) jedyne = nullptr;
+}
+
+GlowneOkno* GlowneOkno::instancja() { return jedyne; }
+
+void GlowneOkno::create()
+{
+    if (utworzone_) return;
+    utworzone_ = true;
+    StworzMenu();
+    podzial_->setSizes({DpiScale::Scale(nSzerokoscPanelu), std::max(width() - DpiScale::Scale(nSzerokoscPanelu), 1)});
+}
+
+QWidget* GlowneOkno::drawingArea() const
+{
+    if (tdi_) return zakladki_;
+    return mdi_;
+}
+
+Rozmiar GlowneOkno::drawingAreaCurrentSize() const { return Uklad::rozmiar(drawingArea()); }
+
+void GlowneOkno::setTitle(const std::string& tytul) { setWindowTitle(QString::fromStdString(tytul)); }
+
+void GlowneOkno::dodajOkno(OknoNormalne* okno)
+{
+    if (tdi_) {
+        zakladki_->addTab(okno, okno->windowTitle());
+        zakladki_->setCurrentWidget(okno);
+    } else {
+        QMdiSubWindow* ramka = mdi_->addSubWindow(okno);
+        ramka->setAttribute(Qt::WA_DeleteOnClose);
+        ramka->setWindowTitle(okno->windowTitle());
+    }
+    OdswiezMenu();
+}
+
+std::vector<OknoNormalne*> GlowneOkno::childList() const
+{
+    std::vector<OknoNormalne*> wynik;
+    if (tdi_) {
+        for (int i = 0; i < zakladki_->count(); ++i)
+            if (auto* o = dynamic_cast<OknoNormalne*>(zakladki_->widget(i))) wynik.push_back(o);
+    } else {
+        for (QMdiSubWindow* r : mdi_->subWindowList())
+            if (auto* o = dynamic_cast<OknoNormalne*>(r->widget())) wynik.push_back(o);
+    }
+    return wynik;
+}
+
+int GlowneOkno::IloscOkien() const { return static_cast<int>(childList().size()); }
+
+bool GlowneOkno::ZamknijOkna()
+{
+    bool wszystkie = true;
+    for (OknoNormalne* o : childList())
+        if (!o->ramka()->close()) wszystkie = false;
+    OdswiezMenu();
+    return wszystkie;
+}
+
+void GlowneOkno::Kaskaduj()
+{
+    if (mdi_ != nullptr) mdi_->cascadeSubWindows();
+}
+
+void GlowneOkno::ulozObokSiebie()
+{
+    if (mdi_ != nullptr) mdi_->tileSubWindows();
+}
+
+void GlowneOkno::MinimalizujOkna()
+{
+    if (mdi_ == nullptr) return;
+    for (QMdiSubWindow* r : mdi_->subWindowList()) r->showMinimized();
+}
+
+void GlowneOkno::aktywuj(OknoNormalne* okno)
+{
+    if (tdi_) {
+        zakladki_->setCurrentWidget(okno);
+    } else if (auto* r = qobject_cast<QMdiSubWindow*>(okno->ramka())) {
+        if (r->isMinimized()) r->showNormal();
+        mdi_->setActiveSubWindow(r);
+    }
+}
+
+void GlowneOkno::ShowPanel()
+{
+    if (panel_->isVisible()) return;
+    panel_->show();
+    podzial_->setSizes({DpiScale::Scale(nSzerokoscPanelu), std::max(width() - DpiScale::Scale(nSzerokoscPanelu), 1)});
+}
+
+void GlowneOkno::HidePanel()
+{
+    if (panel_->isVisible()) nSzerokoscPanelu = DpiScale::DeScale(panel_->width());
+    panel_->hide();
+}
+
+void GlowneOkno::zakoncz()
+{
+    konczy_ = true;
+    QMainWindow::close();
+}
+
+void GlowneOkno::closeEvent(QCloseEvent* zdarzenie)
+{
+    if (konczy_) {
+        zdarzenie->accept();
+        return;
+    }
+    // The main loop ends the program: it gets event 4 and closes the window itself.
+    zdarzenie->ignore();
+    POSTAPPEVENT(ZDARZENIE_KONIEC_PETLI, {}, {}, this);
+}
+
+void GlowneOkno::zdarzenieUzytkownika(const ZdarzenieUzytkownika& z)
+{
+    // Nobody ran a main loop that took event 4: end the window here.
+    if (z.numer() == ZDARZENIE_KONIEC_PETLI) zakoncz();
+}
+
+} // namespace jx

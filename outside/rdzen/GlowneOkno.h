@@ -1,0 +1,81 @@
+#pragma once
+// The main window: a menu bar, the side panel with the functional menu, and the drawing
+// area where child windows open: as MDI windows, or as tab pages ("TDI").
+// Closing it posts user event 4, which ends the program's main loop.
+
+#include "Uklad.h"
+#include "Zdarzenia.h"
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class QMdiArea;
+class QTabWidget;
+class QSplitter;
+
+namespace jx {
+
+class OknoNormalne;
+
+constexpr int ZDARZENIE_KONIEC_PETLI = 4;
+
+class GlowneOkno : public QMainWindow, public OdbiorcaZdarzen {
+public:
+    // interfejs: "MDI" or "TDI" (Opcje:interfejs).
+    explicit GlowneOkno(const std::string& interfejs = "MDI");
+    ~GlowneOkno() override;
+
+    // The one main window, or nullptr.
+    static GlowneOkno* instancja();
+
+    // Builds the menus (StworzMenu, once) and the layout; show() shows it.
+    void create();
+    bool tdi() const { return tdi_; }
+
+    QWidget* drawingArea() const;
+    Rozmiar drawingAreaCurrentSize() const;
+    QWidget* oPanel() const { return panel_; }
+    QSplitter* oSplitBar() const { return podzial_; }
+    int nSzerokoscPanelu = 200;
+    int nFrameSize = 0;
+    void setTitle(const std::string& tytul);
+
+    // Child windows.
+    void dodajOkno(OknoNormalne* okno);
+    std::vector<OknoNormalne*> childList() const;
+    virtual int IloscOkien() const;
+    // Closes every child window; false when one of them stayed open.
+    bool ZamknijOkna();
+    void Kaskaduj();
+    void ulozObokSiebie();
+    void MinimalizujOkna();
+    void aktywuj(OknoNormalne* okno);
+
+    void ShowPanel();
+    void HidePanel();
+
+    // Ends the window for real (after the main loop has ended).
+    void zakoncz();
+
+    void zdarzenieUzytkownika(const ZdarzenieUzytkownika& zdarzenie) override;
+
+protected:
+    // The program's fixed menus; called once by create().
+    virtual void StworzMenu() {}
+    // The window menu's refresh when windows open and close.
+    virtual void OdswiezMenu() {}
+    void closeEvent(QCloseEvent* zdarzenie) override;
+
+private:
+    bool tdi_;
+    bool utworzone_ = false;
+    bool konczy_ = false;
+    QSplitter* podzial_;
+    QWidget* panel_;
+    QMdiArea* mdi_ = nullptr;
+    QTabWidget* zakladki_ = nullptr;
+};
+
+} // namespace jx

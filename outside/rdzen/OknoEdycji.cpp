@@ -1,0 +1,260 @@
+#include "OknoEdycji.h"
+
+#include "BladWykonania.h"
+#include "DpiScale.h"
+#include "Komunikaty.h"
+#include "OtwieranieZbiorow.h"
+#include "ProstaPrzegladarka.h"
+#include "PrzyciskZIkona.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace jx {
+
+namespace {
+
+constexpr int ODSTEP_PRZYCISKOW = 5;
+constexpr int DOL_PRZYCISKOW = 10;
+
+// Releases the record lock on every path out of the save.
+class BlokadaRekordu {
+public:
+    explicit BlokadaRekordu(ZbiorRekordow* z) : z_(z) {}
+    ~BlokadaRekordu()
+    {
+        if (z_ != nullptr) z_->odblokujRekord();
+    }
+
+private:
+    ZbiorRekordow* z_;
+};
+
+// Brings forward every tab page and scrolled area on the way to the field.
+void odslon(QWidget* pole)
+{
+    QWidget* dziecko = pole;
+    for (QWidget* w = pole->parentWidget(); w != nullptr; dziecko = w, w = w->parentWidget()) {
+        if (auto* stos = qobject_cast<QStackedWidget*>(w)) {
+            if (auto* zakladki = qobject_cast<QTabWidget*>(stos->parentWidget())) zakladki->setCurrentWidget(dziecko);
+            else stos->setCurrentWidget(dziecko);
+        }
+        if (auto* przewijany = qobject_cast<QScrollArea*>(w)) przewijany->ensureWidgetVisible(pole);
+        if (w->isWindow()) break;
+    }
+}
+
+} // namespace
+
+OknoEdycji::OknoEdycji() = default;
+OknoEdycji::~OknoEdycji() = default;
+
+void OknoEdycji::init(const std::string& tytul, std::shared_ptr<ZbiorRekordow> obszar, long rekord,
+                      QWidget* przegladarka, bool pokazOkno)
+{
+    WorkSpace = std::move(obszar);
+    Rekord = rekord;
+    przegladarka_ = przegladarka;
+    if (WorkSpace && Rekord > 0) WorkSpace->idzDo(Rekord);
+
+    OknoNormalne::init(Rozmiar, tytul);
+    auto* zapiszPrzycisk = new PrzyciskZIkona(this, std::nullopt, {100, 25}, "Zapisz", 1);
+    zapiszPrzycisk->activate = [this](PrzyciskZIkona&) { zapisz(); };
+    auto* anulujPrzycisk = new PrzyciskZIkona(this, std::nullopt, {100, 25}, "Anuluj", 2);
+    anulujPrzycisk->activate = [this](PrzyciskZIkona&) { anuluj(); };
+    Przycisk = {zapiszPrzycisk, anulujPrzycisk};
+
+    TworzPola();
+
+    if (!WorkSpace && !WewnetrznyZbior.empty()) WorkSpace = otworzZbior(WewnetrznyZbior);
+    if (WorkSpace) {
+        WorkSpace->wybierz();
+        if (Rekord > 0) WorkSpace->idzDo(Rekord);
+    }
+    if (Poruszanie && !nowyRekord() && WorkSpace) {
+        poprzedni_ = new PrzyciskZIkona(this, std::nullopt, {100, 25}, "Poprzedni", 0);
+        poprzedni_->activate = [this](PrzyciskZIkona&) { poprzedni(); };
+        nastepny_ = new PrzyciskZIkona(this, std::nullopt, {100, 25}, "Następny", 0);
+        nastepny_->activate = [this](PrzyciskZIkona&) { nastepny(); };
+    }
+    OknoNormalne::init(Rozmiar, tytul);
+    organizujPrzyciski();
+
+    WypelnijPola();
+    setInputFocus();
+    if (pokazOkno) pokaz();
+}
+
+void OknoEdycji::organizujPrzyciski()
+{
+    // The editor's buttons stand in one row along the lower edge, right-aligned in the
+    // order of Przycisk; the navigation buttons stand at the left.
+    int x = DpiScale::DeScale(width()) - ODSTEP_PRZYCISKOW;
+    for (auto it = Przycisk.rbegin(); it != Przycisk.rend(); ++it) {
+        PrzyciskZIkona* p = *it;
+        if (p == nullptr) continue;
+        const int szer = std::max(DpiScale::DeScale(p->width()), DpiScale::DeScale(p->sizeHint().width()));
+        x -= szer;
+        Uklad::umiesc(p, {x, DOL_PRZYCISKOW}, {szer, 25});
+        x -= ODSTEP_PRZYCISKOW;
+    }
+    int lewy = ODSTEP_PRZYCISKOW;
+    for (PrzyciskZIkona* p : {poprzedni_, nastepny_}) {
+        if (p == nullptr) continue;
+        Uklad::umiesc(p, {lewy, DOL_PRZYCISKOW}, {100, 25});
+        lewy += 100 + ODSTEP_PRZYCISKOW;
+    }
+}
+
+void OknoEdycji::wylaczPrzyciskiPoruszania()
+{
+    for (PrzyciskZIkona* p : {poprzedni_, nastepny_})
+        if (p != nullptr) p->setEnabled(false);
+}
+
+bool OknoEdycji::zapiszRekord()
+{
+    if (!PolaWypelnione()) return false;
+
+    ZbiorRekordow* zbior = WorkSpace.get();
+    if (zbior != nullptr) {
+        zbior->wybierz();
+        if (nowyRekord() && !KluczPowtarzalny) {
+            const std::string warunek = IstniejeKluczSQL();
+            if (!warunek.empty() && zbior->istniejeWiersz(warunek)) {
+                NIEPOWODZENIE(TEKST_KLUCZA);
+                return false;
+            }
+        }
+    }
+
+    // The row is locked (or appended locked) before anything is written, and the lock
+    // is released on every path; a refused lock writes nothing and keeps the edits.
+    std::optional<BlokadaRekordu> blokada;
+    if (zbior != nullptr) {
+        bool zablokowany = false;
+        if (nowyRekord()) {
+            zablokowany = zbior->dopiszRekord();
+        } else if (zbior->idzDo(Rekord)) {
+            zablokowany = zbior->zablokujRekord();
+        } else {
+            zablokowany = true; // no such row yet: the subclass appends its own
+        }
+        if (!zablokowany) {
+            NIEPOWODZENIE(TEKST_BLOKADY);
+            return false;
+        }
+        blokada.emplace(zbior);
+    }
+
+    try {
+        ZapiszZmiany();
+    } catch (const BladWykonania& blad) {
+        blokada.reset();
+        NIEPOWODZENIE(blad.tekst());
+        return false;
+    }
+    if (zbior != nullptr && nowyRekord() && !zbior->eof()) Rekord = zbior->numerRekordu();
+    blokada.reset();
+    odswiezPrzegladarke();
+    return true;
+}
+
+bool OknoEdycji::zapisz()
+{
+    if (!zapiszRekord()) return false;
+    zapisano_ = true;
+    destroy();
+    return true;
+}
+
+bool OknoEdycji::zapytajOZmiany()
+{
+    if (!SaZmiany()) return true;
+    if (!PYTANIE(TEKST_ZMIAN)) return true;
+    return zapiszRekord();
+}
+
+bool OknoEdycji::anuluj()
+{
+    if (!zapytajOZmiany()) return false;
+    zapisano_ = true; // answered: the close asks nothing more
+    destroy();
+    return true;
+}
+
+bool OknoEdycji::moznaZamknac()
+{
+    if (zapisano_) return true;
+    return zapytajOZmiany();
+}
+
+bool OknoEdycji::przejdz(long kierunek)
+{
+    if (!WorkSpace || nowyRekord()) return false;
+    if (!zapytajOZmiany()) return false;
+    ZbiorRekordow& z = *WorkSpace;
+    z.wybierz();
+    if (!z.idzDo(Rekord)) return false;
+    z.przeskocz(kierunek);
+    if (z.eof() || z.bof()) {
+        z.idzDo(Rekord);
+        return false;
+    }
+    Rekord = z.numerRekordu();
+    WypelnijPola();
+    if (auto* p = dynamic_cast<Odswiezalna*>(przegladarka_.data())) p->idzDoRekordu(Rekord);
+    return true;
+}
+
+bool OknoEdycji::nastepny() { return przejdz(1); }
+bool OknoEdycji::poprzedni() { return przejdz(-1); }
+
+void OknoEdycji::NieprawidlowePole(const std::string& komunikat, int numerPola)
+{
+    nieprawidlowe_ = numerPola;
+    NIEPOWODZENIE(komunikat);
+    if (PoleEdycyjne* p = Pole[static_cast<std::size_t>(numerPola)]) {
+        odslon(p);
+        p->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void OknoEdycji::setInputFocus()
+{
+    // Coming back to the window keeps the field the user (or a failed check) left it on.
+    if (QWidget* f = focusWidget(); f != nullptr && isAncestorOf(f)) return;
+    PoleEdycyjne* p = PierwszePole > 0 ? Pole[static_cast<std::size_t>(PierwszePole)] : nullptr;
+    for (std::size_t n = 1; p == nullptr && n <= Pole.rozmiar(); ++n)
+        if (Pole[n] != nullptr && Pole[n]->isEnabled()) p = Pole[n];
+    if (p != nullptr) {
+        odslon(p);
+        p->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void OknoEdycji::odswiezPrzegladarke()
+{
+    if (auto* p = dynamic_cast<Odswiezalna*>(przegladarka_.data())) {
+        p->RefreshAll();
+        if (Rekord > 0) p->idzDoRekordu(Rekord);
+    }
+}
+
+void OknoEdycji::resizeEvent(QResizeEvent* zdarzenie)
+{
+    OknoNormalne::resizeEvent(zdarzenie);
+    if (!Przycisk.empty()) organizujPrzyciski();
+    if (bResize) bResize();
+}
+
+bool OknoEdycji::event(QEvent* zdarzenie)
+{
+    const bool wynik = OknoNormalne::event(zdarzenie);
+    if (zdarzenie->type() == QEvent::WindowActivate) setInputFocus();
+    return wynik;
+}
+
+} // namespace jx

@@ -1,0 +1,121 @@
+#pragma once
+// The record editor: owns the window, its buttons and the record. A subclass builds its
+// fields in TworzPola and fills the hooks; the base drives loading, the save with its
+// record lock, cancelling with the question about changes, and moving between records.
+//
+// All of it runs without the window being shown, so the logic is testable headless.
+
+#include "OknoNormalne.h"
+#include "PoleEdycyjne.h"
+#include "ZbiorRekordow.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace jx {
+
+class PrzyciskZIkona;
+
+// Pole[n]: field slot n (1-based); an empty slot holds nullptr.
+class TablicaPol {
+public:
+    void ustawRozmiar(std::size_t n) { pola_.assign(n, nullptr); }
+    std::size_t rozmiar() const { return pola_.size(); }
+    PoleEdycyjne* operator[](std::size_t n) const { return n >= 1 && n <= pola_.size() ? pola_[n - 1].data() : nullptr; }
+    // Puts a field into slot n, growing the array when needed; returns the field.
+    template <class T>
+    T* ustaw(std::size_t n, T* pole)
+    {
+        if (n > pola_.size()) pola_.resize(n);
+        pola_[n - 1] = pole;
+        return pole;
+    }
+    template <class T>
+    T* jako(std::size_t n) const
+    {
+        return dynamic_cast<T*>((*this)[n]);
+    }
+
+private:
+    std::vector<QPointer<PoleEdycyjne>> pola_;
+};
+
+class OknoEdycji : public OknoNormalne {
+public:
+    static constexpr const char* TEKST_BLOKADY =
+        "Nie można zapisać zmian: rekord jest w tej chwili edytowany na innym stanowisku. "
+        "Wprowadzone dane pozostają w oknie, spróbuj zapisać ponownie za chwilę.";
+    static constexpr const char* TEKST_KLUCZA = "Rekord o takim kluczu już istnieje. Zmiany nie zostały zapisane.";
+    static constexpr const char* TEKST_ZMIAN = "Dane zostały zmienione. Czy chcesz zapisać zmiany?";
+
+    OknoEdycji();
+    ~OknoEdycji() override;
+
+    // new(title, area, record, browser): record 0 or less edits a new row, which is
+    // appended (locked) when it is saved. Without an area the base opens WewnetrznyZbior.
+    // Builds the window (TworzPola), loads the record (WypelnijPola) and shows it.
+    void init(const std::string& tytul, std::shared_ptr<ZbiorRekordow> obszar = nullptr, long rekord = -1,
+              QWidget* przegladarka = nullptr, bool pokazOkno = true);
+
+    // The save button: validation, record lock, ZapiszZmiany, then the window closes.
+    // False when the editor stays open (bad field, refused lock, failed write).
+    bool zapisz();
+    // Saves without closing (navigation and buttons that save first).
+    bool zapiszRekord();
+    // The cancel button: asks about unsaved changes.
+    bool anuluj();
+    // Moves to the next or previous record, asking about unsaved changes first.
+    bool nastepny();
+    bool poprzedni();
+
+    // Reports a bad field and puts the focus on it (bringing its tab to the front).
+    void NieprawidlowePole(const std::string& komunikat, int numerPola);
+    void wylaczPrzyciskiPoruszania();
+    void organizujPrzyciski();
+    void invalidateRect() { update(); }
+    virtual void setInputFocus();
+    bool nowyRekord() const { return Rekord <= 0; }
+    int ostatnieNieprawidlowePole() const { return nieprawidlowe_; }
+
+    // Members the subclass sets in TworzPola.
+    TablicaPol Pole;
+    jx::Rozmiar Rozmiar{600, 400};
+    long Rekord = -1;
+    std::shared_ptr<ZbiorRekordow> WorkSpace;
+    std::string WewnetrznyZbior;
+    std::vector<PrzyciskZIkona*> Przycisk; // 1: save, 2: cancel, then the subclass's
+    bool KluczPowtarzalny = false;
+    bool Poruszanie = true;
+    int PierwszePole = 0;
+    std::function<void()> bResize; // `resize` of the Parts: runs after the window changes size
+
+    // The subclass's hooks; callers (buttons that save first) may call them as well.
+    virtual void TworzPola() = 0;
+    virtual void WypelnijPola() = 0;
+    virtual bool SaZmiany() = 0;
+    virtual bool PolaWypelnione() { return true; }
+    virtual void ZapiszZmiany() = 0;
+    // A condition for the SQL key test of a new row; empty: no test.
+    virtual std::string IstniejeKluczSQL() { return ""; }
+
+protected:
+    bool moznaZamknac() override;
+    void resizeEvent(QResizeEvent* zdarzenie) override;
+    bool event(QEvent* zdarzenie) override;
+
+private:
+    bool zapytajOZmiany();
+    bool przejdz(long kierunek);
+    void odswiezPrzegladarke();
+
+    QPointer<QWidget> przegladarka_;
+    PrzyciskZIkona* poprzedni_ = nullptr;
+    PrzyciskZIkona* nastepny_ = nullptr;
+    bool zapisano_ = false;
+    int nieprawidlowe_ = 0;
+};
+
+} // namespace jx

@@ -1,0 +1,168 @@
+#include "OknoKomunikatu.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace jx {
+
+namespace {
+
+bool pytanie(RodzajKomunikatu r)
+{
+    return r == RodzajKomunikatu::Pytanie || r == RodzajKomunikatu::PytanieZMozliwosciaUkrycia ||
+           r == RodzajKomunikatu::PytanieZMozliwosciaZapamietania || r == RodzajKomunikatu::PytanieNaCzas;
+}
+
+QStyle::StandardPixmap ikona(RodzajKomunikatu r)
+{
+    switch (r) {
+    case RodzajKomunikatu::Niepowodzenie:
+    case RodzajKomunikatu::BladKrytyczny: return QStyle::SP_MessageBoxCritical;
+    case RodzajKomunikatu::Powiadomienie:
+    case RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia:
+    case RodzajKomunikatu::Infobox: return QStyle::SP_MessageBoxInformation;
+    default: return QStyle::SP_MessageBoxQuestion;
+    }
+}
+
+QString tekstNie(int sekundy) { return sekundy > 0 ? QString("Nie (%1)").arg(sekundy) : QString("Nie"); }
+
+} // namespace
+
+std::string OknoKomunikatu::tytulDomyslny(RodzajKomunikatu r)
+{
+    switch (r) {
+    case RodzajKomunikatu::Niepowodzenie: return "Błąd";
+    case RodzajKomunikatu::BladKrytyczny: return "Błąd krytyczny";
+    case RodzajKomunikatu::Powiadomienie:
+    case RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia:
+    case RodzajKomunikatu::Infobox: return "Informacja";
+    default: return "Pytanie";
+    }
+}
+
+OknoKomunikatu::OknoKomunikatu(const Komunikat& k, QWidget* rodzic) : QDialog(rodzic), komunikat_(k)
+{
+    setModal(true);
+    setWindowTitle(QString::fromStdString(k.tytul.empty() ? tytulDomyslny(k.rodzaj) : k.tytul));
+
+    auto* obraz = new QLabel;
+    const int bok = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    obraz->setPixmap(style()->standardIcon(ikona(k.rodzaj), nullptr, this).pixmap(bok, bok));
+    obraz->setAlignment(Qt::AlignTop);
+
+    QString tekst = QString::fromStdString(k.tekst);
+    tekst.replace("\r\n", "\n").replace('\r', '\n');
+    tresc_ = new QLabel(tekst);
+    tresc_->setTextFormat(Qt::PlainText);
+    tresc_->setWordWrap(true);
+    tresc_->setMinimumWidth(320);
+    tresc_->setMaximumWidth(560);
+    tresc_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* gora = new QHBoxLayout;
+    gora->addWidget(obraz);
+    gora->addSpacing(12);
+    gora->addWidget(tresc_, 1);
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addLayout(gora);
+
+    if (k.rodzaj == RodzajKomunikatu::PytanieZMozliwosciaUkrycia ||
+        k.rodzaj == RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia) {
+        ukryj_ = new QCheckBox("Nie pokazuj więcej");
+    } else if (k.rodzaj == RodzajKomunikatu::PytanieZMozliwosciaZapamietania) {
+        ukryj_ = new QCheckBox("Zapamiętaj odpowiedź");
+    }
+    if (ukryj_ != nullptr) uklad->addWidget(ukryj_);
+
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch(1);
+    if (pytanie(k.rodzaj)) {
+        tak_ = new QPushButton("Tak");
+        nie_ = new QPushButton("Nie");
+        przyciski->addWidget(tak_);
+        przyciski->addWidget(nie_);
+        connect(tak_, &QPushButton::clicked, this, [this] {
+            tak_wybrane_ = true;
+            accept();
+        });
+        connect(nie_, &QPushButton::clicked, this, [this] { reject(); });
+        // A timed question that nobody answers must fall on the safe side.
+        (k.rodzaj == RodzajKomunikatu::PytanieNaCzas ? nie_ : tak_)->setDefault(true);
+    } else {
+        nie_ = new QPushButton("OK");
+        nie_->setDefault(true);
+        przyciski->addWidget(nie_);
+        connect(nie_, &QPushButton::clicked, this, [this] { accept(); });
+    }
+    uklad->addLayout(przyciski);
+
+    if (k.rodzaj == RodzajKomunikatu::PytanieNaCzas && k.czasSekund > 0) {
+        pozostalo_ = k.czasSekund;
+        nie_->setText(tekstNie(pozostalo_));
+        zegar_ = new QTimer(this);
+        zegar_->setInterval(1000);
+        connect(zegar_, &QTimer::timeout, this, [this] { odliczaj(); });
+        zegar_->start();
+    }
+}
+
+void OknoKomunikatu::ustawSekunde(int milisekundy)
+{
+    if (zegar_ != nullptr) zegar_->setInterval(milisekundy);
+}
+
+void OknoKomunikatu::odliczaj()
+{
+    --pozostalo_;
+    nie_->setText(tekstNie(pozostalo_));
+    if (pozostalo_ <= 0) {
+        zegar_->stop();
+        tak_wybrane_ = false;
+        reject();
+    }
+}
+
+Odpowiedz OknoKomunikatu::odpowiedz() const
+{
+    return {tak_wybrane_, ukryj_ != nullptr && ukryj_->isChecked()};
+}
+
+namespace {
+
+class RozmowcaOkien : public Rozmowca {
+public:
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        auto* app = QCoreApplication::instance();
+        if (app == nullptr) return {};
+        Odpowiedz wynik;
+        auto pokazOkno = [&] {
+            OknoKomunikatu okno(k, QApplication::activeWindow());
+            okno.exec();
+            wynik = okno.odpowiedz();
+        };
+        // A worker's message waits for the answer given on the GUI thread.
+        if (QThread::currentThread() == app->thread()) pokazOkno();
+        else QMetaObject::invokeMethod(app, pokazOkno, Qt::BlockingQueuedConnection);
+        return wynik;
+    }
+};
+
+} // namespace
+
+void zainstalujOknaKomunikatow()
+{
+    static RozmowcaOkien rozmowca;
+    ustawRozmowce(&rozmowca);
+}
+
+} // namespace jx

@@ -1,0 +1,110 @@
+#include "OknoNormalne.h"
+
+#include "DpiScale.h"
+#include "GlowneOkno.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace jx {
+
+OknoNormalne::OknoNormalne(QWidget* rodzic) : QWidget(rodzic) { setAttribute(Qt::WA_DeleteOnClose); }
+
+OknoNormalne::~OknoNormalne()
+{
+    if (naKoniec) {
+        auto koniec = std::move(naKoniec);
+        naKoniec = nullptr;
+        koniec();
+    }
+}
+
+void OknoNormalne::init(Rozmiar rozmiar, const std::string& tytul)
+{
+    resize(DpiScale::Scale(rozmiar.szerokosc), DpiScale::Scale(rozmiar.wysokosc));
+    setTitle(tytul);
+}
+
+void OknoNormalne::create()
+{
+    if (utworzone_) return;
+    utworzone_ = true;
+    GlowneOkno* glowne = GlowneOkno::instancja();
+    if (glowne != nullptr && parentWidget() == nullptr && !windowFlags().testFlag(Qt::Dialog)) {
+        const QSize rozmiar = size();
+        glowne->dodajOkno(this);
+        if (auto* r = qobject_cast<QMdiSubWindow*>(ramka())) r->resize(r->sizeHint().expandedTo(rozmiar));
+    }
+}
+
+QWidget* OknoNormalne::ramka() const
+{
+    if (auto* r = qobject_cast<QMdiSubWindow*>(parentWidget())) return r;
+    return const_cast<OknoNormalne*>(this);
+}
+
+void OknoNormalne::pokaz()
+{
+    create();
+    QWidget* r = ramka();
+    r->show();
+    if (GlowneOkno* g = GlowneOkno::instancja(); g != nullptr && r != this) g->aktywuj(this);
+    if (r == this && isWindow()) {
+        raise();
+        activateWindow();
+    }
+}
+
+void OknoNormalne::destroy()
+{
+    niszczone_ = true;
+    ramka()->close();
+}
+
+Rozmiar OknoNormalne::currentSize() const { return Uklad::rozmiar(ramka()); }
+
+void OknoNormalne::setTitle(const std::string& tytul)
+{
+    tytul_ = tytul;
+    setWindowTitle(QString::fromStdString(tytul));
+    if (ramka() != this) ramka()->setWindowTitle(windowTitle());
+    if (auto* z = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr)) {
+        const int i = z->indexOf(this);
+        if (i >= 0) z->setTabText(i, windowTitle());
+    }
+}
+
+void OknoNormalne::centruj()
+{
+    QWidget* r = ramka();
+    const QWidget* rodzic = r->parentWidget();
+    QRect obszar;
+    if (rodzic != nullptr) obszar = rodzic->rect();
+    else if (const QScreen* e = QGuiApplication::primaryScreen()) obszar = e->availableGeometry();
+    r->move(obszar.center() - QPoint(r->width() / 2, r->height() / 2));
+}
+
+void OknoNormalne::minSize(Rozmiar rozmiar)
+{
+    setMinimumSize(DpiScale::Scale(rozmiar.szerokosc), DpiScale::Scale(rozmiar.wysokosc));
+}
+
+void OknoNormalne::closeEvent(QCloseEvent* zdarzenie)
+{
+    if (!niszczone_ && (!moznaZamknac() || (close && !close()))) {
+        zdarzenie->ignore();
+        return;
+    }
+    zdarzenie->accept();
+}
+
+OknoModalne::OknoModalne(QWidget* rodzic) : OknoNormalne(rodzic)
+{
+    setWindowFlag(Qt::Dialog);
+    setWindowModality(Qt::ApplicationModal);
+}
+
+} // namespace jx

@@ -1,0 +1,44 @@
+#include "Panel.h"
+
+#include "DpiScale.h"
+
+#include <QScrollBar>
+
+namespace jx {
+
+Panel::Panel(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
+    : QScrollArea(jx::obszarKontrolek(rodzic)), obszar_(new QWidget)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidget(obszar_);
+    Uklad::umiesc(this, pozycja, rozmiar);
+    arrange();
+}
+
+void Panel::arrange()
+{
+    int wysokosc = 0;
+    int szerokosc = 0;
+    for (QObject* o : obszar_->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w == nullptr || w->isWindow()) continue;
+        const Pozycja p = Uklad::pozycja(w);
+        wysokosc = std::max(wysokosc, DpiScale::Scale(p.y) + w->height());
+        szerokosc = std::max(szerokosc, DpiScale::Scale(p.x) + w->width());
+    }
+    const int zapas = DpiScale::Scale(5);
+    const int widoczna = viewport()->height();
+    const int szerokoscWidoczna = viewport()->width();
+    obszar_->resize(std::max(szerokoscWidoczna, szerokosc + zapas), std::max(widoczna, wysokosc + zapas));
+    Uklad::przelicz(obszar_);
+}
+
+void Panel::resizeEvent(QResizeEvent* zdarzenie)
+{
+    QScrollArea::resizeEvent(zdarzenie);
+    arrange();
+}
+
+} // namespace jx

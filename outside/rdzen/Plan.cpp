@@ -1,0 +1,67 @@
+#include "Plan.h"
+
+#include "DpiScale.h"
+#include "ProstaPrzegladarka.h"
+#include "RamkaPrzyciskow.h"
+
+#include <mutex>
+
+namespace jx {
+
+namespace {
+constexpr int MARGINES = 5;
+std::mutex blokada;
+std::function<bool(Plan&)> przelaczanie;
+} // namespace
+
+Plan::Plan() = default;
+Plan::~Plan() = default;
+
+void Plan::ustawPrzelaczanie(std::function<bool(Plan&)> przelacz)
+{
+    std::lock_guard lock(blokada);
+    przelaczanie = std::move(przelacz);
+}
+
+bool Plan::Init(QWidget* rodzic, jx::Rozmiar rozmiar, const std::string& tytul, int)
+{
+    std::function<bool(Plan&)> przelacz;
+    {
+        std::lock_guard lock(blokada);
+        przelacz = przelaczanie;
+    }
+    if (przelacz && !przelacz(*this)) return false;
+    if (rodzic != nullptr && rodzic != parentWidget()) setParent(rodzic, windowFlags());
+    OknoNormalne::init(rozmiar, tytul);
+    return true;
+}
+
+void Plan::drawingAreaResize()
+{
+    const int wys = DpiScale::DeScale(height());
+    const int szer = DpiScale::DeScale(width());
+    if (Ramka != nullptr) Uklad::umiesc(Ramka, {0, 0}, {szer, RamkaPrzyciskow::WYSOKOSC});
+    if (Przegladarka != nullptr) {
+        const int y = Uklad::pozycja(Przegladarka).y;
+        const int x = Uklad::pozycja(Przegladarka).x;
+        Uklad::umiesc(Przegladarka, {x, y}, {std::max(szer - x - MARGINES, 10), std::max(wys - y - MARGINES - Odleglosc, 10)});
+    }
+}
+
+void Plan::resizeEvent(QResizeEvent* zdarzenie)
+{
+    OknoNormalne::resizeEvent(zdarzenie);
+    drawingAreaResize();
+}
+
+} // namespace jx
+
+namespace jx {
+
+void Plan::showEvent(QShowEvent* zdarzenie)
+{
+    OknoNormalne::showEvent(zdarzenie);
+    drawingAreaResize();
+}
+
+} // namespace jx

@@ -1,0 +1,49 @@
+#pragma once
+// The list window: a browser over one table above a strip of buttons. Subclasses build
+// their browser and buttons after Init; the base lays the two out on every resize.
+
+#include "OknoNormalne.h"
+#include "ZbiorRekordow.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace jx {
+
+class ProstaPrzegladarka;
+class RamkaPrzyciskow;
+class OknoEdycji;
+
+class Plan : public OknoNormalne {
+public:
+    Plan();
+    ~Plan() override;
+
+    // Init(parent, size, title, NIL, icon): false when the window may not open (an open
+    // window of the same kind was brought to the front instead).
+    bool Init(QWidget* rodzic, jx::Rozmiar rozmiar, const std::string& tytul, int ikona = 0);
+    // Asked before a list window opens (the main window's rule); true lets it open.
+    static void ustawPrzelaczanie(std::function<bool(Plan&)> przelacz);
+
+    ProstaPrzegladarka* Przegladarka = nullptr;
+    RamkaPrzyciskow* Ramka = nullptr;
+    std::shared_ptr<ZbiorRekordow> WorkSpace;
+    std::string cTabela;
+    QPointer<OknoEdycji> oOknoEdycji;
+    // Room kept above the browser (information strips), unscaled pixels.
+    int Odleglosc = 0;
+
+    std::string nazwaOkna() const { return title(); }
+    virtual void nowy() {}
+    virtual void edytuj() {}
+    virtual void drukuj() {}
+    // Lays out the browser and the button strip for the drawing area's size.
+    virtual void drawingAreaResize();
+
+protected:
+    void resizeEvent(QResizeEvent* zdarzenie) override;
+    void showEvent(QShowEvent* zdarzenie) override;
+};
+
+} // namespace jx

@@ -1,0 +1,67 @@
+#include "PoleDaty.h"
+
+#include <QLineEdit>
+
+namespace jx {
+
+namespace {
+
+QString maska()
+{
+    const QString sep = QString::fromStdString(separatorDaty()).left(1);
+    return "99" + sep + "99" + sep + "9999;_";
+}
+
+QString cyfry(const QString& t)
+{
+    QString c;
+    for (QChar z : t)
+        if (z.isDigit()) c += z;
+    return c;
+}
+
+} // namespace
+
+PoleDaty::PoleDaty(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
+    : PoleEdycyjne(rodzic, pozycja, rozmiar), linia_(new QLineEdit)
+{
+    linia_->setInputMask(maska());
+    osadz(linia_);
+    // A half-typed date is no change yet: the action runs once the date is whole or cleared.
+    connect(linia_, &QLineEdit::textEdited, this, [this] {
+        if (poprawna()) zmianaUzytkownika();
+    });
+}
+
+Wartosc PoleDaty::pobierzDana() const
+{
+    if (!poprawna() || cyfry(linia_->text()).isEmpty()) return Wartosc(Data());
+    return Wartosc(CTOD(linia_->text().toStdString()));
+}
+
+void PoleDaty::ustawDana(const Wartosc& wartosc)
+{
+    Ustawianie u(*this);
+    Data d;
+    if (wartosc.jestData()) d = wartosc.data();
+    else if (wartosc.jestTekstem()) d = CTOD(wartosc.tekst());
+    linia_->setText(d.pusta() ? QString() : QString::fromStdString(DTOC(d)));
+}
+
+bool PoleDaty::brakWartosci() const { return pobierzDana().jakoData().pusta(); }
+
+bool PoleDaty::poprawna() const
+{
+    const QString c = cyfry(linia_->text());
+    if (c.isEmpty()) return true;
+    return c.size() == 8 && !CTOD(linia_->text().toStdString()).pusta();
+}
+
+void PoleDaty::UstawPustaDana() { ustawDana(Wartosc(Data())); }
+
+void PoleDaty::akcjaZmiany()
+{
+    if (dataZmieniona) dataZmieniona();
+}
+
+} // namespace jx

@@ -1,0 +1,36 @@
+#pragma once
+// A date field: typed as day, month and year with the program's date separator.
+// An empty field holds the empty date.
+
+#include "Data.h"
+#include "PoleEdycyjne.h"
+
+class QLineEdit;
+
+namespace jx {
+
+class PoleDaty : public PoleEdycyjne {
+public:
+    // Without a size the field takes the framework's size for a date.
+    PoleDaty(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar = {90, 20});
+
+    Wartosc pobierzDana() const override; // a Data, empty when nothing or an invalid date is shown
+    void ustawDana(const Wartosc& wartosc) override;
+    bool brakWartosci() const override;
+    // False when the field shows something that is not a date.
+    bool poprawna() const;
+    void UstawPustaDana();
+
+    // Runs when the user changed the date.
+    std::function<void()> dataZmieniona;
+
+    QLineEdit* linia() const { return linia_; }
+
+protected:
+    void akcjaZmiany() override;
+
+private:
+    QLineEdit* linia_;
+};
+
+} // namespace jx

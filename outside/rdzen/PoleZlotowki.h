@@ -1,0 +1,38 @@
+#pragma once
+// An amount in złoty: shown with a decimal comma, blanks between thousands and the
+// suffix "zł"; the value is a number rounded to the field's decimals.
+
+#include "PoleEdycyjne.h"
+
+class QLineEdit;
+
+namespace jx {
+
+class PoleZlotowki : public PoleEdycyjne {
+public:
+    PoleZlotowki(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, const std::string& przyrostek = "zł");
+
+    Wartosc pobierzDana() const override; // a number; 0 for an empty field
+    void ustawDana(const Wartosc& wartosc) override;
+    bool brakWartosci() const override;
+    // Value, number of decimals, and whether negative amounts may be typed.
+    void ustaw(double wartosc, int miejsca = 2, bool ujemne = true);
+    // False when the text is not an amount.
+    bool poprawna() const;
+
+    // The amount as this field shows it: "1 234,50".
+    static std::string formatuj(double wartosc, int miejsca);
+    // Reads "1 234,50", "1234.5", "-12": nullopt for anything else.
+    static std::optional<double> odczytaj(const std::string& tekst);
+
+    QLineEdit* linia() const { return linia_; }
+
+private:
+    void pokaz(double wartosc);
+
+    QLineEdit* linia_;
+    int miejsca_ = 2;
+    bool ujemne_ = true;
+};
+
+} // namespace jx

@@ -1,0 +1,195 @@
+#include "Przegladarka.h"
+
+#include "DpiScale.h"
+#include "PoleEdycyjne.h"
+#include "ProstaPrzegladarka.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace jx {
+
+struct Przegladarka::Kolumna {
+    std::function<Wartosc(const Wartosc&)> blok;
+    int szerokosc;
+    QString naglowek;
+    char typ;
+    std::function<bool(Wartosc&, const Wartosc&)> zwrot;
+};
+
+class ModelTablicy : public QAbstractTableModel {
+public:
+    ModelTablicy(Przegladarka& p, std::vector<Przegladarka::Kolumna>& k) : QAbstractTableModel(&p), p_(p), k_(k) {}
+
+    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(p_.aArray->size()); }
+    int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(k_.size()); }
+
+    Wartosc wartosc(const QModelIndex& i) const
+    {
+        const auto& kol = k_[static_cast<std::size_t>(i.column())];
+        return kol.blok ? kol.blok((*p_.aArray)[static_cast<std::size_t>(i.row())]) : Wartosc();
+    }
+
+    QVariant data(const QModelIndex& i, int rola) const override
+    {
+        if (!i.isValid()) return {};
+        if (rola == Qt::DisplayRole || rola == Qt::EditRole) return tekstKomorki(wartosc(i));
+        if (rola == Qt::TextAlignmentRole)
+            return static_cast<int>(wyrownanieKomorki(wartosc(i), k_[static_cast<std::size_t>(i.column())].typ));
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        auto f = QAbstractTableModel::flags(i);
+        if (i.isValid() && k_[static_cast<std::size_t>(i.column())].zwrot) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& i, const QVariant& v, int rola) override
+    {
+        if (!i.isValid() || rola != Qt::EditRole) return false;
+        auto& kol = k_[static_cast<std::size_t>(i.column())];
+        if (!kol.zwrot) return false;
+        const Wartosc stara = wartosc(i);
+        Wartosc nowa(v.toString().toStdString());
+        if (stara.jestLiczba()) nowa = Wartosc(v.toString().replace(',', '.').replace(" ", "").toDouble());
+        if (!kol.zwrot((*p_.aArray)[static_cast<std::size_t>(i.row())], nowa)) return false;
+        emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
+        return true;
+    }
+
+    QVariant headerData(int s, Qt::Orientation o, int rola) const override
+    {
+        if (o == Qt::Horizontal && rola == Qt::DisplayRole && s < columnCount())
+            return k_[static_cast<std::size_t>(s)].naglowek;
+        return {};
+    }
+
+    void przeladuj()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    Przegladarka& p_;
+    std::vector<Przegladarka::Kolumna>& k_;
+};
+
+Przegladarka::Przegladarka(QWidget* rodzic, Pozycja pozycja, jx::Rozmiar rozmiar)
+    : QTableView(obszarKontrolek(rodzic))
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + DpiScale::Scale(6));
+    model_ = new ModelTablicy(*this, kolumny_);
+    setModel(model_);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (itemMarked) itemMarked();
+    });
+    connect(this, &QTableView::doubleClicked, this, [this] {
+        if (itemSelected) itemSelected();
+    });
+    Uklad::umiesc(this, pozycja, rozmiar);
+}
+
+Przegladarka::~Przegladarka() = default;
+
+void Przegladarka::addColumn(std::function<Wartosc(const Wartosc&)> blok, int szerokosc, const std::string& naglowek,
+                             char typ)
+{
+    QString n = QString::fromStdString(naglowek);
+    n.replace("\r\n", "\n").replace('\r', '\n');
+    kolumny_.push_back({std::move(blok), szerokosc, n, typ, {}});
+}
+
+void Przegladarka::create()
+{
+    refreshAll();
+    const int znak = fontMetrics().averageCharWidth();
+    for (std::size_t i = 0; i < kolumny_.size(); ++i)
+        setColumnWidth(static_cast<int>(i), std::max(kolumny_[i].szerokosc, 3) * znak + DpiScale::Scale(10));
+}
+
+void Przegladarka::refreshAll()
+{
+    const int poz = nPos();
+    model_->przeladuj();
+    if (iloscWierszy() > 0) idzDo(std::clamp(poz, 1, iloscWierszy()));
+}
+
+int Przegladarka::nPos() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
+
+int Przegladarka::iloscWierszy() const { return model_->rowCount(); }
+
+Wartosc Przegladarka::wiersz() const
+{
+    const int n = nPos();
+    return n > 0 ? (*aArray)[static_cast<std::size_t>(n - 1)] : Wartosc();
+}
+
+void Przegladarka::idzDo(int n)
+{
+    if (n < 1 || n > iloscWierszy()) return;
+    const int kolumna = std::max(currentIndex().column(), 0);
+    setCurrentIndex(model_->index(n - 1, kolumna));
+}
+
+std::string Przegladarka::tekst(int wiersz, int kolumna) const
+{
+    return model_->data(model_->index(wiersz - 1, kolumna - 1), Qt::DisplayRole).toString().toStdString();
+}
+
+void Przegladarka::keyPressEvent(QKeyEvent* zdarzenie)
+{
+    if ((zdarzenie->key() == Qt::Key_Return || zdarzenie->key() == Qt::Key_Enter) && state() != EditingState &&
+        editTriggers() == NoEditTriggers) {
+        if (itemSelected) itemSelected();
+        return;
+    }
+    QTableView::keyPressEvent(zdarzenie);
+}
+
+PrzegladarkaEdytowalna::PrzegladarkaEdytowalna(QWidget* rodzic, Pozycja pozycja, jx::Rozmiar rozmiar)
+    : Przegladarka(rodzic, pozycja, rozmiar)
+{
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (edytuj) edytuj(i.row() + 1, currentIndex().column() + 1);
+    });
+}
+
+void PrzegladarkaEdytowalna::ustawZwrot(int kolumna, std::function<bool(Wartosc&, const Wartosc&)> zwrot)
+{
+    if (kolumna >= 1 && kolumna <= static_cast<int>(kolumny_.size()))
+        kolumny_[static_cast<std::size_t>(kolumna - 1)].zwrot = std::move(zwrot);
+}
+
+bool PrzegladarkaEdytowalna::zmienKomorke(int wiersz, int kolumna, const Wartosc& wartosc)
+{
+    if (wiersz < 1 || wiersz > iloscWierszy() || kolumna < 1 || kolumna > static_cast<int>(kolumny_.size()))
+        return false;
+    auto& kol = kolumny_[static_cast<std::size_t>(kolumna - 1)];
+    if (!kol.zwrot || !kol.zwrot((*aArray)[static_cast<std::size_t>(wiersz - 1)], wartosc)) return false;
+    model_->przeladuj();
+    idzDo(wiersz);
+    if (edytuj) edytuj(wiersz, kolumna);
+    return true;
+}
+
+void PrzegladarkaEdytowalna::dodajWiersz()
+{
+    if (!lZmiennaIloscWierszy) return;
+    aArray->push_back(pustyWiersz ? pustyWiersz() : Wartosc());
+    refreshAll();
+    idzDo(iloscWierszy());
+}
+
+} // namespace jx

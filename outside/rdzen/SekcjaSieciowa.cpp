@@ -1,0 +1,94 @@
+#include "SekcjaSieciowa.h"
+
+#include "Komunikaty.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace jx {
+
+namespace {
+
+struct Stan {
+    std::mutex blokada;
+    std::string katalog;
+    std::map<std::string, int> otwarte; // lock file -> descriptor holding the lock
+};
+
+Stan& stan()
+{
+    static Stan s;
+    return s;
+}
+
+} // namespace
+
+void SekcjaSieciowa::ustawKatalog(const std::string& katalog)
+{
+    auto& s = stan();
+    std::lock_guard lock(s.blokada);
+    s.katalog = katalog;
+}
+
+std::string SekcjaSieciowa::plikBlokady(const std::string& nazwa)
+{
+    // The name only labels the file: separators and dots cannot lead elsewhere.
+    std::string bezpieczna;
+    for (char c : nazwa) bezpieczna += (c == '/' || c == '\\' || c == ':' || c == '.') ? '_' : c;
+    return (std::filesystem::path(stan().katalog) / ("Sekcja " + bezpieczna + ".lck")).string();
+}
+
+bool SekcjaSieciowa::wejdz(const std::string& nazwa, bool komunikat)
+{
+    const std::string plik = plikBlokady(nazwa);
+    auto& s = stan();
+    bool weszlo = false;
+    {
+        std::lock_guard lock(s.blokada);
+        if (s.otwarte.count(plik) == 0) {
+            const int fd = ::open(plik.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                struct flock f {};
+                f.l_type = F_WRLCK;
+                f.l_whence = SEEK_SET;
+                f.l_start = 0;
+                f.l_len = 1;
+                if (::fcntl(fd, F_SETLK, &f) == 0) {
+                    s.otwarte[plik] = fd;
+                    weszlo = true;
+                } else {
+                    ::close(fd);
+                }
+            }
+        }
+    }
+    if (!weszlo && komunikat)
+        NIEPOWODZENIE("Operacja \"" + nazwa +
+                      "\" jest w tej chwili wykonywana na innym stanowisku. Spróbuj ponownie później.");
+    return weszlo;
+}
+
+void SekcjaSieciowa::opusc(const std::string& nazwa)
+{
+    const std::string plik = plikBlokady(nazwa);
+    auto& s = stan();
+    std::lock_guard lock(s.blokada);
+    const auto it = s.otwarte.find(plik);
+    if (it == s.otwarte.end()) return;
+    ::close(it->second); // closing the descriptor releases the lock
+    s.otwarte.erase(it);
+}
+
+bool SekcjaSieciowa::wSekcji(const std::string& nazwa)
+{
+    const std::string plik = plikBlokady(nazwa);
+    auto& s = stan();
+    std::lock_guard lock(s.blokada);
+    return s.otwarte.count(plik) != 0;
+}
+
+} // namespace jx

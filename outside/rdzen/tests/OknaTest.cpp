@@ -1,0 +1,161 @@
+#include "GlowneOkno.h"
+#include "OknoKomunikatu.h"
+#include "OknoNormalne.h"
+#include "OknoOczekiwania.h"
+#include "SrodowiskoQt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace jx;
+
+TEST(OknoKomunikatu, ShowsTheTextsAndButtonsOfEachKind)
+{
+    struct Przypadek {
+        RodzajKomunikatu rodzaj;
+        const char* tytul;
+        const char* tak;
+        const char* nie;
+        const char* ukrycie;
+    };
+    for (const auto& p : {
+             Przypadek{RodzajKomunikatu::Niepowodzenie, "Błąd", nullptr, "OK", nullptr},
+             Przypadek{RodzajKomunikatu::Powiadomienie, "Informacja", nullptr, "OK", nullptr},
+             Przypadek{RodzajKomunikatu::Pytanie, "Pytanie", "Tak", "Nie", nullptr},
+             Przypadek{RodzajKomunikatu::PytanieZMozliwosciaUkrycia, "Pytanie", "Tak", "Nie", "Nie pokazuj więcej"},
+             Przypadek{RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, "Informacja", nullptr, "OK",
+                       "Nie pokazuj więcej"},
+             Przypadek{RodzajKomunikatu::PytanieZMozliwosciaZapamietania, "Pytanie", "Tak", "Nie", "Zapamiętaj odpowiedź"},
+             Przypadek{RodzajKomunikatu::BladKrytyczny, "Błąd krytyczny", nullptr, "OK", nullptr},
+         }) {
+        OknoKomunikatu o({p.rodzaj, "Uwaga!\r\n\r\nWłączasz uwzględnianie dokumentów niezaksięgowanych.", "", 0});
+        SCOPED_TRACE(p.tytul);
+        EXPECT_EQ(o.windowTitle().toStdString(), p.tytul);
+        EXPECT_EQ(o.tresc()->text().toStdString(), "Uwaga!\n\nWłączasz uwzględnianie dokumentów niezaksięgowanych.");
+        EXPECT_EQ(o.przyciskTak() == nullptr, p.tak == nullptr);
+        if (p.tak != nullptr) {
+            EXPECT_EQ(o.przyciskTak()->text().toStdString(), p.tak);
+        }
+        EXPECT_EQ(o.przyciskNie()->text().toStdString(), p.nie);
+        EXPECT_EQ(o.ukrycie() == nullptr, p.ukrycie == nullptr);
+        if (p.ukrycie != nullptr) {
+            EXPECT_EQ(o.ukrycie()->text().toStdString(), p.ukrycie);
+        }
+    }
+}
+
+TEST(OknoKomunikatu, AnswersWithTheButtonAndTheTick)
+{
+    OknoKomunikatu o({RodzajKomunikatu::PytanieZMozliwosciaUkrycia, "Czy zamknąć wszystkie okna?", "", 0});
+    QTimer::singleShot(0, &o, [&] {
+        o.ukrycie()->setChecked(true);
+        o.przyciskTak()->click();
+    });
+    o.exec();
+    EXPECT_TRUE(o.odpowiedz().tak);
+    EXPECT_TRUE(o.odpowiedz().ukryj);
+
+    OknoKomunikatu n({RodzajKomunikatu::Pytanie, "Czy usunąć?", "", 0});
+    QTimer::singleShot(0, &n, [&] { n.przyciskNie()->click(); });
+    n.exec();
+    EXPECT_FALSE(n.odpowiedz().tak);
+}
+
+TEST(OknoKomunikatu, TimedQuestionCountsDownAndAnswersNo)
+{
+    OknoKomunikatu o({RodzajKomunikatu::PytanieNaCzas, "Czy pobrać aktualizację?", "", 3});
+    EXPECT_EQ(o.przyciskNie()->text().toStdString(), "Nie (3)");
+    EXPECT_TRUE(o.przyciskNie()->isDefault()) << "Enter on an unattended question answers no";
+    o.ustawSekunde(10);
+    QElapsedTimer t;
+    t.start();
+    o.exec();
+    EXPECT_FALSE(o.odpowiedz().tak);
+    EXPECT_EQ(o.pozostaloSekund(), 0);
+}
+
+TEST(OknoKomunikatu, InstalledDialogsAnswerTheMessageFunctions)
+{
+    zainstalujOknaKomunikatow();
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = dynamic_cast<OknoKomunikatu*>(w); o != nullptr && o->isVisible()) o->przyciskTak()->click();
+    });
+    EXPECT_TRUE(PYTANIE("Czy zapisać zmiany?"));
+    ustawRozmowce(nullptr);
+}
+
+TEST(OknoPostepu, StepsAndTextsFromAWorkerAndCancel)
+{
+    auto anuluj = nowySygnal();
+    auto* o = new OknoPostepu(4, "Przeliczanie", "Zamknięcie roku", anuluj);
+    o->show();
+    std::thread pracownik([o] {
+        o->UstawOpis("Krok 1", true);
+        o->UstawOpis("Krok 2", true);
+    });
+    pracownik.join();
+    testy::przetworzZdarzenia();
+    EXPECT_EQ(o->wykonane(), 2);
+    EXPECT_EQ(o->opis(), "Krok 2");
+    EXPECT_EQ(o->windowTitle().toStdString(), "Zamknięcie roku");
+
+    o->przyciskAnuluj()->click();
+    EXPECT_TRUE(anuluj->load());
+    EXPECT_TRUE(o->isVisible()) << "the work closes the window once it has stopped";
+    o->destroy();
+    testy::przetworzZdarzenia();
+
+    OknoOczekiwania czekaj("Trwa wysyłanie");
+    EXPECT_FALSE(czekaj.przyciskAnuluj()->isVisibleTo(&czekaj)) << "no cancel without a signal";
+}
+
+TEST(GlowneOkno, OpensChildWindowsAsMdiWindowsOrTabsAndClosesThemAll)
+{
+    for (const std::string interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        auto* glowne = new GlowneOkno(interfejs);
+        glowne->resize(1000, 700);
+        glowne->create();
+        glowne->show();
+        EXPECT_EQ(GlowneOkno::instancja(), glowne);
+        if (interfejs == "MDI") EXPECT_NE(dynamic_cast<QMdiArea*>(glowne->drawingArea()), nullptr);
+        else EXPECT_NE(dynamic_cast<QTabWidget*>(glowne->drawingArea()), nullptr);
+
+        auto* a = new OknoNormalne;
+        a->init({300, 200}, "Wspólnicy");
+        a->pokaz();
+        auto* b = new OknoNormalne;
+        b->init({300, 200}, "Stawki VAT");
+        b->close = [] { return false; }; // this one refuses
+        b->pokaz();
+        EXPECT_EQ(glowne->IloscOkien(), 2);
+
+        EXPECT_FALSE(glowne->ZamknijOkna());
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(glowne->IloscOkien(), 1);
+        b->close = nullptr;
+        EXPECT_TRUE(glowne->ZamknijOkna());
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(glowne->IloscOkien(), 0);
+
+        glowne->HidePanel();
+        EXPECT_FALSE(glowne->oPanel()->isVisible());
+        glowne->ShowPanel();
+        EXPECT_TRUE(glowne->oPanel()->isVisible());
+        glowne->zakoncz();
+        delete glowne;
+        EXPECT_EQ(GlowneOkno::instancja(), nullptr);
+    }
+}

@@ -1,0 +1,284 @@
+#include "GrupaZakladek.h"
+#include "Napis.h"
+#include "OknoEdycji.h"
+#include "OtwieranieZbiorow.h"
+#include "PoleDaty.h"
+#include "PoleTekstowe.h"
+#include "PoleZaznaczenia.h"
+#include "ProstaPrzegladarka.h"
+#include "PrzyciskZIkona.h"
+#include "SrodowiskoQt.h"
+#include "Tekst.h"
+#include "ZbiorWPamieci.h"
+
+#include "SkryptowanyRozmowca.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+
+namespace {
+
+std::shared_ptr<ZbiorWPamieci> kontrahenci()
+{
+    auto z = std::make_shared<ZbiorWPamieci>(
+        "KONTRAH", std::vector<ZbiorWPamieci::Kolumna>{{"NAZWA", Wartosc(std::string(40, ' '))},
+                                                     {"DATA", Wartosc(Data())},
+                                                     {"WVAT", Wartosc(false)},
+                                                     {"MIASTO", Wartosc(std::string(30, ' '))}});
+    z->dodaj({{"NAZWA", PADR("Biuro Rachunkowe Sowa", 40)},
+              {"DATA", GOTOWADATA(2024, 5, 1)},
+              {"WVAT", true},
+              {"MIASTO", PADR("Kraków", 30)}});
+    z->dodaj({{"NAZWA", PADR("Piekarnia Łan", 40)}, {"DATA", Data()}, {"WVAT", false}, {"MIASTO", PADR("Łódź", 30)}});
+    return z;
+}
+
+// A small editor as the Parts build them: a tab group, fields in slots, the four hooks.
+class EdycjaKontrahenta : public OknoEdycji {
+public:
+    GrupaZakladek* oGrupaZakladek = nullptr;
+    int wypelnien = 0;
+
+    void TworzPola() override
+    {
+        Rozmiar = {520, 300};
+        Pole.ustawRozmiar(10);
+        oGrupaZakladek = new GrupaZakladek(drawingArea(), {5, 45}, {5, 5});
+        QWidget* ogolne = oGrupaZakladek->dodaj("Informacje ogólne");
+        QWidget* adres = oGrupaZakladek->dodaj("Adres siedziby");
+        new Napis(ogolne, {10, 190}, "Nazwa");
+        Pole.ustaw(1, new PoleTekstowe(ogolne, {110, 190}, {300, 20}, 40))->wymagane();
+        new Napis(ogolne, {10, 160}, "Data rozpoczęcia");
+        Pole.ustaw(2, new PoleDaty(ogolne, {110, 160}))->mozeBycPuste();
+        Pole.ustaw(3, new PoleZaznaczenia(ogolne, {10, 130}, "Firma w VAT"));
+        new Napis(adres, {10, 190}, "Miejscowość");
+        Pole.ustaw(4, new PoleTekstowe(adres, {110, 190}, {200, 20}, 30))->wymagane();
+        bResize = [this] { oGrupaZakladek->dostosuj(); };
+        PierwszePole = 1;
+    }
+    void WypelnijPola() override
+    {
+        ++wypelnien;
+        Pole[1]->ustawDana(WorkSpace->pole("NAZWA"));
+        Pole[2]->ustawDana(WorkSpace->pole("DATA"));
+        Pole[3]->ustawDana(WorkSpace->pole("WVAT"));
+        Pole[4]->ustawDana(WorkSpace->pole("MIASTO"));
+    }
+    bool SaZmiany() override
+    {
+        return ALLTRIM(Pole[1]->pobierzDana().tekst()) != ALLTRIM(WorkSpace->pole("NAZWA").tekst()) ||
+               !(Pole[2]->pobierzDana() == WorkSpace->pole("DATA")) ||
+               !(Pole[3]->pobierzDana() == WorkSpace->pole("WVAT")) ||
+               ALLTRIM(Pole[4]->pobierzDana().tekst()) != ALLTRIM(WorkSpace->pole("MIASTO").tekst());
+    }
+    bool PolaWypelnione() override
+    {
+        if (Pole[1]->brakWartosci()) {
+            NieprawidlowePole("Pole nazwy nie zostało wypełnione", 1);
+            return false;
+        }
+        if (Pole[4]->brakWartosci()) {
+            NieprawidlowePole("Pole miejscowości nie zostało wypełnione", 4);
+            return false;
+        }
+        return true;
+    }
+    void ZapiszZmiany() override
+    {
+        WorkSpace->ustawPole("NAZWA", PADR(Pole[1]->pobierzDana().tekst(), 40));
+        WorkSpace->ustawPole("DATA", Pole[2]->pobierzDana());
+        WorkSpace->ustawPole("WVAT", Pole[3]->pobierzDana());
+        WorkSpace->ustawPole("MIASTO", PADR(Pole[4]->pobierzDana().tekst(), 30));
+    }
+};
+
+QLineEdit* linia(OknoEdycji& e, int n) { return static_cast<PoleTekstowe*>(e.Pole[n])->linia(); }
+
+void wpisz(OknoEdycji& e, int n, const char* tekst)
+{
+    linia(e, n)->selectAll();
+    QTest::keyClick(linia(e, n), Qt::Key_Delete);
+    testy::wpiszTekst(linia(e, n), tekst);
+}
+
+} // namespace
+
+TEST(OknoEdycji, LoadsTheRecordAndSeesTheUsersChanges)
+{
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+    e->init("Edycja kontrahenta", z, 1);
+    EXPECT_EQ(e->Pole[1]->pobierzDana().tekst(), "Biuro Rachunkowe Sowa");
+    EXPECT_EQ(e->Pole[2]->pobierzDana().data(), GOTOWADATA(2024, 5, 1));
+    EXPECT_TRUE(e->Pole[3]->pobierzDana().logiczna());
+    EXPECT_EQ(e->Pole[4]->pobierzDana().tekst(), "Kraków");
+    EXPECT_EQ(e->Przycisk.size(), 2u);
+    EXPECT_EQ(e->Przycisk[0]->caption(), "Zapisz");
+    EXPECT_EQ(e->Przycisk[1]->caption(), "Anuluj");
+    EXPECT_EQ(e->focusWidget(), linia(*e, 1)) << "PierwszePole gets the focus";
+
+    testy::SkryptowanyRozmowca r;
+    EXPECT_FALSE(e->SaZmiany());
+    wpisz(*e, 1, "Biuro Rachunkowe Sowa i Syn");
+    EXPECT_TRUE(e->SaZmiany());
+
+    // Cancelling with changes asks; "no" leaves the record as it was and closes.
+    r.oczekujPytania(OknoEdycji::TEKST_ZMIAN, false);
+    EXPECT_TRUE(e->anuluj());
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(e.isNull());
+    EXPECT_EQ(z->iloscZapisow(), 0);
+}
+
+TEST(OknoEdycji, BadFieldIsReportedAndGetsTheFocusOnItsTab)
+{
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+    e->init("Edycja kontrahenta", z, 1);
+    wpisz(*e, 4, "");
+    ASSERT_TRUE(e->Pole[4]->brakWartosci());
+    e->oGrupaZakladek->UstawAktywna(1);
+
+    testy::SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia("Pole miejscowości nie zostało wypełnione");
+    EXPECT_FALSE(e->zapisz());
+    ASSERT_FALSE(e.isNull());
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->oGrupaZakladek->aktywna(), 2) << "the bad field's tab comes to the front";
+    EXPECT_EQ(e->focusWidget(), linia(*e, 4));
+    EXPECT_EQ(e->ostatnieNieprawidlowePole(), 4);
+    EXPECT_EQ(z->iloscZapisow(), 0);
+    e->destroy();
+}
+
+TEST(OknoEdycji, RefusedLockTellsTheUserKeepsTheEditsAndWritesNothing)
+{
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+    e->init("Edycja kontrahenta", z, 2);
+    wpisz(*e, 1, "Piekarnia Łan Sp. J.");
+    z->odmawiajBlokad(true); // another workstation holds the row
+
+    testy::SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia(OknoEdycji::TEKST_BLOKADY);
+    EXPECT_FALSE(e->zapisz());
+    testy::przetworzZdarzenia();
+    ASSERT_FALSE(e.isNull()) << "the editor stays open";
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->Pole[1]->pobierzDana().tekst(), "Piekarnia Łan Sp. J.") << "the edits stay";
+    EXPECT_EQ(z->iloscZapisow(), 0);
+    EXPECT_EQ(RTRIM(z->wartosc(2, "NAZWA").tekst()), "Piekarnia Łan");
+
+    // Once the other workstation lets go, the same edits save and the window closes.
+    z->odmawiajBlokad(false);
+    EXPECT_TRUE(e->zapisz());
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(e.isNull());
+    EXPECT_EQ(z->wartosc(2, "NAZWA").tekst(), PADR("Piekarnia Łan Sp. J.", 40));
+    EXPECT_EQ(RTRIM(z->wartosc(1, "NAZWA").tekst()), "Biuro Rachunkowe Sowa") << "only the edited row changes";
+    EXPECT_FALSE(z->zablokowany()) << "the lock is released after the save";
+}
+
+TEST(OknoEdycji, NewRecordIsAppendedLockedOnlyWhenSaved)
+{
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+    z->naKoniec();
+    z->przeskocz(1); // a new row starts from the end of the table: blank fields
+    e->init("Nowy kontrahent", z, 0);
+    EXPECT_TRUE(e->nowyRekord());
+    EXPECT_EQ(z->iloscRekordow(), 2);
+
+    testy::SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia("Pole nazwy nie zostało wypełnione");
+    EXPECT_FALSE(e->zapisz());
+    EXPECT_EQ(z->iloscRekordow(), 2) << "a refused check appends nothing";
+
+    wpisz(*e, 1, "Apteka Pod Lipą");
+    wpisz(*e, 4, "Gdańsk");
+    EXPECT_TRUE(e->zapisz());
+    EXPECT_EQ(z->iloscRekordow(), 3);
+    EXPECT_EQ(RTRIM(z->wartosc(3, "NAZWA").tekst()), "Apteka Pod Lipą");
+    EXPECT_EQ(RTRIM(z->wartosc(3, "MIASTO").tekst()), "Gdańsk");
+    EXPECT_FALSE(z->zablokowany());
+    testy::przetworzZdarzenia();
+}
+
+TEST(OknoEdycji, RefusedAppendOfANewRecordIsReported)
+{
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+    e->init("Nowy kontrahent", z, 0);
+    wpisz(*e, 1, "Apteka Pod Lipą");
+    wpisz(*e, 4, "Gdańsk");
+    z->odmawiajBlokad(true);
+    testy::SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia(OknoEdycji::TEKST_BLOKADY);
+    EXPECT_FALSE(e->zapisz());
+    EXPECT_EQ(z->iloscRekordow(), 2);
+    ASSERT_FALSE(e.isNull());
+    e->destroy();
+    testy::przetworzZdarzenia();
+}
+
+TEST(OknoEdycji, MovesBetweenRecordsAskingAboutChangesFirst)
+{
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+    e->init("Edycja kontrahenta", z, 1);
+    EXPECT_TRUE(e->nastepny());
+    EXPECT_EQ(e->Rekord, 2);
+    EXPECT_EQ(e->Pole[4]->pobierzDana().tekst(), "Łódź");
+    EXPECT_FALSE(e->nastepny()) << "no row after the last";
+    EXPECT_EQ(e->Rekord, 2);
+
+    testy::SkryptowanyRozmowca r;
+    wpisz(*e, 4, "Zgierz");
+    r.oczekujPytania(OknoEdycji::TEKST_ZMIAN, true); // yes: save, then move
+    EXPECT_TRUE(e->poprzedni());
+    EXPECT_EQ(e->Rekord, 1);
+    EXPECT_EQ(RTRIM(z->wartosc(2, "MIASTO").tekst()), "Zgierz");
+    EXPECT_EQ(e->Pole[4]->pobierzDana().tekst(), "Kraków");
+
+    e->wylaczPrzyciskiPoruszania();
+    e->destroy();
+    testy::przetworzZdarzenia();
+}
+
+TEST(OknoEdycji, OpensItsOwnTableByNameAndRefreshesTheBrowserAfterASave)
+{
+    auto z = kontrahenci();
+    ustawOtwieraczZbiorow([z](const std::string& t) { return t == "KONTRAH" ? z : nullptr; });
+
+    class EdycjaWlasna : public EdycjaKontrahenta {
+    public:
+        void TworzPola() override
+        {
+            EdycjaKontrahenta::TworzPola();
+            WewnetrznyZbior = "KONTRAH";
+            Rekord = 2;
+        }
+    };
+
+    QWidget okno;
+    okno.resize(600, 300);
+    auto* p = new ProstaPrzegladarka(&okno, &okno, {5, 5}, {500, 200}, "KONTRAH");
+    p->addColumn("NAZWA", 30, "Nazwa");
+    p->create();
+    QPointer<EdycjaWlasna> e = new EdycjaWlasna;
+    e->init("Edycja kontrahenta", nullptr, -1, p);
+    EXPECT_EQ(e->WorkSpace, z);
+    EXPECT_EQ(e->Pole[1]->pobierzDana().tekst(), "Piekarnia Łan");
+    wpisz(*e, 1, "Piekarnia Kłos");
+    EXPECT_TRUE(e->zapisz());
+    EXPECT_EQ(p->tekst(2, 1), "Piekarnia Kłos");
+    EXPECT_EQ(p->biezacyRekord(), 2);
+    testy::przetworzZdarzenia();
+    ustawOtwieraczZbiorow({});
+}

@@ -1,0 +1,345 @@
+#include "DpiScale.h"
+#include "GrupaZakladek.h"
+#include "LayoutManager.h"
+#include "Napis.h"
+#include "Panel.h"
+#include "PoleDaty.h"
+#include "PoleOpisu.h"
+#include "PoleTekstowe.h"
+#include "PoleZaznaczenia.h"
+#include "PoleZlotowki.h"
+#include "PoleZwijane.h"
+#include "PrzyciskMiesiecy.h"
+#include "PrzyciskZIkona.h"
+#include "RamkaGrupujaca.h"
+#include "SrodowiskoQt.h"
+#include "Tekst.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace jx;
+
+TEST(Uklad, PlacesFromTheLowerLeftCornerAndStaysAnchoredToIt)
+{
+    QWidget rodzic;
+    rodzic.resize(400, 300);
+    rodzic.show(); // a hidden widget gets its resize event only when shown
+    auto* n = new Napis(&rodzic, {10, 20}, "Nazwa skrócona", {100, 20});
+    EXPECT_EQ(n->geometry(), QRect(10, 300 - 20 - 20, 100, 20));
+    EXPECT_EQ(Uklad::pozycja(n).y, 20);
+
+    rodzic.resize(400, 500); // the label keeps its distance from the lower edge
+    EXPECT_EQ(n->geometry(), QRect(10, 500 - 20 - 20, 100, 20));
+
+    DpiScale::ustawSkale(1.5);
+    auto* s = new Napis(&rodzic, {10, 20}, "NIP", {100, 20});
+    EXPECT_EQ(s->geometry(), QRect(15, 500 - 30 - 30, 150, 30));
+    DpiScale::ustawSkale(1.0);
+}
+
+TEST(Uklad, ControlsInAGroupFrameCountFromItsLowerLeftCorner)
+{
+    QWidget rodzic;
+    rodzic.resize(700, 600);
+    auto* ramka = new RamkaGrupujaca(&rodzic, {10, 100}, {630, 105}, "Sposób rozliczenia prowadzonej działalności");
+    EXPECT_EQ(ramka->geometry(), QRect(10, 600 - 100 - 105, 630, 105));
+    auto* pole = new PoleZaznaczenia(ramka, {10, 60}, "Karta podatkowa");
+    EXPECT_EQ(pole->parentWidget(), ramka);
+    EXPECT_EQ(pole->y(), 105 - 60 - pole->height());
+}
+
+TEST(Uklad, DropDownBoxSitsOnItsRowAndFlowPosFollowsAControl)
+{
+    QWidget rodzic;
+    rodzic.resize(700, 600);
+    // The Parts give {x, row - 180} and {width, 200}: the closed box stands on the row.
+    auto* lista = new PoleZwijane(&rodzic, {510, 400 - 180}, {130, 200});
+    EXPECT_EQ(Uklad::pozycja(lista).y, 400);
+    EXPECT_EQ(lista->height(), 20);
+    EXPECT_EQ(lista->y(), 600 - 400 - 20);
+
+    auto* pole = new PoleZaznaczenia(&rodzic, {10, 300}, "Firma w VAT");
+    const Pozycja za = LayoutManager::flowPos(pole);
+    EXPECT_EQ(za.y, 300);
+    EXPECT_EQ(za.x, 10 + pole->width() + 5);
+}
+
+TEST(LayoutManager, RecommendsTheFirstSizeThatFitsTheScreen)
+{
+    struct Przypadek {
+        Rozmiar ekran;
+        int szerokosc;
+    };
+    for (const auto& p : {Przypadek{{1920, 1080}, 995}, Przypadek{{960, 800}, 895}, Przypadek{{800, 600}, 795}}) {
+        LayoutManager::ustawDostepnyObszar(p.ekran);
+        EXPECT_EQ(LayoutManager::recommendedSize({{995, 655}, {895, 655}, {795, 655}}).szerokosc, p.szerokosc)
+            << p.ekran.szerokosc;
+    }
+    LayoutManager::ustawDostepnyObszar({});
+}
+
+// Every field kind: a value set from code shows and reads back without running the
+// change action; the user's edit runs it.
+TEST(Pola, CodeSetsValuesSilentlyAndUserEditsRunTheChangeAction)
+{
+    struct Przypadek {
+        const char* nazwa;
+        std::function<PoleEdycyjne*(QWidget*)> utworz;
+        Wartosc ustawiana;
+        std::function<bool(const Wartosc&)> odczytana;
+        std::function<void(PoleEdycyjne*)> edycjaUzytkownika;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"PoleTekstowe", [](QWidget* r) { return new PoleTekstowe(r, {10, 10}, {200, 20}, 10); },
+         Wartosc("Nowak    "), [](const Wartosc& w) { return w.tekst() == "Nowak"; },
+         [](PoleEdycyjne* p) { QTest::keyClicks(p->edytor(), "x"); }},
+        {"PoleDaty", [](QWidget* r) { return new PoleDaty(r, {10, 10}); }, Wartosc(GOTOWADATA(2026, 3, 14)),
+         [](const Wartosc& w) { return w.data() == GOTOWADATA(2026, 3, 14); },
+         [](PoleEdycyjne* p) {
+             auto* l = static_cast<QLineEdit*>(p->edytor());
+             l->setCursorPosition(0);
+             QTest::keyClicks(l, "15032026");
+         }},
+        {"PoleZaznaczenia", [](QWidget* r) { return new PoleZaznaczenia(r, {10, 10}, "Firma w VAT"); }, Wartosc(true),
+         [](const Wartosc& w) { return w.logiczna(); },
+         [](PoleEdycyjne* p) { static_cast<QCheckBox*>(p->edytor())->click(); }},
+        {"PoleZwijane",
+         [](QWidget* r) {
+             auto* p = new PoleZwijane(r, {10, 10}, {130, 200});
+             p->addItem("osoba fizyczna", Wartosc("F"));
+             p->addItem("osoba nie fizyczna", Wartosc("P"));
+             return p;
+         },
+         Wartosc("P"), [](const Wartosc& w) { return w.tekst() == "P"; },
+         [](PoleEdycyjne* p) {
+             auto* l = static_cast<QComboBox*>(p->edytor());
+             l->setCurrentIndex(0);
+             emit l->activated(0);
+         }},
+        {"PoleOpisu", [](QWidget* r) { return new PoleOpisu(r, {10, 10}, {200, 40}); }, Wartosc("art. 113\r\nust. 1"),
+         [](const Wartosc& w) { return w.tekst() == "art. 113\r\nust. 1"; },
+         [](PoleEdycyjne* p) { QTest::keyClicks(p->edytor(), "x"); }},
+        {"PoleZlotowki", [](QWidget* r) { return new PoleZlotowki(r, {10, 10}, {120, 20}); }, Wartosc(1234.5),
+         [](const Wartosc& w) { return w.liczba() == 1234.5; },
+         [](PoleEdycyjne* p) {
+             auto* l = p->findChild<QLineEdit*>();
+             l->selectAll();
+             QTest::keyClicks(l, "7,25");
+         }},
+        {"PrzyciskMiesiecy", [](QWidget* r) { return new PrzyciskMiesiecy(r, {10, 10}); }, Wartosc("NNNNTTTTTTTT"),
+         [](const Wartosc& w) { return w.jestTablica() && !w[4].logiczna() && w[5].logiczna() && w[12].logiczna(); },
+         nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QWidget okno;
+        okno.resize(400, 200);
+        PoleEdycyjne* pole = p.utworz(&okno);
+        int zmiany = 0;
+        pole->bZmiana = [&] { ++zmiany; };
+        pole->ustawDana(p.ustawiana);
+        EXPECT_TRUE(p.odczytana(pole->pobierzDana()));
+        EXPECT_EQ(zmiany, 0) << "ustawDana uruchomiło akcję zmiany";
+        if (p.edycjaUzytkownika) {
+            p.edycjaUzytkownika(pole);
+            EXPECT_GE(zmiany, 1) << "edycja użytkownika nie uruchomiła akcji zmiany";
+        }
+    }
+}
+
+TEST(Pola, EachKindHasItsOwnChangeActionWithTheNewState)
+{
+    QWidget okno;
+    okno.resize(400, 200);
+    auto* vat = new PoleZaznaczenia(&okno, {10, 10}, "Firma w VAT");
+    std::vector<bool> stany;
+    vat->selected = [&](bool s) { stany.push_back(s); };
+    vat->pole()->click();
+    vat->pole()->click();
+    vat->setData(true);
+    EXPECT_EQ(stany, (std::vector<bool>{true, false}));
+
+    auto* forma = new PoleZwijane(&okno, {10, 40}, {130, 200});
+    forma->addItem("przepis ustawy");
+    forma->addItem("przepis dyrektywy 2006/112/WE");
+    forma->addItem("inna podstawa prawna");
+    int wybrano = 0;
+    forma->itemSelected = [&] { wybrano = forma->pobierzDana().jakoLiczba(); };
+    EXPECT_EQ(forma->pobierzDana().liczba(), 1.0); // items without codes: the position
+    forma->ustawDana(Wartosc(3));
+    EXPECT_EQ(forma->pobierzZawartosc(), "inna podstawa prawna");
+    EXPECT_EQ(wybrano, 0);
+    forma->lista()->setCurrentIndex(1);
+    emit forma->lista()->activated(1);
+    EXPECT_EQ(wybrano, 2);
+    forma->ustawDana(Wartosc(7)); // no such item: the choice stays
+    EXPECT_EQ(forma->currentPos(), 2);
+
+    auto* data = new PoleDaty(&okno, {10, 70});
+    int zmianyDaty = 0;
+    data->dataZmieniona = [&] { ++zmianyDaty; };
+    data->linia()->setCursorPosition(0);
+    QTest::keyClicks(data->linia(), "3101");
+    EXPECT_EQ(zmianyDaty, 0) << "a half-typed date is no change yet";
+    QTest::keyClicks(data->linia(), "2026");
+    EXPECT_EQ(zmianyDaty, 1);
+    EXPECT_EQ(data->pobierzDana().data(), GOTOWADATA(2026, 1, 31));
+}
+
+TEST(Pola, RequiredAndEmptyValues)
+{
+    QWidget okno;
+    okno.resize(400, 200);
+    auto* nazwa = new PoleTekstowe(&okno, {10, 10}, {200, 20}, 40);
+    nazwa->wymagane();
+    EXPECT_TRUE(nazwa->czyWymagane());
+    nazwa->ustawDana(Wartosc("   "));
+    EXPECT_TRUE(nazwa->brakWartosci());
+    nazwa->mozeBycPuste();
+    EXPECT_FALSE(nazwa->czyWymagane());
+
+    auto* data = new PoleDaty(&okno, {10, 40});
+    EXPECT_TRUE(data->brakWartosci());
+    EXPECT_TRUE(data->pobierzDana().jestData());
+    data->linia()->setCursorPosition(0);
+    QTest::keyClicks(data->linia(), "31022026"); // no such day
+    EXPECT_FALSE(data->poprawna());
+    EXPECT_TRUE(data->pobierzDana().data().pusta());
+    data->ustawDana(Wartosc(GOTOWADATA(2026, 2, 28)));
+    EXPECT_FALSE(data->brakWartosci());
+    data->UstawPustaDana();
+    EXPECT_TRUE(data->brakWartosci());
+
+    auto* limit = new PoleTekstowe(&okno, {10, 70}, {200, 20}, 5);
+    testy::wpiszTekst(limit->linia(), "Zażółć gęślą");
+    EXPECT_EQ(limit->pobierzDana().tekst(), "Zażół"); // the length counts characters
+}
+
+TEST(Pola, LabelFollowsItsFieldWhenHiddenAndShown)
+{
+    QWidget okno;
+    okno.resize(400, 200);
+    auto* rodzaj = new PoleZwijane(&okno, {510, 20}, {130, 200});
+    rodzaj->oNapis = new Napis(&okno, {420, 40}, "Rodzaj podmiotu");
+    okno.show();
+    rodzaj->hide();
+    EXPECT_FALSE(rodzaj->oNapis->isVisible());
+    rodzaj->show();
+    EXPECT_TRUE(rodzaj->oNapis->isVisible());
+    rodzaj->disable();
+    EXPECT_FALSE(rodzaj->isEnabled());
+    rodzaj->enable();
+    EXPECT_TRUE(rodzaj->isEnabled());
+}
+
+TEST(PoleZlotowki, FormatsAndReadsAmounts)
+{
+    struct Przypadek {
+        double wartosc;
+        int miejsca;
+        const char* tekst;
+    };
+    for (const auto& p : {Przypadek{0, 2, "0,00"}, Przypadek{1234.5, 2, "1 234,50"}, Przypadek{-1234567.891, 2, "-1 234 567,89"},
+                          Przypadek{2.675, 2, "2,68"}, Przypadek{999, 0, "999"}, Przypadek{1000, 0, "1 000"}}) {
+        EXPECT_EQ(PoleZlotowki::formatuj(p.wartosc, p.miejsca), p.tekst) << p.wartosc;
+        EXPECT_NEAR(*PoleZlotowki::odczytaj(p.tekst), ZAOKRAGLIJ(p.wartosc, p.miejsca), 1e-9) << p.tekst;
+    }
+    for (const char* zly : {"1,2,3", "abc", "-", "12zł"}) EXPECT_FALSE(PoleZlotowki::odczytaj(zly).has_value()) << zly;
+
+    QWidget okno;
+    auto* kwota = new PoleZlotowki(&okno, {10, 10}, {120, 20});
+    kwota->ustaw(10.005, 2, false);
+    EXPECT_EQ(kwota->pobierzDana().liczba(), 10.01);
+    kwota->linia()->selectAll();
+    QTest::keyClicks(kwota->linia(), "-5");
+    EXPECT_EQ(kwota->pobierzDana().liczba(), 5.0) << "a field without negative amounts takes no minus";
+}
+
+TEST(PrzyciskMiesiecy, MarksMonthsFromAMonthOnAndGivesThemAsLetters)
+{
+    QWidget okno;
+    auto* m = new PrzyciskMiesiecy(&okno, {10, 10});
+    EXPECT_TRUE(m->brakWartosci());
+    m->ustawOdMiesiaca(true, 5);
+    EXPECT_EQ(m->pobierzDana("T", "N"), "NNNNTTTTTTTT");
+    m->ustawOdMiesiaca(false, 11);
+    EXPECT_EQ(m->pobierzDana("T", "F"), "FFFFTTTTTTFF");
+    m->ustawDana(Wartosc(true));
+    EXPECT_EQ(m->pobierzDana("T", "N"), "TTTTTTTTTTTT");
+    m->ustawMiesiac(2, false);
+    EXPECT_FALSE(m->miesiac(2));
+
+    struct Przypadek {
+        const char* litery;
+        const char* opis;
+    };
+    for (const auto& p : {Przypadek{"NNNNNNNNNNNN", "brak"}, Przypadek{"TTTTTTTTTTTT", "I-XII"},
+                          Przypadek{"TNTTTNNNNNNT", "I, III-V, XII"}, Przypadek{"NNNNNNNNNNTT", "XI, XII"}}) {
+        m->ustawDana(Wartosc(p.litery));
+        EXPECT_EQ(m->findChild<QToolButton*>()->text().toStdString(), p.opis) << p.litery;
+    }
+}
+
+TEST(GrupaZakladek, FitsItsParentHidesTabsAndActivatesByCaption)
+{
+    QWidget okno;
+    okno.resize(690, 570);
+    okno.show();
+    auto* g = new GrupaZakladek(&okno, {5, 45}, {5, 5});
+    EXPECT_EQ(g->geometry(), QRect(5, 5, 680, 520));
+    okno.resize(700, 600);
+    EXPECT_EQ(g->geometry(), QRect(5, 5, 690, 550));
+
+    g->dodaj("Informacje ogólne");
+    g->dodaj("Udział");
+    g->dodaj("Adres siedziby");
+    g->ukryj(2);
+    EXPECT_FALSE(g->widoczna(2));
+    EXPECT_NE(g->Zakladka(2), nullptr); // a hidden tab keeps its page and fields
+    g->UstawAktywna("Adres siedziby");
+    EXPECT_EQ(g->aktywna(), 3);
+    g->UstawAktywna(1);
+    EXPECT_EQ(g->aktywna(), 1);
+    EXPECT_EQ(g->Zakladka(4), nullptr);
+}
+
+TEST(Panel, GrowsToHoldRowsAboveItsVisibleHeight)
+{
+    QWidget okno;
+    okno.resize(690, 460);
+    auto* panel = new Panel(&okno, {5, 5}, {660, 400});
+    auto* gorny = new PoleTekstowe(panel, {110, 705}, {300, 20}, 40);
+    auto* dolny = new PoleTekstowe(panel, {110, 10}, {300, 20}, 40);
+    panel->arrange();
+    QWidget* obszar = panel->obszarKontrolek();
+    EXPECT_EQ(gorny->parentWidget(), obszar);
+    EXPECT_GE(obszar->height(), 725);
+    EXPECT_GE(gorny->y(), 0); // the top row is inside the scrolled area, not above it
+    EXPECT_EQ(dolny->y(), obszar->height() - 10 - 20);
+}
+
+TEST(PrzyciskZIkona, RunsItsActionWithItselfAndAnswersItsKey)
+{
+    QWidget okno;
+    okno.resize(300, 100);
+    auto* p = new PrzyciskZIkona(&okno, Pozycja{10, 10}, {100, 25}, "Nowy", 6);
+    PrzyciskZIkona* nacisniety = nullptr;
+    p->activate = [&](PrzyciskZIkona& b) { nacisniety = &b; };
+    p->ustawSkrotKlawiszowy(65649);
+    EXPECT_EQ(p->skrotKlawiszowy(), 65649);
+    QTest::mouseClick(p, Qt::LeftButton);
+    EXPECT_EQ(nacisniety, p);
+
+    nacisniety = nullptr;
+    p->disable();
+    p->nacisnij();
+    EXPECT_EQ(nacisniety, nullptr) << "a disabled button does nothing";
+}

@@ -1,0 +1,188 @@
+#include "Plan.h"
+#include "ProstaPrzegladarka.h"
+#include "Przegladarka.h"
+#include "PrzyciskZIkona.h"
+#include "RamkaPrzyciskow.h"
+#include "SrodowiskoQt.h"
+#include "Tekst.h"
+#include "ZbiorWPamieci.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+
+namespace {
+
+std::shared_ptr<ZbiorWPamieci> wspolnicy()
+{
+    auto z = std::make_shared<ZbiorWPamieci>("WSPOLNIK", std::vector<ZbiorWPamieci::Kolumna>{
+                                                             {"NAZWISKO", Wartosc(std::string(30, ' '))},
+                                                             {"IMIE", Wartosc(std::string(20, ' '))},
+                                                             {"UDZIAL01", Wartosc(0)},
+                                                             {"DATA_UR", Wartosc(Data())}});
+    z->dodaj({{"NAZWISKO", PADR("Kowalski", 30)}, {"IMIE", PADR("Jan", 20)}, {"UDZIAL01", 50}, {"DATA_UR", GOTOWADATA(1980, 1, 2)}});
+    z->dodaj({{"NAZWISKO", PADR("Żółkiewska", 30)}, {"IMIE", PADR("Anna", 20)}, {"UDZIAL01", 30}});
+    z->dodaj({{"NAZWISKO", PADR("Nowak", 30)}, {"IMIE", PADR("Ewa", 20)}, {"UDZIAL01", 20}});
+    return z;
+}
+
+// A list window as the Parts build one: Init, the browser over the table, the columns,
+// the button strip.
+class PlanWspolnikow : public Plan {
+public:
+    std::vector<long> otwarte;
+
+    bool init(std::shared_ptr<ZbiorWPamieci> z)
+    {
+        if (!Init(nullptr, {795, 400}, "Wspólnicy", 119)) return false;
+        Przegladarka = new ProstaPrzegladarka(drawingArea(), this, {5, 57}, {}, z);
+        Przegladarka->Wiersze = 2;
+        WorkSpace = z;
+        Przegladarka->addColumn("NAZWISKO", 20, "Nazwisko");
+        Przegladarka->addColumn("IMIE", 20, "Imię");
+        Przegladarka->addColumn([z] { return Wartosc(STRTRIM(z->pole("UDZIAL01").liczba()) + "%"); }, 10,
+                                "Udział\rw styczniu");
+        Przegladarka->addColumn("DATA_UR", 12, "Data urodzenia", 'D');
+        Przegladarka->create();
+        Przegladarka->itemSelected = [this] { otwarte.push_back(WorkSpace->numerRekordu()); };
+        Ramka = new RamkaPrzyciskow(drawingArea());
+        Ramka->dodaj("Nowy", 6, 33, [](PrzyciskZIkona&) {})->ustawSkrotKlawiszowy(65649);
+        Ramka->dodaj("Edytuj", 8, 34, [this](PrzyciskZIkona&) { Przegladarka->itemSelected(); })->ustawSkrotKlawiszowy(65651);
+        Ramka->dodaj("Drukuj", 4, 342, [](PrzyciskZIkona&) {});
+        Ramka->dodaj("Usuń", 12, 1636, [](PrzyciskZIkona&) {});
+        Ramka->rozmiesc();
+        pokaz();
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(Plan, ListWindowShowsTheRowsOfItsTable)
+{
+    auto z = wspolnicy();
+    QPointer<PlanWspolnikow> plan = new PlanWspolnikow;
+    ASSERT_TRUE(plan->init(z));
+    ProstaPrzegladarka* p = plan->Przegladarka;
+    ASSERT_EQ(p->iloscWierszy(), 3);
+    EXPECT_EQ(p->tekst(1, 1), "Kowalski");
+    EXPECT_EQ(p->tekst(2, 1), "Żółkiewska");
+    EXPECT_EQ(p->tekst(2, 3), "30%");
+    EXPECT_EQ(p->tekst(1, 4), "02-01-1980");
+    EXPECT_EQ(p->tekst(2, 4), "");
+    EXPECT_EQ(p->model()->headerData(2, Qt::Horizontal).toString().toStdString(), "Udział\nw styczniu");
+    EXPECT_EQ(plan->Ramka->childList().size(), 4u);
+    EXPECT_EQ(plan->Ramka->przycisk(342)->caption(), "Drukuj");
+
+    // The browser stands above the button strip and fills the window.
+    EXPECT_GE(plan->height() - p->geometry().bottom(), 50);
+    EXPECT_GT(p->width(), 700);
+    plan->destroy();
+    testy::przetworzZdarzenia();
+}
+
+TEST(ProstaPrzegladarka, MovesTheAreaWithTheCurrentRowAndSkipsDeletedRows)
+{
+    auto z = wspolnicy();
+    QWidget okno;
+    okno.resize(600, 300);
+    auto* p = new ProstaPrzegladarka(&okno, &okno, {5, 5}, {500, 250}, z);
+    p->addColumn("NAZWISKO", 20, "Nazwisko");
+    p->create();
+    int oznaczone = 0;
+    long wybrany = 0;
+    p->itemMarked = [&] { ++oznaczone; };
+    p->itemSelected = [&] { wybrany = z->numerRekordu(); };
+
+    p->idzDoRekordu(3);
+    EXPECT_EQ(z->numerRekordu(), 3);
+    EXPECT_GE(oznaczone, 1);
+    QTest::keyClick(p, Qt::Key_Return);
+    EXPECT_EQ(wybrany, 3);
+
+    // Painting other rows must not leave the area elsewhere.
+    EXPECT_EQ(p->tekst(1, 1), "Kowalski");
+    EXPECT_EQ(z->numerRekordu(), 3);
+
+    z->usun(2);
+    z->dodaj({{"NAZWISKO", PADR("Wiśniewski", 30)}});
+    p->RefreshAll();
+    ASSERT_EQ(p->iloscWierszy(), 3);
+    EXPECT_EQ(p->tekst(2, 1), "Nowak");
+    EXPECT_EQ(p->biezacyRekord(), 3) << "the current record stays current after a refresh";
+    p->skoczNaKoniec();
+    EXPECT_EQ(z->numerRekordu(), 4);
+}
+
+TEST(Plan, RefusedOpeningBuildsNothing)
+{
+    int zapytano = 0;
+    Plan::ustawPrzelaczanie([&](Plan&) {
+        ++zapytano;
+        return false;
+    });
+    QPointer<PlanWspolnikow> plan = new PlanWspolnikow;
+    EXPECT_FALSE(plan->init(wspolnicy()));
+    EXPECT_EQ(zapytano, 1);
+    EXPECT_EQ(plan->Przegladarka, nullptr);
+    Plan::ustawPrzelaczanie({});
+    delete plan.data();
+}
+
+TEST(Przegladarka, ShowsAnArrayAndFollowsItsCurrentRow)
+{
+    QWidget okno;
+    okno.resize(500, 300);
+    auto* p = new Przegladarka(&okno, {5, 5}, {450, 250});
+    p->aArray = std::make_shared<Tablica>(Tablica{Wartosc(Tablica{Wartosc("2026-01"), Wartosc(1200.5)}),
+                                                  Wartosc(Tablica{Wartosc("2026-02"), Wartosc(80)})});
+    p->addColumn([](const Wartosc& w) { return w[1]; }, 10, "Okres");
+    p->addColumn([](const Wartosc& w) { return w[2]; }, 12, "Kwota", 'N');
+    p->create();
+    EXPECT_EQ(p->iloscWierszy(), 2);
+    EXPECT_EQ(p->nPos(), 1);
+    EXPECT_EQ(p->tekst(1, 2), "1200,50");
+    p->down();
+    EXPECT_EQ(p->nPos(), 2);
+    EXPECT_EQ(p->wiersz()[1].tekst(), "2026-02");
+    p->aArray->push_back(Wartosc(Tablica{Wartosc("2026-03"), Wartosc(0)}));
+    p->refreshAll();
+    EXPECT_EQ(p->iloscWierszy(), 3);
+    EXPECT_EQ(p->nPos(), 2);
+}
+
+TEST(PrzegladarkaEdytowalna, CellsChangeThroughTheirSettersOnly)
+{
+    QWidget okno;
+    okno.resize(500, 300);
+    auto* p = new PrzegladarkaEdytowalna(&okno, {5, 5}, {450, 250});
+    p->aArray = std::make_shared<Tablica>(Tablica{Wartosc(Tablica{Wartosc("Czynsz"), Wartosc(100)})});
+    p->addColumn([](const Wartosc& w) { return w[1]; }, 20, "Opis");
+    p->addColumn([](const Wartosc& w) { return w[2]; }, 10, "Kwota", 'N');
+    p->ustawZwrot(2, [](Wartosc& w, const Wartosc& nowa) {
+        if (nowa.jakoLiczba() < 0) return false;
+        w[2] = nowa;
+        return true;
+    });
+    p->create();
+    std::vector<std::pair<int, int>> edycje;
+    p->edytuj = [&](int w, int k) { edycje.emplace_back(w, k); };
+
+    EXPECT_TRUE(p->zmienKomorke(1, 2, Wartosc(250)));
+    EXPECT_EQ((*p->aArray)[0][2].liczba(), 250.0);
+    EXPECT_FALSE(p->zmienKomorke(1, 2, Wartosc(-5))) << "the setter refuses";
+    EXPECT_FALSE(p->zmienKomorke(1, 1, Wartosc("Prąd"))) << "a column without a setter is read-only";
+    EXPECT_EQ(edycje, (std::vector<std::pair<int, int>>{{1, 2}}));
+
+    p->dodajWiersz();
+    EXPECT_EQ(p->iloscWierszy(), 1) << "a fixed number of rows";
+    p->lZmiennaIloscWierszy = true;
+    p->pustyWiersz = [] { return Wartosc(Tablica{Wartosc(""), Wartosc(0)}); };
+    p->dodajWiersz();
+    EXPECT_EQ(p->iloscWierszy(), 2);
+    EXPECT_EQ(p->nPos(), 2);
+}

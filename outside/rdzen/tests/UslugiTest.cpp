@@ -1,0 +1,289 @@
+#include "BladWykonania.h"
+#include "Cache.h"
+#include "Diagnostyka.h"
+#include "IniFile.h"
+#include "SekcjaSieciowa.h"
+#include "Siec.h"
+#include "SkrotyKlawiszowe.h"
+#include "SrodowiskoQt.h"
+#include "Ustawienia.h"
+#include "XmlDocument.h"
+
+#include "SkryptowanyRozmowca.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace jx;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string wczytajPlik(const std::string& sciezka)
+{
+    std::ifstream in(sciezka, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(IniFile, KeepsOrderAndGivesEmptyTextForAbsentKeys)
+{
+    IniFile ini;
+    ini.load("", "[Aktualizacja]\nWersja = 2.1\nData=01.02.2026\n\n[Archiwum]\nInterwał=7\n");
+    EXPECT_EQ(ini.get("Aktualizacja", "Wersja"), "2.1");
+    EXPECT_EQ(ini.get("aktualizacja", "DATA"), "01.02.2026"); // names ignore case
+    EXPECT_EQ(ini.get("Archiwum", "Interwał"), "7");
+    EXPECT_EQ(ini.get("Archiwum", "Ostatnie"), "");
+    EXPECT_EQ(ini.get("Brak", "Wersja"), "");
+
+    ini.update("Aktualizacja", "Interwał", "30");
+    ini.update("Aktualizacja", "Wersja", "2.2");
+    ini.update("Inne", "Ścieżka", "Zażółć gęślą jaźń");
+    EXPECT_EQ(ini.tekst(), "[Aktualizacja]\nWersja=2.2\nData=01.02.2026\nInterwał=30\n\n"
+                           "[Archiwum]\nInterwał=7\n\n[Inne]\nŚcieżka=Zażółć gęślą jaźń\n");
+}
+
+TEST(IniFile, SavesAndReadsBackUtf8WithoutAStrayFile)
+{
+    const std::string katalog = testy::tymczasowyKatalog("ini");
+    const std::string plik = katalog + "/Ustawienia.ini";
+    {
+        IniFile ini(plik);
+        ini.update("Pasek Narzędzi", "Przycisk 1", "KSIĘGA");
+        // A line end in a value must not become a key of its own when read again.
+        ini.update("Pasek Narzędzi", "Przycisk 2", "A\nPrzycisk 3=B");
+        ASSERT_TRUE(ini.save());
+    }
+    IniFile wczytany;
+    ASSERT_TRUE(wczytany.load(plik));
+    EXPECT_EQ(wczytany.get("Pasek Narzędzi", "Przycisk 1"), "KSIĘGA");
+    EXPECT_EQ(wczytany.get("Pasek Narzędzi", "Przycisk 2"), "A Przycisk 3=B");
+    EXPECT_EQ(wczytany.get("Pasek Narzędzi", "Przycisk 3"), "");
+    EXPECT_FALSE(fs::exists(plik + ".tmp"));
+
+    IniFile brak;
+    EXPECT_FALSE(brak.load(katalog + "/nie ma.ini"));
+    EXPECT_EQ(brak.get("A", "B"), "");
+}
+
+TEST(Ustawienia, SharesOneFilePerNameAndRefusesPaths)
+{
+    Ustawienia::ustawKatalog(testy::tymczasowyKatalog("ustawienia") + "/Ustawienia");
+    auto a = Ustawienia::ini("Ustawienia");
+    auto b = Ustawienia::ini("USTAWIENIA");
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(a->get("Archiwum", "Ostatnie"), "");
+    a->update("Archiwum", "Ostatnie", "12.12.2026");
+    ASSERT_TRUE(a->save());
+    Ustawienia::zapomnij();
+    EXPECT_EQ(Ustawienia::ini("Ustawienia")->get("Archiwum", "Ostatnie"), "12.12.2026");
+
+    for (const std::string zla : {"../inne", "a/b", "..", "c:\\x"})
+        EXPECT_THROW(Ustawienia::plik(zla), BladWykonania) << zla;
+    Ustawienia::ustawKatalog("");
+}
+
+TEST(XmlDocument, SelectsValuesByPathFromDocumentAndElement)
+{
+    XmlDocument d;
+    ASSERT_TRUE(d.load("", "<?xml version=\"1.0\"?><Okresy><Okres od=\"01.01.2026\"><Do>31.03.2026</Do></Okres>"
+                           "<Okres od=\"01.07.2026\"><Do>30.09.2026</Do></Okres></Okresy>"));
+    EXPECT_EQ(d.selectValue("/Okresy/Okres/Do"), "31.03.2026");
+    EXPECT_EQ(d.selectValue("Okres/Do"), "31.03.2026");
+    EXPECT_EQ(d.selectValue("/Okresy/Brak"), "");
+    auto okresy = d.select("/Okresy/Okres");
+    ASSERT_EQ(okresy.size(), 2u);
+    EXPECT_EQ(okresy[1]->getAtribute("od"), "01.07.2026");
+    // A path with a leading "/" asked of an element resolves among its children.
+    EXPECT_EQ(okresy[1]->selectValue("/Do"), "30.09.2026");
+    EXPECT_EQ(okresy[1]->selectValue("Do"), "30.09.2026");
+    EXPECT_EQ(d.getRootElement()->getChildList().size(), 2u);
+
+    XmlDocument zly;
+    EXPECT_FALSE(zly.load("", "<a><b></a>"));
+    EXPECT_EQ(zly.getRootElement(), nullptr);
+}
+
+TEST(XmlDocument, IgnoresNamespacePrefixesOnRequest)
+{
+    XmlDocument d;
+    ASSERT_TRUE(d.load("", "<tns:Faktura xmlns:tns=\"urn:x\"><tns:Podmiot1><tns:NIP>5260250274</tns:NIP>"
+                           "</tns:Podmiot1></tns:Faktura>"));
+    EXPECT_EQ(d.selectValue("/Faktura/Podmiot1/NIP"), "");
+    d.ignoreNameSpace();
+    EXPECT_EQ(d.selectValue("/Faktura/Podmiot1/NIP"), "5260250274");
+}
+
+TEST(XmlDocument, BuildsElementsAndSavesThemReadably)
+{
+    auto korzen = XmlObject::nowy(nullptr, "Okresy");
+    auto okres = XmlObject::nowy(nullptr, "Okres");
+    okres->setAtribute("od", "01.01.2026");
+    okres->setAtribute("opis", "Zwolnienie \"A\" & <B>");
+    auto dodany = korzen->addChild(okres);
+    dodany->addChild("Do")->setValue("31.12.2026");
+    EXPECT_EQ(okres->getChildList().size(), 0u); // the original stays as it was
+
+    const std::string plik = testy::tymczasowyKatalog("xml") + "/okresy.xml";
+    XmlDocument d;
+    d.setRootElement(korzen);
+    ASSERT_TRUE(d.save(plik));
+
+    XmlDocument wczytany;
+    ASSERT_TRUE(wczytany.load(plik));
+    EXPECT_EQ(wczytany.getRootElement()->getName(), "Okresy");
+    EXPECT_EQ(wczytany.selectSingleNode("/Okresy/Okres")->getAtribute("opis"), "Zwolnienie \"A\" & <B>");
+    EXPECT_EQ(wczytany.selectValue("/Okresy/Okres/Do"), "31.12.2026");
+}
+
+TEST(Diagnostyka, WritesTraceLinesOnlyWhileSwitchedOn)
+{
+    const std::string plik = testy::tymczasowyKatalog("slad") + "/slad.txt";
+    Diagnostyka::trace("przed włączeniem");
+    Diagnostyka::wlacz(plik);
+    EXPECT_TRUE(Diagnostyka::wlaczona());
+    Diagnostyka::trace("Zamykanie zbiorów");
+    Diagnostyka::raportujBlad(std::runtime_error("brak pliku"));
+    EXPECT_FALSE(Diagnostyka::assertTrue(false, "warunek"));
+    Diagnostyka::zakoncz();
+    Diagnostyka::trace("po zakończeniu");
+    EXPECT_FALSE(Diagnostyka::wlaczona());
+
+    const std::string slad = wczytajPlik(plik);
+    EXPECT_NE(slad.find(" Zamykanie zbiorów\n"), std::string::npos);
+    EXPECT_NE(slad.find(" Błąd: brak pliku\n"), std::string::npos);
+    EXPECT_NE(slad.find(" Asercja: warunek\n"), std::string::npos);
+    EXPECT_EQ(slad.find("przed"), std::string::npos);
+    EXPECT_EQ(slad.find("po zakończeniu"), std::string::npos);
+}
+
+TEST(Cache, ForgetsItemsAfterTheirTimeAndHandsOutCopies)
+{
+    auto teraz = std::chrono::steady_clock::time_point{};
+    Cache c(60, [&] { return teraz; });
+    c.setItem("stawki", Wartosc(Tablica{Wartosc(23), Wartosc(8)}));
+
+    Wartosc pierwsza = c.getItem("stawki");
+    ASSERT_TRUE(pierwsza.jestTablica());
+    (*pierwsza.tablica())[0] = Wartosc(99); // the caller changes what it got
+    EXPECT_EQ(c.getItem("stawki")[1].liczba(), 23.0);
+
+    teraz += std::chrono::seconds(59);
+    EXPECT_FALSE(c.getItem("stawki").jestNil());
+    teraz += std::chrono::seconds(1);
+    EXPECT_TRUE(c.getItem("stawki").jestNil());
+
+    c.setItem("a", Wartosc("x"));
+    c.clearItem("a");
+    EXPECT_TRUE(c.getItem("a").jestNil());
+}
+
+TEST(KontrolaUzytkownikow, GrantsEverythingInTheSingleUserVersion)
+{
+    KontrolaUzytkownikow::ustawSprawdzenie([](const std::string& prawo) { return prawo == "Otworzenie okna \"Firma\""; });
+    Siec::ustawWersjeSieciowa(false);
+    EXPECT_TRUE(KontrolaUzytkownikow::dostep("Usunięcie roku"));
+    Siec::ustawWersjeSieciowa(true);
+    EXPECT_TRUE(KontrolaUzytkownikow::dostep("Otworzenie okna \"Firma\""));
+    EXPECT_FALSE(KontrolaUzytkownikow::dostep("Usunięcie roku"));
+    KontrolaUzytkownikow::zakoncz();
+    EXPECT_FALSE(KontrolaUzytkownikow::dostep("Otworzenie okna \"Firma\""));
+    Siec::ustawWersjeSieciowa(false);
+}
+
+TEST(SkrotyKlawiszowe, MapsKeysToRuntimeCodesAndRunsShortcutsOnlyWhenOn)
+{
+    struct Przypadek {
+        int klawisz;
+        int kod;
+    };
+    for (const auto& p : {Przypadek{Qt::Key_F2, 65649}, Przypadek{Qt::Key_F5, 65652}, Przypadek{Qt::Key_F9, 65656},
+                          Przypadek{Qt::Key_Return, 13}, Przypadek{Qt::Key_Escape, 27}}) {
+        QKeyEvent z(QEvent::KeyPress, p.klawisz, Qt::NoModifier);
+        EXPECT_EQ(kodKlawisza(z), p.kod) << p.klawisz;
+        EXPECT_EQ(sekwencjaKlawisza(p.kod), QKeySequence(p.klawisz == Qt::Key_Return ? Qt::Key_Return : p.klawisz));
+    }
+
+    int uruchomiono = 0;
+    SkrotyKlawiszowe::przypisz(65650, [&] { ++uruchomiono; });
+    SkrotyKlawiszowe::ustawWlaczone(false);
+    EXPECT_FALSE(SkrotyKlawiszowe::obsluz(65650));
+    SkrotyKlawiszowe::ustawWlaczone(true);
+    EXPECT_TRUE(SkrotyKlawiszowe::obsluz(65650));
+    EXPECT_FALSE(SkrotyKlawiszowe::obsluz(65651));
+    EXPECT_EQ(uruchomiono, 1);
+    SkrotyKlawiszowe::usunWszystkie();
+    SkrotyKlawiszowe::ustawWlaczone(false);
+}
+
+// The other workstation: this test program run again with only the helper test, which
+// holds the section until told to let it go.
+TEST(SekcjaSieciowaPomocnik, HoldsTheSectionForAnotherProcess)
+{
+    const char* katalog = std::getenv("JX_SEKCJA_KATALOG");
+    if (katalog == nullptr) GTEST_SKIP() << "uruchamiany tylko przez test dwóch procesów";
+    SekcjaSieciowa::ustawKatalog(katalog);
+    const bool weszlo = SekcjaSieciowa::wejdz("Zmiana roku księgowego");
+    std::ofstream(std::string(katalog) + "/gotowy") << (weszlo ? "T" : "N");
+    for (int i = 0; i < 200 && !fs::exists(std::string(katalog) + "/koniec"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SekcjaSieciowa::opusc("Zmiana roku księgowego");
+}
+
+TEST(SekcjaSieciowa, ExcludesASecondProcessUntilTheFirstLeaves)
+{
+    const std::string katalog = testy::tymczasowyKatalog("sekcja");
+    SekcjaSieciowa::ustawKatalog(katalog);
+
+    QProcess drugi;
+    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+    srodowisko.insert("JX_SEKCJA_KATALOG", QString::fromStdString(katalog));
+    drugi.setProcessEnvironment(srodowisko);
+    drugi.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=SekcjaSieciowaPomocnik.HoldsTheSectionForAnotherProcess"});
+    ASSERT_TRUE(drugi.waitForStarted());
+    for (int i = 0; i < 200 && !fs::exists(katalog + "/gotowy"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_EQ(wczytajPlik(katalog + "/gotowy"), "T");
+
+    EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
+    EXPECT_TRUE(SekcjaSieciowa::wejdz("Księgowanie dokumentów")); // another section is free
+    SekcjaSieciowa::opusc("Księgowanie dokumentów");
+
+    std::ofstream(katalog + "/koniec") << "";
+    ASSERT_TRUE(drugi.waitForFinished(15000));
+    EXPECT_EQ(drugi.exitCode(), 0);
+
+    EXPECT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
+    // Entering twice from one workstation is refused as well: the section is held.
+    EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
+    SekcjaSieciowa::opusc("Zmiana roku księgowego");
+    EXPECT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
+    SekcjaSieciowa::opusc("Zmiana roku księgowego");
+}
+
+TEST(SekcjaSieciowa, TellsTheUserWhenAskedAndKeepsNamesInsideTheDataRoot)
+{
+    const std::string katalog = testy::tymczasowyKatalog("sekcja2");
+    SekcjaSieciowa::ustawKatalog(katalog);
+    const std::string plik = SekcjaSieciowa::plikBlokady("../../etc/passwd");
+    EXPECT_EQ(fs::path(plik).parent_path(), fs::path(katalog));
+
+    ASSERT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Operacja \"Zmiana roku księgowego\" jest w tej chwili wykonywana na innym "
+                               "stanowisku. Spróbuj ponownie później.");
+        EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", true));
+    }
+    SekcjaSieciowa::opusc("Zmiana roku księgowego");
+}

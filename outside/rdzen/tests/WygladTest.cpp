@@ -1,0 +1,229 @@
+// Renders an editor with every kind of field and a list window to PNG files in the build
+// folder, so that a person can look at them, and checks that no caption is clipped.
+
+#include "GrupaZakladek.h"
+#include "LayoutManager.h"
+#include "Napis.h"
+#include "OknoEdycji.h"
+#include "Panel.h"
+#include "Plan.h"
+#include "PoleDaty.h"
+#include "PoleOpisu.h"
+#include "PoleTekstowe.h"
+#include "PoleZaznaczenia.h"
+#include "PoleZlotowki.h"
+#include "PoleZwijane.h"
+#include "ProstaPrzegladarka.h"
+#include "PrzyciskMiesiecy.h"
+#include "PrzyciskZIkona.h"
+#include "RamkaGrupujaca.h"
+#include "RamkaPrzyciskow.h"
+#include "SrodowiskoQt.h"
+#include "Tekst.h"
+#include "ZbiorWPamieci.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+
+namespace {
+
+std::shared_ptr<ZbiorWPamieci> firma()
+{
+    auto z = std::make_shared<ZbiorWPamieci>(
+        "FIRMA", std::vector<ZbiorWPamieci::Kolumna>{{"NAZWASKR", Wartosc("")}, {"NAZWAPELNA", Wartosc("")}});
+    z->dodaj({{"NAZWASKR", "Sowa"}, {"NAZWAPELNA", "Biuro Rachunkowe Sowa Jan Sowa"}});
+    return z;
+}
+
+class EdycjaPokazowa : public OknoEdycji {
+public:
+    GrupaZakladek* oGrupaZakladek = nullptr;
+
+    void TworzPola() override
+    {
+        Rozmiar = LayoutManager::recommendedSize({{690, 570}});
+        Pole.ustawRozmiar(40);
+        Poruszanie = false;
+        oGrupaZakladek = new GrupaZakladek(drawingArea(), {5, 45}, {5, 5});
+        QWidget* ogolne = oGrupaZakladek->dodaj("Informacje ogólne");
+        QWidget* adres = oGrupaZakladek->dodaj("Adres siedziby");
+        bResize = [this] { oGrupaZakladek->dostosuj(); };
+        auto* panel = new Panel(ogolne, {5, 5}, {660, Rozmiar.wysokosc - 110});
+
+        int y = 630;
+        new Napis(panel, {10, y}, "Nazwa skrócona");
+        Pole.ustaw(1, new PoleTekstowe(panel, {110, y}, {300, 20}, 40))->wymagane();
+        new Napis(panel, {420, y}, "Forma prawna");
+        auto* forma = Pole.ustaw(23, new PoleZwijane(panel, {510, y - 180}, {130, 200}));
+        forma->addItem("osoba fizyczna", Wartosc("F"));
+        forma->addItem("osoba nie fizyczna", Wartosc("P"));
+        y -= 30;
+        new Napis(panel, {10, y}, "Nazwa pełna");
+        Pole.ustaw(2, new PoleTekstowe(panel, {110, y}, {530, 20}, 200));
+        y -= 30;
+        new Napis(panel, {10, y}, "E-mail");
+        Pole.ustaw(43, new PoleEmail(panel, {110, y}, {300, 20}, 60));
+        y -= 30;
+        new Napis(panel, {10, y}, "Rodzaj działalności");
+        Pole.ustaw(28, new PoleTekstowe(panel, {110, y}, {320, 20}, 50));
+        new Napis(panel, {440, y + 10}, "Data rozpoczęcia");
+        new Napis(panel, {440, y - 5}, "działalności");
+        Pole.ustaw(29, new PoleDaty(panel, {530, y}));
+        y -= 30;
+        auto* zawieszona = Pole.ustaw(27, new PoleZaznaczenia(panel, {10, y}, "Działalność zawieszona"));
+        Pole.ustaw(30, new PrzyciskMiesiecy(panel, LayoutManager::flowPos(zawieszona)));
+        y -= 30;
+        new Napis(panel, {10, y}, "Kapitał zakładowy");
+        Pole.ustaw(31, new PoleZlotowki(panel, {110, y}, {150, 20}));
+
+        auto* ramka = new RamkaGrupujaca(panel, {10, y - 115}, {630, 105}, "Sposób rozliczenia prowadzonej działalności");
+        Pole.ustaw(18, new PoleZaznaczenia(ramka, {10, 60}, "Podatkowa Księga Przychodów i Rozchodów"));
+        Pole.ustaw(24, new PoleZaznaczenia(ramka, {400, 60}, "Karta podatkowa"));
+        Pole.ustaw(7, new PoleZaznaczenia(ramka, {10, 35}, "Ewidencja przychodów (ryczałt)"));
+        Pole.ustaw(25, new PoleZaznaczenia(ramka, {400, 35}, "Bez formy opodatkowania"));
+        new Napis(ramka, {10, 10}, "Rozliczenie kwartalne ryczałtu");
+        int x = 180;
+        for (const char* k : {"I Kwartał", "II Kwartał", "III Kwartał", "IV Kwartał"}) {
+            new PoleZaznaczenia(ramka, {x, 10}, k);
+            x += 110;
+        }
+        auto* vat = new RamkaGrupujaca(panel, {10, y - 235}, {630, 115}, "Ewidencja VAT");
+        new Napis(vat, {10, 55}, "Podstawa zwolnienia z VAT");
+        auto* podstawa = Pole.ustaw(32, new PoleZwijane(vat, {180, 55 - 180}, {330, 200}));
+        podstawa->addItem("przepis ustawy albo aktu wydanego na podstawie ustawy");
+        podstawa->addItem("przepis dyrektywy 2006/112/WE");
+        new PrzyciskZIkona(vat, Pozycja{520, 53}, {100, 25}, "Przykład", 117);
+        Pole.ustaw(33, new PoleOpisu(vat, {180, 10}, {440, 40}, false, true, true));
+        panel->arrange();
+
+        int a = Rozmiar.wysokosc - 130;
+        for (const char* n : {"Kraj", "Województwo", "Powiat", "Gmina"}) {
+            new Napis(adres, {10, a}, n);
+            new PoleTekstowe(adres, {120, a}, {200, 20}, 30);
+            a -= 30;
+        }
+        new Napis(adres, {10, a + 10}, "E-mail do kontaktu");
+        new Napis(adres, {10, a - 5}, "z Urzędem Skarbowym");
+        new PoleEmail(adres, {120, a}, {300, 20}, 60);
+
+        auto* wiecej = new PrzyciskZIkona(drawingArea(), std::nullopt, {100, 25}, "   Więcej opcji", 157);
+        Przycisk.push_back(wiecej);
+    }
+    void WypelnijPola() override
+    {
+        Pole[1]->ustawDana(WorkSpace->pole("NAZWASKR"));
+        Pole[2]->ustawDana(WorkSpace->pole("NAZWAPELNA"));
+        Pole[43]->ustawDana(Wartosc("biuro@sowa.pl"));
+        Pole[28]->ustawDana(Wartosc("Usługi rachunkowo-księgowe"));
+        Pole[29]->ustawDana(Wartosc(GOTOWADATA(2019, 3, 1)));
+        Pole[27]->ustawDana(Wartosc(true));
+        Pole[30]->ustawDana(Wartosc("NNNNTTTTTTTT"));
+        Pole[31]->ustawDana(Wartosc(5000.0));
+        Pole[18]->ustawDana(Wartosc(true));
+        Pole[33]->ustawDana(Wartosc("art. 113 ust. 1 ustawy o VAT"));
+    }
+    bool SaZmiany() override { return false; }
+    void ZapiszZmiany() override {}
+};
+
+std::string katalogObrazow()
+{
+    const QString k = QCoreApplication::applicationDirPath() + "/wyglad";
+    QDir().mkpath(k);
+    return k.toStdString();
+}
+
+// A label or check box narrower than its text would cut the caption.
+void sprawdzNieprzyciete(QWidget* okno)
+{
+    for (QLabel* l : okno->findChildren<QLabel*>()) {
+        if (l->isVisibleTo(okno) && !l->wordWrap() && !l->text().isEmpty()) {
+            EXPECT_GE(l->width(), l->sizeHint().width()) << "przycięty napis: " << l->text().toStdString();
+        }
+    }
+    for (QCheckBox* c : okno->findChildren<QCheckBox*>()) {
+        if (c->isVisibleTo(okno)) {
+            EXPECT_GE(c->width(), c->sizeHint().width()) << c->text().toStdString();
+        }
+    }
+    for (QAbstractButton* b : okno->findChildren<QPushButton*>()) {
+        if (b->isVisibleTo(okno)) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+    }
+}
+
+bool maTresc(const QImage& obraz)
+{
+    const QRgb pierwszy = obraz.pixel(0, 0);
+    for (int y = 0; y < obraz.height(); y += 7)
+        for (int x = 0; x < obraz.width(); x += 7)
+            if (obraz.pixel(x, y) != pierwszy) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Wyglad, RecordEditorWithEveryKindOfFieldRendersUnclipped)
+{
+    QPointer<EdycjaPokazowa> e = new EdycjaPokazowa;
+    e->init("Edycja danych firmy", firma(), 1);
+    testy::przetworzZdarzenia();
+    sprawdzNieprzyciete(e);
+
+    const std::string katalog = katalogObrazow();
+    QImage pierwsza = e->grab().toImage();
+    EXPECT_TRUE(maTresc(pierwsza));
+    EXPECT_TRUE(pierwsza.save(QString::fromStdString(katalog + "/edytor_ogolne.png")));
+    e->oGrupaZakladek->UstawAktywna(2);
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(e->grab().toImage().save(QString::fromStdString(katalog + "/edytor_adres.png")));
+    e->destroy();
+    testy::przetworzZdarzenia();
+}
+
+TEST(Wyglad, ListWindowRendersItsRowsAndButtons)
+{
+    auto z = std::make_shared<ZbiorWPamieci>("WSPOLNIK", std::vector<ZbiorWPamieci::Kolumna>{
+                                                             {"NAZWISKO", Wartosc("")}, {"IMIE", Wartosc("")},
+                                                             {"NIP", Wartosc("")}, {"PESEL", Wartosc("")},
+                                                             {"KOD_T_UB", Wartosc("")}});
+    z->dodaj({{"NAZWISKO", "Kowalski"}, {"IMIE", "Jan"}, {"NIP", "5260250274"}, {"PESEL", "80010212345"}, {"KOD_T_UB", "0510 0 0"}});
+    z->dodaj({{"NAZWISKO", "Żółkiewska-Śliwińska"}, {"IMIE", "Anna"}, {"NIP", "7740001454"}, {"PESEL", "85121554321"}, {"KOD_T_UB", "0570 0 0"}});
+    z->dodaj({{"NAZWISKO", "Nowak"}, {"IMIE", "Ewa"}, {"NIP", ""}, {"PESEL", "90070311111"}, {"KOD_T_UB", "0511 0 0"}});
+
+    QPointer<Plan> plan = new Plan;
+    ASSERT_TRUE(plan->Init(nullptr, {795, 400}, "Wspólnicy", 119));
+    plan->Przegladarka = new ProstaPrzegladarka(plan->drawingArea(), plan, {5, 57}, {}, z);
+    plan->Przegladarka->Wiersze = 2;
+    plan->Przegladarka->addColumn("NAZWISKO", 20, "Nazwisko");
+    plan->Przegladarka->addColumn("IMIE", 20, "Imię");
+    plan->Przegladarka->addColumn("NIP", 12, "NIP");
+    plan->Przegladarka->addColumn("PESEL", 12, "PESEL");
+    plan->Przegladarka->addColumn("KOD_T_UB", 10, "Kod tytułu\rubezpieczeń");
+    plan->Przegladarka->addColumn([] { return Wartosc("50% od stycznia do grudnia"); }, 40, "Udział");
+    plan->Przegladarka->create();
+    plan->Ramka = new RamkaPrzyciskow(plan->drawingArea());
+    for (const char* k : {"Nowy", "Edytuj", "Drukuj", "   Księguj ZUS", "Stawki", "Usuń"})
+        plan->Ramka->dodaj(k, 0, 0, [](PrzyciskZIkona&) {});
+    plan->Ramka->rozmiesc();
+    plan->pokaz();
+    testy::przetworzZdarzenia();
+    sprawdzNieprzyciete(plan);
+    EXPECT_EQ(plan->Przegladarka->iloscWierszy(), 3);
+
+    QImage obraz = plan->grab().toImage();
+    EXPECT_TRUE(maTresc(obraz));
+    EXPECT_TRUE(obraz.save(QString::fromStdString(katalogObrazow() + "/lista.png")));
+    plan->destroy();
+    testy::przetworzZdarzenia();
+}
