@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <stdexcept>
 
 namespace jx::wyrazenia {
 
@@ -121,8 +122,10 @@ Wartosc obliczWRamce(const Wezel& korzen, const Ramka& ramka)
         throw;
     } catch (const std::bad_alloc&) {
         throw BladWykonania("Brak pamięci do obliczenia wyrażenia");
-    } catch (const std::exception& e) {
-        // Whatever a registered function lets escape reaches the caller as the runtime error.
+    } catch (const std::logic_error& e) {
+        // A standard-library fault inside a registered function (a bad position, a length)
+        // reaches the caller as the runtime error. Other exceptions, such as the end of the
+        // program, pass unchanged.
         throw BladWykonania(e.what());
     }
 }

@@ -190,10 +190,21 @@ TEST(FunkcjeWyrazen, LaterModulesRegisterFunctionsByName)
     }
 }
 
-TEST(FunkcjeWyrazen, ForeignExceptionsOfRegisteredFunctionsBecomeTheRuntimeError)
+TEST(FunkcjeWyrazen, LibraryFaultsOfRegisteredFunctionsBecomeTheRuntimeError)
 {
     zarejestrujFunkcje("RzucaTest", [](Argumenty) -> Wartosc { throw std::out_of_range("poza zakresem"); });
-    EXPECT_THROW(Wyrazenie::kompiluj("RzucaTest()")->oblicz(), BladWykonania);
+    try {
+        Wyrazenie::kompiluj("RzucaTest()")->oblicz();
+        ADD_FAILURE();
+    } catch (const BladWykonania& b) {
+        EXPECT_EQ(b.tekst(), "poza zakresem");
+    }
+    // An exception that ends the program is not turned into an error of the expression.
+    struct KoniecProgramu : std::runtime_error {
+        KoniecProgramu() : std::runtime_error("koniec") {}
+    };
+    zarejestrujFunkcje("KonczyTest", [](Argumenty) -> Wartosc { throw KoniecProgramu(); });
+    EXPECT_THROW(kompilujBlok("{|| 1 + KonczyTest()}")->wykonaj({}), KoniecProgramu);
 }
 
 TEST(FunkcjeWyrazen, ExtremeArgumentsGiveAValueOrTheRuntimeError)
