@@ -129,8 +129,11 @@ struct IndeksNtx::Stan {
 
     // --- locking -------------------------------------------------------------------------
 
+    bool blokadaZapisu = false;
+
     void zablokuj(short rodzaj)
     {
+        if (rodzaj != F_UNLCK) blokadaZapisu = rodzaj == F_WRLCK;
         struct flock f {};
         f.l_type = rodzaj;
         f.l_whence = SEEK_SET;
@@ -180,11 +183,38 @@ struct IndeksNtx::Stan {
         wolna = czytaj32(n + hWolna);
         struct stat st {};
         if (::fstat(fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
+        if (st.st_nlink == 0) {
+            // The file was built again and renamed into place: go on with the new one.
+            otworzPonownie();
+            odswiez();
+            return;
+        }
         const auto r = static_cast<std::uint32_t>(st.st_size);
         if (w != wersja || r != rozmiar) strony.clear();
         wersja = w;
         rozmiar = r;
         if (!poprawnaStrona(korzen)) blad("Uszkodzony plik indeksu", plik);
+    }
+
+    // Called holding the lock of the old file; leaves the lock held on the new one.
+    void otworzPonownie()
+    {
+        const int nowy = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
+        if (nowy < 0) blad("Nie można otworzyć pliku indeksu", plik);
+        const short rodzaj = blokadaZapisu ? F_WRLCK : F_RDLCK;
+        zablokuj(F_UNLCK);
+        ::close(fd);
+        fd = nowy;
+        zablokuj(rodzaj);
+        unsigned char n[kStrona];
+        czytajBajty(0, n, kStrona);
+        if (czytaj16(n + hDlugoscKlucza) != opis.dlugoscKlucza || czytaj16(n + hMaksElementow) != maks)
+            blad("Plik indeksu zmienił się na niezgodny", plik);
+        opis.malejacy = n[hMalejacy] != 0;
+        opis.unikalny = n[hUnikalny] != 0;
+        strony.clear();
+        wersja = 0;
+        rozmiar = 0;
     }
 
     bool poprawnaStrona(std::uint32_t pozycja) const
@@ -565,7 +595,8 @@ struct Poziom {
 
 } // namespace
 
-void IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::vector<WpisNtx> wpisy)
+bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::vector<WpisNtx> wpisy,
+                       bool zastap)
 {
     if (opis.dlugoscKlucza < 1 || opis.dlugoscKlucza > kMaksKlucz) blad("Nieprawidłowa długość klucza indeksu", plik);
     Stan s;
@@ -656,10 +687,19 @@ void IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     }
     if (::fsync(fd) != 0) dobrze = false;
     if (::close(fd) != 0) dobrze = false;
+    if (dobrze && !zastap) {
+        // link() never replaces: of two processes building the same file, the first wins.
+        const bool dowiazany = ::link(tymczasowy.c_str(), plik.c_str()) == 0;
+        const bool zajety = !dowiazany && errno == EEXIST;
+        std::filesystem::remove(tymczasowy);
+        if (dowiazany || zajety) return dowiazany;
+        blad("Nie można zapisać pliku indeksu", plik);
+    }
     if (!dobrze || std::rename(tymczasowy.c_str(), plik.c_str()) != 0) {
         std::filesystem::remove(tymczasowy);
         blad("Nie można zapisać pliku indeksu", plik);
     }
+    return true;
 }
 
 IndeksNtx::IndeksNtx(const std::filesystem::path& plik) : s_(std::make_unique<Stan>())
@@ -769,6 +809,11 @@ std::optional<WpisNtx> IndeksNtx::szukajOstatni(std::string_view klucz)
     const auto k = klucz.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza));
     Stan::Blokada b(*s_, false);
     return s_->ostatniGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) <= 0; });
+}
+
+int IndeksNtx::porownajPrzedrostek(std::string_view klucz, std::string_view szukany) const
+{
+    return s_->porownajPrzedrostek(klucz, szukany.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza)));
 }
 
 std::vector<WpisNtx> IndeksNtx::wszystkie()

@@ -36,7 +36,10 @@ class IndeksNtx {
 public:
     // Writes a new index file holding the given entries (any order), to a temporary file
     // renamed into place, so a failed build never leaves a half-written index behind.
-    static void utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::vector<WpisNtx> wpisy = {});
+    // With zastap=false an index file that another process put there meanwhile is kept
+    // (and false given), since that process may already be writing to it.
+    static bool utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::vector<WpisNtx> wpisy = {},
+                       bool zastap = true);
 
     // Opens an existing file; raises BladWykonania when it is missing or not an NTX file.
     explicit IndeksNtx(const std::filesystem::path& plik);
@@ -71,6 +74,10 @@ public:
 
     // Every entry in index order.
     std::vector<WpisNtx> wszystkie();
+
+    // <0, 0, >0: where a key stands in index order against a searched (partial) key,
+    // compared over the searched key's length.
+    int porownajPrzedrostek(std::string_view klucz, std::string_view szukany) const;
 
     // Bytes of the key for a number of the index's width, in the published order-preserving
     // form: leading blanks as zeros, a negative number's digits complemented.

@@ -1,6 +1,7 @@
 #include "ObszarRoboczy.h"
 
 #include "BladWykonania.h"
+#include "IndeksyTabel.h"
 #include "Sciezki.h"
 
 #include <algorithm>
@@ -367,6 +368,12 @@ int PulaZbiorow::otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb,
     while (obszary_.count(numer)) ++numer;
     if (alias.empty()) alias = wielkieLitery(plikDbf.stem().string());
     obszary_[numer] = std::make_unique<ObszarRoboczy>(numer, alias, std::move(tabela));
+    try {
+        podlaczIndeksy(*obszary_[numer]); // the table's index files are kept up to date from here on
+    } catch (...) {
+        obszary_.erase(numer);
+        throw;
+    }
     generacje_[numer] = ++licznik_;
     wybrany_ = numer;
     return numer;

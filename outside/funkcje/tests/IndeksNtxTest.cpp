@@ -16,6 +16,10 @@
 using namespace jx;
 namespace fs = std::filesystem;
 
+namespace jx {
+static void PrintTo(const WpisNtx& w, std::ostream* os) { *os << "{\"" << w.klucz << "\", " << w.rekord << "}"; }
+} // namespace jx
+
 namespace {
 
 // A temporary folder removed with the test.
@@ -248,6 +252,27 @@ TEST(IndeksNtx, HeaderKeepsTheDescription)
     EXPECT_EQ(i.opis().warunek, opis.warunek);
     EXPECT_EQ(i.opis().nazwaTagu, opis.nazwaTagu);
     EXPECT_EQ(fs::file_size(plik), 2048u) << "header and one empty root page";
+}
+
+TEST(IndeksNtx, FileBuiltAgainIsFollowedAndAConcurrentBuildIsKept)
+{
+    Katalog k;
+    const auto plik = k.sciezka / "R.NTX";
+    const OpisIndeksuNtx opis{"KOD", 4, 0, false, false, "", ""};
+    EXPECT_TRUE(IndeksNtx::utworz(plik, opis, {{"A", 1}}));
+    IndeksNtx otwarty(plik);
+    EXPECT_EQ(otwarty.wszystkie(), (std::vector<WpisNtx>{{"A   ", 1}}));
+
+    // Built again while open: the open index goes on with the new file.
+    EXPECT_TRUE(IndeksNtx::utworz(plik, opis, {{"B", 2}}));
+    EXPECT_EQ(otwarty.wszystkie(), (std::vector<WpisNtx>{{"B   ", 2}}));
+    otwarty.dodaj("C", 3);
+    EXPECT_EQ(IndeksNtx(plik).wszystkie(), (std::vector<WpisNtx>{{"B   ", 2}, {"C   ", 3}}));
+
+    // Without replacing, a file already there stays as it is.
+    EXPECT_FALSE(IndeksNtx::utworz(plik, opis, {{"Z", 9}}, false));
+    EXPECT_EQ(IndeksNtx(plik).wszystkie(), (std::vector<WpisNtx>{{"B   ", 2}, {"C   ", 3}}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(k.sciezka), fs::directory_iterator()), 1) << "no temporary file left";
 }
 
 TEST(IndeksNtx, BrokenFilesRaiseTheRuntimeError)

@@ -1,0 +1,419 @@
+#include "IndeksyTabel.h"
+
+#include "BladWykonania.h"
+#include "Komunikaty.h"
+#include "Sciezki.h"
+#include "Zbiory.h"
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace jx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gBlokadaTagow;
+std::map<std::string, std::vector<IndeksTabeli>, std::less<>>& ustawioneTagi()
+{
+    static std::map<std::string, std::vector<IndeksTabeli>, std::less<>> t;
+    return t;
+}
+
+std::string nazwaTabeliPliku(const fs::path& plikDbf) { return wielkieLitery(plikDbf.stem().string()); }
+
+// Live records read in blocks, each handed over with its number.
+template <class F>
+void dlaZywychRekordow(TabelaDbf& tabela, F&& f)
+{
+    const std::uint32_t liczba = tabela.odswiezLiczbeRekordow();
+    const std::size_t dl = tabela.dlugoscRekordu();
+    constexpr std::uint32_t kBlok = 2048;
+    std::vector<char> bufor(static_cast<std::size_t>(kBlok) * dl);
+    for (std::uint32_t od = 1; od <= liczba; od += kBlok) {
+        const std::uint32_t ile = tabela.czytajRekordy(od, std::min(kBlok, liczba - od + 1), bufor.data());
+        for (std::uint32_t i = 0; i < ile; ++i) {
+            const char* r = bufor.data() + static_cast<std::size_t>(i) * dl;
+            if (r[0] != '*') f(od + i, r);
+        }
+        if (ile == 0) break;
+    }
+}
+
+// zastap=false: a file another process made meanwhile stays (it may be in use already).
+void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
+                const std::vector<const KluczIndeksu*>& klucze, bool zastap)
+{
+    std::vector<std::vector<WpisNtx>> wpisy(tagi.size());
+    const std::uint32_t liczba = tabela.liczbaRekordow();
+    for (auto& w : wpisy) w.reserve(liczba);
+    dlaZywychRekordow(tabela, [&](std::uint32_t numer, const char* r) {
+        for (std::size_t t = 0; t < tagi.size(); ++t) wpisy[t].push_back(WpisNtx{klucze[t]->zRekordu(r), numer});
+    });
+    for (std::size_t t = 0; t < tagi.size(); ++t) {
+        OpisIndeksuNtx opis;
+        opis.wyrazenie = tagi[t]->klucz;
+        opis.dlugoscKlucza = klucze[t]->dlugosc();
+        opis.miejscaDziesietne = klucze[t]->dziesietne();
+        opis.nazwaTagu = tagi[t]->tag.substr(0, 10);
+        IndeksNtx::utworz(plikIndeksu(tabela.sciezka(), tagi[t]->tag), opis, std::move(wpisy[t]), zastap);
+    }
+}
+
+// What the index engine keeps for one work area.
+class StanObszaru : public ObserwatorObszaru {
+public:
+    explicit StanObszaru(std::shared_ptr<ZestawIndeksow> z) : zestaw(std::move(z)) {}
+    void poZapisieRekordu(ObszarRoboczy&, std::uint32_t numer, std::span<const char> przed,
+                          std::span<const char> po) override
+    {
+        zestaw->poZapisie(numer, przed, po);
+    }
+    void przedZamknieciem(ObszarRoboczy& obszar) override;
+
+    std::shared_ptr<ZestawIndeksow> zestaw;
+    int tag = 0; // the controlling tag, 0: record order
+    bool znaleziony = false;
+    std::optional<std::string> gora, dol; // the scope
+    bool zamowionyZastosowany = false;
+};
+
+thread_local std::unordered_map<const ObszarRoboczy*, std::shared_ptr<StanObszaru>> tStany;
+thread_local std::unordered_map<std::string, std::weak_ptr<ZestawIndeksow>> tZestawy;
+
+void StanObszaru::przedZamknieciem(ObszarRoboczy& obszar) { tStany.erase(&obszar); }
+
+StanObszaru* stan(ObszarRoboczy& obszar)
+{
+    const auto it = tStany.find(&obszar);
+    return it == tStany.end() ? nullptr : it->second.get();
+}
+
+// The controlling order of an area: a tag's index file, within the scope, or (tag 0) the
+// record order.
+class PorzadekIndeksu : public PorzadekRekordow {
+public:
+    explicit PorzadekIndeksu(StanObszaru& s) : s_(s) {}
+
+    std::uint32_t pierwszy(ObszarRoboczy& o) override
+    {
+        zastosujZamowiony(o);
+        if (s_.tag == 0) return o.tabela().odswiezLiczbeRekordow() >= 1 ? 1 : 0;
+        auto& t = tag();
+        auto w = s_.gora ? t.plik.szukaj(*s_.gora) : t.plik.pierwszy();
+        return wZakresie(t, w);
+    }
+
+    std::uint32_t ostatni(ObszarRoboczy& o) override
+    {
+        zastosujZamowiony(o);
+        if (s_.tag == 0) return o.tabela().odswiezLiczbeRekordow();
+        auto& t = tag();
+        auto w = s_.dol ? t.plik.szukajOstatni(*s_.dol) : t.plik.ostatni();
+        return wZakresie(t, w);
+    }
+
+    std::uint32_t nastepny(ObszarRoboczy& o, std::uint32_t numer) override
+    {
+        if (s_.tag == 0) return numer < o.tabela().odswiezLiczbeRekordow() ? numer + 1 : 0;
+        auto& t = tag();
+        return wZakresie(t, t.plik.nastepny(WpisNtx{kluczRekordu(o, t, numer), numer}));
+    }
+
+    std::uint32_t poprzedni(ObszarRoboczy& o, std::uint32_t numer) override
+    {
+        if (s_.tag == 0) return numer > 1 ? numer - 1 : 0;
+        auto& t = tag();
+        return wZakresie(t, t.plik.poprzedni(WpisNtx{kluczRekordu(o, t, numer), numer}));
+    }
+
+private:
+    ZestawIndeksow::Tag& tag() { return s_.zestaw->tagi()[static_cast<std::size_t>(s_.tag - 1)]; }
+
+    // The order asked for when the table was opened takes effect at the first walk.
+    void zastosujZamowiony(ObszarRoboczy& o)
+    {
+        if (s_.zamowionyZastosowany) return;
+        s_.zamowionyZastosowany = true;
+        if (o.zamowionyPorzadek.jestNil()) return;
+        const int n = s_.zestaw->numer(o.zamowionyPorzadek);
+        if (n > 0 || (o.zamowionyPorzadek.jestLiczba() && o.zamowionyPorzadek.liczba() == 0)) s_.tag = n;
+    }
+
+    std::uint32_t wZakresie(ZestawIndeksow::Tag& t, const std::optional<WpisNtx>& w)
+    {
+        if (!w) return 0;
+        if (s_.gora && t.plik.porownajPrzedrostek(w->klucz, *s_.gora) < 0) return 0;
+        if (s_.dol && t.plik.porownajPrzedrostek(w->klucz, *s_.dol) > 0) return 0;
+        return w->rekord;
+    }
+
+    // The key the record had when the area read it (its walk goes on from there).
+    static std::string kluczRekordu(ObszarRoboczy& o, ZestawIndeksow::Tag& t, std::uint32_t numer)
+    {
+        if (!o.eof() && o.numerRekordu() == numer) return t.klucz.zRekordu(o.rekord().data());
+        std::vector<char> r(o.tabela().dlugoscRekordu());
+        o.tabela().czytajRekord(numer, r.data());
+        return t.klucz.zRekordu(r.data());
+    }
+
+    StanObszaru& s_;
+};
+
+StanObszaru& wymaganyStan(ObszarRoboczy& o)
+{
+    StanObszaru* s = stan(o);
+    if (!s) throw BladWykonania("Tabela " + o.alias() + " nie ma indeksów.");
+    return *s;
+}
+
+} // namespace
+
+void ustawTagiTabeli(const std::string& nazwa, std::vector<IndeksTabeli> tagi)
+{
+    std::lock_guard l(gBlokadaTagow);
+    ustawioneTagi()[wielkieLitery(nazwa)] = std::move(tagi);
+}
+
+std::vector<IndeksTabeli> tagiTabeli(const std::string& nazwa)
+{
+    {
+        std::lock_guard l(gBlokadaTagow);
+        const auto it = ustawioneTagi().find(wielkieLitery(nazwa));
+        if (it != ustawioneTagi().end()) return it->second;
+    }
+    const OpisTabeli* t = Katalog::tabela(nazwa);
+    return t ? t->indeksy : std::vector<IndeksTabeli>{};
+}
+
+fs::path plikIndeksu(const fs::path& plikDbf, const std::string& tag)
+{
+    return plikDbf.parent_path() / (nazwaTabeliPliku(plikDbf) + "_" + wielkieLitery(tag) + ".NTX");
+}
+
+// ---- ZestawIndeksow ----
+
+std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
+{
+    const std::string klucz = tabela.sciezka().string();
+    if (auto it = tZestawy.find(klucz); it != tZestawy.end()) {
+        if (auto z = it->second.lock()) return z;
+        tZestawy.erase(it);
+    }
+    const auto tagi = tagiTabeli(nazwaTabeliPliku(tabela.sciezka()));
+    if (tagi.empty()) return nullptr;
+
+    // The keys first: a wrong key expression is reported before any file is touched.
+    std::vector<KluczIndeksu> klucze;
+    klucze.reserve(tagi.size());
+    for (const auto& t : tagi) klucze.emplace_back(t.klucz, tabela);
+
+    // A missing index file, or one made for another key, is built from the table.
+    std::vector<const IndeksTabeli*> brakujace, nieaktualne;
+    std::vector<const KluczIndeksu*> kluczeBrakujacych, kluczeNieaktualnych;
+    for (std::size_t i = 0; i < tagi.size(); ++i) {
+        const fs::path p = plikIndeksu(tabela.sciezka(), tagi[i].tag);
+        std::error_code e;
+        if (!fs::exists(p, e)) {
+            brakujace.push_back(&tagi[i]);
+            kluczeBrakujacych.push_back(&klucze[i]);
+            continue;
+        }
+        bool dobry = false;
+        try {
+            IndeksNtx n(p);
+            dobry = n.opis().wyrazenie == tagi[i].klucz && n.opis().dlugoscKlucza == klucze[i].dlugosc();
+        } catch (const BladWykonania&) {
+            dobry = false;
+        }
+        if (!dobry) {
+            nieaktualne.push_back(&tagi[i]);
+            kluczeNieaktualnych.push_back(&klucze[i]);
+        }
+    }
+    if (!brakujace.empty()) zbudujTagi(tabela, brakujace, kluczeBrakujacych, false);
+    if (!nieaktualne.empty()) zbudujTagi(tabela, nieaktualne, kluczeNieaktualnych, true);
+
+    auto z = std::make_shared<ZestawIndeksow>(tabela);
+    for (std::size_t i = 0; i < tagi.size(); ++i)
+        z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), IndeksNtx(plikIndeksu(tabela.sciezka(), tagi[i].tag))});
+    tZestawy[klucz] = z;
+    return z;
+}
+
+int ZestawIndeksow::numer(const Wartosc& tag) const
+{
+    if (tag.jestLiczba()) {
+        const auto n = static_cast<int>(tag.liczba());
+        return n >= 1 && n <= static_cast<int>(tagi_.size()) ? n : 0;
+    }
+    if (tag.jestTekstem()) {
+        const std::string t = wielkieLitery(tag.tekst());
+        for (std::size_t i = 0; i < tagi_.size(); ++i)
+            if (wielkieLitery(tagi_[i].nazwa) == t) return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
+void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed, std::span<const char> po)
+{
+    const bool byl = !przed.empty() && przed[0] != '*';
+    const bool jest = !po.empty() && po[0] != '*';
+    for (auto& t : tagi_) {
+        if (byl && jest) {
+            t.plik.zmien(t.klucz.zRekordu(przed.data()), t.klucz.zRekordu(po.data()), rekord);
+        } else if (jest) {
+            t.plik.dodaj(t.klucz.zRekordu(po.data()), rekord);
+        } else if (byl) {
+            t.plik.usun(t.klucz.zRekordu(przed.data()), rekord);
+        }
+    }
+}
+
+void ZestawIndeksow::zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi)
+{
+    std::vector<KluczIndeksu> klucze;
+    klucze.reserve(tagi.size());
+    for (const auto& t : tagi) klucze.emplace_back(t.klucz, tabela);
+    std::vector<const IndeksTabeli*> wsk;
+    std::vector<const KluczIndeksu*> kl;
+    for (std::size_t i = 0; i < tagi.size(); ++i) {
+        wsk.push_back(&tagi[i]);
+        kl.push_back(&klucze[i]);
+    }
+    zbudujTagi(tabela, wsk, kl, true);
+    // Areas of this thread that have the table open go on with the new files.
+    if (auto it = tZestawy.find(tabela.sciezka().string()); it != tZestawy.end())
+        if (auto z = it->second.lock())
+            for (auto& t : z->tagi_) t.plik = IndeksNtx(plikIndeksu(tabela.sciezka(), t.nazwa));
+}
+
+// ---- work areas ----
+
+void podlaczIndeksy(ObszarRoboczy& obszar)
+{
+    auto zestaw = ZestawIndeksow::dla(obszar.tabela());
+    if (!zestaw) return;
+    auto s = std::make_shared<StanObszaru>(std::move(zestaw));
+    s->tag = 1;
+    tStany[&obszar] = s;
+    obszar.dodajObserwatora(s);
+    obszar.ustawPorzadek(std::make_unique<PorzadekIndeksu>(*s));
+}
+
+std::shared_ptr<ZestawIndeksow> indeksyObszaru(ObszarRoboczy& obszar)
+{
+    StanObszaru* s = stan(obszar);
+    return s ? s->zestaw : nullptr;
+}
+
+int numerPorzadku(ObszarRoboczy& obszar)
+{
+    StanObszaru* s = stan(obszar);
+    return s ? s->tag : 0;
+}
+
+void ustawPorzadekObszaru(ObszarRoboczy& obszar, int numer)
+{
+    StanObszaru& s = wymaganyStan(obszar);
+    if (numer < 0 || numer > static_cast<int>(s.zestaw->tagi().size()))
+        throw BladWykonania("Tabela " + obszar.alias() + " nie ma indeksu numer " + std::to_string(numer) + ".");
+    obszar.zapisz();
+    s.tag = numer;
+    s.zamowionyZastosowany = true;
+    s.gora.reset();
+    s.dol.reset();
+}
+
+int ORDSETFOCUS(const Wartosc& tag)
+{
+    ObszarRoboczy& o = biezacyObszar();
+    StanObszaru* s = stan(o);
+    const int poprzedni = s ? s->tag : 0;
+    if (tag.jestNil()) return poprzedni;
+    const bool zero = (tag.jestLiczba() && tag.liczba() == 0) || (tag.jestTekstem() && tag.tekst().empty());
+    if (zero && !s) return 0;
+    const int n = zero ? 0 : (s ? s->zestaw->numer(tag) : 0);
+    if (!zero && n == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma indeksu " + tag.opis() + ".");
+    ustawPorzadekObszaru(o, n);
+    return poprzedni;
+}
+
+bool DBSEEK(const Wartosc& klucz, bool miekko, bool ostatni)
+{
+    ObszarRoboczy& o = biezacyObszar();
+    StanObszaru* s = stan(o);
+    if (!s || s->tag == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma aktywnego indeksu do wyszukiwania.");
+    o.zapisz();
+    auto& t = s->zestaw->tagi()[static_cast<std::size_t>(s->tag - 1)];
+    const std::string k = t.klucz.zWartosci(klucz);
+    const auto pasuje = [&](const std::optional<WpisNtx>& w) {
+        return w && t.plik.porownajPrzedrostek(w->klucz, k) == 0 &&
+               (!s->gora || t.plik.porownajPrzedrostek(w->klucz, *s->gora) >= 0) &&
+               (!s->dol || t.plik.porownajPrzedrostek(w->klucz, *s->dol) <= 0);
+    };
+    std::optional<WpisNtx> w = ostatni ? t.plik.szukajOstatni(k) : t.plik.szukaj(k);
+    s->znaleziony = pasuje(w);
+    if (s->znaleziony) {
+        o.idzDo(w->rekord);
+        return true;
+    }
+    if (miekko && w && !ostatni) {
+        const bool wZakresie = (!s->gora || t.plik.porownajPrzedrostek(w->klucz, *s->gora) >= 0) &&
+                               (!s->dol || t.plik.porownajPrzedrostek(w->klucz, *s->dol) <= 0);
+        if (wZakresie) {
+            o.idzDo(w->rekord);
+            return false;
+        }
+    }
+    o.idzDo(0);
+    return false;
+}
+
+bool FOUND()
+{
+    PulaZbiorow& pula = PulaZbiorow::biezaca();
+    ObszarRoboczy* o = pula.wybrany();
+    if (!o) return false;
+    StanObszaru* s = stan(*o);
+    return s && s->znaleziony;
+}
+
+void ORDSCOPE(int ktory, const Wartosc& wartosc)
+{
+    ObszarRoboczy& o = biezacyObszar();
+    StanObszaru& s = wymaganyStan(o);
+    if (s.tag == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma aktywnego indeksu.");
+    auto& t = s.zestaw->tagi()[static_cast<std::size_t>(s.tag - 1)];
+    std::optional<std::string> k;
+    if (!wartosc.jestNil()) k = t.klucz.zWartosci(wartosc);
+    (ktory == 0 ? s.gora : s.dol) = std::move(k);
+}
+
+bool XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool, bool cicho, bool)
+{
+    fs::path plik = plikTabeli(sciezkaZ(sciezka));
+    if (wielkieLitery(plik.extension().string()) != ".DBF") plik = plikTabeli(fs::path(plik.string() + ".DBF"));
+    std::string nazwa = nazwaTabeliPliku(plik);
+    if (wpis.jestObiektem()) nazwa = wpis.obiekt()->wyslij("name", {}).jakoTekst();
+    try {
+        const auto tagi = tagiTabeli(nazwa);
+        // Index files of tags the table no longer has go too, so the folder holds no stale file.
+        std::error_code e;
+        for (const auto& p : fs::directory_iterator(plik.parent_path(), e)) {
+            const std::string n = wielkieLitery(p.path().filename().string());
+            if (n.starts_with(nazwaTabeliPliku(plik) + "_") && n.ends_with(".NTX")) fs::remove(p.path(), e);
+        }
+        if (tagi.empty()) return true;
+        auto tabela = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
+        ZestawIndeksow::zbuduj(*tabela, tagi);
+        return true;
+    } catch (const BladWykonania& b) {
+        if (!cicho) NIEPOWODZENIE("Nie można utworzyć indeksów zbioru " + nazwa + ".\n" + b.tekst());
+        return false;
+    }
+}
+
+} // namespace jx

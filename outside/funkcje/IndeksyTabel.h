@@ -1,0 +1,96 @@
+#pragma once
+// The index files of tables and the orders of work areas.
+//
+// Every tag of a table's catalogue entry has its own NTX file beside the table file,
+// named after the table and the tag ("OBROTYT_TOWAR.NTX"). The files are opened with the
+// table (a missing or outdated one is built from the table first) and kept up to date on
+// every append, every write of a key field and every delete, while the writer still holds
+// its record lock. They list the live records only, so a walk of an index file gives
+// exactly the table's live rows in key order.
+
+#include "IndeksNtx.h"
+#include "Katalog.h"
+#include "KluczIndeksu.h"
+#include "ObszarRoboczy.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+// The tags of a table: those set here (tables the catalogue does not describe, such as a
+// test's or a benchmark's), else the catalogue's.
+void ustawTagiTabeli(const std::string& nazwa, std::vector<IndeksTabeli> tagi);
+std::vector<IndeksTabeli> tagiTabeli(const std::string& nazwa);
+
+// The index file of one tag of a table file.
+std::filesystem::path plikIndeksu(const std::filesystem::path& plikDbf, const std::string& tag);
+
+// The open index files of one table file in this thread, shared by its work areas.
+class ZestawIndeksow {
+public:
+    struct Tag {
+        std::string nazwa;
+        KluczIndeksu klucz;
+        IndeksNtx plik;
+    };
+
+    // Opens (building where needed) the index files of the table; nullptr for a table
+    // without tags.
+    static std::shared_ptr<ZestawIndeksow> dla(TabelaDbf& tabela);
+
+    std::vector<Tag>& tagi() { return tagi_; }
+    TabelaDbf& tabela() { return tabela_; }
+    // The 1-based number of a tag given by number or name; 0 for none.
+    int numer(const Wartosc& tag) const;
+
+    // Brings every index file in step with a written record (przed empty: appended).
+    void poZapisie(std::uint32_t rekord, std::span<const char> przed, std::span<const char> po);
+
+    // Builds every index file of a table file from its live records.
+    static void zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi);
+
+    // The work areas that share the set keep the table open.
+    explicit ZestawIndeksow(TabelaDbf& tabela) : tabela_(tabela) {}
+
+private:
+    TabelaDbf& tabela_;
+    std::vector<Tag> tagi_;
+};
+
+// Called for every work area that opens a table: keeps the table's indexes up to date
+// and installs the order asked for at opening (a tag number or name; none: the first tag).
+void podlaczIndeksy(ObszarRoboczy& obszar);
+
+// The index set of a work area, nullptr when its table has no tags.
+std::shared_ptr<ZestawIndeksow> indeksyObszaru(ObszarRoboczy& obszar);
+
+// ---- orders of the selected work area ----
+
+// ORDSETFOCUS: the controlling tag by number or name (0: record order); gives the number
+// of the one before. NIL changes nothing. An unknown tag raises BladWykonania.
+int ORDSETFOCUS(const Wartosc& tag = {});
+// The controlling tag's number of an area (0: record order).
+int numerPorzadku(ObszarRoboczy& obszar);
+void ustawPorzadekObszaru(ObszarRoboczy& obszar, int numer);
+
+// DBSEEK: looks the key up in the controlling order. Found: the record is current and
+// FOUND() is true. Not found: EOF, or with miekko the next record in key order. With
+// ostatni the last record of that key.
+bool DBSEEK(const Wartosc& klucz, bool miekko = false, bool ostatni = false);
+bool FOUND();
+
+// ORDSCOPE: 0 the top, 1 the bottom of the controlling order's scope; NIL clears it. The
+// area then walks only the records whose keys lie within.
+void ORDSCOPE(int ktory, const Wartosc& wartosc = {});
+
+// XDLCREATEINDEXES(path, entry, first year, quiet, .F.): removes and builds again the index
+// files of one table file. The table is named by the entry, else by the file name. False
+// (and a message unless quiet) when the file cannot be read.
+bool XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis = {}, bool pierwszyRok = false,
+                      bool cicho = false, bool = false);
+
+} // namespace jx

@@ -1,0 +1,68 @@
+#pragma once
+// The key of an index tag: its expression compiled once for one table, giving the key
+// bytes of a record (in the file's code page, as the NTX file keeps them) and the key
+// bytes of a searched value.
+//
+// Keys joined from fields ("ROK_KS", "STR(ROK,4)+SYMBOL+STR(MIESIAC,2)+DTOS(DATA)") are
+// read straight from the record bytes and are known field by field, so that a query that
+// fixes the leading fields can seek them. Any other expression is evaluated by the
+// expression compiler over the record.
+
+#include "TabelaDbf.h"
+#include "Wartosc.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+class Wyrazenie;
+
+class KluczIndeksu {
+public:
+    // One field of a key joined from fields.
+    struct Skladnik {
+        int pole = 0;
+        char rodzaj = 'C'; // C text, D date (DTOS), S STR(number, n, d), N the whole key is a number, L logical
+        int dlugosc = 0;   // bytes in the key
+        int dziesietne = 0;
+    };
+
+    // Raises BladWykonania naming the expression when it does not compile or does not give
+    // a text, number, date or logical value for the table.
+    KluczIndeksu(const std::string& wyrazenie, TabelaDbf& tabela);
+    ~KluczIndeksu();
+    KluczIndeksu(KluczIndeksu&&) noexcept;
+    KluczIndeksu& operator=(KluczIndeksu&&) noexcept;
+
+    const std::string& wyrazenie() const { return wyrazenie_; }
+    char typ() const { return typ_; } // C N D L
+    int dlugosc() const { return dlugosc_; }
+    int dziesietne() const { return dziesietne_; }
+
+    // The key bytes of record bytes (deleted flag first), always dlugosc() long.
+    std::string zRekordu(const char* rekord) const;
+    // The key bytes a SEEK of this value looks for; a text may be shorter than the key (a
+    // partial key). A value of another type than the key raises BladWykonania.
+    std::string zWartosci(const Wartosc& wartosc) const;
+
+    // The fields of a key joined from fields; empty for any other expression.
+    const std::vector<Skladnik>& skladniki() const { return skladniki_; }
+    // The bytes of one field of the key holding this value (of the field's type).
+    std::string skladnikZWartosci(std::size_t i, const Wartosc& wartosc) const;
+
+private:
+    std::string zWyrazenia(const char* rekord) const;
+    std::string zakoduj(const Wartosc& w, bool czesciowy) const;
+
+    TabelaDbf* tabela_;
+    std::string wyrazenie_;
+    std::vector<Skladnik> skladniki_;
+    std::shared_ptr<const Wyrazenie> skompilowane_;
+    char typ_ = 'C';
+    int dlugosc_ = 0;
+    int dziesietne_ = 0;
+};
+
+} // namespace jx

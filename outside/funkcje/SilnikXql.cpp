@@ -1,0 +1,550 @@
+#include "SilnikXql.h"
+
+#include "BladWykonania.h"
+#include "IndeksyTabel.h"
+#include "Katalog.h"
+#include "ParserXql.h"
+#include "Sciezki.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace jx {
+
+namespace fs = std::filesystem;
+using namespace xql;
+
+namespace {
+
+// ---- reading the text --------------------------------------------------------------------
+
+// Texts are few and run often: each is read once per thread.
+std::shared_ptr<const Zapytanie> przeczytaj(std::string_view tekst)
+{
+    thread_local std::unordered_map<std::string, std::shared_ptr<const Zapytanie>> pamiec;
+    const std::string t(tekst);
+    if (auto it = pamiec.find(t); it != pamiec.end()) return it->second;
+    auto z = std::make_shared<const Zapytanie>(parsuj(t));
+    if (pamiec.size() > 1000) pamiec.clear();
+    pamiec.emplace(t, z);
+    return z;
+}
+
+void sprawdzDlaPlikow(const Zapytanie& z)
+{
+    if (z.rodzaj == Rodzaj::Natywne)
+        throw BladWykonania("Zapytanie \"" + z.tekst + "\" jest zapytaniem serwera SQL i nie działa na zbiorach DBF.");
+    if (!z.zlaczenia.empty())
+        throw BladWykonania("Zapytanie \"" + z.tekst + "\" łączy tabele, co działa tylko na serwerze SQL.");
+}
+
+// ---- values --------------------------------------------------------------------------------
+
+// A value in the type of the column it is compared with.
+Wartosc wTypie(const Wartosc& w, char typ)
+{
+    switch (typ) {
+    case 'C':
+    case 'M':
+        if (w.jestTekstem()) return w;
+        if (w.jestNil()) return Wartosc(std::string());
+        if (w.jestLiczba()) return Wartosc(STRTRIM(w.liczba()));
+        if (w.jestData()) return Wartosc(w.data().dtos());
+        return Wartosc(w.jakoTekst());
+    case 'N':
+    case 'F':
+    case 'I':
+        if (w.jestLiczba()) return w;
+        if (w.jestTekstem()) return Wartosc(VAL(w.tekst()));
+        if (w.jestLogiczna()) return Wartosc(w.logiczna() ? 1.0 : 0.0);
+        return Wartosc(0.0);
+    case 'D':
+        if (w.jestData()) return w;
+        if (w.jestTekstem()) {
+            const std::string t = ALLTRIM(w.tekst());
+            const bool cyfry = t.size() == 8 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return Wartosc(cyfry ? Data::stod(t) : CTOD(t));
+        }
+        return Wartosc(Data());
+    case 'L':
+        if (w.jestLogiczna()) return w;
+        if (w.jestLiczba()) return Wartosc(w.liczba() != 0);
+        return Wartosc(false);
+    }
+    return w;
+}
+
+// <0, 0, >0. Texts compare without their trailing blanks; with znaczace only their
+// significant characters count.
+int porownajWartosci(const Wartosc& a, const Wartosc& b, bool znaczace)
+{
+    if (a.jestTekstem() && b.jestTekstem()) {
+        if (znaczace) {
+            const std::string x = znakiZnaczace(a.tekst()), y = znakiZnaczace(b.tekst());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        std::string_view x = a.tekst(), y = b.tekst();
+        while (!x.empty() && x.back() == ' ') x.remove_suffix(1);
+        while (!y.empty() && y.back() == ' ') y.remove_suffix(1);
+        const int r = x.compare(y);
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+    if (a.jestLogiczna() && b.jestLogiczna()) return static_cast<int>(a.logiczna()) - static_cast<int>(b.logiczna());
+    if (a.typ() != b.typ()) {
+        // Unlike types (a number column against a text column): compared as texts.
+        return porownajWartosci(Wartosc(a.jakoTekst()), Wartosc(b.jakoTekst()), znaczace);
+    }
+    return porownaj(a, b);
+}
+
+// ---- the condition bound to one table ------------------------------------------------------
+
+class Warunki {
+public:
+    Warunki(const Zapytanie& z, TabelaDbf& tabela, Argumenty wartosci, const std::string& nazwa)
+        : z_(z), tabela_(tabela), wartosci_(wartosci), nazwa_(nazwa)
+    {
+    }
+
+    // Positions of the condition's columns, checked before any row is read.
+    void sprawdz(const Warunek& w) const
+    {
+        for (const auto& s : w.skladniki) sprawdz(s);
+        for (const Operand* o : {&w.lewy, &w.prawy}) pozycja(*o, &w);
+        for (const auto& o : w.lista) pozycja(o, &w);
+    }
+
+    bool spelnia(const char* rekord, const Warunek& w) const
+    {
+        switch (w.typ) {
+        case Warunek::Typ::I:
+            for (const auto& s : w.skladniki)
+                if (!spelnia(rekord, s)) return false;
+            return true;
+        case Warunek::Typ::Lub:
+            for (const auto& s : w.skladniki)
+                if (spelnia(rekord, s)) return true;
+            return false;
+        case Warunek::Typ::Nie:
+            return !spelnia(rekord, w.skladniki.front());
+        case Warunek::Typ::JestNull: {
+            if (pominiety(w)) return true;
+            return wartosc(rekord, w.lewy, nullptr).pusta() != w.zaprzeczony;
+        }
+        case Warunek::Typ::Wsrod: {
+            if (pominiety(w)) return true;
+            const char typ = typKolumny(w.lewy);
+            const Wartosc a = wartosc(rekord, w.lewy, nullptr);
+            bool jest = false;
+            for (const auto& o : w.lista)
+                if (o.typ != Operand::Typ::Null &&
+                    porownajWartosci(a, wartosc(rekord, o, typ ? &typ : nullptr), z_.znakiZnaczace) == 0) {
+                    jest = true;
+                    break;
+                }
+            return jest != w.zaprzeczony;
+        }
+        case Warunek::Typ::Porownanie:
+            break;
+        }
+        if (pominiety(w)) return true;
+        if (w.lewy.typ == Operand::Typ::Null || w.prawy.typ == Operand::Typ::Null) return false;
+        // A column sets the type of what it is compared with.
+        char typ = typKolumny(w.lewy);
+        if (typ == 0) typ = typKolumny(w.prawy);
+        const Wartosc a = wartosc(rekord, w.lewy, typ ? &typ : nullptr);
+        const Wartosc b = wartosc(rekord, w.prawy, typ ? &typ : nullptr);
+        const int r = porownajWartosci(a, b, z_.znakiZnaczace && (w.op == Operator::Rowne || w.op == Operator::Rozne));
+        switch (w.op) {
+        case Operator::Rowne: return r == 0;
+        case Operator::Rozne: return r != 0;
+        case Operator::Mniejsze: return r < 0;
+        case Operator::MniejszeRowne: return r <= 0;
+        case Operator::Wieksze: return r > 0;
+        case Operator::WiekszeRowne: return r >= 0;
+        }
+        return false;
+    }
+
+    // The bound value of an operand that is not a column.
+    Wartosc stala(const Operand& o) const
+    {
+        switch (o.typ) {
+        case Operand::Typ::Wartosc:
+            return static_cast<std::size_t>(o.wartosc) <= wartosci_.size() ? wartosci_[static_cast<std::size_t>(o.wartosc) - 1]
+                                                                            : Wartosc();
+        case Operand::Typ::Tekst: return Wartosc(o.tekst);
+        case Operand::Typ::Liczba: return Wartosc(o.liczba);
+        default: return Wartosc();
+        }
+    }
+
+    int pozycja(const Operand& o, const Warunek* w) const
+    {
+        if (o.typ != Operand::Typ::Kolumna) return -1;
+        if (!o.kolumna.tabela.empty() && wielkieLitery(o.kolumna.tabela) != wielkieLitery(nazwa_))
+            throw BladWykonania("Zapytanie \"" + z_.tekst + "\" odwołuje się do innej tabeli: " + o.kolumna.tabela + ".");
+        const int p = tabela_.pozycjaPola(o.kolumna.nazwa);
+        if (p < 0 && !(w && pominiety(*w)))
+            throw BladWykonania("Zapytanie \"" + z_.tekst + "\": tabela " + nazwa_ + " nie ma kolumny " + o.kolumna.nazwa + ".");
+        return p;
+    }
+
+    // A year condition on a file without the year column: the file itself is the year's.
+    bool pominiety(const Warunek& w) const
+    {
+        return w.lewy.typ == Operand::Typ::Kolumna && w.lewy.kolumna.nazwa == "ROK" && tabela_.pozycjaPola("ROK") < 0;
+    }
+
+    char typKolumny(const Operand& o) const
+    {
+        if (o.typ != Operand::Typ::Kolumna) return 0;
+        const int p = tabela_.pozycjaPola(o.kolumna.nazwa);
+        return p < 0 ? 0 : tabela_.pola()[static_cast<std::size_t>(p)].typ;
+    }
+
+    Wartosc wartosc(const char* rekord, const Operand& o, const char* typ) const
+    {
+        if (o.typ == Operand::Typ::Kolumna) return tabela_.wartosc(rekord, pozycja(o, nullptr));
+        const Wartosc w = stala(o);
+        return typ ? wTypie(w, *typ) : w;
+    }
+
+private:
+    const Zapytanie& z_;
+    TabelaDbf& tabela_;
+    Argumenty wartosci_;
+    const std::string& nazwa_;
+};
+
+// The top-level "column = value" parts of a condition.
+void stalePola(const Warunek& w, std::vector<const Warunek*>& wynik)
+{
+    if (w.typ == Warunek::Typ::I) {
+        for (const auto& s : w.skladniki) stalePola(s, wynik);
+        return;
+    }
+    if (w.typ == Warunek::Typ::Porownanie && w.op == Operator::Rowne && w.lewy.typ == Operand::Typ::Kolumna &&
+        w.prawy.typ != Operand::Typ::Kolumna && w.prawy.typ != Operand::Typ::Null)
+        wynik.push_back(&w);
+}
+
+// The year named by "ROK = value", 0 when none.
+int rokZapytania(const Zapytanie& z, Argumenty wartosci)
+{
+    if (!z.warunek) return 0;
+    std::vector<const Warunek*> stale;
+    stalePola(*z.warunek, stale);
+    for (const Warunek* w : stale)
+        if (w->lewy.kolumna.nazwa == "ROK") {
+            Wartosc v;
+            if (w->prawy.typ == Operand::Typ::Wartosc && static_cast<std::size_t>(w->prawy.wartosc) <= wartosci.size())
+                v = wartosci[static_cast<std::size_t>(w->prawy.wartosc) - 1];
+            else if (w->prawy.typ == Operand::Typ::Liczba)
+                v = Wartosc(w->prawy.liczba);
+            const double r = wTypie(v, 'N').liczba();
+            if (r >= 1 && r <= 9999) return static_cast<int>(r);
+        }
+    return 0;
+}
+
+// ---- finding the rows ----------------------------------------------------------------------
+
+// The rows of the query in the table, in key or record order, then sorted and cut.
+std::vector<std::uint32_t> znajdzWiersze(const Zapytanie& z, TabelaDbf& tabela, ZestawIndeksow* indeksy,
+                                         Argumenty wartosci, std::size_t limit)
+{
+    Warunki warunki(z, tabela, wartosci, z.tabela);
+    if (z.warunek) warunki.sprawdz(*z.warunek);
+    for (const auto& s : z.porzadek) {
+        Operand o;
+        o.typ = Operand::Typ::Kolumna;
+        o.kolumna = s.kolumna;
+        warunki.pozycja(o, nullptr);
+    }
+    const bool sortowanie = !z.porzadek.empty();
+    const std::size_t ile = sortowanie ? SIZE_MAX : limit;
+
+    std::vector<std::uint32_t> wiersze;
+    std::vector<char> rekord(tabela.dlugoscRekordu());
+    const auto pasuje = [&](const char* r) { return r[0] != '*' && (!z.warunek || warunki.spelnia(r, *z.warunek)); };
+
+    // An index whose leading fields the condition fixes: the longest such prefix wins.
+    std::vector<const Warunek*> stale;
+    if (z.warunek) stalePola(*z.warunek, stale);
+    ZestawIndeksow::Tag* najlepszy = nullptr;
+    std::string przedrostek;
+    std::size_t najwiecej = 0;
+    if (indeksy)
+        for (auto& t : indeksy->tagi()) {
+            std::string p;
+            std::size_t n = 0;
+            for (const auto& s : t.klucz.skladniki()) {
+                const PoleTabeli& pole = tabela.pola()[static_cast<std::size_t>(s.pole)];
+                const Warunek* w = nullptr;
+                for (const Warunek* c : stale)
+                    if (wielkieLitery(c->lewy.kolumna.nazwa) == pole.nazwa) w = c;
+                if (!w || (z.znakiZnaczace && pole.typ == 'C')) break;
+                p += t.klucz.skladnikZWartosci(n, wTypie(warunki.stala(w->prawy), pole.typ));
+                ++n;
+            }
+            if (n > najwiecej) {
+                najwiecej = n;
+                najlepszy = &t;
+                przedrostek = std::move(p);
+            }
+        }
+
+    if (najlepszy) {
+        for (auto w = najlepszy->plik.szukaj(przedrostek);
+             w && najlepszy->plik.porownajPrzedrostek(w->klucz, przedrostek) == 0 && wiersze.size() < ile;
+             w = najlepszy->plik.nastepny(*w)) {
+            tabela.czytajRekord(w->rekord, rekord.data());
+            if (pasuje(rekord.data())) wiersze.push_back(w->rekord);
+        }
+    } else {
+        const std::uint32_t liczba = tabela.odswiezLiczbeRekordow();
+        const std::size_t dl = tabela.dlugoscRekordu();
+        constexpr std::uint32_t kBlok = 1024;
+        std::vector<char> blok(static_cast<std::size_t>(kBlok) * dl);
+        for (std::uint32_t od = 1; od <= liczba && wiersze.size() < ile; od += kBlok) {
+            const std::uint32_t n = tabela.czytajRekordy(od, std::min(kBlok, liczba - od + 1), blok.data());
+            if (n == 0) break;
+            for (std::uint32_t i = 0; i < n && wiersze.size() < ile; ++i)
+                if (pasuje(blok.data() + static_cast<std::size_t>(i) * dl)) wiersze.push_back(od + i);
+        }
+    }
+
+    if (sortowanie) {
+        std::vector<int> pozycje;
+        for (const auto& s : z.porzadek) pozycje.push_back(tabela.pozycjaPola(s.kolumna.nazwa));
+        std::vector<std::pair<std::vector<Wartosc>, std::uint32_t>> klucze;
+        for (std::uint32_t n : wiersze) {
+            tabela.czytajRekord(n, rekord.data());
+            std::vector<Wartosc> k;
+            for (int p : pozycje) k.push_back(tabela.wartosc(rekord.data(), p));
+            klucze.emplace_back(std::move(k), n);
+        }
+        std::stable_sort(klucze.begin(), klucze.end(), [&](const auto& a, const auto& b) {
+            for (std::size_t i = 0; i < pozycje.size(); ++i) {
+                const int r = porownajWartosci(a.first[i], b.first[i], false);
+                if (r != 0) return z.porzadek[i].malejaco ? r > 0 : r < 0;
+            }
+            return false;
+        });
+        wiersze.clear();
+        for (const auto& k : klucze) wiersze.push_back(k.second);
+        if (wiersze.size() > limit) wiersze.resize(limit);
+    }
+    return wiersze;
+}
+
+std::size_t limitZapytania(const Zapytanie& z)
+{
+    std::size_t limit = SIZE_MAX;
+    if (z.top) limit = static_cast<std::size_t>(*z.top);
+    if (z.rodzaj == Rodzaj::Pierwszy) limit = 1;
+    return limit;
+}
+
+// The file a query reads: a per-year table of the year its condition names.
+fs::path plikZapytania(const Zapytanie& z, Argumenty wartosci)
+{
+    const int rok = rokZapytania(z, wartosci);
+    return rok ? sciezkaTabeli(z.tabela, rok) : sciezkaTabeli(z.tabela);
+}
+
+bool istnieje(const fs::path& p)
+{
+    std::error_code e;
+    return fs::is_regular_file(p, e) || leniwaTabela(p) != nullptr;
+}
+
+// Rows of a query without opening a work area (XQLEXISTS, counts).
+std::vector<std::uint32_t> wierszeBezObszaru(const Zapytanie& z, Argumenty wartosci, std::size_t limit)
+{
+    const fs::path plik = plikZapytania(z, wartosci);
+    if (!istnieje(plik)) return {};
+    // An area of this thread that has the table open lends its indexes.
+    auto& pula = PulaZbiorow::biezaca();
+    for (int n : pula.otwarte()) {
+        ObszarRoboczy* o = pula.obszar(n);
+        if (o && o->tabela().sciezka() == fs::weakly_canonical(plik)) {
+            auto indeksy = indeksyObszaru(*o);
+            return znajdzWiersze(z, o->tabela(), indeksy.get(), wartosci, limit);
+        }
+    }
+    // Otherwise a work area of its own, closed again at once.
+    ZachowanieObszaru zachowanie;
+    const int n = pula.otworz(plik);
+    struct Zamkniecie {
+        PulaZbiorow& p;
+        int n;
+        ~Zamkniecie() { p.zamknij(n); }
+    } zamkniecie{pula, n};
+    ObszarRoboczy& o = *pula.obszar(n);
+    auto indeksy = indeksyObszaru(o);
+    return znajdzWiersze(z, o.tabela(), indeksy.get(), wartosci, limit);
+}
+
+// ---- open queries --------------------------------------------------------------------------
+
+struct OtwarteZapytanie {
+    int obszar = 0;
+    int poprzedni = 0; // selected when the query ran
+    std::vector<std::uint32_t> wiersze;
+    std::size_t pozycja = 0;
+    bool przedPierwszym = true; // the first XQLNEXT gives the first row
+};
+
+struct StanZapytan {
+    std::vector<OtwarteZapytanie> otwarte;
+    bool ostatnieFalszywe = false;
+};
+
+thread_local StanZapytan tZapytania;
+
+// The open query of the selected area, else the latest; nullptr when none is open.
+OtwarteZapytanie* biezaceZapytanie()
+{
+    auto& o = tZapytania.otwarte;
+    // Queries whose area was closed some other way are gone.
+    std::erase_if(o, [](const OtwarteZapytanie& q) { return PulaZbiorow::biezaca().obszar(q.obszar) == nullptr; });
+    if (o.empty()) return nullptr;
+    const int wybrany = PulaZbiorow::biezaca().wybranyNumer();
+    for (auto it = o.rbegin(); it != o.rend(); ++it)
+        if (it->obszar == wybrany) return &*it;
+    return &o.back();
+}
+
+} // namespace
+
+bool XQL(std::string_view tekst, Argumenty wartosci)
+{
+    const auto z = przeczytaj(tekst);
+    sprawdzDlaPlikow(*z);
+    if (z->rodzaj == Rodzaj::Licznik) {
+        tZapytania.ostatnieFalszywe = true; // a count opens nothing to close
+        return XQLLICZBA(tekst, wartosci) > 0;
+    }
+    const fs::path plik = plikZapytania(*z, wartosci);
+    tZapytania.ostatnieFalszywe = true;
+    if (!istnieje(plik)) return false;
+
+    auto& pula = PulaZbiorow::biezaca();
+    const int poprzedni = pula.wybranyNumer();
+    const int n = pula.otworz(plik);
+    std::vector<std::uint32_t> wiersze;
+    try {
+        ObszarRoboczy& o = *pula.obszar(n);
+        auto indeksy = indeksyObszaru(o);
+        wiersze = znajdzWiersze(*z, o.tabela(), indeksy.get(), wartosci, limitZapytania(*z));
+    } catch (...) {
+        pula.zamknij(n);
+        pula.wybierz(poprzedni);
+        throw;
+    }
+    if (wiersze.empty()) {
+        pula.zamknij(n);
+        pula.wybierz(poprzedni);
+        return false;
+    }
+    ObszarRoboczy& o = *pula.obszar(n);
+    o.idzDo(wiersze.front());
+    tZapytania.otwarte.push_back(OtwarteZapytanie{n, poprzedni, std::move(wiersze), 0, true});
+    tZapytania.ostatnieFalszywe = false;
+    pula.wybierz(n);
+    return true;
+}
+
+bool XQLNEXT()
+{
+    OtwarteZapytanie* q = biezaceZapytanie();
+    if (!q) return false;
+    auto& pula = PulaZbiorow::biezaca();
+    ObszarRoboczy& o = *pula.obszar(q->obszar);
+    pula.wybierz(q->obszar);
+    if (q->przedPierwszym)
+        q->przedPierwszym = false;
+    else
+        ++q->pozycja;
+    // Rows deleted since the query ran are passed over.
+    for (; q->pozycja < q->wiersze.size(); ++q->pozycja) {
+        o.idzDo(q->wiersze[q->pozycja]);
+        if (!o.eof() && !o.usuniety()) return true;
+    }
+    o.idzDo(0);
+    return false;
+}
+
+void XQLCLOSE()
+{
+    auto& pula = PulaZbiorow::biezaca();
+    const int wybrany = pula.wybranyNumer();
+    OtwarteZapytanie* q = biezaceZapytanie();
+    if (!q) return;
+    // After a false XQL the close is for nothing; an outer query stays open.
+    if (q->obszar != wybrany && tZapytania.ostatnieFalszywe) return;
+    const int obszar = q->obszar;
+    const int poprzedni = q->poprzedni;
+    std::erase_if(tZapytania.otwarte, [&](const OtwarteZapytanie& x) { return x.obszar == obszar; });
+    tZapytania.ostatnieFalszywe = false;
+    pula.zamknij(obszar);
+    pula.wybierz(poprzedni);
+}
+
+bool XQLEXISTS(std::string_view tekst, Argumenty wartosci)
+{
+    const auto z = przeczytaj(tekst);
+    sprawdzDlaPlikow(*z);
+    return !wierszeBezObszaru(*z, wartosci, 1).empty();
+}
+
+double XQLLICZBA(std::string_view tekst, Argumenty wartosci)
+{
+    const auto z = przeczytaj(tekst);
+    sprawdzDlaPlikow(*z);
+    return static_cast<double>(wierszeBezObszaru(*z, wartosci, limitZapytania(*z)).size());
+}
+
+double XQLRECNO()
+{
+    ObszarRoboczy* o = PulaZbiorow::biezaca().wybrany();
+    return o && !o->eof() ? static_cast<double>(o->numerRekordu()) : 0.0;
+}
+
+bool XQLDBGOTO(double numer)
+{
+    ObszarRoboczy& o = biezacyObszar();
+    o.idzDo(numer >= 1 && numer <= 4294967295.0 ? static_cast<std::uint32_t>(numer) : 0);
+    return !o.eof();
+}
+
+bool XQLDELETERECORD(const std::string&)
+{
+    auto& pula = PulaZbiorow::biezaca();
+    OtwarteZapytanie* q = biezaceZapytanie();
+    const int obszar = q ? q->obszar : pula.wybranyNumer();
+    ZachowanieObszaru zachowanie;
+    pula.wybierz(obszar);
+    return USUNREKORD();
+}
+
+bool XQLISKNOWN(std::string_view tekst)
+{
+    try {
+        const auto z = przeczytaj(tekst);
+        return z->rodzaj != Rodzaj::Natywne && z->zlaczenia.empty();
+    } catch (const BladWykonania&) {
+        return false;
+    }
+}
+
+void XQLENGINE() { tZapytania = StanZapytan{}; }
+
+void XDLENGINE() { Katalog::tabele(); }
+
+} // namespace jx

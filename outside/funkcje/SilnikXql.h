@@ -1,0 +1,67 @@
+#pragma once
+// The queries of the program's flows over DBF tables: XQL and its companions.
+//
+// A query finds its rows when it runs (through an index whose leading fields the condition
+// fixes, else by reading the table), then opens them as a work area of its own on the table,
+// so a row is read by name, locked and written through to the table like any record. The
+// values of "{n}" are bound: they are compared as values and never become query text.
+// Queries nest; closing one selects again the area that was selected when it ran.
+
+#include "Wartosc.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace jx {
+
+// XQL(text, values): true when a row matches; its rows are then the selected work area,
+// standing on the first. False leaves nothing open and the selection as it was. A "@"
+// text answers whether it counts any row (XQLLICZBA gives the count); a "!" text keeps
+// the first row only. A "#" text (native SQL) and a text the grammar does not know raise
+// BladWykonania naming the text.
+bool XQL(std::string_view tekst, Argumenty wartosci);
+
+// XQLNEXT: true while the open query has a row; the first call after XQL gives the first.
+bool XQLNEXT();
+// XQLCLOSE: closes the open query (the selected one, else the latest) and selects the area
+// that was selected when it ran. After a false XQL it does nothing.
+void XQLCLOSE();
+// XQLEXISTS: whether a row matches; nothing is opened, the selection stays.
+bool XQLEXISTS(std::string_view tekst, Argumenty wartosci);
+// The count of the rows of a "@" text (or of any text).
+double XQLLICZBA(std::string_view tekst, Argumenty wartosci);
+// XQLRECNO: the record number of the selected area's current row; 0 when none.
+double XQLRECNO();
+// XQLDBGOTO: goes to the record in the selected area; false when there is no such record.
+bool XQLDBGOTO(double numer);
+// XQLDELETERECORD: deletes the current row of the open query (locking it unless it is
+// locked already). False, with the message of the table calls, when another holds its lock.
+bool XQLDELETERECORD(const std::string& tabela = {});
+// XQLISKNOWN: whether the query layer can serve the text on the tables of files.
+bool XQLISKNOWN(std::string_view tekst);
+
+// Once at start-up: the query engine, then the table catalogue (a broken catalogue file
+// raises BladWykonania here rather than at some later query).
+void XQLENGINE();
+void XDLENGINE();
+
+// The same calls with the values written out: XQL("FROM ROK WHERE ROK_KS={1}", 2024).
+template <class... T>
+    requires((std::is_constructible_v<Wartosc, const T&> && !std::is_convertible_v<const T&, Argumenty>) && ...)
+bool XQL(std::string_view tekst, const T&... wartosci)
+{
+    const Wartosc w[] = {Wartosc(), Wartosc(wartosci)...};
+    return XQL(tekst, Argumenty(w + 1, sizeof...(T)));
+}
+
+template <class... T>
+    requires((std::is_constructible_v<Wartosc, const T&> && !std::is_convertible_v<const T&, Argumenty>) && ...)
+bool XQLEXISTS(std::string_view tekst, const T&... wartosci)
+{
+    const Wartosc w[] = {Wartosc(), Wartosc(wartosci)...};
+    return XQLEXISTS(tekst, Argumenty(w + 1, sizeof...(T)));
+}
+
+} // namespace jx

@@ -1,0 +1,298 @@
+#include "IndeksyTabel.h"
+#include "PomocTabel.h"
+#include "Zbiory.h"
+
+#include "BladWykonania.h"
+#include "Tekst.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace jx;
+using jx::testy::TymczasowyKorzen;
+
+namespace fs = std::filesystem;
+
+namespace jx {
+static void PrintTo(const WpisNtx& w, std::ostream* os) { *os << "{\"" << w.klucz << "\", " << w.rekord << "}"; }
+} // namespace jx
+
+namespace {
+
+// A small warehouse-like table with a key joined from fields, a computed key (through the
+// expression compiler), a date key and a number key.
+const std::vector<IndeksTabeli> kTagi = {
+    {"DOKUMENT", "STR(ROK,4)+SYMBOL+STR(MIESIAC,2)+STR(NUMER,6)"},
+    {"NAZWA", "UPPER(NAZWA)"},
+    {"DATA", "DTOS(DATA)"},
+    {"ILOSC", "ILOSC"},
+};
+
+struct Wiersz {
+    int rok;
+    std::string symbol;
+    int miesiac;
+    int numer;
+    std::string nazwa;
+    Data data;
+    double ilosc;
+};
+
+struct Tabela {
+    TymczasowyKorzen korzen;
+    fs::path plik;
+    Tabela()
+    {
+        ustawTagiTabeli("OBROTY", kTagi);
+        plik = korzen.korzen / "2024" / "OBROTY.DBF";
+        TabelaDbf::utworz(plik, {{"ROK", 'N', 4, 0},
+                                 {"SYMBOL", 'C', 3, 0},
+                                 {"MIESIAC", 'N', 2, 0},
+                                 {"NUMER", 'N', 6, 0},
+                                 {"NAZWA", 'C', 20, 0},
+                                 {"DATA", 'D', 8, 0},
+                                 {"ILOSC", 'N', 10, 2}});
+    }
+    ~Tabela() { PULAZBIOROW().zamknijWszystkie(); }
+};
+
+void dopisz(const Wiersz& w)
+{
+    ASSERT_TRUE(RECAPPEND());
+    ObszarRoboczy& o = biezacyObszar();
+    o.ustawPole("ROK", w.rok);
+    o.ustawPole("SYMBOL", w.symbol);
+    o.ustawPole("MIESIAC", w.miesiac);
+    o.ustawPole("NUMER", w.numer);
+    o.ustawPole("NAZWA", w.nazwa);
+    o.ustawPole("DATA", w.data);
+    o.ustawPole("ILOSC", w.ilosc);
+    RECUNLOCK();
+}
+
+// The record numbers of a walk of the selected area, forwards or backwards.
+std::vector<std::uint32_t> przejdz(bool wstecz = false)
+{
+    ObszarRoboczy& o = biezacyObszar();
+    std::vector<std::uint32_t> w;
+    if (wstecz) {
+        o.naKoniec();
+        while (!o.bof() && !o.eof()) {
+            w.push_back(o.numerRekordu());
+            o.pomin(-1);
+        }
+    } else {
+        for (o.naPoczatek(); !o.eof(); o.pomin()) w.push_back(o.numerRekordu());
+    }
+    return w;
+}
+
+// The key of the document tag written out here, apart from the code under test.
+std::string kluczDokumentu(const Wiersz& w)
+{
+    return STR(w.rok, 4) + PADR(w.symbol, 3) + STR(w.miesiac, 2) + STR(w.numer, 6);
+}
+
+const std::vector<Wiersz> kWiersze = {
+    {2024, "FA", 3, 17, "żółw", Data(2024, 3, 5), 2},        // 1
+    {2024, "PZ", 1, 2, "Ananas", Data(2024, 1, 9), -1.5},    // 2
+    {2024, "FA", 3, 4, "ćma", Data(2024, 3, 1), 10},         // 3
+    {2023, "WZ", 12, 99, "Zebra", Data(2023, 12, 31), 0},    // 4
+    {2024, "FA", 1, 1, "ANANAS", Data(), 1000.25},           // 5
+    {2024, "FA", 3, 17, "żółw drugi", Data(2024, 3, 5), 2},  // 6: same document key as 1
+};
+
+} // namespace
+
+TEST(IndeksyTabel, AreasWalkTheirTablesInTheOrderOfEachTag)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (const auto& w : kWiersze) dopisz(w);
+
+    struct Przypadek {
+        const char* tag;
+        std::vector<std::uint32_t> kolejnosc;
+    };
+    const Przypadek przypadki[] = {
+        {"DOKUMENT", {4, 5, 3, 1, 6, 2}},
+        {"NAZWA", {2, 5, 4, 3, 1, 6}}, // upper case in the file's code page: Ć and Ż sort after Latin letters
+        {"DATA", {5, 4, 2, 3, 1, 6}},  // the empty date first
+        {"ILOSC", {2, 4, 1, 6, 3, 5}}, // numbers, the negative one first
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tag);
+        ORDSETFOCUS(Wartosc(p.tag));
+        EXPECT_EQ(przejdz(), p.kolejnosc);
+        auto wstecz = p.kolejnosc;
+        std::reverse(wstecz.begin(), wstecz.end());
+        EXPECT_EQ(przejdz(true), wstecz);
+    }
+    EXPECT_EQ(ORDSETFOCUS(Wartosc(0)), 4);
+    EXPECT_EQ(przejdz(), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_THROW(ORDSETFOCUS(Wartosc("BRAK")), BladWykonania);
+}
+
+TEST(IndeksyTabel, SeekFindsExactSoftLastAndWithinScope)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (const auto& w : kWiersze) dopisz(w);
+    ORDSETFOCUS(Wartosc("DOKUMENT"));
+
+    struct Przypadek {
+        std::string klucz;
+        bool miekko;
+        bool ostatni;
+        bool znaleziony;
+        std::uint32_t rekord; // 0: EOF
+    };
+    const Przypadek przypadki[] = {
+        {"2024FA  3    17", false, false, true, 1},
+        {"2024FA  3    17", false, true, true, 6},
+        {"2024FA  3", false, false, true, 3}, // a partial key
+        {"2024FA  2", false, false, false, 0},
+        {"2024FA  2", true, false, false, 3}, // soft: the next key
+        {"2025", true, false, false, 0},      // soft past the end: EOF
+        {"2023", false, false, true, 4},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.klucz);
+        EXPECT_EQ(DBSEEK(Wartosc(p.klucz), p.miekko, p.ostatni), p.znaleziony);
+        EXPECT_EQ(FOUND(), p.znaleziony);
+        EXPECT_EQ(biezacyObszar().eof() ? 0u : biezacyObszar().numerRekordu(), p.rekord);
+    }
+
+    ORDSETFOCUS(Wartosc("ILOSC"));
+    EXPECT_TRUE(DBSEEK(Wartosc(-1.5)));
+    EXPECT_EQ(biezacyObszar().numerRekordu(), 2u);
+    EXPECT_THROW(DBSEEK(Wartosc("2")), BladWykonania) << "a text sought in a number key";
+
+    // The scope of the FA documents of 2024: the walk, and seeks outside it.
+    ORDSETFOCUS(Wartosc("DOKUMENT"));
+    ORDSCOPE(0, Wartosc("2024FA"));
+    ORDSCOPE(1, Wartosc("2024FA"));
+    EXPECT_EQ(przejdz(), (std::vector<std::uint32_t>{5, 3, 1, 6}));
+    EXPECT_EQ(przejdz(true), (std::vector<std::uint32_t>{6, 1, 3, 5}));
+    EXPECT_FALSE(DBSEEK(Wartosc("2023")));
+    EXPECT_TRUE(biezacyObszar().eof());
+    ORDSCOPE(0);
+    ORDSCOPE(1);
+    EXPECT_EQ(przejdz().size(), 6u);
+
+    ORDSETFOCUS(Wartosc(0));
+    EXPECT_THROW(DBSEEK(Wartosc("2024")), BladWykonania) << "no controlling order";
+}
+
+TEST(IndeksyTabel, OpeningBuildsMissingIndexFilesAndTheOrderAskedFor)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (const auto& w : kWiersze) dopisz(w);
+    ZAMKNIJZBIOR();
+    for (const auto& tag : kTagi) ASSERT_TRUE(fs::exists(plikIndeksu(t.plik, tag.tag))) << tag.tag;
+
+    fs::remove(plikIndeksu(t.plik, "NAZWA"));
+    ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("NAZWA")), 0);
+    EXPECT_TRUE(fs::exists(plikIndeksu(t.plik, "NAZWA")));
+    EXPECT_EQ(biezacyObszar().numerRekordu(), 2u) << "opened on the first record of the tag asked for";
+    EXPECT_EQ(przejdz(), (std::vector<std::uint32_t>{2, 5, 4, 3, 1, 6}));
+    ZAMKNIJZBIOR();
+
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    EXPECT_EQ(biezacyObszar().numerRekordu(), 4u) << "without an order asked for: the first tag";
+}
+
+TEST(IndeksyTabel, WrongKeyExpressionIsAClearErrorWhenTheTableOpens)
+{
+    Tabela t;
+    ustawTagiTabeli("OBROTY", {{"ZLY", "NIEMA+SYMBOL"}});
+    EXPECT_EQ(OTWORZZBIOR("OBROTY", {}, false), -1);
+    EXPECT_EQ(PULAZBIOROW().otwarte().size(), 0u) << "no area stays half opened";
+    try {
+        PULAZBIOROW().otworz(t.plik);
+        ADD_FAILURE() << "opened";
+    } catch (const BladWykonania& b) {
+        EXPECT_NE(b.tekst().find("NIEMA+SYMBOL"), std::string::npos) << b.tekst();
+    }
+    EXPECT_EQ(PULAZBIOROW().otwarte().size(), 0u);
+    ustawTagiTabeli("OBROTY", kTagi);
+}
+
+// Appends, key changes and deletes from two processes at once: every index file then
+// lists exactly the live records, in key order; rebuilt from scratch it is the same.
+TEST(IndeksyTabel, IndexesStayConsistentUnderChangesFromTwoProcesses)
+{
+    Tabela t;
+    const auto praca = [&](unsigned ziarno) {
+        std::mt19937 los(ziarno);
+        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+        ObszarRoboczy& o = biezacyObszar();
+        for (int krok = 0; krok < 300; ++krok) {
+            const int co = static_cast<int>(los() % 10);
+            const std::uint32_t ile = o.liczbaRekordow();
+            if (co < 5 || ile == 0) {
+                dopisz({2024, los() % 2 ? "FA" : "PZ", static_cast<int>(los() % 12 + 1), static_cast<int>(los() % 50),
+                        "n" + std::to_string(los() % 100), Data(2024, 1, 1) + static_cast<long>(los() % 300),
+                        static_cast<double>(static_cast<int>(los() % 2000) - 1000) / 4});
+                continue;
+            }
+            o.idzDo(static_cast<std::uint32_t>(los() % ile + 1));
+            if (o.usuniety()) continue;
+            if (!o.zablokujRekord()) continue;
+            if (co < 8) {
+                o.ustawPole("NUMER", static_cast<int>(los() % 50));
+                o.ustawPole("NAZWA", "z" + std::to_string(los() % 100));
+                o.ustawPole("ILOSC", static_cast<double>(los() % 100));
+            } else {
+                o.usun();
+            }
+            o.odblokujRekordy();
+        }
+        ZAMKNIJZBIOR();
+    };
+    const pid_t dziecko = ::fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        praca(7);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    praca(11);
+    int stan = 0;
+    ::waitpid(dziecko, &stan, 0);
+    ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+
+    // What the indexes must list, read from the table here.
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    ORDSETFOCUS(Wartosc(0));
+    std::vector<std::pair<std::string, std::uint32_t>> oczekiwane;
+    ObszarRoboczy& o = biezacyObszar();
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        Wiersz w{static_cast<int>(o.pole("ROK").liczba()), o.pole("SYMBOL").tekst(),
+                 static_cast<int>(o.pole("MIESIAC").liczba()), static_cast<int>(o.pole("NUMER").liczba()), "", {}, 0};
+        oczekiwane.emplace_back(kluczDokumentu(w), o.numerRekordu());
+    }
+    ASSERT_GT(oczekiwane.size(), 100u);
+    std::sort(oczekiwane.begin(), oczekiwane.end());
+    std::vector<std::uint32_t> kolejnosc;
+    for (const auto& [k, n] : oczekiwane) kolejnosc.push_back(n);
+
+    ORDSETFOCUS(Wartosc("DOKUMENT"));
+    EXPECT_EQ(przejdz(), kolejnosc);
+    std::vector<std::vector<WpisNtx>> przed;
+    for (const auto& tag : kTagi) przed.push_back(IndeksNtx(plikIndeksu(t.plik, tag.tag)).wszystkie());
+    for (std::size_t i = 0; i < przed.size(); ++i) EXPECT_EQ(przed[i].size(), kolejnosc.size()) << kTagi[i].tag;
+    std::vector<std::uint32_t> zPliku;
+    for (const auto& w : przed[0]) zPliku.push_back(w.rekord);
+    EXPECT_EQ(zPliku, kolejnosc);
+    ZAMKNIJZBIOR();
+
+    for (const auto& tag : kTagi) fs::remove(plikIndeksu(t.plik, tag.tag));
+    ASSERT_TRUE(XDLCREATEINDEXES((t.korzen.korzen / "2024" / "OBROTY").string(), {}, false, true, false));
+    for (std::size_t i = 0; i < kTagi.size(); ++i)
+        EXPECT_EQ(IndeksNtx(plikIndeksu(t.plik, kTagi[i].tag)).wszystkie(), przed[i]) << kTagi[i].tag;
+}
