@@ -120,6 +120,7 @@ ProstaPrzegladarka::ProstaPrzegladarka(QWidget* rodzic, QWidget* wlasciciel, Poz
                                        const std::string& tabela)
     : ProstaPrzegladarka(rodzic, wlasciciel, pozycja, rozmiar, otworzZbior(tabela))
 {
+    zbior_->wybierz(); // the browser's table is left selected for its window
 }
 
 ProstaPrzegladarka::ProstaPrzegladarka(QWidget* rodzic, QWidget*, Pozycja pozycja, jx::Rozmiar rozmiar,

@@ -1,0 +1,84 @@
+#include "ZbiorObszaru.h"
+
+#include "BladWykonania.h"
+#include "ObszarRoboczy.h"
+#include "OtwieranieZbiorow.h"
+#include "Zbiory.h"
+
+namespace jx {
+
+ZbiorObszaru::ZbiorObszaru(int numerObszaru) : numer_(numerObszaru) {}
+
+std::shared_ptr<ZbiorObszaru> ZbiorObszaru::otworz(const std::string& tabela)
+{
+    ZachowanieObszaru zachowanie;
+    const int numer = OTWORZZBIOR(tabela);
+    if (numer <= 0) return nullptr;
+    auto z = std::make_shared<ZbiorObszaru>(numer);
+    z->wlasny_ = true;
+    return z;
+}
+
+ZbiorObszaru::~ZbiorObszaru()
+{
+    if (!wlasny_) return;
+    ZachowanieObszaru zachowanie;
+    PULAZBIOROW().zamknij(numer_);
+}
+
+ObszarRoboczy& ZbiorObszaru::obszar() const
+{
+    ObszarRoboczy* o = PULAZBIOROW().obszar(numer_);
+    if (o == nullptr) throw BladWykonania("Obszar roboczy " + std::to_string(numer_) + " nie jest otwarty");
+    return *o;
+}
+
+std::string ZbiorObszaru::nazwa() const { return obszar().alias(); }
+void ZbiorObszaru::wybierz() { PULAZBIOROW().wybierz(numer_); }
+long ZbiorObszaru::numerRekordu() const { return obszar().eof() ? 0 : static_cast<long>(obszar().numerRekordu()); }
+
+bool ZbiorObszaru::idzDo(long rekord)
+{
+    ObszarRoboczy& o = obszar();
+    o.idzDo(rekord > 0 ? static_cast<std::uint32_t>(rekord) : 0);
+    return !o.eof() && !o.usuniety();
+}
+
+void ZbiorObszaru::naPoczatek() { obszar().naPoczatek(); }
+void ZbiorObszaru::naKoniec() { obszar().naKoniec(); }
+void ZbiorObszaru::przeskocz(long ile) { obszar().pomin(ile); }
+bool ZbiorObszaru::eof() const { return obszar().eof(); }
+bool ZbiorObszaru::bof() const { return obszar().bof(); }
+long ZbiorObszaru::iloscRekordow() const { return static_cast<long>(obszar().liczbaZywychRekordow()); }
+
+std::vector<std::string> ZbiorObszaru::nazwyPol() const
+{
+    std::vector<std::string> n;
+    for (const auto& p : obszar().tabela().pola()) n.push_back(p.nazwa);
+    return n;
+}
+
+bool ZbiorObszaru::maPole(const std::string& nazwa) const { return obszar().maPole(nazwa); }
+Wartosc ZbiorObszaru::pole(const std::string& nazwa) const { return obszar().pole(nazwa); }
+void ZbiorObszaru::ustawPole(const std::string& nazwa, const Wartosc& wartosc) { obszar().ustawPole(nazwa, wartosc); }
+bool ZbiorObszaru::zablokujRekord() { return obszar().zablokujRekord(); }
+void ZbiorObszaru::odblokujRekord() { obszar().odblokujRekordy(); }
+
+bool ZbiorObszaru::dopiszRekord()
+{
+    try {
+        obszar().dopisz();
+        return true;
+    } catch (const BladWykonania&) {
+        return false; // the header lock was refused: reported by the editor as a refused lock
+    }
+}
+
+void zainstalujOtwieranieTabel()
+{
+    ustawOtwieraczZbiorow([](const std::string& tabela) -> std::shared_ptr<ZbiorRekordow> {
+        return ZbiorObszaru::otworz(tabela);
+    });
+}
+
+} // namespace jx

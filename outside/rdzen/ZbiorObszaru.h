@@ -1,0 +1,53 @@
+#pragma once
+// The windows' view of a work area of the database layer: a browser or an editor over a
+// DBF table opened by name, or over an area the caller opened.
+
+#include "ZbiorRekordow.h"
+
+#include <memory>
+#include <string>
+
+namespace jx {
+
+class ObszarRoboczy;
+
+class ZbiorObszaru : public ZbiorRekordow {
+public:
+    // Over an area the caller opened (and closes).
+    explicit ZbiorObszaru(int numerObszaru);
+    // Opens the table by name in an area of its own, closed again with this object;
+    // nullptr (the user told why) when it cannot be opened. The caller's area stays selected.
+    static std::shared_ptr<ZbiorObszaru> otworz(const std::string& tabela);
+    ~ZbiorObszaru() override;
+
+    int numerObszaru() const { return numer_; }
+
+    std::string nazwa() const override;
+    void wybierz() override;
+    long numerRekordu() const override;
+    bool idzDo(long rekord) override;
+    void naPoczatek() override;
+    void naKoniec() override;
+    void przeskocz(long ile = 1) override;
+    bool eof() const override;
+    bool bof() const override;
+    long iloscRekordow() const override;
+    std::vector<std::string> nazwyPol() const override;
+    bool maPole(const std::string& nazwa) const override;
+    Wartosc pole(const std::string& nazwa) const override;
+    void ustawPole(const std::string& nazwa, const Wartosc& wartosc) override;
+    bool zablokujRekord() override;
+    void odblokujRekord() override;
+    bool dopiszRekord() override;
+
+private:
+    ObszarRoboczy& obszar() const;
+
+    int numer_;
+    bool wlasny_ = false;
+};
+
+// Makes the windows open tables by name through the database layer.
+void zainstalujOtwieranieTabel();
+
+} // namespace jx

@@ -1,0 +1,174 @@
+// The windows over real DBF tables of the database layer: a list window shows a small
+// table's rows, and an editor's save respects a record lock held elsewhere.
+
+#include "ObszarRoboczy.h"
+#include "OknoEdycji.h"
+#include "OtwieranieZbiorow.h"
+#include "Plan.h"
+#include "PoleTekstowe.h"
+#include "ProstaPrzegladarka.h"
+#include "SrodowiskoQt.h"
+#include "Tekst.h"
+#include "ZbiorObszaru.h"
+#include "Zbiory.h"
+
+#include "PomocTabel.h"
+#include "SkryptowanyRozmowca.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data root with KONTRAH.DBF of three live rows and one deleted.
+class TabelaKontrahentow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plik = korzen.korzen / "2024" / "KONTRAH.DBF";
+        TabelaDbf::utworz(plik, {{"NAZWA", 'C', 30, 0}, {"MIASTO", 'C', 20, 0}, {"SALDO", 'N', 12, 2}});
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+        const std::vector<std::tuple<const char*, const char*, double>> wiersze = {
+            {"Biuro Rachunkowe Sowa", "Kraków", 1250.5}, {"Stary Kontrahent", "Radom", 0},
+            {"Piekarnia Łan", "Łódź", -80}, {"Apteka Pod Lipą", "Gdańsk", 0}};
+        for (const auto& [nazwa, miasto, saldo] : wiersze) {
+            o.dopisz();
+            o.ustawPole("NAZWA", Wartosc(nazwa));
+            o.ustawPole("MIASTO", Wartosc(miasto));
+            o.ustawPole("SALDO", Wartosc(saldo));
+        }
+        o.idzDo(2);
+        ASSERT_TRUE(o.zablokujRekord());
+        o.usun();
+        o.odblokujRekordy();
+        PULAZBIOROW().zamknijWszystkie();
+        zainstalujOtwieranieTabel();
+    }
+    void TearDown() override
+    {
+        testy::przetworzZdarzenia();
+        ustawOtwieraczZbiorow({});
+        PULAZBIOROW().zamknijWszystkie();
+    }
+
+    // The row as the file holds it, read through an area of its own.
+    std::string zPliku(long rekord, const char* pole)
+    {
+        const int n = PULAZBIOROW().otworz(plik);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+        o.idzDo(static_cast<std::uint32_t>(rekord));
+        const std::string w = RTRIM(o.pole(pole).tekst());
+        PULAZBIOROW().zamknij(n);
+        return w;
+    }
+
+    testy::TymczasowyKorzen korzen{2024};
+    fs::path plik;
+};
+
+class PlanKontrahentow : public Plan {
+public:
+    bool init()
+    {
+        if (!Init(nullptr, {600, 300}, "Kontrahenci")) return false;
+        Przegladarka = new ProstaPrzegladarka(drawingArea(), this, {5, 57}, {}, "KONTRAH");
+        WorkSpace = Przegladarka->WorkSpace();
+        Przegladarka->addColumn("NAZWA", 30, "Nazwa");
+        Przegladarka->addColumn("MIASTO", 20, "Miejscowość");
+        Przegladarka->addColumn("SALDO", 12, "Saldo", 'N');
+        Przegladarka->create();
+        pokaz();
+        return true;
+    }
+};
+
+class EdycjaNazwy : public OknoEdycji {
+public:
+    void TworzPola() override
+    {
+        Rozmiar = {400, 150};
+        Pole.ustaw(1, new PoleTekstowe(drawingArea(), {110, 100}, {250, 20}, 30));
+    }
+    void WypelnijPola() override { Pole[1]->ustawDana(WorkSpace->pole("NAZWA")); }
+    bool SaZmiany() override { return ALLTRIM(Pole[1]->pobierzDana().tekst()) != ALLTRIM(WorkSpace->pole("NAZWA").tekst()); }
+    void ZapiszZmiany() override { WorkSpace->ustawPole("NAZWA", Pole[1]->pobierzDana()); }
+};
+
+} // namespace
+
+TEST_F(TabelaKontrahentow, ListWindowShowsTheLiveRowsOfTheTable)
+{
+    DBSELECTAREA(0);
+    QPointer<PlanKontrahentow> plan = new PlanKontrahentow;
+    ASSERT_TRUE(plan->init());
+    ProstaPrzegladarka* p = plan->Przegladarka;
+    ASSERT_EQ(p->iloscWierszy(), 3) << "the deleted row is not shown";
+    EXPECT_EQ(p->tekst(1, 1), "Biuro Rachunkowe Sowa");
+    EXPECT_EQ(p->tekst(2, 1), "Piekarnia Łan");
+    EXPECT_EQ(p->tekst(2, 2), "Łódź");
+    EXPECT_EQ(p->tekst(1, 3), "1250,50");
+    EXPECT_EQ(p->tekst(2, 3), "-80");
+    EXPECT_EQ(SELECT(), static_cast<ZbiorObszaru*>(p->zbior())->numerObszaru()) << "the browser's area is selected";
+
+    p->idzDoRekordu(4);
+    EXPECT_EQ(RTRIM(plan->WorkSpace->pole("MIASTO").tekst()), "Gdańsk");
+    plan->destroy();
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(PULAZBIOROW().otwarte().empty()) << "the browser's own area closes with the window";
+}
+
+TEST_F(TabelaKontrahentow, EditorSaveIsRefusedWhileAnotherAreaHoldsTheRecord)
+{
+    // Another user's editor: an area of its own holding record 3.
+    const int inny = PULAZBIOROW().otworz(plik);
+    ObszarRoboczy& obcy = *PULAZBIOROW().obszar(inny);
+    obcy.idzDo(3);
+    ASSERT_TRUE(obcy.zablokujRekord());
+
+    auto zbior = ZbiorObszaru::otworz("KONTRAH");
+    ASSERT_NE(zbior, nullptr);
+    QPointer<EdycjaNazwy> e = new EdycjaNazwy;
+    e->init("Edycja kontrahenta", zbior, 3);
+    auto* linia = static_cast<PoleTekstowe*>(e->Pole[1])->linia();
+    linia->selectAll();
+    testy::wpiszTekst(linia, "Piekarnia Łan Sp. J.");
+
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(OknoEdycji::TEKST_BLOKADY);
+        EXPECT_FALSE(e->zapisz());
+    }
+    testy::przetworzZdarzenia();
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(e->Pole[1]->pobierzDana().tekst(), "Piekarnia Łan Sp. J.");
+    EXPECT_EQ(zPliku(3, "NAZWA"), "Piekarnia Łan");
+
+    obcy.odblokujRekordy();
+    PULAZBIOROW().zamknij(inny);
+    EXPECT_TRUE(e->zapisz());
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(e.isNull());
+    EXPECT_EQ(zPliku(3, "NAZWA"), "Piekarnia Łan Sp. J.");
+    EXPECT_EQ(zPliku(1, "NAZWA"), "Biuro Rachunkowe Sowa");
+}
+
+TEST_F(TabelaKontrahentow, NewRecordIsAppendedToTheTableOnSave)
+{
+    auto zbior = ZbiorObszaru::otworz("KONTRAH");
+    QPointer<EdycjaNazwy> e = new EdycjaNazwy;
+    zbior->naKoniec();
+    zbior->przeskocz(1);
+    e->init("Nowy kontrahent", zbior, 0);
+    auto* linia = static_cast<PoleTekstowe*>(e->Pole[1])->linia();
+    testy::wpiszTekst(linia, "Zakład Szewski");
+    EXPECT_TRUE(e->zapisz());
+    EXPECT_EQ(e.isNull() ? 5 : e->Rekord, 5);
+    testy::przetworzZdarzenia();
+    EXPECT_EQ(zPliku(5, "NAZWA"), "Zakład Szewski");
+    EXPECT_EQ(zbior->iloscRekordow(), 4);
+}
