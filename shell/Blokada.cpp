@@ -2,6 +2,8 @@
 
 #include "Aplikacja.h"
 #include "Komunikaty.h"
+#include "Pliki.h"
+#include "Katalogi.h"
 #include "Sasiedzi.h"
 #include "Sciezki.h"
 #include "ZmiennePubliczne.h"
@@ -25,37 +27,18 @@ int katalogKorzenia = -1; // descriptor of the locked data root
 
 std::string tekst(const char* nazwa) { return ZmiennePubliczne::pobierz(nazwa).jakoTekst(); }
 
-std::string wielkie(std::string t)
-{
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return t;
-}
-
 // The file of that name in the folder, whatever the case of its name; "" when none.
 std::string znajdzPlik(const std::string& katalog, const std::string& nazwa)
 {
+    const fs::path p = znajdzPlikBezWielkosciLiter(sciezkaZ(katalog), nazwa);
     std::error_code blad;
-    const fs::path dokladna = fs::path(katalog) / nazwa;
-    if (fs::is_regular_file(dokladna, blad)) return dokladna.string();
-    const std::string szukana = wielkie(nazwa);
-    for (fs::directory_iterator it(katalog, blad), koniec; !blad && it != koniec; it.increment(blad))
-        if (wielkie(it->path().filename().string()) == szukana && it->is_regular_file(blad)) return it->path().string();
-    return {};
+    return !p.empty() && fs::is_regular_file(p, blad) ? p.string() : std::string();
 }
 
-// The template goes in under a temporary name and is renamed into place, so that a second
-// copy starting at the same moment never opens a half-copied control table.
 void skopiujSzablon(const std::string& korzen)
 {
     const std::string szablon = znajdzPlik(dolacz(tekst("KatalogRdzenia"), "Baza Danych/Szablon"), "Kontrola.dbf");
-    if (szablon.empty()) return;
-    std::error_code blad;
-    const fs::path cel = fs::path(dolacz(korzen, "Kontrola.dbf"));
-    const fs::path tymczasowy = fs::path(cel.string() + "." + std::to_string(::getpid()) + ".tmp");
-    fs::copy_file(szablon, tymczasowy, fs::copy_options::overwrite_existing, blad);
-    if (!blad) fs::rename(tymczasowy, cel, blad);
-    if (blad) fs::remove(tymczasowy, blad);
+    if (!szablon.empty()) COPYFILE(szablon, dolacz(korzen, "Kontrola.dbf"));
 }
 
 [[noreturn]] void juzUruchomiony()

@@ -1,7 +1,7 @@
 #include "Definicje.h"
 
 #include "Firma.h"
-#include "Sciezki.h"
+#include "Katalogi.h"
 #include "ZmiennePubliczne.h"
 
 #include <filesystem>

@@ -19,7 +19,7 @@
 #include "Przebieg.h"
 #include "Rozliczenie.h"
 #include "Sasiedzi.h"
-#include "Sciezki.h"
+#include "Katalogi.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
 

@@ -1,13 +1,13 @@
-#include "Sciezki.h"
+#include "Katalogi.h"
 
 #include "Aplikacja.h"
 #include "Biuro.h"
+#include "Pliki.h"
 #include "Sasiedzi.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
-#include <QSettings>
 
 #include <filesystem>
 
@@ -63,12 +63,7 @@ std::string dolacz(const std::string& katalog, const std::string& nazwa)
 
 std::string sciezkaInstalacji()
 {
-#ifdef _WIN32
-    QSettings rejestr("HKEY_CURRENT_USER\\Software\\Ordavik Velmory", QSettings::NativeFormat);
-#else
-    QSettings rejestr(QSettings::NativeFormat, QSettings::UserScope, "Ordavik Velmory");
-#endif
-    return rejestr.value("InstPath").toString().toStdString();
+    return QUERYREGISTRY(2147483649.0, "Software\\Ordavik Velmory\\", "InstPath");
 }
 
 void Rejestruj()

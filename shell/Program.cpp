@@ -21,7 +21,7 @@
 #include "Rozliczenie.h"
 #include "Przebieg.h"
 #include "Sasiedzi.h"
-#include "Sciezki.h"
+#include "Katalogi.h"
 #include "Tekst.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"

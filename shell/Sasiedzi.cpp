@@ -1,6 +1,7 @@
 #include "Sasiedzi.h"
 
 #include "ObszarRoboczy.h"
+#include "Pliki.h"
 
 #include <cstdio>
 #include <mutex>
@@ -116,7 +117,7 @@ void zamknijPuleZbiorow() { PULAZBIOROW().zamknijWszystkie(); }
 
 void zamknijWszystkieObszary() { PulaZbiorow::biezaca().zamknijWszystkie(); }
 
-int iloscPlikowTymczasowych() { return 0; }
+int iloscPlikowTymczasowych() { return static_cast<int>(KONTROLERPLIKOWTYMCZASOWYCH().ilosc()); }
 void uruchomSilnikZapytan() {}
 void uruchomKatalogTabel() {}
 

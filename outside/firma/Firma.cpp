@@ -2,7 +2,10 @@
 
 #include "RejestrKlas.h"
 #include "Tekst.h"
+#include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+
+#include <filesystem>
 
 namespace jx {
 
@@ -70,6 +73,71 @@ std::shared_ptr<UstawieniaFirmy> ustawieniaFirmy()
 {
     const Wartosc w = ZmiennePubliczne::pobierz("oUstawieniaFirmy");
     return w.jestObiektem() ? std::dynamic_pointer_cast<UstawieniaFirmy>(w.obiekt()) : nullptr;
+}
+
+namespace {
+
+Wartosc flagi(const Firma& f, const std::string& przedrostek)
+{
+    Tablica t(4);
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const bool flaga = f.pole(przedrostek + std::to_string(k + 1)).jakoLogiczna();
+        t[k] = Wartosc(flaga);
+    }
+    return Wartosc(std::move(t));
+}
+
+void ustawZmienneFirmy(const Firma& f)
+{
+    using Z = ZmiennePubliczne;
+    Z::ustaw("Firma", f.nazwaSkrocona());
+    Z::ustaw("FirmaPelna", f.nazwaPelna());
+    Z::ustaw("RodzajDzialalnosci", ALLTRIM(f.pole("RODZAJ_DZ").jakoTekst()));
+    Z::ustaw("Ryczalt", f.pole("RYCZALT").jakoLogiczna());
+    // A company without a row is taken as a VAT payer, the program's starting assumption.
+    Z::ustaw("WVat", f.wybrana() ? f.pole("WVAT").jakoLogiczna() : true);
+    Z::ustaw("RejestryNVat", f.pole("REJ_NVAT").jakoLogiczna());
+    Z::ustaw("Vat_Kw", flagi(f, "VAT_KW"));
+    Z::ustaw("Vat_UE_Kw", flagi(f, "VAT_UE_KW"));
+    Z::ustaw("Ryczalt_KW", flagi(f, "RYCZ_KW"));
+}
+
+int iloscWspolnikow()
+{
+    std::error_code blad;
+    if (!std::filesystem::exists(sciezkaTabeli("WSPOLNIK"), blad)) return 0;
+    KontekstZbioru wspolnicy;
+    if (!wspolnicy.otworz("WSPOLNIK")) return 0;
+    return static_cast<int>(biezacyObszar().liczbaZywychRekordow());
+}
+
+} // namespace
+
+bool WybierzTaFirme()
+{
+    auto f = firma();
+    if (!f) {
+        f = std::make_shared<Firma>();
+        ZmiennePubliczne::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    }
+    if (!ustawieniaFirmy())
+        ZmiennePubliczne::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(std::make_shared<UstawieniaFirmy>())));
+    f->wyczysc();
+    f->IloscWspolnikow = 0;
+
+    std::error_code blad;
+    bool jest = false;
+    if (std::filesystem::exists(sciezkaTabeli("FIRMA"), blad)) {
+        KontekstZbioru tabela;
+        if (tabela.otworz("FIRMA") && !biezacyObszar().eof()) {
+            auto& obszar = biezacyObszar();
+            for (const auto& p : obszar.tabela().pola()) f->ustawPole(p.nazwa, obszar.pole(p.nazwa));
+            jest = true;
+        }
+    }
+    if (jest) f->IloscWspolnikow = iloscWspolnikow();
+    ustawZmienneFirmy(*f);
+    return jest;
 }
 
 void zarejestrujFirme()

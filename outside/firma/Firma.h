@@ -50,6 +50,13 @@ private:
 std::shared_ptr<Firma> firma();
 std::shared_ptr<UstawieniaFirmy> ustawieniaFirmy();
 
+// WybierzTaFirme(): fills oFirma from the only row of FIRMA of the current accounting year
+// (KatalogDanych), counts its owner rows, and sets the company's public variables (Firma,
+// FirmaPelna, RodzajDzialalnosci, Ryczalt, WVat, RejestryNVat and the quarterly flags).
+// false when the year has no company row; oFirma is then empty and the publics blank.
+// The caller's work area is selected again on every path.
+bool WybierzTaFirme();
+
 // Registers Firma():new(), UstawieniaFirmy():new() and WybierzTaFirme in the class registry.
 void zarejestrujFirme();
 

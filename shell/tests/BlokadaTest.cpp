@@ -2,7 +2,7 @@
 #include "Blokada.h"
 #include "KatalogProgramuTestowy.h"
 #include "Sasiedzi.h"
-#include "Sciezki.h"
+#include "Katalogi.h"
 #include "SkryptowanyRozmowca.h"
 #include "ZmiennePubliczne.h"
 

@@ -6,7 +6,7 @@
 
 #include "Blokada.h"
 #include "Komunikaty.h"
-#include "Sciezki.h"
+#include "Katalogi.h"
 #include "ZmiennePubliczne.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "Opcje.h"
 #include "Przebieg.h"
 #include "Sasiedzi.h"
-#include "Sciezki.h"
+#include "Katalogi.h"
 #include "ZmiennePubliczne.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ void aplikacjaZ(const std::vector<std::string>& argumenty)
 
 } // namespace
 
-TEST(Sciezki, JoinsWithOneSeparator)
+TEST(Katalogi, JoinsWithOneSeparator)
 {
     EXPECT_EQ(dolacz("/p", "Dane/"), "/p/Dane/");
     EXPECT_EQ(dolacz("/p/", "Dane"), "/p/Dane");
@@ -46,7 +46,7 @@ TEST(Sciezki, JoinsWithOneSeparator)
     EXPECT_EQ(dolacz("", "Dane"), "Dane");
 }
 
-TEST(Sciezki, FoldersOfEveryMode)
+TEST(Katalogi, FoldersOfEveryMode)
 {
     struct Przypadek {
         const char* opis;
@@ -97,7 +97,7 @@ TEST(Sciezki, FoldersOfEveryMode)
     }
 }
 
-TEST(Sciezki, OfficeSettingsMayNameARemoteOfficeFolder)
+TEST(Katalogi, OfficeSettingsMayNameARemoteOfficeFolder)
 {
     struct Przypadek {
         QByteArray ustawienia;
@@ -127,7 +127,7 @@ TEST(Sciezki, OfficeSettingsMayNameARemoteOfficeFolder)
     }
 }
 
-TEST(Sciezki, RejestrujTakesTheInstallationFolderOnlyWhenTheProgramIsNotHere)
+TEST(Katalogi, RejestrujTakesTheInstallationFolderOnlyWhenTheProgramIsNotHere)
 {
     struct Przypadek {
         const char* opis;

@@ -8,7 +8,7 @@
 #include "Program.h"
 #include "Przebieg.h"
 #include "Sasiedzi.h"
-#include "Sciezki.h"
+#include "Katalogi.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
 

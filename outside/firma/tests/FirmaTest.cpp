@@ -1,0 +1,117 @@
+#include "Firma.h"
+#include "Katalog.h"
+#include "ZmiennePubliczne.h"
+#include "Zbiory.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+class RokFirmy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        Z::wyczysc();
+        korzen = tmp.path().toStdString() + "/";
+        Z::ustaw("KatalogKorzenia", korzen);
+        Z::ustaw("KatalogDanych", korzen + "2026/");
+    }
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        Z::wyczysc();
+    }
+
+    // Appends one row to the year's table with these values; the table is made from the catalogue.
+    void dopisz(const std::string& tabela, const std::vector<std::pair<std::string, Wartosc>>& wartosci, bool usun = false)
+    {
+        XDLCREATE(korzen + "2026/" + tabela, tabela);
+        ASSERT_GT(OTWORZZBIOR(tabela), 0);
+        RECAPPEND();
+        for (const auto& [pole, w] : wartosci) biezacyObszar().ustawPole(pole, w);
+        RECUNLOCK();
+        if (usun) USUNREKORD();
+        ZAMKNIJZBIOR();
+    }
+
+    QTemporaryDir tmp;
+    std::string korzen;
+};
+
+} // namespace
+
+TEST_F(RokFirmy, ReadsTheYearsRowIntoTheCompanyAndItsVariables)
+{
+    dopisz("FIRMA", {{"NAZWASKR", "ABC"},
+                     {"NAZWAPELNA", "ABC Spółka Jawna"},
+                     {"FORMA_PRAW", "F"},
+                     {"RODZAJ_DZ", "usługi"},
+                     {"WVAT", false},
+                     {"RYCZALT", true},
+                     {"VAT_KW2", true},
+                     {"RYCZ_KW4", true}});
+    dopisz("WSPOLNIK", {{"NAZWISKO", "Kowalski"}});
+    dopisz("WSPOLNIK", {{"NAZWISKO", "Nowak"}}, true); // a deleted row is no owner
+    dopisz("WSPOLNIK", {{"NAZWISKO", "Wiśniewska"}});
+
+    // the caller's work area is selected again afterwards
+    XDLCREATE(korzen + "2026/KLAWISZE", "KLAWISZE");
+    const int obszar = OTWORZZBIOR("KLAWISZE");
+    ASSERT_GT(obszar, 0);
+
+    ASSERT_TRUE(WybierzTaFirme());
+    EXPECT_EQ(SELECT(), obszar);
+    const auto f = firma();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->nazwaSkrocona(), "ABC");
+    EXPECT_EQ(f->formaPrawna(), "F");
+    EXPECT_EQ(f->IloscWspolnikow, 2);
+    EXPECT_EQ(f->wyslij("nazwaPelna", {}).tekst(), "ABC Spółka Jawna");
+    EXPECT_EQ(Z::pobierz("Firma"), Wartosc("ABC"));
+    EXPECT_EQ(Z::pobierz("FirmaPelna"), Wartosc("ABC Spółka Jawna"));
+    EXPECT_EQ(Z::pobierz("RodzajDzialalnosci"), Wartosc("usługi"));
+    EXPECT_EQ(Z::pobierz("WVat"), Wartosc(false));
+    EXPECT_EQ(Z::pobierz("Ryczalt"), Wartosc(true));
+    EXPECT_EQ(Z::pobierz("Vat_Kw")[2], Wartosc(true));
+    EXPECT_EQ(Z::pobierz("Vat_Kw")[1], Wartosc(false));
+    EXPECT_EQ(Z::pobierz("Ryczalt_KW")[4], Wartosc(true));
+    EXPECT_TRUE(ustawieniaFirmy());
+    EXPECT_TRUE(ustawieniaFirmy()->pobierz("ARCH_EMAIL").jestNil()); // never set
+}
+
+TEST_F(RokFirmy, AYearWithoutACompanyRowLeavesTheCompanyEmpty)
+{
+    struct Przypadek {
+        const char* opis;
+        bool tabela;
+    };
+    for (const auto& p : {Przypadek{"brak pliku FIRMA", false}, Przypadek{"pusta tabela FIRMA", true}}) {
+        SCOPED_TRACE(p.opis);
+        auto f = std::make_shared<Firma>();
+        f->ustawPole("NAZWASKR", "Stara");
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+        Z::ustaw("Firma", "Stara");
+        if (p.tabela) XDLCREATE(korzen + "2026/FIRMA", "FIRMA");
+        EXPECT_FALSE(WybierzTaFirme());
+        EXPECT_FALSE(f->wybrana());
+        EXPECT_EQ(Z::pobierz("Firma"), Wartosc(""));
+        EXPECT_EQ(Z::pobierz("WVat"), Wartosc(true));
+        EXPECT_EQ(Z::pobierz("Vat_Kw").dlugosc(), 4u);
+    }
+}
+
+TEST(UstawieniaFirmy, SettingsReadAsMembers)
+{
+    UstawieniaFirmy u;
+    EXPECT_TRUE(u.wyslij("ARCH_TEL", {}).jestNil());
+    const Wartosc arg[] = {Wartosc("arch_tel"), Wartosc("500100200")};
+    u.wyslij("zapisz", arg);
+    EXPECT_EQ(u.wyslij("ARCH_TEL", {}).tekst(), "500100200");
+}
