@@ -381,15 +381,30 @@ bool FOUND()
     return s && s->znaleziony;
 }
 
-void ORDSCOPE(int ktory, const Wartosc& wartosc)
+namespace {
+
+void ustawZakres(ObszarRoboczy& o, int ktory, const Wartosc& wartosc)
 {
-    ObszarRoboczy& o = biezacyObszar();
     StanObszaru& s = wymaganyStan(o);
     if (s.tag == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma aktywnego indeksu.");
     auto& t = s.zestaw->tagi()[static_cast<std::size_t>(s.tag - 1)];
     std::optional<std::string> k;
     if (!wartosc.jestNil()) k = t.klucz.zWartosci(wartosc);
     (ktory == 0 ? s.gora : s.dol) = std::move(k);
+}
+
+} // namespace
+
+void ORDSCOPE(int ktory, const Wartosc& wartosc) { ustawZakres(biezacyObszar(), ktory, wartosc); }
+
+void ustawPorzadekIZakres(ObszarRoboczy& obszar, int numer, const Wartosc& zakres)
+{
+    if (!stan(obszar)) return;
+    ustawPorzadekObszaru(obszar, numer);
+    if (numer > 0 && !zakres.jestNil()) {
+        ustawZakres(obszar, 0, zakres);
+        ustawZakres(obszar, 1, zakres);
+    }
 }
 
 bool XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool, bool cicho, bool)

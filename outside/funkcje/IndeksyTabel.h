@@ -77,6 +77,10 @@ int ORDSETFOCUS(const Wartosc& tag = {});
 int numerPorzadku(ObszarRoboczy& obszar);
 void ustawPorzadekObszaru(ObszarRoboczy& obszar, int numer);
 
+// The area's order and, when zakres is not NIL, the scope of the records whose key begins
+// with it. An area without index files keeps its record order.
+void ustawPorzadekIZakres(ObszarRoboczy& obszar, int numer, const Wartosc& zakres);
+
 // DBSEEK: looks the key up in the controlling order. Found: the record is current and
 // FOUND() is true. Not found: EOF, or with miekko the next record in key order. With
 // ostatni the last record of that key.

@@ -543,6 +543,14 @@ bool XQLISKNOWN(std::string_view tekst)
     }
 }
 
+std::vector<std::uint32_t> wierszeZapytania(std::string_view tekst, ObszarRoboczy& obszar, Argumenty wartosci)
+{
+    const auto z = przeczytaj(tekst);
+    sprawdzDlaPlikow(*z);
+    auto indeksy = indeksyObszaru(obszar);
+    return znajdzWiersze(*z, obszar.tabela(), indeksy.get(), wartosci, limitZapytania(*z));
+}
+
 void XQLENGINE() { tZapytania = StanZapytan{}; }
 
 void XDLENGINE() { Katalog::tabele(); }

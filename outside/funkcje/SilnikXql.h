@@ -13,8 +13,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace jx {
+
+class ObszarRoboczy;
 
 // XQL(text, values): true when a row matches; its rows are then the selected work area,
 // standing on the first. False leaves nothing open and the selection as it was. A "@"
@@ -41,6 +44,10 @@ bool XQLDBGOTO(double numer);
 bool XQLDELETERECORD(const std::string& tabela = {});
 // XQLISKNOWN: whether the query layer can serve the text on the tables of files.
 bool XQLISKNOWN(std::string_view tekst);
+
+// The record numbers of a query's rows in the table an area has open (the file is the
+// area's, whatever year the text names), in the query's order.
+std::vector<std::uint32_t> wierszeZapytania(std::string_view tekst, ObszarRoboczy& obszar, Argumenty wartosci = {});
 
 // Once at start-up: the query engine, then the table catalogue (a broken catalogue file
 // raises BladWykonania here rather than at some later query).

@@ -1,0 +1,128 @@
+#include "EnumeratorRekordow.h"
+
+#include "BladWykonania.h"
+#include "Katalog.h"
+#include "IndeksyTabel.h"
+#include "SilnikXql.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <algorithm>
+
+namespace jx {
+
+namespace fs = std::filesystem;
+
+EnumeratorRekordow::EnumeratorRekordow(std::string tabela, int indeks, double kierunek)
+    : tabela_(std::move(tabela)), indeks_(indeks), wstecz_(kierunek < 0)
+{
+}
+
+EnumeratorRekordow::~EnumeratorRekordow()
+{
+    try {
+        Zamknij();
+    } catch (...) {
+        // A failed final write was already the caller's to see at Zamknij.
+    }
+}
+
+bool EnumeratorRekordow::Otworz(bool)
+{
+    Zamknij();
+    poprzedni_ = PulaZbiorow::biezaca().wybranyNumer();
+    lata_.clear();
+    const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    if (XDLISSINGLETABLE(tabela_) || (odRoku == 0 && doRoku == 0)) {
+        lata_.push_back(0);
+    } else {
+        const int od = odRoku ? odRoku : biezacy;
+        const int do_ = doRoku ? doRoku : biezacy;
+        for (int r = od; r <= do_; ++r) lata_.push_back(r);
+        if (wstecz_) std::reverse(lata_.begin(), lata_.end());
+    }
+    nastepnyRok_ = 0;
+    otwarty_ = true;
+    return true;
+}
+
+void EnumeratorRekordow::zamknijPlik()
+{
+    if (obszar_ == 0) return;
+    auto& pula = PulaZbiorow::biezaca();
+    const int n = obszar_;
+    obszar_ = 0;
+    pula.zamknij(n);
+}
+
+void EnumeratorRekordow::Zamknij()
+{
+    if (!otwarty_) return;
+    otwarty_ = false;
+    zamknijPlik();
+    PulaZbiorow::biezaca().wybierz(poprzedni_);
+}
+
+bool EnumeratorRekordow::otworzNastepnyPlik()
+{
+    auto& pula = PulaZbiorow::biezaca();
+    while (nastepnyRok_ < lata_.size()) {
+        const int rok = lata_[nastepnyRok_++];
+        const fs::path plik = rok ? sciezkaTabeli(tabela_, rok) : sciezkaTabeli(tabela_);
+        std::error_code e;
+        if (!fs::is_regular_file(plik, e)) continue; // a year without the table
+        obszar_ = pula.otworz(plik);
+        ObszarRoboczy& o = *pula.obszar(obszar_);
+        rok_ = rok ? rok : static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+
+        zListy_ = false;
+        if (!sql.empty()) {
+            try {
+                wiersze_ = wierszeZapytania(sql, o);
+                zListy_ = true;
+            } catch (const BladWykonania&) {
+                zListy_ = false; // the file cannot answer the text: the index walk below
+            }
+        }
+        if (!zListy_) {
+            const auto indeksy = indeksyObszaru(o);
+            const int tagi = indeksy ? static_cast<int>(indeksy->tagi().size()) : 0;
+            ustawPorzadekIZakres(o, indeks_ >= 1 && indeks_ <= tagi ? indeks_ : 0, seek);
+        }
+        pozycja_ = 0;
+        pierwszyKrok_ = true;
+        return true;
+    }
+    return false;
+}
+
+bool EnumeratorRekordow::Nastepny()
+{
+    if (!otwarty_) return false;
+    auto& pula = PulaZbiorow::biezaca();
+    for (;;) {
+        if (anuluj_ && anuluj_()) return false;
+        if (obszar_ == 0 && !otworzNastepnyPlik()) return false;
+        ObszarRoboczy& o = *pula.obszar(obszar_);
+        pula.wybierz(obszar_);
+        if (zListy_) {
+            if (!pierwszyKrok_) ++pozycja_;
+            pierwszyKrok_ = false;
+            for (; pozycja_ < wiersze_.size(); ++pozycja_) {
+                o.idzDo(wiersze_[pozycja_]);
+                if (!o.eof() && !o.usuniety()) return true;
+            }
+        } else {
+            if (pierwszyKrok_) {
+                wstecz_ ? o.naKoniec() : o.naPoczatek();
+                pierwszyKrok_ = false;
+            } else {
+                o.pomin(wstecz_ ? -1 : 1);
+            }
+            if (!o.eof() && !o.bof()) return true;
+        }
+        zamknijPlik();
+    }
+}
+
+} // namespace jx

@@ -1,0 +1,66 @@
+#pragma once
+// A walk over the records of a table across a window of accounting years: each year's
+// file of a per-year table in turn (a table kept once is one file), forwards or
+// backwards, every live record once, the record current in the selected work area while
+// the walk stands on it.
+//
+// With an index number and `seek` the walk covers the records whose key begins with the
+// sought value. With `sql` (the text the SQL server would get) the rows and their order
+// are that SELECT's, read from each file; a text the file cannot answer (a column it lacks)
+// leaves the walk to the index and `seek`, and the caller tests each record anyway.
+
+#include "Wartosc.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+class EnumeratorRekordow {
+public:
+    // kierunek < 0: from the last year and the last record backwards.
+    explicit EnumeratorRekordow(std::string tabela, int indeks = 0, double kierunek = 1.0);
+    ~EnumeratorRekordow();
+    EnumeratorRekordow(const EnumeratorRekordow&) = delete;
+    EnumeratorRekordow& operator=(const EnumeratorRekordow&) = delete;
+
+    std::string sql;
+    Wartosc seek;
+    int odRoku = 0; // 0 and 0: the current accounting year only
+    int doRoku = 0;
+
+    // A signal checked before every step; once it answers true the walk ends.
+    void ustawAnuluj(std::function<bool()> anuluj) { anuluj_ = std::move(anuluj); }
+
+    // Remembers the selected work area; the walk starts with the first Nastepny.
+    bool Otworz(bool = true);
+    // True while a record is current (in the selected work area).
+    bool Nastepny();
+    // The year of the current record.
+    int Rok() const { return rok_; }
+    // Closes the walk's table and selects the remembered area again.
+    void Zamknij();
+
+private:
+    bool otworzNastepnyPlik();
+    void zamknijPlik();
+
+    std::string tabela_;
+    int indeks_;
+    bool wstecz_;
+    std::function<bool()> anuluj_;
+    bool otwarty_ = false;
+    int poprzedni_ = 0;
+    std::vector<int> lata_;
+    std::size_t nastepnyRok_ = 0;
+    int obszar_ = 0;
+    int rok_ = 0;
+    bool zListy_ = false; // rows of the sql text, or a walk of the index
+    std::vector<std::uint32_t> wiersze_;
+    std::size_t pozycja_ = 0;
+    bool pierwszyKrok_ = true;
+};
+
+} // namespace jx

@@ -1,0 +1,330 @@
+#include "EnumeratorRekordow.h"
+#include "IndeksyTabel.h"
+#include "PomocTabel.h"
+#include "SilnikXql.h"
+#include "SkryptowanyRozmowca.h"
+#include "Zbiory.h"
+
+#include "BladWykonania.h"
+#include "Tekst.h"
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+using jx::testy::TymczasowyKorzen;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Dokument {
+    int rok;
+    std::string nazwaSkr;
+    std::string numer;
+    Data data;
+    double kwota;
+    std::string uwagi;
+};
+
+// Accounting documents of two years, with a key of year, counterparty and number; a
+// payment table whose files have no year column.
+struct Dane {
+    TymczasowyKorzen korzen{2024};
+    Dane()
+    {
+        ustawTagiTabeli("DOKUMENTY", {{"KLUCZ", "STR(ROK,4)+NAZWA_SKR+NUMER_DOK"},
+                                      {"DATA", "DTOS(DATA)"},
+                                      {"KONTRAHENT", "NAZWA_SKR+NUMER_DOK"}});
+        ustawTagiTabeli("ZAPLATY", {{"NAZWA", "NAZWA_SKR"}});
+        fs::create_directories(korzen.korzen / "2023");
+        for (const char* rok : {"2023", "2024"}) {
+            TabelaDbf::utworz(korzen.korzen / rok / "DOKUMENTY.DBF", {{"ROK", 'N', 4, 0},
+                                                                      {"NAZWA_SKR", 'C', 10, 0},
+                                                                      {"NUMER_DOK", 'C', 20, 0},
+                                                                      {"DATA", 'D', 8, 0},
+                                                                      {"KWOTA", 'N', 12, 2},
+                                                                      {"UWAGI", 'C', 10, 0}});
+            TabelaDbf::utworz(korzen.korzen / rok / "ZAPLATY.DBF", {{"NAZWA_SKR", 'C', 10, 0}, {"KWOTA", 'N', 12, 2}});
+        }
+        const Dokument dokumenty[] = {
+            {2024, "ABC", "FV 12/2024", Data(2024, 3, 1), 100, ""},     // 1
+            {2024, "ABC", "13/2024", Data(2024, 3, 2), 250.5, "pilne"}, // 2
+            {2024, "XYZ", "12-2024", Data(2024, 2, 1), -20, ""},        // 3
+            {2024, "O'Neil", "1/2024", Data(2024, 1, 5), 0, "x"},       // 4
+            {2024, "ABC", "14/2024", Data(2024, 3, 3), 30, ""},         // 5
+        };
+        dopisz("2024", dokumenty);
+        const Dokument stare[] = {{2023, "ABC", "99/2023", Data(2023, 12, 30), 5, ""}};
+        dopisz("2023", stare);
+        if (OTWORZZBIOR((korzen.korzen / "2023" / "ZAPLATY").string()) <= 0) throw std::runtime_error("ZAPLATY");
+        RECAPPEND();
+        biezacyObszar().ustawPole("NAZWA_SKR", "ABC");
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    }
+    ~Dane() { PULAZBIOROW().zamknijWszystkie(); }
+
+    template <std::size_t N>
+    void dopisz(const char* rok, const Dokument (&dokumenty)[N])
+    {
+        if (OTWORZZBIOR((korzen.korzen / rok / "DOKUMENTY").string()) <= 0) throw std::runtime_error("DOKUMENTY");
+        ObszarRoboczy& o = biezacyObszar();
+        for (const auto& d : dokumenty) {
+            RECAPPEND();
+            o.ustawPole("ROK", d.rok);
+            o.ustawPole("NAZWA_SKR", d.nazwaSkr);
+            o.ustawPole("NUMER_DOK", d.numer);
+            o.ustawPole("DATA", d.data);
+            o.ustawPole("KWOTA", d.kwota);
+            o.ustawPole("UWAGI", d.uwagi);
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+    }
+};
+
+// The record numbers a query walks, its area closed again.
+std::vector<std::uint32_t> wiersze(std::string_view tekst, std::vector<Wartosc> wartosci = {})
+{
+    std::vector<std::uint32_t> w;
+    if (!XQL(tekst, Argumenty(wartosci))) return w;
+    while (XQLNEXT()) w.push_back(static_cast<std::uint32_t>(XQLRECNO()));
+    XQLCLOSE();
+    return w;
+}
+
+using Numery = std::vector<std::uint32_t>;
+
+} // namespace
+
+TEST(SilnikXql, FindsTheRowsOfBoundValues)
+{
+    Dane d;
+    struct Przypadek {
+        const char* tekst;
+        std::vector<Wartosc> wartosci;
+        Numery oczekiwane;
+    };
+    const Przypadek przypadki[] = {
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}, {2, 5, 1}}, // key order
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC       "}, {2, 5, 1}}, // trailing blanks
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ab"}, {}},                // exact case, no prefix
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {"2024", "ABC"}, {2, 5, 1}},     // a year given as text
+        {"FROM DOKUMENTY WHERE NAZWA_SKR={1}", {"O'Neil"}, {4}},
+        {"FROM DOKUMENTY WHERE NAZWA_SKR={1}", {"x' OR '1'='1"}, {}}, // a value is only ever a value
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", {2024, "ABC", "13/2024"}, {2}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND DATA={2}", {2024, Data(2024, 3, 2)}, {2}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND KWOTA<{2}", {2024, 30}, {4, 3}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND KWOTA>=30 AND NOT NAZWA_SKR='XYZ'", {2024}, {2, 5, 1}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND (NAZWA_SKR='XYZ' OR KWOTA=0)", {2024}, {4, 3}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR IN ('XYZ', 'O''Neil')", {2024}, {4, 3}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR NOT IN ({2})", {2024, "ABC"}, {4, 3}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND UWAGI IS NULL", {2024}, {5, 1, 3}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND UWAGI IS NOT NULL AND UWAGI!=''", {2024}, {2, 4}},
+        {"SELECT * FROM DOKUMENTY WHERE ROK={1} ORDER BY KWOTA DESC", {2024}, {2, 1, 5, 4, 3}},
+        {"SELECT TOP 2 * FROM DOKUMENTY WHERE ROK={1} ORDER BY DATA", {2024}, {4, 3}},
+        {"!SELECT * FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2} ORDER BY [DATA] DESC", {2024, "ABC"}, {5}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND NUMER_DOK={2} IMPORTANT_SIGN", {2024, "12/2024"}, {1, 3}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND NUMER_DOK={2}", {2024, "12/2024"}, {}},
+        {"FROM DOKUMENTY WHERE ROK={1}", {2023}, {1}},   // the year's own file
+        {"FROM DOKUMENTY WHERE ROK={1}", {2019}, {}},    // a year without a file: no rows
+        {"FROM DOKUMENTY WHERE ROK={1}", {}, {}},        // a missing value is NIL
+        {"FROM ZAPLATY WHERE ROK={1} AND NAZWA_SKR={2}", {2023, "ABC"}, {1}}, // no year column in the file
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tekst);
+        EXPECT_EQ(wiersze(p.tekst, p.wartosci), p.oczekiwane);
+        EXPECT_EQ(XQLEXISTS(p.tekst, Argumenty(p.wartosci)), !p.oczekiwane.empty());
+        EXPECT_EQ(PULAZBIOROW().otwarte().size(), 0u) << "nothing left open";
+    }
+}
+
+TEST(SilnikXql, CountsAndExistenceLeaveTheSelectionAlone)
+{
+    Dane d;
+    const int obszar = OTWORZZBIOR("ZAPLATY");
+    ASSERT_GT(obszar, 0);
+    EXPECT_EQ(XQLLICZBA("@SELECT COUNT(*) FROM DOKUMENTY WHERE ROK={1}", std::vector<Wartosc>{2024}), 5);
+    EXPECT_TRUE(XQL("@SELECT COUNT(*) FROM DOKUMENTY WHERE ROK={1}", 2024));
+    EXPECT_FALSE(XQL("@SELECT COUNT(*) FROM DOKUMENTY WHERE ROK={1} AND KWOTA>1000", 2024));
+    EXPECT_TRUE(XQLEXISTS("FROM DOKUMENTY WHERE NAZWA_SKR={1}", "XYZ"));
+    EXPECT_FALSE(XQLEXISTS("FROM DOKUMENTY WHERE NAZWA_SKR={1}", "NIKT"));
+    EXPECT_EQ(SELECT(), obszar);
+    EXPECT_EQ(PULAZBIOROW().otwarte().size(), 1u);
+}
+
+TEST(SilnikXql, NestedQueriesGiveBackTheOuterRowAndTheCallersArea)
+{
+    Dane d;
+    const int obszar = OTWORZZBIOR("ZAPLATY");
+    ASSERT_TRUE(XQL("FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", 2024, "ABC"));
+    const int zewnetrzny = SELECT();
+    EXPECT_NE(zewnetrzny, obszar);
+    EXPECT_EQ(XQLRECNO(), 2) << "the first row is current at once";
+    ASSERT_TRUE(XQLNEXT());
+    EXPECT_EQ(XQLRECNO(), 2) << "the first XQLNEXT gives the first row";
+    ASSERT_TRUE(XQLNEXT());
+    EXPECT_EQ(XQLRECNO(), 5);
+
+    ASSERT_TRUE(XQL("FROM DOKUMENTY WHERE NAZWA_SKR={1}", "XYZ"));
+    EXPECT_EQ(XQLRECNO(), 3);
+    XQLCLOSE();
+    EXPECT_EQ(SELECT(), zewnetrzny);
+    EXPECT_EQ(XQLRECNO(), 5) << "the outer row is current again";
+
+    EXPECT_FALSE(XQL("FROM DOKUMENTY WHERE NAZWA_SKR={1}", "NIKT"));
+    EXPECT_EQ(SELECT(), zewnetrzny);
+    ASSERT_TRUE(XQLNEXT()) << "a false inner query leaves the outer one as it was";
+    EXPECT_EQ(XQLRECNO(), 1);
+    EXPECT_FALSE(XQLNEXT());
+
+    XQLCLOSE();
+    EXPECT_EQ(SELECT(), obszar);
+    EXPECT_EQ(PULAZBIOROW().otwarte().size(), 1u);
+    XQLCLOSE(); // nothing open: harmless
+    EXPECT_EQ(SELECT(), obszar);
+    EXPECT_FALSE(XQL("FROM DOKUMENTY WHERE NAZWA_SKR={1}", "NIKT"));
+    XQLCLOSE();
+    EXPECT_EQ(PULAZBIOROW().otwarte().size(), 1u);
+}
+
+TEST(SilnikXql, QueryRowsAreLockedWrittenThroughAndDeleted)
+{
+    Dane d;
+    ASSERT_TRUE(XQL("FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "ABC", "13/2024"));
+    ASSERT_TRUE(RECLOCK());
+    biezacyObszar().ustawPole("NUMER_DOK", "13/2024/K");
+    biezacyObszar().ustawPole("KWOTA", 7.5);
+    RECUNLOCK();
+    XQLCLOSE();
+
+    const char* poNumerze = "FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}";
+    EXPECT_EQ(wiersze(poNumerze, {2024, "ABC", "13/2024"}), Numery{});
+    EXPECT_EQ(wiersze(poNumerze, {2024, "ABC", "13/2024/K"}), Numery{2});
+
+    ASSERT_TRUE(XQL(poNumerze, 2024, "ABC", "13/2024/K"));
+    EXPECT_EQ(biezacyObszar().pole("KWOTA").liczba(), 7.5);
+    EXPECT_TRUE(XQLDELETERECORD("DOKUMENTY"));
+    XQLCLOSE();
+    EXPECT_EQ(wiersze(poNumerze, {2024, "ABC", "13/2024/K"}), Numery{});
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}), (Numery{5, 1}));
+
+    // XQLDBGOTO in a table opened directly.
+    ASSERT_GT(OTWORZZBIOR("DOKUMENTY"), 0);
+    EXPECT_TRUE(XQLDBGOTO(4));
+    EXPECT_EQ(XQLRECNO(), 4);
+    EXPECT_EQ(biezacyObszar().pole("NAZWA_SKR").tekst(), "O'Neil    ");
+    EXPECT_FALSE(XQLDBGOTO(99));
+    ZAMKNIJZBIOR();
+
+    // The index files list the live rows only.
+    const auto wpisy = IndeksNtx(plikIndeksu(d.korzen.korzen / "2024" / "DOKUMENTY.DBF", "KLUCZ")).wszystkie();
+    Numery numery;
+    for (const auto& w : wpisy) numery.push_back(w.rekord);
+    EXPECT_EQ(numery, (Numery{5, 1, 4, 3}));
+}
+
+TEST(SilnikXql, UsesTheIndexWhoseLeadingFieldsAreFixed)
+{
+    Dane d;
+    // Record 5 taken out of the index file behind the engine's back: a query through the
+    // index no longer sees it, a query that must read the table still does.
+    IndeksNtx klucz(plikIndeksu(d.korzen.korzen / "2024" / "DOKUMENTY.DBF", "KLUCZ"));
+    ASSERT_TRUE(klucz.usun(STR(2024, 4) + PADR("ABC", 10) + PADR("14/2024", 20), 5));
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}), (Numery{2, 1}));
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1}", {2024}), (Numery{2, 1, 4, 3}));
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE NAZWA_SKR={1}", {"ABC"}), (Numery{2, 5, 1})) << "another tag";
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE DATA={1}", {Data(2024, 3, 3)}), (Numery{5}));
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE KWOTA={1}", {30}), (Numery{5})) << "no tag fits: the table is read";
+}
+
+TEST(SilnikXql, TextsItCannotServeRaiseAClearError)
+{
+    Dane d;
+    struct Przypadek {
+        const char* tekst;
+        const char* wBledzie;
+    };
+    const Przypadek przypadki[] = {
+        {"#SELECT UWAGI FROM DOKUMENTY WHERE ID={1}", "#SELECT UWAGI FROM DOKUMENTY WHERE ID={1}"},
+        {"!SELECT TOP 1 A.X FROM DOKUMENTY JOIN ZAPLATY ON DOKUMENTY.NAZWA_SKR = ZAPLATY.NAZWA_SKR",
+         "łączy tabele"},
+        {"FROM DOKUMENTY WHERE NIEMA={1}", "nie ma kolumny NIEMA"},
+        {"FROM DOKUMENTY WHERE NAZWA_SKR LIKE {1}", "FROM DOKUMENTY WHERE NAZWA_SKR LIKE {1}"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tekst);
+        try {
+            XQL(p.tekst, "ABC");
+            ADD_FAILURE() << "no error";
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find(p.wBledzie), std::string::npos) << b.tekst();
+        }
+        EXPECT_EQ(PULAZBIOROW().otwarte().size(), 0u);
+        EXPECT_FALSE(XQLISKNOWN(p.tekst) && std::string(p.wBledzie) != "nie ma kolumny NIEMA");
+    }
+    EXPECT_TRUE(XQLISKNOWN("FROM DOKUMENTY WHERE NAZWA_SKR={1}"));
+    EXPECT_TRUE(XQLISKNOWN("@SELECT COUNT(*) FROM DOKUMENTY WHERE ROK={1}"));
+}
+
+TEST(EnumeratorRekordow, WalksTheYearsForwardsAndBackwards)
+{
+    Dane d;
+    const int obszar = OTWORZZBIOR("ZAPLATY");
+    using Para = std::pair<int, std::uint32_t>;
+    struct Przypadek {
+        const char* opis;
+        int indeks;
+        double kierunek;
+        Wartosc seek;
+        std::string sql;
+        int od, do_;
+        std::vector<Para> oczekiwane;
+    };
+    const Przypadek przypadki[] = {
+        {"klucz kontrahenta", 3, 1.0, Wartosc("ABC"), "", 2023, 2024, {{2023, 1}, {2024, 2}, {2024, 5}, {2024, 1}}},
+        {"wstecz", 3, -1.0, Wartosc("ABC"), "", 2023, 2024, {{2024, 1}, {2024, 5}, {2024, 2}, {2023, 1}}},
+        {"SELECT", 3, 1.0, Wartosc("ABC"), "SELECT * FROM DOKUMENTY WHERE NAZWA_SKR='ABC' ORDER BY KWOTA DESC", 2023,
+         2024, {{2023, 1}, {2024, 2}, {2024, 1}, {2024, 5}}},
+        {"SELECT z kolumną, której plik nie ma", 3, 1.0, Wartosc("XYZ"),
+         "SELECT * FROM DOKUMENTY WHERE NAZWA_SKR='XYZ' ORDER BY [ID]", 2023, 2024, {{2024, 3}}},
+        {"cała tabela bieżącego roku", 0, 1.0, Wartosc(), "", 0, 0, {{2024, 1}, {2024, 2}, {2024, 3}, {2024, 4}, {2024, 5}}},
+        {"lata bez plików", 1, 1.0, Wartosc(), "", 2020, 2022, {}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        EnumeratorRekordow e("DOKUMENTY", p.indeks, p.kierunek);
+        e.seek = p.seek;
+        e.sql = p.sql;
+        e.odRoku = p.od;
+        e.doRoku = p.do_;
+        ASSERT_TRUE(e.Otworz());
+        std::vector<Para> przejscie;
+        while (e.Nastepny()) przejscie.emplace_back(e.Rok(), static_cast<std::uint32_t>(XQLRECNO()));
+        e.Zamknij();
+        EXPECT_EQ(przejscie, p.oczekiwane);
+        EXPECT_EQ(SELECT(), obszar);
+        EXPECT_EQ(PULAZBIOROW().otwarte().size(), 1u);
+    }
+}
+
+TEST(EnumeratorRekordow, LookupsOnTheWayAndCancelKeepTheWalkSound)
+{
+    Dane d;
+    EnumeratorRekordow e("DOKUMENTY", 3);
+    e.seek = Wartosc("ABC");
+    e.odRoku = 2023;
+    e.doRoku = 2024;
+    int kroki = 0;
+    e.ustawAnuluj([&] { return kroki >= 3; });
+    ASSERT_TRUE(e.Otworz());
+    std::vector<std::uint32_t> numery;
+    while (e.Nastepny()) {
+        ++kroki;
+        const double rekord = XQLRECNO();
+        if (XQL("FROM ZAPLATY WHERE NAZWA_SKR={1}", "ABC")) XQLCLOSE();
+        EXPECT_EQ(XQLRECNO(), rekord) << "the walked record is current again";
+        numery.push_back(static_cast<std::uint32_t>(rekord));
+    }
+    EXPECT_EQ(numery, (std::vector<std::uint32_t>{1, 2, 5})) << "stopped by the signal";
+}
