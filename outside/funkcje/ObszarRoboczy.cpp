@@ -397,11 +397,19 @@ void PulaZbiorow::zamknij(int numer)
 
 void PulaZbiorow::zamknijWszystkie()
 {
+    // Every area is closed; the first failed last write is reported after all of them.
+    std::exception_ptr blad;
     while (!obszary_.empty()) {
         std::unique_ptr<ObszarRoboczy> o = std::move(obszary_.begin()->second);
         generacje_[obszary_.begin()->first] = ++licznik_;
         obszary_.erase(obszary_.begin());
+        try {
+            o->zapisz();
+        } catch (...) {
+            if (!blad) blad = std::current_exception();
+        }
     }
+    if (blad) std::rethrow_exception(blad);
 }
 
 std::vector<int> PulaZbiorow::otwarte() const

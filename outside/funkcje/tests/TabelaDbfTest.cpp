@@ -326,3 +326,19 @@ TEST(Zbiory, SingleTablesOpenFromTabeleAndYearTablesFromTheYear)
     EXPECT_EQ(sciezkaTabeli("FIRMA", 2023), k.korzen / "2023" / "FIRMA.DBF");
     EXPECT_EQ(sciezkaTabeli(rok->nazwa, 2023), k.korzen / "Tabele" / (rok->nazwa + ".DBF"));
 }
+
+TEST(ObszarRoboczy, FailedLastWriteIsReportedWhenAllTablesClose)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k, "PELNY.DBF", {{"NR", 'N', 5, 0}});
+    const int pierwszy = PULAZBIOROW().otworz(p);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(pierwszy);
+    o.dopisz();
+    o.ustawPole("NR", Wartosc(7));
+    PULAZBIOROW().otworz(p);
+    // A pending write whose lock is gone cannot reach the file: closing must say so.
+    o.tabela().odblokujWszystko(&o);
+    EXPECT_THROW(PULAZBIOROW().zamknijWszystkie(), BladWykonania);
+    EXPECT_TRUE(PULAZBIOROW().otwarte().empty()); // every area is closed all the same
+}
