@@ -2,6 +2,7 @@
 
 #include "Katalog.h"
 #include "RejestrKlas.h"
+#include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -48,29 +49,27 @@ double liczbaPola(const ObszarRoboczy& obszar, const std::string& nazwa)
     return obszar.maPole(nazwa) ? obszar.pole(nazwa).jakoLiczba() : 0.0;
 }
 
-// The year's row of the table ROK in the data root's "Tabele". The table is small, so the
-// row is found by walking it; the caller's work area is selected again on every path.
+// The year's row of the table ROK in the data root's "Tabele", read by the query of the
+// year; closing the query selects the caller's work area again, on every path.
 std::optional<ParametryRoku> wierszRokuZTabeli(int rok)
 {
-    KontekstZbioru kontekst;
-    if (!kontekst.otworz("ROK")) return std::nullopt;
-    ObszarRoboczy& obszar = biezacyObszar();
-    for (obszar.naPoczatek(); !obszar.eof(); obszar.pomin()) {
-        if (liczbaPola(obszar, "ROK_KS") != rok) continue;
-        ParametryRoku p;
-        p.rok = rok;
-        for (std::size_t i = 0; i < 4; ++i) {
-            const std::string numer = std::to_string(i + 1);
-            p.stawki[i] = liczbaPola(obszar, "STAWKA" + numer);
-            p.progiRup[i] = liczbaPola(obszar, "PROG_RUP" + numer);
-            if (i < 3) p.progi[i] = liczbaPola(obszar, "PROG_POD" + numer);
-        }
-        p.iloscPr = static_cast<int>(liczbaPola(obszar, "ILOSC_PR"));
-        p.kwotaZmniejszajaca = liczbaPola(obszar, "KW_ZM_POD");
-        p.kwotaWolna = liczbaPola(obszar, "ULGA_POD");
-        return p;
+    if (!XQL("FROM ROK WHERE ROK_KS={1}", rok)) return std::nullopt;
+    struct Zamkniecie {
+        ~Zamkniecie() { XQLCLOSE(); }
+    } zamkniecie;
+    const ObszarRoboczy& obszar = biezacyObszar();
+    ParametryRoku p;
+    p.rok = rok;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string numer = std::to_string(i + 1);
+        p.stawki[i] = liczbaPola(obszar, "STAWKA" + numer);
+        p.progiRup[i] = liczbaPola(obszar, "PROG_RUP" + numer);
+        if (i < 3) p.progi[i] = liczbaPola(obszar, "PROG_POD" + numer);
     }
-    return std::nullopt;
+    p.iloscPr = static_cast<int>(liczbaPola(obszar, "ILOSC_PR"));
+    p.kwotaZmniejszajaca = liczbaPola(obszar, "KW_ZM_POD");
+    p.kwotaWolna = liczbaPola(obszar, "ULGA_POD");
+    return p;
 }
 
 std::mutex blokadaZrodla;
