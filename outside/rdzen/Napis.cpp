@@ -5,6 +5,8 @@
 namespace jx {
 
 namespace {
+constexpr int WYSOKOSC_WIERSZA = 20;
+
 QString tekstNapisu(const std::string& t)
 {
     QString q = QString::fromStdString(t);
@@ -19,6 +21,8 @@ Napis::Napis(QWidget* rodzic, Pozycja pozycja, const std::string& tekst, Rozmiar
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A one-line label is as high as a field, so the two texts of a row line up.
+    if (rozmiar.wysokosc <= 0 && !text().contains('\n')) rozmiar.wysokosc = WYSOKOSC_WIERSZA;
     Uklad::umiesc(this, pozycja, rozmiar);
 }
 

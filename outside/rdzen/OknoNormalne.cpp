@@ -2,6 +2,7 @@
 
 #include "DpiScale.h"
 #include "GlowneOkno.h"
+#include "Wyglad.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -24,7 +25,8 @@ OknoNormalne::~OknoNormalne()
 
 void OknoNormalne::init(Rozmiar rozmiar, const std::string& tytul)
 {
-    resize(DpiScale::Scale(rozmiar.szerokosc), DpiScale::Scale(rozmiar.wysokosc));
+    zadanyRozmiar_ = QSize(DpiScale::Scale(rozmiar.szerokosc), DpiScale::Scale(rozmiar.wysokosc));
+    resize(zadanyRozmiar_);
     setTitle(tytul);
 }
 
@@ -36,7 +38,7 @@ void OknoNormalne::create()
     if (glowne != nullptr && parentWidget() == nullptr && !windowFlags().testFlag(Qt::Dialog)) {
         const QSize rozmiar = size();
         glowne->dodajOkno(this);
-        if (auto* r = qobject_cast<QMdiSubWindow*>(ramka())) r->resize(r->sizeHint().expandedTo(rozmiar));
+        if (auto* r = qobject_cast<QMdiSubWindow*>(ramka())) r->resize(rozmiar);
     }
 }
 
@@ -51,6 +53,12 @@ void OknoNormalne::pokaz()
     create();
     QWidget* r = ramka();
     r->show();
+    // An MDI frame grows by its title and borders, so the drawing area keeps its size.
+    if (r != this && zadanyRozmiar_.isValid()) {
+        const QSize brak = zadanyRozmiar_ - size();
+        if (brak.width() > 0 || brak.height() > 0)
+            r->resize(r->size() + QSize(std::max(brak.width(), 0), std::max(brak.height(), 0)));
+    }
     if (GlowneOkno* g = GlowneOkno::instancja(); g != nullptr && r != this) g->aktywuj(this);
     if (r == this && isWindow()) {
         raise();
@@ -99,6 +107,12 @@ void OknoNormalne::closeEvent(QCloseEvent* zdarzenie)
         return;
     }
     zdarzenie->accept();
+}
+
+void OknoNormalne::showEvent(QShowEvent* zdarzenie)
+{
+    QWidget::showEvent(zdarzenie);
+    dopasujNapisy(this);
 }
 
 OknoModalne::OknoModalne(QWidget* rodzic) : OknoNormalne(rodzic)

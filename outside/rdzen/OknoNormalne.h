@@ -48,9 +48,11 @@ protected:
     // The window's own say on a close by the user (the editor asks about changes).
     virtual bool moznaZamknac() { return true; }
     void closeEvent(QCloseEvent* zdarzenie) override;
+    void showEvent(QShowEvent* zdarzenie) override;
 
 private:
     std::string tytul_;
+    QSize zadanyRozmiar_;
     bool utworzone_ = false;
     bool niszczone_ = false;
 };

@@ -35,6 +35,9 @@ void PoleZwijane::addItem(const std::string& tekst, std::optional<Wartosc> kod)
     lista_->addItem(QString::fromStdString(tekst));
     kody_.push_back(std::move(kod));
     if (lista_->currentIndex() < 0) lista_->setCurrentIndex(0);
+    // The opened list shows whole items even where the closed box is narrower.
+    const int szerokosc = lista_->view()->sizeHintForColumn(0) + DpiScale::Scale(24);
+    if (szerokosc > lista_->view()->minimumWidth()) lista_->view()->setMinimumWidth(szerokosc);
 }
 
 Wartosc PoleZwijane::pobierzDana() const

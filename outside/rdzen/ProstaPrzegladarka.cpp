@@ -6,6 +6,7 @@
 #include "Tekst.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -33,6 +34,15 @@ Qt::Alignment wyrownanieKomorki(const Wartosc& w, char typ)
     if (typ == 'N' || (typ != 'C' && w.jestLiczba())) return Qt::AlignRight | Qt::AlignVCenter;
     if (typ == 'L' || typ == 'D') return Qt::AlignCenter;
     return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+int szerokoscKolumny(const QFontMetrics& czcionka, const QFontMetrics& naglowka, int znaki, const QString& naglowek)
+{
+    const int znak = std::max(czcionka.averageCharWidth(), czcionka.horizontalAdvance('0'));
+    int szerokosc = std::max(znaki, 3) * znak + DpiScale::Scale(10);
+    for (const QString& linia : naglowek.split('\n'))
+        szerokosc = std::max(szerokosc, naglowka.horizontalAdvance(linia) + DpiScale::Scale(16));
+    return szerokosc;
 }
 
 struct ProstaPrzegladarka::Kolumna {
@@ -143,6 +153,7 @@ void ProstaPrzegladarka::przygotuj(Pozycja pozycja, jx::Rozmiar rozmiar)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + DpiScale::Scale(6));
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setStretchLastSection(true);
     model_ = new ModelZbioru(*zbior_, kolumny_, this);
     setModel(model_);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
@@ -184,10 +195,10 @@ void ProstaPrzegladarka::hideLastColumn()
 void ProstaPrzegladarka::create()
 {
     RefreshAll();
-    const int znak = fontMetrics().averageCharWidth();
     const auto& k = kolumny_;
+    const QFontMetrics naglowka(horizontalHeader()->font());
     for (std::size_t i = 0; i < k.size(); ++i)
-        setColumnWidth(static_cast<int>(i), std::max(k[i].szerokosc, 3) * znak + DpiScale::Scale(10));
+        setColumnWidth(static_cast<int>(i), szerokoscKolumny(fontMetrics(), naglowka, k[i].szerokosc, k[i].naglowek));
     horizontalHeader()->setMinimumHeight(Wiersze * fontMetrics().height() + DpiScale::Scale(8));
     if (model_->rowCount() > 0 && !currentIndex().isValid()) selectRow(0);
 }

@@ -26,6 +26,9 @@ public:
 // The text of a value as a browser cell shows it, and its alignment.
 QString tekstKomorki(const Wartosc& w);
 Qt::Alignment wyrownanieKomorki(const Wartosc& w, char typ);
+// A column's width in pixels: its width in characters (digits, the widest usual ones)
+// and never narrower than the lines of its caption.
+int szerokoscKolumny(const QFontMetrics& czcionka, const QFontMetrics& naglowka, int znaki, const QString& naglowek);
 
 class ModelZbioru;
 

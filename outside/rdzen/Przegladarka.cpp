@@ -111,9 +111,10 @@ void Przegladarka::addColumn(std::function<Wartosc(const Wartosc&)> blok, int sz
 void Przegladarka::create()
 {
     refreshAll();
-    const int znak = fontMetrics().averageCharWidth();
+    const QFontMetrics naglowka(horizontalHeader()->font());
     for (std::size_t i = 0; i < kolumny_.size(); ++i)
-        setColumnWidth(static_cast<int>(i), std::max(kolumny_[i].szerokosc, 3) * znak + DpiScale::Scale(10));
+        setColumnWidth(static_cast<int>(i),
+                       szerokoscKolumny(fontMetrics(), naglowka, kolumny_[i].szerokosc, kolumny_[i].naglowek));
 }
 
 void Przegladarka::refreshAll()

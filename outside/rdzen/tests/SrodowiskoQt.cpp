@@ -1,5 +1,6 @@
 #include "SrodowiskoQt.h"
 
+#include "Wyglad.h"
 #include "Zdarzenia.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ public:
         static char nazwa[] = "rdzen_testy";
         static char* argv[] = {nazwa, nullptr};
         app_ = new QApplication(argc, argv);
-        QApplication::setFont(QFont("DejaVu Sans", 9));
+        ustawWygladProgramu();
         zainstalujZdarzenia();
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 // Renders an editor with every kind of field and a list window to PNG files in the build
 // folder, so that a person can look at them, and checks that no caption is clipped.
 
+#include "GlowneOkno.h"
 #include "GrupaZakladek.h"
 #include "LayoutManager.h"
 #include "Napis.h"
@@ -162,6 +163,22 @@ void sprawdzNieprzyciete(QWidget* okno)
     }
 }
 
+// A label must not run under the control to its right on the same line.
+void sprawdzNapisyObokPol(QWidget* okno)
+{
+    for (Napis* n : okno->findChildren<Napis*>()) {
+        if (!n->isVisibleTo(okno)) continue;
+        for (QObject* o : n->parentWidget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w == nullptr || w == n || dynamic_cast<Napis*>(w) != nullptr || !w->isVisibleTo(okno)) continue;
+            const QRect tekst(n->geometry().topLeft(),
+                              QSize(std::min(n->width(), n->sizeHint().width()), n->height()));
+            EXPECT_FALSE(tekst.intersects(w->geometry()))
+                << "napis \"" << n->text().toStdString() << "\" zachodzi na kontrolkę";
+        }
+    }
+}
+
 bool maTresc(const QImage& obraz)
 {
     const QRgb pierwszy = obraz.pixel(0, 0);
@@ -179,6 +196,7 @@ TEST(Wyglad, RecordEditorWithEveryKindOfFieldRendersUnclipped)
     e->init("Edycja danych firmy", firma(), 1);
     testy::przetworzZdarzenia();
     sprawdzNieprzyciete(e);
+    sprawdzNapisyObokPol(e);
 
     const std::string katalog = katalogObrazow();
     QImage pierwsza = e->grab().toImage();
@@ -226,4 +244,29 @@ TEST(Wyglad, ListWindowRendersItsRowsAndButtons)
     EXPECT_TRUE(obraz.save(QString::fromStdString(katalogObrazow() + "/lista.png")));
     plan->destroy();
     testy::przetworzZdarzenia();
+}
+
+TEST(Wyglad, MainWindowHoldsChildWindowsAsMdiWindowsAndTabs)
+{
+    for (const std::string interfejs : {"MDI", "TDI"}) {
+        auto* glowne = new GlowneOkno(interfejs);
+        glowne->setTitle("Jx dla firmy Biuro Rachunkowe Sowa");
+        glowne->resize(1100, 760);
+        glowne->create();
+        glowne->show();
+        auto z = firma();
+        QPointer<EdycjaPokazowa> e = new EdycjaPokazowa;
+        e->init("Edycja danych firmy", z, 1);
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(glowne->IloscOkien(), 1);
+        if (interfejs == "MDI") { // the whole drawing area of the editor is inside its frame
+            EXPECT_GE(e->width(), 690);
+            EXPECT_GE(e->height(), 570);
+        }
+        QImage obraz = glowne->grab().toImage();
+        EXPECT_TRUE(obraz.save(QString::fromStdString(katalogObrazow() + "/glowne_" + interfejs + ".png")));
+        glowne->zakoncz();
+        delete glowne;
+        testy::przetworzZdarzenia();
+    }
 }
