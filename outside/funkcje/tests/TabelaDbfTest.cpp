@@ -43,6 +43,7 @@ TEST(TabelaDbf, ValuesOfEveryTypeSurviveWriteAndReopen)
     const Przypadek przypadki[] = {
         {"NAZWA", Wartosc("Zażółć gęślą jaźń"), Wartosc("Zażółć gęślą jaźń   ")},
         {"NAZWA", Wartosc("ŁÓDŹ Śródmieście ąęćńóśźżł X"), Wartosc("ŁÓDŹ Śródmieście ąęć")}, // cut to 20 characters
+        {"NAZWA", Wartosc("Cena 5€ ☺"), Wartosc("Cena 5? ?           ")}, // not in CP852
         {"KWOTA", Wartosc(-1234.565), Wartosc(-1234.57)},
         {"KWOTA", Wartosc(0.0), Wartosc(0.0)},
         {"DATA", Wartosc(Data(2024, 2, 29)), Wartosc(Data(2024, 2, 29))},
@@ -341,4 +342,89 @@ TEST(ObszarRoboczy, FailedLastWriteIsReportedWhenAllTablesClose)
     o.tabela().odblokujWszystko(&o);
     EXPECT_THROW(PULAZBIOROW().zamknijWszystkie(), BladWykonania);
     EXPECT_TRUE(PULAZBIOROW().otwarte().empty()); // every area is closed all the same
+}
+
+namespace {
+
+// An order that walks the records backwards, as an index could.
+class OdKonca : public PorzadekRekordow {
+public:
+    std::uint32_t pierwszy(ObszarRoboczy& o) override { return o.tabela().liczbaRekordow(); }
+    std::uint32_t ostatni(ObszarRoboczy&) override { return 1; }
+    std::uint32_t nastepny(ObszarRoboczy&, std::uint32_t n) override { return n - 1; }
+    std::uint32_t poprzedni(ObszarRoboczy& o, std::uint32_t n) override
+    {
+        return n < o.tabela().liczbaRekordow() ? n + 1 : 0;
+    }
+};
+
+struct Zapis {
+    std::uint32_t numer;
+    std::string przed, po;
+};
+
+class Dziennik : public ObserwatorObszaru {
+public:
+    void poZapisieRekordu(ObszarRoboczy&, std::uint32_t numer, std::span<const char> przed,
+                          std::span<const char> po) override
+    {
+        zapisy.push_back({numer, std::string(przed.begin(), przed.end()), std::string(po.begin(), po.end())});
+    }
+    void przedZamknieciem(ObszarRoboczy&) override { ++zamkniecia; }
+    std::vector<Zapis> zapisy;
+    int zamkniecia = 0;
+};
+
+} // namespace
+
+TEST(ObszarRoboczy, MovementFollowsAnInstalledOrderAndPassesOverDeletedRecords)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k, "PORZADEK.DBF", {{"NR", 'N', 5, 0}});
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    for (int i = 1; i <= 4; ++i) {
+        o.dopisz();
+        o.ustawPole("NR", Wartosc(i));
+        if (i == 3) o.usun();
+    }
+    o.odblokujRekordy();
+    o.ustawPorzadek(std::make_unique<OdKonca>());
+    std::vector<int> kolejnosc;
+    for (o.naPoczatek(); !o.eof(); o.pomin()) kolejnosc.push_back(static_cast<int>(o.pole("NR").liczba()));
+    EXPECT_EQ(kolejnosc, (std::vector<int>{4, 2, 1}));
+    o.naKoniec();
+    EXPECT_EQ(o.pole("NR").liczba(), 1);
+    o.pomin(-1);
+    EXPECT_EQ(o.pole("NR").liczba(), 2);
+    o.ustawPorzadek(nullptr);
+    o.naPoczatek();
+    EXPECT_EQ(o.pole("NR").liczba(), 1);
+}
+
+TEST(ObszarRoboczy, ObserversSeeEachWriteWithTheBytesBeforeAndAfter)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k, "OBSERW.DBF", {{"NR", 'N', 3, 0}});
+    const int n = PULAZBIOROW().otworz(p);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+    auto dziennik = std::make_shared<Dziennik>();
+    o.dodajObserwatora(dziennik);
+    o.dopisz();                     // a new record: nothing before
+    o.ustawPole("NR", Wartosc(5));  // held in the area ...
+    EXPECT_EQ(dziennik->zapisy.size(), 1u);
+    o.odblokujRekordy();            // ... until written
+    ASSERT_EQ(dziennik->zapisy.size(), 2u);
+    EXPECT_EQ(dziennik->zapisy[0].numer, 1u);
+    EXPECT_TRUE(dziennik->zapisy[0].przed.empty());
+    EXPECT_EQ(dziennik->zapisy[0].po, "    ");
+    EXPECT_EQ(dziennik->zapisy[1].przed, "    ");
+    EXPECT_EQ(dziennik->zapisy[1].po, "   5");
+    ASSERT_TRUE(o.zablokujRekord());
+    o.usun();
+    ASSERT_EQ(dziennik->zapisy.size(), 3u);
+    EXPECT_EQ(dziennik->zapisy[2].po, "*  5");
+    PULAZBIOROW().zamknij(n);
+    EXPECT_EQ(dziennik->zamkniecia, 1);
 }
