@@ -9,7 +9,7 @@ PAKIETY=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev nlohmann-json3-dev
   python3-dbfread libdbd-xbase-perl
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra
 )
 
 brakujace=()
