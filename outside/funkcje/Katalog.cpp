@@ -3,7 +3,7 @@
 #include "BladWykonania.h"
 #include "Sciezki.h"
 #include "Tekst.h"
-#include "ZmiennePubliczne.h"
+#include "Zbiory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -256,11 +256,7 @@ fs::path plikDbfZ(const std::string& sciezka)
     return plikTabeli(p);
 }
 
-fs::path sciezkaPojedynczej(const std::string& nazwa)
-{
-    return plikTabeli(polaczSciezki(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst(),
-                                    "Tabele/" + wielkieLitery(nazwa) + ".DBF"));
-}
+fs::path sciezkaPojedynczej(const std::string& nazwa) { return sciezkaTabeli(nazwa); }
 
 } // namespace
 

@@ -156,7 +156,7 @@ private:
     std::map<std::string, int, std::less<>> indeksPol_;
     std::atomic<std::uint32_t> liczba_{0};
     std::atomic<std::uint64_t> wersja_{0};
-    bool dataZapisana_ = false;
+    std::atomic<bool> dataZapisana_{false};
 
     struct Wlasciciel {
         const void* kto = nullptr;

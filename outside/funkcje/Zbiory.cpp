@@ -8,6 +8,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace jx {
 
@@ -25,7 +26,15 @@ fs::path zRozszerzeniem(const fs::path& p)
     return plikTabeli(z);
 }
 
-std::string katalogKorzenia() { return ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst(); }
+// A folder of the public variables; unset, a table by name has no place to be looked for.
+std::string katalog(const char* zmienna)
+{
+    const std::string k = ZmiennePubliczne::pobierz(zmienna).jakoTekst();
+    if (ALLTRIM(k).empty()) throw BladWykonania(std::string("Nie ustalono katalogu danych (") + zmienna + ").");
+    return k;
+}
+
+std::string katalogKorzenia() { return katalog("KatalogKorzenia"); }
 
 } // namespace
 
@@ -34,7 +43,7 @@ fs::path sciezkaTabeli(const std::string& nazwaLubSciezka)
     if (jestSciezka(nazwaLubSciezka)) return zRozszerzeniem(sciezkaZ(nazwaLubSciezka));
     if (XDLISSINGLETABLE(nazwaLubSciezka))
         return zRozszerzeniem(polaczSciezki(katalogKorzenia(), "Tabele/" + nazwaLubSciezka));
-    return zRozszerzeniem(polaczSciezki(ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst(), nazwaLubSciezka));
+    return zRozszerzeniem(polaczSciezki(katalog("KatalogDanych"), nazwaLubSciezka));
 }
 
 fs::path sciezkaTabeli(const std::string& nazwa, int rok)
@@ -45,10 +54,12 @@ fs::path sciezkaTabeli(const std::string& nazwa, int rok)
 
 namespace {
 
-int otworzPlik(const fs::path& plik, const std::string& nazwa, const Wartosc& porzadek, bool pokazBlad)
+int otworzPlik(const std::function<fs::path()>& gdzie, const std::string& nazwa, const Wartosc& porzadek,
+               bool pokazBlad)
 {
     auto& pula = PulaZbiorow::biezaca();
     try {
+        const fs::path plik = gdzie();
         std::error_code e;
         if (!fs::exists(plik, e)) {
             if (const OpisTabeli* opis = leniwaTabela(plik)) {
@@ -72,7 +83,7 @@ int otworzPlik(const fs::path& plik, const std::string& nazwa, const Wartosc& po
 
 int OTWORZZBIOR(const std::string& nazwaLubSciezka, const Wartosc& porzadek, bool pokazBlad)
 {
-    return otworzPlik(sciezkaTabeli(nazwaLubSciezka), nazwaLubSciezka, porzadek, pokazBlad);
+    return otworzPlik([&] { return sciezkaTabeli(nazwaLubSciezka); }, nazwaLubSciezka, porzadek, pokazBlad);
 }
 
 void ZAMKNIJZBIOR(bool)
@@ -189,7 +200,7 @@ bool KontekstZbioru::otworz(const std::string& nazwa, const Wartosc& porzadek, i
 {
     zamknij();
     poprzedni_ = SELECT();
-    const int n = otworzPlik(sciezkaTabeli(nazwa, rok), nazwa, porzadek, false);
+    const int n = otworzPlik([&] { return sciezkaTabeli(nazwa, rok); }, nazwa, porzadek, false);
     if (n < 0) {
         DBSELECTAREA(poprzedni_);
         return false;

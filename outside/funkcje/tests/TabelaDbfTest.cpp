@@ -428,3 +428,16 @@ TEST(ObszarRoboczy, ObserversSeeEachWriteWithTheBytesBeforeAndAfter)
     PULAZBIOROW().zamknij(n);
     EXPECT_EQ(dziennik->zamkniecia, 1);
 }
+
+TEST(Zbiory, WithoutADataFolderATableByNameIsNotLookedForAnywhere)
+{
+    Zamykanie z;
+    ZmiennePubliczne::ustaw("KatalogDanych", "");
+    ZmiennePubliczne::ustaw("KatalogKorzenia", "");
+    XDLREGISTERCREATELAZY("/FIRMA"); // would create /FIRMA.DBF if the empty folder were taken as "/"
+    EXPECT_EQ(OTWORZZBIOR("FIRMA", Wartosc(), false), -1);
+    KontekstZbioru kontekst;
+    EXPECT_FALSE(kontekst.otworz("FIRMA"));
+    EXPECT_FALSE(fs::exists("/FIRMA.DBF"));
+    XDLRESETLAZY();
+}
