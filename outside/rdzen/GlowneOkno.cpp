@@ -89,7 +89,23 @@ std::vector<OknoNormalne*> GlowneOkno::childList() const
     return wynik;
 }
 
-int GlowneOkno::IloscOkien() const { return static_cast<int>(childList().size()); }
+bool GlowneOkno::oknoPowiadomienia(const OknoNormalne& okno)
+{
+    // Notices that open by themselves must not stop work that asks for all windows closed.
+    static const char* const TYTULY[] = {"Powiadomienie o aktualizacjach", "Historia zmian", "O nowościach",
+                                         "Kopia bezpieczeństwa"};
+    for (const char* t : TYTULY)
+        if (okno.title() == t) return true;
+    return false;
+}
+
+int GlowneOkno::IloscOkien() const
+{
+    int ile = 0;
+    for (const OknoNormalne* o : childList())
+        if (!oknoPowiadomienia(*o)) ++ile;
+    return ile;
+}
 
 bool GlowneOkno::ZamknijOkna()
 {

@@ -12,6 +12,8 @@
 #include <vector>
 
 class QMdiArea;
+class QMenu;
+class QMenuBar;
 class QTabWidget;
 class QSplitter;
 
@@ -41,11 +43,16 @@ public:
     int nSzerokoscPanelu = 200;
     int nFrameSize = 0;
     void setTitle(const std::string& tytul);
+    QMenuBar* MenuBar() { return menuBar(); }
+    // The window menu, when the program made one (MDI only).
+    QMenu* MenuOkno = nullptr;
 
     // Child windows.
     void dodajOkno(OknoNormalne* okno);
     std::vector<OknoNormalne*> childList() const;
+    // The open child windows, not counting the notices that open by themselves.
     virtual int IloscOkien() const;
+    static bool oknoPowiadomienia(const OknoNormalne& okno);
     // Closes every child window; false when one of them stayed open.
     bool ZamknijOkna();
     void Kaskaduj();

@@ -141,6 +141,11 @@ TEST(GlowneOkno, OpensChildWindowsAsMdiWindowsOrTabsAndClosesThemAll)
         b->close = [] { return false; }; // this one refuses
         b->pokaz();
         EXPECT_EQ(glowne->IloscOkien(), 2);
+        auto* powiadomienie = new OknoNormalne;
+        powiadomienie->init({300, 200}, "Historia zmian");
+        powiadomienie->pokaz();
+        EXPECT_EQ(glowne->IloscOkien(), 2) << "a notice is not counted";
+        EXPECT_EQ(glowne->childList().size(), 3u);
 
         EXPECT_FALSE(glowne->ZamknijOkna());
         testy::przetworzZdarzenia();

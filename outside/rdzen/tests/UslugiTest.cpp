@@ -1,4 +1,5 @@
 #include "BladWykonania.h"
+#include "Bitmapa.h"
 #include "Cache.h"
 #include "Diagnostyka.h"
 #include "IniFile.h"
@@ -12,6 +13,7 @@
 #include "SkryptowanyRozmowca.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
 
@@ -286,4 +288,18 @@ TEST(SekcjaSieciowa, TellsTheUserWhenAskedAndKeepsNamesInsideTheDataRoot)
         EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", true));
     }
     SekcjaSieciowa::opusc("Zmiana roku księgowego");
+}
+
+TEST(Bitmapa, LoadsNumberedIconsAndGivesNothingForAMissingOne)
+{
+    const std::string katalog = testy::tymczasowyKatalog("ikony");
+    QImage obraz(16, 16, QImage::Format_ARGB32);
+    obraz.fill(Qt::red);
+    ASSERT_TRUE(obraz.save(QString::fromStdString(katalog + "/117.png")));
+    Bitmapa::ustawKatalog(katalog);
+    EXPECT_EQ(Bitmapa::wczytaj(117).size(), QSize(16, 16));
+    EXPECT_EQ(Bitmapa::wczytaj(117, 1.5).size(), QSize(24, 24));
+    EXPECT_TRUE(Bitmapa::wczytaj(118).isNull());
+    EXPECT_TRUE(Bitmapa::ikona(0).isNull());
+    Bitmapa::ustawKatalog("Biblioteki/Grafika");
 }
