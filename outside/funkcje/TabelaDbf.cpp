@@ -770,9 +770,9 @@ void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& p
         memo = memo || p.typ == 'M';
         dlugoscRekordu += static_cast<std::size_t>(p.dlugosc);
     }
-    if (dlugoscRekordu > 65535)
-        throw BladWykonania("Nie można utworzyć tabeli \"" + plikDbf.string() + "\": rekord jest za długi.");
     const std::size_t dlugoscNaglowka = 32 + 32 * pola.size() + 1;
+    if (dlugoscRekordu > 65535 || dlugoscNaglowka > 65535)
+        throw BladWykonania("Nie można utworzyć tabeli \"" + plikDbf.string() + "\": rekord jest za długi.");
     std::vector<unsigned char> n(dlugoscNaglowka + 1, 0);
     n[0] = memo ? 0x83 : 0x03;
     dzisiejszaData(n.data() + 1);

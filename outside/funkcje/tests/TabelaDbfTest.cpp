@@ -441,3 +441,33 @@ TEST(Zbiory, WithoutADataFolderATableByNameIsNotLookedForAnywhere)
     EXPECT_FALSE(fs::exists("/FIRMA.DBF"));
     XDLRESETLAZY();
 }
+
+TEST(TabelaDbf, CreationRefusesWrongFieldDescriptions)
+{
+    TymczasowyKorzen k;
+    struct Przypadek {
+        const char* opis;
+        std::vector<PoleTabeli> pola;
+    };
+    std::vector<PoleTabeli> zaDuzo;
+    for (int i = 0; i < 2100; ++i) zaDuzo.push_back({"P" + std::to_string(i), 'L', 1, 0});
+    const Przypadek zle[] = {
+        {"no fields", {}},
+        {"long name", {{"NAZWAZADLUGA", 'C', 5, 0}}},
+        {"lower case", {{"nazwa", 'C', 5, 0}}},
+        {"unknown type", {{"A", 'X', 5, 0}}},
+        {"text too long", {{"A", 'C', 255, 0}}},
+        {"number too long", {{"A", 'N', 21, 0}}},
+        {"decimals leave no digit", {{"A", 'N', 3, 2}}},
+        {"date length", {{"A", 'D', 10, 0}}},
+        {"twice", {{"A", 'C', 5, 0}, {"A", 'N', 5, 0}}},
+        {"header too long", zaDuzo},
+    };
+    for (const auto& c : zle) {
+        const fs::path p = k.korzen / "ZLA.DBF";
+        EXPECT_THROW(TabelaDbf::utworz(p, c.pola), BladWykonania) << c.opis;
+        EXPECT_FALSE(fs::exists(p)) << c.opis;
+    }
+    TabelaDbf::utworz(k.korzen / "JEST.DBF", {{"A", 'C', 5, 0}});
+    EXPECT_THROW(TabelaDbf::utworz(k.korzen / "JEST.DBF", {{"A", 'C', 5, 0}}), BladWykonania); // never over a table
+}
