@@ -53,6 +53,22 @@ int czekajNa(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What another program sees of the lock bytes: F_GETLK from a descriptor of its own
+// (a forked child inherits this program's open tables, so it asks the kernel directly).
+// Only for a child: closing the descriptor drops every lock of the calling process.
+bool zajeteDlaInnego(const fs::path& p, std::int64_t bajt, short typ = F_WRLCK)
+{
+    const int fd = ::open(p.c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = typ;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(bajt);
+    fl.l_len = 1;
+    ::fcntl(fd, F_GETLK, &fl);
+    ::close(fd);
+    return fl.l_type != F_UNLCK;
+}
+
 fs::path tabelaLicznika(const TymczasowyKorzen& k)
 {
     const fs::path p = k.korzen / "LICZNIK.DBF";
@@ -344,18 +360,17 @@ TEST(Wspolbieznosc, ReleasingTheFileLockKeepsTheRecordLocksStillHeld)
     ASSERT_TRUE(o.zablokujPlik(false));
     o.odblokujPlik();
     // Another program: record 2 is still ours, records 1 and 3 and appends are free again.
+    const std::int64_t b = TabelaDbf::kPoczatekBlokad;
     const pid_t dziecko = wDziecku([&] {
-        ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-        d.idzDo(2);
-        if (d.zablokujRekord()) throw 1;
-        d.idzDo(1);
-        if (!d.zablokujRekord()) throw 2;
-        d.idzDo(3);
-        if (!d.zablokujRekord()) throw 3;
-        d.dopisz();
+        if (!zajeteDlaInnego(p, b + 2)) throw 1;
+        if (zajeteDlaInnego(p, b + 1) || zajeteDlaInnego(p, b + 3) || zajeteDlaInnego(p, b)) throw 2;
     });
     EXPECT_EQ(czekajNa(dziecko), 0);
-    EXPECT_EQ(o.liczbaRekordow(), 4u);
+    o.odblokujRekordy();
+    const pid_t po = wDziecku([&] {
+        if (zajeteDlaInnego(p, b + 2)) throw 1;
+    });
+    EXPECT_EQ(czekajNa(po), 0);
 }
 
 TEST(Wspolbieznosc, WaitingOnALockHeldByTheSameThreadIsAnErrorNotAHang)
@@ -395,4 +410,29 @@ TEST(Wspolbieznosc, EachThreadHasItsOwnWorkAreas)
     EXPECT_TRUE(dostepWWatku);
     EXPECT_EQ(SELECT(), tutaj);
     EXPECT_EQ(dostepDoPol(), &PULAZBIOROW());
+}
+
+TEST(Wspolbieznosc, ExclusiveOpenKeepsOtherProgramsOut)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "WYLACZNA.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    {
+        const int n = PULAZBIOROW().otworz(p, TrybOtwarcia::Wylaczny);
+        EXPECT_THROW(PULAZBIOROW().otworz(p), BladWykonania); // not twice in this program either
+        const pid_t dziecko = wDziecku([&] {
+            if (!zajeteDlaInnego(p, TabelaDbf::kBlokadaOtwarcia, F_RDLCK)) throw 1;
+        });
+        EXPECT_EQ(czekajNa(dziecko), 0);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+        o.dopisz();
+        o.ustawPole("NR", Wartosc(1)); // exclusive: no locks needed
+        PULAZBIOROW().zamknij(n);
+    }
+    const pid_t dziecko = wDziecku([&] {
+        if (OTWORZZBIOR(p.string(), Wartosc(), false) < 0) throw 1;
+        if (biezacyObszar().pole("NR").liczba() != 1) throw 2;
+    });
+    EXPECT_EQ(czekajNa(dziecko), 0);
 }
