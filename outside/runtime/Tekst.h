@@ -56,8 +56,8 @@ double ZAOKRAGLIJ(double wartosc, int miejsca = 2);
 // STR(n, len = 10, dec = 0): right-aligned; "*" filled when it does not fit.
 std::string STR(double n, int dlugosc = 10, int miejsca = 0);
 std::string STRZERO(double n, int dlugosc = 10, int miejsca = 0);
-// STRTRIM: a value as trimmed text; numbers with the given decimals (else as few as needed),
-// optionally padded on the left to a length.
+// STRTRIM: a value as trimmed text; numbers with the given decimals (else as few as needed).
+// A length limits the width: a number that does not fit gives asterisks.
 std::string STRTRIM(double n, std::optional<int> dlugosc = std::nullopt, std::optional<int> miejsca = std::nullopt);
 std::string STRTRIM(const Wartosc& w, std::optional<int> dlugosc = std::nullopt,
                     std::optional<int> miejsca = std::nullopt);
