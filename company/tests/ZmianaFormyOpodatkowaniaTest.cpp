@@ -1,0 +1,213 @@
+#include "ZmianaFormyOpodatkowania.h"
+
+#include "BladWykonania.h"
+#include "Katalog.h"
+#include "PomocTabel.h"
+#include "SkryptowanyRozmowca.h"
+#include "Zbiory.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using namespace jx;
+
+namespace {
+
+const std::string kNaRyczalt = "Zmiana formy opodatkowania z Podatkowej Księgi Przychodów i Rozchodów na "
+                               "Ewidencję Przychodów podczas trwania roku księgowego ";
+const std::string kNaKsiege = "Zmiana formy opodatkowania z Ewidencji Przychodów na Podatkową Księgę "
+                              "Przychodów i Rozchodów podczas trwania roku księgowego ";
+const std::string kDokumenty = "oznacza utratę informacji dotyczącej tej ewidencji w danym roku";
+const std::string kIKonta = " oraz niektórych ustawień kont księgowych";
+const std::string kKonta = "oznacza utratę niektórych ustawień kont księgowych";
+const std::string kKoniec = ". Czy na pewno chcesz to zrobić?";
+
+const char* const kTabele[] = {"DZIENNIK", "WPISY", "KONTA", "KONTAK2"};
+
+// KSIEGA of each row of each table, in record order.
+using StanKsiegi = std::map<std::string, std::vector<double>>;
+
+// A data root of year 2024 with the four tables (rows given as {ROK, KSIEGA}; KONTAK2
+// has no ROK) and the year's FIRMA row, current and locked as the editor's save holds it.
+class Firma2024 {
+public:
+    explicit Firma2024(const std::map<std::string, std::vector<std::pair<int, int>>>& wiersze, bool ryczalt = false)
+        : korzen_(2024)
+    {
+        zbuduj(wiersze, ryczalt);
+    }
+    ~Firma2024() { PULAZBIOROW().zamknijWszystkie(); }
+
+    void zbuduj(const std::map<std::string, std::vector<std::pair<int, int>>>& wiersze, bool ryczalt)
+    {
+        for (const char* t : kTabele) {
+            ASSERT_TRUE(XDLCREATE((korzen_.korzen / "2024" / t).string(), t));
+            const auto it = wiersze.find(t);
+            if (it == wiersze.end()) continue;
+            ASSERT_GT(OTWORZZBIOR(t), 0);
+            ObszarRoboczy& o = biezacyObszar();
+            for (const auto& [rok, ksiega] : it->second) {
+                RECAPPEND();
+                if (o.maPole("ROK")) o.ustawPole("ROK", Wartosc(rok));
+                o.ustawPole("KSIEGA", Wartosc(ksiega));
+            }
+            RECUNLOCK();
+            ZAMKNIJZBIOR();
+        }
+        ASSERT_TRUE(XDLCREATE((korzen_.korzen / "2024" / "FIRMA").string(), "FIRMA"));
+        obszarFirmy = OTWORZZBIOR("FIRMA");
+        ASSERT_GT(obszarFirmy, 0);
+        RECAPPEND();
+        biezacyObszar().ustawPole("NAZWASKR", Wartosc("Piekarnia"));
+        biezacyObszar().ustawPole("RYCZALT", Wartosc(ryczalt));
+    }
+
+    StanKsiegi stan() const
+    {
+        StanKsiegi s;
+        for (const char* t : kTabele) {
+            KontekstZbioru k;
+            if (!k.otworz(t)) continue;
+            auto& v = s[t];
+            for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) v.push_back(o.pole("KSIEGA").jakoLiczba());
+        }
+        return s;
+    }
+    bool ryczalt() const { return PULAZBIOROW().obszar(obszarFirmy)->pole("RYCZALT").jakoLogiczna(); }
+
+    int obszarFirmy = 0;
+
+private:
+    testy::TymczasowyKorzen korzen_;
+};
+
+} // namespace
+
+TEST(ZmianaFormyOpodatkowania, QuestionNamesWhatTheYearsTablesWouldLose)
+{
+    struct Przypadek {
+        bool ryczalt, dokumenty, konta;
+        std::string pytanie;
+    };
+    const Przypadek przypadki[] = {
+        {true, false, false, kNaRyczalt + kKoniec},
+        {true, true, false, kNaRyczalt + kDokumenty + kKoniec},
+        {true, true, true, kNaRyczalt + kDokumenty + kIKonta + kKoniec},
+        {true, false, true, kNaRyczalt + kKonta + kKoniec},
+        {false, false, false, kNaKsiege + kKoniec},
+        {false, true, false, kNaKsiege + kDokumenty + kKoniec},
+        {false, true, true, kNaKsiege + kDokumenty + kIKonta + kKoniec},
+        {false, false, true, kNaKsiege + kKonta + kKoniec},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(ZmianaFormyOpodatkowania::pytanie(p.ryczalt, p.dokumenty, p.konta), p.pytanie)
+            << p.ryczalt << p.dokumenty << p.konta;
+    // With nothing to lose the blank before the full stop stays.
+    EXPECT_NE(ZmianaFormyOpodatkowania::pytanie(true, false, false).find("księgowego . Czy"), std::string::npos);
+}
+
+TEST(ZmianaFormyOpodatkowania, AnswerDecidesWhatIsClearedInTheYearsTables)
+{
+    using Wiersze = std::map<std::string, std::vector<std::pair<int, int>>>;
+    struct Przypadek {
+        const char* opis;
+        Wiersze wiersze;
+        bool byloRyczalt;
+        bool odpowiedz;
+        std::string pytanie;
+        StanKsiegi po;
+        bool ryczaltPo;
+    };
+    const Przypadek przypadki[] = {
+        {"cztery puste tabele, tak", {}, false, true, kNaRyczalt + kKoniec,
+         {{"DZIENNIK", {}}, {"WPISY", {}}, {"KONTA", {}}, {"KONTAK2", {}}}, true},
+        {"tylko WPISY, tak",
+         {{"WPISY", {{2024, 7}, {2024, 12}}}, {"KONTA", {}}},
+         false, true, kNaRyczalt + kDokumenty + kKoniec,
+         {{"DZIENNIK", {}}, {"WPISY", {0, 0}}, {"KONTA", {}}, {"KONTAK2", {}}}, true},
+        {"tylko KONTAK2, tak: dokumenty nietknięte",
+         {{"KONTA", {}}, {"KONTAK2", {{0, 3}, {0, 9}}}},
+         false, true, kNaRyczalt + kKonta + kKoniec,
+         {{"DZIENNIK", {}}, {"WPISY", {}}, {"KONTA", {}}, {"KONTAK2", {0, 0}}}, true},
+        {"wszystko, z ryczałtu na księgę, tak",
+         {{"DZIENNIK", {{2024, 3}}}, {"WPISY", {{2024, 5}}}, {"KONTA", {{2024, 2}}}, {"KONTAK2", {{0, 4}}}},
+         true, true, kNaKsiege + kDokumenty + kIKonta + kKoniec,
+         {{"DZIENNIK", {0}}, {"WPISY", {0}}, {"KONTA", {0}}, {"KONTAK2", {0}}}, false},
+        {"wszystko, nie",
+         {{"DZIENNIK", {{2024, 3}}}, {"WPISY", {{2024, 5}}}, {"KONTA", {{2024, 2}}}, {"KONTAK2", {{0, 4}}}},
+         false, false, kNaRyczalt + kDokumenty + kIKonta + kKoniec,
+         {{"DZIENNIK", {3}}, {"WPISY", {5}}, {"KONTA", {2}}, {"KONTAK2", {4}}}, false},
+        {"tylko konta, dokumenty innego roku zostają",
+         {{"DZIENNIK", {{2023, 11}}}, {"KONTA", {{2024, 8}}}},
+         false, true, kNaRyczalt + kKonta + kKoniec,
+         {{"DZIENNIK", {11}}, {"WPISY", {}}, {"KONTA", {0}}, {"KONTAK2", {}}}, true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Firma2024 f(p.wiersze, p.byloRyczalt);
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(p.pytanie, p.odpowiedz);
+        ZmianaFormyOpodatkowania zmiana(!p.byloRyczalt, std::chrono::milliseconds(0));
+        EXPECT_EQ(SELECT(), f.obszarFirmy);
+        EXPECT_EQ(f.ryczalt(), p.ryczaltPo);
+        EXPECT_EQ(f.stan(), p.po);
+    }
+}
+
+// A table that holds several years loses the book column of the accounting year's rows
+// only, and is passed under one lock like any other.
+TEST(ZmianaFormyOpodatkowania, OnlyTheAccountingYearsRowsAreCleared)
+{
+    Firma2024 f({{"DZIENNIK", {{2023, 7}, {2024, 8}, {2025, 9}, {2024, 10}}}, {"KONTA", {{2023, 5}, {2024, 6}}}});
+    testy::SkryptowanyRozmowca r;
+    r.oczekujPytania(kNaRyczalt + kDokumenty + kIKonta + kKoniec, true);
+    ZmianaFormyOpodatkowania zmiana(true, std::chrono::milliseconds(0));
+    const StanKsiegi po = f.stan();
+    EXPECT_EQ(po.at("DZIENNIK"), (std::vector<double>{7, 0, 9, 0}));
+    EXPECT_EQ(po.at("KONTA"), (std::vector<double>{5, 0}));
+    EXPECT_TRUE(f.ryczalt());
+}
+
+TEST(ZmianaFormyOpodatkowania, RefusedTableLockChangesNothingAndTellsTheUser)
+{
+    Firma2024 f({{"DZIENNIK", {{2024, 7}}}, {"WPISY", {{2024, 8}, {2024, 9}}}, {"KONTA", {{2024, 2}}}});
+    // Another user edits a document of WPISY: its row is locked.
+    const int inny = PULAZBIOROW().otworz(sciezkaTabeli("WPISY"));
+    ObszarRoboczy& wpisy = *PULAZBIOROW().obszar(inny);
+    wpisy.idzDo(2);
+    ASSERT_TRUE(wpisy.zablokujRekord());
+    DBSELECTAREA(f.obszarFirmy);
+
+    const StanKsiegi przed = f.stan();
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(kNaRyczalt + kDokumenty + kIKonta + kKoniec, true);
+        r.oczekujNiepowodzenia("Nie można zmienić formy opodatkowania, ponieważ zbiór WPISY jest używany przez "
+                               "innego użytkownika. Forma opodatkowania nie została zmieniona.");
+        ZmianaFormyOpodatkowania zmiana(true, std::chrono::milliseconds(0));
+    }
+    // DZIENNIK was locked first, yet it keeps its column: nothing is half-changed.
+    EXPECT_EQ(f.stan(), przed);
+    EXPECT_FALSE(f.ryczalt());
+    EXPECT_EQ(SELECT(), f.obszarFirmy);
+
+    // Once the other user is done, the same change goes through, locks and all.
+    wpisy.odblokujRekordy();
+    testy::SkryptowanyRozmowca r;
+    r.oczekujPytania(kNaRyczalt + kDokumenty + kIKonta + kKoniec, true);
+    ZmianaFormyOpodatkowania zmiana(true, std::chrono::milliseconds(0));
+    EXPECT_EQ(f.stan().at("WPISY"), (std::vector<double>{0, 0}));
+    EXPECT_TRUE(f.ryczalt());
+}
+
+TEST(ZmianaFormyOpodatkowania, WithoutTheCompanyRowsLockNothingIsAskedOrWritten)
+{
+    Firma2024 f({{"WPISY", {{2024, 8}}}});
+    RECUNLOCK();
+    testy::SkryptowanyRozmowca r; // no message expected
+    EXPECT_THROW(ZmianaFormyOpodatkowania(true, std::chrono::milliseconds(0)), BladWykonania);
+    EXPECT_EQ(f.stan().at("WPISY"), (std::vector<double>{8}));
+    EXPECT_EQ(SELECT(), f.obszarFirmy);
+}
