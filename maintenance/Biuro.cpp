@@ -1,11 +1,11 @@
 #include "Biuro.h"
 
+#include "IniFile.h"
 #include "Komunikaty.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <atomic>
 
@@ -79,13 +79,13 @@ void Biuro::odswiezSciezki()
     ZmiennePubliczne::ustaw("KatalogRdzenia", program + "/Rdzen/Biuro/");
     std::string biuro = program + "/Biuro";
     bool lokalnaKopia = false;
-    const QString plik = QString::fromStdString(plikUstawienBiura(program));
-    if (QFileInfo::exists(plik)) {
-        QSettings s(plik, QSettings::IniFormat);
-        const QString zdalny = s.value("Inne/ZdalnyKatalogDanych").toString();
-        if (s.value("Inne/UzywajZdalnegoKatalogu").toString() == "tak" && !zdalny.isEmpty())
-            biuro = zdalny.toStdString();
-        lokalnaKopia = s.value("Inne/PracujNaLokalnejKopiiDanych").toString() == "tak";
+    const std::string plik = plikUstawienBiura(program);
+    if (QFileInfo::exists(QString::fromStdString(plik))) {
+        IniFile ustawienia(plik);
+        ustawienia.load(plik);
+        const std::string zdalny = ustawienia.get("Inne", "ZdalnyKatalogDanych");
+        if (ustawienia.get("Inne", "UzywajZdalnegoKatalogu") == "tak" && !zdalny.empty()) biuro = zdalny;
+        lokalnaKopia = ustawienia.get("Inne", "PracujNaLokalnejKopiiDanych") == "tak";
     }
     ZmiennePubliczne::ustaw("KatalogRdzenia", rdzen);
     ZmiennePubliczne::ustaw("KatalogBiura", biuro);

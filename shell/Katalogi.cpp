@@ -5,6 +5,7 @@
 #include "Pliki.h"
 #include "Sasiedzi.h"
 #include "Tekst.h"
+#include "Ustawienia.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -105,6 +106,7 @@ void ODSWIEZSCIEZKI()
         Biuro::odswiezSciezki();
 
     Z::ustaw("KatalogRdzenia", dolacz(program, "Rdzen/JX/"));
+    Ustawienia::ustawKatalog(dolacz(program, "Rdzen/JX/Ustawienia"));
     Z::ustaw("KatalogDanych", tekst("KatalogKorzenia") + czescRoku);
 
     const std::string biuro = tekst("KatalogBiura");

@@ -1,7 +1,12 @@
 #include "Sasiedzi.h"
 
+#include "Diagnostyka.h"
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
+#include "Siec.h"
+
+#include <cstdio>
+#include <filesystem>
 
 #include <cstdio>
 #include <mutex>
@@ -12,9 +17,6 @@ namespace {
 
 struct Stan {
     std::mutex blokada;
-    bool diagnostyka = false;
-    std::vector<std::string> slad;
-    bool siec = false;
     std::string serwer;
     double kolor = 0;
 };
@@ -25,54 +27,37 @@ Stan& stan()
     return s;
 }
 
-void dopiszSlad(const std::string& linia)
-{
-    auto& s = stan();
-    std::lock_guard lock(s.blokada);
-    s.slad.push_back(linia);
-    std::fprintf(stderr, "Jx: %s\n", linia.c_str());
-}
-
 } // namespace
 
-bool diagnostykaWlaczona()
-{
-    std::lock_guard lock(stan().blokada);
-    return stan().diagnostyka;
-}
+bool diagnostykaWlaczona() { return Diagnostyka::wlaczona(); }
 
 void wlaczDiagnostyke()
 {
-    std::lock_guard lock(stan().blokada);
-    stan().diagnostyka = true;
+    std::error_code blad;
+    const auto katalog = std::filesystem::current_path(blad);
+    Diagnostyka::wlacz((katalog / "Diagnostyka.txt").string());
 }
 
-void trace(const std::string& tekst)
+std::string plikSladu()
 {
-    if (diagnostykaWlaczona()) dopiszSlad(tekst);
+    std::error_code blad;
+    return (std::filesystem::current_path(blad) / "Diagnostyka.txt").string();
 }
 
-void raportujBlad(const std::string& opis) { dopiszSlad("Błąd: " + opis); }
+void trace(const std::string& tekst) { Diagnostyka::trace(tekst); }
 
-void zakonczDiagnostyke() { std::fflush(stderr); }
-
-std::vector<std::string> sladDiagnostyki()
+void raportujBlad(const std::string& opis)
 {
-    std::lock_guard lock(stan().blokada);
-    return stan().slad;
+    Diagnostyka::raportujBlad(opis);
+    // Without diagnostics the trace writes nothing; the error still must not vanish.
+    std::fprintf(stderr, "Jx: Błąd: %s\n", opis.c_str());
 }
 
-bool wersjaSieciowa()
-{
-    std::lock_guard lock(stan().blokada);
-    return stan().siec;
-}
+void zakonczDiagnostyke() { Diagnostyka::zakoncz(); }
 
-void ustawWersjeSieciowa(bool siec)
-{
-    std::lock_guard lock(stan().blokada);
-    stan().siec = siec;
-}
+bool wersjaSieciowa() { return Siec::wersjaSieciowa(); }
+
+void ustawWersjeSieciowa(bool siec) { Siec::ustawWersjeSieciowa(siec); }
 
 std::string serwerLogowania()
 {
@@ -89,7 +74,7 @@ void ustawSerwerLogowania(const std::string& serwer)
 // The login window comes with the network version; until then no server is chosen.
 void oknoLogowania() {}
 void wyloguj() {}
-void zakonczKontroleUzytkownikow() {}
+void zakonczKontroleUzytkownikow() { KontrolaUzytkownikow::zakoncz(); }
 void zakonczUstawieniaSerwera() {}
 
 void utworzRdzen() {}
@@ -133,11 +118,10 @@ bool otworzIZablokujKontrole(const std::string& plikKontroli)
 void resetujSasiadow()
 {
     zamknijWszystkieObszary();
+    Diagnostyka::zakoncz();
+    Siec::ustawWersjeSieciowa(false);
     std::lock_guard lock(stan().blokada);
     auto& s = stan();
-    s.diagnostyka = false;
-    s.slad.clear();
-    s.siec = false;
     s.serwer.clear();
     s.kolor = 0;
 }

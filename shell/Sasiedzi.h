@@ -15,8 +15,8 @@ void wlaczDiagnostyke();
 void trace(const std::string& tekst);
 void raportujBlad(const std::string& opis);
 void zakonczDiagnostyke();
-// What was traced and reported in this run (the trace file's lines).
-std::vector<std::string> sladDiagnostyki();
+// The trace file that "-d" writes: Diagnostyka.txt in the folder the program starts in.
+std::string plikSladu();
 
 // Siec:wersjaSieciowa and Logowanie():cSerwer.
 bool wersjaSieciowa();

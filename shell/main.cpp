@@ -1,6 +1,7 @@
 // The program entry of Jx: the Qt application, then the runtime hooks and MAIN.
 
 #include "Komunikaty.h"
+#include "OknoKomunikatu.h"
 #include "Program.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
@@ -114,6 +115,7 @@ int main(int argc, char* argv[])
     AplikacjaQt aplikacja(argc, argv);
     aplikacja.setQuitOnLastWindowClosed(false);
     przechwycSygnalyKonca(&aplikacja);
+    jx::zainstalujOknaKomunikatow();
 
     // A critical error ends the program through the ordered shutdown.
     jx::ustawZakonczenieKrytyczne([](int kod) { jx::APPQUIT(kod); });

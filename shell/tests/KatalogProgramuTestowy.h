@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace jx::testy {
 
@@ -78,6 +79,17 @@ public:
         b[64] = 0x0D;
         b.append(char(0x1A));
         return b;
+    }
+
+    // The lines of the diagnostics trace file, without their time stamps.
+    std::vector<std::string> slad() const
+    {
+        std::vector<std::string> linie;
+        QFile f(program_ + "/Diagnostyka.txt");
+        if (!f.open(QIODevice::ReadOnly)) return linie;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.size() > 24) linie.push_back(l.mid(24).toStdString());
+        return linie;
     }
 
 private:

@@ -197,7 +197,7 @@ TEST(Program, SwitchesSetTheirVariablesAndTheLoadingWindow)
         Uruchomienie u(p.argumenty);
         EXPECT_EQ(u.kod, 0);
         EXPECT_EQ(Z::pobierz("lTrybTestowania"), Wartosc(p.test));
-        EXPECT_EQ(diagnostykaWlaczona(), p.diagnostyka);
+        EXPECT_EQ(!k.slad().empty(), p.diagnostyka); // the trace file was written
         EXPECT_EQ(Z::pobierz("lFirmaMozeBycIstniejacaLokalna"), Wartosc(p.mozeLokalna));
         EXPECT_EQ(aplikacja()->pokazanoOknoLadowania(), p.oknoLadowania);
         EXPECT_FALSE(aplikacja()->trwaLadowanie());
@@ -232,7 +232,7 @@ TEST(Program, DiagnosticsTraceTheOfficeSourceWithoutItsPassword)
         Uruchomienie u(argumenty);
         EXPECT_EQ(u.kod, 1);
         EXPECT_FALSE(u.petla);
-        const auto slad = sladDiagnostyki();
+        const auto slad = k.slad();
         EXPECT_NE(std::find(slad.begin(), slad.end(), "zapamietaj firme parametr: ftps://jan:***@serwer.pl/abc.zip"),
                   slad.end());
         for (const auto& l : slad) EXPECT_EQ(l.find("tajne"), std::string::npos) << l;

@@ -110,24 +110,47 @@ TEST(Zakonczenie, StepsOfEachModeInOrder)
 TEST(Zakonczenie, FailingStepIsReportedAndTheNextStillRuns)
 {
     KatalogProgramuTestowy k;
-    aplikacjaZ({});
+    aplikacjaZ({"-d"});
+    wlaczDiagnostyke();
     Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
     Z::ustaw("KatalogRdzenia", k.sciezka("Rdzen/JX/"));
     auto kroki = krokiZakonczenia();
     for (auto& krok : kroki) {
         if (krok.nazwa == "KSeF:zakoncz") krok.dzialanie = [] { throw BladWykonania("KSeF nie odpowiada"); };
-        if (krok.nazwa == "Deindeksowanie") krok.dzialanie = [] { throw std::runtime_error("brak miejsca"); };
-        if (krok.nazwa == "Diagnostyka:zakoncz") krok.dzialanie = [] { throw BladWykonania("cicho"); };
+        if (krok.nazwa == "PoziomZabezpieczen:deinicjalizacja")
+            krok.dzialanie = [] { throw std::runtime_error("brak miejsca"); };
         if (krok.nazwa == "pliki tymczasowe") krok.dzialanie = [] { throw 42; };
     }
     wykonajKroki(kroki);
 
     const auto wykonane = przebieg();
-    EXPECT_EQ(wykonane.size(), 11u); // every step of a normal single-user end was attempted
+    EXPECT_EQ(wykonane.size(), 10u); // every step of an end under diagnostics was attempted
     EXPECT_NE(std::find(wykonane.begin(), wykonane.end(), "Opcje:zapisz"), wykonane.end());
     EXPECT_TRUE(k.istnieje("Rdzen/JX/Ustawienia/Opcje.ini"));
-    EXPECT_EQ(sladDiagnostyki(), (std::vector<std::string>{"Błąd: KSeF:zakoncz: KSeF nie odpowiada",
-                                                           "Błąd: Deindeksowanie: brak miejsca"}));
+    std::vector<std::string> bledy;
+    for (const auto& l : k.slad())
+        if (l.rfind("Błąd: ", 0) == 0) bledy.push_back(l);
+    EXPECT_EQ(bledy, (std::vector<std::string>{"Błąd: KSeF:zakoncz: KSeF nie odpowiada",
+                                               "Błąd: PoziomZabezpieczen:deinicjalizacja: brak miejsca"}));
+}
+
+TEST(Zakonczenie, SilentStepsFailWithoutAReport)
+{
+    KatalogProgramuTestowy k;
+    aplikacjaZ({"-d"});
+    wlaczDiagnostyke();
+    auto kroki = krokiZakonczenia();
+    bool poDiagnostyce = false;
+    for (auto& krok : kroki) {
+        if (krok.nazwa == "Diagnostyka:zakoncz") krok.dzialanie = [] { throw BladWykonania("cicho"); };
+        if (krok.nazwa == "pliki tymczasowe") krok.dzialanie = [&] {
+            poDiagnostyce = true;
+            throw BladWykonania("też cicho");
+        };
+    }
+    wykonajKroki(kroki);
+    EXPECT_TRUE(poDiagnostyce);
+    for (const auto& l : k.slad()) EXPECT_EQ(l.find("cicho"), std::string::npos) << l;
 }
 
 TEST(Zakonczenie, QuitFromANestedWindowLoopRunsTheShutdownOnce)
