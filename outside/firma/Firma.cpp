@@ -33,6 +33,10 @@ std::string Firma::formaPrawna() const { return ALLTRIM(pole("FORMA_PRAW").jakoT
 std::string Firma::nazwaSkrocona() const { return ALLTRIM(pole("NAZWASKR").jakoTekst()); }
 std::string Firma::nazwaPelna() const { return ALLTRIM(pole("NAZWAPELNA").jakoTekst()); }
 
+bool Firma::ryczalt() const { return pole("RYCZALT").jakoLogiczna(); }
+bool Firma::kartaPodatkowa() const { return pole("KARTA_POD").jakoLogiczna(); }
+bool Firma::pkpir() const { return !ryczalt() && !kartaPodatkowa() && !pole("BEZ_F_OPD").jakoLogiczna(); }
+
 Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
 {
     const std::string m = klucz(metoda);
@@ -40,6 +44,10 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (m == "NAZWASKROCONA") return nazwaSkrocona();
     if (m == "NAZWAPELNA") return nazwaPelna();
     if (m == "ILOSCWSPOLNIKOW") return IloscWspolnikow;
+    if (m == "RYCZALT") return ryczalt();
+    if (m == "KARTAPODATKOWA") return kartaPodatkowa();
+    if (m == "PKPIR") return pkpir();
+    if (m == "GOSPODARKAMAGAZYNOWA") return gospodarkaMagazynowa;
     if (m == "NIP") return ALLTRIM(pole("NIP").jakoTekst());
     if (pola_.count(m)) return pola_.at(m);
     return Obiekt::wyslij(metoda, argumenty);

@@ -28,6 +28,15 @@ public:
     std::string nazwaPelna() const;
     int IloscWspolnikow = 0;
 
+    // The form of taxation of the row: ryczalt (RYCZALT), kartaPodatkowa (KARTA_POD), and
+    // pkpir, the tax book, kept exactly when neither of those nor BEZ_F_OPD is set.
+    bool ryczalt() const;
+    bool kartaPodatkowa() const;
+    bool pkpir() const;
+    // Set by the warehouse library to a logical when the company keeps a warehouse;
+    // NIL (no warehouse) until then. Not a column of FIRMA, so a reload keeps it.
+    Wartosc gospodarkaMagazynowa;
+
 private:
     std::map<std::string, Wartosc> pola_;
 };

@@ -115,3 +115,45 @@ TEST(UstawieniaFirmy, SettingsReadAsMembers)
     u.wyslij("zapisz", arg);
     EXPECT_EQ(u.wyslij("ARCH_TEL", {}).tekst(), "500100200");
 }
+
+TEST_F(RokFirmy, FormOfTaxationMembersFollowTheRow)
+{
+    dopisz("FIRMA", {{"NAZWASKR", "ABC"}});
+    struct Przypadek {
+        bool ryczalt, karta, bezFormy;
+        bool pkpir;
+    };
+    const Przypadek przypadki[] = {{false, false, false, true}, {true, false, false, false},
+                                   {false, true, false, false}, {false, false, true, false},
+                                   {true, true, true, false}};
+    auto f = std::make_shared<Firma>();
+    f->gospodarkaMagazynowa = Wartosc(false); // the warehouse library's answer outlives a reload
+    Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::to_string(p.ryczalt) + std::to_string(p.karta) + std::to_string(p.bezFormy));
+        ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
+        ASSERT_TRUE(RECLOCK());
+        biezacyObszar().ustawPole("RYCZALT", p.ryczalt);
+        biezacyObszar().ustawPole("KARTA_POD", p.karta);
+        biezacyObszar().ustawPole("BEZ_F_OPD", p.bezFormy);
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+        ASSERT_TRUE(WybierzTaFirme());
+        EXPECT_EQ(f->wyslij("ryczalt", {}), Wartosc(p.ryczalt));
+        EXPECT_EQ(f->wyslij("kartaPodatkowa", {}), Wartosc(p.karta));
+        EXPECT_EQ(f->wyslij("pkpir", {}), Wartosc(p.pkpir));
+        EXPECT_EQ(f->wyslij("gospodarkaMagazynowa", {}), Wartosc(false));
+    }
+}
+
+TEST(Firma, MembersOfACompanyWithoutARowAnswerWithoutError)
+{
+    Firma f;
+    EXPECT_EQ(f.wyslij("ryczalt", {}), Wartosc(false));
+    EXPECT_EQ(f.wyslij("kartaPodatkowa", {}), Wartosc(false));
+    EXPECT_EQ(f.wyslij("pkpir", {}), Wartosc(true));
+    EXPECT_TRUE(f.wyslij("gospodarkaMagazynowa", {}).jestNil());
+    EXPECT_EQ(f.wyslij("formaPrawna", {}), Wartosc(""));
+    UstawieniaFirmy u;
+    for (const char* nazwa : {"ARCH_EMAIL", "ARCH_TEL", "PNIDAKJN"}) EXPECT_TRUE(u.wyslij(nazwa, {}).pusta()) << nazwa;
+}
