@@ -8,7 +8,7 @@ PAKIETY=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev nlohmann-json3-dev
-  python3-dbfread libdbd-xbase-perl
+  python3-dbfread libdbd-xbase-perl libsqlite3-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
 )
 

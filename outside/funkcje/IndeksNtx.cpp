@@ -3,9 +3,11 @@
 #include "BladWykonania.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -41,7 +43,14 @@ enum : std::size_t {
     hMalejacy = 280,
     hWarunek = 282,
     hNazwaTagu = 538,
+    // Our own change counter in the header's unused tail: the 16-bit version field wraps
+    // too soon to tell a cached page from a changed one.
+    hLicznikZmian = 1016,
 };
+
+// Index files built again in this process: an open index then checks whether its file
+// was replaced.
+std::atomic<std::uint64_t> gPrzebudowy{0};
 
 std::uint16_t czytaj16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t czytaj32(const unsigned char* p)
@@ -57,6 +66,15 @@ void pisz16(unsigned char* p, std::uint32_t v)
 void pisz32(unsigned char* p, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xff);
+}
+std::uint64_t czytaj64(const unsigned char* p)
+{
+    return static_cast<std::uint64_t>(czytaj32(p)) | (static_cast<std::uint64_t>(czytaj32(p + 4)) << 32);
+}
+void pisz64(unsigned char* p, std::uint64_t v)
+{
+    pisz32(p, static_cast<std::uint32_t>(v));
+    pisz32(p + 4, static_cast<std::uint32_t>(v >> 32));
 }
 
 std::string tekstZ(const unsigned char* p, std::size_t n)
@@ -116,6 +134,8 @@ struct IndeksNtx::Stan {
     int dlugoscElementu = 0;
     // From the header, re-read under every lock.
     std::uint16_t wersja = 0;
+    std::uint64_t licznik = 0;
+    std::uint64_t znanePrzebudowy = 0;
     std::uint32_t korzen = 0;
     std::uint32_t wolna = 0;
     std::uint32_t rozmiar = 0;
@@ -176,23 +196,30 @@ struct IndeksNtx::Stan {
     // Re-reads the moving part of the header; pages read under another version are dropped.
     void odswiez()
     {
-        unsigned char n[12];
-        czytajBajty(0, n, sizeof n);
+        unsigned char n[kStrona];
+        czytajBajty(0, n, kStrona);
         const std::uint16_t w = czytaj16(n + hWersja);
+        const std::uint64_t l = czytaj64(n + hLicznikZmian);
         korzen = czytaj32(n + hKorzen);
         wolna = czytaj32(n + hWolna);
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
-        if (st.st_nlink == 0) {
-            // The file was built again and renamed into place: go on with the new one.
-            otworzPonownie();
-            odswiez();
-            return;
+        const std::uint64_t przebudowy = gPrzebudowy.load(std::memory_order_acquire);
+        // Every writer moves the change counter, so an unchanged one means unchanged pages
+        // and size; only then is the file's state looked at again.
+        if (w != wersja || l != licznik || przebudowy != znanePrzebudowy || rozmiar == 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
+            znanePrzebudowy = przebudowy;
+            if (st.st_nlink == 0) {
+                // The file was built again and renamed into place: go on with the new one.
+                otworzPonownie();
+                odswiez();
+                return;
+            }
+            strony.clear();
+            rozmiar = static_cast<std::uint32_t>(st.st_size);
         }
-        const auto r = static_cast<std::uint32_t>(st.st_size);
-        if (w != wersja || r != rozmiar) strony.clear();
         wersja = w;
-        rozmiar = r;
+        licznik = l;
         if (!poprawnaStrona(korzen)) blad("Uszkodzony plik indeksu", plik);
     }
 
@@ -214,6 +241,7 @@ struct IndeksNtx::Stan {
         opis.unikalny = n[hUnikalny] != 0;
         strony.clear();
         wersja = 0;
+        licznik = 0;
         rozmiar = 0;
     }
 
@@ -222,9 +250,44 @@ struct IndeksNtx::Stan {
         return pozycja >= kStrona && pozycja % kStrona == 0 && pozycja + kStrona <= rozmiar;
     }
 
+    // A read that finds the file unchanged since this object last looked works on the pages
+    // it has, without the lock; a page it lacks sends it back to the locked way.
+    struct BrakStrony {};
+    bool bezBlokady = false;
+
+    bool sprobujBezBlokady()
+    {
+        if (rozmiar == 0 || strony.empty() || gPrzebudowy.load(std::memory_order_acquire) != znanePrzebudowy)
+            return false;
+        unsigned char n[kStrona];
+        czytajBajty(0, n, kStrona);
+        if (czytaj16(n + hWersja) != wersja || czytaj64(n + hLicznikZmian) != licznik || czytaj32(n + hKorzen) != korzen)
+            return false;
+        bezBlokady = true;
+        return true;
+    }
+
+    template <class F>
+    auto odczyt(F f) -> decltype(f())
+    {
+        if (sprobujBezBlokady()) {
+            struct Koniec {
+                Stan& s;
+                ~Koniec() { s.bezBlokady = false; }
+            } koniec{*this};
+            try {
+                return f();
+            } catch (const BrakStrony&) {
+            }
+        }
+        Blokada b(*this, false);
+        return f();
+    }
+
     const Strona& strona(std::uint32_t pozycja)
     {
         if (auto it = strony.find(pozycja); it != strony.end()) return it->second;
+        if (bezBlokady) throw BrakStrony{};
         if (!poprawnaStrona(pozycja)) blad("Uszkodzony plik indeksu", plik);
         unsigned char b[kStrona];
         czytajBajty(pozycja, b, kStrona);
@@ -304,8 +367,12 @@ struct IndeksNtx::Stan {
         pisz16(n + hWersja, static_cast<std::uint16_t>(wersja + 1));
         pisz32(n + hKorzen, korzen);
         pisz32(n + hWolna, wolna);
+        unsigned char l[8];
+        pisz64(l, licznik + 1);
+        piszBajty(hLicznikZmian, l, sizeof l);
         piszBajty(0, n, sizeof n);
         wersja = static_cast<std::uint16_t>(wersja + 1);
+        licznik = licznik + 1;
         zmieniony = false;
     }
 
@@ -542,6 +609,23 @@ struct IndeksNtx::Stan {
         return w && porownajKlucz(w->klucz, klucz) == 0;
     }
 
+    // The entries of the subtree at p whose keys begin with k, in order, appended until the
+    // limit; false once an entry past them was met (nothing further can match).
+    bool zbierz(std::uint32_t p, std::string_view k, std::size_t limit, std::vector<WpisNtx>& wynik, int glebokosc)
+    {
+        if (p == 0) return true;
+        if (glebokosc > 64) blad("Uszkodzony plik indeksu", plik);
+        const Strona& s = strona(p);
+        const auto it = std::partition_point(s.el.begin(), s.el.end(),
+                                             [&](const Element& e) { return porownajPrzedrostek(e.klucz, k) < 0; });
+        for (auto j = static_cast<std::size_t>(it - s.el.begin());; ++j) {
+            if (!zbierz(s.dziecko(j), k, limit, wynik, glebokosc + 1) || wynik.size() >= limit) return false;
+            if (j == s.el.size()) return true;
+            if (porownajPrzedrostek(s.el[j].klucz, k) != 0) return false;
+            wynik.push_back(WpisNtx{s.el[j].klucz, s.el[j].rekord});
+        }
+    }
+
     void wszystkie(std::uint32_t p, std::vector<WpisNtx>& wynik, int glebokosc)
     {
         if (p == 0) return;
@@ -657,6 +741,8 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     unsigned char* n = bufor.data();
     pisz16(n + hSygnatura, kSygnatura);
     pisz16(n + hWersja, 1);
+    // A rebuilt file starts its change counter where no cached copy of the old one stands.
+    pisz64(n + hLicznikZmian, static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     pisz32(n + hKorzen, korzen);
     pisz32(n + hWolna, 0);
     pisz16(n + hDlugoscElementu, static_cast<std::uint32_t>(s.dlugoscElementu));
@@ -692,6 +778,7 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
         const bool dowiazany = ::link(tymczasowy.c_str(), plik.c_str()) == 0;
         const bool zajety = !dowiazany && errno == EEXIST;
         std::filesystem::remove(tymczasowy);
+        if (dowiazany) gPrzebudowy.fetch_add(1, std::memory_order_acq_rel);
         if (dowiazany || zajety) return dowiazany;
         blad("Nie można zapisać pliku indeksu", plik);
     }
@@ -699,6 +786,7 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
         std::filesystem::remove(tymczasowy);
         blad("Nie można zapisać pliku indeksu", plik);
     }
+    gPrzebudowy.fetch_add(1, std::memory_order_acq_rel);
     return true;
 }
 
@@ -775,40 +863,46 @@ void IndeksNtx::zmien(std::string_view staryKlucz, std::string_view nowyKlucz, s
 
 std::optional<WpisNtx> IndeksNtx::pierwszy()
 {
-    Stan::Blokada b(*s_, false);
-    return s_->pierwszyGdzie([](const Element&) { return true; });
+    return s_->odczyt([&] {
+        return s_->pierwszyGdzie([](const Element&) { return true; });
+    });
 }
 
 std::optional<WpisNtx> IndeksNtx::ostatni()
 {
-    Stan::Blokada b(*s_, false);
-    return s_->ostatniGdzie([](const Element&) { return true; });
+    return s_->odczyt([&] {
+        return s_->ostatniGdzie([](const Element&) { return true; });
+    });
 }
 
 std::optional<WpisNtx> IndeksNtx::nastepny(const WpisNtx& po)
 {
-    Stan::Blokada b(*s_, false);
-    return s_->pierwszyGdzie([&](const Element& e) { return s_->porownajWpis(e, po.klucz, po.rekord) > 0; });
+    return s_->odczyt([&] {
+        return s_->pierwszyGdzie([&](const Element& e) { return s_->porownajWpis(e, po.klucz, po.rekord) > 0; });
+    });
 }
 
 std::optional<WpisNtx> IndeksNtx::poprzedni(const WpisNtx& przed)
 {
-    Stan::Blokada b(*s_, false);
-    return s_->ostatniGdzie([&](const Element& e) { return s_->porownajWpis(e, przed.klucz, przed.rekord) < 0; });
+    return s_->odczyt([&] {
+        return s_->ostatniGdzie([&](const Element& e) { return s_->porownajWpis(e, przed.klucz, przed.rekord) < 0; });
+    });
 }
 
 std::optional<WpisNtx> IndeksNtx::szukaj(std::string_view klucz)
 {
     const auto k = klucz.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza));
-    Stan::Blokada b(*s_, false);
-    return s_->pierwszyGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) >= 0; });
+    return s_->odczyt([&] {
+        return s_->pierwszyGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) >= 0; });
+    });
 }
 
 std::optional<WpisNtx> IndeksNtx::szukajOstatni(std::string_view klucz)
 {
     const auto k = klucz.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza));
-    Stan::Blokada b(*s_, false);
-    return s_->ostatniGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) <= 0; });
+    return s_->odczyt([&] {
+        return s_->ostatniGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) <= 0; });
+    });
 }
 
 int IndeksNtx::porownajPrzedrostek(std::string_view klucz, std::string_view szukany) const
@@ -816,12 +910,23 @@ int IndeksNtx::porownajPrzedrostek(std::string_view klucz, std::string_view szuk
     return s_->porownajPrzedrostek(klucz, szukany.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza)));
 }
 
+std::vector<WpisNtx> IndeksNtx::zakres(std::string_view klucz, std::size_t limit)
+{
+    const auto k = klucz.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza));
+    return s_->odczyt([&] {
+        std::vector<WpisNtx> wynik;
+        s_->zbierz(s_->korzen, k, limit, wynik, 0);
+        return wynik;
+    });
+}
+
 std::vector<WpisNtx> IndeksNtx::wszystkie()
 {
-    Stan::Blokada b(*s_, false);
-    std::vector<WpisNtx> wynik;
-    s_->wszystkie(s_->korzen, wynik, 0);
-    return wynik;
+    return s_->odczyt([&] {
+        std::vector<WpisNtx> wynik;
+        s_->wszystkie(s_->korzen, wynik, 0);
+        return wynik;
+    });
 }
 
 std::string IndeksNtx::kluczLiczby(double liczba, int dlugosc, int miejscaDziesietne)

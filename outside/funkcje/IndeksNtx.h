@@ -6,6 +6,7 @@
 // Every call takes the index lock of the file (shared to read, exclusive to change) for its
 // own duration and re-reads the header, so several processes can keep one file up to date.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -71,6 +72,10 @@ public:
     std::optional<WpisNtx> szukaj(std::string_view klucz);
     // The last entry not after the searched key (the bottom of a scope).
     std::optional<WpisNtx> szukajOstatni(std::string_view klucz);
+
+    // The entries whose keys begin with the searched key, in index order, at most limit of
+    // them: one look at the file for a whole query.
+    std::vector<WpisNtx> zakres(std::string_view klucz, std::size_t limit = SIZE_MAX);
 
     // Every entry in index order.
     std::vector<WpisNtx> wszystkie();

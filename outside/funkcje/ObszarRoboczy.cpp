@@ -379,6 +379,23 @@ int PulaZbiorow::otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb,
     return numer;
 }
 
+int PulaZbiorow::otworz(std::shared_ptr<TabelaDbf> tabela, std::string alias)
+{
+    int numer = 1;
+    while (obszary_.count(numer)) ++numer;
+    if (alias.empty()) alias = wielkieLitery(tabela->sciezka().stem().string());
+    obszary_[numer] = std::make_unique<ObszarRoboczy>(numer, alias, std::move(tabela));
+    try {
+        podlaczIndeksy(*obszary_[numer]);
+    } catch (...) {
+        obszary_.erase(numer);
+        throw;
+    }
+    generacje_[numer] = ++licznik_;
+    wybrany_ = numer;
+    return numer;
+}
+
 ObszarRoboczy* PulaZbiorow::obszar(int numer) const
 {
     const auto it = obszary_.find(numer);

@@ -62,6 +62,8 @@ public:
     const std::string& alias() const { return alias_; }
     TabelaDbf& tabela() { return *tabela_; }
     const TabelaDbf& tabela() const { return *tabela_; }
+    // The open table itself, for another area of this thread on the same file.
+    std::shared_ptr<TabelaDbf> tabelaWspolna() const { return tabela_; }
 
     // ---- movement (GOTO, GOTOP, GOBOTTOM, SKIP) ----
     void idzDo(std::uint32_t numer); // goes to that record, deleted or not; past the end: EOF
@@ -162,6 +164,8 @@ public:
     // BladWykonania when the file cannot be opened.
     int otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb = TrybOtwarcia::Wspolny,
                std::string alias = {});
+    // The same over a table this thread has open already (no second look at the file).
+    int otworz(std::shared_ptr<TabelaDbf> tabela, std::string alias = {});
     ObszarRoboczy* obszar(int numer) const;
     ObszarRoboczy* wybrany() const { return obszar(wybrany_); }
     int wybranyNumer() const { return wybrany_; }

@@ -7,6 +7,7 @@
 #include "Sciezki.h"
 #include "Tekst.h"
 #include "Zbiory.h"
+#include "ZmiennePubliczne.h"
 
 #include <algorithm>
 #include <memory>
@@ -253,79 +254,167 @@ int rokZapytania(const Zapytanie& z, Argumenty wartosci)
 
 // ---- finding the rows ----------------------------------------------------------------------
 
-// The rows of the query in the table, in key or record order, then sorted and cut.
-std::vector<std::uint32_t> znajdzWiersze(const Zapytanie& z, TabelaDbf& tabela, ZestawIndeksow* indeksy,
-                                         Argumenty wartosci, std::size_t limit)
+std::size_t limitZapytania(const Zapytanie& z)
 {
-    Warunki warunki(z, tabela, wartosci, z.tabela);
-    if (z.warunek) warunki.sprawdz(*z.warunek);
-    for (const auto& s : z.porzadek) {
-        Operand o;
-        o.typ = Operand::Typ::Kolumna;
-        o.kolumna = s.kolumna;
-        warunki.pozycja(o, nullptr);
+    std::size_t limit = SIZE_MAX;
+    if (z.top) limit = static_cast<std::size_t>(*z.top);
+    if (z.rodzaj == Rodzaj::Pierwszy) limit = 1;
+    return limit;
+}
+
+// One run of a query over one table file. Candidates found through an index are checked
+// against the whole condition only as the walk reaches them, so a query that stops at its
+// first row reads one record; a walk of the table or an ORDER BY checks them all at once.
+class Wykonanie {
+public:
+    Wykonanie(std::shared_ptr<const Zapytanie> z, TabelaDbf& tabela, ZestawIndeksow* indeksy, Argumenty wartosci)
+        : z_(std::move(z)), wartosci_(wartosci.begin(), wartosci.end()), tabela_(tabela),
+          warunki_(*z_, tabela, Argumenty(wartosci_), z_->tabela), rekord_(tabela.dlugoscRekordu()),
+          limit_(limitZapytania(*z_))
+    {
+        if (z_->warunek) warunki_.sprawdz(*z_->warunek);
+        for (const auto& s : z_->porzadek) {
+            Operand o;
+            o.typ = Operand::Typ::Kolumna;
+            o.kolumna = s.kolumna;
+            warunki_.pozycja(o, nullptr);
+        }
+        znajdzKandydatow(indeksy);
+        if (!z_->porzadek.empty()) sortuj();
     }
-    const bool sortowanie = !z.porzadek.empty();
-    const std::size_t ile = sortowanie ? SIZE_MAX : limit;
+    Wykonanie(const Wykonanie&) = delete;
+    Wykonanie& operator=(const Wykonanie&) = delete;
 
-    std::vector<std::uint32_t> wiersze;
-    std::vector<char> rekord(tabela.dlugoscRekordu());
-    const auto pasuje = [&](const char* r) { return r[0] != '*' && (!z.warunek || warunki.spelnia(r, *z.warunek)); };
-
-    // An index whose leading fields the condition fixes: the longest such prefix wins.
-    std::vector<const Warunek*> stale;
-    if (z.warunek) stalePola(*z.warunek, stale);
-    ZestawIndeksow::Tag* najlepszy = nullptr;
-    std::string przedrostek;
-    std::size_t najwiecej = 0;
-    if (indeksy)
-        for (auto& t : indeksy->tagi()) {
-            std::string p;
-            std::size_t n = 0;
-            for (const auto& s : t.klucz.skladniki()) {
-                const PoleTabeli& pole = tabela.pola()[static_cast<std::size_t>(s.pole)];
-                const Warunek* w = nullptr;
-                for (const Warunek* c : stale)
-                    if (wielkieLitery(c->lewy.kolumna.nazwa) == pole.nazwa) w = c;
-                if (!w || (z.znakiZnaczace && pole.typ == 'C')) break;
-                p += t.klucz.skladnikZWartosci(n, wTypie(warunki.stala(w->prawy), pole.typ));
-                ++n;
+    // The next row's record number, 0 after the last.
+    std::uint32_t nastepny()
+    {
+        while (pozycja_ < kandydaci_.size() && zwrocone_ < limit_) {
+            const std::uint32_t n = kandydaci_[pozycja_++];
+            if (sprawdzac_) {
+                tabela_.czytajRekord(n, rekord_.data());
+                if (!pasuje(rekord_.data())) continue;
             }
-            if (n > najwiecej) {
-                najwiecej = n;
-                najlepszy = &t;
-                przedrostek = std::move(p);
-            }
+            ++zwrocone_;
+            return n;
         }
+        return 0;
+    }
 
-    if (najlepszy) {
-        for (auto w = najlepszy->plik.szukaj(przedrostek);
-             w && najlepszy->plik.porownajPrzedrostek(w->klucz, przedrostek) == 0 && wiersze.size() < ile;
-             w = najlepszy->plik.nastepny(*w)) {
-            tabela.czytajRekord(w->rekord, rekord.data());
-            if (pasuje(rekord.data())) wiersze.push_back(w->rekord);
+    std::vector<std::uint32_t> reszta()
+    {
+        std::vector<std::uint32_t> w;
+        for (std::uint32_t n = nastepny(); n != 0; n = nastepny()) w.push_back(n);
+        return w;
+    }
+
+private:
+    bool pasuje(const char* r) const { return r[0] != '*' && (!z_->warunek || warunki_.spelnia(r, *z_->warunek)); }
+
+    void znajdzKandydatow(ZestawIndeksow* indeksy)
+    {
+        const Zapytanie& z = *z_;
+        // An index whose leading fields the condition fixes: the longest such prefix wins.
+        std::vector<const Warunek*> stale;
+        if (z.warunek) stalePola(*z.warunek, stale);
+        ZestawIndeksow::Tag* najlepszy = nullptr;
+        std::string przedrostek;
+        std::size_t najwiecej = 0;
+        bool dokladny = false;
+        if (indeksy)
+            for (auto& t : indeksy->tagi()) {
+                std::string p;
+                std::size_t n = 0;
+                std::size_t dokladnych = 0; // conditions the prefix decides by itself
+                for (const auto& s : t.klucz.skladniki()) {
+                    const PoleTabeli& pole = tabela_.pola()[static_cast<std::size_t>(s.pole)];
+                    const Warunek* w = nullptr;
+                    for (const Warunek* c : stale)
+                        if (wielkieLitery(c->lewy.kolumna.nazwa) == pole.nazwa) w = c;
+                    if (!w || (z.znakiZnaczace && pole.typ == 'C')) break;
+                    const Wartosc v = wTypie(warunki_.stala(w->prawy), pole.typ);
+                    const std::string bajty = t.klucz.skladnikZWartosci(n, v);
+                    if (rozstrzyga(s, pole, v, bajty)) ++dokladnych;
+                    p += bajty;
+                    ++n;
+                }
+                if (n > najwiecej) {
+                    najwiecej = n;
+                    najlepszy = &t;
+                    przedrostek = std::move(p);
+                    dokladny = dokladnych == n && n == stale.size() && tylkoRownosci();
+                }
+            }
+        if (najlepszy) {
+            for (const auto& w : najlepszy->plik.zakres(przedrostek)) kandydaci_.push_back(w.rekord);
+            // The index lists live records only; when its prefix decides every condition, the
+            // records need no second look.
+            sprawdzac_ = !dokladny;
+            return;
         }
-    } else {
-        const std::uint32_t liczba = tabela.odswiezLiczbeRekordow();
-        const std::size_t dl = tabela.dlugoscRekordu();
+        // No index fits: the table is read in blocks, each record checked at once.
+        const bool sortowanie = !z.porzadek.empty();
+        const std::size_t ile = sortowanie ? SIZE_MAX : limit_;
+        const std::uint32_t liczba = tabela_.odswiezLiczbeRekordow();
+        const std::size_t dl = tabela_.dlugoscRekordu();
         constexpr std::uint32_t kBlok = 1024;
         std::vector<char> blok(static_cast<std::size_t>(kBlok) * dl);
-        for (std::uint32_t od = 1; od <= liczba && wiersze.size() < ile; od += kBlok) {
-            const std::uint32_t n = tabela.czytajRekordy(od, std::min(kBlok, liczba - od + 1), blok.data());
+        for (std::uint32_t od = 1; od <= liczba && kandydaci_.size() < ile; od += kBlok) {
+            const std::uint32_t n = tabela_.czytajRekordy(od, std::min(kBlok, liczba - od + 1), blok.data());
             if (n == 0) break;
-            for (std::uint32_t i = 0; i < n && wiersze.size() < ile; ++i)
-                if (pasuje(blok.data() + static_cast<std::size_t>(i) * dl)) wiersze.push_back(od + i);
+            for (std::uint32_t i = 0; i < n && kandydaci_.size() < ile; ++i)
+                if (pasuje(blok.data() + static_cast<std::size_t>(i) * dl)) kandydaci_.push_back(od + i);
+        }
+        sprawdzac_ = false;
+    }
+
+    // The condition is "column = value" parts joined by AND and nothing else.
+    bool tylkoRownosci() const
+    {
+        if (!z_->warunek) return false;
+        const Warunek& w = *z_->warunek;
+        const auto rownosc = [](const Warunek& c) {
+            return c.typ == Warunek::Typ::Porownanie && c.op == Operator::Rowne && c.lewy.typ == Operand::Typ::Kolumna &&
+                   c.prawy.typ != Operand::Typ::Kolumna && c.prawy.typ != Operand::Typ::Null;
+        };
+        if (w.typ != Warunek::Typ::I) return rownosc(w) && !warunki_.pominiety(w);
+        for (const auto& c : w.skladniki)
+            if (!rownosc(c) || warunki_.pominiety(c)) return false;
+        return true;
+    }
+
+    // Whether equal key bytes of one field mean the query's equality and nothing else: the
+    // value fits the field and comes back from its bytes unchanged.
+    bool rozstrzyga(const KluczIndeksu::Skladnik& s, const PoleTabeli& pole, const Wartosc& v,
+                    const std::string& bajty) const
+    {
+        switch (s.rodzaj) {
+        case 'C': {
+            std::string_view t = v.tekst();
+            while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+            const std::string zapisany = tabela_.kodowanie().zUtf8(t);
+            return zapisany.size() <= static_cast<std::size_t>(s.dlugosc) && tabela_.kodowanie().doUtf8(zapisany) == t;
+        }
+        case 'D':
+            return true;
+        case 'S':
+            return pole.typ == 'N' && pole.dziesietne == s.dziesietne && pole.dlugosc <= s.dlugosc &&
+                   bajty.find('*') == std::string::npos && VAL(bajty) == v.liczba();
+        default:
+            return false;
         }
     }
 
-    if (sortowanie) {
+    void sortuj()
+    {
+        const Zapytanie& z = *z_;
         std::vector<int> pozycje;
-        for (const auto& s : z.porzadek) pozycje.push_back(tabela.pozycjaPola(s.kolumna.nazwa));
+        for (const auto& s : z.porzadek) pozycje.push_back(tabela_.pozycjaPola(s.kolumna.nazwa));
         std::vector<std::pair<std::vector<Wartosc>, std::uint32_t>> klucze;
-        for (std::uint32_t n : wiersze) {
-            tabela.czytajRekord(n, rekord.data());
+        for (std::uint32_t n : kandydaci_) {
+            tabela_.czytajRekord(n, rekord_.data());
+            if (sprawdzac_ && !pasuje(rekord_.data())) continue;
             std::vector<Wartosc> k;
-            for (int p : pozycje) k.push_back(tabela.wartosc(rekord.data(), p));
+            for (int p : pozycje) k.push_back(tabela_.wartosc(rekord_.data(), p));
             klucze.emplace_back(std::move(k), n);
         }
         std::stable_sort(klucze.begin(), klucze.end(), [&](const auto& a, const auto& b) {
@@ -335,26 +424,62 @@ std::vector<std::uint32_t> znajdzWiersze(const Zapytanie& z, TabelaDbf& tabela, 
             }
             return false;
         });
-        wiersze.clear();
-        for (const auto& k : klucze) wiersze.push_back(k.second);
-        if (wiersze.size() > limit) wiersze.resize(limit);
+        kandydaci_.clear();
+        for (const auto& k : klucze) kandydaci_.push_back(k.second);
+        sprawdzac_ = false;
     }
-    return wiersze;
-}
 
-std::size_t limitZapytania(const Zapytanie& z)
-{
-    std::size_t limit = SIZE_MAX;
-    if (z.top) limit = static_cast<std::size_t>(*z.top);
-    if (z.rodzaj == Rodzaj::Pierwszy) limit = 1;
-    return limit;
-}
+    std::shared_ptr<const Zapytanie> z_;
+    std::vector<Wartosc> wartosci_; // the values live as long as the walk
+    TabelaDbf& tabela_;
+    Warunki warunki_;
+    std::vector<char> rekord_;
+    std::size_t limit_;
+    std::vector<std::uint32_t> kandydaci_;
+    bool sprawdzac_ = false;
+    std::size_t pozycja_ = 0;
+    std::size_t zwrocone_ = 0;
+};
 
-// The file a query reads: a per-year table of the year its condition names.
+// ---- where a query's table lies --------------------------------------------------------------
+
+// The file a query reads: a per-year table of the year its condition names. Found once per
+// table, year and data folders; only files that exist are remembered.
 fs::path plikZapytania(const Zapytanie& z, Argumenty wartosci)
 {
+    thread_local std::unordered_map<std::string, fs::path> pamiec;
     const int rok = rokZapytania(z, wartosci);
-    return rok ? sciezkaTabeli(z.tabela, rok) : sciezkaTabeli(z.tabela);
+    std::string klucz = z.tabela;
+    klucz += '|';
+    klucz += std::to_string(rok);
+    klucz += '|';
+    klucz += ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst();
+    klucz += '|';
+    klucz += ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (auto it = pamiec.find(klucz); it != pamiec.end()) return it->second;
+    fs::path p = rok ? sciezkaTabeli(z.tabela, rok) : sciezkaTabeli(z.tabela);
+    std::error_code e;
+    if (fs::is_regular_file(p, e)) {
+        if (pamiec.size() > 1000) pamiec.clear();
+        pamiec.emplace(std::move(klucz), p);
+    }
+    return p;
+}
+
+// Tables this thread has open, by the path a query found them at: a query on an open table
+// shares it instead of opening its file again.
+thread_local std::unordered_map<std::string, std::weak_ptr<TabelaDbf>> tTabele;
+
+std::shared_ptr<TabelaDbf> otwartaTabela(const fs::path& plik)
+{
+    const auto it = tTabele.find(plik.string());
+    if (it == tTabele.end()) return nullptr;
+    auto t = it->second.lock();
+    if (!t || t->wylaczny()) {
+        tTabele.erase(it);
+        return nullptr;
+    }
+    return t;
 }
 
 bool istnieje(const fs::path& p)
@@ -363,23 +488,37 @@ bool istnieje(const fs::path& p)
     return fs::is_regular_file(p, e) || leniwaTabela(p) != nullptr;
 }
 
-// Rows of a query without opening a work area (XQLEXISTS, counts).
-std::vector<std::uint32_t> wierszeBezObszaru(const Zapytanie& z, Argumenty wartosci, std::size_t limit)
+// Opens the query's table in a new work area (selected); 0 when the file does not exist.
+int otworzObszar(const fs::path& plik)
 {
-    const fs::path plik = plikZapytania(z, wartosci);
-    if (!istnieje(plik)) return {};
-    // An area of this thread that has the table open lends its indexes.
     auto& pula = PulaZbiorow::biezaca();
-    for (int n : pula.otwarte()) {
-        ObszarRoboczy* o = pula.obszar(n);
-        if (o && o->tabela().sciezka() == fs::weakly_canonical(plik)) {
-            auto indeksy = indeksyObszaru(*o);
-            return znajdzWiersze(z, o->tabela(), indeksy.get(), wartosci, limit);
-        }
-    }
-    // Otherwise a work area of its own, closed again at once.
-    ZachowanieObszaru zachowanie;
+    if (auto t = otwartaTabela(plik)) return pula.otworz(std::move(t));
+    if (!istnieje(plik)) return 0;
     const int n = pula.otworz(plik);
+    if (tTabele.size() > 1000) tTabele.clear();
+    tTabele[plik.string()] = pula.obszar(n)->tabelaWspolna();
+    return n;
+}
+
+// Rows of a query without a work area left open (XQLEXISTS, counts).
+std::vector<std::uint32_t> wierszeBezObszaru(const std::shared_ptr<const Zapytanie>& z, Argumenty wartosci,
+                                             std::size_t limit)
+{
+    const fs::path plik = plikZapytania(*z, wartosci);
+    const auto zbierz = [&](TabelaDbf& t, ZestawIndeksow* indeksy) {
+        Wykonanie w(z, t, indeksy, wartosci);
+        std::vector<std::uint32_t> wynik;
+        for (std::uint32_t n = w.nastepny(); n != 0 && wynik.size() < limit; n = w.nastepny()) wynik.push_back(n);
+        return wynik;
+    };
+    if (auto t = otwartaTabela(plik)) {
+        auto indeksy = ZestawIndeksow::dla(*t);
+        return zbierz(*t, indeksy.get());
+    }
+    auto& pula = PulaZbiorow::biezaca();
+    ZachowanieObszaru zachowanie;
+    const int n = otworzObszar(plik);
+    if (n == 0) return {};
     struct Zamkniecie {
         PulaZbiorow& p;
         int n;
@@ -387,7 +526,7 @@ std::vector<std::uint32_t> wierszeBezObszaru(const Zapytanie& z, Argumenty warto
     } zamkniecie{pula, n};
     ObszarRoboczy& o = *pula.obszar(n);
     auto indeksy = indeksyObszaru(o);
-    return znajdzWiersze(z, o.tabela(), indeksy.get(), wartosci, limit);
+    return zbierz(o.tabela(), indeksy.get());
 }
 
 // ---- open queries --------------------------------------------------------------------------
@@ -395,9 +534,9 @@ std::vector<std::uint32_t> wierszeBezObszaru(const Zapytanie& z, Argumenty warto
 struct OtwarteZapytanie {
     int obszar = 0;
     int poprzedni = 0; // selected when the query ran
-    std::vector<std::uint32_t> wiersze;
-    std::size_t pozycja = 0;
-    bool przedPierwszym = true; // the first XQLNEXT gives the first row
+    std::unique_ptr<Wykonanie> wykonanie;
+    std::uint32_t pierwszy = 0; // the row XQL stood on, given again by the first XQLNEXT
+    bool przedPierwszym = true;
 };
 
 struct StanZapytan {
@@ -426,35 +565,35 @@ bool XQL(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
     sprawdzDlaPlikow(*z);
-    if (z->rodzaj == Rodzaj::Licznik) {
-        tZapytania.ostatnieFalszywe = true; // a count opens nothing to close
-        return XQLLICZBA(tekst, wartosci) > 0;
-    }
-    const fs::path plik = plikZapytania(*z, wartosci);
-    tZapytania.ostatnieFalszywe = true;
-    if (!istnieje(plik)) return false;
+    tZapytania.ostatnieFalszywe = true; // until rows are open
+    if (z->rodzaj == Rodzaj::Licznik) return XQLLICZBA(tekst, wartosci) > 0; // a count opens nothing to close
 
     auto& pula = PulaZbiorow::biezaca();
     const int poprzedni = pula.wybranyNumer();
-    const int n = pula.otworz(plik);
-    std::vector<std::uint32_t> wiersze;
+    const int n = otworzObszar(plikZapytania(*z, wartosci));
+    if (n == 0) {
+        pula.wybierz(poprzedni);
+        return false;
+    }
+    std::unique_ptr<Wykonanie> w;
+    std::uint32_t pierwszy = 0;
     try {
         ObszarRoboczy& o = *pula.obszar(n);
         auto indeksy = indeksyObszaru(o);
-        wiersze = znajdzWiersze(*z, o.tabela(), indeksy.get(), wartosci, limitZapytania(*z));
+        w = std::make_unique<Wykonanie>(z, o.tabela(), indeksy.get(), wartosci);
+        pierwszy = w->nastepny();
     } catch (...) {
         pula.zamknij(n);
         pula.wybierz(poprzedni);
         throw;
     }
-    if (wiersze.empty()) {
+    if (pierwszy == 0) {
         pula.zamknij(n);
         pula.wybierz(poprzedni);
         return false;
     }
-    ObszarRoboczy& o = *pula.obszar(n);
-    o.idzDo(wiersze.front());
-    tZapytania.otwarte.push_back(OtwarteZapytanie{n, poprzedni, std::move(wiersze), 0, true});
+    pula.obszar(n)->idzDo(pierwszy);
+    tZapytania.otwarte.push_back(OtwarteZapytanie{n, poprzedni, std::move(w), pierwszy, true});
     tZapytania.ostatnieFalszywe = false;
     pula.wybierz(n);
     return true;
@@ -467,13 +606,16 @@ bool XQLNEXT()
     auto& pula = PulaZbiorow::biezaca();
     ObszarRoboczy& o = *pula.obszar(q->obszar);
     pula.wybierz(q->obszar);
-    if (q->przedPierwszym)
+    std::uint32_t n = 0;
+    if (q->przedPierwszym) {
         q->przedPierwszym = false;
-    else
-        ++q->pozycja;
-    // Rows deleted since the query ran are passed over.
-    for (; q->pozycja < q->wiersze.size(); ++q->pozycja) {
-        o.idzDo(q->wiersze[q->pozycja]);
+        n = q->pierwszy;
+    } else {
+        n = q->wykonanie->nastepny();
+    }
+    // Rows deleted since the query found them are passed over.
+    for (; n != 0; n = q->wykonanie->nastepny()) {
+        o.idzDo(n);
         if (!o.eof() && !o.usuniety()) return true;
     }
     o.idzDo(0);
@@ -500,14 +642,14 @@ bool XQLEXISTS(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
     sprawdzDlaPlikow(*z);
-    return !wierszeBezObszaru(*z, wartosci, 1).empty();
+    return !wierszeBezObszaru(z, wartosci, 1).empty();
 }
 
 double XQLLICZBA(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
     sprawdzDlaPlikow(*z);
-    return static_cast<double>(wierszeBezObszaru(*z, wartosci, limitZapytania(*z)).size());
+    return static_cast<double>(wierszeBezObszaru(z, wartosci, SIZE_MAX).size());
 }
 
 double XQLRECNO()
@@ -548,7 +690,7 @@ std::vector<std::uint32_t> wierszeZapytania(std::string_view tekst, ObszarRobocz
     const auto z = przeczytaj(tekst);
     sprawdzDlaPlikow(*z);
     auto indeksy = indeksyObszaru(obszar);
-    return znajdzWiersze(*z, obszar.tabela(), indeksy.get(), wartosci, limitZapytania(*z));
+    return Wykonanie(z, obszar.tabela(), indeksy.get(), wartosci).reszta();
 }
 
 void XQLENGINE() { tZapytania = StanZapytan{}; }
