@@ -42,12 +42,25 @@ bool wierszRoku(const ObszarRoboczy& o, int poleRoku, double rok)
     return poleRoku < 0 || rok == 0 || o.pole(poleRoku).jakoLiczba() == rok;
 }
 
+// The change cannot be made: the user learns why and that the form stayed as it was.
+void odmowa(const std::string& nazwa, const char* powod)
+{
+    NIEPOWODZENIE(std::string("Nie można zmienić formy opodatkowania, ponieważ zbiór ") + nazwa + " " + powod +
+                  ". Forma opodatkowania nie została zmieniona.");
+}
+
+constexpr const char* kNieOtwiera = "nie może zostać otwarty";
+constexpr const char* kZajety = "jest używany przez innego użytkownika";
+
 enum class Wynik { Puste, MaWiersze, Blad };
 
 Wynik zbadaj(const std::string& nazwa, double rok)
 {
     if (!tabelaIstnieje(nazwa)) return Wynik::Puste;
-    if (OTWORZZBIOR(nazwa) < 0) return Wynik::Blad; // the database layer has told the user why
+    if (OTWORZZBIOR(nazwa, {}, false) < 0) {
+        odmowa(nazwa, kNieOtwiera);
+        return Wynik::Blad;
+    }
     ObszarRoboczy& o = biezacyObszar();
     const int poleRoku = o.pozycjaPola("ROK");
     bool jest = false;
@@ -129,12 +142,14 @@ ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono
         OtwarteTabele otwarte;
         for (const auto& t : kTabele) {
             if (!(t.dokumenty ? saDokumenty : saKonta) || !tabelaIstnieje(t.nazwa)) continue;
-            const int numer = OTWORZZBIOR(t.nazwa);
-            if (numer < 0) return;
+            const int numer = OTWORZZBIOR(t.nazwa, {}, false);
+            if (numer < 0) {
+                odmowa(t.nazwa, kNieOtwiera);
+                return;
+            }
             otwarte.obszary.emplace_back(numer, t.nazwa);
             if (!zablokujTabele(biezacyObszar(), czasNaBlokade)) {
-                NIEPOWODZENIE(std::string("Nie można zmienić formy opodatkowania, ponieważ zbiór ") + t.nazwa +
-                              " jest używany przez innego użytkownika. Forma opodatkowania nie została zmieniona.");
+                odmowa(t.nazwa, kZajety);
                 return;
             }
         }

@@ -211,3 +211,17 @@ TEST(ZmianaFormyOpodatkowania, WithoutTheCompanyRowsLockNothingIsAskedOrWritten)
     EXPECT_EQ(f.stan().at("WPISY"), (std::vector<double>{8}));
     EXPECT_EQ(SELECT(), f.obszarFirmy);
 }
+
+TEST(ZmianaFormyOpodatkowania, TableThatCannotBeOpenedStopsBeforeTheQuestion)
+{
+    Firma2024 f({{"DZIENNIK", {{2024, 7}}}});
+    // A damaged KONTA file: the survey cannot tell whether accounts would be lost.
+    testy::zapiszPlik(sciezkaTabeli("KONTA"), "to nie jest tabela");
+    testy::SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia("Nie można zmienić formy opodatkowania, ponieważ zbiór KONTA nie może zostać otwarty. "
+                           "Forma opodatkowania nie została zmieniona.");
+    ZmianaFormyOpodatkowania zmiana(true, std::chrono::milliseconds(0));
+    EXPECT_EQ(f.stan().at("DZIENNIK"), (std::vector<double>{7}));
+    EXPECT_FALSE(f.ryczalt());
+    EXPECT_EQ(SELECT(), f.obszarFirmy);
+}
