@@ -1,9 +1,11 @@
 #include "ProstaPrzegladarka.h"
 
+#include "BladWykonania.h"
 #include "DpiScale.h"
 #include "OtwieranieZbiorow.h"
 #include "PoleEdycyjne.h"
 #include "Tekst.h"
+#include "Wyrazenie.h"
 
 #include <QAbstractTableModel>
 #include <QFontMetrics>
@@ -111,11 +113,19 @@ private:
         auto it = komorki_.find(r);
         if (it != komorki_.end()) return it->second;
         const long biezacy = zbior_.numerRekordu();
+        // Column expressions read the fields of the selected area: ours, for the moment.
+        const int wybrany = zbior_.wybierzNaChwile();
         std::vector<Wartosc> komorki;
-        if (zbior_.idzDo(r))
-            for (const auto& k : kolumny_) komorki.push_back(k.blok ? k.blok() : Wartosc());
+        try {
+            if (zbior_.idzDo(r))
+                for (const auto& k : kolumny_) komorki.push_back(k.blok ? k.blok() : Wartosc());
+        } catch (const BladWykonania& blad) {
+            // A column that cannot be computed shows its error instead of ending the program.
+            komorki.resize(kolumny_.size(), Wartosc(blad.tekst()));
+        }
         komorki.resize(kolumny_.size());
         if (biezacy > 0) zbior_.idzDo(biezacy);
+        zbior_.przywrocWybor(wybrany);
         return komorki_.emplace(r, std::move(komorki)).first->second;
     }
 
@@ -179,6 +189,12 @@ void ProstaPrzegladarka::addColumn(std::function<Wartosc()> blok, int szerokosc,
 void ProstaPrzegladarka::addColumn(const BlokPtr& blok, int szerokosc, const std::string& naglowek, char typ)
 {
     addColumn([blok] { return blok ? blok->wykonaj({}) : Wartosc(); }, szerokosc, naglowek, typ);
+}
+
+void ProstaPrzegladarka::addColumnWyrazenie(const std::string& wyrazenie, int szerokosc, const std::string& naglowek,
+                                            char typ)
+{
+    addColumn(kompilujBlok(wyrazenie), szerokosc, naglowek, typ);
 }
 
 void ProstaPrzegladarka::addColumn(const std::string& pole, int szerokosc, const std::string& naglowek, char typ)

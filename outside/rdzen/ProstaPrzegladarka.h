@@ -46,6 +46,9 @@ public:
     // a carriage return in the caption starts its second line; typ C, N, D or L.
     void addColumn(std::function<Wartosc()> blok, int szerokosc, const std::string& naglowek, char typ = 'C');
     void addColumn(const BlokPtr& blok, int szerokosc, const std::string& naglowek, char typ = 'C');
+    // A column from an expression text (the BLOKPOLA columns), compiled once; it reads the
+    // fields of the browser's area. A syntax error raises the runtime error here.
+    void addColumnWyrazenie(const std::string& wyrazenie, int szerokosc, const std::string& naglowek, char typ = 'C');
     // A column showing a field of the row.
     void addColumn(const std::string& pole, int szerokosc, const std::string& naglowek, char typ = 'C');
     void hideLastColumn();

@@ -35,6 +35,15 @@ ObszarRoboczy& ZbiorObszaru::obszar() const
 
 std::string ZbiorObszaru::nazwa() const { return obszar().alias(); }
 void ZbiorObszaru::wybierz() { PULAZBIOROW().wybierz(numer_); }
+
+int ZbiorObszaru::wybierzNaChwile()
+{
+    const int poprzedni = SELECT();
+    wybierz();
+    return poprzedni;
+}
+
+void ZbiorObszaru::przywrocWybor(int poprzedni) { DBSELECTAREA(poprzedni); }
 long ZbiorObszaru::numerRekordu() const { return obszar().eof() ? 0 : static_cast<long>(obszar().numerRekordu()); }
 
 bool ZbiorObszaru::idzDo(long rekord)

@@ -24,6 +24,8 @@ public:
 
     std::string nazwa() const override;
     void wybierz() override;
+    int wybierzNaChwile() override;
+    void przywrocWybor(int poprzedni) override;
     long numerRekordu() const override;
     bool idzDo(long rekord) override;
     void naPoczatek() override;

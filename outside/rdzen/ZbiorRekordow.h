@@ -17,6 +17,14 @@ public:
     virtual std::string nazwa() const = 0;
     // Makes this the selected work area (SELECT).
     virtual void wybierz() {}
+    // Selects this area for a moment (expressions read the selected area's fields) and
+    // gives what przywrocWybor needs to select the caller's area again.
+    virtual int wybierzNaChwile()
+    {
+        wybierz();
+        return 0;
+    }
+    virtual void przywrocWybor(int poprzedni) { (void)poprzedni; }
 
     virtual long numerRekordu() const = 0; // RecNo; 0 at the end
     virtual bool idzDo(long rekord) = 0;   // false when there is no such live row

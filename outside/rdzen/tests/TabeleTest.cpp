@@ -81,6 +81,7 @@ public:
         Przegladarka->addColumn("NAZWA", 30, "Nazwa");
         Przegladarka->addColumn("MIASTO", 20, "Miejscowość");
         Przegladarka->addColumn("SALDO", 12, "Saldo", 'N');
+        Przegladarka->addColumnWyrazenie("IIF(SALDO < 0, 'zaległość', 'rozliczony')", 12, "Stan");
         Przegladarka->create();
         pokaz();
         return true;
@@ -113,7 +114,16 @@ TEST_F(TabelaKontrahentow, ListWindowShowsTheLiveRowsOfTheTable)
     EXPECT_EQ(p->tekst(2, 2), "Łódź");
     EXPECT_EQ(p->tekst(1, 3), "1250,50");
     EXPECT_EQ(p->tekst(2, 3), "-80");
+    EXPECT_EQ(p->tekst(1, 4), "rozliczony");
+    EXPECT_EQ(p->tekst(2, 4), "zaległość");
     EXPECT_EQ(SELECT(), static_cast<ZbiorObszaru*>(p->zbior())->numerObszaru()) << "the browser's area is selected";
+
+    // Painting reads the expression's fields from the browser's area and leaves the
+    // caller's selection as it was.
+    p->RefreshAll();
+    DBSELECTAREA(0);
+    EXPECT_EQ(p->tekst(2, 4), "zaległość");
+    EXPECT_EQ(SELECT(), 0);
 
     p->idzDoRekordu(4);
     EXPECT_EQ(RTRIM(plan->WorkSpace->pole("MIASTO").tekst()), "Gdańsk");

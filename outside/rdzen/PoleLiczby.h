@@ -1,0 +1,36 @@
+#pragma once
+// A number field: digits before and after the decimal point as Ustaw sets them, shown
+// without grouping (a year reads "2026"), the value a number.
+
+#include "PoleEdycyjne.h"
+
+#include <optional>
+
+class QLineEdit;
+
+namespace jx {
+
+class PoleLiczby : public PoleEdycyjne {
+public:
+    PoleLiczby(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+
+    Wartosc pobierzDana() const override; // a number; 0 for an empty field
+    void ustawDana(const Wartosc& wartosc) override;
+    bool brakWartosci() const override;
+    // Ustaw(digits before the point, decimals, negative allowed).
+    void Ustaw(int cyfry, int miejsca = 0, bool ujemne = true);
+
+    // The number as the field shows it: "2026", "17.5".
+    static std::string formatuj(double wartosc, int miejsca);
+    // Reads "2026", "-3", "17,5", "17.5": nullopt for anything else.
+    static std::optional<double> odczytaj(const std::string& tekst);
+
+    QLineEdit* linia() const { return linia_; }
+
+private:
+    QLineEdit* linia_;
+    int cyfry_ = 10;
+    int miejsca_ = 0;
+};
+
+} // namespace jx
