@@ -138,26 +138,32 @@ ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono
 
     if (!PYTANIE(pytanie(nowyRyczalt, saDokumenty, saKonta))) return;
 
+    // The refusal is told only after every table taken so far is closed again, so that no
+    // table stays locked while the user reads the message.
+    const char* odmowaPowod = nullptr;
+    const char* odmowaTabela = nullptr;
     {
         OtwarteTabele otwarte;
         for (const auto& t : kTabele) {
             if (!(t.dokumenty ? saDokumenty : saKonta) || !tabelaIstnieje(t.nazwa)) continue;
             const int numer = OTWORZZBIOR(t.nazwa, {}, false);
-            if (numer < 0) {
-                odmowa(t.nazwa, kNieOtwiera);
-                return;
-            }
-            otwarte.obszary.emplace_back(numer, t.nazwa);
-            if (!zablokujTabele(biezacyObszar(), czasNaBlokade)) {
-                odmowa(t.nazwa, kZajety);
-                return;
+            if (numer >= 0) otwarte.obszary.emplace_back(numer, t.nazwa);
+            if (numer < 0 || !zablokujTabele(biezacyObszar(), czasNaBlokade)) {
+                odmowaPowod = numer < 0 ? kNieOtwiera : kZajety;
+                odmowaTabela = t.nazwa;
+                break;
             }
         }
-        auto& pula = PulaZbiorow::biezaca();
-        for (const auto& [numer, nazwa] : otwarte.obszary) wyczyscKsiege(*pula.obszar(numer), rok);
+        if (!odmowaPowod) {
+            auto& pula = PulaZbiorow::biezaca();
+            for (const auto& [numer, nazwa] : otwarte.obszary) wyczyscKsiege(*pula.obszar(numer), rok);
+        }
     }
-
     DBSELECTAREA(zachowanie.numer());
+    if (odmowaPowod) {
+        odmowa(odmowaTabela, odmowaPowod);
+        return;
+    }
     firma.ustawPole("RYCZALT", Wartosc(nowyRyczalt));
 }
 

@@ -182,11 +182,24 @@ TEST(ZmianaFormyOpodatkowania, RefusedTableLockChangesNothingAndTellsTheUser)
 
     const StanKsiegi przed = f.stan();
     {
-        testy::SkryptowanyRozmowca r;
+        // While the user reads the refusal no table of the change may stay locked.
+        struct Sprawdzajacy : testy::SkryptowanyRozmowca {
+            Odpowiedz pokaz(const Komunikat& k) override
+            {
+                if (k.rodzaj == RodzajKomunikatu::Niepowodzenie) {
+                    ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(sciezkaTabeli("DZIENNIK")));
+                    dziennikWolny = d.zablokujPlik(false);
+                    PULAZBIOROW().zamknij(d.numer());
+                }
+                return SkryptowanyRozmowca::pokaz(k);
+            }
+            bool dziennikWolny = false;
+        } r;
         r.oczekujPytania(kNaRyczalt + kDokumenty + kIKonta + kKoniec, true);
         r.oczekujNiepowodzenia("Nie można zmienić formy opodatkowania, ponieważ zbiór WPISY jest używany przez "
                                "innego użytkownika. Forma opodatkowania nie została zmieniona.");
         ZmianaFormyOpodatkowania zmiana(true, std::chrono::milliseconds(0));
+        EXPECT_TRUE(r.dziennikWolny);
     }
     // DZIENNIK was locked first, yet it keeps its column: nothing is half-changed.
     EXPECT_EQ(f.stan(), przed);
