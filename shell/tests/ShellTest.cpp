@@ -261,3 +261,25 @@ TEST(Program, EngineChoiceFollowsTheOptionsOnlyForALoadedEngine)
         EXPECT_EQ(domyslnySilnik(), p.domyslny) << p.chciany;
     }
 }
+
+TEST(Program, AppSysSetsTheDateFormatFromTheOptions)
+{
+    struct Przypadek {
+        std::string separator, tekst;
+    };
+    for (const auto& p : {Przypadek{".", "05.03.2026"}, Przypadek{"-", "05-03-2026"}}) {
+        KatalogProgramuTestowy k;
+        APPSYS();
+        const auto o = opcje();
+        ASSERT_TRUE(o);
+        EXPECT_EQ(DTOC(Data(2026, 3, 5)), "05.03.2026"); // the options' starting separator
+        o->ustaw("separatorDaty", p.separator);
+        APPSYS(); // a fresh options object: the starting separator again
+        EXPECT_NE(opcje(), o);
+        EXPECT_EQ(DTOC(Data(2026, 3, 5)), "05.03.2026");
+        Z::ustaw("KatalogRdzenia", k.sciezka("Rdzen/JX/"));
+        o->zapisz();
+        opcje()->wczytaj();
+        EXPECT_EQ(DTOC(Data(2026, 3, 5)), p.tekst);
+    }
+}
