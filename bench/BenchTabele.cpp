@@ -29,8 +29,10 @@ long liczbaWierszy()
 std::vector<PoleTabeli> dwadziesciaPol()
 {
     std::vector<PoleTabeli> p;
-    for (int i = 1; i <= 8; ++i) p.push_back({"TEKST" + std::to_string(i), 'C', 10 + 5 * i, 0});
-    for (int i = 1; i <= 8; ++i) p.push_back({"KWOTA" + std::to_string(i), 'N', 14, 2});
+    for (int i = 1; i <= 8; ++i)
+        p.push_back({"TEKST" + std::to_string(i), 'C', 10 + 5 * i, 0});
+    for (int i = 1; i <= 8; ++i)
+        p.push_back({"KWOTA" + std::to_string(i), 'N', 14, 2});
     p.push_back({"DATA1", 'D', 8, 0});
     p.push_back({"DATA2", 'D', 8, 0});
     p.push_back({"FLAGA1", 'L', 1, 0});
@@ -68,8 +70,10 @@ void dopiszWiersze(long ile)
     const Wartosc data(Data(2024, 6, 30));
     for (long w = 0; w < ile; ++w) {
         o.dopisz();
-        for (int i = 0; i < 8; ++i) o.ustawPole(i, tekst);
-        for (int i = 8; i < 16; ++i) o.ustawPole(i, Wartosc(static_cast<double>(w % 100000) + i / 100.0));
+        for (int i = 0; i < 8; ++i)
+            o.ustawPole(i, tekst);
+        for (int i = 8; i < 16; ++i)
+            o.ustawPole(i, Wartosc(static_cast<double>(w % 100000) + i / 100.0));
         o.ustawPole(16, data);
         o.ustawPole(17, data);
         o.ustawPole(18, Wartosc(true));
@@ -88,7 +92,8 @@ void upewnijSieOPliku()
 void BM_DopisanieWierszy(benchmark::State& stan)
 {
     const long ile = liczbaWierszy();
-    for (auto _ : stan) dopiszWiersze(ile);
+    for (auto _ : stan)
+        dopiszWiersze(ile);
     stan.SetItemsProcessed(stan.iterations() * ile);
 }
 BENCHMARK(BM_DopisanieWierszy)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -103,7 +108,8 @@ void BM_OdczytSekwencyjnyWszystkichPol(benchmark::State& stan)
     long wiersze = 0;
     for (auto _ : stan) {
         for (o.naPoczatek(); !o.eof(); o.pomin()) {
-            for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(o.pole(i));
+            for (int i = 0; i < 20; ++i)
+                benchmark::DoNotOptimize(o.pole(i));
             ++wiersze;
         }
     }
@@ -142,7 +148,8 @@ void BM_SurowyOdczytPliku(benchmark::State& stan)
     for (auto _ : stan) {
         const int fd = ::open(plik().c_str(), O_RDONLY);
         ssize_t r;
-        while ((r = ::read(fd, bufor.data(), bufor.size())) > 0) benchmark::DoNotOptimize(bufor.data());
+        while ((r = ::read(fd, bufor.data(), bufor.size())) > 0)
+            benchmark::DoNotOptimize(bufor.data());
         ::close(fd);
     }
     stan.SetItemsProcessed(stan.iterations() * liczbaWierszy());

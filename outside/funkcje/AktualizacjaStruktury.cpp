@@ -31,7 +31,10 @@ void synchronizuj(const fs::path& p)
 }
 
 // The integer digits a numeric field holds.
-int cyfryCalkowite(const PoleTabeli& p) { return p.dlugosc - p.dziesietne - (p.dziesietne > 0 ? 1 : 0); }
+int cyfryCalkowite(const PoleTabeli& p)
+{
+    return p.dlugosc - p.dziesietne - (p.dziesietne > 0 ? 1 : 0);
+}
 
 // The file's fields with the catalogue's widths where they are wider, then the
 // catalogue's missing fields. A column of another type than the catalogue's is kept as it
@@ -59,7 +62,8 @@ std::vector<PoleTabeli> nowaStruktura(const std::vector<PoleTabeli>& stare, cons
         if (nowe[i].dlugosc != stare[i].dlugosc || nowe[i].dziesietne != stare[i].dziesietne) zmiana = true;
     for (const auto& k : opis.pola) {
         bool jest = false;
-        for (const auto& p : stare) jest = jest || p.nazwa == k.nazwa;
+        for (const auto& p : stare)
+            jest = jest || p.nazwa == k.nazwa;
         if (!jest) {
             nowe.push_back(k);
             zmiana = true;
@@ -132,7 +136,8 @@ bool XDLSTRUCTUREUPDATE(const std::string& nazwaLubSciezka, const Wartosc&, bool
         przepisz(*stara, nowy, pola);
         synchronizuj(nowy);
         bool memo = false;
-        for (const auto& p : pola) memo = memo || p.typ == 'M';
+        for (const auto& p : pola)
+            memo = memo || p.typ == 'M';
         if (memo) {
             synchronizuj(nowyDbt);
             fs::path dbt = plikMemo(plik);
@@ -148,8 +153,7 @@ bool XDLSTRUCTUREUPDATE(const std::string& nazwaLubSciezka, const Wartosc&, bool
     } catch (const std::exception& b) {
         fs::remove(nowy, e);
         fs::remove(nowyDbt, e);
-        if (!cicho)
-            NIEPOWODZENIE("Nie można uaktualnić struktury tabeli " + wielkieLitery(nazwa) + ".\n" + b.what());
+        if (!cicho) NIEPOWODZENIE("Nie można uaktualnić struktury tabeli " + wielkieLitery(nazwa) + ".\n" + b.what());
         return false;
     }
 }

@@ -44,11 +44,14 @@ Wartosc wartoscZJson(const json& j, const PoleTabeli& pole, const std::string& z
     };
     switch (pole.typ) {
     case 'C':
-    case 'M': return j.is_string() ? Wartosc(j.get<std::string>()) : zle();
+    case 'M':
+        return j.is_string() ? Wartosc(j.get<std::string>()) : zle();
     case 'N':
     case 'F':
-    case 'I': return j.is_number() ? Wartosc(j.get<double>()) : zle();
-    case 'L': return j.is_boolean() ? Wartosc(j.get<bool>()) : zle();
+    case 'I':
+        return j.is_number() ? Wartosc(j.get<double>()) : zle();
+    case 'L':
+        return j.is_boolean() ? Wartosc(j.get<bool>()) : zle();
     case 'D': {
         if (!j.is_string()) return zle();
         const std::string s = j.get<std::string>();
@@ -79,7 +82,8 @@ OpisTabeli Katalog::zJson(std::string_view tekst, const std::string& zrodlo)
         t.pojedyncza = j.value("pojedyncza", false);
         t.tymczasowa = j.value("tymczasowa", false);
         for (const auto& p : j.at("pola")) {
-            if (!p.is_array() || p.size() < 3 || p.size() > 4) blad("opis pola musi mieć postać [nazwa, typ, długość, dziesiętne]");
+            if (!p.is_array() || p.size() < 3 || p.size() > 4)
+                blad("opis pola musi mieć postać [nazwa, typ, długość, dziesiętne]");
             PoleTabeli pole;
             pole.nazwa = wielkieLitery(p[0].get<std::string>());
             const std::string typ = p[1].get<std::string>();
@@ -100,7 +104,8 @@ OpisTabeli Katalog::zJson(std::string_view tekst, const std::string& zrodlo)
                     if (!t.pole(k)) blad("wiersz danych ma pole " + k + ", którego tabela nie ma");
                 for (const auto& pole : t.pola) // in the table's order of fields
                     for (const auto& [k, v] : w.items())
-                        if (wielkieLitery(k) == pole.nazwa) wiersz.emplace_back(pole.nazwa, wartoscZJson(v, pole, zrodlo));
+                        if (wielkieLitery(k) == pole.nazwa)
+                            wiersz.emplace_back(pole.nazwa, wartoscZJson(v, pole, zrodlo));
                 t.dane.push_back(std::move(wiersz));
             }
     } catch (const json::exception& e) {
@@ -109,7 +114,8 @@ OpisTabeli Katalog::zJson(std::string_view tekst, const std::string& zrodlo)
     if (t.nazwa.empty() || t.pola.empty()) blad("tabela musi mieć nazwę i pola");
     // The same checks as a file's creation, so a wrong entry shows at the first start.
     std::size_t dl = 1;
-    for (const auto& p : t.pola) dl += static_cast<std::size_t>(p.dlugosc);
+    for (const auto& p : t.pola)
+        dl += static_cast<std::size_t>(p.dlugosc);
     if (dl > 65535) blad("rekord jest za długi");
     return t;
 }
@@ -159,7 +165,8 @@ public:
         }
         if (m == "INDEXES") {
             Tablica s;
-            for (const auto& i : t_.indeksy) s.push_back(Wartosc{Wartosc(i.tag), Wartosc(i.klucz)});
+            for (const auto& i : t_.indeksy)
+                s.push_back(Wartosc{Wartosc(i.tag), Wartosc(i.klucz)});
             return Wartosc(std::move(s));
         }
         return Obiekt::wyslij(metoda, argumenty);
@@ -169,14 +176,18 @@ private:
     const OpisTabeli& t_;
 };
 
-Wartosc wpis(const OpisTabeli& t) { return Wartosc(ObiektPtr(std::make_shared<WpisKatalogu>(t))); }
+Wartosc wpis(const OpisTabeli& t)
+{
+    return Wartosc(ObiektPtr(std::make_shared<WpisKatalogu>(t)));
+}
 
 } // namespace
 
 Wartosc XDLTABLES()
 {
     Tablica w;
-    for (const auto& t : Katalog::tabele()) w.push_back(wpis(t));
+    for (const auto& t : Katalog::tabele())
+        w.push_back(wpis(t));
     return Wartosc(std::move(w));
 }
 
@@ -199,7 +210,10 @@ bool XDLISSINGLETABLE(const std::string& nazwa)
     return t && t->pojedyncza;
 }
 
-bool XDLISSQLTABLE(const std::string&) { return false; }
+bool XDLISSQLTABLE(const std::string&)
+{
+    return false;
+}
 
 Wartosc XDLDATA(const std::string& nazwa)
 {
@@ -207,7 +221,8 @@ Wartosc XDLDATA(const std::string& nazwa)
     if (const OpisTabeli* t = Katalog::tabela(nazwa))
         for (const auto& w : t->dane) {
             Tablica pary;
-            for (const auto& [pole, wartosc] : w) pary.push_back(Wartosc{Wartosc(pole), wartosc});
+            for (const auto& [pole, wartosc] : w)
+                pary.push_back(Wartosc{Wartosc(pole), wartosc});
             wiersze.push_back(Wartosc(std::move(pary)));
         }
     return Wartosc(std::move(wiersze));
@@ -256,7 +271,10 @@ fs::path plikDbfZ(const std::string& sciezka)
     return plikTabeli(p);
 }
 
-fs::path sciezkaPojedynczej(const std::string& nazwa) { return sciezkaTabeli(nazwa); }
+fs::path sciezkaPojedynczej(const std::string& nazwa)
+{
+    return sciezkaTabeli(nazwa);
+}
 
 } // namespace
 

@@ -39,7 +39,8 @@ void ObszarRoboczy::zamknij()
         ~Zwolnienie() { o->tabela_->odblokujWszystko(o); }
     } zwolnienie{this};
     zapisz();
-    for (auto& o : obserwatorzy_) o->przedZamknieciem(*this);
+    for (auto& o : obserwatorzy_)
+        o->przedZamknieciem(*this);
 }
 
 // ---- reading ----
@@ -181,7 +182,10 @@ void ObszarRoboczy::pomin(long ile)
     }
 }
 
-std::uint32_t ObszarRoboczy::liczbaRekordow() { return tabela_->odswiezLiczbeRekordow(); }
+std::uint32_t ObszarRoboczy::liczbaRekordow()
+{
+    return tabela_->odswiezLiczbeRekordow();
+}
 
 std::uint32_t ObszarRoboczy::liczbaZywychRekordow()
 {
@@ -193,7 +197,8 @@ std::uint32_t ObszarRoboczy::liczbaZywychRekordow()
     for (std::uint32_t n = 1; n <= liczba;) {
         const std::uint32_t ile = tabela_->czytajRekordy(n, std::min(wBloku, liczba - n + 1), b.data());
         if (ile == 0) break;
-        for (std::uint32_t i = 0; i < ile; ++i) zywe += b[i * dl] != '*';
+        for (std::uint32_t i = 0; i < ile; ++i)
+            zywe += b[i * dl] != '*';
         n += ile;
     }
     return zywe;
@@ -204,8 +209,7 @@ std::uint32_t ObszarRoboczy::liczbaZywychRekordow()
 Wartosc ObszarRoboczy::pole(std::string_view nazwa) const
 {
     const int p = pozycjaPola(nazwa);
-    if (p < 0)
-        throw BladWykonania("Tabela " + alias_ + " nie ma pola " + wielkieLitery(nazwa) + ".");
+    if (p < 0) throw BladWykonania("Tabela " + alias_ + " nie ma pola " + wielkieLitery(nazwa) + ".");
     return pole(p);
 }
 
@@ -227,8 +231,7 @@ void ObszarRoboczy::sprawdzZapis() const
 void ObszarRoboczy::ustawPole(std::string_view nazwa, const Wartosc& wartosc)
 {
     const int p = pozycjaPola(nazwa);
-    if (p < 0)
-        throw BladWykonania("Tabela " + alias_ + " nie ma pola " + wielkieLitery(nazwa) + ".");
+    if (p < 0) throw BladWykonania("Tabela " + alias_ + " nie ma pola " + wielkieLitery(nazwa) + ".");
     ustawPole(p, wartosc);
 }
 
@@ -250,7 +253,8 @@ void ObszarRoboczy::zapisz()
     sprawdzZapis();
     tabela_->zapiszRekord(numer_rekordu_, bufor_.data());
     zmieniony_ = false;
-    for (auto& o : obserwatorzy_) o->poZapisieRekordu(*this, numer_rekordu_, oryginal_, bufor_);
+    for (auto& o : obserwatorzy_)
+        o->poZapisieRekordu(*this, numer_rekordu_, oryginal_, bufor_);
     oryginal_ = bufor_;
 }
 
@@ -314,7 +318,8 @@ void ObszarRoboczy::dopisz()
     numer_rekordu_ = n;
     eof_ = bof_ = false;
     zmieniony_ = false;
-    for (auto& o : obserwatorzy_) o->poZapisieRekordu(*this, n, {}, bufor_);
+    for (auto& o : obserwatorzy_)
+        o->poZapisieRekordu(*this, n, {}, bufor_);
 }
 
 void ObszarRoboczy::usun()
@@ -365,7 +370,8 @@ int PulaZbiorow::otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb,
 {
     auto tabela = TabelaDbf::otworz(plikDbf, tryb);
     int numer = 1;
-    while (obszary_.count(numer)) ++numer;
+    while (obszary_.count(numer))
+        ++numer;
     if (alias.empty()) alias = wielkieLitery(plikDbf.stem().string());
     obszary_[numer] = std::make_unique<ObszarRoboczy>(numer, alias, std::move(tabela));
     try {
@@ -382,7 +388,8 @@ int PulaZbiorow::otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb,
 int PulaZbiorow::otworz(std::shared_ptr<TabelaDbf> tabela, std::string alias)
 {
     int numer = 1;
-    while (obszary_.count(numer)) ++numer;
+    while (obszary_.count(numer))
+        ++numer;
     if (alias.empty()) alias = wielkieLitery(tabela->sciezka().stem().string());
     obszary_[numer] = std::make_unique<ObszarRoboczy>(numer, alias, std::move(tabela));
     try {
@@ -432,7 +439,8 @@ void PulaZbiorow::zamknijWszystkie()
 std::vector<int> PulaZbiorow::otwarte() const
 {
     std::vector<int> w;
-    for (const auto& [n, o] : obszary_) w.push_back(n);
+    for (const auto& [n, o] : obszary_)
+        w.push_back(n);
     return w;
 }
 
@@ -465,7 +473,10 @@ int PulaZbiorow::pozycjaPola(int obszar, std::string_view pole) const
     return o ? o->pozycjaPola(pole) : -1;
 }
 
-Wartosc PulaZbiorow::wartoscPola(int obszar, int pozycja) const { return wymagany(obszar).pole(pozycja); }
+Wartosc PulaZbiorow::wartoscPola(int obszar, int pozycja) const
+{
+    return wymagany(obszar).pole(pozycja);
+}
 
 void PulaZbiorow::zapiszPole(int obszar, int pozycja, const Wartosc& wartosc)
 {

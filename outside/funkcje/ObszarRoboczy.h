@@ -162,8 +162,7 @@ public:
     // Opens the table file in the lowest free area and selects it; gives the area's
     // number. The alias is the file name without extension unless one is given. Throws
     // BladWykonania when the file cannot be opened.
-    int otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb = TrybOtwarcia::Wspolny,
-               std::string alias = {});
+    int otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb = TrybOtwarcia::Wspolny, std::string alias = {});
     // The same over a table this thread has open already (no second look at the file).
     int otworz(std::shared_ptr<TabelaDbf> tabela, std::string alias = {});
     ObszarRoboczy* obszar(int numer) const;
@@ -195,7 +194,10 @@ private:
 };
 
 // PULAZBIOROW(): the pool whose zamknijWszystkie closes every open table.
-inline PulaZbiorow& PULAZBIOROW() { return PulaZbiorow::biezaca(); }
+inline PulaZbiorow& PULAZBIOROW()
+{
+    return PulaZbiorow::biezaca();
+}
 
 // Remembers the selected work area and selects it again when the scope ends, on every
 // path (the "remember the work area ... select it again" of the program's flows).

@@ -63,7 +63,8 @@ bool pasujeDoMaski(const std::string& nazwa, const std::string& maska)
             return false;
         }
     }
-    while (m < maska.size() && maska[m] == '*') ++m;
+    while (m < maska.size() && maska[m] == '*')
+        ++m;
     return m == maska.size();
 }
 
@@ -83,7 +84,8 @@ bool usunZawartosc(const fs::path& folder, const std::vector<std::string>& zacho
     std::error_code e;
     bool pusty = true;
     std::vector<fs::path> wpisy;
-    for (fs::directory_iterator it(folder, e), koniec; !e && it != koniec; it.increment(e)) wpisy.push_back(it->path());
+    for (fs::directory_iterator it(folder, e), koniec; !e && it != koniec; it.increment(e))
+        wpisy.push_back(it->path());
     for (const auto& p : wpisy) {
         const bool katalog = fs::is_directory(fs::symlink_status(p, e));
         if (katalog) {
@@ -116,7 +118,8 @@ std::vector<std::string> GETFILESRECURSIVE(const std::string& folder)
 {
     std::vector<std::string> pliki;
     std::error_code e;
-    for (fs::recursive_directory_iterator it(sciezkaZ(folder), fs::directory_options::skip_permission_denied, e), koniec;
+    for (fs::recursive_directory_iterator it(sciezkaZ(folder), fs::directory_options::skip_permission_denied, e),
+         koniec;
          !e && it != koniec; it.increment(e))
         if (it->is_regular_file(e)) pliki.push_back(it->path().string());
     std::sort(pliki.begin(), pliki.end());
@@ -160,7 +163,8 @@ bool URUCHOM(const std::string& program, const std::vector<std::string>& argumen
     if (p.size() > 4 && wielkieLitery(p.substr(p.size() - 4)) == ".EXE") p.resize(p.size() - 4);
 #endif
     QStringList lista;
-    for (const auto& a : argumenty) lista << QString::fromStdString(a);
+    for (const auto& a : argumenty)
+        lista << QString::fromStdString(a);
     return QProcess::startDetached(QString::fromStdString(p), lista);
 }
 
@@ -188,7 +192,8 @@ std::string QUERYREGISTRY(double korzen, const std::string& klucz, const std::st
     QSettings s(QSettings::NativeFormat, maszyna ? QSettings::SystemScope : QSettings::UserScope,
                 QString::fromStdString(czesci.front()));
     QString sciezka;
-    for (std::size_t i = 1; i < czesci.size(); ++i) sciezka += QString::fromStdString(czesci[i]) + "/";
+    for (std::size_t i = 1; i < czesci.size(); ++i)
+        sciezka += QString::fromStdString(czesci[i]) + "/";
     return s.value(sciezka + QString::fromStdString(nazwa)).toString().toStdString();
 #endif
 }

@@ -8,13 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <algorithm>
 #include <set>
 
 namespace jx {
@@ -26,11 +26,18 @@ namespace {
 constexpr std::size_t kBlokMemo = 512;
 constexpr char kKoniecPliku = 0x1A;
 
-std::uint32_t czytajU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-std::uint16_t czytajU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t czytajU32(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
+std::uint16_t czytajU16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 void zapiszU32(unsigned char* p, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 bool czytajWszystko(int fd, void* bufor, std::size_t ile, std::uint64_t gdzie, std::size_t* przeczytano = nullptr)
@@ -70,7 +77,7 @@ std::uint64_t rozmiarPliku(int fd)
 void dzisiejszaData(unsigned char* p)
 {
     const std::time_t t = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&t, &tm);
     p[0] = static_cast<unsigned char>(tm.tm_year); // years since 1900, as dBASE keeps them
     p[1] = static_cast<unsigned char>(tm.tm_mon + 1);
@@ -93,17 +100,28 @@ std::string bladPola(const PoleTabeli& p)
             return "nieprawidłowa nazwa pola \"" + p.nazwa + "\"";
     bool dobra = false;
     switch (p.typ) {
-    case 'C': dobra = p.dlugosc >= 1 && p.dlugosc <= 254 && p.dziesietne == 0; break;
+    case 'C':
+        dobra = p.dlugosc >= 1 && p.dlugosc <= 254 && p.dziesietne == 0;
+        break;
     case 'N':
     case 'F':
         dobra = p.dlugosc >= 1 && p.dlugosc <= 20 && p.dziesietne >= 0 &&
                 (p.dziesietne == 0 || p.dziesietne <= p.dlugosc - 2);
         break;
-    case 'D': dobra = p.dlugosc == 8; break;
-    case 'L': dobra = p.dlugosc == 1; break;
-    case 'M': dobra = p.dlugosc == 10; break;
-    case 'I': dobra = p.dlugosc == 4; break;
-    default: return "nieznany typ pola " + p.nazwa + " (" + std::string(1, p.typ) + ")";
+    case 'D':
+        dobra = p.dlugosc == 8;
+        break;
+    case 'L':
+        dobra = p.dlugosc == 1;
+        break;
+    case 'M':
+        dobra = p.dlugosc == 10;
+        break;
+    case 'I':
+        dobra = p.dlugosc == 4;
+        break;
+    default:
+        return "nieznany typ pola " + p.nazwa + " (" + std::string(1, p.typ) + ")";
     }
     return dobra ? std::string() : "nieprawidłowa długość pola " + opisPola(p);
 }
@@ -153,8 +171,8 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->tryb_ = tryb;
         t->fd_ = ::open(klucz.c_str(), O_RDWR | O_CLOEXEC);
         if (t->fd_ < 0)
-            throw BladWykonania("Nie można otworzyć pliku bazy danych \"" + plikDbf.string() + "\": " +
-                                std::strerror(errno) + ".");
+            throw BladWykonania("Nie można otworzyć pliku bazy danych \"" + plikDbf.string() +
+                                "\": " + std::strerror(errno) + ".");
         const short typ = tryb == TrybOtwarcia::Wylaczny ? F_WRLCK : F_RDLCK;
         struct flock fl {};
         fl.l_type = typ;
@@ -251,7 +269,8 @@ void TabelaDbf::wczytajNaglowek()
 void TabelaDbf::otworzMemo()
 {
     bool potrzebne = false;
-    for (const auto& p : pola_) potrzebne = potrzebne || p.typ == 'M';
+    for (const auto& p : pola_)
+        potrzebne = potrzebne || p.typ == 'M';
     if (!potrzebne) return;
     const fs::path dbt = znajdzPlikBezWielkosciLiter(sciezka_.parent_path(), sciezka_.stem().string() + ".DBT");
     if (dbt.empty())
@@ -293,7 +312,10 @@ int TabelaDbf::pozycjaPola(std::string_view nazwa) const
     return it == indeksPol_.end() ? -1 : it->second;
 }
 
-std::uint32_t TabelaDbf::liczbaRekordow() const { return liczba_; }
+std::uint32_t TabelaDbf::liczbaRekordow() const
+{
+    return liczba_;
+}
 
 std::uint32_t TabelaDbf::odswiezLiczbeRekordow()
 {
@@ -316,7 +338,8 @@ void TabelaDbf::czytajRekord(std::uint32_t numer, char* bufor)
 std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor)
 {
     std::size_t przeczytano = 0;
-    czytajWszystko(fd_, bufor, static_cast<std::size_t>(ile) * dlugoscRekordu_, przesuniecieRekordu(numer), &przeczytano);
+    czytajWszystko(fd_, bufor, static_cast<std::size_t>(ile) * dlugoscRekordu_, przesuniecieRekordu(numer),
+                   &przeczytano);
     return static_cast<std::uint32_t>(przeczytano / dlugoscRekordu_);
 }
 
@@ -378,14 +401,16 @@ Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
     const char* b = rekord + p.przesuniecie;
     const std::string_view bajty(b, static_cast<std::size_t>(p.dlugosc));
     switch (p.typ) {
-    case 'C': return Wartosc(kodowanie_->doUtf8(bajty));
+    case 'C':
+        return Wartosc(kodowanie_->doUtf8(bajty));
     case 'N':
     case 'F': {
         // The usual form, [-]digits[.digits] of up to 15 digits, is exact as an integer
         // divided by a power of ten: the same double strtod gives, without its cost.
         {
             std::size_t i = 0;
-            while (i < bajty.size() && bajty[i] == ' ') ++i;
+            while (i < bajty.size() && bajty[i] == ' ')
+                ++i;
             if (i == bajty.size()) return Wartosc(0.0);
             const bool minus = bajty[i] == '-';
             if (minus) ++i;
@@ -405,8 +430,8 @@ Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
                 }
             }
             if (dobra && cyfry > 0 && cyfry <= 15) {
-                static constexpr double potegi[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                                    1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+                static constexpr double potegi[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
                 double v = static_cast<double>(mantysa);
                 if (poKropce > 0) v /= potegi[poKropce];
                 return Wartosc(minus ? -v : v);
@@ -422,8 +447,10 @@ Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
         const double v = std::strtod(liczba, &koniec);
         return Wartosc(koniec && *koniec == 0 && std::isfinite(v) ? v : 0.0);
     }
-    case 'D': return Wartosc(Data::stod(std::string(bajty)));
-    case 'L': return Wartosc(b[0] == 'T' || b[0] == 't' || b[0] == 'Y' || b[0] == 'y');
+    case 'D':
+        return Wartosc(Data::stod(std::string(bajty)));
+    case 'L':
+        return Wartosc(b[0] == 'T' || b[0] == 't' || b[0] == 'Y' || b[0] == 'y');
     case 'I': {
         const auto u = czytajU32(reinterpret_cast<const unsigned char*>(b));
         return Wartosc(static_cast<double>(static_cast<std::int32_t>(u)));
@@ -727,12 +754,14 @@ void TabelaDbf::odblokujWszystko(const void* kto)
     std::vector<std::uint32_t> wlasne;
     for (const auto& [n, w] : rekordy_)
         if (w.kto == kto) wlasne.push_back(n);
-    for (auto n : wlasne) rekordy_.erase(n);
+    for (auto n : wlasne)
+        rekordy_.erase(n);
     if (plik_.kto == kto) {
         plik_ = {};
         zwolnijZakresPoza(kPoczatekBlokad, kDlugoscBlokadyPliku);
     } else if (!plik_.kto) {
-        for (auto n : wlasne) zwolnijJadro(kPoczatekBlokad + n, 1);
+        for (auto n : wlasne)
+            zwolnijJadro(kPoczatekBlokad + n, 1);
     }
     zwolniono_.notify_all();
 }
@@ -750,8 +779,14 @@ void TabelaDbf::odblokujRekordy(const void* kto)
     zwolniono_.notify_all();
 }
 
-bool TabelaDbf::zablokujDopisywanie(const void* kto) { return zablokujRekord(0, kto, true); }
-void TabelaDbf::odblokujDopisywanie(const void* kto) { odblokujRekord(0, kto); }
+bool TabelaDbf::zablokujDopisywanie(const void* kto)
+{
+    return zablokujRekord(0, kto, true);
+}
+void TabelaDbf::odblokujDopisywanie(const void* kto)
+{
+    odblokujRekord(0, kto);
+}
 
 // ---- creation ----
 

@@ -16,7 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool jestSciezka(const std::string& t) { return t.find_first_of("/\\") != std::string::npos; }
+bool jestSciezka(const std::string& t)
+{
+    return t.find_first_of("/\\") != std::string::npos;
+}
 
 fs::path zRozszerzeniem(const fs::path& p)
 {
@@ -34,7 +37,10 @@ std::string katalog(const char* zmienna)
     return k;
 }
 
-std::string katalogKorzenia() { return katalog("KatalogKorzenia"); }
+std::string katalogKorzenia()
+{
+    return katalog("KatalogKorzenia");
+}
 
 } // namespace
 
@@ -92,8 +98,14 @@ void ZAMKNIJZBIOR(bool)
     pula.zamknij(pula.wybranyNumer());
 }
 
-int SELECT() { return PulaZbiorow::biezaca().wybranyNumer(); }
-void DBSELECTAREA(int numer) { PulaZbiorow::biezaca().wybierz(numer); }
+int SELECT()
+{
+    return PulaZbiorow::biezaca().wybranyNumer();
+}
+void DBSELECTAREA(int numer)
+{
+    PulaZbiorow::biezaca().wybierz(numer);
+}
 
 ObszarRoboczy& biezacyObszar()
 {
@@ -108,7 +120,10 @@ bool RECLOCK()
     return o && o->zablokujRekord();
 }
 
-void FORCERECLOCK() { biezacyObszar().wymusBlokadeRekordu(); }
+void FORCERECLOCK()
+{
+    biezacyObszar().wymusBlokadeRekordu();
+}
 
 void RECUNLOCK()
 {
@@ -121,7 +136,10 @@ bool RECAPPEND(bool)
     return true;
 }
 
-void FORCEFILELOCK() { biezacyObszar().zablokujPlik(true); }
+void FORCEFILELOCK()
+{
+    biezacyObszar().zablokujPlik(true);
+}
 
 void FILEUNLOCK()
 {
@@ -147,7 +165,8 @@ namespace {
 void kopiujPola(ObszarRoboczy& z, ObszarRoboczy& d, const std::vector<std::string>& pominiete)
 {
     std::vector<std::string> bez;
-    for (const auto& p : pominiete) bez.push_back(wielkieLitery(ALLTRIM(p)));
+    for (const auto& p : pominiete)
+        bez.push_back(wielkieLitery(ALLTRIM(p)));
     for (std::size_t i = 0; i < d.liczbaPol(); ++i) {
         const PoleTabeli& pole = d.tabela().pola()[i];
         if (std::find(bez.begin(), bez.end(), pole.nazwa) != bez.end()) continue;
@@ -184,7 +203,10 @@ bool COPYRECORD(int zrodlo, int cel, const Wartosc&, const std::vector<std::stri
     return true;
 }
 
-void XDLCOPYRECORD(int zrodlo, int cel) { kopiujPola(obszarNr(zrodlo), obszarNr(cel), {}); }
+void XDLCOPYRECORD(int zrodlo, int cel)
+{
+    kopiujPola(obszarNr(zrodlo), obszarNr(cel), {});
+}
 
 // ---- KONTEKSTZBIORU ----
 
@@ -221,11 +243,26 @@ void KontekstZbioru::zamknij()
     PulaZbiorow::biezaca().zamknij(obszar_);
 }
 
-void KontekstZbioru::zamknijWszystkie() { PulaZbiorow::biezaca().zamknijWszystkie(); }
+void KontekstZbioru::zamknijWszystkie()
+{
+    PulaZbiorow::biezaca().zamknijWszystkie();
+}
 
-std::string DBESETDEFAULT() { return "DBFNTX"; }
-std::string DBCOMPONENTDATAEXT(const std::string&) { return "DBF"; }
-std::string DBCOMPONENTMEMOEXT(const std::string&) { return "DBT"; }
-std::string DBTABLEINDEXSUBFOLDER() { return {}; }
+std::string DBESETDEFAULT()
+{
+    return "DBFNTX";
+}
+std::string DBCOMPONENTDATAEXT(const std::string&)
+{
+    return "DBF";
+}
+std::string DBCOMPONENTMEMOEXT(const std::string&)
+{
+    return "DBT";
+}
+std::string DBTABLEINDEXSUBFOLDER()
+{
+    return {};
+}
 
 } // namespace jx

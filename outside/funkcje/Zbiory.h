@@ -51,8 +51,7 @@ bool USUNREKORD();
 // COPYRECORD: appends a record to the target area with the source's current values of
 // the fields both tables have (except the excluded ones); the copy stays locked and
 // current in the target area. The source area stays selected.
-bool COPYRECORD(int zrodlo, int cel, const Wartosc& = {}, const std::vector<std::string>& pominiete = {},
-                bool = false);
+bool COPYRECORD(int zrodlo, int cel, const Wartosc& = {}, const std::vector<std::string>& pominiete = {}, bool = false);
 // XDLCOPYRECORD: copies the same fields into the target's current record (which the
 // caller has locked).
 void XDLCOPYRECORD(int zrodlo, int cel);

@@ -35,7 +35,8 @@ TEST(Katalog, EveryEntryMakesATableThatOpens)
         for (const auto& w : t.dane) { // built-in rows fit their columns
             ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
             o.dopisz();
-            for (const auto& [pole, wartosc] : w) EXPECT_NO_THROW(o.ustawPole(pole, wartosc)) << t.nazwa << "." << pole;
+            for (const auto& [pole, wartosc] : w)
+                EXPECT_NO_THROW(o.ustawPole(pole, wartosc)) << t.nazwa << "." << pole;
             o.odblokujRekordy();
         }
         PULAZBIOROW().zamknij(n);
@@ -70,8 +71,10 @@ TEST(Katalog, EntriesAnswerTheirMembersByName)
         const char* plik;
         const char* tabela; // "" = no entry
     };
-    const Przypadek pliki[] = {{"/dane/2024/FIRMA.DBF", "FIRMA"}, {"C:\\Dane\\2024\\firma.dbt", "FIRMA"},
-                               {"/dane/2024/WSPOLNIK.NTX", "WSPOLNIK"}, {"/dane/2024/FIRMA.TXT", ""},
+    const Przypadek pliki[] = {{"/dane/2024/FIRMA.DBF", "FIRMA"},
+                               {"C:\\Dane\\2024\\firma.dbt", "FIRMA"},
+                               {"/dane/2024/WSPOLNIK.NTX", "WSPOLNIK"},
+                               {"/dane/2024/FIRMA.TXT", ""},
                                {"/dane/2024/INNA.DBF", ""}};
     for (const auto& c : pliki) {
         const Wartosc w = XDLTABLE(c.plik, true);
@@ -144,8 +147,12 @@ namespace {
 fs::path staraFirma(const TymczasowyKorzen& k)
 {
     const fs::path p = k.korzen / "2024" / "FIRMA.DBF";
-    TabelaDbf::utworz(p, {{"NAZWASKR", 'C', 10, 0}, {"TYP_NUMER", 'N', 1, 0}, {"WSP_SPVAT", 'N', 2, 0},
-                          {"PODZWO_F", 'M', 10, 0}, {"STARE", 'C', 5, 0}, {"RYCZALT", 'C', 1, 0}});
+    TabelaDbf::utworz(p, {{"NAZWASKR", 'C', 10, 0},
+                          {"TYP_NUMER", 'N', 1, 0},
+                          {"WSP_SPVAT", 'N', 2, 0},
+                          {"PODZWO_F", 'M', 10, 0},
+                          {"STARE", 'C', 5, 0},
+                          {"RYCZALT", 'C', 1, 0}});
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
     for (int i = 1; i <= 3; ++i) {
         o.dopisz();

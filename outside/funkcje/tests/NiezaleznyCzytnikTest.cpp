@@ -21,7 +21,8 @@ std::string uruchom(const std::string& polecenie)
     if (!f) return wynik;
     char bufor[4096];
     std::size_t n;
-    while ((n = std::fread(bufor, 1, sizeof bufor, f)) > 0) wynik.append(bufor, n);
+    while ((n = std::fread(bufor, 1, sizeof bufor, f)) > 0)
+        wynik.append(bufor, n);
     ::pclose(f);
     return wynik;
 }
@@ -71,19 +72,18 @@ TEST(NiezaleznyCzytnik, ReadsEveryTypePolishTextsAndMemosAsWritten)
         pula.zamknij(n);
     }
     // One line per record: fields joined by '|', memo line ends shown as \r and \n.
-    const std::string skrypt =
-        "import dbfread, sys\n"
-        "t = dbfread.DBF(sys.argv[1], char_decode_errors='strict')\n"
-        "print(t.encoding)\n"
-        "for r in t:\n"
-        "    v = []\n"
-        "    for k in ['NAZWA','KWOTA','DATA','JEST','OPIS','ILE','WSP']:\n"
-        "        x = r[k]\n"
-        "        if k == 'DATA': x = x.isoformat() if x else ''\n"
-        "        elif k in ('KWOTA','WSP'): x = '%.3f' % x\n"
-        "        elif k == 'OPIS': x = (x or '').replace('\\r','\\\\r').replace('\\n','\\\\n')\n"
-        "        v.append(str(x))\n"
-        "    print('|'.join(v))\n";
+    const std::string skrypt = "import dbfread, sys\n"
+                               "t = dbfread.DBF(sys.argv[1], char_decode_errors='strict')\n"
+                               "print(t.encoding)\n"
+                               "for r in t:\n"
+                               "    v = []\n"
+                               "    for k in ['NAZWA','KWOTA','DATA','JEST','OPIS','ILE','WSP']:\n"
+                               "        x = r[k]\n"
+                               "        if k == 'DATA': x = x.isoformat() if x else ''\n"
+                               "        elif k in ('KWOTA','WSP'): x = '%.3f' % x\n"
+                               "        elif k == 'OPIS': x = (x or '').replace('\\r','\\\\r').replace('\\n','\\\\n')\n"
+                               "        v.append(str(x))\n"
+                               "    print('|'.join(v))\n";
     testy::zapiszPlik(k.korzen / "czytaj.py", skrypt);
     const std::string wynik = uruchom("/usr/bin/python3 " + (k.korzen / "czytaj.py").string() + " " + p.string());
 

@@ -41,7 +41,8 @@ TEST(Pliki, RemovingAFolderKeepsTheFilesOfTheKeepList)
     }
     ASSERT_TRUE(REMOVEDIR(f.string(), {"kontrola.dbf", "*.pdf", "*.jpg"}));
     std::vector<std::string> zostaly;
-    for (const auto& p : GETFILESRECURSIVE(f.string())) zostaly.push_back(fs::relative(p, f).string());
+    for (const auto& p : GETFILESRECURSIVE(f.string()))
+        zostaly.push_back(fs::relative(p, f).string());
     EXPECT_EQ(zostaly, (std::vector<std::string>{"Kontrola.DBF", "a.pdf", "g/h/i.jpg", "sub/c.PDF"}));
     EXPECT_FALSE(fs::exists(f / "pusty"));
     EXPECT_TRUE(REMOVEDIR(f.string()));
@@ -78,7 +79,8 @@ TEST(Pliki, ProgramGetsItsArgumentsAsTheyAreWithoutAShell)
     // A shell would split this at the blank and run what follows the semicolon.
     const fs::path cel = k.korzen / "a b;touch ZLE";
     ASSERT_TRUE(URUCHOM("/usr/bin/touch", {cel.string()}));
-    for (int i = 0; i < 100 && !fs::exists(cel); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && !fs::exists(cel); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(fs::exists(cel));
     EXPECT_FALSE(fs::exists(k.korzen / "ZLE"));
     EXPECT_FALSE(URUCHOM((k.korzen / "niema").string()));

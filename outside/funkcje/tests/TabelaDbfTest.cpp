@@ -1,8 +1,8 @@
+#include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
 #include "SkryptowanyRozmowca.h"
 #include "Zbiory.h"
-#include "Katalog.h"
 
 #include "BladWykonania.h"
 #include "Tekst.h"
@@ -43,7 +43,7 @@ TEST(TabelaDbf, ValuesOfEveryTypeSurviveWriteAndReopen)
     const Przypadek przypadki[] = {
         {"NAZWA", Wartosc("Zażółć gęślą jaźń"), Wartosc("Zażółć gęślą jaźń   ")},
         {"NAZWA", Wartosc("ŁÓDŹ Śródmieście ąęćńóśźżł X"), Wartosc("ŁÓDŹ Śródmieście ąęć")}, // cut to 20 characters
-        {"NAZWA", Wartosc("Cena 5€ ☺"), Wartosc("Cena 5? ?           ")}, // not in CP852
+        {"NAZWA", Wartosc("Cena 5€ ☺"), Wartosc("Cena 5? ?           ")},                    // not in CP852
         {"KWOTA", Wartosc(-1234.565), Wartosc(-1234.57)},
         {"KWOTA", Wartosc(0.0), Wartosc(0.0)},
         {"DATA", Wartosc(Data(2024, 2, 29)), Wartosc(Data(2024, 2, 29))},
@@ -100,12 +100,12 @@ TEST(TabelaDbf, ValueThatDoesNotFitIsRefusedAndTheRecordKept)
         Wartosc wartosc;
     };
     const Przypadek zle[] = {
-        {"KWOTA", Wartosc(1e12)},          // 13 digits with the decimals in 12 places
-        {"KWOTA", Wartosc("12")},          // text into a number
-        {"NAZWA", Wartosc(12.0)},          // number into a text
-        {"ILE", Wartosc(4294967296.0)},    // past a 32-bit integer
-        {"DATA", Wartosc("2024-01-01")},   // text into a date
-        {"BRAK", Wartosc(1.0)},            // no such field
+        {"KWOTA", Wartosc(1e12)},        // 13 digits with the decimals in 12 places
+        {"KWOTA", Wartosc("12")},        // text into a number
+        {"NAZWA", Wartosc(12.0)},        // number into a text
+        {"ILE", Wartosc(4294967296.0)},  // past a 32-bit integer
+        {"DATA", Wartosc("2024-01-01")}, // text into a date
+        {"BRAK", Wartosc(1.0)},          // no such field
     };
     for (const auto& c : zle) {
         EXPECT_THROW(o.ustawPole(c.pole, c.wartosc), BladWykonania) << c.pole;
@@ -224,10 +224,8 @@ TEST(Zbiory, TableByNameIsFoundWhateverTheCaseAndPath)
     struct Przypadek {
         std::string tekst;
     };
-    const Przypadek przypadki[] = {{"FIRMA"},
-                                   {"firma"},
-                                   {k.korzen.string() + "\\2024\\FIRMA"},
-                                   {k.korzen.string() + "/2024//Firma.DBF"}};
+    const Przypadek przypadki[] = {
+        {"FIRMA"}, {"firma"}, {k.korzen.string() + "\\2024\\FIRMA"}, {k.korzen.string() + "/2024//Firma.DBF"}};
     for (const auto& c : przypadki) {
         const int n = OTWORZZBIOR(c.tekst, Wartosc(), false);
         EXPECT_GT(n, 0) << c.tekst;
@@ -391,7 +389,8 @@ TEST(ObszarRoboczy, MovementFollowsAnInstalledOrderAndPassesOverDeletedRecords)
     o.odblokujRekordy();
     o.ustawPorzadek(std::make_unique<OdKonca>());
     std::vector<int> kolejnosc;
-    for (o.naPoczatek(); !o.eof(); o.pomin()) kolejnosc.push_back(static_cast<int>(o.pole("NR").liczba()));
+    for (o.naPoczatek(); !o.eof(); o.pomin())
+        kolejnosc.push_back(static_cast<int>(o.pole("NR").liczba()));
     EXPECT_EQ(kolejnosc, (std::vector<int>{4, 2, 1}));
     o.naKoniec();
     EXPECT_EQ(o.pole("NR").liczba(), 1);
@@ -411,10 +410,10 @@ TEST(ObszarRoboczy, ObserversSeeEachWriteWithTheBytesBeforeAndAfter)
     ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
     auto dziennik = std::make_shared<Dziennik>();
     o.dodajObserwatora(dziennik);
-    o.dopisz();                     // a new record: nothing before
-    o.ustawPole("NR", Wartosc(5));  // held in the area ...
+    o.dopisz();                    // a new record: nothing before
+    o.ustawPole("NR", Wartosc(5)); // held in the area ...
     EXPECT_EQ(dziennik->zapisy.size(), 1u);
-    o.odblokujRekordy();            // ... until written
+    o.odblokujRekordy(); // ... until written
     ASSERT_EQ(dziennik->zapisy.size(), 2u);
     EXPECT_EQ(dziennik->zapisy[0].numer, 1u);
     EXPECT_TRUE(dziennik->zapisy[0].przed.empty());
@@ -450,7 +449,8 @@ TEST(TabelaDbf, CreationRefusesWrongFieldDescriptions)
         std::vector<PoleTabeli> pola;
     };
     std::vector<PoleTabeli> zaDuzo;
-    for (int i = 0; i < 2100; ++i) zaDuzo.push_back({"P" + std::to_string(i), 'L', 1, 0});
+    for (int i = 0; i < 2100; ++i)
+        zaDuzo.push_back({"P" + std::to_string(i), 'L', 1, 0});
     const Przypadek zle[] = {
         {"no fields", {}},
         {"long name", {{"NAZWAZADLUGA", 'C', 5, 0}}},

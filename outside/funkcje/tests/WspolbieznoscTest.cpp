@@ -178,10 +178,12 @@ TEST(Wspolbieznosc, ProcessKilledWhileAppendingLeavesEveryCommittedRow)
     });
     ::close(potok[1]);
     int ostatni = 0, i = 0;
-    while (ostatni < 400 && ::read(potok[0], &i, sizeof i) == sizeof i) ostatni = i;
+    while (ostatni < 400 && ::read(potok[0], &i, sizeof i) == sizeof i)
+        ostatni = i;
     ::kill(dziecko, SIGKILL);
     czekajNa(dziecko);
-    while (::read(potok[0], &i, sizeof i) == sizeof i) ostatni = i;
+    while (::read(potok[0], &i, sizeof i) == sizeof i)
+        ostatni = i;
     ::close(potok[0]);
 
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
@@ -209,10 +211,12 @@ TEST(PlikDbf, HeaderCountIsRepairedFromTheSize)
         std::uint32_t oczekiwana;
     };
     const Przypadek przypadki[] = {
-        {"record written, count not", [](std::string& b, std::size_t dl) {
+        {"record written, count not",
+         [](std::string& b, std::size_t dl) {
              b.pop_back(); // the end-of-file byte
              b += std::string(dl, ' ') + '\x1a';
-         }, 4},
+         },
+         4},
         {"count past the end", [](std::string& b, std::size_t) { b[4] = 9; }, 3},
         {"half a record at the end", [](std::string& b, std::size_t dl) { b += std::string(dl / 2, 'x'); }, 3},
         {"no end-of-file byte", [](std::string& b, std::size_t) { b.pop_back(); }, 3},
