@@ -1,0 +1,73 @@
+// The shares of a partner by month: the reading side of UDZIAL01..12 and ZMIANA01..12.
+// A month's change text is "dd=share;dd=share", the changes after the 1st in order of days.
+
+#include "years/Wspolnik.h"
+
+#include "DostepDoPol.h"
+#include "Tekst.h"
+#include "ZmiennePubliczne.h"
+
+#include <algorithm>
+
+namespace jx::podstawy {
+
+std::vector<std::pair<double, double>> Wspolnik::parsujZmiany(const std::string& zmiany)
+{
+    std::vector<std::pair<double, double>> wynik;
+    for (const std::string& pozycja : ASPLIT(zmiany, ";")) {
+        const std::vector<std::string> czesci = ASPLIT(pozycja, "=");
+        if (czesci.size() != 2) continue; // an item without "=" or with two is no change
+        wynik.emplace_back(VAL(ALLTRIM(czesci[0])), VAL(ALLTRIM(czesci[1])));
+    }
+    return wynik;
+}
+
+Wartosc Wspolnik::ParsujZmiany(const std::string& zmiany, const std::string& tryb, int miesiac)
+{
+    Tablica wynik;
+    if (tryb != "N" && tryb != "D") return Wartosc(std::move(wynik));
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    for (const auto& [dzien, udzial] : parsujZmiany(zmiany)) {
+        const Wartosc pierwsza =
+            tryb == "N" ? Wartosc(dzien) : Wartosc(GOTOWADATA(rok, miesiac, static_cast<int>(dzien)));
+        wynik.emplace_back(Tablica{pierwsza, Wartosc(udzial)});
+    }
+    return Wartosc(std::move(wynik));
+}
+
+double Wspolnik::udzialNaDzien(const Data& data, const std::string& zmiany, double udzialPierwszegoDnia)
+{
+    double udzial = udzialPierwszegoDnia;
+    if (data.pusta()) return udzial;
+    // The changes belong to the month of the date, in its own year: a day of the text is
+    // on or before the date exactly when its number is not above the date's day. So the
+    // last day of a past year reads that year's December text right.
+    for (const auto& [dzien, nowy] : parsujZmiany(zmiany)) {
+        if (dzien > data.dzien()) break; // the text is in order of days
+        udzial = nowy;
+    }
+    return udzial;
+}
+
+double Wspolnik::maksymalnyUdzial(const std::string& zmiany, double udzialPierwszegoDnia)
+{
+    double najwiekszy = udzialPierwszegoDnia;
+    for (const auto& zmiana : parsujZmiany(zmiany))
+        najwiekszy = std::max(najwiekszy, zmiana.second);
+    return najwiekszy;
+}
+
+std::array<std::string, 12> Wspolnik::przeczytajZmianyZDBDoTablicy()
+{
+    std::array<std::string, 12> zmiany;
+    DostepDoPol* dostep = dostepDoPol();
+    const int obszar = dostep ? dostep->biezacyObszar() : 0;
+    if (obszar == 0 || dostep->pozycjaPola(obszar, "ZMIANA01") < 0) return zmiany;
+    for (std::size_t m = 0; m < zmiany.size(); ++m) {
+        const int pozycja = dostep->pozycjaPola(obszar, STRZERO(static_cast<double>(m + 1), 2).insert(0, "ZMIANA"));
+        if (pozycja >= 0) zmiany[m] = dostep->wartoscPola(obszar, pozycja).jakoTekst();
+    }
+    return zmiany;
+}
+
+} // namespace jx::podstawy
