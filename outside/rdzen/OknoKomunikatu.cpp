@@ -96,7 +96,8 @@ OknoKomunikatu::OknoKomunikatu(const Komunikat& k, QWidget* rodzic) : QDialog(ro
         });
         connect(nie_, &QPushButton::clicked, this, [this] { reject(); });
         // A timed question that nobody answers must fall on the safe side.
-        (k.rodzaj == RodzajKomunikatu::PytanieNaCzas ? nie_ : tak_)->setDefault(true);
+        QPushButton* domyslny = k.rodzaj == RodzajKomunikatu::PytanieNaCzas ? nie_ : tak_;
+        domyslny->setDefault(true);
     } else {
         nie_ = new QPushButton("OK");
         nie_->setDefault(true);
@@ -104,6 +105,9 @@ OknoKomunikatu::OknoKomunikatu(const Komunikat& k, QWidget* rodzic) : QDialog(ro
         connect(nie_, &QPushButton::clicked, this, [this] { accept(); });
     }
     uklad->addLayout(przyciski);
+    // The default answer also has the focus, so a key press cannot pick the other one.
+    for (QPushButton* p : {tak_, nie_})
+        if (p != nullptr && p->isDefault()) p->setFocus();
 
     if (k.rodzaj == RodzajKomunikatu::PytanieNaCzas && k.czasSekund > 0) {
         pozostalo_ = k.czasSekund;

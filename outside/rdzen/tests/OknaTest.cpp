@@ -77,6 +77,7 @@ TEST(OknoKomunikatu, TimedQuestionCountsDownAndAnswersNo)
     OknoKomunikatu o({RodzajKomunikatu::PytanieNaCzas, "Czy pobrać aktualizację?", "", 3});
     EXPECT_EQ(o.przyciskNie()->text().toStdString(), "Nie (3)");
     EXPECT_TRUE(o.przyciskNie()->isDefault()) << "Enter on an unattended question answers no";
+    EXPECT_EQ(o.focusWidget(), o.przyciskNie());
     o.ustawSekunde(10);
     QElapsedTimer t;
     t.start();

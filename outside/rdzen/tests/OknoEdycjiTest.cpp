@@ -282,3 +282,52 @@ TEST(OknoEdycji, OpensItsOwnTableByNameAndRefreshesTheBrowserAfterASave)
     testy::przetworzZdarzenia();
     ustawOtwieraczZbiorow({});
 }
+
+TEST(OknoEdycji, NewRowWhoseKeyExistsOnTheSqlServerIsRefused)
+{
+    // A table kept on the SQL server answers the key test; this one knows one key.
+    class ZbiorSql : public ZbiorWPamieci {
+    public:
+        using ZbiorWPamieci::ZbiorWPamieci;
+        std::vector<std::string> pytania;
+        bool istniejeWiersz(const std::string& warunek) override
+        {
+            pytania.push_back(warunek);
+            return warunek == "NAZWA = 'Piekarnia Łan'";
+        }
+    };
+    class EdycjaKlucza : public EdycjaKontrahenta {
+    public:
+        std::string IstniejeKluczSQL() override { return "NAZWA = '" + Pole[1]->pobierzDana().tekst() + "'"; }
+    };
+
+    auto z = std::make_shared<ZbiorSql>("KONTRAH", std::vector<ZbiorWPamieci::Kolumna>{{"NAZWA", Wartosc("")},
+                                                                                      {"DATA", Wartosc(Data())},
+                                                                                      {"WVAT", Wartosc(false)},
+                                                                                      {"MIASTO", Wartosc("")}});
+    QPointer<EdycjaKlucza> e = new EdycjaKlucza;
+    e->init("Nowy kontrahent", z, 0);
+    wpisz(*e, 1, "Piekarnia Łan");
+    wpisz(*e, 4, "Łódź");
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(OknoEdycji::TEKST_KLUCZA);
+        EXPECT_FALSE(e->zapisz());
+    }
+    EXPECT_EQ(z->iloscRekordow(), 0);
+
+    wpisz(*e, 1, "Piekarnia Kłos");
+    EXPECT_TRUE(e->zapisz());
+    EXPECT_EQ(z->iloscRekordow(), 1);
+    EXPECT_EQ(z->pytania.size(), 2u);
+
+    // A repeating key is allowed where the editor says so: no question is asked.
+    QPointer<EdycjaKlucza> drugi = new EdycjaKlucza;
+    drugi->KluczPowtarzalny = true;
+    drugi->init("Nowy kontrahent", z, 0);
+    wpisz(*drugi, 1, "Piekarnia Łan");
+    wpisz(*drugi, 4, "Łódź");
+    EXPECT_TRUE(drugi->zapisz());
+    EXPECT_EQ(z->pytania.size(), 2u);
+    testy::przetworzZdarzenia();
+}

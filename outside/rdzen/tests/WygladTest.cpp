@@ -5,6 +5,8 @@
 #include "GrupaZakladek.h"
 #include "LayoutManager.h"
 #include "Napis.h"
+#include "OknoKomunikatu.h"
+#include "OknoOczekiwania.h"
 #include "OknoEdycji.h"
 #include "Panel.h"
 #include "Plan.h"
@@ -269,4 +271,30 @@ TEST(Wyglad, MainWindowHoldsChildWindowsAsMdiWindowsAndTabs)
         delete glowne;
         testy::przetworzZdarzenia();
     }
+}
+
+TEST(Wyglad, MessageDialogsAndProgressWindowRenderTheirPolishTexts)
+{
+    const std::string tekst =
+        "Uwaga!\r\n\r\nWłączasz uwzględnianie dokumentów niezaksięgowanych we wszystkich zestawieniach "
+        "podatkowych oraz wyliczeniach podatku.\r\n\r\nTo ustawienie zostanie **automatycznie wyłączone** po "
+        "ponownym uruchomieniu programu.";
+    OknoKomunikatu ukrywalne({RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, tekst, "", 0});
+    ukrywalne.show();
+    testy::przetworzZdarzenia();
+    sprawdzNieprzyciete(&ukrywalne);
+    EXPECT_TRUE(ukrywalne.grab().toImage().save(QString::fromStdString(katalogObrazow() + "/powiadomienie.png")));
+
+    OknoKomunikatu naCzas({RodzajKomunikatu::PytanieNaCzas, "Czy chcesz teraz pobrać nową wersję programu?", "", 30});
+    naCzas.show();
+    testy::przetworzZdarzenia();
+    sprawdzNieprzyciete(&naCzas);
+    EXPECT_TRUE(naCzas.grab().toImage().save(QString::fromStdString(katalogObrazow() + "/pytanie_na_czas.png")));
+
+    OknoPostepu postep(10, "Przeliczanie stanów magazynowych za rok 2026", "Zamknięcie roku", nowySygnal());
+    postep.zrob();
+    postep.zrob();
+    postep.show();
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(postep.grab().toImage().save(QString::fromStdString(katalogObrazow() + "/postep.png")));
 }
