@@ -1,8 +1,10 @@
 // Two programs at one table: locks across processes (fork), a program killed half-way,
 // files whose header and size disagree, and damaged files.
 
+#include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
+#include "Tekst.h"
 #include "Zbiory.h"
 
 #include "BladWykonania.h"
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -439,4 +442,47 @@ TEST(Wspolbieznosc, ExclusiveOpenKeepsOtherProgramsOut)
         if (biezacyObszar().pole("NR").liczba() != 1) throw 2;
     });
     EXPECT_EQ(czekajNa(dziecko), 0);
+}
+
+TEST(Wspolbieznosc, StructureUpdateStoppedAtAnyMomentLeavesAWholeTable)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "2024" / "FIRMA.DBF";
+    constexpr int kWierszy = 2000;
+    auto stara = [&] {
+        for (const char* f : {"FIRMA.DBF", "FIRMA.DBT", "FIRMA.JXNOWY.DBF", "FIRMA.JXNOWY.DBT"})
+            fs::remove(k.korzen / "2024" / f);
+        TabelaDbf::utworz(p, {{"NAZWASKR", 'C', 10, 0}, {"PODZWO_F", 'M', 10, 0}});
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p, TrybOtwarcia::Wylaczny));
+        for (int i = 1; i <= kWierszy; ++i) {
+            o.dopisz();
+            o.ustawPole("NAZWASKR", Wartosc(std::to_string(i)));
+            o.ustawPole("PODZWO_F", Wartosc("memo " + std::to_string(i)));
+        }
+        PULAZBIOROW().zamknijWszystkie();
+    };
+    // How long an update takes here, to spread the stops over it.
+    stara();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(XDLSTRUCTUREUPDATE("FIRMA", Wartosc(), true));
+    const auto trwa = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    int nowych = 0;
+    for (int proba = 0; proba < 12; ++proba) {
+        stara();
+        const pid_t dziecko = wDziecku([] { XDLSTRUCTUREUPDATE("FIRMA", Wartosc(), true); });
+        std::this_thread::sleep_for(trwa * proba / 8);
+        if (proba < 11) ::kill(dziecko, SIGKILL); // the last one runs to its end
+        czekajNa(dziecko);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        nowych += o.maPole("ZAWIESZONA");
+        ASSERT_EQ(o.liczbaRekordow(), static_cast<std::uint32_t>(kWierszy)) << "stop " << proba;
+        for (std::uint32_t n = 1; n <= kWierszy; n += 97) {
+            o.idzDo(n);
+            ASSERT_EQ(RTRIM(o.pole("NAZWASKR").tekst()), std::to_string(n)) << "stop " << proba;
+            ASSERT_EQ(o.pole("PODZWO_F").tekst(), "memo " + std::to_string(n)) << "stop " << proba;
+        }
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    EXPECT_GT(nowych, 0); // at least the update that ran to its end
 }
