@@ -1,6 +1,7 @@
 #include "Plan.h"
 
 #include "DpiScale.h"
+#include "OknoEdycji.h"
 #include "ProstaPrzegladarka.h"
 #include "RamkaPrzyciskow.h"
 
@@ -34,6 +35,22 @@ bool Plan::Init(QWidget* rodzic, jx::Rozmiar rozmiar, const std::string& tytul, 
     if (rodzic != nullptr && rodzic != parentWidget()) setParent(rodzic, windowFlags());
     OknoNormalne::init(rozmiar, tytul);
     return true;
+}
+
+OknoEdycji* Plan::nowy(const std::string& tytul)
+{
+    if (!oOknoEdycji) return nullptr;
+    OknoEdycji* e = oOknoEdycji();
+    e->init(tytul, WorkSpace, 0, Przegladarka);
+    return e;
+}
+
+OknoEdycji* Plan::edytuj(const std::string& tytul)
+{
+    if (!oOknoEdycji || !WorkSpace || WorkSpace->eof()) return nullptr;
+    OknoEdycji* e = oOknoEdycji();
+    e->init(tytul, WorkSpace, WorkSpace->numerRekordu(), Przegladarka);
+    return e;
 }
 
 void Plan::drawingAreaResize()

@@ -5,8 +5,7 @@
 #include "OknoNormalne.h"
 #include "ZbiorRekordow.h"
 
-#include <QPointer>
-
+#include <functional>
 #include <memory>
 
 namespace jx {
@@ -30,13 +29,17 @@ public:
     RamkaPrzyciskow* Ramka = nullptr;
     std::shared_ptr<ZbiorRekordow> WorkSpace;
     std::string cTabela;
-    QPointer<OknoEdycji> oOknoEdycji;
+    // The record editor that nowy and edytuj open (the editor class of the Parts).
+    std::function<OknoEdycji*()> oOknoEdycji;
     // Room kept above the browser (information strips), unscaled pixels.
     int Odleglosc = 0;
 
     std::string nazwaOkna() const { return title(); }
-    virtual void nowy() {}
-    virtual void edytuj() {}
+    // Opens oOknoEdycji on a new row, or on the current row of WorkSpace (nothing at the
+    // end of the table); the editor refreshes the browser after its save.
+    virtual OknoEdycji* nowy(const std::string& tytul);
+    virtual OknoEdycji* edytuj(const std::string& tytul);
+    // Printing of the list belongs to the printing layer, which a subclass calls.
     virtual void drukuj() {}
     // Lays out the browser and the button strip for the drawing area's size.
     virtual void drawingAreaResize();

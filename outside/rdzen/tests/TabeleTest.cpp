@@ -15,8 +15,10 @@
 #include "PomocTabel.h"
 #include "SkryptowanyRozmowca.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,18 @@ protected:
     fs::path plik;
 };
 
+class EdycjaNazwy : public OknoEdycji {
+public:
+    void TworzPola() override
+    {
+        Rozmiar = {400, 150};
+        Pole.ustaw(1, new PoleTekstowe(drawingArea(), {110, 100}, {250, 20}, 30));
+    }
+    void WypelnijPola() override { Pole[1]->ustawDana(nowyRekord() ? Wartosc("") : WorkSpace->pole("NAZWA")); }
+    bool SaZmiany() override { return ALLTRIM(Pole[1]->pobierzDana().tekst()) != ALLTRIM(WorkSpace->pole("NAZWA").tekst()); }
+    void ZapiszZmiany() override { WorkSpace->ustawPole("NAZWA", Pole[1]->pobierzDana()); }
+};
+
 class PlanKontrahentow : public Plan {
 public:
     bool init()
@@ -83,21 +97,11 @@ public:
         Przegladarka->addColumn("SALDO", 12, "Saldo", 'N');
         Przegladarka->addColumnWyrazenie("IIF(SALDO < 0, 'zaległość', 'rozliczony')", 12, "Stan");
         Przegladarka->create();
+        oOknoEdycji = [] { return new EdycjaNazwy; };
+        Przegladarka->itemSelected = [this] { edytuj("Edycja kontrahenta"); };
         pokaz();
         return true;
     }
-};
-
-class EdycjaNazwy : public OknoEdycji {
-public:
-    void TworzPola() override
-    {
-        Rozmiar = {400, 150};
-        Pole.ustaw(1, new PoleTekstowe(drawingArea(), {110, 100}, {250, 20}, 30));
-    }
-    void WypelnijPola() override { Pole[1]->ustawDana(WorkSpace->pole("NAZWA")); }
-    bool SaZmiany() override { return ALLTRIM(Pole[1]->pobierzDana().tekst()) != ALLTRIM(WorkSpace->pole("NAZWA").tekst()); }
-    void ZapiszZmiany() override { WorkSpace->ustawPole("NAZWA", Pole[1]->pobierzDana()); }
 };
 
 } // namespace
@@ -181,4 +185,33 @@ TEST_F(TabelaKontrahentow, NewRecordIsAppendedToTheTableOnSave)
     testy::przetworzZdarzenia();
     EXPECT_EQ(zPliku(5, "NAZWA"), "Zakład Szewski");
     EXPECT_EQ(zbior->iloscRekordow(), 4);
+}
+
+TEST_F(TabelaKontrahentow, ListWindowOpensItsEditorForNewAndCurrentRows)
+{
+    QPointer<PlanKontrahentow> plan = new PlanKontrahentow;
+    ASSERT_TRUE(plan->init());
+    ProstaPrzegladarka* p = plan->Przegladarka;
+
+    QPointer<OknoEdycji> nowy = plan->nowy("Nowy kontrahent");
+    ASSERT_FALSE(nowy.isNull());
+    EXPECT_TRUE(nowy->nowyRekord());
+    EXPECT_EQ(nowy->Pole[1]->pobierzDana().tekst(), "");
+    testy::wpiszTekst(static_cast<PoleTekstowe*>(nowy->Pole[1])->linia(), "Zakład Szewski");
+    EXPECT_TRUE(nowy->zapisz());
+    ASSERT_EQ(p->iloscWierszy(), 4) << "the list shows the saved row at once";
+    EXPECT_EQ(p->biezacyRekord(), 5);
+    EXPECT_EQ(p->tekst(4, 1), "Zakład Szewski");
+
+    p->idzDoRekordu(3);
+    QTest::keyClick(p, Qt::Key_Return); // Enter on a row opens it
+    testy::przetworzZdarzenia();
+    OknoEdycji* edytor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<OknoEdycji*>(w); e != nullptr && e->isVisible()) edytor = e;
+    ASSERT_NE(edytor, nullptr);
+    EXPECT_EQ(edytor->Rekord, 3);
+    EXPECT_EQ(edytor->Pole[1]->pobierzDana().tekst(), "Piekarnia Łan");
+    edytor->destroy();
+    plan->destroy();
 }
