@@ -205,7 +205,7 @@ void BudowaIndeksow(benchmark::State& state)
     state.counters["klucze/s"] = benchmark::Counter(static_cast<double>(kWierszy) * static_cast<double>(kTagi.size()),
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BudowaIndeksow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BudowaIndeksow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The program keeps its tables open while it queries them; so does the benchmark.
 void XqlPunktowe(benchmark::State& state)
@@ -221,7 +221,7 @@ void XqlPunktowe(benchmark::State& state)
     }
     PULAZBIOROW().zamknijWszystkie();
 }
-BENCHMARK(XqlPunktowe)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan);
+BENCHMARK(XqlPunktowe)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan)->UseRealTime();
 
 void SqlitePunktowe(benchmark::State& state)
 {
@@ -233,7 +233,7 @@ void SqlitePunktowe(benchmark::State& state)
         if (++i == losowe.size()) i = 0;
     }
 }
-BENCHMARK(SqlitePunktowe)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan);
+BENCHMARK(SqlitePunktowe)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan)->UseRealTime();
 
 void Stosunek(benchmark::State& state)
 {
@@ -256,6 +256,6 @@ void Stosunek(benchmark::State& state)
     PULAZBIOROW().zamknijWszystkie();
     state.counters["xql_do_sqlite"] = xql / sqlite;
 }
-BENCHMARK(Stosunek)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Stosunek)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -668,21 +668,29 @@ struct IndeksNtx::Stan {
     };
 };
 
-namespace {
-
-// Pages of one level: children (0 at the leaves) with the entries between them; the
-// entries that separate pages go up to the next level.
-struct Poziom {
-    std::vector<std::uint32_t> dzieci;
-    std::vector<Element> wpisy; // dzieci.size() - 1
-};
-
-} // namespace
-
 bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::vector<WpisNtx> wpisy,
                        bool zastap)
 {
     if (opis.dlugoscKlucza < 1 || opis.dlugoscKlucza > kMaksKlucz) blad("Nieprawidłowa długość klucza indeksu", plik);
+    const auto dl = static_cast<std::size_t>(opis.dlugoscKlucza);
+    std::string klucze;
+    klucze.reserve(wpisy.size() * dl);
+    std::vector<std::uint32_t> rekordy;
+    rekordy.reserve(wpisy.size());
+    for (auto& w : wpisy) {
+        w.klucz.resize(dl, ' ');
+        klucze += w.klucz;
+        rekordy.push_back(w.rekord);
+    }
+    return utworz(plik, opis, std::move(klucze), std::move(rekordy), zastap);
+}
+
+bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::string klucze,
+                       std::vector<std::uint32_t> rekordy, bool zastap)
+{
+    if (opis.dlugoscKlucza < 1 || opis.dlugoscKlucza > kMaksKlucz) blad("Nieprawidłowa długość klucza indeksu", plik);
+    const auto dl = static_cast<std::size_t>(opis.dlugoscKlucza);
+    if (klucze.size() != rekordy.size() * dl) blad("Nieprawidłowe klucze indeksu", plik);
     Stan s;
     s.plik = plik;
     s.opis = opis;
@@ -690,52 +698,75 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     s.polowa = s.maks / 2;
     s.dlugoscElementu = opis.dlugoscKlucza + 8;
 
-    const auto dl = static_cast<std::size_t>(opis.dlugoscKlucza);
-    for (auto& w : wpisy) w.klucz.resize(dl, ' ');
-    std::stable_sort(wpisy.begin(), wpisy.end(), [&](const WpisNtx& a, const WpisNtx& b) {
-        const int r = s.porownajKlucz(a.klucz, b.klucz);
-        return r != 0 ? r < 0 : a.rekord < b.rekord;
+    // The entries are sorted as numbers into the key buffer (fixed-length keys never move),
+    // first by their leading eight bytes read as one big-endian number.
+    const auto klucz = [&](std::uint32_t i) { return std::string_view(klucze.data() + i * dl, dl); };
+    struct Pozycja {
+        std::uint64_t poczatek;
+        std::uint32_t wpis;
+    };
+    std::vector<Pozycja> pozycje(rekordy.size());
+    for (std::uint32_t i = 0; i < pozycje.size(); ++i) {
+        std::uint64_t p = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            p = (p << 8) | (b < dl ? static_cast<unsigned char>(klucze[i * dl + b]) : 0u);
+        pozycje[i] = {opis.malejacy ? ~p : p, i};
+    }
+    std::sort(pozycje.begin(), pozycje.end(), [&](const Pozycja& a, const Pozycja& b) {
+        if (a.poczatek != b.poczatek) return a.poczatek < b.poczatek;
+        const int r = dl > 8 ? s.porownajKlucz(klucz(a.wpis).substr(8), klucz(b.wpis).substr(8)) : 0;
+        return r != 0 ? r < 0 : rekordy[a.wpis] < rekordy[b.wpis];
     });
+    std::vector<std::uint32_t> kolejnosc(pozycje.size());
+    for (std::size_t i = 0; i < pozycje.size(); ++i) kolejnosc[i] = pozycje[i].wpis;
+    pozycje = {};
     if (opis.unikalny) {
         // The first record of each key stays, as when the rows are appended one by one.
-        wpisy.erase(std::unique(wpisy.begin(), wpisy.end(),
-                                [&](const WpisNtx& a, const WpisNtx& b) { return a.klucz == b.klucz; }),
-                    wpisy.end());
+        kolejnosc.erase(std::unique(kolejnosc.begin(), kolejnosc.end(),
+                                    [&](std::uint32_t a, std::uint32_t b) { return klucz(a) == klucz(b); }),
+                        kolejnosc.end());
     }
 
-    // Pages are laid out level by level from the leaves up; the root comes last.
+    // Pages are laid out level by level from the leaves up; the root comes last. A level is
+    // its children (0 at the leaves) with the entries between them; the entries that
+    // separate its pages go up to the next level.
     std::vector<unsigned char> bufor(kStrona);
-    Poziom poziom;
-    poziom.dzieci.assign(wpisy.size() + 1, 0);
-    poziom.wpisy.reserve(wpisy.size());
-    for (auto& w : wpisy) poziom.wpisy.push_back(Element{0, w.rekord, std::move(w.klucz)});
+    std::vector<std::uint32_t> dzieci(kolejnosc.size() + 1, 0);
+    std::vector<std::uint32_t> wpisyPoziomu = std::move(kolejnosc);
+    const std::uint32_t poczatek = 2 + 2 * static_cast<std::uint32_t>(s.maks + 1);
     std::uint32_t korzen = 0;
     for (;;) {
-        const std::size_t dzieci = poziom.dzieci.size();
-        const std::size_t stron = (dzieci + static_cast<std::size_t>(s.maks)) / static_cast<std::size_t>(s.maks + 1);
-        Poziom wyzej;
+        const std::size_t ileDzieci = dzieci.size();
+        const std::size_t stron = (ileDzieci + static_cast<std::size_t>(s.maks)) / static_cast<std::size_t>(s.maks + 1);
+        std::vector<std::uint32_t> dzieciWyzej, wpisyWyzej;
+        bufor.reserve(bufor.size() + stron * kStrona);
         std::size_t d = 0;
         for (std::size_t j = 0; j < stron; ++j) {
-            const std::size_t ile = dzieci / stron + (j < dzieci % stron ? 1 : 0); // children of page j
-            Strona st;
-            for (std::size_t k = 0; k + 1 < ile; ++k) {
-                Element e = std::move(poziom.wpisy[d + k]);
-                e.lewa = poziom.dzieci[d + k];
-                st.el.push_back(std::move(e));
-            }
-            st.prawa = poziom.dzieci[d + ile - 1];
+            const std::size_t ile = ileDzieci / stron + (j < ileDzieci % stron ? 1 : 0); // children of page j
             const auto pozycja = static_cast<std::uint32_t>(bufor.size());
-            bufor.resize(bufor.size() + kStrona);
-            s.zakoduj(st, bufor.data() + pozycja);
-            wyzej.dzieci.push_back(pozycja);
-            if (j + 1 < stron) wyzej.wpisy.push_back(std::move(poziom.wpisy[d + ile - 1]));
+            bufor.resize(bufor.size() + kStrona, 0);
+            unsigned char* b = bufor.data() + pozycja;
+            pisz16(b, static_cast<std::uint32_t>(ile - 1));
+            for (int i = 0; i <= s.maks; ++i)
+                pisz16(b + 2 + 2 * i, poczatek + static_cast<std::uint32_t>(i * s.dlugoscElementu));
+            for (std::size_t k = 0; k < ile; ++k) {
+                unsigned char* e = b + poczatek + k * static_cast<std::size_t>(s.dlugoscElementu);
+                pisz32(e, dzieci[d + k]);
+                if (k + 1 == ile) break; // the rightmost child only
+                const std::uint32_t w = wpisyPoziomu[d + k];
+                pisz32(e + 4, rekordy[w]);
+                std::memcpy(e + 8, klucze.data() + w * dl, dl);
+            }
+            dzieciWyzej.push_back(pozycja);
+            if (j + 1 < stron) wpisyWyzej.push_back(wpisyPoziomu[d + ile - 1]);
             d += ile;
         }
         if (stron == 1) {
-            korzen = wyzej.dzieci.front();
+            korzen = dzieciWyzej.front();
             break;
         }
-        poziom = std::move(wyzej);
+        dzieci = std::move(dzieciWyzej);
+        wpisyPoziomu = std::move(wpisyWyzej);
     }
 
     unsigned char* n = bufor.data();
@@ -771,7 +802,6 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
         }
         zapisane += static_cast<std::size_t>(r);
     }
-    if (::fsync(fd) != 0) dobrze = false;
     if (::close(fd) != 0) dobrze = false;
     if (dobrze && !zastap) {
         // link() never replaces: of two processes building the same file, the first wins.

@@ -41,6 +41,10 @@ public:
     // (and false given), since that process may already be writing to it.
     static bool utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::vector<WpisNtx> wpisy = {},
                        bool zastap = true);
+    // The same with the keys given one after another, each exactly dlugoscKlucza bytes, and
+    // their records: a whole table's keys without a string each.
+    static bool utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::string klucze,
+                       std::vector<std::uint32_t> rekordy, bool zastap = true);
 
     // Opens an existing file; raises BladWykonania when it is missing or not an NTX file.
     explicit IndeksNtx(const std::filesystem::path& plik);

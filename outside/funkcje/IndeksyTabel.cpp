@@ -46,11 +46,16 @@ void dlaZywychRekordow(TabelaDbf& tabela, F&& f)
 void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
                 const std::vector<const KluczIndeksu*>& klucze, bool zastap)
 {
-    std::vector<std::vector<WpisNtx>> wpisy(tagi.size());
+    // One pass over the table; each tag's keys go one after another into one buffer.
     const std::uint32_t liczba = tabela.liczbaRekordow();
-    for (auto& w : wpisy) w.reserve(liczba);
+    std::vector<std::string> bajty(tagi.size());
+    std::vector<std::uint32_t> rekordy;
+    rekordy.reserve(liczba);
+    for (std::size_t t = 0; t < tagi.size(); ++t)
+        bajty[t].reserve(static_cast<std::size_t>(liczba) * static_cast<std::size_t>(klucze[t]->dlugosc()));
     dlaZywychRekordow(tabela, [&](std::uint32_t numer, const char* r) {
-        for (std::size_t t = 0; t < tagi.size(); ++t) wpisy[t].push_back(WpisNtx{klucze[t]->zRekordu(r), numer});
+        rekordy.push_back(numer);
+        for (std::size_t t = 0; t < tagi.size(); ++t) klucze[t]->dopiszZRekordu(r, bajty[t]);
     });
     for (std::size_t t = 0; t < tagi.size(); ++t) {
         OpisIndeksuNtx opis;
@@ -58,7 +63,8 @@ void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
         opis.dlugoscKlucza = klucze[t]->dlugosc();
         opis.miejscaDziesietne = klucze[t]->dziesietne();
         opis.nazwaTagu = tagi[t]->tag.substr(0, 10);
-        IndeksNtx::utworz(plikIndeksu(tabela.sciezka(), tagi[t]->tag), opis, std::move(wpisy[t]), zastap);
+        IndeksNtx::utworz(plikIndeksu(tabela.sciezka(), tagi[t]->tag), opis, std::move(bajty[t]),
+                          t + 1 == tagi.size() ? std::move(rekordy) : rekordy, zastap);
     }
 }
 

@@ -232,9 +232,18 @@ KluczIndeksu& KluczIndeksu::operator=(KluczIndeksu&&) noexcept = default;
 
 std::string KluczIndeksu::zRekordu(const char* rekord) const
 {
-    if (skladniki_.empty()) return zWyrazenia(rekord);
     std::string klucz;
     klucz.reserve(static_cast<std::size_t>(dlugosc_));
+    dopiszZRekordu(rekord, klucz);
+    return klucz;
+}
+
+void KluczIndeksu::dopiszZRekordu(const char* rekord, std::string& klucz) const
+{
+    if (skladniki_.empty()) {
+        klucz += zWyrazenia(rekord);
+        return;
+    }
     for (const auto& s : skladniki_) {
         const PoleTabeli& p = tabela_->pola()[static_cast<std::size_t>(s.pole)];
         const std::string_view bajty(rekord + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
@@ -257,7 +266,6 @@ std::string KluczIndeksu::zRekordu(const char* rekord) const
             break;
         }
     }
-    return klucz;
 }
 
 std::string KluczIndeksu::zWyrazenia(const char* rekord) const

@@ -43,6 +43,8 @@ public:
 
     // The key bytes of record bytes (deleted flag first), always dlugosc() long.
     std::string zRekordu(const char* rekord) const;
+    // The same appended to a buffer (a whole table's keys one after another).
+    void dopiszZRekordu(const char* rekord, std::string& cel) const;
     // The key bytes a SEEK of this value looks for; a text may be shorter than the key (a
     // partial key). A value of another type than the key raises BladWykonania.
     std::string zWartosci(const Wartosc& wartosc) const;
