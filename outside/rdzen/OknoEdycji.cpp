@@ -1,6 +1,7 @@
 #include "OknoEdycji.h"
 
 #include "BladWykonania.h"
+#include "Diagnostyka.h"
 #include "DpiScale.h"
 #include "Komunikaty.h"
 #include "OtwieranieZbiorow.h"
@@ -152,6 +153,14 @@ bool OknoEdycji::zapiszRekord()
     try {
         ZapiszZmiany();
     } catch (const BladWykonania& blad) {
+        // A new row that could not be written whole does not stay behind as a blank one.
+        if (zbior != nullptr && nowyRekord() && !zbior->eof()) {
+            try {
+                zbior->usunRekord();
+            } catch (const BladWykonania& drugi) {
+                Diagnostyka::raportujBlad(drugi); // the user is told of the first failure below
+            }
+        }
         blokada.reset();
         NIEPOWODZENIE(blad.tekst());
         return false;

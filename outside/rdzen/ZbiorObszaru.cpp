@@ -83,6 +83,8 @@ bool ZbiorObszaru::dopiszRekord()
     }
 }
 
+void ZbiorObszaru::usunRekord() { obszar().usun(); }
+
 void zainstalujOtwieranieTabel()
 {
     ustawOtwieraczZbiorow([](const std::string& tabela) -> std::shared_ptr<ZbiorRekordow> {

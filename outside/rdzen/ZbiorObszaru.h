@@ -41,6 +41,7 @@ public:
     bool zablokujRekord() override;
     void odblokujRekord() override;
     bool dopiszRekord() override;
+    void usunRekord() override;
 
 private:
     ObszarRoboczy& obszar() const;

@@ -46,6 +46,8 @@ public:
     virtual void odblokujRekord() = 0;
     // RECAPPEND: a blank row, current and locked; false when it could not be added.
     virtual bool dopiszRekord() = 0;
+    // Deletes the current row (held locked by the caller).
+    virtual void usunRekord() = 0;
 
     // Whether a row other than the current one meets the condition (the key test of
     // tables kept on the SQL server); DBF tables answer false.

@@ -166,3 +166,14 @@ Wartosc ZbiorWPamieci::wartosc(long rekord, const std::string& nazwa) const
 }
 
 } // namespace jx
+
+namespace jx {
+
+void ZbiorWPamieci::usunRekord()
+{
+    if (eof()) return;
+    if (zablokowany_ != wiersze_[biezacy_].numer) throw BladWykonania("Usunięcie bez blokady rekordu w zbiorze " + nazwa_);
+    wiersze_[biezacy_].usuniety = true;
+}
+
+} // namespace jx

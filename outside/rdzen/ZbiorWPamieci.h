@@ -39,6 +39,7 @@ public:
     bool zablokujRekord() override;
     void odblokujRekord() override;
     bool dopiszRekord() override;
+    void usunRekord() override;
 
     // Another workstation holds every row: locks and appends are refused.
     void odmawiajBlokad(bool odmawiaj) { odmawiaj_ = odmawiaj; }

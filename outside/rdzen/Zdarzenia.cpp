@@ -87,10 +87,14 @@ void zainstalujZdarzenia()
         throw BladWykonania("Zdarzenia instaluje się w wątku okien po utworzeniu aplikacji");
     if (dyspozytor.load() != nullptr) return;
     ZdarzenieUzytkownika::typ();
-    app->installEventFilter(new FiltrAplikacji);
+    auto* filtr = new FiltrAplikacji;
+    filtr->setParent(app);
+    app->installEventFilter(filtr);
     auto* d = new Dyspozytor;
     d->setParent(app);
     dyspozytor.store(d);
+    // Past the application's end nothing receives events: posting is then an error, not a crash.
+    QObject::connect(d, &QObject::destroyed, [] { dyspozytor.store(nullptr); });
 }
 
 void POSTAPPEVENT(int numer, const Wartosc& mp1, const Wartosc& mp2, QObject* cel)

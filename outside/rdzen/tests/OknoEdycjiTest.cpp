@@ -1,3 +1,4 @@
+#include "BladWykonania.h"
 #include "GrupaZakladek.h"
 #include "Napis.h"
 #include "OknoEdycji.h"
@@ -329,5 +330,31 @@ TEST(OknoEdycji, NewRowWhoseKeyExistsOnTheSqlServerIsRefused)
     wpisz(*drugi, 4, "Łódź");
     EXPECT_TRUE(drugi->zapisz());
     EXPECT_EQ(z->pytania.size(), 2u);
+    testy::przetworzZdarzenia();
+}
+
+TEST(OknoEdycji, FailedWriteOfANewRowLeavesNoBlankRowAndKeepsTheEditor)
+{
+    class EdycjaZBledem : public EdycjaKontrahenta {
+    public:
+        void ZapiszZmiany() override
+        {
+            WorkSpace->ustawPole("NAZWA", Pole[1]->pobierzDana());
+            throw BladWykonania("Nie można zapisać pliku KONTRAH.DBF");
+        }
+    };
+    auto z = kontrahenci();
+    QPointer<EdycjaZBledem> e = new EdycjaZBledem;
+    e->init("Nowy kontrahent", z, 0);
+    wpisz(*e, 1, "Apteka Pod Lipą");
+    wpisz(*e, 4, "Gdańsk");
+    testy::SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia("Nie można zapisać pliku KONTRAH.DBF");
+    EXPECT_FALSE(e->zapisz());
+    EXPECT_EQ(z->iloscRekordow(), 2) << "the appended row is taken back";
+    EXPECT_FALSE(z->zablokowany());
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(e->Pole[1]->pobierzDana().tekst(), "Apteka Pod Lipą");
+    e->destroy();
     testy::przetworzZdarzenia();
 }
