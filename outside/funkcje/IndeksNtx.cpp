@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -24,6 +25,8 @@ constexpr std::uint16_t kSygnatura = 6;
 constexpr int kMaksKlucz = 256;
 constexpr int kDlugoscWyrazenia = 256;
 constexpr int kDlugoscNazwyTagu = 10;
+// Pages one open index keeps read (a few MB); beyond it the cache starts again.
+constexpr std::size_t kMaksStronWPamieci = 16384;
 // The byte the index lock is taken on, where other xBase programs lock an NTX file.
 constexpr off_t kBajtBlokady = 1000000000;
 
@@ -142,9 +145,25 @@ struct IndeksNtx::Stan {
     bool zmieniony = false;
     std::unordered_map<std::uint32_t, Strona> strony; // pages read under the current version
 
+    // The header page mapped, so that telling whether the file changed costs no system call.
+    const unsigned char* mapa = nullptr;
+
     ~Stan()
     {
+        odmapuj();
         if (fd >= 0) ::close(fd);
+    }
+
+    void mapuj()
+    {
+        void* m = ::mmap(nullptr, kStrona, PROT_READ, MAP_SHARED, fd, 0);
+        mapa = m == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(m);
+    }
+
+    void odmapuj()
+    {
+        if (mapa) ::munmap(const_cast<unsigned char*>(mapa), kStrona);
+        mapa = nullptr;
     }
 
     // --- locking -------------------------------------------------------------------------
@@ -230,8 +249,10 @@ struct IndeksNtx::Stan {
         if (nowy < 0) blad("Nie można otworzyć pliku indeksu", plik);
         const short rodzaj = blokadaZapisu ? F_WRLCK : F_RDLCK;
         zablokuj(F_UNLCK);
+        odmapuj();
         ::close(fd);
         fd = nowy;
+        mapuj();
         zablokuj(rodzaj);
         unsigned char n[kStrona];
         czytajBajty(0, n, kStrona);
@@ -257,10 +278,19 @@ struct IndeksNtx::Stan {
 
     bool sprobujBezBlokady()
     {
+        if (strony.size() > kMaksStronWPamieci) strony.clear(); // bounded memory: read again as needed
         if (rozmiar == 0 || strony.empty() || gPrzebudowy.load(std::memory_order_acquire) != znanePrzebudowy)
             return false;
         unsigned char n[kStrona];
-        czytajBajty(0, n, kStrona);
+        if (mapa) {
+            // Another process's header write may land while this copy is made: the counter is
+            // written before the rest, so a half-seen write shows as a changed counter.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            std::memcpy(n + hLicznikZmian, mapa + hLicznikZmian, 8);
+            std::memcpy(n, mapa, 12);
+        } else {
+            czytajBajty(0, n, kStrona);
+        }
         if (czytaj16(n + hWersja) != wersja || czytaj64(n + hLicznikZmian) != licznik || czytaj32(n + hKorzen) != korzen)
             return false;
         bezBlokady = true;
@@ -645,6 +675,7 @@ struct IndeksNtx::Stan {
         {
             s_.zablokuj(zapis ? F_WRLCK : F_RDLCK);
             try {
+                if (s_.strony.size() > kMaksStronWPamieci) s_.strony.clear();
                 s_.odswiez();
             } catch (...) {
                 s_.zablokuj(F_UNLCK);
@@ -825,6 +856,7 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik) : s_(std::make_unique<St
     s_->plik = plik;
     s_->fd = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
     if (s_->fd < 0) blad("Nie można otworzyć pliku indeksu", plik);
+    s_->mapuj();
     unsigned char n[kStrona];
     struct stat st {};
     if (::fstat(s_->fd, &st) != 0 || st.st_size < static_cast<off_t>(2 * kStrona)) blad("Uszkodzony plik indeksu", plik);

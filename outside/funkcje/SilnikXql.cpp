@@ -221,6 +221,14 @@ private:
     const std::string& nazwa_;
 };
 
+// Column names compared without regard to ASCII case, without making copies.
+bool takaSamaNazwa(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
+           });
+}
+
 // The top-level "column = value" parts of a condition.
 void stalePola(const Warunek& w, std::vector<const Warunek*>& wynik)
 {
@@ -329,7 +337,7 @@ private:
                     const PoleTabeli& pole = tabela_.pola()[static_cast<std::size_t>(s.pole)];
                     const Warunek* w = nullptr;
                     for (const Warunek* c : stale)
-                        if (wielkieLitery(c->lewy.kolumna.nazwa) == pole.nazwa) w = c;
+                        if (takaSamaNazwa(c->lewy.kolumna.nazwa, pole.nazwa)) w = c;
                     if (!w || (z.znakiZnaczace && pole.typ == 'C')) break;
                     const Wartosc v = wTypie(warunki_.stala(w->prawy), pole.typ);
                     const std::string bajty = t.klucz.skladnikZWartosci(n, v);
