@@ -201,6 +201,22 @@ OknoWyboruRoku* otwarteOkno()
     return nullptr;
 }
 
+// Presses a button of the open dialog; without one every window is closed, so that a
+// waiting dialog never keeps the test program waiting.
+template <class F> void naOknie(F akcja)
+{
+    QTimer::singleShot(0, [akcja] {
+        OknoWyboruRoku* okno = otwarteOkno();
+        if (okno != nullptr) {
+            akcja(*okno);
+            return;
+        }
+        ADD_FAILURE() << "no dialog open";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+    });
+}
+
 void przetworz()
 {
     for (int i = 0; i < 3; ++i) {
@@ -230,21 +246,19 @@ TEST(DaneRoczne, ModalDialogHandsTheChosenYearOverOnlyOnOK)
 {
     KorzenZLatami korzen({"2021", "2022", "2023"}, 2022);
     Odbiorca odbiorca;
-    QTimer::singleShot(0, [] {
-        OknoWyboruRoku* okno = otwarteOkno();
-        ASSERT_NE(okno, nullptr);
-        EXPECT_EQ(okno->title(), "Wybierz rok księgowy");
-        EXPECT_EQ(okno->pole()->iloscPozycji(), 3);
-        EXPECT_EQ(okno->pole()->pobierzZawartosc(), "2022");
-        okno->pole()->ustawZawartosc("2023");
-        okno->przyciskOK()->nacisnij();
+    naOknie([](OknoWyboruRoku& okno) {
+        EXPECT_EQ(okno.title(), "Wybierz rok księgowy");
+        EXPECT_EQ(okno.pole()->iloscPozycji(), 3);
+        EXPECT_EQ(okno.pole()->pobierzZawartosc(), "2022");
+        okno.pole()->ustawZawartosc("2023");
+        okno.przyciskOK()->nacisnij();
     });
     DaneRoczne::wybierzRok(Wartosc(), odbiorca.blok(), true, "Wybierz rok do skopiowania");
     EXPECT_EQ(odbiorca.lata, std::vector<int>{2023});
     przetworz();
     EXPECT_EQ(otwarteOkno(), nullptr);
 
-    QTimer::singleShot(0, [] { otwarteOkno()->przyciskAnuluj()->nacisnij(); });
+    naOknie([](OknoWyboruRoku& okno) { okno.przyciskAnuluj()->nacisnij(); });
     DaneRoczne::wybierzRok(Wartosc(), odbiorca.blok(), true);
     EXPECT_EQ(odbiorca.lata, std::vector<int>{2023}); // cancelled: nothing more
     przetworz();
