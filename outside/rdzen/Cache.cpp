@@ -7,7 +7,8 @@ Wartosc ACLONE(const Wartosc& w)
     if (!w.jestTablica()) return w;
     Tablica kopia;
     kopia.reserve(w.tablica()->size());
-    for (const auto& e : *w.tablica()) kopia.push_back(ACLONE(e));
+    for (const auto& e : *w.tablica())
+        kopia.push_back(ACLONE(e));
     return Wartosc(std::move(kopia));
 }
 

@@ -33,7 +33,10 @@ void zapisz(const std::string& tekst)
 
 } // namespace
 
-bool Diagnostyka::wlaczona() { return stan().wlaczona; }
+bool Diagnostyka::wlaczona()
+{
+    return stan().wlaczona;
+}
 
 void Diagnostyka::wlacz(const std::string& plikSladu)
 {
@@ -46,13 +49,25 @@ void Diagnostyka::wlacz(const std::string& plikSladu)
     s.wlaczona = s.plik.is_open();
 }
 
-void Diagnostyka::trace(const std::string& tekst) { zapisz(tekst); }
+void Diagnostyka::trace(const std::string& tekst)
+{
+    zapisz(tekst);
+}
 
-void Diagnostyka::trace(double liczba) { zapisz(std::to_string(liczba)); }
+void Diagnostyka::trace(double liczba)
+{
+    zapisz(std::to_string(liczba));
+}
 
-void Diagnostyka::raportujBlad(const std::exception& blad) { zapisz(std::string("Błąd: ") + blad.what()); }
+void Diagnostyka::raportujBlad(const std::exception& blad)
+{
+    zapisz(std::string("Błąd: ") + blad.what());
+}
 
-void Diagnostyka::raportujBlad(const std::string& opis) { zapisz("Błąd: " + opis); }
+void Diagnostyka::raportujBlad(const std::string& opis)
+{
+    zapisz("Błąd: " + opis);
+}
 
 bool Diagnostyka::assertTrue(bool warunek, const std::string& tekst)
 {
@@ -60,6 +75,9 @@ bool Diagnostyka::assertTrue(bool warunek, const std::string& tekst)
     return warunek;
 }
 
-void Diagnostyka::zakoncz() { wlacz(""); }
+void Diagnostyka::zakoncz()
+{
+    wlacz("");
+}
 
 } // namespace jx

@@ -12,7 +12,10 @@ namespace {
 std::atomic<double> skalaProgramu{1.0};
 }
 
-double DpiScale::skala() { return skalaProgramu.load(); }
+double DpiScale::skala()
+{
+    return skalaProgramu.load();
+}
 
 void DpiScale::ustawSkale(double skala)
 {
@@ -26,8 +29,14 @@ double DpiScale::SystemScale()
     return ekran->logicalDotsPerInch() / 96.0 * ekran->devicePixelRatio();
 }
 
-int DpiScale::Scale(int piksele) { return static_cast<int>(std::lround(piksele * skala())); }
+int DpiScale::Scale(int piksele)
+{
+    return static_cast<int>(std::lround(piksele * skala()));
+}
 
-int DpiScale::DeScale(int piksele) { return static_cast<int>(std::lround(piksele / skala())); }
+int DpiScale::DeScale(int piksele)
+{
+    return static_cast<int>(std::lround(piksele / skala()));
+}
 
 } // namespace jx

@@ -43,7 +43,10 @@ GlowneOkno::~GlowneOkno()
     if (jedyne == this) jedyne = nullptr;
 }
 
-GlowneOkno* GlowneOkno::instancja() { return jedyne; }
+GlowneOkno* GlowneOkno::instancja()
+{
+    return jedyne;
+}
 
 void GlowneOkno::create()
 {
@@ -59,9 +62,15 @@ QWidget* GlowneOkno::drawingArea() const
     return mdi_;
 }
 
-Rozmiar GlowneOkno::drawingAreaCurrentSize() const { return Uklad::rozmiar(drawingArea()); }
+Rozmiar GlowneOkno::drawingAreaCurrentSize() const
+{
+    return Uklad::rozmiar(drawingArea());
+}
 
-void GlowneOkno::setTitle(const std::string& tytul) { setWindowTitle(QString::fromStdString(tytul)); }
+void GlowneOkno::setTitle(const std::string& tytul)
+{
+    setWindowTitle(QString::fromStdString(tytul));
+}
 
 void GlowneOkno::dodajOkno(OknoNormalne* okno)
 {
@@ -129,7 +138,8 @@ void GlowneOkno::ulozObokSiebie()
 void GlowneOkno::MinimalizujOkna()
 {
     if (mdi_ == nullptr) return;
-    for (QMdiSubWindow* r : mdi_->subWindowList()) r->showMinimized();
+    for (QMdiSubWindow* r : mdi_->subWindowList())
+        r->showMinimized();
 }
 
 void GlowneOkno::aktywuj(OknoNormalne* okno)

@@ -37,7 +37,10 @@ void GrupaZakladek::ukryj(int n)
     if (n >= 1 && n <= iloscZakladek()) setTabVisible(n - 1, false);
 }
 
-bool GrupaZakladek::widoczna(int n) const { return n >= 1 && n <= iloscZakladek() && isTabVisible(n - 1); }
+bool GrupaZakladek::widoczna(int n) const
+{
+    return n >= 1 && n <= iloscZakladek() && isTabVisible(n - 1);
+}
 
 void GrupaZakladek::UstawAktywna(int n)
 {

@@ -10,7 +10,10 @@ namespace jx {
 
 namespace {
 
-bool takieSame(const std::string& a, const std::string& b) { return UPPER(a) == UPPER(b); }
+bool takieSame(const std::string& a, const std::string& b)
+{
+    return UPPER(a) == UPPER(b);
+}
 
 std::string bezBialych(const std::string& t)
 {
@@ -119,7 +122,8 @@ std::string IniFile::tekst() const
     for (const auto& s : sekcje_) {
         if (!t.empty()) t += "\n";
         t += "[" + s.nazwa + "]\n";
-        for (const auto& [k, w] : s.wpisy) t += k + "=" + w + "\n";
+        for (const auto& [k, w] : s.wpisy)
+            t += k + "=" + w + "\n";
     }
     return t;
 }
@@ -145,7 +149,8 @@ bool IniFile::save(const std::string& sciezka)
 std::vector<std::string> IniFile::sekcje() const
 {
     std::vector<std::string> wynik;
-    for (const auto& s : sekcje_) wynik.push_back(s.nazwa);
+    for (const auto& s : sekcje_)
+        wynik.push_back(s.nazwa);
     return wynik;
 }
 
@@ -153,7 +158,8 @@ std::vector<std::string> IniFile::klucze(const std::string& sekcja) const
 {
     std::vector<std::string> wynik;
     if (const Sekcja* s = znajdz(sekcja))
-        for (const auto& [k, w] : s->wpisy) wynik.push_back(k);
+        for (const auto& [k, w] : s->wpisy)
+            wynik.push_back(k);
     return wynik;
 }
 

@@ -18,7 +18,8 @@ Rozmiar obszarTestowy;
 
 Rozmiar dostepnyObszar()
 {
-    if (obszarTestowy.szerokosc > 0) return {DpiScale::Scale(obszarTestowy.szerokosc), DpiScale::Scale(obszarTestowy.wysokosc)};
+    if (obszarTestowy.szerokosc > 0)
+        return {DpiScale::Scale(obszarTestowy.szerokosc), DpiScale::Scale(obszarTestowy.wysokosc)};
     const QScreen* ekran = QGuiApplication::primaryScreen();
     if (ekran == nullptr) return {1920, 1080};
     const QRect r = ekran->availableGeometry();
@@ -49,6 +50,9 @@ Pozycja LayoutManager::flowPos(const QWidget* kontrolka)
     return {p.x + DpiScale::DeScale(kontrolka->width()) + ODSTEP, p.y};
 }
 
-void LayoutManager::ustawDostepnyObszar(Rozmiar obszar) { obszarTestowy = obszar; }
+void LayoutManager::ustawDostepnyObszar(Rozmiar obszar)
+{
+    obszarTestowy = obszar;
+}
 
 } // namespace jx

@@ -39,8 +39,10 @@ void odslon(QWidget* pole)
     QWidget* dziecko = pole;
     for (QWidget* w = pole->parentWidget(); w != nullptr; dziecko = w, w = w->parentWidget()) {
         if (auto* stos = qobject_cast<QStackedWidget*>(w)) {
-            if (auto* zakladki = qobject_cast<QTabWidget*>(stos->parentWidget())) zakladki->setCurrentWidget(dziecko);
-            else stos->setCurrentWidget(dziecko);
+            if (auto* zakladki = qobject_cast<QTabWidget*>(stos->parentWidget()))
+                zakladki->setCurrentWidget(dziecko);
+            else
+                stos->setCurrentWidget(dziecko);
         }
         if (auto* przewijany = qobject_cast<QScrollArea*>(w)) przewijany->ensureWidgetVisible(pole);
         if (w->isWindow()) break;
@@ -218,8 +220,14 @@ bool OknoEdycji::przejdz(long kierunek)
     return true;
 }
 
-bool OknoEdycji::nastepny() { return przejdz(1); }
-bool OknoEdycji::poprzedni() { return przejdz(-1); }
+bool OknoEdycji::nastepny()
+{
+    return przejdz(1);
+}
+bool OknoEdycji::poprzedni()
+{
+    return przejdz(-1);
+}
 
 void OknoEdycji::NieprawidlowePole(const std::string& komunikat, int numerPola)
 {

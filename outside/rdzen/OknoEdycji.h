@@ -24,20 +24,18 @@ class TablicaPol {
 public:
     void ustawRozmiar(std::size_t n) { pola_.assign(n, nullptr); }
     std::size_t rozmiar() const { return pola_.size(); }
-    PoleEdycyjne* operator[](std::size_t n) const { return n >= 1 && n <= pola_.size() ? pola_[n - 1].data() : nullptr; }
+    PoleEdycyjne* operator[](std::size_t n) const
+    {
+        return n >= 1 && n <= pola_.size() ? pola_[n - 1].data() : nullptr;
+    }
     // Puts a field into slot n, growing the array when needed; returns the field.
-    template <class T>
-    T* ustaw(std::size_t n, T* pole)
+    template <class T> T* ustaw(std::size_t n, T* pole)
     {
         if (n > pola_.size()) pola_.resize(n);
         pola_[n - 1] = pole;
         return pole;
     }
-    template <class T>
-    T* jako(std::size_t n) const
-    {
-        return dynamic_cast<T*>((*this)[n]);
-    }
+    template <class T> T* jako(std::size_t n) const { return dynamic_cast<T*>((*this)[n]); }
 
 private:
     std::vector<QPointer<PoleEdycyjne>> pola_;

@@ -24,27 +24,37 @@ QStyle::StandardPixmap ikona(RodzajKomunikatu r)
 {
     switch (r) {
     case RodzajKomunikatu::Niepowodzenie:
-    case RodzajKomunikatu::BladKrytyczny: return QStyle::SP_MessageBoxCritical;
+    case RodzajKomunikatu::BladKrytyczny:
+        return QStyle::SP_MessageBoxCritical;
     case RodzajKomunikatu::Powiadomienie:
     case RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia:
-    case RodzajKomunikatu::Infobox: return QStyle::SP_MessageBoxInformation;
-    default: return QStyle::SP_MessageBoxQuestion;
+    case RodzajKomunikatu::Infobox:
+        return QStyle::SP_MessageBoxInformation;
+    default:
+        return QStyle::SP_MessageBoxQuestion;
     }
 }
 
-QString tekstNie(int sekundy) { return sekundy > 0 ? QString("Nie (%1)").arg(sekundy) : QString("Nie"); }
+QString tekstNie(int sekundy)
+{
+    return sekundy > 0 ? QString("Nie (%1)").arg(sekundy) : QString("Nie");
+}
 
 } // namespace
 
 std::string OknoKomunikatu::tytulDomyslny(RodzajKomunikatu r)
 {
     switch (r) {
-    case RodzajKomunikatu::Niepowodzenie: return "Błąd";
-    case RodzajKomunikatu::BladKrytyczny: return "Błąd krytyczny";
+    case RodzajKomunikatu::Niepowodzenie:
+        return "Błąd";
+    case RodzajKomunikatu::BladKrytyczny:
+        return "Błąd krytyczny";
     case RodzajKomunikatu::Powiadomienie:
     case RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia:
-    case RodzajKomunikatu::Infobox: return "Informacja";
-    default: return "Pytanie";
+    case RodzajKomunikatu::Infobox:
+        return "Informacja";
+    default:
+        return "Pytanie";
     }
 }
 
@@ -155,8 +165,10 @@ public:
             wynik = okno.odpowiedz();
         };
         // A worker's message waits for the answer given on the GUI thread.
-        if (QThread::currentThread() == app->thread()) pokazOkno();
-        else QMetaObject::invokeMethod(app, pokazOkno, Qt::BlockingQueuedConnection);
+        if (QThread::currentThread() == app->thread())
+            pokazOkno();
+        else
+            QMetaObject::invokeMethod(app, pokazOkno, Qt::BlockingQueuedConnection);
         return wynik;
     }
 };

@@ -12,7 +12,10 @@
 
 namespace jx {
 
-OknoNormalne::OknoNormalne(QWidget* rodzic) : QWidget(rodzic) { setAttribute(Qt::WA_DeleteOnClose); }
+OknoNormalne::OknoNormalne(QWidget* rodzic) : QWidget(rodzic)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
 
 OknoNormalne::~OknoNormalne()
 {
@@ -72,7 +75,10 @@ void OknoNormalne::destroy()
     ramka()->close();
 }
 
-Rozmiar OknoNormalne::currentSize() const { return Uklad::rozmiar(ramka()); }
+Rozmiar OknoNormalne::currentSize() const
+{
+    return Uklad::rozmiar(ramka());
+}
 
 void OknoNormalne::setTitle(const std::string& tytul)
 {
@@ -90,8 +96,10 @@ void OknoNormalne::centruj()
     QWidget* r = ramka();
     const QWidget* rodzic = r->parentWidget();
     QRect obszar;
-    if (rodzic != nullptr) obszar = rodzic->rect();
-    else if (const QScreen* e = QGuiApplication::primaryScreen()) obszar = e->availableGeometry();
+    if (rodzic != nullptr)
+        obszar = rodzic->rect();
+    else if (const QScreen* e = QGuiApplication::primaryScreen())
+        obszar = e->availableGeometry();
     r->move(obszar.center() - QPoint(r->width() / 2, r->height() / 2));
 }
 

@@ -16,17 +16,19 @@ namespace jx {
 namespace {
 
 // Runs the change on the GUI thread; a worker only posts it.
-template <class F>
-void wWatkuOkien(QObject* o, F f)
+template <class F> void wWatkuOkien(QObject* o, F f)
 {
     if (QThread::currentThread() == o->thread()) {
         f();
         return;
     }
     QPointer<QObject> pilnowany(o);
-    QMetaObject::invokeMethod(o, [pilnowany, f] {
-        if (pilnowany) f();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        o,
+        [pilnowany, f] {
+            if (pilnowany) f();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -60,7 +62,10 @@ void OknoOczekiwania::ustawAnuluj(SygnalAnulowania anuluj)
     przycisk_->setVisible(anuluj_ != nullptr);
 }
 
-std::string OknoOczekiwania::opis() const { return tekst_->text().toStdString(); }
+std::string OknoOczekiwania::opis() const
+{
+    return tekst_->text().toStdString();
+}
 
 void OknoOczekiwania::destroy()
 {
@@ -100,6 +105,9 @@ void OknoPostepu::UstawOpis(const std::string& tekst, bool nowyKrok)
     if (nowyKrok) zrob();
 }
 
-int OknoPostepu::wykonane() const { return pasek_->value(); }
+int OknoPostepu::wykonane() const
+{
+    return pasek_->value();
+}
 
 } // namespace jx

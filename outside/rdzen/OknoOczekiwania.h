@@ -17,7 +17,10 @@ namespace jx {
 
 // Raised by "Anuluj"; the work polls it.
 using SygnalAnulowania = std::shared_ptr<std::atomic<bool>>;
-inline SygnalAnulowania nowySygnal() { return std::make_shared<std::atomic<bool>>(false); }
+inline SygnalAnulowania nowySygnal()
+{
+    return std::make_shared<std::atomic<bool>>(false);
+}
 
 class OknoOczekiwania : public QDialog {
 public:
@@ -39,8 +42,8 @@ protected:
 
 class OknoPostepu : public OknoOczekiwania {
 public:
-    OknoPostepu(int kroki, const std::string& tekst, const std::string& tytul = "",
-                SygnalAnulowania anuluj = nullptr, QWidget* rodzic = nullptr);
+    OknoPostepu(int kroki, const std::string& tekst, const std::string& tytul = "", SygnalAnulowania anuluj = nullptr,
+                QWidget* rodzic = nullptr);
     // One step done.
     void zrob();
     // New text; with nowyKrok also one step done.

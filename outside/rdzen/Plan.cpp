@@ -61,7 +61,8 @@ void Plan::drawingAreaResize()
     if (Przegladarka != nullptr) {
         const int y = Uklad::pozycja(Przegladarka).y;
         const int x = Uklad::pozycja(Przegladarka).x;
-        Uklad::umiesc(Przegladarka, {x, y}, {std::max(szer - x - MARGINES, 10), std::max(wys - y - MARGINES - Odleglosc, 10)});
+        Uklad::umiesc(Przegladarka, {x, y},
+                      {std::max(szer - x - MARGINES, 10), std::max(wys - y - MARGINES - Odleglosc, 10)});
     }
 }
 

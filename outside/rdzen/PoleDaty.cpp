@@ -43,12 +43,17 @@ void PoleDaty::ustawDana(const Wartosc& wartosc)
 {
     Ustawianie u(*this);
     Data d;
-    if (wartosc.jestData()) d = wartosc.data();
-    else if (wartosc.jestTekstem()) d = CTOD(wartosc.tekst());
+    if (wartosc.jestData())
+        d = wartosc.data();
+    else if (wartosc.jestTekstem())
+        d = CTOD(wartosc.tekst());
     linia_->setText(d.pusta() ? QString() : QString::fromStdString(DTOC(d)));
 }
 
-bool PoleDaty::brakWartosci() const { return pobierzDana().jakoData().pusta(); }
+bool PoleDaty::brakWartosci() const
+{
+    return pobierzDana().jakoData().pusta();
+}
 
 bool PoleDaty::poprawna() const
 {
@@ -57,7 +62,10 @@ bool PoleDaty::poprawna() const
     return c.size() == 8 && !CTOD(linia_->text().toStdString()).pusta();
 }
 
-void PoleDaty::UstawPustaDana() { ustawDana(Wartosc(Data())); }
+void PoleDaty::UstawPustaDana()
+{
+    ustawDana(Wartosc(Data()));
+}
 
 void PoleDaty::akcjaZmiany()
 {

@@ -31,8 +31,7 @@ void PoleEdycyjne::osadz(QWidget* edytor)
 void PoleEdycyjne::create(const Wartosc& podpowiedz)
 {
     pomoc_ = podpowiedz;
-    if (podpowiedz.jestTekstem() && !podpowiedz.tekst().empty())
-        setToolTip(QString::fromStdString(podpowiedz.tekst()));
+    if (podpowiedz.jestTekstem() && !podpowiedz.tekst().empty()) setToolTip(QString::fromStdString(podpowiedz.tekst()));
 }
 
 void PoleEdycyjne::setVisible(bool widoczne)

@@ -36,9 +36,12 @@ std::optional<double> PoleLiczby::odczytaj(const std::string& tekst)
     bool cyfra = false;
     bool kropka = false;
     for (std::size_t j = i; j < t.size(); ++j) {
-        if (t[j] >= '0' && t[j] <= '9') cyfra = true;
-        else if (t[j] == '.' && !kropka) kropka = true;
-        else return std::nullopt;
+        if (t[j] >= '0' && t[j] <= '9')
+            cyfra = true;
+        else if (t[j] == '.' && !kropka)
+            kropka = true;
+        else
+            return std::nullopt;
     }
     if (!cyfra) return std::nullopt;
     return std::stod(t);
@@ -56,7 +59,10 @@ void PoleLiczby::ustawDana(const Wartosc& wartosc)
     linia_->setText(QString::fromStdString(formatuj(wartosc.jakoLiczba(), miejsca_)));
 }
 
-bool PoleLiczby::brakWartosci() const { return pobierzDana().jakoLiczba() == 0.0; }
+bool PoleLiczby::brakWartosci() const
+{
+    return pobierzDana().jakoLiczba() == 0.0;
+}
 
 void PoleLiczby::Ustaw(int cyfry, int miejsca, bool ujemne)
 {

@@ -32,6 +32,9 @@ void PoleOpisu::ustawDana(const Wartosc& wartosc)
     tekst_->setPlainText(t.replace("\r\n", "\n"));
 }
 
-bool PoleOpisu::brakWartosci() const { return tekst_->toPlainText().trimmed().isEmpty(); }
+bool PoleOpisu::brakWartosci() const
+{
+    return tekst_->toPlainText().trimmed().isEmpty();
+}
 
 } // namespace jx

@@ -16,7 +16,10 @@ PoleTekstowe::PoleTekstowe(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, in
     connect(linia_, &QLineEdit::textEdited, this, [this] { zmianaUzytkownika(); });
 }
 
-Wartosc PoleTekstowe::pobierzDana() const { return Wartosc(linia_->text().toStdString()); }
+Wartosc PoleTekstowe::pobierzDana() const
+{
+    return Wartosc(linia_->text().toStdString());
+}
 
 void PoleTekstowe::ustawDana(const Wartosc& wartosc)
 {
@@ -25,7 +28,10 @@ void PoleTekstowe::ustawDana(const Wartosc& wartosc)
     linia_->setCursorPosition(0);
 }
 
-bool PoleTekstowe::brakWartosci() const { return linia_->text().trimmed().isEmpty(); }
+bool PoleTekstowe::brakWartosci() const
+{
+    return linia_->text().trimmed().isEmpty();
+}
 
 void PoleTekstowe::WstawDana(const std::string& tekst)
 {
@@ -33,9 +39,15 @@ void PoleTekstowe::WstawDana(const std::string& tekst)
     zmianaUzytkownika();
 }
 
-void PoleTekstowe::unReadable(bool ukryj) { linia_->setEchoMode(ukryj ? QLineEdit::Password : QLineEdit::Normal); }
+void PoleTekstowe::unReadable(bool ukryj)
+{
+    linia_->setEchoMode(ukryj ? QLineEdit::Password : QLineEdit::Normal);
+}
 
-int PoleTekstowe::bufferLength() const { return linia_->maxLength(); }
+int PoleTekstowe::bufferLength() const
+{
+    return linia_->maxLength();
+}
 
 PoleEmail::PoleEmail(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, int maksymalnaDlugosc)
     : PoleTekstowe(rodzic, pozycja, rozmiar, maksymalnaDlugosc)

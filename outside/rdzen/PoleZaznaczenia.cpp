@@ -19,7 +19,10 @@ PoleZaznaczenia::PoleZaznaczenia(QWidget* rodzic, Pozycja pozycja, const std::st
     connect(pole_, &QCheckBox::clicked, this, [this] { zmianaUzytkownika(); });
 }
 
-Wartosc PoleZaznaczenia::pobierzDana() const { return Wartosc(pole_->isChecked()); }
+Wartosc PoleZaznaczenia::pobierzDana() const
+{
+    return Wartosc(pole_->isChecked());
+}
 
 void PoleZaznaczenia::ustawDana(const Wartosc& wartosc)
 {
@@ -27,7 +30,10 @@ void PoleZaznaczenia::ustawDana(const Wartosc& wartosc)
     pole_->setChecked(wartosc.jakoLogiczna());
 }
 
-bool PoleZaznaczenia::lSelected() const { return pole_->isChecked(); }
+bool PoleZaznaczenia::lSelected() const
+{
+    return pole_->isChecked();
+}
 
 void PoleZaznaczenia::akcjaZmiany()
 {

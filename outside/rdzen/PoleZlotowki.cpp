@@ -63,9 +63,12 @@ std::optional<double> PoleZlotowki::odczytaj(const std::string& tekst)
     bool cyfra = false;
     bool kropka = false;
     for (std::size_t j = i; j < t.size(); ++j) {
-        if (t[j] >= '0' && t[j] <= '9') cyfra = true;
-        else if (t[j] == '.' && !kropka) kropka = true;
-        else return std::nullopt;
+        if (t[j] >= '0' && t[j] <= '9')
+            cyfra = true;
+        else if (t[j] == '.' && !kropka)
+            kropka = true;
+        else
+            return std::nullopt;
     }
     if (!cyfra) return std::nullopt;
     return std::stod(t);
@@ -77,7 +80,10 @@ Wartosc PoleZlotowki::pobierzDana() const
     return Wartosc(w ? ZAOKRAGLIJ(*w, miejsca_) : 0.0);
 }
 
-void PoleZlotowki::pokaz(double wartosc) { linia_->setText(QString::fromStdString(formatuj(wartosc, miejsca_))); }
+void PoleZlotowki::pokaz(double wartosc)
+{
+    linia_->setText(QString::fromStdString(formatuj(wartosc, miejsca_)));
+}
 
 void PoleZlotowki::ustawDana(const Wartosc& wartosc)
 {
@@ -85,18 +91,23 @@ void PoleZlotowki::ustawDana(const Wartosc& wartosc)
     pokaz(wartosc.jakoLiczba());
 }
 
-bool PoleZlotowki::brakWartosci() const { return pobierzDana().jakoLiczba() == 0.0; }
+bool PoleZlotowki::brakWartosci() const
+{
+    return pobierzDana().jakoLiczba() == 0.0;
+}
 
 void PoleZlotowki::ustaw(double wartosc, int miejsca, bool ujemne)
 {
     miejsca_ = miejsca;
     ujemne_ = ujemne;
     const QString znaki = ujemne ? "[-+]?[0-9 ]*([.,][0-9]{0,%1})?" : "[0-9 ]*([.,][0-9]{0,%1})?";
-    linia_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(znaki.arg(std::max(miejsca, 0))), linia_));
+    linia_->setValidator(new QRegularExpressionValidator(QRegularExpression(znaki.arg(std::max(miejsca, 0))), linia_));
     ustawDana(Wartosc(wartosc));
 }
 
-bool PoleZlotowki::poprawna() const { return odczytaj(linia_->text().toStdString()).has_value(); }
+bool PoleZlotowki::poprawna() const
+{
+    return odczytaj(linia_->text().toStdString()).has_value();
+}
 
 } // namespace jx

@@ -62,9 +62,15 @@ void PoleZwijane::ustawDana(const Wartosc& wartosc)
     }
 }
 
-bool PoleZwijane::brakWartosci() const { return lista_->currentIndex() < 0; }
+bool PoleZwijane::brakWartosci() const
+{
+    return lista_->currentIndex() < 0;
+}
 
-std::string PoleZwijane::pobierzZawartosc() const { return lista_->currentText().toStdString(); }
+std::string PoleZwijane::pobierzZawartosc() const
+{
+    return lista_->currentText().toStdString();
+}
 
 void PoleZwijane::ustawZawartosc(const std::string& tekst)
 {
@@ -73,9 +79,15 @@ void PoleZwijane::ustawZawartosc(const std::string& tekst)
     if (i >= 0) lista_->setCurrentIndex(i);
 }
 
-int PoleZwijane::currentPos() const { return lista_->currentIndex() + 1; }
+int PoleZwijane::currentPos() const
+{
+    return lista_->currentIndex() + 1;
+}
 
-int PoleZwijane::iloscPozycji() const { return lista_->count(); }
+int PoleZwijane::iloscPozycji() const
+{
+    return lista_->count();
+}
 
 void PoleZwijane::ustawMinimalnaSzerokoscListy(int szerokosc)
 {

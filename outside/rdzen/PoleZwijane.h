@@ -25,9 +25,9 @@ public:
     void ustawDana(const Wartosc& wartosc) override;
     bool brakWartosci() const override;
 
-    std::string pobierzZawartosc() const;              // the text shown
-    void ustawZawartosc(const std::string& tekst);     // chooses the item with that text
-    int currentPos() const;                             // 1-based, 0 when nothing is chosen
+    std::string pobierzZawartosc() const;          // the text shown
+    void ustawZawartosc(const std::string& tekst); // chooses the item with that text
+    int currentPos() const;                        // 1-based, 0 when nothing is chosen
     int iloscPozycji() const;
     void ustawMinimalnaSzerokoscListy(int szerokosc);
 

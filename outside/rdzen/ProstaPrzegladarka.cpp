@@ -19,15 +19,19 @@ namespace jx {
 QString tekstKomorki(const Wartosc& w)
 {
     switch (w.typ()) {
-    case Wartosc::Typ::Tekst: return QString::fromStdString(RTRIM(w.tekst()));
+    case Wartosc::Typ::Tekst:
+        return QString::fromStdString(RTRIM(w.tekst()));
     case Wartosc::Typ::Liczba: {
         const double n = w.liczba();
         if (n == static_cast<long long>(n)) return QString::number(static_cast<long long>(n));
         return QString::fromStdString(ALLTRIM(STR(n, 20, 2))).replace('.', ',');
     }
-    case Wartosc::Typ::Logiczna: return w.logiczna() ? "Tak" : "Nie";
-    case Wartosc::Typ::Data: return w.data().pusta() ? QString() : QString::fromStdString(DTOC(w.data()));
-    default: return {};
+    case Wartosc::Typ::Logiczna:
+        return w.logiczna() ? "Tak" : "Nie";
+    case Wartosc::Typ::Data:
+        return w.data().pusta() ? QString() : QString::fromStdString(DTOC(w.data()));
+    default:
+        return {};
     }
 }
 
@@ -70,7 +74,8 @@ public:
         rekordy_.clear();
         komorki_.clear();
         const long biezacy = zbior_.numerRekordu();
-        for (zbior_.naPoczatek(); !zbior_.eof(); zbior_.przeskocz(1)) rekordy_.push_back(zbior_.numerRekordu());
+        for (zbior_.naPoczatek(); !zbior_.eof(); zbior_.przeskocz(1))
+            rekordy_.push_back(zbior_.numerRekordu());
         if (biezacy > 0) zbior_.idzDo(biezacy);
         endResetModel();
     }
@@ -118,7 +123,8 @@ private:
         std::vector<Wartosc> komorki;
         try {
             if (zbior_.idzDo(r))
-                for (const auto& k : kolumny_) komorki.push_back(k.blok ? k.blok() : Wartosc());
+                for (const auto& k : kolumny_)
+                    komorki.push_back(k.blok ? k.blok() : Wartosc());
         } catch (const BladWykonania& blad) {
             // A column that cannot be computed shows its error instead of ending the program.
             komorki.resize(kolumny_.size(), Wartosc(blad.tekst()));
@@ -134,7 +140,6 @@ private:
     std::vector<long> rekordy_;
     mutable std::map<long, std::vector<Wartosc>> komorki_;
 };
-
 
 ProstaPrzegladarka::ProstaPrzegladarka(QWidget* rodzic, QWidget* wlasciciel, Pozycja pozycja, jx::Rozmiar rozmiar,
                                        const std::string& tabela)
@@ -178,8 +183,7 @@ void ProstaPrzegladarka::przygotuj(Pozycja pozycja, jx::Rozmiar rozmiar)
     Uklad::umiesc(this, pozycja, rozmiar);
 }
 
-void ProstaPrzegladarka::addColumn(std::function<Wartosc()> blok, int szerokosc, const std::string& naglowek,
-                                   char typ)
+void ProstaPrzegladarka::addColumn(std::function<Wartosc()> blok, int szerokosc, const std::string& naglowek, char typ)
 {
     QString n = QString::fromStdString(naglowek);
     n.replace("\r\n", "\n").replace('\r', '\n');
@@ -223,7 +227,8 @@ void ProstaPrzegladarka::przeskalujProporcjonalnie()
 {
     const auto& k = kolumny_;
     int suma = 0;
-    for (const auto& kol : k) suma += std::max(kol.szerokosc, 1);
+    for (const auto& kol : k)
+        suma += std::max(kol.szerokosc, 1);
     if (suma == 0) return;
     const int dostepne = viewport()->width();
     for (std::size_t i = 0; i < k.size(); ++i)
@@ -252,9 +257,15 @@ void ProstaPrzegladarka::skoczNaKoniec()
     if (model_->rowCount() > 0) selectRow(model_->rowCount() - 1);
 }
 
-int ProstaPrzegladarka::iloscWierszy() const { return model_->rowCount(); }
+int ProstaPrzegladarka::iloscWierszy() const
+{
+    return model_->rowCount();
+}
 
-long ProstaPrzegladarka::biezacyRekord() const { return model_->rekord(currentIndex().row()); }
+long ProstaPrzegladarka::biezacyRekord() const
+{
+    return model_->rekord(currentIndex().row());
+}
 
 std::string ProstaPrzegladarka::tekst(int wiersz, int kolumna) const
 {

@@ -78,8 +78,7 @@ private:
     std::vector<Przegladarka::Kolumna>& k_;
 };
 
-Przegladarka::Przegladarka(QWidget* rodzic, Pozycja pozycja, jx::Rozmiar rozmiar)
-    : QTableView(obszarKontrolek(rodzic))
+Przegladarka::Przegladarka(QWidget* rodzic, Pozycja pozycja, jx::Rozmiar rozmiar) : QTableView(obszarKontrolek(rodzic))
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -124,9 +123,15 @@ void Przegladarka::refreshAll()
     if (iloscWierszy() > 0) idzDo(std::clamp(poz, 1, iloscWierszy()));
 }
 
-int Przegladarka::nPos() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
+int Przegladarka::nPos() const
+{
+    return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
+}
 
-int Przegladarka::iloscWierszy() const { return model_->rowCount(); }
+int Przegladarka::iloscWierszy() const
+{
+    return model_->rowCount();
+}
 
 Wartosc Przegladarka::wiersz() const
 {

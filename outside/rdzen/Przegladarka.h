@@ -29,10 +29,10 @@ public:
 
     // The rows; set it, then refreshAll.
     TablicaPtr aArray = std::make_shared<Tablica>();
-    int nPos() const;                    // the current row, 1-based; 0 when empty
+    int nPos() const; // the current row, 1-based; 0 when empty
     int iloscWierszy() const;
-    Wartosc wiersz() const;              // the current element
-    void idzDo(int n);                   // makes row n current
+    Wartosc wiersz() const; // the current element
+    void idzDo(int n);      // makes row n current
     void idzDoPozycji(int n) { idzDo(n); }
     void down() { idzDo(nPos() + 1); }
     std::string tekst(int wiersz, int kolumna) const;

@@ -10,7 +10,7 @@ namespace jx {
 
 namespace {
 const char* const RZYMSKIE[12] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
-const char* const NAZWY[12] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień", "Maj",      "Czerwiec",
+const char* const NAZWY[12] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień",    "Maj",      "Czerwiec",
                                "Lipiec",  "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
 } // namespace
 
@@ -34,7 +34,8 @@ std::string PrzyciskMiesiecy::opis(const std::array<bool, 12>& m)
             continue;
         }
         int k = i;
-        while (k + 1 < 12 && m[k + 1]) ++k;
+        while (k + 1 < 12 && m[k + 1])
+            ++k;
         if (!wynik.empty()) wynik += ", ";
         wynik += RZYMSKIE[i];
         if (k > i) wynik += std::string(k == i + 1 ? ", " : "-") + RZYMSKIE[k];
@@ -70,14 +71,16 @@ void PrzyciskMiesiecy::wybierz()
 Wartosc PrzyciskMiesiecy::pobierzDana() const
 {
     Tablica t;
-    for (bool m : miesiace_) t.emplace_back(m);
+    for (bool m : miesiace_)
+        t.emplace_back(m);
     return Wartosc(std::move(t));
 }
 
 std::string PrzyciskMiesiecy::pobierzDana(const std::string& znakZaznaczony, const std::string& znakPozostaly) const
 {
     std::string wynik;
-    for (bool m : miesiace_) wynik += m ? znakZaznaczony : znakPozostaly;
+    for (bool m : miesiace_)
+        wynik += m ? znakZaznaczony : znakPozostaly;
     return wynik;
 }
 
@@ -88,7 +91,8 @@ void PrzyciskMiesiecy::ustawDana(const Wartosc& wartosc)
         miesiace_.fill(wartosc.logiczna());
     } else if (wartosc.jestTekstem()) {
         const std::string t = UPPER(wartosc.tekst());
-        for (int i = 0; i < 12; ++i) miesiace_[i] = i < static_cast<int>(t.size()) && t[i] == 'T';
+        for (int i = 0; i < 12; ++i)
+            miesiace_[i] = i < static_cast<int>(t.size()) && t[i] == 'T';
     } else if (wartosc.jestTablica()) {
         for (int i = 0; i < 12; ++i)
             miesiace_[i] = i < static_cast<int>(wartosc.dlugosc()) && wartosc[i + 1].jakoLogiczna();
@@ -114,11 +118,15 @@ void PrzyciskMiesiecy::ustawMiesiac(int miesiac, bool zaznaczony)
 
 void PrzyciskMiesiecy::ustawOdMiesiaca(bool zaznaczony, int miesiac)
 {
-    for (int m = std::max(miesiac, 1); m <= 12; ++m) miesiace_[m - 1] = zaznaczony;
+    for (int m = std::max(miesiac, 1); m <= 12; ++m)
+        miesiace_[m - 1] = zaznaczony;
     odswiez();
 }
 
-bool PrzyciskMiesiecy::miesiac(int miesiac) const { return miesiac >= 1 && miesiac <= 12 && miesiace_[miesiac - 1]; }
+bool PrzyciskMiesiecy::miesiac(int miesiac) const
+{
+    return miesiac >= 1 && miesiac <= 12 && miesiace_[miesiac - 1];
+}
 
 void PrzyciskMiesiecy::akcjaZmiany()
 {

@@ -18,15 +18,20 @@ PrzyciskZIkona::PrzyciskZIkona(QWidget* rodzic, std::optional<Pozycja> pozycja, 
         setIcon(obraz);
         setIconSize(QSize(DpiScale::Scale(16), DpiScale::Scale(16)));
     }
-    if (pozycja) Uklad::umiesc(this, *pozycja, rozmiar);
-    else resize(DpiScale::Scale(rozmiar.szerokosc > 0 ? rozmiar.szerokosc : 100),
-                DpiScale::Scale(rozmiar.wysokosc > 0 ? rozmiar.wysokosc : 25));
+    if (pozycja)
+        Uklad::umiesc(this, *pozycja, rozmiar);
+    else
+        resize(DpiScale::Scale(rozmiar.szerokosc > 0 ? rozmiar.szerokosc : 100),
+               DpiScale::Scale(rozmiar.wysokosc > 0 ? rozmiar.wysokosc : 25));
     connect(this, &QPushButton::clicked, this, [this] {
         if (activate) activate(*this);
     });
 }
 
-void PrzyciskZIkona::setCaption(const std::string& etykieta) { setText(QString::fromStdString(etykieta)); }
+void PrzyciskZIkona::setCaption(const std::string& etykieta)
+{
+    setText(QString::fromStdString(etykieta));
+}
 
 void PrzyciskZIkona::ustawSkrotKlawiszowy(int kod)
 {

@@ -38,7 +38,8 @@ std::string SekcjaSieciowa::plikBlokady(const std::string& nazwa)
 {
     // The name only labels the file: separators and dots cannot lead elsewhere.
     std::string bezpieczna;
-    for (char c : nazwa) bezpieczna += (c == '/' || c == '\\' || c == ':' || c == '.') ? '_' : c;
+    for (char c : nazwa)
+        bezpieczna += (c == '/' || c == '\\' || c == ':' || c == '.') ? '_' : c;
     return (std::filesystem::path(stan().katalog) / ("Sekcja " + bezpieczna + ".lck")).string();
 }
 

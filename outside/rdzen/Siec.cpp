@@ -11,8 +11,14 @@ std::mutex blokada;
 KontrolaUzytkownikow::Sprawdzenie sprawdzenieUprawnien;
 } // namespace
 
-bool Siec::wersjaSieciowa() { return sieciowa.load(); }
-void Siec::ustawWersjeSieciowa(bool s) { sieciowa.store(s); }
+bool Siec::wersjaSieciowa()
+{
+    return sieciowa.load();
+}
+void Siec::ustawWersjeSieciowa(bool s)
+{
+    sieciowa.store(s);
+}
 
 bool KontrolaUzytkownikow::dostep(const std::string& prawo)
 {
@@ -28,6 +34,9 @@ void KontrolaUzytkownikow::ustawSprawdzenie(Sprawdzenie s)
     sprawdzenieUprawnien = std::move(s);
 }
 
-void KontrolaUzytkownikow::zakoncz() { ustawSprawdzenie({}); }
+void KontrolaUzytkownikow::zakoncz()
+{
+    ustawSprawdzenie({});
+}
 
 } // namespace jx

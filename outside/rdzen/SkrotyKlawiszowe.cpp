@@ -36,8 +36,14 @@ QKeySequence sekwencjaKlawisza(int kod)
     return {};
 }
 
-bool SkrotyKlawiszowe::wlaczone() { return skrotyWlaczone.load(); }
-void SkrotyKlawiszowe::ustawWlaczone(bool w) { skrotyWlaczone.store(w); }
+bool SkrotyKlawiszowe::wlaczone()
+{
+    return skrotyWlaczone.load();
+}
+void SkrotyKlawiszowe::ustawWlaczone(bool w)
+{
+    skrotyWlaczone.store(w);
+}
 
 void SkrotyKlawiszowe::przypisz(int kod, std::function<void()> akcja)
 {

@@ -77,7 +77,10 @@ Pozycja pozycja(const QWidget* w)
     return {DpiScale::DeScale(w->x()), DpiScale::DeScale(wysokoscRodzica - w->y() - w->height())};
 }
 
-Rozmiar rozmiar(const QWidget* w) { return {DpiScale::DeScale(w->width()), DpiScale::DeScale(w->height())}; }
+Rozmiar rozmiar(const QWidget* w)
+{
+    return {DpiScale::DeScale(w->width()), DpiScale::DeScale(w->height())};
+}
 
 void przelicz(QWidget* rodzic)
 {

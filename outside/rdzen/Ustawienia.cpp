@@ -33,7 +33,10 @@ void Ustawienia::ustawKatalog(const std::string& katalog)
     s.pliki.clear();
 }
 
-const std::string& Ustawienia::katalog() { return stan().katalog; }
+const std::string& Ustawienia::katalog()
+{
+    return stan().katalog;
+}
 
 std::string Ustawienia::plik(const std::string& nazwa, bool utworzKatalog)
 {

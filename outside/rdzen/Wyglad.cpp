@@ -36,7 +36,8 @@ int szerokoscTekstu(const QLabel* napis, const QFont& czcionka)
 {
     const QFontMetrics m(czcionka);
     int s = 0;
-    for (const QString& linia : napis->text().split('\n')) s = std::max(s, m.horizontalAdvance(linia));
+    for (const QString& linia : napis->text().split('\n'))
+        s = std::max(s, m.horizontalAdvance(linia));
     return s + 2 * napis->margin() + 2;
 }
 
@@ -48,8 +49,10 @@ void ustawWygladProgramu()
     QFont czcionka;
     // A condensed face keeps the labels of the forms within the room they are given.
     const QStringList rodziny = QFontDatabase::families();
-    if (rodziny.contains("DejaVu Sans Condensed")) czcionka.setFamily("DejaVu Sans Condensed");
-    else czcionka.setFamily("DejaVu Sans");
+    if (rodziny.contains("DejaVu Sans Condensed"))
+        czcionka.setFamily("DejaVu Sans Condensed");
+    else
+        czcionka.setFamily("DejaVu Sans");
     czcionka.setPixelSize(DpiScale::Scale(ROZMIAR_CZCIONKI));
     QApplication::setFont(czcionka);
 }

@@ -81,15 +81,24 @@ XmlObjectPtr XmlObject::nowy(const XmlObjectPtr& rodzic, const std::string& nazw
     return opakuj(d, d->append_child(nazwa.c_str()), false);
 }
 
-std::string XmlObject::getName() const { return stan_->wezel.name(); }
-std::string XmlObject::getValue() const { return stan_->wezel.text().get(); }
-void XmlObject::setValue(const std::string& wartosc) { stan_->wezel.text().set(wartosc.c_str()); }
+std::string XmlObject::getName() const
+{
+    return stan_->wezel.name();
+}
+std::string XmlObject::getValue() const
+{
+    return stan_->wezel.text().get();
+}
+void XmlObject::setValue(const std::string& wartosc)
+{
+    stan_->wezel.text().set(wartosc.c_str());
+}
 
 std::string XmlObject::getAtribute(const std::string& nazwa) const
 {
     for (auto a : stan_->wezel.attributes()) {
-        const bool zgodny = stan_->bezPrzestrzeniNazw ? nazwaLokalna(a.name()) == nazwaLokalna(nazwa.c_str())
-                                                      : nazwa == a.name();
+        const bool zgodny =
+            stan_->bezPrzestrzeniNazw ? nazwaLokalna(a.name()) == nazwaLokalna(nazwa.c_str()) : nazwa == a.name();
         if (zgodny) return a.value();
     }
     return "";
@@ -141,7 +150,10 @@ std::string XmlObject::selectValue(const std::string& sciezka) const
     return w ? w->getValue() : "";
 }
 
-std::string XmlObject::tekst() const { return tekstWezla(stan_->wezel); }
+std::string XmlObject::tekst() const
+{
+    return tekstWezla(stan_->wezel);
+}
 
 XmlDocument::XmlDocument() : dokument_(std::make_shared<pugi::xml_document>()) {}
 XmlDocument::~XmlDocument() = default;
@@ -156,7 +168,10 @@ bool XmlDocument::load(const std::string& sciezka, const std::string& tekst)
     return static_cast<bool>(wynik);
 }
 
-void XmlDocument::ignoreNameSpace(bool ignoruj) { bezPrzestrzeniNazw_ = ignoruj; }
+void XmlDocument::ignoreNameSpace(bool ignoruj)
+{
+    bezPrzestrzeniNazw_ = ignoruj;
+}
 
 XmlObjectPtr XmlDocument::getRootElement() const
 {
@@ -183,7 +198,8 @@ std::vector<XmlObjectPtr> XmlDocument::select(const std::string& sciezka) const
         start = {dokument_->document_element()};
     }
     std::vector<XmlObjectPtr> wynik;
-    for (auto w : znajdz(start, k, bezPrzestrzeniNazw_)) wynik.push_back(opakuj(dokument_, w, bezPrzestrzeniNazw_));
+    for (auto w : znajdz(start, k, bezPrzestrzeniNazw_))
+        wynik.push_back(opakuj(dokument_, w, bezPrzestrzeniNazw_));
     return wynik;
 }
 

@@ -33,8 +33,14 @@ ObszarRoboczy& ZbiorObszaru::obszar() const
     return *o;
 }
 
-std::string ZbiorObszaru::nazwa() const { return obszar().alias(); }
-void ZbiorObszaru::wybierz() { PULAZBIOROW().wybierz(numer_); }
+std::string ZbiorObszaru::nazwa() const
+{
+    return obszar().alias();
+}
+void ZbiorObszaru::wybierz()
+{
+    PULAZBIOROW().wybierz(numer_);
+}
 
 int ZbiorObszaru::wybierzNaChwile()
 {
@@ -43,8 +49,14 @@ int ZbiorObszaru::wybierzNaChwile()
     return poprzedni;
 }
 
-void ZbiorObszaru::przywrocWybor(int poprzedni) { DBSELECTAREA(poprzedni); }
-long ZbiorObszaru::numerRekordu() const { return obszar().eof() ? 0 : static_cast<long>(obszar().numerRekordu()); }
+void ZbiorObszaru::przywrocWybor(int poprzedni)
+{
+    DBSELECTAREA(poprzedni);
+}
+long ZbiorObszaru::numerRekordu() const
+{
+    return obszar().eof() ? 0 : static_cast<long>(obszar().numerRekordu());
+}
 
 bool ZbiorObszaru::idzDo(long rekord)
 {
@@ -53,25 +65,59 @@ bool ZbiorObszaru::idzDo(long rekord)
     return !o.eof() && !o.usuniety();
 }
 
-void ZbiorObszaru::naPoczatek() { obszar().naPoczatek(); }
-void ZbiorObszaru::naKoniec() { obszar().naKoniec(); }
-void ZbiorObszaru::przeskocz(long ile) { obszar().pomin(ile); }
-bool ZbiorObszaru::eof() const { return obszar().eof(); }
-bool ZbiorObszaru::bof() const { return obszar().bof(); }
-long ZbiorObszaru::iloscRekordow() const { return static_cast<long>(obszar().liczbaZywychRekordow()); }
+void ZbiorObszaru::naPoczatek()
+{
+    obszar().naPoczatek();
+}
+void ZbiorObszaru::naKoniec()
+{
+    obszar().naKoniec();
+}
+void ZbiorObszaru::przeskocz(long ile)
+{
+    obszar().pomin(ile);
+}
+bool ZbiorObszaru::eof() const
+{
+    return obszar().eof();
+}
+bool ZbiorObszaru::bof() const
+{
+    return obszar().bof();
+}
+long ZbiorObszaru::iloscRekordow() const
+{
+    return static_cast<long>(obszar().liczbaZywychRekordow());
+}
 
 std::vector<std::string> ZbiorObszaru::nazwyPol() const
 {
     std::vector<std::string> n;
-    for (const auto& p : obszar().tabela().pola()) n.push_back(p.nazwa);
+    for (const auto& p : obszar().tabela().pola())
+        n.push_back(p.nazwa);
     return n;
 }
 
-bool ZbiorObszaru::maPole(const std::string& nazwa) const { return obszar().maPole(nazwa); }
-Wartosc ZbiorObszaru::pole(const std::string& nazwa) const { return obszar().pole(nazwa); }
-void ZbiorObszaru::ustawPole(const std::string& nazwa, const Wartosc& wartosc) { obszar().ustawPole(nazwa, wartosc); }
-bool ZbiorObszaru::zablokujRekord() { return obszar().zablokujRekord(); }
-void ZbiorObszaru::odblokujRekord() { obszar().odblokujRekordy(); }
+bool ZbiorObszaru::maPole(const std::string& nazwa) const
+{
+    return obszar().maPole(nazwa);
+}
+Wartosc ZbiorObszaru::pole(const std::string& nazwa) const
+{
+    return obszar().pole(nazwa);
+}
+void ZbiorObszaru::ustawPole(const std::string& nazwa, const Wartosc& wartosc)
+{
+    obszar().ustawPole(nazwa, wartosc);
+}
+bool ZbiorObszaru::zablokujRekord()
+{
+    return obszar().zablokujRekord();
+}
+void ZbiorObszaru::odblokujRekord()
+{
+    obszar().odblokujRekordy();
+}
 
 bool ZbiorObszaru::dopiszRekord()
 {
@@ -83,13 +129,15 @@ bool ZbiorObszaru::dopiszRekord()
     }
 }
 
-void ZbiorObszaru::usunRekord() { obszar().usun(); }
+void ZbiorObszaru::usunRekord()
+{
+    obszar().usun();
+}
 
 void zainstalujOtwieranieTabel()
 {
-    ustawOtwieraczZbiorow([](const std::string& tabela) -> std::shared_ptr<ZbiorRekordow> {
-        return ZbiorObszaru::otworz(tabela);
-    });
+    ustawOtwieraczZbiorow(
+        [](const std::string& tabela) -> std::shared_ptr<ZbiorRekordow> { return ZbiorObszaru::otworz(tabela); });
 }
 
 } // namespace jx

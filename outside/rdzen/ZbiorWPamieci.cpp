@@ -8,7 +8,8 @@ namespace jx {
 ZbiorWPamieci::ZbiorWPamieci(std::string nazwa, std::vector<Kolumna> kolumny)
     : nazwa_(std::move(nazwa)), kolumny_(std::move(kolumny))
 {
-    for (auto& k : kolumny_) k.nazwa = UPPER(k.nazwa);
+    for (auto& k : kolumny_)
+        k.nazwa = UPPER(k.nazwa);
 }
 
 std::size_t ZbiorWPamieci::kolumna(const std::string& nazwa) const
@@ -22,8 +23,10 @@ std::size_t ZbiorWPamieci::kolumna(const std::string& nazwa) const
 long ZbiorWPamieci::dodaj(const std::map<std::string, Wartosc>& wartosci)
 {
     Wiersz w{static_cast<long>(wiersze_.size()) + 1, {}, false};
-    for (const auto& k : kolumny_) w.pola[k.nazwa] = k.pusta;
-    for (const auto& [n, v] : wartosci) w.pola[kolumny_[kolumna(n)].nazwa] = v;
+    for (const auto& k : kolumny_)
+        w.pola[k.nazwa] = k.pusta;
+    for (const auto& [n, v] : wartosci)
+        w.pola[kolumny_[kolumna(n)].nazwa] = v;
     wiersze_.push_back(std::move(w));
     return wiersze_.back().numer;
 }
@@ -33,7 +36,10 @@ void ZbiorWPamieci::usun(long rekord)
     if (rekord >= 1 && rekord <= static_cast<long>(wiersze_.size())) wiersze_[rekord - 1].usuniety = true;
 }
 
-long ZbiorWPamieci::numerRekordu() const { return eof() ? 0 : wiersze_[biezacy_].numer; }
+long ZbiorWPamieci::numerRekordu() const
+{
+    return eof() ? 0 : wiersze_[biezacy_].numer;
+}
 
 bool ZbiorWPamieci::idzDo(long rekord)
 {
@@ -49,11 +55,13 @@ bool ZbiorWPamieci::idzDo(long rekord)
 void ZbiorWPamieci::pominUsuniete(int kierunek)
 {
     while (biezacy_ < wiersze_.size() && wiersze_[biezacy_].usuniety) {
-        if (kierunek > 0) ++biezacy_;
+        if (kierunek > 0)
+            ++biezacy_;
         else if (biezacy_ == 0) {
             bof_ = true;
             kierunek = 1;
-        } else --biezacy_;
+        } else
+            --biezacy_;
     }
 }
 
@@ -111,7 +119,8 @@ long ZbiorWPamieci::iloscRekordow() const
 std::vector<std::string> ZbiorWPamieci::nazwyPol() const
 {
     std::vector<std::string> n;
-    for (const auto& k : kolumny_) n.push_back(k.nazwa);
+    for (const auto& k : kolumny_)
+        n.push_back(k.nazwa);
     return n;
 }
 
@@ -147,7 +156,10 @@ bool ZbiorWPamieci::zablokujRekord()
     return true;
 }
 
-void ZbiorWPamieci::odblokujRekord() { zablokowany_ = 0; }
+void ZbiorWPamieci::odblokujRekord()
+{
+    zablokowany_ = 0;
+}
 
 bool ZbiorWPamieci::dopiszRekord()
 {
@@ -172,7 +184,8 @@ namespace jx {
 void ZbiorWPamieci::usunRekord()
 {
     if (eof()) return;
-    if (zablokowany_ != wiersze_[biezacy_].numer) throw BladWykonania("Usunięcie bez blokady rekordu w zbiorze " + nazwa_);
+    if (zablokowany_ != wiersze_[biezacy_].numer)
+        throw BladWykonania("Usunięcie bez blokady rekordu w zbiorze " + nazwa_);
     wiersze_[biezacy_].usuniety = true;
 }
 

@@ -36,7 +36,8 @@ TEST(OknoKomunikatu, ShowsTheTextsAndButtonsOfEachKind)
              Przypadek{RodzajKomunikatu::PytanieZMozliwosciaUkrycia, "Pytanie", "Tak", "Nie", "Nie pokazuj więcej"},
              Przypadek{RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, "Informacja", nullptr, "OK",
                        "Nie pokazuj więcej"},
-             Przypadek{RodzajKomunikatu::PytanieZMozliwosciaZapamietania, "Pytanie", "Tak", "Nie", "Zapamiętaj odpowiedź"},
+             Przypadek{RodzajKomunikatu::PytanieZMozliwosciaZapamietania, "Pytanie", "Tak", "Nie",
+                       "Zapamiętaj odpowiedź"},
              Przypadek{RodzajKomunikatu::BladKrytyczny, "Błąd krytyczny", nullptr, "OK", nullptr},
          }) {
         OknoKomunikatu o({p.rodzaj, "Uwaga!\r\n\r\nWłączasz uwzględnianie dokumentów niezaksięgowanych.", "", 0});
@@ -131,8 +132,10 @@ TEST(GlowneOkno, OpensChildWindowsAsMdiWindowsOrTabsAndClosesThemAll)
         glowne->create();
         glowne->show();
         EXPECT_EQ(GlowneOkno::instancja(), glowne);
-        if (interfejs == "MDI") EXPECT_NE(dynamic_cast<QMdiArea*>(glowne->drawingArea()), nullptr);
-        else EXPECT_NE(dynamic_cast<QTabWidget*>(glowne->drawingArea()), nullptr);
+        if (interfejs == "MDI")
+            EXPECT_NE(dynamic_cast<QMdiArea*>(glowne->drawingArea()), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<QTabWidget*>(glowne->drawingArea()), nullptr);
 
         auto* a = new OknoNormalne;
         a->init({300, 200}, "Wspólnicy");

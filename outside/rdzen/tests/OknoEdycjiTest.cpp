@@ -1,7 +1,7 @@
+#include "OknoEdycji.h"
 #include "BladWykonania.h"
 #include "GrupaZakladek.h"
 #include "Napis.h"
-#include "OknoEdycji.h"
 #include "OtwieranieZbiorow.h"
 #include "PoleDaty.h"
 #include "PoleTekstowe.h"
@@ -29,9 +29,9 @@ std::shared_ptr<ZbiorWPamieci> kontrahenci()
 {
     auto z = std::make_shared<ZbiorWPamieci>(
         "KONTRAH", std::vector<ZbiorWPamieci::Kolumna>{{"NAZWA", Wartosc(std::string(40, ' '))},
-                                                     {"DATA", Wartosc(Data())},
-                                                     {"WVAT", Wartosc(false)},
-                                                     {"MIASTO", Wartosc(std::string(30, ' '))}});
+                                                       {"DATA", Wartosc(Data())},
+                                                       {"WVAT", Wartosc(false)},
+                                                       {"MIASTO", Wartosc(std::string(30, ' '))}});
     z->dodaj({{"NAZWA", PADR("Biuro Rachunkowe Sowa", 40)},
               {"DATA", GOTOWADATA(2024, 5, 1)},
               {"WVAT", true},
@@ -99,7 +99,10 @@ public:
     }
 };
 
-QLineEdit* linia(OknoEdycji& e, int n) { return static_cast<PoleTekstowe*>(e.Pole[n])->linia(); }
+QLineEdit* linia(OknoEdycji& e, int n)
+{
+    return static_cast<PoleTekstowe*>(e.Pole[n])->linia();
+}
 
 void wpisz(OknoEdycji& e, int n, const char* tekst)
 {
@@ -303,9 +306,9 @@ TEST(OknoEdycji, NewRowWhoseKeyExistsOnTheSqlServerIsRefused)
     };
 
     auto z = std::make_shared<ZbiorSql>("KONTRAH", std::vector<ZbiorWPamieci::Kolumna>{{"NAZWA", Wartosc("")},
-                                                                                      {"DATA", Wartosc(Data())},
-                                                                                      {"WVAT", Wartosc(false)},
-                                                                                      {"MIASTO", Wartosc("")}});
+                                                                                       {"DATA", Wartosc(Data())},
+                                                                                       {"WVAT", Wartosc(false)},
+                                                                                       {"MIASTO", Wartosc("")}});
     QPointer<EdycjaKlucza> e = new EdycjaKlucza;
     e->init("Nowy kontrahent", z, 0);
     wpisz(*e, 1, "Piekarnia Łan");

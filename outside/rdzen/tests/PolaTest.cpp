@@ -98,18 +98,27 @@ TEST(Pola, CodeSetsValuesSilentlyAndUserEditsRunTheChangeAction)
         std::function<void(PoleEdycyjne*)> edycjaUzytkownika;
     };
     const std::vector<Przypadek> przypadki = {
-        {"PoleTekstowe", [](QWidget* r) { return new PoleTekstowe(r, {10, 10}, {200, 20}, 10); },
+        {"PoleTekstowe",
+         [](QWidget* r) {
+             return new PoleTekstowe(r, {10, 10}, {200, 20}, 10);
+         },
          Wartosc("Nowak    "), [](const Wartosc& w) { return w.tekst() == "Nowak"; },
          [](PoleEdycyjne* p) { QTest::keyClicks(p->edytor(), "x"); }},
-        {"PoleDaty", [](QWidget* r) { return new PoleDaty(r, {10, 10}); }, Wartosc(GOTOWADATA(2026, 3, 14)),
-         [](const Wartosc& w) { return w.data() == GOTOWADATA(2026, 3, 14); },
+        {"PoleDaty",
+         [](QWidget* r) {
+             return new PoleDaty(r, {10, 10});
+         },
+         Wartosc(GOTOWADATA(2026, 3, 14)), [](const Wartosc& w) { return w.data() == GOTOWADATA(2026, 3, 14); },
          [](PoleEdycyjne* p) {
              auto* l = static_cast<QLineEdit*>(p->edytor());
              l->setCursorPosition(0);
              QTest::keyClicks(l, "15032026");
          }},
-        {"PoleZaznaczenia", [](QWidget* r) { return new PoleZaznaczenia(r, {10, 10}, "Firma w VAT"); }, Wartosc(true),
-         [](const Wartosc& w) { return w.logiczna(); },
+        {"PoleZaznaczenia",
+         [](QWidget* r) {
+             return new PoleZaznaczenia(r, {10, 10}, "Firma w VAT");
+         },
+         Wartosc(true), [](const Wartosc& w) { return w.logiczna(); },
          [](PoleEdycyjne* p) { static_cast<QCheckBox*>(p->edytor())->click(); }},
         {"PoleZwijane",
          [](QWidget* r) {
@@ -124,17 +133,27 @@ TEST(Pola, CodeSetsValuesSilentlyAndUserEditsRunTheChangeAction)
              l->setCurrentIndex(0);
              emit l->activated(0);
          }},
-        {"PoleOpisu", [](QWidget* r) { return new PoleOpisu(r, {10, 10}, {200, 40}); }, Wartosc("art. 113\r\nust. 1"),
-         [](const Wartosc& w) { return w.tekst() == "art. 113\r\nust. 1"; },
+        {"PoleOpisu",
+         [](QWidget* r) {
+             return new PoleOpisu(r, {10, 10}, {200, 40});
+         },
+         Wartosc("art. 113\r\nust. 1"), [](const Wartosc& w) { return w.tekst() == "art. 113\r\nust. 1"; },
          [](PoleEdycyjne* p) { QTest::keyClicks(p->edytor(), "x"); }},
-        {"PoleZlotowki", [](QWidget* r) { return new PoleZlotowki(r, {10, 10}, {120, 20}); }, Wartosc(1234.5),
-         [](const Wartosc& w) { return w.liczba() == 1234.5; },
+        {"PoleZlotowki",
+         [](QWidget* r) {
+             return new PoleZlotowki(r, {10, 10}, {120, 20});
+         },
+         Wartosc(1234.5), [](const Wartosc& w) { return w.liczba() == 1234.5; },
          [](PoleEdycyjne* p) {
              auto* l = p->findChild<QLineEdit*>();
              l->selectAll();
              QTest::keyClicks(l, "7,25");
          }},
-        {"PrzyciskMiesiecy", [](QWidget* r) { return new PrzyciskMiesiecy(r, {10, 10}); }, Wartosc("NNNNTTTTTTTT"),
+        {"PrzyciskMiesiecy",
+         [](QWidget* r) {
+             return new PrzyciskMiesiecy(r, {10, 10});
+         },
+         Wartosc("NNNNTTTTTTTT"),
          [](const Wartosc& w) { return w.jestTablica() && !w[4].logiczna() && w[5].logiczna() && w[12].logiczna(); },
          nullptr},
     };
@@ -247,12 +266,14 @@ TEST(PoleZlotowki, FormatsAndReadsAmounts)
         int miejsca;
         const char* tekst;
     };
-    for (const auto& p : {Przypadek{0, 2, "0,00"}, Przypadek{1234.5, 2, "1 234,50"}, Przypadek{-1234567.891, 2, "-1 234 567,89"},
-                          Przypadek{2.675, 2, "2,68"}, Przypadek{999, 0, "999"}, Przypadek{1000, 0, "1 000"}}) {
+    for (const auto& p :
+         {Przypadek{0, 2, "0,00"}, Przypadek{1234.5, 2, "1 234,50"}, Przypadek{-1234567.891, 2, "-1 234 567,89"},
+          Przypadek{2.675, 2, "2,68"}, Przypadek{999, 0, "999"}, Przypadek{1000, 0, "1 000"}}) {
         EXPECT_EQ(PoleZlotowki::formatuj(p.wartosc, p.miejsca), p.tekst) << p.wartosc;
         EXPECT_NEAR(*PoleZlotowki::odczytaj(p.tekst), ZAOKRAGLIJ(p.wartosc, p.miejsca), 1e-9) << p.tekst;
     }
-    for (const char* zly : {"1,2,3", "abc", "-", "12zł"}) EXPECT_FALSE(PoleZlotowki::odczytaj(zly).has_value()) << zly;
+    for (const char* zly : {"1,2,3", "abc", "-", "12zł"})
+        EXPECT_FALSE(PoleZlotowki::odczytaj(zly).has_value()) << zly;
 
     QWidget okno;
     auto* kwota = new PoleZlotowki(&okno, {10, 10}, {120, 20});

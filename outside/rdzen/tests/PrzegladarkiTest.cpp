@@ -19,12 +19,15 @@ namespace {
 
 std::shared_ptr<ZbiorWPamieci> wspolnicy()
 {
-    auto z = std::make_shared<ZbiorWPamieci>("WSPOLNIK", std::vector<ZbiorWPamieci::Kolumna>{
-                                                             {"NAZWISKO", Wartosc(std::string(30, ' '))},
-                                                             {"IMIE", Wartosc(std::string(20, ' '))},
-                                                             {"UDZIAL01", Wartosc(0)},
-                                                             {"DATA_UR", Wartosc(Data())}});
-    z->dodaj({{"NAZWISKO", PADR("Kowalski", 30)}, {"IMIE", PADR("Jan", 20)}, {"UDZIAL01", 50}, {"DATA_UR", GOTOWADATA(1980, 1, 2)}});
+    auto z = std::make_shared<ZbiorWPamieci>(
+        "WSPOLNIK", std::vector<ZbiorWPamieci::Kolumna>{{"NAZWISKO", Wartosc(std::string(30, ' '))},
+                                                        {"IMIE", Wartosc(std::string(20, ' '))},
+                                                        {"UDZIAL01", Wartosc(0)},
+                                                        {"DATA_UR", Wartosc(Data())}});
+    z->dodaj({{"NAZWISKO", PADR("Kowalski", 30)},
+              {"IMIE", PADR("Jan", 20)},
+              {"UDZIAL01", 50},
+              {"DATA_UR", GOTOWADATA(1980, 1, 2)}});
     z->dodaj({{"NAZWISKO", PADR("Żółkiewska", 30)}, {"IMIE", PADR("Anna", 20)}, {"UDZIAL01", 30}});
     z->dodaj({{"NAZWISKO", PADR("Nowak", 30)}, {"IMIE", PADR("Ewa", 20)}, {"UDZIAL01", 20}});
     return z;
@@ -51,7 +54,8 @@ public:
         Przegladarka->itemSelected = [this] { otwarte.push_back(WorkSpace->numerRekordu()); };
         Ramka = new RamkaPrzyciskow(drawingArea());
         Ramka->dodaj("Nowy", 6, 33, [](PrzyciskZIkona&) {})->ustawSkrotKlawiszowy(65649);
-        Ramka->dodaj("Edytuj", 8, 34, [this](PrzyciskZIkona&) { Przegladarka->itemSelected(); })->ustawSkrotKlawiszowy(65651);
+        Ramka->dodaj("Edytuj", 8, 34, [this](PrzyciskZIkona&) { Przegladarka->itemSelected(); })
+            ->ustawSkrotKlawiszowy(65651);
         Ramka->dodaj("Drukuj", 4, 342, [](PrzyciskZIkona&) {});
         Ramka->dodaj("Usuń", 12, 1636, [](PrzyciskZIkona&) {});
         Ramka->rozmiesc();

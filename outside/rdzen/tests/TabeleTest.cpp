@@ -36,8 +36,10 @@ protected:
         TabelaDbf::utworz(plik, {{"NAZWA", 'C', 30, 0}, {"MIASTO", 'C', 20, 0}, {"SALDO", 'N', 12, 2}});
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
         const std::vector<std::tuple<const char*, const char*, double>> wiersze = {
-            {"Biuro Rachunkowe Sowa", "Kraków", 1250.5}, {"Stary Kontrahent", "Radom", 0},
-            {"Piekarnia Łan", "Łódź", -80}, {"Apteka Pod Lipą", "Gdańsk", 0}};
+            {"Biuro Rachunkowe Sowa", "Kraków", 1250.5},
+            {"Stary Kontrahent", "Radom", 0},
+            {"Piekarnia Łan", "Łódź", -80},
+            {"Apteka Pod Lipą", "Gdańsk", 0}};
         for (const auto& [nazwa, miasto, saldo] : wiersze) {
             o.dopisz();
             o.ustawPole("NAZWA", Wartosc(nazwa));
@@ -81,7 +83,10 @@ public:
         Pole.ustaw(1, new PoleTekstowe(drawingArea(), {110, 100}, {250, 20}, 30));
     }
     void WypelnijPola() override { Pole[1]->ustawDana(nowyRekord() ? Wartosc("") : WorkSpace->pole("NAZWA")); }
-    bool SaZmiany() override { return ALLTRIM(Pole[1]->pobierzDana().tekst()) != ALLTRIM(WorkSpace->pole("NAZWA").tekst()); }
+    bool SaZmiany() override
+    {
+        return ALLTRIM(Pole[1]->pobierzDana().tekst()) != ALLTRIM(WorkSpace->pole("NAZWA").tekst());
+    }
     void ZapiszZmiany() override { WorkSpace->ustawPole("NAZWA", Pole[1]->pobierzDana()); }
 };
 

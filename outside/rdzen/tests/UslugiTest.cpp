@@ -1,5 +1,5 @@
-#include "BladWykonania.h"
 #include "Bitmapa.h"
+#include "BladWykonania.h"
 #include "Cache.h"
 #include "Diagnostyka.h"
 #include "IniFile.h"
@@ -191,7 +191,8 @@ TEST(Cache, ForgetsItemsAfterTheirTimeAndHandsOutCopies)
 
 TEST(KontrolaUzytkownikow, GrantsEverythingInTheSingleUserVersion)
 {
-    KontrolaUzytkownikow::ustawSprawdzenie([](const std::string& prawo) { return prawo == "Otworzenie okna \"Firma\""; });
+    KontrolaUzytkownikow::ustawSprawdzenie(
+        [](const std::string& prawo) { return prawo == "Otworzenie okna \"Firma\""; });
     Siec::ustawWersjeSieciowa(false);
     EXPECT_TRUE(KontrolaUzytkownikow::dostep("Usunięcie roku"));
     Siec::ustawWersjeSieciowa(true);

@@ -5,9 +5,9 @@
 #include "GrupaZakladek.h"
 #include "LayoutManager.h"
 #include "Napis.h"
+#include "OknoEdycji.h"
 #include "OknoKomunikatu.h"
 #include "OknoOczekiwania.h"
-#include "OknoEdycji.h"
 #include "Panel.h"
 #include "Plan.h"
 #include "PoleDaty.h"
@@ -30,8 +30,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,8 @@ public:
         new Napis(panel, {10, y}, "Kapitał zakładowy");
         Pole.ustaw(31, new PoleZlotowki(panel, {110, y}, {150, 20}));
 
-        auto* ramka = new RamkaGrupujaca(panel, {10, y - 115}, {630, 105}, "Sposób rozliczenia prowadzonej działalności");
+        auto* ramka =
+            new RamkaGrupujaca(panel, {10, y - 115}, {630, 105}, "Sposób rozliczenia prowadzonej działalności");
         Pole.ustaw(18, new PoleZaznaczenia(ramka, {10, 60}, "Podatkowa Księga Przychodów i Rozchodów"));
         Pole.ustaw(24, new PoleZaznaczenia(ramka, {400, 60}, "Karta podatkowa"));
         Pole.ustaw(7, new PoleZaznaczenia(ramka, {10, 35}, "Ewidencja przychodów (ryczałt)"));
@@ -173,8 +174,7 @@ void sprawdzNapisyObokPol(QWidget* okno)
         for (QObject* o : n->parentWidget()->children()) {
             auto* w = qobject_cast<QWidget*>(o);
             if (w == nullptr || w == n || dynamic_cast<Napis*>(w) != nullptr || !w->isVisibleTo(okno)) continue;
-            const QRect tekst(n->geometry().topLeft(),
-                              QSize(std::min(n->width(), n->sizeHint().width()), n->height()));
+            const QRect tekst(n->geometry().topLeft(), QSize(std::min(n->width(), n->sizeHint().width()), n->height()));
             EXPECT_FALSE(tekst.intersects(w->geometry()))
                 << "napis \"" << n->text().toStdString() << "\" zachodzi na kontrolkę";
         }
@@ -213,12 +213,22 @@ TEST(Wyglad, RecordEditorWithEveryKindOfFieldRendersUnclipped)
 
 TEST(Wyglad, ListWindowRendersItsRowsAndButtons)
 {
-    auto z = std::make_shared<ZbiorWPamieci>("WSPOLNIK", std::vector<ZbiorWPamieci::Kolumna>{
-                                                             {"NAZWISKO", Wartosc("")}, {"IMIE", Wartosc("")},
-                                                             {"NIP", Wartosc("")}, {"PESEL", Wartosc("")},
-                                                             {"KOD_T_UB", Wartosc("")}});
-    z->dodaj({{"NAZWISKO", "Kowalski"}, {"IMIE", "Jan"}, {"NIP", "5260250274"}, {"PESEL", "80010212345"}, {"KOD_T_UB", "0510 0 0"}});
-    z->dodaj({{"NAZWISKO", "Żółkiewska-Śliwińska"}, {"IMIE", "Anna"}, {"NIP", "7740001454"}, {"PESEL", "85121554321"}, {"KOD_T_UB", "0570 0 0"}});
+    auto z =
+        std::make_shared<ZbiorWPamieci>("WSPOLNIK", std::vector<ZbiorWPamieci::Kolumna>{{"NAZWISKO", Wartosc("")},
+                                                                                        {"IMIE", Wartosc("")},
+                                                                                        {"NIP", Wartosc("")},
+                                                                                        {"PESEL", Wartosc("")},
+                                                                                        {"KOD_T_UB", Wartosc("")}});
+    z->dodaj({{"NAZWISKO", "Kowalski"},
+              {"IMIE", "Jan"},
+              {"NIP", "5260250274"},
+              {"PESEL", "80010212345"},
+              {"KOD_T_UB", "0510 0 0"}});
+    z->dodaj({{"NAZWISKO", "Żółkiewska-Śliwińska"},
+              {"IMIE", "Anna"},
+              {"NIP", "7740001454"},
+              {"PESEL", "85121554321"},
+              {"KOD_T_UB", "0570 0 0"}});
     z->dodaj({{"NAZWISKO", "Nowak"}, {"IMIE", "Ewa"}, {"NIP", ""}, {"PESEL", "90070311111"}, {"KOD_T_UB", "0511 0 0"}});
 
     QPointer<Plan> plan = new Plan;

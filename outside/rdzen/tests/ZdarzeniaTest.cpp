@@ -1,7 +1,7 @@
+#include "Zdarzenia.h"
 #include "GlowneOkno.h"
 #include "OknoNormalne.h"
 #include "SrodowiskoQt.h"
-#include "Zdarzenia.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,12 +18,12 @@ using namespace jx;
 namespace {
 
 // Runs the GUI thread's loop until the condition holds (or a generous limit passes).
-template <class W>
-bool czekajNa(W warunek)
+template <class W> bool czekajNa(W warunek)
 {
     QElapsedTimer t;
     t.start();
-    while (!warunek() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!warunek() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return warunek();
 }
 
@@ -55,7 +55,8 @@ TEST(Zdarzenia, EventsPostedFromAnotherThreadArriveOnTheGuiThreadInOrder)
     ObslugaTestowa obsluga{5};
     constexpr int ILE = 500;
     std::thread pracownik([] {
-        for (int i = 1; i <= ILE; ++i) POSTAPPEVENT(5, Wartosc(i));
+        for (int i = 1; i <= ILE; ++i)
+            POSTAPPEVENT(5, Wartosc(i));
     });
     pracownik.join();
     ASSERT_TRUE(czekajNa([&] { return obsluga.numery.size() == ILE; }));
