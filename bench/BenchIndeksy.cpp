@@ -1,6 +1,7 @@
 // Index files and point queries: a 200,000-row warehouse lines table with its tags.
 //   BudowaIndeksow   every index file built from scratch (keys per second)
-//   XqlPunktowe      "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}"
+//   XqlPunktowe      "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", the
+//                    table open in the thread as the program keeps it (and without, for comparison)
 //   SqlitePunktowe   the same lookups in an in-memory SQLite table with an index on the same
 //                    columns, through a prepared statement
 //   Stosunek         both lookup loops in one run; the counter "xql_do_sqlite" is their ratio
@@ -222,6 +223,20 @@ void XqlPunktowe(benchmark::State& state)
     PULAZBIOROW().zamknijWszystkie();
 }
 BENCHMARK(XqlPunktowe)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan)->UseRealTime();
+
+// The same with no area of the thread on the table: each query opens the file anew.
+void XqlPunktoweBezOtwartejTabeli(benchmark::State& state)
+{
+    dane();
+    PULAZBIOROW().zamknijWszystkie();
+    const auto losowe = losoweWiersze();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(znajdzXql(wiersz(losowe[i])));
+        if (++i == losowe.size()) i = 0;
+    }
+}
+BENCHMARK(XqlPunktoweBezOtwartejTabeli)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan / 10)->UseRealTime();
 
 void SqlitePunktowe(benchmark::State& state)
 {

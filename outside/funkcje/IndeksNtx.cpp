@@ -145,8 +145,10 @@ struct IndeksNtx::Stan {
     bool zmieniony = false;
     std::unordered_map<std::uint32_t, Strona> strony; // pages read under the current version
 
-    // The header page mapped, so that telling whether the file changed costs no system call.
+    // The header page mapped (at the first read that could use it), so that telling whether
+    // the file changed costs no system call.
     const unsigned char* mapa = nullptr;
+    bool mapaProbowana = false;
 
     ~Stan()
     {
@@ -250,9 +252,9 @@ struct IndeksNtx::Stan {
         const short rodzaj = blokadaZapisu ? F_WRLCK : F_RDLCK;
         zablokuj(F_UNLCK);
         odmapuj();
+        mapaProbowana = false;
         ::close(fd);
         fd = nowy;
-        mapuj();
         zablokuj(rodzaj);
         unsigned char n[kStrona];
         czytajBajty(0, n, kStrona);
@@ -281,6 +283,10 @@ struct IndeksNtx::Stan {
         if (strony.size() > kMaksStronWPamieci) strony.clear(); // bounded memory: read again as needed
         if (rozmiar == 0 || strony.empty() || gPrzebudowy.load(std::memory_order_acquire) != znanePrzebudowy)
             return false;
+        if (!mapa && !mapaProbowana) {
+            mapaProbowana = true;
+            mapuj();
+        }
         unsigned char n[kStrona];
         if (mapa) {
             // Another process's header write may land while this copy is made: the counter is
@@ -856,11 +862,8 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik) : s_(std::make_unique<St
     s_->plik = plik;
     s_->fd = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
     if (s_->fd < 0) blad("Nie można otworzyć pliku indeksu", plik);
-    s_->mapuj();
     unsigned char n[kStrona];
-    struct stat st {};
-    if (::fstat(s_->fd, &st) != 0 || st.st_size < static_cast<off_t>(2 * kStrona)) blad("Uszkodzony plik indeksu", plik);
-    s_->czytajBajty(0, n, kStrona);
+    s_->czytajBajty(0, n, kStrona); // a file shorter than its header fails here, one without pages at first use
     const int sygnatura = czytaj16(n + hSygnatura);
     auto& o = s_->opis;
     o.dlugoscKlucza = czytaj16(n + hDlugoscKlucza);

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace jx {
@@ -219,32 +220,33 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     // A missing index file, or one made for another key, is built from the table.
     std::vector<const IndeksTabeli*> brakujace, nieaktualne;
     std::vector<const KluczIndeksu*> kluczeBrakujacych, kluczeNieaktualnych;
+    std::vector<std::optional<IndeksNtx>> pliki(tagi.size());
     for (std::size_t i = 0; i < tagi.size(); ++i) {
         const fs::path p = plikIndeksu(tabela.sciezka(), tagi[i].tag);
-        std::error_code e;
-        if (!fs::exists(p, e)) {
-            brakujace.push_back(&tagi[i]);
-            kluczeBrakujacych.push_back(&klucze[i]);
-            continue;
-        }
-        bool dobry = false;
         try {
-            IndeksNtx n(p);
-            dobry = n.opis().wyrazenie == tagi[i].klucz && n.opis().dlugoscKlucza == klucze[i].dlugosc();
+            pliki[i].emplace(p);
+            if (pliki[i]->opis().wyrazenie == tagi[i].klucz && pliki[i]->opis().dlugoscKlucza == klucze[i].dlugosc())
+                continue;
+            pliki[i].reset();
         } catch (const BladWykonania&) {
-            dobry = false;
+            std::error_code e;
+            if (!fs::exists(p, e)) {
+                brakujace.push_back(&tagi[i]);
+                kluczeBrakujacych.push_back(&klucze[i]);
+                continue;
+            }
         }
-        if (!dobry) {
-            nieaktualne.push_back(&tagi[i]);
-            kluczeNieaktualnych.push_back(&klucze[i]);
-        }
+        nieaktualne.push_back(&tagi[i]);
+        kluczeNieaktualnych.push_back(&klucze[i]);
     }
     if (!brakujace.empty()) zbudujTagi(tabela, brakujace, kluczeBrakujacych, false);
     if (!nieaktualne.empty()) zbudujTagi(tabela, nieaktualne, kluczeNieaktualnych, true);
 
     auto z = std::make_shared<ZestawIndeksow>(tabela);
-    for (std::size_t i = 0; i < tagi.size(); ++i)
-        z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), IndeksNtx(plikIndeksu(tabela.sciezka(), tagi[i].tag))});
+    for (std::size_t i = 0; i < tagi.size(); ++i) {
+        if (!pliki[i]) pliki[i].emplace(plikIndeksu(tabela.sciezka(), tagi[i].tag));
+        z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), std::move(*pliki[i])});
+    }
     tZestawy[klucz] = z;
     return z;
 }
