@@ -110,7 +110,9 @@ void OknoNormalne::minSize(Rozmiar rozmiar)
 
 void OknoNormalne::closeEvent(QCloseEvent* zdarzenie)
 {
-    if (!niszczone_ && (!moznaZamknac() || (close && !close()))) {
+    // A close block of the window's own comes first: a window that must not be left
+    // (a company being created) refuses before anything is asked.
+    if (!niszczone_ && ((close && !close()) || !moznaZamknac())) {
         zdarzenie->ignore();
         return;
     }

@@ -361,3 +361,24 @@ TEST(OknoEdycji, FailedWriteOfANewRowLeavesNoBlankRowAndKeepsTheEditor)
     e->destroy();
     testy::przetworzZdarzenia();
 }
+
+TEST(OknoEdycji, AReplacedCloseKeepsTheWindowWithoutAskingAboutChanges)
+{
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+    e->init("Tworzenie nowej firmy", z, 1);
+    e->close = [] {
+        POWIADOMIENIE("Należy zakończyć wprowadzanie danych firmy");
+        return false;
+    };
+    wpisz(*e, 1, "Nowa nazwa");
+    testy::SkryptowanyRozmowca r;
+    r.oczekujPowiadomienia("Należy zakończyć wprowadzanie danych firmy");
+    EXPECT_FALSE(e->ramka()->close());
+    testy::przetworzZdarzenia();
+    ASSERT_FALSE(e.isNull());
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_TRUE(e->zapisz()) << "the save is the way out";
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(e.isNull());
+}
