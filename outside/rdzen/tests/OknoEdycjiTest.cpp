@@ -382,3 +382,18 @@ TEST(OknoEdycji, AReplacedCloseKeepsTheWindowWithoutAskingAboutChanges)
     testy::przetworzZdarzenia();
     EXPECT_TRUE(e.isNull());
 }
+
+TEST(OknoEdycji, WholeLogicRunsWithoutTheWindowEverShown)
+{
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+    e->init("Edycja kontrahenta", z, 2, nullptr, false);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(e->Pole[4]->pobierzDana().tekst(), "Łódź");
+    e->Pole[3]->ustawDana(Wartosc(true));
+    EXPECT_TRUE(e->SaZmiany());
+    EXPECT_TRUE(e->zapisz());
+    EXPECT_TRUE(z->wartosc(2, "WVAT").logiczna());
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(e.isNull());
+}
