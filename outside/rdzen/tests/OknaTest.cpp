@@ -12,10 +12,12 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace jx;
@@ -167,4 +169,30 @@ TEST(GlowneOkno, OpensChildWindowsAsMdiWindowsOrTabsAndClosesThemAll)
         delete glowne;
         EXPECT_EQ(GlowneOkno::instancja(), nullptr);
     }
+}
+
+TEST(OknoKomunikatu, QuestionFromAWorkerIsAskedOnTheGuiThreadAndWaitsForTheAnswer)
+{
+    zainstalujOknaKomunikatow();
+    QTimer odpowiadajacy;
+    bool pokazanoWWatkuOkien = false;
+    QObject::connect(&odpowiadajacy, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = dynamic_cast<OknoKomunikatu*>(w); o != nullptr && o->isVisible()) {
+                pokazanoWWatkuOkien = QThread::currentThread() == qApp->thread();
+                o->przyciskNie()->click();
+            }
+    });
+    odpowiadajacy.start(10);
+
+    std::atomic<int> wynik{-1};
+    std::thread pracownik([&] { wynik = PYTANIE("Czy przerwać wysyłanie?") ? 1 : 0; });
+    QElapsedTimer t;
+    t.start();
+    while (wynik.load() < 0 && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    pracownik.join();
+    ustawRozmowce(nullptr);
+    EXPECT_EQ(wynik.load(), 0);
+    EXPECT_TRUE(pokazanoWWatkuOkien);
 }
