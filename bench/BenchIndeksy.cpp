@@ -126,7 +126,8 @@ std::vector<int> losoweWiersze()
 {
     std::mt19937 los(42);
     std::vector<int> w(kZapytan);
-    for (int& i : w) i = static_cast<int>(los() % kWierszy);
+    for (int& i : w)
+        i = static_cast<int>(los() % kWierszy);
     return w;
 }
 
@@ -200,7 +201,8 @@ void BudowaIndeksow(benchmark::State& state)
     Dane& d = dane();
     PULAZBIOROW().zamknijWszystkie();
     auto t = TabelaDbf::otworz(d.plik, TrybOtwarcia::Wspolny);
-    for (auto _ : state) ZestawIndeksow::zbuduj(*t, kTagi);
+    for (auto _ : state)
+        ZestawIndeksow::zbuduj(*t, kTagi);
     state.counters["wiersze/s"] =
         benchmark::Counter(static_cast<double>(kWierszy), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["klucze/s"] = benchmark::Counter(static_cast<double>(kWierszy) * static_cast<double>(kTagi.size()),
@@ -261,9 +263,11 @@ void Stosunek(benchmark::State& state)
     double xql = 0, sqlite = 0;
     for (auto _ : state) {
         const auto t0 = Zegar::now();
-        for (int i : losowe) benchmark::DoNotOptimize(znajdzXql(wiersz(i)));
+        for (int i : losowe)
+            benchmark::DoNotOptimize(znajdzXql(wiersz(i)));
         const auto t1 = Zegar::now();
-        for (int i : losowe) benchmark::DoNotOptimize(s.znajdz(wiersz(i)));
+        for (int i : losowe)
+            benchmark::DoNotOptimize(s.znajdz(wiersz(i)));
         const auto t2 = Zegar::now();
         xql += std::chrono::duration<double>(t1 - t0).count();
         sqlite += std::chrono::duration<double>(t2 - t1).count();

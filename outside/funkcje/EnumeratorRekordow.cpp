@@ -1,8 +1,8 @@
 #include "EnumeratorRekordow.h"
 
 #include "BladWykonania.h"
-#include "Katalog.h"
 #include "IndeksyTabel.h"
+#include "Katalog.h"
 #include "SilnikXql.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -38,7 +38,8 @@ bool EnumeratorRekordow::Otworz(bool)
     } else {
         const int od = odRoku ? odRoku : biezacy;
         const int do_ = doRoku ? doRoku : biezacy;
-        for (int r = od; r <= do_; ++r) lata_.push_back(r);
+        for (int r = od; r <= do_; ++r)
+            lata_.push_back(r);
         if (wstecz_) std::reverse(lata_.begin(), lata_.end());
     }
     nastepnyRok_ = 0;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -55,7 +55,10 @@ enum : std::size_t {
 // was replaced.
 std::atomic<std::uint64_t> gPrzebudowy{0};
 
-std::uint16_t czytaj16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t czytaj16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t czytaj32(const unsigned char* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -68,7 +71,8 @@ void pisz16(unsigned char* p, std::uint32_t v)
 }
 void pisz32(unsigned char* p, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xff);
 }
 std::uint64_t czytaj64(const unsigned char* p)
 {
@@ -83,7 +87,8 @@ void pisz64(unsigned char* p, std::uint64_t v)
 std::string tekstZ(const unsigned char* p, std::size_t n)
 {
     std::size_t d = 0;
-    while (d < n && p[d] != 0) ++d;
+    while (d < n && p[d] != 0)
+        ++d;
     return std::string(reinterpret_cast<const char*>(p), d);
 }
 
@@ -297,14 +302,14 @@ struct IndeksNtx::Stan {
         } else {
             czytajBajty(0, n, kStrona);
         }
-        if (czytaj16(n + hWersja) != wersja || czytaj64(n + hLicznikZmian) != licznik || czytaj32(n + hKorzen) != korzen)
+        if (czytaj16(n + hWersja) != wersja || czytaj64(n + hLicznikZmian) != licznik ||
+            czytaj32(n + hKorzen) != korzen)
             return false;
         bezBlokady = true;
         return true;
     }
 
-    template <class F>
-    auto odczyt(F f) -> decltype(f())
+    template <class F> auto odczyt(F f) -> decltype(f())
     {
         if (sprobujBezBlokady()) {
             struct Koniec {
@@ -351,7 +356,8 @@ struct IndeksNtx::Stan {
         std::memset(b, 0, kStrona);
         pisz16(b, static_cast<std::uint32_t>(s.el.size()));
         const std::uint32_t poczatek = 2 + 2 * static_cast<std::uint32_t>(maks + 1);
-        for (int i = 0; i <= maks; ++i) pisz16(b + 2 + 2 * i, poczatek + static_cast<std::uint32_t>(i * dlugoscElementu));
+        for (int i = 0; i <= maks; ++i)
+            pisz16(b + 2 + 2 * i, poczatek + static_cast<std::uint32_t>(i * dlugoscElementu));
         for (std::size_t i = 0; i < s.el.size(); ++i) {
             unsigned char* e = b + poczatek + i * static_cast<std::size_t>(dlugoscElementu);
             pisz32(e, s.el[i].lewa);
@@ -481,9 +487,8 @@ struct IndeksNtx::Stan {
     std::optional<Podzial> wstaw(std::uint32_t p, const Element& nowy)
     {
         Strona s = strona(p);
-        const auto it = std::partition_point(s.el.begin(), s.el.end(), [&](const Element& e) {
-            return porownajWpis(e, nowy.klucz, nowy.rekord) < 0;
-        });
+        const auto it = std::partition_point(
+            s.el.begin(), s.el.end(), [&](const Element& e) { return porownajWpis(e, nowy.klucz, nowy.rekord) < 0; });
         const auto i = static_cast<std::size_t>(it - s.el.begin());
         if (s.lisc()) {
             s.el.insert(it, nowy);
@@ -544,9 +549,8 @@ struct IndeksNtx::Stan {
     bool usun(std::uint32_t p, std::string_view klucz, std::uint32_t rekord)
     {
         Strona s = strona(p);
-        const auto it = std::partition_point(s.el.begin(), s.el.end(), [&](const Element& e) {
-            return porownajWpis(e, klucz, rekord) < 0;
-        });
+        const auto it = std::partition_point(s.el.begin(), s.el.end(),
+                                             [&](const Element& e) { return porownajWpis(e, klucz, rekord) < 0; });
         const auto i = static_cast<std::size_t>(it - s.el.begin());
         const bool tutaj = it != s.el.end() && porownajKlucz(it->klucz, klucz) == 0 && it->rekord == rekord;
         if (s.lisc()) {
@@ -755,7 +759,8 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
         return r != 0 ? r < 0 : rekordy[a.wpis] < rekordy[b.wpis];
     });
     std::vector<std::uint32_t> kolejnosc(pozycje.size());
-    for (std::size_t i = 0; i < pozycje.size(); ++i) kolejnosc[i] = pozycje[i].wpis;
+    for (std::size_t i = 0; i < pozycje.size(); ++i)
+        kolejnosc[i] = pozycje[i].wpis;
     pozycje = {};
     if (opis.unikalny) {
         // The first record of each key stays, as when the rows are appended one by one.
@@ -887,8 +892,14 @@ IndeksNtx::~IndeksNtx() = default;
 IndeksNtx::IndeksNtx(IndeksNtx&&) noexcept = default;
 IndeksNtx& IndeksNtx::operator=(IndeksNtx&&) noexcept = default;
 
-const OpisIndeksuNtx& IndeksNtx::opis() const { return s_->opis; }
-const std::filesystem::path& IndeksNtx::plik() const { return s_->plik; }
+const OpisIndeksuNtx& IndeksNtx::opis() const
+{
+    return s_->opis;
+}
+const std::filesystem::path& IndeksNtx::plik() const
+{
+    return s_->plik;
+}
 
 std::string IndeksNtx::dopasujKlucz(std::string_view klucz) const
 {
@@ -928,16 +939,12 @@ void IndeksNtx::zmien(std::string_view staryKlucz, std::string_view nowyKlucz, s
 
 std::optional<WpisNtx> IndeksNtx::pierwszy()
 {
-    return s_->odczyt([&] {
-        return s_->pierwszyGdzie([](const Element&) { return true; });
-    });
+    return s_->odczyt([&] { return s_->pierwszyGdzie([](const Element&) { return true; }); });
 }
 
 std::optional<WpisNtx> IndeksNtx::ostatni()
 {
-    return s_->odczyt([&] {
-        return s_->ostatniGdzie([](const Element&) { return true; });
-    });
+    return s_->odczyt([&] { return s_->ostatniGdzie([](const Element&) { return true; }); });
 }
 
 std::optional<WpisNtx> IndeksNtx::nastepny(const WpisNtx& po)
@@ -957,17 +964,15 @@ std::optional<WpisNtx> IndeksNtx::poprzedni(const WpisNtx& przed)
 std::optional<WpisNtx> IndeksNtx::szukaj(std::string_view klucz)
 {
     const auto k = klucz.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza));
-    return s_->odczyt([&] {
-        return s_->pierwszyGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) >= 0; });
-    });
+    return s_->odczyt(
+        [&] { return s_->pierwszyGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) >= 0; }); });
 }
 
 std::optional<WpisNtx> IndeksNtx::szukajOstatni(std::string_view klucz)
 {
     const auto k = klucz.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza));
-    return s_->odczyt([&] {
-        return s_->ostatniGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) <= 0; });
-    });
+    return s_->odczyt(
+        [&] { return s_->ostatniGdzie([&](const Element& e) { return s_->porownajPrzedrostek(e.klucz, k) <= 0; }); });
 }
 
 int IndeksNtx::porownajPrzedrostek(std::string_view klucz, std::string_view szukany) const

@@ -23,11 +23,13 @@ std::map<std::string, std::vector<IndeksTabeli>, std::less<>>& ustawioneTagi()
     return t;
 }
 
-std::string nazwaTabeliPliku(const fs::path& plikDbf) { return wielkieLitery(plikDbf.stem().string()); }
+std::string nazwaTabeliPliku(const fs::path& plikDbf)
+{
+    return wielkieLitery(plikDbf.stem().string());
+}
 
 // Live records read in blocks, each handed over with its number.
-template <class F>
-void dlaZywychRekordow(TabelaDbf& tabela, F&& f)
+template <class F> void dlaZywychRekordow(TabelaDbf& tabela, F&& f)
 {
     const std::uint32_t liczba = tabela.odswiezLiczbeRekordow();
     const std::size_t dl = tabela.dlugoscRekordu();
@@ -56,7 +58,8 @@ void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
         bajty[t].reserve(static_cast<std::size_t>(liczba) * static_cast<std::size_t>(klucze[t]->dlugosc()));
     dlaZywychRekordow(tabela, [&](std::uint32_t numer, const char* r) {
         rekordy.push_back(numer);
-        for (std::size_t t = 0; t < tagi.size(); ++t) klucze[t]->dopiszZRekordu(r, bajty[t]);
+        for (std::size_t t = 0; t < tagi.size(); ++t)
+            klucze[t]->dopiszZRekordu(r, bajty[t]);
     });
     for (std::size_t t = 0; t < tagi.size(); ++t) {
         OpisIndeksuNtx opis;
@@ -90,7 +93,10 @@ public:
 thread_local std::unordered_map<const ObszarRoboczy*, std::shared_ptr<StanObszaru>> tStany;
 thread_local std::unordered_map<std::string, std::weak_ptr<ZestawIndeksow>> tZestawy;
 
-void StanObszaru::przedZamknieciem(ObszarRoboczy& obszar) { tStany.erase(&obszar); }
+void StanObszaru::przedZamknieciem(ObszarRoboczy& obszar)
+{
+    tStany.erase(&obszar);
+}
 
 StanObszaru* stan(ObszarRoboczy& obszar)
 {
@@ -215,7 +221,8 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     // The keys first: a wrong key expression is reported before any file is touched.
     std::vector<KluczIndeksu> klucze;
     klucze.reserve(tagi.size());
-    for (const auto& t : tagi) klucze.emplace_back(t.klucz, tabela);
+    for (const auto& t : tagi)
+        klucze.emplace_back(t.klucz, tabela);
 
     // A missing index file, or one made for another key, is built from the table.
     std::vector<const IndeksTabeli*> brakujace, nieaktualne;
@@ -284,7 +291,8 @@ void ZestawIndeksow::zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& 
 {
     std::vector<KluczIndeksu> klucze;
     klucze.reserve(tagi.size());
-    for (const auto& t : tagi) klucze.emplace_back(t.klucz, tabela);
+    for (const auto& t : tagi)
+        klucze.emplace_back(t.klucz, tabela);
     std::vector<const IndeksTabeli*> wsk;
     std::vector<const KluczIndeksu*> kl;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
@@ -295,7 +303,8 @@ void ZestawIndeksow::zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& 
     // Areas of this thread that have the table open go on with the new files.
     if (auto it = tZestawy.find(tabela.sciezka().string()); it != tZestawy.end())
         if (auto z = it->second.lock())
-            for (auto& t : z->tagi_) t.plik = IndeksNtx(plikIndeksu(tabela.sciezka(), t.nazwa));
+            for (auto& t : z->tagi_)
+                t.plik = IndeksNtx(plikIndeksu(tabela.sciezka(), t.nazwa));
 }
 
 // ---- work areas ----
@@ -403,7 +412,10 @@ void ustawZakres(ObszarRoboczy& o, int ktory, const Wartosc& wartosc)
 
 } // namespace
 
-void ORDSCOPE(int ktory, const Wartosc& wartosc) { ustawZakres(biezacyObszar(), ktory, wartosc); }
+void ORDSCOPE(int ktory, const Wartosc& wartosc)
+{
+    ustawZakres(biezacyObszar(), ktory, wartosc);
+}
 
 void ustawPorzadekIZakres(ObszarRoboczy& obszar, int numer, const Wartosc& zakres)
 {

@@ -29,10 +29,7 @@ public:
     DostepDoRekordu& operator=(const DostepDoRekordu&) = delete;
 
     int biezacyObszar() const override { return kObszarRekordu; }
-    int obszarAliasu(std::string_view alias) const override
-    {
-        return poprzedni_ ? poprzedni_->obszarAliasu(alias) : 0;
-    }
+    int obszarAliasu(std::string_view alias) const override { return poprzedni_ ? poprzedni_->obszarAliasu(alias) : 0; }
     std::uint64_t generacja(int obszar) const override
     {
         if (obszar == kObszarRekordu) return reinterpret_cast<std::uintptr_t>(&tabela_);
@@ -48,10 +45,7 @@ public:
         if (obszar == kObszarRekordu) return tabela_.wartosc(rekord_, pozycja);
         return poprzedni_ ? poprzedni_->wartoscPola(obszar, pozycja) : Wartosc();
     }
-    void zapiszPole(int, int, const Wartosc&) override
-    {
-        throw BladWykonania("Klucz indeksu nie może zmieniać pól.");
-    }
+    void zapiszPole(int, int, const Wartosc&) override { throw BladWykonania("Klucz indeksu nie może zmieniać pól."); }
 
 private:
     TabelaDbf& tabela_;
@@ -63,7 +57,8 @@ std::string bezOdstepow(std::string_view t)
 {
     std::string w;
     for (char c : t)
-        if (!std::isspace(static_cast<unsigned char>(c))) w += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            w += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return w;
 }
 
@@ -100,7 +95,10 @@ bool liczbaCalkowita(const std::string& t, int& wynik)
     return true;
 }
 
-bool liczbowe(char typ) { return typ == 'N' || typ == 'F' || typ == 'I'; }
+bool liczbowe(char typ)
+{
+    return typ == 'N' || typ == 'F' || typ == 'I';
+}
 
 // The fields of a key joined from fields, or an empty list.
 std::vector<KluczIndeksu::Skladnik> rozpoznaj(const std::string& wyrazenie, const TabelaDbf& tabela)
@@ -160,7 +158,8 @@ std::vector<KluczIndeksu::Skladnik> rozpoznaj(const std::string& wyrazenie, cons
 bool jakStr(std::string_view b, int dziesietne)
 {
     std::size_t i = 0;
-    while (i < b.size() && b[i] == ' ') ++i;
+    while (i < b.size() && b[i] == ' ')
+        ++i;
     if (i < b.size() && b[i] == '-') ++i;
     if (i == b.size()) return false;
     const std::size_t kropka = dziesietne > 0 ? b.size() - static_cast<std::size_t>(dziesietne) - 1 : b.size();
@@ -170,7 +169,10 @@ bool jakStr(std::string_view b, int dziesietne)
     return true;
 }
 
-std::string tekstLogiczny(bool l) { return l ? "T" : "F"; }
+std::string tekstLogiczny(bool l)
+{
+    return l ? "T" : "F";
+}
 
 } // namespace
 
@@ -183,7 +185,8 @@ KluczIndeksu::KluczIndeksu(const std::string& wyrazenie, TabelaDbf& tabela)
             const char r = skladniki_.front().rodzaj;
             typ_ = r == 'N' ? 'N' : (r == 'D' ? 'D' : (r == 'L' ? 'L' : 'C'));
         }
-        for (const auto& s : skladniki_) dlugosc_ += s.dlugosc;
+        for (const auto& s : skladniki_)
+            dlugosc_ += s.dlugosc;
         dziesietne_ = skladniki_.size() == 1 ? skladniki_.front().dziesietne : 0;
     } else {
         try {
@@ -219,11 +222,13 @@ KluczIndeksu::KluczIndeksu(const std::string& wyrazenie, TabelaDbf& tabela)
             dlugosc_ = 1;
             break;
         default:
-            throw BladWykonania("Wyrażenie klucza indeksu \"" + wyrazenie + "\" nie daje tekstu, liczby, daty ani wartości logicznej.");
+            throw BladWykonania("Wyrażenie klucza indeksu \"" + wyrazenie +
+                                "\" nie daje tekstu, liczby, daty ani wartości logicznej.");
         }
     }
     if (dlugosc_ < 1 || dlugosc_ > 256)
-        throw BladWykonania("Klucz indeksu \"" + wyrazenie + "\" ma nieprawidłową długość " + std::to_string(dlugosc_) + ".");
+        throw BladWykonania("Klucz indeksu \"" + wyrazenie + "\" ma nieprawidłową długość " + std::to_string(dlugosc_) +
+                            ".");
 }
 
 KluczIndeksu::~KluczIndeksu() = default;
@@ -305,7 +310,10 @@ std::string KluczIndeksu::zakoduj(const Wartosc& w, bool czesciowy) const
     }
 }
 
-std::string KluczIndeksu::zWartosci(const Wartosc& wartosc) const { return zakoduj(wartosc, true); }
+std::string KluczIndeksu::zWartosci(const Wartosc& wartosc) const
+{
+    return zakoduj(wartosc, true);
+}
 
 std::string KluczIndeksu::skladnikZWartosci(std::size_t i, const Wartosc& w) const
 {

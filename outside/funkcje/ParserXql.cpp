@@ -16,7 +16,7 @@ enum class Leksem { Koniec, Nazwa, Tekst, Liczba, Wartosc, Symbol };
 
 struct Token {
     Leksem rodzaj = Leksem::Koniec;
-    std::string tekst; // Nazwa: upper case; Symbol: the operator; Tekst: the literal's content
+    std::string tekst;       // Nazwa: upper case; Symbol: the operator; Tekst: the literal's content
     bool wNawiasach = false; // [NAME]: never a keyword
     double liczba = 0;
     int wartosc = 0;
@@ -75,13 +75,15 @@ private:
 
     void nastepny()
     {
-        while (p_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[p_]))) ++p_;
+        while (p_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[p_])))
+            ++p_;
         tok_ = Token{};
         if (p_ >= t_.size()) return;
         const char c = t_[p_];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             const std::size_t od = p_;
-            while (p_ < t_.size() && (std::isalnum(static_cast<unsigned char>(t_[p_])) || t_[p_] == '_')) ++p_;
+            while (p_ < t_.size() && (std::isalnum(static_cast<unsigned char>(t_[p_])) || t_[p_] == '_'))
+                ++p_;
             tok_.rodzaj = Leksem::Nazwa;
             tok_.tekst = wielkie(t_.substr(od, p_ - od));
         } else if (c == '[') {
@@ -122,7 +124,8 @@ private:
                    (c == '-' && p_ + 1 < t_.size() && std::isdigit(static_cast<unsigned char>(t_[p_ + 1])))) {
             const std::size_t od = p_;
             ++p_;
-            while (p_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[p_])) || t_[p_] == '.')) ++p_;
+            while (p_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[p_])) || t_[p_] == '.'))
+                ++p_;
             tok_.rodzaj = Leksem::Liczba;
             tok_.tekst = std::string(t_.substr(od, p_ - od));
             const auto [ptr, ec] = std::from_chars(t_.data() + od, t_.data() + p_, tok_.liczba);
@@ -146,7 +149,8 @@ private:
     static std::string wielkie(std::string_view s)
     {
         std::string w(s);
-        for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : w)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return w;
     }
 
@@ -171,9 +175,9 @@ private:
 
     static bool zastrzezone(const std::string& s)
     {
-        static constexpr std::string_view slowa[] = {"SELECT", "TOP", "FROM", "JOIN", "ON",  "WHERE", "AND",
-                                                     "OR",     "NOT", "IN",   "IS",   "NULL", "ORDER", "BY",
-                                                     "ASC",    "DESC", "IMPORTANT_SIGN"};
+        static constexpr std::string_view slowa[] = {
+            "SELECT", "TOP",  "FROM",  "JOIN", "ON",  "WHERE", "AND",           "OR", "NOT", "IN",
+            "IS",     "NULL", "ORDER", "BY",   "ASC", "DESC",  "IMPORTANT_SIGN"};
         for (auto z : slowa)
             if (s == z) return true;
         return false;
@@ -219,7 +223,8 @@ private:
             z.liczbaWierszy = true;
             return;
         }
-        do z.kolumny.push_back(kolumna());
+        do
+            z.kolumny.push_back(kolumna());
         while (symbol(","));
     }
 
@@ -232,7 +237,8 @@ private:
         Warunek suma;
         suma.typ = Warunek::Typ::Lub;
         suma.skladniki.push_back(std::move(w));
-        while (slowo("OR")) suma.skladniki.push_back(i());
+        while (slowo("OR"))
+            suma.skladniki.push_back(i());
         return suma;
     }
 
@@ -243,7 +249,8 @@ private:
         Warunek iloczyn;
         iloczyn.typ = Warunek::Typ::I;
         iloczyn.skladniki.push_back(std::move(w));
-        while (slowo("AND")) iloczyn.skladniki.push_back(nie());
+        while (slowo("AND"))
+            iloczyn.skladniki.push_back(nie());
         return iloczyn;
     }
 
@@ -279,7 +286,8 @@ private:
             w.typ = Warunek::Typ::Wsrod;
             w.zaprzeczony = nieW;
             oczekuj("(");
-            do w.lista.push_back(operand());
+            do
+                w.lista.push_back(operand());
             while (symbol(","));
             oczekuj(")");
             return w;
@@ -341,7 +349,8 @@ private:
 Zapytanie parsuj(std::string_view tekst)
 {
     std::string_view reszta = tekst;
-    while (!reszta.empty() && std::isspace(static_cast<unsigned char>(reszta.front()))) reszta.remove_prefix(1);
+    while (!reszta.empty() && std::isspace(static_cast<unsigned char>(reszta.front())))
+        reszta.remove_prefix(1);
     Rodzaj rodzaj = Rodzaj::Wiersze;
     if (!reszta.empty() && reszta.front() == '#') {
         Zapytanie z;

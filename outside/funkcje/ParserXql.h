@@ -64,8 +64,8 @@ struct Sortowanie {
 struct Zapytanie {
     std::string tekst; // as given
     Rodzaj rodzaj = Rodzaj::Wiersze;
-    std::string natywne; // Natywne: the text after "#"
-    bool liczbaWierszy = false; // SELECT COUNT(*)
+    std::string natywne;          // Natywne: the text after "#"
+    bool liczbaWierszy = false;   // SELECT COUNT(*)
     std::vector<Kolumna> kolumny; // empty: every column
     std::optional<int> top;
     std::string tabela; // upper case

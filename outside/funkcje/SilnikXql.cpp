@@ -66,7 +66,8 @@ Wartosc wTypie(const Wartosc& w, char typ)
         if (w.jestData()) return w;
         if (w.jestTekstem()) {
             const std::string t = ALLTRIM(w.tekst());
-            const bool cyfry = t.size() == 8 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const bool cyfry =
+                t.size() == 8 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
             return Wartosc(cyfry ? Data::stod(t) : CTOD(t));
         }
         return Wartosc(Data());
@@ -88,8 +89,10 @@ int porownajWartosci(const Wartosc& a, const Wartosc& b, bool znaczace)
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         std::string_view x = a.tekst(), y = b.tekst();
-        while (!x.empty() && x.back() == ' ') x.remove_suffix(1);
-        while (!y.empty() && y.back() == ' ') y.remove_suffix(1);
+        while (!x.empty() && x.back() == ' ')
+            x.remove_suffix(1);
+        while (!y.empty() && y.back() == ' ')
+            y.remove_suffix(1);
         const int r = x.compare(y);
         return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
@@ -113,9 +116,12 @@ public:
     // Positions of the condition's columns, checked before any row is read.
     void sprawdz(const Warunek& w) const
     {
-        for (const auto& s : w.skladniki) sprawdz(s);
-        for (const Operand* o : {&w.lewy, &w.prawy}) pozycja(*o, &w);
-        for (const auto& o : w.lista) pozycja(o, &w);
+        for (const auto& s : w.skladniki)
+            sprawdz(s);
+        for (const Operand* o : {&w.lewy, &w.prawy})
+            pozycja(*o, &w);
+        for (const auto& o : w.lista)
+            pozycja(o, &w);
     }
 
     bool spelnia(const char* rekord, const Warunek& w) const
@@ -160,12 +166,18 @@ public:
         const Wartosc b = wartosc(rekord, w.prawy, typ ? &typ : nullptr);
         const int r = porownajWartosci(a, b, z_.znakiZnaczace && (w.op == Operator::Rowne || w.op == Operator::Rozne));
         switch (w.op) {
-        case Operator::Rowne: return r == 0;
-        case Operator::Rozne: return r != 0;
-        case Operator::Mniejsze: return r < 0;
-        case Operator::MniejszeRowne: return r <= 0;
-        case Operator::Wieksze: return r > 0;
-        case Operator::WiekszeRowne: return r >= 0;
+        case Operator::Rowne:
+            return r == 0;
+        case Operator::Rozne:
+            return r != 0;
+        case Operator::Mniejsze:
+            return r < 0;
+        case Operator::MniejszeRowne:
+            return r <= 0;
+        case Operator::Wieksze:
+            return r > 0;
+        case Operator::WiekszeRowne:
+            return r >= 0;
         }
         return false;
     }
@@ -175,11 +187,15 @@ public:
     {
         switch (o.typ) {
         case Operand::Typ::Wartosc:
-            return static_cast<std::size_t>(o.wartosc) <= wartosci_.size() ? wartosci_[static_cast<std::size_t>(o.wartosc) - 1]
-                                                                            : Wartosc();
-        case Operand::Typ::Tekst: return Wartosc(o.tekst);
-        case Operand::Typ::Liczba: return Wartosc(o.liczba);
-        default: return Wartosc();
+            return static_cast<std::size_t>(o.wartosc) <= wartosci_.size()
+                       ? wartosci_[static_cast<std::size_t>(o.wartosc) - 1]
+                       : Wartosc();
+        case Operand::Typ::Tekst:
+            return Wartosc(o.tekst);
+        case Operand::Typ::Liczba:
+            return Wartosc(o.liczba);
+        default:
+            return Wartosc();
         }
     }
 
@@ -187,10 +203,12 @@ public:
     {
         if (o.typ != Operand::Typ::Kolumna) return -1;
         if (!o.kolumna.tabela.empty() && wielkieLitery(o.kolumna.tabela) != wielkieLitery(nazwa_))
-            throw BladWykonania("Zapytanie \"" + z_.tekst + "\" odwołuje się do innej tabeli: " + o.kolumna.tabela + ".");
+            throw BladWykonania("Zapytanie \"" + z_.tekst + "\" odwołuje się do innej tabeli: " + o.kolumna.tabela +
+                                ".");
         const int p = tabela_.pozycjaPola(o.kolumna.nazwa);
         if (p < 0 && !(w && pominiety(*w)))
-            throw BladWykonania("Zapytanie \"" + z_.tekst + "\": tabela " + nazwa_ + " nie ma kolumny " + o.kolumna.nazwa + ".");
+            throw BladWykonania("Zapytanie \"" + z_.tekst + "\": tabela " + nazwa_ + " nie ma kolumny " +
+                                o.kolumna.nazwa + ".");
         return p;
     }
 
@@ -233,7 +251,8 @@ bool takaSamaNazwa(std::string_view a, std::string_view b)
 void stalePola(const Warunek& w, std::vector<const Warunek*>& wynik)
 {
     if (w.typ == Warunek::Typ::I) {
-        for (const auto& s : w.skladniki) stalePola(s, wynik);
+        for (const auto& s : w.skladniki)
+            stalePola(s, wynik);
         return;
     }
     if (w.typ == Warunek::Typ::Porownanie && w.op == Operator::Rowne && w.lewy.typ == Operand::Typ::Kolumna &&
@@ -311,7 +330,8 @@ public:
     std::vector<std::uint32_t> reszta()
     {
         std::vector<std::uint32_t> w;
-        for (std::uint32_t n = nastepny(); n != 0; n = nastepny()) w.push_back(n);
+        for (std::uint32_t n = nastepny(); n != 0; n = nastepny())
+            w.push_back(n);
         return w;
     }
 
@@ -353,7 +373,8 @@ private:
                 }
             }
         if (najlepszy) {
-            for (const auto& w : najlepszy->plik.zakres(przedrostek)) kandydaci_.push_back(w.rekord);
+            for (const auto& w : najlepszy->plik.zakres(przedrostek))
+                kandydaci_.push_back(w.rekord);
             // The index lists live records only; when its prefix decides every condition, the
             // records need no second look.
             sprawdzac_ = !dokladny;
@@ -381,8 +402,9 @@ private:
         if (!z_->warunek) return false;
         const Warunek& w = *z_->warunek;
         const auto rownosc = [](const Warunek& c) {
-            return c.typ == Warunek::Typ::Porownanie && c.op == Operator::Rowne && c.lewy.typ == Operand::Typ::Kolumna &&
-                   c.prawy.typ != Operand::Typ::Kolumna && c.prawy.typ != Operand::Typ::Null;
+            return c.typ == Warunek::Typ::Porownanie && c.op == Operator::Rowne &&
+                   c.lewy.typ == Operand::Typ::Kolumna && c.prawy.typ != Operand::Typ::Kolumna &&
+                   c.prawy.typ != Operand::Typ::Null;
         };
         if (w.typ != Warunek::Typ::I) return rownosc(w) && !warunki_.pominiety(w);
         for (const auto& c : w.skladniki)
@@ -398,7 +420,8 @@ private:
         switch (s.rodzaj) {
         case 'C': {
             std::string_view t = v.tekst();
-            while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+            while (!t.empty() && t.back() == ' ')
+                t.remove_suffix(1);
             const std::string zapisany = tabela_.kodowanie().zUtf8(t);
             return zapisany.size() <= static_cast<std::size_t>(s.dlugosc) && tabela_.kodowanie().doUtf8(zapisany) == t;
         }
@@ -416,13 +439,15 @@ private:
     {
         const Zapytanie& z = *z_;
         std::vector<int> pozycje;
-        for (const auto& s : z.porzadek) pozycje.push_back(tabela_.pozycjaPola(s.kolumna.nazwa));
+        for (const auto& s : z.porzadek)
+            pozycje.push_back(tabela_.pozycjaPola(s.kolumna.nazwa));
         std::vector<std::pair<std::vector<Wartosc>, std::uint32_t>> klucze;
         for (std::uint32_t n : kandydaci_) {
             tabela_.czytajRekord(n, rekord_.data());
             if (sprawdzac_ && !pasuje(rekord_.data())) continue;
             std::vector<Wartosc> k;
-            for (int p : pozycje) k.push_back(tabela_.wartosc(rekord_.data(), p));
+            for (int p : pozycje)
+                k.push_back(tabela_.wartosc(rekord_.data(), p));
             klucze.emplace_back(std::move(k), n);
         }
         std::stable_sort(klucze.begin(), klucze.end(), [&](const auto& a, const auto& b) {
@@ -433,7 +458,8 @@ private:
             return false;
         });
         kandydaci_.clear();
-        for (const auto& k : klucze) kandydaci_.push_back(k.second);
+        for (const auto& k : klucze)
+            kandydaci_.push_back(k.second);
         sprawdzac_ = false;
     }
 
@@ -516,7 +542,8 @@ std::vector<std::uint32_t> wierszeBezObszaru(const std::shared_ptr<const Zapytan
     const auto zbierz = [&](TabelaDbf& t, ZestawIndeksow* indeksy) {
         Wykonanie w(z, t, indeksy, wartosci);
         std::vector<std::uint32_t> wynik;
-        for (std::uint32_t n = w.nastepny(); n != 0 && wynik.size() < limit; n = w.nastepny()) wynik.push_back(n);
+        for (std::uint32_t n = w.nastepny(); n != 0 && wynik.size() < limit; n = w.nastepny())
+            wynik.push_back(n);
         return wynik;
     };
     if (auto t = otwartaTabela(plik)) {
@@ -573,7 +600,7 @@ bool XQL(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
     sprawdzDlaPlikow(*z);
-    tZapytania.ostatnieFalszywe = true; // until rows are open
+    tZapytania.ostatnieFalszywe = true;                                      // until rows are open
     if (z->rodzaj == Rodzaj::Licznik) return XQLLICZBA(tekst, wartosci) > 0; // a count opens nothing to close
 
     auto& pula = PulaZbiorow::biezaca();
@@ -701,8 +728,14 @@ std::vector<std::uint32_t> wierszeZapytania(std::string_view tekst, ObszarRobocz
     return Wykonanie(z, obszar.tabela(), indeksy.get(), wartosci).reszta();
 }
 
-void XQLENGINE() { tZapytania = StanZapytan{}; }
+void XQLENGINE()
+{
+    tZapytania = StanZapytan{};
+}
 
-void XDLENGINE() { Katalog::tabele(); }
+void XDLENGINE()
+{
+    Katalog::tabele();
+}
 
 } // namespace jx

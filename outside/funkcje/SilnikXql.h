@@ -56,16 +56,17 @@ void XDLENGINE();
 
 // The same calls with the values written out: XQL("FROM ROK WHERE ROK_KS={1}", 2024).
 template <class... T>
-    requires((std::is_constructible_v<Wartosc, const T&> && !std::is_convertible_v<const T&, Argumenty>) && ...)
-bool XQL(std::string_view tekst, const T&... wartosci)
+requires((std::is_constructible_v<Wartosc, const T&> &&
+          !std::is_convertible_v<const T&, Argumenty>)&&...) bool XQL(std::string_view tekst, const T&... wartosci)
 {
     const Wartosc w[] = {Wartosc(), Wartosc(wartosci)...};
     return XQL(tekst, Argumenty(w + 1, sizeof...(T)));
 }
 
 template <class... T>
-    requires((std::is_constructible_v<Wartosc, const T&> && !std::is_convertible_v<const T&, Argumenty>) && ...)
-bool XQLEXISTS(std::string_view tekst, const T&... wartosci)
+requires((std::is_constructible_v<Wartosc, const T&> &&
+          !std::is_convertible_v<const T&, Argumenty>)&&...) bool XQLEXISTS(std::string_view tekst,
+                                                                            const T&... wartosci)
 {
     const Wartosc w[] = {Wartosc(), Wartosc(wartosci)...};
     return XQLEXISTS(tekst, Argumenty(w + 1, sizeof...(T)));

@@ -1,5 +1,5 @@
-#include "BladWykonania.h"
 #include "IndeksNtx.h"
+#include "BladWykonania.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,10 @@ using namespace jx;
 namespace fs = std::filesystem;
 
 namespace jx {
-static void PrintTo(const WpisNtx& w, std::ostream* os) { *os << "{\"" << w.klucz << "\", " << w.rekord << "}"; }
+static void PrintTo(const WpisNtx& w, std::ostream* os)
+{
+    *os << "{\"" << w.klucz << "\", " << w.rekord << "}";
+}
 } // namespace jx
 
 namespace {
@@ -27,9 +30,8 @@ struct Katalog {
     fs::path sciezka;
     Katalog()
     {
-        sciezka = fs::temp_directory_path() /
-                  ("jx_ntx_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sciezka = fs::temp_directory_path() / ("jx_ntx_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(sciezka);
         fs::create_directories(sciezka);
     }
@@ -51,7 +53,8 @@ struct Model {
     std::vector<WpisNtx> wKolejnosci() const
     {
         std::vector<WpisNtx> w;
-        for (const auto& [k, r] : wpisy) w.push_back({k, r});
+        for (const auto& [k, r] : wpisy)
+            w.push_back({k, r});
         if (malejacy)
             std::stable_sort(w.begin(), w.end(), [](const WpisNtx& a, const WpisNtx& b) {
                 return a.klucz != b.klucz ? a.klucz > b.klucz : a.rekord < b.rekord;
@@ -63,14 +66,16 @@ struct Model {
 std::vector<WpisNtx> doPrzodu(IndeksNtx& i)
 {
     std::vector<WpisNtx> w;
-    for (auto e = i.pierwszy(); e; e = i.nastepny(*e)) w.push_back(*e);
+    for (auto e = i.pierwszy(); e; e = i.nastepny(*e))
+        w.push_back(*e);
     return w;
 }
 
 std::vector<WpisNtx> doTylu(IndeksNtx& i)
 {
     std::vector<WpisNtx> w;
-    for (auto e = i.ostatni(); e; e = i.poprzedni(*e)) w.push_back(*e);
+    for (auto e = i.ostatni(); e; e = i.poprzedni(*e))
+        w.push_back(*e);
     std::reverse(w.begin(), w.end());
     return w;
 }
@@ -85,11 +90,9 @@ TEST(IndeksNtx, RandomChangesKeepEveryWalkInKeyOrder)
         int zakresKluczy; // few distinct keys: many duplicates
     };
     const Przypadek przypadki[] = {
-        {10, false, 1000},
-        {10, false, 7},
+        {10, false, 1000}, {10, false, 7},
         {200, false, 500}, // four keys a page: a deep tree, every merge and borrow path
-        {200, true, 50},
-        {30, true, 100000},
+        {200, true, 50},   {30, true, 100000},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE("klucz " + std::to_string(p.dlugoscKlucza) + (p.malejacy ? " malejąco" : ""));
@@ -103,7 +106,8 @@ TEST(IndeksNtx, RandomChangesKeepEveryWalkInKeyOrder)
         for (int krok = 0; krok < 3000; ++krok) {
             const int co = static_cast<int>(los() % 10);
             if (co < 6 || m.wpisy.empty()) {
-                const std::string kl = klucz(static_cast<int>(los() % static_cast<unsigned>(p.zakresKluczy)), p.dlugoscKlucza);
+                const std::string kl =
+                    klucz(static_cast<int>(los() % static_cast<unsigned>(p.zakresKluczy)), p.dlugoscKlucza);
                 ASSERT_TRUE(indeks.dodaj(kl, ++rekordy));
                 m.wpisy.insert({kl, rekordy});
             } else {
@@ -114,7 +118,8 @@ TEST(IndeksNtx, RandomChangesKeepEveryWalkInKeyOrder)
                 if (co < 8) {
                     ASSERT_TRUE(indeks.usun(kl, r));
                 } else {
-                    const std::string nowy = klucz(static_cast<int>(los() % static_cast<unsigned>(p.zakresKluczy)), p.dlugoscKlucza);
+                    const std::string nowy =
+                        klucz(static_cast<int>(los() % static_cast<unsigned>(p.zakresKluczy)), p.dlugoscKlucza);
                     indeks.zmien(kl, nowy, r);
                     m.wpisy.insert({nowy, r});
                 }
@@ -132,10 +137,12 @@ TEST(IndeksNtx, RandomChangesKeepEveryWalkInKeyOrder)
         // Emptied completely, the file still works; filled again, it reuses its freed pages.
         std::uintmax_t rozmiar = 0;
         for (int runda = 0; runda < 2; ++runda) {
-            for (const auto& w : oczekiwane) ASSERT_TRUE(indeks.usun(w.klucz, w.rekord));
+            for (const auto& w : oczekiwane)
+                ASSERT_TRUE(indeks.usun(w.klucz, w.rekord));
             EXPECT_FALSE(indeks.pierwszy());
             EXPECT_FALSE(indeks.ostatni());
-            for (const auto& w : oczekiwane) indeks.dodaj(w.klucz, w.rekord);
+            for (const auto& w : oczekiwane)
+                indeks.dodaj(w.klucz, w.rekord);
             EXPECT_EQ(indeks.wszystkie(), oczekiwane);
             if (runda == 1) {
                 EXPECT_EQ(fs::file_size(plik), rozmiar);
@@ -152,12 +159,14 @@ TEST(IndeksNtx, BuildingAtOnceGivesWhatAppendingGives)
         Katalog k;
         std::vector<WpisNtx> wpisy;
         std::mt19937 los(ile);
-        for (int i = 0; i < ile; ++i) wpisy.push_back({klucz(static_cast<int>(los() % 5000), 10), static_cast<std::uint32_t>(i + 1)});
+        for (int i = 0; i < ile; ++i)
+            wpisy.push_back({klucz(static_cast<int>(los() % 5000), 10), static_cast<std::uint32_t>(i + 1)});
         IndeksNtx::utworz(k.sciezka / "A.NTX", {"KOD", 10, 0, false, false, "", ""}, wpisy);
         IndeksNtx::utworz(k.sciezka / "B.NTX", {"KOD", 10, 0, false, false, "", ""});
         IndeksNtx a(k.sciezka / "A.NTX");
         IndeksNtx b(k.sciezka / "B.NTX");
-        for (const auto& w : wpisy) b.dodaj(w.klucz, w.rekord);
+        for (const auto& w : wpisy)
+            b.dodaj(w.klucz, w.rekord);
         const auto oczekiwane = b.wszystkie();
         ASSERT_EQ(a.wszystkie(), oczekiwane);
         ASSERT_EQ(doTylu(a), oczekiwane);
@@ -232,7 +241,8 @@ TEST(IndeksNtx, NumberKeysSortAsNumbers)
 {
     const double liczby[] = {-1000.5, -12.5, -3, -0.01, 0, 0.01, 3, 12.5, 1000.5};
     std::vector<std::string> klucze;
-    for (double l : liczby) klucze.push_back(IndeksNtx::kluczLiczby(l, 10, 2));
+    for (double l : liczby)
+        klucze.push_back(IndeksNtx::kluczLiczby(l, 10, 2));
     EXPECT_TRUE(std::is_sorted(klucze.begin(), klucze.end()));
     EXPECT_EQ(IndeksNtx::kluczLiczby(12.5, 8, 2), "00012.50");
     EXPECT_EQ(IndeksNtx::kluczLiczby(2024, 4, 0), "2024");
@@ -272,7 +282,8 @@ TEST(IndeksNtx, FileBuiltAgainIsFollowedAndAConcurrentBuildIsKept)
     // Without replacing, a file already there stays as it is.
     EXPECT_FALSE(IndeksNtx::utworz(plik, opis, {{"Z", 9}}, false));
     EXPECT_EQ(IndeksNtx(plik).wszystkie(), (std::vector<WpisNtx>{{"B   ", 2}, {"C   ", 3}}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(k.sciezka), fs::directory_iterator()), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(k.sciezka), fs::directory_iterator()), 1)
+        << "no temporary file left";
 }
 
 TEST(IndeksNtx, BrokenFilesRaiseTheRuntimeError)
@@ -281,12 +292,15 @@ TEST(IndeksNtx, BrokenFilesRaiseTheRuntimeError)
     const auto plik = k.sciezka / "Z.NTX";
     EXPECT_THROW(IndeksNtx{plik}, BladWykonania) << "no file";
 
-    { std::ofstream(plik) << "to nie jest indeks"; }
+    {
+        std::ofstream(plik) << "to nie jest indeks";
+    }
     EXPECT_THROW(IndeksNtx{plik}, BladWykonania) << "too short";
 
     // A root pointing past the end of the file: an error on use, never a crash.
     std::vector<WpisNtx> wpisy;
-    for (int n = 0; n < 500; ++n) wpisy.push_back({klucz(n, 10), static_cast<std::uint32_t>(n + 1)});
+    for (int n = 0; n < 500; ++n)
+        wpisy.push_back({klucz(n, 10), static_cast<std::uint32_t>(n + 1)});
     IndeksNtx::utworz(plik, {"KOD", 10, 0, false, false, "", ""}, wpisy);
     {
         std::fstream f(plik, std::ios::in | std::ios::out | std::ios::binary);
@@ -353,7 +367,8 @@ TEST(IndeksNtx, IndependentReaderFindsTheSameKeysInTheSameOrder)
         int ile;
         bool przezDodawanie;
     };
-    const Przypadek przypadki[] = {{"C", 10, 3000, false}, {"C", 24, 2500, true}, {"C", 10, 5, true}, {"N", 10, 1200, true}};
+    const Przypadek przypadki[] = {
+        {"C", 10, 3000, false}, {"C", 24, 2500, true}, {"C", 10, 5, true}, {"N", 10, 1200, true}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(std::string(p.typ) + " " + std::to_string(p.ile));
         Katalog k;
@@ -364,14 +379,18 @@ TEST(IndeksNtx, IndependentReaderFindsTheSameKeysInTheSameOrder)
         for (int n = 0; n < p.ile; ++n) {
             const double l = static_cast<double>(static_cast<int>(los() % 200000) - 100000) / 100.0;
             liczby.push_back(l);
-            wpisy.push_back({*p.typ == 'N' ? IndeksNtx::kluczLiczby(l, p.dlugosc, 2) : klucz(static_cast<int>(los() % 900), p.dlugosc),
+            wpisy.push_back({*p.typ == 'N' ? IndeksNtx::kluczLiczby(l, p.dlugosc, 2)
+                                           : klucz(static_cast<int>(los() % 900), p.dlugosc),
                              static_cast<std::uint32_t>(n + 1)});
         }
-        IndeksNtx::utworz(plik, {"KOD", p.dlugosc, *p.typ == 'N' ? 2 : 0, false, false, "", ""}, p.przezDodawanie ? std::vector<WpisNtx>{} : wpisy);
+        IndeksNtx::utworz(plik, {"KOD", p.dlugosc, *p.typ == 'N' ? 2 : 0, false, false, "", ""},
+                          p.przezDodawanie ? std::vector<WpisNtx>{} : wpisy);
         IndeksNtx i(plik);
         if (p.przezDodawanie) {
-            for (const auto& w : wpisy) i.dodaj(w.klucz, w.rekord);
-            for (std::size_t n = 0; n < wpisy.size(); n += 4) i.usun(wpisy[n].klucz, wpisy[n].rekord);
+            for (const auto& w : wpisy)
+                i.dodaj(w.klucz, w.rekord);
+            for (std::size_t n = 0; n < wpisy.size(); n += 4)
+                i.usun(wpisy[n].klucz, wpisy[n].rekord);
         }
         std::ostringstream oczekiwane;
         for (const auto& w : i.wszystkie()) {
@@ -385,10 +404,12 @@ TEST(IndeksNtx, IndependentReaderFindsTheSameKeysInTheSameOrder)
         }
         const auto wynik = k.sciezka / "wynik.txt";
         const std::string skrypt =
-            std::string("use XBase::Index; my $i = XBase::Index->new($ARGV[0], type => $ARGV[1]) or die XBase::Index->errstr;"
-                        " $i->prepare_select; while (my ($k, $r) = $i->fetch) {") +
+            std::string(
+                "use XBase::Index; my $i = XBase::Index->new($ARGV[0], type => $ARGV[1]) or die XBase::Index->errstr;"
+                " $i->prepare_select; while (my ($k, $r) = $i->fetch) {") +
             (*p.typ == 'N' ? " printf(\"%.2f|%d\\n\", $k, $r); }" : " print \"$k|$r\\n\"; }");
-        const std::string polecenie = "/usr/bin/perl -e '" + skrypt + "' " + plik.string() + " " + p.typ + " > " + wynik.string();
+        const std::string polecenie =
+            "/usr/bin/perl -e '" + skrypt + "' " + plik.string() + " " + p.typ + " > " + wynik.string();
         ASSERT_EQ(std::system(polecenie.c_str()), 0) << polecenie;
         std::ifstream f(wynik);
         std::stringstream przeczytane;

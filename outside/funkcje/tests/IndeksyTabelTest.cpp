@@ -18,7 +18,10 @@ using jx::testy::TymczasowyKorzen;
 namespace fs = std::filesystem;
 
 namespace jx {
-static void PrintTo(const WpisNtx& w, std::ostream* os) { *os << "{\"" << w.klucz << "\", " << w.rekord << "}"; }
+static void PrintTo(const WpisNtx& w, std::ostream* os)
+{
+    *os << "{\"" << w.klucz << "\", " << w.rekord << "}";
+}
 } // namespace jx
 
 namespace {
@@ -86,7 +89,8 @@ std::vector<std::uint32_t> przejdz(bool wstecz = false)
             o.pomin(-1);
         }
     } else {
-        for (o.naPoczatek(); !o.eof(); o.pomin()) w.push_back(o.numerRekordu());
+        for (o.naPoczatek(); !o.eof(); o.pomin())
+            w.push_back(o.numerRekordu());
     }
     return w;
 }
@@ -98,12 +102,12 @@ std::string kluczDokumentu(const Wiersz& w)
 }
 
 const std::vector<Wiersz> kWiersze = {
-    {2024, "FA", 3, 17, "żółw", Data(2024, 3, 5), 2},        // 1
-    {2024, "PZ", 1, 2, "Ananas", Data(2024, 1, 9), -1.5},    // 2
-    {2024, "FA", 3, 4, "ćma", Data(2024, 3, 1), 10},         // 3
-    {2023, "WZ", 12, 99, "Zebra", Data(2023, 12, 31), 0},    // 4
-    {2024, "FA", 1, 1, "ANANAS", Data(), 1000.25},           // 5
-    {2024, "FA", 3, 17, "żółw drugi", Data(2024, 3, 5), 2},  // 6: same document key as 1
+    {2024, "FA", 3, 17, "żółw", Data(2024, 3, 5), 2},       // 1
+    {2024, "PZ", 1, 2, "Ananas", Data(2024, 1, 9), -1.5},   // 2
+    {2024, "FA", 3, 4, "ćma", Data(2024, 3, 1), 10},        // 3
+    {2023, "WZ", 12, 99, "Zebra", Data(2023, 12, 31), 0},   // 4
+    {2024, "FA", 1, 1, "ANANAS", Data(), 1000.25},          // 5
+    {2024, "FA", 3, 17, "żółw drugi", Data(2024, 3, 5), 2}, // 6: same document key as 1
 };
 
 } // namespace
@@ -112,7 +116,8 @@ TEST(IndeksyTabel, AreasWalkTheirTablesInTheOrderOfEachTag)
 {
     Tabela t;
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
-    for (const auto& w : kWiersze) dopisz(w);
+    for (const auto& w : kWiersze)
+        dopisz(w);
 
     struct Przypadek {
         const char* tag;
@@ -141,7 +146,8 @@ TEST(IndeksyTabel, SeekFindsExactSoftLastAndWithinScope)
 {
     Tabela t;
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
-    for (const auto& w : kWiersze) dopisz(w);
+    for (const auto& w : kWiersze)
+        dopisz(w);
     ORDSETFOCUS(Wartosc("DOKUMENT"));
 
     struct Przypadek {
@@ -192,9 +198,11 @@ TEST(IndeksyTabel, OpeningBuildsMissingIndexFilesAndTheOrderAskedFor)
 {
     Tabela t;
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
-    for (const auto& w : kWiersze) dopisz(w);
+    for (const auto& w : kWiersze)
+        dopisz(w);
     ZAMKNIJZBIOR();
-    for (const auto& tag : kTagi) ASSERT_TRUE(fs::exists(plikIndeksu(t.plik, tag.tag))) << tag.tag;
+    for (const auto& tag : kTagi)
+        ASSERT_TRUE(fs::exists(plikIndeksu(t.plik, tag.tag))) << tag.tag;
 
     fs::remove(plikIndeksu(t.plik, "NAZWA"));
     ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("NAZWA")), 0);
@@ -272,26 +280,36 @@ TEST(IndeksyTabel, IndexesStayConsistentUnderChangesFromTwoProcesses)
     std::vector<std::pair<std::string, std::uint32_t>> oczekiwane;
     ObszarRoboczy& o = biezacyObszar();
     for (o.naPoczatek(); !o.eof(); o.pomin()) {
-        Wiersz w{static_cast<int>(o.pole("ROK").liczba()), o.pole("SYMBOL").tekst(),
-                 static_cast<int>(o.pole("MIESIAC").liczba()), static_cast<int>(o.pole("NUMER").liczba()), "", {}, 0};
+        Wiersz w{static_cast<int>(o.pole("ROK").liczba()),
+                 o.pole("SYMBOL").tekst(),
+                 static_cast<int>(o.pole("MIESIAC").liczba()),
+                 static_cast<int>(o.pole("NUMER").liczba()),
+                 "",
+                 {},
+                 0};
         oczekiwane.emplace_back(kluczDokumentu(w), o.numerRekordu());
     }
     ASSERT_GT(oczekiwane.size(), 100u);
     std::sort(oczekiwane.begin(), oczekiwane.end());
     std::vector<std::uint32_t> kolejnosc;
-    for (const auto& [k, n] : oczekiwane) kolejnosc.push_back(n);
+    for (const auto& [k, n] : oczekiwane)
+        kolejnosc.push_back(n);
 
     ORDSETFOCUS(Wartosc("DOKUMENT"));
     EXPECT_EQ(przejdz(), kolejnosc);
     std::vector<std::vector<WpisNtx>> przed;
-    for (const auto& tag : kTagi) przed.push_back(IndeksNtx(plikIndeksu(t.plik, tag.tag)).wszystkie());
-    for (std::size_t i = 0; i < przed.size(); ++i) EXPECT_EQ(przed[i].size(), kolejnosc.size()) << kTagi[i].tag;
+    for (const auto& tag : kTagi)
+        przed.push_back(IndeksNtx(plikIndeksu(t.plik, tag.tag)).wszystkie());
+    for (std::size_t i = 0; i < przed.size(); ++i)
+        EXPECT_EQ(przed[i].size(), kolejnosc.size()) << kTagi[i].tag;
     std::vector<std::uint32_t> zPliku;
-    for (const auto& w : przed[0]) zPliku.push_back(w.rekord);
+    for (const auto& w : przed[0])
+        zPliku.push_back(w.rekord);
     EXPECT_EQ(zPliku, kolejnosc);
     ZAMKNIJZBIOR();
 
-    for (const auto& tag : kTagi) fs::remove(plikIndeksu(t.plik, tag.tag));
+    for (const auto& tag : kTagi)
+        fs::remove(plikIndeksu(t.plik, tag.tag));
     ASSERT_TRUE(XDLCREATEINDEXES((t.korzen.korzen / "2024" / "OBROTY").string(), {}, false, true, false));
     for (std::size_t i = 0; i < kTagi.size(); ++i)
         EXPECT_EQ(IndeksNtx(plikIndeksu(t.plik, kTagi[i].tag)).wszystkie(), przed[i]) << kTagi[i].tag;

@@ -1,5 +1,5 @@
-#include "BladWykonania.h"
 #include "ParserXql.h"
+#include "BladWykonania.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,10 @@ using namespace jx::xql;
 namespace {
 
 // The tree written back in one canonical form, so that a case shows what was understood.
-std::string zapis(const Kolumna& k) { return k.tabela.empty() ? k.nazwa : k.tabela + "." + k.nazwa; }
+std::string zapis(const Kolumna& k)
+{
+    return k.tabela.empty() ? k.nazwa : k.tabela + "." + k.nazwa;
+}
 
 std::string zapis(const Operand& o)
 {
@@ -49,7 +52,8 @@ std::string zapis(const Warunek& w)
         return zapis(w.lewy) + operatory[static_cast<int>(w.op)] + zapis(w.prawy);
     case Warunek::Typ::Wsrod: {
         std::string s = zapis(w.lewy) + (w.zaprzeczony ? " NOT IN (" : " IN (");
-        for (std::size_t i = 0; i < w.lista.size(); ++i) s += (i ? "," : "") + zapis(w.lista[i]);
+        for (std::size_t i = 0; i < w.lista.size(); ++i)
+            s += (i ? "," : "") + zapis(w.lista[i]);
         return s + ")";
     }
     case Warunek::Typ::JestNull:
@@ -66,14 +70,17 @@ std::string zapis(const Zapytanie& z)
     if (z.rodzaj == Rodzaj::Pierwszy) s += "!";
     if (z.top) s += "TOP " + std::to_string(*z.top) + " ";
     if (z.liczbaWierszy) s += "COUNT ";
-    for (const auto& k : z.kolumny) s += zapis(k) + " ";
+    for (const auto& k : z.kolumny)
+        s += zapis(k) + " ";
     s += "FROM " + z.tabela;
-    for (const auto& j : z.zlaczenia) s += " JOIN " + j.tabela + " ON " + zapis(j.warunek);
+    for (const auto& j : z.zlaczenia)
+        s += " JOIN " + j.tabela + " ON " + zapis(j.warunek);
     if (z.warunek) s += " WHERE " + zapis(*z.warunek);
     if (z.znakiZnaczace) s += " ZNACZACE";
     if (!z.porzadek.empty()) {
         s += " ORDER";
-        for (const auto& p : z.porzadek) s += " " + zapis(p.kolumna) + (p.malejaco ? " DESC" : "");
+        for (const auto& p : z.porzadek)
+            s += " " + zapis(p.kolumna) + (p.malejaco ? " DESC" : "");
     }
     return s;
 }
@@ -123,7 +130,8 @@ TEST(ParserXql, ReadsEveryQueryTextOfTheProgram)
         {"FROM DZIENNIK WHERE ROK={1} AND KSEF_REF={2}", "FROM DZIENNIK WHERE (ROK={1} AND KSEF_REF={2})"},
         {"FROM WPISY WHERE ROK={1} AND KSEF_REF={2}", "FROM WPISY WHERE (ROK={1} AND KSEF_REF={2})"},
         {"FROM OBROTYD WHERE ROK={1} AND KSEF_REF={2}", "FROM OBROTYD WHERE (ROK={1} AND KSEF_REF={2})"},
-        {"FROM DW WHERE ROK={1} AND MIESIAC={2} AND NUMER={3}", "FROM DW WHERE (ROK={1} AND MIESIAC={2} AND NUMER={3})"},
+        {"FROM DW WHERE ROK={1} AND MIESIAC={2} AND NUMER={3}",
+         "FROM DW WHERE (ROK={1} AND MIESIAC={2} AND NUMER={3})"},
         {"FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4}",
          "FROM KASA WHERE (ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4})"},
         {"FROM FIRMA WHERE ROK={1}", "FROM FIRMA WHERE ROK={1}"},
@@ -168,17 +176,20 @@ TEST(ParserXql, ReadsSelectsJoinsCountsAndOrders)
          "DATA_DOK>={3} ORDER BY DATA_DOK DESC, ID DESC",
          "ID SYMBOL MAGAZYN INDEX DATA_DOK ILOSC FROM OBROTYT WHERE (MAGAZYN={1} AND INDEX={2} AND DATA_DOK>={3}) "
          "ORDER DATA_DOK DESC ID DESC"},
-        {"SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} AND SYMBOL IN ('PW ', 'PZ ', 'BO ') ORDER BY DATA_DOK DESC",
+        {"SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} AND SYMBOL IN ('PW ', 'PZ ', 'BO ') ORDER BY "
+         "DATA_DOK DESC",
          "FROM OBROTYT WHERE (MAGAZYN={1} AND INDEX={2} AND SYMBOL IN ('PW ','PZ ','BO ')) ORDER DATA_DOK DESC"},
         {"SELECT * FROM [DZIENNIK] WHERE NAZWA_SKR={1} AND ROZL_TYP!=0 AND (WARTOSC_R != WARTOSC_Z OR WARTOSC_Z = 0) "
          "AND ROK>={2} AND ROK<={3} ORDER BY [ID]",
-         "FROM DZIENNIK WHERE (NAZWA_SKR={1} AND ROZL_TYP<>0 AND (WARTOSC_R<>WARTOSC_Z OR WARTOSC_Z=0) AND ROK>={2} AND "
+         "FROM DZIENNIK WHERE (NAZWA_SKR={1} AND ROZL_TYP<>0 AND (WARTOSC_R<>WARTOSC_Z OR WARTOSC_Z=0) AND ROK>={2} "
+         "AND "
          "ROK<={3}) ORDER ID"},
         {"!SELECT TOP 1 OBROTYT.CENA, OBROTYD.CENA_BRT FROM OBROTYT JOIN OBROTYD ON OBROTYT.ROK = OBROTYD.ROK AND "
          "OBROTYT.NUMER = OBROTYD.NUMER WHERE OBROTYD.SYMBOL IN ('PZ ') AND OBROTYT.[INDEX]={2} ORDER BY "
          "OBROTYD.DATA_DOK DESC",
          "!TOP 1 OBROTYT.CENA OBROTYD.CENA_BRT FROM OBROTYT JOIN OBROTYD ON (OBROTYT.ROK=OBROTYD.ROK AND "
-         "OBROTYT.NUMER=OBROTYD.NUMER) WHERE (OBROTYD.SYMBOL IN ('PZ ') AND OBROTYT.INDEX={2}) ORDER OBROTYD.DATA_DOK DESC"},
+         "OBROTYT.NUMER=OBROTYD.NUMER) WHERE (OBROTYD.SYMBOL IN ('PZ ') AND OBROTYT.INDEX={2}) ORDER OBROTYD.DATA_DOK "
+         "DESC"},
         {"SELECT * FROM STVAT WHERE ID=15", "FROM STVAT WHERE ID=15"},
         {"from klient where nazwa_skr={1}", "FROM KLIENT WHERE NAZWA_SKR={1}"},
         {"FROM T WHERE NOT A IS NULL OR B IS NOT NULL AND C NOT IN (1, -2.5)",
@@ -236,10 +247,16 @@ TEST(ParserXql, SignificantCharactersOfADocumentNumber)
         const char* znaczace;
     };
     const P przypadki[] = {
-        {"FV 12/2024", "122024"}, {"fv 12/2024", "122024"}, {"12-2024", "122024"}, {"WN FV 7", "FV7"},
-        {"FV12", "FV12"},         {"Ż/1", "1"},             {"  ", ""},
+        {"FV 12/2024", "122024"},
+        {"fv 12/2024", "122024"},
+        {"12-2024", "122024"},
+        {"WN FV 7", "FV7"},
+        {"FV12", "FV12"},
+        {"Ż/1", "1"},
+        {"  ", ""},
     };
-    for (const auto& p : przypadki) EXPECT_EQ(znakiZnaczace(p.numer), p.znaczace) << p.numer;
+    for (const auto& p : przypadki)
+        EXPECT_EQ(znakiZnaczace(p.numer), p.znaczace) << p.numer;
 }
 
 TEST(ParserXql, ParseWritesValuesAsSqlLiterals)
@@ -258,6 +275,7 @@ TEST(ParserXql, ParseWritesValuesAsSqlLiterals)
         {"A={3}", {1}, "A=NULL"},
         {"A={x}", {1}, "A={x}"},
     };
-    for (const auto& p : przypadki) EXPECT_EQ(XQLPARSE(p.szablon, p.wartosci), p.wynik) << p.szablon;
+    for (const auto& p : przypadki)
+        EXPECT_EQ(XQLPARSE(p.szablon, p.wartosci), p.wynik) << p.szablon;
     EXPECT_THROW(XQLPARSE("A={1}", std::vector<Wartosc>{Wartosc(Tablica{})}), BladWykonania);
 }

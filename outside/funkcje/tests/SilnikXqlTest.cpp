@@ -1,7 +1,7 @@
+#include "SilnikXql.h"
 #include "EnumeratorRekordow.h"
 #include "IndeksyTabel.h"
 #include "PomocTabel.h"
-#include "SilnikXql.h"
 #include "SkryptowanyRozmowca.h"
 #include "Zbiory.h"
 
@@ -64,8 +64,7 @@ struct Dane {
     }
     ~Dane() { PULAZBIOROW().zamknijWszystkie(); }
 
-    template <std::size_t N>
-    void dopisz(const char* rok, const Dokument (&dokumenty)[N])
+    template <std::size_t N> void dopisz(const char* rok, const Dokument (&dokumenty)[N])
     {
         if (OTWORZZBIOR((korzen.korzen / rok / "DOKUMENTY").string()) <= 0) throw std::runtime_error("DOKUMENTY");
         ObszarRoboczy& o = biezacyObszar();
@@ -88,7 +87,8 @@ std::vector<std::uint32_t> wiersze(std::string_view tekst, std::vector<Wartosc> 
 {
     std::vector<std::uint32_t> w;
     if (!XQL(tekst, Argumenty(wartosci))) return w;
-    while (XQLNEXT()) w.push_back(static_cast<std::uint32_t>(XQLRECNO()));
+    while (XQLNEXT())
+        w.push_back(static_cast<std::uint32_t>(XQLRECNO()));
     XQLCLOSE();
     return w;
 }
@@ -106,10 +106,10 @@ TEST(SilnikXql, FindsTheRowsOfBoundValues)
         Numery oczekiwane;
     };
     const Przypadek przypadki[] = {
-        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}, {2, 5, 1}}, // key order
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}, {2, 5, 1}},        // key order
         {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC       "}, {2, 5, 1}}, // trailing blanks
         {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ab"}, {}},                // exact case, no prefix
-        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {"2024", "ABC"}, {2, 5, 1}},     // a year given as text
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {"2024", "ABC"}, {2, 5, 1}},      // a year given as text
         {"FROM DOKUMENTY WHERE NAZWA_SKR={1}", {"O'Neil"}, {4}},
         {"FROM DOKUMENTY WHERE NAZWA_SKR={1}", {"x' OR '1'='1"}, {}}, // a value is only ever a value
         {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", {2024, "ABC", "13/2024"}, {2}},
@@ -126,9 +126,9 @@ TEST(SilnikXql, FindsTheRowsOfBoundValues)
         {"!SELECT * FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2} ORDER BY [DATA] DESC", {2024, "ABC"}, {5}},
         {"FROM DOKUMENTY WHERE ROK={1} AND NUMER_DOK={2} IMPORTANT_SIGN", {2024, "12/2024"}, {1, 3}},
         {"FROM DOKUMENTY WHERE ROK={1} AND NUMER_DOK={2}", {2024, "12/2024"}, {}},
-        {"FROM DOKUMENTY WHERE ROK={1}", {2023}, {1}},   // the year's own file
-        {"FROM DOKUMENTY WHERE ROK={1}", {2019}, {}},    // a year without a file: no rows
-        {"FROM DOKUMENTY WHERE ROK={1}", {}, {}},        // a missing value is NIL
+        {"FROM DOKUMENTY WHERE ROK={1}", {2023}, {1}},                        // the year's own file
+        {"FROM DOKUMENTY WHERE ROK={1}", {2019}, {}},                         // a year without a file: no rows
+        {"FROM DOKUMENTY WHERE ROK={1}", {}, {}},                             // a missing value is NIL
         {"FROM ZAPLATY WHERE ROK={1} AND NAZWA_SKR={2}", {2023, "ABC"}, {1}}, // no year column in the file
     };
     for (const auto& p : przypadki) {
@@ -220,7 +220,8 @@ TEST(SilnikXql, QueryRowsAreLockedWrittenThroughAndDeleted)
     // The index files list the live rows only.
     const auto wpisy = IndeksNtx(plikIndeksu(d.korzen.korzen / "2024" / "DOKUMENTY.DBF", "KLUCZ")).wszystkie();
     Numery numery;
-    for (const auto& w : wpisy) numery.push_back(w.rekord);
+    for (const auto& w : wpisy)
+        numery.push_back(w.rekord);
     EXPECT_EQ(numery, (Numery{5, 1, 4, 3}));
 }
 
@@ -247,8 +248,7 @@ TEST(SilnikXql, TextsItCannotServeRaiseAClearError)
     };
     const Przypadek przypadki[] = {
         {"#SELECT UWAGI FROM DOKUMENTY WHERE ID={1}", "#SELECT UWAGI FROM DOKUMENTY WHERE ID={1}"},
-        {"!SELECT TOP 1 A.X FROM DOKUMENTY JOIN ZAPLATY ON DOKUMENTY.NAZWA_SKR = ZAPLATY.NAZWA_SKR",
-         "łączy tabele"},
+        {"!SELECT TOP 1 A.X FROM DOKUMENTY JOIN ZAPLATY ON DOKUMENTY.NAZWA_SKR = ZAPLATY.NAZWA_SKR", "łączy tabele"},
         {"FROM DOKUMENTY WHERE NIEMA={1}", "nie ma kolumny NIEMA"},
         {"FROM DOKUMENTY WHERE NAZWA_SKR LIKE {1}", "FROM DOKUMENTY WHERE NAZWA_SKR LIKE {1}"},
     };
@@ -284,11 +284,30 @@ TEST(EnumeratorRekordow, WalksTheYearsForwardsAndBackwards)
     const Przypadek przypadki[] = {
         {"klucz kontrahenta", 3, 1.0, Wartosc("ABC"), "", 2023, 2024, {{2023, 1}, {2024, 2}, {2024, 5}, {2024, 1}}},
         {"wstecz", 3, -1.0, Wartosc("ABC"), "", 2023, 2024, {{2024, 1}, {2024, 5}, {2024, 2}, {2023, 1}}},
-        {"SELECT", 3, 1.0, Wartosc("ABC"), "SELECT * FROM DOKUMENTY WHERE NAZWA_SKR='ABC' ORDER BY KWOTA DESC", 2023,
-         2024, {{2023, 1}, {2024, 2}, {2024, 1}, {2024, 5}}},
-        {"SELECT z kolumną, której plik nie ma", 3, 1.0, Wartosc("XYZ"),
-         "SELECT * FROM DOKUMENTY WHERE NAZWA_SKR='XYZ' ORDER BY [ID]", 2023, 2024, {{2024, 3}}},
-        {"cała tabela bieżącego roku", 0, 1.0, Wartosc(), "", 0, 0, {{2024, 1}, {2024, 2}, {2024, 3}, {2024, 4}, {2024, 5}}},
+        {"SELECT",
+         3,
+         1.0,
+         Wartosc("ABC"),
+         "SELECT * FROM DOKUMENTY WHERE NAZWA_SKR='ABC' ORDER BY KWOTA DESC",
+         2023,
+         2024,
+         {{2023, 1}, {2024, 2}, {2024, 1}, {2024, 5}}},
+        {"SELECT z kolumną, której plik nie ma",
+         3,
+         1.0,
+         Wartosc("XYZ"),
+         "SELECT * FROM DOKUMENTY WHERE NAZWA_SKR='XYZ' ORDER BY [ID]",
+         2023,
+         2024,
+         {{2024, 3}}},
+        {"cała tabela bieżącego roku",
+         0,
+         1.0,
+         Wartosc(),
+         "",
+         0,
+         0,
+         {{2024, 1}, {2024, 2}, {2024, 3}, {2024, 4}, {2024, 5}}},
         {"lata bez plików", 1, 1.0, Wartosc(), "", 2020, 2022, {}},
     };
     for (const auto& p : przypadki) {
@@ -300,7 +319,8 @@ TEST(EnumeratorRekordow, WalksTheYearsForwardsAndBackwards)
         e.doRoku = p.do_;
         ASSERT_TRUE(e.Otworz());
         std::vector<Para> przejscie;
-        while (e.Nastepny()) przejscie.emplace_back(e.Rok(), static_cast<std::uint32_t>(XQLRECNO()));
+        while (e.Nastepny())
+            przejscie.emplace_back(e.Rok(), static_cast<std::uint32_t>(XQLRECNO()));
         e.Zamknij();
         EXPECT_EQ(przejscie, p.oczekiwane);
         EXPECT_EQ(SELECT(), obszar);
