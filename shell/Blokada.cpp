@@ -24,6 +24,7 @@ namespace {
 
 std::mutex blokadaStanu;
 int katalogKorzenia = -1; // descriptor of the locked data root
+bool daneWziete = false;
 
 std::string tekst(const char* nazwa) { return ZmiennePubliczne::pobierz(nazwa).jakoTekst(); }
 
@@ -85,6 +86,14 @@ void INICJALIZACJALOCK()
         zwolnijBlokadeKorzenia();
         juzUruchomiony();
     }
+    std::lock_guard lock(blokadaStanu);
+    daneWziete = true;
+}
+
+bool trzymaDane()
+{
+    std::lock_guard lock(blokadaStanu);
+    return daneWziete;
 }
 
 bool maBlokadeKorzenia()
@@ -96,6 +105,7 @@ bool maBlokadeKorzenia()
 void zwolnijBlokadeKorzenia()
 {
     std::lock_guard lock(blokadaStanu);
+    daneWziete = false;
     if (katalogKorzenia < 0) return;
     ::flock(katalogKorzenia, LOCK_UN);
     ::close(katalogKorzenia);

@@ -14,4 +14,9 @@ void INICJALIZACJALOCK();
 bool maBlokadeKorzenia();
 void zwolnijBlokadeKorzenia();
 
+// This run took the single-instance lock and still holds the data: only then may the
+// shutdown work on the data root (a copy refused by the lock must not touch the data
+// that another copy is using).
+bool trzymaDane();
+
 } // namespace jx::shell

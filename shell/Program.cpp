@@ -116,7 +116,10 @@ std::vector<KrokZakonczenia> krokiZakonczenia()
              zakonczUstawieniaSerwera();
          }},
         {"zamkniecie obszarow", zawsze, [] { zamknijWszystkieObszary(); }},
-        {"Deindeksowanie", [] { return !diagnostykaWlaczona(); }, [] { Deindeksowanie::nowe(); }},
+        // Only a run that holds the data maintains it; a copy refused by the lock leaves alone
+        // the index files that the running copy uses.
+        {"Deindeksowanie", [] { return !diagnostykaWlaczona() && (trzymaDane() || wersjaSieciowa()); },
+         [] { Deindeksowanie::nowe(); }},
         {"PoziomZabezpieczen:deinicjalizacja", zawsze, [] { deinicjalizujPoziomZabezpieczen(); }},
         {"Biuro:zachowajInformacje", [] { return trybBiura() && normalnyKoniec(); }, [] { Biuro::zachowajInformacje(); }},
         {"Biuro:checkIn", [] { return trybBiura() && normalnyKoniec(); }, [] { Biuro::checkIn(); }},

@@ -65,33 +65,38 @@ TEST(Zakonczenie, StepsOfEachModeInOrder)
         int poziom;
         bool siec, diagnostyka;
         std::string gFirma;
+        bool blokada; // the run took the single-instance lock
         std::vector<std::string> kroki; // after the four steps that always run
     };
     const Przypadek przypadki[] = {
-        {"jednostanowiskowa", {}, 0, false, false, "",
+        {"jednostanowiskowa", {}, 0, false, false, "", true,
          {"Opcje:zapisz", "zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja",
           "zwolnienie blokady korzenia", "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
-        {"-d", {"-d"}, 0, false, true, "",
+        {"-d", {"-d"}, 0, false, true, "", true,
          {"Opcje:zapisz", "zamkniecie obszarow", "PoziomZabezpieczen:deinicjalizacja", "zwolnienie blokady korzenia",
           "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
-        {"sieć", {"-n"}, 0, true, false, "",
+        {"sieć", {"-n"}, 0, true, false, "", false,
          {"Opcje:zapisz", "Logowanie:wyloguj", "zamkniecie obszarow", "Deindeksowanie",
           "PoziomZabezpieczen:deinicjalizacja", "zwolnienie blokady korzenia", "Diagnostyka:zakoncz",
           "pliki tymczasowe", "APPAPPEXIT"}},
-        {"biuro, normalny koniec", {"-f"}, 0, false, false, "FirmaA",
+        {"biuro, normalny koniec", {"-f"}, 0, false, false, "FirmaA", true,
          {"Opcje:zapisz", "zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja",
           "Biuro:zachowajInformacje", "Biuro:checkIn", "zwolnienie blokady korzenia", "Diagnostyka:zakoncz",
           "pliki tymczasowe", "APPAPPEXIT"}},
-        {"biuro po APPQUIT(1)", {"-f"}, 1, false, false, "FirmaA",
+        {"biuro po APPQUIT(1)", {"-f"}, 1, false, false, "FirmaA", true,
          {"zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja", "zwolnienie blokady korzenia",
           "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
-        {"biuro i chmura", {"-f", "x", "-c"}, 0, false, false, "FirmaA",
+        {"biuro i chmura", {"-f", "x", "-c"}, 0, false, false, "FirmaA", true,
          {"Opcje:zapisz", "zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja",
           "Biuro:zachowajInformacje", "Biuro:checkIn", "ArchiwumWChmurze:checkIn", "zwolnienie blokady korzenia",
           "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
-        {"chmura po APPQUIT(1)", {"-c"}, 1, false, false, "",
+        {"chmura po APPQUIT(1)", {"-c"}, 1, false, false, "", true,
          {"zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja", "ArchiwumWChmurze:checkIn",
           "zwolnienie blokady korzenia", "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
+        // refused by the lock: the data belongs to the copy that runs
+        {"druga kopia odrzucona", {}, 1, false, false, "", false,
+         {"zamkniecie obszarow", "PoziomZabezpieczen:deinicjalizacja", "zwolnienie blokady korzenia",
+          "Diagnostyka:zakoncz", "pliki tymczasowe", "APPAPPEXIT"}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -102,8 +107,15 @@ TEST(Zakonczenie, StepsOfEachModeInOrder)
         ustawPoziomBledu(p.poziom);
         ustawWersjeSieciowa(p.siec);
         if (p.diagnostyka) wlaczDiagnostyke();
+        Z::ustaw("KatalogProgramu", k.sciezka());
+        Z::ustaw("gFirmaZrodlo", p.gFirma);
+        QDir().mkpath(QString::fromStdString(k.sciezka("Biuro/FirmaA")));
+        ODSWIEZSCIEZKI();
+        if (p.blokada) INICJALIZACJALOCK();
+        wyczyscPrzebieg();
         AppExit();
         EXPECT_EQ(przebieg(), polacz(kZawsze, p.kroki));
+        EXPECT_FALSE(trzymaDane());
     }
 }
 
