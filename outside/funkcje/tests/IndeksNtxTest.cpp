@@ -356,6 +356,40 @@ TEST(IndeksNtx, TwoProcessesChangingOneFileLeaveItConsistent)
     EXPECT_EQ(doTylu(i), m.wKolejnosci());
 }
 
+// An open index that has read its pages sees what another process changed afterwards, in
+// every kind of read.
+TEST(IndeksNtx, ReadsAfterAnotherProcessChangedTheFileSeeTheChange)
+{
+    Katalog k;
+    const auto plik = k.sciezka / "C.NTX";
+    std::vector<WpisNtx> wpisy;
+    for (int n = 0; n < 3000; ++n)
+        wpisy.push_back({klucz(n, 10), static_cast<std::uint32_t>(n + 1)});
+    IndeksNtx::utworz(plik, {"KOD", 10, 0, false, false, "", ""}, wpisy);
+    IndeksNtx otwarty(plik);
+    ASSERT_EQ(otwarty.wszystkie().size(), 3000u); // every page read and kept
+    ASSERT_TRUE(otwarty.szukaj(klucz(1500, 10)));
+
+    const pid_t dziecko = ::fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        IndeksNtx i(plik);
+        for (int n = 1000; n < 2000; ++n)
+            i.usun(klucz(n, 10), static_cast<std::uint32_t>(n + 1));
+        i.dodaj(klucz(999999, 10), 7777);
+        ::_exit(0);
+    }
+    int stan = 0;
+    ::waitpid(dziecko, &stan, 0);
+    ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+
+    EXPECT_EQ(otwarty.wszystkie().size(), 2001u);
+    EXPECT_EQ(otwarty.szukaj(klucz(1500, 10)), (WpisNtx{klucz(2000, 10), 2001}));
+    EXPECT_TRUE(otwarty.zakres(klucz(1500, 10)).empty());
+    EXPECT_EQ(otwarty.ostatni(), (WpisNtx{klucz(999999, 10), 7777}));
+    EXPECT_EQ(otwarty.nastepny({klucz(999, 10), 1000}), (WpisNtx{klucz(2000, 10), 2001}));
+}
+
 // An independent reader: Debian's XBase::Index walks our file and must list the same entries.
 TEST(IndeksNtx, IndependentReaderFindsTheSameKeysInTheSameOrder)
 {
