@@ -74,6 +74,7 @@ bool EnumeratorRekordow::otworzNastepnyPlik()
         if (!fs::is_regular_file(plik, e)) continue; // a year without the table
         obszar_ = pula.otworz(plik);
         ObszarRoboczy& o = *pula.obszar(obszar_);
+        rokPliku_ = rok;
         rok_ = rok ? rok : static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
 
         zListy_ = false;
@@ -97,6 +98,13 @@ bool EnumeratorRekordow::otworzNastepnyPlik()
     return false;
 }
 
+// A table kept once for all years tells a row's year by its ROK column, where it has one.
+bool EnumeratorRekordow::naWierszu(ObszarRoboczy& o)
+{
+    if (rokPliku_ == 0 && o.maPole("ROK")) rok_ = static_cast<int>(o.pole("ROK").jakoLiczba());
+    return true;
+}
+
 bool EnumeratorRekordow::Nastepny()
 {
     if (!otwarty_) return false;
@@ -111,7 +119,7 @@ bool EnumeratorRekordow::Nastepny()
             pierwszyKrok_ = false;
             for (; pozycja_ < wiersze_.size(); ++pozycja_) {
                 o.idzDo(wiersze_[pozycja_]);
-                if (!o.eof() && !o.usuniety()) return true;
+                if (!o.eof() && !o.usuniety()) return naWierszu(o);
             }
         } else {
             if (pierwszyKrok_) {
@@ -120,7 +128,7 @@ bool EnumeratorRekordow::Nastepny()
             } else {
                 o.pomin(wstecz_ ? -1 : 1);
             }
-            if (!o.eof() && !o.bof()) return true;
+            if (!o.eof() && !o.bof()) return naWierszu(o);
         }
         zamknijPlik();
     }

@@ -18,6 +18,8 @@
 
 namespace jx {
 
+class ObszarRoboczy;
+
 class EnumeratorRekordow {
 public:
     // kierunek < 0: from the last year and the last record backwards.
@@ -45,6 +47,7 @@ public:
 
 private:
     bool otworzNastepnyPlik();
+    bool naWierszu(ObszarRoboczy& o);
     void zamknijPlik();
 
     std::string tabela_;
@@ -57,6 +60,7 @@ private:
     std::size_t nastepnyRok_ = 0;
     int obszar_ = 0;
     int rok_ = 0;
+    int rokPliku_ = 0;    // 0: the table kept once
     bool zListy_ = false; // rows of the sql text, or a walk of the index
     std::vector<std::uint32_t> wiersze_;
     std::size_t pozycja_ = 0;
