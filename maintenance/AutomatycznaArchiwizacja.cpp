@@ -1,0 +1,38 @@
+#include "Indeksowanie.h"
+
+#include "Komunikaty.h"
+#include "ObszarRoboczy.h"
+#include "SladKroku.h"
+
+#include <exception>
+
+namespace jx {
+
+namespace {
+
+Indeksowanie::ZapisArchiwum& zapisArchiwum()
+{
+    static Indeksowanie::ZapisArchiwum zapis;
+    return zapis;
+}
+
+} // namespace
+
+void Indeksowanie::ustawZapisArchiwum(ZapisArchiwum zapis) { zapisArchiwum() = std::move(zapis); }
+
+void Indeksowanie::AutomatycznaArchiwizacja(bool lDzienneZawsze, int nMiesieczne)
+{
+    if (!lAutomatycznaArchiwizacja) return;
+    SladKroku slad("Indeksowanie:AutomatycznaArchiwizacja()");
+    UstawOpis("Wykonywanie automatycznego archiwum programu", true);
+    PULAZBIOROW().zamknijWszystkie();
+    // A failed backup is told to the user and the run goes on.
+    try {
+        if (const auto& zapis = zapisArchiwum()) zapis(lDzienneZawsze, nMiesieczne);
+    } catch (const std::exception&) {
+        NIEPOWODZENIE("Wystąpił problem w trakcie tworzenia automatycznej kopii bezpieczeństwa. Kopia nie została "
+                      "utworzona.");
+    }
+}
+
+} // namespace jx

@@ -1,0 +1,322 @@
+#include "GlowneOkno.h"
+#include "Indeksowanie.h"
+#include "KorzenDanych.h"
+#include "OknoNormalne.h"
+#include "OknoOczekiwania.h"
+#include "RejestrKlas.h"
+#include "SkryptowanyRozmowca.h"
+
+#include <QApplication>
+
+using namespace jx;
+using jx::testy::KorzenDanych;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The progress window needs the widgets application, made once for the whole program.
+class SrodowiskoQt : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char nazwa[] = "maintenance_testy";
+        static char* argv[] = {nazwa, nullptr};
+        app_ = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete app_; }
+
+private:
+    QApplication* app_ = nullptr;
+};
+const auto* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoQt);
+
+class IndeksowanieTest : public KorzenDanych {};
+
+} // namespace
+
+TEST_F(IndeksowanieTest, InitFillsTheYearsFromTheFirstArgument)
+{
+    struct Przypadek {
+        const char* opis;
+        std::vector<int> foldery;
+        Wartosc xLata;
+        std::vector<int> indeksowane;
+    };
+    const Przypadek przypadki[] = {
+        {"nothing: the newest year", {2022, 2023, 2024}, {}, {2024}},
+        {"one year", {2022, 2023, 2024}, 2023, {2023}},
+        {"a year without a folder", {2022, 2023, 2024}, 2030, {2030}},
+        {"an array as it is", {2022, 2023, 2024}, Wartosc{Wartosc(2024), Wartosc(2022)}, {2024, 2022}},
+        {"an empty array", {2022, 2023}, Wartosc(Tablica{}), {}},
+        {"no year folder at all", {}, {}, {}},
+        {"other values count as left out", {2021, 2023}, Wartosc("2021"), {2023}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen);
+        fs::create_directories(korzen);
+        for (int rok : p.foldery) fs::create_directories(korzen / std::to_string(rok));
+        plik("2099", "a file named as a year is no year");
+        const auto run = Indeksowanie::nowe(p.xLata, {}, {}, true);
+        EXPECT_EQ(run->aLata, p.foldery);
+        EXPECT_EQ(run->nLata, static_cast<int>(p.foldery.size()));
+        EXPECT_EQ(run->aLataIndeksowane, p.indeksowane);
+        EXPECT_FALSE(run->lQueit);
+        EXPECT_FALSE(run->PojedynczyRok());
+    }
+}
+
+TEST_F(IndeksowanieTest, LeftOutFlagsTakeTheirDefaults)
+{
+    struct Przypadek {
+        Wartosc automatyczna, szybko;
+        bool lAutomatyczna, lQuick;
+    };
+    const Przypadek przypadki[] = {
+        {{}, true, true, true},
+        {false, true, false, true},
+        {true, true, true, true},
+    };
+    for (const auto& p : przypadki) {
+        const auto run = Indeksowanie::nowe({}, p.automatyczna, {}, p.szybko);
+        EXPECT_EQ(run->lAutomatycznaArchiwizacja, p.lAutomatyczna);
+        EXPECT_EQ(run->lQuick, p.lQuick);
+    }
+    const auto pelny = Indeksowanie::nowe();
+    EXPECT_FALSE(pelny->lQuick);
+    EXPECT_TRUE(pelny->lAutomatycznaArchiwizacja);
+    EXPECT_EQ(pelny->oOkno, nullptr) << "the progress window is gone when the run returns";
+}
+
+// Which steps each kind of run takes, in their order, and what they leave in the data.
+TEST_F(IndeksowanieTest, EachKindOfRunTakesItsStepsInOrder)
+{
+    const std::vector<std::string> pojedynczeUzupelnienia = {
+        "* UzupelnianieSkladekZUS", "+ Indeksowanie:UzupelnianieSkladekZUS()",
+        "* UzupelnianieSkladekSrodkowTrwalych", "+ Indeksowanie:UzupelnianieSkladekSrodkowTrwalych()",
+        "* UzupelnianieStawekZa1Km", "+ Indeksowanie:UzupelnianieStawekZa1Km()",
+        "* UzupelnianieSkaliPodatkowej", "+ Indeksowanie:UzupelnianieSkaliPodatkowej()",
+        "* UzupelnianieUIDZaplat", "+ Indeksowanie:UzupelnianieUIDZaplat()",
+    };
+    auto pelny = [](const std::string& indeksy, bool archiwum) {
+        std::vector<std::string> k = {
+            "+ Indeksowanie:Start()",
+            "Indeksowanie:sprawdzanieWersjiBazyDanych",
+            "+ Indeksowanie:UsuwaniePlikowIndeksowych()",
+            "+ Indeksowanie:UsuwaniePlikowUaktualnien()",
+            "+ Indeksowanie:PrzenoszenieTabel()",
+            "+ Indeksowanie:UaktualnienieStrukturyBazyDanych()",
+            "+ Indeksowanie:TestowaniePolaczenia()",
+            "+ Indeksowanie:" + indeksy,
+            "+ Indeksowanie:UzupelnienieDanych()",
+        };
+        if (archiwum) k.push_back("+ Indeksowanie:AutomatycznaArchiwizacja()");
+        return k;
+    };
+    auto lekki = [&](const std::string& indeksy) {
+        std::vector<std::string> k = {
+            "+ Indeksowanie:Start()",
+            "+ Indeksowanie:PrzenoszenieTabel()",
+            "+ Indeksowanie:ZarejestrowanieLeniwychTabel()",
+            "+ Indeksowanie:TestowaniePolaczenia()",
+            "+ Indeksowanie:" + indeksy,
+        };
+        k.insert(k.end(), pojedynczeUzupelnienia.begin(), pojedynczeUzupelnienia.end());
+        return k;
+    };
+
+    struct Przypadek {
+        const char* opis;
+        Wartosc automatyczna, pelne, szybko;
+        bool siec, archiwumNaPoczatku;
+        std::vector<std::string> kroki;
+        bool pelnaKonserwacja; // the version written, index files removed
+    };
+    const Przypadek przypadki[] = {
+        {"start-up, full", {}, {}, {}, false, false, pelny("TworzeniePlikowIndeksowych(.T.)", false), true},
+        {"start-up, backup at start", {}, {}, {}, false, true, pelny("TworzeniePlikowIndeksowych(.T.)", true), true},
+        {"after a restore", false, true, {}, false, true, pelny("TworzeniePlikowIndeksowych()", false), true},
+        {"quick start", {}, {}, true, false, true, lekki("TworzeniePlikowIndeksowych(.T.)"), false},
+        {"quick with a full rebuild asked", {}, true, true, false, false, lekki("TworzeniePlikowIndeksowych(.T.)"), false},
+        {"network version", {}, {}, {}, true, true, lekki("TworzeniePlikowIndeksowych(.T.)"), false},
+        {"network version, full rebuild", {}, true, {}, true, false, lekki("TworzeniePlikowIndeksowych()"), false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen);
+        plik("2024/FIRMA.NTX");
+        plik("2024/StopkaFaktury.dat", "Dziękujemy");
+        plik("2024/robocze.tmp");
+        Siec::ustawWersjeSieciowa(p.siec);
+        opcje()->ustawWartosc("ArchiwumNaPoczatku", p.archiwumNaPoczatku);
+        wyczyscSlad();
+
+        Indeksowanie::nowe({}, p.automatyczna, p.pelne, p.szybko);
+
+        EXPECT_EQ(kroki(), p.kroki);
+        ASSERT_FALSE(slad().empty());
+        EXPECT_EQ(slad().back(), "- Indeksowanie:Start()");
+        EXPECT_EQ(jest("Wersja.xml"), p.pelnaKonserwacja);
+        EXPECT_EQ(jest("2024/FIRMA.NTX"), !p.pelnaKonserwacja);
+        // Every kind of run converts the footers and clears the temporary files.
+        EXPECT_EQ(czytaj(korzen / "2024" / "StopkaFaktury.txt"), "Dziękujemy");
+        EXPECT_FALSE(jest("2024/StopkaFaktury.dat"));
+        EXPECT_FALSE(jest("2024/robocze.tmp"));
+        EXPECT_TRUE(jest("Tabele"));
+    }
+}
+
+TEST_F(IndeksowanieTest, FootersBecomeTextFilesAndAreNeverLostToAFailedCopy)
+{
+    plik("2023/StopkaFaktury.dat", "Stopka 2023");
+    plik("2023/StopkaFaktury.txt", "stara");
+    plik("2024/StopkaWZ.dat", "WZ 2024");
+    // A folder with a file in it where the text file should go: the copy cannot be made.
+    plik("2024/StopkaFaktury.txt/inny.txt");
+    plik("2024/StopkaFaktury.dat", "zostaje");
+    const int wczytania = opcje()->ileWczytan();
+
+    Indeksowanie::nowe({}, {}, {}, true);
+
+    EXPECT_EQ(czytaj(korzen / "2023" / "StopkaFaktury.txt"), "Stopka 2023") << "an older text file is replaced";
+    EXPECT_FALSE(jest("2023/StopkaFaktury.dat"));
+    EXPECT_EQ(czytaj(korzen / "2024" / "StopkaWZ.txt"), "WZ 2024");
+    EXPECT_FALSE(jest("2024/StopkaWZ.dat"));
+    EXPECT_EQ(czytaj(korzen / "2024" / "StopkaFaktury.dat"), "zostaje") << "no copy, no deletion";
+    EXPECT_EQ(opcje()->ileWczytan(), wczytania + 1) << "the options are read again once";
+
+    // Nothing to convert: the options are not read again.
+    Indeksowanie::nowe({}, {}, {}, true);
+    EXPECT_EQ(opcje()->ileWczytan(), wczytania + 1);
+}
+
+TEST_F(IndeksowanieTest, MappingSettingsAreCopiedIntoTheDataRootOnlyWhenMissing)
+{
+    const fs::path wzor = zapisz(program / "Rdzen" / "JX" / "Ustawienia" / "Mapowanie.ini", "[Mapowanie]\nA=1\n");
+    Indeksowanie::nowe({}, {}, {}, true);
+    EXPECT_EQ(czytaj(korzen / "Mapowanie.ini"), "[Mapowanie]\nA=1\n");
+
+    plik("Mapowanie.ini", "[Mapowanie]\nA=2\n");
+    Indeksowanie::nowe({}, {}, {}, true);
+    EXPECT_EQ(czytaj(korzen / "Mapowanie.ini"), "[Mapowanie]\nA=2\n") << "the data's own copy stays";
+
+    fs::remove(korzen / "Mapowanie.ini");
+    fs::remove(wzor);
+    Indeksowanie::nowe({}, {}, {}, true);
+    EXPECT_FALSE(jest("Mapowanie.ini"));
+}
+
+TEST_F(IndeksowanieTest, DuringLoadingOnlyNewStepsReachTheWindow)
+{
+    Indeksowanie run;
+    auto* okno = new OknoPostepu(10, "Indeksowanie bazy danych", "Indeksowanie bazy danych");
+    run.oOkno.reset(okno);
+
+    aplikacja()->RozpocznijLadowanie(false);
+    run.UstawOpis("Sprawdzanie wersji bazy danych");
+    EXPECT_EQ(okno->opis(), "Indeksowanie bazy danych");
+    run.UstawOpis("Konwersja danych", true);
+    EXPECT_EQ(okno->opis(), "Konwersja danych");
+    EXPECT_EQ(okno->wykonane(), 1);
+
+    aplikacja()->ZakonczLadowanie();
+    run.UstawOpis("Oczyszczanie plików tymczasowych");
+    EXPECT_EQ(okno->opis(), "Oczyszczanie plików tymczasowych");
+    EXPECT_EQ(okno->wykonane(), 1) << "a text that opens no step moves no bar";
+}
+
+TEST_F(IndeksowanieTest, BackupStepRunsOnlyWhenAllowedAndReportsItsFailure)
+{
+    struct Przypadek {
+        bool dozwolona, blad;
+        int zapisy;
+        bool komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {false, false, 0, false},
+        {true, false, 1, false},
+        {true, true, 1, true},
+    };
+    for (const auto& p : przypadki) {
+        int zapisy = 0;
+        bool dzienne = false;
+        int miesieczne = 0;
+        Indeksowanie::ustawZapisArchiwum([&](bool d, int m) {
+            ++zapisy;
+            dzienne = d;
+            miesieczne = m;
+            if (p.blad) throw std::runtime_error("brak miejsca");
+        });
+        testy::SkryptowanyRozmowca rozmowca;
+        if (p.komunikat)
+            rozmowca.oczekujNiepowodzenia(
+                "Wystąpił problem w trakcie tworzenia automatycznej kopii bezpieczeństwa. Kopia nie została utworzona.");
+        Indeksowanie run;
+        run.lAutomatycznaArchiwizacja = p.dozwolona;
+        run.AutomatycznaArchiwizacja(true, 0);
+        EXPECT_EQ(zapisy, p.zapisy);
+        if (p.zapisy) {
+            EXPECT_TRUE(dzienne);
+            EXPECT_EQ(miesieczne, 0);
+        }
+    }
+    Indeksowanie::ustawZapisArchiwum({});
+}
+
+TEST_F(IndeksowanieTest, IndexingByTheUserRunsAtOnceWithoutOpenWindows)
+{
+    testy::SkryptowanyRozmowca rozmowca; // no question without open windows
+    plik("2024/FIRMA.NTX");
+    const auto run = Indeksowanie::Indeksuj(2024, true);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->aLataIndeksowane, std::vector<int>{2024});
+    EXPECT_FALSE(jest("2024/FIRMA.NTX"));
+    EXPECT_EQ(kroki().at(7), "+ Indeksowanie:TworzeniePlikowIndeksowych()");
+}
+
+TEST_F(IndeksowanieTest, IndexingByTheUserAsksToCloseOpenWindowsFirst)
+{
+    const std::string pytanie =
+        "Należy zamknąć wszystkie okna, aby dokonać indeksowania bazy danych. Czy chcesz to zrobić teraz?";
+    auto* glowne = new GlowneOkno("MDI");
+    glowne->resize(800, 600);
+    glowne->create();
+    glowne->show();
+    auto* okno = new OknoNormalne;
+    okno->init({300, 200}, "Wspólnicy");
+    okno->pokaz();
+    plik("2024/FIRMA.NTX");
+    {
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPytania(pytanie, false);
+        EXPECT_EQ(Indeksowanie::Indeksuj(), nullptr);
+        EXPECT_EQ(glowne->IloscOkien(), 1);
+        EXPECT_TRUE(jest("2024/FIRMA.NTX")) << "no run after no";
+    }
+    {
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPytania(pytanie, true);
+        EXPECT_NE(Indeksowanie::Indeksuj(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(glowne->IloscOkien(), 0);
+        EXPECT_FALSE(jest("2024/FIRMA.NTX"));
+    }
+    glowne->zakoncz();
+    delete glowne;
+}
+
+TEST_F(IndeksowanieTest, ClassIsReachedByName)
+{
+    Indeksowanie::zarejestrujKlase();
+    fs::create_directories(korzen / "2023");
+    fs::create_directories(korzen / "2024");
+    const Wartosc run = RejestrKlas::instancja().klasa("indeksowanie").obiekt()->wyslij("new", std::vector<Wartosc>{
+                                                                                                  Wartosc(), Wartosc(), Wartosc(), true});
+    ASSERT_TRUE(run.jestObiektem());
+    EXPECT_EQ(run.obiekt()->wyslij("nLata", {}).jakoLiczba(), 2);
+    EXPECT_EQ(run.obiekt()->wyslij("aLataIndeksowane", {}).tablica()->at(0).jakoLiczba(), 2024);
+    EXPECT_TRUE(run.obiekt()->wyslij("lQuick", {}).jakoLogiczna());
+}
