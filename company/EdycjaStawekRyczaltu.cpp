@@ -1,0 +1,367 @@
+#include "EdycjaStawekRyczaltu.h"
+
+#include "BladWykonania.h"
+#include "Katalog.h"
+#include "Komunikaty.h"
+#include "Napis.h"
+#include "ParserXql.h"
+#include "PoleLiczby.h"
+#include "Przegladarka.h"
+#include "PrzyciskZIkona.h"
+#include "Tekst.h"
+#include "ZbiorObszaru.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+namespace jx {
+
+namespace {
+
+int rokKsiegowy() { return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba()); }
+
+std::string nazwa(const std::string& rodzaj, int k) { return rodzaj + std::to_string(k); }
+
+struct Odblokowanie {
+    ZbiorRekordow& z;
+    ~Odblokowanie() { z.odblokujRekord(); }
+};
+
+EdycjaStawekRyczaltu::Stawki stawkiWiersza(const ZbiorRekordow& w)
+{
+    EdycjaStawekRyczaltu::Stawki s{};
+    for (int k = 1; k <= 9; ++k) s[k - 1] = w.pole(nazwa("STAWKAR", k)).jakoLiczba();
+    return s;
+}
+
+} // namespace
+
+// ---- the logic ----
+
+std::string EdycjaStawekRyczaltu::kolumnySumy(const std::vector<Kolumna>& typ, std::size_t p)
+{
+    if (p < 1 || p > typ.size()) return "()";
+    int n = static_cast<int>(typ[p - 1].wartosc);
+    std::size_t od = 0;
+    for (std::size_t j = p - 1; j >= 1 && n > 0; --j) {
+        if (typ[j - 1].rodzaj != "STAWKAR") continue;
+        if (--n == 0) od = j;
+    }
+    // Fewer rate columns before it than its value: no column is listed.
+    std::string tekst = "(";
+    if (od > 0) {
+        bool pierwsza = true;
+        for (std::size_t j = od; j < p; ++j) {
+            if (typ[j - 1].rodzaj != "STAWKAR") continue;
+            if (!pierwsza) tekst += "+";
+            tekst += std::to_string(j + 4);
+            pierwsza = false;
+        }
+    }
+    return tekst + ")";
+}
+
+Tablica EdycjaStawekRyczaltu::wierszeListy(const std::vector<Kolumna>& typ)
+{
+    Tablica wiersze;
+    for (std::size_t p = 1; p <= typ.size(); ++p) {
+        const Kolumna& k = typ[p - 1];
+        const Wartosc kolumna(static_cast<double>(p + 4));
+        if (k.rodzaj == "STAWKAR")
+            wiersze.push_back(Wartosc{kolumna, Wartosc("Stawka ryczałtu " + std::to_string(k.cyfra)),
+                                      Wartosc(STRTRIM(k.wartosc, std::nullopt, 1) + "%")});
+        else
+            wiersze.push_back(Wartosc{kolumna, Wartosc("Ogółem przychody"), Wartosc(kolumnySumy(typ, p))});
+    }
+    return wiersze;
+}
+
+std::vector<std::pair<std::string, double>> EdycjaStawekRyczaltu::pelnaTabela(const std::vector<Kolumna>& typ)
+{
+    std::vector<std::pair<std::string, double>> pary;
+    for (const char* rodzaj : {"STAWKAR", "SUMAR"})
+        for (int k = 1; k <= 9; ++k) pary.emplace_back(nazwa(rodzaj, k), 0.0);
+    // A digit outside 1..9 names no column and is dropped; a later entry wins.
+    for (const Kolumna& k : typ)
+        for (auto& [n, v] : pary)
+            if (n == nazwa(k.rodzaj, k.cyfra)) {
+                v = k.wartosc;
+                break;
+            }
+    return pary;
+}
+
+std::vector<EdycjaStawekRyczaltu::Kolumna> EdycjaStawekRyczaltu::zWiersza(const ZbiorRekordow& w)
+{
+    std::vector<Kolumna> typ;
+    for (int k = 1; k <= 9; ++k) {
+        if (const double s = w.pole(nazwa("STAWKAR", k)).jakoLiczba(); s != 0) typ.push_back({"STAWKAR", k, s});
+        if (const double s = w.pole(nazwa("SUMAR", k)).jakoLiczba(); s != 0) typ.push_back({"SUMAR", k, s});
+    }
+    return typ;
+}
+
+std::optional<std::vector<EdycjaStawekRyczaltu::Kolumna>> EdycjaStawekRyczaltu::domyslne(int rok)
+{
+    const Wartosc wiersze = XDLDATA("ROK");
+    for (const Wartosc& w : *wiersze.tablica()) {
+        bool wybrany = false;
+        for (const Wartosc& para : *w.tablica())
+            if (para.tablica()->at(0).jakoTekst() == "ROK_KS") {
+                wybrany = para.tablica()->at(1).jakoLiczba() == rok;
+                break;
+            }
+        if (!wybrany) continue;
+        std::vector<Kolumna> typ;
+        for (int k = 1; k <= 9; ++k)
+            for (const Wartosc& para : *w.tablica()) {
+                const Wartosc& v = para.tablica()->at(1);
+                if (v.pusta()) continue;
+                const std::string n = UPPER(para.tablica()->at(0).jakoTekst());
+                if (n == nazwa("STAWKAR", k)) typ.push_back({"STAWKAR", k, v.jakoLiczba()});
+                else if (n == nazwa("SUMAR", k)) typ.push_back({"SUMAR", k, v.jakoLiczba()});
+            }
+        return typ;
+    }
+    return std::nullopt;
+}
+
+// ---- the editor ----
+
+bool EdycjaStawekRyczaltu::pobierz()
+{
+    const double rok = Pole[1]->pobierzDana().jakoLiczba();
+    auto typ = domyslne(static_cast<int>(rok));
+    if (!typ) {
+        NIEPOWODZENIE("Nie można było odnaleźć danych roku " + STRTRIM(rok) + ". Spróbuj uaktualnić program.");
+        return false;
+    }
+    Typ = std::move(*typ);
+    aktualizuj();
+    return true;
+}
+
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::aktualizuj(bool moznaPobrac)
+{
+    Tablica wiersze = wierszeListy(Typ);
+    if (wiersze.empty()) {
+        if (moznaPobrac && pobierz()) return *this;
+        wiersze.push_back(Wartosc{Wartosc(0), Wartosc("Brak"), Wartosc("Brak")});
+    }
+    aRyczalt = std::make_shared<Tablica>(std::move(wiersze));
+    if (Przegladarka != nullptr) {
+        Przegladarka->aArray = aRyczalt;
+        try {
+            Przegladarka->refreshAll();
+        } catch (const BladWykonania&) {
+            // A failed redraw leaves the list as it was; the layout itself is kept.
+        }
+    }
+    return *this;
+}
+
+// The column operations are built with their own change; their buttons are in place.
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::NowaStawka() { return *this; }
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::NowaSuma() { return *this; }
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::UsunRyczalt(std::optional<int>) { return *this; }
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::EdycjaRyczaltu(std::optional<int>) { return *this; }
+
+void EdycjaStawekRyczaltu::TworzPola()
+{
+    Rozmiar = {610, 405};
+    Pole.ustawRozmiar(1);
+    WewnetrznyZbior = "ROK";
+    // One year's row: the record buttons would stand where this window's buttons go.
+    Poruszanie = false;
+
+    new Napis(drawingArea(), {10, 350}, "Rok księgowy");
+    auto* rok = Pole.ustaw(1, new PoleLiczby(drawingArea(), {140, 350}, {50, 20}));
+    rok->Ustaw(4, 0, false);
+
+    aRyczalt = std::make_shared<Tablica>(
+        Tablica{Wartosc{Wartosc(0), Wartosc(std::string(20, ' ')), Wartosc(std::string(20, ' '))}});
+    Przegladarka = new jx::Przegladarka(drawingArea(), {10, 90}, {590, 250});
+    auto element = [](int i) {
+        return [i](const Wartosc& w) { return w.jestTablica() && w.tablica()->size() >= 3 ? w.tablica()->at(i) : Wartosc(); };
+    };
+    Przegladarka->addColumn(element(0), 10, "Kolumna", 'N');
+    Przegladarka->addColumn(element(1), 30, "Opis");
+    Przegladarka->addColumn(element(2), 23, "Wartość", 'N');
+    Przegladarka->itemSelected = [this] { EdycjaRyczaltu(); };
+    Przegladarka->aArray = aRyczalt;
+    Przegladarka->create();
+    Przegladarka->refreshAll();
+
+    struct Opis {
+        int x;
+        const char* etykieta;
+        int ikona;
+        int pomoc;
+        std::function<void()> akcja;
+    };
+    const Opis przyciski[] = {
+        {55, "Edytuj", 8, 367, [this] { Przegladarka->itemSelected(); }},
+        {185, "Nowa stawka", 6, 368, [this] { NowaStawka(); }},
+        {315, "Nowa suma", 17, 369, [this] { NowaSuma(); }},
+        {445, "Usuń", 12, 370, [this] { UsunRyczalt(); }},
+    };
+    for (const Opis& o : przyciski) {
+        auto* p = new PrzyciskZIkona(drawingArea(), Pozycja{o.x, 50}, {120, 25}, o.etykieta, o.ikona);
+        p->helpLink = o.pomoc;
+        p->activate = [akcja = o.akcja](PrzyciskZIkona&) { akcja(); };
+        PrzyciskRyczalt.push_back(p);
+    }
+}
+
+void EdycjaStawekRyczaltu::ulozPrzyciski()
+{
+    if (Przycisk.size() < 3) return;
+    if (prowadzone_) {
+        const int x = (drawingAreaCurrentSize().szerokosc - 210) / 2;
+        Uklad::umiesc(Przycisk[0], {x, 10}, {100, 25});
+        Uklad::umiesc(Przycisk[2], {x + 110, 10}, {100, 25});
+        return;
+    }
+    Uklad::umiesc(Przycisk[0], {145, 10}, {100, 25});
+    Uklad::umiesc(Przycisk[1], {255, 10}, {100, 25});
+    Uklad::umiesc(Przycisk[2], {365, 10}, {100, 25});
+}
+
+void EdycjaStawekRyczaltu::WypelnijPola()
+{
+    if (Przycisk.size() == 2) {
+        auto* p = new PrzyciskZIkona(drawingArea(), Pozycja{365, 10}, {100, 25}, "Pobierz", 34);
+        p->helpLink = 97;
+        p->activate = [this](PrzyciskZIkona&) { pobierz(); };
+        Przycisk.push_back(p);
+        // The framework lays the button row out again on every resize; these places win.
+        bResize = [this] { ulozPrzyciski(); };
+        ulozPrzyciski();
+    }
+    if (!WorkSpace) return;
+    WorkSpace->wybierz();
+    if (nowyRekord()) {
+        // A row not stored yet has no year: the list waits for "Pobierz".
+        Typ.clear();
+        aktualizuj();
+        return;
+    }
+    Pole[1]->disable();
+    Pole[1]->ustawDana(WorkSpace->pole("ROK_KS"));
+    Typ = zWiersza(*WorkSpace);
+    aktualizuj(true);
+}
+
+bool EdycjaStawekRyczaltu::SaZmiany()
+{
+    if (!WorkSpace) return false;
+    WorkSpace->wybierz();
+    if (WorkSpace->pole("ROK_KS").jakoLiczba() != Pole[1]->pobierzDana().jakoLiczba()) return true;
+    for (const auto& [n, v] : pelnaTabelaRyczaltu())
+        if (ZAOKRAGLIJ(WorkSpace->pole(n).jakoLiczba(), 1) != ZAOKRAGLIJ(v, 1)) return true;
+    return false;
+}
+
+bool EdycjaStawekRyczaltu::PolaWypelnione()
+{
+    if (Pole[1]->pobierzDana().jakoLiczba() == 0) {
+        NieprawidlowePole(TEKST_ROKU, 1);
+        return false;
+    }
+    return true;
+}
+
+void EdycjaStawekRyczaltu::ZapiszZmiany()
+{
+    // The base (or otworz) has selected the row and holds its lock.
+    WorkSpace->ustawPole("ROK_KS", Pole[1]->pobierzDana());
+    const Stawki stare = stawkiWiersza(*WorkSpace);
+    for (const auto& [n, v] : pelnaTabelaRyczaltu()) WorkSpace->ustawPole(n, Wartosc(v));
+    const Stawki nowe = stawkiWiersza(*WorkSpace);
+    // The row is released before the accounts are repointed.
+    WorkSpace->odblokujRekord();
+
+    Tablica s, n;
+    for (int k = 0; k < 9; ++k) {
+        s.emplace_back(stare[k]);
+        n.emplace_back(nowe[k]);
+    }
+    migracjaKontKsiegowych(Wartosc(std::move(s)), Wartosc(std::move(n)));
+}
+
+std::string EdycjaStawekRyczaltu::IstniejeKluczSQL()
+{
+    const Wartosc rok = Pole[1]->pobierzDana();
+    return XQLPARSE("ROK_KS={1}", Argumenty(&rok, 1));
+}
+
+bool EdycjaStawekRyczaltu::zapiszBezSprawdzania()
+{
+    if (!WorkSpace) return false;
+    WorkSpace->wybierz();
+    if (!WorkSpace->idzDo(Rekord) || !WorkSpace->zablokujRekord()) {
+        NIEPOWODZENIE(TEKST_BLOKADY);
+        return false;
+    }
+    Odblokowanie o{*WorkSpace};
+    try {
+        ZapiszZmiany();
+    } catch (const BladWykonania& blad) {
+        NIEPOWODZENIE(blad.tekst());
+        return false;
+    }
+    return true;
+}
+
+bool EdycjaStawekRyczaltu::moznaZamknac()
+{
+    if (!prowadzone_) return OknoEdycji::moznaZamknac();
+    // Closing the frame confirms, as the only button does; otworz then stores and closes.
+    if (zakonczProwadzenie_) zakonczProwadzenie_();
+    return false;
+}
+
+void EdycjaStawekRyczaltu::otworz(std::optional<int> rok, bool lExit)
+{
+    const int nRok = rok.value_or(rokKsiegowy());
+    const int obszar = SELECT();
+    if (PULAZBIOROW().obszar(obszar) == nullptr)
+        throw BladWykonania("EdycjaStawekRyczaltu:otworz wymaga otwartej tabeli ROK w bieżącym obszarze roboczym.");
+    auto zbior = std::make_shared<ZbiorObszaru>(obszar);
+
+    QPointer<EdycjaStawekRyczaltu> e = new EdycjaStawekRyczaltu;
+    e->init("Edycja stawek ryczałtu", zbior, zbior->numerRekordu(), nullptr, !lExit);
+    e->wylaczPrzyciskiPoruszania();
+    e->Pole[1]->disable();
+    e->Pole[1]->ustawDana(Wartosc(nRok));
+    e->Przycisk[1]->hide();
+    e->prowadzone_ = true;
+    e->ulozPrzyciski();
+
+    bool potwierdzono = lExit;
+    QEventLoop petla;
+    QObject::connect(e.data(), &QObject::destroyed, &petla, &QEventLoop::quit);
+    e->zakonczProwadzenie_ = [&] {
+        potwierdzono = true;
+        petla.quit();
+    };
+    e->Przycisk[0]->activate = [&](PrzyciskZIkona&) { e->zakonczProwadzenie_(); };
+    e->przyciskPobierz()->activate(*e->przyciskPobierz());
+
+    for (;;) {
+        if (!potwierdzono && e) petla.exec();
+        // A window closed from outside leaves the stored row as it was.
+        if (!e || e->zapiszBezSprawdzania() || lExit) break;
+        potwierdzono = false; // the user was told; the window stays for another try
+    }
+    if (e) {
+        e->zakonczProwadzenie_ = {};
+        e->Przycisk[0]->activate = {};
+        e->prowadzone_ = false;
+        e->destroy();
+    }
+}
+
+} // namespace jx

@@ -1,0 +1,93 @@
+#pragma once
+// The lump-sum rate editor: the layout of the value columns of the lump-sum revenue
+// register of one year (the rate columns STAWKAR1..9 and the total columns SUMAR1..9 of
+// its ROK row), and the repointing of the booking accounts after the rates moved.
+
+#include "OknoEdycji.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace jx {
+
+class Przegladarka;
+
+class EdycjaStawekRyczaltu : public OknoEdycji {
+public:
+    static constexpr const char* TEKST_ROKU = "Pole roku księgowego zostało podane błędnie";
+    static constexpr const char* TEKST_MIGRACJI =
+        "Zmieniono zapisy kont księgowych, aby dopasować je do nowych stawek ryczałtu. Proszę sprawdzić ustawienia "
+        "konta księgowych.";
+
+    // One used register column: kind "STAWKAR" (rate, value in percent) or "SUMAR"
+    // (total, value = how many rate columns before it it adds up), and its digit 1..9.
+    struct Kolumna {
+        std::string rodzaj;
+        int cyfra = 0;
+        double wartosc = 0;
+        bool operator==(const Kolumna&) const = default;
+    };
+    using Stawki = std::array<double, 9>;
+    using Para = std::pair<int, int>;
+
+    // ---- the logic, without a window ----
+    // The list rows {register column, description, value}; empty for an empty layout.
+    static Tablica wierszeListy(const std::vector<Kolumna>& typ);
+    // "(5+6+8)": the rate columns that the total at position p (1-based) adds up.
+    static std::string kolumnySumy(const std::vector<Kolumna>& typ, std::size_t p);
+    // The eighteen pairs STAWKAR1..9, SUMAR1..9 of a layout.
+    static std::vector<std::pair<std::string, double>> pelnaTabela(const std::vector<Kolumna>& typ);
+    // The layout stored in a row, in register order.
+    static std::vector<Kolumna> zWiersza(const ZbiorRekordow& wiersz);
+    // The built-in layout of a year; nullopt when the year has no built-in row.
+    static std::optional<std::vector<Kolumna>> domyslne(int rok);
+    // Rate column i whose rate moved goes to the first column j that now holds it.
+    static std::vector<Para> paryKolumn(const Stawki& stare, const Stawki& nowe);
+
+    // ---- the editor ----
+    std::vector<std::pair<std::string, double>> pelnaTabelaRyczaltu() const { return pelnaTabela(Typ); }
+    bool pobierz();
+    EdycjaStawekRyczaltu& aktualizuj(bool moznaPobrac = false);
+    // The column operations of the list's buttons.
+    EdycjaStawekRyczaltu& NowaStawka();
+    EdycjaStawekRyczaltu& NowaSuma();
+    EdycjaStawekRyczaltu& UsunRyczalt(std::optional<int> pozycja = {});
+    EdycjaStawekRyczaltu& EdycjaRyczaltu(std::optional<int> pozycja = {});
+
+    void TworzPola() override;
+    void WypelnijPola() override;
+    bool SaZmiany() override;
+    bool PolaWypelnione() override;
+    void ZapiszZmiany() override;
+    std::string IstniejeKluczSQL() override;
+
+    // The guided editing of a year's rates over the selected work area's current row
+    // (ROK): the list starts with the year's defaults and is stored when the user
+    // confirms, or at once when lExit is true.
+    static void otworz(std::optional<int> rok = {}, bool lExit = false);
+    // Repoints the accounts of the current year (KONTA.KSIEGA) from the rate columns of
+    // the old rates to those of the new. Each is a year (its ROK row's rates) or an
+    // array of nine rates; anything else counts as nine zeros.
+    static void migracjaKontKsiegowych(const Wartosc& stare, const Wartosc& nowe);
+
+    std::vector<Kolumna> Typ;
+    jx::Przegladarka* Przegladarka = nullptr;
+    TablicaPtr aRyczalt = std::make_shared<Tablica>();
+    std::vector<PrzyciskZIkona*> PrzyciskRyczalt;
+
+    PrzyciskZIkona* przyciskPobierz() const { return Przycisk.size() > 2 ? Przycisk[2] : nullptr; }
+
+protected:
+    bool moznaZamknac() override;
+
+private:
+    void ulozPrzyciski();
+    bool zapiszBezSprawdzania();
+
+    bool prowadzone_ = false;
+    std::function<void()> zakonczProwadzenie_;
+};
+
+} // namespace jx

@@ -1,0 +1,219 @@
+#include "PoleSkaliPodatkowej.h"
+
+#include "Katalog.h"
+#include "Komunikaty.h"
+#include "Napis.h"
+#include "PoleLiczby.h"
+#include "PoleZaznaczenia.h"
+#include "PoleZlotowki.h"
+#include "Tekst.h"
+#include "ZbiorRekordow.h"
+
+#include <cmath>
+#include <string>
+
+namespace jx {
+
+namespace {
+
+std::string nazwa(const char* rdzen, int k) { return rdzen + std::to_string(k); }
+
+bool rowneKwoty(double a, double b) { return ZAOKRAGLIJ(a, 2) == ZAOKRAGLIJ(b, 2); }
+
+} // namespace
+
+PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::Skala::zWiersza(const ZbiorRekordow& w)
+{
+    Skala s;
+    for (int k = 1; k <= 3; ++k) s.progi[k - 1] = w.pole(nazwa("PROG_POD", k)).jakoLiczba();
+    for (int k = 1; k <= 4; ++k) {
+        s.stawki[k - 1] = w.pole(nazwa("STAWKA", k)).jakoLiczba();
+        s.bezKwoty[k - 1] = !w.pole(nazwa("PROG_RUP", k)).pusta();
+    }
+    s.iloscPr = static_cast<int>(w.pole("ILOSC_PR").jakoLiczba());
+    s.ulga = w.pole("ULGA_POD").jakoLiczba();
+    s.kwotaZmniejszajaca = w.pole("KW_ZM_POD").jakoLiczba();
+    return s;
+}
+
+PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::Skala::zPar(const Wartosc& pary)
+{
+    Skala s;
+    if (!pary.jestTablica()) return s;
+    for (const Wartosc& para : *pary.tablica()) {
+        if (!para.jestTablica() || para.tablica()->size() < 2) continue;
+        const std::string n = UPPER(para.tablica()->at(0).jakoTekst());
+        const Wartosc& v = para.tablica()->at(1);
+        for (int k = 1; k <= 4; ++k) {
+            if (k <= 3 && n == nazwa("PROG_POD", k)) s.progi[k - 1] = v.jakoLiczba();
+            if (n == nazwa("STAWKA", k)) s.stawki[k - 1] = v.jakoLiczba();
+            if (n == nazwa("PROG_RUP", k)) s.bezKwoty[k - 1] = !v.pusta();
+        }
+        if (n == "ILOSC_PR") s.iloscPr = static_cast<int>(v.jakoLiczba());
+        if (n == "ULGA_POD") s.ulga = v.jakoLiczba();
+        if (n == "KW_ZM_POD") s.kwotaZmniejszajaca = v.jakoLiczba();
+    }
+    return s;
+}
+
+void PoleSkaliPodatkowej::Skala::zapisz(ZbiorRekordow& w) const
+{
+    for (int k = 1; k <= 3; ++k) w.ustawPole(nazwa("PROG_POD", k), Wartosc(progi[k - 1]));
+    for (int k = 1; k <= 4; ++k) {
+        w.ustawPole(nazwa("STAWKA", k), Wartosc(stawki[k - 1]));
+        w.ustawPole(nazwa("PROG_RUP", k), Wartosc(bezKwoty[k - 1] ? 1 : 0));
+    }
+    w.ustawPole("ILOSC_PR", Wartosc(iloscPr));
+    w.ustawPole("ULGA_POD", Wartosc(ulga));
+    w.ustawPole("KW_ZM_POD", Wartosc(kwotaZmniejszajaca));
+}
+
+PoleSkaliPodatkowej::PoleSkaliPodatkowej(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
+    : PoleEdycyjne(rodzic, pozycja, rozmiar)
+{
+    new Napis(this, {10, 165}, "Liczba przedziałów skali");
+    liczbaPrzedzialow_ = new PoleLiczby(this, {200, 165}, {30, 20});
+    liczbaPrzedzialow_->Ustaw(1, 0, false);
+    new Napis(this, {110, 140}, "Dochód do");
+    new Napis(this, {260, 140}, "Stawka");
+    new Napis(this, {360, 140}, "Bez kwoty zmniejszającej podatek");
+    for (int k = 0; k < 4; ++k) {
+        const int y = 115 - 25 * k;
+        new Napis(this, {10, y}, "Przedział " + std::to_string(k + 1));
+        if (k < 3) {
+            progi_[k] = new PoleZlotowki(this, {110, y}, {130, 20});
+            progi_[k]->ustaw(0, 2, false);
+        } else {
+            new Napis(this, {110, y}, "powyżej progu 3");
+        }
+        stawki_[k] = new PoleZlotowki(this, {260, y}, {70, 20}, "%");
+        stawki_[k]->ustaw(0, 2, false);
+        bezKwoty_[k] = new PoleZaznaczenia(this, {360, y}, "");
+    }
+    new Napis(this, {10, 10}, "Kwota wolna od podatku");
+    ulga_ = new PoleZlotowki(this, {160, 10}, {120, 20});
+    ulga_->ustaw(0, 2, false);
+    new Napis(this, {300, 10}, "Kwota zmniejszająca podatek");
+    kwota_ = new PoleZlotowki(this, {460, 10}, {120, 20});
+    kwota_->ustaw(0, 2, false);
+    setFocusProxy(liczbaPrzedzialow_);
+}
+
+PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::skala() const
+{
+    Skala s;
+    for (int k = 0; k < 3; ++k) s.progi[k] = progi_[k]->pobierzDana().jakoLiczba();
+    for (int k = 0; k < 4; ++k) {
+        s.stawki[k] = stawki_[k]->pobierzDana().jakoLiczba();
+        s.bezKwoty[k] = bezKwoty_[k]->pobierzDana().jakoLogiczna();
+    }
+    s.iloscPr = static_cast<int>(liczbaPrzedzialow_->pobierzDana().jakoLiczba()) - 3;
+    s.ulga = ulga_->pobierzDana().jakoLiczba();
+    s.kwotaZmniejszajaca = kwota_->pobierzDana().jakoLiczba();
+    return s;
+}
+
+void PoleSkaliPodatkowej::ustawSkale(const Skala& s)
+{
+    for (int k = 0; k < 3; ++k) progi_[k]->ustawDana(Wartosc(s.progi[k]));
+    for (int k = 0; k < 4; ++k) {
+        stawki_[k]->ustawDana(Wartosc(s.stawki[k]));
+        bezKwoty_[k]->ustawDana(Wartosc(s.bezKwoty[k]));
+    }
+    liczbaPrzedzialow_->ustawDana(Wartosc(s.iloscPr + 3));
+    ulga_->ustawDana(Wartosc(s.ulga));
+    kwota_->ustawDana(Wartosc(s.kwotaZmniejszajaca));
+}
+
+void PoleSkaliPodatkowej::wypelnijPola(const ZbiorRekordow& wiersz) { ustawSkale(Skala::zWiersza(wiersz)); }
+
+bool PoleSkaliPodatkowej::saZmiany(const ZbiorRekordow& wiersz) const
+{
+    const Skala a = skala();
+    const Skala b = Skala::zWiersza(wiersz);
+    if (a.iloscPr != b.iloscPr || a.bezKwoty != b.bezKwoty) return true;
+    for (int k = 0; k < 3; ++k)
+        if (!rowneKwoty(a.progi[k], b.progi[k])) return true;
+    for (int k = 0; k < 4; ++k)
+        if (!rowneKwoty(a.stawki[k], b.stawki[k])) return true;
+    return !rowneKwoty(a.ulga, b.ulga) || !rowneKwoty(a.kwotaZmniejszajaca, b.kwotaZmniejszajaca);
+}
+
+bool PoleSkaliPodatkowej::polaWypelnione()
+{
+    const Skala s = skala();
+    const int przedzialy = s.iloscPr + 3;
+    if (przedzialy < 1 || przedzialy > 4) {
+        NIEPOWODZENIE(TEKST_LICZBY_PROGOW);
+        liczbaPrzedzialow_->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    for (int k = 0; k < przedzialy; ++k) {
+        if (s.stawki[k] <= 0 || s.stawki[k] > 100) {
+            NIEPOWODZENIE("Stawka podatku przedziału " + std::to_string(k + 1) + " została podana błędnie.");
+            stawki_[k]->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    // Each bracket but the last ends at its threshold, above the one before it.
+    for (int k = 0; k + 1 < przedzialy; ++k) {
+        if (s.progi[k] <= 0 || (k > 0 && s.progi[k] <= s.progi[k - 1])) {
+            NIEPOWODZENIE("Próg podatkowy przedziału " + std::to_string(k + 1) + " został podany błędnie.");
+            progi_[k]->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void PoleSkaliPodatkowej::zapiszZmiany(ZbiorRekordow& wiersz) const { skala().zapisz(wiersz); }
+
+std::optional<PoleSkaliPodatkowej::Skala> PoleSkaliPodatkowej::skalaDomyslna(int rok)
+{
+    const Wartosc wiersze = XDLDATA("ROK");
+    std::optional<Skala> wynik;
+    int najblizszy = 0;
+    for (const Wartosc& w : *wiersze.tablica()) {
+        int rokWiersza = 0;
+        for (const Wartosc& para : *w.tablica())
+            if (para.tablica()->at(0).jakoTekst() == "ROK_KS") {
+                rokWiersza = static_cast<int>(para.tablica()->at(1).jakoLiczba());
+                break;
+            }
+        if (rokWiersza <= rok && rokWiersza > najblizszy) {
+            najblizszy = rokWiersza;
+            wynik = Skala::zPar(w);
+        }
+    }
+    return wynik;
+}
+
+bool PoleSkaliPodatkowej::pobierz()
+{
+    const int rok = bRok ? static_cast<int>(bRok().jakoLiczba()) : 0;
+    const auto s = skalaDomyslna(rok);
+    if (!s) {
+        NIEPOWODZENIE("Nie można było odnaleźć danych roku " + std::to_string(rok) + ". Spróbuj uaktualnić program.");
+        return false;
+    }
+    ustawSkale(*s);
+    return true;
+}
+
+Wartosc PoleSkaliPodatkowej::pobierzDana() const
+{
+    const Skala s = skala();
+    Tablica t;
+    for (int k = 1; k <= 3; ++k) t.push_back(Wartosc{Wartosc(nazwa("PROG_POD", k)), Wartosc(s.progi[k - 1])});
+    for (int k = 1; k <= 4; ++k) t.push_back(Wartosc{Wartosc(nazwa("STAWKA", k)), Wartosc(s.stawki[k - 1])});
+    for (int k = 1; k <= 4; ++k)
+        t.push_back(Wartosc{Wartosc(nazwa("PROG_RUP", k)), Wartosc(s.bezKwoty[k - 1] ? 1 : 0)});
+    t.push_back(Wartosc{Wartosc("ILOSC_PR"), Wartosc(s.iloscPr)});
+    t.push_back(Wartosc{Wartosc("ULGA_POD"), Wartosc(s.ulga)});
+    t.push_back(Wartosc{Wartosc("KW_ZM_POD"), Wartosc(s.kwotaZmniejszajaca)});
+    return Wartosc(std::move(t));
+}
+
+void PoleSkaliPodatkowej::ustawDana(const Wartosc& wartosc) { ustawSkale(Skala::zPar(wartosc)); }
+
+} // namespace jx
