@@ -1,6 +1,7 @@
 #include "Indeksowanie.h"
 
 #include "Aplikacja.h"
+#include "Bitmapa.h"
 #include "Diagnostyka.h"
 #include "GlowneOkno.h"
 #include "Katalog.h"
@@ -130,6 +131,7 @@ void Indeksowanie::Start(bool lPelne)
         if (saOkna()) {
             auto okno = std::make_unique<OknoPostepu>(static_cast<int>(Katalog::tabele().size()),
                                                       "Indeksowanie bazy danych", "Indeksowanie bazy danych");
+            okno->setWindowIcon(Bitmapa::ikona(153));
             okno->przyciskAnuluj()->hide(); // the run cannot be stopped half-way
             okno->show();
             oOkno = std::move(okno);
