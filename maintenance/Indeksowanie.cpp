@@ -177,8 +177,9 @@ void Indeksowanie::Start(bool lPelne)
         }
         // The database layer keeps no table notifications to reload.
 
+        // The window is closed and freed here at once, not left to the event loop.
         if (oOkno) {
-            oOkno->destroy();
+            oOkno->hide();
             oOkno.reset();
         }
         PULAZBIOROW().zamknijWszystkie();

@@ -8,9 +8,10 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
-#include <ctime>
+#include <cstdint>
 #include <filesystem>
 
 #if defined(__linux__)
@@ -64,11 +65,11 @@ bool zaczynaSieOd(const std::string& nazwa, const std::string& poczatek)
     return nazwa.size() >= poczatek.size() && wielkieLitery(nazwa.substr(0, poczatek.size())) == wielkieLitery(poczatek);
 }
 
-Data dataZCzasu(std::time_t czas)
+// The local calendar day of a moment given in seconds since 1970.
+Data dataZCzasu(std::int64_t sekundy)
 {
-    std::tm t{};
-    if (!localtime_r(&czas, &t)) return {};
-    return Data(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    const QDate d = QDateTime::fromSecsSinceEpoch(sekundy).date();
+    return d.isValid() ? Data(d.year(), d.month(), d.day()) : Data();
 }
 
 } // namespace
@@ -78,13 +79,13 @@ Data dataUtworzeniaPliku(const std::string& sciezka)
 #if defined(__linux__)
     struct statx st {};
     if (statx(AT_FDCWD, sciezka.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &st) != 0) return {};
-    if (st.stx_mask & STATX_BTIME) return dataZCzasu(static_cast<std::time_t>(st.stx_btime.tv_sec));
-    return dataZCzasu(static_cast<std::time_t>(st.stx_mtime.tv_sec));
+    if (st.stx_mask & STATX_BTIME) return dataZCzasu(st.stx_btime.tv_sec);
+    return dataZCzasu(st.stx_mtime.tv_sec);
 #else
     const QFileInfo info(QString::fromStdString(sciezka));
     if (!info.exists()) return {};
     const QDateTime utworzony = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
-    return dataZCzasu(static_cast<std::time_t>(utworzony.toSecsSinceEpoch()));
+    return dataZCzasu(utworzony.toSecsSinceEpoch());
 #endif
 }
 

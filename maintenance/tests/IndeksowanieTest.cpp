@@ -265,6 +265,29 @@ TEST_F(IndeksowanieTest, BackupStepRunsOnlyWhenAllowedAndReportsItsFailure)
     Indeksowanie::ustawZapisArchiwum({});
 }
 
+TEST_F(IndeksowanieTest, ProgressWindowShowsTheStepWhileTheRunWorks)
+{
+    opcje()->ustawWartosc("ArchiwumNaPoczatku", true);
+    std::string tytul, opis;
+    int wykonane = -1;
+    // The backup is the last step of a full run; it looks at the window then.
+    Indeksowanie::ustawZapisArchiwum([&](bool, int) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* okno = dynamic_cast<OknoPostepu*>(w); okno && okno->isVisible()) {
+                tytul = okno->windowTitle().toStdString();
+                opis = okno->opis();
+                wykonane = okno->wykonane();
+            }
+    });
+    Indeksowanie::nowe();
+    Indeksowanie::ustawZapisArchiwum({});
+    EXPECT_EQ(tytul, "Indeksowanie bazy danych");
+    EXPECT_EQ(opis, "Wykonywanie automatycznego archiwum programu");
+    EXPECT_EQ(wykonane, 3) << "Przygotowywanie danych, Konwersja danych, the backup";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(dynamic_cast<OknoPostepu*>(w), nullptr) << "the window is gone after the run";
+}
+
 TEST_F(IndeksowanieTest, IndexingByTheUserRunsAtOnceWithoutOpenWindows)
 {
     testy::SkryptowanyRozmowca rozmowca; // no question without open windows
