@@ -18,7 +18,10 @@ namespace jx {
 
 namespace {
 
-int rokKsiegowy() { return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba()); }
+int rokKsiegowy()
+{
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+}
 
 // Releases the row's lock on every path out of a write.
 struct Odblokowanie {
@@ -46,12 +49,17 @@ bool zapiszDomyslne(ZbiorRekordow& z, long rekord, int rok)
 jx::Rozmiar EdycjaRoku::rozmiarOkna(int rok)
 {
     int y = 255;
-    if (rok == 2019) y += 90;
-    else if (rok == 2022) y += 110;
+    if (rok == 2019)
+        y += 90;
+    else if (rok == 2022)
+        y += 110;
     return {610, y + 55};
 }
 
-PoleSkaliPodatkowej* EdycjaRoku::poleSkali() const { return Pole.jako<PoleSkaliPodatkowej>(2); }
+PoleSkaliPodatkowej* EdycjaRoku::poleSkali() const
+{
+    return Pole.jako<PoleSkaliPodatkowej>(2);
+}
 
 void EdycjaRoku::TworzPola()
 {

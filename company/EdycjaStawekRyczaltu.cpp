@@ -20,9 +20,15 @@ namespace jx {
 
 namespace {
 
-int rokKsiegowy() { return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba()); }
+int rokKsiegowy()
+{
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+}
 
-std::string nazwa(const std::string& rodzaj, int k) { return rodzaj + std::to_string(k); }
+std::string nazwa(const std::string& rodzaj, int k)
+{
+    return rodzaj + std::to_string(k);
+}
 
 struct Odblokowanie {
     ZbiorRekordow& z;
@@ -32,7 +38,8 @@ struct Odblokowanie {
 EdycjaStawekRyczaltu::Stawki stawkiWiersza(const ZbiorRekordow& w)
 {
     EdycjaStawekRyczaltu::Stawki s{};
-    for (int k = 1; k <= 9; ++k) s[k - 1] = w.pole(nazwa("STAWKAR", k)).jakoLiczba();
+    for (int k = 1; k <= 9; ++k)
+        s[k - 1] = w.pole(nazwa("STAWKAR", k)).jakoLiczba();
     return s;
 }
 
@@ -82,7 +89,8 @@ std::vector<std::pair<std::string, double>> EdycjaStawekRyczaltu::pelnaTabela(co
 {
     std::vector<std::pair<std::string, double>> pary;
     for (const char* rodzaj : {"STAWKAR", "SUMAR"})
-        for (int k = 1; k <= 9; ++k) pary.emplace_back(nazwa(rodzaj, k), 0.0);
+        for (int k = 1; k <= 9; ++k)
+            pary.emplace_back(nazwa(rodzaj, k), 0.0);
     // A digit outside 1..9 names no column and is dropped; a later entry wins.
     for (const Kolumna& k : typ)
         for (auto& [n, v] : pary)
@@ -120,8 +128,10 @@ std::optional<std::vector<EdycjaStawekRyczaltu::Kolumna>> EdycjaStawekRyczaltu::
                 const Wartosc& v = para.tablica()->at(1);
                 if (v.pusta()) continue;
                 const std::string n = UPPER(para.tablica()->at(0).jakoTekst());
-                if (n == nazwa("STAWKAR", k)) typ.push_back({"STAWKAR", k, v.jakoLiczba()});
-                else if (n == nazwa("SUMAR", k)) typ.push_back({"SUMAR", k, v.jakoLiczba()});
+                if (n == nazwa("STAWKAR", k))
+                    typ.push_back({"STAWKAR", k, v.jakoLiczba()});
+                else if (n == nazwa("SUMAR", k))
+                    typ.push_back({"SUMAR", k, v.jakoLiczba()});
             }
         return typ;
     }
@@ -163,10 +173,22 @@ EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::aktualizuj(bool moznaPobrac)
 }
 
 // The column operations are built with their own change; their buttons are in place.
-EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::NowaStawka() { return *this; }
-EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::NowaSuma() { return *this; }
-EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::UsunRyczalt(std::optional<int>) { return *this; }
-EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::EdycjaRyczaltu(std::optional<int>) { return *this; }
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::NowaStawka()
+{
+    return *this;
+}
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::NowaSuma()
+{
+    return *this;
+}
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::UsunRyczalt(std::optional<int>)
+{
+    return *this;
+}
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::EdycjaRyczaltu(std::optional<int>)
+{
+    return *this;
+}
 
 void EdycjaStawekRyczaltu::TworzPola()
 {
@@ -184,7 +206,9 @@ void EdycjaStawekRyczaltu::TworzPola()
         Tablica{Wartosc{Wartosc(0), Wartosc(std::string(20, ' ')), Wartosc(std::string(20, ' '))}});
     Przegladarka = new jx::Przegladarka(drawingArea(), {10, 90}, {590, 250});
     auto element = [](int i) {
-        return [i](const Wartosc& w) { return w.jestTablica() && w.tablica()->size() >= 3 ? w.tablica()->at(i) : Wartosc(); };
+        return [i](const Wartosc& w) {
+            return w.jestTablica() && w.tablica()->size() >= 3 ? w.tablica()->at(i) : Wartosc();
+        };
     };
     Przegladarka->addColumn(element(0), 10, "Kolumna", 'N');
     Przegladarka->addColumn(element(1), 30, "Opis");
@@ -278,7 +302,8 @@ void EdycjaStawekRyczaltu::ZapiszZmiany()
     // The base (or otworz) has selected the row and holds its lock.
     WorkSpace->ustawPole("ROK_KS", Pole[1]->pobierzDana());
     const Stawki stare = stawkiWiersza(*WorkSpace);
-    for (const auto& [n, v] : pelnaTabelaRyczaltu()) WorkSpace->ustawPole(n, Wartosc(v));
+    for (const auto& [n, v] : pelnaTabelaRyczaltu())
+        WorkSpace->ustawPole(n, Wartosc(v));
     const Stawki nowe = stawkiWiersza(*WorkSpace);
     // The row is released before the accounts are repointed.
     WorkSpace->odblokujRekord();

@@ -22,21 +22,24 @@ std::optional<Stawki> zTablicy(const Wartosc& w)
     if (!w.jestTablica()) return std::nullopt;
     Stawki s{};
     const Tablica& t = *w.tablica();
-    for (std::size_t k = 0; k < 9 && k < t.size(); ++k) s[k] = t[k].jakoLiczba();
+    for (std::size_t k = 0; k < 9 && k < t.size(); ++k)
+        s[k] = t[k].jakoLiczba();
     return s;
 }
 
 Stawki stawkiObszaru(const ObszarRoboczy& o)
 {
     Stawki s{};
-    for (int k = 1; k <= 9; ++k) s[k - 1] = o.pole("STAWKAR" + std::to_string(k)).jakoLiczba();
+    for (int k = 1; k <= 9; ++k)
+        s[k - 1] = o.pole("STAWKAR" + std::to_string(k)).jakoLiczba();
     return s;
 }
 
 Wartosc naTablice(const Stawki& s)
 {
     Tablica t;
-    for (double v : s) t.emplace_back(v);
+    for (double v : s)
+        t.emplace_back(v);
     return Wartosc(std::move(t));
 }
 
@@ -48,8 +51,10 @@ void stawkiLat(Wartosc& stare, Wartosc& nowe)
     if (!rok.otworz("ROK")) return;
     for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) {
         const double r = o.pole("ROK_KS").jakoLiczba();
-        if (stare.jestLiczba() && r == stare.liczba()) stare = naTablice(stawkiObszaru(o));
-        else if (nowe.jestLiczba() && r == nowe.liczba()) nowe = naTablice(stawkiObszaru(o));
+        if (stare.jestLiczba() && r == stare.liczba())
+            stare = naTablice(stawkiObszaru(o));
+        else if (nowe.jestLiczba() && r == nowe.liczba())
+            nowe = naTablice(stawkiObszaru(o));
     }
 }
 

@@ -31,7 +31,8 @@ void przetworz()
 std::shared_ptr<ZbiorWPamieci> wierszeRoku()
 {
     std::vector<ZbiorWPamieci::Kolumna> kolumny;
-    for (const PoleTabeli& p : Katalog::tabela("ROK")->pola) kolumny.push_back({p.nazwa, Wartosc(0.0)});
+    for (const PoleTabeli& p : Katalog::tabela("ROK")->pola)
+        kolumny.push_back({p.nazwa, Wartosc(0.0)});
     return std::make_shared<ZbiorWPamieci>("ROK", kolumny);
 }
 
@@ -41,7 +42,8 @@ std::map<std::string, Wartosc> wierszDomyslny(int rok)
     const Wartosc wiersze = XDLDATA("ROK");
     for (const Wartosc& wiersz : *wiersze.tablica()) {
         if (wiersz.tablica()->at(0).tablica()->at(1).jakoLiczba() != rok) continue;
-        for (const Wartosc& para : *wiersz.tablica()) w[para.tablica()->at(0).tekst()] = para.tablica()->at(1);
+        for (const Wartosc& para : *wiersz.tablica())
+            w[para.tablica()->at(0).tekst()] = para.tablica()->at(1);
     }
     return w;
 }
@@ -194,7 +196,8 @@ TEST(EdycjaRoku, InformationButtonOf2022ShowsTheLegalNote)
     testy::SkryptowanyRozmowca rozmowca;
     rozmowca.oczekujPowiadomienia(EdycjaRoku::INFO_2022);
     przyciski[0]->activate(*przyciski[0]);
-    EXPECT_EQ(e->liniePanelu().back(), "Zmiana uwzględnia również obniżenie kwoty zmniejszającej podatek do 3 600,00 zł.");
+    EXPECT_EQ(e->liniePanelu().back(),
+              "Zmiana uwzględnia również obniżenie kwoty zmniejszającej podatek do 3 600,00 zł.");
 
     // Rendered for a look at the layout.
     e->pokaz();
@@ -246,8 +249,10 @@ TEST(EdycjaRoku, OtworzWithAWindowWaitsForTheButtonAndAFrameCloseConfirms)
                 if (auto* e = dynamic_cast<EdycjaRoku*>(w); e != nullptr && e->isVisible()) {
                     EXPECT_FALSE(e->Przycisk[1]->isVisible());
                     EXPECT_EQ(Uklad::pozycja(e->Przycisk[2]).x, (610 - 210) / 2 + 110);
-                    if (ramka) e->QWidget::close(); // the frame's close button
-                    else e->Przycisk[0]->nacisnij();
+                    if (ramka)
+                        e->QWidget::close(); // the frame's close button
+                    else
+                        e->Przycisk[0]->nacisnij();
                 }
         });
         EXPECT_TRUE(EdycjaRoku::otworz({}, false));

@@ -7,6 +7,7 @@
 #include "PrzyciskZIkona.h"
 #include "SkryptowanyRozmowca.h"
 #include "ZbiorObszaru.h"
+#include "ZbiorWPamieci.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/KolumnyRyczaltu.h"
@@ -23,8 +24,14 @@ namespace {
 using Kolumna = EdycjaStawekRyczaltu::Kolumna;
 using Stawki = EdycjaStawekRyczaltu::Stawki;
 
-Kolumna st(int k, double v) { return {"STAWKAR", k, v}; }
-Kolumna su(int k, double v) { return {"SUMAR", k, v}; }
+Kolumna st(int k, double v)
+{
+    return {"STAWKAR", k, v};
+}
+Kolumna su(int k, double v)
+{
+    return {"SUMAR", k, v};
+}
 
 void przetworz()
 {
@@ -35,7 +42,8 @@ void przetworz()
 Wartosc tablica(const Stawki& s)
 {
     Tablica t;
-    for (double v : s) t.emplace_back(v);
+    for (double v : s)
+        t.emplace_back(v);
     return Wartosc(std::move(t));
 }
 
@@ -50,7 +58,8 @@ public:
         for (const auto& [rok, stawki] : lata) {
             RECAPPEND();
             biezacyObszar().ustawPole("ROK_KS", Wartosc(rok));
-            for (int k = 1; k <= 9; ++k) biezacyObszar().ustawPole("STAWKAR" + std::to_string(k), Wartosc(stawki[k - 1]));
+            for (int k = 1; k <= 9; ++k)
+                biezacyObszar().ustawPole("STAWKAR" + std::to_string(k), Wartosc(stawki[k - 1]));
         }
         RECUNLOCK();
         ZAMKNIJZBIOR();
@@ -72,7 +81,8 @@ public:
         std::vector<int> v;
         KontekstZbioru k;
         if (!k.otworz("KONTA")) return v;
-        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) v.push_back(static_cast<int>(o.pole("KSIEGA").jakoLiczba()));
+        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin())
+            v.push_back(static_cast<int>(o.pole("KSIEGA").jakoLiczba()));
         return v;
     }
 
@@ -103,7 +113,9 @@ TEST(EdycjaStawekRyczaltu, ListRowsShowRegisterColumnsRatesAndTheColumnsATotalAd
           {7, "Ogółem przychody", "(5+6)"},
           {8, "Stawka ryczałtu 3", "3.0%"},
           {9, "Ogółem przychody", "(5+6+8)"}}},
-        {"more columns asked than there are", {st(1, 17), su(1, 3)}, {{5, "Stawka ryczałtu 1", "17.0%"}, {6, "Ogółem przychody", "()"}}},
+        {"more columns asked than there are",
+         {st(1, 17), su(1, 3)},
+         {{5, "Stawka ryczałtu 1", "17.0%"}, {6, "Ogółem przychody", "()"}}},
         {"empty layout", {}, {}},
     };
     for (const auto& p : przypadki) {
@@ -126,14 +138,16 @@ TEST(EdycjaStawekRyczaltu, FullTableHasEighteenColumnsDropsUnknownDigitsAndTakes
     EXPECT_EQ(pary[8].first, "STAWKAR9");
     EXPECT_EQ(pary[9], (std::pair<std::string, double>{"SUMAR1", 1}));
     double suma = 0;
-    for (const auto& [n, v] : pary) suma += v;
+    for (const auto& [n, v] : pary)
+        suma += v;
     EXPECT_EQ(suma, 16);
 }
 
 TEST(EdycjaStawekRyczaltu, ColumnCodesLeaveCodeFiveToNoRate)
 {
     const std::pair<double, double> przypadki[] = {{1, 1}, {4, 4}, {5, 6}, {9, 10}, {10, 5}};
-    for (const auto& [kolumna, kod] : przypadki) EXPECT_EQ(podstawy::STAWKARYCZALTUCOMBODOBAZA(kolumna), kod) << kolumna;
+    for (const auto& [kolumna, kod] : przypadki)
+        EXPECT_EQ(podstawy::STAWKARYCZALTUCOMBODOBAZA(kolumna), kod) << kolumna;
 }
 
 TEST(EdycjaStawekRyczaltu, PairsFollowEachMovedRateToItsFirstNewColumn)
@@ -152,7 +166,8 @@ TEST(EdycjaStawekRyczaltu, PairsFollowEachMovedRateToItsFirstNewColumn)
         {"only new rates", {0, 0}, {17, 8.5}, {}},
         {"first new column wins", {0, 0, 3}, {3, 3, 0}, {{3, 1}}},
     };
-    for (const auto& p : przypadki) EXPECT_EQ(EdycjaStawekRyczaltu::paryKolumn(p.stare, p.nowe), p.pary) << p.opis;
+    for (const auto& p : przypadki)
+        EXPECT_EQ(EdycjaStawekRyczaltu::paryKolumn(p.stare, p.nowe), p.pary) << p.opis;
 }
 
 TEST(EdycjaStawekRyczaltu, MigrationRepointsTheAccountsOfTheCurrentYear)
@@ -167,8 +182,11 @@ TEST(EdycjaStawekRyczaltu, MigrationRepointsTheAccountsOfTheCurrentYear)
     const Przypadek przypadki[] = {
         {"swap: codes 1 and 2 exchange", tablica({8.5, 17, 3}), tablica({17, 8.5, 3}), {2, 1, 3, 5, 6, 7}, true},
         {"one rate gone", tablica({8.5, 17}), tablica({17, 0}), {1, 1, 3, 5, 6, 7}, true},
-        {"column 5 to column 6: code 6 to 7", tablica({0, 0, 0, 0, 3}), tablica({0, 0, 0, 0, 12, 3}),
-         {1, 2, 3, 5, 7, 7}, true},
+        {"column 5 to column 6: code 6 to 7",
+         tablica({0, 0, 0, 0, 3}),
+         tablica({0, 0, 0, 0, 12, 3}),
+         {1, 2, 3, 5, 7, 7},
+         true},
         {"unchanged", tablica({17, 8.5}), tablica({17, 8.5}), przed, false},
         // 2020: 20, 17, 8.5, 5.5, 3; 2021: 17, 15, 10, 8.5, 5.5, 3.
         {"years from ROK", Wartosc(2020), Wartosc(2021), {1, 1, 4, 5, 7, 7}, true},
@@ -263,4 +281,29 @@ TEST(EdycjaStawekRyczaltu, YearWithoutDefaultsShowsTheFailureAndTheRowBrak)
     e->destroy();
     przetworz();
     ZAMKNIJZBIOR();
+}
+
+TEST(EdycjaStawekRyczaltu, RefusedLockKeepsTheEditorOpenAndTouchesNoAccount)
+{
+    std::vector<ZbiorWPamieci::Kolumna> kolumny;
+    for (const PoleTabeli& p : Katalog::tabela("ROK")->pola) kolumny.push_back({p.nazwa, Wartosc(0.0)});
+    auto z = std::make_shared<ZbiorWPamieci>("ROK", kolumny);
+    const long r = z->dodaj({{"ROK_KS", Wartosc(2024)}, {"STAWKAR1", Wartosc(8.5)}});
+    QPointer<EdycjaStawekRyczaltu> e = new EdycjaStawekRyczaltu;
+    e->init("Edycja stawek ryczałtu", z, r, nullptr, false);
+    ASSERT_EQ(e->Typ, (std::vector<Kolumna>{st(1, 8.5)}));
+    e->przyciskPobierz()->nacisnij();
+    EXPECT_TRUE(e->SaZmiany());
+
+    testy::SkryptowanyRozmowca rozmowca; // no notice of moved accounts either
+    z->odmawiajBlokad(true);
+    rozmowca.oczekujNiepowodzenia(OknoEdycji::TEKST_BLOKADY);
+    EXPECT_FALSE(e->zapisz());
+    przetworz();
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(z->iloscZapisow(), 0);
+    EXPECT_EQ(z->pole("STAWKAR1").jakoLiczba(), 8.5);
+    EXPECT_EQ(e->Typ.size(), 10u) << "the edits stay in the window";
+    e->destroy();
+    przetworz();
 }

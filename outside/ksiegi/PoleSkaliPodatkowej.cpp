@@ -16,16 +16,23 @@ namespace jx {
 
 namespace {
 
-std::string nazwa(const char* rdzen, int k) { return rdzen + std::to_string(k); }
+std::string nazwa(const char* rdzen, int k)
+{
+    return rdzen + std::to_string(k);
+}
 
-bool rowneKwoty(double a, double b) { return ZAOKRAGLIJ(a, 2) == ZAOKRAGLIJ(b, 2); }
+bool rowneKwoty(double a, double b)
+{
+    return ZAOKRAGLIJ(a, 2) == ZAOKRAGLIJ(b, 2);
+}
 
 } // namespace
 
 PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::Skala::zWiersza(const ZbiorRekordow& w)
 {
     Skala s;
-    for (int k = 1; k <= 3; ++k) s.progi[k - 1] = w.pole(nazwa("PROG_POD", k)).jakoLiczba();
+    for (int k = 1; k <= 3; ++k)
+        s.progi[k - 1] = w.pole(nazwa("PROG_POD", k)).jakoLiczba();
     for (int k = 1; k <= 4; ++k) {
         s.stawki[k - 1] = w.pole(nazwa("STAWKA", k)).jakoLiczba();
         s.bezKwoty[k - 1] = !w.pole(nazwa("PROG_RUP", k)).pusta();
@@ -58,7 +65,8 @@ PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::Skala::zPar(const Wartosc& pary)
 
 void PoleSkaliPodatkowej::Skala::zapisz(ZbiorRekordow& w) const
 {
-    for (int k = 1; k <= 3; ++k) w.ustawPole(nazwa("PROG_POD", k), Wartosc(progi[k - 1]));
+    for (int k = 1; k <= 3; ++k)
+        w.ustawPole(nazwa("PROG_POD", k), Wartosc(progi[k - 1]));
     for (int k = 1; k <= 4; ++k) {
         w.ustawPole(nazwa("STAWKA", k), Wartosc(stawki[k - 1]));
         w.ustawPole(nazwa("PROG_RUP", k), Wartosc(bezKwoty[k - 1] ? 1 : 0));
@@ -102,7 +110,8 @@ PoleSkaliPodatkowej::PoleSkaliPodatkowej(QWidget* rodzic, Pozycja pozycja, Rozmi
 PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::skala() const
 {
     Skala s;
-    for (int k = 0; k < 3; ++k) s.progi[k] = progi_[k]->pobierzDana().jakoLiczba();
+    for (int k = 0; k < 3; ++k)
+        s.progi[k] = progi_[k]->pobierzDana().jakoLiczba();
     for (int k = 0; k < 4; ++k) {
         s.stawki[k] = stawki_[k]->pobierzDana().jakoLiczba();
         s.bezKwoty[k] = bezKwoty_[k]->pobierzDana().jakoLogiczna();
@@ -115,7 +124,8 @@ PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::skala() const
 
 void PoleSkaliPodatkowej::ustawSkale(const Skala& s)
 {
-    for (int k = 0; k < 3; ++k) progi_[k]->ustawDana(Wartosc(s.progi[k]));
+    for (int k = 0; k < 3; ++k)
+        progi_[k]->ustawDana(Wartosc(s.progi[k]));
     for (int k = 0; k < 4; ++k) {
         stawki_[k]->ustawDana(Wartosc(s.stawki[k]));
         bezKwoty_[k]->ustawDana(Wartosc(s.bezKwoty[k]));
@@ -125,7 +135,10 @@ void PoleSkaliPodatkowej::ustawSkale(const Skala& s)
     kwota_->ustawDana(Wartosc(s.kwotaZmniejszajaca));
 }
 
-void PoleSkaliPodatkowej::wypelnijPola(const ZbiorRekordow& wiersz) { ustawSkale(Skala::zWiersza(wiersz)); }
+void PoleSkaliPodatkowej::wypelnijPola(const ZbiorRekordow& wiersz)
+{
+    ustawSkale(Skala::zWiersza(wiersz));
+}
 
 bool PoleSkaliPodatkowej::saZmiany(const ZbiorRekordow& wiersz) const
 {
@@ -166,7 +179,10 @@ bool PoleSkaliPodatkowej::polaWypelnione()
     return true;
 }
 
-void PoleSkaliPodatkowej::zapiszZmiany(ZbiorRekordow& wiersz) const { skala().zapisz(wiersz); }
+void PoleSkaliPodatkowej::zapiszZmiany(ZbiorRekordow& wiersz) const
+{
+    skala().zapisz(wiersz);
+}
 
 std::optional<PoleSkaliPodatkowej::Skala> PoleSkaliPodatkowej::skalaDomyslna(int rok)
 {
@@ -204,8 +220,10 @@ Wartosc PoleSkaliPodatkowej::pobierzDana() const
 {
     const Skala s = skala();
     Tablica t;
-    for (int k = 1; k <= 3; ++k) t.push_back(Wartosc{Wartosc(nazwa("PROG_POD", k)), Wartosc(s.progi[k - 1])});
-    for (int k = 1; k <= 4; ++k) t.push_back(Wartosc{Wartosc(nazwa("STAWKA", k)), Wartosc(s.stawki[k - 1])});
+    for (int k = 1; k <= 3; ++k)
+        t.push_back(Wartosc{Wartosc(nazwa("PROG_POD", k)), Wartosc(s.progi[k - 1])});
+    for (int k = 1; k <= 4; ++k)
+        t.push_back(Wartosc{Wartosc(nazwa("STAWKA", k)), Wartosc(s.stawki[k - 1])});
     for (int k = 1; k <= 4; ++k)
         t.push_back(Wartosc{Wartosc(nazwa("PROG_RUP", k)), Wartosc(s.bezKwoty[k - 1] ? 1 : 0)});
     t.push_back(Wartosc{Wartosc("ILOSC_PR"), Wartosc(s.iloscPr)});
@@ -214,6 +232,9 @@ Wartosc PoleSkaliPodatkowej::pobierzDana() const
     return Wartosc(std::move(t));
 }
 
-void PoleSkaliPodatkowej::ustawDana(const Wartosc& wartosc) { ustawSkale(Skala::zPar(wartosc)); }
+void PoleSkaliPodatkowej::ustawDana(const Wartosc& wartosc)
+{
+    ustawSkale(Skala::zPar(wartosc));
+}
 
 } // namespace jx

@@ -23,12 +23,12 @@ public:
 
     // The scale columns of one ROK row.
     struct Skala {
-        std::array<double, 3> progi{};   // PROG_POD1..PROG_POD3
-        std::array<double, 4> stawki{};  // STAWKA1..STAWKA4
-        std::array<bool, 4> bezKwoty{};  // PROG_RUP1..PROG_RUP4 not empty
-        int iloscPr = 0;                 // ILOSC_PR: brackets in use minus 3
-        double ulga = 0;                 // ULGA_POD
-        double kwotaZmniejszajaca = 0;   // KW_ZM_POD
+        std::array<double, 3> progi{};  // PROG_POD1..PROG_POD3
+        std::array<double, 4> stawki{}; // STAWKA1..STAWKA4
+        std::array<bool, 4> bezKwoty{}; // PROG_RUP1..PROG_RUP4 not empty
+        int iloscPr = 0;                // ILOSC_PR: brackets in use minus 3
+        double ulga = 0;                // ULGA_POD
+        double kwotaZmniejszajaca = 0;  // KW_ZM_POD
         bool operator==(const Skala&) const = default;
 
         static Skala zWiersza(const ZbiorRekordow& wiersz);
