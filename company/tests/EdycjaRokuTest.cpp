@@ -209,29 +209,41 @@ TEST(EdycjaRoku, InformationButtonOf2022ShowsTheLegalNote)
 
 TEST(EdycjaRoku, OtworzWithoutWindowStoresTheNewYearWithItsDefaultScale)
 {
+    struct Przypadek {
+        int rok;
+        double prog1, stawka1, kwota, rup2;
+    };
+    const Przypadek przypadki[] = {
+        {2026, 120000, 12, 3600, 0},
+        {2019, 85528, 18, 556.02, 1},
+        {2027, 120000, 12, 3600, 0}, // no built-in row yet: the newest earlier one
+    };
     testy::TymczasowyKorzen korzen(2026);
     ASSERT_TRUE(XDLCREATE((korzen.korzen / "Tabele" / "ROK").string(), "ROK"));
     testy::SkryptowanyRozmowca r; // no question, no notice
-    for (int rok : {2026, 2027}) {
+    for (const auto& p : przypadki) {
         ASSERT_GT(OTWORZZBIOR("ROK"), 0);
-        EXPECT_TRUE(EdycjaRoku::otworz(rok, true));
+        EXPECT_TRUE(EdycjaRoku::otworz(p.rok, true));
         przetworz();
         ZAMKNIJZBIOR();
     }
 
     ASSERT_GT(OTWORZZBIOR("ROK"), 0);
     ObszarRoboczy& o = biezacyObszar();
-    EXPECT_EQ(o.liczbaZywychRekordow(), 2u);
-    for (int rok : {2026, 2027}) {
-        EXPECT_FALSE(o.eof());
-        EXPECT_EQ(o.pole("ROK_KS").jakoLiczba(), rok);
-        EXPECT_EQ(o.pole("PROG_POD1").jakoLiczba(), 120000);
-        EXPECT_EQ(o.pole("STAWKA1").jakoLiczba(), 12);
-        EXPECT_EQ(o.pole("ILOSC_PR").jakoLiczba(), -1);
-        EXPECT_EQ(o.pole("KW_ZM_POD").jakoLiczba(), 3600);
+    EXPECT_EQ(o.liczbaZywychRekordow(), 3u);
+    std::uint32_t rekord = 0;
+    for (const auto& p : przypadki) {
+        o.idzDo(++rekord); // appended in this order; the index walks by year
+        ASSERT_FALSE(o.eof());
+        EXPECT_EQ(o.pole("ROK_KS").jakoLiczba(), p.rok);
+        EXPECT_EQ(o.pole("PROG_POD1").jakoLiczba(), p.prog1) << p.rok;
+        EXPECT_EQ(o.pole("STAWKA1").jakoLiczba(), p.stawka1) << p.rok;
+        EXPECT_EQ(o.pole("STAWKA2").jakoLiczba(), 32) << p.rok;
+        EXPECT_EQ(o.pole("ILOSC_PR").jakoLiczba(), -1) << p.rok;
+        EXPECT_EQ(o.pole("KW_ZM_POD").jakoLiczba(), p.kwota) << p.rok;
+        EXPECT_EQ(o.pole("PROG_RUP2").jakoLiczba(), p.rup2) << p.rok;
         EXPECT_TRUE(o.zablokujRekord()) << "the row's lock was released";
         o.odblokujRekordy();
-        o.pomin();
     }
     ZAMKNIJZBIOR();
 }
