@@ -2,6 +2,7 @@
 
 #include "Katalog.h"
 #include "PomocTabel.h"
+#include "SilnikXql.h"
 #include "Zbiory.h"
 
 #include <gtest/gtest.h>
@@ -279,4 +280,27 @@ TEST(KatalogFirmy, MonthStringsTakeTwelveAndTheInvoiceFormatTwentyFour)
         ASSERT_NE(t->pole("KSIEGA"), nullptr) << tabela;
         EXPECT_EQ(t->pole("KSIEGA")->typ, 'N') << tabela;
     }
+}
+
+// Readers ask for a year's row with "FROM FIRMA WHERE ROK={1}"; the per-year files have no
+// ROK column, so the year picks the file and the file's only row answers.
+TEST(KatalogFirmy, YearsRowIsFoundByTheYearQuery)
+{
+    testy::TymczasowyKorzen korzen(2024);
+    Zamykanie z;
+    for (const int rok : {2023, 2024}) {
+        std::filesystem::create_directories(korzen.korzen / std::to_string(rok));
+        ASSERT_TRUE(XDLCREATE((korzen.korzen / std::to_string(rok) / "FIRMA").string(), "FIRMA"));
+        ASSERT_GT(OTWORZZBIOR((korzen.korzen / std::to_string(rok) / "FIRMA").string()), 0);
+        RECAPPEND();
+        biezacyObszar().ustawPole("NAZWASKR", Wartosc("Firma " + std::to_string(rok)));
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    }
+    for (const int rok : {2023, 2024}) {
+        ASSERT_TRUE(XQL("FROM FIRMA WHERE ROK={1}", rok)) << rok;
+        EXPECT_EQ(biezacyObszar().pole("NAZWASKR").jakoTekst().substr(0, 10), "Firma " + std::to_string(rok));
+        XQLCLOSE();
+    }
+    EXPECT_FALSE(XQL("FROM FIRMA WHERE ROK={1}", 2022));
 }
