@@ -87,6 +87,7 @@ public:
     int tag = 0; // the controlling tag, 0: record order
     bool znaleziony = false;
     std::optional<std::string> gora, dol; // the scope
+    std::optional<WpisNtx> ostatni;       // the entry the order stood on last
     bool zamowionyZastosowany = false;
 };
 
@@ -132,14 +133,14 @@ public:
     {
         if (s_.tag == 0) return numer < o.tabela().odswiezLiczbeRekordow() ? numer + 1 : 0;
         auto& t = tag();
-        return wZakresie(t, t.plik.nastepny(WpisNtx{kluczRekordu(o, t, numer), numer}));
+        return wZakresie(t, t.plik.nastepny(skad(o, t, numer)));
     }
 
     std::uint32_t poprzedni(ObszarRoboczy& o, std::uint32_t numer) override
     {
         if (s_.tag == 0) return numer > 1 ? numer - 1 : 0;
         auto& t = tag();
-        return wZakresie(t, t.plik.poprzedni(WpisNtx{kluczRekordu(o, t, numer), numer}));
+        return wZakresie(t, t.plik.poprzedni(skad(o, t, numer)));
     }
 
 private:
@@ -157,10 +158,21 @@ private:
 
     std::uint32_t wZakresie(ZestawIndeksow::Tag& t, const std::optional<WpisNtx>& w)
     {
+        s_.ostatni.reset();
         if (!w) return 0;
         if (s_.gora && t.plik.porownajPrzedrostek(w->klucz, *s_.gora) < 0) return 0;
         if (s_.dol && t.plik.porownajPrzedrostek(w->klucz, *s_.dol) > 0) return 0;
+        s_.ostatni = w;
         return w->rekord;
+    }
+
+    // Where a step starts: the entry the order gave last when the area still stands on its
+    // record, so the walk goes on from there even if the record's key changed meanwhile;
+    // otherwise the record's key.
+    WpisNtx skad(ObszarRoboczy& o, ZestawIndeksow::Tag& t, std::uint32_t numer)
+    {
+        if (s_.ostatni && s_.ostatni->rekord == numer) return *s_.ostatni;
+        return WpisNtx{kluczRekordu(o, t, numer), numer};
     }
 
     // The key the record had when the area read it (its walk goes on from there).
@@ -230,18 +242,21 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     std::vector<std::optional<IndeksNtx>> pliki(tagi.size());
     for (std::size_t i = 0; i < tagi.size(); ++i) {
         const fs::path p = plikIndeksu(tabela.sciezka(), tagi[i].tag);
+        // Missing is decided first: a file that appears a moment later is another process's
+        // fresh build, which must not be replaced.
+        std::error_code e;
+        if (!fs::exists(p, e)) {
+            brakujace.push_back(&tagi[i]);
+            kluczeBrakujacych.push_back(&klucze[i]);
+            continue;
+        }
         try {
             pliki[i].emplace(p);
             if (pliki[i]->opis().wyrazenie == tagi[i].klucz && pliki[i]->opis().dlugoscKlucza == klucze[i].dlugosc())
                 continue;
             pliki[i].reset();
         } catch (const BladWykonania&) {
-            std::error_code e;
-            if (!fs::exists(p, e)) {
-                brakujace.push_back(&tagi[i]);
-                kluczeBrakujacych.push_back(&klucze[i]);
-                continue;
-            }
+            pliki[i].reset();
         }
         nieaktualne.push_back(&tagi[i]);
         kluczeNieaktualnych.push_back(&klucze[i]);
@@ -339,6 +354,7 @@ void ustawPorzadekObszaru(ObszarRoboczy& obszar, int numer)
         throw BladWykonania("Tabela " + obszar.alias() + " nie ma indeksu numer " + std::to_string(numer) + ".");
     obszar.zapisz();
     s.tag = numer;
+    s.ostatni.reset();
     s.zamowionyZastosowany = true;
     s.gora.reset();
     s.dol.reset();
@@ -375,6 +391,7 @@ bool DBSEEK(const Wartosc& klucz, bool miekko, bool ostatni)
     s->znaleziony = pasuje(w);
     if (s->znaleziony) {
         o.idzDo(w->rekord);
+        s->ostatni = w;
         return true;
     }
     if (miekko && w && !ostatni) {
@@ -382,6 +399,7 @@ bool DBSEEK(const Wartosc& klucz, bool miekko, bool ostatni)
                                (!s->dol || t.plik.porownajPrzedrostek(w->klucz, *s->dol) <= 0);
         if (wZakresie) {
             o.idzDo(w->rekord);
+            s->ostatni = w;
             return false;
         }
     }

@@ -295,17 +295,17 @@ TEST(IndeksyTabel, IndexesStayConsistentUnderChangesFromTwoProcesses)
     for (const auto& [k, n] : oczekiwane)
         kolejnosc.push_back(n);
 
-    ORDSETFOCUS(Wartosc("DOKUMENT"));
-    EXPECT_EQ(przejdz(), kolejnosc);
     std::vector<std::vector<WpisNtx>> przed;
     for (const auto& tag : kTagi)
         przed.push_back(IndeksNtx(plikIndeksu(t.plik, tag.tag)).wszystkie());
     for (std::size_t i = 0; i < przed.size(); ++i)
         EXPECT_EQ(przed[i].size(), kolejnosc.size()) << kTagi[i].tag;
-    std::vector<std::uint32_t> zPliku;
+    std::vector<std::pair<std::string, std::uint32_t>> zPliku;
     for (const auto& w : przed[0])
-        zPliku.push_back(w.rekord);
-    EXPECT_EQ(zPliku, kolejnosc);
+        zPliku.emplace_back(w.klucz, w.rekord);
+    ASSERT_EQ(zPliku, oczekiwane);
+    ORDSETFOCUS(Wartosc("DOKUMENT"));
+    EXPECT_EQ(przejdz(), kolejnosc);
     ZAMKNIJZBIOR();
 
     for (const auto& tag : kTagi)
