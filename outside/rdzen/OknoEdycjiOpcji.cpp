@@ -1,0 +1,31 @@
+#include "OknoEdycjiOpcji.h"
+
+namespace jx {
+
+namespace {
+int otwarcia = 0;
+std::string strona_;
+} // namespace
+
+void OknoEdycjiOpcji::Stworz(const std::string& strona)
+{
+    ++otwarcia;
+    strona_ = strona;
+}
+
+int OknoEdycjiOpcji::ileOtwarc()
+{
+    return otwarcia;
+}
+std::string OknoEdycjiOpcji::ostatniaStrona()
+{
+    return strona_;
+}
+
+void OknoEdycjiOpcji::resetuj()
+{
+    otwarcia = 0;
+    strona_.clear();
+}
+
+} // namespace jx

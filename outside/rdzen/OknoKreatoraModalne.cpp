@@ -1,0 +1,55 @@
+#include "OknoKreatoraModalne.h"
+
+#include "Napis.h"
+#include "OknoKreatora.h"
+#include "PrzyciskZIkona.h"
+
+#include <QCloseEvent>
+
+namespace jx {
+
+OknoKreatoraModalne::OknoKreatoraModalne(QWidget* rodzic) : OknoModalne(rodzic) {}
+
+void OknoKreatoraModalne::init(const std::string& tytulOkna, int numerRysunku, std::optional<std::string> tytul)
+{
+    const std::string napisTytulu = tytul.value_or(tytulOkna);
+    OknoNormalne::init(RamkaKreatora::ROZMIAR, tytulOkna);
+    create();
+    // The modal frame ignores the dark scheme and is never laid out again.
+    QWidget* panel = RamkaKreatora::lewyPanel(this, false);
+    RamkaKreatora::rysunek(panel, numerRysunku);
+    RamkaKreatora::tytul(this, napisTytulu);
+    content();
+    RamkaKreatora::linia(this);
+    if (oPrzyciskZamknij == nullptr) {
+        oPrzyciskZamknij = RamkaKreatora::przyciskZamknij(this);
+        oPrzyciskZamknij->activate = [this](PrzyciskZIkona&) { zamknij(); };
+    }
+    show();
+}
+
+OknoKreatoraModalne& OknoKreatoraModalne::show()
+{
+    pokaz();
+    activateWindow();
+    setFocus();
+    return *this;
+}
+
+void OknoKreatoraModalne::zamknij()
+{
+    zamykane_ = true;
+    destroy();
+}
+
+void OknoKreatoraModalne::closeEvent(QCloseEvent* zdarzenie)
+{
+    if (!zamykane_) zamknij();
+    if (!zamykane_) {
+        zdarzenie->ignore();
+        return;
+    }
+    OknoModalne::closeEvent(zdarzenie);
+}
+
+} // namespace jx
