@@ -7,6 +7,7 @@
 #include "Wyrazenie.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 namespace jx {
@@ -174,6 +175,26 @@ std::string tekstLogiczny(bool l)
     return l ? "T" : "F";
 }
 
+// STR(n, dlugosc, 0) of a whole number that fits, written without the general formatter
+// (a query fixing a year, a month and a number makes three of these); anything else is STR's.
+std::string strCalkowitej(double n, int dlugosc, int dziesietne)
+{
+    if (dziesietne != 0 || n != std::floor(n) || std::fabs(n) >= 1e15) return STR(n, dlugosc, dziesietne);
+    char cyfry[24];
+    int ile = 0;
+    auto v = static_cast<long long>(std::fabs(n));
+    do {
+        cyfry[ile++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (n < 0) cyfry[ile++] = '-';
+    if (ile > dlugosc) return STR(n, dlugosc, dziesietne);
+    std::string t(static_cast<std::size_t>(dlugosc - ile), ' ');
+    while (ile > 0)
+        t += cyfry[--ile];
+    return t;
+}
+
 } // namespace
 
 KluczIndeksu::KluczIndeksu(const std::string& wyrazenie, TabelaDbf& tabela)
@@ -327,7 +348,7 @@ std::string KluczIndeksu::skladnikZWartosci(std::size_t i, const Wartosc& w) con
     case 'D':
         return w.jakoData().dtos();
     case 'S':
-        return STR(w.jakoLiczba(), s.dlugosc, s.dziesietne);
+        return strCalkowitej(w.jakoLiczba(), s.dlugosc, s.dziesietne);
     case 'N':
         return IndeksNtx::kluczLiczby(w.jakoLiczba(), s.dlugosc, s.dziesietne);
     default:

@@ -10,6 +10,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -428,8 +429,11 @@ private:
         case 'D':
             return true;
         case 'S':
-            return pole.typ == 'N' && pole.dziesietne == s.dziesietne && pole.dlugosc <= s.dlugosc &&
-                   bajty.find('*') == std::string::npos && VAL(bajty) == v.liczba();
+            if (pole.typ != 'N' || pole.dziesietne != s.dziesietne || pole.dlugosc > s.dlugosc ||
+                bajty.find('*') != std::string::npos)
+                return false;
+            // A whole number written with no decimals reads back as itself.
+            return (s.dziesietne == 0 && v.liczba() == std::floor(v.liczba())) || VAL(bajty) == v.liczba();
         default:
             return false;
         }
