@@ -1,5 +1,6 @@
 #include "Sasiedzi.h"
 
+#include "Aplikacja.h"
 #include "Diagnostyka.h"
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
@@ -96,7 +97,10 @@ double kolorPodstawowy()
     return stan().kolor;
 }
 
-void przeniesOknoLadowaniaNaWierzch() {}
+void przeniesOknoLadowaniaNaWierzch()
+{
+    if (auto app = aplikacja()) app->oknoLadowaniaNaWierzch();
+}
 
 void zamknijPuleZbiorow() { PULAZBIOROW().zamknijWszystkie(); }
 

@@ -1,7 +1,10 @@
 #include "Aplikacja.h"
 
+#include "OknoOczekiwania.h"
 #include "RejestrKlas.h"
 #include "ZmiennePubliczne.h"
+
+#include <QApplication>
 
 namespace jx {
 
@@ -15,12 +18,28 @@ std::string wielkie(std::string_view t)
     return w;
 }
 
+bool jestEkran() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
 } // namespace
+
+// The framework's wait window serves as the loading window: the program's name as its title,
+// the loading text as its line.
+struct Aplikacja::Okno {
+    OknoOczekiwania okno;
+    explicit Okno(const std::string& napis) : okno(napis)
+    {
+        okno.setWindowTitle(QString::fromStdString(ZmiennePubliczne::pobierz("NazwaProgramu").jakoTekst()));
+        okno.setModal(false);
+        okno.show();
+    }
+};
 
 Aplikacja::Aplikacja(std::string numerWersji)
     : aParametry(std::make_shared<Tablica>()), numerWersji_(std::move(numerWersji))
 {
 }
+
+Aplikacja::~Aplikacja() = default;
 
 void Aplikacja::ustawParametry(const std::vector<std::string>& argumenty)
 {
@@ -51,15 +70,35 @@ void Aplikacja::RozpocznijLadowanie(bool pokaz)
     oknoLadowania_ = pokaz;
     pokazano_ = pokazano_ || pokaz;
     napis_.clear();
+    okno_.reset();
+    if (pokaz && jestEkran()) {
+        okno_ = std::make_unique<Okno>(napis_);
+        QCoreApplication::processEvents();
+    }
 }
 
-void Aplikacja::ustawNapisLadowania(const std::string& napis) { napis_ = napis; }
+void Aplikacja::ustawNapisLadowania(const std::string& napis)
+{
+    napis_ = napis;
+    if (okno_) {
+        okno_->okno.ustawOpis(napis);
+        QCoreApplication::processEvents();
+    }
+}
+
+void Aplikacja::oknoLadowaniaNaWierzch()
+{
+    if (!okno_) return;
+    okno_->okno.raise();
+    okno_->okno.activateWindow();
+}
 
 void Aplikacja::ZakonczLadowanie()
 {
     trwaLadowanie_ = false;
     oknoLadowania_ = false;
     napis_.clear();
+    okno_.reset();
 }
 
 bool Aplikacja::SprawdzWymagania()

@@ -4,6 +4,7 @@
 
 #include "Wartosc.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@ namespace jx {
 class Aplikacja : public Obiekt {
 public:
     explicit Aplikacja(std::string numerWersji);
+    ~Aplikacja() override;
 
     std::string nazwaKlasy() const override { return "Aplikacja"; }
     // oApp:aParametry, oApp:parametr(switch), oApp:cNumerWersji ... by name.
@@ -30,8 +32,11 @@ public:
     // The argument at position n (1-based) or "" when there are fewer.
     std::string argument(std::size_t n) const;
 
-    // Loading window: shown only when asked; its text line changes while the start goes on.
+    // Loading window: shown only when asked (and only where there is a screen: a Qt
+    // application); its text line changes while the start goes on.
     void RozpocznijLadowanie(bool pokaz);
+    // Brings the loading window to the front (after a check-out showed windows of its own).
+    void oknoLadowaniaNaWierzch();
     void ustawNapisLadowania(const std::string& napis);
     void ZakonczLadowanie();
     bool trwaLadowanie() const { return trwaLadowanie_; }
@@ -49,6 +54,8 @@ private:
     bool oknoLadowania_ = false;
     bool pokazano_ = false;
     std::string napis_;
+    struct Okno;
+    std::unique_ptr<Okno> okno_;
 };
 
 // The program's oApp (the public variable holds the same object); null before MAIN made it.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+
 #include <algorithm>
 
 using namespace jx;
@@ -118,4 +121,39 @@ TEST_F(Zakonczenie, EnginesAfterDbeSys)
     const auto silniki = zaladowaneSilniki();
     EXPECT_NE(std::find(silniki.begin(), silniki.end(), "DBFNTX"), silniki.end());
     EXPECT_EQ(domyslnySilnik(), "DBFNTX");
+}
+
+TEST(Aplikacja, LoadingWindowOnTheScreen)
+{
+    static int argc = 1;
+    static char nazwa[] = "aplikacja_testy";
+    static char* argv[] = {nazwa, nullptr};
+    static QApplication qt(argc, argv);
+    ZmiennePubliczne::ustaw("NazwaProgramu", "Ordavik \"Velmory\"");
+    auto widoczne = [] {
+        std::vector<QWidget*> w;
+        for (auto* o : QApplication::topLevelWidgets())
+            if (o->isVisible()) w.push_back(o);
+        return w;
+    };
+    {
+        Aplikacja app("1");
+        app.RozpocznijLadowanie(false);
+        EXPECT_TRUE(widoczne().empty());
+        app.RozpocznijLadowanie(true);
+        ASSERT_EQ(widoczne().size(), 1u);
+        EXPECT_EQ(widoczne()[0]->windowTitle(), "Ordavik \"Velmory\"");
+        app.ustawNapisLadowania("Trwa sprawdzanie czy dostępna jest nowsza wersja");
+        QCoreApplication::processEvents();
+        const auto napisy = widoczne()[0]->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(napisy.begin(), napisy.end(), [](QLabel* l) {
+            return l->text() == QString::fromUtf8("Trwa sprawdzanie czy dostępna jest nowsza wersja");
+        }));
+        app.oknoLadowaniaNaWierzch();
+        app.ZakonczLadowanie();
+        EXPECT_TRUE(widoczne().empty());
+        app.RozpocznijLadowanie(true);
+    } // the window goes with the object
+    EXPECT_TRUE(widoczne().empty());
+    ZmiennePubliczne::wyczysc();
 }
