@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -225,4 +226,26 @@ TEST(Zakonczenie, NoSecondCopyStartsWhileTheShutdownStillWorksOnTheData)
 
     EXPECT_EQ(wDrodze, (std::vector<std::string>{"Program został już uruchomiony.", "Program został już uruchomiony."}));
     EXPECT_EQ(drugaKopia(), "URUCHOMIONY"); // after the shutdown the data is free
+}
+
+TEST(Zakonczenie, TerminationRequestEndsTheProgramThroughTheShutdown)
+{
+    KatalogProgramuTestowy k;
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(k.sciezka()));
+    auto srodowisko = QProcessEnvironment::systemEnvironment();
+    srodowisko.insert("QT_QPA_PLATFORM", "offscreen");
+    srodowisko.insert("XDG_CONFIG_HOME", QString::fromStdString(k.tmp("rejestr")));
+    program.setProcessEnvironment(srodowisko);
+    program.start(JX_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(20000));
+    // the lock is taken once the start-up has reached it
+    for (int i = 0; i < 400 && !k.istnieje("Dane/Kontrola.dbf"); ++i) program.waitForFinished(50);
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    program.waitForFinished(500);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(k.istnieje("Rdzen/JX/Ustawienia/Opcje.ini")); // saved by the shutdown
 }
