@@ -1,17 +1,16 @@
 // The program entry of Jx: the Qt application, then the runtime hooks and MAIN.
 
+#include "Aplikacja.h"
 #include "Komunikaty.h"
+#include "Okno.h"
 #include "OknoKomunikatu.h"
 #include "Program.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QEventLoop>
-#include <QMainWindow>
 #include <QSocketNotifier>
-#include <QStatusBar>
 
 #include <csignal>
 #include <cstdio>
@@ -47,31 +46,22 @@ public:
     }
 };
 
-// The main window until the program's own one takes its place: its closing ends the loop.
-class OknoGlowne : public QMainWindow {
-public:
-    explicit OknoGlowne(QEventLoop& petla) : petla_(petla) {}
-
-protected:
-    void closeEvent(QCloseEvent* e) override
-    {
-        e->accept();
-        petla_.quit();
-    }
-
-private:
-    QEventLoop& petla_;
-};
-
+// The main window and its loop: the loop ends once the window's end event (user event 4)
+// reaches it; then the window is destroyed and GOkno is NIL again.
 void glownaPetla()
 {
     QEventLoop petla;
-    OknoGlowne okno(petla);
-    okno.setWindowTitle(QString::fromStdString(jx::ZmiennePubliczne::pobierz("NazwaProgramu").jakoTekst()));
-    okno.resize(1024, 700);
-    okno.statusBar()->showMessage("Gotowy");
-    okno.show();
+    jx::ustawObslugeZdarzen([&petla](const jx::ZdarzenieUzytkownika& z, QObject*) {
+        if (z.numer() != jx::ZDARZENIE_KONIEC_PETLI) return false;
+        petla.quit();
+        return true;
+    });
+    jx::shell::zarejestrujOkno();
+    const auto app = jx::aplikacja();
+    jx::shell::utworzGOkno(app ? app->argument(3) : "")->Show();
     petla.exec();
+    jx::ustawObslugeZdarzen({});
+    jx::shell::zniszczGOkno();
 }
 
 // A request to end the process (log-out, kill) ends the program through APPQUIT like any

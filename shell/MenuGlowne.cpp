@@ -1,0 +1,229 @@
+#include "MenuGlowne.h"
+
+#include "FunkcjeWyrazen.h"
+#include "Komunikaty.h"
+#include "Okno.h"
+#include "OknoNormalne.h"
+#include "Opcje.h"
+#include "OtwieranieStron.h"
+#include "RejestrKlas.h"
+#include "Siec.h"
+#include "ZmiennePubliczne.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+
+namespace jx::shell {
+
+const char* const adresStronyDomowej = "https://www.velmory.pl/";
+
+namespace {
+
+constexpr int ATRYBUT_NIEAKTYWNY = 16384;
+constexpr int ATRYBUT_CIEMNY = 131072;
+
+struct Pozycja {
+    std::string podpis; // empty: a separator
+    std::function<void()> dzialanie;
+    int atrybut = 0;
+};
+
+Pozycja poNazwie(std::string podpis, DzialaniePoNazwie d, int atrybut = 0)
+{
+    const std::string nazwa = bezTyldy(podpis.substr(0, podpis.find('\t')));
+    return {std::move(podpis), [d = std::move(d), nazwa] { wykonajPoNazwie(d, nazwa); }, atrybut};
+}
+
+Pozycja separator() { return {}; }
+
+QMenu* dodajMenu(QMenuBar* pasek, const std::string& tytul, const std::vector<Pozycja>& pozycje, int atrybutPaska)
+{
+    auto* menu = new QMenu(QString::fromStdString(podpisMenu(tytul)), pasek);
+    for (const auto& p : pozycje) {
+        if (p.podpis.empty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(QString::fromStdString(podpisMenu(p.podpis)));
+        a->setEnabled(p.atrybut != ATRYBUT_NIEAKTYWNY);
+        if (p.dzialanie) QObject::connect(a, &QAction::triggered, menu, [f = p.dzialanie] { f(); });
+    }
+    menu->menuAction()->setProperty("atrybut", atrybutPaska);
+    pasek->addMenu(menu);
+    return menu;
+}
+
+void ciemnyPasek(QMenuBar* pasek)
+{
+    // Dark mode reaches the menus too, not only the windows.
+    QPalette p = pasek->palette();
+    p.setColor(QPalette::Window, QColor(45, 45, 45));
+    p.setColor(QPalette::Base, QColor(45, 45, 45));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    pasek->setPalette(p);
+}
+
+} // namespace
+
+std::string bezTyldy(const std::string& podpis)
+{
+    std::string wynik;
+    for (char c : podpis)
+        if (c != '~') wynik.push_back(c);
+    return wynik;
+}
+
+std::string podpisMenu(const std::string& podpis)
+{
+    std::string wynik;
+    for (char c : podpis) {
+        if (c == '&')
+            wynik += "&&";
+        else if (c == '~')
+            wynik.push_back('&');
+        else
+            wynik.push_back(c);
+    }
+    return wynik;
+}
+
+std::string komunikatNiedostepnosci(const std::string& nazwa)
+{
+    return "Funkcja \"" + nazwa + "\" nie jest jeszcze dostępna w tej wersji programu.";
+}
+
+bool dostepne(const DzialaniePoNazwie& d)
+{
+    const auto& rejestr = RejestrKlas::instancja();
+    if (d.klasa.empty()) return znajdzFunkcje(d.metoda) != nullptr;
+    if (d.metoda == "new") return rejestr.istnieje(d.klasa);
+    return rejestr.maMetodeKlasy(d.klasa, d.metoda);
+}
+
+bool wykonajPoNazwie(const DzialaniePoNazwie& d, const std::string& nazwa)
+{
+    const auto& rejestr = RejestrKlas::instancja();
+    const Argumenty argumenty(d.argumenty.data(), d.argumenty.size());
+    if (d.klasa.empty()) {
+        if (FunkcjaWyrazenia f = znajdzFunkcje(d.metoda)) {
+            f(argumenty);
+            return true;
+        }
+    } else if (d.metoda == "new" ? rejestr.istnieje(d.klasa) : rejestr.maMetodeKlasy(d.klasa, d.metoda)) {
+        if (d.metoda == "new")
+            rejestr.utworz(d.klasa, argumenty);
+        else
+            rejestr.wywolaj(d.klasa, d.metoda, argumenty);
+        return true;
+    }
+    POWIADOMIENIE(komunikatNiedostepnosci(nazwa));
+    return false;
+}
+
+void Okno::StworzMenu()
+{
+    QMenuBar* pasek = MenuBar();
+    const auto o = opcje();
+    int atrybut = 0;
+    if (o && o->wartosc("darkMode").jakoLogiczna()) {
+        ciemnyPasek(pasek);
+        atrybut = ATRYBUT_CIEMNY;
+    }
+
+    dodajMenu(pasek, "~Program",
+              {poNazwie("~Opcje\tCTRL+SHIFT+O", {"OknoEdycjiOpcji", "Stworz", {}}),
+               poNazwie("~Notatki\tCTRL+N", {"OknoEdycjiNotatek", "new", {}}),
+               separator(),
+               // The main loop ends the program once it has the end event (4) that closing posts.
+               {"~Zakończ", [this] { close(); }}},
+              atrybut);
+
+    if (!tdi()) {
+        MenuOkno = dodajMenu(pasek, "~Okna",
+                             {{"~Kaskaduj", [this] { Kaskaduj(); }, ATRYBUT_NIEAKTYWNY},
+                              {"~Ułóż obok siebie", [this] { ulozObokSiebie(); }, ATRYBUT_NIEAKTYWNY},
+                              {"~Minimalizuj wszystkie okna", [this] { MinimalizujOkna(); }, ATRYBUT_NIEAKTYWNY},
+                              {"~Zamknij wszystkie okna", [this] { ZamknijOkna(); }, ATRYBUT_NIEAKTYWNY},
+                              separator()},
+                             atrybut);
+        if (auto* mdi = qobject_cast<QMdiArea*>(drawingArea()))
+            connect(mdi, &QMdiArea::subWindowActivated, this, [this, mdi] {
+                // A window without an icon of its own shows a document, not the toolkit's logo.
+                for (QMdiSubWindow* r : mdi->subWindowList())
+                    if (!r->testAttribute(Qt::WA_SetWindowIcon))
+                        r->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+                OdswiezMenu();
+            });
+        connect(MenuOkno, &QMenu::aboutToShow, this, [this] { OdswiezMenu(); });
+    }
+
+    // Read once: a change of the network state shows in the menu after a new start.
+    const bool siec = Siec::wersjaSieciowa();
+    dodajMenu(pasek, "Pomo~c",
+              {{"~Instrukcja programu\tF1",
+                [] {
+                    const Wartosc instrukcja = ZmiennePubliczne::pobierz("oInstrukcja");
+                    if (instrukcja.jestObiektem())
+                        instrukcja.obiekt()->wyslij("open", {});
+                    else
+                        POWIADOMIENIE(komunikatNiedostepnosci("Instrukcja programu"));
+                }},
+               poNazwie("Pomoc ~zdalna\tCTRL+SHIFT+P", {"", "PomocZdalna", {}}),
+               poNazwie("~Kontakt z autorami", {"PomocTechniczna", "new", {}}),
+               poNazwie("~O nowościach...", {"Nowosci", "new", {}}),
+               poNazwie("~Historia zmian", {"HistoriaZmian", "new", {Wartosc(true)}}),
+               separator(),
+               {"~Ordavik \"Velmory\" w Internecie",
+                [] {
+                    if (!OPENWEB(adresStronyDomowej))
+                        NIEPOWODZENIE(std::string("Nie udało się otworzyć strony ") + adresStronyDomowej +
+                                      " w przeglądarce internetowej.");
+                }},
+               poNazwie("Internetowa ~aktualizacja aplikacji", {"", "SprawdzWersje", {}},
+                        siec ? ATRYBUT_NIEAKTYWNY : 0),
+               separator(),
+               poNazwie("Licencje ~open source", {"LicencjeOpenSource", "new", {}}),
+               poNazwie("~Polityka prywatności", {"PolitykaPrywatnosci", "new", {}}),
+               poNazwie("~O programie", {"", "OProgramie", {}})},
+              atrybut);
+}
+
+void Okno::OdswiezMenu()
+{
+    if (MenuOkno == nullptr) return;
+    // The four window tools act only while windows are open; after the closing separator
+    // comes the list of open windows, the one in front ticked.
+    const auto okna = childList();
+    const QList<QAction*> akcje = MenuOkno->actions();
+    for (int i = 0; i < 4 && i < akcje.size(); ++i) akcje[i]->setEnabled(!okna.empty());
+    for (QAction* a : akcjeOkien_) {
+        MenuOkno->removeAction(a);
+        a->deleteLater();
+    }
+    akcjeOkien_.clear();
+    auto* mdi = qobject_cast<QMdiArea*>(drawingArea());
+    const QMdiSubWindow* aktywne = mdi != nullptr ? mdi->activeSubWindow() : nullptr;
+    int numer = 0;
+    for (OknoNormalne* o : okna) {
+        ++numer;
+        QString podpis = QString::fromStdString(o->title()).replace('&', "&&");
+        if (numer < 10) podpis = QString("&%1 %2").arg(numer).arg(podpis);
+        QAction* a = MenuOkno->addAction(podpis);
+        a->setCheckable(true);
+        a->setChecked(o->ramka() == aktywne);
+        QPointer<OknoNormalne> okno(o);
+        connect(a, &QAction::triggered, this, [this, okno] {
+            if (okno) aktywuj(okno);
+        });
+        akcjeOkien_.push_back(a);
+    }
+}
+
+} // namespace jx::shell

@@ -1,0 +1,336 @@
+#include "Okno.h"
+
+#include "Firma.h"
+#include "Opcje.h"
+#include "RejestrKlas.h"
+#include "Tekst.h"
+#include "ZmiennePubliczne.h"
+#include "accounting/Ewidencje.h"
+#include "accounting/FunkcjeKsiegowe.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QRadialGradient>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <cxxabi.h>
+#include <fstream>
+#include <sstream>
+
+namespace jx::shell {
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+// The picture the MDI desktop shows when the program folder has no Pulpit.bmp.
+QPixmap wbudowanaBitmapa()
+{
+    QPixmap obraz(859, 486);
+    QPainter p(&obraz);
+    QLinearGradient tlo(0, 0, 0, obraz.height());
+    tlo.setColorAt(0.0, QColor(0x5d, 0x7a, 0x99));
+    tlo.setColorAt(1.0, QColor(0x2f, 0x44, 0x5c));
+    p.fillRect(obraz.rect(), tlo);
+    QRadialGradient blask(obraz.width() * 0.7, obraz.height() * 0.25, obraz.width() * 0.6);
+    blask.setColorAt(0.0, QColor(255, 255, 255, 46));
+    blask.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.fillRect(obraz.rect(), blask);
+    return obraz;
+}
+
+// A runtime colour number holds red in its lowest byte, then green, then blue.
+QColor kolorZLiczby(double liczba)
+{
+    const auto n = static_cast<unsigned long>(liczba);
+    return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF));
+}
+
+std::string wczytajCalyPlik(const std::string& sciezka)
+{
+    std::ifstream plik(sciezka, std::ios::binary);
+    if (!plik) return "";
+    std::ostringstream tresc;
+    tresc << plik.rdbuf();
+    return tresc.str();
+}
+
+std::string tekstZmiennej(const char* nazwa) { return Z::pobierz(nazwa).jakoTekst(); }
+
+} // namespace
+
+// --- texts ---
+
+std::string tytulOkna(const std::string& nazwaProgramu, const std::string& uzytkownik, const std::string& firma)
+{
+    std::string tytul = nazwaProgramu;
+    if (!ALLTRIM(uzytkownik).empty()) tytul += " użytkownik " + ALLTRIM(uzytkownik);
+    return tytul + " dla firmy " + ALLTRIM(firma);
+}
+
+std::string tekstOkresu(const std::string& nazwaMiesiaca, int rok)
+{
+    return LEFT(ALLTRIM(nazwaMiesiaca), 3) + " '" + RIGHT(std::to_string(rok), 2);
+}
+
+std::string tekstNotatek(const std::string& notatki)
+{
+    QString tekst = QString::fromUtf8(notatki.data(), static_cast<qsizetype>(notatki.size()));
+    if (tekst.trimmed().isEmpty()) return "Brak";
+    if (tekst.size() > 15) tekst = tekst.left(15) + "...";
+    // One line on the toolbar: a line break of the notes shows as a blank.
+    tekst.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
+    return tekst.toStdString();
+}
+
+std::string biezacyOkres()
+{
+    const Wartosc miesiace = Z::pobierz("MiesiacE");
+    const int miesiac = static_cast<int>(Z::pobierz("MiesiacKsiegowy").jakoLiczba());
+    std::string nazwa;
+    if (miesiace.jestTablica() && miesiac >= 1 && static_cast<std::size_t>(miesiac) <= miesiace.dlugosc())
+        nazwa = miesiace[static_cast<std::size_t>(miesiac)].jakoTekst();
+    return tekstOkresu(nazwa, static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba()));
+}
+
+std::string biezacyMagazyn()
+{
+    const auto f = firma();
+    if (!f || !f->gospodarkaMagazynowa.jestLogiczna()) return "";
+    return tekstZmiennej("cDomyslnyMagazyn");
+}
+
+std::string biezacaEwidencja()
+{
+    using podstawy::Ewidencje;
+    if (!Ewidencje::EwidencjeAktywne) return "";
+    return Ewidencje::KrotkiNumer(Wartosc(Ewidencje::PokazNumerEwidencji));
+}
+
+std::string zalogowanyUzytkownik()
+{
+    // The login of the network version answers by name once it exists.
+    const auto& rejestr = RejestrKlas::instancja();
+    if (!rejestr.maMetodeKlasy("Logowanie", "uzytkownik")) return "";
+    return rejestr.wywolaj("Logowanie", "uzytkownik").jakoTekst();
+}
+
+std::string nazwaKlasyOkna(const QObject& okno)
+{
+    const char* surowa = typeid(okno).name();
+    int stan = 0;
+    char* czytelna = abi::__cxa_demangle(surowa, nullptr, nullptr, &stan);
+    std::string nazwa = (stan == 0 && czytelna != nullptr) ? czytelna : surowa;
+    std::free(czytelna);
+    const auto koniec = nazwa.rfind("::");
+    return koniec == std::string::npos ? nazwa : nazwa.substr(koniec + 2);
+}
+
+// --- the window ---
+
+Okno::Okno(bool utworzTeraz, const std::string& kolorTla) : GlowneOkno(opcje() ? opcje()->interfejs() : "MDI")
+{
+    lPokazanoPowiadomienieDotyczaceDokumentowNiezaksiegowanych = false;
+    if (!tdi()) ustawTlo(kolorTla);
+    setTitle(tekstZmiennej("NazwaProgramu"));
+    resize(1100, 720);
+    if (utworzTeraz) create();
+    drawingArea()->installEventFilter(this);
+}
+
+Okno::~Okno() = default;
+
+Okno* Okno::instancja() { return dynamic_cast<Okno*>(GlowneOkno::instancja()); }
+
+void Okno::ustawTlo(const std::string& kolorTla)
+{
+    const auto o = opcje();
+    const bool ciemny = o && o->wartosc("darkMode").jakoLogiczna();
+    if (!ALLTRIM(kolorTla).empty() && o && o->wartosc("trybMenu").jakoLiczba() == 2) {
+        kolorTla_ = kolorZLiczby(VAL(kolorTla));
+    } else if (ciemny) {
+        kolorTla_ = QColor(45, 45, 45);
+    } else {
+        const QString plik = "Biblioteki/Grafika/Pulpit.bmp";
+        if (QFileInfo::exists(plik)) tlo_.load(plik);
+        if (tlo_.isNull()) tlo_ = wbudowanaBitmapa();
+    }
+    if (auto* mdi = qobject_cast<QMdiArea*>(drawingArea())) {
+        mdi->setBackground(kolorTla_.isValid() ? QBrush(kolorTla_) : QBrush(QColor(0x2f, 0x44, 0x5c)));
+        mdi->viewport()->installEventFilter(this);
+    }
+}
+
+void Okno::Create()
+{
+    create();
+}
+
+Okno& Okno::Show()
+{
+    show();
+    return *this;
+}
+
+void Okno::Destroy()
+{
+    zakoncz();
+}
+
+void Okno::Aktualizuj()
+{
+    setTitle(tytulOkna(tekstZmiennej("NazwaProgramu"), zalogowanyUzytkownik(), tekstZmiennej("FirmaPelna")));
+    if (oToolbar == nullptr) {
+        zaladujPasekNarzedzi();
+        return;
+    }
+    const std::pair<QLabel*, std::string> pary[] = {
+        {oOkres, biezacyOkres()}, {oMagazyn, biezacyMagazyn()}, {oEwidencja, biezacaEwidencja()}};
+    const QAction* akcje[] = {nullptr, akcjaMagazynu_, akcjaEwidencji_};
+    bool zmiana = false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& [statyka, tekst] = pary[i];
+        if (statyka->text().toStdString() == tekst) continue;
+        ustawStatyke(statyka, const_cast<QAction*>(akcje[i]), tekst);
+        zmiana = true;
+    }
+    if (zmiana) ulozPasek();
+}
+
+Okno& Okno::ustawNotatki()
+{
+    const std::string tresc = wczytajCalyPlik(tekstZmiennej("KatalogKorzenia") + "Notatki.txt");
+    if (oNotatki != nullptr) {
+        oNotatki->setText(QString::fromStdString(tekstNotatek(tresc)));
+        oNotatki->adjustSize();
+    }
+    return *this;
+}
+
+bool Okno::drawingAreaResize(Rozmiar, Rozmiar nowy)
+{
+    if (nowy.wysokosc <= 60) return false;
+    // A change of the display scale gives the toolbar another button size: build it anew.
+    if (oToolbar != nullptr && std::abs(rozmiarPrzycisku() - oToolbar->height()) > 5) zaladujPasekNarzedzi();
+    return true;
+}
+
+void Okno::setInputFocus()
+{
+    if (tdi()) {
+        auto* zakladki = qobject_cast<QTabWidget*>(drawingArea());
+        if (QWidget* przod = zakladki != nullptr ? zakladki->currentWidget() : nullptr) {
+            if (auto* przegladarka = przod->findChild<QAbstractItemView*>())
+                przegladarka->setFocus();
+            else
+                przod->setFocus();
+            return;
+        }
+    }
+    if (QWidget* w = focusWidget()) w->setFocus();
+}
+
+bool Okno::eventFilter(QObject* obiekt, QEvent* zdarzenie)
+{
+    auto* mdi = qobject_cast<QMdiArea*>(drawingArea());
+    if (mdi != nullptr && obiekt == mdi->viewport() && zdarzenie->type() == QEvent::Paint && !tlo_.isNull()) {
+        // The desktop picture covers the whole area, cut at the edges rather than stretched.
+        QPainter p(mdi->viewport());
+        const QSize obszar = mdi->viewport()->size();
+        const QPixmap obraz = tlo_.scaled(obszar, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        p.drawPixmap((obszar.width() - obraz.width()) / 2, (obszar.height() - obraz.height()) / 2, obraz);
+        return true;
+    }
+    if (obiekt == drawingArea() && zdarzenie->type() == QEvent::Resize) {
+        const auto* r = static_cast<QResizeEvent*>(zdarzenie);
+        drawingAreaResize({r->oldSize().width(), r->oldSize().height()}, {r->size().width(), r->size().height()});
+    }
+    return GlowneOkno::eventFilter(obiekt, zdarzenie);
+}
+
+void Okno::changeEvent(QEvent* zdarzenie)
+{
+    GlowneOkno::changeEvent(zdarzenie);
+    if (zdarzenie->type() == QEvent::ActivationChange && isActiveWindow()) setInputFocus();
+}
+
+void Okno::zdarzenieUzytkownika(const ZdarzenieUzytkownika& zdarzenie)
+{
+    GlowneOkno::zdarzenieUzytkownika(zdarzenie);
+}
+
+// --- GOkno ---
+
+namespace {
+
+class OknoObiekt : public Obiekt {
+public:
+    explicit OknoObiekt(Okno* okno) : okno_(okno) {}
+    std::string nazwaKlasy() const override { return "Okno"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty a) override
+    {
+        const std::string m = UPPER(std::string(metoda));
+        Okno* o = okno_.data();
+        if (o == nullptr) return Wartosc();
+        if (m == "ILOSCOKIEN") return Wartosc(o->IloscOkien());
+        if (m == "AKTUALIZUJ") o->Aktualizuj();
+        else if (m == "USTAWNOTATKI") o->ustawNotatki();
+        else if (m == "ZAMKNIJOKNA") return Wartosc(o->ZamknijOkna());
+        else if (m == "KASKADUJ") o->Kaskaduj();
+        else if (m == "ULOZOBOKSIEBIE") o->ulozObokSiebie();
+        else if (m == "MINIMALIZUJOKNA") o->MinimalizujOkna();
+        else if (m == "SHOWMENU") o->ShowMenu();
+        else if (m == "HIDEMENU") o->HideMenu();
+        else if (m == "BARCODE") o->barcode(argument(a, 0).jakoTekst());
+        else if (m == "ZMIENUWZGLEDNIENIEDOKUMENTOW") o->zmienUwzglednienieDokumentow();
+        else if (m == "ZALADUJPASEKNARZEDZI") o->zaladujPasekNarzedzi();
+        else if (m == "SHOW") o->Show();
+        else if (m == "CREATE") o->Create();
+        else if (m == "ZAKONCZ") o->close();
+        else return Obiekt::wyslij(metoda, a);
+        return Wartosc(shared_from_this());
+    }
+
+private:
+    QPointer<Okno> okno_;
+};
+
+} // namespace
+
+Wartosc obiektOkna(Okno* okno) { return Wartosc(ObiektPtr(std::make_shared<OknoObiekt>(okno))); }
+
+void zarejestrujOkno()
+{
+    RejestrKlas::instancja().zarejestruj("Okno");
+    podstawy::Ewidencje::zarejestrujKlase();
+    podstawy::FunkcjeKsiegowe::zarejestrujKlase();
+}
+
+Okno* utworzGOkno(const std::string& kolorTla)
+{
+    auto* okno = new Okno(false, kolorTla);
+    Z::ustaw("GOkno", obiektOkna(okno));
+    okno->Create();
+    // The company of the accounting year, once the main flow has settled the year.
+    if (!tekstZmiennej("KatalogDanych").empty()) WybierzTaFirme();
+    okno->Aktualizuj();
+    return okno;
+}
+
+void zniszczGOkno()
+{
+    if (Okno* o = Okno::instancja()) {
+        o->Destroy();
+        delete o;
+    }
+    Z::ustaw("GOkno", Wartosc());
+}
+
+} // namespace jx::shell

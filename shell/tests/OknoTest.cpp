@@ -1,0 +1,657 @@
+#include "Okno.h"
+
+#include "Firma.h"
+#include "FunkcjeWyrazen.h"
+#include "Katalog.h"
+#include "MenuGlowne.h"
+#include "OknoNormalne.h"
+#include "Opcje.h"
+#include "OtwieranieStron.h"
+#include "RejestrKlas.h"
+#include "Siec.h"
+#include "SkryptowanyRozmowca.h"
+#include "SrodowiskoQt.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "accounting/Ewidencje.h"
+#include "accounting/FunkcjeKsiegowe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace jx;
+using namespace jx::shell;
+using jx::testy::przetworzZdarzenia;
+using jx::testy::SkryptowanyRozmowca;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+class OknoListy : public OknoNormalne {};
+class OknoListyPochodne : public OknoListy {};
+class OknoFaktur : public OknoNormalne {};
+
+// The main window over a small data root: one company in 2026, February, with options
+// of the chosen interface.
+class GlowneOknoProgramu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        Z::wyczysc();
+        korzen = tmp.path().toStdString() + "/";
+        QDir().mkpath(QString::fromStdString(korzen + "2026"));
+        Z::ustaw("KatalogKorzenia", korzen);
+        Z::ustaw("KatalogDanych", korzen + "2026/");
+        Z::ustaw("NazwaProgramu", "Ordavik \"Velmory\"");
+        auto miesiace = std::make_shared<Tablica>();
+        for (const char* m : {"Styczeń", "Luty", "Marzec", "Kwiecień", "Maj", "Czerwiec", "Lipiec", "Sierpień",
+                              "Wrzesień", "Październik", "Listopad", "Grudzień"})
+            miesiace->push_back(Wartosc(m));
+        Z::ustaw("MiesiacE", Wartosc(miesiace));
+        Z::ustaw("MiesiacKsiegowy", 2);
+        Z::ustaw("RokKsiegowy", 2026);
+        opcje = std::make_shared<Opcje>();
+        Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(std::make_shared<Firma>())));
+        zarejestrujOkno();
+        podstawy::Ewidencje::resetuj();
+        podstawy::FunkcjeKsiegowe::resetuj();
+
+        XDLCREATE(korzen + "2026/FIRMA", "FIRMA");
+        ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
+        RECAPPEND();
+        biezacyObszar().ustawPole("NAZWASKR", Wartosc("ABC"));
+        biezacyObszar().ustawPole("NAZWAPELNA", Wartosc("  ABC Spółka Jawna  "));
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    }
+    void TearDown() override
+    {
+        zniszczGOkno();
+        przetworzZdarzenia();
+        Siec::ustawWersjeSieciowa(false);
+        PULAZBIOROW().zamknijWszystkie();
+        Z::wyczysc();
+    }
+
+    Okno* otworzGlowne(const std::string& interfejs, const std::string& kolor = "")
+    {
+        opcje->ustawWartosc("interfejs", Wartosc(interfejs));
+        Okno* okno = utworzGOkno(kolor);
+        okno->Show();
+        przetworzZdarzenia();
+        return okno;
+    }
+
+    template <class T = OknoNormalne>
+    T* otworzOkno(const std::string& tytul)
+    {
+        auto* o = new T;
+        o->init({320, 200}, tytul);
+        o->pokaz();
+        przetworzZdarzenia();
+        return o;
+    }
+
+    static QAction* pozycjaMenu(QMenu* menu, const QString& podpis)
+    {
+        for (QAction* a : menu->actions())
+            if (a->text() == podpis) return a;
+        return nullptr;
+    }
+    static std::vector<QMenu*> menuPaska(Okno* okno)
+    {
+        std::vector<QMenu*> wynik;
+        for (QAction* a : okno->menuBar()->actions())
+            if (a->menu() != nullptr) wynik.push_back(a->menu());
+        return wynik;
+    }
+    static QStringList podpisy(QMenu* menu)
+    {
+        QStringList wynik;
+        for (QAction* a : menu->actions()) wynik << (a->isSeparator() ? QString("-") : a->text());
+        return wynik;
+    }
+
+    void zapiszNotatki(const std::string& tresc)
+    {
+        std::ofstream(korzen + "Notatki.txt", std::ios::binary) << tresc;
+    }
+
+    QTemporaryDir tmp;
+    std::string korzen;
+    std::shared_ptr<Opcje> opcje;
+};
+
+// A recorder of the user events the main loop would receive.
+struct OdebraneZdarzenia {
+    OdebraneZdarzenia()
+    {
+        ustawObslugeZdarzen([this](const ZdarzenieUzytkownika& z, QObject* cel) {
+            numery.push_back(z.numer());
+            cele.push_back(cel);
+            return true;
+        });
+    }
+    ~OdebraneZdarzenia() { ustawObslugeZdarzen({}); }
+    std::vector<int> numery;
+    std::vector<QObject*> cele;
+};
+
+} // namespace
+
+TEST(TekstyOkna, TitlePeriodAndNotes)
+{
+    struct Przypadek {
+        std::string uzytkownik, firma, tytul;
+    } tytuly[] = {
+        {"", "ABC sp. z o.o.", "Jx dla firmy ABC sp. z o.o."},
+        {"  ", " ABC ", "Jx dla firmy ABC"},
+        {" jan ", "ABC", "Jx użytkownik jan dla firmy ABC"},
+    };
+    for (const auto& p : tytuly) EXPECT_EQ(tytulOkna("Jx", p.uzytkownik, p.firma), p.tytul) << p.uzytkownik;
+
+    EXPECT_EQ(tekstOkresu("Luty", 2026), "Lut '26");
+    EXPECT_EQ(tekstOkresu(" Styczeń ", 2024), "Sty '24");
+    EXPECT_EQ(tekstOkresu("Październik", 2009), "Paź '09");
+
+    struct Notatka {
+        std::string tresc, pokazane;
+    } notatki[] = {
+        {"123456789012345", "123456789012345"},
+        {"1234567890123456", "123456789012345..."},
+        {"Zażółć gęślą jaźń!", "Zażółć gęślą ja..."},
+        {"", "Brak"},
+        {"  \r\n \n\t ", "Brak"},
+        {"ab\r\ncd", "ab cd"},
+    };
+    for (const auto& n : notatki) EXPECT_EQ(tekstNotatek(n.tresc), n.pokazane) << n.tresc;
+}
+
+TEST(TekstyOkna, UnpostedNoticeLinesJoinedByCarriageReturnAndLineFeed)
+{
+    const std::string t = powiadomienieONiezaksiegowanych();
+    EXPECT_EQ(t.rfind("Uwaga!\r\n\r\nWłączasz uwzględnianie", 0), 0u);
+    EXPECT_NE(t.find("takich jak:\r\n- PKPiR\r\n- Ewidencja przychodów\r\n"), std::string::npos);
+    EXPECT_NE(t.find("- oraz inne zestawienia podatkowe\r\n\r\nTo ustawienie"), std::string::npos);
+    const std::string koniec = "\r\nTo ustawienie zostanie **automatycznie wyłączone** po ponownym uruchomieniu programu.";
+    EXPECT_EQ(t.substr(t.size() - koniec.size()), koniec);
+}
+
+TEST(SubRejestry, ShortNumberOnlyWhileInUse)
+{
+    using podstawy::Ewidencje;
+    Ewidencje::resetuj();
+    EXPECT_EQ(Ewidencje::KrotkiNumer(Wartosc(3)), "");
+    Ewidencje::EwidencjeAktywne = true;
+    EXPECT_EQ(Ewidencje::KrotkiNumer(Wartosc(0)), "000");
+    EXPECT_EQ(Ewidencje::KrotkiNumer(Wartosc(12)), "012");
+    EXPECT_EQ(Ewidencje::KrotkiNumer(Wartosc("12")), "");
+    Ewidencje::resetuj();
+}
+
+TEST(Strony, OnlyWebAddressesAreOpened)
+{
+    std::vector<std::string> otwarte;
+    ustawOtwieranieStron([&](const std::string& a) {
+        otwarte.push_back(a);
+        return true;
+    });
+    EXPECT_TRUE(OPENWEB("https://www.velmory.pl/"));
+    EXPECT_TRUE(OPENWEB("http://example.com/a?b=c"));
+    for (const char* zly : {"file:///etc/passwd", "-display x", "javascript:alert(1)", "/usr/bin/xterm", "", "https://"})
+        EXPECT_FALSE(OPENWEB(zly)) << zly;
+    ustawOtwieranieStron({});
+    EXPECT_EQ(otwarte, (std::vector<std::string>{"https://www.velmory.pl/", "http://example.com/a?b=c"}));
+}
+
+TEST_F(GlowneOknoProgramu, TitleAndStatusTextsForCompanyAndPeriodInBothInterfaces)
+{
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        zapiszNotatki("Zadzwonić do urzędu skarbowego");
+        Okno* okno = otworzGlowne(interfejs);
+        EXPECT_EQ(okno->windowTitle().toStdString(), "Ordavik \"Velmory\" dla firmy ABC Spółka Jawna");
+        ASSERT_NE(okno->oToolbar, nullptr);
+        EXPECT_EQ(okno->statykaOkresu()->text().toStdString(), "Lut '26");
+        EXPECT_EQ(okno->statykaMagazynu()->text().toStdString(), "");
+        EXPECT_EQ(okno->statykaMagazynu()->width(), 0);
+        EXPECT_EQ(okno->statykaEwidencji()->text().toStdString(), "");
+        EXPECT_EQ(okno->statykaNotatek()->text().toStdString(), "Zadzwonić do ur...");
+        const Wartosc gokno = Z::pobierz("GOkno");
+        ASSERT_TRUE(gokno.jestObiektem());
+        EXPECT_EQ(gokno.obiekt()->wyslij("IloscOkien", {}), Wartosc(0));
+        zniszczGOkno();
+        EXPECT_TRUE(Z::pobierz("GOkno").jestNil());
+        przetworzZdarzenia();
+    }
+}
+
+TEST_F(GlowneOknoProgramu, RefreshRewritesOnlyChangedStatics)
+{
+    Okno* okno = otworzGlowne("MDI");
+    const int ulozenia = okno->ileUlozenPaska();
+    okno->Aktualizuj();
+    EXPECT_EQ(okno->ileUlozenPaska(), ulozenia) << "nothing changed, no new layout";
+
+    Z::ustaw("MiesiacKsiegowy", 12);
+    podstawy::Ewidencje::EwidencjeAktywne = true;
+    podstawy::Ewidencje::PokazNumerEwidencji = 0;
+    firma()->gospodarkaMagazynowa = Wartosc(false); // a logical of either value shows the warehouse
+    Z::ustaw("cDomyslnyMagazyn", "MAG1");
+    okno->Aktualizuj();
+    EXPECT_EQ(okno->statykaOkresu()->text().toStdString(), "Gru '26");
+    EXPECT_EQ(okno->statykaEwidencji()->text().toStdString(), "000");
+    EXPECT_EQ(okno->statykaMagazynu()->text().toStdString(), "MAG1");
+    EXPECT_GT(okno->statykaMagazynu()->width(), 0);
+    EXPECT_EQ(okno->ileUlozenPaska(), ulozenia + 1);
+
+    podstawy::Ewidencje::EwidencjeAktywne = false;
+    okno->Aktualizuj();
+    EXPECT_EQ(okno->statykaEwidencji()->text().toStdString(), "");
+    EXPECT_EQ(okno->statykaEwidencji()->width(), 0);
+}
+
+TEST_F(GlowneOknoProgramu, NotesMissingOrBlankShowBrak)
+{
+    Okno* okno = otworzGlowne("MDI");
+    EXPECT_EQ(okno->statykaNotatek()->text().toStdString(), "Brak");
+    zapiszNotatki(" \r\n\r\n  ");
+    okno->ustawNotatki();
+    EXPECT_EQ(okno->statykaNotatek()->text().toStdString(), "Brak");
+    zapiszNotatki("Krótka");
+    okno->ustawNotatki();
+    EXPECT_EQ(okno->statykaNotatek()->text().toStdString(), "Krótka");
+}
+
+TEST_F(GlowneOknoProgramu, MenusOfBothInterfaces)
+{
+    Okno* mdi = otworzGlowne("MDI");
+    auto menu = menuPaska(mdi);
+    ASSERT_EQ(menu.size(), 3u);
+    EXPECT_EQ(menu[0]->title(), "&Program");
+    EXPECT_EQ(menu[1]->title(), "&Okna");
+    EXPECT_EQ(menu[2]->title(), "Pomo&c");
+    EXPECT_EQ(mdi->MenuOkno, menu[1]);
+    EXPECT_EQ(podpisy(menu[0]), (QStringList{"&Opcje\tCTRL+SHIFT+O", "&Notatki\tCTRL+N", "-", "&Zakończ"}));
+    const QStringList okna{"&Kaskaduj", "&Ułóż obok siebie", "&Minimalizuj wszystkie okna", "&Zamknij wszystkie okna", "-"};
+    EXPECT_EQ(podpisy(menu[1]), okna);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(menu[1]->actions()[i]->isEnabled()) << i;
+    EXPECT_EQ(podpisy(menu[2]),
+              (QStringList{"&Instrukcja programu\tF1", "Pomoc &zdalna\tCTRL+SHIFT+P", "&Kontakt z autorami",
+                           "&O nowościach...", "&Historia zmian", "-", "&Ordavik \"Velmory\" w Internecie",
+                           "Internetowa &aktualizacja aplikacji", "-", "Licencje &open source",
+                           "&Polityka prywatności", "&O programie"}));
+    // The caption only shows the shortcut: the menu binds no key.
+    for (QAction* a : menu[0]->actions()) EXPECT_TRUE(a->shortcut().isEmpty());
+    EXPECT_TRUE(pozycjaMenu(menu[2], "Internetowa &aktualizacja aplikacji")->isEnabled());
+    zniszczGOkno();
+    przetworzZdarzenia();
+
+    Siec::ustawWersjeSieciowa(true);
+    Okno* tdi = otworzGlowne("TDI");
+    menu = menuPaska(tdi);
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(menu[0]->title(), "&Program");
+    EXPECT_EQ(menu[1]->title(), "Pomo&c");
+    EXPECT_EQ(tdi->MenuOkno, nullptr);
+    EXPECT_FALSE(pozycjaMenu(menu[1], "Internetowa &aktualizacja aplikacji")->isEnabled());
+}
+
+TEST_F(GlowneOknoProgramu, MenuActionsOfLaterWindowsSayTheyAreNotAvailableUntilRegistered)
+{
+    Okno* okno = otworzGlowne("MDI");
+    QMenu* program = menuPaska(okno)[0];
+    QMenu* pomoc = menuPaska(okno)[2];
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia(komunikatNiedostepnosci("Opcje"));
+        r.oczekujPowiadomienia(komunikatNiedostepnosci("Polityka prywatności"));
+        r.oczekujPowiadomienia(komunikatNiedostepnosci("O programie"));
+        pozycjaMenu(program, "&Opcje\tCTRL+SHIFT+O")->trigger();
+        pozycjaMenu(pomoc, "&Polityka prywatności")->trigger();
+        pozycjaMenu(pomoc, "&O programie")->trigger();
+    }
+
+    std::vector<std::string> wywolane;
+    static std::vector<std::string>* zapis = nullptr;
+    zapis = &wywolane;
+    auto& rejestr = RejestrKlas::instancja();
+    rejestr.zarejestruj("OknoEdycjiOpcji");
+    rejestr.metodaKlasy("OknoEdycjiOpcji", "Stworz", [](Argumenty) {
+        zapis->push_back("Stworz");
+        return Wartosc();
+    });
+    rejestr.zarejestruj("HistoriaZmian", [](Argumenty a) -> ObiektPtr {
+        zapis->push_back("HistoriaZmian " + argument(a, 0).opis());
+        return nullptr;
+    });
+    zarejestrujFunkcje("OProgramie", [](Argumenty) {
+        zapis->push_back("OProgramie");
+        return Wartosc();
+    });
+    pozycjaMenu(program, "&Opcje\tCTRL+SHIFT+O")->trigger();
+    pozycjaMenu(pomoc, "&Historia zmian")->trigger();
+    pozycjaMenu(pomoc, "&O programie")->trigger();
+    EXPECT_EQ(wywolane, (std::vector<std::string>{"Stworz", "HistoriaZmian " + Wartosc(true).opis(), "OProgramie"}));
+    rejestr.usun("OknoEdycjiOpcji");
+    rejestr.usun("HistoriaZmian");
+}
+
+TEST_F(GlowneOknoProgramu, HomePageOpensInTheBrowser)
+{
+    std::vector<std::string> otwarte;
+    ustawOtwieranieStron([&](const std::string& a) {
+        otwarte.push_back(a);
+        return true;
+    });
+    Okno* okno = otworzGlowne("TDI");
+    pozycjaMenu(menuPaska(okno)[1], "&Ordavik \"Velmory\" w Internecie")->trigger();
+    ustawOtwieranieStron({});
+    EXPECT_EQ(otwarte, std::vector<std::string>{adresStronyDomowej});
+}
+
+TEST_F(GlowneOknoProgramu, ChildWindowsOpenAndCloseThroughTheMenuInBothInterfaces)
+{
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        Okno* okno = otworzGlowne(interfejs);
+        otworzOkno("Księga przychodów i rozchodów");
+        otworzOkno("Kontrahenci");
+        EXPECT_EQ(okno->IloscOkien(), 2);
+        otworzOkno("Historia zmian"); // a notice that opens by itself is not counted
+        EXPECT_EQ(okno->IloscOkien(), 2);
+        EXPECT_EQ(okno->childList().size(), 3u);
+        if (okno->MenuOkno != nullptr) {
+            const auto akcje = okno->MenuOkno->actions();
+            EXPECT_TRUE(akcje[0]->isEnabled());
+            // After the separator: the open windows.
+            EXPECT_EQ(akcje.size(), 5 + 3);
+            akcje[0]->trigger(); // cascade
+            akcje[3]->trigger(); // close all
+        } else {
+            Z::pobierz("GOkno").obiekt()->wyslij("ZamknijOkna", {});
+        }
+        przetworzZdarzenia();
+        EXPECT_EQ(okno->IloscOkien(), 0);
+        EXPECT_TRUE(okno->childList().empty());
+        zniszczGOkno();
+        przetworzZdarzenia();
+    }
+}
+
+TEST_F(GlowneOknoProgramu, WindowThatRefusesToCloseStaysOpen)
+{
+    Okno* okno = otworzGlowne("MDI");
+    auto* uparte = otworzOkno("Edycja dokumentu");
+    uparte->close = [] { return false; };
+    otworzOkno("Kontrahenci");
+    EXPECT_FALSE(okno->ZamknijOkna());
+    przetworzZdarzenia();
+    EXPECT_EQ(okno->IloscOkien(), 1);
+    uparte->close = nullptr;
+}
+
+TEST_F(GlowneOknoProgramu, CloseByClassMatchesExactlyThatClass)
+{
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        Okno* okno = otworzGlowne(interfejs);
+        otworzOkno<OknoListy>("Lista 1");
+        otworzOkno<OknoListy>("Lista 2");
+        otworzOkno<OknoListyPochodne>("Lista pochodna");
+        otworzOkno<OknoFaktur>("Faktury");
+        okno->Zamknij(std::vector<std::type_index>{});
+        przetworzZdarzenia();
+        EXPECT_EQ(okno->IloscOkien(), 4);
+        okno->Zamknij<OknoListy>();
+        przetworzZdarzenia();
+        std::vector<std::string> zostaly;
+        for (OknoNormalne* o : okno->childList()) zostaly.push_back(o->title());
+        EXPECT_EQ(zostaly, (std::vector<std::string>{"Lista pochodna", "Faktury"}));
+        okno->Zamknij<OknoFaktur, OknoListyPochodne, OknoFaktur>();
+        przetworzZdarzenia();
+        EXPECT_EQ(okno->IloscOkien(), 0);
+        zniszczGOkno();
+        przetworzZdarzenia();
+    }
+}
+
+TEST_F(GlowneOknoProgramu, SwitchBringsForwardTheOpenWindowOfTheClass)
+{
+    Okno* okno = otworzGlowne("MDI");
+    auto* pierwsze = otworzOkno<OknoListy>("Lista");
+    otworzOkno<OknoFaktur>("Faktury");
+    auto* ramka = qobject_cast<QMdiSubWindow*>(pierwsze->ramka());
+    ASSERT_NE(ramka, nullptr);
+    ramka->showMinimized();
+    przetworzZdarzenia();
+    ASSERT_TRUE(ramka->isMinimized());
+
+    OknoListy drugie;
+    EXPECT_FALSE(okno->Przelacz(&drugie));
+    przetworzZdarzenia();
+    EXPECT_FALSE(ramka->isMinimized());
+    EXPECT_EQ(qobject_cast<QMdiArea*>(okno->drawingArea())->activeSubWindow(), ramka);
+    EXPECT_EQ(okno->IloscOkien(), 2) << "the second window is not opened";
+
+    // A window remembers the state it is brought back to.
+    ramka->showMinimized();
+    pierwsze->setProperty("defaultFrameState", 2);
+    EXPECT_FALSE(okno->Przelacz(&drugie));
+    przetworzZdarzenia();
+    EXPECT_TRUE(ramka->isMaximized());
+
+    OknoListyPochodne pochodne; // a subclass is another class
+    EXPECT_TRUE(okno->Przelacz(&pochodne));
+    EXPECT_TRUE(okno->Przelacz(pierwsze)) << "the window itself is not a second one";
+}
+
+TEST_F(GlowneOknoProgramu, SwitchInTabsBringsTheTabToTheFront)
+{
+    Okno* okno = otworzGlowne("TDI");
+    auto* pierwsze = otworzOkno<OknoListy>("Lista");
+    otworzOkno<OknoFaktur>("Faktury");
+    auto* zakladki = qobject_cast<QTabWidget*>(okno->drawingArea());
+    ASSERT_NE(zakladki, nullptr);
+    EXPECT_NE(zakladki->currentWidget(), pierwsze);
+    OknoListy drugie;
+    EXPECT_FALSE(okno->Przelacz(&drugie));
+    EXPECT_EQ(zakladki->currentWidget(), pierwsze);
+}
+
+TEST_F(GlowneOknoProgramu, WarehouseEntryWindowsAlwaysOpen)
+{
+    class WprowadzanieDokumentowMagazynu : public OknoNormalne {};
+    Okno* okno = otworzGlowne("MDI");
+    otworzOkno<WprowadzanieDokumentowMagazynu>("Dokumenty magazynowe");
+    WprowadzanieDokumentowMagazynu drugie;
+    EXPECT_TRUE(okno->Przelacz(&drugie));
+}
+
+TEST_F(GlowneOknoProgramu, UnpostedDocumentsSwitchShowsItsNoticeOncePerRun)
+{
+    Okno* okno = otworzGlowne("MDI");
+    for (QAction* a : okno->wskaznikiNiezaksiegowanych()) {
+        EXPECT_FALSE(a->isVisible());
+        EXPECT_TRUE(a->property("cargo").toBool());
+    }
+    SkryptowanyRozmowca r;
+    r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, powiadomienieONiezaksiegowanych());
+    struct Krok {
+        bool wlaczone;
+    } kroki[] = {{true}, {false}, {true}};
+    for (const auto& k : kroki) {
+        okno->zmienUwzglednienieDokumentow();
+        EXPECT_EQ(opcje->wartosc("uwzgledniajNiezaksiegowaneDokumenty"), Wartosc(k.wlaczone));
+        for (QAction* a : okno->wskaznikiNiezaksiegowanych()) {
+            EXPECT_EQ(a->isVisible(), k.wlaczone);
+            EXPECT_EQ(a->property("cargo").toBool(), !k.wlaczone);
+        }
+    }
+    EXPECT_TRUE(okno->pokazanoPowiadomienieONiezaksiegowanych());
+    EXPECT_EQ(r.pokazane.size(), 1u);
+    const std::string znacznik = podstawy::FunkcjeKsiegowe::dataOstatniejModyfikacji();
+    EXPECT_EQ(znacznik.size(), 19u) << znacznik; // "dd.mm.yyyy hh:mm:ss"
+}
+
+TEST_F(GlowneOknoProgramu, BarcodeStartsAReceiptOnlyForACreatedDialog)
+{
+    static std::vector<std::string> wywolania;
+    static double status = 1;
+    struct Dokument : Obiekt {
+        std::string nazwaKlasy() const override { return "NowyDokumentMagazynu"; }
+        Wartosc wyslij(std::string_view m, Argumenty a) override
+        {
+            if (m == "status") return Wartosc(status);
+            wywolania.push_back(std::string(m) + " " + argument(a, 0).jakoTekst());
+            return Wartosc();
+        }
+    };
+    Okno* okno = otworzGlowne("MDI");
+    okno->barcode("5901234123457"); // no warehouse module: the code is dropped without a message
+
+    RejestrKlas::instancja().zarejestruj("NowyDokumentMagazynu",
+                                         [](Argumenty) -> ObiektPtr { return std::make_shared<Dokument>(); });
+    okno->barcode("5901234123457");
+    EXPECT_EQ(wywolania, (std::vector<std::string>{"ustawSymbol WZ", "ustawRodzaj Paragon", "barcode 5901234123457"}));
+    wywolania.clear();
+    status = 0;
+    okno->barcode("5901234123457");
+    EXPECT_TRUE(wywolania.empty());
+    RejestrKlas::instancja().usun("NowyDokumentMagazynu");
+}
+
+TEST_F(GlowneOknoProgramu, ClosingTheMainWindowPostsUserEvent4)
+{
+    Okno* okno = otworzGlowne("MDI");
+    OdebraneZdarzenia odebrane;
+    okno->close();
+    przetworzZdarzenia();
+    EXPECT_EQ(odebrane.numery, std::vector<int>{4});
+    EXPECT_EQ(odebrane.cele, std::vector<QObject*>{okno});
+    EXPECT_TRUE(okno->isVisible()) << "the main loop closes it after the event";
+
+    pozycjaMenu(menuPaska(okno)[0], "&Zakończ")->trigger();
+    przetworzZdarzenia();
+    EXPECT_EQ(odebrane.numery, (std::vector<int>{4, 4}));
+}
+
+TEST_F(GlowneOknoProgramu, BackgroundOfTheDrawingArea)
+{
+    struct Przypadek {
+        const char* interfejs;
+        std::string kolor;
+        int trybMenu;
+        bool ciemny;
+        QColor oczekiwanyKolor; // invalid: the picture
+        bool obraz;
+    } przypadki[] = {
+        {"MDI", "255", 2, false, QColor(255, 0, 0), false},
+        {"MDI", "255", 1, true, QColor(45, 45, 45), false},
+        {"MDI", "", 2, false, QColor(), true},
+        {"MDI", "", 1, false, QColor(), true},
+        {"TDI", "255", 2, true, QColor(), false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.interfejs) + " " + p.kolor);
+        opcje->ustawWartosc("trybMenu", Wartosc(p.trybMenu));
+        opcje->ustawWartosc("darkMode", Wartosc(p.ciemny));
+        Okno* okno = otworzGlowne(p.interfejs, p.kolor);
+        EXPECT_EQ(okno->kolorTla(), p.oczekiwanyKolor);
+        EXPECT_EQ(!okno->tlo().isNull(), p.obraz);
+        if (p.obraz) {
+            EXPECT_EQ(okno->tlo().size(), QSize(859, 486));
+        }
+        zniszczGOkno();
+        przetworzZdarzenia();
+    }
+}
+
+TEST_F(GlowneOknoProgramu, ResizeLaysOutOnlyAboveSixtyPixelsAndRebuildsAMisfitToolbar)
+{
+    Okno* okno = otworzGlowne("MDI");
+    const int budowy = okno->ileBudowPaska();
+    EXPECT_FALSE(okno->drawingAreaResize({600, 400}, {600, 60}));
+    EXPECT_TRUE(okno->drawingAreaResize({600, 400}, {600, 61}));
+    EXPECT_EQ(okno->ileBudowPaska(), budowy);
+
+    const int bs = okno->rozmiarPrzycisku();
+    okno->oToolbar->setFixedHeight(bs + 5);
+    okno->drawingAreaResize({600, 400}, {600, 300});
+    EXPECT_EQ(okno->ileBudowPaska(), budowy) << "5 pixels off is kept";
+    okno->oToolbar->setFixedHeight(bs + 6);
+    okno->drawingAreaResize({600, 400}, {600, 300});
+    EXPECT_EQ(okno->ileBudowPaska(), budowy + 1);
+    przetworzZdarzenia();
+    EXPECT_EQ(okno->oToolbar->height(), bs);
+    EXPECT_EQ(okno->statykaOkresu()->text().toStdString(), "Lut '26");
+}
+
+TEST_F(GlowneOknoProgramu, SidePanelKeepsItsWidthWhileHidden)
+{
+    Okno* okno = otworzGlowne("MDI");
+    ASSERT_TRUE(okno->oPanel()->isVisible());
+    okno->oSplitBar()->setSizes({260, 700});
+    przetworzZdarzenia();
+    const int szerokosc = okno->oPanel()->width();
+    okno->HideMenu();
+    EXPECT_FALSE(okno->oPanel()->isVisible());
+    okno->HideMenu(); // hiding again keeps the width
+    okno->ShowMenu();
+    przetworzZdarzenia();
+    EXPECT_TRUE(okno->oPanel()->isVisible());
+    EXPECT_EQ(okno->oPanel()->width(), szerokosc);
+}
+
+TEST_F(GlowneOknoProgramu, RendersWithTwoChildWindowsInBothInterfaces)
+{
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        zapiszNotatki("Przelew ZUS do 20-go");
+        Okno* okno = otworzGlowne(interfejs);
+        okno->resize(1100, 720);
+        for (const char* tytul : {"Księga przychodów i rozchodów", "Kontrahenci"}) {
+            auto* o = new OknoNormalne;
+            o->init({560, 300}, tytul);
+            auto* tabela = new QTableWidget(3, 4, o);
+            tabela->setHorizontalHeaderLabels({"Lp.", "Data", "Nr dowodu", "Kontrahent"});
+            tabela->setItem(0, 3, new QTableWidgetItem("Hurtownia Papieru sp. z o.o."));
+            (new QVBoxLayout(o))->addWidget(tabela);
+            o->pokaz();
+        }
+        okno->Kaskaduj();
+        przetworzZdarzenia();
+        if (!okno->tdi()) {
+            const auto ramki = qobject_cast<QMdiArea*>(okno->drawingArea())->subWindowList(QMdiArea::CreationOrder);
+            ASSERT_EQ(ramki.size(), 2);
+            EXPECT_GE(ramki[1]->width(), 560) << "cascading keeps the windows' size";
+            EXPECT_GT(ramki[1]->pos().x(), ramki[0]->pos().x());
+        }
+        const QImage obraz = okno->grab().toImage();
+        ASSERT_FALSE(obraz.isNull());
+        EXPECT_EQ(obraz.width(), okno->width());
+        const QString plik = QDir::temp().filePath(QString("jx_okno_%1.png").arg(interfejs));
+        EXPECT_TRUE(obraz.save(plik));
+        zniszczGOkno();
+        przetworzZdarzenia();
+    }
+}
