@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -654,4 +655,67 @@ TEST_F(GlowneOknoProgramu, RendersWithTwoChildWindowsInBothInterfaces)
         zniszczGOkno();
         przetworzZdarzenia();
     }
+}
+
+TEST_F(GlowneOknoProgramu, DarkModeReachesEveryMenu)
+{
+    struct Przypadek {
+        bool ciemny;
+        int atrybut;
+    } przypadki[] = {{false, 0}, {true, 131072}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.ciemny);
+        opcje->ustawWartosc("darkMode", Wartosc(p.ciemny));
+        Okno* okno = otworzGlowne("MDI");
+        for (QMenu* m : menuPaska(okno)) EXPECT_EQ(m->menuAction()->property("atrybut").toInt(), p.atrybut);
+        EXPECT_EQ(okno->menuBar()->palette().color(QPalette::Window) == QColor(45, 45, 45), p.ciemny);
+        zniszczGOkno();
+        przetworzZdarzenia();
+    }
+}
+
+TEST_F(GlowneOknoProgramu, TitleNamesTheLoggedInUser)
+{
+    RejestrKlas::instancja().zarejestruj("Logowanie");
+    RejestrKlas::instancja().metodaKlasy("Logowanie", "uzytkownik", [](Argumenty) { return Wartosc(" anna "); });
+    Okno* okno = otworzGlowne("TDI");
+    EXPECT_EQ(okno->windowTitle().toStdString(), "Ordavik \"Velmory\" użytkownik anna dla firmy ABC Spółka Jawna");
+    RejestrKlas::instancja().usun("Logowanie");
+}
+
+TEST_F(GlowneOknoProgramu, FocusInTabsGoesToTheBrowserOfTheTabInFront)
+{
+    Okno* okno = otworzGlowne("TDI");
+    auto* lista = otworzOkno("Kontrahenci");
+    auto* tabela = new QTableWidget(2, 2, lista);
+    auto* pole = new QLineEdit(lista);
+    (new QVBoxLayout(lista))->addWidget(pole);
+    lista->layout()->addWidget(tabela);
+    auto* notatka = otworzOkno("Notatka");
+    auto* poleNotatki = new QLineEdit(notatka);
+    okno->activateWindow();
+    pole->setFocus();
+
+    okno->setInputFocus();
+    EXPECT_EQ(QApplication::focusWidget(), notatka) << "a tab without a browser gets the focus itself";
+    qobject_cast<QTabWidget*>(okno->drawingArea())->setCurrentWidget(lista);
+    okno->setInputFocus();
+    EXPECT_EQ(QApplication::focusWidget(), tabela);
+    (void)poleNotatki;
+}
+
+TEST_F(GlowneOknoProgramu, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne)
+{
+    Okno* okno = otworzGlowne("MDI");
+    auto* pierwsze = otworzOkno("Księga");
+    otworzOkno("Kontrahenci");
+    emit okno->MenuOkno->aboutToShow();
+    const auto akcje = okno->MenuOkno->actions();
+    ASSERT_EQ(akcje.size(), 7);
+    EXPECT_EQ(akcje[5]->text(), "&1 Księga");
+    EXPECT_EQ(akcje[6]->text(), "&2 Kontrahenci");
+    EXPECT_TRUE(akcje[6]->isChecked());
+    akcje[5]->trigger();
+    przetworzZdarzenia();
+    EXPECT_EQ(qobject_cast<QMdiArea*>(okno->drawingArea())->activeSubWindow(), pierwsze->ramka());
 }
