@@ -10,7 +10,7 @@ namespace jx {
 
 namespace {
 
-Indeksowanie::ZapisArchiwum& zapisArchiwum()
+Indeksowanie::ZapisArchiwum& zapis()
 {
     static Indeksowanie::ZapisArchiwum zapis;
     return zapis;
@@ -18,7 +18,8 @@ Indeksowanie::ZapisArchiwum& zapisArchiwum()
 
 } // namespace
 
-void Indeksowanie::ustawZapisArchiwum(ZapisArchiwum zapis) { zapisArchiwum() = std::move(zapis); }
+void Indeksowanie::ustawZapisArchiwum(ZapisArchiwum nowy) { zapis() = std::move(nowy); }
+const Indeksowanie::ZapisArchiwum& Indeksowanie::zapisArchiwum() { return zapis(); }
 
 void Indeksowanie::AutomatycznaArchiwizacja(bool lDzienneZawsze, int nMiesieczne)
 {
@@ -28,7 +29,7 @@ void Indeksowanie::AutomatycznaArchiwizacja(bool lDzienneZawsze, int nMiesieczne
     PULAZBIOROW().zamknijWszystkie();
     // A failed backup is told to the user and the run goes on.
     try {
-        if (const auto& zapis = zapisArchiwum()) zapis(lDzienneZawsze, nMiesieczne);
+        if (const auto& z = zapis()) z(lDzienneZawsze, nMiesieczne);
     } catch (const std::exception&) {
         NIEPOWODZENIE("Wystąpił problem w trakcie tworzenia automatycznej kopii bezpieczeństwa. Kopia nie została "
                       "utworzona.");

@@ -1,16 +1,37 @@
 #pragma once
-// The closing maintenance run of the data, created by the shutdown when diagnostics are off.
-// Stand-in: the index removal and the end-of-work archive come with the maintenance run
-// itself; here the run is only recorded.
+// The closing maintenance run of the data: at the end of work the index files go and the
+// end-of-work backup is made or offered. Created by the ordered shutdown while diagnostics
+// are off, and forced by the restore hook before a backup is restored. The network
+// version's closing run does nothing.
+
+#include "Indeksowanie.h"
+
+#include <memory>
+
+class QWidget;
 
 namespace jx {
 
-class Deindeksowanie {
+class Deindeksowanie : public Indeksowanie {
 public:
-    // Deindeksowanie():new(): runs the whole closing run and returns.
-    static void nowe();
+    // Deindeksowanie():new(lWymus): runs the whole closing run and returns the object;
+    // lWymus makes the automatic backup whatever the options say.
+    static std::shared_ptr<Deindeksowanie> nowe(bool lWymus = false);
     static int ileUruchomien();
     static void resetuj(); // for tests
+
+    std::string nazwaKlasy() const override { return "Deindeksowanie"; }
+    void Init(bool lWymus);
+
+    // Deindeksowanie():new(lWymus) by name in the class registry.
+    static void zarejestrujKlase();
+};
+
+// The manual backup window (BackUp():new()): the caller runs its event loop until it is
+// closed. Null where there is no screen.
+class BackUp {
+public:
+    static QWidget* nowe();
 };
 
 } // namespace jx

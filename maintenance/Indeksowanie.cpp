@@ -13,8 +13,10 @@
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "Siec.h"
+#include "SqlManager.h"
 #include "SladKroku.h"
 #include "ZmiennePubliczne.h"
+#include "Zakonczenie.h"
 #include "years/DaneRoczne.h"
 
 #include <QApplication>
@@ -108,9 +110,8 @@ void Indeksowanie::Init(const Wartosc& xLata, const Wartosc& lAutomatyczna, cons
         aLataIndeksowane.push_back(dostepne.back());
     }
 
-    // The SQL-server manager is made by the first run, once the database layer offers one.
-    if (!ZmiennePubliczne::pobierz("oSqlManager").jestObiektem() && RejestrKlas::instancja().istnieje("SQLMANAGER"))
-        ZmiennePubliczne::ustaw("oSqlManager", RejestrKlas::instancja().utworz("SQLMANAGER"));
+    // The SQL-server manager is made by the first run.
+    if (!ZmiennePubliczne::pobierz("oSqlManager").jestObiektem()) ZmiennePubliczne::ustaw("oSqlManager", SQLMANAGER());
 
     Start(logiczna(lPelne, false));
 }
@@ -154,6 +155,8 @@ void Indeksowanie::Start(bool lPelne)
         else ZarejestrowanieLeniwychTabel();
         OczyszczaniePlikowTymczasowych();
         TestowaniePolaczenia();
+        // A failed connection has ended the program: nothing more is done on the data.
+        if (trwaZakonczenie()) return;
         if (lPelne && !lQuick) TworzeniePlikowIndeksowych();
         else TworzeniePlikowIndeksowych(true);
 
@@ -226,14 +229,7 @@ void Indeksowanie::KonwersjaStopek()
         if (const auto opcjeProgramu = opcje()) opcjeProgramu->wczytaj();
 }
 
-void Indeksowanie::TestowaniePolaczenia() { SladKroku slad("Indeksowanie:TestowaniePolaczenia()"); }
 void Indeksowanie::PrzenoszenieTabel() { SladKroku slad("Indeksowanie:PrzenoszenieTabel()"); }
-void Indeksowanie::UaktualnienieStrukturyBazyDanych() { SladKroku slad("Indeksowanie:UaktualnienieStrukturyBazyDanych()"); }
-void Indeksowanie::ZarejestrowanieLeniwychTabel() { SladKroku slad("Indeksowanie:ZarejestrowanieLeniwychTabel()"); }
-void Indeksowanie::TworzeniePlikowIndeksowych(bool lTylkoSql)
-{
-    SladKroku slad(lTylkoSql ? "Indeksowanie:TworzeniePlikowIndeksowych(.T.)" : "Indeksowanie:TworzeniePlikowIndeksowych()");
-}
 void Indeksowanie::UzupelnienieDanych() { SladKroku slad("Indeksowanie:UzupelnienieDanych()"); }
 void Indeksowanie::UzupelnianieSkladekZUS() { SladKroku slad("Indeksowanie:UzupelnianieSkladekZUS()"); }
 void Indeksowanie::UzupelnianieSkladekSrodkowTrwalych() { SladKroku slad("Indeksowanie:UzupelnianieSkladekSrodkowTrwalych()"); }

@@ -80,6 +80,7 @@ public:
     // archive is written. A failure is thrown as an exception.
     using ZapisArchiwum = std::function<void(bool lDzienneZawsze, int nMiesieczne)>;
     static void ustawZapisArchiwum(ZapisArchiwum zapis);
+    static const ZapisArchiwum& zapisArchiwum();
 
     void Init(const Wartosc& xLata, const Wartosc& lAutomatyczna, const Wartosc& lPelne, const Wartosc& lSzybko);
     void Start(bool lPelne = false);

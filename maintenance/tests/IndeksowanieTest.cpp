@@ -1,6 +1,7 @@
 #include "GlowneOkno.h"
 #include "Indeksowanie.h"
 #include "KorzenDanych.h"
+#include "NagrywajacaBaza.h"
 #include "OknoNormalne.h"
 #include "OknoOczekiwania.h"
 #include "RejestrKlas.h"
@@ -32,7 +33,23 @@ private:
 };
 const auto* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoQt);
 
-class IndeksowanieTest : public KorzenDanych {};
+// The steps' calls into the database layer go to a recording fake with an empty catalogue,
+// so the order of the steps is seen without tables made on the way.
+class IndeksowanieTest : public KorzenDanych {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        baza = std::make_shared<testy::NagrywajacaBaza>();
+        ustawWarstweBazy(baza);
+    }
+    void TearDown() override
+    {
+        ustawWarstweBazy(nullptr);
+        KorzenDanych::TearDown();
+    }
+    std::shared_ptr<testy::NagrywajacaBaza> baza;
+};
 
 } // namespace
 
@@ -100,28 +117,25 @@ TEST_F(IndeksowanieTest, EachKindOfRunTakesItsStepsInOrder)
         "* UzupelnianieSkaliPodatkowej", "+ Indeksowanie:UzupelnianieSkaliPodatkowej()",
         "* UzupelnianieUIDZaplat", "+ Indeksowanie:UzupelnianieUIDZaplat()",
     };
-    auto pelny = [](const std::string& indeksy, bool archiwum) {
+    auto pelny = [](bool archiwum) {
         std::vector<std::string> k = {
             "+ Indeksowanie:Start()",
             "Indeksowanie:sprawdzanieWersjiBazyDanych",
             "+ Indeksowanie:UsuwaniePlikowIndeksowych()",
             "+ Indeksowanie:UsuwaniePlikowUaktualnien()",
             "+ Indeksowanie:PrzenoszenieTabel()",
-            "+ Indeksowanie:UaktualnienieStrukturyBazyDanych()",
-            "+ Indeksowanie:TestowaniePolaczenia()",
-            "+ Indeksowanie:" + indeksy,
+            "+ Indeksowanie():UaktualnienieStrukturyBazyDanych",
+            "+ Indeksowanie:TworzeniePlikowIndeksowych()",
             "+ Indeksowanie:UzupelnienieDanych()",
         };
         if (archiwum) k.push_back("+ Indeksowanie:AutomatycznaArchiwizacja()");
         return k;
     };
-    auto lekki = [&](const std::string& indeksy) {
+    auto lekki = [&]() {
         std::vector<std::string> k = {
             "+ Indeksowanie:Start()",
             "+ Indeksowanie:PrzenoszenieTabel()",
-            "+ Indeksowanie:ZarejestrowanieLeniwychTabel()",
-            "+ Indeksowanie:TestowaniePolaczenia()",
-            "+ Indeksowanie:" + indeksy,
+            "+ Indeksowanie:TworzeniePlikowIndeksowych()",
         };
         k.insert(k.end(), pojedynczeUzupelnienia.begin(), pojedynczeUzupelnienia.end());
         return k;
@@ -133,15 +147,22 @@ TEST_F(IndeksowanieTest, EachKindOfRunTakesItsStepsInOrder)
         bool siec, archiwumNaPoczatku;
         std::vector<std::string> kroki;
         bool pelnaKonserwacja; // the version written, index files removed
+        std::vector<std::string> wywolania; // of the database layer, for the one table FIRMA
     };
+    const std::string r = korzen.string() + "/";
+    const std::string struktura = "XDLSTRUCTUREUPDATE " + r + "2024\\FIRMA NIL .T.";
+    const std::string leniwa = "XDLREGISTERCREATELAZY " + r + "2024\\FIRMA";
+    const std::string indeksy = "XDLCREATEINDEXES " + r + "2024\\FIRMA FIRMA .T. .F. .F.";
     const Przypadek przypadki[] = {
-        {"start-up, full", {}, {}, {}, false, false, pelny("TworzeniePlikowIndeksowych(.T.)", false), true},
-        {"start-up, backup at start", {}, {}, {}, false, true, pelny("TworzeniePlikowIndeksowych(.T.)", true), true},
-        {"after a restore", false, true, {}, false, true, pelny("TworzeniePlikowIndeksowych()", false), true},
-        {"quick start", {}, {}, true, false, true, lekki("TworzeniePlikowIndeksowych(.T.)"), false},
-        {"quick with a full rebuild asked", {}, true, true, false, false, lekki("TworzeniePlikowIndeksowych(.T.)"), false},
-        {"network version", {}, {}, {}, true, true, lekki("TworzeniePlikowIndeksowych(.T.)"), false},
-        {"network version, full rebuild", {}, true, {}, true, false, lekki("TworzeniePlikowIndeksowych()"), false},
+        // Only SQL tables are indexed unless a full rebuild is asked; FIRMA is none.
+        {"start-up, full", {}, {}, {}, false, false, pelny(false), true, {struktura}},
+        {"start-up, backup at start", {}, {}, {}, false, true, pelny(true), true, {struktura}},
+        {"after a restore", false, true, {}, false, true, pelny(false), true, {struktura, indeksy}},
+        {"quick start", {}, {}, true, false, true, lekki(), false, {leniwa}},
+        {"quick with a full rebuild asked", {}, true, true, false, false, lekki(), false, {leniwa}},
+        {"network version", {}, {}, {}, true, true, lekki(), false, {leniwa}},
+        // The network version keeps its index files unless the run is quick.
+        {"network version, full rebuild", {}, true, {}, true, false, lekki(), false, {leniwa}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -152,10 +173,13 @@ TEST_F(IndeksowanieTest, EachKindOfRunTakesItsStepsInOrder)
         Siec::ustawWersjeSieciowa(p.siec);
         opcje()->ustawWartosc("ArchiwumNaPoczatku", p.archiwumNaPoczatku);
         wyczyscSlad();
+        baza->katalog = {{"FIRMA"}};
+        baza->wywolania.clear();
 
         Indeksowanie::nowe({}, p.automatyczna, p.pelne, p.szybko);
 
         EXPECT_EQ(kroki(), p.kroki);
+        EXPECT_EQ(baza->wywolania, p.wywolania);
         ASSERT_FALSE(slad().empty());
         EXPECT_EQ(slad().back(), "- Indeksowanie:Start()");
         EXPECT_EQ(jest("Wersja.xml"), p.pelnaKonserwacja);
@@ -283,7 +307,7 @@ TEST_F(IndeksowanieTest, ProgressWindowShowsTheStepWhileTheRunWorks)
     Indeksowanie::ustawZapisArchiwum({});
     EXPECT_EQ(tytul, "Indeksowanie bazy danych");
     EXPECT_EQ(opis, "Wykonywanie automatycznego archiwum programu");
-    EXPECT_EQ(wykonane, 3) << "Przygotowywanie danych, Konwersja danych, the backup";
+    EXPECT_EQ(wykonane, 5) << "Przygotowywanie danych, the structures, the index files, Konwersja danych, the backup";
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(dynamic_cast<OknoPostepu*>(w), nullptr) << "the window is gone after the run";
 }
@@ -296,7 +320,8 @@ TEST_F(IndeksowanieTest, IndexingByTheUserRunsAtOnceWithoutOpenWindows)
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->aLataIndeksowane, std::vector<int>{2024});
     EXPECT_FALSE(jest("2024/FIRMA.NTX"));
-    EXPECT_EQ(kroki().at(7), "+ Indeksowanie:TworzeniePlikowIndeksowych()");
+    const auto k = kroki();
+    EXPECT_NE(std::find(k.begin(), k.end(), "+ Indeksowanie:TworzeniePlikowIndeksowych()"), k.end());
 }
 
 TEST_F(IndeksowanieTest, IndexingByTheUserAsksToCloseOpenWindowsFirst)

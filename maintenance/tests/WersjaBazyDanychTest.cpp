@@ -1,5 +1,6 @@
 #include "Indeksowanie.h"
 #include "KorzenDanych.h"
+#include "NagrywajacaBaza.h"
 #include "SkryptowanyRozmowca.h"
 #include "WersjaProgramu.h"
 #include "XmlDocument.h"
@@ -10,8 +11,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The runs' calls into the database layer go to a recording fake, so a run shows whether
+// it reshaped the tables or only registered them.
 class WersjaBazyDanych : public KorzenDanych {
 protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        baza = std::make_shared<testy::NagrywajacaBaza>();
+        baza->katalog = {{"ROK", false, true}};
+        ustawWarstweBazy(baza);
+    }
+    void TearDown() override
+    {
+        ustawWarstweBazy(nullptr);
+        KorzenDanych::TearDown();
+    }
+    std::shared_ptr<testy::NagrywajacaBaza> baza;
+
     std::string wersjaWPliku() const
     {
         XmlDocument d;
@@ -123,8 +140,8 @@ TEST_F(WersjaBazyDanych, OlderProgramThatGoesOnChangesNoStructure)
     Indeksowanie::nowe();
     EXPECT_EQ(wersjaWPliku(), "2030.1");
     const auto k = kroki();
-    EXPECT_EQ(std::count(k.begin(), k.end(), "+ Indeksowanie:UaktualnienieStrukturyBazyDanych()"), 0);
-    EXPECT_EQ(std::count(k.begin(), k.end(), "+ Indeksowanie:ZarejestrowanieLeniwychTabel()"), 1);
+    EXPECT_EQ(std::count(k.begin(), k.end(), "+ Indeksowanie():UaktualnienieStrukturyBazyDanych"), 0);
+    EXPECT_EQ(baza->wywolania, std::vector<std::string>{"XDLREGISTERCREATELAZY ROK"});
 }
 
 TEST_F(WersjaBazyDanych, QuickAndNetworkRunsNeverTouchTheFile)

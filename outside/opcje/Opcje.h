@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class QWidget;
+
 namespace jx {
 
 // Opcje:sql: the SQL server options. No password is kept here: the connection's
@@ -22,6 +24,9 @@ public:
     void wczytaj();
     void zapisz() const;
     int ileWczytan() const { return wczytania_; }
+    // Opens the editor of these settings and returns its window without waiting; the
+    // window frees itself when closed.
+    QWidget* edytuj();
 
     std::string serwer;
     std::string baza;

@@ -1,0 +1,164 @@
+#include "Indeksowanie.h"
+#include "KorzenDanych.h"
+#include "NagrywajacaBaza.h"
+#include "OknoOczekiwania.h"
+#include "SkryptowanyRozmowca.h"
+#include "Zakonczenie.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+using namespace jx;
+using jx::testy::KorzenDanych;
+using jx::testy::NagrywajacaBaza;
+using jx::testy::NagrywajacyMenedzerSql;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGlowa = "Wystąpił problem w trakcie połączenia z bazą danych SQL.\r\n\r\n";
+const std::string kOdczyt = "Błąd w trakcie odczytu danych z tabeli. Brak komunikatu błędu.";
+const std::string kJeden = "\r\n\r\nW celu rozwiązania problemu należy poprawić konfigurację programu, a następnie "
+                           "spróbować ponownie";
+const std::string kSiec = "\r\n\r\nW celu rozwiązania problemu należy sprawdzić konfigurację połączenia na serwerze, "
+                          "a następnie spróbować ponownie";
+
+class PolaczenieSql : public KorzenDanych {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        baza = std::make_shared<NagrywajacaBaza>();
+        ustawWarstweBazy(baza);
+        sql = std::make_shared<NagrywajacyMenedzerSql>(*baza);
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(sql));
+        resetujZakonczenie();
+        ustawKoniecProcesu([this](int kod) { kody.push_back(kod); });
+    }
+    void TearDown() override
+    {
+        resetujZakonczenie();
+        ustawWarstweBazy(nullptr);
+        KorzenDanych::TearDown();
+    }
+    // Closes the SQL settings editor once it is shown; true when it was.
+    void zamknijEdytorGdyOtwarty()
+    {
+        QTimer::singleShot(50, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == "Konfiguracja SQL") {
+                    edytor = true;
+                    d->close();
+                }
+        });
+    }
+
+    std::shared_ptr<NagrywajacaBaza> baza;
+    std::shared_ptr<NagrywajacyMenedzerSql> sql;
+    Indeksowanie run;
+    std::vector<int> kody;
+    bool edytor = false;
+};
+
+} // namespace
+
+TEST_F(PolaczenieSql, PassingOrUnconfiguredServerLetsTheRunGoOn)
+{
+    struct Przypadek {
+        const char* opis;
+        bool skonfigurowany;
+        std::vector<std::string> tabele;
+        std::vector<std::string> wywolania;
+    };
+    const Przypadek przypadki[] = {
+        {"no server: nothing sent", false, {"FIRMA"}, {}},
+        {"no table kept there: only the connection", true, {}, {"oSqlManager:Connect(.T.)"}},
+        {"every table read",
+         true,
+         {"FIRMA", "ROK"},
+         {"oSqlManager:Connect(.T.)", "XQL #SELECT * FROM FIRMA WITH (INDEX(0)) WHERE ID = 0", "XQLCLOSE",
+          "XQL #SELECT * FROM ROK WITH (INDEX(0)) WHERE ID = 0", "XQLCLOSE"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        baza->wywolania.clear();
+        sql->skonfigurowany = p.skonfigurowany;
+        sql->aTable->clear();
+        for (const auto& t : p.tabele) sql->aTable->push_back(Wartosc(t));
+        testy::SkryptowanyRozmowca rozmowca; // no message at all
+        run.TestowaniePolaczenia();
+        EXPECT_EQ(baza->wywolania, p.wywolania);
+        EXPECT_TRUE(kody.empty());
+        EXPECT_FALSE(trwaZakonczenie());
+    }
+}
+
+TEST_F(PolaczenieSql, NetworkFailuresAreToldAndEndTheProgramWithCodeOne)
+{
+    Siec::ustawWersjeSieciowa(true);
+    struct Przypadek {
+        const char* opis;
+        std::string bladPolaczenia, bladXql;
+        std::vector<std::string> tabele;
+        std::string komunikat;
+        int zapytania;
+        bool oknoZamkniete;
+    };
+    const Przypadek przypadki[] = {
+        {"server unreachable", "Nie można połączyć się z serwerem", "", {"A"}, kGlowa + "Nie można połączyć się z serwerem" + kSiec, 0, true},
+        {"the second of three tables unreadable", "", "FROM ROK ", {"FIRMA", "ROK", "KONTA"}, kGlowa + kOdczyt + kSiec, 2, false},
+        // A name that would change the statement is never sent.
+        {"a name that is no plain identifier", "", "", {"FIRMA", "X; DROP TABLE KONTA", "ROK"}, kGlowa + kOdczyt + kSiec, 1, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        resetujZakonczenie();
+        kody.clear();
+        ustawKoniecProcesu([this](int kod) { kody.push_back(kod); });
+        baza->wywolania.clear();
+        baza->bladXql = p.bladXql;
+        sql->skonfigurowany = true;
+        sql->bladPolaczenia = p.bladPolaczenia;
+        sql->aTable->clear();
+        for (const auto& t : p.tabele) sql->aTable->push_back(Wartosc(t));
+        run.oOkno = std::make_unique<OknoPostepu>(10, "Indeksowanie bazy danych");
+        {
+            testy::SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujNiepowodzenia(p.komunikat);
+            run.TestowaniePolaczenia();
+        }
+        EXPECT_EQ(std::count_if(baza->wywolania.begin(), baza->wywolania.end(),
+                                [](const std::string& l) { return l.rfind("XQL #", 0) == 0; }),
+                  p.zapytania);
+        EXPECT_EQ(kody, std::vector<int>{1});
+        EXPECT_EQ(run.oOkno == nullptr, p.oknoZamkniete);
+        run.oOkno.reset();
+    }
+}
+
+TEST_F(PolaczenieSql, SingleUserFailureOpensTheSettingsAndEndsWhenTheyAreClosed)
+{
+    sql->skonfigurowany = true;
+    sql->bladPolaczenia = "Przekroczono czas oczekiwania";
+    testy::SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujNiepowodzenia(kGlowa + "Przekroczono czas oczekiwania" + kJeden)
+        .oczekujPowiadomienia("Zakończono konfigurację SQL.");
+    zamknijEdytorGdyOtwarty();
+    run.TestowaniePolaczenia();
+    EXPECT_TRUE(edytor);
+    EXPECT_EQ(kody, std::vector<int>{1});
+}
+
+TEST_F(PolaczenieSql, FailedConnectionStopsTheRunBeforeItsLaterSteps)
+{
+    sql->skonfigurowany = true;
+    sql->bladPolaczenia = "brak serwera";
+    Siec::ustawWersjeSieciowa(true);
+    testy::SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujNiepowodzenia(kGlowa + "brak serwera" + kSiec);
+    wyczyscSlad();
+    Indeksowanie::nowe({}, {}, {}, true);
+    EXPECT_EQ(kody, std::vector<int>{1});
+    for (const auto& l : slad()) EXPECT_EQ(l.find("TworzeniePlikowIndeksowych"), std::string::npos) << l;
+}
