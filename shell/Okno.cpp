@@ -1,5 +1,8 @@
 #include "Okno.h"
 
+#include "HistoriaZmian.h"
+#include "Nowosci.h"
+
 #include "Firma.h"
 #include "Opcje.h"
 #include "RejestrKlas.h"
@@ -193,12 +196,12 @@ void Okno::Aktualizuj()
     }
     const std::pair<QLabel*, std::string> pary[] = {
         {oOkres, biezacyOkres()}, {oMagazyn, biezacyMagazyn()}, {oEwidencja, biezacaEwidencja()}};
-    const QAction* akcje[] = {nullptr, akcjaMagazynu_, akcjaEwidencji_};
+    QAction* const akcje[] = {nullptr, akcjaMagazynu_, akcjaEwidencji_};
     bool zmiana = false;
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& [statyka, tekst] = pary[i];
         if (statyka->text().toStdString() == tekst) continue;
-        ustawStatyke(statyka, const_cast<QAction*>(akcje[i]), tekst);
+        ustawStatyke(statyka, akcje[i], tekst);
         zmiana = true;
     }
     if (zmiana) ulozPasek();
@@ -309,6 +312,8 @@ Wartosc obiektOkna(Okno* okno) { return Wartosc(ObiektPtr(std::make_shared<OknoO
 void zarejestrujOkno()
 {
     RejestrKlas::instancja().zarejestruj("Okno");
+    HistoriaZmian::zarejestrujKlase();
+    Nowosci::zarejestrujKlase();
     podstawy::Ewidencje::zarejestrujKlase();
     podstawy::FunkcjeKsiegowe::zarejestrujKlase();
 }
