@@ -245,10 +245,14 @@ bool Okno::eventFilter(QObject* obiekt, QEvent* zdarzenie)
     auto* mdi = qobject_cast<QMdiArea*>(drawingArea());
     if (mdi != nullptr && obiekt == mdi->viewport() && zdarzenie->type() == QEvent::Paint && !tlo_.isNull()) {
         // The desktop picture covers the whole area, cut at the edges rather than stretched.
-        QPainter p(mdi->viewport());
+        // Scaled once per size: windows dragged over the desktop repaint it often.
         const QSize obszar = mdi->viewport()->size();
-        const QPixmap obraz = tlo_.scaled(obszar, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        p.drawPixmap((obszar.width() - obraz.width()) / 2, (obszar.height() - obraz.height()) / 2, obraz);
+        if (tloWSkali_.isNull() || rozmiarTla_ != obszar) {
+            tloWSkali_ = tlo_.scaled(obszar, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            rozmiarTla_ = obszar;
+        }
+        QPainter p(mdi->viewport());
+        p.drawPixmap((obszar.width() - tloWSkali_.width()) / 2, (obszar.height() - tloWSkali_.height()) / 2, tloWSkali_);
         return true;
     }
     if (obiekt == drawingArea() && zdarzenie->type() == QEvent::Resize) {

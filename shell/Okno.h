@@ -117,6 +117,8 @@ private:
     QAction* akcjaEwidencji_ = nullptr;
     std::vector<QAction*> akcjeOkien_;
     QPixmap tlo_;
+    QPixmap tloWSkali_;
+    QSize rozmiarTla_;
     QColor kolorTla_;
     int ileUlozenPaska_ = 0;
     int ileBudowPaska_ = 0;
