@@ -719,3 +719,24 @@ TEST_F(GlowneOknoProgramu, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne
     przetworzZdarzenia();
     EXPECT_EQ(qobject_cast<QMdiArea*>(okno->drawingArea())->activeSubWindow(), pierwsze->ramka());
 }
+
+TEST_F(GlowneOknoProgramu, MenusExistOnceTheWindowIsCreated)
+{
+    opcje->ustawWartosc("interfejs", Wartosc("MDI"));
+    Okno pozniej(false);
+    EXPECT_TRUE(menuPaska(&pozniej).empty()) << "not created yet";
+    pozniej.Create();
+    pozniej.Create(); // a second creation adds nothing
+    EXPECT_EQ(menuPaska(&pozniej).size(), 3u);
+    EXPECT_EQ(pozniej.windowTitle().toStdString(), "Ordavik \"Velmory\"");
+}
+
+TEST_F(GlowneOknoProgramu, PlainWidgetsInTheDesktopAreNotCountedAsWindows)
+{
+    Okno* okno = otworzGlowne("MDI");
+    otworzOkno("Kontrahenci");
+    auto* obcy = qobject_cast<QMdiArea*>(okno->drawingArea())->addSubWindow(new QLabel("obcy"));
+    obcy->show();
+    przetworzZdarzenia();
+    EXPECT_EQ(okno->IloscOkien(), 1);
+}
