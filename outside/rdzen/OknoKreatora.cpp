@@ -4,14 +4,17 @@
 #include "DpiScale.h"
 #include "GlowneOkno.h"
 #include "Napis.h"
+#include "PoleOpisu.h"
 #include "PrzyciskZIkona.h"
 #include "ZmiennePubliczne.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPalette>
+#include <QPlainTextEdit>
 
 namespace jx {
 
@@ -50,6 +53,10 @@ Napis* tytul(QWidget* okno, const std::string& tekst)
     napis->setObjectName("oTytul");
     QFont czcionka = napis->font();
     czcionka.setPixelSize(36);
+    // A long title (the update notice's) would run past the label: the face shrinks until
+    // the whole title shows.
+    while (czcionka.pixelSize() > 16 && QFontMetrics(czcionka).horizontalAdvance(napis->text()) > napis->width())
+        czcionka.setPixelSize(czcionka.pixelSize() - 1);
     napis->setFont(czcionka);
     return napis;
 }
@@ -69,6 +76,18 @@ PrzyciskZIkona* przyciskZamknij(QWidget* okno)
     auto* p = new PrzyciskZIkona(okno, Pozycja{390, 10}, {100, 25}, "Zamknij", 24);
     p->setObjectName("oPrzyciskZamknij");
     return p;
+}
+
+PoleOpisu* opis(QWidget* okno, Pozycja pozycja, Rozmiar rozmiar)
+{
+    auto* pole = new PoleOpisu(okno, pozycja, rozmiar, true);
+    pole->setObjectName("oTekst");
+    QPlainTextEdit* tekst = pole->tekst();
+    tekst->setFrameShape(QFrame::NoFrame);
+    QPalette p = tekst->palette();
+    p.setColor(QPalette::Base, okno->palette().color(QPalette::Window));
+    tekst->setPalette(p);
+    return pole;
 }
 
 } // namespace RamkaKreatora
@@ -111,8 +130,13 @@ OknoKreatora& OknoKreatora::show()
 
 void OknoKreatora::zamknij()
 {
-    zamykane_ = true;
     destroy();
+}
+
+void OknoKreatora::destroy()
+{
+    zamykane_ = true;
+    OknoNormalne::destroy();
 }
 
 void OknoKreatora::dostosuj()

@@ -14,6 +14,7 @@ class QLabel;
 namespace jx {
 
 class Napis;
+class PoleOpisu;
 class PrzyciskZIkona;
 
 // The parts of the frame, shared by the non-modal and the modal variant.
@@ -26,6 +27,9 @@ QLabel* rysunek(QWidget* panel, int numer);
 Napis* tytul(QWidget* okno, const std::string& tekst);
 QFrame* linia(QWidget* okno);
 PrzyciskZIkona* przyciskZamknij(QWidget* okno);
+// The text of a notice: a description field, not editable, without a border, on the
+// window's own background.
+PoleOpisu* opis(QWidget* okno, Pozycja pozycja, Rozmiar rozmiar);
 } // namespace RamkaKreatora
 
 // A non-modal child window of the main window that follows resizing.
@@ -39,6 +43,8 @@ public:
     OknoKreatora& show();
     // Destroys the window; the close box and the default close button both come here.
     virtual void zamknij();
+    // Destroys the window without zamknij (a subclass's choice that is not a close).
+    void destroy();
     // Lays the frame out for the drawing area's current size; a subclass moves its own
     // controls and then calls this.
     virtual void dostosuj();

@@ -38,8 +38,13 @@ OknoKreatoraModalne& OknoKreatoraModalne::show()
 
 void OknoKreatoraModalne::zamknij()
 {
-    zamykane_ = true;
     destroy();
+}
+
+void OknoKreatoraModalne::destroy()
+{
+    zamykane_ = true;
+    OknoNormalne::destroy();
 }
 
 void OknoKreatoraModalne::closeEvent(QCloseEvent* zdarzenie)

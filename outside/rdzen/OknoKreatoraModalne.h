@@ -20,6 +20,8 @@ public:
     void init(const std::string& tytulOkna, int numerRysunku, std::optional<std::string> tytul = std::nullopt);
     OknoKreatoraModalne& show();
     virtual void zamknij();
+    // Destroys the window without zamknij (a subclass's choice that is not a close).
+    void destroy();
 
     PrzyciskZIkona* oPrzyciskZamknij = nullptr;
 

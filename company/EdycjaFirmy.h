@@ -1,0 +1,102 @@
+#pragma once
+// The company master-data editor: one window over the FIRMA row of the current
+// accounting year, in three modes (edit; new company, record 0; new year, record -2).
+// TworzPola builds the fields of the two tabs into the slots of Pole; which optional
+// fields exist depends on the accounting year when the window opens. The dependency
+// handlers (zmianaVAT ...) work on the slots only and can be run without showing the
+// window.
+
+#include "OknoEdycji.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMenu;
+
+namespace jx {
+
+class GrupaZakladek;
+class Panel;
+class RamkaGrupujaca;
+
+class EdycjaFirmy : public OknoEdycji {
+public:
+    static constexpr const char* TYTUL = "Edycja danych firmy";
+    static constexpr const char* TYTUL_NOWEJ_FIRMY = "Tworzenie nowej firmy";
+    static constexpr const char* TYTUL_NOWEGO_ROKU = "Poprawianie danych firmy";
+    static constexpr const char* PRAWO = "Otworzenie okna \"Firma\"";
+    static constexpr const char* TEKST_UPRAWNIEN = "Nie posiadasz wystarczających uprawnień aby skorzystać z opcji:";
+    static constexpr const char* PYTANIE_O_OKNA =
+        "Przed rozpoczęciem edycji danych firmy należy zamknąć wszystkie okna. Czy chcesz to zrobić teraz?";
+    static constexpr const char* TEKST_ZAMKNIECIA = "Należy zakończyć wprowadzanie danych firmy";
+    static constexpr const char* ZAKLADKA_1 = "Informacje ogólne";
+    static constexpr const char* ZAKLADKA_2 = "Adres siedziby";
+    static constexpr const char* WIECEJ_OPCJI = "   Więcej opcji";
+    static constexpr int ILOSC_POL = 233;
+
+    // new(title, area, record, browser): record absent edits the year's row, 0 creates a
+    // new company, -2 corrects the data for a new year. Nothing (nullptr) when the user
+    // lacks the right or keeps other windows open. The window is shown when pokaz is true.
+    static EdycjaFirmy* nowe(std::optional<std::string> tytul = std::nullopt,
+                             std::shared_ptr<ZbiorRekordow> obszar = nullptr, std::optional<long> rekord = std::nullopt,
+                             QWidget* przegladarka = nullptr, bool pokaz = true);
+
+    // Asks the next focus of an open editor to reload the business start date (set by the
+    // owner and partner editor after it wrote DATA_R_DZ or ZAWIESZONA).
+    static bool lOdswiezDateRozpoczeciaDzialalnosci;
+
+    void TworzPola() override;
+    void WypelnijPola() override;
+    bool SaZmiany() override;
+    void ZapiszZmiany() override;
+    void setInputFocus() override;
+
+    void UstawZakladke(const std::string& zakladka);
+
+    // Dependency handlers: they keep dependent fields in step with the VAT status, the form
+    // of taxation, the return to the tax scale, the legal form and the NIP.
+    void zmianaVAT();
+    void zmianaRyczaltu();
+    // pole: the form-of-taxation box that was clicked, or none.
+    void zmianaFormyOpodatkowania(PoleEdycyjne* pole = nullptr);
+    void zmianaPowrotuNaSkale();
+    void zmianaFormyPrawnej();
+    void zmianaNIPu();
+    // Pops up the menu of example exemption bases at the "Przykład" button.
+    void podstawaZwolnieniaZVAT();
+    // The menu's items (shortened captions); choosing item n puts text n, whole, into slot 176.
+    QMenu* menuPodstawyZwolnienia(QWidget* rodzic);
+    void wybierzPodstaweZwolnienia(int n);
+    static const std::vector<std::string>& tekstyPodstawyZwolnienia();
+    static std::string podpisPodstawyZwolnienia(const std::string& tekst);
+
+    bool nowaFirma() const { return lNowaFirma_; }
+    bool nowyRok() const { return lNowyRok_; }
+
+    GrupaZakladek* oGrupaZakladek = nullptr;
+    PrzyciskZIkona* oPodstawaZwolnieniaZVAT = nullptr;
+    // aZbiornik[1]: the scrolling panel of the first tab; the second tab has none.
+    Panel* panel() const { return panel_; }
+    RamkaGrupujaca* ramkaRozliczenia() const { return ramkaRozliczenia_; }
+    RamkaGrupujaca* ramkaVat() const { return ramkaVat_; }
+    PrzyciskZIkona* przyciskOpcji() const { return przyciskOpcji_; }
+
+    // The y of the first row of the first tab for an accounting year.
+    static int pierwszyWiersz(int rok);
+
+private:
+    // The quick start of a new company from the public registers; built with the lookups.
+    void szybkiStart() {}
+    void tworzPierwszaZakladke(int rok);
+    void tworzDrugaZakladke();
+
+    bool lNowaFirma_ = false;
+    bool lNowyRok_ = false;
+    Panel* panel_ = nullptr;
+    RamkaGrupujaca* ramkaRozliczenia_ = nullptr;
+    RamkaGrupujaca* ramkaVat_ = nullptr;
+    PrzyciskZIkona* przyciskOpcji_ = nullptr;
+};
+
+} // namespace jx

@@ -1,0 +1,12 @@
+#include "SprawdzWersje.h"
+
+#include "WersjaProgramu.h"
+
+namespace jx {
+
+void SprawdzWersje()
+{
+    AKTUALIZATORINTERNETOWY();
+}
+
+} // namespace jx

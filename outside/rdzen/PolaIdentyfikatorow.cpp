@@ -1,0 +1,93 @@
+#include "PolaIdentyfikatorow.h"
+
+#include "Tekst.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace jx {
+
+namespace {
+
+void tylkoZnaki(PoleTekstowe& pole, const char* wzorzec)
+{
+    pole.linia()->setValidator(new QRegularExpressionValidator(QRegularExpression(wzorzec), pole.linia()));
+}
+
+} // namespace
+
+std::function<bool(const std::string&)> PoleNIPu::sprawdzenie;
+std::function<std::string(const std::string&)> PoleMikrorachunku::generowanie;
+
+// A NIP may carry a country prefix and the separators people type.
+PoleNIPu::PoleNIPu(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 20)
+{
+    tylkoZnaki(*this, "[0-9A-Za-z -]*");
+}
+
+void PoleNIPu::wybierzZRejestru(const Wartosc& wpis)
+{
+    if (wybranoZRejestru_) wybranoZRejestru_(wpis);
+}
+
+bool PoleNIPu::poprawny() const
+{
+    const std::string nip = ALLTRIM(getData());
+    return nip.empty() || !sprawdzenie || sprawdzenie(nip);
+}
+
+PoleREGONu::PoleREGONu(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 14)
+{
+    tylkoZnaki(*this, "[0-9]*");
+}
+
+PoleEORI::PoleEORI(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 17)
+{
+    tylkoZnaki(*this, "[0-9A-Za-z]*");
+}
+
+PoleMikrorachunku::PoleMikrorachunku(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
+    : PoleTekstowe(rodzic, pozycja, rozmiar, 32)
+{
+    tylkoZnaki(*this, "[0-9 ]*");
+}
+
+void PoleMikrorachunku::ustawDana(const Wartosc& konto, const Wartosc& nip)
+{
+    const std::string k = konto.jestNil() ? std::string() : ALLTRIM(konto.jakoTekst());
+    if (!k.empty()) {
+        PoleTekstowe::ustawDana(Wartosc(k));
+        return;
+    }
+    const std::string n = nip.jestNil() ? std::string() : ALLTRIM(nip.jakoTekst());
+    PoleTekstowe::ustawDana(Wartosc(n.empty() || !generowanie ? std::string() : generowanie(n)));
+}
+
+PoleUrzeduSkarbowego::PoleUrzeduSkarbowego(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
+    : PoleTekstowe(rodzic, pozycja, rozmiar, 80)
+{
+}
+
+PoleKraju::PoleKraju(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 30) {}
+
+PoleWojewodztwa::PoleWojewodztwa(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
+    : PoleTekstowe(rodzic, pozycja, rozmiar, 30)
+{
+}
+
+PoleKodu::PoleKodu(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 10)
+{
+    tylkoZnaki(*this, "[0-9A-Za-z -]*");
+}
+
+PoleILN::PoleILN(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 13)
+{
+    tylkoZnaki(*this, "[0-9]*");
+}
+
+PoleEndpoint::PoleEndpoint(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
+    : PoleTekstowe(rodzic, pozycja, rozmiar, 50)
+{
+}
+
+} // namespace jx

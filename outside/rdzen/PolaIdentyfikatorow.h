@@ -1,0 +1,93 @@
+#pragma once
+// Fields for the identifiers and address parts of a firm: NIP, REGON, EORI, micro-account,
+// tax office, country, province, postal code, location number and delivery address.
+// Each is a one-line text field that takes only the characters its identifier can hold;
+// the checks that need the identifier rules (NIP check digit, micro-account derivation)
+// are given by the library that owns those rules, through the hooks below, so the
+// framework keeps no second copy of them.
+
+#include "PoleTekstowe.h"
+
+#include <functional>
+#include <string>
+
+namespace jx {
+
+class PoleNIPu : public PoleTekstowe {
+public:
+    static constexpr Rozmiar ROZMIAR{130, 20};
+    // Without a size the field takes the framework's size for a NIP.
+    PoleNIPu(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar = ROZMIAR);
+
+    // Offers a look-up in the register of counterparties; the code gets the chosen entry.
+    void rejestrKontrahentow(std::function<void(const Wartosc&)> kod) { wybranoZRejestru_ = std::move(kod); }
+    // Runs the register code with an entry (the look-up window calls it; tests too).
+    void wybierzZRejestru(const Wartosc& wpis);
+    bool maRejestrKontrahentow() const { return static_cast<bool>(wybranoZRejestru_); }
+
+    // True when the field is empty or its number passes the check digit test.
+    bool poprawny() const;
+    // The check of a NIP, installed by the identifiers library; none: every number passes.
+    static std::function<bool(const std::string&)> sprawdzenie;
+
+private:
+    std::function<void(const Wartosc&)> wybranoZRejestru_;
+};
+
+class PoleREGONu : public PoleTekstowe {
+public:
+    PoleREGONu(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+};
+
+class PoleEORI : public PoleTekstowe {
+public:
+    PoleEORI(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+};
+
+// The individual tax micro-account: derived from the NIP when no account is given.
+class PoleMikrorachunku : public PoleTekstowe {
+public:
+    PoleMikrorachunku(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+    using PoleTekstowe::ustawDana;
+    // ustawDana(account, NIP): an empty account derives the micro-account from the NIP
+    // (nothing when the NIP is empty or the derivation gives nothing).
+    void ustawDana(const Wartosc& konto, const Wartosc& nip);
+    // The derivation, installed by the identifiers library.
+    static std::function<std::string(const std::string&)> generowanie;
+};
+
+class PoleUrzeduSkarbowego : public PoleTekstowe {
+public:
+    PoleUrzeduSkarbowego(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+};
+
+class PoleKraju : public PoleTekstowe {
+public:
+    PoleKraju(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+};
+
+class PoleWojewodztwa : public PoleTekstowe {
+public:
+    PoleWojewodztwa(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+};
+
+// A postal code: digits, letters, blanks and dashes (foreign codes too).
+class PoleKodu : public PoleTekstowe {
+public:
+    static constexpr Rozmiar ROZMIAR{60, 20};
+    PoleKodu(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar = ROZMIAR);
+};
+
+// A global location number (ILN/GLN): 13 digits.
+class PoleILN : public PoleTekstowe {
+public:
+    PoleILN(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+};
+
+// An electronic delivery address (Endpoint).
+class PoleEndpoint : public PoleTekstowe {
+public:
+    PoleEndpoint(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+};
+
+} // namespace jx

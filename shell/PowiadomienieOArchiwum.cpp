@@ -1,0 +1,88 @@
+#include "PowiadomienieOArchiwum.h"
+
+#include "DataWUstawieniach.h"
+#include "Deindeksowanie.h"
+#include "OknoEdycjiOpcji.h"
+#include "PoleOpisu.h"
+#include "PrzyciskZIkona.h"
+#include "Tekst.h"
+#include "Ustawienia.h"
+
+namespace jx::shell {
+
+namespace {
+
+constexpr const char* SEKCJA = "Archiwum";
+constexpr const char* AKAPIT = "\r\n\r\n";
+
+Data ostatnie(const IniFile& ini)
+{
+    return odczytajDateUstawien(ini.get(SEKCJA, "Ostatnie"));
+}
+
+} // namespace
+
+bool PowiadomienieOArchiwum::potrzebneArchiwum(const Data& dzis)
+{
+    const auto ini = Ustawienia::ini("Ustawienia", true);
+    int dni = static_cast<int>(VAL(ini->get(SEKCJA, "Interwał")));
+    if (dni == 0) dni = 30;
+    const Data data = ostatnie(*ini);
+    // No known backup counts as one made before every day.
+    return data.pusta() || data + dni <= dzis;
+}
+
+std::optional<int> PowiadomienieOArchiwum::iloscDniOdArchiwum(const Data& dzis)
+{
+    const Data data = ostatnie(*Ustawienia::ini("Ustawienia", true));
+    if (data.pusta() || dzis - data > 1000) return std::nullopt;
+    return dzis - data;
+}
+
+std::string PowiadomienieOArchiwum::tekst(std::optional<int> dni)
+{
+    const std::string opis =
+        dni ? "została ostatnio wykonana " + STRTRIM(*dni) + " dni temu" : std::string("nigdy nie została wykonana");
+    return "Kopia bezpieczeństwa danych " + opis + "." + AKAPIT +
+           "Jeżeli nie będziesz wykonywać kopii bezpieczeństwa, w przypadku utraty dostępu do komputera lub programu "
+           "możesz utracić wszystkie dane." +
+           AKAPIT + "Zalecamy regularne wykonywanie kopii bezpieczeństwa na zewnętrznym nośniku danych." + AKAPIT +
+           "Nośnik danych powinien być prawidłowo zabezpieczony aby zapewnić możliwość przywrócenia danych.";
+}
+
+PowiadomienieOArchiwum* PowiadomienieOArchiwum::nowe(const Data& dzis)
+{
+    if (!potrzebneArchiwum(dzis)) return nullptr;
+    auto* okno = new PowiadomienieOArchiwum(dzis);
+    okno->init("Kopia bezpieczeństwa", 25);
+    return okno;
+}
+
+void PowiadomienieOArchiwum::content()
+{
+    oTekst = RamkaKreatora::opis(this, {80, 45}, {400, 175});
+    oTekst->ustawDana(tekst(iloscDniOdArchiwum(dzis_)));
+
+    aPrzycisk[0] = new PrzyciskZIkona(this, Pozycja{0, 10}, {100, 25}, "Ustawienia", 157);
+    aPrzycisk[0]->activate = [](PrzyciskZIkona&) { OknoEdycjiOpcji::Stworz("Archiwum"); };
+    aPrzycisk[1] = new PrzyciskZIkona(this, Pozycja{0, 10}, {140, 25}, "Wykonaj kopię", 25);
+    aPrzycisk[1]->activate = [this](PrzyciskZIkona&) {
+        destroy();
+        BackUp::nowe();
+    };
+    oPrzyciskZamknij = new PrzyciskZIkona(this, Pozycja{390, 10}, {100, 25}, "Odłóż", 78);
+    oPrzyciskZamknij->activate = [this](PrzyciskZIkona&) { zamknij(); };
+}
+
+void PowiadomienieOArchiwum::dostosuj()
+{
+    const Rozmiar r = drawingAreaCurrentSize();
+    if (oTekst != nullptr) Uklad::zmienRozmiar(oTekst, {r.szerokosc - 90, r.wysokosc - 95});
+    if (aPrzycisk[0] != nullptr) {
+        Uklad::przesun(aPrzycisk[0], {r.szerokosc - 370, 10});
+        Uklad::przesun(aPrzycisk[1], {r.szerokosc - 260, 10});
+    }
+    OknoKreatora::dostosuj();
+}
+
+} // namespace jx::shell
