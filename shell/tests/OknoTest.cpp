@@ -332,9 +332,9 @@ TEST_F(GlowneOknoProgramu, MenuActionsOfLaterWindowsSayTheyAreNotAvailableUntilR
         pozycjaMenu(pomoc, "&O programie")->trigger();
     }
 
-    std::vector<std::string> wywolane;
-    static std::vector<std::string>* zapis = nullptr;
-    zapis = &wywolane;
+    static std::vector<std::string> wywolane;
+    wywolane.clear();
+    static std::vector<std::string>* const zapis = &wywolane;
     auto& rejestr = RejestrKlas::instancja();
     rejestr.zarejestruj("OknoEdycjiOpcji");
     rejestr.metodaKlasy("OknoEdycjiOpcji", "Stworz", [](Argumenty) {
@@ -355,6 +355,7 @@ TEST_F(GlowneOknoProgramu, MenuActionsOfLaterWindowsSayTheyAreNotAvailableUntilR
     EXPECT_EQ(wywolane, (std::vector<std::string>{"Stworz", "HistoriaZmian " + Wartosc(true).opis(), "OProgramie"}));
     rejestr.usun("OknoEdycjiOpcji");
     rejestr.usun("HistoriaZmian");
+    zarejestrujFunkcje("OProgramie", nullptr);
 }
 
 TEST_F(GlowneOknoProgramu, HomePageOpensInTheBrowser)
@@ -527,6 +528,8 @@ TEST_F(GlowneOknoProgramu, BarcodeStartsAReceiptOnlyForACreatedDialog)
             return Wartosc();
         }
     };
+    wywolania.clear();
+    status = 1;
     Okno* okno = otworzGlowne("MDI");
     okno->barcode("5901234123457"); // no warehouse module: the code is dropped without a message
 
