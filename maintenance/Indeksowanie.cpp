@@ -229,13 +229,6 @@ void Indeksowanie::KonwersjaStopek()
         if (const auto opcjeProgramu = opcje()) opcjeProgramu->wczytaj();
 }
 
-void Indeksowanie::PrzenoszenieTabel() { SladKroku slad("Indeksowanie:PrzenoszenieTabel()"); }
-void Indeksowanie::UzupelnienieDanych() { SladKroku slad("Indeksowanie:UzupelnienieDanych()"); }
-void Indeksowanie::UzupelnianieSkladekZUS() { SladKroku slad("Indeksowanie:UzupelnianieSkladekZUS()"); }
-void Indeksowanie::UzupelnianieSkladekSrodkowTrwalych() { SladKroku slad("Indeksowanie:UzupelnianieSkladekSrodkowTrwalych()"); }
-void Indeksowanie::UzupelnianieStawekZa1Km() { SladKroku slad("Indeksowanie:UzupelnianieStawekZa1Km()"); }
-void Indeksowanie::UzupelnianieSkaliPodatkowej() { SladKroku slad("Indeksowanie:UzupelnianieSkaliPodatkowej()"); }
-void Indeksowanie::UzupelnianieUIDZaplat() { SladKroku slad("Indeksowanie:UzupelnianieUIDZaplat()"); }
 
 void Indeksowanie::zarejestrujKlase()
 {

@@ -117,7 +117,7 @@ TEST_F(IndeksowanieTest, EachKindOfRunTakesItsStepsInOrder)
         "* UzupelnianieSkaliPodatkowej", "+ Indeksowanie:UzupelnianieSkaliPodatkowej()",
         "* UzupelnianieUIDZaplat", "+ Indeksowanie:UzupelnianieUIDZaplat()",
     };
-    auto pelny = [](bool archiwum) {
+    auto pelny = [&](bool archiwum) {
         std::vector<std::string> k = {
             "+ Indeksowanie:Start()",
             "Indeksowanie:sprawdzanieWersjiBazyDanych",
@@ -128,6 +128,9 @@ TEST_F(IndeksowanieTest, EachKindOfRunTakesItsStepsInOrder)
             "+ Indeksowanie:TworzeniePlikowIndeksowych()",
             "+ Indeksowanie:UzupelnienieDanych()",
         };
+        // The completion step runs the five completions itself, then the SQL fix-ups.
+        k.insert(k.end(), pojedynczeUzupelnienia.begin(), pojedynczeUzupelnienia.end());
+        k.push_back("* UzupelnianieSQL");
         if (archiwum) k.push_back("+ Indeksowanie:AutomatycznaArchiwizacja()");
         return k;
     };

@@ -134,6 +134,8 @@ TEST_F(WersjaBazyDanych, SecondStartOfTheSameProgramWritesNothing)
 // the run registers the tables instead of reshaping them.
 TEST_F(WersjaBazyDanych, OlderProgramThatGoesOnChangesNoStructure)
 {
+    // No statutory contribution month is due after 2027: the run appends none and tells of none.
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2028);
     plik("Wersja.xml", "<Wersja wersja=\"2030.1\"/>");
     testy::SkryptowanyRozmowca rozmowca;
     rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanie("2024.002.001", "2030.001"), false);
@@ -146,6 +148,8 @@ TEST_F(WersjaBazyDanych, OlderProgramThatGoesOnChangesNoStructure)
 
 TEST_F(WersjaBazyDanych, QuickAndNetworkRunsNeverTouchTheFile)
 {
+    // No statutory contribution month is due after 2027: the run appends none and tells of none.
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2028);
     for (bool siec : {false, true}) {
         SCOPED_TRACE(siec ? "network" : "quick");
         plik("Wersja.xml", "<Wersja wersja=\"2030.1\"/>"); // would ask, were it read

@@ -1,0 +1,112 @@
+// Legacy fixed-asset month archives of the years 2000 to 2018: older data kept the monthly
+// copies of the fixed-asset tables zipped, one archive per month in the year's folder;
+// they are unpacked into the month folders "ST-mm" where the tables are found now.
+#include "Indeksowanie.h"
+
+#include "MiesiacE.h"
+#include "Pliki.h"
+#include "Rozpakowanie.h"
+#include "Sciezki.h"
+#include "SladKroku.h"
+#include "ZmiennePubliczne.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPierwszyRok = 2000;
+constexpr int kOstatniRok = 2018;
+
+std::string dwieCyfry(int m)
+{
+    char bufor[4];
+    std::snprintf(bufor, sizeof bufor, "%02d", m);
+    return bufor;
+}
+
+// An older name given its current one. An existing current archive is never replaced: it
+// is unpacked first, and the older one follows at a later run.
+void nadajBiezacaNazwe(const fs::path& rok, const std::string& stara, const std::string& nowa)
+{
+    const fs::path zrodlo = znajdzPlikBezWielkosciLiter(rok, stara);
+    std::error_code blad;
+    if (zrodlo.empty() || !fs::is_regular_file(zrodlo, blad)) return;
+    if (!znajdzPlikBezWielkosciLiter(rok, nowa).empty()) return;
+    fs::rename(zrodlo, rok / nowa, blad);
+}
+
+std::vector<fs::path> archiwaMiesiecy(const fs::path& rok)
+{
+    std::vector<fs::path> wynik;
+    std::error_code blad;
+    for (const auto& wpis : fs::directory_iterator(rok, blad))
+        if (wpis.is_regular_file(blad) && pasujeDoMaski(wpis.path().filename().string(), "ST-*.zip"))
+            wynik.push_back(wpis.path());
+    std::sort(wynik.begin(), wynik.end());
+    return wynik;
+}
+
+void usunIndeksy(const fs::path& folder)
+{
+    std::error_code blad;
+    std::vector<fs::path> indeksy;
+    for (const auto& wpis : fs::directory_iterator(folder, blad))
+        if (wpis.is_regular_file(blad) && pasujeDoMaski(wpis.path().filename().string(), "*.ntx"))
+            indeksy.push_back(wpis.path());
+    for (const auto& p : indeksy)
+        fs::remove(p, blad);
+}
+
+} // namespace
+
+void Indeksowanie::PrzenoszenieTabel()
+{
+    SladKroku slad("Indeksowanie:PrzenoszenieTabel()");
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.empty()) return;
+    std::error_code blad;
+    auto folderRoku = [&](int rok) { return sciezkaZ(korzen + std::to_string(rok)); };
+
+    for (int rok = kOstatniRok; rok >= kPierwszyRok; --rok) {
+        const fs::path folder = folderRoku(rok);
+        if (!fs::is_directory(folder, blad)) continue;
+        for (int m = 1; m <= 12; ++m) {
+            const std::string biezaca = "ST-" + dwieCyfry(m) + ".zip";
+            nadajBiezacaNazwe(folder, "ŚrodkiTrwałe-" + nazwaMiesiacaE(m) + ".zip", biezaca);
+            nadajBiezacaNazwe(folder, "$rodkiTrwale-" + dwieCyfry(m) + ".zip", biezaca);
+        }
+    }
+
+    for (int rok = kOstatniRok; rok >= kPierwszyRok; --rok) {
+        const fs::path folder = folderRoku(rok);
+        if (!fs::is_directory(folder, blad)) continue;
+        for (const fs::path& archiwum : archiwaMiesiecy(folder)) {
+            if (fs::file_size(archiwum, blad) == 0 || blad) continue;
+            const fs::path miesiac = FILENAMEWITHOUTEXTENSION(archiwum.string());
+            // An archive goes only once all its files are in the month folder; one that
+            // could not be unpacked (damaged, or with names leading out) stays as it is.
+            if (!UNZIP(archiwum.string(), miesiac.string())) continue;
+            fs::remove(archiwum, blad);
+            usunIndeksy(miesiac);
+        }
+    }
+
+    // What is left of the month archives are the empty ones; a damaged archive and any other
+    // zip file of the folder are kept.
+    for (int rok = kOstatniRok; rok >= kPierwszyRok; --rok) {
+        const fs::path folder = folderRoku(rok);
+        if (!fs::is_directory(folder, blad)) continue;
+        for (const fs::path& archiwum : archiwaMiesiecy(folder))
+            if (fs::file_size(archiwum, blad) == 0 && !blad) fs::remove(archiwum, blad);
+    }
+}
+
+} // namespace jx

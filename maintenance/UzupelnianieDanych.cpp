@@ -1,0 +1,164 @@
+// The data completion of a full maintenance run: the statutory tables brought up to the
+// built-in rows, payment identifiers, and the columns that older SQL data left NULL.
+#include "Indeksowanie.h"
+
+#include "Diagnostyka.h"
+#include "Katalog.h"
+#include "SladKroku.h"
+#include "WarstwaBazy.h"
+#include "WierszeWbudowane.h"
+#include "Zaplata.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace jx {
+
+namespace {
+
+// The key of a built-in row matched to the first row of the table that carries it.
+bool znajdzKlucz(ObszarRoboczy& tabela, const std::string& kolumna, const Wartosc& klucz)
+{
+    for (tabela.naPoczatek(); !tabela.eof(); tabela.pomin())
+        if (rowne(tabela.pole(kolumna), klucz, true)) return true;
+    return false;
+}
+
+enum class Akcja { DopiszBrakujacy, WypelnijPustaSkale };
+
+// The scale of a year counts as empty while none of these holds a value.
+constexpr std::string_view kKolumnySkali[] = {"PROG_POD1", "PROG_POD2", "PROG_POD3", "STAWKA1",   "STAWKA2",
+                                              "STAWKA3",   "STAWKA4",   "PROG_RUP1", "PROG_RUP2", "PROG_RUP3",
+                                              "PROG_RUP4", "ULGA_POD",  "ILOSC_PR"};
+
+bool pustaSkala(const ObszarRoboczy& rok)
+{
+    for (std::string_view kolumna : kKolumnySkali)
+        if (rok.maPole(kolumna) && !rok.pole(kolumna).pusta()) return false;
+    return true;
+}
+
+// One member of the family: each built-in row matched by its key, then appended when the
+// key is missing or written over an empty tax scale.
+void uzupelnijTabele(Indeksowanie& run, const char* opis, const std::string& nazwa, const std::string& klucz,
+                     Akcja akcja)
+{
+    ZachowanieObszaru obszar;
+    run.UstawOpis(opis);
+    if (OTWORZZBIOR(nazwa, Wartosc(), false) == -1) return;
+    try {
+        ObszarRoboczy& tabela = biezacyObszar();
+        // The rows are scanned from the top of the file, whatever index the table has.
+        tabela.ustawPorzadek(nullptr);
+        const Wartosc wbudowane = XDLDATA(nazwa);
+        for (const Wartosc& wiersz : *wbudowane.tablica()) {
+            const Wartosc wartoscKlucza = wymaganaPara(wiersz, klucz);
+            const bool jest = znajdzKlucz(tabela, klucz, wartoscKlucza);
+            if (akcja == Akcja::DopiszBrakujacy) {
+                // An append that fails writes the row nowhere.
+                if (jest || !RECAPPEND(true)) continue;
+                zapiszPary(tabela, wiersz);
+                RECUNLOCK();
+            } else if (jest && pustaSkala(tabela)) {
+                // A year held by another workstation is filled at a later run.
+                if (!RECLOCK()) continue;
+                zapiszPary(tabela, wiersz);
+                RECUNLOCK();
+            }
+        }
+    } catch (const std::exception& blad) {
+        Diagnostyka::raportujBlad(blad);
+    }
+    ZAMKNIJZBIOR(true);
+}
+
+// Table names come from the SQL manager and go into the statement as written; a name that
+// is not a plain identifier could change what the statement does and is never sent.
+bool prostaNazwaTabeli(const std::string& nazwa)
+{
+    if (nazwa.empty()) return false;
+    for (unsigned char z : nazwa)
+        if (!((z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || (z >= '0' && z <= '9') || z == '_')) return false;
+    return true;
+}
+
+// The NULL columns that older SQL data left: the first statement that fails ends the
+// batch silently, so a server without one of the columns stops nothing else.
+void poprawkiSql()
+{
+    const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
+    if (!m.jestObiektem()) return;
+    const ObiektPtr sql = m.obiekt();
+    if (!sql->wyslij("isSqlConfigured", {}).jakoLogiczna()) return;
+
+    std::vector<std::string> polecenia;
+    const Wartosc tabele = sql->wyslij("aTable", {});
+    if (tabele.jestTablica())
+        for (const Wartosc& t : *tabele.tablica())
+            polecenia.push_back(t.jakoTekst());
+    WarstwaBazy& baza = warstwaBazy();
+    try {
+        for (const std::string& nazwa : polecenia) {
+            if (!prostaNazwaTabeli(nazwa)) return;
+            baza.XQL("#UPDATE " + nazwa + " SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL");
+            baza.XQLCLOSE();
+        }
+        for (const char* kolumna : {"LPARA", "LFAKT", "LFISK"}) {
+            baza.XQL(std::string("#UPDATE OBROTYD SET ") + kolumna + " = 0 WHERE " + kolumna + " IS NULL");
+            baza.XQLCLOSE();
+        }
+    } catch (const std::exception&) {
+        baza.XQLCLOSE();
+    }
+}
+
+} // namespace
+
+void Indeksowanie::UzupelnienieDanych()
+{
+    SladKroku slad("Indeksowanie:UzupelnienieDanych()");
+    ZachowanieObszaru obszar;
+    const std::pair<const char*, void (Indeksowanie::*)()> uzupelnienia[] = {
+        {"UzupelnianieSkladekZUS", &Indeksowanie::UzupelnianieSkladekZUS},
+        {"UzupelnianieSkladekSrodkowTrwalych", &Indeksowanie::UzupelnianieSkladekSrodkowTrwalych},
+        {"UzupelnianieStawekZa1Km", &Indeksowanie::UzupelnianieStawekZa1Km},
+        {"UzupelnianieSkaliPodatkowej", &Indeksowanie::UzupelnianieSkaliPodatkowej},
+        {"UzupelnianieUIDZaplat", &Indeksowanie::UzupelnianieUIDZaplat},
+    };
+    for (const auto& [nazwa, krok] : uzupelnienia) {
+        if (Diagnostyka::wlaczona()) Diagnostyka::trace(std::string("* ") + nazwa);
+        (this->*krok)();
+    }
+    if (Diagnostyka::wlaczona()) Diagnostyka::trace("* UzupelnianieSQL");
+    poprawkiSql();
+}
+
+void Indeksowanie::UzupelnianieSkladekSrodkowTrwalych()
+{
+    SladKroku slad("Indeksowanie:UzupelnianieSkladekSrodkowTrwalych()");
+    uzupelnijTabele(*this, "Uzupełnianie składek środków trwałych", "WSST", "ROK", Akcja::DopiszBrakujacy);
+}
+
+void Indeksowanie::UzupelnianieStawekZa1Km()
+{
+    SladKroku slad("Indeksowanie:UzupelnianieStawekZa1Km()");
+    uzupelnijTabele(*this, "Uzupełnianie stawek za przejazd 1 km", "STAWKI", "DATA", Akcja::DopiszBrakujacy);
+}
+
+void Indeksowanie::UzupelnianieSkaliPodatkowej()
+{
+    SladKroku slad("Indeksowanie:UzupelnianieSkaliPodatkowej()");
+    uzupelnijTabele(*this, "Uzupełnianie skali podatkowej", "ROK", "ROK_KS", Akcja::WypelnijPustaSkale);
+}
+
+void Indeksowanie::UzupelnianieUIDZaplat()
+{
+    SladKroku slad("Indeksowanie:UzupelnianieUIDZaplat()");
+    UstawOpis("Uzupełnianie identyfikatorów zapłat");
+    Zaplata().uzupelnijUID();
+}
+
+} // namespace jx

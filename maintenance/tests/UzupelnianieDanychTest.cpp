@@ -1,0 +1,423 @@
+// The completion of the statutory tables (WSPLAC, WSST, STAWKI, ROK) from the built-in rows
+// and the NULL fix-ups of SQL tables, over tables in a temporary data root.
+#include "Data.h"
+#include "Indeksowanie.h"
+#include "Katalog.h"
+#include "KorzenDanych.h"
+#include "SkryptowanyRozmowca.h"
+#include "WarstwaBazy.h"
+#include "Zaplata.h"
+#include "Zbiory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+
+using namespace jx;
+using jx::testy::KorzenDanych;
+using jx::testy::SkryptowanyRozmowca;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Pola = std::map<std::string, Wartosc>;
+
+class Uzupelnianie : public KorzenDanych {
+protected:
+    // A table of the data root's Tabele with these rows, in this order.
+    void tabela(const std::string& nazwa, const std::vector<Pola>& wiersze)
+    {
+        fs::create_directories(korzen / "Tabele");
+        ASSERT_TRUE(XDLCREATE((korzen / "Tabele" / nazwa).string(), nazwa));
+        ASSERT_NE(OTWORZZBIOR(nazwa, {}, false), -1);
+        for (const Pola& w : wiersze) {
+            ASSERT_TRUE(RECAPPEND(true));
+            for (const auto& [pole, wartosc] : w)
+                biezacyObszar().ustawPole(pole, wartosc);
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR(true);
+    }
+    // Every row of the table, the named columns only.
+    std::vector<Pola> wiersze(const std::string& nazwa, const std::vector<std::string>& kolumny)
+    {
+        std::vector<Pola> wynik;
+        if (OTWORZZBIOR(nazwa, {}, false) == -1) return wynik;
+        ObszarRoboczy& o = biezacyObszar();
+        o.ustawPorzadek(nullptr); // the rows as they stand in the file
+        for (o.naPoczatek(); !o.eof(); o.pomin()) {
+            Pola w;
+            for (const auto& k : kolumny)
+                w[k] = o.pole(k);
+            wynik.push_back(w);
+        }
+        ZAMKNIJZBIOR(true);
+        return wynik;
+    }
+    static std::unique_ptr<Indeksowanie> run() { return std::make_unique<Indeksowanie>(); }
+};
+
+double liczba(const Pola& w, const std::string& k)
+{
+    return w.at(k).jakoLiczba();
+}
+
+// A WSPLAC month with every amount the completion looks at set.
+Pola miesiac(int rok, int m, double wyp = 1.67, double wypw = 1.67)
+{
+    return {{"ROK", rok},         {"MIESIAC", m},       {"PODSTAWA_Z", 100.0}, {"SWP", 200.0},
+            {"MAX_ODL_Z", 300.0}, {"PODSTAWA_P", 50.0}, {"WYPADKOWE", wyp},    {"WYPADKOWEW", wypw}};
+}
+std::vector<Pola> lata(int od, int doRoku)
+{
+    std::vector<Pola> w;
+    for (int r = od; r <= doRoku; ++r)
+        for (int m = 1; m <= 12; ++m)
+            w.push_back(miesiac(r, m));
+    return w;
+}
+
+const char* const kNazwy[] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień",    "Maj",      "Czerwiec",
+                              "Lipiec",  "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
+const std::string kSprawdz = "Sprawdź ustawienia w Kartoteki i ustawienia\\Firma\\Składki na ubezpieczenie "
+                             "społeczne, zdrowotne i fundusze pozaubezpieczeniowe";
+
+std::string dopisano(int rok, int m, const std::string& stawka, bool zmieniona)
+{
+    return "Uzupełniono automatycznie składki na ubezpieczenie społeczne, zdrowotne i fundusze "
+           "pozaubezpieczeniowe, koszty uzyskania przychodu i inne dla miesiąca \r\n\r\n" +
+           std::string(kNazwy[m - 1]) + " " + std::to_string(rok) + ".\r\n\r\n" + kSprawdz + ".\r\n\r\n" +
+           "Stawka na ubezpieczenie wypadkowe " + (zmieniona ? "" : "NIE ") + "została zmieniona i wynosi " + stawka +
+           "%.";
+}
+std::string uzupelniono(const std::string& poczatek, int rok, int m, const std::string& kwota)
+{
+    return "Uzupełniono automatycznie " + poczatek + " od miesiąca " + kNazwy[m - 1] + " " + std::to_string(rok) +
+           ".\r\n\r\nNowa kwota to " + kwota + " zł\r\n\r\n" + kSprawdz;
+}
+
+} // namespace
+
+TEST_F(Uzupelnianie, ContributionCorrectionsTouchOnlyTheOldAmounts)
+{
+    struct Przypadek {
+        int rok, m;
+        const char* kolumna;
+        double przed, po;
+    };
+    const Przypadek przypadki[] = {
+        {2018, 5, "PODSTAWA_Z", 3554.00, 3554.93},
+        {2018, 6, "PODSTAWA_Z", 3554.50, 3554.50},
+        {2017, 5, "PODSTAWA_Z", 3554.00, 3554.00}, // another year
+        {2023, 2, "PODSTAWA_Z", 5224.45, 5224.46},
+        {2024, 1, "PODSTAWA_P", 1273.00, 1272.60},
+        {2024, 7, "PODSTAWA_P", 1273.00, 1290.00},
+        {2024, 8, "PODSTAWA_P", 1273.00, 1273.00}, // only January and July
+        {2024, 3, "MAX_ODL_Z", 10200.00, 11600.00},
+        {2025, 3, "MAX_ODL_Z", 11600.00, 12900.00},
+        {2026, 9, "MAX_ODL_Z", 12900.00, 14100.00},
+        {2026, 9, "MAX_ODL_Z", 11600.00, 11600.00}, // one step only, not two
+    };
+    std::vector<Pola> w;
+    for (const auto& p : przypadki)
+        w.push_back({{"ROK", p.rok}, {"MIESIAC", p.m}, {p.kolumna, p.przed}});
+    // July 2024 gets both of its corrections in the same pass.
+    w.push_back({{"ROK", 2024}, {"MIESIAC", 7}, {"PODSTAWA_P", 1273.00}, {"MAX_ODL_Z", 10200.00}});
+    tabela("WSPLAC", w);
+    // No built-in year is handled: only the corrections run.
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2030);
+    SkryptowanyRozmowca rozmowca;
+
+    run()->UzupelnianieSkladekZUS();
+
+    const auto po = wiersze("WSPLAC", {"PODSTAWA_Z", "PODSTAWA_P", "MAX_ODL_Z"});
+    ASSERT_EQ(po.size(), w.size());
+    for (std::size_t i = 0; i < std::size(przypadki); ++i)
+        EXPECT_DOUBLE_EQ(liczba(po[i], przypadki[i].kolumna), przypadki[i].po)
+            << przypadki[i].rok << "/" << przypadki[i].m << " " << przypadki[i].kolumna;
+    EXPECT_DOUBLE_EQ(liczba(po.back(), "PODSTAWA_P"), 1290.00);
+    EXPECT_DOUBLE_EQ(liczba(po.back(), "MAX_ODL_Z"), 11600.00);
+}
+
+TEST_F(Uzupelnianie, ExistingMonthsGetTheirEmptyAmountsWithOneNoticeEach)
+{
+    struct Przypadek {
+        const char* opis;
+        int rok, m;
+        Pola zmiany;
+        Pola oczekiwane;
+        std::string komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"all three empty: filled, only the first told",
+         2024,
+         5,
+         {{"PODSTAWA_Z", 0.0}, {"SWP", 0.0}, {"MAX_ODL_Z", 0.0}},
+         {{"PODSTAWA_Z", 5825.89}, {"SWP", 7767.85}, {"MAX_ODL_Z", 11600.0}},
+         uzupelniono("podstawę składek ubezpieczenia zdrowotnego", 2024, 5, "5825.89")},
+        {"average wage empty",
+         2025,
+         2,
+         {{"SWP", 0.0}},
+         {{"SWP", 8549.18}},
+         uzupelniono("przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku",
+                     2025, 2, "8549.18")},
+        {"the 2023 limit of 8700 counts as empty",
+         2023,
+         11,
+         {{"MAX_ODL_Z", 8700.0}},
+         {{"MAX_ODL_Z", 10200.0}},
+         uzupelniono("maksymalne odliczenie ubezpieczenia zdrowotnego od dochodu/zaliczenia do kosztów", 2023, 11,
+                     "10200")},
+        {"8700 in another year is a value", 2024, 11, {{"MAX_ODL_Z", 8700.0}}, {{"MAX_ODL_Z", 8700.0}}, ""},
+        {"a built-in 0 fills nothing", 2026, 4, {{"SWP", 0.0}}, {{"SWP", 0.0}}, ""},
+    };
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen / "Tabele");
+        auto w = lata(2023, 2026);
+        for (auto& wiersz : w)
+            if (liczba(wiersz, "ROK") == p.rok && liczba(wiersz, "MIESIAC") == p.m)
+                for (const auto& [k, v] : p.zmiany)
+                    wiersz[k] = v;
+        tabela("WSPLAC", w);
+        SkryptowanyRozmowca rozmowca;
+        if (!p.komunikat.empty()) rozmowca.oczekujPowiadomienia(p.komunikat);
+
+        run()->UzupelnianieSkladekZUS();
+
+        const auto po = wiersze("WSPLAC", {"ROK", "MIESIAC", "PODSTAWA_Z", "SWP", "MAX_ODL_Z"});
+        ASSERT_EQ(po.size(), w.size()) << "no month appended";
+        const auto& wiersz = po[static_cast<std::size_t>((p.rok - 2023) * 12 + p.m - 1)];
+        for (const auto& [k, v] : p.oczekiwane)
+            EXPECT_DOUBLE_EQ(liczba(wiersz, k), v.jakoLiczba()) << k;
+    }
+}
+
+TEST_F(Uzupelnianie, MissingMonthsAreAppendedCarryingTheCompanysAccidentRate)
+{
+    struct Przypadek {
+        const char* opis;
+        double wzorcowaFirmy; // the statutory rate the company's 0.93% was set against
+        std::vector<std::pair<int, int>> luki;
+        std::vector<std::string> komunikaty;
+        double stawka; // the accident rate of every appended month
+    };
+    const Przypadek przypadki[] = {
+        {"reference unchanged: the company's rate carried, also from an appended month",
+         1.67,
+         {{2025, 3}, {2026, 7}},
+         {dopisano(2025, 3, "0.93", false), dopisano(2026, 7, "0.93", false)},
+         0.93},
+        {"reference changed: the statutory rate", 1.80, {{2025, 3}}, {dopisano(2025, 3, "1.67", true)}, 1.67},
+    };
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2026);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen / "Tabele");
+        // A month of a later year stands first; it is no earlier month of any gap.
+        std::vector<Pola> w = {miesiac(2027, 1, 2.5, 1.67)};
+        for (int r = 2025; r <= 2026; ++r)
+            for (int m = 1; m <= 12; ++m)
+                if (std::find(p.luki.begin(), p.luki.end(), std::pair(r, m)) == p.luki.end())
+                    w.push_back(miesiac(r, m, 0.93, p.wzorcowaFirmy));
+        tabela("WSPLAC", w);
+        SkryptowanyRozmowca rozmowca;
+        for (const auto& k : p.komunikaty)
+            rozmowca.oczekujPowiadomienia(k);
+
+        run()->UzupelnianieSkladekZUS();
+
+        const auto po = wiersze("WSPLAC", {"ROK", "MIESIAC", "WYPADKOWE", "WYPADKOWEW", "PODSTAWA_P", "PODSTAWA_S"});
+        ASSERT_EQ(po.size(), w.size() + p.luki.size());
+        for (std::size_t i = 0; i < p.luki.size(); ++i) {
+            const Pola& dopisany = po[w.size() + i];
+            EXPECT_EQ(liczba(dopisany, "ROK"), p.luki[i].first);
+            EXPECT_EQ(liczba(dopisany, "MIESIAC"), p.luki[i].second);
+            EXPECT_DOUBLE_EQ(liczba(dopisany, "WYPADKOWE"), p.stawka);
+            EXPECT_DOUBLE_EQ(liczba(dopisany, "WYPADKOWEW"), 1.67);
+        }
+        const Pola& marzec = po[w.size()];
+        EXPECT_DOUBLE_EQ(liczba(marzec, "PODSTAWA_P"), 1399.80);
+        EXPECT_DOUBLE_EQ(liczba(marzec, "PODSTAWA_S"), 5203.80);
+        EXPECT_DOUBLE_EQ(liczba(po.front(), "WYPADKOWE"), 2.5) << "a later year's month is left alone";
+    }
+}
+
+TEST_F(Uzupelnianie, AnEmptyContributionTableGetsTheYearsFromTheOneBeforeTheAccountingYear)
+{
+    struct Przypadek {
+        int rokKsiegowy;
+        int pierwszyRok;
+    };
+    const Przypadek przypadki[] = {{2027, 2026}, {2026, 2025}, {2025, 2024}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.rokKsiegowy);
+        fs::remove_all(korzen / "Tabele");
+        tabela("WSPLAC", {});
+        ZmiennePubliczne::ustaw("RokKsiegowy", p.rokKsiegowy);
+        SkryptowanyRozmowca rozmowca;
+        // The first month takes the statutory rate; every later one finds it in the month
+        // appended before and keeps it as the company's own.
+        for (int r = p.pierwszyRok; r <= 2026; ++r)
+            for (int m = 1; m <= 12; ++m)
+                rozmowca.oczekujPowiadomienia(dopisano(r, m, "1.67", r == p.pierwszyRok && m == 1));
+
+        run()->UzupelnianieSkladekZUS();
+
+        const auto po = wiersze("WSPLAC", {"ROK", "MIESIAC"});
+        ASSERT_EQ(po.size(), static_cast<std::size_t>((2027 - p.pierwszyRok) * 12));
+        EXPECT_EQ(liczba(po.front(), "ROK"), p.pierwszyRok);
+        EXPECT_EQ(liczba(po.back(), "MIESIAC"), 12);
+    }
+}
+
+TEST_F(Uzupelnianie, AContributionTableThatCannotBeOpenedEndsTheStepSilently)
+{
+    fs::create_directories(korzen / "Tabele" / "WSPLAC.DBF"); // a folder where the file should be
+    SkryptowanyRozmowca rozmowca;
+    run()->UzupelnianieSkladekZUS();
+    EXPECT_TRUE(rozmowca.pokazane.empty());
+}
+
+TEST_F(Uzupelnianie, RateTablesGetTheBuiltInRowsTheyLack)
+{
+    tabela("WSST", {{{"ROK", 2024}, {"LIMITDM", 1.0}}});
+    tabela("STAWKI", {{{"DATA", Data(2023, 1, 17)}, {"DO900", 0.5}}});
+
+    run()->UzupelnianieSkladekSrodkowTrwalych();
+    run()->UzupelnianieStawekZa1Km();
+
+    const auto wsst = wiersze("WSST", {"ROK", "LIMITDM"});
+    ASSERT_EQ(wsst.size(), Katalog::tabela("WSST")->dane.size());
+    EXPECT_DOUBLE_EQ(liczba(wsst[0], "LIMITDM"), 1.0) << "an existing year keeps its limit";
+    std::map<int, double> limity;
+    for (const auto& w : wsst)
+        limity[static_cast<int>(liczba(w, "ROK"))] = liczba(w, "LIMITDM");
+    EXPECT_DOUBLE_EQ(limity.at(2018), 216000.0);
+    EXPECT_DOUBLE_EQ(limity.at(2025), 214000.0);
+
+    const auto stawki = wiersze("STAWKI", {"DATA", "DO900", "POW900"});
+    ASSERT_EQ(stawki.size(), 2u);
+    EXPECT_DOUBLE_EQ(liczba(stawki[0], "DO900"), 0.5) << "an existing date keeps its rates";
+    EXPECT_EQ(stawki[1].at("DATA").data(), Data(2010, 1, 1));
+    EXPECT_DOUBLE_EQ(liczba(stawki[1], "POW900"), 0.8358);
+
+    // A second run finds every key and writes nothing.
+    run()->UzupelnianieSkladekSrodkowTrwalych();
+    run()->UzupelnianieStawekZa1Km();
+    EXPECT_EQ(wiersze("WSST", {"ROK"}).size(), wsst.size());
+    EXPECT_EQ(wiersze("STAWKI", {"DATA"}).size(), 2u);
+}
+
+TEST_F(Uzupelnianie, OnlyAWhollyEmptyTaxScaleIsFilled)
+{
+    tabela("ROK", {
+                      {{"ROK_KS", 2024}, {"KW_ZM_POD", 5.0}}, // empty scale, a reducing amount set
+                      {{"ROK_KS", 2025}, {"ILOSC_PR", 1}},    // one scale column set
+                      {{"ROK_KS", 2023}},                     // empty, found first
+                      {{"ROK_KS", 2023}},                     // the same year again
+                      {{"ROK_KS", 2031}},                     // no built-in row
+                  });
+
+    run()->UzupelnianieSkaliPodatkowej();
+
+    const auto po = wiersze("ROK", {"ROK_KS", "PROG_POD1", "STAWKA1", "KW_ZM_POD", "ILOSC_PR"});
+    ASSERT_EQ(po.size(), 5u) << "no year row is added";
+    EXPECT_DOUBLE_EQ(liczba(po[0], "PROG_POD1"), 120000.0);
+    EXPECT_DOUBLE_EQ(liczba(po[0], "STAWKA1"), 12.0);
+    EXPECT_DOUBLE_EQ(liczba(po[0], "KW_ZM_POD"), 3600.0) << "the built-in reducing amount overwrites it";
+    EXPECT_DOUBLE_EQ(liczba(po[1], "PROG_POD1"), 0.0);
+    EXPECT_DOUBLE_EQ(liczba(po[1], "ILOSC_PR"), 1.0);
+    EXPECT_DOUBLE_EQ(liczba(po[2], "PROG_POD1"), 120000.0);
+    EXPECT_DOUBLE_EQ(liczba(po[3], "PROG_POD1"), 0.0) << "only the first row of a year is considered";
+    EXPECT_DOUBLE_EQ(liczba(po[4], "PROG_POD1"), 0.0);
+}
+
+namespace {
+
+// Records the native statements; fails the one whose number is given.
+class ZapisSql : public WarstwaBazy {
+public:
+    std::vector<std::string> polecenia;
+    int zamkniecia = 0;
+    int blednePolecenie = -1;
+    void XQL(const std::string& tekst) override
+    {
+        polecenia.push_back(tekst);
+        if (static_cast<int>(polecenia.size()) - 1 == blednePolecenie) throw std::runtime_error("brak kolumny");
+    }
+    void XQLCLOSE() override { ++zamkniecia; }
+};
+
+class MenedzerSql : public Obiekt {
+public:
+    bool skonfigurowany = true;
+    Tablica tabele;
+    std::string nazwaKlasy() const override { return "SQLMANAGER"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty) override
+    {
+        if (metoda == "isSqlConfigured") return skonfigurowany;
+        if (metoda == "aTable") return Wartosc(tabele);
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_F(Uzupelnianie, SqlFixUpsAreSentOnlyToAConfiguredServerAndStopAtTheFirstError)
+{
+    const std::string dziennik = "#UPDATE DZIENNIK SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL";
+    const std::string obrotyd = "#UPDATE OBROTYD SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL";
+    const std::vector<std::string> flagi = {"#UPDATE OBROTYD SET LPARA = 0 WHERE LPARA IS NULL",
+                                            "#UPDATE OBROTYD SET LFAKT = 0 WHERE LFAKT IS NULL",
+                                            "#UPDATE OBROTYD SET LFISK = 0 WHERE LFISK IS NULL"};
+    struct Przypadek {
+        const char* opis;
+        bool skonfigurowany;
+        std::vector<std::string> tabele;
+        int blednePolecenie;
+        std::vector<std::string> wyslane;
+    };
+    const Przypadek przypadki[] = {
+        {"no server", false, {"DZIENNIK"}, -1, {}},
+        {"two tables", true, {"DZIENNIK", "OBROTYD"}, -1, {dziennik, obrotyd, flagi[0], flagi[1], flagi[2]}},
+        {"no tables", true, {}, -1, flagi},
+        {"the second table fails", true, {"DZIENNIK", "OBROTYD"}, 1, {dziennik, obrotyd}},
+        {"a name that is no identifier is never sent", true, {"DZIENNIK", "X; DROP TABLE Y"}, -1, {dziennik}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        auto sql = std::make_shared<ZapisSql>();
+        sql->blednePolecenie = p.blednePolecenie;
+        ustawWarstweBazy(sql);
+        auto menedzer = std::make_shared<MenedzerSql>();
+        menedzer->skonfigurowany = p.skonfigurowany;
+        for (const auto& t : p.tabele)
+            menedzer->tabele.emplace_back(t);
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+        // A table of the caller is selected before the run and after it.
+        tabela("WSST", {});
+        ASSERT_NE(OTWORZZBIOR("WSST", {}, false), -1);
+        const int obszar = SELECT();
+        Zaplata::resetuj();
+        wyczyscSlad();
+        SkryptowanyRozmowca rozmowca;
+
+        run()->UzupelnienieDanych();
+
+        EXPECT_EQ(sql->polecenia, p.wyslane);
+        EXPECT_EQ(SELECT(), obszar);
+        EXPECT_EQ(Zaplata::ileUzupelnijUID(), 1);
+        const auto k = kroki();
+        ASSERT_FALSE(k.empty());
+        EXPECT_EQ(k.back(), "* UzupelnianieSQL");
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "Tabele");
+        ustawWarstweBazy(nullptr);
+    }
+}
