@@ -378,6 +378,8 @@ void EdycjaFirmy::tworzPierwszaZakladke(int rok)
     podstawa->addItem("przepis dyrektywy 2006/112/WE");
     podstawa->addItem("inna podstawa prawna");
     podstawa->ustawDana(Wartosc(1.0));
+    // The box is narrower than its first item; the opened list shows the items whole.
+    podstawa->ustawMinimalnaSzerokoscListy(420);
     oPodstawaZwolnieniaZVAT = new PrzyciskZIkona(v, Pozycja{520, yv - 2}, {100, 25}, "Przykład", 117);
     oPodstawaZwolnieniaZVAT->activate = [this](PrzyciskZIkona&) { podstawaZwolnieniaZVAT(); };
 

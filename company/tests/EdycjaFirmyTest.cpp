@@ -15,6 +15,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
+#include "Wyglad.h"
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
@@ -577,9 +578,11 @@ TEST(EdycjaFirmy, FocusReloadsTheStartDateOncePerRequest)
     EXPECT_EQ(e.pole(29)->pobierzDana().jakoData(), Data(2021, 1, 1));
 }
 
-// Both tabs of 2025 rendered for a look.
+// Both tabs of 2025 rendered for a look, in the program's own font.
 TEST(EdycjaFirmy, RendersBothTabsFor2025)
 {
+    const QFont czcionka = QApplication::font();
+    ustawWygladProgramu();
     Edytor e(2025);
     e->show();
     QApplication::processEvents();
@@ -591,4 +594,13 @@ TEST(EdycjaFirmy, RendersBothTabsFor2025)
     EXPECT_EQ(e->oGrupaZakladek->aktywna(), 2);
     QApplication::processEvents();
     EXPECT_TRUE(e->grab().save("/tmp/jx-edycja-firmy-2025-2.png"));
+    // The widest lines: every months button of the VAT frame shown.
+    e->UstawZakladke(EdycjaFirmy::ZAKLADKA_1);
+    for (int n : {6, 224, 154, 156, 227}) e.kliknij(n);
+    e->Pole[23]->ustawDana(Wartosc("P"));
+    e->zmianaFormyPrawnej();
+    QApplication::processEvents();
+    for (int n : {225, 155, 156, 157, 80, 228, 27}) EXPECT_TRUE(e.widoczne(n)) << n;
+    EXPECT_TRUE(e->panel()->obszarKontrolek()->grab().save("/tmp/jx-edycja-firmy-2025-1-wszystko.png"));
+    QApplication::setFont(czcionka);
 }
