@@ -2,6 +2,7 @@
 
 #include "GrupaZakladek.h"
 #include "Katalog.h"
+#include "OknoEdycjiOpcji.h"
 #include "LayoutManager.h"
 #include "Panel.h"
 #include "PolaIdentyfikatorow.h"
@@ -603,4 +604,73 @@ TEST(EdycjaFirmy, RendersBothTabsFor2025)
     for (int n : {225, 155, 156, 157, 80, 228, 27}) EXPECT_TRUE(e.widoczne(n)) << n;
     EXPECT_TRUE(e->panel()->obszarKontrolek()->grab().save("/tmp/jx-edycja-firmy-2025-1-wszystko.png"));
     QApplication::setFont(czcionka);
+}
+
+TEST(EdycjaFirmy, MoreOptionsButtonOpensTheOptionsEditorAndOptionsAreReloaded)
+{
+    class OpcjeTestowe : public Obiekt {
+    public:
+        int wczytan = 0;
+        std::string nazwaKlasy() const override { return "Opcje"; }
+        Wartosc wyslij(std::string_view metoda, Argumenty) override
+        {
+            if (metoda == "wczytaj") ++wczytan;
+            return Wartosc();
+        }
+    };
+    auto opcje = std::make_shared<OpcjeTestowe>();
+    ZmiennePubliczne::ustaw("Opcje", Wartosc(std::static_pointer_cast<Obiekt>(opcje)));
+    {
+        Edytor e(2023);
+        EXPECT_EQ(opcje->wczytan, 1);
+        const int przed = OknoEdycjiOpcji::ileOtwarc();
+        e->przyciskOpcji()->nacisnij();
+        EXPECT_EQ(OknoEdycjiOpcji::ileOtwarc(), przed + 1);
+    }
+    ZmiennePubliczne::usun("Opcje");
+}
+
+// The identifier fields take only the characters of their numbers; the micro-account keeps
+// a given account and derives one from the NIP only when none is given.
+TEST(PolaIdentyfikatorow, TakeTheirCharactersAndDeriveTheMicroAccount)
+{
+    QWidget rodzic;
+    rodzic.resize(700, 200);
+    struct Przypadek {
+        PoleTekstowe* pole;
+        std::string wpisane;
+        std::string zostaje;
+    };
+    const Przypadek przypadki[] = {
+        // A paste with a character the number cannot hold is refused whole.
+        {new PoleREGONu(&rodzic, {10, 10}, {130, 20}), "12a345", ""},
+        {new PoleREGONu(&rodzic, {10, 10}, {130, 20}), "123456785", "123456785"},
+        {new PoleILN(&rodzic, {10, 40}, {130, 20}), "59012345678901", "5901234567890"},
+        {new PoleEORI(&rodzic, {10, 70}, {130, 20}), "PL-123", ""},
+        {new PoleNIPu(&rodzic, {10, 100}), "PL 526-104", "PL 526-104"},
+        {new PoleKodu(&rodzic, {10, 130}), "00-950", "00-950"},
+    };
+    for (const auto& p : przypadki) {
+        p.pole->linia()->setFocus();
+        p.pole->WstawDana(p.wpisane);
+        EXPECT_EQ(p.pole->getData(), p.zostaje) << p.wpisane;
+    }
+    PoleMikrorachunku::generowanie = [](const std::string& nip) { return "M" + nip; };
+    auto* mikro = new PoleMikrorachunku(&rodzic, {10, 160}, {300, 20});
+    mikro->ustawDana(Wartosc("  12 3456  "), Wartosc("5261040828"));
+    EXPECT_EQ(mikro->getData(), "12 3456");
+    mikro->ustawDana(Wartosc(), Wartosc("5261040828"));
+    EXPECT_EQ(mikro->getData(), "M5261040828");
+    mikro->ustawDana(Wartosc(""), Wartosc("  "));
+    EXPECT_EQ(mikro->getData(), "");
+    PoleMikrorachunku::generowanie = nullptr;
+
+    auto* konto = new PoleKontaBankowego(&rodzic, {10, 10}, {300, 20});
+    EXPECT_EQ(konto->cWaluta, "PLN");
+    konto->ustawKonto("PL61 1090 1014 0000 0712 1981 2874", "EUR");
+    EXPECT_EQ(konto->cKonto(), "PL61 1090 1014 0000 0712 1981 2874");
+    EXPECT_EQ(konto->cWaluta, "EUR");
+    konto->ustawKonto("", " ");
+    EXPECT_EQ(konto->cWaluta, "PLN");
+    EXPECT_EQ(konto->cKonto(), "");
 }
