@@ -4,8 +4,11 @@
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "Napis.h"
+#include "OknoNormalne.h"
 #include "ParserXql.h"
 #include "PoleLiczby.h"
+#include "PoleObrotowe.h"
+#include "PoleZlotowki.h"
 #include "Przegladarka.h"
 #include "PrzyciskZIkona.h"
 #include "Tekst.h"
@@ -15,6 +18,8 @@
 
 #include <QEventLoop>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace jx {
 
@@ -172,21 +177,179 @@ EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::aktualizuj(bool moznaPobrac)
     return *this;
 }
 
-// The column operations are built with their own change; their buttons are in place.
+// ---- the column operations ----
+
+namespace {
+
+bool stawka(const EdycjaStawekRyczaltu::Kolumna& k)
+{
+    return k.rodzaj == "STAWKAR";
+}
+
+bool suma(const EdycjaStawekRyczaltu::Kolumna& k)
+{
+    return k.rodzaj == "SUMAR";
+}
+
+// Removes entry i (1-based); a total that moves up adds up no more columns than its digit.
+void usunPozycje(std::vector<EdycjaStawekRyczaltu::Kolumna>& typ, std::size_t i)
+{
+    typ.erase(typ.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    for (std::size_t j = i - 1; j < typ.size(); ++j)
+        if (suma(typ[j])) typ[j].wartosc = std::min(typ[j].wartosc, static_cast<double>(typ[j].cyfra));
+}
+
+} // namespace
+
+int EdycjaStawekRyczaltu::wstawStawke(std::vector<Kolumna>& typ, int biezacy)
+{
+    const int ile = static_cast<int>(typ.size());
+    const int p = std::min(biezacy, ile) + 1;
+    const int cyfra = typ.empty() || p < 2 ? 1 : typ[p - 2].cyfra + 1;
+    if (cyfra > 9) return 0;
+    // Digits grow along the layout: the last entry is the one the shift would push out.
+    if (p <= ile && typ.back().cyfra >= 9) return WYPCHNIETA;
+    for (int j = p; j <= ile; ++j)
+        ++typ[j - 1].cyfra;
+    typ.insert(typ.begin() + (p - 1), Kolumna{"STAWKAR", cyfra, 0});
+    return p;
+}
+
+int EdycjaStawekRyczaltu::wstawSume(std::vector<Kolumna>& typ, int biezacy)
+{
+    const int ile = static_cast<int>(typ.size());
+    const int p = std::min(biezacy, ile) + 1;
+    if (typ.empty() || p < 2 || !stawka(typ[p - 2])) return 0;
+    if (p - 1 != ile && !stawka(typ[p - 1])) return 0;
+    typ.insert(typ.begin() + (p - 1), Kolumna{"SUMAR", typ[p - 2].cyfra, 1});
+    return p;
+}
+
+bool EdycjaStawekRyczaltu::usunKolumne(std::vector<Kolumna>& typ, int n)
+{
+    if (typ.empty() || n < 1 || n > static_cast<int>(typ.size())) return false;
+    const std::size_t i = static_cast<std::size_t>(n);
+    if (stawka(typ[i - 1]))
+        for (std::size_t j = i; j < typ.size(); ++j)
+            --typ[j].cyfra;
+    usunPozycje(typ, i);
+    if (!typ.empty() && suma(typ.front())) usunPozycje(typ, 1);
+    // Two totals side by side: the first of them goes. Both tests keep the position asked for.
+    if (typ.size() > i && suma(typ[i - 1]) && suma(typ[i])) usunPozycje(typ, i);
+    if (typ.size() >= i && i > 1 && suma(typ[i - 1]) && suma(typ[i - 2])) usunPozycje(typ, i - 1);
+    return true;
+}
+
+int EdycjaStawekRyczaltu::biezacyWiersz() const
+{
+    return Przegladarka != nullptr ? Przegladarka->nPos() : 1;
+}
+
+EdycjaStawekRyczaltu::~EdycjaStawekRyczaltu()
+{
+    // The dialog of a column edits this window's layout and goes with it.
+    if (OknoKolumny) OknoKolumny->destroy();
+}
+
 EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::NowaStawka()
 {
-    return *this;
+    const int p = wstawStawke(Typ, biezacyWiersz());
+    if (p == WYPCHNIETA) {
+        NIEPOWODZENIE(TEKST_DZIEWIATEJ);
+        return *this;
+    }
+    if (p == 0) return *this;
+    aktualizuj();
+    if (Przegladarka != nullptr) Przegladarka->idzDo(p);
+    return EdycjaRyczaltu(p);
 }
+
 EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::NowaSuma()
 {
+    const int p = wstawSume(Typ, biezacyWiersz());
+    if (p == 0) return *this;
+    aktualizuj();
+    if (Przegladarka != nullptr) Przegladarka->idzDo(p);
+    return EdycjaRyczaltu(p);
+}
+
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::UsunRyczalt(std::optional<int> pozycja)
+{
+    if (usunKolumne(Typ, pozycja.value_or(biezacyWiersz()))) aktualizuj();
     return *this;
 }
-EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::UsunRyczalt(std::optional<int>)
+
+void EdycjaStawekRyczaltu::anulujKolumne(int n)
 {
-    return *this;
+    // A rate column inserted and never confirmed holds 0: it is not kept.
+    if (n >= 1 && n <= static_cast<int>(Typ.size()) && stawka(Typ[n - 1]) && Typ[n - 1].wartosc == 0)
+        UsunRyczalt(n);
 }
-EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::EdycjaRyczaltu(std::optional<int>)
+
+EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::EdycjaRyczaltu(std::optional<int> pozycja)
 {
+    const int n = pozycja.value_or(biezacyWiersz());
+    if (n < 1 || n > static_cast<int>(Typ.size())) return *this;
+    if (OknoKolumny) OknoKolumny->destroy();
+    const Kolumna k = Typ[n - 1];
+    QPointer<EdycjaStawekRyczaltu> ja = this;
+    auto* okno = new OknoModalne;
+    OknoKolumny = okno;
+    QPointer<OknoModalne> o = okno;
+    auto przycisk = [&](Pozycja gdzie, jx::Rozmiar rozmiar, const char* etykieta, int ikona,
+                        std::function<void()> akcja) {
+        auto* b = new PrzyciskZIkona(okno->drawingArea(), gdzie, rozmiar, etykieta, ikona);
+        b->activate = [akcja = std::move(akcja)](PrzyciskZIkona&) { akcja(); };
+    };
+    if (stawka(k)) {
+        okno->init({190, 80}, "Edycja stawki podatku ryczałtowego");
+        new Napis(okno->drawingArea(), {10, 45}, "Stawka ryczałtu " + std::to_string(k.cyfra));
+        auto* pole = new PoleZlotowki(okno->drawingArea(), {120, 45}, {35, 20}, "%");
+        pole->ustaw(k.wartosc, 1, false);
+        QPointer<PoleZlotowki> p = pole;
+        przycisk({10, 10}, {80, 25}, "OK", 9, [ja, o, p, n] {
+            if (!ja || !o || !p) return;
+            // A typing slip would read as 0 and delete the column: it is refused instead.
+            const double v = p->pobierzDana().jakoLiczba();
+            if (!p->poprawna() || v < 0 || v >= 100) {
+                NIEPOWODZENIE(TEKST_STAWKI);
+                return;
+            }
+            if (v == 0)
+                ja->UsunRyczalt(n);
+            else if (n <= static_cast<int>(ja->Typ.size()))
+                ja->Typ[n - 1].wartosc = v;
+            o->destroy();
+            ja->aktualizuj();
+        });
+        przycisk({100, 10}, {80, 25}, "Anuluj", 24, [ja, o, n] {
+            if (ja) ja->anulujKolumne(n);
+            if (o) o->destroy();
+        });
+    } else {
+        okno->init({230, 80}, "Edycja kolumny sumującej stawki podatku");
+        new Napis(okno->drawingArea(), {10, 45}, "Liczba sumowanych kolumn");
+        auto* pole = new PoleObrotowe(okno->drawingArea(), {150, 45}, {35, 20});
+        pole->ustaw(1, std::max(k.cyfra, 1));
+        pole->ustawDana(Wartosc(k.wartosc));
+        QPointer<PoleObrotowe> p = pole;
+        przycisk({10, 10}, {100, 25}, "OK", 9, [ja, o, p, n] {
+            if (!ja || !o || !p) return;
+            if (n <= static_cast<int>(ja->Typ.size())) ja->Typ[n - 1].wartosc = p->pobierzDana().jakoLiczba();
+            o->destroy();
+            ja->aktualizuj();
+        });
+        przycisk({120, 10}, {100, 25}, "Anuluj", 24, [o] {
+            if (o) o->destroy();
+        });
+    }
+    // Closing the dialog's frame is its "Anuluj".
+    okno->close = [ja, n] {
+        if (ja) ja->anulujKolumne(n);
+        return true;
+    };
+    okno->pokaz();
+    okno->activateWindow();
     return *this;
 }
 

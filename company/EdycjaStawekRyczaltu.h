@@ -12,6 +12,7 @@
 
 namespace jx {
 
+class OknoModalne;
 class Przegladarka;
 
 class EdycjaStawekRyczaltu : public OknoEdycji {
@@ -29,6 +30,10 @@ public:
         double wartosc = 0;
         bool operator==(const Kolumna&) const = default;
     };
+    static constexpr const char* TEKST_DZIEWIATEJ =
+        "Nie można wstawić stawki w tym miejscu: rejestr mieści dziewięć stawek ryczałtu, a ostatnia z nich "
+        "wypadłaby poza rejestr. Usuń najpierw jedną ze stawek.";
+    static constexpr const char* TEKST_STAWKI = "Stawka ryczałtu musi być liczbą od 0 do 99,9.";
     using Stawki = std::array<double, 9>;
     using Para = std::pair<int, int>;
 
@@ -46,7 +51,18 @@ public:
     // Rate column i whose rate moved goes to the first column j that now holds it.
     static std::vector<Para> paryKolumn(const Stawki& stare, const Stawki& nowe);
 
+    // The column operations on a layout, positions 1-based. A rate column goes after row
+    // `biezacy`, its digit one above the entry before it, later digits one up: the new
+    // position, 0 when the rules refuse it, WYPCHNIETA when a rate column 9 would move past
+    // the register. A total column goes after a rate column not followed by a total: the
+    // new position or 0. usunKolumne deletes entry n and the totals left without a place.
+    static constexpr int WYPCHNIETA = -1;
+    static int wstawStawke(std::vector<Kolumna>& typ, int biezacy);
+    static int wstawSume(std::vector<Kolumna>& typ, int biezacy);
+    static bool usunKolumne(std::vector<Kolumna>& typ, int n);
+
     // ---- the editor ----
+    ~EdycjaStawekRyczaltu() override;
     std::vector<std::pair<std::string, double>> pelnaTabelaRyczaltu() const { return pelnaTabela(Typ); }
     bool pobierz();
     EdycjaStawekRyczaltu& aktualizuj(bool moznaPobrac = false);
@@ -76,6 +92,8 @@ public:
     jx::Przegladarka* Przegladarka = nullptr;
     TablicaPtr aRyczalt = std::make_shared<Tablica>();
     std::vector<PrzyciskZIkona*> PrzyciskRyczalt;
+    // The open dialog of one column (EdycjaRyczaltu), while it is shown.
+    QPointer<OknoModalne> OknoKolumny;
 
     PrzyciskZIkona* przyciskPobierz() const { return Przycisk.size() > 2 ? Przycisk[2] : nullptr; }
 
@@ -84,6 +102,9 @@ protected:
 
 private:
     void ulozPrzyciski();
+    int biezacyWiersz() const;
+    // What the dialog's "Anuluj" and its frame's close do.
+    void anulujKolumne(int n);
     bool zapiszBezSprawdzania();
 
     bool prowadzone_ = false;

@@ -2,6 +2,10 @@
 
 #include "Katalog.h"
 #include "PoleLiczby.h"
+#include "PoleObrotowe.h"
+#include "PoleZlotowki.h"
+#include "Napis.h"
+#include "OknoNormalne.h"
 #include "PomocTabel.h"
 #include "Przegladarka.h"
 #include "PrzyciskZIkona.h"
@@ -13,6 +17,7 @@
 #include "accounting/KolumnyRyczaltu.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -306,4 +311,222 @@ TEST(EdycjaStawekRyczaltu, RefusedLockKeepsTheEditorOpenAndTouchesNoAccount)
     EXPECT_EQ(e->Typ.size(), 10u) << "the edits stay in the window";
     e->destroy();
     przetworz();
+}
+
+TEST(EdycjaStawekRyczaltu, ColumnOperationsKeepDigitsAndTotalsInOrder)
+{
+    enum class Operacja { Stawka, Suma, Usun };
+    using O = Operacja;
+    const int W = EdycjaStawekRyczaltu::WYPCHNIETA;
+    std::vector<Kolumna> dziewiec;
+    for (int k = 1; k <= 9; ++k) dziewiec.push_back(st(k, k));
+    struct Przypadek {
+        const char* opis;
+        std::vector<Kolumna> typ;
+        Operacja op;
+        int pozycja; // the list's current row, or the entry deleted
+        int wynik;   // the new position (insertions), 1/0 whether deleted
+        std::vector<Kolumna> po;
+    };
+    const Przypadek przypadki[] = {
+        {"empty: a rate becomes rate 1", {}, O::Stawka, 1, 1, {st(1, 0)}},
+        {"empty: no total", {}, O::Suma, 1, 0, {}},
+        {"empty: nothing to delete", {}, O::Usun, 1, 0, {}},
+        {"rate after rate 1 shifts rate 2 to 3", {st(1, 17), st(2, 8.5)}, O::Stawka, 1, 2,
+         {st(1, 17), st(2, 0), st(3, 8.5)}},
+        {"rate before a total: the total adds up the new rate only", {st(1, 17), su(1, 1)}, O::Stawka, 1, 2,
+         {st(1, 17), st(2, 0), su(2, 1)}},
+        {"no total after a rate already followed by one", {st(1, 17), su(1, 1)}, O::Suma, 1, 0, {st(1, 17), su(1, 1)}},
+        {"no total after a total", {st(1, 17), su(1, 1)}, O::Suma, 2, 0, {st(1, 17), su(1, 1)}},
+        {"rate after a total takes its digit plus 1", {st(1, 17), su(1, 1)}, O::Stawka, 2, 3,
+         {st(1, 17), su(1, 1), st(2, 0)}},
+        {"total between two rates", {st(1, 17), st(2, 8.5)}, O::Suma, 1, 2, {st(1, 17), su(1, 1), st(2, 8.5)}},
+        {"total at the end", {st(1, 17), st(2, 8.5)}, O::Suma, 2, 3, {st(1, 17), st(2, 8.5), su(2, 1)}},
+        {"a cursor past the end appends", {st(1, 17)}, O::Stawka, 5, 2, {st(1, 17), st(2, 0)}},
+        {"deleting rate 1 limits the total to its new digit", {st(1, 17), st(2, 8.5), su(2, 2)}, O::Usun, 1, 1,
+         {st(1, 8.5), su(1, 1)}},
+        {"two totals meeting: the first goes", {st(1, 17), su(1, 1), st(2, 8.5), su(2, 2)}, O::Usun, 3, 1,
+         {st(1, 17), su(1, 1)}},
+        {"a total left first goes", {st(1, 17), su(1, 1), st(2, 8.5)}, O::Usun, 1, 1, {st(1, 8.5)}},
+        {"deleting a total keeps the digits", {st(1, 17), su(1, 1), st(2, 8.5), su(2, 2)}, O::Usun, 2, 1,
+         {st(1, 17), st(2, 8.5), su(2, 2)}},
+        {"deleting past the end does nothing", {st(1, 17)}, O::Usun, 2, 0, {st(1, 17)}},
+        {"a tenth rate is refused", dziewiec, O::Stawka, 9, 0, dziewiec},
+        {"rate 9 pushed out of the register is refused", dziewiec, O::Stawka, 1, W, dziewiec},
+    };
+    for (const auto& p : przypadki) {
+        std::vector<Kolumna> typ = p.typ;
+        int wynik = 0;
+        switch (p.op) {
+        case O::Stawka: wynik = EdycjaStawekRyczaltu::wstawStawke(typ, p.pozycja); break;
+        case O::Suma: wynik = EdycjaStawekRyczaltu::wstawSume(typ, p.pozycja); break;
+        case O::Usun: wynik = EdycjaStawekRyczaltu::usunKolumne(typ, p.pozycja) ? 1 : 0; break;
+        }
+        EXPECT_EQ(wynik, p.wynik) << p.opis;
+        EXPECT_EQ(typ, p.po) << p.opis;
+    }
+}
+
+namespace {
+
+// The framework's widgets carry no meta-object of their own, so they are told apart by
+// their C++ type.
+template <class T> std::vector<T*> dzieci(QObject* okno)
+{
+    std::vector<T*> v;
+    for (QObject* o : okno->findChildren<QObject*>())
+        if (auto* t = dynamic_cast<T*>(o)) v.push_back(t);
+    return v;
+}
+
+template <class T> T* dziecko(QObject* okno)
+{
+    const auto v = dzieci<T>(okno);
+    return v.empty() ? nullptr : v.front();
+}
+
+// A rate editor over one ROK row in memory, its layout set, the list on row `wiersz`.
+struct EdytorKolumn {
+    explicit EdytorKolumn(std::vector<Kolumna> typ, int wiersz = 1)
+    {
+        std::vector<ZbiorWPamieci::Kolumna> kolumny;
+        for (const PoleTabeli& p : Katalog::tabela("ROK")->pola) kolumny.push_back({p.nazwa, Wartosc(0.0)});
+        zbior = std::make_shared<ZbiorWPamieci>("ROK", kolumny);
+        const long r = zbior->dodaj({{"ROK_KS", Wartosc(2024)}, {"STAWKAR1", Wartosc(17.0)}});
+        e = new EdycjaStawekRyczaltu;
+        e->init("Edycja stawek ryczałtu", zbior, r, nullptr, false);
+        e->Typ = std::move(typ);
+        e->aktualizuj();
+        e->Przegladarka->idzDo(wiersz);
+    }
+    ~EdytorKolumn()
+    {
+        if (e) e->destroy();
+        przetworz();
+    }
+    PrzyciskZIkona* przycisk(QWidget* okno, const std::string& etykieta) const
+    {
+        for (auto* b : dzieci<PrzyciskZIkona>(okno))
+            if (b->caption() == etykieta) return b;
+        return nullptr;
+    }
+    PrzyciskZIkona* przyciskListy(const std::string& etykieta) const
+    {
+        for (auto* b : e->PrzyciskRyczalt)
+            if (b->caption() == etykieta) return b;
+        return nullptr;
+    }
+    std::shared_ptr<ZbiorWPamieci> zbior;
+    QPointer<EdycjaStawekRyczaltu> e;
+};
+
+} // namespace
+
+TEST(EdycjaStawekRyczaltu, NewRateOpensItsDialogAndOnlyAConfirmedNonZeroRateStays)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* tekst;    // typed into the rate field; nullptr: the dialog is cancelled
+        const char* przycisk; // "OK" or "Anuluj"
+        std::vector<Kolumna> po;
+    };
+    const Przypadek przypadki[] = {
+        {"confirmed rate", "12,5", "OK", {st(1, 17), st(2, 12.5), st(3, 8.5)}},
+        {"confirmed 0 deletes the column", "0", "OK", {st(1, 17), st(2, 8.5)}},
+        {"cancelled new column is deleted", nullptr, "Anuluj", {st(1, 17), st(2, 8.5)}},
+    };
+    for (const auto& p : przypadki) {
+        EdytorKolumn k({st(1, 17), st(2, 8.5)});
+        k.przyciskListy("Nowa stawka")->nacisnij();
+        ASSERT_TRUE(k.e->OknoKolumny) << p.opis;
+        OknoModalne* okno = k.e->OknoKolumny;
+        EXPECT_EQ(okno->title(), "Edycja stawki podatku ryczałtowego");
+        EXPECT_EQ(k.e->Przegladarka->nPos(), 2) << p.opis << ": the cursor stands on the new entry";
+        bool napis = false;
+        for (const Napis* n : dzieci<Napis>(okno)) napis = napis || n->caption() == "Stawka ryczałtu 2";
+        EXPECT_TRUE(napis) << p.opis;
+        auto* pole = dziecko<PoleZlotowki>(okno);
+        ASSERT_NE(pole, nullptr);
+        if (p.tekst) pole->linia()->setText(QString::fromUtf8(p.tekst));
+        k.przycisk(okno, p.przycisk)->nacisnij();
+        przetworz();
+        EXPECT_FALSE(k.e->OknoKolumny) << p.opis;
+        EXPECT_EQ(k.e->Typ, p.po) << p.opis;
+        EXPECT_EQ(k.e->Przegladarka->iloscWierszy(), static_cast<int>(p.po.size())) << p.opis;
+    }
+}
+
+TEST(EdycjaStawekRyczaltu, RateDialogRefusesTextThatIsNotARateAndStaysOpen)
+{
+    EdytorKolumn k({st(1, 17), st(2, 8.5)}, 2);
+    k.przyciskListy("Edytuj")->nacisnij();
+    ASSERT_TRUE(k.e->OknoKolumny);
+    auto* pole = dziecko<PoleZlotowki>(k.e->OknoKolumny);
+    ASSERT_NE(pole, nullptr);
+    EXPECT_EQ(pole->pobierzDana().jakoLiczba(), 8.5);
+    for (const char* tekst : {"8,5x", "100", "-3"}) {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(EdycjaStawekRyczaltu::TEKST_STAWKI);
+        pole->linia()->setText(tekst);
+        k.przycisk(k.e->OknoKolumny, "OK")->nacisnij();
+        przetworz();
+        ASSERT_TRUE(k.e->OknoKolumny) << tekst;
+        EXPECT_EQ(k.e->Typ, (std::vector<Kolumna>{st(1, 17), st(2, 8.5)})) << tekst;
+    }
+    // Cancelling a confirmed rate keeps it.
+    k.przycisk(k.e->OknoKolumny, "Anuluj")->nacisnij();
+    przetworz();
+    EXPECT_EQ(k.e->Typ, (std::vector<Kolumna>{st(1, 17), st(2, 8.5)}));
+}
+
+TEST(EdycjaStawekRyczaltu, TotalDialogOffersOneToItsDigitAndCancelKeepsANewTotal)
+{
+    {
+        EdytorKolumn k({st(1, 17), st(2, 8.5), st(3, 3)}, 3);
+        k.przyciskListy("Nowa suma")->nacisnij();
+        ASSERT_TRUE(k.e->OknoKolumny);
+        EXPECT_EQ(k.e->OknoKolumny->title(), "Edycja kolumny sumującej stawki podatku");
+        auto* pole = dziecko<PoleObrotowe>(k.e->OknoKolumny);
+        ASSERT_NE(pole, nullptr);
+        EXPECT_EQ(pole->minimum(), 1);
+        EXPECT_EQ(pole->maksimum(), 3);
+        EXPECT_EQ(pole->pobierzDana().jakoLiczba(), 1);
+        k.przycisk(k.e->OknoKolumny, "Anuluj")->nacisnij();
+        przetworz();
+        EXPECT_EQ(k.e->Typ, (std::vector<Kolumna>{st(1, 17), st(2, 8.5), st(3, 3), su(3, 1)}));
+    }
+    {
+        EdytorKolumn k({st(1, 17), st(2, 8.5), st(3, 3), su(3, 1)}, 4);
+        k.przyciskListy("Edytuj")->nacisnij();
+        ASSERT_TRUE(k.e->OknoKolumny);
+        auto* pole = dziecko<PoleObrotowe>(k.e->OknoKolumny);
+        pole->ustawDana(Wartosc(3));
+        k.przycisk(k.e->OknoKolumny, "OK")->nacisnij();
+        przetworz();
+        EXPECT_EQ(k.e->Typ.back(), su(3, 3));
+        EXPECT_EQ(k.e->Przegladarka->tekst(4, 3), "(5+6+7)");
+    }
+}
+
+TEST(EdycjaStawekRyczaltu, ButtonsOnTheRowBrakAndAFullRegisterChangeNothing)
+{
+    {
+        testy::SkryptowanyRozmowca r; // no message for the row "Brak"
+        EdytorKolumn k({});
+        for (const char* etykieta : {"Edytuj", "Usuń", "Nowa suma"}) {
+            k.przyciskListy(etykieta)->nacisnij();
+            EXPECT_FALSE(k.e->OknoKolumny) << etykieta;
+            EXPECT_TRUE(k.e->Typ.empty()) << etykieta;
+        }
+        EXPECT_EQ(k.e->Przegladarka->tekst(1, 2), "Brak");
+    }
+    std::vector<Kolumna> dziewiec;
+    for (int k = 1; k <= 9; ++k) dziewiec.push_back(st(k, k));
+    EdytorKolumn k(dziewiec, 4);
+    testy::SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia(EdycjaStawekRyczaltu::TEKST_DZIEWIATEJ);
+    k.przyciskListy("Nowa stawka")->nacisnij();
+    EXPECT_FALSE(k.e->OknoKolumny);
+    EXPECT_EQ(k.e->Typ, dziewiec);
+    EXPECT_EQ(k.e->pelnaTabelaRyczaltu()[8].second, 9);
 }
