@@ -237,7 +237,7 @@ void Okno::setInputFocus()
             return;
         }
     }
-    if (QWidget* w = focusWidget()) w->setFocus();
+    // In the MDI interface Qt gives the focus back to the active window by itself.
 }
 
 bool Okno::eventFilter(QObject* obiekt, QEvent* zdarzenie)
@@ -266,11 +266,6 @@ void Okno::changeEvent(QEvent* zdarzenie)
 {
     GlowneOkno::changeEvent(zdarzenie);
     if (zdarzenie->type() == QEvent::ActivationChange && isActiveWindow()) setInputFocus();
-}
-
-void Okno::zdarzenieUzytkownika(const ZdarzenieUzytkownika& zdarzenie)
-{
-    GlowneOkno::zdarzenieUzytkownika(zdarzenie);
 }
 
 // --- GOkno ---

@@ -90,8 +90,6 @@ public:
     const QPixmap& tlo() const { return tlo_; }
     QColor kolorTla() const { return kolorTla_; }
 
-    void zdarzenieUzytkownika(const ZdarzenieUzytkownika& zdarzenie) override;
-
 protected:
     void StworzMenu() override;
     void OdswiezMenu() override;
