@@ -3,6 +3,7 @@
 // they are unpacked into the month folders "ST-mm" where the tables are found now.
 #include "Indeksowanie.h"
 
+#include "KodowanieZnakow.h"
 #include "MiesiacE.h"
 #include "Pliki.h"
 #include "Rozpakowanie.h"
@@ -43,6 +44,15 @@ void nadajBiezacaNazwe(const fs::path& rok, const std::string& stara, const std:
     fs::rename(zrodlo, rok / nowa, blad);
 }
 
+// The oldest names hold Polish letters: written by Windows in its ANSI code page, they may lie
+// on disk as those bytes rather than as UTF-8.
+std::vector<std::string> nazwyNajstarsze(int miesiac)
+{
+    static const KodowanieZnakow cp1250("CP1250", 0xC8);
+    const std::string utf8 = "ŚrodkiTrwałe-" + nazwaMiesiacaE(miesiac) + ".zip";
+    return {utf8, cp1250.zUtf8(utf8)};
+}
+
 std::vector<fs::path> archiwaMiesiecy(const fs::path& rok)
 {
     std::vector<fs::path> wynik;
@@ -80,7 +90,8 @@ void Indeksowanie::PrzenoszenieTabel()
         if (!fs::is_directory(folder, blad)) continue;
         for (int m = 1; m <= 12; ++m) {
             const std::string biezaca = "ST-" + dwieCyfry(m) + ".zip";
-            nadajBiezacaNazwe(folder, "ŚrodkiTrwałe-" + nazwaMiesiacaE(m) + ".zip", biezaca);
+            for (const std::string& stara : nazwyNajstarsze(m))
+                nadajBiezacaNazwe(folder, stara, biezaca);
             nadajBiezacaNazwe(folder, "$rodkiTrwale-" + dwieCyfry(m) + ".zip", biezaca);
         }
     }

@@ -44,9 +44,8 @@ public:
     bool PojedynczyRok() const;
     void UstawOpis(const std::string& cOpis, bool lNowyKrok = false);
 
-    // Steps whose work comes with their own subsystems (SQL connection test, legacy
-    // fixed-asset archives, table structures, index files, statutory completions); until
-    // then each only marks its place in the run.
+    // The steps of the run: SQL connection test, legacy fixed-asset archives, table
+    // structures, index files, and the completion of the statutory tables.
     void TestowaniePolaczenia();
     void PrzenoszenieTabel();
     void UaktualnienieStrukturyBazyDanych();

@@ -68,6 +68,9 @@ TEST_F(ArchiwaSrodkow, MonthArchivesOfEveryFormEndUnpackedInTheirMonthFolders)
     const Przypadek przypadki[] = {
         {"2010/ŚrodkiTrwałe-Styczeń.zip", "2010/ST-01"},
         {"2012/ŚrodkiTrwałe-Październik.zip", "2012/ST-10"},
+        {"2013/\x8CrodkiTrwa\xB3"
+         "e-Stycze\xF1.zip",
+         "2013/ST-01"}, // the name in Windows-1250 bytes
         {"2005/$rodkiTrwale-11.zip", "2005/ST-11"},
         {"2018/ST-12.zip", "2018/ST-12"},
         {"2000/st-02.zip", "2000/st-02"}, // the mask ignores case
