@@ -9,6 +9,9 @@
 #include "Zaplata.h"
 #include "Zbiory.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -274,6 +277,63 @@ TEST_F(Uzupelnianie, AnEmptyContributionTableGetsTheYearsFromTheOneBeforeTheAcco
         EXPECT_EQ(liczba(po.front(), "ROK"), p.pierwszyRok);
         EXPECT_EQ(liczba(po.back(), "MIESIAC"), 12);
     }
+}
+
+TEST_F(Uzupelnianie, RowsLockedByAnotherProgramKeepTheirValuesUntilALaterRun)
+{
+    auto w = lata(2025, 2026);
+    w[0]["PODSTAWA_Z"] = 0.0;                                                        // January 2025, locked below
+    w[1]["SWP"] = 0.0;                                                               // February 2025, free
+    w.insert(w.begin(), {{{"ROK", 2018}, {"MIESIAC", 5}, {"PODSTAWA_Z", 3554.00}},   // locked
+                         {{"ROK", 2018}, {"MIESIAC", 6}, {"PODSTAWA_Z", 3554.00}}}); // free
+    tabela("WSPLAC", w);
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2026);
+
+    // Another program holds records 1 and 3 until it is told to let go.
+    int gotowy[2], koniec[2];
+    ASSERT_EQ(::pipe(gotowy), 0);
+    ASSERT_EQ(::pipe(koniec), 0);
+    const fs::path plikTabeli = korzen / "Tabele" / "WSPLAC.DBF";
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        int kod = 1;
+        try {
+            for (std::uint32_t rekord : {1u, 3u}) {
+                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plikTabeli));
+                o.idzDo(rekord);
+                if (!o.zablokujRekord()) ::_exit(2);
+            }
+            kod = 0;
+        } catch (...) {
+        }
+        char z = static_cast<char>(kod);
+        (void)!::write(gotowy[1], &z, 1);
+        (void)!::read(koniec[0], &z, 1);
+        ::_exit(kod);
+    }
+    char z = 1;
+    ASSERT_EQ(::read(gotowy[0], &z, 1), 1);
+    ASSERT_EQ(z, 0);
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia(uzupelniono(
+            "przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku", 2025, 2,
+            "8549.18"));
+
+        run()->UzupelnianieSkladekZUS();
+    }
+    (void)!::write(koniec[1], &z, 1);
+    int status = 0;
+    ::waitpid(dziecko, &status, 0);
+    for (int fd : {gotowy[0], gotowy[1], koniec[0], koniec[1]})
+        ::close(fd);
+
+    const auto po = wiersze("WSPLAC", {"PODSTAWA_Z", "SWP"});
+    ASSERT_EQ(po.size(), w.size());
+    EXPECT_DOUBLE_EQ(liczba(po[0], "PODSTAWA_Z"), 3554.00) << "locked: not corrected";
+    EXPECT_DOUBLE_EQ(liczba(po[1], "PODSTAWA_Z"), 3554.93);
+    EXPECT_DOUBLE_EQ(liczba(po[2], "PODSTAWA_Z"), 0.0) << "locked: not filled, not told";
+    EXPECT_DOUBLE_EQ(liczba(po[3], "SWP"), 8549.18);
 }
 
 TEST_F(Uzupelnianie, AContributionTableThatCannotBeOpenedEndsTheStepSilently)
