@@ -14,16 +14,19 @@
 #include "Instrukcja.h"
 #include "KSeF.h"
 #include "Magazyn.h"
+#include "NowyRok.h"
 #include "Ocr.h"
 #include "Opcje.h"
 #include "Place.h"
 #include "Portal.h"
 #include "Rozliczenie.h"
 #include "Przebieg.h"
+#include "PrzebiegGlowny.h"
 #include "Sasiedzi.h"
 #include "Katalogi.h"
 #include "Tekst.h"
 #include "Zakonczenie.h"
+#include "ZmianaRoku.h"
 #include "ZmiennePubliczne.h"
 
 #include <chrono>
@@ -93,6 +96,12 @@ void MAIN(const std::vector<std::string>& argumenty)
     if (trwaZakonczenie()) return;
     app->SprawdzZgodnoscWersji();
     if (diagnostykaWlaczona()) trace("Silnik tabel: " + domyslnySilnik());
+    zarejestrujZmianeRoku();
+    NowyRok::zarejestrujKlase();
+
+    if (!startySpecjalne()) return;
+    if (!wybierzRokNaStarcie()) return;
+    testSql();
 
     app->ZakonczLadowanie();
     krok("glowna petla");
@@ -188,6 +197,7 @@ void resetujProgram()
     wyczyscPrzebieg();
     ustawSeparatorDaty(".");
     glownaPetla() = {};
+    resetujUslugiStartu();
     KSeF::resetuj();
     resetujFormularz();
     resetujDrukarke();

@@ -68,7 +68,9 @@ TEST(Program, PlainStartRunsEveryStepInOrder)
         "Ocr:inicjalizujZmienne", "Magazyn:inicjalizujZmienne", "Rozliczenie:inicjalizujZmienne",
         "SendMail:inicjalizujZmienne", "Place:inicjalizujZmienne", "Opcje:sql:wczytaj", "podkatalogi",
         "PoziomZabezpieczen:inicjalizacja", "INICJALIZACJALOCK", "Opcje:wczytaj", "wybor silnika", "XQLENGINE",
-        "XDLENGINE", "glowna petla",
+        "XDLENGINE",
+        // no year yet: the first start (no dialog linked here) creates the current year
+        "PierwszyStart", "NowyRok:utworz", "glowna petla",
         // the shutdown
         "KSeF:zakoncz", "ZAKONCZENIEFORMULARZA", "UstawieniaOkna:zakoncz", "PULAZBIOROW:zamknijWszystkie",
         "Opcje:zapisz", "zamkniecie obszarow", "Deindeksowanie", "PoziomZabezpieczen:deinicjalizacja",

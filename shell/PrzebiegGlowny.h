@@ -1,0 +1,68 @@
+#pragma once
+// The middle of MAIN: the special starts ("-u", "-e", "-x"), the single-user refusal, the
+// choice of the accounting year at the data root, the SQL test and the start-up hints.
+// The windows and outside calls it makes are reached through UslugiStartu, so that the
+// program wires the real ones and tests script them.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace jx {
+class Data;
+}
+
+namespace jx::shell {
+
+struct UslugiStartu {
+    // Today (the year and the month of a first start).
+    std::function<Data()> dzis;
+    // Indeksowanie():new() or, quick, Indeksowanie():new(NIL, NIL, NIL, .T.).
+    std::function<void(bool szybko)> indeksowanie;
+    // PierwszyStart():new():showDialog(): 1 a new company, 2 a restore.
+    std::function<int()> pierwszyStart;
+    // PytanieCustomowe(title, text, buttons): the number of the button, 0 when closed.
+    std::function<int(const std::string&, const std::string&, const std::vector<std::string>&)> pytanieCustomowe;
+    // EVENTLOOP on a window until it closes.
+    std::function<void(QWidget*)> petlaOkna;
+    // BackDown():new() without the offer of a copy first, run to its end; false when cancelled.
+    std::function<bool()> przywrocenie;
+    // EdycjaFirmy():new(): the company editor over the year's row (nullptr: nothing opened).
+    std::function<QWidget*()> edycjaFirmy;
+    // EdycjaWspolnikow():new(title).
+    std::function<QWidget*(const std::string& tytul)> edycjaWspolnikow;
+    // Starts the server program; false when it cannot be started.
+    std::function<bool(const std::string& sciezka)> uruchomProgram;
+    // A notice that closes itself after a time.
+    std::function<void(const std::string&)> powiadomienieNaCzas;
+    // The program file's name without its folder.
+    std::function<std::string()> nazwaPlikuProgramu;
+    // OknoEdycjiOpcji(page):Stworz().
+    std::function<void(const std::string& strona)> oknoOpcji;
+};
+UslugiStartu& uslugiStartu();
+void resetujUslugiStartu();
+
+// The host's name of the program file, in capitals.
+std::string nazwaProgramuSystemu();
+// The server program beside the program.
+std::string sciezkaSerwera();
+
+// Steps 10 to 12 of the start: the refusal and the special starts. False when the program
+// has ended (APPQUIT called).
+bool startySpecjalne();
+// The accounting year at the data root. False when the program has ended.
+bool wybierzRokNaStarcie();
+// The year of a first start: the current year, in January the one the user chooses (the
+// question closed without a button keeps the current year).
+int rokPierwszegoStartu();
+// The SQL test of a configured connection.
+void testSql();
+// The owner editor of a natural person without owner rows; the title is the main window's.
+void danePierwszegoWlasciciela(const std::string& tytulOkna);
+// The hints after the window is shown: program file name, scaling, cloud-backup contact.
+void wskazowkiStartowe();
+
+} // namespace jx::shell

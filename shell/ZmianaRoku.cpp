@@ -1,0 +1,45 @@
+#include "ZmianaRoku.h"
+
+#include "Data.h"
+#include "Firma.h"
+#include "FunkcjeWyrazen.h"
+#include "Okno.h"
+#include "Opcje.h"
+#include "ZmiennePubliczne.h"
+
+namespace jx::shell {
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+void zapiszOpcje()
+{
+    if (auto o = opcje()) o->zapisz();
+}
+
+} // namespace
+
+void ZMIANAROKUKSIEGOWEGO(int rok)
+{
+    zapiszOpcje();
+    if (auto o = opcje()) {
+        const Wartosc a[] = {Wartosc(rok), Wartosc(), Wartosc(true)};
+        o->wyslij("wczytaj", a);
+    }
+    WybierzTaFirme();
+    const Data dzis = Data::dzis();
+    if (rok == dzis.rok() && Z::istnieje("MiesiacKsiegowy")) Z::ustaw("MiesiacKsiegowy", dzis.miesiac());
+    zapiszOpcje();
+    if (auto* okno = Okno::instancja()) okno->zaladujPasekNarzedzi();
+}
+
+void zarejestrujZmianeRoku()
+{
+    zarejestrujFunkcje("ZMIANAROKUKSIEGOWEGO", [](Argumenty a) {
+        ZMIANAROKUKSIEGOWEGO(argumentCalkowity(a, 0, "ZMIANAROKUKSIEGOWEGO"));
+        return Wartosc();
+    });
+}
+
+} // namespace jx::shell

@@ -1,0 +1,15 @@
+#pragma once
+// The switch of the working accounting year, called by name by the libraries when the user
+// has chosen another year.
+
+namespace jx::shell {
+
+// ZMIANAROKUKSIEGOWEGO(nRok): RokKsiegowy and KatalogDanych already name the new year; the
+// options are stored and reloaded, the company selected, the month set to today's in the
+// current calendar year, and the toolbar rebuilt.
+void ZMIANAROKUKSIEGOWEGO(int rok);
+
+// Registers ZMIANAROKUKSIEGOWEGO as a public function of the program.
+void zarejestrujZmianeRoku();
+
+} // namespace jx::shell
