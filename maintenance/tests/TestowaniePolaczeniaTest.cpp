@@ -162,3 +162,33 @@ TEST_F(PolaczenieSql, FailedConnectionStopsTheRunBeforeItsLaterSteps)
     EXPECT_EQ(kody, std::vector<int>{1});
     for (const auto& l : slad()) EXPECT_EQ(l.find("TworzeniePlikowIndeksowych"), std::string::npos) << l;
 }
+
+TEST_F(PolaczenieSql, ConfiguredServerShowsItsStepText)
+{
+    sql->skonfigurowany = true;
+    auto okno = std::make_unique<OknoPostepu>(10, "Indeksowanie bazy danych");
+    auto* postep = okno.get();
+    run.oOkno = std::move(okno);
+    run.TestowaniePolaczenia();
+    EXPECT_EQ(postep->opis(), "Sprawdzanie połączenia z bazą danych");
+    EXPECT_TRUE(kody.empty());
+    run.oOkno.reset();
+}
+
+// Until an SQL server can be configured, the manager the first run makes answers that none
+// is, and every run goes on with it.
+TEST_F(PolaczenieSql, FirstRunMakesTheManagerThatKnowsNoServer)
+{
+    ZmiennePubliczne::usun("oSqlManager");
+    baza->katalog = {{"FIRMA"}};
+    testy::SkryptowanyRozmowca rozmowca;
+    Indeksowanie::nowe({}, {}, true, true);
+    const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
+    ASSERT_TRUE(m.jestObiektem());
+    EXPECT_EQ(m.obiekt()->nazwaKlasy(), "SQLMANAGER");
+    EXPECT_FALSE(m.obiekt()->wyslij("isSqlConfigured", {}).jakoLogiczna());
+    EXPECT_FALSE(m.obiekt()->wyslij("Connect", std::vector<Wartosc>{Wartosc(true)}).jakoTekst().empty());
+    EXPECT_TRUE(m.obiekt()->wyslij("aTable", {}).tablica()->empty());
+    EXPECT_TRUE(kody.empty());
+    for (const auto& l : baza->wywolania) EXPECT_EQ(l.rfind("XQL", 0), std::string::npos) << l;
+}
