@@ -4,13 +4,16 @@
 #include "Komunikaty.h"
 #include "Okno.h"
 #include "OknoKomunikatu.h"
+#include "OtwieranieStron.h"
 #include "Program.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QUrl>
 
 #include <csignal>
 #include <cstdio>
@@ -106,6 +109,10 @@ int main(int argc, char* argv[])
     aplikacja.setQuitOnLastWindowClosed(false);
     przechwycSygnalyKonca(&aplikacja);
     jx::zainstalujOknaKomunikatow();
+    // Checked web addresses go to the desktop's browser through the platform, never a shell.
+    jx::ustawOtwieranieStron([](const std::string& adres) {
+        return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres)));
+    });
 
     // A critical error ends the program through the ordered shutdown.
     jx::ustawZakonczenieKrytyczne([](int kod) { jx::APPQUIT(kod); });

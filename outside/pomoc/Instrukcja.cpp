@@ -1,14 +1,24 @@
 #include "Instrukcja.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace jx {
 
 namespace {
 std::atomic<int> utworzone_{0};
+std::mutex blokadaTematu_;
+std::string ostatniTemat_;
 } // namespace
 
 Instrukcja::Instrukcja() { ++utworzone_; }
+
+Instrukcja::Instrukcja(std::string temat)
+{
+    ++utworzone_;
+    std::lock_guard lock(blokadaTematu_);
+    ostatniTemat_ = std::move(temat);
+}
 
 Wartosc Instrukcja::wyslij(std::string_view metoda, Argumenty argumenty)
 {
@@ -20,6 +30,17 @@ Wartosc Instrukcja::wyslij(std::string_view metoda, Argumenty argumenty)
 }
 
 int Instrukcja::ileUtworzonych() { return utworzone_; }
-void Instrukcja::resetuj() { utworzone_ = 0; }
+void Instrukcja::resetuj()
+{
+    utworzone_ = 0;
+    std::lock_guard lock(blokadaTematu_);
+    ostatniTemat_.clear();
+}
+
+std::string Instrukcja::ostatniTemat()
+{
+    std::lock_guard lock(blokadaTematu_);
+    return ostatniTemat_;
+}
 
 } // namespace jx
