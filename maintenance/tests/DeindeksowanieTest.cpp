@@ -1,5 +1,6 @@
 #include "Deindeksowanie.h"
 #include "KorzenDanych.h"
+#include "OknoOczekiwania.h"
 #include "SkryptowanyRozmowca.h"
 #include "Zakonczenie.h"
 
@@ -111,4 +112,23 @@ TEST_F(ZamykajacyPrzebieg, YesOpensTheManualBackupWindowUntilItIsClosed)
     EXPECT_TRUE(okno);
     EXPECT_EQ(archiwa, std::vector<std::string>{"1,0"});
     EXPECT_EQ(opcje()->wartosc("ArchiwumOstatnie").data(), Data::dzis());
+}
+
+TEST_F(ZamykajacyPrzebieg, AutomaticBackupRunsUnderItsWaitWindowWhichIsGoneAfterwards)
+{
+    opcje()->ustawWartosc("ArchiwumNaKoncu", true);
+    opcje()->ustawWartosc("ArchiwumAutomatyczne", true);
+    std::vector<std::string> tytuly;
+    Indeksowanie::ustawZapisArchiwum([&](bool, int) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* okno = dynamic_cast<OknoOczekiwania*>(w); okno && okno->isVisible())
+                tytuly.push_back(okno->windowTitle().toStdString());
+    });
+    testy::SkryptowanyRozmowca rozmowca;
+    Deindeksowanie::nowe();
+    EXPECT_EQ(tytuly, std::vector<std::string>{"Wykonywanie automatycznego archiwum programu"});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* okno = dynamic_cast<OknoOczekiwania*>(w)) {
+            EXPECT_FALSE(okno->isVisible());
+        }
 }
