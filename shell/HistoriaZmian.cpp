@@ -59,7 +59,10 @@ std::vector<std::string_view> wiersze(std::string_view tekst)
     return wynik;
 }
 
-bool pusty(std::string_view wiersz) { return wiersz.find_first_not_of(" \t") == std::string_view::npos; }
+bool pusty(std::string_view wiersz)
+{
+    return wiersz.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 } // namespace
 
@@ -83,7 +86,8 @@ std::string HistoriaZmian::tekstZmian(std::string_view bajty, const std::string&
             if (!wynik.empty()) ++pusteWiersze;
             continue;
         }
-        for (; pusteWiersze > 0; --pusteWiersze) wynik += KONIEC_WIERSZA;
+        for (; pusteWiersze > 0; --pusteWiersze)
+            wynik += KONIEC_WIERSZA;
         wynik += wiersz;
         wynik += KONIEC_WIERSZA;
     }

@@ -1,8 +1,8 @@
 #include "Aplikacja.h"
 #include "HistoriaZmian.h"
 #include "HyperLacze.h"
-#include "Instrukcja.h"
 #include "IniFile.h"
+#include "Instrukcja.h"
 #include "KodowanieZnakow.h"
 #include "Napis.h"
 #include "Nowosci.h"
@@ -44,7 +44,8 @@ const std::string BRAK_ZMIAN =
 std::string plikZmian(std::initializer_list<const char*> linie, const char* koniec = "\r\n")
 {
     std::string tekst;
-    for (const char* l : linie) tekst += std::string(l) + koniec;
+    for (const char* l : linie)
+        tekst += std::string(l) + koniec;
     return KodowanieZnakow::dlaBajtuJezyka(0xC8)->zUtf8(tekst);
 }
 
@@ -108,7 +109,10 @@ struct Srodowisko {
     bool saUstawienia() const { return std::filesystem::exists(katalog + "/Ustawienia/Ustawienia.ini"); }
 };
 
-std::string tekstOkna(HistoriaZmian* okno) { return okno->oTekst->pobierzDana().jakoTekst(); }
+std::string tekstOkna(HistoriaZmian* okno)
+{
+    return okno->oTekst->pobierzDana().jakoTekst();
+}
 
 void zapiszObraz(QWidget* okno, const std::string& nazwa)
 {
@@ -141,14 +145,15 @@ TEST(HistoriaZmian, TextOfTheChangeFile)
              Przypadek{"seen version no longer in the file", TRZY_WERSJE, "2025.9.0", calosc},
              Przypadek{"the first section is the seen one", TRZY_WERSJE, "2026.3.0", BRAK_ZMIAN},
              Przypadek{"heading with trailing blanks is not the heading",
-                       plikZmian({"x", "y", "Nowe", "Wersja 2026.2.0 ", "Stare"}), "2026.2.0", "Nowe\r\nWersja 2026.2.0 \r\nStare\r\n"},
+                       plikZmian({"x", "y", "Nowe", "Wersja 2026.2.0 ", "Stare"}), "2026.2.0",
+                       "Nowe\r\nWersja 2026.2.0 \r\nStare\r\n"},
              Przypadek{"a heading in line 2 is never compared", plikZmian({"x", "Wersja 2026.2.0", "Nowe"}), "2026.2.0",
                        "Nowe\r\n"},
              Przypadek{"line feeds only: one line", plikZmian({"x", "y", "Nowe"}, "\n"), "", BRAK_ZMIAN},
              Przypadek{"an empty file", "", "", BRAK_ZMIAN},
              Przypadek{"only the heading lines", plikZmian({"x", "y"}), "", BRAK_ZMIAN},
-             Przypadek{"no line end after the last line", KodowanieZnakow::dlaBajtuJezyka(0xC8)->zUtf8("x\r\ny\r\nżółć"),
-                       "", "żółć\r\n"},
+             Przypadek{"no line end after the last line",
+                       KodowanieZnakow::dlaBajtuJezyka(0xC8)->zUtf8("x\r\ny\r\nżółć"), "", "żółć\r\n"},
          }) {
         SCOPED_TRACE(p.nazwa);
         EXPECT_EQ(HistoriaZmian::tekstZmian(p.bajty, p.ostatniaWersja), p.tekst);
@@ -377,7 +382,8 @@ TEST(Nowosci, AnnouncementLinksAndLayout)
         int y;
     };
     std::map<std::string, Pozycja> napisy;
-    for (auto* n : okno->oStatic->findChildren<Napis*>()) napisy[n->caption()] = Uklad::pozycja(n);
+    for (auto* n : okno->oStatic->findChildren<Napis*>())
+        napisy[n->caption()] = Uklad::pozycja(n);
     for (const auto& w : {Wiersz{"W programie dostępna jest integracja z KSeF 2.0:", 0, 140},
                           Wiersz{"- wyślesz wystawione faktury do KSeF (interaktywnie i wsadowo),", 0, 120},
                           Wiersz{"- pobierzesz faktury z KSeF do zaksięgowania,", 0, 100},
