@@ -23,6 +23,9 @@ void zapiszOpcje()
 void ZMIANAROKUKSIEGOWEGO(int rok)
 {
     zapiszOpcje();
+    // The year's folders first: the options and the company below are the new year's.
+    Z::ustaw("RokKsiegowy", rok);
+    Z::ustaw("KatalogDanych", Z::pobierz("KatalogKorzenia").jakoTekst() + std::to_string(rok) + "/");
     if (auto o = opcje()) {
         const Wartosc a[] = {Wartosc(rok), Wartosc(), Wartosc(true)};
         o->wyslij("wczytaj", a);
@@ -31,7 +34,10 @@ void ZMIANAROKUKSIEGOWEGO(int rok)
     const Data dzis = Data::dzis();
     if (rok == dzis.rok() && Z::istnieje("MiesiacKsiegowy")) Z::ustaw("MiesiacKsiegowy", dzis.miesiac());
     zapiszOpcje();
-    if (auto* okno = Okno::instancja()) okno->zaladujPasekNarzedzi();
+    if (auto* okno = Okno::instancja()) {
+        okno->zaladujPasekNarzedzi();
+        okno->Aktualizuj(); // the title names the new year's company
+    }
 }
 
 void zarejestrujZmianeRoku()

@@ -4,9 +4,9 @@
 
 namespace jx::shell {
 
-// ZMIANAROKUKSIEGOWEGO(nRok): RokKsiegowy and KatalogDanych already name the new year; the
-// options are stored and reloaded, the company selected, the month set to today's in the
-// current calendar year, and the toolbar rebuilt.
+// ZMIANAROKUKSIEGOWEGO(nRok): the options are stored, RokKsiegowy and KatalogDanych pointed
+// at the new year, the options reloaded, the company selected, the month set to today's in
+// the current calendar year, and the toolbar and the title rebuilt.
 void ZMIANAROKUKSIEGOWEGO(int rok);
 
 // Registers ZMIANAROKUKSIEGOWEGO as a public function of the program.

@@ -1,0 +1,334 @@
+#include "Aplikacja.h"
+#include "Data.h"
+#include "KatalogProgramuTestowy.h"
+#include "Komunikaty.h"
+#include "PetlaZdarzen.h"
+#include "Program.h"
+#include "Przebieg.h"
+#include "PrzebiegGlowny.h"
+#include "RejestrKlas.h"
+#include "SkryptowanyRozmowca.h"
+#include "Zakonczenie.h"
+#include "ZmianaRoku.h"
+#include "Zdarzenia.h"
+#include "ZmiennePubliczne.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+using namespace jx;
+using namespace jx::shell;
+using jx::testy::KatalogProgramuTestowy;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+bool ma(const std::vector<std::string>& kroki, const std::string& nazwa)
+{
+    return std::find(kroki.begin(), kroki.end(), nazwa) != kroki.end();
+}
+
+int rokZmiennej() { return static_cast<int>(Z::pobierz("RokKsiegowy").liczba()); }
+
+// The outside windows of the start scripted: each records that it was asked for.
+struct Skrypt {
+    std::vector<std::string> serwer;
+    int pytaniaORok = 0;
+    int przycisk = 2;
+    Data dzis;
+
+    explicit Skrypt(Data d) : dzis(d)
+    {
+        auto& u = uslugiStartu();
+        u.dzis = [this] { return dzis; };
+        u.indeksowanie = [](bool) {};
+        u.pierwszyStart = [] { return 1; };
+        u.pytanieCustomowe = [this](const std::string&, const std::string&, const std::vector<std::string>&) {
+            ++pytaniaORok;
+            return przycisk;
+        };
+        u.edycjaFirmy = [] { return nullptr; };
+        u.uruchomProgram = [this](const std::string& s) {
+            serwer.push_back(s);
+            return true;
+        };
+    }
+};
+
+// Records every message; the maintenance run of a new year may tell its own.
+struct Zapisujacy : Rozmowca {
+    std::vector<Komunikat> pokazane;
+    Zapisujacy() { ustawRozmowce(this); }
+    ~Zapisujacy() override { ustawRozmowce(nullptr); }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        pokazane.push_back(k);
+        return {};
+    }
+    bool pokazano(RodzajKomunikatu r, const std::string& t) const
+    {
+        return std::any_of(pokazane.begin(), pokazane.end(), [&](const Komunikat& k) { return k.rodzaj == r && k.tekst == t; });
+    }
+};
+
+struct Wynik {
+    int kod = -1;
+    bool petla = false;
+    std::vector<std::string> kroki;
+};
+
+Wynik uruchomZ(const std::vector<std::string>& argumenty)
+{
+    Wynik w;
+    ustawGlownaPetle([&w] { w.petla = true; });
+    ustawKoniecProcesu([](int) {});
+    w.kod = uruchom(argumenty);
+    w.kroki = przebieg();
+    return w;
+}
+
+} // namespace
+
+// Which year each data root opens, under each switch of the start.
+TEST(GlownyPrzebieg, DataRootAndSwitchesChooseThePathTheYearAndTheExitCode)
+{
+    const int biezacy = Data::dzis().rok();
+    enum class Korzen { RokJest, InnyRok, PozaZakresem, Pusty };
+    struct Przypadek {
+        Korzen korzen;
+        std::string przelacznik;
+        std::vector<std::string> droga; // steps that must be among the recorded ones
+        std::vector<std::string> bez;   // steps that must not
+        int rok;                        // RokKsiegowy at the end (0: the current year)
+        int kod;
+        bool petla;
+        const char* komunikat; // the one message expected, if any
+    };
+    const std::string ISTNIEJA = "Dane dla roku " + std::to_string(biezacy) + " już istnieją";
+    const Przypadek przypadki[] = {
+        {Korzen::RokJest, "", {"Indeksowanie"}, {"PierwszyStart", "NowyRok:utworz"}, 0, 0, true, nullptr},
+        {Korzen::RokJest, "-x", {"Indeksowanie"}, {}, 0, 0, false, nullptr},
+        {Korzen::RokJest, "-i", {"Indeksowanie szybkie"}, {"Indeksowanie"}, 0, 0, true, nullptr},
+        {Korzen::RokJest, "-f", {"Indeksowanie"}, {"PierwszyStart"}, 0, 0, true, nullptr},
+        {Korzen::RokJest, "-c", {"Indeksowanie"}, {"PierwszyStart"}, 0, 0, true, nullptr},
+        {Korzen::RokJest, "-u", {"NowyRok:utworz"}, {"Serwer", "Indeksowanie"}, 0, 1, false, "ISTNIEJA"},
+        {Korzen::RokJest, "-e", {"EdycjaFirmy"}, {"Indeksowanie"}, 0, 0, false, nullptr},
+        {Korzen::InnyRok, "", {"Indeksowanie"}, {"PierwszyStart"}, 2021, 0, true, nullptr},
+        {Korzen::InnyRok, "-x", {"Indeksowanie"}, {}, 2021, 0, true, nullptr},
+        {Korzen::InnyRok, "-i", {"Indeksowanie"}, {"Indeksowanie szybkie"}, 2021, 0, true, nullptr},
+        {Korzen::InnyRok, "-f", {"Indeksowanie"}, {"NowyRok:utworz"}, 2021, 0, true, nullptr},
+        {Korzen::InnyRok, "-c", {"Indeksowanie"}, {"NowyRok:utworz"}, 2021, 0, true, nullptr},
+        {Korzen::InnyRok, "-u", {"NowyRok:utworz", "Serwer"}, {"Indeksowanie"}, 0, 0, false, "Zakończono tworzenie danych."},
+        {Korzen::InnyRok, "-e", {"EdycjaFirmy"}, {"Indeksowanie"}, 0, 0, false, nullptr},
+        {Korzen::PozaZakresem, "", {"PierwszyStart", "NowyRok:utworz"}, {"Indeksowanie"}, 0, 0, true, nullptr},
+        {Korzen::PozaZakresem, "-x", {"PierwszyStart", "NowyRok:utworz"}, {}, 0, 0, true, nullptr},
+        {Korzen::PozaZakresem, "-i", {"PierwszyStart", "NowyRok:utworz"}, {}, 0, 0, true, nullptr},
+        {Korzen::Pusty, "", {"PierwszyStart", "NowyRok:utworz"}, {"Indeksowanie"}, 0, 0, true, nullptr},
+        {Korzen::Pusty, "-x", {"PierwszyStart", "NowyRok:utworz"}, {}, 0, 0, true, nullptr},
+        {Korzen::Pusty, "-i", {"PierwszyStart", "NowyRok:utworz"}, {}, 0, 0, true, nullptr},
+        {Korzen::Pusty, "-f", {"NowyRok:utworz"}, {"PierwszyStart"}, 0, 0, true, nullptr},
+        {Korzen::Pusty, "-c", {"NowyRok:utworz"}, {"PierwszyStart"}, 0, 0, true, nullptr},
+        {Korzen::Pusty, "-u", {"NowyRok:utworz", "Serwer"}, {"PierwszyStart"}, 0, 0, false, "Zakończono tworzenie danych."},
+        {Korzen::Pusty, "-e", {"EdycjaFirmy"}, {"PierwszyStart", "NowyRok:utworz"}, 0, 0, false, nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(p.korzen)) + " " + p.przelacznik);
+        KatalogProgramuTestowy k;
+        Skrypt skrypt(Data(biezacy, 7, 15));
+        Zapisujacy rozmowca;
+        std::vector<std::string> argumenty;
+        std::string korzen = k.sciezka("Dane/");
+        if (p.przelacznik == "-f") {
+            korzen = k.tmp("Biura/FirmaA/");
+            argumenty = {"-f", k.tmp("Biura/FirmaA")};
+        } else if (p.przelacznik == "-c") {
+            korzen = k.sciezka("DaneLokalne/");
+            argumenty = {"-c"};
+        } else if (!p.przelacznik.empty()) {
+            argumenty = {p.przelacznik};
+        }
+        QDir().mkpath(QString::fromStdString(korzen));
+        const auto rokWKorzeniu = [&](int rok) { QDir().mkpath(QString::fromStdString(korzen + std::to_string(rok))); };
+        switch (p.korzen) {
+        case Korzen::RokJest: rokWKorzeniu(biezacy); break;
+        case Korzen::InnyRok: rokWKorzeniu(2021); break;
+        case Korzen::PozaZakresem:
+            rokWKorzeniu(1999);
+            rokWKorzeniu(biezacy + 1);
+            break;
+        case Korzen::Pusty: break;
+        }
+
+        const Wynik w = uruchomZ(argumenty);
+        EXPECT_EQ(w.kod, p.kod);
+        EXPECT_EQ(w.petla, p.petla);
+        for (const auto& d : p.droga) EXPECT_TRUE(ma(w.kroki, d)) << d;
+        for (const auto& d : p.bez) EXPECT_FALSE(ma(w.kroki, d)) << d;
+        const int rok = p.rok ? p.rok : biezacy;
+        EXPECT_EQ(rokZmiennej(), rok);
+        if (w.petla) {
+            EXPECT_EQ(Z::pobierz("KatalogDanych").jakoTekst(), korzen + std::to_string(rok) + "/");
+        }
+        // a year created here is a working one: its company table is there
+        if (ma(w.kroki, "NowyRok:utworz") && p.kod == 0) {
+            const QStringList pliki = QDir(QString::fromStdString(korzen + std::to_string(biezacy))).entryList(QDir::Files);
+            EXPECT_TRUE(std::any_of(pliki.begin(), pliki.end(), [](const QString& f) { return f.toUpper() == "FIRMA.DBF"; }))
+                << pliki.join(",").toStdString();
+        }
+        EXPECT_EQ(skrypt.serwer.size(), ma(w.kroki, "Serwer") ? 1u : 0u);
+        EXPECT_EQ(skrypt.pytaniaORok, 0); // July: no year question
+        if (p.komunikat) {
+            const std::string t = std::string(p.komunikat) == "ISTNIEJA" ? ISTNIEJA : p.komunikat;
+            EXPECT_TRUE(rozmowca.pokazano(t == ISTNIEJA ? RodzajKomunikatu::Niepowodzenie : RodzajKomunikatu::Powiadomienie, t));
+        }
+    }
+}
+
+// In January the first start asks for the year; a question closed without a button keeps
+// the current year.
+TEST(GlownyPrzebieg, JanuaryQuestionChoosesTheYearOfAFirstStart)
+{
+    struct Przypadek {
+        int przycisk;
+        int przesuniecie;
+    };
+    const Przypadek przypadki[] = {{1, -1}, {2, 0}, {0, 0}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.przycisk);
+        KatalogProgramuTestowy k;
+        Skrypt skrypt(Data(2026, 1, 10));
+        skrypt.przycisk = p.przycisk;
+        EXPECT_EQ(rokPierwszegoStartu(), 2026 + p.przesuniecie);
+        EXPECT_EQ(skrypt.pytaniaORok, 1);
+        skrypt.dzis = Data(2026, 2, 1);
+        EXPECT_EQ(rokPierwszegoStartu(), 2026);
+        EXPECT_EQ(skrypt.pytaniaORok, 1);
+    }
+}
+
+TEST(GlownyPrzebieg, ProgramFileNameIsComparedInCapitals)
+{
+    struct Przypadek {
+        std::string plik;
+        bool powiadomienie;
+    };
+    const std::string wlasny = nazwaProgramuSystemu();
+    const Przypadek przypadki[] = {{wlasny, false}, {QString::fromStdString(wlasny).toLower().toStdString(), false},
+                                   {"JxStary", true}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.plik);
+        KatalogProgramuTestowy k;
+        std::vector<std::string> powiadomienia;
+        uslugiStartu().nazwaPlikuProgramu = [&] { return p.plik; };
+        uslugiStartu().powiadomienieNaCzas = [&](const std::string& t) { powiadomienia.push_back(t); };
+        // both contacts set: no cloud-backup question
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieZMozliwosciaUkrycia,
+                         "Kopie bezpieczeństwa Twoich danych są zapisywane w chmurze automatycznie, bez zakładania "
+                         "konta użytkownika.\r\n\r\nAby móc odzyskać dane w razie utraty lub uszkodzenia komputera "
+                         "należy podać adres email i/lub numer telefonu, który będzie niezbędny do odzyskania "
+                         "danych.\r\n\r\nCzy chcesz zmienić ustawienia teraz?",
+                         false);
+        wskazowkiStartowe();
+        ASSERT_EQ(powiadomienia.size(), p.powiadomienie ? 1u : 0u);
+        if (p.powiadomienie) {
+            EXPECT_EQ(powiadomienia[0].substr(0, powiadomienia[0].find("\r\n")),
+                      "Zmieniono nazwę pliku wykonywalnego na \"JxStary\".");
+        }
+    }
+}
+
+// A user event posted from a worker thread is answered on the GUI thread.
+TEST(PetlaGlowna, EventsPostedFromAWorkerRunOnTheGuiThread)
+{
+    ustawObslugeZdarzen(obsluzZdarzenieGlowne);
+    std::atomic<bool> wykonano{false};
+    std::atomic<bool> wWatkuGui{false};
+    const auto gui = QThread::currentThread();
+    std::thread([&] {
+        wykonajWWatkuGUI([&] {
+            wWatkuGui = QThread::currentThread() == gui;
+            wykonano = true;
+        });
+    }).join();
+    QElapsedTimer t;
+    t.start();
+    while (!wykonano && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(wykonano);
+    EXPECT_TRUE(wWatkuGui);
+    ustawObslugeZdarzen({});
+}
+
+// User event 7 opens the start-up notices in their order; the backup reminder not under "-f".
+TEST(PetlaGlowna, StartupEventOpensTheNoticesInOrder)
+{
+    struct Przypadek {
+        std::vector<std::string> argumenty;
+        bool nowosci;
+        std::vector<std::string> oczekiwane;
+    };
+    const Przypadek przypadki[] = {
+        {{}, true, {"PowiadomienieOAktualizacjach", "HistoriaZmian", "PowiadomienieOArchiwum", "Nowosci"}},
+        {{"-f"}, true, {"PowiadomienieOAktualizacjach", "HistoriaZmian", "Nowosci"}},
+        {{}, false, {"PowiadomienieOAktualizacjach", "HistoriaZmian", "PowiadomienieOArchiwum"}},
+    };
+    auto& r = RejestrKlas::instancja();
+    for (const auto& p : przypadki) {
+        std::vector<std::string> utworzone;
+        for (const char* n : {"PowiadomienieOAktualizacjach", "HistoriaZmian", "PowiadomienieOArchiwum", "Nowosci"})
+            r.zarejestruj(n, [&utworzone, n](Argumenty) -> ObiektPtr {
+                utworzone.push_back(n);
+                return nullptr;
+            });
+        const bool pokaz = p.nowosci;
+        r.metodaKlasy("Nowosci", "czyPokazac", [pokaz](Argumenty) { return Wartosc(pokaz); });
+        auto app = std::make_shared<Aplikacja>("1");
+        app->ustawParametry(p.argumenty);
+        ustawAplikacje(app);
+
+        ustawObslugeZdarzen(obsluzZdarzenieGlowne);
+        Z::ustaw("GOkno", Wartosc());
+        uruchomWatekStartowy();
+        QElapsedTimer t;
+        t.start();
+        while (utworzone.size() < p.oczekiwane.size() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_GE(t.elapsed(), 400); // after half a second, not at once
+        EXPECT_EQ(utworzone, p.oczekiwane);
+        EXPECT_EQ(otwarteOknaStartowe(), p.oczekiwane);
+        ustawObslugeZdarzen({});
+        ustawAplikacje(nullptr);
+        for (const char* n : {"PowiadomienieOAktualizacjach", "HistoriaZmian", "PowiadomienieOArchiwum", "Nowosci"}) r.usun(n);
+    }
+}
+
+// The year switch points the folders at the new year and sets the month only for the
+// current calendar year.
+TEST(ZmianaRoku, MonthFollowsTodayOnlyInTheCurrentYear)
+{
+    const Data dzis = Data::dzis();
+    struct Przypadek {
+        int rok;
+        int miesiac;
+    };
+    const Przypadek przypadki[] = {{dzis.rok(), dzis.miesiac()}, {dzis.rok() - 3, 11}};
+    for (const auto& p : przypadki) {
+        KatalogProgramuTestowy k;
+        Z::ustaw("KatalogKorzenia", k.sciezka("Dane/"));
+        Z::ustaw("MiesiacKsiegowy", 11);
+        ZMIANAROKUKSIEGOWEGO(p.rok);
+        EXPECT_EQ(rokZmiennej(), p.rok);
+        EXPECT_EQ(Z::pobierz("KatalogDanych").jakoTekst(), k.sciezka("Dane/") + std::to_string(p.rok) + "/");
+        EXPECT_EQ(static_cast<int>(Z::pobierz("MiesiacKsiegowy").liczba()), p.miesiac);
+    }
+}
