@@ -8,6 +8,7 @@
 #include "Nowosci.h"
 #include "Opcje.h"
 #include "OtwieranieStron.h"
+#include "PetlaZdarzen.h"
 #include "PoleOpisu.h"
 #include "PoleZaznaczenia.h"
 #include "PrzyciskZIkona.h"
@@ -108,6 +109,19 @@ struct Srodowisko {
     }
     bool saUstawienia() const { return std::filesystem::exists(katalog + "/Ustawienia/Ustawienia.ini"); }
 };
+
+// The windows of a class now open, closed at once as the user might.
+template <class Okno> int zamknijOtwarte()
+{
+    int ile = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = dynamic_cast<Okno*>(w); o != nullptr && o->isVisible()) {
+            ++ile;
+            o->zamknij();
+        }
+    testy::przetworzZdarzenia();
+    return ile;
+}
 
 std::string tekstOkna(HistoriaZmian* okno)
 {
@@ -444,4 +458,30 @@ TEST(Nowosci, AnnouncementLinksAndLayout)
     ustawOtwieranieStron({});
     okno->zamknij();
     testy::przetworzZdarzenia();
+}
+
+TEST(OknaStartowe, HistoryOncePerVersionAndNewsUntilDismissed)
+{
+    Srodowisko s;
+    s.zmiany(TRZY_WERSJE);
+    HistoriaZmian::zarejestrujKlase();
+    Nowosci::zarejestrujKlase();
+    struct Start {
+        const char* nazwa;
+        bool zaznacz; // the news closed with the box ticked
+        int historia;
+        int nowosci;
+    };
+    for (const auto& st : {Start{"first start", false, 1, 1}, Start{"second start", true, 0, 1},
+                           Start{"after the dismissal", false, 0, 0}}) {
+        SCOPED_TRACE(st.nazwa);
+        oknaStartowe();
+        EXPECT_EQ(zamknijOtwarte<HistoriaZmian>(), st.historia);
+        if (st.zaznacz)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* n = dynamic_cast<Nowosci*>(w); n != nullptr && n->isVisible()) n->oPole->pole()->click();
+        EXPECT_EQ(zamknijOtwarte<Nowosci>(), st.nowosci);
+    }
+    RejestrKlas::instancja().usun("HistoriaZmian");
+    RejestrKlas::instancja().usun("Nowosci");
 }
