@@ -2,6 +2,9 @@
 
 #include "HistoriaZmian.h"
 #include "Nowosci.h"
+#include "PierwszyStart.h"
+#include "PowiadomienieOAktualizacjach.h"
+#include "PowiadomienieOArchiwum.h"
 
 #include "Firma.h"
 #include "Opcje.h"
@@ -313,6 +316,9 @@ void zarejestrujOkno()
     RejestrKlas::instancja().zarejestruj("Okno");
     HistoriaZmian::zarejestrujKlase();
     Nowosci::zarejestrujKlase();
+    PowiadomienieOAktualizacjach::zarejestrujKlase();
+    PowiadomienieOArchiwum::zarejestrujKlase();
+    PierwszyStart::zarejestrujKlase();
     podstawy::Ewidencje::zarejestrujKlase();
     podstawy::FunkcjeKsiegowe::zarejestrujKlase();
 }

@@ -3,9 +3,13 @@
 #include "OknoKreatora.h"
 #include "PoleOpisu.h"
 #include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
+#include "Tekst.h"
 #include "Zakonczenie.h"
 #include "Zdarzenia.h"
 #include "ZmiennePubliczne.h"
+
+#include <QPointer>
 
 namespace jx::shell {
 
@@ -78,6 +82,31 @@ void PierwszyStart::zamknij()
 {
     ustawWynik(3);
     OknoKreatoraModalne::zamknij();
+}
+
+namespace {
+
+// The dialog as the runtime sees it: PierwszyStart():new():showDialog().
+class PierwszyStartObiekt : public Obiekt {
+public:
+    explicit PierwszyStartObiekt(PierwszyStart* okno) : okno_(okno) {}
+    std::string nazwaKlasy() const override { return "PierwszyStart"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override
+    {
+        if (UPPER(std::string(metoda)) == "SHOWDIALOG") return okno_ ? Wartosc(okno_->showDialog()) : Wartosc(3);
+        return Obiekt::wyslij(metoda, argumenty);
+    }
+
+private:
+    QPointer<PierwszyStart> okno_;
+};
+
+} // namespace
+
+void PierwszyStart::zarejestrujKlase()
+{
+    RejestrKlas::instancja().zarejestruj(
+        "PierwszyStart", [](Argumenty) -> ObiektPtr { return std::make_shared<PierwszyStartObiekt>(nowe()); });
 }
 
 } // namespace jx::shell

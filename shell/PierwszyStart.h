@@ -19,6 +19,8 @@ public:
     int showDialog();
     void zamknij() override;
 
+    // PierwszyStart():new() by name in the class registry (the main loop and the main flow reach it so).
+    static void zarejestrujKlase();
     static std::string tekstPowitania();
 
     // 1 "Nowa firma", 2 "Mam archiwum", 3 closed without a choice.

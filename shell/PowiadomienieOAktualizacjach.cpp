@@ -5,6 +5,7 @@
 #include "OknoEdycjiOpcji.h"
 #include "PoleOpisu.h"
 #include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
 #include "SprawdzWersje.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
@@ -108,6 +109,14 @@ void PowiadomienieOAktualizacjach::dostosuj()
         Uklad::przesun(aPrzycisk[2], {r.szerokosc - 220, 10});
     }
     OknoKreatora::dostosuj();
+}
+
+void PowiadomienieOAktualizacjach::zarejestrujKlase()
+{
+    RejestrKlas::instancja().zarejestruj("PowiadomienieOAktualizacjach", [](Argumenty) -> ObiektPtr {
+        nowe();
+        return nullptr;
+    });
 }
 
 } // namespace jx::shell

@@ -25,6 +25,8 @@ public:
     static bool potrzebnaAktualizacja(const Data& dzis = Data::dzis());
     // Days from the stored update day to today.
     static int iloscDniOdAktualizacji(const Data& dzis = Data::dzis());
+    // PowiadomienieOAktualizacjach():new() by name in the class registry (the main loop and the main flow reach it so).
+    static void zarejestrujKlase();
     static std::string tekst(int dni);
 
     PoleOpisu* oTekst = nullptr;

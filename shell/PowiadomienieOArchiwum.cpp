@@ -5,6 +5,7 @@
 #include "OknoEdycjiOpcji.h"
 #include "PoleOpisu.h"
 #include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
 
@@ -83,6 +84,14 @@ void PowiadomienieOArchiwum::dostosuj()
         Uklad::przesun(aPrzycisk[1], {r.szerokosc - 260, 10});
     }
     OknoKreatora::dostosuj();
+}
+
+void PowiadomienieOArchiwum::zarejestrujKlase()
+{
+    RejestrKlas::instancja().zarejestruj("PowiadomienieOArchiwum", [](Argumenty) -> ObiektPtr {
+        nowe();
+        return nullptr;
+    });
 }
 
 } // namespace jx::shell

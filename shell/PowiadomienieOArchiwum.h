@@ -24,6 +24,8 @@ public:
     static bool potrzebneArchiwum(const Data& dzis = Data::dzis());
     // Days since the last backup; none when no backup is known or it is over 1000 days old.
     static std::optional<int> iloscDniOdArchiwum(const Data& dzis = Data::dzis());
+    // PowiadomienieOArchiwum():new() by name in the class registry (the main loop and the main flow reach it so).
+    static void zarejestrujKlase();
     static std::string tekst(std::optional<int> dni);
 
     PoleOpisu* oTekst = nullptr;

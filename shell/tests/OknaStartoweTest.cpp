@@ -6,6 +6,7 @@
 #include "PowiadomienieOAktualizacjach.h"
 #include "PowiadomienieOArchiwum.h"
 #include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
 #include "SrodowiskoQt.h"
 #include "Uklad.h"
 #include "Ustawienia.h"
@@ -421,4 +422,36 @@ TEST(PierwszyStart, ShowsTheWelcomeAndItsFourButtons)
     okno->destroy();
     testy::przetworzZdarzenia();
     EXPECT_TRUE(okno.isNull());
+}
+
+TEST(OknaStartowe, ReachedByNameAsTheMainLoopAndTheMainFlowDo)
+{
+    PowiadomienieOAktualizacjach::zarejestrujKlase();
+    PowiadomienieOArchiwum::zarejestrujKlase();
+    PierwszyStart::zarejestrujKlase();
+    auto& rejestr = RejestrKlas::instancja();
+    auto widoczne = [](const std::string& tytul) {
+        int ile = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = dynamic_cast<OknoNormalne*>(w); o != nullptr && o->isVisible() && o->title() == tytul) ++ile;
+        return ile;
+    };
+    {
+        // Due backup, update not due (a new version is recorded today).
+        Ustawienia_ u("");
+        rejestr.utworz("PowiadomienieOAktualizacjach");
+        rejestr.utworz("PowiadomienieOArchiwum");
+        EXPECT_EQ(widoczne("Powiadomienie o aktualizacjach"), 0);
+        EXPECT_EQ(widoczne("Kopia bezpieczeństwa"), 1);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = dynamic_cast<PowiadomienieOArchiwum*>(w)) o->zamknij();
+        testy::przetworzZdarzenia();
+    }
+    KoniecProgramu koniec;
+    nacisnijPoKolei({"   Mam archiwum"});
+    const ObiektPtr dialog = rejestr.utworz("PierwszyStart");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->wyslij("showDialog", {}), Wartosc(2));
+    EXPECT_TRUE(koniec.kody.empty());
+    testy::przetworzZdarzenia();
 }
