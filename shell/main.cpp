@@ -5,7 +5,10 @@
 #include "Okno.h"
 #include "OknoKomunikatu.h"
 #include "OtwieranieStron.h"
+#include "PetlaZdarzen.h"
 #include "Program.h"
+#include "PrzebiegGlowny.h"
+#include "Zdarzenia.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
 
@@ -54,14 +57,20 @@ public:
 void glownaPetla()
 {
     QEventLoop petla;
-    jx::ustawObslugeZdarzen([&petla](const jx::ZdarzenieUzytkownika& z, QObject*) {
-        if (z.numer() != jx::ZDARZENIE_KONIEC_PETLI) return false;
-        petla.quit();
-        return true;
-    });
     jx::shell::zarejestrujOkno();
     const auto app = jx::aplikacja();
-    jx::shell::utworzGOkno(app ? app->argument(3) : "")->Show();
+    auto* okno = jx::shell::utworzGOkno(app ? app->argument(3) : "");
+    if (app) app->ZakonczLadowanie();
+    jx::shell::danePierwszegoWlasciciela(okno->windowTitle().toStdString());
+    okno->Show();
+    jx::STABLEEVENTS();
+    jx::shell::wskazowkiStartowe();
+    // Event 4 still reaches the window, which closes itself; then the loop ends.
+    jx::ustawObslugeZdarzen([&petla](const jx::ZdarzenieUzytkownika& z, QObject* cel) {
+        if (z.numer() == jx::ZDARZENIE_KONIEC_PETLI) petla.quit();
+        return jx::shell::obsluzZdarzenieGlowne(z, cel);
+    });
+    jx::shell::uruchomWatekStartowy();
     petla.exec();
     jx::ustawObslugeZdarzen({});
     jx::shell::zniszczGOkno();
