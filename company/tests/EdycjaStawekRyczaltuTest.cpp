@@ -427,13 +427,14 @@ TEST(EdycjaStawekRyczaltu, NewRateOpensItsDialogAndOnlyAConfirmedNonZeroRateStay
     struct Przypadek {
         const char* opis;
         const char* tekst;    // typed into the rate field; nullptr: the dialog is cancelled
-        const char* przycisk; // "OK" or "Anuluj"
+        const char* przycisk; // "OK" or "Anuluj"; nullptr: the dialog's frame is closed
         std::vector<Kolumna> po;
     };
     const Przypadek przypadki[] = {
         {"confirmed rate", "12,5", "OK", {st(1, 17), st(2, 12.5), st(3, 8.5)}},
         {"confirmed 0 deletes the column", "0", "OK", {st(1, 17), st(2, 8.5)}},
         {"cancelled new column is deleted", nullptr, "Anuluj", {st(1, 17), st(2, 8.5)}},
+        {"a closed frame cancels", "12,5", nullptr, {st(1, 17), st(2, 8.5)}},
     };
     for (const auto& p : przypadki) {
         EdytorKolumn k({st(1, 17), st(2, 8.5)});
@@ -448,7 +449,10 @@ TEST(EdycjaStawekRyczaltu, NewRateOpensItsDialogAndOnlyAConfirmedNonZeroRateStay
         auto* pole = dziecko<PoleZlotowki>(okno);
         ASSERT_NE(pole, nullptr);
         if (p.tekst) pole->linia()->setText(QString::fromUtf8(p.tekst));
-        k.przycisk(okno, p.przycisk)->nacisnij();
+        if (p.przycisk)
+            k.przycisk(okno, p.przycisk)->nacisnij();
+        else
+            static_cast<QWidget*>(okno)->close();
         przetworz();
         EXPECT_FALSE(k.e->OknoKolumny) << p.opis;
         EXPECT_EQ(k.e->Typ, p.po) << p.opis;
