@@ -118,6 +118,8 @@ int main(int argc, char* argv[])
     aplikacja.setQuitOnLastWindowClosed(false);
     przechwycSygnalyKonca(&aplikacja);
     jx::zainstalujOknaKomunikatow();
+    // The windows reached by name (first-start dialog among them) exist before the start decides.
+    jx::shell::zarejestrujOkno();
     // Checked web addresses go to the desktop's browser through the platform, never a shell.
     jx::ustawOtwieranieStron([](const std::string& adres) {
         return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres)));
