@@ -1,7 +1,9 @@
 // The program entry of Jx: the Qt application, then the runtime hooks and MAIN.
 
 #include "Aplikacja.h"
+#include "EdycjaFirmy.h"
 #include "Komunikaty.h"
+#include "NowyRok.h"
 #include "Okno.h"
 #include "OknoKomunikatu.h"
 #include "OtwieranieStron.h"
@@ -58,6 +60,11 @@ void glownaPetla()
 {
     QEventLoop petla;
     jx::shell::zarejestrujOkno();
+    // The company editor lives in its own library, linked into the program only.
+    jx::NowyRok::ustawEdytorFirmy([](const std::string& tytul, long tryb) -> QWidget* {
+        return jx::EdycjaFirmy::nowe(tytul, nullptr, tryb);
+    });
+    jx::shell::uslugiStartu().edycjaFirmy = []() -> QWidget* { return jx::EdycjaFirmy::nowe(); };
     const auto app = jx::aplikacja();
     auto* okno = jx::shell::utworzGOkno(app ? app->argument(3) : "");
     if (app) app->ZakonczLadowanie();
