@@ -1,14 +1,20 @@
 #include "PetlaZdarzen.h"
 
 #include "Aplikacja.h"
+#include "Opcje.h"
+#include "SkrotyKlawiszowe.h"
 #include "Przegladarka.h"
 #include "RejestrKlas.h"
 #include "Sasiedzi.h"
 #include "Zdarzenia.h"
 #include "ZmiennePubliczne.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -32,7 +38,92 @@ bool otworz(const char* klasa)
     return true;
 }
 
+using Z = ZmiennePubliczne;
+
+bool maFokus(const Wartosc& okno)
+{
+    if (!okno.jestObiektem() || !okno.obiekt()) return false;
+    const Wartosc w = okno.obiekt()->wyslij("hasInputFocus", {});
+    return w.jestLogiczna() && w.logiczna();
+}
+
+// The form has the focus on its window or on one of its first Filosc pages.
+bool formularzMaFokus()
+{
+    const Wartosc okno = Z::pobierz("OknoFormularza");
+    if (okno.jestNil()) return false;
+    if (maFokus(okno)) return true;
+    const Wartosc zformularz = Z::pobierz("ZFormularz");
+    if (!zformularz.jestObiektem() || !zformularz.obiekt()) return false;
+    const Wartosc zakladki = zformularz.obiekt()->wyslij("zakladka", {});
+    if (!zakladki.jestTablica()) return false;
+    const auto& strony = *zakladki.tablica();
+    const auto ile = static_cast<std::size_t>(std::max(0.0, Z::pobierz("Filosc").jakoLiczba()));
+    for (std::size_t i = 0; i < ile && i < strony.size(); ++i)
+        if (maFokus(strony[i])) return true;
+    return false;
+}
+
+bool obsluzKlawisz(const QKeyEvent& k, QObject* cel)
+{
+    const int kod = kodKlawisza(k);
+    if (Z::pobierz("JestFormularz").jakoLogiczna()) {
+        const auto o = opcje();
+        const Wartosc blok = Z::pobierz("ObslugaKlawiatury");
+        if (o && o->interfejs() == "MDI" && blok.jestBlokiem() && formularzMaFokus()) {
+            const Wartosc a[] = {Wartosc(kod)};
+            blok.blok()->wykonaj(a);
+        }
+    }
+    return kod != 0 && SkrotyKlawiszowe::obsluz(kod, cel);
+}
+
+class FiltrPetli : public QObject {
+public:
+    bool eventFilter(QObject* cel, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            // A key event climbs from the focus widget to its parents: answer it once.
+            if (k->timestamp() == ostatni_ && k->key() == ostatniKlawisz_) return false;
+            ostatni_ = k->timestamp();
+            ostatniKlawisz_ = k->key();
+            return obsluzKlawisz(*k, cel);
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return DragAndDrop::Handle(*e, cel);
+        default:
+            return false;
+        }
+    }
+
+private:
+    quint64 ostatni_ = 0;
+    int ostatniKlawisz_ = 0;
+};
+
+QPointer<FiltrPetli> filtr;
+
 } // namespace
+
+void zainstalujFiltrPetli()
+{
+    auto* app = QCoreApplication::instance();
+    if (!app || filtr) return;
+    filtr = new FiltrPetli;
+    filtr->setParent(app);
+    app->installEventFilter(filtr);
+}
+
+void odinstalujFiltrPetli()
+{
+    if (!filtr) return;
+    if (auto* app = QCoreApplication::instance()) app->removeEventFilter(filtr);
+    delete filtr.data();
+}
 
 void oknaStartowe()
 {

@@ -25,6 +25,13 @@ void oknaStartowe();
 // The names oknaStartowe() opened in the last call, in order.
 std::vector<std::string> otwarteOknaStartowe();
 
+// The main loop's look at the events before their targets: keyboard events go to an open
+// tax form's keyboard block (MDI interface, form focused) and then to the keyboard
+// shortcuts; the drag-and-drop events to the framework's handler. Installed on the
+// application while the loop runs; a consumed event never reaches its target.
+void zainstalujFiltrPetli();
+void odinstalujFiltrPetli();
+
 // A worker thread: waits half a second, posts user event 7 with GOkno as mp2, ends.
 void uruchomWatekStartowy();
 

@@ -23,6 +23,7 @@
 #include "Przebieg.h"
 #include "PrzebiegGlowny.h"
 #include "Sasiedzi.h"
+#include "SkrotyKlawiszowe.h"
 #include "Katalogi.h"
 #include "Tekst.h"
 #include "Zakonczenie.h"
@@ -99,6 +100,7 @@ void MAIN(const std::vector<std::string>& argumenty)
     zarejestrujZmianeRoku();
     NowyRok::zarejestrujKlase();
 
+    SkrotyKlawiszowe::ustawWlaczone(true); // the main loop serves them
     if (!startySpecjalne()) return;
     if (!wybierzRokNaStarcie()) return;
     testSql();

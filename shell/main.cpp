@@ -77,8 +77,10 @@ void glownaPetla()
         if (z.numer() == jx::ZDARZENIE_KONIEC_PETLI) petla.quit();
         return jx::shell::obsluzZdarzenieGlowne(z, cel);
     });
+    jx::shell::zainstalujFiltrPetli();
     jx::shell::uruchomWatekStartowy();
     petla.exec();
+    jx::shell::odinstalujFiltrPetli();
     jx::ustawObslugeZdarzen({});
     jx::shell::zniszczGOkno();
 }

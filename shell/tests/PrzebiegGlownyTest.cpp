@@ -2,6 +2,8 @@
 #include "Data.h"
 #include "KatalogProgramuTestowy.h"
 #include "Komunikaty.h"
+#include "Opcje.h"
+#include "SkrotyKlawiszowe.h"
 #include "PetlaZdarzen.h"
 #include "Program.h"
 #include "Przebieg.h"
@@ -17,6 +19,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -330,5 +334,96 @@ TEST(ZmianaRoku, MonthFollowsTodayOnlyInTheCurrentYear)
         EXPECT_EQ(rokZmiennej(), p.rok);
         EXPECT_EQ(Z::pobierz("KatalogDanych").jakoTekst(), k.sciezka("Dane/") + std::to_string(p.rok) + "/");
         EXPECT_EQ(static_cast<int>(Z::pobierz("MiesiacKsiegowy").liczba()), p.miesiac);
+    }
+}
+
+namespace {
+
+// A window part of the forms library that says whether it has the focus.
+struct CzescFormularza : Obiekt {
+    bool fokus = false;
+    int pytania = 0;
+    explicit CzescFormularza(bool f) : fokus(f) {}
+    std::string nazwaKlasy() const override { return "CzescFormularza"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty) override
+    {
+        ++pytania;
+        return metoda == "hasInputFocus" ? Wartosc(fokus) : Wartosc();
+    }
+};
+
+struct Zakladki : Obiekt {
+    Wartosc strony;
+    std::string nazwaKlasy() const override { return "ZFormularz"; }
+    Wartosc wyslij(std::string_view, Argumenty) override { return strony; }
+};
+
+} // namespace
+
+// A key in an open form goes to the form's block (MDI only, form focused), then to the
+// shortcuts; a shortcut is consumed and never reaches its target.
+TEST(PetlaGlowna, KeysGoToTheFocusedFormThenToTheShortcuts)
+{
+    struct Przypadek {
+        const char* interfejs;
+        int stronaZFokusem; // 0 the form's window, 1.. a page, -1 none
+        bool blok;
+    };
+    const Przypadek przypadki[] = {{"MDI", 0, true}, {"MDI", 3, true}, {"MDI", -1, false}, {"TDI", 0, false}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.interfejs) + " " + std::to_string(p.stronaZFokusem));
+        KatalogProgramuTestowy k;
+        auto opcje = std::make_shared<Opcje>();
+        opcje->ustawWartosc("interfejs", p.interfejs);
+        Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
+        Z::ustaw("JestFormularz", true);
+        Z::ustaw("OknoFormularza", Wartosc(ObiektPtr(std::make_shared<CzescFormularza>(p.stronaZFokusem == 0))));
+        auto zakladki = std::make_shared<Zakladki>();
+        std::vector<std::shared_ptr<CzescFormularza>> strony;
+        Tablica t;
+        for (int i = 1; i <= 4; ++i) {
+            strony.push_back(std::make_shared<CzescFormularza>(i == p.stronaZFokusem));
+            t.push_back(Wartosc(ObiektPtr(strony.back())));
+        }
+        zakladki->strony = Wartosc(std::move(t));
+        Z::ustaw("ZFormularz", Wartosc(ObiektPtr(zakladki)));
+        Z::ustaw("Filosc", 4);
+        int blok = 0;
+        Z::ustaw("ObslugaKlawiatury", Wartosc(blokZ([&blok](Argumenty) {
+                     ++blok;
+                     return Wartosc();
+                 })));
+        int skrot = 0;
+        SkrotyKlawiszowe::ustawWlaczone(true);
+        SkrotyKlawiszowe::przypisz(KLAWISZ_F1 + 1, [&skrot] { ++skrot; });
+
+        QWidget cel;
+        int doCelu = 0;
+        struct Licznik : QObject {
+            int* n;
+            explicit Licznik(int* l) : n(l) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::KeyPress) ++*n;
+                return false;
+            }
+        } licznik(&doCelu);
+        cel.installEventFilter(&licznik);
+        zainstalujFiltrPetli();
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        f2.setTimestamp(1000);
+        QCoreApplication::sendEvent(&cel, &f2);
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        a.setTimestamp(1001);
+        QCoreApplication::sendEvent(&cel, &a);
+        odinstalujFiltrPetli();
+
+        EXPECT_EQ(blok, p.blok ? 2 : 0);
+        EXPECT_EQ(skrot, 1);
+        EXPECT_EQ(doCelu, 1); // only the key that was no shortcut
+        if (p.stronaZFokusem == 3) {
+            EXPECT_EQ(strony[3]->pytania, 0); // the scan stopped at page 3
+        }
+        SkrotyKlawiszowe::usunWszystkie();
     }
 }
