@@ -1,7 +1,12 @@
 #include "Aplikacja.h"
 #include "Data.h"
 #include "KatalogProgramuTestowy.h"
+#include "Firma.h"
+#include "Katalog.h"
 #include "Komunikaty.h"
+#include "Okno.h"
+#include "SrodowiskoQt.h"
+#include "Zbiory.h"
 #include "Opcje.h"
 #include "SkrotyKlawiszowe.h"
 #include "PetlaZdarzen.h"
@@ -21,7 +26,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -426,4 +433,54 @@ TEST(PetlaGlowna, KeysGoToTheFocusedFormThenToTheShortcuts)
         }
         SkrotyKlawiszowe::usunWszystkie();
     }
+}
+
+// The switch to another year selects that year's company: the folders, the title and the
+// toolbar follow it.
+TEST(ZmianaRoku, FoldersTitleAndToolbarFollowTheNewYear)
+{
+    QTemporaryDir tmp;
+    const std::string korzen = tmp.path().toStdString() + "/";
+    Z::ustaw("KatalogKorzenia", korzen);
+    Z::ustaw("NazwaProgramu", "Ordavik \"Velmory\"");
+    auto miesiace = std::make_shared<Tablica>();
+    for (int i = 0; i < 12; ++i) miesiace->push_back(Wartosc("M" + std::to_string(i + 1)));
+    Z::ustaw("MiesiacE", Wartosc(miesiace));
+    Z::ustaw("MiesiacKsiegowy", 2);
+    auto opcje = std::make_shared<Opcje>();
+    opcje->ustawWartosc("interfejs", Wartosc("MDI"));
+    Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
+    Z::ustaw("oFirma", Wartosc(ObiektPtr(std::make_shared<Firma>())));
+    for (const auto& [rok, nazwa] : {std::pair{2024, "Stara Firma"}, std::pair{2025, "Nowa Firma"}}) {
+        QDir().mkpath(QString::fromStdString(korzen + std::to_string(rok)));
+        Z::ustaw("KatalogDanych", korzen + std::to_string(rok) + "/");
+        ASSERT_TRUE(XDLCREATE(korzen + std::to_string(rok) + "/FIRMA", "FIRMA"));
+        ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
+        RECAPPEND();
+        biezacyObszar().ustawPole("NAZWASKR", Wartosc(nazwa));
+        biezacyObszar().ustawPole("NAZWAPELNA", Wartosc(nazwa));
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    }
+    Z::ustaw("RokKsiegowy", 2024);
+    Z::ustaw("KatalogDanych", korzen + "2024/");
+    zarejestrujOkno();
+    Okno* okno = utworzGOkno("");
+    okno->Show();
+    testy::przetworzZdarzenia();
+    EXPECT_NE(okno->windowTitle().toStdString().find("Stara Firma"), std::string::npos);
+    const QToolBar* pasek = okno->oToolbar;
+
+    ZMIANAROKUKSIEGOWEGO(2025);
+    testy::przetworzZdarzenia();
+    EXPECT_EQ(rokZmiennej(), 2025);
+    EXPECT_EQ(Z::pobierz("KatalogDanych").jakoTekst(), korzen + "2025/");
+    EXPECT_NE(okno->windowTitle().toStdString().find("Nowa Firma"), std::string::npos) << okno->windowTitle().toStdString();
+    EXPECT_NE(okno->oToolbar, pasek); // rebuilt
+    EXPECT_EQ(static_cast<int>(Z::pobierz("MiesiacKsiegowy").liczba()), 2); // not the current year
+
+    zniszczGOkno();
+    testy::przetworzZdarzenia();
+    PULAZBIOROW().zamknijWszystkie();
+    Z::wyczysc();
 }
