@@ -236,6 +236,9 @@ bool startySpecjalne()
         return false;
     }
     if (przelacznik("-e")) {
+        // The editor works on the accounting year's company.
+        Z::ustaw("KatalogDanych", Z::pobierz("KatalogKorzenia").jakoTekst() +
+                                      std::to_string(static_cast<int>(Z::pobierz("RokKsiegowy").liczba())) + "/");
         krok("EdycjaFirmy");
         if (QWidget* okno = uslugiStartu().edycjaFirmy()) uslugiStartu().petlaOkna(okno);
         koniec(0);

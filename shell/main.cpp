@@ -60,11 +60,6 @@ void glownaPetla()
 {
     QEventLoop petla;
     jx::shell::zarejestrujOkno();
-    // The company editor lives in its own library, linked into the program only.
-    jx::NowyRok::ustawEdytorFirmy([](const std::string& tytul, long tryb) -> QWidget* {
-        return jx::EdycjaFirmy::nowe(tytul, nullptr, tryb);
-    });
-    jx::shell::uslugiStartu().edycjaFirmy = []() -> QWidget* { return jx::EdycjaFirmy::nowe(); };
     const auto app = jx::aplikacja();
     auto* okno = jx::shell::utworzGOkno(app ? app->argument(3) : "");
     if (app) app->ZakonczLadowanie();
@@ -129,6 +124,11 @@ int main(int argc, char* argv[])
     jx::zainstalujOknaKomunikatow();
     // The windows reached by name (first-start dialog among them) exist before the start decides.
     jx::shell::zarejestrujOkno();
+    // The company editor lives in its own library, linked into the program only.
+    jx::NowyRok::ustawEdytorFirmy([](const std::string& tytul, long tryb) -> QWidget* {
+        return jx::EdycjaFirmy::nowe(tytul, nullptr, tryb);
+    });
+    jx::shell::uslugiStartu().edycjaFirmy = []() -> QWidget* { return jx::EdycjaFirmy::nowe(); };
     // Checked web addresses go to the desktop's browser through the platform, never a shell.
     jx::ustawOtwieranieStron([](const std::string& adres) {
         return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres)));
