@@ -10,6 +10,7 @@
 #include "PetlaZdarzen.h"
 #include "Program.h"
 #include "PrzebiegGlowny.h"
+#include "ZbiorObszaru.h"
 #include "Zdarzenia.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
@@ -122,6 +123,8 @@ int main(int argc, char* argv[])
     aplikacja.setQuitOnLastWindowClosed(false);
     przechwycSygnalyKonca(&aplikacja);
     jx::zainstalujOknaKomunikatow();
+    // The editors of the framework open their tables through the database layer's work areas.
+    jx::zainstalujOtwieranieTabel();
     // The windows reached by name (first-start dialog among them) exist before the start decides.
     jx::shell::zarejestrujOkno();
     // The company editor lives in its own library, linked into the program only.
