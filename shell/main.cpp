@@ -2,6 +2,9 @@
 
 #include "Aplikacja.h"
 #include "EdycjaFirmy.h"
+#include "Deindeksowanie.h"
+#include "Indeksowanie.h"
+#include "years/KlasyLat.h"
 #include "Komunikaty.h"
 #include "NowyRok.h"
 #include "Okno.h"
@@ -9,9 +12,12 @@
 #include "OtwieranieStron.h"
 #include "PetlaZdarzen.h"
 #include "Program.h"
+#include "SkalaPodatkowa.h"
+#include "SqlManager.h"
 #include "PrzebiegGlowny.h"
 #include "ZbiorObszaru.h"
 #include "Zdarzenia.h"
+#include "WymuszenieRoku.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
 
@@ -127,6 +133,13 @@ int main(int argc, char* argv[])
     jx::zainstalujOtwieranieTabel();
     // The windows reached by name (first-start dialog among them) exist before the start decides.
     jx::shell::zarejestrujOkno();
+    // Classes of the libraries that menus, stored expressions and other modules reach by name.
+    jx::podstawy::zarejestrujKlasyLat();
+    jx::Indeksowanie::zarejestrujKlase();
+    jx::Deindeksowanie::zarejestrujKlase();
+    jx::zarejestrujSqlManager();
+    jx::zarejestrujWymusRok();
+    jx::zarejestrujWejsciaRoku();
     // The company editor lives in its own library, linked into the program only.
     jx::NowyRok::ustawEdytorFirmy([](const std::string& tytul, long tryb) -> QWidget* {
         return jx::EdycjaFirmy::nowe(tytul, nullptr, tryb);
