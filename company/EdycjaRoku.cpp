@@ -168,38 +168,6 @@ void EdycjaRoku::ZapiszZmiany()
     poleSkali()->zapiszZmiany(*WorkSpace);
 }
 
-std::string EdycjaRoku::IstniejeKluczSQL()
-{
-    const Wartosc rok = Pole[1]->pobierzDana();
-    return XQLPARSE("ROK_KS={1}", Argumenty(&rok, 1));
-}
-
-bool EdycjaRoku::zapiszBezSprawdzania()
-{
-    if (!WorkSpace) return false;
-    WorkSpace->wybierz();
-    if (!WorkSpace->idzDo(Rekord) || !WorkSpace->zablokujRekord()) {
-        NIEPOWODZENIE(TEKST_BLOKADY);
-        return false;
-    }
-    Odblokowanie o{*WorkSpace};
-    try {
-        ZapiszZmiany();
-    } catch (const BladWykonania& blad) {
-        NIEPOWODZENIE(blad.tekst());
-        return false;
-    }
-    return true;
-}
-
-bool EdycjaRoku::moznaZamknac()
-{
-    if (!prowadzone_) return OknoEdycji::moznaZamknac();
-    // Closing the frame confirms, as the only button does; otworz then stores and closes.
-    if (zakonczProwadzenie_) zakonczProwadzenie_();
-    return false;
-}
-
 bool EdycjaRoku::otworz(std::optional<int> rok, bool bezOkna)
 {
     const int rokNowy = rok.value_or(rokKsiegowy());

@@ -3,7 +3,7 @@
 // by the tax-scale entry window; otworz creates and stores the row of a new year with the
 // year's default scale, with or without waiting for the user.
 
-#include "OknoEdycji.h"
+#include "EdycjaWierszaRoku.h"
 
 #include <optional>
 
@@ -11,7 +11,7 @@ namespace jx {
 
 class PoleSkaliPodatkowej;
 
-class EdycjaRoku : public OknoEdycji {
+class EdycjaRoku : public EdycjaWierszaRoku {
 public:
     static constexpr const char* TEKST_ROKU = "Pole roku księgowego zostało podane błędnie";
     static constexpr const char* INFO_2019 =
@@ -32,7 +32,6 @@ public:
     bool SaZmiany() override;
     bool PolaWypelnione() override;
     void ZapiszZmiany() override;
-    std::string IstniejeKluczSQL() override;
 
     // Appends a row for the year (default RokKsiegowy) to the selected work area (ROK),
     // fills it with the year's default scale and stores it: after the user confirms, or
@@ -44,17 +43,8 @@ public:
     // The lines of the information panel (empty in an ordinary year).
     std::vector<std::string> liniePanelu() const { return liniePanelu_; }
 
-protected:
-    // Under otworz a close by the frame counts as the confirming button.
-    bool moznaZamknac() override;
-
 private:
     void ulozPrzyciski();
-    // Stores the row as otworz does: no checks, the row's lock taken here.
-    bool zapiszBezSprawdzania();
-
-    bool prowadzone_ = false;
-    std::function<void()> zakonczProwadzenie_;
     std::vector<std::string> liniePanelu_;
 };
 

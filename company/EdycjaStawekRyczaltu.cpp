@@ -35,11 +35,6 @@ std::string nazwa(const std::string& rodzaj, int k)
     return rodzaj + std::to_string(k);
 }
 
-struct Odblokowanie {
-    ZbiorRekordow& z;
-    ~Odblokowanie() { z.odblokujRekord(); }
-};
-
 EdycjaStawekRyczaltu::Stawki stawkiWiersza(const ZbiorRekordow& w)
 {
     EdycjaStawekRyczaltu::Stawki s{};
@@ -477,38 +472,6 @@ void EdycjaStawekRyczaltu::ZapiszZmiany()
         n.emplace_back(nowe[k]);
     }
     migracjaKontKsiegowych(Wartosc(std::move(s)), Wartosc(std::move(n)));
-}
-
-std::string EdycjaStawekRyczaltu::IstniejeKluczSQL()
-{
-    const Wartosc rok = Pole[1]->pobierzDana();
-    return XQLPARSE("ROK_KS={1}", Argumenty(&rok, 1));
-}
-
-bool EdycjaStawekRyczaltu::zapiszBezSprawdzania()
-{
-    if (!WorkSpace) return false;
-    WorkSpace->wybierz();
-    if (!WorkSpace->idzDo(Rekord) || !WorkSpace->zablokujRekord()) {
-        NIEPOWODZENIE(TEKST_BLOKADY);
-        return false;
-    }
-    Odblokowanie o{*WorkSpace};
-    try {
-        ZapiszZmiany();
-    } catch (const BladWykonania& blad) {
-        NIEPOWODZENIE(blad.tekst());
-        return false;
-    }
-    return true;
-}
-
-bool EdycjaStawekRyczaltu::moznaZamknac()
-{
-    if (!prowadzone_) return OknoEdycji::moznaZamknac();
-    // Closing the frame confirms, as the only button does; otworz then stores and closes.
-    if (zakonczProwadzenie_) zakonczProwadzenie_();
-    return false;
 }
 
 void EdycjaStawekRyczaltu::otworz(std::optional<int> rok, bool lExit)

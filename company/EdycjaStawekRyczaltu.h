@@ -3,7 +3,7 @@
 // register of one year (the rate columns STAWKAR1..9 and the total columns SUMAR1..9 of
 // its ROK row), and the repointing of the booking accounts after the rates moved.
 
-#include "OknoEdycji.h"
+#include "EdycjaWierszaRoku.h"
 
 #include <array>
 #include <optional>
@@ -15,7 +15,7 @@ namespace jx {
 class OknoModalne;
 class Przegladarka;
 
-class EdycjaStawekRyczaltu : public OknoEdycji {
+class EdycjaStawekRyczaltu : public EdycjaWierszaRoku {
 public:
     static constexpr const char* TEKST_ROKU = "Pole roku księgowego zostało podane błędnie";
     static constexpr const char* TEKST_MIGRACJI =
@@ -77,7 +77,6 @@ public:
     bool SaZmiany() override;
     bool PolaWypelnione() override;
     void ZapiszZmiany() override;
-    std::string IstniejeKluczSQL() override;
 
     // The guided editing of a year's rates over the selected work area's current row
     // (ROK): the list starts with the year's defaults and is stored when the user
@@ -97,18 +96,11 @@ public:
 
     PrzyciskZIkona* przyciskPobierz() const { return Przycisk.size() > 2 ? Przycisk[2] : nullptr; }
 
-protected:
-    bool moznaZamknac() override;
-
 private:
     void ulozPrzyciski();
     int biezacyWiersz() const;
     // What the dialog's "Anuluj" and its frame's close do.
     void anulujKolumne(int n);
-    bool zapiszBezSprawdzania();
-
-    bool prowadzone_ = false;
-    std::function<void()> zakonczProwadzenie_;
 };
 
 } // namespace jx

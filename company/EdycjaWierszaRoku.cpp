@@ -1,0 +1,44 @@
+#include "EdycjaWierszaRoku.h"
+
+#include "BladWykonania.h"
+#include "Komunikaty.h"
+#include "ParserXql.h"
+
+namespace jx {
+
+std::string EdycjaWierszaRoku::IstniejeKluczSQL()
+{
+    const Wartosc rok = Pole[1]->pobierzDana();
+    return XQLPARSE("ROK_KS={1}", Argumenty(&rok, 1));
+}
+
+bool EdycjaWierszaRoku::zapiszBezSprawdzania()
+{
+    if (!WorkSpace) return false;
+    WorkSpace->wybierz();
+    if (!WorkSpace->idzDo(Rekord) || !WorkSpace->zablokujRekord()) {
+        NIEPOWODZENIE(TEKST_BLOKADY);
+        return false;
+    }
+    struct Odblokowanie {
+        ZbiorRekordow& z;
+        ~Odblokowanie() { z.odblokujRekord(); }
+    } odblokowanie{*WorkSpace};
+    try {
+        ZapiszZmiany();
+    } catch (const BladWykonania& blad) {
+        NIEPOWODZENIE(blad.tekst());
+        return false;
+    }
+    return true;
+}
+
+bool EdycjaWierszaRoku::moznaZamknac()
+{
+    if (!prowadzone_) return OknoEdycji::moznaZamknac();
+    // Closing the frame confirms, as the only button does; otworz then stores and closes.
+    if (zakonczProwadzenie_) zakonczProwadzenie_();
+    return false;
+}
+
+} // namespace jx
