@@ -44,7 +44,6 @@ public:
     std::vector<std::string> liniePanelu() const { return liniePanelu_; }
 
 private:
-    void ulozPrzyciski();
     std::vector<std::string> liniePanelu_;
 };
 

@@ -397,20 +397,6 @@ void EdycjaStawekRyczaltu::TworzPola()
     }
 }
 
-void EdycjaStawekRyczaltu::ulozPrzyciski()
-{
-    if (Przycisk.size() < 3) return;
-    if (prowadzone_) {
-        const int x = (drawingAreaCurrentSize().szerokosc - 210) / 2;
-        Uklad::umiesc(Przycisk[0], {x, 10}, {100, 25});
-        Uklad::umiesc(Przycisk[2], {x + 110, 10}, {100, 25});
-        return;
-    }
-    Uklad::umiesc(Przycisk[0], {145, 10}, {100, 25});
-    Uklad::umiesc(Przycisk[1], {255, 10}, {100, 25});
-    Uklad::umiesc(Przycisk[2], {365, 10}, {100, 25});
-}
-
 void EdycjaStawekRyczaltu::WypelnijPola()
 {
     if (Przycisk.size() == 2) {

@@ -97,7 +97,6 @@ public:
     PrzyciskZIkona* przyciskPobierz() const { return Przycisk.size() > 2 ? Przycisk[2] : nullptr; }
 
 private:
-    void ulozPrzyciski();
     int biezacyWiersz() const;
     // What the dialog's "Anuluj" and its frame's close do.
     void anulujKolumne(int n);

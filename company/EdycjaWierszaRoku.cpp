@@ -3,6 +3,8 @@
 #include "BladWykonania.h"
 #include "Komunikaty.h"
 #include "ParserXql.h"
+#include "PrzyciskZIkona.h"
+#include "Uklad.h"
 
 namespace jx {
 
@@ -31,6 +33,20 @@ bool EdycjaWierszaRoku::zapiszBezSprawdzania()
         return false;
     }
     return true;
+}
+
+void EdycjaWierszaRoku::ulozPrzyciski()
+{
+    if (Przycisk.size() < 3) return;
+    if (prowadzone_) {
+        const int x = (drawingAreaCurrentSize().szerokosc - 210) / 2;
+        Uklad::umiesc(Przycisk[0], {x, 10}, {100, 25});
+        Uklad::umiesc(Przycisk[2], {x + 110, 10}, {100, 25});
+        return;
+    }
+    Uklad::umiesc(Przycisk[0], {145, 10}, {100, 25});
+    Uklad::umiesc(Przycisk[1], {255, 10}, {100, 25});
+    Uklad::umiesc(Przycisk[2], {365, 10}, {100, 25});
 }
 
 bool EdycjaWierszaRoku::moznaZamknac()

@@ -18,6 +18,8 @@ protected:
     bool moznaZamknac() override;
     // Stores the row as otworz does: no checks, the row's lock taken here.
     bool zapiszBezSprawdzania();
+    // The button row at its places: "Zapisz" and "Pobierz" centred under otworz.
+    void ulozPrzyciski();
 
     bool prowadzone_ = false;
     std::function<void()> zakonczProwadzenie_;
