@@ -1,5 +1,7 @@
 #include "PoleLiczby.h"
 
+
+#include "PoleZlotowki.h"
 #include "Tekst.h"
 
 #include <QLineEdit>
@@ -26,25 +28,8 @@ std::string PoleLiczby::formatuj(double wartosc, int miejsca)
 
 std::optional<double> PoleLiczby::odczytaj(const std::string& tekst)
 {
-    std::string t;
-    for (char c : tekst) {
-        if (c == ' ' || c == '\t') continue;
-        t += (c == ',') ? '.' : c;
-    }
-    if (t.empty()) return 0.0;
-    std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    bool cyfra = false;
-    bool kropka = false;
-    for (std::size_t j = i; j < t.size(); ++j) {
-        if (t[j] >= '0' && t[j] <= '9')
-            cyfra = true;
-        else if (t[j] == '.' && !kropka)
-            kropka = true;
-        else
-            return std::nullopt;
-    }
-    if (!cyfra) return std::nullopt;
-    return std::stod(t);
+    // Typed numbers read as amounts do: blanks ignored, a comma as the decimal point.
+    return PoleZlotowki::odczytaj(tekst);
 }
 
 Wartosc PoleLiczby::pobierzDana() const
