@@ -1,6 +1,5 @@
 #include "PoleLiczby.h"
 
-
 #include "PoleZlotowki.h"
 #include "Tekst.h"
 
