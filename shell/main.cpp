@@ -6,6 +6,7 @@
 #include "EdycjaWspolnikow.h"
 #include "Deindeksowanie.h"
 #include "Indeksowanie.h"
+#include "parties/KlasyKontrahentow.h"
 #include "years/KlasyLat.h"
 #include "Komunikaty.h"
 #include "NowyRok.h"
@@ -140,6 +141,7 @@ int main(int argc, char* argv[])
     jx::shell::zarejestrujOkno();
     // Classes of the libraries that menus, stored expressions and other modules reach by name.
     jx::podstawy::zarejestrujKlasyLat();
+    jx::podstawy::zarejestrujKlasyKontrahentow();
     jx::Indeksowanie::zarejestrujKlase();
     jx::Deindeksowanie::zarejestrujKlase();
     jx::UsunRok::zarejestrujKlase();

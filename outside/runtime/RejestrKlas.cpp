@@ -29,6 +29,16 @@ public:
         if (klucz(metoda) == "CLASSNAME") return nazwa_;
         return rejestr.wywolaj(nazwa_, metoda, argumenty); // raises the error naming the method
     }
+    // Nazwa():zmienna := wartosc assigns a class variable through the class method
+    // "_zmienna", when the class has one.
+    void ustaw(std::string_view pole, const Wartosc& wartosc) override
+    {
+        const auto& rejestr = RejestrKlas::instancja();
+        const std::string metoda = "_" + std::string(pole);
+        if (!rejestr.maMetodeKlasy(nazwa_, metoda)) return Obiekt::ustaw(pole, wartosc);
+        const Wartosc argumenty[] = {wartosc};
+        rejestr.wywolaj(nazwa_, metoda, argumenty);
+    }
 
 private:
     std::string nazwa_;

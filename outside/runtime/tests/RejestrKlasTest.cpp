@@ -82,3 +82,17 @@ TEST(RejestrKlas, DerivedClassesFindTheMethodsOfTheirBase)
     auto o = r.utworz("LicznikPodwojny", arg);
     EXPECT_EQ(static_cast<Licznik&>(*o).stan, 3);
 }
+
+TEST(RejestrKlas, AClassVariableIsAssignedThroughItsUnderscoreMethod)
+{
+    auto& r = RejestrKlas::instancja();
+    static Wartosc zmienna;
+    r.zarejestruj("ZeZmienna");
+    r.metodaKlasy("ZeZmienna", "_wartosc", [](Argumenty a) { return zmienna = argument(a, 0); });
+    const Wartosc klasa = r.klasa("zezmienna");
+    klasa.obiekt()->ustaw("Wartosc", Wartosc(7));
+    EXPECT_EQ(zmienna, Wartosc(7));
+    // A variable without such a method stays the runtime error.
+    EXPECT_THROW(klasa.obiekt()->ustaw("inna", Wartosc(1)), BladWykonania);
+    r.usun("ZeZmienna");
+}

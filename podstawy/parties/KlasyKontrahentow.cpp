@@ -1,0 +1,17 @@
+#include "parties/KlasyKontrahentow.h"
+
+#include "parties/KodKraju.h"
+#include "parties/Pojazd.h"
+#include "parties/Pole.h"
+
+namespace jx::podstawy {
+
+void zarejestrujKlasyKontrahentow()
+{
+    // One line per class; KodKraju registers its record class KrajRekord too.
+    KodKraju::zarejestrujKlase();
+    Pojazd::zarejestrujKlase();
+    Pole::zarejestrujKlase();
+}
+
+} // namespace jx::podstawy

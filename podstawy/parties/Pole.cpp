@@ -1,0 +1,96 @@
+#include "parties/Pole.h"
+
+#include "BladWykonania.h"
+#include "DostepDoPol.h"
+#include "RejestrKlas.h"
+
+#include <string>
+#include <string_view>
+
+namespace jx::podstawy {
+
+namespace {
+
+// The sales symbols of warehouse documents, three characters each; a symbol is tested as
+// stored, with its trailing blanks.
+constexpr std::string_view kSymboleSprzedazy = "WZ |WZ+|KWZ|FA |FA+|KFA|ZO |PA |KPA|RA |KRA";
+
+// The current row's column, or nothing when no table is selected or it lacks the column.
+std::optional<Wartosc> kolumna(std::string_view nazwa)
+{
+    DostepDoPol* dostep = dostepDoPol();
+    const int obszar = dostep ? dostep->biezacyObszar() : 0;
+    if (obszar == 0) return std::nullopt;
+    const int pozycja = dostep->pozycjaPola(obszar, nazwa);
+    if (pozycja < 0) return std::nullopt;
+    return dostep->wartoscPola(obszar, pozycja);
+}
+
+Wartosc wymaganaKolumna(std::string_view nazwa)
+{
+    auto w = kolumna(nazwa);
+    if (!w) throw BladWykonania("Bieżący zbiór nie ma pola " + std::string(nazwa));
+    return std::move(*w);
+}
+
+Wartosc drugaLubPierwsza(std::string_view pierwsza, std::string_view druga)
+{
+    Wartosc wynik = wymaganaKolumna(druga);
+    const Wartosc pierwszaWartosc = wymaganaKolumna(pierwsza);
+    if (wynik.pusta() && !pierwszaWartosc.pusta()) return pierwszaWartosc;
+    return wynik;
+}
+
+std::optional<double> liczba(Argumenty a)
+{
+    const Wartosc& w = argument(a, 0);
+    if (w.jestLiczba()) return w.liczba();
+    return std::nullopt;
+}
+
+} // namespace
+
+double Pole::TYP_FAKT(std::optional<double> typ)
+{
+    if (typ) return *typ;
+    const auto w = kolumna("TYP_FAKT");
+    return w ? w->jakoLiczba() : 0;
+}
+
+double Pole::REJESTR(std::optional<double> rejestr)
+{
+    if (rejestr) return *rejestr;
+    if (const auto w = kolumna("REJESTR")) return w->jakoLiczba();
+    if (const auto symbol = kolumna("SYMBOL")) {
+        const std::string s = symbol->jakoTekst();
+        // As the runtime's "$": an empty text is contained in nothing.
+        return !s.empty() && kSymboleSprzedazy.find(s) != std::string_view::npos ? 1 : 5;
+    }
+    return 0;
+}
+
+Wartosc Pole::KURSV()
+{
+    return drugaLubPierwsza("KURS", "KURSV");
+}
+Wartosc Pole::TABELAV()
+{
+    return drugaLubPierwsza("TABELA", "TABELAV");
+}
+Wartosc Pole::TABELA_DV()
+{
+    return drugaLubPierwsza("TABELA_D", "TABELA_DV");
+}
+
+void Pole::zarejestrujKlase()
+{
+    auto& rejestr = RejestrKlas::instancja();
+    rejestr.zarejestruj("Pole");
+    rejestr.metodaKlasy("Pole", "TYP_FAKT", [](Argumenty a) { return Wartosc(TYP_FAKT(liczba(a))); });
+    rejestr.metodaKlasy("Pole", "REJESTR", [](Argumenty a) { return Wartosc(REJESTR(liczba(a))); });
+    rejestr.metodaKlasy("Pole", "KURSV", [](Argumenty) { return KURSV(); });
+    rejestr.metodaKlasy("Pole", "TABELAV", [](Argumenty) { return TABELAV(); });
+    rejestr.metodaKlasy("Pole", "TABELA_DV", [](Argumenty) { return TABELA_DV(); });
+}
+
+} // namespace jx::podstawy
