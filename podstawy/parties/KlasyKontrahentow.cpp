@@ -1,6 +1,7 @@
 #include "parties/KlasyKontrahentow.h"
 
 #include "parties/KodKraju.h"
+#include "parties/Kontrahent.h"
 #include "parties/Pojazd.h"
 #include "parties/Pole.h"
 
@@ -10,6 +11,7 @@ void zarejestrujKlasyKontrahentow()
 {
     // One line per class; KodKraju registers its record class KrajRekord too.
     KodKraju::zarejestrujKlase();
+    Kontrahent::zarejestrujKlase();
     Pojazd::zarejestrujKlase();
     Pole::zarejestrujKlase();
 }

@@ -1,0 +1,109 @@
+#pragma once
+// The counterparty of a document: its name, address, identifiers and contact data, read
+// from the copy that the current document row carries or from the register KLIENT by
+// the short name. A caller that needs several answers about one counterparty holds it
+// (wczytaj ... zakoncz), so that the register is queried once.
+//
+// Every operation selects the caller's work area again before it returns, also when a
+// runtime error ends it.
+//
+// The data transfer moves one counterparty's data record (eight values: NAZWA_PEL, ADRES,
+// KOD, MIASTO, NIP_KOD, NIP, KRAJ, ID_WEW) between rows and the windows of other modules,
+// which answer pobierzDaneKontrahenta and ustawDaneKontrahenta.
+
+#include "Wartosc.h"
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace jx::podstawy {
+
+class Kontrahent : public Obiekt {
+public:
+    // ---- an instance is one address block; init gives empty texts. By name its members
+    // are nazwa, adres, kod, miejscowosc, kraj and identyfikatorWewnetrzny ----
+    struct Blok {
+        std::string nazwa;
+        std::string adres;
+        std::string kod;
+        std::string miejscowosc;
+        std::string kraj;
+        std::string identyfikatorWewnetrzny;
+    };
+    Blok blok;
+
+    Kontrahent& init();
+
+    // ---- accessors: short name (else the held one, else the row's NAZWA_SKR), register
+    // only, keep the name's markers ----
+    using Skrot = std::optional<std::string>;
+    static std::string NIPnazwaIAdres(Skrot skrot = {}, bool tylkoKartoteka = false, bool zZnacznikami = false);
+    static std::string nazwaIAdres(Skrot skrot = {}, bool tylkoKartoteka = false, bool zZnacznikami = false);
+    static std::string nazwa(Skrot skrot = {}, bool tylkoKartoteka = false, bool zZnacznikami = false);
+    static std::string iln(Skrot skrot = {});
+    static std::string dln(Skrot skrot = {});
+    static std::string nazwaSkrocona(Skrot skrot = {});
+    static std::string nazwaPelna(Skrot skrot = {}, bool tylkoKartoteka = false, bool zZnacznikami = false);
+    static std::string nazwaMozliwieKrotka(Skrot skrot = {}, bool tylkoKartoteka = false, bool zZnacznikami = false);
+    static std::string adres(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string ulica(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string kodIMiejscowosc(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string kod(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string miejscowosc(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string kraj(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string identyfikatorWewnetrzny(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string nip(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string nipBezKodu(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string nipKod(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static bool powiazany(Skrot skrot = {});
+    static std::string pesel(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string telefon(Skrot skrot = {}, bool tylkoKartoteka = false);
+    static std::string email(Skrot skrot = {}, bool tylkoKartoteka = false);
+
+    // ---- special counterparties: the short name equals the shell's marker, both trimmed ----
+    static bool czyIncydentalny(const std::string& skrot);
+    static bool czyAnonimowy(const std::string& skrot);
+    static bool czyBrak(const std::string& skrot);
+
+    // ---- the held counterparty ----
+    static void wczytaj(const std::string& skrot);
+    static void zakoncz();
+    // The short name held, if any.
+    static std::optional<std::string> trzymany();
+
+    // "#" markers removed from a full name, the escapes "&hash;" and "&amp;&hash;" resolved.
+    static std::string usunHashe(const std::string& tekst);
+
+    // ---- the data transfer ----
+    using DaneKontrahenta = std::array<Wartosc, 8>;
+    static DaneKontrahenta pusteDane();
+    // The current row's record (ID_WEW empty when the table lacks it).
+    static DaneKontrahenta kopiuj();
+    // A window's record: what its pobierzDaneKontrahenta answers.
+    static Wartosc kopiuj(Obiekt& okno);
+    static DaneKontrahenta kopiujZKartoteki(const std::string& skrot);
+    // Into the current row (the caller holds its lock); ID_WEW only where the table has it.
+    static void wklej(const DaneKontrahenta& dane);
+    static void wklej(const Wartosc& dane, Obiekt& okno);
+    // Fills the current row's copy from the register; the NIP columns only when asked
+    // (by default for the one-off counterparty).
+    static void wstawDane(Skrot skrot = {}, std::optional<bool> wypelnijNip = {});
+
+    // ---- the class's own steps, public for the data transfer and the tests ----
+    static bool mozePobrac(std::initializer_list<std::string_view> kolumny);
+    static bool jestPole(std::initializer_list<std::string_view> kolumny);
+    static bool XqlOpen(const std::string& skrot);
+    static void XqlClose();
+
+    std::string nazwaKlasy() const override { return "Kontrahent"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;
+    void ustaw(std::string_view pole, const Wartosc& wartosc) override;
+
+    // Kontrahent():new(), its members and the public class methods by name.
+    static void zarejestrujKlase();
+};
+
+} // namespace jx::podstawy
