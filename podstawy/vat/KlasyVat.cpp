@@ -1,0 +1,13 @@
+#include "vat/KlasyVat.h"
+
+#include "vat/StawkiVAT.h"
+
+namespace jx::podstawy {
+
+void zarejestrujKlasyVat()
+{
+    // One line per class.
+    StawkiVAT::zarejestrujKlase();
+}
+
+} // namespace jx::podstawy

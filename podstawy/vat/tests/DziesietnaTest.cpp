@@ -1,0 +1,58 @@
+#include "vat/Dziesietna.h"
+
+#include "BladWykonania.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace jx;
+using namespace jx::podstawy;
+
+TEST(Dziesietna, ReadsTheDecimalARuntimeNumberStandsFor)
+{
+    struct Przypadek {
+        double liczba;
+        const char* tekst;
+    };
+    const Przypadek przypadki[] = {
+        {2.675, "2.675"},   {0.1, "0.1"},         {-657.63, "-657.63"},       {23.0, "23"}, {1e-7, "0"},
+        {5e-7, "0.000001"}, {-5e-7, "-0.000001"}, {1234567.89, "1234567.89"}, {-0.0, "0"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(Dziesietna::zLiczby(p.liczba).tekst(), p.tekst) << p.liczba;
+    EXPECT_EQ(Dziesietna::zLiczby(0.1) + Dziesietna::zLiczby(0.2), Dziesietna::zLiczby(0.3));
+    EXPECT_DOUBLE_EQ(Dziesietna::zLiczby(412.62).liczba(), 412.62);
+    EXPECT_THROW(Dziesietna::zLiczby(std::numeric_limits<double>::infinity()), BladWykonania);
+    EXPECT_THROW(Dziesietna::zLiczby(1e30), BladWykonania);
+}
+
+TEST(Dziesietna, RoundsHalfAwayFromZero)
+{
+    struct Przypadek {
+        const char* wartosc;
+        int miejsca;
+        const char* wynik;
+    };
+    const Przypadek przypadki[] = {
+        {"2.675", 2, "2.68"}, {"-2.675", 2, "-2.68"}, {"2.674999", 2, "2.67"},  {"1.005", 2, "1.01"},
+        {"0.5", 0, "1"},      {"-0.5", 0, "-1"},      {"1.23456", 4, "1.2346"}, {"7", 2, "7"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(Dziesietna::zTekstu(p.wartosc)->zaokraglona(p.miejsca).tekst(), p.wynik) << p.wartosc;
+    // Exact quotients: -13/1500 x 10^6 = -8666.67, and a half of a grosz either side.
+    EXPECT_EQ(Dziesietna::zUlamka(-13'000'000, -1500, 2).tekst(), "8666.67");
+    EXPECT_EQ(Dziesietna::zUlamka(1, 200, 2).tekst(), "0.01");
+    EXPECT_EQ(Dziesietna::zUlamka(-1, 200, 2).tekst(), "-0.01");
+    EXPECT_EQ(Dziesietna::zUlamka(1, 201, 2).tekst(), "0");
+    EXPECT_THROW(Dziesietna::zUlamka(1, 0, 2), BladWykonania);
+}
+
+TEST(Dziesietna, ReadsTextsWithPointOrComma)
+{
+    EXPECT_EQ(Dziesietna::zTekstu("12,50")->tekst(), "12.5");
+    EXPECT_EQ(Dziesietna::zTekstu(" -3 ")->tekst(), "-3");
+    EXPECT_EQ(Dziesietna::zTekstu("0.0000005")->tekst(), "0.000001");
+    for (const char* zly : {"", "abc", "1.2.3", "-", "12%"})
+        EXPECT_FALSE(Dziesietna::zTekstu(zly)) << zly;
+}

@@ -1,0 +1,53 @@
+#include "warehouse/FunkcjeMagazynu.h"
+
+#include "RejestrKlas.h"
+
+#include <cmath>
+#include <limits>
+
+namespace jx::podstawy {
+
+bool FunkcjeMagazynu::wartosciDokumentuZapisaneWWalucieObcej(int typ)
+{
+    return typ == 21 || typ == 22 || typ == 23;
+}
+
+bool FunkcjeMagazynu::podatnikiemJestNabywca(int typ)
+{
+    return typ == 2 || typ == 9;
+}
+
+bool FunkcjeMagazynu::pozaTerytoriumKraju(int typ)
+{
+    return typ == 4 || typ == 6 || typ == 26;
+}
+
+int FunkcjeMagazynu::typTransakcji(const Wartosc& dokument)
+{
+    Wartosc typ = dokument;
+    if (!typ.jestLiczba()) {
+        // The field reader of the counterparties' subsystem knows the document tables.
+        auto& r = RejestrKlas::instancja();
+        if (!r.maMetodeKlasy("Pole", "TYP_FAKT")) return 0;
+        const Wartosc a[] = {dokument};
+        typ = r.wywolaj("Pole", "TYP_FAKT", a);
+    }
+    // A code that is no whole number is none of the types tested.
+    const double n = typ.jakoLiczba();
+    if (!std::isfinite(n) || std::abs(n) > 1e6 || n != std::floor(n)) return std::numeric_limits<int>::min();
+    return static_cast<int>(n);
+}
+
+void FunkcjeMagazynu::zarejestrujKlase()
+{
+    auto& r = RejestrKlas::instancja();
+    r.zarejestruj("FunkcjeMagazynu");
+    auto test = [&r](const char* nazwa, bool (*f)(int)) {
+        r.metodaKlasy("FunkcjeMagazynu", nazwa, [f](Argumenty a) { return Wartosc(f(typTransakcji(argument(a, 0)))); });
+    };
+    test("wartosciDokumentuZapisaneWWalucieObcej", wartosciDokumentuZapisaneWWalucieObcej);
+    test("podatnikiemJestNabywca", podatnikiemJestNabywca);
+    test("pozaTerytoriumKraju", pozaTerytoriumKraju);
+}
+
+} // namespace jx::podstawy
