@@ -31,6 +31,7 @@
 #include "Zakonczenie.h"
 #include "ZmianaRoku.h"
 #include "ZmiennePubliczne.h"
+#include "vat/StawkiVAT.h"
 
 #include <QtGlobal>
 
@@ -251,6 +252,7 @@ void resetujProgram()
     Deindeksowanie::resetuj();
     Biuro::resetuj();
     ArchiwumWChmurze::resetuj();
+    podstawy::StawkiVAT::resetuj();
 }
 
 } // namespace jx::shell

@@ -18,6 +18,7 @@
 #include "Zakonczenie.h"
 #include "Zdarzenia.h"
 #include "ZmiennePubliczne.h"
+#include "vat/StawkiVAT.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -192,6 +193,14 @@ void pierwszyStart()
     if (nowy->utworz() && nowy->oOkno) uslugiStartu().petlaOkna(nowy->oOkno);
 }
 
+// The start goes on in the chosen year: the company's VAT rate sets are read from its data.
+bool rokWybrany()
+{
+    if (trwaZakonczenie()) return false;
+    podstawy::StawkiVAT::wczytaj();
+    return true;
+}
+
 } // namespace
 
 UslugiStartu& uslugiStartu()
@@ -281,7 +290,7 @@ bool wybierzRokNaStarcie()
             koniec(0);
             return false;
         }
-        return !trwaZakonczenie();
+        return rokWybrany();
     }
     if (DaneRoczne::istniejaJakiekolwiekDane()) {
         const auto lata = DaneRoczne::dostepneLata();
@@ -293,10 +302,10 @@ bool wybierzRokNaStarcie()
         }
         krok("Indeksowanie");
         uslugiStartu().indeksowanie(false);
-        return !trwaZakonczenie();
+        return rokWybrany();
     }
     pierwszyStart();
-    return !trwaZakonczenie();
+    return rokWybrany();
 }
 
 void testSql()

@@ -6,6 +6,7 @@
 #include "Okno.h"
 #include "Opcje.h"
 #include "ZmiennePubliczne.h"
+#include "vat/StawkiVAT.h"
 
 namespace jx::shell {
 
@@ -31,6 +32,7 @@ void ZMIANAROKUKSIEGOWEGO(int rok)
         o->wyslij("wczytaj", a);
     }
     WybierzTaFirme();
+    podstawy::StawkiVAT::wczytaj(); // the rate sets of this company
     const Data dzis = Data::dzis();
     if (rok == dzis.rok() && Z::istnieje("MiesiacKsiegowy")) Z::ustaw("MiesiacKsiegowy", dzis.miesiac());
     zapiszOpcje();

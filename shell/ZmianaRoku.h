@@ -5,8 +5,8 @@
 namespace jx::shell {
 
 // ZMIANAROKUKSIEGOWEGO(nRok): the options are stored, RokKsiegowy and KatalogDanych pointed
-// at the new year, the options reloaded, the company selected, the month set to today's in
-// the current calendar year, and the toolbar and the title rebuilt.
+// at the new year, the options reloaded, the company and its VAT rate sets selected, the
+// month set to today's in the current calendar year, and the toolbar and the title rebuilt.
 void ZMIANAROKUKSIEGOWEGO(int rok);
 
 // Registers ZMIANAROKUKSIEGOWEGO as a public function of the program.

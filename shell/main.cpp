@@ -8,6 +8,8 @@
 #include "Indeksowanie.h"
 #include "parties/KlasyKontrahentow.h"
 #include "years/KlasyLat.h"
+#include "vat/KlasyVat.h"
+#include "warehouse/KlasyMagazynu.h"
 #include "Komunikaty.h"
 #include "NowyRok.h"
 #include "Okno.h"
@@ -142,6 +144,8 @@ int main(int argc, char* argv[])
     // Classes of the libraries that menus, stored expressions and other modules reach by name.
     jx::podstawy::zarejestrujKlasyLat();
     jx::podstawy::zarejestrujKlasyKontrahentow();
+    jx::podstawy::zarejestrujKlasyVat();
+    jx::podstawy::zarejestrujKlasyMagazynu();
     jx::Indeksowanie::zarejestrujKlase();
     jx::Deindeksowanie::zarejestrujKlase();
     jx::UsunRok::zarejestrujKlase();

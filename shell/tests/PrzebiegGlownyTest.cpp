@@ -24,6 +24,7 @@
 #include "Zdarzenia.h"
 #include "ZbiorWPamieci.h"
 #include "ZmiennePubliczne.h"
+#include "vat/StawkiVAT.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -580,6 +581,85 @@ TEST(ZmianaRoku, FoldersTitleAndToolbarFollowTheNewYear)
     testy::przetworzZdarzenia();
     PULAZBIOROW().zamknijWszystkie();
     Z::wyczysc();
+}
+
+namespace {
+
+// A rate set written into a data root's STVAT, as the rate-set editor leaves it.
+void zapiszZestawStawek(const std::string& korzen, const Data& od, double stawkaA)
+{
+    const std::string tabela = korzen + "Tabele/STVAT";
+    QDir().mkpath(QString::fromStdString(korzen + "Tabele"));
+    if (!QFileInfo::exists(QString::fromStdString(tabela + ".DBF"))) {
+        ASSERT_TRUE(XDLCREATE(tabela, "STVAT"));
+    }
+    ASSERT_GT(OTWORZZBIOR(tabela), 0);
+    ASSERT_TRUE(RECAPPEND());
+    auto& o = biezacyObszar();
+    o.ustawPole("DATA", Wartosc(od));
+    const std::pair<const char*, double> stawki[] = {{"PTU_A", stawkaA}, {"PTU_B", 8}, {"PTU_C", 5}, {"PTU_D", 3}};
+    for (const auto& [kolumna, procent] : stawki) o.ustawPole(kolumna, Wartosc(procent));
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
+}
+
+std::string stawkaA(const Data& dzien)
+{
+    podstawy::OpcjeStawek o;
+    o.data = dzien;
+    return podstawy::StawkiVAT::wartosc(22, o).tekst();
+}
+
+} // namespace
+
+// The start reads the company's rate sets once the year is settled, so a set edited in
+// STVAT is in force when the program starts again.
+TEST(GlownyPrzebieg, RateSetEditedInTheTableIsInForceAfterTheNextStart)
+{
+    const int biezacy = Data::dzis().rok();
+    const Data poZmianie(2030, 2, 1);
+    KatalogProgramuTestowy k;
+    Skrypt skrypt(Data(biezacy, 7, 15));
+    Zapisujacy rozmowca;
+    const std::string korzen = k.sciezka("Dane/");
+    QDir().mkpath(QString::fromStdString(korzen + std::to_string(biezacy)));
+    zapiszZestawStawek(korzen, Data(2011, 1, 1), 23);
+
+    ASSERT_TRUE(uruchomZ({}).petla);
+    EXPECT_EQ(podstawy::StawkiVAT::zestawy().size(), 1u); // the table's set alone
+    EXPECT_EQ(stawkaA(poZmianie), "23");
+
+    zapiszZestawStawek(korzen, Data(2030, 1, 1), 25);
+    resetujProgram(); // the program starts again as a new process
+    EXPECT_EQ(podstawy::StawkiVAT::zestawy().size(), 2u); // the built-in sets until the start reads
+    Skrypt ponownie(Data(biezacy, 7, 15));
+    ASSERT_TRUE(uruchomZ({}).petla);
+    EXPECT_EQ(stawkaA(poZmianie), "25");
+    EXPECT_EQ(stawkaA(Data(2029, 12, 31)), "23");
+}
+
+// A change of year (and with it of the company selected) reads that company's rate sets.
+TEST(ZmianaRoku, RateSetsFollowTheCompanyOfTheNewYear)
+{
+    KatalogProgramuTestowy k;
+    const Data dzien(2030, 2, 1);
+    struct Przypadek {
+        std::string korzen;
+        double stawka;
+    };
+    const Przypadek firmy[] = {{k.tmp("FirmaA/"), 25}, {k.tmp("FirmaB/"), 21.5}, {k.tmp("FirmaA/"), 25}};
+    zapiszZestawStawek(firmy[0].korzen, Data(2030, 1, 1), firmy[0].stawka);
+    zapiszZestawStawek(firmy[1].korzen, Data(2030, 1, 1), firmy[1].stawka);
+    for (const auto& f : firmy) {
+        Z::ustaw("KatalogKorzenia", f.korzen);
+        ZMIANAROKUKSIEGOWEGO(2030);
+        EXPECT_EQ(stawkaA(dzien), podstawy::Dziesietna::zLiczby(f.stawka).tekst()) << f.korzen;
+    }
+    // A company without the table of its own works with the built-in sets.
+    Z::ustaw("KatalogKorzenia", k.tmp("FirmaC/"));
+    ZMIANAROKUKSIEGOWEGO(2030);
+    EXPECT_EQ(stawkaA(dzien), "23");
+    PULAZBIOROW().zamknijWszystkie();
 }
 
 // The module objects come after the framework is set up and before any special start, in
