@@ -11,7 +11,8 @@
 //   2022); Estonia 20 %.
 // - 2024: Czechia 21 % and 12 % (act 349/2023 Sb., from 1 January 2024); Estonia 22 %
 //   (from 1 January 2024); Finland 25.5 % from 1 September 2024 (beside 24 % for the
-//   months before); Luxembourg back to 17 %, 14 %, 8 %, 3 %; the Azores 16 %, 9 %, 4 %.
+//   months before); Luxembourg back to 17 %, 14 %, 8 %, 3 %; Malta's 12 % (Legal Notice
+//   231 of 2023, from 1 January 2024).
 // - 2025, months 1 to 6: Slovakia 23 %, 19 %, 5 % (act 278/2024 Z.z., from 1 January
 //   2025); Finland's 14 % rate taking supplies from 10 % (from 1 January 2025).
 // - 2025, month 7: Estonia 24 % (from 1 July 2025).
@@ -21,13 +22,13 @@
 // - the Azores (XA): 16 %, 9 %, 4 % from 1 July 2021 (Regional Legislative Decree
 //   15-A/2021/A and the order of the Secretary of State for Tax Affairs 194/2021-XXII),
 //   so in every period the schemes cover.
-// - the Greek islands of the reduced regime (XG; art. 21 of the Greek VAT code): the
+// - the Greek islands of the reduced regime (XG; art. 26 of the Greek VAT code): the
 //   mainland's 24 %, 13 %, 6 % lowered by 30 % to 17 %, 9 %, 4 %.
-// Kept as the program's table has them, not confirmed against the law: Malta's 12 % only
-// from 2024, Cyprus's 3 % only from 2025 (in force from 21 July 2023), Luxembourg's 14 %
-// missing up to 2022, Estonia's 13 % missing in 2025, and the Greek islands only from
-// 2025. Each list names a country's rates with the standard rate first as a rule; the
-// order decides which register column a rate takes.
+// Rates in force that the lists leave out (kept so, since a list's order decides which
+// register column each rate takes): Cyprus's 3 % before 2025 (in force from 21 July
+// 2023), Luxembourg's 14 % up to 2022, Estonia's 5 % up to 2024 and 13 % from 2025; the
+// Greek islands' rates are listed only from 2025. Each list names a country's rates with
+// the standard rate first as a rule.
 
 #include "vat/StawkiVAT.h"
 
