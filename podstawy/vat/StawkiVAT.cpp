@@ -4,7 +4,6 @@
 
 #include "BladWykonania.h"
 #include "Katalog.h"
-#include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "Tekst.h"
 #include "Zbiory.h"

@@ -3,6 +3,9 @@
 #include "ObszarRoboczy.h"
 #include "SkryptowanyRozmowca.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -193,4 +196,28 @@ TEST_F(StawkiVATTestowe, AllCodesAndCopiesThatChangeNothing)
     auto w = StawkiVAT::Stawki(naDzien(Data(2015, 1, 1)));
     w[0].procent = 99;
     EXPECT_EQ(StawkiVAT::wartosc(22, naDzien(Data(2015, 1, 1))), Dziesietna(23));
+}
+
+// The sets are replaced whole: a reading on another thread meanwhile sees the old sets or
+// the new ones, never an empty or half-built list.
+TEST_F(StawkiVATTestowe, AReadingOnAnotherThreadSeesWholeSets)
+{
+    TymczasowyKorzen korzen;
+    dopiszDoSTVAT({{Data(2000, 1, 1), {21, 6, 11, 2, 0}}});
+    const Pary zTabeli = {{22, "21"}, {7, "6"}, {12, "11"}, {3, "2"}, {0, "0"}, {-1, "0"}, {-2, "0"}};
+    std::atomic<bool> koniec = false;
+    std::atomic<int> bledne = 0;
+    std::thread czytelnik([&] {
+        while (!koniec) {
+            const auto w = kodyIProcenty(StawkiVAT::Stawki(naDzien(Data(2005, 1, 1))));
+            if (w != zTabeli && w != ZESTAW_1992) ++bledne;
+        }
+    });
+    for (int i = 0; i < 50; ++i) {
+        StawkiVAT::wczytaj();
+        StawkiVAT::resetuj();
+    }
+    koniec = true;
+    czytelnik.join();
+    EXPECT_EQ(bledne, 0);
 }
