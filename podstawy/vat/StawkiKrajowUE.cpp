@@ -32,7 +32,8 @@
 
 #include "vat/StawkiVAT.h"
 
-#include "RejestrKlas.h"
+#include "parties/KodKraju.h"
+
 #include "Tekst.h"
 
 #include <array>
@@ -307,23 +308,12 @@ Okres okres(int rok, int miesiac)
     return do2022;
 }
 
-// KodKraju:kod of the counterparties' subsystem, reached by name; a name it does not
-// know (or no such class linked) is the key of two blanks.
-std::string kodKraju(const std::string& nazwa)
-{
-    auto& r = RejestrKlas::instancja();
-    if (!r.maMetodeKlasy("KodKraju", "kod")) return "  ";
-    const Wartosc a[] = {Wartosc(nazwa)};
-    const Wartosc kod = r.wywolaj("KodKraju", "kod", a);
-    return kod.jestTekstem() ? kod.tekst() : "  ";
-}
-
 std::string klucz(const std::string& kraj)
 {
     const std::string t = ALLTRIM(kraj);
     if (t.empty()) return "  ";
     if (LEN(t) == 2) return t;
-    return kodKraju(t);
+    return KodKraju::kod(t); // "  " for a name it does not know
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "warehouse/FunkcjeMagazynu.h"
 
+#include "parties/Pole.h"
+
 #include "RejestrKlas.h"
 
 #include <cmath>
@@ -24,14 +26,8 @@ bool FunkcjeMagazynu::pozaTerytoriumKraju(int typ)
 
 int FunkcjeMagazynu::typTransakcji(const Wartosc& dokument)
 {
-    Wartosc typ = dokument;
-    if (!typ.jestLiczba()) {
-        // The field reader of the counterparties' subsystem knows the document tables.
-        auto& r = RejestrKlas::instancja();
-        if (!r.maMetodeKlasy("Pole", "TYP_FAKT")) return 0;
-        const Wartosc a[] = {dokument};
-        typ = r.wywolaj("Pole", "TYP_FAKT", a);
-    }
+    // Anything but a number: the TYP_FAKT column of the current row (0 without one).
+    const Wartosc typ = dokument.jestLiczba() ? dokument : Wartosc(Pole::TYP_FAKT());
     // A code that is no whole number is none of the types tested.
     const double n = typ.jakoLiczba();
     if (!std::isfinite(n) || std::abs(n) > 1e6 || n != std::floor(n)) return std::numeric_limits<int>::min();

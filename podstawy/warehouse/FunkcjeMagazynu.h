@@ -17,7 +17,7 @@ public:
     static bool pozaTerytoriumKraju(int typTransakcji);
 
     // The transaction type of a by-name call: a number is the code itself; anything else
-    // is read as Pole:TYP_FAKT reads it (0 when that reader is not there).
+    // is the TYP_FAKT column of the current row, as Pole:TYP_FAKT reads it.
     static int typTransakcji(const Wartosc& dokument);
 
     // The three tests by name.

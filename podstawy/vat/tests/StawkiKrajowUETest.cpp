@@ -59,7 +59,11 @@ TEST(StawkiKrajowUE, RatesOfAMemberStateByPeriod)
         {"   ", 2019, 1, {"23", "8", "5"}},
         {" PL ", 2025, 9, {"23", "8", "5"}},
         {"Kraj nieznany", 2025, 9, {"23", "8", "5"}}, // a name no code is found for: the domestic row
-        {"X", 2025, 9, {"23", "8", "5"}},             // not two letters: looked up as a name
+        {" Niemcy ", 2025, 9, {"19", "7"}},           // names go through the country codes
+        {"Republika Czeska", 2023, 2, {"21", "15", "10"}},
+        {"rumunia", 2025, 8, {"21", "11"}},
+        {"Polska", 2025, 9, {"23", "8", "5"}},
+        {"X", 2025, 9, {"23", "8", "5"}}, // not two letters: looked up as a name
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(teksty(StawkiVAT::DlaKraju(p.kraj, p.rok, p.miesiac)), p.stawki)

@@ -1,7 +1,9 @@
 #include "warehouse/FunkcjeMagazynu.h"
 #include "warehouse/KlasyMagazynu.h"
 
+#include "PomocTabel.h"
 #include "RejestrKlas.h"
+#include "Zbiory.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +43,17 @@ TEST(FunkcjeMagazynu, ByNameANumberIsTheTypeItself)
     EXPECT_TRUE(test("podatnikiemJestNabywca", 9));
     EXPECT_TRUE(test("pozaTerytoriumKraju", 26));
     EXPECT_FALSE(test("pozaTerytoriumKraju", 2));
+    // Without a number: the document in the current row, 0 when there is none.
+    EXPECT_FALSE(test("podatnikiemJestNabywca", Wartosc()));
+    testy::TymczasowyKorzen korzen;
+    const std::string tabela = (korzen.korzen / "2024" / "DOKUMENT").string();
+    TabelaDbf::utworz(tabela + ".DBF", {{"TYP_FAKT", 'N', 2, 0}});
+    ASSERT_GT(OTWORZZBIOR(tabela), 0);
+    ASSERT_TRUE(RECAPPEND());
+    biezacyObszar().ustawPole("TYP_FAKT", Wartosc(23));
+    RECUNLOCK();
+    EXPECT_TRUE(test("wartosciDokumentuZapisaneWWalucieObcej", Wartosc()));
+    EXPECT_TRUE(test("wartosciDokumentuZapisaneWWalucieObcej", Wartosc("dokument")));
+    EXPECT_FALSE(test("podatnikiemJestNabywca", Wartosc()));
+    ZAMKNIJZBIOR();
 }
