@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace jx::podstawy {
 
@@ -116,8 +115,11 @@ Dziesietna Dziesietna::zaokraglona(int miejsca) const
 
 double Dziesietna::liczba() const
 {
+    // from_chars, not strtod: the decimal point must not depend on the user's locale.
     const std::string t = tekst();
-    return std::strtod(t.c_str(), nullptr);
+    double wynik = 0;
+    std::from_chars(t.data(), t.data() + t.size(), wynik);
+    return wynik;
 }
 
 std::string Dziesietna::tekst() const

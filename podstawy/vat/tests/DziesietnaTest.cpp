@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
+#include <string>
 
 using namespace jx;
 using namespace jx::podstawy;
@@ -55,4 +57,17 @@ TEST(Dziesietna, ReadsTextsWithPointOrComma)
     EXPECT_EQ(Dziesietna::zTekstu("0.0000005")->tekst(), "0.000001");
     for (const char* zly : {"", "abc", "1.2.3", "-", "12%"})
         EXPECT_FALSE(Dziesietna::zTekstu(zly)) << zly;
+}
+
+TEST(Dziesietna, NumberForTheRuntimeDoesNotDependOnTheLocale)
+{
+    const char* poprzedni = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string zachowany = poprzedni ? poprzedni : "C";
+    // A locale with a decimal comma, where the machine has one.
+    for (const char* nazwa : {"pl_PL.UTF-8", "de_DE.UTF-8", "C"}) {
+        if (!std::setlocale(LC_NUMERIC, nazwa)) continue;
+        EXPECT_DOUBLE_EQ(Dziesietna::zTekstu("8.5")->liczba(), 8.5) << nazwa;
+        EXPECT_DOUBLE_EQ(Dziesietna::zLiczby(25.5).liczba(), 25.5) << nazwa;
+    }
+    std::setlocale(LC_NUMERIC, zachowany.c_str());
 }
