@@ -48,6 +48,9 @@ bool poprawnyRegon(std::string_view regon)
     static constexpr int wagi14[] = {2, 4, 8, 5, 0, 9, 7, 3, 6, 1, 2, 4, 8};
     if (regon.size() != 9 && regon.size() != 14) return false;
     if (regon.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    // A 14-digit number is a local unit's: its first nine digits are the entity's REGON and
+    // must be valid on their own.
+    if (regon.size() == 14 && !poprawnyRegon(regon.substr(0, 9))) return false;
     const int* wagi = regon.size() == 9 ? wagi9 : wagi14;
     int suma = 0;
     for (std::size_t i = 0; i + 1 < regon.size(); ++i) suma += (regon[i] - '0') * wagi[i];

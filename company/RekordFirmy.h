@@ -81,6 +81,7 @@ std::string domyslnyFormatFaktury(double typNumeru);
 
 // REGON: 9 or 14 digits whose last one is the check digit of the others (weights
 // 8 9 2 3 4 5 6 7, or 2 4 8 5 0 9 7 3 6 1 2 4 8; the sum modulo 11, 10 counting as 0).
+// The first nine digits of a 14-digit number are the entity's REGON and must be valid too.
 bool poprawnyRegon(std::string_view regon);
 
 // A new company's starting values: country, legal form, kind of entity, status.

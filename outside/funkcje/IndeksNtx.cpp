@@ -420,10 +420,20 @@ struct IndeksNtx::Stan {
 
     // --- order ---------------------------------------------------------------------------
 
+    const std::array<std::uint8_t, 256>& kolejnosc() const
+    {
+        return (opis.kodowanie ? opis.kodowanie : &KodowanieZnakow::cp852())->kolejnosc();
+    }
+
+    // Byte by byte in alphabetical order; the order is a permutation of the bytes, so equal
+    // keys are equal bytes and the keys that begin alike stay together.
     int porownajKlucz(std::string_view a, std::string_view b) const
     {
+        const auto& k = kolejnosc();
         const std::size_t n = std::min(a.size(), b.size());
-        int r = std::memcmp(a.data(), b.data(), n);
+        int r = 0;
+        for (std::size_t i = 0; i < n && r == 0; ++i)
+            r = static_cast<int>(k[static_cast<unsigned char>(a[i])]) - k[static_cast<unsigned char>(b[i])];
         if (r == 0 && a.size() != b.size()) r = a.size() < b.size() ? -1 : 1;
         r = r < 0 ? -1 : (r > 0 ? 1 : 0);
         return opis.malejacy ? -r : r;
@@ -740,7 +750,8 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     s.dlugoscElementu = opis.dlugoscKlucza + 8;
 
     // The entries are sorted as numbers into the key buffer (fixed-length keys never move),
-    // first by their leading eight bytes read as one big-endian number.
+    // first by the places of their leading eight bytes read as one big-endian number.
+    const auto& miejsca = s.kolejnosc();
     const auto klucz = [&](std::uint32_t i) { return std::string_view(klucze.data() + i * dl, dl); };
     struct Pozycja {
         std::uint64_t poczatek;
@@ -750,7 +761,7 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     for (std::uint32_t i = 0; i < pozycje.size(); ++i) {
         std::uint64_t p = 0;
         for (std::size_t b = 0; b < 8; ++b)
-            p = (p << 8) | (b < dl ? static_cast<unsigned char>(klucze[i * dl + b]) : 0u);
+            p = (p << 8) | (b < dl ? miejsca[static_cast<unsigned char>(klucze[i * dl + b])] : 0u);
         pozycje[i] = {opis.malejacy ? ~p : p, i};
     }
     std::sort(pozycje.begin(), pozycje.end(), [&](const Pozycja& a, const Pozycja& b) {
@@ -862,9 +873,11 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     return true;
 }
 
-IndeksNtx::IndeksNtx(const std::filesystem::path& plik) : s_(std::make_unique<Stan>())
+IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& kodowanie)
+    : s_(std::make_unique<Stan>())
 {
     s_->plik = plik;
+    s_->opis.kodowanie = &kodowanie;
     s_->fd = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
     if (s_->fd < 0) blad("Nie można otworzyć pliku indeksu", plik);
     unsigned char n[kStrona];

@@ -2,9 +2,13 @@
 // One NTX index file in its published layout: a 1024-byte header, then 1024-byte pages of a
 // B-tree whose every page holds keys, record numbers and child page offsets. Keys are byte
 // strings already in the file's code page; building them from records is the caller's part.
+// Keys are ordered byte by byte in the code page's alphabetical order (KodowanieZnakow::
+// kolejnosc), so a walk gives texts in the order a sorted query gives them.
 //
 // Every call takes the index lock of the file (shared to read, exclusive to change) for its
 // own duration and re-reads the header, so several processes can keep one file up to date.
+
+#include "KodowanieZnakow.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +29,9 @@ struct OpisIndeksuNtx {
     bool malejacy = false; // keys kept in descending order
     std::string warunek;   // FOR condition, empty for none
     std::string nazwaTagu;
+    // The code page of the keys, whose alphabetical order the index keeps (nullptr: CP852).
+    // Not kept in the file: the table's header says it.
+    const KodowanieZnakow* kodowanie = nullptr;
 };
 
 struct WpisNtx {
@@ -47,7 +54,8 @@ public:
                        std::vector<std::uint32_t> rekordy, bool zastap = true);
 
     // Opens an existing file; raises BladWykonania when it is missing or not an NTX file.
-    explicit IndeksNtx(const std::filesystem::path& plik);
+    // The keys are in the given code page.
+    explicit IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& kodowanie = KodowanieZnakow::cp852());
     ~IndeksNtx();
     IndeksNtx(IndeksNtx&&) noexcept;
     IndeksNtx& operator=(IndeksNtx&&) noexcept;

@@ -67,6 +67,7 @@ void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
         opis.dlugoscKlucza = klucze[t]->dlugosc();
         opis.miejscaDziesietne = klucze[t]->dziesietne();
         opis.nazwaTagu = tagi[t]->tag.substr(0, 10);
+        opis.kodowanie = &tabela.kodowanie();
         IndeksNtx::utworz(plikIndeksu(tabela.sciezka(), tagi[t]->tag), opis, std::move(bajty[t]),
                           t + 1 == tagi.size() ? std::move(rekordy) : rekordy, zastap);
     }
@@ -251,7 +252,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
             continue;
         }
         try {
-            pliki[i].emplace(p);
+            pliki[i].emplace(p, tabela.kodowanie());
             if (pliki[i]->opis().wyrazenie == tagi[i].klucz && pliki[i]->opis().dlugoscKlucza == klucze[i].dlugosc())
                 continue;
             pliki[i].reset();
@@ -266,7 +267,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
 
     auto z = std::make_shared<ZestawIndeksow>(tabela);
     for (std::size_t i = 0; i < tagi.size(); ++i) {
-        if (!pliki[i]) pliki[i].emplace(plikIndeksu(tabela.sciezka(), tagi[i].tag));
+        if (!pliki[i]) pliki[i].emplace(plikIndeksu(tabela.sciezka(), tagi[i].tag), tabela.kodowanie());
         z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), std::move(*pliki[i])});
     }
     tZestawy[klucz] = z;
@@ -319,7 +320,7 @@ void ZestawIndeksow::zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& 
     if (auto it = tZestawy.find(tabela.sciezka().string()); it != tZestawy.end())
         if (auto z = it->second.lock())
             for (auto& t : z->tagi_)
-                t.plik = IndeksNtx(plikIndeksu(tabela.sciezka(), t.nazwa));
+                t.plik = IndeksNtx(plikIndeksu(tabela.sciezka(), t.nazwa), tabela.kodowanie());
 }
 
 // ---- work areas ----

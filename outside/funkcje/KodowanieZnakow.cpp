@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <mutex>
 
@@ -50,9 +52,60 @@ char32_t dekodujZnak(std::string_view s, std::size_t& i)
     return z;
 }
 
+std::string utf8Znaku(char32_t z)
+{
+    std::string w;
+    if (z < 0x80) {
+        w.push_back(static_cast<char>(z));
+    } else if (z < 0x800) {
+        w.push_back(static_cast<char>(0xC0 | (z >> 6)));
+        w.push_back(static_cast<char>(0x80 | (z & 0x3F)));
+    } else if (z < 0x10000) {
+        w.push_back(static_cast<char>(0xE0 | (z >> 12)));
+        w.push_back(static_cast<char>(0x80 | ((z >> 6) & 0x3F)));
+        w.push_back(static_cast<char>(0x80 | (z & 0x3F)));
+    } else {
+        w.push_back(static_cast<char>(0xF0 | (z >> 18)));
+        w.push_back(static_cast<char>(0x80 | ((z >> 12) & 0x3F)));
+        w.push_back(static_cast<char>(0x80 | ((z >> 6) & 0x3F)));
+        w.push_back(static_cast<char>(0x80 | (z & 0x3F)));
+    }
+    return w;
+}
+
+// The letters in Polish alphabetical order, each capital before its small letter.
+constexpr char32_t kAlfabet[] = U"AaĄąBbCcĆćDdEeĘęFfGgHhIiJjKkLlŁłMmNnŃńOoÓóPpQqRrSsŚśTtUuVvWwXxYyZzŹźŻż";
+
 } // namespace
 
-KodowanieZnakow::KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka)
+std::uint32_t wagaZnaku(char32_t znak)
+{
+    if (znak < U'A') return znak;
+    for (std::uint32_t i = 0; kAlfabet[i] != 0; ++i)
+        if (kAlfabet[i] == znak) return 0x100 + i;
+    return 0x200 + static_cast<std::uint32_t>(znak);
+}
+
+int porownajTekstyAlfabetycznie(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+        if (x < 0x80 && y < 0x80 && x == y) { // the common case: one equal ASCII character
+            ++i;
+            ++j;
+            continue;
+        }
+        const std::uint32_t wx = wagaZnaku(dekodujZnak(a, i)), wy = wagaZnaku(dekodujZnak(b, j));
+        if (wx != wy) return wx < wy ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+KodowanieZnakow::KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka,
+                                 std::initializer_list<std::pair<std::uint8_t, char32_t>> zmiany)
     : nazwa_(std::move(nazwa)), bajtJezyka_(bajtJezyka)
 {
     iconv_t cd = iconv_open("UTF-8", nazwa_.c_str());
@@ -64,18 +117,132 @@ KodowanieZnakow::KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka)
         char* po = wyj;
         std::size_t lw = 1, lo = sizeof wyj;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &pw, &lw, &po, &lo) == static_cast<std::size_t>(-1) || po == wyj)
+        // The flush gives what a converter holds back for marks that might follow (the
+        // Hebrew and Vietnamese code pages do).
+        if (iconv(cd, &pw, &lw, &po, &lo) == static_cast<std::size_t>(-1) ||
+            iconv(cd, nullptr, nullptr, &po, &lo) == static_cast<std::size_t>(-1) || po == wyj)
             doUtf8_[b].assign(1, '?'); // an undefined byte of the code page
         else
             doUtf8_[b] = std::string(wyj, po);
     }
     iconv_close(cd);
+    for (const auto& [bajt, znak] : zmiany)
+        doUtf8_[bajt] = utf8Znaku(znak);
     for (int b = 255; b >= 0; --b) {
         std::size_t i = 0;
         if (doUtf8_[b] == "?" && b != '?') continue;
         zUnicode_[dekodujZnak(doUtf8_[b], i)] = static_cast<char>(b);
     }
+    // Bytes in the order of their characters; bytes of one character (the undefined ones,
+    // all "?") follow in their own order, so the order stays a permutation.
+    std::array<std::pair<std::uint32_t, int>, 256> wagi;
+    for (int b = 0; b < 256; ++b) {
+        std::size_t i = 0;
+        wagi[b] = {wagaZnaku(dekodujZnak(doUtf8_[b], i)), b};
+    }
+    std::sort(wagi.begin(), wagi.end());
+    for (int miejsce = 0; miejsce < 256; ++miejsce)
+        kolejnosc_[wagi[miejsce].second] = static_cast<std::uint8_t>(miejsce);
 }
+
+namespace {
+
+// The published language-driver bytes of dBASE, FoxPro and the BDE with their code pages.
+// Several bytes name one code page (CP852 is 0x1F Czech, 0x22 Hungarian, 0x23 Polish, 0x40
+// Romanian, 0x64 Eastern European, 0x87 Slovak); a code page without a conversion here
+// has no iconv name and is refused with its own name.
+struct BajtJezyka {
+    std::uint8_t bajt;
+    const char* iconv; // nullptr: known, not converted
+    const char* opis;
+};
+constexpr BajtJezyka kBajtyJezyka[] = {
+    {0x01, "CP437", "CP437"},
+    {0x02, "CP850", "CP850"},
+    {0x03, "CP1252", "CP1252"},
+    {0x04, "MACINTOSH", "Macintosh Roman"},
+    {0x08, "CP865", "CP865"},
+    {0x09, "CP437", "CP437"},
+    {0x0A, "CP850", "CP850"},
+    {0x0B, "CP437", "CP437"},
+    {0x0D, "CP437", "CP437"},
+    {0x0E, "CP850", "CP850"},
+    {0x0F, "CP437", "CP437"},
+    {0x10, "CP850", "CP850"},
+    {0x11, "CP437", "CP437"},
+    {0x12, "CP850", "CP850"},
+    {0x13, nullptr, "CP932 (wielobajtowa)"},
+    {0x14, "CP850", "CP850"},
+    {0x15, "CP437", "CP437"},
+    {0x16, "CP850", "CP850"},
+    {0x17, "CP865", "CP865"},
+    {0x18, "CP437", "CP437"},
+    {0x19, "CP437", "CP437"},
+    {0x1A, "CP850", "CP850"},
+    {0x1B, "CP437", "CP437"},
+    {0x1C, "CP863", "CP863"},
+    {0x1D, "CP850", "CP850"},
+    {0x1F, "CP852", "CP852"},
+    {0x20, nullptr, "CP867 (Kamenický)"},
+    {0x22, "CP852", "CP852"},
+    {0x23, "CP852", "CP852"},
+    {0x24, "CP860", "CP860"},
+    {0x25, "CP850", "CP850"},
+    {0x26, "CP866", "CP866"},
+    {0x37, "CP850", "CP850"},
+    {0x40, "CP852", "CP852"},
+    {0x4D, nullptr, "CP936 (wielobajtowa)"},
+    {0x4E, nullptr, "CP949 (wielobajtowa)"},
+    {0x4F, nullptr, "CP950 (wielobajtowa)"},
+    {0x50, "CP874", "CP874"},
+    {0x56, nullptr, "CP932 (wielobajtowa)"},
+    {0x57, "CP1252", "CP1252"},
+    {0x58, "CP1252", "CP1252"},
+    {0x59, "CP1252", "CP1252"},
+    {0x5E, "CP437", "CP437"},
+    {0x5F, "CP437", "CP437"},
+    {0x60, "CP850", "CP850"},
+    {0x61, "CP1252", "CP1252"},
+    {0x62, "CP1252", "CP1252"},
+    {0x64, "CP852", "CP852"},
+    {0x65, "CP866", "CP866"},
+    {0x66, "CP865", "CP865"},
+    {0x67, "CP861", "CP861"},
+    {0x68, nullptr, "CP895 (Kamenický)"},
+    {0x69, "CP437", "Mazovia"}, // CP437 with the Polish letters below
+    {0x6A, "CP737", "CP737"},
+    {0x6B, "CP857", "CP857"},
+    {0x78, nullptr, "CP950 (wielobajtowa)"},
+    {0x79, nullptr, "CP949 (wielobajtowa)"},
+    {0x7A, nullptr, "CP936 (wielobajtowa)"},
+    {0x7B, nullptr, "CP932 (wielobajtowa)"},
+    {0x7C, "CP874", "CP874"},
+    {0x7D, "CP1255", "CP1255"},
+    {0x7E, "CP1256", "CP1256"},
+    {0x85, "CP862", "CP862"},
+    {0x86, "CP737", "CP737"},
+    {0x87, "CP852", "CP852"},
+    {0x88, "CP857", "CP857"},
+    {0x8E, nullptr, "CP868"},
+    {0x96, "MAC-CYRILLIC", "Macintosh Cyrillic"},
+    {0x97, "MAC-CENTRALEUROPE", "Macintosh Central European"},
+    {0x98, nullptr, "Macintosh Greek"},
+    {0x9B, "CP1250", "CP1250"},
+    {0x9C, "CP850", "CP850"},
+    {0xC8, "CP1250", "CP1250"},
+    {0xC9, "CP1251", "CP1251"},
+    {0xCA, "CP1254", "CP1254"},
+    {0xCB, "CP1253", "CP1253"},
+};
+
+const BajtJezyka* opisBajtu(std::uint8_t bajt)
+{
+    for (const auto& b : kBajtyJezyka)
+        if (b.bajt == bajt) return &b;
+    return nullptr;
+}
+
+} // namespace
 
 const KodowanieZnakow& KodowanieZnakow::cp852()
 {
@@ -85,24 +252,32 @@ const KodowanieZnakow& KodowanieZnakow::cp852()
 
 const KodowanieZnakow* KodowanieZnakow::dlaBajtuJezyka(std::uint8_t bajt)
 {
-    // Language bytes of the xBase family for the code pages Polish data is found in.
-    struct Znany {
-        std::uint8_t bajt;
-        const char* nazwa;
-    };
-    static constexpr Znany znane[] = {
-        {0x01, "CP437"}, {0x02, "CP850"}, {0x03, "CP1252"}, {0x57, "CP1252"}, {0x64, "CP852"}, {0xC8, "CP1250"},
-    };
-    if (bajt == 0x00 || bajt == 0x64) return &cp852();
+    if (bajt == 0x00) return &cp852();
+    const BajtJezyka* b = opisBajtu(bajt);
+    if (!b || !b->iconv) return nullptr;
+    if (std::string_view(b->iconv) == "CP852") return &cp852();
     static std::mutex blokada;
     static std::unique_ptr<KodowanieZnakow> gotowe[256];
-    for (const auto& z : znane) {
-        if (z.bajt != bajt) continue;
-        std::lock_guard lock(blokada);
-        if (!gotowe[bajt]) gotowe[bajt] = std::make_unique<KodowanieZnakow>(z.nazwa, bajt);
-        return gotowe[bajt].get();
+    std::lock_guard lock(blokada);
+    if (!gotowe[bajt]) {
+        if (bajt == 0x69)
+            // Mazovia: CP437 with the Polish letters in place of some of its accented ones.
+            gotowe[bajt] = std::make_unique<KodowanieZnakow>(
+                b->iconv, bajt,
+                std::initializer_list<std::pair<std::uint8_t, char32_t>>{
+                    {0x86, U'ą'}, {0x8D, U'ć'}, {0x8F, U'Ą'}, {0x90, U'Ę'}, {0x91, U'ę'}, {0x92, U'ł'},
+                    {0x95, U'Ć'}, {0x98, U'Ś'}, {0x9C, U'Ł'}, {0x9E, U'ś'}, {0xA0, U'Ź'}, {0xA1, U'Ż'},
+                    {0xA3, U'Ó'}, {0xA4, U'ń'}, {0xA5, U'Ń'}, {0xA6, U'ź'}, {0xA7, U'ż'}});
+        else
+            gotowe[bajt] = std::make_unique<KodowanieZnakow>(b->iconv, bajt);
     }
-    return nullptr;
+    return gotowe[bajt].get();
+}
+
+std::string KodowanieZnakow::opisBajtuJezyka(std::uint8_t bajt)
+{
+    const BajtJezyka* b = opisBajtu(bajt);
+    return b && !b->iconv ? b->opis : "";
 }
 
 void KodowanieZnakow::doUtf8(std::string_view bajty, std::string& wynik) const

@@ -2,20 +2,32 @@
 // Texts in table files are in a single-byte code page (CP852 by default); in memory they
 // are UTF-8. The tables of each code page are built once from iconv, so converting a
 // field costs a table look-up per character.
+//
+// Texts are ordered alphabetically the Polish way (A Ą B C Ć ... Z Ź Ż, a capital just
+// before its small letter), the same for values (porownajTekstyAlfabetycznie) and for the
+// file bytes of each code page (kolejnosc), so an index walk and a sorted query agree.
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace jx {
 
 class KodowanieZnakow {
 public:
-    // The code page of a DBF header's language byte; nullptr for a byte we do not know.
-    // Byte 0 (no code page recorded) reads as the default, CP852.
+    // The code page of a DBF header's language byte (the published table of dBASE, FoxPro
+    // and BDE language-driver bytes); nullptr for a byte that names no code page, or one
+    // this program cannot convert (see opisBajtuJezyka). Byte 0 (no code page recorded)
+    // reads as the default, CP852; every CP852 byte gives the one CP852 object, whose own
+    // byte 0x64 is what new tables get.
     static const KodowanieZnakow* dlaBajtuJezyka(std::uint8_t bajt);
+    // For a byte dlaBajtuJezyka refuses: the name of the code page it names when that is
+    // a known code page without a conversion here (multi-byte or one iconv lacks), else "".
+    static std::string opisBajtuJezyka(std::uint8_t bajt);
     static const KodowanieZnakow& cp852();
 
     // The language byte written into new files of this code page.
@@ -29,13 +41,30 @@ public:
     // bytes also become "?".
     std::string zUtf8(std::string_view utf8) const;
 
-    KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka);
+    // The place of each file byte in alphabetical order: a permutation of 0..255, so byte
+    // strings compared place by place keep every prefix together (what an index needs).
+    const std::array<std::uint8_t, 256>& kolejnosc() const { return kolejnosc_; }
+
+    // iconv's table of the code page, with the given bytes changed (for code pages that
+    // differ from one iconv knows in a few places).
+    KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka,
+                    std::initializer_list<std::pair<std::uint8_t, char32_t>> zmiany = {});
 
 private:
     std::string nazwa_;
     std::uint8_t bajtJezyka_;
     std::array<std::string, 256> doUtf8_;
     std::unordered_map<char32_t, char> zUnicode_;
+    std::array<std::uint8_t, 256> kolejnosc_{};
 };
+
+// The place of a character in alphabetical order: characters below "A" keep their own
+// order, then the Latin and Polish letters in Polish order (each capital just before its
+// small letter), then every other character by its code. No two characters share a place.
+std::uint32_t wagaZnaku(char32_t znak);
+
+// <0, 0, >0: UTF-8 texts compared character by character in alphabetical order; 0 only
+// for equal texts.
+int porownajTekstyAlfabetycznie(std::string_view a, std::string_view b);
 
 } // namespace jx

@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "IndeksyTabel.h"
+#include "KodowanieZnakow.h"
 #include "Katalog.h"
 #include "ParserXql.h"
 #include "Sciezki.h"
@@ -80,8 +81,8 @@ Wartosc wTypie(const Wartosc& w, char typ)
     return w;
 }
 
-// <0, 0, >0. Texts compare without their trailing blanks; with znaczace only their
-// significant characters count.
+// <0, 0, >0. Texts compare without their trailing blanks, in Polish alphabetical order;
+// with znaczace only their significant characters count.
 int porownajWartosci(const Wartosc& a, const Wartosc& b, bool znaczace)
 {
     if (a.jestTekstem() && b.jestTekstem()) {
@@ -94,8 +95,8 @@ int porownajWartosci(const Wartosc& a, const Wartosc& b, bool znaczace)
             x.remove_suffix(1);
         while (!y.empty() && y.back() == ' ')
             y.remove_suffix(1);
-        const int r = x.compare(y);
-        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+        // Alphabetical order, the one the index of a text column keeps.
+        return porownajTekstyAlfabetycznie(x, y);
     }
     if (a.jestLogiczna() && b.jestLogiczna()) return static_cast<int>(a.logiczna()) - static_cast<int>(b.logiczna());
     if (a.typ() != b.typ()) {

@@ -228,6 +228,10 @@ void TabelaDbf::wczytajNaglowek()
     if (!kodowanie_) {
         char b[8];
         std::snprintf(b, sizeof b, "0x%02X", n[29]);
+        const std::string znana = KodowanieZnakow::opisBajtuJezyka(n[29]);
+        if (!znana.empty())
+            throw BladWykonania("Plik bazy danych \"" + sciezka_.string() + "\" zapisano w stronie kodowej " + znana +
+                                " (bajt " + b + "), której program nie obsługuje.");
         throw BladWykonania("Plik bazy danych \"" + sciezka_.string() + "\" ma nieznaną stronę kodową (bajt " + b +
                             ").");
     }

@@ -83,7 +83,7 @@ const char* typOtrzymany(Wartosc::Typ typ)
 
 Wartosc dodaj(const Wartosc& a, const Wartosc& b)
 {
-    if (a.jestLiczba() && b.jestLiczba()) return a.liczba() + b.liczba();
+    if (a.jestLiczba() && b.jestLiczba()) return liczbowy(a.liczba() + b.liczba());
     if (a.jestTekstem() && b.jestTekstem()) {
         std::string wynik;
         wynik.reserve(a.tekst().size() + b.tekst().size());
@@ -98,7 +98,7 @@ Wartosc dodaj(const Wartosc& a, const Wartosc& b)
 
 Wartosc odejmij(const Wartosc& a, const Wartosc& b)
 {
-    if (a.jestLiczba() && b.jestLiczba()) return a.liczba() - b.liczba();
+    if (a.jestLiczba() && b.jestLiczba()) return liczbowy(a.liczba() - b.liczba());
     if (a.jestData() && b.jestLiczba()) return dodajDni(a.data(), -b.liczba());
     if (a.jestData() && b.jestData()) return static_cast<double>(a.data() - b.data());
     if (a.jestTekstem() && b.jestTekstem()) {

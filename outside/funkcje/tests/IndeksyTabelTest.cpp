@@ -125,7 +125,7 @@ TEST(IndeksyTabel, AreasWalkTheirTablesInTheOrderOfEachTag)
     };
     const Przypadek przypadki[] = {
         {"DOKUMENT", {4, 5, 3, 1, 6, 2}},
-        {"NAZWA", {2, 5, 4, 3, 1, 6}}, // upper case in the file's code page: Ć and Ż sort after Latin letters
+        {"NAZWA", {2, 5, 3, 4, 1, 6}}, // upper case, in Polish alphabetical order: Ć before Z, Ż after it
         {"DATA", {5, 4, 2, 3, 1, 6}},  // the empty date first
         {"ILOSC", {2, 4, 1, 6, 3, 5}}, // numbers, the negative one first
     };
@@ -208,7 +208,7 @@ TEST(IndeksyTabel, OpeningBuildsMissingIndexFilesAndTheOrderAskedFor)
     ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("NAZWA")), 0);
     EXPECT_TRUE(fs::exists(plikIndeksu(t.plik, "NAZWA")));
     EXPECT_EQ(biezacyObszar().numerRekordu(), 2u) << "opened on the first record of the tag asked for";
-    EXPECT_EQ(przejdz(), (std::vector<std::uint32_t>{2, 5, 4, 3, 1, 6}));
+    EXPECT_EQ(przejdz(), (std::vector<std::uint32_t>{2, 5, 3, 4, 1, 6}));
     ZAMKNIJZBIOR();
 
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);

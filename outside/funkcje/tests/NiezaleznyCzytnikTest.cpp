@@ -1,18 +1,38 @@
-// What this layer writes, an independent reader (Debian's python3-dbfread) reads the same.
+// What this layer writes, an independent reader (Debian's python3-dbfread) reads the same, and
+// tables that other programs stamped with their language bytes read as that reader reads them.
 
+#include "BladWykonania.h"
+#include "KodowanieZnakow.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <sstream>
+#include <vector>
 
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A UTF-8 text cut into its characters.
+std::vector<std::string> znaki(const std::string& t)
+{
+    std::vector<std::string> w;
+    for (std::size_t i = 0; i < t.size();) {
+        std::size_t n = 1;
+        while (i + n < t.size() && (static_cast<unsigned char>(t[i + n]) & 0xC0) == 0x80)
+            ++n;
+        w.push_back(t.substr(i, n));
+        i += n;
+    }
+    return w;
+}
 
 std::string uruchom(const std::string& polecenie)
 {
@@ -101,4 +121,167 @@ TEST(NiezaleznyCzytnik, ReadsEveryTypePolishTextsAndMemosAsWritten)
                    << opis << '|' << w.ile << '|' << wsp << '\n';
     }
     EXPECT_EQ(wynik, oczekiwany.str());
+}
+
+namespace {
+
+// A one-row table whose TEKST holds the bytes 0x80 to 0xFF and then "X", stamped with the
+// given language byte, as another program would have written it.
+fs::path tabelaZBajtemJezyka(const fs::path& katalog, std::uint8_t bajt)
+{
+    char nazwa[32];
+    std::snprintf(nazwa, sizeof nazwa, "J%02X.DBF", bajt);
+    const fs::path p = katalog / nazwa;
+    TabelaDbf::utworz(p, {{"TEKST", 'C', 129, 0}});
+    {
+        PulaZbiorow& pula = PulaZbiorow::biezaca();
+        const int n = pula.otworz(p);
+        pula.obszar(n)->dopisz();
+        pula.obszar(n)->ustawPole("TEKST", Wartosc(std::string("X")));
+        pula.obszar(n)->odblokujRekordy();
+        pula.zamknij(n);
+    }
+    std::string b = testy::czytajPlik(p);
+    const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+    b[29] = static_cast<char>(bajt);
+    for (int i = 0; i < 128; ++i)
+        b[naglowek + 1 + static_cast<std::size_t>(i)] = static_cast<char>(0x80 + i);
+    b[naglowek + 1 + 128] = 'X';
+    testy::zapiszPlik(p, b);
+    return p;
+}
+
+} // namespace
+
+TEST(NiezaleznyCzytnik, TablesOfOtherProgramsReadWithTheCodePageOfTheirLanguageByte)
+{
+    ASSERT_TRUE(uruchom("/usr/bin/python3 -c 'import dbfread; print(1)' 2>/dev/null") == "1\n")
+        << "python3-dbfread (scripts/install-deps.sh) is needed";
+    TymczasowyKorzen k;
+    // Every language byte the independent reader knows, with its code page.
+    std::istringstream znane(uruchom("/usr/bin/python3 -c 'from dbfread.codepages import codepages as c\n"
+                                     "for b in sorted(c):\n    print(b, c[b][0])'"));
+    // Code pages this program knows but does not convert: those files are refused by name.
+    const std::set<std::string> bezKonwersji = {"cp932", "cp936", "cp949", "cp950", "mac_greek"};
+    const std::map<std::string, std::vector<int>> roznice = {
+        {"mac_roman", {0xC6, 0xF0}}, // increment or Greek delta; the maker's logo (a private character)
+        {"mac_cyrillic", {0xFF}},    // currency sign or euro
+    };
+    int bajt = 0, sprawdzone = 0;
+    std::string kodowanie;
+    std::vector<std::pair<fs::path, std::string>> pliki;
+    while (znane >> bajt >> kodowanie) {
+        if (bajt == 0) continue; // no code page recorded: the default, CP852
+        pliki.emplace_back(tabelaZBajtemJezyka(k.korzen, static_cast<std::uint8_t>(bajt)), kodowanie);
+    }
+    ASSERT_GT(pliki.size(), 50u);
+    const std::string skrypt = "import dbfread, sys\n"
+                               "for p in sys.argv[1:]:\n"
+                               "    try:\n"
+                               "        print(next(iter(dbfread.DBF(p, char_decode_errors='replace')))['TEKST'])\n"
+                               "    except Exception as e:\n"
+                               "        print('!')\n";
+    testy::zapiszPlik(k.korzen / "czytaj.py", skrypt);
+    std::string polecenie = "PYTHONIOENCODING=utf-8 /usr/bin/python3 " + (k.korzen / "czytaj.py").string();
+    for (const auto& [p, _] : pliki)
+        polecenie += " " + p.string();
+    std::istringstream teksty(uruchom(polecenie));
+    for (const auto& [p, kod] : pliki) {
+        SCOPED_TRACE(p.filename().string() + " " + kod);
+        std::string oczekiwany;
+        std::getline(teksty, oczekiwany);
+        PulaZbiorow& pula = PulaZbiorow::biezaca();
+        if (bezKonwersji.count(kod)) {
+            try {
+                pula.otworz(p);
+                ADD_FAILURE() << "opened";
+            } catch (const BladWykonania& b) {
+                EXPECT_NE(b.tekst().find("której program nie obsługuje"), std::string::npos) << b.tekst();
+            }
+            continue;
+        }
+        // A byte the code page leaves undefined is "?" here and U+FFFD there.
+        for (std::size_t i; (i = oczekiwany.find("\xEF\xBF\xBD")) != std::string::npos;)
+            oczekiwany.replace(i, 3, "?");
+        const int n = pula.otworz(p);
+        pula.obszar(n)->naPoczatek();
+        auto tekst = znaki(pula.obszar(n)->pole("TEKST").tekst());
+        auto wzor = znaki(oczekiwany);
+        ASSERT_EQ(tekst.size(), 129u);
+        ASSERT_EQ(wzor.size(), 129u);
+        // Bytes whose character the vendors' own tables changed over the years (iconv and
+        // the reader follow different versions).
+        if (const auto r = roznice.find(kod); r != roznice.end())
+            for (int b : r->second)
+                tekst[static_cast<std::size_t>(b - 0x80)] = wzor[static_cast<std::size_t>(b - 0x80)];
+        EXPECT_EQ(tekst, wzor);
+        pula.zamknij(n);
+        ++sprawdzone;
+    }
+    EXPECT_GT(sprawdzone, 40);
+}
+
+TEST(KodowanieZnakow, PolishTablesOfEveryLanguageByteAndNoneForAnUnknownByte)
+{
+    TymczasowyKorzen k;
+    struct Przypadek {
+        std::uint8_t bajt;
+        std::string polskie; // UTF-8 of the Polish letters, in the code page's bytes below
+        std::string bajty;
+    };
+    const std::string cp852 = "\xA5\xA4\x86\x8F\xA9\xA8\x88\x9D\xE4\xE3\xA2\xE0\x98\x97\xAB\x8D\xBE\xBD";
+    const std::string litery = "ąĄćĆęĘłŁńŃóÓśŚźŹżŻ";
+    const Przypadek przypadki[] = {
+        {0x00, litery, cp852}, // no code page recorded
+        {0x1F, litery, cp852}, // Czech DOS
+        {0x22, litery, cp852}, // Hungarian DOS
+        {0x23, litery, cp852}, // Polish DOS
+        {0x40, litery, cp852}, // Romanian DOS
+        {0x64, litery, cp852}, // Eastern European DOS
+        {0x87, litery, cp852}, // Slovak DOS
+        {0xC8, litery, "\xB9\xA5\xE6\xC6\xEA\xCA\xB3\xA3\xF1\xD1\xF3\xD3\x9C\x8C\x9F\x8F\xBF\xAF"}, // Windows
+        {0x69, litery, "\x86\x8F\x8D\x95\x91\x90\x92\x9C\xA4\xA5\xA2\xA3\x9E\x98\xA6\xA0\xA7\xA1"}, // Mazovia
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(static_cast<int>(p.bajt));
+        const KodowanieZnakow* kod = KodowanieZnakow::dlaBajtuJezyka(p.bajt);
+        ASSERT_NE(kod, nullptr);
+        EXPECT_EQ(kod->doUtf8(p.bajty), p.polskie);
+        EXPECT_EQ(kod->zUtf8(p.polskie), p.bajty);
+    }
+    // Every CP852 byte reads with the one CP852 converter, whose byte new tables get.
+    EXPECT_EQ(KodowanieZnakow::dlaBajtuJezyka(0x23), &KodowanieZnakow::cp852());
+    const fs::path nowa = k.korzen / "NOWA.DBF";
+    TabelaDbf::utworz(nowa, {{"TEKST", 'C', 10, 0}});
+    EXPECT_EQ(static_cast<unsigned char>(testy::czytajPlik(nowa)[29]), 0x64);
+
+    // A table of another program keeps its byte and gets its texts in its code page.
+    const fs::path obca = tabelaZBajtemJezyka(k.korzen, 0x23);
+    {
+        PulaZbiorow& pula = PulaZbiorow::biezaca();
+        const int n = pula.otworz(obca);
+        ObszarRoboczy& o = *pula.obszar(n);
+        o.naPoczatek();
+        ASSERT_TRUE(o.zablokujRekord());
+        o.ustawPole("TEKST", Wartosc(std::string("Łódź")));
+        o.odblokujRekordy();
+        pula.zamknij(n);
+    }
+    const std::string b = testy::czytajPlik(obca);
+    EXPECT_EQ(static_cast<unsigned char>(b[29]), 0x23);
+    const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+    EXPECT_EQ(b.substr(naglowek + 1, 4), "\x9D\xA2\x64\xAB");
+
+    // A byte that names no code page is refused with the file's name.
+    for (std::uint8_t nieznany : {0x05, 0x7F, 0xFF}) {
+        EXPECT_EQ(KodowanieZnakow::dlaBajtuJezyka(nieznany), nullptr) << static_cast<int>(nieznany);
+        const fs::path p = tabelaZBajtemJezyka(k.korzen, nieznany);
+        try {
+            PulaZbiorow::biezaca().otworz(p);
+            ADD_FAILURE() << "opened";
+        } catch (const BladWykonania& e) {
+            EXPECT_NE(e.tekst().find("nieznaną stronę kodową"), std::string::npos) << e.tekst();
+            EXPECT_NE(e.tekst().find(p.filename().string()), std::string::npos) << e.tekst();
+        }
+    }
 }

@@ -200,6 +200,9 @@ TEST(Wyrazenie, RuntimeErrorsAreClearPolishTexts)
         {"5:cos", "Błąd typu: komunikat cos wysłany do wartości typu liczba, a nie do obiektu"},
         {"STOD('99991231') + 1", "Data poza zakresem"},
         {"10 ** 400", "Nieprawidłowy wynik działania (poza zakresem liczb)"},
+        {"10 ** 308 + 10 ** 308", "Nieprawidłowy wynik działania (poza zakresem liczb)"},
+        {"-(10 ** 308) - 10 ** 308", "Nieprawidłowy wynik działania (poza zakresem liczb)"},
+        {"10 ** 308 * 10", "Nieprawidłowy wynik działania (poza zakresem liczb)"},
         {"REPLICATE('ab', 100000000)", "Zbyt długi tekst w funkcji REPLICATE"},
         {"EVAL(5)", "Nieprawidłowy argument 1 funkcji EVAL: oczekiwano bloku kodu, otrzymano liczba"},
     };

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace jx;
 using namespace jx::podstawy;
@@ -438,6 +439,43 @@ TEST_F(SkalaUstawowa, EveryYearFrom2010To2026HasOneBuiltInRow)
     EXPECT_EQ(lata.size(), 17u);
 }
 
+TEST_F(SkalaUstawowa, EachSourceNamesTheRatesOfItsRowAndTheFiguresInForce)
+{
+    const auto zrodla = plikKatalogu().at("zrodla");
+    for (const Wartosc& wiersz : *wbudowane_.tablica()) {
+        std::map<std::string, double> pola;
+        for (const Wartosc& p : *wiersz.tablica())
+            pola[p[1].tekst()] = p[2].liczba();
+        const std::string rok = std::to_string(static_cast<int>(pola["ROK_KS"]));
+        const std::string zrodlo = zrodla.at(rok).get<std::string>();
+        for (int k = 1; k <= 9; ++k) {
+            const double stawka = pola["STAWKAR" + std::to_string(k)];
+            if (stawka == 0) continue;
+            std::string tekst = std::to_string(stawka);
+            tekst.erase(tekst.find_last_not_of('0') + 1);
+            if (tekst.back() == '.') tekst.pop_back();
+            if (const auto kropka = tekst.find('.'); kropka != std::string::npos) tekst[kropka] = ',';
+            EXPECT_NE(zrodlo.find(" " + tekst + "%"), std::string::npos) << rok << ": " << tekst << "%";
+        }
+    }
+    // Figures the sources once had wrong.
+    struct Fragment {
+        const char* rok;
+        const char* tekst;
+        bool jest;
+    };
+    const Fragment fragmenty[] = {
+        {"2017", "556,02 zł od 11 000 zł do 85 528 zł", true},
+        {"2017", "od 13 000 zł", false},
+        {"2010", "Dz.U. Nr 219, poz. 1836", true},
+        {"2020", "Dz.U. Nr 219, poz. 1836", true},
+    };
+    for (const auto& f : fragmenty)
+        EXPECT_EQ(zrodla.at(f.rok).get<std::string>().find(f.tekst) != std::string::npos, f.jest) << f.rok << " " << f.tekst;
+    for (const auto& [rok, zrodlo] : zrodla.items())
+        EXPECT_EQ(zrodlo.get<std::string>().find("poz. 1848"), std::string::npos) << rok;
+}
+
 TEST_F(SkalaUstawowa, TaxAroundTheBracketLimits)
 {
     struct Przypadek {
@@ -515,15 +553,25 @@ TEST_F(SkalaUstawowa, MonthlyReducingAmountOfEachScale)
         EXPECT_DOUBLE_EQ(PodatekDochodowy::ulgaPodatkowa(p.rok, p.miesiac), p.miesieczna) << p.rok << "/" << p.miesiac;
 }
 
-TEST_F(SkalaUstawowa, LumpSumColumnsEndWithOneTotalOfAllRates)
+TEST_F(SkalaUstawowa, LumpSumColumnsAreThoseOfTheYearsRevenueRegisterWithOneTotalOfAllRates)
 {
+    // The rate columns of the revenue-register form in force in each year, in the form's order.
+    struct Wzor {
+        int od, doRoku;
+        std::vector<double> stawki;
+    };
+    const Wzor wzory[] = {
+        {2007, 2020, {20, 17, 8.5, 5.5, 3, 10}},
+        {2021, 2021, {17, 15, 12.5, 10, 8.5, 5.5, 3}},
+        {2022, 2026, {17, 15, 14, 12.5, 12, 10, 8.5, 5.5, 3}},
+    };
+    int sprawdzone = 0;
     for (const Wartosc& wiersz : *wbudowane_.tablica()) {
         std::map<std::string, double> pola;
         for (const Wartosc& p : *wiersz.tablica())
             pola[p[1].tekst()] = p[2].liczba();
         const int rok = static_cast<int>(pola["ROK_KS"]);
-        int stawek = 0;
-        double poprzednia = 100;
+        std::vector<double> stawki;
         for (int k = 1; k <= 9; ++k) {
             const double stawka = pola["STAWKAR" + std::to_string(k)];
             const double suma = pola["SUMAR" + std::to_string(k)];
@@ -531,15 +579,18 @@ TEST_F(SkalaUstawowa, LumpSumColumnsEndWithOneTotalOfAllRates)
                 EXPECT_EQ(suma, 0) << rok << " SUMAR" << k;
                 continue;
             }
-            EXPECT_EQ(stawek, k - 1) << rok << ": rate columns follow each other";
-            EXPECT_LT(stawka, poprzednia) << rok << " STAWKAR" << k;
-            poprzednia = stawka;
-            ++stawek;
+            EXPECT_EQ(stawki.size(), static_cast<std::size_t>(k - 1)) << rok << ": rate columns follow each other";
+            stawki.push_back(stawka);
             const bool ostatnia = k == 9 || pola["STAWKAR" + std::to_string(k + 1)] == 0;
-            EXPECT_EQ(suma, ostatnia ? stawek : 0) << rok << " SUMAR" << k;
+            EXPECT_EQ(suma, ostatnia ? static_cast<double>(stawki.size()) : 0) << rok << " SUMAR" << k;
         }
-        EXPECT_GE(stawek, 5) << rok;
+        for (const auto& w : wzory) {
+            if (rok < w.od || rok > w.doRoku) continue;
+            EXPECT_EQ(stawki, w.stawki) << rok;
+            ++sprawdzone;
+        }
     }
+    EXPECT_EQ(sprawdzone, static_cast<int>(wbudowane_.tablica()->size())) << "a built-in year without its form";
 }
 
 // The ROK table of a temporary data root, read through the database layer.
