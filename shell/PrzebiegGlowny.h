@@ -50,8 +50,10 @@ std::string nazwaProgramuSystemu();
 // The server program beside the program.
 std::string sciezkaSerwera();
 
-// Steps 10 to 12 of the start: the refusal and the special starts. False when the program
-// has ended (APPQUIT called).
+// The start before the year is chosen: the single-user version refused while the server
+// program works with an SQL server, the special starts ("-u" creates the server's data,
+// "-e" edits the company and ends) and the check for a newer program version. False when
+// the program has ended (APPQUIT called).
 bool startySpecjalne();
 // The accounting year at the data root. False when the program has ended.
 bool wybierzRokNaStarcie();

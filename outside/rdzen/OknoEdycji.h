@@ -88,7 +88,7 @@ public:
     bool KluczPowtarzalny = false;
     bool Poruszanie = true;
     int PierwszePole = 0;
-    std::function<void()> bResize; // `resize` of the Parts: runs after the window changes size
+    std::function<void()> bResize; // runs after the window changes size (to place buttons again)
 
     // The subclass's hooks; callers (buttons that save first) may call them as well.
     virtual void TworzPola() = 0;

@@ -30,7 +30,7 @@ public:
     RamkaPrzyciskow* Ramka = nullptr;
     std::shared_ptr<ZbiorRekordow> WorkSpace;
     std::string cTabela;
-    // The record editor that nowy and edytuj open (the editor class of the Parts).
+    // Makes the record editor that nowy and edytuj open (each list window sets its own).
     std::function<OknoEdycji*()> oOknoEdycji;
     // Room kept above the browser (information strips), unscaled pixels.
     int Odleglosc = 0;

@@ -23,7 +23,8 @@ public:
     virtual QWidget* obszarKontrolek() = 0;
 };
 
-// The widget controls are placed on when the Parts name rodzic as their parent.
+// The widget controls are placed on when a window names rodzic as their parent (a tab
+// page or panel gives its inner area, any other widget itself).
 QWidget* obszarKontrolek(QWidget* rodzic);
 
 class PoleEdycyjne : public QWidget {

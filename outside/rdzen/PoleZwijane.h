@@ -2,8 +2,8 @@
 // A drop-down choice. Items may carry codes: the value is then the chosen item's code,
 // otherwise its position (1 for the first item).
 //
-// The Parts place a drop-down 180 below its row with a height of 200 (the opened list);
-// the closed box sits at the top of that rectangle, on the row.
+// A window places a drop-down 180 below its row with a height of 200 (room for the opened
+// list); the closed box sits at the top of that rectangle, on the row.
 
 #include "PoleEdycyjne.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The program's look: its font, and the fitting of labels to the room the Parts' pixel
-// positions leave them, so that no caption runs under the field beside it.
+// The program's look: its font, and the fitting of labels to the room the windows' fixed
+// pixel positions leave them, so that no caption runs under the field beside it.
 
 class QWidget;
 

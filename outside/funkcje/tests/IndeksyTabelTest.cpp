@@ -1,5 +1,7 @@
 #include "IndeksyTabel.h"
+#include "KodowanieZnakow.h"
 #include "PomocTabel.h"
+#include "SilnikXql.h"
 #include "Zbiory.h"
 
 #include "BladWykonania.h"
@@ -192,6 +194,55 @@ TEST(IndeksyTabel, SeekFindsExactSoftLastAndWithinScope)
 
     ORDSETFOCUS(Wartosc(0));
     EXPECT_THROW(DBSEEK(Wartosc("2024")), BladWykonania) << "no controlling order";
+}
+
+TEST(IndeksyTabel, TextIndexAndOrderByGiveOnePolishAlphabeticalOrder)
+{
+    const std::vector<std::string> imiona = {"Adam", "Bob", "Zed", "Óla", "Ąda", "Ćma", "Łoś",
+                                             "adam", "ąda", "ÓLA", "zed", "łoś"};
+    // Each capital just before its small letter; Ą after A, Ć after C, Ł after L, Ó after O.
+    const std::vector<std::string> alfabetycznie = {"Adam", "adam", "Ąda", "ąda", "Bob", "Ćma",
+                                                    "Łoś",  "łoś",  "ÓLA", "Óla", "Zed", "zed"};
+    struct Przypadek {
+        const char* nazwa;
+        std::uint8_t bajtJezyka; // the keys are the bytes of the table's code page
+    };
+    for (const Przypadek& p : {Przypadek{"CP852", 0x64}, Przypadek{"CP1250", 0xC8}}) {
+        SCOPED_TRACE(p.nazwa);
+        TymczasowyKorzen k;
+        ustawTagiTabeli("IMIONA", {{"NAZWA", "NAZWA"}});
+        TabelaDbf::utworz(k.korzen / "2024" / "IMIONA.DBF", {{"NAZWA", 'C', 10, 0}},
+                          *KodowanieZnakow::dlaBajtuJezyka(p.bajtJezyka));
+        ASSERT_GT(OTWORZZBIOR("IMIONA"), 0);
+        for (const auto& i : imiona) {
+            ASSERT_TRUE(RECAPPEND());
+            biezacyObszar().ustawPole("NAZWA", Wartosc(i));
+            RECUNLOCK();
+        }
+        const auto nazwy = [&](const std::vector<std::uint32_t>& rekordy) {
+            std::vector<std::string> w;
+            for (auto r : rekordy)
+                w.push_back(imiona[r - 1]);
+            return w;
+        };
+        ORDSETFOCUS(Wartosc("NAZWA"));
+        EXPECT_EQ(nazwy(przejdz()), alfabetycznie) << "index walk";
+
+        std::vector<std::uint32_t> zapytanie;
+        ASSERT_TRUE(XQL("SELECT * FROM IMIONA ORDER BY NAZWA", Argumenty({})));
+        while (XQLNEXT())
+            zapytanie.push_back(static_cast<std::uint32_t>(XQLRECNO()));
+        XQLCLOSE();
+        EXPECT_EQ(nazwy(zapytanie), alfabetycznie) << "ORDER BY";
+
+        // Keys that begin alike stay together, so a partial key finds its first one.
+        for (const char* szukany : {"Ą", "ą", "Ł", "ł", "Ó", "z"}) {
+            EXPECT_TRUE(DBSEEK(Wartosc(std::string(szukany)))) << szukany;
+            EXPECT_EQ(imiona[biezacyObszar().numerRekordu() - 1].rfind(szukany, 0), 0u) << szukany;
+        }
+        EXPECT_FALSE(DBSEEK(Wartosc(std::string("Ż"))));
+        PULAZBIOROW().zamknijWszystkie();
+    }
 }
 
 TEST(IndeksyTabel, OpeningBuildsMissingIndexFilesAndTheOrderAskedFor)

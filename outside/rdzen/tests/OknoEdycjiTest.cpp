@@ -40,7 +40,8 @@ std::shared_ptr<ZbiorWPamieci> kontrahenci()
     return z;
 }
 
-// A small editor as the Parts build them: a tab group, fields in slots, the four hooks.
+// A small editor as the program's editors are built: a tab group, fields in slots, the
+// four hooks.
 class EdycjaKontrahenta : public OknoEdycji {
 public:
     GrupaZakladek* oGrupaZakladek = nullptr;

@@ -60,7 +60,7 @@ TEST(Uklad, DropDownBoxSitsOnItsRowAndFlowPosFollowsAControl)
 {
     QWidget rodzic;
     rodzic.resize(700, 600);
-    // The Parts give {x, row - 180} and {width, 200}: the closed box stands on the row.
+    // Windows give {x, row - 180} and {width, 200}: the closed box stands on the row.
     auto* lista = new PoleZwijane(&rodzic, {510, 400 - 180}, {130, 200});
     EXPECT_EQ(Uklad::pozycja(lista).y, 400);
     EXPECT_EQ(lista->height(), 20);

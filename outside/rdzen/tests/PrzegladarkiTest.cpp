@@ -36,8 +36,8 @@ std::shared_ptr<ZbiorWPamieci> wspolnicy()
     return z;
 }
 
-// A list window as the Parts build one: Init, the browser over the table, the columns,
-// the button strip.
+// A list window as the program's list windows are built: Init, the browser over the
+// table, the columns, the button strip.
 class PlanWspolnikow : public Plan {
 public:
     std::vector<long> otwarte;
