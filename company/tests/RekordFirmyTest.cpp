@@ -87,13 +87,13 @@ TEST(KodyFirmy, RegonIsNineOrFourteenDigitsWithValidCheckDigits)
     };
     const Przypadek przypadki[] = {
         {"123456785", true},
-        {"123456786", false},          // wrong check digit
-        {"12345678512347", true},      // a local unit of 123456785
-        {"12345678512348", false},     // wrong last check digit
-        {"62720215277417", false},     // last check digit right, the entity's nine digits wrong
-        {"12345678", false},           // too short
-        {"1234567851234", false},      // neither length
-        {"12345678a", false},          // not a digit
+        {"123456786", false},      // wrong check digit
+        {"12345678512347", true},  // a local unit of 123456785
+        {"12345678512348", false}, // wrong last check digit
+        {"62720215277417", false}, // last check digit right, the entity's nine digits wrong
+        {"12345678", false},       // too short
+        {"1234567851234", false},  // neither length
+        {"12345678a", false},      // not a digit
         {"", false},
     };
     for (const auto& p : przypadki)

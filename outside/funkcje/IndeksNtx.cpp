@@ -873,8 +873,7 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     return true;
 }
 
-IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& kodowanie)
-    : s_(std::make_unique<Stan>())
+IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& kodowanie) : s_(std::make_unique<Stan>())
 {
     s_->plik = plik;
     s_->opis.kodowanie = &kodowanie;

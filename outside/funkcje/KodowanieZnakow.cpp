@@ -101,11 +101,13 @@ int porownajTekstyAlfabetycznie(std::string_view a, std::string_view b)
     }
     if (i < a.size()) return 1;
     if (j < b.size()) return -1;
-    return 0;
+    // Only bytes that are no UTF-8 (read as one replacement character) can get here unequal.
+    const int r = a.compare(b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
 KodowanieZnakow::KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka,
-                                 std::initializer_list<std::pair<std::uint8_t, char32_t>> zmiany)
+                                 std::span<const std::pair<std::uint8_t, char32_t>> zmiany)
     : nazwa_(std::move(nazwa)), bajtJezyka_(bajtJezyka)
 {
     iconv_t cd = iconv_open("UTF-8", nazwa_.c_str());
@@ -235,6 +237,13 @@ constexpr BajtJezyka kBajtyJezyka[] = {
     {0xCB, "CP1253", "CP1253"},
 };
 
+// Mazovia: CP437 with the Polish letters in place of some of its accented ones.
+constexpr std::pair<std::uint8_t, char32_t> kMazovia[] = {
+    {0x86, U'ą'}, {0x8D, U'ć'}, {0x8F, U'Ą'}, {0x90, U'Ę'}, {0x91, U'ę'}, {0x92, U'ł'},
+    {0x95, U'Ć'}, {0x98, U'Ś'}, {0x9C, U'Ł'}, {0x9E, U'ś'}, {0xA0, U'Ź'}, {0xA1, U'Ż'},
+    {0xA3, U'Ó'}, {0xA4, U'ń'}, {0xA5, U'Ń'}, {0xA6, U'ź'}, {0xA7, U'ż'},
+};
+
 const BajtJezyka* opisBajtu(std::uint8_t bajt)
 {
     for (const auto& b : kBajtyJezyka)
@@ -261,13 +270,7 @@ const KodowanieZnakow* KodowanieZnakow::dlaBajtuJezyka(std::uint8_t bajt)
     std::lock_guard lock(blokada);
     if (!gotowe[bajt]) {
         if (bajt == 0x69)
-            // Mazovia: CP437 with the Polish letters in place of some of its accented ones.
-            gotowe[bajt] = std::make_unique<KodowanieZnakow>(
-                b->iconv, bajt,
-                std::initializer_list<std::pair<std::uint8_t, char32_t>>{
-                    {0x86, U'ą'}, {0x8D, U'ć'}, {0x8F, U'Ą'}, {0x90, U'Ę'}, {0x91, U'ę'}, {0x92, U'ł'},
-                    {0x95, U'Ć'}, {0x98, U'Ś'}, {0x9C, U'Ł'}, {0x9E, U'ś'}, {0xA0, U'Ź'}, {0xA1, U'Ż'},
-                    {0xA3, U'Ó'}, {0xA4, U'ń'}, {0xA5, U'Ń'}, {0xA6, U'ź'}, {0xA7, U'ż'}});
+            gotowe[bajt] = std::make_unique<KodowanieZnakow>(b->iconv, bajt, kMazovia);
         else
             gotowe[bajt] = std::make_unique<KodowanieZnakow>(b->iconv, bajt);
     }

@@ -9,7 +9,7 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,7 +48,7 @@ public:
     // iconv's table of the code page, with the given bytes changed (for code pages that
     // differ from one iconv knows in a few places).
     KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka,
-                    std::initializer_list<std::pair<std::uint8_t, char32_t>> zmiany = {});
+                    std::span<const std::pair<std::uint8_t, char32_t>> zmiany = {});
 
 private:
     std::string nazwa_;

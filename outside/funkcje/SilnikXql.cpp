@@ -2,8 +2,8 @@
 
 #include "BladWykonania.h"
 #include "IndeksyTabel.h"
-#include "KodowanieZnakow.h"
 #include "Katalog.h"
+#include "KodowanieZnakow.h"
 #include "ParserXql.h"
 #include "Sciezki.h"
 #include "Tekst.h"

@@ -198,8 +198,8 @@ TEST(IndeksyTabel, SeekFindsExactSoftLastAndWithinScope)
 
 TEST(IndeksyTabel, TextIndexAndOrderByGiveOnePolishAlphabeticalOrder)
 {
-    const std::vector<std::string> imiona = {"Adam", "Bob", "Zed", "Óla", "Ąda", "Ćma", "Łoś",
-                                             "adam", "ąda", "ÓLA", "zed", "łoś"};
+    const std::vector<std::string> imiona = {"Adam", "Bob",  "Zed", "Óla", "Ąda", "Ćma",
+                                             "Łoś",  "adam", "ąda", "ÓLA", "zed", "łoś"};
     // Each capital just before its small letter; Ą after A, Ć after C, Ł after L, Ó after O.
     const std::vector<std::string> alfabetycznie = {"Adam", "adam", "Ąda", "ąda", "Bob", "Ćma",
                                                     "Łoś",  "łoś",  "ÓLA", "Óla", "Zed", "zed"};

@@ -471,7 +471,8 @@ TEST_F(SkalaUstawowa, EachSourceNamesTheRatesOfItsRowAndTheFiguresInForce)
         {"2020", "Dz.U. Nr 219, poz. 1836", true},
     };
     for (const auto& f : fragmenty)
-        EXPECT_EQ(zrodla.at(f.rok).get<std::string>().find(f.tekst) != std::string::npos, f.jest) << f.rok << " " << f.tekst;
+        EXPECT_EQ(zrodla.at(f.rok).get<std::string>().find(f.tekst) != std::string::npos, f.jest)
+            << f.rok << " " << f.tekst;
     for (const auto& [rok, zrodlo] : zrodla.items())
         EXPECT_EQ(zrodlo.get<std::string>().find("poz. 1848"), std::string::npos) << rok;
 }
