@@ -429,12 +429,16 @@ struct IndeksNtx::Stan {
     // keys are equal bytes and the keys that begin alike stay together.
     int porownajKlucz(std::string_view a, std::string_view b) const
     {
-        const auto& k = kolejnosc();
+        // The first byte that differs decides.
         const std::size_t n = std::min(a.size(), b.size());
+        const auto [x, y] = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
         int r = 0;
-        for (std::size_t i = 0; i < n && r == 0; ++i)
-            r = static_cast<int>(k[static_cast<unsigned char>(a[i])]) - k[static_cast<unsigned char>(b[i])];
-        if (r == 0 && a.size() != b.size()) r = a.size() < b.size() ? -1 : 1;
+        if (x != a.begin() + static_cast<std::ptrdiff_t>(n)) {
+            const auto& k = kolejnosc();
+            r = static_cast<int>(k[static_cast<unsigned char>(*x)]) - k[static_cast<unsigned char>(*y)];
+        } else if (a.size() != b.size()) {
+            r = a.size() < b.size() ? -1 : 1;
+        }
         r = r < 0 ? -1 : (r > 0 ? 1 : 0);
         return opis.malejacy ? -r : r;
     }
