@@ -10,6 +10,7 @@
 #include "years/KlasyLat.h"
 #include "vat/KlasyVat.h"
 #include "warehouse/KlasyMagazynu.h"
+#include "accounting/KlasyKsiegowe.h"
 #include "Komunikaty.h"
 #include "NowyRok.h"
 #include "Okno.h"
@@ -146,6 +147,7 @@ int main(int argc, char* argv[])
     jx::podstawy::zarejestrujKlasyKontrahentow();
     jx::podstawy::zarejestrujKlasyVat();
     jx::podstawy::zarejestrujKlasyMagazynu();
+    jx::podstawy::zarejestrujKlasyKsiegowe();
     jx::Indeksowanie::zarejestrujKlase();
     jx::Deindeksowanie::zarejestrujKlase();
     jx::UsunRok::zarejestrujKlase();

@@ -50,6 +50,10 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (m == "GOSPODARKAMAGAZYNOWA") return gospodarkaMagazynowa;
     if (m == "NIP") return ALLTRIM(pole("NIP").jakoTekst());
     if (pola_.count(m)) return pola_.at(m);
+    // Options of the accounting documents' dates that no FIRMA column holds: off and 0 (the
+    // date of the economic event, the sale date) unless a member of that name was filled.
+    if (m == "KPIRWEDLUGDATYDOKUMENTU" || m == "KPIRWEDLUGDATYDOKUMENTUWCZESNIEJ") return false;
+    if (m == "DATAUZYSKANIAPRZYCHODU" || m == "DATASPRZEDAZY") return 0;
     return Obiekt::wyslij(metoda, argumenty);
 }
 

@@ -1,23 +1,120 @@
 #pragma once
-// Services of the accounting documents that other parts of the program call: the marker
-// of the last change to the accounting documents, which tax statements compare with the
-// moment they were computed.
+// What the program asks about one accounting document: a row of DZIENNIK (posted) or WPISY
+// (entered), the two tables with one layout. Nearly every method reads the current row of
+// the current work area, whichever of the two it is; none keeps state but the change stamp.
+//
+// Reached by name as FunkcjeKsiegowe():metoda(...) (zarejestrujKlase); within the library
+// the typed methods below are called directly.
 
+#include "Data.h"
+
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace jx::podstawy {
 
 class FunkcjeKsiegowe {
 public:
-    // Marks the present moment (date in the program's format, a blank, hh:mm:ss) as the
-    // last change. The table name is accepted and changes nothing further.
-    static void zmianaWDokumentachKsiegowych(const std::string& tabela = "DZIENNIK");
-    // The marker; set to the present moment first when it is empty.
-    static std::string dataOstatniejModyfikacji();
+    // The year of the context object (its member Rok) that the date methods pass on;
+    // nothing when the caller gave no context.
+    using Kontekst = std::optional<int>;
 
-    // FunkcjeKsiegowe():zmianaWDokumentachKsiegowych and dataOstatniejModyfikacji by name.
+    // ---- record, keys and identifier ----
+
+    // The number part of a document key: the number padded with blanks to 45 characters.
+    static std::string KluczDokumentu(const std::string& numer);
+
+    // A new identifier: ten characters of 0-9, A-Z, a-z from RANDOM(61). Uniqueness is
+    // tested by istniejeUID, not here.
+    static std::string newUID();
+    // The identifier character of one draw: 0-9 digits, 10-35 capitals, 36-61 small letters.
+    static char znakUID(long los);
+
+    // Gives the current row an identifier when it has none: under the row's lock, drawn
+    // again while the identifier is already taken; UID_SYNC (when present) becomes 0. A
+    // refused lock leaves the row as it was; a row that got an identifier from another
+    // workstation meanwhile keeps it.
+    static void uzupelnijUIDJesliBrakuje();
+    // The same with the identifiers drawn by nowyUID (for tests of the redraw).
+    static void uzupelnijUIDJesliBrakuje(const std::function<std::string()>& nowyUID);
+
+    // Whether a document of any available year (DZIENNIK, WPISY, OBROTYD; IMPORT of the
+    // accounting year) carries the identifier.
+    static bool istniejeUID(const std::string& uid);
+    // Whether a document of the accounting year, a later one or the previous one carries the
+    // e-invoice reference; where it was found is added once to miejsca when given.
+    static bool istniejeKsef(const std::string& referencja, std::vector<std::string>* miejsca = nullptr);
+
+    // The row condition that keeps invoices issued to receipts out of the registers from
+    // October 2020 on, as text for the expression compiler.
+    static std::string warunekFP();
+
+    // The document has a place in the VAT sales register.
+    static bool uwzgledniajWEwidencjiVATSprzedazy();
+    // The place of taxation lies outside Poland; a type or register not given is the row's.
+    static bool krajOpodatkowaniaPozaPolska(std::optional<double> typ = std::nullopt,
+                                            std::optional<double> rejestr = std::nullopt);
+
+    // ---- dates and booking period ----
+
+    static Data dataKsiegowania(Kontekst kontekst = std::nullopt);
+    static int dzienKsiegowania(Kontekst kontekst = std::nullopt);
+    static int miesiacKsiegowania(Kontekst kontekst = std::nullopt);
+    static int rokKsiegowania(Kontekst kontekst = std::nullopt);
+    // The booking date as entered (DZIEN, MIES_KS and the year); empty when no valid date.
+    static Data dataKsiegowaniaWprowadzona(Kontekst kontekst = std::nullopt);
+    static Data dataZdarzeniaGospodarczego(Kontekst kontekst = std::nullopt);
+    static Data dataUzyskaniaPrzychodu(Kontekst kontekst = std::nullopt);
+    static Data dataSprzedazy();
+    // Nothing when the document has no place in the VAT sales register (unless forced).
+    static std::optional<Data> dataSprzedazyDlaEwidencjiSprzedazyVAT(bool wymus = false);
+    // "YYYYMMDD" of the sale date; "99999999" outside the VAT sales register (unless forced).
+    static std::string dataSprzedazyDlaIndeksowania(bool wymus = false);
+    static Data dataObowiazkuPodatkowego();
+    static Data dataOtrzymania();
+    static Data dataWplywu();
+    static std::optional<Data> dataOtrzymaniaDlaEwidencjiSprzedazyVAT();
+
+    // The change stamp: the present moment (date in the program's format, a blank, hh:mm:ss)
+    // marked as the last change to the accounting documents. The table name changes nothing.
+    static void zmianaWDokumentachKsiegowych(const std::string& tabela = "DZIENNIK");
+    // The stamp; set to the present moment first when it is empty.
+    static std::string dataOstatniejModyfikacji();
+    // Kept for the callers of the entry migration; does nothing.
+    static void migracjaWpisu() {}
+
+    // ---- internal proof and accounting-note numbers ----
+
+    // Month in 2 and number in 5 characters, right-aligned ("*" filled when too wide).
+    static std::string KluczDowoduWewnetrznego(double miesiac, double numer);
+    static std::string KluczNotyKsiegowej(double miesiac, double numer);
+    // "7/03/2024", "7/2024" for a yearly number, "" without a number; with the prefix
+    // "DW " or, when DW_PREFIKS is 1, "Dowód wewnętrzny nr ". Arguments not given: the
+    // accounting year and MIESIAC, NUMER of the current row.
+    static std::string pelenNumerDowoduWewnetrznego(std::optional<double> rok = std::nullopt,
+                                                    std::optional<double> miesiac = std::nullopt,
+                                                    std::optional<double> numer = std::nullopt,
+                                                    bool zPrefiksem = false);
+    static std::string pelenNumerNotyKsiegowej(std::optional<double> rok = std::nullopt,
+                                               std::optional<double> miesiac = std::nullopt,
+                                               std::optional<double> numer = std::nullopt);
+
+    // FunkcjeKsiegowe():metoda(...) by name for every method above but the hidden one.
     static void zarejestrujKlase();
-    static void resetuj(); // for tests
+    static void resetuj(); // for tests: forgets the change stamp
+
+private:
+    // The document's cost is booked in the tax book under its document date.
+    static bool OkresKsiegowaniaPKPiRZDatyDokumentu(Kontekst kontekst);
+    // No event date and a cost booked under the document date: the booking date is DATA.
+    static bool wedlugDatyDokumentu(Kontekst kontekst);
 };
+
+// Whether a document of that year, short name and number (and date, when not empty) is in
+// DZIENNIK, else in WPISY. When true the query stays open with the row current; the caller
+// closes it with XQLCLOSE.
+bool XQLDOKUMENTKSIEGOWY(double rok, const std::string& nazwaSkr, const std::string& numer, const Data& data = {});
 
 } // namespace jx::podstawy

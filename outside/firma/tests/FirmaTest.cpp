@@ -157,3 +157,21 @@ TEST(Firma, MembersOfACompanyWithoutARowAnswerWithoutError)
     UstawieniaFirmy u;
     for (const char* nazwa : {"ARCH_EMAIL", "ARCH_TEL", "PNIDAKJN"}) EXPECT_TRUE(u.wyslij(nazwa, {}).pusta()) << nazwa;
 }
+
+TEST(Firma, DateOptionsOfTheAccountingDocumentsAnswerTheirDefaultsUntilFilled)
+{
+    Firma f;
+    struct Przypadek {
+        const char* czlon;
+        Wartosc domyslna, ustawiona;
+    };
+    const Przypadek przypadki[] = {{"KPiRwedlugDatyDokumentu", false, true},
+                                   {"KPiRwedlugDatyDokumentuWczesniej", false, true},
+                                   {"dataUzyskaniaPrzychodu", 0, 2},
+                                   {"dataSprzedazy", 0, 1}};
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(f.wyslij(p.czlon, {}), p.domyslna) << p.czlon;
+        f.ustawPole(p.czlon, p.ustawiona);
+        EXPECT_EQ(f.wyslij(p.czlon, {}), p.ustawiona) << p.czlon;
+    }
+}

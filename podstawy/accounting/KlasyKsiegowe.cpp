@@ -1,0 +1,17 @@
+#include "accounting/KlasyKsiegowe.h"
+
+#include "accounting/Ewidencje.h"
+#include "accounting/FunkcjeKsiegowe.h"
+#include "accounting/RozliczenieKwartalne.h"
+
+namespace jx::podstawy {
+
+void zarejestrujKlasyKsiegowe()
+{
+    // One line per class.
+    Ewidencje::zarejestrujKlase();
+    FunkcjeKsiegowe::zarejestrujKlase();
+    RozliczenieKwartalne::zarejestrujKlase();
+}
+
+} // namespace jx::podstawy
