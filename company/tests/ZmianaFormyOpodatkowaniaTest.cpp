@@ -69,7 +69,9 @@ public:
         StanKsiegi s;
         for (const char* t : kTabele) {
             KontekstZbioru k;
-            if (!k.otworz(t)) continue;
+            // Record order, so the rows compare in the order they were written whatever the
+            // table's index tags.
+            if (!k.otworz(t, Wartosc(0))) continue;
             auto& v = s[t];
             for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) v.push_back(o.pole("KSIEGA").jakoLiczba());
         }
