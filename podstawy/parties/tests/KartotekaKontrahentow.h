@@ -79,13 +79,16 @@ protected:
     // given columns in their place).
     std::string dziennik(const std::vector<WierszTabeli>& wiersze, std::vector<PoleTabeli> kopia = kolumnyKopii())
     {
-        std::vector<PoleTabeli> pola = Katalog::tabela("DZIENNIK")->pola;
-        for (const PoleTabeli& p : kopia) {
-            bool jest = false;
-            for (const PoleTabeli& q : pola)
-                jest = jest || q.nazwa == p.nazwa;
-            if (!jest) pola.push_back(p);
+        // The catalogue's columns but the copy columns, which are the test's own (a test
+        // leaves one out to see a table without it).
+        std::vector<PoleTabeli> pola;
+        for (const PoleTabeli& p : Katalog::tabela("DZIENNIK")->pola) {
+            bool kopiowana = false;
+            for (const PoleTabeli& q : kolumnyKopii())
+                kopiowana = kopiowana || q.nazwa == p.nazwa;
+            if (!kopiowana) pola.push_back(p);
         }
+        pola.insert(pola.end(), kopia.begin(), kopia.end());
         const auto plik = k_.korzen / "2024" / "DZIENNIK.DBF";
         TabelaDbf::utworz(plik, pola);
         dopisz(plik.string(), wiersze);
