@@ -19,8 +19,8 @@
 #include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "Opcje.h"
-#include "SilnikXql.h"
 #include "Siec.h"
+#include "SilnikXql.h"
 #include "TabelaDbf.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -216,8 +216,8 @@ void PelnaPrzebudowa(benchmark::State& state)
         state.ResumeTiming();
         Indeksowanie::nowe(Wartosc(Dane::wszystkieLata()), Wartosc(false), Wartosc(true));
     }
-    state.counters["klucze/s"] = benchmark::Counter(klucze * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["klucze/s"] =
+        benchmark::Counter(klucze * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PelnaPrzebudowa)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -263,8 +263,8 @@ struct Sqlite {
         sqlite3_finalize(wstaw);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "CREATE INDEX DOKUMENT ON DZIENNIK (ROK, NAZWA_SKR, NUMER_DOK)", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, "SELECT KURS FROM DZIENNIK WHERE ROK=? AND NAZWA_SKR=? AND NUMER_DOK=?", -1,
-                           &zapytanie, nullptr);
+        sqlite3_prepare_v2(db, "SELECT KURS FROM DZIENNIK WHERE ROK=? AND NAZWA_SKR=? AND NUMER_DOK=?", -1, &zapytanie,
+                           nullptr);
     }
     ~Sqlite()
     {
