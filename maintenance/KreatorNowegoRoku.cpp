@@ -2,6 +2,7 @@
 // and then the roll-over on the same object.
 #include "NowyRok.h"
 
+#include "FunkcjeWyrazen.h"
 #include "Kreator.h"
 #include "PoleZwijane.h"
 #include "Tekst.h"
@@ -87,7 +88,13 @@ void NowyRok::Koniec()
     krok.utworz();
     krok.ustawDalej([this] {
         oKreator->destroy();
-        utworz();
+        // The program works in the new year from now on: its switch of the year brings the
+        // options, the company, the toolbar's period and the title along.
+        if (!utworz()) return;
+        if (const FunkcjaWyrazenia zmianaRoku = znajdzFunkcje("ZMIANAROKUKSIEGOWEGO")) {
+            const Wartosc argumenty[] = {Wartosc(rok)};
+            zmianaRoku(Argumenty(argumenty));
+        }
     });
 }
 

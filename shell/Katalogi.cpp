@@ -1,5 +1,7 @@
 #include "Katalogi.h"
 
+#include "Komunikaty.h"
+
 #include "Aplikacja.h"
 #include "Biuro.h"
 #include "Pliki.h"
@@ -107,6 +109,8 @@ void ODSWIEZSCIEZKI()
 
     Z::ustaw("KatalogRdzenia", dolacz(program, "Rdzen/JX/"));
     Ustawienia::ustawKatalog(dolacz(program, "Rdzen/JX/Ustawienia"));
+    // The user's remembered answers and switched-off messages live beside the settings.
+    ustawPlikPamieciKomunikatow(dolacz(program, "Rdzen/JX/Ustawienia/" + std::string(PLIK_ODPOWIEDZI)));
     Z::ustaw("KatalogDanych", tekst("KatalogKorzenia") + czescRoku);
 
     const std::string biuro = tekst("KatalogBiura");

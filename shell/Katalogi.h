@@ -23,8 +23,12 @@ std::string sciezkaInstalacji();
 // A missing or blank value, or a folder that cannot be entered, changes nothing.
 void Rejestruj();
 
+// The file of remembered answers and switched-off messages in the settings folder.
+inline constexpr const char* PLIK_ODPOWIEDZI = "Odpowiedzi.txt";
+
 // ODSWIEZSCIEZKI: KatalogBiura, KatalogKorzenia, KatalogRdzenia and KatalogDanych for the
-// mode in force, keeping the year part of KatalogDanych; creates the office folder.
+// mode in force, keeping the year part of KatalogDanych; creates the office folder; names
+// the settings folder and the file of remembered answers in it.
 void ODSWIEZSCIEZKI();
 
 } // namespace jx::shell

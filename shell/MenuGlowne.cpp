@@ -1,5 +1,6 @@
 #include "MenuGlowne.h"
 
+#include "BladWykonania.h"
 #include "FunkcjeWyrazen.h"
 #include "Komunikaty.h"
 #include "Okno.h"
@@ -8,6 +9,8 @@
 #include "OtwieranieStron.h"
 #include "RejestrKlas.h"
 #include "Siec.h"
+#include "Tekst.h"
+#include "Ustawienia.h"
 #include "ZmiennePubliczne.h"
 
 #include <QAction>
@@ -20,9 +23,9 @@
 
 namespace jx::shell {
 
-const char* const adresStronyDomowej = "https://www.velmory.pl/";
-
 namespace {
+
+constexpr const char* ADRES_STRONY_WBUDOWANY = "https://www.velmory.pl/";
 
 constexpr int ATRYBUT_NIEAKTYWNY = 16384;
 constexpr int ATRYBUT_CIEMNY = 131072;
@@ -106,6 +109,35 @@ std::string podpisMenu(const std::string& podpis)
     return wynik;
 }
 
+std::string adresStronyProducenta()
+{
+    try {
+        const std::string adres = ALLTRIM(Ustawienia::ini("Ustawienia", false)->get("Program", "AdresStrony"));
+        if (!adres.empty()) return adres;
+    } catch (const BladWykonania&) {
+        // No settings folder yet: the built-in address.
+    }
+    return ADRES_STRONY_WBUDOWANY;
+}
+
+std::string adresDoTekstu(const std::string& adres)
+{
+    std::string tekst = adres;
+    for (const char* schemat : {"https://", "http://"})
+        if (tekst.rfind(schemat, 0) == 0) tekst.erase(0, std::string(schemat).size());
+    while (!tekst.empty() && tekst.back() == '/') tekst.pop_back();
+    return tekst;
+}
+
+void otworzInstrukcje()
+{
+    const Wartosc instrukcja = ZmiennePubliczne::pobierz("oInstrukcja");
+    if (instrukcja.jestObiektem() && instrukcja.obiekt())
+        instrukcja.obiekt()->wyslij("open", {});
+    else
+        POWIADOMIENIE(komunikatNiedostepnosci("Instrukcja programu"));
+}
+
 std::string komunikatNiedostepnosci(const std::string& nazwa)
 {
     return "Funkcja \"" + nazwa + "\" nie jest jeszcze dostępna w tej wersji programu.";
@@ -179,14 +211,7 @@ void Okno::StworzMenu()
     // Read once: a change of the network state shows in the menu after a new start.
     const bool siec = Siec::wersjaSieciowa();
     dodajMenu(pasek, "Pomo~c",
-              {{"~Instrukcja programu\tF1",
-                [] {
-                    const Wartosc instrukcja = ZmiennePubliczne::pobierz("oInstrukcja");
-                    if (instrukcja.jestObiektem())
-                        instrukcja.obiekt()->wyslij("open", {});
-                    else
-                        POWIADOMIENIE(komunikatNiedostepnosci("Instrukcja programu"));
-                }},
+              {{"~Instrukcja programu\tF1", [] { otworzInstrukcje(); }},
                poNazwie("Pomoc ~zdalna\tCTRL+SHIFT+P", {"", "PomocZdalna", {}}),
                poNazwie("~Kontakt z autorami", {"PomocTechniczna", "new", {}}),
                poNazwie("~O nowościach...", {"Nowosci", "new", {}}),
@@ -194,9 +219,9 @@ void Okno::StworzMenu()
                separator(),
                {"~Ordavik \"Velmory\" w Internecie",
                 [] {
-                    if (!OPENWEB(adresStronyDomowej))
-                        NIEPOWODZENIE(std::string("Nie udało się otworzyć strony ") + adresStronyDomowej +
-                                      " w przeglądarce internetowej.");
+                    const std::string adres = adresStronyProducenta();
+                    if (!OPENWEB(adres))
+                        NIEPOWODZENIE("Nie udało się otworzyć strony " + adres + " w przeglądarce internetowej.");
                 }},
                poNazwie("Internetowa ~aktualizacja aplikacji", {"", "SprawdzWersje", {}},
                         siec ? ATRYBUT_NIEAKTYWNY : 0),

@@ -30,7 +30,15 @@ std::string komunikatNiedostepnosci(const std::string& nazwa);
 std::string podpisMenu(const std::string& podpis);
 std::string bezTyldy(const std::string& podpis);
 
-// The address the menu's home-page item opens.
-extern const char* const adresStronyDomowej;
+// The maker's web site, one setting for every place that names it: "AdresStrony" of section
+// "Program" in the settings file "Ustawienia", else the built-in address. The Help menu's
+// item opens it; the update notice names it.
+std::string adresStronyProducenta();
+// An address as the texts write it: without "https://" or "http://" and the final "/".
+std::string adresDoTekstu(const std::string& adres);
+
+// The Help menu's "Instrukcja programu" and F1: oInstrukcja:open(), or the message that the
+// manual is not available when there is none.
+void otworzInstrukcje();
 
 } // namespace jx::shell

@@ -2,6 +2,7 @@
 
 #include "Okno.h"
 #include "PasekNarzedzi.h"
+#include "ZbiorWPamieci.h"
 #include "ikony/IkonyPaska.h"
 
 #include "BladWykonania.h"
@@ -195,14 +196,18 @@ bool OknoEdycjiPaskaNarzedzi::dodaj()
     auto* lista = new OknoModalne;
     lista->setObjectName("DodajNowaFunkcje");
     lista->init({500, 480}, "Dodaj nową funkcję");
-    try {
-        przegladarkaListy_ = new ProstaPrzegladarka(lista, lista, {10, 45}, {480, 420}, "FUNKCJE");
-    } catch (const BladWykonania& e) {
-        delete lista;
-        NIEPOWODZENIE(e.what());
-        return false;
-    }
-    przegladarkaListy_->addColumnWyrazenie("FUNKCJA", 55, "Funkcja");
+    // The functions there are to choose: the year's rows and the program's own, each only
+    // when its part of the program is built.
+    auto wiersze = std::make_shared<ZbiorWPamieci>(
+        "FUNKCJE", std::vector<ZbiorWPamieci::Kolumna>{{"FUNKCJA", Wartosc("")}, {"MAKRO", Wartosc("")},
+                                                       {"WARUNEK", Wartosc("")}, {"IMAGE", Wartosc(0)}});
+    for (const FunkcjaPaska& f : funkcjeDoWyboru())
+        wiersze->dodaj({{"FUNKCJA", Wartosc(f.funkcja)},
+                        {"MAKRO", Wartosc(f.makro)},
+                        {"WARUNEK", Wartosc(f.warunek)},
+                        {"IMAGE", Wartosc(f.image)}});
+    przegladarkaListy_ = new ProstaPrzegladarka(lista, lista, {10, 45}, {480, 420}, wiersze);
+    przegladarkaListy_->addColumn(std::string("FUNKCJA"), 55, "Funkcja");
     przegladarkaListy_->create();
     przegladarkaListy_->przeskalujProporcjonalnie();
     przegladarkaListy_->itemSelected = [this] { wybierzZListy(); };

@@ -19,6 +19,7 @@
 #include "Siec.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
+#include "FunkcjeWyrazen.h"
 #include "Wyrazenie.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -29,6 +30,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <set>
 
@@ -82,6 +85,79 @@ std::optional<FunkcjaPaska> znajdzFunkcjePaska(const std::string& klucz)
     if (!jest) return std::nullopt;
     return FunkcjaPaska{ALLTRIM(o.pole("FUNKCJA").jakoTekst()), ALLTRIM(o.pole("MAKRO").jakoTekst()),
                         ALLTRIM(o.pole("WARUNEK").jakoTekst()), static_cast<int>(o.pole("IMAGE").jakoLiczba())};
+}
+
+std::optional<FunkcjaPaska> wbudowanaFunkcjaPaska(const std::string& klucz)
+{
+    const OpisTabeli* opis = Katalog::tabela("FUNKCJE");
+    if (opis == nullptr || klucz.empty()) return std::nullopt;
+    for (const WierszDanych& wiersz : opis->dane) {
+        FunkcjaPaska f;
+        for (const auto& [pole, wartosc] : wiersz) {
+            if (pole == "FUNKCJA") f.funkcja = ALLTRIM(wartosc.jakoTekst());
+            else if (pole == "MAKRO") f.makro = ALLTRIM(wartosc.jakoTekst());
+            else if (pole == "WARUNEK") f.warunek = ALLTRIM(wartosc.jakoTekst());
+            else if (pole == "IMAGE") f.image = static_cast<int>(wartosc.jakoLiczba());
+        }
+        if (f.funkcja == klucz) return f;
+    }
+    return std::nullopt;
+}
+
+std::vector<FunkcjaPaska> wbudowaneFunkcjePaska()
+{
+    std::vector<FunkcjaPaska> funkcje;
+    const OpisTabeli* opis = Katalog::tabela("FUNKCJE");
+    if (opis == nullptr) return funkcje;
+    for (const WierszDanych& wiersz : opis->dane)
+        for (const auto& [pole, wartosc] : wiersz)
+            if (pole == "FUNKCJA")
+                if (auto f = wbudowanaFunkcjaPaska(ALLTRIM(wartosc.jakoTekst()))) funkcje.push_back(*f);
+    return funkcje;
+}
+
+std::string nazwaWywolania(const std::string& makro)
+{
+    const std::string tekst = ALLTRIM(makro);
+    std::size_t koniec = 0;
+    while (koniec < tekst.size() && (std::isalnum(static_cast<unsigned char>(tekst[koniec])) || tekst[koniec] == '_'))
+        ++koniec;
+    if (koniec == 0 || koniec >= tekst.size() || tekst[koniec] != '(') return "";
+    return tekst.substr(0, koniec);
+}
+
+bool funkcjaPaskaDostepna(const std::string& makro)
+{
+    const std::string nazwa = nazwaWywolania(makro);
+    if (nazwa.empty()) return false;
+    return znajdzFunkcje(nazwa) != nullptr || RejestrKlas::instancja().istnieje(nazwa);
+}
+
+std::vector<FunkcjaPaska> funkcjeDoWyboru()
+{
+    std::vector<FunkcjaPaska> wynik;
+    ZachowanieObszaru obszar;
+    const int funkcje = OTWORZZBIOR("FUNKCJE", Wartosc(), false);
+    if (funkcje > 0) {
+        try {
+            ObszarRoboczy& o = biezacyObszar();
+            for (o.naPoczatek(); !o.eof(); o.pomin())
+                wynik.push_back({ALLTRIM(o.pole("FUNKCJA").jakoTekst()), ALLTRIM(o.pole("MAKRO").jakoTekst()),
+                                 ALLTRIM(o.pole("WARUNEK").jakoTekst()), static_cast<int>(o.pole("IMAGE").jakoLiczba())});
+        } catch (const BladWykonania&) {
+            // The rows read so far are offered.
+        }
+        DBSELECTAREA(funkcje);
+        ZAMKNIJZBIOR();
+    }
+    // The rows the program brings are offered also where the year's table lacks them.
+    for (const FunkcjaPaska& f : wbudowaneFunkcjePaska())
+        if (std::none_of(wynik.begin(), wynik.end(), [&](const FunkcjaPaska& w) { return w.funkcja == f.funkcja; }))
+            wynik.push_back(f);
+    std::erase_if(wynik, [](const FunkcjaPaska& f) { return f.funkcja.empty() || !funkcjaPaskaDostepna(f.makro); });
+    std::stable_sort(wynik.begin(), wynik.end(),
+                     [](const FunkcjaPaska& a, const FunkcjaPaska& b) { return a.funkcja < b.funkcja; });
+    return wynik;
 }
 
 std::string zakodujMakro(const std::string& makro)
@@ -271,10 +347,16 @@ void dodajFunkcje(QToolBar* pasek, WielkoscPaska w)
             grupa = 0;
             continue;
         }
-        if (funkcje <= 0) continue;
-        DBSELECTAREA(funkcje);
-        const std::optional<FunkcjaPaska> f = znajdzFunkcjePaska(v);
-        if (!f) continue;
+        std::optional<FunkcjaPaska> f;
+        if (funkcje > 0) {
+            DBSELECTAREA(funkcje);
+            f = znajdzFunkcjePaska(v);
+        }
+        // A year's table that could not be opened or completed (a read-only folder) still
+        // has the program's own rows: the user's buttons stay.
+        if (!f) f = wbudowanaFunkcjaPaska(v);
+        // A function whose part of the program is not there yet gets no button.
+        if (!f || !funkcjaPaskaDostepna(f->makro)) continue;
         try {
             if (!warunekFunkcjiSpelniony(f->warunek)) continue;
             QToolButton* b = przyciskFunkcji(pasek, *f, v, w);

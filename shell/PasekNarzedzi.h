@@ -47,6 +47,19 @@ struct FunkcjaPaska {
 // area then stands on it.
 std::optional<FunkcjaPaska> znajdzFunkcjePaska(const std::string& klucz);
 
+// The row the program brings for the key (the catalogue's built-in rows of FUNKCJE).
+std::optional<FunkcjaPaska> wbudowanaFunkcjaPaska(const std::string& klucz);
+std::vector<FunkcjaPaska> wbudowaneFunkcjePaska();
+// The name an expression calls first ("EdycjaFirmy" of "EdycjaFirmy():new()"), "" when it
+// does not begin with a call.
+std::string nazwaWywolania(const std::string& makro);
+// True when that name is a registered function or class of the program: a row whose part
+// of the program is not built yet is offered nowhere and gets no button.
+bool funkcjaPaskaDostepna(const std::string& makro);
+// What the toolbar editor offers: the year's rows, the program's own rows the table lacks,
+// and of them those whose function is there.
+std::vector<FunkcjaPaska> funkcjeDoWyboru();
+
 // Every apostrophe as "@apo@", so the expression can sit inside a quoted literal of the
 // button's block; the runner turns it back.
 std::string zakodujMakro(const std::string& makro);

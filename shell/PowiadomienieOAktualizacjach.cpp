@@ -1,5 +1,7 @@
 #include "PowiadomienieOAktualizacjach.h"
 
+#include "MenuGlowne.h"
+
 #include "Aplikacja.h"
 #include "DataWUstawieniach.h"
 #include "OknoEdycjiOpcji.h"
@@ -16,7 +18,6 @@ namespace jx::shell {
 namespace {
 
 constexpr const char* SEKCJA = "Aktualizacja";
-constexpr const char* ADRES_STRONY = "www.velmory.pl";
 constexpr const char* AKAPIT = "\r\n\r\n";
 
 int interwal(const IniFile& ini)
@@ -66,7 +67,7 @@ std::string PowiadomienieOAktualizacjach::tekst(int dni)
            "pracę programu bądź poprawki programu." +
            AKAPIT + "Nie zwlekaj! Uaktualnij swój program już dziś!" + AKAPIT +
            "Dostęp do Internetu jest wymagany w celu aktualizacji programu." + AKAPIT +
-           "Jeżeli nie możesz pobrać uaktualnienia, spróbuj je pobrać ze strony " + ADRES_STRONY + ", z menu Pomoc/" +
+           "Jeżeli nie możesz pobrać uaktualnienia, spróbuj je pobrać ze strony " + adresDoTekstu(adresStronyProducenta()) + ", z menu Pomoc/" +
            nazwa + " w Internecie lub skontaktuj się z producentem programu.";
 }
 

@@ -13,6 +13,7 @@
 #include "Inicjalizacja.h"
 #include "Instrukcja.h"
 #include "KSeF.h"
+#include "Komunikaty.h"
 #include "Magazyn.h"
 #include "NowyRok.h"
 #include "Ocr.h"
@@ -239,6 +240,7 @@ void resetujProgram()
     ustawSeparatorDaty(".");
     glownaPetla() = {};
     resetujUslugiStartu();
+    ustawPlikPamieciKomunikatow("");
     KSeF::resetuj();
     resetujFormularz();
     resetujDrukarke();

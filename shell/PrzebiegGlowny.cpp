@@ -275,7 +275,9 @@ int rokPierwszegoStartu()
     return przycisk == 1 ? rok - 1 : rok;
 }
 
-bool wybierzRokNaStarcie()
+namespace {
+
+bool wybierzRokDanych()
 {
     // The accounting year's folder: the data root and RokKsiegowy.
     const std::string dane = Z::pobierz("KatalogKorzenia").jakoTekst() +
@@ -306,6 +308,23 @@ bool wybierzRokNaStarcie()
     }
     pierwszyStart();
     return rokWybrany();
+}
+
+} // namespace
+
+void miesiacNaStarcie()
+{
+    // As a switch of the year does: in the current calendar year the work starts in today's
+    // month; in an earlier year the month stays as it is.
+    const Data dzis = uslugiStartu().dzis();
+    if (static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba()) == dzis.rok()) Z::ustaw("MiesiacKsiegowy", dzis.miesiac());
+}
+
+bool wybierzRokNaStarcie()
+{
+    if (!wybierzRokDanych()) return false;
+    miesiacNaStarcie();
+    return true;
 }
 
 void testSql()

@@ -55,8 +55,13 @@ std::string sciezkaSerwera();
 // "-e" edits the company and ends) and the check for a newer program version. False when
 // the program has ended (APPQUIT called).
 bool startySpecjalne();
-// The accounting year at the data root. False when the program has ended.
+// The accounting year at the data root, then its month (miesiacNaStarcie). False when the
+// program has ended.
 bool wybierzRokNaStarcie();
+// The month a start works in: today's month when the accounting year is the current
+// calendar year (also after a first start, whose new year begins in January), else the
+// month is left as it is.
+void miesiacNaStarcie();
 // The year of a first start: the current year, in January the one the user chooses (the
 // question closed without a button keeps the current year).
 int rokPierwszegoStartu();

@@ -53,12 +53,13 @@ void zapisz(const Stan& s)
 {
     if (s.plik.empty()) return;
     const std::string tymczasowy = s.plik + ".tmp";
+    std::error_code blad;
+    std::filesystem::create_directories(std::filesystem::path(s.plik).parent_path(), blad);
     {
         std::ofstream out(tymczasowy, std::ios::trunc);
         for (const auto& [k, v] : s.pamiec) out << k << '=' << v << '\n';
         if (!out) return;
     }
-    std::error_code blad;
     std::filesystem::rename(tymczasowy, s.plik, blad);
 }
 
@@ -141,7 +142,9 @@ void INFOBOX(const std::string& tekst) { pokaz(RodzajKomunikatu::Infobox, tekst)
 
 bool PYTANIEZMOZLIWOSCIAUKRYCIA(const std::string& tekst)
 {
-    if (zapamietane(tekst) == "U") return true;
+    // A question the user switched off is no longer asked and answers no: its yes changes
+    // something (opens a window, starts work) that nobody asked for any more.
+    if (zapamietane(tekst) == "U") return false;
     const auto o = pokaz(RodzajKomunikatu::PytanieZMozliwosciaUkrycia, tekst);
     if (o.ukryj) zapamietaj(tekst, "U");
     return o.tak;

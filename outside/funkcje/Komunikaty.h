@@ -56,7 +56,8 @@ void POWIADOMIENIE(const std::string& tekst, const std::string& tytul = "");
 bool PYTANIE(const std::string& tekst, const std::string& tytul = "");
 [[noreturn]] void BLADKRYTYCZNY(const std::string& tekst);
 void INFOBOX(const std::string& tekst);
-// Switched off by the user: no longer shown; the question then answers yes.
+// Switched off by the user: no longer shown; the question then answers no, so a question
+// whose yes does something is never answered yes by a remembered "do not show again".
 bool PYTANIEZMOZLIWOSCIAUKRYCIA(const std::string& tekst);
 void POWIADOMIENIEZMOZLIWOSCIAUKRYCIA(const std::string& tekst);
 // Once the user ticks "remember", the same answer is given without asking. klucz names

@@ -1,5 +1,7 @@
 #include "Instrukcja.h"
 
+#include "Komunikaty.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -16,8 +18,17 @@ Instrukcja::Instrukcja() { ++utworzone_; }
 Instrukcja::Instrukcja(std::string temat)
 {
     ++utworzone_;
-    std::lock_guard lock(blokadaTematu_);
-    ostatniTemat_ = std::move(temat);
+    {
+        std::lock_guard lock(blokadaTematu_);
+        ostatniTemat_ = std::move(temat);
+    }
+    otworz();
+}
+
+void Instrukcja::otworz()
+{
+    // No manual ships with this version: the user is told so rather than left waiting.
+    POWIADOMIENIE(TEKST_NIEDOSTEPNOSCI);
 }
 
 Wartosc Instrukcja::wyslij(std::string_view metoda, Argumenty argumenty)
@@ -25,7 +36,10 @@ Wartosc Instrukcja::wyslij(std::string_view metoda, Argumenty argumenty)
     std::string m(metoda);
     for (char& c : m)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (m == "open" || m == "show") return {};
+    if (m == "open" || m == "show") {
+        otworz();
+        return {};
+    }
     return Obiekt::wyslij(metoda, argumenty);
 }
 

@@ -13,8 +13,13 @@ public:
     // "sprzedaz/dokumenty/ksef.html").
     explicit Instrukcja(std::string temat);
     std::string nazwaKlasy() const override { return "Instrukcja"; }
-    // open() and show() return at once.
+    // open() and show() open the manual and return at once. No manual ships with this
+    // version yet: they tell the user so (TEKST_NIEDOSTEPNOSCI).
     Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;
+
+    static constexpr const char* TEKST_NIEDOSTEPNOSCI = "Instrukcja programu nie jest dostępna w tej wersji programu.";
+    // Opens the manual (at the last topic given).
+    static void otworz();
 
     static int ileUtworzonych();
     static void resetuj(); // for tests

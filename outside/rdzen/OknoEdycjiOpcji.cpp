@@ -1,5 +1,7 @@
 #include "OknoEdycjiOpcji.h"
 
+#include "Komunikaty.h"
+
 namespace jx {
 
 namespace {
@@ -11,6 +13,8 @@ void OknoEdycjiOpcji::Stworz(const std::string& strona)
 {
     ++otwarcia;
     strona_ = strona;
+    // Every button that leads here (the menu, the start-up hints and notices) gets an answer.
+    POWIADOMIENIE(TEKST_NIEDOSTEPNOSCI);
 }
 
 int OknoEdycjiOpcji::ileOtwarc()

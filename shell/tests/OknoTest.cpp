@@ -406,7 +406,7 @@ TEST_F(GlowneOknoProgramu, HomePageOpensInTheBrowser)
     Okno* okno = otworzGlowne("TDI");
     pozycjaMenu(menuPaska(okno)[1], "&Ordavik \"Velmory\" w Internecie")->trigger();
     ustawOtwieranieStron({});
-    EXPECT_EQ(otwarte, std::vector<std::string>{adresStronyDomowej});
+    EXPECT_EQ(otwarte, std::vector<std::string>{adresStronyProducenta()});
 }
 
 TEST_F(GlowneOknoProgramu, ChildWindowsOpenAndCloseThroughTheMenuInBothInterfaces)

@@ -72,6 +72,23 @@ Wartosc zagniezdzone(Argumenty)
     return {};
 }
 
+// Classes standing for windows of other parts of the program, registered for one test so
+// that the rows naming them count as built.
+class KlasyOkien {
+public:
+    KlasyOkien(std::initializer_list<const char*> nazwy) : nazwy_(nazwy)
+    {
+        for (const char* n : nazwy_) RejestrKlas::instancja().zarejestruj(n);
+    }
+    ~KlasyOkien()
+    {
+        for (const char* n : nazwy_) RejestrKlas::instancja().usun(n);
+    }
+
+private:
+    std::vector<const char*> nazwy_;
+};
+
 class PasekNarzedziFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -329,7 +346,14 @@ TEST_F(PasekNarzedziFixture, AFailingExpressionIsReportedAndLeavesTheToolbarWork
     funkcja("Nieznana", "PlanNieistniejacy():new()", "", 306);
     zapiszSloty({"Zla", "Nieznana", "A"});
     Okno* okno = otworzGlowne();
-    // A macro that does not compile still gets its button: it sits inside a literal.
+    // A macro that does not compile still gets its button: it sits inside a literal. A row
+    // whose class is not part of the program gets none.
+    ASSERT_EQ(opis(okno), "Zla A |");
+    // Once a class of that name is there, the button comes and its failure is told.
+    RejestrKlas::instancja().metodaKlasy("PlanNieistniejacy", "new", [](Argumenty) -> Wartosc {
+        throw BladWykonania("Okno nie powstało");
+    });
+    okno = otworzGlowne();
     ASSERT_EQ(opis(okno), "Zla Nieznana A |");
 
     auto bladKompilacji = [](const std::string& wyrazenie) {
@@ -349,6 +373,7 @@ TEST_F(PasekNarzedziFixture, AFailingExpressionIsReportedAndLeavesTheToolbarWork
         przycisk(okno, "Nieznana")->click();
         EXPECT_FALSE(Okno::trwaUruchamianieZPaska());
     }
+    RejestrKlas::instancja().usun("PlanNieistniejacy");
     EXPECT_TRUE(okno->isVisible()) << "the program goes on";
     przycisk(okno, "A")->click();
     EXPECT_EQ(wywolania, (std::vector<std::string>{"A"}));
@@ -469,8 +494,11 @@ TEST_F(PasekNarzedziFixture, InstallationRowsReachTheYearsTableOnceAndLeaveTheUs
     EXPECT_EQ(wspolnicy->image, 302);
     ZAMKNIJZBIOR();
 
-    // The toolbar offers them; the warehouse functions only to a company that keeps one.
+    // The toolbar offers them once their windows are part of the program; the warehouse
+    // functions only to a company that keeps one.
     zapiszSloty({"Faktury", "Dokumenty magazynowe", "Wspólnicy"});
+    EXPECT_EQ(opis(otworzGlowne()), "") << "no window of these rows is built";
+    KlasyOkien klasy{"PlanFaktur", "PlanDokumentowMagazynu", "PlanWspolnikow"};
     Okno* okno = otworzGlowne();
     EXPECT_EQ(opis(okno), "Faktury Wspólnicy |");
 }
@@ -675,6 +703,8 @@ TEST_F(PasekNarzedziFixture, EditButtonPopsUpItsMenuWhichOpensTheEditor)
 
 TEST_F(PasekNarzedziFixture, RendersTheMainWindowWithItsToolbarAndTheEditor)
 {
+    KlasyOkien klasy{"EdycjaFirmy", "PlanWspolnikow", "PlanWpisow", "PlanDziennika", "PlanFaktur",
+                     "ZakonczOkres", "PlanStawekVAT", "BackUp"};
     uzupelnijFunkcjeInstalacji();
     zapiszSloty({"Dane firmy", "Wspólnicy", "Separator", "Dokumenty wprowadzone", "Dokumenty zaksięgowane", "Faktury",
                  "Separator", "Zakończ okres księgowy", "Stawki VAT", "Kopia bezpieczeństwa"});

@@ -1,0 +1,225 @@
+#include "Start.h"
+
+#include "Aplikacja.h"
+#include "BladWykonania.h"
+#include "Biuro.h"
+#include "Deindeksowanie.h"
+#include "EdycjaFirmy.h"
+#include "EdycjaWspolnikow.h"
+#include "Indeksowanie.h"
+#include "Komunikaty.h"
+#include "MenuGlowne.h"
+#include "NowyRok.h"
+#include "Okno.h"
+#include "OknoKomunikatu.h"
+#include "OtwieranieStron.h"
+#include "PetlaZdarzen.h"
+#include "Program.h"
+#include "PrzebiegGlowny.h"
+#include "RejestrKlas.h"
+#include "SkalaPodatkowa.h"
+#include "SkrotyKlawiszowe.h"
+#include "SqlManager.h"
+#include "UsunRok.h"
+#include "Wyglad.h"
+#include "WymuszenieRoku.h"
+#include "ZbiorObszaru.h"
+#include "Zakonczenie.h"
+#include "Zdarzenia.h"
+#include "ZmienMiesiac.h"
+#include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
+#include "parties/KlasyKontrahentow.h"
+#include "vat/KlasyVat.h"
+#include "warehouse/KlasyMagazynu.h"
+#include "accounting/KlasyKsiegowe.h"
+#include "years/KlasyLat.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QUrl>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace jx::shell {
+
+namespace {
+
+bool jestEkran()
+{
+    if (std::getenv("QT_QPA_PLATFORM")) return true;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// An error thrown out of an event handler goes to the program's error system instead of
+// tearing through Qt's event loop.
+class AplikacjaQt : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* cel, QEvent* zdarzenie) override
+    {
+        try {
+            return QApplication::notify(cel, zdarzenie);
+        } catch (const std::exception& e) {
+            obsluzNieprzechwyconyBlad(e.what());
+        } catch (...) {
+            obsluzNieprzechwyconyBlad("nieznany błąd");
+        }
+        return false;
+    }
+};
+
+// The main window and its loop: the loop ends once the window's end event (user event 4)
+// reaches it; then the office information is stored, the window destroyed and GOkno is NIL.
+void glownaPetla()
+{
+    QEventLoop petla;
+    zarejestrujOkno();
+    const auto app = aplikacja();
+    auto* okno = utworzGOkno(app ? app->argument(3) : "");
+    if (app) app->ZakonczLadowanie();
+    danePierwszegoWlasciciela(okno->windowTitle().toStdString());
+    okno->Show();
+    STABLEEVENTS();
+    wskazowkiStartowe();
+    // Event 4 still reaches the window, which closes itself; then the loop ends.
+    ustawObslugeZdarzen([&petla](const ZdarzenieUzytkownika& z, QObject* cel) {
+        if (z.numer() == ZDARZENIE_KONIEC_PETLI) petla.quit();
+        return obsluzZdarzenieGlowne(z, cel);
+    });
+    zainstalujFiltrPetli();
+    uruchomWatekStartowy();
+    // A window that ended before the loop (the program quit on the way) has nothing to wait for.
+    if (!trwaZakonczenie()) petla.exec();
+    odinstalujFiltrPetli();
+    ustawObslugeZdarzen({});
+    zakonczPetleGlowna();
+}
+
+// A request to end the process (log-out, kill) ends the program through APPQUIT like any
+// other way out; the signal only wakes the event loop, which does the rest.
+int gniazdaSygnalu[2] = {-1, -1};
+
+void naSygnal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(gniazdaSygnalu[0], &c, 1);
+}
+
+void przechwycSygnalyKonca(QObject* rodzic)
+{
+    if (gniazdaSygnalu[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, gniazdaSygnalu) != 0) return;
+    auto* powiadomienie = new QSocketNotifier(gniazdaSygnalu[1], QSocketNotifier::Read, rodzic);
+    QObject::connect(powiadomienie, &QSocketNotifier::activated, [] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(gniazdaSygnalu[1], &c, 1);
+        APPQUIT(0);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = naSygnal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+}
+
+// A window class reached by name: Klasa():new(...) opens it and answers no object.
+template <class Otwarcie>
+void klasaOkna(const char* nazwa, Otwarcie otwarcie)
+{
+    RejestrKlas::instancja().zarejestruj(nazwa, [otwarcie](Argumenty a) -> ObiektPtr {
+        otwarcie(a);
+        return nullptr;
+    });
+}
+
+} // namespace
+
+void zainstalujUslugiProgramu()
+{
+    // The editors of the framework open their tables through the database layer's work areas.
+    zainstalujOtwieranieTabel();
+    // The windows reached by name (first-start dialog among them) exist before the start decides.
+    zarejestrujOkno();
+    // Classes of the libraries that menus, the toolbar, stored expressions and other modules
+    // reach by name.
+    podstawy::zarejestrujKlasyLat();
+    podstawy::zarejestrujKlasyKontrahentow();
+    podstawy::zarejestrujKlasyVat();
+    podstawy::zarejestrujKlasyMagazynu();
+    podstawy::zarejestrujKlasyKsiegowe();
+    Indeksowanie::zarejestrujKlase();
+    Deindeksowanie::zarejestrujKlase();
+    NowyRok::zarejestrujKlase();
+    UsunRok::zarejestrujKlase();
+    ZusWspolnika::zarejestrujKlase();
+    ZmienMiesiac::zarejestrujKlase();
+    zarejestrujSqlManager();
+    zarejestrujWymusRok();
+    zarejestrujWejsciaRoku();
+
+    // The company editor: the toolbar's "Dane firmy" (EdycjaFirmy():new()), the "-e" start, the
+    // first start and the year roll-over.
+    klasaOkna("EdycjaFirmy", [](Argumenty) { EdycjaFirmy::nowe(); });
+    NowyRok::ustawEdytorFirmy([](const std::string& tytul, long tryb) -> QWidget* {
+        return EdycjaFirmy::nowe(tytul, nullptr, tryb);
+    });
+    uslugiStartu().edycjaFirmy = []() -> QWidget* { return EdycjaFirmy::nowe(); };
+    // The owner editor that a natural person's first start opens.
+    klasaOkna("EdycjaWspolnikow", [](Argumenty a) { EdycjaWspolnikow::nowe(argument(a, 0).jakoTekst()); });
+    uslugiStartu().edycjaWspolnikow = [](const std::string& tytul) -> QWidget* {
+        return EdycjaWspolnikow::nowe(tytul);
+    };
+    // The company editor's save refreshes the office-mode information, reached by name.
+    RejestrKlas::instancja().metodaKlasy("Biuro", "zachowajInformacje", [](Argumenty) {
+        Biuro::zachowajInformacje();
+        return Wartosc();
+    });
+    // Checked web addresses go to the desktop's browser through the platform, never a shell.
+    ustawOtwieranieStron([](const std::string& adres) {
+        return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres)));
+    });
+    // F1 opens the manual, as the Help menu's item says.
+    SkrotyKlawiszowe::przypisz(KLAWISZ_F1, [] { otworzInstrukcje(); });
+}
+
+int start(int argc, char* argv[])
+{
+    if (!jestEkran()) {
+        std::fprintf(stderr,
+                     "Jx: brak ekranu graficznego (zmienne DISPLAY i WAYLAND_DISPLAY są puste).\n"
+                     "Uruchom program w sesji graficznej albo przez serwer wirtualny, np.:\n"
+                     "  xvfb-run -a %s\n",
+                     argc > 0 ? argv[0] : "Jx");
+        return 2;
+    }
+    // The message windows before the application, which only shows them.
+    zainstalujOknaKomunikatow();
+    AplikacjaQt aplikacja(argc, argv);
+    aplikacja.setQuitOnLastWindowClosed(false);
+    przechwycSygnalyKonca(&aplikacja);
+    ustawWygladProgramu();
+    // User events: the end of the main loop (4), the start-up notices (7), blocks (8).
+    zainstalujZdarzenia();
+    zainstalujUslugiProgramu();
+
+    // A critical error ends the program through the ordered shutdown.
+    ustawZakonczenieKrytyczne([](int kod) { APPQUIT(kod); });
+    ustawGlownaPetle(glownaPetla);
+
+    std::vector<std::string> argumenty;
+    for (int i = 1; i < argc; ++i) argumenty.emplace_back(argv[i]);
+    const int kod = uruchom(argumenty);
+    // Whatever the end left open is gone with the application.
+    ustawGlownaPetle({});
+    return kod;
+}
+
+} // namespace jx::shell
