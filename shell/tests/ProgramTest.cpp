@@ -1,0 +1,579 @@
+// The whole program, run in-process through the same start function as main(), headless,
+// over temporary program folders, with a scripted user: a timer looks for the windows the
+// program shows and works them with their own methods, the way a user's clicks would;
+// messages are answered by a responder that knows which ones to expect.
+
+#include "EdycjaFirmy.h"
+#include "EdycjaWspolnikow.h"
+#include "Katalog.h"
+#include "KatalogProgramuTestowy.h"
+#include "Katalogi.h"
+#include "Kreator.h"
+#include "Komunikaty.h"
+#include "MenuGlowne.h"
+#include "Okno.h"
+#include "OknoEdycjiOpcji.h"
+#include "PasekNarzedzi.h"
+#include "PetlaZdarzen.h"
+#include "PierwszyStart.h"
+#include "Przebieg.h"
+#include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
+#include "FunkcjeWyrazen.h"
+#include "Start.h"
+#include "Zakonczenie.h"
+#include "ZmienMiesiac.h"
+#include "ZmiennePubliczne.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+
+using namespace jx;
+using namespace jx::shell;
+using jx::testy::KatalogProgramuTestowy;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+const char* const NIP_FIRMY = "5260250274";
+const char* const NIP_WLASCICIELA = "1234563218";
+const char* const PYTANIE_O_CHMURE = "Kopie bezpieczeństwa Twoich danych są zapisywane w chmurze automatycznie";
+
+// Answers the messages whose text begins with one of its rules, records every message,
+// and fails on one that no rule expects.
+class Rozmowca : public jx::Rozmowca {
+public:
+    void regula(std::string poczatek, Odpowiedz odpowiedz) { reguly_.emplace_back(std::move(poczatek), odpowiedz); }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        pokazane.push_back(k.tekst);
+        for (const auto& [poczatek, odpowiedz] : reguly_)
+            if (k.tekst.rfind(poczatek, 0) == 0) return odpowiedz;
+        ADD_FAILURE() << "Nieoczekiwany komunikat: " << k.tekst;
+        return {};
+    }
+    int ile(const std::string& poczatek) const
+    {
+        return static_cast<int>(std::count_if(pokazane.begin(), pokazane.end(),
+                                              [&](const std::string& t) { return t.rfind(poczatek, 0) == 0; }));
+    }
+    std::vector<std::string> pokazane;
+
+private:
+    std::vector<std::pair<std::string, Odpowiedz>> reguly_;
+};
+
+// The scripted user: steps taken in order, each tried every few milliseconds until it
+// reports that it is done. A step that never can be done fails the test and ends the
+// program rather than leaving it waiting.
+class Uzytkownik {
+public:
+    using Krok = std::function<bool()>;
+    void potem(std::string opis, Krok krok) { kroki_.push_back({std::move(opis), std::move(krok)}); }
+    bool skonczyl() const { return kroki_.empty(); }
+
+    // Called when the program's application exists: the timer lives on it.
+    void rozpocznij()
+    {
+        zegar_.start();
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
+            if (kroki_.empty()) {
+                timer->stop();
+                return;
+            }
+            if (dziala_) return; // a step's own nested loop is running
+            dziala_ = true;
+            const bool gotowe = kroki_.front().krok();
+            dziala_ = false;
+            if (gotowe) {
+                kroki_.pop_front();
+                zegar_.restart();
+            } else if (zegar_.elapsed() > 20000) {
+                ADD_FAILURE() << "Użytkownik nie doczekał się: " << kroki_.front().opis;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    std::fprintf(stderr, "okno: %s %s widoczne=%d %s\n", w->metaObject()->className(),
+                                 w->windowTitle().toStdString().c_str(), w->isVisible(), nazwaKlasyOkna(*w).c_str());
+                std::fflush(stdout);
+                std::_Exit(3);
+            }
+        });
+        timer->start();
+    }
+
+private:
+    struct Opis {
+        std::string opis;
+        Krok krok;
+    };
+    std::deque<Opis> kroki_;
+    QElapsedTimer zegar_;
+    bool dziala_ = false;
+};
+
+// What the start function's application calls as it comes up: the test's user and responder.
+std::function<void()>& przyStarcie()
+{
+    static std::function<void()> f;
+    return f;
+}
+void wywolajPrzyStarcie()
+{
+    if (auto& f = przyStarcie()) f();
+}
+const bool zarejestrowano = (qAddPreRoutine(wywolajPrzyStarcie), true);
+
+template <class T>
+T* widoczne()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = dynamic_cast<T*>(w); t != nullptr && t->isVisible()) return t;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* t = dynamic_cast<T*>(w); t != nullptr && t->isVisible()) return t;
+    return nullptr;
+}
+
+PrzyciskZIkona* przycisk(QWidget* okno, const std::string& etykieta)
+{
+    for (auto* p : okno->findChildren<PrzyciskZIkona*>())
+        if (p->caption() == etykieta && p->isVisible()) return p;
+    return nullptr;
+}
+
+QAction* pozycjaMenu(Okno* okno, const QString& menu, const QString& pozycja)
+{
+    for (QAction* m : okno->MenuBar()->actions())
+        if (m->text() == menu && m->menu() != nullptr)
+            for (QAction* a : m->menu()->actions())
+                if (a->text().startsWith(pozycja)) return a;
+    return nullptr;
+}
+
+QToolButton* przyciskPaska(Okno* okno, const QString& podpowiedz)
+{
+    if (okno->oToolbar == nullptr) return nullptr;
+    for (auto* b : okno->oToolbar->findChildren<QToolButton*>())
+        if (b->toolTip() == podpowiedz) return b;
+    return nullptr;
+}
+
+std::string okres(Okno* okno) { return okno->statykaOkresu()->text().toStdString(); }
+
+Okno* glowne()
+{
+    Okno* o = Okno::instancja();
+    return o != nullptr && o->isVisible() ? o : nullptr;
+}
+
+// The notices the program opened at start: closed by the user.
+bool zamknijPowiadomienia()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != Okno::instancja() && w->isWindow() && w->windowType() != Qt::ToolTip &&
+            w->windowType() != Qt::Popup)
+            w->close();
+    return true;
+}
+
+std::string dzisiejszyOkres()
+{
+    static const char* const skroty[] = {"Sty", "Lut", "Mar", "Kwi", "Maj", "Cze", "Lip", "Sie", "Wrz", "Paź", "Lis", "Gru"};
+    const QDate d = QDate::currentDate();
+    return std::string(skroty[d.month() - 1]) + " '" + std::to_string(d.year() % 100);
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ustawKoniecProcesu([this](int kod) { kodKonca = kod; });
+        przyStarcie() = [this] {
+            ustawRozmowce(&rozmowca);
+            uzytkownik.rozpocznij();
+        };
+        rozmowca.regula(EdycjaFirmy::PYTANIE_O_REGON, {true, false});
+        rozmowca.regula(EdycjaFirmy::PYTANIE_O_URZAD, {true, false});
+        rozmowca.regula("Zmieniono nazwę pliku wykonywalnego", {});
+        // The maintenance run of a new year fills the months' contributions and says so.
+        rozmowca.regula("Uzupełniono automatycznie składki", {});
+        rozmowca.regula(OknoEdycjiOpcji::TEKST_NIEDOSTEPNOSCI, {});
+    }
+    void TearDown() override
+    {
+        przyStarcie() = {};
+        ustawRozmowce(nullptr);
+    }
+
+    int uruchom(std::vector<std::string> argumenty = {})
+    {
+        argumenty.insert(argumenty.begin(), "Jx");
+        std::vector<char*> argv;
+        for (auto& a : argumenty) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(argumenty.size());
+        // Each run is a new process of the program: nothing of the last run's state stays
+        // but its files.
+        resetujProgram();
+        ustawKoniecProcesu([this](int k) { kodKonca = k; });
+        kodKonca = -1;
+        const int kod = start(argc, argv.data());
+        EXPECT_TRUE(uzytkownik.skonczyl());
+        return kod;
+    }
+
+    // The steps of a first start: "Nowa firma", the company editor, the owner editor.
+    void pierwszyStart()
+    {
+        uzytkownik.potem("okno pierwszego startu", [] {
+            // In January the program asks which year to begin with: the current one.
+            if (auto* pytanie = widoczne<QMessageBox>()) {
+                for (QAbstractButton* b : pytanie->buttons())
+                    if (b->text() == QString::number(QDate::currentDate().year())) b->click();
+                return false;
+            }
+            auto* okno = widoczne<PierwszyStart>();
+            if (okno == nullptr || przycisk(okno, "Nowa firma") == nullptr) return false;
+            przycisk(okno, "Nowa firma")->nacisnij();
+            return true;
+        });
+        uzytkownik.potem("edytor nowej firmy", [] {
+            if (auto* pytanie = widoczne<QMessageBox>()) {
+                for (QAbstractButton* b : pytanie->buttons())
+                    if (b->text() == QString::number(QDate::currentDate().year())) b->click();
+                return false;
+            }
+            // The quick start from the registers first: skipped, the data typed in by hand.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && nazwaKlasyOkna(*w) == "OknoModalne")
+                    if (auto* pomin = przycisk(w, "Pomiń")) {
+                        pomin->nacisnij();
+                        return false;
+                    }
+            auto* e = widoczne<EdycjaFirmy>();
+            if (e == nullptr) return false;
+            EXPECT_EQ(e->windowTitle().toStdString().find(EdycjaFirmy::TYTUL_NOWEJ_FIRMY) != std::string::npos, true);
+            e->Pole[1]->ustawDana(Wartosc("Kwiatek"));
+            e->Pole[2]->ustawDana(Wartosc("Kwiaciarnia Kwiatek Jan Kowalski"));
+            e->Pole[3]->ustawDana(Wartosc(NIP_FIRMY));
+            EXPECT_TRUE(e->zapisz());
+            return true;
+        });
+        uzytkownik.potem("edytor danych właściciela", [] {
+            auto* e = widoczne<EdycjaWspolnikow>();
+            if (e == nullptr) return false;
+            e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalski"));
+            e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Jan"));
+            e->Pole[EdycjaWspolnikow::NIP]->ustawDana(Wartosc(NIP_WLASCICIELA));
+            EXPECT_TRUE(e->zapisz());
+            return true;
+        });
+    }
+
+    // The main window up and its start-up notices opened (event 7 comes half a second after
+    // the loop starts).
+    void oknoGlowne()
+    {
+        uzytkownik.potem("okno główne", [] { return glowne() != nullptr; });
+        uzytkownik.potem("powiadomienia startowe", [this] {
+            if (!czekano_.isValid()) czekano_.start();
+            if (czekano_.elapsed() < 1500) return false;
+            czekano_.invalidate();
+            return true;
+        });
+    }
+
+    void zakoncz()
+    {
+        uzytkownik.potem("Program/Zakończ", [] {
+            zamknijPowiadomienia();
+            QAction* a = pozycjaMenu(glowne(), "&Program", "&Zakończ");
+            if (a == nullptr) return false;
+            a->trigger();
+            return true;
+        });
+    }
+
+    // A toolbar made of the program's own rows, as the user set it up in the editor.
+    void pasekUzytkownika(const KatalogProgramuTestowy& k, const std::vector<std::string>& funkcje)
+    {
+        QByteArray tresc = "[Pasek Narzędzi]\n";
+        for (std::size_t i = 0; i < funkcje.size(); ++i)
+            tresc += "Przycisk " + QByteArray::number(static_cast<int>(i + 1)) + "=" + QByteArray::fromStdString(funkcje[i]) + "\n";
+        k.utworzPlik("Rdzen/JX/Ustawienia/Pasek Narzedzi.ini", tresc);
+    }
+
+    Rozmowca rozmowca;
+    Uzytkownik uzytkownik;
+    int kodKonca = -1;
+    QElapsedTimer czekano_;
+};
+
+bool ma(const std::vector<std::string>& kroki, const std::string& nazwa)
+{
+    return std::find(kroki.begin(), kroki.end(), nazwa) != kroki.end();
+}
+
+// First start to "Zakończ", then a restart that finds the company, the owner and the toolbar.
+TEST_F(Program, FirstStartNewCompanyOwnerMainWindowAndEndThenARestartFindsThem)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true}); // "Nie" with "Nie pokazuj więcej"
+    pierwszyStart();
+    oknoGlowne();
+    std::string tytul;
+    std::string okresPierwszy;
+    uzytkownik.potem("tytuł i okres", [&] {
+        tytul = glowne()->windowTitle().toStdString();
+        okresPierwszy = okres(glowne());
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(kodKonca, 0);
+    EXPECT_NE(tytul.find("dla firmy Kwiaciarnia Kwiatek Jan Kowalski"), std::string::npos) << tytul;
+    // The calendar year in today's month.
+    EXPECT_EQ(okresPierwszy, dzisiejszyOkres());
+    const auto kroki = przebieg();
+    for (const char* n : {"PierwszyStart", "NowyRok:utworz", "EdycjaWspolnikow", "glowna petla",
+                          "PULAZBIOROW:zamknijWszystkie", "zwolnienie blokady korzenia", "APPAPPEXIT"})
+        EXPECT_TRUE(ma(kroki, n)) << n;
+    EXPECT_EQ(kroki.back(), "APPAPPEXIT");
+    EXPECT_EQ(rozmowca.ile(PYTANIE_O_CHMURE), 1);
+    // The remembered "do not show again" is in the user's settings folder.
+    EXPECT_TRUE(k.istnieje("Rdzen/JX/Ustawienia/" + std::string(PLIK_ODPOWIEDZI)));
+
+    // The restart: no first-start dialog, no owner editor, the user's toolbar; the switched
+    // off question stays away.
+    pasekUzytkownika(k, {"Dane firmy", "Dane właściciela", "Załóż nowy rok"});
+    std::vector<std::string> przyciski;
+    oknoGlowne();
+    uzytkownik.potem("tytuł i pasek", [&] {
+        tytul = glowne()->windowTitle().toStdString();
+        for (QAction* a : czescKonfigurowalna(*glowne()->oToolbar, glowne()->oToolbarEditButton))
+            if (auto* b = qobject_cast<QToolButton*>(glowne()->oToolbar->widgetForAction(a)))
+                przyciski.push_back(b->objectName().toStdString());
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(kodKonca, 0);
+    EXPECT_NE(tytul.find("dla firmy Kwiaciarnia Kwiatek Jan Kowalski"), std::string::npos) << tytul;
+    // The owner's plan is not built yet: its row is hidden instead of failing.
+    EXPECT_EQ(przyciski, (std::vector<std::string>{"Dane firmy", "Załóż nowy rok"}));
+    const auto drugi = przebieg();
+    EXPECT_FALSE(ma(drugi, "PierwszyStart"));
+    EXPECT_FALSE(ma(drugi, "EdycjaWspolnikow"));
+    EXPECT_EQ(rozmowca.ile(PYTANIE_O_CHMURE), 1) << "a switched-off question is not asked again";
+}
+
+// The start-up notices come in their order; the main window's close box ends the program
+// like "Zakończ".
+TEST_F(Program, StartUpNoticesInTheirOrderAndTheCloseBoxEndsTheProgram)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, false});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    // The update last seen long ago, no backup made, the change history of a new version.
+    k.utworzPlik("Rdzen/JX/Ustawienia/Ustawienia.ini",
+                 "[Aktualizacja]\nWersja=2026.7.2.5281\nData=2020-01-01\nOstatniaWersja=2000.1.1.1\n");
+    QFile::copy(JX_POPRAWKI, QString::fromStdString(k.sciezka("Poprawki.text")));
+    std::vector<std::string> otwarte;
+    std::vector<std::string> widoczneOkna;
+    oknoGlowne();
+    uzytkownik.potem("okna startowe", [&] {
+        otwarte = otwarteOknaStartowe();
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->isVisible() && w != glowne()) widoczneOkna.push_back(nazwaKlasyOkna(*w));
+        zamknijPowiadomienia();
+        return true;
+    });
+    uzytkownik.potem("przycisk zamknięcia okna", [] {
+        glowne()->close(); // what the window manager's close does
+        return true;
+    });
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(kodKonca, 0);
+    EXPECT_EQ(otwarte, (std::vector<std::string>{"PowiadomienieOAktualizacjach", "HistoriaZmian",
+                                                 "PowiadomienieOArchiwum", "Nowosci"}));
+    for (const char* okno : {"PowiadomienieOAktualizacjach", "HistoriaZmian", "PowiadomienieOArchiwum", "Nowosci"})
+        EXPECT_TRUE(std::find(widoczneOkna.begin(), widoczneOkna.end(), okno) != widoczneOkna.end()) << okno;
+    EXPECT_EQ(przebieg().back(), "APPAPPEXIT");
+    EXPECT_EQ(rozmowca.ile(PYTANIE_O_CHMURE), 2) << "asked at every start while not switched off";
+}
+
+// The company editor from the toolbar; the new-year wizard; the year and the month through
+// the period dialog; after a restart every year is one dialog away.
+TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Dane firmy", "Załóż nowy rok"});
+    pierwszyStart();
+    oknoGlowne();
+    const int rok = QDate::currentDate().year();
+    std::string tytulEdytora;
+    uzytkownik.potem("Dane firmy z paska", [&] {
+        zamknijPowiadomienia();
+        auto* b = glowne()->oToolbar->findChild<QToolButton*>("Dane firmy");
+        if (b == nullptr) return false;
+        // The editor's window loop runs inside the click: the next step closes it.
+        QTimer::singleShot(0, b, [b] { b->click(); });
+        return true;
+    });
+    uzytkownik.potem("edytor danych firmy", [&] {
+        auto* e = widoczne<EdycjaFirmy>();
+        if (e == nullptr) return false;
+        tytulEdytora = e->windowTitle().toStdString();
+        // An editor left without a change; should it still ask about changes, the answer is no.
+        rozmowca.regula("Dane zostały zmienione. Czy chcesz zapisać zmiany?", {false, false});
+        EXPECT_TRUE(e->anuluj());
+        return true;
+    });
+    uzytkownik.potem("Załóż nowy rok", [] {
+        if (widoczne<EdycjaFirmy>() != nullptr) return false;
+        auto* b = glowne()->oToolbar->findChild<QToolButton*>("Załóż nowy rok");
+        if (b == nullptr) return false;
+        QTimer::singleShot(0, b, [b] { b->click(); });
+        return true;
+    });
+    for (const char* krok : {"kreator: rok", "kreator: podsumowanie"})
+        uzytkownik.potem(krok, [] {
+            auto* kreator = widoczne<Kreator>();
+            if (kreator == nullptr || !kreator->przyciskDalej()->isVisible()) return false;
+            kreator->dalej();
+            return true;
+        });
+    std::string okresPoNowymRoku;
+    uzytkownik.potem("poprawianie danych firmy nowego roku", [&] {
+        auto* e = widoczne<EdycjaFirmy>();
+        if (e == nullptr) return false;
+        EXPECT_TRUE(e->zapisz());
+        return true;
+    });
+    uzytkownik.potem("okres nowego roku", [&] {
+        if (widoczne<EdycjaFirmy>() != nullptr || widoczne<Kreator>() != nullptr) return false;
+        okresPoNowymRoku = okres(glowne());
+        return true;
+    });
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    EXPECT_NE(tytulEdytora.find("Edycja danych firmy"), std::string::npos) << tytulEdytora;
+    EXPECT_EQ(okresPoNowymRoku, "Sty '" + std::to_string((rok + 1) % 100));
+    EXPECT_TRUE(k.istnieje("Dane/" + std::to_string(rok + 1)));
+
+    // A restart opens the calendar year; the new year is one dialog away, and back again.
+    std::vector<std::string> okresy;
+    std::vector<int> lata;
+    oknoGlowne();
+    auto dialog = [&](int rokDialogu, int miesiac) {
+        uzytkownik.potem("przycisk okresu", [&] {
+            zamknijPowiadomienia();
+            auto* b = przyciskPaska(glowne(), "Naciśnij jeśli chcesz zmienić okres księgowy");
+            if (b == nullptr) return false;
+            okresy.push_back(okres(glowne()));
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+        uzytkownik.potem("okno okresu", [&, rokDialogu, miesiac] {
+            auto* d = widoczne<ZmienMiesiac>();
+            if (d == nullptr) return false;
+            lata.clear();
+            for (int i = 0; i < d->poleRoku->count(); ++i) lata.push_back(d->poleRoku->itemData(i).toInt());
+            d->poleRoku->setCurrentIndex(d->poleRoku->findData(rokDialogu));
+            d->poleMiesiaca->setCurrentIndex(miesiac - 1);
+            d->przyciskOk->click();
+            return true;
+        });
+    };
+    dialog(rok + 1, 3);
+    dialog(rok, 11);
+    uzytkownik.potem("okres po zmianach", [&] {
+        if (widoczne<ZmienMiesiac>() != nullptr) return false;
+        okresy.push_back(okres(glowne()));
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(lata, (std::vector<int>{rok, rok + 1}));
+    ASSERT_EQ(okresy.size(), 3u);
+    EXPECT_EQ(okresy[0], dzisiejszyOkres());
+    EXPECT_EQ(okresy[1], "Mar '" + std::to_string((rok + 1) % 100));
+    EXPECT_EQ(okresy[2], "Lis '" + std::to_string(rok % 100));
+}
+
+// Every name that a built-in toolbar row reaches resolves once the program has installed
+// its services, unless its part of the program is not built yet; such a row gets no button.
+TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
+{
+    zainstalujUslugiProgramu();
+    struct Przypadek {
+        const char* funkcja;
+        bool zbudowana;
+    };
+    const Przypadek przypadki[] = {
+        {"Dane firmy", true},
+        {"Dane właściciela", false},
+        {"Wspólnicy", false},
+        {"Dokumenty wprowadzone", false},
+        {"Dokumenty zaksięgowane", false},
+        {"Faktury", false},
+        {"Dokumenty magazynowe", false},
+        {"Kartoteka towarów", false},
+        {"Zakończ okres księgowy", false},
+        {"Rozliczenie roczne", false},
+        {"Stawki VAT", false},
+        {"Edycja skali podatkowej", true},
+        {"Edycja stawek ryczałtu", true},
+        {"Osoby uprawnione do wystawiania faktur", false},
+        {"Skróty klawiszowe", false},
+        {"Załóż nowy rok", true},
+        {"Usuń rok księgowy", true},
+        {"Indeksowanie bazy danych", true},
+        {"Naprawa bazy danych", false},
+        {"Przywracanie stanów magazynowych", false},
+        {"Kopia bezpieczeństwa", false},
+        {"Przywracanie kopii bezpieczeństwa", false},
+        {"Opcje programu", false},
+    };
+    const auto wbudowane = wbudowaneFunkcjePaska();
+    ASSERT_EQ(wbudowane.size(), std::size(przypadki)) << "every built-in row has its case";
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.funkcja);
+        const auto f = wbudowanaFunkcjaPaska(p.funkcja);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(funkcjaPaskaDostepna(f->makro), p.zbudowana) << f->makro;
+    }
+    // The fixed part's names: the period dialog and the year switch it goes through.
+    EXPECT_TRUE(RejestrKlas::instancja().istnieje("ZmienMiesiac"));
+    EXPECT_TRUE(RejestrKlas::instancja().istnieje("EdycjaFirmy"));
+    EXPECT_TRUE(RejestrKlas::instancja().istnieje("NowyRok"));
+    EXPECT_TRUE(RejestrKlas::instancja().maMetodeKlasy("Okno", "uruchomZPaskaNarzedzi"));
+}
+
+} // namespace
