@@ -9,7 +9,7 @@ PAKIETY=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev nlohmann-json3-dev libarchive-dev libcurl4-openssl-dev
   python3-dbfread libdbd-xbase-perl libsqlite3-dev
-  xvfb xauth fonts-dejavu-core fonts-dejavu-extra
+  xvfb xauth openbox wmctrl fonts-dejavu-core fonts-dejavu-extra
 )
 
 brakujace=()

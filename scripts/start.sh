@@ -3,7 +3,13 @@
 # (build/program/Dane). Extra arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/install-deps.sh
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+# Only the program and what it needs at run time (the table templates' tool comes with it),
+# not the tests and benchmarks.
+cmake --build build -j "$(nproc)" --target Jx
 # The program folder is the folder Jx starts in: its data root Dane/ and its core folder
 # Rdzen/JX/ are found there.
 cd build/program
