@@ -726,3 +726,30 @@ TEST_F(PasekNarzedziFixture, RendersTheMainWindowWithItsToolbarAndTheEditor)
     const QImage obraz = e->grab().toImage();
     EXPECT_TRUE(obraz.save(QDir::temp().filePath("jx_edytor_paska.png")));
 }
+
+// A year's FUNKCJE that cannot be opened or written (a read-only folder, a damaged file) does
+// not take the user's buttons away: the program's own rows stand in for it. The in-place
+// directory makes the table impossible to open or create, for root as well.
+TEST_F(PasekNarzedziFixture, AYearTableThatCannotBeOpenedKeepsTheButtonsOfTheProgramsOwnRows)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    std::string plikDanych;
+    for (const auto& wpis : std::filesystem::directory_iterator(korzen + "2026")) {
+        const std::string nazwa = UPPER(wpis.path().filename().string());
+        if (nazwa.rfind("FUNKCJE", 0) != 0) continue;
+        if (nazwa == "FUNKCJE.DBF") plikDanych = wpis.path().string();
+        std::filesystem::remove_all(wpis.path());
+    }
+    ASSERT_FALSE(plikDanych.empty());
+    std::filesystem::create_directory(plikDanych);
+    KlasyOkien klasy{"EdycjaFirmy", "NowyRok"};
+    zapiszSloty({"Dane firmy", "Separator", "Załóż nowy rok", "A"});
+    Okno* okno = otworzGlowne();
+    EXPECT_EQ(opis(okno), "Dane firmy | Załóż nowy rok |") << "the year's own row A is gone with its table";
+    EXPECT_EQ(przycisk(okno, "Dane firmy")->property("blok").toString().toStdString(),
+              "{||Okno():uruchomZPaskaNarzedzi('EdycjaFirmy():new()')}");
+    // The editor offers the program's rows whose windows are built.
+    std::vector<std::string> oferowane;
+    for (const FunkcjaPaska& f : funkcjeDoWyboru()) oferowane.push_back(f.funkcja);
+    EXPECT_EQ(oferowane, (std::vector<std::string>{"Dane firmy", "Załóż nowy rok"}));
+}

@@ -9,6 +9,10 @@
 #include "KatalogProgramuTestowy.h"
 #include "Katalogi.h"
 #include "Kreator.h"
+#include "Instrukcja.h"
+#include "SkrotyKlawiszowe.h"
+#include "SkryptowanyRozmowca.h"
+#include "Ustawienia.h"
 #include "Komunikaty.h"
 #include "MenuGlowne.h"
 #include "Okno.h"
@@ -574,6 +578,38 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
     EXPECT_TRUE(RejestrKlas::instancja().istnieje("EdycjaFirmy"));
     EXPECT_TRUE(RejestrKlas::instancja().istnieje("NowyRok"));
     EXPECT_TRUE(RejestrKlas::instancja().maMetodeKlasy("Okno", "uruchomZPaskaNarzedzi"));
+}
+
+} // namespace
+
+namespace {
+
+// F1 and the Help menu's manual say that the manual is not there rather than doing nothing;
+// the maker's address is one setting that the menu opens and the update notice names.
+TEST(ProgramUslugi, F1TellsAboutTheManualAndTheMakersAddressIsOneSetting)
+{
+    KatalogProgramuTestowy k;
+    zainstalujUslugiProgramu();
+    Z::ustaw("oInstrukcja", Wartosc(ObiektPtr(std::make_shared<Instrukcja>())));
+    SkrotyKlawiszowe::ustawWlaczone(true);
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia(Instrukcja::TEKST_NIEDOSTEPNOSCI);
+        EXPECT_TRUE(SkrotyKlawiszowe::obsluz(KLAWISZ_F1));
+        r.oczekujPowiadomienia(Instrukcja::TEKST_NIEDOSTEPNOSCI);
+        otworzInstrukcje();
+    }
+    Z::ustaw("oInstrukcja", Wartosc());
+    SkrotyKlawiszowe::ustawWlaczone(false);
+
+    Ustawienia::ustawKatalog(k.sciezka("Ustawienia"));
+    EXPECT_EQ(adresStronyProducenta(), "https://www.velmory.pl/");
+    EXPECT_EQ(adresDoTekstu(adresStronyProducenta()), "www.velmory.pl");
+    k.utworzPlik("Ustawienia/Ustawienia.ini", "[Program]\nAdresStrony=https://example.com/jx/\n");
+    Ustawienia::zapomnij();
+    EXPECT_EQ(adresStronyProducenta(), "https://example.com/jx/");
+    EXPECT_EQ(adresDoTekstu(adresStronyProducenta()), "example.com/jx");
+    Ustawienia::ustawKatalog("");
 }
 
 } // namespace

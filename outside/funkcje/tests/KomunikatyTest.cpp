@@ -54,3 +54,29 @@ TEST(Komunikaty, RememberedAnswersSurviveInTheFile)
     ustawPlikPamieciKomunikatow("");
     std::filesystem::remove(plik);
 }
+
+// A question switched off with "do not show again" is not asked again and answers no, also
+// when the user answered yes the time it was switched off: its yes would do something
+// (open a window, start work) at every later call without being asked.
+TEST(Komunikaty, ASwitchedOffQuestionAnswersNoFromTheFileInAFolderStillToBeMade)
+{
+    const auto katalog = std::filesystem::temp_directory_path() / ("jx_odpowiedzi_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(katalog);
+    const auto plik = katalog / "Ustawienia" / "Odpowiedzi.txt";
+    for (const bool tak : {false, true}) {
+        SCOPED_TRACE(tak);
+        ustawPlikPamieciKomunikatow(plik.string());
+        zapomnijOdpowiedz("Czy chcesz zmienić ustawienia teraz?");
+        {
+            SkryptowanyRozmowca r;
+            r.oczekuj(RodzajKomunikatu::PytanieZMozliwosciaUkrycia, "Czy chcesz zmienić ustawienia teraz?", tak, true);
+            EXPECT_EQ(PYTANIEZMOZLIWOSCIAUKRYCIA("Czy chcesz zmienić ustawienia teraz?"), tak);
+        }
+        EXPECT_TRUE(std::filesystem::exists(plik)) << "the settings folder is made for the file";
+        ustawPlikPamieciKomunikatow(plik.string()); // a new start reads the file
+        SkryptowanyRozmowca r;                     // nothing is shown
+        EXPECT_FALSE(PYTANIEZMOZLIWOSCIAUKRYCIA("Czy chcesz zmienić ustawienia teraz?"));
+    }
+    ustawPlikPamieciKomunikatow("");
+    std::filesystem::remove_all(katalog);
+}
