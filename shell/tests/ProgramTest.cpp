@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -509,6 +510,9 @@ TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
             if (d == nullptr) return false;
             lata.clear();
             for (int i = 0; i < d->poleRoku->count(); ++i) lata.push_back(d->poleRoku->itemData(i).toInt());
+            // Pictures of the dialog and the main window to look at.
+            d->grab().save(QDir::temp().filePath("jx_program_okres.png"));
+            glowne()->grab().save(QDir::temp().filePath("jx_program_okno.png"));
             d->poleRoku->setCurrentIndex(d->poleRoku->findData(rokDialogu));
             d->poleMiesiaca->setCurrentIndex(miesiac - 1);
             d->przyciskOk->click();
