@@ -17,6 +17,8 @@
 #include "MenuGlowne.h"
 #include "Okno.h"
 #include "OknoEdycjiOpcji.h"
+#include "OknoNormalne.h"
+#include "OtwieranieStron.h"
 #include "PasekNarzedzi.h"
 #include "PetlaZdarzen.h"
 #include "PierwszyStart.h"
@@ -106,7 +108,12 @@ public:
         timer->setInterval(20);
         QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
             if (kroki_.empty()) {
-                timer->stop();
+                // Every step taken: the program must now end by itself.
+                if (zegar_.elapsed() > 20000) {
+                    ADD_FAILURE() << "Program nie zakończył się po ostatnim kroku użytkownika";
+                    std::fflush(stdout);
+                    std::_Exit(3);
+                }
                 return;
             }
             if (dziala_) return; // a step's own nested loop is running
@@ -614,6 +621,88 @@ TEST(ProgramUslugi, F1TellsAboutTheManualAndTheMakersAddressIsOneSetting)
     EXPECT_EQ(adresStronyProducenta(), "https://example.com/jx/");
     EXPECT_EQ(adresDoTekstu(adresStronyProducenta()), "example.com/jx");
     Ustawienia::ustawKatalog("");
+}
+
+} // namespace
+
+namespace {
+
+// Every item of the main menu does something the user sees: a window opens, a message
+// says what happened or that the function is not available, or the browser is asked for a
+// page. None is a silent no-op.
+TEST_F(Program, EveryMenuItemDoesSomethingVisible)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    QFile::copy(JX_POPRAWKI, QString::fromStdString(k.sciezka("Poprawki.text")));
+    rozmowca.regula("Funkcja \"", {});
+    rozmowca.regula(Instrukcja::TEKST_NIEDOSTEPNOSCI, {});
+    pierwszyStart();
+    oknoGlowne();
+    struct Pozycja {
+        QString menu;
+        QString tekst;
+    };
+    std::vector<Pozycja> pozycje;
+    std::vector<std::string> nieme;
+    std::vector<std::string> strony;
+    uzytkownik.potem("pozycje menu", [&] {
+        zamknijPowiadomienia();
+        // The window menu's tools act on the open windows and are enabled only with some.
+        for (QAction* m : glowne()->MenuBar()->actions())
+            if (m->menu() != nullptr && m->text() != "&Okna")
+                for (QAction* a : m->menu()->actions())
+                    if (!a->isSeparator() && a->isEnabled() && a->text() != "&Zakończ" && !a->isCheckable())
+                        pozycje.push_back({m->text(), a->text()});
+        // The browser is the platform's: here the test records the page asked for.
+        ustawOtwieranieStron([&](const std::string& adres) {
+            strony.push_back(adres);
+            return true;
+        });
+        return true;
+    });
+    // One item after another: pressed from the event loop (its window may wait in a loop of
+    // its own), then the answer looked for and the windows it opened closed.
+    struct Stan {
+        std::size_t komunikaty = 0;
+        std::size_t strony = 0;
+        QWidgetList okna;
+        QElapsedTimer czas;
+    };
+    auto stan = std::make_shared<Stan>();
+    for (std::size_t i = 0; i < 14; ++i) {
+        uzytkownik.potem("pozycja menu", [&, i, stan] {
+            if (i >= pozycje.size()) return true;
+            stan->komunikaty = rozmowca.pokazane.size();
+            stan->strony = strony.size();
+            stan->okna.clear();
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->isVisible()) stan->okna.push_back(w);
+            stan->czas.start();
+            QAction* a = pozycjaMenu(glowne(), pozycje[i].menu, pozycje[i].tekst);
+            EXPECT_NE(a, nullptr) << pozycje[i].tekst.toStdString();
+            if (a != nullptr) QTimer::singleShot(0, a, [a] { a->trigger(); });
+            return true;
+        });
+        uzytkownik.potem("odpowiedź pozycji", [&, i, stan] {
+            if (i >= pozycje.size()) return true;
+            std::vector<QWidget*> nowe;
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->isVisible() && !stan->okna.contains(w) && (w->isWindow() || dynamic_cast<OknoNormalne*>(w)))
+                    nowe.push_back(w);
+            const bool widac =
+                rozmowca.pokazane.size() > stan->komunikaty || strony.size() > stan->strony || !nowe.empty();
+            if (!widac && stan->czas.elapsed() < 1000) return false;
+            if (!widac) nieme.push_back(pozycje[i].tekst.toStdString());
+            for (QWidget* w : nowe) w->close();
+            return true;
+        });
+    }
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(pozycje.size(), 12u);
+    EXPECT_TRUE(nieme.empty()) << "silent: " << ::testing::PrintToString(nieme);
+    EXPECT_EQ(strony, std::vector<std::string>{adresStronyProducenta()});
 }
 
 } // namespace

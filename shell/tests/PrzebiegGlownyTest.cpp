@@ -907,3 +907,36 @@ TEST(GlownyPrzebieg, OwnerEditorOnlyForANaturalPersonWithoutOwners)
                                    : std::vector<std::string>{});
     }
 }
+
+// The month a start works in: today's month in the calendar year, whether the year's data
+// was there or the first start made it; another year keeps its month.
+TEST(GlownyPrzebieg, AStartInTheCalendarYearWorksInTodaysMonth)
+{
+    struct Przypadek {
+        const char* opis;
+        Data dzis;
+        bool rokJest;      // the calendar year's folder is there
+        bool innyRok;      // only an earlier year's folder is there
+        int rok;           // RokKsiegowy afterwards
+        int miesiac;       // MiesiacKsiegowy afterwards
+    };
+    const Przypadek przypadki[] = {
+        {"pierwszy start w grudniu", Data(2026, 12, 12), false, false, 2026, 12},
+        {"rok jest, maj", Data(2026, 5, 20), true, false, 2026, 5},
+        {"tylko rok wcześniejszy", Data(2026, 12, 12), false, true, 2025, 1},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        KatalogProgramuTestowy k;
+        Skrypt s(p.dzis);
+        Zapisujacy r;
+        Z::ustaw("KatalogKorzenia", k.sciezka("Dane") + "/");
+        Z::ustaw("RokKsiegowy", p.dzis.rok());
+        Z::ustaw("MiesiacKsiegowy", 1);
+        if (p.rokJest) std::filesystem::create_directories(k.sciezka("Dane/2026"));
+        if (p.innyRok) std::filesystem::create_directories(k.sciezka("Dane/2025"));
+        EXPECT_TRUE(wybierzRokNaStarcie());
+        EXPECT_EQ(rokZmiennej(), p.rok);
+        EXPECT_EQ(static_cast<int>(Z::pobierz("MiesiacKsiegowy").liczba()), p.miesiac);
+    }
+}
