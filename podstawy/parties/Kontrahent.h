@@ -15,6 +15,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +93,25 @@ public:
     // (by default for the one-off counterparty).
     static void wstawDane(Skrot skrot = {}, std::optional<bool> wypelnijNip = {});
 
+    // ---- lookup, address building and parsing ----
+    // A new instance with the name and address of the address set that the current row
+    // selects (DANE_ADR, else KORESPOND), trimmed.
+    static std::shared_ptr<Kontrahent> odczytaj();
+    // NAZWA_SKR of the first KLIENT row found by ILN, NIP, NIP without its country code,
+    // e-mail, then a scan by full name and dashless NIP; "" when none.
+    static std::string znajdz(const std::string& nip = {}, const std::string& nazwaPelna = {},
+                              const std::string& adresEmail = {}, const std::string& kodIln = {});
+    // Street, house/flat, postal code, town and (unless Poland) country in one line.
+    static std::string zbudujAdres(const std::string& ulicaDomu = {}, const std::string& numerDomu = {},
+                                   const std::string& numerLokalu = {}, const std::string& kodPocztowy = {},
+                                   const std::string& miasto = {}, const std::string& panstwo = {});
+    // {street, house number, flat number} of a street line.
+    static std::array<std::string, 3> parsujAdres(const std::string& linia);
+    // The name without the phrases of legal or trade form, trimmed.
+    static std::string uproscNazweSkrocona(const std::string& nazwaFirmy);
+    // The legal-form phrases, in the order they are removed.
+    static const std::array<std::string_view, 86>& formyPrawne();
+
     // ---- the class's own steps, public for the data transfer and the tests ----
     static bool mozePobrac(std::initializer_list<std::string_view> kolumny);
     static bool jestPole(std::initializer_list<std::string_view> kolumny);
@@ -104,6 +124,9 @@ public:
 
     // Kontrahent():new(), its members and the public class methods by name.
     static void zarejestrujKlase();
+
+private:
+    static void zarejestrujWyszukiwanie();
 };
 
 } // namespace jx::podstawy
