@@ -4,6 +4,7 @@
 #include "parties/Kontrahent.h"
 
 #include "parties/KodKraju.h"
+#include "parties/WierszBiezacy.h"
 
 #include "BladWykonania.h"
 #include "DostepDoPol.h"
@@ -25,22 +26,9 @@ namespace {
 
 // ---- the current row ----
 
-std::optional<Wartosc> kolumnaWiersza(std::string_view nazwa)
-{
-    DostepDoPol* dostep = dostepDoPol();
-    const int obszar = dostep ? dostep->biezacyObszar() : 0;
-    if (obszar == 0) return std::nullopt;
-    const int pozycja = dostep->pozycjaPola(obszar, nazwa);
-    if (pozycja < 0) return std::nullopt;
-    return dostep->wartoscPola(obszar, pozycja);
-}
+using wiersz::kolumnaWiersza;
 
-Wartosc kolumna(std::string_view nazwa)
-{
-    auto w = kolumnaWiersza(nazwa);
-    if (!w) throw BladWykonania("Bieżący zbiór nie ma pola " + std::string(nazwa));
-    return std::move(*w);
-}
+using wiersz::kolumna;
 
 std::string przyciety(std::string_view nazwa)
 {
