@@ -91,7 +91,6 @@ Wartosc Szablony::wyslij(std::string_view metoda, Argumenty argumenty)
         save();
         return Wartosc();
     }
-    if (m == "CKATALOG") return Wartosc(cKatalog);
     return Obiekt::wyslij(metoda, argumenty);
 }
 
