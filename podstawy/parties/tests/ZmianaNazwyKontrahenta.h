@@ -38,10 +38,19 @@ protected:
         return (rok == 0 ? k_.korzen / "Tabele" : k_.korzen / std::to_string(rok)) / (tabela + ".DBF");
     }
 
-    // Makes the table's file with the columns and rows.
-    std::filesystem::path tabela(const std::string& nazwa, int rok, const std::vector<PoleTabeli>& pola,
+    // Makes the table's file with the rows: the catalogue's columns (so that its index tags
+    // build) and the given columns it lacks.
+    std::filesystem::path tabela(const std::string& nazwa, int rok, const std::vector<PoleTabeli>& kolumny,
                                  const std::vector<WierszTabeli>& wiersze)
     {
+        std::vector<PoleTabeli> pola;
+        if (const OpisTabeli* opis = Katalog::tabela(nazwa)) pola = opis->pola;
+        for (const PoleTabeli& k : kolumny) {
+            bool jest = false;
+            for (const PoleTabeli& p : pola)
+                jest = jest || p.nazwa == k.nazwa;
+            if (!jest) pola.push_back(k);
+        }
         const auto p = plik(nazwa, rok);
         TabelaDbf::utworz(p, pola);
         dopiszDo(p, wiersze);
