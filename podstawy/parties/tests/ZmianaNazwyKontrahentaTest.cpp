@@ -15,6 +15,9 @@
 
 #include <QApplication>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using jx::FILL;
@@ -122,7 +125,72 @@ bool oknoPostepuWidoczne()
     return false;
 }
 
+// Another workstation: a process of its own that locks one row of a file and holds the lock
+// until it is told to end.
+class InneStanowisko {
+public:
+    InneStanowisko(const std::filesystem::path& plik, std::uint32_t rekord)
+    {
+        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) return;
+        dziecko_ = ::fork();
+        if (dziecko_ == 0) {
+            char k = 1;
+            try {
+                jx::ObszarRoboczy& o = *jx::PULAZBIOROW().obszar(jx::PULAZBIOROW().otworz(plik));
+                o.idzDo(rekord);
+                k = o.zablokujRekord() ? 0 : 2;
+            } catch (...) {
+            }
+            (void)!::write(gotowy_[1], &k, 1);
+            (void)!::read(koniec_[0], &k, 1);
+            ::_exit(0);
+        }
+        char k = 1;
+        if (::read(gotowy_[0], &k, 1) == 1) zablokowal_ = k == 0;
+    }
+    ~InneStanowisko() { zakoncz(); }
+    void zakoncz()
+    {
+        if (dziecko_ > 0) {
+            char k = 0;
+            (void)!::write(koniec_[1], &k, 1);
+            ::waitpid(dziecko_, nullptr, 0);
+            dziecko_ = -1;
+        }
+        for (int* p : {gotowy_, koniec_})
+            for (int i : {0, 1})
+                if (p[i] >= 0) {
+                    ::close(p[i]);
+                    p[i] = -1;
+                }
+    }
+    bool zablokowal() const { return zablokowal_; }
+
+private:
+    int gotowy_[2] = {-1, -1}, koniec_[2] = {-1, -1};
+    pid_t dziecko_ = -1;
+    bool zablokowal_ = false;
+};
+
 } // namespace
+
+TEST_F(ZmianaNazwy, ARowLockedByAnotherProcessLeavesItsFileAsItWas)
+{
+    const auto przed = wszystko();
+    InneStanowisko inne(plik("DZIENNIK", 2025), 1);
+    ASSERT_TRUE(inne.zablokowal());
+    rozmowca_.oczekujNiepowodzenia(
+        "Nie można zmienić nazwy skróconej kontrahenta \"ABC\" na \"#\": wiersz tabeli DZIENNIK (2025) jest "
+        "zablokowany przez innego użytkownika.\n"
+        "Nazwę zmieniono w: CENNIK, EKSPORT (2025), DZIENNIK (2023), DZIENNIK (2024).\n"
+        "Nazwy nie zmieniono w: DZIENNIK (2025), WPISY, OBROTYD, OBROTYP, ZAMOWD, KLIENTS, ZAPLATK, OFERTAD, SRODKI, "
+        "KLIENTP.");
+    EXPECT_FALSE(Kontrahent::zmienNaSpecjalnego(kStary, "#", true, false));
+    EXPECT_EQ(wiersze(plik("DZIENNIK", 2025)), przed.at("DZIENNIK2025"));
+    inne.zakoncz();
+    EXPECT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, "#", true, false));
+    sprawdz({{"DZIENNIK", 2025, "NAZWA_SKR", {"#"}}, {"ZAPLATK", 2024, "NAZWA_SKR", {"#", "XYZ"}}});
+}
 
 TEST_F(ZmianaNazwy, RenamesExactlyTheRowsOfTheOldNameInEveryTableAndYearAndClearsTheCopies)
 {
