@@ -4,6 +4,7 @@
 #include "parties/Kontrahent.h"
 #include "parties/Pojazd.h"
 #include "parties/Pole.h"
+#include "parties/Szablony.h"
 
 namespace jx::podstawy {
 
@@ -14,6 +15,7 @@ void zarejestrujKlasyKontrahentow()
     Kontrahent::zarejestrujKlase();
     Pojazd::zarejestrujKlase();
     Pole::zarejestrujKlase();
+    Szablony::zarejestrujKlase();
 }
 
 } // namespace jx::podstawy

@@ -1,6 +1,7 @@
 #include "parties/Kontrahent.h"
 
 #include "parties/KodKraju.h"
+#include "parties/WierszBiezacy.h"
 
 #include "BladWykonania.h"
 #include "DostepDoPol.h"
@@ -35,28 +36,14 @@ Stan& stan()
 
 // ---- the current row ----
 
-std::optional<Wartosc> kolumnaWiersza(std::string_view nazwa)
-{
-    DostepDoPol* dostep = dostepDoPol();
-    const int obszar = dostep ? dostep->biezacyObszar() : 0;
-    if (obszar == 0) return std::nullopt;
-    const int pozycja = dostep->pozycjaPola(obszar, nazwa);
-    if (pozycja < 0) return std::nullopt;
-    return dostep->wartoscPola(obszar, pozycja);
-}
+using wiersz::kolumnaWiersza;
 
 bool maKolumne(std::string_view nazwa)
 {
     return kolumnaWiersza(nazwa).has_value();
 }
 
-// A column the operation needs: its lack is the runtime error naming it.
-Wartosc kolumna(std::string_view nazwa)
-{
-    auto w = kolumnaWiersza(nazwa);
-    if (!w) throw BladWykonania("Bieżący zbiór nie ma pola " + std::string(nazwa));
-    return std::move(*w);
-}
+using wiersz::kolumna;
 
 std::string tekst(std::string_view nazwa)
 {
@@ -192,8 +179,8 @@ struct Akcesor {
     std::function<std::string()> zKartoteki; // the register's value
 };
 
-std::string odczytaj(const Kontrahent::Skrot& skrotArgument, bool tylkoKartoteka, const Akcesor& a,
-                     const std::string& domyslna = {})
+std::string odczytajAkcesorem(const Kontrahent::Skrot& skrotArgument, bool tylkoKartoteka, const Akcesor& a,
+                              const std::string& domyslna = {})
 {
     // The caller's work area is selected again on every path.
     ZachowanieObszaru obszar;
@@ -337,8 +324,9 @@ std::string Kontrahent::nazwaIAdres(Skrot skrot, bool tylkoKartoteka, bool zZnac
     const auto wartosc = [zZnacznikami] {
         return ALLTRIM(pobierzNazwe(zZnacznikami) + " " + pobierzUlice() + " " + pobierzKodIMiejscowosc());
     };
-    return odczytaj(skrot, tylkoKartoteka, {true, {"NAZWA_PEL", "ADRES", "KOD", "MIASTO"}, wartosc, false, wartosc},
-                    skrot.value_or(std::string()));
+    return odczytajAkcesorem(skrot, tylkoKartoteka,
+                             {true, {"NAZWA_PEL", "ADRES", "KOD", "MIASTO"}, wartosc, false, wartosc},
+                             skrot.value_or(std::string()));
 }
 
 std::string Kontrahent::NIPnazwaIAdres(Skrot skrot, bool tylkoKartoteka, bool zZnacznikami)
@@ -350,20 +338,20 @@ std::string Kontrahent::NIPnazwaIAdres(Skrot skrot, bool tylkoKartoteka, bool zZ
 std::string Kontrahent::nazwa(Skrot skrot, bool tylkoKartoteka, bool zZnacznikami)
 {
     const auto wartosc = [zZnacznikami] { return pobierzNazwe(zZnacznikami); };
-    return odczytaj(skrot, tylkoKartoteka, {true, {"NAZWA_PEL"}, wartosc, false, wartosc});
+    return odczytajAkcesorem(skrot, tylkoKartoteka, {true, {"NAZWA_PEL"}, wartosc, false, wartosc});
 }
 
 std::string Kontrahent::iln(Skrot skrot)
 {
-    return odczytaj(skrot, false, {true, {}, {}, false, pobierzILN});
+    return odczytajAkcesorem(skrot, false, {true, {}, {}, false, pobierzILN});
 }
 
 std::string Kontrahent::dln(Skrot skrot)
 {
-    return odczytaj(skrot, false, {true, {}, {}, false, [] {
-                                       const std::string d = pobierzDLN();
-                                       return d.empty() ? pobierzILN() : d;
-                                   }});
+    return odczytajAkcesorem(skrot, false, {true, {}, {}, false, [] {
+                                                const std::string d = pobierzDLN();
+                                                return d.empty() ? pobierzILN() : d;
+                                            }});
 }
 
 std::string Kontrahent::nazwaSkrocona(Skrot skrot)
@@ -379,7 +367,7 @@ std::string Kontrahent::nazwaSkrocona(Skrot skrot)
 std::string Kontrahent::nazwaPelna(Skrot skrot, bool tylkoKartoteka, bool zZnacznikami)
 {
     const auto wartosc = [zZnacznikami] { return pobierzNazwePelna(zZnacznikami); };
-    return odczytaj(skrot, tylkoKartoteka, {true, {"NAZWA_PEL"}, wartosc, false, wartosc});
+    return odczytajAkcesorem(skrot, tylkoKartoteka, {true, {"NAZWA_PEL"}, wartosc, false, wartosc});
 }
 
 std::string Kontrahent::nazwaMozliwieKrotka(Skrot skrot, bool tylkoKartoteka, bool zZnacznikami)
@@ -395,72 +383,78 @@ std::string Kontrahent::adres(Skrot skrot, bool tylkoKartoteka)
         const std::string k = pobierzKraj();
         return ALLTRIM(pobierzUlice() + " " + pobierzKodIMiejscowosc() + " " + (KodKraju::toPolska(k) ? "" : k));
     };
-    return odczytaj(skrot, tylkoKartoteka, {true, {"ADRES", "KOD", "MIASTO", "KRAJ"}, wartosc, false, wartosc});
+    return odczytajAkcesorem(skrot, tylkoKartoteka,
+                             {true, {"ADRES", "KOD", "MIASTO", "KRAJ"}, wartosc, false, wartosc});
 }
 
 std::string Kontrahent::ulica(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka, {true, {"ADRES"}, pobierzUlice, true, pobierzUlice});
+    return odczytajAkcesorem(skrot, tylkoKartoteka, {true, {"ADRES"}, pobierzUlice, true, pobierzUlice});
 }
 
 std::string Kontrahent::kodIMiejscowosc(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka,
-                    {true, {"KOD", "MIASTO"}, pobierzKodIMiejscowosc, false, pobierzKodIMiejscowosc});
+    return odczytajAkcesorem(skrot, tylkoKartoteka,
+                             {true, {"KOD", "MIASTO"}, pobierzKodIMiejscowosc, false, pobierzKodIMiejscowosc});
 }
 
 std::string Kontrahent::kod(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka, {true, {"KOD"}, pobierzKod, true, pobierzKod});
+    return odczytajAkcesorem(skrot, tylkoKartoteka, {true, {"KOD"}, pobierzKod, true, pobierzKod});
 }
 
 std::string Kontrahent::miejscowosc(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka, {true, {"MIASTO"}, pobierzMiejscowosc, true, pobierzMiejscowosc});
+    return odczytajAkcesorem(skrot, tylkoKartoteka, {true, {"MIASTO"}, pobierzMiejscowosc, true, pobierzMiejscowosc});
 }
 
 std::string Kontrahent::kraj(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka, {false, {"KRAJ"}, pobierzKraj, true, pobierzKraj});
+    return odczytajAkcesorem(skrot, tylkoKartoteka, {false, {"KRAJ"}, pobierzKraj, true, pobierzKraj});
 }
 
 std::string Kontrahent::identyfikatorWewnetrzny(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka,
-                    {false, {"ID_WEW"}, pobierzIdentyfikatorWewnetrzny, false, pobierzIdentyfikatorWewnetrzny});
+    return odczytajAkcesorem(
+        skrot, tylkoKartoteka,
+        {false, {"ID_WEW"}, pobierzIdentyfikatorWewnetrzny, false, pobierzIdentyfikatorWewnetrzny});
 }
 
 // A row with NIP but without NIP_KOD carries no whole tax number: the register answers.
 std::string Kontrahent::nip(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka || !maKolumne("NIP_KOD"), {false, {"NIP"}, pobierzNip, false, pobierzNip});
+    return odczytajAkcesorem(skrot, tylkoKartoteka || !maKolumne("NIP_KOD"),
+                             {false, {"NIP"}, pobierzNip, false, pobierzNip});
 }
 
 std::string Kontrahent::nipBezKodu(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka, {false, {"NIP"}, [] { return tekst("NIP"); }, false, pobierzNipBezKodu});
+    return odczytajAkcesorem(skrot, tylkoKartoteka,
+                             {false, {"NIP"}, [] { return tekst("NIP"); }, false, pobierzNipBezKodu});
 }
 
 std::string Kontrahent::nipKod(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka || !maKolumne("NIP_KOD"),
-                    {false, {"NIP"}, [] { return tekst("NIP_KOD"); }, false, pobierzNipKod});
+    return odczytajAkcesorem(skrot, tylkoKartoteka || !maKolumne("NIP_KOD"),
+                             {false, {"NIP"}, [] { return tekst("NIP_KOD"); }, false, pobierzNipKod});
 }
 
 std::string Kontrahent::pesel(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka, {false, {"PESEL"}, [] { return tekst("PESEL"); }, false, pobierzPesel});
+    return odczytajAkcesorem(skrot, tylkoKartoteka,
+                             {false, {"PESEL"}, [] { return tekst("PESEL"); }, false, pobierzPesel});
 }
 
 std::string Kontrahent::telefon(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka,
-                    {false, {"TELEFON"}, [] { return tekst("TELEFON"); }, false, pobierzTelefon});
+    return odczytajAkcesorem(skrot, tylkoKartoteka,
+                             {false, {"TELEFON"}, [] { return tekst("TELEFON"); }, false, pobierzTelefon});
 }
 
 std::string Kontrahent::email(Skrot skrot, bool tylkoKartoteka)
 {
-    return odczytaj(skrot, tylkoKartoteka, {false, {"EMAIL"}, [] { return tekst("EMAIL"); }, false, pobierzEmail});
+    return odczytajAkcesorem(skrot, tylkoKartoteka,
+                             {false, {"EMAIL"}, [] { return tekst("EMAIL"); }, false, pobierzEmail});
 }
 
 bool Kontrahent::powiazany(Skrot skrot)
@@ -728,6 +722,9 @@ void Kontrahent::zarejestrujKlase()
         wstawDane(skrotArgumentu(a), flaga.jestNil() ? std::nullopt : std::optional<bool>(flaga.logiczna()));
         return Wartosc();
     });
+    zarejestrujWyszukiwanie();
+    zarejestrujZmianeNazwy();
+    zarejestrujPodmioty();
 }
 
 } // namespace jx::podstawy

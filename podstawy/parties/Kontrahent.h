@@ -14,10 +14,13 @@
 #include "Wartosc.h"
 
 #include <array>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jx::podstawy {
 
@@ -92,6 +95,72 @@ public:
     // (by default for the one-off counterparty).
     static void wstawDane(Skrot skrot = {}, std::optional<bool> wypelnijNip = {});
 
+    // ---- lookup, address building and parsing ----
+    // A new instance with the name and address of the address set that the current row
+    // selects (DANE_ADR, else KORESPOND), trimmed.
+    static std::shared_ptr<Kontrahent> odczytaj();
+    // NAZWA_SKR of the first KLIENT row found by ILN, NIP, NIP without its country code,
+    // e-mail, then a scan by full name and dashless NIP; "" when none.
+    static std::string znajdz(const std::string& nip = {}, const std::string& nazwaPelna = {},
+                              const std::string& adresEmail = {}, const std::string& kodIln = {});
+    // Street, house/flat, postal code, town and (unless Poland) country in one line.
+    static std::string zbudujAdres(const std::string& ulicaDomu = {}, const std::string& numerDomu = {},
+                                   const std::string& numerLokalu = {}, const std::string& kodPocztowy = {},
+                                   const std::string& miasto = {}, const std::string& panstwo = {});
+    // {street, house number, flat number} of a street line.
+    static std::array<std::string, 3> parsujAdres(const std::string& linia);
+    // The name without the phrases of legal or trade form, trimmed.
+    static std::string uproscNazweSkrocona(const std::string& nazwaFirmy);
+    // The legal-form phrases, in the order they are removed.
+    static const std::array<std::string_view, 86>& formyPrawne();
+
+    // ---- renaming a counterparty in the dependent tables ----
+    // The sixteen dependent tables in the order they are processed, the eight where only
+    // NAZWA_SKR is rewritten, and the eight that also carry name and address copies.
+    static std::vector<std::string> tabele();
+    static std::vector<std::string> tabeleTylkoNazwaSkr();
+    static std::vector<std::string> tabeleNieTylkoNazwaSkr();
+
+    // How a dependent table is stored, which decides how its rows are reached.
+    enum class FormaTabeli {
+        Sql,            // on the SQL server: one query over all years
+        Pojedyncza,     // one file for all years, in Tabele
+        WarstwaZapytan, // served by the query layer: its query in every year's folder
+        PlikiRoczne,    // one file per accounting year, scanned
+    };
+    static FormaTabeli formaTabeli(const std::string& tabela);
+    using WyborFormy = std::function<FormaTabeli(const std::string&)>;
+
+    // Gives the rows of the old short name the new one in every dependent table and year,
+    // clearing the copies (wyczysc) or filling the ones a row lacks from the register. The
+    // rows of a table (of a year) are all locked before any is written; a refused lock stops
+    // the rename with a message naming what was and was not changed (false). Equal names
+    // are refused. forma decides each table's storage (formaTabeli when empty).
+    static bool zmienNaSpecjalnego(const std::string& stary, const std::string& nowy, bool wyczysc, bool postep = true,
+                                   const WyborFormy& forma = {});
+
+    // ---- tax flags and further parties of warehouse documents ----
+    // False for courts and public prosecutors, whose VAT status is not verified.
+    static bool czySprawdzacCzyCzynnyPodatnikVAT(Skrot skrot = {});
+    // The register's GRUPA_VAT / JST (25 blanks when none), cached per short name and data
+    // root; wyczysc drops the cached value and gives nothing.
+    static std::optional<std::string> grupaVAT(Skrot skrot = {}, bool wyczysc = false);
+    static std::optional<std::string> jednostkaSamorzaduTerytorialnego(Skrot skrot = {}, bool wyczysc = false);
+    // The document key of OBROTYD/OBROTYP rows.
+    struct KluczDokumentu {
+        int rok = 0;
+        std::string symbol;
+        int miesiac = 0;
+        int numer = 0;
+    };
+    // Appends to the target document a copy of every further party of the source document.
+    static bool skopiujPodmiotyDoDokumentuMagazynowego(const KluczDokumentu& zrodlo, const KluczDokumentu& cel);
+    // Appends to the document the further parties the register keeps for the counterparty
+    // (KLIENTP); a missing argument is the current row's column.
+    static bool wstawPodmiotyDoDokumentuMagazynowego(Skrot skrot = {}, std::optional<int> rok = {},
+                                                     std::optional<std::string> symbol = {},
+                                                     std::optional<int> miesiac = {}, std::optional<int> numer = {});
+
     // ---- the class's own steps, public for the data transfer and the tests ----
     static bool mozePobrac(std::initializer_list<std::string_view> kolumny);
     static bool jestPole(std::initializer_list<std::string_view> kolumny);
@@ -104,6 +173,11 @@ public:
 
     // Kontrahent():new(), its members and the public class methods by name.
     static void zarejestrujKlase();
+
+private:
+    static void zarejestrujWyszukiwanie();
+    static void zarejestrujZmianeNazwy();
+    static void zarejestrujPodmioty();
 };
 
 } // namespace jx::podstawy

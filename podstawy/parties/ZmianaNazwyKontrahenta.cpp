@@ -1,0 +1,374 @@
+// Kontrahent: giving the rows that name a counterparty another short name (a special
+// counterparty's) in every dependent table, in whichever way each table is stored.
+//
+// The rows of one table (of one year's file) are collected once, all locked, and only then
+// written, so a lock held by another workstation leaves that table as it was; the rename
+// then stops and tells the user which tables have the new name and which still the old.
+
+#include "parties/Kontrahent.h"
+
+#include "years/DaneRoczne.h"
+
+#include "BladWykonania.h"
+#include "Katalog.h"
+#include "Komunikaty.h"
+#include "ObszarRoboczy.h"
+#include "OknoOczekiwania.h"
+#include "RejestrKlas.h"
+#include "Sciezki.h"
+#include "SilnikXql.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace jx::podstawy {
+
+namespace {
+
+const std::vector<std::string> kTabele = {"ABON",     "ABONH",   "CENNIK",  "EKSPORT", "BANK",   "KASA",
+                                          "DZIENNIK", "WPISY",   "OBROTYD", "OBROTYP", "ZAMOWD", "KLIENTS",
+                                          "ZAPLATK",  "OFERTAD", "SRODKI",  "KLIENTP"};
+const std::vector<std::string> kTylkoNazwaSkr = {"ABON",    "ABONH", "CENNIK",  "BANK",
+                                                 "ZAPLATK", "KASA",  "KLIENTS", "SRODKI"};
+const std::vector<std::string> kNieTylkoNazwaSkr = {"EKSPORT", "DZIENNIK", "WPISY",   "OBROTYD",
+                                                    "OBROTYP", "ZAMOWD",   "OFERTAD", "KLIENTP"};
+
+// The copy columns and the register column each takes; both town columns take MIASTO.
+constexpr std::pair<const char*, const char*> kKopie[] = {
+    {"NAZWA_PEL", "NAZWA_PEL"}, {"ADRES", "ADRES"},   {"KRAJ", "KRAJ"},         {"KOD", "KOD"}, {"NIP", "NIP"},
+    {"NIP_KOD", "NIP_KOD"},     {"MIASTO", "MIASTO"}, {"MIEJSCOWOS", "MIASTO"},
+};
+
+struct Zmiana {
+    std::string stary;
+    std::string nowy;
+    bool wyczysc = false;
+    std::map<std::string, Wartosc> kartoteka; // the register row's copies
+};
+
+// ---- one row ----
+
+void obsluzKopie(ObszarRoboczy& o, const Zmiana& z)
+{
+    std::vector<std::pair<std::string, std::string>> kolumny;
+    for (const auto& [kolumna, zrodlo] : kKopie)
+        if (o.maPole(kolumna)) kolumny.emplace_back(kolumna, zrodlo);
+    if (z.wyczysc) {
+        for (const auto& k : kolumny)
+            o.ustawPole(k.first, Wartosc(std::string()));
+        return;
+    }
+    // A row that holds no copy at all named its party through the register alone: it takes
+    // the register's copy, so that it still tells who the party was. Otherwise a column
+    // keeps its value and only one without any (null on a server) is filled.
+    bool bezKopii = true;
+    for (const auto& k : kolumny)
+        bezKopii = bezKopii && o.pole(k.first).pusta();
+    for (const auto& [kolumna, zrodlo] : kolumny)
+        if (bezKopii || o.pole(kolumna).jestNil()) o.ustawPole(kolumna, z.kartoteka.at(zrodlo));
+}
+
+// ---- the rows of one table (of one year) ----
+
+using Pasuje = std::function<bool(ObszarRoboczy&)>;
+
+// Locks every collected row of the selected area, then writes them; false, with nothing
+// written, when a lock is refused. A row changed by another meanwhile is left alone.
+bool przepiszWiersze(const std::vector<std::uint32_t>& rekordy, const Pasuje& pasuje, const Zmiana& z, bool tylkoNazwa,
+                     std::size_t& zmienione)
+{
+    ObszarRoboczy& o = biezacyObszar();
+    struct Zwolnienie { // the locks end on every path
+        ~Zwolnienie()
+        {
+            try {
+                RECUNLOCK();
+            } catch (const std::exception&) {
+                // The error that ended the writes is the one the caller sees.
+            }
+        }
+    } zwolnienie;
+    std::vector<std::uint32_t> doZmiany;
+    for (std::uint32_t r : rekordy) {
+        o.idzDo(r);
+        if (o.eof()) continue;
+        if (!RECLOCK()) return false;
+        if (!o.usuniety() && pasuje(o)) doZmiany.push_back(r);
+    }
+    for (std::uint32_t r : doZmiany) {
+        o.idzDo(r);
+        o.ustawPole("NAZWA_SKR", Wartosc(z.nowy));
+        if (!tylkoNazwa) obsluzKopie(o, z);
+    }
+    RECUNLOCK();
+    zmienione = doZmiany.size();
+    return true;
+}
+
+std::string skrotWiersza(const ObszarRoboczy& o)
+{
+    return o.pole("NAZWA_SKR").jakoTekst();
+}
+
+// A file is scanned in record order and compared exactly, trailing blanks included.
+bool przepiszPlik(const std::string& tabelaLubSciezka, const Zmiana& z, bool tylkoNazwa, std::size_t& zmienione)
+{
+    KontekstZbioru plik;
+    if (!plik.otworz(tabelaLubSciezka, Wartosc(0))) return true;
+    std::vector<std::uint32_t> rekordy;
+    for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin())
+        if (skrotWiersza(o) == z.stary) rekordy.push_back(o.numerRekordu());
+    const Pasuje pasuje = [&z](ObszarRoboczy& o) { return skrotWiersza(o) == z.stary; };
+    return przepiszWiersze(rekordy, pasuje, z, tylkoNazwa, zmienione);
+}
+
+// The rows of the query, compared as the query layer compares (trailing blanks aside).
+bool przepiszZapytanie(const std::string& tabela, const Zmiana& z, bool tylkoNazwa, std::size_t& zmienione)
+{
+    if (!XQL("FROM " + tabela + " WHERE NAZWA_SKR={1}", z.stary)) return true;
+    struct Zamkniecie {
+        ~Zamkniecie() { XQLCLOSE(); }
+    } zamkniecie;
+    std::vector<std::uint32_t> rekordy;
+    while (XQLNEXT())
+        rekordy.push_back(static_cast<std::uint32_t>(XQLRECNO()));
+    const Pasuje pasuje = [&z](ObszarRoboczy& o) { return RTRIM(skrotWiersza(o)) == RTRIM(z.stary); };
+    return przepiszWiersze(rekordy, pasuje, z, tylkoNazwa, zmienione);
+}
+
+// Points the current year's data folder at another year for a while.
+class FolderRoku {
+public:
+    explicit FolderRoku(int rok) : poprzedni_(ZmiennePubliczne::pobierz("KatalogDanych"))
+    {
+        ZmiennePubliczne::ustaw("KatalogDanych",
+                                ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst() + std::to_string(rok) + "/");
+    }
+    ~FolderRoku() { ZmiennePubliczne::ustaw("KatalogDanych", poprzedni_); }
+    FolderRoku(const FolderRoku&) = delete;
+    FolderRoku& operator=(const FolderRoku&) = delete;
+
+private:
+    Wartosc poprzedni_;
+};
+
+// The year's file of a table: the data root, the year's folder, the table's name.
+std::filesystem::path plikRoku(const std::string& tabela, int rok)
+{
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    return plikTabeli(sciezkaZ(korzen + std::to_string(rok) + "\\" + tabela + "." + DBCOMPONENTDATAEXT()));
+}
+
+// ---- the whole run ----
+
+struct Przebieg {
+    Zmiana zmiana;
+    std::vector<int> lata;
+    std::vector<std::string> zmienione;    // where rows now carry the new name
+    std::vector<std::string> niezmienione; // what the stop left with the old name
+    std::string zablokowana;               // where the lock was refused
+};
+
+std::string etykieta(const std::string& tabela, std::optional<int> rok)
+{
+    return rok ? tabela + " (" + std::to_string(*rok) + ")" : tabela;
+}
+
+// One table in its storage form; false when a lock stopped it (the rest of the table
+// then goes into niezmienione).
+bool przetworzTabele(const std::string& tabela, Kontrahent::FormaTabeli forma, bool tylkoNazwa, Przebieg& p)
+{
+    using F = Kontrahent::FormaTabeli;
+    const auto jednostka = [&](std::optional<int> rok, const std::function<bool(std::size_t&)>& przepisz) {
+        std::size_t ile = 0;
+        if (!przepisz(ile)) {
+            p.zablokowana = etykieta(tabela, rok);
+            p.niezmienione.push_back(p.zablokowana);
+            return false;
+        }
+        if (ile > 0) p.zmienione.push_back(etykieta(tabela, rok));
+        return true;
+    };
+    if (forma == F::Sql) // one query over all years
+        return jednostka({}, [&](std::size_t& ile) { return przepiszZapytanie(tabela, p.zmiana, tylkoNazwa, ile); });
+    if (forma == F::Pojedyncza)
+        return jednostka({}, [&](std::size_t& ile) { return przepiszPlik(tabela, p.zmiana, tylkoNazwa, ile); });
+    for (std::size_t i = 0; i < p.lata.size(); ++i) {
+        const int rok = p.lata[i];
+        const auto plik = plikRoku(tabela, rok);
+        std::error_code blad;
+        if (!std::filesystem::exists(plik, blad)) continue;
+        const bool dalej = jednostka(rok, [&](std::size_t& ile) {
+            if (forma == F::PlikiRoczne) return przepiszPlik(plik.string(), p.zmiana, tylkoNazwa, ile);
+            // The query layer reads the current year's file: each year's query reads its own.
+            FolderRoku folder(rok);
+            return przepiszZapytanie(tabela, p.zmiana, tylkoNazwa, ile);
+        });
+        if (!dalej) {
+            for (std::size_t j = i + 1; j < p.lata.size(); ++j)
+                if (std::filesystem::exists(plikRoku(tabela, p.lata[j]), blad))
+                    p.niezmienione.push_back(etykieta(tabela, p.lata[j]));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string lista(const std::vector<std::string>& nazwy)
+{
+    if (nazwy.empty()) return "żadnej tabeli";
+    std::string wynik;
+    for (const auto& n : nazwy)
+        wynik += (wynik.empty() ? "" : ", ") + n;
+    return wynik;
+}
+
+std::string tekstPrzerwania(const Przebieg& p)
+{
+    return "Nie można zmienić nazwy skróconej kontrahenta \"" + ALLTRIM(p.zmiana.stary) + "\" na \"" +
+           ALLTRIM(p.zmiana.nowy) + "\": wiersz tabeli " + p.zablokowana +
+           " jest zablokowany przez innego użytkownika.\nNazwę zmieniono w: " + lista(p.zmienione) +
+           ".\nNazwy nie zmieniono w: " + lista(p.niezmienione) + ".";
+}
+
+// The progress window, where there is a screen and this is its thread.
+class Postep {
+public:
+    Postep(bool pokaz, int kroki, const char* tekst)
+    {
+        if (!pokaz || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+        okno_ = std::make_unique<OknoPostepu>(kroki, tekst);
+        okno_->show();
+    }
+    ~Postep() { zamknij(); }
+    Postep(const Postep&) = delete;
+    Postep& operator=(const Postep&) = delete;
+    void zrob()
+    {
+        if (okno_) okno_->zrob();
+    }
+    void zamknij()
+    {
+        if (okno_) okno_->hide();
+        okno_.reset();
+    }
+
+private:
+    std::unique_ptr<OknoPostepu> okno_;
+};
+
+bool czytajKartoteke(Zmiana& z)
+{
+    if (!XQL("FROM KLIENT WHERE NAZWA_SKR={1}", z.stary)) return false;
+    struct Zamkniecie {
+        ~Zamkniecie() { XQLCLOSE(); }
+    } zamkniecie;
+    for (const char* k : {"NAZWA_PEL", "ADRES", "KRAJ", "KOD", "MIASTO", "NIP", "NIP_KOD"})
+        z.kartoteka[k] = biezacyObszar().pole(k);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> Kontrahent::tabele()
+{
+    return kTabele;
+}
+std::vector<std::string> Kontrahent::tabeleTylkoNazwaSkr()
+{
+    return kTylkoNazwaSkr;
+}
+std::vector<std::string> Kontrahent::tabeleNieTylkoNazwaSkr()
+{
+    return kNieTylkoNazwaSkr;
+}
+
+Kontrahent::FormaTabeli Kontrahent::formaTabeli(const std::string& tabela)
+{
+    if (XDLISSQLTABLE(tabela)) return FormaTabeli::Sql;
+    if (XDLISSINGLETABLE(tabela)) return FormaTabeli::Pojedyncza;
+    if (XQLISKNOWN("FROM " + tabela + " WHERE NAZWA_SKR={1}")) return FormaTabeli::WarstwaZapytan;
+    return FormaTabeli::PlikiRoczne;
+}
+
+bool Kontrahent::zmienNaSpecjalnego(const std::string& stary, const std::string& nowy, bool wyczysc, bool postep,
+                                    const WyborFormy& forma)
+{
+    ZachowanieObszaru obszar;
+    // Equal names would change nothing (and a query that looks for the old name would find
+    // the renamed row again).
+    if (RTRIM(stary) == RTRIM(nowy)) {
+        NIEPOWODZENIE("Nowa nazwa skrócona kontrahenta jest taka sama jak dotychczasowa.");
+        return false;
+    }
+    Przebieg p;
+    p.lata = DaneRoczne::dostepneLata();
+    p.zmiana.stary = stary;
+    p.zmiana.nowy = nowy;
+    p.zmiana.wyczysc = wyczysc;
+    Postep okno(postep, static_cast<int>(kTabele.size()),
+                "Trwa zmiana nazwy skróconej kontrahenta w zależnych tabelach.");
+    if (!czytajKartoteke(p.zmiana)) return true;
+
+    const auto tylkoNazwa = [](const std::string& t) {
+        return std::find(kTylkoNazwaSkr.begin(), kTylkoNazwaSkr.end(), t) != kTylkoNazwaSkr.end();
+    };
+    for (std::size_t i = 0; i < kTabele.size(); ++i) {
+        const std::string& tabela = kTabele[i];
+        if (!przetworzTabele(tabela, forma ? forma(tabela) : formaTabeli(tabela), tylkoNazwa(tabela), p)) {
+            for (std::size_t j = i + 1; j < kTabele.size(); ++j)
+                p.niezmienione.push_back(kTabele[j]);
+            okno.zamknij();
+            NIEPOWODZENIE(tekstPrzerwania(p));
+            return false;
+        }
+        okno.zrob();
+    }
+    return true;
+}
+
+// ---- by name ----
+
+namespace {
+
+Wartosc tablicaNazw(const std::vector<std::string>& nazwy)
+{
+    return Wartosc(Tablica(nazwy.begin(), nazwy.end()));
+}
+
+std::string tekstArgumentu(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (!w.jestTekstem()) throw BladWykonania("Kontrahent:zmienNaSpecjalnego: nazwa skrócona nie jest tekstem");
+    return w.tekst();
+}
+
+} // namespace
+
+void Kontrahent::zarejestrujZmianeNazwy()
+{
+    auto& rejestr = RejestrKlas::instancja();
+    rejestr.metodaKlasy("Kontrahent", "tabele", [](Argumenty) { return tablicaNazw(tabele()); });
+    rejestr.metodaKlasy("Kontrahent", "tabeleTylkoNazwaSkr",
+                        [](Argumenty) { return tablicaNazw(tabeleTylkoNazwaSkr()); });
+    rejestr.metodaKlasy("Kontrahent", "tabeleNieTylkoNazwaSkr",
+                        [](Argumenty) { return tablicaNazw(tabeleNieTylkoNazwaSkr()); });
+    rejestr.metodaKlasy("Kontrahent", "zmienNaSpecjalnego", [](Argumenty a) {
+        const Wartosc& wyczysc = argument(a, 2);
+        const Wartosc& postep = argument(a, 3);
+        zmienNaSpecjalnego(tekstArgumentu(a, 0), tekstArgumentu(a, 1), !wyczysc.jestNil() && wyczysc.logiczna(),
+                           postep.jestNil() || postep.logiczna());
+        return Wartosc();
+    });
+}
+
+} // namespace jx::podstawy

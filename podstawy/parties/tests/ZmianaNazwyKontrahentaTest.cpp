@@ -1,0 +1,403 @@
+// Renaming a counterparty to a special one over a data root of three years: tables kept
+// once and per-year files (one year without the file), copies cleared or completed, names
+// that only look alike, a row locked by another user, equal names, and each storage form.
+
+#include "ZmianaNazwyKontrahenta.h"
+
+#include "parties/KlasyKontrahentow.h"
+
+#include "SkryptowanyRozmowca.h"
+
+#include "BladWykonania.h"
+#include "Katalog.h"
+#include "OknoOczekiwania.h"
+#include "RejestrKlas.h"
+
+#include <QApplication>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using jx::FILL;
+using jx::Wartosc;
+using jx::podstawy::Kontrahent;
+using jx::testy::polaZKopia;
+using jx::testy::WierszTabeli;
+using Forma = Kontrahent::FormaTabeli;
+
+namespace {
+
+const std::string kStary = FILL("ABC", 40);
+
+class ZmianaNazwy : public jx::testy::TabeleZalezne {
+protected:
+    void SetUp() override
+    {
+        TabeleZalezne::SetUp();
+        kartoteka({{{"NAZWA_SKR", "ABC"},
+                    {"NAZWA_PEL", "ABC Sp. z o.o."},
+                    {"ADRES", "ul. Długa 1"},
+                    {"KOD", "00-950"},
+                    {"MIASTO", "Warszawa"},
+                    {"KRAJ", "Polska"},
+                    {"NIP_KOD", "PL"},
+                    {"NIP", "5831902742"}},
+                   {{"NAZWA_SKR", "XYZ"}, {"NAZWA_PEL", "XYZ S.A."}}});
+        tabela("CENNIK", 0, {{"NAZWA_SKR", 'C', 40, 0}, {"MAGAZYN", 'C', 3, 0}},
+               {{{"NAZWA_SKR", "ABC"}, {"MAGAZYN", "M1"}},
+                {{"NAZWA_SKR", "ABCX"}, {"MAGAZYN", "M1"}},
+                {{"NAZWA_SKR", "abc"}, {"MAGAZYN", "M2"}},
+                {{"NAZWA_SKR", "ABC"}, {"MAGAZYN", "M3"}}});
+        auto klientp = polaZKopia();
+        klientp.push_back({"NAZWA_SKRF", 'C', 40, 0});
+        tabela("KLIENTP", 0, klientp,
+               {{{"NAZWA_SKRF", "ABC"}, {"NAZWA_SKR", "XYZ"}, {"NAZWA_PEL", "XYZ S.A."}},
+                {{"NAZWA_SKRF", "XYZ"}, {"NAZWA_SKR", "ABC"}, {"NAZWA_PEL", "ABC jako podmiot"}, {"KOD", "11-111"}}});
+        tabela("EKSPORT", 2025, polaZKopia("MIEJSCOWOS"),
+               {{{"NAZWA_SKR", "ABC"}}, {{"NAZWA_SKR", "XYZ"}, {"NAZWA_PEL", "XYZ S.A."}}});
+        auto dziennik = polaZKopia();
+        dziennik.push_back({"NUMER_DOK", 'C', 20, 0});
+        tabela("DZIENNIK", 2023, dziennik,
+               {{{"NAZWA_SKR", "ABC"},
+                 {"NUMER_DOK", "1/2023"},
+                 {"NAZWA_PEL", "ABC dawna nazwa"},
+                 {"ADRES", "ul. Stara 2"},
+                 {"MIASTO", "Kraków"},
+                 {"NIP_KOD", "PL"},
+                 {"NIP", "5831902742"}},
+                {{"NAZWA_SKR", "XYZ"}, {"NUMER_DOK", "2/2023"}, {"NAZWA_PEL", "XYZ S.A."}}});
+        tabela("DZIENNIK", 2024, dziennik,
+               {{{"NAZWA_SKR", "ABC"}, {"NUMER_DOK", "1/2024"}, {"NAZWA_PEL", "ABC z faktury"}, {"KOD", "30-001"}},
+                {{"NAZWA_SKR", "ABC"}, {"NUMER_DOK", "2/2024"}},
+                {{"NAZWA_SKR", "ABCX"}, {"NUMER_DOK", "3/2024"}, {"NAZWA_PEL", "Inny"}}});
+        tabela("DZIENNIK", 2025, dziennik, {{{"NAZWA_SKR", "ABC"}, {"NUMER_DOK", "1/2025"}}});
+        tabela("ZAPLATK", 2024, {{"NAZWA_SKR", 'C', 40, 0}, {"KWOTA", 'N', 10, 2}},
+               {{{"NAZWA_SKR", "ABC"}, {"KWOTA", 100.0}}, {{"NAZWA_SKR", "XYZ"}, {"KWOTA", 50.0}}});
+    }
+
+    // One column of every row of a file.
+    std::vector<std::string> kolumna(const std::string& tabela, int rok, const std::string& nazwa)
+    {
+        std::vector<std::string> wynik;
+        for (const auto& w : wiersze(plik(tabela, rok)))
+            wynik.push_back(w.at(nazwa));
+        return wynik;
+    }
+
+    // Every file of the fixture, row by row.
+    std::map<std::string, std::vector<std::map<std::string, std::string>>> wszystko()
+    {
+        std::map<std::string, std::vector<std::map<std::string, std::string>>> wynik;
+        for (const auto& [t, r] : std::vector<std::pair<std::string, int>>{{"KLIENT", 0},
+                                                                           {"CENNIK", 0},
+                                                                           {"KLIENTP", 0},
+                                                                           {"EKSPORT", 2025},
+                                                                           {"DZIENNIK", 2023},
+                                                                           {"DZIENNIK", 2024},
+                                                                           {"DZIENNIK", 2025},
+                                                                           {"ZAPLATK", 2024}})
+            wynik[t + std::to_string(r)] = wiersze(plik(t, r));
+        return wynik;
+    }
+
+    using Kolumny = std::vector<std::string>;
+    struct Oczekiwanie {
+        std::string tabela;
+        int rok;
+        std::string kolumna;
+        Kolumny wartosci;
+    };
+    void sprawdz(const std::vector<Oczekiwanie>& oczekiwania)
+    {
+        for (const auto& o : oczekiwania)
+            EXPECT_EQ(kolumna(o.tabela, o.rok, o.kolumna), o.wartosci) << o.tabela << " " << o.rok << " " << o.kolumna;
+    }
+
+    jx::testy::SkryptowanyRozmowca rozmowca_;
+};
+
+bool oknoPostepuWidoczne()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<jx::OknoPostepu*>(w) && w->isVisible()) return true;
+    return false;
+}
+
+// Another workstation: a process of its own that locks one row of a file and holds the lock
+// until it is told to end.
+class InneStanowisko {
+public:
+    InneStanowisko(const std::filesystem::path& plik, std::uint32_t rekord)
+    {
+        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) return;
+        dziecko_ = ::fork();
+        if (dziecko_ == 0) {
+            char k = 1;
+            try {
+                jx::ObszarRoboczy& o = *jx::PULAZBIOROW().obszar(jx::PULAZBIOROW().otworz(plik));
+                o.idzDo(rekord);
+                k = o.zablokujRekord() ? 0 : 2;
+            } catch (...) {
+            }
+            (void)!::write(gotowy_[1], &k, 1);
+            (void)!::read(koniec_[0], &k, 1);
+            ::_exit(0);
+        }
+        char k = 1;
+        if (::read(gotowy_[0], &k, 1) == 1) zablokowal_ = k == 0;
+    }
+    ~InneStanowisko() { zakoncz(); }
+    void zakoncz()
+    {
+        if (dziecko_ > 0) {
+            char k = 0;
+            (void)!::write(koniec_[1], &k, 1);
+            ::waitpid(dziecko_, nullptr, 0);
+            dziecko_ = -1;
+        }
+        for (int* p : {gotowy_, koniec_})
+            for (int i : {0, 1})
+                if (p[i] >= 0) {
+                    ::close(p[i]);
+                    p[i] = -1;
+                }
+    }
+    bool zablokowal() const { return zablokowal_; }
+
+private:
+    int gotowy_[2] = {-1, -1}, koniec_[2] = {-1, -1};
+    pid_t dziecko_ = -1;
+    bool zablokowal_ = false;
+};
+
+} // namespace
+
+TEST_F(ZmianaNazwy, ARowLockedByAnotherProcessLeavesItsFileAsItWas)
+{
+    const auto przed = wszystko();
+    InneStanowisko inne(plik("DZIENNIK", 2025), 1);
+    ASSERT_TRUE(inne.zablokowal());
+    rozmowca_.oczekujNiepowodzenia(
+        "Nie można zmienić nazwy skróconej kontrahenta \"ABC\" na \"#\": wiersz tabeli DZIENNIK (2025) jest "
+        "zablokowany przez innego użytkownika.\n"
+        "Nazwę zmieniono w: CENNIK, EKSPORT (2025), DZIENNIK (2023), DZIENNIK (2024).\n"
+        "Nazwy nie zmieniono w: DZIENNIK (2025), WPISY, OBROTYD, OBROTYP, ZAMOWD, KLIENTS, ZAPLATK, OFERTAD, SRODKI, "
+        "KLIENTP.");
+    EXPECT_FALSE(Kontrahent::zmienNaSpecjalnego(kStary, "#", true, false));
+    EXPECT_EQ(wiersze(plik("DZIENNIK", 2025)), przed.at("DZIENNIK2025"));
+    inne.zakoncz();
+    EXPECT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, "#", true, false));
+    sprawdz({{"DZIENNIK", 2025, "NAZWA_SKR", {"#"}}, {"ZAPLATK", 2024, "NAZWA_SKR", {"#", "XYZ"}}});
+}
+
+TEST_F(ZmianaNazwy, RenamesExactlyTheRowsOfTheOldNameInEveryTableAndYearAndClearsTheCopies)
+{
+    const int obszar = otworzNa(plik("KLIENT").string(), 2);
+    EXPECT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, "#", true));
+    EXPECT_EQ(jx::SELECT(), obszar);
+    EXPECT_EQ(jx::biezacyObszar().numerRekordu(), 2u);
+    EXPECT_FALSE(oknoPostepuWidoczne());
+    sprawdz({
+        // Names that only look alike stay.
+        {"CENNIK", 0, "NAZWA_SKR", {"#", "ABCX", "abc", "#"}},
+        {"CENNIK", 0, "MAGAZYN", {"M1", "M1", "M2", "M3"}},
+        // The further party is renamed, the row the counterparty owns is not.
+        {"KLIENTP", 0, "NAZWA_SKR", {"XYZ", "#"}},
+        {"KLIENTP", 0, "NAZWA_SKRF", {"ABC", "XYZ"}},
+        {"KLIENTP", 0, "NAZWA_PEL", {"XYZ S.A.", ""}},
+        {"KLIENTP", 0, "KOD", {"", ""}},
+        {"EKSPORT", 2025, "NAZWA_SKR", {"#", "XYZ"}},
+        {"EKSPORT", 2025, "NAZWA_PEL", {"", "XYZ S.A."}},
+        {"DZIENNIK", 2023, "NAZWA_SKR", {"#", "XYZ"}},
+        {"DZIENNIK", 2023, "NAZWA_PEL", {"", "XYZ S.A."}},
+        {"DZIENNIK", 2023, "ADRES", {"", ""}},
+        {"DZIENNIK", 2023, "MIASTO", {"", ""}},
+        {"DZIENNIK", 2023, "NIP", {"", ""}},
+        {"DZIENNIK", 2023, "NIP_KOD", {"", ""}},
+        {"DZIENNIK", 2023, "NUMER_DOK", {"1/2023", "2/2023"}},
+        {"DZIENNIK", 2024, "NAZWA_SKR", {"#", "#", "ABCX"}},
+        {"DZIENNIK", 2024, "NAZWA_PEL", {"", "", "Inny"}},
+        {"DZIENNIK", 2024, "KOD", {"", "", ""}},
+        {"DZIENNIK", 2025, "NAZWA_SKR", {"#"}},
+        // A table with the short name only keeps its other columns.
+        {"ZAPLATK", 2024, "NAZWA_SKR", {"#", "XYZ"}},
+        {"ZAPLATK", 2024, "KWOTA", {"100", "50"}},
+        // The register row itself is the caller's business.
+        {"KLIENT", 0, "NAZWA_SKR", {"ABC", "XYZ"}},
+    });
+}
+
+TEST_F(ZmianaNazwy, KeptCopiesStayAndARowWithoutAnyTakesTheRegisters)
+{
+    EXPECT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, "#", false, false));
+    sprawdz({
+        // Its own copies: unchanged, blank columns among them too.
+        {"DZIENNIK", 2023, "NAZWA_PEL", {"ABC dawna nazwa", "XYZ S.A."}},
+        {"DZIENNIK", 2023, "KOD", {"", ""}},
+        {"DZIENNIK", 2023, "MIASTO", {"Kraków", ""}},
+        {"DZIENNIK", 2024, "NAZWA_SKR", {"#", "#", "ABCX"}},
+        {"DZIENNIK", 2024, "NAZWA_PEL", {"ABC z faktury", "ABC Sp. z o.o.", "Inny"}},
+        {"DZIENNIK", 2024, "KOD", {"30-001", "00-950", ""}},
+        {"DZIENNIK", 2024, "ADRES", {"", "ul. Długa 1", ""}},
+        {"DZIENNIK", 2024, "MIASTO", {"", "Warszawa", ""}},
+        {"DZIENNIK", 2024, "KRAJ", {"", "Polska", ""}},
+        {"DZIENNIK", 2024, "NIP", {"", "5831902742", ""}},
+        {"DZIENNIK", 2024, "NIP_KOD", {"", "PL", ""}},
+        // The register's town goes into MIEJSCOWOS where the table has no MIASTO.
+        {"EKSPORT", 2025, "MIEJSCOWOS", {"Warszawa", ""}},
+        {"EKSPORT", 2025, "NAZWA_PEL", {"ABC Sp. z o.o.", "XYZ S.A."}},
+        {"KLIENTP", 0, "NAZWA_PEL", {"XYZ S.A.", "ABC jako podmiot"}},
+        {"KLIENTP", 0, "KOD", {"", "11-111"}},
+    });
+}
+
+TEST_F(ZmianaNazwy, ACounterpartyMissingFromTheRegisterOrEqualNamesChangeNothing)
+{
+    const auto przed = wszystko();
+    EXPECT_TRUE(Kontrahent::zmienNaSpecjalnego(FILL("BRAK", 40), "#", true, false));
+    EXPECT_EQ(wszystko(), przed);
+
+    for (const std::string& nowa : {kStary, std::string("ABC"), std::string("ABC  ")}) {
+        rozmowca_.oczekujNiepowodzenia("Nowa nazwa skrócona kontrahenta jest taka sama jak dotychczasowa.");
+        EXPECT_FALSE(Kontrahent::zmienNaSpecjalnego(kStary, nowa, true, false)) << "[" << nowa << "]";
+        EXPECT_EQ(wszystko(), przed);
+    }
+}
+
+TEST_F(ZmianaNazwy, ARowLockedByAnotherUserStopsTheRenameAndNamesWhatChangedAndWhatDidNot)
+{
+    // Another user edits the second document of 2024.
+    const int obcy = otworzNa(plik("DZIENNIK", 2024).string(), 2);
+    ASSERT_TRUE(jx::RECLOCK());
+    const auto przed = wszystko();
+    rozmowca_.oczekujNiepowodzenia(
+        "Nie można zmienić nazwy skróconej kontrahenta \"ABC\" na \"#\": wiersz tabeli DZIENNIK (2024) jest "
+        "zablokowany przez innego użytkownika.\n"
+        "Nazwę zmieniono w: CENNIK, EKSPORT (2025), DZIENNIK (2023).\n"
+        "Nazwy nie zmieniono w: DZIENNIK (2024), DZIENNIK (2025), WPISY, OBROTYD, OBROTYP, ZAMOWD, KLIENTS, "
+        "ZAPLATK, OFERTAD, SRODKI, KLIENTP.");
+    EXPECT_FALSE(Kontrahent::zmienNaSpecjalnego(kStary, "#", true, false));
+    EXPECT_EQ(jx::SELECT(), obcy);
+    EXPECT_TRUE(jx::biezacyObszar().maBlokadeRekordu()) << "the other user's lock is untouched";
+    const auto po = wszystko();
+    // The locked year's file: not one row changed, the free one before the locked one neither.
+    for (const char* t : {"DZIENNIK2024", "DZIENNIK2025", "ZAPLATK2024", "KLIENTP0", "KLIENT0"})
+        EXPECT_EQ(po.at(t), przed.at(t)) << t;
+    sprawdz({{"CENNIK", 0, "NAZWA_SKR", {"#", "ABCX", "abc", "#"}}, {"DZIENNIK", 2023, "NAZWA_SKR", {"#", "XYZ"}}});
+
+    // Once the row is free, the same rename finishes the rest.
+    jx::RECUNLOCK();
+    EXPECT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, "#", true, false));
+    sprawdz({{"DZIENNIK", 2024, "NAZWA_SKR", {"#", "#", "ABCX"}},
+             {"DZIENNIK", 2025, "NAZWA_SKR", {"#"}},
+             {"ZAPLATK", 2024, "NAZWA_SKR", {"#", "XYZ"}},
+             {"KLIENTP", 0, "NAZWA_SKR", {"XYZ", "#"}}});
+}
+
+struct FormaPrzypadek {
+    const char* opis;
+    Forma forma;
+    bool wszystkieLata; // the form reaches every year (the SQL query here: the current year's file)
+};
+
+void PrintTo(const FormaPrzypadek& p, std::ostream* os)
+{
+    *os << p.opis;
+}
+
+class FormyPrzechowywania : public ZmianaNazwy, public ::testing::WithParamInterface<FormaPrzypadek> {};
+
+TEST_P(FormyPrzechowywania, RenameTheSameRowsAndRespectLocks)
+{
+    const FormaPrzypadek& p = GetParam();
+    const Kontrahent::WyborFormy forma = [&p](const std::string& t) {
+        return t == "DZIENNIK" ? p.forma : Kontrahent::formaTabeli(t);
+    };
+    const auto przed = wszystko();
+    // A locked row: the table (of that year) stays as it was.
+    otworzNa(plik("DZIENNIK", 2024).string(), 1);
+    ASSERT_TRUE(jx::RECLOCK());
+    rozmowca_.oczekujNiepowodzenia(
+        std::string("Nie można zmienić nazwy skróconej kontrahenta \"ABC\" na \"#\": wiersz tabeli ") +
+        (p.wszystkieLata ? "DZIENNIK (2024)" : "DZIENNIK") +
+        " jest zablokowany przez innego użytkownika.\nNazwę zmieniono w: CENNIK, EKSPORT (2025)" +
+        (p.wszystkieLata ? ", DZIENNIK (2023)" : "") +
+        ".\nNazwy nie zmieniono w: " + (p.wszystkieLata ? "DZIENNIK (2024), DZIENNIK (2025)" : "DZIENNIK") +
+        ", WPISY, OBROTYD, OBROTYP, ZAMOWD, KLIENTS, ZAPLATK, OFERTAD, SRODKI, KLIENTP.");
+    EXPECT_FALSE(Kontrahent::zmienNaSpecjalnego(kStary, "#", true, false, forma));
+    EXPECT_EQ(wiersze(plik("DZIENNIK", 2024)), przed.at("DZIENNIK2024"));
+    jx::RECUNLOCK();
+
+    EXPECT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, "#", true, false, forma));
+    sprawdz({{"DZIENNIK", 2024, "NAZWA_SKR", {"#", "#", "ABCX"}},
+             {"DZIENNIK", 2024, "NAZWA_PEL", {"", "", "Inny"}},
+             {"DZIENNIK", 2023, "NAZWA_SKR", {p.wszystkieLata ? "#" : "ABC", "XYZ"}},
+             {"DZIENNIK", 2025, "NAZWA_SKR", {p.wszystkieLata ? "#" : "ABC"}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formy, FormyPrzechowywania,
+                         ::testing::Values(FormaPrzypadek{"PlikiRoczne", Forma::PlikiRoczne, true},
+                                           FormaPrzypadek{"WarstwaZapytan", Forma::WarstwaZapytan, true},
+                                           FormaPrzypadek{"Sql", Forma::Sql, false}),
+                         [](const auto& info) { return std::string(info.param.opis); });
+
+TEST_F(ZmianaNazwy, TheDefaultFormsOfTheStorage)
+{
+    EXPECT_EQ(Kontrahent::formaTabeli("CENNIK"), Forma::Pojedyncza);
+    EXPECT_EQ(Kontrahent::formaTabeli("KLIENTP"), Forma::Pojedyncza);
+    // The query layer reads one year's file per query: it is asked in every year's folder.
+    EXPECT_EQ(Kontrahent::formaTabeli("DZIENNIK"), Forma::WarstwaZapytan);
+    EXPECT_EQ(Kontrahent::formaTabeli("ZAPLATK"), Forma::WarstwaZapytan);
+}
+
+TEST(TabeleZaleznych, ListsAndCatalogue)
+{
+    const std::vector<std::string> wszystkie = {"ABON",     "ABONH",   "CENNIK",  "EKSPORT", "BANK",   "KASA",
+                                                "DZIENNIK", "WPISY",   "OBROTYD", "OBROTYP", "ZAMOWD", "KLIENTS",
+                                                "ZAPLATK",  "OFERTAD", "SRODKI",  "KLIENTP"};
+    EXPECT_EQ(Kontrahent::tabele(), wszystkie);
+    EXPECT_EQ(Kontrahent::tabeleTylkoNazwaSkr(),
+              (std::vector<std::string>{"ABON", "ABONH", "CENNIK", "BANK", "ZAPLATK", "KASA", "KLIENTS", "SRODKI"}));
+    EXPECT_EQ(Kontrahent::tabeleNieTylkoNazwaSkr(),
+              (std::vector<std::string>{"EKSPORT", "DZIENNIK", "WPISY", "OBROTYD", "OBROTYP", "ZAMOWD", "OFERTAD",
+                                        "KLIENTP"}));
+    // The catalogue's short-name columns are as wide as the register's key, and the tables
+    // with copies carry them.
+    const int szerokosc = [] {
+        for (const auto& p : jx::Katalog::tabela("KLIENT")->pola)
+            if (p.nazwa == "NAZWA_SKR") return p.dlugosc;
+        return 0;
+    }();
+    const auto nieTylko = Kontrahent::tabeleNieTylkoNazwaSkr();
+    for (const char* t : {"ABON", "ABONH", "CENNIK", "EKSPORT", "BANK", "OBROTYD", "OBROTYP", "ZAMOWD", "KLIENTS",
+                          "ZAPLATK", "OFERTAD", "SRODKI", "KLIENTP"}) {
+        const auto* opis = jx::Katalog::tabela(t);
+        ASSERT_NE(opis, nullptr) << t;
+        std::map<std::string, int> pola;
+        for (const auto& p : opis->pola)
+            pola[p.nazwa] = p.dlugosc;
+        EXPECT_EQ(pola["NAZWA_SKR"], szerokosc) << t;
+        if (std::find(nieTylko.begin(), nieTylko.end(), t) == nieTylko.end()) continue;
+        for (const char* k : {"NAZWA_PEL", "ADRES", "KRAJ", "KOD", "NIP", "NIP_KOD"})
+            EXPECT_GT(pola[k], 0) << t << "." << k;
+        EXPECT_TRUE(pola.count("MIASTO") || pola.count("MIEJSCOWOS")) << t;
+    }
+}
+
+TEST_F(ZmianaNazwy, ByName)
+{
+    jx::podstawy::zarejestrujKlasyKontrahentow();
+    auto& rejestr = jx::RejestrKlas::instancja();
+    EXPECT_EQ(rejestr.wywolaj("Kontrahent", "tabele").dlugosc(), 16u);
+    EXPECT_EQ(rejestr.wywolaj("Kontrahent", "tabeleTylkoNazwaSkr")[1], Wartosc("ABON"));
+    EXPECT_EQ(rejestr.wywolaj("Kontrahent", "tabeleNieTylkoNazwaSkr")[8], Wartosc("KLIENTP"));
+    // No progress flag: a progress window, gone at the end.
+    const Wartosc argumenty[] = {Wartosc(kStary), Wartosc("#"), Wartosc(false)};
+    EXPECT_EQ(rejestr.wywolaj("Kontrahent", "zmienNaSpecjalnego", argumenty), Wartosc());
+    EXPECT_FALSE(oknoPostepuWidoczne());
+    sprawdz({{"DZIENNIK", 2025, "NAZWA_SKR", {"#"}}});
+    const Wartosc zle[] = {Wartosc(12), Wartosc("#")};
+    EXPECT_THROW(rejestr.wywolaj("Kontrahent", "zmienNaSpecjalnego", zle), jx::BladWykonania);
+}
