@@ -104,6 +104,7 @@ bool maBlokadeKorzenia()
 
 void zwolnijBlokadeKorzenia()
 {
+    zwolnijKontrole();
     std::lock_guard lock(blokadaStanu);
     daneWziete = false;
     if (katalogKorzenia < 0) return;

@@ -5,11 +5,11 @@
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
 #include "Siec.h"
+#include "TabelaDbf.h"
 
 #include <cstdio>
 #include <filesystem>
-
-#include <cstdio>
+#include <memory>
 #include <mutex>
 
 namespace jx::shell {
@@ -20,6 +20,12 @@ struct Stan {
     std::mutex blokada;
     std::string serwer;
     double kolor = 0;
+    // The control table, held open and locked outside every pool of work areas, so that
+    // closing all tables (every maintenance run does) never gives up the single-instance
+    // lock. A run that ends without the shutdown leaves it to the process's end, which
+    // releases the lock; it is never destroyed with the static objects, since the table
+    // registry it would tell may be gone by then.
+    std::shared_ptr<TabelaDbf>* kontrola = new std::shared_ptr<TabelaDbf>;
 };
 
 Stan& stan()
@@ -112,16 +118,28 @@ void uruchomKatalogTabel() {}
 
 bool otworzIZablokujKontrole(const std::string& plikKontroli)
 {
-    auto& pula = PulaZbiorow::biezaca();
-    const int obszar = pula.otworz(plikKontroli, TrybOtwarcia::Wspolny, "KONTROLA");
-    if (pula.obszar(obszar)->zablokujPlik(false)) return true;
-    pula.zamknij(obszar);
-    return false;
+    std::lock_guard lock(stan().blokada);
+    auto& s = stan();
+    if (*s.kontrola) return true;
+    auto tabela = TabelaDbf::otworz(plikKontroli, TrybOtwarcia::Wspolny);
+    if (!tabela->zablokujPlik(s.kontrola, false)) return false;
+    *s.kontrola = std::move(tabela);
+    return true;
+}
+
+void zwolnijKontrole()
+{
+    std::lock_guard lock(stan().blokada);
+    auto& s = stan();
+    if (!*s.kontrola) return;
+    (*s.kontrola)->odblokujPlik(s.kontrola);
+    s.kontrola->reset();
 }
 
 void resetujSasiadow()
 {
     zamknijWszystkieObszary();
+    zwolnijKontrole();
     Diagnostyka::zakoncz();
     Siec::ustawWersjeSieciowa(false);
     std::lock_guard lock(stan().blokada);

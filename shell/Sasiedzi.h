@@ -49,10 +49,12 @@ int iloscPlikowTymczasowych();
 void uruchomSilnikZapytan();
 void uruchomKatalogTabel();
 
-// The control table's lock: opens KatalogKorzenia + "Kontrola.dbf" shared in a work area of
-// its own and locks the whole file; false when another process holds the lock. The lock
-// lasts until zamknijWszystkieObszary() or the process ends.
+// The control table's lock: opens KatalogKorzenia + "Kontrola.dbf" shared, outside every
+// pool of work areas, and locks the whole file; false when another process holds the lock.
+// The lock lasts until zwolnijKontrole() or the process ends: closing all work areas
+// (PULAZBIOROW():zamknijWszystkie(), which every maintenance run does) leaves it alone.
 bool otworzIZablokujKontrole(const std::string& plikKontroli);
+void zwolnijKontrole();
 
 // For tests: forget the state kept here.
 void resetujSasiadow();

@@ -1,5 +1,6 @@
 #include "Aplikacja.h"
 #include "Blokada.h"
+#include "ObszarRoboczy.h"
 #include "KatalogProgramuTestowy.h"
 #include "Sasiedzi.h"
 #include "Katalogi.h"
@@ -41,6 +42,15 @@ WynikKopii drugaKopia(const KatalogProgramuTestowy& k)
     p.start(JX_DRUGA_KOPIA, {QString::fromStdString(k.sciezka())});
     EXPECT_TRUE(p.waitForFinished(20000));
     return {p.exitCode(), p.readAllStandardOutput().trimmed().toStdString()};
+}
+
+// The control table's lock as a second process finds it, without the data root's lock.
+std::string kontrolaWDrugiejKopii(const KatalogProgramuTestowy& k)
+{
+    QProcess p;
+    p.start(JX_DRUGA_KOPIA, {QString::fromStdString(k.sciezka()), "kontrola"});
+    EXPECT_TRUE(p.waitForFinished(20000));
+    return p.readAllStandardOutput().trimmed().toStdString();
 }
 
 void zwolnijWszystko()
@@ -136,4 +146,37 @@ TEST(Blokada, ThisProcessIsRefusedWhileAnotherHoldsTheData)
     ASSERT_TRUE(pierwsza.waitForFinished(20000));
     INICJALIZACJALOCK(); // free again
     zwolnijWszystko();
+}
+
+// Closing every table (each maintenance run starts and ends so, and the roll-over runs one)
+// must not give up the control table's lock: it guards the data for the whole run, also
+// where the data root's folder lock is not available.
+TEST(Blokada, ControlTableStaysLockedWhenAllTablesAreClosed)
+{
+    struct Przypadek {
+        const char* opis;
+        void (*zamkniecie)();
+    };
+    const Przypadek przypadki[] = {
+        {"PULAZBIOROW():zamknijWszystkie()", [] { PULAZBIOROW().zamknijWszystkie(); }},
+        {"the shutdown's pool and area steps", [] {
+             zamknijPuleZbiorow();
+             zamknijWszystkieObszary();
+         }},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        KatalogProgramuTestowy k;
+        folderyJednostanowiskowe(k);
+        INICJALIZACJALOCK();
+        ASSERT_EQ(kontrolaWDrugiejKopii(k), "ZAJETA");
+
+        p.zamkniecie();
+        EXPECT_EQ(kontrolaWDrugiejKopii(k), "ZAJETA");
+        EXPECT_EQ(drugaKopia(k).kod, 1);
+
+        zwolnijBlokadeKorzenia(); // the end of the run gives both locks up
+        EXPECT_EQ(kontrolaWDrugiejKopii(k), "WOLNA");
+        EXPECT_EQ(drugaKopia(k).kod, 0);
+    }
 }

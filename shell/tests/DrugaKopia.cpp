@@ -3,10 +3,14 @@
 //   shell_druga_kopia <program folder> [hold]
 // Prints "URUCHOMIONY" when it got the lock (with "hold" it then keeps it until its standard
 // input ends) or the critical error's text, and exits with 0 or 1.
+//   shell_druga_kopia <program folder> kontrola
+// Asks for the control table's lock alone (as on a data root whose file system has no folder
+// locks) and prints "WOLNA" or "ZAJETA".
 
 #include "Blokada.h"
 #include "Komunikaty.h"
 #include "Katalogi.h"
+#include "Sasiedzi.h"
 #include "ZmiennePubliczne.h"
 
 #include <cstdio>
@@ -36,6 +40,11 @@ int main(int argc, char* argv[])
     jx::ZmiennePubliczne::ustaw("KatalogProgramu", std::string(argv[1]));
     jx::ZmiennePubliczne::ustaw("gFirma", "");
     jx::shell::ODSWIEZSCIEZKI();
+    if (argc > 2 && std::strcmp(argv[2], "kontrola") == 0) {
+        const std::string kontrola = jx::ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst() + "Kontrola.dbf";
+        std::printf("%s\n", jx::shell::otworzIZablokujKontrole(kontrola) ? "WOLNA" : "ZAJETA");
+        return 0;
+    }
     jx::shell::INICJALIZACJALOCK(); // a refusal ends the process with code 1
     std::printf("URUCHOMIONY\n");
     std::fflush(stdout);
