@@ -329,6 +329,12 @@ bool EdycjaFirmy::PolaWypelnione()
             NieprawidlowePole(tekst, n);
             return false;
         }
+    // A wrong check digit would be stored with the micro-account derived from it, where the
+    // tax payments would then go.
+    if (auto* nip = Pole.jako<PoleNIPu>(3); nip != nullptr && !nip->poprawny()) {
+        NieprawidlowePole(PoleNIPu::TEKST_NIEPRAWIDLOWEGO, 3);
+        return false;
+    }
     auto naPierwszejZakladce = [this](int n) {
         UstawZakladke(ZAKLADKA_1);
         if (Pole[n] != nullptr) Pole[n]->setFocus(Qt::OtherFocusReason);

@@ -494,6 +494,19 @@ TEST(EdycjaFirmyZapis, ValidationTellsTheFirstMissingOrWrongField)
          false,
          4},
         {"REGON czternastocyfrowy", {{4, "12345678512347"}}, {}, true, 0},
+        {"zła cyfra kontrolna NIP",
+         {{3, "526-104-08-29"}, {4, ""}},
+         {{K::Niepowodzenie, PoleNIPu::TEKST_NIEPRAWIDLOWEGO, false}},
+         false,
+         3},
+        {"NIP z prefiksem PL", {{3, "PL5261040828"}}, {}, true, 0},
+        {"NIP z prefiksem pl", {{3, "pl 526-104-08-28"}}, {}, true, 0},
+        {"zła cyfra kontrolna z prefiksem PL",
+         {{3, "PL5261040829"}},
+         {{K::Niepowodzenie, PoleNIPu::TEKST_NIEPRAWIDLOWEGO, false}},
+         false,
+         3},
+        {"NIP zagraniczny nie jest sprawdzany jak polski", {{3, "DE123456789"}}, {}, true, 0},
         {"wszystko wypełnione", {}, {}, true, 0},
     };
     DaneFirmy dane;
@@ -910,11 +923,16 @@ TEST(EdycjaFirmyRejestry, QuickStartStaysOpenWhenTheRegisterGivesNothing)
         const char* opis;
         bool milczy;
         std::string komunikat;
+        std::string nip = kNip;
+        std::size_t zapytan = 1;
     };
     const Przypadek przypadki[] = {
         {"nieznany NIP", false, tekstNieznalezionego("rejestrze REGON", kNip)},
         {"rejestr nie odpowiada", true,
          tekstBrakuPolaczenia("rejestru REGON", "usługa nie odpowiedziała w wyznaczonym czasie")},
+        // A wrong check digit is told before any register is asked: the data of another
+        // company, or a micro-account of a number that does not exist, would follow.
+        {"zła cyfra kontrolna", false, PoleNIPu::TEKST_NIEPRAWIDLOWEGO, "526-104-08-29", 0},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -925,8 +943,8 @@ TEST(EdycjaFirmyRejestry, QuickStartStaysOpenWhenTheRegisterGivesNothing)
         testy::SkryptowanyRozmowca rozmowca;
         rozmowca.oczekujNiepowodzenia(p.komunikat);
         bool otwartePoOK = false;
-        testy::naSzybkimStarcie([&otwartePoOK](OknoModalne& o) {
-            testy::dzieckoOkna<PoleNIPu>(o)->WstawDana(kNip);
+        testy::naSzybkimStarcie([&otwartePoOK, &p](OknoModalne& o) {
+            testy::dzieckoOkna<PoleNIPu>(o)->WstawDana(p.nip);
             QPointer<OknoModalne> pilnowane(&o);
             testy::przyciskOkna(o, "OK")->nacisnij();
             otwartePoOK = pilnowane && pilnowane->isVisible();
@@ -938,7 +956,8 @@ TEST(EdycjaFirmyRejestry, QuickStartStaysOpenWhenTheRegisterGivesNothing)
         EXPECT_EQ(e.tekst(3), "");
         EXPECT_EQ(e.tekst(8), "Polska");
         EXPECT_TRUE(e.zaznaczone(18));
-        EXPECT_EQ(rejestry.serwer.zapytania().size(), 1u); // no VAT check after a failed lookup
+        EXPECT_EQ(e.tekst(21), "");
+        EXPECT_EQ(rejestry.serwer.zapytania().size(), p.zapytan); // no VAT check after a failed lookup
     }
 }
 

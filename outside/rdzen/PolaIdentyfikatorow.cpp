@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QRegularExpressionValidator>
 
+#include <cctype>
+
 namespace jx {
 
 namespace {
@@ -60,6 +62,7 @@ bool PoleNIPu::pobierzZRejestruKontrahentow()
     const std::vector<Wartosc> rejestry = !rejestry_.empty() ? rejestry_
                                           : domyslneRejestry   ? domyslneRejestry()
                                                                : std::vector<Wartosc>{};
+    if (!waliduj(true)) return false;
     const Wartosc nip(ALLTRIM(getData()));
     for (const Wartosc& r : rejestry) {
         if (!r.jestObiektem()) continue;
@@ -72,10 +75,28 @@ bool PoleNIPu::pobierzZRejestruKontrahentow()
     return false;
 }
 
+bool PoleNIPu::zagraniczny() const
+{
+    if (!kod_.empty() && UPPER(kod_) != "PL") return true;
+    const std::string nip = UPPER(ALLTRIM(getData()));
+    std::size_t litery = 0;
+    while (litery < nip.size() && std::isalpha(static_cast<unsigned char>(nip[litery])))
+        ++litery;
+    return litery > 0 && nip.compare(0, litery, "PL") != 0;
+}
+
 bool PoleNIPu::poprawny() const
 {
     const std::string nip = ALLTRIM(getData());
-    return nip.empty() || !sprawdzenie || sprawdzenie(nip);
+    // The check reads the "PL" prefix in capitals; a typed "pl" is the same prefix.
+    return nip.empty() || zagraniczny() || !sprawdzenie || sprawdzenie(UPPER(nip));
+}
+
+bool PoleNIPu::waliduj(bool komunikat) const
+{
+    if (poprawny()) return true;
+    if (komunikat) NIEPOWODZENIE(TEKST_NIEPRAWIDLOWEGO);
+    return false;
 }
 
 PoleREGONu::PoleREGONu(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 14)

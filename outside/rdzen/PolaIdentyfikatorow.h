@@ -28,8 +28,14 @@ public:
     void wybierzZRejestru(const Wartosc& wpis);
     bool maRejestrKontrahentow() const { return static_cast<bool>(wybranoZRejestru_); }
 
-    // True when the field is empty or its number passes the check digit test.
+    static constexpr const char* TEKST_NIEPRAWIDLOWEGO = "Wprowadzony numer NIP jest nieprawidłowy.";
+    // A foreign number: its country code, or the letters it begins with, other than "PL".
+    bool zagraniczny() const;
+    // True when the field is empty, holds a foreign number (not checked as a Polish one) or
+    // its number passes the check digit test.
     bool poprawny() const;
+    // poprawny(); with komunikat a wrong number is also reported to the user.
+    bool waliduj(bool komunikat = false) const;
     // The check of a NIP, installed by the identifiers library; none: every number passes.
     static std::function<bool(const std::string&)> sprawdzenie;
 
@@ -43,6 +49,8 @@ public:
     void rejestrKontrahentow(std::function<void(const Wartosc&)> kod, std::vector<Wartosc> rejestry);
     // Asks the registers in order for the field's NIP and hands the first entry found to
     // the register code; true when it did. The registers tell the user of their failures.
+    // A Polish number with a wrong check digit is reported and no register is asked: an
+    // entry filled from it would carry a wrong number (and a micro-account derived from it).
     bool pobierzZRejestruKontrahentow();
     // The registers of a field given none, installed by the program.
     static std::function<std::vector<Wartosc>()> domyslneRejestry;
