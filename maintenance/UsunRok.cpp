@@ -30,6 +30,36 @@ UsunRok::UsuwanieFolderu& usuwanieFolderu()
     return u;
 }
 
+UsunRok::PrzeniesienieFolderu& przeniesienieFolderu()
+{
+    static UsunRok::PrzeniesienieFolderu p;
+    return p;
+}
+
+void usunFolder(const fs::path& folder)
+{
+    // Its answer is not trusted: what counts is whether the folder is gone.
+    if (const auto& usuwanie = usuwanieFolderu())
+        usuwanie(folder.string());
+    else
+        REMOVEDIR(folder.string());
+}
+
+// "" when the folder was moved, else why not.
+std::string przeniesFolder(const fs::path& z, const fs::path& na)
+{
+    if (const auto& przeniesienie = przeniesienieFolderu()) return przeniesienie(z.string(), na.string());
+    std::error_code blad;
+    fs::rename(z, na, blad);
+    return blad ? blad.message() : std::string();
+}
+
+bool istnieje(const fs::path& p)
+{
+    std::error_code blad;
+    return fs::exists(p, blad) || blad;
+}
+
 // What is still in a folder that should be gone, as the user can look for it.
 std::string pozostalosci(const fs::path& folder)
 {
@@ -127,6 +157,16 @@ void UsunRok::koniec()
     });
 }
 
+std::string UsunRok::folderUsuwany(const std::string& korzen, int rok)
+{
+    return (fs::path(korzen) / (std::to_string(rok) + ".usuwany")).string();
+}
+
+void UsunRok::ustawPrzeniesienieFolderu(PrzeniesienieFolderu przeniesienie)
+{
+    przeniesienieFolderu() = std::move(przeniesienie);
+}
+
 bool UsunRok::usun()
 {
     const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
@@ -134,22 +174,36 @@ bool UsunRok::usun()
     if (korzen.empty() || Rok <= 0) return false;
     if (!SekcjaSieciowa::wejdz(SEKCJA, true)) return false;
     PULAZBIOROW().zamknijWszystkie();
-    const fs::path folder = fs::path(korzen) / std::to_string(Rok);
-    // Its answer is not trusted: what counts is whether the folder is gone.
-    if (const auto& usuwanie = usuwanieFolderu())
-        usuwanie(folder.string());
-    else
-        REMOVEDIR(folder.string());
-    std::error_code blad;
-    const bool zostalo = fs::exists(folder, blad) || blad;
-    SekcjaSieciowa::opusc(SEKCJA);
-    // A restart over a half-removed year would open it as if nothing had happened: the
-    // user is told what stayed, and the program goes on.
-    if (zostalo) {
-        NIEPOWODZENIE("Nie udało się usunąć wszystkich danych roku " + std::to_string(Rok) + ". Pozostały:\n" +
-                      pozostalosci(folder) + "\nZamknij programy, które mogą używać tych plików, i spróbuj ponownie.");
-        return false;
+    const std::string tekstRoku = std::to_string(Rok);
+    const fs::path folder = fs::path(korzen) / tekstRoku;
+    fs::path usuwany = folderUsuwany(korzen, Rok);
+
+    // The year goes out of sight whole first: a file that cannot be removed must not leave a
+    // half-deleted year that the program would open again as if nothing had happened.
+    if (istnieje(folder)) {
+        // What an earlier removal of this year left aside goes first, so the name is free;
+        // when it cannot go, the year is moved beside it under a numbered name.
+        if (istnieje(usuwany)) usunFolder(usuwany);
+        for (int n = 2; istnieje(usuwany); ++n)
+            usuwany = folderUsuwany(korzen, Rok) + "." + std::to_string(n);
+        const std::string blad = przeniesFolder(folder, usuwany);
+        if (!blad.empty() || istnieje(folder)) {
+            SekcjaSieciowa::opusc(SEKCJA);
+            NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + ": folderu " + folder.string() +
+                          " nie można przenieść" + (blad.empty() ? std::string() : " (" + blad + ")") +
+                          ". Żadne dane nie zostały usunięte.\nZamknij programy, które mogą używać tych plików, i "
+                          "spróbuj ponownie.");
+            return false;
+        }
     }
+    if (istnieje(usuwany)) usunFolder(usuwany);
+    const bool zostalo = istnieje(usuwany);
+    SekcjaSieciowa::opusc(SEKCJA);
+    // The year is gone whatever stayed aside; the user may remove the rest by hand.
+    if (zostalo)
+        NIEPOWODZENIE("Dane roku " + tekstRoku + " zostały usunięte, ale nie udało się usunąć wszystkich plików. "
+                      "Pozostały:\n" +
+                      pozostalosci(usuwany) + "\nZamknij programy, które mogą używać tych plików, i usuń je ręcznie.");
     if (auto app = aplikacja()) app->restart();
     return true;
 }

@@ -37,14 +37,26 @@ public:
     void start();
     void potwierdz();
     void koniec();
-    // Removes the year's folder inside the network section and starts the program again.
-    // False, with the leftovers named to the user and no restart, when the folder is not
-    // gone afterwards (or another workstation holds the section).
+    // Inside the network section: moves the year's folder aside under a name that is no
+    // year (folderUsuwany), removes it there and starts the program again. A folder that
+    // cannot be moved aside is left whole: the user is told, nothing is deleted, no restart,
+    // false. Files that cannot be removed afterwards stay only in the folder aside, which
+    // no year list shows: the user is told what stayed, and the program starts again
+    // without the year. False also when another workstation holds the section.
     bool usun();
+
+    // The folder a year is moved into before its removal: "<year>.usuwany" beside it. One
+    // left by a removal that stopped is removed first by the next removal of that year (when
+    // it cannot be, the year goes to "<year>.usuwany.2" and on).
+    static std::string folderUsuwany(const std::string& korzen, int rok);
 
     // What removes the folder (the database layer's REMOVEDIR); tests put a failing one here.
     using UsuwanieFolderu = std::function<bool(const std::string& folder)>;
     static void ustawUsuwanieFolderu(UsuwanieFolderu usuwanie);
+    // What moves the folder aside (a rename); tests put a failing one here. It answers "" when
+    // it moved the folder, else the reason.
+    using PrzeniesienieFolderu = std::function<std::string(const std::string& z, const std::string& na)>;
+    static void ustawPrzeniesienieFolderu(PrzeniesienieFolderu przeniesienie);
 
     static void zarejestrujKlase();
 };

@@ -6,6 +6,7 @@
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "Kreator.h"
+#include "Pliki.h"
 #include "PoleZaznaczenia.h"
 #include "PoleZwijane.h"
 #include "PrzyciskZIkona.h"
@@ -13,6 +14,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "years/DaneRoczne.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,6 +64,7 @@ protected:
     {
         Aplikacja::ustawPonowneUruchomienie({});
         UsunRok::ustawUsuwanieFolderu({});
+        UsunRok::ustawPrzeniesienieFolderu({});
         PULAZBIOROW().zamknijWszystkie();
         SekcjaSieciowa::ustawKatalog("");
         KorzenDanych::TearDown();
@@ -356,14 +359,16 @@ TEST_F(KreatoryRokuTest, DeleteYearWizardWithTheBoxLeftUntickedKeepsTheData)
     EXPECT_TRUE(ponowneUruchomienia.empty());
 }
 
-TEST_F(KreatoryRokuTest, DeletingAYearThatIsNotAllGoneNamesWhatStayedAndDoesNotRestart)
+// Files that cannot be removed stay only in the folder moved aside: the year is gone from
+// every list, the user is told what stayed, and the program starts again without the year.
+TEST_F(KreatoryRokuTest, DeletingAYearWhoseFilesCannotAllBeRemovedLeavesNoHalfDeletedYear)
 {
     struct Przypadek {
         std::string opis;
         UsunRok::UsuwanieFolderu usuwanie;
         std::vector<std::string> pozostale;
     };
-    const fs::path folder = korzen / "2024";
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2024);
     const Przypadek przypadki[] = {
         // Says it removed the folder but did not.
         {"nothing removed", [](const std::string&) { return true; }, {"FIRMA.DBF", "KSIEGA.DBF"}},
@@ -377,19 +382,62 @@ TEST_F(KreatoryRokuTest, DeletingAYearThatIsNotAllGoneNamesWhatStayedAndDoesNotR
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        lata({2024});
+        ponowneUruchomienia.clear();
+        fs::remove_all(usuwany);
+        lata({2023, 2024});
         plik("2024/KSIEGA.DBF");
-        UsunRok::ustawUsuwanieFolderu(p.usuwanie);
+        std::vector<std::string> usuwane;
+        UsunRok::ustawUsuwanieFolderu([&](const std::string& f) {
+            usuwane.push_back(f);
+            return p.usuwanie(f);
+        });
         std::string lista;
         for (const auto& nazwa : p.pozostale)
-            lista += "\n" + (folder / nazwa).string();
+            lista += "\n" + (usuwany / nazwa).string();
         testy::SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekujNiepowodzenia("Nie udało się usunąć wszystkich danych roku 2024. Pozostały:" + lista +
-                                      "\nZamknij programy, które mogą używać tych plików, i spróbuj ponownie.");
-        EXPECT_FALSE(UsunRok::nowe()->usun());
-        EXPECT_TRUE(ponowneUruchomienia.empty());
+        rozmowca.oczekujNiepowodzenia("Dane roku 2024 zostały usunięte, ale nie udało się usunąć wszystkich plików. "
+                                      "Pozostały:" +
+                                      lista + "\nZamknij programy, które mogą używać tych plików, i usuń je ręcznie.");
+        EXPECT_TRUE(UsunRok::nowe()->usun());
+        EXPECT_EQ(usuwane, std::vector<std::string>{usuwany.string()}) << "only the folder aside is removed";
+        EXPECT_FALSE(jest("2024"));
+        EXPECT_EQ(podstawy::DaneRoczne::dostepneLata(), std::vector<int>{2023});
+        EXPECT_EQ(ponowneUruchomienia.size(), 1u);
         EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA)) << "the section is left also after a failure";
     }
+
+    // The next removal of the year clears what the last one left aside.
+    UsunRok::ustawUsuwanieFolderu({});
+    lata({2024});
+    ASSERT_TRUE(fs::exists(usuwany));
+    EXPECT_TRUE(UsunRok::nowe()->usun());
+    EXPECT_FALSE(jest("2024"));
+    EXPECT_FALSE(fs::exists(usuwany));
+}
+
+// A year folder that cannot be moved aside is left whole: nothing is deleted, the user is
+// told, and the program goes on in the year.
+TEST_F(KreatoryRokuTest, DeletingAYearThatCannotBeMovedAsideDeletesNothing)
+{
+    lata({2023, 2024});
+    plik("2024/KSIEGA.DBF");
+    bool usuwano = false;
+    UsunRok::ustawUsuwanieFolderu([&](const std::string& f) {
+        usuwano = true;
+        REMOVEDIR(f);
+        return true;
+    });
+    UsunRok::ustawPrzeniesienieFolderu([](const std::string&, const std::string&) { return std::string("Zasób zajęty"); });
+    testy::SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujNiepowodzenia("Nie udało się usunąć danych roku 2024: folderu " + (korzen / "2024").string() +
+                                  " nie można przenieść (Zasób zajęty). Żadne dane nie zostały usunięte.\n"
+                                  "Zamknij programy, które mogą używać tych plików, i spróbuj ponownie.");
+    EXPECT_FALSE(UsunRok::nowe()->usun());
+    EXPECT_FALSE(usuwano);
+    EXPECT_TRUE(jest("2024/FIRMA.DBF"));
+    EXPECT_TRUE(jest("2024/KSIEGA.DBF"));
+    EXPECT_TRUE(ponowneUruchomienia.empty());
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
 }
 
 } // namespace
