@@ -6,7 +6,6 @@
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "Zbiory.h"
-#include "ZmiennePubliczne.h"
 #include "accounting/KolumnyRyczaltu.h"
 
 #include <filesystem>
@@ -58,13 +57,14 @@ void stawkiLat(Wartosc& stare, Wartosc& nowe)
     }
 }
 
-// The table lives on the SQL server or in a file of the year's folder, whatever the case
+// The table lives on the SQL server or in a file of the current year's folder (KatalogDanych,
+// also while the year roll-over builds the year in a folder of its own), whatever the case
 // of its name: the database layer knows where.
-bool istniejaKonta(int rok)
+bool istniejaKonta()
 {
     if (XDLISSQLTABLE("KONTA")) return true;
     std::error_code e;
-    return std::filesystem::exists(sciezkaTabeli("KONTA", rok), e);
+    return std::filesystem::exists(sciezkaTabeli("KONTA"), e);
 }
 
 } // namespace
@@ -93,13 +93,12 @@ void EdycjaStawekRyczaltu::migracjaKontKsiegowych(const Wartosc& stareArg, const
     const Stawki n = zTablicy(nowe).value_or(Stawki{});
 
     const auto pary = paryKolumn(s, n);
-    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-    if (pary.empty() || !istniejaKonta(rok)) return;
+    if (pary.empty() || !istniejaKonta()) return;
 
     bool zmieniono = false;
     {
         KontekstZbioru konta;
-        if (!konta.otworz("KONTA", {}, rok)) return;
+        if (!konta.otworz("KONTA")) return;
         for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) {
             const double ksiega = o.pole("KSIEGA").jakoLiczba();
             for (const auto& [i, j] : pary) {

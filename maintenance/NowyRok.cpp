@@ -97,40 +97,78 @@ bool wFolderze(const fs::path& plik, const fs::path& folder)
            (f.back() == '/' || p[f.size()] == '/' || p[f.size()] == '\\');
 }
 
-// The new year's folder: made here, and removed with everything in it unless the year was
-// finished, so a half-made year never looks like a year.
+// Closes the work areas on files in the folder (tables that a step left open), keeping the
+// caller's selection.
+void zamknijTabeleFolderu(const fs::path& folder)
+{
+    auto& pula = PULAZBIOROW();
+    const int wybrany = pula.wybranyNumer();
+    for (int n : pula.otwarte())
+        if (ObszarRoboczy* o = pula.obszar(n); o && wFolderze(o->tabela().sciezka(), folder)) {
+            try {
+                pula.zamknij(n);
+            } catch (...) {
+            }
+        }
+    pula.wybierz(wybrany);
+}
+
+// The new year's folder. It is built in a folder beside the years whose name is no year
+// ("<year>.nowy"), and renamed into place once its data is whole, so a roll-over stopped at
+// any point (an error, or the program killed) never leaves a year folder that looks real.
+// Unless the year was finished, the folder is removed with everything in it and the lazy
+// table registrations made in it are dropped, so no later open makes it again.
 class FolderRoku {
 public:
-    explicit FolderRoku(const std::string& folder) : folder_(sciezkaZ(folder))
+    FolderRoku(const std::string& budowany, const std::string& docelowy)
+        : budowany_(sciezkaZ(budowany)), docelowy_(sciezkaZ(docelowy)), tekstBudowanego_(budowany)
     {
         std::error_code e;
-        fs::create_directories(folder_, e);
-        if (!fs::is_directory(folder_, e))
-            throw BladNowegoRoku("nie udało się utworzyć folderu " + folder_.string());
+        // What a roll-over of this year that was stopped half-way left goes first.
+        fs::remove_all(budowany_, e);
+        fs::create_directories(budowany_, e);
+        if (!fs::is_directory(budowany_, e))
+            throw BladNowegoRoku("nie udało się utworzyć folderu " + budowany_.string());
     }
     ~FolderRoku()
     {
         if (gotowy_) return;
-        // Tables of the year that a failed step left open are closed before their files go.
-        auto& pula = PULAZBIOROW();
-        const int wybrany = pula.wybranyNumer();
-        for (int n : pula.otwarte())
-            if (ObszarRoboczy* o = pula.obszar(n); o && wFolderze(o->tabela().sciezka(), folder_)) {
-                try {
-                    pula.zamknij(n);
-                } catch (...) {
-                }
-            }
-        pula.wybierz(wybrany);
+        porzucLeniweWFolderze(tekstBudowanego_);
         std::error_code e;
-        fs::remove_all(folder_, e);
+        if (przeniesiony_) {
+            // Out of sight whole first, then removed.
+            zamknijTabeleFolderu(docelowy_);
+            fs::rename(docelowy_, budowany_, e);
+            if (e) {
+                fs::remove_all(docelowy_, e);
+                return;
+            }
+        }
+        zamknijTabeleFolderu(budowany_);
+        fs::remove_all(budowany_, e);
     }
     FolderRoku(const FolderRoku&) = delete;
     FolderRoku& operator=(const FolderRoku&) = delete;
+
+    // The data is whole: the folder takes the year's name.
+    void przenies()
+    {
+        zamknijTabeleFolderu(budowany_);
+        // They name files of a folder that is about to go; the year's maintenance run
+        // registers its own.
+        porzucLeniweWFolderze(tekstBudowanego_);
+        std::error_code e;
+        fs::rename(budowany_, docelowy_, e);
+        if (e) throw BladNowegoRoku("nie udało się przenieść folderu " + budowany_.string() + " na miejsce roku");
+        przeniesiony_ = true;
+    }
     void gotowe() { gotowy_ = true; }
 
 private:
-    fs::path folder_;
+    fs::path budowany_;
+    fs::path docelowy_;
+    std::string tekstBudowanego_;
+    bool przeniesiony_ = false;
     bool gotowy_ = false;
 };
 
@@ -196,7 +234,7 @@ void utworzTabeleRoku(const std::string& folder)
 }
 
 // The base year's company, sub-register, account and partner tables, the carry-overs and
-// resets, the remaining tables empty and the maintenance run of the new year.
+// resets and the remaining tables empty, in the folder being built (KatalogDanych).
 void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std::string& folderNowy, int rok)
 {
     for (const char* plik : {"Logo.dat", "StopkaFaktury.txt", "StopkaWZ.txt", "FakturaStopkaLogo.dat"})
@@ -220,10 +258,10 @@ void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std:
         menedzerSql("updateDBF", "INWENT");
     }
 
-    P::przeniesRejestryPrzejazdow(folderBazowy, rok);
+    P::przeniesRejestryPrzejazdow(folderBazowy);
     const P::StanZamkniecia stan = P::odczytajStanZamkniecia(folderBazowy);
     if (inwentSql) menedzerSql("updateSQL", "INWENT");
-    if (bazowy == rok - 1) P::bilansOtwarciaSrodkowTrwalych(bazowy, folderBazowy, rok);
+    if (bazowy == rok - 1) P::bilansOtwarciaSrodkowTrwalych(bazowy, folderBazowy);
     P::utworzDanePlacowe(folderBazowy, folderNowy, rok);
 
     utworzTabeleRoku(folderNowy);
@@ -232,7 +270,6 @@ void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std:
     if (!przeniesWspolnikow(bazowy, firma.dataRozpoczecia, firma.zawieszona))
         throw BladNowegoRoku("nie udało się przenieść danych wspólników");
     EdycjaStawekRyczaltu::migracjaKontKsiegowych(Wartosc(bazowy), Wartosc(rok));
-    Indeksowanie::nowe(Wartosc(rok));
     P::przeniesProporcjeVat(bazowy, rok);
 }
 
@@ -246,6 +283,11 @@ std::string bezKropki(std::string t)
 } // namespace
 
 std::shared_ptr<NowyRok> NowyRok::nowe() { return std::make_shared<NowyRok>(); }
+
+std::string NowyRok::folderTworzony(const std::string& korzen, int rok)
+{
+    return korzen + std::to_string(rok) + ".nowy/";
+}
 
 NowyRok::NowyRok() { rok = static_cast<int>(Z::pobierz("RokKsiegowy").liczba()) + 1; }
 
@@ -261,6 +303,7 @@ bool NowyRok::utworz()
     const std::string tekstRoku = std::to_string(rok);
     const std::string folderBazowy = bazowy ? korzen + std::to_string(*bazowy) + "/" : std::string();
     const std::string folderNowy = korzen + tekstRoku + "/";
+    const std::string folderBudowany = folderTworzony(korzen, rok);
     ZmienneRoku poprzednie;
     Z::ustaw("RokKsiegowy", rok);
     Z::ustaw("MiesiacKsiegowy", 1);
@@ -280,13 +323,17 @@ bool NowyRok::utworz()
     std::string blad;
     try {
         WYMUSROK(Wartosc(rok));
-        FolderRoku folder(folderNowy);
-        if (zRokuBazowego) {
-            utworzZRokuBazowego(*bazowy, folderBazowy, folderNowy, rok);
-        } else {
-            utworzTabeleRoku(folderNowy);
-            Indeksowanie::nowe(Wartosc(rok));
-        }
+        FolderRoku folder(folderBudowany, folderNowy);
+        // The steps open the year's tables by name: in the folder being built.
+        Z::ustaw("KatalogDanych", folderBudowany);
+        if (zRokuBazowego)
+            utworzZRokuBazowego(*bazowy, folderBazowy, folderBudowany, rok);
+        else
+            utworzTabeleRoku(folderBudowany);
+        folder.przenies();
+        Z::ustaw("KatalogDanych", folderNowy);
+        // The maintenance run of the new year works on the year under its name.
+        Indeksowanie::nowe(Wartosc(rok));
         folder.gotowe();
     } catch (const std::exception& w) {
         blad = bezKropki(w.what());

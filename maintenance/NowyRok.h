@@ -42,9 +42,13 @@ public:
     // of the catalogue is made empty and the editor opens in mode 0. The maintenance run
     // of the year runs before the editor. False when the section is held elsewhere, when
     // the year exists already (told; the program then works in that year), or when a copy,
-    // creation or carry-over fails: told with what failed, the half-made folder removed
-    // and the public variables as they were.
+    // creation or carry-over fails: told with what failed, the half-made folder removed,
+    // its lazy table registrations dropped and the public variables as they were. The year
+    // is built in folderTworzony and takes its name only once its data is whole.
     bool utworz();
+    // The folder beside the years (ending in "/") in which utworz() builds the year before
+    // renaming it into place: "<year>.nowy", a name no year list takes.
+    static std::string folderTworzony(const std::string& korzen, int rok);
 
     // The company editor, given its title and its mode (0 a new company, -2 the data of a
     // new year). The program installs it where the editor is linked; without one no

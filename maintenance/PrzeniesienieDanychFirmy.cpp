@@ -102,7 +102,7 @@ std::optional<double> ostatniLicznik(const std::string& folderBazowy, const Wart
 
 } // namespace
 
-void przeniesRejestryPrzejazdow(const std::string& folderBazowy, int rok)
+void przeniesRejestryPrzejazdow(const std::string& folderBazowy)
 {
     auto& w = warstwaBazy();
     if (!w.FILE(plikDanych(folderBazowy, "PRZEJAZEW"))) return;
@@ -117,7 +117,8 @@ void przeniesRejestryPrzejazdow(const std::string& folderBazowy, int rok)
         const double licznikStartowy = b.pole("LICZNIK_S").jakoLiczba();
         const int rodzaj = static_cast<int>(b.pole("RODZAJ").jakoLiczba());
         if (!nowa) {
-            w.XDLCREATELAZY(Z::pobierz("KatalogKorzenia").jakoTekst() + std::to_string(rok) + "/PRZEJAZEW", "PRZEJAZEW");
+            // Registered where the table is opened by name: the folder of the year being built.
+            w.XDLCREATELAZY(Z::pobierz("KatalogDanych").jakoTekst() + "PRZEJAZEW", "PRZEJAZEW");
             nowa.emplace("PRZEJAZEW", "ewidencji przebiegu pojazdów nowego roku");
         }
         const double licznik = rodzaj == 1 ? ostatniLicznik(folderBazowy, nrEw).value_or(licznikStartowy) : 0;
@@ -171,18 +172,17 @@ void przygotujInwentaryzacje()
     o.odblokujRekordy();
 }
 
-void bilansOtwarciaSrodkowTrwalych(int rokBazowy, const std::string& folderBazowy, int rok)
+void bilansOtwarciaSrodkowTrwalych(int rokBazowy, const std::string& folderBazowy)
 {
-    const std::string korzen = Z::pobierz("KatalogKorzenia").jakoTekst();
     struct Powrot {
-        const std::string& korzen;
-        int rok;
+        Wartosc rok = Z::pobierz("RokKsiegowy");
+        Wartosc katalog = Z::pobierz("KatalogDanych");
         ~Powrot()
         {
             Z::ustaw("RokKsiegowy", rok);
-            Z::ustaw("KatalogDanych", korzen + std::to_string(rok) + "/");
+            Z::ustaw("KatalogDanych", katalog);
         }
-    } powrot{korzen, rok};
+    } powrot;
     Z::ustaw("RokKsiegowy", rokBazowy);
     Z::ustaw("KatalogDanych", folderBazowy);
     if (!BILANSOTWARCIASRODKOWTRWALYCH(false))

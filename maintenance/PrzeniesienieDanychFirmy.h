@@ -22,13 +22,15 @@ public:
 
 namespace PrzeniesienieDanychFirmy {
 
-// Folders are the year folders under the data root, each ending in a separator.
+// Folders end in a separator: the base year's folder under the data root, and the new
+// year's, which KatalogDanych names while it is being built (the roll-over builds it in a
+// folder of its own and renames it into place at the end).
 
 // The base year's trip registers that are still open (ZAKONCZ empty) appended to the new
 // year's PRZEJAZEW, each with its new start counter: for RODZAJ 1 the end counter of the
 // register's last trip in the first index order of PRZEJAZ (its own start counter when it
 // has none), for any other kind 0. Nothing when the base year has no PRZEJAZEW.
-void przeniesRejestryPrzejazdow(const std::string& folderBazowy, int rok);
+void przeniesRejestryPrzejazdow(const std::string& folderBazowy);
 
 // Record 13 of the base year's INWENT: its value, and whether it counts.
 struct StanZamkniecia {
@@ -44,8 +46,8 @@ void zapiszStanOtwarcia(const StanZamkniecia& stan);
 void przygotujInwentaryzacje();
 
 // The fixed-asset opening balance, built while RokKsiegowy and KatalogDanych point at the
-// base year; both point at the new year again afterwards, on every path.
-void bilansOtwarciaSrodkowTrwalych(int rokBazowy, const std::string& folderBazowy, int rok);
+// base year; both are given back afterwards, on every path.
+void bilansOtwarciaSrodkowTrwalych(int rokBazowy, const std::string& folderBazowy);
 
 // The payroll data of the new year from the base year's.
 void utworzDanePlacowe(const std::string& folderBazowy, const std::string& folderNowy, int rok);

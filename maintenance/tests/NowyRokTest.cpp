@@ -3,6 +3,7 @@
 #include "NowyRok.h"
 
 #include "Aktywa.h"
+#include "BladWykonania.h"
 #include "Firma.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
@@ -17,9 +18,12 @@
 #include "WarstwaBazy.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "years/DaneRoczne.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -39,7 +43,16 @@ public:
     explicit WarstwaRoku(std::vector<std::string>& dziennik) : dziennik_(dziennik) {}
     std::string zlaKopia;  // the copy to this file name fails
     std::string zlaTabela; // the creation of this table fails
+    bool zlaKonserwacja = false; // the structure update of the new year's maintenance run fails
     std::set<std::string> sql;
+    // Called at every copy and creation: what the data root shows at that moment.
+    std::function<void(const std::string& wywolanie)> podgladaj;
+
+    void XDLSTRUCTUREUPDATE(const std::string& n, const Wartosc& drugi, bool trzeci) override
+    {
+        if (zlaKonserwacja) throw BladWykonania("nie można uaktualnić struktury tabeli");
+        WarstwaBazy::XDLSTRUCTUREUPDATE(n, drugi, trzeci);
+    }
 
     bool XDLISSQLTABLE(const std::string& nazwa) override { return sql.count(nazwa) > 0; }
     void XDLCREATELAZY(const std::string& sciezka, const std::string& nazwa) override
@@ -47,10 +60,12 @@ public:
         const fs::path p = sciezkaZ(sciezka);
         dziennik_.push_back("XDLCREATELAZY " + p.parent_path().filename().string() + "/" + p.filename().string() +
                             " " + nazwa);
+        if (podgladaj) podgladaj("XDLCREATELAZY " + nazwa);
         WarstwaBazy::XDLCREATELAZY(sciezka, nazwa);
     }
     bool XDLCREATE(const std::string& sciezka, const std::string& nazwa) override
     {
+        if (podgladaj) podgladaj("XDLCREATE " + nazwa);
         if (nazwa == zlaTabela) return false;
         return WarstwaBazy::XDLCREATE(sciezka, nazwa);
     }
@@ -58,6 +73,7 @@ public:
     {
         const std::string nazwa = sciezkaZ(dokad).filename().string();
         dziennik_.push_back("COPYFILE " + nazwa);
+        if (podgladaj) podgladaj("COPYFILE " + nazwa);
         if (nazwa == zlaKopia) return false;
         return WarstwaBazy::COPYFILE(skad, dokad, zastap);
     }
@@ -158,6 +174,11 @@ protected:
     {
         SCOPED_TRACE(kontekst);
         EXPECT_FALSE(fs::exists(korzen / std::to_string(rok)));
+        EXPECT_FALSE(fs::exists(sciezkaZ(NowyRok::folderTworzony(korzen.string() + "/", rok))));
+        // no lazy registration is left to make the year's folder again at a later open
+        for (const fs::path& f : {korzen / std::to_string(rok), sciezkaZ(NowyRok::folderTworzony(korzen.string() + "/", rok))})
+            for (const char* t : {"FIRMA", "WSPOLNIK", "INWENT", "PRZEJAZEW", "EWID", "KONTA"})
+                EXPECT_EQ(leniwaTabela(f / (std::string(t) + ".DBF")), nullptr) << (f / t).string();
         EXPECT_EQ(Z::pobierz("RokKsiegowy").jakoLiczba(), 2025);
         EXPECT_EQ(Z::pobierz("MiesiacKsiegowy").jakoLiczba(), 7);
         EXPECT_EQ(Z::pobierz("KatalogDanych").jakoTekst(), folder(2025));
@@ -317,7 +338,7 @@ TEST_F(NowyRokTest, RollOverCarriesWhatTheYearKeepsAndEmptiesTheRest)
     const auto place = Place::wywolaniaUtworzNowyRok();
     ASSERT_EQ(place.size(), 1u);
     EXPECT_EQ(place[0].katalogBazowy, folder(2025));
-    EXPECT_EQ(place[0].katalogNowy, folder(2026));
+    EXPECT_EQ(place[0].katalogNowy, NowyRok::folderTworzony(korzen.string() + "/", 2026)); // built there
     EXPECT_EQ(place[0].rok, 2026);
     const auto& bilans = aktywa::wywolaniaBilansu();
     ASSERT_EQ(bilans.size(), 1u);
@@ -441,6 +462,7 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
         bool placeZle;
         bool bilansZly;
         std::string komunikat;
+        bool zlaKonserwacja = false; // the new year's maintenance run, after the folder took its name
     };
     const std::string n = "Nie można utworzyć danych dla roku 2026: ";
     const Przypadek przypadki[] = {
@@ -470,6 +492,8 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
         {"nowa firma", false, "", "FIRMA", "", false, false, n + "nie udało się utworzyć tabeli FIRMA."},
         {"nowa firma, tabela wspólników", false, "", "WSPOLNIK", "", false, false,
          n + "nie udało się utworzyć tabeli WSPOLNIK."},
+        {"konserwacja nowego roku", true, "", "", "", false, false, n + "nie można uaktualnić struktury tabeli.", true},
+        {"konserwacja nowej firmy", false, "", "", "", false, false, n + "nie można uaktualnić struktury tabeli.", true},
     };
     for (const auto& p : przypadki) {
         fs::remove_all(korzen / "2025");
@@ -477,6 +501,7 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
         if (!p.uszkodzony.empty()) zapisz(korzen / "2025" / p.uszkodzony, "to nie jest tabela");
         warstwa->zlaKopia = p.zlaKopia;
         warstwa->zlaTabela = p.zlaTabela;
+        warstwa->zlaKonserwacja = p.zlaKonserwacja;
         Place::ustawWynikUtworzNowyRok(!p.placeZle);
         aktywa::ustawWynikBilansu(!p.bilansZly);
         {
@@ -494,6 +519,7 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
     // and once nothing fails, the same year is made
     warstwa->zlaKopia.clear();
     warstwa->zlaTabela.clear();
+    warstwa->zlaKonserwacja = false;
     Place::ustawWynikUtworzNowyRok(true);
     aktywa::ustawWynikBilansu(true);
     fs::remove_all(korzen / "2025");
@@ -521,21 +547,21 @@ TEST_F(NowyRokTest, SqlTablesAreBroughtUpToDateAroundTheirCopies)
     const std::vector<std::string> oczekiwane = {
         "COPYFILE Logo.dat",
         "COPYFILE StopkaWZ.txt",
-        "XDLCREATELAZY 2026/FIRMA FIRMA",
+        "XDLCREATELAZY 2026.nowy/FIRMA FIRMA",
         "oSqlManager:updateDBF(.T.,{FIRMA})",
         "COPYFILE FIRMA.DBF",
         "COPYFILE FIRMA.DBT",
         "oSqlManager:updateSQL(.T.,{FIRMA})",
         "COPYFILE EWID.DBF",
         "COPYFILE KONTA.DBF",
-        "XDLCREATELAZY 2026/WSPOLNIK WSPOLNIK",
+        "XDLCREATELAZY 2026.nowy/WSPOLNIK WSPOLNIK",
         "oSqlManager:updateDBF(.T.,{WSPOLNIK})",
         "COPYFILE WSPOLNIK.DBF",
         "COPYFILE WSPOLNIK.DBT",
         "oSqlManager:updateSQL(.T.,{WSPOLNIK})",
-        "XDLCREATELAZY 2026/INWENT INWENT",
+        "XDLCREATELAZY 2026.nowy/INWENT INWENT",
         "oSqlManager:updateDBF(.T.,{INWENT})",
-        "XDLCREATELAZY 2026/PRZEJAZEW PRZEJAZEW",
+        "XDLCREATELAZY 2026.nowy/PRZEJAZEW PRZEJAZEW",
         "oSqlManager:updateSQL(.T.,{INWENT})",
     };
     std::vector<std::string> wywolania;
@@ -631,4 +657,56 @@ TEST_F(NowyRokTest, FailedSqlTransferLeavesNoHalfMadeYear)
         }
         niczegoNieZostawil(2026, p.wywolanie);
     }
+}
+
+// While the year is being built no folder of that year exists: a roll-over killed at any of
+// its copies and creations leaves no year that the program would open as a real one. The
+// folder it builds in has a name that no year list takes.
+TEST_F(NowyRokTest, YearFolderAppearsOnlyWhenItsDataIsWhole)
+{
+    for (std::optional<int> bazowy : {std::optional<int>(2025), std::optional<int>()}) {
+        SCOPED_TRACE(bazowy.value_or(0));
+        fs::remove_all(korzen / "2025");
+        fs::remove_all(korzen / "2026");
+        rokBazowy(2025);
+        Z::ustaw("RokKsiegowy", 2025);
+        Z::ustaw("MiesiacKsiegowy", 7);
+        Z::ustaw("KatalogDanych", folder(2025));
+        std::vector<std::string> widoczny;
+        int wywolan = 0;
+        warstwa->podgladaj = [&](const std::string& wywolanie) {
+            ++wywolan;
+            const auto lata = podstawy::DaneRoczne::dostepneLata();
+            if (fs::exists(korzen / "2026") || std::find(lata.begin(), lata.end(), 2026) != lata.end())
+                widoczny.push_back(wywolanie);
+            EXPECT_EQ(lata, std::vector<int>{2025}) << wywolanie;
+        };
+        Zapisujacy rozmowca;
+        EXPECT_TRUE(nowyRok(2026, bazowy)->utworz());
+        warstwa->podgladaj = {};
+        EXPECT_GT(wywolan, 10);
+        EXPECT_EQ(widoczny, std::vector<std::string>{});
+        EXPECT_TRUE(jestTabela(2026, "DZIENNIK"));
+        EXPECT_FALSE(fs::exists(sciezkaZ(NowyRok::folderTworzony(korzen.string() + "/", 2026))));
+    }
+}
+
+// A roll-over killed half-way leaves its folder under a name that is no year: the program
+// does not list it, and the next roll-over of that year starts afresh without its files.
+TEST_F(NowyRokTest, FolderOfAKilledRollOverIsNoYearAndGoesAtTheNextOne)
+{
+    rokBazowy(2025);
+    const fs::path pozostaly = sciezkaZ(NowyRok::folderTworzony(korzen.string() + "/", 2026));
+    zapisz(pozostaly / "FIRMA.DBF", "przerwany zapis");
+    zapisz(pozostaly / "OBCY.TXT", "x");
+    EXPECT_EQ(podstawy::DaneRoczne::dostepneLata(), std::vector<int>{2025});
+    EXPECT_FALSE(podstawy::DaneRoczne::istnieje(2026));
+
+    Zapisujacy rozmowca;
+    EXPECT_TRUE(nowyRok(2026, 2025)->utworz());
+    EXPECT_TRUE(rozmowca.niepowodzenia.empty());
+    EXPECT_FALSE(fs::exists(pozostaly));
+    EXPECT_FALSE(fs::exists(korzen / "2026" / "OBCY.TXT"));
+    ASSERT_EQ(odczytaj(tabela(2026, "FIRMA"), {"NAZWASKR"}).size(), 1u);
+    EXPECT_EQ(podstawy::DaneRoczne::dostepneLata(), (std::vector<int>{2025, 2026}));
 }

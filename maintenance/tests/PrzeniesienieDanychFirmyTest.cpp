@@ -81,7 +81,7 @@ TEST_F(PrzeniesienieDanychFirmyTest, OpenTripRegistersCarryTheirLastCounter)
                    przejazd(3, Data(2025, 6, 1), 950), przejazd(5, Data(2025, 1, 5), 2100)});
 
     const int wybrany = SELECT();
-    P::przeniesRejestryPrzejazdow(bazowy(), 2026);
+    P::przeniesRejestryPrzejazdow(bazowy());
     EXPECT_EQ(SELECT(), wybrany);
     EXPECT_TRUE(PULAZBIOROW().otwarte().empty());
 
@@ -123,7 +123,7 @@ TEST_F(PrzeniesienieDanychFirmyTest, NoOpenRegisterLeavesTheNewTableUnmade)
         fs::remove_all(korzen / "2025");
         fs::create_directories(korzen / "2025");
         if (p.plik) dopiszWiersze(wBazie("PRZEJAZEW"), "PRZEJAZEW", p.rejestry);
-        P::przeniesRejestryPrzejazdow(bazowy(), 2026);
+        P::przeniesRejestryPrzejazdow(bazowy());
         EXPECT_FALSE(fs::exists(wNowym("PRZEJAZEW.DBF")));
     }
 }
@@ -301,9 +301,9 @@ TEST_F(PrzeniesienieDanychFirmyTest, FixedAssetBalanceRunsInTheBaseYearAndComesB
         aktywa::resetuj();
         aktywa::ustawWynikBilansu(udany);
         if (udany) {
-            P::bilansOtwarciaSrodkowTrwalych(2025, bazowy(), 2026);
+            P::bilansOtwarciaSrodkowTrwalych(2025, bazowy());
         } else {
-            EXPECT_THROW(P::bilansOtwarciaSrodkowTrwalych(2025, bazowy(), 2026), BladNowegoRoku);
+            EXPECT_THROW(P::bilansOtwarciaSrodkowTrwalych(2025, bazowy()), BladNowegoRoku);
         }
         const auto& w = aktywa::wywolaniaBilansu();
         ASSERT_EQ(w.size(), 1u);
@@ -348,7 +348,7 @@ TEST_F(PrzeniesienieDanychFirmyTest, DamagedBaseTableStopsWithItsName)
         dopiszWiersze(wBazie("PRZEJAZEW"), "PRZEJAZEW", {rejestr(1, 1, 100)});
         zapisz(korzen / "2025" / p.plik, "to nie jest tabela");
         try {
-            P::przeniesRejestryPrzejazdow(bazowy(), 2026);
+            P::przeniesRejestryPrzejazdow(bazowy());
             P::odczytajStanZamkniecia(bazowy());
             ADD_FAILURE() << "bez błędu";
         } catch (const BladNowegoRoku& b) {

@@ -316,6 +316,17 @@ void XDLRESETLAZY()
     l.sciezki.clear();
 }
 
+void porzucLeniweWFolderze(const std::string& folder)
+{
+    std::error_code e;
+    std::string przedrostek = wielkieLitery(fs::weakly_canonical(sciezkaZ(folder), e).string());
+    if (przedrostek.empty()) return;
+    if (przedrostek.back() != '/') przedrostek += '/';
+    auto& l = leniwe();
+    std::lock_guard lock(l.blokada);
+    std::erase_if(l.sciezki, [&](const auto& wpis) { return wpis.first.rfind(przedrostek, 0) == 0; });
+}
+
 const OpisTabeli* leniwaTabela(const fs::path& plikDbf)
 {
     auto& l = leniwe();

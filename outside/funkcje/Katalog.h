@@ -70,6 +70,9 @@ bool XDLCREATE(const std::string& sciezka, const std::string& nazwa);
 void XDLREGISTERCREATELAZY(const std::string& nazwaLubSciezka);
 void XDLCREATELAZY(const std::string& sciezka, const std::string& nazwa);
 void XDLRESETLAZY();
+// Drops the lazy registrations of the files in that folder (and below it), so that a folder
+// given up (a year roll-over that failed) is never made again by a later open.
+void porzucLeniweWFolderze(const std::string& folder);
 // The catalogue table to create for a missing file at this path, if it was registered.
 const OpisTabeli* leniwaTabela(const std::filesystem::path& plikDbf);
 
