@@ -1,5 +1,6 @@
 #include "EdycjaFirmy.h"
 
+#include "GlowneOkno.h"
 #include "GrupaZakladek.h"
 #include "Katalog.h"
 #include "OknoEdycjiOpcji.h"
@@ -15,12 +16,14 @@
 #include "Siec.h"
 #include "SkryptowanyRozmowca.h"
 #include "SzybkiStartTestowy.h"
+#include "UscieteNapisy.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
 #include "Wyglad.h"
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace jx;
@@ -605,6 +609,82 @@ TEST(EdycjaFirmy, RendersBothTabsFor2025)
     QApplication::processEvents();
     for (int n : {225, 155, 156, 157, 80, 228, 27}) EXPECT_TRUE(e.widoczne(n)) << n;
     EXPECT_TRUE(e->panel()->obszarKontrolek()->grab().save("/tmp/jx-edycja-firmy-2025-1-wszystko.png"));
+    QApplication::setFont(czcionka);
+}
+
+// At 1366 x 768, and in a smaller work area, the editor fits the main window: "Zapisz" stays
+// in sight and the form scrolls. No caption is cut short, at the program's font or at the
+// platform's default font (the program runs with that until it sets its own).
+TEST(EdycjaFirmy, FitsTheWorkAreaAndShowsEveryCaptionWhole)
+{
+    const QFont czcionka = QApplication::font();
+    struct Czcionka {
+        const char* opis;
+        std::function<void()> ustaw;
+    };
+    const Czcionka czcionki[] = {
+        {"czcionka programu", [] { ustawWygladProgramu(); }},
+        {"domyślna czcionka platformy", [] { QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont)); }},
+        {"domyślna czcionka 10 pt",
+         [] {
+             QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+             f.setPointSize(10);
+             QApplication::setFont(f);
+         }},
+    };
+    // The main window's height: the screen less the window manager's title, and a smaller one.
+    for (int wysokosc : {738, 500}) {
+        for (const auto& c : czcionki) {
+            SCOPED_TRACE(std::string(c.opis) + ", " + std::to_string(wysokosc));
+            c.ustaw();
+            GlowneOkno glowne("MDI");
+            glowne.create();
+            glowne.resize(1366, wysokosc);
+            glowne.show();
+            QApplication::processEvents();
+            ZmiennePubliczne::ustaw("RokKsiegowy", 2025);
+            ZmiennePubliczne::ustaw("MiesiacKsiegowy", 5);
+            LayoutManager::ustawDostepnyObszar({1366, 768});
+            auto z = std::make_shared<ZbiorWPamieci>("FIRMA",
+                                                     std::vector<ZbiorWPamieci::Kolumna>{{"NAZWASKR", Wartosc("")}});
+            QPointer<EdycjaFirmy> e = EdycjaFirmy::nowe(std::nullopt, z, std::nullopt, nullptr, true);
+            ASSERT_TRUE(e);
+            QApplication::processEvents();
+
+            QWidget* obszar = e->ramka()->parentWidget();
+            ASSERT_NE(obszar, nullptr);
+            EXPECT_TRUE(obszar->rect().contains(e->ramka()->geometry()));
+            PrzyciskZIkona* zapisz = e->Przycisk[0];
+            EXPECT_EQ(zapisz->caption(), "Zapisz");
+            EXPECT_TRUE(obszar->rect().contains(QRect(zapisz->mapTo(obszar, QPoint(0, 0)), zapisz->size())));
+            // The form is reached by scrolling: the panel starts inside its tab.
+            EXPECT_GE(e->panel()->geometry().top(), 0);
+            EXPECT_LE(e->panel()->geometry().bottom(), e->panel()->parentWidget()->height());
+
+            for (const char* zakladka : {EdycjaFirmy::ZAKLADKA_1, EdycjaFirmy::ZAKLADKA_2}) {
+                e->UstawZakladke(zakladka);
+                QApplication::processEvents();
+                EXPECT_EQ(testy::uscieteNapisy(*e), std::vector<std::string>{}) << zakladka;
+            }
+            // The captions the users found cut short, by name.
+            std::set<std::string> znalezione;
+            for (QLabel* n : e->findChildren<QLabel*>())
+                znalezione.insert(n->property("jx_pelnyTekst").isValid() ? n->property("jx_pelnyTekst").toString().toStdString()
+                                                                         : n->text().toStdString());
+            for (QWidget* w : e->findChildren<QWidget*>())
+                if (auto* p = dynamic_cast<PoleZaznaczenia*>(w)) znalezione.insert(p->pole()->text().toStdString());
+            for (const char* napis : {"Data rozpoczęcia", "działalności", "E-mail do kontaktu", "z Urzędem Skarbowym",
+                                      "VAT na potrzeby VAT-9M/VAT-8/OSS"})
+                EXPECT_EQ(znalezione.count(napis), 1u) << napis;
+
+            e->close = nullptr;
+            e->destroy();
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            LayoutManager::ustawDostepnyObszar({});
+            glowne.zakoncz();
+        }
+    }
     QApplication::setFont(czcionka);
 }
 

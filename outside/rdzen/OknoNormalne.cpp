@@ -10,7 +10,27 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace jx {
+
+namespace {
+
+// A frame inside the main window's work area is made to fit it: never larger than the area,
+// and moved so that no edge runs off it. The window's controls stay anchored to its lower
+// edge (the buttons stay in sight) and its scrolling parts scroll.
+void zmiescWObszarze(QWidget* ramka)
+{
+    const QWidget* obszar = ramka->parentWidget();
+    if (obszar == nullptr || obszar->width() <= 0 || obszar->height() <= 0) return;
+    const QSize rozmiar = ramka->size().boundedTo(obszar->size());
+    if (rozmiar != ramka->size()) ramka->resize(rozmiar);
+    const int x = std::clamp(ramka->x(), 0, obszar->width() - ramka->width());
+    const int y = std::clamp(ramka->y(), 0, obszar->height() - ramka->height());
+    if (x != ramka->x() || y != ramka->y()) ramka->move(x, y);
+}
+
+} // namespace
 
 OknoNormalne::OknoNormalne(QWidget* rodzic) : QWidget(rodzic)
 {
@@ -62,6 +82,7 @@ void OknoNormalne::pokaz()
         if (brak.width() > 0 || brak.height() > 0)
             r->resize(r->size() + QSize(std::max(brak.width(), 0), std::max(brak.height(), 0)));
     }
+    if (r != this) zmiescWObszarze(r);
     if (GlowneOkno* g = GlowneOkno::instancja(); g != nullptr && r != this) g->aktywuj(this);
     if (r == this && isWindow()) {
         raise();

@@ -2,7 +2,10 @@
 
 #include "DpiScale.h"
 
+#include <QEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace jx {
 
@@ -14,7 +17,24 @@ Panel::Panel(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(obszar_);
     Uklad::umiesc(this, pozycja, rozmiar);
+    wysokoscProjektu_ = height();
+    if (parentWidget() != nullptr) parentWidget()->installEventFilter(this);
     arrange();
+}
+
+void Panel::dopasujDoRodzica()
+{
+    const QWidget* rodzic = parentWidget();
+    if (rodzic == nullptr || rodzic->height() <= 0) return;
+    const int dol = DpiScale::Scale(Uklad::pozycja(this).y);
+    const int wysokosc = std::max(0, std::min(wysokoscProjektu_, rodzic->height() - dol));
+    if (wysokosc != height()) Uklad::zmienRozmiar(this, {Uklad::rozmiar(this).szerokosc, DpiScale::DeScale(wysokosc)});
+}
+
+bool Panel::eventFilter(QObject* obiekt, QEvent* zdarzenie)
+{
+    if (obiekt == parentWidget() && zdarzenie->type() == QEvent::Resize) dopasujDoRodzica();
+    return QScrollArea::eventFilter(obiekt, zdarzenie);
 }
 
 void Panel::arrange()

@@ -18,9 +18,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* zdarzenie) override;
+    // A parent made shorter than the panel's design (a window fitted into a small work area)
+    // shortens the panel, which keeps its lower edge and scrolls the rest; a taller parent
+    // gives it back up to its design height.
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
+    void dopasujDoRodzica();
     QWidget* obszar_;
+    int wysokoscProjektu_ = 0; // scaled
 };
 
 } // namespace jx

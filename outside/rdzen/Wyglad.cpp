@@ -2,8 +2,11 @@
 
 #include "DpiScale.h"
 #include "Napis.h"
+#include "PoleEdycyjne.h"
+#include "PoleZaznaczenia.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStyleFactory>
@@ -15,21 +18,25 @@ namespace {
 constexpr int ROZMIAR_CZCIONKI = 12; // pixels at 100 %: the size the windows' layouts are drawn for
 constexpr int NAJMNIEJSZA_CZCIONKA = 10;
 constexpr int ODSTEP = 3;
+constexpr const char* KROJ_WASKI = "DejaVu Sans Condensed";
 
-// The nearest control to the right of the label that shares its line.
-int wolneMiejsce(const QLabel* napis)
+// The room of a control on its line: up to the nearest control to its right that shares the
+// line, else up to its parent's right edge. Labels beside a label do not take its room (a
+// link follows its label on the line); for a check box every control counts.
+int wolneMiejsce(const QWidget* kontrolka, bool pominNapisy)
 {
-    const QRect r = napis->geometry();
-    int prawa = -1;
-    for (QObject* o : napis->parentWidget()->children()) {
+    const QWidget* rodzic = kontrolka->parentWidget();
+    const QRect r = kontrolka->geometry();
+    int prawa = rodzic->width();
+    for (QObject* o : rodzic->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w == nullptr || w == napis || w->isWindow() || !w->isVisibleTo(napis->parentWidget())) continue;
-        if (dynamic_cast<const Napis*>(w) != nullptr) continue;
+        if (w == nullptr || w == kontrolka || w->isWindow() || !w->isVisibleTo(rodzic)) continue;
+        if (pominNapisy && dynamic_cast<const Napis*>(w) != nullptr) continue;
         const QRect g = w->geometry();
         const bool naLinii = g.top() < r.bottom() && g.bottom() > r.top();
-        if (naLinii && g.left() > r.left() && (prawa < 0 || g.left() < prawa)) prawa = g.left();
+        if (naLinii && g.left() > r.left() && g.left() < prawa) prawa = g.left();
     }
-    return prawa < 0 ? -1 : prawa - r.left() - DpiScale::Scale(ODSTEP);
+    return prawa - r.left() - DpiScale::Scale(ODSTEP);
 }
 
 int szerokoscTekstu(const QLabel* napis, const QFont& czcionka)
@@ -41,6 +48,86 @@ int szerokoscTekstu(const QLabel* napis, const QFont& czcionka)
     return s + 2 * napis->margin() + 2;
 }
 
+// The same font in the condensed face, where the font is not condensed already.
+QFont waska(const QFont& czcionka)
+{
+    QFont w = czcionka;
+    if (czcionka.family() == KROJ_WASKI) return w;
+    if (QFontDatabase::families().contains(KROJ_WASKI))
+        w.setFamily(KROJ_WASKI);
+    else
+        w.setStretch(QFont::Condensed);
+    return w;
+}
+
+// The largest font, from the control's own down to the smallest readable size, first in the
+// condensed face, with which szerokosc(font) fits the room; the smallest when none does.
+template <class Szerokosc> QFont czcionkaWMiejscu(const QFont& wlasna, int miejsce, Szerokosc szerokosc)
+{
+    QFont f = waska(wlasna);
+    int rozmiar = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    f.setPixelSize(rozmiar);
+    while (rozmiar > DpiScale::Scale(NAJMNIEJSZA_CZCIONKA) && szerokosc(f) > miejsce)
+        f.setPixelSize(--rozmiar);
+    return f;
+}
+
+// A label that is a part of a field (a currency sign, a counter) belongs to the field's own
+// layout, not to the window's captions.
+bool wPolu(const QWidget* w, const QWidget* okno)
+{
+    for (const QWidget* r = w->parentWidget(); r != nullptr && r != okno; r = r->parentWidget())
+        if (dynamic_cast<const PoleEdycyjne*>(r) != nullptr) return true;
+    return false;
+}
+
+void dopasujNapis(QLabel* n)
+{
+    if (n->property("jx_pelnyTekst").isValid()) return; // fitted already
+    // A link's or a formatted text's width is not its source's; a wrapping label wraps.
+    if (n->text().isEmpty() || n->wordWrap() || n->textFormat() == Qt::RichText ||
+        (n->textFormat() == Qt::AutoText && Qt::mightBeRichText(n->text())))
+        return;
+    const int potrzebna = szerokoscTekstu(n, n->font());
+    const int miejsce = wolneMiejsce(n, true);
+    if (potrzebna <= miejsce) {
+        // Widened only into room where no other control stands, labels included.
+        if (potrzebna > n->width() && potrzebna <= wolneMiejsce(n, false)) n->resize(potrzebna, n->height());
+        return;
+    }
+    if (miejsce <= 0) return;
+    const QFont f = czcionkaWMiejscu(n->font(), miejsce, [n](const QFont& c) { return szerokoscTekstu(n, c); });
+    n->setFont(f);
+    n->setProperty("jx_pelnyTekst", n->text());
+    if (szerokoscTekstu(n, f) > miejsce) {
+        QStringList linie;
+        for (const QString& l : n->text().split('\n'))
+            linie << QFontMetrics(f).elidedText(l, Qt::ElideRight, miejsce - 2 * n->margin() - 2);
+        n->setToolTip(n->text());
+        n->setText(linie.join('\n'));
+    }
+    n->resize(std::min(szerokoscTekstu(n, f), miejsce), n->height());
+}
+
+// A check box field is as wide as its box and caption need, within its room.
+void dopasujZaznaczenie(PoleZaznaczenia* p)
+{
+    QCheckBox* pole = p->pole();
+    const int potrzebna = pole->sizeHint().width();
+    if (potrzebna <= p->width()) return;
+    const int miejsce = wolneMiejsce(p, false);
+    if (potrzebna > miejsce && miejsce > 0) {
+        const QFont f = czcionkaWMiejscu(pole->font(), miejsce, [pole](const QFont& c) {
+            QCheckBox proba(pole->text());
+            proba.setFont(c);
+            return proba.sizeHint().width();
+        });
+        pole->setFont(f);
+        pole->setToolTip(pole->text());
+    }
+    p->resize(std::max(p->width(), std::min(pole->sizeHint().width(), std::max(miejsce, p->width()))), p->height());
+}
+
 } // namespace
 
 void ustawWygladProgramu()
@@ -49,8 +136,8 @@ void ustawWygladProgramu()
     QFont czcionka;
     // A condensed face keeps the labels of the forms within the room they are given.
     const QStringList rodziny = QFontDatabase::families();
-    if (rodziny.contains("DejaVu Sans Condensed"))
-        czcionka.setFamily("DejaVu Sans Condensed");
+    if (rodziny.contains(KROJ_WASKI))
+        czcionka.setFamily(KROJ_WASKI);
     else
         czcionka.setFamily("DejaVu Sans");
     czcionka.setPixelSize(DpiScale::Scale(ROZMIAR_CZCIONKI));
@@ -59,26 +146,11 @@ void ustawWygladProgramu()
 
 void dopasujNapisy(QWidget* okno)
 {
-    for (Napis* n : okno->findChildren<Napis*>()) {
-        if (n->property("jx_pelnyTekst").isValid()) continue; // fitted already
-        const int miejsce = wolneMiejsce(n);
-        if (miejsce <= 0 || szerokoscTekstu(n, n->font()) <= miejsce) continue;
-        QFont f = n->font();
-        int rozmiar = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
-        while (rozmiar > DpiScale::Scale(NAJMNIEJSZA_CZCIONKA) && szerokoscTekstu(n, f) > miejsce) {
-            f.setPixelSize(--rozmiar);
-        }
-        n->setFont(f);
-        n->setProperty("jx_pelnyTekst", n->text());
-        if (szerokoscTekstu(n, f) > miejsce) {
-            QStringList linie;
-            for (const QString& l : n->text().split('\n'))
-                linie << QFontMetrics(f).elidedText(l, Qt::ElideRight, miejsce - 2 * n->margin() - 2);
-            n->setToolTip(n->text());
-            n->setText(linie.join('\n'));
-        }
-        n->resize(std::min(szerokoscTekstu(n, f), miejsce), n->height());
-    }
+    for (QLabel* n : okno->findChildren<QLabel*>())
+        if (!wPolu(n, okno)) dopasujNapis(n);
+    // The framework's fields have no meta-object of their own: told apart by their C++ type.
+    for (QWidget* w : okno->findChildren<QWidget*>())
+        if (auto* p = dynamic_cast<PoleZaznaczenia*>(w); p != nullptr && p->pole() != nullptr) dopasujZaznaczenie(p);
 }
 
 } // namespace jx

@@ -1,6 +1,7 @@
 #pragma once
-// The program's look: its font, and the fitting of labels to the room the windows' fixed
-// pixel positions leave them, so that no caption runs under the field beside it.
+// The program's look: its font, and the fitting of labels and check boxes to the room the
+// windows' pixel positions leave them, so that no caption runs under the field beside it or
+// off the edge of its window, whatever font the program runs with.
 
 class QWidget;
 
@@ -9,8 +10,11 @@ namespace jx {
 // The program's font and style; called once after the QApplication exists.
 void ustawWygladProgramu();
 
-// Labels that run into a control to their right get a smaller font (down to a readable
-// minimum), and past that are shortened with "…" and keep the whole text as a hint.
+// Each label and check box is sized from its font's metrics within its room (up to the
+// nearest control to its right on its line, else its parent's right edge): one that is
+// narrower than its text is widened; one whose room is too small gets the condensed face,
+// then a smaller font (down to a readable minimum), and only past that is a label shortened
+// with "…" (keeping the whole text as a hint).
 void dopasujNapisy(QWidget* okno);
 
 } // namespace jx

@@ -16,18 +16,22 @@
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "Uklad.h"
+#include "UscieteNapisy.h"
 #include "Ustawienia.h"
+#include "Wyglad.h"
 #include "XbpStaticScalable.h"
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -484,4 +488,42 @@ TEST(OknaStartowe, HistoryOncePerVersionAndNewsUntilDismissed)
     }
     RejestrKlas::instancja().usun("HistoriaZmian");
     RejestrKlas::instancja().usun("Nowosci");
+}
+
+// Neither window cuts a caption short, at the program's font or at a larger default font:
+// the announcement's lines, the links' lines and the bottom row stay whole inside the window.
+TEST(OknaStartowe, EveryCaptionIsWholeInsideTheWindow)
+{
+    const QFont czcionka = QApplication::font();
+    struct Czcionka {
+        const char* opis;
+        std::function<void()> ustaw;
+    };
+    const Czcionka czcionki[] = {
+        {"czcionka programu", [] { ustawWygladProgramu(); }},
+        {"domyślna czcionka 10 pt",
+         [] {
+             QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+             f.setPointSize(10);
+             QApplication::setFont(f);
+         }},
+    };
+    for (const auto& c : czcionki) {
+        SCOPED_TRACE(c.opis);
+        c.ustaw();
+        Srodowisko s;
+        s.zmiany(TRZY_WERSJE);
+        QPointer<Nowosci> nowosci(Nowosci::nowe());
+        ASSERT_FALSE(nowosci.isNull());
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(testy::uscieteNapisy(*nowosci), std::vector<std::string>{});
+        nowosci->zamknij();
+        QPointer<HistoriaZmian> historia(HistoriaZmian::nowe(true));
+        ASSERT_FALSE(historia.isNull());
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(testy::uscieteNapisy(*historia), std::vector<std::string>{});
+        historia->zamknij();
+        testy::przetworzZdarzenia();
+    }
+    QApplication::setFont(czcionka);
 }

@@ -23,8 +23,10 @@
 #include "RamkaPrzyciskow.h"
 #include "SrodowiskoQt.h"
 #include "Tekst.h"
+#include "UscieteNapisy.h"
 #include "ZbiorWPamieci.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -209,6 +211,54 @@ TEST(Wyglad, RecordEditorWithEveryKindOfFieldRendersUnclipped)
     EXPECT_TRUE(e->grab().toImage().save(QString::fromStdString(katalog + "/edytor_adres.png")));
     e->destroy();
     testy::przetworzZdarzenia();
+}
+
+// An editor opened in a main window whose work area is smaller than the editor is fitted
+// into it: its buttons stay in sight along the lower edge and its panel scrolls. Its
+// captions fit at a larger font than the program's too, with no label run under a field.
+TEST(Wyglad, EditorFitsASmallWorkAreaAndItsCaptionsFitALargerFont)
+{
+    const QFont czcionka = QApplication::font();
+    struct Przypadek {
+        int wysokosc; // of the main window
+        int punkty;   // the font's size; 0: the program's font
+    };
+    for (const Przypadek p : {Przypadek{738, 0}, Przypadek{460, 0}, Przypadek{460, 10}, Przypadek{738, 11}}) {
+        SCOPED_TRACE(std::to_string(p.wysokosc) + " / " + std::to_string(p.punkty));
+        if (p.punkty > 0) {
+            QFont f("DejaVu Sans");
+            f.setPointSize(p.punkty);
+            QApplication::setFont(f);
+        }
+        GlowneOkno glowne("MDI");
+        glowne.create();
+        glowne.resize(1366, p.wysokosc);
+        glowne.show();
+        testy::przetworzZdarzenia();
+        QPointer<EdycjaPokazowa> e = new EdycjaPokazowa;
+        e->init("Edycja danych firmy", firma(), 1);
+        testy::przetworzZdarzenia();
+
+        QWidget* obszar = e->ramka()->parentWidget();
+        ASSERT_NE(obszar, nullptr);
+        EXPECT_TRUE(obszar->rect().contains(e->ramka()->geometry()));
+        for (PrzyciskZIkona* b : e->Przycisk)
+            EXPECT_TRUE(obszar->rect().contains(QRect(b->mapTo(obszar, QPoint(0, 0)), b->size()))) << b->caption();
+        auto* panel = e->findChild<Panel*>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GE(panel->geometry().top(), 0);
+        sprawdzNieprzyciete(e);
+        sprawdzNapisyObokPol(e);
+        EXPECT_EQ(testy::uscieteNapisy(*e), std::vector<std::string>{});
+        e->oGrupaZakladek->UstawAktywna(2);
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(testy::uscieteNapisy(*e), std::vector<std::string>{});
+
+        e->destroy();
+        testy::przetworzZdarzenia();
+        glowne.zakoncz();
+        QApplication::setFont(czcionka);
+    }
 }
 
 TEST(Wyglad, ListWindowRendersItsRowsAndButtons)
