@@ -201,7 +201,8 @@ bool UsunRok::usun()
     SekcjaSieciowa::opusc(SEKCJA);
     // The year is gone whatever stayed aside; the user may remove the rest by hand.
     if (zostalo)
-        NIEPOWODZENIE("Dane roku " + tekstRoku + " zostały usunięte, ale nie udało się usunąć wszystkich plików. "
+        NIEPOWODZENIE("Dane roku " + tekstRoku +
+                      " zostały usunięte, ale nie udało się usunąć wszystkich plików. "
                       "Pozostały:\n" +
                       pozostalosci(usuwany) + "\nZamknij programy, które mogą używać tych plików, i usuń je ręcznie.");
     if (auto app = aplikacja()) app->restart();

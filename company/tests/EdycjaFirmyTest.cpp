@@ -3,8 +3,8 @@
 #include "GlowneOkno.h"
 #include "GrupaZakladek.h"
 #include "Katalog.h"
-#include "OknoEdycjiOpcji.h"
 #include "LayoutManager.h"
+#include "OknoEdycjiOpcji.h"
 #include "Panel.h"
 #include "PolaIdentyfikatorow.h"
 #include "PoleKontaBankowego.h"
@@ -17,14 +17,14 @@
 #include "SkryptowanyRozmowca.h"
 #include "SzybkiStartTestowy.h"
 #include "UscieteNapisy.h"
+#include "Wyglad.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
-#include "Wyglad.h"
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -624,7 +624,8 @@ TEST(EdycjaFirmy, FitsTheWorkAreaAndShowsEveryCaptionWhole)
     };
     const Czcionka czcionki[] = {
         {"czcionka programu", [] { ustawWygladProgramu(); }},
-        {"domyślna czcionka platformy", [] { QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont)); }},
+        {"domyślna czcionka platformy",
+         [] { QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont)); }},
         {"domyślna czcionka 10 pt",
          [] {
              QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -669,8 +670,9 @@ TEST(EdycjaFirmy, FitsTheWorkAreaAndShowsEveryCaptionWhole)
             // The captions the users found cut short, by name.
             std::set<std::string> znalezione;
             for (QLabel* n : e->findChildren<QLabel*>())
-                znalezione.insert(n->property("jx_pelnyTekst").isValid() ? n->property("jx_pelnyTekst").toString().toStdString()
-                                                                         : n->text().toStdString());
+                znalezione.insert(n->property("jx_pelnyTekst").isValid()
+                                      ? n->property("jx_pelnyTekst").toString().toStdString()
+                                      : n->text().toStdString());
             for (QWidget* w : e->findChildren<QWidget*>())
                 if (auto* p = dynamic_cast<PoleZaznaczenia*>(w)) znalezione.insert(p->pole()->text().toStdString());
             for (const char* napis : {"Data rozpoczęcia", "działalności", "E-mail do kontaktu", "z Urzędem Skarbowym",

@@ -427,7 +427,8 @@ TEST_F(KreatoryRokuTest, DeletingAYearThatCannotBeMovedAsideDeletesNothing)
         REMOVEDIR(f);
         return true;
     });
-    UsunRok::ustawPrzeniesienieFolderu([](const std::string&, const std::string&) { return std::string("Zasób zajęty"); });
+    UsunRok::ustawPrzeniesienieFolderu(
+        [](const std::string&, const std::string&) { return std::string("Zasób zajęty"); });
     testy::SkryptowanyRozmowca rozmowca;
     rozmowca.oczekujNiepowodzenia("Nie udało się usunąć danych roku 2024: folderu " + (korzen / "2024").string() +
                                   " nie można przenieść (Zasób zajęty). Żadne dane nie zostały usunięte.\n"

@@ -176,7 +176,8 @@ protected:
         EXPECT_FALSE(fs::exists(korzen / std::to_string(rok)));
         EXPECT_FALSE(fs::exists(sciezkaZ(NowyRok::folderTworzony(korzen.string() + "/", rok))));
         // no lazy registration is left to make the year's folder again at a later open
-        for (const fs::path& f : {korzen / std::to_string(rok), sciezkaZ(NowyRok::folderTworzony(korzen.string() + "/", rok))})
+        for (const fs::path& f :
+             {korzen / std::to_string(rok), sciezkaZ(NowyRok::folderTworzony(korzen.string() + "/", rok))})
             for (const char* t : {"FIRMA", "WSPOLNIK", "INWENT", "PRZEJAZEW", "EWID", "KONTA"})
                 EXPECT_EQ(leniwaTabela(f / (std::string(t) + ".DBF")), nullptr) << (f / t).string();
         EXPECT_EQ(Z::pobierz("RokKsiegowy").jakoLiczba(), 2025);
@@ -493,7 +494,8 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
         {"nowa firma, tabela wspólników", false, "", "WSPOLNIK", "", false, false,
          n + "nie udało się utworzyć tabeli WSPOLNIK."},
         {"konserwacja nowego roku", true, "", "", "", false, false, n + "nie można uaktualnić struktury tabeli.", true},
-        {"konserwacja nowej firmy", false, "", "", "", false, false, n + "nie można uaktualnić struktury tabeli.", true},
+        {"konserwacja nowej firmy", false, "", "", "", false, false, n + "nie można uaktualnić struktury tabeli.",
+         true},
     };
     for (const auto& p : przypadki) {
         fs::remove_all(korzen / "2025");

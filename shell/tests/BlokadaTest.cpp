@@ -1,9 +1,9 @@
-#include "Aplikacja.h"
 #include "Blokada.h"
-#include "ObszarRoboczy.h"
+#include "Aplikacja.h"
 #include "KatalogProgramuTestowy.h"
-#include "Sasiedzi.h"
 #include "Katalogi.h"
+#include "ObszarRoboczy.h"
+#include "Sasiedzi.h"
 #include "SkryptowanyRozmowca.h"
 #include "ZmiennePubliczne.h"
 
@@ -159,7 +159,8 @@ TEST(Blokada, ControlTableStaysLockedWhenAllTablesAreClosed)
     };
     const Przypadek przypadki[] = {
         {"PULAZBIOROW():zamknijWszystkie()", [] { PULAZBIOROW().zamknijWszystkie(); }},
-        {"the shutdown's pool and area steps", [] {
+        {"the shutdown's pool and area steps",
+         [] {
              zamknijPuleZbiorow();
              zamknijWszystkieObszary();
          }},

@@ -8,8 +8,8 @@
 // locks) and prints "WOLNA" or "ZAJETA".
 
 #include "Blokada.h"
-#include "Komunikaty.h"
 #include "Katalogi.h"
+#include "Komunikaty.h"
 #include "Sasiedzi.h"
 #include "ZmiennePubliczne.h"
 

@@ -30,12 +30,14 @@ inline std::vector<std::string> uscieteNapisy(QWidget& okno)
     for (QLabel* n : okno.findChildren<QLabel*>()) {
         if (n->text().isEmpty() || Qt::mightBeRichText(n->text()) || !n->isVisibleTo(&okno)) continue;
         if (dynamic_cast<const PoleEdycyjne*>(n->parentWidget()) != nullptr) continue; // a part of a field
-        const QString pelny = n->property("jx_pelnyTekst").isValid() ? n->property("jx_pelnyTekst").toString() : n->text();
+        const QString pelny =
+            n->property("jx_pelnyTekst").isValid() ? n->property("jx_pelnyTekst").toString() : n->text();
         int szerokosc = 0;
         for (const QString& linia : n->text().split('\n'))
             szerokosc = std::max(szerokosc, QFontMetrics(n->font()).horizontalAdvance(linia));
         if (n->text() != pelny || szerokosc > n->width() || poza(n))
-            usciete.push_back(pelny.toStdString() + " (" + std::to_string(szerokosc) + " > " + std::to_string(n->width()) + ")");
+            usciete.push_back(pelny.toStdString() + " (" + std::to_string(szerokosc) + " > " +
+                              std::to_string(n->width()) + ")");
     }
     for (QWidget* w : okno.findChildren<QWidget*>())
         if (auto* p = dynamic_cast<PoleZaznaczenia*>(w); p != nullptr && p->isVisibleTo(&okno)) {
