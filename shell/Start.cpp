@@ -4,6 +4,8 @@
 #include "BladWykonania.h"
 #include "Biuro.h"
 #include "Deindeksowanie.h"
+#include "DochodRocznyObliczenia.h"
+#include "EwidencjaPrzychodow.h"
 #include "EdycjaFirmy.h"
 #include "EdycjaWspolnikow.h"
 #include "Indeksowanie.h"
@@ -155,6 +157,8 @@ void zainstalujUslugiProgramu()
     podstawy::zarejestrujKlasyVat();
     podstawy::zarejestrujKlasyMagazynu();
     podstawy::zarejestrujKlasyKsiegowe();
+    EwidencjaPrzychodow::zarejestrujKlase();
+    DochodRocznyObliczenia::zarejestrujKlase();
     Indeksowanie::zarejestrujKlase();
     Deindeksowanie::zarejestrujKlase();
     NowyRok::zarejestrujKlase();

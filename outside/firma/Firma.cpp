@@ -54,6 +54,11 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     // date of the economic event, the sale date) unless a member of that name was filled.
     if (m == "KPIRWEDLUGDATYDOKUMENTU" || m == "KPIRWEDLUGDATYDOKUMENTUWCZESNIEJ") return false;
     if (m == "DATAUZYSKANIAPRZYCHODU" || m == "DATASPRZEDAZY") return 0;
+    // Neither the return from the lump-sum register to the tax book nor a revenue register
+    // kept for private rental has a FIRMA column yet: off unless filled. The book kind is
+    // the first layout until the company's kind is kept somewhere.
+    if (m == "POWROTNAPKPIR" || m == "EWIDENCJAPRZYCHODUNAPOTRZEBYNAJMUPRYWATNEGO") return false;
+    if (m == "POBIERZRODZAJPKPIR") return 1;
     return Obiekt::wyslij(metoda, argumenty);
 }
 

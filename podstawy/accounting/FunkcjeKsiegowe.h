@@ -7,6 +7,7 @@
 // the typed methods below are called directly.
 
 #include "Data.h"
+#include "Wartosc.h"
 
 #include <functional>
 #include <optional>
@@ -100,6 +101,34 @@ public:
     static std::string pelenNumerNotyKsiegowej(std::optional<double> rok = std::nullopt,
                                                std::optional<double> miesiac = std::nullopt,
                                                std::optional<double> numer = std::nullopt);
+
+    // ---- tax-book columns ----
+    // A column code is the number stored in KSIEGA: the column as book kind 1 prints it.
+    // The printed column depends on the book kind that oFirma:PobierzRodzajPKPiR gives,
+    // asked on every call with the two values a and b handed on (none when both are NIL).
+
+    // The printed column of a code; 0 when the kind does not know the code.
+    static int kolumnaKsiazki(double kod, const Wartosc& a = {}, const Wartosc& b = {});
+    // The code printed in a column; 0 when no code is printed there.
+    static int kolumnaKsiazkiDoBd(double kolumna, const Wartosc& a = {}, const Wartosc& b = {});
+    // The drop-down position (from 1) of a code; 1 (no column) when the list lacks it.
+    static int kolumnaKsiazkiBd2Pole(double kod, const Wartosc& a = {}, const Wartosc& b = {});
+    // The code at a drop-down position; 0 outside the list.
+    static int kolumnaKsiazkiPole2Bd(double pozycja, const Wartosc& a = {}, const Wartosc& b = {});
+    // The printed column of the current row as text; empty at end of file, for a row of a
+    // company without the tax book (unless booked on or after its return to it), for a row
+    // with a register number and for a row in no column.
+    static std::string kolumnaKsiazkiDlaDokumentuFormatuj();
+
+    // ---- year revenue ----
+
+    // The company's revenue of a year: from the lump-sum revenue register for a lump-sum
+    // year (the two flags handed on to it), from the annual income computation otherwise.
+    // Nothing, after the message, for a year without data or without a company row.
+    static std::optional<double> przychodRoku(int rok, bool flagaA = true, bool flagaB = true);
+    // The day from which a company that left the lump-sum register in 2022 keeps the tax
+    // book: 1 July 2022.
+    static Data DataPowrotuNaPKPiR();
 
     // FunkcjeKsiegowe():metoda(...) by name for every method above but the hidden one.
     static void zarejestrujKlase();

@@ -131,6 +131,36 @@ void zarejestrujNumery()
     });
 }
 
+void zarejestrujKolumny()
+{
+    using F = FunkcjeKsiegowe;
+    using Tlumaczenie = int (*)(double, const Wartosc&, const Wartosc&);
+    const auto tlumaczenie = [](std::string_view nazwa, Tlumaczenie f) {
+        metoda(nazwa, [f](Argumenty a) {
+            return Wartosc(f(argument(a, 0).jakoLiczba(), argument(a, 1), argument(a, 2)));
+        });
+    };
+    tlumaczenie("kolumnaKsiazki", &F::kolumnaKsiazki);
+    tlumaczenie("kolumnaKsiazkiDoBd", &F::kolumnaKsiazkiDoBd);
+    tlumaczenie("kolumnaKsiazkiBd2Pole", &F::kolumnaKsiazkiBd2Pole);
+    tlumaczenie("kolumnaKsiazkiPole2Bd", &F::kolumnaKsiazkiPole2Bd);
+    metoda("kolumnaKsiazkiDlaDokumentuFormatuj",
+           [](Argumenty) { return Wartosc(F::kolumnaKsiazkiDlaDokumentuFormatuj()); });
+}
+
+void zarejestrujRok()
+{
+    using F = FunkcjeKsiegowe;
+    // Both flags default to .T.; only a logical passed changes one.
+    const auto flaga = [](const Wartosc& w) { return w.jestLogiczna() ? w.logiczna() : true; };
+    metoda("przychodRoku", [flaga](Argumenty a) {
+        const std::optional<double> przychod = F::przychodRoku(static_cast<int>(argument(a, 0).jakoLiczba()),
+                                                               flaga(argument(a, 1)), flaga(argument(a, 2)));
+        return przychod ? Wartosc(*przychod) : Wartosc();
+    });
+    metoda("DataPowrotuNaPKPiR", [](Argumenty) { return Wartosc(F::DataPowrotuNaPKPiR()); });
+}
+
 Wartosc xqlDokumentKsiegowy(Argumenty a)
 {
     return Wartosc(XQLDOKUMENTKSIEGOWY(argument(a, 0).jakoLiczba(), argument(a, 1).jakoTekst(),
@@ -147,6 +177,8 @@ void FunkcjeKsiegowe::zarejestrujKlase()
     zarejestrujRekord();
     zarejestrujDaty();
     zarejestrujNumery();
+    zarejestrujKolumny();
+    zarejestrujRok();
     zarejestrujFunkcje("XQLDOKUMENTKSIEGOWY", &xqlDokumentKsiegowy);
 }
 

@@ -1,0 +1,45 @@
+#include "DochodRocznyObliczenia.h"
+
+#include "ObszarRoboczy.h"
+#include "RejestrKlas.h"
+#include "SilnikXql.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+
+namespace jx {
+
+void DochodRocznyObliczenia::przygotuj()
+{
+    nPrzychod = 0;
+    if (!XQL("FROM DZIENNIK WHERE ROK={1} AND KSIEGA<>0", rok)) return;
+    struct Zamkniecie {
+        ~Zamkniecie() { XQLCLOSE(); }
+    } zamkniecie;
+    double suma = 0;
+    while (XQLNEXT()) {
+        const ObszarRoboczy& o = biezacyObszar();
+        suma += o.pole("K_7").jakoLiczba() + o.pole("K_8").jakoLiczba();
+    }
+    nPrzychod = ZAOKRAGLIJ(suma, 2);
+}
+
+Wartosc DochodRocznyObliczenia::wyslij(std::string_view metoda, Argumenty argumenty)
+{
+    const std::string m = UPPER(std::string(metoda));
+    if (m == "PRZYGOTUJ") {
+        przygotuj();
+        return {};
+    }
+    if (m == "NPRZYCHOD") return nPrzychod;
+    if (m == "ROK") return rok;
+    return Obiekt::wyslij(metoda, argumenty);
+}
+
+void DochodRocznyObliczenia::zarejestrujKlase()
+{
+    RejestrKlas::instancja().zarejestruj("DochodRocznyObliczenia", [](Argumenty a) -> ObiektPtr {
+        return std::make_shared<DochodRocznyObliczenia>(static_cast<int>(argument(a, 0).jakoLiczba()));
+    });
+}
+
+} // namespace jx
