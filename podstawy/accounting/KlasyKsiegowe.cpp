@@ -2,8 +2,10 @@
 
 #include "accounting/Ewidencje.h"
 #include "accounting/FunkcjeKsiegowe.h"
+#include "accounting/FunkcjeZalacznikowDokumentowKsiegowych.h"
 #include "accounting/KolumnyRyczaltu.h"
 #include "accounting/KontoKsiegowe.h"
+#include "accounting/NumerDokumentu.h"
 #include "accounting/RozliczenieKwartalne.h"
 
 namespace jx::podstawy {
@@ -13,7 +15,9 @@ void zarejestrujKlasyKsiegowe()
     // One line per class.
     Ewidencje::zarejestrujKlase();
     FunkcjeKsiegowe::zarejestrujKlase();
+    FunkcjeZalacznikowDokumentowKsiegowych::zarejestrujKlase();
     KontoKsiegowe::zarejestrujKlase();
+    NumerDokumentu::zarejestrujKlase();
     RozliczenieKwartalne::zarejestrujKlase();
     zarejestrujFunkcjeRyczaltu();
 }
