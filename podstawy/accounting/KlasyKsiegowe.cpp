@@ -7,6 +7,7 @@
 #include "accounting/KontoKsiegowe.h"
 #include "accounting/NumerDokumentu.h"
 #include "accounting/RozliczenieKwartalne.h"
+#include "accounting/SprawdzDuplikat.h"
 
 namespace jx::podstawy {
 
@@ -19,6 +20,7 @@ void zarejestrujKlasyKsiegowe()
     KontoKsiegowe::zarejestrujKlase();
     NumerDokumentu::zarejestrujKlase();
     RozliczenieKwartalne::zarejestrujKlase();
+    SprawdzDuplikat::zarejestrujKlase();
     zarejestrujFunkcjeRyczaltu();
 }
 
