@@ -5,6 +5,7 @@
 #include "accounting/FunkcjeZalacznikowDokumentowKsiegowych.h"
 #include "accounting/KolumnyRyczaltu.h"
 #include "accounting/KontoKsiegowe.h"
+#include "accounting/KsiegowanieAutomatyczne.h"
 #include "accounting/NumerDokumentu.h"
 #include "accounting/RozliczenieKwartalne.h"
 #include "accounting/SprawdzDuplikat.h"
@@ -18,6 +19,7 @@ void zarejestrujKlasyKsiegowe()
     FunkcjeKsiegowe::zarejestrujKlase();
     FunkcjeZalacznikowDokumentowKsiegowych::zarejestrujKlase();
     KontoKsiegowe::zarejestrujKlase();
+    KsiegowanieAutomatyczne::zarejestrujKlase();
     NumerDokumentu::zarejestrujKlase();
     RozliczenieKwartalne::zarejestrujKlase();
     SprawdzDuplikat::zarejestrujKlase();

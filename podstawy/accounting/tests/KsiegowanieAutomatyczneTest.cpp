@@ -1,0 +1,185 @@
+// Automatic posting rules: the conditional rule before the unconditional one, counterparty
+// columns bound as values (quotes in a name, longer names), faulty and refused conditions,
+// the company's switches, and the move of the INI rules into REGKS.
+
+#include "accounting/KsiegowanieAutomatyczne.h"
+#include "accounting/KlasyKsiegowe.h"
+
+#include "DaneDokumentow.h"
+#include "SkryptowanyRozmowca.h"
+
+#include "IniFile.h"
+#include "SilnikXql.h"
+#include "Wyrazenie.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using jx::Wartosc;
+using jx::podstawy::KsiegowanieAutomatyczne;
+using jx::testy::KorzenDokumentow;
+using jx::testy::SkryptowanyRozmowca;
+using jx::testy::Wiersz;
+
+namespace {
+
+Wiersz regula(const char* symbol, const char* warunek, double konto, double rozrachunki, const char* opis)
+{
+    return {{"SYMBOL", symbol}, {"WARUNEK", warunek}, {"KONTO", konto}, {"ROZRACH", rozrachunki}, {"OPIS", opis}};
+}
+
+// REGKS and KLIENT (both kept once, in Tabele) with the given rows; both switches on.
+class KorzenRegul : public KorzenDokumentow {
+public:
+    KorzenRegul(const std::vector<Wiersz>& reguly, const std::vector<Wiersz>& klienci = {}) : KorzenDokumentow(2024)
+    {
+        wspolna("REGKS", reguly);
+        wspolna("KLIENT", klienci);
+        jx::testy::ustawObiekt("oFirma", {{"ksiegowanieAutomatyczne", true}, {"rozrachunkiAutomatyczne", true}});
+    }
+
+    void wspolna(const std::string& nazwa, const std::vector<Wiersz>& wiersze)
+    {
+        const auto plik = korzen() / "Tabele" / (nazwa + ".DBF");
+        jx::TabelaDbf::utworz(plik, jx::Katalog::tabela(nazwa)->pola);
+        dopisz(plik, wiersze);
+    }
+};
+
+const Wiersz kowalski = {
+    {"NAZWA_SKR", "KOWALSKI"}, {"NAZWA_PEL", "Kowalski \"Bud\" Sp. z o.o."}, {"NIP_KOD", "DE"}, {"NIP", "123456789"}};
+
+} // namespace
+
+TEST(KsiegowanieAutomatyczne, TheFirstRuleWhoseConditionHolds)
+{
+    KorzenRegul korzen({regula("FA", "", 200, 201, "Sprzedaż"),
+                        regula("FA", "KLIENT:NIP_KOD == \"DE\"", 220, 221, "Sprzedaż WDT"),
+                        regula("FA", "KLIENT:NIP == \"123456789\" .AND. KLIENT:NIP_KOD == \"PL\"", 230, 231, "Kraj"),
+                        regula("PZ", "", 300, 0, "Zakup")},
+                       {kowalski, {{"NAZWA_SKR", "NOWAK"}, {"NIP_KOD", "PL"}, {"NIP", "5260001246"}}});
+    struct Przypadek {
+        const char* symbol;
+        const char* kontrahent;
+        double konto, rozrachunki;
+        const char* opis;
+    };
+    const Przypadek przypadki[] = {
+        // NIP_KOD is read whole, never as NIP followed by "_KOD".
+        {"FA", "KOWALSKI", 220, 221, "Sprzedaż WDT"},
+        {"FA", "NOWAK", 200, 201, "Sprzedaż"},
+        {"PZ", "NOWAK", 300, 0, "Zakup"},
+        {"KFA", "NOWAK", 0, 0, ""},
+        {"", "NOWAK", 0, 0, ""},
+    };
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(KsiegowanieAutomatyczne::ksiegowanie(p.symbol, p.kontrahent), p.konto) << p.symbol << p.kontrahent;
+        EXPECT_EQ(KsiegowanieAutomatyczne::rozrachunki(p.symbol, p.kontrahent), p.rozrachunki)
+            << p.symbol << p.kontrahent;
+        EXPECT_EQ(jx::RTRIM(KsiegowanieAutomatyczne::opisZdarzenia(p.symbol, p.kontrahent)), p.opis)
+            << p.symbol << p.kontrahent;
+    }
+}
+
+TEST(KsiegowanieAutomatyczne, ANameWithQuotesIsAValueNotText)
+{
+    KorzenRegul korzen({regula("FA", "", 200, 0, ""),
+                        regula("FA", "KLIENT:NAZWA_PEL == 'Kowalski \"Bud\" Sp. z o.o.'", 250, 0, ""),
+                        regula("FV", "\"Bud\" $ KLIENT:NAZWA_PEL .AND. KLIENT:NIP_KOD != \"PL\"", 260, 0, "")},
+                       {kowalski, {{"NAZWA_SKR", "INNY"}, {"NAZWA_PEL", "\") .OR. .T. .OR. (\""}}});
+    EXPECT_EQ(KsiegowanieAutomatyczne::ksiegowanie("FA", "KOWALSKI"), 250);
+    EXPECT_EQ(KsiegowanieAutomatyczne::ksiegowanie("FV", "KOWALSKI"), 260);
+    // A name written to break out of a pasted text stays a name: no rule of FV holds.
+    EXPECT_EQ(KsiegowanieAutomatyczne::ksiegowanie("FV", "INNY"), 0);
+    EXPECT_EQ(KsiegowanieAutomatyczne::ksiegowanie("FA", "INNY"), 200);
+}
+
+TEST(KsiegowanieAutomatyczne, FaultyAndRefusedConditions)
+{
+    struct Przypadek {
+        const char* warunek;
+        bool komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"KLIENT:NIP ==", true},                  // a syntax error
+        {"MEMOWRIT('/tmp/jx-regks', 'x')", true}, // no file functions
+        {"FERASE('Ustawienia.ini') == 0", true},
+        {"RUN('rm -rf /') .OR. .T.", true},    // no processes
+        {"KLIENT:NIEMA == 1", true},           // no such column
+        {"klient:NIP == \"123456789\"", true}, // references are spelled as the catalogue spells them
+        {"KLIENT:NIP", false},                 // a text, not a logical: no match, silently
+        {"1 + 1", false},
+    };
+    for (const auto& p : przypadki) {
+        KorzenRegul korzen({regula("FA", p.warunek, 220, 0, ""), regula("FA", "", 200, 0, "")}, {kowalski});
+        SkryptowanyRozmowca rozmowca;
+        if (p.komunikat) rozmowca.oczekujNiepowodzenia(std::string("Błąd w trakcie wykonywania warunku ") + p.warunek);
+        // The next rule still answers.
+        EXPECT_EQ(KsiegowanieAutomatyczne::ksiegowanie("FA", "KOWALSKI"), 200) << p.warunek;
+    }
+    EXPECT_FALSE(std::filesystem::exists("/tmp/jx-regks"));
+}
+
+TEST(KsiegowanieAutomatyczne, AMissingOrUnnamedCounterpartyLeavesItsReferencesUnbound)
+{
+    KorzenRegul korzen({regula("FA", "KLIENT:NIP_KOD == \"DE\"", 220, 0, ""), regula("FA", "", 200, 0, "")},
+                       {kowalski});
+    for (const char* kontrahent : {"BRAK", ""}) {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia("Błąd w trakcie wykonywania warunku KLIENT:NIP_KOD == \"DE\"");
+        EXPECT_EQ(KsiegowanieAutomatyczne::ksiegowanie("FA", kontrahent), 200) << kontrahent;
+    }
+}
+
+TEST(KsiegowanieAutomatyczne, TheCompanysSwitches)
+{
+    KorzenRegul korzen({regula("FA", "", 200, 201, "Sprzedaż")});
+    struct Przypadek {
+        bool ksiegowanie, rozrachunki;
+        double konto, rozrachunek;
+        const char* opis;
+    };
+    const Przypadek przypadki[] = {
+        {false, true, 0, 201, "Sprzedaż"},
+        {true, false, 200, 0, "Sprzedaż"},
+        {false, false, 0, 0, ""},
+    };
+    for (const auto& p : przypadki) {
+        jx::testy::ustawObiekt(
+            "oFirma", {{"ksiegowanieAutomatyczne", p.ksiegowanie}, {"rozrachunkiAutomatyczne", p.rozrachunki}});
+        EXPECT_EQ(KsiegowanieAutomatyczne::ksiegowanie("FA", ""), p.konto);
+        EXPECT_EQ(KsiegowanieAutomatyczne::rozrachunki("FA", ""), p.rozrachunek);
+        EXPECT_EQ(jx::RTRIM(KsiegowanieAutomatyczne::opisZdarzenia("FA", "")), p.opis);
+    }
+    jx::testy::ustawObiekt("oFirma", {{"ksiegowanieAutomatyczne", true}});
+    jx::podstawy::zarejestrujKlasyKsiegowe();
+    EXPECT_EQ(jx::Wyrazenie::kompiluj("KsiegowanieAutomatyczne():ksiegowanie('FA', '')")->oblicz().jakoLiczba(), 200);
+}
+
+TEST(KsiegowanieAutomatyczne, RulesOfTheIniFileMoveOnce)
+{
+    KorzenRegul korzen({});
+    const auto ini = korzen.korzen() / "Ustawienia.ini";
+    {
+        std::ofstream plik(ini);
+        plik << "[Księgowanie automatyczne]\nKFA=201\n[Opis zdarzenia gospodarczego]\nPZ=Zakup bez konta\n"
+                "[Inna]\nKlucz=1\n";
+    }
+    KsiegowanieAutomatyczne::initClass();
+    KsiegowanieAutomatyczne::initClass(); // a second run moves nothing
+    ASSERT_TRUE(jx::XQL("FROM REGKS WHERE SYMBOL={1}", "KFA"));
+    EXPECT_EQ(jx::biezacyObszar().pole("KONTO").jakoLiczba(), 201);
+    EXPECT_EQ(jx::biezacyObszar().pole("ROZRACH").jakoLiczba(), 0);
+    EXPECT_EQ(jx::RTRIM(jx::biezacyObszar().pole("WARUNEK").jakoTekst()), "");
+    EXPECT_FALSE(jx::XQLNEXT() && jx::XQLNEXT());
+    jx::XQLCLOSE();
+    const Wartosc kfa[] = {"KFA"};
+    EXPECT_EQ(jx::XQLLICZBA("FROM REGKS WHERE SYMBOL={1}", kfa), 1);
+    jx::IniFile po;
+    ASSERT_TRUE(po.load(ini.string()));
+    EXPECT_FALSE(po.istnieje("Księgowanie automatyczne", "KFA"));
+    // A description without an account stays where it is.
+    EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "PZ"), "Zakup bez konta");
+    EXPECT_EQ(po.get("Inna", "Klucz"), "1");
+}
