@@ -158,7 +158,7 @@ TEST(Firma, MembersOfACompanyWithoutARowAnswerWithoutError)
     for (const char* nazwa : {"ARCH_EMAIL", "ARCH_TEL", "PNIDAKJN"}) EXPECT_TRUE(u.wyslij(nazwa, {}).pusta()) << nazwa;
 }
 
-TEST(Firma, DateOptionsOfTheAccountingDocumentsAnswerTheirDefaultsUntilFilled)
+TEST(Firma, AccountingOptionsWithoutAColumnAnswerTheirDefaultsUntilFilled)
 {
     Firma f;
     struct Przypadek {
@@ -168,7 +168,10 @@ TEST(Firma, DateOptionsOfTheAccountingDocumentsAnswerTheirDefaultsUntilFilled)
     const Przypadek przypadki[] = {{"KPiRwedlugDatyDokumentu", false, true},
                                    {"KPiRwedlugDatyDokumentuWczesniej", false, true},
                                    {"dataUzyskaniaPrzychodu", 0, 2},
-                                   {"dataSprzedazy", 0, 1}};
+                                   {"dataSprzedazy", 0, 1},
+                                   {"powrotNaPKPiR", false, true},
+                                   {"ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego", false, true},
+                                   {"PobierzRodzajPKPiR", 1, 4}};
     for (const auto& p : przypadki) {
         EXPECT_EQ(f.wyslij(p.czlon, {}), p.domyslna) << p.czlon;
         f.ustawPole(p.czlon, p.ustawiona);
