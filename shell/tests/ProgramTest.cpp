@@ -591,6 +591,27 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
     EXPECT_TRUE(RejestrKlas::instancja().maMetodeKlasy("Okno", "uruchomZPaskaNarzedzi"));
 }
 
+// The accounting classes that other modules reach by name, and the tax-books classes that
+// the year revenue asks by name, are there once the program has installed its services.
+TEST_F(Program, AccountingClassesCalledByNameAreRegistered)
+{
+    zainstalujUslugiProgramu();
+    const std::pair<const char*, const char*> metody[] = {
+        {"FunkcjeKsiegowe", "kolumnaKsiazki"},
+        {"FunkcjeKsiegowe", "przychodRoku"},
+        {"KontoKsiegowe", "najemPrywatny"},
+        {"KsiegowanieAutomatyczne", "ksiegowanie"},
+        {"SprawdzDuplikat", "identyfikatorDuplikatu"},
+        {"NumerDokumentu", "normalizuj"},
+        {"FunkcjeZalacznikowDokumentowKsiegowych", "identyfikator"},
+        {"EwidencjaPrzychodow", "przychodZaOkres"},
+    };
+    for (const auto& [klasa, metoda] : metody)
+        EXPECT_TRUE(RejestrKlas::instancja().maMetodeKlasy(klasa, metoda)) << klasa << ":" << metoda;
+    EXPECT_TRUE(RejestrKlas::instancja().utworz("DochodRocznyObliczenia"));
+    EXPECT_TRUE(RejestrKlas::instancja().utworz("SprawdzDuplikat"));
+}
+
 } // namespace
 
 namespace {
