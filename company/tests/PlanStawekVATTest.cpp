@@ -13,6 +13,7 @@
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
+#include "Wyrazenie.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "vat/StawkiVAT.h"
@@ -607,26 +608,24 @@ TEST(PlanStawekVAT, DeletionAsksWithTheDateKeepsTheLastSetAndTakesEffectAtOnce)
     }
 }
 
-TEST(PlanStawekVAT, FunctionalMenuOpensTheListByItsClassName)
+TEST(PlanStawekVAT, TheToolbarRowOpensTheListByItsClassName)
 {
     Stanowisko s({Zestaw(D2011)});
     testy::SkryptowanyRozmowca r;
     zarejestrujStawkiVAT();
-    ASSERT_TRUE(RejestrKlas::instancja().istnieje("PlanStawekVAT"));
-    RejestrKlas::instancja().utworz("PlanStawekVAT");
-    przetworz();
-    PlanStawekVAT* plan = okno<PlanStawekVAT>(*s.glowne);
-    ASSERT_NE(plan, nullptr);
-    EXPECT_EQ(plan->Przegladarka->iloscWierszy(), 1);
-    // The toolbar's built-in row names the class.
-    bool wiersz = false;
+    std::string makro;
     for (const WierszDanych& w : Katalog::tabela("FUNKCJE")->dane) {
         std::map<std::string, std::string> kolumny;
         for (const auto& [pole, wartosc] : w)
             kolumny[pole] = wartosc.jakoTekst();
-        if (kolumny["FUNKCJA"] == "Stawki VAT") wiersz = kolumny["MAKRO"] == "PlanStawekVAT():new()";
+        if (kolumny["FUNKCJA"] == "Stawki VAT") makro = kolumny["MAKRO"];
     }
-    EXPECT_TRUE(wiersz);
+    ASSERT_EQ(makro, "PlanStawekVAT():new()");
+    Wyrazenie::kompiluj(makro)->oblicz();
+    przetworz();
+    PlanStawekVAT* plan = okno<PlanStawekVAT>(*s.glowne);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->Przegladarka->iloscWierszy(), 1);
     plan->destroy();
     przetworz();
 }
