@@ -16,6 +16,7 @@
 #include "OknoKomunikatu.h"
 #include "OtwieranieStron.h"
 #include "PetlaZdarzen.h"
+#include "PlanStawekVAT.h"
 #include "Program.h"
 #include "PrzebiegGlowny.h"
 #include "RejestrKlas.h"
@@ -168,6 +169,7 @@ void zainstalujUslugiProgramu()
     zarejestrujSqlManager();
     zarejestrujWymusRok();
     zarejestrujWejsciaRoku();
+    zarejestrujStawkiVAT();
 
     // The company editor: the toolbar's "Dane firmy" (EdycjaFirmy():new()), the "-e" start, the
     // first start and the year roll-over.

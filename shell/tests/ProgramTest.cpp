@@ -562,7 +562,7 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
         {"Kartoteka towarów", false},
         {"Zakończ okres księgowy", false},
         {"Rozliczenie roczne", false},
-        {"Stawki VAT", false},
+        {"Stawki VAT", true},
         {"Edycja skali podatkowej", true},
         {"Edycja stawek ryczałtu", true},
         {"Osoby uprawnione do wystawiania faktur", false},
