@@ -34,10 +34,7 @@ struct Wiersz {
         if (p < 0) throw BladWykonania("Bieżący zbiór nie ma pola " + kolumna);
         return dostep->wartoscPola(obszar, p);
     }
-    Dziesietna liczba(const std::string& kolumna) const
-    {
-        return Dziesietna::zLiczby(wartosc(kolumna).jakoLiczba());
-    }
+    Dziesietna liczba(const std::string& kolumna) const { return Dziesietna::zLiczby(wartosc(kolumna).jakoLiczba()); }
     std::string tekst(const std::string& kolumna) const { return wartosc(kolumna).jakoTekst(); }
 };
 

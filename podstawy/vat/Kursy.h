@@ -82,7 +82,7 @@ public:
 
     // amount x rate / multiplier; the amount itself for the domestic currency.
     static Dziesietna przeliczBezZaokraglenia(Dziesietna kwota, Dziesietna kurs, const std::string& kod);
-    static Dziesietna przelicz(Dziesietna kwota, Dziesietna kurs, const std::string& kod);      // to 2 places
+    static Dziesietna przelicz(Dziesietna kwota, Dziesietna kurs, const std::string& kod);    // to 2 places
     static Dziesietna przeliczCene(Dziesietna cena, Dziesietna kurs, const std::string& kod); // price places
     // amount / rate x multiplier; the amount itself for an empty rate.
     static Dziesietna przeliczOdwrotnieBezZaokraglenia(Dziesietna kwota, Dziesietna kurs, const std::string& kod);

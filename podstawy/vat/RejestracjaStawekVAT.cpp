@@ -222,8 +222,7 @@ void StawkiVAT::zarejestrujKlase()
     metoda("FieldTotal", [](Argumenty a) { return Wartosc(FieldTotal(opcjeSumy(a, "FieldTotal")).liczba()); });
     metoda("FieldTotalNetto",
            [](Argumenty a) { return Wartosc(FieldTotalNetto(opcjeSumy(a, "FieldTotalNetto")).liczba()); });
-    metoda("FieldTotalVat",
-           [](Argumenty a) { return Wartosc(FieldTotalVat(waluta(a, 0, "FieldTotalVat")).liczba()); });
+    metoda("FieldTotalVat", [](Argumenty a) { return Wartosc(FieldTotalVat(waluta(a, 0, "FieldTotalVat")).liczba()); });
     metoda("FieldTotalBrutto",
            [](Argumenty a) { return Wartosc(FieldTotalBrutto(opcjeSumy(a, "FieldTotalBrutto")).liczba()); });
     metoda("FieldNetto", [](Argumenty a) {

@@ -196,11 +196,9 @@ void Waluta::zarejestrujKlase()
     metoda("obca", [opcjonalny](Argumenty a) { return Wartosc(obca(opcjonalny(a, "obca"))); });
     metoda("faktycznaWaluta",
            [](Argumenty a) { return Wartosc(faktycznaWaluta(kodArgumentu(a, 0, "faktycznaWaluta"))); });
-    metoda("taSama", [](Argumenty a) {
-        return Wartosc(taSama(kodArgumentu(a, 0, "taSama"), kodArgumentu(a, 1, "taSama")));
-    });
-    metoda("przelicznik",
-           [](Argumenty a) { return Wartosc(przelicznik(kodArgumentu(a, 0, "przelicznik")).liczba()); });
+    metoda("taSama",
+           [](Argumenty a) { return Wartosc(taSama(kodArgumentu(a, 0, "taSama"), kodArgumentu(a, 1, "taSama"))); });
+    metoda("przelicznik", [](Argumenty a) { return Wartosc(przelicznik(kodArgumentu(a, 0, "przelicznik")).liczba()); });
     metoda("musiIstniec", [](Argumenty a) {
         musiIstniec(kodArgumentu(a, 0, "musiIstniec"));
         return Wartosc();
