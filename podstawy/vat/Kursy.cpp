@@ -32,7 +32,9 @@ OknoOczekiwania* noweOknoOczekiwania()
 {
     auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!aplikacja || QThread::currentThread() != aplikacja->thread()) return nullptr;
-    return new OknoOczekiwania("");
+    auto* okno = new OknoOczekiwania("");
+    okno->show();
+    return okno;
 }
 
 // Restores the selected work area when it goes.
@@ -127,7 +129,8 @@ KursWDniu krok(std::string kod, const Data& proba, const Data& pierwsza, OknoOcz
                 const OdpowiedzZrodla odp = zrodlo->Pobierz(kod, proba, okno);
                 if (odp.rodzaj == OdpowiedzZrodla::Rodzaj::Blad) {
                     if (wlasneOkno) wlasneOkno->destroy();
-                    NIEPOWODZENIE("Nie można pobrać kursu walut " + ALLTRIM(kod) + " z dnia " + DTOC(proba));
+                    NIEPOWODZENIE("Nie można pobrać kursu walut " + ALLTRIM(kod) + " z dnia " + DTOC(proba) +
+                                  (odp.powod.empty() ? "" : "\n" + odp.powod));
                     return {0, "", proba};
                 }
                 if (odp.rodzaj == OdpowiedzZrodla::Rodzaj::Kurs) {

@@ -15,9 +15,13 @@
 #include "Data.h"
 #include "Wartosc.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace jx {
 class OknoOczekiwania;
@@ -46,13 +50,27 @@ struct OdpowiedzZrodla {
     Rodzaj rodzaj = Rodzaj::Blad;
     Dziesietna kurs;
     std::optional<std::string> tabela;
+    std::string powod; // why the download failed, in Polish; may be empty
 
-    static OdpowiedzZrodla blad() { return {}; }
-    static OdpowiedzZrodla brakKursu() { return {Rodzaj::BrakKursu, {}, {}}; }
+    static OdpowiedzZrodla blad(std::string powod = {}) { return {Rodzaj::Blad, {}, {}, std::move(powod)}; }
+    static OdpowiedzZrodla brakKursu() { return {Rodzaj::BrakKursu, {}, {}, {}}; }
     static OdpowiedzZrodla zKursem(Dziesietna kurs, std::optional<std::string> tabela = std::nullopt)
     {
-        return {Rodzaj::Kurs, kurs, std::move(tabela)};
+        return {Rodzaj::Kurs, kurs, std::move(tabela), {}};
     }
+};
+
+// What one download gave: a text (empty when the source knows the day has no data), a
+// cancel by the user, or a failure with its Polish reason.
+struct TekstPobrany {
+    enum class Rodzaj { Tekst, Anulowano, Blad };
+    Rodzaj rodzaj = Rodzaj::Blad;
+    std::string tekst;
+    std::string powod;
+
+    static TekstPobrany zTekstem(std::string t) { return {Rodzaj::Tekst, std::move(t), {}}; }
+    static TekstPobrany anulowano() { return {Rodzaj::Anulowano, {}, {}}; }
+    static TekstPobrany blad(std::string powod) { return {Rodzaj::Blad, {}, std::move(powod)}; }
 };
 
 class Kursy : public Obiekt {
@@ -64,6 +82,20 @@ public:
 
     // The rate of the currency on the day. The wait window may be null.
     virtual OdpowiedzZrodla Pobierz(const std::string& kod, const Data& data, OknoOczekiwania* okno) = 0;
+
+    // Downloads the source's text for the currency and day in a worker thread while the
+    // caller waits, showing the wait window with its "Anuluj" (on the windows' thread the
+    // window stays usable meanwhile). A cancel ends the wait at once; the worker's late
+    // answer goes to its own slot and is dropped. One download of a source runs at a time.
+    // With the cache on, the last ten texts are kept by day and parameter.
+    TekstPobrany pobierzHTML(const std::string& kod, const Data& data, OknoOczekiwania* okno,
+                             const std::string& parametr, bool cache = true);
+    // Worker threads of this source still running (a cancelled download finishes alone).
+    int pracujaceWatki() const { return watki_->load(); }
+    std::size_t rozmiarCache() const;
+
+    // The wait text of a download.
+    std::string tekstOczekiwania(const Data& data) const;
 
     // ---- class methods ----
     // The default source, a KursyNBP kept for the whole run.
@@ -98,6 +130,28 @@ public:
 
     // Kursy(), KursyNBP() and KursyEBC() in the class registry.
     static void zarejestrujKlasy();
+
+protected:
+    // Builds the request and downloads it; runs in the worker thread and touches no table.
+    virtual TekstPobrany Url(const std::string& kod, const Data& data, const std::string& parametr) = 0;
+
+private:
+    struct WpisCache {
+        Data data;
+        std::string parametr;
+        std::string tekst;
+    };
+    std::mutex pobieranie_;
+    mutable std::mutex blokadaCache_;
+    std::vector<WpisCache> aCache_;
+    std::shared_ptr<std::atomic<int>> watki_ = std::make_shared<std::atomic<int>>(0);
 };
+
+// The settings of the rate sources in "Ustawienia", section [Kursy]: the addresses of the
+// services (public defaults) and the time limit of one request (CzasOczekiwania, seconds).
+// A stored plain-http address is read as https, except for the loopback address.
+std::string ustawienieKursow(const std::string& klucz, const std::string& domyslne);
+std::string adresSzyfrowany(const std::string& adres);
+std::chrono::milliseconds czasPobieraniaKursow();
 
 } // namespace jx::podstawy

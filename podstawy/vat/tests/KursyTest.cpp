@@ -14,7 +14,6 @@
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 
-#include <fstream>
 #include <map>
 
 using namespace jx;
@@ -40,6 +39,10 @@ public:
         const auto it = odpowiedzi.find(data);
         return it == odpowiedzi.end() ? OdpowiedzZrodla::brakKursu() : it->second;
     }
+    TekstPobrany Url(const std::string&, const Data&, const std::string&) override
+    {
+        return TekstPobrany::blad("nieużywane");
+    }
     std::vector<Data> dni() const
     {
         std::vector<Data> w;
@@ -59,12 +62,7 @@ protected:
         dopisz("WALUTA", {{{"WALUTA", Wartosc("HUF")}, {"PRZELICZ", Wartosc(100)}}});
         dopisz("KURS", {}); // made by the maintenance run in the program
     }
-    static void wylaczPobieranie()
-    {
-        const std::string plik = Ustawienia::plik("Ustawienia");
-        std::ofstream(plik) << "[Aktualizacja]\nKursy=Nie\n";
-        Ustawienia::zapomnij();
-    }
+    static void wylaczPobieranie() { ustaw("Aktualizacja", "Kursy", "Nie"); }
     static void zapiszKurs(const std::string& waluta, const Data& dzien, double kurs, const std::string& tabela)
     {
         dopisz("KURS", {{{"WALUTA", Wartosc(waluta)},
@@ -206,8 +204,7 @@ TEST_F(KursyTestowe, DownloadSettingIsOffOnlyForNie)
     };
     const Przypadek przypadki[] = {{"Nie", false}, {"Nie pobieraj", false}, {"Tak", true}, {"", true}, {"nie", true}};
     for (const auto& p : przypadki) {
-        std::ofstream(Ustawienia::plik("Ustawienia")) << "[Aktualizacja]\nKursy=" << p.wartosc << "\n";
-        Ustawienia::zapomnij();
+        ustaw("Aktualizacja", "Kursy", p.wartosc);
         EXPECT_EQ(Kursy::AktualizujZInternetu(), p.wlaczone) << p.wartosc;
     }
 }
@@ -285,8 +282,9 @@ TEST_F(KursyTestowe, LockedRowKeepsItsValuesAndTheDownloadedRateIsAnswered)
     EXPECT_EQ(ALLTRIM(w[0][3].jakoTekst()), "STARA");
 }
 
-TEST_F(KursyTestowe, DefaultSourceIsTheNationalBankWithoutDownloadsYet)
+TEST_F(KursyTestowe, DefaultSourceIsTheNationalBank)
 {
+    wylaczPobieranie();
     zapiszKurs("EUR", PIATEK, 4.3, "053/A/NBP/2024");
     EXPECT_NE(dynamic_cast<KursyNBP*>(Kursy::oKursy().get()), nullptr);
     EXPECT_EQ(Kursy::oKursy()->cNazwa, "średnich NBP");

@@ -59,8 +59,17 @@ protected:
     void SetUp() override
     {
         podstawy::Waluta::resetCache();
-        // Settings of the test's own: no file, so downloads are on.
+        // Settings of the test's own, downloads on; every rate service on a loopback port
+        // where nothing listens, so no test can reach a public service.
         Ustawienia::ustawKatalog((korzen_.korzen / "Ustawienia").string());
+        for (const char* k : {"AdresApiNBP", "AdresPlikowNBP", "AdresStronyNBP", "AdresEBC"})
+            ustaw("Kursy", k, "http://127.0.0.1:1/");
+    }
+    static void ustaw(const std::string& sekcja, const std::string& klucz, const std::string& wartosc)
+    {
+        auto ini = Ustawienia::ini("Ustawienia");
+        ini->update(sekcja, klucz, wartosc);
+        ASSERT_TRUE(ini->save());
     }
     void TearDown() override
     {
