@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace jx {
@@ -142,6 +143,7 @@ private:
         std::string tekst;
     };
     std::mutex pobieranie_;
+    std::atomic<std::thread::id> wlasciciel_{};
     mutable std::mutex blokadaCache_;
     std::vector<WpisCache> aCache_;
     std::shared_ptr<std::atomic<int>> watki_ = std::make_shared<std::atomic<int>>(0);

@@ -73,13 +73,24 @@ TekstPobrany pobierzAdres(const std::string& adres, bool brakDanych = false)
     return TekstPobrany::zTekstem(o.tresc);
 }
 
-// A rate text ("0.011234", "1,1234") as the rate per `mnoznik` units when the text gives it
-// per `dzielnik` units, exactly; nullopt for anything but a positive decimal.
+// A rate text ("0.011234", "1,1234", "2.5e-05") as the rate per `mnoznik` units when the
+// text gives it per `dzielnik` units, exactly; nullopt for anything but a positive decimal.
 std::optional<Dziesietna> kurs(std::string tekst, Dziesietna mnoznik, int dzielnik = 1)
 {
     tekst = ALLTRIM(tekst);
     for (char& c : tekst)
         if (c == ',') c = '.';
+    int wykladnik = 0;
+    if (const auto e = tekst.find_first_of("eE"); e != std::string::npos) {
+        try {
+            std::size_t dl = 0;
+            wykladnik = std::stoi(tekst.substr(e + 1), &dl);
+            if (dl != tekst.size() - e - 1 || wykladnik < -12 || wykladnik > 6) return std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        tekst.resize(e);
+    }
     __int128 cyfry = 0, skala = 1;
     bool przecinek = false, jakas = false;
     for (char c : tekst) {
@@ -88,12 +99,16 @@ std::optional<Dziesietna> kurs(std::string tekst, Dziesietna mnoznik, int dzieln
             continue;
         }
         if (c < '0' || c > '9') return std::nullopt;
-        if (cyfry > static_cast<__int128>(1) << 90) return std::nullopt;
+        if (cyfry >= 100'000'000'000'000 || skala >= 1'000'000'000'000'000) return std::nullopt; // 15 digits
         cyfry = cyfry * 10 + (c - '0');
         if (przecinek) skala *= 10;
         jakas = true;
     }
-    if (!jakas || cyfry == 0 || dzielnik <= 0) return std::nullopt;
+    if (!jakas || cyfry == 0 || dzielnik <= 0 || dzielnik > 100'000) return std::nullopt;
+    for (; wykladnik > 0; --wykladnik)
+        cyfry *= 10;
+    for (; wykladnik < 0; ++wykladnik)
+        skala *= 10;
     return Dziesietna::zUlamka(cyfry * mnoznik.milionowe(), skala * dzielnik * Dziesietna::kSkala, 6);
 }
 

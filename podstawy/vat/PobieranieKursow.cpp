@@ -79,7 +79,16 @@ TekstPobrany Kursy::pobierzHTML(const std::string& kod, const Data& data, OknoOc
         for (const auto& w : aCache_)
             if (w.data == data && w.parametr == parametr) return TekstPobrany::zTekstem(w.tekst);
     }
+    // One download of the source at a time. The wait below handles the window events, so a
+    // lookup started from them on this thread would wait for itself: it is refused instead.
+    if (wlasciciel_.load() == std::this_thread::get_id())
+        return TekstPobrany::blad("Pobieranie kursów " + cNazwa + " już trwa.");
     std::lock_guard jeden(pobieranie_);
+    wlasciciel_ = std::this_thread::get_id();
+    struct Zwolnienie {
+        std::atomic<std::thread::id>& w;
+        ~Zwolnienie() { w = std::thread::id(); }
+    } zwolnienie{wlasciciel_};
 
     const SygnalAnulowania anuluj = nowySygnal();
     const std::string tekst = tekstOczekiwania(data);

@@ -214,8 +214,10 @@ TEST_F(PobieranieKursow, ADayWithoutATableStepsBack)
     EXPECT_EQ(Kursy::pobierz("EUR", SOBOTA, nullptr, 30, std::make_shared<KursyNBP>()),
               (KursWDniu{d("4.3012"), "053/A/NBP/2024", PIATEK}));
 
+    // Saturday's lines of another table and of twelve characters are not Saturday's table.
     zrodlo(serwer_.adres() + "/static");
-    serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt", {200, LISTING, "text/plain"});
+    serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt",
+                       {200, std::string(LISTING) + "b054z240316\r\na054z2403160\r\n", "text/plain"});
     serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plikTabeli(), "text/xml"});
     EXPECT_EQ(Kursy::pobierz("USD", SOBOTA, nullptr, 30, std::make_shared<KursyNBP>()),
               (KursWDniu{d("3.9512"), "053/A/NBP/2024", PIATEK}));
@@ -357,6 +359,26 @@ TEST_F(PobieranieKursow, EuropeanRatesLookBackWithinTheMonthAndAreCached)
     EXPECT_EQ(KursyEBC::zapytanie("USD", Data::dzis()),
               "data/EXR/D.USD.EUR.SP00.A?startPeriod=" + Data(Data::dzis().rok(), Data::dzis().miesiac(), 1).iso() +
                   "&endPeriod=" + Data::dzis().iso());
+}
+
+TEST(AdresyKursow, TableOfACurrency)
+{
+    struct Przypadek {
+        const char* kod;
+        const char* tabela;
+    };
+    const Przypadek przypadki[] = {{"usd", "A"}, {"EUR", "A"}, {"AOA", "B"}, {"vnd", "B"}, {"XYZ", "A"}, {"", "A"}};
+    for (const auto& p : przypadki)
+        EXPECT_EQ(KursyNBP::tabela(p.kod), p.tabela) << p.kod;
+}
+
+TEST_F(PobieranieKursow, RatesInTheApiFormatsReadExactly)
+{
+    // The API's rate of one unit as JSON writes it, small ones with an exponent.
+    dopisz("WALUTA", {{{"WALUTA", Wartosc("IDR")}, {"PRZELICZ", Wartosc(10000)}}});
+    serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/idr/2024-03-15",
+                       {200, R"({"table":"A","code":"IDR","rates":[{"no":"053/A/NBP/2024","mid":2.5473e-04}]})"});
+    EXPECT_EQ(Kursy::pobierz("IDR", PIATEK, nullptr, 30, std::make_shared<KursyNBP>()).kurs, d("2.5473"));
 }
 
 TEST(AdresyKursow, PlainHttpIsReadAsHttpsExceptOnTheLoopback)
