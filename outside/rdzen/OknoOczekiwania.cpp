@@ -60,6 +60,8 @@ void OknoOczekiwania::ustawAnuluj(SygnalAnulowania anuluj)
 {
     anuluj_ = std::move(anuluj);
     przycisk_->setVisible(anuluj_ != nullptr);
+    // A new work may be cancelled again, also after the last one was.
+    przycisk_->setEnabled(true);
 }
 
 std::string OknoOczekiwania::opis() const

@@ -143,6 +143,22 @@ Wartosc kombinacja(Argumenty a)
     return Wartosc(std::move(czesci));
 }
 
+// The four arguments of the totals: three flags and the currency (three blanks by default).
+OpcjeSumyRejestru opcjeSumy(Argumenty a, const char* metoda)
+{
+    OpcjeSumyRejestru o;
+    o.bezNieodliczonego = logiczna(a, 0, metoda, false);
+    o.bezNiepodlegajacych = logiczna(a, 1, metoda, false);
+    o.bezZwolnionych = logiczna(a, 2, metoda, false);
+    if (!argument(a, 3).jestNil()) o.waluta = tekst(a, 3, metoda);
+    return o;
+}
+
+std::string waluta(Argumenty a, std::size_t i, const char* metoda)
+{
+    return argument(a, i).jestNil() ? std::string("   ") : tekst(a, i, metoda);
+}
+
 } // namespace
 
 void StawkiVAT::zarejestrujKlase()
@@ -202,6 +218,30 @@ void StawkiVAT::zarejestrujKlase()
         return k ? Wartosc(*k) : Wartosc();
     });
     metoda("wypelnijPole", wypelnijPoleZwijane);
+
+    metoda("FieldTotal", [](Argumenty a) { return Wartosc(FieldTotal(opcjeSumy(a, "FieldTotal")).liczba()); });
+    metoda("FieldTotalNetto",
+           [](Argumenty a) { return Wartosc(FieldTotalNetto(opcjeSumy(a, "FieldTotalNetto")).liczba()); });
+    metoda("FieldTotalVat", [](Argumenty a) { return Wartosc(FieldTotalVat(waluta(a, 0, "FieldTotalVat")).liczba()); });
+    metoda("FieldTotalBrutto",
+           [](Argumenty a) { return Wartosc(FieldTotalBrutto(opcjeSumy(a, "FieldTotalBrutto")).liczba()); });
+    metoda("FieldNetto", [](Argumenty a) {
+        return Wartosc(FieldNetto(liczba(a, 0, "FieldNetto"), data(a, 1, "FieldNetto")).liczba());
+    });
+    metoda("FieldVAT",
+           [](Argumenty a) { return Wartosc(FieldVAT(liczba(a, 0, "FieldVAT"), data(a, 1, "FieldVAT")).liczba()); });
+    metoda("FieldNettoNazwa", [](Argumenty a) {
+        return Wartosc(FieldNettoNazwa(liczba(a, 0, "FieldNettoNazwa"), data(a, 1, "FieldNettoNazwa")));
+    });
+    metoda("FieldVATNazwa", [](Argumenty a) {
+        return Wartosc(FieldVATNazwa(liczba(a, 0, "FieldVATNazwa"), data(a, 1, "FieldVATNazwa")));
+    });
+    metoda("FieldNettoSBD", [](Argumenty a) {
+        return FieldNettoSBD(kod(a, 0, "FieldNettoSBD"), data(a, 1, "FieldNettoSBD"), argument(a, 2));
+    });
+    metoda("FieldVATSBD", [](Argumenty a) {
+        return FieldVATSBD(kod(a, 0, "FieldVATSBD"), data(a, 1, "FieldVATSBD"), argument(a, 2));
+    });
 }
 
 } // namespace jx::podstawy

@@ -9,6 +9,7 @@
 #include "vat/Dziesietna.h"
 
 #include "Data.h"
+#include "Wartosc.h"
 
 #include <array>
 #include <functional>
@@ -56,6 +57,16 @@ struct CzescStawki {
     Dziesietna netto;
     Dziesietna vat;
     Dziesietna procent;
+};
+
+// The arguments of a register row's totals. The currency asks for the row's totals
+// converted: only rows of the one-stop-shop types, kept in the member state's currency,
+// are converted, to euros for "EUR" and to the domestic currency for anything else.
+struct OpcjeSumyRejestru {
+    bool bezNieodliczonego = false;   // leave out BEZODL less VAT_NIEODA
+    bool bezNiepodlegajacych = false; // leave out NETTO_NP
+    bool bezZwolnionych = false;      // leave out NETTOZWOL
+    std::string waluta = "   ";
 };
 
 class StawkiVAT {
@@ -123,6 +134,30 @@ public:
                              const std::string& kraj = {}, bool techniczna = false);
     // A number written as text without trailing decimal zeros ("23.00" -> "23").
     static std::string formatString(const std::string& tekst);
+
+    // ---- register columns of the current row (a document row of DZIENNIK or WPISY) ----
+    // The name of a code's column: "NETTO" or "VAT" and the code in two digits ("NETTO07",
+    // "VAT81"); code 0 is "NETTO0" / "VAT0".
+    static std::string nazwaKolumny(const std::string& przedrostek, int kod);
+    // REJESTR 0: the stored BRUTTO; any other register: FieldTotalNetto.
+    static Dziesietna FieldTotal(const OpcjeSumyRejestru& opcje = {});
+    static Dziesietna FieldTotalNetto(const OpcjeSumyRejestru& opcje = {});
+    static Dziesietna FieldTotalVat(const std::string& waluta = "   ");
+    // The stored BRUTTO, unless the row is of a one-stop-shop type or the company setting
+    // REJVBRT asks every register row's gross to be its net plus its VAT.
+    static Dziesietna FieldTotalBrutto(const OpcjeSumyRejestru& opcje = {});
+    // The sum of the columns of the rates with that percent in the set in force at the date.
+    static Dziesietna FieldNetto(Dziesietna procent, const Data& data = {});
+    static Dziesietna FieldVAT(Dziesietna procent, const Data& data = {});
+    // The column of the first rate with that percent; "" when none.
+    static std::string FieldNettoNazwa(Dziesietna procent, const Data& data = {});
+    static std::string FieldVATNazwa(Dziesietna procent, const Data& data = {});
+    // The column of a register column code (-1 NETTOZWOL and -2 NETTO_NP on the net side):
+    // without a value its content, with one the value written there (the caller holds the
+    // lock). NIL, or the value passed, when the set in force has no row of that code or the
+    // table no such column.
+    static Wartosc FieldNettoSBD(int kod, const Data& data = {}, const Wartosc& wartosc = {});
+    static Wartosc FieldVATSBD(int kod, const Data& data = {}, const Wartosc& wartosc = {});
 
     // StawkiVAT() and its exported methods in the class registry.
     static void zarejestrujKlase();

@@ -1,0 +1,389 @@
+// The rate sources against a small HTTP server on 127.0.0.1 with answers in the public
+// formats: the national bank's API (JSON and XML) and its table files found through the
+// yearly listings, and the European central bank's SDMX data.
+
+#include "TabeleWalut.h"
+
+#include "vat/Kursy.h"
+#include "vat/KursyEBC.h"
+#include "vat/KursyNBP.h"
+
+#include "Komunikaty.h"
+#include "OknoOczekiwania.h"
+#include "SerwerTestowy.h"
+#include "Tekst.h"
+#include "ZmiennePubliczne.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <map>
+#include <thread>
+
+using namespace jx;
+using namespace jx::podstawy;
+using namespace jx::testy;
+
+namespace {
+
+Dziesietna d(const char* t)
+{
+    return *Dziesietna::zTekstu(t);
+}
+
+const Data SOBOTA(2024, 3, 16);
+const Data PIATEK(2024, 3, 15);
+
+// The options object as far as the source reads it.
+class OpcjeKursow : public Obiekt {
+public:
+    explicit OpcjeKursow(std::string zrodlo) : zrodlo_(std::move(zrodlo)) {}
+    std::string nazwaKlasy() const override { return "Opcje"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty) override
+    {
+        if (UPPER(std::string(metoda)) == "AKTUALIZACJAKURSYZRODLO") return Wartosc(zrodlo_);
+        return {};
+    }
+
+private:
+    std::string zrodlo_;
+};
+
+// Every message shown, answered "no".
+class Zapis : public Rozmowca {
+public:
+    Zapis() { ustawRozmowce(this); }
+    ~Zapis() override { ustawRozmowce(nullptr); }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty.push_back(k.tekst);
+        return {};
+    }
+    std::vector<std::string> teksty;
+};
+
+struct Waluta4 {
+    const char* kod;
+    const char* mid;         // the API's rate of one unit
+    const char* przelicznik; // the table file's units
+    const char* kursPliku;   // the table file's rate of those units, decimal comma
+    const char* zapisany;    // the stored rate: per the dictionary's multiplier
+};
+const Waluta4 WALUTY[] = {
+    {"EUR", "4.3012", "1", "4,3012", "4.3012"},
+    {"USD", "3.9512", "1", "3,9512", "3.9512"},
+    {"HUF", "0.010923", "100", "1,0923", "1.0923"},
+    {"JPY", "0.026543", "100", "2,6543", "2.6543"},
+};
+
+std::string json(const Waluta4& w)
+{
+    return std::string(R"({"table":"A","currency":"waluta","code":")") + w.kod +
+           R"(","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":)" + w.mid + "}]}";
+}
+
+std::string xmlApi(const Waluta4& w)
+{
+    return std::string(R"(<?xml version="1.0" encoding="utf-8"?><ExchangeRatesSeries )"
+                       R"(xmlns:xsd="http://www.w3.org/2001/XMLSchema"><Table>A</Table><Currency>waluta</Currency>)"
+                       "<Code>") +
+           w.kod + "</Code><Rates><Rate><No>053/A/NBP/2024</No><EffectiveDate>2024-03-15</EffectiveDate><Mid>" + w.mid +
+           "</Mid></Rate></Rates></ExchangeRatesSeries>";
+}
+
+// The table file as the bank publishes it: declared ISO-8859-2, names in that code page.
+std::string plikTabeli()
+{
+    std::string t = "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<tabela_kursow typ=\"A\" uid=\"24a053\">"
+                    "<numer_tabeli>053/A/NBP/2024</numer_tabeli><data_publikacji>2024-03-15</data_publikacji>";
+    for (const auto& w : WALUTY)
+        t += std::string("<pozycja><nazwa_waluty>forint (W\xEAgry)</nazwa_waluty><przelicznik>") + w.przelicznik +
+             "</przelicznik><kod_waluty>" + w.kod + "</kod_waluty><kurs_sredni>" + w.kursPliku +
+             "</kurs_sredni></pozycja>";
+    return t + "</tabela_kursow>";
+}
+
+const char* LISTING = "a052z240314\r\nb011z240313\r\nc053z240315\r\nh053z240315\r\na053z240315\r\n";
+
+std::string sdmx(const std::vector<std::pair<std::string, std::string>>& obserwacje)
+{
+    std::string t = R"(<?xml version="1.0" encoding="UTF-8"?><message:GenericData )"
+                    R"(xmlns:message="http://www.sdmx.org/resources/sdmxml/schemas/v2_1/message" )"
+                    R"(xmlns:generic="http://www.sdmx.org/resources/sdmxml/schemas/v2_1/data/generic">)"
+                    R"(<message:Header><message:ID>x</message:ID></message:Header><message:DataSet><generic:Series>)"
+                    R"(<generic:SeriesKey><generic:Value id="CURRENCY" value="PLN"/></generic:SeriesKey>)";
+    for (const auto& [dzien, wartosc] : obserwacje)
+        t += R"(<generic:Obs><generic:ObsDimension value=")" + dzien + R"("/><generic:ObsValue value=")" + wartosc +
+             R"("/></generic:Obs>)";
+    return t + "</generic:Series></message:DataSet></message:GenericData>";
+}
+
+class PobieranieKursow : public WalutyTestowe {
+protected:
+    void SetUp() override
+    {
+        WalutyTestowe::SetUp();
+        KursyEBC::wyczyscCache();
+        dopisz("WALUTA", {{{"WALUTA", Wartosc("HUF")}, {"PRZELICZ", Wartosc(100)}},
+                          {{"WALUTA", Wartosc("JPY")}, {"PRZELICZ", Wartosc(100)}}});
+        dopisz("KURS", {});
+        ustaw("Kursy", "AdresApiNBP", serwer_.adres() + "/api-nbp");
+        ustaw("Kursy", "AdresPlikowNBP", serwer_.adres() + "/static");
+        ustaw("Kursy", "AdresStronyNBP", serwer_.adres() + "/www");
+        ustaw("Kursy", "AdresEBC", serwer_.adres() + "/ebc/service/");
+        ustaw("Kursy", "CzasOczekiwania", "1");
+        zrodlo("");
+    }
+    void TearDown() override
+    {
+        ZmiennePubliczne::usun("Opcje");
+        KursyEBC::wyczyscCache();
+        WalutyTestowe::TearDown();
+    }
+    void zrodlo(const std::string& adres)
+    {
+        ZmiennePubliczne::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<OpcjeKursow>(adres))));
+    }
+    std::vector<std::pair<std::string, double>> kursy()
+    {
+        std::vector<std::pair<std::string, double>> w;
+        for (const auto& r : wiersze("KURS", {"WALUTA", "KURS"}))
+            w.emplace_back(r[0].jakoTekst(), r[1].jakoLiczba());
+        return w;
+    }
+    static void czekajNaWatki(const Kursy& k)
+    {
+        for (int i = 0; i < 100 && k.pracujaceWatki() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(k.pracujaceWatki(), 0);
+    }
+    SerwerTestowy serwer_;
+};
+
+} // namespace
+
+TEST_F(PobieranieKursow, EverySourceAndFormatStoresTheSameRate)
+{
+    struct Rodzaj {
+        const char* opis;
+        std::string zrodlo;
+        bool plik;
+        bool jsonApi;
+    };
+    const Rodzaj rodzaje[] = {
+        {"API, JSON", serwer_.adres() + "/api-nbp", false, true},
+        {"API, XML", serwer_.adres() + "/api-nbp", false, false},
+        {"inna opcja: API", "https://gdzie.indziej", false, true},
+        {"pliki z serwera plików", serwer_.adres() + "/static", true, false},
+        {"pliki ze strony", serwer_.adres() + "/www/", true, false},
+    };
+    for (const auto& r : rodzaje) {
+        zrodlo(r.zrodlo);
+        const std::string baza = r.plik && r.zrodlo.find("/www") != std::string::npos ? "/www" : "/static";
+        serwer_.odpowiadaj(baza + "/dane/kursy/xml/dir2024.txt", {200, LISTING, "text/plain"});
+        serwer_.odpowiadaj(baza + "/dane/kursy/xml/a053z240315.xml", {200, plikTabeli(), "text/xml"});
+        for (const auto& w : WALUTY) {
+            serwer_.odpowiadaj(std::string("/api-nbp/api/exchangerates/rates/a/") + LOWER(w.kod) + "/2024-03-15",
+                               r.jsonApi ? SerwerTestowy::Odpowiedz{200, json(w), "application/json"}
+                                         : SerwerTestowy::Odpowiedz{200, xmlApi(w), "application/xml"});
+        }
+        auto nbp = std::make_shared<KursyNBP>();
+        for (const auto& w : WALUTY)
+            EXPECT_EQ(Kursy::pobierz(w.kod, PIATEK, nullptr, 30, nbp),
+                      (KursWDniu{d(w.zapisany), "053/A/NBP/2024", PIATEK}))
+                << r.opis << " " << w.kod;
+        std::map<std::string, Dziesietna> zapisane;
+        for (const auto& [kod, kurs] : kursy())
+            zapisane[kod] = Dziesietna::zLiczby(kurs);
+        ASSERT_EQ(zapisane.size(), 4u) << r.opis;
+        for (const auto& w : WALUTY)
+            EXPECT_EQ(zapisane[w.kod], d(w.zapisany)) << r.opis << " " << w.kod;
+    }
+    // The file sources read the listing and the table file once for all four currencies.
+    int pliki = 0;
+    for (const auto& z : serwer_.zapytania())
+        if (z.find("a053z240315.xml") != std::string::npos) ++pliki;
+    EXPECT_EQ(pliki, 2);
+}
+
+TEST_F(PobieranieKursow, ADayWithoutATableStepsBack)
+{
+    serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-16",
+                       {404, "404 NotFound - Not Found - Brak danych", "text/plain"});
+    serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-15", {200, json(WALUTY[0])});
+    EXPECT_EQ(Kursy::pobierz("EUR", SOBOTA, nullptr, 30, std::make_shared<KursyNBP>()),
+              (KursWDniu{d("4.3012"), "053/A/NBP/2024", PIATEK}));
+
+    // Saturday's lines of another table and of twelve characters are not Saturday's table.
+    zrodlo(serwer_.adres() + "/static");
+    serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt",
+                       {200, std::string(LISTING) + "b054z240316\r\na054z2403160\r\n", "text/plain"});
+    serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plikTabeli(), "text/xml"});
+    EXPECT_EQ(Kursy::pobierz("USD", SOBOTA, nullptr, 30, std::make_shared<KursyNBP>()),
+              (KursWDniu{d("3.9512"), "053/A/NBP/2024", PIATEK}));
+    EXPECT_EQ(kursy().size(), 2u);
+}
+
+TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
+{
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> przygotuj;
+        std::string powod; // the start of the reason
+    };
+    const std::string api = "/api-nbp/api/exchangerates/rates/a/eur/2024-03-15";
+    const Przypadek przypadki[] = {
+        {"nikt nie słucha", [&] { ustaw("Kursy", "AdresApiNBP", "http://127.0.0.1:1"); },
+         "Serwis kursów walut nie odpowiada: "},
+        {"404",
+         [&] {
+             serwer_.odpowiadaj(api, {404, "Not Found", "text/plain"});
+         },
+         "Serwis kursów walut odpowiedział kodem 404."},
+        {"śmieci",
+         [&] {
+             serwer_.odpowiadaj(api, {200, "<html><body>awaria</body></html>", "text/html"});
+         },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna"},
+        {"JSON bez kursów",
+         [&] {
+             serwer_.odpowiadaj(api, {200, R"({"rates":[]})"});
+         },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna"},
+        {"za wolno", [&] { serwer_.milcz(true); }, "Serwis kursów walut nie odpowiada: "},
+        {"brak spisu tabel", [&] { zrodlo(serwer_.adres() + "/static"); },
+         "Serwis kursów walut odpowiedział kodem 404."},
+    };
+    for (const auto& p : przypadki) {
+        ustaw("Kursy", "AdresApiNBP", serwer_.adres() + "/api-nbp");
+        serwer_.milcz(false);
+        p.przygotuj();
+        auto nbp = std::make_shared<KursyNBP>();
+        Zapis zapis;
+        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp), (KursWDniu{0, "", PIATEK})) << p.opis;
+        ASSERT_EQ(zapis.teksty.size(), 1u) << p.opis;
+        const std::string poczatek = "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK) + "\n" + p.powod;
+        EXPECT_EQ(zapis.teksty[0].substr(0, poczatek.size()), poczatek) << p.opis << ": " << zapis.teksty[0];
+        EXPECT_TRUE(kursy().empty()) << p.opis;
+        czekajNaWatki(*nbp);
+    }
+    serwer_.milcz(false);
+}
+
+TEST_F(PobieranieKursow, ACancelledDownloadWritesNothingAndItsLateAnswerIsDropped)
+{
+    serwer_.milcz(true);
+    ustaw("Kursy", "CzasOczekiwania", "2");
+    auto nbp = std::make_shared<KursyNBP>();
+    OknoOczekiwania okno("");
+    QTimer anuluj;
+    QObject::connect(&anuluj, &QTimer::timeout, &okno, [&okno] { okno.przyciskAnuluj()->click(); });
+    anuluj.start(50);
+    // Every day asked is cancelled: no rate, no message, no row.
+    Zapis zapis;
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, &okno, 30, nbp), (KursWDniu{0, "", PIATEK - 8}));
+    anuluj.stop();
+    EXPECT_TRUE(zapis.teksty.empty());
+    EXPECT_TRUE(kursy().empty());
+    EXPECT_EQ(okno.opis(), nbp->tekstOczekiwania(PIATEK - 7));
+
+    // The next download of the same source gets its own answer, not a cancelled one's.
+    serwer_.milcz(false);
+    serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-15", {200, json(WALUTY[0])});
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp), (KursWDniu{d("4.3012"), "053/A/NBP/2024", PIATEK}));
+    czekajNaWatki(*nbp);
+    ASSERT_EQ(kursy().size(), 1u);
+}
+
+TEST_F(PobieranieKursow, TheWorkerAnswersAlsoWhenTheRequestThrows)
+{
+    class Wadliwe : public KursyNBP {
+    protected:
+        TekstPobrany Url(const std::string&, const Data&, const std::string&) override
+        {
+            throw std::runtime_error("zepsute");
+        }
+    };
+    Zapis zapis;
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, std::make_shared<Wadliwe>()), (KursWDniu{0, "", PIATEK}));
+    ASSERT_EQ(zapis.teksty.size(), 1u);
+    EXPECT_EQ(zapis.teksty[0],
+              "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK) + "\nBłąd pobierania: zepsute");
+}
+
+TEST_F(PobieranieKursow, TheTextCacheKeepsTenTexts)
+{
+    zrodlo(serwer_.adres() + "/static");
+    std::string listing;
+    for (int dzien = 1; dzien <= 11; ++dzien) {
+        const std::string dd = (dzien < 10 ? "0" : "") + std::to_string(dzien);
+        listing += "a0" + dd + "z2403" + dd + "\n";
+        serwer_.odpowiadaj("/static/dane/kursy/xml/a0" + dd + "z2403" + dd + ".xml", {200, plikTabeli(), "text/xml"});
+    }
+    serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt", {200, listing, "text/plain"});
+    auto nbp = std::make_shared<KursyNBP>();
+    for (int dzien = 1; dzien <= 10; ++dzien)
+        EXPECT_EQ(nbp->Pobierz("EUR", Data(2024, 3, dzien), nullptr).rodzaj, OdpowiedzZrodla::Rodzaj::Kurs);
+    EXPECT_EQ(nbp->rozmiarCache(), 10u);
+    nbp->Pobierz("USD", Data(2024, 3, 10), nullptr); // from the cache
+    EXPECT_EQ(nbp->rozmiarCache(), 10u);
+    nbp->Pobierz("EUR", Data(2024, 3, 11), nullptr);
+    EXPECT_EQ(nbp->rozmiarCache(), 1u);
+    // The API keeps no texts.
+    zrodlo("");
+    serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-15", {200, json(WALUTY[0])});
+    auto api = std::make_shared<KursyNBP>();
+    api->Pobierz("EUR", PIATEK, nullptr);
+    api->Pobierz("EUR", PIATEK, nullptr);
+    EXPECT_EQ(api->rozmiarCache(), 0u);
+}
+
+TEST_F(PobieranieKursow, EuropeanRatesLookBackWithinTheMonthAndAreCached)
+{
+    serwer_.odpowiadaj("/ebc/service/data/EXR/D.PLN.EUR.SP00.A",
+                       {200, sdmx({{"2024-03-14", "4.2950"}, {"2024-03-15", "4.3013"}}), "application/xml"});
+    serwer_.odpowiadaj("/ebc/service/data/EXR/D.USD.EUR.SP00.A", {200, sdmx({}), "application/xml"});
+    auto ebc = std::make_shared<KursyEBC>();
+    // The zloty against the euro, asked for a Saturday: Friday's value, as read.
+    EXPECT_EQ(Kursy::pobierz("zł", SOBOTA, nullptr, 30, ebc), (KursWDniu{d("4.3013"), "", SOBOTA}));
+    const auto z = serwer_.zapytania();
+    ASSERT_EQ(z.size(), 1u);
+    EXPECT_NE(z[0].find("D.PLN.EUR.SP00.A?startPeriod=2024-03-01&endPeriod=2024-03-23"), std::string::npos);
+    // Again: from the class cache, also for another object.
+    EXPECT_EQ(std::make_shared<KursyEBC>()->Pobierz("pln", SOBOTA, nullptr).kurs, d("4.3013"));
+    EXPECT_EQ(serwer_.zapytania().size(), 1u);
+    // A series without observations has no rate: nothing is stored, and no message is shown.
+    EXPECT_EQ(ebc->Pobierz("usd", PIATEK, nullptr).rodzaj, OdpowiedzZrodla::Rodzaj::BrakKursu);
+    EXPECT_TRUE(kursy().empty());
+    // The period never runs past today.
+    EXPECT_EQ(KursyEBC::zapytanie("USD", Data::dzis()),
+              "data/EXR/D.USD.EUR.SP00.A?startPeriod=" + Data(Data::dzis().rok(), Data::dzis().miesiac(), 1).iso() +
+                  "&endPeriod=" + Data::dzis().iso());
+}
+
+TEST(AdresyKursow, TableOfACurrency)
+{
+    struct Przypadek {
+        const char* kod;
+        const char* tabela;
+    };
+    const Przypadek przypadki[] = {{"usd", "A"}, {"EUR", "A"}, {"AOA", "B"}, {"vnd", "B"}, {"XYZ", "A"}, {"", "A"}};
+    for (const auto& p : przypadki)
+        EXPECT_EQ(KursyNBP::tabela(p.kod), p.tabela) << p.kod;
+}
+
+TEST_F(PobieranieKursow, RatesInTheApiFormatsReadExactly)
+{
+    // The API's rate of one unit as JSON writes it, small ones with an exponent.
+    dopisz("WALUTA", {{{"WALUTA", Wartosc("IDR")}, {"PRZELICZ", Wartosc(10000)}}});
+    serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/idr/2024-03-15",
+                       {200, R"({"table":"A","code":"IDR","rates":[{"no":"053/A/NBP/2024","mid":2.5473e-04}]})"});
+    EXPECT_EQ(Kursy::pobierz("IDR", PIATEK, nullptr, 30, std::make_shared<KursyNBP>()).kurs, d("2.5473"));
+}
+
+TEST(AdresyKursow, PlainHttpIsReadAsHttpsExceptOnTheLoopback)
+{
+    EXPECT_EQ(adresSzyfrowany("http://api.nbp.pl"), "https://api.nbp.pl");
+    EXPECT_EQ(adresSzyfrowany(" https://static.nbp.pl "), "https://static.nbp.pl");
+    EXPECT_EQ(adresSzyfrowany("http://127.0.0.1:8080/x"), "http://127.0.0.1:8080/x");
+}
