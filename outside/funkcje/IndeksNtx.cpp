@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <exception>
 #include <functional>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -46,10 +47,17 @@ enum : std::size_t {
     hMalejacy = 280,
     hWarunek = 282,
     hNazwaTagu = 538,
+    // The table's change counter this file is in step with (see IndeksyTabel), in the
+    // header's unused tail.
+    hStanTabeli = 1008,
     // Our own change counter in the header's unused tail: the 16-bit version field wraps
     // too soon to tell a cached page from a changed one.
     hLicznikZmian = 1016,
 };
+
+// No real file is this deep (each level at least doubles the entries); a deeper walk means
+// pages that point back up.
+constexpr int kMaksGlebokosc = 64;
 
 // Index files built again in this process: an open index then checks whether its file
 // was replaced.
@@ -109,6 +117,12 @@ int maksElementow(int dlugoscKlucza)
 [[noreturn]] void blad(const std::string& tekst, const std::filesystem::path& plik)
 {
     throw BladWykonania(tekst + " " + plik.string());
+}
+
+[[noreturn]] void uszkodzony(const std::filesystem::path& plik)
+{
+    throw BladWykonania("Uszkodzony plik indeksu " + plik.string() +
+                        ". Indeks zostanie odbudowany przy najbliższym indeksowaniu.");
 }
 
 struct Element {
@@ -246,7 +260,8 @@ struct IndeksNtx::Stan {
         }
         wersja = w;
         licznik = l;
-        if (!poprawnaStrona(korzen)) blad("Uszkodzony plik indeksu", plik);
+        wysokosc = 0;
+        if (!poprawnaStrona(korzen)) uszkodzony(plik);
     }
 
     // Called holding the lock of the old file; leaves the lock held on the new one.
@@ -329,15 +344,15 @@ struct IndeksNtx::Stan {
     {
         if (auto it = strony.find(pozycja); it != strony.end()) return it->second;
         if (bezBlokady) throw BrakStrony{};
-        if (!poprawnaStrona(pozycja)) blad("Uszkodzony plik indeksu", plik);
+        if (!poprawnaStrona(pozycja)) uszkodzony(plik);
         unsigned char b[kStrona];
         czytajBajty(pozycja, b, kStrona);
         Strona s;
         const int n = czytaj16(b);
-        if (n > maks) blad("Uszkodzony plik indeksu", plik);
+        if (n > maks) uszkodzony(plik);
         const auto pozycjaElementu = [&](int i) {
             const std::uint32_t o = czytaj16(b + 2 + 2 * i);
-            if (o + static_cast<std::uint32_t>(dlugoscElementu) > kStrona) blad("Uszkodzony plik indeksu", plik);
+            if (o + static_cast<std::uint32_t>(dlugoscElementu) > kStrona) uszkodzony(plik);
             return b + o;
         };
         s.el.resize(static_cast<std::size_t>(n));
@@ -348,7 +363,63 @@ struct IndeksNtx::Stan {
             s.el[i].klucz.assign(reinterpret_cast<const char*>(e + 8), static_cast<std::size_t>(opis.dlugoscKlucza));
         }
         s.prawa = czytaj32(pozycjaElementu(n));
+        if (!spojna(s)) uszkodzony(plik);
         return strony.emplace(pozycja, std::move(s)).first->second;
+    }
+
+    // A page read from the file: its entries in order, and children on every item or none.
+    bool spojna(const Strona& s) const
+    {
+        const bool lisc = s.prawa == 0;
+        for (std::size_t i = 0; i < s.el.size(); ++i) {
+            if ((s.el[i].lewa == 0) != lisc) return false;
+            if (i > 0 && porownajWpis(s.el[i], s.el[i - 1].klucz, s.el[i - 1].rekord) <= 0) return false;
+        }
+        return true;
+    }
+
+    // The entries a child page must lie between: the separators around it in its parent
+    // (nullptr: no bound on that side).
+    struct Granice {
+        const Element* dol = nullptr;
+        const Element* gora = nullptr;
+        Granice dziecka(const Strona& s, std::size_t i) const
+        {
+            return {i > 0 ? &s.el[i - 1] : dol, i < s.el.size() ? &s.el[i] : gora};
+        }
+    };
+
+    // Levels of the tree, from the leftmost path; 0 until known under the current header.
+    int wysokosc = 0;
+
+    int liczbaPoziomow()
+    {
+        if (wysokosc > 0) return wysokosc;
+        std::uint32_t p = korzen;
+        int h = 1;
+        for (;;) {
+            const std::uint32_t d = strona(p).dziecko(0);
+            if (d == 0) break;
+            if (++h > kMaksGlebokosc) uszkodzony(plik);
+            p = d;
+        }
+        return wysokosc = h;
+    }
+
+    // Page p met at a depth of the tree within the bounds its parent sets: a page that is
+    // not where a B-tree puts it (a cycle, a leaf above the bottom, keys outside the
+    // parent's range) makes the file damaged, never a wrong walk.
+    const Strona& stronaW(std::uint32_t p, int glebokosc, const Granice& g)
+    {
+        if (glebokosc >= kMaksGlebokosc) uszkodzony(plik);
+        const int poziomy = liczbaPoziomow();
+        const Strona& s = strona(p);
+        if (s.lisc() != (glebokosc + 1 == poziomy) || glebokosc >= poziomy) uszkodzony(plik);
+        if (!s.el.empty()) {
+            if (g.dol && porownajWpis(s.el.front(), g.dol->klucz, g.dol->rekord) <= 0) uszkodzony(plik);
+            if (g.gora && porownajWpis(s.el.back(), g.gora->klucz, g.gora->rekord) >= 0) uszkodzony(plik);
+        }
+        return s;
     }
 
     void zakoduj(const Strona& s, unsigned char* b) const
@@ -379,11 +450,18 @@ struct IndeksNtx::Stan {
 
     std::uint32_t nowaStrona()
     {
-        if (wolna != 0 && poprawnaStrona(wolna)) {
+        if (wolna != 0) {
+            // A free page is empty and names the next free page (or none) in its first
+            // item; anything else is a damaged list, which must not hand out a live page.
             const std::uint32_t p = wolna;
+            if (!poprawnaStrona(p)) uszkodzony(plik);
             unsigned char b[kStrona];
             czytajBajty(p, b, kStrona);
-            wolna = czytaj32(b + czytaj16(b + 2));
+            const std::uint32_t o = czytaj16(b + 2);
+            if (czytaj16(b) != 0 || o + 4 > kStrona) uszkodzony(plik);
+            const std::uint32_t nastepna = czytaj32(b + o);
+            if (nastepna == p || (nastepna != 0 && !poprawnaStrona(nastepna))) uszkodzony(plik);
+            wolna = nastepna;
             strony.erase(p);
             return p;
         }
@@ -463,14 +541,15 @@ struct IndeksNtx::Stan {
     std::optional<WpisNtx> pierwszyGdzie(const Warunek& w)
     {
         std::optional<WpisNtx> wynik;
+        Granice g;
         std::uint32_t p = korzen;
         for (int glebokosc = 0; p != 0; ++glebokosc) {
-            if (glebokosc > 64) blad("Uszkodzony plik indeksu", plik);
-            const Strona& s = strona(p);
+            const Strona& s = stronaW(p, glebokosc, g);
             const auto it = std::partition_point(s.el.begin(), s.el.end(), [&](const Element& e) { return !w(e); });
             const auto i = static_cast<std::size_t>(it - s.el.begin());
             if (it != s.el.end()) wynik = WpisNtx{it->klucz, it->rekord};
             p = s.dziecko(i);
+            g = g.dziecka(s, i);
         }
         return wynik;
     }
@@ -479,14 +558,15 @@ struct IndeksNtx::Stan {
     std::optional<WpisNtx> ostatniGdzie(const Warunek& w)
     {
         std::optional<WpisNtx> wynik;
+        Granice g;
         std::uint32_t p = korzen;
         for (int glebokosc = 0; p != 0; ++glebokosc) {
-            if (glebokosc > 64) blad("Uszkodzony plik indeksu", plik);
-            const Strona& s = strona(p);
+            const Strona& s = stronaW(p, glebokosc, g);
             const auto it = std::partition_point(s.el.begin(), s.el.end(), w);
             const auto i = static_cast<std::size_t>(it - s.el.begin());
             if (i > 0) wynik = WpisNtx{s.el[i - 1].klucz, s.el[i - 1].rekord};
             p = s.dziecko(i);
+            g = g.dziecka(s, i);
         }
         return wynik;
     }
@@ -498,16 +578,16 @@ struct IndeksNtx::Stan {
         std::uint32_t prawa;
     };
 
-    std::optional<Podzial> wstaw(std::uint32_t p, const Element& nowy)
+    std::optional<Podzial> wstaw(std::uint32_t p, const Element& nowy, int glebokosc, const Granice& g)
     {
-        Strona s = strona(p);
+        Strona s = stronaW(p, glebokosc, g);
         const auto it = std::partition_point(
             s.el.begin(), s.el.end(), [&](const Element& e) { return porownajWpis(e, nowy.klucz, nowy.rekord) < 0; });
         const auto i = static_cast<std::size_t>(it - s.el.begin());
         if (s.lisc()) {
             s.el.insert(it, nowy);
         } else {
-            auto podzial = wstaw(s.dziecko(i), nowy);
+            auto podzial = wstaw(s.dziecko(i), nowy, glebokosc + 1, g.dziecka(s, i));
             if (!podzial) return std::nullopt;
             Element e = std::move(podzial->srodek);
             e.lewa = s.dziecko(i);
@@ -534,7 +614,7 @@ struct IndeksNtx::Stan {
 
     void dodaj(const Element& nowy)
     {
-        if (auto podzial = wstaw(korzen, nowy)) {
+        if (auto podzial = wstaw(korzen, nowy, 0, {})) {
             Strona k;
             Element e = std::move(podzial->srodek);
             e.lewa = korzen;
@@ -543,26 +623,28 @@ struct IndeksNtx::Stan {
             const std::uint32_t p = nowaStrona();
             zapisz(p, std::move(k));
             korzen = p;
+            wysokosc = 0;
         }
     }
 
     // --- deletion ------------------------------------------------------------------------
 
-    Element najwiekszy(std::uint32_t p)
+    Element najwiekszy(std::uint32_t p, int glebokosc, Granice g)
     {
-        for (;;) {
-            const Strona& s = strona(p);
+        for (;; ++glebokosc) {
+            const Strona& s = stronaW(p, glebokosc, g);
             if (s.lisc()) {
-                if (s.el.empty()) blad("Uszkodzony plik indeksu", plik);
+                if (s.el.empty()) uszkodzony(plik);
                 return s.el.back();
             }
+            g = g.dziecka(s, s.el.size());
             p = s.prawa;
         }
     }
 
-    bool usun(std::uint32_t p, std::string_view klucz, std::uint32_t rekord)
+    bool usun(std::uint32_t p, std::string_view klucz, std::uint32_t rekord, int glebokosc, const Granice& g)
     {
-        Strona s = strona(p);
+        Strona s = stronaW(p, glebokosc, g);
         const auto it = std::partition_point(s.el.begin(), s.el.end(),
                                              [&](const Element& e) { return porownajWpis(e, klucz, rekord) < 0; });
         const auto i = static_cast<std::size_t>(it - s.el.begin());
@@ -574,29 +656,36 @@ struct IndeksNtx::Stan {
             return true;
         }
         if (tutaj) {
-            // An inner entry gives way to the greatest entry of its left subtree.
-            const Element poprzednik = najwiekszy(s.el[i].lewa);
+            // An inner entry gives way to the greatest entry of its left subtree, which is
+            // then taken out of that subtree (still bounded by the entry it replaced).
+            const Granice lewe = g.dziecka(s, i);
+            const Element poprzednik = najwiekszy(s.el[i].lewa, glebokosc + 1, lewe);
+            const Element zastapiony = s.el[i];
             s.el[i].klucz = poprzednik.klucz;
             s.el[i].rekord = poprzednik.rekord;
             zapisz(p, s);
-            usun(s.el[i].lewa, poprzednik.klucz, poprzednik.rekord);
-        } else if (!usun(s.dziecko(i), klucz, rekord)) {
+            usun(s.el[i].lewa, poprzednik.klucz, poprzednik.rekord, glebokosc + 1, Granice{lewe.dol, &zastapiony});
+        } else if (!usun(s.dziecko(i), klucz, rekord, glebokosc + 1, g.dziecka(s, i))) {
             return false;
         }
-        napraw(p, i);
+        napraw(p, i, glebokosc);
         return true;
     }
 
     // Child i of page p may have fallen below half a page: borrow from a sibling or merge.
-    void napraw(std::uint32_t p, std::size_t i)
+    // The siblings are checked against the parent's separators like any page reached.
+    void napraw(std::uint32_t p, std::size_t i, int glebokosc)
     {
         Strona rodzic = strona(p);
+        const auto rodzenstwo = [&](std::size_t j) -> Strona {
+            return stronaW(rodzic.dziecko(j), glebokosc + 1, Granice{}.dziecka(rodzic, j));
+        };
         const std::uint32_t pd = rodzic.dziecko(i);
         Strona d = strona(pd);
         if (static_cast<int>(d.el.size()) >= polowa) return;
         if (i > 0) {
             const std::uint32_t pl = rodzic.dziecko(i - 1);
-            Strona l = strona(pl);
+            Strona l = rodzenstwo(i - 1);
             if (static_cast<int>(l.el.size()) > polowa) {
                 Element z = rodzic.el[i - 1];
                 z.lewa = l.prawa;
@@ -613,7 +702,7 @@ struct IndeksNtx::Stan {
         }
         if (i < rodzic.el.size()) {
             const std::uint32_t pp = rodzic.dziecko(i + 1);
-            Strona r = strona(pp);
+            Strona r = rodzenstwo(i + 1);
             if (static_cast<int>(r.el.size()) > polowa) {
                 Element z = rodzic.el[i];
                 z.lewa = d.prawa;
@@ -632,8 +721,9 @@ struct IndeksNtx::Stan {
         if (k >= rodzic.el.size()) return;       // an only child: nothing to merge with
         const std::uint32_t pl = rodzic.dziecko(k);
         const std::uint32_t pp = rodzic.dziecko(k + 1);
-        Strona l = strona(pl);
-        Strona r = strona(pp);
+        if (pl == pp || pl == p || pp == p) uszkodzony(plik);
+        Strona l = k == i ? d : rodzenstwo(k);
+        Strona r = k + 1 == i ? d : rodzenstwo(k + 1);
         Element z = rodzic.el[k];
         z.lewa = l.prawa;
         l.el.push_back(std::move(z));
@@ -646,15 +736,17 @@ struct IndeksNtx::Stan {
         zapisz(p, std::move(rodzic));
     }
 
-    void usunWpis(std::string_view klucz, std::uint32_t rekord, bool& usuniety)
+    bool usunWpis(std::string_view klucz, std::uint32_t rekord)
     {
-        usuniety = usun(korzen, klucz, rekord);
+        const bool usuniety = usun(korzen, klucz, rekord, 0, {});
         const Strona& k = strona(korzen);
         if (k.el.empty() && k.prawa != 0) {
             const std::uint32_t stary = korzen;
             korzen = k.prawa;
+            wysokosc = 0;
             zwolnij(stary);
         }
+        return usuniety;
     }
 
     bool jest(std::string_view klucz)
@@ -665,37 +757,52 @@ struct IndeksNtx::Stan {
 
     // The entries of the subtree at p whose keys begin with k, in order, appended until the
     // limit; false once an entry past them was met (nothing further can match).
-    bool zbierz(std::uint32_t p, std::string_view k, std::size_t limit, std::vector<WpisNtx>& wynik, int glebokosc)
+    bool zbierz(std::uint32_t p, std::string_view k, std::size_t limit, std::vector<WpisNtx>& wynik, int glebokosc,
+                const Granice& g)
     {
         if (p == 0) return true;
-        if (glebokosc > 64) blad("Uszkodzony plik indeksu", plik);
-        const Strona& s = strona(p);
+        const Strona& s = stronaW(p, glebokosc, g);
         const auto it = std::partition_point(s.el.begin(), s.el.end(),
                                              [&](const Element& e) { return porownajPrzedrostek(e.klucz, k) < 0; });
         for (auto j = static_cast<std::size_t>(it - s.el.begin());; ++j) {
-            if (!zbierz(s.dziecko(j), k, limit, wynik, glebokosc + 1) || wynik.size() >= limit) return false;
+            if (!zbierz(s.dziecko(j), k, limit, wynik, glebokosc + 1, g.dziecka(s, j)) || wynik.size() >= limit)
+                return false;
             if (j == s.el.size()) return true;
             if (porownajPrzedrostek(s.el[j].klucz, k) != 0) return false;
             wynik.push_back(WpisNtx{s.el[j].klucz, s.el[j].rekord});
         }
     }
 
-    void wszystkie(std::uint32_t p, std::vector<WpisNtx>& wynik, int glebokosc)
+    void wszystkie(std::uint32_t p, std::vector<WpisNtx>& wynik, int glebokosc, const Granice& g)
     {
         if (p == 0) return;
-        if (glebokosc > 64) blad("Uszkodzony plik indeksu", plik);
-        const Strona& s = strona(p);
-        for (const Element& e : s.el) {
-            wszystkie(e.lewa, wynik, glebokosc + 1);
-            wynik.push_back(WpisNtx{e.klucz, e.rekord});
+        const Strona& s = stronaW(p, glebokosc, g);
+        for (std::size_t i = 0; i < s.el.size(); ++i) {
+            wszystkie(s.el[i].lewa, wynik, glebokosc + 1, g.dziecka(s, i));
+            wynik.push_back(WpisNtx{s.el[i].klucz, s.el[i].rekord});
         }
-        wszystkie(s.prawa, wynik, glebokosc + 1);
+        wszystkie(s.prawa, wynik, glebokosc + 1, g.dziecka(s, s.el.size()));
     }
+
+    // Takes out every entry of a record, wherever its key stands: an entry left under a key
+    // the record no longer has would otherwise stay for good.
+    bool usunRekord(std::uint32_t rekord)
+    {
+        std::vector<WpisNtx> wpisy;
+        wszystkie(korzen, wpisy, 0, {});
+        bool usuniety = false;
+        for (const auto& w : wpisy)
+            if (w.rekord == rekord) usuniety = usunWpis(w.klucz, w.rekord) || usuniety;
+        return usuniety;
+    }
+
+    // The table's change counter to write into the header when the lock ends.
+    std::optional<std::uint64_t> stanDoZapisu;
 
     // Holds the index lock for one call and writes the header back when pages changed.
     class Blokada {
     public:
-        Blokada(Stan& s, bool zapis) : s_(s)
+        Blokada(Stan& s, bool zapis) : s_(s), wyjatki_(std::uncaught_exceptions())
         {
             s_.zablokuj(zapis ? F_WRLCK : F_RDLCK);
             try {
@@ -710,9 +817,16 @@ struct IndeksNtx::Stan {
         {
             try {
                 if (s_.zmieniony) s_.zapiszNaglowek();
+                // A change that failed half-way does not claim the file is in step.
+                if (s_.stanDoZapisu && std::uncaught_exceptions() == wyjatki_) {
+                    unsigned char b[8];
+                    pisz64(b, *s_.stanDoZapisu);
+                    s_.piszBajty(hStanTabeli, b, sizeof b);
+                }
             } catch (...) {
                 s_.strony.clear();
             }
+            s_.stanDoZapisu.reset();
             s_.zablokuj(F_UNLCK);
         }
         Blokada(const Blokada&) = delete;
@@ -720,6 +834,7 @@ struct IndeksNtx::Stan {
 
     private:
         Stan& s_;
+        int wyjatki_;
     };
 };
 
@@ -741,7 +856,7 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
 }
 
 bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::string klucze,
-                       std::vector<std::uint32_t> rekordy, bool zastap)
+                       std::vector<std::uint32_t> rekordy, bool zastap, std::uint64_t stanTabeli)
 {
     if (opis.dlugoscKlucza < 1 || opis.dlugoscKlucza > kMaksKlucz) blad("Nieprawidłowa długość klucza indeksu", plik);
     const auto dl = static_cast<std::size_t>(opis.dlugoscKlucza);
@@ -831,6 +946,7 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     pisz16(n + hWersja, 1);
     // A rebuilt file starts its change counter where no cached copy of the old one stands.
     pisz64(n + hLicznikZmian, static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    pisz64(n + hStanTabeli, stanTabeli);
     pisz32(n + hKorzen, korzen);
     pisz32(n + hWolna, 0);
     pisz16(n + hDlugoscElementu, static_cast<std::uint32_t>(s.dlugoscElementu));
@@ -901,7 +1017,7 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& k
         s_->dlugoscElementu != o.dlugoscKlucza + 8 || s_->maks < 2 ||
         2 + (s_->maks + 1) * (2 + s_->dlugoscElementu) > static_cast<int>(kStrona) || s_->polowa < 1 ||
         s_->polowa > s_->maks / 2)
-        blad("Uszkodzony plik indeksu", plik);
+        uszkodzony(plik);
 }
 
 IndeksNtx::~IndeksNtx() = default;
@@ -924,33 +1040,67 @@ std::string IndeksNtx::dopasujKlucz(std::string_view klucz) const
     return k;
 }
 
-bool IndeksNtx::dodaj(std::string_view klucz, std::uint32_t rekord)
+bool IndeksNtx::dodaj(std::string_view klucz, std::uint32_t rekord, std::optional<std::uint64_t> stanTabeli)
 {
     const std::string k = dopasujKlucz(klucz);
     Stan::Blokada b(*s_, true);
+    s_->stanDoZapisu = stanTabeli;
     if (s_->opis.unikalny && s_->jest(k)) return false;
     s_->dodaj(Element{0, rekord, k});
     return true;
 }
 
-bool IndeksNtx::usun(std::string_view klucz, std::uint32_t rekord)
+bool IndeksNtx::usun(std::string_view klucz, std::uint32_t rekord, std::optional<std::uint64_t> stanTabeli)
 {
     const std::string k = dopasujKlucz(klucz);
     Stan::Blokada b(*s_, true);
-    bool usuniety = false;
-    s_->usunWpis(k, rekord, usuniety);
-    return usuniety;
+    s_->stanDoZapisu = stanTabeli;
+    return s_->usunWpis(k, rekord);
 }
 
-void IndeksNtx::zmien(std::string_view staryKlucz, std::string_view nowyKlucz, std::uint32_t rekord)
+bool IndeksNtx::usunRekord(std::uint32_t rekord, std::optional<std::uint64_t> stanTabeli)
+{
+    Stan::Blokada b(*s_, true);
+    s_->stanDoZapisu = stanTabeli;
+    return s_->usunRekord(rekord);
+}
+
+void IndeksNtx::zmien(std::string_view staryKlucz, std::string_view nowyKlucz, std::uint32_t rekord,
+                      std::optional<std::uint64_t> stanTabeli)
 {
     const std::string stary = dopasujKlucz(staryKlucz);
     const std::string nowy = dopasujKlucz(nowyKlucz);
-    if (stary == nowy) return;
+    if (stary == nowy && !stanTabeli) return;
     Stan::Blokada b(*s_, true);
-    bool usuniety = false;
-    s_->usunWpis(stary, rekord, usuniety);
+    s_->stanDoZapisu = stanTabeli;
+    if (stary == nowy) return;
+    // The old entry missing means the file lost step with the table: the record's entries
+    // under any other key go, so the record ends up listed once, under its new key.
+    if (!s_->usunWpis(stary, rekord)) s_->usunRekord(rekord);
     if (!s_->opis.unikalny || !s_->jest(nowy)) s_->dodaj(Element{0, rekord, nowy});
+}
+
+void IndeksNtx::ustawStanTabeli(std::uint64_t stanTabeli)
+{
+    Stan::Blokada b(*s_, true);
+    s_->stanDoZapisu = stanTabeli;
+}
+
+std::uint64_t IndeksNtx::stanTabeli()
+{
+    unsigned char b[8];
+    s_->czytajBajty(hStanTabeli, b, sizeof b);
+    return czytaj64(b);
+}
+
+bool IndeksNtx::odnowJesliZastapiony()
+{
+    struct stat naDysku {};
+    struct stat otwarty {};
+    if (::stat(s_->plik.c_str(), &naDysku) != 0 || ::fstat(s_->fd, &otwarty) != 0) return false;
+    if (naDysku.st_ino == otwarty.st_ino && naDysku.st_dev == otwarty.st_dev) return false;
+    *this = IndeksNtx(s_->plik, s_->opis.kodowanie ? *s_->opis.kodowanie : KodowanieZnakow::cp852());
+    return true;
 }
 
 std::optional<WpisNtx> IndeksNtx::pierwszy()
@@ -1001,7 +1151,7 @@ std::vector<WpisNtx> IndeksNtx::zakres(std::string_view klucz, std::size_t limit
     const auto k = klucz.substr(0, static_cast<std::size_t>(s_->opis.dlugoscKlucza));
     return s_->odczyt([&] {
         std::vector<WpisNtx> wynik;
-        s_->zbierz(s_->korzen, k, limit, wynik, 0);
+        s_->zbierz(s_->korzen, k, limit, wynik, 0, {});
         return wynik;
     });
 }
@@ -1010,7 +1160,7 @@ std::vector<WpisNtx> IndeksNtx::wszystkie()
 {
     return s_->odczyt([&] {
         std::vector<WpisNtx> wynik;
-        s_->wszystkie(s_->korzen, wynik, 0);
+        s_->wszystkie(s_->korzen, wynik, 0, {});
         return wynik;
     });
 }

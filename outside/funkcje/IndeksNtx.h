@@ -50,8 +50,9 @@ public:
                        bool zastap = true);
     // The same with the keys given one after another, each exactly dlugoscKlucza bytes, and
     // their records: a whole table's keys without a string each.
+    // stanTabeli: the table's change counter the keys were read under.
     static bool utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::string klucze,
-                       std::vector<std::uint32_t> rekordy, bool zastap = true);
+                       std::vector<std::uint32_t> rekordy, bool zastap = true, std::uint64_t stanTabeli = 0);
 
     // Opens an existing file; raises BladWykonania when it is missing or not an NTX file.
     // The keys are in the given code page.
@@ -66,12 +67,25 @@ public:
     // A key padded with blanks (or cut) to the index's key length.
     std::string dopasujKlucz(std::string_view klucz) const;
 
+    // Changes of the file. Each is made under one lock; with stanTabeli the header records
+    // that the file is now in step with that change counter of its table.
     // false when a unique index already has the key (the entry is then not added).
-    bool dodaj(std::string_view klucz, std::uint32_t rekord);
+    bool dodaj(std::string_view klucz, std::uint32_t rekord, std::optional<std::uint64_t> stanTabeli = {});
     // false when the index has no such entry.
-    bool usun(std::string_view klucz, std::uint32_t rekord);
-    // A record's key changed: one change of the file under one lock.
-    void zmien(std::string_view staryKlucz, std::string_view nowyKlucz, std::uint32_t rekord);
+    bool usun(std::string_view klucz, std::uint32_t rekord, std::optional<std::uint64_t> stanTabeli = {});
+    // Every entry of the record, whatever its key (a look at every entry); false for none.
+    bool usunRekord(std::uint32_t rekord, std::optional<std::uint64_t> stanTabeli = {});
+    // A record's key changed. When the old entry is missing, the record's entries under
+    // other keys go too, so a stale entry never outlives the change.
+    void zmien(std::string_view staryKlucz, std::string_view nowyKlucz, std::uint32_t rekord,
+               std::optional<std::uint64_t> stanTabeli = {});
+
+    // The table's change counter the file was last brought in step with.
+    std::uint64_t stanTabeli();
+    void ustawStanTabeli(std::uint64_t stanTabeli);
+    // Opens the file again when the one at its path is another (built again by another
+    // process); true when it did.
+    bool odnowJesliZastapiony();
 
     // Positioning in index order. A searched key may be shorter than the key length: it is
     // compared over its own length, as SEEK compares a partial key.

@@ -45,9 +45,9 @@ template <class F> void dlaZywychRekordow(TabelaDbf& tabela, F&& f)
     }
 }
 
-// zastap=false: a file another process made meanwhile stays (it may be in use already).
+// Builds the files of the tags from the live records, each marked in step with stan.
 void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
-                const std::vector<const KluczIndeksu*>& klucze, bool zastap)
+                const std::vector<const KluczIndeksu*>& klucze, std::uint64_t stan)
 {
     // One pass over the table; each tag's keys go one after another into one buffer.
     const std::uint32_t liczba = tabela.liczbaRekordow();
@@ -69,19 +69,83 @@ void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
         opis.nazwaTagu = tagi[t]->tag.substr(0, 10);
         opis.kodowanie = &tabela.kodowanie();
         IndeksNtx::utworz(plikIndeksu(tabela.sciezka(), tagi[t]->tag), opis, std::move(bajty[t]),
-                          t + 1 == tagi.size() ? std::move(rekordy) : rekordy, zastap);
+                          t + 1 == tagi.size() ? std::move(rekordy) : rekordy, true, stan);
     }
+}
+
+class BlokadaZmian {
+public:
+    explicit BlokadaZmian(TabelaDbf& t) : t_(t) { t_.zablokujZmiany(); }
+    ~BlokadaZmian() { t_.odblokujZmiany(); }
+    BlokadaZmian(const BlokadaZmian&) = delete;
+    BlokadaZmian& operator=(const BlokadaZmian&) = delete;
+
+private:
+    TabelaDbf& t_;
+};
+
+// Whether an open index file carries the table's counter (the file at its path is taken
+// when another process built it again).
+bool wKroku(IndeksNtx& plik, std::uint64_t licznik)
+{
+    try {
+        plik.odnowJesliZastapiony();
+        return plik.stanTabeli() == licznik;
+    } catch (const BladWykonania&) {
+        return false;
+    }
+}
+
+// Under the table's change lock: builds the files that are missing (pliki[i] empty), not in
+// step with the table's counter, or all of them after a change stopped half-way (then the
+// count of records is first taken from the file's size, as the next append would take it).
+// The build is itself a change, odd until it ends. Gives the counter the files now carry.
+std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
+                       const std::vector<const KluczIndeksu*>& klucze, std::vector<std::optional<IndeksNtx>>& pliki,
+                       bool wszystkie)
+{
+    std::uint64_t licznik = tabela.licznikZmian();
+    const bool przerwana = licznik % 2 != 0;
+    std::vector<const IndeksTabeli*> doZbudowania;
+    std::vector<const KluczIndeksu*> kluczeDoZbudowania;
+    std::vector<std::size_t> numery;
+    for (std::size_t i = 0; i < tagi.size(); ++i) {
+        if (!wszystkie && !przerwana && pliki[i] && wKroku(*pliki[i], licznik)) continue;
+        doZbudowania.push_back(&tagi[i]);
+        kluczeDoZbudowania.push_back(klucze[i]);
+        numery.push_back(i);
+    }
+    if (numery.empty()) return licznik;
+    if (przerwana)
+        tabela.ustalLiczbeRekordowZRozmiaru(&tabela);
+    else
+        tabela.zapiszLicznikZmian(++licznik);
+    const std::uint64_t nowy = licznik + 1;
+    zbudujTagi(tabela, doZbudowania, kluczeDoZbudowania, nowy);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < tagi.size(); ++i) {
+        if (n < numery.size() && numery[n] == i) {
+            pliki[i].emplace(plikIndeksu(tabela.sciezka(), tagi[i].tag), tabela.kodowanie());
+            ++n;
+        } else {
+            pliki[i]->ustawStanTabeli(nowy);
+        }
+    }
+    tabela.zapiszLicznikZmian(nowy);
+    return nowy;
 }
 
 // What the index engine keeps for one work area.
 class StanObszaru : public ObserwatorObszaru {
 public:
     explicit StanObszaru(std::shared_ptr<ZestawIndeksow> z) : zestaw(std::move(z)) {}
+    void przedZapisemRekordu(ObszarRoboczy&) override { zestaw->rozpocznijZmiane(); }
     void poZapisieRekordu(ObszarRoboczy&, std::uint32_t numer, std::span<const char> przed,
                           std::span<const char> po) override
     {
         zestaw->poZapisie(numer, przed, po);
     }
+    void poNieudanymZapisie(ObszarRoboczy&) override { zestaw->przerwijZmiane(); }
     void przedZamknieciem(ObszarRoboczy& obszar) override;
 
     std::shared_ptr<ZestawIndeksow> zestaw;
@@ -237,39 +301,31 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     for (const auto& t : tagi)
         klucze.emplace_back(t.klucz, tabela);
 
-    // A missing index file, or one made for another key, is built from the table.
-    std::vector<const IndeksTabeli*> brakujace, nieaktualne;
-    std::vector<const KluczIndeksu*> kluczeBrakujacych, kluczeNieaktualnych;
+    // Under the change lock no one is half-way through a change: a missing index file, one
+    // made for another key and one not in step with the table are built from the table.
+    BlokadaZmian blokada(tabela);
     std::vector<std::optional<IndeksNtx>> pliki(tagi.size());
+    std::vector<const KluczIndeksu*> wskazniki;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
+        wskazniki.push_back(&klucze[i]);
         const fs::path p = plikIndeksu(tabela.sciezka(), tagi[i].tag);
-        // Missing is decided first: a file that appears a moment later is another process's
-        // fresh build, which must not be replaced.
         std::error_code e;
-        if (!fs::exists(p, e)) {
-            brakujace.push_back(&tagi[i]);
-            kluczeBrakujacych.push_back(&klucze[i]);
-            continue;
-        }
+        if (!fs::exists(p, e)) continue;
         try {
             pliki[i].emplace(p, tabela.kodowanie());
-            if (pliki[i]->opis().wyrazenie == tagi[i].klucz && pliki[i]->opis().dlugoscKlucza == klucze[i].dlugosc())
-                continue;
-            pliki[i].reset();
+            if (pliki[i]->opis().wyrazenie != tagi[i].klucz || pliki[i]->opis().dlugoscKlucza != klucze[i].dlugosc())
+                pliki[i].reset();
         } catch (const BladWykonania&) {
             pliki[i].reset();
         }
-        nieaktualne.push_back(&tagi[i]);
-        kluczeNieaktualnych.push_back(&klucze[i]);
     }
-    if (!brakujace.empty()) zbudujTagi(tabela, brakujace, kluczeBrakujacych, false);
-    if (!nieaktualne.empty()) zbudujTagi(tabela, nieaktualne, kluczeNieaktualnych, true);
+    const std::uint64_t licznik = uzgodnij(tabela, tagi, wskazniki, pliki, false);
 
     auto z = std::make_shared<ZestawIndeksow>(tabela);
-    for (std::size_t i = 0; i < tagi.size(); ++i) {
-        if (!pliki[i]) pliki[i].emplace(plikIndeksu(tabela.sciezka(), tagi[i].tag), tabela.kodowanie());
+    for (std::size_t i = 0; i < tagi.size(); ++i)
         z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), std::move(*pliki[i])});
-    }
+    z->definicje_ = tagi;
+    z->sprawdzony_ = licznik;
     tZestawy[klucz] = z;
     return z;
 }
@@ -288,18 +344,95 @@ int ZestawIndeksow::numer(const Wartosc& tag) const
     return 0;
 }
 
+std::uint64_t ZestawIndeksow::uzgodnijPodBlokada()
+{
+    std::vector<std::optional<IndeksNtx>> pliki;
+    std::vector<const KluczIndeksu*> klucze;
+    for (auto& t : tagi_) {
+        pliki.emplace_back(std::move(t.plik));
+        klucze.push_back(&t.klucz);
+    }
+    struct Zwrot { // the files go back to their tags on every path
+        std::vector<Tag>& tagi;
+        std::vector<std::optional<IndeksNtx>>& pliki;
+        ~Zwrot()
+        {
+            for (std::size_t i = 0; i < tagi.size(); ++i)
+                if (pliki[i]) tagi[i].plik = std::move(*pliki[i]);
+        }
+    } zwrot{tagi_, pliki};
+    sprawdzony_ = uzgodnij(tabela_, definicje_, klucze, pliki, false);
+    return sprawdzony_;
+}
+
+void ZestawIndeksow::sprawdz()
+{
+    if (zmiana_) return; // this set's own change is under way
+    const std::uint64_t licznik = tabela_.licznikZmian();
+    if (licznik == sprawdzony_) return;
+    if (licznik % 2 == 0) {
+        bool zgodne = true;
+        for (auto& t : tagi_)
+            zgodne = zgodne && wKroku(t.plik, licznik);
+        if (zgodne) {
+            sprawdzony_ = licznik;
+            return;
+        }
+    }
+    // Odd: a writer is half-way (wait for it) or was stopped (then build again).
+    BlokadaZmian blokada(tabela_);
+    uzgodnijPodBlokada();
+}
+
+void ZestawIndeksow::rozpocznijZmiane()
+{
+    if (zmiana_) return;
+    tabela_.zablokujZmiany();
+    try {
+        std::uint64_t licznik = tabela_.licznikZmian();
+        if (licznik != sprawdzony_) licznik = uzgodnijPodBlokada();
+        tabela_.zapiszLicznikZmian(licznik + 1);
+        zmiana_ = licznik + 1;
+    } catch (...) {
+        tabela_.odblokujZmiany();
+        throw;
+    }
+}
+
+void ZestawIndeksow::przerwijZmiane()
+{
+    if (!zmiana_) return;
+    zmiana_.reset();
+    tabela_.odblokujZmiany();
+}
+
 void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed, std::span<const char> po)
 {
     const bool byl = !przed.empty() && przed[0] != '*';
     const bool jest = !po.empty() && po[0] != '*';
-    for (auto& t : tagi_) {
-        if (byl && jest) {
-            t.plik.zmien(t.klucz.zRekordu(przed.data()), t.klucz.zRekordu(po.data()), rekord);
-        } else if (jest) {
-            t.plik.dodaj(t.klucz.zRekordu(po.data()), rekord);
-        } else if (byl) {
-            t.plik.usun(t.klucz.zRekordu(przed.data()), rekord);
+    const std::optional<std::uint64_t> stan = zmiana_ ? std::optional(*zmiana_ + 1) : std::nullopt;
+    try {
+        for (auto& t : tagi_) {
+            if (byl && jest) {
+                t.plik.zmien(t.klucz.zRekordu(przed.data()), t.klucz.zRekordu(po.data()), rekord, stan);
+            } else if (jest) {
+                t.plik.dodaj(t.klucz.zRekordu(po.data()), rekord, stan);
+            } else if (byl) {
+                // A missing entry means a stale one elsewhere: the record goes wherever it stands.
+                if (!t.plik.usun(t.klucz.zRekordu(przed.data()), rekord, stan)) t.plik.usunRekord(rekord, stan);
+            } else if (stan) {
+                t.plik.ustawStanTabeli(*stan);
+            }
         }
+        if (zmiana_) {
+            tabela_.zapiszLicznikZmian(*stan);
+            sprawdzony_ = *stan;
+            zmiana_.reset();
+            tabela_.odblokujZmiany();
+        }
+    } catch (...) {
+        przerwijZmiane();
+        throw;
     }
 }
 
@@ -309,18 +442,19 @@ void ZestawIndeksow::zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& 
     klucze.reserve(tagi.size());
     for (const auto& t : tagi)
         klucze.emplace_back(t.klucz, tabela);
-    std::vector<const IndeksTabeli*> wsk;
     std::vector<const KluczIndeksu*> kl;
-    for (std::size_t i = 0; i < tagi.size(); ++i) {
-        wsk.push_back(&tagi[i]);
-        kl.push_back(&klucze[i]);
-    }
-    zbudujTagi(tabela, wsk, kl, true);
+    for (const auto& k : klucze)
+        kl.push_back(&k);
+    std::vector<std::optional<IndeksNtx>> pliki(tagi.size());
+    BlokadaZmian blokada(tabela);
+    const std::uint64_t licznik = uzgodnij(tabela, tagi, kl, pliki, true);
     // Areas of this thread that have the table open go on with the new files.
     if (auto it = tZestawy.find(tabela.sciezka().string()); it != tZestawy.end())
-        if (auto z = it->second.lock())
+        if (auto z = it->second.lock()) {
             for (auto& t : z->tagi_)
                 t.plik = IndeksNtx(plikIndeksu(tabela.sciezka(), t.nazwa), tabela.kodowanie());
+            z->sprawdzony_ = licznik;
+        }
 }
 
 // ---- work areas ----

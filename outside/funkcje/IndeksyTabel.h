@@ -30,6 +30,13 @@ std::vector<IndeksTabeli> tagiTabeli(const std::string& nazwa);
 std::filesystem::path plikIndeksu(const std::filesystem::path& plikDbf, const std::string& tag);
 
 // The open index files of one table file in this thread, shared by its work areas.
+//
+// A record write and its index updates are one change under the table's change lock: the
+// table's change counter (TabelaDbf::licznikZmian) turns odd before the record is written,
+// each index file records the even value that ends the change, and the counter turns even
+// after the last index file. An index file is used only while it carries the table's even
+// counter; otherwise (a writer killed half-way, a file from another copy of the table) the
+// files are built again under the change lock first.
 class ZestawIndeksow {
 public:
     struct Tag {
@@ -42,13 +49,26 @@ public:
     // without tags.
     static std::shared_ptr<ZestawIndeksow> dla(TabelaDbf& tabela);
 
-    std::vector<Tag>& tagi() { return tagi_; }
+    // The tags, their files checked against the table first.
+    std::vector<Tag>& tagi()
+    {
+        sprawdz();
+        return tagi_;
+    }
     TabelaDbf& tabela() { return tabela_; }
     // The 1-based number of a tag given by number or name; 0 for none.
     int numer(const Wartosc& tag) const;
 
-    // Brings every index file in step with a written record (przed empty: appended).
+    // A record write: rozpocznijZmiane before its bytes go to the file (takes the change
+    // lock, marks the change), poZapisie after them (brings every index file in step, przed
+    // empty for an appended record, and ends the change), przerwijZmiane when it failed
+    // half-way (the lock is released and the mark stays, so the next user rebuilds).
+    void rozpocznijZmiane();
     void poZapisie(std::uint32_t rekord, std::span<const char> przed, std::span<const char> po);
+    void przerwijZmiane();
+
+    // Builds again the index files that are not in step with the table.
+    void sprawdz();
 
     // Builds every index file of a table file from its live records.
     static void zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi);
@@ -57,8 +77,13 @@ public:
     explicit ZestawIndeksow(TabelaDbf& tabela) : tabela_(tabela) {}
 
 private:
+    std::uint64_t uzgodnijPodBlokada();
+
     TabelaDbf& tabela_;
     std::vector<Tag> tagi_;
+    std::vector<IndeksTabeli> definicje_;
+    std::uint64_t sprawdzony_ = 1; // the table's counter the files were last found in step with (odd: none)
+    std::optional<std::uint64_t> zmiana_; // the odd counter of this set's change under way
 };
 
 // Called for every work area that opens a table: keeps the table's indexes up to date

@@ -251,11 +251,26 @@ void ObszarRoboczy::zapisz()
 {
     if (!zmieniony_ || eof_) return;
     sprawdzZapis();
-    tabela_->zapiszRekord(numer_rekordu_, bufor_.data());
-    zmieniony_ = false;
-    for (auto& o : obserwatorzy_)
-        o->poZapisieRekordu(*this, numer_rekordu_, oryginal_, bufor_);
+    zapiszObserwowane([&] {
+        tabela_->zapiszRekord(numer_rekordu_, bufor_.data());
+        zmieniony_ = false;
+        for (auto& o : obserwatorzy_)
+            o->poZapisieRekordu(*this, numer_rekordu_, oryginal_, bufor_);
+    });
     oryginal_ = bufor_;
+}
+
+template <class F> void ObszarRoboczy::zapiszObserwowane(F&& zapis)
+{
+    for (auto& o : obserwatorzy_)
+        o->przedZapisemRekordu(*this);
+    try {
+        zapis();
+    } catch (...) {
+        for (auto& o : obserwatorzy_)
+            o->poNieudanymZapisie(*this);
+        throw;
+    }
 }
 
 // ---- locks ----
@@ -312,14 +327,16 @@ void ObszarRoboczy::dopisz()
     zapisz();
     tabela_->odblokujRekordy(this); // as an xBase append: the area's earlier record locks end
     const std::vector<char>& pusty = tabela_->pustyRekord();
-    const std::uint32_t n = tabela_->dopiszRekord(pusty.data(), this);
-    bufor_ = pusty;
-    oryginal_ = pusty;
-    numer_rekordu_ = n;
-    eof_ = bof_ = false;
-    zmieniony_ = false;
-    for (auto& o : obserwatorzy_)
-        o->poZapisieRekordu(*this, n, {}, bufor_);
+    zapiszObserwowane([&] {
+        const std::uint32_t n = tabela_->dopiszRekord(pusty.data(), this);
+        bufor_ = pusty;
+        oryginal_ = pusty;
+        numer_rekordu_ = n;
+        eof_ = bof_ = false;
+        zmieniony_ = false;
+        for (auto& o : obserwatorzy_)
+            o->poZapisieRekordu(*this, n, {}, bufor_);
+    });
 }
 
 void ObszarRoboczy::usun()

@@ -29,6 +29,10 @@ class ObszarRoboczy;
 class ObserwatorObszaru {
 public:
     virtual ~ObserwatorObszaru() = default;
+    // A record's bytes (a new record's, when appending) are about to be written.
+    virtual void przedZapisemRekordu(ObszarRoboczy& obszar) { (void)obszar; }
+    // A write announced by przedZapisemRekordu failed before poZapisieRekordu ended.
+    virtual void poNieudanymZapisie(ObszarRoboczy& obszar) { (void)obszar; }
     // A record's bytes reached the file; the writer still holds its lock. przed is empty
     // for a newly appended record.
     virtual void poZapisieRekordu(ObszarRoboczy& obszar, std::uint32_t numer, std::span<const char> przed,
@@ -129,6 +133,8 @@ private:
     bool czytajZBloku(std::uint32_t numer);
     void ustawEof();
     void sprawdzZapis() const;
+    // A write told to the observers before and, when it fails, after.
+    template <class F> void zapiszObserwowane(F&& zapis);
     std::uint32_t nastepny(std::uint32_t numer);
     std::uint32_t poprzedni(std::uint32_t numer);
     std::uint32_t pierwszy();

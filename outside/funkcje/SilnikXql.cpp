@@ -349,12 +349,10 @@ private:
         ZestawIndeksow::Tag* najlepszy = nullptr;
         std::string przedrostek;
         std::size_t najwiecej = 0;
-        bool dokladny = false;
         if (indeksy)
             for (auto& t : indeksy->tagi()) {
                 std::string p;
                 std::size_t n = 0;
-                std::size_t dokladnych = 0; // conditions the prefix decides by itself
                 for (const auto& s : t.klucz.skladniki()) {
                     const PoleTabeli& pole = tabela_.pola()[static_cast<std::size_t>(s.pole)];
                     const Warunek* w = nullptr;
@@ -362,24 +360,21 @@ private:
                         if (takaSamaNazwa(c->lewy.kolumna.nazwa, pole.nazwa)) w = c;
                     if (!w || (z.znakiZnaczace && pole.typ == 'C')) break;
                     const Wartosc v = wTypie(warunki_.stala(w->prawy), pole.typ);
-                    const std::string bajty = t.klucz.skladnikZWartosci(n, v);
-                    if (rozstrzyga(s, pole, v, bajty)) ++dokladnych;
-                    p += bajty;
+                    p += t.klucz.skladnikZWartosci(n, v);
                     ++n;
                 }
                 if (n > najwiecej) {
                     najwiecej = n;
                     najlepszy = &t;
                     przedrostek = std::move(p);
-                    dokladny = dokladnych == n && n == stale.size() && tylkoRownosci();
                 }
             }
         if (najlepszy) {
             for (const auto& w : najlepszy->plik.zakres(przedrostek))
                 kandydaci_.push_back(w.rekord);
-            // The index lists live records only; when its prefix decides every condition, the
-            // records need no second look.
-            sprawdzac_ = !dokladny;
+            // Every record the index gives is read and checked against the whole condition,
+            // so an index entry that lost step with its record never becomes a wrong row.
+            sprawdzac_ = true;
             return;
         }
         // No index fits: the table is read in blocks, each record checked at once.
@@ -396,48 +391,6 @@ private:
                 if (pasuje(blok.data() + static_cast<std::size_t>(i) * dl)) kandydaci_.push_back(od + i);
         }
         sprawdzac_ = false;
-    }
-
-    // The condition is "column = value" parts joined by AND and nothing else.
-    bool tylkoRownosci() const
-    {
-        if (!z_->warunek) return false;
-        const Warunek& w = *z_->warunek;
-        const auto rownosc = [](const Warunek& c) {
-            return c.typ == Warunek::Typ::Porownanie && c.op == Operator::Rowne &&
-                   c.lewy.typ == Operand::Typ::Kolumna && c.prawy.typ != Operand::Typ::Kolumna &&
-                   c.prawy.typ != Operand::Typ::Null;
-        };
-        if (w.typ != Warunek::Typ::I) return rownosc(w) && !warunki_.pominiety(w);
-        for (const auto& c : w.skladniki)
-            if (!rownosc(c) || warunki_.pominiety(c)) return false;
-        return true;
-    }
-
-    // Whether equal key bytes of one field mean the query's equality and nothing else: the
-    // value fits the field and comes back from its bytes unchanged.
-    bool rozstrzyga(const KluczIndeksu::Skladnik& s, const PoleTabeli& pole, const Wartosc& v,
-                    const std::string& bajty) const
-    {
-        switch (s.rodzaj) {
-        case 'C': {
-            std::string_view t = v.tekst();
-            while (!t.empty() && t.back() == ' ')
-                t.remove_suffix(1);
-            const std::string zapisany = tabela_.kodowanie().zUtf8(t);
-            return zapisany.size() <= static_cast<std::size_t>(s.dlugosc) && tabela_.kodowanie().doUtf8(zapisany) == t;
-        }
-        case 'D':
-            return true;
-        case 'S':
-            if (pole.typ != 'N' || pole.dziesietne != s.dziesietne || pole.dlugosc > s.dlugosc ||
-                bajty.find('*') != std::string::npos)
-                return false;
-            // A whole number written with no decimals reads back as itself.
-            return (s.dziesietne == 0 && v.liczba() == std::floor(v.liczba())) || VAL(bajty) == v.liczba();
-        default:
-            return false;
-        }
     }
 
     void sortuj()

@@ -792,6 +792,62 @@ void TabelaDbf::odblokujDopisywanie(const void* kto)
     odblokujRekord(0, kto);
 }
 
+// ---- changes seen by the index files ----
+
+namespace {
+constexpr std::uint64_t kPozycjaLicznikaZmian = 16;
+} // namespace
+
+void TabelaDbf::zablokujZmiany()
+{
+    zmiany_.lock();
+    if (!blokadaJadra(F_WRLCK, kBlokadaZmian, 1, true)) {
+        zmiany_.unlock();
+        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do zmiany.");
+    }
+}
+
+void TabelaDbf::odblokujZmiany()
+{
+    zwolnijJadro(kBlokadaZmian, 1);
+    zmiany_.unlock();
+}
+
+std::uint64_t TabelaDbf::licznikZmian()
+{
+    unsigned char b[8];
+    if (!czytajWszystko(fd_, b, 8, kPozycjaLicznikaZmian)) blad("nie można odczytać nagłówka");
+    return static_cast<std::uint64_t>(czytajU32(b)) | (static_cast<std::uint64_t>(czytajU32(b + 4)) << 32);
+}
+
+void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
+{
+    unsigned char b[8];
+    zapiszU32(b, static_cast<std::uint32_t>(licznik));
+    zapiszU32(b + 4, static_cast<std::uint32_t>(licznik >> 32));
+    if (!zapiszWszystko(fd_, b, 8, kPozycjaLicznikaZmian))
+        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+                            ".");
+}
+
+void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
+{
+    if (!zablokujDopisywanie(kto))
+        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+    struct Zwolnienie {
+        TabelaDbf* t;
+        const void* kto;
+        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
+    } zwolnienie{this, kto};
+    const std::uint64_t rozmiar = rozmiarPliku(fd_);
+    const std::uint32_t zRozmiaru =
+        rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
+    if (odswiezLiczbeRekordow() == zRozmiaru) return;
+    liczba_ = zRozmiaru;
+    ++wersja_;
+    zapiszNaglowekPoZmianie(true);
+}
+
 // ---- creation ----
 
 void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& pola, const KodowanieZnakow& kodowanie)

@@ -54,6 +54,7 @@ public:
     static constexpr std::int64_t kPoczatekBlokad = 1'000'000'000;
     static constexpr std::int64_t kDlugoscBlokadyPliku = 1'000'000'000;
     static constexpr std::int64_t kBlokadaOtwarcia = 2'000'000'000;
+    static constexpr std::int64_t kBlokadaZmian = 2'000'000'001;
 
     // Opens the table file (the path of the .DBF file). Throws BladWykonania naming the
     // file when it is missing, corrupt, of another format or of an unknown code page, or
@@ -122,6 +123,21 @@ public:
     std::string czytajMemo(std::uint32_t blok);
     std::uint32_t zapiszMemo(std::string_view bajty);
 
+    // ---- changes seen by the index files ----
+    // A record write and the index updates that follow it are one change, made under the
+    // table's change lock (a mutex in this process and, for a shared file, an exclusive
+    // kernel lock on byte kBlokadaZmian, which a killed process loses with its life).
+    void zablokujZmiany();
+    void odblokujZmiany();
+    // The change counter in the header's reserved bytes 16..23, which other xBase readers
+    // ignore. Odd while a change is under way: odd with the change lock free means a writer
+    // stopped half-way. Read from the file every time.
+    std::uint64_t licznikZmian();
+    void zapiszLicznikZmian(std::uint64_t licznik);
+    // After a writer stopped half-way: the count of records taken from the file's size (whole
+    // records only), as the next append would take it. Called under the change lock.
+    void ustalLiczbeRekordowZRozmiaru(const void* kto);
+
 private:
     TabelaDbf() = default;
     void wczytajNaglowek();
@@ -167,6 +183,7 @@ private:
     std::map<std::uint32_t, Wlasciciel> rekordy_; // record 0 = the append lock
     Wlasciciel plik_;
     std::mutex blokadaMemo_;
+    std::mutex zmiany_;
 };
 
 } // namespace jx
