@@ -451,3 +451,36 @@ TEST(IndeksNtx, IndependentReaderFindsTheSameKeysInTheSameOrder)
         EXPECT_EQ(przeczytane.str(), oczekiwane.str());
     }
 }
+
+TEST(IndeksNtx, KeyChangeWhoseOldEntryIsMissingLeavesTheRecordOnceUnderItsNewKey)
+{
+    // Record 2 stands under "BBB" although the caller believes its key was "XXX" (the file
+    // lost step with the table): the change must not leave "BBB" behind.
+    struct Przypadek {
+        const char* nazwa;
+        bool unikalny;
+        int wpisow; // enough entries for inner pages, so the stale entry may sit in one
+    };
+    for (const Przypadek& p : {Przypadek{"one page", false, 3}, Przypadek{"many pages", false, 400},
+                               Przypadek{"unique, many pages", true, 400}}) {
+        Katalog k;
+        const auto plik = k.sciezka / "S.NTX";
+        std::vector<WpisNtx> wpisy;
+        for (int n = 1; n <= p.wpisow; ++n)
+            wpisy.push_back({klucz(n * 10, 8), static_cast<std::uint32_t>(n)});
+        IndeksNtx::utworz(plik, {"KOD", 8, 0, p.unikalny, false, "", ""}, wpisy);
+        IndeksNtx i(plik);
+        i.zmien(klucz(999999, 8), klucz(15, 8), 2);
+        std::vector<WpisNtx> oczekiwane = wpisy;
+        oczekiwane.erase(oczekiwane.begin() + 1);
+        oczekiwane.insert(oczekiwane.begin() + 1, {klucz(15, 8), 2});
+        EXPECT_EQ(i.wszystkie(), oczekiwane) << p.nazwa;
+        EXPECT_EQ(doTylu(i), oczekiwane) << p.nazwa;
+
+        // The same for a delete whose key is not the one in the file.
+        EXPECT_FALSE(i.usun(klucz(999999, 8), 3)) << p.nazwa;
+        EXPECT_TRUE(i.usunRekord(3)) << p.nazwa;
+        oczekiwane.erase(oczekiwane.begin() + 2);
+        EXPECT_EQ(i.wszystkie(), oczekiwane) << p.nazwa;
+    }
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -364,4 +365,99 @@ TEST(IndeksyTabel, IndexesStayConsistentUnderChangesFromTwoProcesses)
     ASSERT_TRUE(XDLCREATEINDEXES((t.korzen.korzen / "2024" / "OBROTY").string(), {}, false, true, false));
     for (std::size_t i = 0; i < kTagi.size(); ++i)
         EXPECT_EQ(IndeksNtx(plikIndeksu(t.plik, kTagi[i].tag)).wszystkie(), przed[i]) << kTagi[i].tag;
+}
+
+namespace {
+
+// Appends rows and changes the keys of random rows of OBROTY until killed.
+[[noreturn]] void piszAzDoZabicia(unsigned ziarno)
+{
+    std::mt19937 los(ziarno);
+    if (OTWORZZBIOR("OBROTY") <= 0) ::_exit(2);
+    ObszarRoboczy& o = biezacyObszar();
+    for (int n = 0;; ++n) {
+        const std::uint32_t liczba = o.tabela().odswiezLiczbeRekordow();
+        if (liczba < 20 || los() % 3 == 0) {
+            dopisz({2024, los() % 2 ? "FA" : "WZ", static_cast<int>(los() % 12) + 1, static_cast<int>(los() % 500),
+                    "Wiersz " + std::to_string(n), Data(2024, 1, 1) + static_cast<int>(los() % 300),
+                    static_cast<double>(los() % 1000)});
+            continue;
+        }
+        o.idzDo(los() % liczba + 1);
+        FORCERECLOCK();
+        o.ustawPole("NUMER", static_cast<int>(los() % 500));
+        o.ustawPole("NAZWA", "Zmiana " + std::to_string(n));
+        o.ustawPole("ILOSC", static_cast<double>(los() % 1000));
+        RECUNLOCK();
+    }
+}
+
+// In a process of its own: every tag's file lists exactly the live rows under the keys
+// their records have, in key order, and a query by document finds exactly its rows.
+int sprawdzIndeksyWNowymProcesie()
+{
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        [] {
+            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+            ObszarRoboczy& o = biezacyObszar();
+            auto zestaw = indeksyObszaru(o);
+            ASSERT_TRUE(zestaw);
+            const std::uint32_t liczba = o.tabela().odswiezLiczbeRekordow();
+            std::vector<char> r(o.tabela().dlugoscRekordu());
+            for (auto& tag : zestaw->tagi()) {
+                std::vector<WpisNtx> oczekiwane;
+                for (std::uint32_t n = 1; n <= liczba; ++n) {
+                    o.tabela().czytajRekord(n, r.data());
+                    if (r[0] != '*') oczekiwane.push_back({tag.klucz.zRekordu(r.data()), n});
+                }
+                std::sort(oczekiwane.begin(), oczekiwane.end(), [](const WpisNtx& a, const WpisNtx& b) {
+                    return a.klucz != b.klucz ? a.klucz < b.klucz : a.rekord < b.rekord;
+                });
+                ASSERT_EQ(IndeksNtx(tag.plik.plik()).wszystkie(), oczekiwane) << tag.nazwa;
+            }
+            for (std::uint32_t n = 1; n <= liczba; n += 7) {
+                o.idzDo(n);
+                const Wartosc rok = o.pole("ROK"), symbol = o.pole("SYMBOL"), miesiac = o.pole("MIESIAC"),
+                              numer = o.pole("NUMER");
+                std::vector<std::uint32_t> oczekiwane;
+                for (std::uint32_t m = 1; m <= liczba; ++m) {
+                    o.idzDo(m);
+                    if (o.pole("ROK") == rok && o.pole("SYMBOL") == symbol && o.pole("MIESIAC") == miesiac &&
+                        o.pole("NUMER") == numer)
+                        oczekiwane.push_back(m);
+                }
+                const Wartosc w[] = {rok, symbol, miesiac, numer};
+                auto wiersze = wierszeZapytania("FROM OBROTY WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}",
+                                                o, Argumenty(w, 4));
+                std::sort(wiersze.begin(), wiersze.end());
+                ASSERT_EQ(wiersze, oczekiwane) << "dokument w rekordzie " << n;
+            }
+        }();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int stan = 0;
+    ::waitpid(dziecko, &stan, 0);
+    return WIFEXITED(stan) ? WEXITSTATUS(stan) : 100;
+}
+
+} // namespace
+
+TEST(IndeksyTabel, WriterKilledAnywhereLeavesNoIndexOutOfStepWithItsTable)
+{
+    Tabela t; // this process never opens the table: each writer and the checker are processes of their own
+    std::mt19937 los(31);
+    constexpr int kRundy = 60;
+    for (int runda = 0; runda < kRundy; ++runda) {
+        const unsigned ziarno = los();
+        const pid_t pisarz = ::fork();
+        ASSERT_GE(pisarz, 0);
+        if (pisarz == 0) piszAzDoZabicia(ziarno);
+        ::usleep(static_cast<useconds_t>(300 + los() % 6000));
+        ::kill(pisarz, SIGKILL);
+        int stan = 0;
+        ::waitpid(pisarz, &stan, 0);
+        ASSERT_TRUE(WIFSIGNALED(stan)) << "the writer stopped by itself in round " << runda;
+    }
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
 }

@@ -239,6 +239,18 @@ TEST(SilnikXql, UsesTheIndexWhoseLeadingFieldsAreFixed)
     EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE KWOTA={1}", {30}), (Numery{5})) << "no tag fits: the table is read";
 }
 
+TEST(SilnikXql, RowFoundThroughAnIndexKeyIsCheckedAgainstItsRecord)
+{
+    Dane d;
+    // A stale entry behind the engine's back: record 2 listed also under record 3's key.
+    IndeksNtx klucz(plikIndeksu(d.korzen.korzen / "2024" / "DOKUMENTY.DBF", "KLUCZ"));
+    ASSERT_TRUE(klucz.dodaj(STR(2024, 4) + PADR("XYZ", 10) + PADR("12-2024", 20), 2));
+    const char* tekst = "FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}";
+    const std::vector<Wartosc> wartosci = {2024, "XYZ", "12-2024"};
+    EXPECT_EQ(wiersze(tekst, wartosci), (Numery{3})) << "every condition fixed by the key prefix";
+    EXPECT_EQ(XQLLICZBA(std::string("@") + tekst, Argumenty(wartosci)), 1);
+}
+
 TEST(SilnikXql, TextsItCannotServeRaiseAClearError)
 {
     Dane d;
