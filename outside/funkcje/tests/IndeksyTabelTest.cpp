@@ -461,3 +461,52 @@ TEST(IndeksyTabel, WriterKilledAnywhereLeavesNoIndexOutOfStepWithItsTable)
     }
     EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
 }
+
+namespace {
+
+std::string uruchom(const std::string& polecenie)
+{
+    std::string wynik;
+    FILE* f = ::popen(polecenie.c_str(), "r");
+    if (!f) return wynik;
+    char bufor[4096];
+    std::size_t n;
+    while ((n = std::fread(bufor, 1, sizeof bufor, f)) > 0)
+        wynik.append(bufor, n);
+    ::pclose(f);
+    return wynik;
+}
+
+} // namespace
+
+TEST(IndeksyTabel, TableAndIndexFilesWithTheChangeCounterReadInOtherReaders)
+{
+    if (uruchom("/usr/bin/python3 -c 'import dbfread; print(1)' 2>/dev/null") != "1\n" ||
+        uruchom("/usr/bin/perl -MXBase -MXBase::Index -e 'print 1' 2>/dev/null") != "1")
+        GTEST_SKIP() << "python3-dbfread and libdbd-xbase-perl are needed";
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (const auto& w : kWiersze)
+        dopisz(w);
+    ObszarRoboczy& o = biezacyObszar();
+    o.idzDo(3);
+    ASSERT_TRUE(RECLOCK());
+    o.ustawPole("NUMER", 5);
+    RECUNLOCK();
+    ASSERT_NE(o.tabela().licznikZmian(), 0u) << "the counter is in the file";
+    ZAMKNIJZBIOR();
+
+    const std::string dbf = t.plik.string();
+    EXPECT_EQ(uruchom("/usr/bin/python3 -c 'import dbfread,sys; print([r[\"NUMER\"] for r in dbfread.DBF(sys.argv[1])])' " +
+                      dbf),
+              "[17, 2, 5, 99, 1, 17]\n");
+    EXPECT_EQ(uruchom("/usr/bin/perl -MXBase -e '$t = XBase->new($ARGV[0]) or die; print join(\",\", map { "
+                      "($t->get_record($_, \"NUMER\"))[1] } 0 .. $t->last_record)' " +
+                      dbf),
+              "17,2,5,99,1,17");
+    // The document tag walked by the other reader: record numbers in key order.
+    EXPECT_EQ(uruchom("/usr/bin/perl -MXBase::Index -e '$i = XBase::Index->new($ARGV[0], type => \"ntx\") or die; "
+                      "$i->prepare_select; while (($k, $r) = $i->fetch) { print \"$r \" }' " +
+                      plikIndeksu(t.plik, "DOKUMENT").string()),
+              "4 5 3 1 6 2 ");
+}
