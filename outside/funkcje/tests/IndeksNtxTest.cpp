@@ -1,5 +1,6 @@
 #include "IndeksNtx.h"
 #include "BladWykonania.h"
+#include "PomocTabel.h"
 
 #include <gtest/gtest.h>
 
@@ -482,5 +483,134 @@ TEST(IndeksNtx, KeyChangeWhoseOldEntryIsMissingLeavesTheRecordOnceUnderItsNewKey
         EXPECT_TRUE(i.usunRekord(3)) << p.nazwa;
         oczekiwane.erase(oczekiwane.begin() + 2);
         EXPECT_EQ(i.wszystkie(), oczekiwane) << p.nazwa;
+    }
+}
+
+namespace {
+
+std::uint32_t czytaj32(const std::string& b, std::size_t o)
+{
+    return static_cast<unsigned char>(b[o]) | (static_cast<unsigned char>(b[o + 1]) << 8) |
+           (static_cast<unsigned char>(b[o + 2]) << 16) | (static_cast<std::uint32_t>(static_cast<unsigned char>(b[o + 3])) << 24);
+}
+
+void pisz(std::string& b, std::size_t o, std::uint32_t v, int bajtow)
+{
+    for (int i = 0; i < bajtow && o + static_cast<std::size_t>(i) < b.size(); ++i)
+        b[o + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+// Every call a user's work can make on an index file; a damaged file may refuse any of
+// them with the runtime error naming it, and whatever it answers must agree with itself.
+void uzywaj(const fs::path& plik, std::mt19937& los)
+{
+    try {
+        IndeksNtx i(plik);
+        const auto wszystkie = i.wszystkie();
+        EXPECT_TRUE(std::is_sorted(wszystkie.begin(), wszystkie.end(), [](const WpisNtx& a, const WpisNtx& b) {
+            return a.klucz != b.klucz ? a.klucz < b.klucz : a.rekord < b.rekord;
+        }));
+        EXPECT_EQ(doPrzodu(i), wszystkie);
+        EXPECT_EQ(doTylu(i), wszystkie);
+    } catch (const BladWykonania& b) {
+        EXPECT_NE(b.tekst().find(plik.filename().string()), std::string::npos) << b.tekst();
+    }
+    const auto sprobuj = [&](auto&& f) {
+        try {
+            IndeksNtx i(plik);
+            f(i);
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find(plik.filename().string()), std::string::npos) << b.tekst();
+        }
+    };
+    const int k = static_cast<int>(los() % 700);
+    sprobuj([&](IndeksNtx& i) { i.szukaj(klucz(k, 10)); });
+    sprobuj([&](IndeksNtx& i) { i.zakres(klucz(k, 10).substr(0, 5)); });
+    sprobuj([&](IndeksNtx& i) {
+        for (int n = 0; n < 60; ++n)
+            i.dodaj(klucz(static_cast<int>(los() % 700), 10), 1000 + static_cast<std::uint32_t>(n));
+    });
+    sprobuj([&](IndeksNtx& i) {
+        for (int n = 0; n < 60; ++n)
+            i.usun(klucz(static_cast<int>(los() % 700), 10), static_cast<std::uint32_t>(los() % 700 + 1));
+    });
+    sprobuj([&](IndeksNtx& i) { i.zmien(klucz(k, 10), klucz(k + 1, 10), static_cast<std::uint32_t>(k + 1)); });
+    sprobuj([&](IndeksNtx& i) { i.usunRekord(static_cast<std::uint32_t>(k + 1)); });
+}
+
+} // namespace
+
+TEST(IndeksNtx, DamagedFilesAreRefusedWithTheirNameNeverACrashOrAWalkThatDisagrees)
+{
+    Katalog k;
+    const auto wzor = k.sciezka / "WZOR.NTX";
+    const auto plik = k.sciezka / "USZKODZONY.NTX";
+    // Three levels of pages and a free list: built by adding, then thinned out.
+    IndeksNtx::utworz(wzor, {"KOD", 10, 0, false, false, "", ""});
+    {
+        IndeksNtx i(wzor);
+        for (int n = 0; n < 2500; ++n)
+            i.dodaj(klucz(n % 700, 10), static_cast<std::uint32_t>(n + 1));
+        for (int n = 0; n < 2500; n += 3)
+            i.usun(klucz(n % 700, 10), static_cast<std::uint32_t>(n + 1));
+    }
+    const std::string czysty = testy::czytajPlik(wzor);
+    const std::uint32_t stron = static_cast<std::uint32_t>(czysty.size() / 1024);
+    const std::uint32_t korzen = czytaj32(czysty, 4);
+    ASSERT_GE(stron, 40u);
+    ASSERT_NE(czytaj32(czysty, 8), 0u) << "the pattern has a free list";
+
+    enum class Rodzaj { Naglowek, Liczba, Przesuniecie, Dziecko, Klucz, WolnaStrona, Bajty };
+    struct Przypadek {
+        Rodzaj rodzaj;
+        int razy;
+    };
+    const Przypadek przypadki[] = {{Rodzaj::Naglowek, 150}, {Rodzaj::Liczba, 100},     {Rodzaj::Przesuniecie, 100},
+                                   {Rodzaj::Dziecko, 250},  {Rodzaj::Klucz, 150},      {Rodzaj::WolnaStrona, 100},
+                                   {Rodzaj::Bajty, 150}};
+    std::mt19937 los(2026);
+    for (const auto& p : przypadki) {
+        for (int n = 0; n < p.razy; ++n) {
+            std::string b = czysty;
+            const auto strona = static_cast<std::uint32_t>(1024 * (1 + los() % (stron - 1)));
+            const std::uint32_t pozycje[] = {0,          1,          strona,    korzen,  static_cast<std::uint32_t>(1024 * (1 + los() % (stron - 1))),
+                                             strona + 2, stron * 1024, 0xFFFFFFFFu, 0x7FFFFC00u};
+            const std::uint32_t wartosc = los() % 3 == 0 ? static_cast<std::uint32_t>(los()) : pozycje[los() % 9];
+            const std::uint32_t slot = 2 + 2 * (los() % 51);
+            const std::size_t element = strona + (czytaj32(b, strona + slot) & 0xffff);
+            switch (p.rodzaj) {
+            case Rodzaj::Naglowek: {
+                const std::size_t pola[] = {0, 2, 4, 8, 12, 14, 16, 18, 20};
+                pisz(b, pola[los() % 9], wartosc, 4);
+                break;
+            }
+            case Rodzaj::Liczba:
+                pisz(b, strona, los() % 2 ? wartosc : los() % 60, 2);
+                break;
+            case Rodzaj::Przesuniecie:
+                pisz(b, strona + slot, wartosc, 2);
+                break;
+            case Rodzaj::Dziecko:
+                pisz(b, element, wartosc, 4);
+                break;
+            case Rodzaj::Klucz:
+                b[element + 8 + los() % 10] = static_cast<char>(los());
+                break;
+            case Rodzaj::WolnaStrona:
+                if (los() % 2)
+                    pisz(b, 8, wartosc, 4); // the list's head
+                else
+                    pisz(b, czytaj32(czysty, 8) + (czytaj32(b, czytaj32(czysty, 8) + 2) & 0xffff), wartosc, 4);
+                break;
+            case Rodzaj::Bajty:
+                for (int j = 0; j < 8; ++j)
+                    b[los() % b.size()] = static_cast<char>(los());
+                break;
+            }
+            testy::zapiszPlik(plik, b);
+            SCOPED_TRACE("rodzaj " + std::to_string(static_cast<int>(p.rodzaj)) + ", próba " + std::to_string(n));
+            uzywaj(plik, los);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
     }
 }
