@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "Tekst.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,10 @@ namespace jx::xql {
 namespace {
 
 enum class Leksem { Koniec, Nazwa, Tekst, Liczba, Wartosc, Symbol };
+
+// Parentheses and NOT nested deeper are refused: the parser and every walk of the condition
+// recurse once per level. A flat chain of AND or OR is one level whatever its length.
+constexpr int kNajwiekszeZaglebienie = 100;
 
 struct Token {
     Leksem rodzaj = Leksem::Koniec;
@@ -62,7 +67,12 @@ public:
 
     [[noreturn]] void blad(const std::string& co) const
     {
-        throw BladWykonania("Nieprawidłowe zapytanie \"" + std::string(t_) + "\": " + co);
+        // A long text is shown by its beginning: enough to recognise it.
+        std::size_t pokazane = std::min<std::size_t>(t_.size(), 200);
+        while (pokazane < t_.size() && (static_cast<unsigned char>(t_[pokazane]) & 0xC0) == 0x80)
+            --pokazane; // not in the middle of a character
+        const std::string tekst = std::string(t_.substr(0, pokazane)) + (pokazane < t_.size() ? "…" : "");
+        throw BladWykonania("Nieprawidłowe zapytanie \"" + tekst + "\": " + co);
     }
 
 private:
@@ -70,6 +80,21 @@ private:
     std::size_t p_ = 0;
     Token tok_;
     int najwyzsza_ = 0;
+    int zaglebienie_ = 0;
+
+    class Zaglebienie {
+    public:
+        explicit Zaglebienie(Parser& p) : p_(p)
+        {
+            if (++p_.zaglebienie_ > kNajwiekszeZaglebienie) p_.blad("warunek zagnieżdżony zbyt głęboko");
+        }
+        ~Zaglebienie() { --p_.zaglebienie_; }
+        Zaglebienie(const Zaglebienie&) = delete;
+        Zaglebienie& operator=(const Zaglebienie&) = delete;
+
+    private:
+        Parser& p_;
+    };
 
     // --- tokens --------------------------------------------------------------------------
 
@@ -256,6 +281,7 @@ private:
 
     Warunek nie()
     {
+        Zaglebienie z(*this);
         if (slowo("NOT")) {
             Warunek w;
             w.typ = Warunek::Typ::Nie;

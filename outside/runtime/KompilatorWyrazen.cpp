@@ -80,13 +80,19 @@ private:
             ++i_;
     }
 
-    std::size_t pozycjaZnaku(std::size_t bajt) const
+    // Tokens come in order, so the count goes on from the previous one: linear in the text.
+    std::size_t pozycjaZnaku(std::size_t bajt)
     {
-        std::size_t n = 1;
-        for (std::size_t k = 0; k < bajt && k < t_.size(); ++k)
-            if ((static_cast<unsigned char>(t_[k]) & 0xC0) != 0x80) ++n;
-        return n;
+        if (bajt < policzoneBajty_) {
+            policzoneBajty_ = 0;
+            policzoneZnaki_ = 1;
+        }
+        for (; policzoneBajty_ < bajt && policzoneBajty_ < t_.size(); ++policzoneBajty_)
+            if ((static_cast<unsigned char>(t_[policzoneBajty_]) & 0xC0) != 0x80) ++policzoneZnaki_;
+        return policzoneZnaki_;
     }
+    std::size_t policzoneBajty_ = 0;
+    std::size_t policzoneZnaki_ = 1;
 
     // "[" opens a text literal unless it follows something that can be indexed.
     static bool moznaIndeksowac(const Token* poprzedni)
@@ -294,26 +300,24 @@ private:
         return sprawdz(std::make_shared<Przypisanie>(std::move(cel), std::move(wartosc)), op);
     }
 
-    WezelPtr alternatywa()
-    {
-        WezelPtr l = koniunkcja();
-        while (jest(".OR.")) {
-            const Token& op = biezacy();
-            ++i_;
-            l = sprawdz(std::make_shared<Logiczne>(Logiczne::Rodzaj::Lub, l, koniunkcja()), op);
-        }
-        return l;
-    }
+    WezelPtr alternatywa() { return lancuchLogiczny(".OR.", Logiczne::Rodzaj::Lub, &Parser::koniunkcja); }
+    WezelPtr koniunkcja() { return lancuchLogiczny(".AND.", Logiczne::Rodzaj::I, &Parser::negacja); }
 
-    WezelPtr koniunkcja()
+    // a .AND. b .AND. c ...: two operands are one node, more are one flat chain, so a long
+    // chain nests nothing.
+    WezelPtr lancuchLogiczny(const char* symbol, Logiczne::Rodzaj rodzaj, WezelPtr (Parser::*nastepny)())
     {
-        WezelPtr l = negacja();
-        while (jest(".AND.")) {
-            const Token& op = biezacy();
+        std::vector<WezelPtr> skladniki{(this->*nastepny)()};
+        const Token* pierwszyOp = nullptr;
+        while (jest(symbol)) {
+            if (!pierwszyOp) pierwszyOp = &biezacy();
             ++i_;
-            l = sprawdz(std::make_shared<Logiczne>(Logiczne::Rodzaj::I, l, negacja()), op);
+            skladniki.push_back((this->*nastepny)());
         }
-        return l;
+        if (skladniki.size() == 1) return skladniki.front();
+        if (skladniki.size() == 2)
+            return sprawdz(std::make_shared<Logiczne>(rodzaj, skladniki[0], skladniki[1]), *pierwszyOp);
+        return sprawdz(std::make_shared<LancuchLogiczny>(rodzaj, std::move(skladniki)), *pierwszyOp);
     }
 
     WezelPtr negacja()
@@ -364,7 +368,7 @@ private:
         return std::make_shared<Porownanie>(r, std::move(l), std::move(p), kopiuj);
     }
 
-    static std::shared_ptr<Wezel> dzialanie(std::string_view s, WezelPtr l, WezelPtr p, bool kopiuj)
+    static OperatorDwuargumentowy operatorDzialania(std::string_view s)
     {
         OperatorDwuargumentowy op = dodaj;
         if (s == "-")
@@ -377,15 +381,41 @@ private:
             op = reszta;
         else if (s == "**")
             op = potega;
-        return std::make_shared<Dzialanie>(op, std::move(l), std::move(p), kopiuj);
+        return op;
     }
 
     WezelPtr rownosc() { return poziom({"=", "==", "!="}, &Parser::porzadek, relacja); }
     WezelPtr porzadek() { return poziom({"<", "<=", ">", ">="}, &Parser::zawieranie, relacja); }
     WezelPtr zawieranie() { return poziom({"$"}, &Parser::suma, relacja); }
-    WezelPtr suma() { return poziom({"+", "-"}, &Parser::iloczyn, dzialanie); }
-    WezelPtr iloczyn() { return poziom({"*", "/", "%"}, &Parser::poteg, dzialanie); }
-    WezelPtr poteg() { return poziom({"**"}, &Parser::unarny, dzialanie); }
+    WezelPtr suma() { return lancuchDzialan({"+", "-"}, &Parser::iloczyn); }
+    WezelPtr iloczyn() { return lancuchDzialan({"*", "/", "%"}, &Parser::poteg); }
+    WezelPtr poteg() { return lancuchDzialan({"**"}, &Parser::unarny); }
+
+    // Arithmetic of one level, left to right: one step is one node, more are one flat chain
+    // evaluated in a loop, so a sum of many terms nests nothing.
+    WezelPtr lancuchDzialan(std::initializer_list<const char*> symbole, WezelPtr (Parser::*nastepny)())
+    {
+        WezelPtr pierwszy = (this->*nastepny)();
+        std::vector<LancuchDzialan::Krok> kroki;
+        const Token* pierwszyOp = nullptr;
+        for (;;) {
+            const char* znaleziony = nullptr;
+            for (const char* s : symbole)
+                if (jest(s)) znaleziony = s;
+            if (!znaleziony) break;
+            if (!pierwszyOp) pierwszyOp = &biezacy();
+            ++i_;
+            const int przed = przypisaniaParametrow_;
+            WezelPtr p = (this->*nastepny)();
+            kroki.push_back({operatorDzialania(znaleziony), std::move(p), przypisaniaParametrow_ != przed});
+        }
+        if (kroki.empty()) return pierwszy;
+        if (kroki.size() == 1)
+            return sprawdz(std::make_shared<Dzialanie>(kroki[0].op, std::move(pierwszy), std::move(kroki[0].prawy),
+                                                       kroki[0].kopiujLewy),
+                           *pierwszyOp);
+        return sprawdz(std::make_shared<LancuchDzialan>(std::move(pierwszy), std::move(kroki)), *pierwszyOp);
+    }
 
     WezelPtr unarny()
     {

@@ -414,6 +414,53 @@ const Wartosc& Dzialanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
     return bufor;
 }
 
+LancuchDzialan::LancuchDzialan(WezelPtr pierwszy, std::vector<Krok> kroki)
+    : pierwszy_(std::move(pierwszy)), kroki_(std::move(kroki))
+{
+    dziecko(pierwszy_);
+    for (const auto& k : kroki_)
+        dziecko(k.prawy);
+}
+
+const Wartosc& LancuchDzialan::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    Wartosc bl;
+    const Wartosc* l = &pierwszy_->oblicz(ramka, bl);
+    for (const auto& k : kroki_) {
+        if (k.kopiujLewy && l != &bl) {
+            bl = *l;
+            l = &bl;
+        }
+        Wartosc bp;
+        const Wartosc& p = k.prawy->oblicz(ramka, bp);
+        Wartosc wynik = k.op(*l, p);
+        bl = std::move(wynik);
+        l = &bl;
+    }
+    bufor = std::move(bl);
+    return bufor;
+}
+
+LancuchLogiczny::LancuchLogiczny(Logiczne::Rodzaj r, std::vector<WezelPtr> skladniki)
+    : rodzaj_(r), skladniki_(std::move(skladniki))
+{
+    for (const auto& s : skladniki_)
+        dziecko(s);
+}
+
+const Wartosc& LancuchLogiczny::oblicz(const Ramka* ramka, Wartosc&) const
+{
+    const bool i = rodzaj_ == Logiczne::Rodzaj::I;
+    const char* nazwa = i ? "operator .AND." : "operator .OR.";
+    bool w = i;
+    for (const auto& s : skladniki_) {
+        Wartosc b;
+        w = wymagajLogicznej(s->oblicz(ramka, b), nazwa);
+        if (w != i) break; // false ends .AND., true ends .OR.
+    }
+    return logiczna(w);
+}
+
 ZnakJednoargumentowy::ZnakJednoargumentowy(bool minus, WezelPtr w) : minus_(minus), w_(std::move(w))
 {
     dziecko(w_);

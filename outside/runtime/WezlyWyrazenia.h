@@ -187,6 +187,34 @@ private:
     bool kopiujLewy_;
 };
 
+// A chain of arithmetic of one level, a op b op c ..., evaluated left to right in a loop:
+// the same values as nested nodes, with no recursion per operator.
+class LancuchDzialan : public Wezel {
+public:
+    struct Krok {
+        OperatorDwuargumentowy op;
+        WezelPtr prawy;
+        bool kopiujLewy; // as in Dzialanie
+    };
+    LancuchDzialan(WezelPtr pierwszy, std::vector<Krok> kroki);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    WezelPtr pierwszy_;
+    std::vector<Krok> kroki_;
+};
+
+// a .AND. b .AND. c ... (or .OR.): evaluated left to right until one operand decides.
+class LancuchLogiczny : public Wezel {
+public:
+    LancuchLogiczny(Logiczne::Rodzaj r, std::vector<WezelPtr> skladniki);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+
+private:
+    Logiczne::Rodzaj rodzaj_;
+    std::vector<WezelPtr> skladniki_;
+};
+
 class ZnakJednoargumentowy : public Wezel {
 public:
     ZnakJednoargumentowy(bool minus, WezelPtr w);

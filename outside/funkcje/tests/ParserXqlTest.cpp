@@ -233,6 +233,37 @@ TEST(ParserXql, UnknownTextsRaiseAnErrorNamingTheText)
     }
 }
 
+TEST(ParserXql, ConditionsNestedTooDeepAreRefusedAndLongFlatChainsRead)
+{
+    constexpr int kPoziomow = 100000;
+    const auto powtorz = [](const std::string& t, int razy) {
+        std::string w;
+        for (int i = 0; i < razy; ++i)
+            w += t;
+        return w;
+    };
+    const std::string glebokie[] = {
+        "FROM KLIENT WHERE " + std::string(kPoziomow, '(') + "A={1}" + std::string(kPoziomow, ')'),
+        "FROM KLIENT WHERE " + powtorz("NOT ", kPoziomow) + "A={1}",
+        "FROM KLIENT WHERE " + powtorz("(NOT ", kPoziomow) + "A={1}" + std::string(kPoziomow, ')'),
+    };
+    for (const auto& t : glebokie) {
+        try {
+            parsuj(t);
+            ADD_FAILURE() << "przyjęte";
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find("zagnieżdżony zbyt głęboko"), std::string::npos) << b.tekst().substr(0, 300);
+            EXPECT_NE(b.tekst().find("\"FROM KLIENT WHERE"), std::string::npos) << "the text is named";
+            EXPECT_LT(b.tekst().size(), 1000u) << "by its beginning";
+        }
+    }
+    // Moderate nesting and a long flat chain are ordinary conditions.
+    EXPECT_EQ(parsuj("FROM KLIENT WHERE " + std::string(50, '(') + "A={1}" + std::string(50, ')')).warunek->typ,
+              Warunek::Typ::Porownanie);
+    const Zapytanie z = parsuj("FROM KLIENT WHERE A={1}" + powtorz(" OR A={1}", kPoziomow));
+    EXPECT_EQ(z.warunek->skladniki.size(), static_cast<std::size_t>(kPoziomow) + 1);
+}
+
 TEST(ParserXql, CountsTheValuesATextNeeds)
 {
     EXPECT_EQ(parsuj("FROM T").najwyzszaWartosc, 0);

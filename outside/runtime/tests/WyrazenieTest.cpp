@@ -255,23 +255,71 @@ TEST(Wyrazenie, SyntaxErrorsNameThePositionAndTheToken)
 
 TEST(Wyrazenie, TooDeepTextsAreRefusedWhenCompiled)
 {
-    const std::string nawiasy = std::string(300, '(') + "1" + std::string(300, ')');
-    const std::string lancuch = [] {
-        std::string t = "1";
-        for (int i = 0; i < 500; ++i)
-            t += "+1";
-        return t;
-    }();
-    for (const auto& t : {nawiasy, lancuch, std::string(1000, '-') + "1", std::string(1000, '!') + ".T."}) {
+    constexpr int kPoziomow = 100000;
+    const auto powtorz = [](const std::string& t, int razy) {
+        std::string w;
+        for (int i = 0; i < razy; ++i)
+            w += t;
+        return w;
+    };
+    const std::string glebokie[] = {
+        std::string(300, '(') + "1" + std::string(300, ')'),
+        std::string(kPoziomow, '(') + "1" + std::string(kPoziomow, ')'),
+        std::string(kPoziomow, '-') + "1",
+        std::string(kPoziomow, '!') + ".T.",
+        powtorz(".NOT. ", kPoziomow) + ".T.",
+        powtorz("ABS(", kPoziomow) + "1" + std::string(kPoziomow, ')'),
+        powtorz("{1, ", kPoziomow) + "1" + std::string(kPoziomow, '}'),
+    };
+    for (const auto& t : glebokie) {
         try {
             Wyrazenie::kompiluj(t);
             ADD_FAILURE() << t.substr(0, 20);
         } catch (const BladSkladni& b) {
-            EXPECT_NE(b.tekst().find("wyrażenie zbyt złożone"), std::string::npos) << b.tekst();
+            EXPECT_NE(b.tekst().find("wyrażenie zbyt złożone"), std::string::npos) << b.tekst().substr(0, 200);
         }
     }
     // Moderate nesting stays fine.
     EXPECT_EQ(oblicz(std::string(50, '(') + "1" + std::string(50, ')')).liczba(), 1);
+}
+
+TEST(Wyrazenie, LongFlatChainsOfOperatorsNestNothing)
+{
+    constexpr int kWyrazow = 100000;
+    const auto lancuch = [](const std::string& pierwszy, const std::string& dalej) {
+        std::string t = pierwszy;
+        for (int i = 1; i < kWyrazow; ++i)
+            t += dalej;
+        return t;
+    };
+    struct Przypadek {
+        std::string tekst;
+        Wartosc wynik;
+    };
+    const Przypadek przypadki[] = {
+        {lancuch("1", "+1"), kWyrazow},
+        {lancuch("100000", "-1"), 1},
+        {lancuch("1", "*1") + "*2/4", 0.5},
+        {lancuch("2", "**1"), 2},
+        {lancuch(".T.", " .AND. .T."), true},
+        {lancuch(".T.", " .AND. .T.") + " .AND. .F.", false},
+        {lancuch(".F.", " .OR. .F.") + " .OR. .T.", true},
+        // Left to right, as nested operators: (10 - 4) - 3 and (2 ** 3) ** 2.
+        {"10 - 4 - 3", 3},
+        {"2 ** 3 ** 2", 64},
+        {"\"a\" + \"b\" - \"c \" + \"d\"", "abc d"},
+        // .AND. stops at the first false operand, so the bad one after it is never reached.
+        {".T. .AND. .F. .AND. 1", false},
+        {".F. .OR. .T. .OR. 1", true},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(oblicz(p.tekst), p.wynik) << p.tekst.substr(0, 40);
+    // A parameter assigned within the chain: the value to its left is taken first.
+    const Wartosc jeden[] = {1};
+    EXPECT_EQ(Wyrazenie::kompiluj("a + (a := 10) + a + (a := 1) + a", {"a"})->oblicz(jeden).liczba(),
+              1 + 10 + 10 + 1 + 1);
+    // An operand of the wrong type is still the runtime error.
+    EXPECT_THROW(oblicz(".T. .AND. .T. .AND. 1"), BladWykonania);
 }
 
 TEST(Wyrazenie, BlocksTakeParametersAndKeepTheirSurroundings)
