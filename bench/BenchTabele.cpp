@@ -40,23 +40,34 @@ std::vector<PoleTabeli> dwadziesciaPol()
     return p;
 }
 
-const fs::path& plik()
-{
-    static const fs::path p = [] {
+// The benchmark's own folder, made at the first use and removed with its files when the
+// program ends. The path lives in the same object that removes it, so nothing destroyed
+// earlier is used at the end.
+class Folder {
+public:
+    Folder()
+    {
         std::string wzor = (fs::temp_directory_path() / "jx-bench-XXXXXX").string();
         if (!::mkdtemp(wzor.data())) std::abort();
-        return fs::path(wzor) / "BENCH.DBF";
-    }();
-    return p;
-}
-
-struct Sprzatanie {
-    ~Sprzatanie()
+        sciezka = wzor;
+    }
+    ~Folder()
     {
         std::error_code e;
-        fs::remove_all(plik().parent_path(), e);
+        fs::remove_all(sciezka, e);
     }
-} sprzatanie;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    fs::path sciezka;
+};
+
+const fs::path& plik()
+{
+    static const Folder folder;
+    static const fs::path p = folder.sciezka / "BENCH.DBF";
+    return p;
+}
 
 void dopiszWiersze(long ile)
 {
