@@ -5,6 +5,9 @@
 //   SqlitePunktowe   the same lookups in an in-memory SQLite table with an index on the same
 //                    columns, through a prepared statement
 //   Stosunek         both lookup loops in one run; the counter "xql_do_sqlite" is their ratio
+//   ZmianaKlucza     a row's document number changed through a work area (record lock, record
+//                    write, every index file brought in step), the table shared
+//   DopisanieWiersza a row appended and filled the same way
 
 #include "IndeksyTabel.h"
 #include "SilnikXql.h"
@@ -276,5 +279,48 @@ void Stosunek(benchmark::State& state)
     state.counters["xql_do_sqlite"] = xql / sqlite;
 }
 BENCHMARK(Stosunek)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Writes change the table, so they run last.
+void ZmianaKlucza(benchmark::State& state)
+{
+    Dane& d = dane();
+    PULAZBIOROW().zamknijWszystkie();
+    OTWORZZBIOR(d.plik.string());
+    ObszarRoboczy& o = biezacyObszar();
+    const auto losowe = losoweWiersze();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        o.idzDo(static_cast<std::uint32_t>(losowe[i] + 1));
+        RECLOCK();
+        o.ustawPole("NUMER", static_cast<double>(losowe[i] % 1000));
+        RECUNLOCK();
+        if (++i == losowe.size()) i = 0;
+    }
+    PULAZBIOROW().zamknijWszystkie();
+}
+BENCHMARK(ZmianaKlucza)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan / 10)->UseRealTime();
+
+void DopisanieWiersza(benchmark::State& state)
+{
+    Dane& d = dane();
+    PULAZBIOROW().zamknijWszystkie();
+    OTWORZZBIOR(d.plik.string());
+    ObszarRoboczy& o = biezacyObszar();
+    int i = 0;
+    for (auto _ : state) {
+        const Wiersz w = wiersz(i++);
+        RECAPPEND();
+        o.ustawPole("ROK", w.rok);
+        o.ustawPole("SYMBOL", w.symbol);
+        o.ustawPole("MIESIAC", w.miesiac);
+        o.ustawPole("NUMER", w.numer);
+        o.ustawPole("MAGAZYN", w.magazyn);
+        o.ustawPole("INDEX", w.index);
+        o.ustawPole("DATA_DOK", w.data);
+        RECUNLOCK();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+}
+BENCHMARK(DopisanieWiersza)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan / 10)->UseRealTime();
 
 } // namespace
