@@ -1,6 +1,7 @@
 #include "IndeksyTabel.h"
 #include "KodowanieZnakow.h"
 #include "PomocTabel.h"
+#include "SkryptowanyRozmowca.h"
 #include "SilnikXql.h"
 #include "Zbiory.h"
 
@@ -509,4 +510,52 @@ TEST(IndeksyTabel, TableAndIndexFilesWithTheChangeCounterReadInOtherReaders)
                       "$i->prepare_select; while (($k, $r) = $i->fetch) { print \"$r \" }' " +
                       plikIndeksu(t.plik, "DOKUMENT").string()),
               "4 5 3 1 6 2 ");
+}
+
+TEST(IndeksyTabel, DamagedIndexFileIsAClearErrorUntilTheMaintenanceRunBuildsItAgain)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (int n = 0; n < 300; ++n)
+        dopisz({2024, "FA", 1 + n % 12, n, "Wiersz", Data(2024, 1, 1), 1});
+    ZAMKNIJZBIOR();
+    const fs::path ntx = plikIndeksu(t.plik, "DOKUMENT");
+    const std::string czysty = testy::czytajPlik(ntx);
+    const std::uint32_t korzen = static_cast<unsigned char>(czysty[4]) | (static_cast<unsigned char>(czysty[5]) << 8);
+    const auto slot0 = static_cast<std::size_t>(static_cast<unsigned char>(czysty[korzen + 2]) |
+                                                (static_cast<unsigned char>(czysty[korzen + 3]) << 8));
+    struct Przypadek {
+        const char* nazwa;
+        std::size_t gdzie;
+        std::string bajty;
+        bool budowanyPrzyOtwarciu; // a header that cannot be read: the file is built again at once
+    };
+    const Przypadek przypadki[] = {
+        {"the root's first child pointing at the root", korzen + slot0,
+         std::string{static_cast<char>(korzen & 0xff), static_cast<char>(korzen >> 8), 0, 0}, false},
+        {"the root's first key moved past the others", korzen + slot0 + 8, "9999", false},
+        {"a key length that does not fit a page", 14, std::string{'\x30', '\x01'}, true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        std::string b = czysty;
+        b.replace(p.gdzie, p.bajty.size(), p.bajty);
+        testy::zapiszPlik(ntx, b);
+        if (p.budowanyPrzyOtwarciu) {
+            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+            EXPECT_EQ(przejdz().size(), 300u);
+            ZAMKNIJZBIOR();
+        } else {
+            // The open stands on the first record of the order, so it meets the damage itself.
+            const std::string uszkodzony = "Uszkodzony plik indeksu " + ntx.string() +
+                                           ". Indeks zostanie odbudowany przy najbliższym indeksowaniu.";
+            testy::SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujNiepowodzenia("Nie można otworzyć zbioru OBROTY.\n" + uszkodzony);
+            EXPECT_EQ(OTWORZZBIOR("OBROTY"), -1);
+        }
+        ASSERT_TRUE(XDLCREATEINDEXES(t.plik.string(), {}, false, true));
+        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+        EXPECT_EQ(przejdz().size(), 300u);
+        ZAMKNIJZBIOR();
+    }
 }
