@@ -480,16 +480,22 @@ struct IndeksNtx::Stan {
         wolna = pozycja;
     }
 
-    void zapiszNaglowek()
+    // With stan, the table's counter goes in the same write as the change counter beside it.
+    void zapiszNaglowek(std::optional<std::uint64_t> stan)
     {
         unsigned char n[12];
         pisz16(n, kSygnatura);
         pisz16(n + hWersja, static_cast<std::uint16_t>(wersja + 1));
         pisz32(n + hKorzen, korzen);
         pisz32(n + hWolna, wolna);
-        unsigned char l[8];
-        pisz64(l, licznik + 1);
-        piszBajty(hLicznikZmian, l, sizeof l);
+        static_assert(hStanTabeli + 8 == hLicznikZmian);
+        unsigned char l[16];
+        if (stan) pisz64(l, *stan);
+        pisz64(l + 8, licznik + 1);
+        if (stan)
+            piszBajty(hStanTabeli, l, sizeof l);
+        else
+            piszBajty(hLicznikZmian, l + 8, 8);
         piszBajty(0, n, sizeof n);
         wersja = static_cast<std::uint16_t>(wersja + 1);
         licznik = licznik + 1;
@@ -816,11 +822,14 @@ struct IndeksNtx::Stan {
         ~Blokada()
         {
             try {
-                if (s_.zmieniony) s_.zapiszNaglowek();
                 // A change that failed half-way does not claim the file is in step.
-                if (s_.stanDoZapisu && std::uncaught_exceptions() == wyjatki_) {
+                std::optional<std::uint64_t> stan = s_.stanDoZapisu;
+                if (std::uncaught_exceptions() != wyjatki_) stan.reset();
+                if (s_.zmieniony) {
+                    s_.zapiszNaglowek(stan);
+                } else if (stan) {
                     unsigned char b[8];
-                    pisz64(b, *s_.stanDoZapisu);
+                    pisz64(b, *stan);
                     s_.piszBajty(hStanTabeli, b, sizeof b);
                 }
             } catch (...) {
@@ -1070,10 +1079,12 @@ void IndeksNtx::zmien(std::string_view staryKlucz, std::string_view nowyKlucz, s
 {
     const std::string stary = dopasujKlucz(staryKlucz);
     const std::string nowy = dopasujKlucz(nowyKlucz);
-    if (stary == nowy && !stanTabeli) return;
+    if (stary == nowy) {
+        if (stanTabeli) ustawStanTabeli(*stanTabeli);
+        return;
+    }
     Stan::Blokada b(*s_, true);
     s_->stanDoZapisu = stanTabeli;
-    if (stary == nowy) return;
     // The old entry missing means the file lost step with the table: the record's entries
     // under any other key go, so the record ends up listed once, under its new key.
     if (!s_->usunWpis(stary, rekord)) s_->usunRekord(rekord);
@@ -1082,8 +1093,11 @@ void IndeksNtx::zmien(std::string_view staryKlucz, std::string_view nowyKlucz, s
 
 void IndeksNtx::ustawStanTabeli(std::uint64_t stanTabeli)
 {
-    Stan::Blokada b(*s_, true);
-    s_->stanDoZapisu = stanTabeli;
+    // Readers never look at these bytes under the index lock, and every writer holds the
+    // table's change lock: eight bytes written need no index lock.
+    unsigned char b[8];
+    pisz64(b, stanTabeli);
+    s_->piszBajty(hStanTabeli, b, sizeof b);
 }
 
 std::uint64_t IndeksNtx::stanTabeli()

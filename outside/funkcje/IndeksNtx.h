@@ -80,7 +80,8 @@ public:
     void zmien(std::string_view staryKlucz, std::string_view nowyKlucz, std::uint32_t rekord,
                std::optional<std::uint64_t> stanTabeli = {});
 
-    // The table's change counter the file was last brought in step with.
+    // The table's change counter the file was last brought in step with; set only under the
+    // table's change lock.
     std::uint64_t stanTabeli();
     void ustawStanTabeli(std::uint64_t stanTabeli);
     // Opens the file again when the one at its path is another (built again by another
