@@ -45,10 +45,26 @@ template <class F> void dlaZywychRekordow(TabelaDbf& tabela, F&& f)
     }
 }
 
+// Temporary files of builds that a killed process left (every build runs under the table's
+// change lock, which the caller holds, so none of them is in progress).
+void usunPorzuconeBudowy(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi)
+{
+    std::error_code e;
+    for (const auto& p : fs::directory_iterator(tabela.sciezka().parent_path(), e)) {
+        const std::string n = p.path().filename().string();
+        for (const auto* t : tagi)
+            if (n.starts_with(plikIndeksu(tabela.sciezka(), t->tag).filename().string() + ".tmp")) {
+                fs::remove(p.path(), e);
+                break;
+            }
+    }
+}
+
 // Builds the files of the tags from the live records, each marked in step with stan.
 void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
                 const std::vector<const KluczIndeksu*>& klucze, std::uint64_t stan)
 {
+    usunPorzuconeBudowy(tabela, tagi);
     // One pass over the table; each tag's keys go one after another into one buffer.
     const std::uint32_t liczba = tabela.liczbaRekordow();
     std::vector<std::string> bajty(tagi.size());

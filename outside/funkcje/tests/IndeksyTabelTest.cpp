@@ -461,6 +461,8 @@ TEST(IndeksyTabel, WriterKilledAnywhereLeavesNoIndexOutOfStepWithItsTable)
         ASSERT_TRUE(WIFSIGNALED(stan)) << "the writer stopped by itself in round " << runda;
     }
     EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+    for (const auto& p : fs::directory_iterator(t.plik.parent_path()))
+        EXPECT_EQ(p.path().filename().string().find(".tmp"), std::string::npos) << "a killed build's file is left";
 }
 
 namespace {
