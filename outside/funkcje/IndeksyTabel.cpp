@@ -100,12 +100,26 @@ private:
     TabelaDbf& t_;
 };
 
-// Whether an open index file carries the table's counter (the file at its path is taken
-// when another process built it again).
-bool wKroku(IndeksNtx& plik, std::uint64_t licznik)
+// The index file of a tag when it exists and was made for the tag's key.
+std::optional<IndeksNtx> otworzZgodny(TabelaDbf& tabela, const IndeksTabeli& tag, const KluczIndeksu& klucz)
+{
+    const fs::path p = plikIndeksu(tabela.sciezka(), tag.tag);
+    std::error_code e;
+    if (!fs::exists(p, e)) return std::nullopt;
+    try {
+        IndeksNtx plik(p, tabela.kodowanie());
+        if (plik.opis().wyrazenie == tag.klucz && plik.opis().dlugoscKlucza == klucz.dlugosc()) return plik;
+    } catch (const BladWykonania&) {
+    }
+    return std::nullopt;
+}
+
+// Whether an open index file carries the table's counter (with odnow, the file at its path
+// is taken first when another process built it again).
+bool wKroku(IndeksNtx& plik, std::uint64_t licznik, bool odnow = true)
 {
     try {
-        plik.odnowJesliZastapiony();
+        if (odnow) plik.odnowJesliZastapiony();
         return plik.stanTabeli() == licznik;
     } catch (const BladWykonania&) {
         return false;
@@ -126,6 +140,7 @@ std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
     std::vector<const KluczIndeksu*> kluczeDoZbudowania;
     std::vector<std::size_t> numery;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
+        if (!wszystkie && !pliki[i]) pliki[i] = otworzZgodny(tabela, tagi[i], *klucze[i]); // built meanwhile
         if (!wszystkie && !przerwana && pliki[i] && wKroku(*pliki[i], licznik)) continue;
         doZbudowania.push_back(&tagi[i]);
         kluczeDoZbudowania.push_back(klucze[i]);
@@ -317,25 +332,22 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     for (const auto& t : tagi)
         klucze.emplace_back(t.klucz, tabela);
 
-    // Under the change lock no one is half-way through a change: a missing index file, one
-    // made for another key and one not in step with the table are built from the table.
-    BlokadaZmian blokada(tabela);
+    // The files as they are, when all of them carry the table's even counter; otherwise,
+    // under the change lock, a missing index file, one made for another key and one not in
+    // step with the table are built from the table.
     std::vector<std::optional<IndeksNtx>> pliki(tagi.size());
     std::vector<const KluczIndeksu*> wskazniki;
+    std::uint64_t licznik = tabela.licznikZmian();
+    bool wszystkieWKroku = licznik % 2 == 0;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
         wskazniki.push_back(&klucze[i]);
-        const fs::path p = plikIndeksu(tabela.sciezka(), tagi[i].tag);
-        std::error_code e;
-        if (!fs::exists(p, e)) continue;
-        try {
-            pliki[i].emplace(p, tabela.kodowanie());
-            if (pliki[i]->opis().wyrazenie != tagi[i].klucz || pliki[i]->opis().dlugoscKlucza != klucze[i].dlugosc())
-                pliki[i].reset();
-        } catch (const BladWykonania&) {
-            pliki[i].reset();
-        }
+        pliki[i] = otworzZgodny(tabela, tagi[i], klucze[i]);
+        wszystkieWKroku = wszystkieWKroku && pliki[i] && wKroku(*pliki[i], licznik, false);
     }
-    const std::uint64_t licznik = uzgodnij(tabela, tagi, wskazniki, pliki, false);
+    if (!wszystkieWKroku) {
+        BlokadaZmian blokada(tabela);
+        licznik = uzgodnij(tabela, tagi, wskazniki, pliki, false);
+    }
 
     auto z = std::make_shared<ZestawIndeksow>(tabela);
     for (std::size_t i = 0; i < tagi.size(); ++i)
