@@ -412,10 +412,12 @@ int sprawdzIndeksyWNowymProcesie()
                     o.tabela().czytajRekord(n, r.data());
                     if (r[0] != '*') oczekiwane.push_back({tag.klucz.zRekordu(r.data()), n});
                 }
-                std::sort(oczekiwane.begin(), oczekiwane.end(), [](const WpisNtx& a, const WpisNtx& b) {
-                    return a.klucz != b.klucz ? a.klucz < b.klucz : a.rekord < b.rekord;
+                // In the index's own order of keys (the code page's alphabet), equal keys by record.
+                std::sort(oczekiwane.begin(), oczekiwane.end(), [&](const WpisNtx& a, const WpisNtx& b) {
+                    const int r = tag.plik.porownajPrzedrostek(a.klucz, b.klucz);
+                    return r != 0 ? r < 0 : a.rekord < b.rekord;
                 });
-                ASSERT_EQ(IndeksNtx(tag.plik.plik()).wszystkie(), oczekiwane) << tag.nazwa;
+                ASSERT_EQ(IndeksNtx(tag.plik.plik(), o.tabela().kodowanie()).wszystkie(), oczekiwane) << tag.nazwa;
             }
             for (std::uint32_t n = 1; n <= liczba; n += 7) {
                 o.idzDo(n);
