@@ -82,7 +82,7 @@ private:
     TabelaDbf& tabela_;
     std::vector<Tag> tagi_;
     std::vector<IndeksTabeli> definicje_;
-    std::uint64_t sprawdzony_ = 1; // the table's counter the files were last found in step with (odd: none)
+    std::uint64_t sprawdzony_ = 1;        // the table's counter the files were last found in step with (odd: none)
     std::optional<std::uint64_t> zmiana_; // the odd counter of this set's change under way
 };
 

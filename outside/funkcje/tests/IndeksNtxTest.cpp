@@ -491,7 +491,8 @@ namespace {
 std::uint32_t czytaj32(const std::string& b, std::size_t o)
 {
     return static_cast<unsigned char>(b[o]) | (static_cast<unsigned char>(b[o + 1]) << 8) |
-           (static_cast<unsigned char>(b[o + 2]) << 16) | (static_cast<std::uint32_t>(static_cast<unsigned char>(b[o + 3])) << 24);
+           (static_cast<unsigned char>(b[o + 2]) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[o + 3])) << 24);
 }
 
 void pisz(std::string& b, std::size_t o, std::uint32_t v, int bajtow)
@@ -565,16 +566,19 @@ TEST(IndeksNtx, DamagedFilesAreRefusedWithTheirNameNeverACrashOrAWalkThatDisagre
         Rodzaj rodzaj;
         int razy;
     };
-    const Przypadek przypadki[] = {{Rodzaj::Naglowek, 150}, {Rodzaj::Liczba, 100},     {Rodzaj::Przesuniecie, 100},
-                                   {Rodzaj::Dziecko, 250},  {Rodzaj::Klucz, 150},      {Rodzaj::WolnaStrona, 100},
+    const Przypadek przypadki[] = {{Rodzaj::Naglowek, 150}, {Rodzaj::Liczba, 100}, {Rodzaj::Przesuniecie, 100},
+                                   {Rodzaj::Dziecko, 250},  {Rodzaj::Klucz, 150},  {Rodzaj::WolnaStrona, 100},
                                    {Rodzaj::Bajty, 150}};
     std::mt19937 los(2026);
     for (const auto& p : przypadki) {
         for (int n = 0; n < p.razy; ++n) {
             std::string b = czysty;
             const auto strona = static_cast<std::uint32_t>(1024 * (1 + los() % (stron - 1)));
-            const std::uint32_t pozycje[] = {0,          1,          strona,    korzen,  static_cast<std::uint32_t>(1024 * (1 + los() % (stron - 1))),
-                                             strona + 2, stron * 1024, 0xFFFFFFFFu, 0x7FFFFC00u};
+            const auto inna = static_cast<std::uint32_t>(1024 * (1 + los() % (stron - 1)));
+            // Values a damaged offset may hold: none, odd, this page, the root, another page,
+            // inside a page, just past the end, far past it.
+            const std::uint32_t pozycje[] = {0,           1,          strona, korzen, inna, strona + 2, stron * 1024,
+                                             0xFFFFFFFFu, 0x7FFFFC00u};
             const std::uint32_t wartosc = los() % 3 == 0 ? static_cast<std::uint32_t>(los()) : pozycje[los() % 9];
             const std::uint32_t slot = 2 + 2 * (los() % 51);
             const std::size_t element = strona + (czytaj32(b, strona + slot) & 0xffff);

@@ -1,8 +1,8 @@
 #include "IndeksyTabel.h"
 #include "KodowanieZnakow.h"
 #include "PomocTabel.h"
-#include "SkryptowanyRozmowca.h"
 #include "SilnikXql.h"
+#include "SkryptowanyRozmowca.h"
 #include "Zbiory.h"
 
 #include "BladWykonania.h"
@@ -431,8 +431,8 @@ int sprawdzIndeksyWNowymProcesie()
                         oczekiwane.push_back(m);
                 }
                 const Wartosc w[] = {rok, symbol, miesiac, numer};
-                auto wiersze = wierszeZapytania("FROM OBROTY WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}",
-                                                o, Argumenty(w, 4));
+                auto wiersze = wierszeZapytania(
+                    "FROM OBROTY WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", o, Argumenty(w, 4));
                 std::sort(wiersze.begin(), wiersze.end());
                 ASSERT_EQ(wiersze, oczekiwane) << "dokument w rekordzie " << n;
             }
@@ -502,9 +502,10 @@ TEST(IndeksyTabel, TableAndIndexFilesWithTheChangeCounterReadInOtherReaders)
     ZAMKNIJZBIOR();
 
     const std::string dbf = t.plik.string();
-    EXPECT_EQ(uruchom("/usr/bin/python3 -c 'import dbfread,sys; print([r[\"NUMER\"] for r in dbfread.DBF(sys.argv[1])])' " +
-                      dbf),
-              "[17, 2, 5, 99, 1, 17]\n");
+    EXPECT_EQ(
+        uruchom("/usr/bin/python3 -c 'import dbfread,sys; print([r[\"NUMER\"] for r in dbfread.DBF(sys.argv[1])])' " +
+                dbf),
+        "[17, 2, 5, 99, 1, 17]\n");
     EXPECT_EQ(uruchom("/usr/bin/perl -MXBase -e '$t = XBase->new($ARGV[0]) or die; print join(\",\", map { "
                       "($t->get_record($_, \"NUMER\"))[1] } 0 .. $t->last_record)' " +
                       dbf),
