@@ -1,6 +1,7 @@
 // A typical stored condition compiled once and evaluated over 1,000,000 rows of an
 // in-memory row source, against the same condition written in C++.
 
+#include "BladWykonania.h"
 #include "Data.h"
 #include "DostepDoPol.h"
 #include "Tekst.h"
@@ -140,5 +141,26 @@ void BM_Kompilacja(benchmark::State& stan)
         benchmark::DoNotOptimize(jx::Wyrazenie::kompiluj(kWarunek));
 }
 BENCHMARK(BM_Kompilacja);
+
+// A flat sum of n terms "1+1+...": the compile cost grows with the text's length. (A
+// compiler that refuses the text still pays for reading it, which is what is measured then.)
+void BM_KompilacjaDlugiejSumy(benchmark::State& stan)
+{
+    std::string tekst = "1";
+    for (long i = 1; i < stan.range(0); ++i)
+        tekst += "+1";
+    for (auto _ : stan) {
+        try {
+            benchmark::DoNotOptimize(jx::Wyrazenie::kompiluj(tekst));
+        } catch (const jx::BladWykonania&) {
+        }
+    }
+    stan.SetComplexityN(stan.range(0));
+}
+BENCHMARK(BM_KompilacjaDlugiejSumy)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace
