@@ -82,7 +82,10 @@ void Deindeksowanie::Init(bool lWymus)
     const std::string pierwsza = brak ? std::string("Nie można ustalić kiedy było wykonywane ostatnie archiwum.")
                                       : "Ostatnie archiwum było wykonane w dniu " + DTOC(ostatnie.data()) + ".";
     if (!PYTANIE(pierwsza + "\r\n\r\nCzy chcesz teraz wykonać kopię bezpieczeństwa?")) return;
-    if (QWidget* okno = BackUp::nowe()) EVENTLOOP(okno);
+    // The manual backup (BackUp():new()), by name: the safekeeping classes sit above this run.
+    auto& rejestr = RejestrKlas::instancja();
+    if (!rejestr.istnieje("BackUp")) return;
+    if (const ObiektPtr kopia = rejestr.utworz("BackUp")) kopia->wyslij("wykonaj", {});
 }
 
 void Deindeksowanie::zarejestrujKlase()

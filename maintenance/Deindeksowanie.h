@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace jx {
 
 class Deindeksowanie : public Indeksowanie {
@@ -25,16 +23,6 @@ public:
 
     // Deindeksowanie():new(lWymus) by name in the class registry.
     static void zarejestrujKlase();
-};
-
-// The manual backup window (BackUp():new()): the caller runs its event loop until it is
-// closed. Null where there is no screen.
-class BackUp {
-public:
-    static QWidget* nowe();
-    // The day of the last backup: in the options and in "Ostatnie" of "Archiwum" of the
-    // framework's settings, where the start-up reminder reads it.
-    static void zapiszDateArchiwum(const Data& dzien);
 };
 
 } // namespace jx

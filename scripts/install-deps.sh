@@ -7,7 +7,7 @@ PAKIETY=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev nlohmann-json3-dev libarchive-dev libcurl4-openssl-dev
+  libpugixml-dev nlohmann-json3-dev libarchive-dev libcurl4-openssl-dev unzip 7zip
   python3-dbfread libdbd-xbase-perl libsqlite3-dev
   xvfb xauth openbox wmctrl fonts-dejavu-core fonts-dejavu-extra
 )

@@ -1,7 +1,7 @@
 #include "PowiadomienieOArchiwum.h"
 
 #include "DataWUstawieniach.h"
-#include "Deindeksowanie.h"
+#include "BackUp.h"
 #include "OknoEdycjiOpcji.h"
 #include "PoleOpisu.h"
 #include "PrzyciskZIkona.h"

@@ -1,6 +1,9 @@
 #include "Start.h"
 
 #include "Aplikacja.h"
+#include "AutomatycznaArchiwizacja.h"
+#include "BackDown.h"
+#include "BackUp.h"
 #include "BladWykonania.h"
 #include "Biuro.h"
 #include "Deindeksowanie.h"
@@ -162,6 +165,11 @@ void zainstalujUslugiProgramu()
     DochodRocznyObliczenia::zarejestrujKlase();
     Indeksowanie::zarejestrujKlase();
     Deindeksowanie::zarejestrujKlase();
+    // The backup, the restore and the writer of the automatic archives: the closing run, the
+    // backup reminder, the first start's "Mam archiwum" and the toolbar reach them.
+    BackUp::zarejestrujKlase();
+    BackDown::zarejestrujKlase();
+    AutomatycznaArchiwizacja::zainstaluj();
     NowyRok::zarejestrujKlase();
     UsunRok::zarejestrujKlase();
     ZusWspolnika::zarejestrujKlase();

@@ -91,42 +91,6 @@ TEST_F(ZamykajacyPrzebieg, RemovesIndexFilesAndMakesOrOffersTheBackup)
     }
 }
 
-TEST_F(ZamykajacyPrzebieg, YesOpensTheManualBackupWindowUntilItIsClosed)
-{
-    Ustawienia::ustawKatalog((program / "Rdzen" / "JX" / "Ustawienia").string());
-    Ustawienia::zapomnij();
-    struct Przywroc {
-        ~Przywroc()
-        {
-            Ustawienia::ustawKatalog("");
-            Ustawienia::zapomnij();
-        }
-    } przywroc;
-    opcje()->ustawWartosc("ArchiwumNaKoncu", true);
-    opcje()->ustawWartosc("ArchiwumAutomatyczne", false);
-    bool okno = false;
-    // The user makes the backup in the window, then closes it.
-    QTimer::singleShot(50, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == "Kopia bezpieczeństwa") {
-                okno = true;
-                for (auto* b : d->findChildren<QPushButton*>())
-                    if (b->text() == "Wykonaj kopię bezpieczeństwa") b->click();
-            }
-    });
-    testy::SkryptowanyRozmowca rozmowca;
-    rozmowca.oczekujPytania(
-        "Nie można ustalić kiedy było wykonywane ostatnie archiwum.\r\n\r\nCzy chcesz teraz wykonać kopię bezpieczeństwa?",
-        true);
-    Deindeksowanie::nowe();
-    EXPECT_TRUE(okno);
-    EXPECT_EQ(archiwa, std::vector<std::string>{"1,0"});
-    EXPECT_EQ(opcje()->wartosc("ArchiwumOstatnie").data(), Data::dzis());
-    // The start-up reminder reads the day from the settings file, read afresh from disk.
-    Ustawienia::zapomnij();
-    EXPECT_EQ(Ustawienia::ini("Ustawienia")->get("Archiwum", "Ostatnie"), Data::dzis().iso());
-}
-
 TEST_F(ZamykajacyPrzebieg, AutomaticBackupRunsUnderItsWaitWindowWhichIsGoneAfterwards)
 {
     opcje()->ustawWartosc("ArchiwumNaKoncu", true);

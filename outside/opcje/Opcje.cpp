@@ -44,6 +44,13 @@ std::vector<Domyslna> domyslne()
         {"ArchiwumNaKoncu", false, true},
         {"ArchiwumAutomatyczne", false, true},
         {"ArchiwumOstatnie", Data(), true},
+        // The automatic backup archives: format, days of daily and months of monthly
+        // archives kept, and the copy of each daily archive to a cloud folder.
+        {"ArchiwumFormat", "zip", true},
+        {"ArchiwumDzienne", 14, true},
+        {"ArchiwumMiesieczne", 12, true},
+        {"ArchiwumChmura", false, true},
+        {"ArchiwumChmuraPlik", "", true},
         // Chosen for the current run only.
         {"uwzgledniajNiezaksiegowaneDokumenty", false, false},
     };

@@ -1,0 +1,267 @@
+#include "Zip.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace jx {
+
+namespace {
+
+struct ZamknijZapis {
+    void operator()(archive* a) const { archive_write_free(a); }
+};
+struct ZamknijOdczyt {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+using Zapis = std::unique_ptr<archive, ZamknijZapis>;
+using Odczyt = std::unique_ptr<archive, ZamknijOdczyt>;
+
+std::string blad(archive* a)
+{
+    const char* t = archive_error_string(a);
+    return t != nullptr ? std::string(t) : std::string("nieznany błąd");
+}
+
+[[noreturn]] void rzuc(const std::string& tekst)
+{
+    throw BladArchiwum(tekst);
+}
+
+void zapiszWpis(archive* a, const std::string& nazwa, const std::string& tresc, std::time_t czas)
+{
+    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> wpis(archive_entry_new(), archive_entry_free);
+    archive_entry_set_pathname_utf8(wpis.get(), nazwa.c_str());
+    archive_entry_set_filetype(wpis.get(), AE_IFREG);
+    archive_entry_set_perm(wpis.get(), 0644);
+    archive_entry_set_size(wpis.get(), static_cast<la_int64_t>(tresc.size()));
+    archive_entry_set_mtime(wpis.get(), czas, 0);
+    if (archive_write_header(a, wpis.get()) != ARCHIVE_OK) rzuc("Nie można zapisać pozycji " + nazwa + ": " + blad(a));
+    std::size_t zapisane = 0;
+    while (zapisane < tresc.size()) {
+        const la_ssize_t n = archive_write_data(a, tresc.data() + zapisane, tresc.size() - zapisane);
+        if (n <= 0) rzuc("Nie można zapisać pozycji " + nazwa + ": " + blad(a));
+        zapisane += static_cast<std::size_t>(n);
+    }
+}
+
+void zapiszKatalog(archive* a, const std::string& nazwa, std::time_t czas)
+{
+    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> wpis(archive_entry_new(), archive_entry_free);
+    archive_entry_set_pathname_utf8(wpis.get(), (nazwa + "/").c_str());
+    archive_entry_set_filetype(wpis.get(), AE_IFDIR);
+    archive_entry_set_perm(wpis.get(), 0755);
+    archive_entry_set_mtime(wpis.get(), czas, 0);
+    if (archive_write_header(a, wpis.get()) != ARCHIVE_OK) rzuc("Nie można zapisać folderu " + nazwa + ": " + blad(a));
+}
+
+std::string czytajPlik(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    if (!f) rzuc("Nie można odczytać pliku " + p.string());
+    std::string tresc((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) rzuc("Nie można odczytać pliku " + p.string());
+    return tresc;
+}
+
+std::time_t czasPliku(const fs::path& p)
+{
+    std::error_code ec;
+    const auto t = fs::last_write_time(p, ec);
+    if (ec) return 0;
+    const auto s = std::chrono::file_clock::to_sys(t);
+    return std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(s));
+}
+
+// The entry's name checked and made relative with "/" between its parts.
+std::string bezpiecznaNazwa(const char* surowa)
+{
+    if (surowa == nullptr || *surowa == '\0') rzuc("Archiwum zawiera pozycję bez nazwy.");
+    std::string nazwa(surowa);
+    std::replace(nazwa.begin(), nazwa.end(), '\\', '/');
+    if (nazwa.front() == '/') rzuc("Archiwum zawiera pozycję o nazwie bezwzględnej: " + nazwa);
+    if (nazwa.size() >= 2 && nazwa[1] == ':' && std::isalpha(static_cast<unsigned char>(nazwa[0])))
+        rzuc("Archiwum zawiera pozycję o nazwie bezwzględnej: " + nazwa);
+    std::string wynik;
+    std::size_t poczatek = 0;
+    while (poczatek <= nazwa.size()) {
+        std::size_t koniec = nazwa.find('/', poczatek);
+        if (koniec == std::string::npos) koniec = nazwa.size();
+        const std::string czesc = nazwa.substr(poczatek, koniec - poczatek);
+        if (czesc == "..") rzuc("Archiwum zawiera pozycję wychodzącą poza folder: " + nazwa);
+        if (!czesc.empty() && czesc != ".") wynik += (wynik.empty() ? "" : "/") + czesc;
+        poczatek = koniec + 1;
+    }
+    if (wynik.empty()) rzuc("Archiwum zawiera pozycję bez nazwy.");
+    return wynik;
+}
+
+// A zip archive ends with its central directory's end record; one cut short has none, even
+// where every entry before the cut still reads.
+void sprawdzKoniecZip(const fs::path& archiwum)
+{
+    std::ifstream f(archiwum, std::ios::binary);
+    char poczatek[4] = {};
+    if (!f.read(poczatek, 4) || std::string(poczatek, 4) != std::string("PK\x03\x04", 4)) return;
+    f.seekg(0, std::ios::end);
+    const std::streamoff rozmiar = f.tellg();
+    const std::streamoff ogon = std::min<std::streamoff>(rozmiar, 22 + 65535);
+    std::string koniec(static_cast<std::size_t>(ogon), '\0');
+    f.seekg(rozmiar - ogon);
+    f.read(koniec.data(), ogon);
+    const auto p = koniec.rfind(std::string("PK\x05\x06", 4));
+    if (p == std::string::npos || p + 22 > koniec.size())
+        rzuc("Archiwum jest uszkodzone: brak zakończenia archiwum zip.");
+}
+
+Odczyt otworzDoOdczytu(const fs::path& archiwum)
+{
+    sprawdzKoniecZip(archiwum);
+    Odczyt a(archive_read_new());
+    archive_read_support_format_zip(a.get());
+    archive_read_support_format_7zip(a.get());
+    archive_read_support_filter_all(a.get());
+    if (archive_read_open_filename(a.get(), archiwum.c_str(), 1 << 16) != ARCHIVE_OK)
+        rzuc("Nie można otworzyć archiwum " + archiwum.string() + ": " + blad(a.get()));
+    return a;
+}
+
+// Reads the archive entry by entry; `naWpis` gets the checked name, whether it is a folder,
+// and reads the data itself (or not: it is then skipped and still read through).
+template <class F> void przejdz(const fs::path& archiwum, F naWpis)
+{
+    Odczyt a = otworzDoOdczytu(archiwum);
+    archive_entry* wpis = nullptr;
+    bool jakikolwiek = false;
+    for (;;) {
+        const int r = archive_read_next_header(a.get(), &wpis);
+        if (r == ARCHIVE_EOF) break;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
+        const char* utf8 = archive_entry_pathname_utf8(wpis);
+        const std::string nazwa = bezpiecznaNazwa(utf8 != nullptr ? utf8 : archive_entry_pathname(wpis));
+        if (archive_entry_hardlink(wpis) != nullptr || archive_entry_symlink(wpis) != nullptr)
+            rzuc("Archiwum zawiera dowiązanie: " + nazwa);
+        const auto typ = archive_entry_filetype(wpis);
+        if (typ != AE_IFREG && typ != AE_IFDIR) rzuc("Archiwum zawiera pozycję, która nie jest plikiem: " + nazwa);
+        jakikolwiek = true;
+        naWpis(a.get(), nazwa, typ == AE_IFDIR);
+        // Whatever the callback left unread is read through, so a damaged end shows.
+        std::array<char, 1 << 16> bufor{};
+        for (;;) {
+            const la_ssize_t n = archive_read_data(a.get(), bufor.data(), bufor.size());
+            if (n == 0) break;
+            if (n < 0) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
+        }
+    }
+    if (!jakikolwiek) rzuc("Archiwum jest puste lub uszkodzone.");
+}
+
+} // namespace
+
+FormatArchiwum formatArchiwum(const std::string& rozszerzenie)
+{
+    std::string r = rozszerzenie;
+    if (!r.empty() && r.front() == '.') r.erase(0, 1);
+    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return r == "7z" ? FormatArchiwum::SiedemZ : FormatArchiwum::Zip;
+}
+
+void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum format,
+         const std::vector<PlikDodatkowy>& dodatkowe)
+{
+    std::error_code ec;
+    if (!fs::is_directory(katalog, ec)) rzuc("Folder " + katalog.string() + " nie istnieje.");
+    const fs::path tymczasowy = archiwum.parent_path() / ("." + archiwum.filename().string() + ".tmp");
+    try {
+        {
+            Zapis a(archive_write_new());
+            if (format == FormatArchiwum::SiedemZ) {
+                archive_write_set_format_7zip(a.get());
+            } else {
+                archive_write_set_format_zip(a.get());
+                archive_write_set_options(a.get(), "zip:hdrcharset=UTF-8");
+            }
+            if (archive_write_open_filename(a.get(), tymczasowy.c_str()) != ARCHIVE_OK)
+                rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " + blad(a.get()));
+            const std::time_t teraz = std::time(nullptr);
+            for (const auto& d : dodatkowe)
+                zapiszWpis(a.get(), d.nazwa, d.tresc, teraz);
+            // Sorted, so an archive lists the data root the same way every time.
+            std::vector<fs::path> pozycje;
+            for (auto it = fs::recursive_directory_iterator(katalog, fs::directory_options::none, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+                pozycje.push_back(it->path());
+            if (ec) rzuc("Nie można odczytać folderu " + katalog.string() + ": " + ec.message());
+            std::sort(pozycje.begin(), pozycje.end());
+            for (const auto& p : pozycje) {
+                const std::string nazwa = fs::relative(p, katalog).generic_string();
+                const auto st = fs::symlink_status(p);
+                if (fs::is_symlink(st)) continue;
+                if (fs::is_directory(st))
+                    zapiszKatalog(a.get(), nazwa, czasPliku(p));
+                else if (fs::is_regular_file(st))
+                    zapiszWpis(a.get(), nazwa, czytajPlik(p), czasPliku(p));
+            }
+            if (archive_write_close(a.get()) != ARCHIVE_OK)
+                rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + blad(a.get()));
+        }
+        TESTZIP(tymczasowy);
+        fs::rename(tymczasowy, archiwum, ec);
+        if (ec) rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + ec.message());
+    } catch (...) {
+        fs::remove(tymczasowy, ec);
+        throw;
+    }
+}
+
+std::vector<std::string> TESTZIP(const fs::path& archiwum)
+{
+    std::vector<std::string> nazwy;
+    przejdz(archiwum, [&](archive*, const std::string& nazwa, bool) { nazwy.push_back(nazwa); });
+    return nazwy;
+}
+
+void UNZIP(const fs::path& archiwum, const fs::path& katalog)
+{
+    std::error_code ec;
+    if (!fs::create_directory(katalog, ec) || ec)
+        rzuc("Nie można utworzyć folderu " + katalog.string() + (ec ? ": " + ec.message() : std::string()));
+    try {
+        przejdz(archiwum, [&](archive* a, const std::string& nazwa, bool folder) {
+            const fs::path cel = katalog / nazwa;
+            std::error_code e;
+            if (folder) {
+                fs::create_directories(cel, e);
+                if (e) rzuc("Nie można utworzyć folderu " + cel.string() + ": " + e.message());
+                return;
+            }
+            fs::create_directories(cel.parent_path(), e);
+            if (e || fs::exists(fs::symlink_status(cel))) rzuc("Nie można rozpakować pozycji " + nazwa + ".");
+            std::ofstream f(cel, std::ios::binary);
+            if (!f) rzuc("Nie można utworzyć pliku " + cel.string());
+            std::array<char, 1 << 16> bufor{};
+            for (;;) {
+                const la_ssize_t n = archive_read_data(a, bufor.data(), bufor.size());
+                if (n == 0) break;
+                if (n < 0) rzuc("Archiwum jest uszkodzone: " + blad(a));
+                f.write(bufor.data(), n);
+                if (!f) rzuc("Nie można zapisać pliku " + cel.string());
+            }
+            f.close();
+            if (!f) rzuc("Nie można zapisać pliku " + cel.string());
+        });
+    } catch (...) {
+        fs::remove_all(katalog, ec);
+        throw;
+    }
+}
+
+} // namespace jx

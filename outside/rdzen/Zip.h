@@ -1,0 +1,44 @@
+#pragma once
+// The framework's archive functions over libarchive: a folder packed into a zip or 7z
+// archive, an archive tested, an archive unpacked into a fresh folder. Every failure is
+// thrown as BladArchiwum with a Polish text the caller can show.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+class BladArchiwum : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The format by the archive's extension ("zip" or "7z", case ignored); any other is zip.
+enum class FormatArchiwum { Zip, SiedemZ };
+FormatArchiwum formatArchiwum(const std::string& rozszerzenie);
+
+// A file added to the archive from memory (the archive's description record).
+struct PlikDodatkowy {
+    std::string nazwa;
+    std::string tresc;
+};
+
+// ZIP(archive, folder): packs every file of the folder with its sub-folders (links are
+// neither followed nor packed). The archive is written to a temporary file beside its
+// place, read back whole, and only then renamed into place; on any failure the temporary
+// file is removed and an existing archive of that name stays as it was.
+void ZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog, FormatArchiwum format,
+         const std::vector<PlikDodatkowy>& dodatkowe = {});
+
+// The entries of an archive, read whole. Throws when the archive cannot be read to its end
+// or holds an entry that could land outside the folder it is unpacked into: an absolute
+// name, a "..", a link, or anything but plain files and folders.
+std::vector<std::string> TESTZIP(const std::filesystem::path& archiwum);
+
+// UNZIP(archive, folder): unpacks into the folder, which must not exist yet. Every entry is
+// checked as TESTZIP does; on any failure the folder is removed again.
+void UNZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog);
+
+} // namespace jx

@@ -1,0 +1,289 @@
+#include "AutomatycznaArchiwizacja.h"
+
+#include "Indeksowanie.h"
+#include "KatalogiProgramu.h"
+#include "Komunikaty.h"
+#include "MiesiacE.h"
+#include "Opcje.h"
+#include "Pliki.h"
+#include "Portal.h"
+#include "RejestrKlas.h"
+#include "Zip.h"
+#include "ZmiennePubliczne.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace jx {
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+AutomatycznaArchiwizacja::Zegar& zegar()
+{
+    static AutomatycznaArchiwizacja::Zegar z;
+    return z;
+}
+
+std::string tekst(const char* nazwa)
+{
+    const auto o = opcje();
+    return o ? o->wartosc(nazwa).jakoTekst() : std::string();
+}
+double liczba(const char* nazwa)
+{
+    const auto o = opcje();
+    return o ? o->wartosc(nazwa).jakoLiczba() : 0;
+}
+bool logiczna(const char* nazwa)
+{
+    const auto o = opcje();
+    return o && o->wartosc(nazwa).jakoLogiczna();
+}
+
+std::string male(std::string t)
+{
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return t;
+}
+
+std::string dwieCyfry(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string nazwaProgramu()
+{
+    return Z::pobierz("NazwaProgramu").jakoTekst();
+}
+
+std::string korzen()
+{
+    return Z::pobierz("KatalogKorzenia").jakoTekst();
+}
+
+// The folder of an archive kind, made when missing.
+fs::path folder(const std::string& rodzaj)
+{
+    const fs::path f = KatalogiProgramu::archiwum(rodzaj);
+    std::error_code ec;
+    fs::create_directories(f, ec);
+    if (ec || !fs::is_directory(f)) throw BladArchiwum("Nie można utworzyć folderu archiwów " + f.string() + ".");
+    return f;
+}
+
+std::vector<std::string> pliki(const fs::path& f, const std::string& format)
+{
+    std::vector<std::string> wynik;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(f, ec))
+        if (e.is_regular_file() && pasujeDoMaski(e.path().filename().string(), "*." + format))
+            wynik.push_back(e.path().filename().string());
+    std::sort(wynik.begin(), wynik.end());
+    return wynik;
+}
+
+// VAL(): the leading digits as a number, 0 when there are none.
+int wartosc(const std::string& t)
+{
+    int n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+        if (n > 100000) break;
+    }
+    return n;
+}
+
+// The date in the first ten characters of a daily archive's name; invalid when none.
+QDate dataDziennego(const std::string& nazwa)
+{
+    const std::size_t dlugosc = nazwa.size() > 4 ? std::min<std::size_t>(10, nazwa.size() - 4) : 0;
+    const std::string t = nazwa.substr(0, dlugosc);
+    if (t.size() < 10) return {};
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (t[i] < '0' || t[i] > '9') return {};
+    return QDate(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)), std::stoi(t.substr(8, 2)));
+}
+
+void aktualizujTabeleZSerwera(bool& zrobione)
+{
+    if (zrobione) return;
+    zrobione = true;
+    const Wartosc m = Z::pobierz("oSqlManager");
+    if (!m.jestObiektem() || !m.obiekt()) return;
+    const Wartosc skonfigurowany = m.obiekt()->wyslij("isSqlConfigured", {});
+    if (!skonfigurowany.jestLogiczna() || !skonfigurowany.logiczna()) return;
+    const Wartosc cicho[] = {Wartosc(true)};
+    m.obiekt()->wyslij("updateDBF", cicho);
+}
+
+void spakuj(const fs::path& cel, const std::string& cOpis, bool lDzienne, const std::string& format)
+{
+    ZIP(cel, korzen(), formatArchiwum(format),
+        {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis(cOpis, lDzienne)}});
+}
+
+// The contact of the company's backup settings, or empty.
+std::string ustawienieFirmy(const char* pole)
+{
+    const Wartosc u = Z::pobierz("oUstawieniaFirmy");
+    if (!u.jestObiektem() || !u.obiekt()) return {};
+    try {
+        return u.obiekt()->wyslij(pole, {}).jakoTekst();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void kopiaWChmurze(const fs::path& archiwum, const std::string& stempel)
+{
+    if (!logiczna("ArchiwumChmura")) return;
+    const std::string firma = Z::pobierz("gFirmaZrodlo").jakoTekst().empty() ? std::string("Firma podstawowa")
+                                                                             : Z::pobierz("gFirma").jakoTekst();
+    QString cel = QString::fromStdString(tekst("ArchiwumChmuraPlik"));
+    cel.replace("%id%", QString::fromStdString(firma), Qt::CaseInsensitive);
+    cel.replace("%data%", QString::fromStdString(stempel), Qt::CaseInsensitive);
+    const std::string sciezka = cel.toStdString();
+    std::error_code ec;
+    fs::remove(sciezka, ec);
+    if (fs::exists(sciezka)) {
+        NIEPOWODZENIE("Nie można usunąć pliku archiwum w chmurze \"" + sciezka + "\". Sprawdź opcje archiwizacji.");
+        return;
+    }
+    COPYFILE(archiwum.string(), sciezka);
+    if (!fs::exists(sciezka))
+        NIEPOWODZENIE("Nie można utworzyć pliku archiwum w chmurze \"" + sciezka + "\". Sprawdź opcje archiwizacji.");
+}
+
+void powiadomPortal(const fs::path& archiwum)
+{
+    if (!Portal::restart() || !Portal::LoginWithLicence()) return;
+    Portal::AddBackupArchive(archiwum.string(), ustawienieFirmy("ARCH_EMAIL"), ustawienieFirmy("ARCH_TEL"));
+    Portal::Logout();
+}
+
+std::string stempelDnia(const QDate& d)
+{
+    return d.toString("yyyy-MM-dd").toStdString();
+}
+std::string nazwaDzienna(const QDateTime& t)
+{
+    return stempelDnia(t.date()) + "_" + t.time().toString("HH-mm-ss").toStdString();
+}
+
+std::vector<std::string> formaty()
+{
+    std::vector<std::string> f{male(tekst("ArchiwumFormat"))};
+    if (f.front() != "zip" && f.front() != "7z") f.front() = "zip";
+    for (const char* n : {"zip", "7z"})
+        if (std::find(f.begin(), f.end(), n) == f.end()) f.push_back(n);
+    return f;
+}
+
+} // namespace
+
+void AutomatycznaArchiwizacja::ustawZegar(Zegar z)
+{
+    zegar() = std::move(z);
+}
+QDateTime AutomatycznaArchiwizacja::teraz()
+{
+    return zegar() ? zegar()() : QDateTime::currentDateTime();
+}
+
+std::string AutomatycznaArchiwizacja::opis(const std::string& cOpis, bool lDzienne)
+{
+    return "[AppBackFile]\ncOpis=" + cOpis + "\nlDzienne=" + (lDzienne ? "tak" : "nie") + "\n";
+}
+
+bool AutomatycznaArchiwizacja::opisDzienny(const std::string& tresc)
+{
+    return tresc.find("\nlDzienne=tak") != std::string::npos;
+}
+
+void AutomatycznaArchiwizacja::zainstaluj()
+{
+    Indeksowanie::ustawZapisArchiwum(&AutomatycznaArchiwizacja::wykonaj);
+}
+
+std::string AutomatycznaArchiwizacja::archiwumDzienne()
+{
+    const auto f = formaty();
+    const fs::path cel = folder("Dzienne") / (nazwaDzienna(teraz()) + "." + f.front());
+    spakuj(cel, "Archiwum programu " + nazwaProgramu(), true, f.front());
+    return cel.string();
+}
+
+void AutomatycznaArchiwizacja::wykonaj(bool lDzienneZawsze, int nMiesieczne)
+{
+    const QDateTime chwila = teraz();
+    const QDate dzis = chwila.date();
+    const auto lista = formaty();
+    const fs::path dzienne = folder("Dzienne");
+    const fs::path miesieczne = folder("Miesięczne");
+    const int dni = static_cast<int>(liczba("ArchiwumDzienne"));
+    const int miesiace = static_cast<int>(liczba("ArchiwumMiesieczne"));
+    bool tabeleAktualne = false;
+    std::vector<fs::path> doUsuniecia;
+
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        const std::string& format = lista[i];
+        const bool pierwszy = i == 0;
+
+        for (const auto& nazwa : pliki(dzienne, format)) {
+            const QDate d = dataDziennego(nazwa);
+            if (d.isValid() && d.daysTo(dzis) > dni) doUsuniecia.push_back(dzienne / nazwa);
+        }
+
+        const std::string stempel = stempelDnia(dzis);
+        bool jestDzisiejsze = false;
+        if (!lDzienneZawsze)
+            for (const auto& nazwa : pliki(dzienne, format))
+                if (pasujeDoMaski(nazwa, stempel + "*." + format)) jestDzisiejsze = true;
+
+        if (pierwszy && (lDzienneZawsze || !jestDzisiejsze) && dni > 0) {
+            aktualizujTabeleZSerwera(tabeleAktualne);
+            const fs::path cel = dzienne / (nazwaDzienna(chwila) + "." + format);
+            spakuj(cel, "Archiwum programu " + nazwaProgramu(), true, format);
+            kopiaWChmurze(cel, stempel);
+            powiadomPortal(cel);
+        }
+
+        for (const auto& nazwa : pliki(miesieczne, format)) {
+            const std::string bez = nazwa.substr(0, nazwa.size() - format.size() - 1);
+            const auto myslnik = bez.find('-');
+            const int rok = wartosc(bez.substr(0, myslnik));
+            const int miesiac = myslnik == std::string::npos ? 0 : wartosc(bez.substr(myslnik + 1));
+            if (rok != 0 && miesiac != 0 && (dzis.year() * 12 + dzis.month()) - (rok * 12 + miesiac) > miesiace)
+                doUsuniecia.push_back(miesieczne / nazwa);
+        }
+
+        if (pierwszy && nMiesieczne < 0) {
+            const QDate poprzedni = dzis.addMonths(-1);
+            const std::string nazwa = std::to_string(poprzedni.year()) + "-" + dwieCyfry(poprzedni.month());
+            const fs::path cel = miesieczne / (nazwa + "." + format);
+            if (!fs::exists(cel) && miesiace > 0) {
+                aktualizujTabeleZSerwera(tabeleAktualne);
+                QString nazwaMiesiaca = QString::fromStdString(nazwaMiesiacaE(poprzedni.month())).toLower();
+                spakuj(cel,
+                       "Archiwum programu " + nazwaProgramu() + " na koniec miesiąca " + nazwaMiesiaca.toStdString() +
+                           " " + std::to_string(poprzedni.year()),
+                       false, format);
+            }
+        }
+    }
+
+    // Reached only when every archive was written: a failure above prunes nothing.
+    std::error_code ec;
+    for (const auto& p : doUsuniecia)
+        fs::remove(p, ec);
+}
+
+} // namespace jx

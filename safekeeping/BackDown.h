@@ -1,0 +1,67 @@
+#pragma once
+// The restore of a backup archive into the data root (BackDown():new()): a window listing
+// the automatic archives with the choice of any other archive file. The archive is
+// unpacked into a fresh folder beside the data root and checked whole first; data already
+// in the data root are backed up before anything is replaced; then the data root's
+// contents are swapped for the archive's, keeping the lock file "Kontrola.dbf" open and
+// locked (and, from a daily archive, the pictures and PDF files). Afterwards the options are
+// read again, a year is found (the newest the archive holds, else the current calendar
+// year is created), the maintenance run goes over the restored data and the company is
+// chosen again.
+
+#include "Wartosc.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+class BackDown : public Obiekt {
+public:
+    static constexpr const char* TYTUL = "Przywracanie kopii bezpieczeństwa";
+    static constexpr const char* PRZYCISK = "Przywróć";
+
+    static std::shared_ptr<BackDown> nowe();
+
+    std::string nazwaKlasy() const override { return "BackDown"; }
+    // "wykonaj": runs the event loop until the window closes; true when a restore was made.
+    Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;
+    void ustaw(std::string_view pole, const Wartosc& wartosc) override;
+
+    QWidget* okno() const { return okno_; }
+
+    // The whole restore of the archive; false (told to the user) when nothing was changed.
+    bool przywroc(const std::string& archiwum);
+    // The hooks around the swap.
+    bool przygotowanieDoPrzywroceniaKopiiBezpieczenstwa();
+    void poZakonczeniu();
+    // The user cancels: bAnuluj is evaluated.
+    void anuluj();
+
+    // The automatic archives the window offers, newest first.
+    static std::vector<std::string> dostepneArchiwa();
+    // The newest year folder of a data root (1990 on), 0 when it holds none.
+    static int najnowszyRok(const std::filesystem::path& korzen);
+
+    static void zarejestrujKlase();
+
+    std::string cBlad;
+    std::string cKatalogArchiwizacji;
+    std::string cOpis;
+    bool lSQL = true;
+    bool lPytajCzyPrzedPrzywroceniemUtworzycKopie = true;
+    Wartosc bAnuluj;
+    bool lDzienne = false; // oAppBackFile:lDzienne of the chosen archive
+
+private:
+    void otworzOkno();
+    QPointer<QWidget> okno_;
+    bool przywrocono_ = false;
+};
+
+} // namespace jx

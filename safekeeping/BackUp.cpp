@@ -1,0 +1,217 @@
+#include "BackUp.h"
+
+#include "AutomatycznaArchiwizacja.h"
+#include "KatalogiProgramu.h"
+#include "Komunikaty.h"
+#include "ObszarRoboczy.h"
+#include "Opcje.h"
+#include "RejestrKlas.h"
+#include "Ustawienia.h"
+#include "Zdarzenia.h"
+#include "Zip.h"
+#include "ZmiennePubliczne.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace jx {
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+std::string tekstZmiennej(const char* nazwa)
+{
+    return Z::pobierz(nazwa).jakoTekst();
+}
+
+} // namespace
+
+bool warunekKopii(const std::string& cBlad)
+{
+    const Wartosc glowne = Z::pobierz("GOkno");
+    if (!glowne.jestObiektem() || !glowne.obiekt()) return true;
+    if (glowne.obiekt()->wyslij("IloscOkien", {}).jakoLiczba() == 0) return true;
+    NIEPOWODZENIE(cBlad);
+    return false;
+}
+
+void BackUp::zapiszDateArchiwum(const Data& dzien)
+{
+    if (const auto o = opcje()) o->ustawWartosc("ArchiwumOstatnie", dzien);
+    // The start-up reminder reads the day from the framework's settings file, so it is kept
+    // there as well, in the settings' fixed year-month-day form.
+    // The backup itself is made; a settings file that cannot be written only means the
+    // reminder comes back sooner.
+    try {
+        const auto ini = Ustawienia::ini("Ustawienia");
+        ini->update("Archiwum", "Ostatnie", dzien.iso());
+        ini->save();
+    } catch (const std::exception&) {
+    }
+}
+
+std::string BackUp::domyslnyKatalog()
+{
+    try {
+        const std::string ostatni = Ustawienia::ini("Ustawienia", false)->get("Archiwum", "Katalog");
+        if (!ostatni.empty()) return ostatni;
+    } catch (const std::exception&) {
+    }
+    return KatalogiProgramu::archiwum("Kopie");
+}
+
+std::shared_ptr<BackUp> BackUp::nowe()
+{
+    auto b = std::make_shared<BackUp>();
+    b->cBlad = "Należy zamknąć wszystkie okna, aby wykonać kopię bezpieczeństwa.";
+    b->cKatalogArchiwizacji = tekstZmiennej("KatalogKorzenia") + "*.*";
+    b->cOpis = tekstZmiennej("NazwaProgramu");
+    if (!tekstZmiennej("gFirma").empty()) b->lSQL = false;
+    const Wartosc app = Z::pobierz("oApp");
+    if (app.jestObiektem() && app.obiekt()) {
+        const Wartosc przelacznik[] = {Wartosc("-c")};
+        const Wartosc c = app.obiekt()->wyslij("parametr", przelacznik);
+        if (c.jestLogiczna() && c.logiczna()) b->lRestoreHash = true;
+    }
+    b->otworzOkno();
+    return b;
+}
+
+Wartosc BackUp::wyslij(std::string_view metoda, Argumenty argumenty)
+{
+    if (metoda == "wykonaj") {
+        if (okno_) EVENTLOOP(okno_);
+        return {};
+    }
+    if (metoda == "cBlad") return cBlad;
+    if (metoda == "cKatalogArchiwizacji") return cKatalogArchiwizacji;
+    if (metoda == "cOpis") return cOpis;
+    if (metoda == "lSQL") return lSQL;
+    if (metoda == "lRestoreHash") return lRestoreHash;
+    return Obiekt::wyslij(metoda, argumenty);
+}
+
+void BackUp::ustaw(std::string_view pole, const Wartosc& w)
+{
+    if (pole == "cBlad")
+        cBlad = w.jakoTekst();
+    else if (pole == "cOpis")
+        cOpis = w.jakoTekst();
+    else if (pole == "lSQL")
+        lSQL = w.jakoLogiczna();
+    else if (pole == "lRestoreHash")
+        lRestoreHash = w.jakoLogiczna();
+    else
+        Obiekt::ustaw(pole, w);
+}
+
+void BackUp::przedRozpoczeciem()
+{
+    // The program's temporary folder, under the program folder whatever the data root is;
+    // only its files go, its sub-folders stay.
+    const fs::path temp = fs::path(tekstZmiennej("KatalogProgramu")) / "Dane" / "Temp";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(temp, ec))
+        if (e.is_regular_file(ec) && !e.is_symlink(ec)) fs::remove(e.path(), ec);
+}
+
+void BackUp::poZakonczeniu()
+{
+    zapiszDateArchiwum(Data::dzis());
+}
+
+std::string BackUp::wykonajKopie(const std::string& katalog, const std::string& format)
+{
+    if (!warunekKopii(cBlad)) return {};
+    if (katalog.empty()) throw BladArchiwum("Nie wskazano folderu kopii bezpieczeństwa.");
+    std::error_code ec;
+    fs::create_directories(katalog, ec);
+    if (!fs::is_directory(katalog)) throw BladArchiwum("Nie można utworzyć folderu " + katalog + ".");
+    przedRozpoczeciem();
+    PULAZBIOROW().zamknijWszystkie();
+    const QDateTime t = AutomatycznaArchiwizacja::teraz();
+    const std::string nazwa = "Kopia_" + t.toString("yyyy-MM-dd_HH-mm-ss").toStdString() + "." +
+                              (formatArchiwum(format) == FormatArchiwum::SiedemZ ? "7z" : "zip");
+    const fs::path cel = fs::path(katalog) / nazwa;
+    std::string korzen = cKatalogArchiwizacji;
+    if (korzen.size() >= 3 && korzen.compare(korzen.size() - 3, 3, "*.*") == 0) korzen.resize(korzen.size() - 3);
+    ZIP(cel, korzen, formatArchiwum(format),
+        {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis(cOpis, false)}});
+    poZakonczeniu();
+    try {
+        const auto ini = Ustawienia::ini("Ustawienia");
+        ini->update("Archiwum", "Katalog", katalog);
+        ini->save();
+    } catch (const std::exception&) {
+    }
+    return cel.string();
+}
+
+void BackUp::otworzOkno()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+
+    auto* okno = new QDialog;
+    okno->setAttribute(Qt::WA_DeleteOnClose);
+    okno->setWindowTitle(QString::fromUtf8(TYTUL));
+    auto* uklad = new QVBoxLayout(okno);
+    uklad->addWidget(new QLabel(QStringLiteral("Folder kopii bezpieczeństwa:"), okno));
+    auto* wiersz = new QHBoxLayout;
+    auto* katalog = new QLineEdit(QString::fromStdString(domyslnyKatalog()), okno);
+    katalog->setObjectName("katalog");
+    auto* wybierz = new QPushButton(QStringLiteral("Wybierz..."), okno);
+    wiersz->addWidget(katalog);
+    wiersz->addWidget(wybierz);
+    uklad->addLayout(wiersz);
+    auto* format = new QComboBox(okno);
+    format->setObjectName("format");
+    format->addItems({"zip", "7z"});
+    if (const auto o = opcje(); o && o->wartosc("ArchiwumFormat").jakoTekst() == "7z") format->setCurrentIndex(1);
+    uklad->addWidget(format);
+    auto* wykonaj = new QPushButton(QString::fromUtf8(PRZYCISK), okno);
+    auto* zamknij = new QPushButton(QStringLiteral("Zamknij"), okno);
+    uklad->addWidget(wykonaj);
+    uklad->addWidget(zamknij);
+
+    const auto ja = std::static_pointer_cast<BackUp>(shared_from_this());
+    QObject::connect(wybierz, &QPushButton::clicked, okno, [okno, katalog] {
+        const QString f =
+            QFileDialog::getExistingDirectory(okno, QStringLiteral("Folder kopii bezpieczeństwa"), katalog->text());
+        if (!f.isEmpty()) katalog->setText(f);
+    });
+    QObject::connect(wykonaj, &QPushButton::clicked, okno, [ja, okno, katalog, format] {
+        std::string plik;
+        try {
+            plik = ja->wykonajKopie(katalog->text().toStdString(), format->currentText().toStdString());
+        } catch (const std::exception& e) {
+            NIEPOWODZENIE("Wystąpił problem w trakcie tworzenia kopii bezpieczeństwa. Kopia nie została utworzona." +
+                          std::string("\r\n\r\n") + e.what());
+            return;
+        }
+        if (plik.empty()) return;
+        POWIADOMIENIE("Kopia bezpieczeństwa została zapisana w pliku \"" + plik + "\".");
+        okno->close();
+    });
+    QObject::connect(zamknij, &QPushButton::clicked, okno, &QWidget::close);
+    okno_ = okno;
+    okno->show();
+}
+
+void BackUp::zarejestrujKlase()
+{
+    RejestrKlas::instancja().zarejestruj("BackUp", [](Argumenty) -> ObiektPtr { return nowe(); });
+}
+
+} // namespace jx

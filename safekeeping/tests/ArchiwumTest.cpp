@@ -1,0 +1,211 @@
+// The archive functions over temporary folders: what is packed comes back byte for byte,
+// the standard tools accept the archives, and an archive that could write outside its
+// folder or is cut short is refused whole.
+
+#include "Zip.h"
+
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+using namespace jx;
+namespace fs = std::filesystem;
+
+namespace {
+
+void zapisz(const fs::path& p, const std::string& tresc)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << tresc;
+}
+
+std::string czytaj(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Every file under the folder with its contents.
+std::map<std::string, std::string> zawartosc(const fs::path& katalog)
+{
+    std::map<std::string, std::string> w;
+    for (const auto& e : fs::recursive_directory_iterator(katalog))
+        if (e.is_regular_file()) w[fs::relative(e.path(), katalog).generic_string()] = czytaj(e.path());
+    return w;
+}
+
+std::string wszystkieBajty()
+{
+    std::string t;
+    for (int i = 0; i < 256 * 40; ++i)
+        t.push_back(static_cast<char>(i % 256));
+    return t;
+}
+
+// An archive written by hand, entry by entry, as another program could have made it.
+struct Wpis {
+    std::string nazwa;
+    unsigned typ = AE_IFREG;
+    std::string tresc;
+    std::string dowiazanie; // symbolic link target
+};
+Wpis plikW(std::string nazwa, std::string tresc)
+{
+    return {std::move(nazwa), AE_IFREG, std::move(tresc), {}};
+}
+Wpis dowiazanieW(std::string nazwa, std::string cel)
+{
+    return {std::move(nazwa), AE_IFLNK, {}, std::move(cel)};
+}
+
+void archiwumZWpisow(const fs::path& plik, const std::vector<Wpis>& wpisy, bool siedemZ = false)
+{
+    archive* a = archive_write_new();
+    siedemZ ? archive_write_set_format_7zip(a) : archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, plik.c_str()), ARCHIVE_OK);
+    for (const auto& w : wpisy) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, w.nazwa.c_str());
+        archive_entry_set_filetype(e, w.typ);
+        archive_entry_set_perm(e, 0644);
+        if (!w.dowiazanie.empty()) archive_entry_set_symlink(e, w.dowiazanie.c_str());
+        archive_entry_set_size(e, static_cast<la_int64_t>(w.tresc.size()));
+        archive_write_header(a, e);
+        if (!w.tresc.empty()) archive_write_data(a, w.tresc.data(), w.tresc.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+// The independent checker of a format, run on the archive.
+int sprawdzNarzedziem(const fs::path& archiwum, FormatArchiwum f)
+{
+    const std::string polecenie =
+        (f == FormatArchiwum::Zip ? "unzip -tqq '" : "7zz t -bso0 -bsp0 '") + archiwum.string() + "' > /dev/null 2>&1";
+    return std::system(polecenie.c_str());
+}
+
+class Archiwa : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        katalog = fs::path(tmp.path().toStdString());
+        korzen = katalog / "Dane";
+        zapisz(korzen / "Kontrola.dbf", std::string("\x03\x7b\x01\x01", 4));
+        zapisz(korzen / "2023" / "FIRMA.DBF", wszystkieBajty());
+        zapisz(korzen / "2023" / "FIRMA.DBT", "notatka\r\nz polskimi znakami: zażółć");
+        zapisz(korzen / "2023" / "FIRMA_ROK.NTX", std::string(3000, '\0'));
+        zapisz(korzen / "2023" / "ST-03" / "SRODKI.DBF", "środki");
+        zapisz(korzen / "Tabele" / "Pusty.txt", "");
+        zapisz(korzen / "Załączniki" / "skan faktury.pdf", "%PDF");
+        fs::create_directories(korzen / "2024" / "pusty");
+    }
+    QTemporaryDir tmp;
+    fs::path katalog;
+    fs::path korzen;
+};
+
+} // namespace
+
+TEST_F(Archiwa, EveryFileComesBackByteForByteAndTheStandardToolsAcceptTheArchive)
+{
+    // A link in the data root is neither followed nor packed.
+    fs::create_symlink("/etc", korzen / "dowiazanie");
+    for (FormatArchiwum f : {FormatArchiwum::Zip, FormatArchiwum::SiedemZ}) {
+        SCOPED_TRACE(f == FormatArchiwum::Zip ? "zip" : "7z");
+        const fs::path plik = katalog / (f == FormatArchiwum::Zip ? "kopia.zip" : "kopia.7z");
+        ZIP(plik, korzen, f, {{"OpisArchiwum.ini", "[AppBackFile]\n"}});
+        EXPECT_EQ(sprawdzNarzedziem(plik, f), 0);
+        const fs::path cel = katalog / (plik.filename().string() + ".rozpakowane");
+        UNZIP(plik, cel);
+        auto oczekiwane = zawartosc(korzen);
+        oczekiwane["OpisArchiwum.ini"] = "[AppBackFile]\n";
+        EXPECT_EQ(zawartosc(cel), oczekiwane);
+        EXPECT_TRUE(fs::is_directory(cel / "2024" / "pusty"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(cel / "dowiazanie")));
+        // Only the archive is left beside it: no temporary file.
+        for (const auto& e : fs::directory_iterator(katalog))
+            EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+    }
+}
+
+TEST_F(Archiwa, AnArchiveThatCouldLeaveItsFolderOrIsCutShortIsRefusedWhole)
+{
+    // Data that do not compress, so cutting the end of the archive cuts into them.
+    std::string dane;
+    unsigned ziarno = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        ziarno = ziarno * 1103515245u + 12345u;
+        dane.push_back(static_cast<char>(ziarno >> 16));
+    }
+    struct Przypadek {
+        const char* opis;
+        std::vector<Wpis> wpisy;
+        bool siedemZ = false;
+        std::size_t obetnij = 0; // bytes cut from the end
+    };
+    const Przypadek przypadki[] = {
+        {"a \"..\" entry", {plikW("2023/FIRMA.DBF", dane), plikW("../poza.txt", "x")}},
+        {"a \"..\" inside the name", {plikW("2023/../../poza.txt", "x")}},
+        {"a backslash \"..\"", {plikW("2023\\..\\..\\poza.txt", "x")}},
+        {"an absolute name", {plikW("2023/FIRMA.DBF", dane), plikW("/tmp/poza.txt", "x")}},
+        {"a drive letter", {plikW("C:/poza.txt", "x")}},
+        {"a symbolic link", {plikW("2023/FIRMA.DBF", dane), dowiazanieW("etc", "/etc")}},
+        {"a truncated zip", {plikW("2023/FIRMA.DBF", dane), plikW("2023/FIRMA.DBT", dane)}, false, 60},
+        {"a zip cut in its data", {plikW("2023/FIRMA.DBF", dane), plikW("2023/FIRMA.DBT", dane)}, false, 4000},
+        {"a truncated 7z", {plikW("2023/FIRMA.DBF", dane), plikW("2023/FIRMA.DBT", dane)}, true, 40},
+        {"an empty file", {}, false, 0},
+    };
+    int n = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const fs::path plik = katalog / ("zle" + std::to_string(++n) + (p.siedemZ ? ".7z" : ".zip"));
+        if (p.wpisy.empty())
+            zapisz(plik, "");
+        else
+            archiwumZWpisow(plik, p.wpisy, p.siedemZ);
+        if (p.obetnij != 0) fs::resize_file(plik, fs::file_size(plik) - p.obetnij);
+        const fs::path cel = katalog / ("cel" + std::to_string(n));
+        EXPECT_THROW(TESTZIP(plik), BladArchiwum);
+        EXPECT_THROW(UNZIP(plik, cel), BladArchiwum);
+        EXPECT_FALSE(fs::exists(cel));
+        EXPECT_FALSE(fs::exists(katalog / "poza.txt"));
+    }
+}
+
+TEST_F(Archiwa, AnArchiveThatCannotBeWrittenLeavesTheOldOneAndNoTemporaryFile)
+{
+    const fs::path plik = katalog / "kopia.zip";
+    zapisz(plik, "stara kopia");
+    // The disk is full: the temporary file beside the archive leads to a device that takes
+    // nothing.
+    fs::create_symlink("/dev/full", katalog / ".kopia.zip.tmp");
+    EXPECT_THROW(ZIP(plik, korzen, FormatArchiwum::Zip), BladArchiwum);
+    EXPECT_EQ(czytaj(plik), "stara kopia");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(katalog / ".kopia.zip.tmp")));
+
+    // A folder in the way of the archive's name.
+    fs::create_directories(katalog / "kopia.7z");
+    EXPECT_THROW(ZIP(katalog / "kopia.7z", korzen, FormatArchiwum::SiedemZ), BladArchiwum);
+    EXPECT_FALSE(fs::exists(katalog / ".kopia.7z.tmp"));
+    // A data root that is gone.
+    EXPECT_THROW(ZIP(katalog / "inna.zip", katalog / "brak", FormatArchiwum::Zip), BladArchiwum);
+    EXPECT_FALSE(fs::exists(katalog / "inna.zip"));
+}
+
+TEST(FormatArchiwum, ByExtensionWithZipForAnyOther)
+{
+    EXPECT_EQ(formatArchiwum("7z"), FormatArchiwum::SiedemZ);
+    EXPECT_EQ(formatArchiwum(".7Z"), FormatArchiwum::SiedemZ);
+    EXPECT_EQ(formatArchiwum("zip"), FormatArchiwum::Zip);
+    EXPECT_EQ(formatArchiwum("rar"), FormatArchiwum::Zip);
+}

@@ -1,0 +1,344 @@
+// The manual backup and the restore over temporary program folders.
+
+#include "AutomatycznaArchiwizacja.h"
+#include "BackDown.h"
+#include "BackUp.h"
+#include "Deindeksowanie.h"
+#include "KatalogiProgramu.h"
+#include "KorzenDanych.h"
+#include "RejestrKlas.h"
+#include "SkryptowanyRozmowca.h"
+#include "Ustawienia.h"
+#include "Zakonczenie.h"
+#include "Zip.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+using namespace jx;
+using jx::testy::KorzenDanych;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string tresc(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::map<std::string, std::string> zawartosc(const fs::path& katalog)
+{
+    std::map<std::string, std::string> w;
+    for (const auto& e : fs::recursive_directory_iterator(katalog))
+        if (e.is_regular_file()) w[fs::relative(e.path(), katalog).generic_string()] = tresc(e.path());
+    return w;
+}
+
+// Answers every message "no" and keeps it: the maintenance run over restored data has its
+// own notices, which are not what these tests look at.
+class Rozmowy : public Rozmowca {
+public:
+    Rozmowy() { ustawRozmowce(this); }
+    ~Rozmowy() override { ustawRozmowce(nullptr); }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        pokazane.push_back(k);
+        return {};
+    }
+    std::vector<std::string> niepowodzenia() const
+    {
+        std::vector<std::string> w;
+        for (const auto& k : pokazane)
+            if (k.rodzaj == RodzajKomunikatu::Niepowodzenie) w.push_back(k.tekst);
+        return w;
+    }
+    std::vector<Komunikat> pokazane;
+};
+
+class Kopia : public KorzenDanych {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        Diagnostyka::wlacz("");
+        ZmiennePubliczne::ustaw("NazwaProgramu", "Jx");
+        Ustawienia::ustawKatalog((program / "Rdzen" / "JX" / "Ustawienia").string());
+        Ustawienia::zapomnij();
+        // What the program's start installs.
+        BackUp::zarejestrujKlase();
+        BackDown::zarejestrujKlase();
+        AutomatycznaArchiwizacja::zainstaluj();
+        AutomatycznaArchiwizacja::ustawZegar([] { return QDateTime(QDate(2025, 6, 15), QTime(12, 0, 0)); });
+        resetujZakonczenie();
+    }
+    void TearDown() override
+    {
+        AutomatycznaArchiwizacja::ustawZegar({});
+        Indeksowanie::ustawZapisArchiwum({});
+        RejestrKlas::instancja().usun("BackUp");
+        RejestrKlas::instancja().usun("BackDown");
+        Ustawienia::ustawKatalog("");
+        Ustawienia::zapomnij();
+        ZmiennePubliczne::usun("NazwaProgramu");
+        resetujZakonczenie();
+        KorzenDanych::TearDown();
+    }
+
+    // A company's data root with two years; the accounting year's folder is not among them.
+    void daneFirmy()
+    {
+        plik("Kontrola.dbf", "blokada tego przebiegu");
+        plik("2019/FIRMA.DBF", std::string("\x03\x7d\x00\x01\xff", 5));
+        plik("2023/FIRMA.DBF", "firma 2023");
+        plik("2023/FIRMA.DBT", "notatki 2023");
+        plik("2023/FIRMA_ROK.NTX", std::string(512, '\x01'));
+        plik("2023/ST-02/SRODKI.DBF", "środki");
+        plik("Tabele/opis.txt", "lata");
+    }
+
+    // Every folder beside the data root: none may be left over by a restore.
+    std::vector<std::string> obokKorzenia() const
+    {
+        std::vector<std::string> w;
+        for (const auto& e : fs::directory_iterator(program))
+            if (e.path().filename().string().front() == '.') w.push_back(e.path().filename().string());
+        return w;
+    }
+
+    std::string kopia(const std::string& format = "zip")
+    {
+        auto b = BackUp::nowe();
+        const std::string plik = b->wykonajKopie((program / "Kopie").string(), format);
+        if (b->okno()) b->okno()->close();
+        return plik;
+    }
+    // The restore's window closed after the work, as the user's click does.
+    static void zamknij(const std::shared_ptr<BackDown>& b)
+    {
+        if (b->okno()) b->okno()->close();
+    }
+};
+
+void archiwumZWpisow(const fs::path& plik, const std::vector<std::pair<std::string, std::string>>& wpisy,
+                     const std::string& dowiazanie = {})
+{
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_open_filename(a, plik.c_str());
+    for (const auto& [nazwa, tresc] : wpisy) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, nazwa.c_str());
+        archive_entry_set_filetype(e, nazwa == dowiazanie ? AE_IFLNK : AE_IFREG);
+        if (nazwa == dowiazanie) archive_entry_set_symlink(e, "/etc");
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, nazwa == dowiazanie ? 0 : static_cast<la_int64_t>(tresc.size()));
+        archive_write_header(a, e);
+        if (nazwa != dowiazanie) archive_write_data(a, tresc.data(), tresc.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+} // namespace
+
+TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
+{
+    for (const char* format : {"zip", "7z"}) {
+        SCOPED_TRACE(format);
+        fs::remove_all(korzen);
+        fs::remove_all(program / "Archiwum");
+        daneFirmy();
+        plik("../Dane/Temp/stary.tmp"); // the program's temporary folder under the program folder
+        zapisz(program / "Dane" / "Temp" / "podfolder" / "zostaje.txt", "x");
+        auto przed = zawartosc(korzen);
+        przed.erase("Temp/stary.tmp");
+
+        const std::string archiwum = kopia(format);
+        ASSERT_FALSE(archiwum.empty());
+        EXPECT_EQ(fs::path(archiwum).filename().string(), std::string("Kopia_2025-06-15_12-00-00.") + format);
+        EXPECT_EQ(opcje()->wartosc("ArchiwumOstatnie").data(), Data::dzis());
+        // The temporary folder's files went before packing, its sub-folders stayed.
+        EXPECT_FALSE(jest("Temp/stary.tmp"));
+        EXPECT_TRUE(jest("Temp/podfolder/zostaje.txt"));
+
+        // The user works on: a table changes, one is added, one removed, the lock file is this run's.
+        plik("2023/FIRMA.DBF", "zmieniona");
+        plik("2025/NOWA.DBF", "nowa");
+        fs::remove(korzen / "2019" / "FIRMA.DBF");
+        plik("Kontrola.dbf", "blokada nowego przebiegu");
+
+        auto b = BackDown::nowe();
+        {
+            Rozmowy rozmowy;
+            EXPECT_TRUE(b->przywroc(archiwum));
+            EXPECT_EQ(rozmowy.niepowodzenia(), std::vector<std::string>{});
+        }
+        zamknij(b);
+        auto po = zawartosc(korzen);
+        EXPECT_EQ(po["Kontrola.dbf"], "blokada nowego przebiegu");
+        przed.erase("Kontrola.dbf");
+        // Every file of the archive is back as it was; the maintenance run over the restored
+        // data adds the tables and indexes a year lacks, and nothing else stays.
+        for (const auto& [nazwa, tresc] : przed) {
+            if (!nazwa.ends_with(".NTX")) {
+                EXPECT_EQ(po[nazwa], tresc) << nazwa;
+            }
+        }
+        EXPECT_FALSE(po.count("2025/NOWA.DBF"));
+        EXPECT_TRUE(obokKorzenia().empty());
+        // The data that were there are kept in a daily archive made first.
+        const auto dzienne = fs::path(KatalogiProgramu::archiwum("Dzienne")) / "2025-06-15_12-00-00.zip";
+        ASSERT_TRUE(fs::exists(dzienne));
+        const auto wpisy = TESTZIP(dzienne);
+        EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), "2025/NOWA.DBF"), wpisy.end());
+        // The accounting year 2024 is not in the archive: its newest year is taken.
+        EXPECT_EQ(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba(), 2023);
+        EXPECT_EQ(ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst(), korzen.string() + "/2023/");
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+    }
+}
+
+TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
+{
+    daneFirmy();
+    const auto przed = zawartosc(korzen);
+    const std::string dobry = kopia();
+    struct Przypadek {
+        const char* opis;
+        std::function<fs::path()> archiwum;
+    };
+    const Przypadek przypadki[] = {
+        {"a \"..\" entry",
+         [&] {
+             const auto p = program / "kropki.zip";
+             archiwumZWpisow(p, {{"2023/FIRMA.DBF", "obca"}, {"../poza.txt", "x"}});
+             return p;
+         }},
+        {"a link",
+         [&] {
+             const auto p = program / "dowiazanie.zip";
+             archiwumZWpisow(p, {{"2023/FIRMA.DBF", "obca"}, {"etc", ""}}, "etc");
+             return p;
+         }},
+        {"a truncated end",
+         [&] {
+             const auto p = program / "obciete.zip";
+             fs::copy_file(dobry, p);
+             fs::resize_file(p, fs::file_size(p) - 30);
+             return p;
+         }},
+        {"no file at all", [&] { return program / "brak.zip"; }},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const fs::path archiwum = p.archiwum();
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        EXPECT_FALSE(b->przywroc(archiwum.string()));
+        ASSERT_EQ(rozmowy.pokazane.size(), 1u);
+        EXPECT_EQ(rozmowy.niepowodzenia().size(), 1u);
+        zamknij(b);
+        EXPECT_EQ(zawartosc(korzen), przed);
+        EXPECT_TRUE(obokKorzenia().empty());
+        EXPECT_FALSE(fs::exists(program / "poza.txt"));
+    }
+}
+
+TEST_F(Kopia, ARestoreStopsUntouchedWhenTheDataCannotBeBackedUpFirst)
+{
+    daneFirmy();
+    const std::string archiwum = kopia();
+    plik("2023/FIRMA.DBF", "praca po kopii");
+    const auto przed = zawartosc(korzen);
+    // The archive folder cannot be made: a file is in its way.
+    zapisz(program / "Archiwum", "plik");
+    auto b = BackDown::nowe();
+    {
+        Rozmowy rozmowy;
+        EXPECT_FALSE(b->przywroc(archiwum));
+        ASSERT_EQ(rozmowy.pokazane.size(), 1u);
+        EXPECT_EQ(rozmowy.pokazane[0].tekst.rfind("Nie udało się wykonać kopii bezpieczeństwa obecnych danych", 0), 0u);
+        zamknij(b);
+    }
+    EXPECT_EQ(zawartosc(korzen), przed);
+    EXPECT_TRUE(obokKorzenia().empty());
+}
+
+TEST_F(Kopia, PicturesAndPdfFilesSurviveTheRestoreOfADailyArchiveOnly)
+{
+    daneFirmy();
+    const std::string reczna = kopia();
+    AutomatycznaArchiwizacja::wykonaj(true, 0);
+    const std::string dzienna = (fs::path(KatalogiProgramu::archiwum("Dzienne")) / "2025-06-15_12-00-00.zip").string();
+    struct Przypadek {
+        const char* opis;
+        std::string archiwum;
+        bool zostaja;
+    };
+    for (const auto& p : {Przypadek{"daily", dzienna, true}, Przypadek{"manual", reczna, false}}) {
+        SCOPED_TRACE(p.opis);
+        plik("2023/skan.PDF", "skan");
+        plik("Zdjecia/paragon.jpg", "zdjęcie");
+        plik("2023/notatka.txt", "notatka");
+        auto b = BackDown::nowe();
+        {
+            Rozmowy rozmowy;
+            EXPECT_TRUE(b->przywroc(p.archiwum));
+            EXPECT_TRUE(rozmowy.niepowodzenia().empty());
+        }
+        zamknij(b);
+        EXPECT_EQ(b->lDzienne, p.zostaja);
+        EXPECT_EQ(jest("2023/skan.PDF"), p.zostaja);
+        EXPECT_EQ(jest("Zdjecia/paragon.jpg"), p.zostaja);
+        EXPECT_FALSE(jest("2023/notatka.txt"));
+        EXPECT_EQ(czytaj(korzen / "2023" / "FIRMA.DBF"), "firma 2023");
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
+}
+
+TEST_F(Kopia, TheClosingRunsYesOpensTheBackupWindowWhichMakesARealArchive)
+{
+    daneFirmy();
+    opcje()->ustawWartosc("ArchiwumNaKoncu", true);
+    opcje()->ustawWartosc("ArchiwumAutomatyczne", false);
+    bool okno = false;
+    const fs::path folder = program / "Pendrive";
+    // The user picks the folder, makes the backup in the window, and the window closes.
+    QTimer::singleShot(50, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == BackUp::TYTUL) {
+                okno = true;
+                d->findChild<QLineEdit*>("katalog")->setText(QString::fromStdString(folder.string()));
+                for (auto* b : d->findChildren<QPushButton*>())
+                    if (b->text() == BackUp::PRZYCISK) b->click();
+            }
+    });
+    testy::SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujPytania("Nie można ustalić kiedy było wykonywane ostatnie archiwum.\r\n\r\nCzy chcesz teraz "
+                            "wykonać kopię bezpieczeństwa?",
+                            true);
+    rozmowca.oczekujPowiadomienia("Kopia bezpieczeństwa została zapisana w pliku \"" +
+                                  (folder / "Kopia_2025-06-15_12-00-00.zip").string() + "\".");
+    Deindeksowanie::nowe();
+    EXPECT_TRUE(okno);
+    EXPECT_NO_THROW(TESTZIP(folder / "Kopia_2025-06-15_12-00-00.zip"));
+    EXPECT_EQ(opcje()->wartosc("ArchiwumOstatnie").data(), Data::dzis());
+    // The start-up reminder reads the day from the settings file, read afresh from disk;
+    // the window offers the same folder next time.
+    Ustawienia::zapomnij();
+    EXPECT_EQ(Ustawienia::ini("Ustawienia")->get("Archiwum", "Ostatnie"), Data::dzis().iso());
+    EXPECT_EQ(BackUp::domyslnyKatalog(), folder.string());
+}
