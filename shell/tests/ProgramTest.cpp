@@ -22,6 +22,9 @@
 #include "PasekNarzedzi.h"
 #include "PetlaZdarzen.h"
 #include "PierwszyStart.h"
+#include "PowiadomienieOArchiwum.h"
+#include "BackDown.h"
+#include "BackUp.h"
 #include "Przebieg.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
@@ -39,6 +42,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -544,6 +549,88 @@ TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
 
 // Every name that a built-in toolbar row reaches resolves once the program has installed
 // its services, unless its part of the program is not built yet; such a row gets no button.
+// A backup made from the start-up reminder into a folder of the user's choice, then a new
+// computer: its first start's "Mam archiwum" restores the archive and the program starts in
+// the archive's year with its company.
+TEST_F(Program, ABackupFromTheReminderRestoredAtTheFirstStartOfANewComputer)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    rozmowca.regula("Kopia bezpieczeństwa została zapisana w pliku", {});
+    rozmowca.regula("Przywrócono dane z kopii bezpieczeństwa.", {});
+    const QString pendrive = QString::fromStdString(k.tmp("pendrive"));
+    pierwszyStart();
+    oknoGlowne();
+    uzytkownik.potem("Wykonaj kopię w przypomnieniu", [] {
+        auto* przypomnienie = widoczne<PowiadomienieOArchiwum>();
+        if (przypomnienie == nullptr || przycisk(przypomnienie, "Wykonaj kopię") == nullptr) return false;
+        przycisk(przypomnienie, "Wykonaj kopię")->nacisnij();
+        return true;
+    });
+    uzytkownik.potem("okno kopii", [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* pole = w->findChild<QLineEdit*>("katalog");
+            if (!w->isVisible() || w->windowTitle() != BackUp::TYTUL || pole == nullptr) continue;
+            pole->setText(pendrive);
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->text() == BackUp::PRZYCISK) QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        }
+        return false;
+    });
+    uzytkownik.potem("kopia zapisana", [&] { return !QDir(pendrive).entryList({"Kopia_*.zip"}).isEmpty(); });
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    const QStringList kopie = QDir(pendrive).entryList({"Kopia_*.zip"});
+    ASSERT_EQ(kopie.size(), 1);
+    const std::string archiwum = QDir(pendrive).filePath(kopie.front()).toStdString();
+    EXPECT_EQ(std::system(("unzip -tqq '" + archiwum + "' > /dev/null").c_str()), 0);
+    EXPECT_EQ(rozmowca.ile("Kopia bezpieczeństwa została zapisana w pliku"), 1);
+
+    // The new computer: an empty program folder.
+    KatalogProgramuTestowy nowy;
+    uzytkownik.potem("Mam archiwum", [] {
+        if (auto* pytanie = widoczne<QMessageBox>()) {
+            for (QAbstractButton* b : pytanie->buttons())
+                if (b->text() == QString::number(QDate::currentDate().year())) b->click();
+            return false;
+        }
+        auto* okno = widoczne<PierwszyStart>();
+        if (okno == nullptr || przycisk(okno, "   Mam archiwum") == nullptr) return false;
+        przycisk(okno, "   Mam archiwum")->nacisnij();
+        return true;
+    });
+    uzytkownik.potem("okno przywracania", [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* pole = w->findChild<QLineEdit*>("plik");
+            if (!w->isVisible() || w->windowTitle() != BackDown::TYTUL || pole == nullptr) continue;
+            pole->setText(QString::fromStdString(archiwum));
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->text() == BackDown::PRZYCISK) QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        }
+        return false;
+    });
+    oknoGlowne();
+    std::string tytul;
+    std::string okresPo;
+    uzytkownik.potem("tytuł po przywróceniu", [&] {
+        tytul = glowne()->windowTitle().toStdString();
+        okresPo = okres(glowne());
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(kodKonca, 0);
+    EXPECT_NE(tytul.find("dla firmy Kwiaciarnia Kwiatek Jan Kowalski"), std::string::npos) << tytul;
+    EXPECT_EQ(okresPo, dzisiejszyOkres());
+    EXPECT_EQ(rozmowca.ile("Przywrócono dane z kopii bezpieczeństwa."), 1);
+    const auto kroki = przebieg();
+    EXPECT_TRUE(ma(kroki, "BackDown"));
+    EXPECT_FALSE(ma(kroki, "NowyRok:utworz"));
+    EXPECT_TRUE(nowy.istnieje("Dane/" + std::to_string(QDate::currentDate().year()) + "/FIRMA.DBF"));
+}
+
 TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
 {
     zainstalujUslugiProgramu();
@@ -572,8 +659,8 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
         {"Indeksowanie bazy danych", true},
         {"Naprawa bazy danych", false},
         {"Przywracanie stanów magazynowych", false},
-        {"Kopia bezpieczeństwa", false},
-        {"Przywracanie kopii bezpieczeństwa", false},
+        {"Kopia bezpieczeństwa", true},
+        {"Przywracanie kopii bezpieczeństwa", true},
         {"Opcje programu", false},
     };
     const auto wbudowane = wbudowaneFunkcjePaska();
