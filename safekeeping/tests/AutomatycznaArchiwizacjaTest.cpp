@@ -115,7 +115,9 @@ TEST_F(Automatyczne, DayAfterDayAndMonthAfterMonthTheNumberKeptIsWhatTheOptionsS
         }
         EXPECT_EQ(nazwy(dzienne()).size(), p.dzienne);
         EXPECT_EQ(nazwy(miesieczne()).size(), p.miesieczne);
-        if (p.miesiace > 0) EXPECT_EQ(nazwy(miesieczne()).back(), "2025-07.zip");
+        if (p.miesiace > 0) {
+            EXPECT_EQ(nazwy(miesieczne()).back(), "2025-07.zip");
+        }
     }
     // January's start made December's archive of the year before.
     opcje()->ustawWartosc("ArchiwumMiesieczne", 30);

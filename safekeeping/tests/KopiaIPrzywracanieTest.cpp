@@ -342,3 +342,38 @@ TEST_F(Kopia, TheClosingRunsYesOpensTheBackupWindowWhichMakesARealArchive)
     EXPECT_EQ(Ustawienia::ini("Ustawienia")->get("Archiwum", "Ostatnie"), Data::dzis().iso());
     EXPECT_EQ(BackUp::domyslnyKatalog(), folder.string());
 }
+
+TEST_F(Kopia, TheYearAfterARestoreIsTheNewestTheArchiveHolds)
+{
+    struct Przypadek {
+        const char* opis;
+        std::vector<std::string> lata;
+        int rokPrzed, rokPo;
+    };
+    const Przypadek przypadki[] = {
+        {"the accounting year is in the archive", {"2019", "2023"}, 2023, 2023},
+        {"older years only", {"2019", "2023"}, 2025, 2023},
+        {"a year past 2030", {"2031"}, 2025, 2031},
+        {"a year past 2030 beside older ones", {"2024", "2032"}, 2026, 2032},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen);
+        fs::remove_all(program / "Kopie");
+        plik("Kontrola.dbf", "blokada");
+        for (const auto& rok : p.lata) plik(rok + "/FIRMA.DBF", "firma " + rok);
+        const std::string archiwum = kopia();
+        for (const auto& rok : p.lata) fs::remove_all(korzen / rok);
+        ZmiennePubliczne::ustaw("RokKsiegowy", p.rokPrzed);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/" + std::to_string(p.rokPrzed) + "/");
+        auto b = BackDown::nowe();
+        {
+            Rozmowy rozmowy;
+            EXPECT_TRUE(b->przywroc(archiwum));
+        }
+        zamknij(b);
+        EXPECT_EQ(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba(), p.rokPo);
+        EXPECT_EQ(ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst(),
+                  korzen.string() + "/" + std::to_string(p.rokPo) + "/");
+    }
+}
