@@ -263,8 +263,9 @@ bool BackDown::przywroc(const std::string& archiwum)
         NIEPOWODZENIE("Nie wskazano pliku archiwum do przywrócenia.");
         return false;
     }
-    PULAZBIOROW().zamknijWszystkie();
     try {
+        // No table of this run stays open on a file that is about to be replaced.
+        PULAZBIOROW().zamknijWszystkie();
         UNZIP(archiwum, nowe);
     } catch (const std::exception& e) {
         NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa z pliku \"" + archiwum + "\".\r\n\r\n" + e.what() +

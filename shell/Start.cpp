@@ -1,6 +1,7 @@
 #include "Start.h"
 
 #include "Aplikacja.h"
+#include "ArchiwumWChmurzePierwszyStart.h"
 #include "AutomatycznaArchiwizacja.h"
 #include "BackDown.h"
 #include "BackUp.h"
@@ -170,6 +171,7 @@ void zainstalujUslugiProgramu()
     BackUp::zarejestrujKlase();
     BackDown::zarejestrujKlase();
     AutomatycznaArchiwizacja::zainstaluj();
+    ArchiwumWChmurzePierwszyStart::zarejestrujKlase();
     NowyRok::zarejestrujKlase();
     UsunRok::zarejestrujKlase();
     ZusWspolnika::zarejestrujKlase();

@@ -361,9 +361,11 @@ TEST_F(Kopia, TheYearAfterARestoreIsTheNewestTheArchiveHolds)
         fs::remove_all(korzen);
         fs::remove_all(program / "Kopie");
         plik("Kontrola.dbf", "blokada");
-        for (const auto& rok : p.lata) plik(rok + "/FIRMA.DBF", "firma " + rok);
+        for (const auto& rok : p.lata)
+            plik(rok + "/FIRMA.DBF", "firma " + rok);
         const std::string archiwum = kopia();
-        for (const auto& rok : p.lata) fs::remove_all(korzen / rok);
+        for (const auto& rok : p.lata)
+            fs::remove_all(korzen / rok);
         ZmiennePubliczne::ustaw("RokKsiegowy", p.rokPrzed);
         ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/" + std::to_string(p.rokPrzed) + "/");
         auto b = BackDown::nowe();
