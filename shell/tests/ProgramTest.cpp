@@ -3,17 +3,17 @@
 // program shows and works them with their own methods, the way a user's clicks would;
 // messages are answered by a responder that knows which ones to expect.
 
-#include "BackDown.h"
-#include "BackUp.h"
 #include "EdycjaFirmy.h"
 #include "EdycjaWspolnikow.h"
-#include "FunkcjeWyrazen.h"
-#include "Instrukcja.h"
 #include "Katalog.h"
 #include "KatalogProgramuTestowy.h"
 #include "Katalogi.h"
-#include "Komunikaty.h"
 #include "Kreator.h"
+#include "Instrukcja.h"
+#include "SkrotyKlawiszowe.h"
+#include "SkryptowanyRozmowca.h"
+#include "Ustawienia.h"
+#include "Komunikaty.h"
 #include "MenuGlowne.h"
 #include "Okno.h"
 #include "OknoEdycjiOpcji.h"
@@ -23,13 +23,13 @@
 #include "PetlaZdarzen.h"
 #include "PierwszyStart.h"
 #include "PowiadomienieOArchiwum.h"
+#include "BackDown.h"
+#include "BackUp.h"
 #include "Przebieg.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
-#include "SkrotyKlawiszowe.h"
-#include "SkryptowanyRozmowca.h"
+#include "FunkcjeWyrazen.h"
 #include "Start.h"
-#include "Ustawienia.h"
 #include "Zakonczenie.h"
 #include "ZmienMiesiac.h"
 #include "ZmiennePubliczne.h"
@@ -43,11 +43,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -162,7 +162,8 @@ void wywolajPrzyStarcie()
 }
 const bool zarejestrowano = (qAddPreRoutine(wywolajPrzyStarcie), true);
 
-template <class T> T* widoczne()
+template <class T>
+T* widoczne()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = dynamic_cast<T*>(w); t != nullptr && t->isVisible()) return t;
@@ -195,10 +196,7 @@ QToolButton* przyciskPaska(Okno* okno, const QString& podpowiedz)
     return nullptr;
 }
 
-std::string okres(Okno* okno)
-{
-    return okno->statykaOkresu()->text().toStdString();
-}
+std::string okres(Okno* okno) { return okno->statykaOkresu()->text().toStdString(); }
 
 Okno* glowne()
 {
@@ -218,8 +216,7 @@ bool zamknijPowiadomienia()
 
 std::string dzisiejszyOkres()
 {
-    static const char* const skroty[] = {"Sty", "Lut", "Mar", "Kwi", "Maj", "Cze",
-                                         "Lip", "Sie", "Wrz", "Paź", "Lis", "Gru"};
+    static const char* const skroty[] = {"Sty", "Lut", "Mar", "Kwi", "Maj", "Cze", "Lip", "Sie", "Wrz", "Paź", "Lis", "Gru"};
     const QDate d = QDate::currentDate();
     return std::string(skroty[d.month() - 1]) + " '" + std::to_string(d.year() % 100);
 }
@@ -250,8 +247,7 @@ protected:
     {
         argumenty.insert(argumenty.begin(), "Jx");
         std::vector<char*> argv;
-        for (auto& a : argumenty)
-            argv.push_back(a.data());
+        for (auto& a : argumenty) argv.push_back(a.data());
         argv.push_back(nullptr);
         int argc = static_cast<int>(argumenty.size());
         // Each run is a new process of the program: nothing of the last run's state stays
@@ -341,8 +337,7 @@ protected:
     {
         QByteArray tresc = "[Pasek Narzędzi]\n";
         for (std::size_t i = 0; i < funkcje.size(); ++i)
-            tresc += "Przycisk " + QByteArray::number(static_cast<int>(i + 1)) + "=" +
-                     QByteArray::fromStdString(funkcje[i]) + "\n";
+            tresc += "Przycisk " + QByteArray::number(static_cast<int>(i + 1)) + "=" + QByteArray::fromStdString(funkcje[i]) + "\n";
         k.utworzPlik("Rdzen/JX/Ustawienia/Pasek Narzedzi.ini", tresc);
     }
 
@@ -526,8 +521,7 @@ TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
             auto* d = widoczne<ZmienMiesiac>();
             if (d == nullptr) return false;
             lata.clear();
-            for (int i = 0; i < d->poleRoku->count(); ++i)
-                lata.push_back(d->poleRoku->itemData(i).toInt());
+            for (int i = 0; i < d->poleRoku->count(); ++i) lata.push_back(d->poleRoku->itemData(i).toInt());
             // Pictures of the dialog and the main window to look at.
             d->grab().save(QDir::temp().filePath("jx_program_okres.png"));
             glowne()->grab().save(QDir::temp().filePath("jx_program_okno.png"));
@@ -597,9 +591,8 @@ TEST_F(Program, ABackupFromTheReminderRestoredAtTheFirstStartOfANewComputer)
     const QDir dzienne(QString::fromStdString(k.sciezka("Archiwum/Dzienne")));
     const QStringList automatyczne = dzienne.entryList({"*.zip"});
     ASSERT_EQ(automatyczne.size(), 1);
-    EXPECT_EQ(
-        std::system(("unzip -tqq '" + dzienne.filePath(automatyczne.front()).toStdString() + "' > /dev/null").c_str()),
-        0);
+    const std::string test = "unzip -tqq '" + dzienne.filePath(automatyczne.front()).toStdString() + "' > /dev/null";
+    EXPECT_EQ(std::system(test.c_str()), 0);
 
     // The new computer: an empty program folder.
     KatalogProgramuTestowy nowy;
@@ -816,8 +809,7 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
                 rozmowca.pokazane.size() > stan->komunikaty || strony.size() > stan->strony || !nowe.empty();
             if (!widac && stan->czas.elapsed() < 1000) return false;
             if (!widac) nieme.push_back(pozycje[i].tekst.toStdString());
-            for (QWidget* w : nowe)
-                w->close();
+            for (QWidget* w : nowe) w->close();
             return true;
         });
     }
