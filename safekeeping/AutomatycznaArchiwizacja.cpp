@@ -189,6 +189,17 @@ std::vector<std::string> formaty()
 
 } // namespace
 
+std::string AutomatycznaArchiwizacja::wolnaNazwa(const std::string& sciezka)
+{
+    const fs::path p(sciezka);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(p, ec))) return sciezka;
+    for (int i = 1;; ++i) {
+        const fs::path inna = p.parent_path() / (p.stem().string() + "_" + std::to_string(i) + p.extension().string());
+        if (!fs::exists(fs::symlink_status(inna, ec))) return inna.string();
+    }
+}
+
 void AutomatycznaArchiwizacja::ustawZegar(Zegar z)
 {
     zegar() = std::move(z);
@@ -216,7 +227,7 @@ void AutomatycznaArchiwizacja::zainstaluj()
 std::string AutomatycznaArchiwizacja::archiwumDzienne()
 {
     const auto f = formaty();
-    const fs::path cel = folder("Dzienne") / (nazwaDzienna(teraz()) + "." + f.front());
+    const fs::path cel = wolnaNazwa((folder("Dzienne") / (nazwaDzienna(teraz()) + "." + f.front())).string());
     spakuj(cel, "Archiwum programu " + nazwaProgramu(), true, f.front());
     return cel.string();
 }
@@ -250,7 +261,7 @@ void AutomatycznaArchiwizacja::wykonaj(bool lDzienneZawsze, int nMiesieczne)
 
         if (pierwszy && (lDzienneZawsze || !jestDzisiejsze) && dni > 0) {
             aktualizujTabeleZSerwera(tabeleAktualne);
-            const fs::path cel = dzienne / (nazwaDzienna(chwila) + "." + format);
+            const fs::path cel = wolnaNazwa((dzienne / (nazwaDzienna(chwila) + "." + format)).string());
             spakuj(cel, "Archiwum programu " + nazwaProgramu(), true, format);
             kopiaWChmurze(cel, stempel);
             powiadomPortal(cel);

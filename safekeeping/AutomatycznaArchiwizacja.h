@@ -29,6 +29,10 @@ public:
     static std::string opis(const std::string& cOpis, bool lDzienne);
     static bool opisDzienny(const std::string& tresc);
 
+    // The path itself when nothing is there, else the first free one with "_1", "_2" ... before
+    // the extension: an archive made in the same second never replaces another.
+    static std::string wolnaNazwa(const std::string& sciezka);
+
     // The time of day the archives are named and pruned by; tests set their own clock.
     using Zegar = std::function<QDateTime()>;
     static void ustawZegar(Zegar zegar);

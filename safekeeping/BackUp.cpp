@@ -144,7 +144,7 @@ std::string BackUp::wykonajKopie(const std::string& katalog, const std::string& 
     const QDateTime t = AutomatycznaArchiwizacja::teraz();
     const std::string nazwa = "Kopia_" + t.toString("yyyy-MM-dd_HH-mm-ss").toStdString() + "." +
                               (formatArchiwum(format) == FormatArchiwum::SiedemZ ? "7z" : "zip");
-    const fs::path cel = fs::path(katalog) / nazwa;
+    const fs::path cel = AutomatycznaArchiwizacja::wolnaNazwa((fs::path(katalog) / nazwa).string());
     std::string korzen = cKatalogArchiwizacji;
     if (korzen.size() >= 3 && korzen.compare(korzen.size() - 3, 3, "*.*") == 0) korzen.resize(korzen.size() - 3);
     ZIP(cel, korzen, formatArchiwum(format),

@@ -82,6 +82,10 @@ TEST_F(Automatyczne, PruningByTheLimitsAndTheArchivesOfTheDayAndThePastMonth)
     EXPECT_FALSE(fs::exists(dzienne() / "2025-06-15_15-30-00.zip"));
     AutomatycznaArchiwizacja::wykonaj(true, 0);
     EXPECT_TRUE(fs::exists(dzienne() / "2025-06-15_15-30-00.zip"));
+    // Another in the same second takes a name of its own.
+    AutomatycznaArchiwizacja::wykonaj(true, 0);
+    EXPECT_TRUE(fs::exists(dzienne() / "2025-06-15_15-30-00_1.zip"));
+    EXPECT_NO_THROW(TESTZIP(dzienne() / "2025-06-15_15-30-00.zip"));
 
     // Another format: today counts as missing until an archive of that format exists.
     opcje()->ustawWartosc("ArchiwumFormat", "7z");
@@ -140,7 +144,10 @@ TEST_F(Automatyczne, AnArchiveThatCannotBeWrittenIsReportedAndNothingIsPrunedAft
          [](const fs::path& cel) {
              fs::create_symlink("/dev/full", cel.parent_path() / ("." + cel.filename().string() + ".tmp"));
          }},
-        {"the target cannot be written", [](const fs::path& cel) { fs::create_directories(cel); }},
+        {"the target cannot be written",
+         [](const fs::path& cel) {
+             fs::create_directories(cel.parent_path() / ("." + cel.filename().string() + ".tmp"));
+         }},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
