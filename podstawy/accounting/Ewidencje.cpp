@@ -29,8 +29,7 @@ constexpr const char* klasaPlanu = "PlanEwidencjiKsiegowych";
 
 // Runs f with EWID open and selected in its number order; the caller's area is selected
 // again afterwards. A year without the table counts as one without sub-registers.
-template <class F>
-void naTabeliEwidencji(F f)
+template <class F> void naTabeliEwidencji(F f)
 {
     const int wybrany = SELECT();
     if (OTWORZZBIOR("EWID", {}, false) > 0) {
@@ -48,7 +47,10 @@ void naTabeliEwidencji(F f)
     }
 }
 
-std::string tekstNumeru(const Wartosc& numer) { return STRTRIM(numer); }
+std::string tekstNumeru(const Wartosc& numer)
+{
+    return STRTRIM(numer);
+}
 
 void odswiezGlowneOkno()
 {
@@ -110,11 +112,11 @@ std::string Ewidencje::PelenNumer(const Wartosc& wartosc)
 {
     if (!wartosc.jestLiczba()) return TEKST_WSZYSTKIE;
     if (wartosc.liczba() == 0) return TEKST_BRAK;
-    if (wartosc.liczba() == NumerEwidencji) return tekstNumeru(Wartosc(NumerEwidencji)) + " - " + ALLTRIM(OpisEwidencji);
+    if (wartosc.liczba() == NumerEwidencji)
+        return tekstNumeru(Wartosc(NumerEwidencji)) + " - " + ALLTRIM(OpisEwidencji);
     std::string tekst = tekstNumeru(wartosc) + TEKST_NIEZNANA;
     naTabeliEwidencji([&](ObszarRoboczy& o) {
-        if (DBSEEK(wartosc))
-            tekst = tekstNumeru(o.pole("NR_EWID")) + " - " + ALLTRIM(o.pole("OPIS").jakoTekst());
+        if (DBSEEK(wartosc)) tekst = tekstNumeru(o.pole("NR_EWID")) + " - " + ALLTRIM(o.pole("OPIS").jakoTekst());
     });
     return tekst;
 }

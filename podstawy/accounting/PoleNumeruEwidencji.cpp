@@ -21,8 +21,7 @@ PoleNumeruEwidencji::PoleNumeruEwidencji(QWidget* rodzic, Pozycja& pozycja, Rozm
 }
 
 PoleNumeruEwidencji::PoleNumeruEwidencji(QWidget* rodzic, Ramka ramka, bool pokazywana)
-    : PoleZwijane(rodzic, ramka.pozycja, ramka.rozmiar),
-      aEwidencje(Ewidencje::OdczytajEwidencje(true, pokazywana)),
+    : PoleZwijane(rodzic, ramka.pozycja, ramka.rozmiar), aEwidencje(Ewidencje::OdczytajEwidencje(true, pokazywana)),
       lPokazywanieEwidencji(pokazywana)
 {
 }

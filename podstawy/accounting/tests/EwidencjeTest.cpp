@@ -61,7 +61,10 @@ std::vector<std::string> pozycje(const PoleNumeruEwidencji& pole)
     return wynik;
 }
 
-Wartosc oblicz(const std::string& wyrazenie) { return jx::Wyrazenie::kompiluj(wyrazenie)->oblicz(); }
+Wartosc oblicz(const std::string& wyrazenie)
+{
+    return jx::Wyrazenie::kompiluj(wyrazenie)->oblicz();
+}
 
 // GOkno that counts its refreshes.
 class OknoGlowne : public jx::Obiekt {
@@ -91,10 +94,8 @@ TEST(Ewidencje, StartValuesTextsAndTestsOfValues)
         const char* pelen;
     };
     const Tekst teksty[] = {
-        {Wartosc(), "", "<Wszystkie ewidencje>"},
-        {Wartosc("4"), "", "<Wszystkie ewidencje>"},
-        {Wartosc(0), "000", "<Brak ewidencji>"},
-        {Wartosc(4), "004", "4 - Sklep firmowy"},
+        {Wartosc(), "", "<Wszystkie ewidencje>"},          {Wartosc("4"), "", "<Wszystkie ewidencje>"},
+        {Wartosc(0), "000", "<Brak ewidencji>"},           {Wartosc(4), "004", "4 - Sklep firmowy"},
         {Wartosc(12), "012", "12 - <Nieznana ewidencja>"},
     };
     for (const auto& t : teksty) {
@@ -118,7 +119,7 @@ TEST(Ewidencje, StartValuesTextsAndTestsOfValues)
         bool zgodny;
     };
     const Filtr filtry[] = {
-        {Wartosc(), Wartosc(3), true}, {Wartosc(0), Wartosc(0), true},  {Wartosc(0), Wartosc(3), false},
+        {Wartosc(), Wartosc(3), true},  {Wartosc(0), Wartosc(0), true},  {Wartosc(0), Wartosc(3), false},
         {Wartosc(3), Wartosc(3), true}, {Wartosc(3), Wartosc(0), false},
     };
     for (const auto& f : filtry)
@@ -296,7 +297,8 @@ TEST(Ewidencje, DialogStoresTheChosenRow)
         okno->grab().save(QDir::temp().filePath("jx_zmiana_ewidencji.png"));
         okno->findChild<jx::PrzyciskZIkona*>("przyciskOK")->nacisnij();
         EXPECT_EQ(Ewidencje::NumerEwidencji, p.numer);
-        EXPECT_TRUE(Ewidencje::PokazNumerEwidencji == p.pokaz || (p.pokaz.jestNil() && Ewidencje::PokazNumerEwidencji.jestNil()));
+        EXPECT_TRUE(Ewidencje::PokazNumerEwidencji == p.pokaz ||
+                    (p.pokaz.jestNil() && Ewidencje::PokazNumerEwidencji.jestNil()));
         EXPECT_EQ(jx::RTRIM(Ewidencje::OpisEwidencji), p.opis);
         EXPECT_EQ(Ewidencje::KrotkiNumer(Ewidencje::PokazNumerEwidencji), p.pasek);
         QApplication::processEvents();

@@ -34,14 +34,11 @@ TEST(TerminPodatku, TwentiethOrTwentyFifthMovedToAWorkingDay)
         {"PIT-5", 2024, 9, Data(2024, 10, 21)},  // Sunday 20 October
         {"VAT-7", 2024, 4, Data(2024, 5, 27)},   // Saturday 25 May
         {"VAT-UE", 2024, 3, Data(2024, 4, 25)},  // any VAT name: the 25th
-        {"VAT-8", 2024, 3, Data(2024, 4, 25)},
-        {"VAT-9M", 2024, 3, Data(2024, 4, 25)},
-        {"PIT-4R", 2024, 3, Data(2024, 4, 22)},  // any other: the 20th (a Saturday)
-        {"PPE", 2024, 3, Data(2024, 4, 22)},
-        {"PIT-5L", 2024, 1, Data(2024, 2, 20)},
-        {"PPL", 2024, 1, Data(2024, 2, 20)},
-        {"PIT", 2024, 1, Data(2024, 2, 20)},
-        {"vat-7", 2024, 1, Data(2024, 2, 20)},   // names are compared as written
+        {"VAT-8", 2024, 3, Data(2024, 4, 25)},   {"VAT-9M", 2024, 3, Data(2024, 4, 25)},
+        {"PIT-4R", 2024, 3, Data(2024, 4, 22)}, // any other: the 20th (a Saturday)
+        {"PPE", 2024, 3, Data(2024, 4, 22)},     {"PIT-5L", 2024, 1, Data(2024, 2, 20)},
+        {"PPL", 2024, 1, Data(2024, 2, 20)},     {"PIT", 2024, 1, Data(2024, 2, 20)},
+        {"vat-7", 2024, 1, Data(2024, 2, 20)}, // names are compared as written
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(FunkcjeKsiegowe::terminPodatku(p.deklaracja, p.rok, p.miesiac), p.termin)
