@@ -178,6 +178,8 @@ TEST(Ewidencje, ListInNumberOrderWithTheSpecialRowsFirst)
 TEST(Ewidencje, EmptyOrMissingTableHasNoSubRegisters)
 {
     KorzenEwidencji korzen({});
+    // Read quietly: a year without the table shows no error message.
+    jx::testy::SkryptowanyRozmowca rozmowca;
     EXPECT_EQ(opisy(Ewidencje::OdczytajEwidencje(true)), std::vector<std::string>{"<Brak ewidencji>"});
     EXPECT_EQ(Ewidencje::DomyslnaEwidencja(), 0);
     std::filesystem::remove(korzen.plik("EWID", 2024));
