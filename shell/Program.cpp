@@ -32,6 +32,7 @@
 #include "Zakonczenie.h"
 #include "ZmianaRoku.h"
 #include "ZmiennePubliczne.h"
+#include "accounting/Ewidencje.h"
 #include "vat/StawkiVAT.h"
 
 #include <QtGlobal>
@@ -255,6 +256,7 @@ void resetujProgram()
     Biuro::resetuj();
     ArchiwumWChmurze::resetuj();
     podstawy::StawkiVAT::resetuj();
+    podstawy::Ewidencje::resetuj();
 }
 
 } // namespace jx::shell

@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "Data.h"
+#include "DniRobocze.h"
 #include "Operatory.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
@@ -250,6 +251,12 @@ Rejestr::Rejestr()
           [](Argumenty a) -> Wartosc { return dataLubRokMiesiac(a, "OSTATNIDZIENMIESIACA", false); });
     dodaj("PIERWSZYDZIENROKU", [](Argumenty a) -> Wartosc { return dataLubRok(a, "PIERWSZYDZIENROKU", true); });
     dodaj("OSTATNIDZIENROKU", [](Argumenty a) -> Wartosc { return dataLubRok(a, "OSTATNIDZIENROKU", false); });
+    dodaj("DZIENROBOCZY", [](Argumenty a) -> Wartosc { return DZIENROBOCZY(argumentData(a, 0, "DZIENROBOCZY")); });
+    dodaj("NTYDZIENNASTEPNEGOMIESIACA", [](Argumenty a) -> Wartosc {
+        return NTYDZIENNASTEPNEGOMIESIACA(argumentCalkowity(a, 0, "NTYDZIENNASTEPNEGOMIESIACA"),
+                                          argumentCalkowity(a, 1, "NTYDZIENNASTEPNEGOMIESIACA"),
+                                          argumentCalkowity(a, 2, "NTYDZIENNASTEPNEGOMIESIACA"));
+    });
 
     // Values
     dodaj("EMPTY", [](Argumenty a) -> Wartosc { return argument(a, 0).pusta(); });

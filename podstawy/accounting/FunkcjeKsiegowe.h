@@ -120,6 +120,17 @@ public:
     // with a register number and for a row in no column.
     static std::string kolumnaKsiazkiDlaDokumentuFormatuj();
 
+    // ---- document icon and tax due dates ----
+
+    // The picture in front of the current row in document browsers: the shared bitmap
+    // public itself (XbpBitmapKsefPaperClip, XbpBitmapKsef, XbpBitmapKsefOffline,
+    // XbpBitmapPaperClip or XbpBitmapNo), chosen by KSEF_REF, KSEF_TYP and ZALACZNIK.
+    static Wartosc ikona();
+    // The due date of a declaration for a settlement month: the 25th of the next month for
+    // the VAT returns (every name beginning with "VAT"), the 20th for any other, moved to
+    // the next working day.
+    static Data terminPodatku(const std::string& deklaracja, int rok, int miesiac);
+
     // ---- year revenue ----
 
     // The company's revenue of a year: from the lump-sum revenue register for a lump-sum

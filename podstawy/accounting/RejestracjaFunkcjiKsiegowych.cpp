@@ -179,6 +179,11 @@ void FunkcjeKsiegowe::zarejestrujKlase()
     zarejestrujNumery();
     zarejestrujKolumny();
     zarejestrujRok();
+    metoda("ikona", [](Argumenty) { return FunkcjeKsiegowe::ikona(); });
+    metoda("terminPodatku", [](Argumenty a) {
+        return Wartosc(FunkcjeKsiegowe::terminPodatku(argument(a, 0).jakoTekst(), static_cast<int>(argument(a, 1).jakoLiczba()),
+                                        static_cast<int>(argument(a, 2).jakoLiczba())));
+    });
     zarejestrujFunkcje("XQLDOKUMENTKSIEGOWY", &xqlDokumentKsiegowy);
 }
 

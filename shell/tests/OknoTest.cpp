@@ -189,6 +189,7 @@ TEST(SubRejestry, ShortNumberOnlyWhileInUse)
 {
     using podstawy::Ewidencje;
     Ewidencje::resetuj();
+    Ewidencje::EwidencjeAktywne = false;
     EXPECT_EQ(Ewidencje::KrotkiNumer(Wartosc(3)), "");
     Ewidencje::EwidencjeAktywne = true;
     EXPECT_EQ(Ewidencje::KrotkiNumer(Wartosc(0)), "000");

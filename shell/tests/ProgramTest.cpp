@@ -33,6 +33,8 @@
 #include "Zakonczenie.h"
 #include "ZmienMiesiac.h"
 #include "ZmiennePubliczne.h"
+#include "Zbiory.h"
+#include "accounting/Ewidencje.h"
 
 #include <QAction>
 #include <QApplication>
@@ -545,6 +547,73 @@ TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
     EXPECT_EQ(okresy[0], dzisiejszyOkres());
     EXPECT_EQ(okresy[1], "Mar '" + std::to_string((rok + 1) % 100));
     EXPECT_EQ(okresy[2], "Lis '" + std::to_string(rok % 100));
+}
+
+// The sub-register button of the toolbar opens "Zmień ewidencję" over the year's EWID; the
+// sub-register chosen there is stored and shown in the toolbar.
+TEST_F(Program, ToolbarSubRegisterDialogStoresTheChoice)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    std::string przedWyborem;
+    std::vector<std::string> pozycjeListy;
+    uzytkownik.potem("ewidencje w planie roku", [&] {
+        zamknijPowiadomienia();
+        // The rows the sub-register plan would hold, written through the database layer.
+        const int wybrany = SELECT();
+        if (OTWORZZBIOR("EWID", {}, false) < 0) {
+            XDLCREATE(Z::pobierz("KatalogDanych").jakoTekst() + "EWID", "EWID");
+            EXPECT_GT(OTWORZZBIOR("EWID", {}, false), 0);
+        }
+        for (const auto& [numer, opis] : {std::pair{2, "Hurtownia"}, std::pair{1, "Sklep"}}) {
+            RECAPPEND();
+            biezacyObszar().ustawPole("NR_EWID", Wartosc(numer));
+            biezacyObszar().ustawPole("OPIS", Wartosc(opis));
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+        DBSELECTAREA(wybrany);
+        przedWyborem = glowne()->statykaEwidencji()->text().toStdString();
+        return true;
+    });
+    uzytkownik.potem("przycisk ewidencji", [] {
+        auto* b = przyciskPaska(glowne(), "Naciśnij jeśli chcesz zmienić ewidencję");
+        if (b == nullptr) return false;
+        QTimer::singleShot(0, b, [b] { b->click(); });
+        return true;
+    });
+    uzytkownik.potem("okno zmiany ewidencji", [&] {
+        QWidget* okno = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == "ZmianaEwidencji") okno = w;
+        if (okno == nullptr) return false;
+        EXPECT_EQ(okno->windowTitle().toStdString(), "Zmień ewidencję");
+        auto* lista = okno->findChild<QComboBox*>();
+        if (lista == nullptr) return false;
+        for (int i = 0; i < lista->count(); ++i) pozycjeListy.push_back(lista->itemText(i).toStdString());
+        lista->setCurrentIndex(lista->findText("2 - Hurtownia"));
+        okno->grab().save(QDir::temp().filePath("jx_program_ewidencja.png"));
+        przycisk(okno, "OK")->nacisnij();
+        return true;
+    });
+    std::string poWyborze;
+    uzytkownik.potem("ewidencja na pasku", [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == "ZmianaEwidencji") return false;
+        poWyborze = glowne()->statykaEwidencji()->text().toStdString();
+        EXPECT_EQ(podstawy::Ewidencje::NumerEwidencji, 2);
+        EXPECT_EQ(podstawy::Ewidencje::PokazNumerEwidencji.jakoLiczba(), 2);
+        EXPECT_EQ(podstawy::Ewidencje::PelenNumer(Wartosc(2)), "2 - Hurtownia");
+        return true;
+    });
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    EXPECT_EQ(przedWyborem, "");
+    EXPECT_EQ(pozycjeListy, (std::vector<std::string>{"<Brak ewidencji>", "<Wszystkie ewidencje>", "1 - Sklep",
+                                                     "2 - Hurtownia"}));
+    EXPECT_EQ(poWyborze, "002");
 }
 
 // Every name that a built-in toolbar row reaches resolves once the program has installed

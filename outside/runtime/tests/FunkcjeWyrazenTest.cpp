@@ -113,6 +113,8 @@ TEST(FunkcjeWyrazen, DateFunctions)
         {"DTOS(PIERWSZYDZIENMIESIACA(STOD('20240315')))", "20240301"},
         {"DTOS(OSTATNIDZIENROKU(2024))", "20241231"},
         {"DTOS(PIERWSZYDZIENROKU(STOD('20240315')))", "20240101"},
+        {"DTOS(DZIENROBOCZY(STOD('20241020')))", "20241021"},
+        {"DTOS(NTYDZIENNASTEPNEGOMIESIACA(2024, 12, 20))", "20250120"},
         {"DATE() - DATE()", 0},
     });
     EXPECT_TRUE(Wyrazenie::kompiluj("DATE()")->oblicz() == Wartosc(Data::dzis()));
