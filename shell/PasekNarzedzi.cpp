@@ -133,6 +133,16 @@ bool funkcjaPaskaDostepna(const std::string& makro)
     return znajdzFunkcje(nazwa) != nullptr || RejestrKlas::instancja().istnieje(nazwa);
 }
 
+void wykonajMakroFunkcji(const std::string& makro)
+{
+    if (!funkcjaPaskaDostepna(makro)) {
+        const std::string nazwa = nazwaWywolania(makro);
+        throw BladWykonania(nazwa.empty() ? "Wyrażenie nie jest wywołaniem funkcji programu: " + ALLTRIM(makro)
+                                          : "Nieznana funkcja: " + nazwa + "()");
+    }
+    kompilujBlok("{||" + ALLTRIM(makro) + "}")->wykonaj({});
+}
+
 std::vector<FunkcjaPaska> funkcjeDoWyboru()
 {
     std::vector<FunkcjaPaska> wynik;

@@ -60,6 +60,11 @@ bool funkcjaPaskaDostepna(const std::string& makro);
 // and of them those whose function is there.
 std::vector<FunkcjaPaska> funkcjeDoWyboru();
 
+// Runs a function's stored expression as the toolbar runs it: only when it begins with the
+// call of a registered function or class, then through the restricted compiler. A name
+// that is not registered, or any runtime error of the expression, raises the runtime error.
+void wykonajMakroFunkcji(const std::string& makro);
+
 // Every apostrophe as "@apo@", so the expression can sit inside a quoted literal of the
 // button's block; the runner turns it back.
 std::string zakodujMakro(const std::string& makro);

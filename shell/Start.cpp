@@ -21,6 +21,8 @@
 #include "OtwieranieStron.h"
 #include "PetlaZdarzen.h"
 #include "PlanStawekVAT.h"
+#include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
+#include "PlanSkrotow.h"
 #include "Program.h"
 #include "PrzebiegGlowny.h"
 #include "RejestrKlas.h"
@@ -202,6 +204,11 @@ void zainstalujUslugiProgramu()
     ustawOtwieranieStron([](const std::string& adres) {
         return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres)));
     });
+    // The persons authorised to issue invoices and the keyboard shortcuts, opened by class
+    // name (their FUNKCJE rows); the shortcut service takes the user's keys from SKROTY.
+    PlanOsobUprawnionychDoWystawianiaFaktur::zarejestrujKlase();
+    PlanSkrotow::zarejestrujKlase();
+    zainstalujSkrotyUzytkownika();
     // F1 opens the manual, as the Help menu's item says.
     SkrotyKlawiszowe::przypisz(KLAWISZ_F1, [] { otworzInstrukcje(); });
 }

@@ -1,6 +1,7 @@
 #include "ProstaPrzegladarka.h"
 
 #include "BladWykonania.h"
+#include "Bitmapa.h"
 #include "DpiScale.h"
 #include "OtwieranieZbiorow.h"
 #include "Plan.h"
@@ -86,9 +87,20 @@ public:
 
     QVariant data(const QModelIndex& i, int rola) const override
     {
-        if (!i.isValid() || (rola != Qt::DisplayRole && rola != Qt::TextAlignmentRole)) return {};
+        if (!i.isValid() || (rola != Qt::DisplayRole && rola != Qt::TextAlignmentRole && rola != Qt::DecorationRole))
+            return {};
         const auto& wiersz = komorkiWiersza(i.row());
         const Wartosc& w = wiersz[static_cast<std::size_t>(i.column())];
+        // A bitmap {number, scale} (XbpBitmapYes ...): its icon, or a tick where the
+        // installation ships no picture of that number; the empty bitmap shows nothing.
+        if (w.jestTablica() && !w.tablica()->empty() && w.tablica()->front().jestLiczba()) {
+            const Tablica& b = *w.tablica();
+            const QPixmap obraz = Bitmapa::wczytaj(static_cast<int>(b[0].liczba()), b.size() > 1 ? b[1].jakoLiczba() : 1.0);
+            if (rola == Qt::DecorationRole) return obraz.isNull() ? QVariant() : QVariant(obraz);
+            if (rola == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignCenter);
+            return obraz.isNull() ? QString::fromUtf8("\u2714") : QString();
+        }
+        if (rola == Qt::DecorationRole) return {};
         if (rola == Qt::TextAlignmentRole)
             return static_cast<int>(wyrownanieKomorki(w, kolumny_[static_cast<std::size_t>(i.column())].typ));
         return tekstKomorki(w);

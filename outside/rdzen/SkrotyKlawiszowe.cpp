@@ -13,6 +13,7 @@ std::atomic<bool> skrotyWlaczone{false};
 std::mutex blokada;
 std::map<int, std::function<void()>> akcje;
 std::vector<DragAndDrop::Obsluga> obslugiPrzeciagania;
+SkrotyKlawiszowe::Zrodlo zrodloSkrotow;
 
 } // namespace
 
@@ -51,6 +52,12 @@ void SkrotyKlawiszowe::przypisz(int kod, std::function<void()> akcja)
     akcje[kod] = std::move(akcja);
 }
 
+void SkrotyKlawiszowe::ustawZrodlo(Zrodlo zrodlo)
+{
+    std::lock_guard lock(blokada);
+    zrodloSkrotow = std::move(zrodlo);
+}
+
 void SkrotyKlawiszowe::usunWszystkie()
 {
     std::lock_guard lock(blokada);
@@ -64,9 +71,17 @@ bool SkrotyKlawiszowe::obsluz(int kod, QObject*)
     {
         std::lock_guard lock(blokada);
         const auto it = akcje.find(kod);
-        if (it == akcje.end()) return false;
-        akcja = it->second;
+        if (it != akcje.end()) akcja = it->second;
     }
+    if (!akcja) {
+        Zrodlo zrodlo;
+        {
+            std::lock_guard lock(blokada);
+            zrodlo = zrodloSkrotow;
+        }
+        if (zrodlo) akcja = zrodlo(kod);
+    }
+    if (!akcja) return false;
     akcja(); // outside the lock: the action may open windows that add shortcuts
     return true;
 }

@@ -30,6 +30,10 @@ public:
     // The action of a key code; replaces an earlier one.
     static void przypisz(int kod, std::function<void()> akcja);
     static void usunWszystkie();
+    // Where the user's shortcuts come from (the program's table of them): the action of a
+    // key code, or an empty one. Asked for keys the program itself does not bind.
+    using Zrodlo = std::function<std::function<void()>(int kod)>;
+    static void ustawZrodlo(Zrodlo zrodlo);
     // True when the key was a shortcut and its action ran (only while switched on).
     static bool obsluz(int kod, QObject* cel = nullptr);
 };

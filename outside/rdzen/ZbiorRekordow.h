@@ -58,4 +58,12 @@ public:
     }
 };
 
+// After the current row was deleted: the next live row, else the last one, else the end of
+// an empty table, so the deleted row is current no longer.
+inline void staNaZywymWierszu(ZbiorRekordow& z)
+{
+    z.przeskocz(1);
+    if (z.eof()) z.naKoniec();
+}
+
 } // namespace jx
