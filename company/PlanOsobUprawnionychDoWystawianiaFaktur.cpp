@@ -98,7 +98,15 @@ bool PlanOsobUprawnionychDoWystawianiaFaktur::zapiszDomyslnaOsobe(const std::str
 PlanOsobUprawnionychDoWystawianiaFaktur* PlanOsobUprawnionychDoWystawianiaFaktur::nowe(QWidget* rodzic)
 {
     auto* plan = new PlanOsobUprawnionychDoWystawianiaFaktur;
-    if (!plan->init(rodzic)) {
+    bool otwarty = false;
+    try {
+        otwarty = plan->init(rodzic);
+    } catch (...) {
+        // A table that cannot be opened leaves no half-built window behind.
+        plan->deleteLater();
+        throw;
+    }
+    if (!otwarty) {
         plan->deleteLater();
         return nullptr;
     }

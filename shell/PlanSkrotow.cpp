@@ -124,7 +124,15 @@ void zainstalujSkrotyUzytkownika()
 PlanSkrotow* PlanSkrotow::nowe(QWidget* rodzic)
 {
     auto* plan = new PlanSkrotow;
-    if (!plan->init(rodzic)) {
+    bool otwarty = false;
+    try {
+        otwarty = plan->init(rodzic);
+    } catch (...) {
+        // A table that cannot be opened leaves no half-built window behind.
+        plan->deleteLater();
+        throw;
+    }
+    if (!otwarty) {
         plan->deleteLater();
         return nullptr;
     }

@@ -20,6 +20,10 @@
 #include "OknoNormalne.h"
 #include "OtwieranieStron.h"
 #include "PasekNarzedzi.h"
+#include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
+#include "PlanSkrotow.h"
+#include "ProstaPrzegladarka.h"
+#include "ObszarRoboczy.h"
 #include "PetlaZdarzen.h"
 #include "PierwszyStart.h"
 #include "PowiadomienieOArchiwum.h"
@@ -43,6 +47,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -728,8 +733,8 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
         {"Stawki VAT", true},
         {"Edycja skali podatkowej", true},
         {"Edycja stawek ryczałtu", true},
-        {"Osoby uprawnione do wystawiania faktur", false},
-        {"Skróty klawiszowe", false},
+        {"Osoby uprawnione do wystawiania faktur", true},
+        {"Skróty klawiszowe", true},
         {"Załóż nowy rok", true},
         {"Usuń rok księgowy", true},
         {"Indeksowanie bazy danych", true},
@@ -887,6 +892,92 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     EXPECT_EQ(pozycje.size(), 12u);
     EXPECT_TRUE(nieme.empty()) << "silent: " << ::testing::PrintToString(nieme);
     EXPECT_EQ(strony, std::vector<std::string>{adresStronyProducenta()});
+}
+
+} // namespace
+
+namespace {
+
+// The two lists open from their toolbar rows; a shortcut stored in the year's SKROTY runs
+// its function when its key is pressed in the main window, and one naming a function the
+// program does not have is refused with the shortcut's message.
+TEST_F(Program, ListsOpenFromTheToolbarAndAStoredShortcutRunsItsFunction)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    // The user's shortcuts, as the editor stores them.
+    const std::string rok = std::to_string(QDate::currentDate().year());
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(k.sciezka("Dane/" + rok + "/SKROTY.DBF")));
+        const std::vector<std::tuple<const char*, int, const char*, const char*>> skroty = {
+            {"F5", 65652, "Dane firmy", "EdycjaFirmy():new()"}, {"F7", 65654, "Inne", "OknoNieznane():new()"}};
+        for (const auto& [klawisz, kod, funkcja, makro] : skroty) {
+            o.dopisz();
+            o.ustawPole("KLAWISZ", Wartosc(klawisz));
+            o.ustawPole("KOD", Wartosc(kod));
+            o.ustawPole("FUNKCJA", Wartosc(funkcja));
+            o.ustawPole("MAKRO", Wartosc(makro));
+        }
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    pasekUzytkownika(k, {"Osoby uprawnione do wystawiania faktur", "Skróty klawiszowe"});
+    rozmowca.regula(tekstBleduSkrotu("OknoNieznane():new()"), {});
+    std::vector<std::string> tytuly;
+    std::vector<std::string> skrotyNaLiscie;
+    oknoGlowne();
+    for (const char* funkcja : {"Osoby uprawnione do wystawiania faktur", "Skróty klawiszowe"}) {
+        uzytkownik.potem(funkcja, [funkcja] {
+            zamknijPowiadomienia();
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>(funkcja);
+            if (b == nullptr) return false;
+            b->click();
+            return true;
+        });
+    }
+    uzytkownik.potem("listy otwarte", [&] {
+        auto* osoby = widoczne<PlanOsobUprawnionychDoWystawianiaFaktur>();
+        auto* skroty = widoczne<PlanSkrotow>();
+        if (osoby == nullptr || skroty == nullptr) return false;
+        tytuly = {osoby->title(), skroty->title()};
+        for (int i = 1; i <= skroty->Przegladarka->iloscWierszy(); ++i)
+            skrotyNaLiscie.push_back(skroty->Przegladarka->tekst(i, 1));
+        glowne()->grab().save(QDir::temp().filePath("jx_program_listy.png"));
+        osoby->destroy();
+        skroty->destroy();
+        return true;
+    });
+    uzytkownik.potem("F7 w oknie głównym", [&] {
+        if (widoczne<PlanSkrotow>() != nullptr) return false;
+        glowne()->activateWindow();
+        QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+        QApplication::sendEvent(glowne(), &f7);
+        return true;
+    });
+    uzytkownik.potem("F5 w oknie głównym", [&] {
+        // The company editor may wait in a loop of its own: pressed from the event loop.
+        QTimer::singleShot(0, glowne(), [] {
+            QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+            QApplication::sendEvent(glowne(), &f5);
+        });
+        return true;
+    });
+    uzytkownik.potem("edytor danych firmy ze skrótu", [&] {
+        auto* e = widoczne<EdycjaFirmy>();
+        if (e == nullptr) return false;
+        rozmowca.regula("Dane zostały zmienione. Czy chcesz zapisać zmiany?", {false, false});
+        EXPECT_TRUE(e->anuluj());
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(tytuly, (std::vector<std::string>{"Osoby uprawnione do wystawiania faktur", "Skróty klawiszowe"}));
+    EXPECT_EQ(skrotyNaLiscie, (std::vector<std::string>{"F5", "F7"}));
+    EXPECT_EQ(rozmowca.ile(tekstBleduSkrotu("OknoNieznane():new()")), 1);
 }
 
 } // namespace
