@@ -65,7 +65,7 @@ std::string PlanOsobUprawnionychDoWystawianiaFaktur::tekstBrakuFirmy(int rok)
 }
 
 bool PlanOsobUprawnionychDoWystawianiaFaktur::zapiszDomyslnaOsobe(const std::string& osoba,
-                                                                 std::chrono::milliseconds czekanie)
+                                                                  std::chrono::milliseconds czekanie)
 {
     const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
     ZachowanieObszaru wybor;

@@ -7,6 +7,7 @@
 
 #include "Firma.h"
 #include "Katalog.h"
+#include "OtwieranieZbiorow.h"
 #include "PoleTekstowe.h"
 #include "PomocTabel.h"
 #include "ProstaPrzegladarka.h"
@@ -17,7 +18,6 @@
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
-#include "OtwieranieZbiorow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -238,7 +238,8 @@ TEST(OsobyUprawnione, EditorSaveUnderAnotherProcesssLockWritesNothingAndKeepsThe
 // choice both make the row the default, in FIRMA and in oFirma, and say so.
 TEST(OsobyUprawnione, ListMarksTheDefaultAndSetsItByButtonOrRowChoice)
 {
-    Dane dane(Dane::Osoby{{" Nowak ", "  Anna"}, {"Kowalski", "Jan"}, {"Nowak", "Anna"}, {"nowak", "Anna"}}, "  Anna Nowak ");
+    Dane dane(Dane::Osoby{{" Nowak ", "  Anna"}, {"Kowalski", "Jan"}, {"Nowak", "Anna"}, {"nowak", "Anna"}},
+              "  Anna Nowak ");
     QPointer<Lista> plan = Lista::nowe();
     ASSERT_NE(plan, nullptr);
     ProstaPrzegladarka* p = plan->Przegladarka;
@@ -294,8 +295,7 @@ TEST(OsobyUprawnione, DefaultPersonIsWrittenIntoTheAccountingYearsRowOnly)
         r.oczekujNiepowodzenia(Lista::tekstBrakuFirmy(2026));
         EXPECT_FALSE(Lista::zapiszDomyslnaOsobe("Anna Nowak"));
     }
-    EXPECT_EQ(Dane::wiersze("FIRMA", {"OSOBA_FAKT"}),
-              (std::vector<std::string>{"Ewa Lis", "Jan Kowalski", "Ewa Lis"}));
+    EXPECT_EQ(Dane::wiersze("FIRMA", {"OSOBA_FAKT"}), (std::vector<std::string>{"Ewa Lis", "Jan Kowalski", "Ewa Lis"}));
     PULAZBIOROW().zamknijWszystkie();
 }
 

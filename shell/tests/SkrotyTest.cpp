@@ -226,8 +226,14 @@ TEST(Skroty, EditorKeepsOneFunctionPerKeyCode)
         {"nic nie wybrano", {f5}, 0, 1, "", "", EdycjaSkrotu::TEKST_KLAWISZA, 1},
         {"bez funkcji", {f5}, 0, 1, "F7", "", EdycjaSkrotu::TEKST_FUNKCJI, 2},
         {"klawisz zajęty", {f2, f5}, 0, 1, "F5", "Okno drugie", EdycjaSkrotu::TEKST_ZAJETEGO, 1},
-        {"klawisz zajęty przez wiersz, na którym stoi lista", {f5}, 0, 1, "F5", "Okno drugie",
-         EdycjaSkrotu::TEKST_ZAJETEGO, 1},
+        {"klawisz zajęty przez wiersz, na którym stoi lista",
+         {f5},
+         0,
+         1,
+         "F5",
+         "Okno drugie",
+         EdycjaSkrotu::TEKST_ZAJETEGO,
+         1},
         {"ten sam kod pod inną nazwą", {f5}, 0, 1, "Klawisz piąty", "Okno drugie", EdycjaSkrotu::TEKST_ZAJETEGO, 1},
         {"własny klawisz przy edycji", {f2, f5}, 2, 2, "F5", "Okno drugie", nullptr, 0},
         {"cudzy klawisz przy edycji", {f2, f5}, 2, 2, "F2", "Okno drugie", EdycjaSkrotu::TEKST_ZAJETEGO, 1},
@@ -304,12 +310,8 @@ TEST(Skroty, RunGoesOnlyThroughRegisteredNamesAndTellsEveryFailure)
         bool dziala;
     };
     const Przypadek przypadki[] = {
-        {"OknoProby():new()", true},
-        {"  OknoProby():drugie()  ", true},
-        {"OknoProby():blad()", false},
-        {"OknoNieznane():new()", false},
-        {"FERASE('Tabele/ROK.DBF')", false},
-        {"M->RokKsiegowy := 1999", false},
+        {"OknoProby():new()", true},     {"  OknoProby():drugie()  ", true},  {"OknoProby():blad()", false},
+        {"OknoNieznane():new()", false}, {"FERASE('Tabele/ROK.DBF')", false}, {"M->RokKsiegowy := 1999", false},
         {"OknoProby():new(", false},
     };
     for (const auto& p : przypadki) {
