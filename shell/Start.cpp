@@ -191,7 +191,7 @@ void zainstalujUslugiProgramu()
     });
     uslugiStartu().edycjaFirmy = []() -> QWidget* { return EdycjaFirmy::nowe(); };
     // The owner editor that a natural person's first start opens.
-    klasaOkna("EdycjaWspolnikow", [](Argumenty a) { EdycjaWspolnikow::nowe(argument(a, 0).jakoTekst()); });
+    EdycjaWspolnikow::zarejestrujKlase();
     uslugiStartu().edycjaWspolnikow = [](const std::string& tytul) -> QWidget* {
         return EdycjaWspolnikow::nowe(tytul);
     };

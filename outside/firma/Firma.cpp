@@ -36,6 +36,8 @@ std::string Firma::nazwaPelna() const { return ALLTRIM(pole("NAZWAPELNA").jakoTe
 bool Firma::ryczalt() const { return pole("RYCZALT").jakoLogiczna(); }
 bool Firma::kartaPodatkowa() const { return pole("KARTA_POD").jakoLogiczna(); }
 bool Firma::pkpir() const { return !ryczalt() && !kartaPodatkowa() && !pole("BEZ_F_OPD").jakoLogiczna(); }
+bool Firma::powrotNaPKPiR() const { return ryczalt() && pole("PNS2022").jakoLogiczna(); }
+bool Firma::ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego() const { return pole("RYCZALT_N").jakoLogiczna(); }
 
 Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
 {
@@ -44,6 +46,9 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (m == "NAZWASKROCONA") return nazwaSkrocona();
     if (m == "NAZWAPELNA") return nazwaPelna();
     if (m == "ILOSCWSPOLNIKOW") return IloscWspolnikow;
+    if (m == "ILOSCOSOBFIZYCZNYCH") return IloscOsobFizycznych;
+    if (m == "POWROTNAPKPIR") return powrotNaPKPiR();
+    if (m == "EWIDENCJAPRZYCHODUNAPOTRZEBYNAJMUPRYWATNEGO") return ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego();
     if (m == "RYCZALT") return ryczalt();
     if (m == "KARTAPODATKOWA") return kartaPodatkowa();
     if (m == "PKPIR") return pkpir();
@@ -141,6 +146,7 @@ bool WybierzTaFirme()
         ZmiennePubliczne::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(std::make_shared<UstawieniaFirmy>())));
     f->wyczysc();
     f->IloscWspolnikow = 0;
+    f->IloscOsobFizycznych = 0;
 
     std::error_code blad;
     bool jest = false;
@@ -152,7 +158,7 @@ bool WybierzTaFirme()
             jest = true;
         }
     }
-    if (jest) f->IloscWspolnikow = iloscWspolnikow();
+    if (jest) f->IloscWspolnikow = f->IloscOsobFizycznych = iloscWspolnikow();
     ustawZmienneFirmy(*f);
     return jest;
 }

@@ -27,12 +27,20 @@ public:
     std::string nazwaSkrocona() const;
     std::string nazwaPelna() const;
     int IloscWspolnikow = 0;
+    // The natural persons among the owner rows. Every WSPOLNIK row holds a person (surname,
+    // first name and PESEL), so this is the number of live rows as well.
+    int IloscOsobFizycznych = 0;
 
     // The form of taxation of the row: ryczalt (RYCZALT), kartaPodatkowa (KARTA_POD), and
     // pkpir, the tax book, kept exactly when neither of those nor BEZ_F_OPD is set.
     bool ryczalt() const;
     bool kartaPodatkowa() const;
     bool pkpir() const;
+    // A lump-sum company that went back to the tax scale and the tax book during the year
+    // (PNS2022, "Powrót na skalę podatkową").
+    bool powrotNaPKPiR() const;
+    // The revenue register is kept for private rental (RYCZALT_N).
+    bool ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego() const;
     // Set by the warehouse library to a logical when the company keeps a warehouse;
     // NIL (no warehouse) until then. Not a column of FIRMA, so a reload keeps it.
     Wartosc gospodarkaMagazynowa;

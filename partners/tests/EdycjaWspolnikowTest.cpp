@@ -1,10 +1,15 @@
-// The owner editor over a temporary data root: one at a time, the names required, the
-// identifiers checked, the row written to the year's WSPOLNIK.
+// The owner editor over a temporary data root: one at a time, the names and the PESEL
+// required, the NIP checked, the row written to the year's WSPOLNIK column by column as the
+// partner record keeps it.
 
 #include "EdycjaWspolnikow.h"
 
+#include "Firma.h"
+#include "GrupaZakladek.h"
 #include "Katalog.h"
 #include "OtwieranieZbiorow.h"
+#include "PolaIdentyfikatorow.h"
+#include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "Tekst.h"
@@ -13,10 +18,13 @@
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace jx;
 
@@ -34,8 +42,10 @@ protected:
         Z::ustaw("KatalogKorzenia", tmp.path().toStdString() + "/");
         Z::ustaw("KatalogDanych", rok);
         Z::ustaw("RokKsiegowy", 2026);
+        Z::ustaw("MiesiacKsiegowy", 3);
         ASSERT_TRUE(XDLCREATE(rok + "WSPOLNIK", "WSPOLNIK"));
         zainstalujOtwieranieTabel();
+        EdycjaWspolnikow::zapomnijKlase();
     }
     void TearDown() override
     {
@@ -45,14 +55,44 @@ protected:
         Z::wyczysc();
     }
 
-    // The rows of the year's table: surname, first name, PESEL, NIP.
-    std::vector<std::vector<std::string>> wiersze()
+    // A company of the given form of taxation (a FIRMA row's columns) in oFirma.
+    void firma(const char* kolumnaFormy, int wspolnikow = 1)
     {
-        std::vector<std::vector<std::string>> w;
+        auto f = std::make_shared<Firma>();
+        for (const char* k : {"RYCZALT", "KARTA_POD", "BEZ_F_OPD"})
+            f->ustawPole(k, Wartosc(k == std::string(kolumnaFormy)));
+        f->ustawPole("FORMA_PRAW", Wartosc("F"));
+        f->IloscWspolnikow = f->IloscOsobFizycznych = wspolnikow;
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    }
+
+    // A row of the year's table with the given columns; its record number.
+    long dopiszWiersz(const std::vector<std::pair<std::string, Wartosc>>& kolumny)
+    {
+        EXPECT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        auto& o = biezacyObszar();
+        o.dopisz();
+        for (const auto& [k, w] : kolumny)
+            o.ustawPole(k, w);
+        o.zapisz();
+        const long numer = static_cast<long>(o.numerRekordu());
+        o.odblokujRekordy();
+        ZAMKNIJZBIOR();
+        return numer;
+    }
+
+    // The rows of the year's table: the columns asked for, texts trimmed.
+    std::vector<std::vector<Wartosc>> wiersze(std::initializer_list<const char*> kolumny = {"NAZWISKO", "IMIE", "PESEL",
+                                                                                            "NIP"})
+    {
+        std::vector<std::vector<Wartosc>> w;
         if (OTWORZZBIOR("WSPOLNIK") <= 0) return w;
         for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin(1)) {
-            std::vector<std::string> wiersz;
-            for (const char* k : {"NAZWISKO", "IMIE", "PESEL", "NIP"}) wiersz.push_back(RTRIM(biezacyObszar().pole(k).jakoTekst()));
+            std::vector<Wartosc> wiersz;
+            for (const char* k : kolumny) {
+                const Wartosc v = biezacyObszar().pole(k);
+                wiersz.push_back(v.jestTekstem() ? Wartosc(RTRIM(v.tekst())) : v);
+            }
             w.push_back(wiersz);
         }
         ZAMKNIJZBIOR();
@@ -62,6 +102,14 @@ protected:
     QTemporaryDir tmp;
     std::string rok;
 };
+
+std::vector<Wartosc> teksty(std::initializer_list<const char*> t)
+{
+    std::vector<Wartosc> w;
+    for (const char* s : t)
+        w.emplace_back(s);
+    return w;
+}
 
 } // namespace
 
@@ -81,11 +129,14 @@ TEST_F(RokZWspolnikami, OneEditorAtATimeAndItsNewRowIsWrittenOnlyWhenValid)
         const char* nip;
         const char* blad; // nullptr: saved
     };
+    const char* brakPeselu = "Pole PESELu nie zostało wypełnione. Pole to będzie używane do jednoznacznego "
+                             "identyfikowania danych osoby. Jeżeli nie chcesz lub nie możesz podać numeru PESEL, "
+                             "podaj unikatową dla tej osoby wartość.";
     const Przypadek przypadki[] = {
-        {"", "Jan", "", "", "Pole nazwiska nie zostało wypełnione"},
-        {"Nowak", " ", "", "", "Pole imienia nie zostało wypełnione"},
-        {"Nowak", "Jan", "44051401358", "", "Numer PESEL jest nieprawidłowy"},
-        {"Nowak", "Jan", "", "123-456-32-19", "Numer NIP jest nieprawidłowy"},
+        {"", "Jan", "44051401359", "", "Pole nazwiska nie zostało wypełnione"},
+        {"Nowak", " ", "44051401359", "", "Pole pierwszego imienia nie zostało wypełnione"},
+        {"Nowak", "Jan", "", "", brakPeselu},
+        {"Nowak", "Jan", "44051401359", "123-456-32-19", "Numer NIP jest nieprawidłowy"},
         {"Nowak", "Jan", "44051401359", "123-456-32-18", nullptr},
     };
     for (const auto& p : przypadki) {
@@ -105,8 +156,194 @@ TEST_F(RokZWspolnikami, OneEditorAtATimeAndItsNewRowIsWrittenOnlyWhenValid)
     testy::przetworzZdarzenia();
     EXPECT_FALSE(e) << "a saved editor closes";
     EXPECT_EQ(EdycjaWspolnikow::iloscOtwartych(), 0);
-    EXPECT_EQ(wiersze(), (std::vector<std::vector<std::string>>{{"Nowak", "Jan", "44051401359", "123-456-32-18"}}));
+    EXPECT_EQ(wiersze(), (std::vector<std::vector<Wartosc>>{teksty({"Nowak", "Jan", "44051401359", "123-456-32-18"})}));
     QPointer<EdycjaWspolnikow> kolejny = EdycjaWspolnikow::nowe("kolejny");
     EXPECT_TRUE(kolejny) << "once closed, a new editor opens";
     if (kolejny) kolejny->destroy();
+}
+
+TEST_F(RokZWspolnikami, TheCounterStartsAtTheFirstEditorAndNewReplacesTheOpenEditor)
+{
+    EXPECT_FALSE(EdycjaWspolnikow::nLiczbaInstancji().has_value()) << "no value before the first editor";
+    QPointer<EdycjaWspolnikow> wlasciciel =
+        EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, -1, nullptr, false);
+    ASSERT_TRUE(wlasciciel);
+    EXPECT_EQ(EdycjaWspolnikow::nLiczbaInstancji(), 1);
+    EXPECT_FALSE(wlasciciel->lAllowAdd) << "opened from the company editor";
+
+    // A partner asked for from the list while the owner editor is open: nothing opens.
+    EXPECT_EQ(EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0), nullptr);
+    EXPECT_EQ(EdycjaWspolnikow::nLiczbaInstancji(), 1);
+    EXPECT_TRUE(wlasciciel);
+
+    QPointer<EdycjaWspolnikow> nowy = wlasciciel->nowyWspolnik();
+    ASSERT_TRUE(nowy) << "\"Nowy\" closes its editor first, so the new one may open";
+    EXPECT_EQ(nowy->title(), "Nowy wspólnik");
+    EXPECT_TRUE(nowy->lAllowAdd) << "no fifth argument counts as allowed";
+    EXPECT_TRUE(nowy->nowyRekord());
+    EXPECT_EQ(EdycjaWspolnikow::nLiczbaInstancji(), 1);
+    testy::przetworzZdarzenia();
+    EXPECT_FALSE(wlasciciel);
+
+    // The close box (through the base, without destroy) lowers the counter too.
+    nowy->ramka()->close();
+    testy::przetworzZdarzenia();
+    EXPECT_FALSE(nowy);
+    EXPECT_EQ(EdycjaWspolnikow::nLiczbaInstancji(), 0);
+}
+
+TEST_F(RokZWspolnikami, ByNameTheRefusedEditorIsAnObjectWithoutTabs)
+{
+    EdycjaWspolnikow::zarejestrujKlase();
+    auto& r = RejestrKlas::instancja();
+    EXPECT_TRUE(r.wywolaj("EdycjaWspolnikow", "nLiczbaInstancji").jestNil());
+    const Wartosc argumenty[] = {Wartosc("Nowe dane właściciela"), Wartosc(), Wartosc(), Wartosc(), Wartosc(false)};
+    const ObiektPtr pierwszy = r.utworz("EdycjaWspolnikow", argumenty);
+    ASSERT_TRUE(pierwszy);
+    EXPECT_EQ(pierwszy->wyslij("title", {}).jakoTekst(), "Nowe dane właściciela");
+    EXPECT_TRUE(pierwszy->wyslij("oGrupaZakladek", {}).jestObiektem());
+    EXPECT_EQ(r.wywolaj("EdycjaWspolnikow", "nLiczbaInstancji").jakoLiczba(), 1);
+
+    const ObiektPtr drugi = r.utworz("EdycjaWspolnikow", argumenty);
+    ASSERT_TRUE(drugi);
+    EXPECT_TRUE(drugi->wyslij("oGrupaZakladek", {}).jestNil()) << "the caller tests this before acting on it";
+    EXPECT_EQ(r.wywolaj("EdycjaWspolnikow", "nLiczbaInstancji").jakoLiczba(), 1);
+
+    pierwszy->wyslij("destroy", {});
+    testy::przetworzZdarzenia();
+    EXPECT_EQ(r.wywolaj("EdycjaWspolnikow", "nLiczbaInstancji").jakoLiczba(), 0);
+}
+
+TEST_F(RokZWspolnikami, AnExistingRowIsLoadedComparedAndSavedKeepingTheColumnsTheFormDoesNotShow)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* forma; // the FIRMA column of the form of taxation
+        int rokKsiegowy;
+        bool pkpir; // PKPIR after the save
+        bool podLin;
+    };
+    // PKPIR, PKPIR_Z, ZDRO_PIT and POD_LIN are cleared where their slots do not exist; a slot
+    // that exists keeps its column until its field is on the form.
+    const Przypadek przypadki[] = {
+        {"tax book 2022: the tax-book slots exist", "", 2022, true, true},
+        {"tax card 2022: no tax book", "KARTA_POD", 2022, false, false},
+        {"tax book 2023: no rental in PIT-5", "", 2023, true, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(rok + "WSPOLNIK.DBF")));
+        ASSERT_TRUE(XDLCREATE(rok + "WSPOLNIK", "WSPOLNIK"));
+        Z::ustaw("RokKsiegowy", p.rokKsiegowy);
+        firma(p.forma);
+        const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                         {"IMIE", Wartosc("Anna")},
+                                         {"PESEL", Wartosc("44051401359")},
+                                         {"NIP", Wartosc("1234563218")},
+                                         {"NIP_KOD", Wartosc("PL")},
+                                         {"URZADSKARB", Wartosc("Urząd Skarbowy Kraków-Krowodrza")},
+                                         {"PKPIR", Wartosc(true)},
+                                         {"PKPIR_Z", Wartosc(true)},
+                                         {"ZDRO_PIT", Wartosc(true)},
+                                         {"POD_LIN", Wartosc(true)},
+                                         {"ULGA", Wartosc(true)},
+                                         {"PNS2022", Wartosc(true)}});
+
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst(), "Kowalska");
+        EXPECT_EQ(e->Pole[EdycjaWspolnikow::URZADSKARB]->pobierzDana().jakoTekst(), "Urząd Skarbowy Kraków-Krowodrza");
+        const auto* nip = e->Pole.jako<PoleNIPu>(EdycjaWspolnikow::NIP);
+        ASSERT_NE(nip, nullptr);
+        EXPECT_EQ(nip->pobierzKod(), "PL");
+        EXPECT_FALSE(e->SaZmiany()) << "as loaded";
+        e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalska-Nowak"));
+        EXPECT_TRUE(e->SaZmiany());
+        EXPECT_TRUE(e->zapisz());
+        testy::przetworzZdarzenia();
+
+        const auto zapisane =
+            wiersze({"NAZWISKO", "NIP_KOD", "PKPIR", "PKPIR_Z", "ZDRO_PIT", "POD_LIN", "ULGA", "PNS2022"});
+        ASSERT_EQ(zapisane.size(), 1u);
+        const auto& w = zapisane.front();
+        EXPECT_EQ(w[0].jakoTekst(), "Kowalska-Nowak");
+        EXPECT_EQ(w[1].jakoTekst(), "PL");
+        EXPECT_EQ(w[2].jakoLogiczna(), p.pkpir);
+        EXPECT_EQ(w[3].jakoLogiczna(), p.pkpir);
+        EXPECT_EQ(w[4].jakoLogiczna(), p.pkpir);
+        EXPECT_EQ(w[5].jakoLogiczna(), p.podLin);
+        EXPECT_TRUE(w[6].jakoLogiczna()) << "a column whose field is not on the form keeps its value";
+        EXPECT_TRUE(w[7].jakoLogiczna());
+    }
+}
+
+TEST_F(RokZWspolnikami, TheTabsFollowTheCompany)
+{
+    struct Przypadek {
+        const char* forma;
+        int wspolnikow;
+        int rokKsiegowy;
+        const char* tytulPodatku;
+        std::vector<int> ukryte;
+    };
+    const Przypadek przypadki[] = {
+        {"", 1, 2022, "PIT-5/PIT-5L", {2}},
+        {"", 1, 2023, "PIT-5/PIT-5L", {2, 6}},
+        {"RYCZALT", 2, 2023, "Podatek ryczałtowy", {}},
+        {"KARTA_POD", 2, 2022, "Karta podatkowa/brak formy opodatkowania", {4, 6}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.tytulPodatku);
+        Z::ustaw("RokKsiegowy", p.rokKsiegowy);
+        firma(p.forma, p.wspolnikow);
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+        ASSERT_TRUE(e);
+        ASSERT_NE(e->oGrupaZakladek, nullptr);
+        ASSERT_EQ(e->oGrupaZakladek->iloscZakladek(), 7);
+        EXPECT_EQ(e->oGrupaZakladek->tabText(3).toStdString(), p.tytulPodatku);
+        for (int n = 1; n <= 7; ++n)
+            EXPECT_EQ(e->oGrupaZakladek->widoczna(n), std::find(p.ukryte.begin(), p.ukryte.end(), n) == p.ukryte.end())
+                << "tab " << n;
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+TEST_F(RokZWspolnikami, ABirthDateComesFromThePeselOnlyWhenTheUserAgrees)
+{
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik");
+    ASSERT_TRUE(e);
+    auto* pesel = e->Pole[EdycjaWspolnikow::PESEL];
+    auto* urodzenie = e->Pole[EdycjaWspolnikow::DATAURODZE];
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania("Czy chcesz wprowadzić datę urodzenia na podstawie numeru PESEL?", true);
+        pesel->ustawDana(Wartosc("44051401359"));
+        e->zmianaPESELu();
+    }
+    EXPECT_EQ(urodzenie->pobierzDana().data(), Data(1944, 5, 14));
+    {
+        // The same date: nothing to ask.
+        testy::SkryptowanyRozmowca r;
+        e->zmianaPESELu();
+    }
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania("Wprowadzona data urodzenia różni się od tej wynikającej z PESEL. Czy wyczyścić pole PESEL?",
+                         false);
+        urodzenie->ustawDana(Wartosc(Data(1944, 5, 15)));
+        e->zmianaDatyUrodzenia();
+    }
+    EXPECT_EQ(pesel->pobierzDana().jakoTekst(), "44051401359") << "answered no";
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(
+            "Wprowadzony PESEL różni się od wcześniej wprowadzonej daty urodzenia, czy chcesz zmienić datę "
+            "urodzenia na podstawie numeru PESEL?",
+            false);
+        e->zmianaPESELu();
+    }
+    EXPECT_EQ(urodzenie->pobierzDana().data(), Data(1944, 5, 15)) << "answered no";
+    e->destroy();
 }

@@ -77,6 +77,7 @@ using Z = ZmiennePubliczne;
 
 const char* const NIP_FIRMY = "5260250274";
 const char* const NIP_WLASCICIELA = "1234563218";
+const char* const PESEL_WLASCICIELA = "44051401359";
 const char* const PYTANIE_O_CHMURE = "Kopie bezpieczeństwa Twoich danych są zapisywane w chmurze automatycznie";
 
 // Answers the messages whose text begins with one of its rules, records every message,
@@ -309,6 +310,7 @@ protected:
             if (e == nullptr) return false;
             e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalski"));
             e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Jan"));
+            e->Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc(PESEL_WLASCICIELA));
             e->Pole[EdycjaWspolnikow::NIP]->ustawDana(Wartosc(NIP_WLASCICIELA));
             EXPECT_TRUE(e->zapisz());
             return true;

@@ -55,6 +55,8 @@ TEST_F(RokFirmy, ReadsTheYearsRowIntoTheCompanyAndItsVariables)
                      {"RODZAJ_DZ", "usługi"},
                      {"WVAT", false},
                      {"RYCZALT", true},
+                     {"PNS2022", true},
+                     {"RYCZALT_N", true},
                      {"VAT_KW2", true},
                      {"RYCZ_KW4", true}});
     dopisz("WSPOLNIK", {{"NAZWISKO", "Kowalski"}});
@@ -73,6 +75,9 @@ TEST_F(RokFirmy, ReadsTheYearsRowIntoTheCompanyAndItsVariables)
     EXPECT_EQ(f->nazwaSkrocona(), "ABC");
     EXPECT_EQ(f->formaPrawna(), "F");
     EXPECT_EQ(f->IloscWspolnikow, 2);
+    EXPECT_EQ(f->wyslij("IloscOsobFizycznych", {}), Wartosc(2));
+    EXPECT_EQ(f->wyslij("powrotNaPKPiR", {}), Wartosc(true)) << "a lump sum that went back to the tax book";
+    EXPECT_EQ(f->wyslij("ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego", {}), Wartosc(true));
     EXPECT_EQ(f->wyslij("nazwaPelna", {}).tekst(), "ABC Spółka Jawna");
     EXPECT_EQ(Z::pobierz("Firma"), Wartosc("ABC"));
     EXPECT_EQ(Z::pobierz("FirmaPelna"), Wartosc("ABC Spółka Jawna"));
@@ -104,6 +109,21 @@ TEST_F(RokFirmy, AYearWithoutACompanyRowLeavesTheCompanyEmpty)
         EXPECT_EQ(Z::pobierz("Firma"), Wartosc(""));
         EXPECT_EQ(Z::pobierz("WVat"), Wartosc(true));
         EXPECT_EQ(Z::pobierz("Vat_Kw").dlugosc(), 4u);
+    }
+}
+
+TEST(Firma, OnlyALumpSumCompanyGoesBackToTheTaxBook)
+{
+    struct Przypadek {
+        bool ryczalt;
+        bool pns2022;
+        bool powrot;
+    };
+    for (const auto& p : {Przypadek{true, true, true}, Przypadek{true, false, false}, Przypadek{false, true, false}}) {
+        Firma f;
+        f.ustawPole("RYCZALT", p.ryczalt);
+        f.ustawPole("PNS2022", p.pns2022);
+        EXPECT_EQ(f.powrotNaPKPiR(), p.powrot) << p.ryczalt << p.pns2022;
     }
 }
 

@@ -1,0 +1,615 @@
+#include "EdycjaWspolnikow.h"
+
+#include "GlowneOkno.h"
+#include "GrupaZakladek.h"
+#include "Komunikaty.h"
+#include "LayoutManager.h"
+#include "Napis.h"
+#include "PolaIdentyfikatorow.h"
+#include "PoleDaty.h"
+#include "PoleTekstowe.h"
+#include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
+#include "Tekst.h"
+#include "ZmiennePubliczne.h"
+#include "years/NIP.h"
+#include "years/PESEL.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+
+namespace jx {
+
+namespace {
+
+// The class variable nLiczbaInstancji: NIL until the first init. Windows live on the GUI
+// thread only, so a plain variable serves.
+std::optional<int> liczbaInstancji;
+
+const char* const MIESIACE_MALE[] = {"styczeń", "luty",     "marzec",   "kwiecień",    "maj",      "czerwiec",
+                                     "lipiec",  "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
+
+std::string pustyTekst(const Wartosc& w)
+{
+    return w.jestTekstem() ? w.tekst() : std::string();
+}
+
+} // namespace
+
+EdycjaWspolnikow::EdycjaWspolnikow() = default;
+
+EdycjaWspolnikow::~EdycjaWspolnikow()
+{
+    zwolnij();
+}
+
+std::optional<int> EdycjaWspolnikow::nLiczbaInstancji()
+{
+    return liczbaInstancji;
+}
+
+void EdycjaWspolnikow::zapomnijKlase()
+{
+    liczbaInstancji.reset();
+}
+
+EdycjaWspolnikow* EdycjaWspolnikow::nowe(const std::string& tytul, std::shared_ptr<ZbiorRekordow> obszar, long rekord,
+                                         QWidget* przegladarka, std::optional<bool> dodawanie)
+{
+    auto* e = new EdycjaWspolnikow;
+    // Before the main window is shown its drawing area cannot be seen: the editor stands alone.
+    const GlowneOkno* glowne = GlowneOkno::instancja();
+    if (glowne == nullptr || !glowne->isVisible()) e->setWindowFlag(Qt::Dialog);
+    if (!e->init(tytul, std::move(obszar), rekord, przegladarka, dodawanie)) {
+        delete e;
+        return nullptr;
+    }
+    return e;
+}
+
+// ---- the ZUS side: the monthly table, the base entry and the exemption periods ----
+// The form gets its ZUS table with the ZUS tab; until then there is nothing to compute.
+
+void EdycjaWspolnikow::obliczZUSWspolnika() {}
+
+void EdycjaWspolnikow::autoObliczZUSWspolnika()
+{
+    if (lBlokujAutoObliczZUSWspolnika) return;
+    obliczZUSWspolnika();
+}
+
+void EdycjaWspolnikow::MenuWprowadzZUS() {}
+
+void EdycjaWspolnikow::WprowadzZUS(int) {}
+
+void EdycjaWspolnikow::OtworzOkresyZwolnienia() {}
+
+void EdycjaWspolnikow::WprowadzOkresyZwolnienia(const std::vector<podstawy::Wspolnik::OkresZwolnienia>& okresy)
+{
+    aOkresyZwolnienia = okresy;
+    autoObliczZUSWspolnika();
+}
+
+// ---- opening and closing ----
+
+bool EdycjaWspolnikow::init(const std::string& tytul, std::shared_ptr<ZbiorRekordow> obszar, long rekord,
+                            QWidget* przegladarka, std::optional<bool> dodawanie)
+{
+    lAllowAdd = dodawanie.value_or(true);
+    if (!liczbaInstancji) liczbaInstancji = 0;
+    // Another partner editor is open: nothing is built, shown or said.
+    if (*liczbaInstancji != 0) return false;
+    ++*liczbaInstancji;
+    policzony_ = true;
+    OknoEdycji::init(tytul, std::move(obszar), rekord, przegladarka);
+    return true;
+}
+
+void EdycjaWspolnikow::zwolnij()
+{
+    if (!policzony_) return;
+    policzony_ = false;
+    if (liczbaInstancji && *liczbaInstancji > 0) --*liczbaInstancji;
+}
+
+void EdycjaWspolnikow::destroy()
+{
+    zwolnij();
+    OknoEdycji::destroy();
+}
+
+void EdycjaWspolnikow::closeEvent(QCloseEvent* zdarzenie)
+{
+    // The base's own ways out (save, cancel, the close box) end here too.
+    OknoEdycji::closeEvent(zdarzenie);
+    if (zdarzenie->isAccepted()) zwolnij();
+}
+
+EdycjaWspolnikow* EdycjaWspolnikow::nowyWspolnik()
+{
+    destroy();
+    return nowe("Nowy wspólnik");
+}
+
+// Printing needs the print library's partner sheet, which the program does not have yet.
+void EdycjaWspolnikow::Drukuj() {}
+
+// ---- field handlers ----
+
+void EdycjaWspolnikow::zmianaPESELu()
+{
+    PoleEdycyjne* pesel = Pole[PESEL];
+    PoleEdycyjne* urodzenie = Pole[DATAURODZE];
+    if (pesel == nullptr || urodzenie == nullptr) return;
+    const std::string numer = ALLTRIM(pesel->pobierzDana().jakoTekst());
+    if (LEN(numer) != 11) return;
+    const Data zPeselu = podstawy::PESEL::data(numer);
+    const Wartosc obecna = urodzenie->pobierzDana();
+    const Data dotychczasowa = obecna.jestData() ? obecna.data() : Data();
+    if (zPeselu == dotychczasowa) return;
+    const bool pytanie =
+        dotychczasowa.pusta()
+            ? PYTANIE("Czy chcesz wprowadzić datę urodzenia na podstawie numeru PESEL?")
+            : PYTANIE("Wprowadzony PESEL różni się od wcześniej wprowadzonej daty urodzenia, czy chcesz zmienić datę "
+                      "urodzenia na podstawie numeru PESEL?");
+    if (pytanie && zPeselu != Data::dzis()) urodzenie->ustawDana(Wartosc(zPeselu));
+}
+
+void EdycjaWspolnikow::zmianaNIPu()
+{
+    auto* nip = Pole.jako<PoleNIPu>(NIP);
+    if (nip == nullptr) return;
+    const Wartosc numer = nip->pobierzDana();
+    if (auto* mikro = Pole.jako<PoleMikrorachunku>(17)) mikro->ustawDana(Wartosc(), numer);
+    if (auto* nrs = Pole.jako<PoleMikrorachunku>(159)) nrs->ustawDana(Wartosc(), numer);
+}
+
+void EdycjaWspolnikow::zmianaDatyUrodzenia()
+{
+    PoleEdycyjne* pesel = Pole[PESEL];
+    PoleEdycyjne* urodzenie = Pole[DATAURODZE];
+    if (pesel == nullptr || urodzenie == nullptr) return;
+    const std::string numer = ALLTRIM(pesel->pobierzDana().jakoTekst());
+    const Wartosc data = urodzenie->pobierzDana();
+    if (numer.empty() || !data.jestData() || data.data().pusta()) return;
+    if (data.data() == podstawy::PESEL::data(numer)) return;
+    if (PYTANIE("Wprowadzona data urodzenia różni się od tej wynikającej z PESEL. Czy wyczyścić pole PESEL?"))
+        pesel->ustawDana(Wartosc(std::string()));
+}
+
+// The handlers of the income-tax and ZUS choices act on fields of the tax and ZUS tabs;
+// with none of those fields on the form there is nothing for them to do.
+void EdycjaWspolnikow::zmianaRozliczeniaPodatkuDochodowego() {}
+void EdycjaWspolnikow::zmianaWakacjiSkladkowych() {}
+void EdycjaWspolnikow::zmianaObliczajUbezpieczenieZdrowotneAutomatycznie() {}
+void EdycjaWspolnikow::zmianaKoduTytuluUbezpieczenia() {}
+
+void EdycjaWspolnikow::zmianaDatyRozpoczeciaDzialalnosci()
+{
+    autoObliczZUSWspolnika();
+}
+
+// ---- the form ----
+
+void EdycjaWspolnikow::TworzPola()
+{
+    fakty_ = FaktyFormy::biezace();
+    // The NIP field checks its number by the identifiers library's rule.
+    if (!PoleNIPu::sprawdzenie)
+        PoleNIPu::sprawdzenie = [](const std::string& n) {
+            return podstawy::NIP::crc(podstawy::NIP::normalizuj(n, true));
+        };
+    const int y0 = fakty_.jedenWlasciciel() ? 500 : 470;
+    Pole.ustawRozmiar(LICZBA_SLOTOW);
+    Rozmiar = LayoutManager::recommendedSize({{995, y0 + 155}, {895, y0 + 155}, {795, y0 + 155}});
+    const int w = Rozmiar.szerokosc;
+    WewnetrznyZbior = "WSPOLNIK";
+    KluczPowtarzalny = true;
+
+    oGrupaZakladek = new GrupaZakladek(drawingArea(), {5, 45}, {5, 5});
+    for (const std::string& tytul :
+         {std::string("Informacje ogólne"), std::string("Udział"), std::string("ZUS i ubezpieczenie zdrowotne"),
+          tytulZakladkiPodatku(fakty_), std::string("Inne działalności"), std::string("Najem"),
+          std::string("ZUS/Płatnik")})
+        oGrupaZakladek->dodaj(tytul);
+    bResize = [this] { oGrupaZakladek->dostosuj(); };
+    PierwszePole = NAZWISKO;
+
+    // Tab 1: the person's name, tax office, birth date and identifiers.
+    QWidget* strona = oGrupaZakladek->Zakladka(1);
+    int y = y0 + 20;
+    new Napis(strona, {10, y}, "Nazwisko");
+    auto* nazwisko = Pole.ustaw(NAZWISKO, new PoleTekstowe(strona, {100, y}, {270, 20}, 30));
+    nazwisko->create(Wartosc(119));
+    nazwisko->wymagane();
+    new Napis(strona, {380, y}, "Pierwsze imię");
+    auto* imie = Pole.ustaw(IMIE, new PoleTekstowe(strona, {470, y}, {w - 495, 20}, 30));
+    imie->create(Wartosc(120));
+    imie->wymagane();
+    y -= 30;
+    new Napis(strona, {10, y}, "Urząd skarbowy");
+    auto* urzad = Pole.ustaw(URZADSKARB, new PoleUrzeduSkarbowego(strona, {100, y}, {w - 145, 20}));
+    urzad->create(Wartosc(117));
+    y -= 30;
+    new Napis(strona, {10, y + 2}, "Data urodzenia");
+    auto* urodzenie = Pole.ustaw(DATAURODZE, new PoleDaty(strona, {100, y}));
+    urodzenie->create(Wartosc(121));
+    urodzenie->dataZmieniona = [this] { zmianaDatyUrodzenia(); };
+    urodzenie->UstawPustaDana();
+    urodzenie->mozeBycPuste();
+    new Napis(strona, {240, y + 2}, "NIP");
+    auto* nip = Pole.ustaw(NIP, new PoleNIPu(strona, {270, y}));
+    nip->create(Wartosc(122));
+    nip->bZmiana = [this] { zmianaNIPu(); };
+    new Napis(strona, {465, y + 2}, "PESEL");
+    auto* pesel = Pole.ustaw(PESEL, new PoleTekstowe(strona, {515, y}, {105, 20}, 11));
+    pesel->linia()->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), pesel->linia()));
+    pesel->create(Wartosc(377));
+    pesel->wymagane();
+    pesel->bZmiana = [this] { zmianaPESELu(); };
+
+    // Tabs that do not apply to the company are hidden; their fields stay.
+    if (!fakty_.ryczalt && !fakty_.pkpir) {
+        oGrupaZakladek->ukryj(6);
+        oGrupaZakladek->ukryj(4);
+    }
+    const bool jednaOsoba = fakty_.iloscOsobFizycznych <= 1 && fakty_.formaPrawna != "P";
+    if (jednaOsoba && fakty_.rok >= 2023) oGrupaZakladek->ukryj(6);
+    if (jednaOsoba) oGrupaZakladek->ukryj(2);
+}
+
+void EdycjaWspolnikow::ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekordow& wiersz)
+{
+    PoleEdycyjne* pole = Pole[static_cast<std::size_t>(opis.slot)];
+    if (pole == nullptr || opis.tabela != Tabela::Wspolnik || opis.kolumny.empty()) return;
+    const std::string& kolumna = opis.kolumny.front().nazwa;
+    if (!wiersz.maPole(kolumna)) return;
+    const Wartosc w = wiersz.pole(kolumna);
+    switch (opis.kodowanie) {
+    case Kodowanie::Wprost:
+        pole->ustawDana(w.jestTekstem() ? Wartosc(RTRIM(w.tekst())) : w);
+        break;
+    case Kodowanie::BezKoncowychSpacji:
+        pole->ustawDana(Wartosc(RTRIM(pustyTekst(w))));
+        break;
+    case Kodowanie::Zanegowane:
+        pole->ustawDana(Wartosc(!w.jakoLogiczna()));
+        break;
+    case Kodowanie::PozycjaMinusJeden:
+        pole->ustawDana(Wartosc(w.jakoLiczba() + 1));
+        break;
+    case Kodowanie::NumerZKodemKraju:
+        if (auto* nip = dynamic_cast<PoleNIPu*>(pole)) {
+            const std::string kod = wiersz.maPole("NIP_KOD") ? ALLTRIM(pustyTekst(wiersz.pole("NIP_KOD"))) : "";
+            nip->ustawDana(Wartosc(RTRIM(pustyTekst(w))), Wartosc(kod));
+        }
+        break;
+    default:
+        // The fields of the other encodings come with the tabs that hold them, and load
+        // their columns themselves.
+        break;
+    }
+}
+
+void EdycjaWspolnikow::WypelnijPola()
+{
+    lBlokujAutoObliczZUSWspolnika = true;
+    dDataRozpoczeciaDzialalnosci = Data();
+    cDzialalnoscZawieszona.clear();
+    if (WorkSpace && !nowyRekord()) {
+        for (const OpisSlotu& opis : slotyWspolnika())
+            ustawWartoscSlotu(opis, *WorkSpace);
+        zmianaNIPu();
+    } else {
+        for (const OpisSlotu& opis : slotyWspolnika())
+            if (PoleEdycyjne* p = Pole[static_cast<std::size_t>(opis.slot)]; p != nullptr && opis.slot != DATAURODZE)
+                p->ustawDana(Wartosc(std::string()));
+        aOkresyZwolnienia.clear();
+    }
+    lBlokujAutoObliczZUSWspolnika = false;
+}
+
+Wartosc EdycjaWspolnikow::wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_t kolumna) const
+{
+    const PoleEdycyjne* pole = Pole[static_cast<std::size_t>(opis.slot)];
+    const Wartosc w = pole->pobierzDana();
+    switch (opis.kodowanie) {
+    case Kodowanie::Wprost:
+        return w.jestTekstem() ? Wartosc(ALLTRIM(w.tekst())) : w;
+    case Kodowanie::BezKoncowychSpacji:
+        return Wartosc(RTRIM(pustyTekst(w)));
+    case Kodowanie::Zanegowane:
+        return Wartosc(!w.jakoLogiczna());
+    case Kodowanie::PozycjaMinusJeden:
+        return Wartosc(w.jakoLiczba() - 1);
+    case Kodowanie::NumerZKodemKraju: {
+        const auto* nip = dynamic_cast<const PoleNIPu*>(pole);
+        if (kolumna == 1) return Wartosc(nip != nullptr ? nip->pobierzKod() : std::string());
+        return Wartosc(ALLTRIM(pustyTekst(w)));
+    }
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+bool zapisywanyWprost(Kodowanie k)
+{
+    return k == Kodowanie::Wprost || k == Kodowanie::BezKoncowychSpacji || k == Kodowanie::Zanegowane ||
+           k == Kodowanie::PozycjaMinusJeden || k == Kodowanie::NumerZKodemKraju;
+}
+
+bool rowne(const Wartosc& a, const Wartosc& b)
+{
+    if (a.jestTekstem() || b.jestTekstem()) return ALLTRIM(pustyTekst(a)) == ALLTRIM(pustyTekst(b));
+    if (a.pusta() && b.pusta()) return true;
+    if (a.jestData() && b.jestData()) return a.data() == b.data();
+    if (a.jestLogiczna() || b.jestLogiczna()) return a.jakoLogiczna() == b.jakoLogiczna();
+    return a.jakoLiczba() == b.jakoLiczba();
+}
+
+} // namespace
+
+bool EdycjaWspolnikow::SaZmiany()
+{
+    for (const OpisSlotu& opis : slotyWspolnika()) {
+        const PoleEdycyjne* pole = Pole[static_cast<std::size_t>(opis.slot)];
+        if (pole == nullptr || opis.tabela != Tabela::Wspolnik || !zapisywanyWprost(opis.kodowanie)) continue;
+        for (std::size_t k = 0; k < opis.kolumny.size(); ++k) {
+            const std::string& kolumna = opis.kolumny[k].nazwa;
+            const Wartosc zapisana =
+                WorkSpace && !nowyRekord() && WorkSpace->maPole(kolumna) ? WorkSpace->pole(kolumna) : Wartosc();
+            if (!rowne(wartoscSlotuDoZapisu(opis, k), zapisana)) return true;
+        }
+    }
+    return false;
+}
+
+void EdycjaWspolnikow::ZapiszZmiany()
+{
+    if (!WorkSpace) return;
+    ZbiorRekordow& wiersz = *WorkSpace;
+    for (const OpisSlotu& opis : slotyWspolnika()) {
+        if (opis.tabela != Tabela::Wspolnik) continue;
+        const bool jest = Pole[static_cast<std::size_t>(opis.slot)] != nullptr;
+        for (std::size_t k = 0; k < opis.kolumny.size(); ++k) {
+            const std::string& kolumna = opis.kolumny[k].nazwa;
+            if (!wiersz.maPole(kolumna)) continue;
+            if (jest && zapisywanyWprost(opis.kodowanie))
+                wiersz.ustawPole(kolumna, wartoscSlotuDoZapisu(opis, k));
+            else if (opis.falszGdyBrak && !slotIstnieje(opis.slot, fakty_))
+                wiersz.ustawPole(kolumna, Wartosc(false));
+        }
+    }
+}
+
+bool EdycjaWspolnikow::PolaWypelnione()
+{
+    for (int miesiac = 1; miesiac <= 12; ++miesiac) {
+        const PoleEdycyjne* udzial = Pole[static_cast<std::size_t>(88 + miesiac)];
+        if (udzial != nullptr && udzial->pobierzDana().jakoLiczba() > 100) {
+            NieprawidlowePole(std::string("Wielkość udziału w najmie w miesiącu ") + MIESIACE_MALE[miesiac - 1] +
+                                  " nie może przekraczać 100%",
+                              88 + miesiac);
+            return false;
+        }
+    }
+    if (Pole[NAZWISKO]->brakWartosci()) {
+        NieprawidlowePole("Pole nazwiska nie zostało wypełnione", NAZWISKO);
+        return false;
+    }
+    if (Pole[IMIE]->brakWartosci()) {
+        NieprawidlowePole("Pole pierwszego imienia nie zostało wypełnione", IMIE);
+        return false;
+    }
+    if (Pole[PESEL]->brakWartosci()) {
+        NieprawidlowePole("Pole PESELu nie zostało wypełnione. Pole to będzie używane do jednoznacznego "
+                          "identyfikowania danych osoby. Jeżeli nie chcesz lub nie możesz podać numeru PESEL, podaj "
+                          "unikatową dla tej osoby wartość.",
+                          PESEL);
+        return false;
+    }
+    // The NIP field's own check: a number that is given must pass its check digit.
+    if (const auto* nip = Pole.jako<PoleNIPu>(NIP); nip != nullptr && !nip->poprawny()) {
+        NieprawidlowePole("Numer NIP jest nieprawidłowy", NIP);
+        return false;
+    }
+    if (const PoleEdycyjne* kod = Pole[157]) {
+        const std::string tytul = ALLTRIM(kod->pobierzDana().jakoTekst());
+        if (tytul.empty()) {
+            NieprawidlowePole("Pole kodu tytułu ubezpieczenia nie zostało wypełnione.", 157);
+            return false;
+        }
+        if (tytul.rfind("05", 0) != 0 &&
+            !PYTANIE("Pole kodu tytułu ubezpieczenia ma wartość " + tytul +
+                     ". Proszę sprawdzić czy wartość jest wpisana prawidłowo. Powinien zostać użyty kod osoby "
+                     "prowadzącej działalność gospodarczą np. 0510, 0570, 0590."))
+            return false;
+    }
+    return true;
+}
+
+// ---- ZUS payer data, registers and copies ----
+
+void EdycjaWspolnikow::zmianaRodzajuDokumentuZUS()
+{
+    PoleEdycyjne* rodzaj = Pole[169];
+    if (rodzaj == nullptr) return;
+    if (PoleEdycyjne* numer = Pole[170]) {
+        if (rodzaj->pobierzDana().jakoLiczba() == 1) {
+            numer->ustawDana(Wartosc(std::string()));
+            numer->disable();
+        } else {
+            numer->enable();
+        }
+    }
+    for (std::size_t n : {171u, 172u, 173u})
+        if (PoleEdycyjne* p = Pole[n]) p->enable();
+}
+
+void EdycjaWspolnikow::odswiezZUS() {}
+
+// The register entry fills the fields of the identity tab; the form has no register
+// look-up of its own yet, so nothing calls these.
+void EdycjaWspolnikow::wypelnijZRejestruKontrahentow(const Wartosc&) {}
+void EdycjaWspolnikow::poPobieraniuDanych(const Wartosc& wpis)
+{
+    wypelnijZRejestruKontrahentow(wpis);
+}
+void EdycjaWspolnikow::kopiujDoZusPlatnika() {}
+
+// ---- feeders of the ZUS calculator: the form's current choices ----
+
+bool EdycjaWspolnikow::ksiegowanieSkladekZUSDoPKPiR() const
+{
+    const PoleEdycyjne* p = Pole[162];
+    return p != nullptr && p->pobierzDana().jakoLogiczna();
+}
+
+bool EdycjaWspolnikow::ksiegowanieFPDoPKPiR() const
+{
+    const PoleEdycyjne* p = Pole[176];
+    return p != nullptr && p->pobierzDana().jakoLogiczna();
+}
+
+bool EdycjaWspolnikow::ksiegowanieSkladekZdrowotneDoPKPiR() const
+{
+    const PoleEdycyjne* p = Pole[312];
+    return p != nullptr && p->pobierzDana().jakoLiczba() == 1;
+}
+
+bool EdycjaWspolnikow::dodawanieSkladekZdrowotnychDoKosztow() const
+{
+    const PoleEdycyjne* p = Pole[312];
+    return p != nullptr && p->pobierzDana().jakoLiczba() == 3;
+}
+
+void EdycjaWspolnikow::pobierzPrzychodZPoprzedniegoRoku() {}
+
+bool EdycjaWspolnikow::nieObliczajZdrowotnego() const
+{
+    const PoleEdycyjne* p = Pole[314];
+    return p != nullptr && !p->pobierzDana().jakoLogiczna();
+}
+
+std::string EdycjaWspolnikow::wakacjeZUS() const
+{
+    const PoleEdycyjne* p = Pole[334];
+    if (p == nullptr) return std::string(12, ' ');
+    const std::string miesiace = PADR(pustyTekst(p->pobierzDana()), 12);
+    std::string wynik(12, ' ');
+    for (std::size_t m = 0; m < 12; ++m)
+        if (miesiace[m] == 'T') wynik[m] = 'T';
+    return wynik;
+}
+
+std::string EdycjaWspolnikow::wakacjeZUSzwolnienieZchorobowego() const
+{
+    const PoleEdycyjne* wybor = Pole[335];
+    std::string wynik(12, ' ');
+    if (wybor == nullptr) return wynik;
+    const std::string znak = PADR(pustyTekst(wybor->pobierzDana()), 1);
+    const std::string miesiace = wakacjeZUS();
+    for (std::size_t m = 0; m < 12; ++m)
+        if (miesiace[m] == 'T') wynik[m] = znak[0];
+    return wynik;
+}
+
+std::vector<podstawy::Wspolnik::OkresZwolnienia> EdycjaWspolnikow::okresyZwolnienia() const
+{
+    return aOkresyZwolnienia;
+}
+
+Data EdycjaWspolnikow::dataRozpoczeciaDzialalnosci() const
+{
+    const PoleEdycyjne* p = Pole[158];
+    if (p == nullptr) return {};
+    const Wartosc w = p->pobierzDana();
+    return w.jestData() ? w.data() : Data();
+}
+
+void EdycjaWspolnikow::zmianaFormyOpodatkowaniaInnejDzialalnosci(int dzialalnosc)
+{
+    if (dzialalnosc != 1 && dzialalnosc != 2) return;
+    const PoleEdycyjne* forma = Pole[dzialalnosc == 1 ? 329u : 330u];
+    if (forma == nullptr) return;
+    const std::string kod = ALLTRIM(forma->pobierzDana().jakoTekst());
+    // Revenue, costs, ZUS and health of the month: which the form of taxation keeps.
+    bool wlaczone[4] = {false, false, false, false};
+    if (kod == "PIT5" || kod == "PIT5L")
+        wlaczone[0] = wlaczone[1] = wlaczone[2] = wlaczone[3] = true;
+    else if (kod == "RYCZALT")
+        wlaczone[0] = true;
+    else if (kod != "KARTA" && kod != "BEZ" && kod != "SP_KOM" && kod != "SP_ZOO")
+        return;
+    const int podstawy1[4] = {189, 201, 213, 225};
+    const int podstawy2[4] = {253, 265, 277, 289};
+    const int* podstawa = dzialalnosc == 1 ? podstawy1 : podstawy2;
+    for (int m = 1; m <= 12; ++m)
+        for (int i = 0; i < 4; ++i) {
+            PoleEdycyjne* p = Pole[static_cast<std::size_t>(podstawa[i] + m)];
+            if (p == nullptr) continue;
+            if (wlaczone[i]) {
+                p->enable();
+            } else {
+                p->ustawDana(Wartosc(0.0));
+                p->disable();
+            }
+        }
+}
+
+// ---- by name ----
+
+namespace {
+
+// EdycjaWspolnikow():new(...) by name: the editor, or an object without a window (its
+// oGrupaZakladek NIL) when another partner editor is open.
+class ObiektEdycjiWspolnikow : public Obiekt {
+public:
+    explicit ObiektEdycjiWspolnikow(EdycjaWspolnikow* e) : edytor_(e) {}
+    std::string nazwaKlasy() const override { return "EdycjaWspolnikow"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override
+    {
+        const std::string m = UPPER(std::string(metoda));
+        if (m == "OGRUPAZAKLADEK") {
+            if (!edytor_ || edytor_->oGrupaZakladek == nullptr) return {};
+            return Wartosc(ObiektPtr(shared_from_this()));
+        }
+        if (m == "USTAWAKTYWNA") {
+            if (edytor_ && edytor_->oGrupaZakladek != nullptr)
+                edytor_->oGrupaZakladek->UstawAktywna(static_cast<int>(argument(argumenty, 0).jakoLiczba()));
+            return {};
+        }
+        if (m == "DESTROY") {
+            if (edytor_) edytor_->destroy();
+            return {};
+        }
+        if (m == "TITLE") return edytor_ ? Wartosc(edytor_->title()) : Wartosc();
+        return Obiekt::wyslij(metoda, argumenty);
+    }
+
+private:
+    QPointer<EdycjaWspolnikow> edytor_;
+};
+
+} // namespace
+
+void EdycjaWspolnikow::zarejestrujKlase()
+{
+    auto& r = RejestrKlas::instancja();
+    r.zarejestruj("EdycjaWspolnikow", [](Argumenty a) -> ObiektPtr {
+        const Wartosc& rekord = argument(a, 2);
+        const Wartosc& dodawanie = argument(a, 4);
+        EdycjaWspolnikow* e = nowe(argument(a, 0).jestTekstem() ? argument(a, 0).tekst() : std::string(), nullptr,
+                                   rekord.jestLiczba() ? static_cast<long>(rekord.liczba()) : -1, nullptr,
+                                   dodawanie.jestLogiczna() ? std::optional<bool>(dodawanie.logiczna()) : std::nullopt);
+        return std::make_shared<ObiektEdycjiWspolnikow>(e);
+    });
+    r.metodaKlasy("EdycjaWspolnikow", "nLiczbaInstancji",
+                  [](Argumenty) { return liczbaInstancji ? Wartosc(*liczbaInstancji) : Wartosc(); });
+}
+
+} // namespace jx

@@ -1,0 +1,120 @@
+#pragma once
+// The editor of one owner or partner: one row of the year's WSPOLNIK on the record editor
+// of the framework. Its field slots are those of the partner record (SlotyWspolnika.h); a
+// slot the form does not create for the company or year stays empty, and every method
+// tests a slot before it touches it. At most one partner editor is open at a time.
+
+#include "Data.h"
+#include "OknoEdycji.h"
+#include "SlotyWspolnika.h"
+#include "years/Wspolnik.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+class GrupaZakladek;
+class PrzyciskZIkona;
+
+class EdycjaWspolnikow : public OknoEdycji {
+public:
+    // EdycjaWspolnikow():new(title, area, record, browser, allow adding). Every argument may
+    // be left out: no area opens WSPOLNIK itself, record 0 or none is a new row, allow
+    // adding defaults to true. nullptr while another partner editor is open (nothing is
+    // shown and nothing said). Opened before the main window shows, it is a window of its
+    // own, so the caller can wait for it.
+    static EdycjaWspolnikow* nowe(const std::string& tytul = "", std::shared_ptr<ZbiorRekordow> obszar = nullptr,
+                                  long rekord = -1, QWidget* przegladarka = nullptr,
+                                  std::optional<bool> dodawanie = std::nullopt);
+    // The class variable nLiczbaInstancji: none until the first init, then 0 or 1.
+    static std::optional<int> nLiczbaInstancji();
+    static int iloscOtwartych() { return nLiczbaInstancji().value_or(0); }
+    // EdycjaWspolnikow():new(...) and the class variable by name.
+    static void zarejestrujKlase();
+
+    ~EdycjaWspolnikow() override;
+
+    // Slots of the identity that the form always has.
+    enum NumerPola { URZADSKARB = 1, NAZWISKO = 3, IMIE = 4, DATAURODZE = 5, NIP = 6, PESEL = 127 };
+
+    // ---- the methods, in the order the class defines them ----
+    void obliczZUSWspolnika();
+    void autoObliczZUSWspolnika();
+    void MenuWprowadzZUS();
+    void WprowadzZUS(int odMiesiaca);
+    void OtworzOkresyZwolnienia();
+    void WprowadzOkresyZwolnienia(const std::vector<podstawy::Wspolnik::OkresZwolnienia>& okresy);
+    // The one-editor rule, then the base's init; false when another editor is open.
+    bool init(const std::string& tytul, std::shared_ptr<ZbiorRekordow> obszar, long rekord, QWidget* przegladarka,
+              std::optional<bool> dodawanie);
+    // Lowers the counter, then closes the window through the base.
+    void destroy();
+    void Drukuj();
+    void zmianaPESELu();
+    void zmianaNIPu();
+    void zmianaDatyUrodzenia();
+    void zmianaRozliczeniaPodatkuDochodowego();
+    void zmianaWakacjiSkladkowych();
+    void zmianaObliczajUbezpieczenieZdrowotneAutomatycznie();
+    void zmianaKoduTytuluUbezpieczenia();
+    void zmianaDatyRozpoczeciaDzialalnosci();
+    void TworzPola() override;
+    bool SaZmiany() override;
+    void ZapiszZmiany() override;
+    bool PolaWypelnione() override;
+    void WypelnijPola() override;
+    void zmianaRodzajuDokumentuZUS();
+    void odswiezZUS();
+    void wypelnijZRejestruKontrahentow(const Wartosc& wpis);
+    void poPobieraniuDanych(const Wartosc& wpis);
+    void kopiujDoZusPlatnika();
+    bool ksiegowanieSkladekZUSDoPKPiR() const;
+    bool ksiegowanieFPDoPKPiR() const;
+    bool ksiegowanieSkladekZdrowotneDoPKPiR() const;
+    bool dodawanieSkladekZdrowotnychDoKosztow() const;
+    void pobierzPrzychodZPoprzedniegoRoku();
+    bool nieObliczajZdrowotnego() const;
+    std::string wakacjeZUS() const;
+    std::string wakacjeZUSzwolnienieZchorobowego() const;
+    std::vector<podstawy::Wspolnik::OkresZwolnienia> okresyZwolnienia() const;
+    Data dataRozpoczeciaDzialalnosci() const;
+    void zmianaFormyOpodatkowaniaInnejDzialalnosci(int dzialalnosc);
+    // initClass: nothing beyond the base's; the class variable is set by the first init.
+    static void initClass() {}
+
+    // The "Nowy" button: closes this editor, then opens an empty one titled "Nowy wspólnik".
+    EdycjaWspolnikow* nowyWspolnik();
+
+    // ---- members ----
+    bool lAllowAdd = true;
+    GrupaZakladek* oGrupaZakladek = nullptr;
+    QWidget* oPrzegladarkaZUS = nullptr; // the monthly ZUS table of the payroll library
+    PrzyciskZIkona* oPrzyciskWprowadzZUS = nullptr;
+    PrzyciskZIkona* oPrzyciskOkresyZwolnienia = nullptr;
+    // The facts the form was built from (read once, in TworzPola).
+    const FaktyFormy& fakty() const { return fakty_; }
+
+    // For tests: the class as before the first init.
+    static void zapomnijKlase();
+
+protected:
+    void closeEvent(QCloseEvent* zdarzenie) override;
+
+private:
+    EdycjaWspolnikow();
+    // Lowers the counter once for this editor, on whichever way it goes.
+    void zwolnij();
+    void ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekordow& wiersz);
+    Wartosc wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_t kolumna) const;
+
+    bool lBlokujAutoObliczZUSWspolnika = false;
+    Data dDataRozpoczeciaDzialalnosci;
+    std::string cDzialalnoscZawieszona;
+    std::vector<podstawy::Wspolnik::OkresZwolnienia> aOkresyZwolnienia;
+    FaktyFormy fakty_;
+    bool policzony_ = false;
+};
+
+} // namespace jx
