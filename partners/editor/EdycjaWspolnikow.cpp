@@ -28,8 +28,16 @@ namespace {
 // thread only, so a plain variable serves.
 std::optional<int> liczbaInstancji;
 
-const char* const MIESIACE_MALE[] = {"styczeń", "luty",     "marzec",   "kwiecień",    "maj",      "czerwiec",
-                                     "lipiec",  "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
+// A month's name in lower case, from the public MiesiacE when the program has set it.
+std::string miesiacMalymi(int miesiac)
+{
+    static const char* const nazwy[] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień",    "Maj",      "Czerwiec",
+                                        "Lipiec",  "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
+    const Wartosc publiczne = ZmiennePubliczne::pobierz("MiesiacE");
+    if (publiczne.jestTablica() && static_cast<std::size_t>(miesiac) <= publiczne.tablica()->size())
+        return LOWER((*publiczne.tablica())[static_cast<std::size_t>(miesiac - 1)].jakoTekst());
+    return LOWER(nazwy[miesiac - 1]);
+}
 
 std::string pustyTekst(const Wartosc& w)
 {
@@ -391,7 +399,7 @@ bool EdycjaWspolnikow::PolaWypelnione()
     for (int miesiac = 1; miesiac <= 12; ++miesiac) {
         const PoleEdycyjne* udzial = Pole[static_cast<std::size_t>(88 + miesiac)];
         if (udzial != nullptr && udzial->pobierzDana().jakoLiczba() > 100) {
-            NieprawidlowePole(std::string("Wielkość udziału w najmie w miesiącu ") + MIESIACE_MALE[miesiac - 1] +
+            NieprawidlowePole("Wielkość udziału w najmie w miesiącu " + miesiacMalymi(miesiac) +
                                   " nie może przekraczać 100%",
                               88 + miesiac);
             return false;

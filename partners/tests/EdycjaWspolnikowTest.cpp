@@ -9,6 +9,7 @@
 #include "Katalog.h"
 #include "OtwieranieZbiorow.h"
 #include "PolaIdentyfikatorow.h"
+#include "PoleZlotowki.h"
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
@@ -17,6 +18,7 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -202,6 +204,11 @@ TEST_F(RokZWspolnikami, ByNameTheRefusedEditorIsAnObjectWithoutTabs)
     ASSERT_TRUE(pierwszy);
     EXPECT_EQ(pierwszy->wyslij("title", {}).jakoTekst(), "Nowe dane właściciela");
     EXPECT_TRUE(pierwszy->wyslij("oGrupaZakladek", {}).jestObiektem());
+    // Before the main window shows, the start finds the editor as a new visible window of its own.
+    int widoczne = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<EdycjaWspolnikow*>(w) != nullptr && w->isVisible()) ++widoczne;
+    EXPECT_EQ(widoczne, 1);
     EXPECT_EQ(r.wywolaj("EdycjaWspolnikow", "nLiczbaInstancji").jakoLiczba(), 1);
 
     const ObiektPtr drugi = r.utworz("EdycjaWspolnikow", argumenty);
@@ -345,5 +352,32 @@ TEST_F(RokZWspolnikami, ABirthDateComesFromThePeselOnlyWhenTheUserAgrees)
         e->zmianaPESELu();
     }
     EXPECT_EQ(urodzenie->pobierzDana().data(), Data(1944, 5, 15)) << "answered no";
+    e->destroy();
+}
+
+TEST_F(RokZWspolnikami, ARentalShareAboveAHundredIsRefusedWithItsMonth)
+{
+    Z::ustaw("RokKsiegowy", 2022);
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik");
+    ASSERT_TRUE(e);
+    e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Nowak"));
+    e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Jan"));
+    e->Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("44051401359"));
+    // The rental block's share of May, as the rental tab holds it in 2022.
+    auto* maj = e->Pole.ustaw(93, new PoleZlotowki(e->drawingArea(), {10, 10}, {60, 20}, "%"));
+    struct Przypadek {
+        double udzial;
+        bool zapisany;
+    };
+    for (const Przypadek& p : {Przypadek{100.5, false}, Przypadek{100, true}}) {
+        SCOPED_TRACE(p.udzial);
+        maj->ustawDana(Wartosc(p.udzial));
+        testy::SkryptowanyRozmowca r;
+        if (!p.zapisany) r.oczekujNiepowodzenia("Wielkość udziału w najmie w miesiącu maj nie może przekraczać 100%");
+        EXPECT_EQ(e->PolaWypelnione(), p.zapisany);
+        if (!p.zapisany) {
+            EXPECT_EQ(e->ostatnieNieprawidlowePole(), 93);
+        }
+    }
     e->destroy();
 }
