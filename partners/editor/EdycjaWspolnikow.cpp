@@ -308,7 +308,7 @@ void EdycjaWspolnikow::WypelnijPola()
     cDzialalnoscZawieszona.clear();
     if (WorkSpace && !nowyRekord()) {
         for (const OpisSlotu& opis : slotyWspolnika())
-            ustawWartoscSlotu(opis, *WorkSpace);
+            if (!slotZablokowany(opis.slot, fakty_)) ustawWartoscSlotu(opis, *WorkSpace);
         zmianaNIPu();
     } else {
         for (const OpisSlotu& opis : slotyWspolnika())
@@ -365,7 +365,9 @@ bool EdycjaWspolnikow::SaZmiany()
 {
     for (const OpisSlotu& opis : slotyWspolnika()) {
         const PoleEdycyjne* pole = Pole[static_cast<std::size_t>(opis.slot)];
-        if (pole == nullptr || opis.tabela != Tabela::Wspolnik || !zapisywanyWprost(opis.kodowanie)) continue;
+        if (pole == nullptr || opis.tabela != Tabela::Wspolnik || !zapisywanyWprost(opis.kodowanie) ||
+            slotZablokowany(opis.slot, fakty_))
+            continue;
         for (std::size_t k = 0; k < opis.kolumny.size(); ++k) {
             const std::string& kolumna = opis.kolumny[k].nazwa;
             const Wartosc zapisana =
@@ -382,7 +384,8 @@ void EdycjaWspolnikow::ZapiszZmiany()
     ZbiorRekordow& wiersz = *WorkSpace;
     for (const OpisSlotu& opis : slotyWspolnika()) {
         if (opis.tabela != Tabela::Wspolnik) continue;
-        const bool jest = Pole[static_cast<std::size_t>(opis.slot)] != nullptr;
+        // A slot locked by PIT-5P shows zeros, not the row: its columns keep what they hold.
+        const bool jest = Pole[static_cast<std::size_t>(opis.slot)] != nullptr && !slotZablokowany(opis.slot, fakty_);
         for (std::size_t k = 0; k < opis.kolumny.size(); ++k) {
             const std::string& kolumna = opis.kolumny[k].nazwa;
             if (!wiersz.maPole(kolumna)) continue;

@@ -381,3 +381,39 @@ TEST_F(RokZWspolnikami, ARentalShareAboveAHundredIsRefusedWithItsMonth)
     }
     e->destroy();
 }
+
+TEST_F(RokZWspolnikami, OtherActivitiesLockedByPit5PKeepTheirStoredColumns)
+{
+    struct Przypadek {
+        bool pit5P;
+        double zapisane; // D1PRZ01 after the save
+        bool zmiany;     // what SaZmiany says of the field's value
+    };
+    for (const Przypadek& p : {Przypadek{true, 500, false}, Przypadek{false, 700, true}}) {
+        SCOPED_TRACE(p.pit5P ? "PIT-5P in 2021" : "no PIT-5P");
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(rok + "WSPOLNIK.DBF")));
+        ASSERT_TRUE(XDLCREATE(rok + "WSPOLNIK", "WSPOLNIK"));
+        Z::ustaw("RokKsiegowy", 2021);
+        firma("");
+        auto ustawienia = std::make_shared<UstawieniaFirmy>();
+        if (p.pit5P) ustawienia->zapisz("PIT5P", Wartosc("T"));
+        Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
+        const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                         {"IMIE", Wartosc("Anna")},
+                                         {"PESEL", Wartosc("44051401359")},
+                                         {"D1PRZ01", Wartosc(500.0)}});
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+        ASSERT_TRUE(e);
+        // January's revenue of the first other activity, as the other-activities tab holds it:
+        // cleared where PIT-5P locks it, the user's amount otherwise.
+        auto* przychod = e->Pole.ustaw(190, new PoleZlotowki(e->drawingArea(), {10, 10}, {60, 20}, ""));
+        przychod->ustawDana(Wartosc(p.pit5P ? 0.0 : 700.0));
+        EXPECT_EQ(e->SaZmiany(), p.zmiany);
+        EXPECT_TRUE(e->zapisz());
+        testy::przetworzZdarzenia();
+        const auto zapisane = wiersze({"D1PRZ01"});
+        ASSERT_EQ(zapisane.size(), 1u);
+        EXPECT_EQ(zapisane.front()[0].jakoLiczba(), p.zapisane);
+    }
+}
