@@ -97,6 +97,7 @@ void EdycjaWspolnikow::OtworzOkresyZwolnienia() {}
 void EdycjaWspolnikow::WprowadzOkresyZwolnienia(const std::vector<podstawy::Wspolnik::OkresZwolnienia>& okresy)
 {
     aOkresyZwolnienia = okresy;
+    aktualizujPrzyciskOkresyZwolnienia();
     autoObliczZUSWspolnika();
 }
 
@@ -570,6 +571,48 @@ void EdycjaWspolnikow::zmianaFormyOpodatkowaniaInnejDzialalnosci(int dzialalnosc
                 p->disable();
             }
         }
+}
+
+void EdycjaWspolnikow::ustawFeederyDla(Obiekt& cel)
+{
+    QPointer<EdycjaWspolnikow> ja(this);
+    auto blok = [ja](auto odczyt) {
+        return Wartosc(blokZ([ja, odczyt](Argumenty) { return ja ? odczyt(*ja) : Wartosc(); }));
+    };
+    cel.ustaw("ksiegowanieSkladekZUSDoPKPiR",
+              blok([](EdycjaWspolnikow& e) { return Wartosc(e.ksiegowanieSkladekZUSDoPKPiR()); }));
+    cel.ustaw("ksiegowanieFPDoPKPiR", blok([](EdycjaWspolnikow& e) { return Wartosc(e.ksiegowanieFPDoPKPiR()); }));
+    cel.ustaw("ksiegowanieSkladekZdrowotneDoPKPiR",
+              blok([](EdycjaWspolnikow& e) { return Wartosc(e.ksiegowanieSkladekZdrowotneDoPKPiR()); }));
+    cel.ustaw("dodawanieSkladekZdrowotnychDoKosztow",
+              blok([](EdycjaWspolnikow& e) { return Wartosc(e.dodawanieSkladekZdrowotnychDoKosztow()); }));
+    cel.ustaw("skladkiOdliczaneWDanymMiesiacu", blok([](EdycjaWspolnikow& e) {
+                  const PoleEdycyjne* p = e.Pole[163];
+                  return p != nullptr ? p->pobierzDana() : Wartosc(false);
+              }));
+    cel.ustaw("nieObliczajZdrowotnego", blok([](EdycjaWspolnikow& e) { return Wartosc(e.nieObliczajZdrowotnego()); }));
+    cel.ustaw("wakacjeZUS", blok([](EdycjaWspolnikow& e) { return Wartosc(e.wakacjeZUS()); }));
+    cel.ustaw("wakacjeZUSzwolnienieZchorobowego",
+              blok([](EdycjaWspolnikow& e) { return Wartosc(e.wakacjeZUSzwolnienieZchorobowego()); }));
+    cel.ustaw(
+        "okresyZwolnienia", blok([](EdycjaWspolnikow& e) {
+            Tablica okresy;
+            for (const auto& o : e.aOkresyZwolnienia)
+                okresy.push_back(Wartosc(Tablica{Wartosc(o.powod), Wartosc(o.od), Wartosc(o.doDnia), Wartosc(o.kod)}));
+            return Wartosc(std::move(okresy));
+        }));
+    cel.ustaw("dataRozpoczeciaDzialalnosci",
+              blok([](EdycjaWspolnikow& e) { return Wartosc(e.dataRozpoczeciaDzialalnosci()); }));
+}
+
+void EdycjaWspolnikow::aktualizujPrzyciskOkresyZwolnienia()
+{
+    if (oPrzyciskOkresyZwolnienia == nullptr) return;
+    std::string tytul = oPrzyciskOkresyZwolnienia->caption();
+    if (const auto nawias = tytul.find('['); nawias != std::string::npos) tytul.resize(nawias);
+    tytul = ALLTRIM(tytul);
+    if (!aOkresyZwolnienia.empty()) tytul += " [" + std::to_string(aOkresyZwolnienia.size()) + "]";
+    oPrzyciskOkresyZwolnienia->setCaption(tytul);
 }
 
 // ---- by name ----

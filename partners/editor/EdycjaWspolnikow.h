@@ -104,6 +104,11 @@ protected:
 
 private:
     EdycjaWspolnikow();
+    // Hands the ten feeder blocks to a ZUS calculator or its browser: each reads the form
+    // at the moment it is called.
+    void ustawFeederyDla(Obiekt& cel);
+    // The caption of "Okresy zwolnienia" with the number of periods, "[n]", when there are any.
+    void aktualizujPrzyciskOkresyZwolnienia();
     // Lowers the counter once for this editor, on whichever way it goes.
     void zwolnij();
     void ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekordow& wiersz);
