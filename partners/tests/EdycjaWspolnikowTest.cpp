@@ -58,12 +58,12 @@ protected:
     }
 
     // A company of the given form of taxation (a FIRMA row's columns) in oFirma.
-    void firma(const char* kolumnaFormy, int wspolnikow = 1)
+    void firma(const char* kolumnaFormy, int wspolnikow = 1, const char* formaPrawna = "F")
     {
         auto f = std::make_shared<Firma>();
         for (const char* k : {"RYCZALT", "KARTA_POD", "BEZ_F_OPD"})
             f->ustawPole(k, Wartosc(k == std::string(kolumnaFormy)));
-        f->ustawPole("FORMA_PRAW", Wartosc("F"));
+        f->ustawPole("FORMA_PRAW", Wartosc(formaPrawna));
         f->IloscWspolnikow = f->IloscOsobFizycznych = wspolnikow;
         Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
     }
@@ -290,20 +290,22 @@ TEST_F(RokZWspolnikami, TheTabsFollowTheCompany)
     struct Przypadek {
         const char* forma;
         int wspolnikow;
+        const char* formaPrawna;
         int rokKsiegowy;
         const char* tytulPodatku;
         std::vector<int> ukryte;
     };
     const Przypadek przypadki[] = {
-        {"", 1, 2022, "PIT-5/PIT-5L", {2}},
-        {"", 1, 2023, "PIT-5/PIT-5L", {2, 6}},
-        {"RYCZALT", 2, 2023, "Podatek ryczałtowy", {}},
-        {"KARTA_POD", 2, 2022, "Karta podatkowa/brak formy opodatkowania", {4, 6}},
+        {"", 1, "F", 2022, "PIT-5/PIT-5L", {2}},
+        {"", 1, "F", 2023, "PIT-5/PIT-5L", {2, 6}},
+        {"", 1, "P", 2023, "PIT-5/PIT-5L", {}},
+        {"RYCZALT", 2, "F", 2023, "Podatek ryczałtowy", {}},
+        {"KARTA_POD", 2, "F", 2022, "Karta podatkowa/brak formy opodatkowania", {4, 6}},
     };
     for (const Przypadek& p : przypadki) {
-        SCOPED_TRACE(p.tytulPodatku);
+        SCOPED_TRACE(std::string(p.tytulPodatku) + " " + p.formaPrawna + " " + std::to_string(p.rokKsiegowy));
         Z::ustaw("RokKsiegowy", p.rokKsiegowy);
-        firma(p.forma, p.wspolnikow);
+        firma(p.forma, p.wspolnikow, p.formaPrawna);
         QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
         ASSERT_TRUE(e);
         ASSERT_NE(e->oGrupaZakladek, nullptr);
