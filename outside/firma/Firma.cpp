@@ -36,8 +36,20 @@ std::string Firma::nazwaPelna() const { return ALLTRIM(pole("NAZWAPELNA").jakoTe
 bool Firma::ryczalt() const { return pole("RYCZALT").jakoLogiczna(); }
 bool Firma::kartaPodatkowa() const { return pole("KARTA_POD").jakoLogiczna(); }
 bool Firma::pkpir() const { return !ryczalt() && !kartaPodatkowa() && !pole("BEZ_F_OPD").jakoLogiczna(); }
-bool Firma::powrotNaPKPiR() const { return ryczalt() && pole("PNS2022").jakoLogiczna(); }
-bool Firma::ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego() const { return pole("RYCZALT_N").jakoLogiczna(); }
+// A member filled by name comes first; otherwise the answer comes from the row's columns.
+bool Firma::powrotNaPKPiR() const
+{
+    const Wartosc ustawiony = pole("powrotNaPKPiR");
+    if (!ustawiony.jestNil()) return ustawiony.jakoLogiczna();
+    return ryczalt() && pole("PNS2022").jakoLogiczna();
+}
+
+bool Firma::ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego() const
+{
+    const Wartosc ustawiony = pole("ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego");
+    if (!ustawiony.jestNil()) return ustawiony.jakoLogiczna();
+    return pole("RYCZALT_N").jakoLogiczna();
+}
 
 Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
 {
@@ -47,8 +59,6 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (m == "NAZWAPELNA") return nazwaPelna();
     if (m == "ILOSCWSPOLNIKOW") return IloscWspolnikow;
     if (m == "ILOSCOSOBFIZYCZNYCH") return IloscOsobFizycznych;
-    if (m == "POWROTNAPKPIR") return powrotNaPKPiR();
-    if (m == "EWIDENCJAPRZYCHODUNAPOTRZEBYNAJMUPRYWATNEGO") return ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego();
     if (m == "RYCZALT") return ryczalt();
     if (m == "KARTAPODATKOWA") return kartaPodatkowa();
     if (m == "PKPIR") return pkpir();
@@ -59,10 +69,11 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     // date of the economic event, the sale date) unless a member of that name was filled.
     if (m == "KPIRWEDLUGDATYDOKUMENTU" || m == "KPIRWEDLUGDATYDOKUMENTUWCZESNIEJ") return false;
     if (m == "DATAUZYSKANIAPRZYCHODU" || m == "DATASPRZEDAZY") return 0;
-    // Neither the return from the lump-sum register to the tax book nor a revenue register
-    // kept for private rental has a FIRMA column yet: off unless filled. The book kind is
-    // the first layout until the company's kind is kept somewhere.
-    if (m == "POWROTNAPKPIR" || m == "EWIDENCJAPRZYCHODUNAPOTRZEBYNAJMUPRYWATNEGO") return false;
+    // The return from the lump-sum register to the tax book (PNS2022 of a lump-sum company)
+    // and the revenue register kept for private rental (RYCZALT_N), unless filled by name.
+    // The book kind is the first layout until the company's kind is kept somewhere.
+    if (m == "POWROTNAPKPIR") return powrotNaPKPiR();
+    if (m == "EWIDENCJAPRZYCHODUNAPOTRZEBYNAJMUPRYWATNEGO") return ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego();
     if (m == "POBIERZRODZAJPKPIR") return 1;
     return Obiekt::wyslij(metoda, argumenty);
 }

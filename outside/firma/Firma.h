@@ -37,9 +37,9 @@ public:
     bool kartaPodatkowa() const;
     bool pkpir() const;
     // A lump-sum company that went back to the tax scale and the tax book during the year
-    // (PNS2022, "Powrót na skalę podatkową").
+    // (PNS2022, "Powrót na skalę podatkową"); a member of that name filled by name wins.
     bool powrotNaPKPiR() const;
-    // The revenue register is kept for private rental (RYCZALT_N).
+    // The revenue register is kept for private rental (RYCZALT_N); likewise.
     bool ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego() const;
     // Set by the warehouse library to a logical when the company keeps a warehouse;
     // NIL (no warehouse) until then. Not a column of FIRMA, so a reload keeps it.

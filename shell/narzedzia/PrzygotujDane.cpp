@@ -84,6 +84,7 @@ void uzytkownik()
         if (auto* e = widoczne<EdycjaWspolnikow>()) {
             e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalski"));
             e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Jan"));
+            e->Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("44051401359"));
             e->Pole[EdycjaWspolnikow::NIP]->ustawDana(Wartosc("1234563218"));
             if (e->zapisz()) ++krok;
         }
