@@ -315,8 +315,10 @@ bool EdycjaFirmy::SaZmiany()
         kontoVat != nullptr && kontoVat->cKonto() != ALLTRIM(tekstKolumny(z, "KONTO_VAT")))
         return true;
 
-    // 6.
-    return rozneTeksty(21, "MIKRO_R");
+    // 6. A blank stored micro-account stands for the one derived from the NIP, which the
+    // form shows after loading: that is no change.
+    return Pole[21] != nullptr &&
+           ALLTRIM(tekstPola(Pole[21])) != PoleMikrorachunku::tekstDla(kolumna(z, "MIKRO_R"), kolumna(z, "NIP"));
 }
 
 // ---- validation ----

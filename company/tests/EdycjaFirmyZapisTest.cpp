@@ -236,6 +236,9 @@ TEST(EdycjaFirmyZapis, LoadedRowOfEveryKindIsUnchanged)
         {"po zmianie roku z grudniem",
          2025,
          {{"WVAT", Wartosc(true)}, {"M_KAS", Wartosc("TTTTTTTTTTTT")}, {"ZAWIESZONA", Wartosc("TTTTTTTTTTTT")}}},
+        // The first start and the roll-over keep the micro-account only where it differs
+        // from the one derived from the NIP: a blank column shows the derived number.
+        {"mikrorachunek pochodny, niezapisany", 2025, {{"MIKRO_R", Wartosc("")}}},
         {"konto w euro", 2025, {{"WALUTA", Wartosc("EUR")}}},
         {"konto bez waluty", 2025, {{"WALUTA", Wartosc("")}}},
         {"dane adresowe i zwolnienie",
@@ -285,6 +288,10 @@ TEST(EdycjaFirmyZapis, LoadedRowOfEveryKindIsUnchanged)
         e.ustaw(1, Wartosc("  Piekarnia "));
         EXPECT_FALSE(e->SaZmiany());
         e.ustaw(1, Wartosc("PIEKARNIA"));
+        EXPECT_TRUE(e->SaZmiany());
+        // Another micro-account typed in is a change, whether or not one was stored.
+        e.ustaw(1, Wartosc("Piekarnia"));
+        e.ustaw(21, Wartosc("12345678901234567890123456"));
         EXPECT_TRUE(e->SaZmiany());
     }
 }

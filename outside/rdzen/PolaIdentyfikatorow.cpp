@@ -123,15 +123,17 @@ PoleMikrorachunku::PoleMikrorachunku(QWidget* rodzic, Pozycja pozycja, Rozmiar r
     tylkoZnaki(*this, "[0-9 ]*");
 }
 
-void PoleMikrorachunku::ustawDana(const Wartosc& konto, const Wartosc& nip)
+std::string PoleMikrorachunku::tekstDla(const Wartosc& konto, const Wartosc& nip)
 {
     const std::string k = konto.jestNil() ? std::string() : ALLTRIM(konto.jakoTekst());
-    if (!k.empty()) {
-        PoleTekstowe::ustawDana(Wartosc(k));
-        return;
-    }
+    if (!k.empty()) return k;
     const std::string n = nip.jestNil() ? std::string() : ALLTRIM(nip.jakoTekst());
-    PoleTekstowe::ustawDana(Wartosc(n.empty() || !generowanie ? std::string() : generowanie(n)));
+    return n.empty() || !generowanie ? std::string() : generowanie(n);
+}
+
+void PoleMikrorachunku::ustawDana(const Wartosc& konto, const Wartosc& nip)
+{
+    PoleTekstowe::ustawDana(Wartosc(tekstDla(konto, nip)));
 }
 
 PoleUrzeduSkarbowego::PoleUrzeduSkarbowego(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)

@@ -88,6 +88,9 @@ public:
     // ustawDana(account, NIP): an empty account derives the micro-account from the NIP
     // (nothing when the NIP is empty or the derivation gives nothing).
     void ustawDana(const Wartosc& konto, const Wartosc& nip);
+    // The text that ustawDana(account, NIP) shows: a stored row with a blank account
+    // stands for the derived number.
+    static std::string tekstDla(const Wartosc& konto, const Wartosc& nip);
     // The derivation, installed by the identifiers library.
     static std::function<std::string(const std::string&)> generowanie;
 };

@@ -476,6 +476,8 @@ TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
         auto* e = widoczne<EdycjaFirmy>();
         if (e == nullptr) return false;
         tytulEdytora = e->windowTitle().toStdString();
+        // The company row as the first start wrote it loads into a form with no change.
+        EXPECT_FALSE(e->SaZmiany());
         // An editor left without a change; should it still ask about changes, the answer is no.
         rozmowca.regula("Dane zostały zmienione. Czy chcesz zapisać zmiany?", {false, false});
         EXPECT_TRUE(e->anuluj());
@@ -499,6 +501,8 @@ TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
     uzytkownik.potem("poprawianie danych firmy nowego roku", [&] {
         auto* e = widoczne<EdycjaFirmy>();
         if (e == nullptr) return false;
+        // The row as the year roll-over left it loads into a form with no change either.
+        EXPECT_FALSE(e->SaZmiany());
         EXPECT_TRUE(e->zapisz());
         return true;
     });
