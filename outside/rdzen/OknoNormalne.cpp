@@ -76,11 +76,14 @@ void OknoNormalne::pokaz()
     create();
     QWidget* r = ramka();
     r->show();
-    // An MDI frame grows by its title and borders, so the drawing area keeps its size.
+    // An MDI frame grows by its title and borders, so the drawing area keeps its size. The
+    // frame's margins hold them: the window's own size says nothing when a minimum size
+    // keeps it at the asked size while the frame around it is smaller.
     if (r != this && zadanyRozmiar_.isValid()) {
-        const QSize brak = zadanyRozmiar_ - size();
-        if (brak.width() > 0 || brak.height() > 0)
-            r->resize(r->size() + QSize(std::max(brak.width(), 0), std::max(brak.height(), 0)));
+        const QMargins m = r->contentsMargins();
+        const QSize potrzebny = zadanyRozmiar_ + QSize(m.left() + m.right(), m.top() + m.bottom());
+        if (r->width() < potrzebny.width() || r->height() < potrzebny.height())
+            r->resize(r->size().expandedTo(potrzebny));
     }
     if (r != this) zmiescWObszarze(r);
     if (GlowneOkno* g = GlowneOkno::instancja(); g != nullptr && r != this) g->aktywuj(this);

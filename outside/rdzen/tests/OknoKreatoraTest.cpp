@@ -245,6 +245,7 @@ TEST(OknoKreatora, OpensInsideTheMainWindow)
 {
     GlowneOkno glowne("MDI");
     glowne.create();
+    glowne.resize(1100, 720);
     glowne.show();
     auto* k = new Kreator(false);
     k->init("Powiadomienie o aktualizacjach", 126);
@@ -252,6 +253,17 @@ TEST(OknoKreatora, OpensInsideTheMainWindow)
     EXPECT_NE(k->ramka(), k);
     EXPECT_EQ(glowne.childList().size(), 1u);
     EXPECT_EQ(glowne.IloscOkien(), 0);
+    // The frame grows by its title bar and borders: the bottom row (the line and the close
+    // button, placed from the lower edge) shows whole inside the frame's drawing area.
+    testy::przetworzZdarzenia();
+    QWidget* ramka = k->ramka();
+    const QRect widoczne = ramka->contentsRect();
+    for (QWidget* czesc : {static_cast<QWidget*>(k->oPrzyciskZamknij), static_cast<QWidget*>(k->oLinia),
+                           static_cast<QWidget*>(k->tekst)}) {
+        ASSERT_NE(czesc, nullptr);
+        EXPECT_TRUE(widoczne.contains(QRect(czesc->mapTo(ramka, QPoint(0, 0)), czesc->size())))
+            << czesc->objectName().toStdString();
+    }
     k->ramka()->close();
     testy::przetworzZdarzenia();
     EXPECT_TRUE(okno.isNull());
