@@ -56,6 +56,9 @@ public:
     static constexpr const char* PYTANIE_O_URZAD_WLASCICIELI =
         "Zmieniono urząd skarbowy. Czy chcesz zmienić urząd skarbowy również w danych właściciela?";
     static constexpr const char* DANE_WLASCICIELA = "     Dane właściciela";
+    // The owner-data button's answer while the owner list is not part of the program.
+    static constexpr const char* TEKST_BRAKU_WLASCICIELI =
+        "Funkcja \"Dane właściciela\" nie jest jeszcze dostępna w tej wersji programu.";
 
     void TworzPola() override;
     // Loads the year's FIRMA row into the fields (a new company keeps its defaults).

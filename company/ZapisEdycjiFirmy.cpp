@@ -228,7 +228,10 @@ void EdycjaFirmy::dodajPrzyciskWlasciciela()
     przyciskWlasciciela_->activate = [](PrzyciskZIkona&) {
         // The owner list belongs to another library, opened by its class name.
         auto& rejestr = RejestrKlas::instancja();
-        if (!rejestr.istnieje("PlanWlasciciela")) return;
+        if (!rejestr.istnieje("PlanWlasciciela")) {
+            POWIADOMIENIE(TEKST_BRAKU_WLASCICIELI);
+            return;
+        }
         const Wartosc argumenty[] = {Wartosc(), Wartosc(false)};
         rejestr.utworz("PlanWlasciciela", Argumenty(argumenty, 2));
     };

@@ -737,6 +737,15 @@ TEST(EdycjaFirmyZapis, OwnerDataButtonOpensTheOwnerListForANaturalPerson)
     EXPECT_TRUE(sasiedzi.planyWlasciciela[0][0].jestNil());
     EXPECT_FALSE(sasiedzi.planyWlasciciela[0][1].jakoLogiczna());
     EXPECT_TRUE(sasiedzi.planyWlasciciela[0][1].jestLogiczna());
+    EXPECT_TRUE(rozmowca.pokazane.empty());
+
+    // Without the owner list in the program the button says so: a button that does nothing
+    // leaves the user guessing.
+    RejestrKlas::instancja().usun("PlanWlasciciela");
+    rozmowca.oczekujPowiadomienia("Funkcja \"Dane właściciela\" nie jest jeszcze dostępna w tej wersji programu.");
+    p->nacisnij();
+    EXPECT_EQ(sasiedzi.planyWlasciciela.size(), 1u);
+    EXPECT_TRUE(rozmowca.wszystkiePokazane());
 }
 
 namespace {
