@@ -10,6 +10,7 @@
 #include "Zdarzenia.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
+#include "Wyglad.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -205,6 +206,7 @@ void BackUp::otworzOkno()
         okno->close();
     });
     QObject::connect(zamknij, &QPushButton::clicked, okno, &QWidget::close);
+    zmiescTytul(okno);
     okno_ = okno;
     okno->show();
 }

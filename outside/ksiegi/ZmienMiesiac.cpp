@@ -4,6 +4,7 @@
 #include "Komunikaty.h"
 #include "RejestrKlas.h"
 #include "ZmiennePubliczne.h"
+#include "Wyglad.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -91,6 +92,7 @@ ZmienMiesiac::ZmienMiesiac(QWidget* rodzic) : QDialog(rodzic)
         if (zastosuj(wybranyRok(), wybranyMiesiac())) accept();
     });
     connect(przyciskAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    zmiescTytul(this);
 }
 
 int ZmienMiesiac::wybranyRok() const { return poleRoku->currentData().toInt(); }

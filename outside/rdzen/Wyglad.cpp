@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontDatabase>
 #include <QStyleFactory>
 
@@ -151,6 +152,18 @@ void dopasujNapisy(QWidget* okno)
     // The framework's fields have no meta-object of their own: told apart by their C++ type.
     for (QWidget* w : okno->findChildren<QWidget*>())
         if (auto* p = dynamic_cast<PoleZaznaczenia*>(w); p != nullptr && p->pole() != nullptr) dopasujZaznaczenie(p);
+}
+
+void zmiescTytul(QWidget* okno)
+{
+    if (okno == nullptr) return;
+    QFont pogrubiona = okno->font();
+    pogrubiona.setBold(true);
+    // The title is centred between the frame's icon on the left and its three buttons on the
+    // right, so both sides keep the room of the wider one.
+    const int boki = 2 * DpiScale::Scale(75);
+    const int potrzebna = QFontMetrics(pogrubiona).horizontalAdvance(okno->windowTitle()) + boki;
+    if (okno->minimumWidth() < potrzebna) okno->setMinimumWidth(potrzebna);
 }
 
 } // namespace jx

@@ -17,4 +17,9 @@ void ustawWygladProgramu();
 // with "…" (keeping the whole text as a hint).
 void dopasujNapisy(QWidget* okno);
 
+// A small dialog laid out by Qt is as narrow as its fields; its title would then be cut
+// short by the window manager. Widens the window so the whole title fits beside the
+// frame's icon and buttons.
+void zmiescTytul(QWidget* okno);
+
 } // namespace jx

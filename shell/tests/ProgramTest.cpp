@@ -40,6 +40,7 @@
 #include "Zbiory.h"
 #include "accounting/Ewidencje.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -520,6 +521,8 @@ TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
     // A restart opens the calendar year; the new year is one dialog away, and back again.
     std::vector<std::string> okresy;
     std::vector<int> lata;
+    int szerokoscTytulu = 0;
+    int szerokoscOkna = 0;
     oknoGlowne();
     auto dialog = [&](int rokDialogu, int miesiac) {
         uzytkownik.potem("przycisk okresu", [&] {
@@ -535,6 +538,11 @@ TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
             if (d == nullptr) return false;
             lata.clear();
             for (int i = 0; i < d->poleRoku->count(); ++i) lata.push_back(d->poleRoku->itemData(i).toInt());
+            // The window is wide enough for its whole title in a bold title-bar font.
+            QFont tytulowa = d->font();
+            tytulowa.setBold(true);
+            szerokoscTytulu = QFontMetrics(tytulowa).horizontalAdvance(d->windowTitle());
+            szerokoscOkna = d->width();
             // Pictures of the dialog and the main window to look at.
             d->grab().save(QDir::temp().filePath("jx_program_okres.png"));
             glowne()->grab().save(QDir::temp().filePath("jx_program_okno.png"));
@@ -554,6 +562,7 @@ TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
     zakoncz();
     EXPECT_EQ(uruchom(), 0);
     EXPECT_EQ(lata, (std::vector<int>{rok, rok + 1}));
+    EXPECT_GT(szerokoscOkna, szerokoscTytulu + 100);
     ASSERT_EQ(okresy.size(), 3u);
     EXPECT_EQ(okresy[0], dzisiejszyOkres());
     EXPECT_EQ(okresy[1], "Mar '" + std::to_string((rok + 1) % 100));
