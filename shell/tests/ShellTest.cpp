@@ -222,14 +222,14 @@ TEST(Program, ThirdArgumentSetsTheBaseColour)
 TEST(Program, DiagnosticsTraceTheOfficeSourceWithoutItsPassword)
 {
     const std::vector<std::string> wywolania[] = {
-        {"-d", "ftps://jan:tajne@serwer.pl/abc.zip", "", "-f"},
-        {"-f", "ftps://jan:tajne@serwer.pl/abc.zip", "-d"},
+        {"-d", "ftps://jan:tajne@127.0.0.1:1/abc.zip", "", "-f"},
+        {"-f", "ftps://jan:tajne@127.0.0.1:1/abc.zip", "-d"},
     };
     for (const auto& argumenty : wywolania) {
         KatalogProgramuTestowy k;
         testy::SkryptowanyRozmowca rozmowca;
-        // an FTPS source cannot be fetched yet: the check-out stops the program
-        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");
+        // no FTPS server answers there: the check-out stops the program
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Nie można pobrać danych z serwera FTP");
         ustawZakonczenieKrytyczne([](int kod) {
             APPQUIT(kod);
             throw testy::ZakonczenieProgramu(kod);
@@ -238,10 +238,10 @@ TEST(Program, DiagnosticsTraceTheOfficeSourceWithoutItsPassword)
         EXPECT_EQ(u.kod, 1);
         EXPECT_FALSE(u.petla);
         const auto slad = k.slad();
-        EXPECT_NE(std::find(slad.begin(), slad.end(), "zapamietaj firme parametr: ftps://jan:***@serwer.pl/abc.zip"),
+        EXPECT_NE(std::find(slad.begin(), slad.end(), "zapamietaj firme parametr: ftps://jan:***@127.0.0.1:1/abc.zip"),
                   slad.end());
         for (const auto& l : slad) EXPECT_EQ(l.find("tajne"), std::string::npos) << l;
-        EXPECT_EQ(tekst("gFirmaZrodloParametr"), "ftps://jan:tajne@serwer.pl/abc.zip"); // the value itself is kept
+        EXPECT_EQ(tekst("gFirmaZrodloParametr"), "ftps://jan:tajne@127.0.0.1:1/abc.zip"); // the value itself is kept
         EXPECT_EQ(pozycja(u.kroki, "Opcje:zapisz"), -1); // a start that gave up saves no options
         EXPECT_EQ(pozycja(u.kroki, "APPAPPEXIT"), static_cast<std::ptrdiff_t>(u.kroki.size()) - 1);
     }
