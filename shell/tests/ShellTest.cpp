@@ -6,6 +6,7 @@
 #include "KSeF.h"
 #include "KatalogProgramuTestowy.h"
 #include "Opcje.h"
+#include "PortalTestowy.h"
 #include "Program.h"
 #include "Przebieg.h"
 #include "Sasiedzi.h"
@@ -139,8 +140,23 @@ TEST(Program, EachModeTakesItsDataAndLockWhereItShould)
             QFile::copy(QString::fromStdString(k.sciezka("Rdzen/JX/Baza Danych/Szablon/Kontrola.dbf")),
                         QString::fromStdString(korzen + "Kontrola.dbf"));
         }
+        // The cloud's data come from the portal (a local fake) and go back to it at the end;
+        // afterwards they are unpacked where the run had them, for the checks below.
+        const bool chmura = p.chmuraCheckOut > 0;
+        testy::PrzywrocPortal przywroc;
+        const auto portal = testy::PortalTestowy::zainstaluj();
+        if (chmura) {
+            QDir().mkpath(QString::fromStdString(korzen));
+            portal->wgraj(korzen);
+            QDir(QString::fromStdString(korzen)).removeRecursively();
+        }
 
         Uruchomienie u(argumenty);
+        if (chmura) {
+            EXPECT_EQ(portal->zwroty, std::vector<bool>{true});
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(korzen)));
+            portal->rozpakuj(korzen);
+        }
         EXPECT_EQ(u.kod, 0);
         EXPECT_TRUE(u.petla);
         EXPECT_EQ(tekst("KatalogKorzenia"), korzen);
