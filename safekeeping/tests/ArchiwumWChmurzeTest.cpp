@@ -300,3 +300,44 @@ TEST(ArchiwumWChmurze, AWorkingCopyHeldByAnotherRunStopsBeforeThePortalIsAsked)
     EXPECT_EQ(c.portal->pobrania, 0);
     ::close(fd);
 }
+
+namespace {
+
+// The main window as the rest of the program reaches it by name: its open child windows.
+class OknoGlowne : public Obiekt {
+public:
+    int okna = 3;
+    std::string nazwaKlasy() const override { return "GOkno"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty) override
+    {
+        if (metoda == "IloscOkien") return Wartosc(static_cast<double>(okna));
+        if (metoda == "ZamknijOkna") okna = 0;
+        return {};
+    }
+};
+
+} // namespace
+
+TEST(ArchiwumWChmurze, AnUploadDuringTheRunClosesTheWindowsFirstAndKeepsTheWorkingCopy)
+{
+    for (const bool tak : {false, true}) {
+        SCOPED_TRACE(tak);
+        Chmura c;
+        c.naPortalu(DANE);
+        ArchiwumWChmurze::checkOut();
+        auto okno = std::make_shared<OknoGlowne>();
+        Z::ustaw("GOkno", Wartosc(ObiektPtr(okno)));
+        zapisz(c.kopia() / "Tabele/FIRMA.DBF", "w trakcie");
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPytania(ArchiwumWChmurze::PRZED_PRZESLANIEM, tak);
+        ArchiwumWChmurze::checkIn(false);
+        EXPECT_EQ(okno->okna, tak ? 0 : 3);
+        // Not the final return: the working copy stays either way.
+        EXPECT_TRUE(fs::exists(c.kopia() / "Tabele/FIRMA.DBF"));
+        EXPECT_EQ(c.portal->zwroty, tak ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_EQ(ArchiwumWChmurze::lCheckedOut(), !tak);
+        if (tak) {
+            EXPECT_EQ(c.archiwumPortalu().at("Tabele/FIRMA.DBF"), "w trakcie");
+        }
+    }
+}
