@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -311,17 +312,25 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
             if (!ftp) {
                 int wArchiwum = -1;
                 try {
+                    // Folder entries are those that other entries lie under.
+                    const auto wpisy = TESTZIP(archiwum);
                     int ile = 0;
-                    for (const auto& w : TESTZIP(archiwum))
-                        if (!w.empty() && w.back() != '/') ++ile;
+                    for (const auto& w : wpisy) {
+                        std::string folder = w;
+                        while (!folder.empty() && folder.back() == '/')
+                            folder.pop_back();
+                        folder += '/';
+                        const bool jestFolderem = std::any_of(wpisy.begin(), wpisy.end(), [&](const std::string& inny) {
+                            return inny.size() > folder.size() && inny.compare(0, folder.size(), folder) == 0;
+                        });
+                        if (!jestFolderem && !w.empty() && w.back() != '/') ++ile;
+                    }
                     wArchiwum = ile;
                 } catch (const std::exception&) {
                 }
                 if (wArchiwum >= 0) opis.kolumny[0].push_back("Liczba plików: " + std::to_string(wArchiwum));
                 const QFileInfo info(QString::fromStdString(archiwum));
-                if (info.exists())
-                    opis.kolumny[0].push_back("Dane z: " +
-                                              info.lastModified().toString("dd.MM.yyyy HH:mm:ss").toStdString());
+                if (info.exists()) opis.kolumny[0].push_back("Dane z: " + dataICzas(info.lastModified()));
             }
             opis.kolumny[1] = {"Pracuj na danych lokalnych", "i zignoruj dane z serwera",
                                "Liczba plików: " + std::to_string(liczbaPlikowDanych(kopia))};

@@ -1,5 +1,7 @@
 #include "OknoDanychLokalnych.h"
 
+#include "Data.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QDirIterator>
@@ -23,6 +25,12 @@ bool pomijany(const QFileInfo& f)
 
 } // namespace
 
+std::string dataICzas(const QDateTime& chwila)
+{
+    const QDate d = chwila.date();
+    return DTOC(Data(d.year(), d.month(), d.day())) + " " + chwila.time().toString("HH:mm:ss").toStdString();
+}
+
 int liczbaPlikowDanych(const std::string& katalog)
 {
     int ile = 0;
@@ -44,7 +52,7 @@ std::string dataNajnowszegoPliku(const std::string& katalog)
         if (!najnowszy.isValid() || t > najnowszy) najnowszy = t;
     }
     if (!najnowszy.isValid()) return "";
-    return najnowszy.toString("dd.MM.yyyy HH:mm:ss").toStdString();
+    return dataICzas(najnowszy);
 }
 
 std::string OknoDanychLokalnych::pokaz(const OpisDanychLokalnych& opis)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class QDateTime;
+
 namespace jx {
 
 struct OpisDanychLokalnych {
@@ -28,6 +30,8 @@ public:
 // (COUNTFILESINDIR with "*.ntx", "*.cdx", "*.lck", "Kontrola.dbf"), and the date and time of
 // its newest file in the program's date format ("" when it holds no file).
 int liczbaPlikowDanych(const std::string& katalog);
+// A file's date in the program's date format, a blank and its time.
+std::string dataICzas(const QDateTime& chwila);
 std::string dataNajnowszegoPliku(const std::string& katalog);
 
 } // namespace jx

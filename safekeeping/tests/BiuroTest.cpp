@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -488,4 +489,42 @@ TEST(Biuro, CheckInIsSkippedWhenAsked)
     Biuro::checkIn();
     EXPECT_TRUE(fs::exists(b.kopia("Firma")));
     EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
+}
+
+TEST(Biuro, TheLocalDataWindowDescribesBothSides)
+{
+    struct Przypadek {
+        bool tabele; // the working copy has its Tabele folder
+        int wysokosc;
+    };
+    for (const auto& p : {Przypadek{true, 230}, Przypadek{false, 270}}) {
+        SCOPED_TRACE(p.tabele);
+        Biuro_ b;
+        b.archiwum("Firma", danePoczatkowe());
+        zapisz(b.kopia("Firma") / (p.tabele ? "Tabele/FIRMA.DBF" : "FIRMA.DBF"), "lokalne");
+        zapisz(b.kopia("Firma") / "Kontrola.dbf", "nie liczy się");
+        zapisz(b.kopia("Firma") / "FIRMA.NTX", "nie liczy się");
+        int wysokosc = 0;
+        QStringList napisy;
+        std::function<void()> odczytaj = [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible()) {
+                    wysokosc = w->height();
+                    for (auto* l : w->findChildren<QLabel*>())
+                        napisy << l->text();
+                    for (auto* przycisk : w->findChildren<QPushButton*>())
+                        if (przycisk->text() == "Dane lokalne") przycisk->click();
+                    return;
+                }
+            QTimer::singleShot(10, odczytaj);
+        };
+        QTimer::singleShot(10, odczytaj);
+        Biuro::checkOut("Firma.zip", false);
+        EXPECT_EQ(wysokosc, p.wysokosc);
+        EXPECT_TRUE(napisy.contains("Na lokalnym komputerze odnaleziono dane firmy \"Firma\","));
+        EXPECT_TRUE(napisy.contains("Liczba plików: 3")); // the archive's files
+        EXPECT_TRUE(napisy.contains("Liczba plików: 1")); // the copy's, without indexes and Kontrola.dbf
+        EXPECT_EQ(napisy.contains("są niekompletne"), !p.tabele);
+        EXPECT_EQ(napisy.filter("Dane z: ").size(), 2);
+    }
 }
