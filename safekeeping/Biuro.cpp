@@ -360,8 +360,11 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
             if (!tmp.isValid() || !FtpsClient(folderFtp(archiwum)).download(plik, doRozpakowania))
                 BLADKRYTYCZNY("Nie można pobrać danych z serwera FTP");
         }
+        // A company whose archive does not exist yet starts in an empty working copy; its
+        // archive is made at check-in.
+        const bool brakArchiwum = !ftp && !QFileInfo::exists(QString::fromStdString(archiwum));
         try {
-            rozpakuj(doRozpakowania, kopia);
+            if (!brakArchiwum) rozpakuj(doRozpakowania, kopia);
         } catch (const std::exception& blad) {
             // The working copy is not the company's data: nothing is packed back at the end.
             stan().rozpakowanieNieudane = true;

@@ -528,3 +528,16 @@ TEST(Biuro, TheLocalDataWindowDescribesBothSides)
         EXPECT_EQ(napisy.filter("Dane z: ").size(), 2);
     }
 }
+
+TEST(Biuro, ACompanyWithoutAnArchiveYetStartsEmptyAndGetsItsArchiveAtCheckIn)
+{
+    Biuro_ b;
+    Biuro::checkOut("Nowa.zip", false);
+    EXPECT_TRUE(fs::is_directory(b.kopia("Nowa")));
+    EXPECT_TRUE(fs::is_empty(b.kopia("Nowa")));
+    zapisz(b.kopia("Nowa") / "Tabele/FIRMA.DBF", "nowa firma");
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Nowa.zip"),
+              (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "nowa firma"}}));
+    EXPECT_FALSE(fs::exists(b.program / "Biuro/Nowa.lck"));
+}
