@@ -230,6 +230,11 @@ TEST_F(SerwerFtps, AMissingArchiveOrAnUntrustedServerStopsTheCheckOut)
     ini->update(FtpsClient::SEKCJA_USTAWIEN, FtpsClient::KLUCZ_CA, "");
     ASSERT_TRUE(ini->save());
     FtpsClient klient(adres);
+    // A name that would start an FTP command of its own or leave the folder is never sent.
+    zapisz(program / "x.txt", "x");
+    for (const char* nazwa : {"a\r\nDELE Firma.zip", "../Firma.zip", ".."})
+        EXPECT_FALSE(klient.upload(nazwa, (program / "x.txt").string())) << nazwa;
+    EXPECT_TRUE(fs::exists(serwer / "biuro/Firma.zip"));
     EXPECT_FALSE(klient.download("Firma.zip", (program / "x.zip").string()));
     EXPECT_FALSE(klient.blad().empty());
     EXPECT_FALSE(fs::exists(program / "x.zip"));
