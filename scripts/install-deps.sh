@@ -8,7 +8,7 @@ PAKIETY=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev nlohmann-json3-dev libarchive-dev libcurl4-openssl-dev unzip 7zip
-  python3-dbfread libdbd-xbase-perl libsqlite3-dev
+  python3-dbfread python3-pyftpdlib python3-openssl libdbd-xbase-perl libsqlite3-dev
   xvfb xauth openbox wmctrl fonts-dejavu-core fonts-dejavu-extra
 )
 

@@ -1,8 +1,70 @@
 #include "Portal.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <atomic>
 
 namespace jx {
+
+namespace {
+
+class BrakPortalu : public UslugaPortalu {
+public:
+    bool jestZalogowany() override { return false; }
+    bool companyArchiveCheckout(const std::string&, std::string& odpowiedz) override
+    {
+        odpowiedz = "unknown";
+        return false;
+    }
+    std::string postBinaryData(const std::string&) override { return ""; }
+    bool companyArchiveCheckin(const std::string&, bool) override { return false; }
+    std::string adresStronyArchiwum() override { return ""; }
+};
+
+std::shared_ptr<UslugaPortalu>& usluga()
+{
+    static std::shared_ptr<UslugaPortalu> u = std::make_shared<BrakPortalu>();
+    return u;
+}
+
+} // namespace
+
+void ustawUslugePortalu(std::shared_ptr<UslugaPortalu> u) { usluga() = u ? std::move(u) : std::make_shared<BrakPortalu>(); }
+UslugaPortalu& uslugaPortalu() { return *usluga(); }
+
+bool PortalLogowanie::jestZalogowany() { return uslugaPortalu().jestZalogowany(); }
+
+bool PortalApi::companyArchiveCheckout(const std::string& plikZip, std::string& odpowiedz)
+{
+    return uslugaPortalu().companyArchiveCheckout(plikZip, odpowiedz);
+}
+std::string PortalApi::postBinaryData(const std::string& plik) { return uslugaPortalu().postBinaryData(plik); }
+bool PortalApi::companyArchiveCheckin(const std::string& referencja, bool ostateczne)
+{
+    return uslugaPortalu().companyArchiveCheckin(referencja, ostateczne);
+}
+
+bool PlikHash::zamienPlikNaPlikHash(const std::string& sciezka)
+{
+    QFile plik(QString::fromStdString(sciezka));
+    if (!plik.open(QIODevice::ReadOnly)) return false;
+    QCryptographicHash skrot(QCryptographicHash::Sha256);
+    if (!skrot.addData(&plik)) return false;
+    const qint64 rozmiar = plik.size();
+    plik.close();
+    const std::string referencja = PortalApi::postBinaryData(sciezka);
+    if (referencja.empty()) return false;
+    QSaveFile zaslepka(QString::fromStdString(sciezka + ROZSZERZENIE));
+    if (!zaslepka.open(QIODevice::WriteOnly)) return false;
+    const std::string tresc = "sha256=" + skrot.result().toHex().toStdString() + "\nrozmiar=" + std::to_string(rozmiar) +
+                              "\nnazwa=" + QFileInfo(plik).fileName().toStdString() + "\nreferencja=" + referencja + "\n";
+    zaslepka.write(tresc.data(), static_cast<qint64>(tresc.size()));
+    if (!zaslepka.commit()) return false;
+    return QFile::remove(QString::fromStdString(sciezka));
+}
 
 namespace {
 std::atomic<int> inicjalizujZmienne_{0};

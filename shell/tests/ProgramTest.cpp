@@ -20,6 +20,7 @@
 #include "OknoNormalne.h"
 #include "OtwieranieStron.h"
 #include "PasekNarzedzi.h"
+#include "PortalTestowy.h"
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
 #include "ProstaPrzegladarka.h"
@@ -35,6 +36,8 @@
 #include "FunkcjeWyrazen.h"
 #include "Start.h"
 #include "Zakonczenie.h"
+#include "Zip.h"
+#include "LockFile.h"
 #include "ZmienMiesiac.h"
 #include "ZmiennePubliczne.h"
 #include "Zbiory.h"
@@ -725,6 +728,88 @@ TEST_F(Program, ABackupFromTheReminderRestoredAtTheFirstStartOfANewComputer)
     EXPECT_TRUE(ma(kroki, "BackDown"));
     EXPECT_FALSE(ma(kroki, "NowyRok:utworz"));
     EXPECT_TRUE(nowy.istnieje("Dane/" + std::to_string(QDate::currentDate().year()) + "/FIRMA.DBF"));
+}
+
+// An office workstation: the company's archive in the office folder is taken out at start
+// with "-f", worked on in the working copy, and returned whole at the end.
+TEST_F(Program, AnOfficeCompanyIsTakenOutOfItsArchiveAndReturnedAtTheEnd)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    // The office keeps the company as one archive.
+    QDir().mkpath(QString::fromStdString(k.tmp("Biura")));
+    const std::string archiwum = k.tmp("Biura/Kwiatek.zip");
+    ZIP(archiwum, k.sciezka("Dane"), FormatArchiwum::Zip);
+    const std::string blokada = k.tmp("Biura/Kwiatek.lck");
+
+    oknoGlowne();
+    std::string tytul, korzen, uuid;
+    uzytkownik.potem("praca w kopii roboczej", [&] {
+        tytul = glowne()->windowTitle().toStdString();
+        korzen = Z::pobierz("KatalogKorzenia").jakoTekst();
+        if (auto l = LockFile::load(blokada)) uuid = l->uuid;
+        QFile notatka(QString::fromStdString(korzen + "Notatka.txt"));
+        notatka.open(QIODevice::WriteOnly);
+        notatka.write("zapisane w biurze");
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom({"-f", archiwum}), 0);
+    EXPECT_EQ(kodKonca, 0);
+    EXPECT_NE(tytul.find("dla firmy Kwiaciarnia Kwiatek Jan Kowalski"), std::string::npos) << tytul;
+    EXPECT_EQ(korzen, k.sciezka("BiuroLokalne/Kwiatek/"));
+    EXPECT_FALSE(uuid.empty()) << "the lock beside the archive during the run";
+    // Returned: the archive holds the work, the working copy and the lock are gone.
+    const auto kroki = przebieg();
+    EXPECT_TRUE(ma(kroki, "Biuro:checkIn"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(korzen)));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(blokada)));
+    const auto wpisy = TESTZIP(archiwum);
+    EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), "Notatka.txt"), wpisy.end());
+    const std::string rok = std::to_string(QDate::currentDate().year());
+    EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), rok + "/FIRMA.DBF"), wpisy.end());
+}
+
+// The cloud mode: the company's data come from the portal at start with "-c" and go back to it
+// at the end, the working copy removed.
+TEST_F(Program, TheCloudCompanyComesFromThePortalAndGoesBackAtTheEnd)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    testy::PrzywrocPortal przywroc;
+    const auto portal = testy::PortalTestowy::zainstaluj();
+    portal->wgraj(k.sciezka("Dane"));
+
+    oknoGlowne();
+    std::string tytul, korzen;
+    uzytkownik.potem("praca w kopii roboczej", [&] {
+        tytul = glowne()->windowTitle().toStdString();
+        korzen = Z::pobierz("KatalogKorzenia").jakoTekst();
+        QFile notatka(QString::fromStdString(korzen + "Notatka.txt"));
+        notatka.open(QIODevice::WriteOnly);
+        notatka.write("zapisane w chmurze");
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom({"-c"}), 0);
+    EXPECT_EQ(kodKonca, 0);
+    EXPECT_NE(tytul.find("dla firmy Kwiaciarnia Kwiatek Jan Kowalski"), std::string::npos) << tytul;
+    EXPECT_EQ(korzen, k.sciezka("DaneLokalne/"));
+    EXPECT_EQ(portal->pobrania, 1);
+    EXPECT_EQ(portal->zwroty, std::vector<bool>{true});
+    EXPECT_FALSE(k.istnieje("DaneLokalne"));
+    const auto wpisy = TESTZIP(portal->archiwum());
+    EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), "Notatka.txt"), wpisy.end());
+    const std::string rok = std::to_string(QDate::currentDate().year());
+    EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), rok + "/FIRMA.DBF"), wpisy.end());
 }
 
 TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)

@@ -12,6 +12,7 @@
 #include "ProstaPrzegladarka.h"
 #include "Przegladarka.h"
 #include "Opcje.h"
+#include "PortalTestowy.h"
 #include "SkrotyKlawiszowe.h"
 #include "PetlaZdarzen.h"
 #include "Program.h"
@@ -190,8 +191,22 @@ TEST(GlownyPrzebieg, DataRootAndSwitchesChooseThePathTheYearAndTheExitCode)
             break;
         case Korzen::Pusty: break;
         }
+        // The cloud's data come from the portal (a local fake) and go back to it at the end;
+        // afterwards they are unpacked where the run had them, for the checks below.
+        testy::PrzywrocPortal przywroc;
+        const auto portal = testy::PortalTestowy::zainstaluj();
+        if (p.przelacznik == "-c") {
+            // An archive holds at least one entry: the folder of the tables kept once.
+            QDir().mkpath(QString::fromStdString(korzen + "Tabele"));
+            portal->wgraj(korzen);
+            QDir(QString::fromStdString(korzen)).removeRecursively();
+        }
 
         const Wynik w = uruchomZ(argumenty);
+        if (p.przelacznik == "-c") {
+            EXPECT_EQ(portal->zwroty, std::vector<bool>{true});
+            portal->rozpakuj(korzen);
+        }
         EXPECT_EQ(w.kod, p.kod);
         EXPECT_EQ(w.petla, p.petla);
         for (const auto& d : p.droga) EXPECT_TRUE(ma(w.kroki, d)) << d;

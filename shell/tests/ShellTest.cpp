@@ -6,6 +6,7 @@
 #include "KSeF.h"
 #include "KatalogProgramuTestowy.h"
 #include "Opcje.h"
+#include "PortalTestowy.h"
 #include "Program.h"
 #include "Przebieg.h"
 #include "Sasiedzi.h"
@@ -139,8 +140,23 @@ TEST(Program, EachModeTakesItsDataAndLockWhereItShould)
             QFile::copy(QString::fromStdString(k.sciezka("Rdzen/JX/Baza Danych/Szablon/Kontrola.dbf")),
                         QString::fromStdString(korzen + "Kontrola.dbf"));
         }
+        // The cloud's data come from the portal (a local fake) and go back to it at the end;
+        // afterwards they are unpacked where the run had them, for the checks below.
+        const bool chmura = p.chmuraCheckOut > 0;
+        testy::PrzywrocPortal przywroc;
+        const auto portal = testy::PortalTestowy::zainstaluj();
+        if (chmura) {
+            QDir().mkpath(QString::fromStdString(korzen));
+            portal->wgraj(korzen);
+            QDir(QString::fromStdString(korzen)).removeRecursively();
+        }
 
         Uruchomienie u(argumenty);
+        if (chmura) {
+            EXPECT_EQ(portal->zwroty, std::vector<bool>{true});
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(korzen)));
+            portal->rozpakuj(korzen);
+        }
         EXPECT_EQ(u.kod, 0);
         EXPECT_TRUE(u.petla);
         EXPECT_EQ(tekst("KatalogKorzenia"), korzen);
@@ -222,14 +238,14 @@ TEST(Program, ThirdArgumentSetsTheBaseColour)
 TEST(Program, DiagnosticsTraceTheOfficeSourceWithoutItsPassword)
 {
     const std::vector<std::string> wywolania[] = {
-        {"-d", "ftps://jan:tajne@serwer.pl/abc.zip", "", "-f"},
-        {"-f", "ftps://jan:tajne@serwer.pl/abc.zip", "-d"},
+        {"-d", "ftps://jan:tajne@127.0.0.1:1/abc.zip", "", "-f"},
+        {"-f", "ftps://jan:tajne@127.0.0.1:1/abc.zip", "-d"},
     };
     for (const auto& argumenty : wywolania) {
         KatalogProgramuTestowy k;
         testy::SkryptowanyRozmowca rozmowca;
-        // an FTPS source cannot be fetched yet: the check-out stops the program
-        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");
+        // no FTPS server answers there: the check-out stops the program
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Nie można pobrać danych z serwera FTP");
         ustawZakonczenieKrytyczne([](int kod) {
             APPQUIT(kod);
             throw testy::ZakonczenieProgramu(kod);
@@ -238,10 +254,10 @@ TEST(Program, DiagnosticsTraceTheOfficeSourceWithoutItsPassword)
         EXPECT_EQ(u.kod, 1);
         EXPECT_FALSE(u.petla);
         const auto slad = k.slad();
-        EXPECT_NE(std::find(slad.begin(), slad.end(), "zapamietaj firme parametr: ftps://jan:***@serwer.pl/abc.zip"),
+        EXPECT_NE(std::find(slad.begin(), slad.end(), "zapamietaj firme parametr: ftps://jan:***@127.0.0.1:1/abc.zip"),
                   slad.end());
         for (const auto& l : slad) EXPECT_EQ(l.find("tajne"), std::string::npos) << l;
-        EXPECT_EQ(tekst("gFirmaZrodloParametr"), "ftps://jan:tajne@serwer.pl/abc.zip"); // the value itself is kept
+        EXPECT_EQ(tekst("gFirmaZrodloParametr"), "ftps://jan:tajne@127.0.0.1:1/abc.zip"); // the value itself is kept
         EXPECT_EQ(pozycja(u.kroki, "Opcje:zapisz"), -1); // a start that gave up saves no options
         EXPECT_EQ(pozycja(u.kroki, "APPAPPEXIT"), static_cast<std::ptrdiff_t>(u.kroki.size()) - 1);
     }

@@ -1,0 +1,47 @@
+#pragma once
+// The framework's FTPS client over libcurl: one client per folder of an FTP location
+// ("ftp://user:password@host:port/folder/"). The control and the data connections are
+// always encrypted ("ftp://" asks the server for TLS and refuses to go on without it,
+// "ftps://" is TLS from the first byte); the server's certificate and host name are verified,
+// against the system's authorities or the file in "[FTPS] CertyfikatyCA" of the "Ustawienia"
+// file. An upload goes to a temporary name in the folder and is renamed to its own name only
+// once it has arrived whole, so a transfer cut off midway never replaces the file on the server.
+
+#include <string>
+
+namespace jx {
+
+class FtpsClient {
+public:
+    static constexpr const char* SEKCJA_USTAWIEN = "FTPS";
+    static constexpr const char* KLUCZ_CA = "CertyfikatyCA";
+    static constexpr const char* KLUCZ_CZASU = "CzasOczekiwania"; // seconds, 30 by default
+
+    // FtpsClient():new(folder): the folder part of an FTP location, with or without the
+    // closing "/".
+    explicit FtpsClient(std::string folder);
+
+    // download(name, local file): true when the file arrived whole; a partial local file is removed.
+    bool download(const std::string& nazwa, const std::string& plikLokalny);
+    // upload(name, local file): true when the file is on the server under its name.
+    bool upload(const std::string& nazwa, const std::string& plikLokalny);
+    // Deletes a file of the folder; true when the server confirmed it.
+    bool remove(const std::string& nazwa);
+    // Whether the folder holds a file of this name (its size could be read).
+    bool exists(const std::string& nazwa);
+
+    // The reason of the last failure in Polish ("" after a success).
+    const std::string& blad() const { return blad_; }
+
+private:
+    std::string folder_;
+    std::string blad_;
+};
+
+// ISFTP: whether a company source names an FTP location ("ftp://" or "ftps://", any case).
+bool ISFTP(const std::string& zrodlo);
+// The folder part of an FTP location (through the last "/") and its file-name part.
+std::string folderFtp(const std::string& lokalizacja);
+std::string nazwaPlikuFtp(const std::string& lokalizacja);
+
+} // namespace jx

@@ -1,0 +1,466 @@
+#include "Biuro.h"
+
+#include "Diagnostyka.h"
+#include "FirmaWBiurzeInfo.h"
+#include "FtpsClient.h"
+#include "IniFile.h"
+#include "Komunikaty.h"
+#include "OknoDanychLokalnych.h"
+#include "OknoOczekiwania.h"
+#include "Zip.h"
+#include "ZmiennePubliczne.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace jx {
+
+namespace {
+
+std::atomic<int> checkOut_{0};
+std::atomic<int> checkIn_{0};
+std::atomic<int> informacje_{0};
+
+struct Stan {
+    std::optional<LockFile> lock;
+    int uchwytBlokady = -1;
+    std::string uzytkownik;
+    // The archive could not be unpacked: the working copy is not the company's data, so it is
+    // never packed back over the archive.
+    bool rozpakowanieNieudane = false;
+};
+
+Stan& stan()
+{
+    static Stan s;
+    return s;
+}
+
+std::function<void()>& odswiezanie()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+std::string tekst(const char* nazwa)
+{
+    return ZmiennePubliczne::pobierz(nazwa).jakoTekst();
+}
+
+bool konczySieSeparatorem(const std::string& t)
+{
+    return !t.empty() && (t.back() == '/' || t.back() == '\\');
+}
+
+std::string zSeparatorem(const std::string& t)
+{
+    return konczySieSeparatorem(t) ? t : t + "/";
+}
+
+bool jestZip(const std::string& zrodlo)
+{
+    if (zrodlo.size() < 4) return false;
+    return QString::fromStdString(zrodlo.substr(zrodlo.size() - 4)).toLower() == ".zip";
+}
+
+bool maSeparator(const std::string& t)
+{
+    return t.find_first_of("/\\") != std::string::npos;
+}
+
+// The last part of a path (FILENAME of a folder or an archive).
+std::string nazwaPliku(const std::string& sciezka)
+{
+    std::string t = sciezka;
+    while (konczySieSeparatorem(t))
+        t.pop_back();
+    const auto poz = t.find_last_of("/\\");
+    return poz == std::string::npos ? t : t.substr(poz + 1);
+}
+
+bool nazwaDozwolona(const std::string& nazwa)
+{
+    return !nazwa.empty() && nazwa != "." && nazwa != "..";
+}
+
+std::string sciezkaBlokady(const std::string& zrodlo)
+{
+    return zrodlo.substr(0, zrodlo.size() - 4) + ".lck";
+}
+
+// The password of an FTP location never goes into the trace.
+std::string bezHasla(const std::string& zrodlo)
+{
+    const auto schemat = zrodlo.find("://");
+    if (schemat == std::string::npos) return zrodlo;
+    const auto poczatek = schemat + 3;
+    const auto malpa = zrodlo.rfind('@');
+    if (malpa == std::string::npos || malpa < poczatek) return zrodlo;
+    const auto dwukropek = zrodlo.find(':', poczatek);
+    if (dwukropek == std::string::npos || dwukropek > malpa) return zrodlo;
+    return zrodlo.substr(0, dwukropek + 1) + "***" + zrodlo.substr(malpa);
+}
+
+void slad(const std::string& t)
+{
+    if (Diagnostyka::wlaczona()) Diagnostyka::trace(t);
+}
+
+// Another run of the program on this computer holds the working copy: its single-instance
+// lock is an exclusive lock on the data root folder.
+bool kopiaZajeta(const std::string& kopia)
+{
+    const int fd = ::open(kopia.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool zajeta = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return zajeta;
+}
+
+void zwolnijBlokade()
+{
+    if (stan().uchwytBlokady >= 0) {
+        ::flock(stan().uchwytBlokady, LOCK_UN);
+        ::close(stan().uchwytBlokady);
+        stan().uchwytBlokady = -1;
+    }
+}
+
+// Unpacks the archive into the working copy: it is tested and unpacked beside the copy
+// first, and only a whole unpack replaces what the copy held (lock files excepted).
+void rozpakuj(const std::string& archiwum, const std::string& kopia)
+{
+    const fs::path cel(kopia);
+    const fs::path obok = cel.parent_path() / ("." + cel.filename().string() + ".rozpakowanie");
+    std::error_code e;
+    fs::remove_all(obok, e);
+    UNZIP(archiwum, obok);
+    fs::create_directories(cel);
+    for (const auto& wpis : fs::directory_iterator(cel)) {
+        if (QString::fromStdString(wpis.path().extension().string()).toLower() == ".lck") continue;
+        fs::remove_all(wpis.path());
+    }
+    for (const auto& wpis : fs::directory_iterator(obok))
+        fs::rename(wpis.path(), cel / wpis.path().filename());
+    fs::remove_all(obok, e);
+}
+
+std::string pytanieOZapis(const std::optional<LockFile>& znaleziony)
+{
+    const std::string w = "Wersja danych została zmieniona w między czasie, lub ktoś może edytować dane. Twoje dane "
+                          "mogą zostać utracone, lub możesz nadpisać dane. ";
+    const std::string q = "Czy chcesz nadpisać dane na serwerze swoimi danymi?";
+    const std::string t = "Tak - dane na serwerze zostaną nadpisane, ale inna osoba pracująca równolegle na tych "
+                          "danych może je nadpisać.";
+    const std::string n = "Nie - dane na serwerze nie zostaną nadpisane, dane zmienione lokalnie zostaną utracone.";
+    const std::string srodek = znaleziony ? "Dane na serwerze są teraz otwarte na komputerze " + znaleziony->host +
+                                                ".\r\nDane zostały pobrane " + znaleziony->date
+                                          : "Nie można ustalić, która wersja została otwarta ostatnio na serwerze.";
+    return w + "\r\n" + srodek + "\r\n\r\n" + q + "\r\n\r\n" + t + "\r\n" + n;
+}
+
+// Packs the data root back: to a local archive in place (written beside it, tested and
+// renamed by ZIP), or through a tested temporary archive uploaded to the FTPS server.
+bool zapiszZPowrotem(const std::string& zrodlo, const std::string& korzen)
+{
+    try {
+        if (!ISFTP(zrodlo)) {
+            ZIP(zrodlo, korzen, FormatArchiwum::Zip);
+            return true;
+        }
+        QTemporaryDir tmp;
+        if (!tmp.isValid()) return false;
+        const std::string archiwum = tmp.filePath("dane.zip").toStdString();
+        ZIP(archiwum, korzen, FormatArchiwum::Zip);
+        FtpsClient klient(folderFtp(zrodlo));
+        return klient.upload(nazwaPlikuFtp(zrodlo), archiwum);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::string Biuro::plikUstawienBiura(const std::string& katalogProgramu)
+{
+    return QDir(QString::fromStdString(katalogProgramu))
+        .filePath("Rdzen/Biuro/Ustawienia/Ustawienia.ini")
+        .toStdString();
+}
+
+void Biuro::odswiezSciezki()
+{
+    const std::string program = tekst("KatalogProgramu");
+    const std::string zrodlo = tekst("gFirmaZrodlo");
+    if (!jestZip(zrodlo)) {
+        const std::string korzen = maSeparator(zrodlo) ? zrodlo : program + "/Biuro/" + zrodlo;
+        ZmiennePubliczne::ustaw("KatalogKorzenia", zSeparatorem(korzen));
+    }
+
+    // The office settings are looked up with the core folder pointed at Rdzen/Biuro; the
+    // core folder itself does not change.
+    const Wartosc rdzen = ZmiennePubliczne::pobierz("KatalogRdzenia");
+    ZmiennePubliczne::ustaw("KatalogRdzenia", program + "/Rdzen/Biuro/");
+    std::string biuro = program + "/Biuro";
+    bool lokalnaKopia = false;
+    const std::string plik = plikUstawienBiura(program);
+    if (QFileInfo::exists(QString::fromStdString(plik))) {
+        IniFile ustawienia(plik);
+        ustawienia.load(plik);
+        const std::string zdalny = ustawienia.get("Inne", "ZdalnyKatalogDanych");
+        if (ustawienia.get("Inne", "UzywajZdalnegoKatalogu") == "tak" && !zdalny.empty()) biuro = zdalny;
+        lokalnaKopia = ustawienia.get("Inne", "PracujNaLokalnejKopiiDanych") == "tak";
+    }
+    ZmiennePubliczne::ustaw("KatalogRdzenia", rdzen);
+    ZmiennePubliczne::ustaw("KatalogBiura", biuro);
+    ZmiennePubliczne::ustaw("BiuroNaLokalnejKopiiDanych", lokalnaKopia);
+}
+
+void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokalna)
+{
+    ++checkOut_;
+    slad("+Biuro():checkOut(\"" + bezHasla(zrodloTekst) + "\")");
+
+    std::string zrodlo;
+    for (char c : zrodloTekst)
+        if (c != '"') zrodlo += c;
+    const bool ftp = ISFTP(zrodlo);
+    if (!ftp) {
+        const auto malpa = zrodlo.find('@');
+        if (malpa != std::string::npos) {
+            stan().uzytkownik = zrodlo.substr(0, malpa);
+            zrodlo = zrodlo.substr(malpa + 1);
+            slad("Użytkownik " + stan().uzytkownik);
+        }
+    }
+    odswiezSciezki();
+    const std::string program = tekst("KatalogProgramu");
+    const std::string biuro = tekst("KatalogBiura");
+
+    if (!jestZip(zrodlo)) {
+        // A folder on a server cannot be worked on in place.
+        const std::string nazwa = nazwaPliku(zrodlo);
+        if (ftp || !nazwaDozwolona(nazwa)) BLADKRYTYCZNY("Program zatrzymany");
+        const std::string folder = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
+        if (!QFileInfo(QString::fromStdString(folder)).isDir()) BLADKRYTYCZNY("Program zatrzymany");
+        ZmiennePubliczne::ustaw("gFirmaZrodlo", folder);
+        ZmiennePubliczne::ustaw("KatalogKorzenia", zSeparatorem(folder));
+        ZmiennePubliczne::ustaw("gFirma", nazwa);
+        if (odswiezanie()) odswiezanie()();
+        return;
+    }
+
+    const std::string plik = ftp ? nazwaPlikuFtp(zrodlo) : nazwaPliku(zrodlo);
+    const std::string nazwa = plik.substr(0, plik.size() - 4);
+    if (!nazwaDozwolona(nazwa) || nazwa.find_first_of("/\\") != std::string::npos) BLADKRYTYCZNY("Program zatrzymany");
+    const std::string kopia = program + "/BiuroLokalne/" + nazwa;
+    if (kopiaZajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+
+    const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
+    const std::string blokada = sciezkaBlokady(archiwum);
+
+    stan().lock = LockFile::load(blokada);
+    if (stan().lock) {
+        const std::string pytanie = "Dane firmy \"" + nazwa + "\" zostały już otwarte na komputerze \"" +
+                                    stan().lock->host +
+                                    "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                                    "utracone.\r\nCzy mimo to chcesz otworzyć firmę?";
+        // Unanswered, the question says no: the company stays with the computer that has it.
+        if (!PYTANIENACZAS(pytanie, CZAS_PYTANIA_O_BLOKADE)) BLADKRYTYCZNY("Program zatrzymany");
+        LockFile::usun(blokada);
+    }
+
+    stan().lock = LockFile::nowy();
+    stan().lock->save(blokada);
+    zwolnijBlokade();
+    if (!ftp) {
+        const int fd = ::open(blokada.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            stan().uchwytBlokady = fd;
+        }
+    }
+    ZmiennePubliczne::ustaw("gFirmaZrodlo", archiwum);
+
+    bool rozpakowac = true;
+    if (QFileInfo(QString::fromStdString(kopia)).isDir()) {
+        if (mozeBycIstniejacaLokalna) {
+            rozpakowac = false;
+        } else {
+            OpisDanychLokalnych opis;
+            opis.przyciskiWypelniajaKolumne = true;
+            opis.naglowek = {"Na lokalnym komputerze odnaleziono dane firmy \"" + nazwa + "\",",
+                             "które nie zostały przesłane na serwer. ",
+                             "Mogło tak się stać jeżeli program nie został prawidłowo zamknięty,",
+                             "lub wystąpił problem w trakcie przesyłania danych na serwer."};
+            opis.kolumny[0] = {"Wgraj dane z serwera", "nadpisując dane lokalne"};
+            if (!ftp) {
+                int wArchiwum = -1;
+                try {
+                    // Folder entries are those that other entries lie under.
+                    const auto wpisy = TESTZIP(archiwum);
+                    int ile = 0;
+                    for (const auto& w : wpisy) {
+                        std::string folder = w;
+                        while (!folder.empty() && folder.back() == '/')
+                            folder.pop_back();
+                        folder += '/';
+                        const bool jestFolderem = std::any_of(wpisy.begin(), wpisy.end(), [&](const std::string& inny) {
+                            return inny.size() > folder.size() && inny.compare(0, folder.size(), folder) == 0;
+                        });
+                        if (!jestFolderem && !w.empty() && w.back() != '/') ++ile;
+                    }
+                    wArchiwum = ile;
+                } catch (const std::exception&) {
+                }
+                if (wArchiwum >= 0) opis.kolumny[0].push_back("Liczba plików: " + std::to_string(wArchiwum));
+                const QFileInfo info(QString::fromStdString(archiwum));
+                if (info.exists()) opis.kolumny[0].push_back("Dane z: " + dataICzas(info.lastModified()));
+            }
+            opis.kolumny[1] = {"Pracuj na danych lokalnych", "i zignoruj dane z serwera",
+                               "Liczba plików: " + std::to_string(liczbaPlikowDanych(kopia))};
+            const std::string data = dataNajnowszegoPliku(kopia);
+            if (!data.empty()) opis.kolumny[1].push_back("Dane z: " + data);
+            opis.niekompletne = !QFileInfo(QString::fromStdString(kopia + "/Tabele")).isDir();
+            if (opis.niekompletne) {
+                opis.kolumny[1].push_back("Dane lokalne najprawdopodobniej");
+                opis.kolumny[1].push_back("są niekompletne");
+            }
+            opis.kolumny[2] = {"Jeśli nie jesteś pewien", "skontaktuj się z administratorem", "lub pomocą techniczną"};
+            const std::string wybor = OknoDanychLokalnych::pokaz(opis);
+            if (wybor == "L")
+                rozpakowac = false;
+            else if (wybor != "S")
+                BLADKRYTYCZNY("Program zatrzymany");
+        }
+    }
+
+    if (rozpakowac) {
+        std::error_code e;
+        fs::create_directories(kopia, e);
+        std::string doRozpakowania = archiwum;
+        QTemporaryDir tmp;
+        if (ftp) {
+            doRozpakowania = tmp.filePath("dane.zip").toStdString();
+            if (!tmp.isValid() || !FtpsClient(folderFtp(archiwum)).download(plik, doRozpakowania))
+                BLADKRYTYCZNY("Nie można pobrać danych z serwera FTP");
+        }
+        // A company whose archive does not exist yet starts in an empty working copy; its
+        // archive is made at check-in.
+        const bool brakArchiwum = !ftp && !QFileInfo::exists(QString::fromStdString(archiwum));
+        try {
+            if (!brakArchiwum) rozpakuj(doRozpakowania, kopia);
+        } catch (const std::exception& blad) {
+            // The working copy is not the company's data: nothing is packed back at the end.
+            stan().rozpakowanieNieudane = true;
+            BLADKRYTYCZNY("Nie można rozpakować danych firmy \"" + nazwa + "\". " + blad.what());
+        }
+    }
+
+    ZmiennePubliczne::ustaw("KatalogKorzenia", zSeparatorem(kopia));
+    ZmiennePubliczne::ustaw("gFirma", nazwa);
+    if (odswiezanie()) odswiezanie()();
+}
+
+void Biuro::checkIn()
+{
+    if (ZmiennePubliczne::pobierz("lPominCheckInFirmy").jakoLogiczna()) return;
+    ++checkIn_;
+    const std::string zrodlo = tekst("gFirmaZrodlo");
+    if (zrodlo.empty() || !jestZip(zrodlo) || stan().rozpakowanieNieudane) return;
+
+    // The wait window deletes itself once destroyed.
+    OknoOczekiwania* oczekiwanie = nullptr;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        oczekiwanie = new OknoOczekiwania("Trwa przesyłanie danych na serwer");
+        oczekiwanie->show();
+    }
+    zwolnijBlokade();
+
+    const std::string blokada = sciezkaBlokady(zrodlo);
+    const std::optional<LockFile> znaleziony = LockFile::load(blokada);
+    const bool nasz = znaleziony && stan().lock && znaleziony->uuid == stan().lock->uuid;
+    const bool zapisac = nasz || PYTANIE(pytanieOZapis(znaleziony));
+
+    const std::string korzen = tekst("KatalogKorzenia");
+    if (zapisac && !zapiszZPowrotem(zrodlo, korzen)) {
+        if (oczekiwanie) oczekiwanie->destroy();
+        NIEPOWODZENIE("Nie można zapisać danych firmy na serwerze. Dane pozostaną na komputerze i zostaną "
+                      "zaproponowane przy następnym otwarciu firmy.");
+        return;
+    }
+    std::error_code e;
+    fs::remove_all(korzen, e);
+    // Only this run's own lock is removed: another computer's lock belongs to the run that holds
+    // the company now.
+    if (nasz) LockFile::usun(blokada);
+    if (oczekiwanie) oczekiwanie->destroy();
+}
+
+void Biuro::zachowajInformacje()
+{
+    if (tekst("gFirma").empty()) return;
+    ++informacje_;
+    const std::string zrodlo = tekst("gFirmaZrodlo");
+    if (ISFTP(zrodlo)) return;
+    FirmaWBiurzeInfo info(zrodlo);
+    info.przeczytajZKatalogu();
+    info.zapisz();
+}
+
+void Biuro::ustawOdswiezanieSciezek(std::function<void()> odswiez)
+{
+    odswiezanie() = std::move(odswiez);
+}
+
+const std::optional<LockFile>& Biuro::oLockFile()
+{
+    return stan().lock;
+}
+bool Biuro::trzymaBlokade()
+{
+    return stan().uchwytBlokady >= 0;
+}
+const std::string& Biuro::uzytkownik()
+{
+    return stan().uzytkownik;
+}
+
+int Biuro::ileCheckOut()
+{
+    return checkOut_;
+}
+int Biuro::ileCheckIn()
+{
+    return checkIn_;
+}
+int Biuro::ileZachowanInformacji()
+{
+    return informacje_;
+}
+
+void Biuro::resetuj()
+{
+    checkOut_ = 0;
+    checkIn_ = 0;
+    informacje_ = 0;
+    zwolnijBlokade();
+    stan() = Stan{};
+}
+
+} // namespace jx

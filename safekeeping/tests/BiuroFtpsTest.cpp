@@ -1,0 +1,241 @@
+// Office mode against an FTPS server on 127.0.0.1 started by the test (a Python FTPS server
+// with a throw-away certificate): the round trip, another computer's lock, an upload cut off
+// midway and a damaged archive.
+
+#include "Biuro.h"
+#include "FtpsClient.h"
+#include "LockFile.h"
+#include "SkryptowanyRozmowca.h"
+#include "Ustawienia.h"
+#include "Zip.h"
+#include "ZmiennePubliczne.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+using namespace jx;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+using testy::SkryptowanyRozmowca;
+using testy::ZakonczenieProgramu;
+
+void zapisz(const fs::path& p, const std::string& tresc)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << tresc;
+}
+
+std::string czytaj(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::map<std::string, std::string> zawartosc(const fs::path& katalog)
+{
+    std::map<std::string, std::string> w;
+    for (const auto& e : fs::recursive_directory_iterator(katalog))
+        if (e.is_regular_file()) w[fs::relative(e.path(), katalog).generic_string()] = czytaj(e.path());
+    return w;
+}
+
+std::map<std::string, std::string> zawartoscArchiwum(const fs::path& archiwum)
+{
+    QTemporaryDir tmp;
+    const fs::path cel = fs::path(tmp.path().toStdString()) / "x";
+    UNZIP(archiwum, cel);
+    return zawartosc(cel);
+}
+
+std::string duze()
+{
+    // Does not pack small, so a cut-off upload is cut well before its end.
+    std::string t;
+    unsigned x = 12345;
+    for (int i = 0; i < 600 * 1024; ++i) {
+        x = x * 1103515245u + 12345u;
+        t.push_back(static_cast<char>(x >> 24));
+    }
+    return t;
+}
+
+// The server's folder holds the office folder "biuro"; the program folder is beside it.
+class SerwerFtps : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    fs::path serwer, program;
+    QProcess proces;
+    std::string adres; // ftp://biuro:tajne@127.0.0.1:<port>/biuro/
+
+    void uruchom(int przerwijPo = 0)
+    {
+        serwer = fs::path(tmp.path().toStdString()) / "serwer";
+        program = fs::path(tmp.path().toStdString()) / "program";
+        const fs::path cert = fs::path(tmp.path().toStdString()) / "cert";
+        fs::create_directories(serwer / "biuro");
+        fs::create_directories(cert);
+        fs::create_directories(program);
+        QStringList argumenty{JX_SERWER_FTPS, QString::fromStdString(serwer.string()),
+                              QString::fromStdString(cert.string())};
+        if (przerwijPo > 0) argumenty << QString::number(przerwijPo);
+        proces.setProcessChannelMode(QProcess::SeparateChannels);
+        proces.start("/usr/bin/python3", argumenty);
+        ASSERT_TRUE(proces.waitForStarted(10000));
+        ASSERT_TRUE(proces.waitForReadyRead(20000)) << proces.readAllStandardError().toStdString();
+        const QByteArray port = proces.readLine().trimmed();
+        ASSERT_FALSE(port.isEmpty()) << proces.readAllStandardError().toStdString();
+        adres = "ftp://biuro:tajne@127.0.0.1:" + port.toStdString() + "/biuro/";
+
+        Z::wyczysc();
+        Biuro::resetuj();
+        Z::ustaw("KatalogProgramu", program.string());
+        Z::ustaw("gFirma", "");
+        Z::ustaw("lPominCheckInFirmy", false);
+        Ustawienia::ustawKatalog((program / "Rdzen/JX/Ustawienia").string());
+        Ustawienia::zapomnij();
+        auto ini = Ustawienia::ini("Ustawienia");
+        ini->update(FtpsClient::SEKCJA_USTAWIEN, FtpsClient::KLUCZ_CA, (cert / "serwer.pem").string());
+        ini->update(FtpsClient::SEKCJA_USTAWIEN, FtpsClient::KLUCZ_CZASU, "10");
+        ASSERT_TRUE(ini->save());
+    }
+    void TearDown() override
+    {
+        Biuro::resetuj();
+        Z::wyczysc();
+        Ustawienia::zapomnij();
+        if (proces.state() != QProcess::NotRunning) {
+            proces.closeWriteChannel();
+            if (!proces.waitForFinished(5000)) proces.kill();
+            proces.waitForFinished(5000);
+        }
+    }
+    fs::path archiwum(const std::map<std::string, std::string>& pliki)
+    {
+        const fs::path zrodlo = fs::path(tmp.path().toStdString()) / "zrodlo";
+        for (const auto& [n, t] : pliki)
+            zapisz(zrodlo / n, t);
+        const fs::path a = serwer / "biuro/Firma.zip";
+        ZIP(a, zrodlo, FormatArchiwum::Zip);
+        fs::remove_all(zrodlo);
+        return a;
+    }
+    fs::path kopia() const { return program / "BiuroLokalne/Firma"; }
+};
+
+} // namespace
+
+TEST_F(SerwerFtps, CheckOutWorkCheckInRoundTripsByteForByte)
+{
+    uruchom();
+    auto dane = std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "firma"}, {"2026/DANE.DBF", duze()}};
+    const fs::path a = archiwum(dane);
+    Biuro::checkOut(adres + "Firma.zip", false);
+    EXPECT_EQ(Z::pobierz("gFirma").jakoTekst(), "Firma");
+    EXPECT_EQ(zawartosc(kopia()), dane);
+    // The lock lies beside the archive on the server; no local handle is held for it.
+    ASSERT_TRUE(fs::exists(serwer / "biuro/Firma.lck"));
+    EXPECT_EQ(LockFile::load((serwer / "biuro/Firma.lck").string())->uuid, Biuro::oLockFile()->uuid);
+    EXPECT_FALSE(Biuro::trzymaBlokade());
+
+    dane["Tabele/FIRMA.DBF"] = "po pracy";
+    zapisz(kopia() / "Tabele/FIRMA.DBF", dane["Tabele/FIRMA.DBF"]);
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(a), dane);
+    EXPECT_FALSE(fs::exists(kopia()));
+    EXPECT_FALSE(fs::exists(serwer / "biuro/Firma.lck"));
+    // No temporary upload is left on the server.
+    for (const auto& e : fs::directory_iterator(serwer / "biuro"))
+        EXPECT_EQ(e.path().filename(), "Firma.zip");
+}
+
+TEST_F(SerwerFtps, AnotherComputersLockOnTheServerIsKept)
+{
+    uruchom();
+    const auto dane = std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "firma"}};
+    archiwum(dane);
+    LockFile obca;
+    obca.host = "inny-komputer";
+    obca.uuid = "obcy-uuid";
+    obca.date = "01.12.2026 08:00:00";
+    ASSERT_TRUE(obca.save(adres + "Firma.lck")); // through the server, as the other computer did
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                         "Dane firmy \"Firma\" zostały już otwarte na komputerze \"inny-komputer\".\r\nDane "
+                         "wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać utracone.\r\nCzy mimo to "
+                         "chcesz otworzyć firmę?",
+                         false);
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");
+        EXPECT_THROW(Biuro::checkOut(adres + "Firma.zip", false), ZakonczenieProgramu);
+    }
+    EXPECT_EQ(LockFile::load((serwer / "biuro/Firma.lck").string())->uuid, "obcy-uuid");
+    EXPECT_FALSE(fs::exists(kopia()));
+}
+
+TEST_F(SerwerFtps, AnUploadCutOffMidwayLeavesTheServersArchiveIntact)
+{
+    uruchom(64 * 1024);
+    const fs::path a = archiwum({{"Tabele/FIRMA.DBF", "firma"}, {"2026/DANE.DBF", duze()}});
+    const std::string przed = czytaj(a);
+    Biuro::checkOut(adres + "Firma.zip", false);
+    zapisz(kopia() / "2026/DANE.DBF", duze() + "po pracy");
+    SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Dane pozostaną na komputerze i "
+                                  "zostaną zaproponowane przy następnym otwarciu firmy.");
+    Biuro::checkIn();
+    EXPECT_EQ(czytaj(a), przed);
+    EXPECT_TRUE(fs::exists(kopia() / "2026/DANE.DBF"));
+    EXPECT_TRUE(fs::exists(serwer / "biuro/Firma.lck")); // the lock stays with the working copy
+}
+
+TEST_F(SerwerFtps, ADamagedArchiveOnTheServerIsRefusedAndNeverOverwritten)
+{
+    uruchom();
+    const fs::path a = archiwum({{"Tabele/FIRMA.DBF", "firma"}, {"2026/DANE.DBF", duze()}});
+    std::string uszkodzone = czytaj(a);
+    uszkodzone.resize(uszkodzone.size() - 30);
+    zapisz(a, uszkodzone);
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(
+            RodzajKomunikatu::BladKrytyczny,
+            "Nie można rozpakować danych firmy \"Firma\". Archiwum jest uszkodzone: brak zakończenia archiwum zip.");
+        EXPECT_THROW(Biuro::checkOut(adres + "Firma.zip", false), ZakonczenieProgramu);
+    }
+    Biuro::checkIn();
+    EXPECT_EQ(czytaj(a), uszkodzone);
+}
+
+TEST_F(SerwerFtps, AMissingArchiveOrAnUntrustedServerStopsTheCheckOut)
+{
+    uruchom();
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Nie można pobrać danych z serwera FTP");
+        EXPECT_THROW(Biuro::checkOut(adres + "Brak.zip", false), ZakonczenieProgramu);
+    }
+    // Without the throw-away certificate among the trusted ones nothing is fetched.
+    archiwum({{"Tabele/FIRMA.DBF", "firma"}});
+    Biuro::resetuj();
+    auto ini = Ustawienia::ini("Ustawienia");
+    ini->update(FtpsClient::SEKCJA_USTAWIEN, FtpsClient::KLUCZ_CA, "");
+    ASSERT_TRUE(ini->save());
+    FtpsClient klient(adres);
+    // A name that would start an FTP command of its own or leave the folder is never sent.
+    zapisz(program / "x.txt", "x");
+    for (const char* nazwa : {"a\r\nDELE Firma.zip", "../Firma.zip", ".."})
+        EXPECT_FALSE(klient.upload(nazwa, (program / "x.txt").string())) << nazwa;
+    EXPECT_TRUE(fs::exists(serwer / "biuro/Firma.zip"));
+    EXPECT_FALSE(klient.download("Firma.zip", (program / "x.zip").string()));
+    EXPECT_FALSE(klient.blad().empty());
+    EXPECT_FALSE(fs::exists(program / "x.zip"));
+}

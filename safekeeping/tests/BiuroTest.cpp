@@ -1,0 +1,543 @@
+// Office mode over temporary program folders: folder sources in place, zip archives on a
+// disk and on a local FTPS server (started by the tests) taken out into the working copy and
+// returned, with the lock file beside the archive.
+
+#include "Biuro.h"
+#include "FirmaWBiurzeInfo.h"
+#include "FtpsClient.h"
+#include "LockFile.h"
+#include "OknoDanychLokalnych.h"
+#include "SkryptowanyRozmowca.h"
+#include "Ustawienia.h"
+#include "Zip.h"
+#include "ZmiennePubliczne.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace jx;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+using testy::SkryptowanyRozmowca;
+using testy::ZakonczenieProgramu;
+
+void zapisz(const fs::path& p, const std::string& tresc)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << tresc;
+}
+
+std::string czytaj(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::map<std::string, std::string> zawartosc(const fs::path& katalog)
+{
+    std::map<std::string, std::string> w;
+    for (const auto& e : fs::recursive_directory_iterator(katalog))
+        if (e.is_regular_file()) w[fs::relative(e.path(), katalog).generic_string()] = czytaj(e.path());
+    return w;
+}
+
+std::map<std::string, std::string> zawartoscArchiwum(const fs::path& archiwum)
+{
+    QTemporaryDir tmp;
+    const fs::path cel = fs::path(tmp.path().toStdString()) / "x";
+    UNZIP(archiwum, cel);
+    return zawartosc(cel);
+}
+
+std::string binarne()
+{
+    std::string t;
+    for (int i = 0; i < 256 * 300; ++i)
+        t.push_back(static_cast<char>((i * 7) % 256));
+    return t;
+}
+
+// A company's data: tables, a year folder, a binary file.
+std::map<std::string, std::string> danePoczatkowe()
+{
+    return {{"Kontrola.dbf", "kontrola"}, {"Tabele/FIRMA.DBF", "firma"}, {"2026/DZIENNIK.DBF", binarne()}};
+}
+
+// A program folder with the office folder; the company archive made from the given data.
+struct Biuro_ {
+    QTemporaryDir tmp;
+    fs::path program;
+    Biuro_()
+    {
+        program = tmp.path().toStdString();
+        Z::wyczysc();
+        Biuro::resetuj();
+        FirmaWBiurzeInfo::resetuj();
+        Z::ustaw("KatalogProgramu", program.string());
+        Z::ustaw("gFirma", "");
+        Z::ustaw("lPominCheckInFirmy", false);
+        fs::create_directories(program / "Biuro");
+        Ustawienia::ustawKatalog((program / "Rdzen/JX/Ustawienia").string());
+        Ustawienia::zapomnij();
+    }
+    ~Biuro_()
+    {
+        Biuro::resetuj();
+        Biuro::ustawOdswiezanieSciezek({});
+        Z::wyczysc();
+        Ustawienia::zapomnij();
+    }
+    fs::path archiwum(const std::string& nazwa, const std::map<std::string, std::string>& pliki)
+    {
+        const fs::path zrodlo = program / "zrodlo" / nazwa;
+        for (const auto& [n, t] : pliki)
+            zapisz(zrodlo / n, t);
+        const fs::path a = program / "Biuro" / (nazwa + ".zip");
+        ZIP(a, zrodlo, FormatArchiwum::Zip);
+        fs::remove_all(zrodlo);
+        return a;
+    }
+    fs::path kopia(const std::string& nazwa) const { return program / "BiuroLokalne" / nazwa; }
+};
+
+// Answers the local-data window with the button of the given text once it shows.
+void odpowiedzOknu(const QString& przycisk)
+{
+    QTimer::singleShot(10, [przycisk] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible()) {
+                for (auto* b : w->findChildren<QPushButton*>())
+                    if (b->text() == przycisk) b->click();
+                return;
+            }
+        odpowiedzOknu(przycisk);
+    });
+}
+
+const char* const PYTANIE_O_BLOKADE_OBCA =
+    "Dane firmy \"Firma\" zostały już otwarte na komputerze \"inny-komputer\".\r\n"
+    "Dane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+    "utracone.\r\nCzy mimo to chcesz otworzyć firmę?";
+
+std::string pytanieOZapis(const std::string& srodek)
+{
+    return "Wersja danych została zmieniona w między czasie, lub ktoś może edytować dane. Twoje dane mogą zostać "
+           "utracone, lub możesz nadpisać dane. \r\n" +
+           srodek +
+           "\r\n\r\nCzy chcesz nadpisać dane na serwerze swoimi danymi?\r\n\r\nTak - dane na serwerze zostaną "
+           "nadpisane, ale inna osoba pracująca równolegle na tych danych może je nadpisać.\r\nNie - dane na "
+           "serwerze nie zostaną nadpisane, dane zmienione lokalnie zostaną utracone.";
+}
+
+LockFile obcaBlokada()
+{
+    LockFile l;
+    l.host = "inny-komputer";
+    l.uuid = "obcy-uuid";
+    l.date = "01.12.2026 08:00:00";
+    return l;
+}
+
+} // namespace
+
+TEST(Biuro, CheckOutOfAFolderSourcePointsTheDataRootAtIt)
+{
+    struct Przypadek {
+        std::string zrodlo; // {T}: the temporary folder
+        bool przyjete;
+        std::string korzen, firma, uzytkownik;
+    };
+    const Przypadek przypadki[] = {
+        {"FirmaA", true, "{T}/Biuro/FirmaA/", "FirmaA", ""},
+        {"jan@FirmaA", true, "{T}/Biuro/FirmaA/", "FirmaA", "jan"},
+        {"{T}/Inne/Firma B", true, "{T}/Inne/Firma B/", "Firma B", ""},
+        {"\"{T}/Inne/Firma B/\"", true, "{T}/Inne/Firma B/", "Firma B", ""},
+        {"", false, "", "", ""},
+        {"..", false, "", "", ""},
+        {".", false, "", "", ""},
+        {"Brak", false, "", "", ""},                        // no such company folder
+        {"ftp://jan:x@127.0.0.1/Firma", false, "", "", ""}, // a server folder cannot be worked on in place
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.zrodlo);
+        Biuro_ b;
+        const std::string t = b.program.string();
+        auto zamien = [&](std::string s) {
+            for (auto poz = s.find("{T}"); poz != std::string::npos; poz = s.find("{T}"))
+                s.replace(poz, 3, t);
+            return s;
+        };
+        fs::create_directories(b.program / "Biuro/FirmaA");
+        fs::create_directories(b.program / "Inne/Firma B");
+        int odswiezenia = 0;
+        Biuro::ustawOdswiezanieSciezek([&] { ++odswiezenia; });
+
+        if (p.przyjete) {
+            Biuro::checkOut(zamien(p.zrodlo), false);
+            EXPECT_EQ(Z::pobierz("KatalogKorzenia").jakoTekst(), zamien(p.korzen));
+            EXPECT_EQ(Z::pobierz("gFirma").jakoTekst(), p.firma);
+            EXPECT_EQ(Biuro::uzytkownik(), p.uzytkownik);
+            EXPECT_EQ(odswiezenia, 1); // the program's folders are recomputed last
+            EXPECT_FALSE(Biuro::oLockFile().has_value());
+            // Nothing goes back for a folder: its data were changed in place.
+            Biuro::checkIn();
+            EXPECT_TRUE(fs::is_directory(zamien(p.korzen)));
+            Biuro::zachowajInformacje();
+            EXPECT_EQ(FirmaWBiurzeInfo::ileZapisow(), 1);
+        } else {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");
+            EXPECT_THROW(Biuro::checkOut(zamien(p.zrodlo), false), ZakonczenieProgramu);
+            EXPECT_EQ(Z::pobierz("gFirma").jakoTekst(), "");
+            EXPECT_EQ(odswiezenia, 0);
+        }
+    }
+}
+
+TEST(Biuro, ZipArchiveRoundTripsByteForByteAndTheLockGoes)
+{
+    struct Przypadek {
+        std::string zrodlo; // {T}: the temporary folder
+        std::string uzytkownik;
+    };
+    const Przypadek przypadki[] = {
+        {"Firma.zip", ""},
+        {"anna@Firma.ZIP", "anna"},
+        {"\"{T}/Biuro/Firma.zip\"", ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.zrodlo);
+        Biuro_ b;
+        std::string zrodlo = p.zrodlo;
+        if (auto poz = zrodlo.find("{T}"); poz != std::string::npos) zrodlo.replace(poz, 3, b.program.string());
+        auto dane = danePoczatkowe();
+        const fs::path archiwum = b.archiwum("Firma", dane);
+        const fs::path archiwumWlasciwe =
+            p.zrodlo.find(".ZIP") != std::string::npos ? b.program / "Biuro/Firma.ZIP" : archiwum;
+        if (archiwumWlasciwe != archiwum) fs::rename(archiwum, archiwumWlasciwe);
+        const fs::path blokada = archiwumWlasciwe.parent_path() / "Firma.lck";
+
+        Biuro::checkOut(zrodlo, false);
+        EXPECT_EQ(Z::pobierz("gFirma").jakoTekst(), "Firma");
+        EXPECT_EQ(Z::pobierz("KatalogKorzenia").jakoTekst(), b.kopia("Firma").string() + "/");
+        EXPECT_EQ(Z::pobierz("gFirmaZrodlo").jakoTekst(), archiwumWlasciwe.string());
+        EXPECT_EQ(Biuro::uzytkownik(), p.uzytkownik);
+        EXPECT_EQ(zawartosc(b.kopia("Firma")), dane);
+        // The lock beside the archive is this run's, and held open and locked until check-in.
+        const auto lock = LockFile::load(blokada.string());
+        ASSERT_TRUE(lock.has_value());
+        ASSERT_TRUE(Biuro::oLockFile().has_value());
+        EXPECT_EQ(lock->uuid, Biuro::oLockFile()->uuid);
+        EXPECT_FALSE(lock->host.empty());
+        EXPECT_TRUE(Biuro::trzymaBlokade());
+        const int fd = ::open(blokada.c_str(), O_RDONLY);
+        EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        ::close(fd);
+
+        // Work: a changed table, a new file, a removed one.
+        dane["Tabele/FIRMA.DBF"] = "firma po zmianie";
+        dane["2026/NOWY.DBF"] = binarne().substr(100);
+        dane.erase("Kontrola.dbf");
+        zapisz(b.kopia("Firma") / "Tabele/FIRMA.DBF", dane["Tabele/FIRMA.DBF"]);
+        zapisz(b.kopia("Firma") / "2026/NOWY.DBF", dane["2026/NOWY.DBF"]);
+        fs::remove(b.kopia("Firma") / "Kontrola.dbf");
+
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(archiwumWlasciwe), dane);
+        EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+        EXPECT_FALSE(fs::exists(blokada));
+        EXPECT_FALSE(Biuro::trzymaBlokade());
+    }
+}
+
+TEST(Biuro, AnotherComputersLockIsAskedAboutWithATimedQuestionThatSaysNoOnTimeOut)
+{
+    for (const bool tak : {false, true}) {
+        SCOPED_TRACE(tak);
+        Biuro_ b;
+        const fs::path archiwum = b.archiwum("Firma", danePoczatkowe());
+        const fs::path blokada = b.program / "Biuro/Firma.lck";
+        ASSERT_TRUE(obcaBlokada().save(blokada.string()));
+        SkryptowanyRozmowca rozmowca;
+        // The scripted "no" is what the question gives by itself when its time runs out.
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, PYTANIE_O_BLOKADE_OBCA, tak);
+        if (!tak) {
+            rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");
+            EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+            EXPECT_EQ(LockFile::load(blokada.string())->uuid, "obcy-uuid");
+            EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+        } else {
+            Biuro::checkOut("Firma.zip", false);
+            EXPECT_EQ(LockFile::load(blokada.string())->uuid, Biuro::oLockFile()->uuid);
+            EXPECT_NE(Biuro::oLockFile()->uuid, "obcy-uuid");
+        }
+        ASSERT_FALSE(rozmowca.pokazane.empty());
+        EXPECT_GT(rozmowca.pokazane.front().czasSekund, 0);
+    }
+}
+
+TEST(Biuro, CheckInKeepsAnotherComputersLockWhateverTheAnswer)
+{
+    struct Przypadek {
+        const char* opis;
+        bool obca; // another computer took the lock during the run; else the lock was deleted
+        bool tak;  // the answer to the write-back question
+    };
+    const Przypadek przypadki[] = {
+        {"obca, tak", true, true},
+        {"obca, nie", true, false},
+        {"brak, tak", false, true},
+        {"brak, nie", false, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Biuro_ b;
+        const auto dane = danePoczatkowe();
+        const fs::path archiwum = b.archiwum("Firma", dane);
+        const fs::path blokada = b.program / "Biuro/Firma.lck";
+        Biuro::checkOut("Firma.zip", false);
+        zapisz(b.kopia("Firma") / "Tabele/FIRMA.DBF", "zmienione");
+        // Someone removed the lock during the run, another computer may have written its own.
+        fs::remove(blokada);
+        if (p.obca) {
+            ASSERT_TRUE(obcaBlokada().save(blokada.string()));
+        }
+
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPytania(pytanieOZapis(p.obca ? "Dane na serwerze są teraz otwarte na komputerze "
+                                                       "inny-komputer.\r\nDane zostały pobrane 01.12.2026 08:00:00"
+                                                     : "Nie można ustalić, która wersja została otwarta ostatnio na "
+                                                       "serwerze."),
+                                p.tak);
+        Biuro::checkIn();
+        auto oczekiwane = dane;
+        if (p.tak) oczekiwane["Tabele/FIRMA.DBF"] = "zmienione";
+        EXPECT_EQ(zawartoscArchiwum(archiwum), oczekiwane);
+        EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+        if (p.obca) {
+            EXPECT_EQ(LockFile::load(blokada.string())->uuid, "obcy-uuid");
+        } else {
+            EXPECT_FALSE(fs::exists(blokada));
+        }
+    }
+}
+
+TEST(Biuro, AFailedWriteBackIsReportedAndKeepsTheWorkingCopyAndTheLock)
+{
+    Biuro_ b;
+    const fs::path archiwum = b.archiwum("Firma", danePoczatkowe());
+    Biuro::checkOut("Firma.zip", false);
+    // The archive's place became a folder: nothing can be written there.
+    fs::remove(archiwum);
+    fs::create_directories(archiwum / "zajete");
+    SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Dane pozostaną na komputerze i zostaną "
+                                  "zaproponowane przy następnym otwarciu firmy.");
+    Biuro::checkIn();
+    EXPECT_TRUE(fs::exists(b.kopia("Firma") / "Tabele/FIRMA.DBF"));
+    EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
+}
+
+TEST(Biuro, ADamagedArchiveIsRefusedAndNothingIsWrittenBack)
+{
+    Biuro_ b;
+    const fs::path archiwum = b.archiwum("Firma", danePoczatkowe());
+    std::string uszkodzone = czytaj(archiwum);
+    uszkodzone.resize(uszkodzone.size() / 2);
+    zapisz(archiwum, uszkodzone);
+    // A working copy left by an earlier run, whose data the user chooses to replace.
+    zapisz(b.kopia("Firma") / "Tabele/FIRMA.DBF", "stare dane");
+    odpowiedzOknu("Dane z serwera");
+    SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekuj(
+        RodzajKomunikatu::BladKrytyczny,
+        "Nie można rozpakować danych firmy \"Firma\". Archiwum jest uszkodzone: brak zakończenia archiwum zip.");
+    EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+    // The earlier copy is untouched, and an exit that still came to the check-in writes nothing.
+    EXPECT_EQ(czytaj(b.kopia("Firma") / "Tabele/FIRMA.DBF"), "stare dane");
+    Biuro::checkIn();
+    EXPECT_EQ(czytaj(archiwum), uszkodzone);
+}
+
+TEST(Biuro, AnExistingWorkingCopyIsOfferedReusedOrReplaced)
+{
+    struct Przypadek {
+        const char* opis;
+        bool ponownie; // "-i": the copy may be used without asking
+        QString przycisk;
+        bool zatrzymany;
+        bool zDanychArchiwum;
+    };
+    const Przypadek przypadki[] = {
+        {"-i", true, "", false, false},
+        {"Dane lokalne", false, "Dane lokalne", false, false},
+        {"Dane z serwera", false, "Dane z serwera", false, true},
+        {"Przerwij", false, "Przerwij", true, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Biuro_ b;
+        const auto dane = danePoczatkowe();
+        b.archiwum("Firma", dane);
+        zapisz(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
+        zapisz(b.kopia("Firma") / "Stary.txt", "tylko lokalnie");
+        zapisz(b.kopia("Firma") / "Pomoc.lck", "zostaje");
+        if (!p.przycisk.isEmpty()) odpowiedzOknu(p.przycisk);
+        if (p.zatrzymany) {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");
+            EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+            // This run's lock stays, so the next start asks about it.
+            EXPECT_EQ(LockFile::load((b.program / "Biuro/Firma.lck").string())->uuid, Biuro::oLockFile()->uuid);
+            continue;
+        }
+        Biuro::checkOut("Firma.zip", p.ponownie);
+        auto oczekiwane = p.zDanychArchiwum ? dane
+                                            : std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "lokalne"},
+                                                                                 {"Stary.txt", "tylko lokalnie"}};
+        oczekiwane["Pomoc.lck"] = "zostaje"; // lock files of the copy are never emptied out
+        EXPECT_EQ(zawartosc(b.kopia("Firma")), oczekiwane);
+        EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
+    }
+}
+
+TEST(Biuro, AWorkingCopyHeldByAnotherRunStopsTheCheckOut)
+{
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    fs::create_directories(b.kopia("Firma"));
+    const int fd = ::open(b.kopia("Firma").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program jest już otwarty dla wybranej firmy");
+    EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+    EXPECT_FALSE(fs::exists(b.program / "Biuro/Firma.lck"));
+    ::close(fd);
+}
+
+TEST(Biuro, OfficeSettingsChooseTheOfficeFolderAndKeepTheCoreFolder)
+{
+    struct Przypadek {
+        std::string ini;
+        std::string biuro; // {T}
+        bool lokalna;
+    };
+    const Przypadek przypadki[] = {
+        {"", "{T}/Biuro", false},
+        {"[Inne]\nUzywajZdalnegoKatalogu=tak\nZdalnyKatalogDanych=/srv/biuro\nPracujNaLokalnejKopiiDanych=tak\n",
+         "/srv/biuro", true},
+        {"[Inne]\nUzywajZdalnegoKatalogu=tak\nZdalnyKatalogDanych=\n", "{T}/Biuro", false},
+        {"[Inne]\nUzywajZdalnegoKatalogu=TAK\nZdalnyKatalogDanych=/srv/biuro\nPracujNaLokalnejKopiiDanych=nie\n",
+         "{T}/Biuro", false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.ini);
+        Biuro_ b;
+        if (!p.ini.empty()) zapisz(Biuro::plikUstawienBiura(b.program.string()), p.ini);
+        Z::ustaw("KatalogRdzenia", "rdzen/");
+        Z::ustaw("gFirmaZrodlo", "Firma.zip");
+        Z::ustaw("KatalogKorzenia", "korzen/");
+        Biuro::odswiezSciezki();
+        std::string biuro = p.biuro;
+        if (biuro.rfind("{T}", 0) == 0) biuro.replace(0, 3, b.program.string());
+        EXPECT_EQ(Z::pobierz("KatalogBiura").jakoTekst(), biuro);
+        EXPECT_EQ(Z::pobierz("BiuroNaLokalnejKopiiDanych").jakoLogiczna(), p.lokalna);
+        EXPECT_EQ(Z::pobierz("KatalogRdzenia").jakoTekst(), "rdzen/");
+        EXPECT_EQ(Z::pobierz("KatalogKorzenia").jakoTekst(), "korzen/"); // a zip source keeps its data root
+    }
+}
+
+TEST(Biuro, CompanyInformationIsStoredInOfficeModeExceptForAnFtpSource)
+{
+    Biuro_ b;
+    Biuro::zachowajInformacje();
+    EXPECT_EQ(FirmaWBiurzeInfo::ileZapisow(), 0);
+    Z::ustaw("gFirma", "Firma");
+    Z::ustaw("gFirmaZrodlo", "/biuro/Firma.zip");
+    Biuro::zachowajInformacje();
+    EXPECT_EQ(FirmaWBiurzeInfo::ileZapisow(), 1);
+    EXPECT_EQ(FirmaWBiurzeInfo::ostatnieZrodlo(), "/biuro/Firma.zip");
+    Z::ustaw("gFirmaZrodlo", "ftp://biuro:x@127.0.0.1/Firma.zip");
+    Biuro::zachowajInformacje();
+    EXPECT_EQ(FirmaWBiurzeInfo::ileZapisow(), 1);
+}
+
+TEST(Biuro, CheckInIsSkippedWhenAsked)
+{
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    Biuro::checkOut("Firma.zip", false);
+    Z::ustaw("lPominCheckInFirmy", true);
+    Biuro::checkIn();
+    EXPECT_TRUE(fs::exists(b.kopia("Firma")));
+    EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
+}
+
+TEST(Biuro, TheLocalDataWindowDescribesBothSides)
+{
+    struct Przypadek {
+        bool tabele; // the working copy has its Tabele folder
+        int wysokosc;
+    };
+    for (const auto& p : {Przypadek{true, 230}, Przypadek{false, 270}}) {
+        SCOPED_TRACE(p.tabele);
+        Biuro_ b;
+        b.archiwum("Firma", danePoczatkowe());
+        zapisz(b.kopia("Firma") / (p.tabele ? "Tabele/FIRMA.DBF" : "FIRMA.DBF"), "lokalne");
+        zapisz(b.kopia("Firma") / "Kontrola.dbf", "nie liczy się");
+        zapisz(b.kopia("Firma") / "FIRMA.NTX", "nie liczy się");
+        int wysokosc = 0;
+        QStringList napisy;
+        std::function<void()> odczytaj = [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible()) {
+                    wysokosc = w->height();
+                    for (auto* l : w->findChildren<QLabel*>())
+                        napisy << l->text();
+                    for (auto* przycisk : w->findChildren<QPushButton*>())
+                        if (przycisk->text() == "Dane lokalne") przycisk->click();
+                    return;
+                }
+            QTimer::singleShot(10, odczytaj);
+        };
+        QTimer::singleShot(10, odczytaj);
+        Biuro::checkOut("Firma.zip", false);
+        EXPECT_EQ(wysokosc, p.wysokosc);
+        EXPECT_TRUE(napisy.contains("Na lokalnym komputerze odnaleziono dane firmy \"Firma\","));
+        EXPECT_TRUE(napisy.contains("Liczba plików: 3")); // the archive's files
+        EXPECT_TRUE(napisy.contains("Liczba plików: 1")); // the copy's, without indexes and Kontrola.dbf
+        EXPECT_EQ(napisy.contains("są niekompletne"), !p.tabele);
+        EXPECT_EQ(napisy.filter("Dane z: ").size(), 2);
+    }
+}
+
+TEST(Biuro, ACompanyWithoutAnArchiveYetStartsEmptyAndGetsItsArchiveAtCheckIn)
+{
+    Biuro_ b;
+    Biuro::checkOut("Nowa.zip", false);
+    EXPECT_TRUE(fs::is_directory(b.kopia("Nowa")));
+    EXPECT_TRUE(fs::is_empty(b.kopia("Nowa")));
+    zapisz(b.kopia("Nowa") / "Tabele/FIRMA.DBF", "nowa firma");
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Nowa.zip"),
+              (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "nowa firma"}}));
+    EXPECT_FALSE(fs::exists(b.program / "Biuro/Nowa.lck"));
+}
