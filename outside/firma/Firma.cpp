@@ -51,6 +51,34 @@ bool Firma::ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego() const
     return pole("RYCZALT_N").jakoLogiczna();
 }
 
+namespace {
+
+// The letter of a month (1..12) in a month string is "T".
+bool miesiacNaT(const std::string& ciag, int miesiac)
+{
+    return miesiac >= 1 && miesiac <= 12 && static_cast<std::size_t>(miesiac) <= ciag.size() &&
+           ciag[miesiac - 1] == 'T';
+}
+
+bool ciagPusty(const std::string& ciag)
+{
+    return ciag.find_first_not_of(' ') == std::string::npos;
+}
+
+} // namespace
+
+bool Firma::czyWVAT(const Wartosc& miesiac) const
+{
+    const std::string wvat12 = pole("WVAT12").jakoTekst();
+    if (miesiac.jestLiczba() && !ciagPusty(wvat12)) return miesiacNaT(wvat12, static_cast<int>(miesiac.liczba()));
+    return pole("WVAT").jakoLogiczna();
+}
+
+bool Firma::czyWVATWogole() const
+{
+    return pole("WVAT").jakoLogiczna() || pole("WVAT12").jakoTekst().find('T') != std::string::npos;
+}
+
 Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
 {
     const std::string m = klucz(metoda);
@@ -75,6 +103,11 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (m == "POWROTNAPKPIR") return powrotNaPKPiR();
     if (m == "EWIDENCJAPRZYCHODUNAPOTRZEBYNAJMUPRYWATNEGO") return ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego();
     if (m == "POBIERZRODZAJPKPIR") return 1;
+    if (m == "CZYWVAT") return czyWVAT(argument(argumenty, 0));
+    if (m == "CZYWVATWOGOLE") return czyWVATWogole();
+    // The cash methods' twelve month flags, January first, "T" where the method applies.
+    if (m == "METODAKASOWA") return pole("M_KAS").jakoTekst();
+    if (m == "METODAKASOWANAPODSTAWIEROZRACHUNKOW") return pole("M_KASR").jakoTekst();
     return Obiekt::wyslij(metoda, argumenty);
 }
 

@@ -6,6 +6,8 @@
 // Reached by name as FunkcjeKsiegowe():metoda(...) (zarejestrujKlase); within the library
 // the typed methods below are called directly.
 
+#include "vat/Dziesietna.h"
+
 #include "Data.h"
 #include "Wartosc.h"
 
@@ -15,6 +17,14 @@
 #include <vector>
 
 namespace jx::podstawy {
+
+// What the book value leaves out of a register row's net total (the three flags of
+// StawkiVAT::FieldTotalNetto).
+struct PominieciaWartosci {
+    bool nieodliczone = false;
+    bool niepodlegajace = false;
+    bool zwolnione = false;
+};
 
 class FunkcjeKsiegowe {
 public:
@@ -131,6 +141,77 @@ public:
     // the next working day.
     static Data terminPodatku(const std::string& deklaracja, int rok, int miesiac);
 
+    // ---- tax regime and kind of the document ----
+
+    // The document belongs to the lump-sum revenue register: private-rental revenue, or a
+    // lump-sum company's document, unless it is a 2022 document booked on or after the
+    // company's return to the tax book.
+    static bool ryczalt();
+    // Private-rental revenue kept in the revenue register (from 2023, on an account with the
+    // private-rental flag).
+    static bool ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego();
+    // Without a date (or with an empty one) the row's FAKTURA_MP; with a date the company's
+    // cash method of VAT in that date's month.
+    static bool MetodaKasowa(const Data& data = {});
+    static bool MetodaKasowaNaPodstawieRozrachunkow(const Data& data);
+    static bool MoznaZastosowacKasowyPIT();
+    // Sales or revenue, purchase or cost: by the VAT register of a VAT payer, else by the
+    // stored column code (7, 8 revenue; 10 to 16 costs) or, under the lump-sum register,
+    // by any slot.
+    static bool dokumentSprzedazowy();
+    static bool dokumentZakupowy();
+    // "P" revenue or sales side, "K" cost or purchase side, " " neither.
+    static std::string typDokumentu();
+
+    // ---- book values ----
+    // A column argument of 0 stands for the whole document. The three leave-out flags are
+    // those of StawkiVAT::FieldTotalNetto: not-deductible, not-subject, exempt.
+
+    using Pominiecia = PominieciaWartosci;
+    // BRUTTO for a row in no VAT register or whose register totals are both nothing; else
+    // the register's net total.
+    static Dziesietna bazaWartosciKolumnCala(const Pominiecia& pominiecia = {});
+    // The amount of the document (or of one tax-book column, or one lump-sum rate slot)
+    // before the excluded percentage; column 16 is left out unless bez16 is false.
+    static Dziesietna wartoscKsiegowaCalkowita(double kolumna = 0, const Pominiecia& pominiecia = {},
+                                               bool bez16 = true);
+    // The same with the percentage BEZKUP_P taken off expenses and lump-sum rows (that
+    // product rounded to the grosz); revenues of the tax book keep their value.
+    static Dziesietna wartoscKsiegowa(double kolumna = 0, const Pominiecia& pominiecia = {}, bool bez16 = true);
+    // Column 10: the costs 10, 11, 13 and 14; 16 not left out; 7 with an article letter
+    // ("a" .. "d", or "a-d" for all four) only when the row's account cites that letter.
+    static Dziesietna WartoscKsiegowaKgw(double kolumna, const std::string& litera = "");
+    // The lump-sum rate text of the row ("8.5%"); empty outside the lump-sum register, for a
+    // row with a register number and for slot 5. The rates are taken by value: an empty
+    // array is loaded for this call only.
+    static std::string stawkaRyczaltuDlaDokumentuFormatuj(std::vector<double> stawki = {});
+
+    // ---- VAT markings ----
+
+    // The row's VAT audit-file markings as one text, labels joined by ", ".
+    static std::string ov();
+
+    // ---- one-stop-shop corrections and bad-debt relief ----
+
+    // The row is declared (MIES_VAT_D, ROK_VAT_D) in another month, respectively quarter,
+    // than its delivery (else sale) date falls in; the corrected period is that date's.
+    static bool korektaVIIDO();
+    static int korektaVIIDOrok();
+    static int korektaVIIDOmiesiac();
+    static bool korektaVIUDO();
+    static int korektaVIUDOrok();
+    static int korektaVIUDOkwartal();
+    // A bad-debt relief entry of the tax book, respectively of the lump-sum register.
+    static bool ulgaNaZleDlugi();
+    static bool ulgaNaZleDlugiWRyczalcie();
+    // The entry's book value as a reduction or an increase (0 or more, to the grosz): in the
+    // revenue columns a negative entry reduces and a positive one increases the tax base, in
+    // the others the reverse; in the lump-sum register a negative entry reduces the revenue.
+    static Dziesietna wartoscZobowiazanIWierzytelnosciZmniejszajacychPodstawe();
+    static Dziesietna wartoscZobowiazanIWierzytelnosciZwiekszajacychPodstawe();
+    static Dziesietna wartoscZobowiazanIWierzytelnosciZmniejszajacychPrzychod();
+    static Dziesietna wartoscZobowiazanIWierzytelnosciZwiekszajacychPrzychod();
+
     // ---- year revenue ----
 
     // The company's revenue of a year: from the lump-sum revenue register for a lump-sum
@@ -150,11 +231,18 @@ private:
     static bool OkresKsiegowaniaPKPiRZDatyDokumentu(Kontekst kontekst);
     // No event date and a cost booked under the document date: the booking date is DATA.
     static bool wedlugDatyDokumentu(Kontekst kontekst);
+    // The date that fixes the row's one-stop-shop period: DATA_DOST, else DATA_SPRZ.
+    static Data dataNaPotrzebyVIxDO();
 };
 
 // Whether a document of that year, short name and number (and date, when not empty) is in
 // DZIENNIK, else in WPISY. When true the query stays open with the row current; the caller
 // closes it with XQLCLOSE.
 bool XQLDOKUMENTKSIEGOWY(double rok, const std::string& nazwaSkr, const std::string& numer, const Data& data = {});
+
+// The revenue of the current accounting document booked at that lump-sum rate (percent): the
+// book value at the slot of the first rate column of the year holding the rate; 0 when none
+// holds it.
+Dziesietna KWOTAPRZYCHODUOPODATKOWAWGSTAWKI(Dziesietna stawka);
 
 } // namespace jx::podstawy

@@ -198,3 +198,38 @@ TEST(Firma, AccountingOptionsWithoutAColumnAnswerTheirDefaultsUntilFilled)
         EXPECT_EQ(f.wyslij(p.czlon, {}), p.ustawiona) << p.czlon;
     }
 }
+
+TEST(Firma, VatStatusByYearAndByMonthAndTheCashMethodFlags)
+{
+    struct Przypadek {
+        const char* opis;
+        bool wvat;
+        const char* wvat12;
+        bool ogolem, bezMiesiaca, marzec, kwiecien;
+    };
+    const Przypadek przypadki[] = {
+        {"payer all year", true, "", true, true, true, true},
+        {"no payer", false, "", false, false, false, false},
+        {"blank month string: the year's status", true, "            ", true, true, true, true},
+        // Status set month by month: from April on a payer.
+        {"payer from April", false, "NNNTTTTTTTTT", true, false, false, true},
+        {"payer until March", true, "TTTNNNNNNNNN", true, true, true, false},
+        {"short string", false, "TT", true, false, false, false},
+    };
+    for (const auto& p : przypadki) {
+        Firma f;
+        f.ustawPole("WVAT", p.wvat);
+        f.ustawPole("WVAT12", p.wvat12);
+        EXPECT_EQ(f.wyslij("CzyWVATWogole", {}), Wartosc(p.ogolem)) << p.opis;
+        EXPECT_EQ(f.wyslij("CzyWVAT", {}), Wartosc(p.bezMiesiaca)) << p.opis;
+        const Wartosc marzec[] = {3}, kwiecien[] = {4};
+        EXPECT_EQ(f.wyslij("czywvat", marzec), Wartosc(p.marzec)) << p.opis;
+        EXPECT_EQ(f.wyslij("CzyWVAT", kwiecien), Wartosc(p.kwiecien)) << p.opis;
+    }
+    Firma f;
+    EXPECT_EQ(f.wyslij("MetodaKasowa", {}), Wartosc(""));
+    f.ustawPole("M_KAS", "TTFFFFFFFFFF");
+    f.ustawPole("M_KASR", "FFFFFFFFFFFT");
+    EXPECT_EQ(f.wyslij("MetodaKasowa", {}), Wartosc("TTFFFFFFFFFF"));
+    EXPECT_EQ(f.wyslij("MetodaKasowaNaPodstawieRozrachunkow", {}), Wartosc("FFFFFFFFFFFT"));
+}
