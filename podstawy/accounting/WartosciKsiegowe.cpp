@@ -71,7 +71,7 @@ Dziesietna sumaKodow(int od, int doKodu, const char* przyrostek = "")
     return s;
 }
 
-// KSIEGA when the table has it.
+// KSIEGA when the table has it (a table without it books nothing in a column).
 std::optional<double> kodWiersza()
 {
     const auto k = wiersz::jesliJest("KSIEGA");
@@ -117,7 +117,7 @@ Dziesietna FunkcjeKsiegowe::wartoscKsiegowaCalkowita(double kolumna, const Pomin
     const bool calyDokument = kolumna == 0;
     if (calyDokument && osobnyKursVAT()) {
         if (wRyczalcie) return sumaKodow(7, 16);
-        const double kod = wiersz::pole("KSIEGA").jakoLiczba();
+        const double kod = kodWiersza().value_or(0);
         if (kod == 7 || kod == 8) return kwota("K_7") + kwota("K_8");
         Dziesietna koszty = sumaKodow(10, 14);
         if (!bez16) koszty = koszty + kwota("K_16");
@@ -153,7 +153,7 @@ Dziesietna FunkcjeKsiegowe::wartoscKsiegowa(double kolumna, const Pominiecia& po
     const Dziesietna wartosc = wartoscKsiegowaCalkowita(kolumna, pominiecia, bez16);
     const auto przychodowy = [](double kod) { return kod == 7 || kod == 8; };
     const bool przychod =
-        !ryczalt() && ((kolumna != 0 && przychodowy(kolumna)) || przychodowy(wiersz::pole("KSIEGA").jakoLiczba()));
+        !ryczalt() && ((kolumna != 0 && przychodowy(kolumna)) || przychodowy(kodWiersza().value_or(0)));
     if (przychod) return wartosc;
     const auto procent = wiersz::jesliJest("BEZKUP_P");
     if (!procent) return wartosc;

@@ -773,6 +773,10 @@ TEST_F(Program, AccountingClassesCalledByNameAreRegistered)
     const std::pair<const char*, const char*> metody[] = {
         {"FunkcjeKsiegowe", "kolumnaKsiazki"},
         {"FunkcjeKsiegowe", "przychodRoku"},
+        {"FunkcjeKsiegowe", "typDokumentu"},
+        {"FunkcjeKsiegowe", "wartoscKsiegowa"},
+        {"FunkcjeKsiegowe", "ov"},
+        {"FunkcjeKsiegowe", "wartoscZobowiazanIWierzytelnosciZmniejszajacychPodstawe"},
         {"KontoKsiegowe", "najemPrywatny"},
         {"KsiegowanieAutomatyczne", "ksiegowanie"},
         {"SprawdzDuplikat", "identyfikatorDuplikatu"},
