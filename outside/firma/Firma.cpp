@@ -92,7 +92,13 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (m == "PKPIR") return pkpir();
     if (m == "GOSPODARKAMAGAZYNOWA") return gospodarkaMagazynowa;
     if (m == "NIP") return ALLTRIM(pole("NIP").jakoTekst());
+    // ZAWIESZONA with a month: whether the activity is suspended in that month (its letter
+    // "T"); without one the suspended-months text itself.
+    if (m == "ZAWIESZONA" && argument(argumenty, 0).jestLiczba())
+        return miesiacNaT(pole("ZAWIESZONA").jakoTekst(), static_cast<int>(argument(argumenty, 0).liczba()));
     if (pola_.count(m)) return pola_.at(m);
+    // A company without its row has no suspended months.
+    if (m == "ZAWIESZONA") return std::string();
     // Options of the accounting documents' dates that no FIRMA column holds: off and 0 (the
     // date of the economic event, the sale date) unless a member of that name was filled.
     if (m == "KPIRWEDLUGDATYDOKUMENTU" || m == "KPIRWEDLUGDATYDOKUMENTUWCZESNIEJ") return false;

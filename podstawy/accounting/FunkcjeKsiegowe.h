@@ -212,6 +212,16 @@ public:
     static Dziesietna wartoscZobowiazanIWierzytelnosciZmniejszajacychPrzychod();
     static Dziesietna wartoscZobowiazanIWierzytelnosciZwiekszajacychPrzychod();
 
+    // ---- closed and suspended periods ----
+
+    // The booking date, or the first day of the row's input-VAT or output-VAT month (a row
+    // in a VAT register, as the VAT-register module EwidencjaVat gives them), is on or
+    // before the company's closing date ZAMK_DATA.
+    static bool dotyczyOkresuZamknietego();
+    // One of those dates lies in a month of the accounting year in which the company's
+    // activity is suspended (oFirma:ZAWIESZONA with the month).
+    static bool dotyczyOkresuZawieszonego();
+
     // ---- year revenue ----
 
     // The company's revenue of a year: from the lump-sum revenue register for a lump-sum

@@ -292,6 +292,8 @@ void FunkcjeKsiegowe::zarejestrujKlase()
     zarejestrujRodzaj();
     zarejestrujWartosci();
     zarejestrujKorekty();
+    metoda("dotyczyOkresuZamknietego", [](Argumenty) { return Wartosc(dotyczyOkresuZamknietego()); });
+    metoda("dotyczyOkresuZawieszonego", [](Argumenty) { return Wartosc(dotyczyOkresuZawieszonego()); });
     zarejestrujFunkcje("XQLDOKUMENTKSIEGOWY", &xqlDokumentKsiegowy);
     zarejestrujFunkcje("KWOTAPRZYCHODUOPODATKOWAWGSTAWKI", &kwotaPrzychoduWgStawki);
 }

@@ -777,6 +777,8 @@ TEST_F(Program, AccountingClassesCalledByNameAreRegistered)
         {"FunkcjeKsiegowe", "wartoscKsiegowa"},
         {"FunkcjeKsiegowe", "ov"},
         {"FunkcjeKsiegowe", "wartoscZobowiazanIWierzytelnosciZmniejszajacychPodstawe"},
+        {"FunkcjeKsiegowe", "dotyczyOkresuZamknietego"},
+        {"EwidencjaVat", "miesiacVat"},
         {"KontoKsiegowe", "najemPrywatny"},
         {"KsiegowanieAutomatyczne", "ksiegowanie"},
         {"SprawdzDuplikat", "identyfikatorDuplikatu"},

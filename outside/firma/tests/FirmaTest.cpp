@@ -233,3 +233,16 @@ TEST(Firma, VatStatusByYearAndByMonthAndTheCashMethodFlags)
     EXPECT_EQ(f.wyslij("MetodaKasowa", {}), Wartosc("TTFFFFFFFFFF"));
     EXPECT_EQ(f.wyslij("MetodaKasowaNaPodstawieRozrachunkow", {}), Wartosc("FFFFFFFFFFFT"));
 }
+
+TEST(Firma, SuspendedMonthsAsTextAndByMonth)
+{
+    Firma f;
+    EXPECT_TRUE(f.wyslij("ZAWIESZONA", {}).pusta());
+    const Wartosc luty[] = {2}, marzec[] = {3}, trzynasty[] = {13};
+    EXPECT_EQ(f.wyslij("ZAWIESZONA", marzec), Wartosc(false));
+    f.ustawPole("ZAWIESZONA", "NTNNNNNNNNNN");
+    EXPECT_EQ(f.wyslij("zawieszona", {}), Wartosc("NTNNNNNNNNNN"));
+    EXPECT_EQ(f.wyslij("ZAWIESZONA", luty), Wartosc(true));
+    EXPECT_EQ(f.wyslij("ZAWIESZONA", marzec), Wartosc(false));
+    EXPECT_EQ(f.wyslij("ZAWIESZONA", trzynasty), Wartosc(false));
+}
