@@ -91,6 +91,7 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (m == "KARTAPODATKOWA") return kartaPodatkowa();
     if (m == "PKPIR") return pkpir();
     if (m == "GOSPODARKAMAGAZYNOWA") return gospodarkaMagazynowa;
+    if (m == "AWSPOLNIK") return aWspolnik.jestTablica() ? aWspolnik : Wartosc(Tablica{});
     if (m == "NIP") return ALLTRIM(pole("NIP").jakoTekst());
     // ZAWIESZONA with a month: whether the activity is suspended in that month (its letter
     // "T"); without one the suspended-months text itself.
@@ -174,6 +175,44 @@ void ustawZmienneFirmy(const Firma& f)
     Z::ustaw("Ryczalt_KW", flagi(f, "RYCZ_KW"));
 }
 
+// One partner of aWspolnik: the identity number and the names of a WSPOLNIK row.
+class WspolnikFirmy : public Obiekt {
+public:
+    WspolnikFirmy(std::string pesel, std::string nazwisko, std::string imie)
+        : pesel_(std::move(pesel)), nazwisko_(std::move(nazwisko)), imie_(std::move(imie))
+    {
+    }
+    std::string nazwaKlasy() const override { return "WspolnikFirmy"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override
+    {
+        const std::string m = klucz(metoda);
+        if (m == "PESEL") return pesel_;
+        if (m == "NAZWISKO") return nazwisko_;
+        if (m == "IMIE") return imie_;
+        return Obiekt::wyslij(metoda, argumenty);
+    }
+
+private:
+    std::string pesel_, nazwisko_, imie_;
+};
+
+// The live WSPOLNIK rows of the year, in record order.
+Wartosc wspolnicy()
+{
+    Tablica t;
+    std::error_code blad;
+    if (!std::filesystem::exists(sciezkaTabeli("WSPOLNIK"), blad)) return Wartosc(t);
+    KontekstZbioru tabela;
+    if (!tabela.otworz("WSPOLNIK")) return Wartosc(t);
+    auto& o = biezacyObszar();
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        const auto tekst = [&o](const char* pole) { return o.maPole(pole) ? o.pole(pole).jakoTekst() : std::string(); };
+        t.push_back(
+            Wartosc(ObiektPtr(std::make_shared<WspolnikFirmy>(tekst("PESEL"), tekst("NAZWISKO"), tekst("IMIE")))));
+    }
+    return Wartosc(t);
+}
+
 int iloscWspolnikow()
 {
     std::error_code blad;
@@ -209,6 +248,7 @@ bool WybierzTaFirme()
         }
     }
     if (jest) f->IloscWspolnikow = f->IloscOsobFizycznych = iloscWspolnikow();
+    f->aWspolnik = jest ? wspolnicy() : Wartosc(Tablica{});
     ustawZmienneFirmy(*f);
     return jest;
 }

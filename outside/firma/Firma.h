@@ -46,6 +46,9 @@ public:
     // payer in any month of the year.
     bool czyWVAT(const Wartosc& miesiac = {}) const;
     bool czyWVATWogole() const;
+    // aWspolnik: the partners of the company (WSPOLNIK rows of the year), objects answering
+    // pesel, nazwisko and imie; an empty array until a company is selected.
+    Wartosc aWspolnik;
     // Set by the warehouse library to a logical when the company keeps a warehouse;
     // NIL (no warehouse) until then. Not a column of FIRMA, so a reload keeps it.
     Wartosc gospodarkaMagazynowa;

@@ -26,6 +26,16 @@ struct PominieciaWartosci {
     bool zwolnione = false;
 };
 
+// The arguments of FunkcjeKsiegowe::UWAGI; one left out takes the row's column.
+struct ArgumentyUwag {
+    std::optional<std::string> tekst;
+    std::optional<std::string> waluta;
+    std::optional<Dziesietna> kurs;
+    std::optional<std::string> tabelaKursu;
+    std::optional<Data> dataTabeli;
+    std::string tabela = "DZIENNIK";
+};
+
 class FunkcjeKsiegowe {
 public:
     // The year of the context object (its member Rok) that the date methods pass on;
@@ -211,6 +221,20 @@ public:
     static Dziesietna wartoscZobowiazanIWierzytelnosciZwiekszajacychPodstawe();
     static Dziesietna wartoscZobowiazanIWierzytelnosciZmniejszajacychPrzychod();
     static Dziesietna wartoscZobowiazanIWierzytelnosciZwiekszajacychPrzychod();
+
+    // ---- memo texts ----
+
+    // The remarks: the text given, else the row's UWAGI (on an SQL table read by ID); then,
+    // unless PKPIR_UKW is set, for a row in a foreign currency the note of the rate applied
+    // (from the arguments given, else the row's WALUTA, KURS, TABELA, TABELA_D) when the text
+    // does not hold it yet; then the names of the company's partners with the row's PESEL.
+    static std::string UWAGI(const ArgumentyUwag& argumenty = {});
+    // With a text: the text, written into the row's field (the caller holds the lock);
+    // without: the field (on an SQL table read by ID).
+    static std::string NOTATKI(const std::optional<std::string>& tekst = std::nullopt,
+                               const std::string& tabela = "DZIENNIK");
+    static std::string OPIS_KDBR(const std::optional<std::string>& tekst = std::nullopt,
+                                 const std::string& tabela = "DZIENNIK");
 
     // ---- closed and suspended periods ----
 

@@ -261,6 +261,38 @@ void zarejestrujKorekty()
           &F::wartoscZobowiazanIWierzytelnosciZwiekszajacychPrzychod);
 }
 
+std::optional<std::string> tekstLubNic(const Wartosc& w)
+{
+    if (!w.jestTekstem()) return std::nullopt;
+    return w.tekst();
+}
+
+std::string tabelaLubDziennik(const Wartosc& w)
+{
+    return w.jestTekstem() && !w.tekst().empty() ? w.tekst() : "DZIENNIK";
+}
+
+void zarejestrujTeksty()
+{
+    using F = FunkcjeKsiegowe;
+    metoda("UWAGI", [](Argumenty a) {
+        ArgumentyUwag u;
+        u.tekst = tekstLubNic(argument(a, 0));
+        u.waluta = tekstLubNic(argument(a, 1));
+        if (argument(a, 2).jestLiczba()) u.kurs = Dziesietna::zLiczby(argument(a, 2).liczba());
+        u.tabelaKursu = tekstLubNic(argument(a, 3));
+        if (argument(a, 4).jestData()) u.dataTabeli = argument(a, 4).data();
+        u.tabela = tabelaLubDziennik(argument(a, 5));
+        return Wartosc(F::UWAGI(u));
+    });
+    metoda("NOTATKI", [](Argumenty a) {
+        return Wartosc(F::NOTATKI(tekstLubNic(argument(a, 0)), tabelaLubDziennik(argument(a, 1))));
+    });
+    metoda("OPIS_KDBR", [](Argumenty a) {
+        return Wartosc(F::OPIS_KDBR(tekstLubNic(argument(a, 0)), tabelaLubDziennik(argument(a, 1))));
+    });
+}
+
 Wartosc kwotaPrzychoduWgStawki(Argumenty a)
 {
     return Wartosc(KWOTAPRZYCHODUOPODATKOWAWGSTAWKI(Dziesietna::zLiczby(argument(a, 0).jakoLiczba())).liczba());
@@ -292,6 +324,7 @@ void FunkcjeKsiegowe::zarejestrujKlase()
     zarejestrujRodzaj();
     zarejestrujWartosci();
     zarejestrujKorekty();
+    zarejestrujTeksty();
     metoda("dotyczyOkresuZamknietego", [](Argumenty) { return Wartosc(dotyczyOkresuZamknietego()); });
     metoda("dotyczyOkresuZawieszonego", [](Argumenty) { return Wartosc(dotyczyOkresuZawieszonego()); });
     zarejestrujFunkcje("XQLDOKUMENTKSIEGOWY", &xqlDokumentKsiegowy);

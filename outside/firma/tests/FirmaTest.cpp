@@ -1,7 +1,8 @@
 #include "Firma.h"
 #include "Katalog.h"
-#include "ZmiennePubliczne.h"
+#include "Tekst.h"
 #include "Zbiory.h"
+#include "ZmiennePubliczne.h"
 
 #include <QTemporaryDir>
 
@@ -245,4 +246,26 @@ TEST(Firma, SuspendedMonthsAsTextAndByMonth)
     EXPECT_EQ(f.wyslij("ZAWIESZONA", luty), Wartosc(true));
     EXPECT_EQ(f.wyslij("ZAWIESZONA", marzec), Wartosc(false));
     EXPECT_EQ(f.wyslij("ZAWIESZONA", trzynasty), Wartosc(false));
+}
+
+TEST_F(RokFirmy, PartnersOfTheYearAreTheCompanysAWspolnik)
+{
+    auto f = std::make_shared<Firma>();
+    Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    EXPECT_EQ(f->wyslij("aWspolnik", {}).dlugosc(), 0u);
+    dopisz("FIRMA", {{"NAZWASKR", "ABC"}});
+    dopisz("WSPOLNIK", {{"NAZWISKO", "Kowalski"}, {"IMIE", "Jan"}, {"PESEL", "80010112345"}});
+    ASSERT_TRUE(WybierzTaFirme());
+    const Wartosc lista = f->wyslij("aWspolnik", {});
+    ASSERT_EQ(lista.dlugosc(), 1u);
+    const ObiektPtr w = (*lista.tablica())[0].obiekt();
+    EXPECT_EQ(ALLTRIM(w->wyslij("nazwisko", {}).jakoTekst()), "Kowalski");
+    EXPECT_EQ(ALLTRIM(w->wyslij("IMIE", {}).jakoTekst()), "Jan");
+    EXPECT_EQ(ALLTRIM(w->wyslij("pesel", {}).jakoTekst()), "80010112345");
+    // A deleted row is no partner.
+    dopisz("WSPOLNIK", {{"NAZWISKO", "Nowak"}}, true);
+    ASSERT_TRUE(WybierzTaFirme());
+    const Wartosc poUsunieciu = f->wyslij("aWspolnik", {});
+    ASSERT_EQ(poUsunieciu.dlugosc(), 1u);
+    EXPECT_EQ(ALLTRIM((*poUsunieciu.tablica())[0].obiekt()->wyslij("nazwisko", {}).jakoTekst()), "Kowalski");
 }
