@@ -236,6 +236,20 @@ public:
     static std::string OPIS_KDBR(const std::optional<std::string>& tekst = std::nullopt,
                                  const std::string& tabela = "DZIENNIK");
 
+    // ---- copy and move between the document tables ----
+
+    // Appends a copy of the current row (of the table zrodlo) to the table cel of the
+    // current year, the memo texts written when not empty. With zamknij the copy is
+    // unlocked, cel closed and the source area selected again; without, cel stays open and
+    // selected with the copy current and locked. False, after a message, when cel cannot be
+    // opened or appended to (nothing is copied).
+    static bool copyRecord(const std::string& zrodlo, const std::string& cel, bool zamknij = true);
+    // Copies the current row into cel and deletes it from zrodlo: the source row is locked
+    // first, and deleted only once the copy holds its values; a source row another holds,
+    // a target that cannot be opened or a copy that does not hold the values leave the
+    // source row as it was (and no copy), after a message.
+    static bool moveRecord(const std::string& zrodlo, const std::string& cel);
+
     // ---- closed and suspended periods ----
 
     // The booking date, or the first day of the row's input-VAT or output-VAT month (a row

@@ -325,6 +325,16 @@ void FunkcjeKsiegowe::zarejestrujKlase()
     zarejestrujWartosci();
     zarejestrujKorekty();
     zarejestrujTeksty();
+    // Both answer NIL by name, as their callers expect; a failure has been told.
+    metoda("copyRecord", [](Argumenty a) {
+        copyRecord(argument(a, 0).jakoTekst(), argument(a, 1).jakoTekst(),
+                   argument(a, 2).jestLogiczna() ? argument(a, 2).logiczna() : true);
+        return Wartosc();
+    });
+    metoda("moveRecord", [](Argumenty a) {
+        moveRecord(argument(a, 0).jakoTekst(), argument(a, 1).jakoTekst());
+        return Wartosc();
+    });
     metoda("dotyczyOkresuZamknietego", [](Argumenty) { return Wartosc(dotyczyOkresuZamknietego()); });
     metoda("dotyczyOkresuZawieszonego", [](Argumenty) { return Wartosc(dotyczyOkresuZawieszonego()); });
     zarejestrujFunkcje("XQLDOKUMENTKSIEGOWY", &xqlDokumentKsiegowy);
