@@ -36,6 +36,13 @@ struct ArgumentyUwag {
     std::string tabela = "DZIENNIK";
 };
 
+// A warehouse document by its table (OBROTYD) and record number, as the finder of the
+// warehouse documents of an accounting document gives them.
+struct DokumentMagazynowy {
+    std::string tabela;
+    double rekord = 0;
+};
+
 class FunkcjeKsiegowe {
 public:
     // The year of the context object (its member Rok) that the date methods pass on;
@@ -249,6 +256,14 @@ public:
     // a target that cannot be opened or a copy that does not hold the values leave the
     // source row as it was (and no copy), after a message.
     static bool moveRecord(const std::string& zrodlo, const std::string& cel);
+
+    // ---- posting state of warehouse documents ----
+
+    // Marks each listed warehouse document that is posted (STAN 1) as not posted; a
+    // document another holds is left and the user told. Unless cicho, one notice names the
+    // count of listed documents (not of changed ones).
+    static void oznaczDokumentMagazynowyJakoNiezaksiegowany(const std::vector<DokumentMagazynowy>& dokumenty,
+                                                            bool cicho = false);
 
     // ---- closed and suspended periods ----
 

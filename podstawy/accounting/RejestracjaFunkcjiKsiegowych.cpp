@@ -331,6 +331,16 @@ void FunkcjeKsiegowe::zarejestrujKlase()
                    argument(a, 2).jestLogiczna() ? argument(a, 2).logiczna() : true);
         return Wartosc();
     });
+    // The list: an array of pairs {table name, record number}.
+    metoda("oznaczDokumentMagazynowyJakoNiezaksiegowany", [](Argumenty a) {
+        std::vector<DokumentMagazynowy> dokumenty;
+        if (argument(a, 0).jestTablica())
+            for (const Wartosc& para : *argument(a, 0).tablica())
+                if (para.jestTablica() && para.tablica()->size() >= 2)
+                    dokumenty.push_back({(*para.tablica())[0].jakoTekst(), (*para.tablica())[1].jakoLiczba()});
+        oznaczDokumentMagazynowyJakoNiezaksiegowany(dokumenty, argument(a, 1).jakoLogiczna());
+        return Wartosc();
+    });
     metoda("moveRecord", [](Argumenty a) {
         moveRecord(argument(a, 0).jakoTekst(), argument(a, 1).jakoTekst());
         return Wartosc();
