@@ -5,13 +5,14 @@
 #include "AutomatycznaArchiwizacja.h"
 #include "BackDown.h"
 #include "BackUp.h"
-#include "BladWykonania.h"
 #include "Biuro.h"
+#include "BladWykonania.h"
 #include "Deindeksowanie.h"
 #include "DochodRocznyObliczenia.h"
-#include "EwidencjaPrzychodow.h"
 #include "EdycjaFirmy.h"
 #include "EdycjaWspolnikow.h"
+#include "EwidencjaPrzychodow.h"
+#include "EwidencjaVat.h"
 #include "Indeksowanie.h"
 #include "Komunikaty.h"
 #include "MenuGlowne.h"
@@ -20,9 +21,9 @@
 #include "OknoKomunikatu.h"
 #include "OtwieranieStron.h"
 #include "PetlaZdarzen.h"
-#include "PlanStawekVAT.h"
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
+#include "PlanStawekVAT.h"
 #include "Program.h"
 #include "PrzebiegGlowny.h"
 #include "RejestrKlas.h"
@@ -32,16 +33,16 @@
 #include "UsunRok.h"
 #include "Wyglad.h"
 #include "WymuszenieRoku.h"
-#include "ZbiorObszaru.h"
 #include "Zakonczenie.h"
+#include "ZbiorObszaru.h"
 #include "Zdarzenia.h"
 #include "ZmienMiesiac.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
+#include "accounting/KlasyKsiegowe.h"
 #include "parties/KlasyKontrahentow.h"
 #include "vat/KlasyVat.h"
 #include "warehouse/KlasyMagazynu.h"
-#include "accounting/KlasyKsiegowe.h"
 #include "years/KlasyLat.h"
 
 #include <QApplication>
@@ -166,6 +167,7 @@ void zainstalujUslugiProgramu()
     podstawy::zarejestrujKlasyKsiegowe();
     EwidencjaPrzychodow::zarejestrujKlase();
     DochodRocznyObliczenia::zarejestrujKlase();
+    EwidencjaVat::zarejestrujKlase();
     Indeksowanie::zarejestrujKlase();
     Deindeksowanie::zarejestrujKlase();
     // The backup, the restore and the writer of the automatic archives: the closing run, the

@@ -51,6 +51,34 @@ bool Firma::ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego() const
     return pole("RYCZALT_N").jakoLogiczna();
 }
 
+namespace {
+
+// The letter of a month (1..12) in a month string is "T".
+bool miesiacNaT(const std::string& ciag, int miesiac)
+{
+    return miesiac >= 1 && miesiac <= 12 && static_cast<std::size_t>(miesiac) <= ciag.size() &&
+           ciag[miesiac - 1] == 'T';
+}
+
+bool ciagPusty(const std::string& ciag)
+{
+    return ciag.find_first_not_of(' ') == std::string::npos;
+}
+
+} // namespace
+
+bool Firma::czyWVAT(const Wartosc& miesiac) const
+{
+    const std::string wvat12 = pole("WVAT12").jakoTekst();
+    if (miesiac.jestLiczba() && !ciagPusty(wvat12)) return miesiacNaT(wvat12, static_cast<int>(miesiac.liczba()));
+    return pole("WVAT").jakoLogiczna();
+}
+
+bool Firma::czyWVATWogole() const
+{
+    return pole("WVAT").jakoLogiczna() || pole("WVAT12").jakoTekst().find('T') != std::string::npos;
+}
+
 Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
 {
     const std::string m = klucz(metoda);
@@ -63,8 +91,15 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (m == "KARTAPODATKOWA") return kartaPodatkowa();
     if (m == "PKPIR") return pkpir();
     if (m == "GOSPODARKAMAGAZYNOWA") return gospodarkaMagazynowa;
+    if (m == "AWSPOLNIK") return aWspolnik.jestTablica() ? aWspolnik : Wartosc(Tablica{});
     if (m == "NIP") return ALLTRIM(pole("NIP").jakoTekst());
+    // ZAWIESZONA with a month: whether the activity is suspended in that month (its letter
+    // "T"); without one the suspended-months text itself.
+    if (m == "ZAWIESZONA" && argument(argumenty, 0).jestLiczba())
+        return miesiacNaT(pole("ZAWIESZONA").jakoTekst(), static_cast<int>(argument(argumenty, 0).liczba()));
     if (pola_.count(m)) return pola_.at(m);
+    // A company without its row has no suspended months.
+    if (m == "ZAWIESZONA") return std::string();
     // Options of the accounting documents' dates that no FIRMA column holds: off and 0 (the
     // date of the economic event, the sale date) unless a member of that name was filled.
     if (m == "KPIRWEDLUGDATYDOKUMENTU" || m == "KPIRWEDLUGDATYDOKUMENTUWCZESNIEJ") return false;
@@ -75,6 +110,11 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (m == "POWROTNAPKPIR") return powrotNaPKPiR();
     if (m == "EWIDENCJAPRZYCHODUNAPOTRZEBYNAJMUPRYWATNEGO") return ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego();
     if (m == "POBIERZRODZAJPKPIR") return 1;
+    if (m == "CZYWVAT") return czyWVAT(argument(argumenty, 0));
+    if (m == "CZYWVATWOGOLE") return czyWVATWogole();
+    // The cash methods' twelve month flags, January first, "T" where the method applies.
+    if (m == "METODAKASOWA") return pole("M_KAS").jakoTekst();
+    if (m == "METODAKASOWANAPODSTAWIEROZRACHUNKOW") return pole("M_KASR").jakoTekst();
     return Obiekt::wyslij(metoda, argumenty);
 }
 
@@ -135,6 +175,44 @@ void ustawZmienneFirmy(const Firma& f)
     Z::ustaw("Ryczalt_KW", flagi(f, "RYCZ_KW"));
 }
 
+// One partner of aWspolnik: the identity number and the names of a WSPOLNIK row.
+class WspolnikFirmy : public Obiekt {
+public:
+    WspolnikFirmy(std::string pesel, std::string nazwisko, std::string imie)
+        : pesel_(std::move(pesel)), nazwisko_(std::move(nazwisko)), imie_(std::move(imie))
+    {
+    }
+    std::string nazwaKlasy() const override { return "WspolnikFirmy"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override
+    {
+        const std::string m = klucz(metoda);
+        if (m == "PESEL") return pesel_;
+        if (m == "NAZWISKO") return nazwisko_;
+        if (m == "IMIE") return imie_;
+        return Obiekt::wyslij(metoda, argumenty);
+    }
+
+private:
+    std::string pesel_, nazwisko_, imie_;
+};
+
+// The live WSPOLNIK rows of the year, in record order.
+Wartosc wspolnicy()
+{
+    Tablica t;
+    std::error_code blad;
+    if (!std::filesystem::exists(sciezkaTabeli("WSPOLNIK"), blad)) return Wartosc(t);
+    KontekstZbioru tabela;
+    if (!tabela.otworz("WSPOLNIK")) return Wartosc(t);
+    auto& o = biezacyObszar();
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        const auto tekst = [&o](const char* pole) { return o.maPole(pole) ? o.pole(pole).jakoTekst() : std::string(); };
+        t.push_back(
+            Wartosc(ObiektPtr(std::make_shared<WspolnikFirmy>(tekst("PESEL"), tekst("NAZWISKO"), tekst("IMIE")))));
+    }
+    return Wartosc(t);
+}
+
 int iloscWspolnikow()
 {
     std::error_code blad;
@@ -170,6 +248,7 @@ bool WybierzTaFirme()
         }
     }
     if (jest) f->IloscWspolnikow = f->IloscOsobFizycznych = iloscWspolnikow();
+    f->aWspolnik = jest ? wspolnicy() : Wartosc(Tablica{});
     ustawZmienneFirmy(*f);
     return jest;
 }

@@ -41,6 +41,14 @@ public:
     bool powrotNaPKPiR() const;
     // The revenue register is kept for private rental (RYCZALT_N); likewise.
     bool ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego() const;
+    // CzyWVAT([month]): the VAT status (WVAT); for a month of a year whose status is set
+    // month by month (WVAT12 not blank), that month's letter "T". CzyWVATWogole(): a VAT
+    // payer in any month of the year.
+    bool czyWVAT(const Wartosc& miesiac = {}) const;
+    bool czyWVATWogole() const;
+    // aWspolnik: the partners of the company (WSPOLNIK rows of the year), objects answering
+    // pesel, nazwisko and imie; an empty array until a company is selected.
+    Wartosc aWspolnik;
     // Set by the warehouse library to a logical when the company keeps a warehouse;
     // NIL (no warehouse) until then. Not a column of FIRMA, so a reload keeps it.
     Wartosc gospodarkaMagazynowa;

@@ -6,6 +6,8 @@
 // Reached by name as FunkcjeKsiegowe():metoda(...) (zarejestrujKlase); within the library
 // the typed methods below are called directly.
 
+#include "vat/Dziesietna.h"
+
 #include "Data.h"
 #include "Wartosc.h"
 
@@ -15,6 +17,31 @@
 #include <vector>
 
 namespace jx::podstawy {
+
+// What the book value leaves out of a register row's net total (the three flags of
+// StawkiVAT::FieldTotalNetto).
+struct PominieciaWartosci {
+    bool nieodliczone = false;
+    bool niepodlegajace = false;
+    bool zwolnione = false;
+};
+
+// The arguments of FunkcjeKsiegowe::UWAGI; one left out takes the row's column.
+struct ArgumentyUwag {
+    std::optional<std::string> tekst;
+    std::optional<std::string> waluta;
+    std::optional<Dziesietna> kurs;
+    std::optional<std::string> tabelaKursu;
+    std::optional<Data> dataTabeli;
+    std::string tabela = "DZIENNIK";
+};
+
+// A warehouse document by its table (OBROTYD) and record number, as the finder of the
+// warehouse documents of an accounting document gives them.
+struct DokumentMagazynowy {
+    std::string tabela;
+    double rekord = 0;
+};
 
 class FunkcjeKsiegowe {
 public:
@@ -131,6 +158,123 @@ public:
     // the next working day.
     static Data terminPodatku(const std::string& deklaracja, int rok, int miesiac);
 
+    // ---- tax regime and kind of the document ----
+
+    // The document belongs to the lump-sum revenue register: private-rental revenue, or a
+    // lump-sum company's document, unless it is a 2022 document booked on or after the
+    // company's return to the tax book.
+    static bool ryczalt();
+    // Private-rental revenue kept in the revenue register (from 2023, on an account with the
+    // private-rental flag).
+    static bool ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego();
+    // Without a date (or with an empty one) the row's FAKTURA_MP; with a date the company's
+    // cash method of VAT in that date's month.
+    static bool MetodaKasowa(const Data& data = {});
+    static bool MetodaKasowaNaPodstawieRozrachunkow(const Data& data);
+    static bool MoznaZastosowacKasowyPIT();
+    // Sales or revenue, purchase or cost: by the VAT register of a VAT payer, else by the
+    // stored column code (7, 8 revenue; 10 to 16 costs) or, under the lump-sum register,
+    // by any slot.
+    static bool dokumentSprzedazowy();
+    static bool dokumentZakupowy();
+    // "P" revenue or sales side, "K" cost or purchase side, " " neither.
+    static std::string typDokumentu();
+
+    // ---- book values ----
+    // A column argument of 0 stands for the whole document. The three leave-out flags are
+    // those of StawkiVAT::FieldTotalNetto: not-deductible, not-subject, exempt.
+
+    using Pominiecia = PominieciaWartosci;
+    // BRUTTO for a row in no VAT register or whose register totals are both nothing; else
+    // the register's net total.
+    static Dziesietna bazaWartosciKolumnCala(const Pominiecia& pominiecia = {});
+    // The amount of the document (or of one tax-book column, or one lump-sum rate slot)
+    // before the excluded percentage; column 16 is left out unless bez16 is false.
+    static Dziesietna wartoscKsiegowaCalkowita(double kolumna = 0, const Pominiecia& pominiecia = {},
+                                               bool bez16 = true);
+    // The same with the percentage BEZKUP_P taken off expenses and lump-sum rows (that
+    // product rounded to the grosz); revenues of the tax book keep their value.
+    static Dziesietna wartoscKsiegowa(double kolumna = 0, const Pominiecia& pominiecia = {}, bool bez16 = true);
+    // Column 10: the costs 10, 11, 13 and 14; 16 not left out; 7 with an article letter
+    // ("a" .. "d", or "a-d" for all four) only when the row's account cites that letter.
+    static Dziesietna WartoscKsiegowaKgw(double kolumna, const std::string& litera = "");
+    // The lump-sum rate text of the row ("8.5%"); empty outside the lump-sum register, for a
+    // row with a register number and for slot 5. The rates are taken by value: an empty
+    // array is loaded for this call only.
+    static std::string stawkaRyczaltuDlaDokumentuFormatuj(std::vector<double> stawki = {});
+
+    // ---- VAT markings ----
+
+    // The row's VAT audit-file markings as one text, labels joined by ", ".
+    static std::string ov();
+
+    // ---- one-stop-shop corrections and bad-debt relief ----
+
+    // The row is declared (MIES_VAT_D, ROK_VAT_D) in another month, respectively quarter,
+    // than its delivery (else sale) date falls in; the corrected period is that date's.
+    static bool korektaVIIDO();
+    static int korektaVIIDOrok();
+    static int korektaVIIDOmiesiac();
+    static bool korektaVIUDO();
+    static int korektaVIUDOrok();
+    static int korektaVIUDOkwartal();
+    // A bad-debt relief entry of the tax book, respectively of the lump-sum register.
+    static bool ulgaNaZleDlugi();
+    static bool ulgaNaZleDlugiWRyczalcie();
+    // The entry's book value as a reduction or an increase (0 or more, to the grosz): in the
+    // revenue columns a negative entry reduces and a positive one increases the tax base, in
+    // the others the reverse; in the lump-sum register a negative entry reduces the revenue.
+    static Dziesietna wartoscZobowiazanIWierzytelnosciZmniejszajacychPodstawe();
+    static Dziesietna wartoscZobowiazanIWierzytelnosciZwiekszajacychPodstawe();
+    static Dziesietna wartoscZobowiazanIWierzytelnosciZmniejszajacychPrzychod();
+    static Dziesietna wartoscZobowiazanIWierzytelnosciZwiekszajacychPrzychod();
+
+    // ---- memo texts ----
+
+    // The remarks: the text given, else the row's UWAGI (on an SQL table read by ID); then,
+    // unless PKPIR_UKW is set, for a row in a foreign currency the note of the rate applied
+    // (from the arguments given, else the row's WALUTA, KURS, TABELA, TABELA_D) when the text
+    // does not hold it yet; then the names of the company's partners with the row's PESEL.
+    static std::string UWAGI(const ArgumentyUwag& argumenty = {});
+    // With a text: the text, written into the row's field (the caller holds the lock);
+    // without: the field (on an SQL table read by ID).
+    static std::string NOTATKI(const std::optional<std::string>& tekst = std::nullopt,
+                               const std::string& tabela = "DZIENNIK");
+    static std::string OPIS_KDBR(const std::optional<std::string>& tekst = std::nullopt,
+                                 const std::string& tabela = "DZIENNIK");
+
+    // ---- copy and move between the document tables ----
+
+    // Appends a copy of the current row (of the table zrodlo) to the table cel of the
+    // current year, the memo texts written when not empty. With zamknij the copy is
+    // unlocked, cel closed and the source area selected again; without, cel stays open and
+    // selected with the copy current and locked. False, after a message, when cel cannot be
+    // opened or appended to (nothing is copied).
+    static bool copyRecord(const std::string& zrodlo, const std::string& cel, bool zamknij = true);
+    // Copies the current row into cel and deletes it from zrodlo: the source row is locked
+    // first, and deleted only once the copy holds its values; a source row another holds,
+    // a target that cannot be opened or a copy that does not hold the values leave the
+    // source row as it was (and no copy), after a message.
+    static bool moveRecord(const std::string& zrodlo, const std::string& cel);
+
+    // ---- posting state of warehouse documents ----
+
+    // Marks each listed warehouse document that is posted (STAN 1) as not posted; a
+    // document another holds is left and the user told. Unless cicho, one notice names the
+    // count of listed documents (not of changed ones).
+    static void oznaczDokumentMagazynowyJakoNiezaksiegowany(const std::vector<DokumentMagazynowy>& dokumenty,
+                                                            bool cicho = false);
+
+    // ---- closed and suspended periods ----
+
+    // The booking date, or the first day of the row's input-VAT or output-VAT month (a row
+    // in a VAT register, as the VAT-register module EwidencjaVat gives them), is on or
+    // before the company's closing date ZAMK_DATA.
+    static bool dotyczyOkresuZamknietego();
+    // One of those dates lies in a month of the accounting year in which the company's
+    // activity is suspended (oFirma:ZAWIESZONA with the month).
+    static bool dotyczyOkresuZawieszonego();
+
     // ---- year revenue ----
 
     // The company's revenue of a year: from the lump-sum revenue register for a lump-sum
@@ -150,11 +294,18 @@ private:
     static bool OkresKsiegowaniaPKPiRZDatyDokumentu(Kontekst kontekst);
     // No event date and a cost booked under the document date: the booking date is DATA.
     static bool wedlugDatyDokumentu(Kontekst kontekst);
+    // The date that fixes the row's one-stop-shop period: DATA_DOST, else DATA_SPRZ.
+    static Data dataNaPotrzebyVIxDO();
 };
 
 // Whether a document of that year, short name and number (and date, when not empty) is in
 // DZIENNIK, else in WPISY. When true the query stays open with the row current; the caller
 // closes it with XQLCLOSE.
 bool XQLDOKUMENTKSIEGOWY(double rok, const std::string& nazwaSkr, const std::string& numer, const Data& data = {});
+
+// The revenue of the current accounting document booked at that lump-sum rate (percent): the
+// book value at the slot of the first rate column of the year holding the rate; 0 when none
+// holds it.
+Dziesietna KWOTAPRZYCHODUOPODATKOWAWGSTAWKI(Dziesietna stawka);
 
 } // namespace jx::podstawy

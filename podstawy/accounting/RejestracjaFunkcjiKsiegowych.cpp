@@ -161,6 +161,143 @@ void zarejestrujRok()
     metoda("DataPowrotuNaPKPiR", [](Argumenty) { return Wartosc(F::DataPowrotuNaPKPiR()); });
 }
 
+void zarejestrujRodzaj()
+{
+    using F = FunkcjeKsiegowe;
+    const auto logiczna = [](std::string_view nazwa, bool (*f)()) {
+        metoda(nazwa, [f](Argumenty) { return Wartosc(f()); });
+    };
+    logiczna("ryczalt", &F::ryczalt);
+    logiczna("ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego", &F::ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego);
+    logiczna("MoznaZastosowacKasowyPIT", &F::MoznaZastosowacKasowyPIT);
+    logiczna("dokumentSprzedazowy", &F::dokumentSprzedazowy);
+    logiczna("dokumentZakupowy", &F::dokumentZakupowy);
+    // A date argument that is no date counts as none (the row's own flag).
+    metoda("MetodaKasowa", [](Argumenty a) {
+        const Wartosc& d = argument(a, 0);
+        return Wartosc(F::MetodaKasowa(d.jestData() ? d.data() : Data()));
+    });
+    metoda("MetodaKasowaNaPodstawieRozrachunkow", [](Argumenty a) {
+        const Wartosc& d = argument(a, 0);
+        return Wartosc(F::MetodaKasowaNaPodstawieRozrachunkow(d.jestData() ? d.data() : Data()));
+    });
+    metoda("typDokumentu", [](Argumenty) { return Wartosc(F::typDokumentu()); });
+}
+
+// Column (NIL or 0: the whole document), the three leave-out flags and bez16 (default .T.).
+struct ArgumentyWartosci {
+    double kolumna;
+    FunkcjeKsiegowe::Pominiecia pominiecia;
+    bool bez16;
+};
+
+ArgumentyWartosci argumentyWartosci(Argumenty a)
+{
+    ArgumentyWartosci w{};
+    w.kolumna = argument(a, 0).jestNil() ? 0 : argument(a, 0).jakoLiczba();
+    w.pominiecia.nieodliczone = argument(a, 1).jakoLogiczna();
+    w.pominiecia.niepodlegajace = argument(a, 2).jakoLogiczna();
+    w.pominiecia.zwolnione = argument(a, 3).jakoLogiczna();
+    w.bez16 = argument(a, 4).jestLogiczna() ? argument(a, 4).logiczna() : true;
+    return w;
+}
+
+void zarejestrujWartosci()
+{
+    using F = FunkcjeKsiegowe;
+    metoda("bazaWartosciKolumnCala", [](Argumenty a) {
+        F::Pominiecia p;
+        p.nieodliczone = argument(a, 0).jakoLogiczna();
+        p.niepodlegajace = argument(a, 1).jakoLogiczna();
+        p.zwolnione = argument(a, 2).jakoLogiczna();
+        return Wartosc(F::bazaWartosciKolumnCala(p).liczba());
+    });
+    metoda("wartoscKsiegowaCalkowita", [](Argumenty a) {
+        const ArgumentyWartosci w = argumentyWartosci(a);
+        return Wartosc(F::wartoscKsiegowaCalkowita(w.kolumna, w.pominiecia, w.bez16).liczba());
+    });
+    metoda("wartoscKsiegowa", [](Argumenty a) {
+        const ArgumentyWartosci w = argumentyWartosci(a);
+        return Wartosc(F::wartoscKsiegowa(w.kolumna, w.pominiecia, w.bez16).liczba());
+    });
+    metoda("WartoscKsiegowaKgw", [](Argumenty a) {
+        const Wartosc& litera = argument(a, 1);
+        return Wartosc(
+            F::WartoscKsiegowaKgw(argument(a, 0).jakoLiczba(), litera.jestTekstem() ? litera.tekst() : "").liczba());
+    });
+    // The rates array is handed on by value: the caller's array is not filled.
+    metoda("stawkaRyczaltuDlaDokumentuFormatuj", [](Argumenty a) {
+        std::vector<double> stawki;
+        if (argument(a, 0).jestTablica())
+            for (const Wartosc& s : *argument(a, 0).tablica())
+                stawki.push_back(s.jakoLiczba());
+        return Wartosc(F::stawkaRyczaltuDlaDokumentuFormatuj(std::move(stawki)));
+    });
+}
+
+void zarejestrujKorekty()
+{
+    using F = FunkcjeKsiegowe;
+    metoda("ov", [](Argumenty) { return Wartosc(F::ov()); });
+    metoda("korektaVIIDO", [](Argumenty) { return Wartosc(F::korektaVIIDO()); });
+    metoda("korektaVIIDOrok", [](Argumenty) { return Wartosc(F::korektaVIIDOrok()); });
+    metoda("korektaVIIDOmiesiac", [](Argumenty) { return Wartosc(F::korektaVIIDOmiesiac()); });
+    metoda("korektaVIUDO", [](Argumenty) { return Wartosc(F::korektaVIUDO()); });
+    metoda("korektaVIUDOrok", [](Argumenty) { return Wartosc(F::korektaVIUDOrok()); });
+    metoda("korektaVIUDOkwartal", [](Argumenty) { return Wartosc(F::korektaVIUDOkwartal()); });
+    metoda("ulgaNaZleDlugi", [](Argumenty) { return Wartosc(F::ulgaNaZleDlugi()); });
+    metoda("ulgaNaZleDlugiWRyczalcie", [](Argumenty) { return Wartosc(F::ulgaNaZleDlugiWRyczalcie()); });
+    using Kwota = Dziesietna (*)();
+    const auto kwota = [](std::string_view nazwa, Kwota f) {
+        metoda(nazwa, [f](Argumenty) { return Wartosc(f().liczba()); });
+    };
+    kwota("wartoscZobowiazanIWierzytelnosciZmniejszajacychPodstawe",
+          &F::wartoscZobowiazanIWierzytelnosciZmniejszajacychPodstawe);
+    kwota("wartoscZobowiazanIWierzytelnosciZwiekszajacychPodstawe",
+          &F::wartoscZobowiazanIWierzytelnosciZwiekszajacychPodstawe);
+    kwota("wartoscZobowiazanIWierzytelnosciZmniejszajacychPrzychod",
+          &F::wartoscZobowiazanIWierzytelnosciZmniejszajacychPrzychod);
+    kwota("wartoscZobowiazanIWierzytelnosciZwiekszajacychPrzychod",
+          &F::wartoscZobowiazanIWierzytelnosciZwiekszajacychPrzychod);
+}
+
+std::optional<std::string> tekstLubNic(const Wartosc& w)
+{
+    if (!w.jestTekstem()) return std::nullopt;
+    return w.tekst();
+}
+
+std::string tabelaLubDziennik(const Wartosc& w)
+{
+    return w.jestTekstem() && !w.tekst().empty() ? w.tekst() : "DZIENNIK";
+}
+
+void zarejestrujTeksty()
+{
+    using F = FunkcjeKsiegowe;
+    metoda("UWAGI", [](Argumenty a) {
+        ArgumentyUwag u;
+        u.tekst = tekstLubNic(argument(a, 0));
+        u.waluta = tekstLubNic(argument(a, 1));
+        if (argument(a, 2).jestLiczba()) u.kurs = Dziesietna::zLiczby(argument(a, 2).liczba());
+        u.tabelaKursu = tekstLubNic(argument(a, 3));
+        if (argument(a, 4).jestData()) u.dataTabeli = argument(a, 4).data();
+        u.tabela = tabelaLubDziennik(argument(a, 5));
+        return Wartosc(F::UWAGI(u));
+    });
+    metoda("NOTATKI", [](Argumenty a) {
+        return Wartosc(F::NOTATKI(tekstLubNic(argument(a, 0)), tabelaLubDziennik(argument(a, 1))));
+    });
+    metoda("OPIS_KDBR", [](Argumenty a) {
+        return Wartosc(F::OPIS_KDBR(tekstLubNic(argument(a, 0)), tabelaLubDziennik(argument(a, 1))));
+    });
+}
+
+Wartosc kwotaPrzychoduWgStawki(Argumenty a)
+{
+    return Wartosc(KWOTAPRZYCHODUOPODATKOWAWGSTAWKI(Dziesietna::zLiczby(argument(a, 0).jakoLiczba())).liczba());
+}
+
 Wartosc xqlDokumentKsiegowy(Argumenty a)
 {
     return Wartosc(XQLDOKUMENTKSIEGOWY(argument(a, 0).jakoLiczba(), argument(a, 1).jakoTekst(),
@@ -184,7 +321,34 @@ void FunkcjeKsiegowe::zarejestrujKlase()
         return Wartosc(FunkcjeKsiegowe::terminPodatku(argument(a, 0).jakoTekst(), static_cast<int>(argument(a, 1).jakoLiczba()),
                                         static_cast<int>(argument(a, 2).jakoLiczba())));
     });
+    zarejestrujRodzaj();
+    zarejestrujWartosci();
+    zarejestrujKorekty();
+    zarejestrujTeksty();
+    // Both answer NIL by name, as their callers expect; a failure has been told.
+    metoda("copyRecord", [](Argumenty a) {
+        copyRecord(argument(a, 0).jakoTekst(), argument(a, 1).jakoTekst(),
+                   argument(a, 2).jestLogiczna() ? argument(a, 2).logiczna() : true);
+        return Wartosc();
+    });
+    // The list: an array of pairs {table name, record number}.
+    metoda("oznaczDokumentMagazynowyJakoNiezaksiegowany", [](Argumenty a) {
+        std::vector<DokumentMagazynowy> dokumenty;
+        if (argument(a, 0).jestTablica())
+            for (const Wartosc& para : *argument(a, 0).tablica())
+                if (para.jestTablica() && para.tablica()->size() >= 2)
+                    dokumenty.push_back({(*para.tablica())[0].jakoTekst(), (*para.tablica())[1].jakoLiczba()});
+        oznaczDokumentMagazynowyJakoNiezaksiegowany(dokumenty, argument(a, 1).jakoLogiczna());
+        return Wartosc();
+    });
+    metoda("moveRecord", [](Argumenty a) {
+        moveRecord(argument(a, 0).jakoTekst(), argument(a, 1).jakoTekst());
+        return Wartosc();
+    });
+    metoda("dotyczyOkresuZamknietego", [](Argumenty) { return Wartosc(dotyczyOkresuZamknietego()); });
+    metoda("dotyczyOkresuZawieszonego", [](Argumenty) { return Wartosc(dotyczyOkresuZawieszonego()); });
     zarejestrujFunkcje("XQLDOKUMENTKSIEGOWY", &xqlDokumentKsiegowy);
+    zarejestrujFunkcje("KWOTAPRZYCHODUOPODATKOWAWGSTAWKI", &kwotaPrzychoduWgStawki);
 }
 
 } // namespace jx::podstawy

@@ -867,6 +867,12 @@ TEST_F(Program, AccountingClassesCalledByNameAreRegistered)
     const std::pair<const char*, const char*> metody[] = {
         {"FunkcjeKsiegowe", "kolumnaKsiazki"},
         {"FunkcjeKsiegowe", "przychodRoku"},
+        {"FunkcjeKsiegowe", "typDokumentu"},
+        {"FunkcjeKsiegowe", "wartoscKsiegowa"},
+        {"FunkcjeKsiegowe", "ov"},
+        {"FunkcjeKsiegowe", "wartoscZobowiazanIWierzytelnosciZmniejszajacychPodstawe"},
+        {"FunkcjeKsiegowe", "dotyczyOkresuZamknietego"},
+        {"EwidencjaVat", "miesiacVat"},
         {"KontoKsiegowe", "najemPrywatny"},
         {"KsiegowanieAutomatyczne", "ksiegowanie"},
         {"SprawdzDuplikat", "identyfikatorDuplikatu"},

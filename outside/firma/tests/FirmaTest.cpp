@@ -1,7 +1,8 @@
 #include "Firma.h"
 #include "Katalog.h"
-#include "ZmiennePubliczne.h"
+#include "Tekst.h"
 #include "Zbiory.h"
+#include "ZmiennePubliczne.h"
 
 #include <QTemporaryDir>
 
@@ -197,4 +198,74 @@ TEST(Firma, AccountingOptionsWithoutAColumnAnswerTheirDefaultsUntilFilled)
         f.ustawPole(p.czlon, p.ustawiona);
         EXPECT_EQ(f.wyslij(p.czlon, {}), p.ustawiona) << p.czlon;
     }
+}
+
+TEST(Firma, VatStatusByYearAndByMonthAndTheCashMethodFlags)
+{
+    struct Przypadek {
+        const char* opis;
+        bool wvat;
+        const char* wvat12;
+        bool ogolem, bezMiesiaca, marzec, kwiecien;
+    };
+    const Przypadek przypadki[] = {
+        {"payer all year", true, "", true, true, true, true},
+        {"no payer", false, "", false, false, false, false},
+        {"blank month string: the year's status", true, "            ", true, true, true, true},
+        // Status set month by month: from April on a payer.
+        {"payer from April", false, "NNNTTTTTTTTT", true, false, false, true},
+        {"payer until March", true, "TTTNNNNNNNNN", true, true, true, false},
+        {"short string", false, "TT", true, false, false, false},
+    };
+    for (const auto& p : przypadki) {
+        Firma f;
+        f.ustawPole("WVAT", p.wvat);
+        f.ustawPole("WVAT12", p.wvat12);
+        EXPECT_EQ(f.wyslij("CzyWVATWogole", {}), Wartosc(p.ogolem)) << p.opis;
+        EXPECT_EQ(f.wyslij("CzyWVAT", {}), Wartosc(p.bezMiesiaca)) << p.opis;
+        const Wartosc marzec[] = {3}, kwiecien[] = {4};
+        EXPECT_EQ(f.wyslij("czywvat", marzec), Wartosc(p.marzec)) << p.opis;
+        EXPECT_EQ(f.wyslij("CzyWVAT", kwiecien), Wartosc(p.kwiecien)) << p.opis;
+    }
+    Firma f;
+    EXPECT_EQ(f.wyslij("MetodaKasowa", {}), Wartosc(""));
+    f.ustawPole("M_KAS", "TTFFFFFFFFFF");
+    f.ustawPole("M_KASR", "FFFFFFFFFFFT");
+    EXPECT_EQ(f.wyslij("MetodaKasowa", {}), Wartosc("TTFFFFFFFFFF"));
+    EXPECT_EQ(f.wyslij("MetodaKasowaNaPodstawieRozrachunkow", {}), Wartosc("FFFFFFFFFFFT"));
+}
+
+TEST(Firma, SuspendedMonthsAsTextAndByMonth)
+{
+    Firma f;
+    EXPECT_TRUE(f.wyslij("ZAWIESZONA", {}).pusta());
+    const Wartosc luty[] = {2}, marzec[] = {3}, trzynasty[] = {13};
+    EXPECT_EQ(f.wyslij("ZAWIESZONA", marzec), Wartosc(false));
+    f.ustawPole("ZAWIESZONA", "NTNNNNNNNNNN");
+    EXPECT_EQ(f.wyslij("zawieszona", {}), Wartosc("NTNNNNNNNNNN"));
+    EXPECT_EQ(f.wyslij("ZAWIESZONA", luty), Wartosc(true));
+    EXPECT_EQ(f.wyslij("ZAWIESZONA", marzec), Wartosc(false));
+    EXPECT_EQ(f.wyslij("ZAWIESZONA", trzynasty), Wartosc(false));
+}
+
+TEST_F(RokFirmy, PartnersOfTheYearAreTheCompanysAWspolnik)
+{
+    auto f = std::make_shared<Firma>();
+    Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    EXPECT_EQ(f->wyslij("aWspolnik", {}).dlugosc(), 0u);
+    dopisz("FIRMA", {{"NAZWASKR", "ABC"}});
+    dopisz("WSPOLNIK", {{"NAZWISKO", "Kowalski"}, {"IMIE", "Jan"}, {"PESEL", "80010112345"}});
+    ASSERT_TRUE(WybierzTaFirme());
+    const Wartosc lista = f->wyslij("aWspolnik", {});
+    ASSERT_EQ(lista.dlugosc(), 1u);
+    const ObiektPtr w = (*lista.tablica())[0].obiekt();
+    EXPECT_EQ(ALLTRIM(w->wyslij("nazwisko", {}).jakoTekst()), "Kowalski");
+    EXPECT_EQ(ALLTRIM(w->wyslij("IMIE", {}).jakoTekst()), "Jan");
+    EXPECT_EQ(ALLTRIM(w->wyslij("pesel", {}).jakoTekst()), "80010112345");
+    // A deleted row is no partner.
+    dopisz("WSPOLNIK", {{"NAZWISKO", "Nowak"}}, true);
+    ASSERT_TRUE(WybierzTaFirme());
+    const Wartosc poUsunieciu = f->wyslij("aWspolnik", {});
+    ASSERT_EQ(poUsunieciu.dlugosc(), 1u);
+    EXPECT_EQ(ALLTRIM((*poUsunieciu.tablica())[0].obiekt()->wyslij("nazwisko", {}).jakoTekst()), "Kowalski");
 }
