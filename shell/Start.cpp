@@ -13,6 +13,8 @@
 #include "EdycjaWspolnikow.h"
 #include "EwidencjaPrzychodow.h"
 #include "EwidencjaVat.h"
+#include "PlanWlasciciela.h"
+#include "PlanWspolnikow.h"
 #include "Indeksowanie.h"
 #include "Komunikaty.h"
 #include "MenuGlowne.h"
@@ -197,6 +199,10 @@ void zainstalujUslugiProgramu()
     uslugiStartu().edycjaWspolnikow = [](const std::string& tytul) -> QWidget* {
         return EdycjaWspolnikow::nowe(tytul);
     };
+    // The owner's data and the partners list: the company editor's owner button and the
+    // toolbar's "Dane właściciela" and "Wspólnicy" open them by name.
+    PlanWlasciciela::zarejestrujKlase();
+    PlanWspolnikow::zarejestrujKlase();
     // The company editor's save refreshes the office-mode information, reached by name.
     RejestrKlas::instancja().metodaKlasy("Biuro", "zachowajInformacje", [](Argumenty) {
         Biuro::zachowajInformacje();

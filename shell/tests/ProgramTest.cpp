@@ -23,6 +23,7 @@
 #include "PortalTestowy.h"
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
+#include "PlanWspolnikow.h"
 #include "ProstaPrzegladarka.h"
 #include "ObszarRoboczy.h"
 #include "PetlaZdarzen.h"
@@ -35,6 +36,7 @@
 #include "RejestrKlas.h"
 #include "FunkcjeWyrazen.h"
 #include "Start.h"
+#include "Tekst.h"
 #include "Zakonczenie.h"
 #include "Zip.h"
 #include "LockFile.h"
@@ -410,8 +412,7 @@ TEST_F(Program, FirstStartNewCompanyOwnerMainWindowAndEndThenARestartFindsThem)
     EXPECT_EQ(uruchom(), 0);
     EXPECT_EQ(kodKonca, 0);
     EXPECT_NE(tytul.find("dla firmy Kwiaciarnia Kwiatek Jan Kowalski"), std::string::npos) << tytul;
-    // The owner's plan is not built yet: its row is hidden instead of failing.
-    EXPECT_EQ(przyciski, (std::vector<std::string>{"Dane firmy", "Załóż nowy rok"}));
+    EXPECT_EQ(przyciski, (std::vector<std::string>{"Dane firmy", "Dane właściciela", "Załóż nowy rok"}));
     const auto drugi = przebieg();
     EXPECT_FALSE(ma(drugi, "PierwszyStart"));
     EXPECT_FALSE(ma(drugi, "EdycjaWspolnikow"));
@@ -821,8 +822,8 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
     };
     const Przypadek przypadki[] = {
         {"Dane firmy", true},
-        {"Dane właściciela", false},
-        {"Wspólnicy", false},
+        {"Dane właściciela", true},
+        {"Wspólnicy", true},
         {"Dokumenty wprowadzone", false},
         {"Dokumenty zaksięgowane", false},
         {"Faktury", false},
@@ -1084,6 +1085,97 @@ TEST_F(Program, ListsOpenFromTheToolbarAndAStoredShortcutRunsItsFunction)
     EXPECT_EQ(tytuly, (std::vector<std::string>{"Osoby uprawnione do wystawiania faktur", "Skróty klawiszowe"}));
     EXPECT_EQ(skrotyNaLiscie, (std::vector<std::string>{"F5", "F7"}));
     EXPECT_EQ(rozmowca.ile(tekstBleduSkrotu("OknoNieznane():new()")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The owner's data from the toolbar and from the company editor's owner button: the editor
+// on the owner's row while the company has one person, the partners list once it has two;
+// "Wspólnicy" opens the list.
+TEST_F(Program, OwnerDataOpensTheEditorForOneOwnerAndTheListForSeveral)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Dane firmy", "Dane właściciela", "Wspólnicy"});
+    pierwszyStart();
+    oknoGlowne();
+    const auto nacisnij = [this](const char* funkcja) {
+        uzytkownik.potem(funkcja, [funkcja] {
+            zamknijPowiadomienia();
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>(funkcja);
+            if (b == nullptr) return false;
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+    };
+    std::vector<std::string> edytory;
+    const auto edytorWlasciciela = [&](const char* opis) {
+        uzytkownik.potem(opis, [&] {
+            auto* e = widoczne<EdycjaWspolnikow>();
+            if (e == nullptr) return false;
+            edytory.push_back(e->title() + "|" + ALLTRIM(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst()) +
+                              "|" + (e->lAllowAdd ? "Nowy" : "bez Nowy"));
+            EXPECT_TRUE(e->anuluj());
+            return true;
+        });
+    };
+    nacisnij("Dane właściciela");
+    edytorWlasciciela("edytor właściciela z paska");
+    nacisnij("Dane firmy");
+    uzytkownik.potem("przycisk właściciela w danych firmy", [&] {
+        if (widoczne<EdycjaWspolnikow>() != nullptr) return false;
+        auto* f = widoczne<EdycjaFirmy>();
+        if (f == nullptr || f->przyciskWlasciciela() == nullptr) return false;
+        f->przyciskWlasciciela()->nacisnij();
+        return true;
+    });
+    edytorWlasciciela("edytor właściciela z danych firmy");
+    uzytkownik.potem("zamknięcie danych firmy", [&] {
+        if (widoczne<EdycjaWspolnikow>() != nullptr) return false;
+        auto* f = widoczne<EdycjaFirmy>();
+        if (f == nullptr) return false;
+        rozmowca.regula("Dane zostały zmienione. Czy chcesz zapisać zmiany?", {false, false});
+        EXPECT_TRUE(f->anuluj());
+        return true;
+    });
+    uzytkownik.potem("drugi wspólnik", [&] {
+        if (widoczne<EdycjaFirmy>() != nullptr) return false;
+        const int wybrany = SELECT();
+        EXPECT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        RECAPPEND();
+        biezacyObszar().ustawPole("NAZWISKO", Wartosc("Nowak"));
+        biezacyObszar().ustawPole("IMIE", Wartosc("Anna"));
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+        DBSELECTAREA(wybrany);
+        return true;
+    });
+    nacisnij("Dane właściciela");
+    std::vector<std::string> nazwiska;
+    uzytkownik.potem("lista wspólników z paska", [&] {
+        auto* plan = widoczne<PlanWspolnikow>();
+        if (plan == nullptr) return false;
+        EXPECT_EQ(widoczne<EdycjaWspolnikow>(), nullptr);
+        for (int i = 1; i <= plan->Przegladarka->iloscWierszy(); ++i)
+            nazwiska.push_back(ALLTRIM(plan->Przegladarka->tekst(i, 1)));
+        glowne()->grab().save(QDir::temp().filePath("jx_program_wspolnicy.png"));
+        plan->destroy();
+        return true;
+    });
+    nacisnij("Wspólnicy");
+    uzytkownik.potem("lista z przycisku Wspólnicy", [&] {
+        auto* plan = widoczne<PlanWspolnikow>();
+        if (plan == nullptr) return false;
+        plan->destroy();
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(edytory, (std::vector<std::string>{"Edycja danych właściciela|Kowalski|bez Nowy",
+                                                 "Edycja danych właściciela|Kowalski|bez Nowy"}));
+    EXPECT_EQ(nazwiska, (std::vector<std::string>{"Kowalski", "Nowak"}));
 }
 
 } // namespace

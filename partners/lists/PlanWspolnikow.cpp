@@ -1,0 +1,338 @@
+#include "PlanWspolnikow.h"
+
+#include "DpiScale.h"
+#include "EdycjaWspolnikow.h"
+#include "Firma.h"
+#include "HyperLacze.h"
+#include "Komunikaty.h"
+#include "Napis.h"
+#include "ProstaPrzegladarka.h"
+#include "PrzyciskZIkona.h"
+#include "RamkaPrzyciskow.h"
+#include "RejestrKlas.h"
+#include "SkrotyKlawiszowe.h"
+#include "Tekst.h"
+#include "UdzialyWspolnikow.h"
+#include "XbpStaticScalable.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+
+#include <cstdio>
+
+namespace jx {
+
+namespace {
+
+constexpr int KLAWISZ_F2 = KLAWISZ_F1 + 1;
+constexpr int KLAWISZ_F4 = KLAWISZ_F1 + 3;
+constexpr int KLAWISZ_F5 = KLAWISZ_F1 + 4;
+constexpr int KLAWISZ_F6 = KLAWISZ_F1 + 5;
+constexpr int KLAWISZ_F8 = KLAWISZ_F1 + 7;
+constexpr int WYSOKOSC_PASKA = 30;
+
+std::string kolumnaMiesiaca(const char* nazwa, int miesiac)
+{
+    char bufor[12];
+    std::snprintf(bufor, sizeof bufor, "%s%02d", nazwa, miesiac);
+    return bufor;
+}
+
+std::string niedostepna(const std::string& funkcja)
+{
+    return "Funkcja \"" + funkcja + "\" nie jest jeszcze dostępna w tej wersji programu.";
+}
+
+// A class method of a library the program reaches by name; until that library is in the
+// program the user is told so instead of nothing happening.
+void wywolajBiblioteke(const char* klasa, const char* metoda, const std::string& funkcja,
+                       std::initializer_list<Wartosc> argumenty)
+{
+    auto& rejestr = RejestrKlas::instancja();
+    if (!rejestr.maMetodeKlasy(klasa, metoda)) {
+        POWIADOMIENIE(niedostepna(funkcja));
+        return;
+    }
+    const std::vector<Wartosc> a(argumenty);
+    rejestr.wywolaj(klasa, metoda, Argumenty(a.data(), a.size()));
+}
+
+void otworzKlase(const char* klasa, const std::string& funkcja)
+{
+    auto& rejestr = RejestrKlas::instancja();
+    if (!rejestr.istnieje(klasa)) {
+        POWIADOMIENIE(niedostepna(funkcja));
+        return;
+    }
+    rejestr.utworz(klasa);
+}
+
+int szerokoscTekstu(const QWidget* w, const QString& tekst)
+{
+    return DpiScale::DeScale(w->fontMetrics().horizontalAdvance(tekst)) + 4;
+}
+
+} // namespace
+
+void PlanWspolnikow::initClass()
+{
+    lUdzialyWspolnikowNieSumujaSie = false;
+    cUdzialyWspolnikowNieSumujaSie.clear();
+}
+
+// The one place the list asks whether the shares add up.
+std::vector<std::string> PlanWspolnikow::SprawdzSumeUdzialow()
+{
+    std::vector<std::string> bledy = udzialy::SprawdzSumeUdzialow();
+    lUdzialyWspolnikowNieSumujaSie = !bledy.empty();
+    cUdzialyWspolnikowNieSumujaSie = bledy.empty() ? std::string() : bledy.front();
+    return bledy;
+}
+
+PlanWspolnikow* PlanWspolnikow::nowe(QWidget* rodzic)
+{
+    auto* plan = new PlanWspolnikow;
+    bool otwarty = false;
+    try {
+        otwarty = plan->init(rodzic);
+    } catch (...) {
+        plan->deleteLater();
+        throw;
+    }
+    if (!otwarty) {
+        plan->deleteLater();
+        return nullptr;
+    }
+    return plan;
+}
+
+bool PlanWspolnikow::init(QWidget* rodzic)
+{
+    if (!Init(rodzic, {795, 400}, TYTUL, 119)) return false;
+
+    // The share warning: hidden and disabled until a check finds a day that does not add up.
+    auto* pasek = new XbpStaticScalable(drawingArea(), {0, 0}, {10, 20});
+    pasek->setAutoFillBackground(true);
+    QPalette paleta = pasek->palette();
+    paleta.setColor(QPalette::Window, QColor(255, 244, 200));
+    pasek->setPalette(paleta);
+    auto* napis = new Napis(pasek, {0, 0}, TEKST_OSTRZEZENIA);
+    lacze_ = new HyperLacze(pasek, {0, 0}, TEKST_LACZA, [] { POWIADOMIENIE(cUdzialyWspolnikowNieSumujaSie); });
+    // The text and its link side by side, each as wide as the font needs, so that fitting
+    // the labels when the window shows finds room for the whole text.
+    const int tekst = szerokoscTekstu(napis, QString::fromUtf8(TEKST_OSTRZEZENIA));
+    const int link = szerokoscTekstu(lacze_, QString::fromUtf8(TEKST_LACZA));
+    Uklad::umiesc(pasek, {0, 0}, {5 + tekst + 5 + link + 5, 20});
+    Uklad::umiesc(napis, {5, 0}, {tekst, 20});
+    Uklad::umiesc(lacze_, {5 + tekst + 5, 0}, {link, 20});
+    pasek->setEnabled(false);
+    pasek->hide();
+    aInfo = {pasek};
+
+    Przegladarka = new ProstaPrzegladarka(drawingArea(), this, {5, 57}, {}, "WSPOLNIK");
+    Przegladarka->Wiersze = 2;
+    WorkSpace = Przegladarka->WorkSpace();
+    Przegladarka->addColumnWyrazenie("NAZWISKO", 20, "Nazwisko");
+    Przegladarka->addColumnWyrazenie("IMIE", 20, "Imię");
+    Przegladarka->addColumnWyrazenie("NIP", 12, "NIP");
+    Przegladarka->addColumnWyrazenie("PESEL", 12, "PESEL");
+    Przegladarka->addColumnWyrazenie("KOD_T_UB", 10, "Kod tytułu\rubezpieczeń");
+    Przegladarka->addColumn([this] { return Wartosc(Udzial()); }, 40, "Udział");
+    Przegladarka->create();
+
+    const bool pkpir = firma() && firma()->pkpir();
+    Ramka = new RamkaPrzyciskow(drawingArea());
+    Ramka->dodaj("Nowy", 6, 33, [this](PrzyciskZIkona&) { nowyWspolnik(); })->ustawSkrotKlawiszowy(KLAWISZ_F2);
+    PrzyciskZIkona* edytuj = Ramka->dodaj("Edytuj", 8, 34, [this](PrzyciskZIkona&) { edytujWspolnika(); });
+    edytuj->ustawSkrotKlawiszowy(KLAWISZ_F4);
+    Ramka->dodaj("Drukuj", 4, 342, [this](PrzyciskZIkona&) { Drukuj(); })->ustawSkrotKlawiszowy(KLAWISZ_F5);
+    if (pkpir)
+        Ramka->dodaj("   Księguj ZUS", 10, 1648, [](PrzyciskZIkona&) { otworzKlase("KsiegowanieZUS", "Księguj ZUS"); })
+            ->ustawSkrotKlawiszowy(KLAWISZ_F6);
+    Ramka->dodaj("Stawki", 118, 2208, [this](PrzyciskZIkona&) { stawkiIWspolczynniki(); });
+    Ramka->dodaj("Usuń", 12, 1636, [this](PrzyciskZIkona&) { usun(); })->ustawSkrotKlawiszowy(KLAWISZ_F8);
+    // Choosing a row edits it, as "Edytuj" does (and asks the same right).
+    wyborPrzyciskiem(edytuj);
+    Ramka->rozmiesc();
+
+    // The framework's focus: the strip is brought up to date whenever the user comes back
+    // to the list, for instance from the editor that has just saved a partner.
+    QPointer<PlanWspolnikow> ja(this);
+    connect(qApp, &QApplication::focusChanged, this, [ja](QWidget* stary, QWidget* nowy) {
+        if (!ja || nowy == nullptr) return;
+        const auto wOknie = [&](QWidget* w) { return w != nullptr && (w == ja || ja->isAncestorOf(w)); };
+        if (wOknie(nowy) && !wOknie(stary)) ja->setInputFocus();
+    });
+
+    SprawdzSumeUdzialow();
+    pokaz();
+    setInputFocus();
+    return true;
+}
+
+void PlanWspolnikow::setInputFocus()
+{
+    showInfo(1, lUdzialyWspolnikowNieSumujaSie);
+    if (Przegladarka != nullptr && isVisible()) Przegladarka->setFocus();
+}
+
+void PlanWspolnikow::showInfo(int numer, bool pokaz)
+{
+    if (numer < 1 || static_cast<std::size_t>(numer) > aInfo.size()) return;
+    XbpStaticScalable* pasek = aInfo[static_cast<std::size_t>(numer - 1)];
+    const bool wlaczony = pasek->isEnabledTo(this);
+    if (pokaz && !wlaczony) {
+        pasek->setEnabled(true);
+        pasek->show();
+        Odleglosc += WYSOKOSC_PASKA;
+    } else if (!pokaz && wlaczony) {
+        pasek->setEnabled(false);
+        pasek->hide();
+        Odleglosc -= WYSOKOSC_PASKA;
+    } else {
+        return;
+    }
+    drawingAreaResize();
+}
+
+void PlanWspolnikow::drawingAreaResize()
+{
+    Plan::drawingAreaResize();
+    // The share description takes the room the other columns leave, so it is in sight
+    // without scrolling; the other columns keep the width their contents need.
+    if (Przegladarka != nullptr && Przegladarka->model() != nullptr && Przegladarka->model()->columnCount() == 6) {
+        int zajete = 0;
+        for (int k = 0; k < 5; ++k)
+            zajete += Przegladarka->columnWidth(k);
+        const int wolne = Przegladarka->viewport()->width() - zajete;
+        Przegladarka->setColumnWidth(5, std::max(wolne, DpiScale::Scale(150)));
+    }
+    const Rozmiar obszar = drawingAreaCurrentSize();
+    int przesuniecie = 0;
+    for (XbpStaticScalable* pasek : aInfo) {
+        if (!pasek->isEnabledTo(this)) continue;
+        przesuniecie += WYSOKOSC_PASKA;
+        const Rozmiar rozmiar = Uklad::rozmiar(pasek);
+        pasek->setUpdatesEnabled(false);
+        Uklad::umiesc(pasek, {obszar.szerokosc / 2 - rozmiar.szerokosc / 2, obszar.wysokosc - przesuniecie}, rozmiar);
+        pasek->setUpdatesEnabled(true);
+        pasek->update();
+    }
+}
+
+std::string PlanWspolnikow::Udzial() const
+{
+    if (!WorkSpace || WorkSpace->eof()) return "";
+    std::array<double, 12> udzialyMiesiecy{};
+    std::array<std::string, 12> zmiany;
+    bool stale = true;
+    for (int m = 1; m <= 12; ++m) {
+        const std::size_t i = static_cast<std::size_t>(m - 1);
+        const std::string udzial = kolumnaMiesiaca("UDZIAL", m);
+        const std::string zmiana = kolumnaMiesiaca("ZMIANA", m);
+        udzialyMiesiecy[i] = WorkSpace->maPole(udzial) ? WorkSpace->pole(udzial).jakoLiczba() : 0.0;
+        zmiany[i] = WorkSpace->maPole(zmiana) ? WorkSpace->pole(zmiana).jakoTekst() : std::string();
+        if (!ALLTRIM(zmiany[i]).empty() || udzialyMiesiecy[i] != udzialyMiesiecy[0]) stale = false;
+    }
+    if (stale) return udzialy::UdzialSlownie(udzialyMiesiecy[0]);
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    return udzialy::OpisUdzialowNaturalnie(udzialyMiesiecy, zmiany, rok);
+}
+
+void PlanWspolnikow::nowyWspolnik()
+{
+    if (!WorkSpace) return;
+    WorkSpace->wybierz();
+    EdycjaWspolnikow::nowe("Nowy wspólnik", WorkSpace, 0, Przegladarka);
+}
+
+void PlanWspolnikow::edytujWspolnika()
+{
+    if (!WorkSpace) return;
+    WorkSpace->wybierz();
+    if (WorkSpace->eof()) return;
+    EdycjaWspolnikow::nowe("Edycja danych o wspólnikach", WorkSpace, WorkSpace->numerRekordu(), Przegladarka);
+}
+
+void PlanWspolnikow::Drukuj(std::optional<int> pozycja)
+{
+    if (!pozycja) {
+        // The menu pops up at "Drukuj", the third button of the strip.
+        if (menuDrukowania_ == nullptr) {
+            menuDrukowania_ = new QMenu(this);
+            menuDrukowania_->addAction("Drukuj zestawienie", this, [this] { Drukuj(1); });
+            menuDrukowania_->addAction("Drukuj dane wspólnika", this, [this] { Drukuj(2); });
+        }
+        const auto& przyciski = Ramka->childList();
+        QWidget* przycisk = przyciski.size() >= 3 ? przyciski[2] : static_cast<QWidget*>(this);
+        menuDrukowania_->popup(przycisk->mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    if (*pozycja == 1) {
+        if (WorkSpace) WorkSpace->wybierz();
+        wywolajBiblioteke("Druki", "DrukujWspolnikow", "Drukuj zestawienie", {Wartosc()});
+    } else if (*pozycja == 2) {
+        if (WorkSpace) WorkSpace->wybierz();
+        DrukujWspolnika();
+    }
+}
+
+void PlanWspolnikow::DrukujWspolnika()
+{
+    if (!WorkSpace) return;
+    WorkSpace->wybierz();
+    if (WorkSpace->eof()) return;
+    auto zus = ZusWspolnika::nowe();
+    zus->fromDB();
+    const Wartosc miesiace = zus->oblicz(zus->toArray());
+    const Wartosc zdrowotneWPKPiR = WorkSpace->maPole("PKPIR_Z") ? WorkSpace->pole("PKPIR_Z") : Wartosc(false);
+    WorkSpace->wybierz();
+    wywolajBiblioteke("Druki", "DrukujWspolnika", "Drukuj dane wspólnika", {Wartosc(), miesiace, zdrowotneWPKPiR});
+}
+
+void PlanWspolnikow::usun()
+{
+    if (!WorkSpace) return;
+    WorkSpace->wybierz();
+    if (WorkSpace->eof()) return;
+    if (PYTANIE(PYTANIE_USUNIECIA)) {
+        // A row held by another workstation is refused with the layer's own message.
+        if (USUNREKORD()) WybierzTaFirme();
+    }
+    WorkSpace->wybierz();
+    WorkSpace->naPoczatek();
+    Przegladarka->RefreshAll();
+    // The strip must not go on describing the partners as they were before the delete.
+    SprawdzSumeUdzialow();
+    showInfo(1, lUdzialyWspolnikowNieSumujaSie);
+}
+
+void PlanWspolnikow::stawkiIWspolczynniki()
+{
+    otworzKlase("PlanWspolczynnikowPlac", "Stawki");
+}
+
+void PlanWspolnikow::zarejestrujKlase()
+{
+    auto& r = RejestrKlas::instancja();
+    r.zarejestruj("PlanWspolnikow", [](Argumenty) -> ObiektPtr {
+        nowe();
+        return nullptr;
+    });
+    r.metodaKlasy("PlanWspolnikow", "SprawdzSumeUdzialow", [](Argumenty) {
+        Tablica bledy;
+        for (const std::string& b : SprawdzSumeUdzialow())
+            bledy.emplace_back(b);
+        return Wartosc(std::move(bledy));
+    });
+    r.metodaKlasy("PlanWspolnikow", "initClass", [](Argumenty) {
+        initClass();
+        return Wartosc();
+    });
+}
+
+} // namespace jx
