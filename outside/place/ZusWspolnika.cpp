@@ -82,15 +82,27 @@ bool ZusWspolnika::ubezpieczenieChorobowe(int miesiac) const
     return miesiac >= 1 && miesiac <= 12 && miesiace[static_cast<std::size_t>(miesiac - 1)].chorobowe;
 }
 
+Wartosc ZusWspolnika::MapaZdrowotneLicz()
+{
+    // How a month's health contribution is calculated since 2022: by the partner's main
+    // form of taxation, or by the rule of one form named here.
+    Tablica mapa;
+    const char* const opisy[] = {"według głównej formy opodatkowania", "skala podatkowa", "podatek liniowy",
+                                 "ryczałt od przychodów ewidencjonowanych", "karta podatkowa"};
+    for (int kod = 0; kod < 5; ++kod)
+        mapa.push_back(Wartosc(Tablica{Wartosc(kod), Wartosc(opisy[kod])}));
+    return Wartosc(std::move(mapa));
+}
+
 Wartosc ZusWspolnika::toArray() const
 {
     Tablica wiersze;
     for (std::size_t i = 0; i < miesiace.size(); ++i) {
         const Miesiac& m = miesiace[i];
-        wiersze.push_back(
-            Wartosc(Tablica{Wartosc(static_cast<int>(i + 1)), Wartosc(m.wariant),
-                            m.podstawa ? Wartosc(*m.podstawa) : Wartosc(), Wartosc(m.chorobowe), Wartosc(m.zdrowotne),
-                            Wartosc(m.emerytalna), Wartosc(m.rentowa), Wartosc(m.chorobowa), Wartosc(m.wypadkowa)}));
+        wiersze.push_back(Wartosc(Tablica{Wartosc(static_cast<int>(i + 1)), Wartosc(m.wariant),
+                                          m.podstawa ? Wartosc(*m.podstawa) : Wartosc(), Wartosc(m.chorobowe),
+                                          Wartosc(m.zdrowotne), Wartosc(m.emerytalna), Wartosc(m.rentowa),
+                                          Wartosc(m.chorobowa), Wartosc(m.wypadkowa), Wartosc(m.zdrowotneLicz)}));
     }
     return Wartosc(std::move(wiersze));
 }
@@ -100,7 +112,8 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
     miesiace = {};
     if (!tablica.jestTablica()) return;
     for (const Wartosc& w : *tablica.tablica()) {
-        if (!w.jestTablica() || w.tablica()->size() < KOLUMN) continue;
+        // A row made before the health calculation code was kept counts as code 0.
+        if (!w.jestTablica() || w.tablica()->size() < ZDROWOTNE_LICZ) continue;
         const Tablica& t = *w.tablica();
         const int nr = static_cast<int>(t[MIESIAC].jakoLiczba());
         if (nr < 1 || nr > 12) continue;
@@ -113,6 +126,7 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
         m.rentowa = t[RENTOWA].jakoLiczba();
         m.chorobowa = t[CHOROBOWA].jakoLiczba();
         m.wypadkowa = t[WYPADKOWA].jakoLiczba();
+        m.zdrowotneLicz = t.size() > ZDROWOTNE_LICZ ? static_cast<int>(t[ZDROWOTNE_LICZ].jakoLiczba()) : 0;
     }
 }
 
@@ -135,6 +149,7 @@ std::string ZusWspolnika::toXML() const
         x.writeAttribute("rentowa", QString::fromStdString(liczba(m.rentowa)));
         x.writeAttribute("chorobowa", QString::fromStdString(liczba(m.chorobowa)));
         x.writeAttribute("wypadkowa", QString::fromStdString(liczba(m.wypadkowa)));
+        if (m.zdrowotneLicz != 0) x.writeAttribute("zdrowotneLicz", QString::number(m.zdrowotneLicz));
         x.writeEndElement();
     }
     x.writeEndElement();
@@ -167,6 +182,7 @@ void ZusWspolnika::fromXML(const std::string& xml)
                 m.rentowa = a.value("rentowa").toDouble();
                 m.chorobowa = a.value("chorobowa").toDouble();
                 m.wypadkowa = a.value("wypadkowa").toDouble();
+                m.zdrowotneLicz = a.value("zdrowotneLicz").toInt();
             }
             x.skipCurrentElement();
         }
@@ -187,7 +203,10 @@ Wartosc ZusWspolnika::wypelnijPodstawePelna(const Wartosc& tablica, int odMiesia
     wynik.fromArray(tablica);
     for (int nr = odMiesiaca; nr <= 12; ++nr) {
         Miesiac& m = wynik.miesiace[static_cast<std::size_t>(nr - 1)];
+        // The month's health calculation choice is the user's and survives a refill.
+        const int zdrowotneLicz = m.zdrowotneLicz;
         m = Miesiac{};
+        m.zdrowotneLicz = zdrowotneLicz;
         m.wariant = wariant;
         const bool przedRozpoczeciem =
             !dataRozpoczecia.pusta() &&
@@ -298,6 +317,10 @@ void ZusWspolnika::ustaw(std::string_view pole, const Wartosc& wartosc)
 void ZusWspolnika::zarejestrujKlase()
 {
     RejestrKlas::instancja().zarejestruj("ZusWspolnika", [](Argumenty) -> ObiektPtr { return ZusWspolnika::nowe(); });
+    RejestrKlas::instancja().metodaKlasy("ZusWspolnika", "MapaZdrowotneLicz",
+                                         [](Argumenty) { return ZusWspolnika::MapaZdrowotneLicz(); });
+    RejestrKlas::instancja().metodaKlasy("ZusWspolnika", "KolumnaZdrowotneLicz",
+                                         [](Argumenty) { return Wartosc(ZusWspolnika::KolumnaZdrowotneLicz()); });
     RejestrKlas::instancja().metodaKlasy("ZusWspolnika", "przeliczWszystko", [](Argumenty) {
         przeliczWszystko();
         return Wartosc();

@@ -20,7 +20,8 @@ class ZusWspolnika : public Obiekt {
 public:
     // A month's row in the array form (toArray, wypelnijPodstawePelna, oblicz, fromArray):
     // positions, 0-based, of {month, variant, base or NIL, sickness, health, pension,
-    // disability, sickness contribution, accident}.
+    // disability, sickness contribution, accident, how the health contribution is
+    // calculated (a code of MapaZdrowotneLicz)}.
     enum Kolumna {
         MIESIAC,
         WARIANT,
@@ -31,6 +32,7 @@ public:
         RENTOWA,
         CHOROBOWA,
         WYPADKOWA,
+        ZDROWOTNE_LICZ,
         KOLUMN
     };
 
@@ -43,6 +45,7 @@ public:
         double rentowa = 0;
         double chorobowa = 0;
         double wypadkowa = 0;
+        int zdrowotneLicz = 0;
         bool operator==(const Miesiac&) const = default;
     };
 
@@ -94,6 +97,11 @@ public:
     };
     static const std::vector<Wypelnienie>& wypelnienia();
     static void zapomnijWypelnienia();
+
+    // The choices of how a month's health contribution is calculated: {code, description}
+    // pairs, the codes running from 0; and the row element (1-based) that holds the code.
+    static Wartosc MapaZdrowotneLicz();
+    static int KolumnaZdrowotneLicz() { return ZDROWOTNE_LICZ + 1; }
 
     static void zarejestrujKlase();
 };

@@ -5,9 +5,13 @@
 #include "PoleEdycyjne.h"
 #include "ProstaPrzegladarka.h"
 
+#include <map>
+
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 
 namespace jx {
 
@@ -45,6 +49,9 @@ public:
     {
         auto f = QAbstractTableModel::flags(i);
         if (i.isValid() && k_[static_cast<std::size_t>(i.column())].zwrot) f |= Qt::ItemIsEditable;
+        // A browser that gives cell editors decides cell by cell when editing starts.
+        if (const auto* e = dynamic_cast<const PrzegladarkaEdytowalna*>(&p_); i.isValid() && e && e->edytorKomorki)
+            f |= Qt::ItemIsEditable;
         return f;
     }
 
@@ -162,9 +169,52 @@ void Przegladarka::keyPressEvent(QKeyEvent* zdarzenie)
     QTableView::keyPressEvent(zdarzenie);
 }
 
+namespace {
+
+// Opens the drop-down cell that the browser gives for a cell, and hands the user's
+// choice to it; cells without one keep the default editing.
+class DelegatKomorek : public QStyledItemDelegate {
+public:
+    explicit DelegatKomorek(PrzegladarkaEdytowalna& p) : QStyledItemDelegate(&p), p_(p) {}
+
+    QWidget* createEditor(QWidget* rodzic, const QStyleOptionViewItem& opcje, const QModelIndex& i) const override
+    {
+        if (!p_.edytorKomorki) return QStyledItemDelegate::createEditor(rodzic, opcje, i);
+        auto komorka = p_.otworzKomorke(i.row() + 1, i.column() + 1);
+        if (!komorka) return nullptr;
+        auto* lista = new QComboBox(rodzic);
+        for (const std::string& t : komorka->pozycje())
+            lista->addItem(QString::fromStdString(t));
+        lista->setCurrentIndex(komorka->wybrana() - 1);
+        komorki_[lista] = std::move(komorka);
+        connect(lista, &QObject::destroyed, this, [this, lista] { komorki_.erase(lista); });
+        return lista;
+    }
+    void setEditorData(QWidget* edytor, const QModelIndex& i) const override
+    {
+        if (!komorki_.count(edytor)) QStyledItemDelegate::setEditorData(edytor, i);
+    }
+    void setModelData(QWidget* edytor, QAbstractItemModel* model, const QModelIndex& i) const override
+    {
+        const auto k = komorki_.find(edytor);
+        if (k == komorki_.end()) {
+            QStyledItemDelegate::setModelData(edytor, model, i);
+            return;
+        }
+        k->second->wybierz(static_cast<QComboBox*>(edytor)->currentIndex() + 1);
+    }
+
+private:
+    PrzegladarkaEdytowalna& p_;
+    mutable std::map<QObject*, std::shared_ptr<KomorkaZwijana>> komorki_;
+};
+
+} // namespace
+
 PrzegladarkaEdytowalna::PrzegladarkaEdytowalna(QWidget* rodzic, Pozycja pozycja, jx::Rozmiar rozmiar)
     : Przegladarka(rodzic, pozycja, rozmiar)
 {
+    setItemDelegate(new DelegatKomorek(*this));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -188,6 +238,57 @@ bool PrzegladarkaEdytowalna::zmienKomorke(int wiersz, int kolumna, const Wartosc
     model_->przeladuj();
     idzDo(wiersz);
     if (edytuj) edytuj(wiersz, kolumna);
+    return true;
+}
+
+std::shared_ptr<KomorkaZwijana> PrzegladarkaEdytowalna::otworzKomorke(int wiersz, int kolumna)
+{
+    if (!edytorKomorki || wiersz < 1 || wiersz > iloscWierszy()) return nullptr;
+    setCurrentIndex(model()->index(wiersz - 1, kolumna - 1));
+    return edytorKomorki(wiersz, kolumna);
+}
+
+void PrzegladarkaEdytowalna::poEdycjiKomorki(int wiersz, int kolumna)
+{
+    model_->przeladuj();
+    idzDo(wiersz);
+    if (edytuj) edytuj(wiersz, kolumna);
+}
+
+KomorkaZwijana::KomorkaZwijana(PrzegladarkaEdytowalna& przegladarka, int wiersz, int kolumna)
+    : przegladarka_(przegladarka), wiersz_(wiersz), kolumna_(kolumna)
+{
+}
+
+void KomorkaZwijana::ustawZwrot(int nWiersz, int nElement)
+{
+    zwrotWiersz_ = nWiersz;
+    zwrotElement_ = nElement;
+}
+
+void KomorkaZwijana::ustawDana(const Wartosc& wartosc)
+{
+    const int n = static_cast<int>(wartosc.jakoLiczba()) - nShift;
+    if (n >= 1 && n <= static_cast<int>(pozycje_.size())) wybrana_ = n;
+}
+
+Wartosc KomorkaZwijana::pobierzDana() const
+{
+    return wybrana_ > 0 ? Wartosc(wybrana_ + nShift) : Wartosc();
+}
+
+bool KomorkaZwijana::wybierz(int n)
+{
+    if (n < 1 || n > static_cast<int>(pozycje_.size())) return false;
+    wybrana_ = n;
+    Tablica& wiersze = *przegladarka_.aArray;
+    if (zwrotWiersz_ < 1 || zwrotWiersz_ > static_cast<int>(wiersze.size())) return false;
+    Wartosc& wiersz = wiersze[static_cast<std::size_t>(zwrotWiersz_ - 1)];
+    if (!wiersz.jestTablica() || zwrotElement_ < 1) return false;
+    Tablica& elementy = *wiersz.tablica();
+    if (zwrotElement_ > static_cast<int>(elementy.size())) elementy.resize(static_cast<std::size_t>(zwrotElement_));
+    elementy[static_cast<std::size_t>(zwrotElement_ - 1)] = pobierzDana();
+    przegladarka_.poEdycjiKomorki(wiersz_, kolumna_);
     return true;
 }
 

@@ -8,12 +8,14 @@
 #include <QTableView>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace jx {
 
 class ModelTablicy;
+class KomorkaZwijana;
 
 class Przegladarka : public QTableView {
 public:
@@ -66,6 +68,46 @@ public:
     // Sets a cell as the user would (tests, keyboard entry).
     bool zmienKomorke(int wiersz, int kolumna, const Wartosc& wartosc);
     void dodajWiersz();
+
+    // Asked for the editor of a cell (row and column, 1-based) when the user starts
+    // editing it: a drop-down cell, or nullptr when the cell cannot be edited that way.
+    std::function<std::shared_ptr<KomorkaZwijana>(int wiersz, int kolumna)> edytorKomorki;
+    // What editing a cell starts: the drop-down cell that edytorKomorki gives (tests
+    // choose in it as the user would).
+    std::shared_ptr<KomorkaZwijana> otworzKomorke(int wiersz, int kolumna);
+    // Shows the rows again after a cell editor wrote into them.
+    void poEdycjiKomorki(int wiersz, int kolumna);
+};
+
+// A drop-down cell of an editable browser: its items, the value it starts on, and the
+// row element that a choice is written into. Item i stands for the value i + nShift.
+class KomorkaZwijana {
+public:
+    KomorkaZwijana(PrzegladarkaEdytowalna& przegladarka, int wiersz, int kolumna);
+
+    int nShift = 0;
+    void create(int = 0) {}
+    void addItem(const std::string& tekst) { pozycje_.push_back(tekst); }
+    // The choice is written into element nElement of row nWiersz (both 1-based) of the
+    // browser's array.
+    void ustawZwrot(int nWiersz, int nElement);
+    // Chooses the item whose value this is.
+    void ustawDana(const Wartosc& wartosc);
+    Wartosc pobierzDana() const;
+
+    const std::vector<std::string>& pozycje() const { return pozycje_; }
+    int wybrana() const { return wybrana_; } // 1-based, 0 when none
+    // The user's choice of item n: the value goes to the row element, the browser shows it.
+    bool wybierz(int n);
+
+private:
+    PrzegladarkaEdytowalna& przegladarka_;
+    int wiersz_;
+    int kolumna_;
+    std::vector<std::string> pozycje_;
+    int wybrana_ = 0;
+    int zwrotWiersz_ = 0;
+    int zwrotElement_ = 0;
 };
 
 } // namespace jx

@@ -3,15 +3,20 @@
 #include "GlowneOkno.h"
 #include "GrupaZakladek.h"
 #include "Komunikaty.h"
+#include "KsiegowanieSkladek.h"
 #include "LayoutManager.h"
 #include "Napis.h"
+#include "OknoOkresowZwolnieniaWspolnika.h"
 #include "PolaIdentyfikatorow.h"
 #include "PoleDaty.h"
+#include "PoleRozliczeniePodatkuDochodowego.h"
 #include "PoleTekstowe.h"
+#include "PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
 #include "years/NIP.h"
 #include "years/PESEL.h"
 
@@ -92,7 +97,21 @@ void EdycjaWspolnikow::MenuWprowadzZUS() {}
 
 void EdycjaWspolnikow::WprowadzZUS(int) {}
 
-void EdycjaWspolnikow::OtworzOkresyZwolnienia() {}
+void EdycjaWspolnikow::OtworzOkresyZwolnienia()
+{
+    QPointer<EdycjaWspolnikow> ja(this);
+    OknoOkresowZwolnieniaWspolnika::nowe(aOkresyZwolnienia, [ja](const auto& okresy) {
+        if (ja) ja->WprowadzOkresyZwolnienia(okresy);
+    });
+}
+
+void EdycjaWspolnikow::OtworzUstawieniaUbezpieczeniaZdrowotnego()
+{
+    QPointer<EdycjaWspolnikow> ja(this);
+    PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika::otworzOkno(aTabelaZUS, [ja] {
+        if (ja) ja->zmienionoTabeleZUS_ = true;
+    });
+}
 
 void EdycjaWspolnikow::WprowadzOkresyZwolnienia(const std::vector<podstawy::Wspolnik::OkresZwolnienia>& okresy)
 {
@@ -188,9 +207,50 @@ void EdycjaWspolnikow::zmianaDatyUrodzenia()
         pesel->ustawDana(Wartosc(std::string()));
 }
 
-// The handlers of the income-tax and ZUS choices act on fields of the tax and ZUS tabs;
-// with none of those fields on the form there is nothing for them to do.
-void EdycjaWspolnikow::zmianaRozliczeniaPodatkuDochodowego() {}
+// PIT-5L (flat rate) has no tax-free amount and no middle-class relief, but allows the
+// return to the scale and rental-only settlement; the other forms the reverse. A pick
+// of a form ticks or unticks both reliefs, whatever the user had chosen before.
+void EdycjaWspolnikow::zmianaRozliczeniaPodatkuDochodowego()
+{
+    odswiezZUS();
+    const auto* forma = Pole.jako<PoleZwijane>(88);
+    const bool liniowy = forma != nullptr && forma->pobierzZawartosc() == PoleRozliczeniePodatkuDochodowego::PIT5L;
+    PoleEdycyjne* powrot = Pole[313];
+    PoleEdycyjne* ulga = Pole[174];
+    PoleEdycyjne* ulgaKlasySredniej = Pole[87];
+    PoleEdycyjne* tylkoNajem = Pole[156];
+    auto wlacz = [](PoleEdycyjne* p, bool wlaczone) {
+        if (p == nullptr) return;
+        if (wlaczone) {
+            p->enable();
+        } else {
+            p->disable();
+        }
+    };
+    auto zaznacz = [](PoleEdycyjne* p, bool zaznaczone) {
+        if (p != nullptr) p->ustawDana(Wartosc(zaznaczone));
+    };
+    if (liniowy) {
+        wlacz(powrot, true);
+        wlacz(ulga, false);
+        wlacz(ulgaKlasySredniej, false);
+        zaznacz(ulga, false);
+        zaznacz(ulgaKlasySredniej, false);
+        wlacz(tylkoNajem, true);
+    } else {
+        wlacz(powrot, false);
+        zaznacz(powrot, false);
+        wlacz(ulga, true);
+        wlacz(ulgaKlasySredniej, true);
+        zaznacz(ulga, true);
+        zaznacz(ulgaKlasySredniej, true);
+        wlacz(tylkoNajem, false);
+        zaznacz(tylkoNajem, false);
+    }
+}
+
+// The handlers of the ZUS choices act on fields of the ZUS tab; with none of those
+// fields on the form there is nothing for them to do.
 void EdycjaWspolnikow::zmianaWakacjiSkladkowych() {}
 void EdycjaWspolnikow::zmianaObliczajUbezpieczenieZdrowotneAutomatycznie() {}
 void EdycjaWspolnikow::zmianaKoduTytuluUbezpieczenia() {}
@@ -259,6 +319,21 @@ void EdycjaWspolnikow::TworzPola()
     pesel->wymagane();
     pesel->bZmiana = [this] { zmianaPESELu(); };
 
+    // Tab 3: the exemption periods and the months' health settings, the two windows of
+    // the partner's contribution table, side by side at the top of the tab.
+    QWidget* zus = oGrupaZakladek->Zakladka(3);
+    const int c = (w - 35 - 10) / 2;
+    const int b = std::min(150, c / 2 - 10);
+    oPrzyciskOkresyZwolnienia =
+        new PrzyciskZIkona(zus, Pozycja{10 + b + 10, y0 + 20 - 2}, {b, 25}, "Okresy zwolnienia", 1);
+    oPrzyciskOkresyZwolnienia->helpLink = Wartosc("Naciśnij jeśli chcesz wprowadzić okresy zwolnienia dla właściciela");
+    oPrzyciskOkresyZwolnienia->activate = [this](PrzyciskZIkona&) { OtworzOkresyZwolnienia(); };
+    oPrzyciskUbezpieczenieZdrowotne =
+        new PrzyciskZIkona(zus, Pozycja{10 + 2 * (b + 10), y0 + 20 - 2}, {b, 25}, "Składka zdrowotna", 8);
+    oPrzyciskUbezpieczenieZdrowotne->helpLink =
+        Wartosc("Naciśnij jeśli chcesz wybrać sposób obliczania składki zdrowotnej w poszczególnych miesiącach");
+    oPrzyciskUbezpieczenieZdrowotne->activate = [this](PrzyciskZIkona&) { OtworzUstawieniaUbezpieczeniaZdrowotnego(); };
+
     // Tabs that do not apply to the company are hidden; their fields stay.
     if (!fakty_.ryczalt && !fakty_.pkpir) {
         oGrupaZakladek->ukryj(6);
@@ -311,12 +386,21 @@ void EdycjaWspolnikow::WypelnijPola()
         for (const OpisSlotu& opis : slotyWspolnika())
             if (!slotZablokowany(opis.slot, fakty_)) ustawWartoscSlotu(opis, *WorkSpace);
         zmianaNIPu();
+        aOkresyZwolnienia = podstawy::Wspolnik::okresyZwolnieniaZXML(
+            WorkSpace->maPole("OKR_ZWOL") ? pustyTekst(WorkSpace->pole("OKR_ZWOL")) : std::string());
+        ZusWspolnika zus;
+        zus.nRok = fakty_.rok;
+        if (WorkSpace->maPole("ZUS_WSP")) zus.fromXML(pustyTekst(WorkSpace->pole("ZUS_WSP")));
+        aTabelaZUS = zus.toArray().tablica();
     } else {
         for (const OpisSlotu& opis : slotyWspolnika())
             if (PoleEdycyjne* p = Pole[static_cast<std::size_t>(opis.slot)]; p != nullptr && opis.slot != DATAURODZE)
                 p->ustawDana(Wartosc(std::string()));
         aOkresyZwolnienia.clear();
+        aTabelaZUS = ZusWspolnika().toArray().tablica();
     }
+    zmienionoTabeleZUS_ = false;
+    aktualizujPrzyciskOkresyZwolnienia();
     lBlokujAutoObliczZUSWspolnika = false;
 }
 
@@ -376,7 +460,10 @@ bool EdycjaWspolnikow::SaZmiany()
             if (!rowne(wartoscSlotuDoZapisu(opis, k), zapisana)) return true;
         }
     }
-    return false;
+    const std::string okresy =
+        WorkSpace && !nowyRekord() && WorkSpace->maPole("OKR_ZWOL") ? pustyTekst(WorkSpace->pole("OKR_ZWOL")) : "";
+    if (ALLTRIM(podstawy::Wspolnik::okresyZwolnieniaDoXML(okresyZwolnienia())) != ALLTRIM(okresy)) return true;
+    return zmienionoTabeleZUS_;
 }
 
 void EdycjaWspolnikow::ZapiszZmiany()
@@ -395,6 +482,18 @@ void EdycjaWspolnikow::ZapiszZmiany()
             else if (opis.falszGdyBrak && !slotIstnieje(opis.slot, fakty_))
                 wiersz.ustawPole(kolumna, Wartosc(false));
         }
+    }
+    if (wiersz.maPole("OKR_ZWOL"))
+        wiersz.ustawPole("OKR_ZWOL", Wartosc(podstawy::Wspolnik::okresyZwolnieniaDoXML(okresyZwolnienia())));
+    // The table is written only when its settings were edited here: otherwise the stored
+    // text of the calculator stays as it is.
+    if (zmienionoTabeleZUS_ && wiersz.maPole("ZUS_WSP")) {
+        ZusWspolnika zus;
+        zus.nRok = fakty_.rok;
+        zus.fromXML(pustyTekst(wiersz.pole("ZUS_WSP")));
+        if (zus.nRok == 0) zus.nRok = fakty_.rok;
+        zus.fromArray(Wartosc(aTabelaZUS));
+        wiersz.ustawPole("ZUS_WSP", Wartosc(zus.toXML()));
     }
 }
 
@@ -489,14 +588,14 @@ bool EdycjaWspolnikow::ksiegowanieFPDoPKPiR() const
 
 bool EdycjaWspolnikow::ksiegowanieSkladekZdrowotneDoPKPiR() const
 {
-    const PoleEdycyjne* p = Pole[312];
-    return p != nullptr && p->pobierzDana().jakoLiczba() == 1;
+    const auto* p = Pole.jako<KsiegowanieZdrowotneDoPKPiR>(312);
+    return p != nullptr && p->PKPiR_Z();
 }
 
 bool EdycjaWspolnikow::dodawanieSkladekZdrowotnychDoKosztow() const
 {
-    const PoleEdycyjne* p = Pole[312];
-    return p != nullptr && p->pobierzDana().jakoLiczba() == 3;
+    const auto* p = Pole.jako<KsiegowanieZdrowotneDoPKPiR>(312);
+    return p != nullptr && p->ZDRO_PIT();
 }
 
 void EdycjaWspolnikow::pobierzPrzychodZPoprzedniegoRoku() {}
@@ -664,6 +763,9 @@ void EdycjaWspolnikow::zarejestrujKlase()
     });
     r.metodaKlasy("EdycjaWspolnikow", "nLiczbaInstancji",
                   [](Argumenty) { return liczbaInstancji ? Wartosc(*liczbaInstancji) : Wartosc(); });
+    // The windows of the partner's contribution settings, reached by name too.
+    OknoOkresowZwolnieniaWspolnika::zarejestrujKlase();
+    PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika::zarejestrujKlase();
 }
 
 } // namespace jx

@@ -84,6 +84,13 @@ public:
     // initClass: nothing beyond the base's; the class variable is set by the first init.
     static void initClass() {}
 
+    // The button "Składka zdrowotna" beside "Okresy zwolnienia": the months' health
+    // calculation choices of the partner's ZUS table in a window of their own.
+    void OtworzUstawieniaUbezpieczeniaZdrowotnego();
+    PrzyciskZIkona* oPrzyciskUbezpieczenieZdrowotne = nullptr;
+    // The partner's monthly ZUS table (rows of the ZUS calculator), as loaded from ZUS_WSP.
+    TablicaPtr aTabelaZUS = std::make_shared<Tablica>();
+
     // The "Nowy" button: closes this editor, then opens an empty one titled "Nowy wspólnik".
     EdycjaWspolnikow* nowyWspolnik();
 
@@ -120,6 +127,7 @@ private:
     std::vector<podstawy::Wspolnik::OkresZwolnienia> aOkresyZwolnienia;
     FaktyFormy fakty_;
     bool policzony_ = false;
+    bool zmienionoTabeleZUS_ = false; // the health settings were edited since loading
 };
 
 } // namespace jx

@@ -10,6 +10,7 @@
 #include "ZbiorWPamieci.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTest>
@@ -192,6 +193,47 @@ TEST(PrzegladarkaEdytowalna, CellsChangeThroughTheirSettersOnly)
     p->dodajWiersz();
     EXPECT_EQ(p->iloscWierszy(), 2);
     EXPECT_EQ(p->nPos(), 2);
+}
+
+TEST(PrzegladarkaEdytowalna, ADropDownCellWritesTheChosenValueIntoItsRowElement)
+{
+    QWidget okno;
+    okno.resize(500, 300);
+    auto* p = new PrzegladarkaEdytowalna(&okno, {5, 5}, {450, 250});
+    p->aArray = std::make_shared<Tablica>(Tablica{Wartosc(Tablica{Wartosc("Styczeń"), Wartosc(0)}),
+                                                  Wartosc(Tablica{Wartosc("Luty"), Wartosc(1)})});
+    const char* const opisy[] = {"zero", "jeden", "dwa"};
+    p->addColumn([](const Wartosc& w) { return w[1]; }, 10, "Miesiąc");
+    p->addColumn([&opisy](const Wartosc& w) { return Wartosc(opisy[static_cast<int>(w[2].jakoLiczba())]); }, 10,
+                 "Wybór");
+    p->edytorKomorki = [p, &opisy](int wiersz, int kolumna) -> std::shared_ptr<KomorkaZwijana> {
+        if (kolumna != 2) return nullptr;
+        auto k = std::make_shared<KomorkaZwijana>(*p, wiersz, kolumna);
+        k->nShift = -1;
+        for (const char* o : opisy)
+            k->addItem(o);
+        k->ustawZwrot(wiersz, 2);
+        k->ustawDana((*p->aArray)[static_cast<std::size_t>(wiersz - 1)][2]);
+        return k;
+    };
+    p->create();
+    std::vector<std::pair<int, int>> edycje;
+    p->edytuj = [&](int w, int k) { edycje.emplace_back(w, k); };
+    okno.show();
+
+    EXPECT_EQ(p->otworzKomorke(1, 1), nullptr);
+    // The user opens the cell: a drop-down on the row's present choice; picking "dwa" writes 2.
+    p->edit(p->model()->index(1, 1));
+    auto* lista = p->findChild<QComboBox*>();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->count(), 3);
+    EXPECT_EQ(lista->currentText(), "jeden");
+    lista->setCurrentIndex(2);
+    emit p->itemDelegate()->commitData(lista);
+    EXPECT_EQ((*p->aArray)[1][2].jakoLiczba(), 2.0);
+    EXPECT_EQ(p->tekst(2, 2), "dwa");
+    EXPECT_EQ(edycje, (std::vector<std::pair<int, int>>{{2, 2}}));
+    EXPECT_EQ((*p->aArray)[0][2].jakoLiczba(), 0.0) << "other rows untouched";
 }
 
 namespace {

@@ -1,0 +1,28 @@
+#pragma once
+// "Rozliczenie podatku dochodowego": the income-tax return form of a partner of a company
+// that keeps the tax book, kept as a number in WSPOLNIK.PIT5L: 0 both forms (offered up
+// to 2021), 1 PIT-5 (tax scale), 2 PIT-5L (flat rate).
+
+#include "KsiegowanieSkladek.h"
+
+namespace jx {
+
+class PoleRozliczeniePodatkuDochodowego : public PoleWyboruSkladek {
+public:
+    static constexpr const char* OBA = "PIT-5 oraz PIT-5L";
+    static constexpr const char* PIT5 = "PIT-5";
+    static constexpr const char* PIT5L = "PIT-5L";
+
+    PoleRozliczeniePodatkuDochodowego(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+    // The items follow oFirma:powrotNaPKPiR (PIT-5 alone) and RokKsiegowy (both forms up
+    // to 2021).
+    PoleRozliczeniePodatkuDochodowego& create(const Wartosc& podpowiedz = {});
+
+    // The chosen text as a whole: 0, 1 or 2; any other text, or none, 0.
+    Wartosc pobierzDana() const override;
+    // 1 PIT-5, 2 PIT-5L, 0 both forms or PIT-5 where the list lacks them; any other
+    // number leaves the choice.
+    void ustawDana(const Wartosc& wartosc) override;
+};
+
+} // namespace jx
