@@ -97,20 +97,7 @@ bool PlanOsobUprawnionychDoWystawianiaFaktur::zapiszDomyslnaOsobe(const std::str
 
 PlanOsobUprawnionychDoWystawianiaFaktur* PlanOsobUprawnionychDoWystawianiaFaktur::nowe(QWidget* rodzic)
 {
-    auto* plan = new PlanOsobUprawnionychDoWystawianiaFaktur;
-    bool otwarty = false;
-    try {
-        otwarty = plan->init(rodzic);
-    } catch (...) {
-        // A table that cannot be opened leaves no half-built window behind.
-        plan->deleteLater();
-        throw;
-    }
-    if (!otwarty) {
-        plan->deleteLater();
-        return nullptr;
-    }
-    return plan;
+    return utworzPlan(rodzic, &PlanOsobUprawnionychDoWystawianiaFaktur::init);
 }
 
 bool PlanOsobUprawnionychDoWystawianiaFaktur::init(QWidget* rodzic)

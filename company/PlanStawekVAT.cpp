@@ -47,10 +47,7 @@ bool naSerwerzeSql(const std::string& tabela)
 
 PlanStawekVAT* PlanStawekVAT::nowe(QWidget* rodzic)
 {
-    QPointer<PlanStawekVAT> plan = new PlanStawekVAT;
-    if (plan->Init(rodzic)) return plan;
-    if (plan) plan->deleteLater();
-    return nullptr;
+    return utworzPlan(rodzic, &PlanStawekVAT::Init);
 }
 
 bool PlanStawekVAT::Init(QWidget* rodzic)

@@ -123,20 +123,7 @@ void zainstalujSkrotyUzytkownika()
 
 PlanSkrotow* PlanSkrotow::nowe(QWidget* rodzic)
 {
-    auto* plan = new PlanSkrotow;
-    bool otwarty = false;
-    try {
-        otwarty = plan->init(rodzic);
-    } catch (...) {
-        // A table that cannot be opened leaves no half-built window behind.
-        plan->deleteLater();
-        throw;
-    }
-    if (!otwarty) {
-        plan->deleteLater();
-        return nullptr;
-    }
-    return plan;
+    return utworzPlan(rodzic, &PlanSkrotow::init);
 }
 
 bool PlanSkrotow::init(QWidget* rodzic)

@@ -5,6 +5,8 @@
 #include "OknoNormalne.h"
 #include "ZbiorRekordow.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -52,6 +54,24 @@ protected:
     void resizeEvent(QResizeEvent* zdarzenie) override;
     void showEvent(QShowEvent* zdarzenie) override;
 };
+
+// Makes a list window and runs its opening step: a window that may not open, or whose
+// opening throws (a table that cannot be opened), is dropped, never left half-built.
+template <class T>
+T* utworzPlan(QWidget* rodzic, bool (T::*otworz)(QWidget*))
+{
+    QPointer<T> plan = new T;
+    bool otwarty = false;
+    try {
+        otwarty = ((*plan).*otworz)(rodzic);
+    } catch (...) {
+        if (plan) plan->deleteLater();
+        throw;
+    }
+    if (otwarty && plan) return plan;
+    if (plan) plan->deleteLater();
+    return nullptr;
+}
 
 // The rights of the network version where a list window's action is activated
 // (KontrolaUzytkownikow::zezwolNaWywolanie with the window's name and the caption).
