@@ -110,7 +110,7 @@ int porownajWartosci(const Wartosc& a, const Wartosc& b, bool znaczace)
 
 class Warunki {
 public:
-    Warunki(const Zapytanie& z, TabelaDbf& tabela, Argumenty wartosci, const std::string& nazwa)
+    Warunki(const Zapytanie& z, SilnikTabeli& tabela, Argumenty wartosci, const std::string& nazwa)
         : z_(z), tabela_(tabela), wartosci_(wartosci), nazwa_(nazwa)
     {
     }
@@ -236,7 +236,7 @@ public:
 
 private:
     const Zapytanie& z_;
-    TabelaDbf& tabela_;
+    SilnikTabeli& tabela_;
     Argumenty wartosci_;
     const std::string& nazwa_;
 };
@@ -296,7 +296,7 @@ std::size_t limitZapytania(const Zapytanie& z)
 // first row reads one record; a walk of the table or an ORDER BY checks them all at once.
 class Wykonanie {
 public:
-    Wykonanie(std::shared_ptr<const Zapytanie> z, TabelaDbf& tabela, ZestawIndeksow* indeksy, Argumenty wartosci)
+    Wykonanie(std::shared_ptr<const Zapytanie> z, SilnikTabeli& tabela, ZestawIndeksow* indeksy, Argumenty wartosci)
         : z_(std::move(z)), wartosci_(wartosci.begin(), wartosci.end()), tabela_(tabela),
           warunki_(*z_, tabela, Argumenty(wartosci_), z_->tabela), rekord_(tabela.dlugoscRekordu()),
           limit_(limitZapytania(*z_))
@@ -423,7 +423,7 @@ private:
 
     std::shared_ptr<const Zapytanie> z_;
     std::vector<Wartosc> wartosci_; // the values live as long as the walk
-    TabelaDbf& tabela_;
+    SilnikTabeli& tabela_;
     Warunki warunki_;
     std::vector<char> rekord_;
     std::size_t limit_;
@@ -460,9 +460,9 @@ fs::path plikZapytania(const Zapytanie& z, Argumenty wartosci)
 
 // Tables this thread has open, by the path a query found them at: a query on an open table
 // shares it instead of opening its file again.
-thread_local std::unordered_map<std::string, std::weak_ptr<TabelaDbf>> tTabele;
+thread_local std::unordered_map<std::string, std::weak_ptr<SilnikTabeli>> tTabele;
 
-std::shared_ptr<TabelaDbf> otwartaTabela(const fs::path& plik)
+std::shared_ptr<SilnikTabeli> otwartaTabela(const fs::path& plik)
 {
     const auto it = tTabele.find(plik.string());
     if (it == tTabele.end()) return nullptr;
@@ -497,7 +497,7 @@ std::vector<std::uint32_t> wierszeBezObszaru(const std::shared_ptr<const Zapytan
                                              std::size_t limit)
 {
     const fs::path plik = plikZapytania(*z, wartosci);
-    const auto zbierz = [&](TabelaDbf& t, ZestawIndeksow* indeksy) {
+    const auto zbierz = [&](SilnikTabeli& t, ZestawIndeksow* indeksy) {
         Wykonanie w(z, t, indeksy, wartosci);
         std::vector<std::uint32_t> wynik;
         for (std::uint32_t n = w.nastepny(); n != 0 && wynik.size() < limit; n = w.nastepny())
@@ -505,7 +505,7 @@ std::vector<std::uint32_t> wierszeBezObszaru(const std::shared_ptr<const Zapytan
         return wynik;
     };
     if (auto t = otwartaTabela(plik)) {
-        auto indeksy = ZestawIndeksow::dla(*t);
+        auto indeksy = t->plikDbf() ? ZestawIndeksow::dla(*t->plikDbf()) : nullptr;
         return zbierz(*t, indeksy.get());
     }
     auto& pula = PulaZbiorow::biezaca();
