@@ -141,6 +141,18 @@ WynikSql PolaczenieSql::wykonaj(const std::string& sql, const std::vector<Parame
 
 namespace jx {
 
+void PolaczenieSql::wykonajSkrypt(const std::string& sql)
+{
+    std::lock_guard l(blokada_);
+    if (!pol_) throw BladWykonania("Brak połączenia z serwerem SQL: " + sql.substr(0, 200));
+    PGresult* r = PQexec(pol_, sql.c_str());
+    const WynikSql w(r);
+    const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw BladWykonania("Błąd serwera SQL: " + pierwszaLinia(r ? PQresultErrorMessage(r) : PQerrorMessage(pol_)) +
+                            " (" + sql.substr(0, 200) + ")");
+}
+
 TransakcjaSql::TransakcjaSql() : blokada_(PolaczenieSql::biezace().blokada())
 {
     PolaczenieSql::biezace().wykonaj("BEGIN");

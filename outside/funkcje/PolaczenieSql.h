@@ -59,6 +59,9 @@ public:
     // Runs one statement with bound parameters ($1, $2, ...). A refused statement raises the
     // runtime error with the server's message and the statement's first 200 bytes.
     WynikSql wykonaj(const std::string& sql, const std::vector<ParametrSql>& parametry = {});
+    // Runs a script of several statements without parameters: only for the layer's own
+    // structure scripts, built of checked identifiers.
+    void wykonajSkrypt(const std::string& sql);
 
     // The lock of the connection, for a caller running several statements as one whole
     // (a transaction): libpq's connection serves one caller at a time.

@@ -1,9 +1,12 @@
 #include "SqlManager.h"
 
 #include "BladWykonania.h"
+#include "Katalog.h"
+#include "Komunikaty.h"
 #include "PolaczenieSql.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
+#include "TabeleSql.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 
@@ -13,6 +16,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace jx {
 
@@ -128,8 +134,111 @@ Wartosc SqlManager::wyslij(std::string_view metoda, Argumenty argumenty)
     }
     // The layer keeps no function of its own on the server: there is nothing to create.
     if (m == "CREATEFUNCTIONS") return true;
-    if (m == "UPDATESQL" || m == "UPDATEDBF" || m == "STRUCTUREUPDATE" || m == "GENERATESTRUCTURE") return false;
+    if (m == "UPDATESQL" || m == "UPDATEDBF") {
+        const bool cicho = arg(0).jakoLogiczna();
+        std::vector<std::string> tabele;
+        const Wartosc a = arg(1);
+        if (a.jestTablica())
+            for (const Wartosc& t : *a.tablica())
+                tabele.push_back(t.jakoTekst());
+        else if (a.jestTekstem())
+            tabele.push_back(a.tekst());
+        return m == "UPDATESQL" ? updateSQL(cicho, tabele) : updateDBF(cicho, tabele);
+    }
+    if (m == "STRUCTUREUPDATE") return StructureUpdate(arg(0).jakoTekst(), arg(1).jakoLogiczna());
+    if (m == "GENERATESTRUCTURE") return generateStructure(arg(0).jakoTekst());
+    if (m == "LASTERROR") return ostatniBlad;
     return Obiekt::wyslij(metoda, argumenty);
+}
+
+namespace {
+const OpisTabeli* tabelaTrwala(const std::string& nazwa)
+{
+    const OpisTabeli* t = nazwaSqlPoprawna(nazwa) ? Katalog::tabela(nazwa) : nullptr;
+    return t && !t->tymczasowa ? t : nullptr;
+}
+} // namespace
+
+bool SqlManager::niepowodzenie(bool cicho, const std::string& tekst)
+{
+    ostatniBlad = tekst;
+    if (!cicho) NIEPOWODZENIE(tekst);
+    return false;
+}
+
+bool SqlManager::updateSQL(bool cicho, const std::vector<std::string>& tabele)
+{
+    bool wszystkie = true;
+    for (const std::string& nazwa : tabele) {
+        const std::string n = wielkieLitery(ALLTRIM(nazwa));
+        const OpisTabeli* t = tabelaTrwala(n);
+        std::string blad = t ? std::string() : "tabela spoza katalogu";
+        if (t && przeniesTabeleNaSerwer(*t, blad)) {
+            // Switched over only now that the server holds every row.
+            if (!zawiera(*aTable, n)) aTable->push_back(n);
+            continue;
+        }
+        // The table stays in its files: it is not kept on the server.
+        std::erase_if(*aTable, [&](const Wartosc& w) { return wielkieLitery(w.jakoTekst()) == n; });
+        wszystkie = niepowodzenie(cicho, "Nie udało się przenieść tabeli " + n.substr(0, 200) +
+                                             " na serwer SQL: " + blad + "\r\nTabela pozostaje w plikach DBF.");
+    }
+    return wszystkie;
+}
+
+bool SqlManager::updateDBF(bool cicho, const std::vector<std::string>& tabele)
+{
+    bool wszystkie = true;
+    for (const std::string& nazwa : tabele) {
+        const std::string n = wielkieLitery(ALLTRIM(nazwa));
+        const OpisTabeli* t = tabelaTrwala(n);
+        std::string blad = t ? std::string() : "tabela spoza katalogu";
+        if (t && zapiszTabeleZSerwera(*t, blad)) continue;
+        wszystkie = niepowodzenie(cicho, "Nie udało się zapisać tabeli " + n.substr(0, 200) +
+                                             " z serwera SQL do plików DBF: " + blad);
+    }
+    return wszystkie;
+}
+
+bool SqlManager::StructureUpdate(const std::string& tabela, bool cicho)
+{
+    const std::string n = wielkieLitery(ALLTRIM(tabela));
+    const OpisTabeli* t = tabelaTrwala(n);
+    if (!t) return niepowodzenie(cicho, "Tabela spoza katalogu: " + n.substr(0, 200));
+    try {
+        aktualizujStruktureSql(*t);
+        return true;
+    } catch (const std::exception& e) {
+        return niepowodzenie(cicho, "Nie udało się uaktualnić struktury tabeli " + n + " na serwerze SQL: " + e.what());
+    }
+}
+
+bool SqlManager::generateStructure(const std::string& tabela)
+{
+    const OpisTabeli* t = tabelaTrwala(wielkieLitery(ALLTRIM(tabela)));
+    const std::string program = ALLTRIM(ZmiennePubliczne::pobierz("KatalogProgramu").jakoTekst());
+    if (!t || program.empty()) return false;
+    const std::filesystem::path folder = sciezkaZ(program + "/Rdzen/JX/Baza danych/SQL");
+    std::error_code e;
+    if (!std::filesystem::is_directory(folder, e)) return false;
+    const std::filesystem::path plik = folder / (t->nazwa + ".sql");
+    const std::filesystem::path tymczasowy = folder / (t->nazwa + ".sql.jxnowy");
+    {
+        std::ofstream f(tymczasowy, std::ios::binary | std::ios::trunc);
+        f << skryptTabeliSql(*t);
+        if (!f.flush()) return false;
+    }
+    std::filesystem::rename(tymczasowy, plik, e);
+    return !e;
+}
+
+bool tabelaNaSerwerze(const std::string& nazwa)
+{
+    const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
+    if (!m.jestObiektem()) return false;
+    auto* menedzer = dynamic_cast<SqlManager*>(m.obiekt().get());
+    const std::string n = wielkieLitery(ALLTRIM(nazwa));
+    return menedzer && tabelaTrwala(n) && zawiera(*menedzer->aTable, n) && menedzer->isSqlConfigured();
 }
 
 ObiektPtr SQLMANAGER()

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jx {
 
@@ -33,10 +34,30 @@ public:
     bool isTag(const std::string& tabela, const std::string& prawo) const;
     // Stores aTable in the data root.
     void save() const;
+    // Each table's rows from its files to the server (one transaction per table); a table is
+    // kept on the server (in aTable) only once its transfer committed, and taken out of aTable
+    // when it failed (its files stay in use). False when any failed: the reason is shown, or
+    // with lCicho kept in ostatniBlad.
+    bool updateSQL(bool lCicho, const std::vector<std::string>& tabele);
+    // Each table's files written anew from the server (temporary file renamed into place).
+    bool updateDBF(bool lCicho, const std::vector<std::string>& tabele);
+    // The server table brought up to the catalogue (created, columns added or widened).
+    bool StructureUpdate(const std::string& tabela, bool lCicho);
+    // The table's CREATE TABLE script written as "<TABLE>.sql" in the SQL scripts folder
+    // (KatalogProgramu + "/Rdzen/JX/Baza danych/SQL"), when that folder exists.
+    bool generateStructure(const std::string& tabela);
+
+    std::string ostatniBlad; // the reason of the last failure
 
     TablicaPtr allTables; // tables present on the server, names in capitals
     TablicaPtr aTable;    // tables the program keeps on the server, names in capitals
+
+private:
+    bool niepowodzenie(bool lCicho, const std::string& tekst);
 };
+
+// XDLISSQLTABLE: whether the catalogue table is kept on the server of oSqlManager.
+bool tabelaNaSerwerze(const std::string& nazwa);
 
 // SQLMANAGER():new()
 ObiektPtr SQLMANAGER();
