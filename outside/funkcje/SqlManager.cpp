@@ -5,6 +5,7 @@
 #include "Komunikaty.h"
 #include "PolaczenieSql.h"
 #include "RejestrKlas.h"
+#include "SilnikTabeliSql.h"
 #include "Sciezki.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
@@ -255,6 +256,8 @@ void zarejestrujSqlManager()
 {
     auto& r = RejestrKlas::instancja();
     r.zarejestruj("SQLMANAGER", [](Argumenty) -> ObiektPtr { return SQLMANAGER(); });
+    // Tables the manager keeps on the server open with the server's engine.
+    zainstalujSilnikSql();
     r.metodaKlasy("SQLMANAGER", "IsSQLConfiguredOnLocalServer",
                   [](Argumenty) -> Wartosc { return IsSQLConfiguredOnLocalServer(); });
 }
