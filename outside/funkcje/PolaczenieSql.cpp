@@ -5,6 +5,8 @@
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 
+#include <QString>
+
 #include <libpq-fe.h>
 
 namespace jx {
@@ -185,7 +187,9 @@ bool nazwaSqlPoprawna(const std::string& nazwa)
 std::string identyfikatorSql(const std::string& nazwa)
 {
     if (!nazwaSqlPoprawna(nazwa)) throw BladWykonania("Niedozwolona nazwa w poleceniu SQL: " + nazwa.substr(0, 200));
-    return "\"" + wielkieLitery(nazwa) + "\"";
+    // Quoted in small letters: the name PostgreSQL folds an unquoted name to, so native
+    // statements naming tables and columns plainly (in any case) reach the same objects.
+    return "\"" + QString::fromStdString(nazwa).toLower().toStdString() + "\"";
 }
 
 } // namespace jx

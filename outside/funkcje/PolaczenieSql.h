@@ -89,7 +89,7 @@ private:
 };
 
 // A name that may stand in a statement as an identifier: letters, digits and "_", not
-// beginning with a digit; written quoted in capitals, as the catalogue names its tables.
+// beginning with a digit; written quoted in small letters (as PostgreSQL folds plain names).
 bool nazwaSqlPoprawna(const std::string& nazwa);
 std::string identyfikatorSql(const std::string& nazwa);
 

@@ -58,9 +58,9 @@ SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const fs::path& sciezka
         if (tryb_ == TrybOtwarcia::Wylaczny && !blokada(0, false, false))
             throw BladWykonania("Tabela " + opis.nazwa + " jest używana przez inny program.");
         std::vector<std::optional<std::string>> parametry{std::to_string(firma_)};
-        std::string warunek = "coalesce(\"FIRMA_ID\", 0) = $1";
+        std::string warunek = "coalesce(firma_id, 0) = $1";
         if (!opis_.pojedyncza) {
-            warunek += " AND coalesce(\"ROK\", 0) = $2";
+            warunek += " AND coalesce(rok, 0) = $2";
             parametry.emplace_back(std::to_string(rok_));
         }
         dociagnij(warunek, parametry, 0);
@@ -94,11 +94,11 @@ SilnikTabeliSql::~SilnikTabeliSql()
 void SilnikTabeliSql::dociagnij(const std::string& warunek, const std::vector<std::optional<std::string>>& parametry,
                                 std::uint32_t zastap)
 {
-    std::string kolumny = "\"JX_RECNO\"";
+    std::string kolumny = "jx_recno";
     for (const PoleTabeli& p : opis_.pola)
         kolumny += ", " + identyfikatorSql(p.nazwa);
     const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT " + kolumny + " FROM " + identyfikatorSql(opis_.nazwa) +
-                                                            " WHERE " + warunek + " ORDER BY \"JX_RECNO\"",
+                                                            " WHERE " + warunek + " ORDER BY jx_recno",
                                                         parametry);
     if (zastap && w.wiersze() == 0) {
         wiersze_[zastap - 1][0] = '*'; // deleted by another program meanwhile
@@ -160,9 +160,9 @@ std::uint32_t SilnikTabeliSql::odswiezLiczbeRekordow()
     std::lock_guard l(blokada_);
     std::vector<std::optional<std::string>> parametry{std::to_string(firma_),
                                                       std::to_string(recno_.empty() ? 0 : recno_.back())};
-    std::string warunek = "coalesce(\"FIRMA_ID\", 0) = $1 AND \"JX_RECNO\" > $2";
+    std::string warunek = "coalesce(firma_id, 0) = $1 AND jx_recno > $2";
     if (!opis_.pojedyncza) {
-        warunek += " AND coalesce(\"ROK\", 0) = $3";
+        warunek += " AND coalesce(rok, 0) = $3";
         parametry.emplace_back(std::to_string(rok_));
     }
     const std::size_t przed = wiersze_.size();
@@ -213,7 +213,7 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
     auto& p = PolaczenieSql::biezace();
     const std::string recno = std::to_string(recno_[numer - 1]);
     if (bufor[0] == '*') {
-        p.wykonaj("DELETE FROM " + identyfikatorSql(opis_.nazwa) + " WHERE \"JX_RECNO\" = $1", {recno});
+        p.wykonaj("DELETE FROM " + identyfikatorSql(opis_.nazwa) + " WHERE jx_recno = $1", {recno});
     } else {
         auto w = wartosciRekordu(bufor);
         stempluj(w);
@@ -222,14 +222,14 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
             ustaw += (k ? ", " : "") + identyfikatorSql(opis_.pola[k].nazwa) + " = $" + std::to_string(k + 1);
         if (!opis_.pole("FIRMA_ID")) {
             w.emplace_back(std::to_string(firma_));
-            ustaw += ", \"FIRMA_ID\" = $" + std::to_string(w.size());
+            ustaw += ", firma_id = $" + std::to_string(w.size());
         }
         if (!opis_.pojedyncza && !opis_.pole("ROK")) {
             w.emplace_back(std::to_string(rok_));
-            ustaw += ", \"ROK\" = $" + std::to_string(w.size());
+            ustaw += ", rok = $" + std::to_string(w.size());
         }
         w.emplace_back(recno);
-        p.wykonaj("UPDATE " + identyfikatorSql(opis_.nazwa) + " SET " + ustaw + " WHERE \"JX_RECNO\" = $" +
+        p.wykonaj("UPDATE " + identyfikatorSql(opis_.nazwa) + " SET " + ustaw + " WHERE jx_recno = $" +
                       std::to_string(w.size()),
                   w);
     }
@@ -256,16 +256,16 @@ std::uint32_t SilnikTabeliSql::dopiszRekord(const char* bufor, const void* kto)
     }
     if (!opis_.pole("FIRMA_ID")) {
         w.emplace_back(std::to_string(firma_));
-        nazwy += ", \"FIRMA_ID\"";
+        nazwy += ", firma_id";
         miejsca += ", $" + std::to_string(w.size());
     }
     if (!opis_.pojedyncza && !opis_.pole("ROK")) {
         w.emplace_back(std::to_string(rok_));
-        nazwy += ", \"ROK\"";
+        nazwy += ", rok";
         miejsca += ", $" + std::to_string(w.size());
     }
     const WynikSql r = PolaczenieSql::biezace().wykonaj("INSERT INTO " + identyfikatorSql(opis_.nazwa) + " (" + nazwy +
-                                                            ") VALUES (" + miejsca + ") RETURNING \"JX_RECNO\"",
+                                                            ") VALUES (" + miejsca + ") RETURNING jx_recno",
                                                         w);
     recno_.push_back(std::stoll(r.tekst(0, 0)));
     wiersze_.emplace_back(bufor, bufor + dlugoscRekordu());
@@ -311,7 +311,7 @@ bool SilnikTabeliSql::zablokujRekord(std::uint32_t numer, const void* kto, bool 
                     if (blokada(r, false, false)) {
                         rekordy_[numer] = kto;
                         // Start from what other programs wrote.
-                        dociagnij("\"JX_RECNO\" = $1", {std::to_string(r)}, numer);
+                        dociagnij("jx_recno = $1", {std::to_string(r)}, numer);
                         return true;
                     }
                     zwolnij(0, true);

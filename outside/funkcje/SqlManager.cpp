@@ -5,8 +5,8 @@
 #include "Komunikaty.h"
 #include "PolaczenieSql.h"
 #include "RejestrKlas.h"
-#include "SilnikTabeliSql.h"
 #include "Sciezki.h"
+#include "SilnikTabeliSql.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
@@ -94,7 +94,7 @@ bool SqlManager::isTag(const std::string& tabela, const std::string& prawo) cons
     const std::string t = wielkieLitery(ALLTRIM(tabela));
     if (!nazwaSqlPoprawna(t) || !PolaczenieSql::biezace().polaczone()) return false;
     const WynikSql w = PolaczenieSql::biezace().wykonaj(
-        "SELECT has_table_privilege(c.oid, $2) FROM pg_class c WHERE c.relname = $1 "
+        "SELECT has_table_privilege(c.oid, $2) FROM pg_class c WHERE c.relname = lower($1) "
         "AND c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p', 'v')",
         {t, p});
     return w.wiersze() == 1 && w.tekst(0, 0) == "t";

@@ -99,13 +99,13 @@ namespace {
 std::string skryptIndeksu(const OpisTabeli& t)
 {
     return "CREATE INDEX IF NOT EXISTS " + identyfikatorSql(t.nazwa + "_JX_ROK") + " ON " + tabelaSql(t) +
-           " (\"FIRMA_ID\", \"ROK\");\n";
+           " (firma_id, rok);\n";
 }
 
 std::string skryptTworzenia(const OpisTabeli& t)
 {
     std::string s = "-- Tabela " + t.nazwa + (t.pojedyncza ? " (jedna dla wszystkich lat)" : " (wiersze lat w ROK)") +
-                    "\nCREATE TABLE IF NOT EXISTS " + tabelaSql(t) + " (\n    \"JX_RECNO\" bigserial PRIMARY KEY";
+                    "\nCREATE TABLE IF NOT EXISTS " + tabelaSql(t) + " (\n    jx_recno bigserial PRIMARY KEY";
     for (const PoleTabeli& p : kolumny(t))
         s += ",\n    " + identyfikatorSql(p.nazwa) + " " + typSql(p);
     s += "\n);\n";
@@ -125,8 +125,8 @@ void aktualizujStruktureSql(const OpisTabeli& t)
     p.wykonajSkrypt(skryptTworzenia(t));
     const WynikSql w = p.wykonaj("SELECT upper(column_name), data_type, character_maximum_length, numeric_precision, "
                                  "numeric_scale FROM information_schema.columns WHERE table_schema = current_schema() "
-                                 "AND table_name = $1",
-                                 {wielkieLitery(t.nazwa)});
+                                 "AND table_name = lower($1)",
+                                 {t.nazwa});
     std::map<std::string, int> jest;
     for (int i = 0; i < w.wiersze(); ++i)
         jest[w.tekst(i, 0)] = i;
@@ -218,7 +218,7 @@ bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
         const std::vector<PoleTabeli> kol = kolumny(t);
         TransakcjaSql transakcja;
         aktualizujStruktureSql(t);
-        p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(\"FIRMA_ID\", 0) = $1", {std::to_string(firma)});
+        p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1", {std::to_string(firma)});
         for (const auto& [rok, plik] : plikiTabeli(t, true)) {
             auto tabela = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
             // The file's columns that the server has, then the year and the company.
@@ -234,11 +234,11 @@ bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
                 miejsca += n ? ", $" : "$";
                 miejsca += std::to_string(++n);
             }
-            nazwy += std::string(n ? ", " : "") + "\"FIRMA_ID\"";
+            nazwy += std::string(n ? ", " : "") + "firma_id";
             miejsca += n ? ", $" : "$";
             miejsca += std::to_string(++n);
             if (!t.pojedyncza) {
-                nazwy += ", \"ROK\"";
+                nazwy += ", rok";
                 miejsca += ", $" + std::to_string(++n);
             }
             const std::string wstaw = "INSERT INTO " + tabelaSql(t) + " (" + nazwy + ") VALUES (" + miejsca + ")";
@@ -272,9 +272,9 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
         std::map<int, fs::path> pliki = plikiTabeli(t, false);
         if (!t.pojedyncza) {
             // Years the server holds rows of, whose year folder exists, get their file too.
-            const WynikSql lata = p.wykonaj("SELECT DISTINCT coalesce(\"ROK\", 0) FROM " + tabelaSql(t) +
-                                                " WHERE coalesce(\"FIRMA_ID\", 0) = $1",
-                                            {std::to_string(firma)});
+            const WynikSql lata =
+                p.wykonaj("SELECT DISTINCT coalesce(rok, 0) FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1",
+                          {std::to_string(firma)});
             for (int i = 0; i < lata.wiersze(); ++i) {
                 const int rok = static_cast<int>(std::stod(lata.tekst(i, 0)));
                 std::error_code e;
@@ -293,13 +293,12 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
             nazwy += (nazwy.empty() ? "" : ", ") + identyfikatorSql(k.nazwa);
         for (const auto& [rok, plik] : pliki) {
             std::vector<ParametrSql> warunek{std::to_string(firma)};
-            std::string zapytanie =
-                "SELECT " + nazwy + " FROM " + tabelaSql(t) + " WHERE coalesce(\"FIRMA_ID\", 0) = $1";
+            std::string zapytanie = "SELECT " + nazwy + " FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1";
             if (!t.pojedyncza) {
-                zapytanie += " AND coalesce(\"ROK\", 0) = $2";
+                zapytanie += " AND coalesce(rok, 0) = $2";
                 warunek.emplace_back(std::to_string(rok));
             }
-            const WynikSql w = p.wykonaj(zapytanie + " ORDER BY \"JX_RECNO\"", warunek);
+            const WynikSql w = p.wykonaj(zapytanie + " ORDER BY jx_recno", warunek);
 
             const fs::path nowy = plik.parent_path() / (plik.stem().string() + ".JXSQL.DBF");
             const fs::path nowyMemo = plik.parent_path() / (plik.stem().string() + ".JXSQL.DBT");

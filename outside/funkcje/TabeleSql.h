@@ -6,7 +6,7 @@
 // L as boolean, I as integer, M as text), "ROK" and "FIRMA_ID" (numeric; NULL read as 0)
 // when the catalogue lacks them, and "JX_RECNO", the row's number, its primary key. The rows
 // of a per-year table carry their accounting year in "ROK"; every row carries the company
-// of the data root in "FIRMA_ID". Names are quoted in capitals.
+// of the data root in "FIRMA_ID". Names are kept in small letters (PostgreSQL's plain names).
 
 #include "Katalog.h"
 #include "PolaczenieSql.h"

@@ -41,7 +41,7 @@ protected:
         ASSERT_EQ(menedzer->Connect(true), "");
         if (!odNowa) return;
         auto& p = PolaczenieSql::biezace();
-        p.wykonaj("DROP TABLE IF EXISTS \"KASA\"");
+        p.wykonaj("DROP TABLE IF EXISTS KASA");
         for (int rok : {2023, 2024}) {
             const fs::path plik = korzen.korzen / std::to_string(rok) / "KASA.DBF";
             fs::create_directories(plik.parent_path());
@@ -54,7 +54,7 @@ protected:
                                     {"cudzy", "2024", "7"},
                                     {"drugi", "2024", nullptr}};
         for (const auto& w : wiersze)
-            p.wykonaj("INSERT INTO \"KASA\" (\"NAZWA_SKR\", \"ROK\", \"FIRMA_ID\") VALUES ($1, $2, $3)",
+            p.wykonaj("INSERT INTO KASA (NAZWA_SKR, ROK, FIRMA_ID) VALUES ($1, $2, $3)",
                       {std::string(w[0]), std::string(w[1]), w[2] ? ParametrSql(w[2]) : std::nullopt});
     }
 
@@ -90,8 +90,7 @@ TEST_F(TabelaNaSerwerze, ReadsTheYearsAndCompanysRowsAndStampsWrites)
     biezacyObszar().ustawPole("ROK", Wartosc(1999));
     RECUNLOCK();
     auto& p = PolaczenieSql::biezace();
-    const WynikSql w =
-        p.wykonaj("SELECT \"ROK\", \"FIRMA_ID\" FROM \"KASA\" WHERE \"NAZWA_SKR\" = $1", {std::string("dopisany")});
+    const WynikSql w = p.wykonaj("SELECT ROK, FIRMA_ID FROM KASA WHERE NAZWA_SKR = $1", {std::string("dopisany")});
     ASSERT_EQ(w.wiersze(), 1);
     EXPECT_EQ(std::stoi(w.tekst(0, 0)), 2024) << "a per-year table's row carries its year";
     EXPECT_EQ(std::stoi(w.tekst(0, 1)), 0);
@@ -100,11 +99,11 @@ TEST_F(TabelaNaSerwerze, ReadsTheYearsAndCompanysRowsAndStampsWrites)
     ASSERT_TRUE(RECLOCK());
     biezacyObszar().ustawPole("NUMER_DOK", Wartosc("KP 1"));
     RECUNLOCK();
-    EXPECT_EQ(p.wykonaj("SELECT \"NUMER_DOK\" FROM \"KASA\" WHERE \"NAZWA_SKR\" = 'pierwszy'").tekst(0, 0), "KP 1");
+    EXPECT_EQ(p.wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'pierwszy'").tekst(0, 0), "KP 1");
 
     biezacyObszar().pomin();
     ASSERT_TRUE(USUNREKORD());
-    EXPECT_EQ(p.wykonaj("SELECT count(*) FROM \"KASA\" WHERE \"NAZWA_SKR\" = 'drugi'").tekst(0, 0), "0");
+    EXPECT_EQ(p.wykonaj("SELECT count(*) FROM KASA WHERE NAZWA_SKR = 'drugi'").tekst(0, 0), "0");
     ZAMKNIJZBIOR();
 
     // Queries see the same rows.
@@ -175,8 +174,7 @@ TEST_F(TabelaNaSerwerze, ConcurrentWritersUnderRowLocksLoseNothing)
         ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
         EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
     }
-    const WynikSql w =
-        PolaczenieSql::biezace().wykonaj("SELECT \"NUMER_DOK\" FROM \"KASA\" WHERE \"NAZWA_SKR\" = 'pierwszy'");
+    const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'pierwszy'");
     EXPECT_EQ(RTRIM(w.tekst(0, 0)), std::to_string(2 * kIle));
 }
 

@@ -63,8 +63,8 @@ TEST_F(SqlManagerTest, ConnectsListsTheServerTablesAndDisconnects)
     SqlManager m;
     ASSERT_TRUE(m.isSqlConfigured());
     ASSERT_EQ(m.Connect(true), "");
-    PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS \"MGR_PROBA\"");
-    PolaczenieSql::biezace().wykonaj("CREATE TABLE \"MGR_PROBA\" (\"ID\" numeric)");
+    PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS MGR_PROBA");
+    PolaczenieSql::biezace().wykonaj("CREATE TABLE MGR_PROBA (ID numeric)");
     ASSERT_EQ(m.Connect(true), "");
     const auto& t = *m.allTables;
     EXPECT_NE(std::find_if(t.begin(), t.end(), [](const Wartosc& w) { return w.jakoTekst() == "MGR_PROBA"; }), t.end());
@@ -88,7 +88,7 @@ TEST_F(SqlManagerTest, ConnectsListsTheServerTablesAndDisconnects)
         const Wartosc a[] = {Wartosc(p.tabela), Wartosc(p.prawo)};
         EXPECT_EQ(m.wyslij("isTag", a).jakoLogiczna(), p.jest) << p.tabela << " " << p.prawo;
     }
-    PolaczenieSql::biezace().wykonaj("DROP TABLE \"MGR_PROBA\"");
+    PolaczenieSql::biezace().wykonaj("DROP TABLE MGR_PROBA");
     m.wyslij("disconnect", {});
     EXPECT_FALSE(m.ensureGrantExecute());
     EXPECT_THROW(PolaczenieSql::biezace().wykonaj("SELECT 1"), BladWykonania);
@@ -102,7 +102,7 @@ TEST_F(SqlManagerTest, RefusedStatementRaisesTheServersMessageAndBoundValuesStay
     ASSERT_EQ(m.Connect(true), "");
     auto& p = PolaczenieSql::biezace();
     try {
-        p.wykonaj("SELECT * FROM \"NIE_MA_TAKIEJ\"");
+        p.wykonaj("SELECT * FROM NIE_MA_TAKIEJ");
         FAIL() << "a refused statement must raise";
     } catch (const BladWykonania& e) {
         EXPECT_NE(std::string(e.what()).find("NIE_MA_TAKIEJ"), std::string::npos) << e.what();

@@ -33,7 +33,7 @@ protected:
         ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
         ASSERT_EQ(menedzer->Connect(true), "");
         for (const char* t : {"WPISY", "KASA"})
-            PolaczenieSql::biezace().wykonaj(std::string("DROP TABLE IF EXISTS \"") + t + "\"");
+            PolaczenieSql::biezace().wykonaj(std::string("DROP TABLE IF EXISTS ") + t);
     }
     void TearDown() override
     {
@@ -122,14 +122,13 @@ TEST_F(TabeleSql, SwitchedOverAndWrittenBackEveryRowAndMemoUnchanged)
     ASSERT_TRUE(menedzer->wyslij("updateSQL", argumenty).jakoLogiczna()) << menedzer->ostatniBlad;
     EXPECT_TRUE(XDLISSQLTABLE("WPISY"));
     EXPECT_FALSE(XDLISSQLTABLE("KASA"));
-    EXPECT_EQ(liczba("SELECT count(*) FROM \"WPISY\" WHERE \"ROK\" = 2023 AND \"FIRMA_ID\" = 0"), 2);
-    EXPECT_EQ(liczba("SELECT count(*) FROM \"WPISY\" WHERE \"ROK\" = 2024"), 1);
-    EXPECT_EQ(PolaczenieSql::biezace().wykonaj("SELECT \"UWAGI\" FROM \"WPISY\" WHERE \"ID\" = 1").tekst(0, 0),
-              dlugaNotatka);
+    EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE ROK = 2023 AND FIRMA_ID = 0"), 2);
+    EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE ROK = 2024"), 1);
+    EXPECT_EQ(PolaczenieSql::biezace().wykonaj("SELECT UWAGI FROM WPISY WHERE ID = 1").tekst(0, 0), dlugaNotatka);
 
     // A second transfer replaces the rows, never doubles them.
     ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY"}));
-    EXPECT_EQ(liczba("SELECT count(*) FROM \"WPISY\""), 3);
+    EXPECT_EQ(liczba("SELECT count(*) FROM WPISY"), 3);
     EXPECT_EQ(menedzer->aTable->size(), 1u);
 
     fs::remove(p2023);
@@ -149,10 +148,9 @@ TEST_F(TabeleSql, ServerSideWritesReachTheFilesAsOtherReadersReadThem)
 {
     const fs::path p = plik("KASA", 2024, {{{"NAZWA_SKR", "Kasa główna"}, {"DATA_DOK", Data::stod("20240301")}}});
     ASSERT_TRUE(menedzer->updateSQL(true, {"KASA"}));
-    PolaczenieSql::biezace().wykonaj("UPDATE \"KASA\" SET \"NUMER_DOK\" = $1", {std::string("KP 1/03/2024")});
-    PolaczenieSql::biezace().wykonaj(
-        "INSERT INTO \"KASA\" (\"NAZWA_SKR\", \"DATA_DOK\", \"ROK\", \"FIRMA_ID\") VALUES ($1, NULL, 2024, 0)",
-        {std::string("Źródło")});
+    PolaczenieSql::biezace().wykonaj("UPDATE KASA SET NUMER_DOK = $1", {std::string("KP 1/03/2024")});
+    PolaczenieSql::biezace().wykonaj("INSERT INTO KASA (NAZWA_SKR, DATA_DOK, ROK, FIRMA_ID) VALUES ($1, NULL, 2024, 0)",
+                                     {std::string("Źródło")});
     ASSERT_TRUE(menedzer->updateDBF(true, {"KASA"}));
     const auto w = zywe(p, {"NAZWA_SKR", "NUMER_DOK", "DATA_DOK", "ROK"});
     ASSERT_EQ(w.size(), 2u);
@@ -194,7 +192,7 @@ TEST_F(TabeleSql, FailedTransferLeavesTheFilesInUseAndTheServerAsBefore)
         << menedzer->ostatniBlad;
     EXPECT_TRUE(menedzer->aTable->empty());
     EXPECT_FALSE(XDLISSQLTABLE("KASA"));
-    EXPECT_EQ(liczba("SELECT count(*) FROM information_schema.tables WHERE table_name = 'KASA'"), 0)
+    EXPECT_EQ(liczba("SELECT count(*) FROM information_schema.tables WHERE table_name = 'kasa'"), 0)
         << "the whole transfer, table creation included, was undone";
     EXPECT_EQ(fs::file_size(p), rozmiar);
 
@@ -207,12 +205,12 @@ TEST_F(TabeleSql, FailedTransferLeavesTheFilesInUseAndTheServerAsBefore)
 TEST_F(TabeleSql, StructureUpdateAddsAndWidensAndNeverDrops)
 {
     auto& p = PolaczenieSql::biezace();
-    p.wykonaj("CREATE TABLE \"KASA\" (\"JX_RECNO\" bigserial PRIMARY KEY, \"NAZWA_SKR\" varchar(5), "
-              "\"ROK\" numeric(2,0), \"STARA\" text)");
-    p.wykonaj("INSERT INTO \"KASA\" (\"NAZWA_SKR\", \"STARA\") VALUES ('abc', 'zostaje')");
+    p.wykonaj("CREATE TABLE KASA (JX_RECNO bigserial PRIMARY KEY, NAZWA_SKR varchar(5), "
+              "ROK numeric(2,0), STARA text)");
+    p.wykonaj("INSERT INTO KASA (NAZWA_SKR, STARA) VALUES ('abc', 'zostaje')");
     ASSERT_TRUE(menedzer->StructureUpdate("kasa", true)) << menedzer->ostatniBlad;
     const WynikSql w = p.wykonaj("SELECT upper(column_name), coalesce(character_maximum_length, numeric_precision) "
-                                 "FROM information_schema.columns WHERE table_name = 'KASA' ORDER BY 1");
+                                 "FROM information_schema.columns WHERE table_name = 'kasa' ORDER BY 1");
     std::map<std::string, std::string> kolumny;
     for (int i = 0; i < w.wiersze(); ++i)
         kolumny[w.tekst(i, 0)] = w.pusta(i, 1) ? "" : w.tekst(i, 1);
@@ -222,7 +220,7 @@ TEST_F(TabeleSql, StructureUpdateAddsAndWidensAndNeverDrops)
     EXPECT_TRUE(kolumny.count("DATA_DOK"));
     EXPECT_EQ(kolumny["FIRMA_ID"], "10");
     EXPECT_TRUE(kolumny.count("STARA"));
-    EXPECT_EQ(p.wykonaj("SELECT \"STARA\" FROM \"KASA\"").tekst(0, 0), "zostaje");
+    EXPECT_EQ(p.wykonaj("SELECT STARA FROM KASA").tekst(0, 0), "zostaje");
 }
 
 TEST_F(TabeleSql, StructureScriptIsWrittenOnlyIntoAnExistingScriptsFolder)
@@ -234,11 +232,11 @@ TEST_F(TabeleSql, StructureScriptIsWrittenOnlyIntoAnExistingScriptsFolder)
     ASSERT_TRUE(menedzer->generateStructure("KASA"));
     std::ifstream f(folder / "KASA.sql");
     const std::string skrypt((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_NE(skrypt.find("CREATE TABLE IF NOT EXISTS \"KASA\""), std::string::npos);
-    EXPECT_NE(skrypt.find("\"NAZWA_SKR\" varchar(40)"), std::string::npos);
+    EXPECT_NE(skrypt.find("CREATE TABLE IF NOT EXISTS \"kasa\""), std::string::npos);
+    EXPECT_NE(skrypt.find("\"nazwa_skr\" varchar(40)"), std::string::npos);
     // The script is what the server runs.
     PolaczenieSql::biezace().wykonajSkrypt(skrypt);
-    EXPECT_EQ(liczba("SELECT count(*) FROM \"KASA\""), 0);
+    EXPECT_EQ(liczba("SELECT count(*) FROM KASA"), 0);
     ZmiennePubliczne::usun("KatalogProgramu");
 }
 
