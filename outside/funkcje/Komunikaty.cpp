@@ -57,8 +57,7 @@ void zapisz(const Stan& s)
     std::filesystem::create_directories(std::filesystem::path(s.plik).parent_path(), blad);
     {
         std::ofstream out(tymczasowy, std::ios::trunc);
-        for (const auto& [k, v] : s.pamiec)
-            out << k << '=' << v << '\n';
+        for (const auto& [k, v] : s.pamiec) out << k << '=' << v << '\n';
         if (!out) return;
     }
     std::filesystem::rename(tymczasowy, s.plik, blad);
@@ -104,15 +103,9 @@ Rozmowca& rozmowca()
     return s.rozmowca ? *s.rozmowca : konsola;
 }
 
-void ustawRozmowce(Rozmowca* r)
-{
-    stan().rozmowca = r;
-}
+void ustawRozmowce(Rozmowca* r) { stan().rozmowca = r; }
 
-void ustawZakonczenieKrytyczne(std::function<void(int)> zakonczenie)
-{
-    stan().zakonczenie = std::move(zakonczenie);
-}
+void ustawZakonczenieKrytyczne(std::function<void(int)> zakonczenie) { stan().zakonczenie = std::move(zakonczenie); }
 
 void ustawPlikPamieciKomunikatow(const std::string& sciezka)
 {
@@ -145,10 +138,7 @@ void BLADKRYTYCZNY(const std::string& tekst)
     std::exit(1);
 }
 
-void INFOBOX(const std::string& tekst)
-{
-    pokaz(RodzajKomunikatu::Infobox, tekst);
-}
+void INFOBOX(const std::string& tekst) { pokaz(RodzajKomunikatu::Infobox, tekst); }
 
 bool PYTANIEZMOZLIWOSCIAUKRYCIA(const std::string& tekst)
 {

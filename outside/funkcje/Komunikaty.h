@@ -28,8 +28,8 @@ struct Komunikat {
 };
 
 struct Odpowiedz {
-    bool tak = false;   // questions: yes
-    bool ukryj = false; // the user ticked "do not show/ask again"
+    bool tak = false;     // questions: yes
+    bool ukryj = false;   // the user ticked "do not show/ask again"
 };
 
 class Rozmowca {
