@@ -37,6 +37,8 @@ public:
     bool pusta(int wiersz, int kolumna) const;
     std::string tekst(int wiersz, int kolumna) const;
     std::string nazwaKolumny(int kolumna) const;
+    // The server's type of a column (its oid).
+    unsigned typKolumny(int kolumna) const;
     // Rows an UPDATE, DELETE or INSERT touched.
     long zmienione() const;
 

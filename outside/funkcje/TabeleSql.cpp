@@ -40,10 +40,12 @@ std::string typSql(const PoleTabeli& p)
     }
 }
 
-// The columns of the server table: the catalogue's, then ROK and FIRMA_ID when it lacks them.
+// The columns of the server table: the catalogue's, then ROK and FIRMA_ID when it lacks them,
+// and ID, which the connection test's probe of every server table names.
 std::vector<PoleTabeli> kolumny(const OpisTabeli& t)
 {
     std::vector<PoleTabeli> k = t.pola;
+    if (!t.pole("ID")) k.push_back({"ID", 'N', 10, 0});
     if (!t.pole("ROK")) k.push_back({"ROK", 'N', 4, 0});
     if (!t.pole("FIRMA_ID")) k.push_back({"FIRMA_ID", 'N', 10, 0});
     return k;

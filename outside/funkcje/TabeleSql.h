@@ -3,8 +3,8 @@
 // of their rows between the table files and the server, and the values of their columns.
 //
 // A server table has the catalogue's columns (C as varchar, N and F as numeric, D as date,
-// L as boolean, I as integer, M as text), "ROK" and "FIRMA_ID" (numeric; NULL read as 0)
-// when the catalogue lacks them, and "JX_RECNO", the row's number, its primary key. The rows
+// L as boolean, I as integer, M as text), "ID", "ROK" and "FIRMA_ID" (numeric; NULL read as
+// 0) when the catalogue lacks them, and "JX_RECNO", the row's number, its primary key. The rows
 // of a per-year table carry their accounting year in "ROK"; every row carries the company
 // of the data root in "FIRMA_ID". Names are kept in small letters (PostgreSQL's plain names).
 
