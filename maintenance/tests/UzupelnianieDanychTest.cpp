@@ -475,10 +475,8 @@ TEST(WbudowaneSkladki, EveryMonthIsThereAndTheDerivedAmountsAgree)
     EXPECT_EQ(grosze(wsplac->dane[(2024 - 2010) * 12], "PODSTAWA_P"), 127260);
     EXPECT_EQ(grosze(wsplac->dane[(2024 - 2010) * 12 + 6], "PODSTAWA_P"), 129000);
     for (int rok = 2024; rok <= 2026; ++rok)
-        EXPECT_EQ(grosze(wsplac->dane[static_cast<std::size_t>(rok - 2010) * 12], "MAX_ODL_Z"), rok == 2024 ? 1160000
-                                                                                                : rok == 2025
-                                                                                                    ? 1290000
-                                                                                                    : 1410000);
+        EXPECT_EQ(grosze(wsplac->dane[static_cast<std::size_t>(rok - 2010) * 12], "MAX_ODL_Z"),
+                  rok == 2024 ? 1160000 : rok == 2025 ? 1290000 : 1410000);
 }
 
 TEST(WbudowaneSkladki, EveryYearHasItsFixedAssetLimits)
