@@ -77,16 +77,24 @@ void uzupelnijTabele(Indeksowanie& run, const char* opis, const std::string& naz
 
 // Table names come from the SQL manager and go into the statement as written; a name that
 // is not a plain identifier could change what the statement does and is never sent.
-bool prostaNazwaTabeli(const std::string& nazwa)
+// A table the fix-ups may name: a table of the catalogue kept for good (not a temporary
+// one), its name a plain identifier. A stored list cannot bring any other text into them.
+bool tabelaKatalogu(const std::string& nazwa)
 {
-    if (nazwa.empty()) return false;
     for (unsigned char z : nazwa)
         if (!((z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || (z >= '0' && z <= '9') || z == '_')) return false;
-    return true;
+    const OpisTabeli* t = nazwa.empty() ? nullptr : Katalog::tabela(nazwa);
+    return t && !t->tymczasowa;
+}
+
+void sladPoprawek(const std::string& tekst)
+{
+    if (Diagnostyka::wlaczona()) Diagnostyka::trace("UzupelnianieSQL przerwane: " + tekst);
 }
 
 // The NULL columns that older SQL data left: the first statement that fails ends the
-// batch silently, so a server without one of the columns stops nothing else.
+// batch without a message (its reason goes to the trace), so a server without one of the
+// columns stops nothing else.
 void poprawkiSql()
 {
     const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
@@ -102,7 +110,10 @@ void poprawkiSql()
     WarstwaBazy& baza = warstwaBazy();
     try {
         for (const std::string& nazwa : polecenia) {
-            if (!prostaNazwaTabeli(nazwa)) return;
+            if (!tabelaKatalogu(nazwa)) {
+                sladPoprawek("tabela spoza katalogu: " + nazwa.substr(0, 200));
+                return;
+            }
             baza.XQL("#UPDATE " + nazwa + " SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL");
             baza.XQLCLOSE();
         }
@@ -110,7 +121,8 @@ void poprawkiSql()
             baza.XQL(std::string("#UPDATE OBROTYD SET ") + kolumna + " = 0 WHERE " + kolumna + " IS NULL");
             baza.XQLCLOSE();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        sladPoprawek(e.what());
         baza.XQLCLOSE();
     }
 }

@@ -9,6 +9,7 @@ PAKIETY=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev nlohmann-json3-dev libarchive-dev libcurl4-openssl-dev unzip 7zip
   python3-dbfread python3-pyftpdlib python3-openssl libdbd-xbase-perl libsqlite3-dev
+  libpq-dev postgresql
   xvfb xauth openbox wmctrl fonts-dejavu-core fonts-dejavu-extra
 )
 

@@ -2,7 +2,9 @@
 #include "KorzenDanych.h"
 #include "NagrywajacaBaza.h"
 #include "OknoOczekiwania.h"
+#include "Opcje.h"
 #include "SkryptowanyRozmowca.h"
+#include "SqlManager.h"
 #include "Zakonczenie.h"
 
 #include <QApplication>
@@ -175,8 +177,29 @@ TEST_F(PolaczenieSql, ConfiguredServerShowsItsStepText)
     run.oOkno.reset();
 }
 
-// Until an SQL server can be configured, the manager the first run makes answers that none
-// is, and every run goes on with it.
+// The real manager with settings naming a server nothing answers on: the start-up test shows
+// the connection's failure and, in the single-user version, the settings editor.
+TEST_F(PolaczenieSql, ConfiguredButUnreachableServerShowsTheFailureAndTheEditor)
+{
+    auto& u = opcje()->sql();
+    u.serwer = "127.0.0.1";
+    u.port = 1;
+    u.baza = "jx";
+    ZmiennePubliczne::ustaw("oSqlManager", SQLMANAGER());
+    const std::string blad = SqlManager().Connect(true);
+    ASSERT_EQ(blad.rfind("Nie można połączyć się z serwerem SQL 127.0.0.1:1 (baza jx): ", 0), 0u) << blad;
+    testy::SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujNiepowodzenia(kGlowa + blad + kJeden).oczekujPowiadomienia("Zakończono konfigurację SQL.");
+    zamknijEdytorGdyOtwarty();
+    run.TestowaniePolaczenia();
+    EXPECT_TRUE(edytor);
+    EXPECT_EQ(kody, std::vector<int>{1});
+    for (const auto& l : baza->wywolania)
+        EXPECT_EQ(l.rfind("XQL", 0), std::string::npos) << l;
+}
+
+// Without SQL settings the manager the first run makes answers that no server is configured,
+// and every run goes on with it.
 TEST_F(PolaczenieSql, FirstRunMakesTheManagerThatKnowsNoServer)
 {
     ZmiennePubliczne::usun("oSqlManager");

@@ -538,13 +538,36 @@ TEST_F(Uzupelnianie, SqlFixUpsAreSentOnlyToAConfiguredServerAndStopAtTheFirstErr
         std::vector<std::string> tabele;
         int blednePolecenie;
         std::vector<std::string> wyslane;
+        std::string sladPrzerwania; // the trace line of the failure that ended the batch, if any
     };
     const Przypadek przypadki[] = {
-        {"no server", false, {"DZIENNIK"}, -1, {}},
-        {"two tables", true, {"DZIENNIK", "OBROTYD"}, -1, {dziennik, obrotyd, flagi[0], flagi[1], flagi[2]}},
-        {"no tables", true, {}, -1, flagi},
-        {"the second table fails", true, {"DZIENNIK", "OBROTYD"}, 1, {dziennik, obrotyd}},
-        {"a name that is no identifier is never sent", true, {"DZIENNIK", "X; DROP TABLE Y"}, -1, {dziennik}},
+        {"no server", false, {"DZIENNIK"}, -1, {}, ""},
+        {"two tables", true, {"DZIENNIK", "OBROTYD"}, -1, {dziennik, obrotyd, flagi[0], flagi[1], flagi[2]}, ""},
+        {"no tables", true, {}, -1, flagi, ""},
+        {"the second table fails",
+         true,
+         {"DZIENNIK", "OBROTYD"},
+         1,
+         {dziennik, obrotyd},
+         "UzupelnianieSQL przerwane: brak kolumny"},
+        {"a name that is no identifier is never sent",
+         true,
+         {"DZIENNIK", "X; DROP TABLE Y"},
+         -1,
+         {dziennik},
+         "UzupelnianieSQL przerwane: tabela spoza katalogu: X; DROP TABLE Y"},
+        {"a table outside the catalogue is never sent",
+         true,
+         {"DZIENNIK", "PG_AUTHID"},
+         -1,
+         {dziennik},
+         "UzupelnianieSQL przerwane: tabela spoza katalogu: PG_AUTHID"},
+        {"a temporary table is never sent",
+         true,
+         {"Kontrola", "DZIENNIK"},
+         -1,
+         {},
+         "UzupelnianieSQL przerwane: tabela spoza katalogu: Kontrola"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -572,6 +595,14 @@ TEST_F(Uzupelnianie, SqlFixUpsAreSentOnlyToAConfiguredServerAndStopAtTheFirstErr
         const auto k = kroki();
         ASSERT_FALSE(k.empty());
         EXPECT_EQ(k.back(), "* UzupelnianieSQL");
+        const auto linie = slad();
+        const bool przerwane = std::any_of(linie.begin(), linie.end(), [](const std::string& l) {
+            return l.rfind("UzupelnianieSQL przerwane", 0) == 0;
+        });
+        if (p.sladPrzerwania.empty())
+            EXPECT_FALSE(przerwane);
+        else
+            EXPECT_NE(std::find(linie.begin(), linie.end(), p.sladPrzerwania), linie.end());
         PULAZBIOROW().zamknijWszystkie();
         fs::remove_all(korzen / "Tabele");
         ustawWarstweBazy(nullptr);

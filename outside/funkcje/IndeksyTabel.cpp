@@ -489,7 +489,10 @@ void ZestawIndeksow::zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& 
 
 void podlaczIndeksy(ObszarRoboczy& obszar)
 {
-    auto zestaw = ZestawIndeksow::dla(obszar.tabela());
+    // Index files belong to table files; a table kept elsewhere is ordered by its engine.
+    TabelaDbf* plik = obszar.tabela().plikDbf();
+    if (!plik) return;
+    auto zestaw = ZestawIndeksow::dla(*plik);
     if (!zestaw) return;
     auto s = std::make_shared<StanObszaru>(std::move(zestaw));
     s->tag = 1;

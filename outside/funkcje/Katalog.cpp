@@ -1,4 +1,5 @@
 #include "Katalog.h"
+#include "SqlManager.h"
 
 #include "BladWykonania.h"
 #include "Sciezki.h"
@@ -210,9 +211,9 @@ bool XDLISSINGLETABLE(const std::string& nazwa)
     return t && t->pojedyncza;
 }
 
-bool XDLISSQLTABLE(const std::string&)
+bool XDLISSQLTABLE(const std::string& nazwa)
 {
-    return false;
+    return tabelaNaSerwerze(nazwa);
 }
 
 Wartosc XDLDATA(const std::string& nazwa)

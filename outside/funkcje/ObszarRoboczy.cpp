@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kBajtowBloku = 64 * 1024;
 } // namespace
 
-ObszarRoboczy::ObszarRoboczy(int numer, std::string alias, std::shared_ptr<TabelaDbf> tabela)
+ObszarRoboczy::ObszarRoboczy(int numer, std::string alias, std::shared_ptr<SilnikTabeli> tabela)
     : numer_(numer), alias_(std::move(alias)), tabela_(std::move(tabela))
 {
     bufor_ = tabela_->pustyRekord();
@@ -385,7 +385,7 @@ PulaZbiorow::~PulaZbiorow()
 
 int PulaZbiorow::otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb, std::string alias)
 {
-    auto tabela = TabelaDbf::otworz(plikDbf, tryb);
+    auto tabela = otworzSilnikTabeli(plikDbf, tryb);
     int numer = 1;
     while (obszary_.count(numer))
         ++numer;
@@ -402,7 +402,7 @@ int PulaZbiorow::otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb,
     return numer;
 }
 
-int PulaZbiorow::otworz(std::shared_ptr<TabelaDbf> tabela, std::string alias)
+int PulaZbiorow::otworz(std::shared_ptr<SilnikTabeli> tabela, std::string alias)
 {
     int numer = 1;
     while (obszary_.count(numer))

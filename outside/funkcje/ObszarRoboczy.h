@@ -57,17 +57,17 @@ public:
 
 class ObszarRoboczy {
 public:
-    ObszarRoboczy(int numer, std::string alias, std::shared_ptr<TabelaDbf> tabela);
+    ObszarRoboczy(int numer, std::string alias, std::shared_ptr<SilnikTabeli> tabela);
     ~ObszarRoboczy(); // closes (writes what is pending, releases the area's locks)
     ObszarRoboczy(const ObszarRoboczy&) = delete;
     ObszarRoboczy& operator=(const ObszarRoboczy&) = delete;
 
     int numer() const { return numer_; }
     const std::string& alias() const { return alias_; }
-    TabelaDbf& tabela() { return *tabela_; }
-    const TabelaDbf& tabela() const { return *tabela_; }
+    SilnikTabeli& tabela() { return *tabela_; }
+    const SilnikTabeli& tabela() const { return *tabela_; }
     // The open table itself, for another area of this thread on the same file.
-    std::shared_ptr<TabelaDbf> tabelaWspolna() const { return tabela_; }
+    std::shared_ptr<SilnikTabeli> tabelaWspolna() const { return tabela_; }
 
     // ---- movement (GOTO, GOTOP, GOBOTTOM, SKIP) ----
     void idzDo(std::uint32_t numer); // goes to that record, deleted or not; past the end: EOF
@@ -143,7 +143,7 @@ private:
 
     int numer_;
     std::string alias_;
-    std::shared_ptr<TabelaDbf> tabela_;
+    std::shared_ptr<SilnikTabeli> tabela_;
     std::vector<char> bufor_;
     std::vector<char> oryginal_; // the record as read, for the observers
     std::uint32_t numer_rekordu_ = 0;
@@ -170,7 +170,7 @@ public:
     // BladWykonania when the file cannot be opened.
     int otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb = TrybOtwarcia::Wspolny, std::string alias = {});
     // The same over a table this thread has open already (no second look at the file).
-    int otworz(std::shared_ptr<TabelaDbf> tabela, std::string alias = {});
+    int otworz(std::shared_ptr<SilnikTabeli> tabela, std::string alias = {});
     ObszarRoboczy* obszar(int numer) const;
     ObszarRoboczy* wybrany() const { return obszar(wybrany_); }
     int wybranyNumer() const { return wybrany_; }

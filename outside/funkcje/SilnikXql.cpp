@@ -5,14 +5,18 @@
 #include "Katalog.h"
 #include "KodowanieZnakow.h"
 #include "ParserXql.h"
+#include "PolaczenieSql.h"
 #include "Sciezki.h"
+#include "TabeleSql.h"
 #include "Tekst.h"
+#include "TlumaczSql.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 namespace jx {
@@ -110,7 +114,7 @@ int porownajWartosci(const Wartosc& a, const Wartosc& b, bool znaczace)
 
 class Warunki {
 public:
-    Warunki(const Zapytanie& z, TabelaDbf& tabela, Argumenty wartosci, const std::string& nazwa)
+    Warunki(const Zapytanie& z, SilnikTabeli& tabela, Argumenty wartosci, const std::string& nazwa)
         : z_(z), tabela_(tabela), wartosci_(wartosci), nazwa_(nazwa)
     {
     }
@@ -236,7 +240,7 @@ public:
 
 private:
     const Zapytanie& z_;
-    TabelaDbf& tabela_;
+    SilnikTabeli& tabela_;
     Argumenty wartosci_;
     const std::string& nazwa_;
 };
@@ -296,7 +300,7 @@ std::size_t limitZapytania(const Zapytanie& z)
 // first row reads one record; a walk of the table or an ORDER BY checks them all at once.
 class Wykonanie {
 public:
-    Wykonanie(std::shared_ptr<const Zapytanie> z, TabelaDbf& tabela, ZestawIndeksow* indeksy, Argumenty wartosci)
+    Wykonanie(std::shared_ptr<const Zapytanie> z, SilnikTabeli& tabela, ZestawIndeksow* indeksy, Argumenty wartosci)
         : z_(std::move(z)), wartosci_(wartosci.begin(), wartosci.end()), tabela_(tabela),
           warunki_(*z_, tabela, Argumenty(wartosci_), z_->tabela), rekord_(tabela.dlugoscRekordu()),
           limit_(limitZapytania(*z_))
@@ -423,7 +427,7 @@ private:
 
     std::shared_ptr<const Zapytanie> z_;
     std::vector<Wartosc> wartosci_; // the values live as long as the walk
-    TabelaDbf& tabela_;
+    SilnikTabeli& tabela_;
     Warunki warunki_;
     std::vector<char> rekord_;
     std::size_t limit_;
@@ -460,9 +464,9 @@ fs::path plikZapytania(const Zapytanie& z, Argumenty wartosci)
 
 // Tables this thread has open, by the path a query found them at: a query on an open table
 // shares it instead of opening its file again.
-thread_local std::unordered_map<std::string, std::weak_ptr<TabelaDbf>> tTabele;
+thread_local std::unordered_map<std::string, std::weak_ptr<SilnikTabeli>> tTabele;
 
-std::shared_ptr<TabelaDbf> otwartaTabela(const fs::path& plik)
+std::shared_ptr<SilnikTabeli> otwartaTabela(const fs::path& plik)
 {
     const auto it = tTabele.find(plik.string());
     if (it == tTabele.end()) return nullptr;
@@ -497,7 +501,7 @@ std::vector<std::uint32_t> wierszeBezObszaru(const std::shared_ptr<const Zapytan
                                              std::size_t limit)
 {
     const fs::path plik = plikZapytania(*z, wartosci);
-    const auto zbierz = [&](TabelaDbf& t, ZestawIndeksow* indeksy) {
+    const auto zbierz = [&](SilnikTabeli& t, ZestawIndeksow* indeksy) {
         Wykonanie w(z, t, indeksy, wartosci);
         std::vector<std::uint32_t> wynik;
         for (std::uint32_t n = w.nastepny(); n != 0 && wynik.size() < limit; n = w.nastepny())
@@ -505,7 +509,7 @@ std::vector<std::uint32_t> wierszeBezObszaru(const std::shared_ptr<const Zapytan
         return wynik;
     };
     if (auto t = otwartaTabela(plik)) {
-        auto indeksy = ZestawIndeksow::dla(*t);
+        auto indeksy = t->plikDbf() ? ZestawIndeksow::dla(*t->plikDbf()) : nullptr;
         return zbierz(*t, indeksy.get());
     }
     auto& pula = PulaZbiorow::biezaca();
@@ -554,9 +558,146 @@ OtwarteZapytanie* biezaceZapytanie()
 
 } // namespace
 
+namespace {
+
+// The rows of a native SELECT as a table of their own: a file in a temporary folder, removed
+// at once (the open table keeps it until its area closes). Columns take the server's types.
+fs::path tabelaWyniku(const WynikSql& w)
+{
+    std::vector<PoleTabeli> pola;
+    std::set<std::string> nazwy;
+    for (int k = 0; k < w.kolumny(); ++k) {
+        std::string nazwa = wielkieLitery(w.nazwaKolumny(k)).substr(0, 10);
+        for (int d = 2; nazwy.count(nazwa); ++d)
+            nazwa = nazwa.substr(0, 10 - std::to_string(d).size()) + std::to_string(d);
+        nazwy.insert(nazwa);
+        std::size_t szer = 1, ulamek = 0;
+        for (int r = 0; r < w.wiersze(); ++r) {
+            if (w.pusta(r, k)) continue;
+            const std::string t = w.tekst(r, k);
+            szer = std::max(szer, t.size());
+            if (const auto kropka = t.find('.'); kropka != std::string::npos)
+                ulamek = std::max(ulamek, t.size() - kropka - 1);
+        }
+        PoleTabeli p{nazwa, 'C', static_cast<int>(std::min<std::size_t>(szer, 254)), 0};
+        switch (w.typKolumny(k)) {
+        case 20:
+        case 21:
+        case 23:
+        case 700:
+        case 701:
+        case 1700:
+            p.typ = 'N';
+            p.dziesietne = static_cast<int>(std::min<std::size_t>(ulamek, 15));
+            p.dlugosc = std::clamp(static_cast<int>(szer) + 1, p.dziesietne + 2, 20);
+            break;
+        case 1082:
+            p.typ = 'D';
+            p.dlugosc = 8;
+            break;
+        case 16:
+            p.typ = 'L';
+            p.dlugosc = 1;
+            break;
+        default:
+            if (szer > 254) p.typ = 'M', p.dlugosc = 10;
+        }
+        pola.push_back(p);
+    }
+    if (pola.empty()) pola.push_back({"WYNIK", 'C', 1, 0});
+    std::string wzor = (fs::temp_directory_path() / "jx-wynik-XXXXXX").string();
+    if (!::mkdtemp(wzor.data())) throw BladWykonania("Nie można utworzyć tabeli wyniku zapytania.");
+    const fs::path plik = fs::path(wzor) / "WYNIK.DBF";
+    TabelaDbf::utworz(plik, pola);
+    auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny);
+    for (int r = 0; r < w.wiersze(); ++r) {
+        std::vector<char> rekord = t->pustyRekord();
+        for (int k = 0; k < w.kolumny(); ++k) {
+            const PoleTabeli& p = pola[static_cast<std::size_t>(k)];
+            t->ustawWartosc(rekord.data(), k, wartoscSql(p, w, r, k));
+        }
+        t->dopiszRekord(rekord.data(), &rekord);
+    }
+    return plik;
+}
+
+// The table a native text reads (the word after its first FROM), for the area's alias.
+std::string aliasNatywny(const std::string& tekst)
+{
+    const std::string d = wielkieLitery(tekst);
+    const auto f = d.find(" FROM ");
+    if (f == std::string::npos) return "WYNIK";
+    std::size_t i = f + 6;
+    while (i < d.size() && d[i] == ' ')
+        ++i;
+    std::size_t j = i;
+    while (j < d.size() && (std::isalnum(static_cast<unsigned char>(d[j])) || d[j] == '_'))
+        ++j;
+    return j > i ? d.substr(i, j - i) : "WYNIK";
+}
+
+// "#": the text translated and run on the SQL server; a SELECT's rows become the query's area.
+bool xqlNatywne(const Zapytanie& z, Argumenty wartosci)
+{
+    auto& polaczenie = PolaczenieSql::biezace();
+    if (!polaczenie.polaczone()) {
+        const UstawieniaSql u = ustawieniaSqlZOpcji();
+        if (!u.kompletne()) sprawdzDlaPlikow(z);
+        if (const std::string blad = polaczenie.polacz(u); !blad.empty()) throw BladWykonania(blad);
+    }
+    const PrzetlumaczoneSql t = przetlumaczSql(z.natywne);
+    std::vector<ParametrSql> parametry;
+    for (int n : t.wartosci) {
+        if (n < 1 || static_cast<std::size_t>(n) > wartosci.size())
+            throw BladWykonania("Zapytanie \"" + z.tekst.substr(0, 200) + "\" odwołuje się do brakującej wartości {" +
+                                std::to_string(n) + "}.");
+        const Wartosc& v = wartosci[static_cast<std::size_t>(n - 1)];
+        if (v.jestNil())
+            parametry.emplace_back(std::nullopt);
+        else if (v.jestData())
+            parametry.emplace_back(v.data().pusta() ? std::nullopt : ParametrSql(v.data().dtos()));
+        else if (v.jestLogiczna())
+            parametry.emplace_back(v.logiczna() ? "t" : "f");
+        else if (v.jestLiczba())
+            parametry.emplace_back(STRTRIM(v.liczba()));
+        else
+            parametry.emplace_back(v.jakoTekst());
+    }
+    const WynikSql w = polaczenie.wykonaj(t.tekst, parametry);
+    if (!t.zapytanie) return w.zmienione() > 0;
+    if (w.wiersze() == 0) return false;
+    const fs::path plik = tabelaWyniku(w);
+    auto& pula = PulaZbiorow::biezaca();
+    const int poprzedni = pula.wybranyNumer();
+    int n = 0;
+    try {
+        n = pula.otworz(plik, TrybOtwarcia::Wspolny, aliasNatywny(z.natywne));
+    } catch (...) {
+        std::error_code e;
+        fs::remove_all(plik.parent_path(), e);
+        throw;
+    }
+    std::error_code e;
+    fs::remove_all(plik.parent_path(), e);
+    auto wykonanie =
+        std::make_unique<Wykonanie>(przeczytaj("SELECT * FROM WYNIK"), pula.obszar(n)->tabela(), nullptr, Argumenty{});
+    const std::uint32_t pierwszy = wykonanie->nastepny();
+    pula.obszar(n)->idzDo(pierwszy);
+    tZapytania.otwarte.push_back(OtwarteZapytanie{n, poprzedni, std::move(wykonanie), pierwszy, true});
+    tZapytania.ostatnieFalszywe = false;
+    pula.wybierz(n);
+    return true;
+}
+
+} // namespace
+
 bool XQL(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
+    if (z->rodzaj == Rodzaj::Natywne) {
+        tZapytania.ostatnieFalszywe = true;
+        return xqlNatywne(*z, wartosci);
+    }
     sprawdzDlaPlikow(*z);
     tZapytania.ostatnieFalszywe = true;                                      // until rows are open
     if (z->rodzaj == Rodzaj::Licznik) return XQLLICZBA(tekst, wartosci) > 0; // a count opens nothing to close
@@ -672,7 +813,13 @@ bool XQLISKNOWN(std::string_view tekst)
 {
     try {
         const auto z = przeczytaj(tekst);
-        return z->rodzaj != Rodzaj::Natywne && z->zlaczenia.empty();
+        // A native text is known when an SQL server is configured and it can be translated.
+        if (z->rodzaj == Rodzaj::Natywne) {
+            if (!ustawieniaSqlZOpcji().kompletne()) return false;
+            przetlumaczSql(z->natywne);
+            return true;
+        }
+        return z->zlaczenia.empty();
     } catch (const BladWykonania&) {
         return false;
     }

@@ -1,30 +1,245 @@
 #include "SqlManager.h"
 
+#include "BladWykonania.h"
+#include "Katalog.h"
+#include "Komunikaty.h"
+#include "PolaczenieSql.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
+#include "SilnikTabeliSql.h"
+#include "TabeleSql.h"
+#include "Tekst.h"
+#include "ZmiennePubliczne.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace jx {
 
-SqlManager::SqlManager() : allTables(std::make_shared<Tablica>()), aTable(std::make_shared<Tablica>()) {}
+namespace {
+
+// The data root's file of the tables kept on the server; empty while the root is not known.
+QString plikUstawien()
+{
+    const std::string korzen = ALLTRIM(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst());
+    if (korzen.empty()) return {};
+    return QString::fromStdString(sciezkaZ(korzen).string()) + QStringLiteral("/Sql.ini");
+}
+
+bool zawiera(const Tablica& t, const std::string& nazwa)
+{
+    return std::any_of(t.begin(), t.end(), [&](const Wartosc& w) { return wielkieLitery(w.jakoTekst()) == nazwa; });
+}
+
+} // namespace
+
+SqlManager::SqlManager() : allTables(std::make_shared<Tablica>()), aTable(std::make_shared<Tablica>())
+{
+    const QString plik = plikUstawien();
+    if (plik.isEmpty() || !QFileInfo::exists(plik)) return;
+    QSettings s(plik, QSettings::IniFormat);
+    for (const QString& t : s.value("Sql/Tabele").toString().split(',', Qt::SkipEmptyParts)) {
+        const std::string nazwa = wielkieLitery(t.trimmed().toStdString());
+        if (nazwaSqlPoprawna(nazwa) && !zawiera(*aTable, nazwa)) aTable->push_back(nazwa);
+    }
+}
+
+bool SqlManager::isSqlConfigured() const
+{
+    return ustawieniaSqlZOpcji().kompletne();
+}
 
 std::string SqlManager::Connect(bool)
 {
-    return "Nie skonfigurowano połączenia z serwerem SQL.";
+    const UstawieniaSql u = ustawieniaSqlZOpcji();
+    if (!u.kompletne()) return "Nie skonfigurowano połączenia z serwerem SQL.";
+    auto& p = PolaczenieSql::biezace();
+    std::string blad = p.polacz(u);
+    if (!blad.empty()) return blad;
+    try {
+        const WynikSql w = p.wykonaj("SELECT upper(table_name) FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() ORDER BY 1");
+        allTables->clear();
+        for (int i = 0; i < w.wiersze(); ++i)
+            allTables->push_back(w.tekst(i, 0));
+    } catch (const BladWykonania& e) {
+        p.rozlacz();
+        return e.what();
+    }
+    return {};
+}
+
+bool SqlManager::ensureGrantExecute() const
+{
+    return PolaczenieSql::biezace().polaczone();
+}
+
+void SqlManager::disconnect()
+{
+    PolaczenieSql::biezace().rozlacz();
+}
+
+bool SqlManager::isTag(const std::string& tabela, const std::string& prawo) const
+{
+    static const char* const kPrawa[] = {"SELECT", "INSERT", "UPDATE", "DELETE"};
+    const std::string p = wielkieLitery(ALLTRIM(prawo));
+    if (std::none_of(std::begin(kPrawa), std::end(kPrawa), [&](const char* k) { return p == k; })) return false;
+    const std::string t = wielkieLitery(ALLTRIM(tabela));
+    if (!nazwaSqlPoprawna(t) || !PolaczenieSql::biezace().polaczone()) return false;
+    const WynikSql w = PolaczenieSql::biezace().wykonaj(
+        "SELECT has_table_privilege(c.oid, $2) FROM pg_class c WHERE c.relname = lower($1) "
+        "AND c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p', 'v')",
+        {t, p});
+    return w.wiersze() == 1 && w.tekst(0, 0) == "t";
+}
+
+void SqlManager::save() const
+{
+    const QString plik = plikUstawien();
+    if (plik.isEmpty()) throw BladWykonania("Nie ustalono katalogu danych (KatalogKorzenia).");
+    QStringList nazwy;
+    for (const Wartosc& w : *aTable) {
+        const std::string n = wielkieLitery(w.jakoTekst());
+        if (nazwaSqlPoprawna(n) && !nazwy.contains(QString::fromStdString(n))) nazwy << QString::fromStdString(n);
+    }
+    QSettings s(plik, QSettings::IniFormat);
+    s.setValue("Sql/Tabele", nazwy.join(','));
+    s.sync();
+    if (s.status() != QSettings::NoError) throw BladWykonania("Nie można zapisać pliku " + plik.toStdString());
 }
 
 Wartosc SqlManager::wyslij(std::string_view metoda, Argumenty argumenty)
 {
     const std::string m = wielkieLitery(metoda);
+    const auto arg = [&](std::size_t i) { return i < argumenty.size() ? argumenty[i] : Wartosc(); };
     if (m == "ISSQLCONFIGURED") return isSqlConfigured();
-    if (m == "CONNECT") return Connect(!argumenty.empty() && argumenty[0].jakoLogiczna());
+    if (m == "CONNECT") return Connect(arg(0).jakoLogiczna());
+    if (m == "ENSUREGRANTEXECUTE") return ensureGrantExecute();
+    if (m == "DISCONNECT") {
+        disconnect();
+        return {};
+    }
     if (m == "ALLTABLES") return Wartosc(allTables);
     if (m == "ATABLE") return Wartosc(aTable);
-    // Without a server no table lives there and there is nothing to move, store or create.
-    if (m == "ISTAG" || m == "UPDATESQL" || m == "UPDATEDBF" || m == "STRUCTUREUPDATE" || m == "GENERATESTRUCTURE" ||
-        m == "CREATEFUNCTIONS")
-        return false;
-    if (m == "SAVE") return {};
+    if (m == "ISTAG") return isTag(arg(0).jakoTekst(), arg(1).jakoTekst());
+    if (m == "SAVE") {
+        save();
+        return {};
+    }
+    // The layer keeps no function of its own on the server: there is nothing to create.
+    if (m == "CREATEFUNCTIONS") return true;
+    if (m == "UPDATESQL" || m == "UPDATEDBF") {
+        const bool cicho = arg(0).jakoLogiczna();
+        std::vector<std::string> tabele;
+        const Wartosc a = arg(1);
+        if (a.jestTablica())
+            for (const Wartosc& t : *a.tablica())
+                tabele.push_back(t.jakoTekst());
+        else if (a.jestTekstem())
+            tabele.push_back(a.tekst());
+        return m == "UPDATESQL" ? updateSQL(cicho, tabele) : updateDBF(cicho, tabele);
+    }
+    if (m == "STRUCTUREUPDATE") return StructureUpdate(arg(0).jakoTekst(), arg(1).jakoLogiczna());
+    if (m == "GENERATESTRUCTURE") return generateStructure(arg(0).jakoTekst());
+    if (m == "LASTERROR") return ostatniBlad;
     return Obiekt::wyslij(metoda, argumenty);
+}
+
+namespace {
+const OpisTabeli* tabelaTrwala(const std::string& nazwa)
+{
+    const OpisTabeli* t = nazwaSqlPoprawna(nazwa) ? Katalog::tabela(nazwa) : nullptr;
+    return t && !t->tymczasowa ? t : nullptr;
+}
+} // namespace
+
+bool SqlManager::niepowodzenie(bool cicho, const std::string& tekst)
+{
+    ostatniBlad = tekst;
+    if (!cicho) NIEPOWODZENIE(tekst);
+    return false;
+}
+
+bool SqlManager::updateSQL(bool cicho, const std::vector<std::string>& tabele)
+{
+    bool wszystkie = true;
+    for (const std::string& nazwa : tabele) {
+        const std::string n = wielkieLitery(ALLTRIM(nazwa));
+        const OpisTabeli* t = tabelaTrwala(n);
+        std::string blad = t ? std::string() : "tabela spoza katalogu";
+        if (t && przeniesTabeleNaSerwer(*t, blad)) {
+            // Switched over only now that the server holds every row.
+            if (!zawiera(*aTable, n)) aTable->push_back(n);
+            continue;
+        }
+        // The table stays in its files: it is not kept on the server.
+        std::erase_if(*aTable, [&](const Wartosc& w) { return wielkieLitery(w.jakoTekst()) == n; });
+        wszystkie = niepowodzenie(cicho, "Nie udało się przenieść tabeli " + n.substr(0, 200) +
+                                             " na serwer SQL: " + blad + "\r\nTabela pozostaje w plikach DBF.");
+    }
+    return wszystkie;
+}
+
+bool SqlManager::updateDBF(bool cicho, const std::vector<std::string>& tabele)
+{
+    bool wszystkie = true;
+    for (const std::string& nazwa : tabele) {
+        const std::string n = wielkieLitery(ALLTRIM(nazwa));
+        const OpisTabeli* t = tabelaTrwala(n);
+        std::string blad = t ? std::string() : "tabela spoza katalogu";
+        if (t && zapiszTabeleZSerwera(*t, blad)) continue;
+        wszystkie = niepowodzenie(cicho, "Nie udało się zapisać tabeli " + n.substr(0, 200) +
+                                             " z serwera SQL do plików DBF: " + blad);
+    }
+    return wszystkie;
+}
+
+bool SqlManager::StructureUpdate(const std::string& tabela, bool cicho)
+{
+    const std::string n = wielkieLitery(ALLTRIM(tabela));
+    const OpisTabeli* t = tabelaTrwala(n);
+    if (!t) return niepowodzenie(cicho, "Tabela spoza katalogu: " + n.substr(0, 200));
+    try {
+        aktualizujStruktureSql(*t);
+        return true;
+    } catch (const std::exception& e) {
+        return niepowodzenie(cicho, "Nie udało się uaktualnić struktury tabeli " + n + " na serwerze SQL: " + e.what());
+    }
+}
+
+bool SqlManager::generateStructure(const std::string& tabela)
+{
+    const OpisTabeli* t = tabelaTrwala(wielkieLitery(ALLTRIM(tabela)));
+    const std::string program = ALLTRIM(ZmiennePubliczne::pobierz("KatalogProgramu").jakoTekst());
+    if (!t || program.empty()) return false;
+    const std::filesystem::path folder = sciezkaZ(program + "/Rdzen/JX/Baza danych/SQL");
+    std::error_code e;
+    if (!std::filesystem::is_directory(folder, e)) return false;
+    const std::filesystem::path plik = folder / (t->nazwa + ".sql");
+    const std::filesystem::path tymczasowy = folder / (t->nazwa + ".sql.jxnowy");
+    {
+        std::ofstream f(tymczasowy, std::ios::binary | std::ios::trunc);
+        f << skryptTabeliSql(*t);
+        if (!f.flush()) return false;
+    }
+    std::filesystem::rename(tymczasowy, plik, e);
+    return !e;
+}
+
+bool tabelaNaSerwerze(const std::string& nazwa)
+{
+    const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
+    if (!m.jestObiektem()) return false;
+    auto* menedzer = dynamic_cast<SqlManager*>(m.obiekt().get());
+    const std::string n = wielkieLitery(ALLTRIM(nazwa));
+    return menedzer && tabelaTrwala(n) && zawiera(*menedzer->aTable, n) && menedzer->isSqlConfigured();
 }
 
 ObiektPtr SQLMANAGER()
@@ -32,9 +247,19 @@ ObiektPtr SQLMANAGER()
     return std::make_shared<SqlManager>();
 }
 
+bool IsSQLConfiguredOnLocalServer()
+{
+    return false;
+}
+
 void zarejestrujSqlManager()
 {
-    RejestrKlas::instancja().zarejestruj("SQLMANAGER", [](Argumenty) -> ObiektPtr { return SQLMANAGER(); });
+    auto& r = RejestrKlas::instancja();
+    r.zarejestruj("SQLMANAGER", [](Argumenty) -> ObiektPtr { return SQLMANAGER(); });
+    // Tables the manager keeps on the server open with the server's engine.
+    zainstalujSilnikSql();
+    r.metodaKlasy("SQLMANAGER", "IsSQLConfiguredOnLocalServer",
+                  [](Argumenty) -> Wartosc { return IsSQLConfiguredOnLocalServer(); });
 }
 
 } // namespace jx

@@ -1,12 +1,14 @@
 #pragma once
 // The SQL-server manager of the database layer (SQLMANAGER():new(), held by the public
-// oSqlManager). No SQL server can be configured yet: the manager answers that none is,
-// keeps no table on a server and does nothing when asked to work on one.
+// oSqlManager): the connection to the PostgreSQL server named by Opcje:sql, the tables the
+// program keeps there (aTable, stored in the data root's "Sql.ini" by save()) and those
+// the server holds (allTables, read when connecting).
 
 #include "Wartosc.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jx {
 
@@ -14,22 +16,56 @@ class SqlManager : public Obiekt {
 public:
     SqlManager();
     std::string nazwaKlasy() const override { return "SQLMANAGER"; }
-    // isSqlConfigured(), Connect(lCicho), allTables, aTable, isTag(t, cTag), updateSQL(lCicho,
-    // aTabele), updateDBF(lCicho, aTabele), save(), StructureUpdate(t, lCicho),
-    // generateStructure(t), CreateFunctions(lCicho).
+    // isSqlConfigured(), Connect(lCicho), ensureGrantExecute(), disconnect(), allTables, aTable,
+    // isTag(t, cTag), updateSQL(lCicho, aTabele), updateDBF(lCicho, aTabele), save(),
+    // StructureUpdate(t, lCicho), generateStructure(t), CreateFunctions(lCicho).
     Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;
 
-    bool isSqlConfigured() const { return false; }
+    // True when Opcje:sql names a server and a database.
+    bool isSqlConfigured() const;
     // The error text of the connection; empty when connected.
     std::string Connect(bool lCicho);
+    // Grants on the server-side functions of the layer: it keeps none, so there is nothing
+    // to grant; true while connected.
+    bool ensureGrantExecute() const;
+    void disconnect();
+    // True when the server holds table t and the connected user has that right on it
+    // (SELECT, INSERT, UPDATE or DELETE).
+    bool isTag(const std::string& tabela, const std::string& prawo) const;
+    // Stores aTable in the data root.
+    void save() const;
+    // Each table's rows from its files to the server (one transaction per table); a table is
+    // kept on the server (in aTable) only once its transfer committed, and taken out of aTable
+    // when it failed (its files stay in use). False when any failed: the reason is shown, or
+    // with lCicho kept in ostatniBlad.
+    bool updateSQL(bool lCicho, const std::vector<std::string>& tabele);
+    // Each table's files written anew from the server (temporary file renamed into place).
+    bool updateDBF(bool lCicho, const std::vector<std::string>& tabele);
+    // The server table brought up to the catalogue (created, columns added or widened).
+    bool StructureUpdate(const std::string& tabela, bool lCicho);
+    // The table's CREATE TABLE script written as "<TABLE>.sql" in the SQL scripts folder
+    // (KatalogProgramu + "/Rdzen/JX/Baza danych/SQL"), when that folder exists.
+    bool generateStructure(const std::string& tabela);
+
+    std::string ostatniBlad; // the reason of the last failure
 
     TablicaPtr allTables; // tables present on the server, names in capitals
     TablicaPtr aTable;    // tables the program keeps on the server, names in capitals
+
+private:
+    bool niepowodzenie(bool lCicho, const std::string& tekst);
 };
+
+// XDLISSQLTABLE: whether the catalogue table is kept on the server of oSqlManager.
+bool tabelaNaSerwerze(const std::string& nazwa);
 
 // SQLMANAGER():new()
 ObiektPtr SQLMANAGER();
-// Registers SQLMANAGER():new() in the class registry.
+// SQLMANAGER():IsSQLConfiguredOnLocalServer(): whether the program server of this machine
+// (the network version's) keeps its data on an SQL server. No such server program is part of
+// this installation, so it is false.
+bool IsSQLConfiguredOnLocalServer();
+// Registers SQLMANAGER():new() and its class method in the class registry.
 void zarejestrujSqlManager();
 
 } // namespace jx

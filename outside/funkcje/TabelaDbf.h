@@ -21,6 +21,7 @@
 // A process that dies releases its locks (the kernel does it).
 
 #include "KodowanieZnakow.h"
+#include "SilnikTabeli.h"
 #include "Wartosc.h"
 
 #include <atomic>
@@ -37,19 +38,7 @@
 
 namespace jx {
 
-// A column of a table: name (up to 10 characters, capitals), type C N D L M F I,
-// length in bytes and decimals (N, F).
-struct PoleTabeli {
-    std::string nazwa;
-    char typ = 'C';
-    int dlugosc = 0;
-    int dziesietne = 0;
-    std::size_t przesuniecie = 0; // offset within the record, after the deleted flag
-};
-
-enum class TrybOtwarcia { Wspolny, Wylaczny };
-
-class TabelaDbf {
+class TabelaDbf : public SilnikTabeli {
 public:
     static constexpr std::int64_t kPoczatekBlokad = 1'000'000'000;
     static constexpr std::int64_t kDlugoscBlokadyPliku = 1'000'000'000;
@@ -67,57 +56,58 @@ public:
     static void utworz(const std::filesystem::path& plikDbf, const std::vector<PoleTabeli>& pola,
                        const KodowanieZnakow& kodowanie = KodowanieZnakow::cp852());
 
-    ~TabelaDbf();
+    ~TabelaDbf() override;
+    TabelaDbf* plikDbf() override { return this; }
     TabelaDbf(const TabelaDbf&) = delete;
     TabelaDbf& operator=(const TabelaDbf&) = delete;
 
-    const std::filesystem::path& sciezka() const { return sciezka_; }
-    const std::vector<PoleTabeli>& pola() const { return pola_; }
-    int pozycjaPola(std::string_view nazwa) const; // -1 when absent; case is ignored
-    bool wylaczny() const { return tryb_ == TrybOtwarcia::Wylaczny; }
-    std::size_t dlugoscRekordu() const { return dlugoscRekordu_; }
-    const KodowanieZnakow& kodowanie() const { return *kodowanie_; }
+    const std::filesystem::path& sciezka() const override { return sciezka_; }
+    const std::vector<PoleTabeli>& pola() const override { return pola_; }
+    int pozycjaPola(std::string_view nazwa) const override; // -1 when absent; case is ignored
+    bool wylaczny() const override { return tryb_ == TrybOtwarcia::Wylaczny; }
+    std::size_t dlugoscRekordu() const override { return dlugoscRekordu_; }
+    const KodowanieZnakow& kodowanie() const override { return *kodowanie_; }
     bool maMemo() const { return memoFd_ >= 0; }
 
     // Number of records in the file (deleted ones included). odswiez re-reads it from the
     // file, to see the rows other processes have appended.
-    std::uint32_t liczbaRekordow() const;
-    std::uint32_t odswiezLiczbeRekordow();
+    std::uint32_t liczbaRekordow() const override;
+    std::uint32_t odswiezLiczbeRekordow() override;
 
     // Raw record bytes (deleted flag first). Record numbers start at 1.
-    void czytajRekord(std::uint32_t numer, char* bufor);
+    void czytajRekord(std::uint32_t numer, char* bufor) override;
     // Reads up to ile records from numer on; gives how many were read.
-    std::uint32_t czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor);
+    std::uint32_t czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor) override;
     // Writes the record bytes, then the header's date of the last change. The caller
     // holds the record's lock (or the file lock, or the file exclusively).
-    void zapiszRekord(std::uint32_t numer, const char* bufor);
+    void zapiszRekord(std::uint32_t numer, const char* bufor) override;
     // Appends a record with these bytes: under the append lock, the record bytes and the
     // end-of-file byte first, then the header's count and date. Gives its number. The
     // record lock of the new record is taken for kto before the append lock is released.
-    std::uint32_t dopiszRekord(const char* bufor, const void* kto);
+    std::uint32_t dopiszRekord(const char* bufor, const void* kto) override;
 
     // A field's value from record bytes, and the bytes of a value.
-    Wartosc wartosc(const char* rekord, int pozycja);
-    void ustawWartosc(char* rekord, int pozycja, const Wartosc& w);
+    Wartosc wartosc(const char* rekord, int pozycja) override;
+    void ustawWartosc(char* rekord, int pozycja, const Wartosc& w) override;
     // A record of blank values.
-    const std::vector<char>& pustyRekord() const { return pusty_; }
+    const std::vector<char>& pustyRekord() const override { return pusty_; }
 
     // Locks of work areas (kto identifies the area). zablokuj... with czekaj=false gives
     // false at once when another area or process holds the lock.
-    bool zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj);
-    void odblokujRekord(std::uint32_t numer, const void* kto);
-    bool maBlokadeRekordu(std::uint32_t numer, const void* kto) const;
-    bool zablokujPlik(const void* kto, bool czekaj);
-    void odblokujPlik(const void* kto);
-    bool maBlokadePliku(const void* kto) const;
+    bool zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj) override;
+    void odblokujRekord(std::uint32_t numer, const void* kto) override;
+    bool maBlokadeRekordu(std::uint32_t numer, const void* kto) const override;
+    bool zablokujPlik(const void* kto, bool czekaj) override;
+    void odblokujPlik(const void* kto) override;
+    bool maBlokadePliku(const void* kto) const override;
     // The record locks kto holds (not its file lock).
-    void odblokujRekordy(const void* kto);
+    void odblokujRekordy(const void* kto) override;
     // Everything kto holds: its record locks and its file lock.
-    void odblokujWszystko(const void* kto);
+    void odblokujWszystko(const void* kto) override;
 
     // Changes with every write made in this process, so a work area can tell whether the
     // records it read ahead are still current.
-    std::uint64_t wersja() const { return wersja_.load(); }
+    std::uint64_t wersja() const override { return wersja_.load(); }
 
     // Memo texts. A memo pointer past the end of the DBT is an error naming the file.
     std::string czytajMemo(std::uint32_t blok);

@@ -189,7 +189,9 @@ Wartosc OpcjeSql::wyslij(std::string_view metoda, Argumenty argumenty)
         return {};
     }
     if (m == "SERWER") return serwer;
+    if (m == "PORT") return port;
     if (m == "BAZA") return baza;
+    if (m == "UZYTKOWNIK") return uzytkownik;
     return Obiekt::wyslij(metoda, argumenty);
 }
 
@@ -197,7 +199,9 @@ void OpcjeSql::ustaw(std::string_view pole, const Wartosc& w)
 {
     const std::string m = klucz(pole);
     if (m == "SERWER") serwer = w.jakoTekst();
+    else if (m == "PORT") port = static_cast<int>(w.jakoLiczba());
     else if (m == "BAZA") baza = w.jakoTekst();
+    else if (m == "UZYTKOWNIK") uzytkownik = w.jakoTekst();
     else Obiekt::ustaw(pole, w);
 }
 
@@ -208,7 +212,10 @@ void OpcjeSql::wczytaj()
     if (plik.empty() || !QFileInfo::exists(QString::fromStdString(plik))) return;
     auto s = otworz(plik);
     serwer = s->value("Sql/Serwer").toString().toStdString();
+    port = s->value("Sql/Port", 5432).toInt();
+    if (port <= 0 || port > 65535) port = 5432;
     baza = s->value("Sql/Baza").toString().toStdString();
+    uzytkownik = s->value("Sql/Uzytkownik").toString().toStdString();
 }
 
 void OpcjeSql::zapisz() const
@@ -218,7 +225,9 @@ void OpcjeSql::zapisz() const
     QDir().mkpath(QFileInfo(QString::fromStdString(plik)).absolutePath());
     auto s = otworz(plik);
     s->setValue("Sql/Serwer", QString::fromStdString(serwer));
+    s->setValue("Sql/Port", port);
     s->setValue("Sql/Baza", QString::fromStdString(baza));
+    s->setValue("Sql/Uzytkownik", QString::fromStdString(uzytkownik));
     zapiszPlik(*s, plik);
 }
 

@@ -13,8 +13,9 @@ class QWidget;
 
 namespace jx {
 
-// Opcje:sql: the SQL server options. No password is kept here: the connection's
-// credential belongs to the database layer's SQL manager.
+// Opcje:sql: the SQL server options: server, port, database and user. No password is kept
+// here, shown or written anywhere: the connection takes it from PostgreSQL's own password
+// file (~/.pgpass, or the file PGPASSFILE names), readable by its owner alone.
 class OpcjeSql : public Obiekt {
 public:
     std::string nazwaKlasy() const override { return "OpcjeSql"; }
@@ -29,7 +30,9 @@ public:
     QWidget* edytuj();
 
     std::string serwer;
+    int port = 5432;
     std::string baza;
+    std::string uzytkownik;
 
 private:
     int wczytania_ = 0;

@@ -498,7 +498,7 @@ TEST(IndeksyTabel, TableAndIndexFilesWithTheChangeCounterReadInOtherReaders)
     ASSERT_TRUE(RECLOCK());
     o.ustawPole("NUMER", 5);
     RECUNLOCK();
-    ASSERT_NE(o.tabela().licznikZmian(), 0u) << "the counter is in the file";
+    ASSERT_NE(o.tabela().plikDbf()->licznikZmian(), 0u) << "the counter is in the file";
     ZAMKNIJZBIOR();
 
     const std::string dbf = t.plik.string();

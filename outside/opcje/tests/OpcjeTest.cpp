@@ -103,10 +103,28 @@ TEST_F(OpcjeWKatalogu, SqlOptionsAreReadBySqlWczytaj)
     Opcje o;
     o.sql().serwer = "127.0.0.1";
     o.sql().baza = "jx";
+    o.sql().port = 6543;
+    o.sql().uzytkownik = "ksiegowa";
     o.sql().zapisz();
     Opcje p;
     p.wyslij("sql", {}).obiekt()->wyslij("wczytaj", {});
     EXPECT_EQ(p.sql().serwer, "127.0.0.1");
     EXPECT_EQ(p.sql().baza, "jx");
+    EXPECT_EQ(p.sql().port, 6543);
+    EXPECT_EQ(p.sql().uzytkownik, "ksiegowa");
     EXPECT_EQ(p.sql().ileWczytan(), 1);
+    // No password of any kind reaches the settings file.
+    QFile f(plik());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().toLower().contains("haslo"));
+}
+
+TEST_F(OpcjeWKatalogu, SqlPortOutOfRangeFallsBackToTheDefault)
+{
+    Opcje o;
+    o.sql().port = 70000;
+    o.sql().zapisz();
+    Opcje p;
+    p.sql().wczytaj();
+    EXPECT_EQ(p.sql().port, 5432);
 }

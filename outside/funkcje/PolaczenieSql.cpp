@@ -1,0 +1,199 @@
+#include "PolaczenieSql.h"
+
+#include "BladWykonania.h"
+#include "Sciezki.h"
+#include "Tekst.h"
+#include "ZmiennePubliczne.h"
+
+#include <QString>
+
+#include <libpq-fe.h>
+
+namespace jx {
+
+namespace {
+std::string pierwszaLinia(std::string t)
+{
+    while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' '))
+        t.pop_back();
+    return t;
+}
+} // namespace
+
+UstawieniaSql ustawieniaSqlZOpcji()
+{
+    UstawieniaSql u;
+    const Wartosc opcje = ZmiennePubliczne::pobierz("Opcje");
+    if (!opcje.jestObiektem()) return u;
+    try {
+        const Wartosc sql = opcje.obiekt()->wyslij("sql", {});
+        if (!sql.jestObiektem()) return u;
+        auto& o = *sql.obiekt();
+        u.serwer = ALLTRIM(o.wyslij("serwer", {}).jakoTekst());
+        u.baza = ALLTRIM(o.wyslij("baza", {}).jakoTekst());
+        u.uzytkownik = ALLTRIM(o.wyslij("uzytkownik", {}).jakoTekst());
+        const int port = static_cast<int>(o.wyslij("port", {}).jakoLiczba());
+        if (port > 0 && port <= 65535) u.port = port;
+    } catch (const BladWykonania&) {
+        // Options without SQL settings: nothing is configured.
+    }
+    return u;
+}
+
+WynikSql::WynikSql(pg_result* r) : r_(r, PQclear) {}
+int WynikSql::wiersze() const
+{
+    return r_ ? PQntuples(r_.get()) : 0;
+}
+int WynikSql::kolumny() const
+{
+    return r_ ? PQnfields(r_.get()) : 0;
+}
+bool WynikSql::pusta(int w, int k) const
+{
+    return PQgetisnull(r_.get(), w, k) != 0;
+}
+std::string WynikSql::tekst(int w, int k) const
+{
+    return std::string(PQgetvalue(r_.get(), w, k), static_cast<std::size_t>(PQgetlength(r_.get(), w, k)));
+}
+unsigned WynikSql::typKolumny(int k) const
+{
+    return PQftype(r_.get(), k);
+}
+std::string WynikSql::nazwaKolumny(int k) const
+{
+    return PQfname(r_.get(), k);
+}
+long WynikSql::zmienione() const
+{
+    const char* t = r_ ? PQcmdTuples(r_.get()) : "";
+    return *t ? std::stol(t) : 0;
+}
+
+PolaczenieSql& PolaczenieSql::biezace()
+{
+    static PolaczenieSql p;
+    return p;
+}
+
+PolaczenieSql::~PolaczenieSql()
+{
+    rozlacz();
+}
+
+std::string PolaczenieSql::polacz(const UstawieniaSql& u)
+{
+    std::lock_guard l(blokada_);
+    rozlacz();
+    if (!u.kompletne()) return "Nie skonfigurowano połączenia z serwerem SQL.";
+    const std::string port = std::to_string(u.port);
+    // Keywords and values apart, so that no setting can add a keyword of its own.
+    // An empty user leaves libpq's default (the system user's name).
+    const char* klucze[] = {"host",
+                            "port",
+                            "dbname",
+                            "connect_timeout",
+                            "application_name",
+                            "client_encoding",
+                            u.uzytkownik.empty() ? nullptr : "user",
+                            nullptr};
+    const char* wartosci[] = {u.serwer.c_str(), port.c_str(),         u.baza.c_str(), "5", "Jx",
+                              "UTF8",           u.uzytkownik.c_str(), nullptr};
+    pol_ = PQconnectdbParams(klucze, wartosci, 0);
+    if (!pol_ || PQstatus(pol_) != CONNECTION_OK) {
+        std::string blad = pol_ ? pierwszaLinia(PQerrorMessage(pol_)) : "brak pamięci";
+        rozlacz();
+        return "Nie można połączyć się z serwerem SQL " + u.serwer + ":" + port + " (baza " + u.baza + "): " + blad;
+    }
+    PQclear(PQexec(pol_, "SET client_min_messages TO warning"));
+    return {};
+}
+
+void PolaczenieSql::rozlacz()
+{
+    std::lock_guard l(blokada_);
+    if (pol_) PQfinish(pol_);
+    pol_ = nullptr;
+}
+
+bool PolaczenieSql::polaczone() const
+{
+    std::lock_guard l(blokada_);
+    return pol_ && PQstatus(pol_) == CONNECTION_OK;
+}
+
+WynikSql PolaczenieSql::wykonaj(const std::string& sql, const std::vector<ParametrSql>& parametry)
+{
+    std::lock_guard l(blokada_);
+    const std::string poczatek = sql.substr(0, 200);
+    if (!pol_) throw BladWykonania("Brak połączenia z serwerem SQL: " + poczatek);
+    std::vector<const char*> wartosci;
+    wartosci.reserve(parametry.size());
+    for (const auto& p : parametry)
+        wartosci.push_back(p ? p->c_str() : nullptr);
+    PGresult* r = PQexecParams(pol_, sql.c_str(), static_cast<int>(wartosci.size()), nullptr, wartosci.data(), nullptr,
+                               nullptr, 0);
+    WynikSql w(r);
+    const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const std::string blad = pierwszaLinia(r ? PQresultErrorMessage(r) : PQerrorMessage(pol_));
+        throw BladWykonania("Błąd serwera SQL: " + blad + " (" + poczatek + ")");
+    }
+    return w;
+}
+
+} // namespace jx
+
+namespace jx {
+
+void PolaczenieSql::wykonajSkrypt(const std::string& sql)
+{
+    std::lock_guard l(blokada_);
+    if (!pol_) throw BladWykonania("Brak połączenia z serwerem SQL: " + sql.substr(0, 200));
+    PGresult* r = PQexec(pol_, sql.c_str());
+    const WynikSql w(r);
+    const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw BladWykonania("Błąd serwera SQL: " + pierwszaLinia(r ? PQresultErrorMessage(r) : PQerrorMessage(pol_)) +
+                            " (" + sql.substr(0, 200) + ")");
+}
+
+TransakcjaSql::TransakcjaSql() : blokada_(PolaczenieSql::biezace().blokada())
+{
+    PolaczenieSql::biezace().wykonaj("BEGIN");
+}
+
+TransakcjaSql::~TransakcjaSql()
+{
+    if (!otwarta_) return;
+    try {
+        PolaczenieSql::biezace().wykonaj("ROLLBACK");
+    } catch (const BladWykonania&) {
+        // A lost connection ends its transaction on the server.
+    }
+}
+
+void TransakcjaSql::zatwierdz()
+{
+    PolaczenieSql::biezace().wykonaj("COMMIT");
+    otwarta_ = false;
+}
+
+bool nazwaSqlPoprawna(const std::string& nazwa)
+{
+    if (nazwa.empty() || nazwa.size() > 63 || (nazwa[0] >= '0' && nazwa[0] <= '9')) return false;
+    for (char c : nazwa)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+std::string identyfikatorSql(const std::string& nazwa)
+{
+    if (!nazwaSqlPoprawna(nazwa)) throw BladWykonania("Niedozwolona nazwa w poleceniu SQL: " + nazwa.substr(0, 200));
+    // Quoted in small letters: the name PostgreSQL folds an unquoted name to, so native
+    // statements naming tables and columns plainly (in any case) reach the same objects.
+    return "\"" + QString::fromStdString(nazwa).toLower().toStdString() + "\"";
+}
+
+} // namespace jx

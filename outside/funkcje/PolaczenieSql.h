@@ -1,0 +1,98 @@
+#pragma once
+// The process's connection to the PostgreSQL server of the SQL-server mode (libpq). Every
+// statement goes with its values as bound parameters; no value is ever written into the
+// text. The password is never part of the settings: libpq takes it from the user's password
+// file (~/.pgpass or PGPASSFILE), so it cannot reach a trace, a message or an error text.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace jx {
+
+struct UstawieniaSql {
+    std::string serwer;
+    int port = 5432;
+    std::string baza;
+    std::string uzytkownik;
+    bool kompletne() const { return !serwer.empty() && !baza.empty(); }
+};
+
+// The settings of the public options (Opcje:sql); empty when there are none.
+UstawieniaSql ustawieniaSqlZOpcji();
+
+// One result of a statement: rows of texts (NULL as nullopt).
+class WynikSql {
+public:
+    WynikSql() = default;
+    explicit WynikSql(pg_result* r);
+    int wiersze() const;
+    int kolumny() const;
+    bool pusta(int wiersz, int kolumna) const;
+    std::string tekst(int wiersz, int kolumna) const;
+    std::string nazwaKolumny(int kolumna) const;
+    // The server's type of a column (its oid).
+    unsigned typKolumny(int kolumna) const;
+    // Rows an UPDATE, DELETE or INSERT touched.
+    long zmienione() const;
+
+private:
+    std::shared_ptr<pg_result> r_;
+};
+
+using ParametrSql = std::optional<std::string>;
+
+class PolaczenieSql {
+public:
+    static PolaczenieSql& biezace();
+    ~PolaczenieSql();
+
+    // Connects (dropping an earlier connection); gives the error text, empty when connected.
+    std::string polacz(const UstawieniaSql& u);
+    void rozlacz();
+    bool polaczone() const;
+
+    // Runs one statement with bound parameters ($1, $2, ...). A refused statement raises the
+    // runtime error with the server's message and the statement's first 200 bytes.
+    WynikSql wykonaj(const std::string& sql, const std::vector<ParametrSql>& parametry = {});
+    // Runs a script of several statements without parameters: only for the layer's own
+    // structure scripts, built of checked identifiers.
+    void wykonajSkrypt(const std::string& sql);
+
+    // The lock of the connection, for a caller running several statements as one whole
+    // (a transaction): libpq's connection serves one caller at a time.
+    std::recursive_mutex& blokada() { return blokada_; }
+
+private:
+    PolaczenieSql() = default;
+    pg_conn* pol_ = nullptr;
+    mutable std::recursive_mutex blokada_;
+};
+
+// A transaction on the connection: BEGIN now, COMMIT by zatwierdz(), ROLLBACK when left
+// without it (an exception on the way).
+class TransakcjaSql {
+public:
+    TransakcjaSql();
+    ~TransakcjaSql();
+    TransakcjaSql(const TransakcjaSql&) = delete;
+    TransakcjaSql& operator=(const TransakcjaSql&) = delete;
+    void zatwierdz();
+
+private:
+    std::unique_lock<std::recursive_mutex> blokada_;
+    bool otwarta_ = true;
+};
+
+// A name that may stand in a statement as an identifier: letters, digits and "_", not
+// beginning with a digit; written quoted in small letters (as PostgreSQL folds plain names).
+bool nazwaSqlPoprawna(const std::string& nazwa);
+std::string identyfikatorSql(const std::string& nazwa);
+
+} // namespace jx

@@ -1,0 +1,90 @@
+#pragma once
+// The table engine: how the database layer reaches a table's storage. Work areas, queries
+// and record calls see a table only through this interface: records are fixed-width byte
+// rows in the DBF layout (deleted flag first), numbered from 1, with memo texts behind
+// their fields. The DBF engine (TabelaDbf) keeps them in table files; the SQL-server engine
+// keeps them in a server table. Which engine serves a table is decided once, when it is
+// opened (otworzSilnikTabeli).
+
+#include "KodowanieZnakow.h"
+#include "Wartosc.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jx {
+
+class TabelaDbf;
+
+// A column of a table: name (up to 10 characters, capitals), type C N D L M F I,
+// length in bytes and decimals (N, F).
+struct PoleTabeli {
+    std::string nazwa;
+    char typ = 'C';
+    int dlugosc = 0;
+    int dziesietne = 0;
+    std::size_t przesuniecie = 0; // offset within the record, after the deleted flag
+};
+
+enum class TrybOtwarcia { Wspolny, Wylaczny };
+
+class SilnikTabeli {
+public:
+    virtual ~SilnikTabeli() = default;
+
+    // Where the table is known by: its data file, or the path the table would have as a file.
+    virtual const std::filesystem::path& sciezka() const = 0;
+    virtual const std::vector<PoleTabeli>& pola() const = 0;
+    virtual int pozycjaPola(std::string_view nazwa) const = 0; // -1 when absent; case ignored
+    virtual bool wylaczny() const = 0;
+    virtual std::size_t dlugoscRekordu() const = 0;
+    virtual const KodowanieZnakow& kodowanie() const = 0;
+
+    // Records (deleted ones included); odswiez asks the storage again for other writers' rows.
+    virtual std::uint32_t liczbaRekordow() const = 0;
+    virtual std::uint32_t odswiezLiczbeRekordow() = 0;
+    virtual void czytajRekord(std::uint32_t numer, char* bufor) = 0;
+    // Reads up to ile records from numer on; gives how many were read.
+    virtual std::uint32_t czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor) = 0;
+    // The caller holds the record's lock (or the table's, or the table exclusively).
+    virtual void zapiszRekord(std::uint32_t numer, const char* bufor) = 0;
+    // Appends a record, locked for kto; gives its number.
+    virtual std::uint32_t dopiszRekord(const char* bufor, const void* kto) = 0;
+
+    virtual Wartosc wartosc(const char* rekord, int pozycja) = 0;
+    virtual void ustawWartosc(char* rekord, int pozycja, const Wartosc& w) = 0;
+    virtual const std::vector<char>& pustyRekord() const = 0;
+
+    // Locks held by work areas (kto); czekaj=false gives false at once when taken elsewhere.
+    virtual bool zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj) = 0;
+    virtual void odblokujRekord(std::uint32_t numer, const void* kto) = 0;
+    virtual bool maBlokadeRekordu(std::uint32_t numer, const void* kto) const = 0;
+    virtual bool zablokujPlik(const void* kto, bool czekaj) = 0;
+    virtual void odblokujPlik(const void* kto) = 0;
+    virtual bool maBlokadePliku(const void* kto) const = 0;
+    virtual void odblokujRekordy(const void* kto) = 0;
+    virtual void odblokujWszystko(const void* kto) = 0;
+
+    // Changes with every write made in this process (records read ahead are then stale).
+    virtual std::uint64_t wersja() const = 0;
+
+    // The table file behind the engine, for what works on the files themselves (index
+    // files); nullptr for a table kept elsewhere.
+    virtual TabelaDbf* plikDbf() { return nullptr; }
+};
+
+// Chooses the engine of a table about to be opened: an engine for a table kept elsewhere,
+// or nullptr to leave the table to its file. Installed by the SQL-server layer.
+using WyborSilnika = std::function<std::shared_ptr<SilnikTabeli>(const std::filesystem::path&, TrybOtwarcia)>;
+void ustawWyborSilnika(WyborSilnika wybor);
+
+// Opens the table at this path with the engine that serves it (the installed choice, else
+// the DBF file).
+std::shared_ptr<SilnikTabeli> otworzSilnikTabeli(const std::filesystem::path& plikDbf, TrybOtwarcia tryb);
+
+} // namespace jx

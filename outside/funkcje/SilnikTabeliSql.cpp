@@ -1,0 +1,401 @@
+#include "SilnikTabeliSql.h"
+
+#include "BladWykonania.h"
+#include "PolaczenieSql.h"
+#include "Sciezki.h"
+#include "SqlManager.h"
+#include "TabelaDbf.h"
+#include "TabeleSql.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace jx {
+
+std::shared_ptr<SilnikTabeli> SilnikTabeliSql::dla(const fs::path& plik, TrybOtwarcia tryb)
+{
+    const std::string nazwa = wielkieLitery(plik.stem().string());
+    if (!tabelaNaSerwerze(nazwa)) return nullptr;
+    const OpisTabeli* opis = Katalog::tabela(nazwa);
+    int rok = rokSql();
+    if (!opis->pojedyncza) {
+        const std::string folder = plik.parent_path().filename().string();
+        if (folder.size() == 4 && folder.find_first_not_of("0123456789") == std::string::npos) rok = std::stoi(folder);
+    }
+    auto& p = PolaczenieSql::biezace();
+    if (!p.polaczone()) {
+        const std::string blad = p.polacz(ustawieniaSqlZOpcji());
+        if (!blad.empty()) throw BladWykonania(blad);
+    }
+    // One engine per table and year in this process, shared by its work areas as a table file
+    // is: the server's locks belong to the session, so the areas are told apart here.
+    static std::mutex m;
+    static std::map<std::string, std::weak_ptr<SilnikTabeliSql>> otwarte;
+    std::lock_guard l(m);
+    const std::string klucz = nazwa + "/" + std::to_string(rok);
+    if (auto s = otwarte[klucz].lock()) {
+        if (tryb == TrybOtwarcia::Wylaczny || s->wylaczny())
+            throw BladWykonania("Tabela " + nazwa + " jest otwarta na wyłączność lub już używana.");
+        return s;
+    }
+    auto s = std::make_shared<SilnikTabeliSql>(*opis, plik, rok, tryb);
+    otwarte[klucz] = s;
+    return s;
+}
+
+SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const fs::path& sciezka, int rok, TrybOtwarcia tryb)
+    : opis_(opis), sciezka_(sciezka), rok_(rok), firma_(idFirmySql()), tryb_(tryb), klucz_("JX:" + opis.nazwa)
+{
+    std::string wzor = (fs::temp_directory_path() / "jx-sql-XXXXXX").string();
+    if (!::mkdtemp(wzor.data())) throw BladWykonania("Nie można utworzyć katalogu roboczego tabeli " + opis.nazwa);
+    robocze_ = wzor;
+    try {
+        TabelaDbf::utworz(robocze_ / (opis.nazwa + ".DBF"), opis.pola);
+        wzor_ = TabelaDbf::otworz(robocze_ / (opis.nazwa + ".DBF"), TrybOtwarcia::Wylaczny);
+        if (tryb_ == TrybOtwarcia::Wylaczny && !blokada(0, false, false))
+            throw BladWykonania("Tabela " + opis.nazwa + " jest używana przez inny program.");
+        std::vector<std::optional<std::string>> parametry{std::to_string(firma_)};
+        std::string warunek = "coalesce(firma_id, 0) = $1";
+        if (!opis_.pojedyncza) {
+            warunek += " AND coalesce(rok, 0) = $2";
+            parametry.emplace_back(std::to_string(rok_));
+        }
+        dociagnij(warunek, parametry, 0);
+    } catch (...) {
+        wzor_.reset();
+        std::error_code e;
+        fs::remove_all(robocze_, e);
+        throw;
+    }
+}
+
+SilnikTabeliSql::~SilnikTabeliSql()
+{
+    try {
+        for (const auto& [n, kto] : rekordy_) {
+            (void)kto;
+            zwolnij(recno_[n - 1], false);
+            zwolnij(0, true);
+        }
+        if (plik_ || tryb_ == TrybOtwarcia::Wylaczny) zwolnij(0, false);
+    } catch (const std::exception&) {
+        // A lost connection has dropped its locks with it.
+    }
+    wzor_.reset();
+    std::error_code e;
+    fs::remove_all(robocze_, e);
+}
+
+// Reads the rows matching the condition: appended after the known ones, or (zastap) in place
+// of that record.
+void SilnikTabeliSql::dociagnij(const std::string& warunek, const std::vector<std::optional<std::string>>& parametry,
+                                std::uint32_t zastap)
+{
+    std::string kolumny = "jx_recno";
+    for (const PoleTabeli& p : opis_.pola)
+        kolumny += ", " + identyfikatorSql(p.nazwa);
+    const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT " + kolumny + " FROM " + identyfikatorSql(opis_.nazwa) +
+                                                            " WHERE " + warunek + " ORDER BY jx_recno",
+                                                        parametry);
+    if (zastap && w.wiersze() == 0) {
+        wiersze_[zastap - 1][0] = '*'; // deleted by another program meanwhile
+        ++wersja_;
+        return;
+    }
+    for (int r = 0; r < w.wiersze(); ++r) {
+        std::vector<char> bufor = wzor_->pustyRekord();
+        for (std::size_t k = 0; k < opis_.pola.size(); ++k)
+            wzor_->ustawWartosc(bufor.data(), static_cast<int>(k),
+                                wartoscSql(opis_.pola[k], w, r, static_cast<int>(k) + 1));
+        if (zastap) {
+            wiersze_[zastap - 1] = std::move(bufor);
+        } else {
+            recno_.push_back(std::stoll(w.tekst(r, 0)));
+            wiersze_.push_back(std::move(bufor));
+        }
+    }
+    ++wersja_;
+}
+
+const std::vector<PoleTabeli>& SilnikTabeliSql::pola() const
+{
+    return wzor_->pola();
+}
+int SilnikTabeliSql::pozycjaPola(std::string_view nazwa) const
+{
+    return wzor_->pozycjaPola(nazwa);
+}
+std::size_t SilnikTabeliSql::dlugoscRekordu() const
+{
+    return wzor_->dlugoscRekordu();
+}
+const KodowanieZnakow& SilnikTabeliSql::kodowanie() const
+{
+    return wzor_->kodowanie();
+}
+Wartosc SilnikTabeliSql::wartosc(const char* rekord, int pozycja)
+{
+    return wzor_->wartosc(rekord, pozycja);
+}
+void SilnikTabeliSql::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)
+{
+    wzor_->ustawWartosc(rekord, pozycja, w);
+}
+const std::vector<char>& SilnikTabeliSql::pustyRekord() const
+{
+    return wzor_->pustyRekord();
+}
+
+std::uint32_t SilnikTabeliSql::liczbaRekordow() const
+{
+    std::lock_guard l(blokada_);
+    return static_cast<std::uint32_t>(wiersze_.size());
+}
+
+std::uint32_t SilnikTabeliSql::odswiezLiczbeRekordow()
+{
+    std::lock_guard l(blokada_);
+    std::vector<std::optional<std::string>> parametry{std::to_string(firma_),
+                                                      std::to_string(recno_.empty() ? 0 : recno_.back())};
+    std::string warunek = "coalesce(firma_id, 0) = $1 AND jx_recno > $2";
+    if (!opis_.pojedyncza) {
+        warunek += " AND coalesce(rok, 0) = $3";
+        parametry.emplace_back(std::to_string(rok_));
+    }
+    const std::size_t przed = wiersze_.size();
+    dociagnij(warunek, parametry, 0);
+    if (wiersze_.size() == przed) --wersja_; // nothing new: what was read ahead stays current
+    return static_cast<std::uint32_t>(wiersze_.size());
+}
+
+void SilnikTabeliSql::czytajRekord(std::uint32_t numer, char* bufor)
+{
+    std::lock_guard l(blokada_);
+    if (numer < 1 || numer > wiersze_.size())
+        throw BladWykonania("Brak rekordu " + std::to_string(numer) + " tabeli " + opis_.nazwa);
+    std::copy(wiersze_[numer - 1].begin(), wiersze_[numer - 1].end(), bufor);
+}
+
+std::uint32_t SilnikTabeliSql::czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor)
+{
+    std::lock_guard l(blokada_);
+    std::uint32_t n = 0;
+    for (; n < ile && numer + n <= wiersze_.size(); ++n)
+        czytajRekord(numer + n, bufor + static_cast<std::size_t>(n) * dlugoscRekordu());
+    return n;
+}
+
+std::vector<std::optional<std::string>> SilnikTabeliSql::wartosciRekordu(const char* bufor)
+{
+    std::vector<std::optional<std::string>> w;
+    for (std::size_t k = 0; k < opis_.pola.size(); ++k)
+        w.push_back(parametrSql(opis_.pola[k], wzor_->wartosc(bufor, static_cast<int>(k))));
+    return w;
+}
+
+// The year of a per-year table and the company, in the catalogue's own columns of them.
+void SilnikTabeliSql::stempluj(std::vector<std::optional<std::string>>& w) const
+{
+    for (std::size_t k = 0; k < opis_.pola.size(); ++k) {
+        if (opis_.pola[k].nazwa == "FIRMA_ID") w[k] = std::to_string(firma_);
+        if (opis_.pola[k].nazwa == "ROK" && !opis_.pojedyncza) w[k] = std::to_string(rok_);
+    }
+}
+
+void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
+{
+    std::lock_guard l(blokada_);
+    if (numer < 1 || numer > wiersze_.size())
+        throw BladWykonania("Brak rekordu " + std::to_string(numer) + " tabeli " + opis_.nazwa);
+    auto& p = PolaczenieSql::biezace();
+    const std::string recno = std::to_string(recno_[numer - 1]);
+    if (bufor[0] == '*') {
+        p.wykonaj("DELETE FROM " + identyfikatorSql(opis_.nazwa) + " WHERE jx_recno = $1", {recno});
+    } else {
+        auto w = wartosciRekordu(bufor);
+        stempluj(w);
+        std::string ustaw;
+        for (std::size_t k = 0; k < opis_.pola.size(); ++k)
+            ustaw += (k ? ", " : "") + identyfikatorSql(opis_.pola[k].nazwa) + " = $" + std::to_string(k + 1);
+        if (!opis_.pole("FIRMA_ID")) {
+            w.emplace_back(std::to_string(firma_));
+            ustaw += ", firma_id = $" + std::to_string(w.size());
+        }
+        if (!opis_.pojedyncza && !opis_.pole("ROK")) {
+            w.emplace_back(std::to_string(rok_));
+            ustaw += ", rok = $" + std::to_string(w.size());
+        }
+        w.emplace_back(recno);
+        p.wykonaj("UPDATE " + identyfikatorSql(opis_.nazwa) + " SET " + ustaw + " WHERE jx_recno = $" +
+                      std::to_string(w.size()),
+                  w);
+    }
+    std::copy(bufor, bufor + dlugoscRekordu(), wiersze_[numer - 1].begin());
+    if (bufor[0] != '*') {
+        if (!opis_.pojedyncza && pozycjaPola("ROK") >= 0)
+            wzor_->ustawWartosc(wiersze_[numer - 1].data(), pozycjaPola("ROK"), Wartosc(rok_));
+        if (pozycjaPola("FIRMA_ID") >= 0)
+            wzor_->ustawWartosc(wiersze_[numer - 1].data(), pozycjaPola("FIRMA_ID"),
+                                Wartosc(static_cast<double>(firma_)));
+    }
+    ++wersja_;
+}
+
+std::uint32_t SilnikTabeliSql::dopiszRekord(const char* bufor, const void* kto)
+{
+    std::lock_guard l(blokada_);
+    auto w = wartosciRekordu(bufor);
+    stempluj(w);
+    std::string nazwy, miejsca;
+    for (std::size_t k = 0; k < opis_.pola.size(); ++k) {
+        nazwy += (k ? ", " : "") + identyfikatorSql(opis_.pola[k].nazwa);
+        miejsca += (k ? ", $" : "$") + std::to_string(k + 1);
+    }
+    if (!opis_.pole("FIRMA_ID")) {
+        w.emplace_back(std::to_string(firma_));
+        nazwy += ", firma_id";
+        miejsca += ", $" + std::to_string(w.size());
+    }
+    if (!opis_.pojedyncza && !opis_.pole("ROK")) {
+        w.emplace_back(std::to_string(rok_));
+        nazwy += ", rok";
+        miejsca += ", $" + std::to_string(w.size());
+    }
+    const WynikSql r = PolaczenieSql::biezace().wykonaj("INSERT INTO " + identyfikatorSql(opis_.nazwa) + " (" + nazwy +
+                                                            ") VALUES (" + miejsca + ") RETURNING jx_recno",
+                                                        w);
+    recno_.push_back(std::stoll(r.tekst(0, 0)));
+    wiersze_.emplace_back(bufor, bufor + dlugoscRekordu());
+    const auto numer = static_cast<std::uint32_t>(wiersze_.size());
+    // The stamped values are what the record holds from now on.
+    if (!opis_.pojedyncza && pozycjaPola("ROK") >= 0)
+        wzor_->ustawWartosc(wiersze_.back().data(), pozycjaPola("ROK"), Wartosc(rok_));
+    if (pozycjaPola("FIRMA_ID") >= 0)
+        wzor_->ustawWartosc(wiersze_.back().data(), pozycjaPola("FIRMA_ID"), Wartosc(static_cast<double>(firma_)));
+    ++wersja_;
+    if (!wylaczny()) zablokujRekord(numer, kto, true);
+    return numer;
+}
+
+bool SilnikTabeliSql::blokada(std::int64_t wiersz, bool wspolna, bool czekaj)
+{
+    const std::string f =
+        std::string(czekaj ? "pg_advisory_lock" : "pg_try_advisory_lock") + (wspolna ? "_shared" : "");
+    const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT " + f + "(hashtext($1), $2::integer)::text",
+                                                        {klucz_, std::to_string(wiersz)});
+    return czekaj || w.tekst(0, 0) == "true";
+}
+
+void SilnikTabeliSql::zwolnij(std::int64_t wiersz, bool wspolna)
+{
+    PolaczenieSql::biezace().wykonaj(std::string("SELECT pg_advisory_unlock") + (wspolna ? "_shared" : "") +
+                                         "(hashtext($1), $2::integer)",
+                                     {klucz_, std::to_string(wiersz)});
+}
+
+bool SilnikTabeliSql::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj)
+{
+    for (;;) {
+        {
+            std::lock_guard l(blokada_);
+            if (numer < 1 || numer > wiersze_.size()) return false;
+            const auto it = rekordy_.find(numer);
+            if (it != rekordy_.end() && it->second == kto) return true;
+            const bool zajety = (it != rekordy_.end()) || (plik_ && plik_ != kto);
+            if (!zajety) {
+                const std::int64_t r = recno_[numer - 1];
+                if (blokada(0, true, false)) {
+                    if (blokada(r, false, false)) {
+                        rekordy_[numer] = kto;
+                        // Start from what other programs wrote.
+                        dociagnij("jx_recno = $1", {std::to_string(r)}, numer);
+                        return true;
+                    }
+                    zwolnij(0, true);
+                }
+            }
+            if (!czekaj) return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void SilnikTabeliSql::odblokujRekord(std::uint32_t numer, const void* kto)
+{
+    std::lock_guard l(blokada_);
+    const auto it = rekordy_.find(numer);
+    if (it == rekordy_.end() || it->second != kto) return;
+    rekordy_.erase(it);
+    zwolnij(recno_[numer - 1], false);
+    zwolnij(0, true);
+}
+
+bool SilnikTabeliSql::maBlokadeRekordu(std::uint32_t numer, const void* kto) const
+{
+    std::lock_guard l(blokada_);
+    const auto it = rekordy_.find(numer);
+    return (it != rekordy_.end() && it->second == kto) || (plik_ && plik_ == kto);
+}
+
+bool SilnikTabeliSql::zablokujPlik(const void* kto, bool czekaj)
+{
+    for (;;) {
+        {
+            std::lock_guard l(blokada_);
+            if (plik_ == kto) return true;
+            bool inni = plik_ != nullptr;
+            for (const auto& [n, k] : rekordy_)
+                inni = inni || k != kto;
+            if (!inni) {
+                // This area's own record locks give way to the table lock.
+                odblokujRekordy(kto);
+                if (blokada(0, false, false)) {
+                    plik_ = kto;
+                    return true;
+                }
+            }
+            if (!czekaj) return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void SilnikTabeliSql::odblokujPlik(const void* kto)
+{
+    std::lock_guard l(blokada_);
+    if (plik_ != kto) return;
+    plik_ = nullptr;
+    zwolnij(0, false);
+}
+
+bool SilnikTabeliSql::maBlokadePliku(const void* kto) const
+{
+    std::lock_guard l(blokada_);
+    return plik_ == kto;
+}
+
+void SilnikTabeliSql::odblokujRekordy(const void* kto)
+{
+    std::lock_guard l(blokada_);
+    std::vector<std::uint32_t> moje;
+    for (const auto& [n, k] : rekordy_)
+        if (k == kto) moje.push_back(n);
+    for (std::uint32_t n : moje)
+        odblokujRekord(n, kto);
+}
+
+void SilnikTabeliSql::odblokujWszystko(const void* kto)
+{
+    odblokujRekordy(kto);
+    odblokujPlik(kto);
+}
+
+void zainstalujSilnikSql()
+{
+    ustawWyborSilnika([](const fs::path& plik, TrybOtwarcia tryb) { return SilnikTabeliSql::dla(plik, tryb); });
+}
+
+} // namespace jx

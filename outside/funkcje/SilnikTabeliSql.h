@@ -1,0 +1,94 @@
+#pragma once
+// The table engine of a table kept on the SQL server. Opened as a table file would be (by the
+// path its file has), it gives the rows of that year (a per-year table) and of the data root's
+// company, numbered 1.. in the order of "JX_RECNO". Records are kept in this process in the
+// DBF layout, encoded by a private scratch table of the catalogue's structure (which also
+// holds the memo texts read). Writes go to the server at once, stamped with the year and the
+// company; a deleted record is deleted there.
+//
+// Locks are the server's advisory locks of this process's session, keyed by the table and the
+// row: a record lock takes the row's key exclusively and the table's key (row 0) shared; a
+// table lock (and an exclusive open) takes the table's key exclusively. Other processes are
+// refused like other programs on a DBF file; areas of this process are told apart in-process.
+
+#include "Katalog.h"
+#include "SilnikTabeli.h"
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+class SilnikTabeliSql : public SilnikTabeli {
+public:
+    // The server engine for the table at this path when the catalogue table is kept on the
+    // server (XDLISSQLTABLE), else nullptr. Connects when needed; a failure is the runtime error.
+    static std::shared_ptr<SilnikTabeli> dla(const std::filesystem::path& plik, TrybOtwarcia tryb);
+
+    SilnikTabeliSql(const OpisTabeli& opis, const std::filesystem::path& sciezka, int rok, TrybOtwarcia tryb);
+    ~SilnikTabeliSql() override;
+
+    const std::filesystem::path& sciezka() const override { return sciezka_; }
+    const std::vector<PoleTabeli>& pola() const override;
+    int pozycjaPola(std::string_view nazwa) const override;
+    bool wylaczny() const override { return tryb_ == TrybOtwarcia::Wylaczny; }
+    std::size_t dlugoscRekordu() const override;
+    const KodowanieZnakow& kodowanie() const override;
+
+    std::uint32_t liczbaRekordow() const override;
+    std::uint32_t odswiezLiczbeRekordow() override;
+    void czytajRekord(std::uint32_t numer, char* bufor) override;
+    std::uint32_t czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor) override;
+    void zapiszRekord(std::uint32_t numer, const char* bufor) override;
+    std::uint32_t dopiszRekord(const char* bufor, const void* kto) override;
+
+    Wartosc wartosc(const char* rekord, int pozycja) override;
+    void ustawWartosc(char* rekord, int pozycja, const Wartosc& w) override;
+    const std::vector<char>& pustyRekord() const override;
+
+    bool zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj) override;
+    void odblokujRekord(std::uint32_t numer, const void* kto) override;
+    bool maBlokadeRekordu(std::uint32_t numer, const void* kto) const override;
+    bool zablokujPlik(const void* kto, bool czekaj) override;
+    void odblokujPlik(const void* kto) override;
+    bool maBlokadePliku(const void* kto) const override;
+    void odblokujRekordy(const void* kto) override;
+    void odblokujWszystko(const void* kto) override;
+
+    std::uint64_t wersja() const override { return wersja_.load(); }
+
+private:
+    void dociagnij(const std::string& warunek, const std::vector<std::optional<std::string>>& parametry,
+                   std::uint32_t zastap);
+    std::vector<std::optional<std::string>> wartosciRekordu(const char* bufor);
+    void stempluj(std::vector<std::optional<std::string>>& w) const;
+    bool blokada(std::int64_t wiersz, bool wspolna, bool czekaj);
+    void zwolnij(std::int64_t wiersz, bool wspolna);
+
+    OpisTabeli opis_;
+    std::filesystem::path sciezka_;
+    std::filesystem::path robocze_;
+    std::shared_ptr<TabelaDbf> wzor_;
+    int rok_;
+    long firma_;
+    TrybOtwarcia tryb_;
+    std::string klucz_; // the advisory-lock key text of the table
+    mutable std::recursive_mutex blokada_;
+    std::vector<std::int64_t> recno_;
+    std::vector<std::vector<char>> wiersze_;
+    std::map<std::uint32_t, const void*> rekordy_;
+    const void* plik_ = nullptr;
+    std::atomic<std::uint64_t> wersja_{0};
+};
+
+// Installs the choice of engine that serves tables kept on the server (the program's
+// start-up does it with the SQL manager's registration).
+void zainstalujSilnikSql();
+
+} // namespace jx

@@ -1,0 +1,338 @@
+#include "TabeleSql.h"
+
+#include "BladWykonania.h"
+#include "Sciezki.h"
+#include "TabelaDbf.h"
+#include "Tekst.h"
+#include "ZmiennePubliczne.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace jx {
+
+namespace {
+
+std::string typSql(const PoleTabeli& p)
+{
+    switch (p.typ) {
+    case 'C':
+        return "varchar(" + std::to_string(std::max(p.dlugosc, 1)) + ")";
+    case 'N':
+    case 'F':
+        return "numeric(" + std::to_string(std::max(p.dlugosc, 1)) + "," + std::to_string(p.dziesietne) + ")";
+    case 'D':
+        return "date";
+    case 'L':
+        return "boolean";
+    case 'I':
+        return "integer";
+    default:
+        return "text";
+    }
+}
+
+// The columns of the server table: the catalogue's, then ROK and FIRMA_ID when it lacks them,
+// and ID, which the connection test's probe of every server table names.
+std::vector<PoleTabeli> kolumny(const OpisTabeli& t)
+{
+    std::vector<PoleTabeli> k = t.pola;
+    if (!t.pole("ID")) k.push_back({"ID", 'N', 10, 0});
+    if (!t.pole("ROK")) k.push_back({"ROK", 'N', 4, 0});
+    if (!t.pole("FIRMA_ID")) k.push_back({"FIRMA_ID", 'N', 10, 0});
+    return k;
+}
+
+std::string tabelaSql(const OpisTabeli& t)
+{
+    return identyfikatorSql(t.nazwa);
+}
+
+fs::path korzen()
+{
+    const std::string k = ALLTRIM(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst());
+    if (k.empty()) throw BladWykonania("Nie ustalono katalogu danych (KatalogKorzenia).");
+    return sciezkaZ(k);
+}
+
+// The table's files: the single table's in "Tabele", else each year folder's (year -> file).
+std::map<int, fs::path> plikiTabeli(const OpisTabeli& t, bool tylkoIstniejace)
+{
+    std::map<int, fs::path> pliki;
+    const fs::path k = korzen();
+    const auto znajdz = [&](const fs::path& folder) -> fs::path {
+        std::error_code e;
+        if (!fs::is_directory(folder, e)) return {};
+        for (const auto& w : fs::directory_iterator(folder, e))
+            if (wielkieLitery(w.path().filename().string()) == wielkieLitery(t.nazwa) + ".DBF") return w.path();
+        return tylkoIstniejace ? fs::path() : folder / (t.nazwa + ".DBF");
+    };
+    if (t.pojedyncza) {
+        if (auto p = znajdz(k / "Tabele"); !p.empty()) pliki[0] = p;
+        return pliki;
+    }
+    std::error_code e;
+    for (const auto& w : fs::directory_iterator(k, e)) {
+        const std::string n = w.path().filename().string();
+        if (n.size() != 4 || n.find_first_not_of("0123456789") != std::string::npos || !w.is_directory()) continue;
+        if (auto p = znajdz(w.path()); !p.empty()) pliki[std::stoi(n)] = p;
+    }
+    return pliki;
+}
+
+std::string tekstLiczby(double v, int dziesietne)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, "%.*f", dziesietne, v == 0.0 ? 0.0 : v);
+    return b;
+}
+
+} // namespace
+
+namespace {
+std::string skryptIndeksu(const OpisTabeli& t)
+{
+    return "CREATE INDEX IF NOT EXISTS " + identyfikatorSql(t.nazwa + "_JX_ROK") + " ON " + tabelaSql(t) +
+           " (firma_id, rok);\n";
+}
+
+std::string skryptTworzenia(const OpisTabeli& t)
+{
+    std::string s = "-- Tabela " + t.nazwa + (t.pojedyncza ? " (jedna dla wszystkich lat)" : " (wiersze lat w ROK)") +
+                    "\nCREATE TABLE IF NOT EXISTS " + tabelaSql(t) + " (\n    jx_recno bigserial PRIMARY KEY";
+    for (const PoleTabeli& p : kolumny(t))
+        s += ",\n    " + identyfikatorSql(p.nazwa) + " " + typSql(p);
+    s += "\n);\n";
+    return s;
+}
+} // namespace
+
+std::string skryptTabeliSql(const OpisTabeli& t)
+{
+    return skryptTworzenia(t) + skryptIndeksu(t);
+}
+
+void aktualizujStruktureSql(const OpisTabeli& t)
+{
+    auto& p = PolaczenieSql::biezace();
+    std::lock_guard l(p.blokada());
+    p.wykonajSkrypt(skryptTworzenia(t));
+    const WynikSql w = p.wykonaj("SELECT upper(column_name), data_type, character_maximum_length, numeric_precision, "
+                                 "numeric_scale FROM information_schema.columns WHERE table_schema = current_schema() "
+                                 "AND table_name = lower($1)",
+                                 {t.nazwa});
+    std::map<std::string, int> jest;
+    for (int i = 0; i < w.wiersze(); ++i)
+        jest[w.tekst(i, 0)] = i;
+    for (const PoleTabeli& k : kolumny(t)) {
+        const auto it = jest.find(wielkieLitery(k.nazwa));
+        const std::string kol = identyfikatorSql(k.nazwa);
+        if (it == jest.end()) {
+            p.wykonaj("ALTER TABLE " + tabelaSql(t) + " ADD COLUMN " + kol + " " + typSql(k));
+            continue;
+        }
+        const int i = it->second;
+        const std::string typ = w.tekst(i, 1);
+        if (k.typ == 'C' && typ == "character varying" && !w.pusta(i, 2) && std::stoi(w.tekst(i, 2)) < k.dlugosc) {
+            p.wykonaj("ALTER TABLE " + tabelaSql(t) + " ALTER COLUMN " + kol + " TYPE " + typSql(k));
+        } else if ((k.typ == 'N' || k.typ == 'F') && typ == "numeric" && !w.pusta(i, 3)) {
+            // Widened so that neither the integer digits nor the decimals shrink.
+            const int precyzja = std::stoi(w.tekst(i, 3));
+            const int skala = w.pusta(i, 4) ? 0 : std::stoi(w.tekst(i, 4));
+            const int calkowite = std::max(precyzja - skala, k.dlugosc - k.dziesietne - (k.dziesietne > 0 ? 1 : 0));
+            const int nowaSkala = std::max(skala, k.dziesietne);
+            if (calkowite + nowaSkala > precyzja || nowaSkala > skala)
+                p.wykonaj("ALTER TABLE " + tabelaSql(t) + " ALTER COLUMN " + kol + " TYPE numeric(" +
+                          std::to_string(calkowite + nowaSkala) + "," + std::to_string(nowaSkala) + ")");
+        }
+    }
+    p.wykonajSkrypt(skryptIndeksu(t));
+}
+
+long idFirmySql()
+{
+    const std::string k = ALLTRIM(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst());
+    if (k.empty()) return 0;
+    const QString plik = QString::fromStdString(sciezkaZ(k).string()) + QStringLiteral("/Sql.ini");
+    if (!QFileInfo::exists(plik)) return 0;
+    return QSettings(plik, QSettings::IniFormat).value("Sql/FirmaId", 0).toLongLong();
+}
+
+int rokSql()
+{
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+}
+
+ParametrSql parametrSql(const PoleTabeli& p, const Wartosc& w)
+{
+    switch (p.typ) {
+    case 'C':
+    case 'M':
+        return w.jestNil() ? std::string() : RTRIM(w.jakoTekst());
+    case 'N':
+    case 'F':
+    case 'I':
+        return tekstLiczby(w.jestLiczba() ? w.liczba() : 0.0, p.typ == 'I' ? 0 : p.dziesietne);
+    case 'D': {
+        if (!w.jestData() || w.data().pusta()) return std::nullopt;
+        const std::string s = w.data().dtos();
+        return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2);
+    }
+    case 'L':
+        return std::string(w.jestLogiczna() && w.logiczna() ? "t" : "f");
+    default:
+        return w.jakoTekst();
+    }
+}
+
+Wartosc wartoscSql(const PoleTabeli& p, const WynikSql& w, int wiersz, int kolumna)
+{
+    const bool pusta = w.pusta(wiersz, kolumna);
+    const std::string t = pusta ? std::string() : w.tekst(wiersz, kolumna);
+    switch (p.typ) {
+    case 'N':
+    case 'F':
+    case 'I':
+        return pusta ? Wartosc(0.0) : Wartosc(std::stod(t));
+    case 'D':
+        return pusta ? Wartosc(Data()) : Wartosc(Data::zIso(t));
+    case 'L':
+        return Wartosc(t == "t");
+    default:
+        return Wartosc(t);
+    }
+}
+
+bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
+{
+    try {
+        auto& p = PolaczenieSql::biezace();
+        if (!p.polaczone()) throw BladWykonania("brak połączenia z serwerem SQL");
+        const long firma = idFirmySql();
+        const std::vector<PoleTabeli> kol = kolumny(t);
+        TransakcjaSql transakcja;
+        aktualizujStruktureSql(t);
+        p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1", {std::to_string(firma)});
+        for (const auto& [rok, plik] : plikiTabeli(t, true)) {
+            auto tabela = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
+            // The file's columns that the server has, then the year and the company.
+            std::vector<std::pair<int, const PoleTabeli*>> pola;
+            std::string nazwy, miejsca;
+            int n = 0;
+            for (const PoleTabeli& k : kol) {
+                if (k.nazwa == "FIRMA_ID" || (k.nazwa == "ROK" && !t.pojedyncza)) continue;
+                const int poz = tabela->pozycjaPola(k.nazwa);
+                if (poz < 0) continue;
+                pola.emplace_back(poz, &k);
+                nazwy += (n ? ", " : "") + identyfikatorSql(k.nazwa);
+                miejsca += n ? ", $" : "$";
+                miejsca += std::to_string(++n);
+            }
+            nazwy += std::string(n ? ", " : "") + "firma_id";
+            miejsca += n ? ", $" : "$";
+            miejsca += std::to_string(++n);
+            if (!t.pojedyncza) {
+                nazwy += ", rok";
+                miejsca += ", $" + std::to_string(++n);
+            }
+            const std::string wstaw = "INSERT INTO " + tabelaSql(t) + " (" + nazwy + ") VALUES (" + miejsca + ")";
+            std::vector<char> rekord(tabela->dlugoscRekordu());
+            const std::uint32_t liczba = tabela->odswiezLiczbeRekordow();
+            for (std::uint32_t r = 1; r <= liczba; ++r) {
+                tabela->czytajRekord(r, rekord.data());
+                if (rekord[0] == '*') continue;
+                std::vector<ParametrSql> wartosci;
+                for (const auto& [poz, pole] : pola)
+                    wartosci.push_back(parametrSql(*pole, tabela->wartosc(rekord.data(), poz)));
+                wartosci.emplace_back(std::to_string(firma));
+                if (!t.pojedyncza) wartosci.emplace_back(std::to_string(rok));
+                p.wykonaj(wstaw, wartosci);
+            }
+        }
+        transakcja.zatwierdz();
+        return true;
+    } catch (const std::exception& e) {
+        blad = e.what();
+        return false;
+    }
+}
+
+bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
+{
+    try {
+        auto& p = PolaczenieSql::biezace();
+        if (!p.polaczone()) throw BladWykonania("brak połączenia z serwerem SQL");
+        const long firma = idFirmySql();
+        std::map<int, fs::path> pliki = plikiTabeli(t, false);
+        if (!t.pojedyncza) {
+            // Years the server holds rows of, whose year folder exists, get their file too.
+            const WynikSql lata =
+                p.wykonaj("SELECT DISTINCT coalesce(rok, 0) FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1",
+                          {std::to_string(firma)});
+            for (int i = 0; i < lata.wiersze(); ++i) {
+                const int rok = static_cast<int>(std::stod(lata.tekst(i, 0)));
+                std::error_code e;
+                const fs::path folder = korzen() / std::to_string(rok);
+                if (!pliki.count(rok) && fs::is_directory(folder, e)) pliki[rok] = folder / (t.nazwa + ".DBF");
+            }
+            std::erase_if(pliki, [](const auto& w) {
+                std::error_code e;
+                return !fs::exists(w.second, e) && !fs::is_directory(w.second.parent_path(), e);
+            });
+        } else if (pliki.empty()) {
+            pliki[0] = korzen() / "Tabele" / (t.nazwa + ".DBF");
+        }
+        std::string nazwy;
+        for (const PoleTabeli& k : t.pola)
+            nazwy += (nazwy.empty() ? "" : ", ") + identyfikatorSql(k.nazwa);
+        for (const auto& [rok, plik] : pliki) {
+            std::vector<ParametrSql> warunek{std::to_string(firma)};
+            std::string zapytanie = "SELECT " + nazwy + " FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1";
+            if (!t.pojedyncza) {
+                zapytanie += " AND coalesce(rok, 0) = $2";
+                warunek.emplace_back(std::to_string(rok));
+            }
+            const WynikSql w = p.wykonaj(zapytanie + " ORDER BY jx_recno", warunek);
+
+            const fs::path nowy = plik.parent_path() / (plik.stem().string() + ".JXSQL.DBF");
+            const fs::path nowyMemo = plik.parent_path() / (plik.stem().string() + ".JXSQL.DBT");
+            std::error_code e;
+            fs::remove(nowy, e);
+            fs::remove(nowyMemo, e);
+            std::uint64_t licznik = 0;
+            if (fs::exists(plik, e)) licznik = TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny)->licznikZmian();
+            TabelaDbf::utworz(nowy, t.pola);
+            {
+                auto cel = TabelaDbf::otworz(nowy, TrybOtwarcia::Wylaczny);
+                std::vector<char> rekord;
+                for (int r = 0; r < w.wiersze(); ++r) {
+                    rekord = cel->pustyRekord();
+                    for (std::size_t k = 0; k < t.pola.size(); ++k)
+                        cel->ustawWartosc(rekord.data(), static_cast<int>(k),
+                                          wartoscSql(t.pola[k], w, r, static_cast<int>(k)));
+                    cel->dopiszRekord(rekord.data(), &rekord);
+                }
+                // The index files of the old file no longer describe it: a counter they do not
+                // carry has them built again when the table is next opened.
+                cel->zapiszLicznikZmian((licznik | 1) + 1);
+            }
+            const fs::path memo = plik.parent_path() / (plik.stem().string() + ".DBT");
+            if (fs::exists(nowyMemo, e)) fs::rename(nowyMemo, memo);
+            fs::rename(nowy, plik);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        blad = e.what();
+        return false;
+    }
+}
+
+} // namespace jx

@@ -1,0 +1,44 @@
+#pragma once
+// Tables kept on the SQL server: their server structure (from the catalogue), the transfer
+// of their rows between the table files and the server, and the values of their columns.
+//
+// A server table has the catalogue's columns (C as varchar, N and F as numeric, D as date,
+// L as boolean, I as integer, M as text), "ID", "ROK" and "FIRMA_ID" (numeric; NULL read as
+// 0) when the catalogue lacks them, and "JX_RECNO", the row's number, its primary key. The rows
+// of a per-year table carry their accounting year in "ROK"; every row carries the company
+// of the data root in "FIRMA_ID". Names are kept in small letters (PostgreSQL's plain names).
+
+#include "Katalog.h"
+#include "PolaczenieSql.h"
+#include "Wartosc.h"
+
+#include <string>
+#include <vector>
+
+namespace jx {
+
+// The readable CREATE TABLE script of the table.
+std::string skryptTabeliSql(const OpisTabeli& t);
+// Brings the server table up to the catalogue: creates it when missing, adds the missing
+// columns and widens narrow ones; never drops or narrows a column.
+void aktualizujStruktureSql(const OpisTabeli& t);
+
+// The company of the data root (its "Sql.ini", Sql/FirmaId; 0 when not given).
+long idFirmySql();
+// The current accounting year (RokKsiegowy).
+int rokSql();
+
+// A value as the text parameter of its column; nullopt for an empty date.
+ParametrSql parametrSql(const PoleTabeli& p, const Wartosc& w);
+// A column's text from the server as a value of the field's type (NULL as the blank value).
+Wartosc wartoscSql(const PoleTabeli& p, const WynikSql& w, int wiersz, int kolumna);
+
+// updateSQL of one table: every live row of its table files (every year's file of a per-year
+// table) replaces the company's rows on the server, in one transaction. False, with the
+// reason, when anything failed: the server is then as before and the table files untouched.
+bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad);
+// updateDBF of one table: each table file is written anew from the server's rows (of its year
+// and the company) into a temporary file renamed into place.
+bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad);
+
+} // namespace jx

@@ -1,0 +1,182 @@
+// Work areas, record calls and queries on a table kept on a real PostgreSQL server.
+#include "Katalog.h"
+#include "PolaczenieSql.h"
+#include "PomocTabel.h"
+#include "SerwerSqlTestowy.h"
+#include "SilnikXql.h"
+#include "SqlManager.h"
+#include "TabelaDbf.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace jx {
+namespace {
+
+namespace fs = std::filesystem;
+using testy::SerwerSqlTestowy;
+
+// The data root and the server table KASA kept on the server, with rows of 2023 and 2024, of
+// the data root's company and of another one.
+class TabelaNaSerwerze : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WYMAGA_SERWERA_SQL();
+        przygotuj(true);
+    }
+
+    void przygotuj(bool odNowa)
+    {
+        SerwerSqlTestowy::opcjeSerwera();
+        zarejestrujSqlManager(); // as the program's start-up does
+        menedzer = std::make_shared<SqlManager>();
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+        ASSERT_EQ(menedzer->Connect(true), "");
+        if (!odNowa) return;
+        auto& p = PolaczenieSql::biezace();
+        p.wykonaj("DROP TABLE IF EXISTS KASA");
+        for (int rok : {2023, 2024}) {
+            const fs::path plik = korzen.korzen / std::to_string(rok) / "KASA.DBF";
+            fs::create_directories(plik.parent_path());
+            TabelaDbf::utworz(plik, Katalog::tabela("KASA")->pola);
+        }
+        ASSERT_TRUE(menedzer->updateSQL(true, {"KASA"})) << menedzer->ostatniBlad;
+        menedzer->save();
+        const char* wiersze[][3] = {{"pierwszy", "2024", "0"},
+                                    {"zeszłoroczny", "2023", "0"},
+                                    {"cudzy", "2024", "7"},
+                                    {"drugi", "2024", nullptr}};
+        for (const auto& w : wiersze)
+            p.wykonaj("INSERT INTO KASA (NAZWA_SKR, ROK, FIRMA_ID) VALUES ($1, $2, $3)",
+                      {std::string(w[0]), std::string(w[1]), w[2] ? ParametrSql(w[2]) : std::nullopt});
+    }
+
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        ustawWyborSilnika(nullptr);
+        PolaczenieSql::biezace().rozlacz();
+        ZmiennePubliczne::usun("oSqlManager");
+        ZmiennePubliczne::usun("Opcje");
+    }
+
+    std::vector<std::string> nazwy()
+    {
+        std::vector<std::string> w;
+        for (auto& o = biezacyObszar(); !o.eof(); o.pomin())
+            w.push_back(RTRIM(o.pole("NAZWA_SKR").jakoTekst()));
+        return w;
+    }
+
+    testy::TymczasowyKorzen korzen{2024};
+    std::shared_ptr<SqlManager> menedzer;
+};
+
+TEST_F(TabelaNaSerwerze, ReadsTheYearsAndCompanysRowsAndStampsWrites)
+{
+    ASSERT_TRUE(XDLISSQLTABLE("KASA"));
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"pierwszy", "drugi"})) << "NULL FIRMA_ID reads as 0";
+
+    ASSERT_TRUE(RECAPPEND());
+    biezacyObszar().ustawPole("NAZWA_SKR", Wartosc("dopisany"));
+    biezacyObszar().ustawPole("ROK", Wartosc(1999));
+    RECUNLOCK();
+    auto& p = PolaczenieSql::biezace();
+    const WynikSql w = p.wykonaj("SELECT ROK, FIRMA_ID FROM KASA WHERE NAZWA_SKR = $1", {std::string("dopisany")});
+    ASSERT_EQ(w.wiersze(), 1);
+    EXPECT_EQ(std::stoi(w.tekst(0, 0)), 2024) << "a per-year table's row carries its year";
+    EXPECT_EQ(std::stoi(w.tekst(0, 1)), 0);
+
+    biezacyObszar().naPoczatek();
+    ASSERT_TRUE(RECLOCK());
+    biezacyObszar().ustawPole("NUMER_DOK", Wartosc("KP 1"));
+    RECUNLOCK();
+    EXPECT_EQ(p.wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'pierwszy'").tekst(0, 0), "KP 1");
+
+    biezacyObszar().pomin();
+    ASSERT_TRUE(USUNREKORD());
+    EXPECT_EQ(p.wykonaj("SELECT count(*) FROM KASA WHERE NAZWA_SKR = 'drugi'").tekst(0, 0), "0");
+    ZAMKNIJZBIOR();
+
+    // Queries see the same rows.
+    ASSERT_TRUE(XQL("SELECT * FROM KASA WHERE NUMER_DOK = {1}", std::vector<Wartosc>{Wartosc("KP 1")}));
+    EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWA_SKR").jakoTekst()), "pierwszy");
+    XQLCLOSE();
+    EXPECT_FALSE(XQLEXISTS("SELECT * FROM KASA WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("cudzy")}));
+
+    // The other year's file name opens that year's rows.
+    ASSERT_NE(OTWORZZBIOR((korzen.korzen / "2023" / "KASA").string(), {}, false), -1);
+    EXPECT_EQ(nazwy(), std::vector<std::string>{"zeszłoroczny"});
+}
+
+TEST_F(TabelaNaSerwerze, RowLockedInOneAreaIsRefusedToAnotherArea)
+{
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    const int a = SELECT();
+    ASSERT_TRUE(RECLOCK());
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    EXPECT_FALSE(RECLOCK()) << "the same row in another area";
+    biezacyObszar().pomin();
+    EXPECT_TRUE(RECLOCK()) << "another row";
+    RECUNLOCK();
+    DBSELECTAREA(a);
+    RECUNLOCK();
+}
+
+// A writer program: with JX_PISARZ set (run by the test below), adds 1 to the counter in the
+// first row's NUMER_DOK that many times, each under the row's lock.
+TEST(PisarzSql, Pisz)
+{
+    const char* ile = std::getenv("JX_PISARZ");
+    if (!ile) GTEST_SKIP() << "only run as a writer by ConcurrentWritersUnderRowLocksLoseNothing";
+    ZmiennePubliczne::ustaw("KatalogKorzenia", std::string(std::getenv("JX_KORZEN")) + "/");
+    ZmiennePubliczne::ustaw("KatalogDanych", std::string(std::getenv("JX_KORZEN")) + "/2024/");
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    SerwerSqlTestowy::opcjeSerwera();
+    zarejestrujSqlManager();
+    ZmiennePubliczne::ustaw("oSqlManager", SQLMANAGER());
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    for (int i = 0; i < std::atoi(ile); ++i) {
+        biezacyObszar().naPoczatek();
+        FORCERECLOCK();
+        const int n = std::atoi(biezacyObszar().pole("NUMER_DOK").jakoTekst().c_str());
+        biezacyObszar().ustawPole("NUMER_DOK", Wartosc(std::to_string(n + 1)));
+        RECUNLOCK();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+TEST_F(TabelaNaSerwerze, ConcurrentWritersUnderRowLocksLoseNothing)
+{
+    constexpr int kIle = 40;
+    std::vector<pid_t> dzieci;
+    for (int i = 0; i < 2; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            ::setenv("JX_PISARZ", std::to_string(kIle).c_str(), 1);
+            ::setenv("JX_KORZEN", korzen.korzen.c_str(), 1);
+            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzSql.Pisz", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        dzieci.push_back(pid);
+    }
+    for (pid_t pid : dzieci) {
+        int stan = 0;
+        ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+    }
+    const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'pierwszy'");
+    EXPECT_EQ(RTRIM(w.tekst(0, 0)), std::to_string(2 * kIle));
+}
+
+} // namespace
+} // namespace jx

@@ -1,0 +1,146 @@
+// The SQL manager against a real PostgreSQL server (the tests' throw-away cluster).
+#include "SqlManager.h"
+#include "BladWykonania.h"
+#include "PolaczenieSql.h"
+#include "PomocTabel.h"
+#include "RejestrKlas.h"
+#include "SerwerSqlTestowy.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace jx {
+namespace {
+
+using testy::SerwerSqlTestowy;
+
+class SqlManagerTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        PolaczenieSql::biezace().rozlacz();
+        ZmiennePubliczne::usun("Opcje");
+    }
+};
+
+TEST_F(SqlManagerTest, ConnectAnswersWithTheReasonOrEmpty)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string serwer, baza;
+        int port;
+        std::string poczatek; // of the error text; empty when the connection must stand
+    };
+    // A port nothing listens on: taken from a socket bound and closed at once is overkill
+    // here; port 1 is never a PostgreSQL server and refuses at once on the loopback.
+    const Przypadek przypadki[] = {
+        {"no server named", "", "jx", 5432, "Nie skonfigurowano połączenia z serwerem SQL."},
+        {"no database named", "127.0.0.1", "", 5432, "Nie skonfigurowano połączenia z serwerem SQL."},
+        {"nothing listens there", "127.0.0.1", "jx", 1,
+         "Nie można połączyć się z serwerem SQL 127.0.0.1:1 (baza jx): "},
+    };
+    for (const auto& p : przypadki) {
+        auto o = std::make_shared<Opcje>();
+        o->sql().serwer = p.serwer;
+        o->sql().baza = p.baza;
+        o->sql().port = p.port;
+        ZmiennePubliczne::ustaw("Opcje", ObiektPtr(o));
+        SqlManager m;
+        EXPECT_EQ(m.isSqlConfigured(), !p.serwer.empty() && !p.baza.empty()) << p.opis;
+        const Wartosc tak[] = {Wartosc(true)};
+        const std::string blad = m.wyslij("connect", tak).jakoTekst();
+        EXPECT_EQ(blad.rfind(p.poczatek, 0), 0u) << p.opis << ": " << blad;
+        EXPECT_GT(blad.size(), p.poczatek.size() - 1) << p.opis;
+        EXPECT_FALSE(m.ensureGrantExecute()) << p.opis;
+    }
+}
+
+TEST_F(SqlManagerTest, ConnectsListsTheServerTablesAndDisconnects)
+{
+    WYMAGA_SERWERA_SQL();
+    SerwerSqlTestowy::opcjeSerwera();
+    SqlManager m;
+    ASSERT_TRUE(m.isSqlConfigured());
+    ASSERT_EQ(m.Connect(true), "");
+    PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS MGR_PROBA");
+    PolaczenieSql::biezace().wykonaj("CREATE TABLE MGR_PROBA (ID numeric)");
+    ASSERT_EQ(m.Connect(true), "");
+    const auto& t = *m.allTables;
+    EXPECT_NE(std::find_if(t.begin(), t.end(), [](const Wartosc& w) { return w.jakoTekst() == "MGR_PROBA"; }), t.end());
+    EXPECT_TRUE(m.wyslij("ensureGrantExecute", {}).jakoLogiczna());
+    EXPECT_TRUE(m.wyslij("CreateFunctions", {}).jakoLogiczna()) << "the layer needs no server function";
+
+    struct Prawo {
+        std::string tabela, prawo;
+        bool jest;
+    };
+    const Prawo prawa[] = {
+        {"MGR_PROBA", "SELECT", true},
+        {"mgr_proba", "select", true},
+        {"MGR_PROBA", "UPDATE", true},
+        {"BRAK_TAKIEJ", "SELECT", false},
+        {"MGR_PROBA", "DROP", false},
+        {"MGR_PROBA;DROP", "SELECT", false},
+        {"MGR_PROBA", "SELECT') OR ('1'='1", false},
+    };
+    for (const auto& p : prawa) {
+        const Wartosc a[] = {Wartosc(p.tabela), Wartosc(p.prawo)};
+        EXPECT_EQ(m.wyslij("isTag", a).jakoLogiczna(), p.jest) << p.tabela << " " << p.prawo;
+    }
+    PolaczenieSql::biezace().wykonaj("DROP TABLE MGR_PROBA");
+    m.wyslij("disconnect", {});
+    EXPECT_FALSE(m.ensureGrantExecute());
+    EXPECT_THROW(PolaczenieSql::biezace().wykonaj("SELECT 1"), BladWykonania);
+}
+
+TEST_F(SqlManagerTest, RefusedStatementRaisesTheServersMessageAndBoundValuesStayValues)
+{
+    WYMAGA_SERWERA_SQL();
+    SerwerSqlTestowy::opcjeSerwera();
+    SqlManager m;
+    ASSERT_EQ(m.Connect(true), "");
+    auto& p = PolaczenieSql::biezace();
+    try {
+        p.wykonaj("SELECT * FROM NIE_MA_TAKIEJ");
+        FAIL() << "a refused statement must raise";
+    } catch (const BladWykonania& e) {
+        EXPECT_NE(std::string(e.what()).find("NIE_MA_TAKIEJ"), std::string::npos) << e.what();
+    }
+    // A value that looks like SQL is only a value.
+    const WynikSql w =
+        p.wykonaj("SELECT $1::text, $2::text IS NULL", {std::string("x'); DROP TABLE y; --"), std::nullopt});
+    ASSERT_EQ(w.wiersze(), 1);
+    EXPECT_EQ(w.tekst(0, 0), "x'); DROP TABLE y; --");
+    EXPECT_EQ(w.tekst(0, 1), "t");
+}
+
+TEST_F(SqlManagerTest, SaveKeepsTheServerTablesInTheDataRoot)
+{
+    testy::TymczasowyKorzen korzen;
+    {
+        SqlManager m;
+        EXPECT_TRUE(m.aTable->empty());
+        m.aTable->push_back(Wartosc("FIRMA"));
+        m.aTable->push_back(Wartosc("dziennik"));
+        m.aTable->push_back(Wartosc("FIRMA"));
+        m.aTable->push_back(Wartosc("X,Y"));
+        m.wyslij("save", {});
+    }
+    SqlManager n;
+    ASSERT_EQ(n.aTable->size(), 2u);
+    EXPECT_EQ((*n.aTable)[0].jakoTekst(), "FIRMA");
+    EXPECT_EQ((*n.aTable)[1].jakoTekst(), "DZIENNIK");
+}
+
+TEST_F(SqlManagerTest, ClassMethodOfTheLocalServerIsRegistered)
+{
+    zarejestrujSqlManager();
+    auto& r = RejestrKlas::instancja();
+    ASSERT_TRUE(r.maMetodeKlasy("SQLMANAGER", "IsSQLConfiguredOnLocalServer"));
+    EXPECT_FALSE(r.wywolaj("SQLMANAGER", "IsSQLConfiguredOnLocalServer").jakoLogiczna());
+    EXPECT_EQ(r.utworz("SQLMANAGER")->nazwaKlasy(), "SQLMANAGER");
+}
+
+} // namespace
+} // namespace jx
