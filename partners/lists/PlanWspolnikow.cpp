@@ -1,3 +1,7 @@
+// The partners list window, and its class side: the share texts and the share-sum check.
+// Shares are summed as exact decimals at the columns' six places, so 33.33 + 33.33 + 33.34
+// is exactly 100.
+
 #include "PlanWspolnikow.h"
 
 #include "DpiScale.h"
@@ -12,21 +16,44 @@
 #include "RejestrKlas.h"
 #include "SkrotyKlawiszowe.h"
 #include "Tekst.h"
-#include "UdzialyWspolnikow.h"
 #include "XbpStaticScalable.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
+#include "vat/Dziesietna.h"
+#include "years/Wspolnik.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
 
 #include <cstdio>
+#include <utility>
 
 namespace jx {
 
 namespace {
+
+using podstawy::Dziesietna;
+using podstawy::Wspolnik;
+
+constexpr std::array<const char*, 12> kDopelniacz = {"stycznia", "lutego",       "marca",     "kwietnia",
+                                                     "maja",     "czerwca",      "lipca",     "sierpnia",
+                                                     "września", "października", "listopada", "grudnia"};
+constexpr std::array<const char*, 12> kMiejscownik = {"styczniu", "lutym",        "marcu",       "kwietniu",
+                                                      "maju",     "czerwcu",      "lipcu",       "sierpniu",
+                                                      "wrześniu", "październiku", "listopadzie", "grudniu"};
+
+int rokKsiegowy()
+{
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+}
+
+struct Zakres {
+    Data od;
+    Data doDnia;
+    double udzial = 0;
+};
 
 constexpr int KLAWISZ_F2 = KLAWISZ_F1 + 1;
 constexpr int KLAWISZ_F4 = KLAWISZ_F1 + 3;
@@ -84,10 +111,123 @@ void PlanWspolnikow::initClass()
     cUdzialyWspolnikowNieSumujaSie.clear();
 }
 
-// The one place the list asks whether the shares add up.
-std::vector<std::string> PlanWspolnikow::SprawdzSumeUdzialow()
+std::string PlanWspolnikow::UdzialSlownie(double udzial)
 {
-    std::vector<std::string> bledy = udzialy::SprawdzSumeUdzialow();
+    int miejsca = 0;
+    const double pelny = ZAOKRAGLIJ(udzial, 6);
+    while (miejsca < 6 && ZAOKRAGLIJ(udzial, miejsca) != pelny)
+        ++miejsca;
+    return STRTRIM(udzial, std::nullopt, miejsca) + "%";
+}
+
+std::string PlanWspolnikow::FormatDataNaturalna(const Data& data, bool koniecZakresu)
+{
+    if (data.pusta()) return "";
+    const std::string miesiac = kDopelniacz[static_cast<std::size_t>(data.miesiac() - 1)];
+    const bool pierwszy = data.dzien() == 1;
+    const bool ostatni = data == OSTATNIDZIENMIESIACA(data);
+    // A range from the 1st or to the last day covers the month at that end; any other day,
+    // also the last as a start or the 1st as an end, is named with its number.
+    if ((pierwszy && !koniecZakresu) || (ostatni && koniecZakresu)) return miesiac;
+    return std::to_string(data.dzien()) + " " + miesiac;
+}
+
+std::string PlanWspolnikow::FormatZakresNaturalny(double udzial, const Data& od, const Data& doDnia)
+{
+    if (od == doDnia)
+        return UdzialSlownie(udzial) + " w dniu " + std::to_string(od.dzien()) + " " +
+               kDopelniacz[static_cast<std::size_t>(od.miesiac() - 1)];
+    const std::string pierwszy = FormatDataNaturalna(od, false);
+    const std::string ostatni = FormatDataNaturalna(doDnia, true);
+    if (pierwszy == ostatni)
+        return UdzialSlownie(udzial) + " w " + kMiejscownik[static_cast<std::size_t>(od.miesiac() - 1)];
+    return UdzialSlownie(udzial) + " od " + pierwszy + " do " + ostatni;
+}
+
+std::string PlanWspolnikow::OpisUdzialowNaturalnie(const std::array<double, 12>& udzialy,
+                                                   const std::array<std::string, 12>& zmiany)
+{
+    const int rok = rokKsiegowy();
+    std::vector<Zakres> zakresy;
+    for (int m = 1; m <= 12; ++m) {
+        std::vector<std::pair<Data, double>> wpisy{{GOTOWADATA(rok, m, 1), udzialy[static_cast<std::size_t>(m - 1)]}};
+        for (const auto& [dzien, udzial] : Wspolnik::parsujZmiany(zmiany[static_cast<std::size_t>(m - 1)])) {
+            const Data od = GOTOWADATA(rok, m, static_cast<int>(dzien));
+            if (!od.pusta()) wpisy.emplace_back(od, udzial);
+        }
+        const Data koniec = OSTATNIDZIENMIESIACA(rok, m) + 1;
+        for (std::size_t i = 0; i < wpisy.size(); ++i) {
+            const Data nastepny = i + 1 < wpisy.size() ? wpisy[i + 1].first : koniec;
+            // Two changes of one day leave the earlier one no day of its own.
+            if (nastepny <= wpisy[i].first) continue;
+            zakresy.push_back({wpisy[i].first, nastepny - 1, wpisy[i].second});
+        }
+    }
+    std::string opis;
+    for (std::size_t i = 0; i < zakresy.size();) {
+        Zakres z = zakresy[i++];
+        while (i < zakresy.size() && Wspolnik::rowneUdzialy(zakresy[i].udzial, z.udzial) &&
+               zakresy[i].od == z.doDnia + 1)
+            z.doDnia = zakresy[i++].doDnia;
+        if (!opis.empty()) opis += ", ";
+        opis += FormatZakresNaturalny(z.udzial, z.od, z.doDnia);
+    }
+    return opis;
+}
+
+std::vector<std::string> PlanWspolnikow::SprawdzSumeUdzialow(std::optional<double> tolerancja)
+{
+    const Dziesietna odchylenie = Dziesietna::zLiczby(tolerancja.value_or(0.01));
+    const Dziesietna dolna = Dziesietna(100) - odchylenie;
+    const Dziesietna gorna = Dziesietna(100) + odchylenie;
+    const int rok = rokKsiegowy();
+    std::vector<std::string> bledy;
+
+    const int poprzedni = SELECT();
+    if (OTWORZZBIOR("WSPOLNIK") <= 0) {
+        // The table could not be opened (the user was told): nothing is known of the sums,
+        // so the last result stands.
+        DBSELECTAREA(poprzedni);
+        return bledy;
+    }
+    struct StanMiesiaca {
+        Dziesietna naPoczatek;
+        std::vector<std::pair<int, Dziesietna>> zmiany;
+    };
+    for (int m = 1; m <= 12; ++m) {
+        const std::string mm = STRZERO(m, 2);
+        std::vector<StanMiesiaca> wspolnicy;
+        ObszarRoboczy& obszar = biezacyObszar();
+        const int udzial = obszar.pozycjaPola("UDZIAL" + mm);
+        const int zmiana = obszar.pozycjaPola("ZMIANA" + mm);
+        for (obszar.naPoczatek(); !obszar.eof(); obszar.pomin(1)) {
+            if (obszar.usuniety()) continue;
+            StanMiesiaca s;
+            if (udzial >= 0) s.naPoczatek = Dziesietna::zLiczby(obszar.pole(udzial).jakoLiczba());
+            if (zmiana >= 0)
+                for (const auto& [dzien, nowy] : Wspolnik::parsujZmiany(obszar.pole(zmiana).jakoTekst()))
+                    s.zmiany.emplace_back(static_cast<int>(dzien), Dziesietna::zLiczby(nowy));
+            wspolnicy.push_back(std::move(s));
+        }
+        const int dni = Data::dniWMiesiacu(rok, m);
+        for (int d = 1; d <= dni; ++d) {
+            Dziesietna suma;
+            for (const StanMiesiaca& s : wspolnicy) {
+                Dziesietna biezacy = s.naPoczatek;
+                for (const auto& [dzien, nowy] : s.zmiany) {
+                    if (dzien > d) break;
+                    biezacy = nowy;
+                }
+                suma = suma + biezacy;
+            }
+            if (suma < dolna || suma > gorna)
+                bledy.push_back("Błąd udziałów w dniu " + DTOC(GOTOWADATA(rok, m, d)) + ". Suma " +
+                                STRTRIM(suma.zaokraglona(2).liczba(), std::nullopt, 2) + "%");
+        }
+    }
+    ZAMKNIJZBIOR();
+    DBSELECTAREA(poprzedni);
+
     lUdzialyWspolnikowNieSumujaSie = !bledy.empty();
     cUdzialyWspolnikowNieSumujaSie = bledy.empty() ? std::string() : bledy.front();
     return bledy;
@@ -238,9 +378,8 @@ std::string PlanWspolnikow::Udzial() const
         zmiany[i] = WorkSpace->maPole(zmiana) ? WorkSpace->pole(zmiana).jakoTekst() : std::string();
         if (!ALLTRIM(zmiany[i]).empty() || udzialyMiesiecy[i] != udzialyMiesiecy[0]) stale = false;
     }
-    if (stale) return udzialy::UdzialSlownie(udzialyMiesiecy[0]);
-    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-    return udzialy::OpisUdzialowNaturalnie(udzialyMiesiecy, zmiany, rok);
+    if (stale) return UdzialSlownie(udzialyMiesiecy[0]);
+    return OpisUdzialowNaturalnie(udzialyMiesiecy, zmiany);
 }
 
 void PlanWspolnikow::nowyWspolnik()
@@ -323,9 +462,11 @@ void PlanWspolnikow::zarejestrujKlase()
         nowe();
         return nullptr;
     });
-    r.metodaKlasy("PlanWspolnikow", "SprawdzSumeUdzialow", [](Argumenty) {
+    r.metodaKlasy("PlanWspolnikow", "SprawdzSumeUdzialow", [](Argumenty a) {
+        std::optional<double> tolerancja;
+        if (!a.empty() && !a[0].jestNil()) tolerancja = a[0].jakoLiczba();
         Tablica bledy;
-        for (const std::string& b : SprawdzSumeUdzialow())
+        for (const std::string& b : SprawdzSumeUdzialow(tolerancja))
             bledy.emplace_back(b);
         return Wartosc(std::move(bledy));
     });

@@ -3,9 +3,15 @@
 // each, with their share over the year; from it they are added, edited, deleted and
 // printed. A strip above the list warns while the shares do not add up to 100 % on some
 // day; it follows the last share check each time the window gains the focus.
+//
+// The class side holds the share texts and the share-sum check: class methods, so the
+// partner editor's save can run the check without a list window; the list reads the two
+// class variables when it gains the focus.
 
+#include "Data.h"
 #include "Plan.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,13 +33,28 @@ public:
     // PlanWspolnikow():new(parent): the window, or nullptr when the framework did not open it.
     static PlanWspolnikow* nowe(QWidget* rodzic = nullptr);
 
-    // The result of the last share check, shared by every list and the partner editor.
+    // The result of the last share check, shared by every list and the partner editor:
+    // true when the last check found a day whose sum is out of tolerance, and the first
+    // error text of that check, or "".
     static inline bool lUdzialyWspolnikowNieSumujaSie = false;
     static inline std::string cUdzialyWspolnikowNieSumujaSie;
+    // Sets the class variables to their initial values.
     static void initClass();
-    // Checks the shares of the year's partners and keeps the result in the two class
-    // variables; the error texts, one per failing day.
-    static std::vector<std::string> SprawdzSumeUdzialow();
+
+    // "50%", "12.5%", "33.333333%": the fewest decimals (up to six) that show the share.
+    static std::string UdzialSlownie(double udzial);
+    // "14 marca"; the 1st as a start and the last day of a month as an end read as the
+    // month alone ("od marca", "do marca").
+    static std::string FormatDataNaturalna(const Data& data, bool koniecZakresu = false);
+    // "30% od 15 marca do grudnia", "100% w styczniu", "20% w dniu 15 marca".
+    static std::string FormatZakresNaturalny(double udzial, const Data& od, const Data& doDnia);
+    // The whole accounting year in words, ranges of one share joined by ", ".
+    static std::string OpisUdzialowNaturalnie(const std::array<double, 12>& udzialy,
+                                              const std::array<std::string, 12>& zmiany);
+    // One text per day of the accounting year whose sum of shares over the year's WSPOLNIK
+    // lies more than the tolerance (percentage points, 0.01 when none) away from 100, in
+    // calendar order; sets both class variables. The caller's work area stays selected.
+    static std::vector<std::string> SprawdzSumeUdzialow(std::optional<double> tolerancja = std::nullopt);
 
     // The strip follows the last check, then the base's focus handling.
     void setInputFocus();

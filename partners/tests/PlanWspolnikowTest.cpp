@@ -4,7 +4,6 @@
 
 #include "PlanWspolnikow.h"
 #include "PlanWlasciciela.h"
-#include "UdzialyWspolnikow.h"
 
 #include "EdycjaWspolnikow.h"
 #include "Firma.h"
@@ -145,44 +144,57 @@ TEST(UdzialyWspolnikow, SharesInWords)
          {"", "", "15=30", "", "", "", "20=45", "45", "", "", "", ""},
          "50% od stycznia do 14 marca, 30% od 15 marca do czerwca, 40% od lipca do 19 lipca, 45% od 20 lipca do lipca, "
          "40% od sierpnia do grudnia"},
-        // A single day reads as the month; a day the month does not have is passed over.
+        // A single day reads as that day; a day the month does not have is passed over.
         {staly,
          {"", "", "15=30;16=50", "", "", "", "", "", "", "", "", ""},
-         "50% od stycznia do 14 marca, 30% w marcu, "
+         "50% od stycznia do 14 marca, 30% w dniu 15 marca, "
          "50% od 16 marca do grudnia"},
         {staly, {"", "31=20", "", "", "", "", "", "", "", "", "", ""}, "50% od stycznia do grudnia"},
     };
+    Z::ustaw("RokKsiegowy", 2026);
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        EXPECT_EQ(udzialy::OpisUdzialowNaturalnie(p.udzialy, p.zmiany, 2026), p.opis);
+        EXPECT_EQ(PlanWspolnikow::OpisUdzialowNaturalnie(p.udzialy, p.zmiany), p.opis);
     }
-    EXPECT_EQ(udzialy::UdzialSlownie(50), "50%");
-    EXPECT_EQ(udzialy::UdzialSlownie(1.0 / 3 * 100), "33.333333%");
-    EXPECT_EQ(LEFT(udzialy::UdzialSlownie(12.5), 2), "12");
-    EXPECT_EQ(LEN(udzialy::UdzialSlownie(12.5)), 5u);
+    Z::wyczysc();
+    EXPECT_EQ(PlanWspolnikow::UdzialSlownie(50), "50%");
+    EXPECT_EQ(PlanWspolnikow::UdzialSlownie(1.0 / 3 * 100), "33.333333%");
+    EXPECT_EQ(LEFT(PlanWspolnikow::UdzialSlownie(12.5), 2), "12");
+    EXPECT_EQ(LEN(PlanWspolnikow::UdzialSlownie(12.5)), 5u);
 }
 
 // The list over one, two and three partners: the share column, and the warning strip shown
-// exactly while the shares do not add up, its link telling the first failing day.
+// exactly while the shares do not add up on some day, its link telling the first failing day.
 TEST_F(ListaWspolnikow, ShareColumnAndWarningStripOverOneTwoAndThreePartners)
 {
     struct Przypadek {
         std::vector<Wspolnik> wspolnicy;
         std::vector<std::string> udzialy;
-        bool ostrzezenie;
+        Data bladDnia; // the first failing day, none when the shares add up
+        const char* suma = "";
     };
     const Przypadek przypadki[] = {
-        {{{"Kowalski", 100}}, {"100%"}, false},
-        {{{"Kowalski", 60}, {"Nowak", 40}}, {"60%", "40%"}, false},
-        {{{"Kowalski", 50}, {"Nowak", 30}}, {"50%", "30%"}, true},
-        {{{"Kowalski", 50}, {"Nowak", 25}, {"Wiśniewski", 25}}, {"50%", "25%", "25%"}, false},
+        {{{"Kowalski", 100}}, {"100%"}, {}},
+        {{{"Kowalski", 60}, {"Nowak", 40}}, {"60%", "40%"}, {}},
+        {{{"Kowalski", 50}, {"Nowak", 30}}, {"50%", "30%"}, Data(2026, 1, 1), "80.00%"},
+        {{{"Kowalski", 50}, {"Nowak", 25}, {"Wiśniewski", 25}}, {"50%", "25%", "25%"}, {}},
+        {{{"Kowalski", 33.33}, {"Nowak", 33.33}, {"Wiśniewski", 33.34}}, {"33.33%", "33.33%", "33.34%"}, {}},
+        // Changes within a month that keep the sum: no warning.
+        {{{"Kowalski", 50, "15=30"}, {"Nowak", 25, "15=45"}, {"Wiśniewski", 25}},
+         {"50% od stycznia do 14 marca, 30% od 15 marca do marca, 50% od kwietnia do grudnia",
+          "25% od stycznia do 14 marca, 45% od 15 marca do marca, 25% od kwietnia do grudnia", "25%"},
+         {}},
+        // A change within a month alone breaks the sum from its day, though every month
+        // still starts at 100 %.
         {{{"Kowalski", 50, "15=30"}, {"Nowak", 25}, {"Wiśniewski", 25}},
          {"50% od stycznia do 14 marca, 30% od 15 marca do marca, 50% od kwietnia do grudnia", "25%", "25%"},
-         false},
-        {{{"Kowalski", 40}, {"Nowak", 40}, {"Wiśniewski", 40}}, {"40%", "40%", "40%"}, true},
+         Data(2026, 3, 15),
+         "80.00%"},
+        {{{"Kowalski", 40}, {"Nowak", 40}, {"Wiśniewski", 40}}, {"40%", "40%", "40%"}, Data(2026, 1, 1), "120.00%"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.udzialy.front() + " x" + std::to_string(p.wspolnicy.size()));
+        const bool blad = !p.bladDnia.pusta();
         PULAZBIOROW().zamknijWszystkie();
         QFile::remove(QString::fromStdString(Z::pobierz("KatalogDanych").jakoTekst() + "WSPOLNIK.DBF"));
         ASSERT_TRUE(XDLCREATE(Z::pobierz("KatalogDanych").jakoTekst() + "WSPOLNIK", "WSPOLNIK"));
@@ -192,14 +204,13 @@ TEST_F(ListaWspolnikow, ShareColumnAndWarningStripOverOneTwoAndThreePartners)
         ASSERT_TRUE(plan);
         EXPECT_EQ(plan->title(), "Wspólnicy");
         EXPECT_EQ(kolumna(*plan, 6), p.udzialy);
-        EXPECT_EQ(ostrzezenie(*plan), p.ostrzezenie);
-        EXPECT_EQ(plan->Odleglosc, p.ostrzezenie ? 30 : 0);
-        if (p.wspolnicy.size() == 3 && !p.ostrzezenie)
+        EXPECT_EQ(ostrzezenie(*plan), blad);
+        EXPECT_EQ(plan->Odleglosc, blad ? 30 : 0);
+        if (p.wspolnicy.size() == 3 && !blad)
             plan->grab().save(QDir::temp().filePath("jx_plan_wspolnikow_udzialy.png"));
-        if (p.ostrzezenie) {
+        if (blad) {
             testy::SkryptowanyRozmowca r;
-            r.oczekujPowiadomienia("Błąd udziałów w dniu " + DTOC(Data(2026, 1, 1)) + ". Suma " +
-                                   (p.wspolnicy.size() == 2 ? "80.00%" : "120.00%"));
+            r.oczekujPowiadomienia("Błąd udziałów w dniu " + DTOC(p.bladDnia) + ". Suma " + p.suma);
             plan->laczeOstrzezenia()->kliknij();
             EXPECT_TRUE(r.wszystkiePokazane());
         }

@@ -6,6 +6,9 @@
 #include "DostepDoPol.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
+#include "vat/Dziesietna.h"
+
+#include <optional>
 
 #include <algorithm>
 
@@ -68,6 +71,72 @@ std::array<std::string, 12> Wspolnik::przeczytajZmianyZDBDoTablicy()
         if (pozycja >= 0) zmiany[m] = dostep->wartoscPola(obszar, pozycja).jakoTekst();
     }
     return zmiany;
+}
+
+} // namespace jx::podstawy
+
+// ---- the change list and its stored columns ----
+
+namespace jx::podstawy {
+
+std::string Wspolnik::tekstUdzialu(double udzial)
+{
+    return Dziesietna::zLiczby(udzial).tekst();
+}
+
+bool Wspolnik::rowneUdzialy(double a, double b)
+{
+    return Dziesietna::zLiczby(a) == Dziesietna::zLiczby(b);
+}
+
+Wspolnik::KolumnyUdzialu Wspolnik::kolumnyUdzialu(const ZmianyUdzialu& lista)
+{
+    KolumnyUdzialu k;
+    std::optional<double> poprzedni;
+    for (const ZmianaUdzialu& z : lista) {
+        if (poprzedni && rowneUdzialy(*poprzedni, z.udzial)) continue;
+        poprzedni = z.udzial;
+        if (z.od.pusta()) continue;
+        const int m = z.od.miesiac();
+        // A change on the 1st is the month's starting share; a later day is an item of the
+        // month's text and the share the following months start with.
+        const int odMiesiaca = z.od.dzien() == 1 ? m : m + 1;
+        for (int i = odMiesiaca; i <= 12; ++i)
+            k.udzial[static_cast<std::size_t>(i - 1)] = z.udzial;
+        if (z.od.dzien() != 1) {
+            std::string& tekst = k.zmiana[static_cast<std::size_t>(m - 1)];
+            if (!tekst.empty()) tekst += ';';
+            tekst += STRZERO(z.od.dzien(), 2) + "=" + tekstUdzialu(z.udzial);
+        }
+    }
+    return k;
+}
+
+Wspolnik::ZmianyUdzialu Wspolnik::zmianyUdzialu(int rok, const KolumnyUdzialu& kolumny)
+{
+    ZmianyUdzialu lista{{PIERWSZYDZIENROKU(rok), kolumny.udzial[0]}};
+    double ostatni = kolumny.udzial[0];
+    for (int m = 1; m <= 12; ++m) {
+        const double naPoczatek = kolumny.udzial[static_cast<std::size_t>(m - 1)];
+        if (!rowneUdzialy(naPoczatek, ostatni)) {
+            lista.push_back({GOTOWADATA(rok, m, 1), naPoczatek});
+            ostatni = naPoczatek;
+        }
+        for (const auto& [dzien, udzial] : parsujZmiany(kolumny.zmiana[static_cast<std::size_t>(m - 1)])) {
+            // A day the month does not have is never reached by a reader of the month.
+            const Data od = GOTOWADATA(rok, m, static_cast<int>(dzien));
+            if (od.pusta() || rowneUdzialy(udzial, ostatni)) continue;
+            lista.push_back({od, udzial});
+            ostatni = udzial;
+        }
+    }
+    return lista;
+}
+
+void Wspolnik::sortujZmianyUdzialu(ZmianyUdzialu& lista)
+{
+    std::stable_sort(lista.begin(), lista.end(),
+                     [](const ZmianaUdzialu& a, const ZmianaUdzialu& b) { return a.od < b.od; });
 }
 
 } // namespace jx::podstawy

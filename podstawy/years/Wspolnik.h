@@ -102,6 +102,33 @@ public:
     // ZMIANA01 .. ZMIANA12 of the current row; empty texts for a table without them.
     static std::array<std::string, 12> przeczytajZmianyZDBDoTablicy();
 
+    // ---- the change list of a share and its stored columns ----
+    // One entry: the share (percent) in force from that date.
+    struct ZmianaUdzialu {
+        Data od;
+        double udzial = 0;
+        bool operator==(const ZmianaUdzialu&) const = default;
+    };
+    using ZmianyUdzialu = std::vector<ZmianaUdzialu>;
+    // UDZIAL01..12 (the share on the 1st of each month) and ZMIANA01..12 ("dd=share;...").
+    struct KolumnyUdzialu {
+        std::array<double, 12> udzial{};
+        std::array<std::string, 12> zmiana;
+        bool operator==(const KolumnyUdzialu&) const = default;
+    };
+    // The stored form of a list: an entry that repeats the share before it leaves no trace.
+    static KolumnyUdzialu kolumnyUdzialu(const ZmianyUdzialu& lista);
+    // The list the columns stand for in year rok: 1 January first, then one entry per
+    // change of the share, in the order of the months and of each month's text.
+    static ZmianyUdzialu zmianyUdzialu(int rok, const KolumnyUdzialu& kolumny);
+    // A share as a change text carries it: the shortest exact text of its value at the
+    // columns' six decimals ("50", "33.333333").
+    static std::string tekstUdzialu(double udzial);
+    // Two shares are the same when they are at the stored six decimals.
+    static bool rowneUdzialy(double a, double b);
+    // Ascending by date; entries of one date keep their order in the list.
+    static void sortujZmianyUdzialu(ZmianyUdzialu& lista);
+
     // ---- exemption periods ----
     struct OkresZwolnienia {
         std::string powod; // "L4", "Inny" or as stored
