@@ -7,10 +7,12 @@
 #include "LayoutManager.h"
 #include "Napis.h"
 #include "OknoOkresowZwolnieniaWspolnika.h"
+#include "PlanWspolnikow.h"
 #include "PolaIdentyfikatorow.h"
 #include "PoleDaty.h"
 #include "PoleRozliczeniePodatkuDochodowego.h"
 #include "PoleTekstowe.h"
+#include "PoleUdzialuWspolnika.h"
 #include "PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
@@ -334,6 +336,11 @@ void EdycjaWspolnikow::TworzPola()
         Wartosc("Naciśnij jeśli chcesz wybrać sposób obliczania składki zdrowotnej w poszczególnych miesiącach");
     oPrzyciskUbezpieczenieZdrowotne->activate = [this](PrzyciskZIkona&) { OtworzUstawieniaUbezpieczeniaZdrowotnego(); };
 
+    // Tab 2: the share over the year, one field without a label; it exists and is saved also
+    // when the tab is hidden for a single owner.
+    oPoleUdzialu = new PoleUdzialuWspolnika(oGrupaZakladek->Zakladka(2), {10, 10}, {340, y0 + 30});
+    oPoleUdzialu->create();
+
     // Tabs that do not apply to the company are hidden; their fields stay.
     if (!fakty_.ryczalt && !fakty_.pkpir) {
         oGrupaZakladek->ukryj(6);
@@ -401,6 +408,11 @@ void EdycjaWspolnikow::WypelnijPola()
     }
     zmienionoTabeleZUS_ = false;
     aktualizujPrzyciskOkresyZwolnienia();
+    if (oPoleUdzialu != nullptr) {
+        if (WorkSpace && !nowyRekord()) oPoleUdzialu->wypelnijPola(*WorkSpace);
+        if (fakty_.iloscOsobFizycznych <= 1 && fakty_.formaPrawna != "P") oPoleUdzialu->ustawDlaJednejOsoby();
+        udzialyPoZaladowaniu_ = podstawy::Wspolnik::kolumnyUdzialu(oPoleUdzialu->lista());
+    }
     lBlokujAutoObliczZUSWspolnika = false;
 }
 
@@ -448,6 +460,12 @@ bool rowne(const Wartosc& a, const Wartosc& b)
 
 bool EdycjaWspolnikow::SaZmiany()
 {
+    if (oPoleUdzialu != nullptr) {
+        const bool zmienione = WorkSpace && !nowyRekord()
+                                   ? oPoleUdzialu->saZmiany(*WorkSpace)
+                                   : podstawy::Wspolnik::kolumnyUdzialu(oPoleUdzialu->lista()) != udzialyPoZaladowaniu_;
+        if (zmienione) return true;
+    }
     for (const OpisSlotu& opis : slotyWspolnika()) {
         const PoleEdycyjne* pole = Pole[static_cast<std::size_t>(opis.slot)];
         if (pole == nullptr || opis.tabela != Tabela::Wspolnik || !zapisywanyWprost(opis.kodowanie) ||
@@ -495,10 +513,16 @@ void EdycjaWspolnikow::ZapiszZmiany()
         zus.fromArray(Wartosc(aTabelaZUS));
         wiersz.ustawPole("ZUS_WSP", Wartosc(zus.toXML()));
     }
+    if (oPoleUdzialu != nullptr) oPoleUdzialu->zapiszZmiany(wiersz);
+    // The row reaches the table and its lock is released before the shares of all the
+    // year's partners are summed, so the partners list warns from what was just saved.
+    wiersz.odblokujRekord();
+    PlanWspolnikow::SprawdzSumeUdzialow();
 }
 
 bool EdycjaWspolnikow::PolaWypelnione()
 {
+    if (oPoleUdzialu != nullptr && !oPoleUdzialu->waliduj()) return false;
     for (int miesiac = 1; miesiac <= 12; ++miesiac) {
         const PoleEdycyjne* udzial = Pole[static_cast<std::size_t>(88 + miesiac)];
         if (udzial != nullptr && udzial->pobierzDana().jakoLiczba() > 100) {

@@ -16,6 +16,7 @@
 namespace jx {
 
 class GrupaZakladek;
+class PoleUdzialuWspolnika;
 class PrzyciskZIkona;
 
 class EdycjaWspolnikow : public OknoEdycji {
@@ -100,6 +101,8 @@ public:
     QWidget* oPrzegladarkaZUS = nullptr; // the monthly ZUS table of the payroll library
     PrzyciskZIkona* oPrzyciskWprowadzZUS = nullptr;
     PrzyciskZIkona* oPrzyciskOkresyZwolnienia = nullptr;
+    // The share field of tab 2 (slot 128): the dated changes of the partner's share.
+    PoleUdzialuWspolnika* oPoleUdzialu = nullptr;
     // The facts the form was built from (read once, in TworzPola).
     const FaktyFormy& fakty() const { return fakty_; }
 
@@ -126,6 +129,8 @@ private:
     std::string cDzialalnoscZawieszona;
     std::vector<podstawy::Wspolnik::OkresZwolnienia> aOkresyZwolnienia;
     FaktyFormy fakty_;
+    // What the share field stood for when the form was loaded: a new row's "stored" shares.
+    podstawy::Wspolnik::KolumnyUdzialu udzialyPoZaladowaniu_;
     bool policzony_ = false;
     bool zmienionoTabeleZUS_ = false; // the health settings were edited since loading
 };

@@ -83,6 +83,14 @@ protected:
         return numer;
     }
 
+    // A sole owner's row as the program saves it: 100 % of the company all year.
+    long dopiszWierszWlasciciela(std::vector<std::pair<std::string, Wartosc>> kolumny)
+    {
+        for (int m = 1; m <= 12; ++m)
+            kolumny.emplace_back("UDZIAL" + STRZERO(m, 2), Wartosc(100.0));
+        return dopiszWiersz(kolumny);
+    }
+
     // The rows of the year's table: the columns asked for, texts trimmed.
     std::vector<std::vector<Wartosc>> wiersze(std::initializer_list<const char*> kolumny = {"NAZWISKO", "IMIE", "PESEL",
                                                                                             "NIP"})
@@ -244,18 +252,18 @@ TEST_F(RokZWspolnikami, AnExistingRowIsLoadedComparedAndSavedKeepingTheColumnsTh
         ASSERT_TRUE(XDLCREATE(rok + "WSPOLNIK", "WSPOLNIK"));
         Z::ustaw("RokKsiegowy", p.rokKsiegowy);
         firma(p.forma);
-        const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
-                                         {"IMIE", Wartosc("Anna")},
-                                         {"PESEL", Wartosc("44051401359")},
-                                         {"NIP", Wartosc("1234563218")},
-                                         {"NIP_KOD", Wartosc("PL")},
-                                         {"URZADSKARB", Wartosc("Urząd Skarbowy Kraków-Krowodrza")},
-                                         {"PKPIR", Wartosc(true)},
-                                         {"PKPIR_Z", Wartosc(true)},
-                                         {"ZDRO_PIT", Wartosc(true)},
-                                         {"POD_LIN", Wartosc(true)},
-                                         {"ULGA", Wartosc(true)},
-                                         {"PNS2022", Wartosc(true)}});
+        const long numer = dopiszWierszWlasciciela({{"NAZWISKO", Wartosc("Kowalska")},
+                                                    {"IMIE", Wartosc("Anna")},
+                                                    {"PESEL", Wartosc("44051401359")},
+                                                    {"NIP", Wartosc("1234563218")},
+                                                    {"NIP_KOD", Wartosc("PL")},
+                                                    {"URZADSKARB", Wartosc("Urząd Skarbowy Kraków-Krowodrza")},
+                                                    {"PKPIR", Wartosc(true)},
+                                                    {"PKPIR_Z", Wartosc(true)},
+                                                    {"ZDRO_PIT", Wartosc(true)},
+                                                    {"POD_LIN", Wartosc(true)},
+                                                    {"ULGA", Wartosc(true)},
+                                                    {"PNS2022", Wartosc(true)}});
 
         QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
         ASSERT_TRUE(e);
@@ -401,10 +409,10 @@ TEST_F(RokZWspolnikami, OtherActivitiesLockedByPit5PKeepTheirStoredColumns)
         auto ustawienia = std::make_shared<UstawieniaFirmy>();
         if (p.pit5P) ustawienia->zapisz("PIT5P", Wartosc("T"));
         Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
-        const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
-                                         {"IMIE", Wartosc("Anna")},
-                                         {"PESEL", Wartosc("44051401359")},
-                                         {"D1PRZ01", Wartosc(500.0)}});
+        const long numer = dopiszWierszWlasciciela({{"NAZWISKO", Wartosc("Kowalska")},
+                                                    {"IMIE", Wartosc("Anna")},
+                                                    {"PESEL", Wartosc("44051401359")},
+                                                    {"D1PRZ01", Wartosc(500.0)}});
         QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
         ASSERT_TRUE(e);
         // January's revenue of the first other activity, as the other-activities tab holds it:

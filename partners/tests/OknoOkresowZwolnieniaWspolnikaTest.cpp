@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -342,6 +343,10 @@ protected:
         o.ustawPole("PESEL", Wartosc("44051401359"));
         o.ustawPole("OKR_ZWOL", Wartosc(okresy));
         o.ustawPole("ZUS_WSP", Wartosc(zus));
+        // A sole owner's row as the program saves it: 100 % of the company all year, so
+        // that loading it leaves nothing unsaved.
+        for (int m = 1; m <= 12; ++m)
+            o.ustawPole("UDZIAL" + STRZERO(m, 2), Wartosc(100.0));
         o.zapisz();
         const long numer = static_cast<long>(o.numerRekordu());
         o.odblokujRekordy();
@@ -420,9 +425,12 @@ TEST_F(EdytorZOkresami, TheHealthSettingsGridEditsTheEditorsTableAndTheSaveKeeps
 
     e->oPrzyciskUbezpieczenieZdrowotne->nacisnij();
     PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika* siatka = nullptr;
+    // The grid classes carry no meta-object of their own, so a typed findChild would take
+    // any table view (the editor's share grid too): the grid is told apart by its type.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* s = w->findChild<PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika*>(); s && w->isVisible())
-            siatka = s;
+        if (w->isVisible())
+            for (QTableView* v : w->findChildren<QTableView*>())
+                if (auto* s = dynamic_cast<PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika*>(v)) siatka = s;
     ASSERT_NE(siatka, nullptr);
     EXPECT_EQ(siatka->iloscWierszy(), 12);
     EXPECT_EQ(siatka->otworzKomorke(3, 1), nullptr) << "the month is not edited";

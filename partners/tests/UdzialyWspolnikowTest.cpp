@@ -1,9 +1,12 @@
 // Shares by period: the change list and its 24 columns, the share texts in words, the daily
 // sum check over a year's WSPOLNIK, and the change grid with its dialogs, headless.
 
+#include "EdycjaWspolnikow.h"
 #include "PlanWspolnikow.h"
 #include "PoleUdzialuWspolnika.h"
 
+#include "Firma.h"
+#include "GrupaZakladek.h"
 #include "Katalog.h"
 #include "OknoNormalne.h"
 #include "OtwieranieZbiorow.h"
@@ -20,6 +23,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -411,5 +415,97 @@ TEST_F(PoleUdzialu, LoadCompareValidateAndSaveTheRow)
         testy::SkryptowanyRozmowca r;
         if (*p.komunikat) r.oczekujNiepowodzenia(p.komunikat);
         EXPECT_EQ(pole->waliduj(), *p.komunikat == 0);
+    }
+}
+
+// ---- the share field in the partner editor ----
+
+namespace {
+
+void firmaZWspolnikami(int osob, const char* formaPrawna)
+{
+    auto f = std::make_shared<Firma>();
+    f->ustawPole("FORMA_PRAW", Wartosc(formaPrawna));
+    f->IloscWspolnikow = f->IloscOsobFizycznych = osob;
+    Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+}
+
+} // namespace
+
+TEST_F(RokUdzialow, TheEditorLoadsChecksAndSavesTheSharesThenSumsThem)
+{
+    struct Przypadek {
+        const char* opis;
+        int osob;
+        const char* formaPrawna;
+        Lista zapisane;      // the row before the editor opens it
+        Lista poZaladowaniu; // what the share field shows
+        bool zmianyPoZaladowaniu;
+        bool nieSumujaSie; // after the save, with this row alone in the table
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"two partners", 2, "F", {{d(1, 1), 50}, {d(3, 15), 30}}, {{d(1, 1), 50}, {d(3, 15), 30}}, false, true},
+        {"a sole owner holds 100 % whatever the row says", 1, "F", {{d(1, 1), 40}}, {{d(1, 1), 100}}, true, false},
+        {"a partnership keeps its row", 1, "P", {{d(1, 1), 40}}, {{d(1, 1), 40}}, false, true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        EdycjaWspolnikow::zapomnijKlase();
+        PULAZBIOROW().zamknijWszystkie();
+        for (const auto& plik : std::filesystem::directory_iterator(Z::pobierz("KatalogDanych").tekst()))
+            std::filesystem::remove(plik.path());
+        ASSERT_TRUE(XDLCREATE(Z::pobierz("KatalogDanych").tekst() + "WSPOLNIK", "WSPOLNIK"));
+        firmaZWspolnikami(p.osob, p.formaPrawna);
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        {
+            auto& o = biezacyObszar();
+            o.dopisz();
+            o.ustawPole("NAZWISKO", Wartosc("Nowak"));
+            o.ustawPole("IMIE", Wartosc("Jan"));
+            o.ustawPole("PESEL", Wartosc("44051401359"));
+            const auto k = Wspolnik::kolumnyUdzialu(p.zapisane);
+            for (int m = 1; m <= 12; ++m) {
+                o.ustawPole("UDZIAL" + STRZERO(m, 2), Wartosc(k.udzial[static_cast<std::size_t>(m - 1)]));
+                o.ustawPole("ZMIANA" + STRZERO(m, 2), Wartosc(k.zmiana[static_cast<std::size_t>(m - 1)]));
+            }
+            o.zapisz();
+            o.odblokujRekordy();
+        }
+        const long numer = static_cast<long>(biezacyObszar().numerRekordu());
+        ZAMKNIJZBIOR();
+
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych wspólnika", nullptr, numer);
+        ASSERT_TRUE(e);
+        ASSERT_NE(e->oPoleUdzialu, nullptr);
+        EXPECT_EQ(e->oPoleUdzialu->parentWidget(), e->oGrupaZakladek->Zakladka(2));
+        EXPECT_EQ(e->oPoleUdzialu->lista(), p.poZaladowaniu);
+        EXPECT_EQ(e->SaZmiany(), p.zmianyPoZaladowaniu);
+
+        // A month-start share above 100 stops the save with its message.
+        e->oPoleUdzialu->ustawListe({{d(1, 1), 50}, {d(2, 1), 120}});
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujNiepowodzenia("Wielkość udziału wspólnika w miesiącu luty nie może przekraczać 100%");
+            EXPECT_FALSE(e->zapisz());
+        }
+        e->oPoleUdzialu->ustawListe(p.poZaladowaniu);
+        e->oPoleUdzialu->oPrzegladarka->idzDo(1);
+        EXPECT_TRUE(e->oPoleUdzialu->dodajNowy(d(7, 10), p.poZaladowaniu.back().udzial));
+        EXPECT_EQ(e->SaZmiany(), p.zmianyPoZaladowaniu) << "a change to the same share stores nothing";
+        PlanWspolnikow::initClass();
+        EXPECT_TRUE(e->zapisz());
+        testy::przetworzZdarzenia();
+
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        auto wiersz = std::make_shared<ZbiorObszaru>(SELECT());
+        wiersz->naPoczatek();
+        Wspolnik::KolumnyUdzialu zapis;
+        for (int m = 1; m <= 12; ++m) {
+            zapis.udzial[static_cast<std::size_t>(m - 1)] = wiersz->pole("UDZIAL" + STRZERO(m, 2)).jakoLiczba();
+            zapis.zmiana[static_cast<std::size_t>(m - 1)] = ALLTRIM(wiersz->pole("ZMIANA" + STRZERO(m, 2)).jakoTekst());
+        }
+        ZAMKNIJZBIOR();
+        EXPECT_EQ(zapis, Wspolnik::kolumnyUdzialu(p.poZaladowaniu));
+        EXPECT_EQ(PlanWspolnikow::lUdzialyWspolnikowNieSumujaSie, p.nieSumujaSie);
     }
 }
