@@ -67,6 +67,20 @@ void PoleDaty::UstawPustaDana()
     ustawDana(Wartosc(Data()));
 }
 
+void PoleDaty::zablokujRok(int rok)
+{
+    const Data data = pobierzDana().jakoData();
+    const QString sep = QString::fromStdString(separatorDaty()).left(1);
+    QString literal;
+    // A digit of the mask stands for itself only when escaped.
+    for (QChar z : QString::number(rok)) {
+        literal += QLatin1Char('\\');
+        literal += z;
+    }
+    linia_->setInputMask("99" + sep + "99" + sep + literal + ";_");
+    if (!data.pusta()) ustawDana(Wartosc(data));
+}
+
 void PoleDaty::akcjaZmiany()
 {
     if (dataZmieniona) dataZmieniona();

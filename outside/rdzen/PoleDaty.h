@@ -20,6 +20,8 @@ public:
     // False when the field shows something that is not a date.
     bool poprawna() const;
     void UstawPustaDana();
+    // Fixes the year: it is shown and cannot be typed, only the day and the month can.
+    void zablokujRok(int rok);
 
     // Runs when the user changed the date.
     std::function<void()> dataZmieniona;

@@ -256,6 +256,7 @@ void PoleUdzialuWspolnika::otworzOkno(bool edycja)
     };
     new Napis(okno->drawingArea(), {10, 70}, "Od");
     auto* data = new PoleDaty(okno->drawingArea(), {100, 70});
+    data->zablokujRok(rokKsiegowy());
     new Napis(okno->drawingArea(), {10, 40}, "Udział");
     auto* udzial = new PoleZlotowki(okno->drawingArea(), {100, 40}, {90, 20}, "%");
     udzial->ustaw(100, 6, false);
@@ -265,8 +266,6 @@ void PoleUdzialuWspolnika::otworzOkno(bool edycja)
         udzial->ustawDana(w[2]);
         // The starting share keeps its date; only its share can change.
         if (w[1].data() == PIERWSZYDZIENROKU(rokKsiegowy())) data->disable();
-    } else {
-        data->UstawPustaDana();
     }
     const int x1 = (okno->drawingAreaCurrentSize().szerokosc - 210) / 2;
     auto* ok = new PrzyciskZIkona(okno->drawingArea(), Pozycja{x1, 10}, {100, 25}, "OK", 9);

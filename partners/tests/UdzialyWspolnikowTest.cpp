@@ -310,8 +310,10 @@ TEST_F(PoleUdzialu, AddEditAndDeleteThroughTheGrid)
         wpisz(DTOC(d(5, 10)), "50");
         EXPECT_FALSE(pole->oOknoZmiany);
     }
+    // The year is the accounting year's: only the day and the month are typed.
     pole->Nowy();
-    wpisz(DTOC(d(3, 1)), "30");
+    EXPECT_EQ(pole->oPoleOd->linia()->text().right(4), "2026");
+    wpisz("0103", "30");
     pole->Nowy();
     wpisz(DTOC(d(5, 10)), "60"); // a second entry on 10 May comes after the first
     EXPECT_EQ(pole->lista(), (Lista{{d(1, 1), 0}, {d(3, 1), 30}, {d(5, 10), 50}, {d(5, 10), 60}}));
