@@ -235,19 +235,7 @@ std::vector<std::string> PlanWspolnikow::SprawdzSumeUdzialow(std::optional<doubl
 
 PlanWspolnikow* PlanWspolnikow::nowe(QWidget* rodzic)
 {
-    auto* plan = new PlanWspolnikow;
-    bool otwarty = false;
-    try {
-        otwarty = plan->init(rodzic);
-    } catch (...) {
-        plan->deleteLater();
-        throw;
-    }
-    if (!otwarty) {
-        plan->deleteLater();
-        return nullptr;
-    }
-    return plan;
+    return utworzPlan(rodzic, &PlanWspolnikow::init);
 }
 
 bool PlanWspolnikow::init(QWidget* rodzic)
