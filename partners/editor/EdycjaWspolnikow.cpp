@@ -13,12 +13,15 @@
 #include "PoleRozliczeniePodatkuDochodowego.h"
 #include "PoleTekstowe.h"
 #include "PoleUdzialuWspolnika.h"
+#include "PoleZwijane.h"
 #include "PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
+#include "SkrotyKlawiszowe.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
+#include "years/MikroRachunek.h"
 #include "years/NIP.h"
 #include "years/PESEL.h"
 
@@ -45,6 +48,9 @@ std::string miesiacMalymi(int miesiac)
         return LOWER((*publiczne.tablica())[static_cast<std::size_t>(miesiac - 1)].jakoTekst());
     return LOWER(nazwy[miesiac - 1]);
 }
+
+constexpr int KLAWISZ_F5 = KLAWISZ_F1 + 4;
+constexpr int KLAWISZ_F6 = KLAWISZ_F1 + 5;
 
 std::string pustyTekst(const Wartosc& w)
 {
@@ -192,7 +198,14 @@ void EdycjaWspolnikow::zmianaNIPu()
     auto* nip = Pole.jako<PoleNIPu>(NIP);
     if (nip == nullptr) return;
     const Wartosc numer = nip->pobierzDana();
-    if (auto* mikro = Pole.jako<PoleMikrorachunku>(17)) mikro->ustawDana(Wartosc(), numer);
+    if (auto* mikro = Pole.jako<PoleMikrorachunku>(17)) {
+        // The field keeps its own number; only a blank one, or the one derived from the NIP it
+        // knew, follows the new NIP.
+        const std::string obecny = ALLTRIM(pustyTekst(mikro->pobierzDana()));
+        if (obecny.empty() || obecny == PoleMikrorachunku::tekstDla(Wartosc(), Wartosc(nipMikrorachunku_)))
+            mikro->ustawDana(Wartosc(), numer);
+        nipMikrorachunku_ = ALLTRIM(pustyTekst(numer));
+    }
     if (auto* nrs = Pole.jako<PoleMikrorachunku>(159)) nrs->ustawDana(Wartosc(), numer);
 }
 
@@ -272,11 +285,38 @@ void EdycjaWspolnikow::TworzPola()
         PoleNIPu::sprawdzenie = [](const std::string& n) {
             return podstawy::NIP::crc(podstawy::NIP::normalizuj(n, true));
         };
+    // The micro-account field derives its number from the NIP by the same library.
+    if (!PoleMikrorachunku::generowanie)
+        PoleMikrorachunku::generowanie = [](const std::string& n) { return podstawy::MikroRachunek::generuj(n); };
     const int y0 = fakty_.jedenWlasciciel() ? 500 : 470;
     Pole.ustawRozmiar(LICZBA_SLOTOW);
     Rozmiar = LayoutManager::recommendedSize({{995, y0 + 155}, {895, y0 + 155}, {795, y0 + 155}});
     const int w = Rozmiar.szerokosc;
     WewnetrznyZbior = "WSPOLNIK";
+
+    // The editor's own buttons, after the base's save and cancel.
+    const bool wlascicielZapisany = !nowyRekord() && fakty_.jedenWlasciciel();
+    auto dodajPrzycisk = [this](const std::string& etykieta, int ikona, int klawisz, int pomoc) {
+        auto* p = new PrzyciskZIkona(drawingArea(), std::nullopt, {100, 25}, etykieta, ikona);
+        if (klawisz != 0) p->ustawSkrotKlawiszowy(klawisz);
+        p->helpLink = Wartosc(pomoc);
+        Przycisk.push_back(p);
+        return p;
+    };
+    if (wlascicielZapisany && lAllowAdd)
+        dodajPrzycisk("Nowy", 6, 0, 33)->activate = [this](PrzyciskZIkona&) { nowyWspolnik(); };
+    if (wlascicielZapisany) Poruszanie = false;
+    dodajPrzycisk("Drukuj", 4, KLAWISZ_F5, 342)->activate = [this](PrzyciskZIkona&) { Drukuj(); };
+    if (wlascicielZapisany && fakty_.pkpir)
+        dodajPrzycisk("   Księguj ZUS", 10, KLAWISZ_F6, 1648)->activate = [this](PrzyciskZIkona&) {
+            ZapiszZmiany();
+            // The posting belongs to the tax-book library, reached by name.
+            auto& rejestr = RejestrKlas::instancja();
+            if (rejestr.istnieje("KsiegowanieZUS"))
+                rejestr.utworz("KsiegowanieZUS");
+            else
+                POWIADOMIENIE("Funkcja \"Księguj ZUS\" nie jest jeszcze dostępna w tej wersji programu.");
+        };
     KluczPowtarzalny = true;
 
     oGrupaZakladek = new GrupaZakladek(drawingArea(), {5, 45}, {5, 5});
@@ -321,6 +361,46 @@ void EdycjaWspolnikow::TworzPola()
     pesel->wymagane();
     pesel->bZmiana = [this] { zmianaPESELu(); };
 
+    y -= 30;
+    new Napis(strona, {10, y}, "Mikrorachunek");
+    Pole.ustaw(17, new PoleMikrorachunku(strona, {100, y}, {230, 20}))->create();
+    y -= 30;
+    new Napis(strona, {10, y + 10}, "Numer dowodu");
+    new Napis(strona, {10, y - 5}, "osobistego");
+    Pole.ustaw(160, new PoleTekstowe(strona, {100, y}, {200, 20}, 9))->create();
+    y -= 30;
+    new Napis(strona, {10, y}, "Kraj");
+    Pole.ustaw(7, new PoleKraju(strona, {100, y}, {180, 20}))->create(Wartosc(123));
+    y -= 30;
+    new Napis(strona, {10, y}, "Województwo");
+    Pole.ustaw(8, new PoleWojewodztwa(strona, {100, y}, {200, 20}))->create(Wartosc(124));
+    y -= 30;
+    new Napis(strona, {10, y}, "Powiat");
+    Pole.ustaw(9, new PoleTekstowe(strona, {100, y}, {200, 20}, 30))->create(Wartosc(125));
+    y -= 30;
+    new Napis(strona, {10, y}, "Gmina");
+    Pole.ustaw(10, new PoleTekstowe(strona, {100, y}, {200, 20}, 30))->create(Wartosc(126));
+    y -= 30;
+    new Napis(strona, {10, y}, "Ulica");
+    Pole.ustaw(11, new PoleTekstowe(strona, {100, y}, {200, 20}, 50))->create(Wartosc(127));
+    new Napis(strona, {310, y}, "Numer domu");
+    Pole.ustaw(12, new PoleTekstowe(strona, {400, y}, {50, 20}, 7))->create(Wartosc(128));
+    new Napis(strona, {460, y}, "Numer lokalu");
+    Pole.ustaw(13, new PoleTekstowe(strona, {550, y}, {70, 20}, 7))->create(Wartosc(129));
+    y -= 30;
+    new Napis(strona, {10, y}, "Miejscowość");
+    Pole.ustaw(14, new PoleTekstowe(strona, {100, y}, {200, 20}, 30))->create(Wartosc(130));
+    new Napis(strona, {310, y}, "Kod");
+    Pole.ustaw(15, new PoleKodu(strona, {350, y}))->create(Wartosc(131));
+    y -= 30;
+    new Napis(strona, {10, y}, "Poczta");
+    Pole.ustaw(16, new PoleTekstowe(strona, {100, y}, {200, 20}, 30))->create(Wartosc(132));
+    y -= 30;
+    new Napis(strona, {10, y}, "Bank");
+    Pole.ustaw(125, new PoleTekstowe(strona, {100, y}, {250, 20}, 50))->create(Wartosc(378));
+    new Napis(strona, {360, y}, "Konto");
+    Pole.ustaw(126, new PoleTekstowe(strona, {450, y}, {200, 20}, 52))->create(Wartosc(379));
+
     // Tab 3: the exemption periods and the months' health settings, the two windows of
     // the partner's contribution table, side by side at the top of the tab.
     QWidget* zus = oGrupaZakladek->Zakladka(3);
@@ -340,6 +420,7 @@ void EdycjaWspolnikow::TworzPola()
     // when the tab is hidden for a single owner.
     oPoleUdzialu = new PoleUdzialuWspolnika(oGrupaZakladek->Zakladka(2), {10, 10}, {340, y0 + 30});
     oPoleUdzialu->create();
+    tworzZakladkePlatnika(y0);
 
     // Tabs that do not apply to the company are hidden; their fields stay.
     if (!fakty_.ryczalt && !fakty_.pkpir) {
@@ -349,6 +430,49 @@ void EdycjaWspolnikow::TworzPola()
     const bool jednaOsoba = fakty_.iloscOsobFizycznych <= 1 && fakty_.formaPrawna != "P";
     if (jednaOsoba && fakty_.rok >= 2023) oGrupaZakladek->ukryj(6);
     if (jednaOsoba) oGrupaZakladek->ukryj(2);
+}
+
+// Tab 7: the partner as a ZUS contribution payer, typed as plain text and copied on demand
+// from tab 1 by "Wypełnij".
+void EdycjaWspolnikow::tworzZakladkePlatnika(int y0)
+{
+    QWidget* strona = oGrupaZakladek->Zakladka(7);
+    int y = y0 + 20;
+    auto* wypelnij = new PrzyciskZIkona(strona, Pozycja{120, y}, {100, 25}, "Wypełnij", 117);
+    wypelnij->activate = [this](PrzyciskZIkona&) { kopiujDoZusPlatnika(); };
+    y -= 30;
+    new Napis(strona, {10, y}, "Nazwa skrócona");
+    Pole.ustaw(165, new PoleTekstowe(strona, {120, y}, {590, 20}, 31))->create(Wartosc(2001));
+    y -= 30;
+    new Napis(strona, {10, y}, "NIP");
+    Pole.ustaw(166, new PoleTekstowe(strona, {120, y}, {240, 20}, 15))->create(Wartosc(2002));
+    new Napis(strona, {370, y}, "REGON");
+    Pole.ustaw(167, new PoleTekstowe(strona, {470, y}, {240, 20}, 14))->create(Wartosc(2003));
+    y -= 30;
+    new Napis(strona, {10, y}, "PESEL");
+    Pole.ustaw(168, new PoleTekstowe(strona, {120, y}, {240, 20}, 11))->create(Wartosc(2004));
+    y -= 30;
+    new Napis(strona, {10, y}, "Rodzaj dokumentu");
+    auto* rodzaj = Pole.ustaw(169, new PoleZwijane(strona, {120, y - 180}, {240, 200}));
+    rodzaj->create(Wartosc(2005));
+    for (const char* pozycja : {"Brak", "Dowód osobisty", "Paszport"})
+        rodzaj->addItem(pozycja);
+    rodzaj->ustawDana(Wartosc(1));
+    rodzaj->itemSelected = [this] { zmianaRodzajuDokumentuZUS(); };
+    new Napis(strona, {370, y}, "Seria i numer");
+    Pole.ustaw(170, new PoleTekstowe(strona, {470, y}, {240, 20}, 9))->create(Wartosc(2006));
+    y -= 30;
+    new Napis(strona, {10, y}, "Nazwisko");
+    auto* nazwisko = Pole.ustaw(171, new PoleTekstowe(strona, {120, y}, {240, 20}, 31));
+    nazwisko->create(Wartosc(2007));
+    nazwisko->bZmiana = [this] { zmianaRodzajuDokumentuZUS(); };
+    new Napis(strona, {370, y}, "Imię pierwsze");
+    auto* imie = Pole.ustaw(172, new PoleTekstowe(strona, {470, y}, {240, 20}, 22));
+    imie->create(Wartosc(2008));
+    imie->bZmiana = [this] { zmianaRodzajuDokumentuZUS(); };
+    y -= 30;
+    new Napis(strona, {10, y}, "Data urodzenia");
+    Pole.ustaw(173, new PoleDaty(strona, {120, y}))->create(Wartosc(2009));
 }
 
 void EdycjaWspolnikow::ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekordow& wiersz)
@@ -377,6 +501,13 @@ void EdycjaWspolnikow::ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekor
             nip->ustawDana(Wartosc(RTRIM(pustyTekst(w))), Wartosc(kod));
         }
         break;
+    case Kodowanie::KontoZNipem:
+        if (auto* konto = dynamic_cast<PoleMikrorachunku*>(pole)) {
+            const Wartosc nip = wiersz.maPole("NIP") ? wiersz.pole("NIP") : Wartosc();
+            konto->ustawDana(w, nip);
+            if (opis.slot == 17) nipMikrorachunku_ = ALLTRIM(pustyTekst(nip));
+        }
+        break;
     default:
         // The fields of the other encodings come with the tabs that hold them, and load
         // their columns themselves.
@@ -389,6 +520,7 @@ void EdycjaWspolnikow::WypelnijPola()
     lBlokujAutoObliczZUSWspolnika = true;
     dDataRozpoczeciaDzialalnosci = Data();
     cDzialalnoscZawieszona.clear();
+    nipMikrorachunku_.clear();
     if (WorkSpace && !nowyRekord()) {
         for (const OpisSlotu& opis : slotyWspolnika())
             if (!slotZablokowany(opis.slot, fakty_)) ustawWartoscSlotu(opis, *WorkSpace);
@@ -434,6 +566,8 @@ Wartosc EdycjaWspolnikow::wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_
         if (kolumna == 1) return Wartosc(nip != nullptr ? nip->pobierzKod() : std::string());
         return Wartosc(ALLTRIM(pustyTekst(w)));
     }
+    case Kodowanie::KontoZNipem:
+        return Wartosc(ALLTRIM(pustyTekst(w)));
     default:
         return {};
     }
@@ -444,7 +578,7 @@ namespace {
 bool zapisywanyWprost(Kodowanie k)
 {
     return k == Kodowanie::Wprost || k == Kodowanie::BezKoncowychSpacji || k == Kodowanie::Zanegowane ||
-           k == Kodowanie::PozycjaMinusJeden || k == Kodowanie::NumerZKodemKraju;
+           k == Kodowanie::PozycjaMinusJeden || k == Kodowanie::NumerZKodemKraju || k == Kodowanie::KontoZNipem;
 }
 
 bool rowne(const Wartosc& a, const Wartosc& b)
@@ -473,8 +607,12 @@ bool EdycjaWspolnikow::SaZmiany()
             continue;
         for (std::size_t k = 0; k < opis.kolumny.size(); ++k) {
             const std::string& kolumna = opis.kolumny[k].nazwa;
-            const Wartosc zapisana =
-                WorkSpace && !nowyRekord() && WorkSpace->maPole(kolumna) ? WorkSpace->pole(kolumna) : Wartosc();
+            const bool zWiersza = WorkSpace && !nowyRekord();
+            Wartosc zapisana = zWiersza && WorkSpace->maPole(kolumna) ? WorkSpace->pole(kolumna) : Wartosc();
+            // A blank stored account stands for the one derived from the stored NIP.
+            if (opis.kodowanie == Kodowanie::KontoZNipem)
+                zapisana = Wartosc(PoleMikrorachunku::tekstDla(
+                    zapisana, zWiersza && WorkSpace->maPole("NIP") ? WorkSpace->pole("NIP") : Wartosc()));
             if (!rowne(wartoscSlotuDoZapisu(opis, k), zapisana)) return true;
         }
     }

@@ -10,6 +10,8 @@
 #include "OtwieranieZbiorow.h"
 #include "PolaIdentyfikatorow.h"
 #include "PoleZlotowki.h"
+#include "PoleZwijane.h"
+#include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
@@ -426,4 +428,130 @@ TEST_F(RokZWspolnikami, OtherActivitiesLockedByPit5PKeepTheirStoredColumns)
         ASSERT_EQ(zapisane.size(), 1u);
         EXPECT_EQ(zapisane.front()[0].jakoLiczba(), p.zapisane);
     }
+}
+
+TEST_F(RokZWspolnikami, TheIdentityAndPayerColumnsRoundTripUnchanged)
+{
+    // Every column of the identity, address and ZUS payer tabs, as a user would have saved them.
+    const std::vector<std::pair<std::string, Wartosc>> kolumny = {
+        {"NAZWISKO", Wartosc("Kowalska")},
+        {"IMIE", Wartosc("Anna")},
+        {"PESEL", Wartosc("44051401359")},
+        {"NIP", Wartosc("1234563218")},
+        {"NIP_KOD", Wartosc("PL")},
+        {"URZADSKARB", Wartosc("Urząd Skarbowy Kraków-Krowodrza")},
+        {"DATAURODZE", Wartosc(Data(1944, 5, 14))},
+        {"MIKRO_R", Wartosc("12345678901234567890123456")},
+        {"DOWOD", Wartosc("ABC123456")},
+        {"KRAJ", Wartosc("Polska")},
+        {"WOJEWODZTW", Wartosc("małopolskie")},
+        {"POWIAT", Wartosc("krakowski")},
+        {"GMINA", Wartosc("Zielonki")},
+        {"ULICA", Wartosc("Krakowska")},
+        {"NRDOMU", Wartosc("12a")},
+        {"NRLOKALU", Wartosc("3")},
+        {"MIEJSCOWOS", Wartosc("Bibice")},
+        {"KOD", Wartosc("32-087")},
+        {"POCZTA", Wartosc("Zielonki")},
+        {"BANK", Wartosc("Bank Spółdzielczy")},
+        {"KONTO", Wartosc("12 1020 2892 0000 5102 0123 4567")},
+        {"Z_NAZWASKR", Wartosc("Kowalska Anna")},
+        {"Z_NIP", Wartosc("1234563218")},
+        {"Z_REGON", Wartosc("123456785")},
+        {"Z_PESEL", Wartosc("44051401359")},
+        {"Z_RDOK", Wartosc(2)},
+        {"Z_DOKUMENT", Wartosc("EA1234567")},
+        {"Z_NAZWISKO", Wartosc("Kowalska")},
+        {"Z_IMIE", Wartosc("Anna")},
+        {"Z_DATAUR", Wartosc(Data(1944, 5, 14))},
+    };
+    std::vector<const char*> nazwy;
+    for (const auto& [k, w] : kolumny)
+        nazwy.push_back(k.c_str());
+    auto odczytaj = [&] {
+        std::vector<Wartosc> w;
+        if (OTWORZZBIOR("WSPOLNIK") <= 0) return w;
+        biezacyObszar().naPoczatek();
+        for (const char* k : nazwy) {
+            const Wartosc v = biezacyObszar().pole(k);
+            w.push_back(v.jestTekstem() ? Wartosc(RTRIM(v.tekst())) : v);
+        }
+        ZAMKNIJZBIOR();
+        return w;
+    };
+    const long numer = dopiszWiersz(kolumny);
+    const std::vector<Wartosc> przed = odczytaj();
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+    ASSERT_TRUE(e);
+    struct Pokazane {
+        int slot;
+        const char* tekst;
+    };
+    for (const Pokazane& p : {Pokazane{17, "12345678901234567890123456"}, Pokazane{8, "małopolskie"},
+                              Pokazane{15, "32-087"}, Pokazane{126, "12 1020 2892 0000 5102 0123 4567"},
+                              Pokazane{170, "EA1234567"}})
+        EXPECT_EQ(ALLTRIM(e->Pole[static_cast<std::size_t>(p.slot)]->pobierzDana().jakoTekst()), p.tekst)
+            << "slot " << p.slot;
+    EXPECT_EQ(e->Pole[169]->pobierzDana().jakoLiczba(), 3) << "Z_RDOK 2 is the third item, \"Paszport\"";
+    EXPECT_FALSE(e->SaZmiany()) << "as loaded";
+    EXPECT_TRUE(e->zapisz());
+    testy::przetworzZdarzenia();
+    const std::vector<Wartosc> po = odczytaj();
+    ASSERT_EQ(po.size(), przed.size());
+    for (std::size_t i = 0; i < po.size(); ++i)
+        EXPECT_EQ(po[i], przed[i]) << nazwy[i];
+}
+
+TEST_F(RokZWspolnikami, TheButtonRowFollowsTheRowAndTheCompany)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* forma;
+        int wspolnikow;
+        bool zapisany;   // an existing row
+        bool dodawanie;  // lAllowAdd
+        std::vector<std::string> przyciski; // after save and cancel
+        bool poruszanie;
+    };
+    const Przypadek przypadki[] = {
+        {"new row, one owner", "", 1, false, true, {"Drukuj"}, true},
+        {"existing row, two partners", "", 2, true, true, {"Drukuj"}, true},
+        {"existing owner of a tax-book company", "", 1, true, true, {"Nowy", "Drukuj", "   Księguj ZUS"}, false},
+        {"existing owner, adding not allowed", "", 1, true, false, {"Drukuj", "   Księguj ZUS"}, false},
+        {"existing owner of a lump-sum company", "RYCZALT", 1, true, true, {"Nowy", "Drukuj"}, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        firma(p.forma, p.wspolnikow);
+        const long numer = p.zapisany ? dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")}}) : 0;
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer, nullptr, p.dodawanie);
+        ASSERT_TRUE(e);
+        std::vector<std::string> przyciski;
+        for (std::size_t i = 2; i < e->Przycisk.size(); ++i)
+            przyciski.push_back(e->Przycisk[i]->caption());
+        EXPECT_EQ(przyciski, p.przyciski);
+        EXPECT_EQ(e->Poruszanie, p.poruszanie);
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+TEST_F(RokZWspolnikami, ThePayerDocumentKindSwitchesItsNumber)
+{
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik");
+    ASSERT_TRUE(e);
+    auto* rodzaj = e->Pole.jako<PoleZwijane>(169);
+    ASSERT_NE(rodzaj, nullptr);
+    EXPECT_EQ(rodzaj->pobierzZawartosc(), "Brak") << "a new row starts with no document";
+    auto* numer = e->Pole[170];
+    numer->ustawDana(Wartosc("EA1234567"));
+    rodzaj->ustawZawartosc("Brak");
+    ASSERT_TRUE(rodzaj->itemSelected);
+    rodzaj->itemSelected();
+    EXPECT_EQ(ALLTRIM(numer->pobierzDana().jakoTekst()), "");
+    EXPECT_FALSE(numer->isEnabled());
+    rodzaj->ustawZawartosc("Dowód osobisty");
+    rodzaj->itemSelected();
+    EXPECT_TRUE(numer->isEnabled());
+    e->destroy();
 }
