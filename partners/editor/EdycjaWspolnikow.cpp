@@ -13,6 +13,8 @@
 #include "PoleRozliczeniePodatkuDochodowego.h"
 #include "PoleTekstowe.h"
 #include "PoleUdzialuWspolnika.h"
+#include "PoleZaznaczenia.h"
+#include "PoleZlotowki.h"
 #include "PoleZwijane.h"
 #include "PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika.h"
 #include "PrzyciskZIkona.h"
@@ -24,6 +26,7 @@
 #include "years/MikroRachunek.h"
 #include "years/NIP.h"
 #include "years/PESEL.h"
+#include "years/Wspolnik.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -38,19 +41,24 @@ namespace {
 // thread only, so a plain variable serves.
 std::optional<int> liczbaInstancji;
 
-// A month's name in lower case, from the public MiesiacE when the program has set it.
-std::string miesiacMalymi(int miesiac)
+constexpr int KLAWISZ_F5 = KLAWISZ_F1 + 4;
+constexpr int KLAWISZ_F6 = KLAWISZ_F1 + 5;
+
+// A month's name as the program shows it (the public MiesiacE when the program has set it).
+std::string nazwaMiesiaca(int miesiac)
 {
     static const char* const nazwy[] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień",    "Maj",      "Czerwiec",
                                         "Lipiec",  "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
     const Wartosc publiczne = ZmiennePubliczne::pobierz("MiesiacE");
     if (publiczne.jestTablica() && static_cast<std::size_t>(miesiac) <= publiczne.tablica()->size())
-        return LOWER((*publiczne.tablica())[static_cast<std::size_t>(miesiac - 1)].jakoTekst());
-    return LOWER(nazwy[miesiac - 1]);
+        return (*publiczne.tablica())[static_cast<std::size_t>(miesiac - 1)].jakoTekst();
+    return nazwy[miesiac - 1];
 }
 
-constexpr int KLAWISZ_F5 = KLAWISZ_F1 + 4;
-constexpr int KLAWISZ_F6 = KLAWISZ_F1 + 5;
+std::string miesiacMalymi(int miesiac)
+{
+    return LOWER(nazwaMiesiaca(miesiac));
+}
 
 std::string pustyTekst(const Wartosc& w)
 {
@@ -420,6 +428,8 @@ void EdycjaWspolnikow::TworzPola()
     // when the tab is hidden for a single owner.
     oPoleUdzialu = new PoleUdzialuWspolnika(oGrupaZakladek->Zakladka(2), {10, 10}, {340, y0 + 30});
     oPoleUdzialu->create();
+    tworzZakladkeInnychDzialalnosci(y0);
+    tworzZakladkeNajmu(y0);
     tworzZakladkePlatnika(y0);
 
     // Tabs that do not apply to the company are hidden; their fields stay.
@@ -430,6 +440,147 @@ void EdycjaWspolnikow::TworzPola()
     const bool jednaOsoba = fakty_.iloscOsobFizycznych <= 1 && fakty_.formaPrawna != "P";
     if (jednaOsoba && fakty_.rok >= 2023) oGrupaZakladek->ukryj(6);
     if (jednaOsoba) oGrupaZakladek->ukryj(2);
+}
+
+// Tab 5: two other businesses side by side, each with its identity, its form of taxation and
+// a month grid whose slots are base + month.
+void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
+{
+    QWidget* strona = oGrupaZakladek->Zakladka(5);
+    const bool doRoku2021 = fakty_.rok <= 2021;
+    struct Blok {
+        int x; // the block's left edge: 10 or 390
+        int nip, regon, forma, nazwa, miejsce;
+        int udzial, przychod, koszty, zus, zdrowotne; // month bases
+    };
+    const Blok bloki[] = {{10, 238, 239, 329, 240, 241, 177, 189, 201, 213, 225},
+                          {390, 302, 303, 330, 304, 305, 241, 253, 265, 277, 289}};
+    for (int d = 0; d < 2; ++d) {
+        const Blok& b = bloki[d];
+        const int xp = b.x + 135; // the fields' column: 145 or 535
+        int y = y0 + 20;
+        new Napis(strona, {b.x, y}, "NIP");
+        Pole.ustaw(static_cast<std::size_t>(b.nip), new PoleNIPu(strona, {xp, y}))->create();
+        y -= 25;
+        new Napis(strona, {b.x, y}, "REGON");
+        Pole.ustaw(static_cast<std::size_t>(b.regon), new PoleREGONu(strona, {xp, y}, {155, 20}))->create();
+        y -= 25;
+        new Napis(strona, {b.x, y + 10}, "Forma");
+        new Napis(strona, {b.x, y - 5}, "opodatkowania");
+        auto* forma = Pole.ustaw(static_cast<std::size_t>(b.forma), new PoleZwijane(strona, {xp, y - 180}, {230, 200}));
+        forma->create();
+        for (const auto& [tekst, kod] :
+             {std::pair{"PIT-5", "PIT5"}, std::pair{"PIT-5L", "PIT5L"}, std::pair{"Ryczałt", "RYCZALT"},
+              std::pair{"Karta podatkowa", "KARTA"}, std::pair{"Spółka komandytowa", "SP_KOM"},
+              std::pair{"Spółka z o.o.", "SP_ZOO"}, std::pair{"Bez formy opodatkowania", "BEZ"}})
+            forma->addItem(tekst, Wartosc(kod));
+        forma->itemSelected = [this, d] { zmianaFormyOpodatkowaniaInnejDzialalnosci(d + 1); };
+        forma->ustawDana(Wartosc("PIT5"));
+        y -= 25;
+        new Napis(strona, {b.x, y}, "Nazwa pełna");
+        Pole.ustaw(static_cast<std::size_t>(b.nazwa), new PoleTekstowe(strona, {xp, y}, {230, 20}, 200))->create();
+        y -= 25;
+        new Napis(strona, {b.x, y + 10}, "Miejsce prowadzenia");
+        new Napis(strona, {b.x, y - 5}, "działalności");
+        Pole.ustaw(static_cast<std::size_t>(b.miejsce), new PoleTekstowe(strona, {xp, y}, {230, 20}, 60))->create();
+        y -= 25;
+        // Up to 2021 five quantities a month; from 2022 the contributions go and the amounts widen.
+        const int szerokoscKwoty = doRoku2021 ? 60 : 110;
+        const int xKosztow = b.x + (doRoku2021 ? 200 : 255);
+        new Napis(strona, {b.x + 60, y}, "Udział");
+        new Napis(strona, {xp, y}, "Przychód");
+        new Napis(strona, {xKosztow, y}, "Koszty");
+        if (doRoku2021) {
+            new Napis(strona, {b.x + 265, y}, "ZUS");
+            new Napis(strona, {b.x + 320, y}, "Ub. zd.");
+        }
+        auto kwota = [&](int slot, int x, int szerokosc, int wiersz) {
+            auto* p =
+                Pole.ustaw(static_cast<std::size_t>(slot), new PoleZlotowki(strona, {x, wiersz}, {szerokosc, 20}, ""));
+            p->create();
+            p->ustaw(0.0, 2, true);
+        };
+        for (int m = 1; m <= 12; ++m) {
+            y -= 30;
+            new Napis(strona, {b.x, y}, nazwaMiesiaca(m));
+            auto* udzial = Pole.ustaw(static_cast<std::size_t>(b.udzial + m),
+                                      new PoleZlotowki(strona, {b.x + 60, y}, {60, 20}, "%"));
+            udzial->create();
+            udzial->ustaw(0.0, 6, false);
+            kwota(b.przychod + m, xp, szerokoscKwoty, y);
+            kwota(b.koszty + m, xKosztow, szerokoscKwoty, y);
+            if (doRoku2021) {
+                kwota(b.zus + m, b.x + 265, 50, y);
+                kwota(b.zdrowotne + m, b.x + 320, 50, y);
+            }
+        }
+    }
+    // A PIT-5P setting before 2022 clears and locks the other activities; the two forms of
+    // taxation stay open.
+    if (fakty_.inneDzialalnosciZablokowane())
+        for (int slot = 178; slot <= 305; ++slot)
+            if (PoleEdycyjne* p = Pole[static_cast<std::size_t>(slot)]) {
+                if (dynamic_cast<PoleZlotowki*>(p) != nullptr)
+                    p->ustawDana(Wartosc(0.0));
+                else
+                    p->ustawDana(Wartosc(std::string()));
+                p->disable();
+            }
+}
+
+// Tab 6: the rental settled in the personal return (up to 2022) and the registered rental.
+void EdycjaWspolnikow::tworzZakladkeNajmu(int y0)
+{
+    QWidget* strona = oGrupaZakladek->Zakladka(6);
+    const bool zwrotem = fakty_.rok <= 2022;
+    auto udzial = [&](int slot, int x, int y, int pomoc) {
+        auto* p = Pole.ustaw(static_cast<std::size_t>(slot), new PoleZlotowki(strona, {x, y}, {60, 20}, "%"));
+        p->create(Wartosc(pomoc));
+        p->ustaw(0.0, 6, false);
+    };
+    if (zwrotem) {
+        int y = y0 + 20;
+        new Napis(strona, {10, y}, "PIT-5");
+        Pole.ustaw(310, new PoleZaznaczenia(strona, {190, y}, "Najem prywatny"))
+            ->create(Wartosc("Zazna jeżeli wprowadzane kwoty mają dotyczyć najmu prywatnego."));
+        y -= 30;
+        new Napis(strona, {10, y}, "Źródło przychodu");
+        Pole.ustaw(152, new PoleTekstowe(strona, {190, y}, {190, 20}, 60))->create(Wartosc(1166));
+        y -= 30;
+        new Napis(strona, {10, y + 10}, "Miejsce położenia");
+        new Napis(strona, {10, y - 5}, "źródła przychodu");
+        Pole.ustaw(153, new PoleTekstowe(strona, {190, y}, {190, 20}, 60))->create(Wartosc(1167));
+        y -= 30;
+        new Napis(strona, {100, y}, "Udział");
+        new Napis(strona, {180, y}, "Przychód");
+        new Napis(strona, {280, y}, "Koszty");
+        for (int m = 1; m <= 12; ++m) {
+            y -= 30;
+            new Napis(strona, {10, y}, nazwaMiesiaca(m));
+            udzial(88 + m, 100, y, 360);
+            for (const auto& [baza, x, pomoc] : {std::tuple{100, 180, 361}, std::tuple{112, 280, 362}}) {
+                auto* p = Pole.ustaw(static_cast<std::size_t>(baza + m), new PoleZlotowki(strona, {x, y}, {70, 20}));
+                p->create(Wartosc(pomoc));
+            }
+        }
+    }
+    const int d = zwrotem ? 380 : 10;
+    int y = y0 + 20;
+    new Napis(strona, {d + 10, y}, "Ewidencja najmu");
+    y -= 30;
+    new Napis(strona, {d + 10, y}, "Źródło przychodu");
+    Pole.ustaw(154, new PoleTekstowe(strona, {d + 200, y}, {190, 20}, 60))->create(Wartosc(1168));
+    y -= 30;
+    new Napis(strona, {d + 10, y + 10}, "Miejsce położenia");
+    new Napis(strona, {d + 10, y - 5}, "źródła przychodu");
+    Pole.ustaw(155, new PoleTekstowe(strona, {d + 200, y}, {190, 20}, 60))->create(Wartosc(1169));
+    y -= 30;
+    new Napis(strona, {d + 100, y}, "Udział");
+    for (int m = 1; m <= 12; ++m) {
+        y -= 30;
+        new Napis(strona, {d + 10, y}, nazwaMiesiaca(m));
+        udzial(139 + m, d + 100, y, 1165);
+    }
 }
 
 // Tab 7: the partner as a ZUS contribution payer, typed as plain text and copied on demand
@@ -501,6 +652,14 @@ void EdycjaWspolnikow::ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekor
             nip->ustawDana(Wartosc(RTRIM(pustyTekst(w))), Wartosc(kod));
         }
         break;
+    case Kodowanie::FormaInnejDzialalnosci: {
+        // A blank column stands for the form derived from the company.
+        const std::string forma =
+            ALLTRIM(opis.slot == 329 ? podstawy::Wspolnik::D1FORMA() : podstawy::Wspolnik::D2FORMA());
+        formyZaladowane_[opis.slot == 329 ? 0 : 1] = forma;
+        pole->ustawDana(Wartosc(forma));
+        break;
+    }
     case Kodowanie::KontoZNipem:
         if (auto* konto = dynamic_cast<PoleMikrorachunku*>(pole)) {
             const Wartosc nip = wiersz.maPole("NIP") ? wiersz.pole("NIP") : Wartosc();
@@ -521,6 +680,8 @@ void EdycjaWspolnikow::WypelnijPola()
     dDataRozpoczeciaDzialalnosci = Data();
     cDzialalnoscZawieszona.clear();
     nipMikrorachunku_.clear();
+    formyZaladowane_[0].clear();
+    formyZaladowane_[1].clear();
     if (WorkSpace && !nowyRekord()) {
         for (const OpisSlotu& opis : slotyWspolnika())
             if (!slotZablokowany(opis.slot, fakty_)) ustawWartoscSlotu(opis, *WorkSpace);
@@ -567,6 +728,7 @@ Wartosc EdycjaWspolnikow::wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_
         return Wartosc(ALLTRIM(pustyTekst(w)));
     }
     case Kodowanie::KontoZNipem:
+    case Kodowanie::FormaInnejDzialalnosci:
         return Wartosc(ALLTRIM(pustyTekst(w)));
     default:
         return {};
@@ -578,7 +740,8 @@ namespace {
 bool zapisywanyWprost(Kodowanie k)
 {
     return k == Kodowanie::Wprost || k == Kodowanie::BezKoncowychSpacji || k == Kodowanie::Zanegowane ||
-           k == Kodowanie::PozycjaMinusJeden || k == Kodowanie::NumerZKodemKraju || k == Kodowanie::KontoZNipem;
+           k == Kodowanie::PozycjaMinusJeden || k == Kodowanie::NumerZKodemKraju || k == Kodowanie::KontoZNipem ||
+           k == Kodowanie::FormaInnejDzialalnosci;
 }
 
 bool rowne(const Wartosc& a, const Wartosc& b)
@@ -610,6 +773,9 @@ bool EdycjaWspolnikow::SaZmiany()
             const bool zWiersza = WorkSpace && !nowyRekord();
             Wartosc zapisana = zWiersza && WorkSpace->maPole(kolumna) ? WorkSpace->pole(kolumna) : Wartosc();
             // A blank stored account stands for the one derived from the stored NIP.
+            if (opis.kodowanie == Kodowanie::FormaInnejDzialalnosci && zWiersza &&
+                ALLTRIM(pustyTekst(zapisana)).empty())
+                zapisana = Wartosc(formyZaladowane_[opis.slot == 329 ? 0 : 1]);
             if (opis.kodowanie == Kodowanie::KontoZNipem)
                 zapisana = Wartosc(PoleMikrorachunku::tekstDla(
                     zapisana, zWiersza && WorkSpace->maPole("NIP") ? WorkSpace->pole("NIP") : Wartosc()));

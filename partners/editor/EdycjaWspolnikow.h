@@ -121,6 +121,8 @@ private:
     void aktualizujPrzyciskOkresyZwolnienia();
     // Lowers the counter once for this editor, on whichever way it goes.
     void zwolnij();
+    void tworzZakladkeInnychDzialalnosci(int y0);
+    void tworzZakladkeNajmu(int y0);
     void tworzZakladkePlatnika(int y0);
     void ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekordow& wiersz);
     Wartosc wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_t kolumna) const;
@@ -132,7 +134,8 @@ private:
     FaktyFormy fakty_;
     // What the share field stood for when the form was loaded: a new row's "stored" shares.
     podstawy::Wspolnik::KolumnyUdzialu udzialyPoZaladowaniu_;
-    std::string nipMikrorachunku_; // the NIP the micro-account field last learned
+    std::string nipMikrorachunku_;   // the NIP the micro-account field last learned
+    std::string formyZaladowane_[2]; // the other activities' forms as loaded (stored or derived)
     bool policzony_ = false;
     bool zmienionoTabeleZUS_ = false; // the health settings were edited since loading
 };

@@ -487,9 +487,9 @@ TEST_F(RokZWspolnikami, TheIdentityAndPayerColumnsRoundTripUnchanged)
         int slot;
         const char* tekst;
     };
-    for (const Pokazane& p : {Pokazane{17, "12345678901234567890123456"}, Pokazane{8, "małopolskie"},
-                              Pokazane{15, "32-087"}, Pokazane{126, "12 1020 2892 0000 5102 0123 4567"},
-                              Pokazane{170, "EA1234567"}})
+    for (const Pokazane& p :
+         {Pokazane{17, "12345678901234567890123456"}, Pokazane{8, "małopolskie"}, Pokazane{15, "32-087"},
+          Pokazane{126, "12 1020 2892 0000 5102 0123 4567"}, Pokazane{170, "EA1234567"}})
         EXPECT_EQ(ALLTRIM(e->Pole[static_cast<std::size_t>(p.slot)]->pobierzDana().jakoTekst()), p.tekst)
             << "slot " << p.slot;
     EXPECT_EQ(e->Pole[169]->pobierzDana().jakoLiczba(), 3) << "Z_RDOK 2 is the third item, \"Paszport\"";
@@ -508,8 +508,8 @@ TEST_F(RokZWspolnikami, TheButtonRowFollowsTheRowAndTheCompany)
         const char* opis;
         const char* forma;
         int wspolnikow;
-        bool zapisany;   // an existing row
-        bool dodawanie;  // lAllowAdd
+        bool zapisany;                      // an existing row
+        bool dodawanie;                     // lAllowAdd
         std::vector<std::string> przyciski; // after save and cancel
         bool poruszanie;
     };
@@ -554,4 +554,122 @@ TEST_F(RokZWspolnikami, ThePayerDocumentKindSwitchesItsNumber)
     rodzaj->itemSelected();
     EXPECT_TRUE(numer->isEnabled());
     e->destroy();
+}
+
+TEST_F(RokZWspolnikami, TheBuiltTabsHoldExactlyTheSlotsTheRecordGivesThem)
+{
+    // The identity, other-activities, rental and payer tabs against the record's table: a
+    // slot has a field exactly when the table says it exists, and the field stands on its tab.
+    struct Przypadek {
+        int rokKsiegowy;
+        const char* forma;
+    };
+    for (const Przypadek& p :
+         {Przypadek{2021, ""}, Przypadek{2022, "RYCZALT"}, Przypadek{2023, ""}, Przypadek{2026, "KARTA_POD"}}) {
+        SCOPED_TRACE(p.rokKsiegowy);
+        Z::ustaw("RokKsiegowy", p.rokKsiegowy);
+        firma(p.forma, 2);
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+        ASSERT_TRUE(e);
+        const FaktyFormy fakty = FaktyFormy::biezace();
+        for (const OpisSlotu& opis : slotyWspolnika()) {
+            if (opis.zakladka != 1 && opis.zakladka != 5 && opis.zakladka != 6 && opis.zakladka != 7) continue;
+            const PoleEdycyjne* pole = e->Pole[static_cast<std::size_t>(opis.slot)];
+            EXPECT_EQ(pole != nullptr, slotIstnieje(opis.slot, fakty)) << "slot " << opis.slot;
+            if (pole != nullptr) {
+                EXPECT_TRUE(e->oGrupaZakladek->Zakladka(opis.zakladka)->isAncestorOf(pole)) << "slot " << opis.slot;
+            }
+        }
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+TEST_F(RokZWspolnikami, OtherActivitiesAndRentalRoundTripAndFollowTheFormOfTaxation)
+{
+    Z::ustaw("RokKsiegowy", 2021);
+    firma("RYCZALT");
+    // D1FORMA left blank: the form shows the one derived from the lump-sum company.
+    const std::vector<std::pair<std::string, Wartosc>> kolumny = {
+        {"NAZWISKO", Wartosc("Kowalska")}, {"IMIE", Wartosc("Anna")},     {"PESEL", Wartosc("44051401359")},
+        {"D1NIP", Wartosc("1234563218")},  {"D1NAZWA", Wartosc("Sklep")}, {"D1UDZ03", Wartosc(50.0)},
+        {"D1PRZ03", Wartosc(1200.5)},      {"D1ZUS12", Wartosc(300.0)},   {"D2FORMA", Wartosc("KARTA")},
+        {"D2KOS01", Wartosc(-15.25)},      {"NAPRYW", Wartosc(true)},     {"NANIP", Wartosc("Mieszkanie")},
+        {"NAUDZ02", Wartosc(33.333333)},   {"NAPRZ02", Wartosc(2000.0)},  {"NAUDZ12E", Wartosc(100.0)},
+        {"NAMIEJSCEE", Wartosc("Kraków")},
+    };
+    std::vector<const char*> nazwy = {"D1FORMA"};
+    for (const auto& [k, w] : kolumny)
+        nazwy.push_back(k.c_str());
+    auto odczytaj = [&] {
+        std::vector<Wartosc> w;
+        if (OTWORZZBIOR("WSPOLNIK") <= 0) return w;
+        biezacyObszar().naPoczatek();
+        for (const char* k : nazwy) {
+            const Wartosc v = biezacyObszar().pole(k);
+            w.push_back(v.jestTekstem() ? Wartosc(RTRIM(v.tekst())) : v);
+        }
+        ZAMKNIJZBIOR();
+        return w;
+    };
+    const long numer = dopiszWiersz(kolumny);
+    std::vector<Wartosc> oczekiwane = odczytaj();
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Pole[329]->pobierzDana().jakoTekst(), "RYCZALT");
+    EXPECT_EQ(e->Pole[330]->pobierzDana().jakoTekst(), "KARTA");
+    EXPECT_EQ(e->Pole[190 + 2]->pobierzDana().jakoLiczba(), 1200.5);
+    EXPECT_EQ(e->Pole[101 + 1]->pobierzDana().jakoLiczba(), 2000.0);
+    EXPECT_EQ(e->Pole[140 + 11]->pobierzDana().jakoLiczba(), 100.0);
+    EXPECT_FALSE(e->SaZmiany()) << "as loaded, the derived form included";
+
+    // Choosing the tax card for the first activity zeroes and locks its monthly amounts
+    // but not its shares.
+    auto* forma = e->Pole.jako<PoleZwijane>(329);
+    forma->ustawDana(Wartosc("KARTA"));
+    forma->itemSelected();
+    EXPECT_EQ(e->Pole[192]->pobierzDana().jakoLiczba(), 0.0);
+    EXPECT_FALSE(e->Pole[192]->isEnabled());
+    EXPECT_FALSE(e->Pole[237]->isEnabled());
+    EXPECT_TRUE(e->Pole[180]->isEnabled());
+    EXPECT_TRUE(e->SaZmiany());
+    EXPECT_TRUE(e->zapisz());
+    testy::przetworzZdarzenia();
+    oczekiwane[0] = Wartosc("KARTA"); // D1FORMA
+    oczekiwane[7] = Wartosc(0.0);     // D1PRZ03
+    oczekiwane[8] = Wartosc(0.0);     // D1ZUS12
+    const std::vector<Wartosc> po = odczytaj();
+    ASSERT_EQ(po.size(), oczekiwane.size());
+    for (std::size_t i = 0; i < po.size(); ++i)
+        EXPECT_EQ(po[i], oczekiwane[i]) << nazwy[i];
+}
+
+TEST_F(RokZWspolnikami, APit5PSettingBefore2022LocksTheOtherActivitiesButNotTheirForms)
+{
+    Z::ustaw("RokKsiegowy", 2021);
+    firma("");
+    auto ustawienia = std::make_shared<UstawieniaFirmy>();
+    ustawienia->zapisz("PIT5P", Wartosc("T"));
+    Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                     {"IMIE", Wartosc("Anna")},
+                                     {"PESEL", Wartosc("44051401359")},
+                                     {"D1NAZWA", Wartosc("Sklep")},
+                                     {"D2PRZ05", Wartosc(800.0)}});
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+    ASSERT_TRUE(e);
+    for (int slot = 178; slot <= 305; ++slot) {
+        const PoleEdycyjne* p = e->Pole[static_cast<std::size_t>(slot)];
+        ASSERT_NE(p, nullptr) << "slot " << slot;
+        EXPECT_FALSE(p->isEnabled()) << "slot " << slot;
+        EXPECT_TRUE(p->pobierzDana().jakoTekst().empty() || p->pobierzDana().jakoLiczba() == 0.0) << "slot " << slot;
+    }
+    EXPECT_TRUE(e->Pole[329]->isEnabled());
+    EXPECT_TRUE(e->Pole[330]->isEnabled());
+    EXPECT_TRUE(e->zapisz());
+    testy::przetworzZdarzenia();
+    const auto zapisane = wiersze({"D1NAZWA", "D2PRZ05"});
+    ASSERT_EQ(zapisane.size(), 1u);
+    EXPECT_EQ(zapisane.front()[0].jakoTekst(), "Sklep");
+    EXPECT_EQ(zapisane.front()[1].jakoLiczba(), 800.0);
 }
