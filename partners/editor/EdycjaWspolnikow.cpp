@@ -1,5 +1,6 @@
 #include "EdycjaWspolnikow.h"
 
+#include "DpiScale.h"
 #include "GlowneOkno.h"
 #include "GrupaZakladek.h"
 #include "Komunikaty.h"
@@ -21,6 +22,7 @@
 #include "RejestrKlas.h"
 #include "SkrotyKlawiszowe.h"
 #include "Tekst.h"
+#include "Uklad.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
 #include "years/MikroRachunek.h"
@@ -428,6 +430,7 @@ void EdycjaWspolnikow::TworzPola()
     // when the tab is hidden for a single owner.
     oPoleUdzialu = new PoleUdzialuWspolnika(oGrupaZakladek->Zakladka(2), {10, 10}, {340, y0 + 30});
     oPoleUdzialu->create();
+    tworzZakladkePodatku(y0);
     tworzZakladkeInnychDzialalnosci(y0);
     tworzZakladkeNajmu(y0);
     tworzZakladkePlatnika(y0);
@@ -440,6 +443,132 @@ void EdycjaWspolnikow::TworzPola()
     const bool jednaOsoba = fakty_.iloscOsobFizycznych <= 1 && fakty_.formaPrawna != "P";
     if (jednaOsoba && fakty_.rok >= 2023) oGrupaZakladek->ukryj(6);
     if (jednaOsoba) oGrupaZakladek->ukryj(2);
+}
+
+namespace {
+
+// A heading of the income-tax tab: bold text 20 pixels high, its lower-left corner at the
+// position given.
+void naglowek(QWidget* strona, Pozycja pozycja, const std::string& tekst)
+{
+    auto* n = new Napis(strona, pozycja, tekst);
+    QFont czcionka = n->font();
+    czcionka.setPixelSize(DpiScale::Scale(20));
+    czcionka.setBold(true);
+    n->setFont(czcionka);
+    const QSize rozmiar = n->sizeHint();
+    Uklad::umiesc(n, pozycja, {DpiScale::DeScale(rozmiar.width()), DpiScale::DeScale(rozmiar.height())});
+}
+
+const char* const PODPOWIEDZ_POWROT = "Zaznacz jeżeli chcesz stosować ulgę na powrót do wysokości nieprzekraczającej w "
+                                      "roku podatkowym kwoty 85 528 zł po spełnieniu wszystkich wymagań";
+const char* const PODPOWIEDZ_RODZINY = "Zaznacz jeżeli chcesz stosować ulgę dla rodzin 4+ do wysokości "
+                                       "nieprzekraczającej w roku podatkowym kwoty 85 528 zł po spełnieniu wszystkich "
+                                       "wymagań";
+const char* const PODPOWIEDZ_SENIORZY =
+    "Zaznacz jeżeli chcesz stosować ulgę na przychody otrzymane przez podatnika po ukończeniu 60 roku życia w "
+    "przypadku kobiety i 65 roku życia w przypadku mężczyzny, do wysokości nieprzekraczającej w roku podatkowym "
+    "kwoty 85 528 zł po spełnieniu wszystkich wymagań";
+const char* const PODPOWIEDZ_STRATA = "Wprowadź stratę z lat ubiegłych do rozliczenia w danym roku. Strata obliczona "
+                                      "zgodnie z art. 9 ust. 3 i 3a ustawy o podatku dochodowym.";
+
+} // namespace
+
+// Tab 4: the PIT-5 side for a company with the tax book (kept or returned to), the lump-sum
+// side for a lump-sum company, nothing otherwise.
+void EdycjaWspolnikow::tworzZakladkePodatku(int y0)
+{
+    QWidget* strona = oGrupaZakladek->Zakladka(4);
+    const int rok = fakty_.rok;
+    int y = y0 + 20;
+    auto zaznaczenie = [&](int slot, const std::string& etykieta, const Wartosc& pomoc) {
+        auto* p = Pole.ustaw(static_cast<std::size_t>(slot), new PoleZaznaczenia(strona, {10, y}, etykieta));
+        p->create(pomoc);
+        y -= 30;
+        return p;
+    };
+    auto limitNajmu = [&] {
+        new Napis(strona, {10, y}, "Limit dla przychodów z czynszu najmu");
+        auto* limit = Pole.ustaw(316, new PoleZwijane(strona, {240, y - 180}, {100, 200}));
+        limit->create();
+        limit->addItem("100 000 zł", Wartosc(100000));
+        limit->addItem("200 000 zł", Wartosc(200000));
+        limit->ustawDana(Wartosc(100000));
+        y -= 30;
+        zaznaczenie(339, "Odrębne limity dla czynszu najmu prywatnego i firmowego", {})->ustawDana(Wartosc(true));
+    };
+    auto strata = [&](int x) {
+        new Napis(strona, {10, y}, "Strata z lat ubiegłych");
+        Pole.ustaw(311, new PoleZlotowki(strona, {x, y}, {100, 20}))->create(Wartosc(PODPOWIEDZ_STRATA));
+        y -= 30;
+    };
+    if (fakty_.stronaPIT5()) {
+        if (fakty_.powrotNaPKPiR) {
+            naglowek(strona, {10, y - 5}, "PIT-5");
+            y -= 30;
+        }
+        new Napis(strona, {10, y}, "Rozliczenie podatku dochodowego");
+        auto* forma =
+            Pole.ustaw(88, new PoleRozliczeniePodatkuDochodowego(strona, PoleWyboruSkladek::pozycjaZLista({200, y}),
+                                                                 PoleWyboruSkladek::rozmiarZLista({150, 20})));
+        forma->create();
+        forma->itemSelected = [this] { zmianaRozliczeniaPodatkuDochodowego(); };
+        auto* okres = Pole.ustaw(161, new PoleZwijane(strona, {360, y - 180}, {100, 200}));
+        okres->create(Wartosc(1649));
+        okres->addItem("Miesięczne");
+        okres->addItem("Kwartalne");
+        okres->ustawDana(Wartosc(1));
+        y -= 30;
+        auto* zaliczka = zaznaczenie(336, "Zaliczka uproszczona",
+                                     Wartosc("Zaznacz jeżeli chcesz rozliczać się według zaliczki uproszczonej zgodnie "
+                                             "z art. 44 ust. 6b\u00a0ustawy o PIT"));
+        auto* kwotaZaliczki = Pole.ustaw(337, new PoleZlotowki(strona, {200, y + 30}, {150, 20}));
+        kwotaZaliczki->create();
+        kwotaZaliczki->ustaw(0.0, 0, false);
+        kwotaZaliczki->hide();
+        zaliczka->selected = [this](bool zaznaczone) {
+            if (PoleEdycyjne* p = Pole[337]) p->setVisible(zaznaczone);
+        };
+        if (rok == 2022 && !fakty_.powrotNaPKPiR) zaznaczenie(313, "Powrót na skalę podatkową", {});
+        zaznaczenie(174, "Ulga podatkowa (kwota wolna od podatku)", Wartosc(1721));
+        if (rok == 2022) zaznaczenie(87, "Ulga dla podatników (art. 26 ust. 1 pkt 2aa (dla klasy średniej))", {});
+        if (rok >= 2022) {
+            zaznaczenie(315, "Ulga na powrót (art. 21 ust. 1 pkt 152)", Wartosc(PODPOWIEDZ_POWROT));
+            zaznaczenie(307, "Ulga dla rodzin 4+ (art. 21 ust. 1 pkt 153)", Wartosc(PODPOWIEDZ_RODZINY));
+            zaznaczenie(306, "Ulga dla pracujących seniorów (art. 21 ust. 1 pkt 154)", Wartosc(PODPOWIEDZ_SENIORZY));
+        }
+        zaznaczenie(175, "Uwzględniaj inwentaryzację końcową grudnia", Wartosc(1828));
+        if (rok <= 2022) zaznaczenie(156, "Tylko najem rozliczany w PIT-5", Wartosc(1200));
+        if (fakty_.powrotNaPKPiR) {
+            naglowek(strona, {10, y - 5}, "Ryczałt");
+            y -= 30;
+            strata(180);
+        }
+        if (fakty_.ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego && rok >= 2023) limitNajmu();
+
+        // The amounts that increase revenue and costs, month by month, on the right.
+        naglowek(strona, {470, y0 + 20}, "Kwota zwiększająca");
+        new Napis(strona, {540, y0 - 10}, "Przychód");
+        new Napis(strona, {650, y0 - 10}, "Koszty");
+        for (int m = 1; m <= 12; ++m)
+            new Napis(strona, {470, y0 - 10 - 30 * m}, nazwaMiesiaca(m));
+        for (const auto& [baza, x, pomoc] : {std::tuple{40, 540, Wartosc(359)}, std::tuple{316, 650, Wartosc()}})
+            for (int m = 1; m <= 12; ++m) {
+                auto* p = Pole.ustaw(static_cast<std::size_t>(baza + m),
+                                     new PoleZlotowki(strona, {x, y0 - 10 - 30 * m}, {90, 20}));
+                p->create(pomoc);
+                p->ustaw(0.0, 2, true);
+            }
+    } else if (fakty_.stronaRyczaltu()) {
+        if (rok <= 2021) zaznaczenie(164, "ZUS rozliczany miesięcznie/kwartalnie", Wartosc(1668));
+        if (rok >= 2022) {
+            zaznaczenie(315, "Ulga na powrót art. 21 ust. 1 pkt 152", Wartosc(PODPOWIEDZ_POWROT));
+            zaznaczenie(307, "Ulga dla rodzin 4+ art. 21 ust. 1 pkt 153", Wartosc(PODPOWIEDZ_RODZINY));
+            zaznaczenie(306, "Ulga dla seniorów art. 21 ust. 1 pkt 154", Wartosc(PODPOWIEDZ_SENIORZY));
+        }
+        strata(240);
+        if (rok >= 2023) limitNajmu();
+    }
 }
 
 // Tab 5: two other businesses side by side, each with its identity, its form of taxation and
@@ -652,6 +781,16 @@ void EdycjaWspolnikow::ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekor
             nip->ustawDana(Wartosc(RTRIM(pustyTekst(w))), Wartosc(kod));
         }
         break;
+    case Kodowanie::ZaznaczonyGdyNiePusty: {
+        // The check box stands for an amount in its column; the amount field beside it shows.
+        const bool jest = w.jestLiczba() ? w.liczba() != 0 : !ALLTRIM(pustyTekst(w)).empty();
+        pole->ustawDana(Wartosc(jest));
+        if (PoleEdycyjne* kwota = Pole[static_cast<std::size_t>(opis.slot + 1)]) kwota->setVisible(jest);
+        break;
+    }
+    case Kodowanie::KwotaZaznaczenia:
+        pole->ustawDana(w.jestLiczba() ? w : Wartosc(0.0));
+        break;
     case Kodowanie::FormaInnejDzialalnosci: {
         // A blank column stands for the form derived from the company.
         const std::string forma =
@@ -674,18 +813,51 @@ void EdycjaWspolnikow::ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekor
     }
 }
 
+namespace {
+
+bool zapisywanyWprost(Kodowanie k)
+{
+    return k == Kodowanie::Wprost || k == Kodowanie::BezKoncowychSpacji || k == Kodowanie::Zanegowane ||
+           k == Kodowanie::PozycjaMinusJeden || k == Kodowanie::NumerZKodemKraju || k == Kodowanie::KontoZNipem ||
+           k == Kodowanie::FormaInnejDzialalnosci || k == Kodowanie::KwotaZaznaczenia;
+}
+
+bool rowne(const Wartosc& a, const Wartosc& b)
+{
+    if (a.jestTekstem() || b.jestTekstem()) return ALLTRIM(pustyTekst(a)) == ALLTRIM(pustyTekst(b));
+    if (a.pusta() && b.pusta()) return true;
+    if (a.jestData() && b.jestData()) return a.data() == b.data();
+    if (a.jestLogiczna() || b.jestLogiczna()) return a.jakoLogiczna() == b.jakoLogiczna();
+    return a.jakoLiczba() == b.jakoLiczba();
+}
+
+} // namespace
+
 void EdycjaWspolnikow::WypelnijPola()
 {
     lBlokujAutoObliczZUSWspolnika = true;
     dDataRozpoczeciaDzialalnosci = Data();
     cDzialalnoscZawieszona.clear();
     nipMikrorachunku_.clear();
+    pokazanePoZaladowaniu_.clear();
     formyZaladowane_[0].clear();
     formyZaladowane_[1].clear();
     if (WorkSpace && !nowyRekord()) {
         for (const OpisSlotu& opis : slotyWspolnika())
             if (!slotZablokowany(opis.slot, fakty_)) ustawWartoscSlotu(opis, *WorkSpace);
         zmianaNIPu();
+        // A stored value that its field cannot show (a return form no longer offered in the
+        // year, a choice outside the list) is shown as the field's nearest; opening the row
+        // is no change, so the change test starts from what the form shows.
+        for (const OpisSlotu& opis : slotyWspolnika()) {
+            if (Pole[static_cast<std::size_t>(opis.slot)] == nullptr || opis.tabela != Tabela::Wspolnik ||
+                opis.kolumny.size() != 1 || !zapisywanyWprost(opis.kodowanie) || slotZablokowany(opis.slot, fakty_) ||
+                !WorkSpace->maPole(opis.kolumny.front().nazwa))
+                continue;
+            const Wartosc pokazana = wartoscSlotuDoZapisu(opis, 0);
+            if (!rowne(pokazana, WorkSpace->pole(opis.kolumny.front().nazwa)))
+                pokazanePoZaladowaniu_[opis.slot] = pokazana;
+        }
         aOkresyZwolnienia = podstawy::Wspolnik::okresyZwolnieniaZXML(
             WorkSpace->maPole("OKR_ZWOL") ? pustyTekst(WorkSpace->pole("OKR_ZWOL")) : std::string());
         ZusWspolnika zus;
@@ -730,30 +902,16 @@ Wartosc EdycjaWspolnikow::wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_
     case Kodowanie::KontoZNipem:
     case Kodowanie::FormaInnejDzialalnosci:
         return Wartosc(ALLTRIM(pustyTekst(w)));
+    case Kodowanie::KwotaZaznaczenia: {
+        // The check box stands in the slot before the amount.
+        const PoleEdycyjne* zaznaczenie = Pole[static_cast<std::size_t>(opis.slot - 1)];
+        return zaznaczenie != nullptr && zaznaczenie->pobierzDana().jakoLogiczna() ? Wartosc(w.jakoLiczba())
+                                                                                   : Wartosc(0.0);
+    }
     default:
         return {};
     }
 }
-
-namespace {
-
-bool zapisywanyWprost(Kodowanie k)
-{
-    return k == Kodowanie::Wprost || k == Kodowanie::BezKoncowychSpacji || k == Kodowanie::Zanegowane ||
-           k == Kodowanie::PozycjaMinusJeden || k == Kodowanie::NumerZKodemKraju || k == Kodowanie::KontoZNipem ||
-           k == Kodowanie::FormaInnejDzialalnosci;
-}
-
-bool rowne(const Wartosc& a, const Wartosc& b)
-{
-    if (a.jestTekstem() || b.jestTekstem()) return ALLTRIM(pustyTekst(a)) == ALLTRIM(pustyTekst(b));
-    if (a.pusta() && b.pusta()) return true;
-    if (a.jestData() && b.jestData()) return a.data() == b.data();
-    if (a.jestLogiczna() || b.jestLogiczna()) return a.jakoLogiczna() == b.jakoLogiczna();
-    return a.jakoLiczba() == b.jakoLiczba();
-}
-
-} // namespace
 
 bool EdycjaWspolnikow::SaZmiany()
 {
@@ -773,6 +931,8 @@ bool EdycjaWspolnikow::SaZmiany()
             const bool zWiersza = WorkSpace && !nowyRekord();
             Wartosc zapisana = zWiersza && WorkSpace->maPole(kolumna) ? WorkSpace->pole(kolumna) : Wartosc();
             // A blank stored account stands for the one derived from the stored NIP.
+            if (const auto p = pokazanePoZaladowaniu_.find(opis.slot); p != pokazanePoZaladowaniu_.end() && k == 0)
+                zapisana = p->second;
             if (opis.kodowanie == Kodowanie::FormaInnejDzialalnosci && zWiersza &&
                 ALLTRIM(pustyTekst(zapisana)).empty())
                 zapisana = Wartosc(formyZaladowane_[opis.slot == 329 ? 0 : 1]);

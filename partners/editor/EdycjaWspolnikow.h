@@ -9,6 +9,7 @@
 #include "SlotyWspolnika.h"
 #include "years/Wspolnik.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,6 +122,7 @@ private:
     void aktualizujPrzyciskOkresyZwolnienia();
     // Lowers the counter once for this editor, on whichever way it goes.
     void zwolnij();
+    void tworzZakladkePodatku(int y0);
     void tworzZakladkeInnychDzialalnosci(int y0);
     void tworzZakladkeNajmu(int y0);
     void tworzZakladkePlatnika(int y0);
@@ -134,8 +136,9 @@ private:
     FaktyFormy fakty_;
     // What the share field stood for when the form was loaded: a new row's "stored" shares.
     podstawy::Wspolnik::KolumnyUdzialu udzialyPoZaladowaniu_;
-    std::string nipMikrorachunku_;   // the NIP the micro-account field last learned
-    std::string formyZaladowane_[2]; // the other activities' forms as loaded (stored or derived)
+    std::string nipMikrorachunku_;                 // the NIP the micro-account field last learned
+    std::map<int, Wartosc> pokazanePoZaladowaniu_; // slots whose field shows other than the row holds
+    std::string formyZaladowane_[2];               // the other activities' forms as loaded (stored or derived)
     bool policzony_ = false;
     bool zmienionoTabeleZUS_ = false; // the health settings were edited since loading
 };

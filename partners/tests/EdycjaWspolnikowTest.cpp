@@ -9,6 +9,7 @@
 #include "Katalog.h"
 #include "OtwieranieZbiorow.h"
 #include "PolaIdentyfikatorow.h"
+#include "PoleZaznaczenia.h"
 #include "PoleZlotowki.h"
 #include "PoleZwijane.h"
 #include "PrzyciskZIkona.h"
@@ -558,7 +559,7 @@ TEST_F(RokZWspolnikami, ThePayerDocumentKindSwitchesItsNumber)
 
 TEST_F(RokZWspolnikami, TheBuiltTabsHoldExactlyTheSlotsTheRecordGivesThem)
 {
-    // The identity, other-activities, rental and payer tabs against the record's table: a
+    // The identity, income-tax, other-activities, rental and payer tabs against the record's table: a
     // slot has a field exactly when the table says it exists, and the field stands on its tab.
     struct Przypadek {
         int rokKsiegowy;
@@ -573,7 +574,7 @@ TEST_F(RokZWspolnikami, TheBuiltTabsHoldExactlyTheSlotsTheRecordGivesThem)
         ASSERT_TRUE(e);
         const FaktyFormy fakty = FaktyFormy::biezace();
         for (const OpisSlotu& opis : slotyWspolnika()) {
-            if (opis.zakladka != 1 && opis.zakladka != 5 && opis.zakladka != 6 && opis.zakladka != 7) continue;
+            if (opis.zakladka == 2 || opis.zakladka == 3) continue;
             const PoleEdycyjne* pole = e->Pole[static_cast<std::size_t>(opis.slot)];
             EXPECT_EQ(pole != nullptr, slotIstnieje(opis.slot, fakty)) << "slot " << opis.slot;
             if (pole != nullptr) {
@@ -672,4 +673,47 @@ TEST_F(RokZWspolnikami, APit5PSettingBefore2022LocksTheOtherActivitiesButNotThei
     ASSERT_EQ(zapisane.size(), 1u);
     EXPECT_EQ(zapisane.front()[0].jakoTekst(), "Sklep");
     EXPECT_EQ(zapisane.front()[1].jakoLiczba(), 800.0);
+}
+
+TEST_F(RokZWspolnikami, TheSimplifiedAdvanceShowsItsAmountOnlyWhenTicked)
+{
+    Z::ustaw("RokKsiegowy", 2022);
+    firma("");
+    struct Przypadek {
+        double zapisana; // ZAL_UPR in the row
+        bool zaznaczony;
+    };
+    for (const Przypadek& p : {Przypadek{0, false}, Przypadek{15000, true}}) {
+        SCOPED_TRACE(p.zapisana);
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(rok + "WSPOLNIK.DBF")));
+        ASSERT_TRUE(XDLCREATE(rok + "WSPOLNIK", "WSPOLNIK"));
+        const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                         {"IMIE", Wartosc("Anna")},
+                                         {"PESEL", Wartosc("44051401359")},
+                                         {"ZAL_UPR", Wartosc(p.zapisana)},
+                                         {"C1903", Wartosc(250.0)}});
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+        ASSERT_TRUE(e);
+        auto* zaliczka = e->Pole.jako<PoleZaznaczenia>(336);
+        ASSERT_NE(zaliczka, nullptr);
+        auto* kwota = e->Pole[337];
+        EXPECT_EQ(zaliczka->pobierzDana().jakoLogiczna(), p.zaznaczony);
+        EXPECT_EQ(!kwota->isHidden(), p.zaznaczony);
+        EXPECT_EQ(kwota->pobierzDana().jakoLiczba(), p.zapisana);
+        EXPECT_EQ(e->Pole[43]->pobierzDana().jakoLiczba(), 250.0);
+        EXPECT_FALSE(e->SaZmiany()) << "as loaded";
+        // Unticked, the amount is hidden and saved as 0; ticked, the amount typed is saved.
+        zaliczka->ustawDana(Wartosc(!p.zaznaczony));
+        ASSERT_TRUE(zaliczka->selected);
+        zaliczka->selected(!p.zaznaczony);
+        EXPECT_EQ(!kwota->isHidden(), !p.zaznaczony);
+        kwota->ustawDana(Wartosc(9000.0));
+        EXPECT_TRUE(e->zapisz());
+        testy::przetworzZdarzenia();
+        const auto zapisane = wiersze({"ZAL_UPR", "C1903"});
+        ASSERT_EQ(zapisane.size(), 1u);
+        EXPECT_EQ(zapisane.front()[0].jakoLiczba(), p.zaznaczony ? 0.0 : 9000.0);
+        EXPECT_EQ(zapisane.front()[1].jakoLiczba(), 250.0);
+    }
 }
