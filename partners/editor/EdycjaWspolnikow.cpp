@@ -35,6 +35,8 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 
+#include <set>
+
 namespace jx {
 
 namespace {
@@ -865,8 +867,11 @@ void EdycjaWspolnikow::WypelnijPola()
         if (WorkSpace->maPole("ZUS_WSP")) zus.fromXML(pustyTekst(WorkSpace->pole("ZUS_WSP")));
         aTabelaZUS = zus.toArray().tablica();
     } else {
+        // A new row starts empty, except the choices whose first value the form sets.
+        static const std::set<int> ustawianePrzezFormularz = {161, 162, 163, 169, 176, 312, 316, 329, 330, 335, 339};
         for (const OpisSlotu& opis : slotyWspolnika())
-            if (PoleEdycyjne* p = Pole[static_cast<std::size_t>(opis.slot)]; p != nullptr && opis.slot != DATAURODZE)
+            if (PoleEdycyjne* p = Pole[static_cast<std::size_t>(opis.slot)];
+                p != nullptr && opis.slot != DATAURODZE && !ustawianePrzezFormularz.count(opis.slot))
                 p->ustawDana(Wartosc(std::string()));
         aOkresyZwolnienia.clear();
         aTabelaZUS = ZusWspolnika().toArray().tablica();

@@ -717,3 +717,19 @@ TEST_F(RokZWspolnikami, TheSimplifiedAdvanceShowsItsAmountOnlyWhenTicked)
         EXPECT_EQ(zapisane.front()[1].jakoLiczba(), 250.0);
     }
 }
+
+TEST_F(RokZWspolnikami, ANewRowKeepsTheChoicesTheFormStartsWith)
+{
+    Z::ustaw("RokKsiegowy", 2023);
+    firma("RYCZALT");
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+    ASSERT_TRUE(e);
+    struct Przypadek {
+        int slot;
+        Wartosc wartosc;
+    };
+    for (const Przypadek& p : {Przypadek{339, Wartosc(true)}, Przypadek{316, Wartosc(100000)},
+                               Przypadek{329, Wartosc("PIT5")}, Przypadek{169, Wartosc(1)}})
+        EXPECT_EQ(e->Pole[static_cast<std::size_t>(p.slot)]->pobierzDana(), p.wartosc) << "slot " << p.slot;
+    e->destroy();
+}
