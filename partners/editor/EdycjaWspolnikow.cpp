@@ -182,7 +182,10 @@ EdycjaWspolnikow* EdycjaWspolnikow::nowyWspolnik()
 }
 
 // Printing needs the print library's partner sheet, which the program does not have yet.
-void EdycjaWspolnikow::Drukuj() {}
+void EdycjaWspolnikow::Drukuj()
+{
+    POWIADOMIENIE("Funkcja \"Drukuj\" nie jest jeszcze dostępna w tej wersji programu.");
+}
 
 // ---- field handlers ----
 

@@ -532,6 +532,13 @@ TEST_F(RokZWspolnikami, TheButtonRowFollowsTheRowAndTheCompany)
             przyciski.push_back(e->Przycisk[i]->caption());
         EXPECT_EQ(przyciski, p.przyciski);
         EXPECT_EQ(e->Poruszanie, p.poruszanie);
+        {
+            // Printing and posting belong to libraries the program does not have yet: the
+            // user is told so instead of nothing happening.
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPowiadomienia("Funkcja \"Drukuj\" nie jest jeszcze dostępna w tej wersji programu.");
+            e->Przycisk[p.zapisany && p.dodawanie && p.wspolnikow == 1 ? 3 : 2]->nacisnij();
+        }
         e->destroy();
         testy::przetworzZdarzenia();
     }
