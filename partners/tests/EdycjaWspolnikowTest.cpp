@@ -116,6 +116,15 @@ protected:
     std::string rok;
 };
 
+// A single owner's saved shares: 100 % in every month, as the share tab stores them.
+std::vector<std::pair<std::string, Wartosc>> zUdzialamiWlasciciela(std::vector<std::pair<std::string, Wartosc>> kolumny)
+{
+    static const char* const miesiace[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
+    for (const char* m : miesiace)
+        kolumny.emplace_back(std::string("UDZIAL") + m, Wartosc(100.0));
+    return kolumny;
+}
+
 std::vector<Wartosc> teksty(std::initializer_list<const char*> t)
 {
     std::vector<Wartosc> w;
@@ -434,7 +443,7 @@ TEST_F(RokZWspolnikami, OtherActivitiesLockedByPit5PKeepTheirStoredColumns)
 TEST_F(RokZWspolnikami, TheIdentityAndPayerColumnsRoundTripUnchanged)
 {
     // Every column of the identity, address and ZUS payer tabs, as a user would have saved them.
-    const std::vector<std::pair<std::string, Wartosc>> kolumny = {
+    const std::vector<std::pair<std::string, Wartosc>> kolumny = zUdzialamiWlasciciela({
         {"NAZWISKO", Wartosc("Kowalska")},
         {"IMIE", Wartosc("Anna")},
         {"PESEL", Wartosc("44051401359")},
@@ -465,7 +474,7 @@ TEST_F(RokZWspolnikami, TheIdentityAndPayerColumnsRoundTripUnchanged)
         {"Z_NAZWISKO", Wartosc("Kowalska")},
         {"Z_IMIE", Wartosc("Anna")},
         {"Z_DATAUR", Wartosc(Data(1944, 5, 14))},
-    };
+    });
     std::vector<const char*> nazwy;
     for (const auto& [k, w] : kolumny)
         nazwy.push_back(k.c_str());
@@ -598,14 +607,24 @@ TEST_F(RokZWspolnikami, OtherActivitiesAndRentalRoundTripAndFollowTheFormOfTaxat
     Z::ustaw("RokKsiegowy", 2021);
     firma("RYCZALT");
     // D1FORMA left blank: the form shows the one derived from the lump-sum company.
-    const std::vector<std::pair<std::string, Wartosc>> kolumny = {
-        {"NAZWISKO", Wartosc("Kowalska")}, {"IMIE", Wartosc("Anna")},     {"PESEL", Wartosc("44051401359")},
-        {"D1NIP", Wartosc("1234563218")},  {"D1NAZWA", Wartosc("Sklep")}, {"D1UDZ03", Wartosc(50.0)},
-        {"D1PRZ03", Wartosc(1200.5)},      {"D1ZUS12", Wartosc(300.0)},   {"D2FORMA", Wartosc("KARTA")},
-        {"D2KOS01", Wartosc(-15.25)},      {"NAPRYW", Wartosc(true)},     {"NANIP", Wartosc("Mieszkanie")},
-        {"NAUDZ02", Wartosc(33.333333)},   {"NAPRZ02", Wartosc(2000.0)},  {"NAUDZ12E", Wartosc(100.0)},
+    const std::vector<std::pair<std::string, Wartosc>> kolumny = zUdzialamiWlasciciela({
+        {"NAZWISKO", Wartosc("Kowalska")},
+        {"IMIE", Wartosc("Anna")},
+        {"PESEL", Wartosc("44051401359")},
+        {"D1NIP", Wartosc("1234563218")},
+        {"D1NAZWA", Wartosc("Sklep")},
+        {"D1UDZ03", Wartosc(50.0)},
+        {"D1PRZ03", Wartosc(1200.5)},
+        {"D1ZUS12", Wartosc(300.0)},
+        {"D2FORMA", Wartosc("KARTA")},
+        {"D2KOS01", Wartosc(-15.25)},
+        {"NAPRYW", Wartosc(true)},
+        {"NANIP", Wartosc("Mieszkanie")},
+        {"NAUDZ02", Wartosc(33.333333)},
+        {"NAPRZ02", Wartosc(2000.0)},
+        {"NAUDZ12E", Wartosc(100.0)},
         {"NAMIEJSCEE", Wartosc("Kraków")},
-    };
+    });
     std::vector<const char*> nazwy = {"D1FORMA"};
     for (const auto& [k, w] : kolumny)
         nazwy.push_back(k.c_str());
@@ -695,11 +714,11 @@ TEST_F(RokZWspolnikami, TheSimplifiedAdvanceShowsItsAmountOnlyWhenTicked)
         PULAZBIOROW().zamknijWszystkie();
         ASSERT_TRUE(QFile::remove(QString::fromStdString(rok + "WSPOLNIK.DBF")));
         ASSERT_TRUE(XDLCREATE(rok + "WSPOLNIK", "WSPOLNIK"));
-        const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
-                                         {"IMIE", Wartosc("Anna")},
-                                         {"PESEL", Wartosc("44051401359")},
-                                         {"ZAL_UPR", Wartosc(p.zapisana)},
-                                         {"C1903", Wartosc(250.0)}});
+        const long numer = dopiszWiersz(zUdzialamiWlasciciela({{"NAZWISKO", Wartosc("Kowalska")},
+                                                               {"IMIE", Wartosc("Anna")},
+                                                               {"PESEL", Wartosc("44051401359")},
+                                                               {"ZAL_UPR", Wartosc(p.zapisana)},
+                                                               {"C1903", Wartosc(250.0)}}));
         QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
         ASSERT_TRUE(e);
         auto* zaliczka = e->Pole.jako<PoleZaznaczenia>(336);
