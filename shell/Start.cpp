@@ -13,6 +13,7 @@
 #include "EdycjaWspolnikow.h"
 #include "EwidencjaPrzychodow.h"
 #include "EwidencjaVat.h"
+#include "NumerDowoduWewnetrznego.h"
 #include "PlanWlasciciela.h"
 #include "PlanWspolnikow.h"
 #include "Indeksowanie.h"
@@ -170,6 +171,7 @@ void zainstalujUslugiProgramu()
     EwidencjaPrzychodow::zarejestrujKlase();
     DochodRocznyObliczenia::zarejestrujKlase();
     EwidencjaVat::zarejestrujKlase();
+    NumerDowoduWewnetrznego::zarejestrujKlase();
     Indeksowanie::zarejestrujKlase();
     Deindeksowanie::zarejestrujKlase();
     // The backup, the restore and the writer of the automatic archives: the closing run, the

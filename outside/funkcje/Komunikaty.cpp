@@ -167,6 +167,22 @@ bool PYTANIEZMOZLIWOSCIAZAPAMIETANIA(const std::string& tekst, const std::string
     return o.tak;
 }
 
+bool PYTANIEZMOZLIWOSCIAZAPAMIETANIACUSTOMCHECKBOX(const std::string& tekst, const std::string& tytul,
+                                                  const std::string& klucz, const std::string& tekstPola,
+                                                  bool zaznaczone)
+{
+    const std::string k = klucz.empty() ? tekst : klucz;
+    const std::string pamietana = zapamietane(k);
+    if (pamietana == "T") return true;
+    if (pamietana == "N") return false;
+    Komunikat komunikat{RodzajKomunikatu::PytanieZMozliwosciaZapamietania, tekst, tytul, 0};
+    komunikat.tekstPola = tekstPola;
+    komunikat.poleZaznaczone = zaznaczone;
+    const auto o = rozmowca().pokaz(komunikat);
+    if (o.ukryj) zapamietaj(k, o.tak ? "T" : "N");
+    return o.tak;
+}
+
 void zapomnijOdpowiedz(const std::string& klucz)
 {
     auto& s = stan();

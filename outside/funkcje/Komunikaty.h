@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace jx {
 
@@ -21,10 +22,16 @@ enum class RodzajKomunikatu {
 };
 
 struct Komunikat {
+    Komunikat(RodzajKomunikatu r = RodzajKomunikatu::Powiadomienie, std::string t = {}, std::string ty = {}, int czas = 0)
+        : rodzaj(r), tekst(std::move(t)), tytul(std::move(ty)), czasSekund(czas)
+    {
+    }
     RodzajKomunikatu rodzaj = RodzajKomunikatu::Powiadomienie;
     std::string tekst;
     std::string tytul;
     int czasSekund = 0; // PYTANIENACZAS: after this time the answer is "no"
+    std::string tekstPola; // the text of the remember box, when not the usual one
+    bool poleZaznaczone = false; // the remember box ticked when the question is shown
 };
 
 struct Odpowiedz {
@@ -63,6 +70,11 @@ void POWIADOMIENIEZMOZLIWOSCIAUKRYCIA(const std::string& tekst);
 // Once the user ticks "remember", the same answer is given without asking. klucz names
 // the remembered answer (the text when empty).
 bool PYTANIEZMOZLIWOSCIAZAPAMIETANIA(const std::string& tekst, const std::string& klucz = "");
+// The same with the remember box's own text (and its first state); the answer is kept
+// under klucz once the box is ticked.
+bool PYTANIEZMOZLIWOSCIAZAPAMIETANIACUSTOMCHECKBOX(const std::string& tekst, const std::string& tytul,
+                                                  const std::string& klucz, const std::string& tekstPola,
+                                                  bool zaznaczone = false);
 // Forget a remembered answer or a switched-off message.
 void zapomnijOdpowiedz(const std::string& klucz);
 // A question that answers "no" by itself when the time runs out.

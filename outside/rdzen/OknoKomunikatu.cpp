@@ -89,7 +89,8 @@ OknoKomunikatu::OknoKomunikatu(const Komunikat& k, QWidget* rodzic) : QDialog(ro
         k.rodzaj == RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia) {
         ukryj_ = new QCheckBox("Nie pokazuj więcej");
     } else if (k.rodzaj == RodzajKomunikatu::PytanieZMozliwosciaZapamietania) {
-        ukryj_ = new QCheckBox("Zapamiętaj odpowiedź");
+        ukryj_ = new QCheckBox(k.tekstPola.empty() ? QString("Zapamiętaj odpowiedź") : QString::fromStdString(k.tekstPola));
+        ukryj_->setChecked(k.poleZaznaczone);
     }
     if (ukryj_ != nullptr) uklad->addWidget(ukryj_);
 

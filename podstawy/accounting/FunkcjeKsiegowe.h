@@ -265,6 +265,41 @@ public:
     static void oznaczDokumentMagazynowyJakoNiezaksiegowany(const std::vector<DokumentMagazynowy>& dokumenty,
                                                             bool cicho = false);
 
+    // ---- deleting and editing documents ----
+
+    // The keys under which a batch deletion remembers its answers, and the text of the box.
+    static constexpr const char* kluczZmienStanDowodu = "temp_usuwanieWieluDokumentowKsiegowych_zmienStanDowodu";
+    static constexpr const char* kluczUsunDokumentKasowy = "temp_usuwanieWieluDokumentowKsiegowych_usunDokumentKasowy";
+    static constexpr const char* kluczOznaczDokumentMagazynowy =
+        "temp_usuwanieWieluDokumentowKsiegowych_oznaczDokumentMagazynowyJakoNiezaksiegowany";
+    static constexpr const char* tekstPolaWielu = "dla wszystkich kolejnych dokumentów";
+
+    // A follow-up question of a deletion: in a batch (wiele) one whose answer is kept under
+    // the key once the box is ticked, else a plain yes/no question.
+    static bool zapytajWUsuwaniu(const std::string& tekst, const std::string& klucz, bool wiele);
+
+    // Deletes the document in the current row of the current work area, inside the network
+    // section "Księgowanie dokumentów": the row is locked first, then its payments (of the
+    // row's year), attachments and portal copy are removed while it is current, and exactly
+    // that row is deleted. Then, for a row with a number that is no reversal: the linked
+    // internal proof's posting state, the linked cash documents (each offered once), the
+    // warehouse documents booked into it (with magazyn) and the paid amounts of the rows
+    // that remain. False, nothing changed, when the section is refused or the row is held
+    // by another or cannot be deleted (each told to the user). The caller's area stays
+    // selected.
+    static bool usunDokumentKsiegowy(const std::string& tabela = "DZIENNIK", bool magazyn = true, bool wiele = false);
+    // Finds the document of the year (default RokKsiegowy) by its identifier, asks, and
+    // deletes it; poUsunieciu runs only after a real deletion.
+    static void usunDokumentKsiegowyWgUID(const std::string& tabela, std::optional<int> rok, const std::string& uid,
+                                          const std::function<void()>& poUsunieciu = {});
+    // Finds the document by its identifier, asks, and opens the entry window (table "WPISY"
+    // exactly) or the posted-document window on it, reached by class name; poEdycji runs
+    // when that window closes. A window class that is not there is said to be not available.
+    static void edytujDokumentKsiegowyWgUID(const std::string& tabela, std::optional<int> rok, const std::string& uid,
+                                            const std::function<void()>& poEdycji = {});
+    // Forgets the remembered answers of a batch deletion, so the next batch asks again.
+    static void wyczyscPytaniaUsuwaniaWieluDokumentowKsiegowych();
+
     // ---- closed and suspended periods ----
 
     // The booking date, or the first day of the row's input-VAT or output-VAT month (a row
@@ -290,6 +325,12 @@ public:
     static void resetuj(); // for tests: forgets the change stamp
 
 private:
+    // Asks whether the warehouse documents of a deleted document are to be marked as not
+    // posted: one question (remembered in a batch), or outside a batch with several
+    // documents the confirmation window listing them, which stays open when this returns.
+    static void potwierdzZmianeStanuZaksiegowaniaDokumentuMagazynowego(const std::vector<DokumentMagazynowy>& dokumenty,
+                                                                       bool wiele);
+
     // The document's cost is booked in the tax book under its document date.
     static bool OkresKsiegowaniaPKPiRZDatyDokumentu(Kontekst kontekst);
     // No event date and a cost booked under the document date: the booking date is DATA.

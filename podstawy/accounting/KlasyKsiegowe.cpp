@@ -9,6 +9,7 @@
 #include "accounting/NumerDokumentu.h"
 #include "accounting/RozliczenieKwartalne.h"
 #include "accounting/SprawdzDuplikat.h"
+#include "settlements/FunkcjeRozliczenia.h"
 
 namespace jx::podstawy {
 
@@ -24,6 +25,8 @@ void zarejestrujKlasyKsiegowe()
     RozliczenieKwartalne::zarejestrujKlase();
     SprawdzDuplikat::zarejestrujKlase();
     zarejestrujFunkcjeRyczaltu();
+    // The payments of a deleted document are removed through the settlements' class.
+    FunkcjeRozliczenia::zarejestrujKlase();
 }
 
 } // namespace jx::podstawy

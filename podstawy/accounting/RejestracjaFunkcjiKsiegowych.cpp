@@ -48,6 +48,49 @@ void metodaLiczby(std::string_view nazwa, int (*f)(FunkcjeKsiegowe::Kontekst))
     metoda(nazwa, [f](Argumenty a) { return Wartosc(f(kontekst(argument(a, 0)))); });
 }
 
+// Deleting and editing: a NIL or left-out table is "DZIENNIK", a year RokKsiegowy; the code
+// blocks are evaluated as the typed methods run their functions.
+std::string tabelaUsuwania(const Wartosc& w)
+{
+    return w.jestTekstem() && !w.tekst().empty() ? w.tekst() : "DZIENNIK";
+}
+
+std::optional<int> rokLubNic(const Wartosc& w)
+{
+    if (!w.jestLiczba()) return std::nullopt;
+    return static_cast<int>(w.liczba());
+}
+
+std::function<void()> blokLubNic(const Wartosc& w)
+{
+    if (!w.jestBlokiem()) return {};
+    return [w] { EVAL(w); };
+}
+
+void zarejestrujUsuwanie()
+{
+    using F = FunkcjeKsiegowe;
+    metoda("usunDokumentKsiegowy", [](Argumenty a) {
+        return Wartosc(F::usunDokumentKsiegowy(tabelaUsuwania(argument(a, 0)),
+                                               argument(a, 1).jestLogiczna() ? argument(a, 1).logiczna() : true,
+                                               argument(a, 2).jestLogiczna() && argument(a, 2).logiczna()));
+    });
+    metoda("usunDokumentKsiegowyWgUID", [](Argumenty a) {
+        F::usunDokumentKsiegowyWgUID(tabelaUsuwania(argument(a, 0)), rokLubNic(argument(a, 1)),
+                                     argument(a, 2).jakoTekst(), blokLubNic(argument(a, 3)));
+        return Wartosc();
+    });
+    metoda("edytujDokumentKsiegowyWgUID", [](Argumenty a) {
+        F::edytujDokumentKsiegowyWgUID(tabelaUsuwania(argument(a, 0)), rokLubNic(argument(a, 1)),
+                                       argument(a, 2).jakoTekst(), blokLubNic(argument(a, 3)));
+        return Wartosc();
+    });
+    metoda("wyczyscPytaniaUsuwaniaWieluDokumentowKsiegowych", [](Argumenty) {
+        F::wyczyscPytaniaUsuwaniaWieluDokumentowKsiegowych();
+        return Wartosc();
+    });
+}
+
 void zarejestrujRekord()
 {
     using F = FunkcjeKsiegowe;
@@ -345,6 +388,7 @@ void FunkcjeKsiegowe::zarejestrujKlase()
         moveRecord(argument(a, 0).jakoTekst(), argument(a, 1).jakoTekst());
         return Wartosc();
     });
+    zarejestrujUsuwanie();
     metoda("dotyczyOkresuZamknietego", [](Argumenty) { return Wartosc(dotyczyOkresuZamknietego()); });
     metoda("dotyczyOkresuZawieszonego", [](Argumenty) { return Wartosc(dotyczyOkresuZawieszonego()); });
     zarejestrujFunkcje("XQLDOKUMENTKSIEGOWY", &xqlDokumentKsiegowy);
