@@ -43,7 +43,8 @@ void ustawZaplacono(double kwota)
 {
     ObszarRoboczy& o = biezacyObszar();
     if (grosze(o.pole("WARTOSC_Z").jakoLiczba()) == grosze(kwota)) return;
-    FORCERECLOCK();
+    // A row held elsewhere (the document being deleted holds its own row) keeps its amount.
+    if (!RECLOCK()) return;
     o.ustawPole("WARTOSC_Z", grosze(kwota));
     RECUNLOCK();
 }

@@ -1,0 +1,594 @@
+// Deleting accounting documents over a temporary data root: every kind of link removed, a
+// reversal and a number-less row, a lock held by another process at each step, a document
+// of the previous year, the batch questions with their remembered answers, deleting and
+// editing by identifier, and the confirmation of the warehouse documents' posting state.
+
+#include "accounting/FunkcjeKsiegowe.h"
+#include "accounting/KlasyKsiegowe.h"
+
+#include "DaneDokumentow.h"
+
+#include "NumerDowoduWewnetrznego.h"
+#include "OknoNormalne.h"
+#include "Przegladarka.h"
+#include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
+#include "SkryptowanyRozmowca.h"
+#include "Wyrazenie.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using jx::Data;
+using jx::RodzajKomunikatu;
+using jx::Wartosc;
+using jx::podstawy::FunkcjeKsiegowe;
+using jx::testy::KorzenDokumentow;
+using jx::testy::SkryptowanyRozmowca;
+using jx::testy::Wiersz;
+
+namespace {
+
+const std::string numer = "DW 3/05/2024";
+const Data dataDok(2024, 5, 6);
+const std::string pytanieDowodu = "Czy chcesz zmienić stan zaksięgowania powiązanego dowodu wewnętrznego?";
+const std::string pytanieKasy = "Czy chcesz usunąć także powiązany dokument kasowy?";
+const std::string pytanieMagazynu = "Czy chcesz oznaczyć dokument magazynowy jako niezaksięgowany FA DW 3/05/2024 z "
+                                    "dnia 06-05-2024 na kwotę 123.45 dla "
+                                    "ALFA?";
+const std::string jedenOznaczony =
+    "Dokument księgowy został usunięty.\r\nZostał oznaczony jako niezaksięgowany jeden dokument magazynowy.";
+const std::string zablokowanyRekord = "Nie można usunąć rekordu, ponieważ jest on używany przez innego użytkownika.";
+
+Wiersz dokument(int rok, const std::string& nr = numer, bool storno = false)
+{
+    return {{"ROK", rok},       {"UID", "Ab3dE5gH9k"}, {"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", nr}, {"DATA", dataDok},
+            {"BRUTTO", 123.45}, {"ROZL_TYP", 1},       {"WARTOSC_Z", 100},    {"STORNO", storno}};
+}
+
+// A year's tables: the document in DZIENNIK (and a second row of the same document in WPISY
+// that keeps its paid amount), a payment of 100, internal proof 3/05 posted, two cash
+// documents and one posted warehouse invoice with the document's number.
+void rokZLinkami(KorzenDokumentow& k, int rok, const Wiersz& w = dokument(2024))
+{
+    k.tabela("DZIENNIK", rok, {w});
+    Wiersz wpis = dokument(rok);
+    wpis[1] = {"UID", "ZZZZZZZZZZ"};
+    k.tabela("WPISY", rok, {wpis});
+    k.tabela("ZAPLATK", rok,
+             {{{"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}, {"DATA", dataDok}, {"KWOTA", 100}}});
+    k.tabela("DW", rok, {{{"ROK", rok}, {"MIESIAC", 5}, {"NUMER", 3}, {"STAN", 1}}});
+    const Wiersz kasa = {{"ROK", rok}, {"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}};
+    k.tabela("KASA", rok, {kasa, kasa});
+    k.tabela("OBROTYD", rok,
+             {{{"ROK", rok},
+               {"SYMBOL", "FA "},
+               {"NUMER", 1},
+               {"FAKTURA", numer},
+               {"NAZWA_SKR", "ALFA"},
+               {"DATA_FAKT", dataDok},
+               {"WARTOSC_F", 123.45},
+               {"STAN", 1}}});
+}
+
+// The live rows of a year's table and one column of its first live row.
+std::uint32_t zywe(const KorzenDokumentow& k, const std::string& tabela, int rok)
+{
+    const int poprzedni = jx::SELECT();
+    EXPECT_GT(jx::OTWORZZBIOR(k.plik(tabela, rok).string(), Wartosc(0), false), 0);
+    const std::uint32_t n = jx::biezacyObszar().liczbaZywychRekordow();
+    jx::ZAMKNIJZBIOR();
+    jx::DBSELECTAREA(poprzedni);
+    return n;
+}
+
+Wartosc pole(const KorzenDokumentow& k, const std::string& tabela, int rok, const std::string& kolumna)
+{
+    const int poprzedni = jx::SELECT();
+    EXPECT_GT(jx::OTWORZZBIOR(k.plik(tabela, rok).string(), Wartosc(0), false), 0);
+    jx::biezacyObszar().naPoczatek();
+    const Wartosc w = jx::biezacyObszar().eof() ? Wartosc() : jx::biezacyObszar().pole(kolumna);
+    jx::ZAMKNIJZBIOR();
+    jx::DBSELECTAREA(poprzedni);
+    return w;
+}
+
+// The outside modules' classes, recording that they were sent their message while the
+// document's row was current and not yet deleted.
+struct ModulyZewnetrzne {
+    ModulyZewnetrzne()
+    {
+        auto& r = jx::RejestrKlas::instancja();
+        for (const auto& [klasa, metoda] :
+             {std::pair{"EdycjaWpisu", "usunZalaczniki"}, {"PortalApi", "usunDokument"}}) {
+            r.zarejestruj(klasa);
+            r.metodaKlasy(klasa, metoda, [this, klasa](jx::Argumenty) {
+                const auto& o = jx::biezacyObszar();
+                wywolania.push_back(std::string(klasa) + ":" + jx::ALLTRIM(o.pole("NUMER_DOK").jakoTekst()) +
+                                    (o.usuniety() ? " usunięty" : ""));
+                return Wartosc();
+            });
+        }
+        jx::NumerDowoduWewnetrznego::zarejestrujKlase();
+        jx::podstawy::zarejestrujKlasyKsiegowe();
+    }
+    ~ModulyZewnetrzne()
+    {
+        jx::RejestrKlas::instancja().usun("EdycjaWpisu");
+        jx::RejestrKlas::instancja().usun("PortalApi");
+    }
+    std::vector<std::string> wywolania;
+};
+
+// Runs f in a child process that holds what f took until the parent says so.
+class InnyProces {
+public:
+    template <class F> explicit InnyProces(F f)
+    {
+        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(koniec_[1]); // the parent's close of its end is what ends the wait
+            int kod = 0;
+            try {
+                kod = f() ? 0 : 2;
+            } catch (...) {
+                kod = 3;
+            }
+            const char c = static_cast<char>(kod);
+            if (::write(gotowy_[1], &c, 1) != 1) ::_exit(4);
+            char x;
+            if (::read(koniec_[0], &x, 1) < 0) ::_exit(5);
+            ::_exit(kod);
+        }
+        char c = 1;
+        EXPECT_EQ(::read(gotowy_[0], &c, 1), 1);
+        EXPECT_EQ(c, 0) << "the other process could not take its lock";
+    }
+    ~InnyProces() { zakoncz(); }
+    void zakoncz()
+    {
+        if (pid_ <= 0) return;
+        ::close(koniec_[1]);
+        int stan = 0;
+        ::waitpid(pid_, &stan, 0);
+        pid_ = 0;
+        for (int fd : {gotowy_[0], gotowy_[1], koniec_[0]})
+            ::close(fd);
+    }
+
+private:
+    int gotowy_[2]{};
+    int koniec_[2]{};
+    pid_t pid_ = 0;
+};
+
+// The other process locks record n of the year's table.
+bool zablokuj(const KorzenDokumentow& k, const std::string& tabela, int rok, std::uint32_t n)
+{
+    if (jx::OTWORZZBIOR(k.plik(tabela, rok).string(), Wartosc(0), false) <= 0) return false;
+    jx::biezacyObszar().idzDo(n);
+    return jx::RECLOCK();
+}
+
+struct Korzen {
+    explicit Korzen(int rok = 2024) : k(rok) { jx::SekcjaSieciowa::ustawKatalog(k.korzen().string()); }
+    ~Korzen() { FunkcjeKsiegowe::wyczyscPytaniaUsuwaniaWieluDokumentowKsiegowych(); }
+    KorzenDokumentow k;
+};
+
+} // namespace
+
+TEST(UsuwanieDokumentow, EveryLinkGoesWithTheDocument)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024);
+    ModulyZewnetrzne moduly;
+    k.stanNa("DZIENNIK", 2024);
+    const int obszar = jx::SELECT();
+    SkryptowanyRozmowca r;
+    r.oczekujPytania(pytanieDowodu, true)
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujPytania(pytanieKasy, false) // the second cash document is offered in turn
+        .oczekujPytania(pytanieMagazynu, true)
+        .oczekujPowiadomienia(jedenOznaczony);
+    EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"));
+    EXPECT_EQ(jx::SELECT(), obszar);
+    EXPECT_EQ(moduly.wywolania, (std::vector<std::string>{"EdycjaWpisu:" + numer, "PortalApi:" + numer}));
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "KASA", 2024), 1u);
+    EXPECT_EQ(pole(k, "DW", 2024, "STAN").jakoLiczba(), 0);
+    EXPECT_EQ(pole(k, "OBROTYD", 2024, "STAN").jakoLiczba(), 0);
+    // The row that remains of the document has no payment left.
+    EXPECT_EQ(pole(k, "WPISY", 2024, "WARTOSC_Z").jakoLiczba(), 0);
+}
+
+TEST(UsuwanieDokumentow, AReversalOrANumberlessRowTakesOnlyItsOwnLinks)
+{
+    struct Przypadek {
+        const char* opis;
+        Wiersz wiersz;
+        std::uint32_t zaplaty;
+        double zaplaconoWpisu; // the payments' removal brings the document's other row up to date
+    };
+    const Przypadek przypadki[] = {
+        {"reversal", dokument(2024, numer, true), 0, 0},
+        {"no number", dokument(2024, "", false), 1, 100},
+    };
+    for (const auto& p : przypadki) {
+        Korzen kk;
+        KorzenDokumentow& k = kk.k;
+        rokZLinkami(k, 2024, p.wiersz);
+        ModulyZewnetrzne moduly;
+        k.stanNa("DZIENNIK", 2024);
+        SkryptowanyRozmowca r; // nothing is asked
+        EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy()) << p.opis;
+        EXPECT_EQ(moduly.wywolania.size(), 2u) << p.opis;
+        EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u) << p.opis;
+        EXPECT_EQ(zywe(k, "ZAPLATK", 2024), p.zaplaty) << p.opis;
+        EXPECT_EQ(zywe(k, "KASA", 2024), 2u) << p.opis;
+        EXPECT_EQ(pole(k, "DW", 2024, "STAN").jakoLiczba(), 1) << p.opis;
+        EXPECT_EQ(pole(k, "OBROTYD", 2024, "STAN").jakoLiczba(), 1) << p.opis;
+        EXPECT_EQ(pole(k, "WPISY", 2024, "WARTOSC_Z").jakoLiczba(), p.zaplaconoWpisu) << p.opis;
+    }
+}
+
+// Another process holds one row of one step: the steps before and after go on, the held
+// row stays, and the refusal is told; a held document row loses nothing at all.
+TEST(UsuwanieDokumentow, ARowHeldByAnotherProcessAtEachStep)
+{
+    struct Przypadek {
+        const char* tabela;
+        std::uint32_t rekord;
+        bool usuniety;
+        std::vector<std::pair<RodzajKomunikatu, std::string>> komunikaty;
+        std::uint32_t zaplaty, kasy;
+        double stanDowodu, stanMagazynu;
+    };
+    const auto P = RodzajKomunikatu::Pytanie;
+    const auto N = RodzajKomunikatu::Niepowodzenie;
+    const auto W = RodzajKomunikatu::Powiadomienie;
+    const Przypadek przypadki[] = {
+        {"DZIENNIK",
+         1,
+         false,
+         {{N, "Dokument DW 3/05/2024 jest używany przez innego użytkownika. Dokument nie został usunięty."}},
+         1,
+         2,
+         1,
+         1},
+        // The payment's deletion is refused in the exact pass and in the first pass.
+        {"ZAPLATK",
+         1,
+         true,
+         {{N, zablokowanyRekord},
+          {N, zablokowanyRekord},
+          {P, pytanieDowodu},
+          {P, pytanieKasy},
+          {P, pytanieKasy},
+          {P, pytanieMagazynu},
+          {W, jedenOznaczony}},
+         1,
+         0,
+         0,
+         0},
+        {"DW",
+         1,
+         true,
+         {{P, pytanieDowodu},
+          {N, "Stan zaksięgowania powiązanego dowodu wewnętrznego nie został zmieniony: dowód jest używany przez "
+              "innego użytkownika."},
+          {P, pytanieKasy},
+          {P, pytanieKasy},
+          {P, pytanieMagazynu},
+          {W, jedenOznaczony}},
+         0,
+         0,
+         1,
+         0},
+        // A cash document that cannot be deleted is offered once, not searched for again.
+        {"KASA",
+         1,
+         true,
+         {{P, pytanieDowodu},
+          {P, pytanieKasy},
+          {N, zablokowanyRekord},
+          {P, pytanieKasy},
+          {P, pytanieMagazynu},
+          {W, jedenOznaczony}},
+         0,
+         1,
+         0,
+         0},
+        {"OBROTYD",
+         1,
+         true,
+         {{P, pytanieDowodu},
+          {P, pytanieKasy},
+          {P, pytanieKasy},
+          {P, pytanieMagazynu},
+          {N, "Nie można oznaczyć jako niezaksięgowane 1 dokumentów magazynowych: są zablokowane przez innego "
+              "użytkownika."},
+          {W, jedenOznaczony}},
+         0,
+         0,
+         0,
+         1},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tabela);
+        Korzen kk;
+        KorzenDokumentow& k = kk.k;
+        rokZLinkami(k, 2024);
+        ModulyZewnetrzne moduly;
+        jx::PULAZBIOROW().zamknijWszystkie();
+        InnyProces inny([&] { return zablokuj(k, p.tabela, 2024, p.rekord); });
+        k.stanNa("DZIENNIK", 2024);
+        SkryptowanyRozmowca r;
+        for (const auto& [rodzaj, tekst] : p.komunikaty)
+            r.oczekuj(rodzaj, tekst, true);
+        EXPECT_EQ(FunkcjeKsiegowe::usunDokumentKsiegowy(), p.usuniety);
+        inny.zakoncz();
+        jx::PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(zywe(k, "DZIENNIK", 2024), p.usuniety ? 0u : 1u);
+        EXPECT_EQ(moduly.wywolania.size(), p.usuniety ? 2u : 0u);
+        EXPECT_EQ(zywe(k, "ZAPLATK", 2024), p.zaplaty);
+        EXPECT_EQ(zywe(k, "KASA", 2024), p.kasy);
+        EXPECT_EQ(pole(k, "DW", 2024, "STAN").jakoLiczba(), p.stanDowodu);
+        EXPECT_EQ(pole(k, "OBROTYD", 2024, "STAN").jakoLiczba(), p.stanMagazynu);
+    }
+}
+
+TEST(UsuwanieDokumentow, TheLinksOfADocumentOfThePreviousYearAreThatYears)
+{
+    Korzen kk(2025);
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024);
+    // The same keys in the accounting year's tables stay untouched.
+    const Wiersz kasa = {{"ROK", 2025}, {"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}};
+    k.tabela("KASA", 2025, {kasa});
+    k.tabela("ZAPLATK", 2025,
+             {{{"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}, {"DATA", dataDok}, {"KWOTA", 100}}});
+    ModulyZewnetrzne moduly;
+    k.stanNa("DZIENNIK", 2024);
+    SkryptowanyRozmowca r;
+    r.oczekujPytania(pytanieDowodu, true).oczekujPytania(pytanieKasy, true).oczekujPytania(pytanieKasy, true);
+    EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false));
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "KASA", 2024), 0u);
+    EXPECT_EQ(pole(k, "DW", 2024, "STAN").jakoLiczba(), 0);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2025), 1u);
+    EXPECT_EQ(zywe(k, "KASA", 2025), 1u);
+}
+
+TEST(UsuwanieDokumentow, ABatchAsksOnceUntilTheAnswersAreForgotten)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    const Wiersz kasa = {{"ROK", 2024}, {"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}};
+    k.tabela("DZIENNIK", 2024, {dokument(2024), dokument(2024), dokument(2024)});
+    k.tabela("KASA", 2024, {kasa, kasa, kasa});
+    ModulyZewnetrzne moduly;
+    k.stanNa("DZIENNIK", 2024);
+    const auto Z = RodzajKomunikatu::PytanieZMozliwosciaZapamietania;
+    {
+        SkryptowanyRozmowca r;
+        r.oczekuj(Z, pytanieKasy, true, true); // yes, for all following documents
+        EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", true, true));
+        ASSERT_EQ(r.pokazane.size(), 1u);
+        EXPECT_EQ(r.pokazane[0].tekstPola, "dla wszystkich kolejnych dokumentów");
+        EXPECT_FALSE(r.pokazane[0].poleZaznaczone);
+        EXPECT_EQ(zywe(k, "KASA", 2024), 0u);
+    }
+    KorzenDokumentow::dopisz(k.plik("KASA", 2024), {kasa});
+    jx::biezacyObszar().idzDo(2);
+    {
+        SkryptowanyRozmowca r; // the remembered answer
+        EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", true, true));
+        EXPECT_EQ(zywe(k, "KASA", 2024), 0u);
+    }
+    EXPECT_TRUE(jx::Wyrazenie::kompiluj("FunkcjeKsiegowe():wyczyscPytaniaUsuwaniaWieluDokumentowKsiegowych()")
+                    ->oblicz()
+                    .jestNil());
+    KorzenDokumentow::dopisz(k.plik("KASA", 2024), {kasa});
+    jx::biezacyObszar().idzDo(3);
+    {
+        SkryptowanyRozmowca r;
+        r.oczekuj(Z, pytanieKasy, false);
+        EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", true, true));
+        EXPECT_EQ(zywe(k, "KASA", 2024), 1u);
+    }
+}
+
+TEST(UsuwanieDokumentow, DeletionByIdentifier)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* tabela;
+        const char* uid;
+        bool tak;
+        bool sekcjaZajeta;
+        std::vector<std::pair<RodzajKomunikatu, std::string>> komunikaty;
+        bool usuniety;
+    };
+    const std::string pytanie =
+        "Czy jesteś pewien, że chcesz usunąć zaznaczony dokument DW 3/05/2024 z dnia 06-05-2024. "
+        "Dane o tym dokumencie zostaną utracone bezpowrotnie?";
+    const auto P = RodzajKomunikatu::Pytanie;
+    const auto N = RodzajKomunikatu::Niepowodzenie;
+    const Przypadek przypadki[] = {
+        {"confirmed", "DZIENNIK", "Ab3dE5gH9k", true, false, {{P, pytanie}}, true},
+        {"refused", "DZIENNIK", "Ab3dE5gH9k", false, false, {{P, pytanie}}, false},
+        {"unknown identifier",
+         "DZIENNIK",
+         "XXXXXXXXXX",
+         false,
+         false,
+         {{N, "Nie odnaleziono dokumentu do usunięcia."}},
+         false},
+        {"a table outside the catalogue",
+         "DZIENNIK WHERE 1=1 OR ROK",
+         "Ab3dE5gH9k",
+         false,
+         false,
+         {{N, "Nie odnaleziono dokumentu do usunięcia."}},
+         false},
+        {"section held by another workstation",
+         "DZIENNIK",
+         "Ab3dE5gH9k",
+         true,
+         true,
+         {{P, pytanie},
+          {N, "Operacja \"Księgowanie dokumentów\" jest w tej chwili wykonywana na innym stanowisku. Spróbuj "
+              "ponownie później."}},
+         false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Korzen kk;
+        KorzenDokumentow& k = kk.k;
+        k.tabela("DZIENNIK", 2024, {dokument(2024, numer, true)});
+        ModulyZewnetrzne moduly;
+        std::optional<InnyProces> inny;
+        if (p.sekcjaZajeta) inny.emplace([] { return jx::SekcjaSieciowa::wejdz("Księgowanie dokumentów"); });
+        k.tabela("KLIENT", 2024, std::vector<Wiersz>{});
+        k.stanNa("KLIENT", 2024);
+        const int wybrany = jx::SELECT();
+        SkryptowanyRozmowca r;
+        for (const auto& [rodzaj, tekst] : p.komunikaty)
+            r.oczekuj(rodzaj, tekst, p.tak);
+        bool blok = false;
+        FunkcjeKsiegowe::usunDokumentKsiegowyWgUID(p.tabela, std::nullopt, p.uid, [&] { blok = true; });
+        EXPECT_EQ(jx::SELECT(), wybrany);
+        EXPECT_EQ(blok, p.usuniety);
+        EXPECT_EQ(zywe(k, "DZIENNIK", 2024), p.usuniety ? 0u : 1u);
+    }
+}
+
+namespace {
+
+// The document windows of the tax-books module: recording what they were given.
+struct OknaDokumentow {
+    OknaDokumentow()
+    {
+        auto& r = jx::RejestrKlas::instancja();
+        for (const char* klasa : {"EdycjaWpisu", "EdycjaZaksiegowanegoDokumentu"}) {
+            r.zarejestruj(klasa, [this, klasa](jx::Argumenty a) {
+                auto o = std::make_shared<jx::testy::ObiektZCzlonami>(std::map<std::string, Wartosc>{});
+                utworzone.push_back(std::string(klasa) + ":" + jx::argument(a, 0).jakoTekst() + ":" +
+                                    jx::biezacyObszar().pole("NUMER_DOK").jakoTekst().substr(0, 12));
+                return o;
+            });
+        }
+    }
+    ~OknaDokumentow()
+    {
+        jx::RejestrKlas::instancja().usun("EdycjaWpisu");
+        jx::RejestrKlas::instancja().usun("EdycjaZaksiegowanegoDokumentu");
+    }
+    std::vector<std::string> utworzone;
+};
+
+} // namespace
+
+TEST(UsuwanieDokumentow, EditingByIdentifierOpensTheWindowNamedByTheTable)
+{
+    struct Przypadek {
+        const char* tabela;
+        const char* pytanie;
+        const char* okno;
+    };
+    const Przypadek przypadki[] = {
+        {"WPISY", "Czy na pewno chcesz edytować wprowadzony dokument?",
+         "EdycjaWpisu:Edycja wprowadzanego dokumentu:DW 3/05/2024"},
+        {"wpisy", "Czy na pewno chcesz edytować zaksięgowany dokument?",
+         "EdycjaZaksiegowanegoDokumentu:Edycja zaksięgowanego dokumentu:DW 3/05/2024"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tabela);
+        Korzen kk;
+        KorzenDokumentow& k = kk.k;
+        k.tabela("WPISY", 2024, {dokument(2024)});
+        jx::podstawy::zarejestrujKlasyKsiegowe();
+        OknaDokumentow okna;
+        SkryptowanyRozmowca r;
+        r.oczekuj(RodzajKomunikatu::PytanieZMozliwosciaZapamietania, p.pytanie, true);
+        FunkcjeKsiegowe::edytujDokumentKsiegowyWgUID(p.tabela, 2024, "Ab3dE5gH9k");
+        EXPECT_EQ(okna.utworzone, std::vector<std::string>{p.okno});
+    }
+}
+
+TEST(UsuwanieDokumentow, EditingWithoutTheWindowsSaysTheyAreNotAvailable)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    k.tabela("DZIENNIK", 2024, {dokument(2024)});
+    jx::RejestrKlas::instancja().usun("EdycjaZaksiegowanegoDokumentu");
+    const int wybrany = jx::SELECT();
+    SkryptowanyRozmowca r;
+    r.oczekuj(RodzajKomunikatu::PytanieZMozliwosciaZapamietania, "Czy na pewno chcesz edytować zaksięgowany dokument?",
+              true);
+    r.oczekujPowiadomienia(
+        "Funkcja \"Edycja zaksięgowanego dokumentu\" nie jest jeszcze dostępna w tej wersji programu.");
+    bool poEdycji = false;
+    FunkcjeKsiegowe::edytujDokumentKsiegowyWgUID("DZIENNIK", std::nullopt, "Ab3dE5gH9k", [&] { poEdycji = true; });
+    EXPECT_FALSE(poEdycji);
+    EXPECT_EQ(jx::SELECT(), wybrany);
+}
+
+TEST(UsuwanieDokumentow, SeveralWarehouseDocumentsAreConfirmedInAWindow)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        Korzen kk;
+        KorzenDokumentow& k = kk.k;
+        k.tabela("DZIENNIK", 2024, {dokument(2024)});
+        std::vector<Wiersz> faktury;
+        for (int n = 1; n <= 3; ++n)
+            faktury.push_back({{"ROK", 2024},
+                               {"SYMBOL", n == 3 ? "PZ " : "FA "},
+                               {"MIESIAC", 5},
+                               {"NUMER", n},
+                               {"FAKTURA", n == 1   ? numer
+                                           : n == 2 ? "  " + numer
+                                                    : std::string("INNA")},
+                               {"NAZWA_SKR", "ALFA"},
+                               {"STAN", 1}});
+        k.tabela("OBROTYD", 2024, faktury);
+        ModulyZewnetrzne moduly;
+        k.stanNa("DZIENNIK", 2024);
+        {
+            SkryptowanyRozmowca r;
+            EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy());
+        }
+        jx::OknoModalne* okno = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "PotwierdzenieStanuZaksiegowania" && w->isVisible())
+                okno = static_cast<jx::OknoModalne*>(w);
+        ASSERT_NE(okno, nullptr);
+        auto* lista = okno->findChild<jx::Przegladarka*>("listaDokumentow");
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(lista->iloscWierszy(), 2);
+        SkryptowanyRozmowca r;
+        if (ok) {
+            r.oczekujPowiadomienia(
+                "Dokument księgowy został usunięty.\r\nZostały oznaczone jako niezaksięgowane 2 dokumenty magazynowe.");
+            lista->itemSelected();
+        } else {
+            r.oczekujPowiadomienia("Dokument księgowy został usunięty. Żaden dokument magazynowy nie został oznaczony "
+                                   "jako niezaksięgowany.");
+            okno->findChild<jx::PrzyciskZIkona*>("przyciskAnuluj")->nacisnij();
+        }
+        QApplication::processEvents();
+        jx::PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(pole(k, "OBROTYD", 2024, "STAN").jakoLiczba(), ok ? 0 : 1);
+    }
+}
