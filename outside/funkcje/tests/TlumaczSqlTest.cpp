@@ -129,7 +129,7 @@ TEST_F(TekstyProgramu, NativeTextsRunOnTheServerTablesOrAreRefusedClearly)
         Wynik wynik;
         const char* bladZawiera = "";
     };
-    // The catalogue's OBROTYD has no document columns (FAKTURA, STAN, PODZWO_F, LPARA ...) yet:
+    // The catalogue's OBROTYD has no further document columns (PODZWO_F, LPARA ...) yet:
     // texts naming them are refused by the server with the column named.
     const Przypadek przypadki[] = {
         {"#SELECT * FROM FIRMA WITH (INDEX(0)) WHERE ID = 0", {}, Brak},
@@ -137,7 +137,7 @@ TEST_F(TekstyProgramu, NativeTextsRunOnTheServerTablesOrAreRefusedClearly)
         {"#SELECT * FROM OBROTYD WHERE NAZWA_SKR={1} AND ROK>={2} AND ROK<={3} ORDER BY [ID]", abc, Wiersz},
         {"#SELECT * FROM OBROTYD WHERE NAZWA_SKR={1} AND SYMBOL IN ('PZ ','KPZ', 'RR ', 'KRR') AND FAKTURA!='' AND "
          "STAN=0 AND ROK>={2} AND ROK<={3} ORDER BY [ID]",
-         abc, Blad, "faktura"},
+         abc, Brak},
         {"#SELECT PODZWO_F FROM OBROTYD WHERE ID={1}", {Wartosc(5)}, Blad, "podzwo_f"},
         {"#SELECT NAZWA FROM OBROTYT WHERE ID={1}", {Wartosc(5)}, Blad, "obrotyt"},
         {"#UPDATE FIRMA SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL", {}, Brak},
