@@ -25,7 +25,8 @@ void NumerDowoduWewnetrznego::zarejestrujKlase()
     auto& r = RejestrKlas::instancja();
     r.zarejestruj("NumerDowoduWewnetrznego");
     r.metodaKlasy("NumerDowoduWewnetrznego", "parsuj", [](Argumenty a) {
-        const auto d = parsuj(argument(a, 0).jakoTekst());
+        const Wartosc tekst = argument(a, 0);
+        const auto d = parsuj(tekst.jestTekstem() ? tekst.tekst() : std::string());
         if (!d) return Wartosc();
         auto t = std::make_shared<Tablica>();
         t->push_back(Wartosc(static_cast<double>(d->rok)));
