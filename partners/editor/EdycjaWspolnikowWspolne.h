@@ -1,0 +1,58 @@
+#pragma once
+// What the partner editor's source files share: the small conversions and comparisons of
+// field values, and the keys of its buttons. Not for use outside the editor.
+
+#include "Napis.h"
+#include "SkrotyKlawiszowe.h"
+#include "SlotyWspolnika.h"
+#include "Tekst.h"
+#include "Wartosc.h"
+#include "ZmiennePubliczne.h"
+
+#include <string>
+
+namespace jx::edycja_wspolnikow {
+
+inline constexpr int KLAWISZ_F5 = KLAWISZ_F1 + 4;
+inline constexpr int KLAWISZ_F6 = KLAWISZ_F1 + 5;
+
+// A month's name as the program shows it (the public MiesiacE when the program has set it).
+inline std::string nazwaMiesiaca(int miesiac)
+{
+    static const char* const nazwy[] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień",    "Maj",      "Czerwiec",
+                                        "Lipiec",  "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
+    const Wartosc publiczne = ZmiennePubliczne::pobierz("MiesiacE");
+    if (publiczne.jestTablica() && static_cast<std::size_t>(miesiac) <= publiczne.tablica()->size())
+        return (*publiczne.tablica())[static_cast<std::size_t>(miesiac - 1)].jakoTekst();
+    return nazwy[miesiac - 1];
+}
+
+inline std::string miesiacMalymi(int miesiac)
+{
+    return LOWER(nazwaMiesiaca(miesiac));
+}
+
+inline std::string pustyTekst(const Wartosc& w)
+{
+    return w.jestTekstem() ? w.tekst() : std::string();
+}
+
+// The encodings whose field the editor reads and writes itself, column by column.
+inline bool zapisywanyWprost(Kodowanie k)
+{
+    return k == Kodowanie::Wprost || k == Kodowanie::BezKoncowychSpacji || k == Kodowanie::Zanegowane ||
+           k == Kodowanie::PozycjaMinusJeden || k == Kodowanie::NumerZKodemKraju || k == Kodowanie::KontoZNipem ||
+           k == Kodowanie::FormaInnejDzialalnosci || k == Kodowanie::KwotaZaznaczenia;
+}
+
+// A field's value against a stored one: texts without their padding, logicals as such.
+inline bool rowne(const Wartosc& a, const Wartosc& b)
+{
+    if (a.jestTekstem() || b.jestTekstem()) return ALLTRIM(pustyTekst(a)) == ALLTRIM(pustyTekst(b));
+    if (a.pusta() && b.pusta()) return true;
+    if (a.jestData() && b.jestData()) return a.data() == b.data();
+    if (a.jestLogiczna() || b.jestLogiczna()) return a.jakoLogiczna() == b.jakoLogiczna();
+    return a.jakoLiczba() == b.jakoLiczba();
+}
+
+} // namespace jx::edycja_wspolnikow
