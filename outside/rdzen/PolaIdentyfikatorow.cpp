@@ -136,6 +136,70 @@ void PoleMikrorachunku::ustawDana(const Wartosc& konto, const Wartosc& nip)
     PoleTekstowe::ustawDana(Wartosc(tekstDla(konto, nip)));
 }
 
+PoleNRS::PoleNRS(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleMikrorachunku(rodzic, pozycja, rozmiar) {}
+
+std::function<std::string(const std::string&)> PoleNRS::wyprowadzenie;
+
+namespace {
+std::string bezOdstepow(const std::string& tekst)
+{
+    std::string wynik;
+    for (char z : tekst)
+        if (z != ' ') wynik += z;
+    return wynik;
+}
+} // namespace
+
+Wartosc PoleNRS::pobierzDana() const
+{
+    return Wartosc(bezOdstepow(PoleTekstowe::pobierzDana().jakoTekst()));
+}
+
+std::string PoleNRS::tekstPola(const Wartosc& konto, const Wartosc& nip) const
+{
+    const std::string k = konto.jestNil() ? std::string() : bezOdstepow(ALLTRIM(konto.jakoTekst()));
+    if (!k.empty()) return k;
+    const std::string n = nip.jestNil() ? std::string() : ALLTRIM(nip.jakoTekst());
+    return n.empty() || !wyprowadzenie ? std::string() : wyprowadzenie(n);
+}
+
+void PoleNRS::ustawDana(const Wartosc& konto, const Wartosc& nip)
+{
+    if (konto.jestNil()) {
+        const std::string obecny = pobierzDana().jakoTekst();
+        const bool wyprowadzony = obecny.empty() || obecny == tekstPola(Wartosc(), Wartosc(nip_));
+        nip_ = nip.jestNil() ? std::string() : ALLTRIM(nip.jakoTekst());
+        if (wyprowadzony) PoleTekstowe::ustawDana(Wartosc(tekstPola(Wartosc(), nip)));
+        return;
+    }
+    nip_ = nip.jestNil() ? std::string() : ALLTRIM(nip.jakoTekst());
+    PoleTekstowe::ustawDana(Wartosc(tekstPola(konto, nip)));
+}
+
+// A Polish account number as IBAN: "PL" (2521) and the check digits moved behind the
+// 24 digits of the account; the whole, modulo 97, gives 1.
+bool PoleNRS::poprawnyNumer(const std::string& numer)
+{
+    std::string cyfry;
+    for (char z : numer) {
+        if (z == ' ') continue;
+        if (z < '0' || z > '9') return false;
+        cyfry += z;
+    }
+    if (cyfry.empty()) return true;
+    if (cyfry.size() != 26) return false;
+    const std::string doSprawdzenia = cyfry.substr(2) + "2521" + cyfry.substr(0, 2);
+    int reszta = 0;
+    for (char z : doSprawdzenia)
+        reszta = (reszta * 10 + (z - '0')) % 97;
+    return reszta == 1;
+}
+
+bool PoleNRS::poprawny() const
+{
+    return poprawnyNumer(pobierzDana().jakoTekst());
+}
+
 PoleUrzeduSkarbowego::PoleUrzeduSkarbowego(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
     : PoleTekstowe(rodzic, pozycja, rozmiar, 80)
 {

@@ -87,12 +87,37 @@ public:
     using PoleTekstowe::ustawDana;
     // ustawDana(account, NIP): an empty account derives the micro-account from the NIP
     // (nothing when the NIP is empty or the derivation gives nothing).
-    void ustawDana(const Wartosc& konto, const Wartosc& nip);
+    virtual void ustawDana(const Wartosc& konto, const Wartosc& nip);
     // The text that ustawDana(account, NIP) shows: a stored row with a blank account
     // stands for the derived number.
     static std::string tekstDla(const Wartosc& konto, const Wartosc& nip);
+    // The same for this field's kind of account (a contribution account derives nothing).
+    virtual std::string tekstPola(const Wartosc& konto, const Wartosc& nip) const { return tekstDla(konto, nip); }
     // The derivation, installed by the identifiers library.
     static std::function<std::string(const std::string&)> generowanie;
+};
+
+// The ZUS contribution account (NRS) of a payer: 26 digits of a Polish bank account, by
+// default derived from the payer's NIP. The field keeps the NIP it belongs to and gives its
+// number without blanks (as the column keeps it).
+class PoleNRS : public PoleMikrorachunku {
+public:
+    PoleNRS(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
+    Wartosc pobierzDana() const override;
+    // ustawDana(account, NIP): an empty account derives the number from the NIP. A NIL account
+    // hands over a new NIP alone: a blank number, or the one derived from the NIP the field
+    // knew, follows it; a number of the payer's own stays.
+    void ustawDana(const Wartosc& konto, const Wartosc& nip) override;
+    std::string tekstPola(const Wartosc& konto, const Wartosc& nip) const override;
+    std::string nip() const { return nip_; }
+    // Empty, or 26 digits (blanks aside) whose check digits are right.
+    bool poprawny() const;
+    static bool poprawnyNumer(const std::string& numer);
+    // The derivation from a NIP, installed by the identifiers library; none: nothing derived.
+    static std::function<std::string(const std::string&)> wyprowadzenie;
+
+private:
+    std::string nip_;
 };
 
 class PoleUrzeduSkarbowego : public PoleTekstowe {

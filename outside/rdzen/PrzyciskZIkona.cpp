@@ -57,7 +57,9 @@ PrzyciskGraficzny::PrzyciskGraficzny(QWidget* rodzic, Pozycja pozycja, Rozmiar r
 {
     setIcon(Bitmapa::ikona(ikona));
     setToolTip(QString::fromStdString(podpowiedz));
-    setAutoRaise(true);
+    // Without its image (an icon set not installed) the button still shows it can be pressed.
+    if (icon().isNull()) setText(QStringLiteral("…"));
+    setAutoRaise(!icon().isNull());
     Uklad::umiesc(this, pozycja, rozmiar);
     connect(this, &QToolButton::clicked, this, [this] {
         if (activate) activate(*this);

@@ -28,6 +28,7 @@
 #include "ZusWspolnika.h"
 #include "years/MikroRachunek.h"
 #include "years/NIP.h"
+#include "years/NRS.h"
 #include "years/PESEL.h"
 #include "years/Wspolnik.h"
 
@@ -173,6 +174,9 @@ void EdycjaWspolnikow::TworzPola()
     // The micro-account field derives its number from the NIP by the same library.
     if (!PoleMikrorachunku::generowanie)
         PoleMikrorachunku::generowanie = [](const std::string& n) { return podstawy::MikroRachunek::generuj(n); };
+    // The contribution account too, by its own rule.
+    if (!PoleNRS::wyprowadzenie)
+        PoleNRS::wyprowadzenie = [](const std::string& n) { return podstawy::NRS::generuj(n); };
     const int y0 = fakty_.jedenWlasciciel() ? 500 : 470;
     Pole.ustawRozmiar(LICZBA_SLOTOW);
     Rozmiar = LayoutManager::recommendedSize({{995, y0 + 155}, {895, y0 + 155}, {795, y0 + 155}});
@@ -286,25 +290,11 @@ void EdycjaWspolnikow::TworzPola()
     new Napis(strona, {360, y}, "Konto");
     Pole.ustaw(126, new PoleTekstowe(strona, {450, y}, {200, 20}, 52))->create(Wartosc(379));
 
-    // Tab 3: the exemption periods and the months' health settings, the two windows of
-    // the partner's contribution table, side by side at the top of the tab.
-    QWidget* zus = oGrupaZakladek->Zakladka(3);
-    const int c = (w - 35 - 10) / 2;
-    const int b = std::min(150, c / 2 - 10);
-    oPrzyciskOkresyZwolnienia =
-        new PrzyciskZIkona(zus, Pozycja{10 + b + 10, y0 + 20 - 2}, {b, 25}, "Okresy zwolnienia", 1);
-    oPrzyciskOkresyZwolnienia->helpLink = Wartosc("Naciśnij jeśli chcesz wprowadzić okresy zwolnienia dla właściciela");
-    oPrzyciskOkresyZwolnienia->activate = [this](PrzyciskZIkona&) { OtworzOkresyZwolnienia(); };
-    oPrzyciskUbezpieczenieZdrowotne =
-        new PrzyciskZIkona(zus, Pozycja{10 + 2 * (b + 10), y0 + 20 - 2}, {b, 25}, "Składka zdrowotna", 8);
-    oPrzyciskUbezpieczenieZdrowotne->helpLink =
-        Wartosc("Naciśnij jeśli chcesz wybrać sposób obliczania składki zdrowotnej w poszczególnych miesiącach");
-    oPrzyciskUbezpieczenieZdrowotne->activate = [this](PrzyciskZIkona&) { OtworzUstawieniaUbezpieczeniaZdrowotnego(); };
-
     // Tab 2: the share over the year, one field without a label; it exists and is saved also
     // when the tab is hidden for a single owner.
     oPoleUdzialu = new PoleUdzialuWspolnika(oGrupaZakladek->Zakladka(2), {10, 10}, {340, y0 + 30});
     oPoleUdzialu->create();
+    tworzZakladkeZUS(y0, w);
     tworzZakladkePodatku(y0);
     tworzZakladkeInnychDzialalnosci(y0);
     tworzZakladkeNajmu(y0);

@@ -18,6 +18,8 @@ namespace jx {
 
 class GrupaZakladek;
 class PoleUdzialuWspolnika;
+class PrzegladarkaZUSWspolnika;
+class PrzyciskGraficzny;
 class PrzyciskZIkona;
 
 class EdycjaWspolnikow : public OknoEdycji {
@@ -99,7 +101,7 @@ public:
     // ---- members ----
     bool lAllowAdd = true;
     GrupaZakladek* oGrupaZakladek = nullptr;
-    QWidget* oPrzegladarkaZUS = nullptr; // the monthly ZUS table of the payroll library
+    PrzegladarkaZUSWspolnika* oPrzegladarkaZUS = nullptr; // the monthly ZUS table of the payroll library
     PrzyciskZIkona* oPrzyciskWprowadzZUS = nullptr;
     PrzyciskZIkona* oPrzyciskOkresyZwolnienia = nullptr;
     // The share field of tab 2 (slot 128): the dated changes of the partner's share.
@@ -122,6 +124,15 @@ private:
     void aktualizujPrzyciskOkresyZwolnienia();
     // Lowers the counter once for this editor, on whichever way it goes.
     void zwolnij();
+    // Tab 3 (EdycjaWspolnikowZakladkaZUS.cpp): its fields, buttons and browser; the FIRMA
+    // row's start date and suspended months it shows, loaded and written back.
+    void tworzZakladkeZUS(int y0, int w);
+    void wczytajZakladkeZUS();
+    void wczytajDaneFirmy();
+    void wczytajTabeleZUS();
+    bool zapiszDaneFirmy();
+    bool daneFirmyZmienione() const;
+    std::string zawieszenieZFormularza() const;
     void tworzZakladkePodatku(int y0);
     void tworzZakladkeInnychDzialalnosci(int y0);
     void tworzZakladkeNajmu(int y0);
@@ -130,6 +141,7 @@ private:
     Wartosc wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_t kolumna) const;
 
     bool lBlokujAutoObliczZUSWspolnika = false;
+    PrzyciskGraficzny* oCalculate = nullptr; // computes last year's revenue; lump sum, one partner
     Data dDataRozpoczeciaDzialalnosci;
     std::string cDzialalnoscZawieszona;
     std::vector<podstawy::Wspolnik::OkresZwolnienia> aOkresyZwolnienia;

@@ -151,6 +151,7 @@ void EdycjaWspolnikow::WypelnijPola()
         if (fakty_.iloscOsobFizycznych <= 1 && fakty_.formaPrawna != "P") oPoleUdzialu->ustawDlaJednejOsoby();
         udzialyPoZaladowaniu_ = podstawy::Wspolnik::kolumnyUdzialu(oPoleUdzialu->lista());
     }
+    wczytajZakladkeZUS();
     lBlokujAutoObliczZUSWspolnika = false;
 }
 
@@ -210,7 +211,7 @@ bool EdycjaWspolnikow::SaZmiany()
                 ALLTRIM(pustyTekst(zapisana)).empty())
                 zapisana = Wartosc(formyZaladowane_[opis.slot == 329 ? 0 : 1]);
             if (opis.kodowanie == Kodowanie::KontoZNipem)
-                zapisana = Wartosc(PoleMikrorachunku::tekstDla(
+                zapisana = Wartosc(dynamic_cast<const PoleMikrorachunku&>(*pole).tekstPola(
                     zapisana, zWiersza && WorkSpace->maPole("NIP") ? WorkSpace->pole("NIP") : Wartosc()));
             if (!rowne(wartoscSlotuDoZapisu(opis, k), zapisana)) return true;
         }
@@ -218,6 +219,7 @@ bool EdycjaWspolnikow::SaZmiany()
     const std::string okresy =
         WorkSpace && !nowyRekord() && WorkSpace->maPole("OKR_ZWOL") ? pustyTekst(WorkSpace->pole("OKR_ZWOL")) : "";
     if (ALLTRIM(podstawy::Wspolnik::okresyZwolnieniaDoXML(okresyZwolnienia())) != ALLTRIM(okresy)) return true;
+    if (daneFirmyZmienione()) return true;
     return zmienionoTabeleZUS_;
 }
 

@@ -78,6 +78,7 @@ void EdycjaWspolnikow::ZapiszZmiany()
     // The row reaches the table and its lock is released before the shares of all the
     // year's partners are summed, so the partners list warns from what was just saved.
     wiersz.odblokujRekord();
+    zapiszDaneFirmy();
     PlanWspolnikow::SprawdzSumeUdzialow();
 }
 

@@ -1,0 +1,125 @@
+#include "PrzegladarkaZUSWspolnika.h"
+
+#include "Komunikaty.h"
+#include "Tekst.h"
+
+#include <QHeaderView>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace jx {
+
+namespace {
+
+Wartosc element(const Wartosc& wiersz, int kolumna)
+{
+    const auto n = static_cast<std::size_t>(kolumna);
+    if (!wiersz.jestTablica() || n >= wiersz.tablica()->size()) return {};
+    return (*wiersz.tablica())[n];
+}
+
+} // namespace
+
+PrzegladarkaZUSWspolnika::PrzegladarkaZUSWspolnika(QWidget* rodzic, Pozycja pozycja, jx::Rozmiar rozmiar)
+    : PrzegladarkaEdytowalna(rodzic, pozycja, rozmiar)
+{
+    lZmiennaIloscWierszy = false;
+    auto kolumna = [this](int element, int szerokosc, const std::string& naglowek, char typ) {
+        addColumn([element](const Wartosc& w) { return jx::element(w, element); }, szerokosc, naglowek, typ);
+    };
+    kolumna(ZusWspolnika::MIESIAC, 4, "Miesiąc", 'N');
+    kolumna(ZusWspolnika::WARIANT, 6, "Wariant", 'C');
+    kolumna(ZusWspolnika::PODSTAWA, 10, "Podstawa", 'N');
+    kolumna(ZusWspolnika::CHOROBOWE, 6, "Chorobowe", 'L');
+    kolumna(ZusWspolnika::ZDROWOTNE, 6, "Zdrowotne", 'L');
+    kolumna(ZusWspolnika::EMERYTALNA, 9, "Emerytalna", 'N');
+    kolumna(ZusWspolnika::RENTOWA, 9, "Rentowa", 'N');
+    kolumna(ZusWspolnika::CHOROBOWA, 9, "Chorobowa", 'N');
+    kolumna(ZusWspolnika::WYPADKOWA, 9, "Wypadkowa", 'N');
+    ustawZwrot(K_PODSTAWA, [this](Wartosc& wiersz, const Wartosc& nowa) { return zwrotPodstawy(wiersz, nowa); });
+    edytuj = [this](int, int kolumna) {
+        if (kolumna != K_PODSTAWA) return;
+        przelicz();
+        if (zmienionoPodstawe) zmienionoPodstawe();
+    };
+    aArray = ZusWspolnika().toArray().tablica();
+    create();
+    horizontalHeader()->setStretchLastSection(true);
+}
+
+bool PrzegladarkaZUSWspolnika::zwrotPodstawy(Wartosc& wiersz, const Wartosc& nowa)
+{
+    if (!wiersz.jestTablica() || wiersz.tablica()->size() <= ZusWspolnika::PODSTAWA) return false;
+    Wartosc podstawa;
+    if (nowa.jestLiczba()) {
+        podstawa = nowa;
+    } else if (nowa.jestTekstem()) {
+        std::string tekst;
+        for (char z : nowa.tekst())
+            if (z != ' ') tekst += z == ',' ? '.' : z;
+        if (!tekst.empty()) {
+            char* koniec = nullptr;
+            const double liczba = std::strtod(tekst.c_str(), &koniec);
+            if (koniec == nullptr || *koniec != '\0' || !std::isfinite(liczba)) {
+                POWIADOMIENIE("Podstawa wymiaru składek musi być kwotą, np. 4694,40.");
+                return false;
+            }
+            podstawa = Wartosc(liczba);
+        }
+    } else if (!nowa.jestNil()) {
+        return false;
+    }
+    if (podstawa.jestLiczba() && podstawa.liczba() < 0) {
+        POWIADOMIENIE("Podstawa wymiaru składek nie może być ujemna.");
+        return false;
+    }
+    if (podstawa.jestLiczba()) podstawa = Wartosc(std::round(podstawa.liczba() * 100) / 100);
+    (*wiersz.tablica())[ZusWspolnika::PODSTAWA] = podstawa;
+    return true;
+}
+
+bool PrzegladarkaZUSWspolnika::ustawPodstawe(int miesiac, const Wartosc& wartosc)
+{
+    return zmienKomorke(miesiac, K_PODSTAWA, wartosc);
+}
+
+void PrzegladarkaZUSWspolnika::przelicz()
+{
+    if (!oZUS || !aArray) return;
+    const Wartosc wynik = oZUS->oblicz(Wartosc(aArray));
+    // The array stays the same object: whoever holds the table sees the new rows.
+    if (wynik.jestTablica()) *aArray = *wynik.tablica();
+    refreshAll();
+}
+
+Wartosc PrzegladarkaZUSWspolnika::feeder(const std::string& nazwa) const
+{
+    const auto p = feedery_.find(UPPER(nazwa));
+    return p == feedery_.end() ? Wartosc() : p->second;
+}
+
+Wartosc PrzegladarkaZUSWspolnika::wyslij(std::string_view metoda, Argumenty)
+{
+    const std::string m = UPPER(std::string(metoda));
+    if (m == "AARRAY" || m == "GETARRAY") return Wartosc(aArray);
+    if (m == "OZUS") return oZUS ? Wartosc(ObiektPtr(oZUS)) : Wartosc();
+    if (m == "REFRESHALL") {
+        refreshAll();
+        return {};
+    }
+    return feeder(m);
+}
+
+void PrzegladarkaZUSWspolnika::ustaw(std::string_view pole, const Wartosc& wartosc)
+{
+    const std::string p = UPPER(std::string(pole));
+    if (p == "AARRAY") {
+        aArray = wartosc.jestTablica() ? wartosc.tablica() : std::make_shared<Tablica>();
+        refreshAll();
+        return;
+    }
+    feedery_[p] = wartosc;
+}
+
+} // namespace jx
