@@ -211,7 +211,7 @@ bool EdycjaWspolnikow::SaZmiany()
                 ALLTRIM(pustyTekst(zapisana)).empty())
                 zapisana = Wartosc(formyZaladowane_[opis.slot == 329 ? 0 : 1]);
             if (opis.kodowanie == Kodowanie::KontoZNipem)
-                zapisana = Wartosc(dynamic_cast<const PoleMikrorachunku&>(*pole).tekstPola(
+                zapisana = Wartosc(PoleMikrorachunku::tekstDla(
                     zapisana, zWiersza && WorkSpace->maPole("NIP") ? WorkSpace->pole("NIP") : Wartosc()));
             if (!rowne(wartoscSlotuDoZapisu(opis, k), zapisana)) return true;
         }

@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QStyle>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -743,6 +744,57 @@ TEST_F(ZakladkaZUS, ABaseTypedInTheBrowserIsCheckedAndSaved)
     zapisany.fromXML(poleWspolnika("ZUS_WSP").jakoTekst());
     ASSERT_TRUE(zapisany.podstawaUbezpieczeniaSpolecznegoPelna(3).has_value());
     EXPECT_DOUBLE_EQ(*zapisany.podstawaUbezpieczeniaSpolecznegoPelna(3), 4694.40);
+}
+
+} // namespace
+
+namespace {
+
+// The partner of a co-operating person: every other partner of the year with a PESEL is
+// offered, the edited row is not; the choice is the partner's PESEL. The insurance title code
+// takes six digits only.
+TEST_F(ZakladkaZUS, ThePartnerChooserLeavesOutTheEditedRowAndTheCodeTakesSixDigits)
+{
+    firma("", 3);
+    const long kowalska = dopiszWiersz(
+        {{"NAZWISKO", Wartosc("Kowalska")}, {"IMIE", Wartosc("Anna")}, {"PESEL", Wartosc("44051401359")}});
+    dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")}, {"IMIE", Wartosc("Jan")}, {"PESEL", Wartosc("02070803628")}});
+    dopiszWiersz({{"NAZWISKO", Wartosc("Bez")}, {"IMIE", Wartosc("Peselu")}});
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane wspólnika", nullptr, kowalska);
+    ASSERT_TRUE(e);
+    auto* wspolnik = e->Pole.jako<PrzyciskWspolnika>(338);
+    ASSERT_NE(wspolnik, nullptr);
+    EXPECT_EQ(wspolnik->nExceptXqlRecNo, kowalska);
+    const auto lista = wspolnik->wspolnicy();
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0].pesel, "02070803628");
+    EXPECT_EQ(lista[0].opis, "Nowak Jan (02070803628)");
+    int zmiany = 0;
+    wspolnik->bZmiana = [&] { ++zmiany; };
+    wspolnik->wybierz("02070803628");
+    EXPECT_EQ(wspolnik->pobierzDana().jakoTekst(), "02070803628");
+    EXPECT_EQ(wspolnik->caption(), "Nowak Jan (02070803628)");
+    EXPECT_EQ(zmiany, 1);
+
+    auto* kod = e->Pole.jako<PoleKoduTytuluUbezpieczenia>(157);
+    ASSERT_NE(kod, nullptr);
+    EXPECT_EQ(kod->pobierzDana().jakoTekst(), "051000") << "a blank stored code starts as 051000";
+    struct Wpis {
+        const char* klawisze;
+        const char* tekst;
+        bool poprawny;
+    };
+    for (const Wpis& w : {Wpis{"0570a10", "057010", true}, Wpis{"05101", "05101", false},
+                          Wpis{"12345678", "123456", true}}) {
+        SCOPED_TRACE(w.klawisze);
+        kod->linia()->clear();
+        for (const QChar z : QString::fromUtf8(w.klawisze))
+            kod->linia()->insert(z); // each key as typed: the field refuses what it cannot hold
+        EXPECT_EQ(kod->linia()->text().toStdString(), w.tekst);
+        EXPECT_EQ(kod->poprawny(), w.poprawny);
+    }
+    e->destroy();
+    testy::przetworzZdarzenia();
 }
 
 } // namespace

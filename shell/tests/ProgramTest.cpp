@@ -24,6 +24,8 @@
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
 #include "PlanWspolnikow.h"
+#include "GrupaZakladek.h"
+#include "PrzegladarkaZUSWspolnika.h"
 #include "ProstaPrzegladarka.h"
 #include "ObszarRoboczy.h"
 #include "PetlaZdarzen.h"
@@ -1117,6 +1119,11 @@ TEST_F(Program, OwnerDataOpensTheEditorForOneOwnerAndTheListForSeveral)
             if (e == nullptr) return false;
             edytory.push_back(e->title() + "|" + ALLTRIM(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst()) +
                               "|" + (e->lAllowAdd ? "Nowy" : "bez Nowy"));
+            // The ZUS tab shows the owner's monthly contribution table.
+            e->oGrupaZakladek->UstawAktywna(3);
+            EXPECT_EQ(e->oGrupaZakladek->tabText(2).toStdString(), "ZUS i ubezpieczenie zdrowotne");
+            EXPECT_TRUE(e->oPrzegladarkaZUS != nullptr && e->oPrzegladarkaZUS->isVisible() &&
+                        e->oPrzegladarkaZUS->iloscWierszy() == 12);
             EXPECT_TRUE(e->anuluj());
             return true;
         });
