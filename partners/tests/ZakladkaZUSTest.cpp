@@ -34,9 +34,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -756,8 +756,8 @@ namespace {
 TEST_F(ZakladkaZUS, ThePartnerChooserLeavesOutTheEditedRowAndTheCodeTakesSixDigits)
 {
     firma("", 3);
-    const long kowalska = dopiszWiersz(
-        {{"NAZWISKO", Wartosc("Kowalska")}, {"IMIE", Wartosc("Anna")}, {"PESEL", Wartosc("44051401359")}});
+    const long kowalska =
+        dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")}, {"IMIE", Wartosc("Anna")}, {"PESEL", Wartosc("44051401359")}});
     dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")}, {"IMIE", Wartosc("Jan")}, {"PESEL", Wartosc("02070803628")}});
     dopiszWiersz({{"NAZWISKO", Wartosc("Bez")}, {"IMIE", Wartosc("Peselu")}});
     QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane wspólnika", nullptr, kowalska);
@@ -784,8 +784,8 @@ TEST_F(ZakladkaZUS, ThePartnerChooserLeavesOutTheEditedRowAndTheCodeTakesSixDigi
         const char* tekst;
         bool poprawny;
     };
-    for (const Wpis& w : {Wpis{"0570a10", "057010", true}, Wpis{"05101", "05101", false},
-                          Wpis{"12345678", "123456", true}}) {
+    for (const Wpis& w :
+         {Wpis{"0570a10", "057010", true}, Wpis{"05101", "05101", false}, Wpis{"12345678", "123456", true}}) {
         SCOPED_TRACE(w.klawisze);
         kod->linia()->clear();
         for (const QChar z : QString::fromUtf8(w.klawisze))
@@ -795,6 +795,39 @@ TEST_F(ZakladkaZUS, ThePartnerChooserLeavesOutTheEditedRowAndTheCodeTakesSixDigi
     }
     e->destroy();
     testy::przetworzZdarzenia();
+}
+
+} // namespace
+
+namespace {
+
+// A lump-sum owner's stored revenue box: ticked, the revenue opens with its amount; unticked,
+// a stored amount is still shown, closed; opening either row is no change.
+TEST_F(ZakladkaZUS, AStoredRevenueBoxOpensItsAmountAsLoaded)
+{
+    firma("RYCZALT", 1);
+    struct Przypadek {
+        bool zaznaczony;
+        double przychod;
+    };
+    for (const Przypadek& p : {Przypadek{true, 50000.0}, Przypadek{false, 1000.0}}) {
+        SCOPED_TRACE(p.zaznaczony);
+        const long rekord = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                          {"IMIE", Wartosc("Anna")},
+                                          {"PESEL", Wartosc("44051401359")},
+                                          {"KOD_T_UB", Wartosc("051000")},
+                                          {"DRA_NPPZR", Wartosc(p.zaznaczony)},
+                                          {"DRA_PPR", Wartosc(p.przychod)}});
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, rekord);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Pole[308]->pobierzDana().jakoLogiczna(), p.zaznaczony);
+        EXPECT_EQ(e->Pole[309]->isEnabled(), p.zaznaczony);
+        EXPECT_EQ(e->Pole[309]->pobierzDana().jakoLiczba(), p.przychod);
+        EXPECT_EQ(przyciskPrzychodu(e->oGrupaZakladek->Zakladka(3))->isEnabled(), p.zaznaczony);
+        EXPECT_FALSE(e->SaZmiany()) << "as loaded";
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
 }
 
 } // namespace
