@@ -5,6 +5,7 @@
 
 #include "Firma.h"
 #include "GrupaZakladek.h"
+#include "InneStanowisko.h"
 #include "Kartoteki.h"
 #include "Katalog.h"
 #include "LayoutManager.h"
@@ -36,12 +37,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <map>
 
 using namespace jx;
+using testy::InneStanowisko;
 
 namespace {
 
@@ -321,54 +320,6 @@ TEST(EdycjaFirmyZapis, EmptyInvoiceFormatGetsItsDefaultOnce)
     EXPECT_EQ(ALLTRIM(dane.tekst("FORMAT_FA")), "");
 }
 
-namespace {
-
-// Another workstation: a process of its own that locks the year's company row (or only
-// tries to) and keeps what it got until it is told to end.
-class InneStanowisko {
-public:
-    InneStanowisko(const std::filesystem::path& plik, bool trzymaj)
-    {
-        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) return;
-        dziecko_ = ::fork();
-        if (dziecko_ == 0) {
-            char k = 1;
-            try {
-                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
-                o.idzDo(1);
-                k = o.zablokujRekord() ? 0 : 2;
-                if (!trzymaj && k == 0) o.odblokujRekordy();
-            } catch (...) {
-            }
-            (void)!::write(gotowy_[1], &k, 1);
-            (void)!::read(koniec_[0], &k, 1);
-            ::_exit(0);
-        }
-        char k = 1;
-        if (::read(gotowy_[0], &k, 1) == 1) zablokowal_ = k == 0;
-    }
-    ~InneStanowisko()
-    {
-        if (dziecko_ > 0) {
-            char k = 0;
-            (void)!::write(koniec_[1], &k, 1);
-            ::waitpid(dziecko_, nullptr, 0);
-        }
-        for (int* p : {gotowy_, koniec_}) {
-            ::close(p[0]);
-            ::close(p[1]);
-        }
-    }
-    bool zablokowal() const { return zablokowal_; }
-
-private:
-    int gotowy_[2] = {-1, -1}, koniec_[2] = {-1, -1};
-    pid_t dziecko_ = -1;
-    bool zablokowal_ = false;
-};
-
-} // namespace
-
 // The invoice format is filled under the row's lock: a lock held elsewhere leaves it empty
 // without a word and the form loads all the same; a fill that got the lock lets it go.
 TEST(EdycjaFirmyZapis, InvoiceFormatWaitsForTheRowLockAndReleasesIt)
@@ -378,7 +329,7 @@ TEST(EdycjaFirmyZapis, InvoiceFormatWaitsForTheRowLockAndReleasesIt)
     const auto plik = dane.korzen.korzen / "2025" / "FIRMA.DBF";
     testy::SkryptowanyRozmowca rozmowca;
     {
-        InneStanowisko inne(plik, true);
+        InneStanowisko inne(plik);
         ASSERT_TRUE(inne.zablokowal());
         Otwarty e;
         EXPECT_EQ(e.tekst(1), "Piekarnia");
@@ -386,7 +337,7 @@ TEST(EdycjaFirmyZapis, InvoiceFormatWaitsForTheRowLockAndReleasesIt)
     }
     Otwarty e;
     EXPECT_EQ(dane.tekst("FORMAT_FA"), "    NNNNN/RRRR/CCCCCCCCC      ");
-    EXPECT_TRUE(InneStanowisko(plik, false).zablokowal());
+    EXPECT_TRUE(InneStanowisko(plik, 1, InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
 }
 
 TEST(EdycjaFirmyZapis, EditSaveAndReloadGivesTheEdits)
@@ -572,26 +523,9 @@ TEST(EdycjaFirmyZapis, RefusedLockWritesNothingAndKeepsTheEdits)
         DaneFirmy dane;
         dane.firma(osobaFizyczna());
         Sasiedzi sasiedzi;
-        int gotowy[2], koniec[2];
-        ASSERT_EQ(::pipe(gotowy), 0);
-        ASSERT_EQ(::pipe(koniec), 0);
         const auto plik = dane.korzen.korzen / "2025" / "FIRMA.DBF";
-        const pid_t dziecko = ::fork();
-        if (dziecko == 0) {
-            char k = 1;
-            try {
-                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
-                o.idzDo(1);
-                k = o.zablokujRekord() ? 0 : 2;
-            } catch (...) {
-            }
-            (void)!::write(gotowy[1], &k, 1);
-            (void)!::read(koniec[0], &k, 1);
-            ::_exit(0);
-        }
-        char k = 1;
-        ASSERT_EQ(::read(gotowy[0], &k, 1), 1);
-        ASSERT_EQ(k, 0);
+        InneStanowisko inne(plik);
+        ASSERT_TRUE(inne.zablokowal());
         {
             Otwarty e(rekord);
             e.ustaw(1, Wartosc("Piekarnia Nowa"));
@@ -605,18 +539,12 @@ TEST(EdycjaFirmyZapis, RefusedLockWritesNothingAndKeepsTheEdits)
             EXPECT_EQ(ALLTRIM(dane.tekst("NAZWASKR")), "Piekarnia");
             EXPECT_EQ(sasiedzi.konta.size(), 0u);
 
-            (void)!::write(koniec[1], &k, 1);
-            int status = 0;
-            ::waitpid(dziecko, &status, 0);
+            inne.zakoncz();
             testy::SkryptowanyRozmowca rozmowca;
             EXPECT_TRUE(e->zapisz());
         }
         EXPECT_EQ(ALLTRIM(dane.tekst("NAZWASKR")), "Piekarnia Nowa");
         EXPECT_EQ(dane.wierszy("FIRMA"), 1);
-        for (int* p : {gotowy, koniec}) {
-            ::close(p[0]);
-            ::close(p[1]);
-        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 
 #include "Firma.h"
+#include "InneStanowisko.h"
 #include "Katalog.h"
 #include "OtwieranieZbiorow.h"
 #include "PoleTekstowe.h"
@@ -25,11 +26,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace jx;
 using Z = ZmiennePubliczne;
+using testy::InneStanowisko;
 
 namespace {
 
@@ -107,49 +106,6 @@ std::vector<std::string> znaczniki(ProstaPrzegladarka* p)
         z.push_back(p->tekst(i, 1));
     return z;
 }
-
-// Another workstation: a process of its own that holds the lock of record 1 of a file
-// until the object goes.
-class InneStanowisko {
-public:
-    explicit InneStanowisko(const std::filesystem::path& plik)
-    {
-        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) return;
-        dziecko_ = ::fork();
-        if (dziecko_ == 0) {
-            char k = 1;
-            try {
-                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
-                o.idzDo(1);
-                k = o.zablokujRekord() ? 0 : 2;
-            } catch (...) {
-            }
-            (void)!::write(gotowy_[1], &k, 1);
-            (void)!::read(koniec_[0], &k, 1);
-            ::_exit(0);
-        }
-        char k = 1;
-        if (::read(gotowy_[0], &k, 1) == 1) zablokowal_ = k == 0;
-    }
-    ~InneStanowisko()
-    {
-        if (dziecko_ > 0) {
-            char k = 0;
-            (void)!::write(koniec_[1], &k, 1);
-            ::waitpid(dziecko_, nullptr, 0);
-        }
-        for (int* p : {gotowy_, koniec_}) {
-            ::close(p[0]);
-            ::close(p[1]);
-        }
-    }
-    bool zablokowal() const { return zablokowal_; }
-
-private:
-    int gotowy_[2] = {-1, -1}, koniec_[2] = {-1, -1};
-    pid_t dziecko_ = -1;
-    bool zablokowal_ = false;
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "EdycjaStawekVAT.h"
 #include "GlowneOkno.h"
+#include "InneStanowisko.h"
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
@@ -23,9 +24,6 @@
 #include <QPointer>
 #include <QTest>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <map>
 #include <typeinfo>
@@ -35,6 +33,7 @@
 using namespace jx;
 using podstawy::OpcjeStawek;
 using podstawy::StawkiVAT;
+using testy::InneStanowisko;
 
 namespace {
 
@@ -367,54 +366,6 @@ TEST(EdycjaStawekVAT, SqlKeyTestNamesTheDateAsALiteral)
     e->destroy();
     przetworz();
 }
-
-namespace {
-
-// Another workstation: a process of its own that holds the lock of one STVAT row until
-// it is told to end.
-class InneStanowisko {
-public:
-    InneStanowisko(const std::filesystem::path& plik, std::uint32_t rekord)
-    {
-        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) return;
-        dziecko_ = ::fork();
-        if (dziecko_ == 0) {
-            char k = 1;
-            try {
-                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
-                o.idzDo(rekord);
-                k = o.zablokujRekord() ? 0 : 2;
-            } catch (...) {
-            }
-            (void)!::write(gotowy_[1], &k, 1);
-            (void)!::read(koniec_[0], &k, 1);
-            ::_exit(0);
-        }
-        char k = 1;
-        if (::read(gotowy_[0], &k, 1) == 1) zablokowal_ = k == 0;
-    }
-    ~InneStanowisko() { zakoncz(); }
-    void zakoncz()
-    {
-        if (dziecko_ > 0) {
-            char k = 0;
-            (void)!::write(koniec_[1], &k, 1);
-            ::waitpid(dziecko_, nullptr, 0);
-            dziecko_ = -1;
-        }
-        for (int* p : {gotowy_, koniec_})
-            for (int i = 0; i < 2; ++i)
-                if (p[i] >= 0) ::close(std::exchange(p[i], -1));
-    }
-    bool zablokowal() const { return zablokowal_; }
-
-private:
-    int gotowy_[2] = {-1, -1}, koniec_[2] = {-1, -1};
-    pid_t dziecko_ = -1;
-    bool zablokowal_ = false;
-};
-
-} // namespace
 
 TEST(EdycjaStawekVAT, ARowLockedElsewhereWritesNothingAndKeepsTheEdits)
 {

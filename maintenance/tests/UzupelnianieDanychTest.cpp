@@ -2,15 +2,13 @@
 // and the NULL fix-ups of SQL tables, over tables in a temporary data root.
 #include "Data.h"
 #include "Indeksowanie.h"
+#include "InneStanowisko.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "SkryptowanyRozmowca.h"
 #include "WarstwaBazy.h"
 #include "Zaplata.h"
 #include "Zbiory.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include <tuple>
 
 using namespace jx;
+using jx::testy::InneStanowisko;
 using jx::testy::KorzenDanych;
 using jx::testy::SkryptowanyRozmowca;
 namespace fs = std::filesystem;
@@ -314,30 +313,8 @@ TEST_F(Uzupelnianie, RowsLockedByAnotherProgramKeepTheirValuesUntilALaterRun)
     ZmiennePubliczne::ustaw("RokKsiegowy", 2026);
 
     // Another program holds records 1 and 3 until it is told to let go.
-    int gotowy[2], koniec[2];
-    ASSERT_EQ(::pipe(gotowy), 0);
-    ASSERT_EQ(::pipe(koniec), 0);
-    const fs::path plikTabeli = korzen / "Tabele" / "WSPLAC.DBF";
-    const pid_t dziecko = ::fork();
-    if (dziecko == 0) {
-        int kod = 1;
-        try {
-            for (std::uint32_t rekord : {1u, 3u}) {
-                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plikTabeli));
-                o.idzDo(rekord);
-                if (!o.zablokujRekord()) ::_exit(2);
-            }
-            kod = 0;
-        } catch (...) {
-        }
-        char z = static_cast<char>(kod);
-        (void)!::write(gotowy[1], &z, 1);
-        (void)!::read(koniec[0], &z, 1);
-        ::_exit(kod);
-    }
-    char z = 1;
-    ASSERT_EQ(::read(gotowy[0], &z, 1), 1);
-    ASSERT_EQ(z, 0);
+    InneStanowisko inne(korzen / "Tabele" / "WSPLAC.DBF", {1u, 3u});
+    ASSERT_TRUE(inne.zablokowal());
     {
         SkryptowanyRozmowca rozmowca;
         rozmowca.oczekujPowiadomienia(uzupelniono(
@@ -346,11 +323,7 @@ TEST_F(Uzupelnianie, RowsLockedByAnotherProgramKeepTheirValuesUntilALaterRun)
 
         run()->UzupelnianieSkladekZUS();
     }
-    (void)!::write(koniec[1], &z, 1);
-    int status = 0;
-    ::waitpid(dziecko, &status, 0);
-    for (int fd : {gotowy[0], gotowy[1], koniec[0], koniec[1]})
-        ::close(fd);
+    inne.zakoncz();
 
     const auto po = wiersze("WSPLAC", {"PODSTAWA_Z", "SWP"});
     ASSERT_EQ(po.size(), w.size());

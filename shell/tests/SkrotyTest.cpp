@@ -7,6 +7,7 @@
 #include "PlanSkrotow.h"
 
 #include "BladWykonania.h"
+#include "InneStanowisko.h"
 #include "Katalog.h"
 #include "OtwieranieZbiorow.h"
 #include "PolePrzegladarki.h"
@@ -28,11 +29,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace jx;
 using namespace jx::shell;
+using testy::InneStanowisko;
 
 namespace {
 
@@ -141,48 +140,6 @@ std::vector<std::string> nazwy(const PolePrzegladarki* p)
         n.push_back(ALLTRIM(w[0].jakoTekst()));
     return n;
 }
-
-// Another workstation: a process of its own holding the lock of a record of SKROTY.
-class InneStanowisko {
-public:
-    InneStanowisko(const std::filesystem::path& plik, long rekord)
-    {
-        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) return;
-        dziecko_ = ::fork();
-        if (dziecko_ == 0) {
-            char k = 1;
-            try {
-                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
-                o.idzDo(static_cast<std::uint32_t>(rekord));
-                k = o.zablokujRekord() ? 0 : 2;
-            } catch (...) {
-            }
-            (void)!::write(gotowy_[1], &k, 1);
-            (void)!::read(koniec_[0], &k, 1);
-            ::_exit(0);
-        }
-        char k = 1;
-        if (::read(gotowy_[0], &k, 1) == 1) zablokowal_ = k == 0;
-    }
-    ~InneStanowisko()
-    {
-        if (dziecko_ > 0) {
-            char k = 0;
-            (void)!::write(koniec_[1], &k, 1);
-            ::waitpid(dziecko_, nullptr, 0);
-        }
-        for (int* p : {gotowy_, koniec_}) {
-            ::close(p[0]);
-            ::close(p[1]);
-        }
-    }
-    bool zablokowal() const { return zablokowal_; }
-
-private:
-    int gotowy_[2] = {-1, -1}, koniec_[2] = {-1, -1};
-    pid_t dziecko_ = -1;
-    bool zablokowal_ = false;
-};
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include "DaneDokumentow.h"
 
+#include "InneStanowisko.h"
 #include "NumerDowoduWewnetrznego.h"
 #include "OknoNormalne.h"
 #include "Przegladarka.h"
@@ -21,13 +22,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 using jx::Data;
 using jx::RodzajKomunikatu;
 using jx::Wartosc;
 using jx::podstawy::FunkcjeKsiegowe;
+using jx::testy::InnyProces;
 using jx::testy::KorzenDokumentow;
 using jx::testy::SkryptowanyRozmowca;
 using jx::testy::Wiersz;
@@ -123,49 +122,6 @@ struct ModulyZewnetrzne {
         jx::RejestrKlas::instancja().usun("PortalApi");
     }
     std::vector<std::string> wywolania;
-};
-
-// Runs f in a child process that holds what f took until the parent says so.
-class InnyProces {
-public:
-    template <class F> explicit InnyProces(F f)
-    {
-        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(koniec_[1]); // the parent's close of its end is what ends the wait
-            int kod = 0;
-            try {
-                kod = f() ? 0 : 2;
-            } catch (...) {
-                kod = 3;
-            }
-            const char c = static_cast<char>(kod);
-            if (::write(gotowy_[1], &c, 1) != 1) ::_exit(4);
-            char x;
-            if (::read(koniec_[0], &x, 1) < 0) ::_exit(5);
-            ::_exit(kod);
-        }
-        char c = 1;
-        EXPECT_EQ(::read(gotowy_[0], &c, 1), 1);
-        EXPECT_EQ(c, 0) << "the other process could not take its lock";
-    }
-    ~InnyProces() { zakoncz(); }
-    void zakoncz()
-    {
-        if (pid_ <= 0) return;
-        ::close(koniec_[1]);
-        int stan = 0;
-        ::waitpid(pid_, &stan, 0);
-        pid_ = 0;
-        for (int fd : {gotowy_[0], gotowy_[1], koniec_[0]})
-            ::close(fd);
-    }
-
-private:
-    int gotowy_[2]{};
-    int koniec_[2]{};
-    pid_t pid_ = 0;
 };
 
 // The other process locks record n of the year's table.
@@ -330,6 +286,7 @@ TEST(UsuwanieDokumentow, ARowHeldByAnotherProcessAtEachStep)
         ModulyZewnetrzne moduly;
         jx::PULAZBIOROW().zamknijWszystkie();
         InnyProces inny([&] { return zablokuj(k, p.tabela, 2024, p.rekord); });
+        EXPECT_TRUE(inny.zajal()) << "the other process could not take its lock";
         k.stanNa("DZIENNIK", 2024);
         SkryptowanyRozmowca r;
         for (const auto& [rodzaj, tekst] : p.komunikaty)
@@ -458,7 +415,10 @@ TEST(UsuwanieDokumentow, DeletionByIdentifier)
         k.tabela("DZIENNIK", 2024, {dokument(2024, numer, true)});
         ModulyZewnetrzne moduly;
         std::optional<InnyProces> inny;
-        if (p.sekcjaZajeta) inny.emplace([] { return jx::SekcjaSieciowa::wejdz("Księgowanie dokumentów"); });
+        if (p.sekcjaZajeta) {
+            inny.emplace([] { return jx::SekcjaSieciowa::wejdz("Księgowanie dokumentów"); });
+            EXPECT_TRUE(inny->zajal()) << "the other process could not take its lock";
+        }
         k.tabela("KLIENT", 2024, std::vector<Wiersz>{});
         k.stanNa("KLIENT", 2024);
         const int wybrany = jx::SELECT();

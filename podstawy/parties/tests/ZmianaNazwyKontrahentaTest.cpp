@@ -6,6 +6,7 @@
 
 #include "parties/KlasyKontrahentow.h"
 
+#include "InneStanowisko.h"
 #include "SkryptowanyRozmowca.h"
 
 #include "BladWykonania.h"
@@ -15,14 +16,12 @@
 
 #include <QApplication>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 using jx::FILL;
 using jx::Wartosc;
 using jx::podstawy::Kontrahent;
+using jx::testy::InneStanowisko;
 using jx::testy::polaZKopia;
 using jx::testy::WierszTabeli;
 using Forma = Kontrahent::FormaTabeli;
@@ -124,53 +123,6 @@ bool oknoPostepuWidoczne()
         if (dynamic_cast<jx::OknoPostepu*>(w) && w->isVisible()) return true;
     return false;
 }
-
-// Another workstation: a process of its own that locks one row of a file and holds the lock
-// until it is told to end.
-class InneStanowisko {
-public:
-    InneStanowisko(const std::filesystem::path& plik, std::uint32_t rekord)
-    {
-        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) return;
-        dziecko_ = ::fork();
-        if (dziecko_ == 0) {
-            char k = 1;
-            try {
-                jx::ObszarRoboczy& o = *jx::PULAZBIOROW().obszar(jx::PULAZBIOROW().otworz(plik));
-                o.idzDo(rekord);
-                k = o.zablokujRekord() ? 0 : 2;
-            } catch (...) {
-            }
-            (void)!::write(gotowy_[1], &k, 1);
-            (void)!::read(koniec_[0], &k, 1);
-            ::_exit(0);
-        }
-        char k = 1;
-        if (::read(gotowy_[0], &k, 1) == 1) zablokowal_ = k == 0;
-    }
-    ~InneStanowisko() { zakoncz(); }
-    void zakoncz()
-    {
-        if (dziecko_ > 0) {
-            char k = 0;
-            (void)!::write(koniec_[1], &k, 1);
-            ::waitpid(dziecko_, nullptr, 0);
-            dziecko_ = -1;
-        }
-        for (int* p : {gotowy_, koniec_})
-            for (int i : {0, 1})
-                if (p[i] >= 0) {
-                    ::close(p[i]);
-                    p[i] = -1;
-                }
-    }
-    bool zablokowal() const { return zablokowal_; }
-
-private:
-    int gotowy_[2] = {-1, -1}, koniec_[2] = {-1, -1};
-    pid_t dziecko_ = -1;
-    bool zablokowal_ = false;
-};
 
 } // namespace
 
