@@ -4,6 +4,7 @@
 #include "GrupaZakladek.h"
 #include "Katalog.h"
 #include "LayoutManager.h"
+#include "ObrazyTestow.h"
 #include "OknoEdycjiOpcji.h"
 #include "Panel.h"
 #include "PolaIdentyfikatorow.h"
@@ -595,12 +596,12 @@ TEST(EdycjaFirmy, RendersBothTabsFor2025)
     QApplication::processEvents();
     e->UstawZakladke(EdycjaFirmy::ZAKLADKA_1);
     EXPECT_EQ(e->oGrupaZakladek->aktywna(), 1);
-    EXPECT_TRUE(e->grab().save("/tmp/jx-edycja-firmy-2025-1.png"));
-    EXPECT_TRUE(e->panel()->obszarKontrolek()->grab().save("/tmp/jx-edycja-firmy-2025-1-panel.png"));
+    EXPECT_TRUE(e->grab().save(testy::plikObrazu("jx-edycja-firmy-2025-1.png")));
+    EXPECT_TRUE(e->panel()->obszarKontrolek()->grab().save(testy::plikObrazu("jx-edycja-firmy-2025-1-panel.png")));
     e->UstawZakladke(EdycjaFirmy::ZAKLADKA_2);
     EXPECT_EQ(e->oGrupaZakladek->aktywna(), 2);
     QApplication::processEvents();
-    EXPECT_TRUE(e->grab().save("/tmp/jx-edycja-firmy-2025-2.png"));
+    EXPECT_TRUE(e->grab().save(testy::plikObrazu("jx-edycja-firmy-2025-2.png")));
     // The widest lines: every months button of the VAT frame shown.
     e->UstawZakladke(EdycjaFirmy::ZAKLADKA_1);
     for (int n : {6, 224, 154, 156, 227}) e.kliknij(n);
@@ -608,7 +609,7 @@ TEST(EdycjaFirmy, RendersBothTabsFor2025)
     e->zmianaFormyPrawnej();
     QApplication::processEvents();
     for (int n : {225, 155, 156, 157, 80, 228, 27}) EXPECT_TRUE(e.widoczne(n)) << n;
-    EXPECT_TRUE(e->panel()->obszarKontrolek()->grab().save("/tmp/jx-edycja-firmy-2025-1-wszystko.png"));
+    EXPECT_TRUE(e->panel()->obszarKontrolek()->grab().save(testy::plikObrazu("jx-edycja-firmy-2025-1-wszystko.png")));
     QApplication::setFont(czcionka);
 }
 

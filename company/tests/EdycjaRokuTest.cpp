@@ -1,6 +1,7 @@
 #include "EdycjaRoku.h"
 
 #include "Katalog.h"
+#include "ObrazyTestow.h"
 #include "PoleLiczby.h"
 #include "PoleSkaliPodatkowej.h"
 #include "PomocTabel.h"
@@ -202,7 +203,7 @@ TEST(EdycjaRoku, InformationButtonOf2022ShowsTheLegalNote)
     // Rendered for a look at the layout.
     e->pokaz();
     przetworz();
-    e->grab().save("/tmp/jx-edycja-roku-2022.png");
+    e->grab().save(testy::plikObrazu("jx-edycja-roku-2022.png"));
     e->destroy();
     przetworz();
 }

@@ -1,11 +1,12 @@
 #include "EdycjaStawekRyczaltu.h"
 
 #include "Katalog.h"
+#include "Napis.h"
+#include "ObrazyTestow.h"
+#include "OknoNormalne.h"
 #include "PoleLiczby.h"
 #include "PoleObrotowe.h"
 #include "PoleZlotowki.h"
-#include "Napis.h"
-#include "OknoNormalne.h"
 #include "PomocTabel.h"
 #include "Przegladarka.h"
 #include "PrzyciskZIkona.h"
@@ -233,7 +234,7 @@ TEST(EdycjaStawekRyczaltu, EditorOpensAnEmptyRowWithTheDefaultsAndSavesAllColumn
     EXPECT_EQ(e->Rozmiar.wysokosc, 405);
     e->pokaz();
     przetworz();
-    e->grab().save("/tmp/jx-edycja-stawek-ryczaltu.png");
+    e->grab().save(testy::plikObrazu("jx-edycja-stawek-ryczaltu.png"));
 
     // 2024: 17, 15, 14, 12.5, 12, 10, 8.5, 5.5, 3: nothing was in use, so no account moves.
     testy::SkryptowanyRozmowca r;

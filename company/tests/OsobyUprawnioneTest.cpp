@@ -8,6 +8,7 @@
 #include "Firma.h"
 #include "InneStanowisko.h"
 #include "Katalog.h"
+#include "ObrazyTestow.h"
 #include "OtwieranieZbiorow.h"
 #include "PoleTekstowe.h"
 #include "PomocTabel.h"
@@ -21,7 +22,6 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -204,7 +204,7 @@ TEST(OsobyUprawnione, ListMarksTheDefaultAndSetsItByButtonOrRowChoice)
     EXPECT_EQ(znaczniki(p), (std::vector<std::string>{"✔", "", "✔", ""}));
     EXPECT_EQ(p->tekst(1, 2), " Nowak");
 
-    plan->grab().save(QDir::temp().filePath("jx_osoby_uprawnione.png"));
+    plan->grab().save(testy::plikObrazu("jx_osoby_uprawnione.png"));
     p->idzDoRekordu(2);
     {
         testy::SkryptowanyRozmowca r;
@@ -322,7 +322,7 @@ TEST(OsobyUprawnione, NewAndEditOpenTheEditor)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->title(), Lista::TYTUL_EDYCJI);
     EXPECT_EQ(e->Pole[1]->pobierzDana().jakoTekst(), "Kowalski");
-    e->grab().save(QDir::temp().filePath("jx_osoba_uprawniona.png"));
+    e->grab().save(testy::plikObrazu("jx_osoba_uprawniona.png"));
     e->destroy();
     plan->destroy();
 }

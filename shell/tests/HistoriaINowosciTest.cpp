@@ -6,6 +6,7 @@
 #include "KodowanieZnakow.h"
 #include "Napis.h"
 #include "Nowosci.h"
+#include "ObrazyTestow.h"
 #include "Opcje.h"
 #include "OtwieranieStron.h"
 #include "PetlaZdarzen.h"
@@ -134,7 +135,7 @@ std::string tekstOkna(HistoriaZmian* okno)
 
 void zapiszObraz(QWidget* okno, const std::string& nazwa)
 {
-    EXPECT_TRUE(okno->grab().save(QString::fromStdString("/tmp/jx-" + nazwa + ".png")));
+    EXPECT_TRUE(okno->grab().save(testy::plikObrazu(QString::fromStdString("jx-" + nazwa + ".png"))));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Aplikacja.h"
 #include "DataWUstawieniach.h"
+#include "ObrazyTestow.h"
 #include "OknoEdycjiOpcji.h"
 #include "PierwszyStart.h"
 #include "PoleOpisu.h"
@@ -196,7 +197,7 @@ TEST(PowiadomienieOAktualizacjach, TextAndButtonsAsTheUserSeesThem)
         EXPECT_EQ(Uklad::pozycja(przycisk(okno, p.etykieta)).x, p.x);
         EXPECT_EQ(Uklad::pozycja(przycisk(okno, p.etykieta)).y, 10);
     }
-    okno->grab().save("/tmp/jx-powiadomienie-o-aktualizacjach.png");
+    okno->grab().save(testy::plikObrazu("jx-powiadomienie-o-aktualizacjach.png"));
     okno->resize(640, 330);
     testy::przetworzZdarzenia();
     EXPECT_EQ(Uklad::pozycja(przycisk(okno, "Uaktualnij")).x, 200);
@@ -291,7 +292,7 @@ TEST(PowiadomienieOArchiwum, TextAndButtonsAsTheUserSeesThem)
     }
     EXPECT_EQ(przycisk(okno, "Zamknij"), nullptr);
     EXPECT_EQ(okno->oPrzyciskZamknij, przycisk(okno, "Odłóż"));
-    okno->grab().save("/tmp/jx-kopia-bezpieczenstwa.png");
+    okno->grab().save(testy::plikObrazu("jx-kopia-bezpieczenstwa.png"));
 
     przycisk(okno, "Ustawienia")->nacisnij();
     testy::przetworzZdarzenia();
@@ -418,7 +419,7 @@ TEST(PierwszyStart, ShowsTheWelcomeAndItsFourButtons)
     }
     EXPECT_EQ(okno->findChildren<PrzyciskZIkona*>().size(), 4);
     EXPECT_EQ(okno->oPrzyciskZamknij, przycisk(okno, "Zamknij"));
-    okno->grab().save("/tmp/jx-pierwszy-start.png");
+    okno->grab().save(testy::plikObrazu("jx-pierwszy-start.png"));
     okno->destroy();
     testy::przetworzZdarzenia();
     EXPECT_TRUE(okno.isNull());

@@ -5,6 +5,7 @@
 #include "FunkcjeWyrazen.h"
 #include "Katalog.h"
 #include "MenuGlowne.h"
+#include "ObrazyTestow.h"
 #include "OknoNormalne.h"
 #include "Opcje.h"
 #include "OtwieranieStron.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -29,9 +29,9 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -692,7 +692,7 @@ TEST_F(GlowneOknoProgramu, RendersWithTwoChildWindowsInBothInterfaces)
         const QImage obraz = okno->grab().toImage();
         ASSERT_FALSE(obraz.isNull());
         EXPECT_EQ(obraz.width(), okno->width());
-        const QString plik = QDir::temp().filePath(QString("jx_okno_%1.png").arg(interfejs));
+        const QString plik = testy::plikObrazu(QString("jx_okno_%1.png").arg(interfejs));
         EXPECT_TRUE(obraz.save(plik));
         zniszczGOkno();
         przetworzZdarzenia();

@@ -12,6 +12,7 @@
 #include "FunkcjeWyrazen.h"
 #include "IniFile.h"
 #include "Katalog.h"
+#include "ObrazyTestow.h"
 #include "Opcje.h"
 #include "ProstaPrzegladarka.h"
 #include "PrzyciskZIkona.h"
@@ -717,14 +718,14 @@ TEST_F(PasekNarzedziFixture, RendersTheMainWindowWithItsToolbarAndTheEditor)
                               "Zakończ okres księgowy Stawki VAT Kopia bezpieczeństwa |");
         const QImage obraz = okno->grab().toImage();
         ASSERT_FALSE(obraz.isNull());
-        EXPECT_TRUE(obraz.save(QDir::temp().filePath(QString("jx_pasek_%1.png").arg(static_cast<int>(wielkosc * 10)))));
+        EXPECT_TRUE(obraz.save(testy::plikObrazu(QString("jx_pasek_%1.png").arg(static_cast<int>(wielkosc * 10)))));
         zniszczGOkno();
         przetworzZdarzenia();
     }
     otworzGlowne();
     OknoEdycjiPaskaNarzedzi* e = otworzEdytor();
     const QImage obraz = e->grab().toImage();
-    EXPECT_TRUE(obraz.save(QDir::temp().filePath("jx_edytor_paska.png")));
+    EXPECT_TRUE(obraz.save(testy::plikObrazu("jx_edytor_paska.png")));
 }
 
 // A year's FUNKCJE that cannot be opened or written (a read-only folder, a damaged file) does

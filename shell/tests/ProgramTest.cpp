@@ -15,6 +15,7 @@
 #include "Ustawienia.h"
 #include "Komunikaty.h"
 #include "MenuGlowne.h"
+#include "ObrazyTestow.h"
 #include "Okno.h"
 #include "OknoEdycjiOpcji.h"
 #include "OknoNormalne.h"
@@ -550,8 +551,8 @@ TEST_F(Program, ToolbarCompanyEditorNewYearWizardAndThePeriodDialog)
             szerokoscTytulu = QFontMetrics(tytulowa).horizontalAdvance(d->windowTitle());
             szerokoscOkna = d->width();
             // Pictures of the dialog and the main window to look at.
-            d->grab().save(QDir::temp().filePath("jx_program_okres.png"));
-            glowne()->grab().save(QDir::temp().filePath("jx_program_okno.png"));
+            d->grab().save(testy::plikObrazu("jx_program_okres.png"));
+            glowne()->grab().save(testy::plikObrazu("jx_program_okno.png"));
             d->poleRoku->setCurrentIndex(d->poleRoku->findData(rokDialogu));
             d->poleMiesiaca->setCurrentIndex(miesiac - 1);
             d->przyciskOk->click();
@@ -620,7 +621,7 @@ TEST_F(Program, ToolbarSubRegisterDialogStoresTheChoice)
         if (lista == nullptr) return false;
         for (int i = 0; i < lista->count(); ++i) pozycjeListy.push_back(lista->itemText(i).toStdString());
         lista->setCurrentIndex(lista->findText("2 - Hurtownia"));
-        okno->grab().save(QDir::temp().filePath("jx_program_ewidencja.png"));
+        okno->grab().save(testy::plikObrazu("jx_program_ewidencja.png"));
         przycisk(okno, "OK")->nacisnij();
         return true;
     });
@@ -1055,7 +1056,7 @@ TEST_F(Program, ListsOpenFromTheToolbarAndAStoredShortcutRunsItsFunction)
         tytuly = {osoby->title(), skroty->title()};
         for (int i = 1; i <= skroty->Przegladarka->iloscWierszy(); ++i)
             skrotyNaLiscie.push_back(skroty->Przegladarka->tekst(i, 1));
-        glowne()->grab().save(QDir::temp().filePath("jx_program_listy.png"));
+        glowne()->grab().save(testy::plikObrazu("jx_program_listy.png"));
         osoby->destroy();
         skroty->destroy();
         return true;
@@ -1167,7 +1168,7 @@ TEST_F(Program, OwnerDataOpensTheEditorForOneOwnerAndTheListForSeveral)
         EXPECT_EQ(widoczne<EdycjaWspolnikow>(), nullptr);
         for (int i = 1; i <= plan->Przegladarka->iloscWierszy(); ++i)
             nazwiska.push_back(ALLTRIM(plan->Przegladarka->tekst(i, 1)));
-        glowne()->grab().save(QDir::temp().filePath("jx_program_wspolnicy.png"));
+        glowne()->grab().save(testy::plikObrazu("jx_program_wspolnicy.png"));
         plan->destroy();
         return true;
     });

@@ -9,6 +9,7 @@
 #include "BladWykonania.h"
 #include "InneStanowisko.h"
 #include "Katalog.h"
+#include "ObrazyTestow.h"
 #include "OtwieranieZbiorow.h"
 #include "PolePrzegladarki.h"
 #include "PomocTabel.h"
@@ -24,7 +25,6 @@
 #include "Zbiory.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -158,7 +158,7 @@ TEST(Skroty, EditorOffersTheDictionariesAndStoresNameCodeFunctionAndExpression)
     wybierz(e->poleKlawisza(), "F7");
     wybierz(e->poleFunkcji(), "Okno próby");
     EXPECT_TRUE(e->SaZmiany());
-    e->grab().save(QDir::temp().filePath("jx_skrot_edycja.png"));
+    e->grab().save(testy::plikObrazu("jx_skrot_edycja.png"));
     testy::SkryptowanyRozmowca r;
     EXPECT_TRUE(e->zapisz());
     EXPECT_EQ(Dane::skroty(), std::vector<std::string>{"F7|65654|Okno próby|OknoProby():new()"});
@@ -297,7 +297,7 @@ TEST(Skroty, DeleteAsksAndAnEmptyListOnlyOpensNew)
     Dane dane({{"F5", F5, "Okno próby", "OknoProby():new()"}});
     QPointer<PlanSkrotow> plan = PlanSkrotow::nowe();
     ASSERT_NE(plan, nullptr);
-    plan->grab().save(QDir::temp().filePath("jx_skroty_lista.png"));
+    plan->grab().save(testy::plikObrazu("jx_skroty_lista.png"));
     for (bool tak : {false, true}) {
         testy::SkryptowanyRozmowca r;
         r.oczekujPytania(PlanSkrotow::PYTANIE_USUNIECIA, tak);

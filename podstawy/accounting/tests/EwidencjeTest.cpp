@@ -7,6 +7,7 @@
 #include "accounting/PoleNumeruEwidencji.h"
 
 #include "DaneDokumentow.h"
+#include "ObrazyTestow.h"
 #include "SkryptowanyRozmowca.h"
 
 #include "OknoEdycjiOpcji.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -296,7 +296,7 @@ TEST(Ewidencje, DialogStoresTheChosenRow)
         auto* pole = okno->findChild<PoleNumeruEwidencji*>("poleEwidencji");
         ASSERT_NE(pole, nullptr);
         pole->ustawZawartosc(p.wybor);
-        okno->grab().save(QDir::temp().filePath("jx_zmiana_ewidencji.png"));
+        okno->grab().save(jx::testy::plikObrazu("jx_zmiana_ewidencji.png"));
         okno->findChild<jx::PrzyciskZIkona*>("przyciskOK")->nacisnij();
         EXPECT_EQ(Ewidencje::NumerEwidencji, p.numer);
         EXPECT_TRUE(Ewidencje::PokazNumerEwidencji == p.pokaz ||
