@@ -2,6 +2,7 @@
 // by the test in a temporary data root.
 #include "Indeksowanie.h"
 #include "KorzenDanych.h"
+#include "PlikiTestow.h"
 #include "Rozpakowanie.h"
 
 #include <archive.h>
@@ -12,6 +13,7 @@
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
+using jx::testy::zawartoscFolderu;
 
 namespace {
 
@@ -36,18 +38,6 @@ void zip(const fs::path& sciezka, const Pliki& pliki)
     }
     archive_write_close(a);
     archive_write_free(a);
-}
-
-// Every file under the data root, relative, with its contents.
-Pliki zawartosc(const fs::path& korzen)
-{
-    Pliki w;
-    for (const auto& e : fs::recursive_directory_iterator(korzen))
-        if (e.is_regular_file()) {
-            std::ifstream f(e.path(), std::ios::binary);
-            w[fs::relative(e.path(), korzen).generic_string()] = std::string(std::istreambuf_iterator<char>(f), {});
-        }
-    return w;
 }
 
 class ArchiwaSrodkow : public KorzenDanych {
@@ -94,9 +84,9 @@ TEST_F(ArchiwaSrodkow, MonthArchivesOfEveryFormEndUnpackedInTheirMonthFolders)
         EXPECT_NE(e.path().extension(), ".zip") << e.path();
 
     // Run again, the step finds nothing to do.
-    const Pliki przed = zawartosc(korzen);
+    const Pliki przed = zawartoscFolderu(korzen);
     przenies();
-    EXPECT_EQ(zawartosc(korzen), przed);
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
 }
 
 TEST_F(ArchiwaSrodkow, WhatIsNoMonthArchiveOrCouldNotBeUnpackedStays)
@@ -107,7 +97,7 @@ TEST_F(ArchiwaSrodkow, WhatIsNoMonthArchiveOrCouldNotBeUnpackedStays)
     zip(korzen / "1999/ST-03.zip", kMiesiac);
     zip(korzen / "2015/Inne.zip", kMiesiac); // a zip file that is no month archive
     plik("2015/ST-06.zip", "to nie jest archiwum zip");
-    const Pliki przed = zawartosc(korzen);
+    const Pliki przed = zawartoscFolderu(korzen);
 
     przenies();
 
@@ -115,7 +105,7 @@ TEST_F(ArchiwaSrodkow, WhatIsNoMonthArchiveOrCouldNotBeUnpackedStays)
     EXPECT_FALSE(jest("2015/ST-05"));
     Pliki oczekiwane = przed;
     oczekiwane.erase("2015/ST-05.zip");
-    EXPECT_EQ(zawartosc(korzen), oczekiwane);
+    EXPECT_EQ(zawartoscFolderu(korzen), oczekiwane);
 }
 
 TEST_F(ArchiwaSrodkow, AnArchiveWithNamesLeadingOutOfItsFolderIsRefusedWhole)
@@ -129,11 +119,11 @@ TEST_F(ArchiwaSrodkow, AnArchiveWithNamesLeadingOutOfItsFolderIsRefusedWhole)
     for (const auto& pliki : zle) {
         fs::remove_all(korzen);
         zip(korzen / "2011/ST-04.zip", pliki);
-        const Pliki przed = zawartosc(korzen);
+        const Pliki przed = zawartoscFolderu(korzen);
 
         przenies();
 
-        EXPECT_EQ(zawartosc(korzen), przed) << "nothing written, the archive kept";
+        EXPECT_EQ(zawartoscFolderu(korzen), przed) << "nothing written, the archive kept";
         EXPECT_FALSE(fs::exists(program / "WYKRADZIONY.TXT"));
         EXPECT_FALSE(fs::exists("/tmp/s13d-bezwzgledny.txt"));
         EXPECT_FALSE(UNZIP((korzen / "2011/ST-04.zip").string(), (korzen / "2011/ST-04").string()));

@@ -6,6 +6,7 @@
 #include "Aplikacja.h"
 #include "Diagnostyka.h"
 #include "Opcje.h"
+#include "PlikiTestow.h"
 #include "Siec.h"
 #include "ZmiennePubliczne.h"
 
@@ -58,15 +59,10 @@ protected:
     }
     static std::filesystem::path zapisz(const std::filesystem::path& p, const std::string& tresc)
     {
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << tresc;
+        zapiszZFolderami(p, tresc);
         return p;
     }
-    static std::string czytaj(const std::filesystem::path& p)
-    {
-        std::ifstream f(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
+    static std::string czytaj(const std::filesystem::path& p) { return czytajPlik(p); }
     bool jest(const std::string& sciezka) const { return std::filesystem::exists(korzen / sciezka); }
 
     // The trace lines written so far, without their time stamps.

@@ -4,6 +4,8 @@
 
 #include "Zip.h"
 
+#include "PlikiTestow.h"
+
 #include <QTemporaryDir>
 
 #include <archive.h>
@@ -17,29 +19,11 @@
 
 using namespace jx;
 namespace fs = std::filesystem;
+using jx::testy::czytajPlik;
+using jx::testy::zapiszZFolderami;
+using jx::testy::zawartoscFolderu;
 
 namespace {
-
-void zapisz(const fs::path& p, const std::string& tresc)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << tresc;
-}
-
-std::string czytaj(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-// Every file under the folder with its contents.
-std::map<std::string, std::string> zawartosc(const fs::path& katalog)
-{
-    std::map<std::string, std::string> w;
-    for (const auto& e : fs::recursive_directory_iterator(katalog))
-        if (e.is_regular_file()) w[fs::relative(e.path(), katalog).generic_string()] = czytaj(e.path());
-    return w;
-}
 
 std::string wszystkieBajty()
 {
@@ -100,13 +84,13 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         katalog = fs::path(tmp.path().toStdString());
         korzen = katalog / "Dane";
-        zapisz(korzen / "Kontrola.dbf", std::string("\x03\x7b\x01\x01", 4));
-        zapisz(korzen / "2023" / "FIRMA.DBF", wszystkieBajty());
-        zapisz(korzen / "2023" / "FIRMA.DBT", "notatka\r\nz polskimi znakami: zażółć");
-        zapisz(korzen / "2023" / "FIRMA_ROK.NTX", std::string(3000, '\0'));
-        zapisz(korzen / "2023" / "ST-03" / "SRODKI.DBF", "środki");
-        zapisz(korzen / "Tabele" / "Pusty.txt", "");
-        zapisz(korzen / "Załączniki" / "skan faktury.pdf", "%PDF");
+        zapiszZFolderami(korzen / "Kontrola.dbf", std::string("\x03\x7b\x01\x01", 4));
+        zapiszZFolderami(korzen / "2023" / "FIRMA.DBF", wszystkieBajty());
+        zapiszZFolderami(korzen / "2023" / "FIRMA.DBT", "notatka\r\nz polskimi znakami: zażółć");
+        zapiszZFolderami(korzen / "2023" / "FIRMA_ROK.NTX", std::string(3000, '\0'));
+        zapiszZFolderami(korzen / "2023" / "ST-03" / "SRODKI.DBF", "środki");
+        zapiszZFolderami(korzen / "Tabele" / "Pusty.txt", "");
+        zapiszZFolderami(korzen / "Załączniki" / "skan faktury.pdf", "%PDF");
         fs::create_directories(korzen / "2024" / "pusty");
     }
     QTemporaryDir tmp;
@@ -127,9 +111,9 @@ TEST_F(Archiwa, EveryFileComesBackByteForByteAndTheStandardToolsAcceptTheArchive
         EXPECT_EQ(sprawdzNarzedziem(plik, f), 0);
         const fs::path cel = katalog / (plik.filename().string() + ".rozpakowane");
         UNZIP(plik, cel);
-        auto oczekiwane = zawartosc(korzen);
+        auto oczekiwane = zawartoscFolderu(korzen);
         oczekiwane["OpisArchiwum.ini"] = "[AppBackFile]\n";
-        EXPECT_EQ(zawartosc(cel), oczekiwane);
+        EXPECT_EQ(zawartoscFolderu(cel), oczekiwane);
         EXPECT_TRUE(fs::is_directory(cel / "2024" / "pusty"));
         EXPECT_FALSE(fs::exists(fs::symlink_status(cel / "dowiazanie")));
         // Only the archive is left beside it: no temporary file.
@@ -170,7 +154,7 @@ TEST_F(Archiwa, AnArchiveThatCouldLeaveItsFolderOrIsCutShortIsRefusedWhole)
         SCOPED_TRACE(p.opis);
         const fs::path plik = katalog / ("zle" + std::to_string(++n) + (p.siedemZ ? ".7z" : ".zip"));
         if (p.wpisy.empty())
-            zapisz(plik, "");
+            zapiszZFolderami(plik, "");
         else
             archiwumZWpisow(plik, p.wpisy, p.siedemZ);
         if (p.obetnij != 0) fs::resize_file(plik, fs::file_size(plik) - p.obetnij);
@@ -185,12 +169,12 @@ TEST_F(Archiwa, AnArchiveThatCouldLeaveItsFolderOrIsCutShortIsRefusedWhole)
 TEST_F(Archiwa, AnArchiveThatCannotBeWrittenLeavesTheOldOneAndNoTemporaryFile)
 {
     const fs::path plik = katalog / "kopia.zip";
-    zapisz(plik, "stara kopia");
+    zapiszZFolderami(plik, "stara kopia");
     // The disk is full: the temporary file beside the archive leads to a device that takes
     // nothing.
     fs::create_symlink("/dev/full", katalog / ".kopia.zip.tmp");
     EXPECT_THROW(ZIP(plik, korzen, FormatArchiwum::Zip), BladArchiwum);
-    EXPECT_EQ(czytaj(plik), "stara kopia");
+    EXPECT_EQ(czytajPlik(plik), "stara kopia");
     EXPECT_FALSE(fs::exists(fs::symlink_status(katalog / ".kopia.zip.tmp")));
 
     // A folder in the way of the archive's name.

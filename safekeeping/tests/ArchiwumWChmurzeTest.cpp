@@ -4,6 +4,7 @@
 
 #include "ArchiwumWChmurze.h"
 #include "OknoDanychLokalnych.h"
+#include "PlikiTestow.h"
 #include "PortalTestowy.h"
 #include "SkryptowanyRozmowca.h"
 #include "Zakonczenie.h"
@@ -27,6 +28,9 @@
 
 using namespace jx;
 namespace fs = std::filesystem;
+using jx::testy::czytajPlik;
+using jx::testy::zapiszZFolderami;
+using jx::testy::zawartoscFolderu;
 
 namespace {
 
@@ -34,26 +38,6 @@ using Z = ZmiennePubliczne;
 using testy::PortalTestowy;
 using testy::SkryptowanyRozmowca;
 using testy::ZakonczenieProgramu;
-
-void zapisz(const fs::path& p, const std::string& tresc)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << tresc;
-}
-
-std::string czytaj(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-std::map<std::string, std::string> zawartosc(const fs::path& katalog)
-{
-    std::map<std::string, std::string> w;
-    for (const auto& e : fs::recursive_directory_iterator(katalog))
-        if (e.is_regular_file()) w[fs::relative(e.path(), katalog).generic_string()] = czytaj(e.path());
-    return w;
-}
 
 void odpowiedzOknu(const QString& przycisk)
 {
@@ -97,7 +81,7 @@ struct Chmura {
     {
         const fs::path z = program / "naPortal";
         for (const auto& [n, t] : pliki)
-            zapisz(z / n, t);
+            zapiszZFolderami(z / n, t);
         portal->wgraj(z);
         fs::remove_all(z);
     }
@@ -106,7 +90,7 @@ struct Chmura {
         QTemporaryDir t;
         const fs::path cel = fs::path(t.path().toStdString()) / "x";
         portal->rozpakuj(cel);
-        return zawartosc(cel);
+        return zawartoscFolderu(cel);
     }
 };
 
@@ -127,12 +111,12 @@ TEST(ArchiwumWChmurze, CheckOutWorkCheckInReturnsTheDataWithHashStubsAndRemovesT
 
     ArchiwumWChmurze::checkOut();
     EXPECT_TRUE(ArchiwumWChmurze::lCheckedOut());
-    EXPECT_EQ(zawartosc(c.kopia()), dane);
+    EXPECT_EQ(zawartoscFolderu(c.kopia()), dane);
     EXPECT_TRUE(c.kody.empty());
     ArchiwumWChmurze::checkOut(); // asked again in the same run: nothing more is downloaded
     EXPECT_EQ(c.portal->pobrania, 1);
 
-    zapisz(c.kopia() / "Tabele/FIRMA.DBF", "firma po pracy");
+    zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "firma po pracy");
     ArchiwumWChmurze::checkIn();
     EXPECT_FALSE(ArchiwumWChmurze::lCheckedOut());
     EXPECT_FALSE(fs::exists(c.kopia()));
@@ -183,10 +167,10 @@ TEST(ArchiwumWChmurze, AnyProblemAtCheckInKeepsTheWorkingCopyAndThePortalsArchiv
         SCOPED_TRACE(p.opis);
         Chmura c;
         c.naPortalu(DANE);
-        const std::string przed = czytaj(c.portal->archiwum());
+        const std::string przed = czytajPlik(c.portal->archiwum());
         ArchiwumWChmurze::checkOut();
         for (const auto& [n, t] : p.dodatkowe)
-            zapisz(c.kopia() / n, t);
+            zapiszZFolderami(c.kopia() / n, t);
         c.portal->przyjmuj = p.portalPrzyjmuje;
         std::string komunikat = p.komunikat;
         if (auto poz = komunikat.find("{K}"); poz != std::string::npos) komunikat.replace(poz, 3, c.kopia().string());
@@ -194,7 +178,7 @@ TEST(ArchiwumWChmurze, AnyProblemAtCheckInKeepsTheWorkingCopyAndThePortalsArchiv
         rozmowca.oczekujNiepowodzenia(komunikat);
         ArchiwumWChmurze::checkIn();
         EXPECT_TRUE(fs::exists(c.kopia() / "Tabele/FIRMA.DBF"));
-        EXPECT_EQ(czytaj(c.portal->archiwum()), przed);
+        EXPECT_EQ(czytajPlik(c.portal->archiwum()), przed);
         EXPECT_EQ(fs::exists(c.kopia() / "b.pdf.hash"), p.pdfZastapiony);
         EXPECT_FALSE(ArchiwumWChmurze::lCheckedOut());
     }
@@ -239,9 +223,9 @@ TEST(ArchiwumWChmurze, ADamagedDownloadIsRefusedAndNeverOverwritesThePortalsArch
 {
     Chmura c;
     c.naPortalu(DANE);
-    std::string uszkodzone = czytaj(c.portal->archiwum());
+    std::string uszkodzone = czytajPlik(c.portal->archiwum());
     uszkodzone.resize(uszkodzone.size() - 10);
-    zapisz(c.portal->archiwum(), uszkodzone);
+    zapiszZFolderami(c.portal->archiwum(), uszkodzone);
     {
         SkryptowanyRozmowca rozmowca;
         rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny,
@@ -251,7 +235,7 @@ TEST(ArchiwumWChmurze, ADamagedDownloadIsRefusedAndNeverOverwritesThePortalsArch
     }
     EXPECT_FALSE(ArchiwumWChmurze::lCheckedOut());
     ArchiwumWChmurze::checkIn();
-    EXPECT_EQ(czytaj(c.portal->archiwum()), uszkodzone);
+    EXPECT_EQ(czytajPlik(c.portal->archiwum()), uszkodzone);
     EXPECT_TRUE(c.portal->wyslanePliki.empty());
 }
 
@@ -268,8 +252,8 @@ TEST(ArchiwumWChmurze, AnEarlierWorkingCopyIsOfferedBeforeThePortalIsAsked)
         SCOPED_TRACE(p.przycisk.toStdString());
         Chmura c;
         c.naPortalu(DANE);
-        zapisz(c.kopia() / "Tabele/FIRMA.DBF", "lokalne");
-        zapisz(c.kopia() / "Stary.dbf", "tylko lokalnie");
+        zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "lokalne");
+        zapiszZFolderami(c.kopia() / "Stary.dbf", "tylko lokalnie");
         odpowiedzOknu(p.przycisk);
         if (p.zatrzymany) {
             SkryptowanyRozmowca rozmowca;
@@ -283,7 +267,7 @@ TEST(ArchiwumWChmurze, AnEarlierWorkingCopyIsOfferedBeforeThePortalIsAsked)
         EXPECT_EQ(c.portal->pobrania, p.zPortalu ? 1 : 0);
         const std::map<std::string, std::string> lokalne = {{"Tabele/FIRMA.DBF", "lokalne"},
                                                             {"Stary.dbf", "tylko lokalnie"}};
-        EXPECT_EQ(zawartosc(c.kopia()), p.zPortalu ? DANE : lokalne);
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), p.zPortalu ? DANE : lokalne);
     }
 }
 
@@ -327,7 +311,7 @@ TEST(ArchiwumWChmurze, AnUploadDuringTheRunClosesTheWindowsFirstAndKeepsTheWorki
         ArchiwumWChmurze::checkOut();
         auto okno = std::make_shared<OknoGlowne>();
         Z::ustaw("GOkno", Wartosc(ObiektPtr(okno)));
-        zapisz(c.kopia() / "Tabele/FIRMA.DBF", "w trakcie");
+        zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "w trakcie");
         SkryptowanyRozmowca rozmowca;
         rozmowca.oczekujPytania(ArchiwumWChmurze::PRZED_PRZESLANIEM, tak);
         ArchiwumWChmurze::checkIn(false);

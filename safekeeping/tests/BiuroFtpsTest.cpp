@@ -5,6 +5,7 @@
 #include "Biuro.h"
 #include "FtpsClient.h"
 #include "LockFile.h"
+#include "PlikiTestow.h"
 #include "SkryptowanyRozmowca.h"
 #include "Ustawienia.h"
 #include "Zip.h"
@@ -21,6 +22,9 @@
 
 using namespace jx;
 namespace fs = std::filesystem;
+using jx::testy::czytajPlik;
+using jx::testy::zapiszZFolderami;
+using jx::testy::zawartoscFolderu;
 
 namespace {
 
@@ -28,32 +32,12 @@ using Z = ZmiennePubliczne;
 using testy::SkryptowanyRozmowca;
 using testy::ZakonczenieProgramu;
 
-void zapisz(const fs::path& p, const std::string& tresc)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << tresc;
-}
-
-std::string czytaj(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-std::map<std::string, std::string> zawartosc(const fs::path& katalog)
-{
-    std::map<std::string, std::string> w;
-    for (const auto& e : fs::recursive_directory_iterator(katalog))
-        if (e.is_regular_file()) w[fs::relative(e.path(), katalog).generic_string()] = czytaj(e.path());
-    return w;
-}
-
 std::map<std::string, std::string> zawartoscArchiwum(const fs::path& archiwum)
 {
     QTemporaryDir tmp;
     const fs::path cel = fs::path(tmp.path().toStdString()) / "x";
     UNZIP(archiwum, cel);
-    return zawartosc(cel);
+    return zawartoscFolderu(cel);
 }
 
 std::string duze()
@@ -122,7 +106,7 @@ protected:
     {
         const fs::path zrodlo = fs::path(tmp.path().toStdString()) / "zrodlo";
         for (const auto& [n, t] : pliki)
-            zapisz(zrodlo / n, t);
+            zapiszZFolderami(zrodlo / n, t);
         const fs::path a = serwer / "biuro/Firma.zip";
         ZIP(a, zrodlo, FormatArchiwum::Zip);
         fs::remove_all(zrodlo);
@@ -140,14 +124,14 @@ TEST_F(SerwerFtps, CheckOutWorkCheckInRoundTripsByteForByte)
     const fs::path a = archiwum(dane);
     Biuro::checkOut(adres + "Firma.zip", false);
     EXPECT_EQ(Z::pobierz("gFirma").jakoTekst(), "Firma");
-    EXPECT_EQ(zawartosc(kopia()), dane);
+    EXPECT_EQ(zawartoscFolderu(kopia()), dane);
     // The lock lies beside the archive on the server; no local handle is held for it.
     ASSERT_TRUE(fs::exists(serwer / "biuro/Firma.lck"));
     EXPECT_EQ(LockFile::load((serwer / "biuro/Firma.lck").string())->uuid, Biuro::oLockFile()->uuid);
     EXPECT_FALSE(Biuro::trzymaBlokade());
 
     dane["Tabele/FIRMA.DBF"] = "po pracy";
-    zapisz(kopia() / "Tabele/FIRMA.DBF", dane["Tabele/FIRMA.DBF"]);
+    zapiszZFolderami(kopia() / "Tabele/FIRMA.DBF", dane["Tabele/FIRMA.DBF"]);
     Biuro::checkIn();
     EXPECT_EQ(zawartoscArchiwum(a), dane);
     EXPECT_FALSE(fs::exists(kopia()));
@@ -185,14 +169,14 @@ TEST_F(SerwerFtps, AnUploadCutOffMidwayLeavesTheServersArchiveIntact)
 {
     uruchom(64 * 1024);
     const fs::path a = archiwum({{"Tabele/FIRMA.DBF", "firma"}, {"2026/DANE.DBF", duze()}});
-    const std::string przed = czytaj(a);
+    const std::string przed = czytajPlik(a);
     Biuro::checkOut(adres + "Firma.zip", false);
-    zapisz(kopia() / "2026/DANE.DBF", duze() + "po pracy");
+    zapiszZFolderami(kopia() / "2026/DANE.DBF", duze() + "po pracy");
     SkryptowanyRozmowca rozmowca;
     rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Dane pozostaną na komputerze i "
                                   "zostaną zaproponowane przy następnym otwarciu firmy.");
     Biuro::checkIn();
-    EXPECT_EQ(czytaj(a), przed);
+    EXPECT_EQ(czytajPlik(a), przed);
     EXPECT_TRUE(fs::exists(kopia() / "2026/DANE.DBF"));
     EXPECT_TRUE(fs::exists(serwer / "biuro/Firma.lck")); // the lock stays with the working copy
 }
@@ -201,9 +185,9 @@ TEST_F(SerwerFtps, ADamagedArchiveOnTheServerIsRefusedAndNeverOverwritten)
 {
     uruchom();
     const fs::path a = archiwum({{"Tabele/FIRMA.DBF", "firma"}, {"2026/DANE.DBF", duze()}});
-    std::string uszkodzone = czytaj(a);
+    std::string uszkodzone = czytajPlik(a);
     uszkodzone.resize(uszkodzone.size() - 30);
-    zapisz(a, uszkodzone);
+    zapiszZFolderami(a, uszkodzone);
     {
         SkryptowanyRozmowca rozmowca;
         rozmowca.oczekuj(
@@ -212,7 +196,7 @@ TEST_F(SerwerFtps, ADamagedArchiveOnTheServerIsRefusedAndNeverOverwritten)
         EXPECT_THROW(Biuro::checkOut(adres + "Firma.zip", false), ZakonczenieProgramu);
     }
     Biuro::checkIn();
-    EXPECT_EQ(czytaj(a), uszkodzone);
+    EXPECT_EQ(czytajPlik(a), uszkodzone);
 }
 
 TEST_F(SerwerFtps, AMissingArchiveOrAnUntrustedServerStopsTheCheckOut)
@@ -231,7 +215,7 @@ TEST_F(SerwerFtps, AMissingArchiveOrAnUntrustedServerStopsTheCheckOut)
     ASSERT_TRUE(ini->save());
     FtpsClient klient(adres);
     // A name that would start an FTP command of its own or leave the folder is never sent.
-    zapisz(program / "x.txt", "x");
+    zapiszZFolderami(program / "x.txt", "x");
     for (const char* nazwa : {"a\r\nDELE Firma.zip", "../Firma.zip", ".."})
         EXPECT_FALSE(klient.upload(nazwa, (program / "x.txt").string())) << nazwa;
     EXPECT_TRUE(fs::exists(serwer / "biuro/Firma.zip"));

@@ -7,6 +7,7 @@
 #include "FtpsClient.h"
 #include "LockFile.h"
 #include "OknoDanychLokalnych.h"
+#include "PlikiTestow.h"
 #include "SkryptowanyRozmowca.h"
 #include "Ustawienia.h"
 #include "Zip.h"
@@ -32,6 +33,9 @@
 
 using namespace jx;
 namespace fs = std::filesystem;
+using jx::testy::czytajPlik;
+using jx::testy::zapiszZFolderami;
+using jx::testy::zawartoscFolderu;
 
 namespace {
 
@@ -39,32 +43,12 @@ using Z = ZmiennePubliczne;
 using testy::SkryptowanyRozmowca;
 using testy::ZakonczenieProgramu;
 
-void zapisz(const fs::path& p, const std::string& tresc)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << tresc;
-}
-
-std::string czytaj(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-std::map<std::string, std::string> zawartosc(const fs::path& katalog)
-{
-    std::map<std::string, std::string> w;
-    for (const auto& e : fs::recursive_directory_iterator(katalog))
-        if (e.is_regular_file()) w[fs::relative(e.path(), katalog).generic_string()] = czytaj(e.path());
-    return w;
-}
-
 std::map<std::string, std::string> zawartoscArchiwum(const fs::path& archiwum)
 {
     QTemporaryDir tmp;
     const fs::path cel = fs::path(tmp.path().toStdString()) / "x";
     UNZIP(archiwum, cel);
-    return zawartosc(cel);
+    return zawartoscFolderu(cel);
 }
 
 std::string binarne()
@@ -109,7 +93,7 @@ struct Biuro_ {
     {
         const fs::path zrodlo = program / "zrodlo" / nazwa;
         for (const auto& [n, t] : pliki)
-            zapisz(zrodlo / n, t);
+            zapiszZFolderami(zrodlo / n, t);
         const fs::path a = program / "Biuro" / (nazwa + ".zip");
         ZIP(a, zrodlo, FormatArchiwum::Zip);
         fs::remove_all(zrodlo);
@@ -240,7 +224,7 @@ TEST(Biuro, ZipArchiveRoundTripsByteForByteAndTheLockGoes)
         EXPECT_EQ(Z::pobierz("KatalogKorzenia").jakoTekst(), b.kopia("Firma").string() + "/");
         EXPECT_EQ(Z::pobierz("gFirmaZrodlo").jakoTekst(), archiwumWlasciwe.string());
         EXPECT_EQ(Biuro::uzytkownik(), p.uzytkownik);
-        EXPECT_EQ(zawartosc(b.kopia("Firma")), dane);
+        EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), dane);
         // The lock beside the archive is this run's, and held open and locked until check-in.
         const auto lock = LockFile::load(blokada.string());
         ASSERT_TRUE(lock.has_value());
@@ -256,8 +240,8 @@ TEST(Biuro, ZipArchiveRoundTripsByteForByteAndTheLockGoes)
         dane["Tabele/FIRMA.DBF"] = "firma po zmianie";
         dane["2026/NOWY.DBF"] = binarne().substr(100);
         dane.erase("Kontrola.dbf");
-        zapisz(b.kopia("Firma") / "Tabele/FIRMA.DBF", dane["Tabele/FIRMA.DBF"]);
-        zapisz(b.kopia("Firma") / "2026/NOWY.DBF", dane["2026/NOWY.DBF"]);
+        zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", dane["Tabele/FIRMA.DBF"]);
+        zapiszZFolderami(b.kopia("Firma") / "2026/NOWY.DBF", dane["2026/NOWY.DBF"]);
         fs::remove(b.kopia("Firma") / "Kontrola.dbf");
 
         Biuro::checkIn();
@@ -314,7 +298,7 @@ TEST(Biuro, CheckInKeepsAnotherComputersLockWhateverTheAnswer)
         const fs::path archiwum = b.archiwum("Firma", dane);
         const fs::path blokada = b.program / "Biuro/Firma.lck";
         Biuro::checkOut("Firma.zip", false);
-        zapisz(b.kopia("Firma") / "Tabele/FIRMA.DBF", "zmienione");
+        zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "zmienione");
         // Someone removed the lock during the run, another computer may have written its own.
         fs::remove(blokada);
         if (p.obca) {
@@ -360,11 +344,11 @@ TEST(Biuro, ADamagedArchiveIsRefusedAndNothingIsWrittenBack)
 {
     Biuro_ b;
     const fs::path archiwum = b.archiwum("Firma", danePoczatkowe());
-    std::string uszkodzone = czytaj(archiwum);
+    std::string uszkodzone = czytajPlik(archiwum);
     uszkodzone.resize(uszkodzone.size() / 2);
-    zapisz(archiwum, uszkodzone);
+    zapiszZFolderami(archiwum, uszkodzone);
     // A working copy left by an earlier run, whose data the user chooses to replace.
-    zapisz(b.kopia("Firma") / "Tabele/FIRMA.DBF", "stare dane");
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "stare dane");
     odpowiedzOknu("Dane z serwera");
     SkryptowanyRozmowca rozmowca;
     rozmowca.oczekuj(
@@ -372,9 +356,9 @@ TEST(Biuro, ADamagedArchiveIsRefusedAndNothingIsWrittenBack)
         "Nie można rozpakować danych firmy \"Firma\". Archiwum jest uszkodzone: brak zakończenia archiwum zip.");
     EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
     // The earlier copy is untouched, and an exit that still came to the check-in writes nothing.
-    EXPECT_EQ(czytaj(b.kopia("Firma") / "Tabele/FIRMA.DBF"), "stare dane");
+    EXPECT_EQ(czytajPlik(b.kopia("Firma") / "Tabele/FIRMA.DBF"), "stare dane");
     Biuro::checkIn();
-    EXPECT_EQ(czytaj(archiwum), uszkodzone);
+    EXPECT_EQ(czytajPlik(archiwum), uszkodzone);
 }
 
 TEST(Biuro, AnExistingWorkingCopyIsOfferedReusedOrReplaced)
@@ -397,9 +381,9 @@ TEST(Biuro, AnExistingWorkingCopyIsOfferedReusedOrReplaced)
         Biuro_ b;
         const auto dane = danePoczatkowe();
         b.archiwum("Firma", dane);
-        zapisz(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
-        zapisz(b.kopia("Firma") / "Stary.txt", "tylko lokalnie");
-        zapisz(b.kopia("Firma") / "Pomoc.lck", "zostaje");
+        zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
+        zapiszZFolderami(b.kopia("Firma") / "Stary.txt", "tylko lokalnie");
+        zapiszZFolderami(b.kopia("Firma") / "Pomoc.lck", "zostaje");
         if (!p.przycisk.isEmpty()) odpowiedzOknu(p.przycisk);
         if (p.zatrzymany) {
             SkryptowanyRozmowca rozmowca;
@@ -414,7 +398,7 @@ TEST(Biuro, AnExistingWorkingCopyIsOfferedReusedOrReplaced)
                                             : std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "lokalne"},
                                                                                  {"Stary.txt", "tylko lokalnie"}};
         oczekiwane["Pomoc.lck"] = "zostaje"; // lock files of the copy are never emptied out
-        EXPECT_EQ(zawartosc(b.kopia("Firma")), oczekiwane);
+        EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), oczekiwane);
         EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
     }
 }
@@ -451,7 +435,7 @@ TEST(Biuro, OfficeSettingsChooseTheOfficeFolderAndKeepTheCoreFolder)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.ini);
         Biuro_ b;
-        if (!p.ini.empty()) zapisz(Biuro::plikUstawienBiura(b.program.string()), p.ini);
+        if (!p.ini.empty()) zapiszZFolderami(Biuro::plikUstawienBiura(b.program.string()), p.ini);
         Z::ustaw("KatalogRdzenia", "rdzen/");
         Z::ustaw("gFirmaZrodlo", "Firma.zip");
         Z::ustaw("KatalogKorzenia", "korzen/");
@@ -501,9 +485,9 @@ TEST(Biuro, TheLocalDataWindowDescribesBothSides)
         SCOPED_TRACE(p.tabele);
         Biuro_ b;
         b.archiwum("Firma", danePoczatkowe());
-        zapisz(b.kopia("Firma") / (p.tabele ? "Tabele/FIRMA.DBF" : "FIRMA.DBF"), "lokalne");
-        zapisz(b.kopia("Firma") / "Kontrola.dbf", "nie liczy się");
-        zapisz(b.kopia("Firma") / "FIRMA.NTX", "nie liczy się");
+        zapiszZFolderami(b.kopia("Firma") / (p.tabele ? "Tabele/FIRMA.DBF" : "FIRMA.DBF"), "lokalne");
+        zapiszZFolderami(b.kopia("Firma") / "Kontrola.dbf", "nie liczy się");
+        zapiszZFolderami(b.kopia("Firma") / "FIRMA.NTX", "nie liczy się");
         int wysokosc = 0;
         QStringList napisy;
         std::function<void()> odczytaj = [&] {
@@ -535,7 +519,7 @@ TEST(Biuro, ACompanyWithoutAnArchiveYetStartsEmptyAndGetsItsArchiveAtCheckIn)
     Biuro::checkOut("Nowa.zip", false);
     EXPECT_TRUE(fs::is_directory(b.kopia("Nowa")));
     EXPECT_TRUE(fs::is_empty(b.kopia("Nowa")));
-    zapisz(b.kopia("Nowa") / "Tabele/FIRMA.DBF", "nowa firma");
+    zapiszZFolderami(b.kopia("Nowa") / "Tabele/FIRMA.DBF", "nowa firma");
     Biuro::checkIn();
     EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Nowa.zip"),
               (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "nowa firma"}}));

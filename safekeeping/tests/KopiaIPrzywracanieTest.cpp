@@ -6,6 +6,7 @@
 #include "Deindeksowanie.h"
 #include "KatalogiProgramu.h"
 #include "KorzenDanych.h"
+#include "PlikiTestow.h"
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
 #include "Ustawienia.h"
@@ -28,22 +29,10 @@
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
+using jx::testy::czytajPlik;
+using jx::testy::zawartoscFolderu;
 
 namespace {
-
-std::string tresc(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-std::map<std::string, std::string> zawartosc(const fs::path& katalog)
-{
-    std::map<std::string, std::string> w;
-    for (const auto& e : fs::recursive_directory_iterator(katalog))
-        if (e.is_regular_file()) w[fs::relative(e.path(), katalog).generic_string()] = tresc(e.path());
-    return w;
-}
 
 // Answers every message "no" and keeps it: the maintenance run over restored data has its
 // own notices, which are not what these tests look at.
@@ -162,7 +151,7 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
         daneFirmy();
         plik("../Dane/Temp/stary.tmp"); // the program's temporary folder under the program folder
         zapisz(program / "Dane" / "Temp" / "podfolder" / "zostaje.txt", "x");
-        auto przed = zawartosc(korzen);
+        auto przed = zawartoscFolderu(korzen);
         przed.erase("Temp/stary.tmp");
 
         const std::string archiwum = kopia(format);
@@ -186,7 +175,7 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
             EXPECT_EQ(rozmowy.niepowodzenia(), std::vector<std::string>{});
         }
         zamknij(b);
-        auto po = zawartosc(korzen);
+        auto po = zawartoscFolderu(korzen);
         EXPECT_EQ(po["Kontrola.dbf"], "blokada nowego przebiegu");
         przed.erase("Kontrola.dbf");
         // Every file of the archive is back as it was; the maintenance run over the restored
@@ -214,7 +203,7 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
 TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
 {
     daneFirmy();
-    const auto przed = zawartosc(korzen);
+    const auto przed = zawartoscFolderu(korzen);
     const std::string dobry = kopia();
     struct Przypadek {
         const char* opis;
@@ -251,7 +240,7 @@ TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
         ASSERT_EQ(rozmowy.pokazane.size(), 1u);
         EXPECT_EQ(rozmowy.niepowodzenia().size(), 1u);
         zamknij(b);
-        EXPECT_EQ(zawartosc(korzen), przed);
+        EXPECT_EQ(zawartoscFolderu(korzen), przed);
         EXPECT_TRUE(obokKorzenia().empty());
         EXPECT_FALSE(fs::exists(program / "poza.txt"));
     }
@@ -262,7 +251,7 @@ TEST_F(Kopia, ARestoreStopsUntouchedWhenTheDataCannotBeBackedUpFirst)
     daneFirmy();
     const std::string archiwum = kopia();
     plik("2023/FIRMA.DBF", "praca po kopii");
-    const auto przed = zawartosc(korzen);
+    const auto przed = zawartoscFolderu(korzen);
     // The archive folder cannot be made: a file is in its way.
     zapisz(program / "Archiwum", "plik");
     auto b = BackDown::nowe();
@@ -273,7 +262,7 @@ TEST_F(Kopia, ARestoreStopsUntouchedWhenTheDataCannotBeBackedUpFirst)
         EXPECT_EQ(rozmowy.pokazane[0].tekst.rfind("Nie udało się wykonać kopii bezpieczeństwa obecnych danych", 0), 0u);
         zamknij(b);
     }
-    EXPECT_EQ(zawartosc(korzen), przed);
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
     EXPECT_TRUE(obokKorzenia().empty());
 }
 
