@@ -52,8 +52,8 @@ public:
         EXPECT_TRUE(XDLCREATE((rok / "OSOBYF").string(), "OSOBYF"));
         EXPECT_TRUE(XDLCREATE((rok / "FIRMA").string(), "FIRMA"));
         for (const auto& [nazwisko, imie] : osoby)
-            dopisz("OSOBYF", {{"NAZWISKO", Wartosc(nazwisko)}, {"IMIE", Wartosc(imie)}});
-        dopisz("FIRMA", {{"NAZWASKR", Wartosc("Piekarnia")}, {"OSOBA_FAKT", Wartosc(domyslna)}});
+            testy::dopiszWiersz("OSOBYF", {{"NAZWISKO", Wartosc(nazwisko)}, {"IMIE", Wartosc(imie)}});
+        testy::dopiszWiersz("FIRMA", {{"NAZWASKR", Wartosc("Piekarnia")}, {"OSOBA_FAKT", Wartosc(domyslna)}});
         WybierzTaFirme();
         Z::ustaw("XbpBitmapYes", Wartosc(Tablica{Wartosc(9), Wartosc(0.75)}));
         Z::ustaw("XbpBitmapNo", Wartosc(Tablica{}));
@@ -65,16 +65,6 @@ public:
         PULAZBIOROW().zamknijWszystkie();
         ustawOtwieraczZbiorow({});
         Z::ustaw("oFirma", Wartosc());
-    }
-    static void dopisz(const std::string& tabela, const std::vector<std::pair<std::string, Wartosc>>& pola)
-    {
-        ZachowanieObszaru w;
-        ASSERT_GT(OTWORZZBIOR(tabela), 0);
-        ASSERT_TRUE(RECAPPEND());
-        for (const auto& [p, v] : pola)
-            biezacyObszar().ustawPole(p, v);
-        RECUNLOCK();
-        ZAMKNIJZBIOR();
     }
     // The live rows of a table, the named columns trimmed and joined by "|".
     static std::vector<std::string> wiersze(const std::string& tabela, const std::vector<std::string>& pola)
@@ -236,7 +226,7 @@ TEST(OsobyUprawnione, DefaultPersonIsWrittenIntoTheAccountingYearsRowOnly)
     const auto plik = korzen.korzen / "2024" / "FIRMA.DBF";
     TabelaDbf::utworz(plik, {{"ROK", 'N', 4, 0}, {"OSOBA_FAKT", 'C', 60, 0}});
     for (int rok : {2023, 2024, 2025})
-        Dane::dopisz("FIRMA", {{"ROK", Wartosc(rok)}, {"OSOBA_FAKT", Wartosc("Ewa Lis")}});
+        testy::dopiszWiersz("FIRMA", {{"ROK", Wartosc(rok)}, {"OSOBA_FAKT", Wartosc("Ewa Lis")}});
     {
         testy::SkryptowanyRozmowca r;
         EXPECT_TRUE(Lista::zapiszDomyslnaOsobe("Jan Kowalski"));

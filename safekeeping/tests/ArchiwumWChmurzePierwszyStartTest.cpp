@@ -1,6 +1,7 @@
 // The cloud check-out's welcome window, run as the check-out runs it: by its class name.
 
 #include "ArchiwumWChmurzePierwszyStart.h"
+#include "InstrukcjaTestowa.h"
 #include "PoleOpisu.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
@@ -16,17 +17,6 @@
 using namespace jx;
 
 namespace {
-
-class Instrukcja : public Obiekt {
-public:
-    int pokazania = 0;
-    std::string nazwaKlasy() const override { return "Instrukcja"; }
-    Wartosc wyslij(std::string_view metoda, Argumenty) override
-    {
-        if (metoda == "show") ++pokazania;
-        return {};
-    }
-};
 
 ArchiwumWChmurzePierwszyStart* widoczne()
 {
@@ -47,7 +37,7 @@ PrzyciskZIkona* przycisk(QWidget* okno, const std::string& etykieta)
 TEST(ArchiwumWChmurzePierwszyStart, AnswersTheChoiceAndEndsTheProgramWhenClosedWithoutOne)
 {
     ArchiwumWChmurzePierwszyStart::zarejestrujKlase();
-    auto instrukcja = std::make_shared<Instrukcja>();
+    auto instrukcja = std::make_shared<testy::InstrukcjaTestowa>();
     ZmiennePubliczne::ustaw("oInstrukcja", Wartosc(ObiektPtr(instrukcja)));
     ZmiennePubliczne::ustaw("NazwaProgramu", "Jx");
     struct Przypadek {

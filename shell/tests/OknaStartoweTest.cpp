@@ -1,5 +1,6 @@
 #include "Aplikacja.h"
 #include "DataWUstawieniach.h"
+#include "InstrukcjaTestowa.h"
 #include "ObrazyTestow.h"
 #include "OknoEdycjiOpcji.h"
 #include "PierwszyStart.h"
@@ -320,18 +321,6 @@ TEST(PowiadomienieOArchiwum, TextAndButtonsAsTheUserSeesThem)
 
 namespace {
 
-// The user manual as far as the dialog uses it.
-class InstrukcjaTestowa : public Obiekt {
-public:
-    int pokazania = 0;
-    std::string nazwaKlasy() const override { return "Instrukcja"; }
-    Wartosc wyslij(std::string_view metoda, Argumenty) override
-    {
-        if (metoda == "show") ++pokazania;
-        return {};
-    }
-};
-
 // Presses the dialog's buttons, in order, once its loop runs.
 void nacisnijPoKolei(std::vector<std::string> etykiety)
 {
@@ -361,7 +350,7 @@ struct KoniecProgramu {
 
 TEST(PierwszyStart, AnswersTheChoiceAndEndsTheProgramWhenClosed)
 {
-    auto instrukcja = std::make_shared<InstrukcjaTestowa>();
+    auto instrukcja = std::make_shared<testy::InstrukcjaTestowa>();
     ZmiennePubliczne::ustaw("oInstrukcja", Wartosc(ObiektPtr(instrukcja)));
     ZmiennePubliczne::ustaw("NazwaProgramu", "Ordavik \"Velmory\"");
     struct Przypadek {

@@ -56,14 +56,15 @@ public:
         for (const char* t : {"SKROTY", "KLAWISZE", "FUNKCJE"})
             EXPECT_TRUE(XDLCREATE((rok / t).string(), t));
         for (const auto& s : skroty)
-            dopisz("SKROTY", {{"KLAWISZ", Wartosc(s.klawisz)},
-                              {"KOD", Wartosc(s.kod)},
-                              {"FUNKCJA", Wartosc(s.funkcja)},
-                              {"MAKRO", Wartosc(s.makro)}});
+            testy::dopiszWiersz("SKROTY", {{"KLAWISZ", Wartosc(s.klawisz)},
+                                           {"KOD", Wartosc(s.kod)},
+                                           {"FUNKCJA", Wartosc(s.funkcja)},
+                                           {"MAKRO", Wartosc(s.makro)}});
         for (const auto& [nazwa, kod] : klawisze)
-            dopisz("KLAWISZE", {{"KLAWISZ", Wartosc(nazwa)}, {"KOD", Wartosc(kod)}});
-        dopisz("FUNKCJE", {{"FUNKCJA", Wartosc("Okno próby")}, {"MAKRO", Wartosc("OknoProby():new()")}});
-        dopisz("FUNKCJE", {{"FUNKCJA", Wartosc("Okno drugie")}, {"MAKRO", Wartosc("OknoProby():drugie()")}});
+            testy::dopiszWiersz("KLAWISZE", {{"KLAWISZ", Wartosc(nazwa)}, {"KOD", Wartosc(kod)}});
+        testy::dopiszWiersz("FUNKCJE", {{"FUNKCJA", Wartosc("Okno próby")}, {"MAKRO", Wartosc("OknoProby():new()")}});
+        testy::dopiszWiersz("FUNKCJE",
+                            {{"FUNKCJA", Wartosc("Okno drugie")}, {"MAKRO", Wartosc("OknoProby():drugie()")}});
         auto& r = RejestrKlas::instancja();
         r.zarejestruj("OknoProby", [this](Argumenty) -> ObiektPtr {
             ++otwarcia;
@@ -86,16 +87,6 @@ public:
         SkrotyKlawiszowe::ustawZrodlo({});
         SkrotyKlawiszowe::ustawWlaczone(false);
         odswiezSkrotyUzytkownika();
-    }
-    static void dopisz(const std::string& tabela, const std::vector<std::pair<std::string, Wartosc>>& pola)
-    {
-        ZachowanieObszaru w;
-        ASSERT_GT(OTWORZZBIOR(tabela), 0);
-        ASSERT_TRUE(RECAPPEND());
-        for (const auto& [p, v] : pola)
-            biezacyObszar().ustawPole(p, v);
-        RECUNLOCK();
-        ZAMKNIJZBIOR();
     }
     // The live rows of SKROTY as "key|code|function|expression".
     static std::vector<std::string> skroty()

@@ -2,7 +2,9 @@
 // Fixtures of the database layer's tests: a temporary data root with the public
 // variables pointing at it, and small tables made in it.
 
+#include "ObszarRoboczy.h"
 #include "TabelaDbf.h"
+#include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jx::testy {
@@ -52,6 +55,19 @@ inline void zapiszPlik(const std::filesystem::path& p, const std::string& tresc)
 {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << tresc;
+}
+
+// Appends a row with these fields to a table opened by its name (the selected work area
+// stays as it was).
+inline void dopiszWiersz(const std::string& tabela, const std::vector<std::pair<std::string, Wartosc>>& pola)
+{
+    ZachowanieObszaru w;
+    ASSERT_GT(OTWORZZBIOR(tabela), 0);
+    ASSERT_TRUE(RECAPPEND());
+    for (const auto& [p, v] : pola)
+        biezacyObszar().ustawPole(p, v);
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
 }
 
 } // namespace jx::testy
