@@ -110,9 +110,10 @@ TEST_F(ArchiwaSrodkow, WhatIsNoMonthArchiveOrCouldNotBeUnpackedStays)
 
 TEST_F(ArchiwaSrodkow, AnArchiveWithNamesLeadingOutOfItsFolderIsRefusedWhole)
 {
+    const fs::path bezwzgledny = program / "BEZWZGLEDNY.TXT";
     const Pliki zle[] = {
         {{"SRODKI.DBF", "srodki"}, {"../../WYKRADZIONY.TXT", "x"}},
-        {{"SRODKI.DBF", "srodki"}, {"/tmp/s13d-bezwzgledny.txt", "x"}},
+        {{"SRODKI.DBF", "srodki"}, {bezwzgledny.string(), "x"}},
         {{"SRODKI.DBF", "srodki"}, {"..\\WYKRADZIONY.TXT", "x"}},
         {{"PODFOLDER/../../WYKRADZIONY.TXT", "x"}},
     };
@@ -125,7 +126,7 @@ TEST_F(ArchiwaSrodkow, AnArchiveWithNamesLeadingOutOfItsFolderIsRefusedWhole)
 
         EXPECT_EQ(zawartoscFolderu(korzen), przed) << "nothing written, the archive kept";
         EXPECT_FALSE(fs::exists(program / "WYKRADZIONY.TXT"));
-        EXPECT_FALSE(fs::exists("/tmp/s13d-bezwzgledny.txt"));
+        EXPECT_FALSE(fs::exists(bezwzgledny));
         EXPECT_FALSE(UNZIP((korzen / "2011/ST-04.zip").string(), (korzen / "2011/ST-04").string()));
     }
 }

@@ -141,7 +141,7 @@ TEST_F(Archiwa, AnArchiveThatCouldLeaveItsFolderOrIsCutShortIsRefusedWhole)
         {"a \"..\" entry", {plikW("2023/FIRMA.DBF", dane), plikW("../poza.txt", "x")}},
         {"a \"..\" inside the name", {plikW("2023/../../poza.txt", "x")}},
         {"a backslash \"..\"", {plikW("2023\\..\\..\\poza.txt", "x")}},
-        {"an absolute name", {plikW("2023/FIRMA.DBF", dane), plikW("/tmp/poza.txt", "x")}},
+        {"an absolute name", {plikW("2023/FIRMA.DBF", dane), plikW((katalog / "poza.txt").string(), "x")}},
         {"a drive letter", {plikW("C:/poza.txt", "x")}},
         {"a symbolic link", {plikW("2023/FIRMA.DBF", dane), dowiazanieW("etc", "/etc")}},
         {"a truncated zip", {plikW("2023/FIRMA.DBF", dane), plikW("2023/FIRMA.DBT", dane)}, false, 60},

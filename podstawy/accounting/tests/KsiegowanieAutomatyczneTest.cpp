@@ -12,6 +12,9 @@
 #include "SilnikXql.h"
 #include "Wyrazenie.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -97,13 +100,16 @@ TEST(KsiegowanieAutomatyczne, ANameWithQuotesIsAValueNotText)
 
 TEST(KsiegowanieAutomatyczne, FaultyAndRefusedConditions)
 {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const std::string plik = QDir(tmp.path()).filePath("jx-regks").toStdString();
     struct Przypadek {
-        const char* warunek;
+        std::string warunek;
         bool komunikat;
     };
     const Przypadek przypadki[] = {
-        {"KLIENT:NIP ==", true},                  // a syntax error
-        {"MEMOWRIT('/tmp/jx-regks', 'x')", true}, // no file functions
+        {"KLIENT:NIP ==", true},                 // a syntax error
+        {"MEMOWRIT('" + plik + "', 'x')", true}, // no file functions
         {"FERASE('Ustawienia.ini') == 0", true},
         {"RUN('rm -rf /') .OR. .T.", true},    // no processes
         {"KLIENT:NIEMA == 1", true},           // no such column
@@ -112,13 +118,13 @@ TEST(KsiegowanieAutomatyczne, FaultyAndRefusedConditions)
         {"1 + 1", false},
     };
     for (const auto& p : przypadki) {
-        KorzenRegul korzen({regula("FA", p.warunek, 220, 0, ""), regula("FA", "", 200, 0, "")}, {kowalski});
+        KorzenRegul korzen({regula("FA", p.warunek.c_str(), 220, 0, ""), regula("FA", "", 200, 0, "")}, {kowalski});
         SkryptowanyRozmowca rozmowca;
         if (p.komunikat) rozmowca.oczekujNiepowodzenia(std::string("Błąd w trakcie wykonywania warunku ") + p.warunek);
         // The next rule still answers.
         EXPECT_EQ(KsiegowanieAutomatyczne::ksiegowanie("FA", "KOWALSKI"), 200) << p.warunek;
     }
-    EXPECT_FALSE(std::filesystem::exists("/tmp/jx-regks"));
+    EXPECT_FALSE(std::filesystem::exists(plik));
 }
 
 TEST(KsiegowanieAutomatyczne, AMissingOrUnnamedCounterpartyLeavesItsReferencesUnbound)
