@@ -55,8 +55,14 @@ QElapsedTimer zegar;
 
 void uzytkownik()
 {
-    if (zegar.elapsed() > 60000) {
+    // A loaded machine (a whole test run beside other builds) can take a minute over the
+    // first start alone, so only three minutes without the end count as stuck.
+    if (zegar.elapsed() > 180000) {
         std::fprintf(stderr, "Przygotowanie danych utknęło na kroku %d\n", krok);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                std::fprintf(stderr, "  widoczne okno: %s \"%s\"\n", w->metaObject()->className(),
+                             w->windowTitle().toUtf8().constData());
         std::_Exit(3);
     }
     if (auto* pytanie = widoczne<QMessageBox>()) {

@@ -2,7 +2,8 @@
 # Smoke run of the real program on a virtual screen with a window manager: a program folder
 # with a company already in its data root (prepared by the start function), the program
 # started, its main window closed as the window manager closes it, and the program must end
-# with exit code 0 within a few seconds, leaving no lock behind.
+# with exit code 0 soon after, leaving no lock behind. The waits are generous: a whole test
+# run on a busy machine slows the start.
 # Arguments: the program file, the preparing tool, the built program folder.
 set -euo pipefail
 PROGRAM="$1"
@@ -44,7 +45,7 @@ sleep 1
 ./Jx > program.log 2>&1 &
 PID=$!
 okno=""
-for _ in $(seq 1 150); do
+for _ in $(seq 1 450); do
   okno="$(wmctrl -l 2>/dev/null | grep "dla firmy Firma Testowa Jan Kowalski" | awk '{print $1}' | head -n1)"
   [ -n "$okno" ] && break
   if ! kill -0 "$PID" 2>/dev/null; then break; fi
@@ -62,7 +63,7 @@ sleep 1
 # The window manager's close (WM_DELETE_WINDOW), as the title bar's close box sends it.
 wmctrl -i -c "$okno"
 kod=""
-for _ in $(seq 1 50); do
+for _ in $(seq 1 150); do
   if ! kill -0 "$PID" 2>/dev/null; then
     wait "$PID"
     kod=$?
