@@ -30,6 +30,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include "ObrazyTestow.h"
+
 #include <gtest/gtest.h>
 
 using namespace jx;
@@ -207,7 +209,7 @@ TEST_F(ListaWspolnikow, ShareColumnAndWarningStripOverOneTwoAndThreePartners)
         EXPECT_EQ(ostrzezenie(*plan), blad);
         EXPECT_EQ(plan->Odleglosc, blad ? 30 : 0);
         if (p.wspolnicy.size() == 3 && !blad)
-            plan->grab().save(QDir::temp().filePath("jx_plan_wspolnikow_udzialy.png"));
+            plan->grab().save(testy::plikObrazu("jx_plan_wspolnikow_udzialy.png"));
         if (blad) {
             testy::SkryptowanyRozmowca r;
             r.oczekujPowiadomienia("Błąd udziałów w dniu " + DTOC(p.bladDnia) + ". Suma " + p.suma);
@@ -282,7 +284,7 @@ TEST_F(ListaWspolnikow, DeleteAsksThenChecksTheSharesAgain)
         plan->usun();
     }
     EXPECT_TRUE(ostrzezenie(*plan)) << "50% left";
-    plan->grab().save(QDir::temp().filePath("jx_plan_wspolnikow.png"));
+    plan->grab().save(testy::plikObrazu("jx_plan_wspolnikow.png"));
 
     // The last row gone, then a delete on an empty list does nothing and asks nothing.
     {
@@ -309,7 +311,7 @@ TEST_F(ListaWspolnikow, ButtonsFollowTheTaxBookAndThePrintMenuPopsUpAtDrukuj)
         EXPECT_EQ(przyciski(*plan), oczekiwane);
         const PrzyciskZIkona* usun = plan->Ramka->childList().back();
         EXPECT_EQ(usun->numer, 1636);
-        if (!pkpir) plan->grab().save(QDir::temp().filePath("jx_plan_wspolnikow_przyciski.png"));
+        if (!pkpir) plan->grab().save(testy::plikObrazu("jx_plan_wspolnikow_przyciski.png"));
 
         plan->Drukuj();
         ASSERT_NE(plan->menuDrukowania(), nullptr);
