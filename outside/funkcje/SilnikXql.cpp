@@ -7,6 +7,7 @@
 #include "ParserXql.h"
 #include "PolaczenieSql.h"
 #include "Sciezki.h"
+#include "SqlManager.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
 #include "TlumaczSql.h"
@@ -636,8 +637,9 @@ std::string aliasNatywny(const std::string& tekst)
     return j > i ? d.substr(i, j - i) : "WYNIK";
 }
 
-// "#": the text translated and run on the SQL server; a SELECT's rows become the query's area.
-bool xqlNatywne(const Zapytanie& z, Argumenty wartosci)
+// The connection for a text that only the server answers; without SQL settings the text is
+// refused as on the table files.
+PolaczenieSql& polaczenieDla(const Zapytanie& z)
 {
     auto& polaczenie = PolaczenieSql::biezace();
     if (!polaczenie.polaczone()) {
@@ -645,33 +647,19 @@ bool xqlNatywne(const Zapytanie& z, Argumenty wartosci)
         if (!u.kompletne()) sprawdzDlaPlikow(z);
         if (const std::string blad = polaczenie.polacz(u); !blad.empty()) throw BladWykonania(blad);
     }
-    const PrzetlumaczoneSql t = przetlumaczSql(z.natywne);
-    std::vector<ParametrSql> parametry;
-    for (int n : t.wartosci) {
-        if (n < 1 || static_cast<std::size_t>(n) > wartosci.size())
-            throw BladWykonania("Zapytanie \"" + z.tekst.substr(0, 200) + "\" odwołuje się do brakującej wartości {" +
-                                std::to_string(n) + "}.");
-        const Wartosc& v = wartosci[static_cast<std::size_t>(n - 1)];
-        if (v.jestNil())
-            parametry.emplace_back(std::nullopt);
-        else if (v.jestData())
-            parametry.emplace_back(v.data().pusta() ? std::nullopt : ParametrSql(v.data().dtos()));
-        else if (v.jestLogiczna())
-            parametry.emplace_back(v.logiczna() ? "t" : "f");
-        else if (v.jestLiczba())
-            parametry.emplace_back(STRTRIM(v.liczba()));
-        else
-            parametry.emplace_back(v.jakoTekst());
-    }
-    const WynikSql w = polaczenie.wykonaj(t.tekst, parametry);
-    if (!t.zapytanie) return w.zmienione() > 0;
+    return polaczenie;
+}
+
+// The rows the server gave as the query's work area, selected and standing on the first.
+bool otworzWynik(const WynikSql& w, const std::string& alias)
+{
     if (w.wiersze() == 0) return false;
     const fs::path plik = tabelaWyniku(w);
     auto& pula = PulaZbiorow::biezaca();
     const int poprzedni = pula.wybranyNumer();
     int n = 0;
     try {
-        n = pula.otworz(plik, TrybOtwarcia::Wspolny, aliasNatywny(z.natywne));
+        n = pula.otworz(plik, TrybOtwarcia::Wspolny, alias);
     } catch (...) {
         std::error_code e;
         fs::remove_all(plik.parent_path(), e);
@@ -689,6 +677,61 @@ bool xqlNatywne(const Zapytanie& z, Argumenty wartosci)
     return true;
 }
 
+// "#": the text translated and run on the SQL server; a SELECT's rows become the query's area.
+bool xqlNatywne(const Zapytanie& z, Argumenty wartosci)
+{
+    auto& polaczenie = polaczenieDla(z);
+    const PrzetlumaczoneSql t = przetlumaczSql(z.natywne);
+    std::vector<ParametrSql> parametry;
+    for (int n : t.wartosci) {
+        if (n < 1 || static_cast<std::size_t>(n) > wartosci.size())
+            throw BladWykonania("Zapytanie \"" + z.tekst.substr(0, 200) + "\" odwołuje się do brakującej wartości {" +
+                                std::to_string(n) + "}.");
+        const Wartosc& v = wartosci[static_cast<std::size_t>(n - 1)];
+        if (v.jestNil())
+            parametry.emplace_back(std::nullopt);
+        else if (v.jestData())
+            parametry.emplace_back(v.data().pusta() ? std::nullopt : ParametrSql(v.data().dtos()));
+        else if (v.jestLogiczna())
+            parametry.emplace_back(v.logiczna() ? "t" : "f");
+        else if (v.jestLiczba())
+            parametry.emplace_back(STRTRIM(v.liczba()));
+        else // the server keeps texts without trailing blanks, as the table files compare them
+            parametry.emplace_back(RTRIM(v.jakoTekst()));
+    }
+    const WynikSql w = polaczenie.wykonaj(t.tekst, parametry);
+    if (!t.zapytanie) return w.zmienione() > 0;
+    return otworzWynik(w, aliasNatywny(z.natywne));
+}
+
+// A text joining tables: answered by the server when every table of it is kept there.
+bool zlaczenieNaSerwerze(const Zapytanie& z)
+{
+    if (z.zlaczenia.empty() || !tabelaNaSerwerze(z.tabela)) return false;
+    return std::all_of(z.zlaczenia.begin(), z.zlaczenia.end(),
+                       [](const Zlaczenie& j) { return tabelaNaSerwerze(j.tabela); });
+}
+
+const OpisTabeli* opisTabeliNaSerwerze(const std::string& nazwa)
+{
+    return tabelaNaSerwerze(nazwa) ? Katalog::tabela(nazwa) : nullptr;
+}
+
+WynikSql wykonajZlaczenie(const Zapytanie& z, Argumenty wartosci, bool liczba)
+{
+    auto& polaczenie = polaczenieDla(z);
+    Zapytanie kopia = z;
+    if (liczba) kopia.rodzaj = Rodzaj::Licznik;
+    const ZapytanieSerwera t = przetlumaczZlaczenie(kopia, wartosci, idFirmySql(), opisTabeliNaSerwerze);
+    return polaczenie.wykonaj(t.tekst, t.parametry);
+}
+
+double liczbaZlaczenia(const Zapytanie& z, Argumenty wartosci)
+{
+    const WynikSql w = wykonajZlaczenie(z, wartosci, true);
+    return w.wiersze() > 0 ? std::stod(w.tekst(0, 0)) : 0.0;
+}
+
 } // namespace
 
 bool XQL(std::string_view tekst, Argumenty wartosci)
@@ -697,6 +740,11 @@ bool XQL(std::string_view tekst, Argumenty wartosci)
     if (z->rodzaj == Rodzaj::Natywne) {
         tZapytania.ostatnieFalszywe = true;
         return xqlNatywne(*z, wartosci);
+    }
+    if (zlaczenieNaSerwerze(*z)) {
+        tZapytania.ostatnieFalszywe = true;
+        if (z->rodzaj == Rodzaj::Licznik) return liczbaZlaczenia(*z, wartosci) > 0;
+        return otworzWynik(wykonajZlaczenie(*z, wartosci, false), z->tabela);
     }
     sprawdzDlaPlikow(*z);
     tZapytania.ostatnieFalszywe = true;                                      // until rows are open
@@ -775,6 +823,7 @@ void XQLCLOSE()
 bool XQLEXISTS(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
+    if (zlaczenieNaSerwerze(*z)) return liczbaZlaczenia(*z, wartosci) > 0;
     sprawdzDlaPlikow(*z);
     return !wierszeBezObszaru(z, wartosci, 1).empty();
 }
@@ -782,6 +831,7 @@ bool XQLEXISTS(std::string_view tekst, Argumenty wartosci)
 double XQLLICZBA(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
+    if (zlaczenieNaSerwerze(*z)) return liczbaZlaczenia(*z, wartosci);
     sprawdzDlaPlikow(*z);
     return static_cast<double>(wierszeBezObszaru(z, wartosci, SIZE_MAX).size());
 }
@@ -817,6 +867,12 @@ bool XQLISKNOWN(std::string_view tekst)
         if (z->rodzaj == Rodzaj::Natywne) {
             if (!ustawieniaSqlZOpcji().kompletne()) return false;
             przetlumaczSql(z->natywne);
+            return true;
+        }
+        // A join is known when the server keeps each of its tables and can be asked it.
+        if (zlaczenieNaSerwerze(*z)) {
+            std::vector<Wartosc> wartosci(static_cast<std::size_t>(z->najwyzszaWartosc));
+            przetlumaczZlaczenie(*z, wartosci, 0, opisTabeliNaSerwerze);
             return true;
         }
         return z->zlaczenia.empty();

@@ -22,8 +22,9 @@ class ObszarRoboczy;
 // XQL(text, values): true when a row matches; its rows are then the selected work area,
 // standing on the first. False leaves nothing open and the selection as it was. A "@"
 // text answers whether it counts any row (XQLLICZBA gives the count); a "!" text keeps
-// the first row only. A "#" text (native SQL) and a text the grammar does not know raise
-// BladWykonania naming the text.
+// the first row only. A "#" text (native SQL) runs on the SQL server; a text joining tables
+// runs there when the server keeps every table it names. Without a server either raises
+// BladWykonania naming the text, as does a text the grammar does not know.
 bool XQL(std::string_view tekst, Argumenty wartosci);
 
 // XQLNEXT: true while the open query has a row; the first call after XQL gives the first.
@@ -42,7 +43,8 @@ bool XQLDBGOTO(double numer);
 // XQLDELETERECORD: deletes the current row of the open query (locking it unless it is
 // locked already). False, with the message of the table calls, when another holds its lock.
 bool XQLDELETERECORD(const std::string& tabela = {});
-// XQLISKNOWN: whether the query layer can serve the text on the tables of files.
+// XQLISKNOWN: whether the query layer can serve the text: on the tables of files, or on the
+// SQL server (a translatable "#" text while a server is configured, a join of server tables).
 bool XQLISKNOWN(std::string_view tekst);
 
 // The record numbers of a query's rows in the table an area has open (the file is the

@@ -40,17 +40,6 @@ std::string typSql(const PoleTabeli& p)
     }
 }
 
-// The columns of the server table: the catalogue's, then ROK and FIRMA_ID when it lacks them,
-// and ID, which the connection test's probe of every server table names.
-std::vector<PoleTabeli> kolumny(const OpisTabeli& t)
-{
-    std::vector<PoleTabeli> k = t.pola;
-    if (!t.pole("ID")) k.push_back({"ID", 'N', 10, 0});
-    if (!t.pole("ROK")) k.push_back({"ROK", 'N', 4, 0});
-    if (!t.pole("FIRMA_ID")) k.push_back({"FIRMA_ID", 'N', 10, 0});
-    return k;
-}
-
 std::string tabelaSql(const OpisTabeli& t)
 {
     return identyfikatorSql(t.nazwa);
@@ -97,6 +86,17 @@ std::string tekstLiczby(double v, int dziesietne)
 
 } // namespace
 
+// The catalogue's columns, then ROK and FIRMA_ID when it lacks them, and ID, which the
+// connection test's probe of every server table names.
+std::vector<PoleTabeli> kolumnySql(const OpisTabeli& t)
+{
+    std::vector<PoleTabeli> k = t.pola;
+    if (!t.pole("ID")) k.push_back({"ID", 'N', 10, 0});
+    if (!t.pole("ROK")) k.push_back({"ROK", 'N', 4, 0});
+    if (!t.pole("FIRMA_ID")) k.push_back({"FIRMA_ID", 'N', 10, 0});
+    return k;
+}
+
 namespace {
 std::string skryptIndeksu(const OpisTabeli& t)
 {
@@ -108,7 +108,7 @@ std::string skryptTworzenia(const OpisTabeli& t)
 {
     std::string s = "-- Tabela " + t.nazwa + (t.pojedyncza ? " (jedna dla wszystkich lat)" : " (wiersze lat w ROK)") +
                     "\nCREATE TABLE IF NOT EXISTS " + tabelaSql(t) + " (\n    jx_recno bigserial PRIMARY KEY";
-    for (const PoleTabeli& p : kolumny(t))
+    for (const PoleTabeli& p : kolumnySql(t))
         s += ",\n    " + identyfikatorSql(p.nazwa) + " " + typSql(p);
     s += "\n);\n";
     return s;
@@ -132,7 +132,7 @@ void aktualizujStruktureSql(const OpisTabeli& t)
     std::map<std::string, int> jest;
     for (int i = 0; i < w.wiersze(); ++i)
         jest[w.tekst(i, 0)] = i;
-    for (const PoleTabeli& k : kolumny(t)) {
+    for (const PoleTabeli& k : kolumnySql(t)) {
         const auto it = jest.find(wielkieLitery(k.nazwa));
         const std::string kol = identyfikatorSql(k.nazwa);
         if (it == jest.end()) {
@@ -217,7 +217,7 @@ bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
         auto& p = PolaczenieSql::biezace();
         if (!p.polaczone()) throw BladWykonania("brak połączenia z serwerem SQL");
         const long firma = idFirmySql();
-        const std::vector<PoleTabeli> kol = kolumny(t);
+        const std::vector<PoleTabeli> kol = kolumnySql(t);
         TransakcjaSql transakcja;
         aktualizujStruktureSql(t);
         p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1", {std::to_string(firma)});

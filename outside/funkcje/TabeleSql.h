@@ -17,6 +17,9 @@
 
 namespace jx {
 
+// The columns of the server table: the catalogue's, then ID, ROK and FIRMA_ID (numeric) when
+// the catalogue lacks them.
+std::vector<PoleTabeli> kolumnySql(const OpisTabeli& t);
 // The readable CREATE TABLE script of the table.
 std::string skryptTabeliSql(const OpisTabeli& t);
 // Brings the server table up to the catalogue: creates it when missing, adds the missing

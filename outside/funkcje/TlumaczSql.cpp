@@ -1,10 +1,16 @@
 #include "TlumaczSql.h"
 
 #include "BladWykonania.h"
+#include "Katalog.h"
+#include "ParserXql.h"
+#include "PolaczenieSql.h"
 #include "Sciezki.h"
+#include "TabeleSql.h"
+#include "Tekst.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cctype>
 
 namespace jx {
@@ -34,6 +40,7 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
     std::string limit;
     std::string poprzedniSlowo;
     bool ostatniTekst = false; // the last thing written was a text literal
+    bool poPlusie = false;     // the last thing written was "+" (or "||")
     bool pierwsze = true;
     int selecty = 0;
     std::size_t i = 0;
@@ -50,7 +57,8 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
             ++i;
             continue;
         }
-        if (c == '\'') { // a text literal, copied as it stands ('' inside)
+        if (c != '\'' && c != '+') poPlusie = false;
+        if (c == '\'') { // a text literal ('' inside)
             std::size_t j = i + 1;
             for (;; ++j) {
                 if (j >= n) odmowa("niezamknięty tekst");
@@ -62,9 +70,23 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
                     break;
                 }
             }
-            o.append(natywne.substr(i, j + 1 - i));
+            // A literal joined to another text keeps its blanks; any other is a value, which
+            // the server holds without trailing blanks, as the table files compare it.
+            std::string_view literal = natywne.substr(i, j + 1 - i);
+            const std::size_t dalej = pominBiale(j + 1);
+            const bool laczony = poPlusie || (dalej < n && natywne[dalej] == '+');
+            if (!laczony) {
+                std::size_t koniec = literal.size() - 1; // the closing quote
+                while (koniec > 1 && literal[koniec - 1] == ' ')
+                    --koniec;
+                o.append(literal.substr(0, koniec));
+                o += '\'';
+            } else {
+                o.append(literal);
+            }
             i = j + 1;
             ostatniTekst = true;
+            poPlusie = false;
             continue;
         }
         if (c == '[') {
@@ -100,6 +122,7 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
             o += (ostatniTekst || (j < n && natywne[j] == '\'')) ? "||" : "+";
             ++i;
             ostatniTekst = false;
+            poPlusie = true;
             continue;
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
@@ -200,6 +223,275 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
     if (pierwsze) odmowa("puste polecenie");
     if (!limit.empty()) o += " LIMIT " + limit;
     return w;
+}
+
+namespace {
+
+using namespace xql;
+
+// A value in the type of the column it is compared with, as the query engine of the table
+// files takes it.
+Wartosc wTypiePola(const Wartosc& w, char typ)
+{
+    switch (typ) {
+    case 'C':
+    case 'M':
+        if (w.jestTekstem()) return w;
+        if (w.jestNil()) return Wartosc(std::string());
+        if (w.jestLiczba()) return Wartosc(STRTRIM(w.liczba()));
+        if (w.jestData()) return Wartosc(w.data().dtos());
+        return Wartosc(w.jakoTekst());
+    case 'N':
+    case 'F':
+    case 'I':
+        if (w.jestLiczba()) return w;
+        if (w.jestTekstem()) return Wartosc(VAL(w.tekst()));
+        if (w.jestLogiczna()) return Wartosc(w.logiczna() ? 1.0 : 0.0);
+        return Wartosc(0.0);
+    case 'D':
+        if (w.jestData()) return w;
+        if (w.jestTekstem()) {
+            const std::string t = ALLTRIM(w.tekst());
+            const bool cyfry =
+                t.size() == 8 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return Wartosc(cyfry ? Data::stod(t) : CTOD(t));
+        }
+        return Wartosc(Data());
+    case 'L':
+        if (w.jestLogiczna()) return w;
+        if (w.jestLiczba()) return Wartosc(w.liczba() != 0);
+        return Wartosc(false);
+    }
+    return w;
+}
+
+const char* rzutowanie(char typ)
+{
+    switch (typ) {
+    case 'N':
+    case 'F':
+        return "::numeric";
+    case 'I':
+        return "::integer";
+    case 'D':
+        return "::date";
+    case 'L':
+        return "::boolean";
+    default:
+        return "::text";
+    }
+}
+
+class TlumaczZlaczenia {
+public:
+    TlumaczZlaczenia(const Zapytanie& z, Argumenty wartosci, const OpisyTabelSerwera& opisTabeli)
+        : z_(z), wartosci_(wartosci)
+    {
+        if (z.znakiZnaczace) odmowa("IMPORTANT_SIGN nie ma odpowiednika na serwerze");
+        dodajTabele(z.tabela, opisTabeli);
+        for (const auto& j : z.zlaczenia)
+            dodajTabele(j.tabela, opisTabeli);
+    }
+
+    ZapytanieSerwera przetlumacz(long firma)
+    {
+        const Zapytanie& z = z_;
+        std::string t = "SELECT ";
+        if (z.liczbaWierszy || z.rodzaj == Rodzaj::Licznik) {
+            t += "count(*)";
+        } else if (z.kolumny.empty()) {
+            // Every catalogue column of every table, in the order of the tables.
+            bool pierwsza = true;
+            for (const auto& tab : tabele_)
+                for (const PoleTabeli& p : tab.opis->pola) {
+                    t += (pierwsza ? "" : ", ") + identyfikatorSql(tab.nazwa) + "." + identyfikatorSql(p.nazwa);
+                    pierwsza = false;
+                }
+        } else {
+            for (std::size_t i = 0; i < z.kolumny.size(); ++i)
+                t += (i ? ", " : "") + kolumna(z.kolumny[i]).first;
+        }
+        t += " FROM " + identyfikatorSql(tabele_.front().nazwa);
+        for (std::size_t i = 0; i < z.zlaczenia.size(); ++i)
+            t += " JOIN " + identyfikatorSql(tabele_[i + 1].nazwa) + " ON " + warunek(z.zlaczenia[i].warunek);
+        // The data root's company in every table; the years are the text's.
+        std::string gdzie;
+        for (const auto& tab : tabele_)
+            gdzie += (gdzie.empty() ? "" : " AND ") + std::string("coalesce(") + identyfikatorSql(tab.nazwa) +
+                     ".\"firma_id\", 0) = " + parametr(std::to_string(firma), 'N');
+        if (z.warunek) gdzie += " AND " + warunek(*z.warunek);
+        t += " WHERE " + gdzie;
+        if (!(z.liczbaWierszy || z.rodzaj == Rodzaj::Licznik)) {
+            for (std::size_t i = 0; i < z.porzadek.size(); ++i)
+                t += (i ? ", " : " ORDER BY ") + kolumna(z.porzadek[i].kolumna).first +
+                     (z.porzadek[i].malejaco ? " DESC" : " ASC");
+            if (z.rodzaj == Rodzaj::Pierwszy)
+                t += " LIMIT 1";
+            else if (z.top)
+                t += " LIMIT " + std::to_string(*z.top);
+        }
+        wynik_.tekst = std::move(t);
+        return std::move(wynik_);
+    }
+
+private:
+    struct Tabela {
+        std::string nazwa;
+        const OpisTabeli* opis;
+        std::vector<PoleTabeli> kolumny;
+    };
+
+    [[noreturn]] void odmowa(const std::string& dlaczego) const
+    {
+        throw BladWykonania("Nie można wykonać zapytania \"" + z_.tekst.substr(0, 200) +
+                            "\" na serwerze SQL: " + dlaczego + ".");
+    }
+
+    void dodajTabele(const std::string& nazwa, const OpisyTabelSerwera& opisTabeli)
+    {
+        const std::string n = wielkieLitery(nazwa);
+        for (const auto& t : tabele_)
+            if (t.nazwa == n) odmowa("tabela " + n + " występuje w nim dwa razy");
+        const OpisTabeli* opis = nazwaSqlPoprawna(n) ? opisTabeli(n) : nullptr;
+        if (!opis) odmowa("tabela " + n.substr(0, 60) + " nie jest przechowywana na serwerze SQL");
+        tabele_.push_back({n, opis, kolumnySql(*opis)});
+    }
+
+    // The column written with its table, and its description.
+    std::pair<std::string, const PoleTabeli*> kolumna(const Kolumna& k) const
+    {
+        const std::string nazwa = wielkieLitery(k.nazwa);
+        const Tabela* znaleziona = nullptr;
+        const PoleTabeli* pole = nullptr;
+        for (const auto& t : tabele_) {
+            if (!k.tabela.empty() && wielkieLitery(k.tabela) != t.nazwa) continue;
+            for (const PoleTabeli& p : t.kolumny)
+                if (p.nazwa == nazwa) {
+                    if (znaleziona) odmowa("kolumna " + nazwa + " jest w kilku tabelach");
+                    znaleziona = &t;
+                    pole = &p;
+                }
+        }
+        if (!znaleziona) {
+            if (!k.tabela.empty() && std::none_of(tabele_.begin(), tabele_.end(),
+                                                  [&](const Tabela& t) { return t.nazwa == wielkieLitery(k.tabela); }))
+                odmowa("kolumna " + k.tabela + "." + nazwa + " odwołuje się do tabeli spoza zapytania");
+            odmowa("żadna z tabel nie ma kolumny " + nazwa);
+        }
+        return {identyfikatorSql(znaleziona->nazwa) + "." + identyfikatorSql(nazwa), pole};
+    }
+
+    std::string parametr(ParametrSql wartosc, char typ)
+    {
+        wynik_.parametry.push_back(std::move(wartosc));
+        return "$" + std::to_string(wynik_.parametry.size()) + rzutowanie(typ);
+    }
+
+    // The value of an operand that is not a column.
+    Wartosc stala(const Operand& o) const
+    {
+        switch (o.typ) {
+        case Operand::Typ::Wartosc:
+            if (o.wartosc < 1 || static_cast<std::size_t>(o.wartosc) > wartosci_.size())
+                odmowa("brak wartości {" + std::to_string(o.wartosc) + "}");
+            return wartosci_[static_cast<std::size_t>(o.wartosc) - 1];
+        case Operand::Typ::Tekst:
+            return Wartosc(o.tekst);
+        case Operand::Typ::Liczba:
+            return Wartosc(o.liczba);
+        default:
+            return Wartosc();
+        }
+    }
+
+    // An operand: a column, or a bound value in the type of the column it meets.
+    std::string operand(const Operand& o, const PoleTabeli* typ)
+    {
+        if (o.typ == Operand::Typ::Kolumna) return kolumna(o.kolumna).first;
+        const Wartosc w = stala(o);
+        if (!typ) {
+            const PoleTabeli tekst{"", 'C', 254, 0};
+            return parametr(parametrSql(tekst, w), 'C');
+        }
+        return parametr(parametrSql(*typ, wTypiePola(w, typ->typ)), typ->typ);
+    }
+
+    const PoleTabeli* typ(const Operand& o) const
+    {
+        return o.typ == Operand::Typ::Kolumna ? kolumna(o.kolumna).second : nullptr;
+    }
+
+    std::string warunek(const Warunek& w)
+    {
+        static const char* const kOperatory[] = {" = ", " <> ", " < ", " <= ", " > ", " >= "};
+        switch (w.typ) {
+        case Warunek::Typ::I:
+        case Warunek::Typ::Lub: {
+            std::string t = "(";
+            for (std::size_t i = 0; i < w.skladniki.size(); ++i)
+                t += (i ? (w.typ == Warunek::Typ::I ? " AND " : " OR ") : "") + warunek(w.skladniki[i]);
+            return t + ")";
+        }
+        case Warunek::Typ::Nie:
+            return "NOT (" + warunek(w.skladniki.front()) + ")";
+        case Warunek::Typ::JestNull: {
+            // Empty as the table files know it: a blank text, zero, an empty date, false.
+            const PoleTabeli* p = typ(w.lewy);
+            std::string t;
+            if (!p) {
+                t = stala(w.lewy).pusta() ? "TRUE" : "FALSE";
+            } else {
+                const std::string k = kolumna(w.lewy.kolumna).first;
+                switch (p->typ) {
+                case 'D':
+                    t = k + " IS NULL";
+                    break;
+                case 'N':
+                case 'F':
+                case 'I':
+                    t = "coalesce(" + k + ", 0) = 0";
+                    break;
+                case 'L':
+                    t = "coalesce(" + k + ", false) = false";
+                    break;
+                default:
+                    t = "coalesce(" + k + ", '') = ''";
+                }
+            }
+            return w.zaprzeczony ? "NOT (" + t + ")" : t;
+        }
+        case Warunek::Typ::Wsrod: {
+            const PoleTabeli* p = typ(w.lewy);
+            const std::string lewy = operand(w.lewy, nullptr);
+            std::string lista;
+            for (const auto& o : w.lista)
+                if (o.typ != Operand::Typ::Null) lista += (lista.empty() ? "" : ", ") + operand(o, p);
+            if (lista.empty()) return w.zaprzeczony ? "TRUE" : "FALSE";
+            return lewy + (w.zaprzeczony ? " NOT IN (" : " IN (") + lista + ")";
+        }
+        case Warunek::Typ::Porownanie:
+            break;
+        }
+        // A comparison with NULL holds for no row, as in the table files.
+        if (w.lewy.typ == Operand::Typ::Null || w.prawy.typ == Operand::Typ::Null) return "FALSE";
+        const PoleTabeli* p = typ(w.lewy);
+        if (!p) p = typ(w.prawy);
+        const std::string lewy = operand(w.lewy, p);
+        return lewy + kOperatory[static_cast<int>(w.op)] + operand(w.prawy, p);
+    }
+
+    const Zapytanie& z_;
+    Argumenty wartosci_;
+    std::vector<Tabela> tabele_;
+    ZapytanieSerwera wynik_;
+};
+
+} // namespace
+
+ZapytanieSerwera przetlumaczZlaczenie(const Zapytanie& z, Argumenty wartosci, long firma,
+                                      const OpisyTabelSerwera& opisTabeli)
+{
+    return TlumaczZlaczenia(z, wartosci, opisTabeli).przetlumacz(firma);
 }
 
 } // namespace jx

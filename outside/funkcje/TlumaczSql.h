@@ -7,11 +7,20 @@
 // with the runtime error naming the text: one statement only, of SELECT, INSERT, UPDATE or
 // DELETE; no comments, no variables, no functions of the dialect without a sure equivalent.
 
+#include "Wartosc.h"
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace jx {
+
+struct OpisTabeli;
+namespace xql {
+struct Zapytanie;
+}
 
 struct PrzetlumaczoneSql {
     std::string tekst;
@@ -20,6 +29,26 @@ struct PrzetlumaczoneSql {
     bool zapytanie = false; // a SELECT: gives rows
 };
 
+// Text literals are compared as the table files compare texts (trailing blanks do not count,
+// and the server keeps texts without them): a literal loses its trailing blanks unless it is
+// joined to another text with "+".
 PrzetlumaczoneSql przetlumaczSql(std::string_view natywne);
+
+// A query of the program's own grammar that joins tables ("... FROM A JOIN B ON ..."), which
+// only the server can answer, written as one PostgreSQL SELECT over the server tables. Every
+// value (a "{n}" and a literal of the text alike) is a bound parameter in the type of the
+// column it is compared with; texts without their trailing blanks. Each table gives the rows
+// of the data root's company (FIRMA_ID, NULL as 0) of every year: the text names the years
+// it wants. A "@" text counts, a "!" text keeps its first row. Refused with the runtime error
+// naming the text: a table the description function does not know (not kept on the server),
+// a table named twice, a column no table (or more than one) has, IMPORTANT_SIGN, a missing
+// value.
+struct ZapytanieSerwera {
+    std::string tekst;
+    std::vector<std::optional<std::string>> parametry;
+};
+using OpisyTabelSerwera = std::function<const OpisTabeli*(const std::string& nazwa)>;
+ZapytanieSerwera przetlumaczZlaczenie(const xql::Zapytanie& z, Argumenty wartosci, long firma,
+                                      const OpisyTabelSerwera& opisTabeli);
 
 } // namespace jx

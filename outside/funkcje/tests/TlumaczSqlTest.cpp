@@ -3,11 +3,13 @@
 #include "TlumaczSql.h"
 #include "BladWykonania.h"
 #include "Katalog.h"
+#include "ParserXql.h"
 #include "PolaczenieSql.h"
 #include "PomocTabel.h"
 #include "SerwerSqlTestowy.h"
 #include "SilnikXql.h"
 #include "SqlManager.h"
+#include "TabeleSql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 
@@ -41,6 +43,14 @@ TEST(TlumaczSql, DialectIsTranslatedAndValuesStayParameters)
         {"SELECT * FROM T WHERE N = 'it''s + [x] {1}; --'", "SELECT * FROM T WHERE N = 'it''s + [x] {1}; --'", {}},
         {"SELECT * FROM T WHERE A={2} OR B={2}", "SELECT * FROM T WHERE A=$1 OR B=$2", {2, 2}},
         {"INSERT INTO T (A) VALUES ({1})", "INSERT INTO T (A) VALUES ($1)", {1}},
+        // Values lose their trailing blanks (the server keeps texts without them); texts joined
+        // with "+" keep theirs.
+        {"SELECT * FROM OBROTYD WHERE SYMBOL IN ('PZ ','KPZ', 'RR ') AND FAKTURA!='' AND N<>'   '",
+         "SELECT * FROM OBROTYD WHERE SYMBOL IN ('PZ','KPZ', 'RR') AND FAKTURA!='' AND N<>''",
+         {}},
+        {"UPDATE T SET A = 'x  ', B = 'it'' x ', C = 'FV ' + D, E = D + ' /'",
+         "UPDATE T SET A = 'x', B = 'it'' x', C = 'FV ' || D, E = D || ' /'",
+         {}},
     };
     for (const auto& p : przypadki) {
         const PrzetlumaczoneSql w = przetlumaczSql(p.wejscie);
@@ -84,6 +94,123 @@ TEST(TlumaczSql, WhatCannotBeTranslatedIsRefusedNamingTheText)
             const std::string t = e.what();
             EXPECT_NE(t.find(p.powod), std::string::npos) << t;
             EXPECT_NE(t.find(std::string("\"") + p.wejscie), std::string::npos) << t;
+        }
+    }
+}
+
+// The warehouse tables as the texts of the warehouse functions name them (the lines are not
+// in the catalogue yet): enough columns for their joins.
+const OpisTabeli& opisTestowy(const std::string& nazwa)
+{
+    static const OpisTabeli obrotyt = Katalog::zJson(
+        R"({"nazwa": "OBROTYT", "pola": [["ROK", "N", 4, 0], ["SYMBOL", "C", 3, 0], ["MIESIAC", "N", 2, 0],
+            ["NUMER", "N", 5, 0], ["ID", "N", 10, 0], ["MAGAZYN", "C", 3, 0], ["INDEX", "C", 30, 0],
+            ["CENA", "N", 14, 4], ["DATA_DOK", "D", 8, 0]]})",
+        "test");
+    static const OpisTabeli obrotyd = Katalog::zJson(
+        R"({"nazwa": "OBROTYD", "pola": [["ROK", "N", 4, 0], ["SYMBOL", "C", 3, 0], ["MIESIAC", "N", 2, 0],
+            ["NUMER", "N", 5, 0], ["NAZWA_SKR", "C", 40, 0], ["DATA_DOK", "D", 8, 0], ["CENA_BRT", "L", 1, 0]]})",
+        "test");
+    return nazwa == "OBROTYT" ? obrotyt : obrotyd;
+}
+
+const OpisTabeli* opisyTestowe(const std::string& nazwa)
+{
+    return nazwa == "OBROTYT" || nazwa == "OBROTYD" ? &opisTestowy(nazwa) : nullptr;
+}
+
+// The last purchase and the last sale price of goods from a counterparty.
+const char* const kCenaZakupu =
+    "!SELECT TOP 1 OBROTYT.CENA, OBROTYD.CENA_BRT FROM OBROTYT JOIN OBROTYD ON OBROTYT.ROK = OBROTYD.ROK AND "
+    "OBROTYT.MIESIAC = OBROTYD.MIESIAC AND OBROTYT.SYMBOL = OBROTYD.SYMBOL AND OBROTYT.NUMER = OBROTYD.NUMER WHERE "
+    "OBROTYD.SYMBOL IN ('PZ ') AND OBROTYT.MAGAZYN={1} AND OBROTYT.[INDEX]={2} AND OBROTYD.NAZWA_SKR={3} ORDER BY "
+    "OBROTYD.DATA_DOK DESC";
+const char* const kCenaSprzedazy =
+    "!SELECT TOP 1 OBROTYT.CENA, OBROTYD.CENA_BRT FROM OBROTYT JOIN OBROTYD ON OBROTYT.ROK = OBROTYD.ROK AND "
+    "OBROTYT.MIESIAC = OBROTYD.MIESIAC AND OBROTYT.SYMBOL = OBROTYD.SYMBOL AND OBROTYT.NUMER = OBROTYD.NUMER WHERE "
+    "OBROTYD.SYMBOL IN ('WZ ', 'FA ', 'PA ', 'RA ') AND OBROTYT.MAGAZYN={1} AND OBROTYT.[INDEX]={2} AND "
+    "OBROTYD.NAZWA_SKR={3} AND OBROTYT.ROK>={4} AND OBROTYT.ROK<={5} ORDER BY OBROTYD.DATA_DOK DESC, OBROTYT.ID DESC";
+
+TEST(TlumaczSql, JoinsAreWrittenOverTheServerTablesWithEveryValueBound)
+{
+    const std::string klucz = "ON (\"obrotyt\".\"rok\" = \"obrotyd\".\"rok\" AND \"obrotyt\".\"miesiac\" = "
+                              "\"obrotyd\".\"miesiac\" AND \"obrotyt\".\"symbol\" = \"obrotyd\".\"symbol\" AND "
+                              "\"obrotyt\".\"numer\" = \"obrotyd\".\"numer\")";
+    const std::string firmy = " WHERE coalesce(\"obrotyt\".\"firma_id\", 0) = $1::numeric AND "
+                              "coalesce(\"obrotyd\".\"firma_id\", 0) = $2::numeric AND ";
+    const std::string kolumny = "SELECT \"obrotyt\".\"cena\", \"obrotyd\".\"cena_brt\" FROM \"obrotyt\" JOIN "
+                                "\"obrotyd\" ";
+    struct Przypadek {
+        const char* tekst;
+        std::vector<Wartosc> wartosci;
+        std::string sql;
+        std::vector<ParametrSql> parametry;
+    };
+    const Przypadek przypadki[] = {
+        {kCenaZakupu,
+         {Wartosc("MG "), Wartosc("TOWAR-1     "), Wartosc("DOSTAWCA ")},
+         kolumny + klucz + firmy +
+             "(\"obrotyd\".\"symbol\" IN ($3::text) AND \"obrotyt\".\"magazyn\" = $4::text AND "
+             "\"obrotyt\".\"index\" = $5::text AND \"obrotyd\".\"nazwa_skr\" = $6::text) ORDER BY "
+             "\"obrotyd\".\"data_dok\" DESC LIMIT 1",
+         {"5", "5", "PZ", "MG", "TOWAR-1", "DOSTAWCA"}},
+        {kCenaSprzedazy,
+         {Wartosc("MG"), Wartosc("T"), Wartosc("K"), Wartosc("2023"), Wartosc(2024)},
+         kolumny + klucz + firmy +
+             "(\"obrotyd\".\"symbol\" IN ($3::text, $4::text, $5::text, $6::text) AND \"obrotyt\".\"magazyn\" = "
+             "$7::text AND \"obrotyt\".\"index\" = $8::text AND \"obrotyd\".\"nazwa_skr\" = $9::text AND "
+             "\"obrotyt\".\"rok\" >= $10::numeric AND \"obrotyt\".\"rok\" <= $11::numeric) ORDER BY "
+             "\"obrotyd\".\"data_dok\" DESC, \"obrotyt\".\"id\" DESC LIMIT 1",
+         {"5", "5", "WZ", "FA", "PA", "RA", "MG", "T", "K", "2023", "2024"}},
+        // Empty as the table files know it; NOT and OR nested; a count has no order.
+        {"@SELECT COUNT(*) FROM OBROTYD JOIN OBROTYT ON OBROTYD.NUMER = OBROTYT.NUMER WHERE NAZWA_SKR IS NULL AND "
+         "NOT (CENA > 0 OR OBROTYD.DATA_DOK IS NULL) AND OBROTYD.ROK = 1 ORDER BY OBROTYD.ROK",
+         {},
+         "SELECT count(*) FROM \"obrotyd\" JOIN \"obrotyt\" ON \"obrotyd\".\"numer\" = \"obrotyt\".\"numer\" WHERE "
+         "coalesce(\"obrotyd\".\"firma_id\", 0) = $1::numeric AND coalesce(\"obrotyt\".\"firma_id\", 0) = "
+         "$2::numeric AND (coalesce(\"obrotyd\".\"nazwa_skr\", '') = '' AND NOT ((\"obrotyt\".\"cena\" > "
+         "$3::numeric OR \"obrotyd\".\"data_dok\" IS NULL)) AND \"obrotyd\".\"rok\" = $4::numeric)",
+         {"5", "5", "0.0000", "1"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tekst);
+        try {
+            const ZapytanieSerwera w = przetlumaczZlaczenie(xql::parsuj(p.tekst), p.wartosci, 5, opisyTestowe);
+            EXPECT_EQ(w.tekst, p.sql);
+            EXPECT_EQ(w.parametry, p.parametry);
+        } catch (const BladWykonania& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST(TlumaczSql, JoinsTheServerCannotAnswerAreRefusedNamingTheText)
+{
+    struct Przypadek {
+        const char* tekst;
+        const char* powod;
+    };
+    const Przypadek przypadki[] = {
+        {"SELECT * FROM OBROTYD JOIN KASA ON OBROTYD.ROK = KASA.ROK", "tabela KASA nie jest przechowywana"},
+        {"SELECT * FROM OBROTYD JOIN OBROTYD ON OBROTYD.ROK = OBROTYD.ROK", "dwa razy"},
+        {"SELECT * FROM OBROTYD JOIN OBROTYT ON OBROTYD.ROK = OBROTYT.ROK WHERE SYMBOL = 'PZ'", "w kilku tabelach"},
+        {"SELECT * FROM OBROTYD JOIN OBROTYT ON OBROTYD.ROK = OBROTYT.ROK WHERE OBROTYD.CENA = 1",
+         "żadna z tabel nie ma kolumny CENA"},
+        {"SELECT * FROM OBROTYD JOIN OBROTYT ON OBROTYD.ROK = KASA.ROK", "spoza zapytania"},
+        {"SELECT * FROM OBROTYD JOIN OBROTYT ON OBROTYD.ROK = OBROTYT.ROK WHERE OBROTYD.NAZWA_SKR = {2}",
+         "brak wartości {2}"},
+        {"SELECT * FROM OBROTYD JOIN OBROTYT ON OBROTYD.ROK = OBROTYT.ROK WHERE OBROTYD.NAZWA_SKR = 'A' "
+         "IMPORTANT_SIGN",
+         "IMPORTANT_SIGN"},
+    };
+    for (const auto& p : przypadki) {
+        try {
+            przetlumaczZlaczenie(xql::parsuj(p.tekst), std::vector<Wartosc>{Wartosc("A")}, 0, opisyTestowe);
+            ADD_FAILURE() << "not refused: " << p.tekst;
+        } catch (const BladWykonania& e) {
+            const std::string t = e.what();
+            EXPECT_NE(t.find(p.powod), std::string::npos) << t;
+            EXPECT_NE(t.find(std::string("\"") + p.tekst), std::string::npos) << t;
         }
     }
 }
@@ -168,13 +295,146 @@ TEST_F(TekstyProgramu, NativeTextsRunOnTheServerTablesOrAreRefusedClearly)
     EXPECT_FALSE(XQLISKNOWN("#SELECT LEN(NAZWA) FROM FIRMA"));
     // A value that looks like SQL stays a value.
     EXPECT_FALSE(XQL("#SELECT * FROM OBROTYD WHERE NAZWA_SKR={1}", std::vector<Wartosc>{Wartosc("x' OR '1'='1")}));
-    // The joins of the "!" texts are refused by the layer, naming the text.
+    // A join of tables the server does not keep (the warehouse lines are not in the catalogue)
+    // is refused by the layer, naming the text.
     try {
         XQL("!SELECT TOP 1 OBROTYT.CENA FROM OBROTYT JOIN OBROTYD ON OBROTYT.ROK = OBROTYD.ROK", {});
         ADD_FAILURE() << "a join must be refused";
     } catch (const BladWykonania& e) {
         EXPECT_NE(std::string(e.what()).find("łączy tabele"), std::string::npos) << e.what();
     }
+}
+
+// Joins of tables kept on the server run there: the data root's company only, the years the
+// text names, values bound whatever they hold.
+TEST_F(TekstyProgramu, JoinsOfServerTablesRunOnTheServer)
+{
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("DROP TABLE IF EXISTS OBROTYP");
+    ASSERT_TRUE(menedzer->StructureUpdate("OBROTYP", true)) << menedzer->ostatniBlad;
+    p.wykonaj("DELETE FROM OBROTYD");
+    for (const char* t : {"OBROTYD", "OBROTYP"})
+        menedzer->aTable->push_back(Wartosc(t));
+    // Rows as the layer keeps them (texts without trailing blanks).
+    struct Dokument {
+        int rok;
+        const char* symbol;
+        int miesiac;
+        const char* data;
+        const char* firma;
+    };
+    const Dokument dokumenty[] = {
+        {2024, "PZ", 1, "2024-01-10", "0"},  {2024, "PZ", 2, "2024-02-05", "0"},
+        {2023, "PZ", 12, "2023-12-01", "0"}, {2024, "PZ", 3, "2024-03-01", "7"}, // another company's, the newest
+        {2024, "WZ", 4, "2024-04-01", "0"},                                      // another kind
+    };
+    for (const auto& d : dokumenty) {
+        const std::vector<ParametrSql> w = {std::to_string(d.rok), std::string(d.symbol), std::to_string(d.miesiac),
+                                            std::string(d.data), std::string(d.firma)};
+        p.wykonaj("INSERT INTO OBROTYD (ROK, SYMBOL, MIESIAC, NUMER, NAZWA_SKR, DATA_DOK, FIRMA_ID) VALUES "
+                  "($1, $2, $3, 1, 'DOSTAWCA', $4, $5)",
+                  w);
+        p.wykonaj("INSERT INTO OBROTYP (ROK, SYMBOL, MIESIAC, NUMER, ROLA, FIRMA_ID) VALUES ($1, $2, $3, 1, 'P', $4)",
+                  {w[0], w[1], w[2], w[4]});
+    }
+    const std::string ostatni = "!SELECT TOP 1 OBROTYP.ROLA, OBROTYD.DATA_DOK, OBROTYD.MIESIAC FROM OBROTYP JOIN "
+                                "OBROTYD ON OBROTYP.ROK = OBROTYD.ROK AND OBROTYP.MIESIAC = OBROTYD.MIESIAC AND "
+                                "OBROTYP.SYMBOL = OBROTYD.SYMBOL AND OBROTYP.NUMER = OBROTYD.NUMER WHERE "
+                                "OBROTYD.SYMBOL IN ('PZ ') AND OBROTYP.[ROLA]={1} AND OBROTYD.NAZWA_SKR={2}";
+    const std::vector<Wartosc> dostawca = {Wartosc("P  "), Wartosc("DOSTAWCA                 ")};
+    struct Przypadek {
+        std::string tekst;
+        std::vector<Wartosc> wartosci;
+        int miesiac; // of the row found, 0 when none
+    };
+    const Przypadek przypadki[] = {
+        {ostatni + " ORDER BY OBROTYD.DATA_DOK DESC", dostawca, 2},
+        {ostatni + " ORDER BY OBROTYD.DATA_DOK ASC", dostawca, 12},
+        {ostatni + " AND OBROTYD.ROK>={3} AND OBROTYD.ROK<={4} ORDER BY OBROTYD.DATA_DOK DESC",
+         {dostawca[0], dostawca[1], Wartosc(2023), Wartosc(2023)},
+         12},
+        {ostatni + " ORDER BY OBROTYD.DATA_DOK DESC", {Wartosc("P"), Wartosc("x' OR '1'='1")}, 0},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.tekst);
+        ASSERT_TRUE(XQLISKNOWN(c.tekst));
+        EXPECT_EQ(XQLEXISTS(c.tekst, c.wartosci), c.miesiac != 0);
+        ASSERT_EQ(XQL(c.tekst, c.wartosci), c.miesiac != 0);
+        if (c.miesiac == 0) continue;
+        EXPECT_EQ(biezacyObszar().alias(), "OBROTYP");
+        EXPECT_EQ(biezacyObszar().pole("MIESIAC").jakoLiczba(), c.miesiac);
+        EXPECT_EQ(RTRIM(biezacyObszar().pole("ROLA").jakoTekst()), "P");
+        EXPECT_FALSE(biezacyObszar().pole("DATA_DOK").jakoData().pusta());
+        EXPECT_TRUE(XQLNEXT());
+        EXPECT_FALSE(XQLNEXT()) << "\"!\" keeps the first row only";
+        XQLCLOSE();
+    }
+    const std::string licz = "@SELECT COUNT(*) FROM OBROTYD JOIN OBROTYP ON OBROTYP.ROK = OBROTYD.ROK AND "
+                             "OBROTYP.MIESIAC = OBROTYD.MIESIAC AND OBROTYP.SYMBOL = OBROTYD.SYMBOL WHERE "
+                             "OBROTYD.NAZWA_SKR={1}";
+    EXPECT_EQ(XQLLICZBA(licz, std::vector<Wartosc>{Wartosc("DOSTAWCA ")}), 4) << "the company's rows of every year";
+    EXPECT_TRUE(XQL(licz, std::vector<Wartosc>{Wartosc("DOSTAWCA")}));
+    XQLCLOSE();
+
+    // A padded value and padded literals of a native text find the rows the layer keeps.
+    ASSERT_TRUE(XQL("#SELECT * FROM OBROTYD WHERE NAZWA_SKR={1} AND SYMBOL IN ('PZ ','KPZ', 'RR ', 'KRR') AND "
+                    "ROK>={2} AND ROK<={3} ORDER BY [DATA_DOK]",
+                    std::vector<Wartosc>{Wartosc("DOSTAWCA   "), Wartosc(2023), Wartosc(2024)}));
+    int wiersze = 0;
+    while (XQLNEXT())
+        ++wiersze;
+    XQLCLOSE();
+    EXPECT_EQ(wiersze, 4);
+
+    // A join with a table kept in files is not the server's.
+    menedzer->aTable->pop_back();
+    const std::string tekst = ostatni + " ORDER BY OBROTYD.DATA_DOK DESC";
+    EXPECT_FALSE(XQLISKNOWN(tekst));
+    try {
+        XQL(tekst, dostawca);
+        ADD_FAILURE() << "a join of a file table must be refused";
+    } catch (const BladWykonania& e) {
+        EXPECT_NE(std::string(e.what()).find("łączy tabele"), std::string::npos) << e.what();
+    }
+}
+
+// The warehouse functions' own joins, as the server gets them, run on PostgreSQL once their
+// tables are there (the lines are not in the catalogue yet: tables of their shape stand in).
+TEST_F(TekstyProgramu, TheWarehouseJoinsRunOnPostgreSql)
+{
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("DROP TABLE IF EXISTS OBROTYT");
+    p.wykonaj("DROP TABLE IF EXISTS OBROTYD");
+    aktualizujStruktureSql(opisTestowy("OBROTYT"));
+    aktualizujStruktureSql(opisTestowy("OBROTYD"));
+    p.wykonaj(
+        "INSERT INTO OBROTYD (ROK, SYMBOL, MIESIAC, NUMER, NAZWA_SKR, DATA_DOK, CENA_BRT) VALUES "
+        "(2024, 'PZ', 1, 1, 'DOSTAWCA', '2024-01-10', true), (2024, 'FA', 2, 1, 'ODBIORCA', '2024-02-10', false)");
+    p.wykonaj("INSERT INTO OBROTYT (ROK, SYMBOL, MIESIAC, NUMER, ID, MAGAZYN, INDEX, CENA) VALUES "
+              "(2024, 'PZ', 1, 1, 1, 'MG', 'TOWAR', 12.5), (2024, 'FA', 2, 1, 2, 'MG', 'TOWAR', 20)");
+    struct Przypadek {
+        const char* tekst;
+        std::vector<Wartosc> wartosci;
+        const char* cena;
+        const char* brutto;
+    };
+    const Przypadek przypadki[] = {
+        {kCenaZakupu, {Wartosc("MG "), Wartosc("TOWAR   "), Wartosc("DOSTAWCA")}, "12.5000", "t"},
+        {kCenaSprzedazy,
+         {Wartosc("MG"), Wartosc("TOWAR"), Wartosc("ODBIORCA"), Wartosc(2024), Wartosc(2024)},
+         "20.0000",
+         "f"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.tekst);
+        const ZapytanieSerwera z = przetlumaczZlaczenie(xql::parsuj(c.tekst), c.wartosci, 0, opisyTestowe);
+        const WynikSql w = p.wykonaj(z.tekst, z.parametry);
+        ASSERT_EQ(w.wiersze(), 1);
+        EXPECT_EQ(w.tekst(0, 0), c.cena);
+        EXPECT_EQ(w.tekst(0, 1), c.brutto);
+    }
+    p.wykonaj("DROP TABLE OBROTYT");
+    p.wykonaj("DROP TABLE OBROTYD");
 }
 
 } // namespace
