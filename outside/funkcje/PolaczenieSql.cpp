@@ -20,6 +20,16 @@ std::string pierwszaLinia(std::string t)
 }
 } // namespace
 
+bool nazwaSerweraSqlPoprawna(const std::string& serwer)
+{
+    if (!serwer.empty() && serwer[0] == '/') return serwer.find_first_of("=@?# \t") == std::string::npos;
+    for (const char c : serwer)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+              c == ':' || c == '_'))
+            return false;
+    return true;
+}
+
 UstawieniaSql ustawieniaSqlZOpcji()
 {
     UstawieniaSql u;
@@ -87,6 +97,10 @@ std::string PolaczenieSql::polacz(const UstawieniaSql& u)
     std::lock_guard l(blokada_);
     rozlacz();
     if (!u.kompletne()) return "Nie skonfigurowano połączenia z serwerem SQL.";
+    // A setting written by hand may hold more than a server: it is neither used nor repeated.
+    if (!nazwaSerweraSqlPoprawna(u.serwer))
+        return "Nie można połączyć się z serwerem SQL: nazwa serwera w ustawieniach może zawierać tylko litery, cyfry, "
+               "kropki, myślniki i dwukropki (bez nazwy użytkownika i hasła).";
     const std::string port = std::to_string(u.port);
     // Keywords and values apart, so that no setting can add a keyword of its own.
     // An empty user leaves libpq's default (the system user's name).

@@ -24,6 +24,11 @@ struct UstawieniaSql {
     bool kompletne() const { return !serwer.empty() && !baza.empty(); }
 };
 
+// A server as the settings may name it: a host name, an IPv4 or IPv6 address, or the folder
+// of the server's socket; nothing that could carry a user name, a password or further
+// connection keywords (so none of them can reach an error text).
+bool nazwaSerweraSqlPoprawna(const std::string& serwer);
+
 // The settings of the public options (Opcje:sql); empty when there are none.
 UstawieniaSql ustawieniaSqlZOpcji();
 

@@ -1,7 +1,11 @@
 // The editor of the SQL connection settings: server, port, database and user; "Zapisz"
-// stores them, closing the window leaves them as they were. The password is not asked
-// here: it stays in PostgreSQL's password file of the user, which the note names.
+// checks and stores them, closing the window leaves them as they were. The password is not
+// asked here: it stays in PostgreSQL's password file of the user, which the note names.
 #include "Opcje.h"
+
+#include "BladWykonania.h"
+#include "Komunikaty.h"
+#include "PolaczenieSql.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -9,9 +13,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
 namespace jx {
+
+namespace {
+
+// What is wrong with the typed settings; empty when they may be stored.
+std::string bladUstawien(const QString& serwer, const QString& port, const QString& baza, int& numer)
+{
+    if (!nazwaSerweraSqlPoprawna(serwer.toStdString()))
+        return "Nazwa serwera SQL może zawierać tylko litery, cyfry, kropki, myślniki i dwukropki (bez nazwy "
+               "użytkownika i hasła).";
+    bool liczba = false;
+    numer = port.toInt(&liczba);
+    if (!liczba || numer < 1 || numer > 65535) return "Port serwera SQL musi być liczbą od 1 do 65535.";
+    if (!serwer.isEmpty() && baza.isEmpty()) return "Podaj nazwę bazy danych na serwerze SQL.";
+    return {};
+}
+
+} // namespace
 
 QWidget* OpcjeSql::edytuj()
 {
@@ -21,10 +41,9 @@ QWidget* OpcjeSql::edytuj()
     auto* uklad = new QFormLayout(okno);
     auto* pSerwer = new QLineEdit(QString::fromStdString(serwer), okno);
     pSerwer->setObjectName(QStringLiteral("serwer"));
-    auto* pPort = new QSpinBox(okno);
+    auto* pPort = new QLineEdit(QString::number(port), okno);
     pPort->setObjectName(QStringLiteral("port"));
-    pPort->setRange(1, 65535);
-    pPort->setValue(port);
+    pPort->setMaxLength(5);
     auto* pBaza = new QLineEdit(QString::fromStdString(baza), okno);
     pBaza->setObjectName(QStringLiteral("baza"));
     auto* pUzytkownik = new QLineEdit(QString::fromStdString(uzytkownik), okno);
@@ -33,25 +52,47 @@ QWidget* OpcjeSql::edytuj()
     uklad->addRow(QStringLiteral("Port"), pPort);
     uklad->addRow(QStringLiteral("Baza danych"), pBaza);
     uklad->addRow(QStringLiteral("Użytkownik"), pUzytkownik);
-    uklad->addRow(
-        new QLabel(QStringLiteral("Hasło jest pobierane z pliku haseł PostgreSQL użytkownika (~/.pgpass)."), okno));
+    auto* uwaga = new QLabel(QStringLiteral("Hasło nie jest zapisywane w programie: pobierane jest z pliku haseł "
+                                            "PostgreSQL użytkownika (~/.pgpass albo plik wskazany zmienną "
+                                            "PGPASSFILE)."),
+                             okno);
+    uwaga->setObjectName(QStringLiteral("haslo"));
+    uwaga->setWordWrap(true);
+    uklad->addRow(uwaga);
     auto* przyciski = new QDialogButtonBox(okno);
     przyciski->addButton(QStringLiteral("Zapisz"), QDialogButtonBox::AcceptRole);
     przyciski->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
     uklad->addRow(przyciski);
     // The window may outlive the options object it was opened for.
     std::weak_ptr<Obiekt> ten = weak_from_this();
-    QObject::connect(przyciski, &QDialogButtonBox::accepted, okno,
-                     [this, ten, okno, pSerwer, pPort, pBaza, pUzytkownik] {
-                         if (!ten.expired()) {
-                             serwer = pSerwer->text().trimmed().toStdString();
-                             port = pPort->value();
-                             baza = pBaza->text().trimmed().toStdString();
-                             uzytkownik = pUzytkownik->text().trimmed().toStdString();
-                             zapisz();
-                         }
-                         okno->close();
-                     });
+    QObject::connect(
+        przyciski, &QDialogButtonBox::accepted, okno, [this, ten, okno, pSerwer, pPort, pBaza, pUzytkownik] {
+            if (!ten.expired()) {
+                const QString s = pSerwer->text().trimmed();
+                const QString b = pBaza->text().trimmed();
+                int numer = 0;
+                if (const std::string blad = bladUstawien(s, pPort->text().trimmed(), b, numer); !blad.empty()) {
+                    NIEPOWODZENIE(blad);
+                    return;
+                }
+                OpcjeSql nowe;
+                nowe.serwer = s.toStdString();
+                nowe.port = numer;
+                nowe.baza = b.toStdString();
+                nowe.uzytkownik = pUzytkownik->text().trimmed().toStdString();
+                try {
+                    nowe.zapisz();
+                } catch (const BladWykonania& e) {
+                    NIEPOWODZENIE(e.what());
+                    return;
+                }
+                serwer = nowe.serwer;
+                port = nowe.port;
+                baza = nowe.baza;
+                uzytkownik = nowe.uzytkownik;
+            }
+            okno->close();
+        });
     QObject::connect(przyciski, &QDialogButtonBox::rejected, okno, &QDialog::close);
     okno->show();
     return okno;

@@ -59,10 +59,14 @@ std::vector<Domyslna> domyslne()
 QString tekstWartosci(const Wartosc& w)
 {
     switch (w.typ()) {
-    case Wartosc::Typ::Logiczna: return w.logiczna() ? "tak" : "nie";
-    case Wartosc::Typ::Liczba: return QString::number(w.liczba(), 'g', 15);
-    case Wartosc::Typ::Data: return w.data().pusta() ? QString() : QString::fromStdString(DTOS(w.data()));
-    default: return QString::fromStdString(w.jakoTekst());
+    case Wartosc::Typ::Logiczna:
+        return w.logiczna() ? "tak" : "nie";
+    case Wartosc::Typ::Liczba:
+        return QString::number(w.liczba(), 'g', 15);
+    case Wartosc::Typ::Data:
+        return w.data().pusta() ? QString() : QString::fromStdString(DTOS(w.data()));
+    default:
+        return QString::fromStdString(w.jakoTekst());
     }
 }
 
@@ -79,8 +83,10 @@ Wartosc wartoscZTekstu(const QString& t, const Wartosc& wzor)
         const double n = t.toDouble(&ok);
         return ok ? Wartosc(n) : wzor;
     }
-    case Wartosc::Typ::Data: return t.isEmpty() ? Wartosc(Data()) : Wartosc(STOD(t.toStdString()));
-    default: return Wartosc(t.toStdString());
+    case Wartosc::Typ::Data:
+        return t.isEmpty() ? Wartosc(Data()) : Wartosc(STOD(t.toStdString()));
+    default:
+        return Wartosc(t.toStdString());
     }
 }
 
@@ -93,8 +99,7 @@ std::unique_ptr<QSettings> otworz(const std::string& plik)
 void zapiszPlik(QSettings& s, const std::string& plik)
 {
     s.sync();
-    if (s.status() != QSettings::NoError)
-        throw BladWykonania("Nie można zapisać opcji programu w pliku " + plik);
+    if (s.status() != QSettings::NoError) throw BladWykonania("Nie można zapisać opcji programu w pliku " + plik);
 }
 
 } // namespace
@@ -108,12 +113,17 @@ std::string Opcje::plikOpcji()
 
 Opcje::Opcje() : sql_(std::make_shared<OpcjeSql>())
 {
-    for (auto& d : domyslne()) pozycje_[klucz(d.nazwa)] = {d.w, d.zapisywana};
+    for (auto& d : domyslne())
+        pozycje_[klucz(d.nazwa)] = {d.w, d.zapisywana};
     nazwy_.clear();
-    for (auto& d : domyslne()) nazwy_[klucz(d.nazwa)] = d.nazwa;
+    for (auto& d : domyslne())
+        nazwy_[klucz(d.nazwa)] = d.nazwa;
 }
 
-bool Opcje::ma(std::string_view nazwa) const { return pozycje_.count(klucz(nazwa)) > 0; }
+bool Opcje::ma(std::string_view nazwa) const
+{
+    return pozycje_.count(klucz(nazwa)) > 0;
+}
 
 Wartosc Opcje::wartosc(std::string_view nazwa) const
 {
@@ -175,7 +185,10 @@ Wartosc Opcje::wyslij(std::string_view metoda, Argumenty argumenty)
     return Obiekt::wyslij(metoda, argumenty);
 }
 
-void Opcje::ustaw(std::string_view pole, const Wartosc& w) { ustawWartosc(pole, w); }
+void Opcje::ustaw(std::string_view pole, const Wartosc& w)
+{
+    ustawWartosc(pole, w);
+}
 
 Wartosc OpcjeSql::wyslij(std::string_view metoda, Argumenty argumenty)
 {
@@ -198,17 +211,29 @@ Wartosc OpcjeSql::wyslij(std::string_view metoda, Argumenty argumenty)
 void OpcjeSql::ustaw(std::string_view pole, const Wartosc& w)
 {
     const std::string m = klucz(pole);
-    if (m == "SERWER") serwer = w.jakoTekst();
-    else if (m == "PORT") port = static_cast<int>(w.jakoLiczba());
-    else if (m == "BAZA") baza = w.jakoTekst();
-    else if (m == "UZYTKOWNIK") uzytkownik = w.jakoTekst();
-    else Obiekt::ustaw(pole, w);
+    if (m == "SERWER")
+        serwer = w.jakoTekst();
+    else if (m == "PORT")
+        port = static_cast<int>(w.jakoLiczba());
+    else if (m == "BAZA")
+        baza = w.jakoTekst();
+    else if (m == "UZYTKOWNIK")
+        uzytkownik = w.jakoTekst();
+    else
+        Obiekt::ustaw(pole, w);
+}
+
+std::string OpcjeSql::plikUstawien()
+{
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.find_first_not_of(' ') == std::string::npos) return {};
+    return QDir(QString::fromStdString(korzen)).filePath("Sql.ini").toStdString();
 }
 
 void OpcjeSql::wczytaj()
 {
     ++wczytania_;
-    const std::string plik = Opcje::plikOpcji();
+    const std::string plik = plikUstawien();
     if (plik.empty() || !QFileInfo::exists(QString::fromStdString(plik))) return;
     auto s = otworz(plik);
     serwer = s->value("Sql/Serwer").toString().toStdString();
@@ -220,7 +245,7 @@ void OpcjeSql::wczytaj()
 
 void OpcjeSql::zapisz() const
 {
-    const std::string plik = Opcje::plikOpcji();
+    const std::string plik = plikUstawien();
     if (plik.empty()) return;
     QDir().mkpath(QFileInfo(QString::fromStdString(plik)).absolutePath());
     auto s = otworz(plik);

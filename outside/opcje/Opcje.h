@@ -13,21 +13,27 @@ class QWidget;
 
 namespace jx {
 
-// Opcje:sql: the SQL server options: server, port, database and user. No password is kept
-// here, shown or written anywhere: the connection takes it from PostgreSQL's own password
-// file (~/.pgpass, or the file PGPASSFILE names), readable by its owner alone.
+// Opcje:sql: the SQL server options: server, port, database and user, kept with the data they
+// serve in the data root's "Sql.ini" (every workstation of that data reads the same). No
+// password is kept here, shown or written anywhere: the connection takes it from PostgreSQL's
+// own password file (~/.pgpass, or the file PGPASSFILE names), readable by its owner alone.
 class OpcjeSql : public Obiekt {
 public:
     std::string nazwaKlasy() const override { return "OpcjeSql"; }
     Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;
     void ustaw(std::string_view pole, const Wartosc& wartosc) override;
 
+    // Read from and written to plikUstawien(); without a data root nothing is read or written.
     void wczytaj();
     void zapisz() const;
     int ileWczytan() const { return wczytania_; }
     // Opens the editor of these settings and returns its window without waiting; the
-    // window frees itself when closed.
+    // window frees itself when closed. "Zapisz" stores what was typed once it is valid
+    // (otherwise it says what is wrong and keeps the window open); closing stores nothing.
     QWidget* edytuj();
+
+    // KatalogKorzenia + "Sql.ini"; empty while the data root is not known.
+    static std::string plikUstawien();
 
     std::string serwer;
     int port = 5432;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace jx {
@@ -131,6 +133,55 @@ TEST_F(SqlManagerTest, SaveKeepsTheServerTablesInTheDataRoot)
     ASSERT_EQ(n.aTable->size(), 2u);
     EXPECT_EQ((*n.aTable)[0].jakoTekst(), "FIRMA");
     EXPECT_EQ((*n.aTable)[1].jakoTekst(), "DZIENNIK");
+}
+
+// The connection's error text never carries a password: not the one of the user's password
+// file, and not one written by hand into the server setting (which is then not used at all).
+TEST_F(SqlManagerTest, ConnectionErrorsNeverCarryAPassword)
+{
+    const std::string haslo = "Sekret-123";
+    testy::TymczasowyKorzen korzen;
+    const auto plikHasel = korzen.korzen / "pgpass";
+    {
+        std::ofstream f(plikHasel);
+        f << "*:*:*:*:" << haslo << "\n";
+    }
+    std::filesystem::permissions(plikHasel, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const char* poprzedni = std::getenv("PGPASSFILE");
+    const std::string zachowany = poprzedni ? poprzedni : "";
+    ::setenv("PGPASSFILE", plikHasel.c_str(), 1);
+    const auto& serwer = SerwerSqlTestowy::biezacy();
+    struct Przypadek {
+        const char* opis;
+        std::string serwer, baza;
+        int port;
+        bool wymagaSerwera;
+    };
+    const Przypadek przypadki[] = {
+        {"nothing listens there", "127.0.0.1", "jx", 1, false},
+        {"a user and password in the server setting", "jx:" + haslo + "@127.0.0.1", "jx", 1, false},
+        {"a connection address in the server setting", "postgresql://jx:" + haslo + "@127.0.0.1/jx", "jx", 1, false},
+        {"a socket folder with keywords", "/tmp password=" + haslo, "jx", 1, false},
+        {"a database the server does not have", serwer.host, "nie_ma_takiej_bazy", serwer.port, true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        if (p.wymagaSerwera && !serwer.jest()) continue;
+        auto o = std::make_shared<Opcje>();
+        o->sql().serwer = p.serwer;
+        o->sql().baza = p.baza;
+        o->sql().port = p.port;
+        o->sql().uzytkownik = serwer.uzytkownik;
+        ZmiennePubliczne::ustaw("Opcje", ObiektPtr(o));
+        const std::string blad = SqlManager().Connect(true);
+        EXPECT_FALSE(blad.empty());
+        EXPECT_EQ(blad.find("Sekret"), std::string::npos) << blad;
+        EXPECT_EQ(blad.rfind("Nie można połączyć się z serwerem SQL", 0), 0u) << blad;
+    }
+    if (zachowany.empty())
+        ::unsetenv("PGPASSFILE");
+    else
+        ::setenv("PGPASSFILE", zachowany.c_str(), 1);
 }
 
 TEST_F(SqlManagerTest, ClassMethodOfTheLocalServerIsRegistered)

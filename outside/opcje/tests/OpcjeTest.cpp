@@ -1,6 +1,6 @@
+#include "Opcje.h"
 #include "BladWykonania.h"
 #include "Data.h"
-#include "Opcje.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -18,6 +18,7 @@ protected:
         ASSERT_TRUE(katalog.isValid());
         ZmiennePubliczne::wyczysc();
         ZmiennePubliczne::ustaw("KatalogRdzenia", (katalog.path() + "/Rdzen/JX/").toStdString());
+        ZmiennePubliczne::ustaw("KatalogKorzenia", (katalog.path() + "/Dane/").toStdString());
         ustawSeparatorDaty(".");
     }
     void TearDown() override
@@ -26,6 +27,7 @@ protected:
         ustawSeparatorDaty(".");
     }
     QString plik() const { return katalog.path() + "/Rdzen/JX/Ustawienia/Opcje.ini"; }
+    QString plikSql() const { return katalog.path() + "/Dane/Sql.ini"; }
     QTemporaryDir katalog;
 };
 
@@ -98,6 +100,7 @@ TEST_F(OpcjeWKatalogu, WithoutTheFoldersNothingIsReadOrWritten)
     EXPECT_FALSE(QFile::exists(plik()));
 }
 
+// The SQL settings go with the data they serve: the data root's Sql.ini, not the program's options.
 TEST_F(OpcjeWKatalogu, SqlOptionsAreReadBySqlWczytaj)
 {
     Opcje o;
@@ -114,9 +117,19 @@ TEST_F(OpcjeWKatalogu, SqlOptionsAreReadBySqlWczytaj)
     EXPECT_EQ(p.sql().uzytkownik, "ksiegowa");
     EXPECT_EQ(p.sql().ileWczytan(), 1);
     // No password of any kind reaches the settings file.
-    QFile f(plik());
+    QFile f(plikSql());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(f.readAll().toLower().contains("haslo"));
+    const QByteArray tresc = f.readAll().toLower();
+    EXPECT_TRUE(tresc.contains("ksiegowa"));
+    EXPECT_FALSE(tresc.contains("haslo"));
+    EXPECT_FALSE(tresc.contains("password"));
+    EXPECT_FALSE(QFile::exists(plik())) << "the program's options file holds no SQL setting";
+    // Without a data root nothing is read or written.
+    ZmiennePubliczne::usun("KatalogKorzenia");
+    Opcje bez;
+    bez.sql().wczytaj();
+    EXPECT_EQ(bez.sql().serwer, "");
+    EXPECT_EQ(OpcjeSql::plikUstawien(), "");
 }
 
 TEST_F(OpcjeWKatalogu, SqlPortOutOfRangeFallsBackToTheDefault)
