@@ -64,16 +64,25 @@ std::string SqlManager::Connect(bool)
     std::string blad = p.polacz(u);
     if (!blad.empty()) return blad;
     try {
-        const WynikSql w = p.wykonaj("SELECT upper(table_name) FROM information_schema.tables "
-                                     "WHERE table_schema = current_schema() ORDER BY 1");
-        allTables->clear();
-        for (int i = 0; i < w.wiersze(); ++i)
-            allTables->push_back(w.tekst(i, 0));
+        wczytajTabeleSerwera();
     } catch (const BladWykonania& e) {
         p.rozlacz();
         return e.what();
     }
     return {};
+}
+
+bool SqlManager::wczytajTabeleSerwera()
+{
+    tabeleSerweraWczytane_ = true;
+    auto& p = PolaczenieSql::biezace();
+    if (!p.polaczone()) return false;
+    const WynikSql w = p.wykonaj("SELECT upper(table_name) FROM information_schema.tables "
+                                 "WHERE table_schema = current_schema() ORDER BY 1");
+    allTables->clear();
+    for (int i = 0; i < w.wiersze(); ++i)
+        allTables->push_back(w.tekst(i, 0));
+    return true;
 }
 
 bool SqlManager::ensureGrantExecute() const
@@ -126,7 +135,21 @@ Wartosc SqlManager::wyslij(std::string_view metoda, Argumenty argumenty)
         disconnect();
         return {};
     }
-    if (m == "ALLTABLES") return Wartosc(allTables);
+    if (m == "ALLTABLES") {
+        // Tried once: a server that does not answer is reported by the connection test.
+        if (!tabeleSerweraWczytane_ && isSqlConfigured()) {
+            tabeleSerweraWczytane_ = true;
+            try {
+                if (PolaczenieSql::biezace().polaczone())
+                    wczytajTabeleSerwera();
+                else
+                    Connect(true);
+            } catch (const BladWykonania&) {
+                // Left as it is; the connection test reads every table kept there.
+            }
+        }
+        return Wartosc(allTables);
+    }
     if (m == "ATABLE") return Wartosc(aTable);
     if (m == "ISTAG") return isTag(arg(0).jakoTekst(), arg(1).jakoTekst());
     if (m == "SAVE") {

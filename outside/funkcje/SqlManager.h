@@ -49,11 +49,17 @@ public:
 
     std::string ostatniBlad; // the reason of the last failure
 
-    TablicaPtr allTables; // tables present on the server, names in capitals
-    TablicaPtr aTable;    // tables the program keeps on the server, names in capitals
+    // Tables present on the server, names in capitals: read by Connect, and at the first
+    // reading by name (allTables) of a configured manager not yet connected, so that the
+    // maintenance run, which reads them before its connection test, sees the server's.
+    TablicaPtr allTables;
+    TablicaPtr aTable; // tables the program keeps on the server, names in capitals
 
 private:
     bool niepowodzenie(bool lCicho, const std::string& tekst);
+    // Reads allTables from the connected server; false when it could not.
+    bool wczytajTabeleSerwera();
+    bool tabeleSerweraWczytane_ = false;
 };
 
 // XDLISSQLTABLE: whether the catalogue table is kept on the server of oSqlManager.
