@@ -46,15 +46,57 @@ std::shared_ptr<SilnikTabeli> SilnikTabeliSql::dla(const fs::path& plik, TrybOtw
     return s;
 }
 
+std::shared_ptr<SilnikTabeli> SilnikTabeliSql::wybraneWiersze(const OpisTabeli& opis,
+                                                               const std::vector<std::int64_t>& wiersze)
+{
+    return std::make_shared<SilnikTabeliSql>(opis, wiersze);
+}
+
+void SilnikTabeliSql::przygotujRobocze()
+{
+    std::string wzor = (fs::temp_directory_path() / "jx-sql-XXXXXX").string();
+    if (!::mkdtemp(wzor.data())) throw BladWykonania("Nie można utworzyć katalogu roboczego tabeli " + opis_.nazwa);
+    robocze_ = wzor;
+    TabelaDbf::utworz(robocze_ / (opis_.nazwa + ".DBF"), opis_.pola);
+    wzor_ = TabelaDbf::otworz(robocze_ / (opis_.nazwa + ".DBF"), TrybOtwarcia::Wylaczny);
+}
+
+SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const std::vector<std::int64_t>& wiersze)
+    : opis_(opis), sciezka_(fs::path(opis.nazwa + ".DBF")), rok_(rokSql()), firma_(idFirmySql()),
+      tryb_(TrybOtwarcia::Wspolny), wybrane_(true), klucz_("JX:" + opis.nazwa)
+{
+    try {
+        przygotujRobocze();
+        std::string lista = "{";
+        for (std::size_t i = 0; i < wiersze.size(); ++i)
+            lista += (i ? "," : "") + std::to_string(wiersze[i]);
+        dociagnij("jx_recno = ANY($1::bigint[])", {lista + "}"}, 0);
+        // In the query's order.
+        std::map<std::int64_t, std::size_t> gdzie;
+        for (std::size_t i = 0; i < recno_.size(); ++i)
+            gdzie[recno_[i]] = i;
+        std::vector<std::int64_t> recno;
+        std::vector<std::vector<char>> rekordy;
+        for (const std::int64_t r : wiersze)
+            if (const auto it = gdzie.find(r); it != gdzie.end()) {
+                recno.push_back(r);
+                rekordy.push_back(wiersze_[it->second]);
+            }
+        recno_ = std::move(recno);
+        wiersze_ = std::move(rekordy);
+    } catch (...) {
+        wzor_.reset();
+        std::error_code e;
+        fs::remove_all(robocze_, e);
+        throw;
+    }
+}
+
 SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const fs::path& sciezka, int rok, TrybOtwarcia tryb)
     : opis_(opis), sciezka_(sciezka), rok_(rok), firma_(idFirmySql()), tryb_(tryb), klucz_("JX:" + opis.nazwa)
 {
-    std::string wzor = (fs::temp_directory_path() / "jx-sql-XXXXXX").string();
-    if (!::mkdtemp(wzor.data())) throw BladWykonania("Nie można utworzyć katalogu roboczego tabeli " + opis.nazwa);
-    robocze_ = wzor;
     try {
-        TabelaDbf::utworz(robocze_ / (opis.nazwa + ".DBF"), opis.pola);
-        wzor_ = TabelaDbf::otworz(robocze_ / (opis.nazwa + ".DBF"), TrybOtwarcia::Wylaczny);
+        przygotujRobocze();
         if (tryb_ == TrybOtwarcia::Wylaczny && !blokada(0, false, false))
             throw BladWykonania("Tabela " + opis.nazwa + " jest używana przez inny program.");
         std::vector<std::optional<std::string>> parametry{std::to_string(firma_)};
@@ -158,6 +200,7 @@ std::uint32_t SilnikTabeliSql::liczbaRekordow() const
 std::uint32_t SilnikTabeliSql::odswiezLiczbeRekordow()
 {
     std::lock_guard l(blokada_);
+    if (wybrane_) return static_cast<std::uint32_t>(wiersze_.size()); // the query's rows stay its own
     std::vector<std::optional<std::string>> parametry{std::to_string(firma_),
                                                       std::to_string(recno_.empty() ? 0 : recno_.back())};
     std::string warunek = "coalesce(firma_id, 0) = $1 AND jx_recno > $2";
@@ -197,11 +240,11 @@ std::vector<std::optional<std::string>> SilnikTabeliSql::wartosciRekordu(const c
 }
 
 // The year of a per-year table and the company, in the catalogue's own columns of them.
-void SilnikTabeliSql::stempluj(std::vector<std::optional<std::string>>& w) const
+void SilnikTabeliSql::stempluj(std::vector<std::optional<std::string>>& w, bool dopisanie) const
 {
     for (std::size_t k = 0; k < opis_.pola.size(); ++k) {
         if (opis_.pola[k].nazwa == "FIRMA_ID") w[k] = std::to_string(firma_);
-        if (opis_.pola[k].nazwa == "ROK" && !opis_.pojedyncza) w[k] = std::to_string(rok_);
+        if (opis_.pola[k].nazwa == "ROK" && stemplujRok(dopisanie)) w[k] = std::to_string(rok_);
     }
 }
 
@@ -216,7 +259,7 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
         p.wykonaj("DELETE FROM " + identyfikatorSql(opis_.nazwa) + " WHERE jx_recno = $1", {recno});
     } else {
         auto w = wartosciRekordu(bufor);
-        stempluj(w);
+        stempluj(w, false);
         std::string ustaw;
         for (std::size_t k = 0; k < opis_.pola.size(); ++k)
             ustaw += (k ? ", " : "") + identyfikatorSql(opis_.pola[k].nazwa) + " = $" + std::to_string(k + 1);
@@ -224,7 +267,7 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
             w.emplace_back(std::to_string(firma_));
             ustaw += ", firma_id = $" + std::to_string(w.size());
         }
-        if (!opis_.pojedyncza && !opis_.pole("ROK")) {
+        if (stemplujRok(false) && !opis_.pole("ROK")) {
             w.emplace_back(std::to_string(rok_));
             ustaw += ", rok = $" + std::to_string(w.size());
         }
@@ -235,7 +278,7 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
     }
     std::copy(bufor, bufor + dlugoscRekordu(), wiersze_[numer - 1].begin());
     if (bufor[0] != '*') {
-        if (!opis_.pojedyncza && pozycjaPola("ROK") >= 0)
+        if (stemplujRok(false) && pozycjaPola("ROK") >= 0)
             wzor_->ustawWartosc(wiersze_[numer - 1].data(), pozycjaPola("ROK"), Wartosc(rok_));
         if (pozycjaPola("FIRMA_ID") >= 0)
             wzor_->ustawWartosc(wiersze_[numer - 1].data(), pozycjaPola("FIRMA_ID"),
@@ -248,7 +291,7 @@ std::uint32_t SilnikTabeliSql::dopiszRekord(const char* bufor, const void* kto)
 {
     std::lock_guard l(blokada_);
     auto w = wartosciRekordu(bufor);
-    stempluj(w);
+    stempluj(w, true);
     std::string nazwy, miejsca;
     for (std::size_t k = 0; k < opis_.pola.size(); ++k) {
         nazwy += (k ? ", " : "") + identyfikatorSql(opis_.pola[k].nazwa);

@@ -31,7 +31,14 @@ public:
     // server (XDLISSQLTABLE), else nullptr. Connects when needed; a failure is the runtime error.
     static std::shared_ptr<SilnikTabeli> dla(const std::filesystem::path& plik, TrybOtwarcia tryb);
 
+    // The rows a native query chose (by JX_RECNO, in that order), of any year: the area of the
+    // query, written through to the server. A row keeps its year when written; an appended row
+    // takes the current accounting year and the company.
+    static std::shared_ptr<SilnikTabeli> wybraneWiersze(const OpisTabeli& opis,
+                                                        const std::vector<std::int64_t>& wiersze);
+
     SilnikTabeliSql(const OpisTabeli& opis, const std::filesystem::path& sciezka, int rok, TrybOtwarcia tryb);
+    SilnikTabeliSql(const OpisTabeli& opis, const std::vector<std::int64_t>& wiersze);
     ~SilnikTabeliSql() override;
 
     const std::filesystem::path& sciezka() const override { return sciezka_; }
@@ -67,7 +74,9 @@ private:
     void dociagnij(const std::string& warunek, const std::vector<std::optional<std::string>>& parametry,
                    std::uint32_t zastap);
     std::vector<std::optional<std::string>> wartosciRekordu(const char* bufor);
-    void stempluj(std::vector<std::optional<std::string>>& w) const;
+    void przygotujRobocze();
+    void stempluj(std::vector<std::optional<std::string>>& w, bool dopisanie) const;
+    bool stemplujRok(bool dopisanie) const { return !opis_.pojedyncza && (dopisanie || !wybrane_); }
     bool blokada(std::int64_t wiersz, bool wspolna, bool czekaj);
     void zwolnij(std::int64_t wiersz, bool wspolna);
 
@@ -78,6 +87,7 @@ private:
     int rok_;
     long firma_;
     TrybOtwarcia tryb_;
+    bool wybrane_ = false; // the rows of a native query, not those of a year
     std::string klucz_; // the advisory-lock key text of the table
     mutable std::recursive_mutex blokada_;
     std::vector<std::int64_t> recno_;

@@ -7,6 +7,7 @@
 #include "ParserXql.h"
 #include "PolaczenieSql.h"
 #include "Sciezki.h"
+#include "SilnikTabeliSql.h"
 #include "SqlManager.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
@@ -650,7 +651,21 @@ PolaczenieSql& polaczenieDla(const Zapytanie& z)
     return polaczenie;
 }
 
-// The rows the server gave as the query's work area, selected and standing on the first.
+// The area just opened as the open query, selected and standing on its first row.
+bool otwartyWynik(int n, int poprzedni)
+{
+    auto& pula = PulaZbiorow::biezaca();
+    auto wykonanie =
+        std::make_unique<Wykonanie>(przeczytaj("SELECT * FROM WYNIK"), pula.obszar(n)->tabela(), nullptr, Argumenty{});
+    const std::uint32_t pierwszy = wykonanie->nastepny();
+    pula.obszar(n)->idzDo(pierwszy);
+    tZapytania.otwarte.push_back(OtwarteZapytanie{n, poprzedni, std::move(wykonanie), pierwszy, true});
+    tZapytania.ostatnieFalszywe = false;
+    pula.wybierz(n);
+    return true;
+}
+
+// The rows the server gave as the query's work area: a table of their own.
 bool otworzWynik(const WynikSql& w, const std::string& alias)
 {
     if (w.wiersze() == 0) return false;
@@ -667,21 +682,27 @@ bool otworzWynik(const WynikSql& w, const std::string& alias)
     }
     std::error_code e;
     fs::remove_all(plik.parent_path(), e);
-    auto wykonanie =
-        std::make_unique<Wykonanie>(przeczytaj("SELECT * FROM WYNIK"), pula.obszar(n)->tabela(), nullptr, Argumenty{});
-    const std::uint32_t pierwszy = wykonanie->nastepny();
-    pula.obszar(n)->idzDo(pierwszy);
-    tZapytania.otwarte.push_back(OtwarteZapytanie{n, poprzedni, std::move(wykonanie), pierwszy, true});
-    tZapytania.ostatnieFalszywe = false;
-    pula.wybierz(n);
-    return true;
+    return otwartyWynik(n, poprzedni);
 }
 
-// "#": the text translated and run on the SQL server; a SELECT's rows become the query's area.
-bool xqlNatywne(const Zapytanie& z, Argumenty wartosci)
+// The whole rows of one table kept on the server ("SELECT * FROM T ..."): the query's area is
+// that table's, so its rows are locked, written, appended and deleted on the server.
+bool otworzWierszeTabeli(const WynikSql& w, const std::string& tabela, int kolumnaRecno)
+{
+    if (w.wiersze() == 0) return false;
+    std::vector<std::int64_t> recno;
+    for (int r = 0; r < w.wiersze(); ++r)
+        recno.push_back(std::stoll(w.tekst(r, kolumnaRecno)));
+    auto silnik = SilnikTabeliSql::wybraneWiersze(*Katalog::tabela(tabela), recno);
+    auto& pula = PulaZbiorow::biezaca();
+    const int poprzedni = pula.wybranyNumer();
+    return otwartyWynik(pula.otworz(std::move(silnik), tabela), poprzedni);
+}
+
+// The translated native text run with its values bound.
+WynikSql wykonajNatywne(const Zapytanie& z, const PrzetlumaczoneSql& t, Argumenty wartosci)
 {
     auto& polaczenie = polaczenieDla(z);
-    const PrzetlumaczoneSql t = przetlumaczSql(z.natywne);
     std::vector<ParametrSql> parametry;
     for (int n : t.wartosci) {
         if (n < 1 || static_cast<std::size_t>(n) > wartosci.size())
@@ -699,9 +720,22 @@ bool xqlNatywne(const Zapytanie& z, Argumenty wartosci)
         else // the server keeps texts without trailing blanks, as the table files compare them
             parametry.emplace_back(RTRIM(v.jakoTekst()));
     }
-    const WynikSql w = polaczenie.wykonaj(t.tekst, parametry);
+    return polaczenie.wykonaj(t.tekst, parametry);
+}
+
+// "#": the text translated and run on the SQL server; a SELECT's rows become the query's area.
+bool xqlNatywne(const Zapytanie& z, Argumenty wartosci)
+{
+    const PrzetlumaczoneSql t = przetlumaczSql(z.natywne);
+    const WynikSql w = wykonajNatywne(z, t, wartosci);
     if (!t.zapytanie) return w.zmienione() > 0;
-    return otworzWynik(w, aliasNatywny(z.natywne));
+    const std::string tabela = aliasNatywny(z.natywne);
+    int recno = -1;
+    for (int k = 0; k < w.kolumny(); ++k)
+        if (w.nazwaKolumny(k) == "jx_recno") recno = k;
+    if (recno >= 0 && wielkieLitery(z.natywne).find(" JOIN ") == std::string::npos && tabelaNaSerwerze(tabela))
+        return otworzWierszeTabeli(w, tabela, recno);
+    return otworzWynik(w, tabela);
 }
 
 // A text joining tables: answered by the server when every table of it is kept there.
@@ -823,6 +857,11 @@ void XQLCLOSE()
 bool XQLEXISTS(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
+    if (z->rodzaj == Rodzaj::Natywne) {
+        const PrzetlumaczoneSql t = przetlumaczSql(z->natywne);
+        const WynikSql w = wykonajNatywne(*z, t, wartosci);
+        return t.zapytanie ? w.wiersze() > 0 : w.zmienione() > 0;
+    }
     if (zlaczenieNaSerwerze(*z)) return liczbaZlaczenia(*z, wartosci) > 0;
     sprawdzDlaPlikow(*z);
     return !wierszeBezObszaru(z, wartosci, 1).empty();

@@ -437,5 +437,41 @@ TEST_F(TekstyProgramu, TheWarehouseJoinsRunOnPostgreSql)
     p.wykonaj("DROP TABLE OBROTYD");
 }
 
+// The company editor's year row on a server: whether the year has one is asked with a native
+// text, and a row appended to the native query's area reaches the server, stamped with the
+// accounting year and the company; a row such a query chose keeps its own year when written.
+TEST_F(TekstyProgramu, NativeQueryOfATableKeptOnTheServerWritesThrough)
+{
+    auto& p = PolaczenieSql::biezace();
+    menedzer->aTable->push_back(Wartosc("FIRMA"));
+    p.wykonaj("INSERT INTO FIRMA (NAZWASKR, ROK, FIRMA_ID) VALUES ('ZESZŁOROCZNA', 2023, 0)");
+    const Wartosc rok(2024);
+    EXPECT_FALSE(XQLEXISTS("#SELECT * FROM FIRMA WHERE ROK={1}", Argumenty(&rok, 1)));
+    ASSERT_TRUE(XQL("#SELECT * FROM FIRMA", Argumenty()));
+    EXPECT_EQ(biezacyObszar().alias(), "FIRMA");
+    ASSERT_TRUE(RECAPPEND(true));
+    RECUNLOCK();
+    XQLCLOSE();
+    EXPECT_TRUE(XQLEXISTS("#SELECT * FROM FIRMA WHERE ROK={1}", Argumenty(&rok, 1)));
+    EXPECT_EQ(p.wykonaj("SELECT count(*) FROM FIRMA WHERE ROK = 2024 AND FIRMA_ID = 0").tekst(0, 0), "1");
+    ASSERT_NE(OTWORZZBIOR("FIRMA", {}, false), -1);
+    EXPECT_EQ(biezacyObszar().tabela().liczbaRekordow(), 1u) << "the year's row, opened by name";
+    ZAMKNIJZBIOR();
+
+    const Wartosc zeszly(2023);
+    ASSERT_TRUE(XQL("#SELECT * FROM FIRMA WHERE ROK={1}", Argumenty(&zeszly, 1)));
+    ASSERT_TRUE(RECLOCK());
+    biezacyObszar().ustawPole("NAZWASKR", Wartosc("POPRAWIONA"));
+    RECUNLOCK();
+    XQLCLOSE();
+    const WynikSql w = p.wykonaj("SELECT NAZWASKR FROM FIRMA WHERE ROK = 2023");
+    ASSERT_EQ(w.wiersze(), 1);
+    EXPECT_EQ(w.tekst(0, 0), "POPRAWIONA");
+    // A column chosen by the text is only read: its rows are a table of their own.
+    ASSERT_TRUE(XQL("#SELECT NAZWASKR FROM FIRMA WHERE ROK={1}", Argumenty(&zeszly, 1)));
+    EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWASKR").jakoTekst()), "POPRAWIONA");
+    XQLCLOSE();
+}
+
 } // namespace
 } // namespace jx
