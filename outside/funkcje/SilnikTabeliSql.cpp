@@ -47,7 +47,7 @@ std::shared_ptr<SilnikTabeli> SilnikTabeliSql::dla(const fs::path& plik, TrybOtw
 }
 
 std::shared_ptr<SilnikTabeli> SilnikTabeliSql::wybraneWiersze(const OpisTabeli& opis,
-                                                               const std::vector<std::int64_t>& wiersze)
+                                                              const std::vector<std::int64_t>& wiersze)
 {
     return std::make_shared<SilnikTabeliSql>(opis, wiersze);
 }

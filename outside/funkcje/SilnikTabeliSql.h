@@ -88,7 +88,7 @@ private:
     long firma_;
     TrybOtwarcia tryb_;
     bool wybrane_ = false; // the rows of a native query, not those of a year
-    std::string klucz_; // the advisory-lock key text of the table
+    std::string klucz_;    // the advisory-lock key text of the table
     mutable std::recursive_mutex blokada_;
     std::vector<std::int64_t> recno_;
     std::vector<std::vector<char>> wiersze_;

@@ -226,7 +226,7 @@ protected:
         menedzer = std::make_shared<SqlManager>();
         ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
         ASSERT_EQ(menedzer->Connect(true), "");
-        for (const char* t : {"FIRMA", "OBROTYD"}) {
+        for (const char* t : {"FIRMA", "OBROTYD", "DZIENNIK"}) {
             PolaczenieSql::biezace().wykonaj(std::string("DROP TABLE IF EXISTS ") + t);
             ASSERT_TRUE(menedzer->StructureUpdate(t, true)) << menedzer->ostatniBlad;
         }
@@ -271,6 +271,35 @@ TEST_F(TekstyProgramu, NativeTextsRunOnTheServerTablesOrAreRefusedClearly)
         {"#UPDATE OBROTYD SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL", {}, Wiersz},
         {"#UPDATE OBROTYD SET LPARA = 0 WHERE LPARA IS NULL", {}, Blad, "lpara"},
         {"@SELECT COUNT(*) FROM OBROTYD WHERE ROK={1}", {Wartosc(2024)}, Brak},
+        {"#SELECT * FROM FIRMA WHERE ROK={1}", {Wartosc(2024)}, Brak},
+        {"#SELECT UWAGI FROM DZIENNIK WHERE ID={1}", {Wartosc(5)}, Brak},
+        {"#SELECT NOTATKI FROM DZIENNIK WHERE ID={1}", {Wartosc(5)}, Brak},
+        {"#SELECT OPIS_KDBR FROM DZIENNIK WHERE ID={1}", {Wartosc(5)}, Brak},
+        {"#SELECT * FROM OBROTYD WHERE NAZWA_SKR={1} AND SYMBOL IN ('WZ ','WZ+','KWZ','FA ','FA+','KFA','PA ','KPA',"
+         "'RA ','KRA') AND FAKTURA!='' AND STAN=0 AND WARTOSC_Z!=WARTOSC_F AND ROK>={2} AND ROK<={3} ORDER BY [ID]",
+         abc, Blad, "wartosc_z"},
+        {"#SELECT * FROM OBROTYD WHERE SYMBOL IN ('PZ ','KPZ', 'RR ', 'KRR') AND FAKTURA!='' AND STAN=0 AND ROK>={1} "
+         "AND ROK<={2} ORDER BY [ID]",
+         {Wartosc(2020), Wartosc(2030)},
+         Brak},
+        {"#SELECT * FROM OBROTYD WHERE SYMBOL IN ('WZ ','WZ+','KWZ','FA ','FA+','KFA','PA ','KPA','RA ','KRA') AND "
+         "FAKTURA!='' AND STAN=0 AND WARTOSC_Z!=WARTOSC_F AND ROK>={1} AND ROK<={2} ORDER BY [ID]",
+         {Wartosc(2020), Wartosc(2030)},
+         Blad,
+         "wartosc_z"},
+        {"#SELECT OPIS FROM OBROTYT WHERE ID={1}", {Wartosc(5)}, Blad, "obrotyt"},
+        {"#SELECT OPIS_RZ FROM OBROTYT WHERE ID={1}", {Wartosc(5)}, Blad, "obrotyt"},
+        {"#SELECT NAZWA_RZ FROM OBROTYT WHERE ID={1}", {Wartosc(5)}, Blad, "obrotyt"},
+        {"#SELECT SWW FROM OBROTYT WHERE ID={1}", {Wartosc(5)}, Blad, "obrotyt"},
+        {"#SELECT SWW_RZ FROM OBROTYT WHERE ID={1}", {Wartosc(5)}, Blad, "obrotyt"},
+        {"#UPDATE OBROTYD SET LFAKT = 0 WHERE LFAKT IS NULL", {}, Blad, "lfakt"},
+        {"#UPDATE OBROTYD SET LFISK = 0 WHERE LFISK IS NULL", {}, Blad, "lfisk"},
+        // The warehouse lines are not in the catalogue: their joins are not the server's.
+        {kCenaZakupu, {Wartosc("MG"), Wartosc("T"), Wartosc("ABC")}, Blad, "łączy tabele"},
+        {kCenaSprzedazy,
+         {Wartosc("MG"), Wartosc("T"), Wartosc("ABC"), Wartosc(2024), Wartosc(2024)},
+         Blad,
+         "łączy tabele"},
     };
     for (const auto& p : przypadki) {
         try {
