@@ -239,11 +239,12 @@ std::vector<std::optional<std::string>> SilnikTabeliSql::wartosciRekordu(const c
     return w;
 }
 
-// The year of a per-year table and the company, in the catalogue's own columns of them.
+// The year of a per-year table and the company, in the catalogue's own columns of them. A row
+// a native query chose keeps both when written: it may be of another year or company.
 void SilnikTabeliSql::stempluj(std::vector<std::optional<std::string>>& w, bool dopisanie) const
 {
     for (std::size_t k = 0; k < opis_.pola.size(); ++k) {
-        if (opis_.pola[k].nazwa == "FIRMA_ID") w[k] = std::to_string(firma_);
+        if (opis_.pola[k].nazwa == "FIRMA_ID" && (dopisanie || !wybrane_)) w[k] = std::to_string(firma_);
         if (opis_.pola[k].nazwa == "ROK" && stemplujRok(dopisanie)) w[k] = std::to_string(rok_);
     }
 }
@@ -263,7 +264,7 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
         std::string ustaw;
         for (std::size_t k = 0; k < opis_.pola.size(); ++k)
             ustaw += (k ? ", " : "") + identyfikatorSql(opis_.pola[k].nazwa) + " = $" + std::to_string(k + 1);
-        if (!opis_.pole("FIRMA_ID")) {
+        if (!wybrane_ && !opis_.pole("FIRMA_ID")) {
             w.emplace_back(std::to_string(firma_));
             ustaw += ", firma_id = $" + std::to_string(w.size());
         }
@@ -280,7 +281,7 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
     if (bufor[0] != '*') {
         if (stemplujRok(false) && pozycjaPola("ROK") >= 0)
             wzor_->ustawWartosc(wiersze_[numer - 1].data(), pozycjaPola("ROK"), Wartosc(rok_));
-        if (pozycjaPola("FIRMA_ID") >= 0)
+        if (!wybrane_ && pozycjaPola("FIRMA_ID") >= 0)
             wzor_->ustawWartosc(wiersze_[numer - 1].data(), pozycjaPola("FIRMA_ID"),
                                 Wartosc(static_cast<double>(firma_)));
     }

@@ -496,6 +496,18 @@ TEST_F(TekstyProgramu, NativeQueryOfATableKeptOnTheServerWritesThrough)
     const WynikSql w = p.wykonaj("SELECT NAZWASKR FROM FIRMA WHERE ROK = 2023");
     ASSERT_EQ(w.wiersze(), 1);
     EXPECT_EQ(w.tekst(0, 0), "POPRAWIONA");
+    // Another company's row, chosen by a native text, stays that company's when written.
+    p.wykonaj("INSERT INTO FIRMA (NAZWASKR, ROK, FIRMA_ID) VALUES ('OBCA', 2023, 7)");
+    ASSERT_TRUE(XQL("#SELECT * FROM FIRMA WHERE NAZWASKR={1}", std::vector<Wartosc>{Wartosc("OBCA")}));
+    ASSERT_TRUE(RECLOCK());
+    biezacyObszar().ustawPole("NAZWAPELNA", Wartosc("Obca sp. z o.o."));
+    RECUNLOCK();
+    XQLCLOSE();
+    const WynikSql obca = p.wykonaj("SELECT NAZWAPELNA, FIRMA_ID, ROK FROM FIRMA WHERE NAZWASKR = 'OBCA'");
+    ASSERT_EQ(obca.wiersze(), 1);
+    EXPECT_EQ(obca.tekst(0, 0), "Obca sp. z o.o.");
+    EXPECT_EQ(std::stoi(obca.tekst(0, 1)), 7);
+    EXPECT_EQ(std::stoi(obca.tekst(0, 2)), 2023);
     // A column chosen by the text is only read: its rows are a table of their own.
     ASSERT_TRUE(XQL("#SELECT NAZWASKR FROM FIRMA WHERE ROK={1}", Argumenty(&zeszly, 1)));
     EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWASKR").jakoTekst()), "POPRAWIONA");
