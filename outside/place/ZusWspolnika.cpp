@@ -82,6 +82,18 @@ bool ZusWspolnika::ubezpieczenieChorobowe(int miesiac) const
     return miesiac >= 1 && miesiac <= 12 && miesiace[static_cast<std::size_t>(miesiac - 1)].chorobowe;
 }
 
+double ZusWspolnika::podstawaUbezpieczeniaSpolecznego(int miesiac) const
+{
+    if (miesiac < 1 || miesiac > 12) return 0;
+    return miesiace[static_cast<std::size_t>(miesiac - 1)].podstawa.value_or(0);
+}
+
+double ZusWspolnika::podstawaUbezpieczeniaZdrowotnego(int miesiac) const
+{
+    if (miesiac < 1 || miesiac > 12) return 0;
+    return miesiace[static_cast<std::size_t>(miesiac - 1)].podstawaZdrowotna;
+}
+
 Wartosc ZusWspolnika::MapaZdrowotneLicz()
 {
     // How a month's health contribution is calculated since 2022: by the partner's main
@@ -99,10 +111,10 @@ Wartosc ZusWspolnika::toArray() const
     Tablica wiersze;
     for (std::size_t i = 0; i < miesiace.size(); ++i) {
         const Miesiac& m = miesiace[i];
-        wiersze.push_back(Wartosc(Tablica{Wartosc(static_cast<int>(i + 1)), Wartosc(m.wariant),
-                                          m.podstawa ? Wartosc(*m.podstawa) : Wartosc(), Wartosc(m.chorobowe),
-                                          Wartosc(m.zdrowotne), Wartosc(m.emerytalna), Wartosc(m.rentowa),
-                                          Wartosc(m.chorobowa), Wartosc(m.wypadkowa), Wartosc(m.zdrowotneLicz)}));
+        wiersze.push_back(Wartosc(Tablica{
+            Wartosc(static_cast<int>(i + 1)), Wartosc(m.wariant), m.podstawa ? Wartosc(*m.podstawa) : Wartosc(),
+            Wartosc(m.chorobowe), Wartosc(m.zdrowotne), Wartosc(m.emerytalna), Wartosc(m.rentowa), Wartosc(m.chorobowa),
+            Wartosc(m.wypadkowa), Wartosc(m.zdrowotneLicz), Wartosc(m.podstawaZdrowotna)}));
     }
     return Wartosc(std::move(wiersze));
 }
@@ -127,6 +139,7 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
         m.chorobowa = t[CHOROBOWA].jakoLiczba();
         m.wypadkowa = t[WYPADKOWA].jakoLiczba();
         m.zdrowotneLicz = t.size() > ZDROWOTNE_LICZ ? static_cast<int>(t[ZDROWOTNE_LICZ].jakoLiczba()) : 0;
+        m.podstawaZdrowotna = t.size() > PODSTAWA_ZDROWOTNA ? t[PODSTAWA_ZDROWOTNA].jakoLiczba() : 0;
     }
 }
 
@@ -150,6 +163,8 @@ std::string ZusWspolnika::toXML() const
         x.writeAttribute("chorobowa", QString::fromStdString(liczba(m.chorobowa)));
         x.writeAttribute("wypadkowa", QString::fromStdString(liczba(m.wypadkowa)));
         if (m.zdrowotneLicz != 0) x.writeAttribute("zdrowotneLicz", QString::number(m.zdrowotneLicz));
+        if (m.podstawaZdrowotna != 0)
+            x.writeAttribute("podstawaZdrowotna", QString::fromStdString(liczba(m.podstawaZdrowotna)));
         x.writeEndElement();
     }
     x.writeEndElement();
@@ -183,6 +198,7 @@ void ZusWspolnika::fromXML(const std::string& xml)
                 m.chorobowa = a.value("chorobowa").toDouble();
                 m.wypadkowa = a.value("wypadkowa").toDouble();
                 m.zdrowotneLicz = a.value("zdrowotneLicz").toInt();
+                m.podstawaZdrowotna = a.value("podstawaZdrowotna").toDouble();
             }
             x.skipCurrentElement();
         }
@@ -284,6 +300,11 @@ Wartosc ZusWspolnika::wyslij(std::string_view metoda, Argumenty a)
         const auto p = podstawaUbezpieczeniaSpolecznegoPelna(static_cast<int>(arg(0).jakoLiczba()));
         return p ? Wartosc(*p) : Wartosc();
     }
+    if (m == "PODSTAWAUBEZPIECZENIASPOLECZNEGO")
+        return podstawaUbezpieczeniaSpolecznego(static_cast<int>(arg(0).jakoLiczba()));
+    if (m == "PODSTAWAUBEZPIECZENIAZDROWOTNEGO")
+        return podstawaUbezpieczeniaZdrowotnego(static_cast<int>(arg(0).jakoLiczba()));
+    if (const auto b = bloki.find(m); b != bloki.end() && a.empty()) return b->second;
     if (m == "UBEZPIECZENIECHOROBOWE") return ubezpieczenieChorobowe(static_cast<int>(arg(0).jakoLiczba()));
     if (m == "TOARRAY") return toArray();
     if (m == "FROMARRAY") {
@@ -311,6 +332,22 @@ void ZusWspolnika::ustaw(std::string_view pole, const Wartosc& wartosc)
         cPESEL = wartosc.jakoTekst();
         return;
     }
+    static const char* const nazwyBlokow[] = {"PIT5L",
+                                              "KSIEGOWANIESKLADEKZUSDOPKPIR",
+                                              "KSIEGOWANIEFPDOPKPIR",
+                                              "KSIEGOWANIESKLADEKZDROWOTNEDOPKPIR",
+                                              "DODAWANIESKLADEKZDROWOTNYCHDOKOSZTOW",
+                                              "SKLADKIODLICZANEWDANYMMIESIACU",
+                                              "NIEOBLICZAJZDROWOTNEGO",
+                                              "WAKACJEZUS",
+                                              "WAKACJEZUSZWOLNIENIEZCHOROBOWEGO",
+                                              "OKRESYZWOLNIENIA",
+                                              "DATAROZPOCZECIADZIALALNOSCI"};
+    for (const char* n : nazwyBlokow)
+        if (p == n) {
+            bloki[p] = wartosc;
+            return;
+        }
     Obiekt::ustaw(pole, wartosc);
 }
 

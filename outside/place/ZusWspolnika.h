@@ -9,6 +9,7 @@
 #include "Wartosc.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ public:
     // A month's row in the array form (toArray, wypelnijPodstawePelna, oblicz, fromArray):
     // positions, 0-based, of {month, variant, base or NIL, sickness, health, pension,
     // disability, sickness contribution, accident, how the health contribution is
-    // calculated (a code of MapaZdrowotneLicz)}.
+    // calculated (a code of MapaZdrowotneLicz), the health contribution's base}.
     enum Kolumna {
         MIESIAC,
         WARIANT,
@@ -33,6 +34,7 @@ public:
         CHOROBOWA,
         WYPADKOWA,
         ZDROWOTNE_LICZ,
+        PODSTAWA_ZDROWOTNA,
         KOLUMN
     };
 
@@ -46,6 +48,7 @@ public:
         double chorobowa = 0;
         double wypadkowa = 0;
         int zdrowotneLicz = 0;
+        double podstawaZdrowotna = 0;
         bool operator==(const Miesiac&) const = default;
     };
 
@@ -58,6 +61,10 @@ public:
 
     int nRok = 0;
     std::string cPESEL;
+    // The blocks the calculator evaluates while it computes: the partner's return form
+    // (pit5L) and the feeders of the partner editor (ksiegowanieSkladekZUSDoPKPiR, ...),
+    // by their names in capitals. A block not given is not asked.
+    std::map<std::string, Wartosc> bloki;
     std::array<Miesiac, 12> miesiace{};
 
     // Loads ZUS_WSP of the current row of the selected work area (WSPOLNIK).
@@ -65,6 +72,10 @@ public:
     // The month's (1 to 12) full social-insurance base; none when the month has none.
     std::optional<double> podstawaUbezpieczeniaSpolecznegoPelna(int miesiac) const;
     bool ubezpieczenieChorobowe(int miesiac) const;
+    // The month's social-insurance and health-insurance contribution bases; 0 when none was
+    // computed (or the month is out of 1..12).
+    double podstawaUbezpieczeniaSpolecznego(int miesiac) const;
+    double podstawaUbezpieczeniaZdrowotnego(int miesiac) const;
 
     Wartosc toArray() const;
     void fromArray(const Wartosc& tablica);

@@ -198,7 +198,8 @@ void EdycjaWspolnikow::TworzPola()
     dodajPrzycisk("Drukuj", 4, KLAWISZ_F5, 342)->activate = [this](PrzyciskZIkona&) { Drukuj(); };
     if (wlascicielZapisany && fakty_.pkpir)
         dodajPrzycisk("   Księguj ZUS", 10, KLAWISZ_F6, 1648)->activate = [this](PrzyciskZIkona&) {
-            ZapiszZmiany();
+            // Posting reads the saved row: nothing is posted when the row was not written.
+            if (!zapiszPrzedAkcja()) return;
             // The posting belongs to the tax-book library, reached by name.
             auto& rejestr = RejestrKlas::instancja();
             if (rejestr.istnieje("KsiegowanieZUS"))

@@ -95,8 +95,12 @@ public:
     // The partner's monthly ZUS table (rows of the ZUS calculator), as loaded from ZUS_WSP.
     TablicaPtr aTabelaZUS = std::make_shared<Tablica>();
 
-    // The "Nowy" button: closes this editor, then opens an empty one titled "Nowy wspólnik".
+    // The "Nowy" button: closes this editor, then opens an empty one titled "Nowy wspólnik";
+    // with unsaved edits only when the user agrees to drop them (nullptr otherwise).
     EdycjaWspolnikow* nowyWspolnik();
+    // The save of the buttons that print or post the row: the checks, then the row written
+    // under its lock. False when it was not written (the user has been told why).
+    bool zapiszPrzedAkcja();
 
     // ---- members ----
     bool lAllowAdd = true;
@@ -125,7 +129,8 @@ private:
     // Lowers the counter once for this editor, on whichever way it goes.
     void zwolnij();
     // Tab 3 (EdycjaWspolnikowZakladkaZUS.cpp): its fields, buttons and browser; the FIRMA
-    // row's start date and suspended months it shows, loaded and written back.
+    // row's start date and suspended months it shows, loaded there and written back by the
+    // save (zapiszDaneFirmy, EdycjaWspolnikowZapis.cpp).
     void tworzZakladkeZUS(int y0, int w);
     void wczytajZakladkeZUS();
     void wczytajDaneFirmy();
@@ -138,6 +143,10 @@ private:
     void tworzZakladkeNajmu(int y0);
     void tworzZakladkePlatnika(int y0);
     void ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekordow& wiersz);
+    // Brings the field's tab to the front and puts the focus on the field.
+    void ustawFokus(int numerPola);
+    // The insurance title code field's own check (slot 157); it reports what it refuses.
+    bool kodTytuluPoprawny();
     Wartosc wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_t kolumna) const;
 
     bool lBlokujAutoObliczZUSWspolnika = false;

@@ -226,6 +226,8 @@ bool EdycjaWspolnikow::SaZmiany()
 // Printing needs the print library's partner sheet, which the program does not have yet.
 void EdycjaWspolnikow::Drukuj()
 {
+    // The sheet is printed from the saved row: nothing is printed when it was not written.
+    if (!zapiszPrzedAkcja()) return;
     POWIADOMIENIE("Funkcja \"Drukuj\" nie jest jeszcze dostępna w tej wersji programu.");
 }
 

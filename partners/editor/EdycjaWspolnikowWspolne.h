@@ -3,6 +3,7 @@
 // field values, and the keys of its buttons. Not for use outside the editor.
 
 #include "Napis.h"
+#include "PrzyciskMiesiecy.h"
 #include "SkrotyKlawiszowe.h"
 #include "SlotyWspolnika.h"
 #include "Tekst.h"
@@ -35,6 +36,14 @@ inline std::string miesiacMalymi(int miesiac)
 inline std::string pustyTekst(const Wartosc& w)
 {
     return w.jestTekstem() ? w.tekst() : std::string();
+}
+
+// A months button's months as 12 letters, the first mark for a chosen month; an empty text
+// for a slot without a months button.
+inline std::string tekstMiesiecy(const PoleEdycyjne* p, const char* zaznaczony, const char* pozostaly)
+{
+    const auto* m = dynamic_cast<const PrzyciskMiesiecy*>(p);
+    return m != nullptr ? m->pobierzDana(zaznaczony, pozostaly) : std::string();
 }
 
 // The encodings whose field the editor reads and writes itself, column by column.

@@ -332,43 +332,4 @@ bool EdycjaWspolnikow::daneFirmyZmienione() const
     return Pole[331] != nullptr && ALLTRIM(zawieszenieZFormularza()) != ALLTRIM(cDzialalnoscZawieszona);
 }
 
-// Writes the start date and the suspended months back to the year's FIRMA row when the
-// form changed them; true when there was nothing to write or it was written. A row held by
-// another user is told and left as it was.
-bool EdycjaWspolnikow::zapiszDaneFirmy()
-{
-    const Data nowaData = dataRozpoczeciaDzialalnosci();
-    const std::string zawieszenie = zawieszenieZFormularza();
-    const bool zmianaDaty = Pole[158] != nullptr && nowaData != dDataRozpoczeciaDzialalnosci;
-    const bool zmianaZawieszenia = Pole[331] != nullptr && ALLTRIM(zawieszenie) != ALLTRIM(cDzialalnoscZawieszona);
-    if (!zmianaDaty && !zmianaZawieszenia) return true;
-    bool zapisano = false;
-    try {
-        if (!XQL("FROM FIRMA WHERE ROK={1}", fakty_.rok)) {
-            NIEPOWODZENIE("Nie można odnaleźć danych firmy za rok " + std::to_string(fakty_.rok) +
-                          ". Data rozpoczęcia działalności i miesiące zawieszenia nie zostały zapisane.");
-            return false;
-        }
-        ObszarRoboczy& firma = biezacyObszar();
-        if (RECLOCK()) {
-            if (zmianaDaty && firma.maPole("DATA_R_DZ")) firma.ustawPole("DATA_R_DZ", Wartosc(nowaData));
-            if (zmianaZawieszenia && firma.maPole("ZAWIESZONA")) firma.ustawPole("ZAWIESZONA", Wartosc(zawieszenie));
-            RECUNLOCK();
-            zapisano = true;
-        } else {
-            NIEPOWODZENIE("Dane firmy są właśnie zmieniane przez innego użytkownika. Data rozpoczęcia działalności i "
-                          "miesiące zawieszenia nie zostały zapisane.");
-        }
-        XQLCLOSE();
-    } catch (const std::exception&) {
-        XQLCLOSE();
-        throw;
-    }
-    if (zapisano) {
-        dDataRozpoczeciaDzialalnosci = nowaData;
-        cDzialalnoscZawieszona = zawieszenie;
-    }
-    return zapisano;
-}
-
 } // namespace jx

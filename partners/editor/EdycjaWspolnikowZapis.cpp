@@ -4,7 +4,11 @@
 #include "EdycjaWspolnikow.h"
 #include "EdycjaWspolnikowWspolne.h"
 
+#include "BladWykonania.h"
+#include "Diagnostyka.h"
 #include "DpiScale.h"
+#include "EdycjaFirmy.h"
+#include "Firma.h"
 #include "GlowneOkno.h"
 #include "GrupaZakladek.h"
 #include "Komunikaty.h"
@@ -22,11 +26,14 @@
 #include "PoleZlotowki.h"
 #include "PoleZwijane.h"
 #include "PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika.h"
+#include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
+#include "SilnikXql.h"
 #include "SkrotyKlawiszowe.h"
 #include "Tekst.h"
 #include "Uklad.h"
+#include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
 #include "years/MikroRachunek.h"
@@ -45,10 +52,108 @@ namespace jx {
 
 using namespace edycja_wspolnikow;
 
+namespace {
+
+constexpr const char* TEKST_BLOKADY_FIRMY =
+    "Nie można zapisać zmian w danych firmy: wiersz firmy jest w tej chwili edytowany na innym stanowisku. "
+    "Dane właściciela zostały zapisane, a dane firmy pozostały bez zmian.";
+
+// The company row of the accounting year, sought by ROK in a query of its own, so a table
+// that holds the rows of several years is read and written only in the year's row. The
+// query is closed, and the caller's work area selected again, when the object goes.
+class WierszFirmyRoku {
+public:
+    explicit WierszFirmyRoku(int rok)
+    {
+        try {
+            jest_ = XQL("FROM FIRMA WHERE ROK={1}", rok);
+        } catch (const std::exception& blad) {
+            Diagnostyka::raportujBlad(blad);
+        }
+    }
+    ~WierszFirmyRoku()
+    {
+        if (jest_) XQLCLOSE();
+    }
+    WierszFirmyRoku(const WierszFirmyRoku&) = delete;
+    WierszFirmyRoku& operator=(const WierszFirmyRoku&) = delete;
+
+    bool jest() const { return jest_; }
+    std::string tekst(const char* kolumna) const
+    {
+        const ObszarRoboczy& o = biezacyObszar();
+        return jest_ && o.maPole(kolumna) ? pustyTekst(o.pole(kolumna)) : std::string();
+    }
+    // Writes the columns the row has under its record lock; false (nothing written) when
+    // another workstation holds the row.
+    bool zapisz(const std::vector<std::pair<const char*, Wartosc>>& kolumny)
+    {
+        if (!jest_ || !RECLOCK()) return false;
+        ObszarRoboczy& o = biezacyObszar();
+        for (const auto& [kolumna, wartosc] : kolumny)
+            if (o.maPole(kolumna)) o.ustawPole(kolumna, wartosc);
+        RECUNLOCK();
+        return true;
+    }
+
+private:
+    bool jest_ = false;
+};
+
+std::string urzadFirmy(int rok)
+{
+    const WierszFirmyRoku firma(rok);
+    return firma.tekst("URZADSKARB");
+}
+
+bool zaznaczone(const PoleEdycyjne* p)
+{
+    return p != nullptr && p->pobierzDana().jakoLogiczna();
+}
+
+// The contribution-holiday months: "T" for a chosen month and a blank for the others while
+// "Wakacje składkowe" is ticked and its months button is on the form, else 12 blanks.
+std::string wakacjeZFormularza(const TablicaPol& pole)
+{
+    if (pole[333] == nullptr || pole[334] == nullptr || !zaznaczone(pole[333])) return std::string(12, ' ');
+    return PADR(tekstMiesiecy(pole[334], "T", " "), 12);
+}
+
+} // namespace
+
+bool EdycjaWspolnikow::zapiszPrzedAkcja()
+{
+    // The base's save: the checks, then the row locked (a new one appended) and written.
+    // False when a check failed or another workstation holds the row: the user has been
+    // told and the edits stay in the form.
+    return zapiszRekord();
+}
+
 void EdycjaWspolnikow::ZapiszZmiany()
 {
     if (!WorkSpace) return;
     ZbiorRekordow& wiersz = *WorkSpace;
+    // The caller's work area is selected again on every way out, an error's too.
+    struct Wybor {
+        int obszar = SELECT();
+        ~Wybor() { DBSELECTAREA(obszar); }
+    } wybor;
+    wiersz.wybierz();
+
+    // The tax office counts as changed only when it differs both from the row's and from
+    // the company's; the same as the row's does not open the company table.
+    const std::string urzad = Pole[URZADSKARB] != nullptr ? pustyTekst(Pole[URZADSKARB]->pobierzDana()) : "";
+    const std::string urzadWiersza = wiersz.maPole("URZADSKARB") ? pustyTekst(wiersz.pole("URZADSKARB")) : "";
+    bool urzadZmieniony = false;
+    if (ALLTRIM(urzad) != ALLTRIM(urzadWiersza)) {
+        urzadZmieniony = ALLTRIM(urzad) != ALLTRIM(urzadFirmy(fakty_.rok));
+        wiersz.wybierz();
+    }
+
+    // The record editor's save holds the row's lock already; a caller without it gets the
+    // lock here, and a row another workstation holds is not written at all.
+    if (!wiersz.zablokujRekord()) throw BladWykonania(TEKST_BLOKADY);
+
     for (const OpisSlotu& opis : slotyWspolnika()) {
         if (opis.tabela != Tabela::Wspolnik) continue;
         // A slot locked by PIT-5P shows zeros, not the row: its columns keep what they hold.
@@ -62,24 +167,94 @@ void EdycjaWspolnikow::ZapiszZmiany()
                 wiersz.ustawPole(kolumna, Wartosc(false));
         }
     }
-    if (wiersz.maPole("OKR_ZWOL"))
-        wiersz.ustawPole("OKR_ZWOL", Wartosc(podstawy::Wspolnik::okresyZwolnieniaDoXML(okresyZwolnienia())));
-    // The table is written only when its settings were edited here: otherwise the stored
-    // text of the calculator stays as it is.
+    // "Składki zdrowotne": one drop-down for two columns.
+    if (const auto* zdrowotne = Pole.jako<KsiegowanieZdrowotneDoPKPiR>(312)) {
+        if (wiersz.maPole("PKPIR_Z")) wiersz.ustawPole("PKPIR_Z", Wartosc(zdrowotne->PKPiR_Z()));
+        if (wiersz.maPole("ZDRO_PIT")) wiersz.ustawPole("ZDRO_PIT", Wartosc(zdrowotne->ZDRO_PIT()));
+    }
+    if (oPoleUdzialu != nullptr) oPoleUdzialu->zapiszZmiany(wiersz);
+
+    // The monthly ZUS table goes through a calculator that knows the return form and the
+    // form's feeders. It is written only when it was edited here: otherwise the stored text
+    // of the calculator stays as it is.
     if (zmienionoTabeleZUS_ && wiersz.maPole("ZUS_WSP")) {
         ZusWspolnika zus;
-        zus.nRok = fakty_.rok;
         zus.fromXML(pustyTekst(wiersz.pole("ZUS_WSP")));
         if (zus.nRok == 0) zus.nRok = fakty_.rok;
+        QPointer<EdycjaWspolnikow> ja(this);
+        zus.ustaw("pit5L", Wartosc(blokZ([ja](Argumenty) {
+                      const PoleEdycyjne* forma = ja ? ja->Pole[88] : nullptr;
+                      return forma != nullptr ? Wartosc(forma->pobierzDana().jakoLiczba()) : Wartosc(0);
+                  })));
+        ustawFeederyDla(zus);
         zus.fromArray(Wartosc(aTabelaZUS));
         wiersz.ustawPole("ZUS_WSP", Wartosc(zus.toXML()));
     }
-    if (oPoleUdzialu != nullptr) oPoleUdzialu->zapiszZmiany(wiersz);
-    // The row reaches the table and its lock is released before the shares of all the
-    // year's partners are summed, so the partners list warns from what was just saved.
+    if (wiersz.maPole("OKR_ZWOL"))
+        wiersz.ustawPole("OKR_ZWOL", Wartosc(podstawy::Wspolnik::okresyZwolnieniaDoXML(okresyZwolnienia())));
+    if (Pole[333] != nullptr && wiersz.maPole("WAKACJEZUS"))
+        wiersz.ustawPole("WAKACJEZUS", Wartosc(wakacjeZFormularza(Pole)));
+    if (Pole[335] != nullptr && wiersz.maPole("WAKACJE_CH"))
+        wiersz.ustawPole("WAKACJE_CH", Wartosc(zaznaczone(Pole[333]) ? PADR(wakacjeZUSzwolnienieZchorobowego(), 12)
+                                                                     : std::string(12, ' ')));
+    // The row reaches the table and its lock is released before the company row is locked:
+    // one lock at a time, and no question asked while a row is held.
     wiersz.odblokujRekord();
-    zapiszDaneFirmy();
+
+    // The business start date and the suspended months live in the year's company row.
+    if (zapiszDaneFirmy()) wiersz.wybierz();
+
+    const auto firmaObiekt = firma();
+    if (urzadZmieniony && firmaObiekt && firmaObiekt->formaPrawna() == "F" &&
+        PYTANIE("Zmieniono urząd skarbowy. Czy chcesz zmienić urząd skarbowy również w danych firmy?")) {
+        WierszFirmyRoku firma(fakty_.rok);
+        if (!firma.zapisz({{"URZADSKARB", Wartosc(urzad)}}) && firma.jest()) NIEPOWODZENIE(TEKST_BLOKADY_FIRMY);
+    }
+    wiersz.wybierz();
+
+    // The company data are read again (the partners' count, the owner's data), and the
+    // shares of all the year's partners summed, from what was just saved.
+    WybierzTaFirme();
     PlanWspolnikow::SprawdzSumeUdzialow();
+}
+
+// Writes the start date and the suspended months to the year's company row when the form
+// changed either: both columns the form has, so the row holds the form's pair. True when
+// the row was written; a row another workstation holds, or a year without a company row,
+// is told and left as it was, and the owner's row stays saved.
+bool EdycjaWspolnikow::zapiszDaneFirmy()
+{
+    if ((Pole[158] == nullptr && Pole[331] == nullptr) || !daneFirmyZmienione()) return false;
+    const Data data = dataRozpoczeciaDzialalnosci();
+    const std::string zawieszenie = zawieszenieZFormularza();
+    std::vector<std::pair<const char*, Wartosc>> kolumny;
+    if (Pole[158] != nullptr) kolumny.emplace_back("DATA_R_DZ", Wartosc(data));
+    if (Pole[331] != nullptr) kolumny.emplace_back("ZAWIESZONA", Wartosc(zawieszenie));
+    WierszFirmyRoku firma(fakty_.rok);
+    if (!firma.jest()) {
+        NIEPOWODZENIE("Nie można odnaleźć danych firmy za rok " + std::to_string(fakty_.rok) +
+                      ". Data rozpoczęcia działalności i miesiące zawieszenia nie zostały zapisane.");
+        return false;
+    }
+    if (!firma.zapisz(kolumny)) {
+        NIEPOWODZENIE(TEKST_BLOKADY_FIRMY);
+        return false;
+    }
+    EdycjaFirmy::lOdswiezDateRozpoczeciaDzialalnosci = true;
+    // The editor may stay open (a save before printing): what is stored now is what the
+    // next save and the change test compare with.
+    dDataRozpoczeciaDzialalnosci = data;
+    cDzialalnoscZawieszona = zawieszenie;
+    return true;
+}
+
+void EdycjaWspolnikow::ustawFokus(int numerPola)
+{
+    PoleEdycyjne* p = Pole[static_cast<std::size_t>(numerPola)];
+    if (p == nullptr) return;
+    if (const OpisSlotu* opis = opisSlotu(numerPola); opis != nullptr && oGrupaZakladek != nullptr)
+        oGrupaZakladek->UstawAktywna(opis->zakladka);
+    p->setFocus(Qt::OtherFocusReason);
 }
 
 bool EdycjaWspolnikow::PolaWypelnione()
@@ -114,18 +289,78 @@ bool EdycjaWspolnikow::PolaWypelnione()
         NieprawidlowePole("Numer NIP jest nieprawidłowy", NIP);
         return false;
     }
-    if (const PoleEdycyjne* kod = Pole[157]) {
+    if (PoleEdycyjne* kod = Pole[157]) {
         const std::string tytul = ALLTRIM(kod->pobierzDana().jakoTekst());
         if (tytul.empty()) {
             NieprawidlowePole("Pole kodu tytułu ubezpieczenia nie zostało wypełnione.", 157);
             return false;
         }
-        if (tytul.rfind("05", 0) != 0 &&
+        if (!STARTSWITH(tytul, "05") &&
             !PYTANIE("Pole kodu tytułu ubezpieczenia ma wartość " + tytul +
                      ". Proszę sprawdzić czy wartość jest wpisana prawidłowo. Powinien zostać użyty kod osoby "
-                     "prowadzącej działalność gospodarczą np. 0510, 0570, 0590."))
+                     "prowadzącej działalność gospodarczą np. 0510, 0570, 0590.")) {
+            ustawFokus(157);
             return false;
+        }
+        if (!kodTytuluPoprawny()) return false;
     }
+
+    const std::string zawieszona = Pole[331] != nullptr && Pole[332] != nullptr && zaznaczone(Pole[331])
+                                       ? tekstMiesiecy(Pole[332], "T", "N")
+                                       : std::string(12, ' ');
+    const std::string wakacje = wakacjeZFormularza(Pole);
+
+    // Months of a suspended business for which the ZUS table still holds a base: each
+    // asked about, the social base first.
+    if (!ALLTRIM(zawieszona).empty()) {
+        ZusWspolnika zus;
+        zus.nRok = fakty_.rok;
+        zus.fromArray(Wartosc(aTabelaZUS));
+        const std::string rok = STRTRIM(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+        for (int m = 1; m <= 12; ++m) {
+            if (zawieszona[static_cast<std::size_t>(m - 1)] != 'T') continue;
+            const std::string poczatek = "Działalność jest zawieszona w miesiącu " + miesiacMalymi(m) + " " + rok;
+            if (zus.podstawaUbezpieczeniaSpolecznego(m) != 0 &&
+                !PYTANIE(poczatek + " i naliczono podstawę składki społecznej. Czy mimo to chcesz kontynuować?")) {
+                ustawFokus(332);
+                return false;
+            }
+            if (zus.podstawaUbezpieczeniaZdrowotnego(m) != 0 &&
+                !PYTANIE(poczatek + " i naliczono podstawę składki zdrowotnej. Czy mimo to chcesz kontynuować?")) {
+                ustawFokus(332);
+                return false;
+            }
+        }
+    }
+
+    if (Pole[334] != nullptr) {
+        if (LEN(ALLTRIM(wakacje)) > 1) {
+            NieprawidlowePole("Wakacje składkowe mogą przysługiwać tylko jeden raz w trakcie roku", 334);
+            return false;
+        }
+        if (ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba() == 2024 && !ALLTRIM(wakacje).empty() &&
+            wakacje != std::string(11, ' ') + "T") {
+            NieprawidlowePole("Wakacje składkowe przysługują od grudnia 2024 roku", 334);
+            return false;
+        }
+    }
+
+    if (Pole[336] != nullptr && Pole[337] != nullptr && zaznaczone(Pole[336])) {
+        if (Pole[337]->pobierzDana().jakoLiczba() == 0) {
+            NieprawidlowePole("Proszę wprowadzić kwotę zaliczki uproszczonej", 337);
+            return false;
+        }
+        if (const PoleEdycyjne* okres = Pole[161]; okres != nullptr && okres->pobierzDana().jakoLiczba() == 2) {
+            NieprawidlowePole("Zaliczka uproszczona dostępna jest tylko w rozliczaniu miesięcznym", 336);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The insurance title code field's own check; a field without one accepts what it holds.
+bool EdycjaWspolnikow::kodTytuluPoprawny()
+{
     return true;
 }
 
@@ -145,7 +380,8 @@ void EdycjaWspolnikow::zmianaPESELu()
             ? PYTANIE("Czy chcesz wprowadzić datę urodzenia na podstawie numeru PESEL?")
             : PYTANIE("Wprowadzony PESEL różni się od wcześniej wprowadzonej daty urodzenia, czy chcesz zmienić datę "
                       "urodzenia na podstawie numeru PESEL?");
-    if (pytanie && zPeselu != Data::dzis()) urodzenie->ustawDana(Wartosc(zPeselu));
+    // A number that encodes no date leaves a stored birth date as it is.
+    if (pytanie && !zPeselu.pusta() && zPeselu != Data::dzis()) urodzenie->ustawDana(Wartosc(zPeselu));
 }
 
 void EdycjaWspolnikow::zmianaNIPu()
@@ -225,6 +461,8 @@ void EdycjaWspolnikow::zmianaFormyOpodatkowaniaInnejDzialalnosci(int dzialalnosc
 
 EdycjaWspolnikow* EdycjaWspolnikow::nowyWspolnik()
 {
+    // An empty editor replaces this one: edits not saved are dropped only when the user agrees.
+    if (SaZmiany() && !PYTANIE("Czy chcesz porzucić zmiany?")) return nullptr;
     destroy();
     return nowe("Nowy wspólnik");
 }

@@ -187,8 +187,12 @@ TEST_F(RokZWspolnikami, OneEditorAtATimeAndItsNewRowIsWrittenOnlyWhenValid)
 TEST_F(RokZWspolnikami, TheCounterStartsAtTheFirstEditorAndNewReplacesTheOpenEditor)
 {
     EXPECT_FALSE(EdycjaWspolnikow::nLiczbaInstancji().has_value()) << "no value before the first editor";
+    // The saved owner's row, the one "Nowy" stands beside; opened unchanged it has no edits
+    // to lose.
+    const long numer = dopiszWierszWlasciciela(
+        {{"NAZWISKO", Wartosc("Nowak")}, {"IMIE", Wartosc("Jan")}, {"PESEL", Wartosc("44051401359")}});
     QPointer<EdycjaWspolnikow> wlasciciel =
-        EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, -1, nullptr, false);
+        EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer, nullptr, false);
     ASSERT_TRUE(wlasciciel);
     EXPECT_EQ(EdycjaWspolnikow::nLiczbaInstancji(), 1);
     EXPECT_FALSE(wlasciciel->lAllowAdd) << "opened from the company editor";
@@ -543,7 +547,11 @@ TEST_F(RokZWspolnikami, TheButtonRowFollowsTheRowAndTheCompany)
         EXPECT_EQ(e->Poruszanie, p.poruszanie);
         {
             // Printing and posting belong to libraries the program does not have yet: the
-            // user is told so instead of nothing happening.
+            // user is told so instead of nothing happening. The row is saved first, so the
+            // form holds what the checks ask for.
+            e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Nowak"));
+            e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Jan"));
+            e->Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("44051401359"));
             testy::SkryptowanyRozmowca r;
             r.oczekujPowiadomienia("Funkcja \"Drukuj\" nie jest jeszcze dostępna w tej wersji programu.");
             e->Przycisk[p.zapisany && p.dodawanie && p.wspolnikow == 1 ? 3 : 2]->nacisnij();
