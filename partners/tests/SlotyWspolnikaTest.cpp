@@ -5,6 +5,7 @@
 
 #include "Firma.h"
 #include "Katalog.h"
+#include "KomorkiWspolnika.h"
 #include "TabelaDbf.h"
 #include "ZmiennePubliczne.h"
 
@@ -34,51 +35,9 @@ Sloty zakres(int od, int doSlotu)
     return s;
 }
 
-enum class Rodzaj { Ksiega, Ryczalt, Karta, Brak };
-
-// One cell of the matrix, given as the company row and settings a user would have.
-struct Komorka {
-    Rodzaj rodzaj;
-    bool pns2022;       // FIRMA.PNS2022: the lump sum went back to the tax book in the year
-    bool najemPrywatny; // FIRMA.RYCZALT_N
-    const char* formaPrawna;
-    int rok;
-    int miesiac;
-    int wspolnikow;
-    bool pit5P;
-
-    std::string opis() const
-    {
-        const char* rodzaje[] = {"księga", "ryczałt", "karta", "brak formy"};
-        std::ostringstream o;
-        o << rodzaje[static_cast<int>(rodzaj)] << (pns2022 ? " PNS2022" : "") << (najemPrywatny ? " najem" : "")
-          << " forma " << formaPrawna << " " << rok << "/" << miesiac << " wspólników " << wspolnikow
-          << (pit5P ? " PIT5P" : "");
-        return o.str();
-    }
-};
-
-// Puts the cell into oFirma, oUstawieniaFirmy, RokKsiegowy and MiesiacKsiegowy, as the
-// program has them when a partner form is built.
-FaktyFormy faktyKomorki(const Komorka& k)
-{
-    auto firma = std::make_shared<Firma>();
-    firma->ustawPole("RYCZALT", Wartosc(k.rodzaj == Rodzaj::Ryczalt));
-    firma->ustawPole("KARTA_POD", Wartosc(k.rodzaj == Rodzaj::Karta));
-    firma->ustawPole("BEZ_F_OPD", Wartosc(k.rodzaj == Rodzaj::Brak));
-    firma->ustawPole("PNS2022", Wartosc(k.pns2022));
-    firma->ustawPole("RYCZALT_N", Wartosc(k.najemPrywatny));
-    firma->ustawPole("FORMA_PRAW", Wartosc(k.formaPrawna));
-    firma->IloscWspolnikow = k.wspolnikow;
-    firma->IloscOsobFizycznych = k.wspolnikow;
-    auto ustawienia = std::make_shared<UstawieniaFirmy>();
-    if (k.pit5P) ustawienia->zapisz("PIT5P", Wartosc("T"));
-    Z::ustaw("oFirma", Wartosc(ObiektPtr(firma)));
-    Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
-    Z::ustaw("RokKsiegowy", k.rok);
-    Z::ustaw("MiesiacKsiegowy", k.miesiac);
-    return FaktyFormy::biezace();
-}
+using testy::faktyKomorki;
+using testy::Komorka;
+using testy::Rodzaj;
 
 // The slots the record says exist, written out from its tables column by column.
 Sloty oczekiwaneSloty(const Komorka& k)
@@ -151,30 +110,21 @@ protected:
 TEST_F(RekordWspolnika, TheSlotsThatExistFollowTheCompanyTheYearAndThePartnersInEveryCell)
 {
     int komorek = 0;
-    for (Rodzaj rodzaj : {Rodzaj::Ksiega, Rodzaj::Ryczalt, Rodzaj::Karta, Rodzaj::Brak})
-        for (bool pns2022 : {false, true})
-            for (bool najem : {false, true})
-                for (const char* forma : {"F", "P"})
-                    for (int rok = 2019; rok <= 2026; ++rok)
-                        for (int miesiac : {6, 7})
-                            for (int wspolnikow : {1, 2})
-                                for (bool pit5P : {false, true}) {
-                                    const Komorka k{rodzaj, pns2022, najem, forma, rok, miesiac, wspolnikow, pit5P};
-                                    SCOPED_TRACE(k.opis());
-                                    const FaktyFormy f = faktyKomorki(k);
-                                    const Sloty oczekiwane = oczekiwaneSloty(k);
-                                    const std::vector<int> lista = istniejaceSloty(f);
-                                    ASSERT_EQ(Sloty(lista.begin(), lista.end()), oczekiwane);
-                                    // The other activities are locked by PIT-5P before 2022 only,
-                                    // and only the slots that exist.
-                                    for (int n = 1; n <= LICZBA_SLOTOW; ++n) {
-                                        ASSERT_EQ(slotIstnieje(n, f), oczekiwane.count(n) == 1) << "slot " << n;
-                                        const bool zablokowany =
-                                            pit5P && rok < 2022 && n >= 178 && n <= 305 && oczekiwane.count(n);
-                                        ASSERT_EQ(slotZablokowany(n, f), zablokowany) << "slot " << n;
-                                    }
-                                    ++komorek;
-                                }
+    for (const Komorka& k : testy::wszystkieKomorki()) {
+        SCOPED_TRACE(k.opis());
+        const FaktyFormy f = faktyKomorki(k);
+        const Sloty oczekiwane = oczekiwaneSloty(k);
+        const std::vector<int> lista = istniejaceSloty(f);
+        ASSERT_EQ(Sloty(lista.begin(), lista.end()), oczekiwane);
+        // The other activities are locked by PIT-5P before 2022 only, and only the slots
+        // that exist.
+        for (int n = 1; n <= LICZBA_SLOTOW; ++n) {
+            ASSERT_EQ(slotIstnieje(n, f), oczekiwane.count(n) == 1) << "slot " << n;
+            const bool zablokowany = k.pit5P && k.rok < 2022 && n >= 178 && n <= 305 && oczekiwane.count(n);
+            ASSERT_EQ(slotZablokowany(n, f), zablokowany) << "slot " << n;
+        }
+        ++komorek;
+    }
     EXPECT_EQ(komorek, 4 * 2 * 2 * 2 * 8 * 2 * 2 * 2);
 }
 

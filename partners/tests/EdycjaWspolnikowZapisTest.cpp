@@ -1,0 +1,739 @@
+// Saving the owner editor over a temporary data root: every cell of the form's matrix
+// saved and loaded back unchanged, the checks before saving each refusing, a row or a
+// company row held by another process, the company row of the year among the rows of
+// other years, the tax-office question, the buttons that save first, and the handlers.
+
+#include "EdycjaWspolnikow.h"
+
+#include "Firma.h"
+#include "Katalog.h"
+#include "KomorkiWspolnika.h"
+#include "ObszarRoboczy.h"
+#include "OtwieranieZbiorow.h"
+#include "PolaIdentyfikatorow.h"
+#include "PoleDaty.h"
+#include "PoleTekstowe.h"
+#include "PoleUdzialuWspolnika.h"
+#include "PoleZaznaczenia.h"
+#include "PoleZlotowki.h"
+#include "PoleZwijane.h"
+#include "PrzyciskMiesiecy.h"
+#include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
+#include "SkryptowanyRozmowca.h"
+#include "SrodowiskoQt.h"
+#include "TabelaDbf.h"
+#include "Tekst.h"
+#include "ZbiorObszaru.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace jx;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+using Wiersz = std::vector<std::pair<std::string, Wartosc>>;
+
+const char* const TEKST_BLOKADY_FIRMY =
+    "Nie można zapisać zmian w danych firmy: wiersz firmy jest w tej chwili edytowany na innym stanowisku. "
+    "Dane właściciela zostały zapisane, a dane firmy pozostały bez zmian.";
+const char* const PYTANIE_O_URZAD =
+    "Zmieniono urząd skarbowy. Czy chcesz zmienić urząd skarbowy również w danych firmy?";
+
+// Another workstation: a process of its own that locks one row of a table file and holds the
+// lock until it is told to end.
+class InneStanowisko {
+public:
+    InneStanowisko(const std::filesystem::path& plik, std::uint32_t rekord)
+    {
+        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) return;
+        dziecko_ = ::fork();
+        if (dziecko_ == 0) {
+            char k = 1;
+            try {
+                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+                o.idzDo(rekord);
+                k = o.zablokujRekord() ? 0 : 2;
+            } catch (...) {
+            }
+            (void)!::write(gotowy_[1], &k, 1);
+            (void)!::read(koniec_[0], &k, 1);
+            ::_exit(0);
+        }
+        char k = 1;
+        if (::read(gotowy_[0], &k, 1) == 1) zablokowal_ = k == 0;
+    }
+    ~InneStanowisko() { zakoncz(); }
+    void zakoncz()
+    {
+        if (dziecko_ > 0) {
+            char k = 0;
+            (void)!::write(koniec_[1], &k, 1);
+            ::waitpid(dziecko_, nullptr, 0);
+            dziecko_ = -1;
+        }
+        for (int* p : {gotowy_, koniec_})
+            for (int i : {0, 1})
+                if (p[i] >= 0) {
+                    ::close(p[i]);
+                    p[i] = -1;
+                }
+    }
+    bool zablokowal() const { return zablokowal_; }
+
+private:
+    int gotowy_[2] = {-1, -1}, koniec_[2] = {-1, -1};
+    pid_t dziecko_ = -1;
+    bool zablokowal_ = false;
+};
+
+// A value as text, for comparing what a field shows before a save and after loading.
+std::string opis(const Wartosc& w)
+{
+    if (w.jestNil()) return "NIL";
+    if (w.jestTekstem()) return "\"" + RTRIM(w.tekst()) + "\"";
+    if (w.jestLogiczna()) return w.logiczna() ? ".T." : ".F.";
+    if (w.jestData()) return w.data().pusta() ? "{}" : w.data().iso();
+    if (w.jestLiczba()) {
+        std::ostringstream o;
+        o << w.liczba();
+        return o.str();
+    }
+    if (w.jestTablica()) {
+        std::string t = "{";
+        for (const Wartosc& e : *w.tablica())
+            t += opis(e) + ",";
+        return t + "}";
+    }
+    return "?";
+}
+
+class ZapisWspolnika : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        korzen = tmp.path().toStdString() + "/";
+        Z::ustaw("KatalogKorzenia", korzen);
+        zainstalujOtwieranieTabel();
+        EdycjaWspolnikow::zapomnijKlase();
+        rok(2026);
+    }
+    void TearDown() override
+    {
+        testy::przetworzZdarzenia();
+        ustawOtwieraczZbiorow({});
+        PULAZBIOROW().zamknijWszystkie();
+        Z::wyczysc();
+    }
+
+    // The accounting year: its folder with WSPOLNIK, emptied when asked.
+    void rok(int r, bool pustyWspolnik = false)
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        const std::string katalog = korzen + std::to_string(r) + "/";
+        QDir().mkpath(QString::fromStdString(katalog));
+        if (pustyWspolnik) usunTabele("WSPOLNIK", r);
+        Z::ustaw("KatalogDanych", katalog);
+        Z::ustaw("RokKsiegowy", r);
+        Z::ustaw("MiesiacKsiegowy", 3);
+        if (!std::filesystem::exists(plik("WSPOLNIK", r))) {
+            ASSERT_TRUE(XDLCREATE(katalog + "WSPOLNIK", "WSPOLNIK"));
+        }
+    }
+
+    void usunTabele(const std::string& tabela, int r)
+    {
+        for (const auto& f : std::filesystem::directory_iterator(plik(tabela, r).parent_path()))
+            if (f.path().stem() == tabela) std::filesystem::remove(f.path());
+    }
+
+    std::filesystem::path plik(const std::string& tabela, int r) const
+    {
+        return std::filesystem::path(korzen) / std::to_string(r) / (tabela + ".DBF");
+    }
+
+    // A company of the given form of taxation in oFirma.
+    void firma(const char* kolumnaFormy = "", int wspolnikow = 1, const char* formaPrawna = "F")
+    {
+        auto f = std::make_shared<Firma>();
+        for (const char* k : {"RYCZALT", "KARTA_POD", "BEZ_F_OPD"})
+            f->ustawPole(k, Wartosc(k == std::string(kolumnaFormy)));
+        f->ustawPole("FORMA_PRAW", Wartosc(formaPrawna));
+        f->IloscWspolnikow = f->IloscOsobFizycznych = wspolnikow;
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    }
+
+    // The year's FIRMA file with the given rows; with a ROK column when asked, as a table
+    // that holds the rows of several years has it.
+    void tabelaFirmy(int r, const std::vector<Wiersz>& wiersze, bool zKolumnaRoku = false)
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        std::vector<PoleTabeli> pola = Katalog::tabela("FIRMA")->pola;
+        if (zKolumnaRoku) pola.push_back({"ROK", 'N', 4, 0});
+        QDir().mkpath(QString::fromStdString(korzen + std::to_string(r)));
+        usunTabele("FIRMA", r);
+        TabelaDbf::utworz(plik("FIRMA", r), pola);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik("FIRMA", r)));
+        for (const Wiersz& w : wiersze) {
+            o.dopisz();
+            for (const auto& [k, v] : w)
+                o.ustawPole(k, v);
+            o.zapisz();
+            o.odblokujRekordy();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+    }
+
+    // A row of the year's WSPOLNIK; its record number.
+    long dopiszWiersz(Wiersz kolumny, bool wlasciciel = true)
+    {
+        if (wlasciciel)
+            for (int m = 1; m <= 12; ++m)
+                kolumny.emplace_back("UDZIAL" + STRZERO(m, 2), Wartosc(100.0));
+        EXPECT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        auto& o = biezacyObszar();
+        o.dopisz();
+        for (const auto& [k, w] : kolumny)
+            o.ustawPole(k, w);
+        o.zapisz();
+        const long numer = static_cast<long>(o.numerRekordu());
+        o.odblokujRekordy();
+        ZAMKNIJZBIOR();
+        return numer;
+    }
+
+    // The columns of every row of a table file, texts trimmed.
+    std::vector<std::vector<std::string>> kolumny(const std::filesystem::path& p, std::vector<std::string> nazwy)
+    {
+        std::vector<std::vector<std::string>> w;
+        const int numer = PULAZBIOROW().otworz(p);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(numer);
+        for (o.naPoczatek(); !o.eof(); o.pomin(1)) {
+            std::vector<std::string> wiersz;
+            for (const std::string& k : nazwy)
+                wiersz.push_back(o.maPole(k) ? opis(o.pole(k)) : "-");
+            w.push_back(wiersz);
+        }
+        PULAZBIOROW().zamknij(numer);
+        return w;
+    }
+    std::vector<std::string> wierszWspolnika(long numer, std::vector<std::string> nazwy)
+    {
+        const auto w = kolumny(plik("WSPOLNIK", Z::pobierz("RokKsiegowy").jakoLiczba()), std::move(nazwy));
+        return numer >= 1 && static_cast<std::size_t>(numer) <= w.size() ? w[static_cast<std::size_t>(numer - 1)]
+                                                                         : std::vector<std::string>{};
+    }
+
+    // The fields the checks ask for, filled as a user would.
+    static void wypelnijWymagane(EdycjaWspolnikow& e)
+    {
+        e.Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Nowak"));
+        e.Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Jan"));
+        e.Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("44051401359"));
+    }
+
+    QTemporaryDir tmp;
+    std::string korzen;
+};
+
+// ---- the matrix: save, then load, is the identity ----
+
+// A value for the field of slot n other than what a new row starts with, that the checks
+// accept.
+void ustawInnaWartosc(EdycjaWspolnikow& e, int n)
+{
+    PoleEdycyjne* p = e.Pole[static_cast<std::size_t>(n)];
+    static const std::map<int, Wartosc> stale = {
+        {1, Wartosc("1435")},
+        {3, Wartosc("Nowak")},
+        {4, Wartosc("Jan")},
+        {5, Wartosc(Data(1944, 5, 14))},
+        {6, Wartosc("1234563218")},
+        {7, Wartosc("PL")},
+        {8, Wartosc("MAZOWIECKIE")},
+        {15, Wartosc("00-950")},
+        {17, Wartosc("15101000712222123456321800")},
+        {127, Wartosc("44051401359")},
+        {157, Wartosc("057000")},
+        {159, Wartosc("88600000020260011234563218")},
+        {161, Wartosc(1)},
+        {238, Wartosc("5260250274")},
+        {302, Wartosc("7740001454")},
+        {336, Wartosc(true)},
+        {337, Wartosc(1234.0)},
+        {333, Wartosc(true)},
+        {331, Wartosc(true)},
+        {166, Wartosc("1234563218")},
+        {168, Wartosc("44051401359")},
+    };
+    if (const auto s = stale.find(n); s != stale.end()) {
+        p->ustawDana(s->second);
+        return;
+    }
+    if (auto* miesiace = dynamic_cast<PrzyciskMiesiecy*>(p)) {
+        // Holidays in December alone (allowed in every year from 2024); suspension in spring.
+        if (n == 334) {
+            miesiace->ustawMiesiac(12, true);
+        } else {
+            miesiace->ustawMiesiac(3, true);
+            miesiace->ustawMiesiac(4, true);
+        }
+    } else if (auto* lista = dynamic_cast<PoleZwijane*>(p)) {
+        if (lista->iloscPozycji() > 0)
+            lista->ustawZawartosc(lista->lista()->itemText(lista->iloscPozycji() - 1).toStdString());
+    } else if (auto* zaznaczenie = dynamic_cast<PoleZaznaczenia*>(p)) {
+        zaznaczenie->ustawDana(Wartosc(!zaznaczenie->pobierzDana().jakoLogiczna()));
+    } else if (dynamic_cast<PoleZlotowki*>(p) != nullptr) {
+        // Shares stay within 100 %.
+        p->ustawDana(Wartosc(10 + n % 80 + 0.5));
+    } else if (dynamic_cast<PoleDaty*>(p) != nullptr) {
+        p->ustawDana(Wartosc(Data(2020, 1 + n % 12, 1 + n % 28)));
+    } else if (dynamic_cast<PoleTekstowe*>(p) != nullptr) {
+        p->ustawDana(Wartosc("T" + std::to_string(n)));
+    }
+}
+
+std::map<int, std::string> pokazane(const EdycjaWspolnikow& e)
+{
+    std::map<int, std::string> w;
+    for (int n = 1; n <= LICZBA_SLOTOW; ++n)
+        if (const PoleEdycyjne* p = e.Pole[static_cast<std::size_t>(n)]) w[n] = opis(p->pobierzDana());
+    return w;
+}
+
+} // namespace
+
+TEST_F(ZapisWspolnika, EveryCellOfTheFormSavedAndLoadedBackShowsTheSameAndHasNoChanges)
+{
+    // The form reads a cell only through its facts: the slots that exist and are locked,
+    // the year, the legal form, the partners and the forms of taxation. Cells whose facts
+    // build the same form (a month that changes no slot, PIT-5P from 2022 ...) share one
+    // round trip.
+    std::set<std::string> formy;
+    int komorek = 0;
+    for (const testy::Komorka& k : testy::wszystkieKomorki()) {
+        SCOPED_TRACE(k.opis());
+        ++komorek;
+        {
+            const FaktyFormy f = testy::faktyKomorki(k);
+            std::string klucz = std::to_string(f.rok) + f.formaPrawna + std::to_string(f.iloscWspolnikow) +
+                                (f.pkpir ? "K" : "") + (f.ryczalt ? "R" : "") + (f.kartaPodatkowa ? "C" : "") +
+                                (f.powrotNaPKPiR ? "P" : "") + ":";
+            for (int n : istniejaceSloty(f))
+                klucz += std::to_string(n) + (slotZablokowany(n, f) ? "z," : ",");
+            if (!formy.insert(klucz).second) continue;
+        }
+        rok(k.rok, true);
+        // The company row of the year holds the tax office the form gets: no question.
+        tabelaFirmy(k.rok, {{{"URZADSKARB", Wartosc("1435")}}});
+        const FaktyFormy fakty = testy::faktyKomorki(k);
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+        ASSERT_TRUE(e);
+        for (int n = 1; n <= LICZBA_SLOTOW; ++n)
+            if (e->Pole[static_cast<std::size_t>(n)] != nullptr && !slotZablokowany(n, fakty)) ustawInnaWartosc(*e, n);
+        const auto przedZapisem = pokazane(*e);
+        {
+            testy::SkryptowanyRozmowca r;
+            ASSERT_TRUE(e->zapiszRekord());
+        }
+        const long numer = e->Rekord;
+        EXPECT_GT(numer, 0);
+        e->destroy();
+        testy::przetworzZdarzenia();
+
+        testy::faktyKomorki(k);
+        QPointer<EdycjaWspolnikow> wczytany = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+        ASSERT_TRUE(wczytany);
+        const auto poWczytaniu = pokazane(*wczytany);
+        for (const auto& [n, wartosc] : przedZapisem)
+            EXPECT_EQ(poWczytaniu.at(n), wartosc) << "slot " << n;
+        EXPECT_FALSE(wczytany->SaZmiany());
+        wczytany->destroy();
+        testy::przetworzZdarzenia();
+    }
+    EXPECT_EQ(komorek, 4 * 2 * 2 * 2 * 8 * 2 * 2 * 2);
+    EXPECT_GT(formy.size(), 100u);
+}
+
+// ---- the checks before saving ----
+
+TEST_F(ZapisWspolnika, EachCheckRefusesWithItsMessageOnItsFieldAndWritesNothing)
+{
+    struct Przypadek {
+        const char* opis;
+        int rok;
+        std::function<void(EdycjaWspolnikow&)> zmiana;        // what the user typed wrong
+        std::vector<std::pair<bool, std::string>> komunikaty; // {question answered no, text}
+        int pole;                                             // the field with the focus afterwards; 0: none asked
+    };
+    const Przypadek przypadki[] = {
+        {"a share above 100 % in the share field",
+         2026,
+         [](EdycjaWspolnikow& e) {
+             e.oPoleUdzialu->ustawListe({{Data(2026, 1, 1), 120.0}});
+         },
+         {{false, "Wielkość udziału wspólnika w miesiącu styczeń nie może przekraczać 100%"}},
+         0},
+        {"a rental share above 100 %, the first such month",
+         2022,
+         [](EdycjaWspolnikow& e) {
+             e.Pole[89]->ustawDana(Wartosc(100.0));
+             e.Pole[91]->ustawDana(Wartosc(100.01));
+             e.Pole[93]->ustawDana(Wartosc(120.0));
+         },
+         {{false, "Wielkość udziału w najmie w miesiącu marzec nie może przekraczać 100%"}},
+         91},
+        {"no surname (and no PESEL either: the surname comes first)",
+         2026,
+         [](EdycjaWspolnikow& e) {
+             e.Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("  "));
+             e.Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc(""));
+         },
+         {{false, "Pole nazwiska nie zostało wypełnione"}},
+         EdycjaWspolnikow::NAZWISKO},
+        {"no first name",
+         2026,
+         [](EdycjaWspolnikow& e) { e.Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("")); },
+         {{false, "Pole pierwszego imienia nie zostało wypełnione"}},
+         EdycjaWspolnikow::IMIE},
+        {"no PESEL",
+         2026,
+         [](EdycjaWspolnikow& e) { e.Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("")); },
+         {{false, "Pole PESELu nie zostało wypełnione. Pole to będzie używane do jednoznacznego identyfikowania "
+                  "danych osoby. Jeżeli nie chcesz lub nie możesz podać numeru PESEL, podaj unikatową dla tej osoby "
+                  "wartość."}},
+         EdycjaWspolnikow::PESEL},
+        {"the simplified advance ticked without its amount, even when quarterly",
+         2026,
+         [](EdycjaWspolnikow& e) {
+             e.Pole[336]->ustawDana(Wartosc(true));
+             e.Pole[337]->ustawDana(Wartosc(0.0));
+             e.Pole[161]->ustawDana(Wartosc(2));
+         },
+         {{false, "Proszę wprowadzić kwotę zaliczki uproszczonej"}},
+         337},
+        {"the simplified advance with quarterly advances",
+         2026,
+         [](EdycjaWspolnikow& e) {
+             e.Pole[336]->ustawDana(Wartosc(true));
+             e.Pole[337]->ustawDana(Wartosc(500.0));
+             e.Pole[161]->ustawDana(Wartosc(2));
+         },
+         {{false, "Zaliczka uproszczona dostępna jest tylko w rozliczaniu miesięcznym"}},
+         336},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        rok(p.rok, true);
+        firma();
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+        ASSERT_TRUE(e);
+        wypelnijWymagane(*e);
+        p.zmiana(*e);
+        {
+            testy::SkryptowanyRozmowca r;
+            for (const auto& [pytanie, tekst] : p.komunikaty) {
+                if (pytanie)
+                    r.oczekujPytania(tekst, false);
+                else
+                    r.oczekujNiepowodzenia(tekst);
+            }
+            EXPECT_FALSE(e->zapisz());
+        }
+        EXPECT_TRUE(kolumny(plik("WSPOLNIK", p.rok), {"NAZWISKO"}).empty()) << "nothing is written";
+        ASSERT_TRUE(e) << "the editor stays open";
+        EXPECT_EQ(e->ostatnieNieprawidlowePole(), p.pole);
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+TEST_F(ZapisWspolnika, TheSimplifiedAdvanceUntickedIsNotCheckedAndStoresZero)
+{
+    firma();
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+    ASSERT_TRUE(e);
+    wypelnijWymagane(*e);
+    e->Pole[336]->ustawDana(Wartosc(false));
+    e->Pole[337]->ustawDana(Wartosc(800.0));
+    e->Pole[161]->ustawDana(Wartosc(2));
+    e->Pole[169]->ustawDana(Wartosc(3));
+    {
+        testy::SkryptowanyRozmowca r;
+        EXPECT_TRUE(e->zapisz());
+    }
+    EXPECT_EQ(kolumny(plik("WSPOLNIK", 2026), {"ZAL_UPR", "POD_OKRES", "Z_RDOK"}),
+              (std::vector<std::vector<std::string>>{{"0", "1", "2"}}))
+        << "Kwartalne is stored as 1, Paszport as 2";
+}
+
+// ---- locks ----
+
+TEST_F(ZapisWspolnika, ARowHeldByAnotherWorkstationIsNotWrittenTheUserIsToldAndPrintAndPostingStop)
+{
+    firma();
+    tabelaFirmy(2026, {{{"URZADSKARB", Wartosc("1435")}}});
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")},
+                                     {"IMIE", Wartosc("Jan")},
+                                     {"PESEL", Wartosc("44051401359")},
+                                     {"URZADSKARB", Wartosc("1435")}});
+    // The posting of the tax-book library, reached by name: here it only counts its calls.
+    static int ksiegowan = 0;
+    ksiegowan = 0;
+    RejestrKlas::instancja().zarejestruj("KsiegowanieZUS", [](Argumenty) -> ObiektPtr {
+        ++ksiegowan;
+        return nullptr;
+    });
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->Przycisk.size(), 5u);
+    ASSERT_EQ(e->Przycisk[4]->caption(), "   Księguj ZUS");
+    e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalski"));
+    e->Pole[EdycjaWspolnikow::URZADSKARB]->ustawDana(Wartosc("1471"));
+    {
+        InneStanowisko inne(plik("WSPOLNIK", 2026), static_cast<std::uint32_t>(numer));
+        ASSERT_TRUE(inne.zablokowal());
+        testy::SkryptowanyRozmowca r;
+        // The save, "Drukuj" and "Księguj ZUS": each told, none asks about the tax office,
+        // none prints or posts.
+        for (int i = 0; i < 3; ++i)
+            r.oczekujNiepowodzenia(OknoEdycji::TEKST_BLOKADY);
+        EXPECT_FALSE(e->zapisz());
+        e->Przycisk[3]->nacisnij();
+        e->Przycisk[4]->nacisnij();
+    }
+    EXPECT_EQ(ksiegowan, 0);
+    ASSERT_TRUE(e) << "the editor stays open";
+    EXPECT_EQ(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst(), "Kowalski") << "with the edits";
+    EXPECT_EQ(wierszWspolnika(numer, {"NAZWISKO", "URZADSKARB"}), (std::vector<std::string>{"\"Nowak\"", "\"1435\""}));
+    EXPECT_EQ(kolumny(plik("FIRMA", 2026), {"URZADSKARB"}), (std::vector<std::vector<std::string>>{{"\"1435\""}}));
+
+    // The other workstation let go: "Księguj ZUS" saves, asks about the office, then posts.
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(PYTANIE_O_URZAD, false);
+        e->Przycisk[4]->nacisnij();
+    }
+    EXPECT_EQ(ksiegowan, 1);
+    EXPECT_EQ(wierszWspolnika(numer, {"NAZWISKO", "URZADSKARB"}),
+              (std::vector<std::string>{"\"Kowalski\"", "\"1471\""}));
+    EXPECT_EQ(kolumny(plik("FIRMA", 2026), {"URZADSKARB"}), (std::vector<std::vector<std::string>>{{"\"1435\""}}));
+    e->destroy();
+}
+
+TEST_F(ZapisWspolnika, PrintAndPostingSaveThroughTheChecksAndStopWhenTheyFail)
+{
+    firma();
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")}, {"IMIE", Wartosc("Jan")}});
+    static int ksiegowan = 0;
+    ksiegowan = 0;
+    RejestrKlas::instancja().zarejestruj("KsiegowanieZUS", [](Argumenty) -> ObiektPtr {
+        ++ksiegowan;
+        return nullptr;
+    });
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+    ASSERT_TRUE(e);
+    e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalski"));
+    {
+        // The row has no PESEL: neither button writes it.
+        testy::SkryptowanyRozmowca r;
+        const std::string brakPeselu =
+            "Pole PESELu nie zostało wypełnione. Pole to będzie używane do jednoznacznego identyfikowania danych "
+            "osoby. Jeżeli nie chcesz lub nie możesz podać numeru PESEL, podaj unikatową dla tej osoby wartość.";
+        r.oczekujNiepowodzenia(brakPeselu);
+        r.oczekujNiepowodzenia(brakPeselu);
+        e->Przycisk[3]->nacisnij();
+        e->Przycisk[4]->nacisnij();
+    }
+    EXPECT_EQ(ksiegowan, 0);
+    EXPECT_EQ(wierszWspolnika(numer, {"NAZWISKO"}), (std::vector<std::string>{"\"Nowak\""}));
+    e->Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("44051401359"));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia("Funkcja \"Drukuj\" nie jest jeszcze dostępna w tej wersji programu.");
+        e->Przycisk[3]->nacisnij();
+    }
+    EXPECT_EQ(wierszWspolnika(numer, {"NAZWISKO", "PESEL"}),
+              (std::vector<std::string>{"\"Kowalski\"", "\"44051401359\""}));
+    e->destroy();
+}
+
+// ---- the company row of the year ----
+
+TEST_F(ZapisWspolnika, OnlyTheCompanyRowOfTheYearTakesTheTaxOfficeAndAHeldOneIsTold)
+{
+    // Three years of company rows: the year's own files of 2024 and 2025, and this year's
+    // table holding the rows of all three years, this year's not first.
+    auto wierszRoku = [](int r) {
+        return Wiersz{{"ROK", Wartosc(r)}, {"URZADSKARB", Wartosc("1401")}, {"FORMA_PRAW", Wartosc("F")}};
+    };
+    for (int r : {2024, 2025})
+        tabelaFirmy(r, {wierszRoku(r)}, true);
+    tabelaFirmy(2026, {wierszRoku(2025), wierszRoku(2026), wierszRoku(2024)}, true);
+    rok(2026);
+    firma();
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")},
+                                     {"IMIE", Wartosc("Jan")},
+                                     {"PESEL", Wartosc("44051401359")},
+                                     {"URZADSKARB", Wartosc("1401")}});
+    auto urzedy = [&](int r) { return kolumny(plik("FIRMA", r), {"ROK", "URZADSKARB"}); };
+    const auto inneLata = std::make_pair(urzedy(2024), urzedy(2025));
+
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+    ASSERT_TRUE(e);
+    e->Pole[EdycjaWspolnikow::URZADSKARB]->ustawDana(Wartosc("1435"));
+    {
+        // Another workstation holds the year's company row: the owner is saved, the user told.
+        InneStanowisko inne(plik("FIRMA", 2026), 2);
+        ASSERT_TRUE(inne.zablokowal());
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(PYTANIE_O_URZAD, true);
+        r.oczekujNiepowodzenia(TEKST_BLOKADY_FIRMY);
+        EXPECT_TRUE(e->zapiszRekord());
+    }
+    EXPECT_EQ(wierszWspolnika(numer, {"URZADSKARB"}), (std::vector<std::string>{"\"1435\""}));
+    EXPECT_EQ(urzedy(2026), (std::vector<std::vector<std::string>>{
+                                {"2025", "\"1401\""}, {"2026", "\"1401\""}, {"2024", "\"1401\""}}));
+
+    // Back to the company's office and again to the new one: the row already holds it, so
+    // nothing is asked; a third office is asked about and goes into this year's row only.
+    e->Pole[EdycjaWspolnikow::URZADSKARB]->ustawDana(Wartosc("  1435 "));
+    {
+        testy::SkryptowanyRozmowca r;
+        EXPECT_TRUE(e->zapiszRekord());
+    }
+    e->Pole[EdycjaWspolnikow::URZADSKARB]->ustawDana(Wartosc("1471"));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(PYTANIE_O_URZAD, true);
+        EXPECT_TRUE(e->zapisz());
+    }
+    EXPECT_EQ(urzedy(2026), (std::vector<std::vector<std::string>>{
+                                {"2025", "\"1401\""}, {"2026", "\"1471\""}, {"2024", "\"1401\""}}));
+    EXPECT_EQ(std::make_pair(urzedy(2024), urzedy(2025)), inneLata) << "other years' files are not touched";
+}
+
+TEST_F(ZapisWspolnika, TheTaxOfficeQuestionComesOnlyForAChangedOfficeOfANaturalPerson)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* formaPrawna;
+        const char* urzadFirmy;
+        const char* urzad; // typed into the new partner's form
+        bool pytanie;
+    };
+    const Przypadek przypadki[] = {
+        {"the company's own office", "F", "1435", "1435", false},
+        {"another office, natural person", "F", "1435", "1471", true},
+        {"another office, another legal form", "P", "1435", "1471", false},
+        {"the company's office with blanks around it", "F", "1435", " 1435  ", false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        rok(2026, true);
+        tabelaFirmy(2026, {{{"URZADSKARB", Wartosc(p.urzadFirmy)}}});
+        firma("", 2, p.formaPrawna);
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+        ASSERT_TRUE(e);
+        wypelnijWymagane(*e);
+        e->oPoleUdzialu->ustawListe({{Data(2026, 1, 1), 100.0}});
+        e->Pole[EdycjaWspolnikow::URZADSKARB]->ustawDana(Wartosc(p.urzad));
+        {
+            testy::SkryptowanyRozmowca r;
+            if (p.pytanie) r.oczekujPytania(PYTANIE_O_URZAD, false);
+            EXPECT_TRUE(e->zapisz());
+        }
+        EXPECT_EQ(kolumny(plik("FIRMA", 2026), {"URZADSKARB"}),
+                  (std::vector<std::vector<std::string>>{{opis(Wartosc(p.urzadFirmy))}}))
+            << "answered no or not asked";
+        testy::przetworzZdarzenia();
+    }
+}
+
+// ---- "Nowy" and the handlers ----
+
+TEST_F(ZapisWspolnika, NewAsksBeforeDroppingEditsAndKeepsTheEditorOnNo)
+{
+    firma();
+    const long numer =
+        dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")}, {"IMIE", Wartosc("Jan")}, {"PESEL", Wartosc("44051401359")}});
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->Przycisk[2]->caption(), "Nowy");
+    e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalski"));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania("Czy chcesz porzucić zmiany?", false);
+        e->Przycisk[2]->nacisnij();
+    }
+    testy::przetworzZdarzenia();
+    ASSERT_TRUE(e) << "answered no: the editor stays";
+    EXPECT_EQ(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst(), "Kowalski");
+    EXPECT_EQ(EdycjaWspolnikow::iloscOtwartych(), 1);
+    QPointer<EdycjaWspolnikow> nowy;
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania("Czy chcesz porzucić zmiany?", true);
+        nowy = e->nowyWspolnik();
+    }
+    testy::przetworzZdarzenia();
+    EXPECT_FALSE(e);
+    ASSERT_TRUE(nowy);
+    EXPECT_TRUE(nowy->nowyRekord());
+    EXPECT_EQ(EdycjaWspolnikow::iloscOtwartych(), 1);
+    EXPECT_EQ(wierszWspolnika(numer, {"NAZWISKO"}), (std::vector<std::string>{"\"Nowak\""})) << "dropped, not saved";
+    nowy->destroy();
+}
+
+TEST_F(ZapisWspolnika, APeselWithoutAValidDateNeverEmptiesTheBirthDate)
+{
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik");
+    ASSERT_TRUE(e);
+    auto* pesel = e->Pole[EdycjaWspolnikow::PESEL];
+    auto* urodzenie = e->Pole[EdycjaWspolnikow::DATAURODZE];
+    urodzenie->ustawDana(Wartosc(Data(1980, 1, 1)));
+    // Day 32 of May: eleven digits, no date.
+    pesel->ustawDana(Wartosc("44053201359"));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania("Wprowadzony PESEL różni się od wcześniej wprowadzonej daty urodzenia, czy chcesz zmienić "
+                         "datę urodzenia na podstawie numeru PESEL?",
+                         true);
+        e->zmianaPESELu();
+    }
+    EXPECT_EQ(urodzenie->pobierzDana().data(), Data(1980, 1, 1));
+    // Ten digits: nothing asked; the eleventh offers the date it encodes.
+    pesel->ustawDana(Wartosc("4405140135"));
+    {
+        testy::SkryptowanyRozmowca r;
+        e->zmianaPESELu();
+    }
+    pesel->ustawDana(Wartosc("44051401359"));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania("Wprowadzony PESEL różni się od wcześniej wprowadzonej daty urodzenia, czy chcesz zmienić "
+                         "datę urodzenia na podstawie numeru PESEL?",
+                         true);
+        e->zmianaPESELu();
+    }
+    EXPECT_EQ(urodzenie->pobierzDana().data(), Data(1944, 5, 14));
+    e->destroy();
+}
