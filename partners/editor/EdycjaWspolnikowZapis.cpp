@@ -453,8 +453,8 @@ void EdycjaWspolnikow::zmianaFormyOpodatkowaniaInnejDzialalnosci(int dzialalnosc
             if (wlaczone[i]) {
                 p->enable();
             } else {
-                p->ustawDana(Wartosc(0.0));
                 p->disable();
+                p->ustawDana(Wartosc(0.0));
             }
         }
 }

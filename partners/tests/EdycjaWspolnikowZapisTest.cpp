@@ -737,3 +737,57 @@ TEST_F(ZapisWspolnika, APeselWithoutAValidDateNeverEmptiesTheBirthDate)
     EXPECT_EQ(urodzenie->pobierzDana().data(), Data(1944, 5, 14));
     e->destroy();
 }
+
+TEST_F(ZapisWspolnika, TheFormOfTaxationOfAnotherActivityKeepsOnlyItsColumns)
+{
+    // Revenue, costs, ZUS and health of each month: enabled (true) or zeroed and disabled.
+    struct Przypadek {
+        const char* forma;
+        bool kolumny[4];
+    };
+    const Przypadek przypadki[] = {
+        {"PIT5", {true, true, true, true}},       {"PIT5L", {true, true, true, true}},
+        {"RYCZALT", {true, false, false, false}}, {"KARTA", {false, false, false, false}},
+        {"BEZ", {false, false, false, false}},    {"SP_KOM", {false, false, false, false}},
+        {"SP_ZOO", {false, false, false, false}},
+    };
+    for (int r : {2021, 2022})
+        for (int dzialalnosc : {1, 2})
+            for (const Przypadek& p : przypadki) {
+                SCOPED_TRACE(std::to_string(r) + " " + std::to_string(dzialalnosc) + " " + p.forma);
+                rok(r);
+                firma();
+                QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+                ASSERT_TRUE(e);
+                const int baza = dzialalnosc == 1 ? 177 : 241;
+                for (int n = baza + 1; n <= baza + 60; ++n)
+                    if (PoleEdycyjne* pole = e->Pole[static_cast<std::size_t>(n)]) pole->ustawDana(Wartosc(7.5));
+                e->Pole[dzialalnosc == 1 ? 329u : 330u]->ustawDana(Wartosc(p.forma));
+                e->zmianaFormyOpodatkowaniaInnejDzialalnosci(dzialalnosc);
+                for (int m = 1; m <= 12; ++m) {
+                    const PoleEdycyjne* udzial = e->Pole[static_cast<std::size_t>(baza + m)];
+                    EXPECT_TRUE(udzial->isEnabled());
+                    EXPECT_EQ(udzial->pobierzDana().jakoLiczba(), 7.5) << "the share is never touched";
+                    for (int i = 0; i < 4; ++i) {
+                        const PoleEdycyjne* pole = e->Pole[static_cast<std::size_t>(baza + 12 * (i + 1) + m)];
+                        if (r >= 2022 && i >= 2) {
+                            EXPECT_EQ(pole, nullptr) << "no contributions from 2022";
+                            continue;
+                        }
+                        ASSERT_NE(pole, nullptr);
+                        EXPECT_EQ(pole->isEnabled(), p.kolumny[i]) << "month " << m << " column " << i;
+                        EXPECT_EQ(pole->pobierzDana().jakoLiczba(), p.kolumny[i] ? 7.5 : 0.0);
+                    }
+                }
+                // Going back to PIT-5 enables every column and restores nothing.
+                e->Pole[dzialalnosc == 1 ? 329u : 330u]->ustawDana(Wartosc("PIT5"));
+                e->zmianaFormyOpodatkowaniaInnejDzialalnosci(dzialalnosc);
+                const PoleEdycyjne* koszty = e->Pole[static_cast<std::size_t>(baza + 24 + 6)];
+                EXPECT_TRUE(koszty->isEnabled());
+                EXPECT_EQ(koszty->pobierzDana().jakoLiczba(), p.kolumny[1] ? 7.5 : 0.0);
+                // Another argument changes nothing.
+                e->zmianaFormyOpodatkowaniaInnejDzialalnosci(3);
+                e->destroy();
+                testy::przetworzZdarzenia();
+            }
+}
