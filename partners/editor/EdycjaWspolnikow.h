@@ -143,6 +143,11 @@ private:
     void tworzZakladkeNajmu(int y0);
     void tworzZakladkePlatnika(int y0);
     void ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekordow& wiersz);
+    // The columns whose fields the save writes itself: the health contributions' posting
+    // (312: PKPIR_Z, ZDRO_PIT) and the holidays (333-335: WAKACJEZUS, WAKACJE_CH), loaded
+    // from the row and compared with it.
+    void wczytajSkladkiIWakacje(const ZbiorRekordow& wiersz);
+    bool skladkiIWakacjeZmienione(const ZbiorRekordow& wiersz) const;
     // Brings the field's tab to the front and puts the focus on the field.
     void ustawFokus(int numerPola);
     // The insurance title code field's own check (slot 157); it reports what it refuses.

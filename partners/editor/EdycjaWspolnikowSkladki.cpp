@@ -131,7 +131,8 @@ std::string EdycjaWspolnikow::wakacjeZUS() const
 {
     const PoleEdycyjne* p = Pole[334];
     if (p == nullptr) return std::string(12, ' ');
-    const std::string miesiace = PADR(pustyTekst(p->pobierzDana()), 12);
+    // The months button gives its months as a text only when asked for one.
+    const std::string miesiace = PADR(tekstMiesiecy(p, "T", " "), 12);
     std::string wynik(12, ' ');
     for (std::size_t m = 0; m < 12; ++m)
         if (miesiace[m] == 'T') wynik[m] = 'T';

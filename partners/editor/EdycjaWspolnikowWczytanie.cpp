@@ -220,6 +220,7 @@ bool EdycjaWspolnikow::SaZmiany()
         WorkSpace && !nowyRekord() && WorkSpace->maPole("OKR_ZWOL") ? pustyTekst(WorkSpace->pole("OKR_ZWOL")) : "";
     if (ALLTRIM(podstawy::Wspolnik::okresyZwolnieniaDoXML(okresyZwolnienia())) != ALLTRIM(okresy)) return true;
     if (daneFirmyZmienione()) return true;
+    if (WorkSpace && !nowyRekord() && skladkiIWakacjeZmienione(*WorkSpace)) return true;
     return zmienionoTabeleZUS_;
 }
 

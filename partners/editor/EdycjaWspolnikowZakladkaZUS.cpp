@@ -265,9 +265,12 @@ void EdycjaWspolnikow::wczytajZakladkeZUS()
         zPrzychodu->selected(zPrzychodu->lSelected());
         if (Pole[309] != nullptr && przychod.jestLiczba()) Pole[309]->ustawDana(przychod);
     }
+    // The health contributions' posting and the holidays: columns the save writes itself.
+    if (WorkSpace && !nowyRekord()) wczytajSkladkiIWakacje(*WorkSpace);
     // The holidays' sickness choice shows with the holiday months.
     if (const PoleEdycyjne* wakacje = Pole[333])
-        if (PoleEdycyjne* chorobowe = Pole[335]) chorobowe->setVisible(wakacje->pobierzDana().jakoLogiczna());
+        for (std::size_t n : {334u, 335u})
+            if (PoleEdycyjne* p = Pole[n]) p->setVisible(wakacje->pobierzDana().jakoLogiczna());
     wczytajDaneFirmy();
     wczytajTabeleZUS();
 }

@@ -46,6 +46,7 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 
+#include <functional>
 #include <set>
 
 namespace jx {
@@ -84,14 +85,12 @@ public:
         const ObszarRoboczy& o = biezacyObszar();
         return jest_ && o.maPole(kolumna) ? pustyTekst(o.pole(kolumna)) : std::string();
     }
-    // Writes the columns the row has under its record lock; false (nothing written) when
-    // another workstation holds the row.
-    bool zapisz(const std::vector<std::pair<const char*, Wartosc>>& kolumny)
+    // Writes the row under its record lock (zapis sets the columns); false, nothing
+    // written, when another workstation holds the row.
+    bool zapisz(const std::function<void(ObszarRoboczy&)>& zapis)
     {
         if (!jest_ || !RECLOCK()) return false;
-        ObszarRoboczy& o = biezacyObszar();
-        for (const auto& [kolumna, wartosc] : kolumny)
-            if (o.maPole(kolumna)) o.ustawPole(kolumna, wartosc);
+        zapis(biezacyObszar());
         RECUNLOCK();
         return true;
     }
@@ -208,7 +207,10 @@ void EdycjaWspolnikow::ZapiszZmiany()
     if (urzadZmieniony && firmaObiekt && firmaObiekt->formaPrawna() == "F" &&
         PYTANIE("Zmieniono urząd skarbowy. Czy chcesz zmienić urząd skarbowy również w danych firmy?")) {
         WierszFirmyRoku firma(fakty_.rok);
-        if (!firma.zapisz({{"URZADSKARB", Wartosc(urzad)}}) && firma.jest()) NIEPOWODZENIE(TEKST_BLOKADY_FIRMY);
+        const bool zapisano = firma.zapisz([&](ObszarRoboczy& o) {
+            if (o.maPole("URZADSKARB")) o.ustawPole("URZADSKARB", Wartosc(urzad));
+        });
+        if (!zapisano && firma.jest()) NIEPOWODZENIE(TEKST_BLOKADY_FIRMY);
     }
     wiersz.wybierz();
 
@@ -227,16 +229,18 @@ bool EdycjaWspolnikow::zapiszDaneFirmy()
     if ((Pole[158] == nullptr && Pole[331] == nullptr) || !daneFirmyZmienione()) return false;
     const Data data = dataRozpoczeciaDzialalnosci();
     const std::string zawieszenie = zawieszenieZFormularza();
-    std::vector<std::pair<const char*, Wartosc>> kolumny;
-    if (Pole[158] != nullptr) kolumny.emplace_back("DATA_R_DZ", Wartosc(data));
-    if (Pole[331] != nullptr) kolumny.emplace_back("ZAWIESZONA", Wartosc(zawieszenie));
     WierszFirmyRoku firma(fakty_.rok);
     if (!firma.jest()) {
         NIEPOWODZENIE("Nie można odnaleźć danych firmy za rok " + std::to_string(fakty_.rok) +
                       ". Data rozpoczęcia działalności i miesiące zawieszenia nie zostały zapisane.");
         return false;
     }
-    if (!firma.zapisz(kolumny)) {
+    const bool zData = Pole[158] != nullptr;
+    const bool zZawieszeniem = Pole[331] != nullptr;
+    if (!firma.zapisz([&](ObszarRoboczy& o) {
+            if (zData && o.maPole("DATA_R_DZ")) o.ustawPole("DATA_R_DZ", Wartosc(data));
+            if (zZawieszeniem && o.maPole("ZAWIESZONA")) o.ustawPole("ZAWIESZONA", Wartosc(zawieszenie));
+        })) {
         NIEPOWODZENIE(TEKST_BLOKADY_FIRMY);
         return false;
     }
@@ -246,6 +250,57 @@ bool EdycjaWspolnikow::zapiszDaneFirmy()
     dDataRozpoczeciaDzialalnosci = data;
     cDzialalnoscZawieszona = zawieszenie;
     return true;
+}
+
+namespace {
+
+std::string tekstKolumny(const ZbiorRekordow& wiersz, const char* kolumna)
+{
+    return wiersz.maPole(kolumna) ? pustyTekst(wiersz.pole(kolumna)) : std::string();
+}
+
+bool logicznaKolumna(const ZbiorRekordow& wiersz, const char* kolumna)
+{
+    return wiersz.maPole(kolumna) && wiersz.pole(kolumna).jakoLogiczna();
+}
+
+// The sickness choice a stored WAKACJE_CH stands for: the mark of its holiday month.
+std::string wyborChorobowego(const std::string& zapisany)
+{
+    const std::string znak = LEFT(ALLTRIM(zapisany), 1);
+    return znak.empty() ? std::string(" ") : znak;
+}
+
+} // namespace
+
+void EdycjaWspolnikow::wczytajSkladkiIWakacje(const ZbiorRekordow& wiersz)
+{
+    if (auto* zdrowotne = Pole.jako<KsiegowanieZdrowotneDoPKPiR>(312))
+        zdrowotne->ustawDana(Wartosc(
+            Tablica{Wartosc(logicznaKolumna(wiersz, "PKPIR_Z")), Wartosc(logicznaKolumna(wiersz, "ZDRO_PIT"))}));
+    const std::string wakacje = tekstKolumny(wiersz, "WAKACJEZUS");
+    if (PoleEdycyjne* zaznaczenie = Pole[333]) zaznaczenie->ustawDana(Wartosc(!ALLTRIM(wakacje).empty()));
+    if (auto* miesiace = Pole.jako<PrzyciskMiesiecy>(334)) {
+        miesiace->ustawDana(Wartosc(false));
+        miesiace->ustawDana(Wartosc(wakacje));
+    }
+    if (PoleEdycyjne* chorobowe = Pole[335])
+        chorobowe->ustawDana(Wartosc(wyborChorobowego(tekstKolumny(wiersz, "WAKACJE_CH"))));
+}
+
+bool EdycjaWspolnikow::skladkiIWakacjeZmienione(const ZbiorRekordow& wiersz) const
+{
+    if (const auto* zdrowotne = Pole.jako<KsiegowanieZdrowotneDoPKPiR>(312)) {
+        // The item the stored pair shows: booked wins over added to costs, as loading has it.
+        const int pozycja = logicznaKolumna(wiersz, "PKPIR_Z") ? 1 : logicznaKolumna(wiersz, "ZDRO_PIT") ? 3 : 2;
+        if (zdrowotne->currentPos() != pozycja) return true;
+    }
+    if (Pole[333] != nullptr && wakacjeZFormularza(Pole) != PADR(tekstKolumny(wiersz, "WAKACJEZUS"), 12)) return true;
+    if (const PoleEdycyjne* chorobowe = Pole[335];
+        chorobowe != nullptr && zaznaczone(Pole[333]) &&
+        PADR(pustyTekst(chorobowe->pobierzDana()), 1) != wyborChorobowego(tekstKolumny(wiersz, "WAKACJE_CH")))
+        return true;
+    return false;
 }
 
 void EdycjaWspolnikow::ustawFokus(int numerPola)

@@ -301,8 +301,10 @@ TEST_F(RokZWspolnikami, AnExistingRowIsLoadedComparedAndSavedKeepingTheColumnsTh
         EXPECT_EQ(w[0].jakoTekst(), "Kowalska-Nowak");
         EXPECT_EQ(w[1].jakoTekst(), "PL");
         EXPECT_EQ(w[2].jakoLogiczna(), p.pkpir);
+        // "Składki zdrowotne" shows a stored pair of both as booked into the tax book, and
+        // the save writes what it shows.
         EXPECT_EQ(w[3].jakoLogiczna(), p.pkpir);
-        EXPECT_EQ(w[4].jakoLogiczna(), p.pkpir);
+        EXPECT_FALSE(w[4].jakoLogiczna());
         EXPECT_EQ(w[5].jakoLogiczna(), p.podLin);
         EXPECT_TRUE(w[6].jakoLogiczna()) << "a column whose field is not on the form keeps its value";
         EXPECT_TRUE(w[7].jakoLogiczna());

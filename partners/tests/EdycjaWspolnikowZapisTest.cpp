@@ -348,7 +348,9 @@ TEST_F(ZapisWspolnika, EveryCellOfTheFormSavedAndLoadedBackShowsTheSameAndHasNoC
         QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
         ASSERT_TRUE(e);
         for (int n = 1; n <= LICZBA_SLOTOW; ++n)
-            if (e->Pole[static_cast<std::size_t>(n)] != nullptr && !slotZablokowany(n, fakty)) ustawInnaWartosc(*e, n);
+            // The automatic health computation is a switch of the open form, never stored.
+            if (e->Pole[static_cast<std::size_t>(n)] != nullptr && !slotZablokowany(n, fakty) && n != 314)
+                ustawInnaWartosc(*e, n);
         const auto przedZapisem = pokazane(*e);
         {
             testy::SkryptowanyRozmowca r;
