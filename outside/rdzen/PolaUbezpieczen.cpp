@@ -30,6 +30,13 @@ bool PoleKoduTytuluUbezpieczenia::poprawny() const
     return true;
 }
 
+bool PoleKoduTytuluUbezpieczenia::waliduj() const
+{
+    if (poprawny()) return true;
+    NIEPOWODZENIE(TEKST_NIEPRAWIDLOWEGO);
+    return false;
+}
+
 PrzyciskWspolnika::PrzyciskWspolnika(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
     : PoleEdycyjne(rodzic, pozycja, rozmiar), przycisk_(new QToolButton)
 {

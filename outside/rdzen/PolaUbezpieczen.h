@@ -18,8 +18,12 @@ class PoleKoduTytuluUbezpieczenia : public PoleTekstowe {
 public:
     static constexpr Rozmiar ROZMIAR{60, 20};
     PoleKoduTytuluUbezpieczenia(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar = ROZMIAR);
+    static constexpr const char* TEKST_NIEPRAWIDLOWEGO =
+        "Kod tytułu ubezpieczenia jest nieprawidłowy. Kod składa się z sześciu cyfr, np. 051000.";
     // Empty, or exactly six digits.
     bool poprawny() const;
+    // The field's own check: false, told to the user, when the code is not acceptable.
+    bool waliduj() const;
 };
 
 // Chooses another partner of the year's WSPOLNIK; its value is that partner's PESEL. The

@@ -148,6 +148,8 @@ private:
     // from the row and compared with it.
     void wczytajSkladkiIWakacje(const ZbiorRekordow& wiersz);
     bool skladkiIWakacjeZmienione(const ZbiorRekordow& wiersz) const;
+    // The monthly ZUS table as the tab's browser shows it, unsaved edits included.
+    TablicaPtr tabelaZUSPokazana() const;
     // Brings the field's tab to the front and puts the focus on the field.
     void ustawFokus(int numerPola);
     // The insurance title code field's own check (slot 157); it reports what it refuses.

@@ -18,6 +18,7 @@
 #include "OknoOkresowZwolnieniaWspolnika.h"
 #include "PlanWspolnikow.h"
 #include "PolaIdentyfikatorow.h"
+#include "PolaUbezpieczen.h"
 #include "PoleDaty.h"
 #include "PoleRozliczeniePodatkuDochodowego.h"
 #include "PoleTekstowe.h"
@@ -26,6 +27,7 @@
 #include "PoleZlotowki.h"
 #include "PoleZwijane.h"
 #include "PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika.h"
+#include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
@@ -186,7 +188,7 @@ void EdycjaWspolnikow::ZapiszZmiany()
                       return forma != nullptr ? Wartosc(forma->pobierzDana().jakoLiczba()) : Wartosc(0);
                   })));
         ustawFeederyDla(zus);
-        zus.fromArray(Wartosc(aTabelaZUS));
+        zus.fromArray(Wartosc(tabelaZUSPokazana()));
         wiersz.ustawPole("ZUS_WSP", Wartosc(zus.toXML()));
     }
     if (wiersz.maPole("OKR_ZWOL"))
@@ -303,6 +305,12 @@ bool EdycjaWspolnikow::skladkiIWakacjeZmienione(const ZbiorRekordow& wiersz) con
     return false;
 }
 
+TablicaPtr EdycjaWspolnikow::tabelaZUSPokazana() const
+{
+    if (oPrzegladarkaZUS != nullptr && oPrzegladarkaZUS->getArray()) return oPrzegladarkaZUS->getArray();
+    return aTabelaZUS;
+}
+
 void EdycjaWspolnikow::ustawFokus(int numerPola)
 {
     PoleEdycyjne* p = Pole[static_cast<std::size_t>(numerPola)];
@@ -368,19 +376,21 @@ bool EdycjaWspolnikow::PolaWypelnione()
     // Months of a suspended business for which the ZUS table still holds a base: each
     // asked about, the social base first.
     if (!ALLTRIM(zawieszona).empty()) {
-        ZusWspolnika zus;
-        zus.nRok = fakty_.rok;
-        zus.fromArray(Wartosc(aTabelaZUS));
+        // The browser's calculator takes the table as shown, unsaved edits included.
+        std::shared_ptr<ZusWspolnika> zus =
+            oPrzegladarkaZUS != nullptr && oPrzegladarkaZUS->oZUS ? oPrzegladarkaZUS->oZUS : ZusWspolnika::nowe();
+        if (zus->nRok == 0) zus->nRok = fakty_.rok;
+        zus->fromArray(Wartosc(tabelaZUSPokazana()));
         const std::string rok = STRTRIM(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
         for (int m = 1; m <= 12; ++m) {
             if (zawieszona[static_cast<std::size_t>(m - 1)] != 'T') continue;
             const std::string poczatek = "Działalność jest zawieszona w miesiącu " + miesiacMalymi(m) + " " + rok;
-            if (zus.podstawaUbezpieczeniaSpolecznego(m) != 0 &&
+            if (zus->podstawaUbezpieczeniaSpolecznego(m) != 0 &&
                 !PYTANIE(poczatek + " i naliczono podstawę składki społecznej. Czy mimo to chcesz kontynuować?")) {
                 ustawFokus(332);
                 return false;
             }
-            if (zus.podstawaUbezpieczeniaZdrowotnego(m) != 0 &&
+            if (zus->podstawaUbezpieczeniaZdrowotnego(m) != 0 &&
                 !PYTANIE(poczatek + " i naliczono podstawę składki zdrowotnej. Czy mimo to chcesz kontynuować?")) {
                 ustawFokus(332);
                 return false;
@@ -413,10 +423,13 @@ bool EdycjaWspolnikow::PolaWypelnione()
     return true;
 }
 
-// The insurance title code field's own check; a field without one accepts what it holds.
+// The insurance title code field's own check, which tells the user what it refuses.
 bool EdycjaWspolnikow::kodTytuluPoprawny()
 {
-    return true;
+    const auto* kod = Pole.jako<PoleKoduTytuluUbezpieczenia>(157);
+    if (kod == nullptr || kod->waliduj()) return true;
+    ustawFokus(157);
+    return false;
 }
 
 void EdycjaWspolnikow::zmianaPESELu()

@@ -5,12 +5,15 @@
 
 #include "EdycjaWspolnikow.h"
 
+#include "EdycjaFirmy.h"
 #include "Firma.h"
+#include "GrupaZakladek.h"
 #include "Katalog.h"
 #include "KomorkiWspolnika.h"
 #include "ObszarRoboczy.h"
 #include "OtwieranieZbiorow.h"
 #include "PolaIdentyfikatorow.h"
+#include "PolaUbezpieczen.h"
 #include "PoleDaty.h"
 #include "PoleTekstowe.h"
 #include "PoleUdzialuWspolnika.h"
@@ -27,6 +30,7 @@
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -379,12 +383,46 @@ TEST_F(ZapisWspolnika, EveryCellOfTheFormSavedAndLoadedBackShowsTheSameAndHasNoC
 
 TEST_F(ZapisWspolnika, EachCheckRefusesWithItsMessageOnItsFieldAndWritesNothing)
 {
+    // A message the check shows: a question with its answer, or a failure.
+    struct Komunikat {
+        bool pytanie;
+        bool tak;
+        std::string tekst;
+    };
+    auto nie = [](std::string t) { return Komunikat{true, false, std::move(t)}; };
+    auto tak = [](std::string t) { return Komunikat{true, true, std::move(t)}; };
+    auto blad = [](std::string t) { return Komunikat{false, false, std::move(t)}; };
+    auto pytanieOKodzie = [](const std::string& kod) {
+        return "Pole kodu tytułu ubezpieczenia ma wartość " + kod +
+               ". Proszę sprawdzić czy wartość jest wpisana prawidłowo. Powinien zostać użyty kod osoby prowadzącej "
+               "działalność gospodarczą np. 0510, 0570, 0590.";
+    };
+    auto zawieszenie = [](const std::string& miesiac, const char* skladka) {
+        return "Działalność jest zawieszona w miesiącu " + miesiac + " 2026 i naliczono podstawę składki " + skladka +
+               ". Czy mimo to chcesz kontynuować?";
+    };
+    // The ZUS table with bases in March (social and health) and May (health only).
+    auto tabelaZPodstawami = [](EdycjaWspolnikow& e) {
+        ZusWspolnika zus;
+        zus.miesiace[2].podstawa = 4694.40;
+        zus.miesiace[2].podstawaZdrowotna = 5129.51;
+        zus.miesiace[4].podstawaZdrowotna = 5129.51;
+        const TablicaPtr tabela = zus.toArray().tablica();
+        e.aTabelaZUS->assign(tabela->begin(), tabela->end());
+    };
+    auto miesiace = [](EdycjaWspolnikow& e, int slot, std::initializer_list<int> m) {
+        auto* przycisk = e.Pole.jako<PrzyciskMiesiecy>(static_cast<std::size_t>(slot));
+        ASSERT_NE(przycisk, nullptr);
+        for (int n : m)
+            przycisk->ustawMiesiac(n, true);
+    };
     struct Przypadek {
         const char* opis;
         int rok;
-        std::function<void(EdycjaWspolnikow&)> zmiana;        // what the user typed wrong
-        std::vector<std::pair<bool, std::string>> komunikaty; // {question answered no, text}
-        int pole;                                             // the field with the focus afterwards; 0: none asked
+        std::function<void(EdycjaWspolnikow&)> zmiana; // what the user typed wrong
+        std::vector<Komunikat> komunikaty;
+        int pole;     // the field the report names; 0 for a question or the field's own report
+        int zakladka; // the tab brought to the front; 0: left as it was
     };
     const Przypadek przypadki[] = {
         {"a share above 100 % in the share field",
@@ -392,7 +430,8 @@ TEST_F(ZapisWspolnika, EachCheckRefusesWithItsMessageOnItsFieldAndWritesNothing)
          [](EdycjaWspolnikow& e) {
              e.oPoleUdzialu->ustawListe({{Data(2026, 1, 1), 120.0}});
          },
-         {{false, "Wielkość udziału wspólnika w miesiącu styczeń nie może przekraczać 100%"}},
+         {blad("Wielkość udziału wspólnika w miesiącu styczeń nie może przekraczać 100%")},
+         0,
          0},
         {"a rental share above 100 %, the first such month",
          2022,
@@ -401,28 +440,84 @@ TEST_F(ZapisWspolnika, EachCheckRefusesWithItsMessageOnItsFieldAndWritesNothing)
              e.Pole[91]->ustawDana(Wartosc(100.01));
              e.Pole[93]->ustawDana(Wartosc(120.0));
          },
-         {{false, "Wielkość udziału w najmie w miesiącu marzec nie może przekraczać 100%"}},
-         91},
+         {blad("Wielkość udziału w najmie w miesiącu marzec nie może przekraczać 100%")},
+         91,
+         6},
         {"no surname (and no PESEL either: the surname comes first)",
          2026,
          [](EdycjaWspolnikow& e) {
              e.Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("  "));
              e.Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc(""));
          },
-         {{false, "Pole nazwiska nie zostało wypełnione"}},
-         EdycjaWspolnikow::NAZWISKO},
+         {blad("Pole nazwiska nie zostało wypełnione")},
+         EdycjaWspolnikow::NAZWISKO,
+         1},
         {"no first name",
          2026,
          [](EdycjaWspolnikow& e) { e.Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("")); },
-         {{false, "Pole pierwszego imienia nie zostało wypełnione"}},
-         EdycjaWspolnikow::IMIE},
+         {blad("Pole pierwszego imienia nie zostało wypełnione")},
+         EdycjaWspolnikow::IMIE,
+         1},
         {"no PESEL",
          2026,
          [](EdycjaWspolnikow& e) { e.Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("")); },
-         {{false, "Pole PESELu nie zostało wypełnione. Pole to będzie używane do jednoznacznego identyfikowania "
-                  "danych osoby. Jeżeli nie chcesz lub nie możesz podać numeru PESEL, podaj unikatową dla tej osoby "
-                  "wartość."}},
-         EdycjaWspolnikow::PESEL},
+         {blad("Pole PESELu nie zostało wypełnione. Pole to będzie używane do jednoznacznego identyfikowania danych "
+               "osoby. Jeżeli nie chcesz lub nie możesz podać numeru PESEL, podaj unikatową dla tej osoby wartość.")},
+         EdycjaWspolnikow::PESEL,
+         1},
+        {"no insurance title code",
+         2026,
+         [](EdycjaWspolnikow& e) { e.Pole[157]->ustawDana(Wartosc("")); },
+         {blad("Pole kodu tytułu ubezpieczenia nie zostało wypełnione.")},
+         157,
+         3},
+        {"a code not of a business owner, answered no",
+         2026,
+         [](EdycjaWspolnikow& e) { e.Pole[157]->ustawDana(Wartosc("011000")); },
+         {nie(pytanieOKodzie("011000"))},
+         0,
+         3},
+        {"a code answered yes goes on to the field's own check",
+         2026,
+         [](EdycjaWspolnikow& e) { e.Pole[157]->ustawDana(Wartosc("0110")); },
+         {tak(pytanieOKodzie("0110")), blad(PoleKoduTytuluUbezpieczenia::TEKST_NIEPRAWIDLOWEGO)},
+         0,
+         3},
+        {"a business owner's code the field does not accept",
+         2026,
+         [](EdycjaWspolnikow& e) { e.Pole[157]->ustawDana(Wartosc("0510")); },
+         {blad(PoleKoduTytuluUbezpieczenia::TEKST_NIEPRAWIDLOWEGO)},
+         0,
+         3},
+        {"suspended months with bases: social then health in March, health in May answered no",
+         2026,
+         [&](EdycjaWspolnikow& e) {
+             tabelaZPodstawami(e);
+             e.Pole[331]->ustawDana(Wartosc(true));
+             miesiace(e, 332, {3, 5, 7});
+         },
+         {tak(zawieszenie("marzec", "społecznej")), tak(zawieszenie("marzec", "zdrowotnej")),
+          nie(zawieszenie("maj", "zdrowotnej"))},
+         0,
+         3},
+        {"holidays in two months, in any year before the 2024 rule",
+         2024,
+         [&](EdycjaWspolnikow& e) {
+             e.Pole[333]->ustawDana(Wartosc(true));
+             miesiace(e, 334, {6, 7});
+         },
+         {blad("Wakacje składkowe mogą przysługiwać tylko jeden raz w trakcie roku")},
+         334,
+         3},
+        {"holidays of 2024 before December",
+         2024,
+         [&](EdycjaWspolnikow& e) {
+             e.Pole[333]->ustawDana(Wartosc(true));
+             miesiace(e, 334, {6});
+         },
+         {blad("Wakacje składkowe przysługują od grudnia 2024 roku")},
+         334,
+         3},
         {"the simplified advance ticked without its amount, even when quarterly",
          2026,
          [](EdycjaWspolnikow& e) {
@@ -430,8 +525,9 @@ TEST_F(ZapisWspolnika, EachCheckRefusesWithItsMessageOnItsFieldAndWritesNothing)
              e.Pole[337]->ustawDana(Wartosc(0.0));
              e.Pole[161]->ustawDana(Wartosc(2));
          },
-         {{false, "Proszę wprowadzić kwotę zaliczki uproszczonej"}},
-         337},
+         {blad("Proszę wprowadzić kwotę zaliczki uproszczonej")},
+         337,
+         4},
         {"the simplified advance with quarterly advances",
          2026,
          [](EdycjaWspolnikow& e) {
@@ -439,8 +535,9 @@ TEST_F(ZapisWspolnika, EachCheckRefusesWithItsMessageOnItsFieldAndWritesNothing)
              e.Pole[337]->ustawDana(Wartosc(500.0));
              e.Pole[161]->ustawDana(Wartosc(2));
          },
-         {{false, "Zaliczka uproszczona dostępna jest tylko w rozliczaniu miesięcznym"}},
-         336},
+         {blad("Zaliczka uproszczona dostępna jest tylko w rozliczaniu miesięcznym")},
+         336,
+         4},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -449,21 +546,135 @@ TEST_F(ZapisWspolnika, EachCheckRefusesWithItsMessageOnItsFieldAndWritesNothing)
         QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
         ASSERT_TRUE(e);
         wypelnijWymagane(*e);
+        e->oGrupaZakladek->UstawAktywna(7);
         p.zmiana(*e);
         {
             testy::SkryptowanyRozmowca r;
-            for (const auto& [pytanie, tekst] : p.komunikaty) {
-                if (pytanie)
-                    r.oczekujPytania(tekst, false);
+            for (const Komunikat& k : p.komunikaty) {
+                if (k.pytanie)
+                    r.oczekujPytania(k.tekst, k.tak);
                 else
-                    r.oczekujNiepowodzenia(tekst);
+                    r.oczekujNiepowodzenia(k.tekst);
             }
             EXPECT_FALSE(e->zapisz());
         }
         EXPECT_TRUE(kolumny(plik("WSPOLNIK", p.rok), {"NAZWISKO"}).empty()) << "nothing is written";
         ASSERT_TRUE(e) << "the editor stays open";
         EXPECT_EQ(e->ostatnieNieprawidlowePole(), p.pole);
+        EXPECT_EQ(e->oGrupaZakladek->currentWidget(), e->oGrupaZakladek->Zakladka(p.zakladka == 0 ? 7 : p.zakladka));
         e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+TEST_F(ZapisWspolnika, WhatTheChecksLetThrough)
+{
+    // Each case saves: questions answered yes, or nothing asked at all.
+    struct Przypadek {
+        const char* opis;
+        int rok;
+        int wspolnikow;
+        std::function<void(EdycjaWspolnikow&)> zmiana;
+        std::vector<std::string> pytania; // each answered yes
+    };
+    auto miesiace = [](EdycjaWspolnikow& e, int slot, std::initializer_list<int> m) {
+        for (int n : m)
+            e.Pole.jako<PrzyciskMiesiecy>(static_cast<std::size_t>(slot))->ustawMiesiac(n, true);
+    };
+    auto zBazami = [](EdycjaWspolnikow& e) {
+        ZusWspolnika zus;
+        for (auto& m : zus.miesiace) {
+            m.podstawa = 4694.40;
+            m.podstawaZdrowotna = 5129.51;
+        }
+        const TablicaPtr tabela = zus.toArray().tablica();
+        e.aTabelaZUS->assign(tabela->begin(), tabela->end());
+    };
+    const Przypadek przypadki[] = {
+        {"rental shares of exactly 100 %",
+         2022,
+         1,
+         [](EdycjaWspolnikow& e) {
+             for (int m = 1; m <= 12; ++m)
+                 e.Pole[static_cast<std::size_t>(88 + m)]->ustawDana(Wartosc(100.0));
+         },
+         {}},
+        {"the business owner's code",
+         2026,
+         1,
+         [](EdycjaWspolnikow& e) { e.Pole[157]->ustawDana(Wartosc("051000")); },
+         {}},
+        {"another code answered yes and six digits",
+         2026,
+         1,
+         [](EdycjaWspolnikow& e) { e.Pole[157]->ustawDana(Wartosc("011000")); },
+         {"Pole kodu tytułu ubezpieczenia ma wartość 011000. Proszę sprawdzić czy wartość jest wpisana prawidłowo. "
+          "Powinien zostać użyty kod osoby prowadzącej działalność gospodarczą np. 0510, 0570, 0590."}},
+        {"suspension ticked without a month: no question",
+         2026,
+         1,
+         [&](EdycjaWspolnikow& e) {
+             zBazami(e);
+             e.Pole[331]->ustawDana(Wartosc(true));
+         },
+         {}},
+        {"bases in every month, suspension unticked: no question",
+         2026,
+         1,
+         [&](EdycjaWspolnikow& e) {
+             zBazami(e);
+             miesiace(e, 332, {3});
+         },
+         {}},
+        {"holidays of 2025 in June alone",
+         2025,
+         1,
+         [&](EdycjaWspolnikow& e) {
+             e.Pole[333]->ustawDana(Wartosc(true));
+             miesiace(e, 334, {6});
+         },
+         {}},
+        {"holidays of 2024 in December alone",
+         2024,
+         1,
+         [&](EdycjaWspolnikow& e) {
+             e.Pole[333]->ustawDana(Wartosc(true));
+             miesiace(e, 334, {12});
+         },
+         {}},
+        {"holiday months left chosen under an unticked box",
+         2024,
+         1,
+         [&](EdycjaWspolnikow& e) {
+             miesiace(e, 334, {3, 4});
+         },
+         {}},
+        {"two partners: no suspension fields, so no question",
+         2026,
+         2,
+         [&](EdycjaWspolnikow& e) {
+             zBazami(e);
+             e.oPoleUdzialu->ustawListe({{Data(2026, 1, 1), 50.0}});
+         },
+         {}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        rok(p.rok, true);
+        tabelaFirmy(p.rok, {{{"FORMA_PRAW", Wartosc("F")}}});
+        firma("", p.wspolnikow);
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+        ASSERT_TRUE(e);
+        wypelnijWymagane(*e);
+        EXPECT_EQ(e->Pole[331] == nullptr, p.wspolnikow > 1);
+        p.zmiana(*e);
+        {
+            testy::SkryptowanyRozmowca r;
+            for (const std::string& pytanie : p.pytania)
+                r.oczekujPytania(pytanie, true);
+            EXPECT_TRUE(e->zapisz());
+        }
+        EXPECT_EQ(kolumny(plik("WSPOLNIK", p.rok), {"NAZWISKO"}).size(), 1u);
         testy::przetworzZdarzenia();
     }
 }
@@ -792,4 +1003,138 @@ TEST_F(ZapisWspolnika, TheFormOfTaxationOfAnotherActivityKeepsOnlyItsColumns)
                 e->destroy();
                 testy::przetworzZdarzenia();
             }
+}
+
+TEST_F(ZapisWspolnika, TheStartDateAndSuspensionGoIntoTheYearsCompanyRowOnlyWhenChanged)
+{
+    auto wierszRoku = [](int r) {
+        return Wiersz{{"ROK", Wartosc(r)},
+                      {"FORMA_PRAW", Wartosc("F")},
+                      {"DATA_R_DZ", Wartosc(Data(2010, 4, 1))},
+                      {"ZAWIESZONA", Wartosc("")}};
+    };
+    for (int r : {2024, 2025})
+        tabelaFirmy(r, {wierszRoku(r)}, true);
+    tabelaFirmy(2026, {wierszRoku(2025), wierszRoku(2026), wierszRoku(2024)}, true);
+    rok(2026);
+    auto firmy = [&](int r) { return kolumny(plik("FIRMA", r), {"ROK", "DATA_R_DZ", "ZAWIESZONA"}); };
+    const auto inneLata = std::make_pair(firmy(2024), firmy(2025));
+    const auto przed = firmy(2026);
+    auto tenRok = [&](const char* data, const char* zawieszona) {
+        auto w = przed;
+        w[1] = {"2026", data, zawieszona};
+        return w;
+    };
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")},
+                                     {"IMIE", Wartosc("Jan")},
+                                     {"PESEL", Wartosc("44051401359")},
+                                     {"KOD_T_UB", Wartosc("051000")}});
+    auto otworz = [&](int wspolnikow) {
+        firma("", wspolnikow);
+        return QPointer<EdycjaWspolnikow>(EdycjaWspolnikow::nowe("Edycja", nullptr, numer));
+    };
+
+    // Nothing of the company changed: its table is not touched, nor is the refresh asked for.
+    EdycjaFirmy::lOdswiezDateRozpoczeciaDzialalnosci = false;
+    QPointer<EdycjaWspolnikow> e = otworz(1);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Pole[158]->pobierzDana().data(), Data(2010, 4, 1)) << "this year's row, not the first";
+    e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Janusz"));
+    {
+        testy::SkryptowanyRozmowca r;
+        EXPECT_TRUE(e->zapisz());
+    }
+    testy::przetworzZdarzenia();
+    EXPECT_EQ(firmy(2026), przed);
+    EXPECT_FALSE(EdycjaFirmy::lOdswiezDateRozpoczeciaDzialalnosci);
+
+    // Only the suspension: both columns of this year's row, the date as it was.
+    e = otworz(1);
+    ASSERT_TRUE(e);
+    e->Pole[331]->ustawDana(Wartosc(true));
+    e->Pole.jako<PrzyciskMiesiecy>(332)->ustawMiesiac(2, true);
+    e->Pole.jako<PrzyciskMiesiecy>(332)->ustawMiesiac(3, true);
+    {
+        testy::SkryptowanyRozmowca r;
+        EXPECT_TRUE(e->zapiszRekord());
+    }
+    EXPECT_EQ(firmy(2026), tenRok("2010-04-01", "\"NTTNNNNNNNNN\""));
+    EXPECT_TRUE(EdycjaFirmy::lOdswiezDateRozpoczeciaDzialalnosci);
+    EXPECT_FALSE(e->SaZmiany()) << "the editor left open compares with what it stored";
+
+    // The start date moved and the suspension unticked: the date and an empty text.
+    e->Pole[158]->ustawDana(Wartosc(Data(2026, 2, 1)));
+    e->Pole[331]->ustawDana(Wartosc(false));
+    {
+        testy::SkryptowanyRozmowca r;
+        EXPECT_TRUE(e->zapisz());
+    }
+    testy::przetworzZdarzenia();
+    EXPECT_EQ(firmy(2026), tenRok("2026-02-01", "\"\""));
+    EXPECT_EQ(std::make_pair(firmy(2024), firmy(2025)), inneLata) << "other years' files are not touched";
+
+    // Two partners: the form has neither field and the company row is never written.
+    const auto poZapisie = firmy(2026);
+    e = otworz(2);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Pole[158], nullptr);
+    e->oPoleUdzialu->ustawListe({{Data(2026, 1, 1), 50.0}});
+    {
+        testy::SkryptowanyRozmowca r;
+        EXPECT_TRUE(e->zapisz());
+    }
+    EXPECT_EQ(firmy(2026), poZapisie);
+}
+
+TEST_F(ZapisWspolnika, HolidaysUntickedStoreBlanksAndAYearWithoutThemKeepsTheColumns)
+{
+    tabelaFirmy(2026, {{{"FORMA_PRAW", Wartosc("F")}}});
+    firma();
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")},
+                                     {"IMIE", Wartosc("Jan")},
+                                     {"PESEL", Wartosc("44051401359")},
+                                     {"WAKACJEZUS", Wartosc("           T")},
+                                     {"WAKACJE_CH", Wartosc("           N")}});
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->Pole[333]->pobierzDana().jakoLogiczna());
+    EXPECT_EQ(e->Pole[335]->pobierzDana().jakoTekst(), "N");
+    EXPECT_FALSE(e->SaZmiany());
+    e->Pole[335]->ustawDana(Wartosc("T"));
+    EXPECT_TRUE(e->SaZmiany());
+    {
+        testy::SkryptowanyRozmowca r;
+        EXPECT_TRUE(e->zapiszRekord());
+    }
+    EXPECT_EQ(wierszWspolnika(numer, {"WAKACJEZUS", "WAKACJE_CH"}),
+              (std::vector<std::string>{"\"           T\"", "\"           T\""}));
+    e->Pole[333]->ustawDana(Wartosc(false));
+    EXPECT_TRUE(e->SaZmiany());
+    {
+        testy::SkryptowanyRozmowca r;
+        EXPECT_TRUE(e->zapisz());
+    }
+    testy::przetworzZdarzenia();
+    // Twelve blanks, as the table gives them back.
+    EXPECT_EQ(wierszWspolnika(numer, {"WAKACJEZUS", "WAKACJE_CH"}), (std::vector<std::string>{"\"\"", "\"\""}));
+
+    // 2023 has no holiday fields: the stored months stay.
+    rok(2023, true);
+    tabelaFirmy(2023, {{{"FORMA_PRAW", Wartosc("F")}}});
+    firma();
+    const long stary = dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")},
+                                     {"IMIE", Wartosc("Jan")},
+                                     {"PESEL", Wartosc("44051401359")},
+                                     {"WAKACJEZUS", Wartosc("     T      ")},
+                                     {"WAKACJE_CH", Wartosc("     T      ")}});
+    e = EdycjaWspolnikow::nowe("Edycja", nullptr, stary);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Pole[333], nullptr);
+    e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Janusz"));
+    {
+        testy::SkryptowanyRozmowca r;
+        EXPECT_TRUE(e->zapisz());
+    }
+    EXPECT_EQ(wierszWspolnika(stary, {"IMIE", "WAKACJEZUS", "WAKACJE_CH"}),
+              (std::vector<std::string>{"\"Janusz\"", "\"     T\"", "\"     T\""}));
 }
