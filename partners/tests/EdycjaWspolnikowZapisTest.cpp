@@ -8,6 +8,7 @@
 #include "EdycjaFirmy.h"
 #include "Firma.h"
 #include "GrupaZakladek.h"
+#include "InneStanowisko.h"
 #include "Katalog.h"
 #include "KomorkiWspolnika.h"
 #include "ObszarRoboczy.h"
@@ -39,9 +40,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -52,6 +50,7 @@ using namespace jx;
 
 namespace {
 
+using testy::InneStanowisko;
 using Z = ZmiennePubliczne;
 using Wiersz = std::vector<std::pair<std::string, Wartosc>>;
 
@@ -60,53 +59,6 @@ const char* const TEKST_BLOKADY_FIRMY =
     "Dane właściciela zostały zapisane, a dane firmy pozostały bez zmian.";
 const char* const PYTANIE_O_URZAD =
     "Zmieniono urząd skarbowy. Czy chcesz zmienić urząd skarbowy również w danych firmy?";
-
-// Another workstation: a process of its own that locks one row of a table file and holds the
-// lock until it is told to end.
-class InneStanowisko {
-public:
-    InneStanowisko(const std::filesystem::path& plik, std::uint32_t rekord)
-    {
-        if (::pipe(gotowy_) != 0 || ::pipe(koniec_) != 0) return;
-        dziecko_ = ::fork();
-        if (dziecko_ == 0) {
-            char k = 1;
-            try {
-                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
-                o.idzDo(rekord);
-                k = o.zablokujRekord() ? 0 : 2;
-            } catch (...) {
-            }
-            (void)!::write(gotowy_[1], &k, 1);
-            (void)!::read(koniec_[0], &k, 1);
-            ::_exit(0);
-        }
-        char k = 1;
-        if (::read(gotowy_[0], &k, 1) == 1) zablokowal_ = k == 0;
-    }
-    ~InneStanowisko() { zakoncz(); }
-    void zakoncz()
-    {
-        if (dziecko_ > 0) {
-            char k = 0;
-            (void)!::write(koniec_[1], &k, 1);
-            ::waitpid(dziecko_, nullptr, 0);
-            dziecko_ = -1;
-        }
-        for (int* p : {gotowy_, koniec_})
-            for (int i : {0, 1})
-                if (p[i] >= 0) {
-                    ::close(p[i]);
-                    p[i] = -1;
-                }
-    }
-    bool zablokowal() const { return zablokowal_; }
-
-private:
-    int gotowy_[2] = {-1, -1}, koniec_[2] = {-1, -1};
-    pid_t dziecko_ = -1;
-    bool zablokowal_ = false;
-};
 
 // A value as text, for comparing what a field shows before a save and after loading.
 std::string opis(const Wartosc& w)
