@@ -84,8 +84,9 @@ public:
     bool jest() const { return jest_; }
     std::string tekst(const char* kolumna) const
     {
+        if (!jest_) return {};
         const ObszarRoboczy& o = biezacyObszar();
-        return jest_ && o.maPole(kolumna) ? pustyTekst(o.pole(kolumna)) : std::string();
+        return o.maPole(kolumna) ? pustyTekst(o.pole(kolumna)) : std::string();
     }
     // Writes the row under its record lock (zapis sets the columns); false, nothing
     // written, when another workstation holds the row.
@@ -190,6 +191,8 @@ void EdycjaWspolnikow::ZapiszZmiany()
         ustawFeederyDla(zus);
         zus.fromArray(Wartosc(tabelaZUSPokazana()));
         wiersz.ustawPole("ZUS_WSP", Wartosc(zus.toXML()));
+        // Stored: an editor left open (a save before printing) has no change to ask about.
+        zmienionoTabeleZUS_ = false;
     }
     if (wiersz.maPole("OKR_ZWOL"))
         wiersz.ustawPole("OKR_ZWOL", Wartosc(podstawy::Wspolnik::okresyZwolnieniaDoXML(okresyZwolnienia())));
@@ -203,7 +206,8 @@ void EdycjaWspolnikow::ZapiszZmiany()
     wiersz.odblokujRekord();
 
     // The business start date and the suspended months live in the year's company row.
-    if (zapiszDaneFirmy()) wiersz.wybierz();
+    zapiszDaneFirmy();
+    wiersz.wybierz();
 
     const auto firmaObiekt = firma();
     if (urzadZmieniony && firmaObiekt && firmaObiekt->formaPrawna() == "F" &&

@@ -21,6 +21,7 @@
 #include "PoleZaznaczenia.h"
 #include "PoleZlotowki.h"
 #include "PoleZwijane.h"
+#include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
@@ -700,6 +701,24 @@ TEST_F(ZapisWspolnika, ARowHeldByAnotherWorkstationIsNotWrittenTheUserIsToldAndP
     EXPECT_EQ(ksiegowan, 1);
     EXPECT_EQ(wierszWspolnika(numer, {"NAZWISKO", "URZADSKARB"}),
               (std::vector<std::string>{"\"Kowalski\"", "\"1471\""}));
+    EXPECT_FALSE(e->SaZmiany()) << "saved before posting: closing asks nothing";
+
+    // A base typed into the monthly table is stored by the save before printing, and the
+    // editor left open has nothing more to save.
+    (*e->oPrzegladarkaZUS->getArray())[2] = ZusWspolnika::nowe()->toArray().tablica()->at(2);
+    (*(*e->oPrzegladarkaZUS->getArray())[2].tablica())[ZusWspolnika::PODSTAWA] = Wartosc(4694.4);
+    e->oPrzegladarkaZUS->zmienionoPodstawe();
+    EXPECT_TRUE(e->SaZmiany());
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia("Funkcja \"Drukuj\" nie jest jeszcze dostępna w tej wersji programu.");
+        e->Przycisk[3]->nacisnij();
+    }
+    EXPECT_FALSE(e->SaZmiany());
+    ZusWspolnika zapisana;
+    const std::string xml = wierszWspolnika(numer, {"ZUS_WSP"}).at(0);
+    zapisana.fromXML(xml.substr(1, xml.size() - 2)); // without the quotes of the description
+    EXPECT_EQ(zapisana.podstawaUbezpieczeniaSpolecznego(3), 4694.4);
     EXPECT_EQ(kolumny(plik("FIRMA", 2026), {"URZADSKARB"}), (std::vector<std::vector<std::string>>{{"\"1435\""}}));
     e->destroy();
 }
