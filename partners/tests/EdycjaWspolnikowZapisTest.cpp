@@ -1109,3 +1109,75 @@ TEST_F(ZapisWspolnika, HolidaysUntickedStoreBlanksAndAYearWithoutThemKeepsTheCol
     EXPECT_EQ(wierszWspolnika(stary, {"IMIE", "WAKACJEZUS", "WAKACJE_CH"}),
               (std::vector<std::string>{"\"Janusz\"", "\"     T\"", "\"     T\""}));
 }
+
+TEST_F(ZapisWspolnika, ThePeselAndTheBirthDateQuestionEachOtherOnlyWhenTheyDisagree)
+{
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik");
+    ASSERT_TRUE(e);
+    auto* pesel = e->Pole[EdycjaWspolnikow::PESEL];
+    auto* urodzenie = e->Pole[EdycjaWspolnikow::DATAURODZE];
+    // A PESEL of today's date: offered, and a yes still leaves the date empty.
+    const Data dzis = Data::dzis();
+    const std::string dzisiejszy =
+        STRZERO(dzis.rok() % 100, 2) + STRZERO(dzis.miesiac() + 20, 2) + STRZERO(dzis.dzien(), 2) + "00000";
+    pesel->ustawDana(Wartosc(dzisiejszy));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania("Czy chcesz wprowadzić datę urodzenia na podstawie numeru PESEL?", true);
+        e->zmianaPESELu();
+    }
+    EXPECT_TRUE(urodzenie->pobierzDana().jakoData().pusta());
+
+    const char* const wyczyscic =
+        "Wprowadzona data urodzenia różni się od tej wynikającej z PESEL. Czy wyczyścić pole PESEL?";
+    struct Przypadek {
+        const char* pesel;
+        Data data;
+        bool pytanie; // asked, and answered yes: the PESEL is emptied
+    };
+    const Przypadek przypadki[] = {
+        {"44051401359", Data(1944, 5, 14), false}, // the PESEL's own date
+        {"44051401359", Data(1944, 5, 15), true},
+        {"4405", Data(1944, 5, 14), true}, // too short for a date: always disagrees
+        {"", Data(1944, 5, 15), false},    // no PESEL
+        {"44051401359", Data(), false},    // no date
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.pesel) + " " + p.data.iso());
+        pesel->ustawDana(Wartosc(p.pesel));
+        urodzenie->ustawDana(Wartosc(p.data));
+        testy::SkryptowanyRozmowca r;
+        if (p.pytanie) r.oczekujPytania(wyczyscic, true);
+        e->zmianaDatyUrodzenia();
+        EXPECT_EQ(pesel->pobierzDana().jakoTekst(), p.pytanie ? "" : p.pesel);
+        EXPECT_EQ(urodzenie->pobierzDana().jakoData(), p.data) << "the date is never touched";
+    }
+    e->destroy();
+}
+
+TEST_F(ZapisWspolnika, ThePayerDocumentNumberFollowsOnlyTheDocumentKind)
+{
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik");
+    ASSERT_TRUE(e);
+    auto* rodzaj = e->Pole.jako<PoleZwijane>(169);
+    auto* numer = e->Pole[170];
+    numer->ustawDana(Wartosc("EA1234567"));
+    for (std::size_t n : {171u, 172u, 173u})
+        e->Pole[n]->disable();
+    rodzaj->ustawZawartosc("Brak");
+    e->zmianaRodzajuDokumentuZUS();
+    EXPECT_EQ(ALLTRIM(numer->pobierzDana().jakoTekst()), "");
+    EXPECT_FALSE(numer->isEnabled());
+    for (std::size_t n : {171u, 172u, 173u})
+        EXPECT_TRUE(e->Pole[n]->isEnabled()) << n;
+    // The surname typed on the payer tab runs the same handler: the number stays closed.
+    e->Pole.jako<PoleTekstowe>(171)->ustawDana(Wartosc("Nowak"));
+    ASSERT_TRUE(e->Pole[171]->bZmiana);
+    e->Pole[171]->bZmiana();
+    EXPECT_FALSE(numer->isEnabled());
+    rodzaj->ustawZawartosc("Paszport");
+    rodzaj->itemSelected();
+    EXPECT_TRUE(numer->isEnabled());
+    EXPECT_EQ(ALLTRIM(numer->pobierzDana().jakoTekst()), "") << "enabled again, still empty";
+    e->destroy();
+}
