@@ -123,7 +123,7 @@ public:
 
     // How a dependent table is stored, which decides how its rows are reached.
     enum class FormaTabeli {
-        Sql,            // on the SQL server: one query over all years
+        Sql,            // on the SQL server: its query in every year (once for a table kept once)
         Pojedyncza,     // one file for all years, in Tabele
         WarstwaZapytan, // served by the query layer: its query in every year's folder
         PlikiRoczne,    // one file per accounting year, scanned

@@ -144,20 +144,30 @@ bool przepiszZapytanie(const std::string& tabela, const Zmiana& z, bool tylkoNaz
     return przepiszWiersze(rekordy, pasuje, z, tylkoNazwa, zmienione);
 }
 
-// Points the current year's data folder at another year for a while.
-class FolderRoku {
+// Points the query layer at another year for a while: the current year's data folder and the
+// accounting year. A table kept on the server gives a query the rows of one year only, that of
+// the folder its engine is opened in (else the accounting year), so each year is asked apart.
+// Both come back on every way out.
+class RokZapytan {
 public:
-    explicit FolderRoku(int rok) : poprzedni_(ZmiennePubliczne::pobierz("KatalogDanych"))
+    explicit RokZapytan(int rok)
+        : folder_(ZmiennePubliczne::pobierz("KatalogDanych")), rok_(ZmiennePubliczne::pobierz("RokKsiegowy"))
     {
         ZmiennePubliczne::ustaw("KatalogDanych",
                                 ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst() + std::to_string(rok) + "/");
+        ZmiennePubliczne::ustaw("RokKsiegowy", Wartosc(rok));
     }
-    ~FolderRoku() { ZmiennePubliczne::ustaw("KatalogDanych", poprzedni_); }
-    FolderRoku(const FolderRoku&) = delete;
-    FolderRoku& operator=(const FolderRoku&) = delete;
+    ~RokZapytan()
+    {
+        ZmiennePubliczne::ustaw("RokKsiegowy", rok_);
+        ZmiennePubliczne::ustaw("KatalogDanych", folder_);
+    }
+    RokZapytan(const RokZapytan&) = delete;
+    RokZapytan& operator=(const RokZapytan&) = delete;
 
 private:
-    Wartosc poprzedni_;
+    Wartosc folder_;
+    Wartosc rok_;
 };
 
 // The year's file of a table: the data root, the year's folder, the table's name.
@@ -197,10 +207,11 @@ bool przetworzTabele(const std::string& tabela, Kontrahent::FormaTabeli forma, b
         if (ile > 0) p.zmienione.push_back(etykieta(tabela, rok));
         return true;
     };
-    if (forma == F::Sql) // one query over all years
-        return jednostka({}, [&](std::size_t& ile) { return przepiszZapytanie(tabela, p.zmiana, tylkoNazwa, ile); });
     if (forma == F::Pojedyncza)
         return jednostka({}, [&](std::size_t& ile) { return przepiszPlik(tabela, p.zmiana, tylkoNazwa, ile); });
+    // A table kept once has no years: on the server one query gives all its rows.
+    if (forma == F::Sql && XDLISSINGLETABLE(tabela))
+        return jednostka({}, [&](std::size_t& ile) { return przepiszZapytanie(tabela, p.zmiana, tylkoNazwa, ile); });
     for (std::size_t i = 0; i < p.lata.size(); ++i) {
         const int rok = p.lata[i];
         const auto plik = plikRoku(tabela, rok);
@@ -208,8 +219,9 @@ bool przetworzTabele(const std::string& tabela, Kontrahent::FormaTabeli forma, b
         if (!std::filesystem::exists(plik, blad)) continue;
         const bool dalej = jednostka(rok, [&](std::size_t& ile) {
             if (forma == F::PlikiRoczne) return przepiszPlik(plik.string(), p.zmiana, tylkoNazwa, ile);
-            // The query layer reads the current year's file: each year's query reads its own.
-            FolderRoku folder(rok);
+            // The query layer reads the current year's rows (its file, or on the server the
+            // rows of that year): each year's query reads its own.
+            RokZapytan rokZapytan(rok);
             return przepiszZapytanie(tabela, p.zmiana, tylkoNazwa, ile);
         });
         if (!dalej) {

@@ -251,7 +251,7 @@ TEST_F(ZmianaNazwy, ARowLockedByAnotherUserStopsTheRenameAndNamesWhatChangedAndW
 struct FormaPrzypadek {
     const char* opis;
     Forma forma;
-    bool wszystkieLata; // the form reaches every year (the SQL query here: the current year's file)
+    bool wszystkieLata; // the form reaches every year
 };
 
 void PrintTo(const FormaPrzypadek& p, std::ostream* os)
@@ -292,7 +292,7 @@ TEST_P(FormyPrzechowywania, RenameTheSameRowsAndRespectLocks)
 INSTANTIATE_TEST_SUITE_P(Formy, FormyPrzechowywania,
                          ::testing::Values(FormaPrzypadek{"PlikiRoczne", Forma::PlikiRoczne, true},
                                            FormaPrzypadek{"WarstwaZapytan", Forma::WarstwaZapytan, true},
-                                           FormaPrzypadek{"Sql", Forma::Sql, false}),
+                                           FormaPrzypadek{"Sql", Forma::Sql, true}),
                          [](const auto& info) { return std::string(info.param.opis); });
 
 TEST_F(ZmianaNazwy, TheDefaultFormsOfTheStorage)
