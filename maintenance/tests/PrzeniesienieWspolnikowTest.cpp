@@ -1,8 +1,8 @@
 #include "PrzeniesienieWspolnikow.h"
 
 #include "Katalog.h"
-#include "TabelaDbf.h"
 #include "KorzenDanych.h"
+#include "TabelaDbf.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 // The test target reaches the payroll layer only through the maintenance library.
@@ -251,7 +251,15 @@ TEST_F(PrzeniesienieWspolnikowTest, NewTableTakesTheStatutoryBaseAndComputesTheC
     EXPECT_FALSE(z.miesiace[0].podstawa) << "January is before the business started";
     EXPECT_FALSE(z.miesiace[1].podstawa) << "February is before the business started";
     EXPECT_FALSE(z.miesiace[4].podstawa) << "May is suspended";
-    for (std::size_t m : {2u, 3u, 5u, 11u}) {
+    // The business starts on 10 March: March is insured for 22 of its 31 days, and its
+    // base is cut in proportion.
+    ASSERT_TRUE(z.miesiace[2].podstawa);
+    EXPECT_DOUBLE_EQ(*z.miesiace[2].podstawa, 3693.02);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].emerytalna, 720.88);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].rentowa, 295.44);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].chorobowa, 90.48);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].wypadkowa, 61.67);
+    for (std::size_t m : {3u, 5u, 11u}) {
         SCOPED_TRACE("month " + std::to_string(m + 1));
         ASSERT_TRUE(z.miesiace[m].podstawa);
         EXPECT_DOUBLE_EQ(*z.miesiace[m].podstawa, 5203.80);

@@ -1,6 +1,7 @@
-// The partner contribution calculator of the payroll library, the least the year roll-over calls.
+// The partner contribution calculator of the payroll library.
 #include "ZusWspolnika.h"
 
+#include "Firma.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
@@ -10,15 +11,22 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace jx {
 
 namespace {
 
+// One month's row of the contribution table WSPLAC.
 struct Parametry {
-    double podstawa = 0;                                              // the statutory full base of the month
-    double emerytalna = 0, rentowa = 0, chorobowa = 0, wypadkowa = 0; // rates in percent
+    double podstawa = 0;      // PODSTAWA_S: 60% of the forecast average wage
+    double preferencyjna = 0; // PODSTAWA_P: 30% of the minimum wage
+    double zdrowotna = 0;     // PODSTAWA_Z: the flat health base up to 2021, 75% of SWP
+    double swp = 0;           // SWP: the average wage of the previous year's fourth quarter
+    double minimalne = 0;     // MINIMALNE: the minimum wage of the month
+    double emerytalna = 0, rentowa = 0, chorobowa = 0, wypadkowa = 0, fp = 0, stawkaZdrowotna = 0; // percent
 };
 
 // The month's row of the contribution table; none when the table or the row is missing.
@@ -27,8 +35,19 @@ std::optional<Parametry> parametry(int rok, int miesiac)
     try {
         if (!XQL("FROM WSPLAC WHERE ROK={1} AND MIESIAC={2}", rok, miesiac)) return std::nullopt;
         const ObszarRoboczy& o = biezacyObszar();
-        Parametry p{o.pole("PODSTAWA_S").jakoLiczba(), o.pole("EMERYTALNE").jakoLiczba(),
-                    o.pole("RENTOWE").jakoLiczba(), o.pole("CHOROBOWE").jakoLiczba(), o.pole("WYPADKOWE").jakoLiczba()};
+        auto liczba = [&o](const char* pole) { return o.maPole(pole) ? o.pole(pole).jakoLiczba() : 0.0; };
+        Parametry p;
+        p.podstawa = liczba("PODSTAWA_S");
+        p.preferencyjna = liczba("PODSTAWA_P");
+        p.zdrowotna = liczba("PODSTAWA_Z");
+        p.swp = liczba("SWP");
+        p.minimalne = liczba("MINIMALNE");
+        p.emerytalna = liczba("EMERYTALNE");
+        p.rentowa = liczba("RENTOWE");
+        p.chorobowa = liczba("CHOROBOWE");
+        p.wypadkowa = liczba("WYPADKOWE");
+        p.fp = liczba("FP");
+        p.stawkaZdrowotna = liczba("ZDROWOTNE");
         XQLCLOSE();
         return p;
     } catch (const std::exception&) {
@@ -37,6 +56,66 @@ std::optional<Parametry> parametry(int rok, int miesiac)
     }
 }
 
+// Amounts are worked in grosze and rates in hundredths of a percent, so that a product
+// that ends in half a grosz (3 499,50 zł at 9% is 314,955 zł) rounds up as the statute's
+// "w zaokrągleniu do grosza" asks, whatever the binary fraction of the double.
+long long grosze(double zl)
+{
+    return static_cast<long long>(std::llround(zl * 100.0));
+}
+
+double zlote(long long gr)
+{
+    return static_cast<double>(gr) / 100.0;
+}
+
+// a * licznik / mianownik, rounded half up (all non-negative).
+long long proporcja(long long a, long long licznik, long long mianownik)
+{
+    if (mianownik <= 0) return 0;
+    return (2 * a * licznik + mianownik) / (2 * mianownik);
+}
+
+// The contribution of a base at a rate in percent, rounded to the grosz.
+double skladka(double podstawa, double stopa)
+{
+    if (podstawa <= 0 || stopa <= 0) return 0;
+    return zlote(proporcja(grosze(podstawa), std::llround(stopa * 100.0), 10000));
+}
+
+double procent(double kwota, int procent)
+{
+    return zlote(proporcja(grosze(kwota), procent, 100));
+}
+
+int dniMiesiaca(int rok, int miesiac)
+{
+    static const int dni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool przestepny = (rok % 4 == 0 && rok % 100 != 0) || rok % 400 == 0;
+    return miesiac == 2 && przestepny ? 29 : dni[miesiac - 1];
+}
+
+// From 2022 the health contribution of a business runs in contribution years from
+// February to January (the first one from January 2022 to January 2023): the year whose
+// figures apply to the month.
+int rokSkladkowy(int rok, int miesiac)
+{
+    return miesiac >= 2 || rok <= 2022 ? rok : rok - 1;
+}
+
+// The figures in force on the first day of a contribution year (1 February; 1 January 2022).
+std::optional<Parametry> parametryRokuSkladkowego(int rok, int miesiac)
+{
+    const int r = rokSkladkowy(rok, miesiac);
+    return parametry(r, r <= 2022 ? 1 : 2);
+}
+
+// The health rate of the flat-rate tax from 2022 (art. 79 ust. 1a of the health-care act);
+// its contribution is never less than 9% of the minimum base (art. 79 ust. 1b).
+constexpr double STOPA_ZDROWOTNA_LINIOWEGO = 4.9;
+
+// The variants whose base is 60% of the forecast wage: the full base of an owner and of a
+// co-operating person.
 bool bierzePodstaweUstawowa(const std::string& wariant)
 {
     return wariant == "S" || wariant == "W";
@@ -51,6 +130,36 @@ std::vector<ZusWspolnika::Wypelnienie>& zapisaneWypelnienia()
 std::string liczba(double n)
 {
     return STRTRIM(n, std::nullopt, 2);
+}
+
+// The birth date and sex coded in a PESEL; none for a text that is not one.
+struct Osoba {
+    int rok = 0, miesiac = 0;
+    bool mezczyzna = false;
+};
+std::optional<Osoba> zPESEL(const std::string& pesel)
+{
+    if (pesel.size() != 11) return std::nullopt;
+    for (char c : pesel)
+        if (c < '0' || c > '9') return std::nullopt;
+    auto cyfry = [&pesel](std::size_t od) { return (pesel[od] - '0') * 10 + (pesel[od + 1] - '0'); };
+    int miesiac = cyfry(2);
+    int stulecie = 1900;
+    if (miesiac > 80) {
+        stulecie = 1800;
+        miesiac -= 80;
+    } else if (miesiac > 60) {
+        stulecie = 2200;
+        miesiac -= 60;
+    } else if (miesiac > 40) {
+        stulecie = 2100;
+        miesiac -= 40;
+    } else if (miesiac > 20) {
+        stulecie = 2000;
+        miesiac -= 20;
+    }
+    if (miesiac < 1 || miesiac > 12) return std::nullopt;
+    return Osoba{stulecie + cyfry(0), miesiac, (pesel[9] - '0') % 2 == 1};
 }
 
 } // namespace
@@ -84,14 +193,13 @@ bool ZusWspolnika::ubezpieczenieChorobowe(int miesiac) const
 
 double ZusWspolnika::podstawaUbezpieczeniaSpolecznego(int miesiac) const
 {
-    if (miesiac < 1 || miesiac > 12) return 0;
-    return miesiace[static_cast<std::size_t>(miesiac - 1)].podstawa.value_or(0);
+    return podstawaUbezpieczeniaSpolecznegoPelna(miesiac).value_or(0.0);
 }
 
 double ZusWspolnika::podstawaUbezpieczeniaZdrowotnego(int miesiac) const
 {
     if (miesiac < 1 || miesiac > 12) return 0;
-    return miesiace[static_cast<std::size_t>(miesiac - 1)].podstawaZdrowotna;
+    return miesiace[static_cast<std::size_t>(miesiac - 1)].podstawaZdrowotna.value_or(0.0);
 }
 
 Wartosc ZusWspolnika::MapaZdrowotneLicz()
@@ -111,10 +219,12 @@ Wartosc ZusWspolnika::toArray() const
     Tablica wiersze;
     for (std::size_t i = 0; i < miesiace.size(); ++i) {
         const Miesiac& m = miesiace[i];
-        wiersze.push_back(Wartosc(Tablica{
-            Wartosc(static_cast<int>(i + 1)), Wartosc(m.wariant), m.podstawa ? Wartosc(*m.podstawa) : Wartosc(),
-            Wartosc(m.chorobowe), Wartosc(m.zdrowotne), Wartosc(m.emerytalna), Wartosc(m.rentowa), Wartosc(m.chorobowa),
-            Wartosc(m.wypadkowa), Wartosc(m.zdrowotneLicz), Wartosc(m.podstawaZdrowotna)}));
+        wiersze.push_back(Wartosc(
+            Tablica{Wartosc(static_cast<int>(i + 1)), Wartosc(m.wariant), m.podstawa ? Wartosc(*m.podstawa) : Wartosc(),
+                    Wartosc(m.chorobowe), Wartosc(m.zdrowotne), Wartosc(m.emerytalna), Wartosc(m.rentowa),
+                    Wartosc(m.chorobowa), Wartosc(m.wypadkowa), Wartosc(m.zdrowotneLicz), Wartosc(m.funduszPracy),
+                    m.podstawaZdrowotna ? Wartosc(*m.podstawaZdrowotna) : Wartosc(), Wartosc(m.zdrowotna),
+                    m.dni ? Wartosc(*m.dni) : Wartosc()}));
     }
     return Wartosc(std::move(wiersze));
 }
@@ -129,17 +239,25 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
         const Tablica& t = *w.tablica();
         const int nr = static_cast<int>(t[MIESIAC].jakoLiczba());
         if (nr < 1 || nr > 12) continue;
+        auto element = [&t](std::size_t i) { return i < t.size() ? t[i] : Wartosc(); };
+        auto kwota = [&](std::size_t i) {
+            const Wartosc e = element(i);
+            return e.jestNil() ? std::nullopt : std::optional<double>(e.jakoLiczba());
+        };
         Miesiac& m = miesiace[static_cast<std::size_t>(nr - 1)];
         m.wariant = t[WARIANT].jakoTekst();
-        m.podstawa = t[PODSTAWA].jestNil() ? std::nullopt : std::optional<double>(t[PODSTAWA].jakoLiczba());
+        m.podstawa = kwota(PODSTAWA);
         m.chorobowe = t[CHOROBOWE].jakoLogiczna();
         m.zdrowotne = t[ZDROWOTNE].jakoLogiczna();
         m.emerytalna = t[EMERYTALNA].jakoLiczba();
         m.rentowa = t[RENTOWA].jakoLiczba();
         m.chorobowa = t[CHOROBOWA].jakoLiczba();
         m.wypadkowa = t[WYPADKOWA].jakoLiczba();
-        m.zdrowotneLicz = t.size() > ZDROWOTNE_LICZ ? static_cast<int>(t[ZDROWOTNE_LICZ].jakoLiczba()) : 0;
-        m.podstawaZdrowotna = t.size() > PODSTAWA_ZDROWOTNA ? t[PODSTAWA_ZDROWOTNA].jakoLiczba() : 0;
+        m.zdrowotneLicz = static_cast<int>(element(ZDROWOTNE_LICZ).jakoLiczba());
+        m.funduszPracy = element(FUNDUSZ_PRACY).jakoLiczba();
+        m.podstawaZdrowotna = kwota(PODSTAWA_ZDROWOTNA);
+        m.zdrowotna = element(ZDROWOTNA).jakoLiczba();
+        if (const auto dni = kwota(DNI)) m.dni = static_cast<int>(*dni);
     }
 }
 
@@ -162,9 +280,14 @@ std::string ZusWspolnika::toXML() const
         x.writeAttribute("rentowa", QString::fromStdString(liczba(m.rentowa)));
         x.writeAttribute("chorobowa", QString::fromStdString(liczba(m.chorobowa)));
         x.writeAttribute("wypadkowa", QString::fromStdString(liczba(m.wypadkowa)));
+        // The later attributes are written only when they hold something, so a table
+        // without them reads and writes as it always has.
         if (m.zdrowotneLicz != 0) x.writeAttribute("zdrowotneLicz", QString::number(m.zdrowotneLicz));
-        if (m.podstawaZdrowotna != 0)
-            x.writeAttribute("podstawaZdrowotna", QString::fromStdString(liczba(m.podstawaZdrowotna)));
+        if (m.funduszPracy != 0) x.writeAttribute("fp", QString::fromStdString(liczba(m.funduszPracy)));
+        if (m.podstawaZdrowotna)
+            x.writeAttribute("podstawaZdrowotna", QString::fromStdString(liczba(*m.podstawaZdrowotna)));
+        if (m.zdrowotna != 0) x.writeAttribute("zdrowotna", QString::fromStdString(liczba(m.zdrowotna)));
+        if (m.dni) x.writeAttribute("dni", QString::number(*m.dni));
         x.writeEndElement();
     }
     x.writeEndElement();
@@ -198,7 +321,11 @@ void ZusWspolnika::fromXML(const std::string& xml)
                 m.chorobowa = a.value("chorobowa").toDouble();
                 m.wypadkowa = a.value("wypadkowa").toDouble();
                 m.zdrowotneLicz = a.value("zdrowotneLicz").toInt();
-                m.podstawaZdrowotna = a.value("podstawaZdrowotna").toDouble();
+                m.funduszPracy = a.value("fp").toDouble();
+                const QString zdrowotna = a.value("podstawaZdrowotna").toString();
+                if (!zdrowotna.isEmpty()) m.podstawaZdrowotna = zdrowotna.toDouble();
+                m.zdrowotna = a.value("zdrowotna").toDouble();
+                if (a.hasAttribute("dni")) m.dni = a.value("dni").toInt();
             }
             x.skipCurrentElement();
         }
@@ -219,42 +346,237 @@ Wartosc ZusWspolnika::wypelnijPodstawePelna(const Wartosc& tablica, int odMiesia
     wynik.fromArray(tablica);
     for (int nr = odMiesiaca; nr <= 12; ++nr) {
         Miesiac& m = wynik.miesiace[static_cast<std::size_t>(nr - 1)];
-        // The month's health calculation choice is the user's and survives a refill.
+        // The month's health calculation choice and, from 2022, its health base (income
+        // based, entered by the user or the DRA form) are the user's and survive a refill.
         const int zdrowotneLicz = m.zdrowotneLicz;
+        const std::optional<double> podstawaZdrowotna = m.podstawaZdrowotna;
         m = Miesiac{};
         m.zdrowotneLicz = zdrowotneLicz;
         m.wariant = wariant;
+        const int dniM = dniMiesiaca(nRok, nr);
         const bool przedRozpoczeciem =
             !dataRozpoczecia.pusta() &&
             (dataRozpoczecia.rok() > nRok || (dataRozpoczecia.rok() == nRok && dataRozpoczecia.miesiac() > nr));
         const bool zawieszony =
             zawieszona.size() >= static_cast<std::size_t>(nr) && zawieszona[static_cast<std::size_t>(nr - 1)] == 'T';
-        if (przedRozpoczeciem || zawieszony) continue;
+        if (przedRozpoczeciem || zawieszony) {
+            m.dni = 0;
+            continue;
+        }
+        const bool miesiacRozpoczecia =
+            !dataRozpoczecia.pusta() && dataRozpoczecia.rok() == nRok && dataRozpoczecia.miesiac() == nr;
+        const int dni = miesiacRozpoczecia ? dniM - dataRozpoczecia.dzien() + 1 : dniM;
+        if (dni < dniM) m.dni = dni;
         m.chorobowe = chorobowe;
         m.zdrowotne = zdrowotne;
-        if (bierzePodstaweUstawowa(wariant))
-            if (const auto p = parametry(nRok, nr)) m.podstawa = p->podstawa;
+        m.podstawaZdrowotna = podstawaZdrowotna;
+        const auto p = parametry(nRok, nr);
+        if (!p) continue;
+        std::optional<double> podstawa;
+        if (bierzePodstaweUstawowa(wariant)) {
+            podstawa = p->podstawa;
+        } else if (wariant == "P") {
+            podstawa = p->preferencyjna;
+        } else if (wariant == "M+" && nDochodRokuPoprzedniego) {
+            // Half the previous year's average monthly income (the income over its days of
+            // business, times 30), not below the preferential base nor above the full one.
+            const int dniRoku = nDniRokuPoprzedniego.value_or(dniMiesiaca(nRok - 1, 2) == 29 ? 366 : 365);
+            long long gr = proporcja(grosze(std::max(0.0, *nDochodRokuPoprzedniego)), 30, 2LL * std::max(1, dniRoku));
+            gr = std::clamp(gr, grosze(p->preferencyjna), std::max(grosze(p->preferencyjna), grosze(p->podstawa)));
+            podstawa = zlote(gr);
+        }
+        // A month insured for part of its days has its minimum base cut in proportion.
+        if (podstawa) m.podstawa = zlote(proporcja(grosze(*podstawa), dni, dniM));
+        if (zdrowotne) m.podstawaZdrowotna = p->zdrowotna;
     }
     return wynik.toArray();
 }
 
-Wartosc ZusWspolnika::oblicz(const Wartosc& tablica) const
+Wartosc ZusWspolnika::feeder(const std::string& nazwa) const
 {
+    const auto f = feedery_.find(UPPER(nazwa));
+    if (f == feedery_.end()) return {};
+    if (f->second.jestBlokiem()) return (*f->second.blok())({});
+    return f->second;
+}
+
+// The partner's main form of taxation: the company's tax card or lump sum, otherwise the
+// return form chosen on the form (pit5L) or kept in the row.
+int ZusWspolnika::formaGlowna() const
+{
+    if (const auto f = firma()) {
+        if (f->kartaPodatkowa()) return KARTA;
+        if (f->ryczalt() && !f->powrotNaPKPiR()) return RYCZALT;
+    }
+    const Wartosc pit5L = feeder("pit5L");
+    const int forma = pit5L.jestNil() ? nPIT5L : static_cast<int>(pit5L.jakoLiczba());
+    return forma == 2 ? LINIOWY : SKALA;
+}
+
+// The Labour Fund is not paid for a woman from the month after she turns 55, nor for a man
+// from the month after he turns 60.
+bool ZusWspolnika::zwolnionyZFunduszuPracy(int miesiac) const
+{
+    const auto osoba = zPESEL(cPESEL);
+    if (!osoba) return false;
+    const int wiek = osoba->mezczyzna ? 60 : 55;
+    return nRok * 12 + miesiac > (osoba->rok + wiek) * 12 + osoba->miesiac;
+}
+
+// The lump-sum revenue kept with the partner's row: the previous year's revenue when the
+// partner pays by it (DRA_NPPZR, DRA_PPR).
+void ZusWspolnika::pobierzOstatniRok()
+{
+    lPobranoOstatniRok = true;
+    if (nPrzychodRyczaltu || ALLTRIM(cPESEL).empty()) return;
+    try {
+        if (!XQL("FROM WSPOLNIK WHERE PESEL={1}", ALLTRIM(cPESEL))) return;
+        const ObszarRoboczy& o = biezacyObszar();
+        if (o.maPole("DRA_NPPZR") && o.maPole("DRA_PPR") && o.pole("DRA_NPPZR").jakoLogiczna())
+            nPrzychodRyczaltu = o.pole("DRA_PPR").jakoLiczba();
+        XQLCLOSE();
+    } catch (const std::exception&) {
+        XQLCLOSE();
+    }
+}
+
+std::optional<double> ZusWspolnika::minimalnaPodstawaZdrowotna(int rok, int miesiac, int forma,
+                                                               std::optional<double> przychod)
+{
+    if (rok < 2022) {
+        const auto p = parametry(rok, miesiac);
+        if (!p || p->zdrowotna <= 0) return std::nullopt;
+        return p->zdrowotna;
+    }
+    const auto p = parametryRokuSkladkowego(rok, miesiac);
+    if (!p) return std::nullopt;
+    switch (forma) {
+    case RYCZALT: {
+        // 60%, 100% or 180% of the average wage of the fourth quarter before the
+        // contribution year, by the year's revenue up to 60 000 zł, up to 300 000 zł, above.
+        if (p->swp <= 0) return std::nullopt;
+        const double r = przychod.value_or(0.0);
+        return procent(p->swp, r <= 60000.0 ? 60 : r <= 300000.0 ? 100 : 180);
+    }
+    case KARTA:
+        if (p->minimalne <= 0) return std::nullopt;
+        return p->minimalne;
+    default: {
+        // The minimum wage in force on the first day of the contribution year; in the one
+        // from February 2025 to January 2026 75% of it.
+        if (p->minimalne <= 0) return std::nullopt;
+        return procent(p->minimalne, rokSkladkowy(rok, miesiac) == 2025 ? 75 : 100);
+    }
+    }
+}
+
+Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
+{
+    if (!lPobranoOstatniRok) pobierzOstatniRok();
     ZusWspolnika wynik;
     wynik.nRok = nRok;
     wynik.fromArray(tablica);
+    // By default the health contribution is left to the user: only the automatic choice
+    // raises a base below the month's minimum.
+    const Wartosc nieObliczaj = feeder("nieObliczajZdrowotnego");
+    const bool automatycznie = !nieObliczaj.jestNil() && !nieObliczaj.jakoLogiczna();
+    auto miesiace12 = [this](const char* nazwa) {
+        const Wartosc w = feeder(nazwa);
+        return PADR(w.jestTekstem() ? w.tekst() : std::string(), 12);
+    };
+    const std::string wakacje = miesiace12("wakacjeZUS");
+    const std::string wakacjeChorobowe = miesiace12("wakacjeZUSzwolnienieZchorobowego");
+    const Wartosc rozpoczecie = feeder("dataRozpoczeciaDzialalnosci");
+    const Data dataRozpoczecia = rozpoczecie.jestData() ? rozpoczecie.data() : Data();
+    const int glowna = formaGlowna();
     for (std::size_t i = 0; i < wynik.miesiace.size(); ++i) {
+        const int nr = static_cast<int>(i + 1);
         Miesiac& m = wynik.miesiace[i];
-        m.emerytalna = m.rentowa = m.chorobowa = m.wypadkowa = 0;
-        if (!m.podstawa) continue;
-        const auto p = parametry(nRok, static_cast<int>(i + 1));
+        m.emerytalna = m.rentowa = m.chorobowa = m.wypadkowa = m.funduszPracy = m.zdrowotna = 0;
+        const auto p = parametry(nRok, nr);
         if (!p) continue;
-        m.emerytalna = ZAOKRAGLIJ(*m.podstawa * p->emerytalna / 100);
-        m.rentowa = ZAOKRAGLIJ(*m.podstawa * p->rentowa / 100);
-        m.chorobowa = m.chorobowe ? ZAOKRAGLIJ(*m.podstawa * p->chorobowa / 100) : 0;
-        m.wypadkowa = ZAOKRAGLIJ(*m.podstawa * p->wypadkowa / 100);
+        const bool ubezpieczony =
+            m.dni.value_or(1) > 0 && (dataRozpoczecia.pusta() || dataRozpoczecia.rok() < nRok ||
+                                      (dataRozpoczecia.rok() == nRok && dataRozpoczecia.miesiac() <= nr));
+        if (m.podstawa && *m.podstawa > 0) {
+            const double podstawa = *m.podstawa;
+            m.emerytalna = skladka(podstawa, p->emerytalna);
+            m.rentowa = skladka(podstawa, p->rentowa);
+            m.chorobowa = m.chorobowe ? skladka(podstawa, p->chorobowa) : 0;
+            m.wypadkowa = skladka(podstawa, nStopaWypadkowa.value_or(p->wypadkowa));
+            // The Labour Fund only on a base of at least the month's minimum wage.
+            if (p->minimalne > 0 && grosze(podstawa) >= grosze(p->minimalne) && !zwolnionyZFunduszuPracy(nr))
+                m.funduszPracy = skladka(podstawa, p->fp);
+            // A month of contribution holidays pays no pension, disability, accident and
+            // Labour Fund contributions; the sickness one as chosen, and automatically when
+            // the partner was insured against sickness the month before.
+            if (wakacje[i] == 'T') {
+                m.emerytalna = m.rentowa = m.wypadkowa = m.funduszPracy = 0;
+                const bool chorobowePoprzednio = i > 0 ? wynik.miesiace[i - 1].chorobowe : m.chorobowe;
+                if (wakacjeChorobowe[i] == 'T' || (wakacjeChorobowe[i] == ' ' && chorobowePoprzednio)) m.chorobowa = 0;
+            }
+        }
+        const int forma = nRok < 2022 ? SKALA : m.zdrowotneLicz > 0 ? m.zdrowotneLicz : glowna;
+        const bool liniowy = nRok >= 2022 && forma == LINIOWY;
+        const double stopa = liniowy ? STOPA_ZDROWOTNA_LINIOWEGO : p->stawkaZdrowotna;
+        if (automatycznie && ubezpieczony) {
+            const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, forma, nPrzychodRyczaltu);
+            if (minimum) {
+                const double wpisana = m.podstawaZdrowotna.value_or(0.0);
+                if (liniowy) {
+                    // The flat-rate contribution is 4.9% of the income, but no less than 9%
+                    // of the minimum base.
+                    if (skladka(wpisana, stopa) < skladka(*minimum, p->stawkaZdrowotna)) {
+                        m.podstawaZdrowotna = *minimum;
+                        m.zdrowotna = skladka(*minimum, p->stawkaZdrowotna);
+                        continue;
+                    }
+                } else if (grosze(wpisana) < grosze(*minimum)) {
+                    m.podstawaZdrowotna = *minimum;
+                }
+            }
+        }
+        if (m.podstawaZdrowotna) m.zdrowotna = skladka(*m.podstawaZdrowotna, stopa);
     }
     return wynik.toArray();
+}
+
+namespace {
+
+// The social contributions of the partner's row in year rok and whether the row books them
+// into the tax book; none without the year, the table or the row.
+std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& pesel, int rok)
+{
+    if (ALLTRIM(pesel).empty()) return std::nullopt;
+    KontekstZbioru wspolnik;
+    if (!wspolnik.otworz("WSPOLNIK", {}, rok)) return std::nullopt;
+    ObszarRoboczy& o = biezacyObszar();
+    if (!o.maPole("PESEL") || !o.maPole("ZUS_WSP")) return std::nullopt;
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        if (ALLTRIM(o.pole("PESEL").jakoTekst()) != ALLTRIM(pesel)) continue;
+        ZusWspolnika z;
+        z.fromXML(o.pole("ZUS_WSP").jakoTekst());
+        long long suma = 0;
+        for (const auto& m : z.miesiace)
+            suma += grosze(m.emerytalna) + grosze(m.rentowa) + grosze(m.chorobowa) + grosze(m.wypadkowa);
+        const bool doKsiegi = o.maPole("PKPIR") && o.pole("PKPIR").jakoLogiczna();
+        return std::pair{zlote(suma), doKsiegi};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+double ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR(const std::string& pesel, int rok)
+{
+    const auto s = skladkiSpoleczneRoku(pesel, rok);
+    return s && s->second ? s->first : 0.0;
+}
+
+double ZusWspolnika::skladkiSpoleczneOdliczoneWRoku(const std::string& pesel, int rok)
+{
+    const auto s = skladkiSpoleczneRoku(pesel, rok);
+    return s && !s->second ? s->first : 0.0;
 }
 
 void ZusWspolnika::przeliczWszystko()
@@ -266,6 +588,11 @@ void ZusWspolnika::przeliczWszystko()
     for (o.naPoczatek(); !o.eof(); o.pomin()) {
         ZusWspolnika z;
         z.fromDB();
+        // The lump-sum revenue is the row's own; no query may move this scan.
+        z.lPobranoOstatniRok = true;
+        if (o.maPole("DRA_NPPZR") && o.maPole("DRA_PPR") && o.pole("DRA_NPPZR").jakoLogiczna())
+            z.nPrzychodRyczaltu = o.pole("DRA_PPR").jakoLiczba();
+        if (o.maPole("PIT5L")) z.nPIT5L = static_cast<int>(o.pole("PIT5L").jakoLiczba());
         z.fromArray(z.oblicz(z.toArray()));
         const std::string xml = z.toXML();
         if (xml == o.pole("ZUS_WSP").jakoTekst()) continue;
@@ -286,12 +613,49 @@ void ZusWspolnika::zapomnijWypelnienia()
     zapisaneWypelnienia().clear();
 }
 
+namespace {
+
+// The members the partner editor sets to callbacks (its feeders) and the return form's.
+const char* const kFeedery[] = {"KSIEGOWANIESKLADEKZUSDOPKPIR",
+                                "KSIEGOWANIEFPDOPKPIR",
+                                "KSIEGOWANIESKLADEKZDROWOTNEDOPKPIR",
+                                "DODAWANIESKLADEKZDROWOTNYCHDOKOSZTOW",
+                                "SKLADKIODLICZANEWDANYMMIESIACU",
+                                "NIEOBLICZAJZDROWOTNEGO",
+                                "WAKACJEZUS",
+                                "WAKACJEZUSZWOLNIENIEZCHOROBOWEGO",
+                                "OKRESYZWOLNIENIA",
+                                "DATAROZPOCZECIADZIALALNOSCI",
+                                "PIT5L"};
+
+bool jestFeederem(const std::string& nazwa)
+{
+    for (const char* f : kFeedery)
+        if (nazwa == f) return true;
+    return false;
+}
+
+std::optional<double> liczbaLubNic(const Wartosc& w)
+{
+    return w.jestNil() ? std::nullopt : std::optional<double>(w.jakoLiczba());
+}
+
+} // namespace
+
 Wartosc ZusWspolnika::wyslij(std::string_view metoda, Argumenty a)
 {
     const std::string m = UPPER(std::string(metoda));
     auto arg = [&](std::size_t i) { return i < a.size() ? a[i] : Wartosc(); };
     if (m == "NROK") return nRok;
     if (m == "CPESEL") return cPESEL;
+    if (m == "CNAZWISKO") return cNazwisko;
+    if (m == "CKODTYTULUUBEZPIECZEN") return cKodTytuluUbezpieczen;
+    if (m == "NPIT5L") return nPIT5L;
+    if (m == "LPOBRANOOSTATNIROK") return lPobranoOstatniRok;
+    if (jestFeederem(m)) {
+        const auto f = feedery_.find(m);
+        return f == feedery_.end() ? Wartosc() : f->second;
+    }
     if (m == "FROMDB") {
         fromDB();
         return Wartosc(shared_from_this());
@@ -304,7 +668,6 @@ Wartosc ZusWspolnika::wyslij(std::string_view metoda, Argumenty a)
         return podstawaUbezpieczeniaSpolecznego(static_cast<int>(arg(0).jakoLiczba()));
     if (m == "PODSTAWAUBEZPIECZENIAZDROWOTNEGO")
         return podstawaUbezpieczeniaZdrowotnego(static_cast<int>(arg(0).jakoLiczba()));
-    if (const auto b = bloki.find(m); b != bloki.end() && a.empty()) return b->second;
     if (m == "UBEZPIECZENIECHOROBOWE") return ubezpieczenieChorobowe(static_cast<int>(arg(0).jakoLiczba()));
     if (m == "TOARRAY") return toArray();
     if (m == "FROMARRAY") {
@@ -312,6 +675,10 @@ Wartosc ZusWspolnika::wyslij(std::string_view metoda, Argumenty a)
         return Wartosc(shared_from_this());
     }
     if (m == "TOXML") return toXML();
+    if (m == "FROMXML") {
+        fromXML(arg(0).jestTekstem() ? arg(0).tekst() : std::string());
+        return Wartosc(shared_from_this());
+    }
     if (m == "OBLICZ") return oblicz(arg(0));
     if (m == "WYPELNIJPODSTAWEPELNA")
         return wypelnijPodstawePelna(
@@ -324,43 +691,47 @@ Wartosc ZusWspolnika::wyslij(std::string_view metoda, Argumenty a)
 void ZusWspolnika::ustaw(std::string_view pole, const Wartosc& wartosc)
 {
     const std::string p = UPPER(std::string(pole));
+    if (jestFeederem(p)) {
+        feedery_[p] = wartosc;
+        return;
+    }
     if (p == "NROK") {
         nRok = static_cast<int>(wartosc.jakoLiczba());
-        return;
-    }
-    if (p == "CPESEL") {
+    } else if (p == "CPESEL") {
         cPESEL = wartosc.jakoTekst();
-        return;
+    } else if (p == "CNAZWISKO") {
+        cNazwisko = wartosc.jakoTekst();
+    } else if (p == "CKODTYTULUUBEZPIECZEN") {
+        cKodTytuluUbezpieczen = wartosc.jakoTekst();
+    } else if (p == "NPIT5L") {
+        nPIT5L = static_cast<int>(wartosc.jakoLiczba());
+    } else if (p == "LPOBRANOOSTATNIROK") {
+        lPobranoOstatniRok = wartosc.jakoLogiczna();
+    } else if (p == "NPRZYCHODRYCZALTU") {
+        nPrzychodRyczaltu = liczbaLubNic(wartosc);
+    } else {
+        Obiekt::ustaw(pole, wartosc);
     }
-    static const char* const nazwyBlokow[] = {"PIT5L",
-                                              "KSIEGOWANIESKLADEKZUSDOPKPIR",
-                                              "KSIEGOWANIEFPDOPKPIR",
-                                              "KSIEGOWANIESKLADEKZDROWOTNEDOPKPIR",
-                                              "DODAWANIESKLADEKZDROWOTNYCHDOKOSZTOW",
-                                              "SKLADKIODLICZANEWDANYMMIESIACU",
-                                              "NIEOBLICZAJZDROWOTNEGO",
-                                              "WAKACJEZUS",
-                                              "WAKACJEZUSZWOLNIENIEZCHOROBOWEGO",
-                                              "OKRESYZWOLNIENIA",
-                                              "DATAROZPOCZECIADZIALALNOSCI"};
-    for (const char* n : nazwyBlokow)
-        if (p == n) {
-            bloki[p] = wartosc;
-            return;
-        }
-    Obiekt::ustaw(pole, wartosc);
 }
 
 void ZusWspolnika::zarejestrujKlase()
 {
-    RejestrKlas::instancja().zarejestruj("ZusWspolnika", [](Argumenty) -> ObiektPtr { return ZusWspolnika::nowe(); });
-    RejestrKlas::instancja().metodaKlasy("ZusWspolnika", "MapaZdrowotneLicz",
-                                         [](Argumenty) { return ZusWspolnika::MapaZdrowotneLicz(); });
-    RejestrKlas::instancja().metodaKlasy("ZusWspolnika", "KolumnaZdrowotneLicz",
-                                         [](Argumenty) { return Wartosc(ZusWspolnika::KolumnaZdrowotneLicz()); });
-    RejestrKlas::instancja().metodaKlasy("ZusWspolnika", "przeliczWszystko", [](Argumenty) {
+    auto& r = RejestrKlas::instancja();
+    r.zarejestruj("ZusWspolnika", [](Argumenty) -> ObiektPtr { return ZusWspolnika::nowe(); });
+    r.metodaKlasy("ZusWspolnika", "MapaZdrowotneLicz", [](Argumenty) { return ZusWspolnika::MapaZdrowotneLicz(); });
+    r.metodaKlasy("ZusWspolnika", "KolumnaZdrowotneLicz",
+                  [](Argumenty) { return Wartosc(ZusWspolnika::KolumnaZdrowotneLicz()); });
+    r.metodaKlasy("ZusWspolnika", "przeliczWszystko", [](Argumenty) {
         przeliczWszystko();
         return Wartosc();
+    });
+    r.metodaKlasy("ZusWspolnika", "skladkiSpoleczneZaliczoneDoPKPiR", [](Argumenty a) {
+        return Wartosc(skladkiSpoleczneZaliczoneDoPKPiR(argument(a, 0).jakoTekst(),
+                                                        static_cast<int>(argument(a, 1).jakoLiczba())));
+    });
+    r.metodaKlasy("ZusWspolnika", "skladkiSpoleczneOdliczoneWRoku", [](Argumenty a) {
+        return Wartosc(
+            skladkiSpoleczneOdliczoneWRoku(argument(a, 0).jakoTekst(), static_cast<int>(argument(a, 1).jakoLiczba())));
     });
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Stands in for the payroll library's calculator of a partner's own ZUS contributions: a
-// year of twelve monthly rows (the variant of the base, the social-insurance base, the
-// sickness and health flags, the contributions), kept as XML in WSPOLNIK.ZUS_WSP. It holds
-// the least that the year roll-over calls. The statutory base and rates of a month come
-// from the contribution table WSPLAC; a month without them has no base.
+// The payroll library's calculator of a partner's own ZUS and health contributions: a year
+// of twelve monthly rows (the variant of the base, the social-insurance base, the sickness
+// and health flags, the contributions), kept as XML in WSPOLNIK.ZUS_WSP. The statutory
+// bases, rates and the minimum wage of a month come from the contribution table WSPLAC; a
+// month without its row there has no statutory base and no contributions. The partner
+// editor hands it callbacks ("feeders") that it evaluates for the choices made on the form.
 
 #include "Data.h"
 #include "Wartosc.h"
@@ -22,7 +23,9 @@ public:
     // A month's row in the array form (toArray, wypelnijPodstawePelna, oblicz, fromArray):
     // positions, 0-based, of {month, variant, base or NIL, sickness, health, pension,
     // disability, sickness contribution, accident, how the health contribution is
-    // calculated (a code of MapaZdrowotneLicz), the health contribution's base}.
+    // calculated (a code of MapaZdrowotneLicz), Labour Fund, health base or NIL, health
+    // contribution, insured days or NIL for the whole month}. Rows made before the last
+    // four were kept read as none of them: no Labour Fund, no health base, the whole month.
     enum Kolumna {
         MIESIAC,
         WARIANT,
@@ -34,7 +37,10 @@ public:
         CHOROBOWA,
         WYPADKOWA,
         ZDROWOTNE_LICZ,
+        FUNDUSZ_PRACY,
         PODSTAWA_ZDROWOTNA,
+        ZDROWOTNA,
+        DNI,
         KOLUMN
     };
 
@@ -48,7 +54,12 @@ public:
         double chorobowa = 0;
         double wypadkowa = 0;
         int zdrowotneLicz = 0;
-        double podstawaZdrowotna = 0;
+        double funduszPracy = 0;
+        std::optional<double> podstawaZdrowotna{};
+        double zdrowotna = 0;
+        // The days of the month the partner is insured; none for the whole month, 0 for a
+        // month before the business starts or suspended.
+        std::optional<int> dni{};
         bool operator==(const Miesiac&) const = default;
     };
 
@@ -61,10 +72,23 @@ public:
 
     int nRok = 0;
     std::string cPESEL;
-    // The blocks the calculator evaluates while it computes: the partner's return form
-    // (pit5L) and the feeders of the partner editor (ksiegowanieSkladekZUSDoPKPiR, ...),
-    // by their names in capitals. A block not given is not asked.
-    std::map<std::string, Wartosc> bloki;
+    std::string cNazwisko;
+    std::string cKodTytuluUbezpieczen;
+    // The return form of the partner's row (WSPOLNIK.PIT5L: 1 tax scale, 2 flat rate); the
+    // callback pit5L, when set, gives the form's current choice instead.
+    int nPIT5L = 0;
+    // Whether the previous year's figures below have been taken for this partner: until
+    // then the calculator reads them from the year's WSPOLNIK row of its PESEL.
+    bool lPobranoOstatniRok = false;
+    // The revenue that sets a lump-sum partner's health base (60 000 and 300 000 zł are the
+    // thresholds); none: the lowest base, the least the statute allows.
+    std::optional<double> nPrzychodRyczaltu;
+    // The previous year's business income and its days of business, from which "Mały ZUS
+    // plus" takes its base; without the income the variant's base is the user's to enter.
+    std::optional<double> nDochodRokuPoprzedniego;
+    std::optional<int> nDniRokuPoprzedniego;
+    // The accident rate of the company in percent; none: the small payer's statutory rate.
+    std::optional<double> nStopaWypadkowa;
     std::array<Miesiac, 12> miesiace{};
 
     // Loads ZUS_WSP of the current row of the selected work area (WSPOLNIK).
@@ -72,8 +96,7 @@ public:
     // The month's (1 to 12) full social-insurance base; none when the month has none.
     std::optional<double> podstawaUbezpieczeniaSpolecznegoPelna(int miesiac) const;
     bool ubezpieczenieChorobowe(int miesiac) const;
-    // The month's social-insurance and health-insurance contribution bases; 0 when none was
-    // computed (or the month is out of 1..12).
+    // The month's social and health bases; 0 when the month has none.
     double podstawaUbezpieczeniaSpolecznego(int miesiac) const;
     double podstawaUbezpieczeniaZdrowotnego(int miesiac) const;
 
@@ -83,14 +106,33 @@ public:
     void fromXML(const std::string& xml);
 
     // The table with every month from odMiesiaca on set to the variant and the flags, and
-    // the statutory full base where the variant takes it ("S", "W"; the others are the
-    // user's to enter). A month before the business start or suspended ("T" at its place
-    // in zawieszona) is not insured. NIL for a month out of 1..12 or an empty variant.
+    // the statutory base of the variant: 60% of the forecast wage ("S", "W"), 30% of the
+    // minimum wage ("P"), "M+" from the previous year's income within those two, none for
+    // "Ulga na start" and "Brak" (" "); "M" is the user's to enter. With the health flag the
+    // health base is the flat base of the years before 2022. A month before the business
+    // start or suspended ("T" at its place in zawieszona) is not insured; the month the
+    // business starts in is insured from its start day, and its base is cut in proportion.
+    // NIL for a month out of 1..12 or an empty variant.
     Wartosc wypelnijPodstawePelna(const Wartosc& tablica, int odMiesiaca, const std::string& wariant, bool chorobowe,
                                   bool zdrowotne, const Data& dataUrodzenia, const Data& dataRozpoczecia,
                                   const std::string& zawieszona, const std::string& pesel) const;
-    // The table with the contributions of every month that has a base.
-    Wartosc oblicz(const Wartosc& tablica) const;
+    // The table with the contributions of every month: the social ones from the month's
+    // base, the health one as the rate times the month's health base. With the automatic
+    // health calculation (the feeder nieObliczajZdrowotnego false) a health base below the
+    // minimum of the month's form of taxation is raised to it.
+    Wartosc oblicz(const Wartosc& tablica);
+
+    // The social contributions of the partner (by PESEL) in year rok, from that year's
+    // WSPOLNIK row: booked into the tax book when the row books them (PKPIR), otherwise
+    // deducted from income. 0 when there is no such year, row or table.
+    static double skladkiSpoleczneZaliczoneDoPKPiR(const std::string& pesel, int rok);
+    static double skladkiSpoleczneOdliczoneWRoku(const std::string& pesel, int rok);
+
+    // The minimum health base of a month from 2022 on by form of taxation (a code of
+    // MapaZdrowotneLicz 1 to 4) and, for the lump sum, the revenue; none without the
+    // month's figures in WSPLAC.
+    static std::optional<double> minimalnaPodstawaZdrowotna(int rok, int miesiac, int forma,
+                                                            std::optional<double> przychod = std::nullopt);
 
     // Recomputes and stores the tables of every partner of the current year's WSPOLNIK.
     static void przeliczWszystko();
@@ -113,8 +155,17 @@ public:
     // pairs, the codes running from 0; and the row element (1-based) that holds the code.
     static Wartosc MapaZdrowotneLicz();
     static int KolumnaZdrowotneLicz() { return ZDROWOTNE_LICZ + 1; }
+    enum FormaZdrowotnego { WEDLUG_GLOWNEJ = 0, SKALA = 1, LINIOWY = 2, RYCZALT = 3, KARTA = 4 };
 
     static void zarejestrujKlase();
+
+private:
+    // A feeder's answer: its block evaluated, or the value set; NIL when none was set.
+    Wartosc feeder(const std::string& nazwa) const;
+    int formaGlowna() const;
+    bool zwolnionyZFunduszuPracy(int miesiac) const;
+    void pobierzOstatniRok();
+    std::map<std::string, Wartosc> feedery_;
 };
 
 } // namespace jx
