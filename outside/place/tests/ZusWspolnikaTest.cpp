@@ -1,0 +1,480 @@
+// The partner contribution calculator against amounts worked out by hand from the published
+// bases and rates: the contribution table WSPLAC is the one the program installs, with its
+// built-in rows, in a temporary data root.
+#include "ZusWspolnika.h"
+
+#include "Firma.h"
+#include "Katalog.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace jx;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+class Skladki : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        Z::wyczysc();
+        korzen = tmp.path().toStdString() + "/";
+        Z::ustaw("KatalogKorzenia", korzen);
+        Z::ustaw("KatalogDanych", korzen + "2024/");
+        Z::ustaw("RokKsiegowy", 2024);
+        std::filesystem::create_directories(korzen + "Tabele");
+        std::filesystem::create_directories(korzen + "2024");
+        ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
+        ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+        const OpisTabeli* opis = Katalog::tabela("WSPLAC");
+        ASSERT_NE(opis, nullptr);
+        for (const WierszDanych& wiersz : opis->dane) {
+            ASSERT_TRUE(RECAPPEND());
+            for (const auto& [pole, wartosc] : wiersz)
+                biezacyObszar().ustawPole(pole, wartosc);
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+    }
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        Z::wyczysc();
+    }
+
+    // A company of this form of taxation as oFirma: "RYCZALT", "KARTA_POD" or none.
+    static void firma(const std::string& kolumna)
+    {
+        auto f = std::make_shared<Firma>();
+        f->ustawPole("NAZWASKR", Wartosc("Firma"));
+        if (!kolumna.empty()) f->ustawPole(kolumna, Wartosc(true));
+        Z::ustaw("oFirma", ObiektPtr(f));
+    }
+
+    // The table recomputed: every month the same row.
+    static ZusWspolnika::Miesiac policz(ZusWspolnika& z, int miesiac)
+    {
+        z.fromArray(z.oblicz(z.toArray()));
+        return z.miesiace[static_cast<std::size_t>(miesiac - 1)];
+    }
+
+    QTemporaryDir tmp;
+    std::string korzen;
+};
+
+struct Skladki5 {
+    double emerytalna, rentowa, chorobowa, wypadkowa, fp;
+};
+
+void sprawdz(const ZusWspolnika::Miesiac& m, const Skladki5& o)
+{
+    EXPECT_DOUBLE_EQ(m.emerytalna, o.emerytalna) << "pension";
+    EXPECT_DOUBLE_EQ(m.rentowa, o.rentowa) << "disability";
+    EXPECT_DOUBLE_EQ(m.chorobowa, o.chorobowa) << "sickness";
+    EXPECT_DOUBLE_EQ(m.wypadkowa, o.wypadkowa) << "accident";
+    EXPECT_DOUBLE_EQ(m.funduszPracy, o.fp) << "Labour Fund";
+}
+
+} // namespace
+
+// The base that the entry dialog fills, by variant and year, and the contributions of it.
+TEST_F(Skladki, BaseOfEachVariantAndItsContributions)
+{
+    struct Przypadek {
+        const char* opis;
+        int rok, miesiac;
+        const char* wariant;
+        bool chorobowe;
+        std::optional<double> dochod; // "M+": the previous year's income over all its days
+        std::optional<double> podstawa;
+        Skladki5 skladki;
+    };
+    const Przypadek przypadki[] = {
+        {"full base 2024 with sickness", 2024, 3, "S", true, {}, 4694.40, {916.35, 375.55, 115.01, 78.40, 115.01}},
+        {"full base 2024 without sickness", 2024, 3, "S", false, {}, 4694.40, {916.35, 375.55, 0, 78.40, 115.01}},
+        {"full base 2025 with sickness", 2025, 5, "S", true, {}, 5203.80, {1015.78, 416.30, 127.49, 86.90, 127.49}},
+        {"full base 2025 without sickness", 2025, 5, "S", false, {}, 5203.80, {1015.78, 416.30, 0, 86.90, 127.49}},
+        {"co-operating person 2025", 2025, 5, "W", true, {}, 5203.80, {1015.78, 416.30, 127.49, 86.90, 127.49}},
+        // 30% of the minimum wage: below it, so no Labour Fund.
+        {"preferential January 2024", 2024, 1, "P", true, {}, 1272.60, {248.41, 101.81, 31.18, 21.25, 0}},
+        {"preferential July 2024", 2024, 7, "P", true, {}, 1290.00, {251.81, 103.20, 31.61, 21.54, 0}},
+        {"preferential 2025 without sickness", 2025, 2, "P", false, {}, 1399.80, {273.24, 111.98, 0, 23.38, 0}},
+        // Half of 60 000 / 366 × 30: 2024, the year before, had 366 days.
+        {"small ZUS plus 2025", 2025, 4, "M+", true, 60000.0, 2459.02, {480.00, 196.72, 60.25, 41.07, 0}},
+        {"small ZUS plus below the preferential base",
+         2025,
+         4,
+         "M+",
+         true,
+         10000.0,
+         1399.80,
+         {273.24, 111.98, 34.30, 23.38, 0}},
+        {"small ZUS plus above the full base",
+         2025,
+         4,
+         "M+",
+         false,
+         200000.0,
+         5203.80,
+         {1015.78, 416.30, 0, 86.90, 127.49}},
+        {"small ZUS plus without the income", 2025, 4, "M+", true, {}, {}, {0, 0, 0, 0, 0}},
+        {"relief for a start", 2025, 4, "U", true, {}, {}, {0, 0, 0, 0, 0}},
+        {"none", 2025, 4, " ", false, {}, {}, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ZusWspolnika z;
+        z.nRok = p.rok;
+        z.nDochodRokuPoprzedniego = p.dochod;
+        const Wartosc tabela = z.wypelnijPodstawePelna(z.toArray(), 1, p.wariant, p.chorobowe, false, Data(), Data(),
+                                                       std::string(12, ' '), "");
+        ASSERT_TRUE(tabela.jestTablica());
+        z.fromArray(tabela);
+        const auto m = policz(z, p.miesiac);
+        EXPECT_EQ(m.podstawa, p.podstawa);
+        EXPECT_EQ(m.wariant, p.wariant);
+        sprawdz(m, p.skladki);
+    }
+}
+
+TEST_F(Skladki, SmallZusPlusTakesTheDaysOfBusinessOfThePreviousYear)
+{
+    ZusWspolnika z;
+    z.nRok = 2025;
+    z.nDochodRokuPoprzedniego = 60000.0;
+    z.nDniRokuPoprzedniego = 200; // half of 60 000 / 200 × 30
+    z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "M+", false, false, Data(), Data(), "", ""));
+    EXPECT_EQ(z.miesiace[0].podstawa, 4500.00);
+}
+
+// A business that starts on 16 March 2024 is insured for 16 of March's 31 days: the base
+// is cut in proportion and, below the minimum wage, pays no Labour Fund. The months before
+// have no base, a suspended month neither; the months after pay in full.
+TEST_F(Skladki, StartInTheMiddleOfAMonthCutsItsBase)
+{
+    ZusWspolnika z;
+    z.nRok = 2024;
+    z.fromArray(
+        z.wypelnijPodstawePelna(z.toArray(), 1, "S", true, false, Data(), Data(2024, 3, 16), "NNNNNTNNNNNN", ""));
+    z.fromArray(z.oblicz(z.toArray()));
+    for (int m : {1, 2, 6}) {
+        SCOPED_TRACE(m);
+        EXPECT_FALSE(z.miesiace[static_cast<std::size_t>(m - 1)].podstawa);
+        EXPECT_EQ(z.miesiace[static_cast<std::size_t>(m - 1)].dni, 0);
+        sprawdz(z.miesiace[static_cast<std::size_t>(m - 1)], {0, 0, 0, 0, 0});
+    }
+    EXPECT_EQ(z.miesiace[2].podstawa, 2422.92);
+    EXPECT_EQ(z.miesiace[2].dni, 16);
+    sprawdz(z.miesiace[2], {472.95, 193.83, 59.36, 40.46, 0});
+    EXPECT_EQ(z.miesiace[3].podstawa, 4694.40);
+    EXPECT_FALSE(z.miesiace[3].dni) << "the whole month";
+    sprawdz(z.miesiace[3], {916.35, 375.55, 115.01, 78.40, 115.01});
+
+    // A start on the first day of a month is a whole month.
+    ZusWspolnika od1;
+    od1.nRok = 2024;
+    od1.fromArray(od1.wypelnijPodstawePelna(od1.toArray(), 1, "S", false, false, Data(), Data(2024, 3, 1), "", ""));
+    EXPECT_EQ(od1.miesiace[2].podstawa, 4694.40);
+}
+
+// The Labour Fund is due on a base of at least the month's minimum wage, and not for a
+// woman from the month after she turns 55 or a man from the month after he turns 60.
+TEST_F(Skladki, LabourFundExemptions)
+{
+    struct Przypadek {
+        const char* opis;
+        int rok, miesiac;
+        double podstawa;
+        const char* pesel;
+        double fp;
+    };
+    const Przypadek przypadki[] = {
+        {"exactly the minimum wage", 2025, 6, 4666.00, "", 114.32},
+        {"a grosz below the minimum wage", 2025, 6, 4665.99, "", 0},
+        {"the July 2024 minimum wage", 2024, 7, 4299.99, "", 0},
+        {"the January 2024 minimum wage", 2024, 6, 4242.00, "", 103.93},
+        {"a man in the month he turns 60", 2024, 3, 4694.40, "64031512315", 115.01},
+        {"a man the month after he turns 60", 2024, 4, 4694.40, "64031512315", 0},
+        {"a woman in the month she turns 55", 2024, 5, 4694.40, "69052012344", 115.01},
+        {"a woman the month after she turns 55", 2024, 6, 4694.40, "69052012344", 0},
+        {"born in the 2000s", 2024, 6, 4694.40, "02250112315", 115.01},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ZusWspolnika z;
+        z.nRok = p.rok;
+        z.cPESEL = p.pesel;
+        z.lPobranoOstatniRok = true;
+        z.miesiace[static_cast<std::size_t>(p.miesiac - 1)].wariant = "M+";
+        z.miesiace[static_cast<std::size_t>(p.miesiac - 1)].podstawa = p.podstawa;
+        EXPECT_DOUBLE_EQ(policz(z, p.miesiac).funduszPracy, p.fp);
+    }
+}
+
+// With the automatic box ticked the health base of a month is raised to the minimum of
+// its form of taxation: the scale and the flat rate (9% of the minimum), the tax card, the
+// lump sum by the year's revenue, in contribution years from February to January.
+TEST_F(Skladki, AutomaticHealthRaisesTheBaseToTheMinimumOfTheFormOfTaxation)
+{
+    struct Przypadek {
+        const char* firma; // oFirma's column: "" the tax book
+        int pit5L;         // the return form: 1 scale, 2 flat rate
+        std::optional<double> przychod;
+        int rok, miesiac;
+        double podstawa, zdrowotna;
+    };
+    const Przypadek przypadki[] = {
+        // The scale: the minimum wage on the first day of the contribution year.
+        {"", 1, {}, 2022, 6, 3010.00, 270.90},
+        {"", 1, {}, 2023, 1, 3010.00, 270.90},
+        {"", 1, {}, 2023, 2, 3490.00, 314.10},
+        {"", 1, {}, 2024, 1, 3490.00, 314.10}, // not January 2024's 4 242 zł
+        {"", 1, {}, 2024, 2, 4242.00, 381.78},
+        {"", 1, {}, 2024, 12, 4242.00, 381.78}, // not July's 4 300 zł
+        {"", 1, {}, 2025, 1, 4242.00, 381.78},
+        {"", 1, {}, 2025, 2, 3499.50, 314.96}, // 75% of 4 666 zł
+        {"", 1, {}, 2026, 1, 3499.50, 314.96},
+        {"", 1, {}, 2026, 2, 4806.00, 432.54},
+        // The flat rate: 4.9% of the income, no less than 9% of the same minimum.
+        {"", 2, {}, 2022, 6, 3010.00, 270.90},
+        {"", 2, {}, 2023, 2, 3490.00, 314.10},
+        {"", 2, {}, 2024, 2, 4242.00, 381.78},
+        {"", 2, {}, 2025, 2, 3499.50, 314.96},
+        {"", 2, {}, 2026, 2, 4806.00, 432.54},
+        // The tax card: the whole minimum wage.
+        {"KARTA_POD", 0, {}, 2022, 6, 3010.00, 270.90},
+        {"KARTA_POD", 0, {}, 2023, 2, 3490.00, 314.10},
+        {"KARTA_POD", 0, {}, 2024, 2, 4242.00, 381.78},
+        {"KARTA_POD", 0, {}, 2025, 2, 4666.00, 419.94},
+        {"KARTA_POD", 0, {}, 2026, 2, 4806.00, 432.54},
+        // The lump sum: 60%, 100%, 180% of the fourth quarter's average wage.
+        {"RYCZALT", 0, 50000.0, 2022, 6, 3732.62, 335.94},
+        {"RYCZALT", 0, 60000.0, 2022, 6, 3732.62, 335.94},
+        {"RYCZALT", 0, 60000.01, 2022, 6, 6221.04, 559.89},
+        {"RYCZALT", 0, 300000.0, 2022, 6, 6221.04, 559.89},
+        {"RYCZALT", 0, 300000.01, 2022, 6, 11197.87, 1007.81},
+        {"RYCZALT", 0, 50000.0, 2023, 1, 3732.62, 335.94},
+        {"RYCZALT", 0, 50000.0, 2023, 2, 4179.56, 376.16},
+        {"RYCZALT", 0, 150000.0, 2023, 2, 6965.94, 626.93},
+        {"RYCZALT", 0, 400000.0, 2023, 2, 12538.69, 1128.48},
+        {"RYCZALT", 0, 50000.0, 2024, 2, 4660.71, 419.46},
+        {"RYCZALT", 0, 150000.0, 2024, 2, 7767.85, 699.11},
+        {"RYCZALT", 0, 400000.0, 2024, 2, 13982.13, 1258.39},
+        {"RYCZALT", 0, 150000.0, 2025, 1, 7767.85, 699.11},
+        {"RYCZALT", 0, 50000.0, 2025, 2, 5129.51, 461.66},
+        {"RYCZALT", 0, 150000.0, 2025, 2, 8549.18, 769.43},
+        {"RYCZALT", 0, 400000.0, 2025, 2, 15388.52, 1384.97},
+        {"RYCZALT", 0, 50000.0, 2026, 2, 5537.18, 498.35},
+        {"RYCZALT", 0, 150000.0, 2026, 2, 9228.64, 830.58},
+        {"RYCZALT", 0, 400000.0, 2026, 2, 16611.55, 1495.04},
+        {"RYCZALT", 0, {}, 2026, 2, 5537.18, 498.35}, // revenue unknown: the lowest base
+        // Before 2022 one flat base, 75% of the average wage.
+        {"", 1, {}, 2021, 6, 4242.38, 381.81},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.firma) + " PIT5L " + std::to_string(p.pit5L) + " " + std::to_string(p.rok) + "/" +
+                     std::to_string(p.miesiac) + " revenue " + std::to_string(p.przychod.value_or(-1)));
+        firma(p.firma);
+        ZusWspolnika z;
+        z.nRok = p.rok;
+        z.nPIT5L = p.pit5L;
+        z.nPrzychodRyczaltu = p.przychod;
+        z.lPobranoOstatniRok = true;
+        z.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+        const auto m = policz(z, p.miesiac);
+        EXPECT_EQ(m.podstawaZdrowotna, p.podstawa);
+        EXPECT_DOUBLE_EQ(m.zdrowotna, p.zdrowotna);
+    }
+}
+
+// Health is the rate times the base in the table; the automatic box only raises a base
+// below the minimum, and without it nothing is raised.
+TEST_F(Skladki, HealthIsTheRateTimesTheBaseAndTheMinimumOnlyWithTheBox)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* firma;
+        int pit5L;
+        int kodMiesiaca; // the month's own health calculation choice
+        std::optional<bool> nieObliczaj;
+        std::optional<double> wpisana;
+        std::optional<double> podstawa;
+        double zdrowotna;
+    };
+    const Przypadek przypadki[] = {
+        {"scale, typed, box unticked", "", 1, 0, true, 5000.00, 5000.00, 450.00},
+        {"scale, below the minimum, box unticked", "", 1, 0, true, 1000.00, 1000.00, 90.00},
+        {"scale, nothing typed, no feeder", "", 1, 0, {}, {}, {}, 0},
+        {"scale, nothing typed, box unticked", "", 1, 0, true, {}, {}, 0},
+        {"scale, above the minimum, box ticked", "", 1, 0, false, 10000.00, 10000.00, 900.00},
+        {"flat rate, typed, box unticked", "", 2, 0, true, 5000.00, 5000.00, 245.00},
+        {"flat rate, above the minimum, box ticked", "", 2, 0, false, 10000.00, 10000.00, 490.00},
+        {"flat rate, below the minimum, box ticked", "", 2, 0, false, 5000.00, 4242.00, 381.78},
+        {"lump sum, typed, box unticked", "RYCZALT", 0, 0, true, 3732.62, 3732.62, 335.94},
+        {"the month's own choice: flat rate", "", 1, 2, true, 5000.00, 5000.00, 245.00},
+        {"the month's own choice: lump sum", "", 2, 3, false, {}, 4660.71, 419.46},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        firma(p.firma);
+        ZusWspolnika z;
+        z.nRok = 2024;
+        z.nPIT5L = p.pit5L;
+        z.lPobranoOstatniRok = true;
+        if (p.nieObliczaj) z.ustaw("nieObliczajZdrowotnego", Wartosc(*p.nieObliczaj));
+        z.miesiace[4].podstawaZdrowotna = p.wpisana;
+        z.miesiace[4].zdrowotneLicz = p.kodMiesiaca;
+        const auto m = policz(z, 5);
+        EXPECT_EQ(m.podstawaZdrowotna, p.podstawa);
+        EXPECT_DOUBLE_EQ(m.zdrowotna, p.zdrowotna);
+    }
+}
+
+// The feeders are read at each computation: the return form of the form, the box and the
+// business start date, whose earlier months get no minimum health base.
+TEST_F(Skladki, FeedersAreReadAtEachComputation)
+{
+    firma("");
+    int forma = 1;
+    bool nieObliczaj = true;
+    ZusWspolnika z;
+    z.nRok = 2024;
+    z.lPobranoOstatniRok = true;
+    z.ustaw("pit5L", Wartosc(blokZ([&forma](Argumenty) { return Wartosc(forma); })));
+    z.ustaw("nieObliczajZdrowotnego", Wartosc(blokZ([&nieObliczaj](Argumenty) { return Wartosc(nieObliczaj); })));
+    z.ustaw("dataRozpoczeciaDzialalnosci", Wartosc(Data(2024, 4, 20)));
+    z.miesiace[5].podstawaZdrowotna = 5000.00;
+
+    EXPECT_DOUBLE_EQ(policz(z, 6).zdrowotna, 450.00);
+    forma = 2;
+    EXPECT_DOUBLE_EQ(policz(z, 6).zdrowotna, 245.00);
+    nieObliczaj = false;
+    EXPECT_DOUBLE_EQ(policz(z, 6).zdrowotna, 381.78);
+    EXPECT_DOUBLE_EQ(z.miesiace[3].zdrowotna, 381.78) << "April, the month the business starts";
+    EXPECT_DOUBLE_EQ(z.miesiace[2].zdrowotna, 0) << "March, before the start";
+    EXPECT_FALSE(z.miesiace[2].podstawaZdrowotna);
+}
+
+// A month of contribution holidays pays no pension, disability, accident and Labour Fund
+// contributions; the sickness one as chosen.
+TEST_F(Skladki, ContributionHolidays)
+{
+    struct Przypadek {
+        char chorobowe; // " " automatically, "T" exempt, "N" not exempt
+        bool chorobowePoprzednio;
+        double chorobowa;
+    };
+    const Przypadek przypadki[] = {{'T', true, 0}, {'N', true, 115.01}, {' ', true, 0}, {' ', false, 115.01}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(1, p.chorobowe) + (p.chorobowePoprzednio ? " insured in November" : ""));
+        ZusWspolnika z;
+        z.nRok = 2024;
+        z.lPobranoOstatniRok = true;
+        z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", true, false, Data(), Data(), "", ""));
+        z.miesiace[10].chorobowe = p.chorobowePoprzednio;
+        z.ustaw("wakacjeZUS", Wartosc(std::string(11, ' ') + "T"));
+        z.ustaw("wakacjeZUSzwolnienieZchorobowego", Wartosc(std::string(11, ' ') + p.chorobowe));
+        sprawdz(policz(z, 12), {0, 0, p.chorobowa, 0, 0});
+        sprawdz(z.miesiace[9], {916.35, 375.55, 115.01, 78.40, 115.01});
+    }
+}
+
+TEST_F(Skladki, CompanyAccidentRateReplacesTheStatutoryOne)
+{
+    ZusWspolnika z;
+    z.nRok = 2024;
+    z.lPobranoOstatniRok = true;
+    z.nStopaWypadkowa = 0.93;
+    z.miesiace[0].podstawa = 4694.40;
+    EXPECT_DOUBLE_EQ(policz(z, 1).wypadkowa, 43.66);
+}
+
+// A month without its row in WSPLAC has no statutory base and no contributions; the table
+// keeps what was typed.
+TEST_F(Skladki, MonthWithoutStatutoryFiguresHasNoContributions)
+{
+    ZusWspolnika z;
+    z.nRok = 2031;
+    z.lPobranoOstatniRok = true;
+    z.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+    z.miesiace[0].podstawa = 5000.00;
+    z.miesiace[0].podstawaZdrowotna = 5000.00;
+    const auto m = policz(z, 1);
+    EXPECT_EQ(m.podstawa, 5000.00);
+    sprawdz(m, {0, 0, 0, 0, 0});
+    EXPECT_DOUBLE_EQ(m.zdrowotna, 0);
+    EXPECT_FALSE(z.wypelnijPodstawePelna(z.toArray(), 1, "S", true, false, Data(), Data(), "", "").jestNil());
+}
+
+TEST_F(Skladki, NewColumnsSurviveArrayAndXmlAndOldRowsReadAsBefore)
+{
+    ZusWspolnika z;
+    z.nRok = 2024;
+    z.miesiace[2] = {"S", 2422.92, true, false, 472.95, 193.83, 59.36, 40.46, 2, 0, 5000.00, 245.00, 16};
+    z.miesiace[3] = {"S", 4694.40, true, false, 916.35, 375.55, 115.01, 78.40, 0, 115.01, std::nullopt, 0, {}};
+    ZusWspolnika zXml;
+    zXml.fromXML(z.toXML());
+    EXPECT_EQ(zXml.miesiace, z.miesiace);
+    ZusWspolnika zTablicy;
+    zTablicy.fromArray(z.toArray());
+    EXPECT_EQ(zTablicy.miesiace, z.miesiace);
+
+    // A row of ten elements, as tables were kept before: no Labour Fund, no health base,
+    // the whole month.
+    Tablica wiersz{Wartosc(5),      Wartosc("S"),    Wartosc(4694.40), Wartosc(true),  Wartosc(false),
+                   Wartosc(916.35), Wartosc(375.55), Wartosc(115.01),  Wartosc(78.40), Wartosc(0)};
+    ZusWspolnika stary;
+    stary.fromArray(Wartosc(Tablica{Wartosc(wiersz)}));
+    EXPECT_EQ(stary.miesiace[4].podstawa, 4694.40);
+    EXPECT_FALSE(stary.miesiace[4].dni);
+    EXPECT_FALSE(stary.miesiace[4].podstawaZdrowotna);
+    EXPECT_EQ(stary.podstawaUbezpieczeniaSpolecznego(5), 4694.40);
+    EXPECT_EQ(stary.podstawaUbezpieczeniaZdrowotnego(5), 0);
+    EXPECT_EQ(stary.podstawaUbezpieczeniaSpolecznego(6), 0);
+}
+
+// The social contributions of a past year, booked into the tax book or deducted, by the
+// row of that year's WSPOLNIK with the partner's PESEL.
+TEST_F(Skladki, SocialContributionsOfAPastYear)
+{
+    std::filesystem::create_directories(korzen + "2023");
+    ASSERT_TRUE(XDLCREATE(korzen + "2023/WSPOLNIK", "WSPOLNIK"));
+    auto wiersz = [](const std::string& pesel, bool pkpir, double emerytalna) {
+        ZusWspolnika z;
+        z.nRok = 2023;
+        for (auto& m : z.miesiace) {
+            m.emerytalna = emerytalna;
+            m.rentowa = 100.00;
+            m.chorobowa = 10.00;
+            m.wypadkowa = 1.01;
+            m.funduszPracy = 50.00; // not a social insurance contribution
+            m.zdrowotna = 300.00;
+        }
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("PESEL", Wartosc(pesel));
+        biezacyObszar().ustawPole("PKPIR", Wartosc(pkpir));
+        biezacyObszar().ustawPole("ZUS_WSP", Wartosc(z.toXML()));
+        RECUNLOCK();
+    };
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("WSPOLNIK", {}, 2023));
+        wiersz("80010112345", true, 800.00);
+        wiersz("80010112346", false, 900.00);
+    }
+    // 12 × (800 + 100 + 10 + 1.01)
+    EXPECT_DOUBLE_EQ(ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR("80010112345", 2023), 10932.12);
+    EXPECT_DOUBLE_EQ(ZusWspolnika::skladkiSpoleczneOdliczoneWRoku("80010112345", 2023), 0);
+    EXPECT_DOUBLE_EQ(ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR("80010112346", 2023), 0);
+    EXPECT_DOUBLE_EQ(ZusWspolnika::skladkiSpoleczneOdliczoneWRoku("80010112346", 2023), 12132.12);
+    EXPECT_DOUBLE_EQ(ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR("99999999999", 2023), 0);
+    EXPECT_DOUBLE_EQ(ZusWspolnika::skladkiSpoleczneOdliczoneWRoku("80010112345", 2022), 0) << "no such year";
+}
