@@ -1,5 +1,7 @@
 #include "Drukarka.h"
 
+#include <cmath>
+
 #include <atomic>
 
 namespace jx {
@@ -9,15 +11,43 @@ std::atomic<int> init_{0};
 std::atomic<int> iglowa_{0};
 } // namespace
 
-void DRUKARKAINIT() { ++init_; }
-void DRUKARKAIGLOWAINIT() { ++iglowa_; }
-int ileDrukarkaInit() { return init_; }
-int ileDrukarkaIglowaInit() { return iglowa_; }
+void DRUKARKAINIT()
+{
+    ++init_;
+}
+void DRUKARKAIGLOWAINIT()
+{
+    ++iglowa_;
+}
+int ileDrukarkaInit()
+{
+    return init_;
+}
+int ileDrukarkaIglowaInit()
+{
+    return iglowa_;
+}
 
 void resetujDrukarke()
 {
     init_ = 0;
     iglowa_ = 0;
+}
+
+} // namespace jx
+
+namespace jx {
+
+std::string ZLOTY(double kwota)
+{
+    const long long grosze = std::llround(kwota * 100.0);
+    const bool ujemna = grosze < 0;
+    const long long bezZnaku = ujemna ? -grosze : grosze;
+    std::string zlote = std::to_string(bezZnaku / 100);
+    for (int i = static_cast<int>(zlote.size()) - 3; i > 0; i -= 3)
+        zlote.insert(static_cast<std::size_t>(i), " ");
+    const long long reszta = bezZnaku % 100;
+    return (ujemna ? "-" : "") + zlote + "," + (reszta < 10 ? "0" : "") + std::to_string(reszta) + " zł";
 }
 
 } // namespace jx

@@ -1,8 +1,14 @@
 #pragma once
-// Stands in for the printing library: the least that the program's start-up calls.
-// It records each call so that the order of the start can be checked.
+// Stands in for the printing library: the least that the program's start-up calls and the
+// money text of an amount. It records each start-up call so that the order of the start can
+// be checked.
+
+#include <string>
 
 namespace jx {
+
+// ZLOTY(amount): the amount as money text, "12 000,00 zł" (rounded to the grosz).
+std::string ZLOTY(double kwota);
 
 // Sets up the printers' variables at start-up.
 void DRUKARKAINIT();

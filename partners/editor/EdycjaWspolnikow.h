@@ -10,8 +10,10 @@
 #include "years/Wspolnik.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jx {
@@ -21,6 +23,7 @@ class PoleUdzialuWspolnika;
 class PrzegladarkaZUSWspolnika;
 class PrzyciskGraficzny;
 class PrzyciskZIkona;
+class ZusWspolnika;
 
 class EdycjaWspolnikow : public OknoEdycji {
 public:
@@ -47,7 +50,9 @@ public:
     void obliczZUSWspolnika();
     void autoObliczZUSWspolnika();
     void MenuWprowadzZUS();
-    void WprowadzZUS(int odMiesiaca);
+    // Fills the ZUS table from the month with the base of the variant (" ", "S", "M", "M+",
+    // "U", "P", "W"), recomputes it and sets the insurance title code of the variant.
+    void WprowadzZUS(int odMiesiaca, const std::string& wariant, bool chorobowe, bool zdrowotne);
     void OtworzOkresyZwolnienia();
     void WprowadzOkresyZwolnienia(const std::vector<podstawy::Wspolnik::OkresZwolnienia>& okresy);
     // The one-editor rule, then the base's init; false when another editor is open.
@@ -94,6 +99,16 @@ public:
     PrzyciskZIkona* oPrzyciskUbezpieczenieZdrowotne = nullptr;
     // The partner's monthly ZUS table (rows of the ZUS calculator), as loaded from ZUS_WSP.
     TablicaPtr aTabelaZUS = std::make_shared<Tablica>();
+
+    // The variants of the ZUS base the entry dialog offers in a year, {code, item text}, in
+    // its order; the variant a title code presets; the four digits a variant's title code
+    // begins with.
+    static std::vector<std::pair<std::string, std::string>> wariantyPodstawyZUS(int rok);
+    static std::string wariantKoduTytulu(const std::string& kod);
+    static std::string poczatekKoduTytulu(const std::string& wariant);
+    // The calculator of the ZUS table on the ZUS tab: the one the browser holds, made with
+    // the feeders and the partner's return form when there is none yet.
+    ZusWspolnika& kalkulatorZUS();
 
     // The "Nowy" button: closes this editor, then opens an empty one titled "Nowy wspólnik";
     // with unsaved edits only when the user agrees to drop them (nullptr otherwise).
@@ -168,7 +183,10 @@ private:
     std::map<int, Wartosc> pokazanePoZaladowaniu_; // slots whose field shows other than the row holds
     std::string formyZaladowane_[2];               // the other activities' forms as loaded (stored or derived)
     bool policzony_ = false;
-    bool zmienionoTabeleZUS_ = false; // the health settings were edited since loading
+    bool zmienionoTabeleZUS_ = false; // the table was edited or recomputed since loading
+    std::shared_ptr<ZusWspolnika> oZUS_;
+    // Takes a recomputed table into the one shown and redraws the browser n times.
+    void pokazTabeleZUS(const Wartosc& tabela, int odswiezen);
 };
 
 } // namespace jx

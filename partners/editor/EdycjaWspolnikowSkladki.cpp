@@ -5,12 +5,14 @@
 #include "EdycjaWspolnikowWspolne.h"
 
 #include "DpiScale.h"
+#include "Drukarka.h"
 #include "GlowneOkno.h"
 #include "GrupaZakladek.h"
 #include "Komunikaty.h"
 #include "KsiegowanieSkladek.h"
 #include "LayoutManager.h"
 #include "Napis.h"
+#include "OknoNormalne.h"
 #include "OknoOkresowZwolnieniaWspolnika.h"
 #include "PlanWspolnikow.h"
 #include "PolaIdentyfikatorow.h"
@@ -18,10 +20,12 @@
 #include "PoleRozliczeniePodatkuDochodowego.h"
 #include "PoleTekstowe.h"
 #include "PoleUdzialuWspolnika.h"
+#include "PoleWyboruMiesiaca.h"
 #include "PoleZaznaczenia.h"
 #include "PoleZlotowki.h"
 #include "PoleZwijane.h"
 #include "PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika.h"
+#include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
 #include "SkrotyKlawiszowe.h"
@@ -29,8 +33,10 @@
 #include "Uklad.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
+#include "accounting/FunkcjeKsiegowe.h"
 #include "years/MikroRachunek.h"
 #include "years/NIP.h"
+#include "years/OsobaWspolpracujaca.h"
 #include "years/PESEL.h"
 #include "years/Wspolnik.h"
 
@@ -39,13 +45,61 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <set>
 
 namespace jx {
 
 using namespace edycja_wspolnikow;
 
-void EdycjaWspolnikow::obliczZUSWspolnika() {}
+// ---- the ZUS table ----
+
+ZusWspolnika& EdycjaWspolnikow::kalkulatorZUS()
+{
+    if (!oZUS_) {
+        oZUS_ = ZusWspolnika::nowe();
+        oZUS_->nRok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+        if (WorkSpace && !nowyRekord() && WorkSpace->maPole("PIT5L"))
+            oZUS_->nPIT5L = static_cast<int>(WorkSpace->pole("PIT5L").jakoLiczba());
+        ustawFeederyDla(*oZUS_);
+        // The calculator reads the return form chosen on the form, 0 when it has none.
+        QPointer<EdycjaWspolnikow> ja(this);
+        oZUS_->ustaw("pit5L", Wartosc(blokZ([ja](Argumenty) {
+                         const PoleEdycyjne* p = ja ? ja->Pole[88] : nullptr;
+                         return p != nullptr ? p->pobierzDana() : Wartosc(0);
+                     })));
+    }
+    return *oZUS_;
+}
+
+void EdycjaWspolnikow::pokazTabeleZUS(const Wartosc& tabela, int odswiezen)
+{
+    if (!tabela.jestTablica()) return;
+    // The table is recomputed in place, so the grid of the health settings keeps seeing it.
+    ZusWspolnika przed;
+    przed.fromArray(Wartosc(aTabelaZUS));
+    ZusWspolnika po;
+    po.fromArray(tabela);
+    *aTabelaZUS = *tabela.tablica();
+    if (!(przed.miesiace == po.miesiace)) zmienionoTabeleZUS_ = true;
+    for (int i = 0; i < odswiezen; ++i)
+        if (oPrzegladarkaZUS != nullptr) oPrzegladarkaZUS->update();
+}
+
+void EdycjaWspolnikow::obliczZUSWspolnika()
+{
+    if (WorkSpace) WorkSpace->wybierz();
+    ZusWspolnika& zus = kalkulatorZUS();
+    auto tekst = [this](int slot) {
+        const PoleEdycyjne* p = Pole[static_cast<std::size_t>(slot)];
+        return p != nullptr ? ALLTRIM(pustyTekst(p->pobierzDana())) : std::string();
+    };
+    zus.cNazwisko = tekst(NAZWISKO);
+    zus.cPESEL = tekst(PESEL);
+    zus.cKodTytuluUbezpieczen = tekst(157);
+    zus.lPobranoOstatniRok = false;
+    pokazTabeleZUS(zus.oblicz(Wartosc(aTabelaZUS)), 2);
+}
 
 void EdycjaWspolnikow::autoObliczZUSWspolnika()
 {
@@ -53,9 +107,153 @@ void EdycjaWspolnikow::autoObliczZUSWspolnika()
     obliczZUSWspolnika();
 }
 
-void EdycjaWspolnikow::MenuWprowadzZUS() {}
+void EdycjaWspolnikow::odswiezZUS()
+{
+    if (!oZUS_) return;
+    ZusWspolnika& zus = *oZUS_;
+    // The table follows the box of the automatic health calculation for this computation
+    // only; whatever the calculator held before is put back.
+    const Wartosc poprzedni = zus.wyslij("nieObliczajZdrowotnego", {});
+    QPointer<EdycjaWspolnikow> ja(this);
+    zus.ustaw("nieObliczajZdrowotnego",
+              Wartosc(blokZ([ja](Argumenty) { return ja ? Wartosc(ja->nieObliczajZdrowotnego()) : Wartosc(); })));
+    const Wartosc tabela = zus.oblicz(Wartosc(aTabelaZUS));
+    zus.ustaw("nieObliczajZdrowotnego", poprzedni);
+    pokazTabeleZUS(tabela, 2);
+}
 
-void EdycjaWspolnikow::WprowadzZUS(int) {}
+// ---- the base entry ----
+
+std::vector<std::pair<std::string, std::string>> EdycjaWspolnikow::wariantyPodstawyZUS(int rok)
+{
+    std::vector<std::pair<std::string, std::string>> w = {{" ", "Brak"},
+                                                          {"S", "Najniższa podstawa ubezpieczenia społecznego"}};
+    if (rok == 2019) w.emplace_back("M", "Mały ZUS");
+    if (rok >= 2020) w.emplace_back("M+", "Mały ZUS plus");
+    w.emplace_back("U", "Ulga na start");
+    w.emplace_back("P", "Ubezpieczenie społeczne na warunkach preferencyjnych");
+    if (rok >= 2023) w.emplace_back("W", "Osoba współpracująca");
+    return w;
+}
+
+std::string EdycjaWspolnikow::wariantKoduTytulu(const std::string& kod)
+{
+    const std::string poczatek = kod.substr(0, 4);
+    if (poczatek == "0511") return "W";
+    if (poczatek == "0540") return "U";
+    if (poczatek == "0570") return "P";
+    if (poczatek == "0590") return "M+";
+    return "S";
+}
+
+std::string EdycjaWspolnikow::poczatekKoduTytulu(const std::string& wariant)
+{
+    if (wariant == "M+") return "0590";
+    if (wariant == "U") return "0540";
+    if (wariant == "P") return "0570";
+    if (wariant == "W") return "0511";
+    return "0510";
+}
+
+void EdycjaWspolnikow::MenuWprowadzZUS()
+{
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const bool zdrowotneWDialogu = rok <= 2021;
+    const int h = zdrowotneWDialogu ? 130 : 100;
+    std::string tytul = "Wprowadzanie podstawy ubezpieczenia społecznego";
+    if (zdrowotneWDialogu) tytul += " oraz zdrowotnego";
+
+    auto* okno = new OknoModalne;
+    okno->init({540, h + 30}, tytul);
+    okno->create();
+    QWidget* obszar = okno->drawingArea();
+    int y = h;
+    new Napis(obszar, {10, y}, "Wprowadź od");
+    auto* miesiac = new PoleWyboruMiesiaca(obszar, {150, y}, {380, 20});
+    miesiac->create();
+    miesiac->ustawDana(Wartosc(1));
+    y -= 30;
+    new Napis(obszar, {10, y}, "Ubezpieczenie społeczne");
+    auto* wariant = new PoleZwijane(obszar, {150, y - 180}, {380, 200});
+    wariant->create();
+    const auto warianty = wariantyPodstawyZUS(rok);
+    for (const auto& [kod, tekst] : warianty)
+        wariant->addItem(tekst, Wartosc(kod));
+    // A variant the year does not offer (small ZUS plus in 2019, a co-operating person
+    // before 2023) presets the lowest base.
+    const PoleEdycyjne* kodTytulu = Pole[157];
+    std::string preset = wariantKoduTytulu(kodTytulu != nullptr ? ALLTRIM(pustyTekst(kodTytulu->pobierzDana())) : "");
+    if (std::none_of(warianty.begin(), warianty.end(), [&preset](const auto& w) { return w.first == preset; }))
+        preset = "S";
+    wariant->ustawDana(Wartosc(preset));
+    y -= 30;
+    auto* chorobowe = new PoleZaznaczenia(obszar, {150, y}, "Ubezpieczenie chorobowe");
+    chorobowe->create();
+    chorobowe->ustawDana(Wartosc(true));
+    PoleZaznaczenia* zdrowotne = nullptr;
+    if (zdrowotneWDialogu) {
+        y -= 30;
+        zdrowotne = new PoleZaznaczenia(obszar, {150, y}, "Ubezpieczenie zdrowotne");
+        zdrowotne->create();
+        zdrowotne->ustawDana(Wartosc(true));
+    }
+    // Without social insurance there is no sickness insurance to choose.
+    wariant->itemSelected = [wariant, chorobowe] {
+        if (wariant->pobierzDana().jakoTekst() == " ") {
+            chorobowe->disable();
+            chorobowe->ustawDana(Wartosc(false));
+        } else if (!chorobowe->isEnabled()) {
+            chorobowe->enable();
+        }
+    };
+    const int x = (okno->drawingAreaCurrentSize().szerokosc - 210) / 2;
+    auto* ok = new PrzyciskZIkona(obszar, Pozycja{x, 10}, {100, 25}, "OK", 9);
+    auto* anuluj = new PrzyciskZIkona(obszar, Pozycja{x + 110, 10}, {100, 25}, "Anuluj", 24);
+    QPointer<OknoModalne> o(okno);
+    QPointer<EdycjaWspolnikow> ja(this);
+    ok->activate = [o, ja, miesiac, wariant, chorobowe, zdrowotne](PrzyciskZIkona&) {
+        if (ja)
+            ja->WprowadzZUS(static_cast<int>(miesiac->pobierzDana().jakoLiczba()), wariant->pobierzDana().jakoTekst(),
+                            chorobowe->pobierzDana().jakoLogiczna(),
+                            zdrowotne != nullptr && zdrowotne->pobierzDana().jakoLogiczna());
+        if (o) o->destroy();
+    };
+    anuluj->activate = [o](PrzyciskZIkona&) {
+        if (o) o->destroy();
+    };
+    okno->pokaz();
+    okno->centruj();
+}
+
+void EdycjaWspolnikow::WprowadzZUS(int odMiesiaca, const std::string& wariant, bool chorobowe, bool zdrowotne)
+{
+    ZusWspolnika& zus = kalkulatorZUS();
+    const Data rozpoczecie = Pole[158] != nullptr ? dataRozpoczeciaDzialalnosci() : Data();
+    std::string zawieszone(12, ' ');
+    const PoleEdycyjne* zawieszona = Pole[331];
+    if (const auto* miesiace = Pole.jako<PrzyciskMiesiecy>(332);
+        miesiace != nullptr && zawieszona != nullptr && zawieszona->pobierzDana().jakoLogiczna())
+        zawieszone = miesiace->pobierzDana("T", "N");
+    const PoleEdycyjne* pesel = Pole[PESEL];
+    const PoleEdycyjne* urodzenie = Pole[DATAURODZE];
+    const Wartosc dataUrodzenia = urodzenie != nullptr ? urodzenie->pobierzDana() : Wartosc();
+    zus.fromArray(Wartosc(aTabelaZUS));
+    const Wartosc wypelniona =
+        zus.wypelnijPodstawePelna(zus.toArray(), odMiesiaca, wariant, chorobowe, zdrowotne,
+                                  dataUrodzenia.jestData() ? dataUrodzenia.data() : Data(), rozpoczecie, zawieszone,
+                                  pesel != nullptr ? ALLTRIM(pustyTekst(pesel->pobierzDana())) : std::string());
+    if (!wypelniona.jestTablica() || wypelniona.tablica()->empty()) return;
+    pokazTabeleZUS(zus.oblicz(wypelniona), 1);
+
+    // The title code of the variant keeps the two last digits of the code it replaces.
+    PoleEdycyjne* kod = Pole[157];
+    if (kod == nullptr) return;
+    const std::string obecny = ALLTRIM(pustyTekst(kod->pobierzDana()));
+    kod->ustawDana(Wartosc(poczatekKoduTytulu(wariant) + (obecny.empty()      ? "00"
+                                                          : obecny.size() > 4 ? obecny.substr(4)
+                                                                              : "")));
+    zmianaKoduTytuluUbezpieczenia();
+}
 
 void EdycjaWspolnikow::OtworzOkresyZwolnienia()
 {
@@ -80,20 +278,83 @@ void EdycjaWspolnikow::WprowadzOkresyZwolnienia(const std::vector<podstawy::Wspo
     autoObliczZUSWspolnika();
 }
 
-// The handlers of the ZUS choices act on fields of the ZUS tab; with none of those
-// fields on the form there is nothing for them to do.
-void EdycjaWspolnikow::zmianaWakacjiSkladkowych() {}
+// ---- the handlers of the ZUS choices ----
 
-void EdycjaWspolnikow::zmianaObliczajUbezpieczenieZdrowotneAutomatycznie() {}
+void EdycjaWspolnikow::zmianaWakacjiSkladkowych()
+{
+    const PoleEdycyjne* wakacje = Pole[333];
+    auto* miesiace = Pole.jako<PrzyciskMiesiecy>(334);
+    PoleEdycyjne* chorobowe = Pole[335];
+    const bool zaznaczone = wakacje != nullptr && wakacje->pobierzDana().jakoLogiczna();
+    if (zaznaczone) {
+        if (miesiace != nullptr) {
+            miesiace->ustawMiesiac(static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba()), true);
+            miesiace->show();
+        }
+        if (chorobowe != nullptr) chorobowe->show();
+    } else {
+        // Unticked, the holidays forget their month and their sickness choice.
+        if (miesiace != nullptr) {
+            miesiace->ustawDana(Wartosc(false));
+            miesiace->hide();
+        }
+        if (chorobowe != nullptr) {
+            chorobowe->ustawDana(Wartosc(" "));
+            chorobowe->hide();
+        }
+    }
+    odswiezZUS();
+}
 
-void EdycjaWspolnikow::zmianaKoduTytuluUbezpieczenia() {}
+namespace {
+
+const char* const OSTRZEZENIE_ZDROWOTNEGO[] = {
+    "Zaznaczenie tej opcji spowoduje, że składka ubezpieczenia zdrowotnego zostanie obliczona w oparciu o wprowadzoną "
+    "podstawę ubezpieczenia zdrowotnego z uwzględnieniem tylko i wyłącznie głównej formy opodatkowania.",
+    "Funkcja nie oblicza podstawy ubezpieczenia zdrowotnego, może ją jednak zwiększyć jeżeli wprowadzona podstawa "
+    "będzie poniżej minimalnej podstawy ubezpieczenia zdrowotnego.",
+    "ZALECAMY KORZYSTANIE z formularza ZUS DRA oraz przycisku \"Wypełnij\" w celu obliczenia podstawy ubezpieczenia "
+    "zdrowotnego oraz ubezpieczenia zdrowotnego, które po obliczeniu zostaną automatycznie przeniesione do tej tabeli.",
+    "Pozostawienie tej opcji zaznaczonej nie spowoduje jej zapisania - t.j. każdorazowo po otworzeniu danych "
+    "właściciela/wspólnika opcja ta będzie wyłączona.",
+    "Jeżeli użyjesz tej funkcji możesz również UTRACIĆ dane dotyczące nadpłaty składki zdrowotnej wynikającej z "
+    "rozliczenia rocznego składki zdrowotnej."};
+
+} // namespace
+
+void EdycjaWspolnikow::zmianaObliczajUbezpieczenieZdrowotneAutomatycznie()
+{
+    const PoleEdycyjne* automatycznie = Pole[314];
+    if (automatycznie != nullptr && automatycznie->pobierzDana().jakoLogiczna()) {
+        std::string tekst;
+        for (const char* akapit : OSTRZEZENIE_ZDROWOTNEGO)
+            tekst += (tekst.empty() ? "" : "\r\n\r\n") + std::string(akapit);
+        POWIADOMIENIEZMOZLIWOSCIAUKRYCIA(tekst);
+    }
+    odswiezZUS();
+}
+
+// A co-operating person's title code asks for the partner the person belongs to.
+void EdycjaWspolnikow::zmianaKoduTytuluUbezpieczenia()
+{
+    const PoleEdycyjne* kod = Pole[157];
+    PoleEdycyjne* wspolnik = Pole[338];
+    if (wspolnik == nullptr) return;
+    if (podstawy::OsobaWspolpracujaca::toOsobaWspolpracujaca(kod != nullptr ? pustyTekst(kod->pobierzDana())
+                                                                            : std::string())) {
+        wspolnik->show();
+        wspolnik->enable();
+    } else {
+        wspolnik->hide();
+        wspolnik->disable();
+        wspolnik->ustawDana(Wartosc(std::string()));
+    }
+}
 
 void EdycjaWspolnikow::zmianaDatyRozpoczeciaDzialalnosci()
 {
     autoObliczZUSWspolnika();
 }
-
-void EdycjaWspolnikow::odswiezZUS() {}
 
 bool EdycjaWspolnikow::ksiegowanieSkladekZUSDoPKPiR() const
 {
@@ -119,7 +380,26 @@ bool EdycjaWspolnikow::dodawanieSkladekZdrowotnychDoKosztow() const
     return p != nullptr && p->ZDRO_PIT();
 }
 
-void EdycjaWspolnikow::pobierzPrzychodZPoprzedniegoRoku() {}
+// The previous year's revenue less the social contributions of that year, booked into the
+// tax book or else deducted from income, into "Przychód w poprzednim roku".
+void EdycjaWspolnikow::pobierzPrzychodZPoprzedniegoRoku()
+{
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba()) - 1;
+    // Without the year's revenue the revenue function has said why; the field keeps its amount.
+    const std::optional<double> przychod = podstawy::FunkcjeKsiegowe::przychodRoku(rok, false, false);
+    if (!przychod) return;
+    const PoleEdycyjne* pesel = Pole[PESEL];
+    const std::string cPESEL = pesel != nullptr ? ALLTRIM(pustyTekst(pesel->pobierzDana())) : std::string();
+    double skladki = ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR(cPESEL, rok);
+    if (skladki == 0) skladki = ZusWspolnika::skladkiSpoleczneOdliczoneWRoku(cPESEL, rok);
+    const double kwota = std::max(ZAOKRAGLIJ(*przychod - skladki), 0.0);
+    if (PoleEdycyjne* p = Pole[309]) p->ustawDana(Wartosc(kwota));
+    std::string tekst = "Kwota przychodu została obliczona tylko i wyłącznie w oparciu o dane z programu i może nie "
+                        "być prawidłową kwotą.";
+    if (skladki != 0) tekst += " Od przychodu zostały odjęte składki społeczne w wysokości " + ZLOTY(skladki);
+    tekst += "\r\n\r\nProszę zweryfikować kwotę.";
+    POWIADOMIENIE(tekst);
+}
 
 bool EdycjaWspolnikow::nieObliczajZdrowotnego() const
 {
