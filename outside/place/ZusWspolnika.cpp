@@ -498,6 +498,9 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         const bool ubezpieczony =
             m.dni.value_or(1) > 0 && (dataRozpoczecia.pusta() || dataRozpoczecia.rok() < nRok ||
                                       (dataRozpoczecia.rok() == nRok && dataRozpoczecia.miesiac() <= nr));
+        // A month before the business start or without insured days pays nothing; its
+        // bases stay as entered, for a start moved back again.
+        if (!ubezpieczony) continue;
         if (m.podstawa && *m.podstawa > 0) {
             const double podstawa = *m.podstawa;
             m.emerytalna = skladka(podstawa, p->emerytalna);
@@ -519,7 +522,7 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         const int forma = nRok < 2022 ? SKALA : m.zdrowotneLicz > 0 ? m.zdrowotneLicz : glowna;
         const bool liniowy = nRok >= 2022 && forma == LINIOWY;
         const double stopa = liniowy ? STOPA_ZDROWOTNA_LINIOWEGO : p->stawkaZdrowotna;
-        if (automatycznie && ubezpieczony) {
+        if (automatycznie) {
             const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, forma, nPrzychodRyczaltu);
             if (minimum) {
                 const double wpisana = m.podstawaZdrowotna.value_or(0.0);

@@ -1,0 +1,594 @@
+// The owner editor's ZUS side over a temporary data root with the contribution table the
+// program installs: the base entry dialog and its title codes, the recomputation of the
+// table on the editor's choices, the handlers of the ZUS tab and the previous year's revenue.
+
+#include "EdycjaWspolnikow.h"
+
+#include "EwidencjaPrzychodow.h"
+#include "Firma.h"
+#include "Katalog.h"
+#include "OknoNormalne.h"
+#include "OtwieranieZbiorow.h"
+#include "PoleDaty.h"
+#include "PoleTekstowe.h"
+#include "PoleWyboruMiesiaca.h"
+#include "PoleZaznaczenia.h"
+#include "PoleZlotowki.h"
+#include "PoleZwijane.h"
+#include "PrzyciskMiesiecy.h"
+#include "PrzyciskZIkona.h"
+#include "SkryptowanyRozmowca.h"
+#include "SrodowiskoQt.h"
+#include "Tekst.h"
+#include "ZbiorObszaru.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+const char* const OSTRZEZENIE =
+    "Zaznaczenie tej opcji spowoduje, że składka ubezpieczenia zdrowotnego zostanie obliczona w oparciu o wprowadzoną "
+    "podstawę ubezpieczenia zdrowotnego z uwzględnieniem tylko i wyłącznie głównej formy opodatkowania.\r\n\r\n"
+    "Funkcja nie oblicza podstawy ubezpieczenia zdrowotnego, może ją jednak zwiększyć jeżeli wprowadzona podstawa "
+    "będzie poniżej minimalnej podstawy ubezpieczenia zdrowotnego.\r\n\r\n"
+    "ZALECAMY KORZYSTANIE z formularza ZUS DRA oraz przycisku \"Wypełnij\" w celu obliczenia podstawy ubezpieczenia "
+    "zdrowotnego oraz ubezpieczenia zdrowotnego, które po obliczeniu zostaną automatycznie przeniesione do tej "
+    "tabeli.\r\n\r\n"
+    "Pozostawienie tej opcji zaznaczonej nie spowoduje jej zapisania - t.j. każdorazowo po otworzeniu danych "
+    "właściciela/wspólnika opcja ta będzie wyłączona.\r\n\r\n"
+    "Jeżeli użyjesz tej funkcji możesz również UTRACIĆ dane dotyczące nadpłaty składki zdrowotnej wynikającej z "
+    "rozliczenia rocznego składki zdrowotnej.";
+
+class SkladkiWspolnika : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        korzen = tmp.path().toStdString() + "/";
+        QDir().mkpath(QString::fromStdString(korzen + "2024"));
+        QDir().mkpath(QString::fromStdString(korzen + "Tabele"));
+        Z::ustaw("KatalogKorzenia", korzen);
+        Z::ustaw("KatalogDanych", korzen + "2024/");
+        Z::ustaw("RokKsiegowy", 2024);
+        Z::ustaw("MiesiacKsiegowy", 11);
+        auto f = std::make_shared<Firma>();
+        f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
+        f->ustawPole("FORMA_PRAW", Wartosc("F"));
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+        ASSERT_TRUE(XDLCREATE(korzen + "2024/WSPOLNIK", "WSPOLNIK"));
+        // The contribution table with the rows the program builds in.
+        ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
+        ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+        for (const WierszDanych& wiersz : Katalog::tabela("WSPLAC")->dane) {
+            ASSERT_TRUE(RECAPPEND());
+            for (const auto& [pole, wartosc] : wiersz)
+                biezacyObszar().ustawPole(pole, wartosc);
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+        zainstalujOtwieranieTabel();
+        EdycjaWspolnikow::zapomnijKlase();
+    }
+    void TearDown() override
+    {
+        if (e) e->destroy();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = dynamic_cast<OknoNormalne*>(w)) o->destroy();
+        testy::przetworzZdarzenia();
+        ustawOtwieraczZbiorow({});
+        PULAZBIOROW().zamknijWszystkie();
+        Z::wyczysc();
+    }
+
+    // The sole owner's saved row; the editor opened on it.
+    EdycjaWspolnikow& otworz(const std::string& kodTytulu = "051000", const std::string& zus = "")
+    {
+        EXPECT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        auto& o = biezacyObszar();
+        o.dopisz();
+        o.ustawPole("NAZWISKO", Wartosc("Kowalska"));
+        o.ustawPole("IMIE", Wartosc("Anna"));
+        o.ustawPole("PESEL", Wartosc("80010112344"));
+        o.ustawPole("KOD_T_UB", Wartosc(kodTytulu));
+        o.ustawPole("ZUS_WSP", Wartosc(zus));
+        for (int m = 1; m <= 12; ++m)
+            o.ustawPole("UDZIAL" + STRZERO(m, 2), Wartosc(100.0));
+        o.zapisz();
+        const long numer = static_cast<long>(o.numerRekordu());
+        o.odblokujRekordy();
+        ZAMKNIJZBIOR();
+        e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+        EXPECT_TRUE(e);
+        kod = pole<PoleEdycyjne>(157, [&] { return new PoleTekstowe(e->drawingArea(), {0, 0}, {60, 20}, 6); });
+        if (kod->pobierzDana().jakoTekst().empty()) kod->ustawDana(Wartosc(kodTytulu));
+        return *e;
+    }
+
+    // The field of a slot of the ZUS tab: the form's own, or one put there for the test
+    // where the form has none.
+    template <class T, class F> T* pole(int slot, F utworz)
+    {
+        if (e->Pole[static_cast<std::size_t>(slot)] == nullptr) {
+            T* p = utworz();
+            p->create();
+            e->Pole.ustaw(static_cast<std::size_t>(slot), p);
+        }
+        auto* p = dynamic_cast<T*>(e->Pole[static_cast<std::size_t>(slot)]);
+        EXPECT_NE(p, nullptr) << "slot " << slot;
+        return p;
+    }
+    PoleZaznaczenia* zaznaczenie(int slot)
+    {
+        return pole<PoleZaznaczenia>(slot, [&] { return new PoleZaznaczenia(e->drawingArea(), {0, 0}, ""); });
+    }
+    PrzyciskMiesiecy* miesiace(int slot)
+    {
+        return pole<PrzyciskMiesiecy>(slot, [&] { return new PrzyciskMiesiecy(e->drawingArea(), {0, 0}); });
+    }
+
+    ZusWspolnika tabela() const
+    {
+        ZusWspolnika z;
+        z.fromArray(Wartosc(e->aTabelaZUS));
+        return z;
+    }
+
+    // The base entry dialog that MenuWprowadzZUS opened.
+    OknoModalne* dialog() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = dynamic_cast<OknoModalne*>(w);
+                o != nullptr && o->isVisible() && o->title().starts_with("Wprowadzanie podstawy"))
+                return o;
+        return nullptr;
+    }
+
+    QTemporaryDir tmp;
+    std::string korzen;
+    QPointer<EdycjaWspolnikow> e;
+    PoleEdycyjne* kod = nullptr;
+};
+
+// The framework's field classes carry no meta-object of their own, so they are told apart
+// by their type.
+template <class T> std::vector<T*> dzieci(QWidget* okno)
+{
+    std::vector<T*> w;
+    for (QWidget* d : okno->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(d)) w.push_back(t);
+    return w;
+}
+
+PrzyciskZIkona* przycisk(QWidget* okno, const std::string& etykieta)
+{
+    for (auto* p : dzieci<PrzyciskZIkona>(okno))
+        if (p->caption() == etykieta) return p;
+    return nullptr;
+}
+
+PoleWyboruMiesiaca* poleMiesiaca(QWidget* okno)
+{
+    const auto w = dzieci<PoleWyboruMiesiaca>(okno);
+    return w.size() == 1 ? w.front() : nullptr;
+}
+
+PoleZwijane* poleWariantu(QWidget* okno)
+{
+    for (auto* z : dzieci<PoleZwijane>(okno))
+        if (dynamic_cast<PoleWyboruMiesiaca*>(z) == nullptr) return z;
+    return nullptr;
+}
+
+void wybierz(PoleZwijane& p, const std::string& tekst)
+{
+    const int i = p.lista()->findText(QString::fromStdString(tekst));
+    ASSERT_GE(i, 0) << tekst;
+    p.lista()->setCurrentIndex(i);
+    emit p.lista()->activated(i);
+}
+
+} // namespace
+
+TEST(WariantyPodstawyZUS, ItemsOfTheYearAndTheTitleCodes)
+{
+    auto teksty = [](int rok) {
+        std::vector<std::string> w;
+        for (const auto& [k, t] : EdycjaWspolnikow::wariantyPodstawyZUS(rok))
+            w.push_back(k + "=" + t);
+        return w;
+    };
+    const std::string brak = " =Brak", s = "S=Najniższa podstawa ubezpieczenia społecznego", m = "M=Mały ZUS",
+                      mp = "M+=Mały ZUS plus", u = "U=Ulga na start",
+                      p = "P=Ubezpieczenie społeczne na warunkach preferencyjnych", w = "W=Osoba współpracująca";
+    EXPECT_EQ(teksty(2019), (std::vector<std::string>{brak, s, m, u, p}));
+    EXPECT_EQ(teksty(2020), (std::vector<std::string>{brak, s, mp, u, p}));
+    EXPECT_EQ(teksty(2022), (std::vector<std::string>{brak, s, mp, u, p}));
+    EXPECT_EQ(teksty(2023), (std::vector<std::string>{brak, s, mp, u, p, w}));
+
+    struct Przypadek {
+        const char *kod, *wariant;
+    };
+    for (const auto& [k, wariant] :
+         {Przypadek{"051000", "S"}, Przypadek{"051100", "W"}, Przypadek{"054000", "U"}, Przypadek{"057010", "P"},
+          Przypadek{"059000", "M+"}, Przypadek{"012000", "S"}, Przypadek{"", "S"}})
+        EXPECT_EQ(EdycjaWspolnikow::wariantKoduTytulu(k), wariant) << k;
+    for (const auto& [wariant, poczatek] :
+         {Przypadek{" ", "0510"}, Przypadek{"S", "0510"}, Przypadek{"M", "0510"}, Przypadek{"M+", "0590"},
+          Przypadek{"U", "0540"}, Przypadek{"P", "0570"}, Przypadek{"W", "0511"}, Przypadek{"X", "0510"}})
+        EXPECT_EQ(EdycjaWspolnikow::poczatekKoduTytulu(wariant), poczatek) << wariant;
+}
+
+// WprowadzZUS fills the table from the month with the variant's base, recomputes it and
+// sets the variant's title code keeping the code's last two digits.
+TEST_F(SkladkiWspolnika, BaseEntryFillsTheTableAndSetsTheTitleCode)
+{
+    struct Przypadek {
+        const char* kodPrzed;
+        const char* wariant;
+        const char* kodPo;
+        std::optional<double> podstawaMarca;
+    };
+    const Przypadek przypadki[] = {
+        {"057010", "S", "051010", 4694.40},      {"051000", "M+", "059000", std::nullopt},
+        {"059000", "W", "051100", 4694.40},      {"", "U", "054000", std::nullopt},
+        {"051010", "M", "051010", std::nullopt}, {"051000", "P", "057000", 1272.60},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.kodPrzed) + " " + p.wariant);
+        otworz(p.kodPrzed);
+        kod->ustawDana(Wartosc(p.kodPrzed));
+        e->WprowadzZUS(3, p.wariant, true, false);
+        EXPECT_EQ(ALLTRIM(kod->pobierzDana().jakoTekst()), p.kodPo);
+        const ZusWspolnika z = tabela();
+        EXPECT_EQ(z.miesiace[1].wariant, "") << "February is before the first month filled";
+        EXPECT_EQ(z.miesiace[2].wariant, p.wariant);
+        EXPECT_EQ(z.miesiace[2].podstawa, p.podstawaMarca);
+        EXPECT_TRUE(e->SaZmiany());
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+TEST_F(SkladkiWspolnika, BaseEntryTakesTheStartDateTheSuspensionAndComputesTheContributions)
+{
+    otworz();
+    auto* start = pole<PoleDaty>(158, [&] { return new PoleDaty(e->drawingArea(), {0, 0}); });
+    start->ustawDana(Wartosc(Data(2024, 3, 16)));
+    zaznaczenie(331)->ustawDana(Wartosc(true));
+    miesiace(332)->ustawDana(Wartosc(std::string("NNNNNTNNNNNN")));
+
+    e->WprowadzZUS(1, "S", true, false);
+
+    const ZusWspolnika z = tabela();
+    EXPECT_FALSE(z.miesiace[1].podstawa) << "before the start";
+    EXPECT_EQ(z.miesiace[2].podstawa, 2422.92) << "16 of March's 31 days";
+    EXPECT_DOUBLE_EQ(z.miesiace[2].emerytalna, 472.95);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].funduszPracy, 0) << "below the minimum wage";
+    EXPECT_FALSE(z.miesiace[5].podstawa) << "suspended";
+    EXPECT_EQ(z.miesiace[6].podstawa, 4694.40);
+    EXPECT_DOUBLE_EQ(z.miesiace[6].emerytalna, 916.35);
+    EXPECT_DOUBLE_EQ(z.miesiace[6].rentowa, 375.55);
+    EXPECT_DOUBLE_EQ(z.miesiace[6].chorobowa, 115.01);
+    EXPECT_DOUBLE_EQ(z.miesiace[6].wypadkowa, 78.40);
+    EXPECT_DOUBLE_EQ(z.miesiace[6].funduszPracy, 115.01);
+    const auto& wywolanie = ZusWspolnika::wypelnienia().back();
+    EXPECT_EQ(wywolanie.zawieszona, "NNNNNTNNNNNN");
+    EXPECT_EQ(wywolanie.pesel, "80010112344");
+    EXPECT_EQ(wywolanie.dataRozpoczecia, Data(2024, 3, 16));
+
+    // Saved, the table is the row's.
+    {
+        testy::SkryptowanyRozmowca r;
+        ASSERT_TRUE(e->zapisz());
+    }
+    testy::przetworzZdarzenia();
+    ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+    biezacyObszar().naPoczatek();
+    ZusWspolnika zapisany;
+    zapisany.fromXML(biezacyObszar().pole("ZUS_WSP").jakoTekst());
+    ZAMKNIJZBIOR();
+    EXPECT_EQ(zapisany.miesiace, z.miesiace);
+}
+
+TEST_F(SkladkiWspolnika, BaseEntryDialogByYear)
+{
+    struct Przypadek {
+        int rok;
+        std::string tytul;
+        int wysokosc;
+        bool zdrowotne;
+    };
+    const Przypadek przypadki[] = {
+        {2021, "Wprowadzanie podstawy ubezpieczenia społecznego oraz zdrowotnego", 160, true},
+        {2022, "Wprowadzanie podstawy ubezpieczenia społecznego", 130, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.rok);
+        Z::ustaw("RokKsiegowy", p.rok);
+        otworz("059000");
+        e->MenuWprowadzZUS();
+        OknoModalne* d = dialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->title(), p.tytul);
+        EXPECT_EQ(d->drawingAreaCurrentSize().szerokosc, 540);
+        EXPECT_EQ(d->drawingAreaCurrentSize().wysokosc, p.wysokosc);
+        const auto pola = dzieci<PoleZaznaczenia>(d);
+        ASSERT_EQ(pola.size(), p.zdrowotne ? 2u : 1u);
+        for (auto* z : pola)
+            EXPECT_TRUE(z->pobierzDana().jakoLogiczna());
+        PoleZwijane* wariant = poleWariantu(d);
+        ASSERT_NE(wariant, nullptr);
+        EXPECT_EQ(wariant->pobierzZawartosc(), "Mały ZUS plus") << "read back from the title code";
+        EXPECT_NE(przycisk(d, "OK"), nullptr);
+        przycisk(d, "Anuluj")->nacisnij();
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(dialog(), nullptr);
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+TEST_F(SkladkiWspolnika, BaseEntryDialogSicknessBoxOkAndCancel)
+{
+    otworz("051100");
+    const ZusWspolnika przed = tabela();
+    e->MenuWprowadzZUS();
+    OknoModalne* d = dialog();
+    ASSERT_NE(d, nullptr);
+    PoleZwijane* wariant = poleWariantu(d);
+    PoleWyboruMiesiaca* miesiac = poleMiesiaca(d);
+    ASSERT_NE(wariant, nullptr);
+    ASSERT_NE(miesiac, nullptr);
+    EXPECT_EQ(miesiac->pobierzDana().jakoLiczba(), 1);
+    EXPECT_EQ(wariant->pobierzZawartosc(), "Osoba współpracująca");
+    ASSERT_EQ(dzieci<PoleZaznaczenia>(d).size(), 1u);
+    auto* chorobowe = dzieci<PoleZaznaczenia>(d).front();
+
+    wybierz(*wariant, "Brak");
+    EXPECT_FALSE(chorobowe->isEnabled());
+    EXPECT_FALSE(chorobowe->pobierzDana().jakoLogiczna());
+    wybierz(*wariant, "Ulga na start");
+    EXPECT_TRUE(chorobowe->isEnabled());
+    EXPECT_FALSE(chorobowe->pobierzDana().jakoLogiczna()) << "enabled again, still unticked";
+
+    przycisk(d, "Anuluj")->nacisnij();
+    testy::przetworzZdarzenia();
+    EXPECT_EQ(tabela().miesiace, przed.miesiace);
+    EXPECT_EQ(ALLTRIM(kod->pobierzDana().jakoTekst()), "051100");
+
+    e->MenuWprowadzZUS();
+    d = dialog();
+    ASSERT_NE(d, nullptr);
+    miesiac = poleMiesiaca(d);
+    wariant = poleWariantu(d);
+    ASSERT_NE(miesiac, nullptr);
+    ASSERT_NE(wariant, nullptr);
+    miesiac->ustawDana(Wartosc(4));
+    wybierz(*wariant, "Ubezpieczenie społeczne na warunkach preferencyjnych");
+    dzieci<PoleZaznaczenia>(d).front()->ustawDana(Wartosc(false));
+    przycisk(d, "OK")->nacisnij();
+    testy::przetworzZdarzenia();
+    EXPECT_EQ(dialog(), nullptr);
+    const ZusWspolnika po = tabela();
+    EXPECT_FALSE(po.miesiace[2].podstawa);
+    EXPECT_EQ(po.miesiace[3].podstawa, 1272.60);
+    EXPECT_FALSE(po.miesiace[3].chorobowe);
+    EXPECT_DOUBLE_EQ(po.miesiace[3].chorobowa, 0);
+    EXPECT_EQ(po.miesiace[6].podstawa, 1290.00);
+    EXPECT_EQ(ALLTRIM(kod->pobierzDana().jakoTekst()), "057000");
+}
+
+// The partner field of a co-operating person shows exactly while the title code is one.
+TEST_F(SkladkiWspolnika, TitleCodeShowsThePartnerOfACoOperatingPerson)
+{
+    otworz();
+    auto* wspolnik = pole<PoleEdycyjne>(338, [&] { return new PoleTekstowe(e->drawingArea(), {0, 0}, {100, 20}); });
+    e->show();
+    kod->ustawDana(Wartosc("051100"));
+    e->zmianaKoduTytuluUbezpieczenia();
+    EXPECT_TRUE(wspolnik->isVisible());
+    EXPECT_TRUE(wspolnik->isEnabled());
+    wspolnik->ustawDana(Wartosc("80010112345"));
+    kod->ustawDana(Wartosc("051000"));
+    e->zmianaKoduTytuluUbezpieczenia();
+    EXPECT_FALSE(wspolnik->isVisible());
+    EXPECT_FALSE(wspolnik->isEnabled());
+    EXPECT_EQ(ALLTRIM(wspolnik->pobierzDana().jakoTekst()), "");
+    kod->ustawDana(Wartosc(""));
+    e->zmianaKoduTytuluUbezpieczenia();
+    EXPECT_FALSE(wspolnik->isVisible());
+}
+
+// The holidays box marks the accounting month and shows its two fields; unticked, it
+// forgets the month and the sickness choice. Each toggle recomputes the table.
+TEST_F(SkladkiWspolnika, ContributionHolidaysBox)
+{
+    otworz();
+    e->WprowadzZUS(1, "S", true, false);
+    auto* wakacje = zaznaczenie(333);
+    auto* miesiac = miesiace(334);
+    auto* chorobowe = pole<PoleZwijane>(335, [&] {
+        auto* p = new PoleZwijane(e->drawingArea(), {0, 0}, {100, 200});
+        p->addItem("automatycznie", Wartosc(" "));
+        p->addItem("zwolnienie z ub. chorobowego", Wartosc("T"));
+        p->addItem("brak zwolnienia z ub. chorobowego", Wartosc("N"));
+        return p;
+    });
+    e->show();
+
+    wakacje->ustawDana(Wartosc(true));
+    e->zmianaWakacjiSkladkowych();
+    EXPECT_EQ(miesiac->pobierzDana("T", " "), "          T ") << "November, the accounting month";
+    EXPECT_TRUE(miesiac->isVisible());
+    EXPECT_TRUE(chorobowe->isVisible());
+    EXPECT_EQ(e->wakacjeZUS(), "          T ");
+    EXPECT_DOUBLE_EQ(tabela().miesiace[10].emerytalna, 0) << "recomputed: no pension contribution in November";
+    EXPECT_DOUBLE_EQ(tabela().miesiace[10].chorobowa, 0) << "insured against sickness in October";
+    chorobowe->ustawDana(Wartosc("N"));
+    e->odswiezZUS();
+    EXPECT_EQ(e->wakacjeZUSzwolnienieZchorobowego(), "          N ");
+    EXPECT_DOUBLE_EQ(tabela().miesiace[10].chorobowa, 115.01);
+
+    wakacje->ustawDana(Wartosc(false));
+    e->zmianaWakacjiSkladkowych();
+    EXPECT_EQ(miesiac->pobierzDana("T", " "), std::string(12, ' '));
+    EXPECT_EQ(chorobowe->pobierzDana().jakoTekst(), " ");
+    EXPECT_FALSE(miesiac->isVisible());
+    EXPECT_FALSE(chorobowe->isVisible());
+    EXPECT_DOUBLE_EQ(tabela().miesiace[10].emerytalna, 916.35) << "recomputed";
+}
+
+// Ticking the automatic health box warns and raises the health base to the minimum;
+// unticking says nothing and the table goes back to the typed base. The calculator's own
+// setting of the box is left as it was.
+TEST_F(SkladkiWspolnika, AutomaticHealthBox)
+{
+    otworz();
+    e->obliczZUSWspolnika();
+    auto* automatycznie = zaznaczenie(314);
+    (*e->aTabelaZUS)[0].tablica()->at(ZusWspolnika::PODSTAWA_ZDROWOTNA) = Wartosc(1000.00);
+    const Wartosc wlasny = e->kalkulatorZUS().wyslij("nieObliczajZdrowotnego", {});
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE);
+        automatycznie->ustawDana(Wartosc(true));
+        e->zmianaObliczajUbezpieczenieZdrowotneAutomatycznie();
+    }
+    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 3490.00) << "January 2024 keeps 2023's minimum";
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 314.10);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[1].zdrowotna, 381.78);
+    EXPECT_EQ(e->kalkulatorZUS().wyslij("nieObliczajZdrowotnego", {}).typ(), wlasny.typ());
+    EXPECT_EQ(e->kalkulatorZUS().wyslij("nieObliczajZdrowotnego", {}).blok(), wlasny.blok());
+
+    (*e->aTabelaZUS)[0].tablica()->at(ZusWspolnika::PODSTAWA_ZDROWOTNA) = Wartosc(1000.00);
+    {
+        testy::SkryptowanyRozmowca r; // nothing is said
+        automatycznie->ustawDana(Wartosc(false));
+        e->zmianaObliczajUbezpieczenieZdrowotneAutomatycznie();
+    }
+    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 1000.00);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 90.00);
+}
+
+// odswiezZUS without a calculator does nothing; a change of the start date recomputes.
+TEST_F(SkladkiWspolnika, StartDateRecomputesTheTable)
+{
+    otworz();
+    auto* start = pole<PoleDaty>(158, [&] { return new PoleDaty(e->drawingArea(), {0, 0}); });
+    e->WprowadzZUS(1, "S", true, false);
+    ASSERT_DOUBLE_EQ(tabela().miesiace[0].emerytalna, 916.35);
+    // The months before a later start pay nothing, not even the minimum health contribution.
+    auto* automatycznie = zaznaczenie(314);
+    automatycznie->ustawDana(Wartosc(true));
+    start->ustawDana(Wartosc(Data(2024, 5, 1)));
+    ASSERT_EQ(e->dataRozpoczeciaDzialalnosci(), Data(2024, 5, 1));
+    e->zmianaDatyRozpoczeciaDzialalnosci();
+    EXPECT_DOUBLE_EQ(tabela().miesiace[3].zdrowotna, 0) << "April, before the start";
+    EXPECT_DOUBLE_EQ(tabela().miesiace[3].emerytalna, 0) << "April, before the start";
+    EXPECT_EQ(tabela().miesiace[3].podstawa, 4694.40) << "the base stays as entered";
+    EXPECT_DOUBLE_EQ(tabela().miesiace[4].zdrowotna, 381.78);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[4].emerytalna, 916.35);
+}
+
+TEST_F(SkladkiWspolnika, PreviousYearsRevenueWithoutThatYearLeavesTheAmount)
+{
+    otworz();
+    auto* przychod = pole<PoleZlotowki>(309, [&] { return new PoleZlotowki(e->drawingArea(), {0, 0}, {100, 20}); });
+    przychod->ustawDana(Wartosc(1234.56));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można obliczyć kwoty przychodu za rok 2023. Brak wprowadzonych danych.");
+        e->pobierzPrzychodZPoprzedniegoRoku();
+    }
+    EXPECT_DOUBLE_EQ(przychod->pobierzDana().jakoLiczba(), 1234.56);
+}
+
+// The lump-sum revenue of the previous year less that year's social contributions of the
+// partner: booked into the tax book, or else deducted.
+TEST_F(SkladkiWspolnika, PreviousYearsRevenueLessTheSocialContributions)
+{
+    EwidencjaPrzychodow::zarejestrujKlase();
+    QDir().mkpath(QString::fromStdString(korzen + "2023"));
+    ASSERT_TRUE(XDLCREATE(korzen + "2023/FIRMA", "FIRMA"));
+    ASSERT_TRUE(XDLCREATE(korzen + "2023/DZIENNIK", "DZIENNIK"));
+    ASSERT_TRUE(XDLCREATE(korzen + "2023/WSPOLNIK", "WSPOLNIK"));
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("FIRMA", {}, 2023));
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("RYCZALT", Wartosc(true));
+        RECUNLOCK();
+    }
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("DZIENNIK", {}, 2023));
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("ROK", Wartosc(2023));
+        biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
+        biezacyObszar().ustawPole("MIES_KS", Wartosc(5));
+        biezacyObszar().ustawPole("DZIEN", Wartosc(10));
+        biezacyObszar().ustawPole("K_7", Wartosc(50000.00));
+        RECUNLOCK();
+    }
+    struct Przypadek {
+        const char* opis;
+        std::optional<bool> pkpir; // the 2023 row books the contributions into the tax book; none: no row
+        double emerytalna;         // a month's, the other contributions none
+        double przychod;
+        const char* zdanie;
+    };
+    const Przypadek przypadki[] = {
+        {"booked into the tax book", true, 1000.00, 38000.00,
+         " Od przychodu zostały odjęte składki społeczne w wysokości 12 000,00 zł"},
+        {"deducted", false, 1000.00, 38000.00,
+         " Od przychodu zostały odjęte składki społeczne w wysokości 12 000,00 zł"},
+        {"more than the revenue", true, 5000.00, 0.00,
+         " Od przychodu zostały odjęte składki społeczne w wysokości 60 000,00 zł"},
+        {"no contributions", {}, 0, 50000.00, ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        {
+            KontekstZbioru k;
+            ASSERT_TRUE(k.otworz("WSPOLNIK", {}, 2023));
+            for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin())
+                USUNREKORD();
+            if (p.pkpir) {
+                ZusWspolnika z;
+                z.nRok = 2023;
+                for (auto& m : z.miesiace)
+                    m.emerytalna = p.emerytalna;
+                ASSERT_TRUE(RECAPPEND());
+                biezacyObszar().ustawPole("PESEL", Wartosc("80010112344"));
+                biezacyObszar().ustawPole("PKPIR", Wartosc(*p.pkpir));
+                biezacyObszar().ustawPole("ZUS_WSP", Wartosc(z.toXML()));
+                RECUNLOCK();
+            }
+        }
+        otworz();
+        auto* przychod = pole<PoleZlotowki>(309, [&] { return new PoleZlotowki(e->drawingArea(), {0, 0}, {100, 20}); });
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPowiadomienia("Kwota przychodu została obliczona tylko i wyłącznie w oparciu o dane z programu i "
+                                   "może nie być prawidłową kwotą." +
+                                   std::string(p.zdanie) + "\r\n\r\nProszę zweryfikować kwotę.");
+            e->pobierzPrzychodZPoprzedniegoRoku();
+        }
+        EXPECT_DOUBLE_EQ(przychod->pobierzDana().jakoLiczba(), p.przychod);
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
