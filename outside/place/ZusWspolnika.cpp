@@ -162,6 +162,22 @@ std::optional<Osoba> zPESEL(const std::string& pesel)
     return Osoba{stulecie + cyfry(0), miesiac, (pesel[9] - '0') % 2 == 1};
 }
 
+// The exemption periods of the feeder, {reason, from, to, sickness code} rows, as date
+// ranges; a row without both dates is left out.
+std::vector<std::pair<Data, Data>> okresyZwolnienia(const Wartosc& okresy)
+{
+    std::vector<std::pair<Data, Data>> wynik;
+    if (!okresy.jestTablica()) return wynik;
+    for (const Wartosc& o : *okresy.tablica()) {
+        if (!o.jestTablica() || o.tablica()->size() < 3) continue;
+        const Wartosc& od = (*o.tablica())[1];
+        const Wartosc& doDnia = (*o.tablica())[2];
+        if (od.jestData() && doDnia.jestData() && !od.data().pusta() && !doDnia.data().pusta())
+            wynik.emplace_back(od.data(), doDnia.data());
+    }
+    return wynik;
+}
+
 } // namespace
 
 std::shared_ptr<ZusWspolnika> ZusWspolnika::nowe()
@@ -224,7 +240,7 @@ Wartosc ZusWspolnika::toArray() const
                     Wartosc(m.chorobowe), Wartosc(m.zdrowotne), Wartosc(m.emerytalna), Wartosc(m.rentowa),
                     Wartosc(m.chorobowa), Wartosc(m.wypadkowa), Wartosc(m.zdrowotneLicz), Wartosc(m.funduszPracy),
                     m.podstawaZdrowotna ? Wartosc(*m.podstawaZdrowotna) : Wartosc(), Wartosc(m.zdrowotna),
-                    m.dni ? Wartosc(*m.dni) : Wartosc()}));
+                    m.dni ? Wartosc(*m.dni) : Wartosc(), Wartosc(m.dniZwolnienia)}));
     }
     return Wartosc(std::move(wiersze));
 }
@@ -258,6 +274,7 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
         m.podstawaZdrowotna = kwota(PODSTAWA_ZDROWOTNA);
         m.zdrowotna = element(ZDROWOTNA).jakoLiczba();
         if (const auto dni = kwota(DNI)) m.dni = static_cast<int>(*dni);
+        m.dniZwolnienia = static_cast<int>(element(DNI_ZWOLNIENIA).jakoLiczba());
     }
 }
 
@@ -288,6 +305,7 @@ std::string ZusWspolnika::toXML() const
             x.writeAttribute("podstawaZdrowotna", QString::fromStdString(liczba(*m.podstawaZdrowotna)));
         if (m.zdrowotna != 0) x.writeAttribute("zdrowotna", QString::fromStdString(liczba(m.zdrowotna)));
         if (m.dni) x.writeAttribute("dni", QString::number(*m.dni));
+        if (m.dniZwolnienia != 0) x.writeAttribute("dniZwolnienia", QString::number(m.dniZwolnienia));
         x.writeEndElement();
     }
     x.writeEndElement();
@@ -326,6 +344,7 @@ void ZusWspolnika::fromXML(const std::string& xml)
                 if (!zdrowotna.isEmpty()) m.podstawaZdrowotna = zdrowotna.toDouble();
                 m.zdrowotna = a.value("zdrowotna").toDouble();
                 if (a.hasAttribute("dni")) m.dni = a.value("dni").toInt();
+                m.dniZwolnienia = a.value("dniZwolnienia").toInt();
             }
             x.skipCurrentElement();
         }
@@ -489,10 +508,12 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     const Wartosc rozpoczecie = feeder("dataRozpoczeciaDzialalnosci");
     const Data dataRozpoczecia = rozpoczecie.jestData() ? rozpoczecie.data() : Data();
     const int glowna = formaGlowna();
+    const std::vector<std::pair<Data, Data>> zwolnienia = okresyZwolnienia(feeder("okresyZwolnienia"));
     for (std::size_t i = 0; i < wynik.miesiace.size(); ++i) {
         const int nr = static_cast<int>(i + 1);
         Miesiac& m = wynik.miesiace[i];
         m.emerytalna = m.rentowa = m.chorobowa = m.wypadkowa = m.funduszPracy = m.zdrowotna = 0;
+        m.dniZwolnienia = 0;
         const auto p = parametry(nRok, nr);
         if (!p) continue;
         const bool ubezpieczony =
@@ -501,8 +522,19 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         // A month before the business start or without insured days pays nothing; its
         // bases stay as entered, for a start moved back again.
         if (!ubezpieczony) continue;
-        if (m.podstawa && *m.podstawa > 0) {
-            const double podstawa = *m.podstawa;
+        // The days of the month in an exemption period, of the days the month is insured
+        // (the last ones of the month when it starts later).
+        const int dniM = dniMiesiaca(nRok, nr);
+        const int dniUbezpieczone = std::clamp(m.dni.value_or(dniM), 0, dniM);
+        for (int dzien = dniM - dniUbezpieczone + 1; dzien <= dniM; ++dzien) {
+            const Data d(nRok, nr, dzien);
+            if (std::any_of(zwolnienia.begin(), zwolnienia.end(),
+                            [&d](const auto& o) { return !(d < o.first) && !(o.second < d); }))
+                ++m.dniZwolnienia;
+        }
+        if (m.podstawa && *m.podstawa > 0 && m.dniZwolnienia < dniUbezpieczone) {
+            const double podstawa =
+                zlote(proporcja(grosze(*m.podstawa), dniUbezpieczone - m.dniZwolnienia, dniUbezpieczone));
             m.emerytalna = skladka(podstawa, p->emerytalna);
             m.rentowa = skladka(podstawa, p->rentowa);
             m.chorobowa = m.chorobowe ? skladka(podstawa, p->chorobowa) : 0;

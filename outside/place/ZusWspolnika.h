@@ -24,8 +24,9 @@ public:
     // positions, 0-based, of {month, variant, base or NIL, sickness, health, pension,
     // disability, sickness contribution, accident, how the health contribution is
     // calculated (a code of MapaZdrowotneLicz), Labour Fund, health base or NIL, health
-    // contribution, insured days or NIL for the whole month}. Rows made before the last
-    // four were kept read as none of them: no Labour Fund, no health base, the whole month.
+    // contribution, insured days or NIL for the whole month, days of exemption}. Rows made
+    // before the last five were kept read as none of them: no Labour Fund, no health base,
+    // the whole month, no exemption.
     enum Kolumna {
         MIESIAC,
         WARIANT,
@@ -41,6 +42,7 @@ public:
         PODSTAWA_ZDROWOTNA,
         ZDROWOTNA,
         DNI,
+        DNI_ZWOLNIENIA,
         KOLUMN
     };
 
@@ -60,6 +62,9 @@ public:
         // The days of the month the partner is insured; none for the whole month, 0 for a
         // month before the business starts or suspended.
         std::optional<int> dni{};
+        // The insured days the partner spent in exemption periods (sick leave and others),
+        // for which no social contributions are due: the base is cut in proportion.
+        int dniZwolnienia = 0;
         bool operator==(const Miesiac&) const = default;
     };
 
@@ -117,7 +122,8 @@ public:
                                   bool zdrowotne, const Data& dataUrodzenia, const Data& dataRozpoczecia,
                                   const std::string& zawieszona, const std::string& pesel) const;
     // The table with the contributions of every month: the social ones from the month's
-    // base, the health one as the rate times the month's health base. With the automatic
+    // base (cut in proportion to the days of the exemption periods of the feeder
+    // okresyZwolnienia), the health one as the rate times the month's health base. With the automatic
     // health calculation (the feeder nieObliczajZdrowotnego false) a health base below the
     // minimum of the month's form of taxation is raised to it.
     Wartosc oblicz(const Wartosc& tablica);

@@ -478,3 +478,53 @@ TEST_F(Skladki, SocialContributionsOfAPastYear)
     EXPECT_DOUBLE_EQ(ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR("99999999999", 2023), 0);
     EXPECT_DOUBLE_EQ(ZusWspolnika::skladkiSpoleczneOdliczoneWRoku("80010112345", 2022), 0) << "no such year";
 }
+
+// The days of an exemption period (sick leave or another) pay no social contributions: the
+// month's base is cut in proportion to the insured days outside the periods. Health stays.
+TEST_F(Skladki, ExemptionPeriodsCutTheSocialBase)
+{
+    auto okres = [](const Data& od, const Data& doDnia) {
+        return Wartosc(Tablica{Wartosc("L4"), Wartosc(od), Wartosc(doDnia), Wartosc(313)});
+    };
+    ZusWspolnika z;
+    z.nRok = 2024;
+    z.lPobranoOstatniRok = true;
+    z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", true, false, Data(), Data(), "", ""));
+    for (auto& m : z.miesiace)
+        m.podstawaZdrowotna = 5000.00;
+    z.ustaw("okresyZwolnienia",
+            Wartosc(Tablica{okres(Data(2024, 3, 11), Data(2024, 3, 20)), okres(Data(2024, 4, 1), Data(2024, 4, 30)),
+                            okres(Data(2024, 5, 25), Data(2024, 6, 5)), okres(Data(2024, 5, 28), Data(2024, 5, 30)),
+                            Wartosc(Tablica{Wartosc("Inny"), Wartosc(), Wartosc(), Wartosc(0)})}));
+    z.fromArray(z.oblicz(z.toArray()));
+    struct Przypadek {
+        int miesiac, dniZwolnienia;
+        Skladki5 skladki;
+    };
+    const Przypadek przypadki[] = {
+        {2, 0, {916.35, 375.55, 115.01, 78.40, 115.01}},
+        {3, 10, {620.75, 254.41, 77.91, 53.11, 0}}, // 21 of 31 days, below the minimum wage
+        {4, 30, {0, 0, 0, 0, 0}},
+        {5, 7, {709.43, 290.75, 89.04, 60.69, 0}}, // overlapping periods count a day once
+        {6, 5, {763.62, 312.96, 95.84, 65.33, 0}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.miesiac);
+        const auto& m = z.miesiace[static_cast<std::size_t>(p.miesiac - 1)];
+        EXPECT_EQ(m.dniZwolnienia, p.dniZwolnienia);
+        EXPECT_EQ(m.podstawa, 4694.40) << "the base stays as entered";
+        sprawdz(m, p.skladki);
+        EXPECT_DOUBLE_EQ(m.zdrowotna, 450.00);
+    }
+
+    // A business started on 16 March: of its 16 insured days, 5 are in the period.
+    ZusWspolnika start;
+    start.nRok = 2024;
+    start.lPobranoOstatniRok = true;
+    start.fromArray(
+        start.wypelnijPodstawePelna(start.toArray(), 1, "S", true, false, Data(), Data(2024, 3, 16), "", ""));
+    start.ustaw("okresyZwolnienia", Wartosc(Tablica{okres(Data(2024, 3, 11), Data(2024, 3, 20))}));
+    const auto marzec = policz(start, 3);
+    EXPECT_EQ(marzec.dniZwolnienia, 5);
+    sprawdz(marzec, {325.16, 133.26, 40.81, 27.82, 0});
+}
