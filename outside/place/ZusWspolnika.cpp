@@ -467,23 +467,27 @@ std::optional<double> ZusWspolnika::minimalnaPodstawaZdrowotna(int rok, int mies
         if (!p || p->zdrowotna <= 0) return std::nullopt;
         return p->zdrowotna;
     }
-    const auto p = parametryRokuSkladkowego(rok, miesiac);
-    if (!p) return std::nullopt;
     switch (forma) {
     case RYCZALT: {
-        // 60%, 100% or 180% of the average wage of the fourth quarter before the
-        // contribution year, by the year's revenue up to 60 000 zł, up to 300 000 zł, above.
-        if (p->swp <= 0) return std::nullopt;
+        // 60%, 100% or 180% of the average wage of the previous year's fourth quarter, by the
+        // year's revenue up to 60 000 zł, up to 300 000 zł, above; the lump sum's
+        // contribution year is the calendar year.
+        const auto p = parametry(rok, 1);
+        if (!p || p->swp <= 0) return std::nullopt;
         const double r = przychod.value_or(0.0);
         return procent(p->swp, r <= 60000.0 ? 60 : r <= 300000.0 ? 100 : 180);
     }
-    case KARTA:
-        if (p->minimalne <= 0) return std::nullopt;
-        return p->minimalne;
+    case KARTA: {
+        // The minimum wage in force on 1 January, for the calendar year; in 2025 75% of it.
+        const auto p = parametry(rok, 1);
+        if (!p || p->minimalne <= 0) return std::nullopt;
+        return procent(p->minimalne, rok == 2025 ? 75 : 100);
+    }
     default: {
-        // The minimum wage in force on the first day of the contribution year; in the one
-        // from February 2025 to January 2026 75% of it.
-        if (p->minimalne <= 0) return std::nullopt;
+        // The minimum wage in force on the first day of the contribution year (February to
+        // January); in the one from February 2025 to January 2026 75% of it.
+        const auto p = parametryRokuSkladkowego(rok, miesiac);
+        if (!p || p->minimalne <= 0) return std::nullopt;
         return procent(p->minimalne, rokSkladkowy(rok, miesiac) == 2025 ? 75 : 100);
     }
     }

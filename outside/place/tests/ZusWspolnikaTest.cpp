@@ -220,8 +220,9 @@ TEST_F(Skladki, LabourFundExemptions)
 }
 
 // With the automatic box ticked the health base of a month is raised to the minimum of
-// its form of taxation: the scale and the flat rate (9% of the minimum), the tax card, the
-// lump sum by the year's revenue, in contribution years from February to January.
+// its form of taxation: the scale and the flat rate (9% of the minimum) in contribution
+// years from February to January, the tax card and the lump sum (by the year's revenue) in
+// calendar years.
 TEST_F(Skladki, AutomaticHealthRaisesTheBaseToTheMinimumOfTheFormOfTaxation)
 {
     struct Przypadek {
@@ -249,26 +250,29 @@ TEST_F(Skladki, AutomaticHealthRaisesTheBaseToTheMinimumOfTheFormOfTaxation)
         {"", 2, {}, 2024, 2, 4242.00, 381.78},
         {"", 2, {}, 2025, 2, 3499.50, 314.96},
         {"", 2, {}, 2026, 2, 4806.00, 432.54},
-        // The tax card: the whole minimum wage.
+        // The tax card: the minimum wage of 1 January for the calendar year, 75% in 2025.
         {"KARTA_POD", 0, {}, 2022, 6, 3010.00, 270.90},
-        {"KARTA_POD", 0, {}, 2023, 2, 3490.00, 314.10},
-        {"KARTA_POD", 0, {}, 2024, 2, 4242.00, 381.78},
-        {"KARTA_POD", 0, {}, 2025, 2, 4666.00, 419.94},
-        {"KARTA_POD", 0, {}, 2026, 2, 4806.00, 432.54},
-        // The lump sum: 60%, 100%, 180% of the fourth quarter's average wage.
+        {"KARTA_POD", 0, {}, 2023, 1, 3490.00, 314.10},
+        {"KARTA_POD", 0, {}, 2023, 12, 3490.00, 314.10}, // not July's 3 600 zł
+        {"KARTA_POD", 0, {}, 2024, 1, 4242.00, 381.78},
+        {"KARTA_POD", 0, {}, 2025, 1, 3499.50, 314.96},
+        {"KARTA_POD", 0, {}, 2025, 12, 3499.50, 314.96},
+        {"KARTA_POD", 0, {}, 2026, 1, 4806.00, 432.54},
+        // The lump sum: 60%, 100%, 180% of the previous fourth quarter's average wage, for the
+        // calendar year.
         {"RYCZALT", 0, 50000.0, 2022, 6, 3732.62, 335.94},
         {"RYCZALT", 0, 60000.0, 2022, 6, 3732.62, 335.94},
         {"RYCZALT", 0, 60000.01, 2022, 6, 6221.04, 559.89},
         {"RYCZALT", 0, 300000.0, 2022, 6, 6221.04, 559.89},
         {"RYCZALT", 0, 300000.01, 2022, 6, 11197.87, 1007.81},
-        {"RYCZALT", 0, 50000.0, 2023, 1, 3732.62, 335.94},
+        {"RYCZALT", 0, 50000.0, 2023, 1, 4179.56, 376.16},
         {"RYCZALT", 0, 50000.0, 2023, 2, 4179.56, 376.16},
         {"RYCZALT", 0, 150000.0, 2023, 2, 6965.94, 626.93},
         {"RYCZALT", 0, 400000.0, 2023, 2, 12538.69, 1128.48},
         {"RYCZALT", 0, 50000.0, 2024, 2, 4660.71, 419.46},
         {"RYCZALT", 0, 150000.0, 2024, 2, 7767.85, 699.11},
         {"RYCZALT", 0, 400000.0, 2024, 2, 13982.13, 1258.39},
-        {"RYCZALT", 0, 150000.0, 2025, 1, 7767.85, 699.11},
+        {"RYCZALT", 0, 150000.0, 2025, 1, 8549.18, 769.43},
         {"RYCZALT", 0, 50000.0, 2025, 2, 5129.51, 461.66},
         {"RYCZALT", 0, 150000.0, 2025, 2, 8549.18, 769.43},
         {"RYCZALT", 0, 400000.0, 2025, 2, 15388.52, 1384.97},
