@@ -543,8 +543,11 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
             m.rentowa = skladka(podstawa, p->rentowa);
             m.chorobowa = m.chorobowe ? skladka(podstawa, p->chorobowa) : 0;
             m.wypadkowa = skladka(podstawa, nStopaWypadkowa.value_or(p->wypadkowa));
-            // The Labour Fund only on a base of at least the month's minimum wage.
-            if (p->minimalne > 0 && grosze(podstawa) >= grosze(p->minimalne) && !zwolnionyZFunduszuPracy(nr))
+            // The Labour Fund only on a base of at least the month's minimum wage, the base of
+            // a month insured in part taken as for the whole month (the table's base over the
+            // insured days, times the month's days).
+            if (p->minimalne > 0 && dniUbezpieczone > 0 &&
+                grosze(*m.podstawa) * dniM >= grosze(p->minimalne) * dniUbezpieczone && !zwolnionyZFunduszuPracy(nr))
                 m.funduszPracy = skladka(podstawa, p->fp);
             // A month of contribution holidays pays no pension, disability, accident and
             // Labour Fund contributions; the sickness one as chosen, and automatically when

@@ -156,8 +156,9 @@ TEST_F(Skladki, SmallZusPlusTakesTheDaysOfBusinessOfThePreviousYear)
 }
 
 // A business that starts on 16 March 2024 is insured for 16 of March's 31 days: the base
-// is cut in proportion and, below the minimum wage, pays no Labour Fund. The months before
-// have no base, a suspended month neither; the months after pay in full.
+// is cut in proportion, and the Labour Fund is due as the whole month's base is above the
+// minimum wage. The months before have no base, a suspended month neither; the months after
+// pay in full.
 TEST_F(Skladki, StartInTheMiddleOfAMonthCutsItsBase)
 {
     ZusWspolnika z;
@@ -173,7 +174,7 @@ TEST_F(Skladki, StartInTheMiddleOfAMonthCutsItsBase)
     }
     EXPECT_EQ(z.miesiace[2].podstawa, 2422.92);
     EXPECT_EQ(z.miesiace[2].dni, 16);
-    sprawdz(z.miesiace[2], {472.95, 193.83, 59.36, 40.46, 0});
+    sprawdz(z.miesiace[2], {472.95, 193.83, 59.36, 40.46, 59.36});
     EXPECT_EQ(z.miesiace[3].podstawa, 4694.40);
     EXPECT_FALSE(z.miesiace[3].dni) << "the whole month";
     sprawdz(z.miesiace[3], {916.35, 375.55, 115.01, 78.40, 115.01});
@@ -185,8 +186,9 @@ TEST_F(Skladki, StartInTheMiddleOfAMonthCutsItsBase)
     EXPECT_EQ(od1.miesiace[2].podstawa, 4694.40);
 }
 
-// The Labour Fund is due on a base of at least the month's minimum wage, and not for a
-// woman from the month after she turns 55 or a man from the month after he turns 60.
+// The Labour Fund is due on a base of at least the month's minimum wage (for a month insured
+// in part, the base taken as for the whole month), and not for a woman from the month after
+// she turns 55 or a man from the month after he turns 60.
 TEST_F(Skladki, LabourFundExemptions)
 {
     struct Przypadek {
@@ -195,12 +197,16 @@ TEST_F(Skladki, LabourFundExemptions)
         double podstawa;
         const char* pesel;
         double fp;
+        std::optional<int> dni = std::nullopt; // insured days of a month insured in part
     };
     const Przypadek przypadki[] = {
         {"exactly the minimum wage", 2025, 6, 4666.00, "", 114.32},
         {"a grosz below the minimum wage", 2025, 6, 4665.99, "", 0},
         {"the July 2024 minimum wage", 2024, 7, 4299.99, "", 0},
         {"the January 2024 minimum wage", 2024, 6, 4242.00, "", 103.93},
+        {"16 of 31 days, as for the whole month 4 242,00 zł", 2024, 3, 2189.42, "", 53.64, 16},
+        {"16 of 31 days, as for the whole month 4 241,98 zł", 2024, 3, 2189.41, "", 0, 16},
+        {"16 of 31 days of the preferential base", 2024, 3, 656.83, "", 0, 16},
         {"a man in the month he turns 60", 2024, 3, 4694.40, "64031512315", 115.01},
         {"a man the month after he turns 60", 2024, 4, 4694.40, "64031512315", 0},
         {"a woman in the month she turns 55", 2024, 5, 4694.40, "69052012344", 115.01},
@@ -213,8 +219,10 @@ TEST_F(Skladki, LabourFundExemptions)
         z.nRok = p.rok;
         z.cPESEL = p.pesel;
         z.lPobranoOstatniRok = true;
-        z.miesiace[static_cast<std::size_t>(p.miesiac - 1)].wariant = "M+";
-        z.miesiace[static_cast<std::size_t>(p.miesiac - 1)].podstawa = p.podstawa;
+        auto& m = z.miesiace[static_cast<std::size_t>(p.miesiac - 1)];
+        m.wariant = "M+";
+        m.podstawa = p.podstawa;
+        m.dni = p.dni;
         EXPECT_DOUBLE_EQ(policz(z, p.miesiac).funduszPracy, p.fp);
     }
 }
@@ -507,10 +515,10 @@ TEST_F(Skladki, ExemptionPeriodsCutTheSocialBase)
     };
     const Przypadek przypadki[] = {
         {2, 0, {916.35, 375.55, 115.01, 78.40, 115.01}},
-        {3, 10, {620.75, 254.41, 77.91, 53.11, 0}}, // 21 of 31 days, below the minimum wage
+        {3, 10, {620.75, 254.41, 77.91, 53.11, 77.91}}, // 21 of 31 days
         {4, 30, {0, 0, 0, 0, 0}},
-        {5, 7, {709.43, 290.75, 89.04, 60.69, 0}}, // overlapping periods count a day once
-        {6, 5, {763.62, 312.96, 95.84, 65.33, 0}},
+        {5, 7, {709.43, 290.75, 89.04, 60.69, 89.04}}, // overlapping periods count a day once
+        {6, 5, {763.62, 312.96, 95.84, 65.33, 95.84}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.miesiac);
@@ -530,5 +538,5 @@ TEST_F(Skladki, ExemptionPeriodsCutTheSocialBase)
     start.ustaw("okresyZwolnienia", Wartosc(Tablica{okres(Data(2024, 3, 11), Data(2024, 3, 20))}));
     const auto marzec = policz(start, 3);
     EXPECT_EQ(marzec.dniZwolnienia, 5);
-    sprawdz(marzec, {325.16, 133.26, 40.81, 27.82, 0});
+    sprawdz(marzec, {325.16, 133.26, 40.81, 27.82, 40.81});
 }
