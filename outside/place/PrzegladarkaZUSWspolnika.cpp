@@ -37,9 +37,17 @@ PrzegladarkaZUSWspolnika::PrzegladarkaZUSWspolnika(QWidget* rodzic, Pozycja pozy
     kolumna(ZusWspolnika::RENTOWA, 9, "Rentowa", 'N');
     kolumna(ZusWspolnika::CHOROBOWA, 9, "Chorobowa", 'N');
     kolumna(ZusWspolnika::WYPADKOWA, 9, "Wypadkowa", 'N');
-    ustawZwrot(K_PODSTAWA, [this](Wartosc& wiersz, const Wartosc& nowa) { return zwrotPodstawy(wiersz, nowa); });
+    kolumna(ZusWspolnika::FUNDUSZ_PRACY, 9, "Fundusz Pracy", 'N');
+    kolumna(ZusWspolnika::PODSTAWA_ZDROWOTNA, 10, "Podstawa zdrowotna", 'N');
+    kolumna(ZusWspolnika::ZDROWOTNA, 9, "Zdrowotna", 'N');
+    ustawZwrot(K_PODSTAWA, [this](Wartosc& wiersz, const Wartosc& nowa) {
+        return zwrotPodstawy(wiersz, nowa, ZusWspolnika::PODSTAWA);
+    });
+    ustawZwrot(K_PODSTAWA_ZDROWOTNA, [this](Wartosc& wiersz, const Wartosc& nowa) {
+        return zwrotPodstawy(wiersz, nowa, ZusWspolnika::PODSTAWA_ZDROWOTNA);
+    });
     edytuj = [this](int, int kolumna) {
-        if (kolumna != K_PODSTAWA) return;
+        if (kolumna != K_PODSTAWA && kolumna != K_PODSTAWA_ZDROWOTNA) return;
         przelicz();
         if (zmienionoPodstawe) zmienionoPodstawe();
     };
@@ -48,7 +56,7 @@ PrzegladarkaZUSWspolnika::PrzegladarkaZUSWspolnika(QWidget* rodzic, Pozycja pozy
     horizontalHeader()->setStretchLastSection(true);
 }
 
-bool PrzegladarkaZUSWspolnika::zwrotPodstawy(Wartosc& wiersz, const Wartosc& nowa)
+bool PrzegladarkaZUSWspolnika::zwrotPodstawy(Wartosc& wiersz, const Wartosc& nowa, std::size_t element)
 {
     if (!wiersz.jestTablica() || wiersz.tablica()->size() <= ZusWspolnika::PODSTAWA) return false;
     Wartosc podstawa;
@@ -75,7 +83,9 @@ bool PrzegladarkaZUSWspolnika::zwrotPodstawy(Wartosc& wiersz, const Wartosc& now
         return false;
     }
     if (podstawa.jestLiczba()) podstawa = Wartosc(std::round(podstawa.liczba() * 100) / 100);
-    (*wiersz.tablica())[ZusWspolnika::PODSTAWA] = podstawa;
+    // A row kept before the health base had its place grows to the full row.
+    if (wiersz.tablica()->size() <= element) wiersz.tablica()->resize(ZusWspolnika::KOLUMN);
+    (*wiersz.tablica())[element] = podstawa;
     return true;
 }
 

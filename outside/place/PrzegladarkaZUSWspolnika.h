@@ -1,8 +1,9 @@
 #pragma once
 // The browser of a partner's monthly ZUS table: twelve rows of the calculator's array form
-// (month, variant, base, sickness and health insurance, the four social contributions).
-// The user types a month's base in place; the table is then recomputed by the calculator
-// held in oZUS. The form that owns the browser stores its feeder blocks on it by name.
+// (month, variant, base, sickness and health insurance, the four social contributions, the
+// Labour Fund, the health base and contribution). The user types a month's base or health
+// base in place; the table is then recomputed by the calculator held in oZUS. The form that owns the browser stores its
+// feeder blocks on it by name.
 
 #include "Przegladarka.h"
 #include "Wartosc.h"
@@ -26,7 +27,10 @@ public:
         K_EMERYTALNA,
         K_RENTOWA,
         K_CHOROBOWA,
-        K_WYPADKOWA
+        K_WYPADKOWA,
+        K_FUNDUSZ_PRACY,
+        K_PODSTAWA_ZDROWOTNA,
+        K_ZDROWOTNA
     };
 
     PrzegladarkaZUSWspolnika(QWidget* rodzic, Pozycja pozycja, jx::Rozmiar rozmiar);
@@ -56,7 +60,8 @@ public:
     void ustaw(std::string_view pole, const Wartosc& wartosc) override;
 
 private:
-    bool zwrotPodstawy(Wartosc& wiersz, const Wartosc& nowa);
+    // Writes a typed base into the row's element (the social or the health base).
+    bool zwrotPodstawy(Wartosc& wiersz, const Wartosc& nowa, std::size_t element);
     std::map<std::string, Wartosc> feedery_;
 };
 

@@ -25,6 +25,7 @@
 #include "PoleZlotowki.h"
 #include "PoleZwijane.h"
 #include "PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika.h"
+#include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
@@ -54,36 +55,51 @@ using namespace edycja_wspolnikow;
 
 // ---- the ZUS table ----
 
+void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
+{
+    if (WorkSpace && !nowyRekord() && WorkSpace->maPole("PIT5L"))
+        zus.nPIT5L = static_cast<int>(WorkSpace->pole("PIT5L").jakoLiczba());
+    ustawFeederyDla(zus);
+    // The calculator reads the return form chosen on the form, 0 when it has none.
+    QPointer<EdycjaWspolnikow> ja(this);
+    zus.ustaw("pit5L", Wartosc(blokZ([ja](Argumenty) {
+                  const PoleEdycyjne* p = ja ? ja->Pole[88] : nullptr;
+                  return p != nullptr ? p->pobierzDana() : Wartosc(0);
+              })));
+}
+
 ZusWspolnika& EdycjaWspolnikow::kalkulatorZUS()
 {
-    if (!oZUS_) {
-        oZUS_ = ZusWspolnika::nowe();
-        oZUS_->nRok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-        if (WorkSpace && !nowyRekord() && WorkSpace->maPole("PIT5L"))
-            oZUS_->nPIT5L = static_cast<int>(WorkSpace->pole("PIT5L").jakoLiczba());
-        ustawFeederyDla(*oZUS_);
-        // The calculator reads the return form chosen on the form, 0 when it has none.
-        QPointer<EdycjaWspolnikow> ja(this);
-        oZUS_->ustaw("pit5L", Wartosc(blokZ([ja](Argumenty) {
-                         const PoleEdycyjne* p = ja ? ja->Pole[88] : nullptr;
-                         return p != nullptr ? p->pobierzDana() : Wartosc(0);
-                     })));
+    std::shared_ptr<ZusWspolnika>& zus = oPrzegladarkaZUS != nullptr ? oPrzegladarkaZUS->oZUS : oZUS_;
+    if (!zus) {
+        zus = ZusWspolnika::nowe();
+        zus->nRok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+        przygotujKalkulatorZUS(*zus);
     }
-    return *oZUS_;
+    return *zus;
+}
+
+TablicaPtr EdycjaWspolnikow::tabelaZUS() const
+{
+    if (oPrzegladarkaZUS != nullptr && oPrzegladarkaZUS->aArray) return oPrzegladarkaZUS->aArray;
+    return aTabelaZUS;
 }
 
 void EdycjaWspolnikow::pokazTabeleZUS(const Wartosc& tabela, int odswiezen)
 {
     if (!tabela.jestTablica()) return;
-    // The table is recomputed in place, so the grid of the health settings keeps seeing it.
+    // The table is recomputed in place: the browser, the editor and the grid of the health
+    // settings hold the one array.
+    const TablicaPtr pokazana = tabelaZUS();
     ZusWspolnika przed;
-    przed.fromArray(Wartosc(aTabelaZUS));
+    przed.fromArray(Wartosc(pokazana));
     ZusWspolnika po;
     po.fromArray(tabela);
-    *aTabelaZUS = *tabela.tablica();
+    *pokazana = *tabela.tablica();
     if (!(przed.miesiace == po.miesiace)) zmienionoTabeleZUS_ = true;
-    for (int i = 0; i < odswiezen; ++i)
-        if (oPrzegladarkaZUS != nullptr) oPrzegladarkaZUS->update();
+    if (oPrzegladarkaZUS != nullptr)
+        for (int i = 0; i < odswiezen; ++i)
+            oPrzegladarkaZUS->refreshAll();
 }
 
 void EdycjaWspolnikow::obliczZUSWspolnika()
@@ -98,7 +114,7 @@ void EdycjaWspolnikow::obliczZUSWspolnika()
     zus.cPESEL = tekst(PESEL);
     zus.cKodTytuluUbezpieczen = tekst(157);
     zus.lPobranoOstatniRok = false;
-    pokazTabeleZUS(zus.oblicz(Wartosc(aTabelaZUS)), 2);
+    pokazTabeleZUS(zus.oblicz(Wartosc(tabelaZUS())), 2);
 }
 
 void EdycjaWspolnikow::autoObliczZUSWspolnika()
@@ -109,15 +125,16 @@ void EdycjaWspolnikow::autoObliczZUSWspolnika()
 
 void EdycjaWspolnikow::odswiezZUS()
 {
-    if (!oZUS_) return;
-    ZusWspolnika& zus = *oZUS_;
+    const std::shared_ptr<ZusWspolnika> kalkulator = oPrzegladarkaZUS != nullptr ? oPrzegladarkaZUS->oZUS : oZUS_;
+    if (!kalkulator) return;
+    ZusWspolnika& zus = *kalkulator;
     // The table follows the box of the automatic health calculation for this computation
     // only; whatever the calculator held before is put back.
     const Wartosc poprzedni = zus.wyslij("nieObliczajZdrowotnego", {});
     QPointer<EdycjaWspolnikow> ja(this);
     zus.ustaw("nieObliczajZdrowotnego",
               Wartosc(blokZ([ja](Argumenty) { return ja ? Wartosc(ja->nieObliczajZdrowotnego()) : Wartosc(); })));
-    const Wartosc tabela = zus.oblicz(Wartosc(aTabelaZUS));
+    const Wartosc tabela = zus.oblicz(Wartosc(tabelaZUS()));
     zus.ustaw("nieObliczajZdrowotnego", poprzedni);
     pokazTabeleZUS(tabela, 2);
 }
@@ -237,7 +254,7 @@ void EdycjaWspolnikow::WprowadzZUS(int odMiesiaca, const std::string& wariant, b
     const PoleEdycyjne* pesel = Pole[PESEL];
     const PoleEdycyjne* urodzenie = Pole[DATAURODZE];
     const Wartosc dataUrodzenia = urodzenie != nullptr ? urodzenie->pobierzDana() : Wartosc();
-    zus.fromArray(Wartosc(aTabelaZUS));
+    zus.fromArray(Wartosc(tabelaZUS()));
     const Wartosc wypelniona =
         zus.wypelnijPodstawePelna(zus.toArray(), odMiesiaca, wariant, chorobowe, zdrowotne,
                                   dataUrodzenia.jestData() ? dataUrodzenia.data() : Data(), rozpoczecie, zawieszone,

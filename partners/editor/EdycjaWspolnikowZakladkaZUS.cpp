@@ -283,6 +283,7 @@ void EdycjaWspolnikow::wczytajTabeleZUS()
     auto zus = ZusWspolnika::nowe();
     zus->nRok = fakty_.rok;
     if (const PoleEdycyjne* pesel = Pole[PESEL]) zus->cPESEL = ALLTRIM(pustyTekst(pesel->pobierzDana()));
+    przygotujKalkulatorZUS(*zus);
     oPrzegladarkaZUS->oZUS = zus;
     oPrzegladarkaZUS->aArray = aTabelaZUS;
     oPrzegladarkaZUS->refreshAll();

@@ -6,6 +6,7 @@
 
 #include "EwidencjaPrzychodow.h"
 #include "Firma.h"
+#include "GrupaZakladek.h"
 #include "Katalog.h"
 #include "OknoNormalne.h"
 #include "OtwieranieZbiorow.h"
@@ -15,6 +16,7 @@
 #include "PoleZaznaczenia.h"
 #include "PoleZlotowki.h"
 #include "PoleZwijane.h"
+#include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
 #include "SkryptowanyRozmowca.h"
@@ -69,6 +71,12 @@ protected:
         f->ustawPole("FORMA_PRAW", Wartosc("F"));
         Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
         ASSERT_TRUE(XDLCREATE(korzen + "2024/WSPOLNIK", "WSPOLNIK"));
+        // The year's company row, where the business start date and suspended months belong.
+        ASSERT_TRUE(XDLCREATE(korzen + "2024/FIRMA", "FIRMA"));
+        ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
+        ASSERT_TRUE(RECAPPEND());
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
         // The contribution table with the rows the program builds in.
         ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
         ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
@@ -399,17 +407,17 @@ TEST_F(SkladkiWspolnika, TitleCodeShowsThePartnerOfACoOperatingPerson)
     e->show();
     kod->ustawDana(Wartosc("051100"));
     e->zmianaKoduTytuluUbezpieczenia();
-    EXPECT_TRUE(wspolnik->isVisible());
+    EXPECT_FALSE(wspolnik->isHidden());
     EXPECT_TRUE(wspolnik->isEnabled());
     wspolnik->ustawDana(Wartosc("80010112345"));
     kod->ustawDana(Wartosc("051000"));
     e->zmianaKoduTytuluUbezpieczenia();
-    EXPECT_FALSE(wspolnik->isVisible());
+    EXPECT_TRUE(wspolnik->isHidden());
     EXPECT_FALSE(wspolnik->isEnabled());
     EXPECT_EQ(ALLTRIM(wspolnik->pobierzDana().jakoTekst()), "");
     kod->ustawDana(Wartosc(""));
     e->zmianaKoduTytuluUbezpieczenia();
-    EXPECT_FALSE(wspolnik->isVisible());
+    EXPECT_TRUE(wspolnik->isHidden());
 }
 
 // The holidays box marks the accounting month and shows its two fields; unticked, it
@@ -432,8 +440,8 @@ TEST_F(SkladkiWspolnika, ContributionHolidaysBox)
     wakacje->ustawDana(Wartosc(true));
     e->zmianaWakacjiSkladkowych();
     EXPECT_EQ(miesiac->pobierzDana("T", " "), "          T ") << "November, the accounting month";
-    EXPECT_TRUE(miesiac->isVisible());
-    EXPECT_TRUE(chorobowe->isVisible());
+    EXPECT_FALSE(miesiac->isHidden());
+    EXPECT_FALSE(chorobowe->isHidden());
     EXPECT_EQ(e->wakacjeZUS(), "          T ");
     EXPECT_DOUBLE_EQ(tabela().miesiace[10].emerytalna, 0) << "recomputed: no pension contribution in November";
     EXPECT_DOUBLE_EQ(tabela().miesiace[10].chorobowa, 0) << "insured against sickness in October";
@@ -446,8 +454,8 @@ TEST_F(SkladkiWspolnika, ContributionHolidaysBox)
     e->zmianaWakacjiSkladkowych();
     EXPECT_EQ(miesiac->pobierzDana("T", " "), std::string(12, ' '));
     EXPECT_EQ(chorobowe->pobierzDana().jakoTekst(), " ");
-    EXPECT_FALSE(miesiac->isVisible());
-    EXPECT_FALSE(chorobowe->isVisible());
+    EXPECT_TRUE(miesiac->isHidden());
+    EXPECT_TRUE(chorobowe->isHidden());
     EXPECT_DOUBLE_EQ(tabela().miesiace[10].emerytalna, 916.35) << "recomputed";
 }
 
@@ -591,4 +599,30 @@ TEST_F(SkladkiWspolnika, PreviousYearsRevenueLessTheSocialContributions)
         e->destroy();
         testy::przetworzZdarzenia();
     }
+}
+
+// The ZUS tab recomputes the stored table when it comes to the front, and a health base
+// typed in the browser gives the month's health contribution.
+TEST_F(SkladkiWspolnika, TheTabRecomputesAndTheBrowserTakesAHealthBase)
+{
+    ZusWspolnika zapisany;
+    zapisany.nRok = 2024;
+    zapisany.miesiace[4].wariant = "S";
+    zapisany.miesiace[4].podstawa = 4694.40; // stored without its contributions
+    otworz("051000", zapisany.toXML());
+    ASSERT_NE(e->oPrzegladarkaZUS, nullptr);
+    ASSERT_NE(e->oGrupaZakladek, nullptr);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[4].emerytalna, 0);
+
+    e->oGrupaZakladek->TabActivate(3);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[4].emerytalna, 916.35);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[4].funduszPracy, 115.01);
+    EXPECT_EQ(e->oPrzegladarkaZUS->getArray(), e->aTabelaZUS) << "one table";
+
+    EXPECT_TRUE(
+        e->oPrzegladarkaZUS->zmienKomorke(6, PrzegladarkaZUSWspolnika::K_PODSTAWA_ZDROWOTNA, Wartosc("5 000,00")));
+    EXPECT_EQ(tabela().miesiace[5].podstawaZdrowotna, 5000.00);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 450.00);
+    EXPECT_NE(e->oPrzegladarkaZUS->tekst(6, PrzegladarkaZUSWspolnika::K_ZDROWOTNA).find("450"), std::string::npos);
+    EXPECT_TRUE(e->SaZmiany());
 }
