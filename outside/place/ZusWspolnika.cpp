@@ -406,7 +406,9 @@ Wartosc ZusWspolnika::wypelnijPodstawePelna(const Wartosc& tablica, int odMiesia
         }
         // A month insured for part of its days has its minimum base cut in proportion.
         if (podstawa) m.podstawa = zlote(proporcja(grosze(*podstawa), dni, dniM));
-        if (zdrowotne) m.podstawaZdrowotna = p->zdrowotna;
+        // The flat health base ended with 2021; from 2022 the base follows the income and
+        // the form of taxation, so the flag fills nothing.
+        if (zdrowotne && nRok < 2022) m.podstawaZdrowotna = p->zdrowotna;
     }
     return wynik.toArray();
 }

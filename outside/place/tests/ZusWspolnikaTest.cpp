@@ -540,3 +540,25 @@ TEST_F(Skladki, ExemptionPeriodsCutTheSocialBase)
     EXPECT_EQ(marzec.dniZwolnienia, 5);
     sprawdz(marzec, {325.16, 133.26, 40.81, 27.82, 40.81});
 }
+
+// The health flag of the fill gives the flat health base of the years up to 2021 only.
+TEST_F(Skladki, HealthFlagFillsTheFlatBaseUpTo2021Only)
+{
+    struct Przypadek {
+        int rok;
+        bool zdrowotne;
+        std::optional<double> podstawa;
+        double zdrowotna;
+    };
+    for (const auto& p :
+         {Przypadek{2021, true, 4242.38, 381.81}, Przypadek{2021, false, {}, 0}, Przypadek{2025, true, {}, 0}}) {
+        SCOPED_TRACE(std::to_string(p.rok) + (p.zdrowotne ? " with health" : " without health"));
+        ZusWspolnika z;
+        z.nRok = p.rok;
+        z.lPobranoOstatniRok = true;
+        z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", true, p.zdrowotne, Data(), Data(), "", ""));
+        const auto m = policz(z, 6);
+        EXPECT_EQ(m.podstawaZdrowotna, p.podstawa);
+        EXPECT_DOUBLE_EQ(m.zdrowotna, p.zdrowotna);
+    }
+}
