@@ -28,6 +28,7 @@
 #include "ZusWspolnika.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QPointer>
@@ -327,7 +328,8 @@ TEST_F(SkladkiWspolnika, BaseEntryDialogByYear)
         SCOPED_TRACE(p.rok);
         Z::ustaw("RokKsiegowy", p.rok);
         otworz("059000");
-        e->MenuWprowadzZUS();
+        ASSERT_NE(e->oPrzyciskWprowadzZUS, nullptr);
+        e->oPrzyciskWprowadzZUS->nacisnij(); // "Wprowadź podstawę" on the ZUS tab
         OknoModalne* d = dialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->title(), p.tytul);
@@ -437,8 +439,7 @@ TEST_F(SkladkiWspolnika, ContributionHolidaysBox)
     });
     e->show();
 
-    wakacje->ustawDana(Wartosc(true));
-    e->zmianaWakacjiSkladkowych();
+    wakacje->pole()->click(); // the user ticks the box
     EXPECT_EQ(miesiac->pobierzDana("T", " "), "          T ") << "November, the accounting month";
     EXPECT_FALSE(miesiac->isHidden());
     EXPECT_FALSE(chorobowe->isHidden());
@@ -450,8 +451,7 @@ TEST_F(SkladkiWspolnika, ContributionHolidaysBox)
     EXPECT_EQ(e->wakacjeZUSzwolnienieZchorobowego(), "          N ");
     EXPECT_DOUBLE_EQ(tabela().miesiace[10].chorobowa, 115.01);
 
-    wakacje->ustawDana(Wartosc(false));
-    e->zmianaWakacjiSkladkowych();
+    wakacje->pole()->click();
     EXPECT_EQ(miesiac->pobierzDana("T", " "), std::string(12, ' '));
     EXPECT_EQ(chorobowe->pobierzDana().jakoTekst(), " ");
     EXPECT_TRUE(miesiac->isHidden());
@@ -472,8 +472,7 @@ TEST_F(SkladkiWspolnika, AutomaticHealthBox)
     {
         testy::SkryptowanyRozmowca r;
         r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE);
-        automatycznie->ustawDana(Wartosc(true));
-        e->zmianaObliczajUbezpieczenieZdrowotneAutomatycznie();
+        automatycznie->pole()->click(); // the user ticks the box
     }
     EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 3490.00) << "January 2024 keeps 2023's minimum";
     EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 314.10);
@@ -484,8 +483,7 @@ TEST_F(SkladkiWspolnika, AutomaticHealthBox)
     (*e->aTabelaZUS)[0].tablica()->at(ZusWspolnika::PODSTAWA_ZDROWOTNA) = Wartosc(1000.00);
     {
         testy::SkryptowanyRozmowca r; // nothing is said
-        automatycznie->ustawDana(Wartosc(false));
-        e->zmianaObliczajUbezpieczenieZdrowotneAutomatycznie();
+        automatycznie->pole()->click();
     }
     EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 1000.00);
     EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 90.00);
