@@ -624,3 +624,18 @@ TEST_F(SkladkiWspolnika, TheTabRecomputesAndTheBrowserTakesAHealthBase)
     EXPECT_NE(e->oPrzegladarkaZUS->tekst(6, PrzegladarkaZUSWspolnika::K_ZDROWOTNA).find("450"), std::string::npos);
     EXPECT_TRUE(e->SaZmiany());
 }
+
+// The return form picked on the income-tax tab reaches the calculator at once: the flat
+// rate's health contribution is 4.9% of the health base.
+TEST_F(SkladkiWspolnika, TheReturnFormPickedRecomputesTheHealthContribution)
+{
+    otworz();
+    auto* forma = dynamic_cast<PoleZwijane*>(e->Pole[88]);
+    ASSERT_NE(forma, nullptr) << "a company with the tax book has the return form";
+    wybierz(*forma, "PIT-5");
+    e->oGrupaZakladek->TabActivate(3);
+    ASSERT_TRUE(e->oPrzegladarkaZUS->zmienKomorke(6, PrzegladarkaZUSWspolnika::K_PODSTAWA_ZDROWOTNA, Wartosc(10000.0)));
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 900.00);
+    wybierz(*forma, "PIT-5L");
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 490.00);
+}
