@@ -514,6 +514,10 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     const Wartosc rozpoczecie = feeder("dataRozpoczeciaDzialalnosci");
     const Data dataRozpoczecia = rozpoczecie.jestData() ? rozpoczecie.data() : Data();
     const int glowna = formaGlowna();
+    // The lump-sum revenue the form gives (its callback), else the one kept with the row.
+    const Wartosc przychodZFormularza = feeder("przychodRyczaltu");
+    const std::optional<double> przychodRyczaltu =
+        przychodZFormularza.jestLiczba() ? std::optional<double>(przychodZFormularza.liczba()) : nPrzychodRyczaltu;
     const std::vector<std::pair<Data, Data>> zwolnienia = okresyZwolnienia(feeder("okresyZwolnienia"));
     for (std::size_t i = 0; i < wynik.miesiace.size(); ++i) {
         const int nr = static_cast<int>(i + 1);
@@ -564,7 +568,7 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         const bool liniowy = nRok >= 2022 && forma == LINIOWY;
         const double stopa = liniowy ? STOPA_ZDROWOTNA_LINIOWEGO : p->stawkaZdrowotna;
         if (automatycznie) {
-            const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, forma, nPrzychodRyczaltu);
+            const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychodRyczaltu);
             if (minimum) {
                 const double wpisana = m.podstawaZdrowotna.value_or(0.0);
                 if (liniowy) {
@@ -670,7 +674,8 @@ const char* const kFeedery[] = {"KSIEGOWANIESKLADEKZUSDOPKPIR",
                                 "WAKACJEZUSZWOLNIENIEZCHOROBOWEGO",
                                 "OKRESYZWOLNIENIA",
                                 "DATAROZPOCZECIADZIALALNOSCI",
-                                "PIT5L"};
+                                "PIT5L",
+                                "PRZYCHODRYCZALTU"};
 
 bool jestFeederem(const std::string& nazwa)
 {

@@ -109,8 +109,8 @@ public:
     // The calculator of the ZUS table on the ZUS tab: the one the browser holds, made with
     // the feeders and the partner's return form when there is none yet.
     ZusWspolnika& kalkulatorZUS();
-    // Gives a calculator of this partner the feeders, the return-form callback and the
-    // row's return form.
+    // Gives a calculator of this partner the feeders, the callbacks of the return form and
+    // of the lump sum's previous-year revenue, and the row's return form.
     void przygotujKalkulatorZUS(ZusWspolnika& zus);
     // The table the ZUS tab shows: the browser's array, which is the editor's aTabelaZUS.
     TablicaPtr tabelaZUS() const;

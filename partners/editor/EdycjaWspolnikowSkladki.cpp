@@ -66,6 +66,13 @@ void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
                   const PoleEdycyjne* p = ja ? ja->Pole[88] : nullptr;
                   return p != nullptr ? p->pobierzDana() : Wartosc(0);
               })));
+    // A lump-sum partner who pays by the previous year's revenue: the amount on the form.
+    zus.ustaw("przychodRyczaltu", Wartosc(blokZ([ja](Argumenty) {
+                  const PoleEdycyjne* wybor = ja ? ja->Pole[308] : nullptr;
+                  const PoleEdycyjne* kwota = ja ? ja->Pole[309] : nullptr;
+                  if (wybor == nullptr || kwota == nullptr || !wybor->pobierzDana().jakoLogiczna()) return Wartosc();
+                  return Wartosc(kwota->pobierzDana().jakoLiczba());
+              })));
 }
 
 ZusWspolnika& EdycjaWspolnikow::kalkulatorZUS()

@@ -639,3 +639,33 @@ TEST_F(SkladkiWspolnika, TheReturnFormPickedRecomputesTheHealthContribution)
     wybierz(*forma, "PIT-5L");
     EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 490.00);
 }
+
+// A lump-sum partner with the automatic health box: the previous year's revenue on the form,
+// while its box is ticked, chooses the health base; without it the lowest base applies.
+TEST_F(SkladkiWspolnika, LumpSumHealthFollowsThePreviousYearsRevenueOnTheForm)
+{
+    auto f = std::make_shared<Firma>();
+    f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
+    f->ustawPole("FORMA_PRAW", Wartosc("F"));
+    f->ustawPole("RYCZALT", Wartosc(true));
+    Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    otworz();
+    auto* zPrzychodu = dynamic_cast<PoleZaznaczenia*>(e->Pole[308]);
+    auto* przychod = e->Pole[309];
+    auto* automatycznie = dynamic_cast<PoleZaznaczenia*>(e->Pole[314]);
+    ASSERT_NE(zPrzychodu, nullptr);
+    ASSERT_NE(przychod, nullptr);
+    ASSERT_NE(automatycznie, nullptr);
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE);
+        automatycznie->pole()->click();
+    }
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 419.46) << "the revenue unknown: the lowest base";
+    zPrzychodu->pole()->click();
+    przychod->ustawDana(Wartosc(150000.0));
+    e->odswiezZUS();
+    EXPECT_EQ(tabela().miesiace[5].podstawaZdrowotna, 7767.85);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 699.11);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 699.11) << "the lump sum's year is the calendar year";
+}
