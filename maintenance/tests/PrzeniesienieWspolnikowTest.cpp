@@ -1,8 +1,8 @@
 #include "PrzeniesienieWspolnikow.h"
 
 #include "Katalog.h"
-#include "KorzenDanych.h"
 #include "TabelaDbf.h"
+#include "KorzenDanych.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 // The test target reaches the payroll layer only through the maintenance library.

@@ -2,8 +2,8 @@
 // The browser of a partner's monthly ZUS table: twelve rows of the calculator's array form
 // (month, variant, base, sickness and health insurance, the four social contributions, the
 // Labour Fund, the health base and contribution). The user types a month's base or health
-// base in place; the table is then recomputed by the calculator held in oZUS. The form that owns the browser stores its
-// feeder blocks on it by name.
+// base in place; the table is then recomputed by the calculator held in oZUS. The form that
+// owns the browser stores its feeder blocks on it by name.
 
 #include "Przegladarka.h"
 #include "Wartosc.h"
