@@ -30,16 +30,16 @@ PrzegladarkaZUSWspolnika::PrzegladarkaZUSWspolnika(QWidget* rodzic, Pozycja pozy
     };
     kolumna(ZusWspolnika::MIESIAC, 4, "Miesiąc", 'N');
     kolumna(ZusWspolnika::WARIANT, 6, "Wariant", 'C');
-    kolumna(ZusWspolnika::PODSTAWA, 10, "Podstawa", 'N');
+    kolumna(ZusWspolnika::PODSTAWA, 10, "Podstawa", 'K');
     kolumna(ZusWspolnika::CHOROBOWE, 6, "Chorobowe", 'L');
     kolumna(ZusWspolnika::ZDROWOTNE, 6, "Zdrowotne", 'L');
-    kolumna(ZusWspolnika::EMERYTALNA, 9, "Emerytalna", 'N');
-    kolumna(ZusWspolnika::RENTOWA, 9, "Rentowa", 'N');
-    kolumna(ZusWspolnika::CHOROBOWA, 9, "Chorobowa", 'N');
-    kolumna(ZusWspolnika::WYPADKOWA, 9, "Wypadkowa", 'N');
-    kolumna(ZusWspolnika::FUNDUSZ_PRACY, 9, "Fundusz Pracy", 'N');
-    kolumna(ZusWspolnika::PODSTAWA_ZDROWOTNA, 10, "Podstawa zdrowotna", 'N');
-    kolumna(ZusWspolnika::ZDROWOTNA, 9, "Zdrowotna", 'N');
+    kolumna(ZusWspolnika::EMERYTALNA, 9, "Emerytalna", 'K');
+    kolumna(ZusWspolnika::RENTOWA, 9, "Rentowa", 'K');
+    kolumna(ZusWspolnika::CHOROBOWA, 9, "Chorobowa", 'K');
+    kolumna(ZusWspolnika::WYPADKOWA, 9, "Wypadkowa", 'K');
+    kolumna(ZusWspolnika::FUNDUSZ_PRACY, 9, "Fundusz Pracy", 'K');
+    kolumna(ZusWspolnika::PODSTAWA_ZDROWOTNA, 10, "Podstawa zdrowotna", 'K');
+    kolumna(ZusWspolnika::ZDROWOTNA, 9, "Zdrowotna", 'K');
     ustawZwrot(K_PODSTAWA, [this](Wartosc& wiersz, const Wartosc& nowa) {
         return zwrotPodstawy(wiersz, nowa, ZusWspolnika::PODSTAWA);
     });

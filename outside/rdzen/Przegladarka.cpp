@@ -23,6 +23,25 @@ struct Przegladarka::Kolumna {
     std::function<bool(Wartosc&, const Wartosc&)> zwrot;
 };
 
+namespace {
+
+// 1234567.5 as "1 234 567,50" (or "1234567,50" without the groups).
+QString tekstKwoty(double kwota, bool grupy)
+{
+    QString t = QString::number(kwota, 'f', 2);
+    if (t == "-0.00") t = "0.00";
+    const bool ujemna = t.startsWith('-');
+    if (ujemna) t.remove(0, 1);
+    const qsizetype kropka = t.indexOf('.');
+    QString calosc = t.left(kropka);
+    if (grupy)
+        for (qsizetype i = calosc.size() - 3; i > 0; i -= 3)
+            calosc.insert(i, ' ');
+    return (ujemna ? "-" : "") + calosc + ',' + t.mid(kropka + 1);
+}
+
+} // namespace
+
 class ModelTablicy : public QAbstractTableModel {
 public:
     ModelTablicy(Przegladarka& p, std::vector<Przegladarka::Kolumna>& k) : QAbstractTableModel(&p), p_(p), k_(k) {}
@@ -39,7 +58,13 @@ public:
     QVariant data(const QModelIndex& i, int rola) const override
     {
         if (!i.isValid()) return {};
-        if (rola == Qt::DisplayRole || rola == Qt::EditRole) return tekstKomorki(wartosc(i));
+        if (rola == Qt::DisplayRole || rola == Qt::EditRole) {
+            const Wartosc w = wartosc(i);
+            // Money: always two decimals; shown with its thousands apart, edited without.
+            if (k_[static_cast<std::size_t>(i.column())].typ == 'K' && w.jestLiczba())
+                return tekstKwoty(w.liczba(), rola == Qt::DisplayRole);
+            return tekstKomorki(w);
+        }
         if (rola == Qt::TextAlignmentRole)
             return static_cast<int>(wyrownanieKomorki(wartosc(i), k_[static_cast<std::size_t>(i.column())].typ));
         return {};
@@ -61,8 +86,14 @@ public:
         auto& kol = k_[static_cast<std::size_t>(i.column())];
         if (!kol.zwrot) return false;
         const Wartosc stara = wartosc(i);
-        Wartosc nowa(v.toString().toStdString());
-        if (stara.jestLiczba()) nowa = Wartosc(v.toString().replace(',', '.').replace(" ", "").toDouble());
+        Wartosc nowa(v.toString().trimmed().toStdString());
+        // A number typed over a number; anything else reaches the setter as the text typed,
+        // so that it can refuse it with its own message instead of taking it as zero.
+        if (stara.jestLiczba()) {
+            bool liczba = false;
+            const double n = v.toString().replace(',', '.').remove(' ').remove(QChar(0xA0)).toDouble(&liczba);
+            if (liczba) nowa = Wartosc(n);
+        }
         if (!kol.zwrot((*p_.aArray)[static_cast<std::size_t>(i.row())], nowa)) return false;
         emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
         return true;

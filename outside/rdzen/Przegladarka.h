@@ -22,7 +22,8 @@ public:
     Przegladarka(QWidget* rodzic, Pozycja pozycja, jx::Rozmiar rozmiar);
     ~Przegladarka() override;
 
-    // A column: the block gets the row's element; width in characters; typ C, N, D or L.
+    // A column: the block gets the row's element; width in characters; typ C, N, D or L,
+    // or K for money (two decimals, thousands apart).
     void addColumn(std::function<Wartosc(const Wartosc& wiersz)> blok, int szerokosc, const std::string& naglowek,
                    char typ = 'C');
     // Shows the rows of aArray; the first row is current.

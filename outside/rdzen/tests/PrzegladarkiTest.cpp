@@ -195,6 +195,52 @@ TEST(PrzegladarkaEdytowalna, CellsChangeThroughTheirSettersOnly)
     EXPECT_EQ(p->nPos(), 2);
 }
 
+// What the user types into a cell reaches the column's setter: a number as a number, in
+// the Polish way, anything else as the text typed, never as a silent zero.
+TEST(PrzegladarkaEdytowalna, TypedTextReachesTheSetterAndMoneyShowsTwoDecimals)
+{
+    QWidget okno;
+    okno.resize(500, 300);
+    auto* p = new PrzegladarkaEdytowalna(&okno, {5, 5}, {450, 250});
+    p->aArray = std::make_shared<Tablica>(Tablica{Wartosc(Tablica{Wartosc("Styczeń"), Wartosc(5652.0)})});
+    p->addColumn([](const Wartosc& w) { return w[1]; }, 20, "Miesiąc");
+    p->addColumn([](const Wartosc& w) { return w[2]; }, 10, "Podstawa", 'K');
+    std::vector<Wartosc> podane;
+    p->ustawZwrot(2, [&](Wartosc& w, const Wartosc& nowa) {
+        podane.push_back(nowa);
+        if (!nowa.jestLiczba()) return false;
+        w[2] = nowa;
+        return true;
+    });
+    p->create();
+    EXPECT_EQ(p->tekst(1, 2), "5 652,00");
+    const QModelIndex komorka = p->model()->index(0, 1);
+    EXPECT_EQ(p->model()->data(komorka, Qt::EditRole).toString(), "5652,00") << "edited without the groups";
+
+    struct Przypadek {
+        const char* wpisane;
+        bool przyjete;
+        Wartosc podana;
+        const char* pokazane;
+    };
+    for (const Przypadek& c : {Przypadek{"4 694,40", true, Wartosc(4694.40), "4 694,40"},
+                               Przypadek{"abc", false, Wartosc("abc"), "4 694,40"},
+                               Przypadek{"12,5zł", false, Wartosc("12,5zł"), "4 694,40"},
+                               Przypadek{" 1234567.5 ", true, Wartosc(1234567.5), "1 234 567,50"},
+                               Przypadek{"-0", true, Wartosc(-0.0), "0,00"}}) {
+        SCOPED_TRACE(c.wpisane);
+        podane.clear();
+        EXPECT_EQ(p->model()->setData(komorka, QString::fromUtf8(c.wpisane), Qt::EditRole), c.przyjete);
+        ASSERT_EQ(podane.size(), 1u);
+        EXPECT_EQ(podane[0].jestLiczba(), c.podana.jestLiczba());
+        if (c.podana.jestLiczba())
+            EXPECT_DOUBLE_EQ(podane[0].liczba(), c.podana.liczba());
+        else
+            EXPECT_EQ(podane[0].tekst(), c.podana.tekst());
+        EXPECT_EQ(p->tekst(1, 2), c.pokazane);
+    }
+}
+
 TEST(PrzegladarkaEdytowalna, ADropDownCellWritesTheChosenValueIntoItsRowElement)
 {
     QWidget okno;
