@@ -11,6 +11,7 @@ PAKIETY=(
   python3-dbfread python3-pyftpdlib python3-openssl libdbd-xbase-perl libsqlite3-dev
   libpq-dev postgresql
   xvfb xauth openbox wmctrl fonts-dejavu-core fonts-dejavu-extra
+  poppler-utils
 )
 
 brakujace=()

@@ -9,17 +9,17 @@
 #include "BladWykonania.h"
 #include "Deindeksowanie.h"
 #include "DochodRocznyObliczenia.h"
+#include "Dokumenty.h"
+#include "Druki.h"
 #include "EdycjaFirmy.h"
 #include "EdycjaWspolnikow.h"
 #include "EwidencjaPrzychodow.h"
 #include "EwidencjaVat.h"
-#include "NumerDowoduWewnetrznego.h"
-#include "PlanWlasciciela.h"
-#include "PlanWspolnikow.h"
 #include "Indeksowanie.h"
 #include "Komunikaty.h"
 #include "MenuGlowne.h"
 #include "NowyRok.h"
+#include "NumerDowoduWewnetrznego.h"
 #include "Okno.h"
 #include "OknoKomunikatu.h"
 #include "OtwieranieStron.h"
@@ -27,6 +27,8 @@
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
 #include "PlanStawekVAT.h"
+#include "PlanWlasciciela.h"
+#include "PlanWspolnikow.h"
 #include "Program.h"
 #include "PrzebiegGlowny.h"
 #include "RejestrKlas.h"
@@ -205,6 +207,8 @@ void zainstalujUslugiProgramu()
     // toolbar's "Dane właściciela" and "Wspólnicy" open them by name.
     PlanWlasciciela::zarejestrujKlase();
     PlanWspolnikow::zarejestrujKlase();
+    // The partner's data sheet, which the partners list prints by name.
+    Druki::zarejestrujKlase();
     // The company editor's save refreshes the office-mode information, reached by name.
     RejestrKlas::instancja().metodaKlasy("Biuro", "zachowajInformacje", [](Argumenty) {
         Biuro::zachowajInformacje();
@@ -213,6 +217,10 @@ void zainstalujUslugiProgramu()
     // Checked web addresses go to the desktop's browser through the platform, never a shell.
     ustawOtwieranieStron([](const std::string& adres) {
         return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres)));
+    });
+    // A printed sheet goes to the desktop's program for PDF files, as a local file.
+    ustawOtwieranieDokumentow([](const std::string& sciezka) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(sciezka)));
     });
     // The persons authorised to issue invoices and the keyboard shortcuts, opened by class
     // name (their FUNKCJE rows); the shortcut service takes the user's keys from SKROTY.

@@ -106,6 +106,9 @@ void wypelnijZBIR(const PodmiotBIR& p, const std::string& nip, WpisKartoteki& w)
     w.ustawCzlonek("Powiat", d("Powiat"));
     w.ustawCzlonek("Gmina", d("Gmina"));
     w.ustawCzlonek("DataRozpoczeciaDzialalnosci", dataIso(r("dataRozpoczeciaDzialalnosci")));
+    // A natural person's names, from the person's report.
+    if (!r("nazwisko").empty()) w.ustawCzlonek("Nazwisko", r("nazwisko"));
+    if (!r("imie1").empty()) w.ustawCzlonek("Imie", r("imie1"));
     w.ustawCzlonek("Email", r("adresEmail"));
     w.ustawCzlonek("Telefon", r("numerTelefonu"));
     const std::string typ = d("Typ");

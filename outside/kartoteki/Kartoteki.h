@@ -23,6 +23,7 @@ namespace jx {
 
 // One answer of a register. Members by name: nazwa, nazwaSkrocona, NIP, Regon, Adres,
 // KodPocztowy, Miejscowosc, Kraj, Wojewodztwo, Powiat, Gmina, DataRozpoczeciaDzialalnosci,
+// Nazwisko and Imie (a natural person in the REGON register, with the user's key),
 // Email, Telefon, formaPrawna; Blad (empty when the query succeeded); VatCzynny (from the
 // VAT registers only: not empty for an active VAT payer). A member never set reads NIL.
 class WpisKartoteki : public Obiekt {

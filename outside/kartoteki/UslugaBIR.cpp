@@ -467,6 +467,19 @@ PodmiotBIR szukajWBIR(const std::string& adres, const std::string& klucz, const 
         const std::string przedrostek = przedrostekRaportu(raport);
         for (const auto& [nazwa, wartosc] : pelny.lista.front())
             if (nazwa.rfind(przedrostek, 0) == 0) wynik.raport[nazwa.substr(przedrostek.size())] = wartosc;
+        // A natural person's surname and first name stand in the person's general report;
+        // without it the entry names the business only.
+        if (pole(wynik.dane, "Typ") == "F") {
+            const Rekordy osoba =
+                odczytajRekordy(s, s.wywolaj("DanePobierzPelnyRaport", false, [&regon](pugi::xml_node n) {
+                    n.append_child("ns:pRegon").text().set(regon.c_str());
+                    n.append_child("ns:pNazwaRaportu").text().set("BIR11OsFizycznaDaneOgolne");
+                }));
+            if (!osoba.blad && !osoba.nieznany && !osoba.lista.empty())
+                for (const char* nazwa : {"nazwisko", "imie1"})
+                    if (const std::string w = pole(osoba.lista.front(), std::string("fiz_") + nazwa); !w.empty())
+                        wynik.raport[nazwa] = w;
+        }
     }
     wynik.wynik = PodmiotBIR::Wynik::Znaleziony;
     return wynik;

@@ -280,6 +280,9 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
 
 std::string ZusWspolnika::toXML() const
 {
+    // A table without any month filled is kept as no text, as a new partner's row holds it,
+    // so the same table always reads back to the same text.
+    if (std::all_of(miesiace.begin(), miesiace.end(), [](const Miesiac& m) { return m == Miesiac{}; })) return {};
     QString tekst;
     QXmlStreamWriter x(&tekst);
     x.writeStartElement("ZusWspolnika");

@@ -108,6 +108,7 @@ public:
 
     Wartosc toArray() const;
     void fromArray(const Wartosc& tablica);
+    // "" for a table with no month filled.
     std::string toXML() const;
     void fromXML(const std::string& xml);
 

@@ -63,16 +63,33 @@ bool PoleNIPu::pobierzZRejestruKontrahentow()
                                           : domyslneRejestry   ? domyslneRejestry()
                                                                : std::vector<Wartosc>{};
     if (!waliduj(true)) return false;
+    const Wartosc wpis = szukajWRejestrach(rejestry);
+    if (wpis.jestNil()) return false;
+    wybierzZRejestru(wpis);
+    return true;
+}
+
+bool PoleNIPu::rejestrKontrahentowWybierz(const std::function<void(const Wartosc&)>& kod,
+                                          const std::vector<Wartosc>& rejestry)
+{
+    if (!waliduj(true)) return false;
+    const Wartosc wpis = szukajWRejestrach(rejestry);
+    if (wpis.jestNil()) return false;
+    if (kod) kod(wpis);
+    return true;
+}
+
+Wartosc PoleNIPu::szukajWRejestrach(const std::vector<Wartosc>& rejestry) const
+{
     const Wartosc nip(ALLTRIM(getData()));
     for (const Wartosc& r : rejestry) {
         if (!r.jestObiektem()) continue;
         const Wartosc args[] = {Wartosc("NIP"), nip};
         const Wartosc wpis = r.obiekt()->wyslij("pobierz", Argumenty(args, 2));
         if (!wpis.jestObiektem() || !wpis.obiekt()->wyslij("Blad", {}).pusta()) continue;
-        wybierzZRejestru(wpis);
-        return true;
+        return wpis;
     }
-    return false;
+    return {};
 }
 
 bool PoleNIPu::zagraniczny() const

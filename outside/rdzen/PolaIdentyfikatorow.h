@@ -52,10 +52,17 @@ public:
     // A Polish number with a wrong check digit is reported and no register is asked: an
     // entry filled from it would carry a wrong number (and a micro-account derived from it).
     bool pobierzZRejestruKontrahentow();
+    // The same look-up in the registers given, handing the entry found to kod instead of the
+    // field's register code (a caller that asks by itself, such as a form being filled).
+    bool rejestrKontrahentowWybierz(const std::function<void(const Wartosc&)>& kod,
+                                    const std::vector<Wartosc>& rejestry);
     // The registers of a field given none, installed by the program.
     static std::function<std::vector<Wartosc>()> domyslneRejestry;
 
 private:
+    // The first entry the registers find for the field's NIP; NIL when none does.
+    Wartosc szukajWRejestrach(const std::vector<Wartosc>& rejestry) const;
+
     std::function<void(const Wartosc&)> wybranoZRejestru_;
     std::string kod_;
     std::vector<Wartosc> rejestry_;

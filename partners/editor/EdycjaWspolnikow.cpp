@@ -4,6 +4,7 @@
 #include "DpiScale.h"
 #include "GlowneOkno.h"
 #include "GrupaZakladek.h"
+#include "Kartoteki.h"
 #include "Komunikaty.h"
 #include "KsiegowanieSkladek.h"
 #include "LayoutManager.h"
@@ -244,6 +245,9 @@ void EdycjaWspolnikow::TworzPola()
     auto* nip = Pole.ustaw(NIP, new PoleNIPu(strona, {270, y}));
     nip->create(Wartosc(122));
     nip->bZmiana = [this] { zmianaNIPu(); };
+    // The button at the end of the NIP field fills the person in from the REGON register.
+    nip->rejestrKontrahentow([this](const Wartosc& wpis) { wypelnijZRejestruKontrahentow(wpis); },
+                             {Wartosc(ObiektPtr(std::make_shared<RejestrRegon>()))});
     new Napis(strona, {465, y + 2}, "PESEL");
     auto* pesel = Pole.ustaw(PESEL, new PoleTekstowe(strona, {515, y}, {105, 20}, 11));
     pesel->linia()->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), pesel->linia()));

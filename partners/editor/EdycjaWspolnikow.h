@@ -115,6 +115,18 @@ public:
     // The table the ZUS tab shows: the browser's array, which is the editor's aTabelaZUS.
     TablicaPtr tabelaZUS() const;
 
+    // How a value of the form is compared with the stored one: both trimmed, exactly as it
+    // stands (the stored text without its column's padding), or by value.
+    enum class Porownanie { Przyciete, Dokladne, Zwykle };
+
+    // A register's address ("ul. Długa 5/3") split into street, house and flat number; a
+    // part not found is none, and its field keeps what it holds.
+    struct CzesciAdresu {
+        std::string ulica;
+        std::optional<std::string> nrDomu, nrLokalu;
+    };
+    static CzesciAdresu podzielAdres(const std::string& adres);
+
     // The "Nowy" button: closes this editor, then opens an empty one titled "Nowy wspólnik";
     // with unsaved edits only when the user agrees to drop them (nullptr otherwise).
     EdycjaWspolnikow* nowyWspolnik();
@@ -176,6 +188,23 @@ private:
     bool kodTytuluPoprawny();
     Wartosc wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_t kolumna) const;
 
+    // ---- the change test (EdycjaWspolnikowWczytanie.cpp) ----
+    // What a walk over the comparisons does: compare; note a new row's values as loaded
+    // (they stand for its stored row); note the values an existing row's fields show other
+    // than the row holds (the form cannot show them), which then stand for the row.
+    enum class TrybPorownania { Porownaj, ZapamietajNowy, ZapamietajPokazane };
+    bool przegladajZmiany();
+    // One comparison: true when the form's value (in the form its column keeps it) differs
+    // from the stored one; klucz names the stored value (a column). zapisana, when given, is
+    // an existing row's stored value worked out from the row. slot 0: no field stands for it.
+    bool porownaj(int slot, const std::string& klucz, const Wartosc& zFormy, Porownanie jak,
+                  const std::optional<Wartosc>& zapisana = std::nullopt);
+    Wartosc kolumnaWiersza(const std::string& kolumna) const;
+    // The year's company row: the columns asked for that it has; empty when not found.
+    std::map<std::string, Wartosc> wierszFirmy(const std::vector<std::string>& kolumny) const;
+    // The ZUS table shown on the form as the calculator writes it (ZUS_WSP).
+    std::string tabelaZUSJakoXML();
+
     bool lBlokujAutoObliczZUSWspolnika = false;
     PrzyciskGraficzny* oCalculate = nullptr; // computes last year's revenue; lump sum, one partner
     Data dDataRozpoczeciaDzialalnosci;
@@ -185,7 +214,9 @@ private:
     // What the share field stood for when the form was loaded: a new row's "stored" shares.
     podstawy::Wspolnik::KolumnyUdzialu udzialyPoZaladowaniu_;
     std::string nipMikrorachunku_;                 // the NIP the micro-account field last learned
-    std::map<int, Wartosc> pokazanePoZaladowaniu_; // slots whose field shows other than the row holds
+    TrybPorownania trybPorownania_ = TrybPorownania::Porownaj;
+    std::map<std::pair<int, std::string>, Wartosc> pokazanePoZaladowaniu_; // {slot, column}: shown, not stored
+    std::map<std::string, Wartosc> wierszNowego_;                          // a new row's values as loaded, by column
     std::string formyZaladowane_[2];               // the other activities' forms as loaded (stored or derived)
     bool policzony_ = false;
     bool zmienionoTabeleZUS_ = false; // the table was edited or recomputed since loading

@@ -256,7 +256,7 @@ void EdycjaWspolnikow::wczytajZakladkeZUS()
     if (PoleEdycyjne* kod = Pole[157]; kod != nullptr && ALLTRIM(pustyTekst(kod->pobierzDana())).empty()) {
         kod->ustawDana(Wartosc("051000"));
         // The default stands for a blank stored code: opening the row is no change.
-        if (WorkSpace && !nowyRekord()) pokazanePoZaladowaniu_[157] = kod->pobierzDana();
+        if (WorkSpace && !nowyRekord()) pokazanePoZaladowaniu_[{157, "KOD_T_UB"}] = kod->pobierzDana();
         zmianaKoduTytuluUbezpieczenia();
     }
     // The previous-year revenue opens with its box; a stored amount is shown either way.

@@ -177,9 +177,9 @@ void EdycjaWspolnikow::ZapiszZmiany()
     if (oPoleUdzialu != nullptr) oPoleUdzialu->zapiszZmiany(wiersz);
 
     // The monthly ZUS table goes through a calculator that knows the return form and the
-    // form's feeders. It is written only when it was edited here: otherwise the stored text
-    // of the calculator stays as it is.
-    if (zmienionoTabeleZUS_ && wiersz.maPole("ZUS_WSP")) {
+    // form's feeders. The table shown (as loading recomputed it, with what was edited here)
+    // replaces the stored one; the stored year and person stay.
+    if (wiersz.maPole("ZUS_WSP")) {
         ZusWspolnika zus;
         zus.fromXML(pustyTekst(wiersz.pole("ZUS_WSP")));
         if (zus.nRok == 0) zus.nRok = fakty_.rok;

@@ -17,6 +17,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "Tekst.h"
+#include "WspolnicyTestowe.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -253,13 +254,15 @@ TEST_F(RokZWspolnikami, AnExistingRowIsLoadedComparedAndSavedKeepingTheColumnsTh
         int rokKsiegowy;
         bool pkpir; // PKPIR after the save
         bool podLin;
+        bool zmianyPoZaladowaniu; // a stored POD_LIN that the form cannot show is a change
     };
     // PKPIR, PKPIR_Z, ZDRO_PIT and POD_LIN are cleared where their slots do not exist; a slot
-    // that exists keeps its column until its field is on the form.
+    // that exists keeps its column until its field is on the form. Rental only in PIT-5 is
+    // saved as "no" where the form does not offer it, so a stored "yes" is a change at once.
     const Przypadek przypadki[] = {
-        {"tax book 2022: the tax-book slots exist", "", 2022, true, true},
-        {"tax card 2022: no tax book", "KARTA_POD", 2022, false, false},
-        {"tax book 2023: no rental in PIT-5", "", 2023, true, false},
+        {"tax book 2022: the tax-book slots exist", "", 2022, true, true, false},
+        {"tax card 2022: no tax book", "KARTA_POD", 2022, false, false, true},
+        {"tax book 2023: no rental in PIT-5", "", 2023, true, false, true},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -288,7 +291,7 @@ TEST_F(RokZWspolnikami, AnExistingRowIsLoadedComparedAndSavedKeepingTheColumnsTh
         const auto* nip = e->Pole.jako<PoleNIPu>(EdycjaWspolnikow::NIP);
         ASSERT_NE(nip, nullptr);
         EXPECT_EQ(nip->pobierzKod(), "PL");
-        EXPECT_FALSE(e->SaZmiany()) << "as loaded";
+        EXPECT_EQ(e->SaZmiany(), p.zmianyPoZaladowaniu) << "as loaded";
         e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalska-Nowak"));
         EXPECT_TRUE(e->SaZmiany());
         EXPECT_TRUE(e->zapisz());
@@ -548,15 +551,15 @@ TEST_F(RokZWspolnikami, TheButtonRowFollowsTheRowAndTheCompany)
         EXPECT_EQ(przyciski, p.przyciski);
         EXPECT_EQ(e->Poruszanie, p.poruszanie);
         {
-            // Printing and posting belong to libraries the program does not have yet: the
-            // user is told so instead of nothing happening. The row is saved first, so the
-            // form holds what the checks ask for.
+            // "Drukuj" saves the row, then shows the sheet. The row is saved through the checks,
+            // so the form holds what they ask for.
             e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Nowak"));
             e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Jan"));
             e->Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("44051401359"));
+            testy::PrzechwyconeWydruki wydruki;
             testy::SkryptowanyRozmowca r;
-            r.oczekujPowiadomienia("Funkcja \"Drukuj\" nie jest jeszcze dostępna w tej wersji programu.");
             e->Przycisk[p.zapisany && p.dodawanie && p.wspolnikow == 1 ? 3 : 2]->nacisnij();
+            EXPECT_EQ(wydruki.otwarte.size(), 1u);
         }
         e->destroy();
         testy::przetworzZdarzenia();

@@ -29,6 +29,7 @@
 #include "SrodowiskoQt.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
+#include "WspolnicyTestowe.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -682,9 +683,11 @@ TEST_F(ZapisWspolnika, ARowHeldByAnotherWorkstationIsNotWrittenTheUserIsToldAndP
         // none prints or posts.
         for (int i = 0; i < 3; ++i)
             r.oczekujNiepowodzenia(OknoEdycji::TEKST_BLOKADY);
+        testy::PrzechwyconeWydruki wydruki;
         EXPECT_FALSE(e->zapisz());
         e->Przycisk[3]->nacisnij();
         e->Przycisk[4]->nacisnij();
+        EXPECT_TRUE(wydruki.otwarte.empty());
     }
     EXPECT_EQ(ksiegowan, 0);
     ASSERT_TRUE(e) << "the editor stays open";
@@ -710,9 +713,10 @@ TEST_F(ZapisWspolnika, ARowHeldByAnotherWorkstationIsNotWrittenTheUserIsToldAndP
     e->oPrzegladarkaZUS->zmienionoPodstawe();
     EXPECT_TRUE(e->SaZmiany());
     {
+        testy::PrzechwyconeWydruki wydruki;
         testy::SkryptowanyRozmowca r;
-        r.oczekujPowiadomienia("Funkcja \"Drukuj\" nie jest jeszcze dostępna w tej wersji programu.");
         e->Przycisk[3]->nacisnij();
+        EXPECT_EQ(wydruki.otwarte.size(), 1u) << "the sheet is shown";
     }
     EXPECT_FALSE(e->SaZmiany());
     ZusWspolnika zapisana;
@@ -751,9 +755,10 @@ TEST_F(ZapisWspolnika, PrintAndPostingSaveThroughTheChecksAndStopWhenTheyFail)
     EXPECT_EQ(wierszWspolnika(numer, {"NAZWISKO"}), (std::vector<std::string>{"\"Nowak\""}));
     e->Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("44051401359"));
     {
+        testy::PrzechwyconeWydruki wydruki;
         testy::SkryptowanyRozmowca r;
-        r.oczekujPowiadomienia("Funkcja \"Drukuj\" nie jest jeszcze dostępna w tej wersji programu.");
         e->Przycisk[3]->nacisnij();
+        EXPECT_EQ(wydruki.otwarte.size(), 1u) << "saved, then shown";
     }
     EXPECT_EQ(wierszWspolnika(numer, {"NAZWISKO", "PESEL"}),
               (std::vector<std::string>{"\"Kowalski\"", "\"44051401359\""}));

@@ -599,8 +599,9 @@ TEST_F(SkladkiWspolnika, PreviousYearsRevenueLessTheSocialContributions)
     }
 }
 
-// The ZUS tab recomputes the stored table when it comes to the front, and a health base
-// typed in the browser gives the month's health contribution.
+// Loading shows the stored table recomputed, the ZUS tab recomputes it again when it comes
+// to the front, and a health base typed in the browser gives the month's health
+// contribution.
 TEST_F(SkladkiWspolnika, TheTabRecomputesAndTheBrowserTakesAHealthBase)
 {
     ZusWspolnika zapisany;
@@ -610,7 +611,7 @@ TEST_F(SkladkiWspolnika, TheTabRecomputesAndTheBrowserTakesAHealthBase)
     otworz("051000", zapisany.toXML());
     ASSERT_NE(e->oPrzegladarkaZUS, nullptr);
     ASSERT_NE(e->oGrupaZakladek, nullptr);
-    EXPECT_DOUBLE_EQ(tabela().miesiace[4].emerytalna, 0);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[4].emerytalna, 916.35) << "recomputed as it loads";
 
     e->oGrupaZakladek->TabActivate(3);
     EXPECT_DOUBLE_EQ(tabela().miesiace[4].emerytalna, 916.35);

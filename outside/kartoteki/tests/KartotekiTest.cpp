@@ -353,6 +353,8 @@ TEST(KartotekiBIR, LoginSearchAndFullReportFillEveryMember)
         Pola polaRaportu;
         bool wieloczesciowe;
         OczekiwanyWpis wpis;
+        Pola raportOsoby; // a natural person's general report: the names
+        std::string nazwisko, imie;
     };
     Pola prawna = {{"Regon", "146097382"},
                    {"Nip", kNip},
@@ -395,6 +397,7 @@ TEST(KartotekiBIR, LoginSearchAndFullReportFillEveryMember)
     const Pola raportFizycznej = {{"fiz_regon9", "012345678"},        {"fiz_nazwa", "PIEKARNIA ŁAN JAN KOWALSKI"},
                                   {"fiz_nazwaSkrocona", ""},          {"fiz_dataRozpoczeciaDzialalnosci", "2015-03-02"},
                                   {"fiz_numerTelefonu", "124567890"}, {"fiz_adresEmail", "biuro@piekarnia-lan.pl"}};
+    const Pola osoba = {{"fiz_regon9", "012345678"}, {"fiz_nazwisko", "KOWALSKI"}, {"fiz_imie1", "JAN"}};
     const Przypadek przypadki[] = {
         {"osoba fizyczna",
          {osobaFizycznaBIR()},
@@ -402,14 +405,20 @@ TEST(KartotekiBIR, LoginSearchAndFullReportFillEveryMember)
          "BIR11OsFizycznaDzialalnoscCeidg",
          raportFizycznej,
          false,
-         fizyczna},
+         fizyczna,
+         osoba,
+         "KOWALSKI",
+         "JAN"},
         {"osoba fizyczna, odpowiedzi XOP",
          {osobaFizycznaBIR()},
          "012345678",
          "BIR11OsFizycznaDzialalnoscCeidg",
          raportFizycznej,
          true,
-         fizyczna},
+         fizyczna,
+         osoba,
+         "KOWALSKI",
+         "JAN"},
         {"osoba prawna z jednostką lokalną",
          {jednostkaLokalna, prawna},
          "146097382",
@@ -421,7 +430,10 @@ TEST(KartotekiBIR, LoginSearchAndFullReportFillEveryMember)
           {"praw_adresEmail", "sekretariat@lan.pl"}},
          false,
          {"PIEKARNIA ŁAN SPÓŁKA Z O.O.", "PIEKARNIA ŁAN SP. Z O.O.", "146097382", "ul. Długa 5", "00-950", "Warszawa",
-          "MAZOWIECKIE", "m. st. Warszawa", "Śródmieście", "2010-01-04", "sekretariat@lan.pl", "226543210", "P"}},
+          "MAZOWIECKIE", "m. st. Warszawa", "Śródmieście", "2010-01-04", "sekretariat@lan.pl", "226543210", "P"},
+         {},
+         "",
+         ""},
         {"gospodarstwo we wsi bez ulic",
          {wies},
          "012345678",
@@ -431,7 +443,10 @@ TEST(KartotekiBIR, LoginSearchAndFullReportFillEveryMember)
           {"fiz_adresEmail", ""}},
          false,
          {"PIEKARNIA ŁAN JAN KOWALSKI", "PIEKARNIA ŁAN JAN KOWALSKI", "012345678", "Kolonia Wielka 7", "11-222",
-          "Kolonia Wielka", "MAŁOPOLSKIE", "Kraków", "Kraków-Śródmieście", "2001-05-15", "", "", "F"}},
+          "Kolonia Wielka", "MAŁOPOLSKIE", "Kraków", "Kraków-Śródmieście", "2001-05-15", "", "", "F"},
+         {},
+         "",
+         ""},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -441,12 +456,20 @@ TEST(KartotekiBIR, LoginSearchAndFullReportFillEveryMember)
         bir.wieloczesciowe = p.wieloczesciowe;
         bir.podmioty[kNip] = SztucznyBIR::rekordy(p.znalezione);
         bir.raporty[p.regon + " " + p.raport] = SztucznyBIR::rekordy({p.polaRaportu});
+        if (!p.raportOsoby.empty())
+            bir.raporty[p.regon + " BIR11OsFizycznaDaneOgolne"] = SztucznyBIR::rekordy({p.raportOsoby});
         testy::SkryptowanyRozmowca rozmowca;
         auto w = RejestrRegon().pobierz("NIP", "PL 526-104-08-28");
         sprawdzWpis(*w, p.wpis);
+        EXPECT_EQ(w->czlonek("Nazwisko"), p.nazwisko);
+        EXPECT_EQ(w->czlonek("Imie"), p.imie);
 
-        ASSERT_EQ(bir.operacje(),
-                  (std::vector<std::string>{"Zaloguj", "DaneSzukajPodmioty", "DanePobierzPelnyRaport", "Wyloguj"}));
+        // A natural person's names come with a second report; a person without one still
+        // gives the business's entry.
+        std::vector<std::string> operacje = {"Zaloguj", "DaneSzukajPodmioty", "DanePobierzPelnyRaport"};
+        if (p.wpis.forma == "F") operacje.push_back("DanePobierzPelnyRaport");
+        operacje.push_back("Wyloguj");
+        ASSERT_EQ(bir.operacje(), operacje);
         const auto wywolania = bir.wywolania();
         EXPECT_EQ(wywolania[0].sid, "");
         for (std::size_t i = 1; i < wywolania.size(); ++i)
@@ -458,7 +481,11 @@ TEST(KartotekiBIR, LoginSearchAndFullReportFillEveryMember)
         EXPECT_NE(wywolania[1].tresc.find("<wsa:To>" + r.serwer.adres() + "</wsa:To>"), std::string::npos);
         EXPECT_NE(wywolania[1].tresc.find("<dat:Nip>5261040828</dat:Nip>"), std::string::npos);
         EXPECT_NE(wywolania[2].tresc.find("<ns:pNazwaRaportu>" + p.raport + "</ns:pNazwaRaportu>"), std::string::npos);
-        EXPECT_NE(wywolania[3].tresc.find("<ns:pIdentyfikatorSesji>" + bir.sid + "</ns:pIdentyfikatorSesji>"),
+        if (p.wpis.forma == "F") {
+            EXPECT_NE(wywolania[3].tresc.find("<ns:pNazwaRaportu>BIR11OsFizycznaDaneOgolne</ns:pNazwaRaportu>"),
+                      std::string::npos);
+        }
+        EXPECT_NE(wywolania.back().tresc.find("<ns:pIdentyfikatorSesji>" + bir.sid + "</ns:pIdentyfikatorSesji>"),
                   std::string::npos);
     }
 }

@@ -1,0 +1,30 @@
+#pragma once
+// Stands in for the library of printed documents: the partner's data sheet. A sheet is
+// written as a PDF file into the temporary folder and opened for the user to look at,
+// where the user prints or saves it.
+
+#include "Wartosc.h"
+
+#include <string>
+
+namespace jx {
+
+class Druki {
+public:
+    // DrukujWspolnika(window, table, health, social, FP): the sheet of the partner in the
+    // current row of the selected work area (WSPOLNIK) with the monthly ZUS table given
+    // (rows of the payroll library's calculator) and the three posting choices (booked
+    // into the tax book or not). The path of the PDF shown; empty when nothing was printed
+    // (no current row, or the file could not be written, which the user is told).
+    static std::string DrukujWspolnika(const Wartosc& tabela, bool zdrowotneDoPKPiR, bool spoleczneDoPKPiR,
+                                       bool fpDoPKPiR);
+
+    // Druki:DrukujWspolnika(...) by name, with the arguments in the order above after the
+    // window.
+    static void zarejestrujKlase();
+
+    static constexpr const char* TEKST_BLEDU_ZAPISU = "Nie udało się zapisać wydruku danych wspólnika.";
+    static constexpr const char* TEKST_BLEDU_OTWARCIA = "Nie udało się otworzyć wydruku danych wspólnika: ";
+};
+
+} // namespace jx

@@ -1,0 +1,67 @@
+#include "Dokumenty.h"
+
+#include "Pliki.h"
+#include "Tekst.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+
+namespace jx {
+
+namespace {
+
+std::mutex blokada;
+std::function<bool(const std::string&)>& otwieranie()
+{
+    static std::function<bool(const std::string&)> o;
+    return o;
+}
+
+} // namespace
+
+Data PARSUJDATE(const std::string& tekst)
+{
+    std::string t = ALLTRIM(tekst);
+    // "2019-04-01T00:00:00": the day only.
+    if (const auto czas = t.find_first_of("T "); czas != std::string::npos && czas >= 8) t.resize(czas);
+    std::string cyfry;
+    for (char c : t) {
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            cyfry += c;
+        else if (c != '-' && c != '.' && c != '/')
+            return {};
+    }
+    if (cyfry.size() != 8) return {};
+    // The year leads when the text opens with four digits; "01.04.2019" opens with two.
+    const bool rokNaPoczatku =
+        std::all_of(t.begin(), t.begin() + 4, [](unsigned char c) { return std::isdigit(c) != 0; });
+    if (rokNaPoczatku) return Data::stod(cyfry);
+    return Data::stod(cyfry.substr(4, 4) + cyfry.substr(2, 2) + cyfry.substr(0, 2));
+}
+
+bool OTWORZDOKUMENT(const std::string& sciezka)
+{
+    std::error_code blad;
+    if (sciezka.empty() || !std::filesystem::is_regular_file(sciezka, blad)) return false;
+    std::function<bool(const std::string&)> o;
+    {
+        std::lock_guard lock(blokada);
+        o = otwieranie();
+    }
+    if (o) return o(sciezka);
+#ifdef _WIN32
+    return URUCHOM("explorer", {sciezka});
+#else
+    return URUCHOM("xdg-open", {sciezka});
+#endif
+}
+
+void ustawOtwieranieDokumentow(std::function<bool(const std::string&)> o)
+{
+    std::lock_guard lock(blokada);
+    otwieranie() = std::move(o);
+}
+
+} // namespace jx

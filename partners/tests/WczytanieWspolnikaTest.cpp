@@ -1,0 +1,670 @@
+// Loading the partner editor and telling whether its form differs from the row: every cell
+// of the company and year matrix over rows the editor saved itself, one change of each kind
+// of comparison, the rows whose stored values the form shows otherwise; the REGON look-up,
+// the copy to the ZUS payer data and the printed sheet.
+
+#include "EdycjaWspolnikow.h"
+
+#include "Firma.h"
+#include "InneStanowisko.h"
+#include "Kartoteki.h"
+#include "Katalog.h"
+#include "OtwieranieZbiorow.h"
+#include "PolaIdentyfikatorow.h"
+#include "PoleDaty.h"
+#include "PoleTekstowe.h"
+#include "PoleZaznaczenia.h"
+#include "PoleZlotowki.h"
+#include "PoleZwijane.h"
+#include "PrzegladarkaZUSWspolnika.h"
+#include "PrzyciskMiesiecy.h"
+#include "PrzyciskZIkona.h"
+#include "SerwerTestowy.h"
+#include "SkryptowanyRozmowca.h"
+#include "SrodowiskoQt.h"
+#include "SztucznyBIR.h"
+#include "Tekst.h"
+#include "Ustawienia.h"
+#include "WspolnicyTestowe.h"
+#include "ZbiorObszaru.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
+#include "years/MikroRachunek.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <typeinfo>
+
+using namespace jx;
+using namespace jx::testy;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+const Data START_FIRMY(2016, 4, 1); // FIRMA.DATA_R_DZ of every year
+
+class WczytanieWspolnika : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        korzen = tmp.path().toStdString() + "/";
+        Z::ustaw("KatalogKorzenia", korzen);
+        QDir().mkpath(QString::fromStdString(korzen + "Tabele"));
+        zainstalujOtwieranieTabel();
+        EdycjaWspolnikow::zapomnijKlase();
+        rok(2026);
+    }
+    void TearDown() override
+    {
+        testy::przetworzZdarzenia();
+        ustawOtwieraczZbiorow({});
+        PULAZBIOROW().zamknijWszystkie();
+        Z::wyczysc();
+    }
+
+    // The year's folder with its WSPOLNIK and its FIRMA row, made the first time, as the
+    // current accounting year.
+    void rok(int r)
+    {
+        const std::string katalog = korzen + std::to_string(r) + "/";
+        Z::ustaw("KatalogDanych", katalog);
+        Z::ustaw("RokKsiegowy", r);
+        if (!lata_.insert(r).second) return;
+        QDir().mkpath(QString::fromStdString(katalog));
+        ASSERT_TRUE(XDLCREATE(katalog + "WSPOLNIK", "WSPOLNIK"));
+        ASSERT_TRUE(XDLCREATE(katalog + "FIRMA", "FIRMA"));
+        ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
+        ASSERT_TRUE(RECAPPEND());
+        ObszarRoboczy& f = biezacyObszar();
+        f.ustawPole("NAZWASKR", Wartosc("Piekarnia Łan"));
+        f.ustawPole("REGON", Wartosc("012345678"));
+        f.ustawPole("NIP", Wartosc("1234563218"));
+        f.ustawPole("NIP_KOD", Wartosc("PL"));
+        f.ustawPole("URZADSKARB", Wartosc("Urząd Skarbowy Kraków-Krowodrza"));
+        f.ustawPole("DATA_R_DZ", Wartosc(START_FIRMY));
+        f.ustawPole("KRAJ", Wartosc("Polska"));
+        f.ustawPole("MIEJSCOWOS", Wartosc("Kraków"));
+        f.ustawPole("ULICA", Wartosc("Rynek Główny"));
+        f.ustawPole("NRDOMU", Wartosc("3"));
+        f.ustawPole("KOD", Wartosc("30-001"));
+        f.ustawPole("POCZTA", Wartosc("Kraków"));
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    }
+
+    // A company of the given form of taxation (a FIRMA column) in oFirma.
+    void firma(const char* kolumnaFormy, int wspolnikow = 1, const char* formaPrawna = "F")
+    {
+        auto f = std::make_shared<Firma>();
+        for (const char* k : {"RYCZALT", "KARTA_POD", "BEZ_F_OPD"})
+            f->ustawPole(k, Wartosc(k == std::string(kolumnaFormy)));
+        f->ustawPole("FORMA_PRAW", Wartosc(formaPrawna));
+        f->ustawPole("NAZWASKR", Wartosc("Piekarnia Łan"));
+        f->ustawPole("REGON", Wartosc("012345678"));
+        f->IloscWspolnikow = f->IloscOsobFizycznych = wspolnikow;
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    }
+
+    long iloscWierszy()
+    {
+        if (OTWORZZBIOR("WSPOLNIK") <= 0) return 0;
+        const long n = static_cast<long>(biezacyObszar().liczbaRekordow());
+        ZAMKNIJZBIOR();
+        return n;
+    }
+
+    // A row written straight into the year's table; its record number.
+    long dopiszWiersz(const std::vector<std::pair<std::string, Wartosc>>& kolumny)
+    {
+        EXPECT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        EXPECT_TRUE(RECAPPEND());
+        for (const auto& [k, w] : kolumny)
+            biezacyObszar().ustawPole(k, w);
+        const long numer = static_cast<long>(biezacyObszar().numerRekordu());
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+        return numer;
+    }
+
+    Wartosc kolumna(long numer, const char* nazwa)
+    {
+        Wartosc w;
+        if (OTWORZZBIOR("WSPOLNIK") <= 0) return w;
+        biezacyObszar().idzDo(static_cast<std::uint32_t>(numer));
+        w = biezacyObszar().pole(nazwa);
+        ZAMKNIJZBIOR();
+        return w.jestTekstem() ? Wartosc(RTRIM(w.tekst())) : w;
+    }
+
+    // Every field the form has, given a value of its own that is not the one it starts
+    // with, as a user fills a form; the names, the PESEL and the NIP as the checks want them.
+    static void wypelnij(EdycjaWspolnikow& e, int rokKsiegowy)
+    {
+        for (int n = 1; n <= LICZBA_SLOTOW; ++n) {
+            PoleEdycyjne* p = e.Pole[static_cast<std::size_t>(n)];
+            if (p == nullptr || !p->isEnabled()) continue;
+            if (n == EdycjaWspolnikow::NAZWISKO)
+                p->ustawDana(Wartosc("Kowalska"));
+            else if (n == EdycjaWspolnikow::IMIE)
+                p->ustawDana(Wartosc("Anna"));
+            else if (n == EdycjaWspolnikow::PESEL)
+                p->ustawDana(Wartosc("44051401359"));
+            else if (n == EdycjaWspolnikow::DATAURODZE)
+                p->ustawDana(Wartosc(Data(1944, 5, 14)));
+            else if (auto* nip = dynamic_cast<PoleNIPu*>(p))
+                nip->ustawDana(Wartosc(n == EdycjaWspolnikow::NIP ? "1234563218" : ""), Wartosc(""));
+            else if (n == 157)
+                p->ustawDana(Wartosc("057000"));
+            else if (n == 161)
+                continue; // monthly advances, as the simplified advance ticked below needs
+            else if (typeid(*p) == typeid(PoleTekstowe))
+                p->ustawDana(Wartosc("T" + std::to_string(n)));
+            else if (dynamic_cast<PoleZlotowki*>(p) != nullptr)
+                p->ustawDana(Wartosc(25.0));
+            else if (dynamic_cast<PoleZaznaczenia*>(p) != nullptr)
+                p->ustawDana(Wartosc(!p->pobierzDana().jakoLogiczna()));
+            else if (dynamic_cast<PoleDaty*>(p) != nullptr)
+                p->ustawDana(Wartosc(Data(rokKsiegowy, 3, 15)));
+            else if (auto* miesiace = dynamic_cast<PrzyciskMiesiecy*>(p))
+                miesiace->ustawMiesiac(12, true);
+            else if (dynamic_cast<PoleZwijane*>(p) != nullptr)
+                if (auto* lista = p->findChild<QComboBox*>(); lista != nullptr && lista->count() > 1)
+                    lista->setCurrentIndex(lista->count() - 1);
+        }
+        // A base in the ZUS table and an exemption period.
+        if (e.oPrzegladarkaZUS != nullptr) e.oPrzegladarkaZUS->ustawPodstawe(3, Wartosc(2000.0));
+        e.WprowadzOkresyZwolnienia({{"L4", Data(rokKsiegowy, 2, 1), Data(rokKsiegowy, 2, 10), 313}});
+    }
+
+    QTemporaryDir tmp;
+    std::string korzen;
+
+private:
+    std::set<int> lata_;
+};
+
+// The registers pointed at a local server through a settings folder of the test's own.
+class RejestryLokalne {
+public:
+    explicit RejestryLokalne(const std::string& klucz)
+    {
+        Ustawienia::ustawKatalog(katalog_.path().toStdString());
+        auto ini = Ustawienia::ini("Ustawienia");
+        for (const char* k : {"AdresRegon", "AdresStatusuVAT", "AdresVIES"})
+            ini->update(RejestrKartoteki::SEKCJA_USTAWIEN, k, serwer.adres());
+        ini->update(RejestrKartoteki::SEKCJA_USTAWIEN, RejestrKartoteki::KLUCZ_CZASU, "2");
+        ini->update(RejestrKartoteki::SEKCJA_USTAWIEN, RejestrRegon::KLUCZ_UZYTKOWNIKA, klucz);
+    }
+    ~RejestryLokalne() { Ustawienia::ustawKatalog(""); }
+    testy::SerwerTestowy serwer;
+
+private:
+    QTemporaryDir katalog_;
+};
+
+// The search record of the REGON register for the company's NIP.
+std::map<std::string, std::string> podmiotBIR(const char* typ, const char* regon)
+{
+    return {{"Regon", regon},
+            {"Nip", "1234563218"},
+            {"Nazwa", std::string(typ) == "F" ? "PIEKARNIA ANNA KOWALSKA" : "PIEKARNIA ŁAN SP. Z O.O."},
+            {"Wojewodztwo", "MAŁOPOLSKIE"},
+            {"Powiat", "Kraków"},
+            {"Gmina", "Kraków-Śródmieście"},
+            {"Miejscowosc", "Kraków"},
+            {"KodPocztowy", "30-002"},
+            {"Ulica", "ul. Długa"},
+            {"NrNieruchomosci", "5"},
+            {"NrLokalu", ""},
+            {"Typ", typ},
+            {"SilosID", std::string(typ) == "F" ? "1" : "6"}};
+}
+
+} // namespace
+
+// Every cell of the company and year matrix: a partner filled on every field the form has
+// there and saved by the editor is, opened again, the form's row: no change. Cells that
+// build the same form (the same slots, locks, year, company kind and legal form; the month
+// and the rental register matter only through the slots) are tried once.
+TEST_F(WczytanieWspolnika, ARowTheEditorSavedOpensWithoutChangesInEveryCell)
+{
+    int komorek = 0;
+    std::set<std::tuple<std::vector<int>, bool, int, int, bool, std::string, int>> formy;
+    for (const Komorka& k : wszystkieKomorki()) {
+        SCOPED_TRACE(k.opis());
+        ++komorek;
+        const FaktyFormy f = faktyKomorki(k);
+        if (!formy
+                 .emplace(istniejaceSloty(f), f.inneDzialalnosciZablokowane(), k.rok, static_cast<int>(k.rodzaj),
+                          f.powrotNaPKPiR, k.formaPrawna, k.wspolnikow)
+                 .second)
+            continue;
+        rok(k.rok);
+        faktyKomorki(k);
+        testy::SkryptowanyRozmowca rozmowca;
+        QPointer<EdycjaWspolnikow> nowy = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+        ASSERT_TRUE(nowy);
+        wypelnij(*nowy, k.rok);
+        ASSERT_TRUE(nowy->zapisz());
+        testy::przetworzZdarzenia();
+        const long numer = iloscWierszy();
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst(), "Kowalska");
+        EXPECT_FALSE(e->SaZmiany());
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+    EXPECT_EQ(komorek, 2048);
+    EXPECT_EQ(formy.size(), 256u);
+}
+
+// One change of each kind of comparison is found, and changed back it is none: names and
+// address compare trimmed, the ZUS payer's texts exactly, the others by value, negated
+// check boxes and drop-downs stored as the item less one in their stored form; the ZUS
+// table and the exemption periods as the save writes them.
+TEST_F(WczytanieWspolnika, OneChangeOfEachKindIsFoundAndChangedBackIsNone)
+{
+    rok(2022);
+    firma("");
+    testy::SkryptowanyRozmowca rozmowca;
+    QPointer<EdycjaWspolnikow> nowy = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+    ASSERT_TRUE(nowy);
+    wypelnij(*nowy, 2022);
+    ASSERT_TRUE(nowy->zapisz());
+    testy::przetworzZdarzenia();
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, iloscWierszy());
+    ASSERT_TRUE(e);
+    ASSERT_FALSE(e->SaZmiany());
+
+    auto tekst = [](const char* t) { return [t](const Wartosc&) { return Wartosc(t); }; };
+    auto dopisz = [](const char* t) { return [t](const Wartosc& w) { return Wartosc(w.jakoTekst() + t); }; };
+    struct Przypadek {
+        const char* opis;
+        int slot;
+        std::function<Wartosc(const Wartosc&)> zmiana;
+        bool zmienione;
+    };
+    const Przypadek przypadki[] = {
+        {"first name with blanks around it (trimmed)", EdycjaWspolnikow::IMIE, tekst("  Anna "), false},
+        {"another first name (trimmed)", EdycjaWspolnikow::IMIE, tekst("Anny"), true},
+        {"street in other letters (trimmed)", 11, tekst("t11"), true},
+        {"payer's surname with a blank after it (exact)", 171, dopisz(" "), true},
+        {"payer's surname with a blank before it (exact)", 171,
+         [](const Wartosc& w) { return Wartosc(" " + w.jakoTekst()); }, true},
+        {"payer's document number (exact)", 170, tekst("ABC123456"), true},
+        {"PESEL (by value)", EdycjaWspolnikow::PESEL, tekst("44051401360"), true},
+        {"birth date (by value)", EdycjaWspolnikow::DATAURODZE,
+         [](const Wartosc&) { return Wartosc(Data(1944, 5, 15)); }, true},
+        {"December's share of the rental register (by value)", 151, [](const Wartosc&) { return Wartosc(30.0); }, true},
+        {"January's increasing revenue (by value)", 41, [](const Wartosc&) { return Wartosc(1.0); }, true},
+        {"tax-free amount (negated)", 174, [](const Wartosc& w) { return Wartosc(!w.jakoLogiczna()); }, true},
+        {"middle-class relief (negated)", 87, [](const Wartosc& w) { return Wartosc(!w.jakoLogiczna()); }, true},
+        {"advance payment period (item less one)", 161, [](const Wartosc& w) { return Wartosc(3 - w.jakoLiczba()); },
+         true},
+        {"payer's document kind (item less one)", 169, [](const Wartosc&) { return Wartosc(1); }, true},
+        {"social contributions' posting (by value)", 162, [](const Wartosc& w) { return Wartosc(!w.jakoLogiczna()); },
+         true},
+        {"Labour Fund posting (negated)", 176, [](const Wartosc& w) { return Wartosc(!w.jakoLogiczna()); }, true},
+        {"insurance title code (by value)", 157, tekst("057001"), true},
+        {"the company's business start (as loaded)", 158, [](const Wartosc&) { return Wartosc(Data(2017, 1, 2)); },
+         true},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PoleEdycyjne* pole = e->Pole[static_cast<std::size_t>(p.slot)];
+        ASSERT_NE(pole, nullptr);
+        const Wartosc przed = pole->pobierzDana();
+        // Text is typed, blanks and all; the other fields take the value.
+        if (auto* tekstowe = dynamic_cast<PoleTekstowe*>(pole))
+            tekstowe->linia()->setText(QString::fromStdString(p.zmiana(przed).jakoTekst()));
+        else
+            pole->ustawDana(p.zmiana(przed));
+        EXPECT_EQ(e->SaZmiany(), p.zmienione);
+        pole->ustawDana(przed);
+        EXPECT_FALSE(e->SaZmiany()) << "changed back";
+    }
+
+    // A month's base typed into the ZUS table, with no column of the row touched.
+    ASSERT_NE(e->oPrzegladarkaZUS, nullptr);
+    const Wartosc podstawa = (*(*e->oPrzegladarkaZUS->getArray())[4].tablica())[ZusWspolnika::PODSTAWA];
+    ASSERT_TRUE(e->oPrzegladarkaZUS->ustawPodstawe(5, Wartosc(1234.0)));
+    EXPECT_TRUE(e->SaZmiany()) << "a month of the ZUS table";
+    ASSERT_TRUE(e->oPrzegladarkaZUS->ustawPodstawe(5, podstawa));
+    EXPECT_FALSE(e->SaZmiany());
+
+    // An exemption period added, then taken away.
+    const auto okresy = e->okresyZwolnienia();
+    auto wiecej = okresy;
+    wiecej.push_back({"Inny", Data(2022, 6, 1), Data(2022, 6, 3), 0});
+    e->WprowadzOkresyZwolnienia(wiecej);
+    EXPECT_TRUE(e->SaZmiany()) << "an exemption period";
+    e->WprowadzOkresyZwolnienia(okresy);
+    EXPECT_FALSE(e->SaZmiany());
+    e->destroy();
+}
+
+// A stored ZUS table whose contributions the rates of the year give otherwise is shown
+// recomputed: the row counts as changed as it opens; saved, it opens unchanged.
+TEST_F(WczytanieWspolnika, AStoredZusTableTheRatesRecomputeIsAChangeUntilSaved)
+{
+    firma("");
+    ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
+    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+    ObszarRoboczy& o = biezacyObszar();
+    for (o.naPoczatek(); !o.eof(); o.pomin())
+        USUNREKORD();
+    for (int m = 1; m <= 12; ++m) {
+        ASSERT_TRUE(RECAPPEND());
+        o.ustawPole("ROK", Wartosc(2026));
+        o.ustawPole("MIESIAC", Wartosc(m));
+        o.ustawPole("PODSTAWA_S", Wartosc(5000.0));
+        o.ustawPole("EMERYTALNE", Wartosc(19.52));
+        o.ustawPole("RENTOWE", Wartosc(8.0));
+        o.ustawPole("CHOROBOWE", Wartosc(2.45));
+        o.ustawPole("WYPADKOWE", Wartosc(1.67));
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+    // January's base stored without its contributions.
+    ZusWspolnika stara;
+    stara.nRok = 2026;
+    stara.miesiace[0].wariant = "S";
+    stara.miesiace[0].podstawa = 1000.0;
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                     {"IMIE", Wartosc("Anna")},
+                                     {"PESEL", Wartosc("44051401359")},
+                                     {"UDZIAL01", Wartosc(100.0)},
+                                     {"ZUS_WSP", Wartosc(stara.toXML())}});
+    testy::SkryptowanyRozmowca rozmowca;
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->SaZmiany()) << "the table shown is recomputed";
+    ASSERT_TRUE(e->zapisz());
+    testy::przetworzZdarzenia();
+    ZusWspolnika zapisana;
+    zapisana.fromXML(kolumna(numer, "ZUS_WSP").jakoTekst());
+    EXPECT_DOUBLE_EQ(zapisana.miesiace[0].emerytalna, 195.2);
+    EXPECT_DOUBLE_EQ(zapisana.miesiace[0].rentowa, 80.0);
+    QPointer<EdycjaWspolnikow> ponownie = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+    ASSERT_TRUE(ponownie);
+    EXPECT_FALSE(ponownie->SaZmiany());
+    ponownie->destroy();
+}
+
+// "Wypełnij" fills the ZUS payer from the company and the identity tab, overwriting what
+// the payer tab held; without an identity card the document kind is "Brak" with no number.
+TEST_F(WczytanieWspolnika, FillCopiesTheCompanyAndThePersonToTheZusPayer)
+{
+    firma("");
+    testy::SkryptowanyRozmowca rozmowca;
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+    ASSERT_TRUE(e);
+    e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalska"));
+    e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Anna"));
+    e->Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("44051401359"));
+    e->Pole[EdycjaWspolnikow::DATAURODZE]->ustawDana(Wartosc(Data(1944, 5, 14)));
+    e->Pole.jako<PoleNIPu>(EdycjaWspolnikow::NIP)->ustawDana(Wartosc("123-456-32-18"), Wartosc("PL"));
+    struct Przypadek {
+        const char* opis;
+        const char* dowod;
+        int rodzaj; // item before the copy
+        const char* numer;
+        int rodzajPo;
+        const char* numerPo;
+    };
+    const Przypadek przypadki[] = {
+        {"an identity card", "ABC123456", 1, "", 2, "ABC123456"},
+        {"the same again", "ABC123456", 2, "ABC123456", 2, "ABC123456"},
+        {"no identity card over a passport", "", 3, "EA1234567", 1, ""},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        e->Pole[160]->ustawDana(Wartosc(p.dowod));
+        e->Pole[169]->ustawDana(Wartosc(p.rodzaj));
+        e->Pole[170]->ustawDana(Wartosc(p.numer));
+        e->Pole[171]->ustawDana(Wartosc("wpisane wcześniej"));
+        e->kopiujDoZusPlatnika();
+        const std::map<int, Wartosc> oczekiwane = {
+            {165, Wartosc("Piekarnia Łan")}, {166, Wartosc("1234563218")}, {167, Wartosc("012345678")},
+            {168, Wartosc("44051401359")},   {169, Wartosc(p.rodzajPo)},   {170, Wartosc(p.numerPo)},
+            {171, Wartosc("Kowalska")},      {172, Wartosc("Anna")},       {173, Wartosc(Data(1944, 5, 14))}};
+        for (const auto& [slot, wartosc] : oczekiwane)
+            EXPECT_EQ(e->Pole[static_cast<std::size_t>(slot)]->pobierzDana(), wartosc) << "slot " << slot;
+    }
+    e->destroy();
+}
+
+// A register's address into street, house and flat number, as the person's fields get it.
+TEST(AdresZRejestru, SplitsIntoStreetHouseAndFlat)
+{
+    struct Przypadek {
+        const char* adres;
+        const char* ulica;
+        std::optional<std::string> dom, lokal;
+    };
+    const Przypadek przypadki[] = {
+        {"ul. Długa 5/3", "Długa", "5", "3"},
+        {"UL. Polna 12", "Polna", "12", std::nullopt},
+        {"Rynek", "Rynek", std::nullopt, std::nullopt},
+        {"Aleja 3 Maja 7/12", "Aleja 3 Maja", "7", "12"},
+        // The blank before the slash stays with the street: no digit follows the last blank.
+        {"Długa 5 / 3", "Długa 5 ", std::nullopt, " 3"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.adres);
+        const auto c = EdycjaWspolnikow::podzielAdres(p.adres);
+        EXPECT_EQ(c.ulica, p.ulica);
+        EXPECT_EQ(c.nrDomu, p.dom);
+        EXPECT_EQ(c.nrLokalu, p.lokal);
+    }
+}
+
+// An entry fills the fields of the members it has; an empty member leaves its field.
+TEST_F(WczytanieWspolnika, ARegisterEntryFillsOnlyWhatItHas)
+{
+    firma("", 1);
+    testy::SkryptowanyRozmowca rozmowca;
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+    ASSERT_TRUE(e);
+    for (int n : {11, 12, 13, 14, 16})
+        e->Pole[static_cast<std::size_t>(n)]->ustawDana(Wartosc("było " + std::to_string(n)));
+    auto wpis = std::make_shared<WpisKartoteki>();
+    for (const auto& [k, w] : std::map<std::string, std::string>{{"Nazwisko", "KOWALSKA"},
+                                                                 {"Imie", "ANNA"},
+                                                                 {"NIP", "1234563218"},
+                                                                 {"Adres", "UL. Polna 12"},
+                                                                 {"KodPocztowy", "30-001"},
+                                                                 {"Miejscowosc", ""},
+                                                                 {"Wojewodztwo", "MAŁOPOLSKIE"}})
+        wpis->ustawCzlonek(k, w);
+    ASSERT_NE(e->Pole[158], nullptr);
+    e->Pole[158]->ustawDana(Wartosc(Data()));
+    wpis->ustawCzlonek("DataRozpoczeciaDzialalnosci", "2019-04-01");
+    e->wypelnijZRejestruKontrahentow(Wartosc(ObiektPtr(wpis)));
+    EXPECT_EQ(e->Pole[158]->pobierzDana(), Wartosc(Data(2019, 4, 1))) << "the register's start fills an empty date";
+    const std::map<int, std::string> oczekiwane = {{3, "KOWALSKA"}, {4, "ANNA"},    {6, "1234563218"},
+                                                   {11, "Polna"},   {12, "12"},     {13, "było 13"},
+                                                   {14, "było 14"}, {15, "30-001"}, {16, "było 16"}};
+    for (const auto& [slot, tekst] : oczekiwane)
+        EXPECT_EQ(e->Pole[static_cast<std::size_t>(slot)]->pobierzDana().jakoTekst(), tekst) << "slot " << slot;
+    EXPECT_EQ(e->Pole[8]->pobierzDana().jakoTekst(), "MAŁOPOLSKIE");
+    e->destroy();
+}
+
+// "Drukuj" saves the form and shows the partner's sheet from the saved row: a PDF in the
+// temporary folder, handed to the desktop's program, with the name and the PESEL.
+TEST_F(WczytanieWspolnika, PrintSavesThenShowsTheSheetAsPdf)
+{
+    firma("");
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                     {"IMIE", Wartosc("Anna")},
+                                     {"PESEL", Wartosc("44051401359")},
+                                     {"UDZIAL01", Wartosc(100.0)}});
+    testy::PrzechwyconeWydruki wydruki;
+    testy::SkryptowanyRozmowca rozmowca;
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+    ASSERT_TRUE(e);
+    e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalska-Nowak"));
+    e->Drukuj();
+    EXPECT_EQ(kolumna(numer, "NAZWISKO").jakoTekst(), "Kowalska-Nowak") << "saved first";
+    ASSERT_EQ(wydruki.otwarte.size(), 1u);
+    const std::string pdf = wydruki.otwarte.front();
+    EXPECT_EQ(pdf.rfind(wydruki.katalog(), 0), 0u) << pdf;
+    const std::string tekst = tekstPdf(pdf);
+    EXPECT_NE(tekst.find("Kowalska-Nowak"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("44051401359"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("Dane wspólnika"), std::string::npos) << tekst;
+    EXPECT_FALSE(e->SaZmiany()) << "the form is what was saved";
+
+    // A new partner is saved as a new row, checked, then printed; the editor then edits it.
+    e->destroy();
+    testy::przetworzZdarzenia();
+    QPointer<EdycjaWspolnikow> nowy = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+    ASSERT_TRUE(nowy);
+    nowy->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Nowak"));
+    nowy->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Jan"));
+    nowy->Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc("80010112345"));
+    nowy->Drukuj();
+    EXPECT_EQ(iloscWierszy(), 2);
+    EXPECT_EQ(kolumna(2, "NAZWISKO").jakoTekst(), "Nowak");
+    EXPECT_FALSE(nowy->nowyRekord());
+    ASSERT_EQ(wydruki.otwarte.size(), 2u);
+    EXPECT_NE(tekstPdf(wydruki.otwarte.back()).find("80010112345"), std::string::npos);
+    nowy->Drukuj();
+    EXPECT_EQ(iloscWierszy(), 2) << "printed again, the same row";
+    nowy->destroy();
+}
+
+// A new owner of a company without partner rows is looked up in the REGON register under
+// the company's NIP: an entry that names the person fills the names and keeps the NIP; an
+// entry of a firm names nobody, so the NIP goes and the address gaps come from the company.
+TEST_F(WczytanieWspolnika, ANewOwnerIsLookedUpUnderTheCompanysNip)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* klucz; // "": the taxpayer list answers for the register
+        const char* typ;
+        const char *nazwisko, *imie, *nip, *ulica, *dom, *lokal, *poczta;
+        std::string start; // the register's business start; "" none
+        Data startPo;
+    };
+    const Przypadek przypadki[] = {
+        // A register answer without a start date keeps the company's date on the form.
+        {"a natural person in the register", "abcde12345abcde12345", "F", "KOWALSKA", "ANNA", "1234563218", "Długa",
+         "5", "", "Kraków", "", START_FIRMY},
+        {"a company in the register", "abcde12345abcde12345", "P", "", "", "", "Długa", "5", "", "Kraków", "2010-01-04",
+         Data(2010, 1, 4)},
+        {"the taxpayer list, which names no person", "", "F", "", "", "", "Długa", "5", "12", "Kraków", "",
+         START_FIRMY},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        firma("", 0);
+        RejestryLokalne rejestry(p.klucz);
+        const std::string regon = std::string(p.typ) == "F" ? "012345678" : "146097382";
+        std::optional<testy::SztucznyBIR> bir;
+        if (std::string(p.klucz).empty()) {
+            rejestry.serwer.odpowiadaj(
+                "/api/search/nip/", {200, testy::odpowiedzWykazu("1234563218", "PIEKARNIA ANNA KOWALSKA", "Czynny", "",
+                                                                 "UL. DŁUGA 5/12, 30-002 KRAKÓW", "012345678", "")});
+        } else {
+            bir.emplace(rejestry.serwer);
+            bir->podmioty["1234563218"] = testy::SztucznyBIR::rekordy({podmiotBIR(p.typ, regon.c_str())});
+            const std::string przedrostek = std::string(p.typ) == "F" ? "fiz_" : "praw_";
+            bir->raporty[regon + (std::string(p.typ) == "F" ? " BIR11OsFizycznaDzialalnoscCeidg" : " BIR11OsPrawna")] =
+                testy::SztucznyBIR::rekordy(
+                    {{{przedrostek + "regon9", regon}, {przedrostek + "dataRozpoczeciaDzialalnosci", p.start}}});
+            bir->raporty[regon + " BIR11OsFizycznaDaneOgolne"] =
+                testy::SztucznyBIR::rekordy({{{"fiz_nazwisko", "KOWALSKA"}, {"fiz_imie1", "ANNA"}}});
+        }
+        testy::SkryptowanyRozmowca rozmowca;
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowe dane właściciela");
+        ASSERT_TRUE(e);
+        auto tekst = [&e](int n) { return e->Pole[static_cast<std::size_t>(n)]->pobierzDana().jakoTekst(); };
+        EXPECT_EQ(tekst(EdycjaWspolnikow::URZADSKARB), "Urząd Skarbowy Kraków-Krowodrza");
+        EXPECT_EQ(tekst(EdycjaWspolnikow::NAZWISKO), p.nazwisko);
+        EXPECT_EQ(tekst(EdycjaWspolnikow::IMIE), p.imie);
+        EXPECT_EQ(tekst(EdycjaWspolnikow::NIP), p.nip);
+        // The micro-account follows the NIP that stays, and goes with one that goes.
+        EXPECT_EQ(tekst(17), std::string(p.nip).empty() ? "" : podstawy::MikroRachunek::generuj(p.nip));
+        EXPECT_EQ(UPPER(tekst(11)), UPPER(p.ulica));
+        EXPECT_EQ(tekst(12), p.dom);
+        EXPECT_EQ(tekst(13), p.lokal);
+        EXPECT_EQ(UPPER(tekst(16)), UPPER(p.poczta));
+        ASSERT_NE(e->Pole[158], nullptr);
+        EXPECT_EQ(e->Pole[158]->pobierzDana(), Wartosc(p.startPo));
+        EXPECT_FALSE(e->SaZmiany()) << "a new row as loaded";
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+
+    // A company that has partners already gives a new partner no NIP, so nothing is asked.
+    firma("", 1);
+    RejestryLokalne rejestry("abcde12345abcde12345");
+    testy::SztucznyBIR bir(rejestry.serwer);
+    testy::SkryptowanyRozmowca rozmowca;
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Pole[EdycjaWspolnikow::NIP]->pobierzDana().jakoTekst(), "");
+    EXPECT_TRUE(bir.operacje().empty());
+
+    // The button at the end of the NIP field asks the register for the number typed.
+    auto* nip = e->Pole.jako<PoleNIPu>(EdycjaWspolnikow::NIP);
+    ASSERT_NE(nip, nullptr);
+    EXPECT_TRUE(nip->maRejestrKontrahentow());
+    bir.podmioty["1234563218"] = testy::SztucznyBIR::rekordy({podmiotBIR("F", "012345678")});
+    bir.raporty["012345678 BIR11OsFizycznaDzialalnoscCeidg"] =
+        testy::SztucznyBIR::rekordy({{{"fiz_dataRozpoczeciaDzialalnosci", "2019-04-01"}}});
+    bir.raporty["012345678 BIR11OsFizycznaDaneOgolne"] =
+        testy::SztucznyBIR::rekordy({{{"fiz_nazwisko", "KOWALSKA"}, {"fiz_imie1", "ANNA"}}});
+    nip->ustawDana(Wartosc("123-456-32-18"));
+    EXPECT_TRUE(nip->pobierzZRejestruKontrahentow());
+    EXPECT_EQ(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst(), "KOWALSKA");
+    EXPECT_EQ(e->Pole[EdycjaWspolnikow::IMIE]->pobierzDana().jakoTekst(), "ANNA");
+    EXPECT_EQ(e->Pole[12]->pobierzDana().jakoTekst(), "5");
+    EXPECT_EQ(e->Pole[158]->pobierzDana(), Wartosc(Data(2019, 4, 1)));
+    e->destroy();
+}
+
+// A row another workstation holds is not written by "Drukuj": the user is told, nothing is
+// printed, and the edits stay in the form.
+TEST_F(WczytanieWspolnika, PrintOfARowHeldElsewhereTellsAndPrintsNothing)
+{
+    firma("");
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                     {"IMIE", Wartosc("Anna")},
+                                     {"PESEL", Wartosc("44051401359")},
+                                     {"UDZIAL01", Wartosc(100.0)}});
+    testy::InneStanowisko inne(korzen + "2026/WSPOLNIK.DBF", {static_cast<std::uint32_t>(numer)});
+    ASSERT_TRUE(inne.zajal());
+    {
+        testy::PrzechwyconeWydruki wydruki;
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+        ASSERT_TRUE(e);
+        e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalska-Nowak"));
+        {
+            testy::SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujNiepowodzenia(OknoEdycji::TEKST_BLOKADY);
+            e->Drukuj();
+        }
+        EXPECT_TRUE(wydruki.otwarte.empty());
+        EXPECT_EQ(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst(), "Kowalska-Nowak");
+        EXPECT_TRUE(e->SaZmiany());
+        e->destroy();
+    }
+    inne.zakoncz();
+    EXPECT_EQ(kolumna(numer, "NAZWISKO").jakoTekst(), "Kowalska");
+}
