@@ -5,11 +5,13 @@
 
 #include "EdycjaWspolnikow.h"
 
+#include "Druki.h"
 #include "Firma.h"
 #include "InneStanowisko.h"
 #include "Kartoteki.h"
 #include "Katalog.h"
 #include "OtwieranieZbiorow.h"
+#include "PlanWspolnikow.h"
 #include "PolaIdentyfikatorow.h"
 #include "PoleDaty.h"
 #include "PoleTekstowe.h"
@@ -19,6 +21,7 @@
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
 #include "SerwerTestowy.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
@@ -667,4 +670,26 @@ TEST_F(WczytanieWspolnika, PrintOfARowHeldElsewhereTellsAndPrintsNothing)
     }
     inne.zakoncz();
     EXPECT_EQ(kolumna(numer, "NAZWISKO").jakoTekst(), "Kowalska");
+}
+
+// The partners list's "Drukuj dane wspólnika" reaches the same sheet by name, as the program
+// registers it at start-up, for the partner under the cursor.
+TEST_F(WczytanieWspolnika, TheListPrintsThePartnerUnderTheCursorByName)
+{
+    firma("", 2);
+    dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")}, {"IMIE", Wartosc("Anna")}, {"PESEL", Wartosc("44051401359")}});
+    Druki::zarejestrujKlase();
+    {
+        testy::PrzechwyconeWydruki wydruki;
+        testy::SkryptowanyRozmowca rozmowca;
+        QPointer<PlanWspolnikow> plan = PlanWspolnikow::nowe();
+        ASSERT_TRUE(plan);
+        plan->Drukuj(2);
+        ASSERT_EQ(wydruki.otwarte.size(), 1u);
+        const std::string tekst = tekstPdf(wydruki.otwarte.front());
+        EXPECT_NE(tekst.find("Kowalska"), std::string::npos) << tekst;
+        EXPECT_NE(tekst.find("44051401359"), std::string::npos) << tekst;
+        plan->destroy();
+    }
+    RejestrKlas::instancja().usun("Druki");
 }
