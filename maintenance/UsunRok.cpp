@@ -3,18 +3,25 @@
 
 #include "Aplikacja.h"
 #include "GlowneOkno.h"
+#include "Katalog.h"
 #include "Komunikaty.h"
 #include "Kreator.h"
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
+#include "PolaczenieSql.h"
 #include "PoleZaznaczenia.h"
 #include "RejestrKlas.h"
+#include "Sciezki.h"
 #include "SekcjaSieciowa.h"
+#include "SqlManager.h"
+#include "TabeleSql.h"
 #include "Tekst.h"
 #include "Zdarzenia.h"
 #include "ZmiennePubliczne.h"
 
 #include <filesystem>
+#include <optional>
+#include <set>
 
 namespace jx {
 
@@ -71,6 +78,86 @@ std::string pozostalosci(const fs::path& folder)
     if (pliki.size() > NAJWIECEJ_POZOSTALYCH)
         lista += "\n... oraz " + std::to_string(pliki.size() - NAJWIECEJ_POZOSTALYCH) + " innych plików";
     return lista;
+}
+
+// The per-year tables this data root keeps on the SQL server: those its manager keeps there
+// now and those its settings file names, which the program reads at its next start. None
+// while no server is configured: the tables are then read from their files.
+std::set<std::string> tabeleRoczneNaSerwerze()
+{
+    std::set<std::string> tabele;
+    if (!ustawieniaSqlZOpcji().kompletne()) return tabele;
+    const auto dodaj = [&](const Tablica& nazwy) {
+        for (const Wartosc& w : nazwy) {
+            const std::string n = wielkieLitery(ALLTRIM(w.jakoTekst()));
+            const OpisTabeli* t = nazwaSqlPoprawna(n) ? Katalog::tabela(n) : nullptr;
+            if (t && !t->tymczasowa && !t->pojedyncza) tabele.insert(t->nazwa);
+        }
+    };
+    const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
+    if (auto* menedzer = m.jestObiektem() ? dynamic_cast<SqlManager*>(m.obiekt().get()) : nullptr)
+        dodaj(*menedzer->aTable);
+    dodaj(*SqlManager().aTable);
+    return tabele;
+}
+
+// The year's rows of the data root's company in the per-year tables kept on the server,
+// deleted inside one transaction that is committed only once the year's folder is out of
+// sight: a year whose folder stays keeps its rows, and rows that stay keep their folder.
+class WierszeRokuNaSerwerze {
+public:
+    // Deletes the rows inside the open transaction; "" when done (or nothing is kept on
+    // the server), else the reason, with nothing deleted.
+    std::string usun(int rok)
+    {
+        const std::set<std::string> tabele = tabeleRoczneNaSerwerze();
+        if (tabele.empty()) return {};
+        auto& p = PolaczenieSql::biezace();
+        if (!p.polaczone())
+            if (std::string blad = p.polacz(ustawieniaSqlZOpcji()); !blad.empty()) return blad;
+        try {
+            transakcja_.emplace();
+            const std::vector<ParametrSql> firmaIRok{std::to_string(idFirmySql()), std::to_string(rok)};
+            for (const std::string& t : tabele) {
+                // A table the server does not hold has no rows there to delete.
+                const WynikSql jest = p.wykonaj("SELECT 1 FROM information_schema.tables WHERE table_schema = "
+                                                "current_schema() AND table_name = lower($1)",
+                                                {t});
+                if (jest.wiersze() == 0) continue;
+                p.wykonaj("DELETE FROM " + identyfikatorSql(t) +
+                              " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2",
+                          firmaIRok);
+            }
+            return {};
+        } catch (const std::exception& e) {
+            transakcja_.reset();
+            return e.what();
+        }
+    }
+    // "" when committed (or there was nothing to commit), else the reason: the rows stay.
+    std::string zatwierdz()
+    {
+        if (!transakcja_) return {};
+        try {
+            transakcja_->zatwierdz();
+            transakcja_.reset();
+            return {};
+        } catch (const std::exception& e) {
+            transakcja_.reset();
+            return e.what();
+        }
+    }
+    // Rolls back what usun() deleted.
+    void wycofaj() { transakcja_.reset(); }
+
+private:
+    std::optional<TransakcjaSql> transakcja_;
+};
+
+std::string bladSerwera(const std::string& tekstRoku, const std::string& blad)
+{
+    return "Nie udało się usunąć danych roku " + tekstRoku + " z serwera SQL. Żadne dane nie zostały usunięte.\n" +
+           blad + "\nSprawdź połączenie z serwerem SQL i spróbuj ponownie.";
 }
 
 } // namespace
@@ -178,6 +265,16 @@ bool UsunRok::usun()
     const fs::path folder = fs::path(korzen) / tekstRoku;
     fs::path usuwany = folderUsuwany(korzen, Rok);
 
+    // The tables kept on the server hold every year's rows: a year made again later would
+    // read the removed year's rows back from there.
+    WierszeRokuNaSerwerze serwer;
+    if (const std::string blad = serwer.usun(Rok); !blad.empty()) {
+        SekcjaSieciowa::opusc(SEKCJA);
+        NIEPOWODZENIE(bladSerwera(tekstRoku, blad));
+        return false;
+    }
+
+    bool przeniesiony = false;
     // The year goes out of sight whole first: a file that cannot be removed must not leave a
     // half-deleted year that the program would open again as if nothing had happened.
     if (istnieje(folder)) {
@@ -188,6 +285,7 @@ bool UsunRok::usun()
             usuwany = folderUsuwany(korzen, Rok) + "." + std::to_string(n);
         const std::string blad = przeniesFolder(folder, usuwany);
         if (!blad.empty() || istnieje(folder)) {
+            serwer.wycofaj();
             SekcjaSieciowa::opusc(SEKCJA);
             NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + ": folderu " + folder.string() +
                           " nie można przenieść" + (blad.empty() ? std::string() : " (" + blad + ")") +
@@ -195,6 +293,19 @@ bool UsunRok::usun()
                           "spróbuj ponownie.");
             return false;
         }
+        przeniesiony = true;
+    }
+    if (const std::string blad = serwer.zatwierdz(); !blad.empty()) {
+        // The rows stay on the server, so the year comes back whole.
+        const bool przywrocony = !przeniesiony || przeniesFolder(usuwany, folder).empty();
+        SekcjaSieciowa::opusc(SEKCJA);
+        if (przywrocony)
+            NIEPOWODZENIE(bladSerwera(tekstRoku, blad));
+        else
+            NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + " z serwera SQL:\n" + blad +
+                          "\nFolder roku pozostał pod nazwą " + usuwany.string() + ": przenieś go z powrotem do " +
+                          folder.string() + " przed ponownym uruchomieniem programu.");
+        return false;
     }
     if (istnieje(usuwany)) usunFolder(usuwany);
     const bool zostalo = istnieje(usuwany);

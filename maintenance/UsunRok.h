@@ -43,6 +43,10 @@ public:
     // false. Files that cannot be removed afterwards stay only in the folder aside, which
     // no year list shows: the user is told what stayed, and the program starts again
     // without the year. False also when another workstation holds the section.
+    // The year's rows of the data root's company (Sql/FirmaId) in the per-year tables kept on
+    // the SQL server are deleted in one transaction committed only once the folder is out of
+    // sight; a server that cannot be reached or refuses the deletion leaves the year whole
+    // (the user is told, false). Tables kept once stay as they are.
     bool usun();
 
     // The folder a year is moved into before its removal: "<year>.usuwany" beside it. One

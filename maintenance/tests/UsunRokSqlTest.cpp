@@ -1,0 +1,279 @@
+// Deleting an accounting year of a data root whose tables are kept on a real PostgreSQL server
+// (the throw-away cluster of the SQL tests): the year's rows of the company go with its folder,
+// and a server that fails leaves both.
+#include "NowyRok.h"
+#include "UsunRok.h"
+
+#include "Aplikacja.h"
+#include "Komunikaty.h"
+#include "KorzenDanych.h"
+#include "ObszarRoboczy.h"
+#include "PolaczenieSql.h"
+#include "SekcjaSieciowa.h"
+#include "SerwerSqlTestowy.h"
+#include "SilnikTabeli.h"
+#include "SqlManager.h"
+#include "TabeleRoku.h"
+#include "Zbiory.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+
+using namespace jx;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* SEKCJA = "Zmiana roku księgowego";
+constexpr long FIRMA = 3;
+const char* const TABELE[] = {"DZIENNIK", "WPISY", "CENNIK"};
+
+// Records the failures shown; other messages are answered as a click on OK.
+class Zapisujacy : public Rozmowca {
+public:
+    Zapisujacy() { ustawRozmowce(this); }
+    ~Zapisujacy() override { ustawRozmowce(nullptr); }
+    Zapisujacy(const Zapisujacy&) = delete;
+    Zapisujacy& operator=(const Zapisujacy&) = delete;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        if (k.rodzaj == RodzajKomunikatu::Niepowodzenie) niepowodzenia.push_back(k.tekst);
+        return {};
+    }
+    std::vector<std::string> niepowodzenia;
+};
+
+// A port of this machine on which nothing listens.
+int zamknietyPort()
+{
+    const int gniazdo = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t dlugosc = sizeof adres;
+    int port = 0;
+    if (::bind(gniazdo, reinterpret_cast<sockaddr*>(&adres), sizeof adres) == 0 &&
+        ::getsockname(gniazdo, reinterpret_cast<sockaddr*>(&adres), &dlugosc) == 0)
+        port = ntohs(adres.sin_port);
+    ::close(gniazdo);
+    return port;
+}
+
+// Per table: each server row as "year/company", in the order written.
+using StanSerwera = std::map<std::string, std::vector<std::string>>;
+
+class UsuwanieRokuNaSerwerze : public testy::KorzenDanych {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        WYMAGA_SERWERA_SQL();
+        SekcjaSieciowa::ustawKatalog(korzen.string());
+        Aplikacja::ustawPonowneUruchomienie([this](const std::vector<std::string>&) { ++ponowneUruchomienia; });
+        // Two years of documents and entries, and a price list kept once.
+        for (int rok : {2023, 2024}) {
+            const fs::path folder = korzen / std::to_string(rok);
+            testy::dopiszWiersze(folder / "DZIENNIK", "DZIENNIK",
+                                 {{{"NUMER_DOK", Wartosc("1/" + std::to_string(rok))}},
+                                  {{"NUMER_DOK", Wartosc("2/" + std::to_string(rok))}}});
+            testy::dopiszWiersze(folder / "WPISY", "WPISY", {{{"ROK", Wartosc(rok)}}});
+        }
+        testy::dopiszWiersze(korzen / "Tabele" / "CENNIK", "CENNIK", {{{"NAZWA_SKR", Wartosc("ABC")}}});
+        PULAZBIOROW().zamknijWszystkie();
+
+        // The data root's company and its tables switched over to the server, as the
+        // maintenance run does.
+        QSettings(QString::fromStdString((korzen / "Sql.ini").string()), QSettings::IniFormat)
+            .setValue("Sql/FirmaId", static_cast<qlonglong>(FIRMA));
+        opcje = testy::SerwerSqlTestowy::opcjeSerwera();
+        zarejestrujSqlManager(); // as the program's start-up does
+        menedzer = std::make_shared<SqlManager>();
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+        ASSERT_EQ(menedzer->Connect(true), "");
+        usunTabeleSerwera();
+        ASSERT_TRUE(menedzer->updateSQL(true, {std::begin(TABELE), std::end(TABELE)})) << menedzer->ostatniBlad;
+        menedzer->save();
+        // Another company's document of the removed year shares the server table.
+        PolaczenieSql::biezace().wykonaj("INSERT INTO dziennik (numer_dok, rok, firma_id) VALUES ('obcy', 2023, 7)");
+        ASSERT_EQ(serwer(), (StanSerwera{{"CENNIK", {"0/3"}},
+                                         {"DZIENNIK", {"2023/3", "2023/3", "2024/3", "2024/3", "2023/7"}},
+                                         {"WPISY", {"2023/3", "2024/3"}}}));
+
+        // The user works in the older year.
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2023);
+        ZmiennePubliczne::ustaw("KatalogDanych", (korzen / "2023").string() + "/");
+    }
+
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        XDLRESETLAZY();
+        if (opcje) opcje->sql().port = testy::SerwerSqlTestowy::biezacy().port;
+        if (opcje && !PolaczenieSql::biezace().polaczone()) PolaczenieSql::biezace().polacz(ustawieniaSqlZOpcji());
+        if (PolaczenieSql::biezace().polaczone()) usunTabeleSerwera();
+        PolaczenieSql::biezace().rozlacz();
+        ustawWyborSilnika(nullptr);
+        NowyRok::ustawEdytorFirmy({});
+        UsunRok::ustawPrzeniesienieFolderu({});
+        Aplikacja::ustawPonowneUruchomienie({});
+        SekcjaSieciowa::ustawKatalog("");
+        ZmiennePubliczne::usun("MiesiacKsiegowy");
+        KorzenDanych::TearDown();
+    }
+
+    static void usunTabeleSerwera()
+    {
+        PolaczenieSql::biezace().wykonaj("DROP FUNCTION IF EXISTS jx_test_blokada() CASCADE");
+        for (const char* t : TABELE)
+            PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
+    }
+
+    static StanSerwera serwer()
+    {
+        StanSerwera stan;
+        for (const char* t : TABELE) {
+            const WynikSql w = PolaczenieSql::biezace().wykonaj(
+                "SELECT coalesce(rok, 0)::int || '/' || coalesce(firma_id, 0)::int FROM " + identyfikatorSql(t) +
+                " ORDER BY jx_recno");
+            for (int r = 0; r < w.wiersze(); ++r)
+                stan[t].push_back(w.tekst(r, 0));
+        }
+        return stan;
+    }
+
+    // The documents of a year as the program reads them (opened by the year's path).
+    std::vector<std::string> dokumenty(int rok) const
+    {
+        std::vector<std::string> numery;
+        KontekstZbioru k;
+        if (!k.otworz((korzen / std::to_string(rok) / "DZIENNIK").string())) {
+            ADD_FAILURE() << "nie otwarto DZIENNIK " << rok;
+            return numery;
+        }
+        ObszarRoboczy& o = biezacyObszar();
+        for (o.naPoczatek(); !o.eof(); o.pomin())
+            numery.push_back(RTRIM(o.pole("NUMER_DOK").jakoTekst()));
+        return numery;
+    }
+
+    std::shared_ptr<Opcje> opcje;
+    std::shared_ptr<SqlManager> menedzer;
+    int ponowneUruchomienia = 0;
+};
+
+TEST_F(UsuwanieRokuNaSerwerze, TheYearsRowsOfTheCompanyGoAndAYearMadeAgainIsEmpty)
+{
+    ASSERT_EQ(dokumenty(2023), (std::vector<std::string>{"1/2023", "2/2023"}));
+    {
+        Zapisujacy rozmowca;
+        auto usun = UsunRok::nowe();
+        ASSERT_EQ(usun->Rok, 2023);
+        EXPECT_TRUE(usun->usun());
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    EXPECT_FALSE(fs::exists(korzen / "2023"));
+    EXPECT_EQ(ponowneUruchomienia, 1);
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}))
+        << "the other year, the other company and the table kept once stay";
+    EXPECT_EQ(dokumenty(2024), (std::vector<std::string>{"1/2024", "2/2024"}));
+
+    // The year made again by the roll-over starts empty, though its tables are read from the
+    // server by their names.
+    PULAZBIOROW().zamknijWszystkie();
+    NowyRok::ustawEdytorFirmy([](const std::string&, long) -> QWidget* { return nullptr; });
+    {
+        Zapisujacy rozmowca;
+        auto nowy = NowyRok::nowe();
+        nowy->rok = 2023;
+        EXPECT_TRUE(nowy->utworz());
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    ASSERT_TRUE(fs::exists(korzen / "2023"));
+    EXPECT_TRUE(dokumenty(2023).empty());
+}
+
+// A server that cannot be reached, that refuses the deletion or its commit, or a folder that
+// cannot be moved aside leaves the year whole: its folder, every row on the server (the
+// tables deleted before the failure included) and the program in the year.
+TEST_F(UsuwanieRokuNaSerwerze, AFailureOnEitherSideLeavesTheYearWhole)
+{
+    const std::string bladSerwera =
+        "Nie udało się usunąć danych roku 2023 z serwera SQL. Żadne dane nie zostały usunięte.\n";
+    const auto blokada = [](const std::string& wyzwalacz) {
+        PolaczenieSql::biezace().wykonajSkrypt("CREATE FUNCTION jx_test_blokada() RETURNS trigger LANGUAGE plpgsql AS "
+                                               "$$ BEGIN RAISE EXCEPTION 'usuwanie zablokowane'; END $$;\n" +
+                                               wyzwalacz + " EXECUTE FUNCTION jx_test_blokada();");
+    };
+    struct Przypadek {
+        std::string opis;
+        std::function<void()> przygotuj;
+        std::string poczatek; // how the message begins
+        std::string powod;    // a part of the reason it gives
+    };
+    const Przypadek przypadki[] = {
+        {"the server cannot be reached",
+         [this] {
+             PolaczenieSql::biezace().rozlacz();
+             opcje->sql().port = zamknietyPort();
+         },
+         bladSerwera, "Nie można połączyć się z serwerem SQL"},
+        // The entries' rows go after the documents' inside the same transaction.
+        {"the server refuses the deletion",
+         [&] { blokada("CREATE TRIGGER jx_test_blokada BEFORE DELETE ON wpisy FOR EACH ROW"); }, bladSerwera,
+         "usuwanie zablokowane"},
+        // Refused only at the commit, once the folder is aside: it comes back.
+        {"the server refuses the commit",
+         [&] {
+             blokada("CREATE CONSTRAINT TRIGGER jx_test_blokada AFTER DELETE ON wpisy DEFERRABLE INITIALLY DEFERRED "
+                     "FOR EACH ROW");
+         },
+         bladSerwera, "usuwanie zablokowane"},
+        {"the folder cannot be moved aside",
+         [] {
+             UsunRok::ustawPrzeniesienieFolderu(
+                 [](const std::string&, const std::string&) { return std::string("Zasób zajęty"); });
+         },
+         "Nie udało się usunąć danych roku 2023: folderu ", "(Zasób zajęty). Żadne dane nie zostały usunięte."},
+    };
+    const StanSerwera przed = serwer();
+    const int port = opcje->sql().port;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PolaczenieSql::biezace().wykonaj("DROP FUNCTION IF EXISTS jx_test_blokada() CASCADE");
+        p.przygotuj();
+        {
+            Zapisujacy rozmowca;
+            EXPECT_FALSE(UsunRok::nowe()->usun());
+            ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+            const std::string& tekst = rozmowca.niepowodzenia[0];
+            EXPECT_EQ(tekst.rfind(p.poczatek, 0), 0u) << tekst;
+            EXPECT_NE(tekst.find(p.powod), std::string::npos) << tekst;
+        }
+        UsunRok::ustawPrzeniesienieFolderu({});
+
+        EXPECT_TRUE(fs::exists(korzen / "2023" / "DZIENNIK.DBF"));
+        EXPECT_FALSE(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023)));
+        EXPECT_EQ(ponowneUruchomienia, 0);
+        EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+        opcje->sql().port = port;
+        if (!PolaczenieSql::biezace().polaczone()) {
+            ASSERT_EQ(PolaczenieSql::biezace().polacz(ustawieniaSqlZOpcji()), "");
+        }
+        EXPECT_EQ(serwer(), przed);
+        EXPECT_EQ(dokumenty(2023), (std::vector<std::string>{"1/2023", "2/2023"}));
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
+} // namespace
