@@ -11,10 +11,22 @@ std::atomic<int> init_{0};
 std::atomic<int> iglowa_{0};
 } // namespace
 
-void DRUKARKAINIT() { ++init_; }
-void DRUKARKAIGLOWAINIT() { ++iglowa_; }
-int ileDrukarkaInit() { return init_; }
-int ileDrukarkaIglowaInit() { return iglowa_; }
+void DRUKARKAINIT()
+{
+    ++init_;
+}
+void DRUKARKAIGLOWAINIT()
+{
+    ++iglowa_;
+}
+int ileDrukarkaInit()
+{
+    return init_;
+}
+int ileDrukarkaIglowaInit()
+{
+    return iglowa_;
+}
 
 void resetujDrukarke()
 {
@@ -24,6 +36,11 @@ void resetujDrukarke()
 
 std::string ZLOTY(double kwota)
 {
+    return KWOTA(kwota) + " zł";
+}
+
+std::string KWOTA(double kwota)
+{
     const long long grosze = std::llround(kwota * 100.0);
     const bool ujemna = grosze < 0;
     const long long bezZnaku = ujemna ? -grosze : grosze;
@@ -31,7 +48,7 @@ std::string ZLOTY(double kwota)
     for (int i = static_cast<int>(zlote.size()) - 3; i > 0; i -= 3)
         zlote.insert(static_cast<std::size_t>(i), " ");
     const long long reszta = bezZnaku % 100;
-    return (ujemna ? "-" : "") + zlote + "," + (reszta < 10 ? "0" : "") + std::to_string(reszta) + " zł";
+    return (ujemna ? "-" : "") + zlote + "," + (reszta < 10 ? "0" : "") + std::to_string(reszta);
 }
 
 } // namespace jx

@@ -9,6 +9,8 @@ namespace jx {
 
 // ZLOTY(amount): the amount as money text, "12 000,00 zł" (rounded to the grosz).
 std::string ZLOTY(double kwota);
+// The same amount without the currency, "12 000,00", as printed in a table's column.
+std::string KWOTA(double kwota);
 
 // Sets up the printers' variables at start-up.
 void DRUKARKAINIT();

@@ -1,6 +1,7 @@
 #include "Druki.h"
 
 #include "Dokumenty.h"
+#include "Drukarka.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "RejestrKlas.h"
@@ -37,7 +38,7 @@ std::string tekst(const ObszarRoboczy& o, const char* kolumna)
 QString kwota(const Wartosc& w)
 {
     if (!w.jestLiczba()) return {};
-    return QString::number(w.liczba(), 'f', 2);
+    return QString::fromStdString(KWOTA(w.liczba()));
 }
 
 QString wiersz(const QString& etykieta, const std::string& wartosc)
@@ -54,8 +55,11 @@ QString arkusz(const ObszarRoboczy& o, const Wartosc& tabela, bool zdrowotne, bo
     const std::string miejscowosc = ALLTRIM(tekst(o, "KOD") + " " + tekst(o, "MIEJSCOWOS"));
     if (!miejscowosc.empty()) adres += (adres.empty() ? "" : ", ") + miejscowosc;
 
+    // Sizes in points: the page is drawn at the printer's resolution, where headings sized
+    // relative to a screen font come out as specks.
     QString h = "<html><body style=\"font-family: 'DejaVu Sans'; font-size: 10pt\">";
-    h += "<h2>Dane wspólnika</h2><table cellspacing=\"0\" cellpadding=\"3\">";
+    h += "<p style=\"font-size: 16pt; font-weight: bold\">Dane wspólnika</p><table cellspacing=\"0\" "
+         "cellpadding=\"3\">";
     h += wiersz("Nazwisko", tekst(o, "NAZWISKO"));
     h += wiersz("Imię", tekst(o, "IMIE"));
     h += wiersz("PESEL", tekst(o, "PESEL"));
@@ -67,9 +71,10 @@ QString arkusz(const ObszarRoboczy& o, const Wartosc& tabela, bool zdrowotne, bo
     h += wiersz("Składki ZUS księgowane do PKPiR", takNie(spoleczne));
     h += wiersz("Składki zdrowotne księgowane do PKPiR", takNie(zdrowotne));
     h += wiersz("Składki FP księgowane do PKPiR", takNie(fp));
-    h += "</table><h3>Składki ZUS</h3>";
+    h += "</table><p style=\"font-size: 12pt; font-weight: bold\">Składki ZUS</p>";
     h += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th>Miesiąc</th><th>Podstawa</th>"
-         "<th>Emerytalna</th><th>Rentowa</th><th>Chorobowa</th><th>Wypadkowa</th></tr>";
+         "<th>Emerytalna</th><th>Rentowa</th><th>Chorobowa</th><th>Wypadkowa</th><th>Fundusz Pracy</th>"
+         "<th>Podstawa zdrowotna</th><th>Zdrowotna</th></tr>";
     if (tabela.jestTablica())
         for (const Wartosc& w : *tabela.tablica()) {
             // A row of the calculator: month, variant, base, sickness, health, pension,
@@ -79,8 +84,9 @@ QString arkusz(const ObszarRoboczy& o, const Wartosc& tabela, bool zdrowotne, bo
             const int m = static_cast<int>(t[0].jakoLiczba());
             if (m < 1 || m > 12) continue;
             h += "<tr><td>" + html(MIESIACE[m - 1]) + "</td>";
-            for (std::size_t k : {2u, 5u, 6u, 7u, 8u})
-                h += "<td align=\"right\">" + kwota(t[k]) + "</td>";
+            // ... Labour Fund, health base, health contribution (older tables end before them).
+            for (std::size_t k : {2u, 5u, 6u, 7u, 8u, 10u, 11u, 12u})
+                h += "<td align=\"right\">" + (k < t.size() ? kwota(t[k]) : QString()) + "</td>";
             h += "</tr>";
         }
     h += "</table></body></html>";

@@ -521,6 +521,8 @@ TEST_F(WczytanieWspolnika, PrintSavesThenShowsTheSheetAsPdf)
     QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
     ASSERT_TRUE(e);
     e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalska-Nowak"));
+    ASSERT_NE(e->oPrzegladarkaZUS, nullptr);
+    ASSERT_TRUE(e->oPrzegladarkaZUS->zmienKomorke(1, PrzegladarkaZUSWspolnika::K_PODSTAWA, Wartosc("5 652,00")));
     e->Drukuj();
     EXPECT_EQ(kolumna(numer, "NAZWISKO").jakoTekst(), "Kowalska-Nowak") << "saved first";
     ASSERT_EQ(wydruki.otwarte.size(), 1u);
@@ -530,6 +532,7 @@ TEST_F(WczytanieWspolnika, PrintSavesThenShowsTheSheetAsPdf)
     EXPECT_NE(tekst.find("Kowalska-Nowak"), std::string::npos) << tekst;
     EXPECT_NE(tekst.find("44051401359"), std::string::npos) << tekst;
     EXPECT_NE(tekst.find("Dane wspólnika"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("5 652,00"), std::string::npos) << "amounts as Polish money: " << tekst;
     EXPECT_FALSE(e->SaZmiany()) << "the form is what was saved";
 
     // A new partner is saved as a new row, checked, then printed; the editor then edits it.
