@@ -201,11 +201,12 @@ void EdycjaWspolnikow::WypelnijPola()
         for (std::size_t n : {313u, 174u, 87u})
             if (PoleEdycyjne* p = Pole[n]; p != nullptr && !p->isEnabled()) p->ustawDana(Wartosc(false));
 
+        aOkresyZwolnienia = podstawy::Wspolnik::okresyZwolnieniaZXML(tekstWartosci(kolumna("OKR_ZWOL")));
+        zus.fromXML(tekstWartosci(kolumna("ZUS_WSP")));
+        // The row names the person, whatever the stored table says.
         zus.cPESEL = RTRIM(tekstWartosci(kolumna("PESEL")));
         zus.cNazwisko = RTRIM(tekstWartosci(kolumna("NAZWISKO")));
         zus.cKodTytuluUbezpieczen = RTRIM(tekstWartosci(kolumna("KOD_T_UB")));
-        aOkresyZwolnienia = podstawy::Wspolnik::okresyZwolnieniaZXML(tekstWartosci(kolumna("OKR_ZWOL")));
-        zus.fromXML(tekstWartosci(kolumna("ZUS_WSP")));
     } else {
         // A new row starts empty, except the choices whose first value the form sets.
         static const std::set<int> ustawianePrzezFormularz = {161, 162, 163, 169, 176, 312, 316, 329, 330, 335, 339};
@@ -559,11 +560,13 @@ void EdycjaWspolnikow::Drukuj()
     if (WorkSpace->eof()) return;
     auto kolumna = [this](const char* k) { return WorkSpace->maPole(k) ? WorkSpace->pole(k) : Wartosc(); };
     ZusWspolnika zus;
-    zus.cNazwisko = RTRIM(tekstWartosci(kolumna("NAZWISKO")));
-    zus.cPESEL = RTRIM(tekstWartosci(kolumna("PESEL")));
     zus.nRok = fakty_.rok;
     przygotujKalkulatorZUS(zus);
     zus.fromXML(tekstWartosci(kolumna("ZUS_WSP")));
+    // The person is the saved row's (the stored table may name none or an older number): the
+    // Labour Fund's age exemption follows the PESEL.
+    zus.cNazwisko = RTRIM(tekstWartosci(kolumna("NAZWISKO")));
+    zus.cPESEL = RTRIM(tekstWartosci(kolumna("PESEL")));
     const Wartosc tabela = zus.oblicz(zus.toArray());
     const bool zdrowotne = ksiegowanieSkladekZdrowotneDoPKPiR();
     const bool spoleczne = ksiegowanieSkladekZUSDoPKPiR();

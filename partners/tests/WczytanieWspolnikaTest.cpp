@@ -41,6 +41,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -512,17 +514,37 @@ TEST_F(WczytanieWspolnika, ARegisterEntryFillsOnlyWhatItHas)
 TEST_F(WczytanieWspolnika, PrintSavesThenShowsTheSheetAsPdf)
 {
     firma("");
+    // The year's contribution rates, so that the sheet's table holds amounts.
+    ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
+    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+    ObszarRoboczy& stawki = biezacyObszar();
+    for (stawki.naPoczatek(); !stawki.eof(); stawki.pomin())
+        USUNREKORD();
+    for (int m = 1; m <= 12; ++m) {
+        ASSERT_TRUE(RECAPPEND());
+        for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{
+                 {"ROK", 2026},       {"MIESIAC", m},     {"PODSTAWA_S", 5652.0}, {"MINIMALNE", 4806.0},
+                 {"EMERYTALNE", 19.52}, {"RENTOWE", 8.0}, {"CHOROBOWE", 2.45},    {"WYPADKOWE", 1.67},
+                 {"FP", 2.45}})
+            stawki.ustawPole(kolumna, Wartosc(wartosc));
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+    // January at the full base, stored as a table that names no person.
+    ZusWspolnika zapisana;
+    zapisana.nRok = 2026;
+    zapisana.miesiace[0].wariant = "S";
+    zapisana.miesiace[0].podstawa = 5652.0;
     const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
                                      {"IMIE", Wartosc("Anna")},
                                      {"PESEL", Wartosc("44051401359")},
-                                     {"UDZIAL01", Wartosc(100.0)}});
+                                     {"UDZIAL01", Wartosc(100.0)},
+                                     {"ZUS_WSP", Wartosc(zapisana.toXML())}});
     testy::PrzechwyconeWydruki wydruki;
     testy::SkryptowanyRozmowca rozmowca;
     QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
     ASSERT_TRUE(e);
     e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalska-Nowak"));
-    ASSERT_NE(e->oPrzegladarkaZUS, nullptr);
-    ASSERT_TRUE(e->oPrzegladarkaZUS->zmienKomorke(1, PrzegladarkaZUSWspolnika::K_PODSTAWA, Wartosc("5 652,00")));
     e->Drukuj();
     EXPECT_EQ(kolumna(numer, "NAZWISKO").jakoTekst(), "Kowalska-Nowak") << "saved first";
     ASSERT_EQ(wydruki.otwarte.size(), 1u);
@@ -533,6 +555,19 @@ TEST_F(WczytanieWspolnika, PrintSavesThenShowsTheSheetAsPdf)
     EXPECT_NE(tekst.find("44051401359"), std::string::npos) << tekst;
     EXPECT_NE(tekst.find("Dane wspólnika"), std::string::npos) << tekst;
     EXPECT_NE(tekst.find("5 652,00"), std::string::npos) << "amounts as Polish money: " << tekst;
+    {
+        // The sheet's table is worked out for the saved row's person: the pension is 19,52%
+        // of the base, and a man born in 1944 pays no Labour Fund (2,45% of 5 652,00 would be
+        // 138,47; no sickness insurance here).
+        QProcess p;
+        p.start("pdftotext", {"-layout", "-enc", "UTF-8", QString::fromStdString(pdf), "-"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        std::string styczen;
+        for (const QString& linia : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+            if (linia.trimmed().startsWith(QStringLiteral("Styczeń"))) styczen = linia.toStdString();
+        EXPECT_NE(styczen.find("5 652,00 1 103,27"), std::string::npos) << styczen;
+        EXPECT_EQ(styczen.find("138,47"), std::string::npos) << styczen;
+    }
     EXPECT_FALSE(e->SaZmiany()) << "the form is what was saved";
 
     // A new partner is saved as a new row, checked, then printed; the editor then edits it.
