@@ -517,10 +517,14 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     const Wartosc rozpoczecie = feeder("dataRozpoczeciaDzialalnosci");
     const Data dataRozpoczecia = rozpoczecie.jestData() ? rozpoczecie.data() : Data();
     const int glowna = formaGlowna();
-    // The lump-sum revenue the form gives (its callback), else the one kept with the row.
+    // The lump-sum revenue the form gives (its callback), else the one kept with the row; a
+    // callback giving .F. says the partner does not pay by the revenue, so none is used.
     const Wartosc przychodZFormularza = feeder("przychodRyczaltu");
-    const std::optional<double> przychodRyczaltu =
-        przychodZFormularza.jestLiczba() ? std::optional<double>(przychodZFormularza.liczba()) : nPrzychodRyczaltu;
+    std::optional<double> przychodRyczaltu = nPrzychodRyczaltu;
+    if (przychodZFormularza.jestLiczba())
+        przychodRyczaltu = przychodZFormularza.liczba();
+    else if (przychodZFormularza.jestLogiczna())
+        przychodRyczaltu.reset();
     const std::vector<std::pair<Data, Data>> zwolnienia = okresyZwolnienia(feeder("okresyZwolnienia"));
     for (std::size_t i = 0; i < wynik.miesiace.size(); ++i) {
         const int nr = static_cast<int>(i + 1);

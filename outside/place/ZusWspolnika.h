@@ -87,7 +87,8 @@ public:
     bool lPobranoOstatniRok = false;
     // The revenue that sets a lump-sum partner's health base (60 000 and 300 000 zł are the
     // thresholds); none: the lowest base, the least the statute allows. The callback
-    // przychodRyczaltu, when it gives a number, gives the form's revenue instead.
+    // przychodRyczaltu, when it gives a number, gives the form's revenue instead; when it
+    // gives .F., the partner pays by no revenue and this one is not used.
     std::optional<double> nPrzychodRyczaltu;
     // The previous year's business income and its days of business, from which "Mały ZUS
     // plus" takes its base; without the income the variant's base is the user's to enter.

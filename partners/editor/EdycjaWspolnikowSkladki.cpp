@@ -66,11 +66,13 @@ void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
                   const PoleEdycyjne* p = ja ? ja->Pole[88] : nullptr;
                   return p != nullptr ? p->pobierzDana() : Wartosc(0);
               })));
-    // A lump-sum partner who pays by the previous year's revenue: the amount on the form.
+    // A lump-sum partner who pays by the previous year's revenue: the amount on the form. An
+    // unticked box says the partner does not pay by it, whatever the stored row held.
     zus.ustaw("przychodRyczaltu", Wartosc(blokZ([ja](Argumenty) {
                   const PoleEdycyjne* wybor = ja ? ja->Pole[308] : nullptr;
                   const PoleEdycyjne* kwota = ja ? ja->Pole[309] : nullptr;
-                  if (wybor == nullptr || kwota == nullptr || !wybor->pobierzDana().jakoLogiczna()) return Wartosc();
+                  if (wybor == nullptr || kwota == nullptr) return Wartosc();
+                  if (!wybor->pobierzDana().jakoLogiczna()) return Wartosc(false);
                   return Wartosc(kwota->pobierzDana().jakoLiczba());
               })));
 }
@@ -290,8 +292,12 @@ void EdycjaWspolnikow::OtworzOkresyZwolnienia()
 void EdycjaWspolnikow::OtworzUstawieniaUbezpieczeniaZdrowotnego()
 {
     QPointer<EdycjaWspolnikow> ja(this);
+    // Another choice of a month's health calculation changes that month's contribution: the
+    // table is recomputed at once, so what is shown and saved follows the choice.
     PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika::otworzOkno(aTabelaZUS, [ja] {
-        if (ja) ja->zmienionoTabeleZUS_ = true;
+        if (!ja) return;
+        ja->zmienionoTabeleZUS_ = true;
+        ja->odswiezZUS();
     });
 }
 

@@ -24,6 +24,7 @@
 #include "SilnikXql.h"
 #include "Uklad.h"
 #include "Zbiory.h"
+#include "ZmiennePubliczne.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -180,7 +181,8 @@ void EdycjaWspolnikow::tworzZakladkeZUS(int y0, int w)
             auto* m = Pole.jako<PrzyciskMiesiecy>(332);
             if (m == nullptr) return;
             const bool zaznaczone = Pole[331] != nullptr && Pole[331]->pobierzDana().jakoLogiczna();
-            if (zaznaczone) m->ustawOdMiesiaca(true, fakty_.miesiac);
+            if (zaznaczone)
+                m->ustawOdMiesiaca(true, static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba()));
             m->setVisible(zaznaczone);
         };
         y2 -= 30;

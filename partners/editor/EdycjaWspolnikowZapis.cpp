@@ -520,9 +520,12 @@ void EdycjaWspolnikow::zmianaFormyOpodatkowaniaInnejDzialalnosci(int dzialalnosc
     const int* podstawa = dzialalnosc == 1 ? podstawy1 : podstawy2;
     for (int m = 1; m <= 12; ++m)
         for (int i = 0; i < 4; ++i) {
-            PoleEdycyjne* p = Pole[static_cast<std::size_t>(podstawa[i] + m)];
+            const int slot = podstawa[i] + m;
+            PoleEdycyjne* p = Pole[static_cast<std::size_t>(slot)];
             if (p == nullptr) continue;
-            if (wlaczone[i]) {
+            // A locked activity stays cleared and disabled: its amounts are not saved, so an
+            // enabled field would take amounts that are silently dropped.
+            if (wlaczone[i] && !slotZablokowany(slot, fakty_)) {
                 p->enable();
             } else {
                 p->disable();

@@ -706,6 +706,16 @@ TEST_F(RokZWspolnikami, APit5PSettingBefore2022LocksTheOtherActivitiesButNotThei
     }
     EXPECT_TRUE(e->Pole[329]->isEnabled());
     EXPECT_TRUE(e->Pole[330]->isEnabled());
+    // A form of taxation chosen on a locked activity leaves its amounts locked: the save
+    // would not keep what the user typed there.
+    for (const auto& [slot, kod] : {std::pair{329, "PIT5"}, std::pair{330, "PIT5L"}, std::pair{330, "RYCZALT"}}) {
+        auto* forma = e->Pole.jako<PoleZwijane>(static_cast<std::size_t>(slot));
+        ASSERT_NE(forma, nullptr);
+        forma->ustawDana(Wartosc(kod));
+        forma->itemSelected();
+        for (int n = 178; n <= 305; ++n)
+            EXPECT_FALSE(e->Pole[static_cast<std::size_t>(n)]->isEnabled()) << kod << " slot " << n;
+    }
     EXPECT_TRUE(e->zapisz());
     testy::przetworzZdarzenia();
     const auto zapisane = wiersze({"D1NAZWA", "D2PRZ05"});

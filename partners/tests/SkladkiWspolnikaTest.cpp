@@ -16,6 +16,7 @@
 #include "PoleZaznaczenia.h"
 #include "PoleZlotowki.h"
 #include "PoleZwijane.h"
+#include "PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika.h"
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPointer>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,7 +105,8 @@ protected:
     }
 
     // The sole owner's saved row; the editor opened on it.
-    EdycjaWspolnikow& otworz(const std::string& kodTytulu = "051000", const std::string& zus = "")
+    EdycjaWspolnikow& otworz(const std::string& kodTytulu = "051000", const std::string& zus = "",
+                             const std::vector<std::pair<std::string, Wartosc>>& inne = {})
     {
         EXPECT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
         auto& o = biezacyObszar();
@@ -115,6 +118,8 @@ protected:
         o.ustawPole("ZUS_WSP", Wartosc(zus));
         for (int m = 1; m <= 12; ++m)
             o.ustawPole("UDZIAL" + STRZERO(m, 2), Wartosc(100.0));
+        for (const auto& [kolumna, wartosc] : inne)
+            o.ustawPole(kolumna, wartosc);
         o.zapisz();
         const long numer = static_cast<long>(o.numerRekordu());
         o.odblokujRekordy();
@@ -669,4 +674,81 @@ TEST_F(SkladkiWspolnika, LumpSumHealthFollowsThePreviousYearsRevenueOnTheForm)
     EXPECT_EQ(tabela().miesiace[5].podstawaZdrowotna, 7767.85);
     EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 699.11);
     EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 699.11) << "the lump sum's year is the calendar year";
+}
+
+// Another health calculation chosen for a month in the "Składka zdrowotna" window
+// recomputes that month at once: the table the save writes holds the flat rate's 4.9%,
+// not the 9% computed under the previous choice.
+TEST_F(SkladkiWspolnika, TheHealthChoiceOfAMonthRecomputesTheTable)
+{
+    otworz();
+    auto* forma = dynamic_cast<PoleZwijane*>(e->Pole[88]);
+    ASSERT_NE(forma, nullptr);
+    wybierz(*forma, "PIT-5");
+    e->oGrupaZakladek->TabActivate(3);
+    ASSERT_TRUE(e->oPrzegladarkaZUS->zmienKomorke(6, PrzegladarkaZUSWspolnika::K_PODSTAWA_ZDROWOTNA, Wartosc(10000.0)));
+    ASSERT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 900.00);
+
+    ASSERT_NE(e->oPrzyciskUbezpieczenieZdrowotne, nullptr);
+    e->oPrzyciskUbezpieczenieZdrowotne->nacisnij();
+    PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika* siatka = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            for (QTableView* v : w->findChildren<QTableView*>())
+                if (auto* s = dynamic_cast<PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika*>(v)) siatka = s;
+    ASSERT_NE(siatka, nullptr);
+    auto komorka = siatka->otworzKomorke(6, 2);
+    ASSERT_TRUE(komorka);
+    ASSERT_TRUE(komorka->wybierz(3)); // code 2, the flat rate
+    EXPECT_EQ(tabela().miesiace[5].zdrowotneLicz, 2);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 490.00);
+    EXPECT_NE(e->oPrzegladarkaZUS->tekst(6, PrzegladarkaZUSWspolnika::K_ZDROWOTNA).find("490"), std::string::npos)
+        << "the browser shows the recomputed month";
+    EXPECT_DOUBLE_EQ(tabela().miesiace[4].zdrowotna, 0.00) << "the other months as they were";
+
+    ASSERT_TRUE(komorka->wybierz(1)); // back to the main form of taxation
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 900.00);
+}
+
+// A stored row that paid by the previous year's revenue: once its box is unticked on the
+// form, the recomputation takes the lowest base, not the revenue the row still holds.
+TEST_F(SkladkiWspolnika, AnUntickedRevenueBoxWinsOverTheStoredRevenue)
+{
+    auto f = std::make_shared<Firma>();
+    f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
+    f->ustawPole("FORMA_PRAW", Wartosc("F"));
+    f->ustawPole("RYCZALT", Wartosc(true));
+    Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    otworz("051000", "", {{"DRA_NPPZR", Wartosc(true)}, {"DRA_PPR", Wartosc(150000.0)}});
+    auto* zPrzychodu = dynamic_cast<PoleZaznaczenia*>(e->Pole[308]);
+    auto* automatycznie = dynamic_cast<PoleZaznaczenia*>(e->Pole[314]);
+    ASSERT_NE(zPrzychodu, nullptr);
+    ASSERT_NE(automatycznie, nullptr);
+    ASSERT_TRUE(zPrzychodu->pobierzDana().jakoLogiczna());
+    e->odswiezZUS();
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 0.00) << "health left to the user";
+    zPrzychodu->pole()->click();
+    ASSERT_FALSE(zPrzychodu->pobierzDana().jakoLogiczna());
+    // The automatic health raises the month to the minimum of the form's state.
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE);
+        automatycznie->pole()->click();
+    }
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 419.46) << "no revenue: the lowest base";
+}
+
+// Ticking the suspension marks the months from the accounting month current at that
+// moment, not the one of the form's opening.
+TEST_F(SkladkiWspolnika, TheSuspensionStartsAtTheCurrentAccountingMonth)
+{
+    otworz();
+    auto* zawieszona = dynamic_cast<PoleZaznaczenia*>(e->Pole[331]);
+    auto* miesiace = e->Pole.jako<PrzyciskMiesiecy>(332);
+    ASSERT_NE(zawieszona, nullptr);
+    ASSERT_NE(miesiace, nullptr);
+    Z::ustaw("MiesiacKsiegowy", 4);
+    zawieszona->pole()->click();
+    EXPECT_EQ(miesiace->pobierzDana("T", "N"), "NNNTTTTTTTTT");
+    EXPECT_FALSE(miesiace->isHidden());
 }
