@@ -456,7 +456,10 @@ void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
                           {390, 302, 303, 330, 304, 305, 241, 253, 265, 277, 289}};
     for (int d = 0; d < 2; ++d) {
         const Blok& b = bloki[d];
-        const int xp = b.x + 135; // the fields' column: 145 or 535
+        // The labels start at 10 and 390, the fields of activity 2 lie 390 right of those of
+        // activity 1.
+        const int dx = 390 * d;
+        const int xp = 145 + dx; // the fields' column: 145 or 535
         int y = y0 + 20;
         new Napis(strona, {b.x, y}, "NIP");
         Pole.ustaw(static_cast<std::size_t>(b.nip), new PoleNIPu(strona, {xp, y}))->create();
@@ -485,13 +488,16 @@ void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
         y -= 25;
         // Up to 2021 five quantities a month; from 2022 the contributions go and the amounts widen.
         const int szerokoscKwoty = doRoku2021 ? 60 : 110;
-        const int xKosztow = b.x + (doRoku2021 ? 200 : 255);
-        new Napis(strona, {b.x + 60, y}, "Udział");
+        const int xUdzialu = 70 + dx;
+        const int xKosztow = (doRoku2021 ? 210 : 265) + dx;
+        const int xZUS = 275 + dx;
+        const int xZdrowotnych = 330 + dx;
+        new Napis(strona, {xUdzialu, y}, "Udział");
         new Napis(strona, {xp, y}, "Przychód");
         new Napis(strona, {xKosztow, y}, "Koszty");
         if (doRoku2021) {
-            new Napis(strona, {b.x + 265, y}, "ZUS");
-            new Napis(strona, {b.x + 320, y}, "Ub. zd.");
+            new Napis(strona, {xZUS, y}, "ZUS");
+            new Napis(strona, {xZdrowotnych, y}, "Ub. zd.");
         }
         auto kwota = [&](int slot, int x, int szerokosc, int wiersz) {
             auto* p =
@@ -503,14 +509,14 @@ void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
             y -= 30;
             new Napis(strona, {b.x, y}, nazwaMiesiaca(m));
             auto* udzial = Pole.ustaw(static_cast<std::size_t>(b.udzial + m),
-                                      new PoleZlotowki(strona, {b.x + 60, y}, {60, 20}, "%"));
+                                      new PoleZlotowki(strona, {xUdzialu, y}, {60, 20}, "%"));
             udzial->create();
             udzial->ustaw(0.0, 6, false);
             kwota(b.przychod + m, xp, szerokoscKwoty, y);
             kwota(b.koszty + m, xKosztow, szerokoscKwoty, y);
             if (doRoku2021) {
-                kwota(b.zus + m, b.x + 265, 50, y);
-                kwota(b.zdrowotne + m, b.x + 320, 50, y);
+                kwota(b.zus + m, xZUS, 50, y);
+                kwota(b.zdrowotne + m, xZdrowotnych, 50, y);
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "Tekst.h"
+#include "Uklad.h"
 #include "WspolnicyTestowe.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
@@ -722,6 +723,51 @@ TEST_F(RokZWspolnikami, APit5PSettingBefore2022LocksTheOtherActivitiesButNotThei
     ASSERT_EQ(zapisane.size(), 1u);
     EXPECT_EQ(zapisane.front()[0].jakoTekst(), "Sklep");
     EXPECT_EQ(zapisane.front()[1].jakoLiczba(), 800.0);
+}
+
+// The month grid of both other activities: the columns of each block and, in every month
+// row, each field ending before the next one starts.
+TEST_F(RokZWspolnikami, TheOtherActivitiesMonthGridsKeepTheirColumnsApart)
+{
+    struct Przypadek {
+        int rok;
+        std::vector<std::pair<int, int>> kolumny[2]; // {first slot of the column, x} per activity
+    };
+    const Przypadek przypadki[] = {
+        {2021,
+         {{{177, 70}, {189, 145}, {201, 210}, {213, 275}, {225, 330}},
+          {{241, 460}, {253, 535}, {265, 600}, {277, 665}, {289, 720}}}},
+        {2022, {{{177, 70}, {189, 145}, {201, 265}}, {{241, 460}, {253, 535}, {265, 655}}}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.rok);
+        Z::ustaw("RokKsiegowy", p.rok);
+        firma("");
+        const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")}, {"PESEL", Wartosc("44051401359")}});
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+        ASSERT_TRUE(e);
+        for (int d = 0; d < 2; ++d) {
+            // The identification fields share the column of the revenue.
+            for (int slot : {d == 0 ? 238 : 302, d == 0 ? 240 : 304})
+                EXPECT_EQ(Uklad::pozycja(e->Pole[static_cast<std::size_t>(slot)]).x, d == 0 ? 145 : 535) << slot;
+            for (int m = 1; m <= 12; ++m) {
+                const PoleEdycyjne* poprzednie = nullptr;
+                for (const auto& [podstawa, x] : p.kolumny[d]) {
+                    const PoleEdycyjne* pole = e->Pole[static_cast<std::size_t>(podstawa + m)];
+                    ASSERT_NE(pole, nullptr) << podstawa + m;
+                    EXPECT_EQ(Uklad::pozycja(pole).x, x) << "slot " << podstawa + m;
+                    if (poprzednie != nullptr) {
+                        EXPECT_LE(Uklad::pozycja(poprzednie).x + Uklad::rozmiar(poprzednie).szerokosc,
+                                  Uklad::pozycja(pole).x)
+                            << "slot " << podstawa + m << " overlaps its left neighbour";
+                    }
+                    poprzednie = pole;
+                }
+            }
+        }
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
 }
 
 TEST_F(RokZWspolnikami, TheSimplifiedAdvanceShowsItsAmountOnlyWhenTicked)
