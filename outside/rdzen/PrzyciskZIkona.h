@@ -4,6 +4,7 @@
 #include "Uklad.h"
 #include "Wartosc.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -39,6 +40,18 @@ public:
 
 private:
     int kod_ = 0;
+};
+
+// A pressed button handed as an argument to a class reached by name: names the button for
+// as long as it lives.
+class ObiektPrzycisku : public Obiekt {
+public:
+    explicit ObiektPrzycisku(PrzyciskZIkona& przycisk) : przycisk_(&przycisk) {}
+    std::string nazwaKlasy() const override { return "PrzyciskZIkona"; }
+    PrzyciskZIkona* przycisk() const { return przycisk_.data(); }
+
+private:
+    QPointer<PrzyciskZIkona> przycisk_;
 };
 
 class PrzyciskGraficzny : public QToolButton {

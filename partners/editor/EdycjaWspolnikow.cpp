@@ -198,14 +198,16 @@ void EdycjaWspolnikow::TworzPola()
     if (wlascicielZapisany) Poruszanie = false;
     dodajPrzycisk("Drukuj", 4, KLAWISZ_F5, 342)->activate = [this](PrzyciskZIkona&) { Drukuj(); };
     if (wlascicielZapisany && fakty_.pkpir)
-        dodajPrzycisk("   Księguj ZUS", 10, KLAWISZ_F6, 1648)->activate = [this](PrzyciskZIkona&) {
+        dodajPrzycisk("   Księguj ZUS", 10, KLAWISZ_F6, 1648)->activate = [this](PrzyciskZIkona& przycisk) {
             // Posting reads the saved row: nothing is posted when the row was not written.
             if (!zapiszPrzedAkcja()) return;
-            // The posting belongs to the tax-book library, reached by name.
+            // The posting belongs to the tax-book library, reached by name; it gets the pressed
+            // button.
             auto& rejestr = RejestrKlas::instancja();
-            if (rejestr.istnieje("KsiegowanieZUS"))
-                rejestr.utworz("KsiegowanieZUS");
-            else
+            if (rejestr.istnieje("KsiegowanieZUS")) {
+                const Wartosc argument(ObiektPtr(std::make_shared<ObiektPrzycisku>(przycisk)));
+                rejestr.utworz("KsiegowanieZUS", Argumenty(&argument, 1));
+            } else
                 POWIADOMIENIE("Funkcja \"Księguj ZUS\" nie jest jeszcze dostępna w tej wersji programu.");
         };
     KluczPowtarzalny = true;

@@ -664,9 +664,13 @@ TEST_F(ZapisWspolnika, ARowHeldByAnotherWorkstationIsNotWrittenTheUserIsToldAndP
                                      {"URZADSKARB", Wartosc("1435")}});
     // The posting of the tax-book library, reached by name: here it only counts its calls.
     static int ksiegowan = 0;
+    static PrzyciskZIkona* nacisniety = nullptr;
     ksiegowan = 0;
-    RejestrKlas::instancja().zarejestruj("KsiegowanieZUS", [](Argumenty) -> ObiektPtr {
+    nacisniety = nullptr;
+    RejestrKlas::instancja().zarejestruj("KsiegowanieZUS", [](Argumenty a) -> ObiektPtr {
         ++ksiegowan;
+        if (!a.empty() && a[0].jestObiektem())
+            if (auto o = std::dynamic_pointer_cast<ObiektPrzycisku>(a[0].obiekt())) nacisniety = o->przycisk();
         return nullptr;
     });
     QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
@@ -702,6 +706,7 @@ TEST_F(ZapisWspolnika, ARowHeldByAnotherWorkstationIsNotWrittenTheUserIsToldAndP
         e->Przycisk[4]->nacisnij();
     }
     EXPECT_EQ(ksiegowan, 1);
+    EXPECT_EQ(nacisniety, e->Przycisk[4]) << "the posting gets the pressed button";
     EXPECT_EQ(wierszWspolnika(numer, {"NAZWISKO", "URZADSKARB"}),
               (std::vector<std::string>{"\"Kowalski\"", "\"1471\""}));
     EXPECT_FALSE(e->SaZmiany()) << "saved before posting: closing asks nothing";
