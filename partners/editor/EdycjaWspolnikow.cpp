@@ -126,12 +126,24 @@ void EdycjaWspolnikow::closeEvent(QCloseEvent* zdarzenie)
 void EdycjaWspolnikow::zmianaRozliczeniaPodatkuDochodowego()
 {
     odswiezZUS();
+    const bool liniowy = wlaczUlgiFormyRozliczenia();
+    auto zaznacz = [](PoleEdycyjne* p, bool zaznaczone) {
+        if (p != nullptr) p->ustawDana(Wartosc(zaznaczone));
+    };
+    zaznacz(Pole[174], !liniowy);
+    zaznacz(Pole[87], !liniowy);
+    if (!liniowy) {
+        zaznacz(Pole[313], false);
+        zaznacz(Pole[156], false);
+    }
+}
+
+// Opens the reliefs and options of the return form chosen in slot 88 and closes the others,
+// leaving their ticks alone; whether the form is the flat rate.
+bool EdycjaWspolnikow::wlaczUlgiFormyRozliczenia()
+{
     const auto* forma = Pole.jako<PoleZwijane>(88);
     const bool liniowy = forma != nullptr && forma->pobierzZawartosc() == PoleRozliczeniePodatkuDochodowego::PIT5L;
-    PoleEdycyjne* powrot = Pole[313];
-    PoleEdycyjne* ulga = Pole[174];
-    PoleEdycyjne* ulgaKlasySredniej = Pole[87];
-    PoleEdycyjne* tylkoNajem = Pole[156];
     auto wlacz = [](PoleEdycyjne* p, bool wlaczone) {
         if (p == nullptr) return;
         if (wlaczone) {
@@ -140,26 +152,11 @@ void EdycjaWspolnikow::zmianaRozliczeniaPodatkuDochodowego()
             p->disable();
         }
     };
-    auto zaznacz = [](PoleEdycyjne* p, bool zaznaczone) {
-        if (p != nullptr) p->ustawDana(Wartosc(zaznaczone));
-    };
-    if (liniowy) {
-        wlacz(powrot, true);
-        wlacz(ulga, false);
-        wlacz(ulgaKlasySredniej, false);
-        zaznacz(ulga, false);
-        zaznacz(ulgaKlasySredniej, false);
-        wlacz(tylkoNajem, true);
-    } else {
-        wlacz(powrot, false);
-        zaznacz(powrot, false);
-        wlacz(ulga, true);
-        wlacz(ulgaKlasySredniej, true);
-        zaznacz(ulga, true);
-        zaznacz(ulgaKlasySredniej, true);
-        wlacz(tylkoNajem, false);
-        zaznacz(tylkoNajem, false);
-    }
+    wlacz(Pole[313], liniowy);
+    wlacz(Pole[174], !liniowy);
+    wlacz(Pole[87], !liniowy);
+    wlacz(Pole[156], liniowy);
+    return liniowy;
 }
 
 // ---- the form ----

@@ -158,6 +158,8 @@ private:
     void ustawFeederyDla(Obiekt& cel);
     // The caption of "Okresy zwolnienia" with the number of periods, "[n]", when there are any.
     void aktualizujPrzyciskOkresyZwolnienia();
+    // The reliefs and options open under the return form of slot 88; true for the flat rate.
+    bool wlaczUlgiFormyRozliczenia();
     // Lowers the counter once for this editor, on whichever way it goes.
     void zwolnij();
     // Tab 3 (EdycjaWspolnikowZakladkaZUS.cpp): its fields, buttons and browser; the FIRMA
@@ -213,11 +215,11 @@ private:
     FaktyFormy fakty_;
     // What the share field stood for when the form was loaded: a new row's "stored" shares.
     podstawy::Wspolnik::KolumnyUdzialu udzialyPoZaladowaniu_;
-    std::string nipMikrorachunku_;                 // the NIP the micro-account field last learned
+    std::string nipMikrorachunku_; // the NIP the micro-account field last learned
     TrybPorownania trybPorownania_ = TrybPorownania::Porownaj;
     std::map<std::pair<int, std::string>, Wartosc> pokazanePoZaladowaniu_; // {slot, column}: shown, not stored
     std::map<std::string, Wartosc> wierszNowego_;                          // a new row's values as loaded, by column
-    std::string formyZaladowane_[2];               // the other activities' forms as loaded (stored or derived)
+    std::string formyZaladowane_[2]; // the other activities' forms as loaded (stored or derived)
     bool policzony_ = false;
     bool zmienionoTabeleZUS_ = false; // the table was edited or recomputed since loading
     std::shared_ptr<ZusWspolnika> oZUS_;

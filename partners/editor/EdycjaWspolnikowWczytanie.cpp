@@ -197,7 +197,9 @@ void EdycjaWspolnikow::WypelnijPola()
         // all the same, in the disabled field.
         zmianaRodzajuDokumentuZUS();
         if (PoleEdycyjne* numer = Pole[170]) numer->ustawDana(Wartosc(RTRIM(tekstWartosci(kolumna("Z_DOKUMENT")))));
-        // Reliefs the chosen return form does not allow stand disabled, and unticked.
+        // Reliefs the chosen return form does not allow stand disabled, and unticked; the
+        // others keep the row's ticks.
+        wlaczUlgiFormyRozliczenia();
         for (std::size_t n : {313u, 174u, 87u})
             if (PoleEdycyjne* p = Pole[n]; p != nullptr && !p->isEnabled()) p->ustawDana(Wartosc(false));
 

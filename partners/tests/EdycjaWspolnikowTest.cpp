@@ -311,7 +311,9 @@ TEST_F(RokZWspolnikami, AnExistingRowIsLoadedComparedAndSavedKeepingTheColumnsTh
         EXPECT_FALSE(w[4].jakoLogiczna());
         EXPECT_EQ(w[5].jakoLogiczna(), p.podLin);
         EXPECT_TRUE(w[6].jakoLogiczna()) << "a column whose field is not on the form keeps its value";
-        EXPECT_TRUE(w[7].jakoLogiczna());
+        // The return to the scale is open only under PIT-5L: under PIT-5 (the row's 0 in 2022)
+        // it stands unticked and is saved so; without its field the column is kept.
+        EXPECT_EQ(w[7].jakoLogiczna(), !(p.pkpir && p.rokKsiegowy == 2022));
     }
 }
 
@@ -765,6 +767,57 @@ TEST_F(RokZWspolnikami, TheOtherActivitiesMonthGridsKeepTheirColumnsApart)
                 }
             }
         }
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+// A loaded row's return form decides which reliefs and options are open; the stored values
+// stay as they are (a relief the user unticked under the tax scale is not ticked again),
+// except that a disabled relief reads unticked. Opening the row is no change.
+TEST_F(RokZWspolnikami, TheLoadedReturnFormOpensItsReliefsWithoutChangingThem)
+{
+    Z::ustaw("RokKsiegowy", 2022);
+    firma("");
+    struct Przypadek {
+        const char* opis;
+        int pit5L;
+        bool pns2022, bezUlgi, bezUlgiKS, podLin;
+        // 313, 174, 87, 156: enabled and ticked after loading
+        bool wlaczone[4];
+        bool zaznaczone[4];
+    };
+    const Przypadek przypadki[] = {
+        {"flat rate", 2, true, true, true, true, {true, false, false, true}, {true, false, false, true}},
+        {"tax scale, the tax-free amount unticked",
+         1,
+         false,
+         true,
+         false,
+         false,
+         {false, true, true, false},
+         {false, false, true, false}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const long numer = dopiszWiersz(zUdzialamiWlasciciela({{"NAZWISKO", Wartosc("Kowalska")},
+                                                               {"IMIE", Wartosc("Anna")},
+                                                               {"PESEL", Wartosc("44051401359")},
+                                                               {"PIT5L", Wartosc(p.pit5L)},
+                                                               {"PNS2022", Wartosc(p.pns2022)},
+                                                               {"ULGA", Wartosc(p.bezUlgi)},
+                                                               {"N_ULGA_KS", Wartosc(p.bezUlgiKS)},
+                                                               {"POD_LIN", Wartosc(p.podLin)}}));
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+        ASSERT_TRUE(e);
+        const int sloty[4] = {313, 174, 87, 156};
+        for (int i = 0; i < 4; ++i) {
+            const PoleEdycyjne* pole = e->Pole[static_cast<std::size_t>(sloty[i])];
+            ASSERT_NE(pole, nullptr) << sloty[i];
+            EXPECT_EQ(pole->isEnabled(), p.wlaczone[i]) << "slot " << sloty[i];
+            EXPECT_EQ(pole->pobierzDana().jakoLogiczna(), p.zaznaczone[i]) << "slot " << sloty[i];
+        }
+        EXPECT_FALSE(e->SaZmiany());
         e->destroy();
         testy::przetworzZdarzenia();
     }

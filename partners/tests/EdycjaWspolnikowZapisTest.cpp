@@ -257,7 +257,11 @@ void ustawInnaWartosc(EdycjaWspolnikow& e, int n)
     } else if (auto* lista = dynamic_cast<PoleZwijane*>(p)) {
         if (lista->iloscPozycji() > 0)
             lista->ustawZawartosc(lista->lista()->itemText(lista->iloscPozycji() - 1).toStdString());
+        // The user's pick of a return form opens and closes its reliefs.
+        if (n == 88) e.zmianaRozliczeniaPodatkuDochodowego();
     } else if (auto* zaznaczenie = dynamic_cast<PoleZaznaczenia*>(p)) {
+        // A relief the return form closes cannot be ticked by the user.
+        if ((n == 313 || n == 174 || n == 87) && !zaznaczenie->isEnabled()) return;
         zaznaczenie->ustawDana(Wartosc(!zaznaczenie->pobierzDana().jakoLogiczna()));
     } else if (dynamic_cast<PoleZlotowki*>(p) != nullptr) {
         // Shares stay within 100 %.
