@@ -281,6 +281,8 @@ Wartosc EdycjaWspolnikow::wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_
     const Wartosc w = pole->pobierzDana();
     switch (opis.kodowanie) {
     case Kodowanie::Wprost:
+        // The tax office goes as the field holds it, as it goes to the company's row.
+        if (opis.slot == URZADSKARB) return w;
         return w.jestTekstem() ? Wartosc(ALLTRIM(w.tekst())) : w;
     case Kodowanie::BezKoncowychSpacji:
         return Wartosc(RTRIM(pustyTekst(w)));

@@ -862,6 +862,10 @@ TEST_F(ZapisWspolnika, TheTaxOfficeQuestionComesOnlyForAChangedOfficeOfANaturalP
         EXPECT_EQ(kolumny(plik("FIRMA", 2026), {"URZADSKARB"}),
                   (std::vector<std::vector<std::string>>{{opis(Wartosc(p.urzadFirmy))}}))
             << "answered no or not asked";
+        // The partner's row takes the office as the field holds it.
+        EXPECT_EQ(wierszWspolnika(e->Rekord, {"URZADSKARB"}),
+                  (std::vector<std::string>{opis(Wartosc(RTRIM(p.urzad)))}));
+        EXPECT_FALSE(e->SaZmiany()) << "the saved office is no change";
         testy::przetworzZdarzenia();
     }
 }
