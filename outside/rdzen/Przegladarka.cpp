@@ -5,6 +5,7 @@
 #include "PoleEdycyjne.h"
 #include "ProstaPrzegladarka.h"
 
+#include <algorithm>
 #include <map>
 
 #include <QAbstractTableModel>
@@ -153,6 +154,24 @@ void Przegladarka::create()
     for (std::size_t i = 0; i < kolumny_.size(); ++i)
         setColumnWidth(static_cast<int>(i),
                        szerokoscKolumny(fontMetrics(), naglowka, kolumny_[i].szerokosc, kolumny_[i].naglowek));
+    horizontalHeader()->setMinimumHeight(nWiersze * fontMetrics().height() + DpiScale::Scale(8));
+}
+
+void Przegladarka::przeskaluj()
+{
+    int suma = 0;
+    for (const auto& k : kolumny_)
+        suma += std::max(k.szerokosc, 1);
+    if (suma == 0) return;
+    const int dostepne = viewport()->width();
+    int zajete = 0;
+    for (std::size_t i = 0; i < kolumny_.size(); ++i) {
+        // The last column takes what the rounding left.
+        const int szerokosc =
+            i + 1 < kolumny_.size() ? dostepne * std::max(kolumny_[i].szerokosc, 1) / suma : dostepne - zajete;
+        setColumnWidth(static_cast<int>(i), szerokosc);
+        zajete += szerokosc;
+    }
 }
 
 void Przegladarka::refreshAll()

@@ -29,6 +29,11 @@ public:
     // Shows the rows of aArray; the first row is current.
     void create();
     void refreshAll();
+    // Spreads the columns over the whole visible width in proportion to their widths.
+    void przeskaluj();
+
+    // Lines of the column headers; set before create.
+    int nWiersze = 1;
 
     // The rows; set it, then refreshAll.
     TablicaPtr aArray = std::make_shared<Tablica>();

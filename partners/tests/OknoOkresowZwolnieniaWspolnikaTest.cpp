@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
@@ -433,6 +434,10 @@ TEST_F(EdytorZOkresami, TheHealthSettingsGridEditsTheEditorsTableAndTheSaveKeeps
                 if (auto* s = dynamic_cast<PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika*>(v)) siatka = s;
     ASSERT_NE(siatka, nullptr);
     EXPECT_EQ(siatka->iloscWierszy(), 12);
+    // Headers two lines high; the two columns share the visible width, the month the narrower.
+    EXPECT_GE(siatka->horizontalHeader()->height(), 2 * siatka->fontMetrics().height());
+    EXPECT_EQ(siatka->columnWidth(0) + siatka->columnWidth(1), siatka->viewport()->width());
+    EXPECT_LT(siatka->columnWidth(0), siatka->columnWidth(1));
     EXPECT_EQ(siatka->otworzKomorke(3, 1), nullptr) << "the month is not edited";
     auto komorka = siatka->otworzKomorke(3, 2);
     ASSERT_TRUE(komorka);

@@ -7,7 +7,6 @@
 #include "Tekst.h"
 #include "ZusWspolnika.h"
 
-#include <QHeaderView>
 #include <QPointer>
 
 namespace jx {
@@ -29,6 +28,7 @@ PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika::PrzegladarkaUstawienUbezp
     aMapaZdrowotneLicz = ZusWspolnika::MapaZdrowotneLicz();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    nWiersze = 2;
     aArray = aWiersze ? std::move(aWiersze) : std::make_shared<Tablica>();
     lZmiennaIloscWierszy = false;
     aKolumnaWiersza = {1, ZusWspolnika::KolumnaZdrowotneLicz()};
@@ -41,7 +41,7 @@ PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika::PrzegladarkaUstawienUbezp
     pustyWiersz = [] { return pustyWierszUstawien(); };
     edytorKomorki = [this](int wiersz, int kolumna) { return edytujKomorke(wiersz, kolumna); };
     create();
-    horizontalHeader()->setStretchLastSection(true);
+    przeskaluj();
 }
 
 std::shared_ptr<KomorkaZwijana> PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika::edytujKomorke(int wiersz,
