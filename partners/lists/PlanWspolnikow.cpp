@@ -88,14 +88,20 @@ void wywolajBiblioteke(const char* klasa, const char* metoda, const std::string&
     rejestr.wywolaj(klasa, metoda, Argumenty(a.data(), a.size()));
 }
 
-void otworzKlase(const char* klasa, const std::string& funkcja)
+// The class reached by name; a button's action hands it the pressed button.
+void otworzKlase(const char* klasa, const std::string& funkcja, PrzyciskZIkona* przycisk = nullptr)
 {
     auto& rejestr = RejestrKlas::instancja();
     if (!rejestr.istnieje(klasa)) {
         POWIADOMIENIE(niedostepna(funkcja));
         return;
     }
-    rejestr.utworz(klasa);
+    if (przycisk == nullptr) {
+        rejestr.utworz(klasa);
+        return;
+    }
+    const Wartosc argument(ObiektPtr(std::make_shared<ObiektPrzycisku>(*przycisk)));
+    rejestr.utworz(klasa, Argumenty(&argument, 1));
 }
 
 int szerokoscTekstu(const QWidget* w, const QString& tekst)
@@ -279,7 +285,9 @@ bool PlanWspolnikow::init(QWidget* rodzic)
     edytuj->ustawSkrotKlawiszowy(KLAWISZ_F4);
     Ramka->dodaj("Drukuj", 4, 342, [this](PrzyciskZIkona&) { Drukuj(); })->ustawSkrotKlawiszowy(KLAWISZ_F5);
     if (pkpir)
-        Ramka->dodaj("   Księguj ZUS", 10, 1648, [](PrzyciskZIkona&) { otworzKlase("KsiegowanieZUS", "Księguj ZUS"); })
+        Ramka
+            ->dodaj("   Księguj ZUS", 10, 1648,
+                    [](PrzyciskZIkona& p) { otworzKlase("KsiegowanieZUS", "Księguj ZUS", &p); })
             ->ustawSkrotKlawiszowy(KLAWISZ_F6);
     Ramka->dodaj("Stawki", 118, 2208, [this](PrzyciskZIkona&) { stawkiIWspolczynniki(); });
     Ramka->dodaj("Usuń", 12, 1636, [this](PrzyciskZIkona&) { usun(); })->ustawSkrotKlawiszowy(KLAWISZ_F8);

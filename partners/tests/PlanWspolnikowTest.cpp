@@ -332,6 +332,22 @@ TEST_F(ListaWspolnikow, ButtonsFollowTheTaxBookAndThePrintMenuPopsUpAtDrukuj)
         plan->menuDrukowania()->actions()[1]->trigger();
         plan->stawkiIWspolczynniki();
         EXPECT_TRUE(r.wszystkiePokazane());
+
+        // The posting of the contributions gets the button that was pressed.
+        if (pkpir) {
+            static PrzyciskZIkona* nacisniety = nullptr;
+            nacisniety = nullptr;
+            RejestrKlas::instancja().zarejestruj("KsiegowanieZUS", [](Argumenty a) -> ObiektPtr {
+                if (!a.empty() && a[0].jestObiektem())
+                    if (auto o = std::dynamic_pointer_cast<ObiektPrzycisku>(a[0].obiekt())) nacisniety = o->przycisk();
+                return nullptr;
+            });
+            PrzyciskZIkona* ksieguj = plan->Ramka->childList()[3];
+            ASSERT_EQ(ksieguj->caption(), "   Księguj ZUS");
+            ksieguj->nacisnij();
+            EXPECT_EQ(nacisniety, ksieguj);
+            RejestrKlas::instancja().usun("KsiegowanieZUS");
+        }
         plan->destroy();
         testy::przetworzZdarzenia();
     }
