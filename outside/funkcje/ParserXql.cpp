@@ -1,6 +1,7 @@
 #include "ParserXql.h"
 
 #include "BladWykonania.h"
+#include "Data.h"
 #include "Tekst.h"
 
 #include <algorithm>
@@ -439,6 +440,40 @@ std::string literalSql(const Wartosc& w)
     default:
         RAISEERROR("Wartości typu " + std::string(1, w.valtype()) + " nie można użyć w zapytaniu");
     }
+}
+
+Wartosc wTypiePola(const Wartosc& w, char typ)
+{
+    switch (typ) {
+    case 'C':
+    case 'M':
+        if (w.jestTekstem()) return w;
+        if (w.jestNil()) return Wartosc(std::string());
+        if (w.jestLiczba()) return Wartosc(STRTRIM(w.liczba()));
+        if (w.jestData()) return Wartosc(w.data().dtos());
+        return Wartosc(w.jakoTekst());
+    case 'N':
+    case 'F':
+    case 'I':
+        if (w.jestLiczba()) return w;
+        if (w.jestTekstem()) return Wartosc(VAL(w.tekst()));
+        if (w.jestLogiczna()) return Wartosc(w.logiczna() ? 1.0 : 0.0);
+        return Wartosc(0.0);
+    case 'D':
+        if (w.jestData()) return w;
+        if (w.jestTekstem()) {
+            const std::string t = ALLTRIM(w.tekst());
+            const bool cyfry =
+                t.size() == 8 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return Wartosc(cyfry ? Data::stod(t) : CTOD(t));
+        }
+        return Wartosc(Data());
+    case 'L':
+        if (w.jestLogiczna()) return w;
+        if (w.jestLiczba()) return Wartosc(w.liczba() != 0);
+        return Wartosc(false);
+    }
+    return w;
 }
 
 } // namespace jx::xql

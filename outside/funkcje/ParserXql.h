@@ -88,6 +88,11 @@ std::string znakiZnaczace(std::string_view tekst);
 // 'YYYYMMDD', logicals 1 or 0, NIL as NULL. Raises BladWykonania for arrays, objects, blocks.
 std::string literalSql(const Wartosc& wartosc);
 
+// A value in the type of the column (C, M, N, F, I, D, L) it is compared with, as the query
+// engine of the table files takes it: a text read as a number or a date, a number written
+// as text, NIL as the type's empty value.
+Wartosc wTypiePola(const Wartosc& w, char typ);
+
 } // namespace jx::xql
 
 namespace jx {

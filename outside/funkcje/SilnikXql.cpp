@@ -52,41 +52,6 @@ void sprawdzDlaPlikow(const Zapytanie& z)
 
 // ---- values --------------------------------------------------------------------------------
 
-// A value in the type of the column it is compared with.
-Wartosc wTypie(const Wartosc& w, char typ)
-{
-    switch (typ) {
-    case 'C':
-    case 'M':
-        if (w.jestTekstem()) return w;
-        if (w.jestNil()) return Wartosc(std::string());
-        if (w.jestLiczba()) return Wartosc(STRTRIM(w.liczba()));
-        if (w.jestData()) return Wartosc(w.data().dtos());
-        return Wartosc(w.jakoTekst());
-    case 'N':
-    case 'F':
-    case 'I':
-        if (w.jestLiczba()) return w;
-        if (w.jestTekstem()) return Wartosc(VAL(w.tekst()));
-        if (w.jestLogiczna()) return Wartosc(w.logiczna() ? 1.0 : 0.0);
-        return Wartosc(0.0);
-    case 'D':
-        if (w.jestData()) return w;
-        if (w.jestTekstem()) {
-            const std::string t = ALLTRIM(w.tekst());
-            const bool cyfry =
-                t.size() == 8 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-            return Wartosc(cyfry ? Data::stod(t) : CTOD(t));
-        }
-        return Wartosc(Data());
-    case 'L':
-        if (w.jestLogiczna()) return w;
-        if (w.jestLiczba()) return Wartosc(w.liczba() != 0);
-        return Wartosc(false);
-    }
-    return w;
-}
-
 // <0, 0, >0. Texts compare without their trailing blanks, in Polish alphabetical order;
 // with znaczace only their significant characters count.
 int porownajWartosci(const Wartosc& a, const Wartosc& b, bool znaczace)
@@ -237,7 +202,7 @@ public:
     {
         if (o.typ == Operand::Typ::Kolumna) return tabela_.wartosc(rekord, pozycja(o, nullptr));
         const Wartosc w = stala(o);
-        return typ ? wTypie(w, *typ) : w;
+        return typ ? xql::wTypiePola(w, *typ) : w;
     }
 
 private:
@@ -281,7 +246,7 @@ int rokZapytania(const Zapytanie& z, Argumenty wartosci)
                 v = wartosci[static_cast<std::size_t>(w->prawy.wartosc) - 1];
             else if (w->prawy.typ == Operand::Typ::Liczba)
                 v = Wartosc(w->prawy.liczba);
-            const double r = wTypie(v, 'N').liczba();
+            const double r = xql::wTypiePola(v, 'N').liczba();
             if (r >= 1 && r <= 9999) return static_cast<int>(r);
         }
     return 0;
@@ -365,7 +330,7 @@ private:
                     for (const Warunek* c : stale)
                         if (takaSamaNazwa(c->lewy.kolumna.nazwa, pole.nazwa)) w = c;
                     if (!w || (z.znakiZnaczace && pole.typ == 'C')) break;
-                    const Wartosc v = wTypie(warunki_.stala(w->prawy), pole.typ);
+                    const Wartosc v = xql::wTypiePola(warunki_.stala(w->prawy), pole.typ);
                     p += t.klucz.skladnikZWartosci(n, v);
                     ++n;
                 }
