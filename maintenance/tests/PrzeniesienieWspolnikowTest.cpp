@@ -251,14 +251,14 @@ TEST_F(PrzeniesienieWspolnikowTest, NewTableTakesTheStatutoryBaseAndComputesTheC
     EXPECT_FALSE(z.miesiace[0].podstawa) << "January is before the business started";
     EXPECT_FALSE(z.miesiace[1].podstawa) << "February is before the business started";
     EXPECT_FALSE(z.miesiace[4].podstawa) << "May is suspended";
-    // The business starts on 10 March: March is insured for 22 of its 31 days, and its
-    // base is cut in proportion.
+    // The business starts on 10 March: March is insured for 22 days, and its base is the
+    // month's base over 30, times 22.
     ASSERT_TRUE(z.miesiace[2].podstawa);
-    EXPECT_DOUBLE_EQ(*z.miesiace[2].podstawa, 3693.02);
-    EXPECT_DOUBLE_EQ(z.miesiace[2].emerytalna, 720.88);
-    EXPECT_DOUBLE_EQ(z.miesiace[2].rentowa, 295.44);
-    EXPECT_DOUBLE_EQ(z.miesiace[2].chorobowa, 90.48);
-    EXPECT_DOUBLE_EQ(z.miesiace[2].wypadkowa, 61.67);
+    EXPECT_DOUBLE_EQ(*z.miesiace[2].podstawa, 3816.12);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].emerytalna, 744.91);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].rentowa, 305.29);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].chorobowa, 93.49);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].wypadkowa, 63.73);
     for (std::size_t m : {3u, 5u, 11u}) {
         SCOPED_TRACE("month " + std::to_string(m + 1));
         ASSERT_TRUE(z.miesiace[m].podstawa);

@@ -407,8 +407,9 @@ Wartosc ZusWspolnika::wypelnijPodstawePelna(const Wartosc& tablica, int odMiesia
             gr = std::clamp(gr, grosze(p->preferencyjna), std::max(grosze(p->preferencyjna), grosze(p->podstawa)));
             podstawa = zlote(gr);
         }
-        // A month insured for part of its days has its minimum base cut in proportion.
-        if (podstawa) m.podstawa = zlote(proporcja(grosze(*podstawa), dni, dniM));
+        // A month insured for part of its days has its minimum base cut in proportion, by
+        // the statute's rule: the base over 30, times the days insured.
+        if (podstawa) m.podstawa = dni < dniM ? zlote(proporcja(grosze(*podstawa), std::min(dni, 30), 30)) : *podstawa;
         // The flat health base ended with 2021; from 2022 the base follows the income and
         // the form of taxation, so the flag fills nothing.
         if (zdrowotne && nRok < 2022) m.podstawaZdrowotna = p->zdrowotna;
@@ -550,17 +551,23 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
                 ++m.dniZwolnienia;
         }
         if (m.podstawa && *m.podstawa > 0 && m.dniZwolnienia < dniUbezpieczone) {
-            const double podstawa =
-                zlote(proporcja(grosze(*m.podstawa), dniUbezpieczone - m.dniZwolnienia, dniUbezpieczone));
+            // Days of an exemption come off the base as the statute counts them: a whole
+            // month's base over 30, times the days left (a month of 31 days with one day off
+            // keeps its whole base); a month insured in part already holds its share of 30.
+            const int dniBezZwolnienia = dniUbezpieczone - m.dniZwolnienia;
+            const double podstawa = m.dniZwolnienia == 0 ? *m.podstawa
+                                    : dniUbezpieczone == dniM
+                                        ? zlote(proporcja(grosze(*m.podstawa), std::min(dniBezZwolnienia, 30), 30))
+                                        : zlote(proporcja(grosze(*m.podstawa), dniBezZwolnienia, dniUbezpieczone));
             m.emerytalna = skladka(podstawa, p->emerytalna);
             m.rentowa = skladka(podstawa, p->rentowa);
             m.chorobowa = m.chorobowe ? skladka(podstawa, p->chorobowa) : 0;
             m.wypadkowa = skladka(podstawa, nStopaWypadkowa.value_or(p->wypadkowa));
             // The Labour Fund only on a base of at least the month's minimum wage, the base of
-            // a month insured in part taken as for the whole month (the table's base over the
-            // insured days, times the month's days).
+            // a month insured in part taken as for the whole month (its share of 30 days).
+            const int dzielnik = dniUbezpieczone < dniM ? std::min(dniUbezpieczone, 30) : 30;
             if (p->minimalne > 0 && dniUbezpieczone > 0 &&
-                grosze(*m.podstawa) * dniM >= grosze(p->minimalne) * dniUbezpieczone && !zwolnionyZFunduszuPracy(nr))
+                grosze(*m.podstawa) * 30 >= grosze(p->minimalne) * dzielnik && !zwolnionyZFunduszuPracy(nr))
                 m.funduszPracy = skladka(podstawa, p->fp);
             // A month of contribution holidays pays no pension, disability, accident and
             // Labour Fund contributions; the sickness one as chosen, and automatically when

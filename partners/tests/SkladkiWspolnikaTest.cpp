@@ -288,9 +288,9 @@ TEST_F(SkladkiWspolnika, BaseEntryTakesTheStartDateTheSuspensionAndComputesTheCo
 
     const ZusWspolnika z = tabela();
     EXPECT_FALSE(z.miesiace[1].podstawa) << "before the start";
-    EXPECT_EQ(z.miesiace[2].podstawa, 2422.92) << "16 of March's 31 days";
-    EXPECT_DOUBLE_EQ(z.miesiace[2].emerytalna, 472.95);
-    EXPECT_DOUBLE_EQ(z.miesiace[2].funduszPracy, 59.36) << "the whole month's base is above the minimum wage";
+    EXPECT_EQ(z.miesiace[2].podstawa, 2503.68) << "16 days: the base over 30, times 16";
+    EXPECT_DOUBLE_EQ(z.miesiace[2].emerytalna, 488.72);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].funduszPracy, 61.34) << "the whole month's base is above the minimum wage";
     EXPECT_FALSE(z.miesiace[5].podstawa) << "suspended";
     EXPECT_EQ(z.miesiace[6].podstawa, 4694.40);
     EXPECT_DOUBLE_EQ(z.miesiace[6].emerytalna, 916.35);

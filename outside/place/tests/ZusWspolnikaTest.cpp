@@ -172,18 +172,30 @@ TEST_F(Skladki, StartInTheMiddleOfAMonthCutsItsBase)
         EXPECT_EQ(z.miesiace[static_cast<std::size_t>(m - 1)].dni, 0);
         sprawdz(z.miesiace[static_cast<std::size_t>(m - 1)], {0, 0, 0, 0, 0});
     }
-    EXPECT_EQ(z.miesiace[2].podstawa, 2422.92);
+    // 16 days insured: the base over 30, times 16 (not over the month's 31 days).
+    EXPECT_EQ(z.miesiace[2].podstawa, 2503.68);
     EXPECT_EQ(z.miesiace[2].dni, 16);
-    sprawdz(z.miesiace[2], {472.95, 193.83, 59.36, 40.46, 59.36});
+    sprawdz(z.miesiace[2], {488.72, 200.29, 61.34, 41.81, 61.34});
     EXPECT_EQ(z.miesiace[3].podstawa, 4694.40);
     EXPECT_FALSE(z.miesiace[3].dni) << "the whole month";
     sprawdz(z.miesiace[3], {916.35, 375.55, 115.01, 78.40, 115.01});
 
-    // A start on the first day of a month is a whole month.
-    ZusWspolnika od1;
-    od1.nRok = 2024;
-    od1.fromArray(od1.wypelnijPodstawePelna(od1.toArray(), 1, "S", false, false, Data(), Data(2024, 3, 1), "", ""));
-    EXPECT_EQ(od1.miesiace[2].podstawa, 4694.40);
+    // A start on the first day of a month is a whole month; otherwise the days count against
+    // 30 whatever the month's length: 30 days of March are the whole base, 15 days of
+    // February half of it.
+    struct Start {
+        Data od;
+        std::size_t miesiac;
+        double podstawa;
+    };
+    for (const Start& st : {Start{Data(2024, 3, 1), 2, 4694.40}, Start{Data(2024, 3, 2), 2, 4694.40},
+                            Start{Data(2024, 2, 15), 1, 2347.20}, Start{Data(2024, 4, 30), 3, 156.48}}) {
+        SCOPED_TRACE(st.od.dtos());
+        ZusWspolnika od;
+        od.nRok = 2024;
+        od.fromArray(od.wypelnijPodstawePelna(od.toArray(), 1, "S", false, false, Data(), st.od, "", ""));
+        EXPECT_EQ(od.miesiace[st.miesiac].podstawa, st.podstawa);
+    }
 }
 
 // The Labour Fund is due on a base of at least the month's minimum wage (for a month insured
@@ -204,9 +216,9 @@ TEST_F(Skladki, LabourFundExemptions)
         {"a grosz below the minimum wage", 2025, 6, 4665.99, "", 0},
         {"the July 2024 minimum wage", 2024, 7, 4299.99, "", 0},
         {"the January 2024 minimum wage", 2024, 6, 4242.00, "", 103.93},
-        {"16 of 31 days, as for the whole month 4 242,00 zł", 2024, 3, 2189.42, "", 53.64, 16},
-        {"16 of 31 days, as for the whole month 4 241,98 zł", 2024, 3, 2189.41, "", 0, 16},
-        {"16 of 31 days of the preferential base", 2024, 3, 656.83, "", 0, 16},
+        {"16 days, as for the whole month 4 242,00 zł", 2024, 3, 2262.40, "", 55.43, 16},
+        {"16 days, as for the whole month 4 241,98 zł", 2024, 3, 2262.39, "", 0, 16},
+        {"16 days of the preferential base", 2024, 3, 678.72, "", 0, 16},
         {"a man in the month he turns 60", 2024, 3, 4694.40, "64031512315", 115.01},
         {"a man the month after he turns 60", 2024, 4, 4694.40, "64031512315", 0},
         {"a woman in the month she turns 55", 2024, 5, 4694.40, "69052012344", 115.01},
@@ -515,9 +527,9 @@ TEST_F(Skladki, ExemptionPeriodsCutTheSocialBase)
     };
     const Przypadek przypadki[] = {
         {2, 0, {916.35, 375.55, 115.01, 78.40, 115.01}},
-        {3, 10, {620.75, 254.41, 77.91, 53.11, 77.91}}, // 21 of 31 days
+        {3, 10, {641.44, 262.89, 80.51, 54.88, 80.51}}, // 21 days: the base over 30, times 21
         {4, 30, {0, 0, 0, 0, 0}},
-        {5, 7, {709.43, 290.75, 89.04, 60.69, 89.04}}, // overlapping periods count a day once
+        {5, 7, {733.08, 300.44, 92.01, 62.72, 92.01}}, // overlapping periods count a day once
         {6, 5, {763.62, 312.96, 95.84, 65.33, 95.84}},
     };
     for (const auto& p : przypadki) {
@@ -538,7 +550,7 @@ TEST_F(Skladki, ExemptionPeriodsCutTheSocialBase)
     start.ustaw("okresyZwolnienia", Wartosc(Tablica{okres(Data(2024, 3, 11), Data(2024, 3, 20))}));
     const auto marzec = policz(start, 3);
     EXPECT_EQ(marzec.dniZwolnienia, 5);
-    sprawdz(marzec, {325.16, 133.26, 40.81, 27.82, 40.81});
+    sprawdz(marzec, {335.99, 137.70, 42.17, 28.75, 42.17}); // the base over 30, times 11
 }
 
 // The health flag of the fill gives the flat health base of the years up to 2021 only.
