@@ -188,10 +188,14 @@ void EdycjaWspolnikow::WypelnijPola()
     if (istniejacy) {
         const ZbiorRekordow& wiersz = *WorkSpace;
         auto kolumna = [&wiersz](const char* k) { return wiersz.maPole(k) ? wiersz.pole(k) : Wartosc(); };
+        // The partner a co-operating person belongs to comes after its title code's handler,
+        // which clears it for any other title: a stored choice is shown (hidden with another
+        // title) and saved back as it was.
         for (const OpisSlotu& opis : slotyWspolnika())
-            if (!slotZablokowany(opis.slot, fakty_)) ustawWartoscSlotu(opis, wiersz);
-        // The handlers that loading a value sets off, in the order the values come.
+            if (opis.slot != 338 && !slotZablokowany(opis.slot, fakty_)) ustawWartoscSlotu(opis, wiersz);
         zmianaKoduTytuluUbezpieczenia();
+        if (const OpisSlotu* wspolnik = opisSlotu(338)) ustawWartoscSlotu(*wspolnik, wiersz);
+        // The handlers that loading a value sets off, in the order the values come.
         zmianaNIPu();
         // The document kind clears a "Brak" document's number; the stored number is shown
         // all the same, in the disabled field.
@@ -231,11 +235,14 @@ void EdycjaWspolnikow::WypelnijPola()
         if (fakty_.iloscOsobFizycznych <= 1 && fakty_.formaPrawna != "P") oPoleUdzialu->ustawDlaJednejOsoby();
         udzialyPoZaladowaniu_ = podstawy::Wspolnik::kolumnyUdzialu(oPoleUdzialu->lista());
     }
-    // An existing row shows its table recomputed; a new row's stays empty until the form
-    // asks for it.
-    aTabelaZUS = (istniejacy ? zus.oblicz(zus.toArray()) : zus.toArray()).tablica();
-    // Tab 3: the default title code, the company's start and suspended months, the table.
+    // Tab 3: the default title code, the company's start and suspended months, the holidays.
     wczytajZakladkeZUS();
+    // An existing row shows its table recomputed; a new row's stays empty until the form
+    // asks for it. The calculator reads the holidays, the business start and the revenue
+    // from the form, so the table is computed only once every one of them holds this row's
+    // value (not an empty form's, nor the previous row's).
+    aTabelaZUS = (istniejacy ? zus.oblicz(zus.toArray()) : zus.toArray()).tablica();
+    wczytajTabeleZUS();
     if (oPrzegladarkaZUS != nullptr) oPrzegladarkaZUS->oZUS = oZUS;
 
     if (!istniejacy) {

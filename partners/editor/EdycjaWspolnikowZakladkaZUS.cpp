@@ -250,7 +250,8 @@ void EdycjaWspolnikow::tworzZakladkeZUS(int y0, int w)
 }
 
 // What loading adds for tab 3, at the end of WypelnijPola: the default insurance title
-// code, the record the partner chooser leaves out, the FIRMA row's fields and the table.
+// code, the record the partner chooser leaves out, the FIRMA row's fields and the holidays.
+// The table is loaded after it (wczytajTabeleZUS), from what these fields hold.
 void EdycjaWspolnikow::wczytajZakladkeZUS()
 {
     if (auto* wspolnik = Pole.jako<PrzyciskWspolnika>(338))
@@ -274,7 +275,6 @@ void EdycjaWspolnikow::wczytajZakladkeZUS()
         for (std::size_t n : {334u, 335u})
             if (PoleEdycyjne* p = Pole[n]) p->setVisible(wakacje->pobierzDana().jakoLogiczna());
     wczytajDaneFirmy();
-    wczytajTabeleZUS();
 }
 
 // The browser shows the table the loader read (the same array, so the health settings

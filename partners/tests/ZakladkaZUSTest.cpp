@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -131,6 +132,49 @@ protected:
         const Wartosc w = biezacyObszar().pole(kolumna);
         ZAMKNIJZBIOR();
         return w.jestTekstem() ? Wartosc(RTRIM(w.tekst())) : w;
+    }
+
+    // The contribution rates of 2026, the same in every month.
+    void stawki()
+    {
+        QDir().mkpath(QString::fromStdString(korzen + "Tabele"));
+        ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
+        ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+        ObszarRoboczy& o = biezacyObszar();
+        for (o.naPoczatek(); !o.eof(); o.pomin())
+            USUNREKORD();
+        for (int m = 1; m <= 12; ++m) {
+            ASSERT_TRUE(RECAPPEND());
+            for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{{"ROK", 2026},
+                                                                                              {"MIESIAC", m},
+                                                                                              {"PODSTAWA_S", 5652.0},
+                                                                                              {"MINIMALNE", 4806.0},
+                                                                                              {"EMERYTALNE", 19.52},
+                                                                                              {"RENTOWE", 8.0},
+                                                                                              {"CHOROBOWE", 2.45},
+                                                                                              {"WYPADKOWE", 1.67},
+                                                                                              {"FP", 2.45}})
+                o.ustawPole(kolumna, Wartosc(wartosc));
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+    }
+
+    // A base of 5000,00 in every month, with the contributions the given holiday months and
+    // business start give: the table as the editor saves it.
+    static std::string tabelaZUS(const std::string& pesel, const std::string& wakacje, const Data& start)
+    {
+        ZusWspolnika zus;
+        zus.nRok = 2026;
+        zus.cPESEL = pesel;
+        for (auto& m : zus.miesiace) {
+            m.wariant = "S";
+            m.podstawa = 5000.0;
+        }
+        zus.ustaw("wakacjeZUS", Wartosc(wakacje));
+        zus.ustaw("dataRozpoczeciaDzialalnosci", Wartosc(start));
+        zus.fromArray(zus.oblicz(zus.toArray()));
+        return zus.toXML();
     }
 
     QTemporaryDir tmp;
@@ -827,6 +871,134 @@ TEST_F(ZakladkaZUS, AStoredRevenueBoxOpensItsAmountAsLoaded)
         EXPECT_FALSE(e->SaZmiany()) << "as loaded";
         e->destroy();
         testy::przetworzZdarzenia();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Pension and Labour Fund of each month of the table the editor shows.
+void sprawdzTabele(const EdycjaWspolnikow& e, const std::string& wakacje, int pierwszyMiesiac)
+{
+    ASSERT_TRUE(e.aTabelaZUS);
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE("month " + std::to_string(m));
+        const Tablica& wiersz = *(*e.aTabelaZUS)[static_cast<std::size_t>(m - 1)].tablica();
+        const bool placi = m >= pierwszyMiesiac && wakacje[static_cast<std::size_t>(m - 1)] != 'T';
+        EXPECT_DOUBLE_EQ(wiersz[ZusWspolnika::EMERYTALNA].jakoLiczba(), placi ? 976.0 : 0.0);
+        EXPECT_DOUBLE_EQ(wiersz[ZusWspolnika::FUNDUSZ_PRACY].jakoLiczba(), placi ? 122.5 : 0.0);
+    }
+}
+
+const char* const PESEL_KOWALSKIEJ = "85031512344";
+const std::string WAKACJE_W_SIERPNIU = "       T    ";
+const std::string BEZ_WAKACJI(12, ' ');
+
+// An owner's table is worked out as it opens from the row's contribution holidays and the
+// year's business start: a holiday month pays no pension and no Labour Fund, a month before
+// the start pays nothing. A stored table that holds just that is no change.
+TEST_F(ZakladkaZUS, TheOpenedTableFollowsTheRowsHolidaysAndTheBusinessStart)
+{
+    firma("", 1);
+    stawki();
+    const Data start(2026, 5, 1);
+    wierszFirmy(2026, Wartosc(start), "");
+    const long rekord = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                      {"IMIE", Wartosc("Anna")},
+                                      {"PESEL", Wartosc(PESEL_KOWALSKIEJ)},
+                                      {"KOD_T_UB", Wartosc("051000")},
+                                      {"WAKACJEZUS", Wartosc(WAKACJE_W_SIERPNIU)},
+                                      {"ZUS_WSP", Wartosc(tabelaZUS(PESEL_KOWALSKIEJ, WAKACJE_W_SIERPNIU, start))}});
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, rekord);
+    ASSERT_TRUE(e);
+    ASSERT_NE(e->Pole[158], nullptr);
+    ASSERT_NE(e->Pole[334], nullptr);
+    sprawdzTabele(*e, WAKACJE_W_SIERPNIU, 5);
+    EXPECT_FALSE(e->SaZmiany()) << "the stored table is the one shown";
+    e->destroy();
+}
+
+// Walking from partner to partner, each one's table follows its own holidays, not those of
+// the partner shown before.
+TEST_F(ZakladkaZUS, TheNextPartnersTableFollowsItsOwnHolidays)
+{
+    firma("", 2);
+    stawki();
+    const std::string pesele[] = {PESEL_KOWALSKIEJ, "85072012342"};
+    const std::string wakacje[] = {WAKACJE_W_SIERPNIU, BEZ_WAKACJI};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        auto& o = biezacyObszar();
+        o.dopisz();
+        o.ustawPole("NAZWISKO", Wartosc(i == 0 ? "Kowalska" : "Nowak"));
+        o.ustawPole("IMIE", Wartosc(i == 0 ? "Anna" : "Jan"));
+        o.ustawPole("PESEL", Wartosc(pesele[i]));
+        o.ustawPole("KOD_T_UB", Wartosc("051000"));
+        o.ustawPole("WAKACJEZUS", Wartosc(wakacje[i]));
+        o.ustawPole("ZUS_WSP", Wartosc(tabelaZUS(pesele[i], wakacje[i], Data())));
+        for (int m = 1; m <= 12; ++m)
+            o.ustawPole("UDZIAL" + STRZERO(m, 2), Wartosc(50.0));
+        o.zapisz();
+        o.odblokujRekordy();
+        ZAMKNIJZBIOR();
+    }
+    testy::SkryptowanyRozmowca rozmowca;
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane wspólnika", nullptr, 1);
+    ASSERT_TRUE(e);
+    ASSERT_NE(e->Pole[334], nullptr);
+    struct Krok {
+        const char* opis;
+        std::function<bool(EdycjaWspolnikow&)> przejdz;
+        int wiersz;
+    };
+    const Krok kroki[] = {
+        {"opened", [](EdycjaWspolnikow&) { return true; }, 0},
+        {"next", [](EdycjaWspolnikow& w) { return w.nastepny(); }, 1},
+        {"back", [](EdycjaWspolnikow& w) { return w.poprzedni(); }, 0},
+    };
+    for (const Krok& k : kroki) {
+        SCOPED_TRACE(k.opis);
+        ASSERT_TRUE(k.przejdz(*e));
+        EXPECT_EQ(e->Pole[EdycjaWspolnikow::PESEL]->pobierzDana().jakoTekst(), pesele[k.wiersz]);
+        sprawdzTabele(*e, wakacje[k.wiersz], 1);
+        EXPECT_FALSE(e->SaZmiany());
+    }
+    e->destroy();
+}
+
+// The partner a co-operating person belongs to is loaded after the title code has shown or
+// hidden its button: the stored choice is held whatever the code, shown only for a
+// co-operating person's code, and a save without changes keeps it.
+TEST_F(ZakladkaZUS, AStoredPartnerOfACooperatingPersonIsKept)
+{
+    firma("", 1);
+    struct Przypadek {
+        const char* kod;
+        bool widoczny;
+    };
+    for (const Przypadek& p : {Przypadek{"051100", true}, Przypadek{"051000", false}}) {
+        SCOPED_TRACE(p.kod);
+        const long rekord = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                          {"IMIE", Wartosc("Anna")},
+                                          {"PESEL", Wartosc(PESEL_KOWALSKIEJ)},
+                                          {"KOD_T_UB", Wartosc(p.kod)},
+                                          {"WSP_PESEL", Wartosc("02070803628")}});
+        testy::SkryptowanyRozmowca rozmowca;
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, rekord);
+        ASSERT_TRUE(e);
+        PoleEdycyjne* wspolnik = e->Pole[338];
+        ASSERT_NE(wspolnik, nullptr);
+        EXPECT_EQ(wspolnik->pobierzDana().jakoTekst(), "02070803628");
+        EXPECT_EQ(wspolnik->isHidden(), !p.widoczny);
+        EXPECT_EQ(wspolnik->isEnabled(), p.widoczny);
+        EXPECT_FALSE(e->SaZmiany());
+        EXPECT_TRUE(e->zapisz());
+        testy::przetworzZdarzenia();
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        biezacyObszar().idzDo(static_cast<std::uint32_t>(rekord));
+        EXPECT_EQ(ALLTRIM(biezacyObszar().pole("WSP_PESEL").jakoTekst()), "02070803628");
+        ZAMKNIJZBIOR();
     }
 }
 
