@@ -7,6 +7,7 @@
 #include "RejestrKlas.h"
 #include "Tekst.h"
 #include "Zbiory.h"
+#include "ZmiennePubliczne.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,9 @@
 #include <QPdfWriter>
 #include <QTemporaryFile>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace jx {
 
@@ -93,19 +97,48 @@ QString arkusz(const ObszarRoboczy& o, const Wartosc& tabela, bool zdrowotne, bo
     return h;
 }
 
-} // namespace
-
-std::string Druki::DrukujWspolnika(const Wartosc& tabela, bool zdrowotneDoPKPiR, bool spoleczneDoPKPiR, bool fpDoPKPiR)
+// The "Udział" text of the current row, as the partners list words it, with the decimal
+// comma of a printed page; empty while the list's class is not in the program.
+std::string udzialWiersza()
 {
-    if (SELECT() <= 0) return {};
-    const ObszarRoboczy& o = biezacyObszar();
-    if (o.eof()) return {};
+    auto& rejestr = RejestrKlas::instancja();
+    if (!rejestr.maMetodeKlasy("PlanWspolnikow", "Udzial")) return {};
+    const Wartosc w = rejestr.wywolaj("PlanWspolnikow", "Udzial");
+    std::string t = w.jestTekstem() ? w.jakoTekst() : std::string();
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
 
+QString zestawienie(ObszarRoboczy& o)
+{
+    QString h = "<html><body style=\"font-family: 'DejaVu Sans'; font-size: 10pt\">";
+    h += "<p style=\"font-size: 16pt; font-weight: bold\">Zestawienie wspólników</p>";
+    const Wartosc rok = ZmiennePubliczne::pobierz("RokKsiegowy");
+    if (rok.jestLiczba()) h += "<p>Rok " + QString::number(static_cast<int>(rok.liczba())) + "</p>";
+    h += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th>Lp.</th><th>Nazwisko</th>"
+         "<th>Imię</th><th>PESEL</th><th>NIP</th><th>Udział</th></tr>";
+    int lp = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        if (o.usuniety()) continue;
+        h += "<tr><td align=\"right\">" + QString::number(++lp) + "</td>";
+        for (const char* kolumna : {"NAZWISKO", "IMIE", "PESEL", "NIP"})
+            h += "<td>" + html(tekst(o, kolumna)) + "</td>";
+        h += "<td>" + html(udzialWiersza()) + "</td></tr>";
+    }
+    h += "</table></body></html>";
+    return h;
+}
+
+// Writes the page into a new PDF file of the temporary folder and opens it for the user;
+// the file's path, or empty when it could not be written (the user is told).
+std::string drukujDoPdf(const QString& strona, const QString& tytul, const char* wzorNazwy, const char* bladZapisu,
+                        const char* bladOtwarcia)
+{
     // The file is made under a name of its own first, so no other file is written over.
-    QTemporaryFile plik(QDir::tempPath() + "/Jx-wspolnik-XXXXXX.pdf");
+    QTemporaryFile plik(QDir::tempPath() + "/" + wzorNazwy);
     plik.setAutoRemove(false);
     if (!plik.open()) {
-        NIEPOWODZENIE(TEKST_BLEDU_ZAPISU);
+        NIEPOWODZENIE(bladZapisu);
         return {};
     }
     const QString sciezka = plik.fileName();
@@ -113,20 +146,45 @@ std::string Druki::DrukujWspolnika(const Wartosc& tabela, bool zdrowotneDoPKPiR,
     {
         QPdfWriter pdf(sciezka);
         pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setTitle(QStringLiteral("Dane wspólnika"));
+        pdf.setTitle(tytul);
         pdf.setCreator(QStringLiteral("Jx"));
         QTextDocument dokument;
-        dokument.setHtml(arkusz(o, tabela, zdrowotneDoPKPiR, spoleczneDoPKPiR, fpDoPKPiR));
+        dokument.setHtml(strona);
         dokument.print(&pdf);
     }
     if (QFileInfo(sciezka).size() == 0) {
         QFile::remove(sciezka);
-        NIEPOWODZENIE(TEKST_BLEDU_ZAPISU);
+        NIEPOWODZENIE(bladZapisu);
         return {};
     }
     const std::string wynik = sciezka.toStdString();
-    if (!OTWORZDOKUMENT(wynik)) NIEPOWODZENIE(TEKST_BLEDU_OTWARCIA + wynik);
+    if (!OTWORZDOKUMENT(wynik)) NIEPOWODZENIE(bladOtwarcia + wynik);
     return wynik;
+}
+
+} // namespace
+
+std::string Druki::DrukujWspolnika(const Wartosc& tabela, bool zdrowotneDoPKPiR, bool spoleczneDoPKPiR, bool fpDoPKPiR)
+{
+    if (SELECT() <= 0) return {};
+    const ObszarRoboczy& o = biezacyObszar();
+    if (o.eof()) return {};
+    return drukujDoPdf(arkusz(o, tabela, zdrowotneDoPKPiR, spoleczneDoPKPiR, fpDoPKPiR),
+                       QStringLiteral("Dane wspólnika"), "Jx-wspolnik-XXXXXX.pdf", TEKST_BLEDU_ZAPISU,
+                       TEKST_BLEDU_OTWARCIA);
+}
+
+std::string Druki::DrukujWspolnikow()
+{
+    if (SELECT() <= 0) return {};
+    ObszarRoboczy& o = biezacyObszar();
+    // The list's cursor is where the user left it once the rows have been read (a number
+    // past the last record stands at the end again).
+    const std::uint32_t numer = o.numerRekordu();
+    const QString strona = zestawienie(o);
+    o.idzDo(numer);
+    return drukujDoPdf(strona, QStringLiteral("Zestawienie wspólników"), "Jx-wspolnicy-XXXXXX.pdf",
+                       TEKST_BLEDU_ZAPISU_ZESTAWIENIA, TEKST_BLEDU_OTWARCIA_ZESTAWIENIA);
 }
 
 void Druki::zarejestrujKlase()
@@ -135,6 +193,8 @@ void Druki::zarejestrujKlase()
         auto arg = [&](std::size_t i) { return i < a.size() ? a[i] : Wartosc(); };
         return Wartosc(DrukujWspolnika(arg(1), arg(2).jakoLogiczna(), arg(3).jakoLogiczna(), arg(4).jakoLogiczna()));
     });
+    RejestrKlas::instancja().metodaKlasy("Druki", "DrukujWspolnikow",
+                                         [](Argumenty) { return Wartosc(DrukujWspolnikow()); });
 }
 
 } // namespace jx

@@ -1,7 +1,7 @@
 #pragma once
-// Stands in for the library of printed documents: the partner's data sheet. A sheet is
-// written as a PDF file into the temporary folder and opened for the user to look at,
-// where the user prints or saves it.
+// Stands in for the library of printed documents: the partner's data sheet and the
+// partners summary. A page is written as a PDF file into the temporary folder and opened
+// for the user to look at, where the user prints or saves it.
 
 #include "Wartosc.h"
 
@@ -19,12 +19,19 @@ public:
     static std::string DrukujWspolnika(const Wartosc& tabela, bool zdrowotneDoPKPiR, bool spoleczneDoPKPiR,
                                        bool fpDoPKPiR);
 
-    // Druki:DrukujWspolnika(...) by name, with the arguments in the order above after the
-    // window.
+    // DrukujWspolnikow(window): the summary of the year's partners, every row of the selected
+    // work area (WSPOLNIK) not deleted, with the share as the partners list words it. The
+    // area's current row is kept. The path of the PDF shown, or empty as above.
+    static std::string DrukujWspolnikow();
+
+    // Druki:DrukujWspolnika(...) and Druki:DrukujWspolnikow(window) by name, with the
+    // arguments in the order above after the window.
     static void zarejestrujKlase();
 
     static constexpr const char* TEKST_BLEDU_ZAPISU = "Nie udało się zapisać wydruku danych wspólnika.";
     static constexpr const char* TEKST_BLEDU_OTWARCIA = "Nie udało się otworzyć wydruku danych wspólnika: ";
+    static constexpr const char* TEKST_BLEDU_ZAPISU_ZESTAWIENIA = "Nie udało się zapisać zestawienia wspólników.";
+    static constexpr const char* TEKST_BLEDU_OTWARCIA_ZESTAWIENIA = "Nie udało się otworzyć zestawienia wspólników: ";
 };
 
 } // namespace jx

@@ -360,9 +360,12 @@ void PlanWspolnikow::drawingAreaResize()
     }
 }
 
-std::string PlanWspolnikow::Udzial() const
+namespace {
+
+// The "Udział" text of the current row of a browsed record set or of a work area.
+template <class Wiersz> std::string udzialWiersza(const Wiersz& wiersz)
 {
-    if (!WorkSpace || WorkSpace->eof()) return "";
+    if (wiersz.eof()) return "";
     std::array<double, 12> udzialyMiesiecy{};
     std::array<std::string, 12> zmiany;
     bool stale = true;
@@ -370,12 +373,25 @@ std::string PlanWspolnikow::Udzial() const
         const std::size_t i = static_cast<std::size_t>(m - 1);
         const std::string udzial = kolumnaMiesiaca("UDZIAL", m);
         const std::string zmiana = kolumnaMiesiaca("ZMIANA", m);
-        udzialyMiesiecy[i] = WorkSpace->maPole(udzial) ? WorkSpace->pole(udzial).jakoLiczba() : 0.0;
-        zmiany[i] = WorkSpace->maPole(zmiana) ? WorkSpace->pole(zmiana).jakoTekst() : std::string();
+        udzialyMiesiecy[i] = wiersz.maPole(udzial) ? wiersz.pole(udzial).jakoLiczba() : 0.0;
+        zmiany[i] = wiersz.maPole(zmiana) ? wiersz.pole(zmiana).jakoTekst() : std::string();
         if (!ALLTRIM(zmiany[i]).empty() || udzialyMiesiecy[i] != udzialyMiesiecy[0]) stale = false;
     }
-    if (stale) return UdzialSlownie(udzialyMiesiecy[0]);
-    return OpisUdzialowNaturalnie(udzialyMiesiecy, zmiany);
+    if (stale) return PlanWspolnikow::UdzialSlownie(udzialyMiesiecy[0]);
+    return PlanWspolnikow::OpisUdzialowNaturalnie(udzialyMiesiecy, zmiany);
+}
+
+} // namespace
+
+std::string PlanWspolnikow::Udzial() const
+{
+    if (!WorkSpace) return "";
+    return udzialWiersza(*WorkSpace);
+}
+
+std::string PlanWspolnikow::UdzialWiersza(const ObszarRoboczy& wiersz)
+{
+    return udzialWiersza(wiersz);
 }
 
 void PlanWspolnikow::nowyWspolnik()
@@ -465,6 +481,12 @@ void PlanWspolnikow::zarejestrujKlase()
         for (const std::string& b : SprawdzSumeUdzialow(tolerancja))
             bledy.emplace_back(b);
         return Wartosc(std::move(bledy));
+    });
+    // The "Udział" text of the current row of the selected work area, for the printed
+    // partners summary.
+    r.metodaKlasy("PlanWspolnikow", "Udzial", [](Argumenty) {
+        if (SELECT() <= 0) return Wartosc("");
+        return Wartosc(UdzialWiersza(biezacyObszar()));
     });
     r.metodaKlasy("PlanWspolnikow", "initClass", [](Argumenty) {
         initClass();

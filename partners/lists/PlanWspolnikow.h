@@ -21,6 +21,7 @@ class QMenu;
 namespace jx {
 
 class HyperLacze;
+class ObszarRoboczy;
 class XbpStaticScalable;
 
 class PlanWspolnikow : public Plan {
@@ -67,6 +68,8 @@ public:
     void drawingAreaResize() override;
     // The "Udział" column of the current row: "50%", or the year described in words.
     std::string Udzial() const;
+    // The same text for the current row of any work area over WSPOLNIK ("" at its end).
+    static std::string UdzialWiersza(const ObszarRoboczy& wiersz);
 
     // The editor on a new row and on the current one ("Nowy", "Edytuj", a row's choice).
     void nowyWspolnik();

@@ -522,10 +522,15 @@ TEST_F(WczytanieWspolnika, PrintSavesThenShowsTheSheetAsPdf)
         USUNREKORD();
     for (int m = 1; m <= 12; ++m) {
         ASSERT_TRUE(RECAPPEND());
-        for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{
-                 {"ROK", 2026},       {"MIESIAC", m},     {"PODSTAWA_S", 5652.0}, {"MINIMALNE", 4806.0},
-                 {"EMERYTALNE", 19.52}, {"RENTOWE", 8.0}, {"CHOROBOWE", 2.45},    {"WYPADKOWE", 1.67},
-                 {"FP", 2.45}})
+        for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{{"ROK", 2026},
+                                                                                          {"MIESIAC", m},
+                                                                                          {"PODSTAWA_S", 5652.0},
+                                                                                          {"MINIMALNE", 4806.0},
+                                                                                          {"EMERYTALNE", 19.52},
+                                                                                          {"RENTOWE", 8.0},
+                                                                                          {"CHOROBOWE", 2.45},
+                                                                                          {"WYPADKOWE", 1.67},
+                                                                                          {"FP", 2.45}})
             stawki.ustawPole(kolumna, Wartosc(wartosc));
         RECUNLOCK();
     }
@@ -727,6 +732,79 @@ TEST_F(WczytanieWspolnika, TheListPrintsThePartnerUnderTheCursorByName)
         const std::string tekst = tekstPdf(wydruki.otwarte.front());
         EXPECT_NE(tekst.find("Kowalska"), std::string::npos) << tekst;
         EXPECT_NE(tekst.find("44051401359"), std::string::npos) << tekst;
+        plan->destroy();
+    }
+    RejestrKlas::instancja().usun("Druki");
+}
+
+// "Drukuj zestawienie" prints every partner of the year that is not deleted, each with the
+// share the list's "Udział" column shows (a decimal comma on paper), and leaves the list's
+// cursor on the row it stood on.
+TEST_F(WczytanieWspolnika, TheListPrintsThePartnersSummaryByName)
+{
+    firma("", 2);
+    auto udzialy = [](double udzial, const char* marzec) {
+        std::vector<std::pair<std::string, Wartosc>> k;
+        for (int m = 1; m <= 12; ++m)
+            k.emplace_back("UDZIAL" + std::string(m < 10 ? "0" : "") + std::to_string(m), Wartosc(udzial));
+        k.emplace_back("ZMIANA03", Wartosc(marzec));
+        return k;
+    };
+    struct Wiersz {
+        const char* nazwisko;
+        const char* imie;
+        const char* pesel;
+        const char* nip;
+        double udzial;
+        const char* marzec;
+        const char* udzialNaWydruku; // empty: the row is deleted and left off
+    };
+    const Wiersz wiersze[] = {
+        {"Kowalska", "Anna", "44051401359", "1234563218", 50, "", "50%"},
+        {"Usunięty", "Piotr", "02070803628", "", 10, "", ""},
+        {"Nowak", "Jan", "80010112345", "", 50, "15=37.5",
+         "50% od stycznia do 14 marca, 37,5% od 15 marca do marca, 50% od kwietnia do grudnia"},
+    };
+    for (const Wiersz& w : wiersze) {
+        auto k = udzialy(w.udzial, w.marzec);
+        k.insert(k.end(), {{"NAZWISKO", Wartosc(w.nazwisko)},
+                           {"IMIE", Wartosc(w.imie)},
+                           {"PESEL", Wartosc(w.pesel)},
+                           {"NIP", Wartosc(w.nip)}});
+        const long numer = dopiszWiersz(k);
+        if (*w.udzialNaWydruku) continue;
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        biezacyObszar().idzDo(static_cast<std::uint32_t>(numer));
+        ASSERT_TRUE(biezacyObszar().zablokujRekord());
+        biezacyObszar().usun();
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    }
+    PlanWspolnikow::zarejestrujKlase();
+    Druki::zarejestrujKlase();
+    {
+        testy::PrzechwyconeWydruki wydruki;
+        testy::SkryptowanyRozmowca rozmowca;
+        QPointer<PlanWspolnikow> plan = PlanWspolnikow::nowe();
+        ASSERT_TRUE(plan);
+        plan->WorkSpace->naKoniec();
+        const std::uint32_t kursor = plan->WorkSpace->numerRekordu();
+        plan->Drukuj(1);
+        ASSERT_EQ(wydruki.otwarte.size(), 1u);
+        EXPECT_EQ(plan->WorkSpace->numerRekordu(), kursor);
+        // pdftotext breaks the long share text over the table cell's lines.
+        QString tekst = QString::fromStdString(tekstPdf(wydruki.otwarte.front())).simplified();
+        EXPECT_TRUE(tekst.contains("Zestawienie wspólników")) << tekst.toStdString();
+        for (const Wiersz& w : wiersze) {
+            SCOPED_TRACE(w.nazwisko);
+            const bool drukowany = *w.udzialNaWydruku != '\0';
+            for (const char* t : {w.nazwisko, w.pesel})
+                EXPECT_EQ(tekst.contains(QString::fromUtf8(t)), drukowany) << tekst.toStdString();
+            if (drukowany) {
+                EXPECT_TRUE(tekst.contains(QString::fromUtf8(w.udzialNaWydruku))) << tekst.toStdString();
+            }
+        }
+        EXPECT_TRUE(tekst.contains("1234563218")) << tekst.toStdString();
         plan->destroy();
     }
     RejestrKlas::instancja().usun("Druki");
