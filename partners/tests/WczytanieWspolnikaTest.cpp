@@ -515,26 +515,7 @@ TEST_F(WczytanieWspolnika, PrintSavesThenShowsTheSheetAsPdf)
 {
     firma("");
     // The year's contribution rates, so that the sheet's table holds amounts.
-    ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
-    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
-    ObszarRoboczy& stawki = biezacyObszar();
-    for (stawki.naPoczatek(); !stawki.eof(); stawki.pomin())
-        USUNREKORD();
-    for (int m = 1; m <= 12; ++m) {
-        ASSERT_TRUE(RECAPPEND());
-        for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{{"ROK", 2026},
-                                                                                          {"MIESIAC", m},
-                                                                                          {"PODSTAWA_S", 5652.0},
-                                                                                          {"MINIMALNE", 4806.0},
-                                                                                          {"EMERYTALNE", 19.52},
-                                                                                          {"RENTOWE", 8.0},
-                                                                                          {"CHOROBOWE", 2.45},
-                                                                                          {"WYPADKOWE", 1.67},
-                                                                                          {"FP", 2.45}})
-            stawki.ustawPole(kolumna, Wartosc(wartosc));
-        RECUNLOCK();
-    }
-    ZAMKNIJZBIOR();
+    testy::stawki2026(korzen);
     // January at the full base, stored as a table that names no person.
     ZusWspolnika zapisana;
     zapisana.nRok = 2026;

@@ -1,13 +1,19 @@
 #pragma once
 // What the partner tests share besides the cells of the matrix (KomorkiWspolnika.h): the
 // printed sheets, written into a folder of the test's own and caught before the desktop
-// would show them, and their text.
+// would show them, and their text; the contribution rates of a year.
 
 #include "Dokumenty.h"
+#include "Katalog.h"
 #include "KomorkiWspolnika.h"
+#include "ObszarRoboczy.h"
+#include "Zbiory.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
@@ -52,6 +58,33 @@ inline std::string tekstPdf(const std::string& sciezka)
     p.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(sciezka), "-"});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     return p.readAllStandardOutput().toStdString();
+}
+
+// WSPLAC in the data root's Tabele with the contribution rates of 2026, the same in every
+// month (the full base 5 652,00, the minimum wage 4 806,00), in place of any rows it held.
+inline void stawki2026(const std::string& korzen)
+{
+    QDir().mkpath(QString::fromStdString(korzen + "Tabele"));
+    ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
+    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+    ObszarRoboczy& o = biezacyObszar();
+    for (o.naPoczatek(); !o.eof(); o.pomin())
+        USUNREKORD();
+    for (int m = 1; m <= 12; ++m) {
+        ASSERT_TRUE(RECAPPEND());
+        for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{{"ROK", 2026},
+                                                                                          {"MIESIAC", m},
+                                                                                          {"PODSTAWA_S", 5652.0},
+                                                                                          {"MINIMALNE", 4806.0},
+                                                                                          {"EMERYTALNE", 19.52},
+                                                                                          {"RENTOWE", 8.0},
+                                                                                          {"CHOROBOWE", 2.45},
+                                                                                          {"WYPADKOWE", 1.67},
+                                                                                          {"FP", 2.45}})
+            o.ustawPole(kolumna, Wartosc(wartosc));
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
 }
 
 } // namespace jx::testy

@@ -23,6 +23,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "Tekst.h"
+#include "WspolnicyTestowe.h"
 #include "Wyglad.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
@@ -135,30 +136,7 @@ protected:
     }
 
     // The contribution rates of 2026, the same in every month.
-    void stawki()
-    {
-        QDir().mkpath(QString::fromStdString(korzen + "Tabele"));
-        ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
-        ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
-        ObszarRoboczy& o = biezacyObszar();
-        for (o.naPoczatek(); !o.eof(); o.pomin())
-            USUNREKORD();
-        for (int m = 1; m <= 12; ++m) {
-            ASSERT_TRUE(RECAPPEND());
-            for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{{"ROK", 2026},
-                                                                                              {"MIESIAC", m},
-                                                                                              {"PODSTAWA_S", 5652.0},
-                                                                                              {"MINIMALNE", 4806.0},
-                                                                                              {"EMERYTALNE", 19.52},
-                                                                                              {"RENTOWE", 8.0},
-                                                                                              {"CHOROBOWE", 2.45},
-                                                                                              {"WYPADKOWE", 1.67},
-                                                                                              {"FP", 2.45}})
-                o.ustawPole(kolumna, Wartosc(wartosc));
-            RECUNLOCK();
-        }
-        ZAMKNIJZBIOR();
-    }
+    void stawki() { testy::stawki2026(korzen); }
 
     // A base of 5000,00 in every month, with the contributions the given holiday months and
     // business start give: the table as the editor saves it.
