@@ -1,6 +1,7 @@
 #include "Przegladarka.h"
 
 #include "DpiScale.h"
+#include "Drukarka.h"
 #include "Plan.h"
 #include "PoleEdycyjne.h"
 #include "ProstaPrzegladarka.h"
@@ -24,25 +25,6 @@ struct Przegladarka::Kolumna {
     std::function<bool(Wartosc&, const Wartosc&)> zwrot;
 };
 
-namespace {
-
-// 1234567.5 as "1 234 567,50" (or "1234567,50" without the groups).
-QString tekstKwoty(double kwota, bool grupy)
-{
-    QString t = QString::number(kwota, 'f', 2);
-    if (t == "-0.00") t = "0.00";
-    const bool ujemna = t.startsWith('-');
-    if (ujemna) t.remove(0, 1);
-    const qsizetype kropka = t.indexOf('.');
-    QString calosc = t.left(kropka);
-    if (grupy)
-        for (qsizetype i = calosc.size() - 3; i > 0; i -= 3)
-            calosc.insert(i, ' ');
-    return (ujemna ? "-" : "") + calosc + ',' + t.mid(kropka + 1);
-}
-
-} // namespace
-
 class ModelTablicy : public QAbstractTableModel {
 public:
     ModelTablicy(Przegladarka& p, std::vector<Przegladarka::Kolumna>& k) : QAbstractTableModel(&p), p_(p), k_(k) {}
@@ -62,8 +44,10 @@ public:
         if (rola == Qt::DisplayRole || rola == Qt::EditRole) {
             const Wartosc w = wartosc(i);
             // Money: always two decimals; shown with its thousands apart, edited without.
-            if (k_[static_cast<std::size_t>(i.column())].typ == 'K' && w.jestLiczba())
-                return tekstKwoty(w.liczba(), rola == Qt::DisplayRole);
+            if (k_[static_cast<std::size_t>(i.column())].typ == 'K' && w.jestLiczba()) {
+                const QString kwota = QString::fromStdString(KWOTA(w.liczba()));
+                return rola == Qt::DisplayRole ? kwota : QString(kwota).remove(' ');
+            }
             return tekstKomorki(w);
         }
         if (rola == Qt::TextAlignmentRole)
