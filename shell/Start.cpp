@@ -112,8 +112,10 @@ void glownaPetla()
     });
     zainstalujFiltrPetli();
     uruchomWatekStartowy();
-    // A window that ended before the loop (the program quit on the way) has nothing to wait for.
-    if (!trwaZakonczenie()) petla.exec();
+    // A window that ended before the loop (the program quit on the way, or the user closed
+    // the window while a start-up question was open, so the window took its end event
+    // itself) has nothing to wait for; an end event still queued reaches the loop.
+    if (!trwaZakonczenie() && !okno->zakonczone()) petla.exec();
     odinstalujFiltrPetli();
     ustawObslugeZdarzen({});
     zakonczPetleGlowna();

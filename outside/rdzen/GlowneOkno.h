@@ -65,6 +65,8 @@ public:
 
     // Ends the window for real (after the main loop has ended).
     void zakoncz();
+    // The window has ended: its end event came before any main loop took it.
+    bool zakonczone() const { return konczy_; }
 
     void zdarzenieUzytkownika(const ZdarzenieUzytkownika& zdarzenie) override;
 

@@ -93,12 +93,19 @@ const char* const PYTANIE_O_CHMURE = "Kopie bezpieczeństwa Twoich danych są za
 // and fails on one that no rule expects.
 class Rozmowca : public jx::Rozmowca {
 public:
-    void regula(std::string poczatek, Odpowiedz odpowiedz) { reguly_.emplace_back(std::move(poczatek), odpowiedz); }
+    // The user may do something while the message is open (the action runs before the answer).
+    void regula(std::string poczatek, Odpowiedz odpowiedz, std::function<void()> akcja = {})
+    {
+        reguly_.push_back({std::move(poczatek), odpowiedz, std::move(akcja)});
+    }
     Odpowiedz pokaz(const Komunikat& k) override
     {
         pokazane.push_back(k.tekst);
-        for (const auto& [poczatek, odpowiedz] : reguly_)
-            if (k.tekst.rfind(poczatek, 0) == 0) return odpowiedz;
+        for (const auto& r : reguly_)
+            if (k.tekst.rfind(r.poczatek, 0) == 0) {
+                if (r.akcja) r.akcja();
+                return r.odpowiedz;
+            }
         ADD_FAILURE() << "Nieoczekiwany komunikat: " << k.tekst;
         return {};
     }
@@ -110,7 +117,12 @@ public:
     std::vector<std::string> pokazane;
 
 private:
-    std::vector<std::pair<std::string, Odpowiedz>> reguly_;
+    struct Regula {
+        std::string poczatek;
+        Odpowiedz odpowiedz;
+        std::function<void()> akcja;
+    };
+    std::vector<Regula> reguly_;
 };
 
 // The scripted user: steps taken in order, each tried every few milliseconds until it
@@ -459,6 +471,34 @@ TEST_F(Program, StartUpNoticesInTheirOrderAndTheCloseBoxEndsTheProgram)
         EXPECT_TRUE(std::find(widoczneOkna.begin(), widoczneOkna.end(), okno) != widoczneOkna.end()) << okno;
     EXPECT_EQ(przebieg().back(), "APPAPPEXIT");
     EXPECT_EQ(rozmowca.ile(PYTANIE_O_CHMURE), 2) << "asked at every start while not switched off";
+}
+
+// The close box pressed while a start-up question is still open, before the main loop has
+// begun: the program ends instead of running on with no window.
+TEST_F(Program, TheCloseBoxDuringAStartUpQuestionEndsTheProgram)
+{
+    KatalogProgramuTestowy k;
+    bool zamykaj = false;
+    bool zamknieto = false;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, false}, [&] {
+        if (!zamykaj || glowne() == nullptr) return;
+        glowne()->close(); // what the window manager's close does
+        // A question on the screen runs its own event loop: the window's end event is
+        // delivered while the question is still open.
+        QCoreApplication::processEvents();
+        zamknieto = true;
+    });
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    // The next start: the question comes before the main loop runs.
+    zamykaj = true;
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_TRUE(zamknieto);
+    EXPECT_EQ(kodKonca, 0);
+    EXPECT_EQ(przebieg().back(), "APPAPPEXIT");
 }
 
 // The company editor from the toolbar; the new-year wizard; the year and the month through
