@@ -1,6 +1,7 @@
 #include "ParserXql.h"
 
 #include "BladWykonania.h"
+#include "Cytat.h"
 #include "Data.h"
 #include "Tekst.h"
 
@@ -61,7 +62,7 @@ public:
                 z.porzadek.push_back(std::move(s));
             } while (symbol(","));
         }
-        if (tok_.rodzaj != Leksem::Koniec) blad("nieoczekiwane \"" + tok_.tekst + "\"");
+        if (tok_.rodzaj != Leksem::Koniec) blad("nieoczekiwane \"" + cytat(tok_.tekst) + "\"");
         z.najwyzszaWartosc = najwyzsza_;
         return z;
     }
@@ -155,7 +156,7 @@ private:
             tok_.rodzaj = Leksem::Liczba;
             tok_.tekst = std::string(t_.substr(od, p_ - od));
             const auto [ptr, ec] = std::from_chars(t_.data() + od, t_.data() + p_, tok_.liczba);
-            if (ec != std::errc() || ptr != t_.data() + p_) blad("nieprawidłowa liczba \"" + tok_.tekst + "\"");
+            if (ec != std::errc() || ptr != t_.data() + p_) blad("nieprawidłowa liczba \"" + cytat(tok_.tekst) + "\"");
         } else {
             static constexpr std::string_view dwuznakowe[] = {"<>", "!=", "<=", ">="};
             tok_.rodzaj = Leksem::Symbol;

@@ -1,6 +1,7 @@
 #include "SilnikXql.h"
 
 #include "BladWykonania.h"
+#include "Cytat.h"
 #include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "KodowanieZnakow.h"
@@ -45,9 +46,10 @@ std::shared_ptr<const Zapytanie> przeczytaj(std::string_view tekst)
 void sprawdzDlaPlikow(const Zapytanie& z)
 {
     if (z.rodzaj == Rodzaj::Natywne)
-        throw BladWykonania("Zapytanie \"" + z.tekst + "\" jest zapytaniem serwera SQL i nie działa na zbiorach DBF.");
+        throw BladWykonania("Zapytanie \"" + cytat(z.tekst) +
+                            "\" jest zapytaniem serwera SQL i nie działa na zbiorach DBF.");
     if (!z.zlaczenia.empty())
-        throw BladWykonania("Zapytanie \"" + z.tekst + "\" łączy tabele, co działa tylko na serwerze SQL.");
+        throw BladWykonania("Zapytanie \"" + cytat(z.tekst) + "\" łączy tabele, co działa tylko na serwerze SQL.");
 }
 
 // ---- values --------------------------------------------------------------------------------
@@ -176,12 +178,12 @@ public:
     {
         if (o.typ != Operand::Typ::Kolumna) return -1;
         if (!o.kolumna.tabela.empty() && wielkieLitery(o.kolumna.tabela) != wielkieLitery(nazwa_))
-            throw BladWykonania("Zapytanie \"" + z_.tekst + "\" odwołuje się do innej tabeli: " + o.kolumna.tabela +
-                                ".");
+            throw BladWykonania("Zapytanie \"" + cytat(z_.tekst) +
+                                "\" odwołuje się do innej tabeli: " + cytat(o.kolumna.tabela) + ".");
         const int p = tabela_.pozycjaPola(o.kolumna.nazwa);
         if (p < 0 && !(w && pominiety(*w)))
-            throw BladWykonania("Zapytanie \"" + z_.tekst + "\": tabela " + nazwa_ + " nie ma kolumny " +
-                                o.kolumna.nazwa + ".");
+            throw BladWykonania("Zapytanie \"" + cytat(z_.tekst) + "\": tabela " + nazwa_ + " nie ma kolumny " +
+                                cytat(o.kolumna.nazwa) + ".");
         return p;
     }
 
@@ -671,7 +673,7 @@ WynikSql wykonajNatywne(const Zapytanie& z, const PrzetlumaczoneSql& t, Argument
     std::vector<ParametrSql> parametry;
     for (int n : t.wartosci) {
         if (n < 1 || static_cast<std::size_t>(n) > wartosci.size())
-            throw BladWykonania("Zapytanie \"" + z.tekst.substr(0, 200) + "\" odwołuje się do brakującej wartości {" +
+            throw BladWykonania("Zapytanie \"" + cytat(z.tekst) + "\" odwołuje się do brakującej wartości {" +
                                 std::to_string(n) + "}.");
         const Wartosc& v = wartosci[static_cast<std::size_t>(n - 1)];
         if (v.jestNil())

@@ -1,6 +1,7 @@
 #include "RejestrKlas.h"
 
 #include "BladWykonania.h"
+#include "Cytat.h"
 
 #include <mutex>
 
@@ -128,7 +129,7 @@ Wartosc RejestrKlas::klasa(std::string_view klasa) const
 {
     std::shared_lock lock(blokada_);
     const auto k = znajdz(klasa);
-    if (!k) throw BladWykonania("Nieznana klasa: " + std::string(klasa));
+    if (!k) throw BladWykonania("Nieznana klasa: " + cytat(klasa));
     return ObiektPtr(std::make_shared<ObiektKlasy>(k->nazwa));
 }
 
@@ -142,7 +143,7 @@ ObiektPtr RejestrKlas::utworz(std::string_view klasa, Argumenty argumenty) const
                 fabryka = k->fabryka;
                 break;
             }
-        if (!znajdz(klasa)) throw BladWykonania("Nieznana klasa: " + std::string(klasa));
+        if (!znajdz(klasa)) throw BladWykonania("Nieznana klasa: " + cytat(klasa));
     }
     if (!fabryka) throw BladWykonania("Klasa " + std::string(klasa) + " nie tworzy obiektów");
     return fabryka(argumenty);
@@ -154,11 +155,11 @@ Wartosc RejestrKlas::wywolaj(std::string_view klasa, std::string_view metoda, Ar
     {
         std::shared_lock lock(blokada_);
         const auto start = znajdz(klasa);
-        if (!start) throw BladWykonania("Nieznana klasa: " + std::string(klasa));
+        if (!start) throw BladWykonania("Nieznana klasa: " + cytat(klasa));
         const std::string km = klucz(metoda);
         for (auto k = start; k && !m; k = k->bazowa.empty() ? nullptr : znajdz(k->bazowa))
             if (auto it = k->metodyKlasy.find(km); it != k->metodyKlasy.end()) m = it->second;
-        if (!m) throw BladWykonania("Nieznana metoda " + std::string(klasa) + ":" + std::string(metoda));
+        if (!m) throw BladWykonania("Nieznana metoda " + cytat(klasa) + ":" + cytat(metoda));
     }
     return m(argumenty);
 }
@@ -175,7 +176,7 @@ Wartosc RejestrKlas::wyslij(Obiekt& obiekt, std::string_view metoda, Argumenty a
     }
     if (!m) {
         if (klucz(metoda) == "CLASSNAME") return klasa;
-        throw BladWykonania("Nieznana metoda " + klasa + ":" + std::string(metoda));
+        throw BladWykonania("Nieznana metoda " + cytat(klasa) + ":" + cytat(metoda));
     }
     return m(obiekt, argumenty);
 }

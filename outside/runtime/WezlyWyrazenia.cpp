@@ -1,6 +1,7 @@
 #include "WezlyWyrazenia.h"
 
 #include "BladWykonania.h"
+#include "Cytat.h"
 #include "Operatory.h"
 #include "RejestrKlas.h"
 #include "ZmiennePubliczne.h"
@@ -238,7 +239,7 @@ const Wartosc& PoleLubZmienna::oblicz(const Ramka*, Wartosc& bufor) const
             }
         }
     }
-    if (!ZmiennePubliczne::istnieje(nazwa_)) throw BladWykonania("Nieznana zmienna lub pole: " + nazwa_);
+    if (!ZmiennePubliczne::istnieje(nazwa_)) throw BladWykonania("Nieznana zmienna lub pole: " + cytat(nazwa_));
     bufor = ZmiennePubliczne::pobierz(nazwa_);
     return bufor;
 }
@@ -255,7 +256,7 @@ void PoleLubZmienna::przypisz(const Ramka*, const Wartosc& wartosc) const
             }
         }
     }
-    if (!ZmiennePubliczne::istnieje(nazwa_)) throw BladWykonania("Nieznana zmienna lub pole: " + nazwa_);
+    if (!ZmiennePubliczne::istnieje(nazwa_)) throw BladWykonania("Nieznana zmienna lub pole: " + cytat(nazwa_));
     ZmiennePubliczne::ustaw(nazwa_, wartosc);
 }
 
@@ -263,13 +264,13 @@ void PoleLubZmienna::przypisz(const Ramka*, const Wartosc& wartosc) const
 
 std::pair<int, int> PoleObszaru::znajdz(DostepDoPol*& dostep) const
 {
-    const std::string opis = alias_.empty() ? nazwa_ : alias_ + "->" + nazwa_;
+    const std::string opis = cytat(alias_.empty() ? nazwa_ : alias_ + "->" + nazwa_);
     dostep = dostepDoPol();
     if (!dostep) throw BladWykonania("Nieznane pole: " + opis);
     const int obszar = alias_.empty() ? dostep->biezacyObszar() : dostep->obszarAliasu(alias_);
     if (obszar <= 0) {
         if (alias_.empty()) throw BladWykonania("Nieznane pole: " + opis + " (żaden obszar roboczy nie jest wybrany)");
-        throw BladWykonania("Nieznany alias: " + alias_);
+        throw BladWykonania("Nieznany alias: " + cytat(alias_));
     }
     const int p = pamiec_.pozycja(*dostep, obszar, nazwa_);
     if (p < 0) throw BladWykonania("Nieznane pole: " + opis);
@@ -295,7 +296,7 @@ void PoleObszaru::przypisz(const Ramka*, const Wartosc& wartosc) const
 
 const Wartosc& ZmiennaPamieci::oblicz(const Ramka*, Wartosc& bufor) const
 {
-    if (!ZmiennePubliczne::istnieje(nazwa_)) throw BladWykonania("Nieznana zmienna: " + nazwa_);
+    if (!ZmiennePubliczne::istnieje(nazwa_)) throw BladWykonania("Nieznana zmienna: " + cytat(nazwa_));
     bufor = ZmiennePubliczne::pobierz(nazwa_);
     return bufor;
 }
@@ -574,7 +575,7 @@ const Wartosc& WywolanieNazwy::oblicz(const Ramka* ramka, Wartosc& bufor) const
         return bufor;
     }
     const auto& rejestr = RejestrKlas::instancja();
-    if (!rejestr.istnieje(nazwa_)) throw BladWykonania("Nieznana funkcja: " + nazwa_ + "()");
+    if (!rejestr.istnieje(nazwa_)) throw BladWykonania("Nieznana funkcja: " + cytat(nazwa_) + "()");
     bufor = rejestr.klasa(nazwa_);
     return bufor;
 }
@@ -588,8 +589,8 @@ Komunikat::Komunikat(WezelPtr obiekt, std::string nazwa, std::vector<WezelPtr> a
 Obiekt& Komunikat::odbiorca(const Wartosc& w) const
 {
     if (!w.jestObiektem() || !w.obiekt())
-        throw BladWykonania("Błąd typu: komunikat " + nazwa_ + " wysłany do wartości typu " + typOtrzymany(w.typ()) +
-                            ", a nie do obiektu");
+        throw BladWykonania("Błąd typu: komunikat " + cytat(nazwa_) + " wysłany do wartości typu " +
+                            typOtrzymany(w.typ()) + ", a nie do obiektu");
     return *w.obiekt();
 }
 
