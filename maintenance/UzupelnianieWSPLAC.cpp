@@ -6,6 +6,7 @@
 #include "Diagnostyka.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
+#include "Liczby.h"
 #include "MiesiacE.h"
 #include "SladKroku.h"
 #include "Tekst.h"
@@ -30,7 +31,7 @@ const char* const kSprawdz =
 // Amounts of the table are compared as the grosze they hold.
 bool rownaKwota(const Wartosc& w, double kwota)
 {
-    return std::llround(w.jakoLiczba() * 100.0) == std::llround(kwota * 100.0);
+    return wJednostkach(w.jakoLiczba(), 2) == wJednostkach(kwota, 2);
 }
 
 struct Korekta {

@@ -1,5 +1,7 @@
 #include "Drukarka.h"
 
+#include "Liczby.h"
+
 #include <cmath>
 
 #include <atomic>
@@ -41,7 +43,7 @@ std::string ZLOTY(double kwota)
 
 std::string KWOTA(double kwota)
 {
-    const long long grosze = std::llround(kwota * 100.0);
+    const long long grosze = naGrosze(kwota);
     const bool ujemna = grosze < 0;
     const long long bezZnaku = ujemna ? -grosze : grosze;
     std::string zlote = std::to_string(bezZnaku / 100);

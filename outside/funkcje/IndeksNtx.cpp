@@ -1,6 +1,7 @@
 #include "IndeksNtx.h"
 
 #include "BladWykonania.h"
+#include "Liczby.h"
 
 #include <algorithm>
 #include <atomic>
@@ -1182,12 +1183,12 @@ std::vector<WpisNtx> IndeksNtx::wszystkie()
 std::string IndeksNtx::kluczLiczby(double liczba, int dlugosc, int miejscaDziesietne)
 {
     char bufor[64];
-    std::snprintf(bufor, sizeof bufor, "%*.*f", dlugosc, miejscaDziesietne, std::fabs(liczba));
+    std::snprintf(bufor, sizeof bufor, "%*s", dlugosc, tekstStaly(std::fabs(liczba), miejscaDziesietne).c_str());
     std::string t(bufor);
     if (static_cast<int>(t.size()) > dlugosc) t = t.substr(t.size() - static_cast<std::size_t>(dlugosc));
     for (char& c : t)
         if (c == ' ') c = '0';
-    if (liczba < 0 && std::round(std::fabs(liczba) * std::pow(10.0, miejscaDziesietne)) != 0) {
+    if (liczba < 0 && wJednostkach(liczba, miejscaDziesietne).value_or(1) != 0) {
         for (char& c : t)
             if (c >= '0' && c <= '9') c = static_cast<char>(',' - (c - '0'));
     }

@@ -1,6 +1,7 @@
 #include "TabeleSql.h"
 
 #include "BladWykonania.h"
+#include "Liczby.h"
 #include "Sciezki.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
@@ -79,9 +80,7 @@ std::map<int, fs::path> plikiTabeli(const OpisTabeli& t, bool tylkoIstniejace)
 
 std::string tekstLiczby(double v, int dziesietne)
 {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*f", dziesietne, v == 0.0 ? 0.0 : v);
-    return b;
+    return tekstStaly(v, dziesietne); // the same digits the DBF file gets
 }
 
 } // namespace

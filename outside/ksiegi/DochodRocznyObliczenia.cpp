@@ -1,5 +1,6 @@
 #include "DochodRocznyObliczenia.h"
 
+#include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
@@ -15,12 +16,13 @@ void DochodRocznyObliczenia::przygotuj()
     struct Zamkniecie {
         ~Zamkniecie() { XQLCLOSE(); }
     } zamkniecie;
-    double suma = 0;
+    // in whole grosze, so that the order of the rows never changes the sum
+    std::int64_t suma = 0;
     while (XQLNEXT()) {
         const ObszarRoboczy& o = biezacyObszar();
-        suma += o.pole("K_7").jakoLiczba() + o.pole("K_8").jakoLiczba();
+        suma += naGrosze(o.pole("K_7").jakoLiczba()) + naGrosze(o.pole("K_8").jakoLiczba());
     }
-    nPrzychod = ZAOKRAGLIJ(suma, 2);
+    nPrzychod = zGroszy(suma);
 }
 
 Wartosc DochodRocznyObliczenia::wyslij(std::string_view metoda, Argumenty argumenty)

@@ -1,5 +1,6 @@
 #include "EwidencjaPrzychodow.h"
 
+#include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
@@ -21,19 +22,20 @@ Data dzienKsiegowania(const ObszarRoboczy& o, int rok)
     return Data(rok, miesiac, dzien);
 }
 
-double przychodRoku(int rok, const Data& od, const Data& doDnia)
+// In whole grosze: a sum of doubles would depend on the order of the rows.
+std::int64_t przychodRoku(int rok, const Data& od, const Data& doDnia)
 {
     if (!XQL("FROM DZIENNIK WHERE ROK={1} AND KSIEGA<>0", rok)) return 0;
     struct Zamkniecie {
         ~Zamkniecie() { XQLCLOSE(); }
     } zamkniecie;
-    double suma = 0;
+    std::int64_t suma = 0;
     while (XQLNEXT()) {
         const ObszarRoboczy& o = biezacyObszar();
         const Data dzien = dzienKsiegowania(o, rok);
         if (dzien.pusta() || dzien < od || doDnia < dzien) continue;
         for (int kod = 7; kod <= 16; ++kod)
-            suma += o.pole("K_" + std::to_string(kod)).jakoLiczba();
+            suma += naGrosze(o.pole("K_" + std::to_string(kod)).jakoLiczba());
     }
     return suma;
 }
@@ -43,10 +45,10 @@ double przychodRoku(int rok, const Data& od, const Data& doDnia)
 double EwidencjaPrzychodow::przychodZaOkres(const Data& od, const Data& doDnia, double, bool, bool)
 {
     if (od.pusta() || doDnia.pusta()) return 0;
-    double suma = 0;
+    std::int64_t suma = 0;
     for (int rok = od.rok(); rok <= doDnia.rok(); ++rok)
         suma += przychodRoku(rok, od, doDnia);
-    return ZAOKRAGLIJ(suma, 2);
+    return zGroszy(suma);
 }
 
 void EwidencjaPrzychodow::zarejestrujKlase()

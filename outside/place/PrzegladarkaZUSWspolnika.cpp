@@ -82,7 +82,7 @@ bool PrzegladarkaZUSWspolnika::zwrotPodstawy(Wartosc& wiersz, const Wartosc& now
         POWIADOMIENIE("Podstawa wymiaru składek nie może być ujemna.");
         return false;
     }
-    if (podstawa.jestLiczba()) podstawa = Wartosc(std::round(podstawa.liczba() * 100) / 100);
+    if (podstawa.jestLiczba()) podstawa = Wartosc(ZAOKRAGLIJ(podstawa.liczba(), 2));
     // A row kept before the health base had its place grows to the full row.
     if (wiersz.tablica()->size() <= element) wiersz.tablica()->resize(ZusWspolnika::KOLUMN);
     (*wiersz.tablica())[element] = podstawa;

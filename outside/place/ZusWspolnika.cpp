@@ -2,6 +2,7 @@
 #include "ZusWspolnika.h"
 
 #include "Firma.h"
+#include "Liczby.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
@@ -61,12 +62,12 @@ std::optional<Parametry> parametry(int rok, int miesiac)
 // "w zaokrągleniu do grosza" asks, whatever the binary fraction of the double.
 long long grosze(double zl)
 {
-    return static_cast<long long>(std::llround(zl * 100.0));
+    return naGrosze(zl);
 }
 
 double zlote(long long gr)
 {
-    return static_cast<double>(gr) / 100.0;
+    return zGroszy(gr);
 }
 
 // a * licznik / mianownik, rounded half up (all non-negative).
@@ -80,7 +81,7 @@ long long proporcja(long long a, long long licznik, long long mianownik)
 double skladka(double podstawa, double stopa)
 {
     if (podstawa <= 0 || stopa <= 0) return 0;
-    return zlote(proporcja(grosze(podstawa), std::llround(stopa * 100.0), 10000));
+    return zlote(proporcja(grosze(podstawa), naGrosze(stopa), 10000));
 }
 
 double procent(double kwota, int procent)

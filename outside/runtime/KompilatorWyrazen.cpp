@@ -2,11 +2,11 @@
 // build the node tree of WezlyWyrazenia.h. Names of functions are bound here, once.
 
 #include "BladWykonania.h"
+#include "Cytat.h"
+#include "Liczby.h"
 #include "Operatory.h"
 #include "WezlyWyrazenia.h"
 #include "Wyrazenie.h"
-
-#include <charconv>
 
 namespace jx::wyrazenia {
 
@@ -47,7 +47,7 @@ bool cyfra(char c)
 {
     if (t.rodzaj == Rodzaj::Koniec)
         throw BladSkladni("Błąd składni na końcu wyrażenia: " + co, t.pozycja, std::string());
-    throw BladSkladni("Błąd składni na pozycji " + std::to_string(t.pozycja) + " przy „" + t.zrodlo + "”: " + co,
+    throw BladSkladni("Błąd składni na pozycji " + std::to_string(t.pozycja) + " przy „" + cytat(t.zrodlo) + "”: " + co,
                       t.pozycja, t.zrodlo);
 }
 
@@ -145,8 +145,14 @@ private:
                 ++i_;
         }
         tok.rodzaj = Rodzaj::Liczba;
-        // from_chars ignores the locale, which may use a decimal comma
-        std::from_chars(t_.data() + s, t_.data() + i_, tok.liczba);
+        // Read without the locale, which may use a decimal comma. A literal beyond the range
+        // of a number is refused rather than read as 0; one too small to tell from 0 is 0.
+        try {
+            tok.liczba = czytajLiczbe(std::string_view(t_).substr(s, i_ - s));
+        } catch (const BladWykonania&) {
+            tok.zrodlo = t_.substr(s, i_ - s);
+            bladSkladni(tok, "liczba jest zbyt duża");
+        }
     }
 
     void kropkowy(Token& tok)

@@ -1,6 +1,7 @@
 #include "Tekst.h"
 
 #include "BladWykonania.h"
+#include "Liczby.h"
 
 #include <algorithm>
 #include <charconv>
@@ -329,57 +330,18 @@ std::size_t COUNTIN(const std::string& t, const std::string& znak)
 
 double ZAOKRAGLIJ(double wartosc, int miejsca)
 {
-    if (!std::isfinite(wartosc) || miejsca > 15 || miejsca < -15) return wartosc;
-    const double mnoznik = std::pow(10.0, std::abs(miejsca));
-    const double y = miejsca >= 0 ? wartosc * mnoznik : wartosc / mnoznik;
-    if (std::abs(y) >= 4503599627370496.0) return wartosc; // already whole at this scale
-    const double ulamek = std::abs(y) - std::floor(std::abs(y));
-    double calosc;
-    if (std::abs(ulamek - 0.5) > 1e-6) {
-        calosc = std::round(y);
-    } else {
-        // Near a half: decide on the shortest decimal text of the value, which is what
-        // the user typed or what a sum of rounded amounts means.
-        char bufor[64];
-        const auto wynik = std::to_chars(bufor, bufor + sizeof bufor, wartosc, std::chars_format::fixed);
-        std::string tekst(bufor, wynik.ptr);
-        const bool ujemna = !tekst.empty() && tekst[0] == '-';
-        if (ujemna) tekst.erase(0, 1);
-        auto kropka = tekst.find('.');
-        if (kropka == std::string::npos) {
-            tekst += '.';
-            kropka = tekst.size() - 1;
-        }
-        tekst.append(static_cast<std::size_t>(std::max(0, miejsca)) + 1, '0');
-        // digits up to the kept place, and the first dropped digit
-        std::string cyfry = tekst.substr(0, kropka) + tekst.substr(kropka + 1);
-        const long pozycja = static_cast<long>(kropka) + miejsca; // count of kept digits
-        if (pozycja <= 0) {
-            calosc = 0;
-            if (pozycja == 0 && cyfry[0] >= '5') calosc = 1;
-        } else {
-            const bool wGore = cyfry[static_cast<std::size_t>(pozycja)] >= '5';
-            double n = 0;
-            for (long i = 0; i < pozycja; ++i) n = n * 10 + (cyfry[static_cast<std::size_t>(i)] - '0');
-            calosc = n + (wGore ? 1 : 0);
-        }
-        if (ujemna) calosc = -calosc;
-    }
-    double r = miejsca >= 0 ? calosc / mnoznik : calosc * mnoznik;
-    if (r == 0) r = 0; // no negative zero
-    return r;
+    // The one rounding of the program (Liczby.h); a value it cannot place stays as it is.
+    const auto d = zaokraglona(wartosc, miejsca);
+    return d ? d->liczba() : wartosc;
 }
 
 std::string STR(double n, int dlugosc, int miejsca)
 {
     if (dlugosc <= 0) dlugosc = 10;
     miejsca = std::clamp(miejsca, 0, 15);
-    double r = ZAOKRAGLIJ(n, miejsca);
-    char bufor[400];
-    std::snprintf(bufor, sizeof bufor, "%*.*f", dlugosc, miejsca, r);
-    std::string wynik = bufor;
+    std::string wynik = tekstStaly(n, miejsca);
     if (static_cast<int>(wynik.size()) > dlugosc) return std::string(static_cast<std::size_t>(dlugosc), '*');
-    return wynik;
+    return std::string(static_cast<std::size_t>(dlugosc) - wynik.size(), ' ') + wynik;
 }
 
 std::string STRZERO(double n, int dlugosc, int miejsca)
@@ -439,9 +401,7 @@ double VAL(const std::string& t)
     if (k == cyfryOd || (k == cyfryOd + 1 && t[cyfryOd] == '.')) return 0.0;
     std::string liczba = t.substr(i, k - i);
     if (liczba[0] == '+') liczba.erase(0, 1);
-    double wynik = 0;
-    std::from_chars(liczba.data(), liczba.data() + liczba.size(), wynik);
-    return wynik == 0 ? 0.0 : wynik;
+    return czytajLiczbe(liczba);
 }
 
 } // namespace jx

@@ -1,4 +1,5 @@
 #include "FunkcjeWyrazen.h"
+#include "Liczby.h"
 #include "Tekst.h"
 
 #include <cmath>
@@ -43,9 +44,7 @@ std::string liczba(double n, const Obrazek& o)
         for (std::size_t i = kropka + 1; i < o.szablon.size() && cyfraSzablonu(o.szablon[i]); ++i)
             ++miejsca;
     const double zaokraglona = ZAOKRAGLIJ(std::fabs(n), miejsca);
-    char bufor[400];
-    std::snprintf(bufor, sizeof bufor, "%.*f", miejsca, zaokraglona);
-    std::string cyfry = bufor;
+    std::string cyfry = tekstStaly(zaokraglona, miejsca);
     std::string ulamek;
     if (const auto p = cyfry.find('.'); p != std::string::npos) {
         ulamek = cyfry.substr(p + 1);

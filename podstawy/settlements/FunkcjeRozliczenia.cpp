@@ -1,6 +1,7 @@
 #include "settlements/FunkcjeRozliczenia.h"
 
 #include "Diagnostyka.h"
+#include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
@@ -103,13 +104,14 @@ void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const 
                                              int rok)
 {
     const int wybrany = SELECT();
-    double suma = 0;
+    // in whole grosze, so that the order of the payments never changes the sum
+    std::int64_t wGroszach = 0;
     if (XQL(zapytanieZaplat, rok, nazwaSkr, numer, data)) {
         while (XQLNEXT())
-            suma += biezacyObszar().pole("KWOTA").jakoLiczba();
+            wGroszach += naGrosze(biezacyObszar().pole("KWOTA").jakoLiczba());
         XQLCLOSE();
     }
-    suma = grosze(suma);
+    double suma = zGroszy(wGroszach);
     for (const char* tabela : {"DZIENNIK", "WPISY"}) {
         const std::string zapytanie =
             std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}";

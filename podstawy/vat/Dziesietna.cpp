@@ -1,6 +1,7 @@
 #include "vat/Dziesietna.h"
 
 #include "BladWykonania.h"
+#include "Liczby.h"
 
 #include <algorithm>
 #include <charconv>
@@ -82,10 +83,8 @@ __int128 zaokraglijIloraz(__int128 licznik, __int128 mianownik)
 Dziesietna Dziesietna::zLiczby(double liczba)
 {
     if (!std::isfinite(liczba)) throw BladWykonania("Liczba nieskończona w obliczeniach VAT.");
-    char bufor[400];
-    const auto w = std::to_chars(bufor, bufor + sizeof bufor, liczba, std::chars_format::fixed);
-    if (w.ec != std::errc()) throw BladWykonania("Liczba poza zakresem obliczeń VAT.");
-    const auto m = czytajStale(std::string_view(bufor, static_cast<std::size_t>(w.ptr - bufor)));
+    // the runtime's one rule for the decimal value of a number, rounded to six places
+    const auto m = wJednostkach(liczba, kMiejsca);
     if (!m) throw BladWykonania("Liczba poza zakresem obliczeń VAT.");
     return zMilionowych(wZakresie(*m));
 }

@@ -20,9 +20,9 @@ public:
     // A whole number (23 for 23 %).
     constexpr Dziesietna(int calkowita) : m_(static_cast<std::int64_t>(calkowita) * kSkala) {}
 
-    // The decimal a runtime number stands for: its shortest text, as the rounding of the
-    // database layer reads it (so 2.675 is 2.675, not the binary value just below it).
-    // Rounded half away from zero to six places. Raises the runtime error for a value
+    // The decimal a runtime number stands for, by the runtime's one rule (Liczby.h): its
+    // value at 15 significant digits (so 2.675 is 2.675, not the binary value just below
+    // it), rounded half away from zero to six places. Raises the runtime error for a value
     // that is not finite or too large.
     static Dziesietna zLiczby(double liczba);
     // "12.50", "-3", "4,8"; nullopt for anything else.

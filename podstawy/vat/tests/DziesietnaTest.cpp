@@ -1,12 +1,15 @@
 #include "vat/Dziesietna.h"
 
 #include "BladWykonania.h"
+#include "Tekst.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 using namespace jx;
 using namespace jx::podstawy;
@@ -17,9 +20,11 @@ TEST(Dziesietna, ReadsTheDecimalARuntimeNumberStandsFor)
         double liczba;
         const char* tekst;
     };
+    // the last three: products whose double lies just off the decimal they stand for
     const Przypadek przypadki[] = {
-        {2.675, "2.675"},   {0.1, "0.1"},         {-657.63, "-657.63"},       {23.0, "23"}, {1e-7, "0"},
-        {5e-7, "0.000001"}, {-5e-7, "-0.000001"}, {1234567.89, "1234567.89"}, {-0.0, "0"},
+        {2.675, "2.675"}, {0.1, "0.1"},          {-657.63, "-657.63"}, {23.0, "23"},
+        {1e-7, "0"},      {5e-7, "0.000001"},    {-5e-7, "-0.000001"}, {1234567.89, "1234567.89"},
+        {-0.0, "0"},      {0.7 * 0.05, "0.035"}, {0.1 + 0.2, "0.3"},   {16.5 * 1.23, "20.295"},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(Dziesietna::zLiczby(p.liczba).tekst(), p.tekst) << p.liczba;
@@ -70,4 +75,25 @@ TEST(Dziesietna, NumberForTheRuntimeDoesNotDependOnTheLocale)
         EXPECT_DOUBLE_EQ(Dziesietna::zLiczby(25.5).liczba(), 25.5) << nazwa;
     }
     std::setlocale(LC_NUMERIC, zachowany.c_str());
+}
+
+// The exact path of the VAT classes and the runtime's rounding of a double product give the
+// same grosz for every net from -1000.00 to 1000.00.
+TEST(Dziesietna, ExactVatAndTheRuntimeRoundingAgreeOnEveryNet)
+{
+    const std::pair<int, double> stawki[] = {{23, 0.23}, {8, 0.08}, {5, 0.05}};
+    for (const auto& [procent, stopa] : stawki) {
+        int bledy = 0;
+        for (std::int64_t g = -100000; g <= 100000 && bledy < 5; ++g) {
+            const double net = static_cast<double>(g) / 100.0;
+            const Dziesietna dokladny = Dziesietna::zUlamka(static_cast<__int128>(g) * procent, 10000, 2);
+            const Dziesietna brutto = Dziesietna::zUlamka(static_cast<__int128>(g) * (100 + procent), 10000, 2);
+            if (Dziesietna::zLiczby(net * stopa).zaokraglona(2) != dokladny ||
+                Dziesietna::zLiczby(ZAOKRAGLIJ(net * stopa, 2)) != dokladny ||
+                Dziesietna::zLiczby(ZAOKRAGLIJ(net * (1 + stopa), 2)) != brutto) {
+                ++bledy;
+                ADD_FAILURE() << g << " gr przy " << procent << " %: " << dokladny.tekst() << " / " << brutto.tekst();
+            }
+        }
+    }
 }
