@@ -310,3 +310,21 @@ TEST(ParserXql, ParseWritesValuesAsSqlLiterals)
         EXPECT_EQ(XQLPARSE(p.szablon, p.wartosci), p.wynik) << p.szablon;
     EXPECT_THROW(XQLPARSE("A={1}", std::vector<Wartosc>{Wartosc(Tablica{})}), BladWykonania);
 }
+
+TEST(ParserXql, MessagesQuoteLongTextsByTheirBeginning)
+{
+    const std::string dlugie(1 << 20, 'X');
+    const std::string teksty[] = {
+        "FROM KLIENT " + dlugie,
+        "FROM KLIENT WHERE A=" + std::string(1 << 20, '9'),
+        "FROM KLIENT WHERE A={1} " + dlugie,
+    };
+    for (const auto& t : teksty) {
+        try {
+            parsuj(t);
+            ADD_FAILURE() << "przyjęte";
+        } catch (const BladWykonania& b) {
+            EXPECT_LT(b.tekst().size(), 700u) << b.tekst().substr(0, 300);
+        }
+    }
+}
