@@ -57,6 +57,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -246,6 +247,9 @@ int start(int argc, char* argv[])
     // The message windows before the application, which only shows them.
     zainstalujOknaKomunikatow();
     AplikacjaQt aplikacja(argc, argv);
+    // Qt takes the desktop's locale; numbers in table files, expressions and SQL texts are read
+    // and written with a point whatever the user's language.
+    std::setlocale(LC_NUMERIC, "C");
     aplikacja.setQuitOnLastWindowClosed(false);
     przechwycSygnalyKonca(&aplikacja);
     ustawWygladProgramu();
