@@ -9,6 +9,7 @@
 
 #include "RejestrKlas.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace jx::podstawy {
@@ -52,6 +53,67 @@ int typ(Argumenty a, std::size_t i)
 {
     const Wartosc& w = argument(a, i);
     return w.jestLiczba() ? FunkcjeMagazynu::typTransakcji(w) : 0;
+}
+
+// A logical argument; NIL is the default.
+bool l(Argumenty a, std::size_t i, bool domyslna)
+{
+    const Wartosc& w = argument(a, i);
+    return w.jestNil() ? domyslna : w.jakoLogiczna();
+}
+
+Wartosc tablica(const KwotyStawek& kwoty)
+{
+    Tablica t;
+    for (const Dziesietna& d : kwoty)
+        t.emplace_back(d.liczba());
+    return Wartosc(std::move(t));
+}
+
+// An accumulator passed by name: an array of eleven numbers (missing elements are 0).
+std::optional<KwotyStawek> kwoty(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (!w.jestTablica() || !w.tablica()) return std::nullopt;
+    KwotyStawek k{};
+    for (std::size_t n = 0; n < k.size() && n < w.tablica()->size(); ++n)
+        k[n] = Dziesietna::zLiczby((*w.tablica())[n].jakoLiczba());
+    return k;
+}
+
+// A total, or the converted per-rate amounts (written back into an array the caller gave).
+Wartosc wynik(const WynikWartosci& w, bool sumuj, const Wartosc& podane = {})
+{
+    if (sumuj) return Wartosc(w.suma.liczba());
+    if (podane.jestTablica() && podane.tablica()) {
+        Tablica& t = *podane.tablica();
+        t.resize(std::max(t.size(), w.kwoty.size()));
+        for (std::size_t n = 0; n < w.kwoty.size(); ++n)
+            t[n] = Wartosc(w.kwoty[n].liczba());
+        return podane;
+    }
+    return tablica(w.kwoty);
+}
+
+std::optional<std::string> tekstTylko(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (!w.jestTekstem()) return std::nullopt;
+    return w.tekst();
+}
+
+std::optional<double> liczbaTylko(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (!w.jestLiczba()) return std::nullopt;
+    return w.liczba();
+}
+
+std::optional<bool> logicznaTylko(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (w.jestNil()) return std::nullopt;
+    return w.jakoLogiczna();
 }
 
 } // namespace
@@ -143,6 +205,77 @@ void FunkcjeMagazynu::zarejestrujKlase()
     metoda("cenaBrutto", [](Argumenty a) {
         return Wartosc(cenaBrutto(n(a, 0), n(a, 1), argument(a, 2).jakoData(), typ(a, 3), t(a, 4)));
     });
+
+    // ---- booking schemes and lump-sum rates ----
+    metoda("schematKsiegowaniaTowaru", [](Argumenty a) { return Wartosc(schematKsiegowaniaTowaru(t(a, 0), t(a, 1))); });
+    metoda("schematKsiegowaniaMagazynu", [](Argumenty a) { return Wartosc(schematKsiegowaniaMagazynu(t(a, 0))); });
+    metoda("schematyKsiegowaniaDokumentu", [](Argumenty a) {
+        Tablica wynik;
+        for (const std::string& s : schematyKsiegowaniaDokumentu(n(a, 0), t(a, 1), n(a, 2), n(a, 3)))
+            wynik.emplace_back(s);
+        return Wartosc(std::move(wynik));
+    });
+    metoda("stawkaRyczaltuTowaru", [](Argumenty a) { return Wartosc(stawkaRyczaltuTowaru(t(a, 0), t(a, 1))); });
+    metoda("stawkaRyczaltuMagazynu", [](Argumenty a) { return Wartosc(stawkaRyczaltuMagazynu(t(a, 0))); });
+
+    // ---- document totals ----
+    metoda("wartoscDokumentuKwoty", [](Argumenty a) {
+        return tablica(
+            wartoscDokumentuKwoty(n(a, 0), t(a, 1), n(a, 2), n(a, 3), t(a, 4), tekstTylko(a, 5), liczbaTylko(a, 6)));
+    });
+    metoda("fakturaMarza", [](Argumenty) { return Wartosc(fakturaMarza()); });
+    metoda("wartoscDokumentu", [](Argumenty a) {
+        OpcjeWartosciDokumentu o;
+        o.naBrutto = l(a, 4, false);
+        o.sumuj = l(a, 5, true);
+        o.zBrutto = l(a, 6, false);
+        o.tryb = t(a, 7);
+        o.schemat = tekstTylko(a, 8);
+        o.kodStawki = liczbaTylko(a, 9);
+        o.kwoty = kwoty(a, 10);
+        o.stawkaRyczaltu = liczbaTylko(a, 11);
+        return wynik(wartoscDokumentu(n(a, 0), t(a, 1), n(a, 2), n(a, 3), o), o.sumuj, argument(a, 10));
+    });
+    metoda("wartoscDokumentuNetto", [](Argumenty a) {
+        const bool sumuj = l(a, 6, true);
+        return wynik(wartoscDokumentuNetto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4), liczbaTylko(a, 5),
+                                           sumuj, t(a, 7), liczbaTylko(a, 8)),
+                     sumuj);
+    });
+    metoda("wartoscDokumentuBrutto", [](Argumenty a) {
+        const bool sumuj = l(a, 6, true);
+        return wynik(wartoscDokumentuBrutto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4), liczbaTylko(a, 5),
+                                            sumuj, t(a, 7), liczbaTylko(a, 8)),
+                     sumuj);
+    });
+    metoda("wartoscDokumentuNettoIBrutto", [](Argumenty a) {
+        const bool sumuj = l(a, 5, true);
+        const auto [netto, brutto] =
+            wartoscDokumentuNettoIBrutto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4), sumuj);
+        return Wartosc{wynik(netto, sumuj), wynik(brutto, sumuj)};
+    });
+    metoda("wartoscDokumentuUstawZakres", [](Argumenty a) {
+        wartoscDokumentuUstawZakres(t(a, 0), t(a, 1));
+        return Wartosc();
+    });
+
+    // ---- line values: a symbol that is given but no text gives 0 ----
+    auto wartoscLinii = [&metoda](const char* nazwa, double (*f)(const std::optional<std::string>&, bool)) {
+        metoda(nazwa, [f](Argumenty a) {
+            const Wartosc& s = argument(a, 0);
+            if (!s.jestNil() && !s.jestTekstem()) return Wartosc(0);
+            return Wartosc(f(tOpc(a, 0), l(a, 1, true)));
+        });
+    };
+    wartoscLinii("cenaJednostkowa", cenaJednostkowa);
+    wartoscLinii("wartosc", wartosc);
+    auto przedPo = [&metoda](const char* nazwa, double (*f)(bool)) {
+        metoda(nazwa, [f](Argumenty a) { return Wartosc(f(l(a, 1, true))); });
+    };
+    przedPo("cenaJednostkowaPrzedKorekta", cenaJednostkowaPrzedKorekta);
+    przedPo("cenaJednostkowaPoKorekcie", cenaJednostkowaPoKorekcie);
+    przedPo("wartoscPrzedKorekta", wartoscPrzedKorekta);
+    przedPo("wartoscPoKorekcie", wartoscPoKorekcie);
 
     // ---- document periphery ----
     metoda("wyszukajDokumentMagazynowy", [](Argumenty a) {

@@ -95,6 +95,20 @@ Dziesietna poRabacie(Dziesietna cena, Dziesietna procent, int miejsca)
     return razyProcent(cena, Dziesietna(100) - procent, miejsca);
 }
 
+WartosciKorekty wartosciKorekty(bool zRabatem)
+{
+    const int p = miejscaCenMagazynu();
+    const Dziesietna rabatRz = zRabatem ? dziesietna("RABAT_RZ") : Dziesietna();
+    const Dziesietna rabat = zRabatem ? dziesietna("RABAT") : Dziesietna();
+    const Dziesietna iloscRz = dziesietna("ILOSC_RZ");
+    WartosciKorekty w;
+    w.cenaPrzed = poRabacie(dziesietna("CENA_RZ"), rabatRz, p);
+    w.cenaPo = poRabacie(dziesietna("CENA"), rabatRz + rabat, p);
+    w.przed = iloczyn(iloscRz, w.cenaPrzed, 2);
+    w.po = iloczyn(iloscRz + dziesietna("ILOSC"), w.cenaPo, 2);
+    return w;
+}
+
 } // namespace magazyn
 
 int miejscaCenMagazynu()

@@ -39,4 +39,16 @@ Dziesietna poRabacie(Dziesietna cena, Dziesietna procent, int miejsca);
 // (100 − RABAT − RABAT_RZ)), rounded to `miejsca` places.
 Dziesietna razyProcent(Dziesietna cena, Dziesietna procentCzynnika, int miejsca);
 
+// The current correction line's unit prices after discount (to the price places) and values
+// (to 2 places) before and after the correction: before from ILOSC_RZ, CENA_RZ and RABAT_RZ;
+// after from the quantity ILOSC_RZ + ILOSC, the price CENA and the discount RABAT_RZ + RABAT
+// (percentage points). Without the discounts both are left out.
+struct WartosciKorekty {
+    Dziesietna cenaPrzed;
+    Dziesietna cenaPo;
+    Dziesietna przed;
+    Dziesietna po;
+};
+WartosciKorekty wartosciKorekty(bool zRabatem);
+
 } // namespace jx::podstawy::magazyn
