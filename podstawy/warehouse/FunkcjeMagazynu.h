@@ -228,6 +228,12 @@ public:
     static double cenaJednostkowaPrzedKorekta(bool rabat = true);
     static double cenaJednostkowaPoKorekcie(bool rabat = true);
 
+    // ---- invoice key ----
+    // NumerFaktury::indeks of the same arguments (none: the current row's).
+    static std::string kluczFaktury(std::optional<double> rok = std::nullopt,
+                                    std::optional<double> miesiac = std::nullopt,
+                                    std::optional<double> numer = std::nullopt);
+
     // ---- cross-links of the document periphery ----
     // The warehouse documents booked into an accounting-document number, each once: pairs
     // {"OBROTYD", record number} of the accounting year's OBROTYD whose FAKTURA is the number

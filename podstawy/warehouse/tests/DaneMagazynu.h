@@ -65,17 +65,19 @@ public:
         ZmiennePubliczne::ustaw("oFirma", Wartosc(ObiektPtr(std::make_shared<FirmaTestowa>(std::move(czlony)))));
     }
 
-    std::filesystem::path plik(const std::string& tabela) const
+    std::filesystem::path plik(const std::string& tabela, int rok = 0) const
     {
-        return k_.korzen / std::to_string(rok_) / (tabela + ".DBF");
+        const auto folder = k_.korzen / std::to_string(rok ? rok : rok_);
+        std::filesystem::create_directories(folder);
+        return folder / (tabela + ".DBF");
     }
 
     // The year's table with the catalogue's columns, the rows appended.
-    void tabela(const std::string& nazwa, const std::vector<Wiersz>& wiersze)
+    void tabela(const std::string& nazwa, const std::vector<Wiersz>& wiersze, int rok = 0)
     {
         const OpisTabeli* opis = Katalog::tabela(nazwa);
         ASSERT_NE(opis, nullptr) << nazwa;
-        const auto p = plik(nazwa);
+        const auto p = plik(nazwa, rok);
         if (!std::filesystem::exists(p)) TabelaDbf::utworz(p, opis->pola);
         const int poprzedni = SELECT();
         ASSERT_GT(OTWORZZBIOR(p.string(), Wartosc(0), false), 0) << p;
