@@ -18,6 +18,7 @@
 #include "Zbiory.h"
 #include "ZmianaFormyOpodatkowania.h"
 #include "ZmiennePubliczne.h"
+#include "warehouse/NumerFaktury.h"
 
 namespace jx {
 
@@ -402,6 +403,7 @@ void EdycjaFirmy::ZapiszZmiany()
 
     wyslijDo("Opcje", "zapisz");
     WybierzTaFirme();
+    podstawy::odswiezNumeracje(); // the number formats may have changed
     if (innyKonto) {
         const int obszar = SELECT();
         wywolajPoNazwie("EdycjaKontaBankowego", "SprawdzIZmienWKontrahentachIDokumentach",

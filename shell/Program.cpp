@@ -34,6 +34,7 @@
 #include "ZmiennePubliczne.h"
 #include "accounting/Ewidencje.h"
 #include "vat/StawkiVAT.h"
+#include "warehouse/NumerFaktury.h"
 
 #include <QtGlobal>
 
@@ -257,6 +258,7 @@ void resetujProgram()
     ArchiwumWChmurze::resetuj();
     podstawy::StawkiVAT::resetuj();
     podstawy::Ewidencje::resetuj();
+    podstawy::NumerFaktury::resetuj();
 }
 
 } // namespace jx::shell

@@ -7,6 +7,7 @@
 #include "Opcje.h"
 #include "ZmiennePubliczne.h"
 #include "vat/StawkiVAT.h"
+#include "warehouse/NumerFaktury.h"
 
 namespace jx::shell {
 
@@ -33,6 +34,7 @@ void ZMIANAROKUKSIEGOWEGO(int rok)
     }
     WybierzTaFirme();
     podstawy::StawkiVAT::wczytaj(); // the rate sets of this company
+    podstawy::odswiezNumeracje();   // and its number formats
     const Data dzis = Data::dzis();
     if (rok == dzis.rok() && Z::istnieje("MiesiacKsiegowy")) Z::ustaw("MiesiacKsiegowy", dzis.miesiac());
     zapiszOpcje();

@@ -1,34 +1,240 @@
 #pragma once
-// The warehouse and invoicing core (FunkcjeMagazynu), as far as it stands today: the tests
-// of a document's transaction type (TYP_FAKT) that the VAT rate sets and fields ask.
+// The warehouse and invoicing core (FunkcjeMagazynu): a class of class methods without
+// instance state over the document tables OBROTYD (headers), OBROTYT (lines) and OBROTYP
+// (further parties). Keys and printable numbers of documents and goods, the tests of a
+// document's transaction type (TYP_FAKT with its register REJESTR), the per-rate table of a
+// document and net/gross unit prices, document totals per VAT rate, line values before and
+// after a correction, and the booking schemes and lump-sum rates of goods.
+//
+// Most methods read the current row of the caller's work area; an argument left out (NIL by
+// name, std::nullopt in C++) is the current row's field of the same meaning. Every query
+// they open is closed again and the caller's work area is selected again.
 
+#include "vat/Dziesietna.h"
+
+#include "Data.h"
 #include "Wartosc.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace jx::podstawy {
 
+// The per-rate accumulator: one amount per register column code, in the order of
+// FunkcjeMagazynu::aStawkiVAT (22, 7, 12, 3, 0, -1, -2, 81, 82, 83, 84).
+using KwotyStawek = std::array<Dziesietna, 11>;
+
+// The symbol sets the core tests a symbol against (substring of the set, as stored with
+// its blanks).
+namespace SymboleMagazynu {
+// Documents known by their invoice number FAKTURA rather than by their key.
+inline constexpr const char* kFaktury = "FA |KFA|FP |KFP|FW |KFW|RR |KRR|FZ |KFZ|PA |KPA|RA |KRA";
+// Correction documents valued as the difference after less before the correction.
+inline constexpr const char* kKorekty = "KPZ|KWZ|KFA|KRR|KFW|KFZ";
+// Documents whose VAT stays in the totals of a company that is not a VAT payer.
+inline constexpr const char* kZakupuVAT = "FW |KFW";
+} // namespace SymboleMagazynu
+
+// How an accumulator is turned into a total.
+struct OpcjeSumyMagazynu {
+    bool naBrutto = false;           // net amounts to gross
+    bool sumuj = true;               // a total; otherwise the amounts are converted in place
+    bool zBrutto = false;            // gross amounts to net (wins over naBrutto)
+    Data data;                       // the rate set in force
+    std::optional<double> kodStawki; // only the rate of this code
+    std::string symbol = "   ";
+    int typ = 0;
+    std::string kraj;
+};
+
+// How a document is valued.
+struct OpcjeWartosciDokumentu {
+    bool naBrutto = false;
+    bool sumuj = true;
+    bool zBrutto = false;
+    std::string tryb;
+    std::optional<std::string> schemat;
+    std::optional<double> kodStawki;
+    std::optional<KwotyStawek> kwoty; // given: used instead of summing the lines again
+    std::optional<double> stawkaRyczaltu;
+};
+
+// The total (sumuj), or the converted per-rate amounts.
+struct WynikWartosci {
+    Dziesietna suma;
+    KwotyStawek kwoty{};
+};
+
 class FunkcjeMagazynu {
 public:
+    // ---- symbols ----
+    // The runtime's "$": a non-empty symbol, as given, is a substring of the set.
+    static bool wZbiorze(const std::string& symbol, const std::string& zbior);
+
+    // ---- keys (never read the record) ----
+    static std::string kluczDokumentu(double rok, const std::string& symbol, double miesiac, double numer);
+    // The document key with every "+" of the symbol a blank ("MM+" gives "MM ").
+    static std::string indeksDokumentu(double rok, const std::string& symbol, double miesiac, double numer);
+    // The symbol exactly as given (not padded).
+    static std::string kluczZamowienia(double rok, const std::string& symbol, double miesiac, double numer);
+    static std::string kluczOferty(double rok, const std::string& symbol, double miesiac, double numer);
+    static std::string kluczSzablonu(const std::string& nazwa);
+    static std::string kluczTowaru(const std::string& magazyn, const std::string& indeks);
+    static std::string kluczProdukcji(const std::string& magazyn, const std::string& indeks);
+    static std::string kluczNormProdukcji(const std::string& magazyn1, const std::string& indeks1,
+                                          const std::string& magazyn2, const std::string& indeks2);
+
+    // ---- printable numbers ----
+    // "PZ 17/03/2024", "BO 1/2024" (the month left out when 0).
+    static std::string pelenNumer(double rok, const std::string& symbol, double miesiac, double numer);
+    static std::string numerZamowienia(double rok, const std::string& symbol, double miesiac, double numer);
+    static std::string numerOferty(double rok, const std::string& symbol, double miesiac, double numer);
+    // "17/03/2024".
+    static std::string uproszczonyNumer(double rok, double miesiac, double numer);
+    // An invoice-like symbol: the symbol, a blank and the invoice number ("FA 12/2024");
+    // any other: the full number. Each part not given is the current row's ROK, SYMBOL,
+    // MIESIAC, NUMER, FAKTURA.
+    static std::string numerDokumentu(std::optional<double> rok = std::nullopt,
+                                      std::optional<std::string> symbol = std::nullopt,
+                                      std::optional<double> miesiac = std::nullopt,
+                                      std::optional<double> numer = std::nullopt,
+                                      std::optional<std::string> faktura = std::nullopt);
+    // The current OBROTYD row: the invoice-style number, else "PZ 2024/03/00017".
+    static std::string numerDokumentuDoSortowania();
+    // Trimmed NAZWA of the goods card, empty when there is none (or an argument is no text).
+    static std::string nazwaTowaru(const Wartosc& magazyn, const Wartosc& indeks);
+    // "ZO 5/2024 z dnia 01.03.2024" -> {"ZO 5/2024", 1 March 2024}; without " z dnia " the
+    // whole text and the empty date.
+    static std::pair<std::string, Data> parsujNumerZamowienia(const std::string& tekst);
+
+    // ---- transaction-type tests (code TYP_FAKT, register REJESTR) ----
+    // A code that is no whole number is none of the codes (INT_MIN).
+    static int typTransakcji(const Wartosc& dokument);
+    // A number as it is, anything else the current row's REJESTR (through Pole::REJESTR).
+    static double rejestr(const Wartosc& dokument);
+
+    static bool ktorakolwiekKrajowa(int typ);
+    static bool podatnikiemJestNabywca(int typ);
+    static bool pozaTerytoriumKraju(int typ);
+    static bool pozaTerytoriumKrajuArt100(int typ);
+    static bool pozaTerytoriumKrajuBezOdwrotnegoObciazenia(int typ);
+    static bool odwrotneObciazenie(int typ);
+    static bool importUslug(int typ);
+    static bool importTowarow(int typ, double rejestr);
+    static bool importTowarow33a(int typ);
+    static bool eksportTowarow(int typ, double rejestr);
+    static bool wewnatrzwspolnotowaDostawaTowarow(int typ, double rejestr);
+    static bool wewnatrzwspolnotoweNabycieTowarow(int typ, double rejestr);
+    static bool wewnatrzwspolnotoweNabycieSrodkaTransportu(int typ, double rejestr);
+    static bool wewnatrzwspolnotoweNabyciePaliwSilnikowych(int typ, double rejestr);
+    static bool mechanizmPodzielonejPlatnosci(int typ);
+    static bool podatekNaleznySpisZNatury(int typ);
+    static bool wewnatrzwspolnotowaSprzedazTowarowNaOdleglosc(int typ);
+    static bool wewnatrzwspolnotoweSwiadczenieUslugNaOdleglosc(int typ);
+    static bool sprzedazNaOdlegloscTowarowImportowanych(int typ);
+    static bool OSS(int typ);
+    static bool IOSS(int typ);
+    static bool OneStopShopLubImportOneStopShop(int typ);
     // The one-stop-shop types 21, 22 and 23, whose documents keep their values in the
     // member state's currency and take its rates.
-    static bool wartosciDokumentuZapisaneWWalucieObcej(int typTransakcji);
-    // Types 2 and 9: the buyer is the taxpayer (reverse charge).
-    static bool podatnikiemJestNabywca(int typTransakcji);
-    // Types 4, 6 and 26: a supply taxed outside the country.
-    static bool pozaTerytoriumKraju(int typTransakcji);
+    static bool wartosciDokumentuZapisaneWWalucieObcej(int typ);
+    // Register 1 and one of the codes counted in the sales proportion.
+    static bool doWyliczeniaProporcji(int typ, double rejestr);
+    // The current row's LFAKT_SF; false on a table without it.
+    static bool samofakturowanie();
+    // Whether the transaction needs the country code PL; any code outside 0..24 and 26
+    // raises the runtime error "Nieobsługiwany typ transakcji <code>".
+    static bool wymaganyKodPL(double typ);
 
-    // The transaction type of a by-name call: a number is the code itself; anything else
-    // is the TYP_FAKT column of the current row, as Pole:TYP_FAKT reads it.
-    static int typTransakcji(const Wartosc& dokument);
+    // ---- VAT-rate table of a document, net and gross prices ----
+    // The eleven register column codes in the order of every per-rate table.
+    static const std::vector<int>& aStawkiVAT();
+    // A fresh accumulator, all zeros.
+    static KwotyStawek tabela();
+    // Position (1..11) of the code; a code not in the table is the not-subject -2 (7).
+    static int stawkaVATwTabeli(double kod);
+    // The percent of the code in the set in force (transitional rows included).
+    static Dziesietna stawkaVATwartosc(double kod, const Data& data = {}, int typ = 0, const std::string& kraj = {});
+    // Net of a gross unit price and gross of a net one; only the VAT part is rounded, to the
+    // price decimals (MagazynIMPP).
+    static double cenaNetto(double cena, double kod, const Data& data = {}, int typ = 0, const std::string& kraj = {});
+    static double cenaBrutto(double cena, double kod, const Data& data = {}, int typ = 0, const std::string& kraj = {});
+    // The rate's label for screens; empty for the not-subject code of a reverse charge and of
+    // the acquisitions of a means of transport or of motor fuels.
+    static std::string stawkaVAT(double kod, const Data& data = {}, int typ = 0, const std::string& kraj = {});
+    // The rate text printed on an invoice line.
+    static std::string stawkaVATdruk(double kod, const Data& data = {}, int typ = 0, const std::string& kraj = {});
 
-    // The printable number of the warehouse document in the current OBROTYD row: for the
-    // invoice-like symbols the symbol, a blank and FAKTURA ("FA 12/2024"), for the others the
-    // symbol and the number with month and year ("PZ 17/03/2024", the month left out when 0).
-    static std::string numerDokumentu();
+    // ---- booking schemes and lump-sum rates ----
+    // The goods card's value, else its warehouse's; trailing blanks cut, empty / 0 for none.
+    static std::string schematKsiegowaniaTowaru(const std::string& magazyn, const std::string& indeks);
+    static double stawkaRyczaltuTowaru(const std::string& magazyn, const std::string& indeks);
+    static std::string schematKsiegowaniaMagazynu(const std::string& magazyn);
+    static double stawkaRyczaltuMagazynu(const std::string& magazyn);
+    // The distinct schemes of the document's lines, in the order of their first line; none
+    // when the company does not book with booking schemes.
+    static std::vector<std::string> schematyKsiegowaniaDokumentu(double rok, const std::string& symbol, double miesiac,
+                                                                 double numer);
 
+    // ---- document totals per VAT rate ----
+    // The current header's FAKTURAT is filled: a margin invoice.
+    static bool fakturaMarza();
+    // The document's lines summed per rate, each line's amount rounded to 2 places, in the
+    // document's currency and price mode (in the margin booking mode "Księgowanie faktury
+    // marża", domestic). A scheme or a lump-sum rate keeps only the lines of that scheme
+    // (when the company books with schemes) or rate (under the lump-sum register).
+    static KwotyStawek wartoscDokumentuKwoty(double rok, const std::string& symbol, double miesiac, double numer,
+                                             const std::string& tryb = {},
+                                             const std::optional<std::string>& schemat = std::nullopt,
+                                             std::optional<double> stawkaRyczaltu = std::nullopt);
+    // With sumuj the total; without it `kwoty` converted in place and 0.
+    static Dziesietna sumujWartosc(KwotyStawek& kwoty, const OpcjeSumyMagazynu& opcje);
+
+    // ---- document net and gross totals, discounts and range ----
+    static WynikWartosci wartoscDokumentu(double rok, const std::string& symbol, double miesiac, double numer,
+                                          const OpcjeWartosciDokumentu& opcje = {});
+    // Prices gross or net as given, else as the header's CENA_BRT says.
+    static WynikWartosci wartoscDokumentuNetto(double rok, const std::string& symbol, double miesiac, double numer,
+                                               std::optional<bool> cenyBrutto = std::nullopt,
+                                               std::optional<double> kodStawki = std::nullopt, bool sumuj = true,
+                                               const std::string& tryb = {},
+                                               std::optional<double> stawkaRyczaltu = std::nullopt);
+    static WynikWartosci wartoscDokumentuBrutto(double rok, const std::string& symbol, double miesiac, double numer,
+                                                std::optional<bool> cenyBrutto = std::nullopt,
+                                                std::optional<double> kodStawki = std::nullopt, bool sumuj = true,
+                                                const std::string& tryb = {},
+                                                std::optional<double> stawkaRyczaltu = std::nullopt);
+    // {net, gross} from one reading of the lines.
+    static std::pair<WynikWartosci, WynikWartosci>
+    wartoscDokumentuNettoIBrutto(double rok, const std::string& symbol, double miesiac, double numer,
+                                 std::optional<bool> cenyBrutto = std::nullopt, bool sumuj = true);
+    // Limits every later valuation of the process to one goods item; empty texts lift it.
+    static void wartoscDokumentuUstawZakres(const std::string& magazyn = {}, const std::string& indeks = {});
+    // RABAT / 100 and RABAT_RZ / 100 of the current line; 0 when the discount is left out.
+    static double UwzgledniajRabat(bool uwzglednij = true);
+    static double UwzgledniajRabatRz(bool uwzglednij = true);
+
+    // ---- line values and unit prices before and after a correction (current line) ----
+    // The line's value; for a correction line the change the correction makes. Without a
+    // symbol the line's SYMBOL.
+    static double wartosc(const std::optional<std::string>& symbol = std::nullopt, bool rabat = true);
+    // The unit price after discount; for a correction line its change. Without a symbol 0.
+    static double cenaJednostkowa(const std::optional<std::string>& symbol = std::nullopt, bool rabat = true);
+    static double wartoscPrzedKorekta(bool rabat = true);
+    static double wartoscPoKorekcie(bool rabat = true);
+    static double cenaJednostkowaPrzedKorekta(bool rabat = true);
+    static double cenaJednostkowaPoKorekcie(bool rabat = true);
+
+    // ---- invoice key ----
+    // NumerFaktury::indeks of the same arguments (none: the current row's).
+    static std::string kluczFaktury(std::optional<double> rok = std::nullopt,
+                                    std::optional<double> miesiac = std::nullopt,
+                                    std::optional<double> numer = std::nullopt);
+
+    // ---- cross-links of the document periphery ----
     // The warehouse documents booked into an accounting-document number, each once: pairs
     // {"OBROTYD", record number} of the accounting year's OBROTYD whose FAKTURA is the number
     // (with up to four leading blanks, also with an invoice symbol prefix cut off), or whose
@@ -36,8 +242,11 @@ public:
     // passed over in the FAKTURA search.
     static std::vector<std::pair<std::string, double>> wyszukajDokumentMagazynowy(const std::string& numer);
 
-    // The three tests by name.
+    // FunkcjeMagazynu() and its public methods by name.
     static void zarejestrujKlase();
 };
+
+// Price decimals of the run (MagazynIMPP).
+int miejscaCenMagazynu();
 
 } // namespace jx::podstawy

@@ -1,6 +1,7 @@
 #include "warehouse/KlasyMagazynu.h"
 
 #include "warehouse/FunkcjeMagazynu.h"
+#include "warehouse/NumerFaktury.h"
 
 namespace jx::podstawy {
 
@@ -8,6 +9,8 @@ void zarejestrujKlasyMagazynu()
 {
     // One line per class.
     FunkcjeMagazynu::zarejestrujKlase();
+    NumerFaktury::zarejestrujKlase();
+    NumerDokumentuMagazynowego::zarejestrujKlase();
 }
 
 } // namespace jx::podstawy

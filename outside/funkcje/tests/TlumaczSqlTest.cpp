@@ -256,8 +256,9 @@ TEST_F(TekstyProgramu, NativeTextsRunOnTheServerTablesOrAreRefusedClearly)
         Wynik wynik;
         const char* bladZawiera = "";
     };
-    // The catalogue's OBROTYD has no further document columns (PODZWO_F, LPARA ...) yet:
-    // texts naming them are refused by the server with the column named.
+    // The catalogue's OBROTYD carries the document columns the warehouse core reads
+    // (PODZWO_F, WARTOSC_Z, LPARA ...): texts naming them run; an update writing a number
+    // into a logical column is refused by the server with the column named.
     const Przypadek przypadki[] = {
         {"#SELECT * FROM FIRMA WITH (INDEX(0)) WHERE ID = 0", {}, Brak},
         {"#SELECT * FROM FIRMA", {}, Brak},
@@ -265,7 +266,7 @@ TEST_F(TekstyProgramu, NativeTextsRunOnTheServerTablesOrAreRefusedClearly)
         {"#SELECT * FROM OBROTYD WHERE NAZWA_SKR={1} AND SYMBOL IN ('PZ ','KPZ', 'RR ', 'KRR') AND FAKTURA!='' AND "
          "STAN=0 AND ROK>={2} AND ROK<={3} ORDER BY [ID]",
          abc, Brak},
-        {"#SELECT PODZWO_F FROM OBROTYD WHERE ID={1}", {Wartosc(5)}, Blad, "podzwo_f"},
+        {"#SELECT PODZWO_F FROM OBROTYD WHERE ID={1}", {Wartosc(5)}, Brak},
         {"#SELECT NAZWA FROM OBROTYT WHERE ID={1}", {Wartosc(5)}, Blad, "obrotyt"},
         {"#UPDATE FIRMA SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL", {}, Brak},
         {"#UPDATE OBROTYD SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL", {}, Wiersz},
@@ -277,7 +278,7 @@ TEST_F(TekstyProgramu, NativeTextsRunOnTheServerTablesOrAreRefusedClearly)
         {"#SELECT OPIS_KDBR FROM DZIENNIK WHERE ID={1}", {Wartosc(5)}, Brak},
         {"#SELECT * FROM OBROTYD WHERE NAZWA_SKR={1} AND SYMBOL IN ('WZ ','WZ+','KWZ','FA ','FA+','KFA','PA ','KPA',"
          "'RA ','KRA') AND FAKTURA!='' AND STAN=0 AND WARTOSC_Z!=WARTOSC_F AND ROK>={2} AND ROK<={3} ORDER BY [ID]",
-         abc, Blad, "wartosc_z"},
+         abc, Brak},
         {"#SELECT * FROM OBROTYD WHERE SYMBOL IN ('PZ ','KPZ', 'RR ', 'KRR') AND FAKTURA!='' AND STAN=0 AND ROK>={1} "
          "AND ROK<={2} ORDER BY [ID]",
          {Wartosc(2020), Wartosc(2030)},
@@ -285,8 +286,7 @@ TEST_F(TekstyProgramu, NativeTextsRunOnTheServerTablesOrAreRefusedClearly)
         {"#SELECT * FROM OBROTYD WHERE SYMBOL IN ('WZ ','WZ+','KWZ','FA ','FA+','KFA','PA ','KPA','RA ','KRA') AND "
          "FAKTURA!='' AND STAN=0 AND WARTOSC_Z!=WARTOSC_F AND ROK>={1} AND ROK<={2} ORDER BY [ID]",
          {Wartosc(2020), Wartosc(2030)},
-         Blad,
-         "wartosc_z"},
+         Brak},
         {"#SELECT OPIS FROM OBROTYT WHERE ID={1}", {Wartosc(5)}, Blad, "obrotyt"},
         {"#SELECT OPIS_RZ FROM OBROTYT WHERE ID={1}", {Wartosc(5)}, Blad, "obrotyt"},
         {"#SELECT NAZWA_RZ FROM OBROTYT WHERE ID={1}", {Wartosc(5)}, Blad, "obrotyt"},

@@ -1,0 +1,10 @@
+#include "Tlumacz.h"
+
+namespace jx {
+
+std::string TXTTRANSLATE(const std::string& tekst)
+{
+    return tekst;
+}
+
+} // namespace jx

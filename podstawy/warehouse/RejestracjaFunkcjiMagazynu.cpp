@@ -1,0 +1,289 @@
+// FunkcjeMagazynu in the class registry: FunkcjeMagazynu() and its public class methods,
+// with the runtime's arguments turned into the typed ones. An argument left out (NIL) is the
+// current row's field where the method says so; missing data never raises an error, so a
+// value of another type reads as that type's empty value.
+
+#include "warehouse/FunkcjeMagazynu.h"
+
+#include "parties/Pole.h"
+
+#include "RejestrKlas.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace jx::podstawy {
+
+namespace {
+
+constexpr const char* KLASA = "FunkcjeMagazynu";
+
+// FunkcjeMagazynu():new(): an object with nothing in it, as INIT leaves it.
+class ObiektFunkcjiMagazynu : public Obiekt {
+public:
+    std::string nazwaKlasy() const override { return KLASA; }
+};
+
+double n(Argumenty a, std::size_t i)
+{
+    return argument(a, i).jakoLiczba();
+}
+
+std::string t(Argumenty a, std::size_t i)
+{
+    return argument(a, i).jakoTekst();
+}
+
+std::optional<double> nOpc(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (w.jestNil()) return std::nullopt;
+    return w.jakoLiczba();
+}
+
+std::optional<std::string> tOpc(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (w.jestNil()) return std::nullopt;
+    return w.jakoTekst();
+}
+
+// A transaction type passed to the rate methods: a missing one counts as 0.
+int typ(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    return w.jestLiczba() ? FunkcjeMagazynu::typTransakcji(w) : 0;
+}
+
+// A logical argument; NIL is the default.
+bool l(Argumenty a, std::size_t i, bool domyslna)
+{
+    const Wartosc& w = argument(a, i);
+    return w.jestNil() ? domyslna : w.jakoLogiczna();
+}
+
+Wartosc tablica(const KwotyStawek& kwoty)
+{
+    Tablica t;
+    for (const Dziesietna& d : kwoty)
+        t.emplace_back(d.liczba());
+    return Wartosc(std::move(t));
+}
+
+// An accumulator passed by name: an array of eleven numbers (missing elements are 0).
+std::optional<KwotyStawek> kwoty(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (!w.jestTablica() || !w.tablica()) return std::nullopt;
+    KwotyStawek k{};
+    for (std::size_t n = 0; n < k.size() && n < w.tablica()->size(); ++n)
+        k[n] = Dziesietna::zLiczby((*w.tablica())[n].jakoLiczba());
+    return k;
+}
+
+// A total, or the converted per-rate amounts (written back into an array the caller gave).
+Wartosc wynik(const WynikWartosci& w, bool sumuj, const Wartosc& podane = {})
+{
+    if (sumuj) return Wartosc(w.suma.liczba());
+    if (podane.jestTablica() && podane.tablica()) {
+        Tablica& t = *podane.tablica();
+        t.resize(std::max(t.size(), w.kwoty.size()));
+        for (std::size_t n = 0; n < w.kwoty.size(); ++n)
+            t[n] = Wartosc(w.kwoty[n].liczba());
+        return podane;
+    }
+    return tablica(w.kwoty);
+}
+
+std::optional<std::string> tekstTylko(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (!w.jestTekstem()) return std::nullopt;
+    return w.tekst();
+}
+
+std::optional<double> liczbaTylko(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (!w.jestLiczba()) return std::nullopt;
+    return w.liczba();
+}
+
+std::optional<bool> logicznaTylko(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (w.jestNil()) return std::nullopt;
+    return w.jakoLogiczna();
+}
+
+} // namespace
+
+void FunkcjeMagazynu::zarejestrujKlase()
+{
+    auto& r = RejestrKlas::instancja();
+    r.zarejestruj(KLASA, [](Argumenty) { return std::make_shared<ObiektFunkcjiMagazynu>(); });
+    auto metoda = [&r](const char* nazwa, MetodaKlasy m) { r.metodaKlasy(KLASA, nazwa, std::move(m)); };
+
+    metoda("initClass", [](Argumenty) { return Wartosc(); });
+
+    // ---- keys and printable numbers ----
+    metoda("kluczSzablonu", [](Argumenty a) { return Wartosc(kluczSzablonu(t(a, 0))); });
+    metoda("kluczDokumentu", [](Argumenty a) { return Wartosc(kluczDokumentu(n(a, 0), t(a, 1), n(a, 2), n(a, 3))); });
+    metoda("indeksDokumentu", [](Argumenty a) { return Wartosc(indeksDokumentu(n(a, 0), t(a, 1), n(a, 2), n(a, 3))); });
+    metoda("kluczZamowienia", [](Argumenty a) { return Wartosc(kluczZamowienia(n(a, 0), t(a, 1), n(a, 2), n(a, 3))); });
+    metoda("kluczOferty", [](Argumenty a) { return Wartosc(kluczOferty(n(a, 0), t(a, 1), n(a, 2), n(a, 3))); });
+    metoda("kluczTowaru", [](Argumenty a) { return Wartosc(kluczTowaru(t(a, 0), t(a, 1))); });
+    metoda("kluczProdukcji", [](Argumenty a) { return Wartosc(kluczProdukcji(t(a, 0), t(a, 1))); });
+    metoda("kluczNormProdukcji",
+           [](Argumenty a) { return Wartosc(kluczNormProdukcji(t(a, 0), t(a, 1), t(a, 2), t(a, 3))); });
+    metoda("pelenNumer", [](Argumenty a) { return Wartosc(pelenNumer(n(a, 0), t(a, 1), n(a, 2), n(a, 3))); });
+    metoda("numerDokumentu", [](Argumenty a) {
+        return Wartosc(numerDokumentu(nOpc(a, 0), tOpc(a, 1), nOpc(a, 2), nOpc(a, 3), tOpc(a, 4)));
+    });
+    metoda("numerDokumentuDoSortowania", [](Argumenty) { return Wartosc(numerDokumentuDoSortowania()); });
+    metoda("numerZamowienia", [](Argumenty a) { return Wartosc(numerZamowienia(n(a, 0), t(a, 1), n(a, 2), n(a, 3))); });
+    metoda("numerOferty", [](Argumenty a) { return Wartosc(numerOferty(n(a, 0), t(a, 1), n(a, 2), n(a, 3))); });
+    metoda("uproszczonyNumer", [](Argumenty a) { return Wartosc(uproszczonyNumer(n(a, 0), n(a, 1), n(a, 2))); });
+    metoda("nazwaTowaru", [](Argumenty a) { return Wartosc(nazwaTowaru(argument(a, 0), argument(a, 1))); });
+    metoda("parsujNumerZamowienia", [](Argumenty a) {
+        const auto [numer, data] = parsujNumerZamowienia(t(a, 0));
+        return Wartosc{Wartosc(numer), Wartosc(data)};
+    });
+
+    // ---- transaction-type tests: a code or register that is no number is the row's ----
+    auto test = [&metoda](const char* nazwa, bool (*f)(int)) {
+        metoda(nazwa, [f](Argumenty a) { return Wartosc(f(typTransakcji(argument(a, 0)))); });
+    };
+    auto testRejestru = [&metoda](const char* nazwa, bool (*f)(int, double)) {
+        metoda(nazwa, [f](Argumenty a) {
+            // The code first, then the register, as the row is read.
+            const int kod = typTransakcji(argument(a, 0));
+            return Wartosc(f(kod, rejestr(argument(a, 1))));
+        });
+    };
+    metoda("samofakturowanie", [](Argumenty) { return Wartosc(samofakturowanie()); });
+    test("importUslug", importUslug);
+    testRejestru("importTowarow", importTowarow);
+    test("importTowarow33a", importTowarow33a);
+    test("odwrotneObciazenie", odwrotneObciazenie);
+    test("mechanizmPodzielonejPlatnosci", mechanizmPodzielonejPlatnosci);
+    testRejestru("eksportTowarow", eksportTowarow);
+    testRejestru("wewnatrzwspolnotowaDostawaTowarow", wewnatrzwspolnotowaDostawaTowarow);
+    testRejestru("wewnatrzwspolnotoweNabycieTowarow", wewnatrzwspolnotoweNabycieTowarow);
+    testRejestru("wewnatrzwspolnotoweNabycieSrodkaTransportu", wewnatrzwspolnotoweNabycieSrodkaTransportu);
+    testRejestru("wewnatrzwspolnotoweNabyciePaliwSilnikowych", wewnatrzwspolnotoweNabyciePaliwSilnikowych);
+    test("podatnikiemJestNabywca", podatnikiemJestNabywca);
+    test("pozaTerytoriumKraju", pozaTerytoriumKraju);
+    test("pozaTerytoriumKrajuBezOdwrotnegoObciazenia", pozaTerytoriumKrajuBezOdwrotnegoObciazenia);
+    test("pozaTerytoriumKrajuArt100", pozaTerytoriumKrajuArt100);
+    test("podatekNaleznySpisZNatury", podatekNaleznySpisZNatury);
+    testRejestru("doWyliczeniaProporcji", doWyliczeniaProporcji);
+    test("OneStopShopLubImportOneStopShop", OneStopShopLubImportOneStopShop);
+    test("wewnatrzwspolnotowaSprzedazTowarowNaOdleglosc", wewnatrzwspolnotowaSprzedazTowarowNaOdleglosc);
+    test("wewnatrzwspolnotoweSwiadczenieUslugNaOdleglosc", wewnatrzwspolnotoweSwiadczenieUslugNaOdleglosc);
+    test("OSS", OSS);
+    test("IOSS", IOSS);
+    test("sprzedazNaOdlegloscTowarowImportowanych", sprzedazNaOdlegloscTowarowImportowanych);
+    test("ktorakolwiekKrajowa", ktorakolwiekKrajowa);
+    test("wartosciDokumentuZapisaneWWalucieObcej", wartosciDokumentuZapisaneWWalucieObcej);
+    metoda("wymaganyKodPL", [](Argumenty a) {
+        const Wartosc& kod = argument(a, 0);
+        return Wartosc(wymaganyKodPL(kod.jestLiczba() ? kod.liczba() : Pole::TYP_FAKT()));
+    });
+
+    // ---- VAT-rate texts, net and gross prices (tabela and stawkaVATwTabeli stay inside) ----
+    metoda("stawkaVAT",
+           [](Argumenty a) { return Wartosc(stawkaVAT(n(a, 0), argument(a, 1).jakoData(), typ(a, 2), t(a, 3))); });
+    metoda("stawkaVATdruk",
+           [](Argumenty a) { return Wartosc(stawkaVATdruk(n(a, 0), argument(a, 1).jakoData(), typ(a, 2), t(a, 3))); });
+    metoda("stawkaVATwartosc", [](Argumenty a) {
+        return Wartosc(stawkaVATwartosc(n(a, 0), argument(a, 1).jakoData(), typ(a, 2), t(a, 3)).liczba());
+    });
+    metoda("cenaNetto", [](Argumenty a) {
+        return Wartosc(cenaNetto(n(a, 0), n(a, 1), argument(a, 2).jakoData(), typ(a, 3), t(a, 4)));
+    });
+    metoda("cenaBrutto", [](Argumenty a) {
+        return Wartosc(cenaBrutto(n(a, 0), n(a, 1), argument(a, 2).jakoData(), typ(a, 3), t(a, 4)));
+    });
+
+    // ---- booking schemes and lump-sum rates ----
+    metoda("schematKsiegowaniaTowaru", [](Argumenty a) { return Wartosc(schematKsiegowaniaTowaru(t(a, 0), t(a, 1))); });
+    metoda("schematKsiegowaniaMagazynu", [](Argumenty a) { return Wartosc(schematKsiegowaniaMagazynu(t(a, 0))); });
+    metoda("schematyKsiegowaniaDokumentu", [](Argumenty a) {
+        Tablica wynik;
+        for (const std::string& s : schematyKsiegowaniaDokumentu(n(a, 0), t(a, 1), n(a, 2), n(a, 3)))
+            wynik.emplace_back(s);
+        return Wartosc(std::move(wynik));
+    });
+    metoda("stawkaRyczaltuTowaru", [](Argumenty a) { return Wartosc(stawkaRyczaltuTowaru(t(a, 0), t(a, 1))); });
+    metoda("stawkaRyczaltuMagazynu", [](Argumenty a) { return Wartosc(stawkaRyczaltuMagazynu(t(a, 0))); });
+
+    // ---- document totals ----
+    metoda("wartoscDokumentuKwoty", [](Argumenty a) {
+        return tablica(
+            wartoscDokumentuKwoty(n(a, 0), t(a, 1), n(a, 2), n(a, 3), t(a, 4), tekstTylko(a, 5), liczbaTylko(a, 6)));
+    });
+    metoda("fakturaMarza", [](Argumenty) { return Wartosc(fakturaMarza()); });
+    metoda("wartoscDokumentu", [](Argumenty a) {
+        OpcjeWartosciDokumentu o;
+        o.naBrutto = l(a, 4, false);
+        o.sumuj = l(a, 5, true);
+        o.zBrutto = l(a, 6, false);
+        o.tryb = t(a, 7);
+        o.schemat = tekstTylko(a, 8);
+        o.kodStawki = liczbaTylko(a, 9);
+        o.kwoty = kwoty(a, 10);
+        o.stawkaRyczaltu = liczbaTylko(a, 11);
+        return wynik(wartoscDokumentu(n(a, 0), t(a, 1), n(a, 2), n(a, 3), o), o.sumuj, argument(a, 10));
+    });
+    metoda("wartoscDokumentuNetto", [](Argumenty a) {
+        const bool sumuj = l(a, 6, true);
+        return wynik(wartoscDokumentuNetto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4), liczbaTylko(a, 5),
+                                           sumuj, t(a, 7), liczbaTylko(a, 8)),
+                     sumuj);
+    });
+    metoda("wartoscDokumentuBrutto", [](Argumenty a) {
+        const bool sumuj = l(a, 6, true);
+        return wynik(wartoscDokumentuBrutto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4), liczbaTylko(a, 5),
+                                            sumuj, t(a, 7), liczbaTylko(a, 8)),
+                     sumuj);
+    });
+    metoda("wartoscDokumentuNettoIBrutto", [](Argumenty a) {
+        const bool sumuj = l(a, 5, true);
+        const auto [netto, brutto] =
+            wartoscDokumentuNettoIBrutto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4), sumuj);
+        return Wartosc{wynik(netto, sumuj), wynik(brutto, sumuj)};
+    });
+    metoda("wartoscDokumentuUstawZakres", [](Argumenty a) {
+        wartoscDokumentuUstawZakres(t(a, 0), t(a, 1));
+        return Wartosc();
+    });
+
+    // ---- line values: a symbol that is given but no text gives 0 ----
+    auto wartoscLinii = [&metoda](const char* nazwa, double (*f)(const std::optional<std::string>&, bool)) {
+        metoda(nazwa, [f](Argumenty a) {
+            const Wartosc& s = argument(a, 0);
+            if (!s.jestNil() && !s.jestTekstem()) return Wartosc(0);
+            return Wartosc(f(tOpc(a, 0), l(a, 1, true)));
+        });
+    };
+    wartoscLinii("cenaJednostkowa", cenaJednostkowa);
+    wartoscLinii("wartosc", wartosc);
+    auto przedPo = [&metoda](const char* nazwa, double (*f)(bool)) {
+        metoda(nazwa, [f](Argumenty a) { return Wartosc(f(l(a, 1, true))); });
+    };
+    przedPo("cenaJednostkowaPrzedKorekta", cenaJednostkowaPrzedKorekta);
+    przedPo("cenaJednostkowaPoKorekcie", cenaJednostkowaPoKorekcie);
+    przedPo("wartoscPrzedKorekta", wartoscPrzedKorekta);
+    przedPo("wartoscPoKorekcie", wartoscPoKorekcie);
+
+    // ---- document periphery ----
+    metoda("wyszukajDokumentMagazynowy", [](Argumenty a) {
+        Tablica wynik;
+        for (const auto& [tabela, rekord] : wyszukajDokumentMagazynowy(t(a, 0)))
+            wynik.push_back(Wartosc{Wartosc(tabela), Wartosc(rekord)});
+        return Wartosc(std::move(wynik));
+    });
+}
+
+} // namespace jx::podstawy

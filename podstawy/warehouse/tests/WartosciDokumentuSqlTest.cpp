@@ -1,0 +1,82 @@
+// The document totals with OBROTYD and OBROTYT kept on a real PostgreSQL server (the
+// throw-away cluster of the SQL tests): the same documents give the same per-rate amounts
+// and totals as from the year's files.
+
+#include "warehouse/FunkcjeMagazynu.h"
+
+#include "DokumentyMagazynu.h"
+
+#include "SerwerSqlTestowy.h"
+#include "SkryptowanyRozmowca.h"
+
+#include "Katalog.h"
+#include "PolaczenieSql.h"
+#include "SilnikTabeli.h"
+#include "SqlManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+using namespace jx::podstawy;
+using namespace jx::testy;
+
+namespace {
+
+struct Dokument {
+    const char* symbol;
+    double numer;
+};
+
+const Dokument dokumentyTestu[] = {{"FA ", 1}, {"FA ", 2}, {"FW ", 3}, {"PA ", 4},  {"WZ ", 5},
+                                   {"FA ", 6}, {"FA ", 7}, {"FA ", 8}, {"KFA", 11}, {"KFA", 12}};
+
+// Every document's per-rate amounts, net and gross, as one list of numbers.
+std::vector<double> wyceny()
+{
+    std::vector<double> w;
+    for (const auto& d : dokumentyTestu) {
+        for (const Dziesietna& k : FunkcjeMagazynu::wartoscDokumentuKwoty(2024, d.symbol, 0, d.numer))
+            w.push_back(k.liczba());
+        const auto [netto, brutto] = FunkcjeMagazynu::wartoscDokumentuNettoIBrutto(2024, d.symbol, 0, d.numer);
+        w.push_back(netto.suma.liczba());
+        w.push_back(brutto.suma.liczba());
+    }
+    return w;
+}
+
+void usunTabeleSerwera()
+{
+    for (const char* t : {"OBROTYD", "OBROTYT"})
+        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
+}
+
+} // namespace
+
+TEST(WartosciDokumentuSql, ServerTablesGiveTheTotalsOfTheFiles)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenMagazynu k;
+    dokumenty(k);
+    const std::vector<double> zPlikow = wyceny();
+
+    SerwerSqlTestowy::opcjeSerwera();
+    zarejestrujSqlManager();
+    auto menedzer = std::make_shared<SqlManager>();
+    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(menedzer->Connect(true), "");
+        usunTabeleSerwera();
+        ASSERT_TRUE(menedzer->updateSQL(true, {"OBROTYD", "OBROTYT"})) << menedzer->ostatniBlad;
+        menedzer->save();
+        ASSERT_TRUE(XDLISSQLTABLE("OBROTYD"));
+        ASSERT_TRUE(XDLISSQLTABLE("OBROTYT"));
+        EXPECT_EQ(wyceny(), zPlikow);
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    usunTabeleSerwera();
+    PolaczenieSql::biezace().rozlacz();
+    ustawWyborSilnika(nullptr);
+    ZmiennePubliczne::usun("oSqlManager");
+    ZmiennePubliczne::usun("Opcje");
+}
