@@ -904,3 +904,23 @@ TEST_F(SkladkiWspolnika, AYearWithoutRatesSaysSoAndShowsNoAmounts)
     EXPECT_TRUE(e->oNapisBrakuStawek->isHidden());
     EXPECT_EQ(Uklad::rozmiar(e->oPrzegladarkaZUS).wysokosc, wysokosc + 22);
 }
+
+// The share of another activity or of the rental shows whole with its six decimals and its
+// "%": the field is wide enough for "100,000000", so "0,000000 %" is never scrolled to
+// "000000 %".
+TEST_F(SkladkiWspolnika, SharesOfOtherActivitiesShowWhole)
+{
+    otworz("051000", "", {{"D1UDZ01", Wartosc(100.0)}, {"D2UDZ12", Wartosc(12.5)}});
+    e->show();
+    for (int slot : {178, 189, 242, 253, 140, 151}) {
+        SCOPED_TRACE(slot);
+        auto* p = dynamic_cast<PoleZlotowki*>(e->Pole[static_cast<std::size_t>(slot)]);
+        ASSERT_NE(p, nullptr);
+        const QLineEdit* linia = p->linia();
+        // The frame and the text margins of the line take a few pixels on each side.
+        EXPECT_GE(linia->width() - 8, linia->fontMetrics().horizontalAdvance(QStringLiteral("100,000000")))
+            << linia->text().toStdString();
+    }
+    EXPECT_EQ(dynamic_cast<PoleZlotowki*>(e->Pole[178])->linia()->text().toStdString(), "100,000000");
+    EXPECT_EQ(dynamic_cast<PoleZlotowki*>(e->Pole[253])->linia()->text().toStdString(), "12,500000");
+}
