@@ -8,6 +8,7 @@
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QPdfWriter>
 #include <QTemporaryFile>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cstdint>
@@ -76,7 +78,10 @@ QString arkusz(const ObszarRoboczy& o, const Wartosc& tabela, bool zdrowotne, bo
     h += wiersz("Składki zdrowotne księgowane do PKPiR", takNie(zdrowotne));
     h += wiersz("Składki FP księgowane do PKPiR", takNie(fp));
     h += "</table><p style=\"font-size: 12pt; font-weight: bold\">Składki ZUS</p>";
-    h += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th>Miesiąc</th><th>Podstawa</th>"
+    // Nine columns across the page: in a smaller type, so that each heading's longest word
+    // and each amount fit their column with the table inside the page's width.
+    h += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" style=\"font-size: 8pt\">"
+         "<tr><th>Miesiąc</th><th>Podstawa</th>"
          "<th>Emerytalna</th><th>Rentowa</th><th>Chorobowa</th><th>Wypadkowa</th><th>Fundusz Pracy</th>"
          "<th>Podstawa zdrowotna</th><th>Zdrowotna</th></tr>";
     if (tabela.jestTablica())
@@ -93,7 +98,13 @@ QString arkusz(const ObszarRoboczy& o, const Wartosc& tabela, bool zdrowotne, bo
                 h += "<td align=\"right\">" + (k < t.size() ? kwota(t[k]) : QString()) + "</td>";
             h += "</tr>";
         }
-    h += "</table></body></html>";
+    h += "</table>";
+    // Months without their contribution rates print empty, and the sheet says why.
+    const Wartosc rok = ZmiennePubliczne::pobierz("RokKsiegowy");
+    if (const std::string brak = ZusWspolnika::komunikatBrakuStawek(tabela, static_cast<int>(rok.jakoLiczba()));
+        !brak.empty())
+        h += "<p>" + html(brak) + "</p>";
+    h += "</body></html>";
     return h;
 }
 
@@ -149,6 +160,11 @@ std::string drukujDoPdf(const QString& strona, const QString& tytul, const char*
         pdf.setTitle(tytul);
         pdf.setCreator(QStringLiteral("Jx"));
         QTextDocument dokument;
+        // A column heading too wide for its column breaks between its words, never inside
+        // one ("Wypadko-wa"): the column takes the width of its longest word.
+        QTextOption opcje = dokument.defaultTextOption();
+        opcje.setWrapMode(QTextOption::WordWrap);
+        dokument.setDefaultTextOption(opcje);
         dokument.setHtml(strona);
         dokument.print(&pdf);
     }

@@ -8,6 +8,8 @@
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "accounting/FunkcjeKsiegowe.h"
+#include "years/Wspolnik.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -27,6 +29,7 @@ struct Parametry {
     double zdrowotna = 0;     // PODSTAWA_Z: the flat health base up to 2021, 75% of SWP
     double swp = 0;           // SWP: the average wage of the previous year's fourth quarter
     double minimalne = 0;     // MINIMALNE: the minimum wage of the month
+    double limitRoczny = 0;   // LIMIT_ROCZ: 30 times the forecast average wage, the yearly cap
     double emerytalna = 0, rentowa = 0, chorobowa = 0, wypadkowa = 0, fp = 0, stawkaZdrowotna = 0; // percent
 };
 
@@ -43,6 +46,7 @@ std::optional<Parametry> parametry(int rok, int miesiac)
         p.zdrowotna = liczba("PODSTAWA_Z");
         p.swp = liczba("SWP");
         p.minimalne = liczba("MINIMALNE");
+        p.limitRoczny = liczba("LIMIT_ROCZ");
         p.emerytalna = liczba("EMERYTALNE");
         p.rentowa = liczba("RENTOWE");
         p.chorobowa = liczba("CHOROBOWE");
@@ -179,6 +183,58 @@ std::vector<std::pair<Data, Data>> okresyZwolnienia(const Wartosc& okresy)
     return wynik;
 }
 
+// What the partner editor shows for the year's company, by the conditions of its fields:
+// the tax book (kept, or returned to from the lump sum by the end of the accounting month),
+// the lump sum without it, the return form's side, a single owner and the holidays.
+struct FaktyFirmy {
+    bool stronaPIT5 = false;
+    bool zdrowotneRecznie = false; // the automatic health box shown, unticked as loaded
+    bool jedenWlasciciel = true;
+    bool wakacjeSkladkowe = false;
+};
+
+FaktyFirmy faktyFirmy(int rok)
+{
+    FaktyFirmy f;
+    const auto firma = jx::firma();
+    if (!firma) return f;
+    const int m = static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba());
+    const int miesiac = m >= 1 && m <= 12 ? m : 1;
+    const bool ksiega =
+        firma->pkpir() || (firma->powrotNaPKPiR() && rok > 0 &&
+                           !(OSTATNIDZIENMIESIACA(rok, miesiac) < podstawy::FunkcjeKsiegowe::DataPowrotuNaPKPiR()));
+    const bool ryczaltBezKsiegi = !ksiega && firma->ryczalt();
+    f.stronaPIT5 = firma->pkpir() || (firma->ryczalt() && firma->powrotNaPKPiR());
+    f.zdrowotneRecznie = (ksiega || ryczaltBezKsiegi) && rok >= 2022;
+    f.jedenWlasciciel = firma->IloscWspolnikow <= 1;
+    f.wakacjeSkladkowe = rok >= 2024 && (firma->ryczalt() || firma->pkpir() || firma->kartaPodatkowa());
+    return f;
+}
+
+// The exemption periods kept in OKR_ZWOL, as the feeder gives them.
+Wartosc okresyZwolnieniaWiersza(const std::string& xml)
+{
+    Tablica okresy;
+    for (const auto& o : podstawy::Wspolnik::okresyZwolnieniaZXML(xml))
+        okresy.push_back(Wartosc(Tablica{Wartosc(o.powod), Wartosc(o.od), Wartosc(o.doDnia), Wartosc(o.kod)}));
+    return Wartosc(std::move(okresy));
+}
+
+// The business start date of the year's company row; none without it.
+Data dataRozpoczeciaFirmy(int rok)
+{
+    Data data;
+    try {
+        if (XQL("FROM FIRMA WHERE ROK={1}", rok)) {
+            const ObszarRoboczy& o = biezacyObszar();
+            if (o.maPole("DATA_R_DZ") && o.pole("DATA_R_DZ").jestData()) data = o.pole("DATA_R_DZ").data();
+        }
+    } catch (const std::exception&) {
+    }
+    XQLCLOSE();
+    return data;
+}
+
 } // namespace
 
 std::shared_ptr<ZusWspolnika> ZusWspolnika::nowe()
@@ -194,7 +250,56 @@ ZusWspolnika::ZusWspolnika()
 void ZusWspolnika::fromDB()
 {
     const ObszarRoboczy& o = biezacyObszar();
-    fromXML(o.maPole("ZUS_WSP") ? o.pole("ZUS_WSP").jakoTekst() : std::string());
+    wczytajWiersz(
+        [&o](const std::string& k) { return o.maPole(k) ? std::optional<Wartosc>(o.pole(k)) : std::nullopt; });
+}
+
+void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(const std::string&)>& kolumna)
+{
+    auto tekst = [&kolumna](const char* k) -> std::optional<std::string> {
+        const auto w = kolumna(k);
+        if (!w) return std::nullopt;
+        return w->jestTekstem() ? RTRIM(w->tekst()) : std::string();
+    };
+    fromXML(tekst("ZUS_WSP").value_or(std::string()));
+    // The row names the person, whatever the stored table says: the Labour Fund's age
+    // exemption follows its PESEL.
+    if (const auto t = tekst("PESEL")) cPESEL = *t;
+    if (const auto t = tekst("NAZWISKO")) cNazwisko = *t;
+    if (const auto t = tekst("KOD_T_UB")) cKodTytuluUbezpieczen = *t;
+
+    // What the editor shows of the row depends on the year's company, as its fields do.
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const FaktyFirmy f = faktyFirmy(rok);
+    const auto pit5L = kolumna("PIT5L");
+    nPIT5L = f.stronaPIT5 && pit5L ? static_cast<int>(pit5L->jakoLiczba()) : 0;
+    // The previous-year revenue of a lump sum while its box is ticked: the row's own, so no
+    // query looks for it (a scan of WSPOLNIK may be going on).
+    lPobranoOstatniRok = true;
+    nPrzychodRyczaltu.reset();
+    const auto zPrzychodu = kolumna("DRA_NPPZR");
+    const auto przychod = kolumna("DRA_PPR");
+    if (zPrzychodu && przychod && zPrzychodu->jakoLogiczna()) nPrzychodRyczaltu = przychod->jakoLiczba();
+    // A loaded editor leaves the automatic health box unticked where it shows it; where it
+    // does not, the health base is raised to the minimum as before 2022.
+    feedery_["NIEOBLICZAJZDROWOTNEGO"] = Wartosc(f.zdrowotneRecznie);
+    feedery_["OKRESYZWOLNIENIA"] = okresyZwolnieniaWiersza(tekst("OKR_ZWOL").value_or(std::string()));
+    std::string wakacje(12, ' ');
+    std::string wakacjeChorobowe(12, ' ');
+    if (f.wakacjeSkladkowe) {
+        const std::string miesiace = PADR(tekst("WAKACJEZUS").value_or(std::string()), 12);
+        // The sickness choice is one for all the holiday months, kept at their places.
+        const std::string wybor = LEFT(ALLTRIM(tekst("WAKACJE_CH").value_or(std::string())), 1);
+        for (std::size_t m = 0; m < 12; ++m)
+            if (miesiace[m] == 'T') {
+                wakacje[m] = 'T';
+                wakacjeChorobowe[m] = wybor.empty() ? ' ' : wybor[0];
+            }
+    }
+    feedery_["WAKACJEZUS"] = Wartosc(wakacje);
+    feedery_["WAKACJEZUSZWOLNIENIEZCHOROBOWEGO"] = Wartosc(wakacjeChorobowe);
+    // The business start date is a single owner's, from the year's company row.
+    feedery_["DATAROZPOCZECIADZIALALNOSCI"] = Wartosc(f.jedenWlasciciel ? dataRozpoczeciaFirmy(rok) : Data());
 }
 
 std::optional<double> ZusWspolnika::podstawaUbezpieczeniaSpolecznegoPelna(int miesiac) const
@@ -236,11 +341,13 @@ Wartosc ZusWspolnika::toArray() const
     Tablica wiersze;
     for (std::size_t i = 0; i < miesiace.size(); ++i) {
         const Miesiac& m = miesiace[i];
+        // A contribution not computed for want of the month's rates is no amount.
+        auto skladka = [&m](double kwota) { return m.bezStawek ? Wartosc() : Wartosc(kwota); };
         wiersze.push_back(Wartosc(
             Tablica{Wartosc(static_cast<int>(i + 1)), Wartosc(m.wariant), m.podstawa ? Wartosc(*m.podstawa) : Wartosc(),
-                    Wartosc(m.chorobowe), Wartosc(m.zdrowotne), Wartosc(m.emerytalna), Wartosc(m.rentowa),
-                    Wartosc(m.chorobowa), Wartosc(m.wypadkowa), Wartosc(m.zdrowotneLicz), Wartosc(m.funduszPracy),
-                    m.podstawaZdrowotna ? Wartosc(*m.podstawaZdrowotna) : Wartosc(), Wartosc(m.zdrowotna),
+                    Wartosc(m.chorobowe), Wartosc(m.zdrowotne), skladka(m.emerytalna), skladka(m.rentowa),
+                    skladka(m.chorobowa), skladka(m.wypadkowa), Wartosc(m.zdrowotneLicz), skladka(m.funduszPracy),
+                    m.podstawaZdrowotna ? Wartosc(*m.podstawaZdrowotna) : Wartosc(), skladka(m.zdrowotna),
                     m.dni ? Wartosc(*m.dni) : Wartosc(), Wartosc(m.dniZwolnienia)}));
     }
     return Wartosc(std::move(wiersze));
@@ -264,6 +371,8 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
         Miesiac& m = miesiace[static_cast<std::size_t>(nr - 1)];
         m.wariant = t[WARIANT].jakoTekst();
         m.podstawa = kwota(PODSTAWA);
+        // Only a month without its rates gives its pension contribution as NIL.
+        m.bezStawek = t[EMERYTALNA].jestNil();
         m.chorobowe = t[CHOROBOWE].jakoLogiczna();
         m.zdrowotne = t[ZDROWOTNE].jakoLogiczna();
         m.emerytalna = t[EMERYTALNA].jakoLiczba();
@@ -283,7 +392,13 @@ std::string ZusWspolnika::toXML() const
 {
     // A table without any month filled is kept as no text, as a new partner's row holds it,
     // so the same table always reads back to the same text.
-    if (std::all_of(miesiace.begin(), miesiace.end(), [](const Miesiac& m) { return m == Miesiac{}; })) return {};
+    if (std::all_of(miesiace.begin(), miesiace.end(), [](Miesiac m) {
+            m.bezStawek = false;
+            return m == Miesiac{};
+        }))
+        return {};
+    // A month's want of rates is not kept: it is found again at every computation, and a
+    // stored table reads the same before and after its year's rates arrive.
     QString tekst;
     QXmlStreamWriter x(&tekst);
     x.writeStartElement("ZusWspolnika");
@@ -477,9 +592,10 @@ std::optional<double> ZusWspolnika::minimalnaPodstawaZdrowotna(int rok, int mies
     switch (forma) {
     case RYCZALT: {
         // 60%, 100% or 180% of the average wage of the previous year's fourth quarter, by the
-        // year's revenue up to 60 000 zł, up to 300 000 zł, above; the lump sum's
-        // contribution year is the calendar year.
-        const auto p = parametry(rok, 1);
+        // year's revenue up to 60 000 zł, up to 300 000 zł, above; the amounts announced for a
+        // year apply in its contribution year from February, so January takes the year
+        // before's (art. 81 ust. 2i and 2j of the health-care act).
+        const auto p = parametryRokuSkladkowego(rok, miesiac);
         if (!p || p->swp <= 0) return std::nullopt;
         const double r = przychod.value_or(0.0);
         return procent(p->swp, r <= 60000.0 ? 60 : r <= 300000.0 ? 100 : 180);
@@ -528,12 +644,17 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     else if (przychodZFormularza.jestLogiczna())
         przychodRyczaltu.reset();
     const std::vector<std::pair<Data, Data>> zwolnienia = okresyZwolnienia(feeder("okresyZwolnienia"));
+    // The pension and disability bases of the year's months so far, in grosze: together they
+    // stop at the yearly cap (art. 19 ust. 1 of the social-insurance act).
+    long long podstawyEmerytalneRoku = 0;
     for (std::size_t i = 0; i < wynik.miesiace.size(); ++i) {
         const int nr = static_cast<int>(i + 1);
         Miesiac& m = wynik.miesiace[i];
         m.emerytalna = m.rentowa = m.chorobowa = m.wypadkowa = m.funduszPracy = m.zdrowotna = 0;
         m.dniZwolnienia = 0;
         const auto p = parametry(nRok, nr);
+        // Without the month's rates nothing is computed; the month says so rather than owing 0 zł.
+        m.bezStawek = !p;
         if (!p) continue;
         const bool ubezpieczony =
             m.dni.value_or(1) > 0 && (dataRozpoczecia.pusta() || dataRozpoczecia.rok() < nRok ||
@@ -560,16 +681,28 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
                                     : dniUbezpieczone == dniM
                                         ? zlote(proporcja(grosze(*m.podstawa), std::min(dniBezZwolnienia, 30), 30))
                                         : zlote(proporcja(grosze(*m.podstawa), dniBezZwolnienia, dniUbezpieczone));
-            m.emerytalna = skladka(podstawa, p->emerytalna);
-            m.rentowa = skladka(podstawa, p->rentowa);
-            m.chorobowa = m.chorobowe ? skladka(podstawa, p->chorobowa) : 0;
+            // The pension and disability base stops at what the year's earlier months left of
+            // the yearly cap, and the Labour Fund, levied on it, with it; the accident base has
+            // no cap. The voluntary sickness base is at most 250% of the forecast average
+            // wage a month (art. 20 ust. 3), a twelfth of the yearly cap.
+            double podstawaEmerytalna = podstawa;
+            double podstawaChorobowa = podstawa;
+            if (p->limitRoczny > 0) {
+                const long long reszta = std::max(0LL, grosze(p->limitRoczny) - podstawyEmerytalneRoku);
+                podstawaEmerytalna = zlote(std::min(grosze(podstawa), reszta));
+                podstawaChorobowa = zlote(std::min(grosze(podstawa), proporcja(grosze(p->limitRoczny), 1, 12)));
+            }
+            podstawyEmerytalneRoku += grosze(podstawaEmerytalna);
+            m.emerytalna = skladka(podstawaEmerytalna, p->emerytalna);
+            m.rentowa = skladka(podstawaEmerytalna, p->rentowa);
+            m.chorobowa = m.chorobowe ? skladka(podstawaChorobowa, p->chorobowa) : 0;
             m.wypadkowa = skladka(podstawa, nStopaWypadkowa.value_or(p->wypadkowa));
             // The Labour Fund only on a base of at least the month's minimum wage, the base of
             // a month insured in part taken as for the whole month (its share of 30 days).
             const int dzielnik = dniUbezpieczone < dniM ? std::min(dniUbezpieczone, 30) : 30;
             if (p->minimalne > 0 && dniUbezpieczone > 0 &&
                 grosze(*m.podstawa) * 30 >= grosze(p->minimalne) * dzielnik && !zwolnionyZFunduszuPracy(nr))
-                m.funduszPracy = skladka(podstawa, p->fp);
+                m.funduszPracy = skladka(podstawaEmerytalna, p->fp);
             // A month of contribution holidays pays no pension, disability, accident and
             // Labour Fund contributions; the sickness one as chosen, and automatically when
             // the partner was insured against sickness the month before.
@@ -649,13 +782,10 @@ void ZusWspolnika::przeliczWszystko()
     ObszarRoboczy& o = biezacyObszar();
     if (!o.maPole("ZUS_WSP")) return;
     for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        // The row as the editor computes it; fromDB asks nothing of WSPOLNIK, so the scan
+        // stays where it is.
         ZusWspolnika z;
         z.fromDB();
-        // The lump-sum revenue is the row's own; no query may move this scan.
-        z.lPobranoOstatniRok = true;
-        if (o.maPole("DRA_NPPZR") && o.maPole("DRA_PPR") && o.pole("DRA_NPPZR").jakoLogiczna())
-            z.nPrzychodRyczaltu = o.pole("DRA_PPR").jakoLiczba();
-        if (o.maPole("PIT5L")) z.nPIT5L = static_cast<int>(o.pole("PIT5L").jakoLiczba());
         z.fromArray(z.oblicz(z.toArray()));
         const std::string xml = z.toXML();
         if (xml == o.pole("ZUS_WSP").jakoTekst()) continue;
@@ -664,6 +794,35 @@ void ZusWspolnika::przeliczWszystko()
         o.ustawPole("ZUS_WSP", xml);
         o.odblokujRekordy();
     }
+}
+
+std::vector<int> ZusWspolnika::miesiaceBezStawek(const Wartosc& tablica)
+{
+    ZusWspolnika z;
+    z.fromArray(tablica);
+    std::vector<int> wynik;
+    for (int nr = 1; nr <= 12; ++nr)
+        if (z.miesiace[static_cast<std::size_t>(nr - 1)].bezStawek) wynik.push_back(nr);
+    return wynik;
+}
+
+std::string ZusWspolnika::komunikatBrakuStawek(const Wartosc& tablica, int rok)
+{
+    const std::vector<int> miesiace = miesiaceBezStawek(tablica);
+    if (miesiace.empty()) return {};
+    auto miesiac = [rok](int m) { return (m < 10 ? "0" : "") + std::to_string(m) + "." + std::to_string(rok); };
+    // Months in a row as one range: "01.2027-12.2027", "03.2027, 05.2027-06.2027".
+    std::string lista;
+    for (std::size_t i = 0; i < miesiace.size();) {
+        std::size_t j = i;
+        while (j + 1 < miesiace.size() && miesiace[j + 1] == miesiace[j] + 1)
+            ++j;
+        if (!lista.empty()) lista += ", ";
+        lista += miesiac(miesiace[i]);
+        if (j > i) lista += "-" + miesiac(miesiace[j]);
+        i = j + 1;
+    }
+    return "Brak stawek składek ZUS za miesiące: " + lista + ". Składki tych miesięcy nie zostały obliczone.";
 }
 
 const std::vector<ZusWspolnika::Wypelnienie>& ZusWspolnika::wypelnienia()

@@ -10,6 +10,7 @@
 #include "Wartosc.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,7 +27,8 @@ public:
     // calculated (a code of MapaZdrowotneLicz), Labour Fund, health base or NIL, health
     // contribution, insured days or NIL for the whole month, days of exemption}. Rows made
     // before the last five were kept read as none of them: no Labour Fund, no health base,
-    // the whole month, no exemption.
+    // the whole month, no exemption. The contributions of a month without its WSPLAC row
+    // are NIL (not computed).
     enum Kolumna {
         MIESIAC,
         WARIANT,
@@ -65,6 +67,10 @@ public:
         // The insured days the partner spent in exemption periods (sick leave and others),
         // for which no social contributions are due: the base is cut in proportion.
         int dniZwolnienia = 0;
+        // The month has no row in WSPLAC: its contributions were not computed, and the array
+        // form gives them as NIL, so no one reads them as 0 zł due. Not kept in the XML:
+        // every computation finds it again.
+        bool bezStawek = false;
         bool operator==(const Miesiac&) const = default;
     };
 
@@ -98,8 +104,18 @@ public:
     std::optional<double> nStopaWypadkowa;
     std::array<Miesiac, 12> miesiace{};
 
-    // Loads ZUS_WSP of the current row of the selected work area (WSPOLNIK).
+    // Fills the calculator from the current row of the selected work area (WSPOLNIK) with all
+    // the partner editor loads for its table: ZUS_WSP, the person (PESEL, surname, title
+    // code), the return form and, where the year's company shows them on the editor, the
+    // previous-year revenue of a lump sum, the exemption periods (OKR_ZWOL), the contribution
+    // holidays (WAKACJEZUS, WAKACJE_CH), the business start date of a single owner (the
+    // year's FIRMA row) and the automatic health box as a loaded editor has it. A stored row
+    // so gives one table wherever it is computed; the editor then replaces the feeders by
+    // its form's.
     void fromDB();
+    // The same from a row given by its columns: kolumna answers none for a column the row
+    // does not have (the editor's record set, which need not be the selected area).
+    void wczytajWiersz(const std::function<std::optional<Wartosc>(const std::string&)>& kolumna);
     // The month's (1 to 12) full social-insurance base; none when the month has none.
     std::optional<double> podstawaUbezpieczeniaSpolecznegoPelna(int miesiac) const;
     bool ubezpieczenieChorobowe(int miesiac) const;
@@ -145,6 +161,11 @@ public:
 
     // Recomputes and stores the tables of every partner of the current year's WSPOLNIK.
     static void przeliczWszystko();
+
+    // The months (1 to 12) of a table (the array form) whose contributions were not computed
+    // for want of their WSPLAC row; and the words that tell the user so, "" when none.
+    static std::vector<int> miesiaceBezStawek(const Wartosc& tablica);
+    static std::string komunikatBrakuStawek(const Wartosc& tablica, int rok);
 
     // The arguments of every wypelnijPodstawePelna so far, for the checks of its callers.
     struct Wypelnienie {

@@ -46,6 +46,9 @@ using namespace edycja_wspolnikow;
 
 namespace {
 
+// A share field of the other activities and the rental: "100,000000" and its " %" whole.
+constexpr int SZEROKOSC_UDZIALU = 85;
+
 // The class variable nLiczbaInstancji: NIL until the first init. Windows live on the GUI
 // thread only, so a plain variable serves.
 std::optional<int> liczbaInstancji;
@@ -486,13 +489,17 @@ void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
         Pole.ustaw(static_cast<std::size_t>(b.miejsce), new PoleTekstowe(strona, {xp, y}, {230, 20}, 60))->create();
         y -= 25;
         // Up to 2021 five quantities a month; from 2022 the contributions go and the amounts widen.
-        const int szerokoscKwoty = doRoku2021 ? 60 : 110;
+        // The share takes the width of its six decimals and its "%" ("0,000000 %" whole, not
+        // scrolled to "000000 %"), the amounts of the month moving right for it.
+        const int szerokoscUdzialu = doRoku2021 ? 75 : SZEROKOSC_UDZIALU;
+        const int szerokoscKwoty = doRoku2021 ? 58 : 100;
         const int xUdzialu = 70 + dx;
-        const int xKosztow = (doRoku2021 ? 210 : 265) + dx;
+        const int xPrzychodu = (doRoku2021 ? 150 : 165) + dx;
+        const int xKosztow = (doRoku2021 ? 212 : 275) + dx;
         const int xZUS = 275 + dx;
         const int xZdrowotnych = 330 + dx;
         new Napis(strona, {xUdzialu, y}, "Udział");
-        new Napis(strona, {xp, y}, "Przychód");
+        new Napis(strona, {xPrzychodu, y}, "Przychód");
         new Napis(strona, {xKosztow, y}, "Koszty");
         if (doRoku2021) {
             new Napis(strona, {xZUS, y}, "ZUS");
@@ -508,11 +515,11 @@ void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
             y -= 30;
             new Napis(strona, {b.x, y}, nazwaMiesiaca(m));
             auto* udzial = Pole.ustaw(static_cast<std::size_t>(b.udzial + m),
-                                      new PoleZlotowki(strona, {xUdzialu, y}, {60, 20}, "%"));
+                                      new PoleZlotowki(strona, {xUdzialu, y}, {szerokoscUdzialu, 20}, "%"));
             udzial->create();
             udzial->ustaw(0.0, 6, false);
-            kwota(b.przychod + m, xp, szerokoscKwoty, y);
-            kwota(b.koszty + m, xKosztow, szerokoscKwoty, y);
+            kwota(b.przychod + m, xPrzychodu, szerokoscKwoty, y);
+            kwota(b.koszty + m, xKosztow, doRoku2021 ? szerokoscKwoty : 105, y);
             if (doRoku2021) {
                 kwota(b.zus + m, xZUS, 50, y);
                 kwota(b.zdrowotne + m, xZdrowotnych, 50, y);
@@ -538,7 +545,8 @@ void EdycjaWspolnikow::tworzZakladkeNajmu(int y0)
     QWidget* strona = oGrupaZakladek->Zakladka(6);
     const bool zwrotem = fakty_.rok <= 2022;
     auto udzial = [&](int slot, int x, int y, int pomoc) {
-        auto* p = Pole.ustaw(static_cast<std::size_t>(slot), new PoleZlotowki(strona, {x, y}, {60, 20}, "%"));
+        auto* p =
+            Pole.ustaw(static_cast<std::size_t>(slot), new PoleZlotowki(strona, {x, y}, {SZEROKOSC_UDZIALU, 20}, "%"));
         p->create(Wartosc(pomoc));
         p->ustaw(0.0, 6, false);
     };
@@ -556,13 +564,13 @@ void EdycjaWspolnikow::tworzZakladkeNajmu(int y0)
         Pole.ustaw(153, new PoleTekstowe(strona, {190, y}, {190, 20}, 60))->create(Wartosc(1167));
         y -= 30;
         new Napis(strona, {100, y}, "Udział");
-        new Napis(strona, {180, y}, "Przychód");
-        new Napis(strona, {280, y}, "Koszty");
+        new Napis(strona, {195, y}, "Przychód");
+        new Napis(strona, {285, y}, "Koszty");
         for (int m = 1; m <= 12; ++m) {
             y -= 30;
             new Napis(strona, {10, y}, nazwaMiesiaca(m));
             udzial(88 + m, 100, y, 360);
-            for (const auto& [baza, x, pomoc] : {std::tuple{100, 180, 361}, std::tuple{112, 280, 362}}) {
+            for (const auto& [baza, x, pomoc] : {std::tuple{100, 195, 361}, std::tuple{112, 285, 362}}) {
                 auto* p = Pole.ustaw(static_cast<std::size_t>(baza + m), new PoleZlotowki(strona, {x, y}, {70, 20}));
                 p->create(Wartosc(pomoc));
             }

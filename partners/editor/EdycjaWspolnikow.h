@@ -23,6 +23,7 @@ class PoleUdzialuWspolnika;
 class PrzegladarkaZUSWspolnika;
 class PrzyciskGraficzny;
 class PrzyciskZIkona;
+class Napis;
 class ZusWspolnika;
 
 class EdycjaWspolnikow : public OknoEdycji {
@@ -138,6 +139,10 @@ public:
     bool lAllowAdd = true;
     GrupaZakladek* oGrupaZakladek = nullptr;
     PrzegladarkaZUSWspolnika* oPrzegladarkaZUS = nullptr; // the monthly ZUS table of the payroll library
+    // Over the browser, while the table has months without contribution rates: which months
+    // were not computed. The text shown, "" while hidden.
+    Napis* oNapisBrakuStawek = nullptr;
+    std::string brakStawek() const;
     PrzyciskZIkona* oPrzyciskWprowadzZUS = nullptr;
     PrzyciskZIkona* oPrzyciskOkresyZwolnienia = nullptr;
     // The share field of tab 2 (slot 128): the dated changes of the partner's share.
@@ -225,6 +230,10 @@ private:
     std::shared_ptr<ZusWspolnika> oZUS_;
     // Takes a recomputed table into the one shown and redraws the browser n times.
     void pokazTabeleZUS(const Wartosc& tabela, int odswiezen);
+    // Shows or hides the words over the browser about months without rates, the browser
+    // giving up or taking back their row.
+    void pokazBrakStawek();
+    int wysokoscPrzegladarkiZUS_ = 0;
 };
 
 } // namespace jx

@@ -109,6 +109,7 @@ void EdycjaWspolnikow::pokazTabeleZUS(const Wartosc& tabela, int odswiezen)
     if (oPrzegladarkaZUS != nullptr)
         for (int i = 0; i < odswiezen; ++i)
             oPrzegladarkaZUS->refreshAll();
+    pokazBrakStawek();
 }
 
 void EdycjaWspolnikow::obliczZUSWspolnika()

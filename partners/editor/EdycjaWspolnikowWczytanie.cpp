@@ -208,11 +208,11 @@ void EdycjaWspolnikow::WypelnijPola()
             if (PoleEdycyjne* p = Pole[n]; p != nullptr && !p->isEnabled()) p->ustawDana(Wartosc(false));
 
         aOkresyZwolnienia = podstawy::Wspolnik::okresyZwolnieniaZXML(tekstWartosci(kolumna("OKR_ZWOL")));
-        zus.fromXML(tekstWartosci(kolumna("ZUS_WSP")));
-        // The row names the person, whatever the stored table says.
-        zus.cPESEL = RTRIM(tekstWartosci(kolumna("PESEL")));
-        zus.cNazwisko = RTRIM(tekstWartosci(kolumna("NAZWISKO")));
-        zus.cKodTytuluUbezpieczen = RTRIM(tekstWartosci(kolumna("KOD_T_UB")));
+        // The calculator takes the row as every caller does (the list's print, the
+        // recomputation of all partners); the form's feeders replace the row's below.
+        zus.wczytajWiersz([&wiersz](const std::string& k) {
+            return wiersz.maPole(k) ? std::optional<Wartosc>(wiersz.pole(k)) : std::nullopt;
+        });
     } else {
         // A new row starts empty, except the choices whose first value the form sets.
         static const std::set<int> ustawianePrzezFormularz = {161, 162, 163, 169, 176, 312, 316, 329, 330, 335, 339};
@@ -569,15 +569,14 @@ void EdycjaWspolnikow::Drukuj()
     WorkSpace->wybierz();
     if (!nowyRekord()) WorkSpace->idzDo(Rekord);
     if (WorkSpace->eof()) return;
-    auto kolumna = [this](const char* k) { return WorkSpace->maPole(k) ? WorkSpace->pole(k) : Wartosc(); };
     ZusWspolnika zus;
     zus.nRok = fakty_.rok;
+    // The saved row as every caller reads it (the person, the stored table ...), then the
+    // form's feeders over the row's.
+    zus.wczytajWiersz([this](const std::string& k) {
+        return WorkSpace->maPole(k) ? std::optional<Wartosc>(WorkSpace->pole(k)) : std::nullopt;
+    });
     przygotujKalkulatorZUS(zus);
-    zus.fromXML(tekstWartosci(kolumna("ZUS_WSP")));
-    // The person is the saved row's (the stored table may name none or an older number): the
-    // Labour Fund's age exemption follows the PESEL.
-    zus.cNazwisko = RTRIM(tekstWartosci(kolumna("NAZWISKO")));
-    zus.cPESEL = RTRIM(tekstWartosci(kolumna("PESEL")));
     const Wartosc tabela = zus.oblicz(zus.toArray());
     const bool zdrowotne = ksiegowanieSkladekZdrowotneDoPKPiR();
     const bool spoleczne = ksiegowanieSkladekZUSDoPKPiR();

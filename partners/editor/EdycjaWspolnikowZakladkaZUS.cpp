@@ -232,11 +232,19 @@ void EdycjaWspolnikow::tworzZakladkeZUS(int y0, int w)
         Wartosc("Naciśnij jeśli chcesz wybrać sposób obliczania składki zdrowotnej w poszczególnych miesiącach");
     oPrzyciskUbezpieczenieZdrowotne->activate = [this](PrzyciskZIkona&) { OtworzUstawieniaUbezpieczeniaZdrowotnego(); };
 
-    oPrzegladarkaZUS = new PrzegladarkaZUSWspolnika(strona, {10, 40}, {w - 35, y - 10 - 40});
+    wysokoscPrzegladarkiZUS_ = y - 10 - 40;
+    oPrzegladarkaZUS = new PrzegladarkaZUSWspolnika(strona, {10, 40}, {w - 35, wysokoscPrzegladarkiZUS_});
     oPrzegladarkaZUS->aArray = aTabelaZUS;
     oPrzegladarkaZUS->refreshAll();
+    // A year's months without contribution rates are named over the browser, in its top row.
+    oNapisBrakuStawek = new Napis(strona, {10, y - 10 - 18}, "", {w - 35, 18});
+    oNapisBrakuStawek->setStyleSheet("color: #b00000; font-weight: bold");
+    oNapisBrakuStawek->hide();
     // A base typed in the browser is a change of the row's table.
-    oPrzegladarkaZUS->zmienionoPodstawe = [this] { zmienionoTabeleZUS_ = true; };
+    oPrzegladarkaZUS->zmienionoPodstawe = [this] {
+        zmienionoTabeleZUS_ = true;
+        pokazBrakStawek();
+    };
     ustawFeederyDla(*oPrzegladarkaZUS);
 
     // Bringing tab 3 to the front recomputes the monthly table.
@@ -289,6 +297,23 @@ void EdycjaWspolnikow::wczytajTabeleZUS()
     oPrzegladarkaZUS->oZUS = zus;
     oPrzegladarkaZUS->aArray = aTabelaZUS;
     oPrzegladarkaZUS->refreshAll();
+    pokazBrakStawek();
+}
+
+std::string EdycjaWspolnikow::brakStawek() const
+{
+    return oNapisBrakuStawek != nullptr ? oNapisBrakuStawek->caption() : std::string();
+}
+
+void EdycjaWspolnikow::pokazBrakStawek()
+{
+    if (oPrzegladarkaZUS == nullptr || oNapisBrakuStawek == nullptr) return;
+    const std::string tekst = ZusWspolnika::komunikatBrakuStawek(Wartosc(tabelaZUS()), fakty_.rok);
+    if (tekst == oNapisBrakuStawek->caption()) return;
+    oNapisBrakuStawek->setCaption(tekst);
+    oNapisBrakuStawek->setVisible(!tekst.empty());
+    const jx::Rozmiar r = Uklad::rozmiar(oPrzegladarkaZUS);
+    Uklad::zmienRozmiar(oPrzegladarkaZUS, {r.szerokosc, wysokoscPrzegladarkiZUS_ - (tekst.empty() ? 0 : 22)});
 }
 
 // The year's FIRMA row, sought by its year: its business start date and suspended months

@@ -15,6 +15,7 @@
 #include "RamkaPrzyciskow.h"
 #include "RejestrKlas.h"
 #include "SkrotyKlawiszowe.h"
+#include "SlotyWspolnika.h"
 #include "Tekst.h"
 #include "XbpStaticScalable.h"
 #include "Zbiory.h"
@@ -437,12 +438,22 @@ void PlanWspolnikow::DrukujWspolnika()
     if (!WorkSpace) return;
     WorkSpace->wybierz();
     if (WorkSpace->eof()) return;
+    // The calculator reads the row as the partner editor does (the person, the return form,
+    // the exemption periods, the holidays, the start date), so the sheet shows the editor's
+    // table for it.
     auto zus = ZusWspolnika::nowe();
     zus->fromDB();
     const Wartosc miesiace = zus->oblicz(zus->toArray());
-    const Wartosc zdrowotneWPKPiR = WorkSpace->maPole("PKPIR_Z") ? WorkSpace->pole("PKPIR_Z") : Wartosc(false);
+    auto logiczna = [this](const char* k) { return WorkSpace->maPole(k) && WorkSpace->pole(k).jakoLogiczna(); };
+    const Wartosc zdrowotneWPKPiR(logiczna("PKPIR_Z"));
+    // The social and Labour Fund postings as the editor's choices show them: only a tax book
+    // books them, and FP_PIT keeps the Labour Fund's choice negated.
+    const bool ksiega = FaktyFormy::biezace().ksiegaPodatkowa();
+    const Wartosc spoleczneWPKPiR(ksiega && logiczna("PKPIR"));
+    const Wartosc fpWPKPiR(ksiega && WorkSpace->maPole("FP_PIT") && !logiczna("FP_PIT"));
     WorkSpace->wybierz();
-    wywolajBiblioteke("Druki", "DrukujWspolnika", "Drukuj dane wspólnika", {Wartosc(), miesiace, zdrowotneWPKPiR});
+    wywolajBiblioteke("Druki", "DrukujWspolnika", "Drukuj dane wspólnika",
+                      {Wartosc(), miesiace, zdrowotneWPKPiR, spoleczneWPKPiR, fpWPKPiR});
 }
 
 void PlanWspolnikow::usun()

@@ -736,10 +736,11 @@ TEST_F(RokZWspolnikami, TheOtherActivitiesMonthGridsKeepTheirColumnsApart)
         std::vector<std::pair<int, int>> kolumny[2]; // {first slot of the column, x} per activity
     };
     const Przypadek przypadki[] = {
+        // The share is wide enough for its six decimals: the month's amounts stand right of it.
         {2021,
-         {{{177, 70}, {189, 145}, {201, 210}, {213, 275}, {225, 330}},
-          {{241, 460}, {253, 535}, {265, 600}, {277, 665}, {289, 720}}}},
-        {2022, {{{177, 70}, {189, 145}, {201, 265}}, {{241, 460}, {253, 535}, {265, 655}}}},
+         {{{177, 70}, {189, 150}, {201, 212}, {213, 275}, {225, 330}},
+          {{241, 460}, {253, 540}, {265, 602}, {277, 665}, {289, 720}}}},
+        {2022, {{{177, 70}, {189, 165}, {201, 275}}, {{241, 460}, {253, 555}, {265, 665}}}},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.rok);
@@ -749,7 +750,7 @@ TEST_F(RokZWspolnikami, TheOtherActivitiesMonthGridsKeepTheirColumnsApart)
         QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
         ASSERT_TRUE(e);
         for (int d = 0; d < 2; ++d) {
-            // The identification fields share the column of the revenue.
+            // The identification fields keep their column.
             for (int slot : {d == 0 ? 238 : 302, d == 0 ? 240 : 304})
                 EXPECT_EQ(Uklad::pozycja(e->Pole[static_cast<std::size_t>(slot)]).x, d == 0 ? 145 : 535) << slot;
             for (int m = 1; m <= 12; ++m) {

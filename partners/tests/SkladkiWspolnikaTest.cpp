@@ -4,12 +4,15 @@
 
 #include "EdycjaWspolnikow.h"
 
+#include "Druki.h"
 #include "EwidencjaPrzychodow.h"
 #include "Firma.h"
 #include "GrupaZakladek.h"
 #include "Katalog.h"
+#include "Napis.h"
 #include "OknoNormalne.h"
 #include "OtwieranieZbiorow.h"
+#include "PlanWspolnikow.h"
 #include "PoleDaty.h"
 #include "PoleTekstowe.h"
 #include "PoleWyboruMiesiaca.h"
@@ -20,18 +23,23 @@
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "Tekst.h"
+#include "Uklad.h"
+#include "WspolnicyTestowe.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
+#include "years/Wspolnik.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -673,7 +681,10 @@ TEST_F(SkladkiWspolnika, LumpSumHealthFollowsThePreviousYearsRevenueOnTheForm)
     e->odswiezZUS();
     EXPECT_EQ(tabela().miesiace[5].podstawaZdrowotna, 7767.85);
     EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 699.11);
-    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 699.11) << "the lump sum's year is the calendar year";
+    // January belongs to the contribution year that began in February 2023: 100% of 2022's
+    // fourth-quarter wage, 6 965,94 zł, 9% = 626,93 zł.
+    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 6965.94);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 626.93) << "January takes the year before's amounts";
 }
 
 // Another health calculation chosen for a month in the "Składka zdrowotna" window
@@ -751,4 +762,165 @@ TEST_F(SkladkiWspolnika, TheSuspensionStartsAtTheCurrentAccountingMonth)
     zawieszona->pole()->click();
     EXPECT_EQ(miesiace->pobierzDana("T", "N"), "NNNTTTTTTTTT");
     EXPECT_FALSE(miesiace->isHidden());
+}
+
+// The partners list's print of a partner's sheet computes the table the editor shows for the
+// row, from everything the row holds: a man past 60 (no Labour Fund) on the flat-rate return
+// form (health 4,9%), sick for the whole of March and on contribution holidays in June with
+// sickness exempt too. The full base of 2024, 4 694,40 zł: pension 19,52% = 916,35,
+// disability 8% = 375,55, sickness 2,45% = 115,01, accident 1,67% = 78,40; health 4,9% of the
+// typed 10 000 zł = 490,00 (9% would be 900,00).
+TEST_F(SkladkiWspolnika, TheListsPrintComputesTheEditorsTable)
+{
+    ZusWspolnika zapisana;
+    zapisana.nRok = 2024;
+    for (auto& m : zapisana.miesiace) {
+        m.wariant = "S";
+        m.podstawa = 4694.40;
+        m.chorobowe = true;
+        m.podstawaZdrowotna = 10000.00;
+    }
+    const std::string okresy =
+        podstawy::Wspolnik::okresyZwolnieniaDoXML({{"L4", Data(2024, 3, 1), Data(2024, 3, 31), 0}});
+    otworz("051000", zapisana.toXML(),
+           {{"PESEL", Wartosc("60010112358")},
+            {"PIT5L", Wartosc(2)},
+            {"OKR_ZWOL", Wartosc(okresy)},
+            {"WAKACJEZUS", Wartosc("     T      ")},
+            {"WAKACJE_CH", Wartosc("     T      ")}});
+    const ZusWspolnika edytor = tabela();
+    struct Miesiac {
+        int miesiac;
+        double emerytalna, rentowa, chorobowa, wypadkowa, fp, zdrowotna;
+    };
+    const Miesiac oczekiwane[] = {
+        {1, 916.35, 375.55, 115.01, 78.40, 0, 490.00},
+        {3, 0, 0, 0, 0, 0, 490.00}, // sick the whole month
+        {6, 0, 0, 0, 0, 0, 490.00}, // holidays, sickness exempt
+        {12, 916.35, 375.55, 115.01, 78.40, 0, 490.00},
+    };
+    for (const auto& o : oczekiwane) {
+        SCOPED_TRACE(o.miesiac);
+        const auto& m = edytor.miesiace[static_cast<std::size_t>(o.miesiac - 1)];
+        EXPECT_DOUBLE_EQ(m.emerytalna, o.emerytalna);
+        EXPECT_DOUBLE_EQ(m.rentowa, o.rentowa);
+        EXPECT_DOUBLE_EQ(m.chorobowa, o.chorobowa);
+        EXPECT_DOUBLE_EQ(m.wypadkowa, o.wypadkowa);
+        EXPECT_DOUBLE_EQ(m.funduszPracy, o.fp);
+        EXPECT_DOUBLE_EQ(m.zdrowotna, o.zdrowotna);
+    }
+
+    // "Drukuj dane wspólnika" of the list hands the printing library the same table.
+    Wartosc wydrukowana;
+    RejestrKlas::instancja().metodaKlasy("Druki", "DrukujWspolnika", [&wydrukowana](Argumenty a) {
+        wydrukowana = a.size() > 1 ? a[1] : Wartosc();
+        return Wartosc();
+    });
+    {
+        QPointer<PlanWspolnikow> plan = PlanWspolnikow::nowe();
+        ASSERT_TRUE(plan);
+        plan->Drukuj(2);
+        plan->destroy();
+    }
+    RejestrKlas::instancja().usun("Druki");
+    ZusWspolnika zListy;
+    zListy.fromArray(wydrukowana);
+    EXPECT_EQ(zListy.miesiace, edytor.miesiace);
+
+    // The recomputation of every partner (after the year's carry-over) stores that table too.
+    ZusWspolnika::przeliczWszystko();
+    ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+    biezacyObszar().naPoczatek();
+    ZusWspolnika zapisany;
+    zapisany.fromXML(biezacyObszar().pole("ZUS_WSP").jakoTekst());
+    ZAMKNIJZBIOR();
+    EXPECT_EQ(zapisany.miesiace, edytor.miesiace);
+}
+
+// 2027 opened by the new-year wizard before the program holds its contribution rates: the
+// lowest base stays empty, no contribution is shown as 0,00 zł, and the editor and the
+// printed sheet name the months.
+TEST_F(SkladkiWspolnika, AYearWithoutRatesSaysSoAndShowsNoAmounts)
+{
+    const char* const BRAK =
+        "Brak stawek składek ZUS za miesiące: 01.2027-12.2027. Składki tych miesięcy nie zostały obliczone.";
+    const std::string katalog = korzen + "2027/";
+    QDir().mkpath(QString::fromStdString(katalog));
+    ASSERT_TRUE(XDLCREATE(katalog + "WSPOLNIK", "WSPOLNIK"));
+    ASSERT_TRUE(XDLCREATE(katalog + "FIRMA", "FIRMA"));
+    Z::ustaw("KatalogDanych", katalog);
+    Z::ustaw("RokKsiegowy", 2027);
+    ZusWspolnika zapisana;
+    zapisana.nRok = 2027;
+    zapisana.miesiace[0].wariant = "M";
+    zapisana.miesiace[0].podstawa = 5123.45;
+    otworz("051000", zapisana.toXML());
+    EXPECT_EQ(e->brakStawek(), BRAK) << "as the row opens";
+    ASSERT_NE(e->oNapisBrakuStawek, nullptr);
+    EXPECT_FALSE(e->oNapisBrakuStawek->isHidden());
+
+    e->WprowadzZUS(1, "S", true, false); // "Wprowadź podstawę", the lowest base
+    const ZusWspolnika z = tabela();
+    for (const auto& m : z.miesiace) {
+        EXPECT_FALSE(m.podstawa);
+        EXPECT_TRUE(m.bezStawek);
+    }
+    const Tablica& styczen = *(*e->aTabelaZUS)[0].tablica();
+    EXPECT_TRUE(styczen[ZusWspolnika::EMERYTALNA].jestNil());
+    EXPECT_TRUE(styczen[ZusWspolnika::ZDROWOTNA].jestNil());
+    EXPECT_EQ(e->brakStawek(), BRAK);
+
+    // The list prints the stored row: its typed base, no amount for a contribution, the words.
+    Druki::zarejestrujKlase();
+    {
+        testy::PrzechwyconeWydruki wydruki;
+        testy::SkryptowanyRozmowca r;
+        QPointer<PlanWspolnikow> plan = PlanWspolnikow::nowe();
+        ASSERT_TRUE(plan);
+        plan->Drukuj(2);
+        plan->destroy();
+        ASSERT_EQ(wydruki.otwarte.size(), 1u);
+        const QString tekst = QString::fromStdString(testy::tekstPdf(wydruki.otwarte.front())).simplified();
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(BRAK))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains("5 123,45")) << tekst.toStdString();
+        EXPECT_FALSE(tekst.contains("0,00")) << tekst.toStdString();
+    }
+    RejestrKlas::instancja().usun("Druki");
+
+    // Once the rates are there the words go and the browser takes its row back.
+    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+    for (int m = 1; m <= 12; ++m) {
+        ASSERT_TRUE(RECAPPEND());
+        for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{
+                 {"ROK", 2027}, {"MIESIAC", m}, {"PODSTAWA_S", 6000.0}, {"EMERYTALNE", 19.52}})
+            biezacyObszar().ustawPole(kolumna, Wartosc(wartosc));
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+    const int wysokosc = Uklad::rozmiar(e->oPrzegladarkaZUS).wysokosc;
+    e->WprowadzZUS(1, "S", true, false);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].emerytalna, 1171.20);
+    EXPECT_EQ(e->brakStawek(), "");
+    EXPECT_TRUE(e->oNapisBrakuStawek->isHidden());
+    EXPECT_EQ(Uklad::rozmiar(e->oPrzegladarkaZUS).wysokosc, wysokosc + 22);
+}
+
+// The share of another activity or of the rental shows whole with its six decimals and its
+// "%": the field is wide enough for "100,000000", so "0,000000 %" is never scrolled to
+// "000000 %".
+TEST_F(SkladkiWspolnika, SharesOfOtherActivitiesShowWhole)
+{
+    otworz("051000", "", {{"D1UDZ01", Wartosc(100.0)}, {"D2UDZ12", Wartosc(12.5)}});
+    e->show();
+    for (int slot : {178, 189, 242, 253, 140, 151}) {
+        SCOPED_TRACE(slot);
+        auto* p = dynamic_cast<PoleZlotowki*>(e->Pole[static_cast<std::size_t>(slot)]);
+        ASSERT_NE(p, nullptr);
+        const QLineEdit* linia = p->linia();
+        // The frame and the text margins of the line take a few pixels on each side.
+        EXPECT_GE(linia->width() - 8, linia->fontMetrics().horizontalAdvance(QStringLiteral("100,000000")))
+            << linia->text().toStdString();
+    }
+    EXPECT_EQ(dynamic_cast<PoleZlotowki*>(e->Pole[178])->linia()->text().toStdString(), "100,000000");
+    EXPECT_EQ(dynamic_cast<PoleZlotowki*>(e->Pole[253])->linia()->text().toStdString(), "12,500000");
 }

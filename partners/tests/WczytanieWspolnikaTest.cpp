@@ -550,7 +550,8 @@ TEST_F(WczytanieWspolnika, PrintSavesThenShowsTheSheetAsPdf)
         ASSERT_TRUE(p.waitForFinished(30000));
         std::string styczen;
         for (const QString& linia : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-            if (linia.trimmed().startsWith(QStringLiteral("Styczeń"))) styczen = linia.toStdString();
+            // The columns' spacing follows the table's width on the page: one blank stands for it.
+            if (linia.trimmed().startsWith(QStringLiteral("Styczeń"))) styczen = linia.simplified().toStdString();
         EXPECT_NE(styczen.find("5 652,00 1 103,27"), std::string::npos) << styczen;
         EXPECT_EQ(styczen.find("138,47"), std::string::npos) << styczen;
     }

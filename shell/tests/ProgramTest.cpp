@@ -3,6 +3,7 @@
 // program shows and works them with their own methods, the way a user's clicks would;
 // messages are answered by a responder that knows which ones to expect.
 
+#include "Dokumenty.h"
 #include "EdycjaFirmy.h"
 #include "EdycjaWspolnikow.h"
 #include "Katalog.h"
@@ -56,6 +57,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1213,14 +1215,31 @@ TEST_F(Program, OwnerDataOpensTheEditorForOneOwnerAndTheListForSeveral)
         return true;
     });
     nacisnij("Wspólnicy");
+    // "Drukuj dane wspólnika" of the list: the sheet of the partner under the cursor, written
+    // as a PDF and handed to the desktop's program (caught here).
+    std::vector<std::string> wydruki;
     uzytkownik.potem("lista z przycisku Wspólnicy", [&] {
         auto* plan = widoczne<PlanWspolnikow>();
         if (plan == nullptr) return false;
+        ustawOtwieranieDokumentow([&wydruki](const std::string& sciezka) {
+            wydruki.push_back(sciezka);
+            return true;
+        });
+        plan->Drukuj(2);
+        ustawOtwieranieDokumentow({});
         plan->destroy();
         return true;
     });
     zakoncz();
     EXPECT_EQ(uruchom(), 0);
+    ASSERT_EQ(wydruki.size(), 1u);
+    QProcess pdf;
+    pdf.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(wydruki.front()), "-"});
+    ASSERT_TRUE(pdf.waitForFinished(30000));
+    const QString arkusz = QString::fromUtf8(pdf.readAllStandardOutput()).simplified();
+    QFile::remove(QString::fromStdString(wydruki.front()));
+    for (const char* tekst : {"Dane wspólnika", "Kowalski", "Składki ZUS", "Emerytalna", "Styczeń", "Grudzień"})
+        EXPECT_TRUE(arkusz.contains(QString::fromUtf8(tekst))) << tekst << ": " << arkusz.toStdString();
     EXPECT_EQ(edytory, (std::vector<std::string>{"Edycja danych właściciela|Kowalski|bez Nowy",
                                                  "Edycja danych właściciela|Kowalski|bez Nowy"}));
     EXPECT_EQ(nazwiska, (std::vector<std::string>{"Kowalski", "Nowak"}));

@@ -278,27 +278,13 @@ TEST_F(Skladki, AutomaticHealthRaisesTheBaseToTheMinimumOfTheFormOfTaxation)
         {"KARTA_POD", 0, {}, 2025, 1, 3499.50, 314.96},
         {"KARTA_POD", 0, {}, 2025, 12, 3499.50, 314.96},
         {"KARTA_POD", 0, {}, 2026, 1, 4806.00, 432.54},
-        // The lump sum: 60%, 100%, 180% of the previous fourth quarter's average wage, for the
-        // calendar year.
+        // The lump sum: 60%, 100%, 180% of the previous fourth quarter's average wage; the
+        // first contribution year ran from January 2022 to January 2023.
         {"RYCZALT", 0, 50000.0, 2022, 6, 3732.62, 335.94},
         {"RYCZALT", 0, 60000.0, 2022, 6, 3732.62, 335.94},
         {"RYCZALT", 0, 60000.01, 2022, 6, 6221.04, 559.89},
         {"RYCZALT", 0, 300000.0, 2022, 6, 6221.04, 559.89},
         {"RYCZALT", 0, 300000.01, 2022, 6, 11197.87, 1007.81},
-        {"RYCZALT", 0, 50000.0, 2023, 1, 4179.56, 376.16},
-        {"RYCZALT", 0, 50000.0, 2023, 2, 4179.56, 376.16},
-        {"RYCZALT", 0, 150000.0, 2023, 2, 6965.94, 626.93},
-        {"RYCZALT", 0, 400000.0, 2023, 2, 12538.69, 1128.48},
-        {"RYCZALT", 0, 50000.0, 2024, 2, 4660.71, 419.46},
-        {"RYCZALT", 0, 150000.0, 2024, 2, 7767.85, 699.11},
-        {"RYCZALT", 0, 400000.0, 2024, 2, 13982.13, 1258.39},
-        {"RYCZALT", 0, 150000.0, 2025, 1, 8549.18, 769.43},
-        {"RYCZALT", 0, 50000.0, 2025, 2, 5129.51, 461.66},
-        {"RYCZALT", 0, 150000.0, 2025, 2, 8549.18, 769.43},
-        {"RYCZALT", 0, 400000.0, 2025, 2, 15388.52, 1384.97},
-        {"RYCZALT", 0, 50000.0, 2026, 2, 5537.18, 498.35},
-        {"RYCZALT", 0, 150000.0, 2026, 2, 9228.64, 830.58},
-        {"RYCZALT", 0, 400000.0, 2026, 2, 16611.55, 1495.04},
         {"RYCZALT", 0, {}, 2026, 2, 5537.18, 498.35}, // revenue unknown: the lowest base
         // Before 2022 one flat base, 75% of the average wage.
         {"", 1, {}, 2021, 6, 4242.38, 381.81},
@@ -316,6 +302,93 @@ TEST_F(Skladki, AutomaticHealthRaisesTheBaseToTheMinimumOfTheFormOfTaxation)
         const auto m = policz(z, p.miesiac);
         EXPECT_EQ(m.podstawaZdrowotna, p.podstawa);
         EXPECT_DOUBLE_EQ(m.zdrowotna, p.zdrowotna);
+    }
+}
+
+// The lump sum's amounts announced for a year apply in its contribution year, from
+// February: January takes the year before's. The fourth quarter's average wage of 2021 to
+// 2025 is 6 221,04, 6 965,94, 7 767,85, 8 549,18 and 9 228,64 zł; the base is 60%, 100%
+// or 180% of it by the revenue up to 60 000 zł, up to 300 000 zł, above, and the
+// contribution 9% of the base.
+TEST_F(Skladki, LumpSumHealthInJanuaryBelongsToTheYearBefore)
+{
+    struct Przypadek {
+        int rok, miesiac;
+        double przychod;
+        double podstawa, zdrowotna;
+    };
+    const Przypadek przypadki[] = {
+        {2023, 1, 50000.0, 3732.62, 335.94},    {2023, 1, 150000.0, 6221.04, 559.89},
+        {2023, 1, 400000.0, 11197.87, 1007.81}, {2023, 2, 50000.0, 4179.56, 376.16},
+        {2023, 2, 150000.0, 6965.94, 626.93},   {2023, 2, 400000.0, 12538.69, 1128.48},
+        {2024, 1, 50000.0, 4179.56, 376.16},    {2024, 1, 150000.0, 6965.94, 626.93},
+        {2024, 1, 400000.0, 12538.69, 1128.48}, {2024, 2, 50000.0, 4660.71, 419.46},
+        {2024, 2, 150000.0, 7767.85, 699.11},   {2024, 2, 400000.0, 13982.13, 1258.39},
+        {2025, 1, 50000.0, 4660.71, 419.46},    {2025, 1, 150000.0, 7767.85, 699.11},
+        {2025, 1, 400000.0, 13982.13, 1258.39}, {2025, 2, 50000.0, 5129.51, 461.66},
+        {2025, 2, 150000.0, 8549.18, 769.43},   {2025, 2, 400000.0, 15388.52, 1384.97},
+        {2026, 1, 50000.0, 5129.51, 461.66},    {2026, 1, 150000.0, 8549.18, 769.43},
+        {2026, 1, 400000.0, 15388.52, 1384.97}, {2026, 2, 50000.0, 5537.18, 498.35},
+        {2026, 2, 150000.0, 9228.64, 830.58},   {2026, 2, 400000.0, 16611.55, 1495.04},
+    };
+    firma("RYCZALT");
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::to_string(p.miesiac) + "/" + std::to_string(p.rok) + " revenue " +
+                     std::to_string(p.przychod));
+        ZusWspolnika z;
+        z.nRok = p.rok;
+        z.nPrzychodRyczaltu = p.przychod;
+        z.lPobranoOstatniRok = true;
+        z.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+        const auto m = policz(z, p.miesiac);
+        EXPECT_EQ(m.podstawaZdrowotna, p.podstawa);
+        EXPECT_DOUBLE_EQ(m.zdrowotna, p.zdrowotna);
+        EXPECT_EQ(ZusWspolnika::minimalnaPodstawaZdrowotna(p.rok, p.miesiac, ZusWspolnika::RYCZALT, p.przychod),
+                  p.podstawa);
+    }
+}
+
+// A typed base of 30 000 zł a month through 2025. The pension and disability bases of the
+// year stop at 30 times the forecast average wage, 260 190 zł: eight months use 240 000 zł,
+// September's base is the 20 190 zł left (pension 19,52% = 3 941,09 zł, disability 8% =
+// 1 615,20 zł, Labour Fund 2,45% = 494,66 zł), then nothing. The accident base has no cap
+// (1,67% of 30 000 = 501,00 zł every month); the voluntary sickness base stops at 250% of
+// the forecast wage, 21 682,50 zł a month (2,45% = 531,22 zł). 20 000 zł a month stays under
+// both caps the whole year.
+TEST_F(Skladki, YearlyCapOfThePensionBaseAndMonthlyCapOfTheSicknessBase)
+{
+    struct Przypadek {
+        double podstawa;
+        bool chorobowe;
+        int miesiac;
+        Skladki5 skladki;
+    };
+    const Przypadek przypadki[] = {
+        {30000.00, true, 1, {5856.00, 2400.00, 531.22, 501.00, 735.00}},
+        {30000.00, true, 8, {5856.00, 2400.00, 531.22, 501.00, 735.00}},
+        {30000.00, true, 9, {3941.09, 1615.20, 531.22, 501.00, 494.66}},
+        {30000.00, true, 10, {0, 0, 531.22, 501.00, 0}},
+        {30000.00, true, 12, {0, 0, 531.22, 501.00, 0}},
+        {30000.00, false, 8, {5856.00, 2400.00, 0, 501.00, 735.00}},
+        {30000.00, false, 9, {3941.09, 1615.20, 0, 501.00, 494.66}},
+        {30000.00, false, 11, {0, 0, 0, 501.00, 0}},
+        {21682.50, true, 1, {4232.42, 1734.60, 531.22, 362.10, 531.22}},
+        {20000.00, true, 12, {3904.00, 1600.00, 490.00, 334.00, 490.00}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::to_string(p.podstawa) + (p.chorobowe ? " with" : " without") + " sickness, month " +
+                     std::to_string(p.miesiac));
+        ZusWspolnika z;
+        z.nRok = 2025;
+        z.lPobranoOstatniRok = true;
+        for (auto& m : z.miesiace) {
+            m.wariant = "M";
+            m.podstawa = p.podstawa;
+            m.chorobowe = p.chorobowe;
+        }
+        const auto m = policz(z, p.miesiac);
+        EXPECT_EQ(m.podstawa, p.podstawa) << "the base stays as typed";
+        sprawdz(m, p.skladki);
     }
 }
 
@@ -421,8 +494,9 @@ TEST_F(Skladki, CompanyAccidentRateReplacesTheStatutoryOne)
     EXPECT_DOUBLE_EQ(policz(z, 1).wypadkowa, 43.66);
 }
 
-// A month without its row in WSPLAC has no statutory base and no contributions; the table
-// keeps what was typed.
+// A month without its row in WSPLAC has no statutory base and its contributions are not
+// computed: the array gives them as NIL (no amount, not 0 zł), the table keeps what was
+// typed, and the words name the months.
 TEST_F(Skladki, MonthWithoutStatutoryFiguresHasNoContributions)
 {
     ZusWspolnika z;
@@ -431,11 +505,68 @@ TEST_F(Skladki, MonthWithoutStatutoryFiguresHasNoContributions)
     z.ustaw("nieObliczajZdrowotnego", Wartosc(false));
     z.miesiace[0].podstawa = 5000.00;
     z.miesiace[0].podstawaZdrowotna = 5000.00;
-    const auto m = policz(z, 1);
+    const Wartosc tabela = z.oblicz(z.toArray());
+    z.fromArray(tabela);
+    const auto& m = z.miesiace[0];
+    EXPECT_TRUE(m.bezStawek);
     EXPECT_EQ(m.podstawa, 5000.00);
-    sprawdz(m, {0, 0, 0, 0, 0});
-    EXPECT_DOUBLE_EQ(m.zdrowotna, 0);
-    EXPECT_FALSE(z.wypelnijPodstawePelna(z.toArray(), 1, "S", true, false, Data(), Data(), "", "").jestNil());
+    EXPECT_EQ(m.podstawaZdrowotna, 5000.00);
+    const Tablica& styczen = *(*tabela.tablica())[0].tablica();
+    for (int k : {ZusWspolnika::EMERYTALNA, ZusWspolnika::RENTOWA, ZusWspolnika::CHOROBOWA, ZusWspolnika::WYPADKOWA,
+                  ZusWspolnika::FUNDUSZ_PRACY, ZusWspolnika::ZDROWOTNA})
+        EXPECT_TRUE(styczen[static_cast<std::size_t>(k)].jestNil()) << "element " << k;
+    EXPECT_EQ(ZusWspolnika::komunikatBrakuStawek(tabela, 2031),
+              "Brak stawek składek ZUS za miesiące: 01.2031-12.2031. Składki tych miesięcy nie zostały obliczone.");
+    // The lowest base of a month without rates stays empty.
+    const Wartosc wypelniona = z.wypelnijPodstawePelna(z.toArray(), 1, "S", true, false, Data(), Data(), "", "");
+    ASSERT_FALSE(wypelniona.jestNil());
+    z.fromArray(z.oblicz(wypelniona));
+    EXPECT_FALSE(z.miesiace[5].podstawa);
+    EXPECT_TRUE(z.miesiace[5].bezStawek);
+
+    // The months of 2026 have their rates: nothing to say.
+    ZusWspolnika biezacy;
+    biezacy.nRok = 2026;
+    biezacy.lPobranoOstatniRok = true;
+    EXPECT_EQ(ZusWspolnika::komunikatBrakuStawek(biezacy.oblicz(biezacy.toArray()), 2026), "");
+}
+
+// The months without rates as the words give them: runs of months as one range.
+TEST_F(Skladki, MonthsWithoutRatesAreNamedInRanges)
+{
+    struct Przypadek {
+        std::vector<int> miesiace;
+        const char* lista; // "" no words at all
+    };
+    const Przypadek przypadki[] = {
+        {{}, ""},
+        {{7}, "07.2027"},
+        {{3, 5, 6}, "03.2027, 05.2027-06.2027"},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "01.2027-12.2027"},
+        {{1, 12}, "01.2027, 12.2027"},
+    };
+    for (const auto& p : przypadki) {
+        ZusWspolnika z;
+        z.nRok = 2027;
+        for (int m : p.miesiace)
+            z.miesiace[static_cast<std::size_t>(m - 1)].bezStawek = true;
+        const Wartosc tabela = z.toArray();
+        EXPECT_EQ(ZusWspolnika::miesiaceBezStawek(tabela), p.miesiace);
+        const std::string oczekiwany = *p.lista ? "Brak stawek składek ZUS za miesiące: " + std::string(p.lista) +
+                                                      ". Składki tych miesięcy nie zostały obliczone."
+                                                : std::string();
+        EXPECT_EQ(ZusWspolnika::komunikatBrakuStawek(tabela, 2027), oczekiwany);
+        // The want of rates is found again at each computation, not kept: a table of nothing
+        // else is kept as no text, as before.
+        EXPECT_EQ(z.toXML(), "");
+    }
+    // A stored table reads the same before and after its year's rates arrive.
+    ZusWspolnika z;
+    z.nRok = 2027;
+    z.miesiace[2] = {"S", 5000.00, true, false, 0, 0, 0, 0, 0, 0, std::nullopt, 0, {}, 0, true};
+    ZusWspolnika bezBraku = z;
+    bezBraku.miesiace[2].bezStawek = false;
+    EXPECT_EQ(z.toXML(), bezBraku.toXML());
 }
 
 TEST_F(Skladki, NewColumnsSurviveArrayAndXmlAndOldRowsReadAsBefore)
