@@ -100,6 +100,11 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (pola_.count(m)) return pola_.at(m);
     // A company without its row has no suspended months.
     if (m == "ZAWIESZONA") return std::string();
+    // The years of the company that hold fixed assets, as the fixed-asset guards ask them:
+    // none (NIL) until they are filled as members.
+    if (m == "SRODKITRWALEWPOPRZEDNICHLATACH" || m == "SRODKITRWALEWNASTEPNYCHLATACH" ||
+        m == "SRODKITRWALEWOSTATNIMROKUWYSTEPOWANIAZLIKWIDOWANE")
+        return {};
     // Options of the accounting documents' dates that no FIRMA column holds: off and 0 (the
     // date of the economic event, the sale date) unless a member of that name was filled.
     if (m == "KPIRWEDLUGDATYDOKUMENTU" || m == "KPIRWEDLUGDATYDOKUMENTUWCZESNIEJ") return false;
