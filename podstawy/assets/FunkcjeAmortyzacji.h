@@ -8,6 +8,8 @@
 #include "Data.h"
 #include "Wartosc.h"
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,8 +40,68 @@ public:
     // current row.
     static std::string CzestotliwoscOdpisu(const Wartosc& kod = {});
 
+    // ---- values and yearly charges ----
+
+    static double WartoscPoczatkowaPelna(const std::string& nrInwen, double wartoscPoczatkowa, const Data& zakupu);
+    static double WartoscPoczatkowa(const std::string& nrInwen, double wartoscPoczatkowa, const Data& zakupu);
+    static double WartoscPoczatkowaRozliczona(const std::string& nrInwen, double wartoscPoczatkowa, const Data& zakupu);
+    static double WartoscInwentarzowa(const std::string& nrInwen, double wartoscPoczatkowa, double umorzenie,
+                                      const Data& zakupu);
+    static double WartoscInwentarzowaRozliczona(const std::string& nrInwen, double wartoscPoczatkowa, double umorzenie,
+                                                const Data& zakupu);
+    // The inventory value of the asset in the month copy of the key's month; NIL when the
+    // copy or the asset in it is missing.
+    static Wartosc WartoscInwentarzowaSrodkaTrwalego(const std::string& nrInwen, const std::string& klucz);
+    // MSC_AMO of the last charge in the first index order of AMORTYZ; NIL when none.
+    static Wartosc OstatniMiesiacAmortyzacji();
+    static bool BylaAmortyzacja();
+    static bool BylaAmortyzacjaDlaSrodka(const std::string& nrInwen);
+    // The deductible percentage of the asset's charges in the year; none without a row.
+    static std::optional<double> PrzygotujKUP(const std::string& nrInwen, std::optional<int> rok = {});
+    static double WartoscOdpisowAmortyzacyjnychWRoku(const std::string& nrInwen, std::optional<int> rok = {},
+                                                     bool kup = false);
+    static double WartoscOdpisowAmortyzacyjnychDoRokuWlacznie(const std::string& nrInwen, std::optional<int> rok = {},
+                                                              bool kup = false);
+    // The months over which the current asset's yearly charge is spread: 12 with SEZONR,
+    // else the "T" months of SEZON, 12 when none.
+    static int liczbaMiesiecy();
+
+    // ---- the monthly computation ----
+
+    struct Wynik {
+        double odpis = 0.0;        // the month's charge
+        double umorzenie = 0.0;    // accumulated depreciation before it
+        int metoda = 0;            // method applied (3 when a one-off rule applied)
+        Wartosc wykorzystanyLimit; // de-minimis amount used in the year after it, or NIL
+        bool zawieszona = false;   // skipped because the activity was suspended
+    };
+    struct Parametry {
+        std::optional<int> rok;
+        std::optional<int> miesiac;
+        bool zapisz = false;
+        std::optional<double> doUmorzenia;
+        std::optional<double> wykorzystanyLimit;
+        bool wedlugCzestotliwosci = true;
+        std::optional<Data> likwidacji;
+    };
+    // The suspension of a month as the computation asks it; CzyFirmaZawieszona by default.
+    using Zawieszenie = std::function<bool(int rok, int miesiac)>;
+
+    // The charge of the current asset for one month; with zapisz, the change documents up to
+    // the month are settled and the asset row (locked by the caller) gets its new values.
+    static Wynik przelicz(const Parametry& a);
+    static Wynik przelicz(const Parametry& a, const Zawieszenie& zawieszenie);
+
+    // The month in which the current asset's depreciation ends, in words; "" when none can
+    // be given; "(więcej niż 10 lat)" beyond ten projected years.
+    static std::string dataZakonczeniaAmortyzacji();
+
     // Registers the class and its class methods by name.
     static void zarejestrujKlase();
+
+private:
+    // zagniezdzony: a month summed by a quarterly or yearly charge of the same call.
+    static Wynik przeliczMiesiac(const Parametry& a, const Zawieszenie& zawieszenie, bool zagniezdzony);
 };
 
 } // namespace jx::podstawy

@@ -32,6 +32,17 @@ std::string tekst(Argumenty a, std::size_t i)
     return argument(a, i).jakoTekst();
 }
 
+Data data(Argumenty a, std::size_t i)
+{
+    return argument(a, i).jakoData();
+}
+
+Wartosc tablicaWyniku(const FunkcjeAmortyzacji::Wynik& w)
+{
+    return Wartosc(
+        Tablica{Wartosc(w.odpis), Wartosc(w.umorzenie), Wartosc(w.metoda), w.wykorzystanyLimit, Wartosc(w.zawieszona)});
+}
+
 std::optional<std::string> opcjonalnyTekst(Argumenty a, std::size_t i)
 {
     const Wartosc& w = argument(a, i);
@@ -64,6 +75,53 @@ void FunkcjeAmortyzacji::zarejestrujKlase()
     });
     metoda("CzestotliwoscOdpisu", [](Argumenty a) { return Wartosc(F::CzestotliwoscOdpisu(argument(a, 0))); });
 
+    // Values and yearly charges: (cNrInwen, nWartoscPoczatkowa[, nUmorzenie], dZakupu).
+    metoda("WartoscPoczatkowaPelna", [](Argumenty a) {
+        return Wartosc(F::WartoscPoczatkowaPelna(tekst(a, 0), liczba(a, 1).value_or(0), data(a, 2)));
+    });
+    metoda("WartoscPoczatkowa", [](Argumenty a) {
+        return Wartosc(F::WartoscPoczatkowa(tekst(a, 0), liczba(a, 1).value_or(0), data(a, 2)));
+    });
+    metoda("WartoscPoczatkowaRozliczona", [](Argumenty a) {
+        return Wartosc(F::WartoscPoczatkowaRozliczona(tekst(a, 0), liczba(a, 1).value_or(0), data(a, 2)));
+    });
+    metoda("WartoscInwentarzowa", [](Argumenty a) {
+        return Wartosc(
+            F::WartoscInwentarzowa(tekst(a, 0), liczba(a, 1).value_or(0), liczba(a, 2).value_or(0), data(a, 3)));
+    });
+    metoda("WartoscInwentarzowaRozliczona", [](Argumenty a) {
+        return Wartosc(F::WartoscInwentarzowaRozliczona(tekst(a, 0), liczba(a, 1).value_or(0), liczba(a, 2).value_or(0),
+                                                        data(a, 3)));
+    });
+    metoda("WartoscInwentarzowaSrodkaTrwalego",
+           [](Argumenty a) { return F::WartoscInwentarzowaSrodkaTrwalego(tekst(a, 0), tekst(a, 1)); });
+    metoda("OstatniMiesiacAmortyzacji", [](Argumenty) { return F::OstatniMiesiacAmortyzacji(); });
+    metoda("BylaAmortyzacja", [](Argumenty) { return Wartosc(F::BylaAmortyzacja()); });
+    metoda("BylaAmortyzacjaDlaSrodka", [](Argumenty a) { return Wartosc(F::BylaAmortyzacjaDlaSrodka(tekst(a, 0))); });
+    metoda("WartoscOdpisowAmortyzacyjnychWRoku", [](Argumenty a) {
+        return Wartosc(
+            F::WartoscOdpisowAmortyzacyjnychWRoku(tekst(a, 0), liczbaCalkowita(a, 1), argument(a, 2).jakoLogiczna()));
+    });
+    metoda("WartoscOdpisowAmortyzacyjnychDoRokuWlacznie", [](Argumenty a) {
+        return Wartosc(F::WartoscOdpisowAmortyzacyjnychDoRokuWlacznie(tekst(a, 0), liczbaCalkowita(a, 1),
+                                                                      argument(a, 2).jakoLogiczna()));
+    });
+    metoda("liczbaMiesiecy", [](Argumenty) { return Wartosc(F::liczbaMiesiecy()); });
+
+    // przelicz(nRok, nMiesiac, lZapisz, nDoUmorzenia, nWykorzystanyLimit, lWedlugCzestotliwosci,
+    // dLikwidacji) -> {charge, accumulated depreciation, method, used limit, suspended}.
+    metoda("przelicz", [](Argumenty a) {
+        F::Parametry p;
+        p.rok = liczbaCalkowita(a, 0);
+        p.miesiac = liczbaCalkowita(a, 1);
+        p.zapisz = argument(a, 2).jakoLogiczna();
+        p.doUmorzenia = liczba(a, 3);
+        p.wykorzystanyLimit = liczba(a, 4);
+        p.wedlugCzestotliwosci = argument(a, 5).jestLogiczna() ? argument(a, 5).logiczna() : true;
+        if (argument(a, 6).jestData() && !argument(a, 6).data().pusta()) p.likwidacji = argument(a, 6).data();
+        return tablicaWyniku(F::przelicz(p));
+    });
+    metoda("dataZakonczeniaAmortyzacji", [](Argumenty) { return Wartosc(F::dataZakonczeniaAmortyzacji()); });
     metoda("INIT", [K](Argumenty) { return RejestrKlas::instancja().klasa(K); });
     metoda("INITCLASS", [K](Argumenty) { return RejestrKlas::instancja().klasa(K); });
 }
