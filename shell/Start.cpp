@@ -44,6 +44,7 @@
 #include "ZmienMiesiac.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
+#include "assets/KlasyAktywow.h"
 #include "accounting/KlasyKsiegowe.h"
 #include "parties/KlasyKontrahentow.h"
 #include "vat/KlasyVat.h"
@@ -173,6 +174,7 @@ void zainstalujUslugiProgramu()
     podstawy::zarejestrujKlasyVat();
     podstawy::zarejestrujKlasyMagazynu();
     podstawy::zarejestrujKlasyKsiegowe();
+    podstawy::zarejestrujKlasyAktywow();
     EwidencjaPrzychodow::zarejestrujKlase();
     DochodRocznyObliczenia::zarejestrujKlase();
     EwidencjaVat::zarejestrujKlase();

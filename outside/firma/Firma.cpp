@@ -1,11 +1,15 @@
 #include "Firma.h"
 
 #include "RejestrKlas.h"
+#include "Sciezki.h"
+#include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace jx {
 
@@ -65,6 +69,55 @@ bool ciagPusty(const std::string& ciag)
     return ciag.find_first_not_of(' ') == std::string::npos;
 }
 
+// The years of the data root (folders named by a year), ascending.
+std::vector<int> lataDanych()
+{
+    std::vector<int> lata;
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    std::error_code blad;
+    if (ALLTRIM(korzen).empty() || !std::filesystem::is_directory(sciezkaZ(korzen), blad)) return lata;
+    for (const auto& wpis : std::filesystem::directory_iterator(sciezkaZ(korzen), blad)) {
+        const std::string nazwa = wpis.path().filename().string();
+        if (nazwa.size() == 4 && nazwa.find_first_not_of("0123456789") == std::string::npos &&
+            wpis.is_directory(blad))
+            lata.push_back(std::stoi(nazwa));
+    }
+    std::sort(lata.begin(), lata.end());
+    return lata;
+}
+
+bool maSrodkiTrwale(int rok)
+{
+    ZachowanieObszaru zachowanie;
+    return XQLEXISTS("FROM SRODKI WHERE ROK={1}", rok);
+}
+
+// The nearest year before (or after) the accounting year that holds fixed assets.
+Wartosc latoZeSrodkami(bool nastepne)
+{
+    const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    std::vector<int> lata = lataDanych();
+    if (!nastepne) std::reverse(lata.begin(), lata.end());
+    for (int rok : lata)
+        if ((nastepne ? rok > biezacy : rok < biezacy) && maSrodkiTrwale(rok)) return rok;
+    return {};
+}
+
+// Every asset of the year was liquidated in that year.
+bool wszystkieZlikwidowane(int rok)
+{
+    ZachowanieObszaru zachowanie;
+    if (!XQL("FROM SRODKI WHERE ROK={1}", rok)) return false;
+    bool wszystkie = true;
+    while (wszystkie && XQLNEXT()) {
+        const auto& o = biezacyObszar();
+        const Data likwidacji = o.maPole("DATA_LIK") ? o.pole("DATA_LIK").jakoData() : Data();
+        wszystkie = !likwidacji.pusta() && likwidacji.rok() == rok;
+    }
+    XQLCLOSE();
+    return wszystkie;
+}
+
 } // namespace
 
 bool Firma::czyWVAT(const Wartosc& miesiac) const
@@ -100,6 +153,16 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (pola_.count(m)) return pola_.at(m);
     // A company without its row has no suspended months.
     if (m == "ZAWIESZONA") return std::string();
+    // The years of the data root that hold fixed assets, as the fixed-asset guards ask them
+    // (unless filled as members): the last earlier one, whether its assets were all liquidated
+    // in it, the first later one; NIL where there is none.
+    if (m == "SRODKITRWALEWPOPRZEDNICHLATACH") return latoZeSrodkami(false);
+    if (m == "SRODKITRWALEWNASTEPNYCHLATACH") return latoZeSrodkami(true);
+    if (m == "SRODKITRWALEWOSTATNIMROKUWYSTEPOWANIAZLIKWIDOWANE") {
+        const Wartosc rok = latoZeSrodkami(false);
+        if (rok.jestNil() || !wszystkieZlikwidowane(static_cast<int>(rok.liczba()))) return {};
+        return true;
+    }
     // Options of the accounting documents' dates that no FIRMA column holds: off and 0 (the
     // date of the economic event, the sale date) unless a member of that name was filled.
     if (m == "KPIRWEDLUGDATYDOKUMENTU" || m == "KPIRWEDLUGDATYDOKUMENTUWCZESNIEJ") return false;

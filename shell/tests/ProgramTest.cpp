@@ -932,6 +932,25 @@ TEST_F(Program, AccountingClassesCalledByNameAreRegistered)
     EXPECT_TRUE(RejestrKlas::instancja().utworz("SprawdzDuplikat"));
 }
 
+// The fixed-asset module reaches the depreciation, document-number and document classes by
+// name once the program has installed its services.
+TEST_F(Program, FixedAssetClassesCalledByNameAreRegistered)
+{
+    zainstalujUslugiProgramu();
+    const std::pair<const char*, const char*> metody[] = {
+        {"FunkcjeAmortyzacji", "przelicz"},
+        {"FunkcjeAmortyzacji", "dataZakonczeniaAmortyzacji"},
+        {"FunkcjeAmortyzacji", "WartoscInwentarzowa"},
+        {"FunkcjeAmortyzacji", "limitDeMinimis"},
+        {"NumerDokumentuSrodkaTrwalego", "zrob"},
+        {"NumerDokumentuSrodkaTrwalego", "walidujFormat"},
+        {"FunkcjeSrodkowTrwalych", "kluczDokumentu"},
+        {"FunkcjeSrodkowTrwalych", "informacjeODokumencieSprzedazy"},
+    };
+    for (const auto& [klasa, metoda] : metody)
+        EXPECT_TRUE(RejestrKlas::instancja().maMetodeKlasy(klasa, metoda)) << klasa << ":" << metoda;
+}
+
 } // namespace
 
 namespace {

@@ -269,3 +269,52 @@ TEST_F(RokFirmy, PartnersOfTheYearAreTheCompanysAWspolnik)
     ASSERT_EQ(poUsunieciu.dlugosc(), 1u);
     EXPECT_EQ(ALLTRIM((*poUsunieciu.tablica())[0].obiekt()->wyslij("nazwisko", {}).jakoTekst()), "Kowalski");
 }
+
+namespace {
+
+// A year's SRODKI with rows liquidated on these dates (an empty date: not liquidated).
+void srodkiRoku(const std::string& korzen, int rok, std::initializer_list<Data> likwidacje)
+{
+    const std::string folder = korzen + std::to_string(rok) + "/";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(XDLCREATE(folder + "SRODKI", "SRODKI"));
+    ASSERT_GT(OTWORZZBIOR(folder + "SRODKI"), 0);
+    for (const Data& d : likwidacje) {
+        RECAPPEND();
+        biezacyObszar().ustawPole("ROK", rok);
+        biezacyObszar().ustawPole("DATA_LIK", d);
+    }
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
+}
+
+} // namespace
+
+// The fixed-asset guards ask the company for the years that hold fixed assets.
+TEST_F(RokFirmy, YearsHoldingFixedAssets)
+{
+    Z::ustaw("RokKsiegowy", 2026);
+    Firma f;
+    auto czlon = [&f](const char* nazwa) { return f.wyslij(nazwa, {}); };
+    EXPECT_TRUE(czlon("srodkiTrwaleWPoprzednichLatach").jestNil());
+    EXPECT_TRUE(czlon("srodkiTrwaleWNastepnychLatach").jestNil());
+
+    srodkiRoku(korzen, 2022, {Data()});
+    srodkiRoku(korzen, 2024, {Data(2024, 5, 1), Data(2024, 9, 30)}); // all liquidated in 2024
+    srodkiRoku(korzen, 2025, {});                                     // a table without rows
+    srodkiRoku(korzen, 2028, {Data()});
+    std::filesystem::create_directories(korzen + "2027");
+    EXPECT_EQ(czlon("srodkiTrwaleWPoprzednichLatach").liczba(), 2024);
+    EXPECT_TRUE(czlon("srodkiTrwaleWOstatnimRokuWystepowaniaZlikwidowane").jakoLogiczna());
+    EXPECT_EQ(czlon("srodkiTrwaleWNastepnychLatach").liczba(), 2028);
+
+    Z::ustaw("RokKsiegowy", 2023);
+    EXPECT_EQ(czlon("srodkiTrwaleWPoprzednichLatach").liczba(), 2022);
+    EXPECT_TRUE(czlon("srodkiTrwaleWOstatnimRokuWystepowaniaZlikwidowane").jestNil()); // one still in use
+    EXPECT_EQ(czlon("srodkiTrwaleWNastepnychLatach").liczba(), 2024);
+
+    // A member filled by the module wins.
+    f.ustawPole("srodkiTrwaleWNastepnychLatach", Wartosc());
+    f.ustawPole("srodkiTrwaleWPoprzednichLatach", 2019);
+    EXPECT_EQ(czlon("srodkiTrwaleWPoprzednichLatach").liczba(), 2019);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Registers the fixed-asset classes (FunkcjeAmortyzacji, NumerDokumentuSrodkaTrwalego,
+// FunkcjeSrodkowTrwalych) in the class registry, so that the fixed-asset module reaches
+// them by name. Called once at start-up.
+
+namespace jx::podstawy {
+
+void zarejestrujKlasyAktywow();
+
+} // namespace jx::podstawy

@@ -1,0 +1,373 @@
+// The monthly depreciation charge of one asset (przelicz): methods and rates, one-off
+// charges, the de-minimis limit, seasonal use, suspension, charge frequencies, liquidation,
+// the balancing of the year, and the saving of the asset's new values.
+#include "assets/FunkcjeAmortyzacji.h"
+#include "assets/Grosze.h"
+#include "assets/WspolneAktywow.h"
+
+#include "BladWykonania.h"
+#include "Diagnostyka.h"
+#include "Komunikaty.h"
+#include "SilnikXql.h"
+#include "vat/Dziesietna.h"
+
+namespace jx::podstawy {
+
+using namespace aktywa;
+
+namespace {
+
+// The asset's fields as the computation reads them at its start.
+struct Srodek {
+    std::string nrInwen;
+    int metoda = 0;
+    std::int64_t stawka = 0;   // ST_AMORT in millionths of a percent
+    std::int64_t wskaznik = 0; // WSKAZNIK in millionths
+    std::string czestotliwosc;
+    Grosze miesiecznyZapisany = 0;
+    std::string miesiacNaliczania; // MIES_NAMOR
+    bool trzy = false, piecdziesiat = false, sto = false, proporcja = false;
+    Grosze wart50 = 0, wart100 = 0;
+    std::string sezon;
+    bool brakAmortyzacji = false;
+    Data przyjecia, likwidacji, zakupu, ostatnioNaliczony;
+    double wartoscPoczatkowa = 0.0;
+    double umorzenie = 0.0;
+
+    bool jednorazowy() const { return trzy || piecdziesiat || sto || proporcja; }
+    bool sezonowy() const { return COUNTIN(sezon, "T") > 0; }
+    bool wSezonie(int miesiac) const
+    {
+        return static_cast<std::size_t>(miesiac) <= sezon.size() && sezon[static_cast<std::size_t>(miesiac) - 1] == 'T';
+    }
+    bool przyjetyW(int rok, int miesiac) const
+    {
+        return !przyjecia.pusta() && przyjecia.rok() == rok && przyjecia.miesiac() == miesiac;
+    }
+};
+
+Srodek czytajSrodek(const ObszarRoboczy& o)
+{
+    Srodek s;
+    s.nrInwen = pole(o, "NR_INWEN").jakoTekst();
+    s.metoda = static_cast<int>(pole(o, "AMORTYZ").jakoLiczba());
+    s.stawka = Dziesietna::zLiczby(pole(o, "ST_AMORT").jakoLiczba()).milionowe();
+    s.wskaznik = Dziesietna::zLiczby(pole(o, "WSKAZNIK").jakoLiczba()).milionowe();
+    s.czestotliwosc = pole(o, "CZEST_O").jakoTekst();
+    if (s.czestotliwosc.empty()) s.czestotliwosc = " ";
+    s.miesiecznyZapisany = naGrosze(pole(o, "MIES_OA").jakoLiczba());
+    s.miesiacNaliczania = pole(o, "MIES_NAMOR").jakoTekst();
+    s.trzy = pole(o, "TRZY").jakoLogiczna();
+    s.piecdziesiat = pole(o, "PIECDZIES").jakoLogiczna();
+    s.wart50 = naGrosze(pole(o, "WART_50").jakoLiczba());
+    s.sto = pole(o, "STO").jakoLogiczna();
+    s.wart100 = naGrosze(pole(o, "WART_100").jakoLiczba());
+    s.proporcja = pole(o, "PROPORCJA").jakoLogiczna();
+    s.sezon = pole(o, "SEZON").jakoTekst();
+    s.brakAmortyzacji = pole(o, "BRAK_AMO").jakoLogiczna();
+    s.przyjecia = pole(o, "DATA_PRZ").jakoData();
+    s.likwidacji = pole(o, "DATA_LIK").jakoData();
+    s.zakupu = pole(o, "DATA_ZAK").jakoData();
+    s.ostatnioNaliczony = pole(o, "DATA_OAM").jakoData();
+    s.wartoscPoczatkowa = pole(o, "WART_POCZ").jakoLiczba();
+    s.umorzenie = pole(o, "UMORZENIE").jakoLiczba();
+    return s;
+}
+
+int rokIMiesiac(const Data& d)
+{
+    return d.rok() * 100 + d.miesiac();
+}
+
+// base × rate % × coefficient × months / (100 × over), rounded once.
+Grosze odpisZeStawki(Grosze podstawa, const Srodek& s, int miesiecy, int przez)
+{
+    const __int128 licznik = static_cast<__int128>(podstawa) * s.stawka * s.wskaznik * miesiecy;
+    const __int128 mianownik = static_cast<__int128>(100) * Dziesietna::kSkala * Dziesietna::kSkala * przez;
+    return groszeZIlorazu(licznik, mianownik);
+}
+
+// The de-minimis one-off charges made in the year by all assets with that flag.
+Grosze wykorzystanyLimitRoku(int rok)
+{
+    ZachowanieObszaru zachowanie;
+    Grosze suma = 0;
+    if (OTWORZZBIOR("SRODKI") <= 0) return suma;
+    const int obszar = SELECT();
+    for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin()) {
+        const ObszarRoboczy& o = biezacyObszar();
+        const Data przyjecia = pole(o, "DATA_PRZ").jakoData();
+        if (!pole(o, "PIECDZIES").jakoLogiczna() || przyjecia.pusta() || przyjecia.rok() != rok) continue;
+        if (XQL("FROM AMORTYZ WHERE ROK={1} AND NR_INWEN={2}", rok, pole(o, "NR_INWEN").jakoTekst())) {
+            while (XQLNEXT())
+                suma += naGrosze(pole(biezacyObszar(), "WARTOSC").jakoLiczba());
+            XQLCLOSE();
+        }
+        DBSELECTAREA(obszar);
+    }
+    ZAMKNIJZBIOR();
+    return suma;
+}
+
+bool balansowanieWlaczone()
+{
+    const Wartosc u = ZmiennePubliczne::pobierz("oUstawieniaFirmy");
+    return !u.jestObiektem() || u.obiekt()->wyslij("ST_AMNBAL", {}).pusta();
+}
+
+// Whether the month gets the regular monthly charge of methods 1 and 2: depreciation has
+// started, the month is not the one the asset was put into use in (nor before it, in that
+// year, when a one-off flag is set), it is in season and the activity is not suspended.
+bool miesiacNaliczany(const Srodek& s, int rok, int miesiac, const FunkcjeAmortyzacji::Zawieszenie& zawieszenie)
+{
+    if (s.brakAmortyzacji) return false;
+    if (s.miesiacNaliczania > kluczMiesiaca(rok, miesiac)) return false;
+    if (s.jednorazowy() && !s.przyjecia.pusta() && s.przyjecia.rok() == rok && s.przyjecia.miesiac() >= miesiac)
+        return false;
+    if (s.przyjetyW(rok, miesiac)) return false;
+    if (s.sezonowy() && !s.wSezonie(miesiac)) return false;
+    return !zawieszenie(rok, miesiac);
+}
+
+} // namespace
+
+FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przelicz(const Parametry& a)
+{
+    return przelicz(a, [](int rok, int miesiac) { return CzyFirmaZawieszona(rok, miesiac); });
+}
+
+FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przelicz(const Parametry& a, const Zawieszenie& zawieszenie)
+{
+    return przeliczMiesiac(a, zawieszenie, false);
+}
+
+FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a, const Zawieszenie& zawieszenie,
+                                                              bool zagniezdzony)
+{
+    // 1-2. Arguments and the asset's fields.
+    const int rok = a.rok.value_or(rokKsiegowy());
+    const int miesiac = a.miesiac.value_or(miesiacKsiegowy());
+    bool zapisz = a.zapisz;
+    const int obszarSrodka = SELECT();
+    ObszarRoboczy* srodek = PulaZbiorow::biezaca().obszar(obszarSrodka);
+    if (!srodek) throw BladWykonania("FunkcjeAmortyzacji:przelicz bez wiersza środka trwałego");
+    const Srodek s = czytajSrodek(*srodek);
+    Grosze zwiekszenia50 = 0, zwiekszenia100 = 0, zmianaUmorzenia = 0, zmianaOdpisu = 0;
+    Grosze odpis = 0;
+    bool zawieszona = false;
+    int metoda = s.metoda;
+
+    // 3.
+    const Data koniecMiesiaca = OSTATNIDZIENMIESIACA(rok, miesiac);
+    const Grosze limit = naGrosze(limitDeMinimis(rok));
+    const Data likwidacji = a.likwidacji.value_or(s.likwidacji);
+    const int miesiacLikwidacji = (!likwidacji.pusta() && likwidacji.rok() == rok) ? likwidacji.miesiac() : 0;
+
+    // 4. The de-minimis amount already used in the year.
+    std::optional<Grosze> wykorzystany;
+    if (a.wykorzystanyLimit)
+        wykorzystany = naGrosze(*a.wykorzystanyLimit);
+    else if (s.piecdziesiat)
+        wykorzystany = wykorzystanyLimitRoku(rok);
+    DBSELECTAREA(obszarSrodka);
+
+    // 5.
+    if (zapisz && rok != rokKsiegowy()) BLADKRYTYCZNY("Nie można dokonać przeliczenia dla innego roku księgowego.");
+
+    // A month already saved is never charged again: the row's last computed month reaches
+    // its end, so the charge is in UMORZENIE already. Nothing is settled or written, and
+    // the call adds nothing. The months that a quarterly or yearly charge sums are saved by
+    // its own nested calls after the outer call has passed this test, so they do not ask.
+    if (zapisz && !zagniezdzony && !s.ostatnioNaliczony.pusta() && s.ostatnioNaliczony >= koniecMiesiaca) {
+        Wynik w;
+        w.umorzenie = s.umorzenie;
+        w.metoda = metoda;
+        if (wykorzystany) w.wykorzystanyLimit = naZlote(*wykorzystany);
+        return w;
+    }
+
+    // 6. Settling the change documents up to the month.
+    if (zapisz && XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rok, s.nrInwen)) {
+        while (XQLNEXT()) {
+            ObszarRoboczy& d = biezacyObszar();
+            const Data data = pole(d, "DATA_DOK").jakoData();
+            if (pole(d, "ROZLICZ").jakoLogiczna() || rokIMiesiac(data) > rok * 100 + miesiac) continue;
+            bool rozlicz = true;
+            const std::string rodzaj = ALLTRIM(pole(d, "DOKUMENT").jakoTekst());
+            if (rodzaj == "MT") {
+                const Grosze wartosc = naGrosze(pole(d, "WARTOSC").jakoLiczba());
+                const bool tenSamRok = !s.przyjecia.pusta() && s.przyjecia.rok() == data.rok();
+                if (s.piecdziesiat && tenSamRok) {
+                    if (wykorzystany.value_or(0) + wartosc <= limit)
+                        zwiekszenia50 += wartosc;
+                    else
+                        rozlicz = false;
+                } else if (s.sto && tenSamRok) {
+                    zwiekszenia100 += wartosc;
+                } else if (rokIMiesiac(data) == rok * 100 + miesiac) {
+                    // An increase counts from the month after its document.
+                    rozlicz = false;
+                }
+            } else if (rodzaj == "PK") {
+                zmianaUmorzenia += naGrosze(pole(d, "ZM_WUMORZ").jakoLiczba());
+                zmianaOdpisu += naGrosze(pole(d, "ZM_WAMORT").jakoLiczba());
+            }
+            if (rozlicz) {
+                FORCERECLOCK();
+                d.ustawPole("ROZLICZ", true);
+                RECUNLOCK();
+            }
+        }
+        XQLCLOSE();
+    }
+    DBSELECTAREA(obszarSrodka);
+
+    // 7-10.
+    const Grosze podstawa = naGrosze(WartoscPoczatkowaRozliczona(s.nrInwen, s.wartoscPoczatkowa, s.zakupu));
+    Grosze pozostalo =
+        a.doUmorzenia ? naGrosze(*a.doUmorzenia)
+                      : naGrosze(WartoscInwentarzowaRozliczona(s.nrInwen, s.wartoscPoczatkowa, s.umorzenie, s.zakupu));
+    const Grosze umorzenie = naGrosze(s.umorzenie) + zmianaUmorzenia;
+    DBSELECTAREA(obszarSrodka);
+    const int miesiecy = liczbaMiesiecy();
+
+    // 11. (The yearly charge enters the balancing of step 13 in the proportion of the
+    // months charged.)
+    Grosze miesieczny = 0;
+    if (s.metoda == 1) {
+        miesieczny = odpisZeStawki(podstawa, s, 1, miesiecy);
+    } else if (s.metoda == 2) {
+        miesieczny = s.miesiecznyZapisany;
+    }
+
+    // 12. The charge by the frequency.
+    const bool przyjetyTeraz = s.przyjetyW(rok, miesiac);
+    bool odpisRegularny = false; // the month got the regular monthly charge (rule d or e)
+    const bool miesiecznie = !a.wedlugCzestotliwosci || s.czestotliwosc == "M" || s.czestotliwosc == " ";
+    if (miesiecznie) {
+        if (s.brakAmortyzacji) {
+            odpis = 0;
+        } else if (zawieszenie(rok, miesiac)) {
+            odpis = 0;
+            zawieszona = true;
+        } else if (s.trzy && przyjetyTeraz) {
+            odpis = groszeZIlorazu(static_cast<__int128>(podstawa) * 3, 10);
+            metoda = 3;
+        } else if (s.piecdziesiat && przyjetyTeraz) {
+            odpis = s.wart50 + zwiekszenia50;
+            metoda = 3;
+        } else if (s.piecdziesiat && zwiekszenia50 != 0) {
+            odpis = zwiekszenia50;
+            metoda = 3;
+        } else if (s.sto && przyjetyTeraz) {
+            odpis = s.wart100 + zwiekszenia100;
+            metoda = 3;
+        } else if (s.sto && zwiekszenia100 != 0) {
+            odpis = zwiekszenia100;
+            metoda = 3;
+        } else if (s.proporcja && przyjetyTeraz) {
+            const int k = s.przyjecia.dzien() == 1 ? 13 : 12;
+            odpis = groszeZIlorazu(static_cast<__int128>(podstawa) * s.stawka * 3 * (k - s.przyjecia.miesiac()),
+                                   static_cast<__int128>(Dziesietna::kSkala) * 100 * 12);
+            metoda = 3;
+        } else if (s.miesiacNaliczania > kluczMiesiaca(rok, miesiac)) {
+            odpis = 0; // depreciation has not started yet
+            zapisz = false;
+        } else if (s.metoda == 3) {
+            odpis = przyjetyTeraz ? podstawa : std::max<Grosze>(pozostalo, 0);
+        } else if (s.metoda == 1 || s.metoda == 2) {
+            if (s.jednorazowy() && !s.przyjecia.pusta() && s.przyjecia.rok() == rok && s.przyjecia.miesiac() >= miesiac)
+                odpis = 0;
+            else if (przyjetyTeraz)
+                odpis = 0;
+            else if (s.sezonowy() && !s.wSezonie(miesiac))
+                odpis = 0;
+            else {
+                odpis = pozostalo < miesieczny ? pozostalo : miesieczny;
+                odpisRegularny = true;
+            }
+        } else {
+            odpis = 0;
+            zapisz = false;
+        }
+    } else if (s.czestotliwosc == "K" || s.czestotliwosc == "R") {
+        const bool kwartalnie = s.czestotliwosc == "K";
+        const bool naliczac = kwartalnie
+                                  ? (((miesiacLikwidacji == 0 || miesiac < miesiacLikwidacji) && miesiac % 3 == 0) ||
+                                     (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac))
+                                  : ((miesiacLikwidacji == 0 && miesiac == 12) ||
+                                     (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac));
+        if (naliczac) {
+            const int od = kwartalnie ? miesiac - ((miesiac - 1) % 3) : 1;
+            for (int m = od; m <= miesiac; ++m) {
+                Parametry p;
+                p.rok = rok;
+                p.miesiac = m;
+                p.zapisz = zapisz;
+                p.wedlugCzestotliwosci = false;
+                DBSELECTAREA(obszarSrodka);
+                odpis += naGrosze(przeliczMiesiac(p, zawieszenie, true).odpis);
+            }
+            DBSELECTAREA(obszarSrodka);
+        }
+    } else {
+        if (Diagnostyka::wlaczona())
+            Diagnostyka::assertTrue(false, "Nieprawidłowa częstotliwość odpisu dla " + s.nrInwen);
+        odpis = 0;
+        zapisz = false;
+    }
+
+    // 13. Balancing of the year, once, in the monthly computation of the last month of the
+    // year that gets the regular charge: the year's regular charges are brought to the
+    // yearly charge in the proportion of the months charged, so a year never comes above
+    // it and a month left uncharged stays uncharged.
+    if (balansowanieWlaczone() && odpisRegularny && metoda == 1 &&
+        (!s.brakAmortyzacji || WartoscOdpisowAmortyzacyjnychWRoku(s.nrInwen) > 0.0) && odpis >= 0 &&
+        (ALLTRIM(s.miesiacNaliczania).empty() || s.miesiacNaliczania <= kluczMiesiaca(rok, miesiac))) {
+        bool ostatni = true;
+        for (int m = miesiac + 1; m <= 12 && ostatni; ++m)
+            ostatni = !miesiacNaliczany(s, rok, m, zawieszenie);
+        if (ostatni) {
+            int naliczone = 1; // this month
+            for (int m = 1; m < miesiac; ++m)
+                if (miesiacNaliczany(s, rok, m, zawieszenie)) ++naliczone;
+            odpis += odpisZeStawki(podstawa, s, naliczone, miesiecy) - miesieczny * naliczone;
+        }
+        DBSELECTAREA(obszarSrodka);
+    }
+
+    // 14-18.
+    if (odpis <= 0) odpis = 0;
+    if (odpis > pozostalo) odpis = pozostalo;
+    if (s.piecdziesiat && !s.przyjecia.pusta() && s.przyjecia.rok() == rok) {
+        const Grosze uzyty = wykorzystany.value_or(0);
+        if (uzyty + odpis > limit) odpis = std::max<Grosze>(limit - uzyty, 0);
+        wykorzystany = uzyty + odpis;
+    }
+    pozostalo -= odpis;
+    if (balansowanieWlaczone() && odpis > 0 && pozostalo > 0 && pozostalo < 100) {
+        odpis += pozostalo;
+        pozostalo = 0;
+    }
+
+    // 19. The asset row, locked by the caller.
+    if (zapisz) {
+        DBSELECTAREA(obszarSrodka);
+        srodek->ustawPole("WART_INWEN", naZlote(pozostalo));
+        srodek->ustawPole("UMORZENIE", naZlote(umorzenie + odpis));
+        srodek->ustawPole("DATA_OAM", koniecMiesiaca);
+    }
+
+    // 20-21.
+    odpis += zmianaOdpisu;
+    DBSELECTAREA(obszarSrodka);
+    Wynik w;
+    w.odpis = naZlote(odpis);
+    w.umorzenie = naZlote(umorzenie);
+    w.metoda = metoda;
+    if (wykorzystany) w.wykorzystanyLimit = naZlote(*wykorzystany);
+    w.zawieszona = zawieszona;
+    return w;
+}
+
+} // namespace jx::podstawy

@@ -1,0 +1,134 @@
+// Depreciation with the fixed-asset tables kept on a real PostgreSQL server (the throw-away
+// cluster of the SQL tests): the monthly run gives the same plan as on the files, the change
+// documents are settled on the server, and the sale document is found there.
+
+#include "SrodkiTestowe.h"
+
+#include "assets/FunkcjeSrodkowTrwalych.h"
+
+#include "PolaczenieSql.h"
+#include "SerwerSqlTestowy.h"
+#include "SilnikTabeli.h"
+#include "SilnikXql.h"
+#include "SqlManager.h"
+
+#include <memory>
+
+using namespace jx;
+using namespace jx::podstawy;
+using F = FunkcjeAmortyzacji;
+
+namespace {
+
+const char* const kTabele[] = {"SRODKI", "AMORTYZ", "DOKUMENT"};
+
+class AmortyzacjaNaSerwerze : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WYMAGA_SERWERA_SQL();
+        t_ = std::make_unique<testy::SrodkiTestowe>();
+        const testy::Pola wUzyciu = {{"WART_POCZ", 1000},
+                                     {"ST_AMORT", 10},
+                                     {"DATA_PRZ", Data(2023, 12, 10)},
+                                     {"DATA_ZAK", Data(2023, 12, 1)},
+                                     {"MIES_NAMOR", "202401"}};
+        t_->srodek("M", wUzyciu);
+        testy::Pola kwartalny = wUzyciu;
+        kwartalny.emplace_back("CZEST_O", "K");
+        t_->srodek("Q", kwartalny);
+        t_->dokument("Q", {{"DOKUMENT", "PK"}, {"DATA_DOK", Data(2024, 3, 10)}, {"ZM_WUMORZ", 5.0}});
+        t_->dokument("M", {{"DOKUMENT", "LT"}, {"KSEF_TYP", "A"}, {"KSEF_REF", "REF-M"}});
+
+        // The tables switched over to the server, as the maintenance run does.
+        testy::SerwerSqlTestowy::opcjeSerwera();
+        zarejestrujSqlManager();
+        menedzer_ = std::make_shared<SqlManager>();
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer_));
+        ASSERT_EQ(menedzer_->Connect(true), "");
+        usunTabeleSerwera();
+        ASSERT_TRUE(menedzer_->updateSQL(true, {"SRODKI", "AMORTYZ", "DOKUMENT"})) << menedzer_->ostatniBlad;
+        menedzer_->save();
+        for (const char* t : kTabele)
+            ASSERT_TRUE(XDLISSQLTABLE(t)) << t;
+    }
+
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        if (menedzer_ && PolaczenieSql::biezace().polaczone()) usunTabeleSerwera();
+        PolaczenieSql::biezace().rozlacz();
+        ustawWyborSilnika(nullptr);
+        ZmiennePubliczne::usun("oSqlManager");
+        ZmiennePubliczne::usun("Opcje");
+        t_.reset();
+    }
+
+    static void usunTabeleSerwera()
+    {
+        for (const char* t : kTabele)
+            PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
+    }
+
+    // The fixed-asset module's month on the server's tables: the asset's row locked, the
+    // month computed with saving, the charge appended to AMORTYZ.
+    double naliczMiesiac(const std::string& nr, int miesiac)
+    {
+        ZachowanieObszaru zachowanie;
+        EXPECT_GT(OTWORZZBIOR("SRODKI"), 0);
+        auto& o = biezacyObszar();
+        for (o.naPoczatek(); !o.eof() && ALLTRIM(o.pole("NR_INWEN").jakoTekst()) != nr; o.pomin()) {
+        }
+        EXPECT_FALSE(o.eof());
+        FORCERECLOCK();
+        F::Parametry p;
+        p.rok = 2024;
+        p.miesiac = miesiac;
+        p.zapisz = true;
+        const double odpis = F::przelicz(p).odpis;
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+        if (odpis != 0) {
+            EXPECT_GT(OTWORZZBIOR("AMORTYZ"), 0);
+            RECAPPEND();
+            biezacyObszar().ustawPole("ROK", 2024);
+            biezacyObszar().ustawPole("MSC_AMO", miesiac);
+            biezacyObszar().ustawPole("NR_INWEN", nr);
+            biezacyObszar().ustawPole("WARTOSC", odpis);
+            RECUNLOCK();
+            ZAMKNIJZBIOR();
+        }
+        return odpis;
+    }
+
+    std::unique_ptr<testy::SrodkiTestowe> t_;
+    std::shared_ptr<SqlManager> menedzer_;
+};
+
+} // namespace
+
+TEST_F(AmortyzacjaNaSerwerze, TheMonthlyRunGivesThePlanOfTheFiles)
+{
+    std::vector<long long> miesieczny, kwartalny;
+    for (int m = 1; m <= 12; ++m) {
+        miesieczny.push_back(std::llround(naliczMiesiac("M", m) * 100));
+        kwartalny.push_back(std::llround(naliczMiesiac("Q", m) * 100));
+    }
+    EXPECT_EQ(miesieczny, (std::vector<long long>{833, 833, 833, 833, 833, 833, 833, 833, 833, 833, 833, 837}));
+    // The quarters sum their months; December is balanced once.
+    EXPECT_EQ(kwartalny, (std::vector<long long>{0, 0, 2499, 0, 0, 2499, 0, 0, 2499, 0, 0, 2503}));
+    // Saved once more: nothing added.
+    EXPECT_EQ(naliczMiesiac("M", 12), 0.0);
+
+    ASSERT_TRUE(XQL("FROM SRODKI WHERE ROK={1} AND NR_INWEN={2}", 2024, "Q"));
+    // The year's 100.00 and the change document's 5.00 of depreciation.
+    EXPECT_DOUBLE_EQ(biezacyObszar().pole("UMORZENIE").jakoLiczba(), 105.00);
+    EXPECT_DOUBLE_EQ(biezacyObszar().pole("WART_INWEN").jakoLiczba(), 895.00);
+    EXPECT_EQ(biezacyObszar().pole("DATA_OAM").jakoData(), Data(2024, 12, 31));
+    XQLCLOSE();
+    ASSERT_TRUE(XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", 2024, "Q"));
+    EXPECT_TRUE(biezacyObszar().pole("ROZLICZ").jakoLogiczna());
+    XQLCLOSE();
+    EXPECT_DOUBLE_EQ(F::WartoscOdpisowAmortyzacyjnychWRoku("M"), 100.00);
+    EXPECT_EQ(ALLTRIM(FunkcjeSrodkowTrwalych::informacjeODokumencieSprzedazy("M").second), "REF-M");
+}

@@ -1,0 +1,140 @@
+#include "SrodkiTestowe.h"
+
+#include "Sciezki.h"
+
+using namespace jx;
+using namespace jx::podstawy;
+using F = FunkcjeAmortyzacji;
+
+namespace {
+
+void tabeleRoku(testy::SrodkiTestowe& t, int rok)
+{
+    std::filesystem::create_directories(t.korzen.korzen / std::to_string(rok));
+    for (const char* tabela : {"SRODKI", "AMORTYZ", "DOKUMENT"})
+        EXPECT_TRUE(XDLCREATE(t.sciezka(rok, tabela), tabela));
+}
+
+} // namespace
+
+TEST(WartosciSrodka, InitialAndInventoryValues)
+{
+    testy::SrodkiTestowe t;
+    const Data zakupu(2024, 1, 10);
+    t.dokument("A", {{"DOKUMENT", "MT"}, {"WARTOSC", 2000}, {"ROZLICZ", true}});
+    t.dokument("A", {{"DOKUMENT", "PK"}, {"ZM_WINWEN", -500}, {"ROZLICZ", true}});
+    t.dokument("A", {{"DOKUMENT", "LT"}, {"WARTOSC", 3000}, {"ROZLICZ", true}});
+    t.dokument("A", {{"DOKUMENT", "BO"}, {"WARTOSC", 99999}, {"ROZLICZ", true}}); // contributes nothing
+    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowaPelna("A", 10000, zakupu), 11500.00);
+    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("A", 10000, zakupu), 8500.00);
+    EXPECT_DOUBLE_EQ(F::WartoscInwentarzowa("A", 10000, 1500, zakupu), 7000.00);
+
+    // Settled documents count only up to the first one of a year that is not.
+    t.dokument("B", {{"DOKUMENT", "MT"}, {"WARTOSC", 1000}, {"ROZLICZ", true}});
+    t.dokument("B", {{"DOKUMENT", "MT"}, {"WARTOSC", 500}});
+    t.dokument("B", {{"DOKUMENT", "MT"}, {"WARTOSC", 200}, {"ROZLICZ", true}});
+    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowaRozliczona("B", 10000, zakupu), 11000.00);
+    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowaPelna("B", 10000, zakupu), 11700.00);
+    EXPECT_DOUBLE_EQ(F::WartoscInwentarzowaRozliczona("B", 10000, 2500, zakupu), 8500.00);
+
+    // Never below 0.00.
+    t.dokument("C", {{"DOKUMENT", "PK"}, {"ZM_WINWEN", -20000}, {"ROZLICZ", true}});
+    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("C", 10000, zakupu), 0.00);
+    EXPECT_DOUBLE_EQ(F::WartoscInwentarzowa("A", 10000, 9000, zakupu), 0.00);
+    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("", 10000, zakupu), 0.00); // no inventory number
+
+    // Documents of every year from the purchase on; without a purchase date from 2000.
+    tabeleRoku(t, 2005);
+    t.dokument("D", {{"DOKUMENT", "MT"}, {"WARTOSC", 300}, {"ROZLICZ", true}}, 2005);
+    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("D", 1000, Data()), 1300.00);
+    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("D", 1000, Data(2010, 1, 1)), 1000.00);
+}
+
+TEST(WartosciSrodka, ChargesOfAYearAndUpToAYear)
+{
+    testy::SrodkiTestowe t;
+    t.srodek("K", {{"KUP", true}, {"KUP_PROC", 50}});
+    t.odpis("K", 2024, 1, 100.00);
+    t.odpis("K", 2024, 2, 33.34);
+    t.odpis("X", 2024, 2, 7.00);
+    EXPECT_DOUBLE_EQ(F::WartoscOdpisowAmortyzacyjnychWRoku("K", 2024, true), 66.67); // 50.00 + 16.67, each rounded
+    EXPECT_DOUBLE_EQ(F::WartoscOdpisowAmortyzacyjnychWRoku("K"), 133.34);
+    EXPECT_DOUBLE_EQ(F::WartoscOdpisowAmortyzacyjnychWRoku("X", 2024, true), 7.00); // no row: all of it
+    EXPECT_DOUBLE_EQ(F::WartoscOdpisowAmortyzacyjnychWRoku("K", 2023), 0.00);
+    EXPECT_EQ(F::PrzygotujKUP("K"), 50.0);
+    EXPECT_FALSE(F::PrzygotujKUP("X").has_value());
+
+    // Put into use in 2021 with an opening balance: the charges of 2021 to 2023 and the
+    // opening depreciation; an "OT" document instead resets it.
+    for (int rok : {2021, 2022, 2023})
+        tabeleRoku(t, rok);
+    testy::dopiszWiersz(t.sciezka(2023, "SRODKI"), {{"ROK", 2023}, {"NR_INWEN", "S"}, {"DATA_PRZ", Data(2021, 6, 1)}});
+    t.odpis("S", 2021, 12, 1000);
+    t.odpis("S", 2022, 12, 1200);
+    t.odpis("S", 2023, 12, 1200);
+    t.odpis("S", 2024, 12, 1200); // after the year asked
+    t.dokument("S", {{"DOKUMENT", "BO"}, {"UMORZENIE", 4000}}, 2021);
+    EXPECT_DOUBLE_EQ(F::WartoscOdpisowAmortyzacyjnychDoRokuWlacznie("S", 2023), 3400.00 + 4000.00);
+    t.dokument("S", {{"DOKUMENT", "OT"}}, 2021);
+    EXPECT_DOUBLE_EQ(F::WartoscOdpisowAmortyzacyjnychDoRokuWlacznie("S", 2023), 3400.00);
+    // Without a row in the year asked, only that year counts.
+    EXPECT_DOUBLE_EQ(F::WartoscOdpisowAmortyzacyjnychDoRokuWlacznie("S", 2024), 1200.00);
+}
+
+TEST(WartosciSrodka, MonthsOfTheYearlyCharge)
+{
+    testy::SrodkiTestowe t;
+    struct Przypadek {
+        const char* sezon;
+        bool sezonr;
+        int miesiecy;
+    };
+    const Przypadek przypadki[] = {
+        {"", false, 12},
+        {"NNNNNNNNNNNN", false, 12},
+        {"TNNTNNNNNNNT", false, 3},
+        {"TNNTNNNNNNNT", true, 12},
+        {"TTTTTTTTTTTT", false, 12},
+    };
+    int n = 0;
+    for (const auto& p : przypadki) {
+        const std::string nr = "S" + std::to_string(++n);
+        t.srodek(nr, {{"SEZON", p.sezon}, {"SEZONR", p.sezonr}});
+        t.naSrodku(nr);
+        EXPECT_EQ(F::liczbaMiesiecy(), p.miesiecy) << p.sezon << " " << p.sezonr;
+    }
+}
+
+TEST(WartosciSrodka, InventoryValueInAMonthCopy)
+{
+    testy::SrodkiTestowe t;
+    const auto kopia = t.korzen.korzen / "2024" / "ST-03";
+    std::filesystem::create_directories(kopia);
+    ASSERT_TRUE(XDLCREATE((kopia / "SRODKI").string(), "SRODKI"));
+    testy::dopiszWiersz((kopia / "SRODKI").string(), {{"NR_INWEN", "ST/1"}, {"WART_POCZ", 5000}, {"UMORZENIE", 500}});
+    testy::dopiszWiersz((kopia / "SRODKI").string(), {{"NR_INWEN", "ST/2"}, {"WART_POCZ", 700}});
+    testy::dopiszWiersz((kopia / "SRODKI").string(), {{"NR_INWEN", "ST/1"}, {"WART_POCZ", 5000}, {"UMORZENIE", 1000}});
+    const std::string katalog = ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst();
+    EXPECT_DOUBLE_EQ(F::WartoscInwentarzowaSrodkaTrwalego(" ST/1 ", "202403").liczba(), 4000.00); // the last row
+    EXPECT_TRUE(F::WartoscInwentarzowaSrodkaTrwalego("ST/9", "202403").jestNil());
+    EXPECT_TRUE(F::WartoscInwentarzowaSrodkaTrwalego("ST/1", "202404").jestNil()); // no copy
+    EXPECT_EQ(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba(), 2024);
+    EXPECT_EQ(ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst(), katalog);
+}
+
+TEST(WartosciSrodka, QuestionsAboutTheTables)
+{
+    testy::SrodkiTestowe t;
+    EXPECT_TRUE(F::OstatniMiesiacAmortyzacji().jestNil());
+    EXPECT_FALSE(F::BylaAmortyzacja());
+    t.odpis("B", 2024, 5, 10);
+    t.odpis("A", 2024, 11, 10);
+    t.odpis("C", 2024, 3, 10);
+    EXPECT_EQ(F::OstatniMiesiacAmortyzacji().liczba(), 11);
+    t.srodek("A", {});
+    EXPECT_FALSE(F::BylaAmortyzacja());
+    t.srodek("B", {{"DATA_OAM", Data(2024, 5, 31)}});
+    EXPECT_TRUE(F::BylaAmortyzacja());
+    EXPECT_TRUE(F::BylaAmortyzacjaDlaSrodka("A"));
+    EXPECT_FALSE(F::BylaAmortyzacjaDlaSrodka("D"));
+}
