@@ -1,4 +1,5 @@
 #include "parties/Pole.h"
+#include "parties/WierszBiezacy.h"
 
 #include "BladWykonania.h"
 #include "DostepDoPol.h"
@@ -18,12 +19,7 @@ constexpr std::string_view kSymboleSprzedazy = "WZ |WZ+|KWZ|FA |FA+|KFA|ZO |PA |
 // The current row's column, or nothing when no table is selected or it lacks the column.
 std::optional<Wartosc> kolumna(std::string_view nazwa)
 {
-    DostepDoPol* dostep = dostepDoPol();
-    const int obszar = dostep ? dostep->biezacyObszar() : 0;
-    if (obszar == 0) return std::nullopt;
-    const int pozycja = dostep->pozycjaPola(obszar, nazwa);
-    if (pozycja < 0) return std::nullopt;
-    return dostep->wartoscPola(obszar, pozycja);
+    return wiersz::kolumnaWiersza(nazwa);
 }
 
 Wartosc wymaganaKolumna(std::string_view nazwa)

@@ -3,6 +3,7 @@
 #include "warehouse/FunkcjeMagazynu.h"
 
 #include "vat/Kursy.h"
+#include "parties/WierszBiezacy.h"
 
 #include "BladWykonania.h"
 #include "DostepDoPol.h"
@@ -17,12 +18,7 @@ namespace magazyn {
 
 std::optional<Wartosc> kolumna(std::string_view nazwa)
 {
-    DostepDoPol* dostep = dostepDoPol();
-    const int obszar = dostep ? dostep->biezacyObszar() : 0;
-    if (obszar == 0) return std::nullopt;
-    const int pozycja = dostep->pozycjaPola(obszar, nazwa);
-    if (pozycja < 0) return std::nullopt;
-    return dostep->wartoscPola(obszar, pozycja);
+    return wiersz::kolumnaWiersza(nazwa);
 }
 
 double liczba(std::string_view nazwa)
