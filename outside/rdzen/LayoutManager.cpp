@@ -60,10 +60,6 @@ Rozmiar LayoutManager::recommendedSize(const std::vector<Rozmiar>& kandydaci)
     for (const auto& k : kandydaci)
         if (DpiScale::Scale(k.szerokosc) <= obszar.szerokosc && DpiScale::Scale(k.wysokosc) <= obszar.wysokosc)
             return k;
-    // Too low for every candidate: the area scrolls up and down, so the widest that still
-    // fits across is taken rather than one that would scroll both ways.
-    for (const auto& k : kandydaci)
-        if (DpiScale::Scale(k.szerokosc) <= obszar.szerokosc) return k;
     return kandydaci.back();
 }
 

@@ -14,8 +14,8 @@ class LayoutManager {
 public:
     // The first candidate that fits the room the window will have (scaled): the work area of
     // the main window it opens in, less the window's frame; without a shown main window the
-    // screen, less the main window's frame, menu and toolbar. When none fits whole, the first
-    // that fits across; else the last (the work area then scrolls).
+    // screen, less the main window's frame, menu and toolbar. The last candidate when none
+    // fits (the work area then scrolls).
     static Rozmiar recommendedSize(std::initializer_list<Rozmiar> kandydaci);
     static Rozmiar recommendedSize(const std::vector<Rozmiar>& kandydaci);
     // The position just right of the control on the same line.

@@ -1331,12 +1331,28 @@ TEST_F(Program, EndingWithAnEditedOwnerEditorAsksAndCancelKeepsTheProgramRunning
         if (e != nullptr) imieWOknie = e->Pole[EdycjaWspolnikow::IMIE]->pobierzDana().jakoTekst();
         return true;
     });
+    // Esc in the editor's field is its close: the same question, "Anuluj" keeps it.
+    bool poEsc = false;
+    uzytkownik.potem("Esc w edytorze", [&] {
+        auto* e = widoczne<EdycjaWspolnikow>();
+        if (e == nullptr) return false;
+        QWidget* pole = e->Pole[EdycjaWspolnikow::IMIE];
+        QWidget* cel = pole->focusProxy() != nullptr ? pole->focusProxy() : pole;
+        for (QLineEdit* l : pole->findChildren<QLineEdit*>())
+            cel = l;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(cel, &esc);
+        QApplication::processEvents();
+        poEsc = widoczne<EdycjaWspolnikow>() != nullptr;
+        return true;
+    });
     zakonczZOdpowiedzia({false, false, false});
     EXPECT_EQ(uruchom(), 0);
     EXPECT_EQ(kodKonca, 0);
     EXPECT_TRUE(dziala);
+    EXPECT_TRUE(poEsc);
     EXPECT_EQ(ALLTRIM(imieWOknie), "Janusz");
-    EXPECT_EQ(pytania, 2);
+    EXPECT_EQ(pytania, 3);
     EXPECT_EQ(imieWlasciciela(k), "Jan") << "\"Nie\" ends without saving";
     ASSERT_EQ(wydruki.size(), 1u);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(wydruki[0]))) << "the printout is removed at the end";

@@ -87,15 +87,15 @@ TEST(LayoutManager, RecommendsTheFirstSizeThatFitsTheScreen)
     LayoutManager::ustawDostepnyObszar({});
 }
 
-// A window opened in the main window takes its layout from the main window's work area, not
-// from the screen; one too low for every candidate takes the widest that fits across.
+// A window opened in the main window takes its layout from the main window's work area (the
+// area less the side panel), not from the screen.
 TEST(LayoutManager, RecommendsFromTheWorkAreaOfTheShownMainWindow)
 {
     struct Przypadek {
         QSize glowne;
         int szerokosc;
     };
-    for (const auto& p : {Przypadek{{1400, 900}, 995}, Przypadek{{1200, 500}, 895}, Przypadek{{1000, 900}, 795}}) {
+    for (const auto& p : {Przypadek{{1400, 900}, 995}, Przypadek{{1150, 900}, 895}, Przypadek{{1000, 900}, 795}}) {
         SCOPED_TRACE(p.glowne.width());
         GlowneOkno glowne("MDI");
         glowne.create();
