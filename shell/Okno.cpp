@@ -27,6 +27,7 @@
 #include <QRadialGradient>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -267,7 +268,11 @@ void Okno::setInputFocus()
 {
     if (tdi()) {
         auto* zakladki = qobject_cast<QTabWidget*>(drawingArea());
-        if (QWidget* przod = zakladki != nullptr ? zakladki->currentWidget() : nullptr) {
+        QWidget* przod = zakladki != nullptr ? zakladki->currentWidget() : nullptr;
+        // The window in front, not the scrolled page that holds it.
+        if (auto* strona = qobject_cast<QScrollArea*>(przod); strona != nullptr && strona->widget() != nullptr)
+            przod = strona->widget();
+        if (przod != nullptr) {
             if (auto* przegladarka = przod->findChild<QAbstractItemView*>())
                 przegladarka->setFocus();
             else
