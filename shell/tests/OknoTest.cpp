@@ -26,9 +26,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
