@@ -116,6 +116,9 @@ void EdycjaFirmy::TworzPola()
 
     const int rok = rokKsiegowy();
     Rozmiar = LayoutManager::recommendedSize({{690, 770}, {690, 570}});
+    // The first tab's form scrolls in its panel: in a low work area the window gives way
+    // down to this height rather than have the area scroll.
+    ustawNajmniejszyRozmiar({Rozmiar.szerokosc, 300});
     WewnetrznyZbior = "FIRMA";
     if (Rekord <= 0 && !lNowaFirma_ && !lNowyRok_) Rekord = 1;
     Poruszanie = false;

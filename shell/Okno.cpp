@@ -11,6 +11,7 @@
 #include "Opcje.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
+#include "Ustawienia.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/Ewidencje.h"
 #include "accounting/FunkcjeKsiegowe.h"
@@ -18,12 +19,15 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QRadialGradient>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -147,12 +151,21 @@ Okno::Okno(bool utworzTeraz, const std::string& kolorTla) : GlowneOkno(opcje() ?
     lPokazanoPowiadomienieDotyczaceDokumentowNiezaksiegowanych = false;
     if (!tdi()) ustawTlo(kolorTla);
     setTitle(tekstZmiennej("NazwaProgramu"));
-    resize(1100, 720);
+    const QScreen* ekran = QGuiApplication::primaryScreen();
+    resize(rozmiarPoczatkowy(ekran != nullptr ? ekran->availableGeometry().size() : QSize()));
     if (utworzTeraz) create();
     drawingArea()->installEventFilter(this);
 }
 
 Okno::~Okno() = default;
+
+QSize Okno::rozmiarPoczatkowy(QSize ekran)
+{
+    QSize rozmiar(1100, 720);
+    // Room for the window manager's title and borders on a small screen.
+    if (ekran.isValid()) rozmiar = rozmiar.boundedTo(ekran - QSize(40, 60));
+    return rozmiar;
+}
 
 Okno* Okno::instancja() { return dynamic_cast<Okno*>(GlowneOkno::instancja()); }
 
@@ -180,10 +193,32 @@ void Okno::Create()
     create();
 }
 
+namespace {
+constexpr const char* SEKCJA_OKNA = "Okno glowne";
+constexpr const char* KLUCZ_STANU = "Stan";
+} // namespace
+
 Okno& Okno::Show()
 {
+    // Qt's own record of the window keeps its normal place and size beside the maximised
+    // flag, and puts a window whose screen is gone back on a screen that exists.
+    if (!Ustawienia::katalog().empty() && !isVisible()) {
+        const std::string stan = Ustawienia::ini("Ustawienia", false)->get(SEKCJA_OKNA, KLUCZ_STANU);
+        if (!stan.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(stan)));
+    }
     show();
+    pokazane_ = true;
     return *this;
+}
+
+void Okno::zapiszStan() const
+{
+    // The window is hidden by the time the program ends: what it was when the user last saw
+    // it is stored, once it has been shown at all.
+    if (Ustawienia::katalog().empty() || !pokazane_) return;
+    const auto ini = Ustawienia::ini("Ustawienia", true);
+    ini->update(SEKCJA_OKNA, KLUCZ_STANU, saveGeometry().toBase64().toStdString());
+    ini->save();
 }
 
 void Okno::Destroy()
@@ -233,7 +268,11 @@ void Okno::setInputFocus()
 {
     if (tdi()) {
         auto* zakladki = qobject_cast<QTabWidget*>(drawingArea());
-        if (QWidget* przod = zakladki != nullptr ? zakladki->currentWidget() : nullptr) {
+        QWidget* przod = zakladki != nullptr ? zakladki->currentWidget() : nullptr;
+        // The window in front, not the scrolled page that holds it.
+        if (auto* strona = qobject_cast<QScrollArea*>(przod); strona != nullptr && strona->widget() != nullptr)
+            przod = strona->widget();
+        if (przod != nullptr) {
             if (auto* przegladarka = przod->findChild<QAbstractItemView*>())
                 przegladarka->setFocus();
             else
@@ -339,6 +378,7 @@ Okno* utworzGOkno(const std::string& kolorTla)
 void zniszczGOkno()
 {
     if (Okno* o = Okno::instancja()) {
+        o->zapiszStan();
         o->Destroy();
         delete o;
     }

@@ -8,6 +8,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QSize>
 
 #include <initializer_list>
 #include <string>
@@ -31,9 +32,14 @@ public:
 
     // The program's main window, or nullptr.
     static Okno* instancja();
+    // The size of a main window that has no stored state, on a screen of this available size.
+    static QSize rozmiarPoczatkowy(QSize ekran);
 
     void Create();
+    // Shows the window as the user left it at the last end (maximised or not, size, place).
     Okno& Show();
+    // Stores the window's state for the next start (settings file "Ustawienia").
+    void zapiszStan() const;
     // Ends the window for real; the caller drops it afterwards.
     void Destroy();
 
@@ -103,6 +109,7 @@ protected:
 
 private:
     void ustawTlo(const std::string& kolorTla);
+    bool pokazane_ = false;
     void ulozPasek();
     void ustawStatyke(QLabel* statyka, QAction* akcja, const std::string& tekst);
 

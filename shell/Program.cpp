@@ -6,6 +6,7 @@
 #include "Blokada.h"
 #include "Deindeksowanie.h"
 #include "Drukarka.h"
+#include "Druki.h"
 #include "ECommerce.h"
 #include "Definicje.h"
 #include "Firma.h"
@@ -180,7 +181,13 @@ std::vector<KrokZakonczenia> krokiZakonczenia()
         // Only now has the last step on the data finished: a second copy may start.
         {"zwolnienie blokady korzenia", zawsze, [] { zwolnijBlokadeKorzenia(); }},
         {"Diagnostyka:zakoncz", zawsze, [] { zakonczDiagnostyke(); }, false},
-        {"pliki tymczasowe", zawsze, [] { czekajNaPlikiTymczasowe(); }, false},
+        // The files handed to other programs are waited for; the printouts of this run go.
+        {"pliki tymczasowe", zawsze,
+         [] {
+             czekajNaPlikiTymczasowe();
+             Druki::usunWydruki();
+         },
+         false},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "Aplikacja.h"
 #include "Diagnostyka.h"
 #include "ObszarRoboczy.h"
+#include "Okno.h"
 #include "Pliki.h"
 #include "Siec.h"
 #include "TabelaDbf.h"
@@ -89,7 +90,12 @@ void uruchomSystemPomocy() {}
 void inicjalizujZmienneSendMail() {}
 void inicjalizujPoziomZabezpieczen() {}
 void deinicjalizujPoziomZabezpieczen() {}
-void zakonczUstawieniaOkna() {}
+// The main window's state is stored when the window ends; a run ended by a signal ends
+// without that, so its state is stored here while the window still stands.
+void zakonczUstawieniaOkna()
+{
+    if (const Okno* o = Okno::instancja()) o->zapiszStan();
+}
 
 void ustawKolorPodstawowy(double kolor)
 {

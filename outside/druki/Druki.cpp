@@ -11,6 +11,7 @@
 #include "ZusWspolnika.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 namespace jx {
 
@@ -140,6 +142,9 @@ QString zestawienie(ObszarRoboczy& o)
     return h;
 }
 
+std::mutex blokadaWydrukow;
+std::vector<std::string> zapisaneWydruki;
+
 // Writes the page into a new PDF file of the temporary folder and opens it for the user;
 // the file's path, or empty when it could not be written (the user is told).
 std::string drukujDoPdf(const QString& strona, const QString& tytul, const char* wzorNazwy, const char* bladZapisu,
@@ -154,6 +159,10 @@ std::string drukujDoPdf(const QString& strona, const QString& tytul, const char*
     }
     const QString sciezka = plik.fileName();
     plik.close();
+    {
+        std::lock_guard l(blokadaWydrukow);
+        zapisaneWydruki.push_back(sciezka.toStdString());
+    }
     {
         QPdfWriter pdf(sciezka);
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -201,6 +210,25 @@ std::string Druki::DrukujWspolnikow()
     o.idzDo(numer);
     return drukujDoPdf(strona, QStringLiteral("Zestawienie wspólników"), "Jx-wspolnicy-XXXXXX.pdf",
                        TEKST_BLEDU_ZAPISU_ZESTAWIENIA, TEKST_BLEDU_OTWARCIA_ZESTAWIENIA);
+}
+
+int Druki::usunWydruki()
+{
+    std::vector<std::string> pliki;
+    {
+        std::lock_guard l(blokadaWydrukow);
+        pliki.swap(zapisaneWydruki);
+    }
+    int usuniete = 0;
+    for (const std::string& p : pliki)
+        if (QFile::remove(QString::fromStdString(p))) ++usuniete;
+    return usuniete;
+}
+
+std::vector<std::string> Druki::wydruki()
+{
+    std::lock_guard l(blokadaWydrukow);
+    return zapisaneWydruki;
 }
 
 void Druki::zarejestrujKlase()

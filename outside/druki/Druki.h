@@ -6,6 +6,7 @@
 #include "Wartosc.h"
 
 #include <string>
+#include <vector>
 
 namespace jx {
 
@@ -23,6 +24,13 @@ public:
     // work area (WSPOLNIK) not deleted, with the share as the partners list words it. The
     // area's current row is kept. The path of the PDF shown, or empty as above.
     static std::string DrukujWspolnikow();
+
+    // Removes the PDF files this run has written (the ordered shutdown calls it): a printout is
+    // for looking at and printing while the program runs, not for the temporary folder to keep.
+    // Answers how many were removed.
+    static int usunWydruki();
+    // The PDF files written in this run and not removed yet.
+    static std::vector<std::string> wydruki();
 
     // Druki:DrukujWspolnika(...) and Druki:DrukujWspolnikow(window) by name, with the
     // arguments in the order above after the window.

@@ -131,6 +131,13 @@ bool PYTANIE(const std::string& tekst, const std::string& tytul)
     return pokaz(RodzajKomunikatu::Pytanie, tekst, tytul).tak;
 }
 
+std::optional<bool> PYTANIEZANULOWANIEM(const std::string& tekst, const std::string& tytul)
+{
+    const auto o = pokaz(RodzajKomunikatu::PytanieZAnulowaniem, tekst, tytul);
+    if (o.anuluj) return std::nullopt;
+    return o.tak;
+}
+
 void BLADKRYTYCZNY(const std::string& tekst)
 {
     pokaz(RodzajKomunikatu::BladKrytyczny, tekst);

@@ -4,6 +4,7 @@
 // text shown and fails on one nobody expected.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,7 @@ enum class RodzajKomunikatu {
     PowiadomienieZMozliwosciaUkrycia,
     PytanieZMozliwosciaZapamietania,
     PytanieNaCzas,
+    PytanieZAnulowaniem, // "Tak", "Nie" and "Anuluj"
 };
 
 struct Komunikat {
@@ -37,6 +39,7 @@ struct Komunikat {
 struct Odpowiedz {
     bool tak = false;     // questions: yes
     bool ukryj = false;   // the user ticked "do not show/ask again"
+    bool anuluj = false;  // a question with "Anuluj": the user cancelled (neither yes nor no)
 };
 
 class Rozmowca {
@@ -77,6 +80,9 @@ bool PYTANIEZMOZLIWOSCIAZAPAMIETANIACUSTOMCHECKBOX(const std::string& tekst, con
                                                   bool zaznaczone = false);
 // Forget a remembered answer or a switched-off message.
 void zapomnijOdpowiedz(const std::string& klucz);
+// A question with a third answer "Anuluj" (also Esc and the close box): nothing when the
+// user cancels, else yes or no.
+std::optional<bool> PYTANIEZANULOWANIEM(const std::string& tekst, const std::string& tytul = "");
 // A question that answers "no" by itself when the time runs out.
 bool PYTANIENACZAS(const std::string& tekst, int czasSekund);
 

@@ -3,17 +3,39 @@
 #include "DpiScale.h"
 #include "OknoNormalne.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QTabWidget>
+
+#include <functional>
 
 namespace jx {
 
 namespace {
 GlowneOkno* jedyne = nullptr;
-}
+
+// The work area changed size (the main window resized, maximised, restored, the panel
+// shown or hidden): its windows are fitted into it again.
+class DopasowanieOkien : public QObject {
+public:
+    DopasowanieOkien(QObject* rodzic, std::function<void()> dopasuj) : QObject(rodzic), dopasuj_(std::move(dopasuj)) {}
+    bool eventFilter(QObject* cel, QEvent* zdarzenie) override
+    {
+        if (zdarzenie->type() == QEvent::Resize) dopasuj_();
+        return QObject::eventFilter(cel, zdarzenie);
+    }
+
+private:
+    std::function<void()> dopasuj_;
+};
+
+} // namespace
 
 GlowneOkno::GlowneOkno(const std::string& interfejs)
     : tdi_(interfejs == "TDI"), podzial_(new QSplitter(Qt::Horizontal)), panel_(new QWidget)
@@ -25,17 +47,34 @@ GlowneOkno::GlowneOkno(const std::string& interfejs)
         zakladki_ = new QTabWidget;
         zakladki_->setTabsClosable(true);
         zakladki_->setDocumentMode(true);
-        connect(zakladki_, &QTabWidget::tabCloseRequested, this, [this](int i) { zakladki_->widget(i)->close(); });
+        connect(zakladki_, &QTabWidget::tabCloseRequested, this, [this](int i) {
+            if (OknoNormalne* o = oknoZakladki(i)) o->ramka()->close();
+        });
         podzial_->addWidget(zakladki_);
     } else {
         mdi_ = new QMdiArea;
         mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        mdi_->viewport()->installEventFilter(new DopasowanieOkien(this, [this] {
+            for (OknoNormalne* o : childList())
+                o->dopasujDoObszaru();
+        }));
         podzial_->addWidget(mdi_);
     }
     podzial_->setStretchFactor(0, 0);
     podzial_->setStretchFactor(1, 1);
     setCentralWidget(podzial_);
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop session ends (log-out, shutdown): the windows are asked as at "Zakończ", and a
+    // window that stays open cancels the session's end when the session lets us ask the user.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& sesja) {
+            if (!sesja.allowsInteraction()) return;
+            const bool wszystkie = zamknijOknaPrzedKoncem();
+            sesja.release();
+            if (!wszystkie) sesja.cancel();
+        });
+#endif
 }
 
 GlowneOkno::~GlowneOkno()
@@ -75,8 +114,16 @@ void GlowneOkno::setTitle(const std::string& tytul)
 void GlowneOkno::dodajOkno(OknoNormalne* okno)
 {
     if (tdi_) {
-        zakladki_->addTab(okno, okno->windowTitle());
-        zakladki_->setCurrentWidget(okno);
+        // A page larger than the area scrolls: the window keeps its smallest size inside a
+        // scrolled page, and the page goes with the window.
+        auto* strona = new QScrollArea;
+        strona->setFrameShape(QFrame::NoFrame);
+        strona->setWidgetResizable(true);
+        okno->setMinimumSize(okno->najmniejszyRozmiar());
+        strona->setWidget(okno);
+        connect(okno, &QObject::destroyed, strona, &QObject::deleteLater);
+        zakladki_->addTab(strona, okno->windowTitle());
+        zakladki_->setCurrentWidget(strona);
     } else {
         QMdiSubWindow* ramka = mdi_->addSubWindow(okno);
         ramka->setAttribute(Qt::WA_DeleteOnClose);
@@ -85,12 +132,19 @@ void GlowneOkno::dodajOkno(OknoNormalne* okno)
     OdswiezMenu();
 }
 
+OknoNormalne* GlowneOkno::oknoZakladki(int i) const
+{
+    QWidget* strona = zakladki_->widget(i);
+    if (auto* przewijana = qobject_cast<QScrollArea*>(strona)) strona = przewijana->widget();
+    return dynamic_cast<OknoNormalne*>(strona);
+}
+
 std::vector<OknoNormalne*> GlowneOkno::childList() const
 {
     std::vector<OknoNormalne*> wynik;
     if (tdi_) {
         for (int i = 0; i < zakladki_->count(); ++i)
-            if (auto* o = dynamic_cast<OknoNormalne*>(zakladki_->widget(i))) wynik.push_back(o);
+            if (OknoNormalne* o = oknoZakladki(i)) wynik.push_back(o);
     } else {
         for (QMdiSubWindow* r : mdi_->subWindowList())
             if (auto* o = dynamic_cast<OknoNormalne*>(r->widget())) wynik.push_back(o);
@@ -125,6 +179,32 @@ bool GlowneOkno::ZamknijOkna()
     return wszystkie;
 }
 
+bool GlowneOkno::zamknijOknaPrzedKoncem()
+{
+    if (pyta_) return false; // a second end while the first still asks its windows
+    pyta_ = true;
+    // The windows inside the main window in the order they were opened, then the program's
+    // windows of their own (a dialog opened over the main window).
+    std::vector<QPointer<OknoNormalne>> okna;
+    for (OknoNormalne* o : childList())
+        okna.emplace_back(o);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = dynamic_cast<OknoNormalne*>(w); o != nullptr && o->isVisible()) okna.emplace_back(o);
+    bool wszystkie = true;
+    for (const QPointer<OknoNormalne>& o : okna) {
+        if (o.isNull()) continue; // gone with a window closed before it
+        QWidget* r = o->ramka();
+        if (!r->close()) {
+            wszystkie = false;
+            if (!o.isNull()) aktywuj(o.data());
+            break;
+        }
+    }
+    pyta_ = false;
+    OdswiezMenu();
+    return wszystkie;
+}
+
 void GlowneOkno::Kaskaduj()
 {
     if (mdi_ != nullptr) mdi_->cascadeSubWindows();
@@ -145,7 +225,8 @@ void GlowneOkno::MinimalizujOkna()
 void GlowneOkno::aktywuj(OknoNormalne* okno)
 {
     if (tdi_) {
-        zakladki_->setCurrentWidget(okno);
+        for (int i = 0; i < zakladki_->count(); ++i)
+            if (oknoZakladki(i) == okno) zakladki_->setCurrentIndex(i);
     } else if (auto* r = qobject_cast<QMdiSubWindow*>(okno->ramka())) {
         if (r->isMinimized()) r->showNormal();
         mdi_->setActiveSubWindow(r);
@@ -177,8 +258,11 @@ void GlowneOkno::closeEvent(QCloseEvent* zdarzenie)
         zdarzenie->accept();
         return;
     }
-    // The main loop ends the program: it gets event 4 and closes the window itself.
+    // The main loop ends the program: it gets event 4 and closes the window itself. Before
+    // that every open window is closed as the user would close it, so an editor asks about
+    // its changes; one that stays open ("Anuluj") stops the end.
     zdarzenie->ignore();
+    if (pyta_ || !zamknijOknaPrzedKoncem()) return;
     POSTAPPEVENT(ZDARZENIE_KONIEC_PETLI, {}, {}, this);
 }
 

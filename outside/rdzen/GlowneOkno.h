@@ -1,7 +1,9 @@
 #pragma once
 // The main window: a menu bar, the side panel with the functional menu, and the drawing
 // area where child windows open: as MDI windows, or as tab pages ("TDI").
-// Closing it posts user event 4, which ends the program's main loop.
+// Closing it (menu, close box, the window manager, the session's end) first closes the open
+// windows as the user would, one by one; only when all of them are gone does it post user
+// event 4, which ends the program's main loop.
 
 #include "Uklad.h"
 #include "Zdarzenia.h"
@@ -55,6 +57,10 @@ public:
     static bool oknoPowiadomienia(const OknoNormalne& okno);
     // Closes every child window; false when one of them stayed open.
     bool ZamknijOkna();
+    // Before the program ends: closes every open window of the program, in the order they
+    // were opened, as the user's close of that window alone would (an editor asks about its
+    // changes). Stops at the first window that stays open and answers false.
+    bool zamknijOknaPrzedKoncem();
     void Kaskaduj();
     void ulozObokSiebie();
     void MinimalizujOkna();
@@ -78,9 +84,12 @@ protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
 
 private:
+    OknoNormalne* oknoZakladki(int i) const;
+
     bool tdi_;
     bool utworzone_ = false;
     bool konczy_ = false;
+    bool pyta_ = false;
     QSplitter* podzial_;
     QWidget* panel_;
     QMdiArea* mdi_ = nullptr;

@@ -184,7 +184,11 @@ bool OknoEdycji::zapisz()
 bool OknoEdycji::zapytajOZmiany()
 {
     if (!SaZmiany()) return true;
-    if (!PYTANIE(TEKST_ZMIAN)) return true;
+    // "Anuluj" (or Esc) keeps the editor with its edits: whatever asked (the close, a move to
+    // another record, the end of the program) does not happen.
+    const std::optional<bool> zapisac = PYTANIEZANULOWANIEM(TEKST_ZMIAN);
+    if (!zapisac) return false;
+    if (!*zapisac) return true;
     return zapiszRekord();
 }
 

@@ -17,7 +17,8 @@ namespace {
 bool pytanie(RodzajKomunikatu r)
 {
     return r == RodzajKomunikatu::Pytanie || r == RodzajKomunikatu::PytanieZMozliwosciaUkrycia ||
-           r == RodzajKomunikatu::PytanieZMozliwosciaZapamietania || r == RodzajKomunikatu::PytanieNaCzas;
+           r == RodzajKomunikatu::PytanieZMozliwosciaZapamietania || r == RodzajKomunikatu::PytanieNaCzas ||
+           r == RodzajKomunikatu::PytanieZAnulowaniem;
 }
 
 QStyle::StandardPixmap ikona(RodzajKomunikatu r)
@@ -105,7 +106,17 @@ OknoKomunikatu::OknoKomunikatu(const Komunikat& k, QWidget* rodzic) : QDialog(ro
             tak_wybrane_ = true;
             accept();
         });
-        connect(nie_, &QPushButton::clicked, this, [this] { reject(); });
+        connect(nie_, &QPushButton::clicked, this, [this] {
+            nie_wybrane_ = true;
+            reject();
+        });
+        // The third answer, which Esc and the close box give as well: the user changed their
+        // mind, so neither yes nor no is done.
+        if (k.rodzaj == RodzajKomunikatu::PytanieZAnulowaniem) {
+            anuluj_ = new QPushButton("Anuluj");
+            przyciski->addWidget(anuluj_);
+            connect(anuluj_, &QPushButton::clicked, this, [this] { reject(); });
+        }
         // A timed question that nobody answers must fall on the safe side.
         QPushButton* domyslny = k.rodzaj == RodzajKomunikatu::PytanieNaCzas ? nie_ : tak_;
         domyslny->setDefault(true);
@@ -142,13 +153,15 @@ void OknoKomunikatu::odliczaj()
     if (pozostalo_ <= 0) {
         zegar_->stop();
         tak_wybrane_ = false;
+        nie_wybrane_ = true;
         reject();
     }
 }
 
 Odpowiedz OknoKomunikatu::odpowiedz() const
 {
-    return {tak_wybrane_, ukryj_ != nullptr && ukryj_->isChecked()};
+    const bool anulowane = anuluj_ != nullptr && !tak_wybrane_ && !nie_wybrane_;
+    return {tak_wybrane_, ukryj_ != nullptr && ukryj_->isChecked(), anulowane};
 }
 
 namespace {

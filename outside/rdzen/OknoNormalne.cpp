@@ -4,9 +4,13 @@
 #include "GlowneOkno.h"
 #include "Wyglad.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -16,18 +20,11 @@ namespace jx {
 
 namespace {
 
-// A frame inside the main window's work area is made to fit it: never larger than the area,
-// and moved so that no edge runs off it. The window's controls stay anchored to its lower
-// edge (the buttons stay in sight) and its scrolling parts scroll.
-void zmiescWObszarze(QWidget* ramka)
+// The frame's title bar and borders around the window's drawing area.
+QSize ramkaWokol(const QWidget* ramka)
 {
-    const QWidget* obszar = ramka->parentWidget();
-    if (obszar == nullptr || obszar->width() <= 0 || obszar->height() <= 0) return;
-    const QSize rozmiar = ramka->size().boundedTo(obszar->size());
-    if (rozmiar != ramka->size()) ramka->resize(rozmiar);
-    const int x = std::clamp(ramka->x(), 0, obszar->width() - ramka->width());
-    const int y = std::clamp(ramka->y(), 0, obszar->height() - ramka->height());
-    if (x != ramka->x() || y != ramka->y()) ramka->move(x, y);
+    const QMargins m = ramka->contentsMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
 }
 
 } // namespace
@@ -49,6 +46,8 @@ OknoNormalne::~OknoNormalne()
 void OknoNormalne::init(Rozmiar rozmiar, const std::string& tytul)
 {
     zadanyRozmiar_ = QSize(DpiScale::Scale(rozmiar.szerokosc), DpiScale::Scale(rozmiar.wysokosc));
+    // A window drawn narrower than its title would show the title cut: it grows to hold it.
+    zadanyRozmiar_.setWidth(std::max(zadanyRozmiar_.width(), szerokoscTytulu(tytul)));
     resize(zadanyRozmiar_);
     setTitle(tytul);
 }
@@ -80,17 +79,57 @@ void OknoNormalne::pokaz()
     // frame's margins hold them: the window's own size says nothing when a minimum size
     // keeps it at the asked size while the frame around it is smaller.
     if (r != this && zadanyRozmiar_.isValid()) {
-        const QMargins m = r->contentsMargins();
-        const QSize potrzebny = zadanyRozmiar_ + QSize(m.left() + m.right(), m.top() + m.bottom());
+        const QSize potrzebny = zadanyRozmiar_ + ramkaWokol(r);
         if (r->width() < potrzebny.width() || r->height() < potrzebny.height())
             r->resize(r->size().expandedTo(potrzebny));
     }
-    if (r != this) zmiescWObszarze(r);
+    if (r != this) dopasujDoObszaru();
     if (GlowneOkno* g = GlowneOkno::instancja(); g != nullptr && r != this) g->aktywuj(this);
     if (r == this && isWindow()) {
         raise();
         activateWindow();
     }
+}
+
+void OknoNormalne::ustawNajmniejszyRozmiar(Rozmiar rozmiar)
+{
+    najmniejszy_ = QSize(DpiScale::Scale(rozmiar.szerokosc), DpiScale::Scale(rozmiar.wysokosc));
+}
+
+QSize OknoNormalne::najmniejszyRozmiar() const
+{
+    if (najmniejszy_.isValid()) return najmniejszy_;
+    return zadanyRozmiar_.isValid() ? zadanyRozmiar_ : minimumSize();
+}
+
+void OknoNormalne::dopasujDoObszaru()
+{
+    auto* r = qobject_cast<QMdiSubWindow*>(ramka());
+    if (r == nullptr || r->isMinimized() || r->isMaximized()) return;
+    const QWidget* obszar = r->parentWidget();
+    if (obszar == nullptr || obszar->width() <= 0 || obszar->height() <= 0) return;
+    const QSize brzeg = ramkaWokol(r);
+    const QSize pelny = (zadanyRozmiar_.isValid() ? zadanyRozmiar_ : size()) + brzeg;
+    const QSize najmniejszy = najmniejszyRozmiar().expandedTo(minimumSize()) + brzeg;
+    // Grown back towards the design size where the area has room, given way down to the
+    // smallest size where it has not; what is still larger than the area is scrolled to.
+    const QSize rozmiar =
+        r->size().expandedTo(pelny.boundedTo(obszar->size())).boundedTo(obszar->size()).expandedTo(najmniejszy);
+    if (rozmiar != r->size()) r->resize(rozmiar);
+    const int x = std::clamp(r->x(), 0, std::max(0, obszar->width() - r->width()));
+    const int y = std::clamp(r->y(), 0, std::max(0, obszar->height() - r->height()));
+    if (x != r->x() || y != r->y()) r->move(x, y);
+}
+
+int OknoNormalne::szerokoscTytulu(const std::string& tytul)
+{
+    if (tytul.empty()) return 0;
+    // The title bar's font is the window font, drawn bold by many window managers; the icon,
+    // the frame's three buttons and the borders take the rest.
+    QFont czcionka = QApplication::font("QMdiSubWindowTitleBar");
+    czcionka.setBold(true);
+    const QFontMetrics miara(czcionka);
+    return miara.horizontalAdvance(QString::fromStdString(tytul)) + DpiScale::Scale(110);
 }
 
 void OknoNormalne::destroy()
@@ -109,9 +148,16 @@ void OknoNormalne::setTitle(const std::string& tytul)
     tytul_ = tytul;
     setWindowTitle(QString::fromStdString(tytul));
     if (ramka() != this) ramka()->setWindowTitle(windowTitle());
-    if (auto* z = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr)) {
-        const int i = z->indexOf(this);
-        if (i >= 0) z->setTabText(i, windowTitle());
+    // A tab page: the window itself, or the scrolled page that holds it.
+    for (QWidget* strona = this; strona != nullptr && !strona->isWindow(); strona = strona->parentWidget()) {
+        QWidget* stos = strona->parentWidget();
+        const GlowneOkno* glowne = GlowneOkno::instancja();
+        if (auto* z = qobject_cast<QTabWidget*>(stos != nullptr ? stos->parentWidget() : nullptr);
+            z != nullptr && glowne != nullptr && z == glowne->drawingArea()) {
+            const int i = z->indexOf(strona);
+            if (i >= 0) z->setTabText(i, windowTitle());
+            break;
+        }
     }
 }
 
@@ -147,6 +193,65 @@ void OknoNormalne::showEvent(QShowEvent* zdarzenie)
 {
     QWidget::showEvent(zdarzenie);
     dopasujNapisy(this);
+    if (QPushButton* p = przyciskDomyslny(); p != nullptr && !p->isDefault()) p->setDefault(true);
+}
+
+namespace {
+
+// The buttons of this window, not those of a window inside it.
+std::vector<QPushButton*> przyciskiOkna(const OknoNormalne* okno)
+{
+    std::vector<QPushButton*> wynik;
+    for (QPushButton* p : okno->findChildren<QPushButton*>()) {
+        const QWidget* w = p->parentWidget();
+        while (w != nullptr && w != okno && dynamic_cast<const OknoNormalne*>(w) == nullptr && !w->isWindow())
+            w = w->parentWidget();
+        if (w == okno) wynik.push_back(p);
+    }
+    return wynik;
+}
+
+bool dostepny(const QPushButton* p)
+{
+    return p->isEnabled() && p->isVisible();
+}
+
+} // namespace
+
+QPushButton* OknoNormalne::przyciskDomyslny() const
+{
+    const auto przyciski = przyciskiOkna(this);
+    for (QPushButton* p : przyciski)
+        if (p->isDefault() && dostepny(p)) return p;
+    // A window of its own that keeps the program waiting is a dialog: Enter confirms it.
+    if (!isWindow() || windowModality() == Qt::NonModal) return nullptr;
+    for (const char* potwierdzenie : {"OK", "Zapisz", "Tak", "Dalej"})
+        for (QPushButton* p : przyciski)
+            if (dostepny(p) && p->text().trimmed().remove('&') == potwierdzenie) return p;
+    return nullptr;
+}
+
+void OknoNormalne::keyPressEvent(QKeyEvent* zdarzenie)
+{
+    // Keys that a field or a list inside the window did not take come here.
+    const auto modyfikatory = zdarzenie->modifiers() & ~Qt::KeypadModifier;
+    if (modyfikatory == Qt::NoModifier && zdarzenie->key() == Qt::Key_Escape) {
+        zdarzenie->accept();
+        ramka()->close();
+        return;
+    }
+    if (modyfikatory == Qt::NoModifier && (zdarzenie->key() == Qt::Key_Return || zdarzenie->key() == Qt::Key_Enter)) {
+        QPushButton* przycisk = qobject_cast<QPushButton*>(focusWidget());
+        if (przycisk != nullptr && (!isAncestorOf(przycisk) || przycisk->isCheckable() || !dostepny(przycisk)))
+            przycisk = nullptr;
+        if (przycisk == nullptr) przycisk = przyciskDomyslny();
+        if (przycisk != nullptr) {
+            zdarzenie->accept();
+            przycisk->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(zdarzenie);
 }
 
 OknoModalne::OknoModalne(QWidget* rodzic) : OknoNormalne(rodzic)

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+class QPushButton;
+
 #include <functional>
 #include <string>
 
@@ -34,8 +36,22 @@ public:
     std::string title() const { return tytul_; }
     void centruj();
     void minSize(Rozmiar rozmiar);
+    // Inside the main window's work area a window is never made smaller than its design size:
+    // a smaller area scrolls instead, so nothing of it is out of reach. A window that scrolls
+    // its own content (a panel) names the smallest size it still works at.
+    void ustawNajmniejszyRozmiar(Rozmiar rozmiar);
+    QSize najmniejszyRozmiar() const; // scaled pixels
+    // Fits the window's frame into the work area again, after the area changed size: it grows
+    // back towards its design size where there is room and gives way down to its smallest.
+    void dopasujDoObszaru();
+    // The width (scaled pixels) that a window frame needs to show the title whole, with its
+    // icon and buttons.
+    static int szerokoscTytulu(const std::string& tytul);
     // The frame that holds the window (its MDI window, or itself).
     QWidget* ramka() const;
+    // The button that Enter presses when the focus is on no button: the one marked default;
+    // a dialog without one gets its confirming button ("OK", "Zapisz" ...) as its default.
+    QPushButton* przyciskDomyslny() const;
 
     // Asked when the user closes the window: false keeps it open.
     std::function<bool()> close;
@@ -49,10 +65,14 @@ protected:
     virtual bool moznaZamknac() { return true; }
     void closeEvent(QCloseEvent* zdarzenie) override;
     void showEvent(QShowEvent* zdarzenie) override;
+    // The desktop's keys, once for every window: Esc closes it the way its close box does (an
+    // editor asks about its changes), Enter presses the focused button or the default one.
+    void keyPressEvent(QKeyEvent* zdarzenie) override;
 
 private:
     std::string tytul_;
     QSize zadanyRozmiar_;
+    QSize najmniejszy_; // invalid: the design size
     bool utworzone_ = false;
     bool niszczone_ = false;
 };

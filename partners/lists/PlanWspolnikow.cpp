@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -110,6 +111,13 @@ int szerokoscTekstu(const QWidget* w, const QString& tekst)
     return DpiScale::DeScale(w->fontMetrics().horizontalAdvance(tekst)) + 4;
 }
 
+// Percentages are shown with the decimal comma, as every number in the program's windows.
+std::string zPrzecinkiem(std::string liczba)
+{
+    std::replace(liczba.begin(), liczba.end(), '.', ',');
+    return liczba;
+}
+
 } // namespace
 
 void PlanWspolnikow::initClass()
@@ -124,7 +132,7 @@ std::string PlanWspolnikow::UdzialSlownie(double udzial)
     const double pelny = ZAOKRAGLIJ(udzial, 6);
     while (miejsca < 6 && ZAOKRAGLIJ(udzial, miejsca) != pelny)
         ++miejsca;
-    return STRTRIM(udzial, std::nullopt, miejsca) + "%";
+    return zPrzecinkiem(STRTRIM(udzial, std::nullopt, miejsca)) + "%";
 }
 
 std::string PlanWspolnikow::FormatDataNaturalna(const Data& data, bool koniecZakresu)
@@ -229,7 +237,7 @@ std::vector<std::string> PlanWspolnikow::SprawdzSumeUdzialow(std::optional<doubl
             }
             if (suma < dolna || suma > gorna)
                 bledy.push_back("Błąd udziałów w dniu " + DTOC(GOTOWADATA(rok, m, d)) + ". Suma " +
-                                STRTRIM(suma.zaokraglona(2).liczba(), std::nullopt, 2) + "%");
+                                zPrzecinkiem(STRTRIM(suma.zaokraglona(2).liczba(), std::nullopt, 2)) + "%");
         }
     }
     ZAMKNIJZBIOR();

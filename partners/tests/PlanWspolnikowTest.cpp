@@ -160,7 +160,7 @@ TEST(UdzialyWspolnikow, SharesInWords)
     }
     Z::wyczysc();
     EXPECT_EQ(PlanWspolnikow::UdzialSlownie(50), "50%");
-    EXPECT_EQ(PlanWspolnikow::UdzialSlownie(1.0 / 3 * 100), "33.333333%");
+    EXPECT_EQ(PlanWspolnikow::UdzialSlownie(1.0 / 3 * 100), "33,333333%");
     EXPECT_EQ(LEFT(PlanWspolnikow::UdzialSlownie(12.5), 2), "12");
     EXPECT_EQ(LEN(PlanWspolnikow::UdzialSlownie(12.5)), 5u);
 }
@@ -178,9 +178,9 @@ TEST_F(ListaWspolnikow, ShareColumnAndWarningStripOverOneTwoAndThreePartners)
     const Przypadek przypadki[] = {
         {{{"Kowalski", 100}}, {"100%"}, {}},
         {{{"Kowalski", 60}, {"Nowak", 40}}, {"60%", "40%"}, {}},
-        {{{"Kowalski", 50}, {"Nowak", 30}}, {"50%", "30%"}, Data(2026, 1, 1), "80.00%"},
+        {{{"Kowalski", 50}, {"Nowak", 30}}, {"50%", "30%"}, Data(2026, 1, 1), "80,00%"},
         {{{"Kowalski", 50}, {"Nowak", 25}, {"Wiśniewski", 25}}, {"50%", "25%", "25%"}, {}},
-        {{{"Kowalski", 33.33}, {"Nowak", 33.33}, {"Wiśniewski", 33.34}}, {"33.33%", "33.33%", "33.34%"}, {}},
+        {{{"Kowalski", 33.33}, {"Nowak", 33.33}, {"Wiśniewski", 33.34}}, {"33,33%", "33,33%", "33,34%"}, {}},
         // Changes within a month that keep the sum: no warning.
         {{{"Kowalski", 50, "15=30"}, {"Nowak", 25, "15=45"}, {"Wiśniewski", 25}},
          {"50% od stycznia do 14 marca, 30% od 15 marca do marca, 50% od kwietnia do grudnia",
@@ -191,8 +191,8 @@ TEST_F(ListaWspolnikow, ShareColumnAndWarningStripOverOneTwoAndThreePartners)
         {{{"Kowalski", 50, "15=30"}, {"Nowak", 25}, {"Wiśniewski", 25}},
          {"50% od stycznia do 14 marca, 30% od 15 marca do marca, 50% od kwietnia do grudnia", "25%", "25%"},
          Data(2026, 3, 15),
-         "80.00%"},
-        {{{"Kowalski", 40}, {"Nowak", 40}, {"Wiśniewski", 40}}, {"40%", "40%", "40%"}, Data(2026, 1, 1), "120.00%"},
+         "80,00%"},
+        {{{"Kowalski", 40}, {"Nowak", 40}, {"Wiśniewski", 40}}, {"40%", "40%", "40%"}, Data(2026, 1, 1), "120,00%"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.udzialy.front() + " x" + std::to_string(p.wspolnicy.size()));

@@ -2,6 +2,7 @@
 // program installs: the base entry dialog and its title codes, the recomputation of the
 // table on the editor's choices, the handlers of the ZUS tab and the previous year's revenue.
 
+#include "DpiScale.h"
 #include "EdycjaWspolnikow.h"
 
 #include "Druki.h"
@@ -346,7 +347,9 @@ TEST_F(SkladkiWspolnika, BaseEntryDialogByYear)
         OknoModalne* d = dialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->title(), p.tytul);
-        EXPECT_EQ(d->drawingAreaCurrentSize().szerokosc, 540);
+        // As wide as drawn, or wider where the title needs more room.
+        EXPECT_EQ(d->drawingAreaCurrentSize().szerokosc,
+                  std::max(540, DpiScale::DeScale(OknoNormalne::szerokoscTytulu(p.tytul))));
         EXPECT_EQ(d->drawingAreaCurrentSize().wysokosc, p.wysokosc);
         const auto pola = dzieci<PoleZaznaczenia>(d);
         ASSERT_EQ(pola.size(), p.zdrowotne ? 2u : 1u);

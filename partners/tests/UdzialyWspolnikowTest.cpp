@@ -187,8 +187,8 @@ TEST_F(RokUdzialow, ShareTextsInWords)
         {20, d(3, 15), d(3, 15), "20% w dniu 15 marca"},
         {20, d(3, 1), d(3, 1), "20% w dniu 1 marca"},
         {20, d(2, 28), d(2, 28), "20% w dniu 28 lutego"},
-        {12.5, d(1, 1), d(6, 30), "12.5% od stycznia do czerwca"},
-        {100.0 / 3, d(1, 1), d(12, 31), "33.333333% od stycznia do grudnia"},
+        {12.5, d(1, 1), d(6, 30), "12,5% od stycznia do czerwca"},
+        {100.0 / 3, d(1, 1), d(12, 31), "33,333333% od stycznia do grudnia"},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(PlanWspolnikow::FormatZakresNaturalny(p.udzial, p.od, p.doDnia), p.tekst);
@@ -233,14 +233,14 @@ TEST_F(RokUdzialow, SumCheckOverTheYearsPartners)
          {Wspolnik::kolumnyUdzialu({{d(1, 1), 60}, {d(3, 15), 70}}), kolumny(caly(40))},
          {},
          365 - 73,
-         "Błąd udziałów w dniu " + DTOC(d(3, 15)) + ". Suma 110.00%"},
+         "Błąd udziałów w dniu " + DTOC(d(3, 15)) + ". Suma 110,00%"},
         {"99.99 within the default", {kolumny(caly(49.99)), kolumny(caly(50))}, {}, 0, ""},
         {"99.98 outside it",
          {kolumny(caly(49.98)), kolumny(caly(50))},
          {},
          365,
-         "Błąd udziałów w dniu " + DTOC(d(1, 1)) + ". Suma 99.98%"},
-        {"no partners", {}, {}, 365, "Błąd udziałów w dniu " + DTOC(d(1, 1)) + ". Suma 0.00%"},
+         "Błąd udziałów w dniu " + DTOC(d(1, 1)) + ". Suma 99,98%"},
+        {"no partners", {}, {}, 365, "Błąd udziałów w dniu " + DTOC(d(1, 1)) + ". Suma 0,00%"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -506,6 +507,14 @@ TEST_F(GlowneOknoProgramu, SwitchBringsForwardTheOpenWindowOfTheClass)
     EXPECT_TRUE(okno->Przelacz(pierwsze)) << "the window itself is not a second one";
 }
 
+// The tab page that holds a window of the tab interface (a scrolled page).
+static QWidget* stronaZakladki(QWidget* okno)
+{
+    for (QWidget* w = okno; w != nullptr; w = w->parentWidget())
+        if (auto* strona = qobject_cast<QScrollArea*>(w); strona != nullptr && strona->widget() == okno) return strona;
+    return okno;
+}
+
 TEST_F(GlowneOknoProgramu, SwitchInTabsBringsTheTabToTheFront)
 {
     Okno* okno = otworzGlowne("TDI");
@@ -513,10 +522,10 @@ TEST_F(GlowneOknoProgramu, SwitchInTabsBringsTheTabToTheFront)
     otworzOkno<OknoFaktur>("Faktury");
     auto* zakladki = qobject_cast<QTabWidget*>(okno->drawingArea());
     ASSERT_NE(zakladki, nullptr);
-    EXPECT_NE(zakladki->currentWidget(), pierwsze);
+    EXPECT_NE(zakladki->currentWidget(), stronaZakladki(pierwsze));
     OknoListy drugie;
     EXPECT_FALSE(okno->Przelacz(&drugie));
-    EXPECT_EQ(zakladki->currentWidget(), pierwsze);
+    EXPECT_EQ(zakladki->currentWidget(), stronaZakladki(pierwsze));
 }
 
 TEST_F(GlowneOknoProgramu, WarehouseEntryWindowsAlwaysOpen)
@@ -740,7 +749,7 @@ TEST_F(GlowneOknoProgramu, FocusInTabsGoesToTheBrowserOfTheTabInFront)
 
     okno->setInputFocus();
     EXPECT_EQ(QApplication::focusWidget(), notatka) << "a tab without a browser gets the focus itself";
-    qobject_cast<QTabWidget*>(okno->drawingArea())->setCurrentWidget(lista);
+    qobject_cast<QTabWidget*>(okno->drawingArea())->setCurrentWidget(stronaZakladki(lista));
     okno->setInputFocus();
     EXPECT_EQ(QApplication::focusWidget(), tabela);
     (void)poleNotatki;

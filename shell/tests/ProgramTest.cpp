@@ -48,6 +48,8 @@
 #include "ZmiennePubliczne.h"
 #include "Zbiory.h"
 #include "accounting/Ewidencje.h"
+#include "Dokumenty.h"
+#include "PoleEdycyjne.h"
 
 #include <QFontMetrics>
 #include <QAction>
@@ -69,6 +71,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QAbstractItemView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +85,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 
 using namespace jx;
 using namespace jx::shell;
@@ -103,6 +113,8 @@ public:
     Odpowiedz pokaz(const Komunikat& k) override
     {
         pokazane.push_back(k.tekst);
+        if (najpierw)
+            if (const auto o = najpierw(k)) return *o;
         for (const auto& r : reguly_)
             if (k.tekst.rfind(r.poczatek, 0) == 0) {
                 if (r.akcja) r.akcja();
@@ -117,6 +129,8 @@ public:
                                               [&](const std::string& t) { return t.rfind(poczatek, 0) == 0; }));
     }
     std::vector<std::string> pokazane;
+    // Asked before the rules: an answer that a test changes from one step to the next.
+    std::function<std::optional<Odpowiedz>(const Komunikat&)> najpierw;
 
 private:
     struct Regula {
@@ -1262,6 +1276,350 @@ TEST_F(Program, OwnerDataOpensTheEditorForOneOwnerAndTheListForSeveral)
     EXPECT_EQ(edytory, (std::vector<std::string>{"Edycja danych właściciela|Kowalski|bez Nowy",
                                                  "Edycja danych właściciela|Kowalski|bez Nowy"}));
     EXPECT_EQ(nazwiska, (std::vector<std::string>{"Kowalski", "Nowak"}));
+}
+
+} // namespace
+
+namespace {
+
+std::string imieWlasciciela(const KatalogProgramuTestowy& k)
+{
+    const std::string rok = std::to_string(QDate::currentDate().year());
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(k.sciezka("Dane/" + rok + "/WSPOLNIK.DBF")));
+    o.naPoczatek();
+    const std::string imie = o.eof() ? std::string() : ALLTRIM(o.pole("IMIE").jakoTekst());
+    PULAZBIOROW().zamknijWszystkie();
+    return imie;
+}
+
+// "Zakończ" with an edited owner editor open asks about its changes first: "Anuluj" keeps
+// the program running with the edit, "Nie" ends without saving, "Tak" saves and ends.
+TEST_F(Program, EndingWithAnEditedOwnerEditorAsksAndCancelKeepsTheProgramRunning)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Dane właściciela"});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    ASSERT_EQ(imieWlasciciela(k), "Jan");
+
+    Odpowiedz odpowiedz;
+    int pytania = 0;
+    rozmowca.najpierw = [&](const Komunikat& kom) -> std::optional<Odpowiedz> {
+        if (kom.tekst != OknoEdycji::TEKST_ZMIAN) return std::nullopt;
+        EXPECT_EQ(static_cast<int>(kom.rodzaj), static_cast<int>(RodzajKomunikatu::PytanieZAnulowaniem));
+        ++pytania;
+        return odpowiedz;
+    };
+    const auto edytuj = [&] {
+        oknoGlowne();
+        uzytkownik.potem("Dane właściciela", [] {
+            zamknijPowiadomienia();
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>("Dane właściciela");
+            if (b == nullptr) return false;
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+        uzytkownik.potem("zmiana imienia", [] {
+            auto* e = widoczne<EdycjaWspolnikow>();
+            if (e == nullptr) return false;
+            e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Janusz"));
+            EXPECT_TRUE(e->SaZmiany());
+            return true;
+        });
+    };
+    const auto zakonczZOdpowiedzia = [&](Odpowiedz o) {
+        uzytkownik.potem("Program/Zakończ", [&, o] {
+            odpowiedz = o;
+            QAction* a = pozycjaMenu(glowne(), "&Program", "&Zakończ");
+            if (a == nullptr) return false;
+            a->trigger();
+            return true;
+        });
+    };
+
+    // "Anuluj": the program goes on, the editor with its edit; then "Nie" ends it unsaved.
+    // Before the edit the owner's sheet is printed: the printout is gone after the end.
+    bool dziala = false;
+    std::string imieWOknie;
+    std::vector<std::string> wydruki;
+    edytuj();
+    uzytkownik.potem("wydruk danych właściciela", [&] {
+        auto* e = widoczne<EdycjaWspolnikow>();
+        if (e == nullptr) return false;
+        ustawOtwieranieDokumentow([&](const std::string& sciezka) {
+            wydruki.push_back(sciezka);
+            return true;
+        });
+        const std::string imie = e->Pole[EdycjaWspolnikow::IMIE]->pobierzDana().jakoTekst();
+        e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Jan"));
+        e->Drukuj();
+        e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc(imie));
+        EXPECT_EQ(wydruki.size(), 1u);
+        for (const auto& w : wydruki)
+            EXPECT_TRUE(QFile::exists(QString::fromStdString(w))) << w;
+        return true;
+    });
+    zakonczZOdpowiedzia({false, false, true});
+    uzytkownik.potem("program dalej działa", [&] {
+        auto* e = widoczne<EdycjaWspolnikow>();
+        dziala = glowne() != nullptr && e != nullptr;
+        if (e != nullptr) imieWOknie = e->Pole[EdycjaWspolnikow::IMIE]->pobierzDana().jakoTekst();
+        return true;
+    });
+    // Esc in the editor's field is its close: the same question, "Anuluj" keeps it.
+    bool poEsc = false;
+    uzytkownik.potem("Esc w edytorze", [&] {
+        auto* e = widoczne<EdycjaWspolnikow>();
+        if (e == nullptr) return false;
+        QWidget* pole = e->Pole[EdycjaWspolnikow::IMIE];
+        QWidget* cel = pole->focusProxy() != nullptr ? pole->focusProxy() : pole;
+        for (QLineEdit* l : pole->findChildren<QLineEdit*>())
+            cel = l;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(cel, &esc);
+        QApplication::processEvents();
+        poEsc = widoczne<EdycjaWspolnikow>() != nullptr;
+        return true;
+    });
+    zakonczZOdpowiedzia({false, false, false});
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(kodKonca, 0);
+    EXPECT_TRUE(dziala);
+    EXPECT_TRUE(poEsc);
+    EXPECT_EQ(ALLTRIM(imieWOknie), "Janusz");
+    EXPECT_EQ(pytania, 3);
+    EXPECT_EQ(imieWlasciciela(k), "Jan") << "\"Nie\" ends without saving";
+    ASSERT_EQ(wydruki.size(), 1u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(wydruki[0]))) << "the printout is removed at the end";
+
+    // "Tak": saved, then the program ends.
+    pytania = 0;
+    edytuj();
+    zakonczZOdpowiedzia({true, false, false});
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(kodKonca, 0);
+    EXPECT_EQ(pytania, 1);
+    EXPECT_EQ(imieWlasciciela(k), "Janusz");
+    EXPECT_EQ(przebieg().back(), "APPAPPEXIT");
+}
+
+} // namespace
+
+namespace {
+
+// The main window comes back as the user left it: its size and place, and maximised.
+TEST_F(Program, TheMainWindowComesBackAsItWasLeft)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    uzytkownik.potem("rozmiar okna", [] {
+        glowne()->setGeometry(40, 50, 700, 560);
+        return true;
+    });
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    QSize rozmiar;
+    bool zmaksymalizowane = true;
+    oknoGlowne();
+    uzytkownik.potem("okno jak zostawione", [&] {
+        rozmiar = glowne()->size();
+        zmaksymalizowane = glowne()->isMaximized();
+        glowne()->showMaximized();
+        return true;
+    });
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    EXPECT_EQ(rozmiar, QSize(700, 560));
+    EXPECT_FALSE(zmaksymalizowane);
+
+    oknoGlowne();
+    uzytkownik.potem("okno zmaksymalizowane", [&] {
+        zmaksymalizowane = glowne()->isMaximized();
+        return true;
+    });
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    EXPECT_TRUE(zmaksymalizowane);
+}
+
+} // namespace
+
+namespace {
+
+std::string opisKontrolki(const QWidget& w)
+{
+    if (auto* b = qobject_cast<const QAbstractButton*>(&w); b != nullptr && !b->text().isEmpty())
+        return "przycisk \"" + b->text().toStdString() + "\"";
+    return nazwaKlasyOkna(w) + " w " + std::to_string(w.x()) + "," + std::to_string(w.y());
+}
+
+bool wnetrzeKontrolki(const QWidget& w, const QWidget& okno)
+{
+    for (const QWidget* p = w.parentWidget(); p != nullptr && p != &okno; p = p->parentWidget())
+        if (dynamic_cast<const PoleEdycyjne*>(p) || qobject_cast<const QAbstractItemView*>(p) ||
+            qobject_cast<const QTabBar*>(p) || qobject_cast<const QScrollBar*>(p))
+            return true;
+    return false;
+}
+
+// The fields and buttons of the shown page that the user cannot reach: cut off by their
+// window or a part of it with nothing that scrolls them into sight, or in a window whose frame
+// runs off the main window's work area where the area does not scroll to it.
+std::vector<std::string> nieosiagalneNaStronie(OknoNormalne& okno)
+{
+    std::vector<std::string> wynik;
+    for (QWidget* w : okno.findChildren<QWidget*>()) {
+        if (!w->isVisible() || wnetrzeKontrolki(*w, okno)) continue;
+        if (dynamic_cast<PoleEdycyjne*>(w) == nullptr && qobject_cast<QAbstractButton*>(w) == nullptr) continue;
+        QRect r = w->rect();
+        const QWidget* c = w;
+        bool osiagalna = true;
+        while (c != &okno && osiagalna) {
+            const QWidget* p = c->parentWidget();
+            r.translate(c->pos());
+            auto* przewijany = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+            if (przewijany != nullptr && przewijany->viewport() == p) {
+                // Inside a scrolled area: reached by scrolling it, which stands in its place.
+                r = p->rect();
+            } else if (!p->rect().contains(r)) {
+                osiagalna = false;
+            }
+            c = p;
+        }
+        if (!osiagalna) wynik.push_back(opisKontrolki(*w));
+    }
+    if (auto* ramka = qobject_cast<QMdiSubWindow*>(okno.ramka())) {
+        auto* mdi = ramka->mdiArea();
+        const QRect obszar = mdi->viewport()->rect();
+        const QRect g = ramka->geometry();
+        const bool poziomo = g.left() >= 0 && g.right() <= obszar.right();
+        const bool pionowo = g.top() >= 0 && g.bottom() <= obszar.bottom();
+        if (!poziomo && !mdi->horizontalScrollBar()->isVisible()) wynik.push_back("okno poza obszarem w poziomie");
+        if (!pionowo && !mdi->verticalScrollBar()->isVisible()) wynik.push_back("okno poza obszarem w pionie");
+    }
+    return wynik;
+}
+
+// Every page of every tab group in turn.
+std::vector<std::string> nieosiagalne(OknoNormalne& okno)
+{
+    // The work area sets its scroll bars once its pending layout has run.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    std::vector<std::string> wynik = nieosiagalneNaStronie(okno);
+    for (QTabWidget* zakladki : okno.findChildren<QTabWidget*>()) {
+        const int biezaca = zakladki->currentIndex();
+        for (int i = 0; i < zakladki->count(); ++i) {
+            if (!zakladki->isTabEnabled(i) || !zakladki->isTabVisible(i) || i == biezaca) continue;
+            zakladki->setCurrentIndex(i);
+            QApplication::processEvents();
+            for (const std::string& n : nieosiagalneNaStronie(okno))
+                wynik.push_back(zakladki->tabText(i).toStdString() + ": " + n);
+        }
+        zakladki->setCurrentIndex(biezaca);
+    }
+    return wynik;
+}
+
+std::vector<OknoNormalne*> otwarteOkna()
+{
+    std::vector<OknoNormalne*> wynik;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* o = dynamic_cast<OknoNormalne*>(w);
+            o != nullptr && o->isVisible() && !GlowneOkno::oknoPowiadomienia(*o))
+            wynik.push_back(o);
+    return wynik;
+}
+
+// Every editor that the toolbar's rows open, and the editors their lists open with "Nowy",
+// in the main window that is not maximised on a 1366×768 and on a 1600×1000 screen: each
+// field and button lies in sight or in a scrolled area.
+TEST_F(Program, EveryEditorFitsTheWorkAreaOfTheMainWindowOrScrolls)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    const std::vector<std::string> funkcje = {"Dane firmy",
+                                              "Dane właściciela",
+                                              "Wspólnicy",
+                                              "Stawki VAT",
+                                              "Edycja skali podatkowej",
+                                              "Edycja stawek ryczałtu",
+                                              "Osoby uprawnione do wystawiania faktur",
+                                              "Skróty klawiszowe"};
+    pasekUzytkownika(k, funkcje);
+    pierwszyStart();
+    oknoGlowne();
+    std::map<std::string, std::vector<std::string>> bledy;
+    std::set<std::string> sprawdzone;
+    for (const QSize ekran : {QSize(1366, 738), QSize(1600, 970)}) {
+        const std::string nazwaEkranu = std::to_string(ekran.width()) + "x" + std::to_string(ekran.height() + 30);
+        uzytkownik.potem("okno główne " + nazwaEkranu, [ekran] {
+            zamknijPowiadomienia();
+            glowne()->showNormal();
+            glowne()->resize(Okno::rozmiarPoczatkowy(ekran));
+            return true;
+        });
+        for (const std::string& funkcja : funkcje) {
+            auto przed = std::make_shared<std::vector<OknoNormalne*>>();
+            uzytkownik.potem(funkcja, [funkcja, przed] {
+                if (!otwarteOkna().empty()) return false;
+                auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromStdString(funkcja));
+                if (b == nullptr) return false;
+                QTimer::singleShot(0, b, [b] { b->click(); });
+                return true;
+            });
+            uzytkownik.potem(funkcja + " sprawdzone", [&, funkcja, nazwaEkranu] {
+                auto okna = otwarteOkna();
+                if (okna.empty()) return false;
+                for (OknoNormalne* o : okna) {
+                    const std::string klucz = nazwaEkranu + " " + o->title();
+                    sprawdzone.insert(o->title());
+                    for (const auto& n : nieosiagalne(*o))
+                        bledy[klucz].push_back(n);
+                    if (dynamic_cast<EdycjaWspolnikow*>(o) != nullptr || dynamic_cast<EdycjaFirmy*>(o) != nullptr)
+                        glowne()->grab().save(testy::plikObrazu(
+                            QString::fromStdString("jx_" + nazwaKlasyOkna(*o) + "_" + nazwaEkranu + ".png")));
+                }
+                // A list: its "Nowy" opens the editor of a new row.
+                for (OknoNormalne* o : okna)
+                    if (auto* nowy = przycisk(o, "Nowy"); nowy != nullptr && dynamic_cast<OknoEdycji*>(o) == nullptr) {
+                        QTimer::singleShot(0, nowy, [nowy] { nowy->nacisnij(); });
+                        return true;
+                    }
+                for (OknoNormalne* o : okna) {
+                    o->close = nullptr;
+                    o->destroy();
+                }
+                return true;
+            });
+            uzytkownik.potem(funkcja + ": edytor z listy", [&, nazwaEkranu] {
+                auto okna = otwarteOkna();
+                for (OknoNormalne* o : okna)
+                    if (auto* e = dynamic_cast<OknoEdycji*>(o)) {
+                        sprawdzone.insert(e->title());
+                        for (const auto& n : nieosiagalne(*e))
+                            bledy[nazwaEkranu + " " + e->title()].push_back(n);
+                    }
+                for (OknoNormalne* o : okna) {
+                    o->close = nullptr;
+                    o->destroy();
+                }
+                return true;
+            });
+        }
+    }
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_TRUE(bledy.empty()) << ::testing::PrintToString(bledy);
+    for (const char* tytul : {"Edycja danych właściciela"})
+        EXPECT_EQ(sprawdzone.count(tytul), 1u) << ::testing::PrintToString(sprawdzone);
+    EXPECT_GE(sprawdzone.size(), 8u) << ::testing::PrintToString(sprawdzone);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 
 namespace jx::testy {
@@ -40,6 +41,14 @@ public:
         return *this;
     }
     SkryptowanyRozmowca& oczekujPytania(std::string tekst, bool tak) { return oczekuj(RodzajKomunikatu::Pytanie, std::move(tekst), tak); }
+    // A question with "Anuluj": tak, nie or (nullopt) anuluj.
+    SkryptowanyRozmowca& oczekujPytaniaZAnulowaniem(std::string tekst, std::optional<bool> odpowiedz)
+    {
+        oczekiwane_.push_back({RodzajKomunikatu::PytanieZAnulowaniem,
+                               std::move(tekst),
+                               {odpowiedz.value_or(false), false, !odpowiedz.has_value()}});
+        return *this;
+    }
     SkryptowanyRozmowca& oczekujNiepowodzenia(std::string tekst) { return oczekuj(RodzajKomunikatu::Niepowodzenie, std::move(tekst)); }
     SkryptowanyRozmowca& oczekujPowiadomienia(std::string tekst) { return oczekuj(RodzajKomunikatu::Powiadomienie, std::move(tekst)); }
 

@@ -10,8 +10,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -73,6 +75,48 @@ TEST(OknoKomunikatu, AnswersWithTheButtonAndTheTick)
     QTimer::singleShot(0, &n, [&] { n.przyciskNie()->click(); });
     n.exec();
     EXPECT_FALSE(n.odpowiedz().tak);
+}
+
+// The question with a third answer: each button gives its own answer, and Esc cancels.
+TEST(OknoKomunikatu, QuestionWithCancelAnswersYesNoOrCancelAndEscCancels)
+{
+    enum Akcja { TAK, NIE, ANULUJ, ESC };
+    struct Przypadek {
+        Akcja akcja;
+        bool tak;
+        bool anuluj;
+    };
+    for (const auto& p : {Przypadek{TAK, true, false}, Przypadek{NIE, false, false}, Przypadek{ANULUJ, false, true},
+                          Przypadek{ESC, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(p.akcja));
+        OknoKomunikatu o(
+            {RodzajKomunikatu::PytanieZAnulowaniem, "Dane zostały zmienione. Czy chcesz zapisać zmiany?", "", 0});
+        ASSERT_NE(o.przyciskAnuluj(), nullptr);
+        EXPECT_EQ(o.przyciskAnuluj()->text().toStdString(), "Anuluj");
+        EXPECT_EQ(o.przyciskTak()->text().toStdString(), "Tak");
+        EXPECT_EQ(o.przyciskNie()->text().toStdString(), "Nie");
+        QTimer::singleShot(0, &o, [&] {
+            switch (p.akcja) {
+            case TAK:
+                o.przyciskTak()->click();
+                break;
+            case NIE:
+                o.przyciskNie()->click();
+                break;
+            case ANULUJ:
+                o.przyciskAnuluj()->click();
+                break;
+            case ESC:
+                QTest::keyClick(&o, Qt::Key_Escape);
+                break;
+            }
+        });
+        o.exec();
+        EXPECT_EQ(o.odpowiedz().tak, p.tak);
+        EXPECT_EQ(o.odpowiedz().anuluj, p.anuluj);
+    }
+    OknoKomunikatu zwykle({RodzajKomunikatu::Pytanie, "Czy usunąć?", "", 0});
+    EXPECT_EQ(zwykle.przyciskAnuluj(), nullptr);
 }
 
 TEST(OknoKomunikatu, TimedQuestionCountsDownAndAnswersNo)
@@ -168,6 +212,52 @@ TEST(GlowneOkno, OpensChildWindowsAsMdiWindowsOrTabsAndClosesThemAll)
         glowne->zakoncz();
         delete glowne;
         EXPECT_EQ(GlowneOkno::instancja(), nullptr);
+    }
+}
+
+// Closing the main window asks the open windows in the order they were opened, as their own
+// close would; one that stays open stops the end and the rest are not asked.
+TEST(GlowneOkno, ClosingItAsksTheOpenWindowsInTheirOrderAndOneThatStaysStopsTheEnd)
+{
+    for (const std::string interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        auto* glowne = new GlowneOkno(interfejs);
+        glowne->resize(1000, 700);
+        glowne->create();
+        glowne->show();
+        std::vector<std::string> zapytane;
+        bool zostan = true;
+        QPointer<OknoNormalne> okna[3];
+        const char* const tytuly[] = {"Wspólnicy", "Edycja danych właściciela", "Stawki VAT"};
+        for (int i = 0; i < 3; ++i) {
+            okna[i] = new OknoNormalne;
+            okna[i]->init({300, 200}, tytuly[i]);
+            const std::string tytul = tytuly[i];
+            okna[i]->close = [&zapytane, &zostan, tytul] {
+                zapytane.push_back(tytul);
+                return !(zostan && tytul == "Edycja danych właściciela");
+            };
+            okna[i]->pokaz();
+        }
+        glowne->aktywuj(okna[0]);
+        glowne->close();
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(zapytane, (std::vector<std::string>{"Wspólnicy", "Edycja danych właściciela"}));
+        EXPECT_FALSE(glowne->zakonczone()) << "the window that stayed open stops the end";
+        EXPECT_TRUE(glowne->isVisible());
+        EXPECT_TRUE(okna[0].isNull());
+        ASSERT_FALSE(okna[1].isNull());
+        EXPECT_FALSE(okna[2].isNull());
+
+        zapytane.clear();
+        zostan = false;
+        glowne->close();
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(zapytane, (std::vector<std::string>{"Edycja danych właściciela", "Stawki VAT"}));
+        EXPECT_TRUE(glowne->zakonczone()) << "every window closed: the end event came";
+        EXPECT_TRUE(okna[1].isNull());
+        EXPECT_TRUE(okna[2].isNull());
+        delete glowne;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "OknoEdycji.h"
 #include "BladWykonania.h"
+#include "DpiScale.h"
+#include "GlowneOkno.h"
 #include "GrupaZakladek.h"
 #include "Napis.h"
 #include "OtwieranieZbiorow.h"
@@ -20,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace jx;
 
@@ -134,11 +138,39 @@ TEST(OknoEdycji, LoadsTheRecordAndSeesTheUsersChanges)
     EXPECT_TRUE(e->SaZmiany());
 
     // Cancelling with changes asks; "no" leaves the record as it was and closes.
-    r.oczekujPytania(OknoEdycji::TEKST_ZMIAN, false);
+    r.oczekujPytaniaZAnulowaniem(OknoEdycji::TEKST_ZMIAN, false);
     EXPECT_TRUE(e->anuluj());
     testy::przetworzZdarzenia();
     EXPECT_TRUE(e.isNull());
     EXPECT_EQ(z->iloscZapisow(), 0);
+}
+
+// "Anuluj" in the question about changes keeps the editor and its edits, whichever way it
+// was asked: the cancel button, the close box, a move to another record.
+TEST(OknoEdycji, CancelInTheQuestionAboutChangesKeepsTheEditorWithItsEdits)
+{
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+    e->init("Edycja kontrahenta", z, 1);
+    testy::SkryptowanyRozmowca r;
+    wpisz(*e, 4, "Zgierz");
+    r.oczekujPytaniaZAnulowaniem(OknoEdycji::TEKST_ZMIAN, std::nullopt);
+    EXPECT_FALSE(e->anuluj());
+    r.oczekujPytaniaZAnulowaniem(OknoEdycji::TEKST_ZMIAN, std::nullopt);
+    EXPECT_FALSE(e->ramka()->close());
+    r.oczekujPytaniaZAnulowaniem(OknoEdycji::TEKST_ZMIAN, std::nullopt);
+    EXPECT_FALSE(e->nastepny());
+    testy::przetworzZdarzenia();
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(e->Rekord, 1);
+    EXPECT_EQ(e->Pole[4]->pobierzDana().tekst(), "Zgierz");
+    EXPECT_EQ(z->iloscZapisow(), 0);
+    // "Tak" at the close box saves and closes.
+    r.oczekujPytaniaZAnulowaniem(OknoEdycji::TEKST_ZMIAN, true);
+    EXPECT_TRUE(e->ramka()->close());
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(e.isNull());
+    EXPECT_EQ(RTRIM(z->wartosc(1, "MIASTO").tekst()), "Zgierz");
 }
 
 TEST(OknoEdycji, BadFieldIsReportedAndGetsTheFocusOnItsTab)
@@ -245,7 +277,7 @@ TEST(OknoEdycji, MovesBetweenRecordsAskingAboutChangesFirst)
 
     testy::SkryptowanyRozmowca r;
     wpisz(*e, 4, "Zgierz");
-    r.oczekujPytania(OknoEdycji::TEKST_ZMIAN, true); // yes: save, then move
+    r.oczekujPytaniaZAnulowaniem(OknoEdycji::TEKST_ZMIAN, true); // yes: save, then move
     EXPECT_TRUE(e->poprzedni());
     EXPECT_EQ(e->Rekord, 1);
     EXPECT_EQ(RTRIM(z->wartosc(2, "MIASTO").tekst()), "Zgierz");
@@ -397,4 +429,84 @@ TEST(OknoEdycji, WholeLogicRunsWithoutTheWindowEverShown)
     EXPECT_TRUE(z->wartosc(2, "WVAT").logiczna());
     testy::przetworzZdarzenia();
     EXPECT_TRUE(e.isNull());
+}
+
+// The desktop's keys in every window: Esc closes an editor through its close (so the question
+// about changes comes, in the main window as well), Enter presses the focused button, and in a
+// dialog the confirming button when the focus is in a field.
+TEST(OknoEdycji, EscClosesThroughTheCloseAndEnterPressesTheFocusedOrTheDefaultButton)
+{
+    for (const bool wGlownym : {false, true}) {
+        SCOPED_TRACE(wGlownym ? "w oknie głównym" : "okno osobne");
+        std::unique_ptr<GlowneOkno> glowne;
+        if (wGlownym) {
+            glowne = std::make_unique<GlowneOkno>("MDI");
+            glowne->resize(1000, 700);
+            glowne->create();
+            glowne->show();
+        }
+        auto z = kontrahenci();
+        QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+        e->init("Edycja kontrahenta", z, 1);
+        testy::SkryptowanyRozmowca r;
+        wpisz(*e, 1, "Biuro Rachunkowe Sowa i Syn");
+        r.oczekujPytaniaZAnulowaniem(OknoEdycji::TEKST_ZMIAN, std::nullopt);
+        QTest::keyClick(linia(*e, 1), Qt::Key_Escape);
+        testy::przetworzZdarzenia();
+        ASSERT_FALSE(e.isNull()) << "\"Anuluj\" keeps the editor";
+        r.oczekujPytaniaZAnulowaniem(OknoEdycji::TEKST_ZMIAN, false);
+        QTest::keyClick(linia(*e, 1), Qt::Key_Escape);
+        testy::przetworzZdarzenia();
+        EXPECT_TRUE(e.isNull());
+        EXPECT_EQ(z->iloscZapisow(), 0);
+        if (glowne) glowne->zakoncz();
+    }
+
+    // A window with a focused "Zamknij": Enter presses it.
+    QPointer<OknoNormalne> okno = new OknoNormalne;
+    okno->init({300, 100}, "O nowościach");
+    auto* zamknij = new PrzyciskZIkona(okno, Pozycja{100, 10}, {100, 25}, "Zamknij");
+    zamknij->activate = [&](PrzyciskZIkona&) { okno->destroy(); };
+    okno->pokaz();
+    zamknij->setFocus();
+    QTest::keyClick(zamknij, Qt::Key_Return);
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(okno.isNull());
+
+    // A dialog: its "OK" is the default, Enter in its field presses it; Esc closes it.
+    for (const bool esc : {false, true}) {
+        QPointer<OknoModalne> dialog = new OknoModalne;
+        dialog->init({220, 100}, "Edycja udziału");
+        auto* pole = new PoleTekstowe(dialog, {10, 70}, {100, 20}, 10);
+        auto* ok = new PrzyciskZIkona(dialog, Pozycja{10, 10}, {100, 25}, "OK");
+        new PrzyciskZIkona(dialog, Pozycja{110, 10}, {100, 25}, "Anuluj");
+        int nacisniete = 0;
+        ok->activate = [&](PrzyciskZIkona&) { ++nacisniete; };
+        dialog->pokaz();
+        EXPECT_EQ(dialog->przyciskDomyslny(), ok);
+        EXPECT_TRUE(ok->isDefault());
+        pole->linia()->setFocus();
+        QTest::keyClick(pole->linia(), esc ? Qt::Key_Escape : Qt::Key_Enter);
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(nacisniete, esc ? 0 : 1);
+        EXPECT_EQ(dialog.isNull(), esc);
+        if (dialog) dialog->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+// A window narrower than its title grows to show it whole.
+TEST(OknoNormalne, AWindowNarrowerThanItsTitleGrowsToHoldIt)
+{
+    QPointer<OknoModalne> dialog = new OknoModalne;
+    dialog->init({220, 165}, "Edycja okresu zwolnienia");
+    const int potrzebna = OknoNormalne::szerokoscTytulu("Edycja okresu zwolnienia");
+    EXPECT_GT(potrzebna, DpiScale::Scale(220));
+    EXPECT_GE(dialog->width(), potrzebna);
+    EXPECT_GE(dialog->drawingAreaCurrentSize().szerokosc, DpiScale::DeScale(potrzebna));
+    QPointer<OknoModalne> szeroki = new OknoModalne;
+    szeroki->init({600, 165}, "OK");
+    EXPECT_EQ(szeroki->width(), DpiScale::Scale(600)) << "a wide window keeps its size";
+    delete dialog.data();
+    delete szeroki.data();
 }

@@ -1,5 +1,6 @@
 #include "DpiScale.h"
 #include "GrupaZakladek.h"
+#include "GlowneOkno.h"
 #include "LayoutManager.h"
 #include "Napis.h"
 #include "Panel.h"
@@ -84,6 +85,26 @@ TEST(LayoutManager, RecommendsTheFirstSizeThatFitsTheScreen)
             << p.ekran.szerokosc;
     }
     LayoutManager::ustawDostepnyObszar({});
+}
+
+// A window opened in the main window takes its layout from the main window's work area (the
+// area less the side panel), not from the screen.
+TEST(LayoutManager, RecommendsFromTheWorkAreaOfTheShownMainWindow)
+{
+    struct Przypadek {
+        QSize glowne;
+        int szerokosc;
+    };
+    for (const auto& p : {Przypadek{{1400, 900}, 995}, Przypadek{{1150, 900}, 895}, Przypadek{{1000, 900}, 795}}) {
+        SCOPED_TRACE(p.glowne.width());
+        GlowneOkno glowne("MDI");
+        glowne.create();
+        glowne.resize(p.glowne);
+        glowne.show();
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(LayoutManager::recommendedSize({{995, 655}, {895, 655}, {795, 655}}).szerokosc, p.szerokosc);
+        glowne.zakoncz();
+    }
 }
 
 // Every field kind: a value set from code shows and reads back without running the

@@ -56,6 +56,8 @@ public:
     void TworzPola() override
     {
         Rozmiar = LayoutManager::recommendedSize({{690, 570}});
+        // The form scrolls in its panel: the window may be made lower than its design.
+        ustawNajmniejszyRozmiar({690, 250});
         Pole.ustawRozmiar(40);
         Poruszanie = false;
         oGrupaZakladek = new GrupaZakladek(drawingArea(), {5, 45}, {5, 5});
