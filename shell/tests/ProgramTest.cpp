@@ -1250,12 +1250,16 @@ TEST_F(Program, OwnerDataOpensTheEditorForOneOwnerAndTheListForSeveral)
     nacisnij("Wspólnicy");
     // "Drukuj dane wspólnika" of the list: the sheet of the partner under the cursor, written
     // as a PDF and handed to the desktop's program (caught here).
+    // The program removes its printouts at its end, so the test keeps a copy of the sheet.
     std::vector<std::string> wydruki;
     uzytkownik.potem("lista z przycisku Wspólnicy", [&] {
         auto* plan = widoczne<PlanWspolnikow>();
         if (plan == nullptr) return false;
         ustawOtwieranieDokumentow([&wydruki](const std::string& sciezka) {
-            wydruki.push_back(sciezka);
+            const std::string kopia = testy::plikObrazu("jx_program_arkusz_wspolnika.pdf");
+            QFile::remove(QString::fromStdString(kopia));
+            QFile::copy(QString::fromStdString(sciezka), QString::fromStdString(kopia));
+            wydruki.push_back(kopia);
             return true;
         });
         plan->Drukuj(2);
