@@ -181,6 +181,11 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         struct stat otwarty {};
         if (::fstat(t->fd_, &otwarty) != 0 || otwarty.st_dev != st.st_dev || otwarty.st_ino != st.st_ino) {
             // Another file was renamed into place between the look and the open: look again.
+            // Closing a descriptor of a file this process has open would drop its locks, so
+            // in that (rare) case the descriptor is left open.
+            const std::string inny = std::to_string(otwarty.st_dev) + ":" + std::to_string(otwarty.st_ino);
+            if (rejestr.otwarte.count(inny)) t->fd_ = -1;
+            t.reset();
             lock.unlock();
             return otworz(plikDbf, tryb);
         }
@@ -215,7 +220,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
 
 TabelaDbf::~TabelaDbf()
 {
-    if (mapa_) ::munmap(const_cast<unsigned char*>(mapa_), kDlugoscMapy);
+    if (const unsigned char* m = mapa_.load()) ::munmap(const_cast<unsigned char*>(m), kDlugoscMapy);
     if (memoFd_ >= 0) ::close(memoFd_);
     if (fd_ >= 0) ::close(fd_);
 }
@@ -236,10 +241,7 @@ void TabelaDbf::wczytajNaglowek()
     dlugoscNaglowka_ = czytajU16(n + 8);
     dlugoscRekordu_ = czytajU16(n + 10);
     if (dlugoscNaglowka_ < 32 + 32 + 1 || dlugoscNaglowka_ > rozmiar) blad("nieprawidłowa długość nagłówka");
-    // The header's first bytes mapped shared: the kernel keeps the mapping coherent with every
-    // process's writes, so the change counter is read without a system call.
-    void* m = ::mmap(nullptr, kDlugoscMapy, PROT_READ, MAP_SHARED, fd_, 0);
-    mapa_ = m == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(m);
+
     kodowanie_ = KodowanieZnakow::dlaBajtuJezyka(n[29]);
     if (!kodowanie_) {
         char b[8];
@@ -861,11 +863,19 @@ std::uint64_t TabelaDbf::nowyZnacznikZmian(bool wToku)
 std::uint64_t TabelaDbf::licznikZmian()
 {
     unsigned char b[8];
-    if (mapa_) {
+    // The header's first bytes are mapped shared once the counter was read a few times: the
+    // kernel keeps the mapping coherent with every process's writes, so it is then read without
+    // a system call. A table opened for one query never maps it (mapping and unmapping cost
+    // more than the reads they save).
+    if (!mapa_.load(std::memory_order_acquire) && odczytyLicznika_.fetch_add(1, std::memory_order_relaxed) == 8) {
+        void* m = ::mmap(nullptr, kDlugoscMapy, PROT_READ, MAP_SHARED, fd_, 0);
+        if (m != MAP_FAILED) mapa_.store(static_cast<const unsigned char*>(m), std::memory_order_release);
+    }
+    if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire)) {
         // A value torn by a concurrent write shows as a changed one: the caller then looks
         // again under the change lock.
         std::atomic_thread_fence(std::memory_order_acquire);
-        std::memcpy(b, mapa_ + kPozycjaLicznikaZmian, 8);
+        std::memcpy(b, mapa + kPozycjaLicznikaZmian, 8);
         return static_cast<std::uint64_t>(czytajU32(b)) | (static_cast<std::uint64_t>(czytajU32(b + 4)) << 32);
     }
     if (!czytajWszystko(fd_, b, 8, kPozycjaLicznikaZmian)) blad("nie można odczytać nagłówka");

@@ -157,7 +157,8 @@ private:
     static constexpr std::size_t kDlugoscMapy = 32;
     std::filesystem::path sciezka_;
     std::string kluczRejestru_;           // device and inode
-    const unsigned char* mapa_ = nullptr; // the header's first bytes, mapped shared
+    std::atomic<const unsigned char*> mapa_{nullptr}; // the header's first bytes, mapped shared
+    std::atomic<std::uint32_t> odczytyLicznika_{0};
     std::filesystem::path sciezkaMemo_;
     TrybOtwarcia tryb_ = TrybOtwarcia::Wspolny;
     int fd_ = -1;
