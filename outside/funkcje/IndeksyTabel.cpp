@@ -388,6 +388,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     // step with the table are built from the table.
     std::vector<std::optional<IndeksNtx>> pliki(tagi.size());
     std::vector<const KluczIndeksu*> wskazniki;
+    const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia(); // damage found before this look is seen by it
     std::uint64_t licznik = tabela.licznikZmian();
     bool wszystkieWKroku = licznik % 2 == 0;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
@@ -405,6 +406,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
         z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), std::move(*pliki[i])});
     z->definicje_ = tagi;
     z->sprawdzony_ = licznik;
+    z->znaneUszkodzenia_ = uszkodzenia;
     tZestawy[klucz] = z;
     return z;
 }
