@@ -1141,16 +1141,33 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& k
     if (s_->sprawdzany) {
         // What can be told at once: the header's sum, and the root and the free list's head
         // lying on pages of the file.
-        struct stat st {};
-        if (::fstat(s_->fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
-        const auto rozmiar = static_cast<std::uint64_t>(st.st_size);
-        const auto naStronie = [&](std::uint32_t p) {
-            return p >= kStrona && p % kStrona == 0 && static_cast<std::uint64_t>(p) + kStrona <= rozmiar;
+        const auto dobry = [&] {
+            struct stat st {};
+            if (::fstat(s_->fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
+            const auto rozmiar = static_cast<std::uint64_t>(st.st_size);
+            const auto naStronie = [&](std::uint32_t p) {
+                return p >= kStrona && p % kStrona == 0 && static_cast<std::uint64_t>(p) + kStrona <= rozmiar;
+            };
+            const std::uint32_t wolna = czytaj32(n + hWolna);
+            return czytaj32(n + hSumaNaglowka) == sumaNaglowka(n) && naStronie(czytaj32(n + hKorzen)) &&
+                   (wolna == 0 || naStronie(wolna));
         };
-        const std::uint32_t wolna = czytaj32(n + hWolna);
-        if (czytaj32(n + hSumaNaglowka) != sumaNaglowka(n) || !naStronie(czytaj32(n + hKorzen)) ||
-            (wolna != 0 && !naStronie(wolna)))
-            jx::uszkodzony(plik);
+        if (!dobry()) {
+            // Read without the lock, the header may have been half-way through another
+            // process's write: only what the lock shows counts.
+            s_->zablokuj(F_RDLCK);
+            bool wynik = false;
+            try {
+                s_->czytajBajty(0, n, kStrona);
+                wynik = dobry();
+            } catch (...) {
+                s_->zablokuj(F_UNLCK);
+                throw;
+            }
+            s_->zablokuj(F_UNLCK);
+            if (!wynik) jx::uszkodzony(plik);
+            std::memcpy(s_->naglowek, n, kStrona);
+        }
     }
 }
 
