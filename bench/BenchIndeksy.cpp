@@ -4,7 +4,10 @@
 //                    table open in the thread as the program keeps it (and without, for comparison)
 //   SqlitePunktowe   the same lookups in an in-memory SQLite table with an index on the same
 //                    columns, through a prepared statement
-//   Stosunek         both lookup loops in one run; the counter "xql_do_sqlite" is their ratio
+//   DbseekPunktowe   the same lookups through DBSEEK on the document tag of an open area
+//   Stosunek         every lookup loop in one run; the counters are time ratios: "xql_do_sqlite",
+//                    "dbseek_do_sqlite" and "zamknieta_do_otwartej" (the table not yet open
+//                    against open)
 //   ZmianaKlucza     a row's document number changed through a work area (record lock, record
 //                    write, every index file brought in step), the table shared
 //   DopisanieWiersza a row appended and filled the same way
@@ -19,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -199,6 +203,20 @@ double znajdzXql(const Wiersz& w)
     return cena;
 }
 
+// The document tag's key of a row, as the program builds it for DBSEEK.
+std::string kluczDokumentu(const Wiersz& w)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%4d%-3s%2d%6d", w.rok, w.symbol.c_str(), w.miesiac, w.numer);
+    return b;
+}
+
+double znajdzDbseek(ObszarRoboczy& o, const Wiersz& w)
+{
+    if (!DBSEEK(Wartosc(kluczDokumentu(w)))) throw std::runtime_error("brak wiersza");
+    return o.pole(8).liczba();
+}
+
 void BudowaIndeksow(benchmark::State& state)
 {
     Dane& d = dane();
@@ -243,6 +261,22 @@ void XqlPunktoweBezOtwartejTabeli(benchmark::State& state)
 }
 BENCHMARK(XqlPunktoweBezOtwartejTabeli)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan / 10)->UseRealTime();
 
+void DbseekPunktowe(benchmark::State& state)
+{
+    Dane& d = dane();
+    PULAZBIOROW().zamknijWszystkie();
+    OTWORZZBIOR(d.plik.string());
+    ObszarRoboczy& o = biezacyObszar();
+    const auto losowe = losoweWiersze();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(znajdzDbseek(o, wiersz(losowe[i])));
+        if (++i == losowe.size()) i = 0;
+    }
+    PULAZBIOROW().zamknijWszystkie();
+}
+BENCHMARK(DbseekPunktowe)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan)->UseRealTime();
+
 void SqlitePunktowe(benchmark::State& state)
 {
     static Sqlite s;
@@ -260,23 +294,40 @@ void Stosunek(benchmark::State& state)
     Dane& d = dane();
     static Sqlite s;
     const auto losowe = losoweWiersze();
-    PULAZBIOROW().zamknijWszystkie();
-    OTWORZZBIOR(d.plik.string());
     using Zegar = std::chrono::steady_clock;
-    double xql = 0, sqlite = 0;
+    double xql = 0, sqlite = 0, dbseek = 0, zamknieta = 0;
     for (auto _ : state) {
+        PULAZBIOROW().zamknijWszystkie();
         const auto t0 = Zegar::now();
+        for (std::size_t i = 0; i < losowe.size() / 10; ++i)
+            benchmark::DoNotOptimize(znajdzXql(wiersz(losowe[i])));
+        const auto t1 = Zegar::now();
+        OTWORZZBIOR(d.plik.string());
+        ObszarRoboczy& o = biezacyObszar();
+        const auto t2 = Zegar::now();
+        for (int i : losowe)
+            benchmark::DoNotOptimize(znajdzDbseek(o, wiersz(i)));
+        const auto t3 = Zegar::now();
         for (int i : losowe)
             benchmark::DoNotOptimize(znajdzXql(wiersz(i)));
-        const auto t1 = Zegar::now();
+        const auto t4 = Zegar::now();
         for (int i : losowe)
             benchmark::DoNotOptimize(s.znajdz(wiersz(i)));
-        const auto t2 = Zegar::now();
-        xql += std::chrono::duration<double>(t1 - t0).count();
-        sqlite += std::chrono::duration<double>(t2 - t1).count();
+        const auto t5 = Zegar::now();
+        zamknieta += std::chrono::duration<double>(t1 - t0).count() * 10;
+        dbseek += std::chrono::duration<double>(t3 - t2).count();
+        xql += std::chrono::duration<double>(t4 - t3).count();
+        sqlite += std::chrono::duration<double>(t5 - t4).count();
     }
     PULAZBIOROW().zamknijWszystkie();
+    const double n = static_cast<double>(losowe.size()) * static_cast<double>(state.iterations());
+    state.counters["xql_us"] = xql / n * 1e6;
+    state.counters["dbseek_us"] = dbseek / n * 1e6;
+    state.counters["zamknieta_us"] = zamknieta / n * 1e6;
+    state.counters["sqlite_us"] = sqlite / n * 1e6;
     state.counters["xql_do_sqlite"] = xql / sqlite;
+    state.counters["dbseek_do_sqlite"] = dbseek / sqlite;
+    state.counters["zamknieta_do_otwartej"] = zamknieta / xql;
 }
 BENCHMARK(Stosunek)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

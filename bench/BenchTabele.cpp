@@ -1,11 +1,17 @@
 // The database layer's speed: appending rows to a 20-field table, then reading it in
 // record order, against reading the same file's bytes through the page cache (what
 // `cat` does: the physical floor). Rows: JX_BENCH_WIERSZE, 1,000,000 by default.
+//   ...ZIndeksami   the same walks in record order of a copy of the file that has index files
+//                   (the order set to 0, as a report over the whole table walks it)
+//   SqliteWszystkichPol  every column of every row of the same rows in an in-memory SQLite
+//                   table, through one prepared SELECT
 
+#include "IndeksyTabel.h"
 #include "ObszarRoboczy.h"
 #include "TabelaDbf.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,6 +106,45 @@ void upewnijSieOPliku()
     if (!fs::exists(plik(), e)) dopiszWiersze(liczbaWierszy());
 }
 
+// A copy of the file with two index files (built at its first open, before any timing).
+const fs::path& plikZIndeksami()
+{
+    static const fs::path p = [] {
+        upewnijSieOPliku();
+        const fs::path k = plik().parent_path() / "BENCHI.DBF";
+        std::error_code e;
+        fs::copy_file(plik(), k, fs::copy_options::overwrite_existing, e);
+        ustawTagiTabeli("BENCHI", {{"TEKST", "TEKST1"}, {"KWOTA", "STR(KWOTA1,14,2)"}});
+        auto& pula = PulaZbiorow::biezaca();
+        pula.zamknij(pula.otworz(k));
+        return k;
+    }();
+    return p;
+}
+
+template <bool Wszystkie> void walk(benchmark::State& stan, const fs::path& sciezka, bool bezPorzadku)
+{
+    auto& pula = PulaZbiorow::biezaca();
+    const int n = pula.otworz(sciezka);
+    ObszarRoboczy& o = *pula.obszar(n);
+    if (bezPorzadku && indeksyObszaru(o)) ustawPorzadekObszaru(o, 0);
+    long wiersze = 0;
+    for (auto _ : stan) {
+        for (o.naPoczatek(); !o.eof(); o.pomin()) {
+            if constexpr (Wszystkie) {
+                for (int i = 0; i < 20; ++i)
+                    benchmark::DoNotOptimize(o.pole(i));
+            } else {
+                benchmark::DoNotOptimize(o.pole(16));
+            }
+            ++wiersze;
+        }
+    }
+    pula.zamknij(n);
+    stan.SetItemsProcessed(wiersze);
+    stan.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(sciezka)) * stan.iterations());
+}
+
 void BM_DopisanieWierszy(benchmark::State& stan)
 {
     const long ile = liczbaWierszy();
@@ -149,6 +194,69 @@ void BM_OdczytSekwencyjnyJednegoPola(benchmark::State& stan)
     stan.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(plik())) * stan.iterations());
 }
 BENCHMARK(BM_OdczytSekwencyjnyJednegoPola)->Unit(benchmark::kMillisecond);
+
+void BM_OdczytSekwencyjnyWszystkichPolZIndeksami(benchmark::State& stan)
+{
+    walk<true>(stan, plikZIndeksami(), true);
+}
+BENCHMARK(BM_OdczytSekwencyjnyWszystkichPolZIndeksami)->Unit(benchmark::kMillisecond);
+
+void BM_OdczytSekwencyjnyJednegoPolaZIndeksami(benchmark::State& stan)
+{
+    walk<false>(stan, plikZIndeksami(), true);
+}
+BENCHMARK(BM_OdczytSekwencyjnyJednegoPolaZIndeksami)->Unit(benchmark::kMillisecond);
+
+// The same rows in SQLite: every column of every row read as its type.
+void BM_SqliteWszystkichPol(benchmark::State& stan)
+{
+    const long ile = liczbaWierszy();
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    std::string ddl = "CREATE TABLE B (", wstaw = "INSERT INTO B VALUES (";
+    const auto pola = dwadziesciaPol();
+    for (std::size_t i = 0; i < pola.size(); ++i) {
+        ddl += (i ? ", " : "") + pola[i].nazwa + (pola[i].typ == 'N' ? " REAL" : " TEXT");
+        wstaw += i ? ",?" : "?";
+    }
+    sqlite3_exec(db, (ddl + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* w = nullptr;
+    sqlite3_prepare_v2(db, (wstaw + ")").c_str(), -1, &w, nullptr);
+    for (long r = 0; r < ile; ++r) {
+        for (int i = 0; i < 8; ++i)
+            sqlite3_bind_text(w, i + 1, "Zażółć gęślą jaźń", -1, SQLITE_STATIC);
+        for (int i = 8; i < 16; ++i)
+            sqlite3_bind_double(w, i + 1, static_cast<double>(r % 100000) + i / 100.0);
+        sqlite3_bind_text(w, 17, "20240630", -1, SQLITE_STATIC);
+        sqlite3_bind_text(w, 18, "20240630", -1, SQLITE_STATIC);
+        sqlite3_bind_text(w, 19, "T", -1, SQLITE_STATIC);
+        sqlite3_bind_text(w, 20, "F", -1, SQLITE_STATIC);
+        sqlite3_step(w);
+        sqlite3_reset(w);
+    }
+    sqlite3_finalize(w);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM B", -1, &q, nullptr);
+    long wiersze = 0;
+    for (auto _ : stan) {
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            for (int i = 0; i < 20; ++i) {
+                if (i >= 8 && i < 16)
+                    benchmark::DoNotOptimize(sqlite3_column_double(q, i));
+                else
+                    benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, i))));
+            }
+            ++wiersze;
+        }
+        sqlite3_reset(q);
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    stan.SetItemsProcessed(wiersze);
+}
+BENCHMARK(BM_SqliteWszystkichPol)->Unit(benchmark::kMillisecond);
 
 // The floor: the file's bytes read as `cat` reads them, from the page cache.
 void BM_SurowyOdczytPliku(benchmark::State& stan)

@@ -175,7 +175,7 @@ TEST_F(PrzejscieNaSerwer, TheRunSwitchesEveryTableTheServerHoldsAndTheFilesComeB
         ZgodnyRozmowca zgoda;
         przebieg();
     }
-    const std::string uwagi = "Zakup części — zażółć gęślą jaźń\r\ndruga linia";
+    const std::string uwagi = "Zakup części - zażółć gęślą jaźń\r\ndruga linia";
     for (int rok : lata) {
         ASSERT_NE(OTWORZZBIOR((korzen / std::to_string(rok) / "DZIENNIK").string(), {}, false), -1);
         for (int i = 1; i <= 3; ++i) {

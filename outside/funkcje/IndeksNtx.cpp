@@ -48,6 +48,10 @@ enum : std::size_t {
     hMalejacy = 280,
     hWarunek = 282,
     hNazwaTagu = 538,
+    // Our mark and a checksum of bytes 0..999, in the header's unused tail: a file with the
+    // mark has its header and every page checked as they are read.
+    hZnak = 1000,
+    hSumaNaglowka = 1004,
     // The table's change counter this file is in step with (see IndeksyTabel), in the
     // header's unused tail.
     hStanTabeli = 1008,
@@ -55,6 +59,11 @@ enum : std::size_t {
     // too soon to tell a cached page from a changed one.
     hLicznikZmian = 1016,
 };
+
+constexpr unsigned char kZnak[4] = {'J', 'X', 'S', '1'};
+// What the header's table state holds once the file was found damaged: odd, so it is never
+// in step with a table, and the next user builds the file again.
+constexpr std::uint64_t kStanUszkodzony = 1;
 
 // No real file is this deep (each level at least doubles the entries); a deeper walk means
 // pages that point back up.
@@ -92,6 +101,70 @@ void pisz64(unsigned char* p, std::uint64_t v)
     pisz32(p, static_cast<std::uint32_t>(v));
     pisz32(p + 4, static_cast<std::uint32_t>(v >> 32));
 }
+
+// A 32-bit checksum, eight bytes at a step: cheap enough for every page read.
+std::uint32_t suma(const unsigned char* p, std::size_t n, std::uint64_t h = 0x9E3779B97F4A7C15ull)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001B3ull;
+    h ^= h >> 32;
+    return static_cast<std::uint32_t>(h);
+}
+
+std::uint32_t sumaNaglowka(const unsigned char* n)
+{
+    return suma(n, hZnak);
+}
+
+// A page's checksum sits in a record number no reader looks at: that of the item after the
+// rightmost child's when the page has room for it, else (a full leaf) that of the rightmost
+// child's item, which a leaf never uses. A full inner page has no such place and no sum (its
+// rightmost item is read by other programs). The sum is of the rest of the page.
+std::uint32_t sumaStrony(const unsigned char* b, std::uint32_t miejsce)
+{
+    std::uint32_t h = suma(b, miejsce);
+    return suma(b + miejsce + 4, kStrona - miejsce - 4, h);
+}
+
+// Where a page's sum is, 0 for none; maks is the file's keys per page.
+std::uint32_t miejsceSumyStrony(const unsigned char* b, int maks)
+{
+    const std::uint32_t n = czytaj16(b);
+    if (static_cast<int>(n) > maks) return 0;
+    const auto slot = [&](std::uint32_t i) { return static_cast<std::uint32_t>(czytaj16(b + 2 + 2 * i)); };
+    std::uint32_t m = 0;
+    if (static_cast<int>(n) < maks)
+        m = slot(n + 1) + 4;
+    else if (czytaj32(b + slot(n)) == 0) // a leaf: no rightmost child
+        m = slot(n) + 4;
+    return m + 4 <= kStrona ? m : 0;
+}
+
+void podpiszStrone(unsigned char* b, int maks)
+{
+    if (const std::uint32_t m = miejsceSumyStrony(b, maks)) pisz32(b + m, sumaStrony(b, m));
+}
+
+void podpiszNaglowek(unsigned char* n)
+{
+    std::memcpy(n + hZnak, kZnak, 4);
+    pisz32(n + hSumaNaglowka, sumaNaglowka(n));
+}
+
+bool maZnak(const unsigned char* n)
+{
+    return std::memcmp(n + hZnak, kZnak, 4) == 0;
+}
+
+// Index files found damaged in this process: a set of index files looks at its files again.
+std::atomic<std::uint64_t> gUszkodzenia{0};
 
 std::string tekstZ(const unsigned char* p, std::size_t n)
 {
@@ -163,6 +236,9 @@ struct IndeksNtx::Stan {
     std::uint32_t wolna = 0;
     std::uint32_t rozmiar = 0;
     bool zmieniony = false;
+    // The file carries our mark: its header and pages are checked against their sums.
+    bool sprawdzany = false;
+    unsigned char naglowek[kStrona] = {};             // the header as last read or written
     std::unordered_map<std::uint32_t, Strona> strony; // pages read under the current version
 
     // The header page mapped (at the first read that could use it), so that telling whether
@@ -186,6 +262,24 @@ struct IndeksNtx::Stan {
     {
         if (mapa) ::munmap(const_cast<unsigned char*>(mapa), kStrona);
         mapa = nullptr;
+    }
+
+    // Damage found: the file is marked as in step with no table, so the next user of its
+    // table builds it again, and the message names it.
+    [[noreturn]] void uszkodzony(const std::filesystem::path& p)
+    {
+        if (sprawdzany && fd >= 0) {
+            unsigned char b[8];
+            pisz64(b, kStanUszkodzony);
+            std::size_t z = 0;
+            while (z < 8) {
+                const ssize_t r = ::pwrite(fd, b + z, 8 - z, hStanTabeli + z);
+                if (r <= 0) break;
+                z += static_cast<std::size_t>(r);
+            }
+            gUszkodzenia.fetch_add(1, std::memory_order_acq_rel);
+        }
+        jx::uszkodzony(p);
     }
 
     // --- locking -------------------------------------------------------------------------
@@ -239,6 +333,8 @@ struct IndeksNtx::Stan {
     {
         unsigned char n[kStrona];
         czytajBajty(0, n, kStrona);
+        if (sprawdzany && (!maZnak(n) || czytaj32(n + hSumaNaglowka) != sumaNaglowka(n))) uszkodzony(plik);
+        std::memcpy(naglowek, n, kStrona);
         const std::uint16_t w = czytaj16(n + hWersja);
         const std::uint64_t l = czytaj64(n + hLicznikZmian);
         korzen = czytaj32(n + hKorzen);
@@ -283,6 +379,7 @@ struct IndeksNtx::Stan {
             blad("Plik indeksu zmienił się na niezgodny", plik);
         opis.malejacy = n[hMalejacy] != 0;
         opis.unikalny = n[hUnikalny] != 0;
+        sprawdzany = maZnak(n);
         strony.clear();
         wersja = 0;
         licznik = 0;
@@ -364,6 +461,10 @@ struct IndeksNtx::Stan {
             s.el[i].klucz.assign(reinterpret_cast<const char*>(e + 8), static_cast<std::size_t>(opis.dlugoscKlucza));
         }
         s.prawa = czytaj32(pozycjaElementu(n));
+        if (sprawdzany) {
+            const std::uint32_t m = miejsceSumyStrony(b, maks);
+            if (m != 0 && czytaj32(b + m) != sumaStrony(b, m)) uszkodzony(plik);
+        }
         if (!spojna(s)) uszkodzony(plik);
         return strony.emplace(pozycja, std::move(s)).first->second;
     }
@@ -438,6 +539,7 @@ struct IndeksNtx::Stan {
         }
         // The rightmost child sits in the item after the last key, with no record.
         pisz32(b + poczatek + s.el.size() * static_cast<std::size_t>(dlugoscElementu), s.prawa);
+        if (sprawdzany) podpiszStrone(b, maks);
     }
 
     void zapisz(std::uint32_t pozycja, Strona s)
@@ -498,6 +600,11 @@ struct IndeksNtx::Stan {
         else
             piszBajty(hLicznikZmian, l + 8, 8);
         piszBajty(0, n, sizeof n);
+        if (sprawdzany) {
+            std::memcpy(naglowek, n, sizeof n);
+            podpiszNaglowek(naglowek);
+            piszBajty(hZnak, naglowek + hZnak, 8);
+        }
         wersja = static_cast<std::uint16_t>(wersja + 1);
         licznik = licznik + 1;
         zmieniony = false;
@@ -939,6 +1046,7 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
                 pisz32(e + 4, rekordy[w]);
                 std::memcpy(e + 8, klucze.data() + w * dl, dl);
             }
+            podpiszStrone(b, s.maks);
             dzieciWyzej.push_back(pozycja);
             if (j + 1 < stron) wpisyWyzej.push_back(wpisyPoziomu[d + ile - 1]);
             d += ile;
@@ -969,6 +1077,7 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     n[hMalejacy] = opis.malejacy ? 1 : 0;
     piszTekst(n + hWarunek, kDlugoscWyrazenia, opis.warunek);
     piszTekst(n + hNazwaTagu, kDlugoscNazwyTagu + 1, opis.nazwaTagu);
+    podpiszNaglowek(n);
 
     auto tymczasowy = plik;
     tymczasowy += ".tmp" + std::to_string(::getpid());
@@ -1027,7 +1136,55 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& k
         s_->dlugoscElementu != o.dlugoscKlucza + 8 || s_->maks < 2 ||
         2 + (s_->maks + 1) * (2 + s_->dlugoscElementu) > static_cast<int>(kStrona) || s_->polowa < 1 ||
         s_->polowa > s_->maks / 2)
-        uszkodzony(plik);
+        jx::uszkodzony(plik);
+    s_->sprawdzany = maZnak(n);
+    std::memcpy(s_->naglowek, n, kStrona);
+    if (s_->sprawdzany) {
+        // What can be told at once: the header's sum, and the root and the free list's head
+        // lying on pages of the file.
+        const auto dobry = [&] {
+            struct stat st {};
+            if (::fstat(s_->fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
+            const auto rozmiar = static_cast<std::uint64_t>(st.st_size);
+            const auto naStronie = [&](std::uint32_t p) {
+                return p >= kStrona && p % kStrona == 0 && static_cast<std::uint64_t>(p) + kStrona <= rozmiar;
+            };
+            const std::uint32_t wolna = czytaj32(n + hWolna);
+            return czytaj32(n + hSumaNaglowka) == sumaNaglowka(n) && naStronie(czytaj32(n + hKorzen)) &&
+                   (wolna == 0 || naStronie(wolna));
+        };
+        if (!dobry()) {
+            // Read without the lock, the header may have been half-way through another
+            // process's write: only what the lock shows counts.
+            s_->zablokuj(F_RDLCK);
+            bool wynik = false;
+            try {
+                s_->czytajBajty(0, n, kStrona);
+                wynik = dobry();
+            } catch (...) {
+                s_->zablokuj(F_UNLCK);
+                throw;
+            }
+            s_->zablokuj(F_UNLCK);
+            if (!wynik) jx::uszkodzony(plik);
+            std::memcpy(s_->naglowek, n, kStrona);
+        }
+    }
+}
+
+bool IndeksNtx::sprawdzany() const
+{
+    return s_->sprawdzany;
+}
+
+void IndeksNtx::uszkodzony()
+{
+    s_->uszkodzony(s_->plik);
+}
+
+std::uint64_t IndeksNtx::uszkodzenia()
+{
+    return gUszkodzenia.load(std::memory_order_acquire);
 }
 
 IndeksNtx::~IndeksNtx() = default;
@@ -1099,6 +1256,7 @@ void IndeksNtx::ustawStanTabeli(std::uint64_t stanTabeli)
     unsigned char b[8];
     pisz64(b, stanTabeli);
     s_->piszBajty(hStanTabeli, b, sizeof b);
+    std::memcpy(s_->naglowek + hStanTabeli, b, sizeof b);
 }
 
 std::uint64_t IndeksNtx::stanTabeli()

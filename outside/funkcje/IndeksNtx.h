@@ -84,6 +84,17 @@ public:
     // table's change lock.
     std::uint64_t stanTabeli();
     void ustawStanTabeli(std::uint64_t stanTabeli);
+    // Whether the file carries this program's mark, so that its header and pages are checked
+    // against their sums (a file of another program's making is read unchecked).
+    bool sprawdzany() const;
+    // The index lost step with its table in a way only the caller can see (a record number
+    // past the table's end): the file is marked to be built again by the next user of the
+    // table and the damaged-file error is raised.
+    [[noreturn]] void uszkodzony();
+    // How many index files this process found damaged so far: a change means a set of
+    // index files must look at its files again.
+    static std::uint64_t uszkodzenia();
+
     // Opens the file again when the one at its path is another (built again by another
     // process); true when it did.
     bool odnowJesliZastapiony();

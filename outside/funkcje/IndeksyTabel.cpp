@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace jx {
@@ -108,7 +109,10 @@ std::optional<IndeksNtx> otworzZgodny(TabelaDbf& tabela, const IndeksTabeli& tag
     if (!fs::exists(p, e)) return std::nullopt;
     try {
         IndeksNtx plik(p, tabela.kodowanie());
-        if (plik.opis().wyrazenie == tag.klucz && plik.opis().dlugoscKlucza == klucz.dlugosc()) return plik;
+        // A file without this program's mark (an earlier version's, another program's) has
+        // no sums to check it by: it is built again.
+        if (plik.sprawdzany() && plik.opis().wyrazenie == tag.klucz && plik.opis().dlugoscKlucza == klucz.dlugosc())
+            return plik;
     } catch (const BladWykonania&) {
     }
     return std::nullopt;
@@ -150,8 +154,8 @@ std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
     if (przerwana)
         tabela.ustalLiczbeRekordowZRozmiaru(&tabela);
     else
-        tabela.zapiszLicznikZmian(++licznik);
-    const std::uint64_t nowy = licznik + 1;
+        tabela.zapiszLicznikZmian(TabelaDbf::nowyZnacznikZmian(true));
+    const std::uint64_t nowy = TabelaDbf::nowyZnacznikZmian(false);
     zbudujTagi(tabela, doZbudowania, kluczeDoZbudowania, nowy);
     std::size_t n = 0;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
@@ -203,6 +207,11 @@ StanObszaru* stan(ObszarRoboczy& obszar)
 
 // The controlling order of an area: a tag's index file, within the scope, or (tag 0) the
 // record order.
+//
+// Every entry an order gives is checked against its record, which is read here once and
+// handed to the area: a record number past the table's end makes the file damaged, and a key
+// that is not the record's (with the table unchanged meanwhile) makes the set build the file
+// again and the step is taken anew from the new file.
 class PorzadekIndeksu : public PorzadekRekordow {
 public:
     explicit PorzadekIndeksu(StanObszaru& s) : s_(s) {}
@@ -210,37 +219,75 @@ public:
     std::uint32_t pierwszy(ObszarRoboczy& o) override
     {
         zastosujZamowiony(o);
-        if (s_.tag == 0) return o.tabela().odswiezLiczbeRekordow() >= 1 ? 1 : 0;
-        auto& t = tag();
-        auto w = s_.gora ? t.plik.szukaj(*s_.gora) : t.plik.pierwszy();
-        return wZakresie(t, w);
+        if (s_.tag == 0) return o.tabela().liczbaRekordow() >= 1 || o.tabela().odswiezLiczbeRekordow() >= 1 ? 1 : 0;
+        return krok(o, [&](ZestawIndeksow::Tag& t) { return s_.gora ? t.plik.szukaj(*s_.gora) : t.plik.pierwszy(); });
     }
 
     std::uint32_t ostatni(ObszarRoboczy& o) override
     {
         zastosujZamowiony(o);
         if (s_.tag == 0) return o.tabela().odswiezLiczbeRekordow();
-        auto& t = tag();
-        auto w = s_.dol ? t.plik.szukajOstatni(*s_.dol) : t.plik.ostatni();
-        return wZakresie(t, w);
+        return krok(o,
+                    [&](ZestawIndeksow::Tag& t) { return s_.dol ? t.plik.szukajOstatni(*s_.dol) : t.plik.ostatni(); });
     }
 
     std::uint32_t nastepny(ObszarRoboczy& o, std::uint32_t numer) override
     {
-        if (s_.tag == 0) return numer < o.tabela().odswiezLiczbeRekordow() ? numer + 1 : 0;
-        auto& t = tag();
-        return wZakresie(t, t.plik.nastepny(skad(o, t, numer)));
+        if (s_.tag == 0) {
+            // The count is read again only at its known end: another program may have appended.
+            if (numer < o.tabela().liczbaRekordow()) return numer + 1;
+            return numer < o.tabela().odswiezLiczbeRekordow() ? numer + 1 : 0;
+        }
+        const WpisNtx od = skad(o, tag(), numer);
+        return krok(o, [&](ZestawIndeksow::Tag& t) { return t.plik.nastepny(od); });
     }
 
     std::uint32_t poprzedni(ObszarRoboczy& o, std::uint32_t numer) override
     {
         if (s_.tag == 0) return numer > 1 ? numer - 1 : 0;
-        auto& t = tag();
-        return wZakresie(t, t.plik.poprzedni(skad(o, t, numer)));
+        const WpisNtx od = skad(o, tag(), numer);
+        return krok(o, [&](ZestawIndeksow::Tag& t) { return t.plik.poprzedni(od); });
+    }
+
+    bool kolejnoscRekordow() const override { return s_.tag == 0; }
+
+    const char* przeczytany(ObszarRoboczy& o, std::uint32_t numer) override
+    {
+        return numer == numerPrzeczytanego_ && wersjaPrzeczytanego_ == o.tabela().wersja() ? rekord_.data() : nullptr;
     }
 
 private:
     ZestawIndeksow::Tag& tag() { return s_.zestaw->tagi()[static_cast<std::size_t>(s_.tag - 1)]; }
+
+    // One step of the order: the entry szukaj gives, checked against its record.
+    template <class F> std::uint32_t krok(ObszarRoboczy& o, F&& szukaj)
+    {
+        for (int proba = 0;; ++proba) {
+            auto& t = tag();
+            const std::uint32_t n = wZakresie(t, szukaj(t));
+            if (n == 0 || sprawdzWpis(o, t, proba > 0)) return n;
+        }
+    }
+
+    // The record of the entry the order stands on, read once: true when its key is the
+    // entry's (or the table changed meanwhile, as a walk that steps on past a changed key
+    // expects); false when the set found the file wrong and will build it again.
+    bool sprawdzWpis(ObszarRoboczy& o, ZestawIndeksow::Tag& t, bool poOdbudowie)
+    {
+        const std::uint32_t n = s_.ostatni->rekord;
+        SilnikTabeli& tabela = o.tabela();
+        numerPrzeczytanego_ = 0;
+        if (n > tabela.liczbaRekordow() && n > tabela.odswiezLiczbeRekordow()) t.plik.uszkodzony();
+        rekord_.resize(tabela.dlugoscRekordu());
+        const std::uint64_t wersja = tabela.wersja();
+        tabela.czytajRekord(n, rekord_.data());
+        numerPrzeczytanego_ = n;
+        wersjaPrzeczytanego_ = wersja;
+        if (t.klucz.zRekordu(rekord_.data()) == s_.ostatni->klucz) return true;
+        if (!s_.zestaw->niezgodnyWpis(t)) return true;
+        if (poOdbudowie) t.plik.uszkodzony(); // the file built anew disagrees too
+        return false;
+    }
 
     // The order asked for when the table was opened takes effect at the first walk.
     void zastosujZamowiony(ObszarRoboczy& o)
@@ -258,6 +305,7 @@ private:
         if (!w) return 0;
         if (s_.gora && t.plik.porownajPrzedrostek(w->klucz, *s_.gora) < 0) return 0;
         if (s_.dol && t.plik.porownajPrzedrostek(w->klucz, *s_.dol) > 0) return 0;
+        if (w->rekord == 0) t.plik.uszkodzony();
         s_.ostatni = w;
         return w->rekord;
     }
@@ -281,6 +329,9 @@ private:
     }
 
     StanObszaru& s_;
+    std::vector<char> rekord_;
+    std::uint32_t numerPrzeczytanego_ = 0;
+    std::uint64_t wersjaPrzeczytanego_ = 0;
 };
 
 StanObszaru& wymaganyStan(ObszarRoboczy& o)
@@ -337,6 +388,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     // step with the table are built from the table.
     std::vector<std::optional<IndeksNtx>> pliki(tagi.size());
     std::vector<const KluczIndeksu*> wskazniki;
+    const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia(); // damage found before this look is seen by it
     std::uint64_t licznik = tabela.licznikZmian();
     bool wszystkieWKroku = licznik % 2 == 0;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
@@ -354,6 +406,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
         z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), std::move(*pliki[i])});
     z->definicje_ = tagi;
     z->sprawdzony_ = licznik;
+    z->znaneUszkodzenia_ = uszkodzenia;
     tZestawy[klucz] = z;
     return z;
 }
@@ -393,11 +446,36 @@ std::uint64_t ZestawIndeksow::uzgodnijPodBlokada()
     return sprawdzony_;
 }
 
+bool ZestawIndeksow::niezgodnyWpis(Tag& t)
+{
+    if (zmiana_) return false;
+    const std::uint64_t licznik = tabela_.licznikZmian();
+    // Changed since the set was last found in step: a writer moved the record meanwhile.
+    if (licznik != sprawdzony_ || licznik % 2 != 0) return false;
+    static std::mutex blokada;
+    static std::set<std::string> powiedziane;
+    bool powiedziec = false;
+    {
+        std::lock_guard l(blokada);
+        powiedziec = powiedziane.insert(t.plik.plik().string()).second;
+    }
+    if (powiedziec)
+        POWIADOMIENIE("Plik indeksu " + t.plik.plik().string() + " nie zgadza się z tabelą " +
+                      nazwaTabeliPliku(tabela_.sciezka()) + " i nie będzie używany. Indeks zostanie odbudowany.");
+    try {
+        t.plik.uszkodzony(); // marks the file: the next look at the set builds it again
+    } catch (const BladWykonania&) {
+    }
+    return true;
+}
+
 void ZestawIndeksow::sprawdz()
 {
     if (zmiana_) return; // this set's own change is under way
     const std::uint64_t licznik = tabela_.licznikZmian();
-    if (licznik == sprawdzony_) return;
+    const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia();
+    if (licznik == sprawdzony_ && uszkodzenia == znaneUszkodzenia_) return;
+    znaneUszkodzenia_ = uszkodzenia;
     if (licznik % 2 == 0) {
         bool zgodne = true;
         for (auto& t : tagi_)
@@ -417,10 +495,15 @@ void ZestawIndeksow::rozpocznijZmiane()
     if (zmiana_) return;
     tabela_.zablokujZmiany();
     try {
-        std::uint64_t licznik = tabela_.licznikZmian();
-        if (licznik != sprawdzony_) licznik = uzgodnijPodBlokada();
-        tabela_.zapiszLicznikZmian(licznik + 1);
-        zmiana_ = licznik + 1;
+        const std::uint64_t licznik = tabela_.licznikZmian();
+        const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia();
+        if (licznik != sprawdzony_ || uszkodzenia != znaneUszkodzenia_) {
+            znaneUszkodzenia_ = uszkodzenia;
+            uzgodnijPodBlokada();
+        }
+        zmiana_ = TabelaDbf::nowyZnacznikZmian(true);
+        koniecZmiany_ = TabelaDbf::nowyZnacznikZmian(false);
+        tabela_.zapiszLicznikZmian(*zmiana_);
     } catch (...) {
         tabela_.odblokujZmiany();
         throw;
@@ -438,7 +521,7 @@ void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed
 {
     const bool byl = !przed.empty() && przed[0] != '*';
     const bool jest = !po.empty() && po[0] != '*';
-    const std::optional<std::uint64_t> stan = zmiana_ ? std::optional(*zmiana_ + 1) : std::nullopt;
+    const std::optional<std::uint64_t> stan = zmiana_ ? std::optional(koniecZmiany_) : std::nullopt;
     try {
         for (auto& t : tagi_) {
             if (byl && jest) {
@@ -540,7 +623,29 @@ int ORDSETFOCUS(const Wartosc& tag)
     return poprzedni;
 }
 
+namespace {
+
+// Whether the area's record, just reached from entry w, carries the entry's key; a record
+// number past the table's end makes the file damaged.
+bool wpisZgodny(ObszarRoboczy& o, StanObszaru& s, ZestawIndeksow::Tag& t, const WpisNtx& w, bool poOdbudowie)
+{
+    if (w.rekord == 0 || (o.eof() && w.rekord > o.tabela().odswiezLiczbeRekordow())) t.plik.uszkodzony();
+    if (o.eof() || t.klucz.zRekordu(o.rekord().data()) == w.klucz) return true;
+    if (!s.zestaw->niezgodnyWpis(t)) return true;
+    if (poOdbudowie) t.plik.uszkodzony();
+    return false;
+}
+
+} // namespace
+
 bool DBSEEK(const Wartosc& klucz, bool miekko, bool ostatni)
+{
+    for (int proba = 0;; ++proba) {
+        if (auto wynik = szukajWIndeksie(klucz, miekko, ostatni, proba > 0)) return *wynik;
+    }
+}
+
+std::optional<bool> szukajWIndeksie(const Wartosc& klucz, bool miekko, bool ostatni, bool poOdbudowie)
 {
     ObszarRoboczy& o = biezacyObszar();
     StanObszaru* s = stan(o);
@@ -557,6 +662,7 @@ bool DBSEEK(const Wartosc& klucz, bool miekko, bool ostatni)
     s->znaleziony = pasuje(w);
     if (s->znaleziony) {
         o.idzDo(w->rekord);
+        if (!wpisZgodny(o, *s, t, *w, poOdbudowie)) return std::nullopt;
         s->ostatni = w;
         return true;
     }
@@ -565,6 +671,7 @@ bool DBSEEK(const Wartosc& klucz, bool miekko, bool ostatni)
                                (!s->dol || t.plik.porownajPrzedrostek(w->klucz, *s->dol) <= 0);
         if (wZakresie) {
             o.idzDo(w->rekord);
+            if (!wpisZgodny(o, *s, t, *w, poOdbudowie)) return std::nullopt;
             s->ostatni = w;
             return false;
         }

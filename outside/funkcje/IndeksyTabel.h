@@ -70,6 +70,12 @@ public:
     // Builds again the index files that are not in step with the table.
     void sprawdz();
 
+    // A walk or seek met a record whose key is not the one of its entry in t. True when that
+    // is damage (nothing changed the table since the set was last found in step): the user
+    // is told once per file in the run, the file is marked, and the next look at the set
+    // builds it again from the table. False when a writer changed the table meanwhile.
+    bool niezgodnyWpis(Tag& t);
+
     // Builds every index file of a table file from its live records.
     static void zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi);
 
@@ -84,6 +90,8 @@ private:
     std::vector<IndeksTabeli> definicje_;
     std::uint64_t sprawdzony_ = 1;        // the table's counter the files were last found in step with (odd: none)
     std::optional<std::uint64_t> zmiana_; // the odd counter of this set's change under way
+    std::uint64_t koniecZmiany_ = 0;      // the even value that ends it
+    std::uint64_t znaneUszkodzenia_ = 0;  // IndeksNtx::uszkodzenia() when last looked at
 };
 
 // Called for every work area that opens a table: keeps the table's indexes up to date
@@ -110,6 +118,9 @@ void ustawPorzadekIZakres(ObszarRoboczy& obszar, int numer, const Wartosc& zakre
 // FOUND() is true. Not found: EOF, or with miekko the next record in key order. With
 // ostatni the last record of that key.
 bool DBSEEK(const Wartosc& klucz, bool miekko = false, bool ostatni = false);
+// One DBSEEK; nullopt when the entry found disagreed with its record and the set will build
+// the file again (the seek is then taken anew; poOdbudowie: a second disagreement is damage).
+std::optional<bool> szukajWIndeksie(const Wartosc& klucz, bool miekko, bool ostatni, bool poOdbudowie);
 bool FOUND();
 
 // ORDSCOPE: 0 the top, 1 the bottom of the controlling order's scope; NIL clears it. The

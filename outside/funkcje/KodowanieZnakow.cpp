@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <memory>
 #include <mutex>
@@ -130,6 +131,14 @@ KodowanieZnakow::KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka,
     iconv_close(cd);
     for (const auto& [bajt, znak] : zmiany)
         doUtf8_[bajt] = utf8Znaku(znak);
+    for (int b = 0; b < 256; ++b) {
+        if (doUtf8_[b].empty() || doUtf8_[b].size() > 4) {
+            stalaSzerokosc_ = false;
+            continue;
+        }
+        std::memcpy(znaki_[b].bajty, doUtf8_[b].data(), doUtf8_[b].size());
+        znaki_[b].dlugosc = static_cast<std::uint8_t>(doUtf8_[b].size());
+    }
     for (int b = 255; b >= 0; --b) {
         std::size_t i = 0;
         if (doUtf8_[b] == "?" && b != '?') continue;
@@ -296,11 +305,72 @@ void KodowanieZnakow::doUtf8(std::string_view bajty, std::string& wynik) const
     }
 }
 
+std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel) const
+{
+    const char* p = bajty.data();
+    const std::size_t n = bajty.size();
+    char* w = cel;
+    std::size_t i = 0;
+    if (!stalaSzerokosc_) {
+        for (; i < n; ++i) {
+            const std::string& z = doUtf8_[static_cast<unsigned char>(p[i])];
+            std::memcpy(w, z.data(), z.size());
+            w += z.size();
+        }
+        return static_cast<std::size_t>(w - cel);
+    }
+    while (i < n) {
+        // Eight plain ASCII bytes (most of a field, its trailing blanks always) at a step.
+        if (i + 8 <= n) {
+            std::uint64_t slowo;
+            std::memcpy(&slowo, p + i, 8);
+            if ((slowo & 0x8080808080808080ull) == 0) {
+                std::memcpy(w, &slowo, 8);
+                w += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const Znak& z = znaki_[static_cast<unsigned char>(p[i++])];
+        std::memcpy(w, z.bajty, 4);
+        w += z.dlugosc;
+    }
+    return static_cast<std::size_t>(w - cel);
+}
+
 std::string KodowanieZnakow::doUtf8(std::string_view bajty) const
 {
     std::string w;
     doUtf8(bajty, w);
     return w;
+}
+
+bool KodowanieZnakow::zUtf8(std::string_view utf8, std::string& w, std::string& brak) const
+{
+    w.clear();
+    w.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            w.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const std::size_t od = i;
+        const char32_t z = dekodujZnak(utf8, i);
+        const auto it = zUnicode_.find(z);
+        if (it == zUnicode_.end()) {
+            if (z == 0xFFFD && utf8.substr(od, i - od) != "\xEF\xBF\xBD") {
+                w.push_back('?'); // bytes that are no UTF-8 name no character to refuse
+                continue;
+            }
+            brak.assign(utf8.substr(od, i - od));
+            return false;
+        }
+        w.push_back(it->second);
+    }
+    return true;
 }
 
 std::string KodowanieZnakow::zUtf8(std::string_view utf8) const

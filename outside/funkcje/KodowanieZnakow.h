@@ -37,9 +37,13 @@ public:
     // File bytes to UTF-8: one character per byte.
     std::string doUtf8(std::string_view bajty) const;
     void doUtf8(std::string_view bajty, std::string& wynik) const;
+    // Into a buffer of at least 4 * size + 8 bytes; gives the length written.
+    std::size_t doUtf8(std::string_view bajty, char* cel) const;
     // UTF-8 to file bytes; a character the code page lacks becomes "?". Invalid UTF-8
     // bytes also become "?".
     std::string zUtf8(std::string_view utf8) const;
+    // The same, but false at the first character the code page lacks, given in brak (UTF-8).
+    bool zUtf8(std::string_view utf8, std::string& wynik, std::string& brak) const;
 
     // The place of each file byte in alphabetical order: a permutation of 0..255, so byte
     // strings compared place by place keep every prefix together (what an index needs).
@@ -54,6 +58,14 @@ private:
     std::string nazwa_;
     std::uint8_t bajtJezyka_;
     std::array<std::string, 256> doUtf8_;
+    // The same, fixed width: the UTF-8 bytes of each file byte and their number (0 when one
+    // is longer than four bytes; then the strings above are used).
+    struct Znak {
+        char bajty[4];
+        std::uint8_t dlugosc;
+    };
+    std::array<Znak, 256> znaki_{};
+    bool stalaSzerokosc_ = true;
     std::unordered_map<char32_t, char> zUnicode_;
     std::array<std::uint8_t, 256> kolejnosc_{};
 };

@@ -72,9 +72,10 @@ bool ObszarRoboczy::czytajZBloku(std::uint32_t numer)
 
 void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)
 {
-    if (swiezy || porzadek_) {
-        tabela_->czytajRekord(numer, bufor_.data());
-    } else if (!czytajZBloku(numer)) {
+    const char* przeczytany = !swiezy && porzadek_ ? porzadek_->przeczytany(*this, numer) : nullptr;
+    if (przeczytany) {
+        std::memcpy(bufor_.data(), przeczytany, bufor_.size());
+    } else if (swiezy || (porzadek_ && !porzadek_->kolejnoscRekordow()) || !czytajZBloku(numer)) {
         tabela_->czytajRekord(numer, bufor_.data());
     }
     numer_rekordu_ = numer;
@@ -117,6 +118,16 @@ void ObszarRoboczy::idzDo(std::uint32_t numer)
         czytaj(numer, true);
     else
         ustawEof();
+}
+
+void ObszarRoboczy::idzDo(std::uint32_t numer, const char* rekord)
+{
+    zapisz();
+    bof_ = false;
+    std::memcpy(bufor_.data(), rekord, bufor_.size());
+    numer_rekordu_ = numer;
+    eof_ = false;
+    oryginal_ = bufor_;
 }
 
 void ObszarRoboczy::naPoczatek()

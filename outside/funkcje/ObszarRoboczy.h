@@ -53,6 +53,15 @@ public:
     virtual std::uint32_t ostatni(ObszarRoboczy& obszar) = 0;
     virtual std::uint32_t nastepny(ObszarRoboczy& obszar, std::uint32_t numer) = 0;
     virtual std::uint32_t poprzedni(ObszarRoboczy& obszar, std::uint32_t numer) = 0;
+    // True while the order is the record order (the area then reads records in blocks).
+    virtual bool kolejnoscRekordow() const { return false; }
+    // The bytes of record numer when the order has just read them (and nothing was written
+    // since), so the area does not read the record again; nullptr otherwise.
+    virtual const char* przeczytany(ObszarRoboczy& obszar, std::uint32_t numer)
+    {
+        (void)obszar, (void)numer;
+        return nullptr;
+    }
 };
 
 class ObszarRoboczy {
@@ -71,6 +80,8 @@ public:
 
     // ---- movement (GOTO, GOTOP, GOBOTTOM, SKIP) ----
     void idzDo(std::uint32_t numer); // goes to that record, deleted or not; past the end: EOF
+    // The same with the record's bytes already read from the file by the caller.
+    void idzDo(std::uint32_t numer, const char* rekord);
     void naPoczatek();
     void naKoniec();
     void pomin(long ile = 1);

@@ -290,17 +290,26 @@ public:
     // The next row's record number, 0 after the last.
     std::uint32_t nastepny()
     {
+        przeczytany_ = 0;
         while (pozycja_ < kandydaci_.size() && zwrocone_ < limit_) {
             const std::uint32_t n = kandydaci_[pozycja_++];
             if (sprawdzac_) {
+                // An index entry naming a record past the table's end: the index is damaged.
+                if (indeks_ && (n == 0 || (n > tabela_.liczbaRekordow() && n > tabela_.odswiezLiczbeRekordow())))
+                    indeks_->plik.uszkodzony();
                 tabela_.czytajRekord(n, rekord_.data());
                 if (!pasuje(rekord_.data())) continue;
+                przeczytany_ = n;
             }
             ++zwrocone_;
             return n;
         }
         return 0;
     }
+
+    // The bytes of the row nastepny gave last when it read them (so the area need not read
+    // them again); nullptr otherwise.
+    const char* rekord(std::uint32_t n) const { return n != 0 && n == przeczytany_ ? rekord_.data() : nullptr; }
 
     std::vector<std::uint32_t> reszta()
     {
@@ -345,6 +354,7 @@ private:
         if (najlepszy) {
             for (const auto& w : najlepszy->plik.zakres(przedrostek))
                 kandydaci_.push_back(w.rekord);
+            indeks_ = najlepszy;
             // Every record the index gives is read and checked against the whole condition,
             // so an index entry that lost step with its record never becomes a wrong row.
             sprawdzac_ = true;
@@ -374,6 +384,9 @@ private:
             pozycje.push_back(tabela_.pozycjaPola(s.kolumna.nazwa));
         std::vector<std::pair<std::vector<Wartosc>, std::uint32_t>> klucze;
         for (std::uint32_t n : kandydaci_) {
+            if (sprawdzac_ && indeks_ &&
+                (n == 0 || (n > tabela_.liczbaRekordow() && n > tabela_.odswiezLiczbeRekordow())))
+                indeks_->plik.uszkodzony();
             tabela_.czytajRekord(n, rekord_.data());
             if (sprawdzac_ && !pasuje(rekord_.data())) continue;
             std::vector<Wartosc> k;
@@ -402,6 +415,8 @@ private:
     std::size_t limit_;
     std::vector<std::uint32_t> kandydaci_;
     bool sprawdzac_ = false;
+    ZestawIndeksow::Tag* indeks_ = nullptr; // the tag the candidates came from
+    std::uint32_t przeczytany_ = 0;
     std::size_t pozycja_ = 0;
     std::size_t zwrocone_ = 0;
 };
@@ -775,7 +790,10 @@ bool XQL(std::string_view tekst, Argumenty wartosci)
         pula.wybierz(poprzedni);
         return false;
     }
-    pula.obszar(n)->idzDo(pierwszy);
+    if (const char* r = w->rekord(pierwszy))
+        pula.obszar(n)->idzDo(pierwszy, r); // read once, when the query checked it
+    else
+        pula.obszar(n)->idzDo(pierwszy);
     tZapytania.otwarte.push_back(OtwarteZapytanie{n, poprzedni, std::move(w), pierwszy, true});
     tZapytania.ostatnieFalszywe = false;
     pula.wybierz(n);

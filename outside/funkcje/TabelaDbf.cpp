@@ -5,6 +5,8 @@
 #include "Tekst.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,10 +145,12 @@ struct RejestrTabel {
 
 std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarcia tryb)
 {
-    std::error_code e;
-    if (!fs::is_regular_file(plikDbf, e))
+    // A file is known by its device and inode: one stat per open, where resolving the path
+    // would look at every folder on the way.
+    struct stat st {};
+    if (::stat(plikDbf.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         throw BladWykonania("Nie odnaleziono pliku bazy danych \"" + plikDbf.string() + "\".");
-    const std::string klucz = fs::weakly_canonical(plikDbf, e).string();
+    const std::string klucz = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     auto& rejestr = RejestrTabel::instancja();
     for (;;) {
         std::unique_lock lock(rejestr.blokada);
@@ -167,12 +171,24 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         }
 
         std::unique_ptr<TabelaDbf> t(new TabelaDbf());
-        t->sciezka_ = fs::path(klucz);
+        t->sciezka_ = plikDbf.is_absolute() ? plikDbf.lexically_normal() : fs::absolute(plikDbf).lexically_normal();
+        t->kluczRejestru_ = klucz;
         t->tryb_ = tryb;
-        t->fd_ = ::open(klucz.c_str(), O_RDWR | O_CLOEXEC);
+        t->fd_ = ::open(plikDbf.c_str(), O_RDWR | O_CLOEXEC);
         if (t->fd_ < 0)
             throw BladWykonania("Nie można otworzyć pliku bazy danych \"" + plikDbf.string() +
                                 "\": " + std::strerror(errno) + ".");
+        struct stat otwarty {};
+        if (::fstat(t->fd_, &otwarty) != 0 || otwarty.st_dev != st.st_dev || otwarty.st_ino != st.st_ino) {
+            // Another file was renamed into place between the look and the open: look again.
+            // Closing a descriptor of a file this process has open would drop its locks, so
+            // in that (rare) case the descriptor is left open.
+            const std::string inny = std::to_string(otwarty.st_dev) + ":" + std::to_string(otwarty.st_ino);
+            if (rejestr.otwarte.count(inny)) t->fd_ = -1;
+            t.reset();
+            lock.unlock();
+            return otworz(plikDbf, tryb);
+        }
         const short typ = tryb == TrybOtwarcia::Wylaczny ? F_WRLCK : F_RDLCK;
         struct flock fl {};
         fl.l_type = typ;
@@ -193,7 +209,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         std::shared_ptr<TabelaDbf> wspolna(t.release(), [](TabelaDbf* p) {
             auto& rej = RejestrTabel::instancja();
             std::lock_guard l(rej.blokada);
-            const auto i = rej.otwarte.find(p->sciezka_.string());
+            const auto i = rej.otwarte.find(p->kluczRejestru_);
             if (i != rej.otwarte.end() && i->second.expired()) rej.otwarte.erase(i);
             delete p; // closes the descriptors while no new one can be opened
         });
@@ -204,6 +220,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
 
 TabelaDbf::~TabelaDbf()
 {
+    if (const unsigned char* m = mapa_.load()) ::munmap(const_cast<unsigned char*>(m), kDlugoscMapy);
     if (memoFd_ >= 0) ::close(memoFd_);
     if (fd_ >= 0) ::close(fd_);
 }
@@ -224,6 +241,7 @@ void TabelaDbf::wczytajNaglowek()
     dlugoscNaglowka_ = czytajU16(n + 8);
     dlugoscRekordu_ = czytajU16(n + 10);
     if (dlugoscNaglowka_ < 32 + 32 + 1 || dlugoscNaglowka_ > rozmiar) blad("nieprawidłowa długość nagłówka");
+
     kodowanie_ = KodowanieZnakow::dlaBajtuJezyka(n[29]);
     if (!kodowanie_) {
         char b[8];
@@ -405,8 +423,11 @@ Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
     const char* b = rekord + p.przesuniecie;
     const std::string_view bajty(b, static_cast<std::size_t>(p.dlugosc));
     switch (p.typ) {
-    case 'C':
-        return Wartosc(kodowanie_->doUtf8(bajty));
+    case 'C': {
+        // Decoded into one buffer kept by the thread; the value gets one exact copy.
+        thread_local char bufor[4 * 256 + 8];
+        return Wartosc(std::string_view(bufor, kodowanie_->doUtf8(bajty, bufor)));
+    }
     case 'N':
     case 'F': {
         // The usual form, [-]digits[.digits] of up to 15 digits, is exact as an integer
@@ -486,7 +507,7 @@ void TabelaDbf::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)
     switch (p.typ) {
     case 'C': {
         if (!w.jestNil() && !w.jestTekstem()) niezgodny();
-        const std::string bajty = w.jestNil() ? std::string() : kodowanie_->zUtf8(w.tekst());
+        const std::string bajty = w.jestNil() ? std::string() : zapisywalne(p, w.tekst());
         std::memset(b, ' ', dl);
         std::memcpy(b, bajty.data(), std::min(dl, bajty.size()));
         return;
@@ -530,7 +551,7 @@ void TabelaDbf::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)
             std::memset(b, ' ', dl);
             return;
         }
-        std::string bajty = kodowanie_->zUtf8(tekst);
+        std::string bajty = zapisywalne(p, tekst);
         for (char& c : bajty)
             if (c == kKoniecPliku) c = '?'; // the end marker cannot be part of a text
         const std::uint32_t blok = zapiszMemo(bajty);
@@ -540,6 +561,15 @@ void TabelaDbf::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)
         return;
     }
     }
+}
+
+std::string TabelaDbf::zapisywalne(const PoleTabeli& p, const std::string& tekst) const
+{
+    std::string bajty, brak;
+    if (!kodowanie_->zUtf8(tekst, bajty, brak))
+        throw BladWykonania("Znak „" + brak + "” nie może być zapisany w polu " + p.nazwa + " tabeli " +
+                            wielkieLitery(sciezka_.stem().string()) + ".");
+    return bajty;
 }
 
 // ---- memo file ----
@@ -813,9 +843,41 @@ void TabelaDbf::odblokujZmiany()
     zmiany_.unlock();
 }
 
+std::uint64_t TabelaDbf::nowyZnacznikZmian(bool wToku)
+{
+    // Drawn at random, so that two copies of a table changed apart never carry one value
+    // (a counter would bring both to the same number).
+    std::uint64_t v = 0;
+    if (::getrandom(&v, sizeof v, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof v)) {
+        static std::atomic<std::uint64_t> licznik{0};
+        v = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<std::uint64_t>(::getpid()) << 32) ^ (licznik.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+        v ^= v >> 31;
+        v *= 0xBF58476D1CE4E5B9ull;
+        v ^= v >> 29;
+    }
+    v = wToku ? (v | 1) : (v & ~std::uint64_t{1});
+    return v == 0 ? 2 : v;
+}
+
 std::uint64_t TabelaDbf::licznikZmian()
 {
     unsigned char b[8];
+    // The header's first bytes are mapped shared once the counter was read a few times: the
+    // kernel keeps the mapping coherent with every process's writes, so it is then read without
+    // a system call. A table opened for one query never maps it (mapping and unmapping cost
+    // more than the reads they save).
+    if (!mapa_.load(std::memory_order_acquire) && odczytyLicznika_.fetch_add(1, std::memory_order_relaxed) == 8) {
+        void* m = ::mmap(nullptr, kDlugoscMapy, PROT_READ, MAP_SHARED, fd_, 0);
+        if (m != MAP_FAILED) mapa_.store(static_cast<const unsigned char*>(m), std::memory_order_release);
+    }
+    if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire)) {
+        // A value torn by a concurrent write shows as a changed one: the caller then looks
+        // again under the change lock.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        std::memcpy(b, mapa + kPozycjaLicznikaZmian, 8);
+        return static_cast<std::uint64_t>(czytajU32(b)) | (static_cast<std::uint64_t>(czytajU32(b + 4)) << 32);
+    }
     if (!czytajWszystko(fd_, b, 8, kPozycjaLicznikaZmian)) blad("nie można odczytać nagłówka");
     return static_cast<std::uint64_t>(czytajU32(b)) | (static_cast<std::uint64_t>(czytajU32(b + 4)) << 32);
 }

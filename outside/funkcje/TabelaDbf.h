@@ -121,9 +121,13 @@ public:
     void odblokujZmiany();
     // The change counter in the header's reserved bytes 16..23, which other xBase readers
     // ignore. Odd while a change is under way: odd with the change lock free means a writer
-    // stopped half-way. Read from the file every time.
+    // stopped half-way. Read from the file every time (through the shared mapping of the
+    // header, without a system call).
     std::uint64_t licznikZmian();
     void zapiszLicznikZmian(std::uint64_t licznik);
+    // A new value of the change counter, drawn at random: odd for a change under way, even
+    // (never 0) for one ended.
+    static std::uint64_t nowyZnacznikZmian(bool wToku);
     // After a writer stopped half-way: the count of records taken from the file's size (whole
     // records only), as the next append would take it. Called under the change lock.
     void ustalLiczbeRekordowZRozmiaru(const void* kto);
@@ -134,6 +138,8 @@ private:
     void otworzMemo();
     void naprawLiczbeRekordow();
     [[noreturn]] void blad(const std::string& co) const;
+    // The file bytes of a text; a character the code page lacks is refused naming the field.
+    std::string zapisywalne(const PoleTabeli& p, const std::string& tekst) const;
     bool blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj);
     void zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc);
     void zwolnijZakresPoza(std::int64_t poczatek, std::int64_t dlugosc);
@@ -148,7 +154,11 @@ private:
 
     friend struct RejestrTabel;
 
+    static constexpr std::size_t kDlugoscMapy = 32;
     std::filesystem::path sciezka_;
+    std::string kluczRejestru_;           // device and inode
+    std::atomic<const unsigned char*> mapa_{nullptr}; // the header's first bytes, mapped shared
+    std::atomic<std::uint32_t> odczytyLicznika_{0};
     std::filesystem::path sciezkaMemo_;
     TrybOtwarcia tryb_ = TrybOtwarcia::Wspolny;
     int fd_ = -1;

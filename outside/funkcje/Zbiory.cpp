@@ -64,6 +64,7 @@ int otworzPlik(const std::function<fs::path()>& gdzie, const std::string& nazwa,
                bool pokazBlad)
 {
     auto& pula = PulaZbiorow::biezaca();
+    int numer = 0;
     try {
         const fs::path plik = gdzie();
         std::error_code e;
@@ -73,12 +74,20 @@ int otworzPlik(const std::function<fs::path()>& gdzie, const std::string& nazwa,
                 TabelaDbf::utworz(plik, opis->pola);
             }
         }
-        const int numer = pula.otworz(plik);
+        numer = pula.otworz(plik);
         ObszarRoboczy& o = *pula.obszar(numer);
         o.zamowionyPorzadek = porzadek;
         o.naPoczatek();
         return numer;
     } catch (const BladWykonania& b) {
+        // An area opened before the failure (its first record unreadable) is closed, so the
+        // table and its index files are not kept open by an area nobody can select.
+        if (numer > 0) {
+            try {
+                pula.zamknij(numer);
+            } catch (const BladWykonania&) {
+            }
+        }
         pula.wybierz(0);
         if (pokazBlad) NIEPOWODZENIE("Nie można otworzyć zbioru " + nazwa + ".\n" + b.tekst());
         return -1;

@@ -298,7 +298,7 @@ TEST(IndeksNtx, BrokenFilesRaiseTheRuntimeError)
     }
     EXPECT_THROW(IndeksNtx{plik}, BladWykonania) << "too short";
 
-    // A root pointing past the end of the file: an error on use, never a crash.
+    // A root pointing past the end of the file: refused when the file is opened, never a crash.
     std::vector<WpisNtx> wpisy;
     for (int n = 0; n < 500; ++n)
         wpisy.push_back({klucz(n, 10), static_cast<std::uint32_t>(n + 1)});
@@ -309,9 +309,7 @@ TEST(IndeksNtx, BrokenFilesRaiseTheRuntimeError)
         const char korzen[4] = {0, 0, 0x10, 0};
         f.write(korzen, 4);
     }
-    IndeksNtx i(plik);
-    EXPECT_THROW(i.wszystkie(), BladWykonania);
-    EXPECT_THROW(i.szukaj("000001"), BladWykonania);
+    EXPECT_THROW(IndeksNtx{plik}, BladWykonania);
 
     try {
         IndeksNtx::utworz(plik, {"KOD", 300, 0, false, false, "", ""});

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -545,6 +546,8 @@ TEST(IndeksyTabel, DamagedIndexFileIsAClearErrorUntilTheMaintenanceRunBuildsItAg
         SCOPED_TRACE(p.nazwa);
         std::string b = czysty;
         b.replace(p.gdzie, p.bajty.size(), p.bajty);
+        // The damaged file carries the table's current stamp, as if damaged in place.
+        b.replace(1008, 8, testy::czytajPlik(ntx).substr(1008, 8));
         testy::zapiszPlik(ntx, b);
         if (p.budowanyPrzyOtwarciu) {
             ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
@@ -563,4 +566,236 @@ TEST(IndeksyTabel, DamagedIndexFileIsAClearErrorUntilTheMaintenanceRunBuildsItAg
         EXPECT_EQ(przejdz().size(), 300u);
         ZAMKNIJZBIOR();
     }
+}
+
+namespace {
+
+// Takes every message the layer shows, answering none.
+class ZapisujacyRozmowca : public Rozmowca {
+public:
+    ZapisujacyRozmowca() { ustawRozmowce(this); }
+    ~ZapisujacyRozmowca() override { ustawRozmowce(nullptr); }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty.push_back(k.tekst);
+        return {};
+    }
+    std::vector<std::string> teksty;
+};
+
+// What a user gets from opening the table and walking its document order: the rows, or the
+// message that stopped the open or the walk, and every message shown on the way.
+struct Przejscie {
+    std::vector<std::uint32_t> wiersze;
+    bool przerwane = false;
+    std::vector<std::string> komunikaty;
+};
+
+Przejscie otworzIPrzejdz()
+{
+    Przejscie p;
+    ZapisujacyRozmowca r;
+    if (OTWORZZBIOR("OBROTY") <= 0) {
+        p.przerwane = true;
+    } else {
+        try {
+            p.wiersze = przejdz();
+        } catch (const BladWykonania& b) {
+            p.przerwane = true;
+            p.komunikaty.push_back(b.tekst());
+        }
+        ZAMKNIJZBIOR();
+    }
+    p.komunikaty.insert(p.komunikaty.end(), r.teksty.begin(), r.teksty.end());
+    return p;
+}
+
+// The live rows of the table file in the document tag's order, read from the file itself
+// (keys of digits, capitals and blanks: byte order is the index's order).
+std::vector<std::uint32_t> wierszeWKolejnosciDokumentu(const fs::path& plik)
+{
+    auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
+    std::vector<std::pair<std::string, std::uint32_t>> klucze;
+    std::vector<char> r(t->dlugoscRekordu());
+    for (std::uint32_t n = 1; n <= t->odswiezLiczbeRekordow(); ++n) {
+        t->czytajRekord(n, r.data());
+        if (r[0] == '*') continue;
+        const Wiersz w{static_cast<int>(t->wartosc(r.data(), 0).liczba()),
+                       t->wartosc(r.data(), 1).tekst(),
+                       static_cast<int>(t->wartosc(r.data(), 2).liczba()),
+                       static_cast<int>(t->wartosc(r.data(), 3).liczba()),
+                       "",
+                       Data(),
+                       0};
+        klucze.emplace_back(kluczDokumentu(w), n);
+    }
+    std::sort(klucze.begin(), klucze.end());
+    std::vector<std::uint32_t> wynik;
+    for (const auto& k : klucze)
+        wynik.push_back(k.second);
+    return wynik;
+}
+
+// Every live row is found by a query on its document's key.
+void kazdyWierszZnajdowanyZapytaniem(const fs::path& plik)
+{
+    auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
+    std::vector<char> r(t->dlugoscRekordu());
+    for (std::uint32_t n = 1; n <= t->odswiezLiczbeRekordow(); ++n) {
+        t->czytajRekord(n, r.data());
+        if (r[0] == '*') continue;
+        const Wartosc w[] = {t->wartosc(r.data(), 0), t->wartosc(r.data(), 1), t->wartosc(r.data(), 2),
+                             t->wartosc(r.data(), 3)};
+        EXPECT_GE(XQLLICZBA("FROM OBROTY WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", Argumenty(w, 4)),
+                  1.0)
+            << "rekord " << n;
+    }
+}
+
+// Another program's change of a record's field, in the file's bytes.
+void zmienPoleWPliku(const fs::path& plik, std::uint32_t rekord, const std::string& pole, const std::string& bajty)
+{
+    std::string b = testy::czytajPlik(plik);
+    auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
+    const auto& p = t->pola()[static_cast<std::size_t>(t->pozycjaPola(pole))];
+    const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+    b.replace(naglowek + (rekord - 1) * t->dlugoscRekordu() + p.przesuniecie, bajty.size(), bajty);
+    t.reset();
+    testy::zapiszPlik(plik, b);
+}
+
+void zmienNumer(std::uint32_t rekord, int numer)
+{
+    ObszarRoboczy& o = biezacyObszar();
+    o.idzDo(rekord);
+    ASSERT_TRUE(RECLOCK());
+    o.ustawPole("NUMER", numer);
+    RECUNLOCK();
+}
+
+} // namespace
+
+// Damage that leaves every page readable and consistent: the open checks, the entry checks and
+// the stamp shared by a table and its index files end each case in a rebuild or the damaged
+// file's message, and the next open walks every committed row.
+TEST(IndeksyTabel, DamagedIndexOrTableChangedBehindItsBackNeverGivesAWalkThatMissesARow)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (int n = 0; n < 300; ++n)
+        dopisz({2024, "FA", 1 + n % 12, n, "Wiersz", Data(2024, 1, 1), 1});
+    ZAMKNIJZBIOR();
+    const fs::path ntx = plikIndeksu(t.plik, "DOKUMENT");
+    const std::string uszkodzony =
+        "Uszkodzony plik indeksu " + ntx.string() + ". Indeks zostanie odbudowany przy najbliższym indeksowaniu.";
+    const std::string niezgodny = "Plik indeksu " + ntx.string() +
+                                  " nie zgadza się z tabelą OBROTY i nie będzie używany. Indeks zostanie odbudowany.";
+    const auto u16 = [](const std::string& b, std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[i]) |
+                                          (static_cast<unsigned char>(b[i + 1]) << 8));
+    };
+    const auto pisz16 = [](std::string& b, std::size_t i, std::uint32_t v) {
+        b[i] = static_cast<char>(v & 0xff);
+        b[i + 1] = static_cast<char>(v >> 8);
+    };
+
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void()> uszkodz;
+        bool powiadomienie; // the key mismatch is told, the walk goes on
+    };
+    const Przypadek przypadki[] = {
+        {"the root pointer moved to another page of the file",
+         [&] {
+             std::string b = testy::czytajPlik(ntx);
+             pisz16(b, 4, u16(b, 4) == 1024 ? 2048 : 1024);
+             testy::zapiszPlik(ntx, b);
+         },
+         false},
+        {"a page's count of keys lowered by one",
+         [&] {
+             std::string b = testy::czytajPlik(ntx);
+             pisz16(b, 1024, u16(b, 1024) - 1);
+             testy::zapiszPlik(ntx, b);
+         },
+         false},
+        {"a page's last key's record number changed",
+         [&] {
+             std::string b = testy::czytajPlik(ntx);
+             const std::size_t element = 1024 + u16(b, 1024 + 2 + 2 * (u16(b, 1024) - 1));
+             pisz16(b, element + 4, 7);
+             testy::zapiszPlik(ntx, b);
+         },
+         false},
+        {"the table cut short by another program: entries past its end",
+         [&] {
+             std::string b = testy::czytajPlik(t.plik);
+             const std::size_t naglowek = u16(b, 8), dl = u16(b, 10);
+             b.resize(naglowek + 290 * dl);
+             b.push_back('\x1A');
+             b[4] = static_cast<char>(290 & 0xff);
+             b[5] = static_cast<char>(290 >> 8);
+             b[6] = b[7] = 0;
+             testy::zapiszPlik(t.plik, b);
+         },
+         false},
+        {"a document number changed by another program", [&] { zmienPoleWPliku(t.plik, 5, "NUMER", "   777"); }, true},
+        {"a second number changed: the file was told of once", [&] { zmienPoleWPliku(t.plik, 6, "NUMER", "   778"); },
+         false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        p.uszkodz();
+        const auto oczekiwane = wierszeWKolejnosciDokumentu(t.plik);
+        const Przejscie pierwsze = otworzIPrzejdz();
+        if (pierwsze.przerwane) {
+            ASSERT_FALSE(pierwsze.komunikaty.empty());
+            EXPECT_TRUE(pierwsze.komunikaty.front().ends_with(uszkodzony)) << pierwsze.komunikaty.front();
+        } else {
+            EXPECT_EQ(pierwsze.wiersze, oczekiwane);
+            EXPECT_EQ(pierwsze.komunikaty,
+                      p.powiadomienie ? std::vector<std::string>{niezgodny} : std::vector<std::string>{});
+        }
+        const Przejscie drugie = otworzIPrzejdz();
+        EXPECT_FALSE(drugie.przerwane);
+        EXPECT_EQ(drugie.wiersze, oczekiwane);
+        EXPECT_TRUE(drugie.komunikaty.empty());
+        kazdyWierszZnajdowanyZapytaniem(t.plik);
+    }
+}
+
+// Two copies of a table changed apart, then one copy's table file put over the other's: the
+// other's index files carry a stamp the copied table never had, so they are built again.
+TEST(IndeksyTabel, TableFileCopiedOverAnotherCopyIsNotTrustedWithTheOtherCopysIndexFiles)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (int n = 0; n < 200; ++n)
+        dopisz({2024, "FA", 1 + n % 12, n, "Wiersz", Data(2024, 1, 1), 1});
+    ZAMKNIJZBIOR();
+    std::vector<std::pair<fs::path, std::string>> poczatek;
+    for (const auto& e : fs::directory_iterator(t.plik.parent_path()))
+        poczatek.emplace_back(e.path(), testy::czytajPlik(e.path()));
+
+    // Copy A: twenty documents renumbered.
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (std::uint32_t r = 1; r <= 20; ++r)
+        zmienNumer(r, 1000 + static_cast<int>(r));
+    ZAMKNIJZBIOR();
+    const std::string tabelaA = testy::czytajPlik(t.plik);
+
+    // Copy B: from the same start, as many changes of other documents.
+    for (const auto& [p, b] : poczatek)
+        testy::zapiszPlik(p, b);
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (std::uint32_t r = 21; r <= 40; ++r)
+        zmienNumer(r, 2000 + static_cast<int>(r));
+    ZAMKNIJZBIOR();
+
+    testy::zapiszPlik(t.plik, tabelaA); // B's index files stay
+    const Przejscie p = otworzIPrzejdz();
+    EXPECT_FALSE(p.przerwane);
+    EXPECT_EQ(p.wiersze, wierszeWKolejnosciDokumentu(t.plik));
+    EXPECT_TRUE(p.komunikaty.empty());
+    kazdyWierszZnajdowanyZapytaniem(t.plik);
 }

@@ -43,7 +43,6 @@ TEST(TabelaDbf, ValuesOfEveryTypeSurviveWriteAndReopen)
     const Przypadek przypadki[] = {
         {"NAZWA", Wartosc("Zażółć gęślą jaźń"), Wartosc("Zażółć gęślą jaźń   ")},
         {"NAZWA", Wartosc("ŁÓDŹ Śródmieście ąęćńóśźżł X"), Wartosc("ŁÓDŹ Śródmieście ąęć")}, // cut to 20 characters
-        {"NAZWA", Wartosc("Cena 5€ ☺"), Wartosc("Cena 5? ?           ")},                    // not in CP852
         {"KWOTA", Wartosc(-1234.565), Wartosc(-1234.57)},
         {"KWOTA", Wartosc(0.0), Wartosc(0.0)},
         {"DATA", Wartosc(Data(2024, 2, 29)), Wartosc(Data(2024, 2, 29))},
@@ -68,6 +67,56 @@ TEST(TabelaDbf, ValuesOfEveryTypeSurviveWriteAndReopen)
         r.idzDo(numer);
         EXPECT_TRUE(rowne(r.pole(c.pole), c.odczytana, true)) << c.pole << ": " << r.pole(c.pole).opis();
         PULAZBIOROW().zamknij(m);
+    }
+}
+
+// A character the table's code page cannot hold is refused naming it, the field and the table,
+// never written as "?"; the record keeps what it had. A code page that has it takes it.
+TEST(TabelaDbf, CharacterTheCodePageLacksIsRefusedNamingItAndTheField)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    struct Przypadek {
+        const char* strona;
+        std::uint8_t bajtJezyka;
+        const char* pole;
+        const char* tekst;
+        const char* blad; // empty: written and read back as it was
+    };
+    const Przypadek przypadki[] = {
+        {"CP852", 0x64, "NAZWA_PEL", "Firma 5€ sp. z o.o.",
+         "Znak „€” nie może być zapisany w polu NAZWA_PEL tabeli ODBIORCA."},
+        {"CP852", 0x64, "UWAGI", "Cena ☺", "Znak „☺” nie może być zapisany w polu UWAGI tabeli ODBIORCA."},
+        {"CP852", 0x64, "NAZWA_PEL", "Zażółć gęślą jaźń", ""},
+        {"CP1250", 0xC8, "NAZWA_PEL", "Firma 5€ sp. z o.o.", ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.strona) + " " + p.tekst);
+        const fs::path plik = k.korzen / "ODBIORCA.DBF";
+        std::error_code e;
+        fs::remove(plik, e);
+        fs::remove(k.korzen / "ODBIORCA.DBT", e);
+        TabelaDbf::utworz(plik, {{"NAZWA_PEL", 'C', 40, 0}, {"UWAGI", 'M', 10, 0}},
+                          *KodowanieZnakow::dlaBajtuJezyka(p.bajtJezyka));
+        const int n = PULAZBIOROW().otworz(plik);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+        o.dopisz();
+        o.ustawPole(p.pole, Wartosc("przed"));
+        if (*p.blad) {
+            try {
+                o.ustawPole(p.pole, Wartosc(p.tekst));
+                ADD_FAILURE() << "written";
+            } catch (const BladWykonania& b) {
+                EXPECT_EQ(b.tekst(), p.blad);
+            }
+            EXPECT_EQ(TRIM(o.pole(p.pole).tekst()), "przed");
+        } else {
+            o.ustawPole(p.pole, Wartosc(p.tekst));
+            o.odblokujRekordy();
+            o.pomin(0);
+            EXPECT_EQ(TRIM(o.pole(p.pole).tekst()), p.tekst);
+        }
+        PULAZBIOROW().zamknij(n);
     }
 }
 
