@@ -328,6 +328,41 @@ void porzucLeniweWFolderze(const std::string& folder)
     std::erase_if(l.sciezki, [&](const auto& wpis) { return wpis.first.rfind(przedrostek, 0) == 0; });
 }
 
+void utworzLeniwaTabele(const fs::path& plikDbf, const OpisTabeli& opis)
+{
+    std::error_code e;
+    fs::create_directories(plikDbf.parent_path(), e);
+    if (!opis.pojedyncza || opis.dane.empty()) {
+        TabelaDbf::utworz(plikDbf, opis.pola);
+        return;
+    }
+    fs::path roboczy = plikDbf;
+    roboczy.replace_filename("." + plikDbf.stem().string() + ".tworzenie" + plikDbf.extension().string());
+    fs::remove(roboczy, e);
+    try {
+        TabelaDbf::utworz(roboczy, opis.pola);
+        {
+            const auto t = TabelaDbf::otworz(roboczy, TrybOtwarcia::Wylaczny);
+            const int kto = 0;
+            for (const WierszDanych& w : opis.dane) {
+                std::vector<char> rekord = t->pustyRekord();
+                for (const auto& [pole, wartosc] : w)
+                    if (const int p = t->pozycjaPola(pole); p >= 0) t->ustawWartosc(rekord.data(), p, wartosc);
+                t->dopiszRekord(rekord.data(), &kto);
+                t->odblokujRekordy(&kto);
+            }
+        }
+        // Another program that made the table in the meantime keeps its own.
+        if (fs::exists(plikDbf, e))
+            fs::remove(roboczy, e);
+        else
+            fs::rename(roboczy, plikDbf);
+    } catch (...) {
+        fs::remove(roboczy, e);
+        throw;
+    }
+}
+
 const OpisTabeli* leniwaTabela(const fs::path& plikDbf)
 {
     auto& l = leniwe();
