@@ -148,6 +148,8 @@ Okno::Okno(bool utworzTeraz, const std::string& kolorTla) : GlowneOkno(opcje() ?
     if (!tdi()) ustawTlo(kolorTla);
     setTitle(tekstZmiennej("NazwaProgramu"));
     resize(1100, 720);
+    // Room for the functional menu's captions and their keys.
+    nSzerokoscPanelu = 250;
     if (utworzTeraz) create();
     drawingArea()->installEventFilter(this);
 }

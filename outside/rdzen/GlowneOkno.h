@@ -19,6 +19,7 @@ class QSplitter;
 
 namespace jx {
 
+class MenuFunkcyjne;
 class OknoNormalne;
 
 constexpr int ZDARZENIE_KONIEC_PETLI = 4;
@@ -39,6 +40,8 @@ public:
     QWidget* drawingArea() const;
     Rozmiar drawingAreaCurrentSize() const;
     QWidget* oPanel() const { return panel_; }
+    // The functional menu the side panel holds; the program fills it.
+    MenuFunkcyjne* oMenuFunkcyjne() const { return menuFunkcyjne_; }
     QSplitter* oSplitBar() const { return podzial_; }
     int nSzerokoscPanelu = 200;
     int nFrameSize = 0;
@@ -62,6 +65,8 @@ public:
 
     void ShowPanel();
     void HidePanel();
+    // The side panel shown when hidden, else hidden (the menu bar's button, Ctrl+Shift+M).
+    void przelaczPanel();
 
     // Ends the window for real (after the main loop has ended).
     void zakoncz();
@@ -78,11 +83,14 @@ protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
 
 private:
+    void zbudujPanel();
+
     bool tdi_;
     bool utworzone_ = false;
     bool konczy_ = false;
     QSplitter* podzial_;
     QWidget* panel_;
+    MenuFunkcyjne* menuFunkcyjne_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     QTabWidget* zakladki_ = nullptr;
 };
