@@ -338,8 +338,10 @@ TEST_F(Uzupelnianie, AnEmptyContributionTableGetsTheYearsFromTheOneBeforeTheAcco
 // root finds every month there and tells nothing; a table kept per year is made empty.
 TEST_F(Uzupelnianie, ANewStatutoryTableHoldsTheBuiltInRowsAndNothingIsToldAtTheFirstRun)
 {
-    for (const char* nazwa : {"WSPLAC", "WSST", "STAWKI", "ROK"})
+    // Made when first opened, or by the structure update of the maintenance run.
+    for (const char* nazwa : {"WSPLAC", "WSST", "ROK"})
         XDLREGISTERCREATELAZY(nazwa);
+    ASSERT_TRUE(XDLSTRUCTUREUPDATE("STAWKI", {}, true));
     fs::create_directories(korzen / "2026");
     XDLREGISTERCREATELAZY((korzen / "2026" / "FUNKCJE").string());
     ZmiennePubliczne::ustaw("RokKsiegowy", 2026);

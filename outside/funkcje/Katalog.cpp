@@ -328,7 +328,7 @@ void porzucLeniweWFolderze(const std::string& folder)
     std::erase_if(l.sciezki, [&](const auto& wpis) { return wpis.first.rfind(przedrostek, 0) == 0; });
 }
 
-void utworzLeniwaTabele(const fs::path& plikDbf, const OpisTabeli& opis)
+void utworzPlikTabeli(const fs::path& plikDbf, const OpisTabeli& opis)
 {
     std::error_code e;
     fs::create_directories(plikDbf.parent_path(), e);

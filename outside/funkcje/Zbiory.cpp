@@ -68,7 +68,7 @@ int otworzPlik(const std::function<fs::path()>& gdzie, const std::string& nazwa,
         const fs::path plik = gdzie();
         std::error_code e;
         if (!fs::exists(plik, e)) {
-            if (const OpisTabeli* opis = leniwaTabela(plik)) utworzLeniwaTabele(plik, *opis);
+            if (const OpisTabeli* opis = leniwaTabela(plik)) utworzPlikTabeli(plik, *opis);
         }
         const int numer = pula.otworz(plik);
         ObszarRoboczy& o = *pula.obszar(numer);

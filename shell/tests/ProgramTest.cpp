@@ -489,6 +489,7 @@ TEST_F(Program, StartUpNoticesInTheirOrderAndTheCloseBoxEndsTheProgram)
 TEST_F(Program, TheCloseBoxDuringAStartUpQuestionEndsTheProgram)
 {
     KatalogProgramuTestowy k;
+    chmura(k); // the cloud question is the start-up question here
     bool zamykaj = false;
     bool zamknieto = false;
     rozmowca.regula(PYTANIE_O_CHMURE, {false, false}, [&] {

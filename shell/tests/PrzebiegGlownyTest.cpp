@@ -268,14 +268,8 @@ TEST(GlownyPrzebieg, ProgramFileNameIsComparedInCapitals)
         std::vector<std::string> powiadomienia;
         uslugiStartu().nazwaPlikuProgramu = [&] { return p.plik; };
         uslugiStartu().powiadomienieNaCzas = [&](const std::string& t) { powiadomienia.push_back(t); };
-        // neither contact set: the cloud-backup question comes too, answered no
+        // the cloud archive is off: no other question comes
         testy::SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekuj(RodzajKomunikatu::PytanieZMozliwosciaUkrycia,
-                         "Kopie bezpieczeństwa Twoich danych są zapisywane w chmurze automatycznie, bez zakładania "
-                         "konta użytkownika.\r\n\r\nAby móc odzyskać dane w razie utraty lub uszkodzenia komputera "
-                         "należy podać adres email i/lub numer telefonu, który będzie niezbędny do odzyskania "
-                         "danych.\r\n\r\nCzy chcesz zmienić ustawienia teraz?",
-                         false);
         wskazowkiStartowe();
         ASSERT_EQ(powiadomienia.size(), p.powiadomienie ? 1u : 0u);
         if (p.powiadomienie) {
