@@ -335,7 +335,8 @@ TEST_F(Uzupelnianie, AnEmptyContributionTableGetsTheYearsFromTheOneBeforeTheAcco
 }
 
 // The statutory tables are made holding the built-in rows, so the completion of a new data
-// root finds every month there and tells nothing; a table kept per year is made empty.
+// root finds every month there and tells nothing; the year parameters and a table kept per
+// year are made empty.
 TEST_F(Uzupelnianie, ANewStatutoryTableHoldsTheBuiltInRowsAndNothingIsToldAtTheFirstRun)
 {
     // Made when first opened, or by the structure update of the maintenance run.
@@ -351,8 +352,9 @@ TEST_F(Uzupelnianie, ANewStatutoryTableHoldsTheBuiltInRowsAndNothingIsToldAtTheF
     run()->UzupelnianieSkladekSrodkowTrwalych();
     run()->UzupelnianieStawekZa1Km();
 
-    for (const char* nazwa : {"WSPLAC", "WSST", "STAWKI", "ROK"})
+    for (const char* nazwa : {"WSPLAC", "WSST", "STAWKI"})
         EXPECT_EQ(wiersze(nazwa, {}).size(), Katalog::tabela(nazwa)->dane.size()) << nazwa;
+    EXPECT_TRUE(wiersze("ROK", {}).empty()) << "a year's parameters come with the year's own settings";
     const auto wsplac = wiersze("WSPLAC", {"ROK", "MIESIAC", "SWP"});
     EXPECT_EQ(liczba(wsplac.front(), "ROK"), 2010);
     EXPECT_DOUBLE_EQ(liczba(wsplac.back(), "SWP"), 9228.64);

@@ -332,7 +332,10 @@ void utworzPlikTabeli(const fs::path& plikDbf, const OpisTabeli& opis)
 {
     std::error_code e;
     fs::create_directories(plikDbf.parent_path(), e);
-    if (!opis.pojedyncza || opis.dane.empty()) {
+    // The statutory tables whose completion appends every built-in row it finds missing; the
+    // year parameters (ROK) get a row per year from the year's own settings instead.
+    static const std::set<std::string> ustawowe = {"WSPLAC", "WSST", "STAWKI"};
+    if (!opis.pojedyncza || opis.dane.empty() || ustawowe.count(wielkieLitery(opis.nazwa)) == 0) {
         TabelaDbf::utworz(plikDbf, opis.pola);
         return;
     }

@@ -76,9 +76,9 @@ void porzucLeniweWFolderze(const std::string& folder);
 // The catalogue table to create for a missing file at this path, if it was registered.
 const OpisTabeli* leniwaTabela(const std::filesystem::path& plikDbf);
 // Creates the file of a catalogue table (made lazily or by the structure update): a table
-// kept once for the data root (the statutory tables) comes with the catalogue's built-in
-// rows, as its installed template holds them, so a first start has nothing to complete; any
-// other is created empty. The file is built beside its place and renamed in, so a
+// kept once for the data root whose missing built-in rows the maintenance run appends
+// (WSPLAC, WSST, STAWKI) comes with those rows, as its installed template holds them, so a
+// first start has nothing to complete; any other is created empty. The file is built beside its place and renamed in, so a
 // half-filled table is never opened.
 void utworzPlikTabeli(const std::filesystem::path& plikDbf, const OpisTabeli& opis);
 

@@ -18,6 +18,7 @@
 #include "MenuGlowne.h"
 #include "ObrazyTestow.h"
 #include "Okno.h"
+#include "OknoEdycji.h"
 #include "OknoEdycjiOpcji.h"
 #include "OknoNormalne.h"
 #include "OtwieranieStron.h"
@@ -898,7 +899,7 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
         {"Przywracanie stanów magazynowych", false},
         {"Kopia bezpieczeństwa", true},
         {"Przywracanie kopii bezpieczeństwa", true},
-        {"Opcje programu", false},
+        {"Opcje programu", true},
     };
     const auto wbudowane = wbudowaneFunkcjePaska();
     ASSERT_EQ(wbudowane.size(), std::size(przypadki)) << "every built-in row has its case";
@@ -990,6 +991,19 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     rozmowca.regula(Instrukcja::TEKST_NIEDOSTEPNOSCI, {});
     // The sub-register dialog asks to switch sub-registers on first.
     rozmowca.regula(podstawy::Ewidencje::TEKST_AKTYWACJI, {false, false});
+    // An editor closed untouched must not ask about changes: which one did is named.
+    std::string biezaca;
+    std::vector<std::string> zmienione;
+    rozmowca.regula(OknoEdycji::TEKST_ZMIAN, {false, false}, [&] { zmienione.push_back(biezaca); });
+    // A window shown and closed again within the item's own work (a progress window) counts.
+    struct Pokazane : QObject {
+        int ile = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) ++ile;
+            return false;
+        }
+    } pokazane;
     pierwszyStart();
     oknoGlowne();
     struct Pozycja {
@@ -1002,12 +1016,15 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     std::vector<std::string> strony;
     uzytkownik.potem("pozycje menu", [&] {
         zamknijPowiadomienia();
+        // Removed with the program's application at its end.
+        QCoreApplication::instance()->installEventFilter(&pokazane);
         // The window menu's tools act on the open windows and are enabled only with some.
         for (QAction* m : glowne()->MenuBar()->actions())
             if (m->menu() != nullptr && m->text() != "&Okna")
                 for (QAction* a : m->menu()->actions())
                     if (!a->isSeparator() && a->isEnabled() && a->text() != "&Zakończ" && !a->isCheckable())
                         pozycje.push_back({m->text(), a->text()});
+        glowne()->grab().save(testy::plikObrazu("jx-menu-funkcyjne.png"));
         // The functional menu's entries, every one with its own keys.
         for (const std::string& sciezka : glowne()->oMenuFunkcyjne()->sciezki()) {
             funkcyjne.push_back(sciezka);
@@ -1026,6 +1043,7 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     struct Stan {
         std::size_t komunikaty = 0;
         std::size_t strony = 0;
+        int pokazane = 0;
         QWidgetList okna;
         QElapsedTimer czas;
     };
@@ -1039,6 +1057,8 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
             for (QWidget* w : QApplication::allWidgets())
                 if (w->isVisible()) stan->okna.push_back(w);
             stan->czas.start();
+            stan->pokazane = pokazane.ile;
+            biezaca = pozycje[i].tekst.toStdString();
             if (pozycje[i].menu.isEmpty()) {
                 const std::string sciezka = pozycje[i].tekst.toStdString();
                 QTimer::singleShot(0, glowne(), [sciezka] { glowne()->oMenuFunkcyjne()->uruchom(sciezka); });
@@ -1056,7 +1076,8 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
                 if (w->isVisible() && !stan->okna.contains(w) && (w->isWindow() || dynamic_cast<OknoNormalne*>(w)))
                     nowe.push_back(w);
             const bool widac =
-                rozmowca.pokazane.size() > stan->komunikaty || strony.size() > stan->strony || !nowe.empty();
+                rozmowca.pokazane.size() > stan->komunikaty || strony.size() > stan->strony || !nowe.empty() ||
+                pokazane.ile > stan->pokazane;
             if (!widac && stan->czas.elapsed() < 1000) return false;
             if (!widac) nieme.push_back(pozycje[i].tekst.toStdString());
             for (QWidget* w : nowe) w->close();
@@ -1066,6 +1087,7 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     zakoncz();
     EXPECT_EQ(uruchom(), 0);
     EXPECT_EQ(pozycje.size(), 12u + funkcyjne.size());
+    EXPECT_TRUE(zmienione.empty()) << "asked about changes never made: " << ::testing::PrintToString(zmienione);
     EXPECT_TRUE(nieme.empty()) << "silent: " << ::testing::PrintToString(nieme);
     // The windows the Parts open from the functional menu are all there, in their groups.
     for (const char* sciezka :

@@ -3,6 +3,7 @@
 #include "Data.h"
 #include "GlowneOkno.h"
 #include "MenuFunkcyjne.h"
+#include "ObrazyTestow.h"
 #include "OknoEdycjiOpcji.h"
 #include "Opcje.h"
 #include "OpisBledu.h"
@@ -162,6 +163,7 @@ TEST(OknoEdycjiOpcji, OpensAtThePageAskedForOnceAtATime)
     EXPECT_TRUE(okno->isVisible());
     EXPECT_EQ(okno->windowTitle().toStdString(), "Opcje programu");
     EXPECT_EQ(okno->strona(), "Archiwum");
+    okno->grab().save(testy::plikObrazu("jx-opcje-archiwum.png"));
     EXPECT_EQ(OknoEdycjiOpcji::strony(),
               (std::vector<std::string>{"Ogólne", "Wygląd", "Uaktualnienie", "Archiwum", "Serwer SQL"}));
 
