@@ -149,7 +149,7 @@ Okno::Okno(bool utworzTeraz, const std::string& kolorTla) : GlowneOkno(opcje() ?
     setTitle(tekstZmiennej("NazwaProgramu"));
     resize(1100, 720);
     // Room for the functional menu's captions and their keys.
-    nSzerokoscPanelu = 250;
+    nSzerokoscPanelu = 290;
     if (utworzTeraz) create();
     drawingArea()->installEventFilter(this);
 }

@@ -35,6 +35,8 @@ MenuFunkcyjne::MenuFunkcyjne(QWidget* rodzic, QWidget* skrotyOkna) : QTreeWidget
     setColumnCount(2);
     setHeaderHidden(true);
     setRootIsDecorated(true);
+    // Narrow steps leave the captions room beside their keys.
+    setIndentation(12);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -991,7 +991,7 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     rozmowca.regula(Instrukcja::TEKST_NIEDOSTEPNOSCI, {});
     // The sub-register dialog asks to switch sub-registers on first.
     rozmowca.regula(podstawy::Ewidencje::TEKST_AKTYWACJI, {false, false});
-    // An editor closed untouched must not ask about changes: which one did is named.
+    // An editor closed untouched asks about changes only when it offers values not stored.
     std::string biezaca;
     std::vector<std::string> zmienione;
     rozmowca.regula(OknoEdycji::TEKST_ZMIAN, {false, false}, [&] { zmienione.push_back(biezaca); });
@@ -1087,7 +1087,10 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     zakoncz();
     EXPECT_EQ(uruchom(), 0);
     EXPECT_EQ(pozycje.size(), 12u + funkcyjne.size());
-    EXPECT_TRUE(zmienione.empty()) << "asked about changes never made: " << ::testing::PrintToString(zmienione);
+    // Only the lump-sum rates ask: the new year's row holds no rates yet, so the editor offers the
+    // built-in ones, which closing would not store.
+    EXPECT_EQ(zmienione, std::vector<std::string>{"Kartoteki i ustawienia/Podatki/Edycja stawek ryczałtu"})
+        << "asked about changes never made";
     EXPECT_TRUE(nieme.empty()) << "silent: " << ::testing::PrintToString(nieme);
     // The windows the Parts open from the functional menu are all there, in their groups.
     for (const char* sciezka :
