@@ -15,7 +15,8 @@ public:
     static constexpr const char* TYTUL = "Stawki VAT";
     static constexpr const char* PYTANIE_OKNA =
         "Przed rozpoczęciem zmiany stawek VAT należy zamknąć wszystkie okna. Czy chcesz to zrobić teraz?";
-    static constexpr const char* TEKST_OSTATNICH = "Nie można usunąć wybranych stawek VAT";
+    static constexpr const char* TEKST_OSTATNICH =
+        "Nie można usunąć wybranych stawek VAT: to jedyny zestaw stawek, a program potrzebuje co najmniej jednego.";
     static constexpr const char* PYTANIE_USUNIECIA =
         "Czy jesteś pewien, że chcesz usunąć stawki VAT obowiązujące od dnia ";
 

@@ -3,6 +3,7 @@
 #include "NowyRok.h"
 
 #include "FunkcjeWyrazen.h"
+#include "Komunikaty.h"
 #include "Kreator.h"
 #include "PoleZwijane.h"
 #include "Tekst.h"
@@ -10,6 +11,8 @@
 #include "Zdarzenia.h"
 #include "ZmiennePubliczne.h"
 #include "years/DaneRoczne.h"
+
+#include <algorithm>
 
 namespace jx {
 
@@ -21,12 +24,20 @@ constexpr const char* PYTANIE_OKNA =
 
 } // namespace
 
-std::vector<std::string> NowyRok::lataDoWyboru(int rokKalendarzowy)
+std::vector<std::string> NowyRok::lataDoWyboru(int rokKalendarzowy, const std::vector<int>& istniejace)
 {
     std::vector<std::string> lata;
     for (int r = PIERWSZY_ROK_LISTY; r <= rokKalendarzowy + 1; ++r)
-        lata.push_back(std::to_string(r));
+        if (std::find(istniejace.begin(), istniejace.end(), r) == istniejace.end()) lata.push_back(std::to_string(r));
     return lata;
+}
+
+std::string NowyRok::rokWybranyNaStarcie(const std::vector<std::string>& lata, int rokKsiegowy)
+{
+    // The year after the one worked in, else the nearest free year after it, else the newest.
+    for (const auto& r : lata)
+        if (std::stoi(r) > rokKsiegowy) return r;
+    return lata.empty() ? std::string() : lata.back();
 }
 
 std::optional<int> NowyRok::rokBazowy(int rok, const std::vector<int>& istniejace)
@@ -45,6 +56,12 @@ std::optional<int> NowyRok::rokBazowy(int rok, const std::vector<int>& istniejac
 
 Wartosc NowyRok::kreator()
 {
+    // A year that exists is never offered, so the roll-over does not refuse it at the end.
+    if (lataDoWyboru(Data::dzis().rok(), podstawy::DaneRoczne::dostepneLata()).empty()) {
+        NIEPOWODZENIE("Nie można założyć nowego roku: dane wszystkich lat od " + std::to_string(PIERWSZY_ROK_LISTY) +
+                      " do " + std::to_string(Data::dzis().rok() + 1) + " już istnieją.");
+        return {};
+    }
     if (!zamknijOknaPrzedKreatorem(PYTANIE_OKNA)) return {};
     oKreator = new Kreator();
     oKreator->init("Kreator tworzenia nowego roku", {545, 430}, 153, "Nowy rok...");
@@ -62,10 +79,11 @@ void NowyRok::wybierzRok()
     krok.dodajLinie("Wybierz rok, który chcesz utworzyć, a następnie naciśnij przycisk Dalej.");
     auto* lista = new PoleZwijane(oKreator, {10, 130}, {520, 200});
     lista->create();
-    for (const auto& r : lataDoWyboru(Data::dzis().rok()))
+    const auto lata = lataDoWyboru(Data::dzis().rok(), podstawy::DaneRoczne::dostepneLata());
+    for (const auto& r : lata)
         lista->addItem(r);
     const int rokKsiegowy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-    lista->ustawZawartosc(std::to_string(rokKsiegowy + 1));
+    lista->ustawZawartosc(rokWybranyNaStarcie(lata, rokKsiegowy));
     lista->setFocus();
     krok.dodajElement(lista);
     krok.dodajPole(lista);

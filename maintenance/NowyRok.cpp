@@ -1,5 +1,7 @@
 #include "NowyRok.h"
 
+#include "OpisBledu.h"
+
 #include "EdycjaStawekRyczaltu.h"
 #include "Firma.h"
 #include "Indeksowanie.h"
@@ -127,8 +129,10 @@ public:
         // What a roll-over of this year that was stopped half-way left goes first.
         fs::remove_all(budowany_, e);
         fs::create_directories(budowany_, e);
+        const std::error_code utworzenie = e;
         if (!fs::is_directory(budowany_, e))
-            throw BladNowegoRoku("nie udało się utworzyć folderu " + budowany_.string());
+            throw BladNowegoRoku("nie udało się utworzyć folderu " + budowany_.string() +
+                                 (utworzenie ? ": " + opisBleduSystemu(utworzenie) : std::string()));
     }
     ~FolderRoku()
     {
@@ -159,7 +163,9 @@ public:
         porzucLeniweWFolderze(tekstBudowanego_);
         std::error_code e;
         fs::rename(budowany_, docelowy_, e);
-        if (e) throw BladNowegoRoku("nie udało się przenieść folderu " + budowany_.string() + " na miejsce roku");
+        if (e)
+            throw BladNowegoRoku("nie udało się przenieść folderu " + budowany_.string() +
+                                 " na miejsce roku: " + opisBleduSystemu(e));
         przeniesiony_ = true;
     }
     void gotowe() { gotowy_ = true; }
@@ -224,7 +230,7 @@ void utworzTabeleRoku(const std::string& folder)
         try {
             utworzona = w.XDLCREATE(sciezka, t.nazwa);
         } catch (const std::exception& blad) {
-            throw BladNowegoRoku("nie udało się utworzyć tabeli " + t.nazwa + " (" + blad.what() + ")");
+            throw BladNowegoRoku("nie udało się utworzyć tabeli " + t.nazwa + ": " + opisBledu(blad));
         }
         std::error_code e;
         if (!utworzona && !fs::is_regular_file(plikTabeli(sciezkaZ(sciezka + "." + rozszerzenieDanych())), e))
@@ -335,6 +341,9 @@ bool NowyRok::utworz()
         // The maintenance run of the new year works on the year under its name.
         Indeksowanie::nowe(Wartosc(rok));
         folder.gotowe();
+    } catch (const fs::filesystem_error& w) {
+        // A file system error names its reason in Polish, not in the library's words.
+        blad = bezKropki(opisBledu(w));
     } catch (const std::exception& w) {
         blad = bezKropki(w.what());
         if (blad.empty()) blad = "nieoczekiwany błąd";

@@ -65,8 +65,11 @@ public:
     void Koniec();
     // The wizard window while it is open.
     QPointer<class Kreator> oKreator;
-    // The years the list offers: 2010 up to the year after rokKalendarzowy, as texts.
-    static std::vector<std::string> lataDoWyboru(int rokKalendarzowy);
+    // The years the list offers: 2010 up to the year after rokKalendarzowy, as texts, leaving
+    // out the existing years.
+    static std::vector<std::string> lataDoWyboru(int rokKalendarzowy, const std::vector<int>& istniejace = {});
+    // The item preselected among them: the first year after rokKsiegowy, else the newest.
+    static std::string rokWybranyNaStarcie(const std::vector<std::string>& lata, int rokKsiegowy);
     // The base year for rok among the existing years (ascending): the newest before rok,
     // else the oldest; none when no year exists.
     static std::optional<int> rokBazowy(int rok, const std::vector<int>& istniejace);

@@ -1,6 +1,8 @@
 // The wizard that deletes the data of the current accounting year.
 #include "UsunRok.h"
 
+#include "OpisBledu.h"
+
 #include "Aplikacja.h"
 #include "GlowneOkno.h"
 #include "Katalog.h"
@@ -58,7 +60,7 @@ std::string przeniesFolder(const fs::path& z, const fs::path& na)
     if (const auto& przeniesienie = przeniesienieFolderu()) return przeniesienie(z.string(), na.string());
     std::error_code blad;
     fs::rename(z, na, blad);
-    return blad ? blad.message() : std::string();
+    return blad ? opisBleduSystemu(blad) : std::string();
 }
 
 bool istnieje(const fs::path& p)

@@ -1,6 +1,6 @@
 // Completion of the monthly ZUS and health contribution table WSPLAC from the built-in
 // statutory rows: fixed corrections of amounts older data held wrongly, empty amounts of
-// existing months filled, missing months appended, each change told to the user.
+// existing months filled, missing months appended, and what was written told in one notice.
 #include "Indeksowanie.h"
 
 #include "Diagnostyka.h"
@@ -14,10 +14,12 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace jx {
 
@@ -72,29 +74,85 @@ void korekty(ObszarRoboczy& wsplac)
     }
 }
 
-// The notice of a filled amount: the opening names what was filled. Amounts and rates are
-// written with the two decimals their columns hold ("3210.60 zł", "1.80%").
-std::string powiadomienieUzupelnienia(const char* poczatek, int miesiac, int rok, const Wartosc& kwota)
+// What one run filled and appended, told to the user in one notice at its end: a first
+// start or an update that brings many months would otherwise ask for a click per month.
+struct Raport {
+    struct Wypelnienie {
+        int rok, miesiac;
+        const char* opis;
+        Wartosc kwota;
+    };
+    struct Dopisanie {
+        int rok, miesiac;
+        Wartosc stawka;
+        bool zmieniona;
+    };
+    std::vector<Wypelnienie> wypelnienia;
+    std::vector<Dopisanie> dopisania;
+};
+
+// Amounts and rates as the user reads them: two decimals after a comma.
+std::string liczbaTekstem(const Wartosc& w)
 {
-    return std::string(poczatek) + nazwaMiesiacaE(miesiac) + " " + std::to_string(rok) + "." + kCrLf + kCrLf +
-           "Nowa kwota to " + STRTRIM(kwota, std::nullopt, 2) + " zł" + kCrLf + kCrLf + kSprawdz;
+    std::string t = STRTRIM(w, std::nullopt, 2);
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
 }
 
-// Fills the empty amounts of an existing month; at most one notice for the month.
-void wypelnijMiesiac(ObszarRoboczy& wsplac, const Wartosc& wbudowany, int rok, int miesiac)
+std::string miesiacTekstem(int miesiac, int rok)
+{
+    return nazwaMiesiacaE(miesiac) + " " + std::to_string(rok);
+}
+
+bool nastepny(const Raport::Dopisanie& a, const Raport::Dopisanie& b)
+{
+    return (a.miesiac == 12 ? b.rok == a.rok + 1 && b.miesiac == 1 : b.rok == a.rok && b.miesiac == a.miesiac + 1);
+}
+
+std::string tekstUzupelnieniaSkladek(const Raport& r)
+{
+    std::string t = "Uzupełniono automatycznie dane składek na ubezpieczenie społeczne, zdrowotne i fundusze "
+                    "pozaubezpieczeniowe.";
+    if (!r.dopisania.empty()) {
+        t += std::string(kCrLf) + kCrLf + "Dodano składki, koszty uzyskania przychodu i inne dla miesięcy:";
+        // Following months whose rate was carried on unchanged share one line with the month
+        // that set it.
+        for (std::size_t i = 0; i < r.dopisania.size();) {
+            std::size_t j = i;
+            while (j + 1 < r.dopisania.size() && nastepny(r.dopisania[j], r.dopisania[j + 1]) &&
+                   !r.dopisania[j + 1].zmieniona &&
+                   liczbaTekstem(r.dopisania[j + 1].stawka) == liczbaTekstem(r.dopisania[i].stawka))
+                ++j;
+            const auto& a = r.dopisania[i];
+            const auto& b = r.dopisania[j];
+            t += std::string(kCrLf) + miesiacTekstem(a.miesiac, a.rok);
+            if (j > i) t += " – " + miesiacTekstem(b.miesiac, b.rok);
+            t += std::string(": stawka na ubezpieczenie wypadkowe ") + (a.zmieniona ? "" : "NIE ") +
+                 "została zmieniona i wynosi " + liczbaTekstem(a.stawka) + "%";
+            i = j + 1;
+        }
+    }
+    if (!r.wypelnienia.empty()) {
+        t += std::string(kCrLf) + kCrLf + "Uzupełniono kwoty:";
+        for (const auto& w : r.wypelnienia)
+            t += std::string(kCrLf) + miesiacTekstem(w.miesiac, w.rok) + ": " + w.opis + " – " +
+                 liczbaTekstem(w.kwota) + " zł";
+    }
+    return t + kCrLf + kCrLf + kSprawdz + ".";
+}
+
+// Fills the empty amounts of an existing month.
+void wypelnijMiesiac(ObszarRoboczy& wsplac, const Wartosc& wbudowany, int rok, int miesiac, Raport& raport)
 {
     struct Wypelnienie {
         const char* kolumna;
-        const char* poczatek;
+        const char* opis;
     };
     static const Wypelnienie kWypelnienia[] = {
-        {"PODSTAWA_Z", "Uzupełniono automatycznie podstawę składek ubezpieczenia zdrowotnego od miesiąca "},
-        {"SWP", "Uzupełniono automatycznie przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV "
-                "kwartał poprzedniego roku od miesiąca "},
-        {"MAX_ODL_Z", "Uzupełniono automatycznie maksymalne odliczenie ubezpieczenia zdrowotnego od "
-                      "dochodu/zaliczenia do kosztów od miesiąca "},
+        {"PODSTAWA_Z", "podstawa składek ubezpieczenia zdrowotnego"},
+        {"SWP", "przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku"},
+        {"MAX_ODL_Z", "maksymalne odliczenie ubezpieczenia zdrowotnego od dochodu/zaliczenia do kosztów"},
     };
-    bool powiadomiono = false;
     for (const Wypelnienie& w : kWypelnienia) {
         const Wartosc obecna = wsplac.pole(w.kolumna);
         // The limit of 2023 once stood at last year's 8700: it counts as not filled.
@@ -109,8 +167,7 @@ void wypelnijMiesiac(ObszarRoboczy& wsplac, const Wartosc& wbudowany, int rok, i
             if (!RECLOCK()) continue;
             wsplac.ustawPole(w.kolumna, wartosc);
             RECUNLOCK();
-            if (!powiadomiono) POWIADOMIENIE(powiadomienieUzupelnienia(w.poczatek, miesiac, rok, wartosc));
-            powiadomiono = true;
+            raport.wypelnienia.push_back({rok, miesiac, w.opis, wartosc});
         }
     }
 }
@@ -118,7 +175,7 @@ void wypelnijMiesiac(ObszarRoboczy& wsplac, const Wartosc& wbudowany, int rok, i
 // Appends the missing month. The company's own accident rate is carried over while the
 // statutory reference rate it was set against has not changed.
 void dopiszMiesiac(ObszarRoboczy& wsplac, const Wartosc& wbudowany, int rok, int miesiac, double wypadkowe,
-                   double wypadkowew)
+                   double wypadkowew, Raport& raport)
 {
     // A row that cannot be appended is not written anywhere: the month waits for a later run.
     if (!RECAPPEND(true)) return;
@@ -140,14 +197,10 @@ void dopiszMiesiac(ObszarRoboczy& wsplac, const Wartosc& wbudowany, int rok, int
     }
     const Wartosc stawka = wsplac.maPole("WYPADKOWE") ? wsplac.pole("WYPADKOWE") : Wartosc(0);
     RECUNLOCK();
-    POWIADOMIENIE(std::string("Uzupełniono automatycznie składki na ubezpieczenie społeczne, zdrowotne i fundusze "
-                              "pozaubezpieczeniowe, koszty uzyskania przychodu i inne dla miesiąca ") +
-                  kCrLf + kCrLf + nazwaMiesiacaE(miesiac) + " " + std::to_string(rok) + "." + kCrLf + kCrLf + kSprawdz +
-                  "." + kCrLf + kCrLf + "Stawka na ubezpieczenie wypadkowe " + (zmieniona ? "" : "NIE ") +
-                  "została zmieniona i wynosi " + STRTRIM(stawka, std::nullopt, 2) + "%.");
+    raport.dopisania.push_back({rok, miesiac, stawka, zmieniona});
 }
 
-void uzupelnienie(ObszarRoboczy& wsplac)
+void uzupelnienie(ObszarRoboczy& wsplac, Raport& raport)
 {
     const int rokKsiegowy = liczbaCalkowita(ZmiennePubliczne::pobierz("RokKsiegowy"));
     const Wartosc wbudowane = XDLDATA("WSPLAC");
@@ -163,7 +216,7 @@ void uzupelnienie(ObszarRoboczy& wsplac)
             const int m = liczbaCalkowita(wsplac.pole("MIESIAC"));
             if (r == rok && m == miesiac) {
                 znaleziony = true;
-                wypelnijMiesiac(wsplac, wiersz, rok, miesiac);
+                wypelnijMiesiac(wsplac, wiersz, rok, miesiac, raport);
                 break;
             }
             if (r < rok || (r == rok && m < miesiac)) {
@@ -171,7 +224,7 @@ void uzupelnienie(ObszarRoboczy& wsplac)
                 wypadkowew = wsplac.pole("WYPADKOWEW").jakoLiczba();
             }
         }
-        if (!znaleziony) dopiszMiesiac(wsplac, wiersz, rok, miesiac, wypadkowe, wypadkowew);
+        if (!znaleziony) dopiszMiesiac(wsplac, wiersz, rok, miesiac, wypadkowe, wypadkowew, raport);
     }
 }
 
@@ -183,16 +236,19 @@ void Indeksowanie::UzupelnianieSkladekZUS()
     ZachowanieObszaru obszar;
     UstawOpis("Uzupełnianie składek na ubezpieczenie społeczne, zdrowotne i fundusze pozaubezpieczeniowe");
     if (OTWORZZBIOR("WSPLAC", Wartosc(), false) == -1) return;
+    Raport raport;
     try {
         ObszarRoboczy& wsplac = biezacyObszar();
         // The months are scanned from the top of the file, whatever index the table has.
         wsplac.ustawPorzadek(nullptr);
         korekty(wsplac);
-        uzupelnienie(wsplac);
+        uzupelnienie(wsplac, raport);
     } catch (const std::exception& blad) {
         Diagnostyka::raportujBlad(blad);
     }
     ZAMKNIJZBIOR(true);
+    // What was written before an error is told as well.
+    if (!raport.dopisania.empty() || !raport.wypelnienia.empty()) POWIADOMIENIE(tekstUzupelnieniaSkladek(raport));
 }
 
 } // namespace jx

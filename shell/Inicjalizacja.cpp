@@ -5,6 +5,7 @@
 #include "Biuro.h"
 #include "Blokada.h"
 #include "Definicje.h"
+#include "DpiScale.h"
 #include "Drukarka.h"
 #include "ECommerce.h"
 #include "Formularz.h"
@@ -20,8 +21,11 @@
 #include "Rozliczenie.h"
 #include "Sasiedzi.h"
 #include "Katalogi.h"
+#include "Wyglad.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <filesystem>
@@ -71,7 +75,16 @@ void naWierzch()
 void wczytajOpcje()
 {
     krok("Opcje:wczytaj");
-    if (auto o = opcje()) o->wczytaj();
+    auto o = opcje();
+    if (!o) return;
+    o->wczytaj();
+    // The scale chosen in the options editor holds for the whole run, from its first window.
+    const double skala = o->wartosc("skalowanie").jakoLiczba() / 100.0;
+    if (skala >= 1.0 && skala <= 2.0 && skala != DpiScale::skala() &&
+        qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        DpiScale::ustawSkale(skala);
+        ustawWygladProgramu();
+    }
 }
 
 void wczytajOpcjeSql()

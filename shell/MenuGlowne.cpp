@@ -7,6 +7,7 @@
 #include "OknoNormalne.h"
 #include "Opcje.h"
 #include "OtwieranieStron.h"
+#include "PozycjeMenuFunkcyjnego.h"
 #include "RejestrKlas.h"
 #include "Siec.h"
 #include "Tekst.h"
@@ -230,6 +231,9 @@ void Okno::StworzMenu()
                poNazwie("~Polityka prywatności", {"PolitykaPrywatnosci", "new", {}}),
                poNazwie("~O programie", {"", "OProgramie", {}})},
               atrybut);
+
+    // The work itself is in the side panel's functional menu, built with the bar.
+    if (MenuFunkcyjne* menu = oMenuFunkcyjne()) menu->ustawPozycje(pozycjeMenuFunkcyjnego());
 }
 
 void Okno::OdswiezMenu()

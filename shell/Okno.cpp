@@ -153,6 +153,8 @@ Okno::Okno(bool utworzTeraz, const std::string& kolorTla) : GlowneOkno(opcje() ?
     setTitle(tekstZmiennej("NazwaProgramu"));
     const QScreen* ekran = QGuiApplication::primaryScreen();
     resize(rozmiarPoczatkowy(ekran != nullptr ? ekran->availableGeometry().size() : QSize()));
+    // Room for the functional menu's captions and their keys.
+    nSzerokoscPanelu = 290;
     if (utworzTeraz) create();
     drawingArea()->installEventFilter(this);
 }

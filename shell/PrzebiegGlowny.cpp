@@ -9,6 +9,7 @@
 #include "Komunikaty.h"
 #include "NowyRok.h"
 #include "OknoEdycjiOpcji.h"
+#include "Opcje.h"
 #include "Przebieg.h"
 #include "RejestrKlas.h"
 #include "Sasiedzi.h"
@@ -378,7 +379,10 @@ void wskazowkiStartowe()
         const Wartosc w = ustawienia ? ustawienia->pobierz(n) : Wartosc();
         return w.jestNil() || ALLTRIM(w.jakoTekst()).empty();
     };
-    if (pusty("ARCH_EMAIL") && pusty("ARCH_TEL") &&
+    // The question says the copies go to the cloud: asked only while the cloud archive is on.
+    const auto o = opcje();
+    const bool chmura = o && o->wartosc("ArchiwumChmura").jakoLogiczna();
+    if (chmura && pusty("ARCH_EMAIL") && pusty("ARCH_TEL") &&
         PYTANIEZMOZLIWOSCIAUKRYCIA(
             "Kopie bezpieczeństwa Twoich danych są zapisywane w chmurze automatycznie, bez zakładania konta "
             "użytkownika.\r\n\r\nAby móc odzyskać dane w razie utraty lub uszkodzenia komputera należy podać adres "

@@ -21,6 +21,7 @@
 #include "NowyRok.h"
 #include "NumerDowoduWewnetrznego.h"
 #include "Okno.h"
+#include "OknoEdycjiOpcji.h"
 #include "OknoKomunikatu.h"
 #include "OtwieranieStron.h"
 #include "PetlaZdarzen.h"
@@ -195,6 +196,8 @@ void zainstalujUslugiProgramu()
     zarejestrujWymusRok();
     zarejestrujWejsciaRoku();
     zarejestrujStawkiVAT();
+    // The options editor: the menus, the start-up hints and the notices open it at a page.
+    OknoEdycjiOpcji::zarejestrujKlase();
 
     // The company editor: the toolbar's "Dane firmy" (EdycjaFirmy():new()), the "-e" start, the
     // first start and the year roll-over.

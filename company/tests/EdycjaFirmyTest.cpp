@@ -711,6 +711,8 @@ TEST(EdycjaFirmy, MoreOptionsButtonOpensTheOptionsEditorAndOptionsAreReloaded)
         const int przed = OknoEdycjiOpcji::ileOtwarc();
         e->przyciskOpcji()->nacisnij();
         EXPECT_EQ(OknoEdycjiOpcji::ileOtwarc(), przed + 1);
+        ASSERT_NE(OknoEdycjiOpcji::otwarte(), nullptr) << "the options editor itself opens";
+        OknoEdycjiOpcji::otwarte()->close();
     }
     ZmiennePubliczne::usun("Opcje");
 }

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -70,7 +71,7 @@ protected:
         KorzenDanych::TearDown();
     }
 
-    void lata(std::initializer_list<int> lata)
+    void lata(const std::vector<int>& lata)
     {
         for (int r : lata)
             plik(std::to_string(r) + "/FIRMA.DBF");
@@ -81,7 +82,7 @@ protected:
 
 // ---- the new-year wizard ----
 
-TEST(KreatorNowegoRoku, OffersTheYearsFrom2010ToTheYearAfterTheCalendarYear)
+TEST(KreatorNowegoRoku, OffersTheYearsFrom2010ToTheYearAfterTheCalendarYearThatDoNotExist)
 {
     const auto lata = NowyRok::lataDoWyboru(2025);
     ASSERT_EQ(lata.size(), 17u);
@@ -89,6 +90,26 @@ TEST(KreatorNowegoRoku, OffersTheYearsFrom2010ToTheYearAfterTheCalendarYear)
     EXPECT_EQ(lata.back(), "2026");
     for (std::size_t i = 0; i < lata.size(); ++i)
         EXPECT_EQ(lata[i], std::to_string(2010 + i));
+
+    // Existing years are left out, also those outside the list's range.
+    const auto wolne = NowyRok::lataDoWyboru(2025, {2005, 2010, 2024, 2026});
+    ASSERT_EQ(wolne.size(), 14u);
+    EXPECT_EQ(wolne.front(), "2011");
+    EXPECT_EQ(wolne.back(), "2025");
+
+    struct Przypadek {
+        std::vector<std::string> lata;
+        int rokKsiegowy;
+        std::string wybrany;
+    };
+    const Przypadek przypadki[] = {
+        {{"2021", "2025", "2026"}, 2024, "2025"}, // the year after the one worked in
+        {{"2021", "2026"}, 2024, "2026"},         // it exists: the next free one after it
+        {{"2019", "2021"}, 2024, "2021"},         // none after it: the newest
+        {{}, 2024, ""},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(NowyRok::rokWybranyNaStarcie(p.lata, p.rokKsiegowy), p.wybrany) << p.wybrany;
 }
 
 TEST(KreatorNowegoRoku, BaseYearIsTheNewestBeforeTheYearElseTheOldest)
@@ -118,10 +139,11 @@ TEST_F(KreatoryRokuTest, NewYearWizardSettlesTheYearAndTheBaseYearFromTheChosenI
     const Przypadek przypadki[] = {
         {"2025", 2025, 2024, "Nowy rok zostanie utworzony na podstawie roku 2024"},
         {"2021", 2021, 2022, "Nowy rok zostanie utworzony na podstawie roku 2022"},
-        {"2023", 2023, 2022, "Nowy rok zostanie utworzony na podstawie roku 2022"},
+        {"2010", 2010, 2022, "Nowy rok zostanie utworzony na podstawie roku 2022"},
     };
     lata({2022, 2023, 2024});
-    ZmiennePubliczne::ustaw("RokKsiegowy", 2022); // an older year: the item after it is preselected
+    // An older year: the first free year after it is preselected (2023 exists, so 2025).
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2022);
     const int rokKalendarzowy = Data::dzis().rok();
 
     for (const auto& p : przypadki) {
@@ -135,8 +157,11 @@ TEST_F(KreatoryRokuTest, NewYearWizardSettlesTheYearAndTheBaseYearFromTheChosenI
                                     "Wybierz rok, który chcesz utworzyć, a następnie naciśnij przycisk Dalej."});
             auto* lista = dynamic_cast<PoleZwijane*>(k.oKrok->pole());
             ASSERT_NE(lista, nullptr);
-            EXPECT_EQ(lista->iloscPozycji(), rokKalendarzowy + 1 - 2010 + 1);
-            EXPECT_EQ(lista->pobierzZawartosc(), "2023");
+            EXPECT_EQ(lista->iloscPozycji(), rokKalendarzowy + 1 - 2010 + 1 - 3) << "the three existing years left out";
+            for (int i = 0; i < lista->iloscPozycji(); ++i)
+                for (const char* istniejacy : {"2022", "2023", "2024"})
+                    EXPECT_NE(lista->lista()->itemText(i).toStdString(), istniejacy);
+            EXPECT_EQ(lista->pobierzZawartosc(), "2025");
             EXPECT_EQ(k.przyciskDalej()->caption(), "Dalej");
             EXPECT_FALSE(k.przyciskWstecz()->isEnabled());
 
@@ -155,8 +180,24 @@ TEST_F(KreatoryRokuTest, NewYearWizardSettlesTheYearAndTheBaseYearFromTheChosenI
         const Wartosc wynik = nowy->kreator();
         EXPECT_TRUE(wynik.jestObiektem());
         EXPECT_TRUE(nowy->oKreator.isNull() || !nowy->oKreator->isVisible());
-        EXPECT_FALSE(jest(p.wybrany == "2023" ? "2025" : p.wybrany)) << "a cancelled wizard creates nothing";
+        EXPECT_FALSE(jest(p.wybrany)) << "a cancelled wizard creates nothing";
     }
+}
+
+// With every year of the list made there is nothing to offer: the wizard says why and does
+// not open.
+TEST_F(KreatoryRokuTest, NewYearWizardWithEveryYearMadeSaysSoAndDoesNotOpen)
+{
+    std::vector<int> wszystkie;
+    for (int r = 2010; r <= Data::dzis().rok() + 1; ++r)
+        wszystkie.push_back(r);
+    lata(wszystkie);
+    testy::SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujNiepowodzenia("Nie można założyć nowego roku: dane wszystkich lat od 2010 do " +
+                                  std::to_string(Data::dzis().rok() + 1) + " już istnieją.");
+    auto nowy = NowyRok::nowe();
+    EXPECT_TRUE(nowy->kreator().jestNil());
+    EXPECT_TRUE(nowy->oKreator.isNull());
 }
 
 TEST_F(KreatoryRokuTest, NewYearWizardWithoutAnyYearHasNoBaseYear)
@@ -194,8 +235,9 @@ TEST_F(KreatoryRokuTest, NewYearWizardGoesBackToTheYearStep)
 TEST_F(KreatoryRokuTest, NewYearWizardsLastStepClosesItAndRunsTheRollOver)
 {
     lata({2023, 2024});
-    // An existing year: the roll-over refuses it; whether the wizard is still shown is
-    // noted at that moment, so the roll-over is seen to run after the window closed.
+    // A year made meanwhile by another workstation: the roll-over refuses it; whether the
+    // wizard is still shown is noted at that moment, so the roll-over is seen to run after
+    // the window closed.
     class Rozmowca : public jx::Rozmowca {
     public:
         Rozmowca() { ustawRozmowce(this); }
@@ -215,9 +257,10 @@ TEST_F(KreatoryRokuTest, NewYearWizardsLastStepClosesItAndRunsTheRollOver)
     auto nowy = NowyRok::nowe();
     bool zamknietyPoDalej = false;
     wTrakcie(*nowy, [&](Kreator& k) {
-        dynamic_cast<PoleZwijane*>(k.oKrok->pole())->ustawZawartosc("2024");
+        dynamic_cast<PoleZwijane*>(k.oKrok->pole())->ustawZawartosc("2025");
         k.przyciskDalej()->nacisnij();
-        EXPECT_EQ(nowy->rokPoprzedni, 2023);
+        EXPECT_EQ(nowy->rokPoprzedni, 2024);
+        plik("2025/FIRMA.DBF");
         QPointer<Kreator> okno(&k);
         rozmowca.okno = okno;
         k.przyciskDalej()->nacisnij();
@@ -225,9 +268,10 @@ TEST_F(KreatoryRokuTest, NewYearWizardsLastStepClosesItAndRunsTheRollOver)
     });
     nowy->kreator();
     EXPECT_TRUE(zamknietyPoDalej);
-    EXPECT_EQ(rozmowca.teksty, std::vector<std::string>{"Dane dla roku 2024 już istnieją"});
+    EXPECT_EQ(rozmowca.teksty, std::vector<std::string>{"Dane dla roku 2025 już istnieją"});
     EXPECT_FALSE(rozmowca.kreatorWidoczny) << "the wizard closes before the roll-over starts";
-    EXPECT_EQ(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba(), 2024);
+    // The refusing roll-over leaves the program working in the year that exists.
+    EXPECT_EQ(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba(), 2025);
     ZmiennePubliczne::usun("oFirma");
 }
 

@@ -87,18 +87,38 @@ const char* const kNazwy[] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień",  
 const std::string kSprawdz = "Sprawdź ustawienia w Kartoteki i ustawienia\\Firma\\Składki na ubezpieczenie "
                              "społeczne, zdrowotne i fundusze pozaubezpieczeniowe";
 
-std::string dopisano(int rok, int m, const std::string& stawka, bool zmieniona)
+std::string miesiacIRok(int rok, int m)
 {
-    return "Uzupełniono automatycznie składki na ubezpieczenie społeczne, zdrowotne i fundusze "
-           "pozaubezpieczeniowe, koszty uzyskania przychodu i inne dla miesiąca \r\n\r\n" +
-           std::string(kNazwy[m - 1]) + " " + std::to_string(rok) + ".\r\n\r\n" + kSprawdz + ".\r\n\r\n" +
-           "Stawka na ubezpieczenie wypadkowe " + (zmieniona ? "" : "NIE ") + "została zmieniona i wynosi " + stawka +
-           "%.";
+    return std::string(kNazwy[m - 1]) + " " + std::to_string(rok);
 }
-std::string uzupelniono(const std::string& poczatek, int rok, int m, const std::string& kwota)
+// One line of appended months: a range of months whose rate was carried on, or one month.
+std::string linia(int rok, int m, int rokDo, int mDo, const std::string& stawka, bool zmieniona)
 {
-    return "Uzupełniono automatycznie " + poczatek + " od miesiąca " + kNazwy[m - 1] + " " + std::to_string(rok) +
-           ".\r\n\r\nNowa kwota to " + kwota + " zł\r\n\r\n" + kSprawdz;
+    std::string t = miesiacIRok(rok, m);
+    if (rokDo != rok || mDo != m) t += " – " + miesiacIRok(rokDo, mDo);
+    return t + ": stawka na ubezpieczenie wypadkowe " + (zmieniona ? "" : "NIE ") + "została zmieniona i wynosi " +
+           stawka + "%";
+}
+// The one notice of a run: the appended months' lines, then the filled amounts' lines.
+std::string powiadomienie(const std::vector<std::string>& dopisane, const std::vector<std::string>& uzupelnione = {})
+{
+    std::string t = "Uzupełniono automatycznie dane składek na ubezpieczenie społeczne, zdrowotne i fundusze "
+                    "pozaubezpieczeniowe.";
+    if (!dopisane.empty()) {
+        t += "\r\n\r\nDodano składki, koszty uzyskania przychodu i inne dla miesięcy:";
+        for (const auto& l : dopisane)
+            t += "\r\n" + l;
+    }
+    if (!uzupelnione.empty()) {
+        t += "\r\n\r\nUzupełniono kwoty:";
+        for (const auto& l : uzupelnione)
+            t += "\r\n" + l;
+    }
+    return t + "\r\n\r\n" + kSprawdz + ".";
+}
+std::string uzupelniono(const std::string& opis, int rok, int m, const std::string& kwota)
+{
+    return miesiacIRok(rok, m) + ": " + opis + " – " + kwota + " zł";
 }
 
 } // namespace
@@ -144,50 +164,54 @@ TEST_F(Uzupelnianie, ContributionCorrectionsTouchOnlyTheOldAmounts)
     EXPECT_DOUBLE_EQ(liczba(po.back(), "MAX_ODL_Z"), 11600.00);
 }
 
-TEST_F(Uzupelnianie, ExistingMonthsGetTheirEmptyAmountsWithOneNoticeEach)
+TEST_F(Uzupelnianie, ExistingMonthsGetTheirEmptyAmountsToldInOneNotice)
 {
     struct Przypadek {
         const char* opis;
         int rok, m;
         Pola zmiany;
         Pola oczekiwane;
-        std::string komunikat;
+        std::vector<std::string> uzupelnione; // the notice's lines; none: no notice
     };
     const Przypadek przypadki[] = {
-        {"all three empty: filled, only the first told",
+        {"all three empty: filled, all told in the one notice",
          2024,
          5,
          {{"PODSTAWA_Z", 0.0}, {"SWP", 0.0}, {"MAX_ODL_Z", 0.0}},
          {{"PODSTAWA_Z", 5825.89}, {"SWP", 7767.85}, {"MAX_ODL_Z", 11600.0}},
-         uzupelniono("podstawę składek ubezpieczenia zdrowotnego", 2024, 5, "5825.89")},
+         {uzupelniono("podstawa składek ubezpieczenia zdrowotnego", 2024, 5, "5825,89"),
+          uzupelniono("przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku",
+                      2024, 5, "7767,85"),
+          uzupelniono("maksymalne odliczenie ubezpieczenia zdrowotnego od dochodu/zaliczenia do kosztów", 2024, 5,
+                      "11600,00")}},
         {"average wage empty",
          2025,
          2,
          {{"SWP", 0.0}},
          {{"SWP", 8549.18}},
-         uzupelniono("przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku",
-                     2025, 2, "8549.18")},
+         {uzupelniono("przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku",
+                      2025, 2, "8549,18")}},
         {"the 2023 limit of 8700 counts as empty",
          2023,
          11,
          {{"MAX_ODL_Z", 8700.0}},
          {{"MAX_ODL_Z", 10200.0}},
-         uzupelniono("maksymalne odliczenie ubezpieczenia zdrowotnego od dochodu/zaliczenia do kosztów", 2023, 11,
-                     "10200.00")},
-        {"8700 in another year is a value", 2024, 11, {{"MAX_ODL_Z", 8700.0}}, {{"MAX_ODL_Z", 8700.0}}, ""},
+         {uzupelniono("maksymalne odliczenie ubezpieczenia zdrowotnego od dochodu/zaliczenia do kosztów", 2023, 11,
+                      "10200,00")}},
+        {"8700 in another year is a value", 2024, 11, {{"MAX_ODL_Z", 8700.0}}, {{"MAX_ODL_Z", 8700.0}}, {}},
         {"the average wage of the newest year",
          2026,
          4,
          {{"SWP", 0.0}},
          {{"SWP", 9228.64}},
-         uzupelniono("przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku",
-                     2026, 4, "9228.64")},
+         {uzupelniono("przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku",
+                      2026, 4, "9228,64")}},
         {"a built-in 0 fills nothing: no deduction limit before 2022",
          2021,
          4,
          {{"MAX_ODL_Z", 0.0}},
          {{"MAX_ODL_Z", 0.0}},
-         ""},
+         {}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -202,7 +226,7 @@ TEST_F(Uzupelnianie, ExistingMonthsGetTheirEmptyAmountsWithOneNoticeEach)
                     wiersz[k] = v;
         tabela("WSPLAC", w);
         SkryptowanyRozmowca rozmowca;
-        if (!p.komunikat.empty()) rozmowca.oczekujPowiadomienia(p.komunikat);
+        if (!p.uzupelnione.empty()) rozmowca.oczekujPowiadomienia(powiadomienie({}, p.uzupelnione));
 
         run()->UzupelnianieSkladekZUS();
 
@@ -220,16 +244,20 @@ TEST_F(Uzupelnianie, MissingMonthsAreAppendedCarryingTheCompanysAccidentRate)
         const char* opis;
         double wzorcowaFirmy; // the statutory rate the company's 0.93% was set against
         std::vector<std::pair<int, int>> luki;
-        std::vector<std::string> komunikaty;
+        std::string komunikat;
         double stawka; // the accident rate of every appended month
     };
     const Przypadek przypadki[] = {
         {"reference unchanged: the company's rate carried, also from an appended month",
          1.67,
          {{2025, 3}, {2026, 7}},
-         {dopisano(2025, 3, "0.93", false), dopisano(2026, 7, "0.93", false)},
+         powiadomienie({linia(2025, 3, 2025, 3, "0,93", false), linia(2026, 7, 2026, 7, "0,93", false)}),
          0.93},
-        {"reference changed: the statutory rate", 1.80, {{2025, 3}}, {dopisano(2025, 3, "1.67", true)}, 1.67},
+        {"reference changed: the statutory rate",
+         1.80,
+         {{2025, 3}},
+         powiadomienie({linia(2025, 3, 2025, 3, "1,67", true)}),
+         1.67},
     };
     ZmiennePubliczne::ustaw("RokKsiegowy", 2026);
     for (const auto& p : przypadki) {
@@ -243,8 +271,7 @@ TEST_F(Uzupelnianie, MissingMonthsAreAppendedCarryingTheCompanysAccidentRate)
                     w.push_back(miesiac(r, m, 0.93, p.wzorcowaFirmy));
         tabela("WSPLAC", w);
         SkryptowanyRozmowca rozmowca;
-        for (const auto& k : p.komunikaty)
-            rozmowca.oczekujPowiadomienia(k);
+        rozmowca.oczekujPowiadomienia(p.komunikat);
 
         run()->UzupelnianieSkladekZUS();
 
@@ -275,7 +302,7 @@ TEST_F(Uzupelnianie, AnEmptyContributionTableGetsTheYearsFromTheOneBeforeTheAcco
     // The statutory accident rate of small payers, changed each time from April.
     const auto ustawowa = [](int r, int m) -> std::string {
         const int rm = r * 100 + m;
-        return rm < 201504 ? "1.93" : rm < 201804 ? "1.80" : "1.67";
+        return rm < 201504 ? "1,93" : rm < 201804 ? "1,80" : "1,67";
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.rokKsiegowy);
@@ -284,14 +311,19 @@ TEST_F(Uzupelnianie, AnEmptyContributionTableGetsTheYearsFromTheOneBeforeTheAcco
         ZmiennePubliczne::ustaw("RokKsiegowy", p.rokKsiegowy);
         SkryptowanyRozmowca rozmowca;
         // The first month takes the statutory rate; every later one finds it in the month
-        // appended before and keeps it as the company's own until the statutory rate changes.
-        std::string poprzednia;
+        // appended before and keeps it as the company's own until the statutory rate changes:
+        // one line from each change on, in one notice for the whole run.
+        std::vector<std::string> linie;
+        int rokOd = p.pierwszyRok, mOd = 1;
         for (int r = p.pierwszyRok; r <= 2026; ++r)
             for (int m = 1; m <= 12; ++m) {
-                const std::string stawka = ustawowa(r, m);
-                rozmowca.oczekujPowiadomienia(dopisano(r, m, stawka, stawka != poprzednia));
-                poprzednia = stawka;
+                const bool ostatni = r == 2026 && m == 12;
+                if (!ostatni && ustawowa(m == 12 ? r + 1 : r, m == 12 ? 1 : m + 1) == ustawowa(r, m)) continue;
+                linie.push_back(linia(rokOd, mOd, r, m, ustawowa(r, m), true));
+                rokOd = m == 12 ? r + 1 : r;
+                mOd = m == 12 ? 1 : m + 1;
             }
+        rozmowca.oczekujPowiadomienia(powiadomienie(linie));
 
         run()->UzupelnianieSkladekZUS();
 
@@ -300,6 +332,36 @@ TEST_F(Uzupelnianie, AnEmptyContributionTableGetsTheYearsFromTheOneBeforeTheAcco
         EXPECT_EQ(liczba(po.front(), "ROK"), p.pierwszyRok);
         EXPECT_EQ(liczba(po.back(), "MIESIAC"), 12);
     }
+}
+
+// The statutory tables are made holding the built-in rows, so the completion of a new data
+// root finds every month there and tells nothing; the year parameters and a table kept per
+// year are made empty.
+TEST_F(Uzupelnianie, ANewStatutoryTableHoldsTheBuiltInRowsAndNothingIsToldAtTheFirstRun)
+{
+    // Made when first opened, or by the structure update of the maintenance run.
+    for (const char* nazwa : {"WSPLAC", "WSST", "ROK"})
+        XDLREGISTERCREATELAZY(nazwa);
+    ASSERT_TRUE(XDLSTRUCTUREUPDATE("STAWKI", {}, true));
+    fs::create_directories(korzen / "2026");
+    XDLREGISTERCREATELAZY((korzen / "2026" / "FUNKCJE").string());
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2026);
+    SkryptowanyRozmowca rozmowca; // any notice fails the test
+
+    run()->UzupelnianieSkladekZUS();
+    run()->UzupelnianieSkladekSrodkowTrwalych();
+    run()->UzupelnianieStawekZa1Km();
+
+    for (const char* nazwa : {"WSPLAC", "WSST", "STAWKI"})
+        EXPECT_EQ(wiersze(nazwa, {}).size(), Katalog::tabela(nazwa)->dane.size()) << nazwa;
+    EXPECT_TRUE(wiersze("ROK", {}).empty()) << "a year's parameters come with the year's own settings";
+    const auto wsplac = wiersze("WSPLAC", {"ROK", "MIESIAC", "SWP"});
+    EXPECT_EQ(liczba(wsplac.front(), "ROK"), 2010);
+    EXPECT_DOUBLE_EQ(liczba(wsplac.back(), "SWP"), 9228.64);
+    EXPECT_TRUE(wiersze((korzen / "2026" / "FUNKCJE").string(), {}).empty()) << "a year's table starts empty";
+    for (const auto& plik : fs::directory_iterator(korzen / "Tabele"))
+        EXPECT_EQ(plik.path().filename().string().find(".tworzenie"), std::string::npos) << plik.path();
+    XDLRESETLAZY();
 }
 
 TEST_F(Uzupelnianie, RowsLockedByAnotherProgramKeepTheirValuesUntilALaterRun)
@@ -317,9 +379,10 @@ TEST_F(Uzupelnianie, RowsLockedByAnotherProgramKeepTheirValuesUntilALaterRun)
     ASSERT_TRUE(inne.zablokowal());
     {
         SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekujPowiadomienia(uzupelniono(
-            "przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku", 2025, 2,
-            "8549.18"));
+        rozmowca.oczekujPowiadomienia(powiadomienie(
+            {}, {uzupelniono(
+                    "przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku",
+                    2025, 2, "8549,18")}));
 
         run()->UzupelnianieSkladekZUS();
     }

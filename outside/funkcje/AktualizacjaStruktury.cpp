@@ -119,8 +119,8 @@ bool XDLSTRUCTUREUPDATE(const std::string& nazwaLubSciezka, const Wartosc&, bool
 
     std::error_code e;
     if (!fs::exists(plik, e)) {
-        fs::create_directories(plik.parent_path(), e);
-        TabelaDbf::utworz(plik, opis->pola);
+        // A statutory table comes with its built-in rows, however it is first made.
+        utworzPlikTabeli(plik, *opis);
         return true;
     }
     const fs::path nowy = plik.parent_path() / (wielkieLitery(plik.stem().string()) + ".JXNOWY.DBF");

@@ -328,6 +328,44 @@ void porzucLeniweWFolderze(const std::string& folder)
     std::erase_if(l.sciezki, [&](const auto& wpis) { return wpis.first.rfind(przedrostek, 0) == 0; });
 }
 
+void utworzPlikTabeli(const fs::path& plikDbf, const OpisTabeli& opis)
+{
+    std::error_code e;
+    fs::create_directories(plikDbf.parent_path(), e);
+    // The statutory tables whose completion appends every built-in row it finds missing; the
+    // year parameters (ROK) get a row per year from the year's own settings instead.
+    static const std::set<std::string> ustawowe = {"WSPLAC", "WSST", "STAWKI"};
+    if (!opis.pojedyncza || opis.dane.empty() || ustawowe.count(wielkieLitery(opis.nazwa)) == 0) {
+        TabelaDbf::utworz(plikDbf, opis.pola);
+        return;
+    }
+    fs::path roboczy = plikDbf;
+    roboczy.replace_filename("." + plikDbf.stem().string() + ".tworzenie" + plikDbf.extension().string());
+    fs::remove(roboczy, e);
+    try {
+        TabelaDbf::utworz(roboczy, opis.pola);
+        {
+            const auto t = TabelaDbf::otworz(roboczy, TrybOtwarcia::Wylaczny);
+            const int kto = 0;
+            for (const WierszDanych& w : opis.dane) {
+                std::vector<char> rekord = t->pustyRekord();
+                for (const auto& [pole, wartosc] : w)
+                    if (const int p = t->pozycjaPola(pole); p >= 0) t->ustawWartosc(rekord.data(), p, wartosc);
+                t->dopiszRekord(rekord.data(), &kto);
+                t->odblokujRekordy(&kto);
+            }
+        }
+        // Another program that made the table in the meantime keeps its own.
+        if (fs::exists(plikDbf, e))
+            fs::remove(roboczy, e);
+        else
+            fs::rename(roboczy, plikDbf);
+    } catch (...) {
+        fs::remove(roboczy, e);
+        throw;
+    }
+}
+
 const OpisTabeli* leniwaTabela(const fs::path& plikDbf)
 {
     auto& l = leniwe();

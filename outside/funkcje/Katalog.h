@@ -75,6 +75,12 @@ void XDLRESETLAZY();
 void porzucLeniweWFolderze(const std::string& folder);
 // The catalogue table to create for a missing file at this path, if it was registered.
 const OpisTabeli* leniwaTabela(const std::filesystem::path& plikDbf);
+// Creates the file of a catalogue table (made lazily or by the structure update): a table
+// kept once for the data root whose missing built-in rows the maintenance run appends
+// (WSPLAC, WSST, STAWKI) comes with those rows, as its installed template holds them, so a
+// first start has nothing to complete; any other is created empty. The file is built beside its place and renamed in, so a
+// half-filled table is never opened.
+void utworzPlikTabeli(const std::filesystem::path& plikDbf, const OpisTabeli& opis);
 
 // XDLSTRUCTUREUPDATE(t | path, NIL, lQuiet): brings the file up to the catalogue's
 // structure: adds missing columns and widens narrow ones, keeping every row and value;

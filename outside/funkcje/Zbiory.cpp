@@ -69,10 +69,7 @@ int otworzPlik(const std::function<fs::path()>& gdzie, const std::string& nazwa,
         const fs::path plik = gdzie();
         std::error_code e;
         if (!fs::exists(plik, e)) {
-            if (const OpisTabeli* opis = leniwaTabela(plik)) {
-                fs::create_directories(plik.parent_path(), e);
-                TabelaDbf::utworz(plik, opis->pola);
-            }
+            if (const OpisTabeli* opis = leniwaTabela(plik)) utworzPlikTabeli(plik, *opis);
         }
         numer = pula.otworz(plik);
         ObszarRoboczy& o = *pula.obszar(numer);

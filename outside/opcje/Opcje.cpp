@@ -37,6 +37,8 @@ std::vector<Domyslna> domyslne()
         {"trybMenu", 1, true},
         {"darkMode", false, true},
         {"wielkoscPaskaNarzedzi", 1, true},
+        // The windows' scale in percent, taken at start.
+        {"skalowanie", 100, true},
         {"maxIloscIkonPaskaNarzedzi", 30, true},
         {"Nowosci", "", true},
         {"compoundDBE", "DBFNTX", true},

@@ -1,17 +1,23 @@
 #include "GlowneOkno.h"
 
 #include "DpiScale.h"
+#include "MenuFunkcyjne.h"
 #include "OknoNormalne.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -42,6 +48,7 @@ GlowneOkno::GlowneOkno(const std::string& interfejs)
 {
     jedyne = this;
     panel_->setObjectName("oPanel");
+    zbudujPanel();
     podzial_->addWidget(panel_);
     if (tdi_) {
         zakladki_ = new QTabWidget;
@@ -244,6 +251,53 @@ void GlowneOkno::HidePanel()
 {
     if (panel_->isVisible()) nSzerokoscPanelu = DpiScale::DeScale(panel_->width());
     panel_->hide();
+}
+
+void GlowneOkno::przelaczPanel()
+{
+    if (panel_->isVisible())
+        HidePanel();
+    else
+        ShowPanel();
+}
+
+void GlowneOkno::zbudujPanel()
+{
+    // The panel: a heading with its hide button over the functional menu.
+    auto* uklad = new QVBoxLayout(panel_);
+    uklad->setContentsMargins(2, 2, 0, 2);
+    uklad->setSpacing(2);
+    auto* naglowek = new QHBoxLayout;
+    auto* tytul = new QLabel("Menu", panel_);
+    QFont f = tytul->font();
+    f.setBold(true);
+    tytul->setFont(f);
+    naglowek->addWidget(tytul, 1);
+    auto* ukryj = new QToolButton(panel_);
+    ukryj->setObjectName("ukryjMenu");
+    ukryj->setText("«");
+    ukryj->setAutoRaise(true);
+    ukryj->setToolTip("Ukryj menu (Ctrl+Shift+M)");
+    connect(ukryj, &QToolButton::clicked, this, [this] { HidePanel(); });
+    naglowek->addWidget(ukryj);
+    uklad->addLayout(naglowek);
+    menuFunkcyjne_ = new MenuFunkcyjne(panel_, this);
+    uklad->addWidget(menuFunkcyjne_, 1);
+
+    // The hidden panel comes back from the menu bar's corner button or its keys, so a
+    // user who hid it is never left without the menu.
+    auto* przelacz = new QToolButton(this);
+    przelacz->setObjectName("przelaczMenu");
+    przelacz->setText("☰");
+    przelacz->setAutoRaise(true);
+    przelacz->setToolTip("Pokaż lub ukryj menu (Ctrl+Shift+M)");
+    connect(przelacz, &QToolButton::clicked, this, [this] { przelaczPanel(); });
+    menuBar()->setCornerWidget(przelacz, Qt::TopLeftCorner);
+    auto* klawisze = new QAction(this);
+    klawisze->setShortcut(QKeySequence("Ctrl+Shift+M"));
+    klawisze->setShortcutContext(Qt::WindowShortcut);
+    connect(klawisze, &QAction::triggered, this, [this] { przelaczPanel(); });
+    addAction(klawisze);
 }
 
 void GlowneOkno::zakoncz()

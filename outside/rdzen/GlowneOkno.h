@@ -21,6 +21,7 @@ class QSplitter;
 
 namespace jx {
 
+class MenuFunkcyjne;
 class OknoNormalne;
 
 constexpr int ZDARZENIE_KONIEC_PETLI = 4;
@@ -41,6 +42,8 @@ public:
     QWidget* drawingArea() const;
     Rozmiar drawingAreaCurrentSize() const;
     QWidget* oPanel() const { return panel_; }
+    // The functional menu the side panel holds; the program fills it.
+    MenuFunkcyjne* oMenuFunkcyjne() const { return menuFunkcyjne_; }
     QSplitter* oSplitBar() const { return podzial_; }
     int nSzerokoscPanelu = 200;
     int nFrameSize = 0;
@@ -68,6 +71,8 @@ public:
 
     void ShowPanel();
     void HidePanel();
+    // The side panel shown when hidden, else hidden (the menu bar's button, Ctrl+Shift+M).
+    void przelaczPanel();
 
     // Ends the window for real (after the main loop has ended).
     void zakoncz();
@@ -85,6 +90,7 @@ protected:
 
 private:
     OknoNormalne* oknoZakladki(int i) const;
+    void zbudujPanel();
 
     bool tdi_;
     bool utworzone_ = false;
@@ -92,6 +98,7 @@ private:
     bool pyta_ = false;
     QSplitter* podzial_;
     QWidget* panel_;
+    MenuFunkcyjne* menuFunkcyjne_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     QTabWidget* zakladki_ = nullptr;
 };

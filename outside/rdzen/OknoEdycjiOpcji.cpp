@@ -1,26 +1,130 @@
 #include "OknoEdycjiOpcji.h"
 
+#include "BladWykonania.h"
+#include "Data.h"
+#include "GlowneOkno.h"
 #include "Komunikaty.h"
+#include "Opcje.h"
+#include "RejestrKlas.h"
+#include "Tekst.h"
+#include "Ustawienia.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
 
 namespace jx {
 
 namespace {
+
 int otwarcia = 0;
 std::string strona_;
+QPointer<OknoEdycjiOpcji> otwarte_;
+
+const char* const PLIK_USTAWIEN = "Ustawienia";
+
+// A whole number that the user types, with its room and what to say when it is outside it.
+struct Liczba {
+    const char* nazwa;
+    int od;
+    int doLiczby;
+    const char* opis;
+};
+const Liczba LICZBY[] = {
+    {"Aktualizacja/Interwał", 1, 365, "Przypomnienie o aktualizacji"},
+    {"Kursy/CzasOczekiwania", 1, 300, "Czas oczekiwania na tabelę kursów"},
+    {"Archiwum/Interwał", 1, 365, "Przypomnienie o kopii bezpieczeństwa"},
+    {"ArchiwumDzienne", 1, 365, "Liczba dni przechowywania archiwów dziennych"},
+    {"ArchiwumMiesieczne", 1, 120, "Liczba miesięcy przechowywania archiwów miesięcznych"},
+};
+
+// A key of the settings file: "section/key".
+bool kluczUstawien(const std::string& nazwa)
+{
+    return nazwa.find('/') != std::string::npos;
+}
+
+std::string ustawienie(const std::string& nazwa, const std::string& domyslne = {})
+{
+    try {
+        const auto slash = nazwa.find('/');
+        const std::string w =
+            ALLTRIM(Ustawienia::ini(PLIK_USTAWIEN, true)->get(nazwa.substr(0, slash), nazwa.substr(slash + 1)));
+        return w.empty() ? domyslne : w;
+    } catch (const BladWykonania&) {
+        return domyslne; // no settings folder yet
+    }
+}
+
+Wartosc opcja(const char* nazwa, const Wartosc& domyslna)
+{
+    const auto o = opcje();
+    if (!o || !o->ma(nazwa)) return domyslna;
+    return o->wartosc(nazwa);
+}
+
+QString liczbaTekstem(double n)
+{
+    return QString::number(n, 'g', 15);
+}
+
+// The folder part of a cloud file name with its %id% and %data% still in it.
+QString folderPliku(const QString& plik)
+{
+    return QFileInfo(plik).absolutePath();
+}
+
 } // namespace
+
+const std::vector<std::string>& OknoEdycjiOpcji::strony()
+{
+    static const std::vector<std::string> s = {"Ogólne", "Wygląd", "Uaktualnienie", "Archiwum", "Serwer SQL"};
+    return s;
+}
 
 void OknoEdycjiOpcji::Stworz(const std::string& strona)
 {
     ++otwarcia;
     strona_ = strona;
-    // Every button that leads here (the menu, the start-up hints and notices) gets an answer.
-    POWIADOMIENIE(TEKST_NIEDOSTEPNOSCI);
+    const auto& s = strony();
+    if (!strona.empty() && std::find(s.begin(), s.end(), strona) == s.end()) {
+        // The options of a part of the program that is not built have no page yet.
+        POWIADOMIENIE(TEKST_NIEDOSTEPNOSCI);
+        return;
+    }
+    if (otwarte_.isNull()) {
+        otwarte_ = new OknoEdycjiOpcji();
+        otwarte_->zbuduj();
+    }
+    otwarte_->pokazStrone(strona);
+    otwarte_->show();
+    otwarte_->raise();
+    otwarte_->activateWindow();
+}
+
+OknoEdycjiOpcji* OknoEdycjiOpcji::otwarte()
+{
+    return otwarte_.data();
 }
 
 int OknoEdycjiOpcji::ileOtwarc()
 {
     return otwarcia;
 }
+
 std::string OknoEdycjiOpcji::ostatniaStrona()
 {
     return strona_;
@@ -30,6 +134,329 @@ void OknoEdycjiOpcji::resetuj()
 {
     otwarcia = 0;
     strona_.clear();
+    delete otwarte_.data();
+}
+
+void OknoEdycjiOpcji::zarejestrujKlase()
+{
+    auto& r = RejestrKlas::instancja();
+    r.zarejestruj("OknoEdycjiOpcji");
+    r.metodaKlasy("OknoEdycjiOpcji", "Stworz", [](Argumenty a) {
+        Stworz(!a.empty() && a[0].jestTekstem() ? a[0].tekst() : std::string());
+        return Wartosc();
+    });
+}
+
+OknoEdycjiOpcji::OknoEdycjiOpcji() : QDialog(GlowneOkno::instancja())
+{
+    setObjectName("OknoEdycjiOpcji");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Opcje programu");
+}
+
+OknoEdycjiOpcji::~OknoEdycjiOpcji() = default;
+
+QLineEdit* OknoEdycjiOpcji::dodajLiczbe(QWidget* strona, const char* nazwa, const QString& wartosc)
+{
+    auto* p = new QLineEdit(wartosc, strona);
+    p->setObjectName(nazwa);
+    p->setMaxLength(4);
+    p->setMaximumWidth(80);
+    connect(p, &QLineEdit::textChanged, this, [this] { sprawdz(); });
+    return p;
+}
+
+void OknoEdycjiOpcji::zbuduj()
+{
+    auto* uklad = new QVBoxLayout(this);
+    zakladki_ = new QTabWidget(this);
+    uklad->addWidget(zakladki_, 1);
+    const auto zmiana = [this] { sprawdz(); };
+
+    // General: the date separator, which every date of the program shows.
+    {
+        auto* s = new QWidget;
+        auto* f = new QFormLayout(s);
+        auto* sep = new QComboBox(s);
+        sep->setObjectName("separatorDaty");
+        sep->addItem("Kropka (31.12.2026)", ".");
+        sep->addItem("Myślnik (31-12-2026)", "-");
+        sep->addItem("Ukośnik (31/12/2026)", "/");
+        const int i = sep->findData(QString::fromStdString(opcja("separatorDaty", ".").jakoTekst()));
+        sep->setCurrentIndex(std::max(i, 0));
+        f->addRow("Separator daty", sep);
+        zakladki_->addTab(s, "Ogólne");
+    }
+    // Look: read once at start, so a change shows after the next start.
+    {
+        auto* s = new QWidget;
+        auto* f = new QFormLayout(s);
+        auto* interfejs = new QComboBox(s);
+        interfejs->setObjectName("interfejs");
+        interfejs->addItem("Okna wewnątrz okna głównego (MDI)", "MDI");
+        interfejs->addItem("Zakładki (TDI)", "TDI");
+        interfejs->setCurrentIndex(opcja("interfejs", "MDI").jakoTekst() == "TDI" ? 1 : 0);
+        f->addRow("Interfejs okien", interfejs);
+        auto* ciemny = new QCheckBox("Tryb ciemny", s);
+        ciemny->setObjectName("darkMode");
+        ciemny->setChecked(opcja("darkMode", false).jakoLogiczna());
+        f->addRow(ciemny);
+        auto* pasek = new QComboBox(s);
+        pasek->setObjectName("wielkoscPaskaNarzedzi");
+        pasek->addItem("Małe", 1.0);
+        pasek->addItem("Średnie", 1.5);
+        pasek->addItem("Duże", 2.0);
+        const double w = opcja("wielkoscPaskaNarzedzi", 1).jakoLiczba();
+        pasek->setCurrentIndex(w >= 2 ? 2 : w >= 1.5 ? 1 : 0);
+        f->addRow("Ikony paska narzędzi", pasek);
+        auto* skala = new QComboBox(s);
+        skala->setObjectName("skalowanie");
+        for (int p : {100, 125, 150, 175, 200})
+            skala->addItem(QString::number(p) + "%", p);
+        const int i = skala->findData(static_cast<int>(opcja("skalowanie", 100).jakoLiczba()));
+        skala->setCurrentIndex(std::max(i, 0));
+        f->addRow("Skalowanie okien", skala);
+        auto* uwaga = new QLabel("Zmiany wyglądu zostaną uwzględnione po ponownym uruchomieniu programu.", s);
+        uwaga->setWordWrap(true);
+        f->addRow(uwaga);
+        zakladki_->addTab(s, "Wygląd");
+    }
+    // Updates: the reminder's interval and the exchange rates fetched from the bank.
+    {
+        auto* s = new QWidget;
+        auto* f = new QFormLayout(s);
+        f->addRow(
+            "Przypominaj o aktualizacji co (dni)",
+            dodajLiczbe(s, "Aktualizacja/Interwał", QString::fromStdString(ustawienie("Aktualizacja/Interwał", "30"))));
+        auto* kursy = new QCheckBox("Pobieraj kursy walut z Internetu", s);
+        kursy->setObjectName("Aktualizacja/Kursy");
+        kursy->setChecked(ustawienie("Aktualizacja/Kursy").rfind("Nie", 0) != 0);
+        f->addRow(kursy);
+        f->addRow(
+            "Czas oczekiwania na tabelę kursów (sekundy)",
+            dodajLiczbe(s, "Kursy/CzasOczekiwania", QString::fromStdString(ustawienie("Kursy/CzasOczekiwania", "15"))));
+        zakladki_->addTab(s, "Uaktualnienie");
+    }
+    // Backups: the reminder, the automatic archives and where the copies go.
+    {
+        auto* s = new QWidget;
+        auto* f = new QFormLayout(s);
+        f->addRow("Przypominaj o kopii bezpieczeństwa co (dni)",
+                  dodajLiczbe(s, "Archiwum/Interwał", QString::fromStdString(ustawienie("Archiwum/Interwał", "30"))));
+        auto* katalog = new QLineEdit(QString::fromStdString(ustawienie("Archiwum/Katalog")), s);
+        katalog->setObjectName("Archiwum/Katalog");
+        connect(katalog, &QLineEdit::textChanged, this, zmiana);
+        f->addRow("Folder kopii bezpieczeństwa", katalog);
+        const auto zaznacz = [&](const char* nazwa, const QString& podpis) {
+            auto* z = new QCheckBox(podpis, s);
+            z->setObjectName(nazwa);
+            z->setChecked(opcja(nazwa, false).jakoLogiczna());
+            connect(z, &QCheckBox::toggled, this, zmiana);
+            f->addRow(z);
+            return z;
+        };
+        zaznacz("ArchiwumNaPoczatku", "Wykonuj archiwum automatyczne przy uruchomieniu programu");
+        auto* naKoncu = zaznacz("ArchiwumNaKoncu", "Wykonuj archiwum przy zakończeniu pracy");
+        auto* bezPytania = zaznacz("ArchiwumAutomatyczne", "Przy zakończeniu pracy archiwizuj bez pytania");
+        bezPytania->setEnabled(naKoncu->isChecked());
+        connect(naKoncu, &QCheckBox::toggled, bezPytania, &QWidget::setEnabled);
+        auto* format = new QComboBox(s);
+        format->setObjectName("ArchiwumFormat");
+        format->addItem("zip", "zip");
+        format->addItem("7z", "7z");
+        format->setCurrentIndex(opcja("ArchiwumFormat", "zip").jakoTekst() == "7z" ? 1 : 0);
+        f->addRow("Format archiwów automatycznych", format);
+        f->addRow("Archiwa dzienne przechowuj przez (dni)",
+                  dodajLiczbe(s, "ArchiwumDzienne", liczbaTekstem(opcja("ArchiwumDzienne", 14).jakoLiczba())));
+        f->addRow("Archiwa miesięczne przechowuj przez (miesiące)",
+                  dodajLiczbe(s, "ArchiwumMiesieczne", liczbaTekstem(opcja("ArchiwumMiesieczne", 12).jakoLiczba())));
+        auto* chmura = zaznacz("ArchiwumChmura", "Kopiuj archiwum dzienne do folderu w chmurze");
+        auto* plik = new QLineEdit(QString::fromStdString(opcja("ArchiwumChmuraPlik", "").jakoTekst()), s);
+        plik->setObjectName("ArchiwumChmuraPlik");
+        plik->setToolTip("Nazwa pliku może zawierać %id% (firma) i %data% (dzień archiwum).");
+        plik->setEnabled(chmura->isChecked());
+        connect(chmura, &QCheckBox::toggled, plik, &QWidget::setEnabled);
+        connect(plik, &QLineEdit::textChanged, this, zmiana);
+        f->addRow("Plik archiwum w chmurze", plik);
+        zakladki_->addTab(s, "Archiwum");
+    }
+    // The SQL server: its own editor, which stores what it is given by itself.
+    {
+        auto* s = new QWidget;
+        auto* f = new QFormLayout(s);
+        auto* opis = new QLabel(s);
+        opis->setObjectName("opisSql");
+        opis->setWordWrap(true);
+        const auto o = opcje();
+        const std::string serwer = o ? o->sql().serwer : std::string();
+        opis->setText(serwer.empty() ? "Dane przechowywane są w plikach tabel (serwer SQL nie jest skonfigurowany)."
+                                     : QString::fromStdString("Serwer: " + serwer + ", baza danych: " + o->sql().baza));
+        f->addRow(opis);
+        auto* edycja = new QPushButton("Konfiguracja serwera SQL...", s);
+        edycja->setObjectName("konfiguracjaSql");
+        connect(edycja, &QPushButton::clicked, this, [] {
+            if (const auto o = opcje()) o->sql().edytuj();
+        });
+        f->addRow(edycja);
+        zakladki_->addTab(s, "Serwer SQL");
+    }
+
+    komunikat_ = new QLabel(this);
+    komunikat_->setObjectName("komunikat");
+    komunikat_->setStyleSheet("color: #b00000");
+    komunikat_->setWordWrap(true);
+    uklad->addWidget(komunikat_);
+    auto* przyciski = new QDialogButtonBox(this);
+    auto* zapiszP = przyciski->addButton("Zapisz", QDialogButtonBox::AcceptRole);
+    zapiszP->setObjectName("Zapisz");
+    zapiszP->setDefault(true);
+    auto* anuluj = przyciski->addButton("Anuluj", QDialogButtonBox::RejectRole);
+    anuluj->setObjectName("Anuluj");
+    connect(przyciski, &QDialogButtonBox::accepted, this, [this] { zapisz(); });
+    connect(przyciski, &QDialogButtonBox::rejected, this, &QDialog::close);
+    uklad->addWidget(przyciski);
+    sprawdz();
+}
+
+void OknoEdycjiOpcji::keyPressEvent(QKeyEvent* zdarzenie)
+{
+    // Esc closes without storing, as "Anuluj" does; Enter is "Zapisz".
+    if (zdarzenie->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (zdarzenie->key() == Qt::Key_Return || zdarzenie->key() == Qt::Key_Enter) {
+        zapisz();
+        return;
+    }
+    QDialog::keyPressEvent(zdarzenie);
+}
+
+std::string OknoEdycjiOpcji::strona() const
+{
+    return zakladki_ != nullptr ? zakladki_->tabText(zakladki_->currentIndex()).toStdString() : std::string();
+}
+
+void OknoEdycjiOpcji::pokazStrone(const std::string& strona)
+{
+    if (zakladki_ == nullptr) return;
+    for (int i = 0; i < zakladki_->count(); ++i)
+        if (zakladki_->tabText(i).toStdString() == strona) zakladki_->setCurrentIndex(i);
+}
+
+QLineEdit* OknoEdycjiOpcji::pole(const std::string& nazwa) const
+{
+    return findChild<QLineEdit*>(QString::fromStdString(nazwa));
+}
+QCheckBox* OknoEdycjiOpcji::zaznaczenie(const std::string& nazwa) const
+{
+    return findChild<QCheckBox*>(QString::fromStdString(nazwa));
+}
+QComboBox* OknoEdycjiOpcji::lista(const std::string& nazwa) const
+{
+    return findChild<QComboBox*>(QString::fromStdString(nazwa));
+}
+
+std::string OknoEdycjiOpcji::blad() const
+{
+    for (const Liczba& l : LICZBY) {
+        const QLineEdit* p = pole(l.nazwa);
+        if (p == nullptr) continue;
+        bool ok = false;
+        const int n = p->text().trimmed().toInt(&ok);
+        if (!ok || n < l.od || n > l.doLiczby)
+            return std::string(l.opis) + ": wpisz liczbę od " + std::to_string(l.od) + " do " +
+                   std::to_string(l.doLiczby) + ".";
+    }
+    if (const QLineEdit* k = pole("Archiwum/Katalog");
+        k != nullptr && !k->text().trimmed().isEmpty() && !QFileInfo(k->text().trimmed()).isDir())
+        return "Folder kopii bezpieczeństwa \"" + k->text().trimmed().toStdString() + "\" nie istnieje.";
+    if (const QCheckBox* c = zaznaczenie("ArchiwumChmura"); c != nullptr && c->isChecked()) {
+        const QString plik = pole("ArchiwumChmuraPlik")->text().trimmed();
+        if (plik.isEmpty()) return "Podaj plik archiwum w chmurze albo wyłącz kopiowanie archiwum do chmury.";
+        if (!QFileInfo(folderPliku(plik)).isDir())
+            return "Folder pliku archiwum w chmurze \"" + folderPliku(plik).toStdString() + "\" nie istnieje.";
+    }
+    return {};
+}
+
+void OknoEdycjiOpcji::sprawdz()
+{
+    if (komunikat_ == nullptr) return;
+    komunikat_->setText(QString::fromStdString(blad()));
+    // The fields holding a wrong number are marked.
+    for (const Liczba& l : LICZBY)
+        if (QLineEdit* p = pole(l.nazwa)) {
+            bool ok = false;
+            const int n = p->text().trimmed().toInt(&ok);
+            p->setStyleSheet(ok && n >= l.od && n <= l.doLiczby ? QString() : "background: #ffd8d8");
+        }
+}
+
+bool OknoEdycjiOpcji::zapisz()
+{
+    if (const std::string b = blad(); !b.empty()) {
+        NIEPOWODZENIE("Nie można zapisać opcji programu.\r\n\r\n" + b);
+        return false;
+    }
+    const auto o = opcje();
+    if (!o) {
+        NIEPOWODZENIE("Nie można zapisać opcji programu: opcje nie zostały wczytane.");
+        return false;
+    }
+    const auto liczba = [this](const char* n) { return pole(n)->text().trimmed().toInt(); };
+    const std::map<std::string, Wartosc> nowe = {
+        {"separatorDaty", lista("separatorDaty")->currentData().toString().toStdString()},
+        {"interfejs", lista("interfejs")->currentData().toString().toStdString()},
+        {"darkMode", zaznaczenie("darkMode")->isChecked()},
+        {"wielkoscPaskaNarzedzi", lista("wielkoscPaskaNarzedzi")->currentData().toDouble()},
+        {"skalowanie", lista("skalowanie")->currentData().toInt()},
+        {"ArchiwumNaPoczatku", zaznaczenie("ArchiwumNaPoczatku")->isChecked()},
+        {"ArchiwumNaKoncu", zaznaczenie("ArchiwumNaKoncu")->isChecked()},
+        {"ArchiwumAutomatyczne", zaznaczenie("ArchiwumAutomatyczne")->isChecked()},
+        {"ArchiwumFormat", lista("ArchiwumFormat")->currentData().toString().toStdString()},
+        {"ArchiwumDzienne", liczba("ArchiwumDzienne")},
+        {"ArchiwumMiesieczne", liczba("ArchiwumMiesieczne")},
+        {"ArchiwumChmura", zaznaczenie("ArchiwumChmura")->isChecked()},
+        {"ArchiwumChmuraPlik", pole("ArchiwumChmuraPlik")->text().trimmed().toStdString()},
+    };
+    // The options file first: when it cannot be written the object keeps its old values.
+    std::map<std::string, Wartosc> stare;
+    for (const auto& [n, w] : nowe) {
+        stare[n] = o->wartosc(n);
+        o->ustawWartosc(n, w);
+    }
+    try {
+        o->zapisz();
+    } catch (const BladWykonania& e) {
+        for (const auto& [n, w] : stare)
+            o->ustawWartosc(n, w);
+        NIEPOWODZENIE("Nie udało się zapisać opcji programu.\r\n\r\n" + e.tekst());
+        return false;
+    }
+    bool zapisane = false;
+    std::string plik;
+    try {
+        const auto ini = Ustawienia::ini(PLIK_USTAWIEN, true);
+        plik = ini->sciezka();
+        ini->update("Aktualizacja", "Interwał", std::to_string(liczba("Aktualizacja/Interwał")));
+        ini->update("Aktualizacja", "Kursy", zaznaczenie("Aktualizacja/Kursy")->isChecked() ? "Tak" : "Nie");
+        ini->update("Kursy", "CzasOczekiwania", std::to_string(liczba("Kursy/CzasOczekiwania")));
+        ini->update("Archiwum", "Interwał", std::to_string(liczba("Archiwum/Interwał")));
+        ini->update("Archiwum", "Katalog", pole("Archiwum/Katalog")->text().trimmed().toStdString());
+        zapisane = ini->save();
+    } catch (const BladWykonania& e) {
+        plik = e.tekst();
+    }
+    if (!zapisane) {
+        NIEPOWODZENIE("Nie udało się zapisać ustawień programu w pliku \"" + plik +
+                      "\". Opcje zostały zapisane, przypomnienia i kursy walut nie.");
+        return false;
+    }
+    // The date separator is used at once; the look after the next start.
+    ustawSeparatorDaty(nowe.at("separatorDaty").jakoTekst());
+    close();
+    return true;
 }
 
 } // namespace jx

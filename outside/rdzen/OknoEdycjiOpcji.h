@@ -1,22 +1,73 @@
 #pragma once
-// Stands in for the framework's options editor: the start-up notices and hints open it
-// at a named page ("Uaktualnienie", "Archiwum", "Wygląd"). Until the editor itself comes,
-// an opening is recorded and the user told that the editor is not available.
+// The framework's options editor: a page for each group of the options that the program
+// reads: "Ogólne" (the date separator), "Wygląd" (the window interface, dark mode, toolbar
+// size and scaling), "Uaktualnienie" (the update reminder's interval and the exchange
+// rates), "Archiwum" (the backup reminder's interval, the automatic backup's schedule, the
+// archives kept, the backup folder and the cloud copy) and "Serwer SQL" (the SQL server
+// settings editor). Each value is checked as it is typed; "Zapisz" stores them all, into the
+// options object and its file and into the settings file "Ustawienia"; "Anuluj" and the
+// close box store nothing. One editor is open at a time: a second opening shows it at the
+// page asked for.
+
+#include <QDialog>
 
 #include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
 
 namespace jx {
 
-class OknoEdycjiOpcji {
+class OknoEdycjiOpcji : public QDialog {
 public:
-    // OknoEdycjiOpcji():Stworz(page): opens the editor at the page and returns at once.
+    // OknoEdycjiOpcji():Stworz(page): opens the editor at the page ("" or an unknown page:
+    // the first) and returns at once. A page of a part of the program that is not built yet
+    // is not shown: asking for it tells the user so.
     static void Stworz(const std::string& strona);
     static constexpr const char* TEKST_NIEDOSTEPNOSCI =
         "Edycja opcji programu nie jest jeszcze dostępna w tej wersji programu.";
+    // The pages in their order.
+    static const std::vector<std::string>& strony();
 
+    // The open editor, or nullptr.
+    static OknoEdycjiOpcji* otwarte();
     static int ileOtwarc();
     static std::string ostatniaStrona();
     static void resetuj(); // for tests
+
+    // OknoEdycjiOpcji():Stworz() by name.
+    static void zarejestrujKlase();
+
+    std::string strona() const;
+    void pokazStrone(const std::string& strona);
+    // What is wrong with the values as typed, the first fault; empty when all may be stored.
+    std::string blad() const;
+    // "Zapisz": stores every value and closes; false (the window stays, the user told why)
+    // when a value is wrong or the files cannot be written.
+    bool zapisz();
+
+    // The fields, by the option they edit, for the program's own checks.
+    QLineEdit* pole(const std::string& nazwa) const;
+    QCheckBox* zaznaczenie(const std::string& nazwa) const;
+    QComboBox* lista(const std::string& nazwa) const;
+
+    ~OknoEdycjiOpcji() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* zdarzenie) override;
+
+private:
+    OknoEdycjiOpcji();
+    void zbuduj();
+    void sprawdz();
+    QLineEdit* dodajLiczbe(QWidget* strona, const char* nazwa, const QString& wartosc);
+
+    QTabWidget* zakladki_ = nullptr;
+    QLabel* komunikat_ = nullptr;
 };
 
 } // namespace jx

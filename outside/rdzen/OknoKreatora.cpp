@@ -107,6 +107,8 @@ void OknoKreatora::init(const std::string& tytulOkna, int numerRysunku, std::opt
         ciemny = o.obiekt()->wyslij("darkMode", {}).jakoLogiczna();
     oLewyPanel = RamkaKreatora::lewyPanel(this, ciemny);
     oRysunek = RamkaKreatora::rysunek(oLewyPanel, numerRysunku);
+    // Without its picture the panel would be a black bar: it is not shown.
+    if (oRysunek->pixmap().isNull()) oLewyPanel->hide();
     if (!napisTytulu.empty()) oTytul = RamkaKreatora::tytul(this, napisTytulu);
     content();
     oLinia = RamkaKreatora::linia(this);

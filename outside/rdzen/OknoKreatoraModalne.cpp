@@ -5,6 +5,7 @@
 #include "PrzyciskZIkona.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 
 namespace jx {
 
@@ -17,7 +18,8 @@ void OknoKreatoraModalne::init(const std::string& tytulOkna, int numerRysunku, s
     create();
     // The modal frame ignores the dark scheme and is never laid out again.
     QWidget* panel = RamkaKreatora::lewyPanel(this, false);
-    RamkaKreatora::rysunek(panel, numerRysunku);
+    // Without its picture the panel would be a black bar: it is not shown.
+    if (RamkaKreatora::rysunek(panel, numerRysunku)->pixmap().isNull()) panel->hide();
     RamkaKreatora::tytul(this, napisTytulu);
     content();
     RamkaKreatora::linia(this);

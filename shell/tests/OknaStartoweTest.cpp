@@ -210,6 +210,11 @@ TEST(PowiadomienieOAktualizacjach, TextAndButtonsAsTheUserSeesThem)
     testy::przetworzZdarzenia();
     EXPECT_FALSE(okno.isNull());
     EXPECT_EQ(OknoEdycjiOpcji::ostatniaStrona(), "Uaktualnienie");
+    // The options editor itself, at the page of the notice's setting.
+    ASSERT_NE(OknoEdycjiOpcji::otwarte(), nullptr);
+    EXPECT_TRUE(OknoEdycjiOpcji::otwarte()->isVisible());
+    EXPECT_EQ(OknoEdycjiOpcji::otwarte()->strona(), "Uaktualnienie");
+    OknoEdycjiOpcji::otwarte()->close();
     przycisk(okno, "Odłóż")->nacisnij();
     testy::przetworzZdarzenia();
     EXPECT_TRUE(okno.isNull());
@@ -299,6 +304,11 @@ TEST(PowiadomienieOArchiwum, TextAndButtonsAsTheUserSeesThem)
     testy::przetworzZdarzenia();
     EXPECT_FALSE(okno.isNull());
     EXPECT_EQ(OknoEdycjiOpcji::ostatniaStrona(), "Archiwum");
+    // The options editor itself, at the page of the notice's setting.
+    ASSERT_NE(OknoEdycjiOpcji::otwarte(), nullptr);
+    EXPECT_TRUE(OknoEdycjiOpcji::otwarte()->isVisible());
+    EXPECT_EQ(OknoEdycjiOpcji::otwarte()->strona(), "Archiwum");
+    OknoEdycjiOpcji::otwarte()->close();
     przycisk(okno, "Odłóż")->nacisnij();
     testy::przetworzZdarzenia();
     EXPECT_TRUE(okno.isNull());

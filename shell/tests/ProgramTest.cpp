@@ -15,9 +15,11 @@
 #include "SkryptowanyRozmowca.h"
 #include "Ustawienia.h"
 #include "Komunikaty.h"
+#include "MenuFunkcyjne.h"
 #include "MenuGlowne.h"
 #include "ObrazyTestow.h"
 #include "Okno.h"
+#include "OknoEdycji.h"
 #include "OknoEdycjiOpcji.h"
 #include "OknoNormalne.h"
 #include "OtwieranieStron.h"
@@ -278,8 +280,6 @@ protected:
         rozmowca.regula(EdycjaFirmy::PYTANIE_O_REGON, {true, false});
         rozmowca.regula(EdycjaFirmy::PYTANIE_O_URZAD, {true, false});
         rozmowca.regula("Zmieniono nazwę pliku wykonywalnego", {});
-        // The maintenance run of a new year fills the months' contributions and says so.
-        rozmowca.regula("Uzupełniono automatycznie składki", {});
         rozmowca.regula(OknoEdycjiOpcji::TEKST_NIEDOSTEPNOSCI, {});
     }
     void TearDown() override
@@ -378,6 +378,12 @@ protected:
         });
     }
 
+    // The cloud archive switched on in the options: only then is the cloud question asked.
+    static void chmura(const KatalogProgramuTestowy& k)
+    {
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", "[Opcje]\nArchiwumChmura=tak\n");
+    }
+
     // A toolbar made of the program's own rows, as the user set it up in the editor.
     void pasekUzytkownika(const KatalogProgramuTestowy& k, const std::vector<std::string>& funkcje)
     {
@@ -402,7 +408,10 @@ bool ma(const std::vector<std::string>& kroki, const std::string& nazwa)
 TEST_F(Program, FirstStartNewCompanyOwnerMainWindowAndEndThenARestartFindsThem)
 {
     KatalogProgramuTestowy k;
+    chmura(k);
     rozmowca.regula(PYTANIE_O_CHMURE, {false, true}); // "Nie" with "Nie pokazuj więcej"
+    // The statutory tables come holding their months: nothing to complete, nothing told.
+    rozmowca.regula("Uzupełniono automatycznie", {});
     pierwszyStart();
     oknoGlowne();
     std::string tytul;
@@ -424,6 +433,8 @@ TEST_F(Program, FirstStartNewCompanyOwnerMainWindowAndEndThenARestartFindsThem)
         EXPECT_TRUE(ma(kroki, n)) << n;
     EXPECT_EQ(kroki.back(), "APPAPPEXIT");
     EXPECT_EQ(rozmowca.ile(PYTANIE_O_CHMURE), 1);
+    EXPECT_EQ(rozmowca.ile("Uzupełniono automatycznie"), 0) << "no notice of completed contribution months";
+    EXPECT_TRUE(k.istnieje("Dane/Tabele/WSPLAC.DBF"));
     // The remembered "do not show again" is in the user's settings folder.
     EXPECT_TRUE(k.istnieje("Rdzen/JX/Ustawienia/" + std::string(PLIK_ODPOWIEDZI)));
 
@@ -455,6 +466,7 @@ TEST_F(Program, FirstStartNewCompanyOwnerMainWindowAndEndThenARestartFindsThem)
 TEST_F(Program, StartUpNoticesInTheirOrderAndTheCloseBoxEndsTheProgram)
 {
     KatalogProgramuTestowy k;
+    chmura(k);
     rozmowca.regula(PYTANIE_O_CHMURE, {false, false});
     pierwszyStart();
     oknoGlowne();
@@ -494,6 +506,7 @@ TEST_F(Program, StartUpNoticesInTheirOrderAndTheCloseBoxEndsTheProgram)
 TEST_F(Program, TheCloseBoxDuringAStartUpQuestionEndsTheProgram)
 {
     KatalogProgramuTestowy k;
+    chmura(k); // the cloud question is the start-up question here
     bool zamykaj = false;
     bool zamknieto = false;
     rozmowca.regula(PYTANIE_O_CHMURE, {false, false}, [&] {
@@ -902,7 +915,7 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
         {"Przywracanie stanów magazynowych", false},
         {"Kopia bezpieczeństwa", true},
         {"Przywracanie kopii bezpieczeństwa", true},
-        {"Opcje programu", false},
+        {"Opcje programu", true},
     };
     const auto wbudowane = wbudowaneFunkcjePaska();
     ASSERT_EQ(wbudowane.size(), std::size(przypadki)) << "every built-in row has its case";
@@ -1001,9 +1014,9 @@ TEST(ProgramUslugi, F1TellsAboutTheManualAndTheMakersAddressIsOneSetting)
 
 namespace {
 
-// Every item of the main menu does something the user sees: a window opens, a message
-// says what happened or that the function is not available, or the browser is asked for a
-// page. None is a silent no-op.
+// Every item of the main menu and of the side panel's functional menu does something the
+// user sees: a window opens, a message says what happened or that the function is not
+// available, or the browser is asked for a page. None is a silent no-op.
 TEST_F(Program, EveryMenuItemDoesSomethingVisible)
 {
     KatalogProgramuTestowy k;
@@ -1011,23 +1024,48 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     QFile::copy(JX_POPRAWKI, QString::fromStdString(k.sciezka("Poprawki.text")));
     rozmowca.regula("Funkcja \"", {});
     rozmowca.regula(Instrukcja::TEKST_NIEDOSTEPNOSCI, {});
+    // The sub-register dialog asks to switch sub-registers on first.
+    rozmowca.regula(podstawy::Ewidencje::TEKST_AKTYWACJI, {false, false});
+    // An editor closed untouched asks about changes only when it offers values not stored.
+    std::string biezaca;
+    std::vector<std::string> zmienione;
+    rozmowca.regula(OknoEdycji::TEKST_ZMIAN, {false, false}, [&] { zmienione.push_back(biezaca); });
+    // A window shown and closed again within the item's own work (a progress window) counts.
+    struct Pokazane : QObject {
+        int ile = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) ++ile;
+            return false;
+        }
+    } pokazane;
     pierwszyStart();
     oknoGlowne();
     struct Pozycja {
-        QString menu;
+        QString menu; // empty: the functional menu, tekst its path
         QString tekst;
     };
+    std::vector<std::string> funkcyjne;
     std::vector<Pozycja> pozycje;
     std::vector<std::string> nieme;
     std::vector<std::string> strony;
     uzytkownik.potem("pozycje menu", [&] {
         zamknijPowiadomienia();
+        // Removed with the program's application at its end.
+        QCoreApplication::instance()->installEventFilter(&pokazane);
         // The window menu's tools act on the open windows and are enabled only with some.
         for (QAction* m : glowne()->MenuBar()->actions())
             if (m->menu() != nullptr && m->text() != "&Okna")
                 for (QAction* a : m->menu()->actions())
                     if (!a->isSeparator() && a->isEnabled() && a->text() != "&Zakończ" && !a->isCheckable())
                         pozycje.push_back({m->text(), a->text()});
+        glowne()->grab().save(testy::plikObrazu("jx-menu-funkcyjne.png"));
+        // The functional menu's entries, every one with its own keys.
+        for (const std::string& sciezka : glowne()->oMenuFunkcyjne()->sciezki()) {
+            funkcyjne.push_back(sciezka);
+            pozycje.push_back({QString(), QString::fromStdString(sciezka)});
+            EXPECT_FALSE(glowne()->oMenuFunkcyjne()->skrot(sciezka).empty()) << sciezka;
+        }
         // The browser is the platform's: here the test records the page asked for.
         ustawOtwieranieStron([&](const std::string& adres) {
             strony.push_back(adres);
@@ -1040,11 +1078,12 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     struct Stan {
         std::size_t komunikaty = 0;
         std::size_t strony = 0;
+        int pokazane = 0;
         QWidgetList okna;
         QElapsedTimer czas;
     };
     auto stan = std::make_shared<Stan>();
-    for (std::size_t i = 0; i < 14; ++i) {
+    for (std::size_t i = 0; i < 40; ++i) {
         uzytkownik.potem("pozycja menu", [&, i, stan] {
             if (i >= pozycje.size()) return true;
             stan->komunikaty = rozmowca.pokazane.size();
@@ -1053,6 +1092,13 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
             for (QWidget* w : QApplication::allWidgets())
                 if (w->isVisible()) stan->okna.push_back(w);
             stan->czas.start();
+            stan->pokazane = pokazane.ile;
+            biezaca = pozycje[i].tekst.toStdString();
+            if (pozycje[i].menu.isEmpty()) {
+                const std::string sciezka = pozycje[i].tekst.toStdString();
+                QTimer::singleShot(0, glowne(), [sciezka] { glowne()->oMenuFunkcyjne()->uruchom(sciezka); });
+                return true;
+            }
             QAction* a = pozycjaMenu(glowne(), pozycje[i].menu, pozycje[i].tekst);
             EXPECT_NE(a, nullptr) << pozycje[i].tekst.toStdString();
             if (a != nullptr) QTimer::singleShot(0, a, [a] { a->trigger(); });
@@ -1065,7 +1111,8 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
                 if (w->isVisible() && !stan->okna.contains(w) && (w->isWindow() || dynamic_cast<OknoNormalne*>(w)))
                     nowe.push_back(w);
             const bool widac =
-                rozmowca.pokazane.size() > stan->komunikaty || strony.size() > stan->strony || !nowe.empty();
+                rozmowca.pokazane.size() > stan->komunikaty || strony.size() > stan->strony || !nowe.empty() ||
+                pokazane.ile > stan->pokazane;
             if (!widac && stan->czas.elapsed() < 1000) return false;
             if (!widac) nieme.push_back(pozycje[i].tekst.toStdString());
             for (QWidget* w : nowe) w->close();
@@ -1074,8 +1121,22 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     }
     zakoncz();
     EXPECT_EQ(uruchom(), 0);
-    EXPECT_EQ(pozycje.size(), 12u);
+    EXPECT_EQ(pozycje.size(), 12u + funkcyjne.size());
+    // Only the lump-sum rates ask: the new year's row holds no rates yet, so the editor offers the
+    // built-in ones, which closing would not store.
+    EXPECT_EQ(zmienione, std::vector<std::string>{"Kartoteki i ustawienia/Podatki/Edycja stawek ryczałtu"})
+        << "asked about changes never made";
     EXPECT_TRUE(nieme.empty()) << "silent: " << ::testing::PrintToString(nieme);
+    // The windows the Parts open from the functional menu are all there, in their groups.
+    for (const char* sciezka :
+         {"Kartoteki i ustawienia/Firma/Dane firmy", "Kartoteki i ustawienia/Firma/Dane właściciela",
+          "Kartoteki i ustawienia/Firma/Wspólnicy", "Kartoteki i ustawienia/Firma/Osoby uprawnione do wystawiania faktur",
+          "Kartoteki i ustawienia/Podatki/Stawki VAT", "Kartoteki i ustawienia/Podatki/Edycja skali podatkowej",
+          "Kartoteki i ustawienia/Podatki/Edycja stawek ryczałtu", "Księgowość/Zmień okres księgowy",
+          "Administracja/Załóż nowy rok", "Administracja/Usuń rok księgowy", "Administracja/Kopia bezpieczeństwa",
+          "Administracja/Przywracanie kopii bezpieczeństwa", "Administracja/Ustawienia/Opcje",
+          "Administracja/Ustawienia/Skróty klawiszowe", "Administracja/Ustawienia/Pasek narzędzi"})
+        EXPECT_NE(std::find(funkcyjne.begin(), funkcyjne.end(), sciezka), funkcyjne.end()) << sciezka;
     EXPECT_EQ(strony, std::vector<std::string>{adresStronyProducenta()});
 }
 

@@ -268,14 +268,8 @@ TEST(GlownyPrzebieg, ProgramFileNameIsComparedInCapitals)
         std::vector<std::string> powiadomienia;
         uslugiStartu().nazwaPlikuProgramu = [&] { return p.plik; };
         uslugiStartu().powiadomienieNaCzas = [&](const std::string& t) { powiadomienia.push_back(t); };
-        // neither contact set: the cloud-backup question comes too, answered no
+        // the cloud archive is off: no other question comes
         testy::SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekuj(RodzajKomunikatu::PytanieZMozliwosciaUkrycia,
-                         "Kopie bezpieczeństwa Twoich danych są zapisywane w chmurze automatycznie, bez zakładania "
-                         "konta użytkownika.\r\n\r\nAby móc odzyskać dane w razie utraty lub uszkodzenia komputera "
-                         "należy podać adres email i/lub numer telefonu, który będzie niezbędny do odzyskania "
-                         "danych.\r\n\r\nCzy chcesz zmienić ustawienia teraz?",
-                         false);
         wskazowkiStartowe();
         ASSERT_EQ(powiadomienia.size(), p.powiadomienie ? 1u : 0u);
         if (p.powiadomienie) {
@@ -287,7 +281,7 @@ TEST(GlownyPrzebieg, ProgramFileNameIsComparedInCapitals)
 
 // The cloud-backup question comes only while neither contact is set; a yes opens the
 // options at their "Archiwum" page.
-TEST(GlownyPrzebieg, CloudBackupQuestionOnlyWithoutEitherContact)
+TEST(GlownyPrzebieg, CloudBackupQuestionOnlyWhileTheCloudArchiveIsOnWithoutEitherContact)
 {
     const std::string pytanie =
         "Kopie bezpieczeństwa Twoich danych są zapisywane w chmurze automatycznie, bez zakładania konta "
@@ -297,19 +291,25 @@ TEST(GlownyPrzebieg, CloudBackupQuestionOnlyWithoutEitherContact)
     struct Przypadek {
         const char* email;
         const char* telefon;
+        bool chmura; // Opcje:ArchiwumChmura
         bool pytanie;
         bool tak;
     };
     const Przypadek przypadki[] = {
-        {"", "", true, false},
-        {"", "", true, true},
-        {"   ", "", true, false},
-        {"jan@example.pl", "", false, false},
-        {"", "600100200", false, false},
+        {"", "", true, true, false},
+        {"", "", true, true, true},
+        {"   ", "", true, true, false},
+        {"jan@example.pl", "", true, false, false},
+        {"", "600100200", true, false, false},
+        // Nothing goes to the cloud: the question would tell the user something untrue.
+        {"", "", false, false, false},
     };
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(std::string(p.email) + "/" + p.telefon + (p.tak ? " tak" : ""));
+        SCOPED_TRACE(std::string(p.email) + "/" + p.telefon + (p.tak ? " tak" : "") + (p.chmura ? "" : " bez chmury"));
         KatalogProgramuTestowy k;
+        auto opcjeProgramu = std::make_shared<Opcje>();
+        opcjeProgramu->ustawWartosc("ArchiwumChmura", p.chmura);
+        Z::ustaw("Opcje", Wartosc(ObiektPtr(opcjeProgramu)));
         auto ustawienia = std::make_shared<UstawieniaFirmy>();
         ustawienia->zapisz("ARCH_EMAIL", Wartosc(p.email));
         ustawienia->zapisz("ARCH_TEL", Wartosc(p.telefon));

@@ -1,4 +1,5 @@
 #include "OknoKreatora.h"
+#include "Bitmapa.h"
 #include "GlowneOkno.h"
 #include "Napis.h"
 #include "OknoKreatoraModalne.h"
@@ -9,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 
@@ -269,4 +271,31 @@ TEST(OknoKreatora, OpensInsideTheMainWindow)
     EXPECT_TRUE(okno.isNull());
     EXPECT_EQ(glowne.childList().size(), 0u);
     glowne.zakoncz();
+}
+
+// A wizard window whose picture file is missing shows no black panel; with the picture the
+// panel shows it.
+TEST(OknoKreatora, ThePicturePanelIsShownOnlyWithItsPicture)
+{
+    const std::string poprzedni = Bitmapa::katalog();
+    const std::string katalog = testy::tymczasowyKatalog("jx-rysunki-kreatora");
+    Bitmapa::ustawKatalog(katalog);
+    QImage obraz(32, 32, QImage::Format_ARGB32);
+    obraz.fill(Qt::green);
+    ASSERT_TRUE(obraz.save(QString::fromStdString(katalog + "/126.png")));
+    for (const int numer : {126, 127}) {
+        SCOPED_TRACE(numer);
+        const bool jest = numer == 126;
+        auto* k = new Kreator(false);
+        k->init("Historia zmian", numer);
+        EXPECT_EQ(k->oLewyPanel->isVisible(), jest);
+        EXPECT_EQ(k->oRysunek->pixmap().isNull(), !jest);
+        k->zamknij();
+        auto* m = new KreatorModalny;
+        m->init("Pierwszy start", numer);
+        EXPECT_EQ(m->findChild<QWidget*>("oLewyPanel")->isVisible(), jest);
+        m->zamknij();
+        testy::przetworzZdarzenia();
+    }
+    Bitmapa::ustawKatalog(poprzedni);
 }
