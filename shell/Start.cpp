@@ -37,6 +37,7 @@
 #include "SkrotyKlawiszowe.h"
 #include "SqlManager.h"
 #include "UsunRok.h"
+#include "ZakonczOkres.h"
 #include "Wyglad.h"
 #include "WymuszenieRoku.h"
 #include "Zakonczenie.h"
@@ -235,6 +236,8 @@ void zainstalujUslugiProgramu()
     PlanOsobUprawnionychDoWystawianiaFaktur::zarejestrujKlase();
     PlanSkrotow::zarejestrujKlase();
     zainstalujSkrotyUzytkownika();
+    // The period-closing window, opened by its class name (its FUNKCJE row).
+    ZakonczOkres::zarejestrujKlase();
     // F1 opens the manual, as the Help menu's item says.
     SkrotyKlawiszowe::przypisz(KLAWISZ_F1, [] { otworzInstrukcje(); });
 }

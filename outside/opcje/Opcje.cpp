@@ -53,6 +53,8 @@ std::vector<Domyslna> domyslne()
         {"ArchiwumMiesieczne", 12, true},
         {"ArchiwumChmura", false, true},
         {"ArchiwumChmuraPlik", "", true},
+        // The symbol of a tax due in the period-closing summary: "podatek", "formularz" or "oba".
+        {"cZakonczOkresKsiegowyPokazujKodPodatkuPrzyDoZaplaty", "podatek", true},
         // Chosen for the current run only.
         {"uwzgledniajNiezaksiegowaneDokumenty", false, false},
     };

@@ -1,5 +1,6 @@
 #include "Przegladarka.h"
 
+#include "Bitmapa.h"
 #include "DpiScale.h"
 #include "Drukarka.h"
 #include "Plan.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace jx {
@@ -23,7 +25,59 @@ struct Przegladarka::Kolumna {
     QString naglowek;
     char typ;
     std::function<bool(Wartosc&, const Wartosc&)> zwrot;
+    std::function<Wartosc(const Wartosc&)> edycja;
 };
+
+namespace {
+
+// A picture of the icon library; the tick, the cross and the sheet of the browsers are drawn
+// when the installation ships no file of that number, so the check columns never stay blank.
+QPixmap obrazKomorki(const Wartosc& bitmapa, int wysokosc)
+{
+    if (!bitmapa.jestTablica() || bitmapa.tablica()->empty()) return {};
+    const int numer = static_cast<int>((*bitmapa.tablica())[0].jakoLiczba());
+    const double skala = bitmapa.tablica()->size() > 1 ? (*bitmapa.tablica())[1].jakoLiczba() : 1.0;
+    QPixmap plik = Bitmapa::wczytaj(numer, skala > 0 ? skala : 1.0);
+    if (!plik.isNull()) return plik;
+    const int r = std::max(wysokosc - 4, 8);
+    QPixmap obraz(r, r);
+    obraz.fill(Qt::transparent);
+    QPainter p(&obraz);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double m = r * 0.2;
+    switch (numer) {
+    case 9: // a tick
+        p.setPen(QPen(QColor(40, 150, 60), r / 6.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(m, r * 0.55), QPointF(r * 0.42, r - m), QPointF(r - m, m)}));
+        break;
+    case 24: // a cross
+        p.setPen(QPen(QColor(200, 50, 50), r / 6.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(m, m), QPointF(r - m, r - m));
+        p.drawLine(QPointF(r - m, m), QPointF(m, r - m));
+        break;
+    case 6: { // a sheet with a folded corner
+        p.setPen(QPen(QColor(70, 90, 120), 1.2));
+        p.setBrush(Qt::white);
+        const double z = r * 0.3;
+        p.drawPolygon(QPolygonF(
+            {QPointF(m, 1), QPointF(r - m - z, 1), QPointF(r - m, 1 + z), QPointF(r - m, r - 1), QPointF(m, r - 1)}));
+        p.drawLine(QPointF(r - m - z, 1), QPointF(r - m - z, 1 + z));
+        p.drawLine(QPointF(r - m - z, 1 + z), QPointF(r - m, 1 + z));
+        break;
+    }
+    default:
+        return {};
+    }
+    return obraz;
+}
+
+QColor kolor(const Wartosc& numer)
+{
+    const auto n = static_cast<unsigned long>(numer.jakoLiczba());
+    return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF));
+}
+
+} // namespace
 
 class ModelTablicy : public QAbstractTableModel {
 public:
@@ -41,6 +95,25 @@ public:
     QVariant data(const QModelIndex& i, int rola) const override
     {
         if (!i.isValid()) return {};
+        const auto& kol = k_[static_cast<std::size_t>(i.column())];
+        const Wartosc& wiersz = (*p_.aArray)[static_cast<std::size_t>(i.row())];
+        if (rola == Qt::ForegroundRole || rola == Qt::BackgroundRole) {
+            if (!p_.colorBlock) return {};
+            const Wartosc kolory = p_.colorBlock(wiersz);
+            const std::size_t n = rola == Qt::ForegroundRole ? 0 : 1;
+            if (!kolory.jestTablica() || kolory.tablica()->size() <= n || !(*kolory.tablica())[n].jestLiczba())
+                return {};
+            return QBrush(kolor((*kolory.tablica())[n]));
+        }
+        if (kol.typ == 'B') {
+            if (rola == Qt::DecorationRole) {
+                const QPixmap obraz = obrazKomorki(wartosc(i), p_.verticalHeader()->defaultSectionSize());
+                return obraz.isNull() ? QVariant() : QVariant(obraz);
+            }
+            if (rola == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignCenter);
+            return {};
+        }
+        if (rola == Qt::EditRole && kol.edycja) return tekstKomorki(kol.edycja(wiersz));
         if (rola == Qt::DisplayRole || rola == Qt::EditRole) {
             const Wartosc w = wartosc(i);
             // Money: always two decimals; shown with its thousands apart, edited without.
@@ -58,10 +131,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& i) const override
     {
         auto f = QAbstractTableModel::flags(i);
-        if (i.isValid() && k_[static_cast<std::size_t>(i.column())].zwrot) f |= Qt::ItemIsEditable;
-        // A browser that gives cell editors decides cell by cell when editing starts.
-        if (const auto* e = dynamic_cast<const PrzegladarkaEdytowalna*>(&p_); i.isValid() && e && e->edytorKomorki)
+        const auto* e = dynamic_cast<const PrzegladarkaEdytowalna*>(&p_);
+        if (i.isValid() && k_[static_cast<std::size_t>(i.column())].zwrot &&
+            (!e || !e->czyEdytowalna || e->czyEdytowalna(i.row() + 1, i.column() + 1)))
             f |= Qt::ItemIsEditable;
+        // A browser that gives cell editors decides cell by cell when editing starts.
+        if (i.isValid() && e && e->edytorKomorki) f |= Qt::ItemIsEditable;
         return f;
     }
 
@@ -128,7 +203,13 @@ void Przegladarka::addColumn(std::function<Wartosc(const Wartosc&)> blok, int sz
 {
     QString n = QString::fromStdString(naglowek);
     n.replace("\r\n", "\n").replace('\r', '\n');
-    kolumny_.push_back({std::move(blok), szerokosc, n, typ, {}});
+    kolumny_.push_back({std::move(blok), szerokosc, n, typ, {}, {}});
+}
+
+void Przegladarka::ustawWartoscEdycji(int kolumna, std::function<Wartosc(const Wartosc&)> blok)
+{
+    if (kolumna >= 1 && kolumna <= static_cast<int>(kolumny_.size()))
+        kolumny_[static_cast<std::size_t>(kolumna - 1)].edycja = std::move(blok);
 }
 
 void Przegladarka::create()
@@ -268,6 +349,7 @@ bool PrzegladarkaEdytowalna::zmienKomorke(int wiersz, int kolumna, const Wartosc
     if (wiersz < 1 || wiersz > iloscWierszy() || kolumna < 1 || kolumna > static_cast<int>(kolumny_.size()))
         return false;
     auto& kol = kolumny_[static_cast<std::size_t>(kolumna - 1)];
+    if (czyEdytowalna && !czyEdytowalna(wiersz, kolumna)) return false;
     if (!kol.zwrot || !kol.zwrot((*aArray)[static_cast<std::size_t>(wiersz - 1)], wartosc)) return false;
     model_->przeladuj();
     idzDo(wiersz);

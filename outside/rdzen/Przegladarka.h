@@ -23,9 +23,12 @@ public:
     ~Przegladarka() override;
 
     // A column: the block gets the row's element; width in characters; typ C, N, D or L,
-    // or K for money (two decimals, thousands apart).
+    // K for money (two decimals, thousands apart), or B for a picture: the block gives a
+    // shared bitmap ({number, scale}, as the XbpBitmap... publics hold them) or nothing.
     void addColumn(std::function<Wartosc(const Wartosc& wiersz)> blok, int szerokosc, const std::string& naglowek,
                    char typ = 'C');
+    // The value that editing a cell of the column starts from, when it is not the text shown.
+    void ustawWartoscEdycji(int kolumna, std::function<Wartosc(const Wartosc& wiersz)> blok);
     // Shows the rows of aArray; the first row is current.
     void create();
     void refreshAll();
@@ -34,6 +37,9 @@ public:
 
     // Lines of the column headers; set before create.
     int nWiersze = 1;
+    // The colours of a row: {text colour, background colour}, each a colour number (red in
+    // the low byte) or NIL for the default; NIL for the default colours of the row.
+    std::function<Wartosc(const Wartosc& wiersz)> colorBlock;
 
     // The rows; set it, then refreshAll.
     TablicaPtr aArray = std::make_shared<Tablica>();
@@ -70,6 +76,9 @@ public:
     // Runs after a cell was changed by the user (row and column, 1-based).
     std::function<void(int, int)> edytuj;
     int colPos() const { return currentIndex().column() + 1; }
+    // Asked for a column with a setter: whether that cell of that row (1-based) can be
+    // edited; every cell of the column can when it is not set.
+    std::function<bool(int wiersz, int kolumna)> czyEdytowalna;
 
     // Sets a cell as the user would (tests, keyboard entry).
     bool zmienKomorke(int wiersz, int kolumna, const Wartosc& wartosc);

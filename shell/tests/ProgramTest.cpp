@@ -46,7 +46,12 @@
 #include "Zakonczenie.h"
 #include "Zip.h"
 #include "LockFile.h"
+#include "ZakonczOkres.h"
 #include "ZmienMiesiac.h"
+#include "PoleOpisu.h"
+#include "PoleTekstowe.h"
+#include "PoleWyboruMiesiaca.h"
+#include "PrzegladarkaZakonczeniaOkresu.h"
 #include "ZmiennePubliczne.h"
 #include "Zbiory.h"
 #include "accounting/Ewidencje.h"
@@ -901,7 +906,7 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
         {"Faktury", false},
         {"Dokumenty magazynowe", false},
         {"Kartoteka towarów", false},
-        {"Zakończ okres księgowy", false},
+        {"Zakończ okres księgowy", true},
         {"Rozliczenie roczne", false},
         {"Stawki VAT", true},
         {"Edycja skali podatkowej", true},
@@ -1229,6 +1234,55 @@ TEST_F(Program, ListsOpenFromTheToolbarAndAStoredShortcutRunsItsFunction)
 } // namespace
 
 namespace {
+
+// The period closing from the toolbar: the window opens for the accounting month, prepares
+// (no document kinds in this version: one empty row) and leaves its prepared state; "Anuluj"
+// closes it.
+TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    pasekUzytkownika(k, {"Zakończ okres księgowy"});
+    std::string tytul;
+    int miesiac = 0, rok = 0, wiersze = 0;
+    bool przygotowane = false;
+    oknoGlowne();
+    uzytkownik.potem("Zakończ okres księgowy", [] {
+        zamknijPowiadomienia();
+        auto* b = glowne()->oToolbar->findChild<QToolButton*>("Zakończ okres księgowy");
+        if (b == nullptr) return false;
+        b->click();
+        return true;
+    });
+    uzytkownik.potem("okno zamknięcia okresu", [&] {
+        auto* z = widoczne<ZakonczOkres>();
+        if (z == nullptr) return false;
+        tytul = z->title();
+        rok = z->nRok();
+        miesiac = z->nMiesiac();
+        przycisk(z, "Przygotuj")->nacisnij();
+        przygotowane = przycisk(z, "Przygotuj") == nullptr && przycisk(z, "Portal") != nullptr &&
+                       przycisk(z, "Drukuj")->isEnabled() && !z->poleMiesiaca()->isEnabled();
+        wiersze = z->oPrzegladarka->iloscWierszy();
+        z->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu.png"));
+        glowne()->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu_glowne.png"));
+        przycisk(z, "Anuluj")->nacisnij();
+        return true;
+    });
+    uzytkownik.potem("okno zamknięte", [] { return widoczne<ZakonczOkres>() == nullptr; });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(tytul, "Zakończ okres księgowy");
+    EXPECT_EQ(rok, QDate::currentDate().year());
+    EXPECT_GE(miesiac, 1);
+    EXPECT_TRUE(przygotowane);
+    EXPECT_EQ(wiersze, 1);
+}
 
 // The owner's data from the toolbar and from the company editor's owner button: the editor
 // on the owner's row while the company has one person, the partners list once it has two;

@@ -1,0 +1,387 @@
+#include "PrzegladarkaZakonczeniaOkresu.h"
+
+#include "BladWykonania.h"
+#include "Dokumenty.h"
+#include "Opcje.h"
+#include "Tekst.h"
+#include "ZmiennePubliczne.h"
+#include "years/NIP.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+#include <array>
+
+namespace jx {
+
+namespace {
+
+using P = PrzegladarkaZakonczeniaOkresu;
+
+constexpr std::array<const char*, 13> NAZWY = {"OSTRZEZENIE", "ZALACZ", "DOOPISU", "KOD",         "PODKOD",
+                                               "NAZWA",       "KWOTA",  "PLIK",    "ORIENTATION", "TERMIN",
+                                               "NR",          "OPIS",   "PESEL"};
+
+constexpr int MAKS_NAZWA = 255;
+
+double rgb(int r, int g, int b)
+{
+    return r + g * 256.0 + b * 65536.0;
+}
+
+const Wartosc& el(const Wartosc& wiersz, int n)
+{
+    static const Wartosc nic;
+    if (!wiersz.jestTablica() || static_cast<int>(wiersz.tablica()->size()) < n) return nic;
+    return (*wiersz.tablica())[static_cast<std::size_t>(n - 1)];
+}
+
+Wartosc& el(Tablica& wiersz, int n)
+{
+    if (static_cast<int>(wiersz.size()) < n) wiersz.resize(static_cast<std::size_t>(n));
+    return wiersz[static_cast<std::size_t>(n - 1)];
+}
+
+Wartosc albo(const Wartosc& argument, Wartosc domyslna)
+{
+    return argument.jestNil() ? std::move(domyslna) : argument;
+}
+
+// A shared picture of the check columns; its number when the start-up has not set it.
+Wartosc bitmapa(const char* publiczna, int numer)
+{
+    const Wartosc w = ZmiennePubliczne::istnieje(publiczna) ? ZmiennePubliczne::pobierz(publiczna) : Wartosc();
+    return w.jestTablica() ? w : Wartosc(Tablica{Wartosc(numer), Wartosc(0.75)});
+}
+
+Wartosc zaznaczenie(const Wartosc& wiersz, int zrodlo, int znacznik)
+{
+    const bool dlaWszystkich = el(wiersz, P::TYP).jakoLiczba() == 2;
+    const Wartosc& z = el(wiersz, znacznik);
+    if ((el(wiersz, zrodlo).pusta() && !dlaWszystkich) || !z.jestLogiczna()) return {};
+    return z.logiczna() ? bitmapa("XbpBitmapYes", 9) : bitmapa("XbpBitmapCross", 24);
+}
+
+// A file's name without its folder, whichever separator the path uses.
+std::string nazwaPliku(const std::string& sciezka)
+{
+    const std::size_t s = sciezka.find_last_of("/\\");
+    return s == std::string::npos ? sciezka : sciezka.substr(s + 1);
+}
+
+bool ciemny()
+{
+    const auto o = opcje();
+    return o && o->wartosc("darkMode").jakoLogiczna();
+}
+
+// The person (or taxpayer) an amount belongs to. The PESEL element carries a taxpayer's NIP
+// for a declaration filed under a tax number, so two numbers written differently ("PL",
+// dashes, blanks) stand for the same taxpayer.
+bool tenSamPodmiot(const Wartosc& a, const Wartosc& b)
+{
+    if (a == b) return true;
+    if (!a.jestTekstem() || !b.jestTekstem() || a.pusta() || b.pusta()) return false;
+    return podstawy::NIP::tenSam(a.tekst(), b.tekst());
+}
+
+} // namespace
+
+PrzegladarkaZakonczeniaOkresu::PrzegladarkaZakonczeniaOkresu(QWidget* rodzic, Pozycja pozycja, jx::Rozmiar rozmiar)
+    : PrzegladarkaEdytowalna(rodzic, pozycja, rozmiar)
+{
+    nWiersze = 2;
+    *aArray = pustaTablica();
+    lZmiennaIloscWierszy = false;
+    pustyWiersz = [] { return pustyWierszDokumentow(); };
+
+    addColumn([](const Wartosc& w) { return zaznaczenie(w, PLIK, ZALACZ); }, 5, "Załącz", 'B');
+    addColumn(
+        [](const Wartosc& w) {
+            std::string t = el(w, KOD).jakoTekst();
+            if (!el(w, PODKOD).pusta()) t += " (" + el(w, PODKOD).jakoTekst() + ")";
+            return Wartosc(t);
+        },
+        15, "Kod");
+    addColumn([this](const Wartosc& w) { return Wartosc(ALLTRIM(cPrefiks + " " + el(w, NAZWA).jakoTekst())); }, 30,
+              "Nazwa");
+    addColumn([](const Wartosc& w) { return el(w, KWOTA); }, 13, "Kwota", 'K');
+    addColumn([](const Wartosc& w) { return zaznaczenie(w, OPIS, DOOPISU); }, 5, "Kwota\r\ndo opisu", 'B');
+    addColumn([](const Wartosc& w) { return el(w, TERMIN); }, 10, "Termin", 'D');
+    addColumn(
+        [](const Wartosc& w) {
+            return el(w, PLIK).pusta() ? Wartosc() : Wartosc(Tablica{Wartosc(6), Wartosc(0.75)});
+        },
+        2, "", 'B');
+
+    // The name is edited bare, without the prefix, and is kept to 255 characters.
+    ustawZwrot(K_NAZWA, [](Wartosc& wiersz, const Wartosc& nowa) {
+        if (!wiersz.jestTablica()) return false;
+        el(*wiersz.tablica(), NAZWA) = Wartosc(QString::fromStdString(nowa.jakoTekst()).left(MAKS_NAZWA).toStdString());
+        return true;
+    });
+    ustawWartoscEdycji(K_NAZWA, [](const Wartosc& w) { return el(w, NAZWA); });
+    czyEdytowalna = [this](int wiersz, int kolumna) { return edytowalna(wiersz, kolumna); };
+
+    colorBlock = [](const Wartosc& w) { return kolorWiersza(w); };
+    connect(this, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { przelaczZaznaczenie(i.row() + 1, i.column() + 1); });
+    itemSelected = [this] { wybierz(); };
+    // Every column as wide as its characters and its caption need; the name column takes
+    // the rest of the width.
+    create();
+    rozlozKolumny();
+}
+
+void PrzegladarkaZakonczeniaOkresu::rozlozKolumny()
+{
+    // The columns share the width in proportion to their widths in characters, none narrower
+    // than its caption; the name takes what is left, so no column runs off to the right.
+    static constexpr std::array<int, 7> ZNAKI = {5, 15, 30, 13, 5, 10, 2};
+    const int suma = 80;
+    const int dostepne = viewport()->width();
+    const QFontMetrics naglowka(horizontalHeader()->font());
+    int inne = 0;
+    for (int k = 0; k < static_cast<int>(ZNAKI.size()) && k < model()->columnCount(); ++k) {
+        if (k == K_NAZWA - 1) continue;
+        int podpis = 0;
+        for (const QString& linia : model()->headerData(k, Qt::Horizontal).toString().split('\n'))
+            podpis = std::max(podpis, naglowka.horizontalAdvance(linia));
+        // The date and the amount are shown whole.
+        if (k == K_TERMIN - 1) podpis = std::max(podpis, fontMetrics().horizontalAdvance("00-00-0000"));
+        if (k == K_KWOTA - 1) podpis = std::max(podpis, fontMetrics().horizontalAdvance("00 000,00"));
+        const int szerokosc = std::max({podpis + 14, dostepne * ZNAKI[static_cast<std::size_t>(k)] / suma, 24});
+        setColumnWidth(k, szerokosc);
+        inne += szerokosc;
+    }
+    setColumnWidth(K_NAZWA - 1, std::max(fontMetrics().averageCharWidth() * 8, dostepne - inne));
+}
+
+void PrzegladarkaZakonczeniaOkresu::resizeEvent(QResizeEvent* zdarzenie)
+{
+    PrzegladarkaEdytowalna::resizeEvent(zdarzenie);
+    rozlozKolumny();
+}
+
+int PrzegladarkaZakonczeniaOkresu::kolumna(const std::string& nazwa)
+{
+    for (std::size_t i = 0; i < NAZWY.size(); ++i)
+        if (nazwa == NAZWY[i]) return static_cast<int>(i) + 2;
+    RAISEERROR("Nieznana kolumna " + nazwa);
+}
+
+Wartosc PrzegladarkaZakonczeniaOkresu::element(const Wartosc& wiersz, const std::string& nazwa)
+{
+    return el(wiersz, kolumna(nazwa));
+}
+
+Wartosc PrzegladarkaZakonczeniaOkresu::pustyWierszDokumentow()
+{
+    return Wartosc(Tablica{Wartosc(1), Wartosc(false), Wartosc(false), Wartosc(false), Wartosc(""), Wartosc(""),
+                           Wartosc(""), Wartosc(), Wartosc(), Wartosc(0), Wartosc(), Wartosc(), Wartosc(""),
+                           Wartosc("")});
+}
+
+Wartosc PrzegladarkaZakonczeniaOkresu::wierszWszystkich()
+{
+    Wartosc w = pustyWierszDokumentow();
+    (*w.tablica())[0] = Wartosc(2);
+    return w;
+}
+
+Tablica PrzegladarkaZakonczeniaOkresu::pustaTablica()
+{
+    return Tablica{pustyWierszDokumentow()};
+}
+
+void PrzegladarkaZakonczeniaOkresu::zastapKwoty(const Wartosc& kod, const Wartosc& podkod, const Wartosc& kwota,
+                                                const Wartosc& pesel)
+{
+    if (!kwota.jestLiczba()) return;
+    for (Wartosc& w : *aArray) {
+        if (!w.jestTablica()) continue;
+        Tablica& t = *w.tablica();
+        if (el(w, KOD) == kod && el(w, PODKOD) == podkod && el(w, KWOTA).jestLiczba() &&
+            tenSamPodmiot(el(w, PESEL), pesel)) {
+            el(t, KWOTA) = Wartosc();
+            el(t, TERMIN) = Wartosc();
+            el(t, OPIS) = Wartosc();
+            el(t, NR) = Wartosc();
+        }
+    }
+}
+
+namespace {
+
+Wartosc doOpisu(const Wartosc& opis, const Wartosc& kwota)
+{
+    return Wartosc(!opis.pusta() && (kwota.jestNil() || !kwota.pusta()));
+}
+
+} // namespace
+
+void PrzegladarkaZakonczeniaOkresu::dodajZalacznik(const Wartosc& zalacz, const Wartosc& kod, const Wartosc& podkod,
+                                                   const Wartosc& kwota, const Wartosc& termin, const Wartosc& nr,
+                                                   const Wartosc& opis, const Wartosc& pesel)
+{
+    const Wartosc k = albo(kod, ""), pk = albo(podkod, ""), ps = albo(pesel, "");
+    zastapKwoty(k, pk, kwota, ps);
+    const std::string plik = ZmiennePubliczne::istnieje("cDrukPDFNazwaPliku")
+                                 ? ZmiennePubliczne::pobierz("cDrukPDFNazwaPliku").jakoTekst()
+                                 : std::string();
+    const Wartosc orientacja =
+        ZmiennePubliczne::istnieje("DrukarkaOrientacja") ? ZmiennePubliczne::pobierz("DrukarkaOrientacja") : Wartosc(0);
+    aArray->push_back(
+        Wartosc(Tablica{Wartosc(1), Wartosc(ALLTRIM(plik).empty()), albo(zalacz, true), doOpisu(opis, kwota), k, pk,
+                        Wartosc(nazwaPliku(plik)), kwota, Wartosc(plik), orientacja, termin, nr, opis, ps}));
+}
+
+void PrzegladarkaZakonczeniaOkresu::dodajInfo(const Wartosc& tytul, const Wartosc& kod, const Wartosc& podkod,
+                                              const Wartosc& kwota, const Wartosc& termin, const Wartosc& nr,
+                                              const Wartosc& opis, const Wartosc& pesel)
+{
+    const Wartosc k = albo(kod, ""), pk = albo(podkod, ""), ps = albo(pesel, "");
+    zastapKwoty(k, pk, kwota, ps);
+    aArray->push_back(Wartosc(Tablica{Wartosc(1), Wartosc(false), Wartosc(false), doOpisu(opis, kwota), k, pk,
+                                      albo(tytul, ""), kwota, Wartosc(""), Wartosc(0), termin, nr, opis, ps}));
+}
+
+void PrzegladarkaZakonczeniaOkresu::dodajPlik(const Wartosc& zalacz, const Wartosc& kod, const Wartosc& podkod,
+                                              const Wartosc& plik)
+{
+    const std::string sciezka = plik.jestTekstem() ? plik.tekst() : std::string();
+    aArray->push_back(Wartosc(Tablica{Wartosc(1), Wartosc(plik.pusta()), albo(zalacz, true), Wartosc(false),
+                                      albo(kod, ""), albo(podkod, ""), Wartosc(nazwaPliku(sciezka)), Wartosc(), plik,
+                                      Wartosc(0), Wartosc(), Wartosc(), Wartosc(""), Wartosc("")}));
+}
+
+void PrzegladarkaZakonczeniaOkresu::dodajBlad(const Wartosc& tekst)
+{
+    aArray->push_back(
+        Wartosc(Tablica{Wartosc(1), Wartosc(true), Wartosc(false), Wartosc(false), Wartosc(""), Wartosc(""), tekst,
+                        Wartosc(), Wartosc(), Wartosc(0), Wartosc(), Wartosc(), Wartosc(""), Wartosc("")}));
+}
+
+std::string PrzegladarkaZakonczeniaOkresu::opis() const
+{
+    std::string wynik;
+    for (const Wartosc& w : *aArray) {
+        if (el(w, TYP).jakoLiczba() != 1 || el(w, DOOPISU).pusta() || el(w, OPIS).pusta()) continue;
+        if (!wynik.empty()) wynik += "\r\n\r\n";
+        wynik += el(w, OPIS).jakoTekst();
+    }
+    return wynik;
+}
+
+bool PrzegladarkaZakonczeniaOkresu::czyWierszToWpis(int n) const
+{
+    if (n < 1 || n > static_cast<int>(aArray->size())) return false;
+    return el((*aArray)[static_cast<std::size_t>(n - 1)], TYP).jakoLiczba() == 1;
+}
+
+void PrzegladarkaZakonczeniaOkresu::uaktualnijWierszWszystkich()
+{
+    Wartosc zalacz, doOpisu;
+    auto dolicz = [](Wartosc& suma, bool zaznaczony) {
+        if (!zaznaczony)
+            suma = Wartosc(false);
+        else if (suma.jestNil())
+            suma = Wartosc(true);
+    };
+    for (const Wartosc& w : *aArray) {
+        if (el(w, TYP).jakoLiczba() != 1) continue;
+        if (!el(w, PLIK).pusta()) dolicz(zalacz, el(w, ZALACZ).jakoLogiczna());
+        if (!el(w, OPIS).pusta()) dolicz(doOpisu, !el(w, DOOPISU).pusta());
+    }
+    for (Wartosc& w : *aArray) {
+        if (el(w, TYP).jakoLiczba() != 2 || !w.jestTablica()) continue;
+        Tablica& t = *w.tablica();
+        el(t, ZALACZ) = zalacz;
+        el(t, DOOPISU) = doOpisu;
+        el(t, NAZWA) = Wartosc(zalacz.jestLogiczna() || doOpisu.jestLogiczna() ? "<dla wszystkich>" : "");
+    }
+    refreshAll();
+}
+
+void PrzegladarkaZakonczeniaOkresu::zmianaDlaWszystkich(int element)
+{
+    Wartosc wartosc(true);
+    for (const Wartosc& w : *aArray)
+        if (el(w, TYP).jakoLiczba() == 2) wartosc = el(w, element);
+    for (Wartosc& w : *aArray)
+        if (el(w, TYP).jakoLiczba() == 1 && w.jestTablica()) el(*w.tablica(), element) = wartosc;
+    if (update)
+        update();
+    else
+        refreshAll();
+}
+
+Wartosc PrzegladarkaZakonczeniaOkresu::kolorWiersza(const Wartosc& wiersz)
+{
+    if (!el(wiersz, OSTRZEZENIE).pusta())
+        return Wartosc(Tablica{Wartosc(), Wartosc(ciemny() ? rgb(142, 38, 29) : rgb(217, 83, 79))});
+    if (el(wiersz, TYP).jakoLiczba() == 2)
+        return Wartosc(Tablica{Wartosc(), Wartosc(ciemny() ? rgb(32, 82, 149) : rgb(91, 192, 222))});
+    return {};
+}
+
+bool PrzegladarkaZakonczeniaOkresu::edytowalna(int wiersz, int kolumna) const
+{
+    if (wiersz < 1 || wiersz > static_cast<int>(aArray->size())) return false;
+    const Wartosc& w = (*aArray)[static_cast<std::size_t>(wiersz - 1)];
+    const bool dlaWszystkich = el(w, TYP).jakoLiczba() == 2;
+    switch (kolumna) {
+    case K_ZALACZ:
+        return !el(w, PLIK).pusta() || (dlaWszystkich && el(w, ZALACZ).jestLogiczna());
+    case K_DOOPISU:
+        return !el(w, OPIS).pusta() || (dlaWszystkich && el(w, DOOPISU).jestLogiczna());
+    case K_NAZWA:
+        return !el(w, PLIK).pusta();
+    default:
+        return false;
+    }
+}
+
+bool PrzegladarkaZakonczeniaOkresu::przelaczZaznaczenie(int wiersz, int kolumna)
+{
+    if ((kolumna != K_ZALACZ && kolumna != K_DOOPISU) || !edytowalna(wiersz, kolumna)) return false;
+    Wartosc& w = (*aArray)[static_cast<std::size_t>(wiersz - 1)];
+    const int element = kolumna == K_ZALACZ ? ZALACZ : DOOPISU;
+    Wartosc& z = el(*w.tablica(), element);
+    z = Wartosc(z.pusta());
+    poZmianieZaznaczenia(wiersz, element);
+    idzDo(wiersz);
+    return true;
+}
+
+void PrzegladarkaZakonczeniaOkresu::poZmianieZaznaczenia(int wiersz, int element)
+{
+    if (!czyWierszToWpis(wiersz))
+        zmianaDlaWszystkich(element);
+    else
+        uaktualnijWierszWszystkich();
+}
+
+void PrzegladarkaZakonczeniaOkresu::wybierz()
+{
+    if (colPos() != K_PLIK) return;
+    const Wartosc w = wiersz();
+    if (el(w, PLIK).pusta()) return;
+    // A file that cannot be opened is passed over without a message, as the user only asked
+    // to look at it.
+    try {
+        OTWORZDOKUMENT(el(w, PLIK).jakoTekst());
+    } catch (const std::exception&) {
+    }
+}
+
+void PrzegladarkaZakonczeniaOkresu::keyPressEvent(QKeyEvent* zdarzenie)
+{
+    // The space bar ticks a check cell as a click does.
+    if (zdarzenie->key() == Qt::Key_Space && state() != EditingState && przelaczZaznaczenie(nPos(), colPos())) return;
+    PrzegladarkaEdytowalna::keyPressEvent(zdarzenie);
+}
+
+} // namespace jx

@@ -1,0 +1,107 @@
+#pragma once
+// The list of the period's documents in the period-closing window: one row per document
+// file, per amount due without a file of its own and per warning, then the row for all,
+// which ticks or unticks a whole column. The user chooses there which files go out
+// ("Załącz"), which information texts go into the summary ("do opisu") and, for a file,
+// the name under which it is saved. Delivery and the portal push read the rows back.
+
+#include "Przegladarka.h"
+#include "Wartosc.h"
+
+#include <functional>
+#include <string>
+
+namespace jx {
+
+class PrzegladarkaZakonczeniaOkresu : public PrzegladarkaEdytowalna {
+public:
+    // The 14 elements of a row: the row type first (1 ordinary, 2 the row for all), then
+    // the named values. Other code addresses them by name through kolumna().
+    enum Element {
+        TYP = 1,
+        OSTRZEZENIE,
+        ZALACZ,
+        DOOPISU,
+        KOD,
+        PODKOD,
+        NAZWA,
+        KWOTA,
+        PLIK,
+        ORIENTATION,
+        TERMIN,
+        NR,
+        OPIS,
+        PESEL,
+        ILOSC_ELEMENTOW = PESEL
+    };
+    // The browser's own columns, 1-based.
+    enum Kolumna { K_ZALACZ = 1, K_KOD, K_NAZWA, K_KWOTA, K_DOOPISU, K_TERMIN, K_PLIK };
+
+    PrzegladarkaZakonczeniaOkresu(QWidget* rodzic, Pozycja pozycja, jx::Rozmiar rozmiar);
+
+    // The element number of a named value; an unknown name (letter case counts) raises
+    // "Nieznana kolumna " and the name.
+    static int kolumna(const std::string& nazwa);
+    // One element of a row by name (NIL for a row that is not one).
+    static Wartosc element(const Wartosc& wiersz, const std::string& nazwa);
+
+    static Wartosc pustyWierszDokumentow(); // a new empty ordinary row
+    static Wartosc wierszWszystkich();      // a new row for all
+    static Tablica pustaTablica();          // one new empty row
+    static bool pelnyWiersz() { return true; }
+
+    // The four adders append one row; an argument given as NIL takes its default. None
+    // refreshes the display.
+    // The PDF just printed: its file and orientation are the print layer's publics
+    // cDrukPDFNazwaPliku and DrukarkaOrientacja at the moment of the call, so it is called
+    // right after that print.
+    void dodajZalacznik(const Wartosc& zalacz = {}, const Wartosc& kod = {}, const Wartosc& podkod = {},
+                        const Wartosc& kwota = {}, const Wartosc& termin = {}, const Wartosc& nr = {},
+                        const Wartosc& opis = {}, const Wartosc& pesel = {});
+    // An amount due, or another information, without a file.
+    void dodajInfo(const Wartosc& tytul = {}, const Wartosc& kod = {}, const Wartosc& podkod = {},
+                   const Wartosc& kwota = {}, const Wartosc& termin = {}, const Wartosc& nr = {},
+                   const Wartosc& opis = {}, const Wartosc& pesel = {});
+    // A file that exists already (an XML, a receipt); an empty path makes a warning row.
+    void dodajPlik(const Wartosc& zalacz, const Wartosc& kod, const Wartosc& podkod, const Wartosc& plik);
+    // A warning.
+    void dodajBlad(const Wartosc& tekst);
+
+    // The ticked information texts, in order, two line breaks apart.
+    std::string opis() const;
+    // true for an ordinary row n (1-based), false for the row for all.
+    bool czyWierszToWpis(int n) const;
+    // Recomputes the row for all from the ordinary rows and shows the rows again.
+    void uaktualnijWierszWszystkich();
+    // Copies the row for all's element (ZALACZ or DOOPISU) into every ordinary row.
+    void zmianaDlaWszystkich(int element);
+    // The colours of a row: {NIL, background} for a warning and for the row for all.
+    static Wartosc kolorWiersza(const Wartosc& wiersz);
+
+    // Whether a cell (row and column, 1-based) can be edited: the two check columns and the
+    // name of a row with a file.
+    bool edytowalna(int wiersz, int kolumna) const;
+    // The user's click on a check cell: flips its tick and keeps the row for all (or the
+    // rows it stands for) in step. false when the cell is no check that can be changed.
+    bool przelaczZaznaczenie(int wiersz, int kolumna);
+    // The user selected a cell: the file picture opens the row's file.
+    void wybierz();
+
+    // The prefix of the saved file names, shown in front of every name.
+    std::string cPrefiks;
+    // Set by the owning window: runs after the row for all changed a whole column.
+    std::function<void()> update;
+
+protected:
+    void keyPressEvent(QKeyEvent* zdarzenie) override;
+    void resizeEvent(QResizeEvent* zdarzenie) override;
+
+private:
+    // Clears the amount of every earlier row that the new amount supersedes.
+    void zastapKwoty(const Wartosc& kod, const Wartosc& podkod, const Wartosc& kwota, const Wartosc& pesel);
+    void poZmianieZaznaczenia(int wiersz, int element);
+    // Spreads the columns over the width; the name takes what the others leave.
+    void rozlozKolumny();
+};
+
+} // namespace jx

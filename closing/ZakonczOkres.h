@@ -1,0 +1,90 @@
+#pragma once
+// "Zakończ okres księgowy": the modal window in which the user closes one accounting month
+// of the current company. It holds the year (always the accounting year), the month, the
+// file-name prefix of the saved documents, the documents browser with the summary pane
+// beside it, and the buttons. "Przygotuj" prepares the month's documents once per window;
+// then "Drukuj", "Zapisz" and "Wyślij" deliver them and "Portal" pushes them.
+
+#include "OknoNormalne.h"
+#include "Wartosc.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace jx {
+
+namespace podstawy {
+class Wspolnik;
+}
+
+class PoleZwijane;
+class PoleWyboruMiesiaca;
+class PoleTekstowe;
+class PoleOpisu;
+class PrzyciskZIkona;
+class PrzegladarkaZakonczeniaOkresu;
+
+class ZakonczOkres : public OknoModalne {
+public:
+    enum Przycisk { PORTAL = 0, PRZYGOTUJ, DRUKUJ, ZAPISZ, WYSLIJ, ANULUJ };
+
+    static constexpr const char* TYTUL = "Zakończ okres księgowy";
+    static constexpr const char* PYTANIE_O_OKNA =
+        "Należy zamknąć wszystkie okna, aby zakończyć okres. Czy chcesz to zrobić teraz?";
+    static constexpr const char* TEKST_OCZEKIWANIA = "Trwa przygotowywanie danych";
+
+    // Builds and shows the window (month: the accounting month when NIL). nullptr when the
+    // user would not close the other windows: then no window is made.
+    static ZakonczOkres* nowe(const Wartosc& rok = {}, const Wartosc& miesiac = {});
+    // ZakonczOkres():new([year], [month]), :wybierzOznaczenie, :identyfikatorWspolnika by name.
+    static void zarejestrujKlase();
+
+    // The kinds of the period's documents, walked by "Przygotuj" between the frame's start
+    // and end; they add their rows to the browser. Until they are built the walk adds none.
+    using Przygotowanie = std::function<void(ZakonczOkres&)>;
+    static void ustawPrzygotowanie(Przygotowanie p);
+
+    // ---- the symbol of a tax due and the partner label of its row ----
+    using ListaWspolnikow = std::vector<std::pair<long, std::shared_ptr<podstawy::Wspolnik>>>;
+    // The symbol on the "Symbol formularza" line, as the program option
+    // cZakonczOkresKsiegowyPokazujKodPodatkuPrzyDoZaplaty asks: "podatek", "formularz", "oba".
+    static std::string wybierzOznaczenie(const std::string& kodPodatku, const std::string& symbolFormularza);
+    // "(" first name and surname ")" (the PESEL when both are blank) when the company has more
+    // than one partner; the empty text otherwise.
+    static std::string identyfikatorWspolnika(const podstawy::Wspolnik& wspolnik, const ListaWspolnikow& lista);
+    static std::string identyfikatorWspolnika(const std::string& imie, const std::string& nazwisko,
+                                              const std::string& pesel, std::size_t iloscWspolnikow);
+
+    // The year, the month and the trimmed prefix, as the fields hold them now.
+    int nRok() const;
+    int nMiesiac() const;
+    std::string cPrefiks() const;
+    // The prefix with %nip%, %rokKsiegowy%, %miesiacKsiegowy% and %identyfikator% replaced.
+    std::string przetworzPrefiks(const std::string& prefiks) const;
+    // The month field's choice: the default prefix again, for the new month.
+    ZakonczOkres& zmianaMiesiacaKsiegowego();
+    // "Przygotuj": the month's documents into the browser, then the prepared state.
+    void przygotujDokumenty();
+
+    std::array<QWidget*, 3> aPole{}; // year, month, prefix
+    PoleZwijane* poleRoku() const;
+    PoleWyboruMiesiaca* poleMiesiaca() const;
+    PoleTekstowe* polePrefiksu() const;
+    std::array<PrzyciskZIkona*, 6> aPrzycisk{};
+    PrzegladarkaZakonczeniaOkresu* oPrzegladarka = nullptr;
+    PoleOpisu* oOpis = nullptr;
+
+    // The description pane's share of a drawing area of that width.
+    static int szerokoscOpisu(int szerokosc);
+
+private:
+    ZakonczOkres() = default;
+    void init(const Wartosc& rok, const Wartosc& miesiac);
+    void niedostepne(const std::string& nazwa);
+};
+
+} // namespace jx
