@@ -62,6 +62,70 @@ struct OpcjeWartosciDokumentu {
     std::optional<double> stawkaRyczaltu;
 };
 
+// The three flags of a summing, as the caller gives them to a total of an order, offer or
+// template.
+struct FlagiSumy {
+    bool naBrutto = false;
+    bool sumuj = true;
+    bool zBrutto = false;
+};
+
+// The four selling prices of a goods card (levels 1 to 4).
+using CenyPoziomow = std::array<Dziesietna, 4>;
+
+// What a preferred price is asked for.
+struct ZapytanieCeny {
+    std::optional<std::string> kontrahent; // a short name; none: no counterparty
+    int poziom = 0;                        // 1..4; 0: the counterparty's preferred level, else 1
+    std::string magazyn;
+    std::string indeks;
+    bool wszystkie = false;           // all four prices rather than one level's
+    bool bezIndywidualnego = false;   // leave the counterparty's own price list out
+    std::optional<CenyPoziomow> ceny; // prices to start from instead of the goods card's
+};
+
+struct WynikCeny {
+    Dziesietna cena; // the price of the level
+    int poziom = 1;
+    CenyPoziomow ceny{};
+};
+
+// A background colour of a list row (red, green, blue); the foreground stays the list's own.
+struct KolorTla {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    friend bool operator==(const KolorTla&, const KolorTla&) = default;
+};
+
+// A point in a goods item's history: the end of a day, or one document line (its DATA_DOK
+// and its record number; lines of one day are ordered by record number); none: no point.
+struct PozycjaMagazynu {
+    enum class Rodzaj { Brak, Dzien, Wiersz };
+    Rodzaj rodzaj = Rodzaj::Brak;
+    Data data;
+    double rekord = 0;
+    static PozycjaMagazynu dzien(const Data& d) { return {Rodzaj::Dzien, d, 0}; }
+    static PozycjaMagazynu wiersz(const Data& d, double rekord) { return {Rodzaj::Wiersz, d, rekord}; }
+};
+
+// A FIFO batch: the quantity (negative for the withdrawn part of a price correction), the
+// net domestic unit price, its date and the receipt line's record number (0: the remainder
+// no receipt covers).
+struct PartiaFifo {
+    Dziesietna ilosc;
+    Dziesietna cena;
+    Data data;
+    double rekord = 0;
+    friend bool operator==(const PartiaFifo&, const PartiaFifo&) = default;
+};
+
+// A price with its mode.
+struct CenaZTrybem {
+    Dziesietna cena;
+    bool brutto = false;
+};
+
 // The total (sumuj), or the converted per-rate amounts.
 struct WynikWartosci {
     Dziesietna suma;
@@ -234,6 +298,118 @@ public:
                                     std::optional<double> miesiac = std::nullopt,
                                     std::optional<double> numer = std::nullopt);
 
+    // ---- invoice and receipt numbers, document type, deposit (current OBROTYD row) ----
+    // The invoice number as the company books it (nSposobKsiegowaniaFakturyZMagazynu): 0 alone,
+    // 1 "FA 12/2024", 2 "FA12/2024"; the symbol only for invoice symbols and not FAKTURA_DN.
+    static std::string numerFaktury(std::optional<std::string> faktura = std::nullopt,
+                                    std::optional<std::string> symbol = std::nullopt,
+                                    std::optional<bool> fakturaDN = std::nullopt);
+    static std::string numerFakturyKSeF(std::optional<std::string> numer = std::nullopt);
+    // The booked invoice number and the invoice date of the document the given one corrects;
+    // empty when either is not found.
+    static std::string numerFakturyKorygowanej(std::optional<double> rok = std::nullopt,
+                                               std::optional<std::string> symbol = std::nullopt,
+                                               std::optional<double> miesiac = std::nullopt,
+                                               std::optional<double> numer = std::nullopt);
+    static Data dataFakturyKorygowanej(std::optional<double> rok = std::nullopt,
+                                       std::optional<std::string> symbol = std::nullopt,
+                                       std::optional<double> miesiac = std::nullopt,
+                                       std::optional<double> numer = std::nullopt);
+    // The corrected document's booked invoice number, else its full number.
+    static std::string numerDokumentuKorygowanego();
+    static std::string numerParagonu(std::optional<std::string> paragon = std::nullopt);
+    static Data dataParagonu(std::optional<Data> data = std::nullopt);
+    static std::string typDokumentu();
+    // The deposit of the document's lines, when the company charges deposits.
+    static Dziesietna kaucja(std::optional<double> rok = std::nullopt, std::optional<std::string> symbol = std::nullopt,
+                             std::optional<double> miesiac = std::nullopt, std::optional<double> numer = std::nullopt);
+
+    // ---- totals of orders, offers and templates ----
+    static KwotyStawek wartoscZamowieniaKwoty(double rok, const std::string& symbol, double miesiac, double numer);
+    static WynikWartosci wartoscZamowienia(double rok, const std::string& symbol, double miesiac, double numer,
+                                           const FlagiSumy& flagi = {},
+                                           std::optional<KwotyStawek> kwoty = std::nullopt);
+    // The price mode given, else the header's CENA_BRT (net without a header).
+    static Dziesietna wartoscZamowieniaNetto(double rok, const std::string& symbol, double miesiac, double numer,
+                                             std::optional<bool> cenyBrutto = std::nullopt);
+    static Dziesietna wartoscZamowieniaBrutto(double rok, const std::string& symbol, double miesiac, double numer,
+                                              std::optional<bool> cenyBrutto = std::nullopt);
+    static std::pair<Dziesietna, Dziesietna>
+    wartoscZamowieniaNettoIBrutto(double rok, const std::string& symbol, double miesiac, double numer,
+                                  std::optional<bool> cenyBrutto = std::nullopt);
+    static WynikWartosci wartoscOferty(double rok, const std::string& symbol, double miesiac, double numer,
+                                       const FlagiSumy& flagi = {});
+    static Dziesietna wartoscOfertyNetto(double rok, const std::string& symbol, double miesiac, double numer,
+                                         std::optional<bool> cenyBrutto = std::nullopt);
+    static Dziesietna wartoscOfertyBrutto(double rok, const std::string& symbol, double miesiac, double numer,
+                                          std::optional<bool> cenyBrutto = std::nullopt);
+    // With a counterparty and the company setting NOCWSZ each line takes the counterparty's
+    // preferred price, brought from the goods catalogue's price mode (CenyBrutto) to the
+    // template's own (CENA_BRT).
+    static WynikWartosci wartoscSzablonu(const std::string& nazwa, const FlagiSumy& flagi = {},
+                                         const std::string& kontrahent = {});
+    static Dziesietna wartoscSzablonuNetto(const std::string& nazwa, std::optional<bool> cenyBrutto = std::nullopt);
+    static Dziesietna wartoscSzablonuBrutto(const std::string& nazwa, std::optional<bool> cenyBrutto = std::nullopt);
+
+    // ---- margins, mark-up and price colour (purchase price not given: CENA_ZAK of the row) ----
+    // Per cent of the selling price to MarzaIMPP places; none for an empty selling price.
+    static std::optional<Dziesietna> marza(Dziesietna sprzedaz, std::optional<Dziesietna> zakupu = std::nullopt);
+    // Selling less purchase price to the price places; none for an empty selling price.
+    static std::optional<Dziesietna> marzaPLN(Dziesietna sprzedaz, std::optional<Dziesietna> zakupu = std::nullopt);
+    // Per cent of the purchase price, unrounded; none for an empty purchase price.
+    static std::optional<double> narzut(Dziesietna sprzedaz, std::optional<Dziesietna> zakupu = std::nullopt);
+    // The selling price of a margin, unrounded; a margin of 100 gives the purchase price.
+    static double marzaOdwrotna(Dziesietna marzaProcent, std::optional<Dziesietna> zakupu = std::nullopt);
+    // The background of a price whose margin is 0 or less (red) or under MIN_MARZA (amber);
+    // none otherwise, or when the check is off.
+    static std::optional<KolorTla> kolorCeny(Dziesietna sprzedaz, std::optional<Dziesietna> zakupu = std::nullopt,
+                                             const std::optional<std::string>& waluta = std::nullopt,
+                                             Dziesietna kurs = {});
+
+    // ---- preferred selling price and price lists ----
+    // One price-list row applied per level: "W" adds, "P" adds a percentage (unrounded),
+    // anything else sets the value. The prices are changed in place and returned.
+    static CenyPoziomow& uwzglednijCennik(CenyPoziomow& ceny, const CenyPoziomow& wartosci,
+                                          const std::array<std::string, 4>& typy);
+    static WynikCeny preferowanaCena(const ZapytanieCeny& z);
+    // The same answer (a number, or an array of the four prices) kept for 60 s in one cache of
+    // the process. Every answer is a copy of what the cache holds and the cache keeps a copy
+    // of what it was given. `zPamieci` tells whether the answer came from the cache.
+    static Wartosc preferowanaCenaCached(const ZapytanieCeny& z, bool* zPamieci = nullptr);
+
+    // ---- stock ----
+    // STAN less REZERWA of the goods card (not below 0); 1e20 for a service; 0 without a card.
+    static double dostepnyStan(const std::string& magazyn, const std::string& indeks);
+    // The quantity on hand at the position: the stock given (else the card's STAN; no card: 0)
+    // with every stock-moving line after the position rolled back, to IloscIMPP places.
+    static Dziesietna stan(const std::string& magazyn, const std::string& indeks, const PozycjaMagazynu& pozycja,
+                           std::optional<Dziesietna> biezacy = std::nullopt, bool wlacznie = true);
+    // The stock at the position in FIFO batches of the latest receipts, oldest first, with
+    // the pieces of price-only receipt corrections and the uncovered remainder.
+    static std::vector<PartiaFifo> stanFifo(const std::string& magazyn, const std::string& indeks,
+                                            const PozycjaMagazynu& pozycja, bool wlacznie = true);
+
+    // ---- last prices, conversions, prices of a new line ----
+    // The price of the counterparty's latest purchase receipt "PZ " of the goods item, else
+    // the card's CENA_ZAK (net); none without either.
+    static std::optional<CenaZTrybem> ostatniaCenaZakupu(const std::string& kontrahent, const std::string& magazyn,
+                                                         const std::string& indeks);
+    // The price of the latest sale ("WZ ", "FA ", "PA ", "RA ") to the counterparty within the
+    // current year, the two before it and oUstawieniaFirmy:SWOCKL more; none without one.
+    static std::optional<CenaZTrybem> ostatniaCenaSprzedazy(const std::string& kontrahent, const std::string& magazyn,
+                                                            const std::string& indeks);
+    static Dziesietna konwertujCeneNettoBrutto(Dziesietna cena, bool zBrutto, bool naBrutto, double kod,
+                                               const Data& data = {});
+    static Dziesietna konwertujCene(Dziesietna cena = {}, const std::string& walutaZ = "PLN", Dziesietna kursZ = {},
+                                    const std::string& walutaNa = "PLN", Dziesietna kursNa = {});
+    // The selling and purchase prices of the current line; a warehouse, index or rate not
+    // given is the row's MAGAZYN, INDEX, STAWKAVAT.
+    static Dziesietna cenaSprzedazy(const std::optional<std::string>& kontrahent, std::optional<std::string> magazyn,
+                                    std::optional<std::string> indeks, std::optional<double> kod, bool naBrutto,
+                                    const Data& data = {});
+    static Dziesietna cenaZakupu(const std::string& magazyn, const std::string& indeks, double kod, bool naBrutto,
+                                 const Data& data = {});
+
     // ---- cross-links of the document periphery ----
     // The warehouse documents booked into an accounting-document number, each once: pairs
     // {"OBROTYD", record number} of the accounting year's OBROTYD whose FAKTURA is the number
@@ -248,5 +424,9 @@ public:
 
 // Price decimals of the run (MagazynIMPP).
 int miejscaCenMagazynu();
+// Decimals of margins in per cent (MarzaIMPP; 2 while unset).
+int miejscaMarzy();
+// Decimals of quantities (IloscIMPP; 4, as the lines keep them, while unset).
+int miejscaIlosci();
 
 } // namespace jx::podstawy

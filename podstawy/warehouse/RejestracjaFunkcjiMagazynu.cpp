@@ -116,6 +116,91 @@ std::optional<bool> logicznaTylko(Argumenty a, std::size_t i)
     return w.jakoLogiczna();
 }
 
+Dziesietna d(Argumenty a, std::size_t i)
+{
+    return Dziesietna::zLiczby(n(a, i));
+}
+
+// A purchase price: NIL is the current row's CENA_ZAK.
+std::optional<Dziesietna> dOpc(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (w.jestNil()) return std::nullopt;
+    return Dziesietna::zLiczby(w.jakoLiczba());
+}
+
+std::optional<Data> dataOpc(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    if (w.jestNil()) return std::nullopt;
+    return w.jakoData();
+}
+
+Wartosc liczbaLubNil(const std::optional<Dziesietna>& w)
+{
+    return w ? Wartosc(w->liczba()) : Wartosc();
+}
+
+FlagiSumy flagi(Argumenty a, std::size_t od)
+{
+    FlagiSumy f;
+    f.naBrutto = l(a, od, false);
+    f.sumuj = l(a, od + 1, true);
+    f.zBrutto = l(a, od + 2, false);
+    return f;
+}
+
+// Four prices of an array argument (missing elements 0); none for anything else or an empty
+// array.
+std::optional<CenyPoziomow> ceny(const Wartosc& w)
+{
+    if (!w.jestTablica() || !w.tablica() || w.tablica()->empty()) return std::nullopt;
+    CenyPoziomow c{};
+    for (std::size_t i = 0; i < c.size() && i < w.tablica()->size(); ++i)
+        c[i] = Dziesietna::zLiczby((*w.tablica())[i].jakoLiczba());
+    return c;
+}
+
+// The prices written back into the caller's array, which is the answer.
+Wartosc wpisz(const Wartosc& tablica, const CenyPoziomow& c)
+{
+    Tablica& t = *tablica.tablica();
+    t.resize(std::max<std::size_t>(t.size(), 4));
+    for (std::size_t i = 0; i < 4; ++i)
+        t[i] = Wartosc(c[i].liczba());
+    return tablica;
+}
+
+// The seven arguments of the preferred price.
+ZapytanieCeny zapytanieCeny(Argumenty a)
+{
+    ZapytanieCeny z;
+    z.kontrahent = tekstTylko(a, 0);
+    const double poziom = n(a, 1);
+    z.poziom = poziom >= 1 && poziom <= 4 ? static_cast<int>(poziom) : 0;
+    z.magazyn = t(a, 2);
+    z.indeks = t(a, 3);
+    z.wszystkie = l(a, 4, false);
+    z.bezIndywidualnego = l(a, 5, false);
+    z.ceny = ceny(argument(a, 6));
+    return z;
+}
+
+// A date: the end of that day; {date, record number}: one line; anything else: no point.
+PozycjaMagazynu pozycja(const Wartosc& w)
+{
+    if (w.jestData()) return PozycjaMagazynu::dzien(w.data());
+    if (w.jestTablica() && w.tablica() && w.tablica()->size() >= 2)
+        return PozycjaMagazynu::wiersz((*w.tablica())[0].jakoData(), (*w.tablica())[1].jakoLiczba());
+    return {};
+}
+
+Wartosc cenaZTrybem(const std::optional<CenaZTrybem>& c)
+{
+    if (!c) return {};
+    return Wartosc{Wartosc(c->cena.liczba()), Wartosc(c->brutto)};
+}
+
 } // namespace
 
 void FunkcjeMagazynu::zarejestrujKlase()
@@ -276,6 +361,143 @@ void FunkcjeMagazynu::zarejestrujKlase()
     przedPo("cenaJednostkowaPoKorekcie", cenaJednostkowaPoKorekcie);
     przedPo("wartoscPrzedKorekta", wartoscPrzedKorekta);
     przedPo("wartoscPoKorekcie", wartoscPoKorekcie);
+
+    // ---- invoice and receipt numbers, document type, deposit ----
+    metoda("numerFaktury",
+           [](Argumenty a) { return Wartosc(numerFaktury(tOpc(a, 0), tOpc(a, 1), logicznaTylko(a, 2))); });
+    metoda("numerFakturyKSeF", [](Argumenty a) { return Wartosc(numerFakturyKSeF(tOpc(a, 0))); });
+    metoda("numerFakturyKorygowanej", [](Argumenty a) {
+        return Wartosc(numerFakturyKorygowanej(nOpc(a, 0), tOpc(a, 1), nOpc(a, 2), nOpc(a, 3)));
+    });
+    metoda("dataFakturyKorygowanej",
+           [](Argumenty a) { return Wartosc(dataFakturyKorygowanej(nOpc(a, 0), tOpc(a, 1), nOpc(a, 2), nOpc(a, 3))); });
+    metoda("numerDokumentuKorygowanego", [](Argumenty) { return Wartosc(numerDokumentuKorygowanego()); });
+    metoda("numerParagonu", [](Argumenty a) { return Wartosc(numerParagonu(tOpc(a, 0))); });
+    metoda("dataParagonu", [](Argumenty a) { return Wartosc(dataParagonu(dataOpc(a, 0))); });
+    metoda("typDokumentu", [](Argumenty) { return Wartosc(typDokumentu()); });
+    metoda("kaucja",
+           [](Argumenty a) { return Wartosc(kaucja(nOpc(a, 0), tOpc(a, 1), nOpc(a, 2), nOpc(a, 3)).liczba()); });
+
+    // ---- totals of orders, offers and templates ----
+    metoda("wartoscZamowieniaKwoty",
+           [](Argumenty a) { return tablica(wartoscZamowieniaKwoty(n(a, 0), t(a, 1), n(a, 2), n(a, 3))); });
+    metoda("wartoscZamowienia", [](Argumenty a) {
+        const FlagiSumy f = flagi(a, 4);
+        return wynik(wartoscZamowienia(n(a, 0), t(a, 1), n(a, 2), n(a, 3), f, kwoty(a, 7)), f.sumuj, argument(a, 7));
+    });
+    metoda("wartoscZamowieniaNetto", [](Argumenty a) {
+        return Wartosc(wartoscZamowieniaNetto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4)).liczba());
+    });
+    metoda("wartoscZamowieniaBrutto", [](Argumenty a) {
+        return Wartosc(wartoscZamowieniaBrutto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4)).liczba());
+    });
+    metoda("wartoscZamowieniaNettoIBrutto", [](Argumenty a) {
+        const auto [netto, brutto] =
+            wartoscZamowieniaNettoIBrutto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4));
+        return Wartosc{Wartosc(netto.liczba()), Wartosc(brutto.liczba())};
+    });
+    metoda("wartoscOferty", [](Argumenty a) {
+        const FlagiSumy f = flagi(a, 4);
+        return wynik(wartoscOferty(n(a, 0), t(a, 1), n(a, 2), n(a, 3), f), f.sumuj);
+    });
+    metoda("wartoscOfertyNetto", [](Argumenty a) {
+        return Wartosc(wartoscOfertyNetto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4)).liczba());
+    });
+    metoda("wartoscOfertyBrutto", [](Argumenty a) {
+        return Wartosc(wartoscOfertyBrutto(n(a, 0), t(a, 1), n(a, 2), n(a, 3), logicznaTylko(a, 4)).liczba());
+    });
+    metoda("wartoscSzablonu", [](Argumenty a) {
+        const FlagiSumy f = flagi(a, 1);
+        return wynik(wartoscSzablonu(t(a, 0), f, t(a, 4)), f.sumuj);
+    });
+    metoda("wartoscSzablonuNetto",
+           [](Argumenty a) { return Wartosc(wartoscSzablonuNetto(t(a, 0), logicznaTylko(a, 1)).liczba()); });
+    metoda("wartoscSzablonuBrutto",
+           [](Argumenty a) { return Wartosc(wartoscSzablonuBrutto(t(a, 0), logicznaTylko(a, 1)).liczba()); });
+
+    // ---- margins, mark-up and price colour ----
+    metoda("marza", [](Argumenty a) { return liczbaLubNil(marza(d(a, 0), dOpc(a, 1))); });
+    metoda("marzaPLN", [](Argumenty a) { return liczbaLubNil(marzaPLN(d(a, 0), dOpc(a, 1))); });
+    metoda("narzut", [](Argumenty a) {
+        const auto w = narzut(d(a, 0), dOpc(a, 1));
+        return w ? Wartosc(*w) : Wartosc();
+    });
+    metoda("marzaOdwrotna", [](Argumenty a) { return Wartosc(marzaOdwrotna(d(a, 0), dOpc(a, 1))); });
+    metoda("kolorCeny", [](Argumenty a) {
+        const auto k = kolorCeny(d(a, 0), dOpc(a, 1), tOpc(a, 2), d(a, 3));
+        if (!k) return Wartosc();
+        return Wartosc{Wartosc(), Wartosc{Wartosc(k->r), Wartosc(k->g), Wartosc(k->b)}};
+    });
+
+    // ---- preferred selling price and price lists ----
+    metoda("uwzglednijCennik", [](Argumenty a) {
+        const Wartosc& tablicaCen = argument(a, 0);
+        CenyPoziomow c = ceny(tablicaCen).value_or(CenyPoziomow{});
+        const CenyPoziomow wartosci = ceny(argument(a, 1)).value_or(CenyPoziomow{});
+        std::array<std::string, 4> typy;
+        const Wartosc& tt = argument(a, 2);
+        for (std::size_t i = 0; tt.jestTablica() && tt.tablica() && i < 4 && i < tt.tablica()->size(); ++i)
+            typy[i] = (*tt.tablica())[i].jakoTekst();
+        uwzglednijCennik(c, wartosci, typy);
+        if (tablicaCen.jestTablica() && tablicaCen.tablica()) return wpisz(tablicaCen, c);
+        return wpisz(Wartosc(Tablica{}), c);
+    });
+    metoda("preferowanaCena", [](Argumenty a) {
+        const ZapytanieCeny z = zapytanieCeny(a);
+        const WynikCeny w = preferowanaCena(z);
+        // Starting prices given: that very array is adjusted (and is the answer of all four).
+        const Wartosc cztery = z.ceny ? wpisz(argument(a, 6), w.ceny) : wpisz(Wartosc(Tablica{}), w.ceny);
+        return z.wszystkie ? cztery : Wartosc(w.cena.liczba());
+    });
+    metoda("preferowanaCenaCached", [](Argumenty a) {
+        const ZapytanieCeny z = zapytanieCeny(a);
+        bool zPamieci = false;
+        const Wartosc w = preferowanaCenaCached(z, &zPamieci);
+        // A computed answer adjusts the caller's own starting prices, as the uncached one does;
+        // the cache keeps its copy.
+        if (!zPamieci && z.wszystkie && z.ceny && w.jestTablica())
+            return wpisz(argument(a, 6), ceny(w).value_or(CenyPoziomow{}));
+        return w;
+    });
+
+    // ---- stock ----
+    metoda("dostepnyStan", [](Argumenty a) { return Wartosc(dostepnyStan(t(a, 0), t(a, 1))); });
+    metoda("stan", [](Argumenty a) {
+        return Wartosc(stan(t(a, 0), t(a, 1), pozycja(argument(a, 2)), dOpc(a, 3), l(a, 4, true)).liczba());
+    });
+    metoda("stanFifo", [](Argumenty a) {
+        Tablica wynik;
+        for (const PartiaFifo& p : stanFifo(t(a, 0), t(a, 1), pozycja(argument(a, 2)), l(a, 3, true)))
+            wynik.push_back(
+                Wartosc{Wartosc(p.ilosc.liczba()), Wartosc(p.cena.liczba()), Wartosc(p.data), Wartosc(p.rekord)});
+        return Wartosc(std::move(wynik));
+    });
+
+    // ---- last prices, conversions, prices of a new line ----
+    metoda("ostatniaCenaZakupu",
+           [](Argumenty a) { return cenaZTrybem(ostatniaCenaZakupu(t(a, 0), t(a, 1), t(a, 2))); });
+    metoda("ostatniaCenaSprzedazy",
+           [](Argumenty a) { return cenaZTrybem(ostatniaCenaSprzedazy(t(a, 0), t(a, 1), t(a, 2))); });
+    metoda("konwertujCeneNettoBrutto", [](Argumenty a) {
+        return Wartosc(
+            konwertujCeneNettoBrutto(d(a, 0), l(a, 1, false), l(a, 2, false), n(a, 3), argument(a, 4).jakoData())
+                .liczba());
+    });
+    metoda("konwertujCene", [](Argumenty a) {
+        const Wartosc& z = argument(a, 1);
+        const Wartosc& na = argument(a, 3);
+        return Wartosc(konwertujCene(d(a, 0), z.jestTekstem() ? z.tekst() : "PLN", d(a, 2),
+                                     na.jestTekstem() ? na.tekst() : "PLN", d(a, 4))
+                           .liczba());
+    });
+    metoda("cenaSprzedazy", [](Argumenty a) {
+        return Wartosc(cenaSprzedazy(tekstTylko(a, 0), tekstTylko(a, 1), tekstTylko(a, 2), liczbaTylko(a, 3),
+                                     l(a, 4, false), argument(a, 5).jakoData())
+                           .liczba());
+    });
+    metoda("cenaZakupu", [](Argumenty a) {
+        return Wartosc(cenaZakupu(t(a, 1), t(a, 2), n(a, 3), l(a, 4, false), argument(a, 5).jakoData()).liczba());
+    });
 
     // ---- document periphery ----
     metoda("wyszukajDokumentMagazynowy", [](Argumenty a) {

@@ -57,7 +57,8 @@ public:
         PULAZBIOROW().zamknijWszystkie();
         ZmiennePubliczne::usun("MagazynIMPP");
         ZmiennePubliczne::usun("oFirma");
-        ZmiennePubliczne::usun("Ryczalt");
+        for (const char* z : {"Ryczalt", "oUstawieniaFirmy", "CenyBrutto", "MarzaIMPP", "IloscIMPP", "Opcje"})
+            ZmiennePubliczne::usun(z);
     }
 
     static void firma(std::map<std::string, Wartosc> czlony)
@@ -65,9 +66,19 @@ public:
         ZmiennePubliczne::ustaw("oFirma", Wartosc(ObiektPtr(std::make_shared<FirmaTestowa>(std::move(czlony)))));
     }
 
+    // The company settings oUstawieniaFirmy answering the given members.
+    static void ustawienia(std::map<std::string, Wartosc> czlony)
+    {
+        ZmiennePubliczne::ustaw("oUstawieniaFirmy",
+                                Wartosc(ObiektPtr(std::make_shared<FirmaTestowa>(std::move(czlony)))));
+    }
+
+    // A table kept once lives in "Tabele", any other in the year's folder.
     std::filesystem::path plik(const std::string& tabela, int rok = 0) const
     {
-        const auto folder = k_.korzen / std::to_string(rok ? rok : rok_);
+        const OpisTabeli* opis = Katalog::tabela(tabela);
+        const auto folder =
+            opis && opis->pojedyncza ? k_.korzen / "Tabele" : k_.korzen / std::to_string(rok ? rok : rok_);
         std::filesystem::create_directories(folder);
         return folder / (tabela + ".DBF");
     }

@@ -1,0 +1,74 @@
+// Stock, FIFO batches and last prices with OBROTYD and OBROTYT kept on a real PostgreSQL
+// server (the throw-away cluster of the SQL tests): every answer over three years of history
+// equals the answer from the years' files.
+
+#include "warehouse/FunkcjeMagazynu.h"
+
+#include "WynikiStanow.h"
+
+#include "SerwerSqlTestowy.h"
+#include "SkryptowanyRozmowca.h"
+
+#include "Katalog.h"
+#include "PolaczenieSql.h"
+#include "SilnikTabeli.h"
+#include "SqlManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+using namespace jx::podstawy;
+using namespace jx::testy;
+
+namespace {
+
+void usunTabeleSerwera()
+{
+    for (const char* t : {"OBROTYD", "OBROTYT"})
+        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
+}
+
+} // namespace
+
+TEST(StanySql, ServerTablesGiveTheAnswersOfTheFiles)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenMagazynu k;
+    historiaTowaru(k);
+    KorzenMagazynu::ustawienia({{"SWOCKL", Data::dzis().rok() - 2 - 2023}});
+    const std::vector<std::string> zPlikow = wynikiStanow();
+    // A few answers that show the data were read at all.
+    ASSERT_GT(zPlikow.size(), 60u);
+    EXPECT_NE(std::find(zPlikow.begin(), zPlikow.end(), "-3 10 20230201 1"), zPlikow.end());
+    EXPECT_NE(std::find(zPlikow.begin(), zPlikow.end(), "35 T"), zPlikow.end());
+
+    SerwerSqlTestowy::opcjeSerwera();
+    zarejestrujSqlManager();
+    auto menedzer = std::make_shared<SqlManager>();
+    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(menedzer->Connect(true), "");
+        usunTabeleSerwera();
+        ASSERT_TRUE(menedzer->updateSQL(true, {"OBROTYD", "OBROTYT"})) << menedzer->ostatniBlad;
+        menedzer->save();
+        ASSERT_TRUE(XDLISSQLTABLE("OBROTYD"));
+        ASSERT_TRUE(XDLISSQLTABLE("OBROTYT"));
+        const std::vector<std::string> zSerwera = wynikiStanow();
+        EXPECT_EQ(zSerwera, zPlikow);
+        // The walk reads the server's rows: with every quantity there cleared nothing is
+        // rolled back any more.
+        PolaczenieSql::biezace().wykonaj("UPDATE " + identyfikatorSql("OBROTYT") + " SET " + identyfikatorSql("ILOSC") +
+                                         " = 0");
+        EXPECT_EQ(RejestrKlas::instancja()
+                      .wywolaj("FunkcjeMagazynu", "stan", std::vector<Wartosc>{"01 ", "A", Data(2022, 1, 31)})
+                      .liczba(),
+                  12);
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    usunTabeleSerwera();
+    PolaczenieSql::biezace().rozlacz();
+    ustawWyborSilnika(nullptr);
+    ZmiennePubliczne::usun("oSqlManager");
+    ZmiennePubliczne::usun("Opcje");
+}

@@ -1,0 +1,195 @@
+// Stock now, at each date and at a document line, FIFO batches with their prices and the
+// price-correction pieces, and the last purchase and sale prices, over three years of one
+// goods item's history.
+
+#include "warehouse/FunkcjeMagazynu.h"
+
+#include "HistoriaTowaru.h"
+#include "WynikiStanow.h"
+
+#include "RejestrKlas.h"
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+using namespace jx::podstawy;
+using namespace jx::testy;
+
+namespace {
+
+Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
+{
+    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
+}
+
+} // namespace
+
+TEST(Stany, AvailableStock)
+{
+    KorzenMagazynu k;
+    historiaTowaru(k);
+    EXPECT_EQ(wywolaj("dostepnyStan", {"01 ", "A"}).liczba(), 10);
+    EXPECT_EQ(wywolaj("dostepnyStan", {"01 ", "C"}).liczba(), 0);
+    EXPECT_EQ(wywolaj("dostepnyStan", {"01 ", "S"}).liczba(), 1e20);
+    EXPECT_EQ(wywolaj("dostepnyStan", {"01 ", "Z"}).liczba(), 0);
+}
+
+TEST(Stany, StockAtEachPoint)
+{
+    KorzenMagazynu k;
+    historiaTowaru(k);
+    struct Przypadek {
+        Wartosc pozycja;
+        Wartosc wlacznie;
+        double stan;
+    };
+    const Przypadek przypadki[] = {
+        {Data(2022, 1, 31), Wartosc(), 0},
+        {Data(2022, 2, 1), Wartosc(), 10}, // the day's movements count
+        {Data(2022, 12, 31), Wartosc(), 11},
+        {Data(2023, 3, 1), Wartosc(), 8}, // the purchase invoice moves nothing
+        {Data(2023, 12, 31), Wartosc(), 16},
+        {Data(2024, 2, 1), Wartosc(), 11}, // a unit returned
+        {Data(2024, 3, 1), Wartosc(), 9},  // a receipt lowered by a correction
+        {Data(2024, 12, 31), Wartosc(), 12},
+        // One line: PZ 3 (record 4 of 2023) itself counts, or not.
+        {Wartosc{Wartosc(Data(2023, 5, 1)), Wartosc(4)}, true, 16},
+        {Wartosc{Wartosc(Data(2023, 5, 1)), Wartosc(4)}, false, 8},
+        {Wartosc{Wartosc(Data(2023, 5, 1)), Wartosc(3)}, false, 8},  // before a line before it
+        {Wartosc{Wartosc(Data(2023, 5, 1)), Wartosc(5)}, false, 16}, // before a line after it
+        // No point: every movement rolled back.
+        {Wartosc("teraz"), Wartosc(), 0},
+    };
+    for (const auto& p : przypadki) {
+        std::vector<Wartosc> a{"01 ", "A", p.pozycja, Wartosc()};
+        if (!p.wlacznie.jestNil()) a.push_back(p.wlacznie);
+        EXPECT_EQ(wywolaj("stan", a).liczba(), p.stan) << opisPozycji(p.pozycja) << " " << p.wlacznie.jakoLogiczna();
+    }
+    // From a quantity given instead of the card's.
+    EXPECT_EQ(wywolaj("stan", {"01 ", "A", Data(2023, 12, 31), 20}).liczba(), 24);
+    EXPECT_EQ(wywolaj("stan", {"01 ", "Z", Data(2023, 12, 31)}).liczba(), 0);
+}
+
+TEST(Stany, FifoBatchesWithTheirPrices)
+{
+    KorzenMagazynu k;
+    historiaTowaru(k);
+    const std::string dzis = DTOS(Data::dzis());
+    struct Przypadek {
+        const char* indeks;
+        Wartosc pozycja;
+        bool wlacznie;
+        std::vector<std::string> partie;
+    };
+    // EUR 12.00 at 4 is 48.00; gross 20.00 at 23 % is 16.26 net; 15.00 less 10 % is 13.50.
+    const Przypadek przypadki[] = {
+        {"A", Data(2022, 12, 31), true, {"6 10 20220201 1", "5 48 20220601 3"}},
+        // PZ 1 taken in part, split by KPZ 1's new price on the part taken.
+        {"A",
+         Data(2023, 12, 31),
+         true,
+         {"3 10 20220201 1", "5 48 20220601 3", "-3 10 20230201 1", "3 11 20230201 1", "8 16.26 20230501 4"}},
+        // A correction lowering the receipt is a batch of its own; the walk stops once covered
+        // and never reaches KPZ 1's receipt.
+        {"A",
+         Data(2024, 12, 31),
+         true,
+         {"3 48 20220601 3", "8 16.26 20230501 4", "-2 16.26 20240301 3", "3 13.5 20240401 4"}},
+        {"A",
+         Wartosc{Wartosc(Data(2023, 5, 1)), Wartosc(4)},
+         false,
+         {"3 10 20220201 1", "5 48 20220601 3", "-3 10 20230201 1", "3 11 20230201 1"}},
+        {"A", Data(2022, 1, 31), true, {}},
+        // More stock than receipts: the remainder today at the oldest price reached.
+        {"B", Data(2024, 12, 31), true, {"5 7 20240501 5", "15 7 " + dzis + " 0"}},
+        {"S", Data(2024, 12, 31), true, {}},
+        {"Z", Data(2024, 12, 31), true, {}},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(partie(wywolaj("stanFifo", {"01 ", p.indeks, p.pozycja, p.wlacznie})), p.partie)
+            << p.indeks << " " << opisPozycji(p.pozycja);
+}
+
+TEST(Stany, LastPurchaseAndSalePrices)
+{
+    KorzenMagazynu k;
+    historiaTowaru(k);
+    // The names compared exactly as stored (padded) on the files.
+    const std::string k1 = FILL("K1", 40), k2 = FILL("K2", 40);
+    EXPECT_EQ(cena(wywolaj("ostatniaCenaZakupu", {k1, "01 ", "A"})), "20 T");
+    EXPECT_EQ(cena(wywolaj("ostatniaCenaZakupu", {k2, "01 ", "A"})), "15 F");
+    EXPECT_EQ(cena(wywolaj("ostatniaCenaZakupu", {"K1", "01 ", "A"})), "9 F"); // the card's
+    EXPECT_EQ(cena(wywolaj("ostatniaCenaZakupu", {k1, "01 ", "Z"})), "NIL");
+    // Sales from 2024 on, then from 2023 on.
+    const int od2024 = Data::dzis().rok() - 2 - 2024;
+    KorzenMagazynu::ustawienia({{"SWOCKL", od2024}});
+    EXPECT_EQ(cena(wywolaj("ostatniaCenaSprzedazy", {k1, "01 ", "A"})), "NIL");
+    EXPECT_EQ(cena(wywolaj("ostatniaCenaSprzedazy", {k2, "01 ", "A"})), "40 F");
+    KorzenMagazynu::ustawienia({{"SWOCKL", od2024 + 1}});
+    EXPECT_EQ(cena(wywolaj("ostatniaCenaSprzedazy", {k1, "01 ", "A"})), "35 T");
+}
+
+TEST(Stany, PricesOfANewLine)
+{
+    KorzenMagazynu k;
+    historiaTowaru(k);
+    const Data d(2024, 5, 10);
+    const std::string k2 = FILL("K2", 40);
+    // The preferred price (the card's 50.00, net) unless the last sale's is asked for.
+    EXPECT_EQ(wywolaj("cenaSprzedazy", {k2, "01 ", "A", 22, false, d}).liczba(), 50);
+    EXPECT_EQ(wywolaj("cenaSprzedazy", {k2, "01 ", "A", 22, true, d}).liczba(), 61.5);
+    KorzenMagazynu::firma({{"CzyWVAT", true}, {"SprzedazWedlugOstatniejCenyKontrahenta", true}});
+    KorzenMagazynu::ustawienia({{"SWOCKL", Data::dzis().rok() - 2 - 2024}});
+    EXPECT_EQ(wywolaj("cenaSprzedazy", {k2, "01 ", "A", 22, true, d}).liczba(), 49.2);
+    // A gross catalogue price made net: 123.00 at 23 % is 100.00.
+    ZmiennePubliczne::ustaw("CenyBrutto", true);
+    k.tabela("TOWAR", {{{"MAGAZYN", "01 "}, {"INDEX", "G"}, {"CENA", 123}}});
+    EXPECT_EQ(wywolaj("cenaSprzedazy", {"K9", "01 ", "G", 22, false, d}).liczba(), 100);
+    // Warehouse, index and rate of the current line.
+    ZmiennePubliczne::ustaw("CenyBrutto", false);
+    k.stanNa("OBROTYT", 4);
+    EXPECT_EQ(wywolaj("cenaSprzedazy", {"K9", Wartosc(), Wartosc(), Wartosc(), false, d}).liczba(), 50);
+    // The purchase price: the line's CENA_ZAK (none stored: 0), else the card's.
+    EXPECT_EQ(wywolaj("cenaZakupu", {"", "01 ", "A", 22, true, d}).liczba(), 0);
+    ZAMKNIJZBIOR();
+    k.stanNa("OBROTYD");
+    EXPECT_EQ(wywolaj("cenaZakupu", {"", "01 ", "A", 22, true, d}).liczba(), 11.07);
+    ZAMKNIJZBIOR();
+}
+
+TEST(Stany, PriceConversions)
+{
+    KorzenMagazynu k;
+    const Data d(2024, 5, 10);
+    struct Przypadek {
+        double cena;
+        bool zBrutto, naBrutto;
+        double wynik;
+    };
+    const Przypadek nettoBrutto[] = {{123, true, false, 100},
+                                     {100, false, true, 123},
+                                     {10.555, false, false, 10.555},
+                                     {10.01, true, false, 8.14},
+                                     {8.14, false, true, 10.01}};
+    for (const auto& p : nettoBrutto)
+        EXPECT_EQ(wywolaj("konwertujCeneNettoBrutto", {p.cena, p.zBrutto, p.naBrutto, 22, d}).liczba(), p.wynik)
+            << p.cena;
+    struct Waluty {
+        std::vector<Wartosc> a;
+        double wynik;
+    };
+    const Waluty waluty[] = {
+        {{100, "EUR", 4.5}, 450},             // to the default: domestic
+        {{100, "EUR", 0}, 100},               // no rate: unchanged
+        {{100, "PLN", 4.5, "PLN", 4}, 100},   // both domestic
+        {{100, "", 0, "EUR", 4}, 25},         // domestic to foreign
+        {{100, "EUR", 4.5, "USD", 4}, 112.5}, // through the domestic price
+        {{100, "EUR", 4.5, "USD", 0}, 100},   // a rate missing
+        {{100, " EUR", 4.5, "EUR ", 4}, 100}, // the same currency
+        {{0, "EUR", 4.5}, 0},
+        {{10, "EUR", 4.3333}, 43.33},
+    };
+    for (const auto& w : waluty)
+        EXPECT_EQ(wywolaj("konwertujCene", w.a).liczba(), w.wynik) << w.a[0].liczba() << " " << w.a[1].jakoTekst();
+    EXPECT_EQ(wywolaj("konwertujCene").liczba(), 0);
+}
