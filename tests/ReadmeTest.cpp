@@ -6,10 +6,13 @@
 
 #include "Aplikacja.h"
 #include "EdycjaFirmy.h"
+#include "Katalog.h"
 #include "KatalogProgramuTestowy.h"
 #include "Komunikaty.h"
 #include "Okno.h"
 #include "PierwszyStart.h"
+#include "PolaczenieSql.h"
+#include "SerwerSqlTestowy.h"
 #include "Start.h"
 #include "Zakonczenie.h"
 #include "Zip.h"
@@ -30,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -393,6 +397,99 @@ TEST_F(Readme, EveryRowOfTheSwitchTableEndsAsItSays)
             EXPECT_FALSE(k.istnieje("BiuroLokalne/" + fs::path(archiwum).stem().string()));
         }
     }
+}
+
+// The README's steps of the SQL-server mode, on the test server (its trust login stands in for
+// the user and the password file of steps 1 and 2): the settings block of step 3 with the
+// server's values, the scripts folder and "./Jx -x" of step 4, every script run with psql as in
+// step 5, and the second "./Jx -x" of step 6, after which the data root's settings name the
+// tables kept on the server.
+TEST_F(Readme, TheSqlServerStepsMoveTheTablesToTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    ASSERT_TRUE(przygotowane_) << "nie przygotowano danych firmy";
+    const std::string readme = tekstPliku(README);
+    const auto poczatek = readme.find("## SQL-server mode");
+    ASSERT_NE(poczatek, std::string::npos);
+    const std::string kroki = readme.substr(poczatek, readme.find("\n## ", poczatek + 1) - poczatek);
+
+    // Step 3: the block's keys, each given the test server's value.
+    const auto& serwer = testy::SerwerSqlTestowy::biezacy();
+    const std::map<std::string, std::string> wartosci{{"Serwer", serwer.host},
+                                                      {"Port", std::to_string(serwer.port)},
+                                                      {"Baza", serwer.baza},
+                                                      {"Uzytkownik", serwer.uzytkownik}};
+    std::string ini;
+    std::set<std::string> klucze;
+    static const std::regex wpis("\\n +(\\[Sql\\]|(\\w+)=[^\\n]*)");
+    for (auto it = std::sregex_iterator(kroki.begin(), kroki.end(), wpis); it != std::sregex_iterator(); ++it) {
+        if ((*it)[2].matched) {
+            ASSERT_TRUE(wartosci.count((*it)[2].str())) << (*it)[0].str();
+            klucze.insert((*it)[2].str());
+            ini += (*it)[2].str() + "=" + wartosci.at((*it)[2].str()) + "\n";
+        } else {
+            ini += "[Sql]\n";
+        }
+    }
+    ASSERT_EQ(klucze.size(), wartosci.size()) << ini;
+    // Step 4: the scripts folder as the README names it.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(kroki, m, std::regex("`mkdir -p \"([^\"]+)\"`")));
+    const std::string skrypty = m[1].str();
+    ASSERT_NE(kroki.find("`./Jx -x`"), std::string::npos);
+
+    const auto usunTabeleSerwera = [] {
+        for (const auto& t : Katalog::tabele())
+            PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t.nazwa));
+    };
+    const UstawieniaSql polaczenie{serwer.host, serwer.port, serwer.baza, serwer.uzytkownik};
+    ASSERT_EQ(PolaczenieSql::biezace().polacz(polaczenie), "");
+    usunTabeleSerwera();
+    PolaczenieSql::biezace().rozlacz();
+
+    KatalogProgramuTestowy k;
+    const fs::path wzor(wzor_->path().toStdString());
+    fs::copy(wzor / "Dane", k.sciezka("Dane"), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(wzor / "Rdzen/JX/Ustawienia", k.sciezka("Rdzen/JX/Ustawienia"),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    k.utworzPlik("Dane/Sql.ini", QByteArray::fromStdString(ini));
+    fs::create_directories(k.sciezka(skrypty));
+
+    Spotkane s;
+    Rejestrujacy rozmowca;
+    EXPECT_EQ(uruchom({"-x"}, s, rozmowca), 0);
+    std::vector<fs::path> pliki;
+    for (const auto& w : fs::directory_iterator(k.sciezka(skrypty)))
+        if (w.path().extension() == ".sql") pliki.push_back(w.path());
+    std::sort(pliki.begin(), pliki.end());
+    ASSERT_TRUE(k.istnieje(skrypty + "/FIRMA.sql"));
+
+    // Step 5: psql runs each script against the server.
+    for (const fs::path& p : pliki) {
+        QProcess psql;
+        psql.start("psql", {"-q", "-v", "ON_ERROR_STOP=1", "-h", QString::fromStdString(serwer.host), "-p",
+                            QString::number(serwer.port), "-U", QString::fromStdString(serwer.uzytkownik), "-d",
+                            QString::fromStdString(serwer.baza), "-f", QString::fromStdString(p.string())});
+        ASSERT_TRUE(psql.waitForFinished(60000)) << p;
+        EXPECT_EQ(psql.exitCode(), 0) << p << psql.readAllStandardError().toStdString();
+    }
+
+    // Step 6: the tables the server holds are moved; the settings name them.
+    Spotkane s2;
+    Rejestrujacy rozmowca2;
+    EXPECT_EQ(uruchom({"-x"}, s2, rozmowca2), 0);
+    const std::string zapisane = tekstPliku(k.sciezka("Dane/Sql.ini"));
+    EXPECT_TRUE(std::regex_search(zapisane, std::regex("Tabele=[^\\n]*FIRMA"))) << zapisane;
+    std::string pokazane;
+    for (const auto& t : rozmowca2.pokazane)
+        pokazane += "\n  " + t;
+    EXPECT_TRUE(rozmowca2.pokazane.empty()) << pokazane;
+
+    ASSERT_EQ(PolaczenieSql::biezace().polacz(polaczenie), "");
+    const WynikSql firma = PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM firma");
+    EXPECT_EQ(firma.tekst(0, 0), "1");
+    usunTabeleSerwera();
+    PolaczenieSql::biezace().rozlacz();
 }
 
 } // namespace
