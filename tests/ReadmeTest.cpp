@@ -492,4 +492,69 @@ TEST_F(Readme, TheSqlServerStepsMoveTheTablesToTheServer)
     PolaczenieSql::biezace().rozlacz();
 }
 
+// The accounting-office examples of the README, each with the company its source names: an
+// archive given by path, a folder worked on in place and an archive of the office folder named
+// with its user. Each opens the main window and ends with exit code 0; an archive is written
+// back, its lock and working copy gone. The FTPS example needs an FTPS server and is left to
+// the office tests, which start one.
+TEST_F(Readme, TheOfficeExamplesOpenTheCompanyAndReturnIt)
+{
+    ASSERT_TRUE(przygotowane_) << "nie przygotowano danych firmy";
+    const std::string readme = tekstPliku(README);
+    const auto poczatek = readme.find("## Accounting-office mode");
+    ASSERT_NE(poczatek, std::string::npos);
+    const std::string opis = readme.substr(poczatek, readme.find("\n## ", poczatek + 1) - poczatek);
+    static const std::regex przyklad("\\n +\\./Jx -f (\\S+) +#");
+    std::vector<std::string> zrodla;
+    for (auto it = std::sregex_iterator(opis.begin(), opis.end(), przyklad); it != std::sregex_iterator(); ++it)
+        zrodla.push_back((*it)[1].str());
+    ASSERT_GE(zrodla.size(), 3u);
+
+    const fs::path wzor(wzor_->path().toStdString());
+    int uruchomione = 0;
+    for (const std::string& zrodlo : zrodla) {
+        SCOPED_TRACE(zrodlo);
+        if (zrodlo.find("://") != std::string::npos) continue;
+        KatalogProgramuTestowy k;
+        fs::copy(wzor / "Rdzen/JX/Ustawienia", k.sciezka("Rdzen/JX/Ustawienia"),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const bool archiwum = zrodlo.size() > 4 && zrodlo.substr(zrodlo.size() - 4) == ".zip";
+        const auto malpa = zrodlo.find('@');
+        std::string argument;
+        fs::path miejsce;
+        if (malpa != std::string::npos) {
+            // "user@archive": the archive lies in the office folder of the program folder.
+            miejsce = fs::path(k.sciezka("Biuro")) / zrodlo.substr(malpa + 1);
+            argument = zrodlo;
+        } else {
+            miejsce = fs::path(k.tmp(fs::path(zrodlo).filename().string()));
+            argument = miejsce.string();
+        }
+        fs::create_directories(miejsce.parent_path());
+        if (archiwum)
+            ZIP(miejsce, wzor / "Dane", FormatArchiwum::Zip);
+        else
+            fs::copy(wzor / "Dane", miejsce, fs::copy_options::recursive);
+
+        Spotkane s;
+        Rejestrujacy rozmowca;
+        std::string pokazane;
+        const int kod = uruchom({"-f", argument}, s, rozmowca);
+        for (const auto& t : rozmowca.pokazane)
+            pokazane += "\n  " + t;
+        EXPECT_EQ(kod, 0) << pokazane;
+        EXPECT_TRUE(s.oknoGlowne);
+        EXPECT_FALSE(s.pierwszyStart);
+        if (archiwum) {
+            const std::string firma = miejsce.stem().string();
+            EXPECT_FALSE(k.istnieje("BiuroLokalne/" + firma));
+            EXPECT_FALSE(fs::exists(miejsce.parent_path() / (firma + ".lck")));
+            const auto wpisy = TESTZIP(miejsce);
+            EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), "Kontrola.dbf"), wpisy.end());
+        }
+        ++uruchomione;
+    }
+    EXPECT_GE(uruchomione, 3);
+}
+
 } // namespace
