@@ -10,7 +10,7 @@ PAKIETY=(
   libpugixml-dev nlohmann-json3-dev libarchive-dev libcurl4-openssl-dev unzip 7zip
   python3-dbfread python3-pyftpdlib python3-openssl libdbd-xbase-perl libsqlite3-dev
   libpq-dev postgresql
-  xvfb xauth openbox wmctrl fonts-dejavu-core fonts-dejavu-extra
+  xvfb xauth openbox wmctrl fonts-dejavu-core fonts-dejavu-extra x11-apps netpbm xdotool
   poppler-utils
 )
 
