@@ -273,8 +273,13 @@ TEST_F(Slownik, TheDictionaryIsReadOnceAndKeptUntilEmptied)
 
 TEST_F(Slownik, AnEmptyOrMissingTableIsReadAgainAtTheNextNeed)
 {
-    // No table at all: nothing is told to the user, and the dictionary stays empty.
+    // No table at all: nothing is told to the user, and the dictionary stays empty. Each
+    // of the three dictionary walks runs over an empty dictionary that no one else holds
+    // (under AddressSanitizer a walk over a freed dictionary stops the test).
     EXPECT_EQ(KodKraju::kod("Norwegia"), "  ");
+    EXPECT_EQ(KodKraju::Alpha3Nazwa("NOR"), "NOR");
+    EXPECT_EQ(KodKraju::NormalizujNazweKraju(" Norwegia "), "NORWEGIA");
+    EXPECT_FALSE(KodKraju::toPolska("Norwegia"));
     EXPECT_TRUE(KodKraju::aKraj()->empty());
     dopiszKraje({});
     EXPECT_EQ(KodKraju::kod("Norwegia"), "  ");
