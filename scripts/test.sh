@@ -28,8 +28,11 @@ trap 'bash "$KORZEN/scripts/sql-testowy.sh" stop "$KORZEN/build/sql-testowy.env"
 # runtime, the database layer and the library, where files, texts and numbers from outside
 # are parsed) are built and run; the window modules and the whole-program tests above them
 # would double CI's time for little more. ctest adds the SQL server's fixture by itself.
+# -O1 -g1: what the sanitizers advise (readable stacks, line numbers) at about a third less
+# compile time than -O2 -g.
 if [ ! -f build-asan/build.ninja ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJX_SANITIZE=ON -DJX_BENCH=OFF
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJX_SANITIZE=ON -DJX_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 fi
 mapfile -t programy < <(cd build-asan && ctest --show-only=json-v1 | python3 -c '
 import json, os, sys
