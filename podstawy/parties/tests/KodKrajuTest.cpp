@@ -172,7 +172,7 @@ TEST_F(Slownik, DictionaryNamesOfAnyForm)
         const char* nazwa;
     };
     // Names read from the table keep the column's trailing blanks.
-    const std::string niemcy = jx::FILL("Niemcy", 60);
+    const std::string niemcy = jx::FILL("Niemcy", jx::XDLLENGTH("KRAJ", "NAZWA"));
     const Przypadek przypadki[] = {
         {"pl", "Polska"},
         {" Poland ", "Polska"},
@@ -203,7 +203,7 @@ TEST_F(Slownik, ThreeLetterCodesToNames)
         std::string nazwa;
     };
     const Przypadek przypadki[] = {
-        {"POL", "Polska"}, {" POL ", "Polska"}, {"NOR", jx::FILL("Norwegia", 60)},
+        {"POL", "Polska"}, {" POL ", "Polska"}, {"NOR", jx::FILL("Norwegia", jx::XDLLENGTH("KRAJ", "NAZWA"))},
         {"nor", "nor"},    {"XYZ", "XYZ"},      {"DE", "DE "},
         {"", ""},          {"ABCD", "ABC"},
     };
