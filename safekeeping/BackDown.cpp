@@ -492,6 +492,19 @@ bool BackDown::dokonczPrzerwane()
     const auto zn = czytajZnacznik(plikZn);
     if (!zn) return false;
     std::error_code ec;
+    // The marker is a file anyone may change: it moves or removes only the two folders that a
+    // restore of this data root makes beside it.
+    const std::string nazwa = "." + korzen.filename().string();
+    const auto obok = [&](const fs::path& p, const std::string& przedrostek) {
+        return p.parent_path() == korzen.parent_path() && p.filename().string().rfind(przedrostek, 0) == 0 &&
+               p.filename().string().size() > przedrostek.size() &&
+               p.filename().string().find_first_of("/\\") == std::string::npos;
+    };
+    if (!obok(zn->nowe, nazwa + ".przywracanie-") || !obok(zn->stare, nazwa + ".poprzednie-")) {
+        NIEPOWODZENIE("Nie rozpoznano stanu przerwanego przywracania kopii bezpieczeństwa zapisanego w pliku \"" +
+                      plikZn.string() + "\". Dane programu nie zostały zmienione.");
+        return true;
+    }
     PULAZBIOROW().zamknijWszystkie();
     const std::string kopia =
         zn->kopia.empty() ? std::string() : "\r\n\r\nKopia danych sprzed przywracania: " + zn->kopia + ".";

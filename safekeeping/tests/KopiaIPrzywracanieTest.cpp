@@ -565,3 +565,25 @@ TEST_F(Kopia, TheRestoreWindowIsModalListsArchivesByTimeAndTakesAWholePath)
     EXPECT_EQ(plik->text(), dzienna);
     zamknij(b);
 }
+
+TEST_F(Kopia, ARestoreMarkerNamingOtherFoldersMovesAndRemovesNothing)
+{
+    daneFirmy();
+    const auto przed = zawartoscFolderu(korzen);
+    const fs::path obcy = program / "Pendrive";
+    zapisz(obcy / "wazne.txt", "ważne");
+    for (const std::string& stan :
+         {"etap=porzadki\nnowe=" + obcy.string() + "\nstare=" + obcy.string() + "\n",
+          "etap=wyprowadzanie\nnowe=" + (program / ".Dane.przywracanie-1").string() + "\nstare=" + obcy.string() + "\n",
+          "etap=wprowadzanie\nnowe=" + (program / ".Dane.przywracanie-1/../Pendrive").string() +
+              "\nstare=" + (program / ".Dane.poprzednie-1").string() + "\n"}) {
+        SCOPED_TRACE(stan);
+        zapisz(BackDown::plikZnacznika(korzen), "[Przywracanie]\n" + stan);
+        Rozmowy rozmowy;
+        EXPECT_TRUE(BackDown::dokonczPrzerwane());
+        ASSERT_EQ(rozmowy.niepowodzenia().size(), 1u);
+        EXPECT_EQ(rozmowy.niepowodzenia()[0].rfind("Nie rozpoznano stanu przerwanego przywracania", 0), 0u);
+        EXPECT_EQ(czytaj(obcy / "wazne.txt"), "ważne");
+        EXPECT_EQ(zawartoscFolderu(korzen), przed);
+    }
+}
