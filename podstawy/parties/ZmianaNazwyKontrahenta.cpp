@@ -353,9 +353,12 @@ std::optional<std::string> zHex(const std::string& t)
     return w;
 }
 
+// Empty without a data root: no journal is then written or looked for (never in the working folder).
 std::filesystem::path sciezkaDziennika()
 {
-    return sciezkaZ(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst() + "ZmianaNazwyKontrahenta.jrn");
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.empty()) return {};
+    return sciezkaZ(korzen + "ZmianaNazwyKontrahenta.jrn");
 }
 
 void zapiszDziennik(const Dziennik& d)
@@ -371,6 +374,7 @@ void zapiszDziennik(const Dziennik& d)
         t += "\n";
     }
     const auto plik = sciezkaDziennika();
+    if (plik.empty()) return;
     const auto nowy = std::filesystem::path(plik.string() + ".nowy");
     {
         std::ofstream f(nowy, std::ios::binary | std::ios::trunc);
@@ -383,6 +387,7 @@ void zapiszDziennik(const Dziennik& d)
 
 std::optional<Dziennik> czytajDziennik()
 {
+    if (sciezkaDziennika().empty()) return std::nullopt;
     std::ifstream f(sciezkaDziennika(), std::ios::binary);
     if (!f) return std::nullopt;
     Dziennik d;
@@ -423,7 +428,7 @@ std::optional<Dziennik> czytajDziennik()
 void usunDziennik()
 {
     std::error_code e;
-    std::filesystem::remove(sciezkaDziennika(), e);
+    if (!sciezkaDziennika().empty()) std::filesystem::remove(sciezkaDziennika(), e);
 }
 
 // After each table (of a year) the journal loses it.
@@ -459,7 +464,7 @@ void Kontrahent::ustawPunktKontrolnyZmianyNazwy(std::function<void()> punkt)
 bool Kontrahent::dokonczPrzerwanaZmianeNazwy()
 {
     std::error_code e;
-    if (!std::filesystem::exists(sciezkaDziennika(), e)) return false;
+    if (sciezkaDziennika().empty() || !std::filesystem::exists(sciezkaDziennika(), e)) return false;
     const auto odczytany = czytajDziennik();
     if (!odczytany) {
         NIEPOWODZENIE("Nie można odczytać dziennika przerwanej zmiany nazwy skróconej kontrahenta (plik \"" +
