@@ -172,6 +172,7 @@ void Indeksowanie::Start(bool lPelne)
                 {"UzupelnianieStawekZa1Km", &Indeksowanie::UzupelnianieStawekZa1Km},
                 {"UzupelnianieSkaliPodatkowej", &Indeksowanie::UzupelnianieSkaliPodatkowej},
                 {"UzupelnianieUIDZaplat", &Indeksowanie::UzupelnianieUIDZaplat},
+                {"UzupelnianieSlownikaKrajow", &Indeksowanie::UzupelnianieSlownikaKrajow},
             };
             for (const auto& [nazwa, krok] : uzupelnienia) {
                 if (Diagnostyka::wlaczona()) Diagnostyka::trace(std::string("* ") + nazwa);

@@ -57,6 +57,8 @@ public:
     void UzupelnianieStawekZa1Km();
     void UzupelnianieSkaliPodatkowej();
     void UzupelnianieUIDZaplat();
+    // The country dictionary KRAJ: the catalogue's countries that the table lacks (by ALPHA3).
+    void UzupelnianieSlownikaKrajow();
 
     // Removal of index and leftover files.
     void UsuwaniePlikowIndeksowych();

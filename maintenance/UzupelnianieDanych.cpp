@@ -12,6 +12,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <exception>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -139,6 +140,7 @@ void Indeksowanie::UzupelnienieDanych()
         {"UzupelnianieStawekZa1Km", &Indeksowanie::UzupelnianieStawekZa1Km},
         {"UzupelnianieSkaliPodatkowej", &Indeksowanie::UzupelnianieSkaliPodatkowej},
         {"UzupelnianieUIDZaplat", &Indeksowanie::UzupelnianieUIDZaplat},
+        {"UzupelnianieSlownikaKrajow", &Indeksowanie::UzupelnianieSlownikaKrajow},
     };
     for (const auto& [nazwa, krok] : uzupelnienia) {
         if (Diagnostyka::wlaczona()) Diagnostyka::trace(std::string("* ") + nazwa);
@@ -171,6 +173,34 @@ void Indeksowanie::UzupelnianieUIDZaplat()
     SladKroku slad("Indeksowanie:UzupelnianieUIDZaplat()");
     UstawOpis("Uzupełnianie identyfikatorów zapłat");
     Zaplata().uzupelnijUID();
+}
+
+void Indeksowanie::UzupelnianieSlownikaKrajow()
+{
+    SladKroku slad("Indeksowanie:UzupelnianieSlownikaKrajow()");
+    ZachowanieObszaru obszar;
+    UstawOpis("Uzupełnianie słownika krajów");
+    if (OTWORZZBIOR("KRAJ", Wartosc(), false) == -1) return;
+    try {
+        ObszarRoboczy& tabela = biezacyObszar();
+        tabela.ustawPorzadek(nullptr);
+        // The codes the table holds, read once: a country of the catalogue is appended only
+        // when missing, and a row the user changed stays as it is.
+        std::set<std::string> kody;
+        for (tabela.naPoczatek(); !tabela.eof(); tabela.pomin())
+            kody.insert(tabela.pole("ALPHA3").jakoTekst());
+        const Wartosc wbudowane = XDLDATA("KRAJ");
+        for (const Wartosc& wiersz : *wbudowane.tablica()) {
+            const std::string kod = wymaganaPara(wiersz, "ALPHA3").jakoTekst();
+            if (kody.count(kod) || !RECAPPEND(true)) continue;
+            zapiszPary(tabela, wiersz);
+            RECUNLOCK();
+            kody.insert(kod);
+        }
+    } catch (const std::exception& blad) {
+        Diagnostyka::raportujBlad(blad);
+    }
+    ZAMKNIJZBIOR(true);
 }
 
 } // namespace jx

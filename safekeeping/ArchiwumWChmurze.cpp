@@ -105,6 +105,14 @@ std::string wyborDanychLokalnych(const std::string& kopia)
     return OknoDanychLokalnych::pokaz(opis);
 }
 
+constexpr const char* kBezLogowania =
+    "Nie zalogowano się do portalu, więc nie można pobrać danych firmy z archiwum w chmurze. Program zostanie "
+    "zamknięty.";
+constexpr const char* kBezPrzyczyny =
+    "Nie udało się pobrać danych firmy z archiwum w chmurze: portal nie podał przyczyny. Program zostanie zamknięty.";
+constexpr const char* kBezDanych =
+    "Nie wybrano danych firmy do pracy z archiwum w chmurze. Program zostanie zamknięty.";
+
 // The portal holds no archive yet: the welcome window decides.
 void pierwszyStart()
 {
@@ -116,6 +124,7 @@ void pierwszyStart()
         if (const ObiektPtr o = r.istnieje("BackDown") ? r.utworz("BackDown") : nullptr) {
             o->ustaw("lPytajCzyPrzedPrzywroceniemUtworzycKopie", false);
             o->ustaw("bAnuluj", blokZ([](Argumenty) {
+                         NIEPOWODZENIE(std::string(kBezDanych));
                          APPQUIT(1);
                          return Wartosc();
                      }));
@@ -123,6 +132,7 @@ void pierwszyStart()
         }
         pobrane_ = true;
     } else if (wynik == 3) {
+        NIEPOWODZENIE(std::string(kBezDanych));
         APPQUIT(1);
     }
 }
@@ -138,7 +148,9 @@ void ArchiwumWChmurze::checkOut()
     const std::string kopia = kopiaRobocza();
     if (kopiaZajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
     if (const auto o = opcje()) o->wczytaj();
+    // Every way out with an error code tells the user why.
     if (!PortalLogowanie::jestZalogowany()) {
+        NIEPOWODZENIE(std::string(kBezLogowania));
         APPQUIT(1);
         return;
     }
@@ -181,6 +193,8 @@ void ArchiwumWChmurze::checkOut()
         NIEPOWODZENIE("Niespodziewany rezultat");
     } else if (!powod.empty()) {
         NIEPOWODZENIE("Niespodziewany rezultat +" + powod);
+    } else {
+        NIEPOWODZENIE(std::string(kBezPrzyczyny));
     }
     APPQUIT(1);
 }

@@ -232,6 +232,15 @@ std::string AutomatycznaArchiwizacja::archiwumDzienne()
     return cel.string();
 }
 
+std::string AutomatycznaArchiwizacja::archiwumPrzedPrzywroceniem()
+{
+    const auto f = formaty();
+    const fs::path cel =
+        wolnaNazwa((folder(FOLDER_PRZED_PRZYWROCENIEM) / (nazwaDzienna(teraz()) + "." + f.front())).string());
+    spakuj(cel, "Archiwum programu " + nazwaProgramu(), true, f.front());
+    return cel.string();
+}
+
 void AutomatycznaArchiwizacja::wykonaj(bool lDzienneZawsze, int nMiesieczne)
 {
     const QDateTime chwila = teraz();

@@ -22,6 +22,10 @@ public:
 
     // A daily archive of the data root made now, whatever the options; its path. Throws.
     static std::string archiwumDzienne();
+    // The copy of the data root that a restore keeps before it replaces the data: packed as a
+    // daily archive, in a folder of its own that the rotation never prunes; its path. Throws.
+    static std::string archiwumPrzedPrzywroceniem();
+    static constexpr const char* FOLDER_PRZED_PRZYWROCENIEM = "Przed przywróceniem";
 
     // The description record packed into every archive (the restore tells a daily archive
     // by it) and its reading back.

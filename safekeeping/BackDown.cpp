@@ -10,7 +10,9 @@
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
 #include "Pliki.h"
+#include "PowodBledu.h"
 #include "RejestrKlas.h"
+#include "Tekst.h"
 #include "Zdarzenia.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
@@ -19,6 +21,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +30,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <optional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -69,6 +75,8 @@ struct Przeniesienie {
     fs::path skad, dokad;
 };
 
+void punkt(const std::string& nazwa);
+
 // Every entry of the folder moves to `dokad` except the kept files; a folder holding kept
 // files stays and is gone through in turn.
 void wyprowadz(const fs::path& skad, const fs::path& dokad, const std::vector<std::string>& maski,
@@ -90,6 +98,7 @@ void wyprowadz(const fs::path& skad, const fs::path& dokad, const std::vector<st
         }
         fs::rename(p, cel);
         dziennik.push_back({p, cel});
+        punkt("wyprowadz");
     }
 }
 
@@ -110,6 +119,7 @@ void wprowadz(const fs::path& skad, const fs::path& dokad, bool gora, std::vecto
         }
         fs::rename(p, cel);
         dziennik.push_back({p, cel});
+        punkt("wprowadz");
     }
 }
 
@@ -149,6 +159,103 @@ fs::path sciezkaKorzenia(std::string k)
 std::string znacznik()
 {
     return QDateTime::currentDateTime().toString("yyyyMMddHHmmsszzz").toStdString();
+}
+
+std::function<void(const std::string&)>& punktKontrolny()
+{
+    static std::function<void(const std::string&)> p;
+    return p;
+}
+
+void punkt(const std::string& nazwa)
+{
+    if (punktKontrolny()) punktKontrolny()(nazwa);
+}
+
+// ---- the marker of a restore in progress ----
+//
+// Written before the data root's content is moved aside and rewritten at each stage, always
+// whole (a new file renamed over the old one), so a start-up after a killed run finds the
+// stage it reached: "wyprowadzanie" (the current data are moving aside: they go back),
+// "wprowadzanie" (the archive's content is moving in: the move is completed), "porzadki"
+// (the swap is done: only the folders beside the data root are left to remove).
+
+struct Znacznik {
+    std::string etap;
+    fs::path nowe, stare;
+    std::string kopia; // the copy of the current data, empty when the data root was empty
+    std::vector<std::string> maski;
+};
+
+void zapiszZnacznik(const fs::path& plik, const Znacznik& z)
+{
+    std::string t = "[Przywracanie]\netap=" + z.etap + "\nnowe=" + z.nowe.string() + "\nstare=" + z.stare.string() +
+                    "\nkopia=" + z.kopia + "\nmaski=";
+    for (std::size_t i = 0; i < z.maski.size(); ++i)
+        t += (i ? "|" : "") + z.maski[i];
+    t += "\n";
+    const fs::path tymczasowy = plik.string() + ".nowy";
+    {
+        std::ofstream f(tymczasowy, std::ios::binary | std::ios::trunc);
+        f << t;
+        f.flush();
+        if (!f) throw std::runtime_error("Nie można zapisać pliku " + tymczasowy.string() + ".");
+    }
+    fs::rename(tymczasowy, plik);
+}
+
+std::optional<Znacznik> czytajZnacznik(const fs::path& plik)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(plik, ec)) return std::nullopt;
+    std::istringstream f(czytaj(plik));
+    Znacznik z;
+    std::string linia;
+    while (std::getline(f, linia)) {
+        if (!linia.empty() && linia.back() == '\r') linia.pop_back();
+        const auto rowna = linia.find('=');
+        if (rowna == std::string::npos) continue;
+        const std::string klucz = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
+        if (klucz == "etap")
+            z.etap = wartosc;
+        else if (klucz == "nowe")
+            z.nowe = wartosc;
+        else if (klucz == "stare")
+            z.stare = wartosc;
+        else if (klucz == "kopia")
+            z.kopia = wartosc;
+        else if (klucz == "maski") {
+            std::istringstream m(wartosc);
+            for (std::string e; std::getline(m, e, '|');)
+                if (!e.empty()) z.maski.push_back(e);
+        }
+    }
+    return z;
+}
+
+// The entries moved aside go back into the data root; a folder both sides have is gone
+// through in turn. An entry the data root already has stays where it is (nothing is
+// overwritten); true when the folder moved aside is left without files.
+bool przywrocWyprowadzone(const fs::path& skad, const fs::path& dokad)
+{
+    bool wszystko = true;
+    std::error_code ec;
+    std::vector<fs::path> pozycje;
+    for (const auto& e : fs::directory_iterator(skad, ec))
+        pozycje.push_back(e.path());
+    for (const auto& p : pozycje) {
+        const fs::path cel = dokad / p.filename();
+        if (fs::exists(fs::symlink_status(cel, ec))) {
+            if (folder(p) && folder(cel))
+                wszystko = przywrocWyprowadzone(p, cel) && wszystko;
+            else
+                wszystko = false;
+            continue;
+        }
+        fs::rename(p, cel, ec);
+        if (ec) wszystko = false;
+    }
+    return wszystko;
 }
 
 } // namespace
@@ -218,7 +325,7 @@ int BackDown::najnowszyRok(const fs::path& korzen)
 std::vector<std::string> BackDown::dostepneArchiwa()
 {
     std::vector<std::pair<fs::file_time_type, std::string>> lista;
-    for (const char* rodzaj : {"Dzienne", "Miesięczne"}) {
+    for (const char* rodzaj : {"Dzienne", "Miesięczne", AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM}) {
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(KatalogiProgramu::archiwum(rodzaj), ec)) {
             const std::string n = e.path().filename().string();
@@ -236,18 +343,59 @@ std::vector<std::string> BackDown::dostepneArchiwa()
 bool BackDown::przygotowanieDoPrzywroceniaKopiiBezpieczenstwa()
 {
     // Data already in the data root are backed up first, whatever the end-of-work options
-    // say; a backup that fails stops the restore before anything is touched. An empty data
-    // root (a first start) has nothing to keep.
+    // say, into a copy the rotation of the daily archives never prunes; a backup that fails
+    // stops the restore before anything is touched. An empty data root (a first start) has
+    // nothing to keep.
+    kopiaBiezacych.clear();
     if (!saDane(sciezkaKorzenia(cKatalogArchiwizacji))) return true;
     try {
-        AutomatycznaArchiwizacja::archiwumDzienne();
+        kopiaBiezacych = AutomatycznaArchiwizacja::archiwumPrzedPrzywroceniem();
     } catch (const std::exception& e) {
         NIEPOWODZENIE("Nie udało się wykonać kopii bezpieczeństwa obecnych danych przed przywróceniem archiwum." +
-                      std::string("\r\n\r\n") + e.what() +
+                      std::string("\r\n\r\n") + powodPlikow(e) +
                       "\r\n\r\nPrzywracanie zostało przerwane, dane programu nie zostały zmienione.");
         return false;
     }
+    POWIADOMIENIE("Bieżące dane zapisano w pliku " + kopiaBiezacych + ".");
     return true;
+}
+
+bool BackDown::kopiaProgramu(const fs::path& rozpakowane, const std::string& archiwum)
+{
+    std::error_code ec;
+    const fs::path opis = rozpakowane / AutomatycznaArchiwizacja::PLIK_OPISU;
+    if (!fs::is_regular_file(fs::symlink_status(opis, ec))) return false;
+    const std::string tresc = czytaj(opis);
+    if (tresc.rfind("[AppBackFile]", 0) != 0) return false;
+    // A year folder holding the company's table.
+    for (const auto& e : fs::directory_iterator(rozpakowane, ec)) {
+        const std::string n = e.path().filename().string();
+        if (!folder(e.path()) || n.empty() || n.size() > 4 ||
+            !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::error_code ec2;
+        for (const auto& t : fs::directory_iterator(e.path(), ec2))
+            if (!folder(t.path()) && pasujeDoMaski(t.path().filename().string(), "FIRMA.DBF")) return true;
+    }
+    // A daily archive of this program folder (a data root without a year yet makes one too).
+    if (!AutomatycznaArchiwizacja::opisDzienny(tresc)) return false;
+    const fs::path katalog = fs::weakly_canonical(fs::path(archiwum).parent_path(), ec);
+    for (const char* rodzaj : {"Dzienne", AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM}) {
+        std::error_code ec2;
+        if (katalog == fs::weakly_canonical(KatalogiProgramu::archiwum(rodzaj), ec2)) return true;
+    }
+    return false;
+}
+
+fs::path BackDown::plikZnacznika(const fs::path& korzen)
+{
+    const fs::path k = sciezkaKorzenia(korzen.string());
+    return k.parent_path() / ("." + k.filename().string() + ".przywracanie");
+}
+
+void BackDown::ustawPunktKontrolny(std::function<void(const std::string&)> p)
+{
+    punktKontrolny() = std::move(p);
 }
 
 bool BackDown::przywroc(const std::string& archiwum)
@@ -255,26 +403,35 @@ bool BackDown::przywroc(const std::string& archiwum)
     if (!warunekKopii(cBlad)) return false;
     const fs::path korzen = sciezkaKorzenia(cKatalogArchiwizacji);
     const std::string nazwa = korzen.filename().string();
-    const fs::path nowe = korzen.parent_path() / ("." + nazwa + ".przywracanie-" + znacznik());
-    const fs::path stare = korzen.parent_path() / ("." + nazwa + ".poprzednie-" + znacznik());
+    const std::string chwila = znacznik();
+    const fs::path nowe = korzen.parent_path() / ("." + nazwa + ".przywracanie-" + chwila);
+    const fs::path stare = korzen.parent_path() / ("." + nazwa + ".poprzednie-" + chwila);
+    const fs::path plikZn = plikZnacznika(korzen);
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
 
     if (archiwum.empty() || !fs::is_regular_file(archiwum)) {
         NIEPOWODZENIE("Nie wskazano pliku archiwum do przywrócenia.");
         return false;
     }
+    std::error_code ec;
     try {
         // No table of this run stays open on a file that is about to be replaced.
         PULAZBIOROW().zamknijWszystkie();
         UNZIP(archiwum, nowe);
     } catch (const std::exception& e) {
-        NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa z pliku \"" + archiwum + "\".\r\n\r\n" + e.what() +
-                      niezmienione);
+        fs::remove_all(nowe, ec);
+        NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa z pliku \"" + archiwum + "\".\r\n\r\n" +
+                      powodPlikow(e) + niezmienione);
         return false;
     }
-    std::error_code ec;
+    // Any other archive would replace the company's data with whatever it holds.
+    if (!kopiaProgramu(nowe, archiwum)) {
+        fs::remove_all(nowe, ec);
+        NIEPOWODZENIE("Wybrany plik nie jest kopią bezpieczeństwa danych programu.");
+        return false;
+    }
     const fs::path opis = nowe / AutomatycznaArchiwizacja::PLIK_OPISU;
-    lDzienne = fs::exists(opis) && AutomatycznaArchiwizacja::opisDzienny(czytaj(opis));
+    lDzienne = AutomatycznaArchiwizacja::opisDzienny(czytaj(opis));
     fs::remove(opis, ec);
 
     if (!przygotowanieDoPrzywroceniaKopiiBezpieczenstwa()) {
@@ -287,28 +444,112 @@ bool BackDown::przywroc(const std::string& archiwum)
         for (const char* m : {"*.pdf", "*.jpg", "*.jpeg", "*.bmp"})
             maski.push_back(m);
 
+    Znacznik zn{"wyprowadzanie", nowe, stare, kopiaBiezacych, maski};
     std::vector<Przeniesienie> wyprowadzone;
     std::vector<Przeniesienie> wprowadzone;
     try {
+        zapiszZnacznik(plikZn, zn);
+        punkt("znacznik");
         fs::create_directory(stare);
         wyprowadz(korzen, stare, maski, wyprowadzone);
+        punkt("wyprowadzone");
+        zn.etap = "wprowadzanie";
+        zapiszZnacznik(plikZn, zn);
+        punkt("wprowadzanie");
         wprowadz(nowe, korzen, true, wprowadzone);
+        punkt("wprowadzone");
+        zn.etap = "porzadki";
+        zapiszZnacznik(plikZn, zn);
+        punkt("porzadki");
     } catch (const std::exception& e) {
         const bool cofniete = cofnij(wprowadzone) && cofnij(wyprowadzone);
         fs::remove_all(nowe, ec);
         if (cofniete) {
             fs::remove_all(stare, ec);
-            NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa: " + std::string(e.what()) + niezmienione);
+            fs::remove(plikZn, ec);
+            NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa: " + powodPlikow(e) + "." + niezmienione);
         } else {
-            NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa: " + std::string(e.what()) +
-                          "\r\n\r\nPoprzednie dane programu znajdują się w folderze \"" + stare.string() + "\".");
+            NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa: " + powodPlikow(e) +
+                          ".\r\n\r\nPoprzednie dane programu znajdują się w folderze \"" + stare.string() + "\".");
         }
         return false;
     }
     fs::remove_all(stare, ec);
     fs::remove_all(nowe, ec);
-    poZakonczeniu();
+    fs::remove(plikZn, ec);
     przywrocono_ = true;
+    // The user hears that the data are back before any window of the follow-up opens.
+    POWIADOMIENIE("Przywrócono dane z kopii bezpieczeństwa.");
+    poZakonczeniu();
+    return true;
+}
+
+bool BackDown::dokonczPrzerwane()
+{
+    const fs::path korzen = sciezkaKorzenia(tekstZmiennej("KatalogKorzenia"));
+    if (korzen.empty()) return false;
+    const fs::path plikZn = plikZnacznika(korzen);
+    const auto zn = czytajZnacznik(plikZn);
+    if (!zn) return false;
+    std::error_code ec;
+    // The marker is a file anyone may change: it moves or removes only the two folders that a
+    // restore of this data root makes beside it.
+    const std::string nazwa = "." + korzen.filename().string();
+    const auto obok = [&](const fs::path& p, const std::string& przedrostek) {
+        return p.parent_path() == korzen.parent_path() && p.filename().string().rfind(przedrostek, 0) == 0 &&
+               p.filename().string().size() > przedrostek.size() &&
+               p.filename().string().find_first_of("/\\") == std::string::npos;
+    };
+    if (!obok(zn->nowe, nazwa + ".przywracanie-") || !obok(zn->stare, nazwa + ".poprzednie-")) {
+        NIEPOWODZENIE("Nie rozpoznano stanu przerwanego przywracania kopii bezpieczeństwa zapisanego w pliku \"" +
+                      plikZn.string() + "\". Dane programu nie zostały zmienione.");
+        return true;
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    const std::string kopia =
+        zn->kopia.empty() ? std::string() : "\r\n\r\nKopia danych sprzed przywracania: " + zn->kopia + ".";
+    if (zn->etap == "wyprowadzanie") {
+        // The archive's content had not started to move in: the data moved aside go back.
+        const bool wszystko = !fs::exists(zn->stare, ec) || przywrocWyprowadzone(zn->stare, korzen);
+        if (wszystko) fs::remove_all(zn->stare, ec);
+        fs::remove_all(zn->nowe, ec);
+        fs::remove(plikZn, ec);
+        if (wszystko)
+            POWIADOMIENIE("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych z "
+                          "archiwum. Przywrócono poprzednie dane programu." +
+                          kopia);
+        else
+            NIEPOWODZENIE("Przywracanie kopii bezpieczeństwa zostało przerwane. Nie wszystkie poprzednie dane "
+                          "programu udało się przenieść z powrotem; pozostałe znajdują się w folderze \"" +
+                          zn->stare.string() + "\"." + kopia);
+        return true;
+    }
+    if (zn->etap == "wprowadzanie") {
+        // The current data were all aside and are kept in the copy: the move is completed.
+        try {
+            std::vector<Przeniesienie> dziennik;
+            if (fs::exists(zn->nowe, ec)) wprowadz(zn->nowe, korzen, true, dziennik);
+        } catch (const std::exception& e) {
+            NIEPOWODZENIE("Nie można dokończyć przerwanego przywracania kopii bezpieczeństwa: " + powodPlikow(e) +
+                          ".\r\n\r\nDane z archiwum znajdują się w folderze \"" + zn->nowe.string() +
+                          "\", poprzednie dane w folderze \"" + zn->stare.string() + "\"." + kopia);
+            return true;
+        }
+    }
+    // "porzadki" (and a completed move): only the folders beside the data root are left.
+    if (zn->etap == "wprowadzanie" || zn->etap == "porzadki") {
+        fs::remove_all(zn->stare, ec);
+        fs::remove_all(zn->nowe, ec);
+        fs::remove(plikZn, ec);
+        if (const auto o = opcje()) o->wczytaj();
+        POWIADOMIENIE("Dokończono przerwane przywracanie kopii bezpieczeństwa: dane programu pochodzą z "
+                      "przywróconego archiwum." +
+                      kopia);
+        return true;
+    }
+    // A marker this program did not write is left for the user to look at.
+    NIEPOWODZENIE("Nie rozpoznano stanu przerwanego przywracania kopii bezpieczeństwa zapisanego w pliku \"" +
+                  plikZn.string() + "\". Dane programu nie zostały zmienione.");
     return true;
 }
 
@@ -342,6 +583,24 @@ void BackDown::poZakonczeniu()
     WybierzTaFirme();
 }
 
+namespace {
+
+// How the window names an archive: its time and kind, so that the daily ones can be told apart.
+QString opisArchiwum(const std::string& sciezka)
+{
+    const QFileInfo plik(QString::fromStdString(sciezka));
+    const std::string rodzaj = fs::path(sciezka).parent_path().filename().string();
+    QString jakie = QStringLiteral("archiwum dzienne");
+    if (rodzaj == "Miesięczne")
+        jakie = QStringLiteral("archiwum miesięczne");
+    else if (rodzaj == AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM)
+        jakie = QStringLiteral("dane sprzed przywracania");
+    return plik.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral("  (") + jakie +
+           QStringLiteral(")");
+}
+
+} // namespace
+
 void BackDown::otworzOkno()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
@@ -349,18 +608,23 @@ void BackDown::otworzOkno()
     auto* okno = new QDialog;
     okno->setAttribute(Qt::WA_DeleteOnClose);
     okno->setWindowTitle(QString::fromUtf8(TYTUL));
+    // Nothing else of the program is used while a restore may replace its data.
+    okno->setWindowModality(Qt::ApplicationModal);
     auto* uklad = new QVBoxLayout(okno);
     uklad->addWidget(new QLabel(QStringLiteral("Archiwa automatyczne:"), okno));
     auto* lista = new QListWidget(okno);
     lista->setObjectName("archiwa");
-    for (const auto& a : dostepneArchiwa())
-        lista->addItem(QString::fromStdString(a));
+    for (const auto& a : dostepneArchiwa()) {
+        auto* pozycja = new QListWidgetItem(opisArchiwum(a), lista);
+        pozycja->setData(Qt::UserRole, QString::fromStdString(a));
+        pozycja->setToolTip(QString::fromStdString(a));
+    }
     uklad->addWidget(lista);
     uklad->addWidget(new QLabel(QStringLiteral("Plik archiwum:"), okno));
     auto* wiersz = new QHBoxLayout;
+    // Empty until an archive is chosen from the list or the file dialog, or typed whole.
     auto* plik = new QLineEdit(okno);
     plik->setObjectName("plik");
-    if (lista->count() > 0) plik->setText(lista->item(0)->text());
     auto* wybierz = new QPushButton(QStringLiteral("Wybierz..."), okno);
     wiersz->addWidget(plik);
     wiersz->addWidget(wybierz);
@@ -369,9 +633,13 @@ void BackDown::otworzOkno()
     auto* anuluj = new QPushButton(QStringLiteral("Anuluj"), okno);
     uklad->addWidget(przywroc);
     uklad->addWidget(anuluj);
+    // The title is shown whole.
+    okno->setMinimumWidth(std::max(480, okno->fontMetrics().horizontalAdvance(okno->windowTitle()) + 160));
 
     const auto ja = std::static_pointer_cast<BackDown>(shared_from_this());
-    QObject::connect(lista, &QListWidget::currentTextChanged, plik, &QLineEdit::setText);
+    QObject::connect(lista, &QListWidget::currentItemChanged, plik, [plik](QListWidgetItem* p) {
+        if (p) plik->setText(p->data(Qt::UserRole).toString());
+    });
     QObject::connect(wybierz, &QPushButton::clicked, okno, [okno, plik] {
         const QString f = QFileDialog::getOpenFileName(okno, QStringLiteral("Plik archiwum"), plik->text(),
                                                        QStringLiteral("Archiwa (*.zip *.7z)"));
@@ -384,9 +652,12 @@ void BackDown::otworzOkno()
         delete zakonczone;
     });
     QObject::connect(przywroc, &QPushButton::clicked, okno, [ja, okno, plik, zakonczone] {
-        if (!ja->przywroc(plik->text().toStdString())) return;
+        // One restore at a time: the window takes no second press while one works.
+        okno->setEnabled(false);
+        const bool wykonane = ja->przywroc(ALLTRIM(plik->text().toStdString()));
+        okno->setEnabled(true);
+        if (!wykonane) return;
         *zakonczone = true;
-        POWIADOMIENIE("Przywrócono dane z kopii bezpieczeństwa.");
         okno->close();
     });
     QObject::connect(anuluj, &QPushButton::clicked, okno, &QWidget::close);

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,21 @@ public:
     // The user cancels: bAnuluj is evaluated.
     void anuluj();
 
-    // The automatic archives the window offers, newest first.
+    // The automatic archives the window offers, newest first (the daily ones, the monthly
+    // ones and the copies kept before a restore).
     static std::vector<std::string> dostepneArchiwa();
+    // Whether the unpacked archive is a backup of this program's data: its description record
+    // and a year folder with the company's table, or a daily archive of this program folder.
+    static bool kopiaProgramu(const std::filesystem::path& rozpakowane, const std::string& archiwum);
+
+    // A restore cut short (the program ended between moving the data aside and the end of the
+    // move) is undone, or completed when the archive's content was being moved in; the user
+    // is told which. Called at start-up once the data root is this run's; true when one was found.
+    static bool dokonczPrzerwane();
+    // The marker of a restore in progress, beside the data root.
+    static std::filesystem::path plikZnacznika(const std::filesystem::path& korzen);
+    // Tests stop the swap at a named step (by throwing from the hook), as a killed run would.
+    static void ustawPunktKontrolny(std::function<void(const std::string&)> punkt);
     // The newest year folder of a data root (1990 on), 0 when it holds none.
     static int najnowszyRok(const std::filesystem::path& korzen);
 
@@ -56,7 +70,8 @@ public:
     bool lSQL = true;
     bool lPytajCzyPrzedPrzywroceniemUtworzycKopie = true;
     Wartosc bAnuluj;
-    bool lDzienne = false; // oAppBackFile:lDzienne of the chosen archive
+    bool lDzienne = false;      // oAppBackFile:lDzienne of the chosen archive
+    std::string kopiaBiezacych; // the copy of the data kept before the restore; empty when none
 
 private:
     void otworzOkno();

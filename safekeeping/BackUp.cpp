@@ -1,5 +1,7 @@
 #include "BackUp.h"
 
+#include "PowodBledu.h"
+
 #include "AutomatycznaArchiwizacja.h"
 #include "KatalogiProgramu.h"
 #include "Komunikaty.h"
@@ -198,7 +200,7 @@ void BackUp::otworzOkno()
             plik = ja->wykonajKopie(katalog->text().toStdString(), format->currentText().toStdString());
         } catch (const std::exception& e) {
             NIEPOWODZENIE("Wystąpił problem w trakcie tworzenia kopii bezpieczeństwa. Kopia nie została utworzona." +
-                          std::string("\r\n\r\n") + e.what());
+                          std::string("\r\n\r\n") + powodPlikow(e));
             return;
         }
         if (plik.empty()) return;

@@ -1,12 +1,52 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Jx with its tests and runs every test.
+#   bash scripts/test.sh               the whole suite in build/
+#   bash scripts/test.sh --sanitizery  then also the test programs of outside/ and podstawy/
+#                                      built with AddressSanitizer and UndefinedBehaviorSanitizer
+#                                      in build-asan/ (CI runs this); a sanitizer report fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+sanitizery=0
+for a in "$@"; do
+  case "$a" in
+    --sanitizery) sanitizery=1 ;;
+    *) echo "użycie: $0 [--sanitizery]" >&2; exit 2 ;;
+  esac
+done
 bash scripts/build.sh
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # ctest starts and stops the PostgreSQL test server as a fixture; whatever way the run ends
 # (an interrupted ctest skips the fixture's stop), the server is stopped and its folder removed.
 KORZEN="$(pwd)"
-trap 'bash "$KORZEN/scripts/sql-testowy.sh" stop "$KORZEN/build/sql-testowy.env"' EXIT INT TERM
-cd build
-ctest --output-on-failure -j "$(nproc)"
+trap 'bash "$KORZEN/scripts/sql-testowy.sh" stop "$KORZEN/build/sql-testowy.env";
+      bash "$KORZEN/scripts/sql-testowy.sh" stop "$KORZEN/build-asan/sql-testowy.env"' EXIT INT TERM
+(cd build && ctest --output-on-failure -j "$(nproc)")
+
+[ "$sanitizery" -eq 1 ] || exit 0
+
+# The sanitizer run: only the test programs whose folder is under outside/ or podstawy/ (the
+# runtime, the database layer and the library, where files, texts and numbers from outside
+# are parsed) are built and run; the window modules and the whole-program tests above them
+# would double CI's time for little more. ctest adds the SQL server's fixture by itself.
+# -O1 -g1: what the sanitizers advise (readable stacks, line numbers) at about a third less
+# compile time than -O2 -g.
+if [ ! -f build-asan/build.ninja ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJX_SANITIZE=ON -DJX_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+fi
+mapfile -t programy < <(cd build-asan && ctest --show-only=json-v1 | python3 -c '
+import json, os, sys
+kor = os.path.realpath(".")
+for t in json.load(sys.stdin)["tests"]:
+    folder = next((p["value"] for p in t.get("properties", []) if p["name"] == "WORKING_DIRECTORY"), "")
+    rel = os.path.relpath(os.path.realpath(folder), kor) if folder else ""
+    if rel.split(os.sep)[0] in ("outside", "podstawy") and t["name"].endswith("_testy"):
+        print(t["name"])
+')
+[ "${#programy[@]}" -gt 0 ] || { echo "Brak programów testowych do uruchomienia z sanitizerami." >&2; exit 1; }
+cmake --build build-asan -j "$(nproc)" --target "${programy[@]}"
+# A report stops the program with a non-zero code, which fails its test; leaks count too.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+wzorzec="^($(IFS='|'; echo "${programy[*]}"))\$"
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" -R "$wzorzec")

@@ -25,6 +25,7 @@
 #include "Rozliczenie.h"
 #include "Przebieg.h"
 #include "PrzebiegGlowny.h"
+#include "PrzerwanePrace.h"
 #include "Sasiedzi.h"
 #include "Siec.h"
 #include "SkrotyKlawiszowe.h"
@@ -133,6 +134,7 @@ void MAIN(const std::vector<std::string>& argumenty)
     krok("INICJALIZACJA");
     INICJALIZACJA(app->argument(1), app->argument(2));
     if (trwaZakonczenie()) return;
+    dokonczPrzerwanePrzywracanie();
     app->SprawdzZgodnoscWersji();
     if (diagnostykaWlaczona()) {
         trace(std::string("Qt ") + qVersion());
@@ -146,6 +148,7 @@ void MAIN(const std::vector<std::string>& argumenty)
     if (!startySpecjalne()) return;
     if (!wybierzRokNaStarcie()) return;
     testSql();
+    dokonczPrzerwanaZmianeNazwy();
 
     // The loop closes the loading window once the main window and its company are there.
     krok("glowna petla");

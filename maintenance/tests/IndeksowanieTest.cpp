@@ -116,6 +116,7 @@ TEST_F(IndeksowanieTest, EachKindOfRunTakesItsStepsInOrder)
         "* UzupelnianieStawekZa1Km", "+ Indeksowanie:UzupelnianieStawekZa1Km()",
         "* UzupelnianieSkaliPodatkowej", "+ Indeksowanie:UzupelnianieSkaliPodatkowej()",
         "* UzupelnianieUIDZaplat", "+ Indeksowanie:UzupelnianieUIDZaplat()",
+        "* UzupelnianieSlownikaKrajow", "+ Indeksowanie:UzupelnianieSlownikaKrajow()",
     };
     auto pelny = [&](bool archiwum) {
         std::vector<std::string> k = {
@@ -128,7 +129,7 @@ TEST_F(IndeksowanieTest, EachKindOfRunTakesItsStepsInOrder)
             "+ Indeksowanie:TworzeniePlikowIndeksowych()",
             "+ Indeksowanie:UzupelnienieDanych()",
         };
-        // The completion step runs the five completions itself, then the SQL fix-ups.
+        // The completion step runs the six completions itself, then the SQL fix-ups.
         k.insert(k.end(), pojedynczeUzupelnienia.begin(), pojedynczeUzupelnienia.end());
         k.push_back("* UzupelnianieSQL");
         if (archiwum) k.push_back("+ Indeksowanie:AutomatycznaArchiwizacja()");

@@ -6,6 +6,7 @@
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "SkryptowanyRozmowca.h"
+#include "Tekst.h"
 #include "WarstwaBazy.h"
 #include "Zaplata.h"
 #include "Zbiory.h"
@@ -643,4 +644,24 @@ TEST_F(Uzupelnianie, SqlFixUpsAreSentOnlyToAConfiguredServerAndStopAtTheFirstErr
         fs::remove_all(korzen / "Tabele");
         ustawWarstweBazy(nullptr);
     }
+}
+
+TEST_F(Uzupelnianie, TheCountryDictionaryGetsTheCountriesItLacksAndKeepsTheUsersRows)
+{
+    // An older dictionary: one country of the catalogue, named by the user in their own way.
+    tabela("KRAJ", {{{"ALPHA3", Wartosc("CHE")}, {"KRAJ", Wartosc("CH")}, {"NAZWA", Wartosc("Helwecja")}}});
+    run()->UzupelnianieSlownikaKrajow();
+    const auto kraje = wiersze("KRAJ", {"ALPHA3", "KRAJ", "NAZWA"});
+    ASSERT_EQ(kraje.size(), 249u);
+    std::map<std::string, std::pair<std::string, std::string>> wedlugKodu;
+    for (const Pola& w : kraje)
+        wedlugKodu[w.at("ALPHA3").jakoTekst()] = {w.at("KRAJ").jakoTekst(), RTRIM(w.at("NAZWA").jakoTekst())};
+    EXPECT_EQ(wedlugKodu.size(), 249u);
+    EXPECT_EQ(wedlugKodu["CHE"], std::make_pair(std::string("CH"), std::string("Helwecja")));
+    EXPECT_EQ(wedlugKodu["USA"], std::make_pair(std::string("US"), std::string("Stany Zjednoczone")));
+    EXPECT_EQ(wedlugKodu["GRC"], std::make_pair(std::string("EL"), std::string("Grecja")));
+    EXPECT_EQ(wedlugKodu["POL"], std::make_pair(std::string("  "), std::string("Polska")));
+    // A second run has nothing to add.
+    run()->UzupelnianieSlownikaKrajow();
+    EXPECT_EQ(wiersze("KRAJ", {"ALPHA3"}).size(), 249u);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -25,10 +26,33 @@ struct ZamknijOdczyt {
 using Zapis = std::unique_ptr<archive, ZamknijZapis>;
 using Odczyt = std::unique_ptr<archive, ZamknijOdczyt>;
 
+// The archive library speaks English: its reason is quoted as its own detail.
 std::string blad(archive* a)
 {
     const char* t = archive_error_string(a);
-    return t != nullptr ? std::string(t) : std::string("nieznany błąd");
+    return t != nullptr ? "„" + std::string(t) + "” (komunikat biblioteki archiwów)" : std::string("nieznany błąd");
+}
+
+// A reason of the system in Polish words.
+std::string powodSystemu(const std::error_code& e)
+{
+    switch (e.value()) {
+    case ENOSPC:
+        return "brak miejsca na dysku";
+    case EACCES:
+    case EPERM:
+        return "brak uprawnień";
+    case ENOENT:
+        return "plik lub folder nie istnieje";
+    case EROFS:
+        return "dysk jest tylko do odczytu";
+    case EEXIST:
+        return "plik o tej nazwie już istnieje";
+    case ENOTDIR:
+        return "część ścieżki nie jest folderem";
+    default:
+        return "błąd systemu nr " + std::to_string(e.value());
+    }
 }
 
 [[noreturn]] void rzuc(const std::string& tekst)
@@ -199,7 +223,7 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
             for (auto it = fs::recursive_directory_iterator(katalog, fs::directory_options::none, ec);
                  !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
                 pozycje.push_back(it->path());
-            if (ec) rzuc("Nie można odczytać folderu " + katalog.string() + ": " + ec.message());
+            if (ec) rzuc("Nie można odczytać folderu " + katalog.string() + ": " + powodSystemu(ec));
             std::sort(pozycje.begin(), pozycje.end());
             for (const auto& p : pozycje) {
                 const std::string nazwa = fs::relative(p, katalog).generic_string();
@@ -215,7 +239,7 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
         }
         TESTZIP(tymczasowy);
         fs::rename(tymczasowy, archiwum, ec);
-        if (ec) rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + ec.message());
+        if (ec) rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + powodSystemu(ec));
     } catch (...) {
         fs::remove(tymczasowy, ec);
         throw;
@@ -233,14 +257,14 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
 {
     std::error_code ec;
     if (!fs::create_directory(katalog, ec) || ec)
-        rzuc("Nie można utworzyć folderu " + katalog.string() + (ec ? ": " + ec.message() : std::string()));
+        rzuc("Nie można utworzyć folderu " + katalog.string() + (ec ? ": " + powodSystemu(ec) : std::string()));
     try {
         przejdz(archiwum, [&](archive* a, const std::string& nazwa, bool folder) {
             const fs::path cel = katalog / nazwa;
             std::error_code e;
             if (folder) {
                 fs::create_directories(cel, e);
-                if (e) rzuc("Nie można utworzyć folderu " + cel.string() + ": " + e.message());
+                if (e) rzuc("Nie można utworzyć folderu " + cel.string() + ": " + powodSystemu(e));
                 return;
             }
             fs::create_directories(cel.parent_path(), e);

@@ -144,10 +144,14 @@ std::string KodKraju::kod(const std::string& cKraj)
         }
     if (t == "REPUBLIKA CZESKA" || t == "CZECHY") return "CZ";
     if (t == "HOLANDIA (NIDERLANDY)" || t == "NIDERLANDY") return "NL";
-    if (pusty(wynik))
+    if (pusty(wynik)) {
+        // The owner is held for the loop: a range-for over *slownik() would walk a vector
+        // freed with the temporary pointer (it may be the only owner).
+        const auto s = slownik();
         // Every matching record sets the code, so the last one wins.
-        for (const KrajRekord& r : *slownik())
+        for (const KrajRekord& r : *s)
             if (pasuje(r, t)) wynik = r.KRAJ;
+    }
     return wynik;
 }
 
@@ -204,9 +208,11 @@ std::string KodKraju::Alpha3Nazwa(const std::string& alpha3)
     if (pusty(alpha3)) return {};
     if (ALLTRIM(alpha3) == "POL") return "Polska";
     const std::string a = FILL(ALLTRIM(alpha3), 3);
-    if (LEN(a) == 3)
-        for (const KrajRekord& r : *slownik())
+    if (LEN(a) == 3) {
+        const auto s = slownik();
+        for (const KrajRekord& r : *s)
             if (!pusty(r.ALPHA3) && r.ALPHA3 == a) return r.NAZWA;
+    }
     return a;
 }
 
@@ -217,7 +223,8 @@ std::string KodKraju::NormalizujNazweKraju(const std::string& nazwa)
     if (t == "PL" || t == "POLSKA" || t == "POLAND") return "Polska";
     if (t == "CZECHY") return "Republika Czeska";
     if (t == "HOLANDIA (NIDERLANDY)" || t == "NIDERLANDY") return "Holandia";
-    for (const KrajRekord& r : *slownik())
+    const auto s = slownik();
+    for (const KrajRekord& r : *s)
         if (pasuje(r, t)) return r.NAZWA;
     return t;
 }

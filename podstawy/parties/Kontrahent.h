@@ -138,6 +138,16 @@ public:
     // are refused. forma decides each table's storage (formaTabeli when empty).
     static bool zmienNaSpecjalnego(const std::string& stary, const std::string& nowy, bool wyczysc, bool postep = true,
                                    const WyborFormy& forma = {});
+    // The rename keeps a journal in the data root (the names, the register's copies and the
+    // tables and years left) from before its first row to its end; a rename cut short (the
+    // program killed) is finished from it here, with a message. Called at start-up and before
+    // a new rename; true when one was found.
+    static bool dokonczPrzerwanaZmianeNazwy();
+    // The journal's file.
+    static std::string plikDziennikaZmianyNazwy();
+    // Tests stop the rename at its n-th written row or finished table (by throwing from the
+    // hook), as a killed run would.
+    static void ustawPunktKontrolnyZmianyNazwy(std::function<void()> punkt);
 
     // ---- tax flags and further parties of warehouse documents ----
     // False for courts and public prosecutors, whose VAT status is not verified.

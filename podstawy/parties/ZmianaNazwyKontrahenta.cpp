@@ -26,8 +26,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace jx::podstawy {
 
@@ -53,6 +55,17 @@ struct Zmiana {
     bool wyczysc = false;
     std::map<std::string, Wartosc> kartoteka; // the register row's copies
 };
+
+std::function<void()>& hakPunktu()
+{
+    static std::function<void()> h;
+    return h;
+}
+
+void punktKontrolny()
+{
+    if (hakPunktu()) hakPunktu()();
+}
 
 // ---- one row ----
 
@@ -107,6 +120,7 @@ bool przepiszWiersze(const std::vector<std::uint32_t>& rekordy, const Pasuje& pa
         o.idzDo(r);
         o.ustawPole("NAZWA_SKR", Wartosc(z.nowy));
         if (!tylkoNazwa) obsluzKopie(o, z);
+        punktKontrolny();
     }
     RECUNLOCK();
     zmienione = doZmiany.size();
@@ -182,9 +196,11 @@ std::filesystem::path plikRoku(const std::string& tabela, int rok)
 struct Przebieg {
     Zmiana zmiana;
     std::vector<int> lata;
-    std::vector<std::string> zmienione;    // where rows now carry the new name
-    std::vector<std::string> niezmienione; // what the stop left with the old name
-    std::string zablokowana;               // where the lock was refused
+    std::map<std::string, std::vector<int>> lataTabel;        // a finished journal's years left, per table
+    std::function<void(const std::string&, int)> poJednostce; // a table (of a year; 0: none) done
+    std::vector<std::string> zmienione;                       // where rows now carry the new name
+    std::vector<std::string> niezmienione;                    // what the stop left with the old name
+    std::string zablokowana;                                  // where the lock was refused
 };
 
 std::string etykieta(const std::string& tabela, std::optional<int> rok)
@@ -205,6 +221,7 @@ bool przetworzTabele(const std::string& tabela, Kontrahent::FormaTabeli forma, b
             return false;
         }
         if (ile > 0) p.zmienione.push_back(etykieta(tabela, rok));
+        if (p.poJednostce) p.poJednostce(tabela, rok.value_or(0));
         return true;
     };
     if (forma == F::Pojedyncza)
@@ -212,11 +229,16 @@ bool przetworzTabele(const std::string& tabela, Kontrahent::FormaTabeli forma, b
     // A table kept once has no years: on the server one query gives all its rows.
     if (forma == F::Sql && XDLISSINGLETABLE(tabela))
         return jednostka({}, [&](std::size_t& ile) { return przepiszZapytanie(tabela, p.zmiana, tylkoNazwa, ile); });
-    for (std::size_t i = 0; i < p.lata.size(); ++i) {
-        const int rok = p.lata[i];
+    const auto wpis = p.lataTabel.find(tabela);
+    const std::vector<int>& lata = wpis == p.lataTabel.end() ? p.lata : wpis->second;
+    for (std::size_t i = 0; i < lata.size(); ++i) {
+        const int rok = lata[i];
         const auto plik = plikRoku(tabela, rok);
         std::error_code blad;
-        if (!std::filesystem::exists(plik, blad)) continue;
+        if (!std::filesystem::exists(plik, blad)) {
+            if (p.poJednostce) p.poJednostce(tabela, rok);
+            continue;
+        }
         const bool dalej = jednostka(rok, [&](std::size_t& ile) {
             if (forma == F::PlikiRoczne) return przepiszPlik(plik.string(), p.zmiana, tylkoNazwa, ile);
             // The query layer reads the current year's rows (its file, or on the server the
@@ -225,9 +247,9 @@ bool przetworzTabele(const std::string& tabela, Kontrahent::FormaTabeli forma, b
             return przepiszZapytanie(tabela, p.zmiana, tylkoNazwa, ile);
         });
         if (!dalej) {
-            for (std::size_t j = i + 1; j < p.lata.size(); ++j)
-                if (std::filesystem::exists(plikRoku(tabela, p.lata[j]), blad))
-                    p.niezmienione.push_back(etykieta(tabela, p.lata[j]));
+            for (std::size_t j = i + 1; j < lata.size(); ++j)
+                if (std::filesystem::exists(plikRoku(tabela, lata[j]), blad))
+                    p.niezmienione.push_back(etykieta(tabela, lata[j]));
             return false;
         }
     }
@@ -289,7 +311,194 @@ bool czytajKartoteke(Zmiana& z)
     return true;
 }
 
+// ---- the journal of a rename ----
+//
+// Written whole (a new file renamed over the old one) before the first row and after each
+// table (of a year), so that a run killed anywhere leaves the names, the register's copies
+// and every table and year that may still hold the old name. A table done again changes
+// only the rows that still carry the old name.
+
+struct Dziennik {
+    std::string stary, nowy;
+    bool wyczysc = false;
+    std::map<std::string, Wartosc> kartoteka;
+    std::vector<std::pair<std::string, std::vector<int>>> tabele; // year 0: a table without years
+};
+
+std::string naHex(const std::string& t)
+{
+    static const char* cyfry = "0123456789abcdef";
+    std::string w;
+    for (unsigned char c : t) {
+        w += cyfry[c >> 4];
+        w += cyfry[c & 15];
+    }
+    return w;
+}
+
+std::optional<std::string> zHex(const std::string& t)
+{
+    if (t.size() % 2) return std::nullopt;
+    std::string w;
+    for (std::size_t i = 0; i < t.size(); i += 2) {
+        int c = 0;
+        for (std::size_t j = i; j < i + 2; ++j) {
+            const char z = t[j];
+            const int n = z >= '0' && z <= '9' ? z - '0' : z >= 'a' && z <= 'f' ? z - 'a' + 10 : -1;
+            if (n < 0) return std::nullopt;
+            c = c * 16 + n;
+        }
+        w += static_cast<char>(c);
+    }
+    return w;
+}
+
+// Empty without a data root: no journal is then written or looked for (never in the working folder).
+std::filesystem::path sciezkaDziennika()
+{
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.empty()) return {};
+    return sciezkaZ(korzen + "ZmianaNazwyKontrahenta.jrn");
+}
+
+void zapiszDziennik(const Dziennik& d)
+{
+    std::string t = "[ZmianaNazwyKontrahenta]\nstary=" + naHex(d.stary) + "\nnowy=" + naHex(d.nowy) +
+                    "\nwyczysc=" + (d.wyczysc ? "1" : "0") + "\n";
+    for (const auto& [kolumna, w] : d.kartoteka)
+        t += "kopia=" + kolumna + ":" + (w.jestNil() ? std::string("-") : naHex(w.jakoTekst())) + "\n";
+    for (const auto& [tabela, lata] : d.tabele) {
+        t += "tabela=" + tabela + ":";
+        for (std::size_t i = 0; i < lata.size(); ++i)
+            t += (i ? "," : "") + std::to_string(lata[i]);
+        t += "\n";
+    }
+    const auto plik = sciezkaDziennika();
+    if (plik.empty()) return;
+    const auto nowy = std::filesystem::path(plik.string() + ".nowy");
+    {
+        std::ofstream f(nowy, std::ios::binary | std::ios::trunc);
+        f << t;
+        f.flush();
+        if (!f) throw BladWykonania("Nie można zapisać dziennika zmiany nazwy kontrahenta " + nowy.string() + ".");
+    }
+    std::filesystem::rename(nowy, plik);
+}
+
+std::optional<Dziennik> czytajDziennik()
+{
+    if (sciezkaDziennika().empty()) return std::nullopt;
+    std::ifstream f(sciezkaDziennika(), std::ios::binary);
+    if (!f) return std::nullopt;
+    Dziennik d;
+    bool stary = false, nowy = false;
+    for (std::string linia; std::getline(f, linia);) {
+        if (!linia.empty() && linia.back() == '\r') linia.pop_back();
+        const auto rowna = linia.find('=');
+        if (rowna == std::string::npos) continue;
+        const std::string klucz = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
+        if (klucz == "stary" || klucz == "nowy") {
+            const auto t = zHex(wartosc);
+            if (!t) return std::nullopt;
+            (klucz == "stary" ? d.stary : d.nowy) = *t;
+            (klucz == "stary" ? stary : nowy) = true;
+        } else if (klucz == "wyczysc") {
+            d.wyczysc = wartosc == "1";
+        } else if (klucz == "kopia") {
+            const auto dw = wartosc.find(':');
+            if (dw == std::string::npos) continue;
+            const std::string v = wartosc.substr(dw + 1);
+            const auto t = v == "-" ? std::optional<std::string>() : zHex(v);
+            d.kartoteka[wartosc.substr(0, dw)] = t ? Wartosc(*t) : Wartosc();
+        } else if (klucz == "tabela") {
+            const auto dw = wartosc.find(':');
+            if (dw == std::string::npos) continue;
+            std::vector<int> lata;
+            std::istringstream l(wartosc.substr(dw + 1));
+            for (std::string r; std::getline(l, r, ',');)
+                if (!r.empty() && std::all_of(r.begin(), r.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    lata.push_back(std::stoi(r));
+            d.tabele.emplace_back(wartosc.substr(0, dw), lata);
+        }
+    }
+    if (!stary || !nowy) return std::nullopt;
+    return d;
+}
+
+void usunDziennik()
+{
+    std::error_code e;
+    if (!sciezkaDziennika().empty()) std::filesystem::remove(sciezkaDziennika(), e);
+}
+
+// After each table (of a year) the journal loses it.
+void odnotujJednostke(Dziennik& d, const std::string& tabela, int rok)
+{
+    for (auto it = d.tabele.begin(); it != d.tabele.end(); ++it) {
+        if (it->first != tabela) continue;
+        std::erase(it->second, rok);
+        if (it->second.empty()) d.tabele.erase(it);
+        break;
+    }
+    zapiszDziennik(d);
+    punktKontrolny();
+}
+
+bool tylkoNazwaSkr(const std::string& t)
+{
+    return std::find(kTylkoNazwaSkr.begin(), kTylkoNazwaSkr.end(), t) != kTylkoNazwaSkr.end();
+}
+
 } // namespace
+
+std::string Kontrahent::plikDziennikaZmianyNazwy()
+{
+    return sciezkaDziennika().string();
+}
+
+void Kontrahent::ustawPunktKontrolnyZmianyNazwy(std::function<void()> punkt)
+{
+    hakPunktu() = std::move(punkt);
+}
+
+bool Kontrahent::dokonczPrzerwanaZmianeNazwy()
+{
+    std::error_code e;
+    if (sciezkaDziennika().empty() || !std::filesystem::exists(sciezkaDziennika(), e)) return false;
+    const auto odczytany = czytajDziennik();
+    if (!odczytany) {
+        NIEPOWODZENIE("Nie można odczytać dziennika przerwanej zmiany nazwy skróconej kontrahenta (plik \"" +
+                      sciezkaDziennika().string() + "\"). Plik pozostawiono bez zmian.");
+        return true;
+    }
+    Dziennik d = *odczytany;
+    ZachowanieObszaru obszar;
+    Przebieg p;
+    p.zmiana.stary = d.stary;
+    p.zmiana.nowy = d.nowy;
+    p.zmiana.wyczysc = d.wyczysc;
+    p.zmiana.kartoteka = d.kartoteka;
+    for (const char* k : {"NAZWA_PEL", "ADRES", "KRAJ", "KOD", "MIASTO", "NIP", "NIP_KOD"})
+        p.zmiana.kartoteka.try_emplace(k, Wartosc(std::string()));
+    for (const auto& [tabela, lata] : d.tabele)
+        p.lataTabel[tabela] = lata;
+    p.poJednostce = [&d](const std::string& tabela, int rok) { odnotujJednostke(d, tabela, rok); };
+    const std::string nazwy = "\"" + ALLTRIM(d.stary) + "\" na \"" + ALLTRIM(d.nowy) + "\"";
+    for (std::size_t i = 0; i < kTabele.size(); ++i) {
+        const std::string& tabela = kTabele[i];
+        if (!p.lataTabel.count(tabela)) continue;
+        if (!przetworzTabele(tabela, formaTabeli(tabela), tylkoNazwaSkr(tabela), p)) {
+            for (std::size_t j = i + 1; j < kTabele.size(); ++j)
+                if (p.lataTabel.count(kTabele[j])) p.niezmienione.push_back(kTabele[j]);
+            // The journal stays: the next start tries the tables left once more.
+            NIEPOWODZENIE(tekstPrzerwania(p) + "\nZmiana zostanie dokończona przy następnym uruchomieniu programu.");
+            return true;
+        }
+    }
+    usunDziennik();
+    POWIADOMIENIE("Dokończono przerwaną zmianę nazwy skróconej kontrahenta " + nazwy + " w zależnych tabelach.");
+    return true;
+}
 
 std::vector<std::string> Kontrahent::tabele()
 {
@@ -327,24 +536,36 @@ bool Kontrahent::zmienNaSpecjalnego(const std::string& stary, const std::string&
     p.zmiana.stary = stary;
     p.zmiana.nowy = nowy;
     p.zmiana.wyczysc = wyczysc;
+    // A rename cut short before is finished first, so two never mix in the journal.
+    dokonczPrzerwanaZmianeNazwy();
     Postep okno(postep, static_cast<int>(kTabele.size()),
                 "Trwa zmiana nazwy skróconej kontrahenta w zależnych tabelach.");
     if (!czytajKartoteke(p.zmiana)) return true;
 
-    const auto tylkoNazwa = [](const std::string& t) {
-        return std::find(kTylkoNazwaSkr.begin(), kTylkoNazwaSkr.end(), t) != kTylkoNazwaSkr.end();
-    };
+    std::vector<FormaTabeli> formy;
+    Dziennik d{stary, nowy, wyczysc, p.zmiana.kartoteka, {}};
+    for (const std::string& tabela : kTabele) {
+        formy.push_back(forma ? forma(tabela) : formaTabeli(tabela));
+        const bool bezLat =
+            formy.back() == FormaTabeli::Pojedyncza || (formy.back() == FormaTabeli::Sql && XDLISSINGLETABLE(tabela));
+        d.tabele.emplace_back(tabela, bezLat ? std::vector<int>{0} : p.lata);
+    }
+    zapiszDziennik(d);
+    p.poJednostce = [&d](const std::string& tabela, int rok) { odnotujJednostke(d, tabela, rok); };
     for (std::size_t i = 0; i < kTabele.size(); ++i) {
         const std::string& tabela = kTabele[i];
-        if (!przetworzTabele(tabela, forma ? forma(tabela) : formaTabeli(tabela), tylkoNazwa(tabela), p)) {
+        if (!przetworzTabele(tabela, formy[i], tylkoNazwaSkr(tabela), p)) {
             for (std::size_t j = i + 1; j < kTabele.size(); ++j)
                 p.niezmienione.push_back(kTabele[j]);
+            // The user is told what was left; the rename is theirs to repeat.
+            usunDziennik();
             okno.zamknij();
             NIEPOWODZENIE(tekstPrzerwania(p));
             return false;
         }
         okno.zrob();
     }
+    usunDziennik();
     return true;
 }
 

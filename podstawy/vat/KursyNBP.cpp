@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <ctime>
+#include <string_view>
 
 namespace jx::podstawy {
 
@@ -222,6 +224,20 @@ std::string KursyNBP::tabela(const std::string& kod)
     return "A";
 }
 
+namespace {
+
+// A table file's name in a listing: the table letter, three digits of its number, "z" and the
+// date code (as "a001z250102").
+bool nazwaPlikuTabeli(const std::string& l)
+{
+    if (l.size() != 11 || l[0] < 'a' || l[0] > 'z' || l[4] != 'z') return false;
+    for (std::size_t i : {1u, 2u, 3u, 5u, 6u, 7u, 8u, 9u, 10u})
+        if (l[i] < '0' || l[i] > '9') return false;
+    return true;
+}
+
+} // namespace
+
 TekstPobrany KursyNBP::Url(const std::string& kod, const Data& data, const std::string& litera)
 {
     const std::string baza = baseUrl();
@@ -250,8 +266,11 @@ TekstPobrany KursyNBP::Url(const std::string& kod, const Data& data, const std::
                                   ".txt";
         const TekstPobrany spis = pobierzAdres(adres);
         if (spis.rodzaj != TekstPobrany::Rodzaj::Tekst) return spis;
+        // The listing is text: a byte-order mark before its first line would hide that line.
+        std::string_view tekst = spis.tekst;
+        if (tekst.substr(0, 3) == "\xEF\xBB\xBF") tekst.remove_prefix(3);
         std::string bezCR;
-        for (char c : spis.tekst)
+        for (char c : tekst)
             if (c != '\r') bezCR += c;
         std::size_t p = 0;
         while (p <= bezCR.size()) {
@@ -262,6 +281,11 @@ TekstPobrany KursyNBP::Url(const std::string& kod, const Data& data, const std::
         }
         while (!linie.empty() && linie.back().empty())
             linie.pop_back();
+        // A listing without a single table file is no listing (an error page, another file):
+        // reading it as one would step the rate back to another year's table unnoticed.
+        if (std::none_of(linie.begin(), linie.end(), nazwaPlikuTabeli))
+            return TekstPobrany::blad("Spis tabel kursów średnich NBP pobrany z adresu " + adres +
+                                      " nie zawiera nazw plików tabel. Nie można pobrać kursu waluty.");
         if (!linie.empty()) {
             const std::string ostatnia = linie.back();
             std::lock_guard lock(blokadaKatalogow_);

@@ -198,7 +198,8 @@ TEST(ArchiwumWChmurze, RefusedCheckOutsTellWhyAndEndTheProgram)
         {"notReady", "Archiwum nie jest jeszcze gotowe, spróbuj ponownie później."},
         {"unknown", "Niespodziewany rezultat"},
         {"serwisowy", "Niespodziewany rezultat +serwisowy"},
-        {"", ""},
+        {"", "Nie udało się pobrać danych firmy z archiwum w chmurze: portal nie podał przyczyny. Program zostanie "
+             "zamknięty."},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.odpowiedz);
@@ -210,10 +211,13 @@ TEST(ArchiwumWChmurze, RefusedCheckOutsTellWhyAndEndTheProgram)
         EXPECT_EQ(c.kody, std::vector<int>{1});
         EXPECT_FALSE(ArchiwumWChmurze::lCheckedOut());
     }
-    // Not logged in: the program ends without a word and the portal is not asked.
+    // Not logged in: the program ends, saying why, and the portal is not asked.
     Chmura c;
     c.portal->zalogowany = false;
     c.naPortalu(DANE);
+    SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujNiepowodzenia("Nie zalogowano się do portalu, więc nie można pobrać danych firmy z archiwum w "
+                                  "chmurze. Program zostanie zamknięty.");
     ArchiwumWChmurze::checkOut();
     EXPECT_EQ(c.kody, std::vector<int>{1});
     EXPECT_EQ(c.portal->pobrania, 0);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -128,7 +129,8 @@ void archiwumZWpisow(const fs::path& plik, const std::vector<std::pair<std::stri
     for (const auto& [nazwa, tresc] : wpisy) {
         archive_entry* e = archive_entry_new();
         archive_entry_set_pathname(e, nazwa.c_str());
-        archive_entry_set_filetype(e, nazwa == dowiazanie ? AE_IFLNK : AE_IFREG);
+        const bool katalog = !nazwa.empty() && nazwa.back() == '/';
+        archive_entry_set_filetype(e, nazwa == dowiazanie ? AE_IFLNK : katalog ? AE_IFDIR : AE_IFREG);
         if (nazwa == dowiazanie) archive_entry_set_symlink(e, "/etc");
         archive_entry_set_perm(e, 0644);
         archive_entry_set_size(e, nazwa == dowiazanie ? 0 : static_cast<la_int64_t>(tresc.size()));
@@ -187,8 +189,10 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
         }
         EXPECT_FALSE(po.count("2025/NOWA.DBF"));
         EXPECT_TRUE(obokKorzenia().empty());
-        // The data that were there are kept in a daily archive made first.
-        const auto dzienne = fs::path(KatalogiProgramu::archiwum("Dzienne")) / "2025-06-15_12-00-00.zip";
+        // The data that were there are kept in a copy made first.
+        const auto dzienne =
+            fs::path(KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM)) /
+            "2025-06-15_12-00-00.zip";
         ASSERT_TRUE(fs::exists(dzienne));
         const auto wpisy = TESTZIP(dzienne);
         EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), "2025/NOWA.DBF"), wpisy.end());
@@ -366,5 +370,220 @@ TEST_F(Kopia, TheYearAfterARestoreIsTheNewestTheArchiveHolds)
         EXPECT_EQ(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba(), p.rokPo);
         EXPECT_EQ(ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst(),
                   korzen.string() + "/" + std::to_string(p.rokPo) + "/");
+    }
+}
+
+TEST_F(Kopia, OnlyABackupOfThisProgramIsRestoredAndAnyOtherArchiveChangesNothing)
+{
+    daneFirmy();
+    const auto przed = zawartoscFolderu(korzen);
+    const std::string opis = AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false);
+    const std::string dzienny = AutomatycznaArchiwizacja::opis("Archiwum programu Jx", true);
+    struct Przypadek {
+        const char* opis;
+        std::vector<std::pair<std::string, std::string>> wpisy;
+    };
+    const Przypadek przypadki[] = {
+        {"photos and a text", {{"README.txt", "czytaj"}, {"photos/a.jpg", "zdjęcie"}}},
+        {"an empty year folder", {{"2023/", ""}}},
+        {"a year with its company table but no description", {{"2023/FIRMA.DBF", "firma"}}},
+        {"the description without a year", {{AutomatycznaArchiwizacja::PLIK_OPISU, opis}, {"Tabele/KRAJ.DBF", "k"}}},
+        {"a year folder without the company table",
+         {{AutomatycznaArchiwizacja::PLIK_OPISU, opis}, {"2023/DZIENNIK.DBF", "d"}}},
+        {"another program's description",
+         {{AutomatycznaArchiwizacja::PLIK_OPISU, "[Inne]\n"}, {"2023/FIRMA.DBF", "f"}}},
+        {"a daily description away from the program's archive folders",
+         {{AutomatycznaArchiwizacja::PLIK_OPISU, dzienny}, {"Tabele/KRAJ.DBF", "k"}}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const fs::path archiwum = program / "obce.zip";
+        fs::remove(archiwum);
+        archiwumZWpisow(archiwum, p.wpisy);
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        EXPECT_FALSE(b->przywroc(archiwum.string()));
+        ASSERT_EQ(rozmowy.pokazane.size(), 1u);
+        EXPECT_EQ(rozmowy.niepowodzenia(),
+                  std::vector<std::string>{"Wybrany plik nie jest kopią bezpieczeństwa danych programu."});
+        zamknij(b);
+        EXPECT_EQ(zawartoscFolderu(korzen), przed);
+        EXPECT_TRUE(obokKorzenia().empty());
+        // Nothing was touched, so no copy of the data was needed.
+        EXPECT_FALSE(fs::exists(KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM)));
+    }
+}
+
+TEST_F(Kopia, ADailyArchiveCountsAsABackupOnlyInTheProgramsArchiveFolders)
+{
+    const fs::path rozpakowane = program / "rozpakowane";
+    zapisz(rozpakowane / AutomatycznaArchiwizacja::PLIK_OPISU,
+           AutomatycznaArchiwizacja::opis("Archiwum programu Jx", true));
+    zapisz(rozpakowane / "Tabele" / "KRAJ.DBF", "k");
+    for (const char* rodzaj : {"Dzienne", AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM})
+        EXPECT_TRUE(
+            BackDown::kopiaProgramu(rozpakowane, KatalogiProgramu::archiwum(rodzaj) + "/2025-06-15_12-00-00.zip"))
+            << rodzaj;
+    for (const std::string& inny :
+         {(program / "2025-06-15_12-00-00.zip").string(), KatalogiProgramu::archiwum("Miesięczne") + "/2025-05.zip"})
+        EXPECT_FALSE(BackDown::kopiaProgramu(rozpakowane, inny)) << inny;
+    // A backup (not daily) with a year's company table is one wherever it lies.
+    zapisz(rozpakowane / AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Jx", false));
+    zapisz(rozpakowane / "2024" / "firma.dbf", "f");
+    EXPECT_TRUE(BackDown::kopiaProgramu(rozpakowane, (program / "Pendrive" / "Kopia.zip").string()));
+}
+
+TEST_F(Kopia, TheCopyOfTheCurrentDataIsNamedBeforeTheRestoreAndOutlivesTheDailyRotation)
+{
+    daneFirmy();
+    const std::string archiwum = kopia();
+    plik("2023/FIRMA.DBF", "praca po kopii");
+    opcje()->ustawWartosc("ArchiwumDzienne", 14);
+    AutomatycznaArchiwizacja::wykonaj(true, 0); // a daily archive of the same day, pruned in its time
+    auto b = BackDown::nowe();
+    Rozmowy rozmowy;
+    EXPECT_TRUE(b->przywroc(archiwum));
+    zamknij(b);
+    const fs::path zachowana =
+        fs::path(KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM)) /
+        "2025-06-15_12-00-00.zip";
+    EXPECT_EQ(b->kopiaBiezacych, zachowana.string());
+    ASSERT_GE(rozmowy.pokazane.size(), 2u);
+    EXPECT_EQ(rozmowy.pokazane[0].tekst, "Bieżące dane zapisano w pliku " + zachowana.string() + ".");
+    EXPECT_EQ(rozmowy.pokazane[1].tekst, "Przywrócono dane z kopii bezpieczeństwa.");
+    const auto wpisy = TESTZIP(zachowana);
+    EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), "2023/FIRMA.DBF"), wpisy.end());
+    const auto lista = BackDown::dostepneArchiwa();
+    EXPECT_NE(std::find(lista.begin(), lista.end(), zachowana.string()), lista.end());
+
+    // A hundred days on, the rotation prunes the daily archive and keeps the copy.
+    AutomatycznaArchiwizacja::ustawZegar([] { return QDateTime(QDate(2025, 9, 23), QTime(12, 0, 0)); });
+    AutomatycznaArchiwizacja::wykonaj(true, 0);
+    EXPECT_FALSE(fs::exists(fs::path(KatalogiProgramu::archiwum("Dzienne")) / "2025-06-15_12-00-00.zip"));
+    EXPECT_TRUE(fs::exists(zachowana));
+}
+
+TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
+{
+    struct Zabity {}; // no std::exception: nothing of the restore catches it, as nothing survives a kill
+    daneFirmy();
+    const std::string archiwum = kopia();
+    const auto zArchiwum = zawartoscFolderu(korzen);
+    plik("2023/FIRMA.DBF", "praca po kopii");
+    plik("2025/NOWA.DBF", "nowa");
+    fs::remove(korzen / "2019" / "FIRMA.DBF");
+    const auto biezace = zawartoscFolderu(korzen);
+    // Every run starts from the same folders, empty ones included.
+    const fs::path migawka = program / "migawka";
+    fs::copy(korzen, migawka, fs::copy_options::recursive);
+    const auto odtworz = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen);
+        fs::copy(migawka, korzen, fs::copy_options::recursive);
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+    };
+
+    // The steps of a whole swap.
+    odtworz();
+    std::vector<std::string> punkty;
+    BackDown::ustawPunktKontrolny([&](const std::string& p) { punkty.push_back(p); });
+    {
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        ASSERT_TRUE(b->przywroc(archiwum));
+        zamknij(b);
+    }
+    BackDown::ustawPunktKontrolny({});
+    const auto wprowadzanie = std::find(punkty.begin(), punkty.end(), "wprowadzanie") - punkty.begin();
+    ASSERT_LT(wprowadzanie, static_cast<long>(punkty.size()));
+    ASSERT_GT(std::count(punkty.begin(), punkty.end(), "wyprowadz"), 3);
+
+    for (std::size_t n = 0; n < punkty.size(); ++n) {
+        SCOPED_TRACE(std::to_string(n) + " " + punkty[n]);
+        odtworz();
+        std::size_t licznik = 0;
+        BackDown::ustawPunktKontrolny([&](const std::string&) {
+            if (licznik++ == n) throw Zabity{};
+        });
+        {
+            auto b = BackDown::nowe();
+            Rozmowy rozmowy;
+            EXPECT_THROW(b->przywroc(archiwum), Zabity);
+            BackDown::ustawPunktKontrolny({});
+            zamknij(b);
+        }
+        ASSERT_TRUE(fs::exists(BackDown::plikZnacznika(korzen)));
+        Rozmowy rozmowy;
+        EXPECT_TRUE(BackDown::dokonczPrzerwane());
+        ASSERT_EQ(rozmowy.pokazane.size(), 1u);
+        const std::string& tekst = rozmowy.pokazane[0].tekst;
+        const auto po = zawartoscFolderu(korzen);
+        if (static_cast<long>(n) < wprowadzanie) {
+            // Killed while the current data moved aside: they are back as they were.
+            EXPECT_EQ(tekst.rfind("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych", 0),
+                      0u)
+                << tekst;
+            EXPECT_EQ(po, biezace);
+        } else {
+            // Killed once the archive's content was moving in: the move is completed.
+            EXPECT_EQ(tekst.rfind("Dokończono przerwane przywracanie kopii bezpieczeństwa", 0), 0u) << tekst;
+            for (const auto& [nazwa, tresc] : zArchiwum) {
+                if (nazwa != "Kontrola.dbf") {
+                    EXPECT_EQ(po.count(nazwa) ? po.at(nazwa) : "(brak)", tresc) << nazwa;
+                }
+            }
+            EXPECT_FALSE(po.count("2025/NOWA.DBF"));
+            EXPECT_EQ(po.at("Kontrola.dbf"), biezace.at("Kontrola.dbf"));
+        }
+        EXPECT_TRUE(obokKorzenia().empty());
+        EXPECT_FALSE(BackDown::dokonczPrzerwane());
+    }
+}
+
+TEST_F(Kopia, TheRestoreWindowIsModalListsArchivesByTimeAndTakesAWholePath)
+{
+    daneFirmy();
+    AutomatycznaArchiwizacja::wykonaj(true, 0);
+    const QString dzienna =
+        QString::fromStdString((fs::path(KatalogiProgramu::archiwum("Dzienne")) / "2025-06-15_12-00-00.zip").string());
+    auto b = BackDown::nowe();
+    auto* okno = qobject_cast<QDialog*>(b->okno());
+    ASSERT_NE(okno, nullptr);
+    EXPECT_EQ(okno->windowModality(), Qt::ApplicationModal);
+    EXPECT_GE(okno->minimumWidth(), okno->fontMetrics().horizontalAdvance(okno->windowTitle()));
+    auto* lista = okno->findChild<QListWidget*>("archiwa");
+    auto* plik = okno->findChild<QLineEdit*>("plik");
+    ASSERT_TRUE(lista && plik);
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_TRUE(lista->item(0)->text().endsWith("(archiwum dzienne)")) << lista->item(0)->text().toStdString();
+    EXPECT_TRUE(lista->item(0)->text().contains(QDate::currentDate().toString("dd.MM.yyyy")));
+    EXPECT_EQ(lista->item(0)->data(Qt::UserRole).toString(), dzienna);
+    // Nothing is in the field until an archive is chosen; a choice replaces it whole.
+    EXPECT_TRUE(plik->text().isEmpty());
+    lista->setCurrentRow(0);
+    EXPECT_EQ(plik->text(), dzienna);
+    zamknij(b);
+}
+
+TEST_F(Kopia, ARestoreMarkerNamingOtherFoldersMovesAndRemovesNothing)
+{
+    daneFirmy();
+    const auto przed = zawartoscFolderu(korzen);
+    const fs::path obcy = program / "Pendrive";
+    zapisz(obcy / "wazne.txt", "ważne");
+    for (const std::string& stan :
+         {"etap=porzadki\nnowe=" + obcy.string() + "\nstare=" + obcy.string() + "\n",
+          "etap=wyprowadzanie\nnowe=" + (program / ".Dane.przywracanie-1").string() + "\nstare=" + obcy.string() + "\n",
+          "etap=wprowadzanie\nnowe=" + (program / ".Dane.przywracanie-1/../Pendrive").string() +
+              "\nstare=" + (program / ".Dane.poprzednie-1").string() + "\n"}) {
+        SCOPED_TRACE(stan);
+        zapisz(BackDown::plikZnacznika(korzen), "[Przywracanie]\n" + stan);
+        Rozmowy rozmowy;
+        EXPECT_TRUE(BackDown::dokonczPrzerwane());
+        ASSERT_EQ(rozmowy.niepowodzenia().size(), 1u);
+        EXPECT_EQ(rozmowy.niepowodzenia()[0].rfind("Nie rozpoznano stanu przerwanego przywracania", 0), 0u);
+        EXPECT_EQ(czytaj(obcy / "wazne.txt"), "ważne");
+        EXPECT_EQ(zawartoscFolderu(korzen), przed);
     }
 }

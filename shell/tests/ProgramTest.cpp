@@ -88,6 +88,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -806,6 +807,60 @@ TEST_F(Program, ABackupFromTheReminderRestoredAtTheFirstStartOfANewComputer)
     EXPECT_TRUE(ma(kroki, "BackDown"));
     EXPECT_FALSE(ma(kroki, "NowyRok:utworz"));
     EXPECT_TRUE(nowy.istnieje("Dane/" + std::to_string(QDate::currentDate().year()) + "/FIRMA.DBF"));
+}
+
+// A restore killed while the data root's content moved aside, and a counterparty's rename
+// killed part-way: the next start puts the data back and finishes the rename, saying both.
+TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
+{
+    namespace fs = std::filesystem;
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    const std::string rok = std::to_string(QDate::currentDate().year());
+    ASSERT_TRUE(k.istnieje("Dane/" + rok + "/FIRMA.DBF"));
+
+    // What the killed runs left: the year's folder aside with the restore's marker beside the
+    // data root, and the rename's journal in it.
+    const fs::path dane = k.sciezka("Dane");
+    const fs::path stare = dane.parent_path() / ".Dane.poprzednie-20250615120000000";
+    const fs::path znacznik = dane.parent_path() / ".Dane.przywracanie";
+    fs::create_directories(stare);
+    fs::rename(dane / rok, stare / rok);
+    const std::string stan = "[Przywracanie]\netap=wyprowadzanie\nnowe=" +
+                             (dane.parent_path() / ".Dane.przywracanie-1").string() + "\nstare=" + stare.string() +
+                             "\nkopia=\nmaski=Kontrola.dbf\n";
+    k.utworzPlik(".Dane.przywracanie", QByteArray::fromStdString(stan));
+    k.utworzPlik("Dane/ZmianaNazwyKontrahenta.jrn",
+                 "[ZmianaNazwyKontrahenta]\nstary=414243\nnowy=58595a\nwyczysc=0\ntabela=CENNIK:0\n");
+    rozmowca.regula("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych", {});
+    rozmowca.regula("Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"XYZ\"", {});
+    oknoGlowne();
+    std::string tytul;
+    uzytkownik.potem("tytuł", [&] {
+        tytul = glowne()->windowTitle().toStdString();
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(rozmowca.ile("Przywracanie kopii bezpieczeństwa zostało przerwane"), 1);
+    EXPECT_EQ(rozmowca.ile("Dokończono przerwaną zmianę nazwy skróconej kontrahenta"), 1);
+    EXPECT_NE(tytul.find("dla firmy Kwiaciarnia Kwiatek Jan Kowalski"), std::string::npos) << tytul;
+    EXPECT_TRUE(k.istnieje("Dane/" + rok + "/FIRMA.DBF"));
+    EXPECT_FALSE(fs::exists(stare));
+    EXPECT_FALSE(fs::exists(znacznik));
+    EXPECT_FALSE(k.istnieje("Dane/ZmianaNazwyKontrahenta.jrn"));
+    // The data are back before the year is chosen, so no new company is begun.
+    const auto kroki = przebieg();
+    EXPECT_FALSE(ma(kroki, "PierwszyStart"));
+    const auto przed = [&](const std::string& a, const std::string& b) {
+        return std::find(kroki.begin(), kroki.end(), a) < std::find(kroki.begin(), kroki.end(), b);
+    };
+    EXPECT_TRUE(przed("BackDown:dokonczPrzerwane", "Indeksowanie"));
+    EXPECT_TRUE(przed("Kontrahent:dokonczPrzerwanaZmianeNazwy", "glowna petla"));
 }
 
 // An office workstation: the company's archive in the office folder is taken out at start

@@ -172,7 +172,7 @@ TEST_F(Slownik, DictionaryNamesOfAnyForm)
         const char* nazwa;
     };
     // Names read from the table keep the column's trailing blanks.
-    const std::string niemcy = jx::FILL("Niemcy", 60);
+    const std::string niemcy = jx::FILL("Niemcy", jx::XDLLENGTH("KRAJ", "NAZWA"));
     const Przypadek przypadki[] = {
         {"pl", "Polska"},
         {" Poland ", "Polska"},
@@ -203,7 +203,7 @@ TEST_F(Slownik, ThreeLetterCodesToNames)
         std::string nazwa;
     };
     const Przypadek przypadki[] = {
-        {"POL", "Polska"}, {" POL ", "Polska"}, {"NOR", jx::FILL("Norwegia", 60)},
+        {"POL", "Polska"}, {" POL ", "Polska"}, {"NOR", jx::FILL("Norwegia", jx::XDLLENGTH("KRAJ", "NAZWA"))},
         {"nor", "nor"},    {"XYZ", "XYZ"},      {"DE", "DE "},
         {"", ""},          {"ABCD", "ABC"},
     };
@@ -273,8 +273,13 @@ TEST_F(Slownik, TheDictionaryIsReadOnceAndKeptUntilEmptied)
 
 TEST_F(Slownik, AnEmptyOrMissingTableIsReadAgainAtTheNextNeed)
 {
-    // No table at all: nothing is told to the user, and the dictionary stays empty.
+    // No table at all: nothing is told to the user, and the dictionary stays empty. Each
+    // of the three dictionary walks runs over an empty dictionary that no one else holds
+    // (under AddressSanitizer a walk over a freed dictionary stops the test).
     EXPECT_EQ(KodKraju::kod("Norwegia"), "  ");
+    EXPECT_EQ(KodKraju::Alpha3Nazwa("NOR"), "NOR");
+    EXPECT_EQ(KodKraju::NormalizujNazweKraju(" Norwegia "), "NORWEGIA");
+    EXPECT_FALSE(KodKraju::toPolska("Norwegia"));
     EXPECT_TRUE(KodKraju::aKraj()->empty());
     dopiszKraje({});
     EXPECT_EQ(KodKraju::kod("Norwegia"), "  ");

@@ -353,3 +353,53 @@ TEST_F(ZmianaNazwy, ByName)
     const Wartosc zle[] = {Wartosc(12), Wartosc("#")};
     EXPECT_THROW(rejestr.wywolaj("Kontrahent", "zmienNaSpecjalnego", zle), jx::BladWykonania);
 }
+
+// A rename killed at any written row or finished table: the journal it leaves lets the next
+// start finish it, and every row ends as an uninterrupted rename leaves it.
+TEST_F(ZmianaNazwy, ARenameKilledAnywhereIsFinishedAtTheNextStart)
+{
+    namespace fs = std::filesystem;
+    struct Zabity {}; // no std::exception: nothing of the rename catches it, as nothing survives a kill
+    const std::string nowy = FILL("INCYDENTALNY", 40);
+    const fs::path dziennik = Kontrahent::plikDziennikaZmianyNazwy();
+    const fs::path kopia = k_.korzen.parent_path() / (k_.korzen.filename().string() + "-przed");
+    jx::PULAZBIOROW().zamknijWszystkie();
+    fs::copy(k_.korzen, kopia, fs::copy_options::recursive);
+    const auto odtworz = [&] {
+        jx::PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(k_.korzen);
+        fs::copy(kopia, k_.korzen, fs::copy_options::recursive);
+    };
+    for (const bool wyczysc : {false, true}) {
+        SCOPED_TRACE(wyczysc ? "copies cleared" : "copies kept");
+        odtworz();
+        int punkty = 0;
+        Kontrahent::ustawPunktKontrolnyZmianyNazwy([&] { ++punkty; });
+        ASSERT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, nowy, wyczysc, false));
+        Kontrahent::ustawPunktKontrolnyZmianyNazwy({});
+        EXPECT_FALSE(fs::exists(dziennik));
+        const auto oczekiwane = wszystko();
+        ASSERT_GT(punkty, 16);
+        for (int n = 1; n <= punkty; ++n) {
+            SCOPED_TRACE(n);
+            odtworz();
+            int licznik = 0;
+            Kontrahent::ustawPunktKontrolnyZmianyNazwy([&] {
+                if (++licznik == n) throw Zabity{};
+            });
+            EXPECT_THROW(Kontrahent::zmienNaSpecjalnego(kStary, nowy, wyczysc, false), Zabity);
+            Kontrahent::ustawPunktKontrolnyZmianyNazwy({});
+            ASSERT_TRUE(fs::exists(dziennik));
+            // The next run: nothing of the killed one stays open.
+            jx::PULAZBIOROW().zamknijWszystkie();
+            rozmowca_.oczekujPowiadomienia(
+                "Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"INCYDENTALNY\" w zależnych "
+                "tabelach.");
+            EXPECT_TRUE(Kontrahent::dokonczPrzerwanaZmianeNazwy());
+            EXPECT_FALSE(fs::exists(dziennik));
+            EXPECT_EQ(wszystko(), oczekiwane);
+            EXPECT_FALSE(Kontrahent::dokonczPrzerwanaZmianeNazwy());
+        }
+    }
+    fs::remove_all(kopia);
+}

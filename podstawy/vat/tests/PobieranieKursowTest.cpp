@@ -224,6 +224,28 @@ TEST_F(PobieranieKursow, ADayWithoutATableStepsBack)
     EXPECT_EQ(kursy().size(), 2u);
 }
 
+TEST_F(PobieranieKursow, TheYearsFirstTableIsFoundWithOrWithoutAByteOrderMark)
+{
+    // Had the mark stayed on the first line, the 2nd of January would step back to the last
+    // table of the year before.
+    zrodlo(serwer_.adres() + "/static");
+    serwer_.odpowiadaj("/static/dane/kursy/xml/dir2023.txt", {200, "a251z231228\r\na252z231229\r\n", "text/plain"});
+    serwer_.odpowiadaj("/static/dane/kursy/xml/a252z231229.xml", {200, plikTabeli(), "text/xml"});
+    serwer_.odpowiadaj("/static/dane/kursy/xml/a001z240102.xml", {200, plikTabeli(), "text/xml"});
+    const Data drugiStycznia(2024, 1, 2);
+    const std::pair<const char*, std::size_t> listingi[] = {{"", 0}, {"\xEF\xBB\xBF", 1}};
+    for (const auto& [znak, i] : listingi) {
+        SCOPED_TRACE(i ? "with a mark" : "without");
+        serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt",
+                           {200, std::string(znak) + "a001z240102\r\na002z240103\r\n", "text/plain"});
+        const auto& w = WALUTY[i];
+        EXPECT_EQ(Kursy::pobierz(w.kod, drugiStycznia, nullptr, 30, std::make_shared<KursyNBP>()),
+                  (KursWDniu{d(w.zapisany), "053/A/NBP/2024", drugiStycznia}));
+    }
+    for (const auto& z : serwer_.zapytania())
+        EXPECT_EQ(z.find("dir2023"), std::string::npos) << z;
+}
+
 TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
 {
     struct Przypadek {
@@ -253,6 +275,13 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
         {"za wolno", [&] { serwer_.milcz(true); }, "Serwis kursów walut nie odpowiada: "},
         {"brak spisu tabel", [&] { zrodlo(serwer_.adres() + "/static"); },
          "Serwis kursów walut odpowiedział kodem 404."},
+        {"spis bez nazw tabel",
+         [&] {
+             zrodlo(serwer_.adres() + "/static");
+             serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt",
+                                {200, "\xEF\xBB\xBF<html><body>Przerwa techniczna</body></html>\r\n", "text/html"});
+         },
+         "Spis tabel kursów średnich NBP pobrany z adresu "},
     };
     for (const auto& p : przypadki) {
         ustaw("Kursy", "AdresApiNBP", serwer_.adres() + "/api-nbp");

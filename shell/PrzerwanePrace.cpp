@@ -1,0 +1,37 @@
+#include "PrzerwanePrace.h"
+
+#include "BackDown.h"
+#include "Blokada.h"
+#include "Komunikaty.h"
+#include "Przebieg.h"
+#include "Sasiedzi.h"
+#include "parties/Kontrahent.h"
+
+#include <exception>
+
+namespace jx::shell {
+
+void dokonczPrzerwanePrzywracanie()
+{
+    // Only the run that holds the data root may move its content.
+    if (!trzymaDane()) return;
+    try {
+        if (BackDown::dokonczPrzerwane()) krok("BackDown:dokonczPrzerwane");
+    } catch (const std::exception& e) {
+        NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego przywracania kopii bezpieczeństwa.\r\n\r\n") +
+                      e.what());
+    }
+}
+
+void dokonczPrzerwanaZmianeNazwy()
+{
+    if (!trzymaDane() && !wersjaSieciowa()) return;
+    try {
+        if (podstawy::Kontrahent::dokonczPrzerwanaZmianeNazwy()) krok("Kontrahent:dokonczPrzerwanaZmianeNazwy");
+    } catch (const std::exception& e) {
+        NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanej zmiany nazwy skróconej kontrahenta.\r\n\r\n") +
+                      e.what());
+    }
+}
+
+} // namespace jx::shell

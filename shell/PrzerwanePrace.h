@@ -1,0 +1,13 @@
+#pragma once
+// Work on the data that a killed run left half done is finished at the next start: a restore
+// of a backup (undone or completed) once the data root is this run's, and a counterparty's
+// rename in the dependent tables once the year is chosen. Each tells the user what it did.
+
+namespace jx::shell {
+
+// After the single-instance lock: a restore cut short.
+void dokonczPrzerwanePrzywracanie();
+// After the accounting year is chosen: a rename cut short.
+void dokonczPrzerwanaZmianeNazwy();
+
+} // namespace jx::shell
