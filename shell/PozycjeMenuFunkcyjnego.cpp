@@ -47,6 +47,7 @@ const std::vector<WpisMenuFunkcyjnego>& wpisyMenuFunkcyjnego()
         {"Kartoteki i ustawienia/Podatki", "Edycja stawek ryczałtu", "StawkiRyczaltu():new()", "Ctrl+Shift+R"},
         {"Księgowość", "Zmień okres księgowy", "ZmienMiesiac():new()", "Ctrl+Shift+E"},
         {"Księgowość", "Zmień ewidencję", "Ewidencje():ZmienPokazywana()", "Ctrl+Shift+D"},
+        {"Księgowość", "Zakończ okres księgowy", "ZakonczOkres():new()", "Ctrl+Shift+Z"},
         {"Administracja", "Załóż nowy rok", "NowyRok():new():Kreator()", "Ctrl+Shift+N"},
         {"Administracja", "Usuń rok księgowy", "UsunRok():new():kreator()", "Ctrl+Shift+Y"},
         {"Administracja", "Kopia bezpieczeństwa", "BackUp():new()", "Ctrl+Shift+B"},
