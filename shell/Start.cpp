@@ -16,6 +16,7 @@
 #include "EwidencjaPrzychodow.h"
 #include "EwidencjaVat.h"
 #include "Indeksowanie.h"
+#include "KelvarnoLauncher.h"
 #include "Komunikaty.h"
 #include "MenuGlowne.h"
 #include "NowyRok.h"
@@ -231,6 +232,8 @@ void zainstalujUslugiProgramu()
     // name (their FUNKCJE rows); the shortcut service takes the user's keys from SKROTY.
     PlanOsobUprawnionychDoWystawianiaFaktur::zarejestrujKlase();
     PlanSkrotow::zarejestrujKlase();
+    // The annual-settlement launcher, opened by name (its FUNKCJE row "Rozliczenie roczne").
+    KelvarnoLauncher::zarejestrujKlase();
     zainstalujSkrotyUzytkownika();
     // F1 opens the manual, as the Help menu's item says.
     SkrotyKlawiszowe::przypisz(KLAWISZ_F1, [] { otworzInstrukcje(); });
