@@ -392,10 +392,6 @@ Wartosc YQBinEksport::wyslij(std::string_view metoda, Argumenty a)
     if (rowneNazwy(metoda, "CzytajL")) return Wartosc(CzytajL());
     if (rowneNazwy(metoda, "CzyCosDoCzytania")) return Wartosc(CzyCosDoCzytania());
     if (rowneNazwy(metoda, "Dane")) return Dane();
-    if (rowneNazwy(metoda, "_Dane")) { // the assignment form of the property
-        Dane(argument(a, 0));
-        return Dane();
-    }
     if (rowneNazwy(metoda, "Init")) {
         aDane_ = std::make_shared<Tablica>();
         nKursor_ = 0;

@@ -1312,8 +1312,8 @@ TEST_F(Program, AnnualSettlementFromTheToolbarStartsTheProgramForTheOwner)
     EXPECT_EQ(uruchom(), 0);
     podstawy::Kelvarno::ustawUruchamianie({});
     const std::string rok = std::to_string(QDate::currentDate().year());
-    EXPECT_EQ(podpisy, (std::vector<std::string>{"Uruchom program Kelvarno " + rok,
-                                                 "Utwórz nowe zeznanie dla Jan Kowalski"}));
+    EXPECT_EQ(podpisy,
+              (std::vector<std::string>{"Uruchom program Kelvarno " + rok, "Utwórz nowe zeznanie dla Jan Kowalski"}));
     ASSERT_EQ(argumenty.size(), 1u);
     EXPECT_TRUE(programy[0].ends_with("/Yq" + rok + ".exe")) << programy[0];
     const auto& a = argumenty[0];
