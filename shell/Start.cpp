@@ -16,6 +16,7 @@
 #include "EwidencjaPrzychodow.h"
 #include "EwidencjaVat.h"
 #include "Indeksowanie.h"
+#include "KelvarnoLauncher.h"
 #include "Komunikaty.h"
 #include "MenuGlowne.h"
 #include "NowyRok.h"
@@ -235,6 +236,8 @@ void zainstalujUslugiProgramu()
     // name (their FUNKCJE rows); the shortcut service takes the user's keys from SKROTY.
     PlanOsobUprawnionychDoWystawianiaFaktur::zarejestrujKlase();
     PlanSkrotow::zarejestrujKlase();
+    // The annual-settlement launcher, opened by name (its FUNKCJE row "Rozliczenie roczne").
+    KelvarnoLauncher::zarejestrujKlase();
     zainstalujSkrotyUzytkownika();
     // The period-closing window, opened by its class name (its FUNKCJE row).
     ZakonczOkres::zarejestrujKlase();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace jx {
 
@@ -156,12 +157,50 @@ std::string FILENAMEWITHOUTEXTENSION(const std::string& sciezka)
     return sciezka.substr(0, kropka);
 }
 
-bool URUCHOM(const std::string& program, const std::vector<std::string>& argumenty)
+std::string sciezkaUruchamianegoProgramu(const std::string& program)
 {
     std::string p = sciezkaZ(program).string();
 #ifndef _WIN32
     if (p.size() > 4 && wielkieLitery(p.substr(p.size() - 4)) == ".EXE") p.resize(p.size() - 4);
 #endif
+    return p;
+}
+
+std::string URUCHOMSTDOUT(const std::string& program, const std::vector<std::string>& argumenty)
+{
+    QStringList lista;
+    for (const auto& a : argumenty)
+        lista << QString::fromStdString(a);
+    QProcess proces;
+    proces.setProcessChannelMode(QProcess::SeparateChannels);
+    proces.setStandardInputFile(QProcess::nullDevice());
+    proces.start(QString::fromStdString(sciezkaUruchamianegoProgramu(program)), lista);
+    if (!proces.waitForStarted(-1)) return {};
+    proces.waitForFinished(-1);
+    return proces.readAllStandardOutput().toStdString();
+}
+
+std::string NORMALIZEDIR(const std::string& sciezka)
+{
+    if (sciezka.empty()) return {};
+    std::string p = sciezkaZ(sciezka).lexically_normal().string();
+    while (p.size() > 1 && (p.back() == '/' || p.back() == '\\'))
+        p.pop_back();
+    return p;
+}
+
+long long GETDATEANDTIMEOFFILE(const std::string& sciezka)
+{
+    std::error_code e;
+    const auto czas = fs::last_write_time(sciezkaZ(sciezka), e);
+    if (e) return 0;
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(czas.time_since_epoch()).count());
+}
+
+bool URUCHOM(const std::string& program, const std::vector<std::string>& argumenty)
+{
+    const std::string p = sciezkaUruchamianegoProgramu(program);
     QStringList lista;
     for (const auto& a : argumenty)
         lista << QString::fromStdString(a);

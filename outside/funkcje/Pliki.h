@@ -44,6 +44,23 @@ bool pasujeDoMaski(const std::string& nazwa, const std::string& maska);
 // systems. False when it could not be started.
 bool URUCHOM(const std::string& program, const std::vector<std::string>& argumenty = {});
 
+// The file that URUCHOM starts for a program name (".exe" dropped off Windows), so that an
+// installation test looks for the same file.
+std::string sciezkaUruchamianegoProgramu(const std::string& program);
+
+// URUCHOMSTDOUT(program, arguments): runs the program with the argument list (no shell),
+// waits until it has ended and answers what it wrote to its standard output ("" when it
+// could not be started).
+std::string URUCHOMSTDOUT(const std::string& program, const std::vector<std::string>& argumenty = {});
+
+// NORMALIZEDIR(path): the path in the one form handed to started programs: separators of
+// this system, doubled ones and "." collapsed, no trailing separator (but for the root).
+std::string NORMALIZEDIR(const std::string& sciezka);
+
+// GETDATEANDTIMEOFFILE(path): the time of the file's last change in nanoseconds, equal for
+// equal times and greater for later ones; 0 when there is no such file.
+long long GETDATEANDTIMEOFFILE(const std::string& sciezka);
+
 // QUERYREGISTRY(root, key path, value name): a text value of the settings store that stands
 // for the registry (the registry on Windows, an INI file in the user's configuration
 // folder elsewhere). Root 2147483649 is the current user's, 2147483650 the machine's.

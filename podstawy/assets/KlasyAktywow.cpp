@@ -4,6 +4,7 @@
 
 #include "assets/FunkcjeAmortyzacji.h"
 #include "assets/FunkcjeSrodkowTrwalych.h"
+#include "assets/Kelvarno.h"
 #include "assets/NumerDokumentuSrodkaTrwalego.h"
 
 #include "ObszarRoboczy.h"
@@ -201,6 +202,7 @@ void zarejestrujKlasyAktywow()
     FunkcjeAmortyzacji::zarejestrujKlase();
     NumerDokumentuSrodkaTrwalego::zarejestrujKlase();
     FunkcjeSrodkowTrwalych::zarejestrujKlase();
+    Kelvarno::zarejestrujKlase();
 }
 
 } // namespace jx::podstawy

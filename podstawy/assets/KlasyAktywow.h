@@ -1,6 +1,7 @@
 #pragma once
 // Registers the fixed-asset classes (FunkcjeAmortyzacji, NumerDokumentuSrodkaTrwalego,
-// FunkcjeSrodkowTrwalych) in the class registry, so that the fixed-asset module reaches
+// FunkcjeSrodkowTrwalych, and the annual-settlement bridge Kelvarno with the exchange-file
+// classes) in the class registry, so that the fixed-asset module reaches
 // them by name. Called once at start-up.
 
 namespace jx::podstawy {

@@ -7,6 +7,9 @@
 #include "EdycjaFirmy.h"
 #include "EdycjaWspolnikow.h"
 #include "Katalog.h"
+#include "KelvarnoLauncher.h"
+#include "PoleRozgalezione.h"
+#include "assets/Kelvarno.h"
 #include "KatalogProgramuTestowy.h"
 #include "Katalogi.h"
 #include "Kreator.h"
@@ -24,6 +27,7 @@
 #include "OknoNormalne.h"
 #include "OtwieranieStron.h"
 #include "PasekNarzedzi.h"
+#include "Pliki.h"
 #include "PortalTestowy.h"
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
@@ -962,7 +966,7 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
         {"Dokumenty magazynowe", false},
         {"Kartoteka towarów", false},
         {"Zakończ okres księgowy", true},
-        {"Rozliczenie roczne", false},
+        {"Rozliczenie roczne", true},
         {"Stawki VAT", true},
         {"Edycja skali podatkowej", true},
         {"Edycja stawek ryczałtu", true},
@@ -1794,6 +1798,61 @@ TEST_F(Program, EveryEditorFitsTheWorkAreaOfTheMainWindowOrScrolls)
     for (const char* tytul : {"Edycja danych właściciela"})
         EXPECT_EQ(sprawdzone.count(tytul), 1u) << ::testing::PrintToString(sprawdzone);
     EXPECT_GE(sprawdzone.size(), 8u) << ::testing::PrintToString(sprawdzone);
+}
+
+// "Rozliczenie roczne" on the toolbar opens the annual-settlement launcher over the owner;
+// a new statement for the owner starts the year's edition of the settlement program with
+// the owner's data, each switch and value one argument (the start is caught here).
+TEST_F(Program, AnnualSettlementFromTheToolbarStartsTheProgramForTheOwner)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Rozliczenie roczne"});
+    pierwszyStart();
+    oknoGlowne();
+    std::vector<std::string> programy;
+    std::vector<std::vector<std::string>> argumenty;
+    podstawy::Kelvarno::ustawUruchamianie([&](const std::string& p, const std::vector<std::string>& a, bool) {
+        programy.push_back(p);
+        argumenty.push_back(a);
+    });
+    std::vector<std::string> podpisy;
+    std::string korzen;
+    uzytkownik.potem("Rozliczenie roczne", [] {
+        zamknijPowiadomienia();
+        auto* b = glowne()->oToolbar->findChild<QToolButton*>("Rozliczenie roczne");
+        if (b == nullptr) return false;
+        QTimer::singleShot(0, b, [b] { b->click(); });
+        return true;
+    });
+    uzytkownik.potem("okno rozliczenia rocznego", [&] {
+        auto* l = widoczne<KelvarnoLauncher>();
+        if (l == nullptr) return false;
+        podpisy = l->oLista->podpisy();
+        korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+        l->grab().save(testy::plikObrazu("jx_program_kelvarno.png"));
+        EXPECT_TRUE(l->oLista->zaznacz("Utwórz nowe zeznanie dla Jan Kowalski"));
+        przycisk(l, "Otwórz")->nacisnij();
+        return true;
+    });
+    uzytkownik.potem("okno zamknięte", [] { return widoczne<KelvarnoLauncher>() == nullptr; });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    podstawy::Kelvarno::ustawUruchamianie({});
+    const std::string rok = std::to_string(QDate::currentDate().year());
+    EXPECT_EQ(podpisy,
+              (std::vector<std::string>{"Uruchom program Kelvarno " + rok, "Utwórz nowe zeznanie dla Jan Kowalski"}));
+    ASSERT_EQ(argumenty.size(), 1u);
+    EXPECT_TRUE(programy[0].ends_with("/Yq" + rok + ".exe")) << programy[0];
+    const auto& a = argumenty[0];
+    ASSERT_EQ(a.size(), 12u);
+    EXPECT_EQ(a[0], "-f");
+    EXPECT_EQ(a[1], NORMALIZEDIR(korzen));
+    EXPECT_EQ(a[2], "-jxuid");
+    EXPECT_EQ(a[3].rfind("Jan Kowalski ", 0), 0u) << a[3];
+    EXPECT_EQ(std::vector<std::string>(a.begin() + 4, a.end()),
+              (std::vector<std::string>{"-jxwimie", "Jan", "-jxwnazwisko", "Kowalski", "-jxwnip", NIP_WLASCICIELA,
+                                        "-jxwpesel", PESEL_WLASCICIELA}));
 }
 
 } // namespace
