@@ -1430,10 +1430,10 @@ TEST_F(Program, OwnerDataOpensTheEditorForOneOwnerAndTheListForSeveral)
         auto* plan = widoczne<PlanWspolnikow>();
         if (plan == nullptr) return false;
         ustawOtwieranieDokumentow([&wydruki](const std::string& sciezka) {
-            const std::string kopia = testy::plikObrazu("jx_program_arkusz_wspolnika.pdf");
-            QFile::remove(QString::fromStdString(kopia));
-            QFile::copy(QString::fromStdString(sciezka), QString::fromStdString(kopia));
-            wydruki.push_back(kopia);
+            const QString kopia = testy::plikObrazu("jx_program_arkusz_wspolnika.pdf");
+            QFile::remove(kopia);
+            QFile::copy(QString::fromStdString(sciezka), kopia);
+            wydruki.push_back(kopia.toStdString());
             return true;
         });
         plan->Drukuj(2);
