@@ -1371,7 +1371,7 @@ TEST_F(Program, OwnerDataOpensTheEditorForOneOwnerAndTheListForSeveral)
         auto* plan = widoczne<PlanWspolnikow>();
         if (plan == nullptr) return false;
         ustawOtwieranieDokumentow([&wydruki](const std::string& sciezka) {
-            const std::string kopia = testy::plikObrazu("jx_program_arkusz_wspolnika.pdf");
+            const std::string kopia = testy::plikObrazu("jx_program_arkusz_wspolnika.pdf").toStdString();
             QFile::remove(QString::fromStdString(kopia));
             QFile::copy(QString::fromStdString(sciezka), QString::fromStdString(kopia));
             wydruki.push_back(kopia);
