@@ -1,5 +1,7 @@
 #include "EdycjaStawekRyczaltu.h"
 
+#include "vat/StawkiVAT.h"
+
 #include "BladWykonania.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
@@ -77,8 +79,9 @@ Tablica EdycjaStawekRyczaltu::wierszeListy(const std::vector<Kolumna>& typ)
         const Kolumna& k = typ[p - 1];
         const Wartosc kolumna(static_cast<double>(p + 4));
         if (k.rodzaj == "STAWKAR")
-            wiersze.push_back(Wartosc{kolumna, Wartosc("Stawka ryczałtu " + std::to_string(k.cyfra)),
-                                      Wartosc(STRTRIM(k.wartosc, std::nullopt, 1) + "%")});
+            wiersze.push_back(
+                Wartosc{kolumna, Wartosc("Stawka ryczałtu " + std::to_string(k.cyfra)),
+                        Wartosc(podstawy::StawkiVAT::zPrzecinkiem(STRTRIM(k.wartosc, std::nullopt, 1)) + "%")});
         else
             wiersze.push_back(Wartosc{kolumna, Wartosc("Ogółem przychody"), Wartosc(kolumnySumy(typ, p))});
     }

@@ -105,23 +105,23 @@ TEST(EdycjaStawekRyczaltu, ListRowsShowRegisterColumnsRatesAndTheColumnsATotalAd
         std::vector<std::tuple<double, std::string, std::string>> wiersze;
     };
     const Przypadek przypadki[] = {
-        {"one rate in column 2", {st(2, 17)}, {{5, "Stawka ryczałtu 2", "17.0%"}}},
+        {"one rate in column 2", {st(2, 17)}, {{5, "Stawka ryczałtu 2", "17,0%"}}},
         {"three rates and a total of two",
          {st(1, 17), st(2, 8.5), st(3, 3), su(3, 2)},
-         {{5, "Stawka ryczałtu 1", "17.0%"},
-          {6, "Stawka ryczałtu 2", "8.5%"},
-          {7, "Stawka ryczałtu 3", "3.0%"},
+         {{5, "Stawka ryczałtu 1", "17,0%"},
+          {6, "Stawka ryczałtu 2", "8,5%"},
+          {7, "Stawka ryczałtu 3", "3,0%"},
           {8, "Ogółem przychody", "(6+7)"}}},
         {"a total skips the totals before it",
          {st(1, 17), st(2, 8.5), su(2, 2), st(3, 3), su(3, 3)},
-         {{5, "Stawka ryczałtu 1", "17.0%"},
-          {6, "Stawka ryczałtu 2", "8.5%"},
+         {{5, "Stawka ryczałtu 1", "17,0%"},
+          {6, "Stawka ryczałtu 2", "8,5%"},
           {7, "Ogółem przychody", "(5+6)"},
-          {8, "Stawka ryczałtu 3", "3.0%"},
+          {8, "Stawka ryczałtu 3", "3,0%"},
           {9, "Ogółem przychody", "(5+6+8)"}}},
         {"more columns asked than there are",
          {st(1, 17), su(1, 3)},
-         {{5, "Stawka ryczałtu 1", "17.0%"}, {6, "Ogółem przychody", "()"}}},
+         {{5, "Stawka ryczałtu 1", "17,0%"}, {6, "Ogółem przychody", "()"}}},
         {"empty layout", {}, {}},
     };
     for (const auto& p : przypadki) {

@@ -321,14 +321,14 @@ TEST(EdycjaStawekVAT, SavedSetAnswersRateLookupsAtOnceAndAfterARestart)
     przetworz();
 
     EXPECT_EQ(opisA(Data(2024, 3, 31)), "23%");
-    EXPECT_EQ(opisA(Data(2024, 4, 1)), "21.5% towary");
+    EXPECT_EQ(opisA(Data(2024, 4, 1)), "21,5% towary");
     EXPECT_TRUE(StawkiVAT::okresPrzejsciowy(Data(2024, 4, 1)));
 
     // A restart reads the sets from the table.
     StawkiVAT::resetuj();
     EXPECT_EQ(opisA(Data(2024, 4, 1)), "23%") << "the built-in sets after the reset";
     StawkiVAT::wczytaj();
-    EXPECT_EQ(opisA(Data(2024, 4, 1)), "21.5% towary");
+    EXPECT_EQ(opisA(Data(2024, 4, 1)), "21,5% towary");
 }
 
 TEST(EdycjaStawekVAT, ANoteOrTheTransitionalFlagAloneIsAChangeThatIsStored)

@@ -66,8 +66,8 @@ int StawkiVAT::wDacie(int kod, const Data& dataKodu, const Data& dataDocelowa)
     const Dziesietna procent = wartosc(kod, naDzien(dataKodu));
     for (const auto& w : Stawki(naDzien(dataDocelowa)))
         if (w.procent == procent) return w.kod;
-    POWIADOMIENIE("Nie można było zamapować stawki VAT " + procent.tekst() + "% z dnia " + DTOC(dataKodu) +
-                  " na stawkę w dniu " + DTOC(dataDocelowa) +
+    POWIADOMIENIE("Nie można było zamapować stawki VAT " + zPrzecinkiem(procent.tekst()) + "% z dnia " +
+                  DTOC(dataKodu) + " na stawkę w dniu " + DTOC(dataDocelowa) +
                   ". Stawka automatycznie zostanie zamieniona na \"Nie podlega\". Sprawdź czy daty są datami z "
                   "sąsiednich okresów stawek VAT oraz czy następujący okres jest okresem przejściowym.");
     return -2;

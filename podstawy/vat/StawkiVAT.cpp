@@ -155,7 +155,7 @@ std::vector<ZestawStawekVAT> StawkiVAT::StawkiPoczatkowe()
 std::string StawkiVAT::Nazwa(const ObszarRoboczy& obszar, const std::string& litera)
 {
     const std::string kolumna = "PTU_" + litera;
-    std::string opis = StrTrim(Dziesietna::zLiczby(obszar.pole(kolumna).jakoLiczba())) + "%";
+    std::string opis = zPrzecinkiem(StrTrim(Dziesietna::zLiczby(obszar.pole(kolumna).jakoLiczba()))) + "%";
     if (obszar.maPole(kolumna + "_N")) {
         const std::string uwaga = ALLTRIM(obszar.pole(kolumna + "_N").jakoTekst());
         if (!uwaga.empty()) opis += " " + uwaga;
@@ -169,6 +169,12 @@ std::string StawkiVAT::StrTrim(Dziesietna procent)
     return procent.tekst();
 }
 
+std::string StawkiVAT::zPrzecinkiem(std::string liczba)
+{
+    std::replace(liczba.begin(), liczba.end(), '.', ',');
+    return liczba;
+}
+
 std::vector<StawkaVATRekord> StawkiVAT::Stawki(const OpcjeStawek& opcje)
 {
     const Data dzien = dzienLubDzis(opcje.data);
@@ -177,7 +183,7 @@ std::vector<StawkaVATRekord> StawkiVAT::Stawki(const OpcjeStawek& opcje)
         const auto procenty = DlaKraju(opcje.kraj, dzien);
         const auto& kody = wszystkieStawki();
         for (std::size_t i = 0; i < procenty.size() && i < kody.size(); ++i) {
-            const std::string opis = STRTRIM(procenty[i].liczba()) + "%";
+            const std::string opis = zPrzecinkiem(STRTRIM(procenty[i].liczba())) + "%";
             wiersze.push_back({"X", kody[i], opis, procenty[i], 2, opis});
         }
         wiersze.push_back(zwolniona());

@@ -78,6 +78,9 @@ public:
     static std::string Nazwa(const ObszarRoboczy& obszar, const std::string& litera);
     // The percent with the fewest decimals that keep its value ("23", "5.5").
     static std::string StrTrim(Dziesietna procent);
+    // A number text as the user reads it: the decimal comma in place of the point ("5,5").
+    // Only for labels and messages; values kept or compared as codes keep their point.
+    static std::string zPrzecinkiem(std::string liczba);
     // A copy of the rows that apply.
     static std::vector<StawkaVATRekord> Stawki(const OpcjeStawek& opcje = {});
     // A copy sorted for display: percent + 100 x kind, highest first.

@@ -82,6 +82,19 @@ TEST_F(StawkiVATTestowe, CodeOfOneDateInTheSetOfAnother)
     EXPECT_EQ(StawkiVAT::wDacie(12, R2010, R2011), 82);
 }
 
+TEST_F(StawkiVATTestowe, UnmappedFractionalRateIsNamedWithADecimalComma)
+{
+    TymczasowyKorzen korzen;
+    dopiszDoSTVAT({{Data(2010, 1, 1), {22.5, 7, 12, 3, 0}, false}, {Data(2011, 1, 1), {23, 8, 4, 5, 0}, false}});
+    StawkiVAT::wczytaj();
+    SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujPowiadomienia(
+        "Nie można było zamapować stawki VAT 22,5% z dnia " + DTOC(R2010) + " na stawkę w dniu " + DTOC(R2011) +
+        ". Stawka automatycznie zostanie zamieniona na \"Nie podlega\". Sprawdź czy daty są datami z sąsiednich "
+        "okresów stawek VAT oraz czy następujący okres jest okresem przejściowym.");
+    EXPECT_EQ(StawkiVAT::wDacie(22, R2010, R2011), -2);
+}
+
 TEST_F(StawkiVATTestowe, RateFromNetAndVatAmounts)
 {
     struct Przypadek {

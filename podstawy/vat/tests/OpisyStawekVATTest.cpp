@@ -87,7 +87,7 @@ TEST_F(StawkiVATTestowe, DropDownFieldListsTheRatesOfTheDocumentsType)
         {26, false, "", z({"Nie podlega"})},
         {1, false, "", krajowe},
         {21, false, "DE", {"19%", "7%", "Zwolnione"}},
-        {23, true, "FR", {"20%", "10%", "5.5%", "2.1%", "Zwolnione", "0% techniczne"}},
+        {23, true, "FR", {"20%", "10%", "5,5%", "2,1%", "Zwolnione", "0% techniczne"}},
     };
     for (const auto& p : przypadki) {
         QWidget okno;

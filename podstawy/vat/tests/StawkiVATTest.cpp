@@ -130,7 +130,7 @@ TEST_F(StawkiVATTestowe, LabelsCarryTheNoteAndTheFewestDecimals)
         std::size_t wiersz;
         std::string opis;
     };
-    for (const auto& p : {Przypadek{0, "23% towary"}, Przypadek{1, "8.5%"}, Przypadek{2, "4.25%"},
+    for (const auto& p : {Przypadek{0, "23% towary"}, Przypadek{1, "8,5%"}, Przypadek{2, "4,25%"},
                           Przypadek{3, "5% usł."}, Przypadek{4, "0%"}}) {
         EXPECT_EQ(w[p.wiersz].opis, p.opis);
         EXPECT_EQ(w[p.wiersz].opisKrotki, p.opis);
@@ -181,8 +181,8 @@ TEST_F(StawkiVATTestowe, OneStopShopDocumentsTakeTheMemberStatesRates)
 
     const auto w = StawkiVAT::Stawki(oss(Data(2024, 3, 1), 23, "FR"));
     EXPECT_EQ(w[2].litera, "X");
-    EXPECT_EQ(w[2].opis, "5.5%");
-    EXPECT_EQ(w[2].opisKrotki, "5.5%");
+    EXPECT_EQ(w[2].opis, "5,5%");
+    EXPECT_EQ(w[2].opisKrotki, "5,5%");
     // Neither the offset nor the transitional choice plays a part.
     auto inne = oss(Data(2024, 3, 1), 23, "FR");
     inne.przesuniecie = -1;
