@@ -125,7 +125,7 @@ std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k)
     const std::string waluta = tekst("WALUTA");
     if (Waluta::krajowa(waluta)) return doGroszy(kwota);
     Dziesietna kurs = dziesietna("KURS");
-    if (doGroszy(kurs).zero() && kurs.zero()) {
+    if (kurs.zero()) {
         if (XQLDOKUMENTKSIEGOWY(k.rok, k.nazwaSkr, k.numerDok, k.data)) {
             kurs = dziesietna("KURS");
             XQLCLOSE();

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -212,40 +214,6 @@ TEST_F(RozliczeniaTest, WarehouseHeaderConvertsNetAndVatApartAndTheFundAlike)
     EXPECT_DOUBLE_EQ(d(FunkcjeRozliczenia::wartoscRozrachunkuDokumentuMagazynowego(2024, "FA ", 0, 9)), 0);
 }
 
-namespace {
-
-// EUROX: one PLN row entered, one EUR row booked (rate 4.00) and a booked row outside
-// settlement; HUNG: a HUF row (1.20 per 100); BRAK: a PLN row paid in euro without any rate;
-// WPISY: two rows entered, none booked.
-void dokumentyRozliczen(KorzenRozliczen& k)
-{
-    const Data luty(2024, 2, 1), marzec(2024, 3, 1);
-    k.tabela("WPISY", {wpis("EUROX", "FV 2", sty2024, {{"WARTOSC_R", 100.0}, {"WALUTA", "PLN"}}),
-                       wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 100.0}}),
-                       wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 23.0}})});
-    k.tabela(
-        "DZIENNIK",
-        {wpis("EUROX", "FV 2", sty2024, {{"ROZL_TYP", 0}, {"WARTOSC_R", 999.0}, {"WALUTA", "EUR"}, {"KURS", 4.0}}),
-         wpis("EUROX", "FV 2", sty2024, {{"WARTOSC_R", 50.0}, {"WALUTA", "EUR"}, {"KURS", 4.0}}),
-         wpis("HUNG", "FV 3", sty2024, {{"ROZL_TYP", 2}, {"WARTOSC_R", 10000.0}, {"WALUTA", "HUF"}, {"KURS", 1.2}}),
-         wpis("BRAK", "FV 4", sty2024, {{"WARTOSC_R", 100.0}}),
-         wpis("WNT", "FV 5", sty2024,
-              {{"BRUTTO", 1230.0}, {"NETTO22", 1000.0}, {"VAT22", 230.0}, {"REJESTR", 2}, {"TYP_FAKT", 1}})});
-    k.tabela("ZAPLATK",
-             {zaplata("EUROX", "FV 2", sty2024, luty, 20, "EUR", 4.1),
-              zaplata("EUROX", "FV 2", sty2024, luty, 10, "EUR"), zaplata("EUROX", "FV 2", sty2024, luty, 50),
-              zaplata("HUNG", "FV 3", sty2024, luty, 5000, "HUF", 1.25),
-              zaplata("HUNG", "FV 3", sty2024, marzec, 5000, "HUF"), zaplata("BRAK", "FV 4", sty2024, luty, 10, "EUR"),
-              zaplata("BRAK", "FV 4", sty2024, luty, 30, "PLN")});
-}
-
-KluczRozliczenia klucz(const char* skrot, const char* numer)
-{
-    return {skrot, numer, sty2024, 2024};
-}
-
-} // namespace
-
 TEST_F(RozliczeniaTest, DocumentValuesByKeySumTheSettlementRowsOfBothTables)
 {
     dokumentyRozliczen(k);
@@ -347,36 +315,6 @@ TEST_F(RozliczeniaTest, RepresentativeAndAccountCurrency)
     EXPECT_EQ(FunkcjeRozliczenia::walutaKonta("PL00"), "");
 }
 
-namespace {
-
-// FA 10 of 2024 for 1000.00 euro, 600.00 paid, corrected by KFA 11 (-200.00, refunded) and
-// KFA 12 (-100.00) in 2024, and after the year end by KFA 1 (-50.00, refunded) and KFA 2
-// (-30.00) of 2025.
-void lancuchKorekt(KorzenRozliczen& k)
-{
-    const Wiersz korygowany{{"KROK", 2024}, {"KSYMBOL", "FA "}, {"KMIESIAC", 0}, {"KNUMER", 10}};
-    const auto korekta = [&](int rok, double numer, Data data, double wartosc, double zaplacono) {
-        Wiersz w{{"ROK", rok},           {"SYMBOL", "KFA"},      {"MIESIAC", 0},          {"NUMER", numer},
-                 {"DATA_DOK", data},     {"DATA_FAKT", data},    {"WALUTA", "EUR"},       {"KURS", 4.3},
-                 {"WARTOSC_D", wartosc}, {"WARTOSC_F", wartosc}, {"WARTOSC_Z", zaplacono}};
-        w.insert(w.end(), korygowany.begin(), korygowany.end());
-        return w;
-    };
-    k.tabela("OBROTYD",
-             {naglowek("FA ", 10, Data(2024, 10, 1),
-                       {{"DATA_FAKT", Data(2024, 10, 1)},
-                        {"WALUTA", "EUR"},
-                        {"KURS", 4.3},
-                        {"WARTOSC_D", 1000.0},
-                        {"WARTOSC_F", 1000.0},
-                        {"WARTOSC_Z", 600.0}}),
-              korekta(2024, 11, Data(2024, 11, 5), -200, -200), korekta(2024, 12, Data(2024, 12, 20), -100, 0)});
-    k.tabela("OBROTYD", {korekta(2025, 1, Data(2025, 1, 10), -50, -50), korekta(2025, 2, Data(2025, 2, 1), -30, 0)},
-             2025);
-}
-
-} // namespace
-
 TEST_F(RozliczeniaTest, CorrectionChainAcrossTheYearEnd)
 {
     lancuchKorekt(k);
@@ -385,10 +323,13 @@ TEST_F(RozliczeniaTest, CorrectionChainAcrossTheYearEnd)
         double numer;
         double wartosc, zaplacono;
     } const przypadki[] = {
-        {2024, 11, 1000, 600},                  // the corrected invoice alone
-        {2024, 12, 1000 - 200, 600 - 200},      // and the correction before it
-        {2025, 1, 1000 - 200 - 100, 600 - 200}, // the whole of 2024
-        {2025, 2, 1000 - 200 - 100 - 50, 600 - 200 - 50},
+        {2024, 11, 1000, 600},                            // the corrected invoice alone
+        {2024, 12, 1000 - 200, 600 - 200},                // and the correction before it
+        {2025, 1, 1000 - 200 - 100, 600 - 200},           // the whole of 2024
+        {2025, 2, 1000 - 200 - 100 - 50, 600 - 200 - 50}, // KFA 3 of the same day comes after it
+        {2025, 3, 1000 - 200 - 100 - 50 - 30, 600 - 200 - 50},
+        // issued before KFA 1, 2 and 3 but met after them: none of them counts
+        {2025, 4, 1000 - 200 - 100, 600 - 200},
         {2025, 7, 0, 0}, // no such correction
     };
     for (const auto& p : przypadki) {
@@ -397,6 +338,47 @@ TEST_F(RozliczeniaTest, CorrectionChainAcrossTheYearEnd)
                          p.wartosc);
         EXPECT_DOUBLE_EQ(d(FunkcjeRozliczenia::zaplaconoZPoprzednichFaktur(p.rok, "KFA", 0, p.numer)), p.zaplacono);
     }
+
+    // The value's walk is traced while the trace is on; the paid amounts' is not.
+    const auto slad = std::filesystem::path(k.korzen()) / "slad.txt";
+    Diagnostyka::wlacz(slad.string());
+    FunkcjeRozliczenia::zaplaconoZPoprzednichFaktur(2024, "KFA", 0, 12);
+    FunkcjeRozliczenia::wartoscRozrachunkuZPoprzednichFaktur(2024, "KFA", 0, 12);
+    Diagnostyka::zakoncz();
+    std::ifstream plik(slad);
+    std::vector<std::string> linie;
+    for (std::string linia; std::getline(plik, linia);)
+        linie.push_back(linia.substr(linia.find(' ', linia.find(' ') + 1) + 1)); // after the time stamp
+    EXPECT_EQ(linie, (std::vector<std::string>{"wartoscRozrachunkuZPoprzednichFaktur", "Dokument korygowany",
+                                               "1000.000000", "800.000000"}));
+}
+
+TEST_F(RozliczeniaTest, AmountsAreComparedInWholeGrosze)
+{
+    // A header kept with four places: 99.995 is 100.00 to the grosz, and so settled.
+    const auto p = std::filesystem::path(k.korzen()) / "2024" / "ROZ4.DBF";
+    TabelaDbf::utworz(p, {{"WARTOSC_F", 'N', 14, 4},
+                          {"WARTOSC_R", 'N', 14, 4},
+                          {"WARTOSC_Z", 'N', 14, 4},
+                          {"WALUTA", 'C', 3, 0},
+                          {"KURS", 'N', 12, 4}});
+    ASSERT_GT(OTWORZZBIOR(p.string(), Wartosc(0), false), 0);
+    for (const auto& [r, z] : std::vector<std::pair<double, double>>{{99.995, 100}, {100.0049, 100}, {100.0051, 100}}) {
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("WARTOSC_F", Wartosc(r));
+        biezacyObszar().ustawPole("WARTOSC_R", Wartosc(r));
+        biezacyObszar().ustawPole("WARTOSC_Z", Wartosc(z));
+        RECUNLOCK();
+    }
+    const bool rozliczone[] = {true, true, false};
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        biezacyObszar().idzDo(n);
+        EXPECT_EQ(FunkcjeRozliczenia::rozliczony(), rozliczone[n - 1]);
+        EXPECT_EQ(FunkcjeRozliczenia::niedoplata(), !rozliczone[n - 1]); // 100.00 paid of 100.01
+        EXPECT_FALSE(FunkcjeRozliczenia::nadplata());
+    }
+    ZAMKNIJZBIOR();
 }
 
 TEST_F(RozliczeniaTest, ByNameFromABrowserExpression)
