@@ -212,6 +212,13 @@ TEST_F(RozliczeniaTest, WarehouseHeaderConvertsNetAndVatApartAndTheFundAlike)
     }
     EXPECT_DOUBLE_EQ(d(FunkcjeRozliczenia::wartoscRozrachunkuDokumentuMagazynowego(2024, "FA ", 0, 2)), 50);
     EXPECT_DOUBLE_EQ(d(FunkcjeRozliczenia::wartoscRozrachunkuDokumentuMagazynowego(2024, "FA ", 0, 9)), 0);
+    // the fund by name, from another row: the document's description is read by its key
+    k.stanNa("OBROTYD", 1);
+    EXPECT_DOUBLE_EQ(Wyrazenie::kompiluj("FunkcjeMagazynu():funduszPromocji(2024, 'FA ', 0, 3)")->oblicz().liczba(),
+                     0.10);
+    EXPECT_DOUBLE_EQ(Wyrazenie::kompiluj("FunkcjeMagazynu():funduszPromocji(2024, 'FA ', 0, 4)")->oblicz().liczba(), 0);
+    EXPECT_EQ(biezacyObszar().pole("NUMER").liczba(), 1);
+    ZAMKNIJZBIOR();
 }
 
 TEST_F(RozliczeniaTest, DocumentValuesByKeySumTheSettlementRowsOfBothTables)
