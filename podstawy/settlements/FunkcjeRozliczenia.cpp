@@ -1,5 +1,13 @@
 #include "settlements/FunkcjeRozliczenia.h"
 
+#include "accounting/FunkcjeKsiegowe.h"
+#include "vat/Kursy.h"
+#include "vat/StawkiVAT.h"
+#include "vat/Waluta.h"
+#include "warehouse/FunkcjeMagazynu.h"
+#include "warehouse/WspolneMagazynu.h"
+#include "years/DaneRoczne.h"
+
 #include "Diagnostyka.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
@@ -10,13 +18,25 @@
 #include "ZmiennePubliczne.h"
 
 #include <cmath>
+#include <functional>
 
 namespace jx::podstawy {
 
 namespace {
 
+using magazyn::dziesietna;
+using magazyn::kolumna;
+using magazyn::liczba;
+using magazyn::tekst;
+
 constexpr const char* zapytanieZaplat =
     "FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4}";
+constexpr const char* zapytanieWpisow = "FROM WPISY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}";
+constexpr const char* zapytanieDziennika =
+    "FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}";
+constexpr const char* zapytanieNaglowka = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
+constexpr const char* zapytanieKorekt =
+    "FROM OBROTYD WHERE ROK={1} AND KROK={2} AND KSYMBOL={3} AND KMIESIAC={4} AND KNUMER={5}";
 
 double grosze(double kwota)
 {
@@ -28,10 +48,29 @@ bool pusta(double kwota)
     return grosze(kwota) == 0;
 }
 
-double wartoscRozrachunku()
+Dziesietna doGroszy(Dziesietna x)
 {
-    ObszarRoboczy& o = biezacyObszar();
-    return o.maPole("BRUTTO") ? o.pole("BRUTTO").jakoLiczba() : 0;
+    return magazyn::zaokraglij(x, 2);
+}
+
+bool ma(std::string_view pole)
+{
+    return kolumna(pole).has_value();
+}
+
+Data dataPola(std::string_view pole)
+{
+    const auto w = kolumna(pole);
+    return w && w->jestData() ? w->data() : Data();
+}
+
+// A column is given when it holds anything but its empty value (an amount of 0.004 is none).
+bool podana(std::string_view pole)
+{
+    const auto w = kolumna(pole);
+    if (!w) return false;
+    if (w->jestLiczba()) return !pusta(w->liczba());
+    return !w->pusta();
 }
 
 bool rozliczany()
@@ -50,7 +89,409 @@ void ustawZaplacono(double kwota)
     RECUNLOCK();
 }
 
+Dziesietna przelicz(Dziesietna kwota)
+{
+    return Kursy::przelicz(kwota, dziesietna("KURS"), tekst("WALUTA"));
+}
+
+// The VAT is settled apart from the document (left out of its settlement value): a
+// reverse-charge, import-of-services or intra-Community acquisition row of a VAT register,
+// unless the company settles that VAT with the counterparty up to the document's date.
+// `odwrotne` takes any reverse charge (supplies abroad too) as the first test.
+bool vatPoza(const Data& data, bool odwrotne)
+{
+    const Wartosc podlega = magazyn::czlonFirmy("vatPodlegaRozrachunkowi");
+    const Wartosc doDnia = magazyn::czlonFirmy("vatPodlegaRozrachunkowiDoDnia");
+    if (podlega.jestLogiczna() && podlega.logiczna() && doDnia.jestData() && !doDnia.data().pusta() &&
+        data <= doDnia.data())
+        return false;
+    const int typ = FunkcjeMagazynu::typTransakcji(Wartosc());
+    const double rejestr = FunkcjeMagazynu::rejestr(Wartosc());
+    const bool transakcja =
+        (odwrotne ? FunkcjeMagazynu::odwrotneObciazenie(typ) : FunkcjeMagazynu::podatnikiemJestNabywca(typ)) ||
+        FunkcjeMagazynu::importUslug(typ) || FunkcjeMagazynu::wewnatrzwspolnotoweNabycieTowarow(typ, rejestr) ||
+        FunkcjeMagazynu::wewnatrzwspolnotoweNabycieSrodkaTransportu(typ, rejestr) ||
+        FunkcjeMagazynu::wewnatrzwspolnotoweNabyciePaliwSilnikowych(typ, rejestr);
+    if (!transakcja) return false;
+    return !ma("REJESTR") || liczba("REJESTR") != 0;
+}
+
+// The złoty value of the current ZAPLATK row: a foreign payment at its own rate, else at
+// the rate of the document it pays, with the currency's unit multiplier. Nothing when no
+// rate is known: such a payment is logged and left out rather than counted at a made-up rate.
+std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k)
+{
+    const Dziesietna kwota = dziesietna("KWOTA");
+    const std::string waluta = tekst("WALUTA");
+    if (Waluta::krajowa(waluta)) return doGroszy(kwota);
+    Dziesietna kurs = dziesietna("KURS");
+    if (kurs.zero()) {
+        if (XQLDOKUMENTKSIEGOWY(k.rok, k.nazwaSkr, k.numerDok, k.data)) {
+            kurs = dziesietna("KURS");
+            XQLCLOSE();
+        }
+    }
+    if (kurs.zero()) {
+        Diagnostyka::raportujBlad("Zapłata " + STRTRIM(kwota.liczba()) + " " + waluta + " za dokument " +
+                                  TRIM(k.numerDok) + " (" + TRIM(k.nazwaSkr) +
+                                  ") nie ma kursu: pominięta w sumie zapłat");
+        return std::nullopt;
+    }
+    return Kursy::przelicz(kwota, kurs, waluta);
+}
+
+// Every row of the query, the row made current; the query is closed when it matched.
+template <typename... T> void dlaWierszy(const char* zapytanie, const std::function<void()>& f, const T&... w)
+{
+    if (!XQL(zapytanie, w...)) return;
+    while (XQLNEXT())
+        f();
+    XQLCLOSE();
+}
+
+void dlaWierszyDokumentu(const char* zapytanie, const KluczRozliczenia& k, const std::function<void()>& f)
+{
+    dlaWierszy(
+        zapytanie,
+        [&] {
+            if (rozliczany()) f();
+        },
+        k.rok, k.nazwaSkr, k.numerDok, k.data);
+}
+
+// The caller's work area is selected again on every way out.
+struct ZachowajObszar {
+    int wybrany = SELECT();
+    ~ZachowajObszar() { DBSELECTAREA(wybrany); }
+};
+
 } // namespace
+
+// ---- the current row ----
+
+Dziesietna FunkcjeRozliczenia::wartoscRozrachunku(bool wWalucie)
+{
+    Dziesietna wartosc;
+    Data data = Data::dzis();
+    if (ma("WARTOSC_F")) {
+        const bool wZlotych = !wWalucie && ma("WALUTA");
+        if (podana("WARTOSC_R")) {
+            // A stored settlement value is the document's own amount: in złoty it is converted
+            // like every other amount of a foreign document.
+            return wZlotych ? przelicz(dziesietna("WARTOSC_R")) : dziesietna("WARTOSC_R");
+        }
+        data = dataPola("DATA_DOK");
+        const double rok = liczba("ROK"), miesiac = liczba("MIESIAC"), numer = liczba("NUMER");
+        const std::string symbol = tekst("SYMBOL");
+        const Dziesietna fundusz = FunkcjeMagazynu::funduszPromocji(rok, symbol, miesiac, numer);
+        const Dziesietna wezel = FunkcjeMagazynu::wartoscZWezlaRozliczen(rok, symbol, miesiac, numer);
+        const Dziesietna brutto = dziesietna("WARTOSC_F");
+        if (wZlotych) {
+            // Net and VAT each converted and rounded by itself, as the registers hold them; the
+            // fund and the node count in złoty as they count in the currency.
+            const Dziesietna netto = dziesietna("WARTOSC_D");
+            wartosc = przelicz(netto) + przelicz(brutto - netto) - przelicz(fundusz) + przelicz(wezel);
+        } else {
+            wartosc = brutto - fundusz + wezel;
+        }
+        wartosc = wartosc + FunkcjeMagazynu::kaucja(rok, symbol, miesiac, numer);
+    } else if (podana("WARTOSC_R")) {
+        wartosc = dziesietna("WARTOSC_R");
+        if (!wWalucie && ma("WALUTA")) wartosc = przelicz(wartosc);
+        return doGroszy(wartosc);
+    } else if (ma("KWOTA")) {
+        wartosc = dziesietna("KWOTA");
+        data = dataPola("DATA");
+    } else {
+        wartosc = dziesietna("BRUTTO");
+        if (ma("DATA")) data = dataPola("DATA");
+    }
+    if (vatPoza(data, false)) {
+        if (ma("WARTOSC_D")) {
+            wartosc = dziesietna("WARTOSC_D");
+            if (!wWalucie && ma("WALUTA")) wartosc = przelicz(wartosc);
+        } else if (ma("NETTO22")) {
+            wartosc = StawkiVAT::FieldTotalNetto();
+        } else if (ma("KWOTA")) {
+            wartosc = dziesietna("KWOTA") - StawkiVAT::FieldTotalVat();
+        } else if (ma("BRUTTO") && ma("VAT")) {
+            wartosc = dziesietna("BRUTTO") - dziesietna("VAT");
+        }
+    }
+    return doGroszy(wartosc);
+}
+
+Dziesietna FunkcjeRozliczenia::vatRozrachunku(bool wWalucie)
+{
+    Dziesietna vat;
+    Data data = Data::dzis();
+    if (ma("WARTOSC_F")) {
+        vat = dziesietna("WARTOSC_F") - dziesietna("WARTOSC_D");
+        data = dataPola("DATA_DOK");
+        if (ma("WALUTA") && !wWalucie && Waluta::obca(tekst("WALUTA"))) vat = przelicz(vat);
+    } else {
+        vat = StawkiVAT::FieldTotalVat();
+        data = dataPola("DATA");
+        if (wWalucie && Waluta::obca(tekst("WALUTA")))
+            vat = Kursy::przeliczOdwrotnie(vat, dziesietna("KURS"), tekst("WALUTA"));
+    }
+    if (vatPoza(data, true)) return {};
+    return doGroszy(vat);
+}
+
+Dziesietna FunkcjeRozliczenia::zaplacono(bool wWalucie, const Data& naDzien, int rok)
+{
+    if (naDzien.pusta()) {
+        Dziesietna zaplacone = dziesietna("WARTOSC_Z");
+        if (ma("WARTOSC_F") && doGroszy(zaplacone) == doGroszy(dziesietna("WARTOSC_F")))
+            zaplacone = wartoscRozrachunku(wWalucie);
+        else if (!wWalucie && ma("WALUTA") && ma("KURS") && !dziesietna("KURS").zero())
+            zaplacone = przelicz(zaplacone);
+        return doGroszy(zaplacone);
+    }
+    const KluczRozliczenia k{tekst("NAZWA_SKR"), tekst("NUMER_DOK"), dataPola("DATA"), rok};
+    const ZachowajObszar obszar;
+    std::int64_t wGroszach = 0;
+    dlaWierszy(
+        zapytanieZaplat,
+        [&] {
+            if (dataPola("DATA") > naDzien) return;
+            if (const auto kwota = zaplataWZlotych(k)) wGroszach += naGrosze(kwota->liczba());
+        },
+        k.rok, k.nazwaSkr, k.numerDok, k.data);
+    return Dziesietna::zLiczby(zGroszy(wGroszach));
+}
+
+Dziesietna FunkcjeRozliczenia::doZaplaty()
+{
+    return wartoscRozrachunku() - zaplacono();
+}
+
+Dziesietna FunkcjeRozliczenia::doZaplatyWWalucie()
+{
+    return wartoscRozrachunkuWWalucie() - zaplaconoWWalucie();
+}
+
+// Both amounts are already whole grosze, so equal amounts compare equal.
+bool FunkcjeRozliczenia::niedoplata(const Data& naDzien, int rok)
+{
+    const Dziesietna w = wartoscRozrachunku();
+    const Dziesietna z = zaplacono(false, naDzien, rok);
+    return doGroszy(z.bezwzgledna()) < doGroszy(w.bezwzgledna());
+}
+
+bool FunkcjeRozliczenia::nadplata(const Data& naDzien, int rok)
+{
+    const Dziesietna w = wartoscRozrachunku();
+    const Dziesietna z = zaplacono(false, naDzien, rok);
+    return doGroszy(z.bezwzgledna()) > doGroszy(w.bezwzgledna());
+}
+
+bool FunkcjeRozliczenia::rozliczony(const Data& naDzien, int rok)
+{
+    return doGroszy(wartoscRozrachunku()) == doGroszy(zaplacono(false, naDzien, rok));
+}
+
+std::string FunkcjeRozliczenia::PrzedstawicielHandlowy(const std::string& nazwaSkr)
+{
+    const ZachowajObszar obszar;
+    if (!XQL("FROM KLIENT WHERE NAZWA_SKR={1}", nazwaSkr)) return "   ";
+    std::string przedstawiciel = "   ";
+    if (XQLNEXT()) przedstawiciel = biezacyObszar().pole("PRZED_HAND").jakoTekst();
+    XQLCLOSE();
+    return przedstawiciel;
+}
+
+// ---- an accounting document by its key ----
+
+Dziesietna FunkcjeRozliczenia::doZaplatyDokument(const KluczRozliczenia& k)
+{
+    const ZachowajObszar obszar;
+    Dziesietna suma;
+    for (const char* z : {zapytanieWpisow, zapytanieDziennika})
+        dlaWierszyDokumentu(z, k, [&] { suma = suma + doZaplaty(); });
+    return doGroszy(suma);
+}
+
+namespace {
+
+Dziesietna sumaWierszy(const KluczRozliczenia& k, bool tylkoZaksiegowane, bool wWalucie,
+                       std::optional<std::string>* waluta)
+{
+    const ZachowajObszar obszar;
+    Dziesietna suma;
+    for (const char* z : {zapytanieWpisow, zapytanieDziennika}) {
+        if (tylkoZaksiegowane && z == zapytanieWpisow) continue;
+        dlaWierszyDokumentu(z, k, [&] {
+            suma = suma + FunkcjeRozliczenia::wartoscRozrachunku(wWalucie);
+            if (waluta) *waluta = tekst("WALUTA");
+        });
+    }
+    return doGroszy(suma);
+}
+
+} // namespace
+
+Dziesietna FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(const KluczRozliczenia& k,
+                                                           std::optional<std::string>* waluta)
+{
+    return sumaWierszy(k, false, false, waluta);
+}
+
+Dziesietna FunkcjeRozliczenia::wartoscRozrachunkuDokumentuWWalucie(const KluczRozliczenia& k)
+{
+    return sumaWierszy(k, false, true, nullptr);
+}
+
+Dziesietna FunkcjeRozliczenia::wartoscRozrachunkuDokumentuTylkoZaksiegowana(const KluczRozliczenia& k,
+                                                                            std::optional<std::string>* waluta)
+{
+    return sumaWierszy(k, true, false, waluta);
+}
+
+Dziesietna FunkcjeRozliczenia::wartoscRozrachunkuDokumentuTylkoZaksiegowanaWWalucie(const KluczRozliczenia& k)
+{
+    return sumaWierszy(k, true, true, nullptr);
+}
+
+std::pair<Dziesietna, Dziesietna> FunkcjeRozliczenia::wartoscNettoBruttoDokumentuWWalucie(const KluczRozliczenia& k)
+{
+    const ZachowajObszar obszar;
+    Dziesietna netto, brutto;
+    for (const char* z : {zapytanieWpisow, zapytanieDziennika})
+        dlaWierszyDokumentu(z, k, [&] {
+            const Dziesietna wartosc = wartoscRozrachunkuWWalucie();
+            brutto = brutto + wartosc;
+            netto = netto + (wartosc - vatRozrachunku(true));
+        });
+    return {netto, brutto};
+}
+
+Dziesietna FunkcjeRozliczenia::zaplaconoZaDokument(const KluczRozliczenia& k)
+{
+    const ZachowajObszar obszar;
+    std::int64_t wGroszach = 0;
+    dlaWierszy(
+        zapytanieZaplat,
+        [&] {
+            if (const auto kwota = zaplataWZlotych(k)) wGroszach += naGrosze(kwota->liczba());
+        },
+        k.rok, k.nazwaSkr, k.numerDok, k.data);
+    return Dziesietna::zLiczby(zGroszy(wGroszach));
+}
+
+Dziesietna FunkcjeRozliczenia::zaplaconoZaDokumentWWalucie(const KluczRozliczenia& k)
+{
+    const ZachowajObszar obszar;
+    std::int64_t wGroszach = 0;
+    dlaWierszy(
+        zapytanieZaplat, [&] { wGroszach += naGrosze(liczba("KWOTA")); }, k.rok, k.nazwaSkr, k.numerDok, k.data);
+    return Dziesietna::zLiczby(zGroszy(wGroszach));
+}
+
+std::string FunkcjeRozliczenia::walutaDokumentu(const KluczRozliczenia& k)
+{
+    const ZachowajObszar obszar;
+    std::optional<std::string> waluta;
+    dlaWierszyDokumentu(zapytanieDziennika, k, [&] { waluta = tekst("WALUTA"); });
+    if (!waluta) dlaWierszyDokumentu(zapytanieWpisow, k, [&] { waluta = tekst("WALUTA"); });
+    return waluta.value_or("");
+}
+
+int FunkcjeRozliczenia::typRozliczeniaDokumentu(const KluczRozliczenia& k)
+{
+    const ZachowajObszar obszar;
+    int typ = 0;
+    for (const char* z : {zapytanieWpisow, zapytanieDziennika})
+        dlaWierszyDokumentu(z, k, [&] { typ = static_cast<int>(liczba("ROZL_TYP")); });
+    return typ;
+}
+
+Dziesietna FunkcjeRozliczenia::wartoscRozrachunkuDokumentuMagazynowego(int rok, const std::string& symbol,
+                                                                       double miesiac, double numer)
+{
+    const ZachowajObszar obszar;
+    if (!XQL(zapytanieNaglowka, rok, symbol, miesiac, numer)) return {};
+    Dziesietna wartosc;
+    if (XQLNEXT()) wartosc = wartoscRozrachunkuWWalucie();
+    XQLCLOSE();
+    return wartosc;
+}
+
+std::string FunkcjeRozliczenia::walutaKonta(const std::string& konto)
+{
+    if (!XQL("FROM KONTAB WHERE KONTO={1}", konto)) return "";
+    std::string waluta;
+    if (XQLNEXT()) waluta = tekst("WALUTA");
+    XQLCLOSE();
+    return waluta;
+}
+
+// ---- correction chains ----
+
+namespace {
+
+Dziesietna poprzednieFaktury(int rok, const std::string& symbol, double miesiac, double numer,
+                             const std::function<Dziesietna()>& wartosc, bool slad)
+{
+    const bool sledz = slad && Diagnostyka::wlaczona();
+    if (sledz) Diagnostyka::trace("wartoscRozrachunkuZPoprzednichFaktur");
+    Dziesietna suma;
+    if (!XQL(zapytanieNaglowka, rok, symbol, miesiac, numer)) return suma;
+    if (!XQLNEXT()) {
+        XQLCLOSE();
+        return suma;
+    }
+    const double kRok = liczba("KROK"), kMiesiac = liczba("KMIESIAC"), kNumer = liczba("KNUMER");
+    const std::string kSymbol = tekst("KSYMBOL");
+    const Data dataFaktury = dataPola("DATA_FAKT");
+    XQLCLOSE();
+
+    if (XQL(zapytanieNaglowka, kRok, kSymbol, kMiesiac, kNumer)) {
+        if (XQLNEXT()) {
+            suma = suma + wartosc();
+            if (sledz) {
+                Diagnostyka::trace("Dokument korygowany");
+                Diagnostyka::trace(suma.liczba());
+            }
+        }
+        XQLCLOSE();
+    }
+    bool znaleziony = false;
+    for (int r : DaneRoczne::dostepneLataOdRoku(static_cast<int>(kRok))) {
+        if (!XQL(zapytanieKorekt, r, kRok, kSymbol, kMiesiac, kNumer)) continue;
+        while (XQLNEXT()) {
+            if (liczba("ROK") == rok && tekst("SYMBOL") == symbol && liczba("MIESIAC") == miesiac &&
+                liczba("NUMER") == numer) {
+                znaleziony = true;
+                break;
+            }
+            if (dataPola("DATA_FAKT") <= dataFaktury) suma = suma + wartosc();
+        }
+        XQLCLOSE();
+        if (znaleziony) break;
+    }
+    if (sledz) Diagnostyka::trace(suma.liczba());
+    return suma;
+}
+
+} // namespace
+
+Dziesietna FunkcjeRozliczenia::wartoscRozrachunkuZPoprzednichFaktur(int rok, const std::string& symbol, double miesiac,
+                                                                    double numer)
+{
+    return poprzednieFaktury(
+        rok, symbol, miesiac, numer, [] { return wartoscRozrachunkuWWalucie(); }, true);
+}
+
+Dziesietna FunkcjeRozliczenia::zaplaconoZPoprzednichFaktur(int rok, const std::string& symbol, double miesiac,
+                                                           double numer)
+{
+    return poprzednieFaktury(
+        rok, symbol, miesiac, numer, [] { return zaplaconoWWalucie(); }, false);
+}
+
+// ---- payments ----
 
 void FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
 {
@@ -118,7 +559,8 @@ void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const 
         if (!XQL(zapytanie, rok, nazwaSkr, numer, data)) continue;
         while (XQLNEXT()) {
             if (!rozliczany()) continue;
-            const double kwota = suma > wartoscRozrachunku() ? wartoscRozrachunku() : suma;
+            const double wartosc = FunkcjeRozliczenia::wartoscRozrachunku(true).liczba();
+            const double kwota = suma > wartosc ? wartosc : suma;
             ustawZaplacono(kwota);
             suma = grosze(suma - kwota);
         }
@@ -141,16 +583,102 @@ void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const 
     DBSELECTAREA(wybrany);
 }
 
+namespace {
+
+Wartosc kwota(Dziesietna d)
+{
+    return Wartosc(d.liczba());
+}
+
+bool flaga(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    return w.jestLogiczna() && w.logiczna();
+}
+
+Data dataArgumentu(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    return w.jestData() ? w.data() : Data();
+}
+
+int rokArgumentu(Argumenty a, std::size_t i)
+{
+    const Wartosc& w = argument(a, i);
+    return w.jestLiczba() ? static_cast<int>(w.liczba()) : 0;
+}
+
+// (cNazwaSkr, cNumerDok, dData, nRok)
+KluczRozliczenia kluczArgumentow(Argumenty a)
+{
+    return {argument(a, 0).jakoTekst(), argument(a, 1).jakoTekst(), dataArgumentu(a, 2), rokArgumentu(a, 3)};
+}
+
+} // namespace
+
 void FunkcjeRozliczenia::zarejestrujKlase()
 {
     auto& r = RejestrKlas::instancja();
-    r.zarejestruj("FunkcjeRozliczenia");
-    r.metodaKlasy("FunkcjeRozliczenia", "usunZaplateDoDokumentu", [](Argumenty a) {
+    const char* k = "FunkcjeRozliczenia";
+    r.zarejestruj(k);
+    const auto metoda = [&](const char* nazwa, MetodaKlasy m) { r.metodaKlasy(k, nazwa, std::move(m)); };
+    metoda("INITCLASS", [k](Argumenty) { return RejestrKlas::instancja().klasa(k); });
+
+    metoda("wartoscRozrachunku", [](Argumenty a) { return kwota(wartoscRozrachunku(flaga(a, 0))); });
+    metoda("wartoscRozrachunkuWWalucie", [](Argumenty) { return kwota(wartoscRozrachunkuWWalucie()); });
+    metoda("vatRozrachunku", [](Argumenty a) { return kwota(vatRozrachunku(flaga(a, 0))); });
+    metoda("zaplacono",
+           [](Argumenty a) { return kwota(zaplacono(flaga(a, 0), dataArgumentu(a, 1), rokArgumentu(a, 2))); });
+    metoda("zaplaconoWWalucie", [](Argumenty) { return kwota(zaplaconoWWalucie()); });
+    metoda("doZaplaty", [](Argumenty) { return kwota(doZaplaty()); });
+    metoda("doZaplatyWWalucie", [](Argumenty) { return kwota(doZaplatyWWalucie()); });
+    metoda("niedoplata", [](Argumenty a) { return Wartosc(niedoplata(dataArgumentu(a, 0), rokArgumentu(a, 1))); });
+    metoda("nadplata", [](Argumenty a) { return Wartosc(nadplata(dataArgumentu(a, 0), rokArgumentu(a, 1))); });
+    metoda("rozliczony", [](Argumenty a) { return Wartosc(rozliczony(dataArgumentu(a, 0), rokArgumentu(a, 1))); });
+    metoda("nieRozliczony",
+           [](Argumenty a) { return Wartosc(nieRozliczony(dataArgumentu(a, 0), rokArgumentu(a, 1))); });
+    metoda("doZaplatyDokument", [](Argumenty a) { return kwota(doZaplatyDokument(kluczArgumentow(a))); });
+    metoda("PrzedstawicielHandlowy",
+           [](Argumenty a) { return Wartosc(PrzedstawicielHandlowy(argument(a, 0).jakoTekst())); });
+
+    // By name the currency output is not handed back: the runtime passes no references.
+    metoda("wartoscRozrachunkuDokumentu",
+           [](Argumenty a) { return kwota(wartoscRozrachunkuDokumentu(kluczArgumentow(a))); });
+    metoda("wartoscRozrachunkuDokumentuWWalucie",
+           [](Argumenty a) { return kwota(wartoscRozrachunkuDokumentuWWalucie(kluczArgumentow(a))); });
+    metoda("wartoscRozrachunkuDokumentuTylkoZaksiegowana",
+           [](Argumenty a) { return kwota(wartoscRozrachunkuDokumentuTylkoZaksiegowana(kluczArgumentow(a))); });
+    metoda("wartoscRozrachunkuDokumentuTylkoZaksiegowanaWWalucie",
+           [](Argumenty a) { return kwota(wartoscRozrachunkuDokumentuTylkoZaksiegowanaWWalucie(kluczArgumentow(a))); });
+    metoda("wartoscNettoBruttoDokumentuWWalucie", [](Argumenty a) {
+        const auto [netto, brutto] = wartoscNettoBruttoDokumentuWWalucie(kluczArgumentow(a));
+        return Wartosc(Tablica{kwota(netto), kwota(brutto)});
+    });
+    metoda("zaplaconoZaDokument", [](Argumenty a) { return kwota(zaplaconoZaDokument(kluczArgumentow(a))); });
+    metoda("zaplaconoZaDokumentWWalucie",
+           [](Argumenty a) { return kwota(zaplaconoZaDokumentWWalucie(kluczArgumentow(a))); });
+    metoda("walutaDokumentu", [](Argumenty a) { return Wartosc(walutaDokumentu(kluczArgumentow(a))); });
+    metoda("typRozliczeniaDokumentu", [](Argumenty a) { return Wartosc(typRozliczeniaDokumentu(kluczArgumentow(a))); });
+    metoda("wartoscRozrachunkuDokumentuMagazynowego", [](Argumenty a) {
+        return kwota(wartoscRozrachunkuDokumentuMagazynowego(rokArgumentu(a, 0), argument(a, 1).jakoTekst(),
+                                                             argument(a, 2).jakoLiczba(), argument(a, 3).jakoLiczba()));
+    });
+    metoda("walutaKonta", [](Argumenty a) { return Wartosc(walutaKonta(argument(a, 0).jakoTekst())); });
+    metoda("wartoscRozrachunkuZPoprzednichFaktur", [](Argumenty a) {
+        return kwota(wartoscRozrachunkuZPoprzednichFaktur(rokArgumentu(a, 0), argument(a, 1).jakoTekst(),
+                                                          argument(a, 2).jakoLiczba(), argument(a, 3).jakoLiczba()));
+    });
+    metoda("zaplaconoZPoprzednichFaktur", [](Argumenty a) {
+        return kwota(zaplaconoZPoprzednichFaktur(rokArgumentu(a, 0), argument(a, 1).jakoTekst(),
+                                                 argument(a, 2).jakoLiczba(), argument(a, 3).jakoLiczba()));
+    });
+
+    metoda("usunZaplateDoDokumentu", [](Argumenty a) {
         const Wartosc& rok = argument(a, 0);
         usunZaplateDoDokumentu(rok.jestLiczba() ? std::optional<int>(static_cast<int>(rok.liczba())) : std::nullopt);
         return Wartosc();
     });
-    r.metodaKlasy("FunkcjeRozliczenia", "aktualizujZaplacono", [](Argumenty a) {
+    metoda("aktualizujZaplacono", [](Argumenty a) {
         aktualizujZaplacono(argument(a, 0).jakoTekst(), argument(a, 1).jakoTekst(), argument(a, 2).data(),
                             static_cast<int>(argument(a, 3).jakoLiczba()));
         return Wartosc();

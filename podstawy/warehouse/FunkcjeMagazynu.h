@@ -418,6 +418,24 @@ public:
     // passed over in the FAKTURA search.
     static std::vector<std::pair<std::string, double>> wyszukajDokumentMagazynowy(const std::string& numer);
 
+    // ---- settlement value parts (stand-ins of the document periphery and the deposit) ----
+    // Each part not given is the current OBROTYD row's ROK, SYMBOL, MIESIAC, NUMER.
+    // The promotion fund: net value x rate (default 0.001) to the grosz when the description
+    // (default the document's OPIS) names "funduszPromocji", else 0.
+    static Dziesietna funduszPromocji(std::optional<double> rok = std::nullopt,
+                                      std::optional<std::string> symbol = std::nullopt,
+                                      std::optional<double> miesiac = std::nullopt,
+                                      std::optional<double> numer = std::nullopt,
+                                      std::optional<std::string> opis = std::nullopt, double stawka = 0.001);
+    // Charges less deductions of the e-invoice settlement node; 0 until that data is read.
+    static Dziesietna wartoscZWezlaRozliczen(std::optional<double> rok = std::nullopt,
+                                             std::optional<std::string> symbol = std::nullopt,
+                                             std::optional<double> miesiac = std::nullopt,
+                                             std::optional<double> numer = std::nullopt);
+    // The deposit of the document's lines (goods KAUCJA x ILOSC, each to the grosz) when the
+    // company setting KAUCJA is on and the symbol carries deposits.
+    static Dziesietna kaucja(double rok, const std::string& symbol, double miesiac, double numer);
+
     // FunkcjeMagazynu() and its public methods by name.
     static void zarejestrujKlase();
 };

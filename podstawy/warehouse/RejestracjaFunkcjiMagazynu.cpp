@@ -506,6 +506,16 @@ void FunkcjeMagazynu::zarejestrujKlase()
             wynik.push_back(Wartosc{Wartosc(tabela), Wartosc(rekord)});
         return Wartosc(std::move(wynik));
     });
+    metoda("funduszPromocji", [](Argumenty a) {
+        const Wartosc& stawka = argument(a, 5);
+        return Wartosc(funduszPromocji(nOpc(a, 0), tOpc(a, 1), nOpc(a, 2), nOpc(a, 3), tOpc(a, 4),
+                                       stawka.jestLiczba() ? stawka.liczba() : 0.001)
+                           .liczba());
+    });
+    metoda("wartoscZWezlaRozliczen", [](Argumenty a) {
+        return Wartosc(wartoscZWezlaRozliczen(nOpc(a, 0), tOpc(a, 1), nOpc(a, 2), nOpc(a, 3)).liczba());
+    });
+    metoda("kaucja", [](Argumenty a) { return Wartosc(kaucja(n(a, 0), t(a, 1), n(a, 2), n(a, 3)).liczba()); });
 }
 
 } // namespace jx::podstawy

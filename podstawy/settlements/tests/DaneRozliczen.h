@@ -1,0 +1,123 @@
+#pragma once
+// Fixtures of the settlement tests: a temporary data root with the catalogue's accounting,
+// payment and warehouse tables, the currencies EUR (one unit per rate) and HUF (a hundred
+// units per rate), and short builders of accounting rows, payments and headers.
+
+#include "settlements/FunkcjeRozliczenia.h"
+#include "vat/Waluta.h"
+
+#include "DokumentyMagazynu.h"
+
+#include "Katalog.h"
+#include "TabelaDbf.h"
+
+namespace jx::testy {
+
+inline const Data sty2024(2024, 1, 15);
+
+// An accounting row of the document (short name, number, date) of 2024.
+inline Wiersz wpis(const char* skrot, const char* numer, Data data, Wiersz pola)
+{
+    Wiersz w{{"ROK", 2024}, {"NAZWA_SKR", skrot}, {"NUMER_DOK", numer}, {"DATA", data}, {"ROZL_TYP", 1}};
+    w.insert(w.end(), pola.begin(), pola.end());
+    return w;
+}
+
+inline Wiersz zaplata(const char* skrot, const char* numer, Data dataDok, Data data, double kwota,
+                      const char* waluta = "", double kurs = 0)
+{
+    return {{"NAZWA_SKR", skrot}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}, {"DATA", data},
+            {"KWOTA", kwota},     {"WALUTA", waluta},   {"KURS", kurs}};
+}
+
+class KorzenRozliczen : public KorzenMagazynu {
+public:
+    KorzenRozliczen()
+    {
+        podstawy::Waluta::resetCache();
+        wspolna("WALUTA", {{{"WALUTA", "EUR"}, {"PRZELICZ", 1}}, {{"WALUTA", "HUF"}, {"PRZELICZ", 100}}});
+        for (const char* t : {"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD", "OBROTYT", "TOWAR"})
+            tabela(t, {});
+    }
+    ~KorzenRozliczen() { podstawy::Waluta::resetCache(); }
+
+    // A table kept once for all years.
+    void wspolna(const std::string& nazwa, const std::vector<Wiersz>& wiersze)
+    {
+        const OpisTabeli* opis = Katalog::tabela(nazwa);
+        ASSERT_NE(opis, nullptr) << nazwa;
+        const auto p = korzen() / "Tabele" / (nazwa + ".DBF");
+        if (!std::filesystem::exists(p)) TabelaDbf::utworz(p, opis->pola);
+        const int poprzedni = SELECT();
+        ASSERT_GT(OTWORZZBIOR(p.string(), Wartosc(0), false), 0) << p;
+        for (const Wiersz& w : wiersze) {
+            ASSERT_TRUE(RECAPPEND());
+            for (const auto& [kolumna, wartosc] : w)
+                biezacyObszar().ustawPole(kolumna, wartosc);
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+        DBSELECTAREA(poprzedni);
+    }
+};
+
+// EUROX: one PLN row entered, one EUR row booked (rate 4.00) and a booked row outside
+// settlement; HUNG: a HUF row (1.20 per 100); BRAK: a PLN row paid in euro without any rate;
+// WPISY: two rows entered, none booked.
+inline void dokumentyRozliczen(KorzenRozliczen& k)
+{
+    const Data luty(2024, 2, 1), marzec(2024, 3, 1);
+    k.tabela("WPISY", {wpis("EUROX", "FV 2", sty2024, {{"WARTOSC_R", 100.0}, {"WALUTA", "PLN"}}),
+                       wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 100.0}}),
+                       wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 23.0}})});
+    k.tabela(
+        "DZIENNIK",
+        {wpis("EUROX", "FV 2", sty2024, {{"ROZL_TYP", 0}, {"WARTOSC_R", 999.0}, {"WALUTA", "EUR"}, {"KURS", 4.0}}),
+         wpis("EUROX", "FV 2", sty2024, {{"WARTOSC_R", 50.0}, {"WALUTA", "EUR"}, {"KURS", 4.0}}),
+         wpis("HUNG", "FV 3", sty2024, {{"ROZL_TYP", 2}, {"WARTOSC_R", 10000.0}, {"WALUTA", "HUF"}, {"KURS", 1.2}}),
+         wpis("BRAK", "FV 4", sty2024, {{"WARTOSC_R", 100.0}}),
+         wpis("WNT", "FV 5", sty2024,
+              {{"BRUTTO", 1230.0}, {"NETTO22", 1000.0}, {"VAT22", 230.0}, {"REJESTR", 2}, {"TYP_FAKT", 1}})});
+    k.tabela("ZAPLATK",
+             {zaplata("EUROX", "FV 2", sty2024, luty, 20, "EUR", 4.1),
+              zaplata("EUROX", "FV 2", sty2024, luty, 10, "EUR"), zaplata("EUROX", "FV 2", sty2024, luty, 50),
+              zaplata("HUNG", "FV 3", sty2024, luty, 5000, "HUF", 1.25),
+              zaplata("HUNG", "FV 3", sty2024, marzec, 5000, "HUF"), zaplata("BRAK", "FV 4", sty2024, luty, 10, "EUR"),
+              zaplata("BRAK", "FV 4", sty2024, luty, 30, "PLN")});
+}
+
+inline podstawy::KluczRozliczenia klucz(const char* skrot, const char* numer)
+{
+    return {skrot, numer, sty2024, 2024};
+}
+
+// FA 10 of 2024 for 1000.00 euro, 600.00 paid, corrected by KFA 11 (-200.00, refunded) and
+// KFA 12 (-100.00) in 2024, and after the year end by KFA 1 (-50.00, refunded) and KFA 2
+// (-30.00), KFA 3 of the same day (-20.00, refunded) and KFA 4 issued earlier but entered
+// last (-10.00) of 2025.
+inline void lancuchKorekt(KorzenRozliczen& k)
+{
+    const Wiersz korygowany{{"KROK", 2024}, {"KSYMBOL", "FA "}, {"KMIESIAC", 0}, {"KNUMER", 10}};
+    const auto korekta = [&](int rok, double numer, Data data, double wartosc, double zaplacono) {
+        Wiersz w{{"ROK", rok},           {"SYMBOL", "KFA"},      {"MIESIAC", 0},          {"NUMER", numer},
+                 {"DATA_DOK", data},     {"DATA_FAKT", data},    {"WALUTA", "EUR"},       {"KURS", 4.3},
+                 {"WARTOSC_D", wartosc}, {"WARTOSC_F", wartosc}, {"WARTOSC_Z", zaplacono}};
+        w.insert(w.end(), korygowany.begin(), korygowany.end());
+        return w;
+    };
+    k.tabela("OBROTYD",
+             {naglowek("FA ", 10, Data(2024, 10, 1),
+                       {{"DATA_FAKT", Data(2024, 10, 1)},
+                        {"WALUTA", "EUR"},
+                        {"KURS", 4.3},
+                        {"WARTOSC_D", 1000.0},
+                        {"WARTOSC_F", 1000.0},
+                        {"WARTOSC_Z", 600.0}}),
+              korekta(2024, 11, Data(2024, 11, 5), -200, -200), korekta(2024, 12, Data(2024, 12, 20), -100, 0)});
+    k.tabela("OBROTYD",
+             {korekta(2025, 1, Data(2025, 1, 10), -50, -50), korekta(2025, 2, Data(2025, 2, 1), -30, 0),
+              korekta(2025, 3, Data(2025, 2, 1), -20, -20), korekta(2025, 4, Data(2025, 1, 5), -10, 0)},
+             2025);
+}
+
+} // namespace jx::testy

@@ -1,0 +1,91 @@
+// The settlement sums with the accounting, payment and warehouse tables kept on a real
+// PostgreSQL server (the throw-away cluster of the SQL tests): the same documents give the
+// same values, payments and correction chains as from the years' files.
+
+#include "settlements/FunkcjeRozliczenia.h"
+
+#include "DaneRozliczen.h"
+
+#include "SerwerSqlTestowy.h"
+#include "SkryptowanyRozmowca.h"
+
+#include "PolaczenieSql.h"
+#include "SilnikTabeli.h"
+#include "SqlManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+using namespace jx::podstawy;
+using namespace jx::testy;
+
+namespace {
+
+const char* const tabeleSerwera[] = {"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"};
+
+std::vector<double> wyniki()
+{
+    std::vector<double> w;
+    for (const auto& [skrot, numer] : std::vector<std::pair<const char*, const char*>>{
+             {"ABC", "FV 1"}, {"EUROX", "FV 2"}, {"HUNG", "FV 3"}, {"BRAK", "FV 4"}, {"WNT", "FV 5"}}) {
+        const KluczRozliczenia k = klucz(skrot, numer);
+        std::optional<std::string> waluta;
+        w.push_back(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(k, &waluta).liczba());
+        w.push_back(FunkcjeRozliczenia::wartoscRozrachunkuDokumentuWWalucie(k).liczba());
+        w.push_back(FunkcjeRozliczenia::wartoscRozrachunkuDokumentuTylkoZaksiegowana(k).liczba());
+        w.push_back(FunkcjeRozliczenia::zaplaconoZaDokument(k).liczba());
+        w.push_back(FunkcjeRozliczenia::zaplaconoZaDokumentWWalucie(k).liczba());
+        w.push_back(FunkcjeRozliczenia::doZaplatyDokument(k).liczba());
+        w.push_back(FunkcjeRozliczenia::typRozliczeniaDokumentu(k));
+        w.push_back(FunkcjeRozliczenia::walutaDokumentu(k).size());
+        const auto [netto, brutto] = FunkcjeRozliczenia::wartoscNettoBruttoDokumentuWWalucie(k);
+        w.push_back(netto.liczba());
+        w.push_back(brutto.liczba());
+    }
+    for (const auto& [rok, numer] : std::vector<std::pair<int, double>>{{2024, 11}, {2024, 12}, {2025, 1}, {2025, 2}}) {
+        w.push_back(FunkcjeRozliczenia::wartoscRozrachunkuZPoprzednichFaktur(rok, "KFA", 0, numer).liczba());
+        w.push_back(FunkcjeRozliczenia::zaplaconoZPoprzednichFaktur(rok, "KFA", 0, numer).liczba());
+    }
+    return w;
+}
+
+void usunTabeleSerwera()
+{
+    for (const char* t : tabeleSerwera)
+        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
+}
+
+} // namespace
+
+TEST(FunkcjeRozliczeniaSql, ServerTablesGiveTheSumsOfTheFiles)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyRozliczen(k);
+    lancuchKorekt(k);
+    const std::vector<double> zPlikow = wyniki();
+    // the hand-worked figures of the file tests hold here too
+    ASSERT_EQ(zPlikow[10], 300);
+    ASSERT_EQ(zPlikow[13], 172);
+
+    SerwerSqlTestowy::opcjeSerwera();
+    zarejestrujSqlManager();
+    auto menedzer = std::make_shared<SqlManager>();
+    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(menedzer->Connect(true), "");
+        usunTabeleSerwera();
+        ASSERT_TRUE(menedzer->updateSQL(true, {"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"})) << menedzer->ostatniBlad;
+        menedzer->save();
+        for (const char* t : tabeleSerwera)
+            ASSERT_TRUE(XDLISSQLTABLE(t)) << t;
+        EXPECT_EQ(wyniki(), zPlikow);
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    usunTabeleSerwera();
+    PolaczenieSql::biezace().rozlacz();
+    ustawWyborSilnika(nullptr);
+    ZmiennePubliczne::usun("oSqlManager");
+    ZmiennePubliczne::usun("Opcje");
+}
