@@ -51,12 +51,6 @@ const Liczba LICZBY[] = {
     {"ArchiwumMiesieczne", 1, 120, "Liczba miesięcy przechowywania archiwów miesięcznych"},
 };
 
-// A key of the settings file: "section/key".
-bool kluczUstawien(const std::string& nazwa)
-{
-    return nazwa.find('/') != std::string::npos;
-}
-
 std::string ustawienie(const std::string& nazwa, const std::string& domyslne = {})
 {
     try {

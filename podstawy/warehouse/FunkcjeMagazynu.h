@@ -432,9 +432,6 @@ public:
                                              std::optional<std::string> symbol = std::nullopt,
                                              std::optional<double> miesiac = std::nullopt,
                                              std::optional<double> numer = std::nullopt);
-    // The deposit of the document's lines (goods KAUCJA x ILOSC, each to the grosz) when the
-    // company setting KAUCJA is on and the symbol carries deposits.
-    static Dziesietna kaucja(double rok, const std::string& symbol, double miesiac, double numer);
 
     // FunkcjeMagazynu() and its public methods by name.
     static void zarejestrujKlase();

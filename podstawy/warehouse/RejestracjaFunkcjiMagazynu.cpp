@@ -515,7 +515,6 @@ void FunkcjeMagazynu::zarejestrujKlase()
     metoda("wartoscZWezlaRozliczen", [](Argumenty a) {
         return Wartosc(wartoscZWezlaRozliczen(nOpc(a, 0), tOpc(a, 1), nOpc(a, 2), nOpc(a, 3)).liczba());
     });
-    metoda("kaucja", [](Argumenty a) { return Wartosc(kaucja(n(a, 0), t(a, 1), n(a, 2), n(a, 3)).liczba()); });
 }
 
 } // namespace jx::podstawy

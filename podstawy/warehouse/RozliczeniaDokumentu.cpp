@@ -68,25 +68,4 @@ Dziesietna FunkcjeMagazynu::wartoscZWezlaRozliczen(std::optional<double>, std::o
     return {};
 }
 
-Dziesietna FunkcjeMagazynu::kaucja(double rok, const std::string& symbol, double miesiac, double numer)
-{
-    const Wartosc ustawienie = czlonFirmy("KAUCJA", "oUstawieniaFirmy");
-    if (ustawienie.pusta() || !wZbiorze(symbol, "FA |KFA|FZ |KFZ|FP |WZ+|WZ |KWZ")) return {};
-    const int wybrany = SELECT();
-    Dziesietna suma;
-    if (XQL("FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", rok, symbol, miesiac, numer)) {
-        while (XQLNEXT()) {
-            Dziesietna jednostkowa;
-            if (XQL("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", tekst("MAGAZYN"), tekst("INDEX"))) {
-                jednostkowa = dziesietna("KAUCJA");
-                XQLCLOSE();
-            }
-            suma = suma + iloczyn(jednostkowa, dziesietna("ILOSC"), 2);
-        }
-        XQLCLOSE();
-    }
-    DBSELECTAREA(wybrany);
-    return suma;
-}
-
 } // namespace jx::podstawy
