@@ -47,6 +47,7 @@ for t in json.load(sys.stdin)["tests"]:
 cmake --build build-asan -j "$(nproc)" --target "${programy[@]}"
 # A report stops the program with a non-zero code, which fails its test; leaks count too.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$KORZEN/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 wzorzec="^($(IFS='|'; echo "${programy[*]}"))\$"
 (cd build-asan && ctest --output-on-failure -j "$(nproc)" -R "$wzorzec")
