@@ -1191,7 +1191,7 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     EXPECT_EQ(zmienione, std::vector<std::string>{"Kartoteki i ustawienia/Podatki/Edycja stawek ryczałtu"})
         << "asked about changes never made";
     EXPECT_TRUE(nieme.empty()) << "silent: " << ::testing::PrintToString(nieme);
-    // The windows the Parts open from the functional menu are all there, in their groups.
+    // Every window the functional menu opens is there, in its group.
     for (const char* sciezka :
          {"Kartoteki i ustawienia/Firma/Dane firmy", "Kartoteki i ustawienia/Firma/Dane właściciela",
           "Kartoteki i ustawienia/Firma/Wspólnicy", "Kartoteki i ustawienia/Firma/Osoby uprawnione do wystawiania faktur",

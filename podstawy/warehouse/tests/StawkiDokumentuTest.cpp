@@ -86,7 +86,7 @@ TEST(StawkiDokumentu, NetAndGrossAtTheHalfUnitOfEveryRate)
         {-0.615, 22, 2, -0.755, -0.495},
         // 23 x 0.35 / 100 is 0.0805 exactly; its binary product lies below the half.
         {0.35, 22, 3, 0.431, 0.35 - 0.065},
-        // The Part's examples.
+        // Round prices at 23 %.
         {100, 22, 2, 123, 100 - 18.70},
         {123, 22, 2, 151.29, 100},
         {10, 22, 2, 12.3, 8.13},

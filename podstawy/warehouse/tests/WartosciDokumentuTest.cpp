@@ -156,7 +156,7 @@ TEST(WartosciDokumentu, SummingOffConvertsCopiesPerRate)
     EXPECT_EQ(w.tablica(), dane.tablica());
     EXPECT_NEAR(dane[1].liczba(), 22.14, 1e-9);
     EXPECT_NEAR(dane[4].liczba(), 5.25, 1e-9);
-    // From gross amounts, as the Part's table has it: 14.63 + 4.76.
+    // From gross amounts, as a gross document keeps them: 14.63 + 4.76.
     KwotyStawek a = FunkcjeMagazynu::tabela();
     a[0] = 18;
     a[3] = 5;
