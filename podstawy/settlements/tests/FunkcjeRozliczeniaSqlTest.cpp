@@ -7,6 +7,7 @@
 #include "DaneRozliczen.h"
 
 #include "SerwerSqlTestowy.h"
+#include "TabeleNaSerwerzeTestowym.h"
 #include "SkryptowanyRozmowca.h"
 
 #include "PolaczenieSql.h"
@@ -20,8 +21,6 @@ using namespace jx::podstawy;
 using namespace jx::testy;
 
 namespace {
-
-const char* const tabeleSerwera[] = {"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"};
 
 std::vector<double> wyniki()
 {
@@ -49,11 +48,6 @@ std::vector<double> wyniki()
     return w;
 }
 
-void usunTabeleSerwera()
-{
-    for (const char* t : tabeleSerwera)
-        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
-}
 
 } // namespace
 
@@ -68,24 +62,10 @@ TEST(FunkcjeRozliczeniaSql, ServerTablesGiveTheSumsOfTheFiles)
     ASSERT_EQ(zPlikow[10], 300);
     ASSERT_EQ(zPlikow[13], 172);
 
-    SerwerSqlTestowy::opcjeSerwera();
-    zarejestrujSqlManager();
-    auto menedzer = std::make_shared<SqlManager>();
-    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"});
     {
         SkryptowanyRozmowca rozmowca;
-        ASSERT_EQ(menedzer->Connect(true), "");
-        usunTabeleSerwera();
-        ASSERT_TRUE(menedzer->updateSQL(true, {"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"})) << menedzer->ostatniBlad;
-        menedzer->save();
-        for (const char* t : tabeleSerwera)
-            ASSERT_TRUE(XDLISSQLTABLE(t)) << t;
+        ASSERT_EQ(serwer.przenies(), "");
         EXPECT_EQ(wyniki(), zPlikow);
     }
-    PULAZBIOROW().zamknijWszystkie();
-    usunTabeleSerwera();
-    PolaczenieSql::biezace().rozlacz();
-    ustawWyborSilnika(nullptr);
-    ZmiennePubliczne::usun("oSqlManager");
-    ZmiennePubliczne::usun("Opcje");
 }

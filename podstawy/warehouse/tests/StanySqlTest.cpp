@@ -7,6 +7,7 @@
 #include "WynikiStanow.h"
 
 #include "SerwerSqlTestowy.h"
+#include "TabeleNaSerwerzeTestowym.h"
 #include "SkryptowanyRozmowca.h"
 
 #include "Katalog.h"
@@ -22,11 +23,6 @@ using namespace jx::testy;
 
 namespace {
 
-void usunTabeleSerwera()
-{
-    for (const char* t : {"OBROTYD", "OBROTYT"})
-        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
-}
 
 } // namespace
 
@@ -42,18 +38,10 @@ TEST(StanySql, ServerTablesGiveTheAnswersOfTheFiles)
     EXPECT_NE(std::find(zPlikow.begin(), zPlikow.end(), "-3 10 20230201 1"), zPlikow.end());
     EXPECT_NE(std::find(zPlikow.begin(), zPlikow.end(), "35 T"), zPlikow.end());
 
-    SerwerSqlTestowy::opcjeSerwera();
-    zarejestrujSqlManager();
-    auto menedzer = std::make_shared<SqlManager>();
-    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+    TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
     {
         SkryptowanyRozmowca rozmowca;
-        ASSERT_EQ(menedzer->Connect(true), "");
-        usunTabeleSerwera();
-        ASSERT_TRUE(menedzer->updateSQL(true, {"OBROTYD", "OBROTYT"})) << menedzer->ostatniBlad;
-        menedzer->save();
-        ASSERT_TRUE(XDLISSQLTABLE("OBROTYD"));
-        ASSERT_TRUE(XDLISSQLTABLE("OBROTYT"));
+        ASSERT_EQ(serwer.przenies(), "");
         const std::vector<std::string> zSerwera = wynikiStanow();
         EXPECT_EQ(zSerwera, zPlikow);
         // The walk reads the server's rows: with every quantity there cleared nothing is
@@ -65,10 +53,4 @@ TEST(StanySql, ServerTablesGiveTheAnswersOfTheFiles)
                       .liczba(),
                   12);
     }
-    PULAZBIOROW().zamknijWszystkie();
-    usunTabeleSerwera();
-    PolaczenieSql::biezace().rozlacz();
-    ustawWyborSilnika(nullptr);
-    ZmiennePubliczne::usun("oSqlManager");
-    ZmiennePubliczne::usun("Opcje");
 }

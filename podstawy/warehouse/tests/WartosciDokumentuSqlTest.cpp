@@ -7,6 +7,7 @@
 #include "DokumentyMagazynu.h"
 
 #include "SerwerSqlTestowy.h"
+#include "TabeleNaSerwerzeTestowym.h"
 #include "SkryptowanyRozmowca.h"
 
 #include "Katalog.h"
@@ -44,11 +45,6 @@ std::vector<double> wyceny()
     return w;
 }
 
-void usunTabeleSerwera()
-{
-    for (const char* t : {"OBROTYD", "OBROTYT"})
-        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
-}
 
 } // namespace
 
@@ -59,24 +55,10 @@ TEST(WartosciDokumentuSql, ServerTablesGiveTheTotalsOfTheFiles)
     dokumenty(k);
     const std::vector<double> zPlikow = wyceny();
 
-    SerwerSqlTestowy::opcjeSerwera();
-    zarejestrujSqlManager();
-    auto menedzer = std::make_shared<SqlManager>();
-    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+    TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
     {
         SkryptowanyRozmowca rozmowca;
-        ASSERT_EQ(menedzer->Connect(true), "");
-        usunTabeleSerwera();
-        ASSERT_TRUE(menedzer->updateSQL(true, {"OBROTYD", "OBROTYT"})) << menedzer->ostatniBlad;
-        menedzer->save();
-        ASSERT_TRUE(XDLISSQLTABLE("OBROTYD"));
-        ASSERT_TRUE(XDLISSQLTABLE("OBROTYT"));
+        ASSERT_EQ(serwer.przenies(), "");
         EXPECT_EQ(wyceny(), zPlikow);
     }
-    PULAZBIOROW().zamknijWszystkie();
-    usunTabeleSerwera();
-    PolaczenieSql::biezace().rozlacz();
-    ustawWyborSilnika(nullptr);
-    ZmiennePubliczne::usun("oSqlManager");
-    ZmiennePubliczne::usun("Opcje");
 }
