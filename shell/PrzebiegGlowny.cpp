@@ -114,6 +114,7 @@ UslugiStartu domyslne()
         return !wynik.jestLogiczna() || wynik.logiczna();
     };
     u.edycjaFirmy = [] { return oknoZRejestru("EdycjaFirmy"); };
+    u.edycjaNowejFirmy = [](const std::string&) -> QWidget* { return nullptr; };
     u.edycjaWspolnikow = [](const std::string& tytul) {
         const Wartosc a[] = {Wartosc(tytul)};
         return oknoZRejestru("EdycjaWspolnikow", a);
@@ -169,9 +170,13 @@ void utworzDaneSerwera()
     koniec(0);
 }
 
+// The company was made in this run: its entry, finished or not, is the user's fresh choice.
+bool firmaZalozonaTeraz = false;
+
 // A first start: a new year or a backup restored.
 void pierwszyStart()
 {
+    firmaZalozonaTeraz = true;
     zakonczLadowanie();
     int wybor = 1;
     if (!przelacznik("-f") && !przelacznik("-c")) {
@@ -280,6 +285,7 @@ namespace {
 
 bool wybierzRokDanych()
 {
+    firmaZalozonaTeraz = false;
     // The accounting year's folder: the data root and RokKsiegowy.
     const std::string dane = Z::pobierz("KatalogKorzenia").jakoTekst() +
                              std::to_string(static_cast<int>(Z::pobierz("RokKsiegowy").liczba())) + "/";
@@ -340,6 +346,28 @@ void testSql()
     menedzer->wyslij("Connect", tak);
     menedzer->wyslij("ensureGrantExecute", {});
     menedzer->wyslij("disconnect", {});
+}
+
+bool dokonczWprowadzanieFirmy()
+{
+    // Only a company taken out of the office: its archive may have come back from a run that
+    // ended inside the new company's entry.
+    if (firmaZalozonaTeraz || Z::pobierz("gFirma").jakoTekst().empty() || przelacznik("-c")) return false;
+    if (Z::pobierz("KatalogDanych").jakoTekst().empty()) return false;
+    const auto f = firma();
+    if (!f || !f->nazwaPelna().empty() || !f->nazwaSkrocona().empty()) return false;
+    const std::string nazwa = Z::pobierz("gFirma").jakoTekst();
+    if (!PYTANIE("Wprowadzanie danych firmy \"" + nazwa +
+                 "\" nie zostało dokończone.\r\n\r\n"
+                 "Czy chcesz teraz dokończyć wprowadzanie danych firmy?"))
+        return false;
+    krok("EdycjaFirmy:dokonczenie");
+    QWidget* okno = uslugiStartu().edycjaNowejFirmy(NowyRok::TYTUL_NOWEJ_FIRMY);
+    if (okno == nullptr) return false;
+    uslugiStartu().petlaOkna(okno);
+    STABLEEVENTS();
+    WybierzTaFirme();
+    return true;
 }
 
 void danePierwszegoWlasciciela(const std::string& tytulOkna)

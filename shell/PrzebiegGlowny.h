@@ -31,6 +31,8 @@ struct UslugiStartu {
     std::function<bool()> przywrocenie;
     // EdycjaFirmy():new(): the company editor over the year's row (nullptr: nothing opened).
     std::function<QWidget*()> edycjaFirmy;
+    // The company editor in the new-company mode, as a first start opens it.
+    std::function<QWidget*(const std::string& tytul)> edycjaNowejFirmy;
     // EdycjaWspolnikow():new(title).
     std::function<QWidget*(const std::string& tytul)> edycjaWspolnikow;
     // Starts the server program; false when it cannot be started.
@@ -67,6 +69,10 @@ void miesiacNaStarcie();
 int rokPierwszegoStartu();
 // The SQL test of a configured connection.
 void testSql();
+// A company of the office whose entry was left unfinished (no name in the accounting year's
+// company row) is offered to be finished in the new-company editor before the main window
+// shows. True when the editor was opened.
+bool dokonczWprowadzanieFirmy();
 // The owner editor of a natural person without owner rows; the title is the main window's.
 void danePierwszegoWlasciciela(const std::string& tytulOkna);
 // The hints after the window is shown: program file name, scaling, cloud-backup contact.

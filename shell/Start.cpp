@@ -109,6 +109,11 @@ void glownaPetla()
     danePierwszegoWlasciciela(okno->windowTitle().toStdString());
     okno->Show();
     STABLEEVENTS();
+    // The company editor is a window of the main window: it is offered once that stands.
+    if (dokonczWprowadzanieFirmy()) {
+        okno->Aktualizuj();
+        danePierwszegoWlasciciela(okno->windowTitle().toStdString());
+    }
     wskazowkiStartowe();
     // Event 4 still reaches the window, which closes itself; then the loop ends.
     ustawObslugeZdarzen([&petla](const ZdarzenieUzytkownika& z, QObject* cel) {
@@ -208,6 +213,9 @@ void zainstalujUslugiProgramu()
         return EdycjaFirmy::nowe(tytul, nullptr, tryb);
     });
     uslugiStartu().edycjaFirmy = []() -> QWidget* { return EdycjaFirmy::nowe(); };
+    uslugiStartu().edycjaNowejFirmy = [](const std::string& tytul) -> QWidget* {
+        return EdycjaFirmy::nowe(tytul, nullptr, 0);
+    };
     // The owner editor that a natural person's first start opens.
     EdycjaWspolnikow::zarejestrujKlase();
     uslugiStartu().edycjaWspolnikow = [](const std::string& tytul) -> QWidget* {

@@ -911,6 +911,103 @@ TEST_F(Program, AnOfficeCompanyIsTakenOutOfItsArchiveAndReturnedAtTheEnd)
     EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), rok + "/FIRMA.DBF"), wpisy.end());
 }
 
+// An office company whose entry was left unfinished (the new-company editor closed without a
+// save) goes back to the office archive with nothing lost, and the next check-out offers to
+// finish it before the main window: the name typed then is the window's company.
+TEST_F(Program, AnUnfinishedOfficeCompanyIsOfferedToBeFinishedAtTheNextCheckOut)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    QDir().mkpath(QString::fromStdString(k.tmp("Biura")));
+    const std::string archiwum = k.tmp("Biura/Nowa.zip");
+    const std::string pytanie = "Wprowadzanie danych firmy \"Nowa\" nie zostało dokończone.";
+
+    uzytkownik.potem("edytor nowej firmy zamknięty bez zapisu", [this] {
+        if (auto* p = widoczne<QMessageBox>()) {
+            for (QAbstractButton* b : p->buttons())
+                if (b->text() == QString::number(QDate::currentDate().year())) b->click();
+            return false;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && nazwaKlasyOkna(*w) == "OknoModalne")
+                if (auto* pomin = przycisk(w, "Pomiń")) {
+                    pomin->nacisnij();
+                    return false;
+                }
+        auto* e = widoczne<EdycjaFirmy>();
+        if (e == nullptr) return false;
+        // The form's starting values count as changes: they are not saved.
+        rozmowca.regula("Dane zostały zmienione. Czy chcesz zapisać zmiany?", {false});
+        EXPECT_TRUE(e->anuluj());
+        return true;
+    });
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom({"-f", archiwum}), 0);
+    EXPECT_EQ(rozmowca.ile(pytanie), 0);
+    const std::string rok = std::to_string(QDate::currentDate().year());
+    {
+        // Checked in whole: the year's tables are in the office archive.
+        const auto wpisy = TESTZIP(archiwum);
+        EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), rok + "/FIRMA.DBF"), wpisy.end());
+    }
+
+    // The next check-out: the answer "no" goes on to the main window as it is.
+    bool dokonczyc = false;
+    rozmowca.najpierw = [&](const Komunikat& kom) -> std::optional<Odpowiedz> {
+        if (kom.tekst.rfind(pytanie, 0) != 0) return std::nullopt;
+        return Odpowiedz{dokonczyc};
+    };
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom({"-f", archiwum}), 0);
+    EXPECT_EQ(rozmowca.ile(pytanie), 1);
+
+    // "Yes" opens the new-company editor; the saved name is the main window's company.
+    dokonczyc = true;
+    std::string tytulEdytora, tytul;
+    uzytkownik.potem("dokończenie danych firmy", [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && nazwaKlasyOkna(*w) == "OknoModalne")
+                if (auto* pomin = przycisk(w, "Pomiń")) {
+                    pomin->nacisnij();
+                    return false;
+                }
+        auto* e = widoczne<EdycjaFirmy>();
+        if (e == nullptr) return false;
+        tytulEdytora = e->windowTitle().toStdString();
+        e->Pole[1]->ustawDana(Wartosc("Nowa"));
+        e->Pole[2]->ustawDana(Wartosc("Nowa Firma Anna Nowak"));
+        e->Pole[3]->ustawDana(Wartosc(NIP_FIRMY));
+        EXPECT_TRUE(e->zapisz());
+        return true;
+    });
+    // A natural person's company goes on to the owner's data, as after a first start.
+    uzytkownik.potem("dane właściciela po dokończeniu", [&] {
+        auto* e = widoczne<EdycjaWspolnikow>();
+        if (e == nullptr) return false;
+        e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Nowak"));
+        e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Anna"));
+        e->Pole[EdycjaWspolnikow::PESEL]->ustawDana(Wartosc(PESEL_WLASCICIELA));
+        e->Pole[EdycjaWspolnikow::NIP]->ustawDana(Wartosc(NIP_WLASCICIELA));
+        EXPECT_TRUE(e->zapisz());
+        tytul = glowne()->windowTitle().toStdString();
+        return true;
+    });
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom({"-f", archiwum}), 0);
+    EXPECT_EQ(rozmowca.ile(pytanie), 2);
+    EXPECT_NE(tytulEdytora.find(EdycjaFirmy::TYTUL_NOWEJ_FIRMY), std::string::npos) << tytulEdytora;
+    EXPECT_NE(tytul.find("dla firmy Nowa Firma Anna Nowak"), std::string::npos) << tytul;
+
+    // Finished: the next check-out asks nothing.
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom({"-f", archiwum}), 0);
+    EXPECT_EQ(rozmowca.ile(pytanie), 2);
+}
+
 // The cloud mode: the company's data come from the portal at start with "-c" and go back to it
 // at the end, the working copy removed.
 TEST_F(Program, TheCloudCompanyComesFromThePortalAndGoesBackAtTheEnd)
