@@ -36,6 +36,8 @@ namespace jx::shell {
 
 namespace {
 
+constexpr const char* BEZ_PRZYWROCENIA = "Nie przywrócono danych z archiwum. Program zostanie zamknięty.";
+
 using Z = ZmiennePubliczne;
 using podstawy::DaneRoczne;
 
@@ -107,6 +109,7 @@ UslugiStartu domyslne()
         // No offer to back up the empty data first; a cancelled restore ends the start.
         o->ustaw("lPytajCzyPrzedPrzywroceniemUtworzycKopie", false);
         o->ustaw("bAnuluj", blokZ([](Argumenty) {
+                     NIEPOWODZENIE(BEZ_PRZYWROCENIA);
                      APPQUIT(1);
                      return Wartosc();
                  }));
@@ -186,7 +189,11 @@ void pierwszyStart()
     }
     if (wybor == 2) {
         krok("BackDown");
-        if (!uslugiStartu().przywrocenie()) koniec(1);
+        if (!uslugiStartu().przywrocenie()) {
+            // The program ends without data: the user learns why (once, whichever way it ended).
+            if (!trwaZakonczenie()) NIEPOWODZENIE(BEZ_PRZYWROCENIA);
+            koniec(1);
+        }
         return;
     }
     if (wybor != 1) {

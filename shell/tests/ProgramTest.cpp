@@ -911,6 +911,37 @@ TEST_F(Program, AnOfficeCompanyIsTakenOutOfItsArchiveAndReturnedAtTheEnd)
     EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), rok + "/FIRMA.DBF"), wpisy.end());
 }
 
+// A first start whose restore is cancelled ends the program with code 1 and says why.
+TEST_F(Program, ACancelledRestoreAtTheFirstStartSaysWhyTheProgramEnds)
+{
+    KatalogProgramuTestowy k;
+    const std::string powod = "Nie przywrócono danych z archiwum. Program zostanie zamknięty.";
+    rozmowca.regula(powod, {});
+    uzytkownik.potem("Mam archiwum", [] {
+        if (auto* pytanie = widoczne<QMessageBox>()) {
+            for (QAbstractButton* b : pytanie->buttons())
+                if (b->text() == QString::number(QDate::currentDate().year())) b->click();
+            return false;
+        }
+        auto* okno = widoczne<PierwszyStart>();
+        if (okno == nullptr || przycisk(okno, "   Mam archiwum") == nullptr) return false;
+        przycisk(okno, "   Mam archiwum")->nacisnij();
+        return true;
+    });
+    uzytkownik.potem("Anuluj w oknie przywracania", [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w->windowTitle() != BackDown::TYTUL) continue;
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->text() == "Anuluj") QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        }
+        return false;
+    });
+    EXPECT_EQ(uruchom(), 1);
+    EXPECT_EQ(rozmowca.ile(powod), 1);
+    EXPECT_TRUE(ma(przebieg(), "BackDown"));
+}
+
 // An office company whose entry was left unfinished (the new-company editor closed without a
 // save) goes back to the office archive with nothing lost, and the next check-out offers to
 // finish it before the main window: the name typed then is the window's company.
