@@ -8,6 +8,10 @@
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <filesystem>
 #include <vector>
 
@@ -187,7 +191,101 @@ Wartosc UstawieniaFirmy::pobierz(std::string_view nazwa) const
     return it == wartosci_.end() ? Wartosc() : it->second;
 }
 
-void UstawieniaFirmy::zapisz(std::string_view nazwa, const Wartosc& w) { wartosci_[klucz(nazwa)] = w; }
+namespace {
+
+// The company's settings are kept beside its single tables, so a setting such as the closing
+// date lasts from run to run; "" while no data root is chosen (nothing is written then).
+std::filesystem::path plikUstawien()
+{
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.empty()) return {};
+    return sciezkaZ(korzen + "Tabele/UstawieniaFirmy.txt");
+}
+
+// One line a setting: the name, "=", the kind (C text, N number, L logical, D date) and ":",
+// then the value; a text's line breaks are kept as "\n".
+std::string zakoduj(const Wartosc& w)
+{
+    if (w.jestLogiczna()) return std::string("L:") + (w.logiczna() ? "T" : "F");
+    if (w.jestData()) return "D:" + DTOS(w.jakoData());
+    if (w.jestLiczba()) {
+        std::ostringstream o;
+        o.precision(17);
+        o << w.liczba();
+        return "N:" + o.str();
+    }
+    std::string t;
+    for (char c : w.jakoTekst()) {
+        if (c == '\\') t += "\\\\";
+        else if (c == '\n') t += "\\n";
+        else if (c == '\r') t += "\\r";
+        else t += c;
+    }
+    return "C:" + t;
+}
+
+Wartosc odkoduj(const std::string& t)
+{
+    if (t.size() < 2 || t[1] != ':') return Wartosc(t);
+    const std::string v = t.substr(2);
+    switch (t[0]) {
+    case 'L':
+        return Wartosc(v == "T");
+    case 'D':
+        return Wartosc(STOD(v));
+    case 'N':
+        return Wartosc(std::strtod(v.c_str(), nullptr));
+    default: {
+        std::string w;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (v[i] == '\\' && i + 1 < v.size()) {
+                const char n = v[++i];
+                w += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+            } else {
+                w += v[i];
+            }
+        }
+        return Wartosc(w);
+    }
+    }
+}
+
+} // namespace
+
+void UstawieniaFirmy::zapisz(std::string_view nazwa, const Wartosc& w)
+{
+    wartosci_[klucz(nazwa)] = w;
+    const std::filesystem::path plik = plikUstawien();
+    std::error_code blad;
+    if (plik.empty() || !std::filesystem::is_directory(plik.parent_path(), blad)) return;
+    // Written whole beside the file and renamed over it: a cut write leaves the old settings.
+    const std::filesystem::path tymczasowy = plik.string() + ".tmp";
+    {
+        std::ofstream o(tymczasowy, std::ios::binary | std::ios::trunc);
+        for (const auto& [k, v] : wartosci_)
+            o << k << '=' << zakoduj(v) << '\n';
+        o.flush();
+        if (!o) {
+            std::filesystem::remove(tymczasowy, blad);
+            throw std::runtime_error("Nie można zapisać ustawień firmy w pliku " + plik.string() + ".");
+        }
+    }
+    std::filesystem::rename(tymczasowy, plik, blad);
+    if (blad) throw std::runtime_error("Nie można zapisać ustawień firmy w pliku " + plik.string() + ".");
+}
+
+void UstawieniaFirmy::wczytaj()
+{
+    const std::filesystem::path plik = plikUstawien();
+    if (plik.empty()) return;
+    std::ifstream in(plik, std::ios::binary);
+    std::string linia;
+    while (std::getline(in, linia)) {
+        const auto rowna = linia.find('=');
+        if (rowna == std::string::npos || rowna == 0) continue;
+        wartosci_[klucz(linia.substr(0, rowna))] = odkoduj(linia.substr(rowna + 1));
+    }
+}
 
 Wartosc UstawieniaFirmy::wyslij(std::string_view metoda, Argumenty argumenty)
 {
@@ -296,6 +394,7 @@ bool WybierzTaFirme()
     }
     if (!ustawieniaFirmy())
         ZmiennePubliczne::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(std::make_shared<UstawieniaFirmy>())));
+    ustawieniaFirmy()->wczytaj();
     f->wyczysc();
     f->IloscWspolnikow = 0;
     f->IloscOsobFizycznych = 0;

@@ -64,7 +64,10 @@ public:
     Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;
 
     Wartosc pobierz(std::string_view nazwa) const;
+    // Kept in the data root's Tabele/UstawieniaFirmy.txt as well (when a data root is chosen).
     void zapisz(std::string_view nazwa, const Wartosc& w);
+    // The stored settings over those held (WybierzTaFirme reads them).
+    void wczytaj();
     void wyczysc() { wartosci_.clear(); }
 
 private:

@@ -1,5 +1,7 @@
 #include "Portal.h"
 
+#include "IniFile.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,63 @@ std::string PortalApi::postBinaryData(const std::string& plik) { return uslugaPo
 bool PortalApi::companyArchiveCheckin(const std::string& referencja, bool ostateczne)
 {
     return uslugaPortalu().companyArchiveCheckin(referencja, ostateczne);
+}
+
+bool PortalApi::PatchCompanySetting(int rok, const std::string& tekst)
+{
+    return uslugaPortalu().PatchCompanySetting(rok, tekst);
+}
+bool PortalApi::PatchNaturalPerson(int rok, const std::string& tekst)
+{
+    return uslugaPortalu().PatchNaturalPerson(rok, tekst);
+}
+bool PortalApi::PatchNaturalPersonSocialInsurance(int rok, const std::string& xml)
+{
+    return uslugaPortalu().PatchNaturalPersonSocialInsurance(rok, xml);
+}
+std::string PortalApi::GetLedgerAccounts(int rok) { return uslugaPortalu().GetLedgerAccounts(rok); }
+bool PortalApi::AddLedgerAccount(int rok, const std::string& tresc) { return uslugaPortalu().AddLedgerAccount(rok, tresc); }
+bool PortalApi::PatchLedgerAccount(int rok, const std::string& konto, const std::string& tresc)
+{
+    return uslugaPortalu().PatchLedgerAccount(rok, konto, tresc);
+}
+bool PortalApi::DeleteLedgerAccount(int rok, const std::string& konto)
+{
+    return uslugaPortalu().DeleteLedgerAccount(rok, konto);
+}
+bool PortalApi::PatchLedgerEntry(const std::string& uid, const std::string& tekst, const std::string& zalacznik)
+{
+    return uslugaPortalu().PatchLedgerEntry(uid, tekst, zalacznik);
+}
+bool PortalApi::DeleteLedgerResults(int rok, int miesiac) { return uslugaPortalu().DeleteLedgerResults(rok, miesiac); }
+bool PortalApi::PostLedgerResult(const UslugaPortalu::WynikOkresu& wynik)
+{
+    return uslugaPortalu().PostLedgerResult(wynik);
+}
+
+std::string PortalApi::createContent(const std::string& tabela, const Rekord& rekord, const std::string& klucz)
+{
+    std::string t = "[" + tabela + "@" + klucz + "]\r\n";
+    for (const auto& [nazwa, wartosc] : rekord)
+        t += nazwa + "=" + wartosc + "\r\n";
+    return t;
+}
+
+std::vector<PortalApi::Rekord> PortalApi::getRecordsFromIni(const std::string& tekst,
+                                                           const std::vector<std::string>& kolumny)
+{
+    std::vector<Rekord> rekordy;
+    if (tekst.empty()) return rekordy;
+    IniFile ini;
+    ini.load("", tekst);
+    for (const std::string& sekcja : ini.sekcje()) {
+        Rekord r;
+        r.reserve(kolumny.size());
+        for (const std::string& k : kolumny)
+            r.emplace_back(k, ini.get(sekcja, k));
+        rekordy.push_back(std::move(r));
+    }
+    return rekordy;
 }
 
 bool PlikHash::zamienPlikNaPlikHash(const std::string& sciezka)

@@ -3,7 +3,10 @@
 // call. It records each call so that the order of the start can be checked.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace jx {
 
@@ -21,6 +24,36 @@ public:
     virtual bool companyArchiveCheckin(const std::string& referencja, bool ostateczne) = 0;
     // The web address of the cloud archive's site, quoted when the archive is locked.
     virtual std::string adresStronyArchiwum() = 0;
+
+    // The books' pushes of the period closing: each answers true when the portal accepted the
+    // request. A service that does not speak them refuses.
+    virtual bool PatchCompanySetting(int /*rok*/, const std::string& /*tekst*/) { return false; }
+    virtual bool PatchNaturalPerson(int /*rok*/, const std::string& /*tekst*/) { return false; }
+    virtual bool PatchNaturalPersonSocialInsurance(int /*rok*/, const std::string& /*xml*/) { return false; }
+    // The portal's ledger accounts of the year as INI text (one section per account); "" for none.
+    virtual std::string GetLedgerAccounts(int /*rok*/) { return ""; }
+    virtual bool AddLedgerAccount(int /*rok*/, const std::string& /*tresc*/) { return false; }
+    virtual bool PatchLedgerAccount(int /*rok*/, const std::string& /*konto*/, const std::string& /*tresc*/)
+    {
+        return false;
+    }
+    virtual bool DeleteLedgerAccount(int /*rok*/, const std::string& /*konto*/) { return false; }
+    virtual bool PatchLedgerEntry(const std::string& /*uid*/, const std::string& /*tekst*/,
+                                  const std::string& /*zalacznik*/)
+    {
+        return false;
+    }
+    virtual bool DeleteLedgerResults(int /*rok*/, int /*miesiac*/) { return false; }
+    // One result row of the closed month: year, month, name, "", code (6), subcode (10), the
+    // amount (none for a row without one), the file.
+    struct WynikOkresu {
+        int rok = 0;
+        int miesiac = 0;
+        std::string nazwa, pusty, kod, podkod;
+        std::optional<double> kwota;
+        std::string plik;
+    };
+    virtual bool PostLedgerResult(const WynikOkresu& /*wynik*/) { return false; }
 };
 
 // nullptr restores the default service.
@@ -32,11 +65,32 @@ struct PortalLogowanie {
     static bool jestZalogowany();
 };
 
-// oPortalApi: the cloud archive calls.
+// oPortalApi: the cloud archive calls and the books' pushes.
 struct PortalApi {
     static bool companyArchiveCheckout(const std::string& plikZip, std::string& odpowiedz);
     static std::string postBinaryData(const std::string& plik);
     static bool companyArchiveCheckin(const std::string& referencja, bool ostateczne);
+
+    static bool PatchCompanySetting(int rok, const std::string& tekst);
+    static bool PatchNaturalPerson(int rok, const std::string& tekst);
+    static bool PatchNaturalPersonSocialInsurance(int rok, const std::string& xml);
+    static std::string GetLedgerAccounts(int rok);
+    static bool AddLedgerAccount(int rok, const std::string& tresc);
+    static bool PatchLedgerAccount(int rok, const std::string& konto, const std::string& tresc);
+    static bool DeleteLedgerAccount(int rok, const std::string& konto);
+    static bool PatchLedgerEntry(const std::string& uid, const std::string& tekst, const std::string& zalacznik);
+    static bool DeleteLedgerResults(int rok, int miesiac);
+    static bool PostLedgerResult(const UslugaPortalu::WynikOkresu& wynik);
+
+    // One row of a table as the portal takes it: its columns as KEY=value pairs in the
+    // table's order (the values already in the portal's text form).
+    using Rekord = std::vector<std::pair<std::string, std::string>>;
+    // createContent: the content of one row of the table: the section "[" table "@" key "]"
+    // and a KEY=value line per column, each ended by CR LF.
+    static std::string createContent(const std::string& tabela, const Rekord& rekord, const std::string& klucz);
+    // getRecordsFromIni: the records of an INI text whose every section is one row; the
+    // columns named by the structure, in its order (a column the section lacks is empty).
+    static std::vector<Rekord> getRecordsFromIni(const std::string& tekst, const std::vector<std::string>& kolumny);
 };
 
 // PlikHash():zamienPlikNaPlikHash(path): the file goes to the portal first (postBinaryData) and

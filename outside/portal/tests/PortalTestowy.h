@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,81 @@ public:
     }
     std::string adresStronyArchiwum() override { return "https://portal.test"; }
 
+    // ---- the books' pushes ----
+    // Every request in order: its name and its arguments joined by "|".
+    std::vector<std::string> zadania;
+    // A request is refused when its name and first argument begin one of these texts
+    // ("PatchLedgerEntry|U2" refuses the entry of UID U2; "PatchCompanySetting" every company push).
+    std::vector<std::string> odmowy;
+    // Logged out right after the request whose text begins so.
+    std::string wylogujPo;
+    // The portal's ledger accounts of a year, as GetLedgerAccounts answers them.
+    std::map<int, std::string> kontaPortalu;
+    std::vector<UslugaPortalu::WynikOkresu> wyniki;
+
+    bool PatchCompanySetting(int rok, const std::string& tekst) override
+    {
+        return zadanie("PatchCompanySetting|" + std::to_string(rok) + "|" + tekst);
+    }
+    bool PatchNaturalPerson(int rok, const std::string& tekst) override
+    {
+        return zadanie("PatchNaturalPerson|" + std::to_string(rok) + "|" + tekst);
+    }
+    bool PatchNaturalPersonSocialInsurance(int rok, const std::string& xml) override
+    {
+        return zadanie("PatchNaturalPersonSocialInsurance|" + std::to_string(rok) + "|" + xml);
+    }
+    std::string GetLedgerAccounts(int rok) override
+    {
+        zadanie("GetLedgerAccounts|" + std::to_string(rok));
+        const auto it = kontaPortalu.find(rok);
+        return it == kontaPortalu.end() ? std::string() : it->second;
+    }
+    bool AddLedgerAccount(int rok, const std::string& tresc) override
+    {
+        return zadanie("AddLedgerAccount|" + std::to_string(rok) + "|" + tresc);
+    }
+    bool PatchLedgerAccount(int rok, const std::string& konto, const std::string& tresc) override
+    {
+        return zadanie("PatchLedgerAccount|" + std::to_string(rok) + "|" + konto + "|" + tresc);
+    }
+    bool DeleteLedgerAccount(int rok, const std::string& konto) override
+    {
+        return zadanie("DeleteLedgerAccount|" + std::to_string(rok) + "|" + konto);
+    }
+    bool PatchLedgerEntry(const std::string& uid, const std::string& tekst, const std::string& zalacznik) override
+    {
+        return zadanie("PatchLedgerEntry|" + uid + "|" + zalacznik + "|" + tekst);
+    }
+    bool DeleteLedgerResults(int rok, int miesiac) override
+    {
+        return zadanie("DeleteLedgerResults|" + std::to_string(rok) + "|" + std::to_string(miesiac));
+    }
+    bool PostLedgerResult(const UslugaPortalu::WynikOkresu& w) override
+    {
+        const bool przyjete = zadanie("PostLedgerResult|" + w.nazwa + "|" + w.kod + "|" + w.podkod);
+        if (przyjete) wyniki.push_back(w);
+        return przyjete;
+    }
+    // The requests whose text begins so.
+    std::vector<std::string> zadaniaTypu(const std::string& poczatek) const
+    {
+        std::vector<std::string> w;
+        for (const auto& z : zadania)
+            if (z.rfind(poczatek, 0) == 0) w.push_back(z);
+        return w;
+    }
+
 private:
+    bool zadanie(const std::string& z)
+    {
+        zadania.push_back(z);
+        bool przyjete = true;
+        for (const auto& o : odmowy)
+            if (z.rfind(o, 0) == 0) przyjete = false;
+        if (!wylogujPo.empty() && z.rfind(wylogujPo, 0) == 0) zalogowany = false;
+        return przyjete;
+    }
     std::filesystem::path katalog() const { return tmp_.path().toStdString(); }
     QTemporaryDir tmp_;
 };
