@@ -189,7 +189,7 @@ void ZakonczOkres::init(const Wartosc& rok, const Wartosc& miesiac)
         const auto& p = PRZYCISKI[i];
         aPrzycisk[i] = new PrzyciskZIkona(obszar, Pozycja{X + p.przesuniecie, 10}, {100, 25}, p.podpis, p.ikona);
     }
-    aPrzycisk[PORTAL]->activate = [this](PrzyciskZIkona&) { niedostepne("Portal"); };
+    aPrzycisk[PORTAL]->activate = [this](PrzyciskZIkona&) { zakoncz(); };
     aPrzycisk[PRZYGOTUJ]->activate = [this](PrzyciskZIkona&) { przygotujDokumenty(); };
     aPrzycisk[DRUKUJ]->activate = [this](PrzyciskZIkona&) { niedostepne("Drukuj"); };
     aPrzycisk[ZAPISZ]->activate = [this](PrzyciskZIkona&) { niedostepne("Zapisz"); };

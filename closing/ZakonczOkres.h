@@ -9,6 +9,7 @@
 #include "Wartosc.h"
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ namespace podstawy {
 class Wspolnik;
 }
 
+class ObszarRoboczy;
+class OknoOczekiwania;
 class PoleZwijane;
 class PoleWyboruMiesiaca;
 class PoleTekstowe;
@@ -69,6 +72,30 @@ public:
     ZakonczOkres& zmianaMiesiacaKsiegowego();
     // "Przygotuj": the month's documents into the browser, then the prepared state.
     void przygotujDokumenty();
+
+    // ---- "Portal": the pushes to the web portal and the closing of the period ----
+    static constexpr const char* TEKST_ZAKANCZANIA = "Trwa zakańczanie okresu";
+    static constexpr const char* PYTANIE_O_ZAMKNIECIE = "Czy chcesz teraz zamknąć okres księgowy?";
+    static constexpr const char* NIE_ZSYNCHRONIZOWANO_FIRMY = "Nie można zsynchronizować danych firmy";
+    static constexpr const char* NIE_ZSYNCHRONIZOWANO_KONTA = "Nie można zsynchronizować konta księgowego";
+    static constexpr const char* NIE_ZSYNCHRONIZOWANO_DOKUMENTU = "Nie można zsynchronizować dokumentu";
+    static constexpr const char* NIE_USUNIETO_DOKUMENTOW = "Nie można usunąć dokumentów";
+    static constexpr const char* NIE_PRZESLANO_DOKUMENTU = "Nie można przesłać dokumentu";
+    // The company's settings, the ledger accounts, the journal entries not sent yet and the
+    // ticked results; then poZakonczeniu.
+    void zakoncz();
+    // With the run's success: the closing question, the closing date, the month advanced and
+    // the window closed; after a refusal the window stays open and nothing is stored.
+    void poZakonczeniu(bool sukces, OknoOczekiwania* oczekiwanie);
+    // The pushes of the company's settings, the accounts of the year and the sole owner's data.
+    static bool synchronizujFirma();
+    static bool synchronizujKonto();
+    static bool synchronizujDaneWlasciciela();
+    // The portal texts of the company's settings and of the owner row the area stands on.
+    static std::string tekstUstawienFirmy();
+    static std::string tekstDanychWlasciciela(ObszarRoboczy& wspolnik);
+    // How long a journal row's lock is waited for (tests shorten it).
+    static void ustawCzasBlokadyPortalu(std::chrono::milliseconds czas);
 
     std::array<QWidget*, 3> aPole{}; // year, month, prefix
     PoleZwijane* poleRoku() const;
