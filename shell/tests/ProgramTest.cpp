@@ -975,8 +975,8 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
         {"Załóż nowy rok", true},
         {"Usuń rok księgowy", true},
         {"Indeksowanie bazy danych", true},
-        {"Naprawa bazy danych", false},
-        {"Przywracanie stanów magazynowych", false},
+        {"Naprawa bazy danych", true},
+        {"Przywracanie stanów magazynowych", true},
         {"Kopia bezpieczeństwa", true},
         {"Przywracanie kopii bezpieczeństwa", true},
         {"Opcje programu", true},
@@ -1198,7 +1198,8 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
           "Kartoteki i ustawienia/Podatki/Stawki VAT", "Kartoteki i ustawienia/Podatki/Edycja skali podatkowej",
           "Kartoteki i ustawienia/Podatki/Edycja stawek ryczałtu", "Księgowość/Zmień okres księgowy",
           "Administracja/Załóż nowy rok", "Administracja/Usuń rok księgowy", "Administracja/Kopia bezpieczeństwa",
-          "Administracja/Przywracanie kopii bezpieczeństwa", "Administracja/Ustawienia/Opcje",
+          "Administracja/Przywracanie kopii bezpieczeństwa", "Administracja/Naprawa bazy danych",
+          "Administracja/Przywracanie stanów magazynowych", "Administracja/Ustawienia/Opcje",
           "Administracja/Ustawienia/Skróty klawiszowe", "Administracja/Ustawienia/Pasek narzędzi"})
         EXPECT_NE(std::find(funkcyjne.begin(), funkcyjne.end(), sciezka), funkcyjne.end()) << sciezka;
     EXPECT_EQ(strony, std::vector<std::string>{adresStronyProducenta()});
