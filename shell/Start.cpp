@@ -12,6 +12,7 @@
 #include "Dokumenty.h"
 #include "Druki.h"
 #include "EdycjaFirmy.h"
+#include "EdycjaKlienta.h"
 #include "EdycjaWspolnikow.h"
 #include "EwidencjaPrzychodow.h"
 #include "EwidencjaVat.h"
@@ -19,6 +20,7 @@
 #include "KelvarnoLauncher.h"
 #include "Komunikaty.h"
 #include "MenuGlowne.h"
+#include "Naprawianie.h"
 #include "NowyRok.h"
 #include "NumerDowoduWewnetrznego.h"
 #include "Okno.h"
@@ -33,23 +35,25 @@
 #include "PlanWspolnikow.h"
 #include "Program.h"
 #include "PrzebiegGlowny.h"
+#include "PrzywracanieStanowMagazynowych.h"
 #include "RejestrKlas.h"
 #include "SkalaPodatkowa.h"
 #include "SkrotyKlawiszowe.h"
 #include "SqlManager.h"
 #include "UsunRok.h"
-#include "ZakonczOkres.h"
 #include "Wyglad.h"
 #include "WymuszenieRoku.h"
+#include "ZakonczOkres.h"
 #include "Zakonczenie.h"
 #include "ZbiorObszaru.h"
 #include "Zdarzenia.h"
 #include "ZmienMiesiac.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
-#include "assets/KlasyAktywow.h"
 #include "accounting/KlasyKsiegowe.h"
+#include "assets/KlasyAktywow.h"
 #include "parties/KlasyKontrahentow.h"
+#include "parties/Kontrahent.h"
 #include "vat/KlasyVat.h"
 #include "warehouse/KlasyMagazynu.h"
 #include "years/KlasyLat.h"
@@ -60,8 +64,8 @@
 #include <QSocketNotifier>
 #include <QUrl>
 
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -154,12 +158,12 @@ void przechwycSygnalyKonca(QObject* rodzic)
     sa.sa_handler = naSygnal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(s, &sa, nullptr);
 }
 
 // A window class reached by name: Klasa():new(...) opens it and answers no object.
-template <class Otwarcie>
-void klasaOkna(const char* nazwa, Otwarcie otwarcie)
+template <class Otwarcie> void klasaOkna(const char* nazwa, Otwarcie otwarcie)
 {
     RejestrKlas::instancja().zarejestruj(nazwa, [otwarcie](Argumenty a) -> ObiektPtr {
         otwarcie(a);
@@ -197,6 +201,14 @@ void zainstalujUslugiProgramu()
     ArchiwumWChmurzePierwszyStart::zarejestrujKlase();
     NowyRok::zarejestrujKlase();
     UsunRok::zarejestrujKlase();
+    // The database repair and the warehouse stock rebuild, reached by name from the menu and
+    // the toolbar; the repair's short-name correction renames the counterparty through the
+    // register library, which hands the dependent tables to the counterparty model.
+    Naprawianie::zarejestrujKlase();
+    zarejestrujPrzywracanieStanowMagazynowych();
+    EdycjaKlienta::ustawZmianeNazwy([](const std::string& nowa, const std::string& stara) {
+        return podstawy::Kontrahent::zmienNaSpecjalnego(stara, nowa, false, false);
+    });
     ZusWspolnika::zarejestrujKlase();
     ZmienMiesiac::zarejestrujKlase();
     zarejestrujSqlManager();
@@ -209,9 +221,8 @@ void zainstalujUslugiProgramu()
     // The company editor: the toolbar's "Dane firmy" (EdycjaFirmy():new()), the "-e" start, the
     // first start and the year roll-over.
     klasaOkna("EdycjaFirmy", [](Argumenty) { EdycjaFirmy::nowe(); });
-    NowyRok::ustawEdytorFirmy([](const std::string& tytul, long tryb) -> QWidget* {
-        return EdycjaFirmy::nowe(tytul, nullptr, tryb);
-    });
+    NowyRok::ustawEdytorFirmy(
+        [](const std::string& tytul, long tryb) -> QWidget* { return EdycjaFirmy::nowe(tytul, nullptr, tryb); });
     uslugiStartu().edycjaFirmy = []() -> QWidget* { return EdycjaFirmy::nowe(); };
     uslugiStartu().edycjaNowejFirmy = [](const std::string& tytul) -> QWidget* {
         return EdycjaFirmy::nowe(tytul, nullptr, 0);
@@ -233,9 +244,8 @@ void zainstalujUslugiProgramu()
         return Wartosc();
     });
     // Checked web addresses go to the desktop's browser through the platform, never a shell.
-    ustawOtwieranieStron([](const std::string& adres) {
-        return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres)));
-    });
+    ustawOtwieranieStron(
+        [](const std::string& adres) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres))); });
     // A printed sheet goes to the desktop's program for PDF files, as a local file.
     ustawOtwieranieDokumentow([](const std::string& sciezka) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(sciezka)));
@@ -281,7 +291,8 @@ int start(int argc, char* argv[])
     ustawGlownaPetle(glownaPetla);
 
     std::vector<std::string> argumenty;
-    for (int i = 1; i < argc; ++i) argumenty.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        argumenty.emplace_back(argv[i]);
     const int kod = uruchom(argumenty);
     // Whatever the end left open is gone with the application.
     ustawGlownaPetle({});

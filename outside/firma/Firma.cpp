@@ -35,15 +35,36 @@ Wartosc Firma::pole(std::string_view nazwa) const
     return it == pola_.end() ? Wartosc() : it->second;
 }
 
-void Firma::ustawPole(std::string_view nazwa, const Wartosc& w) { pola_[klucz(nazwa)] = w; }
+void Firma::ustawPole(std::string_view nazwa, const Wartosc& w)
+{
+    pola_[klucz(nazwa)] = w;
+}
 
-std::string Firma::formaPrawna() const { return ALLTRIM(pole("FORMA_PRAW").jakoTekst()); }
-std::string Firma::nazwaSkrocona() const { return ALLTRIM(pole("NAZWASKR").jakoTekst()); }
-std::string Firma::nazwaPelna() const { return ALLTRIM(pole("NAZWAPELNA").jakoTekst()); }
+std::string Firma::formaPrawna() const
+{
+    return ALLTRIM(pole("FORMA_PRAW").jakoTekst());
+}
+std::string Firma::nazwaSkrocona() const
+{
+    return ALLTRIM(pole("NAZWASKR").jakoTekst());
+}
+std::string Firma::nazwaPelna() const
+{
+    return ALLTRIM(pole("NAZWAPELNA").jakoTekst());
+}
 
-bool Firma::ryczalt() const { return pole("RYCZALT").jakoLogiczna(); }
-bool Firma::kartaPodatkowa() const { return pole("KARTA_POD").jakoLogiczna(); }
-bool Firma::pkpir() const { return !ryczalt() && !kartaPodatkowa() && !pole("BEZ_F_OPD").jakoLogiczna(); }
+bool Firma::ryczalt() const
+{
+    return pole("RYCZALT").jakoLogiczna();
+}
+bool Firma::kartaPodatkowa() const
+{
+    return pole("KARTA_POD").jakoLogiczna();
+}
+bool Firma::pkpir() const
+{
+    return !ryczalt() && !kartaPodatkowa() && !pole("BEZ_F_OPD").jakoLogiczna();
+}
 // A member filled by name comes first; otherwise the answer comes from the row's columns.
 bool Firma::powrotNaPKPiR() const
 {
@@ -82,8 +103,7 @@ std::vector<int> lataDanych()
     if (ALLTRIM(korzen).empty() || !std::filesystem::is_directory(sciezkaZ(korzen), blad)) return lata;
     for (const auto& wpis : std::filesystem::directory_iterator(sciezkaZ(korzen), blad)) {
         const std::string nazwa = wpis.path().filename().string();
-        if (nazwa.size() == 4 && nazwa.find_first_not_of("0123456789") == std::string::npos &&
-            wpis.is_directory(blad))
+        if (nazwa.size() == 4 && nazwa.find_first_not_of("0123456789") == std::string::npos && wpis.is_directory(blad))
             lata.push_back(std::stoi(nazwa));
     }
     std::sort(lata.begin(), lata.end());
@@ -150,6 +170,11 @@ Wartosc Firma::wyslij(std::string_view metoda, Argumenty argumenty)
     if (m == "GOSPODARKAMAGAZYNOWA") return gospodarkaMagazynowa;
     if (m == "AWSPOLNIK") return aWspolnik.jestTablica() ? aWspolnik : Wartosc(Tablica{});
     if (m == "NIP") return ALLTRIM(pole("NIP").jakoTekst());
+    // UaktualnijWVAT(): the company takes the current value of the public WVat over.
+    if (m == "UAKTUALNIJWVAT") {
+        ustawPole("WVAT", Wartosc(ZmiennePubliczne::pobierz("WVat").jakoLogiczna()));
+        return {};
+    }
     // ZAWIESZONA with a month: whether the activity is suspended in that month (its letter
     // "T"); without one the suspended-months text itself.
     if (m == "ZAWIESZONA" && argument(argumenty, 0).jestLiczba())
@@ -405,7 +430,8 @@ bool WybierzTaFirme()
         KontekstZbioru tabela;
         if (tabela.otworz("FIRMA") && !biezacyObszar().eof()) {
             auto& obszar = biezacyObszar();
-            for (const auto& p : obszar.tabela().pola()) f->ustawPole(p.nazwa, obszar.pole(p.nazwa));
+            for (const auto& p : obszar.tabela().pola())
+                f->ustawPole(p.nazwa, obszar.pole(p.nazwa));
             jest = true;
         }
     }

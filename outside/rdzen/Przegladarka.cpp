@@ -15,7 +15,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 
 namespace jx {
 
@@ -272,6 +275,53 @@ void Przegladarka::idzDo(int n)
 std::string Przegladarka::tekst(int wiersz, int kolumna) const
 {
     return model_->data(model_->index(wiersz - 1, kolumna - 1), Qt::DisplayRole).toString().toStdString();
+}
+
+namespace {
+
+Przegladarka::Drukowanie& drukowanie()
+{
+    static Przegladarka::Drukowanie d;
+    return d;
+}
+
+} // namespace
+
+void Przegladarka::ustawDrukowanie(Drukowanie d)
+{
+    drukowanie() = std::move(d);
+}
+
+std::string Przegladarka::tekstWydruku() const
+{
+    const int kolumny = static_cast<int>(kolumny_.size());
+    QString html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>";
+    for (int k = 0; k < kolumny; ++k)
+        html += "<th>" + kolumny_[static_cast<std::size_t>(k)].naglowek.toHtmlEscaped() + "</th>";
+    html += "</tr>";
+    for (int w = 1; w <= iloscWierszy(); ++w) {
+        html += "<tr>";
+        for (int k = 1; k <= kolumny; ++k)
+            html += "<td>" + QString::fromStdString(tekst(w, k)).toHtmlEscaped() + "</td>";
+        html += "</tr>";
+    }
+    html += "</table>";
+    return html.toStdString();
+}
+
+void Przegladarka::drukuj()
+{
+    const std::string html = tekstWydruku();
+    if (drukowanie()) {
+        drukowanie()(html);
+        return;
+    }
+    QPrinter drukarka;
+    QPrintDialog dialog(&drukarka, window());
+    if (dialog.exec() != QDialog::Accepted) return;
+    QTextDocument dokument;
+    dokument.setHtml(QString::fromStdString(html));
+    dokument.print(&drukarka);
 }
 
 void Przegladarka::keyPressEvent(QKeyEvent* zdarzenie)

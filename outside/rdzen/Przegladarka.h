@@ -50,6 +50,13 @@ public:
     void idzDoPozycji(int n) { idzDo(n); }
     void down() { idzDo(nPos() + 1); }
     std::string tekst(int wiersz, int kolumna) const;
+    // Prints the rows as they are shown: one table with the column captions, handed to the
+    // printing in force (the desktop's print dialog unless another is set).
+    void drukuj();
+    // The table as HTML, the text that drukuj prints.
+    std::string tekstWydruku() const;
+    using Drukowanie = std::function<void(const std::string& html)>;
+    static void ustawDrukowanie(Drukowanie drukowanie);
 
     // Runs on Enter or a double click; itemMarked when the current row changed.
     std::function<void()> itemSelected;

@@ -43,6 +43,8 @@
 #include "BackUp.h"
 #include "Przebieg.h"
 #include "PrzyciskZIkona.h"
+#include "Przegladarka.h"
+#include "Naprawianie.h"
 #include "RejestrKlas.h"
 #include "FunkcjeWyrazen.h"
 #include "Start.h"
@@ -1103,8 +1105,8 @@ TEST_F(Program, EveryBuiltInToolbarRowResolvesOrIsHidden)
         {"Załóż nowy rok", true},
         {"Usuń rok księgowy", true},
         {"Indeksowanie bazy danych", true},
-        {"Naprawa bazy danych", false},
-        {"Przywracanie stanów magazynowych", false},
+        {"Naprawa bazy danych", true},
+        {"Przywracanie stanów magazynowych", true},
         {"Kopia bezpieczeństwa", true},
         {"Przywracanie kopii bezpieczeństwa", true},
         {"Opcje programu", true},
@@ -1218,6 +1220,9 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     rozmowca.regula(Instrukcja::TEKST_NIEDOSTEPNOSCI, {});
     // The sub-register dialog asks to switch sub-registers on first.
     rozmowca.regula(podstawy::Ewidencje::TEKST_AKTYWACJI, {false, false});
+    // The repair of a sound database says so; the stock rebuild asks first (no).
+    rozmowca.regula(Naprawianie::BRAK_BLEDOW, {});
+    rozmowca.regula("Zamierzasz przywrócić stany magazynowe", {false, false});
     // An editor closed untouched asks about changes only when it offers values not stored.
     std::string biezaca;
     std::vector<std::string> zmienione;
@@ -1326,7 +1331,8 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
           "Kartoteki i ustawienia/Podatki/Stawki VAT", "Kartoteki i ustawienia/Podatki/Edycja skali podatkowej",
           "Kartoteki i ustawienia/Podatki/Edycja stawek ryczałtu", "Księgowość/Zmień okres księgowy",
           "Administracja/Załóż nowy rok", "Administracja/Usuń rok księgowy", "Administracja/Kopia bezpieczeństwa",
-          "Administracja/Przywracanie kopii bezpieczeństwa", "Administracja/Ustawienia/Opcje",
+          "Administracja/Przywracanie kopii bezpieczeństwa", "Administracja/Naprawa bazy danych",
+          "Administracja/Przywracanie stanów magazynowych", "Administracja/Ustawienia/Opcje",
           "Administracja/Ustawienia/Skróty klawiszowe", "Administracja/Ustawienia/Pasek narzędzi"})
         EXPECT_NE(std::find(funkcyjne.begin(), funkcyjne.end(), sciezka), funkcyjne.end()) << sciezka;
     EXPECT_EQ(strony, std::vector<std::string>{adresStronyProducenta()});
@@ -1981,6 +1987,69 @@ TEST_F(Program, AnnualSettlementFromTheToolbarStartsTheProgramForTheOwner)
     EXPECT_EQ(std::vector<std::string>(a.begin() + 4, a.end()),
               (std::vector<std::string>{"-jxwimie", "Jan", "-jxwnazwisko", "Kowalski", "-jxwnip", NIP_WLASCICIELA,
                                         "-jxwpesel", PESEL_WLASCICIELA}));
+}
+
+} // namespace
+
+namespace {
+
+// The database repair from the functional menu over a year with a damaged accounting
+// document: the month is put right in the table and listed in the summary window.
+TEST_F(Program, TheDatabaseRepairFromTheMenuCorrectsAndListsWhatItFound)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    const int rok = QDate::currentDate().year();
+    const std::string wpisy = k.sciezka("Dane/" + std::to_string(rok) + "/WPISY");
+    {
+        XDLCREATE(wpisy, "WPISY");
+        KontekstZbioru z;
+        ASSERT_TRUE(z.otworz(wpisy));
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("ROK", Wartosc(rok));
+        biezacyObszar().ustawPole("NUMER_DOK", Wartosc("FV/1"));
+        biezacyObszar().ustawPole("DATA", Wartosc(Data(rok, 1, 2)));
+        biezacyObszar().ustawPole("MIES_KS", Wartosc(0));
+        biezacyObszar().ustawPole("UID", Wartosc("U000000001"));
+        RECUNLOCK();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+
+    std::vector<std::string> wiersze;
+    oknoGlowne();
+    uzytkownik.potem("Naprawa bazy danych", [] {
+        zamknijPowiadomienia();
+        QTimer::singleShot(0, glowne(),
+                           [] { glowne()->oMenuFunkcyjne()->uruchom("Administracja/Naprawa bazy danych"); });
+        return true;
+    });
+    uzytkownik.potem("podsumowanie naprawy", [&] {
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* okno = dynamic_cast<OknoModalne*>(w);
+            if (okno == nullptr || !okno->isVisible() || okno->title() != "Podsumowanie naprawiania bazy danych")
+                continue;
+            auto* p = okno->findChild<Przegladarka*>();
+            if (p == nullptr) return false;
+            for (int i = 1; i <= p->iloscWierszy(); ++i)
+                wiersze.push_back(p->tekst(i, 1) + ": " + p->tekst(i, 2));
+            okno->grab().save(testy::plikObrazu("jx_program_naprawa_bazy.png"));
+            przycisk(okno, "OK")->nacisnij();
+            return true;
+        }
+        return false;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(wiersze, std::vector<std::string>{"Poprawiono: Nieprawidłowy miesiąc księgowania w dokumencie FV/1 z dnia " +
+                                                DTOC(Data(rok, 1, 2)) + ". Sprawdź dokument."});
+    KontekstZbioru z;
+    ASSERT_TRUE(z.otworz(wpisy));
+    EXPECT_GE(biezacyObszar().pole("MIES_KS").jakoLiczba(), 1);
+    EXPECT_LE(biezacyObszar().pole("MIES_KS").jakoLiczba(), 12);
 }
 
 } // namespace

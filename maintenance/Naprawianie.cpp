@@ -1,0 +1,586 @@
+#include "Naprawianie.h"
+
+#include "BladWykonania.h"
+#include "Data.h"
+#include "DokumentyMagazynu.h"
+#include "EdycjaKlienta.h"
+#include "EnumeratorRekordow.h"
+#include "Firma.h"
+#include "Indeksowanie.h"
+#include "Katalog.h"
+#include "Komunikaty.h"
+#include "ObszarRoboczy.h"
+#include "OknoNormalne.h"
+#include "PoleRejestru.h"
+#include "Przegladarka.h"
+#include "PrzyciskZIkona.h"
+#include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
+#include "Siec.h"
+#include "SilnikXql.h"
+#include "Tekst.h"
+#include "UsunRok.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "accounting/FunkcjeKsiegowe.h"
+#include "warehouse/FunkcjeMagazynu.h"
+#include "years/DaneRoczne.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace jx {
+
+namespace {
+
+using Z = ZmiennePubliczne;
+using podstawy::FunkcjeMagazynu;
+
+constexpr const char* kDokument = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
+constexpr const char* kPozycje = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
+constexpr const char* kZablokowany = " Rekord jest zablokowany przez innego użytkownika.";
+
+Naprawianie::PunktKontrolny& punktKontrolny()
+{
+    static Naprawianie::PunktKontrolny p;
+    return p;
+}
+
+Naprawianie::Konserwacja& konserwacja()
+{
+    static Naprawianie::Konserwacja k;
+    return k;
+}
+
+void konserwuj()
+{
+    if (konserwacja())
+        konserwacja()();
+    else
+        Indeksowanie::nowe();
+}
+
+bool saOkna()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+ObszarRoboczy& o()
+{
+    return biezacyObszar();
+}
+
+std::string tekstPola(const char* pole)
+{
+    return ALLTRIM(o().pole(pole).jakoTekst());
+}
+
+double liczbaPola(const char* pole)
+{
+    return o().pole(pole).jakoLiczba();
+}
+
+// The queries of the checks are answered from the year's own folder: KatalogDanych and
+// RokKsiegowy point at the row's year for as long as the row is checked.
+class RokZapytan {
+public:
+    explicit RokZapytan(int rok) : folder_(Z::pobierz("KatalogDanych")), rok_(Z::pobierz("RokKsiegowy"))
+    {
+        Z::ustaw("KatalogDanych", Z::pobierz("KatalogKorzenia").jakoTekst() + std::to_string(rok) + "/");
+        Z::ustaw("RokKsiegowy", Wartosc(rok));
+    }
+    ~RokZapytan()
+    {
+        Z::ustaw("RokKsiegowy", rok_);
+        Z::ustaw("KatalogDanych", folder_);
+    }
+    RokZapytan(const RokZapytan&) = delete;
+    RokZapytan& operator=(const RokZapytan&) = delete;
+
+private:
+    Wartosc folder_, rok_;
+};
+
+// A number field holds digits with an optional sign and point, or blanks only.
+bool tekstLiczby(std::string_view t)
+{
+    const auto a = t.find_first_not_of(' ');
+    if (a == std::string_view::npos) return true;
+    t = t.substr(a, t.find_last_not_of(' ') - a + 1);
+    std::size_t i = 0;
+    if (t[0] == '-' || t[0] == '+') ++i;
+    bool cyfra = false, kropka = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9')
+            cyfra = true;
+        else if (t[i] == '.' && !kropka)
+            kropka = true;
+        else
+            return false;
+    }
+    return cyfra;
+}
+
+std::string pelenNumer()
+{
+    return FunkcjeMagazynu::pelenNumer(liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"),
+                                       liczbaPola("NUMER"));
+}
+
+std::string liczbaJakoTekst(double v)
+{
+    return STRTRIM(Wartosc(v));
+}
+
+// The summary window: its drawing area places the browser and the buttons again whenever
+// it changes size.
+class OknoPodsumowania : public OknoModalne {
+public:
+    std::function<void()> drawingareaResize;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        OknoModalne::resizeEvent(e);
+        if (drawingareaResize) drawingareaResize();
+    }
+};
+
+} // namespace
+
+std::string Naprawianie::prawoUsuwania()
+{
+    return KontrolaUzytkownikow::tekstWywolania(SEKCJA, "Usuń");
+}
+
+void Naprawianie::ustawPunktKontrolny(PunktKontrolny p)
+{
+    punktKontrolny() = std::move(p);
+}
+
+void Naprawianie::ustawKonserwacje(Konserwacja k)
+{
+    konserwacja() = std::move(k);
+}
+
+void Naprawianie::punkt(const std::string& zdarzenie)
+{
+    if (punktKontrolny()) punktKontrolny()(*this, zdarzenie);
+}
+
+void Naprawianie::dodaj(const char* stan, std::string opis)
+{
+    aBledy.push_back({stan, std::move(opis)});
+}
+
+std::shared_ptr<Naprawianie> Naprawianie::nowe()
+{
+    const int obszar = SELECT();
+    if (!zamknijOknaPrzedKreatorem(PYTANIE_OKNA)) return nullptr;
+    auto n = std::make_shared<Naprawianie>();
+    konserwuj();
+    KontekstZbioru::zamknijWszystkie();
+    n->oAnuluj = nowySygnal();
+    std::unique_ptr<OknoPostepu> postep;
+    if (saOkna()) {
+        postep = std::make_unique<OknoPostepu>(6, "Trwa sprawdzanie bazy danych", "", n->oAnuluj);
+        postep->show();
+    }
+    n->przebiegi();
+    DBSELECTAREA(obszar);
+    if (postep) postep->destroy();
+    postep.reset();
+    if (!n->aBledy.empty()) {
+        konserwuj();
+        n->pokazPodsumowanie();
+    } else {
+        INFOBOX(BRAK_BLEDOW);
+    }
+    WybierzTaFirme();
+    return n;
+}
+
+void Naprawianie::przebiegi()
+{
+    rokKsiegowy_ = static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba());
+    miesiacKsiegowy_ = static_cast<int>(Z::pobierz("MiesiacKsiegowy").jakoLiczba());
+    if (!oAnuluj) oAnuluj = nowySygnal();
+    rokFirmy_ = 0;
+    postep_ = [] {
+        for (QWidget* w : saOkna() ? QApplication::topLevelWidgets() : QWidgetList())
+            if (auto* p = dynamic_cast<OknoPostepu*>(w); p && p->isVisible()) return p;
+        return static_cast<OknoPostepu*>(nullptr);
+    }();
+    auto krok = [&] {
+        if (postep_) postep_->zrob();
+    };
+    przebieg("WPISY", [this](int rok) { sprawdzDokumentKsiegowy(rok); });
+    krok();
+    przebieg("DZIENNIK", [this](int rok) { sprawdzDokumentKsiegowy(rok); });
+    krok();
+    przebieg("OBROTYD", [this](int rok) { sprawdzNaglowek(rok); });
+    krok();
+    przebieg("OBROTYT", [this](int rok) { sprawdzPozycje(rok); });
+    krok();
+    przebieg("KLIENT", [this](int) { sprawdzKontrahenta(); });
+    krok();
+    przebieg("TOWAR", [this](int rok) { sprawdzTowar(rok); });
+    krok();
+    if (wSekcji_) SekcjaSieciowa::opusc(SEKCJA);
+    wSekcji_ = false;
+    postep_ = nullptr;
+}
+
+void Naprawianie::przebieg(const std::string& tabela, const std::function<void(int rok)>& sprawdz)
+{
+    EnumeratorRekordow e(tabela);
+    const auto lata = podstawy::DaneRoczne::dostepneLata();
+    if (lata.empty()) return;
+    e.odRoku = lata.front();
+    e.doRoku = lata.back();
+    auto anuluj = oAnuluj;
+    // The progress window's cancel reaches the signal only while its events are handled.
+    const bool zdarzenia = postep_ != nullptr;
+    e.ustawAnuluj([anuluj, zdarzenia] {
+        if (zdarzenia) QCoreApplication::processEvents();
+        return anuluj && anuluj->load();
+    });
+    tabela_ = tabela;
+    e.Otworz();
+    while (e.Nastepny()) {
+        punkt("wiersz " + tabela);
+        const int area = SELECT();
+        sprawdzLiczby(tabela, e.Rok());
+        DBSELECTAREA(area);
+        sprawdz(e.Rok());
+        DBSELECTAREA(area);
+    }
+    e.Zamknij();
+}
+
+// A number field whose stored text is no number reads as some number or as 0, so a check
+// would act on a value nobody wrote: it is listed for the user to look at.
+void Naprawianie::sprawdzLiczby(const std::string& tabela, int rok)
+{
+    ObszarRoboczy& a = o();
+    const auto rekord = a.rekord();
+    for (const auto& p : a.tabela().pola()) {
+        if (p.typ != 'N' && p.typ != 'F') continue;
+        if (p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > rekord.size()) continue;
+        const std::string_view t(rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+        if (tekstLiczby(t)) continue;
+        dodaj(NIE_POPRAWIONO, "Tabela " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok)) +
+                                  ", rekord " + std::to_string(a.numerRekordu()) + ": pole " + p.nazwa +
+                                  " zawiera tekst \"" + ALLTRIM(std::string(t)) + "\", który nie jest liczbą.");
+    }
+}
+
+void Naprawianie::sprawdzDokumentKsiegowy(int)
+{
+    const std::string tabela = tabela_;
+    auto opisDokumentu = [] {
+        return " w dokumencie " + tekstPola("NUMER_DOK") + " z dnia " + DTOC(o().pole("DATA").jakoData());
+    };
+    // A month repair writes under the tested lock: a row another workstation holds is listed.
+    auto popraw = [&](const char* pole, const std::string& opis) {
+        if (!RECLOCK()) {
+            dodaj(NIE_POPRAWIONO, opis + kZablokowany);
+            return;
+        }
+        o().ustawPole(pole, Wartosc(miesiacKsiegowy_));
+        dodaj(POPRAWIONO, opis);
+        RECUNLOCK();
+        punkt("zapis " + tabela);
+    };
+    const double mies = liczbaPola("MIES_KS");
+    if (mies < 1 || mies > 12)
+        popraw("MIES_KS", "Nieprawidłowy miesiąc księgowania" + opisDokumentu() + ". Sprawdź dokument.");
+    const double vat = liczbaPola("MIES_VAT");
+    if (vat < 0 || vat > 12)
+        popraw("MIES_VAT", "Nieprawidłowy miesiąc zaliczenia do VAT" + opisDokumentu() + ". Sprawdź dokument.");
+    const double rejestr = liczbaPola("REJESTR");
+    if (rejestr > PoleRejestru::liczbaRejestrow || rejestr < 0)
+        dodaj(NIE_POPRAWIONO, "Nieprawidłowy rejestr VAT" + opisDokumentu());
+    if (tekstPola("UID").empty()) {
+        if (!RECLOCK()) {
+            dodaj(NIE_POPRAWIONO, "Brak identyfikatora" + opisDokumentu() + "." + kZablokowany);
+        } else {
+            o().ustawPole("UID", Wartosc(podstawy::FunkcjeKsiegowe::newUID()));
+            RECUNLOCK();
+            punkt("zapis " + tabela);
+        }
+    }
+}
+
+// In the network version the first deletion without a question asks the user's right and
+// enters the repair's network section, held to the end of the passes.
+bool Naprawianie::usunBezPytania(const std::string& tabela, const std::string& opis)
+{
+    if (Siec::wersjaSieciowa() && !wSekcji_ && !odmowaUsuwania_) {
+        if (!KontrolaUzytkownikow::dostep(prawoUsuwania()))
+            odmowaUsuwania_ = " Nie usunięto: brak uprawnienia " + prawoUsuwania() + ".";
+        else if (!SekcjaSieciowa::wejdz(SEKCJA))
+            odmowaUsuwania_ = " Nie usunięto: naprawę bazy danych wykonuje inne stanowisko.";
+        else
+            wSekcji_ = true;
+    }
+    if (odmowaUsuwania_) {
+        dodaj(NIE_POPRAWIONO, opis + *odmowaUsuwania_);
+        return false;
+    }
+    return usunBiezacy(tabela, opis);
+}
+
+bool Naprawianie::usunBiezacy(const std::string& tabela, const std::string& opis)
+{
+    if (!RECLOCK()) {
+        dodaj(NIE_POPRAWIONO, opis + kZablokowany);
+        return false;
+    }
+    USUNREKORD();
+    RECUNLOCK();
+    dodaj(USUNIETO, opis);
+    punkt("zapis " + tabela);
+    return true;
+}
+
+void Naprawianie::sprawdzNaglowek(int rok)
+{
+    RokZapytan wRoku(rok);
+    const int naglowek = SELECT();
+    const std::string symbol = o().pole("SYMBOL").jakoTekst();
+    const double r = liczbaPola("ROK"), m = liczbaPola("MIESIAC"), n = liczbaPola("NUMER");
+    if (liczbaPola("STAN") == 1 && r == rokKsiegowy_ && !WyszukajDokumentKsiegowy().wyszukaj(true))
+        dodaj(NIE_POPRAWIONO, "Dokument " + pelenNumer() +
+                                  " jest oznaczony jako zaksięgowany, ale nie znaleziono dokumentu " +
+                                  tekstPola("FAKTURA") + " w roku " + std::to_string(rokKsiegowy_));
+    DBSELECTAREA(naglowek);
+    if (symbol == "PR ") {
+        sprawdzProdukcje();
+        DBSELECTAREA(naglowek);
+    }
+    if (n == 0 && m == 0 && r == 0) {
+        usunBezPytania("OBROTYD", "Błędny dokument 0/0");
+        return;
+    }
+    if (symbol == "20 ") {
+        usunBezPytania("OBROTYD", "Błędny dokument " + FunkcjeMagazynu::numerDokumentu());
+        return;
+    }
+    if (!XQLEXISTS(kPozycje, r, symbol, m, n)) {
+        const std::string pelny = pelenNumer();
+        if (PYTANIE("Dokument " + pelny + " jest najprawdopodobniej uszkodzony. Czy chcesz zatem go usunąć?")) {
+            DBSELECTAREA(naglowek);
+            usunBiezacy("OBROTYD", "Dokument " + pelny + " nie posiadał żadnych pozycji");
+        } else {
+            DBSELECTAREA(naglowek);
+            dodaj(NIE_POPRAWIONO, "Dokument " + FunkcjeMagazynu::numerDokumentu() + " nie posiadał żadnych pozycji");
+        }
+        return;
+    }
+    if (static_cast<int>(r) != rokFirmy_) {
+        KontekstZbioru firma;
+        if (firma.otworz("FIRMA", Wartosc(), static_cast<int>(r))) {
+            Z::ustaw("MagazynIMPP", Wartosc(liczbaPola("CENA_IMPP") + 2));
+            Z::ustaw("WVat", Wartosc(o().pole("WVAT").jakoLogiczna()));
+            if (auto f = jx::firma()) f->wyslij("UaktualnijWVAT", {});
+        }
+        firma.zamknij();
+        DBSELECTAREA(naglowek);
+        rokFirmy_ = static_cast<int>(r);
+    }
+    const bool brutto = o().pole("CENA_BRT").jakoLogiczna();
+    if (brutto || o().pole("WARTOSC_F").pusta()) {
+        const auto [netto, zBrutto] = FunkcjeMagazynu::wartoscDokumentuNettoIBrutto(r, symbol, m, n, brutto);
+        DBSELECTAREA(naglowek);
+        const auto zapisana = [](const char* pole) { return podstawy::Dziesietna::zLiczby(liczbaPola(pole)); };
+        if (netto.suma != zapisana("WARTOSC_D") || zBrutto.suma != zapisana("WARTOSC_F")) {
+            // Totals are corrected without a finding; a row another workstation holds is listed.
+            if (!RECLOCK()) {
+                dodaj(NIE_POPRAWIONO, "Nieprawidłowa wartość dokumentu " + pelenNumer() + "." + kZablokowany);
+            } else {
+                o().ustawPole("WARTOSC_D", Wartosc(netto.suma.liczba()));
+                o().ustawPole("WARTOSC_F", Wartosc(zBrutto.suma.liczba()));
+                RECUNLOCK();
+                punkt("zapis OBROTYD");
+            }
+        }
+    }
+}
+
+void Naprawianie::sprawdzProdukcje()
+{
+    const std::string pelny = pelenNumer();
+    const double r = liczbaPola("ROK"), m = liczbaPola("MIESIAC"), n = liczbaPola("NUMER");
+    const int miejsca = static_cast<int>(Z::pobierz("MagazynIMPP").jakoLiczba());
+    double produkt = 0, skladniki = 0;
+    std::string magazyn, indeks;
+    auto blad = [&] {
+        dodaj(NIE_POPRAWIONO, "Dokument " + pelny + " zawiera błędnie obliczoną wartość produkcji towaru " +
+                                  ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + " " + liczbaJakoTekst(produkt) +
+                                  " powinno być " + liczbaJakoTekst(skladniki));
+    };
+    if (!XQL(kPozycje, r, o().pole("SYMBOL").jakoTekst(), m, n)) return;
+    while (XQLNEXT()) {
+        const double ilosc = liczbaPola("ILOSC_RZ");
+        if (ilosc > 0) {
+            if (ZAOKRAGLIJ(produkt, miejsca) != ZAOKRAGLIJ(skladniki, miejsca)) blad();
+            magazyn = o().pole("MAGAZYN").jakoTekst();
+            indeks = o().pole("INDEX").jakoTekst();
+            produkt = ZAOKRAGLIJ(liczbaPola("CENA_RZ"), miejsca);
+            skladniki = 0;
+        } else if (ilosc < 0) {
+            skladniki -= ZAOKRAGLIJ(liczbaPola("CENA_RZ") * ilosc, miejsca);
+        }
+    }
+    XQLCLOSE();
+    if (std::abs(ZAOKRAGLIJ(produkt, miejsca) - ZAOKRAGLIJ(skladniki, miejsca)) > 0.01) blad();
+}
+
+void Naprawianie::sprawdzPozycje(int rok)
+{
+    const int pozycja = SELECT();
+    if (o().pole("SYMBOL").jakoTekst() == "20 ") {
+        usunBezPytania("OBROTYT", "Błędna pozycja dokumentu " + pelenNumer());
+        return;
+    }
+    if (!o().pole("DATA_DOK").pusta()) return;
+    RokZapytan wRoku(rok);
+    Data data;
+    if (XQL(kDokument, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"), liczbaPola("NUMER"))) {
+        data = o().pole("DATA_DOK").jakoData();
+        XQLCLOSE();
+    }
+    DBSELECTAREA(pozycja);
+    if (data.pusta()) return;
+    const std::string opis = "Brakująca data dokumentu w pozycji dokumentu " + pelenNumer();
+    // The item keeps its empty date when another workstation holds it: that is listed.
+    if (!RECLOCK()) {
+        dodaj(NIE_POPRAWIONO, opis + "." + kZablokowany);
+        return;
+    }
+    o().ustawPole("DATA_DOK", Wartosc(data));
+    RECUNLOCK();
+    dodaj(POPRAWIONO, opis);
+    punkt("zapis OBROTYT");
+}
+
+void Naprawianie::sprawdzKontrahenta()
+{
+    const std::string stary = o().pole("NAZWA_SKR").jakoTekst();
+    if (stary.empty() || stary[0] != ' ') return;
+    const std::string nowy = ALLTRIM(stary);
+    const int klient = SELECT();
+    const std::uint32_t rekord = o().numerRekordu();
+    // Two counterparties are never made one: a trimmed name that another row already has
+    // stays as it is.
+    bool zajeta = false;
+    {
+        KontekstZbioru k;
+        if (k.otworz("KLIENT", Wartosc(0))) {
+            for (o().naPoczatek(); !o().eof() && !zajeta; o().pomin())
+                zajeta = o().numerRekordu() != rekord && ALLTRIM(o().pole("NAZWA_SKR").jakoTekst()) == nowy;
+        }
+    }
+    DBSELECTAREA(klient);
+    if (zajeta) {
+        dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy + ": kontrahent o nazwie skróconej " + nowy +
+                                  " już istnieje. Połącz lub zmień nazwy kontrahentów ręcznie.");
+        return;
+    }
+    if (!RECLOCK()) {
+        dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy);
+        return;
+    }
+    // The dependent tables go first: their rename keeps a journal that finishes it after a
+    // stop, so a stop never leaves the documents on a name no counterparty has.
+    if (!EdycjaKlienta::zmianaNazwySkroconejWZaleznychTabelach(nowy, stary)) {
+        DBSELECTAREA(klient);
+        RECUNLOCK();
+        dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy);
+        return;
+    }
+    DBSELECTAREA(klient);
+    o().ustawPole("NAZWA_SKR", Wartosc(nowy));
+    RECUNLOCK();
+    punkt("zapis KLIENT");
+    EdycjaKlienta::zmianaDanychAdresowych({nowy, Data(rokKsiegowy_, 1, 1), tekstPola("NAZWA_PEL"), tekstPola("ADRES"),
+                                           tekstPola("KOD"), tekstPola("NIP"), tekstPola("NIP_KOD"), tekstPola("KRAJ"),
+                                           tekstPola("MIASTO")});
+    dodaj(POPRAWIONO, "Poprawiono dane kontrahenta " + nowy);
+}
+
+void Naprawianie::sprawdzTowar(int rok)
+{
+    if (!o().pole("TOWAR").jakoLogiczna()) return;
+    const std::string magazyn = o().pole("MAGAZYN").jakoTekst(), indeks = o().pole("INDEX").jakoTekst();
+    const double stan = liczbaPola("STAN");
+    const int towar = SELECT();
+    const RaportObrotowSkrocony raport(magazyn, indeks, rok);
+    DBSELECTAREA(towar);
+    if (raport.stan != stan)
+        dodaj(NIE_POPRAWIONO, "Dla towaru " + ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + " stan magazynowy " +
+                                  liczbaJakoTekst(stan) + " jest inny niż aktualny stan wynikający z dokumentów " +
+                                  liczbaJakoTekst(raport.stan));
+}
+
+void Naprawianie::pokazPodsumowanie()
+{
+    if (!saOkna()) return;
+    auto* okno = new OknoPodsumowania;
+    oOkno = okno;
+    okno->init({795, 580}, TYTUL_PODSUMOWANIA);
+    okno->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    QPointer<OknoModalne> o = okno;
+    okno->close = [] { return true; };
+    okno->create();
+    auto* p = new Przegladarka(okno->drawingArea(), {10, 45}, {775, 525});
+    oPrzegladarka = p;
+    for (const auto& u : aBledy)
+        p->aArray->push_back(Wartosc(Tablica{Wartosc(u.stan), Wartosc(u.opis)}));
+    p->addColumn([](const Wartosc& w) { return (*w.tablica())[0]; }, 15, "Stan");
+    p->addColumn([](const Wartosc& w) { return (*w.tablica())[1]; }, 80, "Opis błędu");
+    p->create();
+    p->refreshAll();
+    p->przeskaluj();
+    const int x0 = (okno->drawingAreaCurrentSize().szerokosc - 320) / 2;
+    aPrzyciski[0] = new PrzyciskZIkona(okno->drawingArea(), Pozycja{x0, 10}, {100, 25}, "OK", 9);
+    aPrzyciski[0]->activate = [o](PrzyciskZIkona&) {
+        if (o) o->destroy();
+    };
+    aPrzyciski[0]->helpLink = Wartosc("Naciśnij, aby zamknąć to okno");
+    aPrzyciski[1] = new PrzyciskZIkona(okno->drawingArea(), Pozycja{x0 + 110, 10}, {100, 25}, "Drukuj", 4);
+    QPointer<Przegladarka> pp = p;
+    aPrzyciski[1]->activate = [pp](PrzyciskZIkona&) {
+        if (pp) pp->drukuj();
+    };
+    aPrzyciski[2] = new PrzyciskZIkona(okno->drawingArea(), Pozycja{x0 + 220, 10}, {200, 25}, "Pomoc techniczna", 7);
+    aPrzyciski[2]->activate = [](PrzyciskZIkona&) {
+        if (RejestrKlas::instancja().istnieje("PomocTechniczna"))
+            RejestrKlas::instancja().utworz("PomocTechniczna");
+        else
+            POWIADOMIENIE("Pomoc techniczna jest niedostępna w tej instalacji programu.");
+    };
+    aPrzyciski[2]->helpLink = Wartosc("Naciśnij, aby skonsultować się z twórcami oprogramowania");
+    auto przyciski = aPrzyciski;
+    okno->drawingareaResize = [o, pp, przyciski] {
+        if (!o) return;
+        const Rozmiar r = o->drawingAreaCurrentSize();
+        if (pp) Uklad::zmienRozmiar(pp, {r.szerokosc - 20, r.wysokosc - 55});
+        for (int i = 0; i < 3; ++i)
+            if (przyciski[static_cast<std::size_t>(i)])
+                Uklad::przesun(przyciski[static_cast<std::size_t>(i)], {(r.szerokosc - 320) / 2 + i * 110, 10});
+    };
+    okno->pokaz();
+}
+
+void Naprawianie::zarejestrujKlase()
+{
+    // Naprawianie():new() runs the repair to its end; its answer is the run's object.
+    RejestrKlas::instancja().zarejestruj("Naprawianie", [](Argumenty) -> ObiektPtr { return Naprawianie::nowe(); });
+}
+
+} // namespace jx

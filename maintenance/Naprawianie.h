@@ -1,0 +1,95 @@
+#pragma once
+// The database repair run: six passes over every row of the accounting documents (WPISY,
+// DZIENNIK), the warehouse document headers and items (OBROTYD, OBROTYT), the counterparties
+// (KLIENT) and the goods (TOWAR) of every year; what can be corrected on the spot is
+// corrected, warehouse documents beyond repair are deleted, and the findings are shown in a
+// summary window (or the user is told that the database holds no errors). The functional
+// menu reaches it by name: Naprawianie():new().
+
+#include "OknoOczekiwania.h"
+#include "Wartosc.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+class OknoModalne;
+class Przegladarka;
+class PrzyciskZIkona;
+
+class Naprawianie : public Obiekt {
+public:
+    static constexpr const char* PYTANIE_OKNA =
+        "Przed rozpoczęciem naprawiania bazy danych należy zamknąć wszystkie okna. Czy chcesz to zrobić teraz?";
+    static constexpr const char* BRAK_BLEDOW = "Baza danych nie zawiera żadnych błędów.";
+    static constexpr const char* TYTUL_PODSUMOWANIA = "Podsumowanie naprawiania bazy danych";
+    static constexpr const char* POPRAWIONO = "Poprawiono";
+    static constexpr const char* NIE_POPRAWIONO = "Nie poprawiono";
+    static constexpr const char* USUNIETO = "Usunięto";
+    // In the network version a deletion made without a question needs this right of the
+    // user and is made inside this network section, so that two workstations never delete
+    // at the same time.
+    static constexpr const char* SEKCJA = "Naprawa bazy danych";
+    static std::string prawoUsuwania();
+
+    struct Ustalenie {
+        std::string stan;
+        std::string opis;
+        friend bool operator==(const Ustalenie&, const Ustalenie&) = default;
+    };
+
+    // Naprawianie():new(): the whole run, to its end; nothing when the user keeps the open
+    // windows. The object keeps the findings and the summary window.
+    static std::shared_ptr<Naprawianie> nowe();
+    std::string nazwaKlasy() const override { return "Naprawianie"; }
+
+    std::vector<Ustalenie> aBledy;
+    SygnalAnulowania oAnuluj;
+    QPointer<OknoModalne> oOkno;
+    QPointer<Przegladarka> oPrzegladarka;
+    std::array<QPointer<PrzyciskZIkona>, 3> aPrzyciski;
+
+    // The passes, each over every row of its table in every year; public for the tests.
+    void przebiegi();
+    void pokazPodsumowanie();
+
+    // Called with "wiersz <TABELA>" before each row's checks and "zapis <TABELA>" after each
+    // write or deletion: tests stop the run there (a cancel, a killed process).
+    using PunktKontrolny = std::function<void(Naprawianie&, const std::string& zdarzenie)>;
+    static void ustawPunktKontrolny(PunktKontrolny punkt);
+    // What runs the maintenance run before and after the passes (Indeksowanie():new()).
+    using Konserwacja = std::function<void()>;
+    static void ustawKonserwacje(Konserwacja konserwacja);
+
+    static void zarejestrujKlase();
+
+private:
+    void dodaj(const char* stan, std::string opis);
+    void punkt(const std::string& zdarzenie);
+    void przebieg(const std::string& tabela, const std::function<void(int rok)>& sprawdz);
+    void sprawdzLiczby(const std::string& tabela, int rok);
+    void sprawdzDokumentKsiegowy(int rok);
+    void sprawdzNaglowek(int rok);
+    void sprawdzProdukcje();
+    void sprawdzPozycje(int rok);
+    void sprawdzKontrahenta();
+    void sprawdzTowar(int rok);
+    bool usunBezPytania(const std::string& tabela, const std::string& opis);
+    bool usunBiezacy(const std::string& tabela, const std::string& opis);
+
+    std::string tabela_; // the table of the pass
+    int rokKsiegowy_ = 0;
+    int miesiacKsiegowy_ = 1;
+    int rokFirmy_ = 0;                          // the year whose FIRMA settings were loaded last in the header pass
+    std::optional<std::string> odmowaUsuwania_; // network version: why deletions are refused
+    bool wSekcji_ = false;
+    QPointer<OknoPostepu> postep_;
+};
+
+} // namespace jx

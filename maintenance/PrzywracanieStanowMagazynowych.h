@@ -1,0 +1,29 @@
+#pragma once
+// The warehouse stock rebuild: for every goods item of the year's TOWAR, the stock STAN and
+// the weighted average price CENA_WAZ are built again from the year's document items, and
+// on the way the weighted price in force is written into the items of issues and of their
+// corrections (0 into invoices that do not move the stock). The functional menu calls it
+// by name: PRZYWRACANIESTANOWMAGAZYNOWYCH().
+
+#include "Wartosc.h"
+
+#include <optional>
+#include <string>
+
+namespace jx {
+
+inline constexpr const char* TYTUL_PRZYWRACANIA_STANOW = "Przywracanie stanów magazynowych na podstawie dokumentów";
+
+// True when the rebuild ran to its end; false when the right was refused, the user said no
+// or (network version) another workstation holds the section of the title.
+bool PRZYWRACANIESTANOWMAGAZYNOWYCH();
+
+// Writes into the current row under the forced lock: with a quantity (a TOWAR row) STAN and
+// CENA_WAZ = value / quantity to 4 places (0 for no quantity); without one (an item) CENA_WAZ
+// = the value as given. A failed write is told to the user naming the goods.
+void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double wartosc,
+                                           std::optional<double> ilosc = std::nullopt);
+
+void zarejestrujPrzywracanieStanowMagazynowych();
+
+} // namespace jx

@@ -1,0 +1,483 @@
+// The database repair run over damaged temporary data roots: what each pass corrects, lists
+// and deletes, the locks and the rights it meets, the findings window, and a kill part-way.
+
+#include "Naprawianie.h"
+
+#include "Data.h"
+#include "EdycjaKlienta.h"
+#include "Firma.h"
+#include "InneStanowisko.h"
+#include "Katalog.h"
+#include "KorzenDanych.h"
+#include "OknoNormalne.h"
+#include "Przegladarka.h"
+#include "PrzyciskZIkona.h"
+#include "SekcjaSieciowa.h"
+#include "Siec.h"
+#include "SkryptowanyRozmowca.h"
+#include "TabeleRoku.h"
+#include "Uklad.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "parties/Kontrahent.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace jx;
+using testy::dopiszWiersze;
+using testy::odczytaj;
+using testy::Wiersz;
+using Z = ZmiennePubliczne;
+namespace fs = std::filesystem;
+
+namespace jx {
+inline void PrintTo(const Naprawianie::Ustalenie& u, std::ostream* os)
+{
+    *os << "{" << u.stan << ", " << u.opis << "}";
+}
+} // namespace jx
+
+namespace {
+
+using U = Naprawianie::Ustalenie;
+
+const char* const kTabele[] = {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"};
+
+class NaprawianieTest : public testy::KorzenDanych {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        Z::ustaw("MiesiacKsiegowy", 7);
+        Z::ustaw("MagazynIMPP", 4);
+        SekcjaSieciowa::ustawKatalog(korzen.string());
+        for (int rok : {2023, 2024}) {
+            for (const char* t : kTabele)
+                XDLCREATE(tabela(rok, t).string(), t);
+            dopiszWiersze(tabela(rok, "FIRMA"), "FIRMA", {{{"CENA_IMPP", 2}, {"WVAT", true}}});
+        }
+        XDLCREATE((korzen / "Tabele" / "KLIENT").string(), "KLIENT");
+        Naprawianie::ustawKonserwacje([this] { ++konserwacje; });
+        EdycjaKlienta::ustawZmianeNazwy([](const std::string& nowa, const std::string& stara) {
+            return podstawy::Kontrahent::zmienNaSpecjalnego(stara, nowa, false, false);
+        });
+        EdycjaKlienta::wyczyscDaneAdresowe();
+    }
+    void TearDown() override
+    {
+        Naprawianie::ustawKonserwacje({});
+        Naprawianie::ustawPunktKontrolny({});
+        EdycjaKlienta::ustawZmianeNazwy({});
+        Przegladarka::ustawDrukowanie({});
+        KontrolaUzytkownikow::zakoncz();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<OknoModalne*>(w)) delete w;
+        PULAZBIOROW().zamknijWszystkie();
+        SekcjaSieciowa::ustawKatalog("");
+        for (const char* n : {"MiesiacKsiegowy", "MagazynIMPP", "WVat"})
+            Z::usun(n);
+        KorzenDanych::TearDown();
+    }
+
+    fs::path tabela(int rok, const std::string& t) const { return korzen / std::to_string(rok) / t; }
+    fs::path klient() const { return korzen / "Tabele" / "KLIENT"; }
+
+    static Wiersz dokument(const std::string& numer, double mies, double vat, double rejestr, const std::string& uid)
+    {
+        return {{"ROK", 2024},     {"NUMER_DOK", numer}, {"DATA", Data(2024, 3, 5)},
+                {"MIES_KS", mies}, {"MIES_VAT", vat},    {"REJESTR", rejestr},
+                {"UID", uid},      {"NAZWA_SKR", "ABC"}};
+    }
+    static Wiersz naglowek(int rok, const std::string& symbol, int miesiac, int numer, Wiersz reszta = {})
+    {
+        Wiersz w{
+            {"ROK", rok}, {"SYMBOL", symbol}, {"MIESIAC", miesiac}, {"NUMER", numer}, {"DATA_DOK", Data(rok, 2, 1)}};
+        w.insert(w.end(), reszta.begin(), reszta.end());
+        return w;
+    }
+    static Wiersz pozycja(int rok, const std::string& symbol, int miesiac, int numer, Wiersz reszta = {})
+    {
+        Wiersz w{{"ROK", rok},     {"SYMBOL", symbol}, {"MIESIAC", miesiac},
+                 {"NUMER", numer}, {"MAGAZYN", "M1"},  {"INDEX", "T1"},
+                 {"ILOSC", 1},     {"CENA", 10},       {"DATA_DOK", Data(rok, 2, 1)}};
+        w.insert(w.end(), reszta.begin(), reszta.end());
+        return w;
+    }
+    static std::string data() { return DTOC(Data(2024, 3, 5)); }
+
+    std::shared_ptr<Naprawianie> napraw()
+    {
+        auto n = std::make_shared<Naprawianie>();
+        n->przebiegi();
+        return n;
+    }
+
+    int konserwacje = 0;
+};
+
+// A finding per fault of an accounting document, in the order of the checks; the month is
+// put right, the register left, a missing UID made silently. Both tables and every year.
+TEST_F(NaprawianieTest, AccountingDocumentsGetMonthsAndUidAndListRegisters)
+{
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY",
+                  {dokument("D1", 0, 13, 1, "U1"), dokument("D2", 1, 0, 7, "U2"), dokument("D3", 12, -1, 8, ""),
+                   dokument("D4", 13, 12, -1, "U4")});
+    dopiszWiersze(tabela(2023, "DZIENNIK"), "DZIENNIK", {dokument("K1", 5, 5, 0, "")});
+    const auto n = napraw();
+    const std::string d = " z dnia " + data();
+    EXPECT_EQ(n->aBledy,
+              (std::vector<U>{
+                  {"Poprawiono", "Nieprawidłowy miesiąc księgowania w dokumencie D1" + d + ". Sprawdź dokument."},
+                  {"Poprawiono", "Nieprawidłowy miesiąc zaliczenia do VAT w dokumencie D1" + d + ". Sprawdź dokument."},
+                  {"Poprawiono", "Nieprawidłowy miesiąc zaliczenia do VAT w dokumencie D3" + d + ". Sprawdź dokument."},
+                  {"Nie poprawiono", "Nieprawidłowy rejestr VAT w dokumencie D3" + d},
+                  {"Poprawiono", "Nieprawidłowy miesiąc księgowania w dokumencie D4" + d + ". Sprawdź dokument."},
+                  {"Nie poprawiono", "Nieprawidłowy rejestr VAT w dokumencie D4" + d},
+              }));
+    const auto wpisy = odczytaj(tabela(2024, "WPISY"), {"MIES_KS", "MIES_VAT", "REJESTR", "UID"});
+    ASSERT_EQ(wpisy.size(), 4u);
+    EXPECT_EQ(wpisy[0], (std::vector<Wartosc>{Wartosc(7), Wartosc(7), Wartosc(1), Wartosc("U1        ")}));
+    EXPECT_EQ(wpisy[1], (std::vector<Wartosc>{Wartosc(1), Wartosc(0), Wartosc(7), Wartosc("U2        ")}));
+    EXPECT_EQ(wpisy[2][1], Wartosc(7));
+    EXPECT_EQ(wpisy[2][2], Wartosc(8));
+    EXPECT_EQ(ALLTRIM(wpisy[2][3].jakoTekst()).size(), 10u);
+    EXPECT_EQ(wpisy[3][2], Wartosc(-1));
+    const auto dziennik = odczytaj(tabela(2023, "DZIENNIK"), {"UID"});
+    EXPECT_EQ(ALLTRIM(dziennik[0][0].jakoTekst()).size(), 10u);
+}
+
+// A database without faults: one maintenance run, the information box, no window; a UID or
+// totals corrected on the way open no window either.
+TEST_F(NaprawianieTest, CleanDatabaseEndsWithTheInformationBoxAfterOneMaintenanceRun)
+{
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(2024, "PZ ", 2, 1)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"STAWKAVAT", 23}})});
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 1}}});
+    testy::SkryptowanyRozmowca r;
+    r.oczekuj(RodzajKomunikatu::Infobox, Naprawianie::BRAK_BLEDOW);
+    const auto n = Naprawianie::nowe();
+    ASSERT_TRUE(n);
+    EXPECT_TRUE(n->aBledy.empty());
+    EXPECT_EQ(konserwacje, 1);
+    EXPECT_FALSE(n->oOkno);
+    const auto d = odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"});
+    EXPECT_NE(d[0][0].jakoLiczba(), 0.0) << "the totals were made from the items";
+    EXPECT_NE(d[0][1].jakoLiczba(), 0.0);
+}
+
+// Headers: 0/0 and "20 " go without a question, a header without items goes on yes and
+// stays on no, a booked header is looked up in the journal only in the accounting year;
+// items of "20 " go and a missing date is copied from the header.
+TEST_F(NaprawianieTest, WarehouseDocumentsBeyondRepairAreDeletedAndDatesCopied)
+{
+    const Wiersz zaksiegowany{{"STAN", 1}, {"NAZWA_SKR", "ABC"}};
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(0, "WZ ", 0, 0), naglowek(2024, "20 ", 2, 7), naglowek(2024, "PZ ", 2, 1),
+                   naglowek(2024, "PZ ", 2, 2),
+                   naglowek(2024, "WZ ", 2, 3, {{"STAN", 1}, {"NAZWA_SKR", "ABC"}, {"FAKTURA", "F/1"}}),
+                   naglowek(2024, "WZ ", 2, 4, {{"STAN", 1}, {"NAZWA_SKR", "ABC"}, {"FAKTURA", "F/9"}})});
+    dopiszWiersze(tabela(2024, "DZIENNIK"), "DZIENNIK", {dokument("F/1", 2, 2, 1, "U1")});
+    dopiszWiersze(tabela(2023, "OBROTYD"), "OBROTYD",
+                  {naglowek(2023, "WZ ", 5, 1, {{"STAN", 1}, {"FAKTURA", "F/2"}, {"WARTOSC_F", 1}, {"WARTOSC_D", 1}})});
+    dopiszWiersze(tabela(2023, "OBROTYT"), "OBROTYT", {pozycja(2023, "WZ ", 5, 1, {{"DATA_DOK", Data()}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {pozycja(2024, "20 ", 2, 7), pozycja(2024, "WZ ", 2, 3), pozycja(2024, "WZ ", 2, 4),
+                   pozycja(2024, "XX ", 1, 1, {{"DATA_DOK", Data()}})});
+    testy::SkryptowanyRozmowca r;
+    r.oczekujPytania("Dokument PZ 1/02/2024 jest najprawdopodobniej uszkodzony. Czy chcesz zatem go usunąć?", true);
+    r.oczekujPytania("Dokument PZ 2/02/2024 jest najprawdopodobniej uszkodzony. Czy chcesz zatem go usunąć?", false);
+    const auto n = napraw();
+    EXPECT_EQ(n->aBledy,
+              (std::vector<U>{
+                  {"Usunięto", "Błędny dokument 0/0"},
+                  {"Usunięto", "Błędny dokument 20 7/02/2024"},
+                  {"Usunięto", "Dokument PZ 1/02/2024 nie posiadał żadnych pozycji"},
+                  {"Nie poprawiono", "Dokument PZ 2/02/2024 nie posiadał żadnych pozycji"},
+                  {"Nie poprawiono", "Dokument WZ 4/02/2024 jest oznaczony jako zaksięgowany, ale nie znaleziono "
+                                     "dokumentu F/9 w roku 2024"},
+                  {"Poprawiono", "Brakująca data dokumentu w pozycji dokumentu WZ 1/05/2023"},
+                  {"Usunięto", "Błędna pozycja dokumentu 20 7/02/2024"},
+              }));
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"SYMBOL", "NUMER"}),
+              (std::vector<std::vector<Wartosc>>{
+                  {Wartosc("PZ "), Wartosc(2)}, {Wartosc("WZ "), Wartosc(3)}, {Wartosc("WZ "), Wartosc(4)}}));
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"SYMBOL"}).size(), 3u);
+    EXPECT_EQ(odczytaj(tabela(2023, "OBROTYT"), {"DATA_DOK"})[0][0], Wartosc(Data(2023, 2, 1)));
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"DATA_DOK"})[2][0], Wartosc(Data())) << "no header: left alone";
+    // A net-price header with a gross total keeps its stored totals, even wrong ones.
+    EXPECT_EQ(odczytaj(tabela(2023, "OBROTYD"), {"WARTOSC_D"})[0][0], Wartosc(1));
+}
+
+// Production: a product line after another product compares exactly, the last product only
+// beyond 0.01.
+TEST_F(NaprawianieTest, ProductionValuesAreComparedWithTheirComponents)
+{
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(2024, "PR ", 3, 1, {{"WARTOSC_F", 1}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {pozycja(2024, "PR ", 3, 1, {{"INDEX", "P1"}, {"ILOSC_RZ", 1}, {"CENA_RZ", 10}}),
+                   pozycja(2024, "PR ", 3, 1, {{"INDEX", "S1"}, {"ILOSC_RZ", -2}, {"CENA_RZ", 4.995}}),
+                   pozycja(2024, "PR ", 3, 1, {{"INDEX", "P2"}, {"ILOSC_RZ", 1}, {"CENA_RZ", 5}}),
+                   pozycja(2024, "PR ", 3, 1, {{"INDEX", "S2"}, {"ILOSC_RZ", -1}, {"CENA_RZ", 5.01}})});
+    const auto n = napraw();
+    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Nie poprawiono", "Dokument PR 1/03/2024 zawiera błędnie obliczoną wartość "
+                                                            "produkcji towaru M1 P1 10 powinno być 9.99"}}))
+        << "P2 differs by 0.01 only";
+}
+
+// Counterparties: a leading blank goes, in the register and the documents, with the address
+// data as of 1 January; trailing blanks stay; a trimmed name another counterparty has is
+// not taken (two counterparties would become one).
+TEST_F(NaprawianieTest, CounterpartyShortNamesLoseTheirLeadingBlankUnlessTheNameIsTaken)
+{
+    dopiszWiersze(klient(), "KLIENT",
+                  {{{"NAZWA_SKR", " ABC "}, {"NAZWA_PEL", "ABC sp. z o.o."}, {"MIASTO", "Kraków"}},
+                   {{"NAZWA_SKR", "KOT  "}},
+                   {{"NAZWA_SKR", "XYZ"}},
+                   {{"NAZWA_SKR", " XYZ"}}});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1, {{"NAZWA_SKR", " ABC "}, {"WARTOSC_F", 1}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1)});
+    const auto n = napraw();
+    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Poprawiono", "Poprawiono dane kontrahenta ABC"},
+                                         {"Nie poprawiono", "Nie poprawiono dane kontrahenta XYZ: kontrahent o nazwie "
+                                                            "skróconej XYZ już istnieje. Połącz lub zmień nazwy "
+                                                            "kontrahentów ręcznie."}}));
+    const auto k = odczytaj(klient(), {"NAZWA_SKR"});
+    ASSERT_EQ(k.size(), 4u);
+    EXPECT_EQ(ALLTRIM(k[0][0].jakoTekst()), "ABC");
+    EXPECT_EQ(k[0][0].jakoTekst()[0], 'A');
+    EXPECT_EQ(k[1][0].jakoTekst().substr(0, 5), "KOT  ");
+    EXPECT_EQ(k[3][0].jakoTekst().substr(0, 4), " XYZ");
+    EXPECT_EQ(ALLTRIM(odczytaj(tabela(2024, "OBROTYD"), {"NAZWA_SKR"})[0][0].jakoTekst()), "ABC");
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"NAZWA_SKR"})[0][0].jakoTekst()[0], 'A');
+    ASSERT_EQ(EdycjaKlienta::zapisaneDaneAdresowe().size(), 1u);
+    const auto& a = EdycjaKlienta::zapisaneDaneAdresowe()[0];
+    EXPECT_EQ(a.skrot, "ABC");
+    EXPECT_EQ(a.data, Data(2024, 1, 1));
+    EXPECT_EQ(a.nazwa, "ABC sp. z o.o.");
+    EXPECT_EQ(a.miasto, "Kraków");
+}
+
+// Goods: a stored stock the documents do not give is listed; services are skipped.
+TEST_F(NaprawianieTest, GoodsWhoseStockDiffersFromTheDocumentsAreListed)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR",
+                  {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 5}},
+                   {{"MAGAZYN", "M1"}, {"INDEX", "T2"}, {"TOWAR", true}, {"STAN", 2}},
+                   {{"MAGAZYN", "M1"}, {"INDEX", "U1"}, {"TOWAR", false}, {"STAN", 9}}});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1, {{"WARTOSC_F", 1}}), naglowek(2024, "WZ ", 2, 1, {{"WARTOSC_F", 1}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {pozycja(2024, "PZ ", 2, 1, {{"ILOSC", 7}}), pozycja(2024, "WZ ", 2, 1, {{"ILOSC", 2}}),
+                   pozycja(2024, "PZ ", 2, 1, {{"INDEX", "T2"}, {"ILOSC", 2}})});
+    const auto n = napraw();
+    EXPECT_TRUE(n->aBledy.empty()) << "5 = 7 - 2 and 2 = 2";
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "WZ ", 2, 1, {{"INDEX", "T2"}, {"ILOSC", 0.5}})});
+    EXPECT_EQ(napraw()->aBledy, (std::vector<U>{{"Nie poprawiono", "Dla towaru M1 T2 stan magazynowy 2 jest inny niż "
+                                                                   "aktualny stan wynikający z dokumentów 1.5"}}));
+}
+
+// A number field whose stored text is no number is listed with its table, record and field.
+TEST_F(NaprawianieTest, NumberFieldsHoldingTextAreListed)
+{
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "U1"), dokument("D2", 3, 3, 1, "U2")});
+    // The stored text of REJESTR in the second record is overwritten by hand.
+    std::size_t naglowekPliku = 0, dlugosc = 0, przesuniecie = 0, szerokosc = 0;
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, "WPISY").string()));
+        for (const auto& p : biezacyObszar().tabela().pola())
+            if (p.nazwa == "REJESTR") przesuniecie = p.przesuniecie, szerokosc = static_cast<std::size_t>(p.dlugosc);
+        dlugosc = biezacyObszar().tabela().dlugoscRekordu();
+    }
+    const fs::path plik = tabela(2024, "WPISY").string() + ".DBF";
+    {
+        std::ifstream f(plik, std::ios::binary);
+        unsigned char b[12];
+        f.read(reinterpret_cast<char*>(b), 12);
+        naglowekPliku = b[8] | (b[9] << 8);
+    }
+    {
+        std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(static_cast<std::streamoff>(naglowekPliku + dlugosc + przesuniecie));
+        const std::string t = std::string(szerokosc - 2, ' ') + "1x";
+        f.write(t.data(), static_cast<std::streamsize>(t.size()));
+    }
+    const auto n = napraw();
+    ASSERT_FALSE(n->aBledy.empty());
+    EXPECT_EQ(n->aBledy[0], (U{"Nie poprawiono", "Tabela WPISY roku 2024, rekord 2: pole REJESTR zawiera tekst \"1x\", "
+                                                 "który nie jest liczbą."}));
+}
+
+// Every rewrite tests its lock: a row another workstation holds stays and is listed.
+TEST_F(NaprawianieTest, RowsHeldByAnotherWorkstationStayAndAreListed)
+{
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 0, 3, 1, "U1"), dokument("D2", 3, 3, 1, "")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(0, "WZ ", 0, 0)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"DATA_DOK", Data()}})});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(2024, "PZ ", 2, 1, {{"WARTOSC_F", 1}})});
+    dopiszWiersze(klient(), "KLIENT", {{{"NAZWA_SKR", " ABC"}}});
+    PULAZBIOROW().zamknijWszystkie();
+    testy::InneStanowisko wpisy(tabela(2024, "WPISY").string() + ".DBF", std::vector<std::uint32_t>{1, 2});
+    testy::InneStanowisko obrotyd(tabela(2024, "OBROTYD").string() + ".DBF", 1);
+    testy::InneStanowisko obrotyt(tabela(2024, "OBROTYT").string() + ".DBF", 1);
+    testy::InneStanowisko klienci(klient().string() + ".DBF", 1);
+    ASSERT_TRUE(wpisy.zablokowal() && obrotyd.zablokowal() && obrotyt.zablokowal() && klienci.zablokowal());
+    const auto n = napraw();
+    const std::string z = " Rekord jest zablokowany przez innego użytkownika.";
+    EXPECT_EQ(n->aBledy, (std::vector<U>{
+                             {"Nie poprawiono", "Nieprawidłowy miesiąc księgowania w dokumencie D1 z dnia " + data() +
+                                                    ". Sprawdź dokument." + z},
+                             {"Nie poprawiono", "Brak identyfikatora w dokumencie D2 z dnia " + data() + "." + z},
+                             {"Nie poprawiono", "Błędny dokument 0/0" + z},
+                             {"Nie poprawiono", "Brakująca data dokumentu w pozycji dokumentu PZ 1/02/2024." + z},
+                             {"Nie poprawiono", "Nie poprawiono dane kontrahenta ABC"},
+                         }));
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"NUMER"}).size(), 2u);
+    EXPECT_EQ(odczytaj(tabela(2024, "WPISY"), {"MIES_KS"})[0][0], Wartosc(0));
+}
+
+// Network version: a deletion without a question needs the right and the repair's section;
+// without either the document stays and is listed.
+TEST_F(NaprawianieTest, NetworkDeletionsWithoutAQuestionNeedTheRightAndTheSection)
+{
+    Siec::ustawWersjeSieciowa(true);
+    const std::string prawo = "Wywołanie w oknie \"Naprawa bazy danych\" funkcji \"Usuń\"";
+    EXPECT_EQ(Naprawianie::prawoUsuwania(), prawo);
+    std::vector<std::string> pytane;
+    KontrolaUzytkownikow::ustawSprawdzenie([&](const std::string& p) {
+        pytane.push_back(p);
+        return false;
+    });
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(0, "WZ ", 0, 0), naglowek(2024, "20 ", 1, 1)});
+    EXPECT_EQ(napraw()->aBledy,
+              (std::vector<U>{
+                  {"Nie poprawiono", "Błędny dokument 0/0 Nie usunięto: brak uprawnienia " + prawo + "."},
+                  {"Nie poprawiono", "Błędny dokument 20 1/01/2024 Nie usunięto: brak uprawnienia " + prawo + "."}}));
+    EXPECT_EQ(pytane, std::vector<std::string>{prawo}) << "asked once";
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"NUMER"}).size(), 2u);
+
+    KontrolaUzytkownikow::ustawSprawdzenie([](const std::string&) { return true; });
+    {
+        testy::InnyProces inny([] { return SekcjaSieciowa::wejdz(Naprawianie::SEKCJA); });
+        ASSERT_TRUE(inny.zajal());
+        EXPECT_EQ(
+            napraw()->aBledy[0],
+            (U{"Nie poprawiono", "Błędny dokument 0/0 Nie usunięto: naprawę bazy danych wykonuje inne stanowisko."}));
+        EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"NUMER"}).size(), 2u);
+    }
+    EXPECT_EQ(napraw()->aBledy.size(), 2u);
+    EXPECT_TRUE(odczytaj(tabela(2024, "OBROTYD"), {"NUMER"}).empty());
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(Naprawianie::SEKCJA)) << "left at the end of the passes";
+    Siec::ustawWersjeSieciowa(false);
+}
+
+// With findings: the maintenance run twice, the summary window with the findings in order,
+// its buttons centred at the bottom and following the window's size; "Drukuj" prints them.
+TEST_F(NaprawianieTest, FindingsOpenTheSummaryWindowAfterASecondMaintenanceRun)
+{
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 0, 3, 1, "U1")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(0, "WZ ", 0, 0)});
+    const auto n = Naprawianie::nowe();
+    ASSERT_TRUE(n);
+    EXPECT_EQ(konserwacje, 2);
+    ASSERT_TRUE(n->oOkno);
+    EXPECT_EQ(n->oOkno->title(), "Podsumowanie naprawiania bazy danych");
+    ASSERT_TRUE(n->oPrzegladarka);
+    EXPECT_EQ(n->oPrzegladarka->iloscWierszy(), 2);
+    EXPECT_EQ(n->oPrzegladarka->tekst(1, 1), "Poprawiono");
+    EXPECT_EQ(n->oPrzegladarka->tekst(2, 1), "Usunięto");
+    EXPECT_EQ(n->oPrzegladarka->tekst(2, 2), "Błędny dokument 0/0");
+    const int szer = n->oOkno->drawingAreaCurrentSize().szerokosc;
+    const char* podpisy[] = {"OK", "Drukuj", "Pomoc techniczna"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(n->aPrzyciski[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(n->aPrzyciski[static_cast<std::size_t>(i)]->caption(), podpisy[i]);
+        EXPECT_EQ(Uklad::pozycja(n->aPrzyciski[static_cast<std::size_t>(i)]).x, (szer - 320) / 2 + i * 110);
+        EXPECT_EQ(Uklad::pozycja(n->aPrzyciski[static_cast<std::size_t>(i)]).y, 10);
+    }
+    std::string wydruk;
+    Przegladarka::ustawDrukowanie([&](const std::string& html) { wydruk = html; });
+    n->aPrzyciski[1]->nacisnij();
+    EXPECT_NE(wydruk.find("Błędny dokument 0/0"), std::string::npos);
+    EXPECT_NE(wydruk.find("Opis błędu"), std::string::npos);
+    n->aPrzyciski[0]->nacisnij();
+    QApplication::processEvents();
+    EXPECT_TRUE(!n->oOkno || !n->oOkno->isVisible());
+}
+
+// A cancel stops the pass it meets and every later one; what was found before is shown.
+TEST_F(NaprawianieTest, CancelShowsTheFindingsMadeBeforeIt)
+{
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 0, 3, 1, "U1"), dokument("D2", 0, 3, 1, "U2")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(0, "WZ ", 0, 0)});
+    Naprawianie::ustawPunktKontrolny([](Naprawianie& n, const std::string& z) {
+        if (z == "zapis WPISY") n.oAnuluj->store(true);
+    });
+    const auto n = Naprawianie::nowe();
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->aBledy.size(), 1u);
+    EXPECT_TRUE(n->oOkno);
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"NUMER"}).size(), 1u);
+}
+
+// A repair killed at any of its writes loses no row beyond those it deletes on purpose, and
+// every table still opens.
+TEST_F(NaprawianieTest, KillDuringTheRepairLosesNoRowBeyondTheDeliberateDeletions)
+{
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 0, 13, 1, ""), dokument("D2", 3, 3, 1, "U2")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(0, "WZ ", 0, 0), naglowek(2024, "PZ ", 2, 1), naglowek(2024, "20 ", 1, 1)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {pozycja(2024, "PZ ", 2, 1, {{"DATA_DOK", Data()}}), pozycja(2024, "20 ", 1, 1)});
+    dopiszWiersze(klient(), "KLIENT", {{{"NAZWA_SKR", " ABC"}}, {{"NAZWA_SKR", "KOT"}}});
+    PULAZBIOROW().zamknijWszystkie();
+    const fs::path kopia = program / "kopia";
+    fs::copy(korzen, kopia, fs::copy_options::recursive);
+    for (int zabij = 1;; ++zabij) {
+        SCOPED_TRACE(zabij);
+        fs::remove_all(korzen);
+        fs::copy(kopia, korzen, fs::copy_options::recursive);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int zapisy = 0;
+            Naprawianie::ustawPunktKontrolny([&](Naprawianie&, const std::string& z) {
+                if (z.rfind("zapis ", 0) == 0 && ++zapisy == zabij) ::raise(SIGKILL);
+            });
+            Naprawianie n;
+            n.przebiegi();
+            ::_exit(0);
+        }
+        int stan = 0;
+        ::waitpid(pid, &stan, 0);
+        const bool zabity = WIFSIGNALED(stan);
+        // Live rows: every row that was there, less the deliberate deletions made so far.
+        const auto wpisy = odczytaj(tabela(2024, "WPISY"), {"NUMER_DOK"});
+        EXPECT_EQ(wpisy.size(), 2u);
+        const auto d = odczytaj(tabela(2024, "OBROTYD"), {"SYMBOL", "NUMER"});
+        EXPECT_LE(d.size(), 3u);
+        EXPECT_TRUE(std::find(d.begin(), d.end(), std::vector<Wartosc>{Wartosc("PZ "), Wartosc(1)}) != d.end());
+        const auto t = odczytaj(tabela(2024, "OBROTYT"), {"SYMBOL"});
+        EXPECT_GE(t.size(), 1u);
+        EXPECT_EQ(t[0][0], Wartosc("PZ "));
+        const auto k = odczytaj(klient(), {"NAZWA_SKR"});
+        ASSERT_EQ(k.size(), 2u);
+        EXPECT_EQ(ALLTRIM(k[0][0].jakoTekst()), "ABC");
+        if (!zabity) {
+            EXPECT_EQ(WEXITSTATUS(stan), 0);
+            EXPECT_GT(zabij, 3);
+            break;
+        }
+        ASSERT_LT(zabij, 50);
+    }
+}
+
+} // namespace

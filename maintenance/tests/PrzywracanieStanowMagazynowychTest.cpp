@@ -1,0 +1,207 @@
+// The warehouse stock rebuild over a temporary data root: weighted prices of issues, the
+// corrections of several goods in one document, invoices, rights, the section and the question.
+
+#include "PrzywracanieStanowMagazynowych.h"
+
+#include "InneStanowisko.h"
+#include "Katalog.h"
+#include "KorzenDanych.h"
+#include "SekcjaSieciowa.h"
+#include "Siec.h"
+#include "SkryptowanyRozmowca.h"
+#include "TabeleRoku.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+
+#include <gtest/gtest.h>
+
+using namespace jx;
+using testy::dopiszWiersze;
+using testy::odczytaj;
+using testy::Wiersz;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPytanie =
+    "Zamierzasz przywrócić stany magazynowe na podstawie wystawionych dokumentów magazynowych. Przed kontynuowaniem "
+    "zalecane jest wykonanie kopii bezpieczeństwa. Z opcji tej zalecane jest korzystać jedynie w przypadku uszkodzenia "
+    "kartoteki towarów.\r\nCzy jesteś pewien, że chcesz teraz przywrócić stany magazynowe?";
+const std::string kKoniec =
+    "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać "
+    "od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
+
+class PrzywracanieStanow : public testy::KorzenDanych {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        SekcjaSieciowa::ustawKatalog(korzen.string());
+        for (int rok : {2023, 2024})
+            for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+                XDLCREATE(tabela(rok, t).string(), t);
+    }
+    void TearDown() override
+    {
+        KontrolaUzytkownikow::zakoncz();
+        Siec::ustawWersjeSieciowa(false);
+        PULAZBIOROW().zamknijWszystkie();
+        SekcjaSieciowa::ustawKatalog("");
+        KorzenDanych::TearDown();
+    }
+    fs::path tabela(int rok, const std::string& t) const { return korzen / std::to_string(rok) / t; }
+
+    static Wiersz towar(const std::string& indeks, bool jestTowarem = true, double stan = 99, double cena = 99)
+    {
+        return {{"MAGAZYN", "M1"}, {"INDEX", indeks}, {"TOWAR", jestTowarem}, {"STAN", stan}, {"CENA_WAZ", cena}};
+    }
+    static Wiersz linia(const std::string& symbol, int numer, const std::string& indeks, int dzien, double ilosc,
+                        double cena, Wiersz reszta = {}, int rok = 2024)
+    {
+        Wiersz w{{"ROK", rok},     {"SYMBOL", symbol}, {"MIESIAC", 1},
+                 {"NUMER", numer}, {"MAGAZYN", "M1"},  {"INDEX", indeks},
+                 {"ILOSC", ilosc}, {"CENA", cena},     {"DATA_DOK", Data(rok, 1, dzien)}};
+        w.insert(w.end(), reszta.begin(), reszta.end());
+        return w;
+    }
+    std::vector<std::vector<Wartosc>> towary()
+    {
+        return odczytaj(tabela(2024, "TOWAR"), {"INDEX", "STAN", "CENA_WAZ"});
+    }
+    std::vector<double> cenyPozycji()
+    {
+        std::vector<double> c;
+        for (const auto& w : odczytaj(tabela(2024, "OBROTYT"), {"CENA_WAZ"}))
+            c.push_back(w[0].jakoLiczba());
+        return c;
+    }
+    bool przywroc()
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec);
+        return PRZYWRACANIESTANOWMAGAZYNOWYCH();
+    }
+};
+
+// Receipts 10 at 5.00 less 10 % and 10 at 6.00, then an issue of 5: the issue gets 5.25, the
+// goods 15 at 5.25. An invoice line gets 0 and moves nothing; a service and a goods item
+// without lines are as stated.
+TEST_F(PrzywracanieStanow, WeightedPricesFollowReceiptsAndIssues)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("T1"), towar("U1", false, 3, 2), towar("T2")});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "T1", 2, 10, 5, {{"RABAT", 10}}), linia("PZ ", 2, "T1", 3, 10, 6),
+                   linia("WZ ", 1, "T1", 4, 5, 9, {{"CENA_WAZ", 1}}),
+                   linia("FW ", 1, "T1", 5, 3, 9, {{"CENA_WAZ", 4}})});
+    EXPECT_TRUE(przywroc());
+    EXPECT_EQ(cenyPozycji(), (std::vector<double>{0, 0, 5.25, 0}));
+    EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("T1", 30)), Wartosc(15), Wartosc(5.25)},
+                                                           {Wartosc(PADR("U1", 30)), Wartosc(3), Wartosc(2)},
+                                                           {Wartosc(PADR("T2", 30)), Wartosc(0), Wartosc(0)}}));
+}
+
+// An issue at a stock of 0 gets 0 and drives the stock below 0; a price correction of a
+// receipt changes only the value; back at 0 the value is 0 too.
+TEST_F(PrzywracanieStanow, PriceCorrectionsAndEmptyStock)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("T1")});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("WZ ", 1, "T1", 1, 2, 9), linia("PZ ", 1, "T1", 2, 2, 3), linia("PZ ", 2, "T1", 3, 4, 4),
+                   linia("KPZ", 1, "T1", 4, 0, 4, {{"CENA_RZ", 5}, {"ILOSC_RZ", 4}}), linia("WZ ", 2, "T1", 5, 2, 9)});
+    EXPECT_TRUE(przywroc());
+    // After the first issue the stock is -2 at value 0; +2 brings it to 0 (value 0); +4 at 4
+    // gives 16; the price correction adds 4; the issue of 2 takes 5 each.
+    EXPECT_EQ(cenyPozycji(), (std::vector<double>{0, 0, 0, 0, 5}));
+    EXPECT_EQ(towary()[0][1], Wartosc(2));
+    EXPECT_EQ(towary()[0][2], Wartosc(5));
+}
+
+// The corrections of two goods in one document, one of them on two lines: each correction
+// line takes the weighted price of the line of its own goods in the corrected document
+// (the n-th line of that goods), never the price of another goods.
+TEST_F(PrzywracanieStanow, CorrectionOfSeveralGoodsInOneDocumentGivesEachItsOwnPrice)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A"), towar("B")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {{{"ROK", 2024},
+                    {"SYMBOL", "KWZ"},
+                    {"MIESIAC", 1},
+                    {"NUMER", 1},
+                    {"KROK", 2024},
+                    {"KSYMBOL", "WZ "},
+                    {"KMIESIAC", 1},
+                    {"KNUMER", 1}}});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 10, 2), linia("PZ ", 1, "B", 1, 10, 7),
+                   // The issue: B first, then A twice (the second after a dearer receipt).
+                   linia("WZ ", 1, "B", 2, 1, 0), linia("WZ ", 1, "A", 2, 1, 0), linia("PZ ", 2, "A", 3, 9, 4),
+                   linia("WZ ", 1, "A", 4, 1, 0),
+                   // The correction returns one of each line, in another order.
+                   linia("KWZ", 1, "A", 5, -1, 0), linia("KWZ", 1, "B", 5, -1, 0), linia("KWZ", 1, "A", 5, -1, 0)});
+    EXPECT_TRUE(przywroc());
+    const auto c = cenyPozycji();
+    ASSERT_EQ(c.size(), 9u);
+    EXPECT_EQ(c[2], 7);
+    EXPECT_EQ(c[3], 2);
+    EXPECT_EQ(c[5], 3); // (9 × 2 + 9 × 4) / 18
+    EXPECT_EQ(c[6], 2) << "the first line of A in the issue";
+    EXPECT_EQ(c[7], 7) << "B's own line, not A's";
+    EXPECT_EQ(c[8], 3) << "the second line of A in the issue";
+    const auto t = towary();
+    EXPECT_EQ(t[0][1], Wartosc(19));
+    EXPECT_EQ(t[1][1], Wartosc(10));
+    EXPECT_EQ(t[1][2], Wartosc(7));
+}
+
+// A correction whose corrected line is not found keeps its own price and goes out at it.
+TEST_F(PrzywracanieStanow, CorrectionWithoutItsCorrectedLineKeepsItsPrice)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A")});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 10, 2), linia("KWZ", 4, "A", 2, 5, 0, {{"CENA_WAZ", 1.5}})});
+    EXPECT_TRUE(przywroc());
+    EXPECT_EQ(cenyPozycji()[1], 1.5);
+    EXPECT_EQ(towary()[0][1], Wartosc(5));
+    EXPECT_EQ(towary()[0][2], Wartosc(2.5)); // (20 - 7.5) / 5
+}
+
+// No, a refused right and a section another workstation holds change nothing.
+TEST_F(PrzywracanieStanow, RefusalsChangeNothing)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("T1")});
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(kPytanie, false);
+        EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    }
+    Siec::ustawWersjeSieciowa(true);
+    std::vector<std::string> prawa;
+    KontrolaUzytkownikow::ustawSprawdzenie([&](const std::string& p) {
+        prawa.push_back(p);
+        return false;
+    });
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie posiadasz wystarczających uprawnień aby skorzystać z opcji:\rPrzywracanie stanów "
+                               "magazynowych na podstawie dokumentów");
+        EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    }
+    EXPECT_EQ(prawa,
+              std::vector<std::string>{"Otworzenie okna \"Przywracanie stanów magazynowych na podstawie dokumentów\""});
+    KontrolaUzytkownikow::ustawSprawdzenie([](const std::string&) { return true; });
+    {
+        testy::InnyProces inny([] { return SekcjaSieciowa::wejdz(TYTUL_PRZYWRACANIA_STANOW); });
+        ASSERT_TRUE(inny.zajal());
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(kPytanie, true)
+            .oczekujNiepowodzenia("Operacja \"Przywracanie stanów magazynowych na podstawie dokumentów\" jest w tej "
+                                  "chwili wykonywana na innym stanowisku. Spróbuj ponownie później.");
+        EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    }
+    EXPECT_EQ(towary()[0][1], Wartosc(99));
+    EXPECT_TRUE(przywroc());
+    EXPECT_EQ(towary()[0][1], Wartosc(0));
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
+}
+
+} // namespace
