@@ -38,18 +38,18 @@
 #include "SkrotyKlawiszowe.h"
 #include "SqlManager.h"
 #include "UsunRok.h"
-#include "Wyglad.h"
-#include "WymuszenieRoku.h"
 #include "WyszukajDokument.h"
 #include "ZakonczOkres.h"
+#include "Wyglad.h"
+#include "WymuszenieRoku.h"
 #include "Zakonczenie.h"
 #include "ZbiorObszaru.h"
 #include "Zdarzenia.h"
 #include "ZmienMiesiac.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
-#include "accounting/KlasyKsiegowe.h"
 #include "assets/KlasyAktywow.h"
+#include "accounting/KlasyKsiegowe.h"
 #include "parties/KlasyKontrahentow.h"
 #include "vat/KlasyVat.h"
 #include "warehouse/KlasyMagazynu.h"
@@ -61,8 +61,8 @@
 #include <QSocketNotifier>
 #include <QUrl>
 
-#include <clocale>
 #include <csignal>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -150,12 +150,12 @@ void przechwycSygnalyKonca(QObject* rodzic)
     sa.sa_handler = naSygnal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(s, &sa, nullptr);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
 }
 
 // A window class reached by name: Klasa():new(...) opens it and answers no object.
-template <class Otwarcie> void klasaOkna(const char* nazwa, Otwarcie otwarcie)
+template <class Otwarcie>
+void klasaOkna(const char* nazwa, Otwarcie otwarcie)
 {
     RejestrKlas::instancja().zarejestruj(nazwa, [otwarcie](Argumenty a) -> ObiektPtr {
         otwarcie(a);
@@ -205,8 +205,9 @@ void zainstalujUslugiProgramu()
     // The company editor: the toolbar's "Dane firmy" (EdycjaFirmy():new()), the "-e" start, the
     // first start and the year roll-over.
     klasaOkna("EdycjaFirmy", [](Argumenty) { EdycjaFirmy::nowe(); });
-    NowyRok::ustawEdytorFirmy(
-        [](const std::string& tytul, long tryb) -> QWidget* { return EdycjaFirmy::nowe(tytul, nullptr, tryb); });
+    NowyRok::ustawEdytorFirmy([](const std::string& tytul, long tryb) -> QWidget* {
+        return EdycjaFirmy::nowe(tytul, nullptr, tryb);
+    });
     uslugiStartu().edycjaFirmy = []() -> QWidget* { return EdycjaFirmy::nowe(); };
     // The owner editor that a natural person's first start opens.
     EdycjaWspolnikow::zarejestrujKlase();
@@ -225,8 +226,9 @@ void zainstalujUslugiProgramu()
         return Wartosc();
     });
     // Checked web addresses go to the desktop's browser through the platform, never a shell.
-    ustawOtwieranieStron(
-        [](const std::string& adres) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres))); });
+    ustawOtwieranieStron([](const std::string& adres) {
+        return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres)));
+    });
     // A printed sheet goes to the desktop's program for PDF files, as a local file.
     ustawOtwieranieDokumentow([](const std::string& sciezka) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(sciezka)));
@@ -275,8 +277,7 @@ int start(int argc, char* argv[])
     ustawGlownaPetle(glownaPetla);
 
     std::vector<std::string> argumenty;
-    for (int i = 1; i < argc; ++i)
-        argumenty.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i) argumenty.emplace_back(argv[i]);
     const int kod = uruchom(argumenty);
     // Whatever the end left open is gone with the application.
     ustawGlownaPetle({});
