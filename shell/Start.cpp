@@ -41,6 +41,7 @@
 #include "SkrotyKlawiszowe.h"
 #include "SqlManager.h"
 #include "UsunRok.h"
+#include "WyszukajDokument.h"
 #include "Wyglad.h"
 #include "WymuszenieRoku.h"
 #include "ZakonczOkres.h"
@@ -259,6 +260,9 @@ void zainstalujUslugiProgramu()
     zainstalujSkrotyUzytkownika();
     // The period-closing window, opened by its class name (its FUNKCJE row).
     ZakonczOkres::zarejestrujKlase();
+    // The document and goods finders and the sales-document picker, which the warehouse
+    // module and the registers reach by name.
+    zarejestrujOknaWyszukiwania();
     // F1 opens the manual, as the Help menu's item says.
     SkrotyKlawiszowe::przypisz(KLAWISZ_F1, [] { otworzInstrukcje(); });
 }

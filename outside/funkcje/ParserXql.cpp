@@ -515,4 +515,63 @@ std::string XQLPARSE(std::string_view szablon, Argumenty wartosci)
     return wynik;
 }
 
+std::string XQLPARSEARRAY(std::string_view szablon, const Tablica& wartosci)
+{
+    return XQLPARSE(szablon, Argumenty(wartosci.data(), wartosci.size()));
+}
+
+std::string literalWyrazenia(const Wartosc& w)
+{
+    if (w.jestTekstem()) {
+        // "ab"+'"'+"cd": the pieces between double quotes hold none, the quote itself is a
+        // literal of its own in single quotes.
+        std::string wynik = "\"";
+        for (const char c : w.tekst()) {
+            if (c == '"')
+                wynik += "\"+'\"'+\"";
+            else
+                wynik += c;
+        }
+        return wynik + "\"";
+    }
+    if (w.jestLiczba()) return STRTRIM(w.liczba());
+    if (w.jestLogiczna()) return w.jakoLogiczna() ? ".T." : ".F.";
+    if (w.jestData()) return "STOD(\"" + w.data().dtos() + "\")";
+    return "NIL";
+}
+
+std::string XQLDBFPARSEARRAY(std::string_view szablon, const Tablica& wartosci)
+{
+    std::string wynik;
+    std::size_t p = 0;
+    while (p < szablon.size()) {
+        const char c = szablon[p];
+        // Text literals of the template are copied whole: a "{1}" inside quotes is text.
+        if (c == '\'' || c == '"') {
+            const std::size_t koniec = szablon.find(c, p + 1);
+            const std::size_t do_ = koniec == std::string_view::npos ? szablon.size() : koniec + 1;
+            wynik.append(szablon.substr(p, do_ - p));
+            p = do_;
+            continue;
+        }
+        if (c == '{') {
+            const std::size_t koniec = szablon.find('}', p);
+            int n = 0;
+            if (koniec != std::string_view::npos) {
+                const auto [ptr, ec] = std::from_chars(szablon.data() + p + 1, szablon.data() + koniec, n);
+                if (ec == std::errc() && ptr == szablon.data() + koniec && n >= 1) {
+                    wynik += static_cast<std::size_t>(n) <= wartosci.size()
+                                 ? literalWyrazenia(wartosci[static_cast<std::size_t>(n) - 1])
+                                 : std::string("NIL");
+                    p = koniec + 1;
+                    continue;
+                }
+            }
+        }
+        wynik += c;
+        ++p;
+    }
+    return wynik;
+}
+
 } // namespace jx

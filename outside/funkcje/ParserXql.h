@@ -99,4 +99,13 @@ namespace jx {
 // XQLPARSE: the template with each "{n}" written as the SQL literal of the n-th value; for
 // texts handed to the SQL server, never for the queries run here, whose values stay bound.
 std::string XQLPARSE(std::string_view szablon, Argumenty wartosci);
+// XQLPARSEARRAY: the same with the values in an array.
+std::string XQLPARSEARRAY(std::string_view szablon, const Tablica& wartosci);
+// XQLDBFPARSEARRAY: the template of a work-area filter expression with each "{n}" written as
+// the expression literal of the n-th value. A text is written between double quotes, and a
+// double quote inside it is joined on as '"', so no text can end its literal early and become
+// expression; a number plainly, a logical .T./.F., a date STOD("YYYYMMDD"), anything else NIL.
+std::string XQLDBFPARSEARRAY(std::string_view szablon, const Tablica& wartosci);
+// The expression literal XQLDBFPARSEARRAY writes for a value.
+std::string literalWyrazenia(const Wartosc& wartosc);
 } // namespace jx

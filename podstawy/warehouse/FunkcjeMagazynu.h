@@ -126,6 +126,15 @@ struct CenaZTrybem {
     bool brutto = false;
 };
 
+// The key of a warehouse document, as the finders give it.
+struct KluczDokumentuMagazynowego {
+    double rok = 0;
+    std::string symbol;
+    double miesiac = 0;
+    double numer = 0;
+    friend bool operator==(const KluczDokumentuMagazynowego&, const KluczDokumentuMagazynowego&) = default;
+};
+
 // The total (sumuj), or the converted per-rate amounts.
 struct WynikWartosci {
     Dziesietna suma;
@@ -410,13 +419,31 @@ public:
     static Dziesietna cenaZakupu(const std::string& magazyn, const std::string& indeks, double kod, bool naBrutto,
                                  const Data& data = {});
 
-    // ---- cross-links of the document periphery ----
-    // The warehouse documents booked into an accounting-document number, each once: pairs
-    // {"OBROTYD", record number} of the accounting year's OBROTYD whose FAKTURA is the number
-    // (with up to four leading blanks, also with an invoice symbol prefix cut off), or whose
-    // key the number names as a printable number ("PZ 17/03/2024"). "FP " documents are
-    // passed over in the FAKTURA search.
-    static std::vector<std::pair<std::string, double>> wyszukajDokumentMagazynowy(const std::string& numer);
+    // ---- cross-links of the document periphery (PowiazaniaDokumentow.cpp) ----
+    // The warehouse documents booked into an accounting-document number, each once:
+    // {"OBROTYD", record number} of the year's OBROTYD whose FAKTURA is the number (with up to
+    // four leading blanks, also with an invoice symbol prefix cut off), or whose key the number
+    // names as a printable number ("PZ 17/03/2024", "BO 1/2024"). "FP " documents are passed
+    // over in the FAKTURA search. `symbole` lists the symbols accepted ("FA |WZ "; empty: all).
+    static std::vector<std::pair<std::string, double>> wyszukajDokumentMagazynowy(const std::string& numer,
+                                                                                  const std::string& symbole = {});
+    // The same documents as their keys.
+    static std::vector<KluczDokumentuMagazynowego>
+    wyszukajKluczeDokumentowMagazynowych(const std::string& numer, const std::string& symbole = {});
+    // {"DZIENNIK" or "WPISY", record number} of the accounting year's documents numbered so
+    // (of that date when one is given); when none is, the same under each invoice symbol prefix.
+    static std::vector<std::pair<std::string, double>>
+    wyszukajDokumentKsiegowy(const std::string& numer, const Data& data = {}, bool bezPrefiksow = false);
+    // The accounting documents of the current row: of a warehouse document by its invoice
+    // number and by its printable number, of an accounting document by its NUMER_DOK.
+    static std::vector<std::pair<std::string, double>> wyszukajDokumentKsiegowyDlaBiezacegoDokumentu();
+    // The warehouse document's KSeF reference, kind and date into each of its accounting
+    // documents that has none yet. Without a year: the current row is the document.
+    static void ustawKSeFWZaksiegowanymDokumencie(std::optional<double> rok = std::nullopt,
+                                                  const std::string& symbol = {}, double miesiac = 0, double numer = 0);
+    // {"TOWAR", record number} of the goods of that warehouse and index.
+    static std::vector<std::pair<std::string, double>> wyszukajTowar(const std::string& magazyn,
+                                                                     const std::string& indeks);
 
     // ---- settlement value parts (stand-ins of the document periphery and the deposit) ----
     // Each part not given is the current OBROTYD row's ROK, SYMBOL, MIESIAC, NUMER.

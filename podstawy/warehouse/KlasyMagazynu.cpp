@@ -2,6 +2,8 @@
 
 #include "warehouse/FunkcjeMagazynu.h"
 #include "warehouse/NumerFaktury.h"
+#include "warehouse/Towar.h"
+#include "warehouse/ZalacznikiDokumentow.h"
 
 namespace jx::podstawy {
 
@@ -11,6 +13,8 @@ void zarejestrujKlasyMagazynu()
     FunkcjeMagazynu::zarejestrujKlase();
     NumerFaktury::zarejestrujKlase();
     NumerDokumentuMagazynowego::zarejestrujKlase();
+    FunkcjeZalacznikowDokumentowMagazynowych::zarejestrujKlase();
+    Towar::zarejestrujKlase();
 }
 
 } // namespace jx::podstawy

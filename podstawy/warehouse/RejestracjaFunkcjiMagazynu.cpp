@@ -4,6 +4,7 @@
 // value of another type reads as that type's empty value.
 
 #include "warehouse/FunkcjeMagazynu.h"
+#include "warehouse/PowiazaniaDokumentow.h"
 
 #include "parties/Pole.h"
 
@@ -500,12 +501,8 @@ void FunkcjeMagazynu::zarejestrujKlase()
     });
 
     // ---- document periphery ----
-    metoda("wyszukajDokumentMagazynowy", [](Argumenty a) {
-        Tablica wynik;
-        for (const auto& [tabela, rekord] : wyszukajDokumentMagazynowy(t(a, 0)))
-            wynik.push_back(Wartosc{Wartosc(tabela), Wartosc(rekord)});
-        return Wartosc(std::move(wynik));
-    });
+    // The cross-links of the journal, the warehouse and the goods.
+    zarejestrujPowiazaniaDokumentow();
     metoda("funduszPromocji", [](Argumenty a) {
         const Wartosc& stawka = argument(a, 5);
         return Wartosc(funduszPromocji(nOpc(a, 0), tOpc(a, 1), nOpc(a, 2), nOpc(a, 3), tOpc(a, 4),

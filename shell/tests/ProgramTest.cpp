@@ -1172,6 +1172,38 @@ TEST_F(Program, FixedAssetClassesCalledByNameAreRegistered)
         EXPECT_TRUE(RejestrKlas::instancja().maMetodeKlasy(klasa, metoda)) << klasa << ":" << metoda;
 }
 
+// The warehouse module and the registers reach the cross-links, the goods, the attachment
+// identifiers and the finder windows by name once the program has installed its services.
+TEST_F(Program, WarehousePeripheryClassesCalledByNameAreRegistered)
+{
+    zainstalujUslugiProgramu();
+    const std::pair<const char*, const char*> metody[] = {
+        {"FunkcjeMagazynu", "wyszukajTowar"},
+        {"FunkcjeMagazynu", "wyszukajDokumentKsiegowy"},
+        {"FunkcjeMagazynu", "wyszukajDokumentMagazynowy"},
+        {"FunkcjeMagazynu", "wyszukajDokumentKsiegowyDlaBiezacegoDokumentu"},
+        {"FunkcjeMagazynu", "ustawKSeFWZaksiegowanymDokumencie"},
+        {"FunkcjeZalacznikowDokumentowMagazynowych", "identyfikator"},
+        {"FunkcjeZalacznikowDokumentowMagazynowych", "obiekt"},
+        {"Towar", "znajdz"},
+        {"Towar", "cenaZaJednostkeGlowna"},
+        {"WyszukajDokument", "pokaz"},
+        {"WyszukajDokumentMagazynowy", "wyszukaj"},
+        {"WyszukajDokumentMagazynowy", "wybierz"},
+        {"WyszukajTowar", "wyszukaj"},
+        {"WyszukajTowar", "wybierz"},
+    };
+    for (const auto& [klasa, metoda] : metody)
+        EXPECT_TRUE(RejestrKlas::instancja().maMetodeKlasy(klasa, metoda)) << klasa << ":" << metoda;
+    EXPECT_TRUE(RejestrKlas::instancja().istnieje("WyborDokumentSprzedazy"));
+    EXPECT_EQ(RejestrKlas::instancja()
+                  .wywolaj("Towar", "znajdzJednostekMiary", std::vector<Wartosc>{Wartosc("MLEKO 6x0,5l")})
+                  .tablica()
+                  ->front()
+                  .jakoLiczba(),
+              3);
+}
+
 } // namespace
 
 namespace {
