@@ -11,6 +11,7 @@
 // they open is closed again and the caller's work area is selected again.
 
 #include "vat/Dziesietna.h"
+#include "warehouse/KorektyMagazynu.h"
 
 #include "Data.h"
 #include "Wartosc.h"
@@ -292,6 +293,35 @@ public:
     static double cenaJednostkowaPrzedKorekta(bool rabat = true);
     static double cenaJednostkowaPoKorekcie(bool rabat = true);
 
+    // ---- correction documents (a symbol beginning with "K" corrects the document named by
+    // KROK, KSYMBOL, KMIESIAC, KNUMER; chains are walked over the years kept from the corrected
+    // document's year on) ----
+    static bool korekta(const std::optional<std::string>& symbol = std::nullopt);
+    // The text of TYP_K 1..3; any other value "".
+    static std::string typKorekty(std::optional<double> typ = std::nullopt);
+    // An uncorrected "FA " or "RA ": the before-correction twins of its lines follow the
+    // current values (lines another holds locked are passed over).
+    static void sprawdzDokumentKorygujacy(std::optional<double> rok = std::nullopt,
+                                          std::optional<std::string> symbol = std::nullopt,
+                                          std::optional<double> miesiac = std::nullopt,
+                                          std::optional<double> numer = std::nullopt);
+    static bool czyDokumentBylKorygowany(const KluczMagazynowy& dokument);
+    // The document first, then every document correcting it.
+    static std::vector<KluczMagazynowy> ustalDokumentyDlaKorekty(const KluczMagazynowy& dokument);
+    // The document of the chain of `korygowany` that has a line at `pozycja` (from 1).
+    static std::optional<KluczMagazynowy> ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(
+        int pozycja, const KluczMagazynowy& korygowany, const std::optional<KluczMagazynowy>& pominiety = std::nullopt,
+        bool bezInnychDokumentow = false);
+    static std::optional<KluczMagazynowy> ustalDokumentDlaKorygowanejPozycjiWOryginalnymDokumencie(
+        int pozycja, const KluczMagazynowy& korygujacy);
+    static bool czyPozycjaBylaKorygowanaWWczesniejszychDokumentach(int pozycja, const KluczMagazynowy& korygujacy);
+    // The current OBROTYT line's data, before the correction or as it stands.
+    static DanePozycjiKorekty danePozycjiDoKorekty(bool przedKorekta = true);
+    // One new line of `nowy` per position of the chain of `korygowany`, each starting from the
+    // position's state after every earlier correction.
+    static WynikPozycjiKorygowanych dodajPozycjeKorygowane(const KluczMagazynowy& nowy,
+                                                           const KluczMagazynowy& korygowany, const Data& data);
+
     // ---- invoice key ----
     // NumerFaktury::indeks of the same arguments (none: the current row's).
     static std::string kluczFaktury(std::optional<double> rok = std::nullopt,
@@ -305,6 +335,20 @@ public:
                                     std::optional<std::string> symbol = std::nullopt,
                                     std::optional<bool> fakturaDN = std::nullopt);
     static std::string numerFakturyKSeF(std::optional<std::string> numer = std::nullopt);
+
+    // ---- long texts of the current row (a text given is written into the field and given
+    // back; none: the field read, on a server table from the server) ----
+    static std::string POWOD_K(const std::optional<std::string>& tekst = std::nullopt);
+    // `tabela` "OBROTYT" (a line) or "OBROTYD" (a header); `zamien` replaces the invoice's
+    // %variables% in a text read.
+    static std::string OPIS(const std::optional<std::string>& tekst = std::nullopt,
+                            const std::string& tabela = "OBROTYT", bool zamien = false);
+    static std::string OPIS_RZ(const std::optional<std::string>& tekst = std::nullopt);
+    static std::string PODZWO_F(const std::optional<std::string>& tekst = std::nullopt);
+    static std::string NAZWA(const std::optional<std::string>& tekst = std::nullopt);
+    static std::string NAZWA_RZ(const std::optional<std::string>& tekst = std::nullopt);
+    static std::string SWW(const std::optional<std::string>& tekst = std::nullopt);
+    static std::string SWW_RZ(const std::optional<std::string>& tekst = std::nullopt);
     // The booked invoice number and the invoice date of the document the given one corrects;
     // empty when either is not found.
     static std::string numerFakturyKorygowanej(std::optional<double> rok = std::nullopt,
