@@ -1,5 +1,7 @@
 #include "Magazyn.h"
 
+#include "FakturaUzupelnij.h"
+
 #include <atomic>
 
 namespace jx {
@@ -8,7 +10,12 @@ namespace {
 std::atomic<int> inicjalizujZmienne_{0};
 } // namespace
 
-void Magazyn::inicjalizujZmienne() { ++inicjalizujZmienne_; }
+void Magazyn::inicjalizujZmienne()
+{
+    ++inicjalizujZmienne_;
+    // The classes the library's callers find by name.
+    FakturaUzupelnij::zarejestrujKlase();
+}
 int Magazyn::ileInicjalizujZmienne() { return inicjalizujZmienne_; }
 
 void Magazyn::resetuj()
