@@ -82,6 +82,8 @@ std::string zSerwera(const Pole& p, bool zamien)
                 XQLCLOSE();
             }
         }
+        // The server keeps no trailing blanks; those of the query's row are its field's padding.
+        wynik = RTRIM(wynik);
         if (zamien) wynik = zamienZmienne(wynik);
     } catch (const std::exception& blad) {
         if (otwarte) XQLCLOSE();
