@@ -1,6 +1,7 @@
 #include "Magazyn.h"
 
 #include "FakturaUzupelnij.h"
+#include "KartotekaTowarowSpecjalnych.h"
 
 #include <atomic>
 
@@ -15,6 +16,7 @@ void Magazyn::inicjalizujZmienne()
     ++inicjalizujZmienne_;
     // The classes the library's callers find by name.
     FakturaUzupelnij::zarejestrujKlase();
+    KartotekaTowarowSpecjalnych::zarejestrujKlase();
 }
 int Magazyn::ileInicjalizujZmienne() { return inicjalizujZmienne_; }
 

@@ -349,6 +349,38 @@ public:
     static std::string NAZWA_RZ(const std::optional<std::string>& tekst = std::nullopt);
     static std::string SWW(const std::optional<std::string>& tekst = std::nullopt);
     static std::string SWW_RZ(const std::optional<std::string>& tekst = std::nullopt);
+
+    // ---- invoice print and list attributes (a key part not given: the current row's) ----
+    // The caption of copy `numer` (default 1) by MagDrukUstawieniaBiezace:DrukowanaFakturaOryginalKopia.
+    static std::string oryginalKopia(std::optional<double> numer = std::nullopt);
+    // oFirma:drukujRabat, made false under drukujRabatNiezerowy when every discount of the
+    // document (and of the document a correction corrects) is 0.
+    static Wartosc drukujInformacjeORabacie(const KluczMagazynowy& dokument);
+    // "GTU_06" ... of the lines, else of their goods; each once, in the order of first use.
+    static std::vector<std::string> GTU(const KluczMagazynowy& dokument);
+    // "Surname First-name" from PRZEDHAN; an unknown code as it is. None: the row's PRZED_HAND.
+    static std::string przedstawicielHandlowy(const std::optional<std::string>& kod = std::nullopt);
+    // A line of the advance-payment item (with the goods catalogue), else a negative line
+    // named "ZALICZK..."; never for a purchase invoice.
+    static bool fakturaKoncowa(const KluczMagazynowy& dokument);
+    // A fiscalised receipt with a buyer's NIP and an invoice date, of at most 450.00, domestic.
+    static bool fakturaUproszczona(const KluczMagazynowy& dokument);
+    // The list bitmap of the current row (XbpBitmapNo, XbpBitmapKsef, XbpBitmapKsefOffline,
+    // XbpBitmapPaperClip).
+    static Wartosc ikona();
+
+    // ---- bank accounts on an invoice: the caller's list filled in place, each element
+    // {number[, bank][, SWIFT]} as the options "B" and "S" ask ----
+    static void DodajDomyslneKontaBankoweDlaFaktury(Tablica& lista, const Wartosc& waluta,
+                                                    const std::string& opcje = {},
+                                                    const std::string& kontoDokumentu = {});
+    static void DodajKontoBankoweDlaFaktury(Tablica& lista, const std::string& opcje, const std::string& konto,
+                                            std::optional<std::string> bank = std::nullopt,
+                                            std::optional<std::string> swift = std::nullopt);
+    static bool SprawdzCzyKontoBankoweDodaneDlaFaktury(const Tablica& lista, const std::string& konto);
+    static void DodajKontoBankowe(Tablica& lista, const std::string& opcje, const std::string& konto,
+                                  std::optional<std::string> bank = std::nullopt,
+                                  std::optional<std::string> swift = std::nullopt);
     // The booked invoice number and the invoice date of the document the given one corrects;
     // empty when either is not found.
     static std::string numerFakturyKorygowanej(std::optional<double> rok = std::nullopt,
@@ -462,16 +494,16 @@ public:
     // passed over in the FAKTURA search.
     static std::vector<std::pair<std::string, double>> wyszukajDokumentMagazynowy(const std::string& numer);
 
-    // ---- settlement value parts (stand-ins of the document periphery and the deposit) ----
+    // ---- settlement value parts ----
     // Each part not given is the current OBROTYD row's ROK, SYMBOL, MIESIAC, NUMER.
     // The promotion fund: net value x rate (default 0.001) to the grosz when the description
-    // (default the document's OPIS) names "funduszPromocji", else 0.
+    // (default the document's OPIS) holds "%funduszPromocji%", else 0.
     static Dziesietna funduszPromocji(std::optional<double> rok = std::nullopt,
                                       std::optional<std::string> symbol = std::nullopt,
                                       std::optional<double> miesiac = std::nullopt,
                                       std::optional<double> numer = std::nullopt,
                                       std::optional<std::string> opis = std::nullopt, double stawka = 0.001);
-    // Charges less deductions of the e-invoice settlement node; 0 until that data is read.
+    // Charges less deductions of the e-invoice settlement entries kept in KSEF_EX, unrounded.
     static Dziesietna wartoscZWezlaRozliczen(std::optional<double> rok = std::nullopt,
                                              std::optional<std::string> symbol = std::nullopt,
                                              std::optional<double> miesiac = std::nullopt,

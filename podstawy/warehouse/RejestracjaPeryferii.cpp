@@ -1,7 +1,7 @@
-// The periphery's class methods of FunkcjeMagazynu by name: the correction documents and the
-// long texts. A key is four arguments (year, symbol, month, number); a part left out (NIL) is
-// the current row's field. A key comes back as {year, symbol, month, number}, a line as the
-// twelve values of the line data.
+// The periphery's class methods of FunkcjeMagazynu by name: the correction documents, the long
+// texts, the invoice print attributes and the bank accounts. A key is four arguments (year,
+// symbol, month, number); a part left out (NIL) is the current row's field. A key comes back as
+// {year, symbol, month, number}, a line as the twelve values of the line data.
 
 #include "warehouse/FunkcjeMagazynu.h"
 
@@ -127,6 +127,45 @@ void zarejestrujPeryferieMagazynu()
     metoda("NAZWA_RZ", [](Argumenty a) { return Wartosc(F::NAZWA_RZ(tekstDoZapisu(a, 0))); });
     metoda("SWW", [](Argumenty a) { return Wartosc(F::SWW(tekstDoZapisu(a, 0))); });
     metoda("SWW_RZ", [](Argumenty a) { return Wartosc(F::SWW_RZ(tekstDoZapisu(a, 0))); });
+
+    // ---- invoice print and list attributes ----
+    metoda("oryginalKopia", [](Argumenty a) {
+        const Wartosc& n = argument(a, 0);
+        return Wartosc(F::oryginalKopia(n.jestLiczba() ? std::optional<double>(n.liczba()) : std::nullopt));
+    });
+    metoda("drukujInformacjeORabacie", [](Argumenty a) { return F::drukujInformacjeORabacie(klucz(a, 0)); });
+    metoda("GTU", [](Argumenty a) {
+        Tablica t;
+        for (const std::string& kod : F::GTU(klucz(a, 0)))
+            t.emplace_back(kod);
+        return Wartosc(std::move(t));
+    });
+    metoda("przedstawicielHandlowy", [](Argumenty a) { return Wartosc(F::przedstawicielHandlowy(tekst(a, 0))); });
+    metoda("fakturaKoncowa", [](Argumenty a) { return Wartosc(F::fakturaKoncowa(klucz(a, 0))); });
+    metoda("fakturaUproszczona", [](Argumenty a) { return Wartosc(F::fakturaUproszczona(klucz(a, 0))); });
+    metoda("ikona", [](Argumenty) { return F::ikona(); });
+
+    // ---- bank accounts: the caller's array is filled in place; DodajKontoBankowe is the
+    // class's own helper and is not offered by name ----
+    metoda("DodajDomyslneKontaBankoweDlaFaktury", [](Argumenty a) {
+        const Wartosc& lista = argument(a, 0);
+        if (lista.jestTablica() && lista.tablica())
+            F::DodajDomyslneKontaBankoweDlaFaktury(*lista.tablica(), argument(a, 1), tekstDoZapisu(a, 2).value_or(""),
+                                                   tekstDoZapisu(a, 3).value_or(""));
+        return Wartosc();
+    });
+    metoda("DodajKontoBankoweDlaFaktury", [](Argumenty a) {
+        const Wartosc& lista = argument(a, 0);
+        if (lista.jestTablica() && lista.tablica())
+            F::DodajKontoBankoweDlaFaktury(*lista.tablica(), tekstDoZapisu(a, 1).value_or(""),
+                                           argument(a, 2).jakoTekst(), tekst(a, 3), tekst(a, 4));
+        return Wartosc();
+    });
+    metoda("SprawdzCzyKontoBankoweDodaneDlaFaktury", [](Argumenty a) {
+        const Wartosc& lista = argument(a, 0);
+        return Wartosc(lista.jestTablica() && lista.tablica() &&
+                       F::SprawdzCzyKontoBankoweDodaneDlaFaktury(*lista.tablica(), argument(a, 1).jakoTekst()));
+    });
 }
 
 } // namespace jx::podstawy
