@@ -37,8 +37,8 @@ void FakturaUzupelnij::zmienne(ZamienZmienne& z)
     if (!maPole("NUMER")) return;
     const ObszarRoboczy& o = biezacyObszar();
     const int wybrany = SELECT();
-    if (XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", o.pole("ROK"),
-            o.pole("SYMBOL"), o.pole("MIESIAC"), o.pole("NUMER"))) {
+    if (XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", o.pole("ROK"), o.pole("SYMBOL"),
+            o.pole("MIESIAC"), o.pole("NUMER"))) {
         zNaglowka(z);
         XQLCLOSE();
     }

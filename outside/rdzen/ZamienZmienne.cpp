@@ -3,8 +3,6 @@
 #include "RejestrKlas.h"
 #include "Tekst.h"
 
-#include <memory>
-
 namespace jx {
 
 void ZamienZmienne::dodaj(const std::string& nazwa, const Wartosc& wartosc)
@@ -53,11 +51,6 @@ Wartosc ZamienZmienne::wyslij(std::string_view metoda, Argumenty a)
     }
     if (m == "ZMIENTEKST") return Wartosc(zmienTekst(argument(a, 0).jakoTekst()));
     return Obiekt::wyslij(metoda, a);
-}
-
-void ZamienZmienne::zarejestrujKlase()
-{
-    RejestrKlas::instancja().zarejestruj("ZamienZmienne", [](Argumenty) { return std::make_shared<ZamienZmienne>(); });
 }
 
 } // namespace jx

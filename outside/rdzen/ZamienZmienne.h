@@ -3,7 +3,7 @@
 // "%name%" of a registered variable replaced by its value. Names ignore case; a variable not
 // registered is left as it stands, and a value put in is not searched again.
 //
-// By name: ZamienZmienne():new(), :Dodaj(name, value), :ZmienTekst(text).
+// An object passed by name answers :Dodaj(name, value) and :ZmienTekst(text).
 
 #include "Wartosc.h"
 
@@ -21,9 +21,6 @@ public:
     void dodaj(const std::string& nazwa, const Wartosc& wartosc);
     std::string zmienTekst(const std::string& tekst) const;
     bool pusty() const { return zmienne_.empty(); }
-
-    // ZamienZmienne() by name.
-    static void zarejestrujKlase();
 
 private:
     std::map<std::string, std::string> zmienne_; // names in capitals

@@ -312,8 +312,8 @@ public:
     static std::optional<KluczMagazynowy> ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(
         int pozycja, const KluczMagazynowy& korygowany, const std::optional<KluczMagazynowy>& pominiety = std::nullopt,
         bool bezInnychDokumentow = false);
-    static std::optional<KluczMagazynowy> ustalDokumentDlaKorygowanejPozycjiWOryginalnymDokumencie(
-        int pozycja, const KluczMagazynowy& korygujacy);
+    static std::optional<KluczMagazynowy>
+    ustalDokumentDlaKorygowanejPozycjiWOryginalnymDokumencie(int pozycja, const KluczMagazynowy& korygujacy);
     static bool czyPozycjaBylaKorygowanaWWczesniejszychDokumentach(int pozycja, const KluczMagazynowy& korygujacy);
     // The current OBROTYT line's data, before the correction or as it stands.
     static DanePozycjiKorekty danePozycjiDoKorekty(bool przedKorekta = true);

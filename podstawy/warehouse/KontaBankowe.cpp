@@ -59,7 +59,9 @@ bool FunkcjeMagazynu::SprawdzCzyKontoBankoweDodaneDlaFaktury(const Tablica& list
 void FunkcjeMagazynu::DodajKontoBankoweDlaFaktury(Tablica& lista, const std::string& opcje, const std::string& konto,
                                                   std::optional<std::string> bank, std::optional<std::string> swift)
 {
-    if (SprawdzCzyKontoBankoweDodaneDlaFaktury(lista, konto) && !(ALLTRIM(konto).empty() && bank && !ALLTRIM(*bank).empty())) return;
+    if (SprawdzCzyKontoBankoweDodaneDlaFaktury(lista, konto) &&
+        !(ALLTRIM(konto).empty() && bank && !ALLTRIM(*bank).empty()))
+        return;
     const int wybrany = SELECT();
     if (XQL(kKonto, konto)) {
         if (!bank) bank = tekst("BANK");
@@ -71,8 +73,7 @@ void FunkcjeMagazynu::DodajKontoBankoweDlaFaktury(Tablica& lista, const std::str
 }
 
 void FunkcjeMagazynu::DodajDomyslneKontaBankoweDlaFaktury(Tablica& lista, const Wartosc& waluta,
-                                                          const std::string& opcje,
-                                                          const std::string& kontoDokumentu)
+                                                          const std::string& opcje, const std::string& kontoDokumentu)
 {
     const int wybrany = SELECT();
     if (waluta.jestTekstem() && OTWORZZBIOR("KONTAB", Wartosc(0), false) > 0) {

@@ -213,8 +213,7 @@ std::vector<KluczMagazynowy> FunkcjeMagazynu::ustalDokumentyDlaKorekty(const Klu
     return wynik;
 }
 
-std::optional<KluczMagazynowy>
-FunkcjeMagazynu::ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(
+std::optional<KluczMagazynowy> FunkcjeMagazynu::ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(
     int pozycja, const KluczMagazynowy& k, const std::optional<KluczMagazynowy>& pominiety, bool bezInnychDokumentow)
 {
     const int wybrany = SELECT();
@@ -240,29 +239,27 @@ FunkcjeMagazynu::ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoD
 
 std::optional<KluczMagazynowy>
 FunkcjeMagazynu::ustalDokumentDlaKorygowanejPozycjiWOryginalnymDokumencie(int pozycja,
-                                                                           const KluczMagazynowy& korygujacy)
+                                                                          const KluczMagazynowy& korygujacy)
 {
     const int wybrany = SELECT();
     std::optional<KluczMagazynowy> wynik;
     if (XQL(kNaglowek, korygujacy.rok, korygujacy.symbol, korygujacy.miesiac, korygujacy.numer)) {
         const KluczMagazynowy korygowany = kluczKorygowanego();
-        wynik = ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(pozycja, korygowany,
-                                                                                        korygujacy, true);
+        wynik = ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(pozycja, korygowany, korygujacy,
+                                                                                        true);
         XQLCLOSE();
     }
     DBSELECTAREA(wybrany);
     return wynik;
 }
 
-bool FunkcjeMagazynu::czyPozycjaBylaKorygowanaWWczesniejszychDokumentach(int pozycja,
-                                                                         const KluczMagazynowy& korygujacy)
+bool FunkcjeMagazynu::czyPozycjaBylaKorygowanaWWczesniejszychDokumentach(int pozycja, const KluczMagazynowy& korygujacy)
 {
     const int wybrany = SELECT();
     bool wynik = false;
     if (XQL(kNaglowek, korygujacy.rok, korygujacy.symbol, korygujacy.miesiac, korygujacy.numer)) {
         const KluczMagazynowy korygowany = kluczKorygowanego();
-        wynik = ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(pozycja, korygowany,
-                                                                                        korygujacy)
+        wynik = ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(pozycja, korygowany, korygujacy)
                     .has_value();
         XQLCLOSE();
     }
@@ -298,8 +295,8 @@ DanePozycjiKorekty FunkcjeMagazynu::danePozycjiDoKorekty(bool przed)
     return d;
 }
 
-WynikPozycjiKorygowanych FunkcjeMagazynu::dodajPozycjeKorygowane(const KluczMagazynowy& nowy,
-                                                                 const KluczMagazynowy& k, const Data& data)
+WynikPozycjiKorygowanych FunkcjeMagazynu::dodajPozycjeKorygowane(const KluczMagazynowy& nowy, const KluczMagazynowy& k,
+                                                                 const Data& data)
 {
     const int wybrany = SELECT();
     WynikPozycjiKorygowanych wynik;

@@ -58,9 +58,18 @@ Wartosc wartosc(const std::optional<KluczMagazynowy>& k)
 
 Wartosc wartosc(const DanePozycjiKorekty& d)
 {
-    return Wartosc{Wartosc(d.magazyn), Wartosc(d.indeks),        Wartosc(d.nazwa),         Wartosc(d.jm),
-                   Wartosc(d.stawka),  Wartosc(d.cena.liczba()), Wartosc(d.ilosc.liczba()), Wartosc(d.cenaWaz.liczba()),
-                   Wartosc(d.rabat.liczba()), Wartosc(d.opis),   Wartosc(d.sww),           Wartosc(d.gtu)};
+    return Wartosc{Wartosc(d.magazyn),
+                   Wartosc(d.indeks),
+                   Wartosc(d.nazwa),
+                   Wartosc(d.jm),
+                   Wartosc(d.stawka),
+                   Wartosc(d.cena.liczba()),
+                   Wartosc(d.ilosc.liczba()),
+                   Wartosc(d.cenaWaz.liczba()),
+                   Wartosc(d.rabat.liczba()),
+                   Wartosc(d.opis),
+                   Wartosc(d.sww),
+                   Wartosc(d.gtu)};
 }
 
 } // namespace
@@ -118,8 +127,8 @@ void zarejestrujPeryferieMagazynu()
     metoda("POWOD_K", [](Argumenty a) { return Wartosc(F::POWOD_K(tekstDoZapisu(a, 0))); });
     metoda("OPIS", [](Argumenty a) {
         const Wartosc& tabela = argument(a, 1);
-        return Wartosc(F::OPIS(tekstDoZapisu(a, 0), tabela.jestTekstem() ? tabela.tekst() : "OBROTYT",
-                               logiczna(a, 2, false)));
+        return Wartosc(
+            F::OPIS(tekstDoZapisu(a, 0), tabela.jestTekstem() ? tabela.tekst() : "OBROTYT", logiczna(a, 2, false)));
     });
     metoda("OPIS_RZ", [](Argumenty a) { return Wartosc(F::OPIS_RZ(tekstDoZapisu(a, 0))); });
     metoda("PODZWO_F", [](Argumenty a) { return Wartosc(F::PODZWO_F(tekstDoZapisu(a, 0))); });

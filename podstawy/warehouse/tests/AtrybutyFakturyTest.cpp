@@ -52,12 +52,11 @@ TEST(AtrybutyFaktury, OriginalAndCopyCaption)
         Wartosc numer;
         const char* napis;
     };
-    const Przypadek przypadki[] = {
-        {Wartosc(), Wartosc(), "Oryginał/Kopia"}, {Wartosc("2"), Wartosc(2), "Oryginał"},
-        {Wartosc(1), Wartosc(1), "Oryginał/Kopia"}, {Wartosc(1), Wartosc(2), "Oryginał"},
-        {Wartosc(1), Wartosc(0), "Oryginał/Kopia"}, {Wartosc(2), Wartosc(1), "Oryginał"},
-        {Wartosc(3), Wartosc(1), "Kopia"},          {Wartosc(4), Wartosc(1), ""},
-        {Wartosc(7), Wartosc(3), "Oryginał"}};
+    const Przypadek przypadki[] = {{Wartosc(), Wartosc(), "Oryginał/Kopia"},   {Wartosc("2"), Wartosc(2), "Oryginał"},
+                                   {Wartosc(1), Wartosc(1), "Oryginał/Kopia"}, {Wartosc(1), Wartosc(2), "Oryginał"},
+                                   {Wartosc(1), Wartosc(0), "Oryginał/Kopia"}, {Wartosc(2), Wartosc(1), "Oryginał"},
+                                   {Wartosc(3), Wartosc(1), "Kopia"},          {Wartosc(4), Wartosc(1), ""},
+                                   {Wartosc(7), Wartosc(3), "Oryginał"}};
     for (const auto& p : przypadki) {
         ustawieniaDruku({{"DrukowanaFakturaOryginalKopia", p.tryb}});
         EXPECT_EQ(wywolaj("oryginalKopia", {p.numer}).jakoTekst(), p.napis)
@@ -79,11 +78,11 @@ TEST(AtrybutyFaktury, PromotionFundAndSettlementEntries)
         "</Rozliczenie></KSeFEX>";
     k.tabela("OBROTYT", {linia("FA ", 1, pozycja("01 ", "A", 1, 1234.56, 0, 23)),
                          linia("FA ", 2, pozycja("01 ", "A", 1, 1234.56, 0, 23))});
-    k.tabela("OBROTYD", {naglowek("FA ", 1, maj2024, {{"OPIS", "Sprzedaż %funduszPromocji% - źdźbło"},
-                                                      {"KSEF_EX", rozszerzenie}}),
-                         naglowek("FA ", 2, maj2024, {{"OPIS", "Sprzedaż %FunduszPromocji%"}}),
-                         naglowek("FA ", 3, maj2024, {{"KSEF_EX", "<KSeFEX/>"}}),
-                         naglowek("FA ", 4, maj2024, {{"KSEF_EX", "nie jest to XML <"}})});
+    k.tabela("OBROTYD",
+             {naglowek("FA ", 1, maj2024, {{"OPIS", "Sprzedaż %funduszPromocji% - źdźbło"}, {"KSEF_EX", rozszerzenie}}),
+              naglowek("FA ", 2, maj2024, {{"OPIS", "Sprzedaż %FunduszPromocji%"}}),
+              naglowek("FA ", 3, maj2024, {{"KSEF_EX", "<KSeFEX/>"}}),
+              naglowek("FA ", 4, maj2024, {{"KSEF_EX", "nie jest to XML <"}})});
     EXPECT_DOUBLE_EQ(FunkcjeMagazynu::funduszPromocji(2024, std::string("FA "), 0, 1).liczba(), 1.23);
     EXPECT_DOUBLE_EQ(FunkcjeMagazynu::funduszPromocji(2024, std::string("FA "), 0, 1, std::nullopt, 0.002).liczba(),
                      2.47);
@@ -107,10 +106,9 @@ TEST(AtrybutyFaktury, PromotionFundAndSettlementEntries)
 TEST(AtrybutyFaktury, DiscountInformationFollowsTheDiscountsOfTheChain)
 {
     KorzenMagazynu k;
-    k.tabela("OBROTYT", {linia("FA ", 1, pozycja("01 ", "A", 1, 10, 0, 23)),
-                         linia("FA ", 2, pozycja("01 ", "A", 1, 10, 5, 23)),
-                         linia("KFA", 3, pozycja("01 ", "A", 0, 10, 0, 23)),
-                         linia("KFA", 4, pozycja("01 ", "A", 0, 10, 0, 23))});
+    k.tabela("OBROTYT",
+             {linia("FA ", 1, pozycja("01 ", "A", 1, 10, 0, 23)), linia("FA ", 2, pozycja("01 ", "A", 1, 10, 5, 23)),
+              linia("KFA", 3, pozycja("01 ", "A", 0, 10, 0, 23)), linia("KFA", 4, pozycja("01 ", "A", 0, 10, 0, 23))});
     k.tabela("OBROTYD",
              {naglowek("FA ", 1, maj2024), naglowek("FA ", 2, maj2024),
               naglowek("KFA", 3, maj2024, {{"KROK", 2024}, {"KSYMBOL", "FA "}, {"KMIESIAC", 0}, {"KNUMER", 2}}),
@@ -123,13 +121,13 @@ TEST(AtrybutyFaktury, DiscountInformationFollowsTheDiscountsOfTheChain)
         Wartosc wynik;
     };
     const Przypadek przypadki[] = {
-        {true, true, "FA ", 1, false},  // every discount 0
-        {true, true, "FA ", 2, true},   // a discount
-        {true, true, "KFA", 3, true},   // the corrected invoice has one
-        {true, true, "KFA", 4, false},  // neither has one
-        {true, true, "FA ", 5, false},  // no lines
-        {true, true, "FA ", 9, false},  // no such document
-        {true, false, "FA ", 1, true},  // all printed
+        {true, true, "FA ", 1, false}, // every discount 0
+        {true, true, "FA ", 2, true},  // a discount
+        {true, true, "KFA", 3, true},  // the corrected invoice has one
+        {true, true, "KFA", 4, false}, // neither has one
+        {true, true, "FA ", 5, false}, // no lines
+        {true, true, "FA ", 9, false}, // no such document
+        {true, false, "FA ", 1, true}, // all printed
         {false, false, "FA ", 2, false},
         {true, Wartosc(1), "FA ", 1, true}, // not a logical: no test
         {Wartosc(), false, "FA ", 1, Wartosc()},
@@ -194,9 +192,9 @@ TEST(AtrybutyFaktury, FinalInvoiceSettlesAnAdvance)
         w.push_back({"NAZWA", nazwa});
         return linia(symbol, numer, w);
     };
-    k.tabela("OBROTYT", {z("FA ", 1, "T", "Towar", 1), z("FA ", 1, "ZAL", "Rozliczenie zaliczki nr 3", -1),
-                         z("FA ", 2, "ZAL", "Zaliczka", 1), z("FZ ", 3, "ZAL", "Zaliczka", -1),
-                         z("FA ", 4, "T", "Towar", 1)});
+    k.tabela("OBROTYT",
+             {z("FA ", 1, "T", "Towar", 1), z("FA ", 1, "ZAL", "Rozliczenie zaliczki nr 3", -1),
+              z("FA ", 2, "ZAL", "Zaliczka", 1), z("FZ ", 3, "ZAL", "Zaliczka", -1), z("FA ", 4, "T", "Towar", 1)});
     struct Przypadek {
         bool kartoteka;
         const char* magazyn;
@@ -205,16 +203,15 @@ TEST(AtrybutyFaktury, FinalInvoiceSettlesAnAdvance)
         bool wynik;
     };
     const Przypadek przypadki[] = {
-        {false, "", "FA ", 1, true},     // a negative advance line
-        {false, "", "FA ", 2, false},    // the same name, a positive value
-        {false, "", "FZ ", 3, false},    // a purchase invoice
-        {false, "", "FA ", 4, false},    // no advance
-        {false, "", "FA ", 9, false},    // no lines
-        {true, "01 ", "FA ", 2, true},   // the catalogue's advance item, whatever its value
-        {true, "01 ", "FA ", 4, false},
-        {true, "01 ", "FZ ", 3, false},
-        {true, "", "FA ", 1, false},     // no advance item defined
-        {true, "02 ", "FA ", 2, false},  // another warehouse
+        {false, "", "FA ", 1, true},   // a negative advance line
+        {false, "", "FA ", 2, false},  // the same name, a positive value
+        {false, "", "FZ ", 3, false},  // a purchase invoice
+        {false, "", "FA ", 4, false},  // no advance
+        {false, "", "FA ", 9, false},  // no lines
+        {true, "01 ", "FA ", 2, true}, // the catalogue's advance item, whatever its value
+        {true, "01 ", "FA ", 4, false}, {true, "01 ", "FZ ", 3, false},
+        {true, "", "FA ", 1, false},    // no advance item defined
+        {true, "02 ", "FA ", 2, false}, // another warehouse
     };
     for (const auto& p : przypadki) {
         KorzenMagazynu::firma({{"kartotekaTowarow", p.kartoteka}});
@@ -233,7 +230,7 @@ TEST(AtrybutyFaktury, SimplifiedInvoiceIsASmallFiscalisedReceiptWithNip)
         Wiersz pola;
         bool wynik;
     };
-    const Wiersz paragon = {{"LPARA", true},       {"LFISK", true},   {"NIP", "7251801126"},
+    const Wiersz paragon = {{"LPARA", true},        {"LFISK", true},    {"NIP", "7251801126"},
                             {"DATA_FAKT", maj2024}, {"WARTOSC_F", 450}, {"TYP_FAKT", 0}};
     auto z = [&](Wiersz zmiany) {
         Wiersz w = paragon;

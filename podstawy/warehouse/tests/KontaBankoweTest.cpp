@@ -19,7 +19,7 @@ namespace {
 Wiersz konto(const char* numer, const char* waluta, bool zawsze, bool wWalucie, const char* bank = "",
              const char* swift = "")
 {
-    return {{"KONTO", numer},     {"WALUTA", waluta}, {"DRUKZAW", zawsze},
+    return {{"KONTO", numer},      {"WALUTA", waluta}, {"DRUKZAW", zawsze},
             {"DRUKWAL", wWalucie}, {"BANK", bank},     {"SWIFT", swift}};
 }
 
@@ -58,8 +58,11 @@ TEST_F(KontaBankowe, AccountsByCurrencyAndFlags)
         std::vector<std::string> lista;
     };
     const Przypadek przypadki[] = {
-        {"PLN", {"11 1111", "33 3333"}}, {"ZŁ", {"11 1111", "33 3333"}}, {"", {"11 1111", "33 3333"}},
-        {"EUR", {"22 2222", "33 3333"}}, {"USD", {"33 3333"}},
+        {"PLN", {"11 1111", "33 3333"}},
+        {"ZŁ", {"11 1111", "33 3333"}},
+        {"", {"11 1111", "33 3333"}},
+        {"EUR", {"22 2222", "33 3333"}},
+        {"USD", {"33 3333"}},
         {Wartosc(5), {}}, // no text: the defaults are skipped
     };
     for (const auto& p : przypadki) {
@@ -84,10 +87,9 @@ TEST_F(KontaBankowe, BankAndSwiftOnTheFirstElementOrOnEvery)
         {"BS", true, {"22 2222|Bank Euro|EUROPLPX", "33 3333|Bank Wszystkich|WSZYPLPX"}},
     };
     for (const auto& p : przypadki) {
-        ZmiennePubliczne::ustaw(
-            "MagDrukUstawieniaBiezace",
-            Wartosc(ObiektPtr(std::make_shared<FirmaTestowa>(std::map<std::string, Wartosc>{
-                {"lFakturaDrukujBankDlaWszystkichKontWNaglowku", p.wszystkie}}))));
+        ZmiennePubliczne::ustaw("MagDrukUstawieniaBiezace",
+                                Wartosc(ObiektPtr(std::make_shared<FirmaTestowa>(std::map<std::string, Wartosc>{
+                                    {"lFakturaDrukujBankDlaWszystkichKontWNaglowku", p.wszystkie}}))));
         Tablica lista;
         FunkcjeMagazynu::DodajDomyslneKontaBankoweDlaFaktury(lista, Wartosc("EUR"), p.opcje);
         EXPECT_EQ(opis(lista), p.lista) << p.opcje << p.wszystkie;

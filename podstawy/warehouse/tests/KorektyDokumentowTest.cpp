@@ -44,8 +44,8 @@ struct Oczekiwana {
 void sprawdzLinie(double rok, const char* symbol, double numer, const std::vector<Oczekiwana>& oczekiwane,
                   const Data& data)
 {
-    ASSERT_TRUE(XQL("FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", rok, symbol, 0.0,
-                    numer));
+    ASSERT_TRUE(
+        XQL("FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", rok, symbol, 0.0, numer));
     std::size_t n = 0;
     while (XQLNEXT()) {
         ASSERT_LT(n, oczekiwane.size());
@@ -113,13 +113,20 @@ TEST(KorektyDokumentow, TwinsFollowAnUncorrectedInvoiceOnly)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(std::string(p.symbol) + (p.skorygowany ? " skorygowany" : ""));
         KorzenMagazynu k;
-        k.tabela("OBROTYT",
-                 {liniaKorekty(2024, p.symbol, 7, 1,
-                               {{"CENA", 10}, {"CENA_RZ", 8}, {"ILOSC", 3}, {"ILOSC_RZ", 2}, {"RABAT", 5},
-                                {"RABAT_RZ", 0}, {"STAWKAVAT", 23}, {"STAWKA_RZ", 8}}),
-                  liniaKorekty(2024, p.symbol, 7, 2,
-                               {{"CENA", 4}, {"CENA_RZ", 4}, {"ILOSC", 1}, {"ILOSC_RZ", 1}, {"STAWKAVAT", 23},
-                                {"STAWKA_RZ", 23}})});
+        k.tabela(
+            "OBROTYT",
+            {liniaKorekty(2024, p.symbol, 7, 1,
+                          {{"CENA", 10},
+                           {"CENA_RZ", 8},
+                           {"ILOSC", 3},
+                           {"ILOSC_RZ", 2},
+                           {"RABAT", 5},
+                           {"RABAT_RZ", 0},
+                           {"STAWKAVAT", 23},
+                           {"STAWKA_RZ", 8}}),
+             liniaKorekty(
+                 2024, p.symbol, 7, 2,
+                 {{"CENA", 4}, {"CENA_RZ", 4}, {"ILOSC", 1}, {"ILOSC_RZ", 1}, {"STAWKAVAT", 23}, {"STAWKA_RZ", 23}})});
         std::vector<Wiersz> naglowki = {naglowekKorekty(2024, p.symbol, 7)};
         if (p.skorygowany)
             naglowki.push_back(naglowekKorekty(
@@ -236,12 +243,12 @@ TEST(KorektyDokumentow, PositionsAreFoundAlongTheChain)
         KluczMagazynowy korygujacy;
         bool wynik;
     };
-    const Wczesniej wczesniej[] = {
-        {1, KFA1_2025, true},  {3, KFA1_2024, true},  {4, KFA1_2025, true}, // KFA 1/2024 has it
-        {4, KFA1_2024, true},                                             // KFA 1/2025 has it
-        {5, KFA2_2024, false},                                            // only itself
-        {5, KFA1_2024, false}, // KFA 2/2024, after it in 2024, is not looked at
-        {1, {2024, "KFA", 0, 9}, false}};
+    const Wczesniej wczesniej[] = {{1, KFA1_2025, true},           {3, KFA1_2024, true},
+                                   {4, KFA1_2025, true},  // KFA 1/2024 has it
+                                   {4, KFA1_2024, true},  // KFA 1/2025 has it
+                                   {5, KFA2_2024, false}, // only itself
+                                   {5, KFA1_2024, false}, // KFA 2/2024, after it in 2024, is not looked at
+                                   {1, {2024, "KFA", 0, 9}, false}};
     for (const auto& w : wczesniej)
         EXPECT_EQ(FunkcjeMagazynu::czyPozycjaBylaKorygowanaWWczesniejszychDokumentach(w.pozycja, w.korygujacy), w.wynik)
             << w.pozycja << " " << tekstKlucza(w.korygujacy);
@@ -363,8 +370,7 @@ TEST(KorektyDokumentow, AFailedLineLeavesNoLineWritten)
               liniaKorekty(2024, "FA ", 1, 2, pozycjaLancucha("B", "Druga", 600000000, 1, 0, 23)),
               liniaKorekty(2024, "FA ", 1, 3, pozycjaLancucha("C", "Trzecia", 1, 10, 0, 23)),
               liniaKorekty(2024, "KFA", 1, 4, zmiana("A", "Pierwsza", 1, 10, 0, 23, 0, 10, 0, 23)),
-              liniaKorekty(2024, "KFA", 1, 5,
-                           zmiana("B", "Druga", 600000000, 1, 0, 23, 600000000, 1, 0, 23))});
+              liniaKorekty(2024, "KFA", 1, 5, zmiana("B", "Druga", 600000000, 1, 0, 23, 600000000, 1, 0, 23))});
     k.tabela("OBROTYD", {naglowekKorekty(2024, "FA ", 1), naglowekKorekty(2024, "KFA", 1, korygujeFA1())});
     k.tabela("OBROTYT", {}, 2025);
 
@@ -373,7 +379,7 @@ TEST(KorektyDokumentow, AFailedLineLeavesNoLineWritten)
     EXPECT_TRUE(w.pozycje.empty());
     EXPECT_NE(w.blad.find("ILOSC_RZ"), std::string::npos) << w.blad;
     EXPECT_TRUE(zapisanePozycje(2025, "KFA", 1).empty());
-    EXPECT_FALSE(wywolaj("dodajPozycjeKorygowane", {2025, "KFA", 0, 1, 2024, "FA ", 0, 1, Data(2025, 1, 2)})
-                     .jakoLogiczna());
+    EXPECT_FALSE(
+        wywolaj("dodajPozycjeKorygowane", {2025, "KFA", 0, 1, 2024, "FA ", 0, 1, Data(2025, 1, 2)}).jakoLogiczna());
     EXPECT_TRUE(zapisanePozycje(2025, "KFA", 1).empty());
 }

@@ -31,10 +31,11 @@ TEST(TekstyMagazynu, EachTextIsReadAndWrittenOnItsRow)
     lancuchKorekt(k, false);
     k.stanNa("OBROTYT", 2);
     using Dostep = std::string (*)(const std::optional<std::string>&);
-    const std::pair<const char*, Dostep> pola[] = {
-        {"NAZWA", &FunkcjeMagazynu::NAZWA}, {"NAZWA_RZ", &FunkcjeMagazynu::NAZWA_RZ},
-        {"SWW", &FunkcjeMagazynu::SWW},     {"SWW_RZ", &FunkcjeMagazynu::SWW_RZ},
-        {"OPIS_RZ", &FunkcjeMagazynu::OPIS_RZ}};
+    const std::pair<const char*, Dostep> pola[] = {{"NAZWA", &FunkcjeMagazynu::NAZWA},
+                                                   {"NAZWA_RZ", &FunkcjeMagazynu::NAZWA_RZ},
+                                                   {"SWW", &FunkcjeMagazynu::SWW},
+                                                   {"SWW_RZ", &FunkcjeMagazynu::SWW_RZ},
+                                                   {"OPIS_RZ", &FunkcjeMagazynu::OPIS_RZ}};
     for (const auto& [pole, dostep] : pola) {
         SCOPED_TRACE(pole);
         EXPECT_EQ(ALLTRIM(dostep(std::nullopt)), ALLTRIM(biezacyObszar().pole(pole).jakoTekst()));
@@ -50,7 +51,8 @@ TEST(TekstyMagazynu, EachTextIsReadAndWrittenOnItsRow)
     // The header's texts.
     k.stanNa("OBROTYD", 2);
     ASSERT_TRUE(RECLOCK());
-    EXPECT_EQ(wywolaj("POWOD_K", {"Zwrot części towaru - uszkodzenie"}).jakoTekst(), "Zwrot części towaru - uszkodzenie");
+    EXPECT_EQ(wywolaj("POWOD_K", {"Zwrot części towaru - uszkodzenie"}).jakoTekst(),
+              "Zwrot części towaru - uszkodzenie");
     EXPECT_EQ(FunkcjeMagazynu::PODZWO_F(std::string("art. 43 ust. 1 pkt 18")), "art. 43 ust. 1 pkt 18");
     EXPECT_EQ(FunkcjeMagazynu::OPIS(std::string("Nagłówek"), "OBROTYD"), "Nagłówek");
     RECUNLOCK();
@@ -73,9 +75,8 @@ TEST(TekstyMagazynu, VariablesOfTheInvoiceAreReplacedOnReading)
     EXPECT_EQ(FunkcjeMagazynu::OPIS(wzor, "OBROTYD", true), wzor);
     RECUNLOCK();
     EXPECT_EQ(biezacyObszar().pole("OPIS").jakoTekst(), wzor);
-    const std::string zamieniony =
-        "Faktura 1/2024 z " + DTOC(Data(2024, 11, 5)) + ", płatna do " + DTOC(Data(2024, 11, 19)) +
-        "; Hurtownia Łódź - 100% %brak%";
+    const std::string zamieniony = "Faktura 1/2024 z " + DTOC(Data(2024, 11, 5)) + ", płatna do " +
+                                   DTOC(Data(2024, 11, 19)) + "; Hurtownia Łódź - 100% %brak%";
     EXPECT_EQ(FunkcjeMagazynu::OPIS(std::nullopt, "OBROTYD", true), zamieniony);
     EXPECT_EQ(wywolaj("OPIS", {Wartosc(), "OBROTYD", true}).jakoTekst(), zamieniony);
     EXPECT_EQ(FunkcjeMagazynu::OPIS(std::nullopt, "OBROTYD"), wzor);

@@ -15,9 +15,9 @@
 namespace jx::testy {
 
 struct ZapisanaPozycja {
-    std::string opis;   // the fields as "name=value" joined
-    double przed = 0;   // FunkcjeMagazynu::wartoscPrzedKorekta
-    std::string tekst;  // OPIS read through the long-text accessor
+    std::string opis;  // the fields as "name=value" joined
+    double przed = 0;  // FunkcjeMagazynu::wartoscPrzedKorekta
+    std::string tekst; // OPIS read through the long-text accessor
     friend bool operator==(const ZapisanaPozycja&, const ZapisanaPozycja&) = default;
 };
 
@@ -29,9 +29,9 @@ inline std::vector<ZapisanaPozycja> zapisanePozycje(double rok, const char* symb
     while (XQLNEXT()) {
         ObszarRoboczy& o = biezacyObszar();
         std::string opis;
-        for (const char* pole : {"MAGAZYN", "INDEX", "NAZWA", "NAZWA_RZ", "JM", "STAWKAVAT", "STAWKA_RZ", "CENA",
-                                 "CENA_RZ", "ILOSC", "ILOSC_RZ", "CENA_WAZ", "DATA_DOK", "RABAT", "RABAT_RZ",
-                                 "OPIS_RZ", "SWW", "SWW_RZ", "GTU", "GTU_RZ"}) {
+        for (const char* pole : {"MAGAZYN",  "INDEX",   "NAZWA", "NAZWA_RZ", "JM",       "STAWKAVAT", "STAWKA_RZ",
+                                 "CENA",     "CENA_RZ", "ILOSC", "ILOSC_RZ", "CENA_WAZ", "DATA_DOK",  "RABAT",
+                                 "RABAT_RZ", "OPIS_RZ", "SWW",   "SWW_RZ",   "GTU",      "GTU_RZ"}) {
             const Wartosc w = o.pole(pole);
             opis += std::string(pole) + "=" + (w.jestData() ? DTOS(w.jakoData()) : ALLTRIM(w.jakoTekst())) + " ";
         }
