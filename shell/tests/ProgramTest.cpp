@@ -1033,7 +1033,7 @@ TEST_F(Program, WarehousePeripheryAnswersByNameInARunningProgram)
     rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
     pierwszyStart();
     oknoGlowne();
-    std::vector<std::string> wyniki;
+    std::vector<Wartosc> wyniki;
     Tablica konta;
     uzytkownik.potem("magazyn", [&] {
         for (const char* w : {"FunkcjeMagazynu():korekta('KFA')", "FunkcjeMagazynu():typKorekty(2)",
@@ -1041,7 +1041,7 @@ TEST_F(Program, WarehousePeripheryAnswersByNameInARunningProgram)
                               "LEN(KSeFEX():forID('RozliczenieObciazenia'):loadKSeFNode("
                               "'<a><RozliczenieObciazenia><Kwota>5</Kwota></RozliczenieObciazenia></a>'))",
                               "FunkcjeMagazynu():fakturaKoncowa(2000, 'FA ', 0, 1)"})
-            wyniki.push_back(Wyrazenie::kompiluj(w)->oblicz().jakoTekst());
+            wyniki.push_back(Wyrazenie::kompiluj(w)->oblicz());
         const Wartosc lista = Wartosc(Tablica{});
         const Wartosc a[] = {lista, Wartosc("PLN"), Wartosc("B"), Wartosc("12 3456")};
         RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", "DodajDomyslneKontaBankoweDlaFaktury", Argumenty(a));
@@ -1051,11 +1051,11 @@ TEST_F(Program, WarehousePeripheryAnswersByNameInARunningProgram)
     zakoncz();
     ASSERT_EQ(uruchom(), 0);
     ASSERT_EQ(wyniki.size(), 5u);
-    EXPECT_EQ(wyniki[0], ".T.");
-    EXPECT_EQ(wyniki[1], "Korekta skutkująca w dacie wystawienia faktury korygującej");
-    EXPECT_EQ(wyniki[2], "Oryginał/Kopia");
-    EXPECT_EQ(wyniki[3], "1");
-    EXPECT_EQ(wyniki[4], ".F.");
+    EXPECT_TRUE(wyniki[0].jestLogiczna() && wyniki[0].logiczna());
+    EXPECT_EQ(wyniki[1].jakoTekst(), "Korekta skutkująca w dacie wystawienia faktury korygującej");
+    EXPECT_EQ(wyniki[2].jakoTekst(), "Oryginał/Kopia");
+    EXPECT_DOUBLE_EQ(wyniki[3].jakoLiczba(), 1);
+    EXPECT_TRUE(wyniki[4].jestLogiczna() && !wyniki[4].logiczna());
     ASSERT_EQ(konta.size(), 1u);
     EXPECT_EQ((*konta[0].tablica())[0].jakoTekst(), "12 3456");
 }
