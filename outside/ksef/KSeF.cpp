@@ -1,5 +1,7 @@
 #include "KSeF.h"
 
+#include "KSeFEX.h"
+
 #include <atomic>
 
 namespace jx {
@@ -9,7 +11,12 @@ std::atomic<int> inicjalizujZmienne_{0};
 std::atomic<int> zakoncz_{0};
 } // namespace
 
-void KSeF::inicjalizujZmienne() { ++inicjalizujZmienne_; }
+void KSeF::inicjalizujZmienne()
+{
+    ++inicjalizujZmienne_;
+    // The extension reader its callers find by name.
+    KSeFEX::zarejestrujKlase();
+}
 int KSeF::ileInicjalizujZmienne() { return inicjalizujZmienne_; }
 void KSeF::zakoncz() { ++zakoncz_; }
 int KSeF::ileZakoncz() { return zakoncz_; }

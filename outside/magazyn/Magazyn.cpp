@@ -1,5 +1,8 @@
 #include "Magazyn.h"
 
+#include "FakturaUzupelnij.h"
+#include "KartotekaTowarowSpecjalnych.h"
+
 #include <atomic>
 
 namespace jx {
@@ -8,7 +11,13 @@ namespace {
 std::atomic<int> inicjalizujZmienne_{0};
 } // namespace
 
-void Magazyn::inicjalizujZmienne() { ++inicjalizujZmienne_; }
+void Magazyn::inicjalizujZmienne()
+{
+    ++inicjalizujZmienne_;
+    // The classes the library's callers find by name.
+    FakturaUzupelnij::zarejestrujKlase();
+    KartotekaTowarowSpecjalnych::zarejestrujKlase();
+}
 int Magazyn::ileInicjalizujZmienne() { return inicjalizujZmienne_; }
 
 void Magazyn::resetuj()

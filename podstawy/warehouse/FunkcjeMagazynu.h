@@ -11,6 +11,7 @@
 // they open is closed again and the caller's work area is selected again.
 
 #include "vat/Dziesietna.h"
+#include "warehouse/KorektyMagazynu.h"
 
 #include "Data.h"
 #include "Wartosc.h"
@@ -301,6 +302,35 @@ public:
     static double cenaJednostkowaPrzedKorekta(bool rabat = true);
     static double cenaJednostkowaPoKorekcie(bool rabat = true);
 
+    // ---- correction documents (a symbol beginning with "K" corrects the document named by
+    // KROK, KSYMBOL, KMIESIAC, KNUMER; chains are walked over the years kept from the corrected
+    // document's year on) ----
+    static bool korekta(const std::optional<std::string>& symbol = std::nullopt);
+    // The text of TYP_K 1..3; any other value "".
+    static std::string typKorekty(std::optional<double> typ = std::nullopt);
+    // An uncorrected "FA " or "RA ": the before-correction twins of its lines follow the
+    // current values (lines another holds locked are passed over).
+    static void sprawdzDokumentKorygujacy(std::optional<double> rok = std::nullopt,
+                                          std::optional<std::string> symbol = std::nullopt,
+                                          std::optional<double> miesiac = std::nullopt,
+                                          std::optional<double> numer = std::nullopt);
+    static bool czyDokumentBylKorygowany(const KluczMagazynowy& dokument);
+    // The document first, then every document correcting it.
+    static std::vector<KluczMagazynowy> ustalDokumentyDlaKorekty(const KluczMagazynowy& dokument);
+    // The document of the chain of `korygowany` that has a line at `pozycja` (from 1).
+    static std::optional<KluczMagazynowy> ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(
+        int pozycja, const KluczMagazynowy& korygowany, const std::optional<KluczMagazynowy>& pominiety = std::nullopt,
+        bool bezInnychDokumentow = false);
+    static std::optional<KluczMagazynowy>
+    ustalDokumentDlaKorygowanejPozycjiWOryginalnymDokumencie(int pozycja, const KluczMagazynowy& korygujacy);
+    static bool czyPozycjaBylaKorygowanaWWczesniejszychDokumentach(int pozycja, const KluczMagazynowy& korygujacy);
+    // The current OBROTYT line's data, before the correction or as it stands.
+    static DanePozycjiKorekty danePozycjiDoKorekty(bool przedKorekta = true);
+    // One new line of `nowy` per position of the chain of `korygowany`, each starting from the
+    // position's state after every earlier correction.
+    static WynikPozycjiKorygowanych dodajPozycjeKorygowane(const KluczMagazynowy& nowy,
+                                                           const KluczMagazynowy& korygowany, const Data& data);
+
     // ---- invoice key ----
     // NumerFaktury::indeks of the same arguments (none: the current row's).
     static std::string kluczFaktury(std::optional<double> rok = std::nullopt,
@@ -314,6 +344,52 @@ public:
                                     std::optional<std::string> symbol = std::nullopt,
                                     std::optional<bool> fakturaDN = std::nullopt);
     static std::string numerFakturyKSeF(std::optional<std::string> numer = std::nullopt);
+
+    // ---- long texts of the current row (a text given is written into the field and given
+    // back; none: the field read, on a server table from the server) ----
+    static std::string POWOD_K(const std::optional<std::string>& tekst = std::nullopt);
+    // `tabela` "OBROTYT" (a line) or "OBROTYD" (a header); `zamien` replaces the invoice's
+    // %variables% in a text read.
+    static std::string OPIS(const std::optional<std::string>& tekst = std::nullopt,
+                            const std::string& tabela = "OBROTYT", bool zamien = false);
+    static std::string OPIS_RZ(const std::optional<std::string>& tekst = std::nullopt);
+    static std::string PODZWO_F(const std::optional<std::string>& tekst = std::nullopt);
+    static std::string NAZWA(const std::optional<std::string>& tekst = std::nullopt);
+    static std::string NAZWA_RZ(const std::optional<std::string>& tekst = std::nullopt);
+    static std::string SWW(const std::optional<std::string>& tekst = std::nullopt);
+    static std::string SWW_RZ(const std::optional<std::string>& tekst = std::nullopt);
+
+    // ---- invoice print and list attributes (a key part not given: the current row's) ----
+    // The caption of copy `numer` (default 1) by MagDrukUstawieniaBiezace:DrukowanaFakturaOryginalKopia.
+    static std::string oryginalKopia(std::optional<double> numer = std::nullopt);
+    // oFirma:drukujRabat, made false under drukujRabatNiezerowy when every discount of the
+    // document (and of the document a correction corrects) is 0.
+    static Wartosc drukujInformacjeORabacie(const KluczMagazynowy& dokument);
+    // "GTU_06" ... of the lines, else of their goods; each once, in the order of first use.
+    static std::vector<std::string> GTU(const KluczMagazynowy& dokument);
+    // "Surname First-name" from PRZEDHAN; an unknown code as it is. None: the row's PRZED_HAND.
+    static std::string przedstawicielHandlowy(const std::optional<std::string>& kod = std::nullopt);
+    // A line of the advance-payment item (with the goods catalogue), else a negative line
+    // named "ZALICZK..."; never for a purchase invoice.
+    static bool fakturaKoncowa(const KluczMagazynowy& dokument);
+    // A fiscalised receipt with a buyer's NIP and an invoice date, of at most 450.00, domestic.
+    static bool fakturaUproszczona(const KluczMagazynowy& dokument);
+    // The list bitmap of the current row (XbpBitmapNo, XbpBitmapKsef, XbpBitmapKsefOffline,
+    // XbpBitmapPaperClip).
+    static Wartosc ikona();
+
+    // ---- bank accounts on an invoice: the caller's list filled in place, each element
+    // {number[, bank][, SWIFT]} as the options "B" and "S" ask ----
+    static void DodajDomyslneKontaBankoweDlaFaktury(Tablica& lista, const Wartosc& waluta,
+                                                    const std::string& opcje = {},
+                                                    const std::string& kontoDokumentu = {});
+    static void DodajKontoBankoweDlaFaktury(Tablica& lista, const std::string& opcje, const std::string& konto,
+                                            std::optional<std::string> bank = std::nullopt,
+                                            std::optional<std::string> swift = std::nullopt);
+    static bool SprawdzCzyKontoBankoweDodaneDlaFaktury(const Tablica& lista, const std::string& konto);
+    static void DodajKontoBankowe(Tablica& lista, const std::string& opcje, const std::string& konto,
+                                  std::optional<std::string> bank = std::nullopt,
+                                  std::optional<std::string> swift = std::nullopt);
     // The booked invoice number and the invoice date of the document the given one corrects;
     // empty when either is not found.
     static std::string numerFakturyKorygowanej(std::optional<double> rok = std::nullopt,
@@ -445,16 +521,16 @@ public:
     static std::vector<std::pair<std::string, double>> wyszukajTowar(const std::string& magazyn,
                                                                      const std::string& indeks);
 
-    // ---- settlement value parts (stand-ins of the document periphery and the deposit) ----
+    // ---- settlement value parts ----
     // Each part not given is the current OBROTYD row's ROK, SYMBOL, MIESIAC, NUMER.
     // The promotion fund: net value x rate (default 0.001) to the grosz when the description
-    // (default the document's OPIS) names "funduszPromocji", else 0.
+    // (default the document's OPIS) holds "%funduszPromocji%", else 0.
     static Dziesietna funduszPromocji(std::optional<double> rok = std::nullopt,
                                       std::optional<std::string> symbol = std::nullopt,
                                       std::optional<double> miesiac = std::nullopt,
                                       std::optional<double> numer = std::nullopt,
                                       std::optional<std::string> opis = std::nullopt, double stawka = 0.001);
-    // Charges less deductions of the e-invoice settlement node; 0 until that data is read.
+    // Charges less deductions of the e-invoice settlement entries kept in KSEF_EX, unrounded.
     static Dziesietna wartoscZWezlaRozliczen(std::optional<double> rok = std::nullopt,
                                              std::optional<std::string> symbol = std::nullopt,
                                              std::optional<double> miesiac = std::nullopt,

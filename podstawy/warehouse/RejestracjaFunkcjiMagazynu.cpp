@@ -512,6 +512,7 @@ void FunkcjeMagazynu::zarejestrujKlase()
     metoda("wartoscZWezlaRozliczen", [](Argumenty a) {
         return Wartosc(wartoscZWezlaRozliczen(nOpc(a, 0), tOpc(a, 1), nOpc(a, 2), nOpc(a, 3)).liczba());
     });
+    zarejestrujPeryferieMagazynu();
 }
 
 } // namespace jx::podstawy

@@ -47,6 +47,7 @@
 #include "Naprawianie.h"
 #include "RejestrKlas.h"
 #include "FunkcjeWyrazen.h"
+#include "Wyrazenie.h"
 #include "Start.h"
 #include "Tekst.h"
 #include "Zakonczenie.h"
@@ -1151,6 +1152,42 @@ TEST_F(Program, AccountingClassesCalledByNameAreRegistered)
         EXPECT_TRUE(RejestrKlas::instancja().maMetodeKlasy(klasa, metoda)) << klasa << ":" << metoda;
     EXPECT_TRUE(RejestrKlas::instancja().utworz("DochodRocznyObliczenia"));
     EXPECT_TRUE(RejestrKlas::instancja().utworz("SprawdzDuplikat"));
+}
+
+// The warehouse module, in a running program, reaches the document periphery by name: the
+// correction documents, the print attributes with the e-invoice extension reader it finds by
+// name, and the bank accounts of an invoice filled into its own array.
+TEST_F(Program, WarehousePeripheryAnswersByNameInARunningProgram)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    std::vector<Wartosc> wyniki;
+    Tablica konta;
+    uzytkownik.potem("magazyn", [&] {
+        for (const char* w : {"FunkcjeMagazynu():korekta('KFA')", "FunkcjeMagazynu():typKorekty(2)",
+                              "FunkcjeMagazynu():oryginalKopia()",
+                              "LEN(KSeFEX():forID('RozliczenieObciazenia'):loadKSeFNode("
+                              "'<a><RozliczenieObciazenia><Kwota>5</Kwota></RozliczenieObciazenia></a>'))",
+                              "FunkcjeMagazynu():fakturaKoncowa(2000, 'FA ', 0, 1)"})
+            wyniki.push_back(Wyrazenie::kompiluj(w)->oblicz());
+        const Wartosc lista = Wartosc(Tablica{});
+        const Wartosc a[] = {lista, Wartosc("PLN"), Wartosc("B"), Wartosc("12 3456")};
+        RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", "DodajDomyslneKontaBankoweDlaFaktury", Argumenty(a));
+        konta = *lista.tablica();
+        return true;
+    });
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    ASSERT_EQ(wyniki.size(), 5u);
+    EXPECT_TRUE(wyniki[0].jestLogiczna() && wyniki[0].logiczna());
+    EXPECT_EQ(wyniki[1].jakoTekst(), "Korekta skutkująca w dacie wystawienia faktury korygującej");
+    EXPECT_EQ(wyniki[2].jakoTekst(), "Oryginał/Kopia");
+    EXPECT_DOUBLE_EQ(wyniki[3].jakoLiczba(), 1);
+    EXPECT_TRUE(wyniki[4].jestLogiczna() && !wyniki[4].logiczna());
+    ASSERT_EQ(konta.size(), 1u);
+    EXPECT_EQ((*konta[0].tablica())[0].jakoTekst(), "12 3456");
 }
 
 // The fixed-asset module reaches the depreciation, document-number and document classes by

@@ -1,0 +1,264 @@
+// What an invoice's printout, a document list and the settlements ask of one document: the
+// original/copy caption, the promotion fund, the e-invoice settlement entries, whether the
+// discounts are printed, the GTU codes, the sales representative, whether an invoice is final
+// (settles advances) or a receipt is a simplified invoice, and the list icon. Each only reads;
+// every query opened is closed and the caller's area is selected again.
+
+#include "warehouse/FunkcjeMagazynu.h"
+#include "warehouse/WspolneMagazynu.h"
+
+#include "ObszarRoboczy.h"
+#include "RejestrKlas.h"
+#include "SilnikXql.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace jx::podstawy {
+
+using namespace magazyn;
+
+namespace {
+
+constexpr const char* kNaglowek = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
+constexpr const char* kLinie = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
+
+// A member of the warehouse module's current print settings; NIL without them.
+Wartosc ustawienieDruku(const char* czlon)
+{
+    const Wartosc u = ZmiennePubliczne::pobierz("MagDrukUstawieniaBiezace");
+    if (!u.jestObiektem() || !u.obiekt()) return {};
+    return u.obiekt()->wyslij(czlon, {});
+}
+
+bool jestDokumentem(const KluczMagazynowy& k)
+{
+    return kolumna("SYMBOL").has_value() && kolumna("NUMER").has_value() && KluczMagazynowy::zWiersza().tenSam(k);
+}
+
+// A GTU group as the code printed: 6 (or "6", "06", "GTU_06") gives "GTU_06"; none for an
+// empty group or 0.
+std::string kodGTU(const Wartosc& w)
+{
+    double grupa = 0;
+    if (w.jestLiczba()) {
+        grupa = w.liczba();
+    } else if (w.jestTekstem()) {
+        std::string t = UPPER(ALLTRIM(w.tekst()));
+        if (STARTSWITH(t, "GTU_")) t = t.substr(4);
+        if (!t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }))
+            grupa = std::stod(t);
+    }
+    if (grupa <= 0) return {};
+    char kod[16];
+    std::snprintf(kod, sizeof kod, "GTU_%02d", static_cast<int>(grupa));
+    return kod;
+}
+
+// Whether every line of the document has discount 0 (also when it has none).
+bool rabatyZerowe(const KluczMagazynowy& k)
+{
+    bool zerowe = true;
+    if (XQL(kLinie, k.rok, k.symbol, k.miesiac, k.numer)) {
+        while (zerowe && XQLNEXT())
+            if (liczba("RABAT") != 0) zerowe = false;
+        XQLCLOSE();
+    }
+    return zerowe;
+}
+
+// The entries of one e-invoice settlement node of the header's KSEF_EX through the e-invoice
+// extension reader found by name; none without that reader.
+Dziesietna sumaWezla(const char* wezel, const Wartosc& rozszerzenie)
+{
+    const auto& rejestr = RejestrKlas::instancja();
+    if (!rejestr.maMetodeKlasy("KSeFEX", "forID")) return {};
+    const Wartosc id[] = {Wartosc(wezel)};
+    const Wartosc czytnik = rejestr.wywolaj("KSeFEX", "forID", Argumenty(id));
+    if (!czytnik.jestObiektem() || !czytnik.obiekt()) return {};
+    const Wartosc tekst[] = {rozszerzenie};
+    const Wartosc wpisy = czytnik.obiekt()->wyslij("loadKSeFNode", Argumenty(tekst));
+    Dziesietna suma;
+    if (!wpisy.jestTablica() || !wpisy.tablica()) return suma;
+    for (const Wartosc& wpis : *wpisy.tablica())
+        if (wpis.jestTablica() && wpis.tablica() && !wpis.tablica()->empty())
+            suma = suma + Dziesietna::zLiczby((*wpis.tablica())[0].jakoLiczba());
+    return suma;
+}
+
+} // namespace
+
+std::string FunkcjeMagazynu::oryginalKopia(std::optional<double> numer)
+{
+    const Wartosc tryb = ustawienieDruku("DrukowanaFakturaOryginalKopia");
+    const double t = tryb.jestLiczba() ? tryb.liczba() : 1;
+    const double n = numer.value_or(1);
+    if (t == 2) return "Oryginał";
+    if (t == 3) return "Kopia";
+    if (t == 4) return "";
+    return n <= 1 ? "Oryginał/Kopia" : "Oryginał";
+}
+
+Dziesietna FunkcjeMagazynu::funduszPromocji(std::optional<double> rok, std::optional<std::string> symbol,
+                                            std::optional<double> miesiac, std::optional<double> numer,
+                                            std::optional<std::string> opis, double stawka)
+{
+    const KluczMagazynowy k = KluczMagazynowy::zWiersza(rok, symbol, miesiac, numer);
+    if (!opis) {
+        // The document's description: the caller's row when it is the document, else its
+        // header found by the key (a key of another document never reads the caller's row).
+        if (jestDokumentem(k)) {
+            opis = OPIS(std::nullopt, "OBROTYD");
+        } else {
+            const int wybrany = SELECT();
+            opis = std::string();
+            if (XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+                opis = OPIS(std::nullopt, "OBROTYD");
+                XQLCLOSE();
+            }
+            DBSELECTAREA(wybrany);
+        }
+    }
+    if (opis->find("%funduszPromocji%") == std::string::npos) return {};
+    const Dziesietna netto = wartoscDokumentuNetto(k.rok, k.symbol, k.miesiac, k.numer).suma;
+    return iloczyn(netto, Dziesietna::zLiczby(stawka), 2);
+}
+
+Dziesietna FunkcjeMagazynu::wartoscZWezlaRozliczen(std::optional<double> rok, std::optional<std::string> symbol,
+                                                   std::optional<double> miesiac, std::optional<double> numer)
+{
+    const KluczMagazynowy k = KluczMagazynowy::zWiersza(rok, symbol, miesiac, numer);
+    const int wybrany = SELECT();
+    Dziesietna kwota;
+    if (XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+        const Wartosc rozszerzenie = kolumna("KSEF_EX").value_or(Wartosc());
+        kwota = sumaWezla("RozliczenieObciazenia", rozszerzenie) - sumaWezla("RozliczenieOdliczenia", rozszerzenie);
+        XQLCLOSE();
+    }
+    DBSELECTAREA(wybrany);
+    return kwota;
+}
+
+Wartosc FunkcjeMagazynu::drukujInformacjeORabacie(const KluczMagazynowy& k)
+{
+    Wartosc wynik = czlonFirmy("drukujRabat");
+    const Wartosc niezerowy = czlonFirmy("drukujRabatNiezerowy");
+    if (!niezerowy.jestLogiczna() || !niezerowy.logiczna()) return wynik;
+    const int wybrany = SELECT();
+    bool zerowe = rabatyZerowe(k);
+    if (zerowe && korekta(k.symbol) && XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+        const KluczMagazynowy korygowany{liczba("KROK"), tekst("KSYMBOL"), liczba("KMIESIAC"), liczba("KNUMER")};
+        XQLCLOSE();
+        zerowe = rabatyZerowe(korygowany);
+    }
+    DBSELECTAREA(wybrany);
+    if (zerowe) wynik = Wartosc(false);
+    return wynik;
+}
+
+std::vector<std::string> FunkcjeMagazynu::GTU(const KluczMagazynowy& k)
+{
+    const int wybrany = SELECT();
+    std::vector<std::string> kody;
+    if (XQL(kLinie, k.rok, k.symbol, k.miesiac, k.numer)) {
+        while (XQLNEXT()) {
+            std::string kod = kodGTU(kolumna("GTU").value_or(Wartosc()));
+            if (kod.empty() && XQL("FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}", tekst("MAGAZYN"), tekst("INDEX"))) {
+                kod = kodGTU(kolumna("GTU").value_or(Wartosc()));
+                XQLCLOSE();
+            }
+            if (!kod.empty() && std::find(kody.begin(), kody.end(), kod) == kody.end()) kody.push_back(kod);
+        }
+        XQLCLOSE();
+    }
+    DBSELECTAREA(wybrany);
+    return kody;
+}
+
+std::string FunkcjeMagazynu::przedstawicielHandlowy(const std::optional<std::string>& kod)
+{
+    const std::string k = kod ? *kod : tekst("PRZED_HAND");
+    const int wybrany = SELECT();
+    std::string wynik = k;
+    if (XQL("FROM PRZEDHAN WHERE PRZED_HAND={1}", k)) {
+        wynik = ALLTRIM(tekst("NAZWISKO")) + " " + ALLTRIM(tekst("IMIE"));
+        XQLCLOSE();
+    }
+    DBSELECTAREA(wybrany);
+    return wynik;
+}
+
+bool FunkcjeMagazynu::fakturaKoncowa(const KluczMagazynowy& k)
+{
+    if (wZbiorze(k.symbol, "FZ |KFZ")) return false;
+    const int wybrany = SELECT();
+    bool wynik = false;
+    if (czlonFirmy("kartotekaTowarow").jakoLogiczna()) {
+        // The special goods item that stands for an advance payment, asked of the warehouse
+        // module's catalogue by name.
+        std::string magazyn, indeks;
+        const auto& rejestr = RejestrKlas::instancja();
+        if (rejestr.maMetodeKlasy("KartotekaTowarowSpecjalnych", "pobierz")) {
+            const Wartosc arg[] = {Wartosc("Zaliczka"), Wartosc(false)};
+            const Wartosc t = rejestr.wywolaj("KartotekaTowarowSpecjalnych", "pobierz", Argumenty(arg));
+            if (t.jestTablica() && t.tablica() && t.tablica()->size() >= 2) {
+                magazyn = (*t.tablica())[0].jakoTekst();
+                indeks = (*t.tablica())[1].jakoTekst();
+            }
+        }
+        if (!magazyn.empty() && !indeks.empty() && XQL(kLinie, k.rok, k.symbol, k.miesiac, k.numer)) {
+            while (!wynik && XQLNEXT())
+                // Compared without the trailing blanks of the fields' width (the server keeps none).
+                wynik = RTRIM(tekst("MAGAZYN")) == RTRIM(magazyn) && RTRIM(tekst("INDEX")) == RTRIM(indeks);
+            XQLCLOSE();
+        }
+    } else if (XQL(kLinie, k.rok, k.symbol, k.miesiac, k.numer)) {
+        while (!wynik && XQLNEXT())
+            wynik = UPPER(tekst("NAZWA")).find("ZALICZK") != std::string::npos && wartosc() < 0;
+        XQLCLOSE();
+    }
+    DBSELECTAREA(wybrany);
+    return wynik;
+}
+
+bool FunkcjeMagazynu::fakturaUproszczona(const KluczMagazynowy& k)
+{
+    const int wybrany = SELECT();
+    std::string nip;
+    bool paragon = false, fiskalny = false;
+    Data data = Data::dzis();
+    Dziesietna wartoscFaktury;
+    double typ = 0;
+    if (XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+        nip = tekst("NIP");
+        paragon = logiczna("LPARA");
+        fiskalny = logiczna("LFISK");
+        data = kolumna("DATA_FAKT").value_or(Wartosc()).jakoData();
+        wartoscFaktury = dziesietna("WARTOSC_F");
+        typ = liczba("TYP_FAKT");
+        XQLCLOSE();
+    }
+    DBSELECTAREA(wybrany);
+    return paragon && fiskalny && !ALLTRIM(nip).empty() && !data.pusta() && wartoscFaktury <= Dziesietna(450) &&
+           typ == 0;
+}
+
+Wartosc FunkcjeMagazynu::ikona()
+{
+    const char* bitmapa = "XbpBitmapNo";
+    if (!kolumna("KSEF_REF"))
+        bitmapa = "XbpBitmapNo";
+    else if (!ALLTRIM(tekst("KSEF_REF")).empty())
+        bitmapa = "XbpBitmapKsef";
+    else if (ALLTRIM(tekst("KSEF_TYP")) == "OFF")
+        bitmapa = "XbpBitmapKsefOffline";
+    else if (logiczna("ZALACZNIK"))
+        bitmapa = "XbpBitmapPaperClip";
+    return ZmiennePubliczne::pobierz(bitmapa);
+}
+
+} // namespace jx::podstawy

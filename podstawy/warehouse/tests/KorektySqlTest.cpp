@@ -1,0 +1,141 @@
+// Correction chains and long texts with OBROTYD and OBROTYT kept on a real PostgreSQL server
+// (the throw-away cluster of the SQL tests): a new correcting document gets the same lines as
+// from the year files, and the long texts of a row are read from the server's row.
+
+#include "warehouse/FunkcjeMagazynu.h"
+
+#include "LancuchKorekt.h"
+#include "ZapisaneKorekty.h"
+
+#include "SerwerSqlTestowy.h"
+#include "SkryptowanyRozmowca.h"
+#include "TabeleNaSerwerzeTestowym.h"
+
+#include "Diagnostyka.h"
+#include "PolaczenieSql.h"
+#include "SilnikXql.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace jx;
+using namespace jx::podstawy;
+using namespace jx::testy;
+
+namespace {
+
+const KluczMagazynowy FA1{2024, "FA ", 0, 1};
+
+struct StanLancucha {
+    std::vector<ZapisanaPozycja> linie;
+    std::vector<std::string> dokumenty;
+    std::vector<bool> wczesniej;
+    bool operator==(const StanLancucha&) const = default;
+};
+
+// A new correction of FA 1/2024 in 2025 and what the chain's walks answer.
+StanLancucha nowaKorekta(const KluczMagazynowy& nowy)
+{
+    StanLancucha s;
+    const WynikPozycjiKorygowanych w = FunkcjeMagazynu::dodajPozycjeKorygowane(nowy, FA1, Data(2025, 2, 3));
+    EXPECT_TRUE(w.udane) << w.blad;
+    s.linie = zapisanePozycje(nowy.rok, "KFA", nowy.numer);
+    for (const KluczMagazynowy& k : FunkcjeMagazynu::ustalDokumentyDlaKorekty(FA1))
+        s.dokumenty.push_back(FunkcjeMagazynu::kluczDokumentu(k.rok, k.symbol, k.miesiac, k.numer));
+    for (int p = 1; p <= 5; ++p)
+        s.wczesniej.push_back(FunkcjeMagazynu::czyPozycjaBylaKorygowanaWWczesniejszychDokumentach(p, nowy));
+    return s;
+}
+
+} // namespace
+
+TEST(KorektySql, ChainsOfTwoAndThreeGiveTheLinesOfTheFiles)
+{
+    WYMAGA_SERWERA_SQL();
+    for (bool druga : {false, true}) {
+        SCOPED_TRACE(druga ? "three" : "two");
+        const KluczMagazynowy nowy{2025, "KFA", 0, druga ? 2.0 : 1.0};
+        StanLancucha zPlikow;
+        {
+            KorzenMagazynu k;
+            lancuchKorekt(k, druga);
+            zPlikow = nowaKorekta(nowy);
+        }
+        ASSERT_EQ(zPlikow.linie.size(), 4u);
+        KorzenMagazynu k;
+        lancuchKorekt(k, druga);
+        TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+        EXPECT_EQ(nowaKorekta(nowy), zPlikow);
+    }
+}
+
+TEST(KorektySql, LongTextsAreReadFromTheServersRow)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenMagazynu k;
+    lancuchKorekt(k, false);
+    TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
+    SkryptowanyRozmowca rozmowca;
+    ASSERT_EQ(serwer.przenies(), "");
+
+    k.stanNa("OBROTYT", 2); // ID 102
+    ASSERT_DOUBLE_EQ(biezacyObszar().pole("ID").jakoLiczba(), 102);
+    EXPECT_EQ(ALLTRIM(FunkcjeMagazynu::NAZWA()), "Wiertło żółte");
+    EXPECT_EQ(FunkcjeMagazynu::OPIS(), "Opis pozycji B: źdźbło");
+    EXPECT_EQ(FunkcjeMagazynu::OPIS_RZ(), "Opis pozycji B: źdźbło");
+    EXPECT_EQ(ALLTRIM(FunkcjeMagazynu::SWW_RZ()), "25.94");
+    // A write goes through the row; the next read asks the server.
+    ASSERT_TRUE(RECLOCK());
+    EXPECT_EQ(FunkcjeMagazynu::NAZWA(std::string("Wiertło ćwiczebne")), "Wiertło ćwiczebne");
+    RECUNLOCK();
+    EXPECT_EQ(ALLTRIM(FunkcjeMagazynu::NAZWA()), "Wiertło ćwiczebne");
+
+    // The correction reason is found by the header's key: every header has the same ID here.
+    k.stanNa("OBROTYD", 2);
+    ASSERT_TRUE(RECLOCK());
+    FunkcjeMagazynu::POWOD_K(std::string("Błędna cena wiertła"));
+    RECUNLOCK();
+    EXPECT_EQ(FunkcjeMagazynu::POWOD_K(), "Błędna cena wiertła");
+    biezacyObszar().idzDo(1);
+    EXPECT_EQ(FunkcjeMagazynu::POWOD_K(), "");
+
+    // The server no longer has the row the area still shows: "".
+    k.stanNa("OBROTYT", 3);
+    EXPECT_EQ(ALLTRIM(FunkcjeMagazynu::NAZWA()), "Klucz dynamometryczny");
+    ASSERT_TRUE(XQL("#DELETE FROM OBROTYT WHERE ID={1}", 103));
+    EXPECT_EQ(FunkcjeMagazynu::NAZWA(), "");
+}
+
+// A failing server read gives "", is reported once, and leaves no query open and the caller's
+// area selected.
+TEST(KorektySql, AFailedServerReadIsReportedAndGivesNothing)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenMagazynu k;
+    lancuchKorekt(k, false);
+    TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
+    SkryptowanyRozmowca rozmowca;
+    ASSERT_EQ(serwer.przenies(), "");
+    k.stanNa("OBROTYT", 2);
+    PolaczenieSql::biezace().wykonaj("ALTER TABLE obrotyt DROP COLUMN opis_rz");
+
+    const auto slad = k.korzen() / "slad.txt";
+    Diagnostyka::wlacz(slad.string());
+    const int obszar = SELECT();
+    EXPECT_EQ(FunkcjeMagazynu::OPIS_RZ(), "");
+    EXPECT_EQ(SELECT(), obszar);
+    EXPECT_EQ(biezacyObszar().numerRekordu(), 2u);
+    // The next read of the same area works: nothing was left open over it.
+    EXPECT_EQ(FunkcjeMagazynu::OPIS(), "Opis pozycji B: źdźbło");
+    EXPECT_EQ(SELECT(), obszar);
+    Diagnostyka::wlacz("");
+
+    std::ifstream f(slad);
+    int bledy = 0;
+    for (std::string linia; std::getline(f, linia);)
+        if (linia.find("Błąd:") != std::string::npos) ++bledy;
+    EXPECT_EQ(bledy, 1);
+}
