@@ -2,11 +2,13 @@
 
 #include "BladWykonania.h"
 #include "PolaczenieSql.h"
+#include "PorzadkiSql.h"
 #include "Sciezki.h"
 #include "SqlManager.h"
 #include "TabelaDbf.h"
 #include "TabeleSql.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -97,6 +99,7 @@ SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const fs::path& sciezka
 {
     try {
         przygotujRobocze();
+        utworzIndeksySql(opis_, *wzor_);
         if (tryb_ == TrybOtwarcia::Wylaczny && !blokada(0, false, false))
             throw BladWykonania("Tabela " + opis.nazwa + " jest używana przez inny program.");
         std::vector<std::optional<std::string>> parametry{std::to_string(firma_)};
@@ -435,6 +438,41 @@ void SilnikTabeliSql::odblokujWszystko(const void* kto)
 {
     odblokujRekordy(kto);
     odblokujPlik(kto);
+}
+
+std::string SilnikTabeliSql::warunekWierszy(std::vector<std::optional<std::string>>& parametry) const
+{
+    parametry.emplace_back(std::to_string(firma_));
+    std::string w = "coalesce(firma_id, 0) = $" + std::to_string(parametry.size());
+    if (!opis_.pojedyncza) {
+        parametry.emplace_back(std::to_string(rok_));
+        w += " AND coalesce(rok, 0) = $" + std::to_string(parametry.size());
+    }
+    return w;
+}
+
+std::uint32_t SilnikTabeliSql::numerWiersza(std::int64_t recno)
+{
+    std::lock_guard l(blokada_);
+    const auto znajdz = [&]() -> std::uint32_t {
+        if (wybrane_) {
+            const auto it = std::find(recno_.begin(), recno_.end(), recno);
+            return it == recno_.end() ? 0 : static_cast<std::uint32_t>(it - recno_.begin() + 1);
+        }
+        // Rows are read in the order of their numbers, so the list stays sorted.
+        const auto it = std::lower_bound(recno_.begin(), recno_.end(), recno);
+        return it == recno_.end() || *it != recno ? 0 : static_cast<std::uint32_t>(it - recno_.begin() + 1);
+    };
+    if (const std::uint32_t n = znajdz()) return n;
+    if (!wybrane_ && (recno_.empty() || recno > recno_.back())) odswiezLiczbeRekordow();
+    return znajdz();
+}
+
+std::int64_t SilnikTabeliSql::wiersz(std::uint32_t numer) const
+{
+    std::lock_guard l(blokada_);
+    if (numer < 1 || numer > recno_.size()) return 0;
+    return recno_[numer - 1];
 }
 
 void zainstalujSilnikSql()

@@ -70,6 +70,20 @@ public:
 
     std::uint64_t wersja() const override { return wersja_.load(); }
 
+    const OpisTabeli& opis() const { return opis_; }
+    // The scratch table of the catalogue's structure the records are encoded by.
+    TabelaDbf& wzor() { return *wzor_; }
+    // The rows of a native query (their order is the query's), not those of a year.
+    bool wybrane() const { return wybrane_; }
+    // The condition choosing this engine's rows on the server (the company, the year), its
+    // values appended to parametry.
+    std::string warunekWierszy(std::vector<std::optional<std::string>>& parametry) const;
+    // The record number of a server row, reading rows other programs appended since; 0 when
+    // the row is none of this engine's.
+    std::uint32_t numerWiersza(std::int64_t recno);
+    // The server row of a record.
+    std::int64_t wiersz(std::uint32_t numer) const;
+
 private:
     void dociagnij(const std::string& warunek, const std::vector<std::optional<std::string>>& parametry,
                    std::uint32_t zastap);

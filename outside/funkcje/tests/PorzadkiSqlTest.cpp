@@ -1,0 +1,154 @@
+// Index orders of a table kept on the SQL server: one script of appends, walks, seeks, scopes,
+// key changes and deletes run on the table's file and on the server gives the same rows in the
+// same order.
+#include "PorzadkiSql.h"
+#include "BladWykonania.h"
+#include "IndeksyTabel.h"
+#include "Katalog.h"
+#include "KluczIndeksu.h"
+#include "PolaczenieSql.h"
+#include "PomocTabel.h"
+#include "SerwerSqlTestowy.h"
+#include "TabelaDbf.h"
+#include "TabeleNaSerwerzeTestowym.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+
+#include <gtest/gtest.h>
+
+namespace jx {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string nazwa()
+{
+    auto& o = biezacyObszar();
+    return o.eof() ? "<EOF>" : RTRIM(o.pole("NAZWA_SKR").jakoTekst());
+}
+
+std::string przejdz(long krok = 1)
+{
+    std::string w;
+    auto& o = biezacyObszar();
+    krok > 0 ? o.naPoczatek() : o.naKoniec();
+    for (; !o.eof() && !o.bof(); o.pomin(krok))
+        w += nazwa() + "|";
+    return w;
+}
+
+// The script: what each step saw, one line per step.
+std::vector<std::string> skrypt()
+{
+    std::vector<std::string> z;
+    if (OTWORZZBIOR("KASA", {}, false) == -1) return {"nie otwarto"};
+    auto& o = biezacyObszar();
+    // Polish letters, case, blanks and digits: the one-level Polish order decides.
+    const char* nazwy[] = {"Żak",     "Ala", "ala", "AB", "aa", "Łoś", "Łata", "Zenon",
+                           "Ąkowski", "ćma", "Ćma", "12", " x", "Łoś", "Ola",  "ósmy"};
+    int i = 0;
+    for (const char* n : nazwy) {
+        if (!RECAPPEND()) return {"nie dopisano"};
+        o.ustawPole("ROK", Wartosc(2024));
+        o.ustawPole("NAZWA_SKR", Wartosc(std::string(n)));
+        o.ustawPole("NUMER_DOK", Wartosc("KP " + std::to_string(100 - i)));
+        o.ustawPole("DATA_DOK", Wartosc(Data(2024, 1 + i % 12, 1 + i)));
+        ++i;
+        RECUNLOCK();
+    }
+    z.push_back("naprzod " + przejdz(1));
+    z.push_back("wstecz " + przejdz(-1));
+    const auto szukaj = [&](const std::string& k, bool miekko, bool ostatni) {
+        const bool f = DBSEEK(Wartosc(k), miekko, ostatni);
+        z.push_back("seek " + k + (miekko ? " miekko" : "") + (ostatni ? " ostatni" : "") + ": " + (f ? "T " : "F ") +
+                    (FOUND() ? "T " : "F ") + nazwa() + " " + (o.eof() ? "" : RTRIM(o.pole("NUMER_DOK").jakoTekst())));
+    };
+    szukaj("2024Łoś", false, false);
+    szukaj("2024Łoś", false, true);
+    szukaj("2024B", false, false);
+    szukaj("2024B", true, false);
+    szukaj("2024ż", true, false);
+    szukaj("2024Ł", false, false);
+    szukaj("2024Łoś", false, false);
+    o.pomin();
+    z.push_back("po seek " + nazwa());
+    o.pomin(-2);
+    z.push_back("wstecz 2 " + nazwa());
+
+    // Go to top, change the key, skip 2, delete: the same records in both modes.
+    o.naPoczatek();
+    RECLOCK();
+    o.ustawPole("NAZWA_SKR", Wartosc("Ćwierć"));
+    RECUNLOCK();
+    o.pomin(2);
+    z.push_back("po zmianie " + nazwa());
+    USUNREKORD();
+    z.push_back("po usunieciu " + przejdz(1));
+
+    ORDSCOPE(0, Wartosc("2024Ł"));
+    ORDSCOPE(1, Wartosc("2024Ł"));
+    z.push_back("zakres " + przejdz(1) + " wstecz " + przejdz(-1));
+    szukaj("2024A", true, false);
+    ORDSCOPE(0);
+    ORDSCOPE(1);
+    z.push_back("bez zakresu " + przejdz(1));
+
+    z.push_back("focus " + std::to_string(ORDSETFOCUS(Wartosc(0.0))) + " " + przejdz(1));
+    z.push_back("focus " + std::to_string(ORDSETFOCUS(Wartosc("dokument"))) + " " + przejdz(1));
+    ZAMKNIJZBIOR();
+    // A table opened in record order walks so.
+    if (OTWORZZBIOR("KASA", Wartosc(0.0), false) == -1) return {"nie otwarto"};
+    z.push_back("otwarty w kolejnosci rekordow " + przejdz(1));
+    ZAMKNIJZBIOR();
+    return z;
+}
+
+TEST(PorzadkiSql, OneScriptGivesTheSameRowsOnFilesAndOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    std::vector<std::string> zPlikow, zSerwera;
+    {
+        testy::TymczasowyKorzen korzen{2024};
+        TabelaDbf::utworz(korzen.korzen / "2024" / "KASA.DBF", Katalog::tabela("KASA")->pola);
+        zPlikow = skrypt();
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    {
+        testy::TymczasowyKorzen korzen{2024};
+        TabelaDbf::utworz(korzen.korzen / "2024" / "KASA.DBF", Katalog::tabela("KASA")->pola);
+        testy::TabeleNaSerwerzeTestowym serwer({"KASA"});
+        ASSERT_EQ(serwer.przenies(), "");
+        zSerwera = skrypt();
+        // The server answers the walk from the tag's index.
+        const WynikSql w =
+            PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM pg_indexes WHERE indexname = 'kasa_jx_dokument'");
+        EXPECT_EQ(w.tekst(0, 0), "1");
+    }
+    ASSERT_EQ(zPlikow.size(), zSerwera.size());
+    for (std::size_t i = 0; i < zPlikow.size(); ++i)
+        EXPECT_EQ(zPlikow[i], zSerwera[i]) << "step " << i;
+    // The Polish one-level order: "AB" before "aa", "Ala" before "aa", Ą after A, Ł after L, Ż last.
+    EXPECT_NE(zPlikow[0].find("AB|Ala|aa|ala|Ąkowski"), std::string::npos) << zPlikow[0];
+}
+
+TEST(PorzadkiSql, KeysAreWrittenInSqlFieldByField)
+{
+    testy::TymczasowyKorzen korzen{2024};
+    const fs::path plik = korzen.korzen / "T.DBF";
+    TabelaDbf::utworz(plik, {{"ROK", 'N', 4, 0}, {"NAZWA", 'C', 10, 0}, {"KWOTA", 'N', 8, 2}, {"DATA", 'D', 8, 0}});
+    auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
+    EXPECT_EQ(kluczIndeksuSql(KluczIndeksu("STR(ROK,4)+NAZWA+DTOS(DATA)", *t), t->pola()),
+              "lpad(round(coalesce(\"rok\", 0)::numeric, 0)::text, 4) || rpad(coalesce(\"nazwa\"::text, ''), 10) || "
+              "jx_dtos(\"data\")");
+    EXPECT_NE(kluczIndeksuSql(KluczIndeksu("KWOTA", *t), t->pola()).find("translate("), std::string::npos)
+        << "a lone number in the order-preserving form";
+    try {
+        kluczIndeksuSql(KluczIndeksu("UPPER(NAZWA)", *t), t->pola());
+        FAIL() << "a key the server cannot index";
+    } catch (const BladWykonania& b) {
+        EXPECT_NE(b.tekst().find("UPPER(NAZWA)"), std::string::npos) << b.tekst();
+    }
+}
+
+} // namespace
+} // namespace jx
