@@ -172,6 +172,24 @@ std::string kluczIndeksuSql(const KluczIndeksu& klucz, const std::vector<PoleTab
     return sql;
 }
 
+void utworzFunkcjeSql()
+{
+    auto& p = PolaczenieSql::biezace();
+    std::lock_guard l(p.blokada());
+    const auto sa = [&] {
+        return p.wykonaj("SELECT to_regprocedure('jx_kolejnosc(text)') IS NOT NULL AND "
+                         "to_regprocedure('jx_dtos(date)') IS NOT NULL")
+                   .tekst(0, 0) == "t";
+    };
+    if (sa()) return;
+    try {
+        p.wykonajSkrypt(skryptFunkcji());
+    } catch (const BladWykonania&) {
+        // Another workstation may have been creating them at the same moment.
+        if (!sa()) throw;
+    }
+}
+
 void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
 {
     const auto tagi = tagiTabeli(t.nazwa);
@@ -187,15 +205,7 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
                                  "upper(indexname) = ANY($1::text[]))::text",
                                  {nazwy});
     if (w.tekst(0, 0) == "t" && w.tekst(0, 1) == std::to_string(tagi.size())) return;
-    if (w.tekst(0, 0) != "t") {
-        try {
-            p.wykonajSkrypt(skryptFunkcji());
-        } catch (const BladWykonania&) {
-            // Another workstation may have been creating them at the same moment.
-            const WynikSql j = p.wykonaj("SELECT to_regprocedure('jx_kolejnosc(text)') IS NOT NULL");
-            if (j.tekst(0, 0) != "t") throw;
-        }
-    }
+    if (w.tekst(0, 0) != "t") utworzFunkcjeSql();
     for (const IndeksTabeli& tag : tagi) {
         const KluczIndeksu klucz(tag.klucz, wzor);
         std::string kolumny = "(coalesce(firma_id, 0))";
@@ -358,8 +368,8 @@ private:
     {
         const std::string kier = wstecz ? " DESC" : "";
         const WynikSql w = PolaczenieSql::biezace().wykonaj(
-            "SELECT jx_recno::text, " + biezacy().sql + " FROM " + identyfikatorSql(s_.opis().nazwa) + " WHERE " +
-                warunek + " ORDER BY " + sk() + kier + ", jx_recno" + kier + " LIMIT 1",
+            "SELECT jx_recno, " + biezacy().sql + " FROM " + identyfikatorSql(s_.opis().nazwa) + " WHERE " + warunek +
+                " ORDER BY " + sk() + kier + ", jx_recno" + kier + " LIMIT 1",
             p);
         if (w.wiersze() == 0) return std::nullopt;
         return WpisSql{std::stoll(w.tekst(0, 0)), w.tekst(0, 1)};

@@ -31,6 +31,9 @@ class PolaczenieSql;
 // from fields (F, STR(F,n,d), DTOS(F), joined with "+"), which the server cannot index.
 std::string kluczIndeksuSql(const KluczIndeksu& klucz, const std::vector<PoleTabeli>& pola);
 
+// The server functions jx_kolejnosc and jx_dtos, created when missing.
+void utworzFunkcjeSql();
+
 // The server function jx_kolejnosc (and jx_dtos) and one index per catalogue tag of the table,
 // created when missing. A key that cannot be translated is refused naming it.
 void utworzIndeksySql(const OpisTabeli& t);

@@ -6,15 +6,21 @@
 #include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "KluczIndeksu.h"
+#include "ParserXql.h"
 #include "PolaczenieSql.h"
 #include "PomocTabel.h"
 #include "SerwerSqlTestowy.h"
+#include "SilnikXql.h"
 #include "TabelaDbf.h"
 #include "TabeleNaSerwerzeTestowym.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
 
 namespace jx {
 namespace {
@@ -96,6 +102,32 @@ std::vector<std::string> skrypt()
     z.push_back("focus " + std::to_string(ORDSETFOCUS(Wartosc(0.0))) + " " + przejdz(1));
     z.push_back("focus " + std::to_string(ORDSETFOCUS(Wartosc("dokument"))) + " " + przejdz(1));
     ZAMKNIJZBIOR();
+
+    // Queries: the same rows in the same order, texts compared and sorted the Polish way.
+    const auto zapytanie = [&](const std::string& tekst, std::vector<Wartosc> w) {
+        std::string t = tekst.substr(0, 40) + ": ";
+        if (!XQL(tekst, w)) return z.push_back(t + "brak");
+        do
+            t += nazwa() + "|";
+        while (XQLNEXT());
+        XQLCLOSE();
+        z.push_back(t);
+    };
+    zapytanie("SELECT * FROM KASA ORDER BY NAZWA_SKR DESC", {});
+    zapytanie("SELECT * FROM KASA WHERE NAZWA_SKR >= {1} AND NAZWA_SKR < {2} ORDER BY NAZWA_SKR",
+              {Wartosc("Ala"), Wartosc("Ł")});
+    zapytanie("SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2}", {Wartosc(2024), Wartosc("Łoś")});
+    zapytanie("SELECT * FROM KASA WHERE NUMER_DOK IN ({1}, {2}) OR DATA_DOK IS NULL",
+              {Wartosc("KP 99"), Wartosc("KP 90")});
+    zapytanie("SELECT * FROM KASA WHERE NUMER_DOK = {1} IMPORTANT_SIGN", {Wartosc("kp-99")});
+    zapytanie("!SELECT * FROM KASA WHERE NAZWA_SKR > {1} ORDER BY DATA_DOK DESC", {Wartosc("a")});
+    z.push_back("liczba " + std::to_string(XQLLICZBA("@SELECT * FROM KASA WHERE NAZWA_SKR < {1}",
+                                                     std::vector<Wartosc>{Wartosc("Ł")})));
+    z.push_back(
+        std::string("istnieje ") +
+        (XQLEXISTS("SELECT * FROM KASA WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("ósmy")}) ? "T" : "F") +
+        (XQLEXISTS("SELECT * FROM KASA WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("ósma")}) ? "T" : "F"));
+
     // A table opened in record order walks so.
     if (OTWORZZBIOR("KASA", Wartosc(0.0), false) == -1) return {"nie otwarto"};
     z.push_back("otwarty w kolejnosci rekordow " + przejdz(1));
@@ -129,6 +161,51 @@ TEST(PorzadkiSql, OneScriptGivesTheSameRowsOnFilesAndOnTheServer)
         EXPECT_EQ(zPlikow[i], zSerwera[i]) << "step " << i;
     // The Polish one-level order: "AB" before "aa", "Ala" before "aa", Ą after A, Ł after L, Ż last.
     EXPECT_NE(zPlikow[0].find("AB|Ala|aa|ala|Ąkowski"), std::string::npos) << zPlikow[0];
+}
+
+// The query texts of the program's own code (whole literals given to XQL, XQLEXISTS and
+// XQLLICZBA; native "#" texts and joins have tests of their own): each runs on the server.
+TEST(PorzadkiSql, EveryQueryTextOfTheProgramRunsOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    const std::regex wywolanie(R"re(\bXQL(?:EXISTS|LICZBA)?\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)([,)]))re");
+    const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    std::set<std::string> teksty;
+    for (const auto& w : fs::recursive_directory_iterator(JX_ZRODLA)) {
+        const std::string sciezka = w.path().string();
+        if (w.path().extension() != ".cpp" || sciezka.find("/tests/") != std::string::npos ||
+            sciezka.find("/build") != std::string::npos || sciezka.find("/.") != std::string::npos)
+            continue;
+        const std::string tresc = testy::czytajPlik(w.path());
+        for (std::sregex_iterator i(tresc.begin(), tresc.end(), wywolanie), e; i != e; ++i) {
+            std::string t;
+            const std::string czesci = (*i)[1];
+            for (std::sregex_iterator j(czesci.begin(), czesci.end(), literal); j != std::sregex_iterator(); ++j)
+                t += (*j)[1];
+            if (t.empty() || t[0] == '#' || t.find(" JOIN ") != std::string::npos ||
+                t.find("FROM ") == std::string::npos)
+                continue;
+            if (t.find("FROM ") + 5 >= t.size() || t.back() == ' ') continue; // a text built further on
+            teksty.insert(t);
+        }
+    }
+    ASSERT_GT(teksty.size(), 20u);
+    std::set<std::string> tabele;
+    for (const std::string& t : teksty)
+        tabele.insert(xql::parsuj(t).tabela);
+    testy::TymczasowyKorzen korzen{2024};
+    testy::TabeleNaSerwerzeTestowym serwer({tabele.begin(), tabele.end()});
+    ASSERT_EQ(serwer.przenies(), "");
+    for (const std::string& t : teksty) {
+        SCOPED_TRACE(t);
+        const std::vector<Wartosc> wartosci(static_cast<std::size_t>(xql::parsuj(t).najwyzszaWartosc));
+        try {
+            XQLLICZBA(t, wartosci);
+            if (XQL(t, wartosci)) XQLCLOSE();
+        } catch (const BladWykonania& b) {
+            ADD_FAILURE() << b.tekst();
+        }
+    }
 }
 
 TEST(PorzadkiSql, KeysAreWrittenInSqlFieldByField)
