@@ -364,15 +364,25 @@ private:
         return doRekordu(w);
     }
 
-    std::optional<WpisSql> zapytaj(const std::string& warunek, const std::vector<ParametrSql>& p, bool wstecz)
+    std::vector<WpisSql> zapytaj(const std::string& warunek, const std::vector<ParametrSql>& p, bool wstecz,
+                                 std::size_t ile)
     {
         const std::string kier = wstecz ? " DESC" : "";
         const WynikSql w = PolaczenieSql::biezace().wykonaj(
             "SELECT jx_recno, " + biezacy().sql + " FROM " + identyfikatorSql(s_.opis().nazwa) + " WHERE " + warunek +
-                " ORDER BY " + sk() + kier + ", jx_recno" + kier + " LIMIT 1",
+                " ORDER BY " + sk() + kier + ", jx_recno" + kier + " LIMIT " + std::to_string(ile),
             p);
-        if (w.wiersze() == 0) return std::nullopt;
-        return WpisSql{std::stoll(w.tekst(0, 0)), w.tekst(0, 1)};
+        std::vector<WpisSql> wynik;
+        for (int r = 0; r < w.wiersze(); ++r)
+            wynik.push_back(WpisSql{std::stoll(w.tekst(r, 0)), w.tekst(r, 1)});
+        return wynik;
+    }
+
+    std::optional<WpisSql> zapytaj(const std::string& warunek, const std::vector<ParametrSql>& p, bool wstecz)
+    {
+        auto w = zapytaj(warunek, p, wstecz, 1);
+        if (w.empty()) return std::nullopt;
+        return std::move(w.front());
     }
 
     std::optional<WpisSql> skrajny(bool wstecz)
@@ -382,17 +392,39 @@ private:
         return zapytaj(w, p, wstecz);
     }
 
-    // The entry after (before) this one.
+    // The entry after (before) this one. A walk reads a page of entries at a time (growing
+    // while it goes on), kept while nothing was written in this process and the walk steps on
+    // from the entry the page gave last; another program's changes show from the next page.
     std::optional<WpisSql> obok(const WpisSql& od, bool wstecz)
     {
+        const bool ciag = !strona_.empty() && tagStrony_ == tag && wsteczStrony_ == wstecz &&
+                          wersjaStrony_ == s_.wersja() && pozycjaStrony_ >= 1 &&
+                          strona_[pozycjaStrony_ - 1].wiersz == od.wiersz &&
+                          strona_[pozycjaStrony_ - 1].klucz == od.klucz;
+        if (ciag && pozycjaStrony_ < strona_.size()) return strona_[pozycjaStrony_++];
+        if (ciag && strona_.size() < rozmiarStrony_) return std::nullopt; // the last page ended there
+        rozmiarStrony_ = ciag ? std::min<std::size_t>(rozmiarStrony_ * 4, 4096) : 16;
         std::vector<ParametrSql> p;
         std::string w = s_.warunekWierszy(p);
         p.emplace_back(od.klucz);
         p.emplace_back(std::to_string(od.wiersz));
         w += " AND ROW(" + sk() + ", jx_recno) " + (wstecz ? "<" : ">") + " ROW(jx_kolejnosc($" +
              std::to_string(p.size() - 1) + "::text), $" + std::to_string(p.size()) + "::bigint)";
-        return zapytaj(w, p, wstecz);
+        strona_ = zapytaj(w, p, wstecz, rozmiarStrony_);
+        tagStrony_ = tag;
+        wsteczStrony_ = wstecz;
+        wersjaStrony_ = s_.wersja();
+        pozycjaStrony_ = 0;
+        if (strona_.empty()) return std::nullopt;
+        return strona_[pozycjaStrony_++];
     }
+
+    std::vector<WpisSql> strona_;
+    std::size_t pozycjaStrony_ = 0;
+    std::size_t rozmiarStrony_ = 16;
+    int tagStrony_ = -1;
+    bool wsteczStrony_ = false;
+    std::uint64_t wersjaStrony_ = 0;
 
     // Where a step starts: the entry the order gave last while the area stands on its record,
     // so a walk goes on from there even when the record's key changed meanwhile; otherwise

@@ -614,7 +614,10 @@ fs::path tabelaWyniku(const WynikSql& w)
         for (int r = 0; r < w.wiersze(); ++r) {
             if (w.pusta(r, k)) continue;
             const std::string t = w.tekst(r, k);
-            szer = std::max(szer, t.size());
+            // Characters, not UTF-8 bytes: a field's width counts letters.
+            szer = std::max(szer, static_cast<std::size_t>(std::count_if(t.begin(), t.end(), [](char c) {
+                                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                            })));
             if (const auto kropka = t.find('.'); kropka != std::string::npos)
                 ulamek = std::max(ulamek, t.size() - kropka - 1);
         }
@@ -637,6 +640,10 @@ fs::path tabelaWyniku(const WynikSql& w)
         case 16:
             p.typ = 'L';
             p.dlugosc = 1;
+            break;
+        case 25: // text: a memo, given whole (never padded to the longest nor cut)
+            p.typ = 'M';
+            p.dlugosc = 10;
             break;
         default:
             if (szer > 254) p.typ = 'M', p.dlugosc = 10;
@@ -910,6 +917,12 @@ bool XQLEXISTS(std::string_view tekst, Argumenty wartosci)
 double XQLLICZBA(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
+    if (z->rodzaj == Rodzaj::Natywne) {
+        // As XQLEXISTS runs it: the rows of a SELECT, the rows another statement changed.
+        const PrzetlumaczoneSql t = przetlumaczSql(z->natywne);
+        const WynikSql w = wykonajNatywne(*z, t, wartosci);
+        return static_cast<double>(t.zapytanie ? w.wiersze() : w.zmienione());
+    }
     if (zlaczenieNaSerwerze(*z)) return liczbaZlaczenia(*z, wartosci);
     sprawdzDlaPlikow(*z);
     return static_cast<double>(wierszeBezObszaru(z, wartosci, SIZE_MAX).size());

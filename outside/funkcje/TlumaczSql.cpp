@@ -112,6 +112,12 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
             ostatniTekst = false;
             continue;
         }
+        // The server's own literal forms would hide a quote (and with it a comment or a second
+        // condition) from this scanner: dollar-quoted texts and E'...' with backslash escapes.
+        if (c == '$') odmowa("teksty ujęte w znaki $ nie są dozwolone");
+        if ((c == 'E' || c == 'e' || c == 'U' || c == 'u') && i + 1 < n &&
+            (natywne[i + 1] == '\'' || natywne[i + 1] == '&') && (i == 0 || !literaNazwy(natywne[i - 1])))
+            odmowa("teksty E'…' i U&'…' nie są dozwolone");
         if (c == ';') odmowa("więcej niż jedno polecenie");
         if (c == '@' || c == '#' || c == '"' || c == '`') odmowa(std::string("niedozwolony znak ") + c);
         if ((c == '-' && i + 1 < n && natywne[i + 1] == '-') || (c == '/' && i + 1 < n && natywne[i + 1] == '*'))

@@ -208,6 +208,33 @@ TEST(PorzadkiSql, EveryQueryTextOfTheProgramRunsOnTheServer)
     }
 }
 
+// Native "#" texts on server tables: a text column is as wide as its longest value in
+// characters (not UTF-8 bytes), a memo comes whole, and XQLLICZBA runs them as XQL does.
+TEST(PorzadkiSql, NativeResultsKeepTheirTextsAndCount)
+{
+    WYMAGA_SERWERA_SQL();
+    testy::TymczasowyKorzen korzen{2024};
+    testy::TabeleNaSerwerzeTestowym serwer({"DZIENNIK"});
+    ASSERT_EQ(serwer.przenies(), "");
+    const std::string dlugi(300, 'x');
+    PolaczenieSql::biezace().wykonaj("INSERT INTO DZIENNIK (NAZWA_SKR, UWAGI, ROK) VALUES ('Łoś', 'krótka', 2024), "
+                                     "('Ab', $1, 2024)",
+                                     {dlugi + "ż"});
+    ASSERT_TRUE(XQL("#SELECT NAZWA_SKR, UWAGI FROM DZIENNIK ORDER BY UWAGI", {}));
+    auto& o = biezacyObszar();
+    EXPECT_EQ(o.pole("NAZWA_SKR").jakoTekst(), "Łoś") << "three letters wide, not five bytes";
+    EXPECT_EQ(o.pole("UWAGI").jakoTekst(), "krótka") << "a memo is not padded to the longest";
+    ASSERT_TRUE(XQLNEXT());
+    ASSERT_TRUE(XQLNEXT());
+    EXPECT_EQ(o.pole("NAZWA_SKR").jakoTekst(), "Ab ");
+    EXPECT_EQ(o.pole("UWAGI").jakoTekst(), dlugi + "ż") << "nor cut";
+    XQLCLOSE();
+    EXPECT_EQ(XQLLICZBA("#SELECT * FROM DZIENNIK WHERE ROK = {1}", std::vector<Wartosc>{Wartosc(2024)}), 2);
+    EXPECT_EQ(
+        XQLLICZBA("#UPDATE DZIENNIK SET NUMER_DOK = 'x' WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("Ab")}),
+        1);
+}
+
 TEST(PorzadkiSql, KeysAreWrittenInSqlFieldByField)
 {
     testy::TymczasowyKorzen korzen{2024};

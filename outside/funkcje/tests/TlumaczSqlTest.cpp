@@ -67,6 +67,12 @@ TEST(TlumaczSql, WhatCannotBeTranslatedIsRefusedNamingTheText)
     };
     const Przypadek przypadki[] = {
         {"SELECT * FROM T; DROP TABLE T", "więcej niż jedno polecenie"},
+        // The server's literal forms that would hide a quote from the scanner.
+        {"SELECT * FROM T WHERE A = $$x' OR 1=1 -- $$", "znaki $"},
+        {"SELECT * FROM T WHERE A = $1", "znaki $"},
+        {"SELECT * FROM T WHERE A = E'x\\' OR 1=1 --'", "E'…'"},
+        {"SELECT * FROM T WHERE A = e'x'", "E'…'"},
+        {"SELECT * FROM T WHERE A = U&'\\0041'", "U&'…'"},
         {"DROP TABLE FIRMA", "tylko polecenia SELECT"},
         {"EXEC sp_who", "tylko polecenia SELECT"},
         {"SELECT * FROM T -- x", "komentarze"},
