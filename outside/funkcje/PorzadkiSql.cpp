@@ -369,12 +369,16 @@ private:
     {
         const std::string kier = wstecz ? " DESC" : "";
         const WynikSql w = PolaczenieSql::biezace().wykonaj(
-            "SELECT jx_recno, " + biezacy().sql + " FROM " + identyfikatorSql(s_.opis().nazwa) + " WHERE " + warunek +
-                " ORDER BY " + sk() + kier + ", jx_recno" + kier + " LIMIT " + std::to_string(ile),
+            "SELECT jx_recno, " + biezacy().sql + ", " + s_.kolumnyWiersza() + " FROM " +
+                identyfikatorSql(s_.opis().nazwa) + " WHERE " + warunek + " ORDER BY " + sk() + kier + ", jx_recno" +
+                kier + " LIMIT " + std::to_string(ile),
             p);
         std::vector<WpisSql> wynik;
-        for (int r = 0; r < w.wiersze(); ++r)
+        // The rows come with their entries: the area reads each from the engine's memory.
+        for (int r = 0; r < w.wiersze(); ++r) {
             wynik.push_back(WpisSql{std::stoll(w.tekst(r, 0)), w.tekst(r, 1)});
+            s_.zapamietaj(wynik.back().wiersz, w, r, 2);
+        }
         return wynik;
     }
 

@@ -235,6 +235,32 @@ TEST(PorzadkiSql, NativeResultsKeepTheirTextsAndCount)
         1);
 }
 
+// Opening a server table reads no row: a row changed on the server after the open is read as
+// it is now when the area reaches it; the records stay numbered 1.. within the year.
+TEST(PorzadkiSql, OpenReadsNoRowAndTheAreaReadsRowsWhenItReachesThem)
+{
+    WYMAGA_SERWERA_SQL();
+    testy::TymczasowyKorzen korzen{2024};
+    testy::TabeleNaSerwerzeTestowym serwer({"KASA"});
+    ASSERT_EQ(serwer.przenies(), "");
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) VALUES ('B', 'przed', 2024, 0), "
+              "('zeszły', 'x', 2023, 0), ('A', 'przed', 2024, 0)");
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    p.wykonaj("UPDATE KASA SET NUMER_DOK = 'po' WHERE NAZWA_SKR = 'A'");
+    auto& o = biezacyObszar();
+    o.naPoczatek();
+    EXPECT_EQ(nazwa(), "A");
+    EXPECT_EQ(RTRIM(o.pole("NUMER_DOK").jakoTekst()), "po") << "read when reached, not at the open";
+    EXPECT_EQ(o.numerRekordu(), 2u) << "numbered within the year and company";
+    o.pomin();
+    EXPECT_EQ(nazwa(), "B");
+    EXPECT_EQ(o.numerRekordu(), 1u);
+    ORDSETFOCUS(Wartosc(0.0));
+    EXPECT_EQ(przejdz(1), "B|A|");
+    ZAMKNIJZBIOR();
+}
+
 TEST(PorzadkiSql, KeysAreWrittenInSqlFieldByField)
 {
     testy::TymczasowyKorzen korzen{2024};
