@@ -3,10 +3,17 @@
 // row in a work area (JX_BENCH_WIERSZE rows, 1,000,000 by default). The server is the tests'
 // throw-away cluster: `scripts/sql-testowy.sh start FILE`, then JX_PG_STAN=FILE; without it the
 // server cases are skipped with the reason.
+//
+// The operations of the work areas and queries in both modes (the same data: KASA of 2024 with
+// JX_BENCH_WIERSZE rows; the server also holds 100,000 rows of 2023): open of the 2023 and the
+// 2024 table, a point look-up by the tag's key with the table open and not yet open, a key
+// change, an append, and a walk of 10,000 rows in the tag's order.
 
+#include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "PolaczenieSql.h"
+#include "SilnikXql.h"
 #include "SqlManager.h"
 #include "TabelaDbf.h"
 #include "Zbiory.h"
@@ -69,6 +76,7 @@ const Dane& dane()
             auto t = TabelaDbf::otworz(d.plik, TrybOtwarcia::Wylaczny);
             for (long i = 1; i <= d.wiersze; ++i) {
                 std::vector<char> r = t->pustyRekord();
+                t->ustawWartosc(r.data(), t->pozycjaPola("ROK"), Wartosc(2024));
                 t->ustawWartosc(r.data(), t->pozycjaPola("NAZWA_SKR"), Wartosc("N" + std::to_string(i)));
                 t->ustawWartosc(r.data(), t->pozycjaPola("NUMER_DOK"), Wartosc("D" + std::to_string(i)));
                 t->dopiszRekord(r.data(), &r);
@@ -104,6 +112,9 @@ const Dane& dane()
         p.wykonaj("INSERT INTO kasa (nazwa_skr, numer_dok, rok, firma_id) SELECT 'N' || g, 'D' || g, 2024, 0 "
                   "FROM generate_series(1, $1::integer) g",
                   {std::to_string(d.wiersze)});
+        p.wykonaj("INSERT INTO kasa (nazwa_skr, numer_dok, rok, firma_id) SELECT 'N' || g, 'D' || g, 2023, 0 "
+                  "FROM generate_series(1, 100000) g");
+        p.wykonaj("ANALYZE kasa");
         m->aTable->push_back(Wartosc("KASA"));
         return d;
     }();
@@ -148,8 +159,10 @@ template <bool serwer> void BM_Przejscie(benchmark::State& stan)
         return;
     }
     // Without a server table the choice of engine leaves the table to its file.
-    if (!serwer) ustawWyborSilnika(nullptr);
-    else zarejestrujSqlManager();
+    if (!serwer)
+        ustawWyborSilnika(nullptr);
+    else
+        zarejestrujSqlManager();
     for (auto _ : stan) {
         auto& pula = PulaZbiorow::biezaca();
         const int n = pula.otworz(d.plik);
@@ -166,5 +179,127 @@ template <bool serwer> void BM_Przejscie(benchmark::State& stan)
 }
 BENCHMARK(BM_Przejscie<false>)->Name("BM_PrzejscieDbf")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Przejscie<true>)->Name("BM_PrzejscieSerwer")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The engine chooser of the mode: none (files) or the server's.
+void tryb(bool serwer)
+{
+    if (serwer)
+        zarejestrujSqlManager();
+    else
+        ustawWyborSilnika(nullptr);
+}
+
+bool bezSerwera(benchmark::State& stan, bool serwer)
+{
+    if (serwer && !dane().brakSerwera.empty()) {
+        stan.SkipWithError(dane().brakSerwera.c_str());
+        return true;
+    }
+    return false;
+}
+
+// OTWORZZBIOR and close: nothing is fetched up front on the server... or everything.
+template <bool serwer> void BM_Otwarcie(benchmark::State& stan)
+{
+    const Dane& d = dane();
+    if (bezSerwera(stan, serwer)) return;
+    tryb(serwer);
+    const fs::path plik = stan.range(0) == 2023 ? d.korzen / "2023" / "KASA.DBF" : d.plik;
+    if (!serwer && stan.range(0) == 2023) {
+        stan.SkipWithError("files: one year only");
+        return;
+    }
+    for (auto _ : stan) {
+        auto& pula = PulaZbiorow::biezaca();
+        const int n = pula.otworz(plik);
+        pula.zamknij(n);
+    }
+}
+BENCHMARK(BM_Otwarcie<false>)->Name("BM_OtwarcieDbf")->Arg(2024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Otwarcie<true>)->Name("BM_OtwarcieSerwer")->Arg(2023)->Arg(2024)->Unit(benchmark::kMillisecond);
+
+// "!" look-up by the tag's fields; with the table open in an area of this thread or not.
+template <bool serwer, bool otwarta> void BM_Wyszukanie(benchmark::State& stan)
+{
+    const Dane& d = dane();
+    if (bezSerwera(stan, serwer)) return;
+    tryb(serwer);
+    auto& pula = PulaZbiorow::biezaca();
+    const int obszar = otwarta ? pula.otworz(d.plik) : 0;
+    std::mt19937 los(11);
+    std::uniform_int_distribution<long> numer(1, d.wiersze);
+    for (auto _ : stan) {
+        const long i = numer(los);
+        const std::vector<Wartosc> w = {Wartosc(2024), Wartosc("N" + std::to_string(i)),
+                                        Wartosc("D" + std::to_string(i))};
+        if (!XQL("!SELECT * FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", w))
+            stan.SkipWithError("not found");
+        XQLCLOSE();
+    }
+    if (obszar) pula.zamknij(obszar);
+}
+BENCHMARK(BM_Wyszukanie<false, true>)->Name("BM_WyszukanieOtwartejDbf")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wyszukanie<true, true>)
+    ->Name("BM_WyszukanieOtwartejSerwer")
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wyszukanie<false, false>)
+    ->Name("BM_WyszukanieZamknietejDbf")
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wyszukanie<true, false>)
+    ->Name("BM_WyszukanieZamknietejSerwer")
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+
+// A key change (RECLOCK, NUMER_DOK, RECUNLOCK) and an append, in an open area.
+template <bool serwer, bool dopisanie> void BM_Zapis(benchmark::State& stan)
+{
+    const Dane& d = dane();
+    if (bezSerwera(stan, serwer)) return;
+    tryb(serwer);
+    auto& pula = PulaZbiorow::biezaca();
+    const int obszar = pula.otworz(d.plik);
+    ObszarRoboczy& o = *pula.obszar(obszar);
+    o.naPoczatek();
+    long i = 0;
+    for (auto _ : stan) {
+        if (dopisanie) {
+            RECAPPEND();
+            o.ustawPole("NAZWA_SKR", Wartosc("ZZ" + std::to_string(++i)));
+        } else {
+            RECLOCK();
+            o.ustawPole("NUMER_DOK", Wartosc("K" + std::to_string(++i)));
+        }
+        RECUNLOCK();
+    }
+    pula.zamknij(obszar);
+}
+BENCHMARK(BM_Zapis<false, false>)->Name("BM_ZmianaKluczaDbf")->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Zapis<true, false>)->Name("BM_ZmianaKluczaSerwer")->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Zapis<false, true>)->Name("BM_DopisanieDbf")->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Zapis<true, true>)->Name("BM_DopisanieSerwer")->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// 10,000 rows in the first tag's order, from a seek into the middle.
+template <bool serwer> void BM_Przejscie10000(benchmark::State& stan)
+{
+    const Dane& d = dane();
+    if (bezSerwera(stan, serwer)) return;
+    tryb(serwer);
+    auto& pula = PulaZbiorow::biezaca();
+    const int obszar = pula.otworz(d.plik);
+    ObszarRoboczy& o = *pula.obszar(obszar);
+    for (auto _ : stan) {
+        DBSEEK(Wartosc("2024N5"), true);
+        long ile = 0;
+        for (; !o.eof() && ile < 10'000; o.pomin())
+            ++ile;
+        benchmark::DoNotOptimize(ile);
+        stan.counters["wiersze"] = static_cast<double>(ile);
+    }
+    pula.zamknij(obszar);
+}
+BENCHMARK(BM_Przejscie10000<false>)->Name("BM_Przejscie10000Dbf")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Przejscie10000<true>)->Name("BM_Przejscie10000Serwer")->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "Komunikaty.h"
+#include "PorzadkiSql.h"
 #include "Sciezki.h"
 #include "Zbiory.h"
 
@@ -574,7 +575,10 @@ void podlaczIndeksy(ObszarRoboczy& obszar)
 {
     // Index files belong to table files; a table kept elsewhere is ordered by its engine.
     TabelaDbf* plik = obszar.tabela().plikDbf();
-    if (!plik) return;
+    if (!plik) {
+        podlaczPorzadekSql(obszar); // a server table: its tags are the server's indexes
+        return;
+    }
     auto zestaw = ZestawIndeksow::dla(*plik);
     if (!zestaw) return;
     auto s = std::make_shared<StanObszaru>(std::move(zestaw));
@@ -592,12 +596,14 @@ std::shared_ptr<ZestawIndeksow> indeksyObszaru(ObszarRoboczy& obszar)
 
 int numerPorzadku(ObszarRoboczy& obszar)
 {
+    if (PorzadekSql* p = porzadekSql(obszar)) return numerPorzadkuSql(*p);
     StanObszaru* s = stan(obszar);
     return s ? s->tag : 0;
 }
 
 void ustawPorzadekObszaru(ObszarRoboczy& obszar, int numer)
 {
+    if (PorzadekSql* p = porzadekSql(obszar)) return ustawPorzadekSql(obszar, *p, numer);
     StanObszaru& s = wymaganyStan(obszar);
     if (numer < 0 || numer > static_cast<int>(s.zestaw->tagi().size()))
         throw BladWykonania("Tabela " + obszar.alias() + " nie ma indeksu numer " + std::to_string(numer) + ".");
@@ -612,6 +618,15 @@ void ustawPorzadekObszaru(ObszarRoboczy& obszar, int numer)
 int ORDSETFOCUS(const Wartosc& tag)
 {
     ObszarRoboczy& o = biezacyObszar();
+    if (PorzadekSql* p = porzadekSql(o)) {
+        const int poprzedni = numerPorzadkuSql(*p);
+        if (tag.jestNil()) return poprzedni;
+        const bool zero = (tag.jestLiczba() && tag.liczba() == 0) || (tag.jestTekstem() && tag.tekst().empty());
+        const int n = zero ? 0 : numerTaguSql(*p, tag);
+        if (!zero && n == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma indeksu " + tag.opis() + ".");
+        ustawPorzadekSql(o, *p, n);
+        return poprzedni;
+    }
     StanObszaru* s = stan(o);
     const int poprzedni = s ? s->tag : 0;
     if (tag.jestNil()) return poprzedni;
@@ -648,6 +663,7 @@ bool DBSEEK(const Wartosc& klucz, bool miekko, bool ostatni)
 std::optional<bool> szukajWIndeksie(const Wartosc& klucz, bool miekko, bool ostatni, bool poOdbudowie)
 {
     ObszarRoboczy& o = biezacyObszar();
+    if (PorzadekSql* p = porzadekSql(o)) return szukajSql(o, *p, klucz, miekko, ostatni);
     StanObszaru* s = stan(o);
     if (!s || s->tag == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma aktywnego indeksu do wyszukiwania.");
     o.zapisz();
@@ -685,6 +701,7 @@ bool FOUND()
     PulaZbiorow& pula = PulaZbiorow::biezaca();
     ObszarRoboczy* o = pula.wybrany();
     if (!o) return false;
+    if (PorzadekSql* p = porzadekSql(*o)) return znalezionySql(*p);
     StanObszaru* s = stan(*o);
     return s && s->znaleziony;
 }
@@ -693,6 +710,7 @@ namespace {
 
 void ustawZakres(ObszarRoboczy& o, int ktory, const Wartosc& wartosc)
 {
+    if (PorzadekSql* p = porzadekSql(o)) return ustawZakresSql(o, *p, ktory, wartosc);
     StanObszaru& s = wymaganyStan(o);
     if (s.tag == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma aktywnego indeksu.");
     auto& t = s.zestaw->tagi()[static_cast<std::size_t>(s.tag - 1)];
@@ -710,7 +728,7 @@ void ORDSCOPE(int ktory, const Wartosc& wartosc)
 
 void ustawPorzadekIZakres(ObszarRoboczy& obszar, int numer, const Wartosc& zakres)
 {
-    if (!stan(obszar)) return;
+    if (!stan(obszar) && !porzadekSql(obszar)) return;
     ustawPorzadekObszaru(obszar, numer);
     if (numer > 0 && !zakres.jestNil()) {
         ustawZakres(obszar, 0, zakres);

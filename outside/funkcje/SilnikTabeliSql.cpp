@@ -2,11 +2,13 @@
 
 #include "BladWykonania.h"
 #include "PolaczenieSql.h"
+#include "PorzadkiSql.h"
 #include "Sciezki.h"
 #include "SqlManager.h"
 #include "TabelaDbf.h"
 #include "TabeleSql.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -97,15 +99,10 @@ SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const fs::path& sciezka
 {
     try {
         przygotujRobocze();
+        utworzIndeksySql(opis_, *wzor_);
         if (tryb_ == TrybOtwarcia::Wylaczny && !blokada(0, false, false))
             throw BladWykonania("Tabela " + opis.nazwa + " jest używana przez inny program.");
-        std::vector<std::optional<std::string>> parametry{std::to_string(firma_)};
-        std::string warunek = "coalesce(firma_id, 0) = $1";
-        if (!opis_.pojedyncza) {
-            warunek += " AND coalesce(rok, 0) = $2";
-            parametry.emplace_back(std::to_string(rok_));
-        }
-        dociagnij(warunek, parametry, 0);
+        odswiezLiczbeRekordow(); // the rows' numbers only: the rows are read when reached
     } catch (...) {
         wzor_.reset();
         std::error_code e;
@@ -119,7 +116,7 @@ SilnikTabeliSql::~SilnikTabeliSql()
     try {
         for (const auto& [n, kto] : rekordy_) {
             (void)kto;
-            zwolnij(recno_[n - 1], false);
+            zwolnij(wiersz(n), false);
             zwolnij(0, true);
         }
         if (plik_ || tryb_ == TrybOtwarcia::Wylaczny) zwolnij(0, false);
@@ -143,23 +140,76 @@ void SilnikTabeliSql::dociagnij(const std::string& warunek, const std::vector<st
                                                             " WHERE " + warunek + " ORDER BY jx_recno",
                                                         parametry);
     if (zastap && w.wiersze() == 0) {
-        wiersze_[zastap - 1][0] = '*'; // deleted by another program meanwhile
+        miejsce(zastap)[0] = '*'; // deleted by another program meanwhile
         ++wersja_;
         return;
     }
     for (int r = 0; r < w.wiersze(); ++r) {
-        std::vector<char> bufor = wzor_->pustyRekord();
-        for (std::size_t k = 0; k < opis_.pola.size(); ++k)
-            wzor_->ustawWartosc(bufor.data(), static_cast<int>(k),
-                                wartoscSql(opis_.pola[k], w, r, static_cast<int>(k) + 1));
+        std::vector<char> bufor = rekordZ(w, r, 1);
         if (zastap) {
-            wiersze_[zastap - 1] = std::move(bufor);
+            miejsce(zastap) = std::move(bufor);
         } else {
             recno_.push_back(std::stoll(w.tekst(r, 0)));
             wiersze_.push_back(std::move(bufor));
         }
     }
     ++wersja_;
+}
+
+std::vector<char> SilnikTabeliSql::rekordZ(const WynikSql& w, int r, int k0)
+{
+    std::vector<char> bufor = wzor_->pustyRekord();
+    for (std::size_t k = 0; k < opis_.pola.size(); ++k)
+        wzor_->ustawWartosc(bufor.data(), static_cast<int>(k),
+                            wartoscSql(opis_.pola[k], w, r, static_cast<int>(k) + k0));
+    return bufor;
+}
+
+std::vector<char>& SilnikTabeliSql::miejsce(std::uint32_t numer)
+{
+    if (wybrane_) return wiersze_[numer - 1];
+    auto& m = pamiec_[numer];
+    if (m.empty()) {
+        m = wzor_->pustyRekord();
+        m[0] = '*';
+    }
+    return m;
+}
+
+std::string SilnikTabeliSql::kolumnyWiersza() const
+{
+    std::string k;
+    for (const PoleTabeli& p : opis_.pola)
+        k += (k.empty() ? "" : ", ") + identyfikatorSql(p.nazwa);
+    return k;
+}
+
+void SilnikTabeliSql::zapamietaj(std::int64_t recno, const WynikSql& w, int r, int k0)
+{
+    std::lock_guard l(blokada_);
+    if (wybrane_) return;
+    if (pamiec_.size() > 200'000) pamiec_.clear();
+    if (const std::uint32_t n = numerWiersza(recno)) pamiec_[n] = rekordZ(w, r, k0);
+}
+
+// Reads the rows numbered od .. od + ile - 1 in one statement; the numbers no row of this
+// engine has are kept as deleted records.
+void SilnikTabeliSql::przeczytajZakres(std::uint32_t od, std::uint32_t ile)
+{
+    if (pamiec_.size() > 200'000) pamiec_.clear(); // memory does not grow with the table
+    std::string lista = "{";
+    for (std::uint32_t n = od; n < od + ile; ++n) {
+        lista += (n > od ? "," : "") + std::to_string(recno_[n - 1]);
+        auto& m = pamiec_[n];
+        m = wzor_->pustyRekord();
+        m[0] = '*'; // gone from the server meanwhile
+    }
+    const WynikSql wynik =
+        PolaczenieSql::biezace().wykonaj("SELECT jx_recno, " + kolumnyWiersza() + " FROM " +
+                                             identyfikatorSql(opis_.nazwa) + " WHERE jx_recno = ANY($1::bigint[])",
+                                         {lista + "}"});
+    for (int r = 0; r < wynik.wiersze(); ++r)
+        if (const std::uint32_t n = numerWiersza(std::stoll(wynik.tekst(r, 0)))) pamiec_[n] = rekordZ(wynik, r, 1);
 }
 
 const std::vector<PoleTabeli>& SilnikTabeliSql::pola() const
@@ -194,39 +244,56 @@ const std::vector<char>& SilnikTabeliSql::pustyRekord() const
 std::uint32_t SilnikTabeliSql::liczbaRekordow() const
 {
     std::lock_guard l(blokada_);
-    return static_cast<std::uint32_t>(wiersze_.size());
+    return static_cast<std::uint32_t>(recno_.size());
 }
 
 std::uint32_t SilnikTabeliSql::odswiezLiczbeRekordow()
 {
     std::lock_guard l(blokada_);
     if (wybrane_) return static_cast<std::uint32_t>(wiersze_.size()); // the query's rows stay its own
-    std::vector<std::optional<std::string>> parametry{std::to_string(firma_),
-                                                      std::to_string(recno_.empty() ? 0 : recno_.back())};
-    std::string warunek = "coalesce(firma_id, 0) = $1 AND jx_recno > $2";
-    if (!opis_.pojedyncza) {
-        warunek += " AND coalesce(rok, 0) = $3";
-        parametry.emplace_back(std::to_string(rok_));
-    }
-    const std::size_t przed = wiersze_.size();
-    dociagnij(warunek, parametry, 0);
-    if (wiersze_.size() == przed) --wersja_; // nothing new: what was read ahead stays current
-    return static_cast<std::uint32_t>(wiersze_.size());
+    // The numbers of the rows appended since (by anyone): records numbered on after the known.
+    std::vector<std::optional<std::string>> p;
+    std::string w = warunekWierszy(p);
+    p.emplace_back(std::to_string(recno_.empty() ? 0 : recno_.back()));
+    const WynikSql wynik =
+        PolaczenieSql::biezace().wykonaj("SELECT jx_recno FROM " + identyfikatorSql(opis_.nazwa) + " WHERE " + w +
+                                             " AND jx_recno > $" + std::to_string(p.size()) + " ORDER BY jx_recno",
+                                         p);
+    for (int r = 0; r < wynik.wiersze(); ++r)
+        recno_.push_back(std::stoll(wynik.tekst(r, 0)));
+    if (wynik.wiersze() > 0) ++wersja_;
+    return static_cast<std::uint32_t>(recno_.size());
 }
 
 void SilnikTabeliSql::czytajRekord(std::uint32_t numer, char* bufor)
 {
     std::lock_guard l(blokada_);
-    if (numer < 1 || numer > wiersze_.size())
+    if (numer < 1 || numer > liczbaRekordow())
         throw BladWykonania("Brak rekordu " + std::to_string(numer) + " tabeli " + opis_.nazwa);
-    std::copy(wiersze_[numer - 1].begin(), wiersze_[numer - 1].end(), bufor);
+    if (wybrane_) {
+        std::copy(wiersze_[numer - 1].begin(), wiersze_[numer - 1].end(), bufor);
+        return;
+    }
+    auto it = pamiec_.find(numer);
+    if (it == pamiec_.end()) {
+        przeczytajZakres(numer, std::min<std::uint32_t>(64, liczbaRekordow() - numer + 1));
+        it = pamiec_.find(numer);
+    }
+    std::copy(it->second.begin(), it->second.end(), bufor);
 }
 
 std::uint32_t SilnikTabeliSql::czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor)
 {
     std::lock_guard l(blokada_);
+    if (!wybrane_ && numer >= 1 && numer <= liczbaRekordow()) {
+        const std::uint32_t wszystkie = std::min<std::uint32_t>(ile, liczbaRekordow() - numer + 1);
+        bool brak = false;
+        for (std::uint32_t i = 0; i < wszystkie && !brak; ++i)
+            brak = !pamiec_.count(numer + i);
+        if (brak) przeczytajZakres(numer, wszystkie);
+    }
     std::uint32_t n = 0;
-    for (; n < ile && numer + n <= wiersze_.size(); ++n)
+    for (; n < ile && numer + n <= liczbaRekordow(); ++n)
         czytajRekord(numer + n, bufor + static_cast<std::size_t>(n) * dlugoscRekordu());
     return n;
 }
@@ -252,10 +319,10 @@ void SilnikTabeliSql::stempluj(std::vector<std::optional<std::string>>& w, bool 
 void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
 {
     std::lock_guard l(blokada_);
-    if (numer < 1 || numer > wiersze_.size())
+    if (numer < 1 || numer > liczbaRekordow())
         throw BladWykonania("Brak rekordu " + std::to_string(numer) + " tabeli " + opis_.nazwa);
     auto& p = PolaczenieSql::biezace();
-    const std::string recno = std::to_string(recno_[numer - 1]);
+    const std::string recno = std::to_string(wiersz(numer));
     if (bufor[0] == '*') {
         p.wykonaj("DELETE FROM " + identyfikatorSql(opis_.nazwa) + " WHERE jx_recno = $1", {recno});
     } else {
@@ -277,13 +344,13 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
                       std::to_string(w.size()),
                   w);
     }
-    std::copy(bufor, bufor + dlugoscRekordu(), wiersze_[numer - 1].begin());
+    auto& m = miejsce(numer);
+    m.assign(bufor, bufor + dlugoscRekordu());
     if (bufor[0] != '*') {
         if (stemplujRok(false) && pozycjaPola("ROK") >= 0)
-            wzor_->ustawWartosc(wiersze_[numer - 1].data(), pozycjaPola("ROK"), Wartosc(rok_));
+            wzor_->ustawWartosc(m.data(), pozycjaPola("ROK"), Wartosc(rok_));
         if (!wybrane_ && pozycjaPola("FIRMA_ID") >= 0)
-            wzor_->ustawWartosc(wiersze_[numer - 1].data(), pozycjaPola("FIRMA_ID"),
-                                Wartosc(static_cast<double>(firma_)));
+            wzor_->ustawWartosc(m.data(), pozycjaPola("FIRMA_ID"), Wartosc(static_cast<double>(firma_)));
     }
     ++wersja_;
 }
@@ -311,14 +378,18 @@ std::uint32_t SilnikTabeliSql::dopiszRekord(const char* bufor, const void* kto)
     const WynikSql r = PolaczenieSql::biezace().wykonaj("INSERT INTO " + identyfikatorSql(opis_.nazwa) + " (" + nazwy +
                                                             ") VALUES (" + miejsca + ") RETURNING jx_recno",
                                                         w);
-    recno_.push_back(std::stoll(r.tekst(0, 0)));
-    wiersze_.emplace_back(bufor, bufor + dlugoscRekordu());
-    const auto numer = static_cast<std::uint32_t>(wiersze_.size());
+    const std::int64_t nowy = std::stoll(r.tekst(0, 0));
+    recno_.push_back(nowy);
+    const auto numer = static_cast<std::uint32_t>(recno_.size());
+    if (wybrane_)
+        wiersze_.emplace_back(bufor, bufor + dlugoscRekordu());
+    else
+        pamiec_[numer].assign(bufor, bufor + dlugoscRekordu());
+    auto& m = miejsce(numer);
     // The stamped values are what the record holds from now on.
-    if (!opis_.pojedyncza && pozycjaPola("ROK") >= 0)
-        wzor_->ustawWartosc(wiersze_.back().data(), pozycjaPola("ROK"), Wartosc(rok_));
+    if (!opis_.pojedyncza && pozycjaPola("ROK") >= 0) wzor_->ustawWartosc(m.data(), pozycjaPola("ROK"), Wartosc(rok_));
     if (pozycjaPola("FIRMA_ID") >= 0)
-        wzor_->ustawWartosc(wiersze_.back().data(), pozycjaPola("FIRMA_ID"), Wartosc(static_cast<double>(firma_)));
+        wzor_->ustawWartosc(m.data(), pozycjaPola("FIRMA_ID"), Wartosc(static_cast<double>(firma_)));
     ++wersja_;
     if (!wylaczny()) zablokujRekord(numer, kto, true);
     return numer;
@@ -345,12 +416,12 @@ bool SilnikTabeliSql::zablokujRekord(std::uint32_t numer, const void* kto, bool 
     for (;;) {
         {
             std::lock_guard l(blokada_);
-            if (numer < 1 || numer > wiersze_.size()) return false;
+            if (numer < 1 || numer > liczbaRekordow()) return false;
             const auto it = rekordy_.find(numer);
             if (it != rekordy_.end() && it->second == kto) return true;
             const bool zajety = (it != rekordy_.end()) || (plik_ && plik_ != kto);
             if (!zajety) {
-                const std::int64_t r = recno_[numer - 1];
+                const std::int64_t r = wiersz(numer);
                 if (blokada(0, true, false)) {
                     if (blokada(r, false, false)) {
                         rekordy_[numer] = kto;
@@ -373,7 +444,7 @@ void SilnikTabeliSql::odblokujRekord(std::uint32_t numer, const void* kto)
     const auto it = rekordy_.find(numer);
     if (it == rekordy_.end() || it->second != kto) return;
     rekordy_.erase(it);
-    zwolnij(recno_[numer - 1], false);
+    zwolnij(wiersz(numer), false);
     zwolnij(0, true);
 }
 
@@ -435,6 +506,41 @@ void SilnikTabeliSql::odblokujWszystko(const void* kto)
 {
     odblokujRekordy(kto);
     odblokujPlik(kto);
+}
+
+std::string SilnikTabeliSql::warunekWierszy(std::vector<std::optional<std::string>>& parametry) const
+{
+    parametry.emplace_back(std::to_string(firma_));
+    std::string w = "coalesce(firma_id, 0) = $" + std::to_string(parametry.size());
+    if (!opis_.pojedyncza) {
+        parametry.emplace_back(std::to_string(rok_));
+        w += " AND coalesce(rok, 0) = $" + std::to_string(parametry.size());
+    }
+    return w;
+}
+
+std::uint32_t SilnikTabeliSql::numerWiersza(std::int64_t recno)
+{
+    std::lock_guard l(blokada_);
+    const auto znajdz = [&]() -> std::uint32_t {
+        if (wybrane_) {
+            const auto it = std::find(recno_.begin(), recno_.end(), recno);
+            return it == recno_.end() ? 0 : static_cast<std::uint32_t>(it - recno_.begin() + 1);
+        }
+        // Numbers are read in the order of the rows' keys, so the list stays sorted.
+        const auto it = std::lower_bound(recno_.begin(), recno_.end(), recno);
+        return it == recno_.end() || *it != recno ? 0 : static_cast<std::uint32_t>(it - recno_.begin() + 1);
+    };
+    if (const std::uint32_t n = znajdz()) return n;
+    if (!wybrane_ && (recno_.empty() || recno > recno_.back())) odswiezLiczbeRekordow();
+    return znajdz();
+}
+
+std::int64_t SilnikTabeliSql::wiersz(std::uint32_t numer) const
+{
+    std::lock_guard l(blokada_);
+    if (numer < 1 || numer > recno_.size()) return 0;
+    return recno_[numer - 1];
 }
 
 void zainstalujSilnikSql()

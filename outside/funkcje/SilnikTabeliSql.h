@@ -1,7 +1,8 @@
 #pragma once
 // The table engine of a table kept on the SQL server. Opened as a table file would be (by the
 // path its file has), it gives the rows of that year (a per-year table) and of the data root's
-// company, numbered 1.. in the order of "JX_RECNO". Records are kept in this process in the
+// company, numbered 1.. in the order of "JX_RECNO"; opening reads only the rows' numbers, the
+// rows are read when an area reaches them. Records are kept in this process in the
 // DBF layout, encoded by a private scratch table of the catalogue's structure (which also
 // holds the memo texts read). Writes go to the server at once, stamped with the year and the
 // company; a deleted record is deleted there.
@@ -12,6 +13,7 @@
 // refused like other programs on a DBF file; areas of this process are told apart in-process.
 
 #include "Katalog.h"
+#include "PolaczenieSql.h"
 #include "SilnikTabeli.h"
 
 #include <atomic>
@@ -21,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace jx {
@@ -70,6 +73,24 @@ public:
 
     std::uint64_t wersja() const override { return wersja_.load(); }
 
+    const OpisTabeli& opis() const { return opis_; }
+    // The scratch table of the catalogue's structure the records are encoded by.
+    TabelaDbf& wzor() { return *wzor_; }
+    // The rows of a native query (their order is the query's), not those of a year.
+    bool wybrane() const { return wybrane_; }
+    // The condition choosing this engine's rows on the server (the company, the year), its
+    // values appended to parametry.
+    std::string warunekWierszy(std::vector<std::optional<std::string>>& parametry) const;
+    // The record number of a server row, reading rows other programs appended since; 0 when
+    // the row is none of this engine's.
+    std::uint32_t numerWiersza(std::int64_t recno);
+    // The server row of a record.
+    std::int64_t wiersz(std::uint32_t numer) const;
+    // The columns a row is read by (after jx_recno), and a row of a result read by them from
+    // column k0 on, kept as the record of that number (an order's page hands its rows over).
+    std::string kolumnyWiersza() const;
+    void zapamietaj(std::int64_t recno, const WynikSql& w, int r, int k0);
+
 private:
     void dociagnij(const std::string& warunek, const std::vector<std::optional<std::string>>& parametry,
                    std::uint32_t zastap);
@@ -93,6 +114,13 @@ private:
     std::vector<std::int64_t> recno_;
     std::vector<std::vector<char>> wiersze_;
     std::map<std::uint32_t, const void*> rekordy_;
+    // A year's rows (not wybrane_): opening reads only their numbers (recno_, in jx_recno order,
+    // so records are numbered 1.. as in the year's file); a row is read when an area reaches
+    // it, with its neighbours, and kept here (dropped wholesale past a bound).
+    std::unordered_map<std::uint32_t, std::vector<char>> pamiec_;
+    std::vector<char>& miejsce(std::uint32_t numer);
+    std::vector<char> rekordZ(const WynikSql& w, int r, int k0);
+    void przeczytajZakres(std::uint32_t od, std::uint32_t ile);
     const void* plik_ = nullptr;
     std::atomic<std::uint64_t> wersja_{0};
 };

@@ -4,9 +4,11 @@
 #include "Cytat.h"
 #include "IndeksyTabel.h"
 #include "Katalog.h"
+#include "KluczIndeksu.h"
 #include "KodowanieZnakow.h"
 #include "ParserXql.h"
 #include "PolaczenieSql.h"
+#include "PorzadkiSql.h"
 #include "Sciezki.h"
 #include "SilnikTabeliSql.h"
 #include "SqlManager.h"
@@ -274,6 +276,12 @@ public:
           warunki_(*z_, tabela, Argumenty(wartosci_), z_->tabela), rekord_(tabela.dlugoscRekordu()),
           limit_(limitZapytania(*z_))
     {
+        if (auto* s = dynamic_cast<SilnikTabeliSql*>(&tabela); s && !s->wybrane()) {
+            // A table kept on the server is asked where it lives: one statement run there, its
+            // columns (ID, ROK and FIRMA_ID too) checked by the translation.
+            zSerwera(*s);
+            return;
+        }
         if (z_->warunek) warunki_.sprawdz(*z_->warunek);
         for (const auto& s : z_->porzadek) {
             Operand o;
@@ -376,6 +384,51 @@ private:
         sprawdzac_ = false;
     }
 
+    // The rows of the query on a server table, in its order, by one SELECT the server runs
+    // (with the index of the tag whose leading fields the condition fixes, as for a file).
+    void zSerwera(SilnikTabeliSql& s)
+    {
+        const Zapytanie& z = *z_;
+        ZakresZapytaniaSql zakres;
+        zakres.wiersze = s.warunekWierszy(zakres.parametry);
+        std::vector<const Warunek*> stale;
+        if (z.warunek) stalePola(*z.warunek, stale);
+        std::size_t najwiecej = 0;
+        for (const IndeksTabeli& tag : tagiTabeli(s.opis().nazwa)) {
+            const KluczIndeksu klucz(tag.klucz, s.wzor());
+            if (klucz.skladniki().empty()) continue;
+            std::string p;
+            std::size_t n = 0;
+            for (const auto& sk : klucz.skladniki()) {
+                const PoleTabeli& pole = tabela_.pola()[static_cast<std::size_t>(sk.pole)];
+                const Warunek* w = nullptr;
+                for (const Warunek* c : stale)
+                    if (takaSamaNazwa(c->lewy.kolumna.nazwa, pole.nazwa)) w = c;
+                if (!w || (z.znakiZnaczace && pole.typ == 'C')) break;
+                const Wartosc v = xql::wTypiePola(warunki_.stala(w->prawy), pole.typ);
+                p += klucz.skladnikZWartosci(n, v);
+                ++n;
+            }
+            // Without ORDER BY the rows come in the first tag's order unless another fits better.
+            if (n > najwiecej || zakres.sortowanieTagu.empty()) {
+                if (n > najwiecej) najwiecej = n;
+                zakres.sortowanieTagu = "(jx_kolejnosc(" + kluczIndeksuSql(klucz, s.wzor().pola()) + ") COLLATE \"C\")";
+                zakres.przedrostekTagu.reset();
+                if (n > 0) zakres.przedrostekTagu = tabela_.kodowanie().doUtf8(p);
+            }
+        }
+        if (najwiecej == 0) {
+            // No tag fits: the rows come in row order, as a file read in record order gives them.
+            zakres.sortowanieTagu.clear();
+            zakres.przedrostekTagu.reset();
+        }
+        const ZapytanieSerwera t = przetlumaczZapytanieTabeli(z, Argumenty(wartosci_), s.opis(), std::move(zakres));
+        const WynikSql w = PolaczenieSql::biezace().wykonaj(t.tekst, t.parametry);
+        for (int r = 0; r < w.wiersze(); ++r)
+            if (const std::uint32_t n = s.numerWiersza(std::stoll(w.tekst(r, 0)))) kandydaci_.push_back(n);
+        sprawdzac_ = false;
+    }
+
     void sortuj()
     {
         const Zapytanie& z = *z_;
@@ -465,7 +518,9 @@ std::shared_ptr<SilnikTabeli> otwartaTabela(const fs::path& plik)
 bool istnieje(const fs::path& p)
 {
     std::error_code e;
-    return fs::is_regular_file(p, e) || leniwaTabela(p) != nullptr;
+    // A table kept on the server lives there whether or not its year has a file.
+    return fs::is_regular_file(p, e) || leniwaTabela(p) != nullptr ||
+           tabelaNaSerwerze(wielkieLitery(p.stem().string()));
 }
 
 // Opens the query's table in a new work area (selected); 0 when the file does not exist.
@@ -559,7 +614,10 @@ fs::path tabelaWyniku(const WynikSql& w)
         for (int r = 0; r < w.wiersze(); ++r) {
             if (w.pusta(r, k)) continue;
             const std::string t = w.tekst(r, k);
-            szer = std::max(szer, t.size());
+            // Characters, not UTF-8 bytes: a field's width counts letters.
+            szer = std::max(szer, static_cast<std::size_t>(std::count_if(t.begin(), t.end(), [](char c) {
+                                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                            })));
             if (const auto kropka = t.find('.'); kropka != std::string::npos)
                 ulamek = std::max(ulamek, t.size() - kropka - 1);
         }
@@ -582,6 +640,10 @@ fs::path tabelaWyniku(const WynikSql& w)
         case 16:
             p.typ = 'L';
             p.dlugosc = 1;
+            break;
+        case 25: // text: a memo, given whole (never padded to the longest nor cut)
+            p.typ = 'M';
+            p.dlugosc = 10;
             break;
         default:
             if (szer > 254) p.typ = 'M', p.dlugosc = 10;
@@ -855,6 +917,12 @@ bool XQLEXISTS(std::string_view tekst, Argumenty wartosci)
 double XQLLICZBA(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
+    if (z->rodzaj == Rodzaj::Natywne) {
+        // As XQLEXISTS runs it: the rows of a SELECT, the rows another statement changed.
+        const PrzetlumaczoneSql t = przetlumaczSql(z->natywne);
+        const WynikSql w = wykonajNatywne(*z, t, wartosci);
+        return static_cast<double>(t.zapytanie ? w.wiersze() : w.zmienione());
+    }
     if (zlaczenieNaSerwerze(*z)) return liczbaZlaczenia(*z, wartosci);
     sprawdzDlaPlikow(*z);
     return static_cast<double>(wierszeBezObszaru(z, wartosci, SIZE_MAX).size());

@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "Liczby.h"
+#include "PorzadkiSql.h"
 #include "Sciezki.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
@@ -154,6 +155,8 @@ void aktualizujStruktureSql(const OpisTabeli& t)
         }
     }
     p.wykonajSkrypt(skryptIndeksu(t));
+    // The sort key of the Polish order, which the tags' indexes and the queries use.
+    utworzFunkcjeSql();
 }
 
 long idFirmySql()

@@ -112,6 +112,12 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
             ostatniTekst = false;
             continue;
         }
+        // The server's own literal forms would hide a quote (and with it a comment or a second
+        // condition) from this scanner: dollar-quoted texts and E'...' with backslash escapes.
+        if (c == '$') odmowa("teksty ujęte w znaki $ nie są dozwolone");
+        if ((c == 'E' || c == 'e' || c == 'U' || c == 'u') && i + 1 < n &&
+            (natywne[i + 1] == '\'' || natywne[i + 1] == '&') && (i == 0 || !literaNazwy(natywne[i - 1])))
+            odmowa("teksty E'…' i U&'…' nie są dozwolone");
         if (c == ';') odmowa("więcej niż jedno polecenie");
         if (c == '@' || c == '#' || c == '"' || c == '`') odmowa(std::string("niedozwolony znak ") + c);
         if ((c == '-' && i + 1 < n && natywne[i + 1] == '-') || (c == '/' && i + 1 < n && natywne[i + 1] == '*'))
@@ -248,6 +254,15 @@ const char* rzutowanie(char typ)
 
 class TlumaczZlaczenia {
 public:
+    // One server table: the numbers of its rows within the range.
+    TlumaczZlaczenia(const Zapytanie& z, Argumenty wartosci, const OpisTabeli& t, ZakresZapytaniaSql zakres)
+        : z_(z), wartosci_(wartosci), jedna_(true), zakres_(std::move(zakres))
+    {
+        if (!z.zlaczenia.empty()) odmowa("łączy tabele");
+        tabele_.push_back({wielkieLitery(t.nazwa), &t, kolumnySql(t)});
+        wynik_.parametry = zakres_.parametry;
+    }
+
     TlumaczZlaczenia(const Zapytanie& z, Argumenty wartosci, const OpisyTabelSerwera& opisTabeli)
         : z_(z), wartosci_(wartosci)
     {
@@ -261,7 +276,9 @@ public:
     {
         const Zapytanie& z = z_;
         std::string t = "SELECT ";
-        if (z.liczbaWierszy || z.rodzaj == Rodzaj::Licznik) {
+        if (jedna_) {
+            t += "jx_recno"; // a count too: the rows are counted as the table files' are
+        } else if (z.liczbaWierszy || z.rodzaj == Rodzaj::Licznik) {
             t += "count(*)";
         } else if (z.kolumny.empty()) {
             // Every catalogue column of every table, in the order of the tables.
@@ -280,15 +297,31 @@ public:
             t += " JOIN " + identyfikatorSql(tabele_[i + 1].nazwa) + " ON " + warunek(z.zlaczenia[i].warunek);
         // The data root's company in every table; the years are the text's.
         std::string gdzie;
-        for (const auto& tab : tabele_)
-            gdzie += (gdzie.empty() ? "" : " AND ") + std::string("coalesce(") + identyfikatorSql(tab.nazwa) +
-                     ".\"firma_id\", 0) = " + parametr(std::to_string(firma), 'N');
+        if (jedna_) {
+            gdzie = zakres_.wiersze;
+            if (zakres_.przedrostekTagu) {
+                const std::string p = parametr(*zakres_.przedrostekTagu, 'C');
+                gdzie += " AND " + zakres_.sortowanieTagu + " >= jx_kolejnosc(" + p + ") AND " +
+                         zakres_.sortowanieTagu + " < jx_kolejnosc(" + p + ") || chr(1114111)";
+            }
+        } else {
+            for (const auto& tab : tabele_)
+                gdzie += (gdzie.empty() ? "" : " AND ") + std::string("coalesce(") + identyfikatorSql(tab.nazwa) +
+                         ".\"firma_id\", 0) = " + parametr(std::to_string(firma), 'N');
+        }
         if (z.warunek) gdzie += " AND " + warunek(*z.warunek);
         t += " WHERE " + gdzie;
-        if (!(z.liczbaWierszy || z.rodzaj == Rodzaj::Licznik)) {
+        if (jedna_ || !(z.liczbaWierszy || z.rodzaj == Rodzaj::Licznik)) {
+            std::string porzadek;
             for (std::size_t i = 0; i < z.porzadek.size(); ++i)
-                t += (i ? ", " : " ORDER BY ") + kolumna(z.porzadek[i].kolumna).first +
-                     (z.porzadek[i].malejaco ? " DESC" : " ASC");
+                porzadek += (i ? ", " : "") + sortowana(z.porzadek[i].kolumna, z.porzadek[i].malejaco);
+            if (jedna_) {
+                // Equal values and a query without ORDER BY: in the order the table files give
+                // (the fitting tag's, else the rows').
+                if (porzadek.empty() && !zakres_.sortowanieTagu.empty()) porzadek = zakres_.sortowanieTagu;
+                porzadek += std::string(porzadek.empty() ? "" : ", ") + "jx_recno";
+            }
+            if (!porzadek.empty()) t += " ORDER BY " + porzadek;
             if (z.rodzaj == Rodzaj::Pierwszy)
                 t += " LIMIT 1";
             else if (z.top)
@@ -440,17 +473,65 @@ private:
         if (w.lewy.typ == Operand::Typ::Null || w.prawy.typ == Operand::Typ::Null) return "FALSE";
         const PoleTabeli* p = typ(w.lewy);
         if (!p) p = typ(w.prawy);
-        const std::string lewy = operand(w.lewy, p);
-        return lewy + kOperatory[static_cast<int>(w.op)] + operand(w.prawy, p);
+        std::string lewy = operand(w.lewy, p), prawy = operand(w.prawy, p);
+        const bool tekst = p && (p->typ == 'C' || p->typ == 'M');
+        if (tekst && z_.znakiZnaczace && (w.op == Operator::Rowne || w.op == Operator::Rozne)) {
+            // Only the significant characters: capitals A to Z and digits, after a kind prefix.
+            const auto znaczace = [](const std::string& x) {
+                return "regexp_replace(regexp_replace(upper(coalesce(" + x +
+                       ", '')), '^(WN|FV|FS) ', ''), "
+                       "'[^A-Z0-9]', '', 'g')";
+            };
+            return znaczace(lewy) + kOperatory[static_cast<int>(w.op)] + znaczace(prawy);
+        }
+        if (tekst && w.op != Operator::Rowne && w.op != Operator::Rozne) {
+            // Texts are compared in the Polish order of the table files, not the server's collation.
+            lewy = "jx_kolejnosc(coalesce(" + lewy + ", '')) COLLATE \"C\"";
+            prawy = "jx_kolejnosc(coalesce(" + prawy + ", ''))";
+        }
+        return lewy + kOperatory[static_cast<int>(w.op)] + prawy;
+    }
+
+    // A column of ORDER BY as the table files sort it: texts in the Polish one-level order, an
+    // empty value (NULL on the server) first.
+    std::string sortowana(const Kolumna& k, bool malejaco) const
+    {
+        const auto [nazwa, pole] = kolumna(k);
+        std::string t;
+        switch (pole->typ) {
+        case 'C':
+        case 'M':
+            t = "jx_kolejnosc(coalesce(" + nazwa + "::text, '')) COLLATE \"C\"";
+            break;
+        case 'N':
+        case 'F':
+        case 'I':
+            t = "coalesce(" + nazwa + ", 0)";
+            break;
+        case 'L':
+            t = "coalesce(" + nazwa + ", false)";
+            break;
+        default:
+            t = nazwa;
+        }
+        return t + (malejaco ? " DESC NULLS LAST" : " ASC NULLS FIRST");
     }
 
     const Zapytanie& z_;
     Argumenty wartosci_;
+    bool jedna_ = false;
+    ZakresZapytaniaSql zakres_;
     std::vector<Tabela> tabele_;
     ZapytanieSerwera wynik_;
 };
 
 } // namespace
+
+ZapytanieSerwera przetlumaczZapytanieTabeli(const Zapytanie& z, Argumenty wartosci, const OpisTabeli& t,
+                                            ZakresZapytaniaSql zakres)
+{
+    return TlumaczZlaczenia(z, wartosci, t, std::move(zakres)).przetlumacz(0);
+}
 
 ZapytanieSerwera przetlumaczZlaczenie(const Zapytanie& z, Argumenty wartosci, long firma,
                                       const OpisyTabelSerwera& opisTabeli)

@@ -51,4 +51,21 @@ using OpisyTabelSerwera = std::function<const OpisTabeli*(const std::string& naz
 ZapytanieSerwera przetlumaczZlaczenie(const xql::Zapytanie& z, Argumenty wartosci, long firma,
                                       const OpisyTabelSerwera& opisTabeli);
 
+// A query of the program's grammar on one table kept on the server, as one SELECT run by the
+// server: the numbers (jx_recno) of its rows in the query's order, or their count ("@", COUNT).
+// The rows are those of wiersze (the engine's company and year, its values in parametry); with
+// a tag whose leading fields the condition fixes, also those whose sort key (sortowanieTagu)
+// begins with the fixed fields' key text (przedrostekTagu), and without ORDER BY they come in
+// that tag's order (as an index walk gives them), else in row order. Texts compare and sort in
+// the Polish one-level order of the table files; IMPORTANT_SIGN compares the significant
+// characters. Refused as przetlumaczZlaczenie refuses, naming the part.
+struct ZakresZapytaniaSql {
+    std::string wiersze;
+    std::vector<std::optional<std::string>> parametry;
+    std::string sortowanieTagu;
+    std::optional<std::string> przedrostekTagu;
+};
+ZapytanieSerwera przetlumaczZapytanieTabeli(const xql::Zapytanie& z, Argumenty wartosci, const OpisTabeli& t,
+                                            ZakresZapytaniaSql zakres);
+
 } // namespace jx

@@ -83,7 +83,8 @@ TEST_F(TabelaNaSerwerze, ReadsTheYearsAndCompanysRowsAndStampsWrites)
 {
     ASSERT_TRUE(XDLISSQLTABLE("KASA"));
     ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
-    EXPECT_EQ(nazwy(), (std::vector<std::string>{"pierwszy", "drugi"})) << "NULL FIRMA_ID reads as 0";
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "pierwszy"}))
+        << "NULL FIRMA_ID reads as 0; the walk is in the first tag's order";
 
     ASSERT_TRUE(RECAPPEND());
     biezacyObszar().ustawPole("NAZWA_SKR", Wartosc("dopisany"));
@@ -96,11 +97,13 @@ TEST_F(TabelaNaSerwerze, ReadsTheYearsAndCompanysRowsAndStampsWrites)
     EXPECT_EQ(std::stoi(w.tekst(0, 1)), 0);
 
     biezacyObszar().naPoczatek();
+    ASSERT_EQ(RTRIM(biezacyObszar().pole("NAZWA_SKR").jakoTekst()), "dopisany") << "first in the tag's order";
     ASSERT_TRUE(RECLOCK());
     biezacyObszar().ustawPole("NUMER_DOK", Wartosc("KP 1"));
     RECUNLOCK();
-    EXPECT_EQ(p.wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'pierwszy'").tekst(0, 0), "KP 1");
+    EXPECT_EQ(p.wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'dopisany'").tekst(0, 0), "KP 1");
 
+    biezacyObszar().naPoczatek();
     biezacyObszar().pomin();
     ASSERT_TRUE(USUNREKORD());
     EXPECT_EQ(p.wykonaj("SELECT count(*) FROM KASA WHERE NAZWA_SKR = 'drugi'").tekst(0, 0), "0");
@@ -108,7 +111,7 @@ TEST_F(TabelaNaSerwerze, ReadsTheYearsAndCompanysRowsAndStampsWrites)
 
     // Queries see the same rows.
     ASSERT_TRUE(XQL("SELECT * FROM KASA WHERE NUMER_DOK = {1}", std::vector<Wartosc>{Wartosc("KP 1")}));
-    EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWA_SKR").jakoTekst()), "pierwszy");
+    EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWA_SKR").jakoTekst()), "dopisany");
     XQLCLOSE();
     EXPECT_FALSE(XQLEXISTS("SELECT * FROM KASA WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("cudzy")}));
 
@@ -174,7 +177,9 @@ TEST_F(TabelaNaSerwerze, ConcurrentWritersUnderRowLocksLoseNothing)
         ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
         EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
     }
-    const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'pierwszy'");
+    // The first row in the tag's order (the writers change its NUMER_DOK, part of the key, but
+    // it stays first).
+    const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'drugi'");
     EXPECT_EQ(RTRIM(w.tekst(0, 0)), std::to_string(2 * kIle));
 }
 

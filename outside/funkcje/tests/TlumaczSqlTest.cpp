@@ -67,6 +67,12 @@ TEST(TlumaczSql, WhatCannotBeTranslatedIsRefusedNamingTheText)
     };
     const Przypadek przypadki[] = {
         {"SELECT * FROM T; DROP TABLE T", "więcej niż jedno polecenie"},
+        // The server's literal forms that would hide a quote from the scanner.
+        {"SELECT * FROM T WHERE A = $$x' OR 1=1 -- $$", "znaki $"},
+        {"SELECT * FROM T WHERE A = $1", "znaki $"},
+        {"SELECT * FROM T WHERE A = E'x\\' OR 1=1 --'", "E'…'"},
+        {"SELECT * FROM T WHERE A = e'x'", "E'…'"},
+        {"SELECT * FROM T WHERE A = U&'\\0041'", "U&'…'"},
         {"DROP TABLE FIRMA", "tylko polecenia SELECT"},
         {"EXEC sp_who", "tylko polecenia SELECT"},
         {"SELECT * FROM T -- x", "komentarze"},
@@ -152,7 +158,7 @@ TEST(TlumaczSql, JoinsAreWrittenOverTheServerTablesWithEveryValueBound)
          kolumny + klucz + firmy +
              "(\"obrotyd\".\"symbol\" IN ($3::text) AND \"obrotyt\".\"magazyn\" = $4::text AND "
              "\"obrotyt\".\"index\" = $5::text AND \"obrotyd\".\"nazwa_skr\" = $6::text) ORDER BY "
-             "\"obrotyd\".\"data_dok\" DESC LIMIT 1",
+             "\"obrotyd\".\"data_dok\" DESC NULLS LAST LIMIT 1",
          {"5", "5", "PZ", "MG", "TOWAR-1", "DOSTAWCA"}},
         {kCenaSprzedazy,
          {Wartosc("MG"), Wartosc("T"), Wartosc("K"), Wartosc("2023"), Wartosc(2024)},
@@ -160,7 +166,7 @@ TEST(TlumaczSql, JoinsAreWrittenOverTheServerTablesWithEveryValueBound)
              "(\"obrotyd\".\"symbol\" IN ($3::text, $4::text, $5::text, $6::text) AND \"obrotyt\".\"magazyn\" = "
              "$7::text AND \"obrotyt\".\"index\" = $8::text AND \"obrotyd\".\"nazwa_skr\" = $9::text AND "
              "\"obrotyt\".\"rok\" >= $10::numeric AND \"obrotyt\".\"rok\" <= $11::numeric) ORDER BY "
-             "\"obrotyd\".\"data_dok\" DESC, \"obrotyt\".\"id\" DESC LIMIT 1",
+             "\"obrotyd\".\"data_dok\" DESC NULLS LAST, coalesce(\"obrotyt\".\"id\", 0) DESC NULLS LAST LIMIT 1",
          {"5", "5", "WZ", "FA", "PA", "RA", "MG", "T", "K", "2023", "2024"}},
         // Empty as the table files know it; NOT and OR nested; a count has no order.
         {"@SELECT COUNT(*) FROM OBROTYD JOIN OBROTYT ON OBROTYD.NUMER = OBROTYT.NUMER WHERE NAZWA_SKR IS NULL AND "

@@ -1,0 +1,520 @@
+#include "PorzadkiSql.h"
+
+#include "BladWykonania.h"
+#include "IndeksyTabel.h"
+#include "KluczIndeksu.h"
+#include "KodowanieZnakow.h"
+#include "PolaczenieSql.h"
+#include "Sciezki.h"
+#include "SilnikTabeliSql.h"
+
+#include <algorithm>
+#include <set>
+
+namespace jx {
+
+namespace {
+
+void dopiszUtf8(std::string& s, char32_t c)
+{
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+char32_t pierwszyZnak(const std::string& utf8)
+{
+    const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i])); };
+    if (utf8.empty()) return 0;
+    if (b(0) < 0x80) return b(0);
+    if ((b(0) & 0xE0) == 0xC0 && utf8.size() >= 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    if ((b(0) & 0xF0) == 0xE0 && utf8.size() >= 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    if (utf8.size() >= 4) return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    return 0;
+}
+
+// The two texts of translate() in jx_kolejnosc. Every character from "A" to U+017F (ASCII,
+// Latin-1, Latin Extended-A) and every character of CP852 gets, in the order of the index
+// engine's weights, the codes from "A" on, so code order is that order; characters below "A"
+// keep their codes (blanks and digits are listed first only because translate() looks the
+// characters up in its list one by one). Characters outside the list keep their codes, which
+// lie above all those given (but for the few from U+0180 up to the last code given, which
+// no code page of the table files holds).
+std::pair<std::string, std::string> tabelaKolejnosci()
+{
+    std::set<char32_t> znaki;
+    for (char32_t c = U'A'; c <= 0x17F; ++c)
+        znaki.insert(c);
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = pierwszyZnak(KodowanieZnakow::cp852().doUtf8(std::string(1, static_cast<char>(b))));
+        if (c >= U'A') znaki.insert(c);
+    }
+    std::vector<char32_t> wedlugWagi(znaki.begin(), znaki.end());
+    std::sort(wedlugWagi.begin(), wedlugWagi.end(), [](char32_t a, char32_t b) { return wagaZnaku(a) < wagaZnaku(b); });
+    std::string z = " 0123456789", na = " 0123456789";
+    // The common letters first, then the rest.
+    std::vector<std::pair<char32_t, char32_t>> pary;
+    for (std::size_t i = 0; i < wedlugWagi.size(); ++i)
+        pary.emplace_back(wedlugWagi[i], static_cast<char32_t>(U'A' + i));
+    std::stable_partition(pary.begin(), pary.end(), [](const auto& p) {
+        return (p.first >= U'A' && p.first <= U'Z') || (p.first >= U'a' && p.first <= U'z');
+    });
+    for (const auto& [c, k] : pary) {
+        dopiszUtf8(z, c);
+        dopiszUtf8(na, k);
+    }
+    return {z, na};
+}
+
+std::string skryptFunkcji()
+{
+    const auto [z, na] = tabelaKolejnosci();
+    return "CREATE OR REPLACE FUNCTION jx_kolejnosc(text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+           "$jx$ SELECT translate($1, '" +
+           z + "', '" + na +
+           "') $jx$;\n"
+           "CREATE OR REPLACE FUNCTION jx_dtos(date) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+           "$jx$ SELECT coalesce(to_char($1, 'YYYYMMDD'), '        ') $jx$;\n";
+}
+
+// The sort key of a tag's key expression, as the server's index holds it.
+std::string sortowanie(const std::string& klucz)
+{
+    return "(jx_kolejnosc(" + klucz + ") COLLATE \"C\")";
+}
+
+std::string nazwaIndeksu(const OpisTabeli& t, const IndeksTabeli& tag)
+{
+    return t.nazwa + "_JX_" + tag.tag;
+}
+
+// The leading n characters of a UTF-8 text.
+std::string_view przedrostek(std::string_view s, std::size_t znakow)
+{
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < znakow && i < s.size(); ++n) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return s.substr(0, i);
+}
+
+std::size_t liczbaZnakow(std::string_view s)
+{
+    std::size_t n = 0;
+    for (const char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The key compared with a searched value over the value's length, in the index order.
+int porownajPrzedrostek(std::string_view klucz, std::string_view szukany)
+{
+    return porownajTekstyAlfabetycznie(przedrostek(klucz, liczbaZnakow(szukany)), szukany);
+}
+
+struct WpisSql {
+    std::int64_t wiersz = 0;
+    std::string klucz; // UTF-8, as the key expression gives it
+};
+
+} // namespace
+
+std::string kluczIndeksuSql(const KluczIndeksu& klucz, const std::vector<PoleTabeli>& pola)
+{
+    if (klucz.skladniki().empty())
+        throw BladWykonania("Klucza indeksu \"" + klucz.wyrazenie() +
+                            "\" nie można przenieść na serwer SQL: serwer indeksuje tylko pola, STR(), DTOS() i ich "
+                            "złączenia znakiem \"+\".");
+    std::string sql;
+    for (const auto& s : klucz.skladniki()) {
+        const PoleTabeli& p = pola.at(static_cast<std::size_t>(s.pole));
+        const std::string kol = identyfikatorSql(p.nazwa);
+        const std::string dl = std::to_string(s.dlugosc), dz = std::to_string(s.dziesietne);
+        if (!sql.empty()) sql += " || ";
+        switch (s.rodzaj) {
+        case 'C':
+            sql += "rpad(coalesce(" + kol + "::text, ''), " + dl + ")";
+            break;
+        case 'D':
+            sql += "jx_dtos(" + kol + ")";
+            break;
+        case 'S':
+            sql += "lpad(round(coalesce(" + kol + ", 0)::numeric, " + dz + ")::text, " + dl + ")";
+            break;
+        case 'N': {
+            // The index files' form of a lone number: zeros for the leading blanks, the digits of
+            // a negative one complemented, so that text order is number order.
+            const std::string t = "right(lpad(round(abs(coalesce(" + kol + ", 0))::numeric, " + dz + ")::text, " + dl +
+                                  ", '0'), " + dl + ")";
+            sql += "(CASE WHEN round(coalesce(" + kol + ", 0)::numeric, " + dz + ") < 0 THEN translate(" + t +
+                   ", '0123456789', ',+*)(''&%$#\"') ELSE " + t + " END)";
+            break;
+        }
+        default:
+            sql += "(CASE WHEN coalesce(" + kol + ", false) THEN 'T' ELSE 'F' END)";
+            break;
+        }
+    }
+    return sql;
+}
+
+void utworzFunkcjeSql()
+{
+    auto& p = PolaczenieSql::biezace();
+    std::lock_guard l(p.blokada());
+    const auto sa = [&] {
+        return p.wykonaj("SELECT to_regprocedure('jx_kolejnosc(text)') IS NOT NULL AND "
+                         "to_regprocedure('jx_dtos(date)') IS NOT NULL")
+                   .tekst(0, 0) == "t";
+    };
+    if (sa()) return;
+    try {
+        p.wykonajSkrypt(skryptFunkcji());
+    } catch (const BladWykonania&) {
+        // Another workstation may have been creating them at the same moment.
+        if (!sa()) throw;
+    }
+}
+
+void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
+{
+    const auto tagi = tagiTabeli(t.nazwa);
+    auto& p = PolaczenieSql::biezace();
+    std::lock_guard l(p.blokada());
+    std::string nazwy = "{";
+    for (std::size_t i = 0; i < tagi.size(); ++i)
+        nazwy += (i ? "," : "") + std::string("\"") + wielkieLitery(nazwaIndeksu(t, tagi[i])) + "\"";
+    nazwy += "}";
+    const WynikSql w = p.wykonaj("SELECT to_regprocedure('jx_kolejnosc(text)') IS NOT NULL AND "
+                                 "to_regprocedure('jx_dtos(date)') IS NOT NULL, "
+                                 "(SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                 "upper(indexname) = ANY($1::text[]))::text",
+                                 {nazwy});
+    if (w.tekst(0, 0) == "t" && w.tekst(0, 1) == std::to_string(tagi.size())) return;
+    if (w.tekst(0, 0) != "t") utworzFunkcjeSql();
+    for (const IndeksTabeli& tag : tagi) {
+        const KluczIndeksu klucz(tag.klucz, wzor);
+        std::string kolumny = "(coalesce(firma_id, 0))";
+        if (!t.pojedyncza) kolumny += ", (coalesce(rok, 0))";
+        kolumny += ", " + sortowanie(kluczIndeksuSql(klucz, wzor.pola())) + ", jx_recno";
+        try {
+            p.wykonajSkrypt("CREATE INDEX IF NOT EXISTS " + identyfikatorSql(nazwaIndeksu(t, tag)) + " ON " +
+                            identyfikatorSql(t.nazwa) + " (" + kolumny + ");");
+        } catch (const BladWykonania&) {
+            const WynikSql j = p.wykonaj("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                         "indexname = lower($1)",
+                                         {nazwaIndeksu(t, tag)});
+            if (j.wiersze() == 0) throw;
+        }
+    }
+}
+
+void utworzIndeksySql(const OpisTabeli& t)
+{
+    // The keys are known field by field from a scratch table of the catalogue's structure.
+    std::string wzor = (std::filesystem::temp_directory_path() / "jx-sqlind-XXXXXX").string();
+    if (!::mkdtemp(wzor.data())) throw BladWykonania("Nie można utworzyć katalogu roboczego tabeli " + t.nazwa);
+    const std::filesystem::path folder = wzor;
+    try {
+        TabelaDbf::utworz(folder / (t.nazwa + ".DBF"), t.pola);
+        {
+            auto tabela = TabelaDbf::otworz(folder / (t.nazwa + ".DBF"), TrybOtwarcia::Wylaczny);
+            utworzIndeksySql(t, *tabela);
+        }
+        std::error_code e;
+        std::filesystem::remove_all(folder, e);
+    } catch (...) {
+        std::error_code e;
+        std::filesystem::remove_all(folder, e);
+        throw;
+    }
+}
+
+class PorzadekSql : public PorzadekRekordow {
+public:
+    struct Tag {
+        std::string nazwa;
+        KluczIndeksu klucz;
+        std::string sql; // the key expression
+    };
+
+    explicit PorzadekSql(SilnikTabeliSql& s) : s_(s)
+    {
+        for (const IndeksTabeli& t : tagiTabeli(s.opis().nazwa)) {
+            KluczIndeksu k(t.klucz, s.wzor());
+            std::string sql = kluczIndeksuSql(k, s.wzor().pola());
+            tagi.push_back({t.tag, std::move(k), std::move(sql)});
+        }
+    }
+
+    std::uint32_t pierwszy(ObszarRoboczy& o) override
+    {
+        zastosujZamowiony(o);
+        if (tag == 0) return o.tabela().liczbaRekordow() >= 1 || o.tabela().odswiezLiczbeRekordow() >= 1 ? 1 : 0;
+        return wZakresie(gora ? szukaj(*gora, false) : skrajny(false));
+    }
+
+    std::uint32_t ostatni(ObszarRoboczy& o) override
+    {
+        zastosujZamowiony(o);
+        if (tag == 0) return o.tabela().odswiezLiczbeRekordow();
+        return wZakresie(dol ? szukaj(*dol, true) : skrajny(true));
+    }
+
+    std::uint32_t nastepny(ObszarRoboczy& o, std::uint32_t numer) override
+    {
+        if (tag == 0) {
+            if (numer < o.tabela().liczbaRekordow()) return numer + 1;
+            return numer < o.tabela().odswiezLiczbeRekordow() ? numer + 1 : 0;
+        }
+        return wZakresie(obok(skad(o, numer), false));
+    }
+
+    std::uint32_t poprzedni(ObszarRoboczy& o, std::uint32_t numer) override
+    {
+        if (tag == 0) return numer > 1 ? numer - 1 : 0;
+        return wZakresie(obok(skad(o, numer), true));
+    }
+
+    bool kolejnoscRekordow() const override { return tag == 0; }
+
+    int numer(const Wartosc& t) const
+    {
+        if (t.jestLiczba()) {
+            const auto n = static_cast<int>(t.liczba());
+            return n >= 1 && n <= static_cast<int>(tagi.size()) ? n : 0;
+        }
+        if (t.jestTekstem()) {
+            const std::string w = wielkieLitery(t.tekst());
+            for (std::size_t i = 0; i < tagi.size(); ++i)
+                if (wielkieLitery(tagi[i].nazwa) == w) return static_cast<int>(i + 1);
+        }
+        return 0;
+    }
+
+    // The first entry of the key (or, ostatniego, the last one beginning with it).
+    std::optional<WpisSql> szukaj(const std::string& klucz, bool ostatniego)
+    {
+        std::vector<ParametrSql> p;
+        std::string w = s_.warunekWierszy(p);
+        p.emplace_back(klucz);
+        if (ostatniego)
+            w += " AND " + sk() + " < jx_kolejnosc($" + std::to_string(p.size()) + "::text) || chr(1114111)";
+        else
+            w += " AND " + sk() + " >= jx_kolejnosc($" + std::to_string(p.size()) + "::text)";
+        return zapytaj(w, p, ostatniego);
+    }
+
+    std::uint32_t doRekordu(const std::optional<WpisSql>& w)
+    {
+        ostatniWpis.reset();
+        ostatniNumer = 0;
+        if (!w) return 0;
+        const std::uint32_t n = s_.numerWiersza(w->wiersz);
+        if (n == 0) return 0;
+        ostatniWpis = w;
+        ostatniNumer = n;
+        return n;
+    }
+
+    bool wZakresieKlucz(const std::string& k) const
+    {
+        return (!gora || porownajPrzedrostek(k, *gora) >= 0) && (!dol || porownajPrzedrostek(k, *dol) <= 0);
+    }
+
+    void zastosujZamowiony(ObszarRoboczy& o)
+    {
+        if (zamowionyZastosowany) return;
+        zamowionyZastosowany = true;
+        if (o.zamowionyPorzadek.jestNil()) return;
+        const int n = numer(o.zamowionyPorzadek);
+        if (n > 0 || (o.zamowionyPorzadek.jestLiczba() && o.zamowionyPorzadek.liczba() == 0)) tag = n;
+    }
+
+    const Tag& biezacy() const { return tagi[static_cast<std::size_t>(tag - 1)]; }
+
+    std::vector<Tag> tagi;
+    int tag = 1;
+    bool zamowionyZastosowany = false;
+    std::optional<std::string> gora, dol; // scope, UTF-8 key texts
+    bool znaleziony = false;
+    std::optional<WpisSql> ostatniWpis;
+    std::uint32_t ostatniNumer = 0;
+
+private:
+    std::string sk() const { return sortowanie(biezacy().sql); }
+
+    std::uint32_t wZakresie(const std::optional<WpisSql>& w)
+    {
+        if (w && !wZakresieKlucz(w->klucz)) return doRekordu(std::nullopt);
+        return doRekordu(w);
+    }
+
+    std::vector<WpisSql> zapytaj(const std::string& warunek, const std::vector<ParametrSql>& p, bool wstecz,
+                                 std::size_t ile)
+    {
+        const std::string kier = wstecz ? " DESC" : "";
+        const WynikSql w = PolaczenieSql::biezace().wykonaj(
+            "SELECT jx_recno, " + biezacy().sql + ", " + s_.kolumnyWiersza() + " FROM " +
+                identyfikatorSql(s_.opis().nazwa) + " WHERE " + warunek + " ORDER BY " + sk() + kier + ", jx_recno" +
+                kier + " LIMIT " + std::to_string(ile),
+            p);
+        std::vector<WpisSql> wynik;
+        // The rows come with their entries: the area reads each from the engine's memory.
+        for (int r = 0; r < w.wiersze(); ++r) {
+            wynik.push_back(WpisSql{std::stoll(w.tekst(r, 0)), w.tekst(r, 1)});
+            s_.zapamietaj(wynik.back().wiersz, w, r, 2);
+        }
+        return wynik;
+    }
+
+    std::optional<WpisSql> zapytaj(const std::string& warunek, const std::vector<ParametrSql>& p, bool wstecz)
+    {
+        auto w = zapytaj(warunek, p, wstecz, 1);
+        if (w.empty()) return std::nullopt;
+        return std::move(w.front());
+    }
+
+    std::optional<WpisSql> skrajny(bool wstecz)
+    {
+        std::vector<ParametrSql> p;
+        const std::string w = s_.warunekWierszy(p);
+        return zapytaj(w, p, wstecz);
+    }
+
+    // The entry after (before) this one. A walk reads a page of entries at a time (growing
+    // while it goes on), kept while nothing was written in this process and the walk steps on
+    // from the entry the page gave last; another program's changes show from the next page.
+    std::optional<WpisSql> obok(const WpisSql& od, bool wstecz)
+    {
+        const bool ciag = !strona_.empty() && tagStrony_ == tag && wsteczStrony_ == wstecz &&
+                          wersjaStrony_ == s_.wersja() && pozycjaStrony_ >= 1 &&
+                          strona_[pozycjaStrony_ - 1].wiersz == od.wiersz &&
+                          strona_[pozycjaStrony_ - 1].klucz == od.klucz;
+        if (ciag && pozycjaStrony_ < strona_.size()) return strona_[pozycjaStrony_++];
+        if (ciag && strona_.size() < rozmiarStrony_) return std::nullopt; // the last page ended there
+        rozmiarStrony_ = ciag ? std::min<std::size_t>(rozmiarStrony_ * 4, 4096) : 16;
+        std::vector<ParametrSql> p;
+        std::string w = s_.warunekWierszy(p);
+        p.emplace_back(od.klucz);
+        p.emplace_back(std::to_string(od.wiersz));
+        w += " AND ROW(" + sk() + ", jx_recno) " + (wstecz ? "<" : ">") + " ROW(jx_kolejnosc($" +
+             std::to_string(p.size() - 1) + "::text), $" + std::to_string(p.size()) + "::bigint)";
+        strona_ = zapytaj(w, p, wstecz, rozmiarStrony_);
+        tagStrony_ = tag;
+        wsteczStrony_ = wstecz;
+        wersjaStrony_ = s_.wersja();
+        pozycjaStrony_ = 0;
+        if (strona_.empty()) return std::nullopt;
+        return strona_[pozycjaStrony_++];
+    }
+
+    std::vector<WpisSql> strona_;
+    std::size_t pozycjaStrony_ = 0;
+    std::size_t rozmiarStrony_ = 16;
+    int tagStrony_ = -1;
+    bool wsteczStrony_ = false;
+    std::uint64_t wersjaStrony_ = 0;
+
+    // Where a step starts: the entry the order gave last while the area stands on its record,
+    // so a walk goes on from there even when the record's key changed meanwhile; otherwise
+    // the record's key.
+    WpisSql skad(ObszarRoboczy& o, std::uint32_t numer)
+    {
+        if (ostatniWpis && ostatniNumer == numer) return *ostatniWpis;
+        std::vector<char> r(o.tabela().dlugoscRekordu());
+        if (!o.eof() && o.numerRekordu() == numer)
+            std::copy(o.rekord().begin(), o.rekord().end(), r.begin());
+        else
+            o.tabela().czytajRekord(numer, r.data());
+        return WpisSql{s_.wiersz(numer), o.tabela().kodowanie().doUtf8(biezacy().klucz.zRekordu(r.data()))};
+    }
+
+    SilnikTabeliSql& s_;
+};
+
+bool podlaczPorzadekSql(ObszarRoboczy& obszar)
+{
+    auto* s = dynamic_cast<SilnikTabeliSql*>(&obszar.tabela());
+    if (!s || s->wybrane() || tagiTabeli(s->opis().nazwa).empty()) return false;
+    obszar.ustawPorzadek(std::make_unique<PorzadekSql>(*s));
+    return true;
+}
+
+PorzadekSql* porzadekSql(ObszarRoboczy& obszar)
+{
+    return dynamic_cast<PorzadekSql*>(obszar.porzadek());
+}
+
+int numerPorzadkuSql(PorzadekSql& p)
+{
+    return p.tag;
+}
+
+int numerTaguSql(PorzadekSql& p, const Wartosc& tag)
+{
+    return p.numer(tag);
+}
+
+void ustawPorzadekSql(ObszarRoboczy& obszar, PorzadekSql& p, int numer)
+{
+    if (numer < 0 || numer > static_cast<int>(p.tagi.size()))
+        throw BladWykonania("Tabela " + obszar.alias() + " nie ma indeksu numer " + std::to_string(numer) + ".");
+    obszar.zapisz();
+    p.tag = numer;
+    p.ostatniWpis.reset();
+    p.ostatniNumer = 0;
+    p.zamowionyZastosowany = true;
+    p.gora.reset();
+    p.dol.reset();
+}
+
+bool szukajSql(ObszarRoboczy& o, PorzadekSql& p, const Wartosc& klucz, bool miekko, bool ostatni)
+{
+    if (p.tag == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma aktywnego indeksu do wyszukiwania.");
+    o.zapisz();
+    const auto& t = p.biezacy();
+    const std::string k = o.tabela().kodowanie().doUtf8(t.klucz.zWartosci(klucz));
+    const std::optional<WpisSql> w = p.szukaj(k, ostatni);
+    p.znaleziony = w && porownajPrzedrostek(w->klucz, k) == 0 && p.wZakresieKlucz(w->klucz);
+    if (p.znaleziony || (miekko && w && !ostatni && p.wZakresieKlucz(w->klucz))) {
+        const std::uint32_t n = p.doRekordu(w);
+        o.idzDo(n);
+        if (n) {
+            p.ostatniWpis = w;
+            p.ostatniNumer = n;
+        }
+        return p.znaleziony && n;
+    }
+    o.idzDo(0);
+    return false;
+}
+
+bool znalezionySql(PorzadekSql& p)
+{
+    return p.znaleziony;
+}
+
+void ustawZakresSql(ObszarRoboczy& o, PorzadekSql& p, int ktory, const Wartosc& wartosc)
+{
+    if (p.tag == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma aktywnego indeksu.");
+    std::optional<std::string> k;
+    if (!wartosc.jestNil()) k = o.tabela().kodowanie().doUtf8(p.biezacy().klucz.zWartosci(wartosc));
+    (ktory == 0 ? p.gora : p.dol) = std::move(k);
+}
+
+} // namespace jx

@@ -1,0 +1,284 @@
+// Index orders of a table kept on the SQL server: one script of appends, walks, seeks, scopes,
+// key changes and deletes run on the table's file and on the server gives the same rows in the
+// same order.
+#include "PorzadkiSql.h"
+#include "BladWykonania.h"
+#include "IndeksyTabel.h"
+#include "Katalog.h"
+#include "KluczIndeksu.h"
+#include "ParserXql.h"
+#include "PolaczenieSql.h"
+#include "PomocTabel.h"
+#include "SerwerSqlTestowy.h"
+#include "SilnikXql.h"
+#include "TabelaDbf.h"
+#include "TabeleNaSerwerzeTestowym.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+
+namespace jx {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string nazwa()
+{
+    auto& o = biezacyObszar();
+    return o.eof() ? "<EOF>" : RTRIM(o.pole("NAZWA_SKR").jakoTekst());
+}
+
+std::string przejdz(long krok = 1)
+{
+    std::string w;
+    auto& o = biezacyObszar();
+    krok > 0 ? o.naPoczatek() : o.naKoniec();
+    for (; !o.eof() && !o.bof(); o.pomin(krok))
+        w += nazwa() + "|";
+    return w;
+}
+
+// The script: what each step saw, one line per step.
+std::vector<std::string> skrypt()
+{
+    std::vector<std::string> z;
+    if (OTWORZZBIOR("KASA", {}, false) == -1) return {"nie otwarto"};
+    auto& o = biezacyObszar();
+    // Polish letters, case, blanks and digits: the one-level Polish order decides.
+    const char* nazwy[] = {"Żak",     "Ala", "ala", "AB", "aa", "Łoś", "Łata", "Zenon",
+                           "Ąkowski", "ćma", "Ćma", "12", " x", "Łoś", "Ola",  "ósmy"};
+    int i = 0;
+    for (const char* n : nazwy) {
+        if (!RECAPPEND()) return {"nie dopisano"};
+        o.ustawPole("ROK", Wartosc(2024));
+        o.ustawPole("NAZWA_SKR", Wartosc(std::string(n)));
+        o.ustawPole("NUMER_DOK", Wartosc("KP " + std::to_string(100 - i)));
+        o.ustawPole("DATA_DOK", Wartosc(Data(2024, 1 + i % 12, 1 + i)));
+        ++i;
+        RECUNLOCK();
+    }
+    z.push_back("naprzod " + przejdz(1));
+    z.push_back("wstecz " + przejdz(-1));
+    const auto szukaj = [&](const std::string& k, bool miekko, bool ostatni) {
+        const bool f = DBSEEK(Wartosc(k), miekko, ostatni);
+        z.push_back("seek " + k + (miekko ? " miekko" : "") + (ostatni ? " ostatni" : "") + ": " + (f ? "T " : "F ") +
+                    (FOUND() ? "T " : "F ") + nazwa() + " " + (o.eof() ? "" : RTRIM(o.pole("NUMER_DOK").jakoTekst())));
+    };
+    szukaj("2024Łoś", false, false);
+    szukaj("2024Łoś", false, true);
+    szukaj("2024B", false, false);
+    szukaj("2024B", true, false);
+    szukaj("2024ż", true, false);
+    szukaj("2024Ł", false, false);
+    szukaj("2024Łoś", false, false);
+    o.pomin();
+    z.push_back("po seek " + nazwa());
+    o.pomin(-2);
+    z.push_back("wstecz 2 " + nazwa());
+
+    // Go to top, change the key, skip 2, delete: the same records in both modes.
+    o.naPoczatek();
+    RECLOCK();
+    o.ustawPole("NAZWA_SKR", Wartosc("Ćwierć"));
+    RECUNLOCK();
+    o.pomin(2);
+    z.push_back("po zmianie " + nazwa());
+    USUNREKORD();
+    z.push_back("po usunieciu " + przejdz(1));
+
+    ORDSCOPE(0, Wartosc("2024Ł"));
+    ORDSCOPE(1, Wartosc("2024Ł"));
+    z.push_back("zakres " + przejdz(1) + " wstecz " + przejdz(-1));
+    szukaj("2024A", true, false);
+    ORDSCOPE(0);
+    ORDSCOPE(1);
+    z.push_back("bez zakresu " + przejdz(1));
+
+    z.push_back("focus " + std::to_string(ORDSETFOCUS(Wartosc(0.0))) + " " + przejdz(1));
+    z.push_back("focus " + std::to_string(ORDSETFOCUS(Wartosc("dokument"))) + " " + przejdz(1));
+    ZAMKNIJZBIOR();
+
+    // Queries: the same rows in the same order, texts compared and sorted the Polish way.
+    const auto zapytanie = [&](const std::string& tekst, std::vector<Wartosc> w) {
+        std::string t = tekst.substr(0, 40) + ": ";
+        if (!XQL(tekst, w)) return z.push_back(t + "brak");
+        do
+            t += nazwa() + "|";
+        while (XQLNEXT());
+        XQLCLOSE();
+        z.push_back(t);
+    };
+    zapytanie("SELECT * FROM KASA ORDER BY NAZWA_SKR DESC", {});
+    zapytanie("SELECT * FROM KASA WHERE NAZWA_SKR >= {1} AND NAZWA_SKR < {2} ORDER BY NAZWA_SKR",
+              {Wartosc("Ala"), Wartosc("Ł")});
+    zapytanie("SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2}", {Wartosc(2024), Wartosc("Łoś")});
+    zapytanie("SELECT * FROM KASA WHERE NUMER_DOK IN ({1}, {2}) OR DATA_DOK IS NULL",
+              {Wartosc("KP 99"), Wartosc("KP 90")});
+    zapytanie("SELECT * FROM KASA WHERE NUMER_DOK = {1} IMPORTANT_SIGN", {Wartosc("kp-99")});
+    zapytanie("!SELECT * FROM KASA WHERE NAZWA_SKR > {1} ORDER BY DATA_DOK DESC", {Wartosc("a")});
+    z.push_back("liczba " + std::to_string(XQLLICZBA("@SELECT * FROM KASA WHERE NAZWA_SKR < {1}",
+                                                     std::vector<Wartosc>{Wartosc("Ł")})));
+    z.push_back(
+        std::string("istnieje ") +
+        (XQLEXISTS("SELECT * FROM KASA WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("ósmy")}) ? "T" : "F") +
+        (XQLEXISTS("SELECT * FROM KASA WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("ósma")}) ? "T" : "F"));
+
+    // A table opened in record order walks so.
+    if (OTWORZZBIOR("KASA", Wartosc(0.0), false) == -1) return {"nie otwarto"};
+    z.push_back("otwarty w kolejnosci rekordow " + przejdz(1));
+    ZAMKNIJZBIOR();
+    return z;
+}
+
+TEST(PorzadkiSql, OneScriptGivesTheSameRowsOnFilesAndOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    std::vector<std::string> zPlikow, zSerwera;
+    {
+        testy::TymczasowyKorzen korzen{2024};
+        TabelaDbf::utworz(korzen.korzen / "2024" / "KASA.DBF", Katalog::tabela("KASA")->pola);
+        zPlikow = skrypt();
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    {
+        testy::TymczasowyKorzen korzen{2024};
+        TabelaDbf::utworz(korzen.korzen / "2024" / "KASA.DBF", Katalog::tabela("KASA")->pola);
+        testy::TabeleNaSerwerzeTestowym serwer({"KASA"});
+        ASSERT_EQ(serwer.przenies(), "");
+        zSerwera = skrypt();
+        // The server answers the walk from the tag's index.
+        const WynikSql w =
+            PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM pg_indexes WHERE indexname = 'kasa_jx_dokument'");
+        EXPECT_EQ(w.tekst(0, 0), "1");
+    }
+    ASSERT_EQ(zPlikow.size(), zSerwera.size());
+    for (std::size_t i = 0; i < zPlikow.size(); ++i)
+        EXPECT_EQ(zPlikow[i], zSerwera[i]) << "step " << i;
+    // The Polish one-level order: "AB" before "aa", "Ala" before "aa", Ą after A, Ł after L, Ż last.
+    EXPECT_NE(zPlikow[0].find("AB|Ala|aa|ala|Ąkowski"), std::string::npos) << zPlikow[0];
+}
+
+// The query texts of the program's own code (whole literals given to XQL, XQLEXISTS and
+// XQLLICZBA; native "#" texts and joins have tests of their own): each runs on the server.
+TEST(PorzadkiSql, EveryQueryTextOfTheProgramRunsOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    const std::regex wywolanie(R"re(\bXQL(?:EXISTS|LICZBA)?\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)([,)]))re");
+    const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    std::set<std::string> teksty;
+    for (const auto& w : fs::recursive_directory_iterator(JX_ZRODLA)) {
+        const std::string sciezka = w.path().string();
+        if (w.path().extension() != ".cpp" || sciezka.find("/tests/") != std::string::npos ||
+            sciezka.find("/build") != std::string::npos || sciezka.find("/.") != std::string::npos)
+            continue;
+        const std::string tresc = testy::czytajPlik(w.path());
+        for (std::sregex_iterator i(tresc.begin(), tresc.end(), wywolanie), e; i != e; ++i) {
+            std::string t;
+            const std::string czesci = (*i)[1];
+            for (std::sregex_iterator j(czesci.begin(), czesci.end(), literal); j != std::sregex_iterator(); ++j)
+                t += (*j)[1];
+            if (t.empty() || t[0] == '#' || t.find(" JOIN ") != std::string::npos ||
+                t.find("FROM ") == std::string::npos)
+                continue;
+            if (t.find("FROM ") + 5 >= t.size() || t.back() == ' ') continue; // a text built further on
+            teksty.insert(t);
+        }
+    }
+    ASSERT_GT(teksty.size(), 20u);
+    std::set<std::string> tabele;
+    for (const std::string& t : teksty)
+        tabele.insert(xql::parsuj(t).tabela);
+    testy::TymczasowyKorzen korzen{2024};
+    testy::TabeleNaSerwerzeTestowym serwer({tabele.begin(), tabele.end()});
+    ASSERT_EQ(serwer.przenies(), "");
+    for (const std::string& t : teksty) {
+        SCOPED_TRACE(t);
+        const std::vector<Wartosc> wartosci(static_cast<std::size_t>(xql::parsuj(t).najwyzszaWartosc));
+        try {
+            XQLLICZBA(t, wartosci);
+            if (XQL(t, wartosci)) XQLCLOSE();
+        } catch (const BladWykonania& b) {
+            ADD_FAILURE() << b.tekst();
+        }
+    }
+}
+
+// Native "#" texts on server tables: a text column is as wide as its longest value in
+// characters (not UTF-8 bytes), a memo comes whole, and XQLLICZBA runs them as XQL does.
+TEST(PorzadkiSql, NativeResultsKeepTheirTextsAndCount)
+{
+    WYMAGA_SERWERA_SQL();
+    testy::TymczasowyKorzen korzen{2024};
+    testy::TabeleNaSerwerzeTestowym serwer({"DZIENNIK"});
+    ASSERT_EQ(serwer.przenies(), "");
+    const std::string dlugi(300, 'x');
+    PolaczenieSql::biezace().wykonaj("INSERT INTO DZIENNIK (NAZWA_SKR, UWAGI, ROK) VALUES ('Łoś', 'krótka', 2024), "
+                                     "('Ab', $1, 2024)",
+                                     {dlugi + "ż"});
+    ASSERT_TRUE(XQL("#SELECT NAZWA_SKR, UWAGI FROM DZIENNIK ORDER BY UWAGI", {}));
+    auto& o = biezacyObszar();
+    EXPECT_EQ(o.pole("NAZWA_SKR").jakoTekst(), "Łoś") << "three letters wide, not five bytes";
+    EXPECT_EQ(o.pole("UWAGI").jakoTekst(), "krótka") << "a memo is not padded to the longest";
+    ASSERT_TRUE(XQLNEXT());
+    ASSERT_TRUE(XQLNEXT());
+    EXPECT_EQ(o.pole("NAZWA_SKR").jakoTekst(), "Ab ");
+    EXPECT_EQ(o.pole("UWAGI").jakoTekst(), dlugi + "ż") << "nor cut";
+    XQLCLOSE();
+    EXPECT_EQ(XQLLICZBA("#SELECT * FROM DZIENNIK WHERE ROK = {1}", std::vector<Wartosc>{Wartosc(2024)}), 2);
+    EXPECT_EQ(
+        XQLLICZBA("#UPDATE DZIENNIK SET NUMER_DOK = 'x' WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("Ab")}),
+        1);
+}
+
+// Opening a server table reads no row: a row changed on the server after the open is read as
+// it is now when the area reaches it; the records stay numbered 1.. within the year.
+TEST(PorzadkiSql, OpenReadsNoRowAndTheAreaReadsRowsWhenItReachesThem)
+{
+    WYMAGA_SERWERA_SQL();
+    testy::TymczasowyKorzen korzen{2024};
+    testy::TabeleNaSerwerzeTestowym serwer({"KASA"});
+    ASSERT_EQ(serwer.przenies(), "");
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) VALUES ('B', 'przed', 2024, 0), "
+              "('zeszły', 'x', 2023, 0), ('A', 'przed', 2024, 0)");
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    p.wykonaj("UPDATE KASA SET NUMER_DOK = 'po' WHERE NAZWA_SKR = 'A'");
+    auto& o = biezacyObszar();
+    o.naPoczatek();
+    EXPECT_EQ(nazwa(), "A");
+    EXPECT_EQ(RTRIM(o.pole("NUMER_DOK").jakoTekst()), "po") << "read when reached, not at the open";
+    EXPECT_EQ(o.numerRekordu(), 2u) << "numbered within the year and company";
+    o.pomin();
+    EXPECT_EQ(nazwa(), "B");
+    EXPECT_EQ(o.numerRekordu(), 1u);
+    ORDSETFOCUS(Wartosc(0.0));
+    EXPECT_EQ(przejdz(1), "B|A|");
+    ZAMKNIJZBIOR();
+}
+
+TEST(PorzadkiSql, KeysAreWrittenInSqlFieldByField)
+{
+    testy::TymczasowyKorzen korzen{2024};
+    const fs::path plik = korzen.korzen / "T.DBF";
+    TabelaDbf::utworz(plik, {{"ROK", 'N', 4, 0}, {"NAZWA", 'C', 10, 0}, {"KWOTA", 'N', 8, 2}, {"DATA", 'D', 8, 0}});
+    auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
+    EXPECT_EQ(kluczIndeksuSql(KluczIndeksu("STR(ROK,4)+NAZWA+DTOS(DATA)", *t), t->pola()),
+              "lpad(round(coalesce(\"rok\", 0)::numeric, 0)::text, 4) || rpad(coalesce(\"nazwa\"::text, ''), 10) || "
+              "jx_dtos(\"data\")");
+    EXPECT_NE(kluczIndeksuSql(KluczIndeksu("KWOTA", *t), t->pola()).find("translate("), std::string::npos)
+        << "a lone number in the order-preserving form";
+    try {
+        kluczIndeksuSql(KluczIndeksu("UPPER(NAZWA)", *t), t->pola());
+        FAIL() << "a key the server cannot index";
+    } catch (const BladWykonania& b) {
+        EXPECT_NE(b.tekst().find("UPPER(NAZWA)"), std::string::npos) << b.tekst();
+    }
+}
+
+} // namespace
+} // namespace jx
