@@ -71,6 +71,10 @@ const std::vector<OpisRodzaju>& tabelaRodzajow()
 std::map<std::string, Rodzaj>& ciala()
 {
     static std::map<std::string, Rodzaj> c = {
+        {"PIT-5", rodzajPit5Skala},
+        {"PIT-5L", rodzajPit5Liniowy},
+        {"PIT-4", rodzajPit4},
+        {"E-DEKLARACJE", rodzajEDeklaracji},
         {"PKPIR", rodzajKsiazki},
         {"PKPIR-DOKUMENTY", rodzajZalacznikowKsiazki},
         {"PKPIR-SUMY", rodzajSumKsiazki},

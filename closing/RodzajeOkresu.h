@@ -6,6 +6,9 @@
 
 #include "PrzygotowanieDokumentow.h"
 
+#include <string>
+#include <utility>
+
 namespace jx::zamkniecie {
 
 void rodzajKsiazki(Przygotowanie& p);
@@ -17,5 +20,15 @@ void rodzajEwidencjiVatSprzedazy(Przygotowanie& p);
 void rodzajEwidencjiVatZakupow(Przygotowanie& p);
 void rodzajEwidencjiUproszczonej(Przygotowanie& p);
 void rodzajDowodowWewnetrznych(Przygotowanie& p);
+void rodzajPit5Skala(Przygotowanie& p);
+void rodzajPit5Liniowy(Przygotowanie& p);
+void rodzajPit4(Przygotowanie& p);
+void rodzajEDeklaracji(Przygotowanie& p);
+
+// The amount due of the loaded form's transfer block: its first element when that is a
+// number, else NIL.
+Wartosc kwotaZPrzelewu();
+// The form symbol and the tax code of a stored declaration by its name.
+std::pair<std::string, std::string> klasyfikujEDeklaracje(const std::string& nazwa);
 
 } // namespace jx::zamkniecie
