@@ -21,8 +21,11 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace jx;
 
@@ -31,6 +34,15 @@ namespace {
 using Z = ZmiennePubliczne;
 using P = PrzegladarkaZakonczeniaOkresu;
 using testy::Wiersz;
+
+// TMPDIR as it was before a test pointed it at a folder of its own.
+void przywrocTmp(const std::optional<QByteArray>& poprzedni)
+{
+    if (poprzedni)
+        qputenv("TMPDIR", *poprzedni);
+    else
+        qunsetenv("TMPDIR");
+}
 
 std::string tekstPdf(const std::string& plik)
 {
@@ -49,6 +61,10 @@ class Okres {
 public:
     explicit Okres(int rok, int miesiac) : korzen(rok)
     {
+        // The period's folder under a temporary folder of this test alone.
+        poprzedniTmp =
+            qEnvironmentVariableIsSet("TMPDIR") ? std::optional<QByteArray>(qgetenv("TMPDIR")) : std::nullopt;
+        qputenv("TMPDIR", tmp.path().toUtf8());
         Z::ustaw("MiesiacKsiegowy", Wartosc(miesiac));
         firma = std::make_shared<Firma>();
         firma->ustawPole("NIP", Wartosc("1234563218"));
@@ -67,6 +83,7 @@ public:
         ZakonczOkres::ustawPrzygotowanie({});
         zamkniecie::ustawRodzaj("JPK", {});
         testy::przetworzZdarzenia();
+        przywrocTmp(poprzedniTmp);
     }
     std::vector<Wartosc> przygotuj()
     {
@@ -78,6 +95,8 @@ public:
         return w;
     }
 
+    QTemporaryDir tmp;
+    std::optional<QByteArray> poprzedniTmp;
     testy::KorzenDokumentow korzen;
     std::shared_ptr<Firma> firma;
     std::shared_ptr<UstawieniaFirmy> ustawienia;

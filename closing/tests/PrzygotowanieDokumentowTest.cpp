@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 using namespace jx;
@@ -34,6 +36,15 @@ namespace {
 using Z = ZmiennePubliczne;
 using P = PrzegladarkaZakonczeniaOkresu;
 using testy::Wiersz;
+
+// TMPDIR as it was before a test pointed it at a folder of its own.
+void przywrocTmp(const std::optional<QByteArray>& poprzedni)
+{
+    if (poprzedni)
+        qputenv("TMPDIR", *poprzedni);
+    else
+        qunsetenv("TMPDIR");
+}
 
 std::string tekstPdf(const std::string& plik)
 {
@@ -67,6 +78,10 @@ class Przygotowanie : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The period's folder under a temporary folder of this test alone.
+        poprzedniTmp =
+            qEnvironmentVariableIsSet("TMPDIR") ? std::optional<QByteArray>(qgetenv("TMPDIR")) : std::nullopt;
+        qputenv("TMPDIR", tmp.path().toUtf8());
         korzen.tabela("DZIENNIK", 2025,
                       {dokument("FV 1/03", 3, 5, 7, "K_7", 1000, 1, 1000, 230),
                        dokument("FZ 7/03", 3, 9, 13, "K_13", 200.5, 2, 200.5, 46.12),
@@ -92,6 +107,7 @@ protected:
         zamkniecie::ustawRodzaj("PKPIR", zamkniecie::rodzajKsiazki);
         ZakonczOkres::ustawPrzygotowanie({});
         testy::przetworzZdarzenia();
+        przywrocTmp(poprzedniTmp);
     }
 
     // The window prepared; its rows.
@@ -105,6 +121,8 @@ protected:
         return *okno->oPrzegladarka->aArray;
     }
 
+    QTemporaryDir tmp;
+    std::optional<QByteArray> poprzedniTmp;
     testy::KorzenDokumentow korzen{2025};
     std::shared_ptr<Firma> firma;
     std::shared_ptr<UstawieniaFirmy> ustawienia;
@@ -252,8 +270,8 @@ TEST_F(Przygotowanie, APrintWithoutAFileMakesAWarningRowAndWritesNothingElsewher
     EXPECT_EQ(Z::pobierz("cDrukPDFNazwaPliku"), Wartosc(""));
     EXPECT_EQ(QDir(biezacy).entryList({"*.pdf"}), przed);
     // A protection that fails removes the file: it never stays readable.
-    QTemporaryDir tmp;
-    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(tmp.path().toStdString()));
+    QTemporaryDir folder;
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(folder.path().toStdString()));
     Z::ustaw("cDrukPDFHaslo", Wartosc("tajne"));
     std::string podany, haslo;
     ustawZabezpieczeniePdf([&](const std::string& p, const std::string& h) {
@@ -279,6 +297,98 @@ TEST_F(Przygotowanie, APrintWithoutAFileMakesAWarningRowAndWritesNothingElsewher
     EXPECT_TRUE(P::element(wiersze[0], "OSTRZEZENIE").logiczna());
     EXPECT_EQ(P::element(wiersze[0], "PLIK").jakoTekst(), "");
     EXPECT_EQ(QDir(biezacy).entryList({"*.pdf"}), przed);
+}
+
+} // namespace
+
+namespace {
+
+// The lump-sum register's sums: one print and one row per partner with the partner's tax, or,
+// with the sums switched off and the income tax forced, information rows told apart by name.
+TEST(PrzygotowanieRyczaltu, EachPartnerGetsTheSumsAndTheLumpSumTax)
+{
+    QTemporaryDir tmp;
+    const auto poprzedniTmp =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional<QByteArray>(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", tmp.path().toUtf8());
+    {
+        testy::KorzenDokumentow korzen(2025);
+        const auto rok = korzen.korzen() / "Tabele" / "ROK.DBF";
+        TabelaDbf::utworz(rok, {{"ROK_KS", 'N', 4, 0}, {"STAWKAR1", 'N', 5, 1}, {"STAWKAR2", 'N', 5, 1}});
+        testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2025}, {"STAWKAR1", 8.5}, {"STAWKAR2", 12}}});
+        korzen.tabela(
+            "DZIENNIK", 2025,
+            {{{"ROK", 2025}, {"NUMER_DOK", "R 1"}, {"MIES_KS", 3}, {"KSIEGA", 1}, {"K_7", 10000}, {"K_8", 1000}},
+             {{"ROK", 2025}, {"NUMER_DOK", "R 2"}, {"MIES_KS", 2}, {"KSIEGA", 1}, {"K_7", 5000}}});
+        auto wspolnik = [](const char* imie, const char* nazwisko, const char* pesel, const char* kod, double udzial) {
+            Wiersz w = {
+                {"IMIE", imie}, {"NAZWISKO", nazwisko}, {"PESEL", pesel}, {"NIP", "5260001246"}, {"KOD_T_UB", kod}};
+            for (int m = 1; m <= 12; ++m)
+                w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), udzial);
+            return w;
+        };
+        korzen.tabela("WSPOLNIK", 2025,
+                      {wspolnik("Jan", "Kowalski", "80010112345", "051000", 60),
+                       wspolnik("Ewa", "Kowalska", "82020212345", "051100", 0),
+                       wspolnik("Anna", "Nowak", "85030312345", "051000", 40)});
+        auto firma = std::make_shared<Firma>();
+        firma->ustawPole("RYCZALT", Wartosc(true));
+        firma->ustawPole("WVAT", Wartosc(true));
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(firma)));
+        auto ustawienia = std::make_shared<UstawieniaFirmy>();
+        for (const char* n : {"ZOKNEP", "ZOKNEVS", "ZOKNEVZ"})
+            ustawienia->zapisz(n, Wartosc(true));
+        Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
+        Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
+        ZakonczOkres::ustawPrzygotowanie(zamkniecie::przygotujDokumentyOkresu);
+        auto przygotuj = [](int miesiac) {
+            Z::ustaw("MiesiacKsiegowy", Wartosc(miesiac));
+            testy::SkryptowanyRozmowca r;
+            QPointer<ZakonczOkres> okno = ZakonczOkres::nowe();
+            okno->przygotujDokumenty();
+            std::vector<Wartosc> w(okno->oPrzegladarka->aArray->begin(), okno->oPrzegladarka->aArray->end() - 1);
+            okno->destroy();
+            testy::przetworzZdarzenia();
+            return w;
+        };
+
+        // March: (10 000 x 8.5 % + 1 000 x 12 %) x the share; the co-operating person is left out.
+        auto wiersze = przygotuj(3);
+        ASSERT_EQ(wiersze.size(), 2u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(582.0));
+        EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(388.0));
+        EXPECT_EQ(P::element(wiersze[1], "PESEL").jakoTekst(), "85030312345");
+        EXPECT_EQ(P::element(wiersze[0], "OPIS")
+                      .jakoTekst()
+                      .find("Podatek ryczałtowy\r\nSymbol formularza: "
+                            "PPE\r\nPodatnik: Jan Kowalski\r\nNIP: "
+                            "5260001246\r\nDo zapłaty: 582,00 zł\r\nTermin"),
+                  0u);
+        const std::string pdf = tekstPdf(P::element(wiersze[0], "PLIK").jakoTekst());
+        EXPECT_NE(pdf.find("582,00"), std::string::npos) << pdf;
+        EXPECT_NE(pdf.find("Jan Kowalski"), std::string::npos);
+        EXPECT_NE(P::element(wiersze[0], "PLIK"), P::element(wiersze[1], "PLIK"));
+
+        // Quarterly lump sum in February: the rows carry no amount and no text; sums switched
+        // off with the income tax forced: information rows titled with the partner.
+        Z::ustaw("Ryczalt_KW", Wartosc(Tablica{Wartosc(true), Wartosc(false), Wartosc(false), Wartosc(false)}));
+        ustawienia->zapisz("ZOKNEPS", Wartosc(true));
+        ustawienia->zapisz("ZOKKPIT", Wartosc(true));
+        wiersze = przygotuj(2);
+        ASSERT_EQ(wiersze.size(), 2u);
+        EXPECT_EQ(P::element(wiersze[0], "NAZWA").jakoTekst(), "Podatek ryczałtowy (Jan Kowalski)");
+        EXPECT_EQ(P::element(wiersze[1], "NAZWA").jakoTekst(), "Podatek ryczałtowy (Anna Nowak)");
+        EXPECT_TRUE(P::element(wiersze[0], "KWOTA").jestNil());
+        EXPECT_EQ(P::element(wiersze[0], "PLIK").jakoTekst(), "");
+        // March ends the quarter: the quarter's tax (February's 5 000 x 8.5 % too).
+        wiersze = przygotuj(3);
+        ASSERT_EQ(wiersze.size(), 2u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(837.0));
+        EXPECT_EQ(P::element(wiersze[0], "OPIS").jakoTekst().find("Podatek ryczałtowy (kwartalny)\r\n"), 0u);
+        ZakonczOkres::ustawPrzygotowanie({});
+        Z::usun("Ryczalt_KW");
+    }
+    przywrocTmp(poprzedniTmp);
 }
 
 } // namespace
