@@ -82,9 +82,10 @@ protected:
         poprzedniTmp =
             qEnvironmentVariableIsSet("TMPDIR") ? std::optional<QByteArray>(qgetenv("TMPDIR")) : std::nullopt;
         qputenv("TMPDIR", tmp.path().toUtf8());
+        Wiersz zakup = dokument("FZ 7/03", 3, 9, 13, "K_13", 200.5, 2, 200.5, 46.12);
+        zakup.emplace_back("ZALACZNIK", true);
         korzen.tabela("DZIENNIK", 2025,
-                      {dokument("FV 1/03", 3, 5, 7, "K_7", 1000, 1, 1000, 230),
-                       dokument("FZ 7/03", 3, 9, 13, "K_13", 200.5, 2, 200.5, 46.12),
+                      {dokument("FV 1/03", 3, 5, 7, "K_7", 1000, 1, 1000, 230), zakup,
                        dokument("FV 4/02", 2, 3, 7, "K_7", 500, 1, 500, 115),
                        dokument("DW 1/03/2025", 3, 10, 13, "K_13", 50, 0, 50, 0)});
         korzen.tabela("DW", 2025,
@@ -180,6 +181,11 @@ TEST_F(Przygotowanie, KindsFollowTheCompanyAndItsSwitches)
          {"ZOKNEVS", "ZOKNEVZ"},
          {"PPL/PKPiR", "PPL/", "DW/"}},
         {"all documents off", {}, {"ZOKNPKPR", "ZOKNPKPRS", "ZOKNEVS", "ZOKNEVZ", "ZOKNEUPV"}, {"DW/"}},
+        // The purchase carries attachments: their list follows the book, under the forced title.
+        {"attachments of the book",
+         {},
+         {"ZOKNGPKPRD", "ZOKNEVS", "ZOKNEVZ"},
+         {"PIT/PKPiR", "PIT/PKPiR", "PIT/", "DW/"}},
         {"lump sum: no tax book", {{"RYCZALT", true}}, {"ZOKNEVS", "ZOKNEVZ", "ZOKNEPS"}, {"PPE/EP", "DW/"}},
     };
     for (const auto& p : przypadki) {
@@ -192,6 +198,11 @@ TEST_F(Przygotowanie, KindsFollowTheCompanyAndItsSwitches)
         for (const char* s : p.przelaczniki)
             ustawienia->zapisz(s, Wartosc(true));
         const auto wiersze = przygotuj();
+        EXPECT_TRUE(Z::pobierz("WymusWydrukDoPlikuPDF").jestNil());
+        if (std::string(p.opis) == "attachments of the book" && wiersze.size() > 1) {
+            EXPECT_EQ(QFileInfo(QString::fromStdString(P::element(wiersze[1], "PLIK").jakoTekst())).fileName(),
+                      "Podatkowa Księga Przychodów i Rozchodów - załączniki.pdf");
+        }
         std::vector<std::string> kody;
         for (const auto& w : wiersze)
             if (typ(w) == 1)

@@ -141,8 +141,9 @@ std::string DRUKUJUPO(const std::string& xml, const std::string& nazwaDokumentu)
     }
     // A damaged or empty receipt prints nothing: the row after it becomes a warning.
     if (r.hasError() || !jestElement) {
-        if (ZmiennePubliczne::istnieje("lDrukPDFAutomatyczny"))
-            ZmiennePubliczne::ustaw("cDrukPDFNazwaPliku", Wartosc(std::string()));
+        const bool cicho = ZmiennePubliczne::istnieje("lDrukPDFAutomatyczny") &&
+                           ZmiennePubliczne::pobierz("lDrukPDFAutomatyczny").jakoLogiczna();
+        if (cicho) ZmiennePubliczne::ustaw("cDrukPDFNazwaPliku", Wartosc(std::string()));
         return {};
     }
     std::string s = "<html><body style=\"font-family:sans-serif; font-size:9pt\"><h3>Urzędowe poświadczenie "
