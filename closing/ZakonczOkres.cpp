@@ -12,6 +12,7 @@
 #include "PoleZwijane.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "PrzyciskZIkona.h"
+#include "PrzygotowanieDokumentow.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
@@ -269,6 +270,8 @@ void ZakonczOkres::niedostepne(const std::string& nazwa)
 
 void ZakonczOkres::zarejestrujKlase()
 {
+    // The program's own walk of the document kinds, unless one was installed already.
+    if (!przygotowanie()) ustawPrzygotowanie(zamkniecie::przygotujDokumentyOkresu);
     auto& r = RejestrKlas::instancja();
     r.zarejestruj("ZakonczOkres", [](Argumenty a) -> ObiektPtr {
         nowe(a.size() > 0 ? a[0] : Wartosc(), a.size() > 1 ? a[1] : Wartosc());

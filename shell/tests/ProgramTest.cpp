@@ -68,6 +68,7 @@
 #include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -1512,6 +1513,7 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     pasekUzytkownika(k, {"Zakończ okres księgowy"});
     std::string tytul;
     int miesiac = 0, rok = 0, wiersze = 0;
+    std::vector<std::string> dokumenty;
     bool przygotowane = false;
     oknoGlowne();
     uzytkownik.potem("Zakończ okres księgowy", [] {
@@ -1531,6 +1533,13 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
         przygotowane = przycisk(z, "Przygotuj") == nullptr && przycisk(z, "Portal") != nullptr &&
                        przycisk(z, "Drukuj")->isEnabled() && !z->poleMiesiaca()->isEnabled();
         wiersze = z->oPrzegladarka->iloscWierszy();
+        for (const Wartosc& w : *z->oPrzegladarka->aArray) {
+            const std::string plik = PrzegladarkaZakonczeniaOkresu::element(w, "PLIK").jakoTekst();
+            const bool jest = QFileInfo::exists(QString::fromStdString(plik));
+            dokumenty.push_back(PrzegladarkaZakonczeniaOkresu::element(w, "KOD").jakoTekst() + "/" +
+                                PrzegladarkaZakonczeniaOkresu::element(w, "PODKOD").jakoTekst() +
+                                (plik.empty() ? "" : jest ? " pdf" : " brak"));
+        }
         z->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu.png"));
         glowne()->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu_glowne.png"));
         przycisk(z, "Anuluj")->nacisnij();
@@ -1543,7 +1552,10 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     EXPECT_EQ(rok, QDate::currentDate().year());
     EXPECT_GE(miesiac, 1);
     EXPECT_TRUE(przygotowane);
-    EXPECT_EQ(wiersze, 1);
+    // The month's documents of the new company, each printed into its PDF, and the row for all.
+    EXPECT_EQ(dokumenty,
+              (std::vector<std::string>{"PIT/PIT-5 pdf", "PIT/PKPiR pdf", "PIT/ pdf", "VAT/ pdf", "/"}));
+    EXPECT_EQ(wiersze, static_cast<int>(dokumenty.size()));
 }
 
 // The owner's data from the toolbar and from the company editor's owner button: the editor

@@ -1,0 +1,295 @@
+#include "PrzygotowanieDokumentow.h"
+
+#include "Drukarka.h"
+#include "Firma.h"
+#include "ObszarRoboczy.h"
+#include "Opcje.h"
+#include "PrzegladarkaZakonczeniaOkresu.h"
+#include "RodzajeOkresu.h"
+#include "Tekst.h"
+#include "Tlumacz.h"
+#include "ZakonczOkres.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "years/IBAN.h"
+#include "years/MikroRachunek.h"
+#include "years/OsobaWspolpracujaca.h"
+
+#include <QDir>
+
+#include <array>
+
+#include <cerrno>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace jx::zamkniecie {
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+Wartosc publiczna(const char* nazwa)
+{
+    return Z::istnieje(nazwa) ? Z::pobierz(nazwa) : Wartosc();
+}
+
+bool ustawienie(const char* nazwa)
+{
+    return Przygotowanie::ustawione(nazwa);
+}
+
+struct OpisRodzaju {
+    const char* nazwa;
+    std::function<bool()> bramka;
+};
+
+const std::vector<OpisRodzaju>& tabelaRodzajow()
+{
+    static const std::vector<OpisRodzaju> t = {
+        {"PIT-5", [] { return !ustawienie("ZOKNPIT5") || ustawienie("ZOKKPIT"); }},
+        {"PIT-5L", [] { return !ustawienie("ZOKNPIT5L") || ustawienie("ZOKKPIT"); }},
+        {"PIT-4", [] { return !ustawienie("ZOKNPIT4") || ustawienie("ZOKKPIT"); }},
+        {"PKPIR", [] { return !ustawienie("ZOKNPKPR"); }},
+        {"PKPIR-DOKUMENTY", [] { return ustawienie("ZOKNGPKPRD"); }},
+        {"PKPIR-SUMY", [] { return !ustawienie("ZOKNPKPRS"); }},
+        {"EWIDENCJA-PRZYCHODÓW", [] { return !ustawienie("ZOKNEP"); }},
+        {"EWIDENCJA-PRZYCHODÓW-SUMY", [] { return !ustawienie("ZOKNEPS") || ustawienie("ZOKKPIT"); }},
+        {"E-DEKLARACJE", [] { return !ustawienie("ZOKNEDEK") || ustawienie("ZOKKPIT") || ustawienie("ZOKKVAT"); }},
+        {"JPK", [] { return !ustawienie("ZOKNJV") || ustawienie("ZOKKVAT"); }},
+        {"EWIDENCJA-VAT-SPRZEDAŻY", [] { return !ustawienie("ZOKNEVS"); }},
+        {"EWIDENCJA-VAT-ZAKUPÓW", [] { return !ustawienie("ZOKNEVZ"); }},
+        {"EWIDENCJA-UPROSZCZONA-VAT", [] { return !ustawienie("ZOKNEUPV"); }},
+        {"DOWODY-WEWNETRZNE", [] { return ustawienie("ZOKDW"); }},
+        {"DRA", [] { return !ustawienie("ZOKNDRA") || ustawienie("ZOKKZUS"); }},
+        {"YQ", [] { return ustawienie("ZOKYQ"); }},
+    };
+    return t;
+}
+
+std::map<std::string, Rodzaj>& ciala()
+{
+    static std::map<std::string, Rodzaj> c = {
+        {"PIT-5", rodzajPit5Skala},
+        {"PIT-5L", rodzajPit5Liniowy},
+        {"PIT-4", rodzajPit4},
+        {"E-DEKLARACJE", rodzajEDeklaracji},
+        {"PKPIR", rodzajKsiazki},
+        {"PKPIR-DOKUMENTY", rodzajZalacznikowKsiazki},
+        {"PKPIR-SUMY", rodzajSumKsiazki},
+        {"EWIDENCJA-PRZYCHODÓW", rodzajEwidencjiPrzychodow},
+        {"EWIDENCJA-PRZYCHODÓW-SUMY", rodzajSumEwidencjiPrzychodow},
+        {"EWIDENCJA-VAT-SPRZEDAŻY", rodzajEwidencjiVatSprzedazy},
+        {"EWIDENCJA-VAT-ZAKUPÓW", rodzajEwidencjiVatZakupow},
+        {"EWIDENCJA-UPROSZCZONA-VAT", rodzajEwidencjiUproszczonej},
+        {"DOWODY-WEWNETRZNE", rodzajDowodowWewnetrznych},
+    };
+    return c;
+}
+
+// The print layer's publics for the run. Set when made; on every way out (the last kind
+// done, or an error inside a kind) the three PDF publics are reset, the forced title
+// cleared, the page choice restored as it was, the work area selected again and the
+// translation ended.
+class StanWydruku {
+public:
+    StanWydruku(const std::string& katalog, const std::string& haslo) : obszar_(SELECT())
+    {
+        Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+        Z::ustaw("cDrukPDFAutomatyczny", Wartosc(katalog));
+        Z::ustaw("cDrukPDFHaslo", Wartosc(haslo));
+        for (std::size_t i = 0; i < STRONY.size(); ++i)
+            zapisane_[i] = publiczna(STRONY[i]);
+        Z::ustaw("DrukarkaWszystkie", Wartosc(true));
+        Z::ustaw("DrukarkaNieparzyste", Wartosc(true));
+        Z::ustaw("DrukarkaParzyste", Wartosc(true));
+        Z::ustaw("DrukarkaStrony", Wartosc(std::string()));
+    }
+    ~StanWydruku()
+    {
+        Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+        Z::ustaw("cDrukPDFAutomatyczny", Wartosc(std::string()));
+        Z::ustaw("cDrukPDFHaslo", Wartosc(std::string()));
+        Z::ustaw("WymusWydrukDoPlikuPDF", Wartosc());
+        for (std::size_t i = 0; i < STRONY.size(); ++i)
+            Z::ustaw(STRONY[i], zapisane_[i]);
+        DBSELECTAREA(obszar_);
+        TXTDOCUMENT("");
+        TXTEND();
+    }
+    StanWydruku(const StanWydruku&) = delete;
+    StanWydruku& operator=(const StanWydruku&) = delete;
+
+private:
+    static constexpr std::array<const char*, 4> STRONY = {"DrukarkaWszystkie", "DrukarkaNieparzyste",
+                                                          "DrukarkaParzyste", "DrukarkaStrony"};
+    std::array<Wartosc, 4> zapisane_;
+    int obszar_;
+};
+
+// The forms of income tax of the company's partners: PIT-5 for a partner with PIT5L 0 or 1,
+// PIT-5L for one with 0 or 2; co-operating persons do not count. A member PIT5 or PIT5L
+// filled in the company object wins.
+std::pair<bool, bool> formyPodatku(const Firma& f)
+{
+    bool skala = false, liniowy = false;
+    const int poprzedni = SELECT();
+    if (OTWORZZBIOR("WSPOLNIK", Wartosc(), false) > 0) {
+        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
+            if (o.usuniety()) continue;
+            if (podstawy::OsobaWspolpracujaca::toOsobaWspolpracujaca(ALLTRIM(o.pole("KOD_T_UB").jakoTekst()))) continue;
+            const int forma = o.maPole("PIT5L") ? static_cast<int>(o.pole("PIT5L").jakoLiczba()) : 0;
+            skala = skala || forma == 0 || forma == 1;
+            liniowy = liniowy || forma == 0 || forma == 2;
+        }
+        ZAMKNIJZBIOR();
+    }
+    DBSELECTAREA(poprzedni);
+    const Wartosc pit5 = f.pole("PIT5"), pit5l = f.pole("PIT5L");
+    if (pit5.jestLogiczna()) skala = pit5.logiczna();
+    if (pit5l.jestLogiczna()) liniowy = pit5l.logiczna();
+    return {skala, liniowy};
+}
+
+bool saPracownicy()
+{
+    const int poprzedni = SELECT();
+    bool sa = false;
+    if (OTWORZZBIOR("PRACOW", Wartosc(), false) > 0) {
+        sa = !biezacyObszar().eof();
+        ZAMKNIJZBIOR();
+    }
+    DBSELECTAREA(poprzedni);
+    return sa;
+}
+
+bool bezpiecznyKatalog(const std::string& sciezka)
+{
+    if (::mkdir(sciezka.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (::lstat(sciezka.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    if ((st.st_mode & 0777) != 0700 && ::chmod(sciezka.c_str(), 0700) != 0) return false;
+    return true;
+}
+
+} // namespace
+
+bool Przygotowanie::ustawione(const char* nazwa)
+{
+    const auto u = ustawieniaFirmy();
+    return u && !u->pobierz(nazwa).pusta();
+}
+
+const std::vector<std::string>& rodzajeDokumentow()
+{
+    static const std::vector<std::string> nazwy = [] {
+        std::vector<std::string> n;
+        for (const auto& r : tabelaRodzajow())
+            n.emplace_back(r.nazwa);
+        return n;
+    }();
+    return nazwy;
+}
+
+void ustawRodzaj(const std::string& nazwa, Rodzaj cialo)
+{
+    ciala()[nazwa] = std::move(cialo);
+}
+
+bool bramkaRodzaju(const std::string& nazwa)
+{
+    for (const auto& r : tabelaRodzajow())
+        if (nazwa == r.nazwa) return r.bramka();
+    return false;
+}
+
+std::string katalogOkresu(const std::string& nip)
+{
+    const std::string uzytkownika =
+        QDir::tempPath().toStdString() + "/jx-zamkniecie-" + std::to_string(static_cast<unsigned long>(::getuid()));
+    if (!bezpiecznyKatalog(uzytkownika)) return {};
+    std::string nazwa;
+    for (char c : nip)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) nazwa += c;
+    if (nazwa.empty()) nazwa = "bez-NIP";
+    const std::string firmy = uzytkownika + "/" + nazwa;
+    return bezpiecznyKatalog(firmy) ? firmy : std::string();
+}
+
+void przedWydrukiem()
+{
+    Z::ustaw("cDrukPDFNazwaPliku", Wartosc(std::string()));
+}
+
+TekstNaleznosci& TekstNaleznosci::linia(const std::string& etykieta, const std::string& wartosc)
+{
+    linie_.push_back(TXTTRANSLATE(etykieta) + ": " + wartosc);
+    return *this;
+}
+
+bool kwotaDoZaplaty(const Wartosc& kwota)
+{
+    return kwota.jestLiczba() && kwota.liczba() > 0;
+}
+
+TekstNaleznosci& TekstNaleznosci::kwota(const Wartosc& kwota, const Data& termin, const std::string& etykietaRachunku,
+                                        const std::string& rachunek)
+{
+    if (!kwota.jestLiczba() || kwota.liczba() < 0) return *this;
+    linia("Do zapłaty", ZLOTY(kwota.liczba()));
+    if (kwota.liczba() == 0) return *this;
+    if (!termin.pusta()) linia("Termin zapłaty", DTOC(termin));
+    if (!rachunek.empty()) linia(etykietaRachunku, rachunek);
+    return *this;
+}
+
+std::string TekstNaleznosci::tekst() const
+{
+    std::string t;
+    for (std::size_t i = 0; i < linie_.size(); ++i)
+        t += (i ? "\r\n" : "") + linie_[i];
+    return t;
+}
+
+std::string mikrorachunekFirmy()
+{
+    const auto f = firma();
+    if (!f) return {};
+    const std::string zapisany = ALLTRIM(f->pole("MIKRO_R").jakoTekst());
+    if (!zapisany.empty()) return ALLTRIM(podstawy::IBAN::format(zapisany));
+    return ALLTRIM(podstawy::IBAN::format(podstawy::MikroRachunek::generuj(ALLTRIM(f->pole("NIP").jakoTekst()))));
+}
+
+void przygotujDokumentyOkresu(ZakonczOkres& okno)
+{
+    const auto f = firma();
+    Przygotowanie p(okno, *okno.oPrzegladarka);
+    p.rok = okno.nRok();
+    p.miesiac = okno.nMiesiac();
+    p.katalog = katalogOkresu(f ? ALLTRIM(f->pole("NIP").jakoTekst()) : std::string());
+    if (f) {
+        const auto [pit5, pit5l] = formyPodatku(*f);
+        const bool powrotNaSkale = f->pole("POWROTNASKALE").jestLogiczna() && f->pole("POWROTNASKALE").logiczna();
+        p.skala = ((f->pkpir() && pit5) || f->powrotNaPKPiR()) && !powrotNaSkale;
+        p.liniowy = f->pkpir() && pit5l && !powrotNaSkale;
+    }
+    const auto u = ustawieniaFirmy();
+    TXTLANGUAGE(u ? u->pobierz("ZOKJEZ").jakoTekst() : std::string());
+    TXTBEGIN();
+    TXTDOCUMENT("Faktura");
+    p.pracownicy = saPracownicy();
+    const auto o = opcje();
+    constexpr const char* HASLO = "cZakonczOkresKsiegowyHaslo";
+    const std::string haslo = o && o->ma(HASLO) ? o->wartosc(HASLO).jakoTekst() : std::string();
+    StanWydruku stan(p.katalog, haslo);
+    p.przegladarka.aArray->clear();
+    for (const auto& r : tabelaRodzajow()) {
+        if (!r.bramka()) continue;
+        const auto it = ciala().find(r.nazwa);
+        if (it != ciala().end() && it->second) it->second(p);
+    }
+}
+
+} // namespace jx::zamkniecie

@@ -1,0 +1,88 @@
+#pragma once
+// The walk of "Przygotuj" in the period-closing window: between the window's frame (wait
+// window, empty browser, then its prepared state) it sets the print layer's print-to-PDF
+// publics, walks the sixteen document kinds in their fixed order with their gates, and puts
+// the publics back on every path out, also when a kind fails. The kinds add their rows to
+// the window's browser.
+
+#include "Data.h"
+#include "Wartosc.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+class ZakonczOkres;
+class PrzegladarkaZakonczeniaOkresu;
+
+namespace zamkniecie {
+
+// The values of one run.
+struct Przygotowanie {
+    Przygotowanie(ZakonczOkres& o, PrzegladarkaZakonczeniaOkresu& p) : okno(o), przegladarka(p) {}
+    ZakonczOkres& okno;
+    PrzegladarkaZakonczeniaOkresu& przegladarka;
+    int rok = 0;
+    int miesiac = 0;
+    std::string katalog;     // the period's folder; empty when it could not be made
+    bool skala = false;      // income tax on the scale
+    bool liniowy = false;    // flat income tax
+    bool pracownicy = false; // the employees table has a row
+    bool vatUe = false;      // a VAT-UE declaration of the period was met (e-declarations)
+
+    // A closing setting of the company counts as set when it is not empty.
+    static bool ustawione(const char* nazwa);
+    // "PPL" on the flat tax, else "PIT".
+    std::string kodPodatkuKsiazki() const { return liniowy ? "PPL" : "PIT"; }
+};
+
+using Rodzaj = std::function<void(Przygotowanie&)>;
+
+// The sixteen kinds in walk order.
+const std::vector<std::string>& rodzajeDokumentow();
+// Installs the body of a kind by its name; a kind without a body adds nothing. The kinds built
+// here are installed from the start; the others ("JPK", "DRA", "YQ") come from their own files.
+void ustawRodzaj(const std::string& nazwa, Rodzaj cialo);
+// The kind's gate of the first column (document switch not set, or its force switch set).
+bool bramkaRodzaju(const std::string& nazwa);
+
+// The whole walk, run by ZakonczOkres::przygotujDokumenty inside its frame.
+void przygotujDokumentyOkresu(ZakonczOkres& okno);
+
+// The period's folder: a folder of the user's own in the temporary folder (mode 0700, owned
+// by the user, never a link) and in it one subfolder per company (mode 0700) named after the
+// company's tax number cleaned to letters and digits ("bez-NIP" without one). Created when
+// missing; an existing folder keeps its files. Empty when it cannot be made safe.
+std::string katalogOkresu(const std::string& nip);
+
+// Clears the print layer's last file name before a print, so that a print that writes no
+// file leaves it empty and its row becomes the warning row.
+void przedWydrukiem();
+
+// The tax-due information text: lines joined by CR LF, the last without a line end.
+class TekstNaleznosci {
+public:
+    explicit TekstNaleznosci(std::string tytul) { linie_.push_back(std::move(tytul)); }
+    // A translated label, ": " and the value.
+    TekstNaleznosci& linia(const std::string& etykieta, const std::string& wartosc);
+    // "Do zapłaty" for a number not below 0; for a number that is not 0 besides "Termin
+    // zapłaty" (when the date is not empty) and the account line (when the account is not
+    // empty).
+    TekstNaleznosci& kwota(const Wartosc& kwota, const Data& termin, const std::string& etykietaRachunku,
+                           const std::string& rachunek);
+    std::string tekst() const;
+
+private:
+    std::vector<std::string> linie_;
+};
+
+// An amount that is a number not below 0 and not 0: it has a due date and an account.
+bool kwotaDoZaplaty(const Wartosc& kwota);
+
+// The company's tax micro-account, formatted: MIKRO_R of the company, else made from its NIP.
+std::string mikrorachunekFirmy();
+
+} // namespace zamkniecie
+} // namespace jx

@@ -1,0 +1,405 @@
+// "Przygotuj" for a month of a tax-book company: the tax book, its sums, the VAT registers and
+// the internal proofs come out as PDFs whose text holds the month's sums; the print publics
+// are put back also when a kind fails; the period's folder is the user's own.
+
+#include "PrzygotowanieDokumentow.h"
+
+#include "DaneDokumentow.h"
+#include "Firma.h"
+#include "Opcje.h"
+#include "PrzegladarkaZakonczeniaOkresu.h"
+#include "RodzajeOkresu.h"
+#include "SkryptowanyRozmowca.h"
+#include "SrodowiskoQt.h"
+#include "WydrukPdf.h"
+#include "ZakonczOkres.h"
+#include "ZmiennePubliczne.h"
+
+#include "BladWykonania.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <sys/stat.h>
+
+using namespace jx;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+using P = PrzegladarkaZakonczeniaOkresu;
+using testy::Wiersz;
+
+// TMPDIR as it was before a test pointed it at a folder of its own.
+void przywrocTmp(const std::optional<QByteArray>& poprzedni)
+{
+    if (poprzedni)
+        qputenv("TMPDIR", *poprzedni);
+    else
+        qunsetenv("TMPDIR");
+}
+
+std::string tekstPdf(const std::string& plik)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(plik), "-"});
+    if (!p.waitForFinished(30000)) return {};
+    return p.readAllStandardOutput().toStdString();
+}
+
+double typ(const Wartosc& wiersz)
+{
+    return wiersz.jestTablica() && !wiersz.tablica()->empty() ? (*wiersz.tablica())[0].jakoLiczba() : 0;
+}
+
+unsigned tryb(const std::string& sciezka)
+{
+    struct stat st {};
+    return ::stat(sciezka.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+Wiersz dokument(const char* numer, int miesiac, int dzien, int ksiega, const char* kolumna, double kwota, int rejestr,
+                double netto, double vat)
+{
+    return {{"ROK", 2025},        {"NUMER_DOK", numer},    {"DATA", Data(2025, miesiac, dzien)},
+            {"MIES_KS", miesiac}, {"DZIEN", dzien},        {"KSIEGA", ksiega},
+            {kolumna, kwota},     {"REJESTR", rejestr},    {"NETTO22", netto},
+            {"VAT22", vat},       {"BRUTTO", netto + vat}, {"NAZWA_PEL", "Kontrahent"}};
+}
+
+class Przygotowanie : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The period's folder under a temporary folder of this test alone.
+        poprzedniTmp =
+            qEnvironmentVariableIsSet("TMPDIR") ? std::optional<QByteArray>(qgetenv("TMPDIR")) : std::nullopt;
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        Wiersz zakup = dokument("FZ 7/03", 3, 9, 13, "K_13", 200.5, 2, 200.5, 46.12);
+        zakup.emplace_back("ZALACZNIK", true);
+        korzen.tabela("DZIENNIK", 2025,
+                      {dokument("FV 1/03", 3, 5, 7, "K_7", 1000, 1, 1000, 230), zakup,
+                       dokument("FV 4/02", 2, 3, 7, "K_7", 500, 1, 500, 115),
+                       dokument("DW 1/03/2025", 3, 10, 13, "K_13", 50, 0, 50, 0)});
+        korzen.tabela("DW", 2025,
+                      {{{"ROK", 2025}, {"MIESIAC", 3}, {"NUMER", 1}, {"DATA", Data(2025, 3, 10)}},
+                       {{"ROK", 2025}, {"MIESIAC", 2}, {"NUMER", 1}, {"DATA", Data(2025, 2, 10)}}});
+        Z::ustaw("MiesiacKsiegowy", Wartosc(3));
+        firma = std::make_shared<Firma>();
+        firma->ustawPole("NIP", Wartosc("123-456-32-18"));
+        firma->ustawPole("WVAT", Wartosc(true));
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(firma)));
+        ustawienia = std::make_shared<UstawieniaFirmy>();
+        ustawienia->zapisz("ZOKDW", Wartosc(true));
+        Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
+        Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
+        ZakonczOkres::ustawPrzygotowanie(zamkniecie::przygotujDokumentyOkresu);
+    }
+    void TearDown() override
+    {
+        if (okno) okno->destroy();
+        zamkniecie::ustawRodzaj("PKPIR", zamkniecie::rodzajKsiazki);
+        ZakonczOkres::ustawPrzygotowanie({});
+        testy::przetworzZdarzenia();
+        przywrocTmp(poprzedniTmp);
+    }
+
+    // The window prepared; its rows.
+    std::vector<Wartosc> przygotuj()
+    {
+        testy::SkryptowanyRozmowca r;
+        okno = ZakonczOkres::nowe();
+        EXPECT_TRUE(okno);
+        if (!okno) return {};
+        okno->przygotujDokumenty();
+        return *okno->oPrzegladarka->aArray;
+    }
+
+    QTemporaryDir tmp;
+    std::optional<QByteArray> poprzedniTmp;
+    testy::KorzenDokumentow korzen{2025};
+    std::shared_ptr<Firma> firma;
+    std::shared_ptr<UstawieniaFirmy> ustawienia;
+    QPointer<ZakonczOkres> okno;
+};
+
+TEST_F(Przygotowanie, TaxBookRegistersAndProofsComeOutAsPdfsWithTheirSums)
+{
+    const auto wiersze = przygotuj();
+    struct Oczekiwany {
+        const char* kod;
+        const char* podkod;
+        std::vector<std::string> teksty;
+    };
+    const std::vector<Oczekiwany> oczekiwane = {
+        // The tax book of March: column 7 and column 13 (the purchase and the proof's cost).
+        {"PIT", "PKPiR", {"Podatkowa księga przychodów i rozchodów 2025-03", "FV 1/03", "1 000,00", "250,50"}},
+        // Its sums: the month and from January (February's sale counts there only).
+        {"PIT", "", {"Przychód (kol. 7+8)", "1 000,00", "1 500,00", "Dochód", "749,50", "1 249,50"}},
+        {"VAT", "", {"Ewidencja VAT sprzedaży 2025-03", "1 000,00", "230,00", "1 230,00"}},
+        {"VAT", "", {"Ewidencja VAT zakupów 2025-03", "200,50", "46,12", "246,62"}},
+        {"DW", "", {"Dowód wewnętrzny nr 1/03/2025", "DW 1/03/2025", "Suma dowodu", "50,00"}},
+    };
+    ASSERT_EQ(wiersze.size(), oczekiwane.size() + 1) << "and the row for all";
+    for (std::size_t i = 0; i < oczekiwane.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Wartosc& w = wiersze[i];
+        EXPECT_EQ(P::element(w, "KOD").jakoTekst(), oczekiwane[i].kod);
+        EXPECT_EQ(P::element(w, "PODKOD").jakoTekst(), oczekiwane[i].podkod);
+        EXPECT_FALSE(P::element(w, "OSTRZEZENIE").logiczna());
+        const std::string plik = P::element(w, "PLIK").jakoTekst();
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(plik))) << plik;
+        const std::string tekst = tekstPdf(plik);
+        for (const auto& t : oczekiwane[i].teksty)
+            EXPECT_NE(tekst.find(t), std::string::npos) << t << " in\n" << tekst;
+    }
+    // The February proof is not printed.
+    EXPECT_EQ(tekstPdf(P::element(wiersze[4], "PLIK").jakoTekst()).find("1/02/2025"), std::string::npos);
+    EXPECT_EQ(P::element(wiersze[0], "ORIENTATION").jakoLiczba(), ORIENTACJA_POZIOMA);
+    EXPECT_EQ(typ(wiersze.back()), 2);
+}
+
+TEST_F(Przygotowanie, KindsFollowTheCompanyAndItsSwitches)
+{
+    struct Przypadek {
+        const char* opis;
+        std::vector<std::pair<const char*, Wartosc>> firmy;
+        std::vector<const char*> przelaczniki;
+        std::vector<std::string> kody; // KOD/PODKOD of the rows, the row for all left out
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"no VAT payer: the simplified register", {{"WVAT", false}}, {}, {"PIT/PKPiR", "PIT/", "VAT/", "DW/"}},
+        {"flat tax: the book's rows carry PPL",
+         {{"PIT5L", true}, {"PIT5", false}},
+         {"ZOKNEVS", "ZOKNEVZ"},
+         {"PPL/PKPiR", "PPL/", "DW/"}},
+        {"all documents off", {}, {"ZOKNPKPR", "ZOKNPKPRS", "ZOKNEVS", "ZOKNEVZ", "ZOKNEUPV"}, {"DW/"}},
+        // The purchase carries attachments: their list follows the book, under the forced title.
+        {"attachments of the book",
+         {},
+         {"ZOKNGPKPRD", "ZOKNEVS", "ZOKNEVZ"},
+         {"PIT/PKPiR", "PIT/PKPiR", "PIT/", "DW/"}},
+        {"lump sum: no tax book", {{"RYCZALT", true}}, {"ZOKNEVS", "ZOKNEVZ", "ZOKNEPS"}, {"PPE/EP", "DW/"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::vector<Wartosc> bylo;
+        for (const auto& [n, w] : p.firmy) {
+            bylo.push_back(firma->pole(n));
+            firma->ustawPole(n, w);
+        }
+        for (const char* s : p.przelaczniki)
+            ustawienia->zapisz(s, Wartosc(true));
+        const auto wiersze = przygotuj();
+        EXPECT_TRUE(Z::pobierz("WymusWydrukDoPlikuPDF").jestNil());
+        if (std::string(p.opis) == "attachments of the book" && wiersze.size() > 1) {
+            EXPECT_EQ(QFileInfo(QString::fromStdString(P::element(wiersze[1], "PLIK").jakoTekst())).fileName(),
+                      "Podatkowa Księga Przychodów i Rozchodów - załączniki.pdf");
+        }
+        std::vector<std::string> kody;
+        for (const auto& w : wiersze)
+            if (typ(w) == 1)
+                kody.push_back(P::element(w, "KOD").jakoTekst() + "/" + P::element(w, "PODKOD").jakoTekst());
+        EXPECT_EQ(kody, p.kody);
+        okno->destroy();
+        testy::przetworzZdarzenia();
+        for (std::size_t i = 0; i < p.firmy.size(); ++i)
+            firma->ustawPole(p.firmy[i].first, bylo[i]);
+        for (const char* s : p.przelaczniki)
+            ustawienia->zapisz(s, Wartosc());
+    }
+}
+
+TEST_F(Przygotowanie, PrintPublicsAreRestoredAlsoAfterAnErrorInAKind)
+{
+    Z::ustaw("DrukarkaWszystkie", Wartosc(false));
+    Z::ustaw("DrukarkaNieparzyste", Wartosc(true));
+    Z::ustaw("DrukarkaParzyste", Wartosc(false));
+    Z::ustaw("DrukarkaStrony", Wartosc("2-3"));
+    bool bylyUstawione = false;
+    zamkniecie::ustawRodzaj("PKPIR", [&](zamkniecie::Przygotowanie&) {
+        bylyUstawione = Z::pobierz("lDrukPDFAutomatyczny").logiczna() && Z::pobierz("DrukarkaWszystkie").logiczna() &&
+                        Z::pobierz("DrukarkaStrony").jakoTekst().empty();
+        Z::ustaw("WymusWydrukDoPlikuPDF", Wartosc("tytuł"));
+        throw BladWykonania("błąd wstrzyknięty");
+    });
+    testy::SkryptowanyRozmowca r;
+    okno = ZakonczOkres::nowe();
+    ASSERT_TRUE(okno);
+    EXPECT_THROW(okno->przygotujDokumenty(), BladWykonania);
+    EXPECT_TRUE(bylyUstawione);
+    EXPECT_EQ(Z::pobierz("lDrukPDFAutomatyczny"), Wartosc(false));
+    EXPECT_EQ(Z::pobierz("cDrukPDFAutomatyczny"), Wartosc(""));
+    EXPECT_EQ(Z::pobierz("cDrukPDFHaslo"), Wartosc(""));
+    EXPECT_TRUE(Z::pobierz("WymusWydrukDoPlikuPDF").jestNil());
+    EXPECT_EQ(Z::pobierz("DrukarkaWszystkie"), Wartosc(false));
+    EXPECT_EQ(Z::pobierz("DrukarkaNieparzyste"), Wartosc(true));
+    EXPECT_EQ(Z::pobierz("DrukarkaParzyste"), Wartosc(false));
+    EXPECT_EQ(Z::pobierz("DrukarkaStrony"), Wartosc("2-3"));
+}
+
+TEST_F(Przygotowanie, ThePeriodFolderIsTheUsersOwn)
+{
+    const std::string katalog = zamkniecie::katalogOkresu("PL 123-456-32-18");
+    ASSERT_FALSE(katalog.empty());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(katalog)).fileName(), "PL1234563218");
+    const std::string rodzic = QFileInfo(QString::fromStdString(katalog)).path().toStdString();
+    EXPECT_EQ(tryb(katalog), 0700u);
+    EXPECT_EQ(tryb(rodzic), 0700u);
+    EXPECT_NE(rodzic, QDir::tempPath().toStdString());
+    // A folder loosened by someone is made private again; an empty NIP is a subfolder too.
+    ::chmod(katalog.c_str(), 0755);
+    EXPECT_EQ(zamkniecie::katalogOkresu("1234563218x").empty(), false);
+    EXPECT_EQ(zamkniecie::katalogOkresu("PL 123-456-32-18"), katalog);
+    EXPECT_EQ(tryb(katalog), 0700u);
+    const std::string bezNip = zamkniecie::katalogOkresu("");
+    EXPECT_EQ(QFileInfo(QString::fromStdString(bezNip)).path().toStdString(), rodzic);
+    EXPECT_EQ(tryb(bezNip), 0700u);
+    // The prepared documents lie there.
+    const auto wiersze = przygotuj();
+    ASSERT_FALSE(wiersze.empty());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(P::element(wiersze[0], "PLIK").jakoTekst())).path().toStdString(),
+              zamkniecie::katalogOkresu("123-456-32-18"));
+}
+
+TEST_F(Przygotowanie, APrintWithoutAFileMakesAWarningRowAndWritesNothingElsewhere)
+{
+    const QString biezacy = QDir::currentPath();
+    const auto przed = QDir(biezacy).entryList({"*.pdf"});
+    // No folder: the silent print writes nothing and leaves no name.
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(""));
+    Z::ustaw("cDrukPDFNazwaPliku", Wartosc("/stary/plik.pdf"));
+    EXPECT_EQ(drukujDokumentPdf("Wydruk", "<p>1</p>"), "");
+    EXPECT_EQ(Z::pobierz("cDrukPDFNazwaPliku"), Wartosc(""));
+    EXPECT_EQ(QDir(biezacy).entryList({"*.pdf"}), przed);
+    // A protection that fails removes the file: it never stays readable.
+    QTemporaryDir folder;
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(folder.path().toStdString()));
+    Z::ustaw("cDrukPDFHaslo", Wartosc("tajne"));
+    std::string podany, haslo;
+    ustawZabezpieczeniePdf([&](const std::string& p, const std::string& h) {
+        podany = p;
+        haslo = h;
+        return false;
+    });
+    EXPECT_EQ(drukujDokumentPdf("Wydruk", "<p>1</p>"), "");
+    EXPECT_EQ(haslo, "tajne");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(podany)));
+    ustawZabezpieczeniePdf({});
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+    Z::ustaw("cDrukPDFHaslo", Wartosc(""));
+
+    // In the walk: a stale name from an earlier print never stands for a print that wrote
+    // nothing (the internal proofs of a month with a proof but an unreadable folder).
+    zamkniecie::ustawRodzaj("PKPIR", [](zamkniecie::Przygotowanie& p) {
+        Z::ustaw("cDrukPDFAutomatyczny", Wartosc(""));
+        zamkniecie::rodzajKsiazki(p);
+    });
+    const auto wiersze = przygotuj();
+    ASSERT_FALSE(wiersze.empty());
+    EXPECT_TRUE(P::element(wiersze[0], "OSTRZEZENIE").logiczna());
+    EXPECT_EQ(P::element(wiersze[0], "PLIK").jakoTekst(), "");
+    EXPECT_EQ(QDir(biezacy).entryList({"*.pdf"}), przed);
+}
+
+} // namespace
+
+namespace {
+
+// The lump-sum register's sums: one print and one row per partner with the partner's tax, or,
+// with the sums switched off and the income tax forced, information rows told apart by name.
+TEST(PrzygotowanieRyczaltu, EachPartnerGetsTheSumsAndTheLumpSumTax)
+{
+    QTemporaryDir tmp;
+    const auto poprzedniTmp =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional<QByteArray>(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", tmp.path().toUtf8());
+    {
+        testy::KorzenDokumentow korzen(2025);
+        const auto rok = korzen.korzen() / "Tabele" / "ROK.DBF";
+        TabelaDbf::utworz(rok, {{"ROK_KS", 'N', 4, 0}, {"STAWKAR1", 'N', 5, 1}, {"STAWKAR2", 'N', 5, 1}});
+        testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2025}, {"STAWKAR1", 8.5}, {"STAWKAR2", 12}}});
+        korzen.tabela(
+            "DZIENNIK", 2025,
+            {{{"ROK", 2025}, {"NUMER_DOK", "R 1"}, {"MIES_KS", 3}, {"KSIEGA", 1}, {"K_7", 10000}, {"K_8", 1000}},
+             {{"ROK", 2025}, {"NUMER_DOK", "R 2"}, {"MIES_KS", 2}, {"KSIEGA", 1}, {"K_7", 5000}}});
+        auto wspolnik = [](const char* imie, const char* nazwisko, const char* pesel, const char* kod, double udzial) {
+            Wiersz w = {
+                {"IMIE", imie}, {"NAZWISKO", nazwisko}, {"PESEL", pesel}, {"NIP", "5260001246"}, {"KOD_T_UB", kod}};
+            for (int m = 1; m <= 12; ++m)
+                w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), udzial);
+            return w;
+        };
+        korzen.tabela("WSPOLNIK", 2025,
+                      {wspolnik("Jan", "Kowalski", "80010112345", "051000", 60),
+                       wspolnik("Ewa", "Kowalska", "82020212345", "051100", 0),
+                       wspolnik("Anna", "Nowak", "85030312345", "051000", 40)});
+        auto firma = std::make_shared<Firma>();
+        firma->ustawPole("RYCZALT", Wartosc(true));
+        firma->ustawPole("WVAT", Wartosc(true));
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(firma)));
+        auto ustawienia = std::make_shared<UstawieniaFirmy>();
+        for (const char* n : {"ZOKNEP", "ZOKNEVS", "ZOKNEVZ"})
+            ustawienia->zapisz(n, Wartosc(true));
+        Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
+        Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
+        ZakonczOkres::ustawPrzygotowanie(zamkniecie::przygotujDokumentyOkresu);
+        auto przygotuj = [](int miesiac) {
+            Z::ustaw("MiesiacKsiegowy", Wartosc(miesiac));
+            testy::SkryptowanyRozmowca r;
+            QPointer<ZakonczOkres> okno = ZakonczOkres::nowe();
+            okno->przygotujDokumenty();
+            std::vector<Wartosc> w(okno->oPrzegladarka->aArray->begin(), okno->oPrzegladarka->aArray->end() - 1);
+            okno->destroy();
+            testy::przetworzZdarzenia();
+            return w;
+        };
+
+        // March: (10 000 x 8.5 % + 1 000 x 12 %) x the share; the co-operating person is left out.
+        auto wiersze = przygotuj(3);
+        ASSERT_EQ(wiersze.size(), 2u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(582.0));
+        EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(388.0));
+        EXPECT_EQ(P::element(wiersze[1], "PESEL").jakoTekst(), "85030312345");
+        EXPECT_EQ(P::element(wiersze[0], "OPIS")
+                      .jakoTekst()
+                      .find("Podatek ryczałtowy\r\nSymbol formularza: "
+                            "PPE\r\nPodatnik: Jan Kowalski\r\nNIP: "
+                            "5260001246\r\nDo zapłaty: 582,00 zł\r\nTermin"),
+                  0u);
+        const std::string pdf = tekstPdf(P::element(wiersze[0], "PLIK").jakoTekst());
+        EXPECT_NE(pdf.find("582,00"), std::string::npos) << pdf;
+        EXPECT_NE(pdf.find("Jan Kowalski"), std::string::npos);
+        EXPECT_NE(P::element(wiersze[0], "PLIK"), P::element(wiersze[1], "PLIK"));
+
+        // Quarterly lump sum in February: the rows carry no amount and no text; sums switched
+        // off with the income tax forced: information rows titled with the partner.
+        Z::ustaw("Ryczalt_KW", Wartosc(Tablica{Wartosc(true), Wartosc(false), Wartosc(false), Wartosc(false)}));
+        ustawienia->zapisz("ZOKNEPS", Wartosc(true));
+        ustawienia->zapisz("ZOKKPIT", Wartosc(true));
+        wiersze = przygotuj(2);
+        ASSERT_EQ(wiersze.size(), 2u);
+        EXPECT_EQ(P::element(wiersze[0], "NAZWA").jakoTekst(), "Podatek ryczałtowy (Jan Kowalski)");
+        EXPECT_EQ(P::element(wiersze[1], "NAZWA").jakoTekst(), "Podatek ryczałtowy (Anna Nowak)");
+        EXPECT_TRUE(P::element(wiersze[0], "KWOTA").jestNil());
+        EXPECT_EQ(P::element(wiersze[0], "PLIK").jakoTekst(), "");
+        // March ends the quarter: the quarter's tax (February's 5 000 x 8.5 % too).
+        wiersze = przygotuj(3);
+        ASSERT_EQ(wiersze.size(), 2u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(837.0));
+        EXPECT_EQ(P::element(wiersze[0], "OPIS").jakoTekst().find("Podatek ryczałtowy (kwartalny)\r\n"), 0u);
+        ZakonczOkres::ustawPrzygotowanie({});
+        Z::usun("Ryczalt_KW");
+    }
+    przywrocTmp(poprzedniTmp);
+}
+
+} // namespace

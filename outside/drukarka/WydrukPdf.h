@@ -1,0 +1,33 @@
+#pragma once
+// The print layer's PDF output: a document (an HTML page laid out by Qt's rich-text engine)
+// goes into a real PDF file through QPdfWriter. Two ways:
+// - the silent way, while the public lDrukPDFAutomatyczny is true: into the folder named by
+//   cDrukPDFAutomatyczny, under the title (or under WymusWydrukDoPlikuPDF when that holds a
+//   title); afterwards cDrukPDFNazwaPliku holds the file's full name (empty when nothing was
+//   written) and DrukarkaOrientacja the orientation of the print. When cDrukPDFHaslo holds a
+//   password the file is handed to the protection hook (below) before its name is given out.
+// - otherwise: a new file in the temporary folder, opened for the user to look at.
+
+#include <functional>
+#include <string>
+
+namespace jx {
+
+// The values DrukarkaOrientacja takes.
+constexpr int ORIENTACJA_PIONOWA = 1;
+constexpr int ORIENTACJA_POZIOMA = 2;
+
+// Prints the page. The full name of the PDF written, or empty when none was.
+std::string drukujDokumentPdf(const std::string& tytul, const std::string& html, bool poziomo = false);
+
+// The one place where a PDF written the silent way while cDrukPDFHaslo holds a password is
+// handed on for protection: the hook gets the file and the password and protects the file in
+// place; false when it could not, and the file is then removed (a document meant to be
+// protected never stays readable). Without a hook the file stays as written.
+using ZabezpieczeniePdf = std::function<bool(const std::string& plik, const std::string& haslo)>;
+void ustawZabezpieczeniePdf(ZabezpieczeniePdf zabezpieczenie);
+
+// A title turned into a file name: characters a file system refuses become "-".
+std::string nazwaPlikuZTytulu(const std::string& tytul);
+
+} // namespace jx

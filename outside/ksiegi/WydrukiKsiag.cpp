@@ -1,0 +1,454 @@
+#include "WydrukiKsiag.h"
+
+#include "Drukarka.h"
+#include "EwidencjaVat.h"
+#include "Liczby.h"
+#include "ObszarRoboczy.h"
+#include "SilnikXql.h"
+#include "Tekst.h"
+#include "WydrukPdf.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <QString>
+
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace jx {
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+int rokKsiegowy()
+{
+    return Z::istnieje("RokKsiegowy") ? static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba()) : 0;
+}
+
+std::string dwieCyfry(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string okres(int miesiac)
+{
+    return std::to_string(rokKsiegowy()) + "-" + dwieCyfry(miesiac);
+}
+
+double liczba(const ObszarRoboczy& o, const std::string& nazwa)
+{
+    return o.maPole(nazwa) ? o.pole(nazwa).jakoLiczba() : 0;
+}
+
+std::string tekst(const ObszarRoboczy& o, const std::string& nazwa)
+{
+    return o.maPole(nazwa) ? ALLTRIM(o.pole(nazwa).jakoTekst()) : std::string();
+}
+
+std::int64_t grosze(const ObszarRoboczy& o, const std::string& nazwa)
+{
+    return naGrosze(liczba(o, nazwa));
+}
+
+// Walks the year's posted documents; the work area that was selected is selected again.
+void dlaDokumentow(const std::function<void(const ObszarRoboczy&)>& f)
+{
+    const int poprzedni = SELECT();
+    if (XQL("FROM DZIENNIK WHERE ROK={1}", rokKsiegowy())) {
+        struct Zamkniecie {
+            ~Zamkniecie() { XQLCLOSE(); }
+        } zamkniecie;
+        while (XQLNEXT())
+            f(biezacyObszar());
+    }
+    DBSELECTAREA(poprzedni);
+}
+
+PozycjaWydruku pozycja(const ObszarRoboczy& o)
+{
+    PozycjaWydruku p;
+    const Data d = o.maPole("DATA") ? o.pole("DATA").jakoData() : Data();
+    p.data = d.pusta() ? std::string() : DTOC(d);
+    p.numer = tekst(o, "NUMER_DOK");
+    p.kontrahent = tekst(o, "NAZWA_PEL");
+    if (p.kontrahent.empty()) p.kontrahent = tekst(o, "NAZWA_SKR");
+    p.nip = tekst(o, "NIP");
+    return p;
+}
+
+std::string h(const std::string& t)
+{
+    return QString::fromStdString(t).toHtmlEscaped().toStdString();
+}
+
+std::string kw(std::int64_t g)
+{
+    return KWOTA(zGroszy(g));
+}
+
+// A page: the title, the period, a table with the headings, its rows and a sums row.
+std::string strona(const std::string& tytul, const std::string& podtytul, const std::vector<std::string>& naglowki,
+                   const std::vector<std::vector<std::string>>& wiersze, const std::vector<std::string>& suma,
+                   const std::string& stopka = {})
+{
+    std::string s = "<html><body style=\"font-family:sans-serif; font-size:8pt\"><h3>" + h(tytul) + "</h3><p>" +
+                    h(podtytul) + "</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>";
+    for (const auto& n : naglowki)
+        s += "<th>" + h(n) + "</th>";
+    s += "</tr>";
+    for (const auto& w : wiersze) {
+        s += "<tr>";
+        for (const auto& k : w)
+            s += "<td>" + h(k) + "</td>";
+        s += "</tr>";
+    }
+    if (!suma.empty()) {
+        s += "<tr>";
+        for (const auto& k : suma)
+            s += "<td><b>" + h(k) + "</b></td>";
+        s += "</tr>";
+    }
+    s += "</table>" + stopka + "</body></html>";
+    return s;
+}
+
+constexpr int PIERWSZA_KOLUMNA = 7;
+constexpr int KOLUMN = 10; // 7 to 16
+
+bool wKsiazce(const ObszarRoboczy& o)
+{
+    const double k = liczba(o, "KSIEGA");
+    return k >= 7 && k <= 17;
+}
+
+std::vector<std::int64_t> kolumnyKsiazki(const ObszarRoboczy& o)
+{
+    std::vector<std::int64_t> k;
+    for (int i = 0; i < KOLUMN; ++i)
+        k.push_back(grosze(o, "K_" + std::to_string(PIERWSZA_KOLUMNA + i)));
+    return k;
+}
+
+// Revenue is columns 7 and 8, costs columns 10 to 13.
+std::int64_t przychod(const std::vector<std::int64_t>& k)
+{
+    return k[0] + k[1];
+}
+std::int64_t koszty(const std::vector<std::int64_t>& k)
+{
+    return k[3] + k[4] + k[5] + k[6];
+}
+
+// The VAT month of a row of its register (EwidencjaVat reads the selected row).
+bool wMiesiacuVat(int miesiac, bool sprzedaz)
+{
+    const char* strona = sprzedaz ? "S" : "Z";
+    return EwidencjaVat::rokVat(strona) == rokKsiegowy() && EwidencjaVat::miesiacVat(strona) == miesiac;
+}
+
+constexpr std::array<const char*, 11> NETTO = {"NETTO22", "NETTO12", "NETTO07", "NETTO03",   "NETTO81", "NETTO82",
+                                               "NETTO83", "NETTO84", "NETTO0",  "NETTOZWOL", "NETTO_NP"};
+constexpr std::array<const char*, 8> VAT = {"VAT22", "VAT12", "VAT07", "VAT03", "VAT81", "VAT82", "VAT83", "VAT84"};
+
+std::vector<PozycjaWydruku> pozycjeVat(int miesiac, bool sprzedaz)
+{
+    std::vector<PozycjaWydruku> lista;
+    dlaDokumentow([&](const ObszarRoboczy& o) {
+        if (!wMiesiacuVat(miesiac, sprzedaz)) return;
+        PozycjaWydruku p = pozycja(o);
+        std::int64_t netto = 0, vat = 0;
+        for (const char* n : NETTO)
+            netto += grosze(o, n);
+        for (const char* v : VAT)
+            vat += grosze(o, v);
+        p.kwoty = {netto, vat, netto + vat};
+        lista.push_back(std::move(p));
+    });
+    return lista;
+}
+
+// The lump-sum rates of the year's ROK row by slot (1 to 10; slot 5 has none).
+std::array<double, 11> stawkiRyczaltu()
+{
+    std::array<double, 11> s{};
+    const int poprzedni = SELECT();
+    if (XQL("FROM ROK WHERE ROK_KS={1}", rokKsiegowy())) {
+        if (XQLNEXT()) {
+            const ObszarRoboczy& o = biezacyObszar();
+            for (int slot = 1; slot <= 10; ++slot) {
+                if (slot == 5) continue;
+                const int kolumna = slot < 5 ? slot : slot - 1;
+                s[static_cast<std::size_t>(slot)] = liczba(o, "STAWKAR" + std::to_string(kolumna));
+            }
+        }
+        XQLCLOSE();
+    }
+    DBSELECTAREA(poprzedni);
+    return s;
+}
+
+// Revenue per slot of the months od..do, in grosze (K_7 holds slot 1 ... K_16 slot 10).
+std::array<std::int64_t, 11> przychodRyczaltu(int od, int doMiesiaca)
+{
+    std::array<std::int64_t, 11> suma{};
+    dlaDokumentow([&](const ObszarRoboczy& o) {
+        const int m = static_cast<int>(liczba(o, "MIES_KS"));
+        if (liczba(o, "KSIEGA") == 0 || m < od || m > doMiesiaca) return;
+        for (int slot = 1; slot <= 10; ++slot)
+            suma[static_cast<std::size_t>(slot)] += grosze(o, "K_" + std::to_string(6 + slot));
+    });
+    return suma;
+}
+
+struct Udzialowiec {
+    std::string nazwa;
+    std::array<double, 12> udzial{};
+};
+
+// The partners as the period closing counts them: table order, co-operating persons left out.
+std::vector<Udzialowiec> wspolnicyRyczaltu()
+{
+    std::vector<Udzialowiec> lista;
+    const int poprzedni = SELECT();
+    if (OTWORZZBIOR("WSPOLNIK", Wartosc(), false) > 0) {
+        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
+            if (o.usuniety() || tekst(o, "KOD_T_UB").rfind("0511", 0) == 0) continue;
+            Udzialowiec u;
+            u.nazwa = ALLTRIM(tekst(o, "IMIE") + " " + tekst(o, "NAZWISKO"));
+            for (int m = 1; m <= 12; ++m)
+                u.udzial[static_cast<std::size_t>(m - 1)] = liczba(o, "UDZIAL" + dwieCyfry(m));
+            lista.push_back(std::move(u));
+        }
+        ZAMKNIJZBIOR();
+    }
+    DBSELECTAREA(poprzedni);
+    return lista;
+}
+
+bool kwartalnie(int miesiac)
+{
+    const int kwartal = (miesiac - 1) / 3 + 1;
+    if (!Z::istnieje("Ryczalt_KW")) return false;
+    const Wartosc kw = Z::pobierz("Ryczalt_KW");
+    if (!kw.jestTablica() || kw.tablica()->size() < static_cast<std::size_t>(kwartal)) return false;
+    const Wartosc& w = (*kw.tablica())[static_cast<std::size_t>(kwartal - 1)];
+    return w.jestLogiczna() && w.logiczna();
+}
+
+} // namespace
+
+std::vector<PozycjaWydruku> PlanKsiazki::pozycje() const
+{
+    std::vector<PozycjaWydruku> lista;
+    dlaDokumentow([&](const ObszarRoboczy& o) {
+        if (!wKsiazce(o) || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return;
+        PozycjaWydruku p = pozycja(o);
+        p.kwoty = kolumnyKsiazki(o);
+        lista.push_back(std::move(p));
+    });
+    return lista;
+}
+
+std::string PlanKsiazki::drukuj()
+{
+    const auto lista = pozycje();
+    std::vector<std::string> naglowki = {"Lp.", "Data", "Numer dowodu", "Kontrahent"};
+    for (int i = 0; i < KOLUMN; ++i)
+        naglowki.push_back("Kol. " + std::to_string(PIERWSZA_KOLUMNA + i));
+    std::vector<std::vector<std::string>> wiersze;
+    std::vector<std::int64_t> suma(KOLUMN, 0);
+    for (std::size_t n = 0; n < lista.size(); ++n) {
+        std::vector<std::string> w = {std::to_string(n + 1), lista[n].data, lista[n].numer, lista[n].kontrahent};
+        for (int i = 0; i < KOLUMN; ++i) {
+            w.push_back(kw(lista[n].kwoty[static_cast<std::size_t>(i)]));
+            suma[static_cast<std::size_t>(i)] += lista[n].kwoty[static_cast<std::size_t>(i)];
+        }
+        wiersze.push_back(std::move(w));
+    }
+    std::vector<std::string> s = {"", "", "", "Razem"};
+    for (auto g : suma)
+        s.push_back(kw(g));
+    const std::string tytul = "Podatkowa księga przychodów i rozchodów " + okres(miesiac_);
+    return drukujDokumentPdf(tytul,
+                             strona(tytul, "Okres: " + okres(miesiac_), naglowki, wiersze, s,
+                                    "<p>Przychód (kol. 7+8): " + kw(przychod(suma)) +
+                                        "<br>Koszty (kol. 10-13): " + kw(koszty(suma)) + "</p>"),
+                             true);
+}
+
+bool PlanKsiazki::drukujZalaczniki()
+{
+    std::vector<std::vector<std::string>> wiersze;
+    dlaDokumentow([&](const ObszarRoboczy& o) {
+        if (!wKsiazce(o) || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return;
+        if (!o.maPole("ZALACZNIK") || !o.pole("ZALACZNIK").jestLogiczna() || !o.pole("ZALACZNIK").logiczna()) return;
+        const PozycjaWydruku p = pozycja(o);
+        const std::string uid = tekst(o, "UID");
+        wiersze.push_back({p.data, p.numer, p.kontrahent, uid.empty() ? p.numer : p.numer + "-" + uid});
+    });
+    if (wiersze.empty()) return false;
+    const std::string tytul = "Podatkowa księga przychodów i rozchodów - załączniki " + okres(miesiac_);
+    return !drukujDokumentPdf(tytul,
+                              strona(tytul, "Dokumenty z załącznikami, okres: " + okres(miesiac_),
+                                     {"Data", "Numer dowodu", "Kontrahent", "Identyfikator załączników"}, wiersze, {}))
+                .empty();
+}
+
+std::vector<std::int64_t> PodatkowaKsiegaSumy::sumy(bool narastajaco) const
+{
+    std::vector<std::int64_t> suma(KOLUMN, 0);
+    dlaDokumentow([&](const ObszarRoboczy& o) {
+        const int m = static_cast<int>(liczba(o, "MIES_KS"));
+        if (!wKsiazce(o) || m > miesiac_ || (!narastajaco && m != miesiac_) || m < 1) return;
+        const auto k = kolumnyKsiazki(o);
+        for (std::size_t i = 0; i < suma.size(); ++i)
+            suma[i] += k[i];
+    });
+    return suma;
+}
+
+std::string PodatkowaKsiegaSumy::drukuj()
+{
+    const auto miesiac = sumy(false);
+    const auto rok = sumy(true);
+    std::vector<std::vector<std::string>> wiersze;
+    auto wiersz = [&](const std::string& nazwa, std::int64_t a, std::int64_t b) {
+        wiersze.push_back({nazwa, kw(a), kw(b)});
+    };
+    if (!kompaktowe_)
+        for (int i = 0; i < KOLUMN; ++i)
+            wiersz("Kolumna " + std::to_string(PIERWSZA_KOLUMNA + i), miesiac[static_cast<std::size_t>(i)],
+                   rok[static_cast<std::size_t>(i)]);
+    wiersz("Przychód (kol. 7+8)", przychod(miesiac), przychod(rok));
+    wiersz("Koszty (kol. 10-13)", koszty(miesiac), koszty(rok));
+    wiersz("Dochód", przychod(miesiac) - koszty(miesiac), przychod(rok) - koszty(rok));
+    const std::string tytul = "Podatkowa księga przychodów i rozchodów - sumy " + okres(miesiac_);
+    return drukujDokumentPdf(
+        tytul, strona(tytul, "Okres: " + okres(miesiac_), {"Pozycja", "W miesiącu", "Od początku roku"}, wiersze, {}));
+}
+
+std::vector<PozycjaWydruku> PlanEwidencjiVat::pozycje() const
+{
+    return pozycjeVat(miesiac_, sprzedaz_);
+}
+
+std::string PlanEwidencjiVat::drukuj()
+{
+    const auto lista = pozycje();
+    std::vector<std::vector<std::string>> wiersze;
+    std::array<std::int64_t, 3> suma{};
+    for (std::size_t n = 0; n < lista.size(); ++n) {
+        const auto& p = lista[n];
+        wiersze.push_back({std::to_string(n + 1), p.data, p.numer, p.kontrahent, p.nip, kw(p.kwoty[0]), kw(p.kwoty[1]),
+                           kw(p.kwoty[2])});
+        for (std::size_t i = 0; i < 3; ++i)
+            suma[i] += p.kwoty[i];
+    }
+    const std::string tytul =
+        std::string(sprzedaz_ ? "Ewidencja VAT sprzedaży " : "Ewidencja VAT zakupów ") + okres(miesiac_);
+    return drukujDokumentPdf(tytul,
+                             strona(tytul, "Okres: " + okres(miesiac_),
+                                    {"Lp.", "Data", "Numer", "Kontrahent", "NIP", "Netto", "VAT", "Brutto"}, wiersze,
+                                    {"", "", "", "Razem", "", kw(suma[0]), kw(suma[1]), kw(suma[2])}),
+                             true);
+}
+
+std::vector<PozycjaWydruku> PlanEwidencjiUproszczonej::pozycje() const
+{
+    auto lista = pozycjeVat(miesiac_, true);
+    for (auto& p : lista)
+        p.kwoty = {p.kwoty[2]};
+    return lista;
+}
+
+std::string PlanEwidencjiUproszczonej::drukuj()
+{
+    const auto lista = pozycje();
+    std::vector<std::vector<std::string>> wiersze;
+    std::int64_t suma = 0;
+    for (std::size_t n = 0; n < lista.size(); ++n) {
+        wiersze.push_back(
+            {std::to_string(n + 1), lista[n].data, lista[n].numer, lista[n].kontrahent, kw(lista[n].kwoty[0])});
+        suma += lista[n].kwoty[0];
+    }
+    const std::string tytul = "Uproszczona ewidencja sprzedaży " + okres(miesiac_);
+    return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),
+                                           {"Lp.", "Data", "Numer", "Kontrahent", "Wartość"}, wiersze,
+                                           {"", "", "", "Razem", kw(suma)}));
+}
+
+std::string PlanRyczaltu::drukuj()
+{
+    const auto stawki = stawkiRyczaltu();
+    std::vector<std::string> naglowki = {"Lp.", "Data", "Numer dowodu", "Kontrahent"};
+    std::vector<int> sloty;
+    for (int slot = 1; slot <= 10; ++slot)
+        if (stawki[static_cast<std::size_t>(slot)] != 0) {
+            sloty.push_back(slot);
+            naglowki.push_back(tekstStaly(stawki[static_cast<std::size_t>(slot)], 1) + "%");
+        }
+    std::vector<std::vector<std::string>> wiersze;
+    std::vector<std::int64_t> suma(sloty.size(), 0);
+    dlaDokumentow([&](const ObszarRoboczy& o) {
+        if (liczba(o, "KSIEGA") == 0 || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return;
+        const PozycjaWydruku p = pozycja(o);
+        std::vector<std::string> w = {std::to_string(wiersze.size() + 1), p.data, p.numer, p.kontrahent};
+        for (std::size_t i = 0; i < sloty.size(); ++i) {
+            const std::int64_t g = grosze(o, "K_" + std::to_string(6 + sloty[i]));
+            suma[i] += g;
+            w.push_back(kw(g));
+        }
+        wiersze.push_back(std::move(w));
+    });
+    std::vector<std::string> s = {"", "", "", "Razem"};
+    for (auto g : suma)
+        s.push_back(kw(g));
+    const std::string tytul = "Ewidencja przychodów " + okres(miesiac_);
+    return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_), naglowki, wiersze, s), true);
+}
+
+Wartosc EwidencjaPrzychodowSumy::kwota() const
+{
+    const auto wspolnicy = wspolnicyRyczaltu();
+    if (wspolnik_ < 1 || static_cast<std::size_t>(wspolnik_) > wspolnicy.size()) return {};
+    const bool kw = kwartalnie(miesiac_);
+    if (kw && miesiac_ % 3 != 0) return {};
+    const int od = kw ? miesiac_ - 2 : miesiac_;
+    const auto stawki = stawkiRyczaltu();
+    const auto& w = wspolnicy[static_cast<std::size_t>(wspolnik_ - 1)];
+    // The tax of each month: revenue per rate times the rate and the partner's share of that
+    // month; one rounding to whole zloty at the end.
+    double podatek = 0;
+    for (int m = od; m <= miesiac_; ++m) {
+        const auto przychod = przychodRyczaltu(m, m);
+        for (int slot = 1; slot <= 10; ++slot)
+            podatek += zGroszy(przychod[static_cast<std::size_t>(slot)]) * stawki[static_cast<std::size_t>(slot)] /
+                       100 * w.udzial[static_cast<std::size_t>(m - 1)] / 100;
+    }
+    return Wartosc(ZAOKRAGLIJ(podatek, 0));
+}
+
+std::string EwidencjaPrzychodowSumy::drukuj()
+{
+    const auto wspolnicy = wspolnicyRyczaltu();
+    const std::string kto = wspolnik_ >= 1 && static_cast<std::size_t>(wspolnik_) <= wspolnicy.size()
+                                ? wspolnicy[static_cast<std::size_t>(wspolnik_ - 1)].nazwa
+                                : std::string();
+    const auto stawki = stawkiRyczaltu();
+    const auto miesiac = przychodRyczaltu(miesiac_, miesiac_);
+    const auto rok = przychodRyczaltu(1, miesiac_);
+    std::vector<std::vector<std::string>> wiersze;
+    for (int slot = 1; slot <= 10; ++slot)
+        if (stawki[static_cast<std::size_t>(slot)] != 0)
+            wiersze.push_back({tekstStaly(stawki[static_cast<std::size_t>(slot)], 1) + "%",
+                               kw(miesiac[static_cast<std::size_t>(slot)]), kw(rok[static_cast<std::size_t>(slot)])});
+    const Wartosc podatek = kwota();
+    const std::string tytul = "Ewidencja przychodów - sumy " + okres(miesiac_) + (kto.empty() ? "" : " " + kto);
+    return drukujDokumentPdf(
+        tytul, strona(tytul, "Okres: " + okres(miesiac_), {"Stawka", "W miesiącu", "Od początku roku"}, wiersze, {},
+                      podatek.jestLiczba() ? "<p>Podatek ryczałtowy: " + ZLOTY(podatek.liczba()) + "</p>" : ""));
+}
+
+} // namespace jx
