@@ -673,6 +673,62 @@ void FunkcjeRozliczenia::zarejestrujKlase()
                                                  argument(a, 2).jakoLiczba(), argument(a, 3).jakoLiczba()));
     });
 
+    // Schedules: an array of 27-element rows. NIL arguments are the empty ones.
+    const auto terminarz = [](Terminarz t) {
+        Tablica wiersze;
+        wiersze.reserve(t.size());
+        for (WierszTerminarza& w : t)
+            wiersze.emplace_back(std::move(w));
+        return Wartosc(std::move(wiersze));
+    };
+    metoda("przygotujTerminarzZobowiazanWPamieci", [terminarz](Argumenty a) {
+        return terminarz(przygotujTerminarzZobowiazanWPamieci(argument(a, 0).jakoTekst(), dataArgumentu(a, 1)));
+    });
+    metoda("przygotujTerminarzNaleznosciWPamieci", [terminarz](Argumenty a) {
+        return terminarz(przygotujTerminarzNaleznosciWPamieci(argument(a, 0).jakoTekst(), dataArgumentu(a, 1),
+                                                              argument(a, 2).jakoTekst()));
+    });
+    metoda("uwzglednijWTerminarzuZobowiazan", [](Argumenty a) {
+        return Wartosc(uwzglednijWTerminarzuZobowiazan(dataArgumentu(a, 0), rokArgumentu(a, 1)));
+    });
+    metoda("uwzglednijWTerminarzuNaleznosci", [](Argumenty a) {
+        return Wartosc(
+            uwzglednijWTerminarzuNaleznosci(dataArgumentu(a, 0), rokArgumentu(a, 1), argument(a, 2).jakoTekst()));
+    });
+    metoda("wybierzLataDoPrzygotowania", [](Argumenty a) {
+        const Wartosc& rok = argument(a, 0);
+        Tablica lata;
+        for (int r : wybierzLataDoPrzygotowania(rok.jestLiczba() ? std::optional<int>(static_cast<int>(rok.liczba()))
+                                                                 : std::nullopt))
+            lata.emplace_back(r);
+        return Wartosc(std::move(lata));
+    });
+    metoda("ustalDateZaplatyWedlugDokumentu", [](Argumenty a) {
+        const auto data = [&](std::size_t i) {
+            return argument(a, i).jestData() ? std::optional<Data>(argument(a, i).data()) : std::nullopt;
+        };
+        const Wartosc& rejestr = argument(a, 2);
+        return Wartosc(ustalDateZaplatyWedlugDokumentu(
+            data(0), data(1), rejestr.jestLiczba() ? std::optional<double>(rejestr.liczba()) : std::nullopt));
+    });
+    metoda("obliczTerminZaplaty", [](Argumenty a) {
+        const auto liczbaLubNic = [&](std::size_t i) {
+            return argument(a, i).jestLiczba() ? std::optional<int>(static_cast<int>(argument(a, i).liczba()))
+                                               : std::nullopt;
+        };
+        const Wartosc& forma = argument(a, 1);
+        return Wartosc(obliczTerminZaplaty(
+            dataArgumentu(a, 0), forma.jestTekstem() ? std::optional<std::string>(forma.tekst()) : std::nullopt,
+            liczbaLubNic(2), liczbaLubNic(3)));
+    });
+    metoda("dataZaplaty", [](Argumenty a) { return Wartosc(dataZaplaty(kluczArgumentow(a))); });
+    // A fifth argument is accepted and not used.
+    metoda("opoznienie", [](Argumenty a) { return Wartosc(opoznienie(kluczArgumentow(a))); });
+    metoda("colorBlock", [](Argumenty) {
+        const auto kolory = colorBlock();
+        return kolory ? Wartosc(Tablica{Wartosc(), Wartosc(kolory->tlo)}) : Wartosc();
+    });
+
     metoda("usunZaplateDoDokumentu", [](Argumenty a) {
         const Wartosc& rok = argument(a, 0);
         usunZaplateDoDokumentu(rok.jestLiczba() ? std::optional<int>(static_cast<int>(rok.liczba())) : std::nullopt);

@@ -5,10 +5,11 @@
 #include "settlements/FunkcjeRozliczenia.h"
 
 #include "DaneRozliczen.h"
+#include "DaneTerminarza.h"
 
 #include "SerwerSqlTestowy.h"
-#include "TabeleNaSerwerzeTestowym.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabeleNaSerwerzeTestowym.h"
 
 #include "PolaczenieSql.h"
 #include "SilnikTabeli.h"
@@ -48,7 +49,6 @@ std::vector<double> wyniki()
     return w;
 }
 
-
 } // namespace
 
 TEST(FunkcjeRozliczeniaSql, ServerTablesGiveTheSumsOfTheFiles)
@@ -67,5 +67,44 @@ TEST(FunkcjeRozliczeniaSql, ServerTablesGiveTheSumsOfTheFiles)
         SkryptowanyRozmowca rozmowca;
         ASSERT_EQ(serwer.przenies(), "");
         EXPECT_EQ(wyniki(), zPlikow);
+    }
+}
+
+namespace {
+
+std::vector<std::vector<std::string>> terminarze()
+{
+    KorzenMagazynu::firma({{"iloscPrzedstawicieli", 2}});
+    const Data lut29(2024, 2, 29), mar31(2024, 3, 31);
+    std::vector<std::vector<std::string>> t;
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzZobowiazanWPamieci("", lut29)));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzZobowiazanWPamieci("", mar31)));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzZobowiazanWPamieci()));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzZobowiazanWPamieci("DOST")));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzNaleznosciWPamieci("", mar31)));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzNaleznosciWPamieci("KLI")));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzNaleznosciWPamieci()));
+    return t;
+}
+
+} // namespace
+
+// A schedule as of a past date keeps a document paid since then on the server too, and the
+// representative is found by invoice number, counterparty and year there as in the files.
+TEST(FunkcjeRozliczeniaSql, SchedulesOnTheServerEqualThoseOfTheFiles)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyTerminarza(k);
+    const auto zPlikow = terminarze();
+    ASSERT_EQ(zPlikow[0].size(), 4u);
+    ASSERT_EQ(zPlikow[0][2], "FZ 2|200|0|0|0/1/0|KL"); // open on 29 February, paid on 5 March
+    ASSERT_EQ(zPlikow[3].back(), "FZ 9|300|0|300|0/0/1|WH");
+
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+        EXPECT_EQ(terminarze(), zPlikow);
     }
 }
