@@ -100,16 +100,33 @@ public:
     static Dziesietna zaplaconoZPoprzednichFaktur(int rok, const std::string& symbol, double miesiac, double numer);
 
     // ---- payments ----
+    // Writes the paid amount WARTOSC_Z of the current DZIENNIK/WPISY row as one payment of
+    // ZAPLATK of the year (default RokKsiegowy), dated by ustalDateZaplatyWedlugDokumentu;
+    // nothing when it is zero. The caller's work area is selected again.
+    static void wprowadzZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
     // Removes from ZAPLATK of the year (default RokKsiegowy) the payments recorded against the
     // document in the current row, up to its paid amount WARTOSC_Z: first one payment of the
-    // whole amount dated on the document date, then one payment per pass (at most 25), a
-    // larger one reduced by what remains. Then the paid amounts are brought up to date. The
-    // caller's work area is selected again.
-    static void usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
-    // Sums KWOTA of the document's payments and spreads the sum over the document's rows of
-    // DZIENNIK, then WPISY, that take part in settlement (ROZL_TYP not empty), each up to its
-    // settlement value; an overpayment lands on the first such row.
+    // whole amount dated on the document date, then one payment per pass for as long as any
+    // is left, a larger one reduced by what remains. Then the paid amounts are brought up to
+    // date. False, after telling the user, when a payment could not be deleted or reduced
+    // (held by another workstation). The caller's work area is selected again.
+    static bool usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
+    // Sums the document's payments, each in the document's currency, and spreads the sum over
+    // the document's rows of DZIENNIK, then WPISY, that take part in settlement (ROZL_TYP not
+    // empty), each up to its settlement value in that currency; an overpayment lands on the
+    // first such row.
     static void aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data, int rok);
+    // The current row's share of the amount still to spread (at most its settlement value);
+    // answers what is left.
+    static Dziesietna aktualizujZaplaconoDlaDokumentu(Dziesietna kwota);
+    // Adds the overpayment to the current row's paid amount; answers 0.
+    static Dziesietna nadplataDlaDokumentu(Dziesietna kwota);
+    // On the user's confirmation, aktualizujZaplacono for every document of every year, the
+    // newest year first, under a wait window; in the network version inside the section
+    // named below. KatalogDanych is pointed at each year and restored on every way out.
+    // False when declined, refused or broken off (the user is told).
+    static bool aktualizujZaplaconoWszystkichDokumentow();
+    static constexpr const char* sekcjaAktualizacjiZaplat = "AktualizacjaZaplaconychDokumentow";
 
     // ---- schedules ----
     // The open documents of the window of years ending with the reference date's (today's
