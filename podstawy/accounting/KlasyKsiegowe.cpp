@@ -9,6 +9,7 @@
 #include "accounting/NumerDokumentu.h"
 #include "accounting/RozliczenieKwartalne.h"
 #include "accounting/SprawdzDuplikat.h"
+#include "ksef/FunkcjeKSeF.h"
 #include "settlements/FunkcjeRozliczenia.h"
 
 namespace jx::podstawy {
@@ -27,6 +28,7 @@ void zarejestrujKlasyKsiegowe()
     zarejestrujFunkcjeRyczaltu();
     // The payments of a deleted document are removed through the settlements' class.
     FunkcjeRozliczenia::zarejestrujKlase();
+    FunkcjeKSeF::zarejestrujKlase();
 }
 
 } // namespace jx::podstawy

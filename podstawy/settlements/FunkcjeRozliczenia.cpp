@@ -12,12 +12,12 @@
 #include "Diagnostyka.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
-#include "OknoOczekiwania.h"
-#include "SekcjaSieciowa.h"
-#include "Siec.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
+#include "OknoOczekiwania.h"
 #include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
+#include "Siec.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -522,8 +522,8 @@ std::optional<Dziesietna> zaplataWWalucieDokumentu(const KluczRozliczenia& k, co
     if (!wZlotych) return std::nullopt;
     if (Waluta::krajowa(walutaDok)) return wZlotych;
     if (kursDok.zero()) {
-        Diagnostyka::raportujBlad("Dokument " + TRIM(k.numerDok) + " (" + TRIM(k.nazwaSkr) +
-                                  ") w walucie " + walutaDok + " nie ma kursu: zapłata pominięta w sumie zapłat");
+        Diagnostyka::raportujBlad("Dokument " + TRIM(k.numerDok) + " (" + TRIM(k.nazwaSkr) + ") w walucie " +
+                                  walutaDok + " nie ma kursu: zapłata pominięta w sumie zapłat");
         return std::nullopt;
     }
     return Kursy::przeliczOdwrotnie(*wZlotych, kursDok, walutaDok);
@@ -738,8 +738,7 @@ void aktualizujTabeleRoku(const char* tabela, int rok)
         const bool tegoRoku = !o.maPole("ROK") || o.pole("ROK").jakoLiczba() == rok;
         const std::string numer = o.pole("NUMER_DOK").jakoTekst();
         if (tegoRoku && !ALLTRIM(numer).empty())
-            FunkcjeRozliczenia::aktualizujZaplacono(o.pole("NAZWA_SKR").jakoTekst(), numer, o.pole("DATA").data(),
-                                                    rok);
+            FunkcjeRozliczenia::aktualizujZaplacono(o.pole("NAZWA_SKR").jakoTekst(), numer, o.pole("DATA").data(), rok);
         DBSELECTAREA(obszar);
         o.pomin(1);
     }
@@ -946,9 +945,8 @@ void FunkcjeRozliczenia::zarejestrujKlase()
     metoda("aktualizujZaplaconoDlaDokumentu", [](Argumenty a) {
         return kwota(aktualizujZaplaconoDlaDokumentu(Dziesietna::zLiczby(argument(a, 0).jakoLiczba())));
     });
-    metoda("nadplataDlaDokumentu", [](Argumenty a) {
-        return kwota(nadplataDlaDokumentu(Dziesietna::zLiczby(argument(a, 0).jakoLiczba())));
-    });
+    metoda("nadplataDlaDokumentu",
+           [](Argumenty a) { return kwota(nadplataDlaDokumentu(Dziesietna::zLiczby(argument(a, 0).jakoLiczba()))); });
     metoda("aktualizujZaplaconoWszystkichDokumentow", [](Argumenty) {
         aktualizujZaplaconoWszystkichDokumentow();
         return Wartosc();

@@ -58,8 +58,9 @@ const Data luty(2024, 2, 1);
 
 TEST_F(ZaplatyTest, EnteringAPaymentWritesThePaidAmountAndDeletingTakesItBack)
 {
-    k.tabela("DZIENNIK", {wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 200.0}, {"WARTOSC_Z", 150.0}, {"FORMA_P", "przelew"}}),
-                          wpis("ABC", "FV 2", sty2024, {{"WARTOSC_R", 200.0}})});
+    k.tabela("DZIENNIK",
+             {wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 200.0}, {"WARTOSC_Z", 150.0}, {"FORMA_P", "przelew"}}),
+              wpis("ABC", "FV 2", sty2024, {{"WARTOSC_R", 200.0}})});
     k.stanNa("DZIENNIK", 1);
     const int obszar = SELECT();
     FunkcjeRozliczenia::wprowadzZaplateDoDokumentu();
