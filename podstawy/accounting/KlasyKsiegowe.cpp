@@ -10,6 +10,7 @@
 #include "accounting/RozliczenieKwartalne.h"
 #include "accounting/SprawdzDuplikat.h"
 #include "ksef/FunkcjeKSeF.h"
+#include "settlements/BlokPolaR.h"
 #include "settlements/FunkcjeRozliczenia.h"
 
 namespace jx::podstawy {
@@ -29,6 +30,7 @@ void zarejestrujKlasyKsiegowe()
     // The payments of a deleted document are removed through the settlements' class.
     FunkcjeRozliczenia::zarejestrujKlase();
     FunkcjeKSeF::zarejestrujKlase();
+    zarejestrujBlokPolaR();
 }
 
 } // namespace jx::podstawy
