@@ -543,11 +543,11 @@ void FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(std::optional<int> rokArg)
     const std::string waluta = tekst("WALUTA");
     const Data dataZaplaty = ustalDateZaplatyWedlugDokumentu();
     if (kwotaZaplaty.zero()) return;
-    const bool naSerwerze = XDLISSQLTABLE("ZAPLATK");
-    if (OTWORZZBIOR(naSerwerze ? std::string("ZAPLATK") : sciezkaTabeli("ZAPLATK", rok).string()) <= 0) return;
+    // The year's table: its file, or the server's rows of that year.
+    if (OTWORZZBIOR(sciezkaTabeli("ZAPLATK", rok).string()) <= 0) return;
     if (RECAPPEND()) {
         ObszarRoboczy& o = biezacyObszar();
-        if (naSerwerze) o.ustawPole("ROK", rok);
+        if (o.maPole("ROK")) o.ustawPole("ROK", rok);
         o.ustawPole("NAZWA_SKR", nazwa);
         o.ustawPole("NUMER_DOK", numer);
         o.ustawPole("DATA_DOK", data);
@@ -717,7 +717,7 @@ void aktualizujTabeleRoku(const char* tabela, int rok)
     if (!XDLISSQLTABLE(tabela) && !std::filesystem::exists(plik)) return;
     int obszar = 0;
     try {
-        obszar = OTWORZZBIOR(XDLISSQLTABLE(tabela) ? std::string(tabela) : plik.string(), Wartosc(), false);
+        obszar = OTWORZZBIOR(plik.string(), Wartosc(), false);
     } catch (const BladWykonania&) {
         obszar = 0;
     }

@@ -202,12 +202,6 @@ void dwaLata(KorzenRozliczen& k)
     }
 }
 
-const std::string pytanie =
-    "Zostaną zaktualizowane zapłaty dla wszystkich dokumentów zaksięgowanych i wprowadzonych do księgowania na "
-    "podstawie wprowadzonych zapłat. Ta zmiana jest nieodwracalna i powinna być wykonywana tylko i wyłącznie w "
-    "przypadku, gdy istnieją duże niezgodności w informacji o zapłaconych dokumentach.\r\n\r\nZalecamy wykonanie "
-    "kopii bezpieczeństwa.\r\n\r\nCzy jesteś pewien, że chcesz kontynuować?";
-
 } // namespace
 
 TEST_F(ZaplatyTest, AllYearsAreRecomputedOnConfirmation)
@@ -216,13 +210,13 @@ TEST_F(ZaplatyTest, AllYearsAreRecomputedOnConfirmation)
     const Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
     {
         SkryptowanyRozmowca r;
-        r.oczekujPytania(pytanie, false);
+        r.oczekujPytania(pytanieAktualizacjiZaplat, false);
         EXPECT_FALSE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
     }
     EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2023), std::vector<double>{0});
     {
         SkryptowanyRozmowca r;
-        r.oczekujPytania(pytanie, true);
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
         r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
         EXPECT_TRUE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
     }
@@ -244,7 +238,7 @@ TEST_F(ZaplatyTest, ARecomputationBrokenOffMidwayRestoresTheDataFolder)
     const Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
     {
         SkryptowanyRozmowca r;
-        r.oczekujPytania(pytanie, true);
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
         r.oczekujNiepowodzenia("Aktualizowanie wartości zapłaconych w dokumentach zostało przerwane: Plik bazy "
                                "danych \"" +
                                k.plik("WPISY", 2023).string() + "\" jest uszkodzony: plik jest krótszy niż nagłówek.");
