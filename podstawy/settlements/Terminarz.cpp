@@ -22,6 +22,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace jx::podstawy {
 
@@ -223,35 +224,67 @@ double suma(const Wartosc& a, const Wartosc& b)
     return zGroszy(naGrosze(a.jakoLiczba()) + naGrosze(b.jakoLiczba()));
 }
 
-// One row per document: the key positions equal, the amounts and record counts summed.
-void dodajDoTerminarza(Terminarz& terminarz, const WierszTerminarza& nowy)
+// The schedule being built, with its rows found by their key positions: a merge looks the key
+// up rather than walking the rows, which a schedule of tens of thousands of documents needs.
+struct Zestawienie {
+    Terminarz wiersze;
+    std::unordered_map<std::string, std::size_t> indeks;
+};
+
+// Positions 1 to 10, 13 and 14 as one text: equal texts exactly when every position is equal
+// (==: the same type and value).
+std::string kluczWiersza(const WierszTerminarza& w)
 {
-    static constexpr std::size_t klucz[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, pForma, pTermin};
-    for (WierszTerminarza& w : terminarz) {
-        if (!std::all_of(std::begin(klucz), std::end(klucz), [&](std::size_t p) { return w[p - 1] == nowy[p - 1]; }))
-            continue;
-        for (std::size_t p : {pWartosc, pVat, pZaplacono, pWartoscWal, pZaplaconoWal, pDoZaplatyWal})
-            w[p - 1] = Wartosc(suma(w[p - 1], nowy[p - 1]));
-        for (std::size_t p : {pWpisy, pDziennik, pObrotyd})
-            w[p - 1] = Wartosc(w[p - 1].jakoLiczba() + nowy[p - 1].jakoLiczba());
-        return;
+    static constexpr std::size_t pozycje[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, pForma, pTermin};
+    std::string k;
+    for (std::size_t p : pozycje) {
+        const Wartosc& v = w[p - 1];
+        k += v.valtype();
+        std::string tekst;
+        if (v.jestTekstem()) {
+            tekst = v.tekst();
+        } else if (v.jestLiczba()) {
+            double d = v.liczba();
+            if (d == 0) d = 0; // -0 equals 0
+            tekst.assign(reinterpret_cast<const char*>(&d), sizeof d);
+        } else if (v.jestData()) {
+            tekst = std::to_string(v.data().numerDnia());
+        } else if (v.jestLogiczna()) {
+            tekst = v.logiczna() ? "T" : "F";
+        }
+        k += std::to_string(tekst.size()) + ':' + tekst;
     }
-    terminarz.push_back(nowy);
+    return k;
 }
 
-void usunZerowe(Terminarz& terminarz)
+// One row per document: the key positions equal, the amounts and record counts summed.
+void dodajDoTerminarza(Zestawienie& z, const WierszTerminarza& nowy)
 {
-    for (std::size_t i = 0; i < terminarz.size();) {
-        const WierszTerminarza& w = terminarz[i];
-        if (w[pWartosc - 1].jakoLiczba() != w[pZaplacono - 1].jakoLiczba()) {
-            ++i;
-            continue;
-        }
+    const auto [it, nowyKlucz] = z.indeks.try_emplace(kluczWiersza(nowy), z.wiersze.size());
+    if (nowyKlucz) {
+        z.wiersze.push_back(nowy);
+        return;
+    }
+    WierszTerminarza& w = z.wiersze[it->second];
+    for (std::size_t p : {pWartosc, pVat, pZaplacono, pWartoscWal, pZaplaconoWal, pDoZaplatyWal})
+        w[p - 1] = Wartosc(suma(w[p - 1], nowy[p - 1]));
+    for (std::size_t p : {pWpisy, pDziennik, pObrotyd})
+        w[p - 1] = Wartosc(w[p - 1].jakoLiczba() + nowy[p - 1].jakoLiczba());
+}
+
+// Settled rows go, the others keep their order.
+void usunZerowe(Zestawienie& z)
+{
+    std::erase_if(z.wiersze, [](const WierszTerminarza& w) {
+        if (w[pWartosc - 1].jakoLiczba() != w[pZaplacono - 1].jakoLiczba()) return false;
         if (Diagnostyka::wlaczona())
             Diagnostyka::trace("Usuwam zerowy dokument " + TRIM(w[pNumer - 1].jakoTekst()) + " " +
                                TRIM(w[pNazwaPel - 1].jakoTekst()));
-        terminarz.erase(terminarz.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+        return true;
+    });
+    z.indeks.clear();
+    for (std::size_t i = 0; i < z.wiersze.size(); ++i)
+        z.indeks.emplace(kluczWiersza(z.wiersze[i]), i);
 }
 
 struct Budowa {
@@ -267,7 +300,7 @@ bool symbolZZestawu(const std::string& symbol, const char* zestaw)
     return symbol.size() == 3 && std::string_view(zestaw).find(symbol) != std::string_view::npos;
 }
 
-void przebiegMagazynowy(const Budowa& b, int odRoku, int doRoku, Terminarz& terminarz, Pamiec& pamiec)
+void przebiegMagazynowy(const Budowa& b, int odRoku, int doRoku, Zestawienie& terminarz, Pamiec& pamiec)
 {
     const bool zKontrahentem = !b.nazwaSkr.empty();
     const char* zestaw = b.naleznosci ? symboleNaleznosci : symboleZobowiazan;
@@ -315,7 +348,7 @@ void przebiegMagazynowy(const Budowa& b, int odRoku, int doRoku, Terminarz& term
 Terminarz zbuduj(const Budowa& b)
 {
     const ZachowajObszar obszar;
-    Terminarz terminarz;
+    Zestawienie terminarz;
     Pamiec pamiec;
     const bool naSerwerze = XDLISSQLTABLE("DZIENNIK");
     const Data roboczy = b.naDzien.pusta() ? Data::dzis() : b.naDzien;
@@ -363,7 +396,7 @@ Terminarz zbuduj(const Budowa& b)
     const std::string opcja =
         TRIM(czlonFirmy("RozrachunkiTerminarzUwzgledniajNiezaksiegowaneDokumentyMagazynowe", "Opcje").jakoTekst());
     if (opcja != "nie" && b.naDzien.pusta()) przebiegMagazynowy(b, odRoku, doRoku, terminarz, pamiec);
-    return terminarz;
+    return std::move(terminarz.wiersze);
 }
 
 } // namespace
