@@ -9,6 +9,8 @@
 #include "accounting/NumerDokumentu.h"
 #include "accounting/RozliczenieKwartalne.h"
 #include "accounting/SprawdzDuplikat.h"
+#include "ksef/FunkcjeKSeF.h"
+#include "settlements/BlokPolaR.h"
 #include "settlements/FunkcjeRozliczenia.h"
 
 namespace jx::podstawy {
@@ -27,6 +29,8 @@ void zarejestrujKlasyKsiegowe()
     zarejestrujFunkcjeRyczaltu();
     // The payments of a deleted document are removed through the settlements' class.
     FunkcjeRozliczenia::zarejestrujKlase();
+    FunkcjeKSeF::zarejestrujKlase();
+    zarejestrujBlokPolaR();
 }
 
 } // namespace jx::podstawy

@@ -150,7 +150,13 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     const bool storno = obszar->maPole("STORNO") && obszar->pole("STORNO").jakoLogiczna();
     const bool zNumerem = !ALLTRIM(numer).empty();
 
-    if (zNumerem) FunkcjeRozliczenia::usunZaplateDoDokumentu(rok);
+    // A document whose payments could not all be removed stays (the user was told why).
+    if (zNumerem && !FunkcjeRozliczenia::usunZaplateDoDokumentu(rok)) {
+        DBSELECTAREA(wybrany);
+        if (!mialBlokade) RECUNLOCK();
+        SekcjaSieciowa::opusc(sekcja);
+        return false;
+    }
     DBSELECTAREA(wybrany);
     wyslijDoKlasy("EdycjaWpisu", "usunZalaczniki");
     DBSELECTAREA(wybrany);

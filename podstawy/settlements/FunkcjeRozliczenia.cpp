@@ -8,16 +8,26 @@
 #include "warehouse/WspolneMagazynu.h"
 #include "years/DaneRoczne.h"
 
+#include "BladWykonania.h"
 #include "Diagnostyka.h"
+#include "Katalog.h"
+#include "Komunikaty.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
+#include "OknoOczekiwania.h"
 #include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
+#include "Siec.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <QApplication>
+#include <QThread>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace jx::podstawy {
@@ -493,94 +503,287 @@ Dziesietna FunkcjeRozliczenia::zaplaconoZPoprzednichFaktur(int rok, const std::s
 
 // ---- payments ----
 
-void FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
+namespace {
+
+int rokKsiegowy()
+{
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+}
+
+// The current ZAPLATK row in the document's currency: as it stands when the currencies are
+// the same; a złoty payment of a foreign document at the document's rate; a foreign payment
+// through złoty at its own rate (else the document's). Nothing when no rate is known.
+std::optional<Dziesietna> zaplataWWalucieDokumentu(const KluczRozliczenia& k, const std::string& walutaDok,
+                                                   Dziesietna kursDok)
+{
+    const std::string waluta = tekst("WALUTA");
+    if (Waluta::taSama(waluta, walutaDok)) return doGroszy(dziesietna("KWOTA"));
+    const auto wZlotych = zaplataWZlotych(k);
+    if (!wZlotych) return std::nullopt;
+    if (Waluta::krajowa(walutaDok)) return wZlotych;
+    if (kursDok.zero()) {
+        Diagnostyka::raportujBlad("Dokument " + TRIM(k.numerDok) + " (" + TRIM(k.nazwaSkr) + ") w walucie " +
+                                  walutaDok + " nie ma kursu: zapłata pominięta w sumie zapłat");
+        return std::nullopt;
+    }
+    return Kursy::przeliczOdwrotnie(*wZlotych, kursDok, walutaDok);
+}
+
+} // namespace
+
+void FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(std::optional<int> rokArg)
+{
+    const ZachowajObszar obszar;
+    const int rok = rokArg.value_or(rokKsiegowy());
+    const Dziesietna kwotaZaplaty = doGroszy(dziesietna("WARTOSC_Z"));
+    const Data data = dataPola("DATA");
+    const std::string forma = tekst("FORMA_P");
+    const std::string nazwa = tekst("NAZWA_SKR");
+    const std::string numer = tekst("NUMER_DOK");
+    const std::string waluta = tekst("WALUTA");
+    const Data dataZaplaty = ustalDateZaplatyWedlugDokumentu();
+    if (kwotaZaplaty.zero()) return;
+    // The year's table: its file, or the server's rows of that year.
+    if (OTWORZZBIOR(sciezkaTabeli("ZAPLATK", rok).string()) <= 0) return;
+    if (RECAPPEND()) {
+        ObszarRoboczy& o = biezacyObszar();
+        if (o.maPole("ROK")) o.ustawPole("ROK", rok);
+        o.ustawPole("NAZWA_SKR", nazwa);
+        o.ustawPole("NUMER_DOK", numer);
+        o.ustawPole("DATA_DOK", data);
+        o.ustawPole("DATA", dataZaplaty);
+        o.ustawPole("KWOTA", kwotaZaplaty.liczba());
+        o.ustawPole("WALUTA", waluta);
+        o.ustawPole("FORMA_P", forma);
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+}
+
+bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
 {
     const int wybrany = SELECT();
-    const int rok = rokArg.value_or(static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba()));
+    const int rok = rokArg.value_or(rokKsiegowy());
     ObszarRoboczy& o = biezacyObszar();
     double doUsuniecia = grosze(o.pole("WARTOSC_Z").jakoLiczba());
     const Data data = o.pole("DATA").data();
     const std::string nazwa = o.pole("NAZWA_SKR").jakoTekst();
     const std::string numer = o.pole("NUMER_DOK").jakoTekst();
+    bool odmowa = false; // a payment row that could not be deleted or reduced
 
     if (!pusta(doUsuniecia) && XQL(zapytanieZaplat, rok, nazwa, numer, data)) {
         while (XQLNEXT()) {
             const double kwota = grosze(biezacyObszar().pole("KWOTA").jakoLiczba());
             if (kwota == doUsuniecia && biezacyObszar().pole("DATA").data() == data) {
-                if (XQLDELETERECORD("ZAPLATK")) doUsuniecia = 0;
+                if (XQLDELETERECORD("ZAPLATK"))
+                    doUsuniecia = 0;
+                else
+                    odmowa = true;
                 break;
             }
         }
         XQLCLOSE();
     }
-    for (int przebieg = 0; przebieg < 25 && !pusta(doUsuniecia); ++przebieg) {
+    // One payment per pass, for as long as payments are left: a document paid in many parts
+    // leaves none behind. A pass that changes nothing ends the loop.
+    while (!pusta(doUsuniecia) && !odmowa) {
         if (!XQL(zapytanieZaplat, rok, nazwa, numer, data)) break;
-        bool dalej = false;
+        bool zmiana = false;
         while (XQLNEXT()) {
             const double kwota = grosze(biezacyObszar().pole("KWOTA").jakoLiczba());
             if (pusta(kwota)) continue;
             if (kwota <= doUsuniecia) {
                 if (XQLDELETERECORD("ZAPLATK")) {
                     doUsuniecia = grosze(doUsuniecia - kwota);
-                    dalej = !pusta(doUsuniecia);
+                    zmiana = true;
+                } else {
+                    odmowa = true;
                 }
-            } else {
-                FORCERECLOCK();
+            } else if (RECLOCK()) {
                 biezacyObszar().ustawPole("KWOTA", grosze(kwota - doUsuniecia));
                 RECUNLOCK();
                 doUsuniecia = 0;
+                zmiana = true;
+            } else {
+                odmowa = true;
             }
             break;
         }
         XQLCLOSE();
-        if (!dalej) break;
+        if (!zmiana) break;
     }
     if (!pusta(doUsuniecia) && Diagnostyka::wlaczona())
         Diagnostyka::trace("Nie można usunąć zapłat za dokument pozostało " + STRTRIM(doUsuniecia));
     aktualizujZaplacono(nazwa, numer, data, rok);
     DBSELECTAREA(wybrany);
+    if (odmowa) {
+        NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat za dokument " + ALLTRIM(numer) + " (pozostało " +
+                      STRTRIM(doUsuniecia, std::nullopt, 2) +
+                      "). Zapłaty są używane przez innego użytkownika, spróbuj ponownie później.");
+        return false;
+    }
+    return true;
+}
+
+Dziesietna FunkcjeRozliczenia::aktualizujZaplaconoDlaDokumentu(Dziesietna kwota)
+{
+    const Dziesietna wartosc = wartoscRozrachunku(true);
+    const Dziesietna wiersza = kwota > wartosc ? wartosc : kwota;
+    ustawZaplacono(wiersza.liczba());
+    return kwota - wiersza;
+}
+
+Dziesietna FunkcjeRozliczenia::nadplataDlaDokumentu(Dziesietna kwota)
+{
+    ustawZaplacono((dziesietna("WARTOSC_Z") + kwota).liczba());
+    return {};
 }
 
 void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,
                                              int rok)
 {
     const int wybrany = SELECT();
+    const KluczRozliczenia k{nazwaSkr, numer, data, rok};
+    // The paid amounts are kept in the document's currency.
+    const std::string walutaDok = walutaDokumentu(k);
+    Dziesietna kursDok;
+    if (Waluta::obca(walutaDok) && XQLDOKUMENTKSIEGOWY(rok, nazwaSkr, numer, data)) {
+        kursDok = dziesietna("KURS");
+        XQLCLOSE();
+    }
     // in whole grosze, so that the order of the payments never changes the sum
     std::int64_t wGroszach = 0;
     if (XQL(zapytanieZaplat, rok, nazwaSkr, numer, data)) {
         while (XQLNEXT())
-            wGroszach += naGrosze(biezacyObszar().pole("KWOTA").jakoLiczba());
+            if (const auto kwota = zaplataWWalucieDokumentu(k, walutaDok, kursDok))
+                wGroszach += naGrosze(kwota->liczba());
         XQLCLOSE();
     }
-    double suma = zGroszy(wGroszach);
-    for (const char* tabela : {"DZIENNIK", "WPISY"}) {
-        const std::string zapytanie =
-            std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}";
-        if (!XQL(zapytanie, rok, nazwaSkr, numer, data)) continue;
-        while (XQLNEXT()) {
-            if (!rozliczany()) continue;
-            const double wartosc = FunkcjeRozliczenia::wartoscRozrachunku(true).liczba();
-            const double kwota = suma > wartosc ? wartosc : suma;
-            ustawZaplacono(kwota);
-            suma = grosze(suma - kwota);
-        }
+    Dziesietna suma = Dziesietna::zLiczby(zGroszy(wGroszach));
+    for (const char* z : {zapytanieDziennika, zapytanieWpisow}) {
+        if (!XQL(z, rok, nazwaSkr, numer, data)) continue;
+        while (XQLNEXT())
+            if (rozliczany()) suma = aktualizujZaplaconoDlaDokumentu(suma);
         XQLCLOSE();
     }
     // What is left over is an overpayment: it lands on the first settled row.
-    for (const char* tabela : {"DZIENNIK", "WPISY"}) {
-        if (pusta(suma)) break;
-        const std::string zapytanie =
-            std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}";
-        if (!XQL(zapytanie, rok, nazwaSkr, numer, data)) continue;
-        while (XQLNEXT()) {
-            if (!rozliczany()) continue;
-            ustawZaplacono(biezacyObszar().pole("WARTOSC_Z").jakoLiczba() + suma);
-            suma = 0;
-            break;
-        }
+    for (const char* z : {zapytanieDziennika, zapytanieWpisow}) {
+        if (doGroszy(suma).zero()) break;
+        if (!XQL(z, rok, nazwaSkr, numer, data)) continue;
+        while (!doGroszy(suma).zero() && XQLNEXT())
+            if (rozliczany()) suma = nadplataDlaDokumentu(suma);
         XQLCLOSE();
     }
     DBSELECTAREA(wybrany);
+}
+
+namespace {
+
+// KatalogDanych back as it was on every way out of the all-years run.
+struct ZachowajKatalogDanych {
+    Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
+    ~ZachowajKatalogDanych() { ZmiennePubliczne::ustaw("KatalogDanych", katalog); }
+};
+
+// The wait window of the run, on the thread of the windows of a running program.
+struct OknoAktualizacji {
+    OknoOczekiwania* okno = nullptr;
+    explicit OknoAktualizacji(const std::string& tekst)
+    {
+        auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!aplikacja || QThread::currentThread() != aplikacja->thread()) return;
+        okno = new OknoOczekiwania(tekst);
+        okno->show();
+    }
+    ~OknoAktualizacji()
+    {
+        if (okno) okno->destroy();
+    }
+    OknoAktualizacji(const OknoAktualizacji&) = delete;
+    OknoAktualizacji& operator=(const OknoAktualizacji&) = delete;
+};
+
+struct SekcjaAktualizacji {
+    bool weszla = false;
+    ~SekcjaAktualizacji()
+    {
+        if (weszla) SekcjaSieciowa::opusc(FunkcjeRozliczenia::sekcjaAktualizacjiZaplat);
+    }
+};
+
+void aktualizujTabeleRoku(const char* tabela, int rok)
+{
+    const std::filesystem::path plik = sciezkaTabeli(tabela, rok);
+    if (!XDLISSQLTABLE(tabela) && !std::filesystem::exists(plik)) return;
+    int obszar = 0;
+    try {
+        obszar = OTWORZZBIOR(plik.string(), Wartosc(), false);
+    } catch (const BladWykonania&) {
+        obszar = 0;
+    }
+    if (obszar <= 0)
+        throw BladWykonania("Nie można otworzyć tabeli " + std::string(tabela) + " roku " + std::to_string(rok));
+    struct Zamknij {
+        int obszar;
+        ~Zamknij()
+        {
+            DBSELECTAREA(obszar);
+            ZAMKNIJZBIOR();
+        }
+    } zamknij{obszar};
+    ObszarRoboczy& o = biezacyObszar();
+    o.naPoczatek();
+    while (!o.eof()) {
+        DBSELECTAREA(obszar);
+        const bool tegoRoku = !o.maPole("ROK") || o.pole("ROK").jakoLiczba() == rok;
+        const std::string numer = o.pole("NUMER_DOK").jakoTekst();
+        if (tegoRoku && !ALLTRIM(numer).empty())
+            FunkcjeRozliczenia::aktualizujZaplacono(o.pole("NAZWA_SKR").jakoTekst(), numer, o.pole("DATA").data(), rok);
+        DBSELECTAREA(obszar);
+        o.pomin(1);
+    }
+}
+
+} // namespace
+
+bool FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow()
+{
+    const std::vector<int> lata = DaneRoczne::dostepneLata();
+    if (!PYTANIE("Zostaną zaktualizowane zapłaty dla wszystkich dokumentów zaksięgowanych i wprowadzonych do "
+                 "księgowania na podstawie wprowadzonych zapłat. Ta zmiana jest nieodwracalna i powinna być "
+                 "wykonywana tylko i wyłącznie w przypadku, gdy istnieją duże niezgodności w informacji o "
+                 "zapłaconych dokumentach.\r\n\r\nZalecamy wykonanie kopii bezpieczeństwa.\r\n\r\nCzy jesteś "
+                 "pewien, że chcesz kontynuować?"))
+        return false;
+    // Two workstations recomputing at once would write each other's rows.
+    SekcjaAktualizacji sekcja;
+    if (Siec::wersjaSieciowa()) {
+        if (!SekcjaSieciowa::wejdz(sekcjaAktualizacjiZaplat, true)) return false;
+        sekcja.weszla = true;
+    }
+    const int wybrany = SELECT();
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    std::string blad;
+    {
+        const OknoAktualizacji okno("Trwa aktualizowanie wartości zapłaconych dokumentów...");
+        const ZachowajKatalogDanych katalog;
+        try {
+            for (auto it = lata.rbegin(); it != lata.rend(); ++it) {
+                ZmiennePubliczne::ustaw("KatalogDanych", korzen + std::to_string(*it) + "/");
+                aktualizujTabeleRoku("DZIENNIK", *it);
+                aktualizujTabeleRoku("WPISY", *it);
+            }
+        } catch (const BladWykonania& e) {
+            blad = e.what();
+        }
+    }
+    DBSELECTAREA(wybrany);
+    if (!blad.empty()) {
+        NIEPOWODZENIE("Aktualizowanie wartości zapłaconych w dokumentach zostało przerwane: " + blad);
+        return false;
+    }
+    POWIADOMIENIE("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+    return true;
 }
 
 namespace {
@@ -673,9 +876,79 @@ void FunkcjeRozliczenia::zarejestrujKlase()
                                                  argument(a, 2).jakoLiczba(), argument(a, 3).jakoLiczba()));
     });
 
-    metoda("usunZaplateDoDokumentu", [](Argumenty a) {
+    // Schedules: an array of 27-element rows. NIL arguments are the empty ones.
+    const auto terminarz = [](Terminarz t) {
+        Tablica wiersze;
+        wiersze.reserve(t.size());
+        for (WierszTerminarza& w : t)
+            wiersze.emplace_back(std::move(w));
+        return Wartosc(std::move(wiersze));
+    };
+    metoda("przygotujTerminarzZobowiazanWPamieci", [terminarz](Argumenty a) {
+        return terminarz(przygotujTerminarzZobowiazanWPamieci(argument(a, 0).jakoTekst(), dataArgumentu(a, 1)));
+    });
+    metoda("przygotujTerminarzNaleznosciWPamieci", [terminarz](Argumenty a) {
+        return terminarz(przygotujTerminarzNaleznosciWPamieci(argument(a, 0).jakoTekst(), dataArgumentu(a, 1),
+                                                              argument(a, 2).jakoTekst()));
+    });
+    metoda("uwzglednijWTerminarzuZobowiazan", [](Argumenty a) {
+        return Wartosc(uwzglednijWTerminarzuZobowiazan(dataArgumentu(a, 0), rokArgumentu(a, 1)));
+    });
+    metoda("uwzglednijWTerminarzuNaleznosci", [](Argumenty a) {
+        return Wartosc(
+            uwzglednijWTerminarzuNaleznosci(dataArgumentu(a, 0), rokArgumentu(a, 1), argument(a, 2).jakoTekst()));
+    });
+    metoda("wybierzLataDoPrzygotowania", [](Argumenty a) {
         const Wartosc& rok = argument(a, 0);
-        usunZaplateDoDokumentu(rok.jestLiczba() ? std::optional<int>(static_cast<int>(rok.liczba())) : std::nullopt);
+        Tablica lata;
+        for (int r : wybierzLataDoPrzygotowania(rok.jestLiczba() ? std::optional<int>(static_cast<int>(rok.liczba()))
+                                                                 : std::nullopt))
+            lata.emplace_back(r);
+        return Wartosc(std::move(lata));
+    });
+    metoda("ustalDateZaplatyWedlugDokumentu", [](Argumenty a) {
+        const auto data = [&](std::size_t i) {
+            return argument(a, i).jestData() ? std::optional<Data>(argument(a, i).data()) : std::nullopt;
+        };
+        const Wartosc& rejestr = argument(a, 2);
+        return Wartosc(ustalDateZaplatyWedlugDokumentu(
+            data(0), data(1), rejestr.jestLiczba() ? std::optional<double>(rejestr.liczba()) : std::nullopt));
+    });
+    metoda("obliczTerminZaplaty", [](Argumenty a) {
+        const auto liczbaLubNic = [&](std::size_t i) {
+            return argument(a, i).jestLiczba() ? std::optional<int>(static_cast<int>(argument(a, i).liczba()))
+                                               : std::nullopt;
+        };
+        const Wartosc& forma = argument(a, 1);
+        return Wartosc(obliczTerminZaplaty(
+            dataArgumentu(a, 0), forma.jestTekstem() ? std::optional<std::string>(forma.tekst()) : std::nullopt,
+            liczbaLubNic(2), liczbaLubNic(3)));
+    });
+    metoda("dataZaplaty", [](Argumenty a) { return Wartosc(dataZaplaty(kluczArgumentow(a))); });
+    // A fifth argument is accepted and not used.
+    metoda("opoznienie", [](Argumenty a) { return Wartosc(opoznienie(kluczArgumentow(a))); });
+    metoda("colorBlock", [](Argumenty) {
+        const auto kolory = colorBlock();
+        return kolory ? Wartosc(Tablica{Wartosc(), Wartosc(kolory->tlo)}) : Wartosc();
+    });
+
+    const auto rokLubNic = [](const Wartosc& rok) {
+        return rok.jestLiczba() ? std::optional<int>(static_cast<int>(rok.liczba())) : std::nullopt;
+    };
+    metoda("wprowadzZaplateDoDokumentu", [rokLubNic](Argumenty a) {
+        wprowadzZaplateDoDokumentu(rokLubNic(argument(a, 0)));
+        return Wartosc();
+    });
+    // By name the answer says whether every payment went.
+    metoda("usunZaplateDoDokumentu",
+           [rokLubNic](Argumenty a) { return Wartosc(usunZaplateDoDokumentu(rokLubNic(argument(a, 0)))); });
+    metoda("aktualizujZaplaconoDlaDokumentu", [](Argumenty a) {
+        return kwota(aktualizujZaplaconoDlaDokumentu(Dziesietna::zLiczby(argument(a, 0).jakoLiczba())));
+    });
+    metoda("nadplataDlaDokumentu",
+           [](Argumenty a) { return kwota(nadplataDlaDokumentu(Dziesietna::zLiczby(argument(a, 0).jakoLiczba()))); });
+    metoda("aktualizujZaplaconoWszystkichDokumentow", [](Argumenty) {
+        aktualizujZaplaconoWszystkichDokumentow();
         return Wartosc();
     });
     metoda("aktualizujZaplacono", [](Argumenty a) {

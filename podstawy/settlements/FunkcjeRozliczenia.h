@@ -16,9 +16,12 @@
 
 #include "Data.h"
 
+#include "Wartosc.h"
+
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace jx::podstawy {
 
@@ -28,6 +31,20 @@ struct KluczRozliczenia {
     std::string numerDok;
     Data data;
     int rok = 0;
+};
+
+// A row of a settlement schedule: 27 positions, read by the settlement module by position
+// (1 year, 2 number, 3 to 9 the counterparty, 10 date, 11 settlement value, 12 its VAT,
+// 13 payment form, 14 due date, 15 paid, 16 remarks, 17 notes, 18 document type,
+// 19 settlement type, 20 currency, 21 to 23 value, paid and due in the currency, 24 to 26
+// the WPISY, DZIENNIK and OBROTYD records merged, 27 sales representative).
+using WierszTerminarza = Tablica;
+using Terminarz = std::vector<WierszTerminarza>;
+
+// The colours of a settlement list's row: the foreground stays the list's own, the
+// background is a runtime RGB colour value.
+struct KoloryWiersza {
+    double tlo = 0;
 };
 
 class FunkcjeRozliczenia {
@@ -83,16 +100,68 @@ public:
     static Dziesietna zaplaconoZPoprzednichFaktur(int rok, const std::string& symbol, double miesiac, double numer);
 
     // ---- payments ----
+    // Writes the paid amount WARTOSC_Z of the current DZIENNIK/WPISY row as one payment of
+    // ZAPLATK of the year (default RokKsiegowy), dated by ustalDateZaplatyWedlugDokumentu;
+    // nothing when it is zero. The caller's work area is selected again.
+    static void wprowadzZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
     // Removes from ZAPLATK of the year (default RokKsiegowy) the payments recorded against the
     // document in the current row, up to its paid amount WARTOSC_Z: first one payment of the
-    // whole amount dated on the document date, then one payment per pass (at most 25), a
-    // larger one reduced by what remains. Then the paid amounts are brought up to date. The
-    // caller's work area is selected again.
-    static void usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
-    // Sums KWOTA of the document's payments and spreads the sum over the document's rows of
-    // DZIENNIK, then WPISY, that take part in settlement (ROZL_TYP not empty), each up to its
-    // settlement value; an overpayment lands on the first such row.
+    // whole amount dated on the document date, then one payment per pass for as long as any
+    // is left, a larger one reduced by what remains. Then the paid amounts are brought up to
+    // date. False, after telling the user, when a payment could not be deleted or reduced
+    // (held by another workstation). The caller's work area is selected again.
+    static bool usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
+    // Sums the document's payments, each in the document's currency, and spreads the sum over
+    // the document's rows of DZIENNIK, then WPISY, that take part in settlement (ROZL_TYP not
+    // empty), each up to its settlement value in that currency; an overpayment lands on the
+    // first such row.
     static void aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data, int rok);
+    // The current row's share of the amount still to spread (at most its settlement value);
+    // answers what is left.
+    static Dziesietna aktualizujZaplaconoDlaDokumentu(Dziesietna kwota);
+    // Adds the overpayment to the current row's paid amount; answers 0.
+    static Dziesietna nadplataDlaDokumentu(Dziesietna kwota);
+    // On the user's confirmation, aktualizujZaplacono for every document of every year, the
+    // newest year first, under a wait window; in the network version inside the section
+    // named below. KatalogDanych is pointed at each year and restored on every way out.
+    // False when declined, refused or broken off (the user is told).
+    static bool aktualizujZaplaconoWszystkichDokumentow();
+    static constexpr const char* sekcjaAktualizacjiZaplat = "AktualizacjaZaplaconychDokumentow";
+
+    // ---- schedules ----
+    // The open documents of the window of years ending with the reference date's (today's
+    // when empty): the booked and entered accounting documents, then, without a reference
+    // date and unless the option says "nie", the warehouse documents not yet booked; one row
+    // per document, settled ones left out. An empty short name takes every counterparty.
+    // The caller's work area is selected again.
+    static Terminarz przygotujTerminarzZobowiazanWPamieci(const std::string& nazwaSkr = "", const Data& naDzien = {});
+    // In December the window reaches the next year. The kind "Faktura" leaves out invoices not
+    // yet due when the company asks for that.
+    static Terminarz przygotujTerminarzNaleznosciWPamieci(const std::string& nazwaSkr = "", const Data& naDzien = {},
+                                                          const std::string& rodzaj = "");
+    // Whether the current DZIENNIK/WPISY record belongs in the schedule, paid amounts as of
+    // the reference date (of today's WARTOSC_Z when it is empty), from ZAPLATK of `rok`.
+    static bool uwzglednijWTerminarzuZobowiazan(const Data& naDzien, int rok);
+    static bool uwzglednijWTerminarzuNaleznosci(const Data& naDzien, int rok, const std::string& rodzaj = "");
+    // The years with data that a schedule for the year (default RokKsiegowy) covers.
+    static std::vector<int> wybierzLataDoPrzygotowania(std::optional<int> rok = std::nullopt);
+    // The delivery date for a sales document whose VAT follows it (EwidencjaVat:metoda 1),
+    // else the document date; what is not given is read from the current record.
+    static Data ustalDateZaplatyWedlugDokumentu(std::optional<Data> data = std::nullopt,
+                                                std::optional<Data> dataDostawy = std::nullopt,
+                                                std::optional<double> rejestr = std::nullopt);
+
+    // ---- due dates, payment dates, delays, colours ----
+    // From the payment form of FZAPLATY (when neither method nor days is given), or the
+    // method (0 calendar days, 1 working days Monday to Friday) and the days given.
+    static Data obliczTerminZaplaty(const Data& od, const std::optional<std::string>& forma,
+                                    std::optional<int> metoda = std::nullopt, std::optional<int> dni = std::nullopt);
+    // The date of the last payment when the payments cover the booked document, else empty.
+    static Data dataZaplaty(const KluczRozliczenia& k);
+    // The days past the due date until paid in full (until today when not), 0 to 9999.
+    static int opoznienie(const KluczRozliczenia& k);
+    // The row's colours when the current record is under- or overpaid.
+    static std::optional<KoloryWiersza> colorBlock();
 
     // FunkcjeRozliczenia() and its methods by name.
     static void zarejestrujKlase();

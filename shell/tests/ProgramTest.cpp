@@ -1148,9 +1148,19 @@ TEST_F(Program, AccountingClassesCalledByNameAreRegistered)
         {"NumerDokumentu", "normalizuj"},
         {"FunkcjeZalacznikowDokumentowKsiegowych", "identyfikator"},
         {"EwidencjaPrzychodow", "przychodZaOkres"},
+        // the settlement module's calls: schedules, due dates, payments, the all-years run
+        {"FunkcjeRozliczenia", "przygotujTerminarzZobowiazanWPamieci"},
+        {"FunkcjeRozliczenia", "przygotujTerminarzNaleznosciWPamieci"},
+        {"FunkcjeRozliczenia", "obliczTerminZaplaty"},
+        {"FunkcjeRozliczenia", "opoznienie"},
+        {"FunkcjeRozliczenia", "colorBlock"},
+        {"FunkcjeRozliczenia", "wprowadzZaplateDoDokumentu"},
+        {"FunkcjeRozliczenia", "aktualizujZaplaconoWszystkichDokumentow"},
+        {"FunkcjeKSeF", "moznaWystawicPZ"},
     };
     for (const auto& [klasa, metoda] : metody)
         EXPECT_TRUE(RejestrKlas::instancja().maMetodeKlasy(klasa, metoda)) << klasa << ":" << metoda;
+    EXPECT_NE(znajdzFunkcje("BLOKPOLAR"), nullptr); // the settlement browsers' column blocks
     EXPECT_TRUE(RejestrKlas::instancja().utworz("DochodRocznyObliczenia"));
     EXPECT_TRUE(RejestrKlas::instancja().utworz("SprawdzDuplikat"));
 }

@@ -86,6 +86,13 @@ inline void dokumentyRozliczen(KorzenRozliczen& k)
               zaplata("BRAK", "FV 4", sty2024, luty, 30, "PLN")});
 }
 
+// The question of the all-years recomputation of paid amounts.
+inline const std::string pytanieAktualizacjiZaplat =
+    "Zostaną zaktualizowane zapłaty dla wszystkich dokumentów zaksięgowanych i wprowadzonych do księgowania na "
+    "podstawie wprowadzonych zapłat. Ta zmiana jest nieodwracalna i powinna być wykonywana tylko i wyłącznie w "
+    "przypadku, gdy istnieją duże niezgodności w informacji o zapłaconych dokumentach.\r\n\r\nZalecamy wykonanie "
+    "kopii bezpieczeństwa.\r\n\r\nCzy jesteś pewien, że chcesz kontynuować?";
+
 inline podstawy::KluczRozliczenia klucz(const char* skrot, const char* numer)
 {
     return {skrot, numer, sty2024, 2024};

@@ -5,16 +5,21 @@
 #include "settlements/FunkcjeRozliczenia.h"
 
 #include "DaneRozliczen.h"
+#include "DaneTerminarza.h"
 
 #include "SerwerSqlTestowy.h"
-#include "TabeleNaSerwerzeTestowym.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabeleNaSerwerzeTestowym.h"
 
 #include "PolaczenieSql.h"
 #include "SilnikTabeli.h"
+#include "SilnikXql.h"
 #include "SqlManager.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace jx;
 using namespace jx::podstawy;
@@ -48,7 +53,6 @@ std::vector<double> wyniki()
     return w;
 }
 
-
 } // namespace
 
 TEST(FunkcjeRozliczeniaSql, ServerTablesGiveTheSumsOfTheFiles)
@@ -68,4 +72,144 @@ TEST(FunkcjeRozliczeniaSql, ServerTablesGiveTheSumsOfTheFiles)
         ASSERT_EQ(serwer.przenies(), "");
         EXPECT_EQ(wyniki(), zPlikow);
     }
+}
+
+namespace {
+
+std::vector<std::vector<std::string>> terminarze()
+{
+    KorzenMagazynu::firma({{"iloscPrzedstawicieli", 2}});
+    const Data lut29(2024, 2, 29), mar31(2024, 3, 31);
+    std::vector<std::vector<std::string>> t;
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzZobowiazanWPamieci("", lut29)));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzZobowiazanWPamieci("", mar31)));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzZobowiazanWPamieci()));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzZobowiazanWPamieci("DOST")));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzNaleznosciWPamieci("", mar31)));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzNaleznosciWPamieci("KLI")));
+    t.push_back(opisTerminarza(FunkcjeRozliczenia::przygotujTerminarzNaleznosciWPamieci()));
+    return t;
+}
+
+} // namespace
+
+// A schedule as of a past date keeps a document paid since then on the server too, and the
+// representative is found by invoice number, counterparty and year there as in the files.
+TEST(FunkcjeRozliczeniaSql, SchedulesOnTheServerEqualThoseOfTheFiles)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyTerminarza(k);
+    const auto zPlikow = terminarze();
+    ASSERT_EQ(zPlikow[0].size(), 4u);
+    ASSERT_EQ(zPlikow[0][2], "FZ 2|200|0|0|0/1/0|KL"); // open on 29 February, paid on 5 March
+    ASSERT_EQ(zPlikow[3].back(), "FZ 9|300|0|300|0/0/1|WH");
+
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+        EXPECT_EQ(terminarze(), zPlikow);
+    }
+}
+
+namespace {
+
+struct StanZaplat {
+    std::vector<double> zaplaty, zaplacone;
+    bool operator==(const StanZaplat&) const = default;
+};
+
+std::vector<double> kolumnaDokumentu(const char* zapytanie, const char* pole, int rok, const char* numer)
+{
+    std::vector<double> w;
+    if (XQL(zapytanie, rok, numer)) {
+        while (XQLNEXT())
+            w.push_back(biezacyObszar().pole(pole).jakoLiczba());
+        XQLCLOSE();
+    }
+    std::sort(w.begin(), w.end());
+    return w;
+}
+
+// Payments entered, spread in złoty and euro, deleted in thirty parts, and all years
+// recomputed; the payments and paid amounts of each document afterwards.
+std::vector<StanZaplat> operacjeNaZaplatach()
+{
+    std::vector<StanZaplat> stan;
+    const auto zapisz = [&](const char* numer, int rok = 2024) {
+        stan.push_back({kolumnaDokumentu("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", "KWOTA", rok, numer),
+                        kolumnaDokumentu("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", "WARTOSC_Z", rok, numer)});
+    };
+    // the document's row current, as an entry form or a deletion has it
+    const auto naWierszu = [&](const char* numer, const std::function<void()>& f) {
+        ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, numer));
+        ASSERT_TRUE(XQLNEXT());
+        f();
+        XQLCLOSE();
+    };
+    naWierszu("FZ 1", [] { FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(); });
+    zapisz("FZ 1");
+    FunkcjeRozliczenia::aktualizujZaplacono("EUR", "FE 1", sty2024, 2024);
+    zapisz("FE 1");
+    naWierszu("FZ 30", [] { EXPECT_TRUE(FunkcjeRozliczenia::usunZaplateDoDokumentu()); });
+    zapisz("FZ 30");
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+        r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+        EXPECT_TRUE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    zapisz("FR 1", 2023);
+    zapisz("FR 1", 2024);
+    return stan;
+}
+
+void dokumentyZaplat(KorzenRozliczen& k)
+{
+    const Data luty(2024, 2, 1);
+    std::vector<Wiersz> zaplatk;
+    for (int i = 0; i < 30; ++i)
+        zaplatk.push_back(zaplata("ABC", "FZ 30", sty2024, luty, 1));
+    // 200 zł at 4.00 and 30 euro: 80 euro paid of 100
+    zaplatk.push_back(zaplata("EUR", "FE 1", sty2024, luty, 200));
+    zaplatk.push_back(zaplata("EUR", "FE 1", sty2024, luty, 30, "EUR", 4.2));
+    zaplatk.push_back(zaplata("ABC", "FR 1", sty2024, luty, 70));
+    k.tabela("ZAPLATK", zaplatk);
+    k.tabela("DZIENNIK", {wpis("ABC", "FZ 1", sty2024, {{"WARTOSC_R", 200.0}, {"WARTOSC_Z", 150.0}}),
+                          wpis("EUR", "FE 1", sty2024, {{"WARTOSC_R", 100.0}, {"WALUTA", "EUR"}, {"KURS", 4.0}}),
+                          wpis("ABC", "FZ 30", sty2024, {{"WARTOSC_R", 30.0}, {"WARTOSC_Z", 30.0}}),
+                          wpis("ABC", "FR 1", sty2024, {{"WARTOSC_R", 100.0}})});
+    const Data d2023(2023, 1, 15);
+    k.tabela("DZIENNIK", {wpis("ABC", "FR 1", d2023, {{"ROK", 2023}, {"WARTOSC_R", 100.0}})}, 2023);
+    k.tabela("WPISY", {}, 2023);
+    k.tabela("ZAPLATK", {zaplata("ABC", "FR 1", d2023, d2023, 40)}, 2023);
+}
+
+} // namespace
+
+TEST(FunkcjeRozliczeniaSql, PaymentsOnTheServerAsInTheFiles)
+{
+    WYMAGA_SERWERA_SQL();
+    std::vector<StanZaplat> zPlikow;
+    {
+        KorzenRozliczen k;
+        dokumentyZaplat(k);
+        zPlikow = operacjeNaZaplatach();
+    }
+    ASSERT_EQ(zPlikow.size(), 5u);
+    EXPECT_EQ(zPlikow[0], (StanZaplat{{150}, {150}}));
+    EXPECT_EQ(zPlikow[1], (StanZaplat{{30, 200}, {80}}));
+    EXPECT_EQ(zPlikow[2], (StanZaplat{{}, {0}}));
+    EXPECT_EQ(zPlikow[3], (StanZaplat{{40}, {40}}));
+    EXPECT_EQ(zPlikow[4], (StanZaplat{{70}, {70}}));
+
+    KorzenRozliczen k;
+    dokumentyZaplat(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    EXPECT_EQ(operacjeNaZaplatach(), zPlikow);
 }

@@ -1,0 +1,161 @@
+// Due dates from payment forms, the date a document was paid in full, the days it is or
+// was late and the colours of a settlement list's row.
+
+#include "settlements/FunkcjeRozliczenia.h"
+
+#include "accounting/FunkcjeKsiegowe.h"
+#include "vat/Kursy.h"
+#include "vat/Waluta.h"
+#include "warehouse/WspolneMagazynu.h"
+
+#include "Diagnostyka.h"
+#include "Liczby.h"
+#include "ObszarRoboczy.h"
+#include "SilnikXql.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+
+#include <algorithm>
+
+namespace jx::podstawy {
+
+namespace {
+
+using magazyn::czlonFirmy;
+using magazyn::dziesietna;
+using magazyn::kolumna;
+using magazyn::tekst;
+
+Data dataPola(std::string_view pole)
+{
+    const auto w = kolumna(pole);
+    return w && w->jestData() ? w->data() : Data();
+}
+
+bool rozliczany()
+{
+    const auto w = kolumna("ROZL_TYP");
+    return w && !w->pusta();
+}
+
+// The runtime's RGB colour value.
+double rgb(int czerwony, int zielony, int niebieski)
+{
+    return 16777216.0 + czerwony + 256.0 * zielony + 65536.0 * niebieski;
+}
+
+// The latest due date of the document's settlement rows in one table.
+Data terminDokumentu(const char* tabela, const KluczRozliczenia& k)
+{
+    Data termin;
+    const std::string zapytanie =
+        std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}";
+    if (!XQL(zapytanie, k.rok, k.nazwaSkr, k.numerDok, k.data)) return termin;
+    while (XQLNEXT()) {
+        if (!rozliczany()) continue;
+        const Data t = dataPola("TERMIN_P");
+        if (t > termin) termin = t;
+    }
+    XQLCLOSE();
+    return termin;
+}
+
+// The złoty value of the current ZAPLATK row, as FunkcjeRozliczenia counts paid amounts.
+std::optional<std::int64_t> zaplataWGroszach(const KluczRozliczenia& k)
+{
+    const std::string waluta = tekst("WALUTA");
+    const Dziesietna kwota = dziesietna("KWOTA");
+    if (Waluta::krajowa(waluta)) return naGrosze(kwota.liczba());
+    Dziesietna kurs = dziesietna("KURS");
+    if (kurs.zero() && XQLDOKUMENTKSIEGOWY(k.rok, k.nazwaSkr, k.numerDok, k.data)) {
+        kurs = dziesietna("KURS");
+        XQLCLOSE();
+    }
+    if (kurs.zero()) {
+        Diagnostyka::raportujBlad("Zapłata " + STRTRIM(kwota.liczba()) + " " + waluta + " za dokument " +
+                                  TRIM(k.numerDok) + " (" + TRIM(k.nazwaSkr) +
+                                  ") nie ma kursu: pominięta w sumie zapłat");
+        return std::nullopt;
+    }
+    return naGrosze(Kursy::przelicz(kwota, kurs, waluta).liczba());
+}
+
+} // namespace
+
+Data FunkcjeRozliczenia::obliczTerminZaplaty(const Data& od, const std::optional<std::string>& forma,
+                                             std::optional<int> metoda, std::optional<int> dni)
+{
+    if (!metoda && !dni && forma) {
+        if (!XQL("FROM FZAPLATY WHERE NAZWA={1}", *forma)) return od;
+        Data termin = od;
+        if (XQLNEXT())
+            termin = obliczTerminZaplaty(od, std::nullopt, static_cast<int>(magazyn::liczba("METODA")),
+                                         static_cast<int>(magazyn::liczba("TERMIN")));
+        XQLCLOSE();
+        return termin;
+    }
+    const int ile = dni.value_or(0);
+    switch (metoda.value_or(0)) {
+    case 0:
+        return od + ile;
+    case 1: {
+        Data d = od;
+        for (int zostalo = ile; zostalo > 0;) {
+            d += 1;
+            const int dzien = d.dzienTygodnia(); // 1 Sunday .. 7 Saturday
+            if (dzien != 1 && dzien != 7) --zostalo;
+        }
+        return d;
+    }
+    default:
+        return od;
+    }
+}
+
+Data FunkcjeRozliczenia::dataZaplaty(const KluczRozliczenia& k)
+{
+    std::optional<std::string> waluta;
+    const Dziesietna wartosc = wartoscRozrachunkuDokumentuTylkoZaksiegowana(k, &waluta);
+    const std::string walutaDok = waluta ? *waluta : walutaDokumentu(k);
+    std::int64_t wWalucie = 0, wZlotych = 0;
+    Data ostatnia;
+    if (XQL("FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4}", k.rok, k.nazwaSkr,
+            k.numerDok, k.data)) {
+        while (XQLNEXT()) {
+            const Data d = dataPola("DATA");
+            if (d > ostatnia) ostatnia = d;
+            if (Waluta::taSama(tekst("WALUTA"), walutaDok)) wWalucie += naGrosze(magazyn::liczba("KWOTA"));
+            if (const auto g = zaplataWGroszach(k)) wZlotych += *g;
+        }
+        XQLCLOSE();
+    }
+    const std::int64_t wartoscG = naGrosze(wartosc.liczba());
+    const std::int64_t wartoscWalG = naGrosze(wartoscRozrachunkuDokumentuTylkoZaksiegowanaWWalucie(k).liczba());
+    if ((Waluta::krajowa(walutaDok) && wZlotych < wartoscG) || wWalucie < wartoscWalG) return {};
+    return ostatnia;
+}
+
+int FunkcjeRozliczenia::opoznienie(const KluczRozliczenia& k)
+{
+    Data termin = terminDokumentu("DZIENNIK", k);
+    if (termin.pusta()) termin = terminDokumentu("WPISY", k);
+    const Data dzis = Data::dzis();
+    if (termin.pusta() || termin >= dzis) return 0;
+    const Data zaplata = dataZaplaty(k);
+    const int dni = (zaplata.pusta() ? dzis : zaplata) - termin;
+    return std::clamp(dni, 0, 9999);
+}
+
+std::optional<KoloryWiersza> FunkcjeRozliczenia::colorBlock()
+{
+    const bool poTerminie = dataPola("TERMIN_P") < Data::dzis();
+    if (niedoplata()) {
+        if (!poTerminie) return KoloryWiersza{rgb(240, 173, 78)};
+        const bool ciemny = czlonFirmy("darkMode", "Opcje").jakoLogiczna();
+        return KoloryWiersza{ciemny ? rgb(142, 38, 29) : rgb(217, 83, 79)};
+    }
+    if (nadplata()) return KoloryWiersza{poTerminie ? rgb(92, 184, 92) : rgb(51, 183, 122)};
+    return std::nullopt;
+}
+
+} // namespace jx::podstawy

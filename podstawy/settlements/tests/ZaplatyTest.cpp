@@ -1,0 +1,272 @@
+// Payments of accounting documents: entering one from the paid amount, deleting them again
+// (thirty in parts, one held by another workstation), spreading the payments over the
+// document's rows in złoty and foreign currencies, and the all-years recomputation with its
+// question, its notice and a year that breaks it off.
+
+#include "settlements/FunkcjeRozliczenia.h"
+
+#include "DaneRozliczen.h"
+
+#include "SkryptowanyRozmowca.h"
+
+#include "Diagnostyka.h"
+#include "RejestrKlas.h"
+#include "SilnikXql.h"
+#include "Zbiory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace jx;
+using namespace jx::podstawy;
+using namespace jx::testy;
+
+namespace {
+
+class ZaplatyTest : public ::testing::Test {
+protected:
+    KorzenRozliczen k;
+
+    // KWOTA of the document's payments in ZAPLATK order.
+    static std::vector<double> zaplaty(const char* numer, int rok = 2024)
+    {
+        std::vector<double> w;
+        if (XQL("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", rok, numer)) {
+            while (XQLNEXT())
+                w.push_back(biezacyObszar().pole("KWOTA").jakoLiczba());
+            XQLCLOSE();
+        }
+        return w;
+    }
+    // WARTOSC_Z of the document's rows of a table in order.
+    static std::vector<double> zaplacone(const char* tabela, const char* numer, int rok = 2024)
+    {
+        std::vector<double> w;
+        if (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NUMER_DOK={2}", rok, numer)) {
+            while (XQLNEXT())
+                w.push_back(biezacyObszar().pole("WARTOSC_Z").jakoLiczba());
+            XQLCLOSE();
+        }
+        return w;
+    }
+};
+
+const Data luty(2024, 2, 1);
+
+} // namespace
+
+TEST_F(ZaplatyTest, EnteringAPaymentWritesThePaidAmountAndDeletingTakesItBack)
+{
+    k.tabela("DZIENNIK",
+             {wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 200.0}, {"WARTOSC_Z", 150.0}, {"FORMA_P", "przelew"}}),
+              wpis("ABC", "FV 2", sty2024, {{"WARTOSC_R", 200.0}})});
+    k.stanNa("DZIENNIK", 1);
+    const int obszar = SELECT();
+    FunkcjeRozliczenia::wprowadzZaplateDoDokumentu();
+    EXPECT_EQ(SELECT(), obszar);
+    ASSERT_TRUE(XQL("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 1"));
+    ASSERT_TRUE(XQLNEXT());
+    EXPECT_EQ(biezacyObszar().pole("KWOTA").jakoLiczba(), 150);
+    EXPECT_EQ(biezacyObszar().pole("DATA_DOK").data(), sty2024);
+    EXPECT_EQ(biezacyObszar().pole("DATA").data(), sty2024); // no delivery date: the document's
+    EXPECT_EQ(TRIM(biezacyObszar().pole("FORMA_P").jakoTekst()), "przelew");
+    XQLCLOSE();
+    DBSELECTAREA(obszar);
+    // entered again: a second payment; deleted: exactly the one of the whole amount first
+    FunkcjeRozliczenia::wprowadzZaplateDoDokumentu();
+    EXPECT_EQ(zaplaty("FV 1"), (std::vector<double>{150, 150}));
+    DBSELECTAREA(obszar);
+    EXPECT_TRUE(FunkcjeRozliczenia::usunZaplateDoDokumentu());
+    EXPECT_EQ(zaplaty("FV 1"), (std::vector<double>{150}));
+    // a row with nothing paid writes nothing
+    DBSELECTAREA(obszar);
+    biezacyObszar().idzDo(2);
+    FunkcjeRozliczenia::wprowadzZaplateDoDokumentu();
+    EXPECT_TRUE(zaplaty("FV 2").empty());
+    ZAMKNIJZBIOR();
+}
+
+TEST_F(ZaplatyTest, DeletingTakesPaymentsInPartsUntilNoneIsLeft)
+{
+    std::vector<Wiersz> trzydziesci;
+    for (int i = 0; i < 30; ++i)
+        trzydziesci.push_back(zaplata("ABC", "FV 30", sty2024, luty, 1));
+    trzydziesci.push_back(zaplata("ABC", "FV 3", sty2024, luty, 100));
+    trzydziesci.push_back(zaplata("ABC", "FV 3", sty2024, luty, 50));
+    k.tabela("ZAPLATK", trzydziesci);
+    k.tabela("DZIENNIK", {wpis("ABC", "FV 30", sty2024, {{"WARTOSC_R", 30.0}, {"WARTOSC_Z", 30.0}}),
+                          wpis("ABC", "FV 3", sty2024, {{"WARTOSC_R", 150.0}, {"WARTOSC_Z", 120.0}})});
+    k.stanNa("DZIENNIK", 1);
+    EXPECT_TRUE(FunkcjeRozliczenia::usunZaplateDoDokumentu());
+    EXPECT_TRUE(zaplaty("FV 30").empty()); // all thirty, not twenty-five
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV 30"), std::vector<double>{0});
+    k.stanNa("DZIENNIK", 2);
+    EXPECT_TRUE(FunkcjeRozliczenia::usunZaplateDoDokumentu());
+    EXPECT_EQ(zaplaty("FV 3"), std::vector<double>{30}); // 100 deleted, 50 reduced by the 20 left
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV 3"), std::vector<double>{30});
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+TEST_F(ZaplatyTest, APaymentHeldElsewhereStopsTheDeletionAndTheUserIsTold)
+{
+    k.tabela("ZAPLATK", {zaplata("ABC", "FV 4", sty2024, luty, 10), zaplata("ABC", "FV 4", sty2024, luty, 10)});
+    k.tabela("DZIENNIK", {wpis("ABC", "FV 4", sty2024, {{"WARTOSC_R", 20.0}, {"WARTOSC_Z", 20.0}})});
+    // another workstation holds the second payment
+    ASSERT_GT(OTWORZZBIOR(k.plik("ZAPLATK").string()), 0);
+    const int obca = SELECT();
+    biezacyObszar().idzDo(2);
+    ASSERT_TRUE(RECLOCK());
+    k.stanNa("DZIENNIK");
+    {
+        SkryptowanyRozmowca r;
+        // the table layer's own report, then the document's
+        r.oczekujNiepowodzenia("Nie można usunąć rekordu, ponieważ jest on używany przez innego użytkownika.");
+        r.oczekujNiepowodzenia("Nie udało się usunąć wszystkich zapłat za dokument FV 4 (pozostało 10.00). Zapłaty "
+                               "są używane przez innego użytkownika, spróbuj ponownie później.");
+        EXPECT_FALSE(FunkcjeRozliczenia::usunZaplateDoDokumentu());
+    }
+    // what was deleted is reflected in the paid amount
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV 4"), std::vector<double>{10});
+    DBSELECTAREA(obca);
+    RECUNLOCK();
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+TEST_F(ZaplatyTest, PaymentsAreSpreadInTheDocumentsCurrency)
+{
+    struct Przypadek {
+        const char* numer;
+        std::vector<Wiersz> wiersze; // DZIENNIK rows: WARTOSC_R, WALUTA, KURS, ROZL_TYP
+        std::vector<Wiersz> zaplaty; // KWOTA, WALUTA, KURS
+        std::vector<double> zaplacone;
+    };
+    const auto w = [](double wartosc, Wiersz inne = {}) {
+        inne.insert(inne.begin(), {"WARTOSC_R", wartosc});
+        return inne;
+    };
+    const auto z = [](double kwota, const char* waluta = "", double kurs = 0) {
+        return Wiersz{{"KWOTA", kwota}, {"WALUTA", waluta}, {"KURS", kurs}};
+    };
+    const Wiersz eur{{"WALUTA", "EUR"}, {"KURS", 4.0}};
+    const std::vector<Przypadek> przypadki = {
+        {"PLN 170", {w(100), w(50)}, {z(100), z(70)}, {120, 50}}, // the overpayment on the first row
+        {"PLN 80", {w(100), w(50)}, {z(80)}, {80, 0}},
+        {"PLN bez zapłat", {w(100), w(50, {{"WARTOSC_Z", 50.0}})}, {}, {0, 0}},
+        {"PLN poza rozliczeniem", {w(100, {{"ROZL_TYP", 0}, {"WARTOSC_Z", 7.0}})}, {z(80)}, {7}},
+        {"PLN ujemny", {w(-20), w(50)}, {z(10)}, {-20, 30}}, // the negative row widens what is spread
+        // 10 EUR at 4.30 = 43.00 zł
+        {"PLN za euro", {w(100)}, {z(10, "EUR", 4.3)}, {43}},
+        // 200 zł / 4.00 = 50 EUR, plus 50 EUR
+        {"EUR za złote i euro", {w(100, eur)}, {z(200), z(50, "EUR", 4.1)}, {100}},
+        // 5000 HUF at 1.25 per 100 = 62.50 zł / 4.00 = 15.625 -> 15.63 EUR
+        {"EUR za forinty", {w(100, eur)}, {z(5000, "HUF", 1.25)}, {15.63}},
+        // 600 zł = 150 EUR: each row up to its value in euro, the rest on the first
+        {"EUR nadpłata", {w(100, eur), w(20, eur)}, {z(600)}, {130, 20}},
+    };
+    std::vector<Wiersz> dziennik, platnosci;
+    for (const auto& p : przypadki) {
+        for (const auto& r : p.wiersze)
+            dziennik.push_back(wpis("ABC", p.numer, sty2024, r));
+        for (auto r : p.zaplaty) {
+            Wiersz zp = zaplata("ABC", p.numer, sty2024, luty, 0);
+            for (const auto& [pole, wartosc] : r)
+                for (auto& [p2, w2] : zp)
+                    if (p2 == pole) w2 = wartosc;
+            platnosci.push_back(zp);
+        }
+    }
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("ZAPLATK", platnosci);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.numer);
+        FunkcjeRozliczenia::aktualizujZaplacono("ABC", p.numer, sty2024, 2024);
+        EXPECT_EQ(zaplacone("DZIENNIK", p.numer), p.zaplacone);
+    }
+}
+
+namespace {
+
+// 2023 and 2024, each with one document paid 60.00 whose stored paid amount is 0, in DZIENNIK
+// and in WPISY.
+void dwaLata(KorzenRozliczen& k)
+{
+    for (int rok : {2023, 2024}) {
+        const Data data(rok, 1, 15);
+        const auto wiersz = [&](const char* numer) {
+            return wpis("ABC", numer, data, {{"ROK", rok}, {"WARTOSC_R", 100.0}});
+        };
+        k.tabela("DZIENNIK", {wiersz("FV D")}, rok);
+        k.tabela("WPISY", {wiersz("FV W")}, rok);
+        k.tabela("ZAPLATK", {zaplata("ABC", "FV D", data, data, 60), zaplata("ABC", "FV W", data, data, 60)}, rok);
+    }
+}
+
+} // namespace
+
+TEST_F(ZaplatyTest, AllYearsAreRecomputedOnConfirmation)
+{
+    dwaLata(k);
+    const Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, false);
+        EXPECT_FALSE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2023), std::vector<double>{0});
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+        r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+        EXPECT_TRUE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    for (int rok : {2023, 2024}) {
+        EXPECT_EQ(zaplacone("DZIENNIK", "FV D", rok), std::vector<double>{60}) << rok;
+        EXPECT_EQ(zaplacone("WPISY", "FV W", rok), std::vector<double>{60}) << rok;
+    }
+    EXPECT_EQ(ZmiennePubliczne::pobierz("KatalogDanych"), katalog);
+}
+
+TEST_F(ZaplatyTest, ARecomputationBrokenOffMidwayRestoresTheDataFolder)
+{
+    dwaLata(k);
+    // the older year's WPISY is damaged: 2024 is done, 2023 is not finished
+    {
+        std::ofstream zepsuty(k.plik("WPISY", 2023), std::ios::binary | std::ios::trunc);
+        zepsuty << "to nie jest tabela";
+    }
+    const Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+        r.oczekujNiepowodzenia("Aktualizowanie wartości zapłaconych w dokumentach zostało przerwane: Plik bazy "
+                               "danych \"" +
+                               k.plik("WPISY", 2023).string() + "\" jest uszkodzony: plik jest krótszy niż nagłówek.");
+        EXPECT_FALSE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    EXPECT_EQ(ZmiennePubliczne::pobierz("KatalogDanych"), katalog);
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2024), std::vector<double>{60});
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2023), std::vector<double>{60});
+}
+
+TEST_F(ZaplatyTest, ByName)
+{
+    FunkcjeRozliczenia::zarejestrujKlase();
+    k.tabela("DZIENNIK", {wpis("ABC", "FV 5", sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 30.0}})});
+    k.stanNa("DZIENNIK");
+    auto& r = RejestrKlas::instancja();
+    // 50 to spread over a row worth 100: all of it taken, nothing left
+    EXPECT_EQ(r.wywolaj("FunkcjeRozliczenia", "aktualizujZaplaconoDlaDokumentu", std::vector<Wartosc>{Wartosc(50.0)})
+                  .jakoLiczba(),
+              0);
+    EXPECT_EQ(biezacyObszar().pole("WARTOSC_Z").jakoLiczba(), 50);
+    EXPECT_EQ(r.wywolaj("FunkcjeRozliczenia", "nadplataDlaDokumentu", std::vector<Wartosc>{Wartosc(5.0)}).jakoLiczba(),
+              0);
+    EXPECT_EQ(biezacyObszar().pole("WARTOSC_Z").jakoLiczba(), 55);
+    r.wywolaj("FunkcjeRozliczenia", "wprowadzZaplateDoDokumentu");
+    EXPECT_EQ(zaplaty("FV 5"), std::vector<double>{55});
+    k.stanNa("DZIENNIK");
+    EXPECT_EQ(r.wywolaj("FunkcjeRozliczenia", "usunZaplateDoDokumentu"), Wartosc(true));
+    EXPECT_TRUE(zaplaty("FV 5").empty());
+    PULAZBIOROW().zamknijWszystkie();
+}
