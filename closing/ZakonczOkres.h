@@ -20,6 +20,7 @@ namespace jx {
 namespace podstawy {
 class Wspolnik;
 }
+class DeklaracjaKedu;
 
 class PoleZwijane;
 class PoleWyboruMiesiaca;
@@ -80,6 +81,24 @@ public:
 
     // The description pane's share of a drawing area of that width.
     static int szerokoscOpisu(int szerokosc);
+
+    // ---- the month's ZUS declarations (DeklaracjeZUS.cpp) ----
+    // The kind "DRA" of the preparation: each partner's declarations from KEDU, or his DRA
+    // form, then the employees' DRA.
+    void przygotujDeklaracjeZUS();
+    // The report identifier shown in a ZUS document's name.
+    std::string ustalIdentyfikatorRaportuDlaPlikuZUS(const std::string& identyfikator = {}) const;
+    bool dodajRCADoPrzegladarki(const DeklaracjaKedu& rca, const podstawy::Wspolnik& wspolnik,
+                                const ListaWspolnikow& lista);
+    // false, with nothing added, when the current KEDU row is in the added list already.
+    bool dodajDRADoPrzegladarki(std::vector<long>& dodane, const DeklaracjaKedu& dra,
+                                const podstawy::Wspolnik* wspolnik, const ListaWspolnikow& lista);
+    bool dodajDRADoPrzegladarkiZFormularza(std::vector<long>& dodane, const podstawy::Wspolnik& wspolnik,
+                                           const ListaWspolnikow& lista);
+    bool dodajDokumentZUSDoPrzegladarki(const podstawy::Wspolnik* wspolnik, const ListaWspolnikow& lista,
+                                        const std::string& nazwa, const std::string& opis, const Wartosc& kwota,
+                                        const Wartosc& alternatywny, const std::string& rachunek,
+                                        const std::string& xml = {});
 
 private:
     ZakonczOkres() = default;
