@@ -8,9 +8,11 @@
 #include "BladWykonania.h"
 #include "Diagnostyka.h"
 #include "Drukarka.h"
+#include "Firma.h"
 #include "FormularzBiezacy.h"
 #include "Kedu.h"
 #include "ObszarRoboczy.h"
+#include "Opcje.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "Tekst.h"
 #include "Tlumacz.h"
@@ -21,6 +23,7 @@
 #include "years/OsobaWspolpracujaca.h"
 #include "years/Wspolnik.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -338,6 +341,33 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
             zamknijFormularz();
         }
     }
+}
+
+void ZakonczOkres::przygotowanieDeklaracjiZUS(ZakonczOkres& okno)
+{
+    // The period's temporary folder: the system's, then the company's NIP.
+    const auto f = firma();
+    const std::string nip = f ? ALLTRIM(f->pole("NIP").jakoTekst()) : std::string();
+    const QString folder = QDir(QDir::tempPath()).filePath(QString::fromStdString(nip.empty() ? "Jx" : nip));
+    QDir().mkpath(folder);
+    const auto o = opcje();
+    const Wartosc haslo =
+        o && o->ma("cZakonczOkresKsiegowyHaslo") ? o->wartosc("cZakonczOkresKsiegowyHaslo") : Wartosc();
+    struct Protokol {
+        Protokol(const QString& folder, const Wartosc& haslo)
+        {
+            Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+            Z::ustaw("cDrukPDFAutomatyczny", Wartosc(folder.toStdString() + "/"));
+            Z::ustaw("cDrukPDFHaslo", Wartosc(haslo.jakoTekst()));
+        }
+        ~Protokol()
+        {
+            Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+            Z::ustaw("cDrukPDFAutomatyczny", Wartosc(std::string()));
+            Z::ustaw("cDrukPDFHaslo", Wartosc(std::string()));
+        }
+    } protokol(folder, haslo);
+    okno.przygotujDeklaracjeZUS();
 }
 
 } // namespace jx

@@ -86,6 +86,9 @@ public:
     // The kind "DRA" of the preparation: each partner's declarations from KEDU, or his DRA
     // form, then the employees' DRA.
     void przygotujDeklaracjeZUS();
+    // A preparation of the ZUS declarations alone, within the print-to-PDF protocol (the
+    // period's temporary folder, the PDF password), until the walk of every kind takes over.
+    static void przygotowanieDeklaracjiZUS(ZakonczOkres& okno);
     // The report identifier shown in a ZUS document's name.
     std::string ustalIdentyfikatorRaportuDlaPlikuZUS(const std::string& identyfikator = {}) const;
     bool dodajRCADoPrzegladarki(const DeklaracjaKedu& rca, const podstawy::Wspolnik& wspolnik,

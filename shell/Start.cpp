@@ -241,6 +241,7 @@ void zainstalujUslugiProgramu()
     zainstalujSkrotyUzytkownika();
     // The period-closing window, opened by its class name (its FUNKCJE row).
     ZakonczOkres::zarejestrujKlase();
+    ZakonczOkres::ustawPrzygotowanie(ZakonczOkres::przygotowanieDeklaracjiZUS);
     // F1 opens the manual, as the Help menu's item says.
     SkrotyKlawiszowe::przypisz(KLAWISZ_F1, [] { otworzInstrukcje(); });
 }

@@ -70,6 +70,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1310,6 +1311,7 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     std::string tytul;
     int miesiac = 0, rok = 0, wiersze = 0;
     bool przygotowane = false;
+    std::string nazwaZUS, plikZUS;
     oknoGlowne();
     uzytkownik.potem("Zakończ okres księgowy", [] {
         zamknijPowiadomienia();
@@ -1328,6 +1330,11 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
         przygotowane = przycisk(z, "Przygotuj") == nullptr && przycisk(z, "Portal") != nullptr &&
                        przycisk(z, "Drukuj")->isEnabled() && !z->poleMiesiaca()->isEnabled();
         wiersze = z->oPrzegladarka->iloscWierszy();
+        if (!z->oPrzegladarka->aArray->empty()) {
+            const Wartosc& w = z->oPrzegladarka->aArray->front();
+            nazwaZUS = PrzegladarkaZakonczeniaOkresu::element(w, "NAZWA").jakoTekst();
+            plikZUS = PrzegladarkaZakonczeniaOkresu::element(w, "PLIK").jakoTekst();
+        }
         z->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu.png"));
         glowne()->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu_glowne.png"));
         przycisk(z, "Anuluj")->nacisnij();
@@ -1340,7 +1347,12 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     EXPECT_EQ(rok, QDate::currentDate().year());
     EXPECT_GE(miesiac, 1);
     EXPECT_TRUE(przygotowane);
-    EXPECT_EQ(wiersze, 1);
+    // The owner has no declaration of the month in the payroll data: his DRA comes from the
+    // DRA form, printed into the period's folder; then the row for all.
+    EXPECT_EQ(wiersze, 2);
+    EXPECT_EQ(nazwaZUS.rfind("ZUS DRA ", 0), 0u) << nazwaZUS;
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(plikZUS))) << plikZUS;
+    QFile::remove(QString::fromStdString(plikZUS));
 }
 
 // The owner's data from the toolbar and from the company editor's owner button: the editor
