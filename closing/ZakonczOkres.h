@@ -82,6 +82,18 @@ public:
     // The description pane's share of a drawing area of that width.
     static int szerokoscOpisu(int szerokosc);
 
+    // ---- delivery of the period's documents (Dostarczanie.cpp) ----
+    // The files of the rows ticked "Załącz", in row order.
+    std::vector<std::string> pliki() const;
+    // "Drukuj": the ticked PDF files in one printout.
+    void drukuj();
+    // "Zapisz": the ticked files and Informacja.txt into a folder the user chooses.
+    void zapisz();
+    // "Wyślij": the ticked files and the summary by mail, after the user's confirmation.
+    void wyslij();
+    static constexpr const char* TEKST_NIE_WSZYSTKIE_PLIKI = "Nie wszystkie pliki mogły być skopiowane";
+    static constexpr const char* TEKST_BRAK_ZALACZNIKOW = "Brak zaznaczonych załączników i/lub informacji tekstowej";
+
     // ---- the month's ZUS declarations (DeklaracjeZUS.cpp) ----
     // The kind "DRA" of the preparation: each partner's declarations from KEDU, or his DRA
     // form, then the employees' DRA.
