@@ -159,7 +159,7 @@ void ZakonczOkres::zapisz()
             o->zapisz();
         }
     if (blad) NIEPOWODZENIE(TEKST_NIE_WSZYSTKIE_PLIKI);
-    OTWORZDOKUMENT(folder);
+    EXPLORE(folder);
 }
 
 void ZakonczOkres::wyslij()
