@@ -38,6 +38,7 @@
 #include "SkrotyKlawiszowe.h"
 #include "SqlManager.h"
 #include "UsunRok.h"
+#include "OpcjeZakonczOkres.h"
 #include "ZakonczOkres.h"
 #include "Wyglad.h"
 #include "WymuszenieRoku.h"
@@ -242,6 +243,8 @@ void zainstalujUslugiProgramu()
     // The period-closing window, opened by its class name (its FUNKCJE row).
     ZakonczOkres::zarejestrujKlase();
     ZakonczOkres::ustawPrzygotowanie(ZakonczOkres::przygotowanieDeklaracjiZUS);
+    // The period-closing page of the options editor.
+    zarejestrujOpcjeZakonczOkres();
     // F1 opens the manual, as the Help menu's item says.
     SkrotyKlawiszowe::przypisz(KLAWISZ_F1, [] { otworzInstrukcje(); });
 }
