@@ -88,6 +88,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
+        // The joined printout goes to the system's temporary folder: this test's own.
+        staryTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.path().toUtf8());
         Z::wyczysc();
         korzen = tmp.filePath("dane");
         QDir().mkpath(korzen + "/2025");
@@ -126,6 +129,10 @@ protected:
         ustawOtwieranieDokumentow({});
         testy::przetworzZdarzenia();
         Z::wyczysc();
+        if (staryTmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", staryTmp);
     }
 
     // The window prepared with the rows: the DRA ticked with its summary text, its XML
@@ -200,6 +207,7 @@ protected:
     }
 
     QTemporaryDir tmp, smtp;
+    QByteArray staryTmp;
     QString korzen, dokumenty;
     std::shared_ptr<Firma> firma;
     std::shared_ptr<Opcje> opcje;
@@ -292,7 +300,7 @@ TEST_F(Dostarczanie, PrintingJoinsTheTickedPdfs)
     }
     ASSERT_EQ(otwarte.size(), 1u);
     const QString wydruk = QString::fromStdString(otwarte.front());
-    EXPECT_TRUE(wydruk.endsWith("Dokumenty okresu.pdf"));
+    EXPECT_EQ(wydruk, tmp.filePath("Dokumenty okresu.pdf"));
     auto qpdf = [](const QStringList& a) {
         QProcess p;
         p.start("qpdf", a);
