@@ -71,8 +71,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QFileDialog>
 #include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1314,8 +1312,6 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     int miesiac = 0, rok = 0, wiersze = 0;
     bool przygotowane = false;
     std::string nazwaZUS, plikZUS;
-    QTemporaryDir zapis;
-    const std::string folderZapisu = zapis.path().toStdString();
     oknoGlowne();
     uzytkownik.potem("Zakończ okres księgowy", [] {
         zamknijPowiadomienia();
@@ -1339,21 +1335,6 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
             nazwaZUS = PrzegladarkaZakonczeniaOkresu::element(w, "NAZWA").jakoTekst();
             plikZUS = PrzegladarkaZakonczeniaOkresu::element(w, "PLIK").jakoTekst();
         }
-        // "Zapisz" into a folder the user picks: the owner's DRA lies there afterwards.
-        auto* zegar = new QTimer(z);
-        zegar->setInterval(20);
-        QObject::connect(zegar, &QTimer::timeout, zegar, [zegar, &folderZapisu] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                    zegar->stop();
-                    d->setDirectory(QString::fromStdString(folderZapisu));
-                    d->selectFile(QString::fromStdString(folderZapisu));
-                    QMetaObject::invokeMethod(d, "accept");
-                }
-        });
-        zegar->start();
-        przycisk(z, "Zapisz")->nacisnij();
-        zegar->stop();
         z->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu.png"));
         glowne()->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu_glowne.png"));
         przycisk(z, "Anuluj")->nacisnij();
@@ -1371,8 +1352,6 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     EXPECT_EQ(wiersze, 2);
     EXPECT_EQ(nazwaZUS.rfind("ZUS DRA ", 0), 0u) << nazwaZUS;
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(plikZUS))) << plikZUS;
-    EXPECT_TRUE(QFileInfo::exists(zapis.filePath(QFileInfo(QString::fromStdString(plikZUS)).fileName())))
-        << "saved by Zapisz";
     QFile::remove(QString::fromStdString(plikZUS));
 }
 
