@@ -238,8 +238,7 @@ TEST_F(Dostarczanie, SavingCopiesTheTickedFilesAndTheSummary)
     zapiszPlik(cel + "/Informacja.txt", "stara");
     gdyPokazane<QFileDialog>([cel](QFileDialog* d) {
         d->setDirectory(cel);
-        d->selectFile(cel);
-        QMetaObject::invokeMethod(d, "accept");
+        QMetaObject::invokeMethod(d, "done", Q_ARG(int, QDialog::Accepted));
     });
     {
         testy::SkryptowanyRozmowca r;
@@ -259,8 +258,7 @@ TEST_F(Dostarczanie, SavingCopiesTheTickedFilesAndTheSummary)
     QFile::remove(dokumenty + "/PIT-5.pdf");
     gdyPokazane<QFileDialog>([cel](QFileDialog* d) {
         EXPECT_EQ(d->directory().absolutePath(), cel) << "the remembered folder";
-        d->selectFile(cel);
-        QMetaObject::invokeMethod(d, "accept");
+        QMetaObject::invokeMethod(d, "done", Q_ARG(int, QDialog::Accepted));
     });
     {
         testy::SkryptowanyRozmowca r;
@@ -275,8 +273,7 @@ TEST_F(Dostarczanie, SavingCopiesTheTickedFilesAndTheSummary)
     const QByteArray pit = zawartosc(dokumenty + "/PIT-5.pdf");
     gdyPokazane<QFileDialog>([this](QFileDialog* d) {
         d->setDirectory(dokumenty);
-        d->selectFile(dokumenty);
-        QMetaObject::invokeMethod(d, "accept");
+        QMetaObject::invokeMethod(d, "done", Q_ARG(int, QDialog::Accepted));
     });
     {
         testy::SkryptowanyRozmowca r;
