@@ -192,9 +192,9 @@ void ZakonczOkres::init(const Wartosc& rok, const Wartosc& miesiac)
     }
     aPrzycisk[PORTAL]->activate = [this](PrzyciskZIkona&) { zakoncz(); };
     aPrzycisk[PRZYGOTUJ]->activate = [this](PrzyciskZIkona&) { przygotujDokumenty(); };
-    aPrzycisk[DRUKUJ]->activate = [this](PrzyciskZIkona&) { niedostepne("Drukuj"); };
-    aPrzycisk[ZAPISZ]->activate = [this](PrzyciskZIkona&) { niedostepne("Zapisz"); };
-    aPrzycisk[WYSLIJ]->activate = [this](PrzyciskZIkona&) { niedostepne("Wyślij"); };
+    aPrzycisk[DRUKUJ]->activate = [this](PrzyciskZIkona&) { drukuj(); };
+    aPrzycisk[ZAPISZ]->activate = [this](PrzyciskZIkona&) { zapisz(); };
+    aPrzycisk[WYSLIJ]->activate = [this](PrzyciskZIkona&) { wyslij(); };
     aPrzycisk[ANULUJ]->activate = [this](PrzyciskZIkona&) { destroy(); };
     aPrzycisk[PORTAL]->hide();
     for (Przycisk p : {DRUKUJ, ZAPISZ, WYSLIJ})

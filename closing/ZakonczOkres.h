@@ -21,6 +21,7 @@ namespace jx {
 namespace podstawy {
 class Wspolnik;
 }
+class DeklaracjaKedu;
 
 class ObszarRoboczy;
 class OknoOczekiwania;
@@ -107,6 +108,39 @@ public:
 
     // The description pane's share of a drawing area of that width.
     static int szerokoscOpisu(int szerokosc);
+
+    // ---- delivery of the period's documents (Dostarczanie.cpp) ----
+    // The files of the rows ticked "Załącz", in row order.
+    std::vector<std::string> pliki() const;
+    // "Drukuj": the ticked PDF files in one printout.
+    void drukuj();
+    // "Zapisz": the ticked files and Informacja.txt into a folder the user chooses.
+    void zapisz();
+    // "Wyślij": the ticked files and the summary by mail, after the user's confirmation.
+    void wyslij();
+    static constexpr const char* TEKST_NIE_WSZYSTKIE_PLIKI = "Nie wszystkie pliki mogły być skopiowane";
+    static constexpr const char* TEKST_BRAK_ZALACZNIKOW = "Brak zaznaczonych załączników i/lub informacji tekstowej";
+
+    // ---- the month's ZUS declarations (DeklaracjeZUS.cpp) ----
+    // The kind "DRA" of the preparation: each partner's declarations from KEDU, or his DRA
+    // form, then the employees' DRA.
+    void przygotujDeklaracjeZUS();
+    // A preparation of the ZUS declarations alone, within the print-to-PDF protocol (the
+    // period's temporary folder, the PDF password), until the walk of every kind takes over.
+    static void przygotowanieDeklaracjiZUS(ZakonczOkres& okno);
+    // The report identifier shown in a ZUS document's name.
+    std::string ustalIdentyfikatorRaportuDlaPlikuZUS(const std::string& identyfikator = {}) const;
+    bool dodajRCADoPrzegladarki(const DeklaracjaKedu& rca, const podstawy::Wspolnik& wspolnik,
+                                const ListaWspolnikow& lista);
+    // false, with nothing added, when the current KEDU row is in the added list already.
+    bool dodajDRADoPrzegladarki(std::vector<long>& dodane, const DeklaracjaKedu& dra,
+                                const podstawy::Wspolnik* wspolnik, const ListaWspolnikow& lista);
+    bool dodajDRADoPrzegladarkiZFormularza(std::vector<long>& dodane, const podstawy::Wspolnik& wspolnik,
+                                           const ListaWspolnikow& lista);
+    bool dodajDokumentZUSDoPrzegladarki(const podstawy::Wspolnik* wspolnik, const ListaWspolnikow& lista,
+                                        const std::string& nazwa, const std::string& opis, const Wartosc& kwota,
+                                        const Wartosc& alternatywny, const std::string& rachunek,
+                                        const std::string& xml = {});
 
 private:
     ZakonczOkres() = default;

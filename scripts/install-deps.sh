@@ -12,6 +12,7 @@ PAKIETY=(
   libpq-dev postgresql
   xvfb xauth openbox wmctrl fonts-dejavu-core fonts-dejavu-extra x11-apps netpbm xdotool
   poppler-utils
+  qpdf libqpdf-dev
 )
 
 brakujace=()

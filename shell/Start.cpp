@@ -42,6 +42,8 @@
 #include "SqlManager.h"
 #include "UsunRok.h"
 #include "WyszukajDokument.h"
+#include "OpcjeZakonczOkres.h"
+#include "PrzygotowanieDokumentow.h"
 #include "Wyglad.h"
 #include "WymuszenieRoku.h"
 #include "ZakonczOkres.h"
@@ -263,6 +265,10 @@ void zainstalujUslugiProgramu()
     // The document and goods finders and the sales-document picker, which the warehouse
     // module and the registers reach by name.
     zarejestrujOknaWyszukiwania();
+    // The ZUS declarations are one kind of the walk of "Przygotuj".
+    zamkniecie::ustawRodzaj("DRA", [](zamkniecie::Przygotowanie& p) { p.okno.przygotujDeklaracjeZUS(); });
+    // The period-closing page of the options editor.
+    zarejestrujOpcjeZakonczOkres();
     // F1 opens the manual, as the Help menu's item says.
     SkrotyKlawiszowe::przypisz(KLAWISZ_F1, [] { otworzInstrukcje(); });
 }

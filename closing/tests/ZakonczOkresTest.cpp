@@ -232,8 +232,8 @@ TEST_F(Zamkniecie, PreparingFillsTheBrowserAndLeavesThePreparedState)
     ASSERT_TRUE(p->przelaczZaznaczenie(6, P::K_DOOPISU));
     EXPECT_EQ(okno->oOpis->pobierzDana(), Wartosc("PIT 310\r\n\r\nVAT 50"));
 
-    // Delivery is not in this version yet: the user is told so.
-    r.oczekujPowiadomienia("Funkcja \"Drukuj\" nie jest jeszcze dostępna w tej wersji programu.");
+    // "Drukuj" prints the ticked PDF: this one was never written, and the user is told so.
+    r.oczekujNiepowodzenia("Nie udało się przygotować wydruku plików: /tmp/zamkniecie/PIT-5.pdf");
     okno->aPrzycisk[ZakonczOkres::DRUKUJ]->nacisnij();
 
     EXPECT_TRUE(okno->grab().save(testy::plikObrazu("jx_zakoncz_okres.png")));

@@ -1,5 +1,7 @@
 #include "WydrukPdf.h"
 
+#include "ZabezpieczeniePdf.h"
+
 #include "Dokumenty.h"
 #include "ZmiennePubliczne.h"
 
@@ -19,9 +21,10 @@ namespace {
 
 using Z = ZmiennePubliczne;
 
+// The password of the period's PDF files is put on with qpdf; tests may put another in.
 ZabezpieczeniePdf& zabezpieczenie()
 {
-    static ZabezpieczeniePdf z;
+    static ZabezpieczeniePdf z = zabezpieczPdfHaslem;
     return z;
 }
 

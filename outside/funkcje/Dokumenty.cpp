@@ -41,10 +41,27 @@ Data PARSUJDATE(const std::string& tekst)
     return Data::stod(cyfry.substr(4, 4) + cyfry.substr(2, 2) + cyfry.substr(0, 2));
 }
 
+namespace {
+bool otworz(const std::string& sciezka);
+}
+
 bool OTWORZDOKUMENT(const std::string& sciezka)
 {
     std::error_code blad;
     if (sciezka.empty() || !std::filesystem::is_regular_file(sciezka, blad)) return false;
+    return otworz(sciezka);
+}
+
+bool EXPLORE(const std::string& katalog)
+{
+    std::error_code blad;
+    if (katalog.empty() || !std::filesystem::is_directory(katalog, blad)) return false;
+    return otworz(katalog);
+}
+
+namespace {
+bool otworz(const std::string& sciezka)
+{
     std::function<bool(const std::string&)> o;
     {
         std::lock_guard lock(blokada);
@@ -57,6 +74,7 @@ bool OTWORZDOKUMENT(const std::string& sciezka)
     return URUCHOM("xdg-open", {sciezka});
 #endif
 }
+} // namespace
 
 void ustawOtwieranieDokumentow(std::function<bool(const std::string&)> o)
 {

@@ -17,6 +17,8 @@ Data PARSUJDATE(const std::string& tekst);
 // the opener as one argument, never through a shell. False when there is no such file or
 // the opener could not be started.
 bool OTWORZDOKUMENT(const std::string& sciezka);
+// EXPLORE(folder): opens an existing folder in the file explorer, by the same opener.
+bool EXPLORE(const std::string& katalog);
 
 // The opener of documents. The window framework may install the desktop's; tests install
 // a recorder. By default the desktop's opener program is started.

@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "Data.h"
 #include "RejestrKlas.h"
+#include "SekretyOpcji.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -55,6 +56,29 @@ std::vector<Domyslna> domyslne()
         {"ArchiwumChmuraPlik", "", true},
         // The symbol of a tax due in the period-closing summary: "podatek", "formularz" or "oba".
         {"cZakonczOkresKsiegowyPokazujKodPodatkuPrzyDoZaplaty", "podatek", true},
+        // Delivery of the period's documents: the last folder of "Zapisz" and whether it is
+        // remembered, the closing mail's template, subject and recipient, and the password of
+        // the period's PDF files (a secret: not in this file, see SekretyOpcji).
+        {"lZakonczOkresKsiegowyZapamietajOstatniKatalog", true, true},
+        {"cZakonczOkresKsiegowyOstatniKatalog", "", true},
+        {"cZakonczOkresKsiegowyMailTemat", "Dokumenty za %miesiac% %rok%", true},
+        {"cZakonczOkresKsiegowyMailTresc",
+         "Dzień dobry,\r\n\r\nw załączeniu przesyłam dokumenty za %miesiac% "
+         "%rok%.\r\n\r\n%podsumowanie%\r\n\r\n%podpis%",
+         true},
+        {"cZakonczOkresKsiegowyMail", "", true},
+        {"cZakonczOkresKsiegowyHaslo", "", false},
+        // The mail account: its server, port and encryption ("STARTTLS" or "SSL"; the mail
+        // never goes unencrypted), login, sender, signature, a certificate file of a private
+        // authority to trust besides the system's, and its password (a secret).
+        {"cPocztaSerwer", "", true},
+        {"nPocztaPort", 587, true},
+        {"cPocztaSzyfrowanie", "STARTTLS", true},
+        {"cPocztaUzytkownik", "", true},
+        {"cPocztaNadawca", "", true},
+        {"cPocztaPodpis", "", true},
+        {"cPocztaCertyfikat", "", true},
+        {"cPocztaHaslo", "", false},
         // Chosen for the current run only.
         {"uwzgledniajNiezaksiegowaneDokumenty", false, false},
     };
@@ -146,6 +170,8 @@ void Opcje::ustawWartosc(std::string_view nazwa, const Wartosc& w)
 void Opcje::wczytaj()
 {
     ++wczytania_;
+    for (const std::string& n : opcjeSekretne())
+        if (ma(n)) pozycje_[klucz(n)].w = Wartosc(wczytajSekret(n));
     const std::string plik = plikOpcji();
     if (plik.empty() || !QFileInfo::exists(QString::fromStdString(plik))) return;
     auto s = otworz(plik);
@@ -171,6 +197,8 @@ void Opcje::zapisz() const
         if (p.zapisywana) s->setValue(QString::fromStdString(nazwy_.at(k)), tekstWartosci(p.w));
     s->endGroup();
     zapiszPlik(*s, plik);
+    for (const std::string& n : opcjeSekretne())
+        if (ma(n)) zapiszSekret(n, wartosc(n).jakoTekst());
 }
 
 Wartosc Opcje::wyslij(std::string_view metoda, Argumenty argumenty)

@@ -1,5 +1,7 @@
 #include "OknoEdycjiOpcji.h"
 
+#include "OpcjeCustom.h"
+
 #include "BladWykonania.h"
 #include "Data.h"
 #include "GlowneOkno.h"
@@ -49,6 +51,7 @@ const Liczba LICZBY[] = {
     {"Archiwum/Interwał", 1, 365, "Przypomnienie o kopii bezpieczeństwa"},
     {"ArchiwumDzienne", 1, 365, "Liczba dni przechowywania archiwów dziennych"},
     {"ArchiwumMiesieczne", 1, 120, "Liczba miesięcy przechowywania archiwów miesięcznych"},
+    {"nPocztaPort", 1, 65535, "Port serwera poczty"},
 };
 
 std::string ustawienie(const std::string& nazwa, const std::string& domyslne = {})
@@ -85,7 +88,8 @@ QString folderPliku(const QString& plik)
 
 const std::vector<std::string>& OknoEdycjiOpcji::strony()
 {
-    static const std::vector<std::string> s = {"Ogólne", "Wygląd", "Uaktualnienie", "Archiwum", "Serwer SQL"};
+    static const std::vector<std::string> s = {"Ogólne",     "Wygląd",        "Uaktualnienie",     "Archiwum",
+                                               "Serwer SQL", "Poczta e-mail", "Zakończenie okresu"};
     return s;
 }
 
@@ -154,7 +158,7 @@ QLineEdit* OknoEdycjiOpcji::dodajLiczbe(QWidget* strona, const char* nazwa, cons
 {
     auto* p = new QLineEdit(wartosc, strona);
     p->setObjectName(nazwa);
-    p->setMaxLength(4);
+    p->setMaxLength(5);
     p->setMaximumWidth(80);
     connect(p, &QLineEdit::textChanged, this, [this] { sprawdz(); });
     return p;
@@ -294,6 +298,49 @@ void OknoEdycjiOpcji::zbuduj()
         f->addRow(edycja);
         zakladki_->addTab(s, "Serwer SQL");
     }
+    // The mail account of the program's mail: always encrypted; the password is kept apart
+    // from the options file (SekretyOpcji) and shown masked.
+    {
+        auto* s = new QWidget;
+        auto* f = new QFormLayout(s);
+        const auto tekst = [&](const char* nazwa, const char* podpis, bool haslo = false) {
+            auto* p = new QLineEdit(QString::fromStdString(opcja(nazwa, "").jakoTekst()), s);
+            p->setObjectName(nazwa);
+            if (haslo) p->setEchoMode(QLineEdit::Password);
+            f->addRow(podpis, p);
+            return p;
+        };
+        tekst("cPocztaSerwer", "Serwer SMTP");
+        f->addRow("Port", dodajLiczbe(s, "nPocztaPort", liczbaTekstem(opcja("nPocztaPort", 587).jakoLiczba())));
+        auto* szyfrowanie = new QComboBox(s);
+        szyfrowanie->setObjectName("cPocztaSzyfrowanie");
+        szyfrowanie->addItem("STARTTLS", "STARTTLS");
+        szyfrowanie->addItem("SSL/TLS", "SSL");
+        szyfrowanie->setCurrentIndex(opcja("cPocztaSzyfrowanie", "STARTTLS").jakoTekst() == "SSL" ? 1 : 0);
+        f->addRow("Szyfrowanie", szyfrowanie);
+        tekst("cPocztaUzytkownik", "Użytkownik");
+        tekst("cPocztaHaslo", "Hasło", true);
+        tekst("cPocztaNadawca", "Adres nadawcy");
+        tekst("cPocztaPodpis", "Podpis");
+        tekst("cPocztaCertyfikat", "Plik certyfikatu urzędu (opcjonalnie)");
+        zakladki_->addTab(s, "Poczta e-mail");
+    }
+    // Period closing: the elements its part of the program registers.
+    {
+        auto* s = new QWidget;
+        auto* uklad = new QVBoxLayout(s);
+        for (const auto& [klasa, wysokosc] : {std::pair<const char*, int>{"OpcjeZakonczOkres", 40},
+                                              std::pair<const char*, int>{"OpcjeZakonczOkresMail", 330}})
+            if (OpcjeCustom* e = OpcjeCustom::utworz(klasa, s)) {
+                e->setObjectName(klasa);
+                e->setFixedSize(460, wysokosc);
+                e->tworzPola(wysokosc - 30);
+                e->wczytaj();
+                uklad->addWidget(e);
+            }
+        uklad->addStretch(1);
+        zakladki_->addTab(s, "Zakończenie okresu");
+    }
 
     komunikat_ = new QLabel(this);
     komunikat_->setObjectName("komunikat");
@@ -413,13 +460,29 @@ bool OknoEdycjiOpcji::zapisz()
         {"ArchiwumMiesieczne", liczba("ArchiwumMiesieczne")},
         {"ArchiwumChmura", zaznaczenie("ArchiwumChmura")->isChecked()},
         {"ArchiwumChmuraPlik", pole("ArchiwumChmuraPlik")->text().trimmed().toStdString()},
+        {"cPocztaSerwer", pole("cPocztaSerwer")->text().trimmed().toStdString()},
+        {"nPocztaPort", liczba("nPocztaPort")},
+        {"cPocztaSzyfrowanie", lista("cPocztaSzyfrowanie")->currentData().toString().toStdString()},
+        {"cPocztaUzytkownik", pole("cPocztaUzytkownik")->text().trimmed().toStdString()},
+        {"cPocztaHaslo", pole("cPocztaHaslo")->text().toStdString()},
+        {"cPocztaNadawca", pole("cPocztaNadawca")->text().trimmed().toStdString()},
+        {"cPocztaPodpis", pole("cPocztaPodpis")->text().toStdString()},
+        {"cPocztaCertyfikat", pole("cPocztaCertyfikat")->text().trimmed().toStdString()},
     };
+    // The custom elements (no meta-object of their own: found by their type).
+    std::vector<OpcjeCustom*> elementy;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* e = dynamic_cast<OpcjeCustom*>(w)) elementy.push_back(e);
+    for (OpcjeCustom* e : elementy)
+        if (!e->poprawnie()) return false;
     // The options file first: when it cannot be written the object keeps its old values.
     std::map<std::string, Wartosc> stare;
     for (const auto& [n, w] : nowe) {
         stare[n] = o->wartosc(n);
         o->ustawWartosc(n, w);
     }
+    for (OpcjeCustom* e : elementy)
+        e->zapisz();
     try {
         o->zapisz();
     } catch (const BladWykonania& e) {

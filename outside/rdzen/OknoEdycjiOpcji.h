@@ -3,8 +3,9 @@
 // reads: "Ogólne" (the date separator), "Wygląd" (the window interface, dark mode, toolbar
 // size and scaling), "Uaktualnienie" (the update reminder's interval and the exchange
 // rates), "Archiwum" (the backup reminder's interval, the automatic backup's schedule, the
-// archives kept, the backup folder and the cloud copy) and "Serwer SQL" (the SQL server
-// settings editor). Each value is checked as it is typed; "Zapisz" stores them all, into the
+// archives kept, the backup folder and the cloud copy), "Serwer SQL" (the SQL server
+// settings editor), "Poczta e-mail" (the mail account) and "Zakończenie okresu" (the custom
+// elements that period closing registers, OpcjeCustom). Each value is checked as it is typed; "Zapisz" stores them all, into the
 // options object and its file and into the settings file "Ustawienia"; "Anuluj" and the
 // close box store nothing. One editor is open at a time: a second opening shows it at the
 // page asked for.

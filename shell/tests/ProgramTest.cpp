@@ -74,6 +74,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1525,6 +1526,7 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     int miesiac = 0, rok = 0, wiersze = 0;
     std::vector<std::string> dokumenty;
     bool przygotowane = false;
+    std::string nazwaZUS, plikZUS;
     oknoGlowne();
     uzytkownik.potem("Zakończ okres księgowy", [] {
         zamknijPowiadomienia();
@@ -1549,6 +1551,11 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
             dokumenty.push_back(PrzegladarkaZakonczeniaOkresu::element(w, "KOD").jakoTekst() + "/" +
                                 PrzegladarkaZakonczeniaOkresu::element(w, "PODKOD").jakoTekst() +
                                 (plik.empty() ? "" : jest ? " pdf" : " brak"));
+            const std::string nazwa = PrzegladarkaZakonczeniaOkresu::element(w, "NAZWA").jakoTekst();
+            if (nazwa.rfind("ZUS DRA ", 0) == 0) {
+                nazwaZUS = nazwa;
+                plikZUS = plik;
+            }
         }
         z->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu.png"));
         glowne()->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu_glowne.png"));
@@ -1566,6 +1573,10 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     EXPECT_EQ(dokumenty,
               (std::vector<std::string>{"PIT/PIT-5 pdf", "PIT/PKPiR pdf", "PIT/ pdf", "VAT/ pdf", "/"}));
     EXPECT_EQ(wiersze, static_cast<int>(dokumenty.size()));
+    // The owner has no declaration of the month in the payroll data: his DRA comes from the
+    // DRA form, printed into the period's folder.
+    EXPECT_EQ(nazwaZUS.rfind("ZUS DRA ", 0), 0u) << nazwaZUS;
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(plikZUS))) << plikZUS;
 }
 
 // The owner's data from the toolbar and from the company editor's owner button: the editor

@@ -165,7 +165,8 @@ TEST(OknoEdycjiOpcji, OpensAtThePageAskedForOnceAtATime)
     EXPECT_EQ(okno->strona(), "Archiwum");
     okno->grab().save(testy::plikObrazu("jx-opcje-archiwum.png"));
     EXPECT_EQ(OknoEdycjiOpcji::strony(),
-              (std::vector<std::string>{"Ogólne", "Wygląd", "Uaktualnienie", "Archiwum", "Serwer SQL"}));
+              (std::vector<std::string>{"Ogólne", "Wygląd", "Uaktualnienie", "Archiwum", "Serwer SQL", "Poczta e-mail",
+                                        "Zakończenie okresu"}));
 
     OknoEdycjiOpcji::Stworz("Uaktualnienie");
     EXPECT_EQ(OknoEdycjiOpcji::otwarte(), okno.data()) << "the open editor, at the other page";

@@ -1,0 +1,199 @@
+// The period-closing settings in the options editor: the PDF password field, the macro
+// buttons, the document option rows and the page of the editor, whose password is kept out
+// of the options file in a file only the user reads.
+
+#include "OpcjeZakonczOkres.h"
+
+#include "OknoEdycjiOpcji.h"
+#include "Opcje.h"
+#include "PoleTekstowe.h"
+#include "PoleZaznaczenia.h"
+#include "SekretyOpcji.h"
+#include "SkryptowanyRozmowca.h"
+#include "SrodowiskoQt.h"
+#include "ZmiennePubliczne.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace jx;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+class Makra : public ObiektMakr {
+public:
+    std::map<std::string, Wartosc> wartosci;
+    Wartosc getValueFromMacro(const std::string& m) override { return wartosci[m]; }
+    void materializeMacroValue(const std::string& m, const Wartosc& w) override { wartosci[m] = w; }
+    std::string getScopeFromMacro(const std::string& m) override { return "FIRMA:" + m; }
+};
+
+class OpcjeOkresu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        Z::wyczysc();
+        Z::ustaw("KatalogRdzenia", Wartosc(tmp.path().toStdString() + "/"));
+        opcje = std::make_shared<Opcje>();
+        Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
+        rodzic.resize(500, 500);
+    }
+    void TearDown() override
+    {
+        OknoEdycjiOpcji::resetuj();
+        testy::przetworzZdarzenia();
+        Z::wyczysc();
+    }
+    QTemporaryDir tmp;
+    std::shared_ptr<Opcje> opcje;
+    QWidget rodzic;
+};
+
+} // namespace
+
+TEST_F(OpcjeOkresu, ThePasswordFieldShowsItAsStoredAndStoresItTrimmed)
+{
+    opcje->ustawWartosc("cZakonczOkresKsiegowyHaslo", Wartosc("  tajne  "));
+    OpcjeZakonczOkres strona(&rodzic);
+    strona.resize(460, 440);
+    EXPECT_EQ(strona.tworzPola(400), 370);
+    ASSERT_NE(strona.oPole, nullptr);
+    EXPECT_EQ(Uklad::pozycja(strona.oPole).x, 10);
+    EXPECT_EQ(Uklad::pozycja(strona.oPole).y, 400);
+    EXPECT_EQ(strona.scope(), "USTAW");
+    QLineEdit* linia = strona.oPole->pole()->linia();
+    EXPECT_EQ(linia->text().toStdString(), "  tajne  ");
+    EXPECT_EQ(linia->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(linia->maxLength(), 100);
+    strona.zapisz();
+    EXPECT_EQ(opcje->wartosc("cZakonczOkresKsiegowyHaslo").jakoTekst(), "tajne");
+    linia->setText("   ");
+    strona.zapisz();
+    EXPECT_EQ(opcje->wartosc("cZakonczOkresKsiegowyHaslo").jakoTekst(), "");
+}
+
+TEST_F(OpcjeOkresu, TheMacroButtonsShareTheWidthAndInsertIntoTheirField)
+{
+    PoleMakrZakonczeniaOkresu makra(&rodzic, {0, 0}, {430, 25});
+    const char* podpisy[] = {"Rok", "Miesiąc", "Podsumowanie", "Podpis"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = makra.findChild<QPushButton*>(QString::fromUtf8(podpisy[i]));
+        ASSERT_NE(b, nullptr) << podpisy[i];
+        EXPECT_EQ(Uklad::pozycja(b).x, 110 * i);
+        EXPECT_EQ(Uklad::rozmiar(b).szerokosc, 100);
+        b->click(); // no field yet: nothing happens
+    }
+    PoleTekstowe pole(&rodzic, {0, 100}, {300, 20});
+    pole.create();
+    makra.oPole = &pole;
+    for (const char* p : {"Miesiąc", "Rok"})
+        makra.findChild<QPushButton*>(QString::fromUtf8(p))->click();
+    EXPECT_EQ(pole.pobierzDana().jakoTekst(), "%miesiac%%rok%");
+    QPlainTextEdit tresc(&rodzic);
+    makra.oPole = &tresc;
+    makra.findChild<QPushButton*>("Podpis")->click();
+    EXPECT_EQ(tresc.toPlainText().toStdString(), "%podpis%");
+}
+
+TEST_F(OpcjeOkresu, DocumentRowsKeepTheirBoxesConsistent)
+{
+    Makra m;
+    // Create off, attach on: both shown unticked; saving stores the attach setting off.
+    OpcjeZakonczOkresZalacznik wiersz(&rodzic, "ZOKNDRA;ZOKNDDRA", "Deklaracje ZUS", &m);
+    EXPECT_EQ(wiersz.tworzPola(100), 70);
+    ASSERT_TRUE(wiersz.oPoleTworz && wiersz.oPoleDolacz);
+    EXPECT_EQ(Uklad::pozycja(wiersz.oPoleTworz).x, 20);
+    EXPECT_EQ(Uklad::pozycja(wiersz.oPoleDolacz).x, 60);
+    m.wartosci = {{"ZOKNDRA", Wartosc(false)}, {"ZOKNDDRA", Wartosc(true)}};
+    QWidget zalezna(&rodzic);
+    wiersz.kontroluje(&zalezna);
+    wiersz.wczytaj();
+    EXPECT_FALSE(wiersz.oPoleDolacz->lSelected());
+    EXPECT_FALSE(zalezna.isEnabled());
+    wiersz.zapisz();
+    EXPECT_EQ(m.wartosci["ZOKNDDRA"], Wartosc(false));
+    // Ticking "Twórz" ticks "Załącz" and enables the dependent control; unticking undoes both.
+    wiersz.oPoleTworz->pole()->click();
+    EXPECT_TRUE(wiersz.oPoleDolacz->lSelected());
+    EXPECT_TRUE(zalezna.isEnabled());
+    wiersz.oPoleTworz->pole()->click();
+    EXPECT_FALSE(wiersz.oPoleDolacz->lSelected());
+    EXPECT_FALSE(zalezna.isEnabled());
+    wiersz.oPoleDolacz->pole()->click();
+    EXPECT_FALSE(wiersz.oPoleDolacz->lSelected()) << "no attaching what is not made";
+    EXPECT_EQ(wiersz.scope(), "FIRMA:ZOKNDRA");
+
+    // Without ";": the create box alone; one setting stored.
+    Makra m2;
+    OpcjeZakonczOkresZalacznik sam(&rodzic, "ZOKNJPK", "JPK", &m2);
+    sam.tworzPola(100);
+    EXPECT_NE(sam.oPoleTworz, nullptr);
+    EXPECT_EQ(sam.oPoleDolacz, nullptr);
+    sam.zapisz();
+    EXPECT_EQ(m2.wartosci.size(), 1u);
+
+    // The header row: labels only, nothing loaded or stored.
+    OpcjeZakonczOkresZalacznik naglowek(&rodzic, "", "Dokument", &m2);
+    naglowek.tworzPola(100);
+    EXPECT_EQ(naglowek.oPoleTworz, nullptr);
+    EXPECT_EQ(naglowek.scope(), "STATIC");
+    QWidget zawsze(&rodzic);
+    naglowek.kontroluje(&zawsze);
+    EXPECT_TRUE(zawsze.isEnabled());
+}
+
+// The options editor's page "Zakończenie okresu": the password and the mail templates are
+// stored; the password never in the options file, in its own file readable by the user only.
+TEST_F(OpcjeOkresu, TheEditorsPageStoresThePasswordApart)
+{
+    zarejestrujOpcjeZakonczOkres();
+    testy::SkryptowanyRozmowca r;
+    OknoEdycjiOpcji::Stworz("Zakończenie okresu");
+    auto* okno = OknoEdycjiOpcji::otwarte();
+    ASSERT_NE(okno, nullptr);
+    EXPECT_EQ(okno->strona(), "Zakończenie okresu");
+    auto* strona = dynamic_cast<OpcjeZakonczOkres*>(okno->findChild<QWidget*>("OpcjeZakonczOkres"));
+    auto* mail = dynamic_cast<OpcjeZakonczOkresMail*>(okno->findChild<QWidget*>("OpcjeZakonczOkresMail"));
+    ASSERT_TRUE(strona && mail);
+    strona->oPole->pole()->linia()->setText("Hasło-Okresu 7");
+    mail->oTemat->linia()->setText("Dokumenty ");
+    mail->oTemat->linia()->end(false);
+    mail->oMakraTematu->findChild<QPushButton*>("Rok")->click();
+    mail->oTresc->setPlainText("Wiersz 1\nWiersz 2");
+    okno->pole("cPocztaHaslo")->setText("hasło poczty");
+    ASSERT_TRUE(okno->zapisz());
+
+    EXPECT_EQ(opcje->wartosc("cZakonczOkresKsiegowyHaslo").jakoTekst(), "Hasło-Okresu 7");
+    EXPECT_EQ(opcje->wartosc("cZakonczOkresKsiegowyMailTemat").jakoTekst(), "Dokumenty %rok%");
+    EXPECT_EQ(opcje->wartosc("cZakonczOkresKsiegowyMailTresc").jakoTekst(), "Wiersz 1\r\nWiersz 2");
+    QFile ini(QString::fromStdString(Opcje::plikOpcji()));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray tekst = ini.readAll();
+    EXPECT_FALSE(tekst.contains("Okresu 7"));
+    EXPECT_FALSE(tekst.contains("poczty"));
+    for (const char* n : {"cZakonczOkresKsiegowyHaslo", "cPocztaHaslo"}) {
+        const QFileInfo plik(QString::fromStdString(plikSekretu(n)));
+        ASSERT_TRUE(plik.exists()) << n;
+        EXPECT_EQ(plik.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                         QFileDevice::WriteUser),
+                  QFileDevice::Permissions())
+            << n;
+    }
+    // The next start reads them back.
+    Opcje nowe;
+    nowe.wczytaj();
+    EXPECT_EQ(nowe.wartosc("cZakonczOkresKsiegowyHaslo").jakoTekst(), "Hasło-Okresu 7");
+    EXPECT_EQ(nowe.wartosc("cPocztaHaslo").jakoTekst(), "hasło poczty");
+}

@@ -1,0 +1,56 @@
+#include "DrukujPliki.h"
+
+#include "Dokumenty.h"
+#include "Komunikaty.h"
+#include "ZabezpieczeniePdf.h"
+
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QDir>
+
+#include <exception>
+#include <memory>
+
+namespace jx {
+
+std::string DRUKUJPLIKI(const std::vector<std::pair<std::string, int>>& pliki, const std::string& tytul,
+                        const std::string& haslo)
+{
+    if (pliki.empty()) return {};
+    const std::string cel = QDir(QDir::tempPath()).filePath(QString::fromStdString(tytul) + ".pdf").toStdString();
+    std::string biezacy;
+    try {
+        QPDF wynik;
+        wynik.emptyPDF();
+        QPDFPageDocumentHelper strony(wynik);
+        std::vector<std::unique_ptr<QPDF>> zrodla;
+        for (const auto& [plik, orientacja] : pliki) {
+            (void)orientacja;
+            biezacy = plik;
+            auto z = std::make_unique<QPDF>();
+            z->setSuppressWarnings(true);
+            z->processFile(plik.c_str(), haslo.empty() ? nullptr : haslo.c_str());
+            for (QPDFPageObjectHelper& s : QPDFPageDocumentHelper(*z).getAllPages())
+                strony.addPage(s, false);
+            zrodla.push_back(std::move(z));
+        }
+        biezacy.clear();
+        QPDFWriter w(wynik, cel.c_str());
+        w.write();
+    } catch (const std::exception&) {
+        NIEPOWODZENIE(TEKST_BLEDU_DRUKU_PLIKOW + (biezacy.empty() ? cel : biezacy));
+        return {};
+    }
+    if (!zabezpieczPdfHaslem(cel, haslo)) {
+        QFile::remove(QString::fromStdString(cel));
+        NIEPOWODZENIE(TEKST_BLEDU_DRUKU_PLIKOW + cel);
+        return {};
+    }
+    OTWORZDOKUMENT(cel);
+    return cel;
+}
+
+} // namespace jx

@@ -1,0 +1,294 @@
+#include "Kedu.h"
+
+#include "FormularzBiezacy.h"
+#include "Katalog.h"
+#include "ObszarRoboczy.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
+#include "years/NIP.h"
+#include "years/Wspolnik.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <cstdio>
+
+namespace jx {
+
+namespace {
+
+long long grosze(double zl)
+{
+    return std::llround(ZAOKRAGLIJ(zl, 2) * 100.0);
+}
+
+std::string zlote(long long gr)
+{
+    char t[32];
+    std::snprintf(t, sizeof t, "%s%lld.%02lld", gr < 0 ? "-" : "", std::llabs(gr) / 100, std::llabs(gr) % 100);
+    return t;
+}
+
+long long zZlotych(const QString& t)
+{
+    bool ok = false;
+    const double d = t.trimmed().toDouble(&ok);
+    return ok ? grosze(d) : 0;
+}
+
+// The partner's number as ZUS knows him: his ZUS PESEL, else his PESEL.
+std::string peselZus(const podstawy::Wspolnik& w)
+{
+    return ALLTRIM(w.zusPesel).empty() ? w.pesel : w.zusPesel;
+}
+
+bool tenSam(const DeklaracjaKedu::Ubezpieczony& u, const podstawy::Wspolnik& w)
+{
+    return !u.pesel.empty() && (podstawy::NIP::tenSam(u.pesel, w.zusPesel) || podstawy::NIP::tenSam(u.pesel, w.pesel));
+}
+
+const podstawy::Wspolnik* wspolnikZ(const Wartosc& w)
+{
+    return w.jestObiektem() ? dynamic_cast<const podstawy::Wspolnik*>(w.obiekt().get()) : nullptr;
+}
+
+std::string dwie(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+} // namespace
+
+double DeklaracjaKedu::doZaplaty(const podstawy::Wspolnik* wspolnik) const
+{
+    long long suma = 0;
+    if (cNazwa == "ZUS RCA") {
+        // The report's own person, or the partner asked for among its settlement's persons.
+        for (std::size_t i = 0; i < ubezpieczeni.size(); ++i)
+            if (wspolnik ? tenSam(ubezpieczeni[i], *wspolnik) : i == 0)
+                return static_cast<double>(ubezpieczeni[i].razem()) / 100.0;
+        return 0.0;
+    }
+    for (const Ubezpieczony& u : ubezpieczeni)
+        suma += u.razem();
+    return static_cast<double>(suma) / 100.0;
+}
+
+Wartosc DeklaracjaKedu::liczbaUbezpieczonych() const
+{
+    return Wartosc(static_cast<int>(ubezpieczeni.size()));
+}
+
+std::array<int, 2>
+DeklaracjaKedu::liczbaWspolnikowINiewspolnikow(const std::vector<std::shared_ptr<podstawy::Wspolnik>>& lista) const
+{
+    std::array<int, 2> wynik{0, 0};
+    for (const Ubezpieczony& u : ubezpieczeni) {
+        bool wspolnik = false;
+        for (const auto& w : lista)
+            wspolnik = wspolnik || (w && tenSam(u, *w));
+        ++wynik[wspolnik ? 0 : 1];
+    }
+    return wynik;
+}
+
+bool DeklaracjaKedu::ustawWspolnika(const podstawy::Wspolnik& wspolnik) const
+{
+    if (cNazwa == "ZUS RCA") return !ubezpieczeni.empty() && tenSam(ubezpieczeni.front(), wspolnik);
+    for (const Ubezpieczony& u : ubezpieczeni)
+        if (tenSam(u, wspolnik)) return true;
+    return false;
+}
+
+std::string DeklaracjaKedu::doXML() const
+{
+    QString wynik;
+    QXmlStreamWriter x(&wynik);
+    x.setAutoFormatting(true);
+    x.writeStartDocument();
+    x.writeStartElement("Deklaracja");
+    x.writeAttribute("nazwa", QString::fromStdString(cNazwa));
+    x.writeAttribute("identyfikator", QString::fromStdString(cIdentyfikatorRaportu));
+    x.writeAttribute("nazwaSkrocona", QString::fromStdString(cNazwaSkrocona));
+    if (cNIP.jestTekstem()) x.writeAttribute("nip", QString::fromStdString(cNIP.tekst()));
+    if (cPESEL.jestTekstem()) x.writeAttribute("pesel", QString::fromStdString(cPESEL.tekst()));
+    for (const Ubezpieczony& u : ubezpieczeni) {
+        x.writeStartElement("Ubezpieczony");
+        x.writeAttribute("pesel", QString::fromStdString(u.pesel));
+        x.writeAttribute("nazwisko", QString::fromStdString(u.nazwisko));
+        x.writeAttribute("imie", QString::fromStdString(u.imie));
+        const std::pair<const char*, long long> kwoty[] = {
+            {"Emerytalna", u.emerytalna}, {"Rentowa", u.rentowa},           {"Chorobowa", u.chorobowa},
+            {"Wypadkowa", u.wypadkowa},   {"FunduszPracy", u.funduszPracy}, {"Zdrowotna", u.zdrowotna},
+            {"Razem", u.razem()}};
+        for (const auto& [nazwa, kwota] : kwoty)
+            x.writeTextElement(nazwa, QString::fromStdString(zlote(kwota)));
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeEndDocument();
+    return wynik.toStdString();
+}
+
+std::shared_ptr<DeklaracjaKedu> DeklaracjaKedu::zXML(const std::string& xml)
+{
+    QXmlStreamReader x(QString::fromStdString(xml));
+    if (!x.readNextStartElement() || x.name() != QLatin1String("Deklaracja")) return nullptr;
+    auto d = std::make_shared<DeklaracjaKedu>();
+    const auto a = x.attributes();
+    auto atrybut = [](const QXmlStreamAttributes& at, const char* n) { return at.value(n).toString().toStdString(); };
+    d->cNazwa = atrybut(a, "nazwa");
+    d->cIdentyfikatorRaportu = atrybut(a, "identyfikator");
+    d->cNazwaSkrocona = atrybut(a, "nazwaSkrocona");
+    if (a.hasAttribute("nip")) d->cNIP = Wartosc(atrybut(a, "nip"));
+    if (a.hasAttribute("pesel")) d->cPESEL = Wartosc(atrybut(a, "pesel"));
+    while (x.readNextStartElement()) {
+        if (x.name() != QLatin1String("Ubezpieczony")) {
+            x.skipCurrentElement();
+            continue;
+        }
+        Ubezpieczony u;
+        const auto ua = x.attributes();
+        u.pesel = atrybut(ua, "pesel");
+        u.nazwisko = atrybut(ua, "nazwisko");
+        u.imie = atrybut(ua, "imie");
+        while (x.readNextStartElement()) {
+            const QString n = x.name().toString();
+            const long long kwota = zZlotych(x.readElementText());
+            if (n == "Emerytalna")
+                u.emerytalna = kwota;
+            else if (n == "Rentowa")
+                u.rentowa = kwota;
+            else if (n == "Chorobowa")
+                u.chorobowa = kwota;
+            else if (n == "Wypadkowa")
+                u.wypadkowa = kwota;
+            else if (n == "FunduszPracy")
+                u.funduszPracy = kwota;
+            else if (n == "Zdrowotna")
+                u.zdrowotna = kwota;
+        }
+        d->ubezpieczeni.push_back(std::move(u));
+    }
+    if (x.hasError() || (d->cNazwa != "ZUS DRA" && d->cNazwa != "ZUS RCA")) return nullptr;
+    return d;
+}
+
+Wartosc DeklaracjaKedu::wyslij(std::string_view m, Argumenty a)
+{
+    const Wartosc arg = a.empty() ? Wartosc() : a[0];
+    if (m == "cIdentyfikatorRaportu") return Wartosc(cIdentyfikatorRaportu);
+    if (m == "cNazwaSkrocona") return Wartosc(cNazwaSkrocona);
+    if (m == "cNIP") return cNIP;
+    if (m == "cPESEL") return cPESEL;
+    if (odpowiada(m)) {
+        if (m == "doZaplaty") return Wartosc(doZaplaty(wspolnikZ(arg)));
+        if (m == "liczbaUbezpieczonych") return liczbaUbezpieczonych();
+        if (m == "ustawWspolnika") return Wartosc(wspolnikZ(arg) != nullptr && ustawWspolnika(*wspolnikZ(arg)));
+        if (m == "liczbaWspolnikowINiewspolnikow") {
+            std::vector<std::shared_ptr<podstawy::Wspolnik>> lista;
+            if (arg.jestTablica())
+                for (const Wartosc& w : *arg.tablica())
+                    if (w.jestObiektem()) lista.push_back(std::dynamic_pointer_cast<podstawy::Wspolnik>(w.obiekt()));
+            const auto l = liczbaWspolnikowINiewspolnikow(lista);
+            return Wartosc(Tablica{Wartosc(l[0]), Wartosc(l[1])});
+        }
+    }
+    return Obiekt::wyslij(m, a);
+}
+
+std::string Kedu::fromDb(const std::string& wersja, const std::string& dp)
+{
+    return ALLTRIM(wersja) == WERSJA ? dp : std::string();
+}
+
+DeklaracjaKedu::Ubezpieczony Kedu::ubezpieczonyZWiersza(int miesiac)
+{
+    podstawy::Wspolnik w;
+    w.wczytaj();
+    DeklaracjaKedu::Ubezpieczony u;
+    u.pesel = ALLTRIM(peselZus(w));
+    u.nazwisko = ALLTRIM(w.nazwisko);
+    u.imie = ALLTRIM(w.imie);
+    if (miesiac < 1 || miesiac > 12) return u;
+    ZusWspolnika z;
+    z.fromDB();
+    z.fromArray(z.oblicz(z.toArray()));
+    const ZusWspolnika::Miesiac& m = z.miesiace[static_cast<std::size_t>(miesiac - 1)];
+    u.emerytalna = grosze(m.emerytalna);
+    u.rentowa = grosze(m.rentowa);
+    u.chorobowa = grosze(m.chorobowa);
+    u.wypadkowa = grosze(m.wypadkowa);
+    u.funduszPracy = grosze(m.funduszPracy);
+    u.zdrowotna = grosze(m.zdrowotna);
+    return u;
+}
+
+bool Kedu::dopisz(int rok, int miesiac, const DeklaracjaKedu& deklaracja, const std::string& idRaportu)
+{
+    KontekstZbioru kedu;
+    if (!kedu.otworz("KEDU", {}, rok)) {
+        std::string sciezka = sciezkaTabeli("KEDU", rok).string();
+        if (sciezka.size() > 4 && (sciezka.ends_with(".dbf") || sciezka.ends_with(".DBF")))
+            sciezka.resize(sciezka.size() - 4);
+        XDLCREATE(sciezka, "KEDU");
+        if (!kedu.otworz("KEDU", {}, rok)) return false;
+    }
+    if (!RECAPPEND()) return false;
+    ObszarRoboczy& o = biezacyObszar();
+    o.ustawPole("NAZWA", Wartosc(deklaracja.cNazwa));
+    o.ustawPole("MIESIAC", Wartosc(miesiac));
+    o.ustawPole("ID_RAPORT", Wartosc(idRaportu));
+    o.ustawPole("WERSJA", Wartosc(std::string(WERSJA)));
+    o.ustawPole("DP", Wartosc(deklaracja.doXML()));
+    RECUNLOCK();
+    return true;
+}
+
+std::shared_ptr<DeklaracjaKedu> ZestawienieKedu::podgladDP(bool ukryty)
+{
+    (void)ukryty;
+    if (SELECT() <= 0) return nullptr;
+    ObszarRoboczy& o = biezacyObszar();
+    if (o.eof() || !o.maPole("DP") || !o.maPole("WERSJA")) return nullptr;
+    auto d = DeklaracjaKedu::zXML(Kedu::fromDb(o.pole("WERSJA").jakoTekst(), o.pole("DP").jakoTekst()));
+    if (!d) return nullptr;
+    auto f = std::make_shared<FormularzBiezacy>();
+    f->tytul = d->cNazwa + " " + d->cIdentyfikatorRaportu;
+    f->linie.push_back("Płatnik: " + d->cNazwaSkrocona);
+    for (const auto& u : d->ubezpieczeni)
+        f->linie.push_back(ALLTRIM(u.imie + " " + u.nazwisko) + " (" + u.pesel + "): " + zlote(u.razem()));
+    f->linie.push_back("Do zapłaty: " + zlote(std::llround(d->doZaplaty(nullptr) * 100)));
+    f->proponowanaNazwa = f->tytul;
+    otworzFormularzBiezacy(f);
+    return d;
+}
+
+void URUCHOMDRA()
+{
+    auto f = std::make_shared<FormularzBiezacy>();
+    f->tytul = "ZUS DRA";
+    otworzFormularzBiezacy(f);
+}
+
+void przeczytajFormularzDRA(int rok, int miesiac, long rekordWspolnika)
+{
+    const auto f = formularzBiezacy();
+    if (!f) return;
+    KontekstZbioru wspolnik;
+    if (!wspolnik.otworz("WSPOLNIK", {}, rok)) return;
+    ObszarRoboczy& o = biezacyObszar();
+    o.idzDo(static_cast<std::uint32_t>(rekordWspolnika));
+    if (o.eof()) return;
+    const DeklaracjaKedu::Ubezpieczony u = Kedu::ubezpieczonyZWiersza(miesiac);
+    f->proponowanaNazwa = "ZUS DRA " + std::to_string(rok) + "-" + dwie(miesiac) + " 01";
+    f->tytul = f->proponowanaNazwa;
+    f->linie = {"Płatnik: " + ALLTRIM(u.imie + " " + u.nazwisko), "PESEL: " + u.pesel,
+                "Do zapłaty: " + zlote(u.razem())};
+    f->kwotaPrzelewu = static_cast<double>(u.razem()) / 100.0;
+}
+
+} // namespace jx
