@@ -219,44 +219,84 @@ struct Strona {
     }
 };
 
-// The pages read, by their place in the file: a look-up is an index into a vector (pages lie
-// at multiples of the page size), where a hash map's division and chain cost a look-up as
-// much as the page's own search. A page keeps its address while it is held.
+// The pages read, by their place in the file: an open-addressed table on the page number
+// (a mask and a short probe, where a hash map's division and chain cost a look-up as much as
+// the page's own search). A page keeps its address while it is held.
 class MapaStron {
 public:
     Strona* znajdz(std::uint32_t pozycja) const
     {
-        const std::size_t i = pozycja / kStrona;
-        return pozycja % kStrona == 0 && i < strony_.size() ? strony_[i].get() : nullptr;
+        if (pozycja == 0 || sloty_.empty()) return nullptr;
+        for (std::size_t i = miejsce(pozycja);; i = (i + 1) & maska()) {
+            if (sloty_[i].pozycja == pozycja) return sloty_[i].strona.get();
+            if (sloty_[i].pozycja == 0) return nullptr;
+        }
     }
     Strona& wstaw(std::uint32_t pozycja, Strona s)
     {
         if (Strona* jest = znajdz(pozycja)) return *jest = std::move(s);
-        const std::size_t i = pozycja / kStrona;
-        if (i >= strony_.size()) strony_.resize(i + 1);
-        strony_[i] = std::make_unique<Strona>(std::move(s));
+        if ((zajete_ + 1) * 2 > sloty_.size()) przebuduj(std::max<std::size_t>(64, ile_ * 4));
+        std::size_t i = miejsce(pozycja);
+        while (sloty_[i].pozycja != 0 && sloty_[i].pozycja != pozycja)
+            i = (i + 1) & maska();
+        if (sloty_[i].pozycja == 0) ++zajete_; // a slot whose page was dropped is taken again
+        sloty_[i].pozycja = pozycja;
+        sloty_[i].strona = std::make_unique<Strona>(std::move(s));
         ++ile_;
-        return *strony_[i];
+        return *sloty_[i].strona;
     }
     void usun(std::uint32_t pozycja)
     {
-        const std::size_t i = pozycja / kStrona;
-        if (i < strony_.size() && strony_[i]) {
-            strony_[i].reset();
-            --ile_;
+        if (pozycja == 0 || sloty_.empty()) return;
+        for (std::size_t i = miejsce(pozycja);; i = (i + 1) & maska()) {
+            if (sloty_[i].pozycja == 0) return;
+            if (sloty_[i].pozycja == pozycja) {
+                if (sloty_[i].strona) --ile_;
+                sloty_[i].strona.reset(); // the slot stays taken, so later probes go on past it
+                return;
+            }
         }
     }
     void clear()
     {
-        strony_.clear();
-        ile_ = 0;
+        sloty_.clear();
+        ile_ = zajete_ = 0;
     }
     std::size_t size() const { return ile_; }
     bool empty() const { return ile_ == 0; }
 
 private:
-    std::vector<std::unique_ptr<Strona>> strony_;
-    std::size_t ile_ = 0;
+    struct Slot {
+        std::uint32_t pozycja = 0; // 0: never used (the header is no page)
+        std::unique_ptr<Strona> strona;
+    };
+    std::size_t maska() const { return sloty_.size() - 1; }
+    std::size_t miejsce(std::uint32_t pozycja) const
+    {
+        return (static_cast<std::size_t>(pozycja / kStrona) * 0x9E3779B1u) & maska();
+    }
+    void przebuduj(std::size_t rozmiar)
+    {
+        std::size_t n = 64;
+        while (n < rozmiar)
+            n *= 2;
+        std::vector<Slot> stare = std::move(sloty_);
+        sloty_.clear();
+        sloty_.resize(n);
+        zajete_ = 0;
+        for (auto& s : stare)
+            if (s.strona) {
+                std::size_t i = miejsce(s.pozycja);
+                while (sloty_[i].pozycja != 0)
+                    i = (i + 1) & maska();
+                sloty_[i] = std::move(s);
+                ++zajete_;
+            }
+    }
+
+    std::vector<Slot> sloty_;
+    std::size_t ile_ = 0;    // pages held
+    std::size_t zajete_ = 0; // slots ever used since the last rebuild
 };
 
 } // namespace
@@ -1302,6 +1342,11 @@ void IndeksNtx::ustawStanTabeli(std::uint64_t stanTabeli)
     pisz64(b, stanTabeli);
     s_->piszBajty(hStanTabeli, b, sizeof b);
     std::memcpy(s_->naglowek + hStanTabeli, b, sizeof b);
+}
+
+std::uint64_t IndeksNtx::stanTabeliZNaglowka() const
+{
+    return czytaj64(s_->naglowek + hStanTabeli);
 }
 
 std::uint64_t IndeksNtx::stanTabeli()
