@@ -408,6 +408,10 @@ void TabelaDbf::czytajRekord(std::uint32_t numer, char* bufor)
     if (czytajRekordy(numer, 1, bufor) != 1) blad("nie można odczytać rekordu " + std::to_string(numer));
 }
 
+namespace {
+constexpr std::size_t kNajwiecejZMapy = 4096;
+} // namespace
+
 const TabelaDbf::MapaRekordow* TabelaDbf::mapaRekordow(std::uint64_t koniec)
 {
     const MapaRekordow* m = mapaRekordow_.load(std::memory_order_acquire);
@@ -431,7 +435,10 @@ std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, c
 {
     const std::size_t dlugosc = static_cast<std::size_t>(ile) * dlugoscRekordu_;
     const std::uint64_t od = przesuniecieRekordu(numer);
-    if (const MapaRekordow* m = mapaRekordow(od + dlugosc); m && kopiujZMapy(bufor, m->dane + od, dlugosc)) {
+    // Single records (look-ups) come from the mapping; blocks read by walks stay with pread,
+    // whose one call per block costs less than the page faults of a first touch of the mapping.
+    if (const MapaRekordow* m = dlugosc <= kNajwiecejZMapy ? mapaRekordow(od + dlugosc) : nullptr;
+        m && kopiujZMapy(bufor, m->dane + od, dlugosc)) {
         // Bytes past the end of a file cut short meanwhile read as zeros within its last page;
         // every record begins with its deleted flag, so such bytes are read again from the file.
         bool poprawne = true;
