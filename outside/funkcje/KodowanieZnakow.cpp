@@ -5,7 +5,6 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include <memory>
@@ -321,25 +320,22 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel) const
         return static_cast<std::size_t>(w - cel);
     }
     while (i + 8 <= n) {
-        // Eight bytes at a step: the plain ASCII ones before the first other byte (most of a
-        // field, its trailing blanks always) are copied as they are, that byte through the
-        // table. The copy may write up to eight bytes past the text's end, which the buffer's
-        // size allows for.
+        // Eight bytes at a step: plain ASCII ones (most of a field, its trailing blanks
+        // always) are copied as they are, others through the table byte by byte. Where the
+        // next byte is read from never depends on what was read, so the reads overlap.
         std::uint64_t slowo;
         std::memcpy(&slowo, p + i, 8);
-        std::memcpy(w, &slowo, 8);
-        const std::uint64_t inne = slowo & 0x8080808080808080ull;
-        if (inne == 0) {
+        if ((slowo & 0x8080808080808080ull) == 0) {
+            std::memcpy(w, &slowo, 8);
             w += 8;
-            i += 8;
-            continue;
+        } else {
+            for (std::size_t k = 0; k < 8; ++k) {
+                const Znak& z = znaki_[static_cast<unsigned char>(p[i + k])];
+                std::memcpy(w, z.bajty, 4);
+                w += z.dlugosc;
+            }
         }
-        const auto ascii = static_cast<std::size_t>(std::countr_zero(inne)) / 8;
-        w += ascii;
-        i += ascii;
-        const Znak& z = znaki_[static_cast<unsigned char>(p[i++])];
-        std::memcpy(w, z.bajty, 4);
-        w += z.dlugosc;
+        i += 8;
     }
     for (; i < n; ++i) {
         const Znak& z = znaki_[static_cast<unsigned char>(p[i])];
