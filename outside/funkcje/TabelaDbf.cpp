@@ -88,7 +88,11 @@ bool ochronaOdczytu()
         sa.sa_sigaction = naSigbus;
         sa.sa_flags = SA_SIGINFO | SA_NODEFER; // SIGBUS stays unblocked, so the jump back needs no mask
         sigemptyset(&sa.sa_mask);
-        return ::sigaction(SIGBUS, &sa, &gPoprzedniSigbus) == 0;
+        if (::sigaction(SIGBUS, &sa, &gPoprzedniSigbus) != 0) return false;
+        // A sanitizer may keep SIGBUS to itself and drop the request: then nothing is mapped.
+        struct sigaction jest {};
+        return ::sigaction(SIGBUS, nullptr, &jest) == 0 && (jest.sa_flags & SA_SIGINFO) &&
+               jest.sa_sigaction == naSigbus;
     }();
     return zainstalowana;
 }
