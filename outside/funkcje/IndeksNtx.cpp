@@ -219,6 +219,86 @@ struct Strona {
     }
 };
 
+// The pages read, by their place in the file: an open-addressed table on the page number
+// (a mask and a short probe, where a hash map's division and chain cost a look-up as much as
+// the page's own search). A page keeps its address while it is held.
+class MapaStron {
+public:
+    Strona* znajdz(std::uint32_t pozycja) const
+    {
+        if (pozycja == 0 || sloty_.empty()) return nullptr;
+        for (std::size_t i = miejsce(pozycja);; i = (i + 1) & maska()) {
+            if (sloty_[i].pozycja == pozycja) return sloty_[i].strona.get();
+            if (sloty_[i].pozycja == 0) return nullptr;
+        }
+    }
+    Strona& wstaw(std::uint32_t pozycja, Strona s)
+    {
+        if (Strona* jest = znajdz(pozycja)) return *jest = std::move(s);
+        if ((zajete_ + 1) * 2 > sloty_.size()) przebuduj(std::max<std::size_t>(64, ile_ * 4));
+        std::size_t i = miejsce(pozycja);
+        while (sloty_[i].pozycja != 0 && sloty_[i].pozycja != pozycja)
+            i = (i + 1) & maska();
+        if (sloty_[i].pozycja == 0) ++zajete_; // a slot whose page was dropped is taken again
+        sloty_[i].pozycja = pozycja;
+        sloty_[i].strona = std::make_unique<Strona>(std::move(s));
+        ++ile_;
+        return *sloty_[i].strona;
+    }
+    void usun(std::uint32_t pozycja)
+    {
+        if (pozycja == 0 || sloty_.empty()) return;
+        for (std::size_t i = miejsce(pozycja);; i = (i + 1) & maska()) {
+            if (sloty_[i].pozycja == 0) return;
+            if (sloty_[i].pozycja == pozycja) {
+                if (sloty_[i].strona) --ile_;
+                sloty_[i].strona.reset(); // the slot stays taken, so later probes go on past it
+                return;
+            }
+        }
+    }
+    void clear()
+    {
+        sloty_.clear();
+        ile_ = zajete_ = 0;
+    }
+    std::size_t size() const { return ile_; }
+    bool empty() const { return ile_ == 0; }
+
+private:
+    struct Slot {
+        std::uint32_t pozycja = 0; // 0: never used (the header is no page)
+        std::unique_ptr<Strona> strona;
+    };
+    std::size_t maska() const { return sloty_.size() - 1; }
+    std::size_t miejsce(std::uint32_t pozycja) const
+    {
+        return (static_cast<std::size_t>(pozycja / kStrona) * 0x9E3779B1u) & maska();
+    }
+    void przebuduj(std::size_t rozmiar)
+    {
+        std::size_t n = 64;
+        while (n < rozmiar)
+            n *= 2;
+        std::vector<Slot> stare = std::move(sloty_);
+        sloty_.clear();
+        sloty_.resize(n);
+        zajete_ = 0;
+        for (auto& s : stare)
+            if (s.strona) {
+                std::size_t i = miejsce(s.pozycja);
+                while (sloty_[i].pozycja != 0)
+                    i = (i + 1) & maska();
+                sloty_[i] = std::move(s);
+                ++zajete_;
+            }
+    }
+
+    std::vector<Slot> sloty_;
+    std::size_t ile_ = 0;    // pages held
+    std::size_t zajete_ = 0; // slots ever used since the last rebuild
+};
+
 } // namespace
 
 struct IndeksNtx::Stan {
@@ -238,8 +318,8 @@ struct IndeksNtx::Stan {
     bool zmieniony = false;
     // The file carries our mark: its header and pages are checked against their sums.
     bool sprawdzany = false;
-    unsigned char naglowek[kStrona] = {};             // the header as last read or written
-    std::unordered_map<std::uint32_t, Strona> strony; // pages read under the current version
+    unsigned char naglowek[kStrona] = {}; // the header as last read or written
+    MapaStron strony;                     // pages read under the current version
 
     // The header page mapped (at the first read that could use it), so that telling whether
     // the file changed costs no system call.
@@ -440,7 +520,7 @@ struct IndeksNtx::Stan {
 
     const Strona& strona(std::uint32_t pozycja)
     {
-        if (auto it = strony.find(pozycja); it != strony.end()) return it->second;
+        if (const Strona* jest = strony.znajdz(pozycja)) return *jest;
         if (bezBlokady) throw BrakStrony{};
         if (!poprawnaStrona(pozycja)) uszkodzony(plik);
         unsigned char b[kStrona];
@@ -466,7 +546,7 @@ struct IndeksNtx::Stan {
             if (m != 0 && czytaj32(b + m) != sumaStrony(b, m)) uszkodzony(plik);
         }
         if (!spojna(s)) uszkodzony(plik);
-        return strony.emplace(pozycja, std::move(s)).first->second;
+        return strony.wstaw(pozycja, std::move(s));
     }
 
     // A page read from the file: its entries in order, and children on every item or none.
@@ -547,7 +627,7 @@ struct IndeksNtx::Stan {
         unsigned char b[kStrona];
         zakoduj(s, b);
         piszBajty(pozycja, b, kStrona);
-        strony[pozycja] = std::move(s);
+        strony.wstaw(pozycja, std::move(s));
         zmieniony = true;
     }
 
@@ -565,7 +645,7 @@ struct IndeksNtx::Stan {
             const std::uint32_t nastepna = czytaj32(b + o);
             if (nastepna == p || (nastepna != 0 && !poprawnaStrona(nastepna))) uszkodzony(plik);
             wolna = nastepna;
-            strony.erase(p);
+            strony.usun(p);
             return p;
         }
         const std::uint32_t p = rozmiar;
@@ -579,7 +659,7 @@ struct IndeksNtx::Stan {
         Strona pusta;
         pusta.prawa = wolna;
         zapisz(pozycja, pusta);
-        strony.erase(pozycja);
+        strony.usun(pozycja);
         wolna = pozycja;
     }
 
@@ -986,24 +1066,29 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     s.dlugoscElementu = opis.dlugoscKlucza + 8;
 
     // The entries are sorted as numbers into the key buffer (fixed-length keys never move),
-    // first by the places of their leading eight bytes read as one big-endian number.
+    // first by the places of their leading sixteen bytes read as two big-endian numbers, so
+    // most comparisons touch neither the keys nor the order table.
     const auto& miejsca = s.kolejnosc();
     const auto klucz = [&](std::uint32_t i) { return std::string_view(klucze.data() + i * dl, dl); };
     struct Pozycja {
-        std::uint64_t poczatek;
-        std::uint32_t wpis;
+        std::uint64_t poczatek, dalej;
+        std::uint32_t wpis, rekord;
     };
     std::vector<Pozycja> pozycje(rekordy.size());
     for (std::uint32_t i = 0; i < pozycje.size(); ++i) {
-        std::uint64_t p = 0;
+        const char* k = klucze.data() + static_cast<std::size_t>(i) * dl;
+        std::uint64_t p = 0, q = 0;
         for (std::size_t b = 0; b < 8; ++b)
-            p = (p << 8) | (b < dl ? miejsca[static_cast<unsigned char>(klucze[i * dl + b])] : 0u);
-        pozycje[i] = {opis.malejacy ? ~p : p, i};
+            p = (p << 8) | (b < dl ? miejsca[static_cast<unsigned char>(k[b])] : 0u);
+        for (std::size_t b = 8; b < 16; ++b)
+            q = (q << 8) | (b < dl ? miejsca[static_cast<unsigned char>(k[b])] : 0u);
+        pozycje[i] = {opis.malejacy ? ~p : p, opis.malejacy ? ~q : q, i, rekordy[i]};
     }
     std::sort(pozycje.begin(), pozycje.end(), [&](const Pozycja& a, const Pozycja& b) {
         if (a.poczatek != b.poczatek) return a.poczatek < b.poczatek;
-        const int r = dl > 8 ? s.porownajKlucz(klucz(a.wpis).substr(8), klucz(b.wpis).substr(8)) : 0;
-        return r != 0 ? r < 0 : rekordy[a.wpis] < rekordy[b.wpis];
+        if (a.dalej != b.dalej) return a.dalej < b.dalej;
+        const int r = dl > 16 ? s.porownajKlucz(klucz(a.wpis).substr(16), klucz(b.wpis).substr(16)) : 0;
+        return r != 0 ? r < 0 : a.rekord < b.rekord;
     });
     std::vector<std::uint32_t> kolejnosc(pozycje.size());
     for (std::size_t i = 0; i < pozycje.size(); ++i)
@@ -1257,6 +1342,11 @@ void IndeksNtx::ustawStanTabeli(std::uint64_t stanTabeli)
     pisz64(b, stanTabeli);
     s_->piszBajty(hStanTabeli, b, sizeof b);
     std::memcpy(s_->naglowek + hStanTabeli, b, sizeof b);
+}
+
+std::uint64_t IndeksNtx::stanTabeliZNaglowka() const
+{
+    return czytaj64(s_->naglowek + hStanTabeli);
 }
 
 std::uint64_t IndeksNtx::stanTabeli()

@@ -83,6 +83,8 @@ public:
     // The table's change counter the file was last brought in step with; set only under the
     // table's change lock.
     std::uint64_t stanTabeli();
+    // The same as the header read last showed it (at opening, with no read of its own).
+    std::uint64_t stanTabeliZNaglowka() const;
     void ustawStanTabeli(std::uint64_t stanTabeli);
     // Whether the file carries this program's mark, so that its header and pages are checked
     // against their sums (a file of another program's making is read unchecked).

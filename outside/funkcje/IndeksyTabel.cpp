@@ -106,9 +106,7 @@ private:
 std::optional<IndeksNtx> otworzZgodny(TabelaDbf& tabela, const IndeksTabeli& tag, const KluczIndeksu& klucz)
 {
     const fs::path p = plikIndeksu(tabela.sciezka(), tag.tag);
-    std::error_code e;
-    if (!fs::exists(p, e)) return std::nullopt;
-    try {
+    try { // a missing file fails to open
         IndeksNtx plik(p, tabela.kodowanie());
         // A file without this program's mark (an earlier version's, another program's) has
         // no sums to check it by: it is built again.
@@ -395,7 +393,8 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     for (std::size_t i = 0; i < tagi.size(); ++i) {
         wskazniki.push_back(&klucze[i]);
         pliki[i] = otworzZgodny(tabela, tagi[i], klucze[i]);
-        wszystkieWKroku = wszystkieWKroku && pliki[i] && wKroku(*pliki[i], licznik, false);
+        // The header was read just now, after the table's counter: no second read is needed.
+        wszystkieWKroku = wszystkieWKroku && pliki[i] && pliki[i]->stanTabeliZNaglowka() == licznik;
     }
     if (!wszystkieWKroku) {
         BlokadaZmian blokada(tabela);

@@ -319,19 +319,26 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel) const
         }
         return static_cast<std::size_t>(w - cel);
     }
-    while (i < n) {
-        // Eight plain ASCII bytes (most of a field, its trailing blanks always) at a step.
-        if (i + 8 <= n) {
-            std::uint64_t slowo;
-            std::memcpy(&slowo, p + i, 8);
-            if ((slowo & 0x8080808080808080ull) == 0) {
-                std::memcpy(w, &slowo, 8);
-                w += 8;
-                i += 8;
-                continue;
+    while (i + 8 <= n) {
+        // Eight bytes at a step: plain ASCII ones (most of a field, its trailing blanks
+        // always) are copied as they are, others through the table byte by byte. Where the
+        // next byte is read from never depends on what was read, so the reads overlap.
+        std::uint64_t slowo;
+        std::memcpy(&slowo, p + i, 8);
+        if ((slowo & 0x8080808080808080ull) == 0) {
+            std::memcpy(w, &slowo, 8);
+            w += 8;
+        } else {
+            for (std::size_t k = 0; k < 8; ++k) {
+                const Znak& z = znaki_[static_cast<unsigned char>(p[i + k])];
+                std::memcpy(w, z.bajty, 4);
+                w += z.dlugosc;
             }
         }
-        const Znak& z = znaki_[static_cast<unsigned char>(p[i++])];
+        i += 8;
+    }
+    for (; i < n; ++i) {
+        const Znak& z = znaki_[static_cast<unsigned char>(p[i])];
         std::memcpy(w, z.bajty, 4);
         w += z.dlugosc;
     }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace jx {
 
@@ -274,7 +275,7 @@ public:
     Wykonanie(std::shared_ptr<const Zapytanie> z, SilnikTabeli& tabela, ZestawIndeksow* indeksy, Argumenty wartosci)
         : z_(std::move(z)), wartosci_(wartosci.begin(), wartosci.end()), tabela_(tabela),
           warunki_(*z_, tabela, Argumenty(wartosci_), z_->tabela), rekord_(tabela.dlugoscRekordu()),
-          limit_(limitZapytania(*z_))
+          limit_(limitZapytania(*z_)), indeksy_(indeksy)
     {
         if (auto* s = dynamic_cast<SilnikTabeliSql*>(&tabela); s && !s->wybrane()) {
             // A table kept on the server is asked where it lives: one statement run there, its
@@ -300,12 +301,16 @@ public:
     {
         przeczytany_ = 0;
         while (pozycja_ < kandydaci_.size() && zwrocone_ < limit_) {
-            const std::uint32_t n = kandydaci_[pozycja_++];
+            const std::size_t i = pozycja_++;
+            const std::uint32_t n = kandydaci_[i];
             if (sprawdzac_) {
-                // An index entry naming a record past the table's end: the index is damaged.
-                if (indeks_ && (n == 0 || (n > tabela_.liczbaRekordow() && n > tabela_.odswiezLiczbeRekordow())))
-                    indeks_->plik.uszkodzony();
-                tabela_.czytajRekord(n, rekord_.data());
+                if (!czytajKandydata(i)) {
+                    // The index lost step with the table: the rest is found by reading the
+                    // table, passing over the records the index gave before (read already,
+                    // and given when they matched).
+                    skanuj(SIZE_MAX, i);
+                    continue;
+                }
                 if (!pasuje(rekord_.data())) continue;
                 przeczytany_ = n;
             }
@@ -329,6 +334,46 @@ public:
 
 private:
     bool pasuje(const char* r) const { return r[0] != '*' && (!z_->warunek || warunki_.spelnia(r, *z_->warunek)); }
+
+    // Reads the record of index candidate i into rekord_. False when its key is not the
+    // one of its entry while nothing changed the table (the set then tells the user once
+    // and builds the file again at its next use); a record number past the table's end
+    // is the damaged-file error.
+    bool czytajKandydata(std::size_t i)
+    {
+        const std::uint32_t n = kandydaci_[i];
+        if (n == 0 || (n > tabela_.liczbaRekordow() && n > tabela_.odswiezLiczbeRekordow())) indeks_->plik.uszkodzony();
+        tabela_.czytajRekord(n, rekord_.data());
+        const auto dl = static_cast<std::size_t>(indeks_->klucz.dlugosc());
+        klucz_.clear();
+        indeks_->klucz.dopiszZRekordu(rekord_.data(), klucz_);
+        if (std::string_view(klucz_) == std::string_view(kluczeKandydatow_).substr(i * dl, dl)) return true;
+        return !indeksy_ || !indeksy_->niezgodnyWpis(*indeks_);
+    }
+
+    // The candidates read from the table in blocks, each record checked at once; the first
+    // pominac index candidates (looked at already) are left out.
+    void skanuj(std::size_t ile, std::size_t pominac = 0)
+    {
+        std::unordered_set<std::uint32_t> dane(kandydaci_.begin(),
+                                               kandydaci_.begin() + static_cast<std::ptrdiff_t>(pominac));
+        kandydaci_.clear();
+        kluczeKandydatow_.clear();
+        pozycja_ = 0;
+        indeks_ = nullptr;
+        sprawdzac_ = false;
+        const std::uint32_t liczba = tabela_.odswiezLiczbeRekordow();
+        const std::size_t dl = tabela_.dlugoscRekordu();
+        constexpr std::uint32_t kBlok = 1024;
+        std::vector<char> blok(static_cast<std::size_t>(kBlok) * dl);
+        for (std::uint32_t od = 1; od <= liczba && kandydaci_.size() < ile; od += kBlok) {
+            const std::uint32_t n = tabela_.czytajRekordy(od, std::min(kBlok, liczba - od + 1), blok.data());
+            if (n == 0) break;
+            for (std::uint32_t i = 0; i < n && kandydaci_.size() < ile; ++i)
+                if (!dane.contains(od + i) && pasuje(blok.data() + static_cast<std::size_t>(i) * dl))
+                    kandydaci_.push_back(od + i);
+        }
+    }
 
     void znajdzKandydatow(ZestawIndeksow* indeksy)
     {
@@ -360,28 +405,19 @@ private:
                 }
             }
         if (najlepszy) {
-            for (const auto& w : najlepszy->plik.zakres(przedrostek))
+            for (const auto& w : najlepszy->plik.zakres(przedrostek)) {
                 kandydaci_.push_back(w.rekord);
+                kluczeKandydatow_ += w.klucz;
+            }
             indeks_ = najlepszy;
-            // Every record the index gives is read and checked against the whole condition,
-            // so an index entry that lost step with its record never becomes a wrong row.
+            // Every record the index gives is read and checked against its entry's key and
+            // the whole condition, so an index entry that lost step with its record never
+            // becomes a wrong row, nor hides one.
             sprawdzac_ = true;
             return;
         }
         // No index fits: the table is read in blocks, each record checked at once.
-        const bool sortowanie = !z.porzadek.empty();
-        const std::size_t ile = sortowanie ? SIZE_MAX : limit_;
-        const std::uint32_t liczba = tabela_.odswiezLiczbeRekordow();
-        const std::size_t dl = tabela_.dlugoscRekordu();
-        constexpr std::uint32_t kBlok = 1024;
-        std::vector<char> blok(static_cast<std::size_t>(kBlok) * dl);
-        for (std::uint32_t od = 1; od <= liczba && kandydaci_.size() < ile; od += kBlok) {
-            const std::uint32_t n = tabela_.czytajRekordy(od, std::min(kBlok, liczba - od + 1), blok.data());
-            if (n == 0) break;
-            for (std::uint32_t i = 0; i < n && kandydaci_.size() < ile; ++i)
-                if (pasuje(blok.data() + static_cast<std::size_t>(i) * dl)) kandydaci_.push_back(od + i);
-        }
-        sprawdzac_ = false;
+        skanuj(z.porzadek.empty() ? limit_ : SIZE_MAX);
     }
 
     // The rows of the query on a server table, in its order, by one SELECT the server runs
@@ -436,12 +472,19 @@ private:
         for (const auto& s : z.porzadek)
             pozycje.push_back(tabela_.pozycjaPola(s.kolumna.nazwa));
         std::vector<std::pair<std::vector<Wartosc>, std::uint32_t>> klucze;
-        for (std::uint32_t n : kandydaci_) {
-            if (sprawdzac_ && indeks_ &&
-                (n == 0 || (n > tabela_.liczbaRekordow() && n > tabela_.odswiezLiczbeRekordow())))
-                indeks_->plik.uszkodzony();
-            tabela_.czytajRekord(n, rekord_.data());
-            if (sprawdzac_ && !pasuje(rekord_.data())) continue;
+        for (std::size_t i = 0; i < kandydaci_.size(); ++i) {
+            const std::uint32_t n = kandydaci_[i];
+            if (!sprawdzac_) {
+                tabela_.czytajRekord(n, rekord_.data());
+            } else if (!czytajKandydata(i)) {
+                // The index lost step with the table: every row is read from the table.
+                skanuj(SIZE_MAX);
+                klucze.clear();
+                i = static_cast<std::size_t>(-1);
+                continue;
+            } else if (!pasuje(rekord_.data())) {
+                continue;
+            }
             std::vector<Wartosc> k;
             for (int p : pozycje)
                 k.push_back(tabela_.wartosc(rekord_.data(), p));
@@ -469,6 +512,9 @@ private:
     std::vector<std::uint32_t> kandydaci_;
     bool sprawdzac_ = false;
     ZestawIndeksow::Tag* indeks_ = nullptr; // the tag the candidates came from
+    ZestawIndeksow* indeksy_;
+    std::string kluczeKandydatow_; // the candidates' entry keys, one after another
+    std::string klucz_;
     std::uint32_t przeczytany_ = 0;
     std::size_t pozycja_ = 0;
     std::size_t zwrocone_ = 0;

@@ -5,6 +5,8 @@
 #include "Tekst.h"
 
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -54,6 +56,57 @@ bool czytajWszystko(int fd, void* bufor, std::size_t ile, std::uint64_t gdzie, s
     }
     if (przeczytano) *przeczytano = razem;
     return razem == ile;
+}
+
+// Reads from a table's mapping are guarded: another program may have cut the file short,
+// and a page past its end raises SIGBUS, which then only makes the read fall back to pread.
+// Volatile, so the compiler keeps the stores around the copy that the handler reads.
+thread_local sigjmp_buf* volatile tOchronaOdczytu = nullptr;
+struct sigaction gPoprzedniSigbus {};
+
+void naSigbus(int sygnal, siginfo_t* info, void* kontekst)
+{
+    if (sigjmp_buf* b = tOchronaOdczytu) {
+        tOchronaOdczytu = nullptr;
+        siglongjmp(*b, 1);
+    }
+    // Not a read of a mapped table: whatever was installed before handles it.
+    if (gPoprzedniSigbus.sa_flags & SA_SIGINFO) {
+        gPoprzedniSigbus.sa_sigaction(sygnal, info, kontekst);
+    } else if (gPoprzedniSigbus.sa_handler != SIG_DFL && gPoprzedniSigbus.sa_handler != SIG_IGN) {
+        gPoprzedniSigbus.sa_handler(sygnal);
+    } else {
+        ::signal(SIGBUS, SIG_DFL);
+        ::raise(SIGBUS);
+    }
+}
+
+bool ochronaOdczytu()
+{
+    static const bool zainstalowana = [] {
+        struct sigaction sa {};
+        sa.sa_sigaction = naSigbus;
+        sa.sa_flags = SA_SIGINFO | SA_NODEFER; // SIGBUS stays unblocked, so the jump back needs no mask
+        sigemptyset(&sa.sa_mask);
+        if (::sigaction(SIGBUS, &sa, &gPoprzedniSigbus) != 0) return false;
+        // A sanitizer may keep SIGBUS to itself and drop the request: then nothing is mapped.
+        struct sigaction jest {};
+        return ::sigaction(SIGBUS, nullptr, &jest) == 0 && (jest.sa_flags & SA_SIGINFO) &&
+               jest.sa_sigaction == naSigbus;
+    }();
+    return zainstalowana;
+}
+
+bool kopiujZMapy(void* cel, const void* zrodlo, std::size_t ile)
+{
+    sigjmp_buf b;
+    if (sigsetjmp(b, 0) != 0) return false;
+    tOchronaOdczytu = &b;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(cel, zrodlo, ile);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    tOchronaOdczytu = nullptr;
+    return true;
 }
 
 bool zapiszWszystko(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie)
@@ -221,6 +274,8 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
 TabelaDbf::~TabelaDbf()
 {
     if (const unsigned char* m = mapa_.load()) ::munmap(const_cast<unsigned char*>(m), kDlugoscMapy);
+    for (const auto& m : mapyRekordow_)
+        ::munmap(const_cast<char*>(m->dane), m->dlugosc);
     if (memoFd_ >= 0) ::close(memoFd_);
     if (fd_ >= 0) ::close(fd_);
 }
@@ -357,8 +412,46 @@ void TabelaDbf::czytajRekord(std::uint32_t numer, char* bufor)
     if (czytajRekordy(numer, 1, bufor) != 1) blad("nie można odczytać rekordu " + std::to_string(numer));
 }
 
+namespace {
+constexpr std::size_t kNajwiecejZMapy = 4096;
+} // namespace
+
+const TabelaDbf::MapaRekordow* TabelaDbf::mapaRekordow(std::uint64_t koniec)
+{
+    const MapaRekordow* m = mapaRekordow_.load(std::memory_order_acquire);
+    if (m && koniec <= m->dlugosc) return m;
+    // A table opened for one look-up is never mapped (mapping costs more than a few reads);
+    // past the mapping the size is looked at again only every 64th read.
+    if (odczytyRekordow_.fetch_add(1, std::memory_order_relaxed) % 64 != 16 || !ochronaOdczytu()) return nullptr;
+    std::lock_guard l(blokadaMap_);
+    m = mapaRekordow_.load(std::memory_order_acquire);
+    const std::uint64_t rozmiar = rozmiarPliku(fd_);
+    if (rozmiar == 0 || rozmiar > SIZE_MAX || (m && rozmiar < 2 * m->dlugosc)) return nullptr;
+    void* dane = ::mmap(nullptr, static_cast<std::size_t>(rozmiar), PROT_READ, MAP_SHARED, fd_, 0);
+    if (dane == MAP_FAILED) return nullptr;
+    mapyRekordow_.push_back(std::make_unique<MapaRekordow>(
+        MapaRekordow{static_cast<const char*>(dane), static_cast<std::size_t>(rozmiar)}));
+    mapaRekordow_.store(mapyRekordow_.back().get(), std::memory_order_release);
+    return koniec <= rozmiar ? mapyRekordow_.back().get() : nullptr;
+}
+
 std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor)
 {
+    const std::size_t dlugosc = static_cast<std::size_t>(ile) * dlugoscRekordu_;
+    const std::uint64_t od = przesuniecieRekordu(numer);
+    // Single records (look-ups) come from the mapping; blocks read by walks stay with pread,
+    // whose one call per block costs less than the page faults of a first touch of the mapping.
+    if (const MapaRekordow* m = dlugosc <= kNajwiecejZMapy ? mapaRekordow(od + dlugosc) : nullptr;
+        m && kopiujZMapy(bufor, m->dane + od, dlugosc)) {
+        // Bytes past the end of a file cut short meanwhile read as zeros within its last page;
+        // every record begins with its deleted flag, so such bytes are read again from the file.
+        bool poprawne = true;
+        for (std::uint32_t i = 0; i < ile && poprawne; ++i) {
+            const char flaga = bufor[static_cast<std::size_t>(i) * dlugoscRekordu_];
+            poprawne = flaga == ' ' || flaga == '*';
+        }
+        if (poprawne) return ile;
+    }
     std::size_t przeczytano = 0;
     czytajWszystko(fd_, bufor, static_cast<std::size_t>(ile) * dlugoscRekordu_, przesuniecieRekordu(numer),
                    &przeczytano);

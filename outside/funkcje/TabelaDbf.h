@@ -156,9 +156,21 @@ private:
 
     static constexpr std::size_t kDlugoscMapy = 32;
     std::filesystem::path sciezka_;
-    std::string kluczRejestru_;           // device and inode
+    std::string kluczRejestru_;                       // device and inode
     std::atomic<const unsigned char*> mapa_{nullptr}; // the header's first bytes, mapped shared
     std::atomic<std::uint32_t> odczytyLicznika_{0};
+    // The records, mapped shared once the table was read often enough: a read then copies
+    // them without a system call. A larger mapping is made when the file has doubled; the
+    // earlier ones stay until close, since another thread may still be copying from one.
+    struct MapaRekordow {
+        const char* dane;
+        std::size_t dlugosc;
+    };
+    const MapaRekordow* mapaRekordow(std::uint64_t koniec);
+    std::atomic<const MapaRekordow*> mapaRekordow_{nullptr};
+    std::vector<std::unique_ptr<MapaRekordow>> mapyRekordow_; // under blokadaMap_
+    std::mutex blokadaMap_;
+    std::atomic<std::uint32_t> odczytyRekordow_{0};
     std::filesystem::path sciezkaMemo_;
     TrybOtwarcia tryb_ = TrybOtwarcia::Wspolny;
     int fd_ = -1;

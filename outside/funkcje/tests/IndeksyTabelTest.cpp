@@ -799,3 +799,46 @@ TEST(IndeksyTabel, TableFileCopiedOverAnotherCopyIsNotTrustedWithTheOtherCopysIn
     EXPECT_TRUE(p.komunikaty.empty());
     kazdyWierszZnajdowanyZapytaniem(t.plik);
 }
+
+// A query reads each record an index entry names and checks its key: a record another program
+// changed behind the index is told once, the rest of the query reads the table (no row lost,
+// none given twice), and the next query uses the file built again.
+TEST(IndeksyTabel, QueryThatMeetsARecordWhoseKeyIsNotItsEntrysReadsTheTableAndTheFileIsBuiltAgain)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (int n = 0; n < 300; ++n)
+        dopisz({2024, "FA", 1 + n % 12, n, "Wiersz", Data(2024, 1, 1), 1});
+    ZAMKNIJZBIOR();
+    const fs::path ntx = plikIndeksu(t.plik, "DOKUMENT");
+    const std::string niezgodny = "Plik indeksu " + ntx.string() +
+                                  " nie zgadza się z tabelą OBROTY i nie będzie używany. Indeks zostanie odbudowany.";
+    // Month 5 holds records 5, 17, 29, ...; record 101 (number 100, the ninth in key order)
+    // gets number 3 in the file, so its entry stands in the middle of the month's entries.
+    zmienPoleWPliku(t.plik, 101, "NUMER", "     3");
+    const char* miesiac = "FROM OBROTY WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3}";
+    const char* dokument = "FROM OBROTY WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
+    {
+        ZapisujacyRozmowca r;
+        std::vector<std::uint32_t> wiersze;
+        ASSERT_TRUE(XQL(miesiac, 2024, "FA", 5));
+        while (XQLNEXT())
+            wiersze.push_back(static_cast<std::uint32_t>(XQLRECNO()));
+        XQLCLOSE();
+        std::vector<std::uint32_t> oczekiwane;
+        for (std::uint32_t n = 5; n <= 300; n += 12)
+            oczekiwane.push_back(n);
+        std::sort(wiersze.begin(), wiersze.end());
+        EXPECT_EQ(wiersze, oczekiwane);
+        EXPECT_EQ(r.teksty, std::vector<std::string>{niezgodny});
+    }
+    ZapisujacyRozmowca r;
+    const Wartosc stary[] = {2024, "FA", 5, 100}, nowy[] = {2024, "FA", 5, 3};
+    EXPECT_EQ(XQLLICZBA(dokument, stary), 0.0);
+    EXPECT_EQ(XQLLICZBA(dokument, nowy), 1.0);
+    ASSERT_TRUE(XQL(dokument, nowy));
+    EXPECT_EQ(XQLRECNO(), 101.0);
+    XQLCLOSE();
+    EXPECT_TRUE(r.teksty.empty());
+    kazdyWierszZnajdowanyZapytaniem(t.plik);
+}

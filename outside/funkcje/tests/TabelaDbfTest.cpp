@@ -520,3 +520,39 @@ TEST(TabelaDbf, CreationRefusesWrongFieldDescriptions)
     TabelaDbf::utworz(k.korzen / "JEST.DBF", {{"A", 'C', 5, 0}});
     EXPECT_THROW(TabelaDbf::utworz(k.korzen / "JEST.DBF", {{"A", 'C', 5, 0}}), BladWykonania); // never over a table
 }
+
+// A table read often is read through a mapping of its file. Another program cutting the file
+// short meanwhile (within the last page, and by whole pages) makes a record past the new end
+// the same error as before, never a crash or a record of zeros; records before it still read.
+TEST(TabelaDbf, FileCutShortByAnotherProgramWhileMappedGivesTheReadErrorNotACrash)
+{
+    TymczasowyKorzen k;
+    const fs::path p = nowaTabela(k, "CIETA.DBF", {{"NAZWA", 'C', 40, 0}, {"ILE", 'N', 8, 0}});
+    auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+    std::vector<char> r = t->pustyRekord();
+    const int pisarz = 0;
+    for (int i = 1; i <= 2000; ++i) {
+        t->ustawWartosc(r.data(), 0, "Wiersz " + std::to_string(i));
+        t->ustawWartosc(r.data(), 1, i);
+        t->dopiszRekord(r.data(), &pisarz);
+    }
+    t->odblokujWszystko(&pisarz);
+    const auto przeczytaj = [&](std::uint32_t n) {
+        t->czytajRekord(n, r.data());
+        return static_cast<int>(t->wartosc(r.data(), 1).liczba());
+    };
+    for (int runda = 0; runda < 3; ++runda) // often enough for the table to be mapped
+        for (std::uint32_t n = 1; n <= 2000; n += 7)
+            ASSERT_EQ(przeczytaj(n), static_cast<int>(n));
+
+    const std::size_t naglowek = static_cast<std::size_t>(fs::file_size(p)) - 2000 * t->dlugoscRekordu() - 1;
+    for (const std::uint32_t zostaje : {1990u, 30u}) {
+        SCOPED_TRACE(zostaje);
+        fs::resize_file(p, naglowek + zostaje * t->dlugoscRekordu());
+        EXPECT_EQ(przeczytaj(zostaje), static_cast<int>(zostaje));
+        EXPECT_THROW(t->czytajRekord(zostaje + 1, r.data()), BladWykonania);
+        EXPECT_THROW(t->czytajRekord(1999, r.data()), BladWykonania);
+        std::vector<char> piec(5 * t->dlugoscRekordu());
+        EXPECT_EQ(t->czytajRekordy(zostaje - 1, 5, piec.data()), 2u);
+    }
+}
