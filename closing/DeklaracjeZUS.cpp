@@ -10,6 +10,7 @@
 #include "Drukarka.h"
 #include "Firma.h"
 #include "FormularzBiezacy.h"
+#include "FormularzePit.h"
 #include "Kedu.h"
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
@@ -161,8 +162,8 @@ bool ZakonczOkres::dodajDRADoPrzegladarkiZFormularza(std::vector<long>& dodane, 
 {
     (void)dodane;
     Wartosc kwota;
-    if (const BlokPtr blok = FormPrzyciskPrzelew()) {
-        const Wartosc wynik = (*blok)({});
+    if (const BlokPrzelewu blok = FormPrzyciskPrzelew()) {
+        const Wartosc wynik = blok();
         if (wynik.jestTablica() && !wynik.tablica()->empty()) kwota = wynik.tablica()->front();
     }
     const std::string proponowana = USTALPROPONOWANANAZWEWYDRUKU();

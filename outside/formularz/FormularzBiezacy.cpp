@@ -97,7 +97,7 @@ bool DRUKUJFORMULARZ(bool dialog, const std::string& nazwa)
     return true;
 }
 
-void ZAMKNIJFORMULARZJAKJEST()
+void zamknijFormularzBiezacy()
 {
     biezacy().reset();
 }
@@ -107,7 +107,7 @@ std::string USTALPROPONOWANANAZWEWYDRUKU()
     return biezacy() ? biezacy()->proponowanaNazwa : std::string();
 }
 
-BlokPtr FormPrzyciskPrzelew()
+BlokPtr przyciskPrzelewuBiezacego()
 {
     const auto f = biezacy();
     if (!f || !f->kwotaPrzelewu) return nullptr;

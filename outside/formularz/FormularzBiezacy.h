@@ -44,13 +44,15 @@ std::shared_ptr<FormularzBiezacy> formularzBiezacy();
 // cDrukPDFHaslo not empty the PDF is protected by that password. This stand-in has no
 // printer: without the protocol nothing is printed. false when nothing was written.
 bool DRUKUJFORMULARZ(bool dialog, const std::string& nazwa);
-// Closes the current form without saving; nothing when none is open.
-void ZAMKNIJFORMULARZJAKJEST();
+// Closes the current form without saving; nothing when none is open. ZAMKNIJFORMULARZJAKJEST
+// (FormularzePit.h) closes it together with an income-tax form.
+void zamknijFormularzBiezacy();
 // The proposed print name of the current form ("" when none is open).
 std::string USTALPROPONOWANANAZWEWYDRUKU();
-// The cargo of the public FormPrzyciskPrzelew: a block whose result's first element is the
-// amount due; nullptr when the current form has no transfer button or data.
-BlokPtr FormPrzyciskPrzelew();
+// The current form's transfer: a block whose result's first element is the amount due;
+// nullptr when the current form has no transfer button or data. FormPrzyciskPrzelew
+// (FormularzePit.h) answers it when no income-tax form is loaded.
+BlokPtr przyciskPrzelewuBiezacego();
 
 // How many forms have been opened so far, and how many of them hidden (for the checks of callers).
 int ileOtwartychFormularzy();

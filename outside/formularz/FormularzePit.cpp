@@ -1,5 +1,7 @@
 #include "FormularzePit.h"
 
+#include "FormularzBiezacy.h"
+
 #include "Drukarka.h"
 #include "EDeklaracje.h"
 #include "Liczby.h"
@@ -171,12 +173,17 @@ std::string DRUKUJFORMULARZ(bool)
 void ZAMKNIJFORMULARZJAKJEST()
 {
     zamknijBiezacaEDeklaracje();
+    zamknijFormularzBiezacy();
     biezacy() = Formularz{};
 }
 
 BlokPrzelewu FormPrzyciskPrzelew()
 {
     const Formularz f = biezacy();
+    // Another form than an income-tax one (the contribution declaration) answers for itself.
+    if (!f.wczytany)
+        if (const BlokPtr inny = przyciskPrzelewuBiezacego())
+            return [inny] { return (*inny)({}); };
     // PIT-4 has no payroll data here: no transfer, so no amount is claimed.
     if (!f.wczytany || f.rodzaj == Rodzaj::pit4 || f.rodzaj == Rodzaj::brak) return {};
     return [f] { return Wartosc{Wartosc(f.zaliczka.doZaplaty), Wartosc(f.nip)}; };
