@@ -14,6 +14,7 @@
 #include "PrzyciskZIkona.h"
 #include "PrzygotowanieDokumentow.h"
 #include "RejestrKlas.h"
+#include "RodzajeRozliczenOkresu.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 #include "years/DaneRoczne.h"
@@ -272,6 +273,7 @@ void ZakonczOkres::zarejestrujKlase()
 {
     // The program's own walk of the document kinds, unless one was installed already.
     if (!przygotowanie()) ustawPrzygotowanie(zamkniecie::przygotujDokumentyOkresu);
+    zamkniecie::ustawRodzajeRozliczen();
     auto& r = RejestrKlas::instancja();
     r.zarejestruj("ZakonczOkres", [](Argumenty a) -> ObiektPtr {
         nowe(a.size() > 0 ? a[0] : Wartosc(), a.size() > 1 ? a[1] : Wartosc());

@@ -79,6 +79,11 @@ std::string drukujAutomatycznie(const std::string& tytul, const std::string& htm
 
 } // namespace
 
+std::string PRZYGOTUJNAZWEPLIKU(const std::string& tekst)
+{
+    return nazwaPlikuZTytulu(tekst);
+}
+
 std::string nazwaPlikuZTytulu(const std::string& tytul)
 {
     std::string n;

@@ -29,5 +29,8 @@ void ustawZabezpieczeniePdf(ZabezpieczeniePdf zabezpieczenie);
 
 // A title turned into a file name: characters a file system refuses become "-".
 std::string nazwaPlikuZTytulu(const std::string& tytul);
+// PRZYGOTUJNAZWEPLIKU(text): the same for a name the caller builds a path from; a name of dots
+// or blanks only becomes empty, so it can never climb out of the folder.
+std::string PRZYGOTUJNAZWEPLIKU(const std::string& tekst);
 
 } // namespace jx

@@ -60,6 +60,7 @@
 #include "PoleWyboruMiesiaca.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "ZmiennePubliczne.h"
+#include "TabelaDbf.h"
 #include "Zbiory.h"
 #include "accounting/Ewidencje.h"
 #include "Dokumenty.h"
@@ -1509,9 +1510,45 @@ TEST_F(Program, ListsOpenFromTheToolbarAndAStoredShortcutRunsItsFunction)
 
 namespace {
 
+// The audit-file module's table in the year's folder, as it stores one VAT file of the month
+// with its receipt. The stored XML.
+std::string zapiszJpkMiesiaca(int rok, int miesiac)
+{
+    const std::string xml = "<JPK><Naglowek><KodFormularza kodSystemowy=\"JPK_V7M (2)\">JPK_VAT</KodFormularza>"
+                            "</Naglowek><Podmiot1><OsobaNiefizyczna><NIP>5260001246</NIP><PelnaNazwa>Firma testowa"
+                            "</PelnaNazwa></OsobaNiefizyczna></Podmiot1><Deklaracja><PozycjeSzczegolowe><P_51>321"
+                            "</P_51></PozycjeSzczegolowe></Deklaracja></JPK>";
+    const std::string plik = Z::pobierz("KatalogDanych").jakoTekst() + "JPK.DBF";
+    TabelaDbf::utworz(plik, {{"KOD", 'C', 20, 0},
+                             {"KOD_SYS", 'C', 20, 0},
+                             {"DATA_OD", 'D', 8, 0},
+                             {"DATA_DO", 'D', 8, 0},
+                             {"JPK", 'M', 10, 0},
+                             {"KWOTA", 'N', 14, 2},
+                             {"KWOTA_PRZ", 'N', 14, 2},
+                             {"WYS_UPO", 'M', 10, 0},
+                             {"CEL", 'N', 2, 0}});
+    const int poprzedni = SELECT();
+    EXPECT_GT(OTWORZZBIOR(plik, Wartosc(0), false), 0);
+    EXPECT_TRUE(RECAPPEND());
+    ObszarRoboczy& o = biezacyObszar();
+    o.ustawPole("KOD", Wartosc("JPK_VAT"));
+    o.ustawPole("KOD_SYS", Wartosc("JPK_V7M (2)"));
+    o.ustawPole("DATA_OD", Wartosc(PIERWSZYDZIENMIESIACA(rok, miesiac)));
+    o.ustawPole("DATA_DO", Wartosc(OSTATNIDZIENMIESIACA(rok, miesiac)));
+    o.ustawPole("JPK", Wartosc(xml));
+    o.ustawPole("KWOTA", Wartosc(321.0));
+    o.ustawPole("WYS_UPO", Wartosc("<Potwierdzenie><NumerReferencyjny>r-1</NumerReferencyjny></Potwierdzenie>"));
+    o.ustawPole("CEL", Wartosc(1));
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
+    DBSELECTAREA(poprzedni);
+    return xml;
+}
+
 // The period closing from the toolbar: the window opens for the accounting month, prepares
-// (no document kinds in this version: one empty row) and leaves its prepared state; "Anuluj"
-// closes it.
+// the month's documents (the books, the audit file of the month that the audit-file module
+// stored, the registers) and leaves its prepared state; "Anuluj" closes it.
 TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
 {
     KatalogProgramuTestowy k;
@@ -1524,7 +1561,9 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     pasekUzytkownika(k, {"Zakończ okres księgowy"});
     std::string tytul;
     int miesiac = 0, rok = 0, wiersze = 0;
-    std::vector<std::string> dokumenty;
+    std::vector<std::string> dokumenty, xmle;
+    std::string jpk;
+    Wartosc kwotaJpk;
     bool przygotowane = false;
     std::string nazwaZUS, plikZUS;
     oknoGlowne();
@@ -1541,6 +1580,7 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
         tytul = z->title();
         rok = z->nRok();
         miesiac = z->nMiesiac();
+        jpk = zapiszJpkMiesiaca(rok, miesiac);
         przycisk(z, "Przygotuj")->nacisnij();
         przygotowane = przycisk(z, "Przygotuj") == nullptr && przycisk(z, "Portal") != nullptr &&
                        przycisk(z, "Drukuj")->isEnabled() && !z->poleMiesiaca()->isEnabled();
@@ -1556,6 +1596,12 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
                 nazwaZUS = nazwa;
                 plikZUS = plik;
             }
+            if (plik.size() > 4 && plik.substr(plik.size() - 4) == ".xml") {
+                QFile f(QString::fromStdString(plik));
+                if (f.open(QIODevice::ReadOnly)) xmle.push_back(f.readAll().toStdString());
+            }
+            if (PrzegladarkaZakonczeniaOkresu::element(w, "PODKOD").jakoTekst() == "JPK_V7M" && kwotaJpk.jestNil())
+                kwotaJpk = PrzegladarkaZakonczeniaOkresu::element(w, "KWOTA");
         }
         z->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu.png"));
         glowne()->grab().save(testy::plikObrazu("jx_program_zakonczenie_okresu_glowne.png"));
@@ -1570,8 +1616,13 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     EXPECT_GE(miesiac, 1);
     EXPECT_TRUE(przygotowane);
     // The month's documents of the new company, each printed into its PDF, and the row for all.
-    EXPECT_EQ(dokumenty,
-              (std::vector<std::string>{"PIT/PIT-5 pdf", "PIT/PKPiR pdf", "PIT/ pdf", "VAT/ pdf", "/"}));
+    EXPECT_EQ(dokumenty, (std::vector<std::string>{"PIT/PIT-5 pdf", "PIT/PKPiR pdf", "PIT/ pdf", "VAT/JPK_V7M pdf",
+                                                   "VAT/JPK_V7M pdf", "VAT/UPO pdf", "VAT/UPO pdf", "VAT/ pdf", "/"}));
+    // The audit file's amount as stored, its XML and the receipt's as stored.
+    EXPECT_EQ(kwotaJpk, Wartosc(321.0));
+    ASSERT_EQ(xmle.size(), 2u);
+    EXPECT_EQ(xmle[0], jpk);
+    EXPECT_NE(xmle[1].find("r-1"), std::string::npos);
     EXPECT_EQ(wiersze, static_cast<int>(dokumenty.size()));
     // The owner has no declaration of the month in the payroll data: his DRA comes from the
     // DRA form, printed into the period's folder.

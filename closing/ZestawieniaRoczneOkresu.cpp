@@ -1,0 +1,78 @@
+// The statements of the separate annual-settlement program saved in the closed month: the
+// statements of the year before the closing year whose last change lies in the month, each
+// printed with its receipt by that program into a PDF of the period's folder.
+//
+// The program's result is looked at: it prints into a new file of its own name in the
+// period's folder, and only a PDF that it really wrote replaces the statement's PDF of an
+// earlier run; a statement that could not be printed is a warning row, never a row naming a
+// missing or outdated file.
+
+#include "Drukarka.h"
+#include "PrzegladarkaZakonczeniaOkresu.h"
+#include "RodzajeRozliczenOkresu.h"
+#include "Tekst.h"
+#include "WydrukPdf.h"
+#include "ZmiennePubliczne.h"
+#include "ZnakiTekstu.h"
+#include "assets/Kelvarno.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace jx::zamkniecie {
+
+namespace {
+
+using Z = ZmiennePubliczne;
+
+// Prints the statement into a new file beside the target and renames it over the target once
+// the program wrote it; false (and no file left behind) when it did not.
+bool wydrukujZestawienie(int rok, const std::string& zestawienie, const std::string& katalog, const std::string& pdf)
+{
+    QTemporaryFile tymczasowy(QDir(QString::fromStdString(katalog)).filePath(".zestawienie-XXXXXX.pdf"));
+    tymczasowy.setAutoRemove(false);
+    if (!tymczasowy.open()) return false;
+    const std::string nowy = tymczasowy.fileName().toStdString();
+    tymczasowy.close();
+    podstawy::Kelvarno::DrukujZestawienieIUPODoPDF(rok, zestawienie, nowy);
+    std::error_code blad;
+    const auto rozmiar = std::filesystem::file_size(nowy, blad);
+    if (!blad && rozmiar > 0) {
+        std::filesystem::rename(nowy, pdf, blad);
+        if (!blad) return true;
+    }
+    std::filesystem::remove(nowy, blad);
+    return false;
+}
+
+} // namespace
+
+void rodzajZestawienRocznych(Przygotowanie& p)
+{
+    if (!Przygotowanie::ustawione("ZOKYQ")) return;
+    using podstawy::Kelvarno;
+    const int rok = p.rok - 1;
+    const Data pierwszy = PIERWSZYDZIENMIESIACA(p.rok, p.miesiac), ostatni = OSTATNIDZIENMIESIACA(p.rok, p.miesiac);
+    const Wartosc zalacz(!Przygotowanie::ustawione("ZOKNDYQ"));
+    for (const Wartosc& info : Kelvarno::WczytajInformacjeOZestawieniach(rok)) {
+        const Data zmiana = Kelvarno::ZInfoZestawieniaDataModyfikacji(info);
+        if (zmiana.pusta() || zmiana < pierwszy || zmiana > ostatni) continue;
+        const std::string opis = Kelvarno::ZInfoZestawieniaInformacja(info);
+        const std::string nazwa = ALLTRIM(USUNDZIWNEZNAKI(PRZYGOTUJNAZWEPLIKU(opis)));
+        przedWydrukiem();
+        const std::string pdf = p.katalog.empty() || nazwa.empty() ? std::string() : p.katalog + "/" + nazwa + ".pdf";
+        if (pdf.empty() || !wydrukujZestawienie(rok, Kelvarno::ZInfoZestawieniaPlik(info), p.katalog, pdf)) {
+            p.przegladarka.dodajBlad(
+                Wartosc("Nie udało się wydrukować zestawienia rozliczenia rocznego \"" + ALLTRIM(opis) + "\""));
+            continue;
+        }
+        Z::ustaw("cDrukPDFNazwaPliku", Wartosc(pdf));
+        Z::ustaw("DrukarkaOrientacja", Wartosc(ORIENTACJA_PIONOWA));
+        p.przegladarka.dodajZalacznik(zalacz, "YQ", "");
+    }
+}
+
+} // namespace jx::zamkniecie

@@ -1,0 +1,370 @@
+// The audit files and the annual-settlement statements of "Przygotuj": rows and amounts come
+// from the stored JPK rows of the month, the XML files are the stored texts, and a statement
+// that the annual-settlement program did not print is a warning, never a row naming a file.
+
+#include "PrzygotowanieDokumentow.h"
+
+#include "DaneDokumentow.h"
+#include "Firma.h"
+#include "Opcje.h"
+#include "PrzegladarkaZakonczeniaOkresu.h"
+#include "RodzajeRozliczenOkresu.h"
+#include "SkryptowanyRozmowca.h"
+#include "SrodowiskoQt.h"
+#include "ZakonczOkres.h"
+#include "ZestawieniaTestowe.h"
+#include "ZmiennePubliczne.h"
+#include "accounting/FunkcjeKsiegowe.h"
+#include "assets/Kelvarno.h"
+#include "years/IBAN.h"
+#include "years/MikroRachunek.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace jx;
+
+namespace {
+
+using Z = ZmiennePubliczne;
+using P = PrzegladarkaZakonczeniaOkresu;
+using testy::Wiersz;
+
+constexpr const char* NIP_FIRMY = "1234563218";
+
+std::string tekstPdf(const std::string& plik)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(plik), "-"});
+    if (!p.waitForFinished(30000)) return {};
+    return p.readAllStandardOutput().toStdString();
+}
+
+std::string s(const Wartosc& w, const char* nazwa)
+{
+    return P::element(w, nazwa).jakoTekst();
+}
+
+std::string czytaj(const std::string& plik)
+{
+    QFile f(QString::fromStdString(plik));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<brak pliku>");
+}
+
+// One row as "!" for a warning, the code and sub-code, and the file's extension.
+std::string skrot(const Wartosc& w)
+{
+    const std::string plik = s(w, "PLIK");
+    return (P::element(w, "OSTRZEZENIE").logiczna() ? "!" + s(w, "NAZWA") : s(w, "KOD") + "/" + s(w, "PODKOD")) +
+           (plik.size() > 4 ? " " + plik.substr(plik.size() - 3) : "");
+}
+
+// A VAT audit file as the audit-file module stores it (namespaced like the real files).
+std::string jpkV7(const char* kodSys, const std::string& nip, bool deklaracja, const std::string& pozycje = "",
+                  const std::string& wiersze = "")
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tns:JPK xmlns:tns=\"http://crd.gov.pl/wzor/\">"
+                       "<tns:Naglowek><tns:KodFormularza kodSystemowy=\"") +
+           kodSys + "\">JPK_VAT</tns:KodFormularza></tns:Naglowek><tns:Podmiot1><tns:OsobaNiefizyczna><tns:NIP>" + nip +
+           "</tns:NIP><tns:PelnaNazwa>Firma &amp; Syn</tns:PelnaNazwa></tns:OsobaNiefizyczna></tns:Podmiot1>" +
+           (deklaracja
+                ? "<tns:Deklaracja><tns:PozycjeSzczegolowe>" + pozycje + "</tns:PozycjeSzczegolowe></tns:Deklaracja>"
+                : std::string()) +
+           "<tns:Ewidencja>" + wiersze + "</tns:Ewidencja></tns:JPK>";
+}
+
+std::vector<PoleTabeli> polaJpk()
+{
+    return {{"KOD", 'C', 20, 0},       {"KOD_SYS", 'C', 20, 0}, {"DATA_OD", 'D', 8, 0},
+            {"DATA_DO", 'D', 8, 0},    {"JPK", 'M', 10, 0},     {"KWOTA", 'N', 14, 2},
+            {"KWOTA_PRZ", 'N', 14, 2}, {"WYS_UPO", 'M', 10, 0}, {"CEL", 'N', 2, 0}};
+}
+
+Wiersz jpk(const char* kod, const char* kodSys, Data od, Data do_, const std::string& xml, double kwota,
+           double przeniesiona = 0, const std::string& upo = "", int cel = 1)
+{
+    return {{"KOD", kod},     {"KOD_SYS", kodSys},         {"DATA_OD", od},  {"DATA_DO", do_}, {"JPK", xml},
+            {"KWOTA", kwota}, {"KWOTA_PRZ", przeniesiona}, {"WYS_UPO", upo}, {"CEL", cel}};
+}
+
+class Okres {
+public:
+    explicit Okres(int rok, int miesiac) : korzen(rok), rok_(rok)
+    {
+        poprzedniTmp =
+            qEnvironmentVariableIsSet("TMPDIR") ? std::optional<QByteArray>(qgetenv("TMPDIR")) : std::nullopt;
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        Z::ustaw("MiesiacKsiegowy", Wartosc(miesiac));
+        firma = std::make_shared<Firma>();
+        firma->ustawPole("NIP", Wartosc(NIP_FIRMY));
+        firma->ustawPole("WVAT", Wartosc(true));
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(firma)));
+        ustawienia = std::make_shared<UstawieniaFirmy>();
+        // Only the kinds of this file: the books and registers are switched off.
+        for (const char* n : {"ZOKNPKPR", "ZOKNPKPRS", "ZOKNEVS", "ZOKNEVZ", "ZOKNEP", "ZOKNEPS", "ZOKNEUPV",
+                              "ZOKNPIT5", "ZOKNPIT5L", "ZOKNPIT4", "ZOKNEDEK", "ZOKNDRA"})
+            ustawienia->zapisz(n, Wartosc(true));
+        Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
+        Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
+        ZakonczOkres::ustawPrzygotowanie(zamkniecie::przygotujDokumentyOkresu);
+        zamkniecie::ustawRodzajeRozliczen();
+    }
+    ~Okres()
+    {
+        if (okno) okno->destroy();
+        ZakonczOkres::ustawPrzygotowanie({});
+        zamkniecie::ustawRodzaj("JPK", {});
+        zamkniecie::ustawRodzaj("YQ", {});
+        testy::przetworzZdarzenia();
+        if (poprzedniTmp)
+            qputenv("TMPDIR", *poprzedniTmp);
+        else
+            qunsetenv("TMPDIR");
+    }
+    void tabelaJpk(const std::vector<Wiersz>& wiersze) { korzen.tabela("JPK", rok_, polaJpk(), wiersze); }
+    std::vector<Wartosc> przygotuj()
+    {
+        testy::SkryptowanyRozmowca r;
+        okno = ZakonczOkres::nowe();
+        if (!okno) return {};
+        okno->przygotujDokumenty();
+        return std::vector<Wartosc>(okno->oPrzegladarka->aArray->begin(), okno->oPrzegladarka->aArray->end() - 1);
+    }
+    std::vector<std::string> skroty(const std::vector<Wartosc>& w)
+    {
+        std::vector<std::string> wynik;
+        for (const auto& x : w)
+            wynik.push_back(skrot(x));
+        return wynik;
+    }
+    std::string katalog() const { return zamkniecie::katalogOkresu(NIP_FIRMY); }
+
+    QTemporaryDir tmp;
+    std::optional<QByteArray> poprzedniTmp;
+    testy::KorzenDokumentow korzen;
+    std::shared_ptr<Firma> firma;
+    std::shared_ptr<UstawieniaFirmy> ustawienia;
+    QPointer<ZakonczOkres> okno;
+    int rok_;
+};
+
+const std::string UPO = "<Potwierdzenie><NumerReferencyjny>ref-777</NumerReferencyjny></Potwierdzenie>";
+
+TEST(PlikiJpkOkresu, TheMonthsAuditFilesGiveTheirSummaryXmlAndReceiptsFromTheStoredRows)
+{
+    Okres o(2025, 3);
+    const std::string v7m = jpkV7("JPK_V7M (2)", "PL 123-456-32-18", true, "<tns:P_51>1234.56</tns:P_51>",
+                                  "<tns:SprzedazWiersz><tns:K_21>100</tns:K_21></tns:SprzedazWiersz>");
+    ASSERT_NO_FATAL_FAILURE(o.tabelaJpk({
+        jpk("JPK_VAT", "JPK_V7M (2)", Data(2025, 3, 1), Data(2025, 3, 31), v7m, 1234.56, 0, UPO),
+        // From the 2nd: does not cover the whole month.
+        jpk("JPK_VAT", "JPK_V7M (2)", Data(2025, 3, 2), Data(2025, 3, 31), v7m, 999),
+        // The tax book's file of the quarter: its receipt only, under the income tax.
+        jpk("JPK_PKPIR", "JPK_PKPIR (3)", Data(2025, 1, 1), Data(2025, 3, 31), "<JPK/>", 0, 0,
+            "<Potwierdzenie><NumerReferencyjny>ref-pkpir</NumerReferencyjny></Potwierdzenie>"),
+        jpk("JPK_VAT", "JPK_V7M (2)", Data(2025, 2, 1), Data(2025, 2, 28), v7m, 50, 0, UPO),
+    }));
+    const auto w = o.przygotuj();
+    EXPECT_EQ(o.skroty(w), (std::vector<std::string>{"VAT/JPK_V7M pdf", "VAT/JPK_V7M xml", "VAT/UPO pdf", "VAT/UPO xml",
+                                                     "PIT/UPO pdf", "PIT/UPO xml", "!BRAK DEKLARACJI VAT-UE"}));
+    ASSERT_EQ(w.size(), 7u);
+    // The amount is the stored KWOTA; the company's own NIP however written gives its account.
+    EXPECT_EQ(P::element(w[0], "KWOTA"), Wartosc(1234.56));
+    const Data termin = podstawy::FunkcjeKsiegowe::terminPodatku("VAT-7", 2025, 3);
+    EXPECT_EQ(P::element(w[0], "TERMIN"), Wartosc(termin));
+    const std::string rachunek = podstawy::IBAN::format(podstawy::MikroRachunek::generuj(NIP_FIRMY));
+    EXPECT_EQ(s(w[0], "NR"), rachunek);
+    EXPECT_EQ(s(w[0], "OPIS"),
+              "Podatek VAT-7\r\nSymbol formularza: " + ZakonczOkres::wybierzOznaczenie("VAT", "VAT-7") +
+                  "\r\nPodatnik: Firma & Syn\r\nNIP: PL 123-456-32-18\r\nDo zapłaty: 1 234,56 "
+                  "zł\r\nTermin zapłaty: " +
+                  DTOC(termin) + "\r\nna mikrorachunek: " + rachunek);
+    const std::string pdf = tekstPdf(s(w[0], "PLIK"));
+    EXPECT_NE(pdf.find("JPK_V7M"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("1 234,56"), std::string::npos) << pdf;
+    // The XML files are the stored texts, each beside its print.
+    EXPECT_EQ(czytaj(s(w[1], "PLIK")), v7m);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(s(w[1], "PLIK"))).completeBaseName(),
+              QFileInfo(QString::fromStdString(s(w[0], "PLIK"))).completeBaseName());
+    EXPECT_EQ(czytaj(s(w[3], "PLIK")), UPO);
+    EXPECT_NE(tekstPdf(s(w[2], "PLIK")).find("ref-777"), std::string::npos);
+    EXPECT_NE(tekstPdf(s(w[4], "PLIK")).find("ref-pkpir"), std::string::npos);
+    // Receipts and XML carry no amount.
+    EXPECT_TRUE(P::element(w[2], "KWOTA").jestNil());
+}
+
+TEST(PlikiJpkOkresu, TheSettlementLineFollowsTheSurplusAndItsBreakdown)
+{
+    const std::string zwrot = "Do zwrotu", poczet = "Na poczet przyszłych zobowiązań podatkowych",
+                      przeniesienie = "Do przeniesienia na następny okres rozliczeniowy";
+    struct Przypadek {
+        const char* kodSys;
+        int miesiac;
+        double kwota, przeniesiona, zaliczona;
+        std::string oczekiwane; // the lines after NIP
+        bool termin;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"JPK_V7M (2)", 3, -500, 0, 0, zwrot + ": 500,00 zł", false},
+        {"JPK_V7M (2)", 3, -500, 500, 0, przeniesienie + ": 500,00 zł", false},
+        {"JPK_V7M (2)", 3, -500, 0, 500, poczet + ": 500,00 zł", false},
+        {"JPK_V7M (2)", 3, -500, 200, 100,
+         "Nadwyżka: 500,00 zł\r\nW tym:\r\n  " + zwrot + ": 200,00 zł\r\n  " + poczet + ": 100,00 zł\r\n  " +
+             przeniesienie + ": 200,00 zł",
+         false},
+        {"JPK_V7M (2)", 3, 0, 0, 0, "Do zapłaty: 0,00 zł", false},
+        // The quarter's file in its second month: no settlement line, but the due date.
+        {"JPK_V7K (2)", 2, 300, 0, 0,
+         "Termin zapłaty: " + DTOC(podstawy::FunkcjeKsiegowe::terminPodatku("VAT-7", 2025, 2)), true},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(std::string(c.kodSys) + " " + std::to_string(c.kwota));
+        Okres o(2025, c.miesiac);
+        o.firma->ustawPole("WVAT", Wartosc(false));
+        const std::string pozycje =
+            c.zaliczona != 0 ? "<tns:P_59>1</tns:P_59><tns:P_60>" + std::to_string(c.zaliczona) + "</tns:P_60>"
+                             : std::string();
+        // The taxpayer is nobody of the company: no account is found, none is generated.
+        ASSERT_NO_FATAL_FAILURE(
+            o.tabelaJpk({jpk("JPK_VAT", c.kodSys, Data(2025, c.miesiac, 1), OSTATNIDZIENMIESIACA(2025, c.miesiac),
+                             jpkV7(c.kodSys, "5260001246", true, pozycje), c.kwota, c.przeniesiona)}));
+        const auto w = o.przygotuj();
+        ASSERT_EQ(o.skroty(w),
+                  (std::vector<std::string>{std::string("VAT/") + (c.miesiac == 3 ? "JPK_V7M" : "JPK_V7K") + " pdf",
+                                            std::string("VAT/") + (c.miesiac == 3 ? "JPK_V7M" : "JPK_V7K") + " xml"}));
+        const std::string opis = s(w[0], "OPIS");
+        const std::string poNip = opis.substr(opis.find("NIP: 5260001246\r\n") + 17);
+        EXPECT_EQ(poNip, c.oczekiwane);
+        EXPECT_EQ(opis.rfind(c.miesiac == 3 ? "Podatek VAT-7\r\n" : "Podatek VAT-7 (kwartalny)\r\n", 0), 0u) << opis;
+        EXPECT_EQ(P::element(w[0], "KWOTA"), Wartosc(c.kwota));
+        EXPECT_EQ(P::element(w[0], "TERMIN").jestNil(), !c.termin);
+        EXPECT_TRUE(P::element(w[0], "NR").jestNil());
+    }
+}
+
+TEST(PlikiJpkOkresu, APartnersFileSummariesOffAndTheWarningsOfAVatPayer)
+{
+    {
+        // The file of a partner's NIP: the partner's micro-account.
+        Okres o(2025, 3);
+        ASSERT_NO_FATAL_FAILURE(o.korzen.tabela(
+            "WSPOLNIK", 2025,
+            {{{"NAZWISKO", "Nowak"}, {"NIP", "111-111-11-11"}},
+             {{"NAZWISKO", "Kowalska"}, {"NIP", "526-000-12-46"}, {"MIKRO_R", "12345678901234567890123456"}}}));
+        ASSERT_NO_FATAL_FAILURE(o.tabelaJpk({jpk("JPK_VAT", "JPK_V7M (2)", Data(2025, 3, 1), Data(2025, 3, 31),
+                                                 jpkV7("JPK_V7M (2)", "5260001246", true), 70, 0, UPO)}));
+        const auto w = o.przygotuj();
+        ASSERT_FALSE(w.empty());
+        EXPECT_EQ(s(w[0], "NR"), podstawy::IBAN::format("12345678901234567890123456"));
+    }
+    {
+        // Summaries off but VAT forced: one information row, no XML; a file without its
+        // declaration part after one with it is left out with its receipt.
+        Okres o(2025, 3);
+        o.ustawienia->zapisz("ZOKNJV", Wartosc(true));
+        o.ustawienia->zapisz("ZOKKVAT", Wartosc(true));
+        ASSERT_NO_FATAL_FAILURE(o.tabelaJpk({
+            jpk("JPK_VAT", "JPK_V7K (2)", Data(2025, 1, 1), Data(2025, 3, 31), jpkV7("JPK_V7K (2)", NIP_FIRMY, true),
+                -80, 80, UPO),
+            jpk("JPK_VAT", "JPK_V7K (2)", Data(2025, 3, 1), Data(2025, 3, 31), jpkV7("JPK_V7K (2)", NIP_FIRMY, false),
+                0, 0, "<Potwierdzenie><x>drugi</x></Potwierdzenie>"),
+        }));
+        const auto w = o.przygotuj();
+        EXPECT_EQ(o.skroty(w), (std::vector<std::string>{"VAT/JPK_V7K", "VAT/UPO pdf", "VAT/UPO xml"}));
+        ASSERT_FALSE(w.empty());
+        EXPECT_NE(s(w[0], "NAZWA").find("Podatek VAT"), std::string::npos);
+        EXPECT_NE(s(w[0], "OPIS").find("Do przeniesienia na następny okres rozliczeniowy: 80,00 zł"),
+                  std::string::npos);
+    }
+    {
+        // A VAT payer without files: both warnings; a file that is no audit file does not count
+        // and its stored text gives no row.
+        Okres o(2025, 3);
+        ASSERT_NO_FATAL_FAILURE(
+            o.tabelaJpk({jpk("JPK_VAT", "JPK_V7M (2)", Data(2025, 3, 1), Data(2025, 3, 31), "to nie jest XML", 10)}));
+        EXPECT_EQ(o.skroty(o.przygotuj()), (std::vector<std::string>{"!BRAK PLIKU JPK", "!BRAK PLIKU UPO DLA JPK"}));
+    }
+}
+
+// The statements printed by the stand-in of the annual-settlement program, started through
+// the bridge's start hook; the statement file named "bez-programu.pit" finds no program.
+struct Rozliczenie {
+    Rozliczenie()
+    {
+        podstawy::Kelvarno::ustawUruchamianie([](const std::string&, const std::vector<std::string>& a, bool) {
+            if (!a.empty() && QFileInfo(QString::fromStdString(a.back())).fileName() == "bez-programu.pit") return;
+            QStringList lista;
+            for (const auto& x : a)
+                lista << QString::fromStdString(x);
+            QProcess proces;
+            proces.start(JX_ZASTEPCZY_PROGRAM, lista);
+            proces.waitForFinished(30000);
+        });
+    }
+    ~Rozliczenie() { podstawy::Kelvarno::ustawUruchamianie({}); }
+};
+
+TEST(PlikiJpkOkresu, StatementsOfThePreviousYearChangedInTheMonthArePrintedAndAFailedOneIsAWarning)
+{
+    Okres o(2025, 3);
+    o.firma->ustawPole("WVAT", Wartosc(false));
+    Rozliczenie r;
+    o.ustawienia->zapisz("ZOKYQ", Wartosc(true));
+    const auto folder = o.korzen.korzen() / "2024" / "Kelvarno";
+    testy::zapiszZestawienie(folder / "a.pit", {"K1", "PIT-36 Jan/Kowalski", "Jan", "Kowalski", "2025-03-14 10:20:30"});
+    testy::zapiszZestawienie(folder / "b.pit", {"K2", "PIT-36 Jan/Kowalski", "Jan", "Kowalski", "2025-03-01 08:00:00"});
+    testy::zapiszZestawienie(folder / "bez-programu.pit", {"K3", "PIT-37", "Anna", "Nowak", "2025-03-31 23:59:00"});
+    testy::zapiszZestawienie(folder / "kwiecien.pit", {"K4", "PIT-28", "Jan", "Kowalski", "2025-04-01 00:00:01"});
+    testy::zapiszZestawienie(o.korzen.korzen() / "2025" / "Kelvarno" / "biezacy.pit",
+                             {"K5", "PIT-36L", "Jan", "Kowalski", "2025-03-10 10:00:00"});
+    // PDFs of an earlier run: the failed statement's stays as it was, the printed one's is replaced.
+    const std::string katalog = o.katalog();
+    ASSERT_FALSE(katalog.empty());
+    for (const char* n : {"PIT-37.pdf", "PIT-36 Jan-Kowalski.pdf"}) {
+        QFile f(QDir(QString::fromStdString(katalog)).filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stary");
+    }
+    const auto w = o.przygotuj();
+    EXPECT_EQ(o.skroty(w), (std::vector<std::string>{"YQ/ pdf", "YQ/ pdf",
+                                                     "!Nie udało się wydrukować zestawienia rozliczenia rocznego "
+                                                     "\"PIT-37\""}));
+    ASSERT_EQ(w.size(), 3u);
+    // Two statements of one file name: both rows name the file, which the last print wrote.
+    const std::string pdf = katalog + "/PIT-36 Jan-Kowalski.pdf";
+    EXPECT_EQ(s(w[0], "PLIK"), pdf);
+    EXPECT_EQ(s(w[1], "PLIK"), pdf);
+    EXPECT_TRUE(P::element(w[0], "ZALACZ").logiczna());
+    EXPECT_NE(czytaj(pdf).find("Zestawienie: PIT-36 Jan/Kowalski"), std::string::npos);
+    EXPECT_EQ(czytaj(katalog + "/PIT-37.pdf"), "stary");
+    // No temporary print is left behind.
+    EXPECT_EQ(QDir(QString::fromStdString(katalog)).entryList({".zestawienie-*"}, QDir::Files | QDir::Hidden).size(),
+              0);
+}
+
+TEST(PlikiJpkOkresu, StatementsAreLeftOutUnlessSwitchedOnAndUnticked)
+{
+    Okres o(2025, 3);
+    o.firma->ustawPole("WVAT", Wartosc(false));
+    Rozliczenie r;
+    testy::zapiszZestawienie(o.korzen.korzen() / "2024" / "Kelvarno" / "a.pit",
+                             {"K1", "PIT-36", "Jan", "Kowalski", "2025-03-14 10:20:30"});
+    o.ustawienia->zapisz("ZOKNDYQ", Wartosc(true));
+    EXPECT_TRUE(o.przygotuj().empty());
+    o.okno->destroy();
+    testy::przetworzZdarzenia();
+    o.ustawienia->zapisz("ZOKYQ", Wartosc(true));
+    const auto w = o.przygotuj();
+    ASSERT_EQ(o.skroty(w), (std::vector<std::string>{"YQ/ pdf"}));
+    EXPECT_FALSE(P::element(w[0], "ZALACZ").logiczna());
+}
+
+} // namespace
