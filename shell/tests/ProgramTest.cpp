@@ -1617,7 +1617,7 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     EXPECT_TRUE(przygotowane);
     // The month's documents of the new company, each printed into its PDF, and the row for all.
     EXPECT_EQ(dokumenty, (std::vector<std::string>{"PIT/PIT-5 pdf", "PIT/PKPiR pdf", "PIT/ pdf", "VAT/JPK_V7M pdf",
-                                                   "VAT/JPK_V7M pdf", "VAT/UPO pdf", "VAT/UPO pdf", "VAT/ pdf", "/"}));
+                                                   "VAT/JPK_V7M pdf", "VAT/UPO pdf", "VAT/UPO pdf", "VAT/ pdf", "ZUS/ pdf", "/"}));
     // The audit file's amount as stored, its XML and the receipt's as stored.
     EXPECT_EQ(kwotaJpk, Wartosc(321.0));
     ASSERT_EQ(xmle.size(), 2u);
