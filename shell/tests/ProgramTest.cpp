@@ -322,6 +322,25 @@ protected:
     }
 
     // The steps of a first start: "Nowa firma", the company editor, the owner editor.
+    // The company editor of a new company, once the way to it is walked: the year question of
+    // January answered with the current year, the quick start from the registers skipped (the
+    // data typed in by hand). nullptr until it stands.
+    static EdycjaFirmy* edytorNowejFirmy()
+    {
+        if (auto* pytanie = widoczne<QMessageBox>()) {
+            for (QAbstractButton* b : pytanie->buttons())
+                if (b->text() == QString::number(QDate::currentDate().year())) b->click();
+            return nullptr;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && nazwaKlasyOkna(*w) == "OknoModalne")
+                if (auto* pomin = przycisk(w, "Pomiń")) {
+                    pomin->nacisnij();
+                    return nullptr;
+                }
+        return widoczne<EdycjaFirmy>();
+    }
+
     void pierwszyStart()
     {
         uzytkownik.potem("okno pierwszego startu", [] {
@@ -337,19 +356,7 @@ protected:
             return true;
         });
         uzytkownik.potem("edytor nowej firmy", [] {
-            if (auto* pytanie = widoczne<QMessageBox>()) {
-                for (QAbstractButton* b : pytanie->buttons())
-                    if (b->text() == QString::number(QDate::currentDate().year())) b->click();
-                return false;
-            }
-            // The quick start from the registers first: skipped, the data typed in by hand.
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && nazwaKlasyOkna(*w) == "OknoModalne")
-                    if (auto* pomin = przycisk(w, "Pomiń")) {
-                        pomin->nacisnij();
-                        return false;
-                    }
-            auto* e = widoczne<EdycjaFirmy>();
+            auto* e = edytorNowejFirmy();
             if (e == nullptr) return false;
             EXPECT_EQ(e->windowTitle().toStdString().find(EdycjaFirmy::TYTUL_NOWEJ_FIRMY) != std::string::npos, true);
             e->Pole[1]->ustawDana(Wartosc("Kwiatek"));
@@ -960,18 +967,7 @@ TEST_F(Program, AnUnfinishedOfficeCompanyIsOfferedToBeFinishedAtTheNextCheckOut)
     const std::string pytanie = "Wprowadzanie danych firmy \"Nowa\" nie zostało dokończone.";
 
     uzytkownik.potem("edytor nowej firmy zamknięty bez zapisu", [this] {
-        if (auto* p = widoczne<QMessageBox>()) {
-            for (QAbstractButton* b : p->buttons())
-                if (b->text() == QString::number(QDate::currentDate().year())) b->click();
-            return false;
-        }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && nazwaKlasyOkna(*w) == "OknoModalne")
-                if (auto* pomin = przycisk(w, "Pomiń")) {
-                    pomin->nacisnij();
-                    return false;
-                }
-        auto* e = widoczne<EdycjaFirmy>();
+        auto* e = edytorNowejFirmy();
         if (e == nullptr) return false;
         // The form's starting values count as changes: they are not saved.
         rozmowca.regula("Dane zostały zmienione. Czy chcesz zapisać zmiany?", {false});
@@ -1004,13 +1000,7 @@ TEST_F(Program, AnUnfinishedOfficeCompanyIsOfferedToBeFinishedAtTheNextCheckOut)
     dokonczyc = true;
     std::string tytulEdytora, tytul;
     uzytkownik.potem("dokończenie danych firmy", [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && nazwaKlasyOkna(*w) == "OknoModalne")
-                if (auto* pomin = przycisk(w, "Pomiń")) {
-                    pomin->nacisnij();
-                    return false;
-                }
-        auto* e = widoczne<EdycjaFirmy>();
+        auto* e = edytorNowejFirmy();
         if (e == nullptr) return false;
         tytulEdytora = e->windowTitle().toStdString();
         e->Pole[1]->ustawDana(Wartosc("Nowa"));
