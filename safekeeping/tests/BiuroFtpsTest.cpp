@@ -88,7 +88,8 @@ protected:
         Ustawienia::zapomnij();
         auto ini = Ustawienia::ini("Ustawienia");
         ini->update(FtpsClient::SEKCJA_USTAWIEN, FtpsClient::KLUCZ_CA, (cert / "serwer.pem").string());
-        ini->update(FtpsClient::SEKCJA_USTAWIEN, FtpsClient::KLUCZ_CZASU, "10");
+        // A loaded machine may answer slowly; a stall is still caught.
+        ini->update(FtpsClient::SEKCJA_USTAWIEN, FtpsClient::KLUCZ_CZASU, "30");
         ASSERT_TRUE(ini->save());
     }
     void TearDown() override

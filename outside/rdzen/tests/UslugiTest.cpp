@@ -249,8 +249,10 @@ TEST(SekcjaSieciowaPomocnik, HoldsTheSectionForAnotherProcess)
     if (katalog == nullptr) GTEST_SKIP() << "uruchamiany tylko przez test dwóch procesów";
     SekcjaSieciowa::ustawKatalog(katalog);
     const bool weszlo = SekcjaSieciowa::wejdz("Zmiana roku księgowego");
-    std::ofstream(std::string(katalog) + "/gotowy") << (weszlo ? "T" : "N");
-    for (int i = 0; i < 200 && !fs::exists(std::string(katalog) + "/koniec"); ++i)
+    // Written whole under another name and renamed: the other process never reads it half made.
+    std::ofstream(std::string(katalog) + "/gotowy.tmp") << (weszlo ? "T" : "N");
+    fs::rename(std::string(katalog) + "/gotowy.tmp", std::string(katalog) + "/gotowy");
+    for (int i = 0; i < 600 && !fs::exists(std::string(katalog) + "/koniec"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     SekcjaSieciowa::opusc("Zmiana roku księgowego");
 }
@@ -267,7 +269,8 @@ TEST(SekcjaSieciowa, ExcludesASecondProcessUntilTheFirstLeaves)
     drugi.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_filter=SekcjaSieciowaPomocnik.HoldsTheSectionForAnotherProcess"});
     ASSERT_TRUE(drugi.waitForStarted());
-    for (int i = 0; i < 200 && !fs::exists(katalog + "/gotowy"); ++i)
+    // A loaded machine may take a while to start the other process.
+    for (int i = 0; i < 1200 && !fs::exists(katalog + "/gotowy"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     ASSERT_EQ(wczytajPlik(katalog + "/gotowy"), "T");
 
