@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct pg_conn;
@@ -76,7 +77,14 @@ public:
 
 private:
     PolaczenieSql() = default;
+    pg_result* wykonajPrzygotowane(const std::string& sql, const std::vector<const char*>& wartosci);
     pg_conn* pol_ = nullptr;
+    // The statements this session has prepared (text -> name): the layer's statements repeat
+    // with other values, so each is parsed and planned once. Forgotten (and deallocated at the
+    // next statement outside a transaction) when a structure script may have changed a table.
+    std::unordered_map<std::string, std::string> przygotowane_;
+    bool zapomniecPrzygotowane_ = false;
+    std::uint64_t licznikPrzygotowanych_ = 0;
     mutable std::recursive_mutex blokada_;
 };
 
