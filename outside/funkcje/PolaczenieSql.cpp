@@ -133,6 +133,7 @@ void PolaczenieSql::rozlacz()
     pol_ = nullptr;
     przygotowane_.clear();
     zapomniecPrzygotowane_ = false;
+    ++wersjaStruktury_;
 }
 
 bool PolaczenieSql::polaczone() const
@@ -178,8 +179,11 @@ pg_result* PolaczenieSql::wykonajPrzygotowane(const std::string& sql, const std:
         for (char& c : slowo)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (slowo.rfind("ALTER", 0) == 0 || slowo.rfind("CREATE", 0) == 0 || slowo.rfind("DROP", 0) == 0 ||
-            slowo.rfind("TRUNCATE", 0) == 0)
+            slowo.rfind("TRUNCATE", 0) == 0) {
             zapomniecPrzygotowane_ = zapomniecPrzygotowane_ || !przygotowane_.empty();
+            ++wersjaStruktury_;
+        }
+        if (slowo.rfind("ROLLBACK", 0) == 0) ++wersjaStruktury_; // what the transaction made is gone
     }
     if (!powtarzalne || zapomniecPrzygotowane_)
         return PQexecParams(pol_, sql.c_str(), n, nullptr, wartosci.data(), nullptr, nullptr, 0);
@@ -217,6 +221,7 @@ void PolaczenieSql::wykonajSkrypt(const std::string& sql)
     if (!pol_) throw BladWykonania("Brak połączenia z serwerem SQL: " + sql.substr(0, 200));
     PGresult* r = PQexec(pol_, sql.c_str());
     zapomniecPrzygotowane_ = zapomniecPrzygotowane_ || !przygotowane_.empty(); // a table may have changed
+    ++wersjaStruktury_;
     const WynikSql w(r);
     const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)

@@ -71,6 +71,10 @@ public:
     // structure scripts, built of checked identifiers.
     void wykonajSkrypt(const std::string& sql);
 
+    // Changes with every connection and every structure change this session sent: what was
+    // checked of the server's structure at one value holds while it stays.
+    std::uint64_t wersjaStruktury() const { return wersjaStruktury_; }
+
     // The lock of the connection, for a caller running several statements as one whole
     // (a transaction): libpq's connection serves one caller at a time.
     std::recursive_mutex& blokada() { return blokada_; }
@@ -85,6 +89,7 @@ private:
     std::unordered_map<std::string, std::string> przygotowane_;
     bool zapomniecPrzygotowane_ = false;
     std::uint64_t licznikPrzygotowanych_ = 0;
+    std::uint64_t wersjaStruktury_ = 0;
     mutable std::recursive_mutex blokada_;
 };
 

@@ -9,6 +9,7 @@
 #include "SilnikTabeliSql.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace jx {
@@ -195,6 +196,18 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
     const auto tagi = tagiTabeli(t.nazwa);
     auto& p = PolaczenieSql::biezace();
     std::lock_guard l(p.blokada());
+    // Checked once per table while this session changes no structure: an open asks nothing.
+    static std::map<std::string, std::uint64_t> sprawdzone;
+    if (const auto it = sprawdzone.find(t.nazwa); it != sprawdzone.end() && it->second == p.wersjaStruktury()) return;
+    struct Zapamietaj {
+        PolaczenieSql& p;
+        const std::string& nazwa;
+        bool udane = false;
+        ~Zapamietaj()
+        {
+            if (udane) sprawdzone[nazwa] = p.wersjaStruktury();
+        }
+    } zapamietaj{p, t.nazwa};
     std::string nazwy = "{";
     for (std::size_t i = 0; i < tagi.size(); ++i)
         nazwy += (i ? "," : "") + std::string("\"") + wielkieLitery(nazwaIndeksu(t, tagi[i])) + "\"";
@@ -206,7 +219,10 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
                                  "(SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
                                  "upper(indexname) = ANY($1::text[]))::text",
                                  {nazwy});
-    if (w.tekst(0, 0) == "t" && w.tekst(0, 1) == std::to_string(tagi.size() + 1)) return;
+    if (w.tekst(0, 0) == "t" && w.tekst(0, 1) == std::to_string(tagi.size() + 1)) {
+        zapamietaj.udane = true;
+        return;
+    }
     if (w.tekst(0, 0) != "t") utworzFunkcjeSql();
     try {
         p.wykonajSkrypt("CREATE INDEX IF NOT EXISTS " + identyfikatorSql(wiersze) + " ON " + identyfikatorSql(t.nazwa) +
@@ -233,6 +249,7 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
             if (j.wiersze() == 0) throw;
         }
     }
+    zapamietaj.udane = true;
 }
 
 void utworzIndeksySql(const OpisTabeli& t)
