@@ -113,7 +113,7 @@ private:
     bool wybrane_ = false; // the rows of a native query, not those of a year
     std::string klucz_;    // the advisory-lock key text of the table
     mutable std::recursive_mutex blokada_;
-    std::vector<std::int64_t> recno_;              // the rows of a native query (wybrane_)
+    std::vector<std::int64_t> recno_; // the rows of a native query (wybrane_)
     std::vector<std::vector<char>> wiersze_;
     std::map<std::uint32_t, const void*> rekordy_;
     // A year's rows (not wybrane_): record n is the row baza_ + n; baza_ is the year's first
