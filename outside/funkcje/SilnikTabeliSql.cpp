@@ -364,7 +364,9 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
     auto& p = PolaczenieSql::biezace();
     const std::string recno = std::to_string(wiersz(numer));
     if (bufor[0] == '*') {
-        p.wykonaj("DELETE FROM " + identyfikatorSql(opis_.nazwa) + " WHERE jx_recno = $1", {recno});
+        std::vector<std::optional<std::string>> w;
+        const std::string gdzie = tenWiersz(w, recno);
+        p.wykonaj("DELETE FROM " + identyfikatorSql(opis_.nazwa) + " WHERE " + gdzie, w);
     } else {
         auto w = wartosciRekordu(bufor);
         stempluj(w, false);
@@ -379,10 +381,8 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
             w.emplace_back(std::to_string(rok_));
             ustaw += ", rok = $" + std::to_string(w.size());
         }
-        w.emplace_back(recno);
-        p.wykonaj("UPDATE " + identyfikatorSql(opis_.nazwa) + " SET " + ustaw + " WHERE jx_recno = $" +
-                      std::to_string(w.size()),
-                  w);
+        const std::string gdzie = tenWiersz(w, recno);
+        p.wykonaj("UPDATE " + identyfikatorSql(opis_.nazwa) + " SET " + ustaw + " WHERE " + gdzie, w);
     }
     auto& m = miejsce(numer);
     m.assign(bufor, bufor + dlugoscRekordu());
@@ -474,7 +474,9 @@ bool SilnikTabeliSql::zablokujRekord(std::uint32_t numer, const void* kto, bool 
                     if (blokada(r, false, false)) {
                         rekordy_[numer] = kto;
                         // Start from what other programs wrote.
-                        dociagnij("jx_recno = $1", {std::to_string(r)}, numer);
+                        std::vector<std::optional<std::string>> w;
+                        const std::string gdzie = tenWiersz(w, std::to_string(r));
+                        dociagnij(gdzie, w, numer);
                         return true;
                     }
                     zwolnij(0, true);
@@ -564,6 +566,17 @@ std::string SilnikTabeliSql::warunekWierszy(std::vector<std::optional<std::strin
         parametry.emplace_back(std::to_string(rok_));
         w += " AND coalesce(rok, 0) = $" + std::to_string(parametry.size());
     }
+    return w;
+}
+
+// The row of a record, and only while it is still of this engine's year and company: a number
+// without a row of the year (a deleted record) may be another year's row, never touched here.
+std::string SilnikTabeliSql::tenWiersz(std::vector<std::optional<std::string>>& parametry,
+                                       const std::string& recno) const
+{
+    parametry.emplace_back(recno);
+    std::string w = "jx_recno = $" + std::to_string(parametry.size());
+    if (!wybrane_) w += " AND " + warunekWierszy(parametry);
     return w;
 }
 

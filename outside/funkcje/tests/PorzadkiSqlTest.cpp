@@ -263,6 +263,12 @@ TEST(PorzadkiSql, OpenReadsNoRowAndTheAreaReadsRowsWhenItReachesThem)
     o.idzDo(2);
     EXPECT_TRUE(o.usuniety()) << "the other year's row is no record of this year";
     EXPECT_EQ(o.liczbaZywychRekordow(), 2u);
+    // Written under its lock, the number without a row touches no other year's row.
+    ASSERT_TRUE(RECLOCK());
+    EXPECT_TRUE(o.usuniety());
+    o.ustawPole("NUMER_DOK", Wartosc("nadpisany"));
+    RECUNLOCK();
+    EXPECT_EQ(RTRIM(p.wykonaj("SELECT numer_dok FROM kasa WHERE nazwa_skr = 'zeszły'").tekst(0, 0)), "x");
 
     // Appended after the open by another program, and by this one: numbered on, in both orders.
     p.wykonaj("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) VALUES ('zeszły2', 'x', 2023, 0), "
