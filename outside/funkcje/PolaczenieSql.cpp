@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <cctype>
+
 #include <libpq-fe.h>
 
 namespace jx {
@@ -129,6 +131,9 @@ void PolaczenieSql::rozlacz()
     std::lock_guard l(blokada_);
     if (pol_) PQfinish(pol_);
     pol_ = nullptr;
+    przygotowane_.clear();
+    zapomniecPrzygotowane_ = false;
+    ++wersjaStruktury_;
 }
 
 bool PolaczenieSql::polaczone() const
@@ -146,8 +151,7 @@ WynikSql PolaczenieSql::wykonaj(const std::string& sql, const std::vector<Parame
     wartosci.reserve(parametry.size());
     for (const auto& p : parametry)
         wartosci.push_back(p ? p->c_str() : nullptr);
-    PGresult* r = PQexecParams(pol_, sql.c_str(), static_cast<int>(wartosci.size()), nullptr, wartosci.data(), nullptr,
-                               nullptr, 0);
+    PGresult* r = wykonajPrzygotowane(sql, wartosci);
     WynikSql w(r);
     const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -155,6 +159,56 @@ WynikSql PolaczenieSql::wykonaj(const std::string& sql, const std::vector<Parame
         throw BladWykonania("Błąd serwera SQL: " + blad + " (" + poczatek + ")");
     }
     return w;
+}
+
+pg_result* PolaczenieSql::wykonajPrzygotowane(const std::string& sql, const std::vector<const char*>& wartosci)
+{
+    const int n = static_cast<int>(wartosci.size());
+    const bool bezczynne = PQtransactionStatus(pol_) == PQTRANS_IDLE;
+    if ((zapomniecPrzygotowane_ || przygotowane_.size() > 1000) && bezczynne) {
+        PQclear(PQexec(pol_, "DEALLOCATE ALL"));
+        przygotowane_.clear();
+        zapomniecPrzygotowane_ = false;
+    }
+    // Only the plain statements the layer repeats; anything else (transaction control) as it is.
+    const bool powtarzalne = sql.rfind("SELECT ", 0) == 0 || sql.rfind("INSERT ", 0) == 0 ||
+                             sql.rfind("UPDATE ", 0) == 0 || sql.rfind("DELETE ", 0) == 0;
+    if (!powtarzalne) {
+        // A change of structure sent as a statement: the plans made may no longer fit.
+        std::string slowo = sql.substr(0, 8);
+        for (char& c : slowo)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (slowo.rfind("ALTER", 0) == 0 || slowo.rfind("CREATE", 0) == 0 || slowo.rfind("DROP", 0) == 0 ||
+            slowo.rfind("TRUNCATE", 0) == 0) {
+            zapomniecPrzygotowane_ = zapomniecPrzygotowane_ || !przygotowane_.empty();
+            ++wersjaStruktury_;
+        }
+        if (slowo.rfind("ROLLBACK", 0) == 0) ++wersjaStruktury_; // what the transaction made is gone
+    }
+    if (!powtarzalne || zapomniecPrzygotowane_)
+        return PQexecParams(pol_, sql.c_str(), n, nullptr, wartosci.data(), nullptr, nullptr, 0);
+    auto it = przygotowane_.find(sql);
+    if (it == przygotowane_.end()) {
+        const std::string nazwa = "jx_" + std::to_string(++licznikPrzygotowanych_);
+        PGresult* p = PQprepare(pol_, nazwa.c_str(), sql.c_str(), n, nullptr);
+        if (!p || PQresultStatus(p) != PGRES_COMMAND_OK) return p; // the server's refusal, as unprepared
+        PQclear(p);
+        it = przygotowane_.emplace(sql, nazwa).first;
+    }
+    PGresult* r = PQexecPrepared(pol_, it->second.c_str(), n, wartosci.data(), nullptr, nullptr, 0);
+    const char* stan = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    if (stan && std::string(stan) == "0A000") {
+        // A table another program changed since ("cached plan must not change result type"):
+        // planned again, once, unless a transaction has already failed with it.
+        const std::string nazwa = it->second;
+        przygotowane_.erase(it);
+        if (PQtransactionStatus(pol_) == PQTRANS_IDLE) {
+            PQclear(PQexec(pol_, ("DEALLOCATE " + nazwa).c_str()));
+            PQclear(r);
+            return PQexecParams(pol_, sql.c_str(), n, nullptr, wartosci.data(), nullptr, nullptr, 0);
+        }
+    }
+    return r;
 }
 
 } // namespace jx
@@ -166,6 +220,8 @@ void PolaczenieSql::wykonajSkrypt(const std::string& sql)
     std::lock_guard l(blokada_);
     if (!pol_) throw BladWykonania("Brak połączenia z serwerem SQL: " + sql.substr(0, 200));
     PGresult* r = PQexec(pol_, sql.c_str());
+    zapomniecPrzygotowane_ = zapomniecPrzygotowane_ || !przygotowane_.empty(); // a table may have changed
+    ++wersjaStruktury_;
     const WynikSql w(r);
     const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)

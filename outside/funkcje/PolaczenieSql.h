@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct pg_conn;
@@ -70,13 +71,25 @@ public:
     // structure scripts, built of checked identifiers.
     void wykonajSkrypt(const std::string& sql);
 
+    // Changes with every connection and every structure change this session sent: what was
+    // checked of the server's structure at one value holds while it stays.
+    std::uint64_t wersjaStruktury() const { return wersjaStruktury_; }
+
     // The lock of the connection, for a caller running several statements as one whole
     // (a transaction): libpq's connection serves one caller at a time.
     std::recursive_mutex& blokada() { return blokada_; }
 
 private:
     PolaczenieSql() = default;
+    pg_result* wykonajPrzygotowane(const std::string& sql, const std::vector<const char*>& wartosci);
     pg_conn* pol_ = nullptr;
+    // The statements this session has prepared (text -> name): the layer's statements repeat
+    // with other values, so each is parsed and planned once. Forgotten (and deallocated at the
+    // next statement outside a transaction) when a structure script may have changed a table.
+    std::unordered_map<std::string, std::string> przygotowane_;
+    bool zapomniecPrzygotowane_ = false;
+    std::uint64_t licznikPrzygotowanych_ = 0;
+    std::uint64_t wersjaStruktury_ = 0;
     mutable std::recursive_mutex blokada_;
 };
 

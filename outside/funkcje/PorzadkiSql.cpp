@@ -9,6 +9,7 @@
 #include "SilnikTabeliSql.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace jx {
@@ -195,17 +196,44 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
     const auto tagi = tagiTabeli(t.nazwa);
     auto& p = PolaczenieSql::biezace();
     std::lock_guard l(p.blokada());
+    // Checked once per table while this session changes no structure: an open asks nothing.
+    static std::map<std::string, std::uint64_t> sprawdzone;
+    if (const auto it = sprawdzone.find(t.nazwa); it != sprawdzone.end() && it->second == p.wersjaStruktury()) return;
+    struct Zapamietaj {
+        PolaczenieSql& p;
+        const std::string& nazwa;
+        bool udane = false;
+        ~Zapamietaj()
+        {
+            if (udane) sprawdzone[nazwa] = p.wersjaStruktury();
+        }
+    } zapamietaj{p, t.nazwa};
     std::string nazwy = "{";
     for (std::size_t i = 0; i < tagi.size(); ++i)
         nazwy += (i ? "," : "") + std::string("\"") + wielkieLitery(nazwaIndeksu(t, tagi[i])) + "\"";
-    nazwy += "}";
+    // The rows of a year in number order: opening finds the year's first and last row there.
+    const std::string wiersze = t.nazwa + "_JX_WIERSZE";
+    nazwy += std::string(tagi.empty() ? "" : ",") + "\"" + wielkieLitery(wiersze) + "\"}";
     const WynikSql w = p.wykonaj("SELECT to_regprocedure('jx_kolejnosc(text)') IS NOT NULL AND "
                                  "to_regprocedure('jx_dtos(date)') IS NOT NULL, "
                                  "(SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
                                  "upper(indexname) = ANY($1::text[]))::text",
                                  {nazwy});
-    if (w.tekst(0, 0) == "t" && w.tekst(0, 1) == std::to_string(tagi.size())) return;
+    if (w.tekst(0, 0) == "t" && w.tekst(0, 1) == std::to_string(tagi.size() + 1)) {
+        zapamietaj.udane = true;
+        return;
+    }
     if (w.tekst(0, 0) != "t") utworzFunkcjeSql();
+    try {
+        p.wykonajSkrypt("CREATE INDEX IF NOT EXISTS " + identyfikatorSql(wiersze) + " ON " + identyfikatorSql(t.nazwa) +
+                        " ((coalesce(firma_id, 0))" + (t.pojedyncza ? "" : ", (coalesce(rok, 0))") + ", jx_recno);");
+    } catch (const BladWykonania&) {
+        // Another program may be creating it at the same moment.
+        if (p.wykonaj("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = lower($1)",
+                      {wiersze})
+                .wiersze() == 0)
+            throw;
+    }
     for (const IndeksTabeli& tag : tagi) {
         const KluczIndeksu klucz(tag.klucz, wzor);
         std::string kolumny = "(coalesce(firma_id, 0))";
@@ -221,6 +249,7 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
             if (j.wiersze() == 0) throw;
         }
     }
+    zapamietaj.udane = true;
 }
 
 void utworzIndeksySql(const OpisTabeli& t)

@@ -102,7 +102,7 @@ SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const fs::path& sciezka
         utworzIndeksySql(opis_, *wzor_);
         if (tryb_ == TrybOtwarcia::Wylaczny && !blokada(0, false, false))
             throw BladWykonania("Tabela " + opis.nazwa + " jest używana przez inny program.");
-        odswiezLiczbeRekordow(); // the rows' numbers only: the rows are read when reached
+        odswiezLiczbeRekordow(); // the year's first and last row only: the rows are read when reached
     } catch (...) {
         wzor_.reset();
         std::error_code e;
@@ -188,28 +188,54 @@ void SilnikTabeliSql::zapamietaj(std::int64_t recno, const WynikSql& w, int r, i
 {
     std::lock_guard l(blokada_);
     if (wybrane_) return;
-    if (pamiec_.size() > 200'000) pamiec_.clear();
+    if (pamiec_.size() > 200'000) zapomnij();
     if (const std::uint32_t n = numerWiersza(recno)) pamiec_[n] = rekordZ(w, r, k0);
 }
 
-// Reads the rows numbered od .. od + ile - 1 in one statement; the numbers no row of this
-// engine has are kept as deleted records.
+void SilnikTabeliSql::zapomnij()
+{
+    pamiec_.clear();
+    znane_.clear();
+}
+
+bool SilnikTabeliSql::znany(std::uint32_t numer) const
+{
+    auto it = znane_.upper_bound(numer);
+    if (it == znane_.begin()) return false;
+    --it;
+    return it->second >= numer;
+}
+
+// Reads the year's next ile rows from record od on in one statement (from the index of the
+// year's rows); the numbers up to the last row read that no row has are no rows of the year.
 void SilnikTabeliSql::przeczytajZakres(std::uint32_t od, std::uint32_t ile)
 {
-    if (pamiec_.size() > 200'000) pamiec_.clear(); // memory does not grow with the table
-    std::string lista = "{";
-    for (std::uint32_t n = od; n < od + ile; ++n) {
-        lista += (n > od ? "," : "") + std::to_string(recno_[n - 1]);
-        auto& m = pamiec_[n];
-        m = wzor_->pustyRekord();
-        m[0] = '*'; // gone from the server meanwhile
-    }
-    const WynikSql wynik =
-        PolaczenieSql::biezace().wykonaj("SELECT jx_recno, " + kolumnyWiersza() + " FROM " +
-                                             identyfikatorSql(opis_.nazwa) + " WHERE jx_recno = ANY($1::bigint[])",
-                                         {lista + "}"});
+    if (pamiec_.size() > 200'000) zapomnij(); // memory does not grow with the table
+    std::vector<std::optional<std::string>> p;
+    const std::string w = warunekWierszy(p);
+    const auto parametr = [&p](std::int64_t v) {
+        p.emplace_back(std::to_string(v));
+        return "$" + std::to_string(p.size());
+    };
+    const std::string odWiersza = parametr(baza_ + od);
+    const std::string doWiersza = parametr(baza_ + liczba_);
+    const std::string limit = parametr(ile);
+    const std::string sql = "SELECT jx_recno, " + kolumnyWiersza() + " FROM " + identyfikatorSql(opis_.nazwa) +
+                            " WHERE " + w + " AND jx_recno >= " + odWiersza + " AND jx_recno <= " + doWiersza +
+                            " ORDER BY jx_recno LIMIT " + limit;
+    const WynikSql wynik = PolaczenieSql::biezace().wykonaj(sql, p);
+    const std::uint32_t koniec =
+        wynik.wiersze() < static_cast<int>(ile)
+            ? liczba_
+            : static_cast<std::uint32_t>(std::stoll(wynik.tekst(wynik.wiersze() - 1, 0)) - baza_);
+    // What was kept of the range is read again: rows deleted meanwhile are gone.
+    pamiec_.erase(pamiec_.lower_bound(od), pamiec_.upper_bound(koniec));
     for (int r = 0; r < wynik.wiersze(); ++r)
-        if (const std::uint32_t n = numerWiersza(std::stoll(wynik.tekst(r, 0)))) pamiec_[n] = rekordZ(wynik, r, 1);
+        pamiec_[static_cast<std::uint32_t>(std::stoll(wynik.tekst(r, 0)) - baza_)] = rekordZ(wynik, r, 1);
+    // A range already known inside the new one is swallowed by it.
+    for (auto it = znane_.lower_bound(od); it != znane_.end() && it->first <= koniec;)
+        it = znane_.erase(it);
+    znane_[od] = koniec;
 }
 
 const std::vector<PoleTabeli>& SilnikTabeliSql::pola() const
@@ -244,25 +270,37 @@ const std::vector<char>& SilnikTabeliSql::pustyRekord() const
 std::uint32_t SilnikTabeliSql::liczbaRekordow() const
 {
     std::lock_guard l(blokada_);
-    return static_cast<std::uint32_t>(recno_.size());
+    return wybrane_ ? static_cast<std::uint32_t>(recno_.size()) : liczba_;
 }
 
 std::uint32_t SilnikTabeliSql::odswiezLiczbeRekordow()
 {
     std::lock_guard l(blokada_);
     if (wybrane_) return static_cast<std::uint32_t>(wiersze_.size()); // the query's rows stay its own
-    // The numbers of the rows appended since (by anyone): records numbered on after the known.
+    // The year's last row (by anyone): the records appended since are numbered on to it. Until
+    // the year has a row, its first row sets the numbering, the same in every program.
     std::vector<std::optional<std::string>> p;
-    std::string w = warunekWierszy(p);
-    p.emplace_back(std::to_string(recno_.empty() ? 0 : recno_.back()));
-    const WynikSql wynik =
-        PolaczenieSql::biezace().wykonaj("SELECT jx_recno FROM " + identyfikatorSql(opis_.nazwa) + " WHERE " + w +
-                                             " AND jx_recno > $" + std::to_string(p.size()) + " ORDER BY jx_recno",
-                                         p);
-    for (int r = 0; r < wynik.wiersze(); ++r)
-        recno_.push_back(std::stoll(wynik.tekst(r, 0)));
-    if (wynik.wiersze() > 0) ++wersja_;
-    return static_cast<std::uint32_t>(recno_.size());
+    const std::string w = warunekWierszy(p);
+    const std::string tabela = identyfikatorSql(opis_.nazwa);
+    if (baza_ < 0) {
+        const WynikSql wynik =
+            PolaczenieSql::biezace().wykonaj("SELECT min(jx_recno), max(jx_recno) FROM " + tabela + " WHERE " + w, p);
+        if (!wynik.pusta(0, 0)) {
+            baza_ = std::stoll(wynik.tekst(0, 0)) - 1;
+            liczba_ = static_cast<std::uint32_t>(std::stoll(wynik.tekst(0, 1)) - baza_);
+            ++wersja_;
+        }
+        return liczba_;
+    }
+    const WynikSql wynik = PolaczenieSql::biezace().wykonaj("SELECT max(jx_recno) FROM " + tabela + " WHERE " + w, p);
+    if (!wynik.pusta(0, 0)) {
+        const std::int64_t n = std::stoll(wynik.tekst(0, 0)) - baza_;
+        if (n > static_cast<std::int64_t>(liczba_)) {
+            liczba_ = static_cast<std::uint32_t>(n);
+            ++wersja_;
+        }
+    }
+    return liczba_;
 }
 
 void SilnikTabeliSql::czytajRekord(std::uint32_t numer, char* bufor)
@@ -275,9 +313,16 @@ void SilnikTabeliSql::czytajRekord(std::uint32_t numer, char* bufor)
         return;
     }
     auto it = pamiec_.find(numer);
-    if (it == pamiec_.end()) {
-        przeczytajZakres(numer, std::min<std::uint32_t>(64, liczbaRekordow() - numer + 1));
+    if (it == pamiec_.end() && !znany(numer)) {
+        przeczytajZakres(numer, 64);
         it = pamiec_.find(numer);
+    }
+    if (it == pamiec_.end()) {
+        // No row of the year has this number: a deleted record.
+        const std::vector<char>& pusty = wzor_->pustyRekord();
+        std::copy(pusty.begin(), pusty.end(), bufor);
+        bufor[0] = '*';
+        return;
     }
     std::copy(it->second.begin(), it->second.end(), bufor);
 }
@@ -285,13 +330,8 @@ void SilnikTabeliSql::czytajRekord(std::uint32_t numer, char* bufor)
 std::uint32_t SilnikTabeliSql::czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor)
 {
     std::lock_guard l(blokada_);
-    if (!wybrane_ && numer >= 1 && numer <= liczbaRekordow()) {
-        const std::uint32_t wszystkie = std::min<std::uint32_t>(ile, liczbaRekordow() - numer + 1);
-        bool brak = false;
-        for (std::uint32_t i = 0; i < wszystkie && !brak; ++i)
-            brak = !pamiec_.count(numer + i);
-        if (brak) przeczytajZakres(numer, wszystkie);
-    }
+    if (!wybrane_ && numer >= 1 && numer <= liczbaRekordow() && !pamiec_.count(numer) && !znany(numer))
+        przeczytajZakres(numer, std::clamp<std::uint32_t>(ile, 64, 4096));
     std::uint32_t n = 0;
     for (; n < ile && numer + n <= liczbaRekordow(); ++n)
         czytajRekord(numer + n, bufor + static_cast<std::size_t>(n) * dlugoscRekordu());
@@ -324,7 +364,9 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
     auto& p = PolaczenieSql::biezace();
     const std::string recno = std::to_string(wiersz(numer));
     if (bufor[0] == '*') {
-        p.wykonaj("DELETE FROM " + identyfikatorSql(opis_.nazwa) + " WHERE jx_recno = $1", {recno});
+        std::vector<std::optional<std::string>> w;
+        const std::string gdzie = tenWiersz(w, recno);
+        p.wykonaj("DELETE FROM " + identyfikatorSql(opis_.nazwa) + " WHERE " + gdzie, w);
     } else {
         auto w = wartosciRekordu(bufor);
         stempluj(w, false);
@@ -339,10 +381,8 @@ void SilnikTabeliSql::zapiszRekord(std::uint32_t numer, const char* bufor)
             w.emplace_back(std::to_string(rok_));
             ustaw += ", rok = $" + std::to_string(w.size());
         }
-        w.emplace_back(recno);
-        p.wykonaj("UPDATE " + identyfikatorSql(opis_.nazwa) + " SET " + ustaw + " WHERE jx_recno = $" +
-                      std::to_string(w.size()),
-                  w);
+        const std::string gdzie = tenWiersz(w, recno);
+        p.wykonaj("UPDATE " + identyfikatorSql(opis_.nazwa) + " SET " + ustaw + " WHERE " + gdzie, w);
     }
     auto& m = miejsce(numer);
     m.assign(bufor, bufor + dlugoscRekordu());
@@ -379,12 +419,20 @@ std::uint32_t SilnikTabeliSql::dopiszRekord(const char* bufor, const void* kto)
                                                             ") VALUES (" + miejsca + ") RETURNING jx_recno",
                                                         w);
     const std::int64_t nowy = std::stoll(r.tekst(0, 0));
-    recno_.push_back(nowy);
-    const auto numer = static_cast<std::uint32_t>(recno_.size());
-    if (wybrane_)
+    std::uint32_t numer = 0;
+    if (wybrane_) {
+        recno_.push_back(nowy);
+        numer = static_cast<std::uint32_t>(recno_.size());
         wiersze_.emplace_back(bufor, bufor + dlugoscRekordu());
-    else
+    } else {
+        if (baza_ < 0) odswiezLiczbeRekordow(); // the year's first row: the numbering starts
+        numer = static_cast<std::uint32_t>(nowy - baza_);
+        if (numer > liczba_) {
+            // Rows others appended before this one are numbers not read yet.
+            liczba_ = numer;
+        }
         pamiec_[numer].assign(bufor, bufor + dlugoscRekordu());
+    }
     auto& m = miejsce(numer);
     // The stamped values are what the record holds from now on.
     if (!opis_.pojedyncza && pozycjaPola("ROK") >= 0) wzor_->ustawWartosc(m.data(), pozycjaPola("ROK"), Wartosc(rok_));
@@ -426,7 +474,9 @@ bool SilnikTabeliSql::zablokujRekord(std::uint32_t numer, const void* kto, bool 
                     if (blokada(r, false, false)) {
                         rekordy_[numer] = kto;
                         // Start from what other programs wrote.
-                        dociagnij("jx_recno = $1", {std::to_string(r)}, numer);
+                        std::vector<std::optional<std::string>> w;
+                        const std::string gdzie = tenWiersz(w, std::to_string(r));
+                        dociagnij(gdzie, w, numer);
                         return true;
                     }
                     zwolnij(0, true);
@@ -519,28 +569,35 @@ std::string SilnikTabeliSql::warunekWierszy(std::vector<std::optional<std::strin
     return w;
 }
 
+// The row of a record, and only while it is still of this engine's year and company: a number
+// without a row of the year (a deleted record) may be another year's row, never touched here.
+std::string SilnikTabeliSql::tenWiersz(std::vector<std::optional<std::string>>& parametry,
+                                       const std::string& recno) const
+{
+    parametry.emplace_back(recno);
+    std::string w = "jx_recno = $" + std::to_string(parametry.size());
+    if (!wybrane_) w += " AND " + warunekWierszy(parametry);
+    return w;
+}
+
 std::uint32_t SilnikTabeliSql::numerWiersza(std::int64_t recno)
 {
     std::lock_guard l(blokada_);
-    const auto znajdz = [&]() -> std::uint32_t {
-        if (wybrane_) {
-            const auto it = std::find(recno_.begin(), recno_.end(), recno);
-            return it == recno_.end() ? 0 : static_cast<std::uint32_t>(it - recno_.begin() + 1);
-        }
-        // Numbers are read in the order of the rows' keys, so the list stays sorted.
-        const auto it = std::lower_bound(recno_.begin(), recno_.end(), recno);
-        return it == recno_.end() || *it != recno ? 0 : static_cast<std::uint32_t>(it - recno_.begin() + 1);
-    };
-    if (const std::uint32_t n = znajdz()) return n;
-    if (!wybrane_ && (recno_.empty() || recno > recno_.back())) odswiezLiczbeRekordow();
-    return znajdz();
+    if (wybrane_) {
+        const auto it = std::find(recno_.begin(), recno_.end(), recno);
+        return it == recno_.end() ? 0 : static_cast<std::uint32_t>(it - recno_.begin() + 1);
+    }
+    if (baza_ < 0 || recno - baza_ > static_cast<std::int64_t>(liczba_)) odswiezLiczbeRekordow();
+    if (baza_ < 0 || recno <= baza_ || recno - baza_ > static_cast<std::int64_t>(liczba_)) return 0;
+    return static_cast<std::uint32_t>(recno - baza_);
 }
 
 std::int64_t SilnikTabeliSql::wiersz(std::uint32_t numer) const
 {
     std::lock_guard l(blokada_);
-    if (numer < 1 || numer > recno_.size()) return 0;
-    return recno_[numer - 1];
+    if (wybrane_) return numer < 1 || numer > recno_.size() ? 0 : recno_[numer - 1];
+    if (numer < 1 || numer > liczba_) return 0;
+    return baza_ + numer;
 }
 
 void zainstalujSilnikSql()

@@ -1,8 +1,10 @@
 #pragma once
 // The table engine of a table kept on the SQL server. Opened as a table file would be (by the
 // path its file has), it gives the rows of that year (a per-year table) and of the data root's
-// company, numbered 1.. in the order of "JX_RECNO"; opening reads only the rows' numbers, the
-// rows are read when an area reaches them. Records are kept in this process in the
+// company. A record's number is its row's "JX_RECNO" less the year's first row's (so a year
+// moved to the server is numbered 1.. as its file was; rows of other years or companies between
+// are numbers without a row, read as deleted records). Opening reads only the year's first and
+// last row number (from an index); rows are read when an area reaches them. Records are kept in this process in the
 // DBF layout, encoded by a private scratch table of the catalogue's structure (which also
 // holds the memo texts read). Writes go to the server at once, stamped with the year and the
 // company; a deleted record is deleted there.
@@ -96,6 +98,7 @@ private:
                    std::uint32_t zastap);
     std::vector<std::optional<std::string>> wartosciRekordu(const char* bufor);
     void przygotujRobocze();
+    std::string tenWiersz(std::vector<std::optional<std::string>>& parametry, const std::string& recno) const;
     void stempluj(std::vector<std::optional<std::string>>& w, bool dopisanie) const;
     bool stemplujRok(bool dopisanie) const { return !opis_.pojedyncza && (dopisanie || !wybrane_); }
     bool blokada(std::int64_t wiersz, bool wspolna, bool czekaj);
@@ -111,16 +114,23 @@ private:
     bool wybrane_ = false; // the rows of a native query, not those of a year
     std::string klucz_;    // the advisory-lock key text of the table
     mutable std::recursive_mutex blokada_;
-    std::vector<std::int64_t> recno_;
+    std::vector<std::int64_t> recno_; // the rows of a native query (wybrane_)
     std::vector<std::vector<char>> wiersze_;
     std::map<std::uint32_t, const void*> rekordy_;
-    // A year's rows (not wybrane_): opening reads only their numbers (recno_, in jx_recno order,
-    // so records are numbered 1.. as in the year's file); a row is read when an area reaches
-    // it, with its neighbours, and kept here (dropped wholesale past a bound).
-    std::unordered_map<std::uint32_t, std::vector<char>> pamiec_;
+    // A year's rows (not wybrane_): record n is the row baza_ + n; baza_ is the year's first
+    // row less one, unknown (-1) until the year has a row; liczba_ the last row's number.
+    std::int64_t baza_ = -1;
+    std::uint32_t liczba_ = 0;
+    // A row is read when an area reaches it, with the year's next rows, and kept here (dropped
+    // wholesale past a bound); znane_ holds the ranges of numbers read whole (od -> do): a
+    // number there without a row is no row of the year (a deleted record).
+    std::map<std::uint32_t, std::vector<char>> pamiec_;
+    std::map<std::uint32_t, std::uint32_t> znane_;
+    bool znany(std::uint32_t numer) const;
     std::vector<char>& miejsce(std::uint32_t numer);
     std::vector<char> rekordZ(const WynikSql& w, int r, int k0);
     void przeczytajZakres(std::uint32_t od, std::uint32_t ile);
+    void zapomnij();
     const void* plik_ = nullptr;
     std::atomic<std::uint64_t> wersja_{0};
 };

@@ -461,7 +461,12 @@ private:
         const ZapytanieSerwera t = przetlumaczZapytanieTabeli(z, Argumenty(wartosci_), s.opis(), std::move(zakres));
         const WynikSql w = PolaczenieSql::biezace().wykonaj(t.tekst, t.parametry);
         for (int r = 0; r < w.wiersze(); ++r)
-            if (const std::uint32_t n = s.numerWiersza(std::stoll(w.tekst(r, 0)))) kandydaci_.push_back(n);
+            if (const std::uint32_t n = s.numerWiersza(std::stoll(w.tekst(r, 0)))) {
+                kandydaci_.push_back(n);
+                // A row that came whole (a "!" look-up) is kept as the record the area reads.
+                if (w.kolumny() == static_cast<int>(s.opis().pola.size()) + 1)
+                    s.zapamietaj(std::stoll(w.tekst(r, 0)), w, r, 1);
+            }
         sprawdzac_ = false;
     }
 

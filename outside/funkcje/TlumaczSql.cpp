@@ -278,6 +278,10 @@ public:
         std::string t = "SELECT ";
         if (jedna_) {
             t += "jx_recno"; // a count too: the rows are counted as the table files' are
+            // "!" gives the row itself too: the area reads it without a second round trip.
+            if (z.rodzaj == Rodzaj::Pierwszy && !z.liczbaWierszy)
+                for (const PoleTabeli& p : tabele_.front().opis->pola)
+                    t += ", " + identyfikatorSql(p.nazwa);
         } else if (z.liczbaWierszy || z.rodzaj == Rodzaj::Licznik) {
             t += "count(*)";
         } else if (z.kolumny.empty()) {

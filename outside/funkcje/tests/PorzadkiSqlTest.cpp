@@ -236,7 +236,9 @@ TEST(PorzadkiSql, NativeResultsKeepTheirTextsAndCount)
 }
 
 // Opening a server table reads no row: a row changed on the server after the open is read as
-// it is now when the area reaches it; the records stay numbered 1.. within the year.
+// it is now when the area reaches it. A record's number is its row's place counted from the
+// year's first row: a row of another year between is a number without a row (a deleted record
+// the walks pass over); rows appended after the open, by anyone, are numbered on.
 TEST(PorzadkiSql, OpenReadsNoRowAndTheAreaReadsRowsWhenItReachesThem)
 {
     WYMAGA_SERWERA_SQL();
@@ -252,12 +254,40 @@ TEST(PorzadkiSql, OpenReadsNoRowAndTheAreaReadsRowsWhenItReachesThem)
     o.naPoczatek();
     EXPECT_EQ(nazwa(), "A");
     EXPECT_EQ(RTRIM(o.pole("NUMER_DOK").jakoTekst()), "po") << "read when reached, not at the open";
-    EXPECT_EQ(o.numerRekordu(), 2u) << "numbered within the year and company";
+    EXPECT_EQ(o.numerRekordu(), 3u) << "counted from the year's first row";
     o.pomin();
     EXPECT_EQ(nazwa(), "B");
     EXPECT_EQ(o.numerRekordu(), 1u);
     ORDSETFOCUS(Wartosc(0.0));
     EXPECT_EQ(przejdz(1), "B|A|");
+    o.idzDo(2);
+    EXPECT_TRUE(o.usuniety()) << "the other year's row is no record of this year";
+    EXPECT_EQ(o.liczbaZywychRekordow(), 2u);
+    // Written under its lock, the number without a row touches no other year's row.
+    ASSERT_TRUE(RECLOCK());
+    EXPECT_TRUE(o.usuniety());
+    o.ustawPole("NUMER_DOK", Wartosc("nadpisany"));
+    RECUNLOCK();
+    EXPECT_EQ(RTRIM(p.wykonaj("SELECT numer_dok FROM kasa WHERE nazwa_skr = 'zeszły'").tekst(0, 0)), "x");
+
+    // Appended after the open by another program, and by this one: numbered on, in both orders.
+    p.wykonaj("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) VALUES ('zeszły2', 'x', 2023, 0), "
+              "('C', 'po', 2024, 0), ('D', 'po', 2024, 1)");
+    EXPECT_EQ(przejdz(1), "B|A|C|");
+    ASSERT_TRUE(RECAPPEND());
+    o.ustawPole("NAZWA_SKR", Wartosc("AA"));
+    RECUNLOCK();
+    const std::uint32_t dopisany = o.numerRekordu();
+    EXPECT_GT(dopisany, 6u) << "past the rows the server numbered before it";
+    EXPECT_EQ(przejdz(1), "B|A|C|AA|");
+    ORDSETFOCUS(Wartosc(1.0));
+    EXPECT_EQ(przejdz(1), "A|AA|B|C|");
+    ZAMKNIJZBIOR();
+
+    // Another open numbers the rows the same way.
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    biezacyObszar().idzDo(dopisany);
+    EXPECT_EQ(nazwa(), "AA");
     ZAMKNIJZBIOR();
 }
 
