@@ -297,7 +297,8 @@ TEST_F(Dostarczanie, PrintingJoinsTheTickedPdfs)
     }
     ASSERT_EQ(otwarte.size(), 1u);
     const QString wydruk = QString::fromStdString(otwarte.front());
-    EXPECT_EQ(wydruk, tmp.filePath("Dokumenty okresu.pdf"));
+    // Beside the period's files, never in the shared temporary folder.
+    EXPECT_EQ(wydruk, dokumenty + "/Dokumenty okresu.pdf");
     auto qpdf = [](const QStringList& a) {
         QProcess p;
         p.start("qpdf", a);

@@ -10,6 +10,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 #include <memory>
@@ -20,7 +21,12 @@ std::string DRUKUJPLIKI(const std::vector<std::pair<std::string, int>>& pliki, c
                         const std::string& haslo)
 {
     if (pliki.empty()) return {};
-    const std::string cel = QDir(QDir::tempPath()).filePath(QString::fromStdString(tytul) + ".pdf").toStdString();
+    // Beside the files it joins (the period's own folder, readable by the user alone), never
+    // under a name anyone can foresee in the shared temporary folder.
+    const std::string cel = QFileInfo(QString::fromStdString(pliki.front().first))
+                                .dir()
+                                .filePath(QString::fromStdString(tytul) + ".pdf")
+                                .toStdString();
     std::string biezacy;
     try {
         QPDF wynik;

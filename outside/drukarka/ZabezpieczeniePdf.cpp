@@ -21,11 +21,14 @@ bool zabezpieczPdfHaslem(const std::string& plik, const std::string& haslo)
     if (!fs::is_regular_file(zrodlo, blad)) return false;
     // Beside the original, so that the rename stays on one file system.
     const fs::path tymczasowy = zrodlo.parent_path() / (zrodlo.filename().string() + ".szyfr.tmp");
+    // The writer keeps the file name it is given until it writes: the texts outlive it.
+    const std::string sciezkaZrodla = zrodlo.string();
+    const std::string sciezkaTymczasowa = tymczasowy.string();
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(zrodlo.string().c_str());
-        QPDFWriter w(pdf, tymczasowy.string().c_str());
+        pdf.processFile(sciezkaZrodla.c_str());
+        QPDFWriter w(pdf, sciezkaTymczasowa.c_str());
         w.setR6EncryptionParameters(haslo.c_str(), haslo.c_str(), true, true, true, true, true, true, qpdf_r3p_full,
                                     true);
         w.write();
