@@ -190,8 +190,9 @@ std::string_view bezSpacji(std::string_view t)
     return t;
 }
 
-// Texts end in other white characters, which a server parameter loses and a file comparison
-// keeps: such a key is left to the query itself.
+// Whether the kept payments can answer for this text. An empty one, or one ending in another
+// white character (cut from a server parameter, kept by a file comparison), is left to the
+// query itself.
 bool kluczDoPamieci(std::string_view t)
 {
     t = bezSpacji(t);
