@@ -103,8 +103,10 @@ std::vector<std::shared_ptr<podstawy::Wspolnik>> obiektyWspolnikow(const Zakoncz
 std::string ZakonczOkres::ustalIdentyfikatorRaportuDlaPlikuZUS(const std::string& identyfikator) const
 {
     std::string id = identyfikator;
-    if (id.empty() && SELECT() > 0) {
-        const ObszarRoboczy& o = biezacyObszar();
+    // The selected area may have no table (a closed one keeps its number selected).
+    const ObszarRoboczy* wybrany = id.empty() ? PULAZBIOROW().wybrany() : nullptr;
+    if (wybrany != nullptr) {
+        const ObszarRoboczy& o = *wybrany;
         if (o.maPole("ID_RAPORT") && !o.eof()) {
             id = ALLTRIM(o.pole("ID_RAPORT").jakoTekst());
             if (id.size() == 4)
