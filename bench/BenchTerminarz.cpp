@@ -1,7 +1,9 @@
 // The schedule of payables over five years of booked documents with their payments, from the
-// years' DBF files and from the same tables on the PostgreSQL server: JX_BENCH_DOKUMENTY
+// years' DBF files and from the same tables on the PostgreSQL server, made today and as of the
+// last year's end (paid amounts from the payments of each year): JX_BENCH_DOKUMENTY
 // documents a year (100,000 by default), every other one paid in full (left out of the
-// schedule), the rest paid in part. Reported as documents read per second. The server is the
+// schedule), the rest paid in part. Reported as documents read per second of wall time (the
+// server's share of the work is spent outside this process). The server is the
 // tests' throw-away cluster: `scripts/sql-testowy.sh start FILE`, then JX_PG_STAN=FILE; without
 // it the server case is skipped with the reason.
 
@@ -43,6 +45,7 @@ void tabela(const fs::path& plik, const char* nazwa, const std::function<void(Ta
 }
 
 struct Dane {
+    fs::path korzen;
     long dokumenty = 0;
     std::string brakSerwera;
     bool naSerwerze = false;
@@ -57,6 +60,7 @@ Dane& dane()
         std::string wzor = (fs::temp_directory_path() / "jx-bench-terminarz-XXXXXX").string();
         if (!::mkdtemp(wzor.data())) std::abort();
         const fs::path korzen = wzor;
+        d.korzen = korzen;
         fs::create_directories(korzen / "Tabele");
         ZmiennePubliczne::ustaw("KatalogKorzenia", korzen.string() + "/");
         ZmiennePubliczne::ustaw("KatalogDanych", (korzen / std::to_string(ostatniRok)).string() + "/");
@@ -99,6 +103,15 @@ Dane& dane()
         }
         return d;
     }();
+    // The years' files go when the program ends.
+    static const struct Sprzatanie {
+        fs::path korzen;
+        ~Sprzatanie()
+        {
+            std::error_code e;
+            fs::remove_all(korzen, e);
+        }
+    } sprzatanie{d.korzen};
     return d;
 }
 
@@ -174,8 +187,19 @@ void BM_TerminarzZobowiazanSerwer(benchmark::State& stan)
     terminarz(stan, {});
 }
 
+void BM_TerminarzZobowiazanNaDzienSerwer(benchmark::State& stan)
+{
+    Dane& d = dane();
+    if (!naSerwer(d)) {
+        stan.SkipWithError(d.brakSerwera.c_str());
+        return;
+    }
+    terminarz(stan, Data(ostatniRok, 12, 31));
+}
+
 } // namespace
 
-BENCHMARK(BM_TerminarzZobowiazanDbf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TerminarzZobowiazanNaDzienDbf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TerminarzZobowiazanSerwer)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TerminarzZobowiazanDbf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TerminarzZobowiazanNaDzienDbf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TerminarzZobowiazanSerwer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TerminarzZobowiazanNaDzienSerwer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

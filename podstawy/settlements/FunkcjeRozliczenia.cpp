@@ -1,4 +1,5 @@
 #include "settlements/FunkcjeRozliczenia.h"
+#include "settlements/PamiecZaplat.h"
 
 #include "accounting/FunkcjeKsiegowe.h"
 #include "vat/Kursy.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <unordered_map>
 
 namespace jx::podstawy {
 
@@ -129,12 +131,10 @@ bool vatPoza(const Data& data, bool odwrotne)
 // The złoty value of the current ZAPLATK row: a foreign payment at its own rate, else at
 // the rate of the document it pays, with the currency's unit multiplier. Nothing when no
 // rate is known: such a payment is logged and left out rather than counted at a made-up rate.
-std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k)
+std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k, Dziesietna kwota, const std::string& waluta,
+                                          Dziesietna kurs)
 {
-    const Dziesietna kwota = dziesietna("KWOTA");
-    const std::string waluta = tekst("WALUTA");
     if (Waluta::krajowa(waluta)) return doGroszy(kwota);
-    Dziesietna kurs = dziesietna("KURS");
     if (kurs.zero()) {
         if (XQLDOKUMENTKSIEGOWY(k.rok, k.nazwaSkr, k.numerDok, k.data)) {
             kurs = dziesietna("KURS");
@@ -148,6 +148,11 @@ std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k)
         return std::nullopt;
     }
     return Kursy::przelicz(kwota, kurs, waluta);
+}
+
+std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k)
+{
+    return zaplataWZlotych(k, dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS"));
 }
 
 // Every row of the query, the row made current; the query is closed when it matched.
@@ -175,7 +180,98 @@ struct ZachowajObszar {
     ~ZachowajObszar() { DBSELECTAREA(wybrany); }
 };
 
+thread_local PamiecZaplat* tPamiecZaplat = nullptr;
+
+// A text as the query compares it: without its trailing blanks.
+std::string_view bezSpacji(std::string_view t)
+{
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    return t;
+}
+
+// Whether the kept payments can answer for this text. An empty one, or one ending in another
+// white character (cut from a server parameter, kept by a file comparison), is left to the
+// query itself.
+bool kluczDoPamieci(std::string_view t)
+{
+    t = bezSpacji(t);
+    return !t.empty() && t.back() != '\t' && t.back() != '\r' && t.back() != '\n';
+}
+
+std::string kluczZaplaty(std::string_view nazwaSkr, std::string_view numerDok, const Data& dataDok)
+{
+    const std::string_view s = bezSpacji(nazwaSkr), n = bezSpacji(numerDok);
+    std::string k;
+    k.reserve(s.size() + n.size() + 16);
+    k += std::to_string(s.size());
+    k += ':';
+    k += s;
+    k += n;
+    k += '|';
+    k += std::to_string(dataDok.numerDnia());
+    return k;
+}
+
 } // namespace
+
+// ---- the payments of a schedule run ----
+
+struct PamiecZaplat::Lata {
+    struct Zaplata {
+        Data data;
+        Dziesietna kwota;
+        std::string waluta;
+        Dziesietna kurs;
+    };
+    using Rok = std::unordered_map<std::string, std::vector<Zaplata>>;
+    std::unordered_map<int, Rok> lata;
+
+    // The year's payments by document, in the order the query gives them.
+    const Rok& rok(int r)
+    {
+        if (const auto it = lata.find(r); it != lata.end()) return it->second;
+        Rok& zaplaty = lata[r];
+        const ZachowajObszar obszar;
+        dlaWierszy(
+            "FROM ZAPLATK WHERE ROK={1}",
+            [&] {
+                zaplaty[kluczZaplaty(tekst("NAZWA_SKR"), tekst("NUMER_DOK"), dataPola("DATA_DOK"))].push_back(
+                    {dataPola("DATA"), dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS")});
+            },
+            r);
+        return zaplaty;
+    }
+
+    // The paid amount by the date, as the per-record query sums it; nothing when the key is
+    // one the query must answer itself (an empty text or date compares otherwise on the server).
+    std::optional<Dziesietna> zaplacono(const KluczRozliczenia& k, const Data& naDzien)
+    {
+        if (k.rok < 1 || k.rok > 9999 || k.data.pusta() || !kluczDoPamieci(k.nazwaSkr) || !kluczDoPamieci(k.numerDok))
+            return std::nullopt;
+        const Rok& r = rok(k.rok);
+        std::int64_t wGroszach = 0;
+        if (const auto it = r.find(kluczZaplaty(k.nazwaSkr, k.numerDok, k.data)); it != r.end()) {
+            const ZachowajObszar obszar;
+            for (const Zaplata& z : it->second) {
+                if (z.data > naDzien) continue;
+                if (const auto kwota = zaplataWZlotych(k, z.kwota, z.waluta, z.kurs))
+                    wGroszach += naGrosze(kwota->liczba());
+            }
+        }
+        return Dziesietna::zLiczby(zGroszy(wGroszach));
+    }
+};
+
+PamiecZaplat::PamiecZaplat() : lata_(std::make_unique<Lata>()), poprzednia_(tPamiecZaplat)
+{
+    tPamiecZaplat = this;
+}
+
+PamiecZaplat::~PamiecZaplat()
+{
+    tPamiecZaplat = poprzednia_;
+}
 
 // ---- the current row ----
 
@@ -260,6 +356,8 @@ Dziesietna FunkcjeRozliczenia::zaplacono(bool wWalucie, const Data& naDzien, int
         return doGroszy(zaplacone);
     }
     const KluczRozliczenia k{tekst("NAZWA_SKR"), tekst("NUMER_DOK"), dataPola("DATA"), rok};
+    if (tPamiecZaplat)
+        if (const auto z = tPamiecZaplat->lata_->zaplacono(k, naDzien)) return *z;
     const ZachowajObszar obszar;
     std::int64_t wGroszach = 0;
     dlaWierszy(

@@ -4,6 +4,7 @@
 // schedule covers and the date a payment of the current document takes.
 
 #include "settlements/FunkcjeRozliczenia.h"
+#include "settlements/PamiecZaplat.h"
 
 #include "accounting/FunkcjeKsiegowe.h"
 #include "warehouse/WspolneMagazynu.h"
@@ -22,6 +23,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace jx::podstawy {
@@ -356,6 +358,9 @@ Terminarz zbuduj(const Budowa& b)
     const int odRoku = rokOdniesienia - 5 - dodatkoweLata();
     const int doRoku = b.naleznosci && roboczy.miesiac() == 12 ? rokOdniesienia + 1 : rokOdniesienia;
     const bool zKontrahentem = !b.nazwaSkr.empty();
+    // As of a date every record asks what was paid by then: each year's payments are read once.
+    std::optional<PamiecZaplat> zaplaty;
+    if (!b.naDzien.pusta()) zaplaty.emplace();
 
     for (const char* tabela : {"DZIENNIK", "WPISY"}) {
         // The stored paid amount is today's: a schedule as of a past date cannot narrow by it

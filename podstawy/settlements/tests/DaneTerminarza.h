@@ -8,6 +8,7 @@
 
 #include "DaneRozliczen.h"
 
+#include "SilnikXql.h"
 #include "Tekst.h"
 
 #include <string>
@@ -56,6 +57,42 @@ inline void dokumentyTerminarza(KorzenRozliczen& k)
               magazynowy("PZ ", 3, "DOST", "", 0, 500, ""), magazynowy("FA ", 4, "KLI", "FS 9", 0, 250, ""),
               magazynowy("PZ ", 5, "INNY", "FZ 1", 1, 10, "ZZ")});
     k.wspolna("KLIENT", {{{"NAZWA_SKR", "DOST"}, {"PRZED_HAND", "KL"}}, {{"NAZWA_SKR", "KLI"}}});
+}
+
+// Beside the schedule's documents, those of the sums (foreign payments at their own rate, at
+// the document's, without any) and records whose key misses a payment's by one part: the
+// document date a day off, the short name in small letters, a number with a leading blank, no
+// date with a payment of no document date (a match in the files, none on the server), and a
+// 2023 record with its payment in the 2023 file.
+inline void zaplatyNaDzien(KorzenRozliczen& k)
+{
+    dokumentyRozliczen(k);
+    const Data lut1(2024, 2, 1), lut2(2024, 2, 2);
+    k.tabela("DZIENNIK", {wpis("DOST", "FZ 2", lut2, {{"ROZL_TYP", 2}, {"WARTOSC_R", 200.0}}),
+                          wpis("dost", "FZ 2", lut1, {{"ROZL_TYP", 2}, {"WARTOSC_R", 200.0}}),
+                          wpis("DOST", " FZ 2", lut1, {{"ROZL_TYP", 2}, {"WARTOSC_R", 200.0}}),
+                          wpis("DOST", "FZ 7", Data(), {{"ROZL_TYP", 2}, {"WARTOSC_R", 70.0}})});
+    k.tabela("ZAPLATK", {zaplata("DOST", "FZ 7", Data(), Data(2024, 1, 2), 70)});
+    const Data d2023(2023, 6, 1);
+    k.tabela("DZIENNIK", {wpis("DOST", "FZ 2", d2023, {{"ROK", 2023}, {"WARTOSC_R", 90.0}})}, 2023);
+    k.tabela("WPISY", {}, 2023);
+    k.tabela("ZAPLATK", {zaplata("DOST", "FZ 2", d2023, Data(2024, 2, 20), 90)}, 2023);
+}
+
+// The paid amount as of each of four dates of every DZIENNIK and WPISY record of 2023 and
+// 2024, from the payments of the record's year.
+inline std::vector<double> zaplaconeNaDni()
+{
+    std::vector<double> w;
+    for (const int rok : {2023, 2024})
+        for (const char* t : {"FROM DZIENNIK WHERE ROK={1}", "FROM WPISY WHERE ROK={1}"}) {
+            if (!XQL(t, rok)) continue;
+            while (XQLNEXT())
+                for (const Data& d : {Data(2024, 1, 31), Data(2024, 2, 1), Data(2024, 2, 29), Data(2024, 3, 31)})
+                    w.push_back(podstawy::FunkcjeRozliczenia::zaplacono(false, d, rok).liczba());
+            XQLCLOSE();
+        }
+    return w;
 }
 
 // A schedule as lines "number|value|paid|due in the currency|WPISY/DZIENNIK/OBROTYD|representative".

@@ -3,6 +3,7 @@
 // same values, payments and correction chains as from the years' files.
 
 #include "settlements/FunkcjeRozliczenia.h"
+#include "settlements/PamiecZaplat.h"
 
 #include "DaneRozliczen.h"
 #include "DaneTerminarza.h"
@@ -110,6 +111,30 @@ TEST(FunkcjeRozliczeniaSql, SchedulesOnTheServerEqualThoseOfTheFiles)
         SkryptowanyRozmowca rozmowca;
         ASSERT_EQ(serwer.przenies(), "");
         EXPECT_EQ(terminarze(), zPlikow);
+    }
+}
+
+// The paid amounts of a schedule run, from each year's payments read once, are those of the
+// per-record query on the server too (where a record without a date matches no payment).
+TEST(FunkcjeRozliczeniaSql, PaidAsOfADateFromTheYearsPaymentsAsFromTheQuery)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyTerminarza(k);
+    zaplatyNaDzien(k);
+    const std::vector<double> zPlikow = zaplaconeNaDni();
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const std::vector<double> zZapytania = zaplaconeNaDni();
+    ASSERT_EQ(zZapytania.size(), zPlikow.size());
+    EXPECT_EQ(std::count(zZapytania.begin(), zZapytania.end(), 200.0), 1);
+    EXPECT_EQ(std::count(zZapytania.begin(), zZapytania.end(), 90.0), 2);
+    {
+        const PamiecZaplat pamiec;
+        EXPECT_EQ(zaplaconeNaDni(), zZapytania);
     }
 }
 

@@ -4,6 +4,7 @@
 // the year end and row colours.
 
 #include "settlements/FunkcjeRozliczenia.h"
+#include "settlements/PamiecZaplat.h"
 
 #include "DaneTerminarza.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -101,6 +103,27 @@ TEST_F(TerminarzTest, SchedulesMergeDocumentsAndLeaveOutSettledOnes)
         ZmiennePubliczne::usun("oUstawieniaFirmy");
         ZmiennePubliczne::usun("Opcje");
     }
+}
+
+// A schedule run reads each year's payments once: every record's paid amount as of a date is
+// the one its own query gives, and once the run is over a new payment counts at once.
+TEST_F(TerminarzTest, PaidAsOfADateFromTheYearsPaymentsAsFromTheQuery)
+{
+    zaplatyNaDzien(k);
+    const std::vector<double> zZapytania = zaplaconeNaDni();
+    ASSERT_EQ(zZapytania.size(), 4u * 20);
+    // FZ 2 paid on 5 March, HUNG's 5000 HUF at 1.25 in February, DOST's 2023 FZ 2 on 20 February
+    EXPECT_EQ(std::count(zZapytania.begin(), zZapytania.end(), 200.0), 1);
+    EXPECT_EQ(std::count(zZapytania.begin(), zZapytania.end(), 62.5), 2);
+    EXPECT_EQ(std::count(zZapytania.begin(), zZapytania.end(), 90.0), 2);
+    EXPECT_EQ(std::count(zZapytania.begin(), zZapytania.end(), 70.0), 4); // no date: the file matches
+    {
+        const PamiecZaplat pamiec;
+        EXPECT_EQ(zaplaconeNaDni(), zZapytania);
+    }
+    k.tabela("ZAPLATK", {zaplata("DOST", "FZ 1", Data(2024, 1, 10), Data(2024, 1, 20), 30)});
+    EXPECT_EQ(std::count(zZapytania.begin(), zZapytania.end(), 30.0) + 4 * 3,
+              std::ranges::count(zaplaconeNaDni(), 30.0));
 }
 
 TEST_F(TerminarzTest, RowPositionsFromAccountingAndWarehouseRecords)
