@@ -13,6 +13,7 @@
 #include "SekretyOpcji.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
+#include "Ustawienia.h"
 #include "ZmiennePubliczne.h"
 
 #include <QCheckBox>
@@ -49,6 +50,10 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         Z::wyczysc();
         Z::ustaw("KatalogRdzenia", Wartosc(tmp.path().toStdString() + "/"));
+        // The editor's "Zapisz" writes the program's settings file too: here, not in the
+        // folder the tests run in.
+        katalogUstawien = Ustawienia::katalog();
+        Ustawienia::ustawKatalog(tmp.path().toStdString() + "/Ustawienia");
         opcje = std::make_shared<Opcje>();
         Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
         rodzic.resize(500, 500);
@@ -58,8 +63,10 @@ protected:
         OknoEdycjiOpcji::resetuj();
         testy::przetworzZdarzenia();
         Z::wyczysc();
+        Ustawienia::ustawKatalog(katalogUstawien);
     }
     QTemporaryDir tmp;
+    std::string katalogUstawien;
     std::shared_ptr<Opcje> opcje;
     QWidget rodzic;
 };
