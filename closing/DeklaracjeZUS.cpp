@@ -103,10 +103,10 @@ std::vector<std::shared_ptr<podstawy::Wspolnik>> obiektyWspolnikow(const Zakoncz
 std::string ZakonczOkres::ustalIdentyfikatorRaportuDlaPlikuZUS(const std::string& identyfikator) const
 {
     std::string id = identyfikator;
-    if (id.empty() && SELECT() > 0) {
-        const ObszarRoboczy& o = biezacyObszar();
-        if (o.maPole("ID_RAPORT") && !o.eof()) {
-            id = ALLTRIM(o.pole("ID_RAPORT").jakoTekst());
+    // A selected work area that holds no table counts as none selected.
+    if (const ObszarRoboczy* o = id.empty() ? PulaZbiorow::biezaca().wybrany() : nullptr) {
+        if (o->maPole("ID_RAPORT") && !o->eof()) {
+            id = ALLTRIM(o->pole("ID_RAPORT").jakoTekst());
             if (id.size() == 4)
                 id = cyfry(nRok(), 4) + "-" + id.substr(0, 2) + " " + id.substr(2, 2);
             else if (id.size() == 8) // NNMMYYYY
