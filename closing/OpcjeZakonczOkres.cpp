@@ -171,7 +171,8 @@ int OpcjeZakonczOkresMail::tworzPola(int y)
     oTemat = new PoleTekstowe(this, {160, y}, {290, 20}, 200);
     oTemat->create();
     y -= 30;
-    oMakraTematu = new PoleMakrZakonczeniaOkresu(this, {160, y}, {290, 22});
+    // The macro buttons span the element, so "Podsumowanie" fits its button.
+    oMakraTematu = new PoleMakrZakonczeniaOkresu(this, {10, y}, {440, 22});
     oMakraTematu->oPole = oTemat;
     y -= 130;
     new Napis(this, {10, y + 100}, "Treść wiadomości");
@@ -179,7 +180,7 @@ int OpcjeZakonczOkresMail::tworzPola(int y)
     oTresc->setObjectName("cZakonczOkresKsiegowyMailTresc");
     Uklad::umiesc(oTresc, {160, y}, {290, 120});
     y -= 30;
-    oMakraTresci = new PoleMakrZakonczeniaOkresu(this, {160, y}, {290, 22});
+    oMakraTresci = new PoleMakrZakonczeniaOkresu(this, {10, y}, {440, 22});
     oMakraTresci->oPole = oTresc;
     wczytaj();
     return y - 30;
@@ -214,6 +215,11 @@ void zarejestrujOpcjeZakonczOkres()
     OpcjeCustom::zarejestruj("OpcjeZakonczOkres", [](QWidget* rodzic) { return new OpcjeZakonczOkres(rodzic); });
     OpcjeCustom::zarejestruj("OpcjeZakonczOkresMail",
                              [](QWidget* rodzic) { return new OpcjeZakonczOkresMail(rodzic); });
+    OpcjeCustom::zarejestruj("OpcjeZakonczOkresZalacznik",
+                             [](QWidget* rodzic, const std::vector<std::string>& argumenty, ObiektMakr* makra) {
+                                 return new OpcjeZakonczOkresZalacznik(rodzic, argumenty.size() > 0 ? argumenty[0] : "",
+                                                                       argumenty.size() > 1 ? argumenty[1] : "", makra);
+                             });
 }
 
 } // namespace jx

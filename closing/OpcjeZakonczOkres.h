@@ -55,15 +55,6 @@ public:
     PoleZakonczOkresHaslo* oPole = nullptr;
 };
 
-// The editor's object that evaluates the macros of settings.
-class ObiektMakr {
-public:
-    virtual ~ObiektMakr() = default;
-    virtual Wartosc getValueFromMacro(const std::string& makro) = 0;
-    virtual void materializeMacroValue(const std::string& makro, const Wartosc& wartosc) = 0;
-    virtual std::string getScopeFromMacro(const std::string& makro) = 0;
-};
-
 // One kind of period document: "Twórz" and "Załącz" boxes, then the caption. The macro
 // text is the create macro, ";" and the attach macro; empty: the header row.
 class OpcjeZakonczOkresZalacznik : public OpcjeCustom {
@@ -105,7 +96,8 @@ public:
     PoleMakrZakonczeniaOkresu* oMakraTresci = nullptr;
 };
 
-// OpcjeZakonczOkres and OpcjeZakonczOkresMail by class name for the options editor.
+// OpcjeZakonczOkres, OpcjeZakonczOkresMail and OpcjeZakonczOkresZalacznik (arguments: the
+// macro text and the caption) by class name for the options editor.
 void zarejestrujOpcjeZakonczOkres();
 
 } // namespace jx

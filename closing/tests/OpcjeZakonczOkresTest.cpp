@@ -4,6 +4,8 @@
 
 #include "OpcjeZakonczOkres.h"
 
+#include "Firma.h"
+#include "MakraOpcji.h"
 #include "OknoEdycjiOpcji.h"
 #include "Opcje.h"
 #include "PoleTekstowe.h"
@@ -11,9 +13,11 @@
 #include "SekretyOpcji.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
+#include "Ustawienia.h"
 #include "ZmiennePubliczne.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -46,6 +50,10 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         Z::wyczysc();
         Z::ustaw("KatalogRdzenia", Wartosc(tmp.path().toStdString() + "/"));
+        // The editor's "Zapisz" writes the program's settings file too: here, not in the
+        // folder the tests run in.
+        katalogUstawien = Ustawienia::katalog();
+        Ustawienia::ustawKatalog(tmp.path().toStdString() + "/Ustawienia");
         opcje = std::make_shared<Opcje>();
         Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
         rodzic.resize(500, 500);
@@ -55,8 +63,10 @@ protected:
         OknoEdycjiOpcji::resetuj();
         testy::przetworzZdarzenia();
         Z::wyczysc();
+        Ustawienia::ustawKatalog(katalogUstawien);
     }
     QTemporaryDir tmp;
+    std::string katalogUstawien;
     std::shared_ptr<Opcje> opcje;
     QWidget rodzic;
 };
@@ -196,4 +206,112 @@ TEST_F(OpcjeOkresu, TheEditorsPageStoresThePasswordApart)
     nowe.wczytaj();
     EXPECT_EQ(nowe.wartosc("cZakonczOkresKsiegowyHaslo").jakoTekst(), "Hasło-Okresu 7");
     EXPECT_EQ(nowe.wartosc("cPocztaHaslo").jakoTekst(), "hasło poczty");
+}
+
+namespace {
+
+// The company's settings kept in a data root of the temporary folder.
+class DokumentyOkresuWOpcjach : public OpcjeOkresu {
+protected:
+    void SetUp() override
+    {
+        OpcjeOkresu::SetUp();
+        korzen = tmp.path() + "/dane/";
+        ASSERT_TRUE(QDir().mkpath(korzen + "Tabele"));
+        Z::ustaw("KatalogKorzenia", Wartosc(korzen.toStdString()));
+        ustawienia = std::make_shared<UstawieniaFirmy>();
+        Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
+    }
+    QByteArray plik() const
+    {
+        QFile f(korzen + "Tabele/UstawieniaFirmy.txt");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString korzen;
+    std::shared_ptr<UstawieniaFirmy> ustawienia;
+};
+
+} // namespace
+
+// The editor's macros: "!" turns a "not" switch into a ticked box, a switch counts as set when
+// it is not empty, a box stored in the state the switch already has leaves it untouched.
+TEST_F(DokumentyOkresuWOpcjach, TheMacrosReadAndStoreTheCompanysSwitches)
+{
+    MakraOpcji m;
+    ustawienia->zapisz("ZOKNEVS", Wartosc("T"));
+    struct Przypadek {
+        const char* makro;
+        bool zaznaczone;
+    };
+    for (const Przypadek& p :
+         {Przypadek{"!oUstawieniaFirmy:ZOKNJV", true}, Przypadek{"oUstawieniaFirmy:ZOKDW", false},
+          Przypadek{"!oUstawieniaFirmy:ZOKNEVS", false}, Przypadek{"oUstawieniaFirmy:ZOKNEVS", true},
+          Przypadek{"!oBrak:ZOKNJV", true}, Przypadek{"oBrak:ZOKNJV", false}})
+        EXPECT_EQ(m.getValueFromMacro(p.makro), Wartosc(p.zaznaczone)) << p.makro;
+    EXPECT_EQ(m.getScopeFromMacro("!oUstawieniaFirmy:ZOKNJV"), "FIRMA");
+    EXPECT_EQ(m.getScopeFromMacro("oBrak:X"), "STATIC");
+    EXPECT_TRUE(MakraOpcji::dostepne("!oUstawieniaFirmy:ZOKNJV"));
+    EXPECT_FALSE(MakraOpcji::dostepne("oBrak:ZOKNJV"));
+
+    m.materializeMacroValue("!oUstawieniaFirmy:ZOKNJV", Wartosc(false));
+    m.materializeMacroValue("oUstawieniaFirmy:ZOKDW", Wartosc(false));
+    m.materializeMacroValue("oUstawieniaFirmy:ZOKNEVS", Wartosc(true));
+    m.materializeMacroValue("oBrak:ZOKNJV", Wartosc(true));
+    EXPECT_EQ(ustawienia->pobierz("ZOKNJV"), Wartosc(true));
+    EXPECT_TRUE(ustawienia->pobierz("ZOKDW").jestNil());
+    EXPECT_EQ(ustawienia->pobierz("ZOKNEVS"), Wartosc("T"));
+    EXPECT_EQ(plik(), "ZOKNEVS=C:T\nZOKNJV=L:T\n");
+    m.materializeMacroValue("!oUstawieniaFirmy:ZOKNEVS", Wartosc(true));
+    EXPECT_EQ(ustawienia->pobierz("ZOKNEVS"), Wartosc(false));
+    EXPECT_FALSE(m.getValueFromMacro("oUstawieniaFirmy:ZOKNEVS").jakoLogiczna());
+}
+
+// The page's document rows: a row unticked and saved is stored in the company's settings; a
+// settings file that cannot be written is told and keeps the editor open; without a company
+// the rows cannot be edited.
+TEST_F(DokumentyOkresuWOpcjach, ThePagesDocumentRowsStoreTheSettingsOrSayWhyNot)
+{
+    zarejestrujOpcjeZakonczOkres();
+    testy::SkryptowanyRozmowca r;
+    OknoEdycjiOpcji::Stworz("Zakończenie okresu");
+    auto* okno = OknoEdycjiOpcji::otwarte();
+    ASSERT_NE(okno, nullptr);
+    const auto wiersz = [&](const char* podpis) { return okno->findChild<OpcjeZakonczOkresZalacznik*>(podpis); };
+    ASSERT_TRUE(wiersz("Dokument") && wiersz("Pliki JPK_VAT") && wiersz("Dowody wewnętrzne"));
+    EXPECT_EQ(wiersz("Dokument")->oPoleTworz, nullptr);
+    EXPECT_TRUE(wiersz("Pliki JPK_VAT")->isEnabled());
+    EXPECT_EQ(wiersz("Pliki JPK_VAT")->scope(), "FIRMA");
+    EXPECT_TRUE(wiersz("Pliki JPK_VAT")->oPoleTworz->lSelected());
+    EXPECT_FALSE(wiersz("Dowody wewnętrzne")->oPoleTworz->lSelected());
+
+    // "Załącz" of the audit files off, internal proofs made.
+    wiersz("Pliki JPK_VAT")->oPoleDolacz->pole()->click();
+    wiersz("Dowody wewnętrzne")->oPoleTworz->pole()->click();
+    EXPECT_TRUE(wiersz("Dowody wewnętrzne")->oPoleDolacz->lSelected());
+    ASSERT_TRUE(QDir().mkpath(korzen + "Tabele/UstawieniaFirmy.txt.tmp"));
+    const std::string sciezka = (korzen + "Tabele/UstawieniaFirmy.txt").toStdString();
+    r.oczekujNiepowodzenia("Nie udało się zapisać ustawień zakończenia okresu.\r\n\r\nNie można zapisać ustawień "
+                           "firmy w pliku " +
+                           sciezka + ".");
+    EXPECT_FALSE(okno->zapisz());
+    EXPECT_EQ(OknoEdycjiOpcji::otwarte(), okno);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Opcje::plikOpcji())));
+    // Not held as stored either, so the next "Zapisz" writes it.
+    EXPECT_TRUE(ustawienia->pobierz("ZOKNDJV").jestNil());
+
+    ASSERT_TRUE(QDir(korzen + "Tabele/UstawieniaFirmy.txt.tmp").removeRecursively());
+    EXPECT_TRUE(okno->zapisz());
+    // The rows of kinds not made keep "Załącz" unticked with "Twórz": stored as not attached.
+    EXPECT_EQ(plik(), "ZOKDW=L:T\nZOKNDJV=L:T\nZOKNDPKPRD=L:T\nZOKNDYQ=L:T\n");
+    testy::przetworzZdarzenia();
+
+    // Without a company the rows cannot be edited.
+    Z::ustaw("oUstawieniaFirmy", Wartosc());
+    OknoEdycjiOpcji::Stworz("Zakończenie okresu");
+    auto* bez = OknoEdycjiOpcji::otwarte();
+    ASSERT_NE(bez, nullptr);
+    auto* jpk = bez->findChild<OpcjeZakonczOkresZalacznik*>("Pliki JPK_VAT");
+    ASSERT_NE(jpk, nullptr);
+    EXPECT_FALSE(jpk->isEnabled());
+    EXPECT_TRUE(bez->findChild<OpcjeZakonczOkresZalacznik*>("Dokument")->isEnabled());
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <filesystem>
@@ -279,24 +280,39 @@ Wartosc odkoduj(const std::string& t)
 
 void UstawieniaFirmy::zapisz(std::string_view nazwa, const Wartosc& w)
 {
-    wartosci_[klucz(nazwa)] = w;
+    const std::string k = klucz(nazwa);
+    const auto bylo = wartosci_.find(k);
+    const std::optional<Wartosc> stara = bylo == wartosci_.end() ? std::nullopt : std::optional<Wartosc>(bylo->second);
+    wartosci_[k] = w;
     const std::filesystem::path plik = plikUstawien();
     std::error_code blad;
     if (plik.empty() || !std::filesystem::is_directory(plik.parent_path(), blad)) return;
+    // A setting that could not be stored is not held either, so the next attempt writes it.
+    const auto cofnij = [&] {
+        if (stara)
+            wartosci_[k] = *stara;
+        else
+            wartosci_.erase(k);
+    };
     // Written whole beside the file and renamed over it: a cut write leaves the old settings.
     const std::filesystem::path tymczasowy = plik.string() + ".tmp";
     {
         std::ofstream o(tymczasowy, std::ios::binary | std::ios::trunc);
-        for (const auto& [k, v] : wartosci_)
-            o << k << '=' << zakoduj(v) << '\n';
+        for (const auto& [n, v] : wartosci_)
+            o << n << '=' << zakoduj(v) << '\n';
         o.flush();
         if (!o) {
             std::filesystem::remove(tymczasowy, blad);
+            cofnij();
             throw std::runtime_error("Nie można zapisać ustawień firmy w pliku " + plik.string() + ".");
         }
     }
     std::filesystem::rename(tymczasowy, plik, blad);
-    if (blad) throw std::runtime_error("Nie można zapisać ustawień firmy w pliku " + plik.string() + ".");
+    if (blad) {
+        std::filesystem::remove(tymczasowy, blad);
+        cofnij();
+        throw std::runtime_error("Nie można zapisać ustawień firmy w pliku " + plik.string() + ".");
+    }
 }
 
 void UstawieniaFirmy::wczytaj()

@@ -62,6 +62,8 @@ class UstawieniaFirmy : public Obiekt {
 public:
     std::string nazwaKlasy() const override { return "UstawieniaFirmy"; }
     Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;
+    // oUstawieniaFirmy:NAZWA := value stores the setting (zapisz).
+    void ustaw(std::string_view pole, const Wartosc& wartosc) override { zapisz(pole, wartosc); }
 
     Wartosc pobierz(std::string_view nazwa) const;
     // Kept in the data root's Tabele/UstawieniaFirmy.txt as well (when a data root is chosen).

@@ -1,5 +1,6 @@
 #include "OknoEdycjiOpcji.h"
 
+#include "MakraOpcji.h"
 #include "OpcjeCustom.h"
 
 #include "BladWykonania.h"
@@ -17,11 +18,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -72,6 +76,37 @@ Wartosc opcja(const char* nazwa, const Wartosc& domyslna)
     if (!o || !o->ma(nazwa)) return domyslna;
     return o->wartosc(nazwa);
 }
+
+// The documents of the period: the macro text of "Twórz" and "Załącz" and the caption, in the
+// order the preparation makes them; the first row (no macros) gives the column captions. The
+// switches that say "not" are read through "!", so a ticked box means the document is made or
+// attached.
+struct WierszDokumentu {
+    const char* makra;
+    const char* podpis;
+};
+const WierszDokumentu DOKUMENTY_OKRESU[] = {
+    {"", "Dokument"},
+    {"!oUstawieniaFirmy:ZOKNPIT5;!oUstawieniaFirmy:ZOKNDPIT5", "Zaliczka na podatek dochodowy PIT-5"},
+    {"!oUstawieniaFirmy:ZOKNPIT5L;!oUstawieniaFirmy:ZOKNDPIT5L", "Zaliczka na podatek liniowy PIT-5L"},
+    {"!oUstawieniaFirmy:ZOKNPIT4;!oUstawieniaFirmy:ZOKNDPIT4", "Zaliczka na podatek od wynagrodzeń PIT-4"},
+    {"!oUstawieniaFirmy:ZOKNPKPR;!oUstawieniaFirmy:ZOKNDPKPR", "Podatkowa księga przychodów i rozchodów"},
+    {"oUstawieniaFirmy:ZOKNGPKPRD;!oUstawieniaFirmy:ZOKNDPKPRD", "Dokumenty księgi z załącznikami"},
+    {"!oUstawieniaFirmy:ZOKNPKPRS;!oUstawieniaFirmy:ZOKNDPKPRS", "Podsumowanie księgi"},
+    {"!oUstawieniaFirmy:ZOKNEP;!oUstawieniaFirmy:ZOKNDEP", "Ewidencja przychodów"},
+    {"!oUstawieniaFirmy:ZOKNEPS;!oUstawieniaFirmy:ZOKNDEPS", "Podsumowanie ewidencji przychodów i ryczałt"},
+    {"!oUstawieniaFirmy:ZOKNEDEK;!oUstawieniaFirmy:ZOKNDEDEK", "e-Deklaracje"},
+    {"!oUstawieniaFirmy:ZOKNJV;!oUstawieniaFirmy:ZOKNDJV", "Pliki JPK_VAT"},
+    {"!oUstawieniaFirmy:ZOKNEVS;!oUstawieniaFirmy:ZOKNDEVS", "Ewidencja VAT sprzedaży"},
+    {"!oUstawieniaFirmy:ZOKNEVZ;!oUstawieniaFirmy:ZOKNDEVZ", "Ewidencja VAT zakupów"},
+    {"!oUstawieniaFirmy:ZOKNEUPV;!oUstawieniaFirmy:ZOKNDEUPV", "Uproszczona ewidencja VAT"},
+    {"oUstawieniaFirmy:ZOKDW;!oUstawieniaFirmy:ZOKNDDW", "Dowody wewnętrzne"},
+    {"!oUstawieniaFirmy:ZOKNDRA;!oUstawieniaFirmy:ZOKNDDRA", "Deklaracje ZUS"},
+    {"oUstawieniaFirmy:ZOKYQ;!oUstawieniaFirmy:ZOKNDYQ", "Zestawienia rozliczenia rocznego"},
+    {"!oUstawieniaFirmy:ZOKNXML;!oUstawieniaFirmy:ZOKNDXML", "Pliki XML deklaracji"},
+    {"!oUstawieniaFirmy:ZOKNUPO;!oUstawieniaFirmy:ZOKNDUPO", "Urzędowe poświadczenia odbioru (UPO)"},
+};
+const int WYSOKOSC_WIERSZA = 26;
 
 QString liczbaTekstem(double n)
 {
@@ -325,10 +360,13 @@ void OknoEdycjiOpcji::zbuduj()
         tekst("cPocztaCertyfikat", "Plik certyfikatu urzędu (opcjonalnie)");
         zakladki_->addTab(s, "Poczta e-mail");
     }
-    // Period closing: the elements its part of the program registers.
+    // Period closing: the elements its part of the program registers; the documents of the
+    // period beside them, one row a kind, bound to the company's settings by macros.
     {
         auto* s = new QWidget;
-        auto* uklad = new QVBoxLayout(s);
+        auto* kolumny = new QHBoxLayout(s);
+        auto* lewa = new QVBoxLayout;
+        kolumny->addLayout(lewa);
         for (const auto& [klasa, wysokosc] : {std::pair<const char*, int>{"OpcjeZakonczOkres", 40},
                                               std::pair<const char*, int>{"OpcjeZakonczOkresMail", 330}})
             if (OpcjeCustom* e = OpcjeCustom::utworz(klasa, s)) {
@@ -336,9 +374,43 @@ void OknoEdycjiOpcji::zbuduj()
                 e->setFixedSize(460, wysokosc);
                 e->tworzPola(wysokosc - 30);
                 e->wczytaj();
-                uklad->addWidget(e);
+                lewa->addWidget(e);
             }
-        uklad->addStretch(1);
+        lewa->addStretch(1);
+        auto* dokumenty = new QWidget;
+        dokumenty->setObjectName("DokumentyOkresu");
+        auto* wiersze = new QVBoxLayout(dokumenty);
+        wiersze->setSpacing(0);
+        wiersze->setContentsMargins(4, 8, 4, 4);
+        makra_ = std::make_unique<MakraOpcji>();
+        for (const WierszDokumentu& d : DOKUMENTY_OKRESU)
+            if (OpcjeCustom* e =
+                    OpcjeCustom::utworz("OpcjeZakonczOkresZalacznik", dokumenty, {d.makra, d.podpis}, makra_.get())) {
+                e->setObjectName(QString::fromUtf8(d.podpis));
+                e->setFixedSize(420, WYSOKOSC_WIERSZA);
+                e->tworzPola(3);
+                e->wczytaj();
+                // Without a chosen company its settings have nowhere to go.
+                const std::string makra = d.makra;
+                e->setEnabled(makra.empty() || MakraOpcji::dostepne(makra.substr(0, makra.find(';'))));
+                wiersze->addWidget(e);
+            }
+        if (wiersze->count() > 0) {
+            wiersze->addStretch(1);
+            auto* przewijanie = new QScrollArea(s);
+            przewijanie->setObjectName("DokumentyOkresuPrzewijanie");
+            przewijanie->setWidget(dokumenty);
+            przewijanie->setWidgetResizable(true);
+            przewijanie->setFrameShape(QFrame::NoFrame);
+            przewijanie->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            przewijanie->setFixedWidth(dokumenty->sizeHint().width() +
+                                       przewijanie->verticalScrollBar()->sizeHint().width());
+            // All rows at once where the screen allows; a low screen scrolls them.
+            przewijanie->setMinimumHeight(std::min(dokumenty->sizeHint().height() + 2, 560));
+            kolumny->addWidget(przewijanie);
+        } else {
+            delete dokumenty;
+        }
         zakladki_->addTab(s, "Zakończenie okresu");
     }
 
@@ -481,8 +553,16 @@ bool OknoEdycjiOpcji::zapisz()
         stare[n] = o->wartosc(n);
         o->ustawWartosc(n, w);
     }
-    for (OpcjeCustom* e : elementy)
-        e->zapisz();
+    try {
+        for (OpcjeCustom* e : elementy)
+            e->zapisz();
+    } catch (const std::exception& e) {
+        // A company setting that cannot be stored: the options file stays as it was.
+        for (const auto& [n, w] : stare)
+            o->ustawWartosc(n, w);
+        NIEPOWODZENIE(std::string("Nie udało się zapisać ustawień zakończenia okresu.\r\n\r\n") + e.what());
+        return false;
+    }
     try {
         o->zapisz();
     } catch (const BladWykonania& e) {

@@ -5,13 +5,15 @@
 // rates), "Archiwum" (the backup reminder's interval, the automatic backup's schedule, the
 // archives kept, the backup folder and the cloud copy), "Serwer SQL" (the SQL server
 // settings editor), "Poczta e-mail" (the mail account) and "Zakończenie okresu" (the custom
-// elements that period closing registers, OpcjeCustom). Each value is checked as it is typed; "Zapisz" stores them all, into the
-// options object and its file and into the settings file "Ustawienia"; "Anuluj" and the
-// close box store nothing. One editor is open at a time: a second opening shows it at the
-// page asked for.
+// elements that period closing registers, OpcjeCustom, with the period's document rows bound to
+// the company's settings by macros, MakraOpcji). Each value is checked as it is typed; "Zapisz"
+// stores them all, into the options object and its file and into the settings file
+// "Ustawienia"; "Anuluj" and the close box store nothing. One editor is open at a time: a second
+// opening shows it at the page asked for.
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ class QLineEdit;
 class QTabWidget;
 
 namespace jx {
+
+class MakraOpcji;
 
 class OknoEdycjiOpcji : public QDialog {
 public:
@@ -69,6 +73,8 @@ private:
 
     QTabWidget* zakladki_ = nullptr;
     QLabel* komunikat_ = nullptr;
+    // Evaluates the macros of the period's document rows; lives as long as they do.
+    std::unique_ptr<MakraOpcji> makra_;
 };
 
 } // namespace jx

@@ -5,14 +5,26 @@
 // checks them (poprawnie) and stores them (zapisz) together with its own fields.
 
 #include "Uklad.h"
+#include "Wartosc.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace jx {
+
+// The editor's object that evaluates the macros of settings: a macro names the setting an
+// element edits ("oUstawieniaFirmy:ZOKNJV"), so the element needs not know where it lives.
+class ObiektMakr {
+public:
+    virtual ~ObiektMakr() = default;
+    virtual Wartosc getValueFromMacro(const std::string& makro) = 0;
+    virtual void materializeMacroValue(const std::string& makro, const Wartosc& wartosc) = 0;
+    virtual std::string getScopeFromMacro(const std::string& makro) = 0;
+};
 
 class OpcjeCustom : public QWidget {
 public:
@@ -26,10 +38,15 @@ public:
     virtual void zapisz() {}
     virtual std::string scope() const { return "STATIC"; }
 
-    using Fabryka = std::function<OpcjeCustom*(QWidget* rodzic)>;
+    // The element's own arguments of the page's definition (texts) and the editor's macro
+    // object are handed to the class that takes them.
+    using Fabryka =
+        std::function<OpcjeCustom*(QWidget* rodzic, const std::vector<std::string>& argumenty, ObiektMakr* makra)>;
     static void zarejestruj(const std::string& klasa, Fabryka fabryka);
+    static void zarejestruj(const std::string& klasa, std::function<OpcjeCustom*(QWidget* rodzic)> fabryka);
     // A new element of that class; nullptr when no part of the program registered it.
-    static OpcjeCustom* utworz(const std::string& klasa, QWidget* rodzic);
+    static OpcjeCustom* utworz(const std::string& klasa, QWidget* rodzic,
+                               const std::vector<std::string>& argumenty = {}, ObiektMakr* makra = nullptr);
 };
 
 } // namespace jx

@@ -24,6 +24,8 @@
 #include "Okno.h"
 #include "OknoEdycji.h"
 #include "OknoEdycjiOpcji.h"
+#include "OpcjeZakonczOkres.h"
+#include "PoleZaznaczenia.h"
 #include "OknoNormalne.h"
 #include "OtwieranieStron.h"
 #include "PasekNarzedzi.h"
@@ -80,6 +82,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
@@ -1618,6 +1621,123 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     // DRA form, printed into the period's folder.
     EXPECT_EQ(nazwaZUS.rfind("ZUS DRA ", 0), 0u) << nazwaZUS;
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(plikZUS))) << plikZUS;
+}
+
+// The period's documents on the options page "Zakończenie okresu": unticking "Twórz" of the
+// tax book and "Załącz" of the advance form is stored in the company's settings; "Przygotuj"
+// then leaves the book out and offers the form unticked, and after a restart the page shows
+// the same and ticking the book again brings it back.
+TEST_F(Program, ThePeriodsDocumentsChosenInTheOptionsDecideWhatIsPrepared)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    pasekUzytkownika(k, {"Zakończ okres księgowy"});
+
+    const std::string KSIEGA = "Podatkowa księga przychodów i rozchodów";
+    const std::string PIT5 = "Zaliczka na podatek dochodowy PIT-5";
+    struct Stan {
+        bool ksiegaTworz = false, ksiegaZalacz = false, pitTworz = false, pitZalacz = false, wlaczone = false;
+    };
+    // The user opens the options from the menu, goes to the closing page, sees the rows and
+    // changes them (change: a step on the open page, before "Zapisz").
+    const auto opcjeOkresu = [&](Stan& widziane, std::function<void(OknoEdycjiOpcji*)> zmiana) {
+        uzytkownik.potem("Program/Opcje", [] {
+            zamknijPowiadomienia();
+            QAction* a = pozycjaMenu(glowne(), "&Program", "&Opcje");
+            if (a == nullptr) return false;
+            QTimer::singleShot(0, a, [a] { a->trigger(); });
+            return true;
+        });
+        uzytkownik.potem("strona zakończenia okresu", [&, KSIEGA, PIT5, zmiana] {
+            auto* okno = OknoEdycjiOpcji::otwarte();
+            if (okno == nullptr || !okno->isVisible()) return false;
+            // The user clicks the page's tab, then looks at the page laid out.
+            if (okno->strona() != "Zakończenie okresu") {
+                auto* zakladki = okno->findChild<QTabWidget*>();
+                for (int i = 0; zakladki != nullptr && i < zakladki->count(); ++i)
+                    if (zakladki->tabText(i) == "Zakończenie okresu") zakladki->setCurrentIndex(i);
+                EXPECT_EQ(okno->strona(), "Zakończenie okresu");
+                return okno->strona() != "Zakończenie okresu";
+            }
+            auto* ksiega = okno->findChild<OpcjeZakonczOkresZalacznik*>(QString::fromStdString(KSIEGA));
+            auto* pit = okno->findChild<OpcjeZakonczOkresZalacznik*>(QString::fromStdString(PIT5));
+            EXPECT_TRUE(ksiega && pit);
+            if (!ksiega || !pit) return true;
+            widziane = {ksiega->oPoleTworz->lSelected(), ksiega->oPoleDolacz->lSelected(), pit->oPoleTworz->lSelected(),
+                        pit->oPoleDolacz->lSelected(), ksiega->isEnabled() && ksiega->isVisible()};
+            zmiana(okno);
+            okno->findChild<QPushButton*>("Zapisz")->click();
+            return true;
+        });
+        uzytkownik.potem("opcje zapisane", [] { return OknoEdycjiOpcji::otwarte() == nullptr; });
+    };
+    // "Przygotuj" in the closing window: the rows as code/subcode and their "Załącz".
+    const auto przygotuj = [&](std::vector<std::string>& dokumenty) {
+        uzytkownik.potem("Zakończ okres księgowy", [] {
+            zamknijPowiadomienia();
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>("Zakończ okres księgowy");
+            if (b == nullptr) return false;
+            b->click();
+            return true;
+        });
+        uzytkownik.potem("przygotowanie", [&] {
+            auto* z = widoczne<ZakonczOkres>();
+            if (z == nullptr) return false;
+            przycisk(z, "Przygotuj")->nacisnij();
+            for (const Wartosc& w : *z->oPrzegladarka->aArray)
+                dokumenty.push_back(PrzegladarkaZakonczeniaOkresu::element(w, "KOD").jakoTekst() + "/" +
+                                    PrzegladarkaZakonczeniaOkresu::element(w, "PODKOD").jakoTekst() +
+                                    (PrzegladarkaZakonczeniaOkresu::element(w, "ZALACZ").jakoLogiczna() ? " +" : ""));
+            przycisk(z, "Anuluj")->nacisnij();
+            return true;
+        });
+        uzytkownik.potem("okno zamknięte", [] { return widoczne<ZakonczOkres>() == nullptr; });
+    };
+    const auto klik = [](OknoEdycjiOpcji* okno, const std::string& wiersz, bool tworz) {
+        auto* w = okno->findChild<OpcjeZakonczOkresZalacznik*>(QString::fromStdString(wiersz));
+        (tworz ? w->oPoleTworz : w->oPoleDolacz)->pole()->click();
+    };
+
+    // Every document is made and attached until the user says otherwise.
+    Stan przed, poRestarcie, naKoniec;
+    std::vector<std::string> bezKsiegi, zKsiega;
+    std::string ustawienia;
+    oknoGlowne();
+    opcjeOkresu(przed, [&](OknoEdycjiOpcji* okno) {
+        okno->grab().save(testy::plikObrazu("jx_program_opcje_zakonczenia_okresu.png"));
+        klik(okno, KSIEGA, true);
+        klik(okno, PIT5, false);
+    });
+    przygotuj(bezKsiegi);
+    uzytkownik.potem("ustawienia firmy", [&] {
+        QFile f(QString::fromStdString(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst()) +
+                "Tabele/UstawieniaFirmy.txt");
+        if (f.open(QIODevice::ReadOnly)) ustawienia = f.readAll().toStdString();
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_TRUE(przed.ksiegaTworz && przed.ksiegaZalacz && przed.pitTworz && przed.pitZalacz && przed.wlaczone);
+    EXPECT_EQ(bezKsiegi, (std::vector<std::string>{"PIT/PIT-5", "PIT/ +", "VAT/ +", "ZUS/ +", "/"}));
+    EXPECT_NE(ustawienia.find("ZOKNPKPR=L:T"), std::string::npos) << ustawienia;
+    EXPECT_NE(ustawienia.find("ZOKNDPIT5=L:T"), std::string::npos) << ustawienia;
+
+    // After a restart the page shows what was stored; the book ticked again is made again.
+    oknoGlowne();
+    opcjeOkresu(poRestarcie, [&](OknoEdycjiOpcji* okno) { klik(okno, KSIEGA, true); });
+    przygotuj(zKsiega);
+    opcjeOkresu(naKoniec, [](OknoEdycjiOpcji*) {});
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_FALSE(poRestarcie.ksiegaTworz || poRestarcie.ksiegaZalacz || poRestarcie.pitZalacz);
+    EXPECT_TRUE(poRestarcie.pitTworz);
+    EXPECT_EQ(zKsiega, (std::vector<std::string>{"PIT/PIT-5", "PIT/PKPiR +", "PIT/ +", "VAT/ +", "ZUS/ +", "/"}));
+    // Ticking "Twórz" ticked "Załącz" with it.
+    EXPECT_TRUE(naKoniec.ksiegaTworz && naKoniec.ksiegaZalacz && !naKoniec.pitZalacz);
 }
 
 // The owner's data from the toolbar and from the company editor's owner button: the editor
