@@ -1,7 +1,7 @@
 #include "Magazyn.h"
 
 #include "FakturaUzupelnij.h"
-#include "KartotekaTowarowSpecjalnych.h"
+#include "TowaryWyroznione.h"
 
 #include <atomic>
 

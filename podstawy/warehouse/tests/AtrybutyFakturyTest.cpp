@@ -7,7 +7,7 @@
 #include "DokumentyMagazynu.h"
 
 #include "KSeF.h"
-#include "KartotekaTowarowSpecjalnych.h"
+#include "TowaryWyroznione.h"
 #include "Magazyn.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"

@@ -1,4 +1,4 @@
-#include "KartotekaTowarowSpecjalnych.h"
+#include "TowaryWyroznione.h"
 
 #include "RejestrKlas.h"
 #include "Tekst.h"
