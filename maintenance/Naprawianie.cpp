@@ -15,6 +15,7 @@
 #include "Przegladarka.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
+#include "RokZapytan.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
@@ -83,26 +84,6 @@ double liczbaPola(const char* pole)
     return o().pole(pole).jakoLiczba();
 }
 
-// The queries of the checks are answered from the year's own folder: KatalogDanych and
-// RokKsiegowy point at the row's year for as long as the row is checked.
-class RokZapytan {
-public:
-    explicit RokZapytan(int rok) : folder_(Z::pobierz("KatalogDanych")), rok_(Z::pobierz("RokKsiegowy"))
-    {
-        Z::ustaw("KatalogDanych", Z::pobierz("KatalogKorzenia").jakoTekst() + std::to_string(rok) + "/");
-        Z::ustaw("RokKsiegowy", Wartosc(rok));
-    }
-    ~RokZapytan()
-    {
-        Z::ustaw("RokKsiegowy", rok_);
-        Z::ustaw("KatalogDanych", folder_);
-    }
-    RokZapytan(const RokZapytan&) = delete;
-    RokZapytan& operator=(const RokZapytan&) = delete;
-
-private:
-    Wartosc folder_, rok_;
-};
 
 // A number field holds digits with an optional sign and point, or blanks only.
 bool tekstLiczby(std::string_view t)

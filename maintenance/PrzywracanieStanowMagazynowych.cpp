@@ -8,6 +8,7 @@
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
 #include "ParserXql.h"
+#include "RokZapytan.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
@@ -51,27 +52,6 @@ Dziesietna kwota(double v)
     return Dziesietna::zLiczby(v);
 }
 
-// The corrected document's queries run in its own year's folder.
-class RokZapytan {
-public:
-    explicit RokZapytan(int rok)
-        : folder_(ZmiennePubliczne::pobierz("KatalogDanych")), rok_(ZmiennePubliczne::pobierz("RokKsiegowy"))
-    {
-        ZmiennePubliczne::ustaw("KatalogDanych",
-                                ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst() + std::to_string(rok) + "/");
-        ZmiennePubliczne::ustaw("RokKsiegowy", Wartosc(rok));
-    }
-    ~RokZapytan()
-    {
-        ZmiennePubliczne::ustaw("RokKsiegowy", rok_);
-        ZmiennePubliczne::ustaw("KatalogDanych", folder_);
-    }
-    RokZapytan(const RokZapytan&) = delete;
-    RokZapytan& operator=(const RokZapytan&) = delete;
-
-private:
-    Wartosc folder_, rok_;
-};
 
 // The weighted price of the item that a correction line corrects: the line is the n-th line
 // of its goods (MAGAZYN + INDEX) in the correction document, and the corrected item is the

@@ -481,15 +481,21 @@ Wartosc wTypiePola(const Wartosc& w, char typ)
 
 namespace jx {
 
-std::string XQLPARSE(std::string_view szablon, Argumenty wartosci)
+namespace {
+
+// "{n}" of a template replaced by the n-th value written as a literal (a missing one as
+// brak); the template's own literals, between the given quote characters, are copied whole,
+// so a "{1}" inside quotes stays text.
+template <class Literal>
+std::string podstawWartosci(std::string_view szablon, Argumenty wartosci, std::string_view cudzyslowy,
+                            Literal literal, const char* brak)
 {
     std::string wynik;
     std::size_t p = 0;
     while (p < szablon.size()) {
         const char c = szablon[p];
-        // Text literals of the template are copied whole: a "{1}" inside quotes is text.
-        if (c == '\'') {
-            const std::size_t koniec = szablon.find('\'', p + 1);
+        if (cudzyslowy.find(c) != std::string_view::npos) {
+            const std::size_t koniec = szablon.find(c, p + 1);
             const std::size_t do_ = koniec == std::string_view::npos ? szablon.size() : koniec + 1;
             wynik.append(szablon.substr(p, do_ - p));
             p = do_;
@@ -502,8 +508,8 @@ std::string XQLPARSE(std::string_view szablon, Argumenty wartosci)
                 const auto [ptr, ec] = std::from_chars(szablon.data() + p + 1, szablon.data() + koniec, n);
                 if (ec == std::errc() && ptr == szablon.data() + koniec && n >= 1) {
                     wynik += static_cast<std::size_t>(n) <= wartosci.size()
-                                 ? xql::literalSql(wartosci[static_cast<std::size_t>(n) - 1])
-                                 : std::string("NULL");
+                                 ? literal(wartosci[static_cast<std::size_t>(n) - 1])
+                                 : std::string(brak);
                     p = koniec + 1;
                     continue;
                 }
@@ -513,6 +519,13 @@ std::string XQLPARSE(std::string_view szablon, Argumenty wartosci)
         ++p;
     }
     return wynik;
+}
+
+} // namespace
+
+std::string XQLPARSE(std::string_view szablon, Argumenty wartosci)
+{
+    return podstawWartosci(szablon, wartosci, "'", xql::literalSql, "NULL");
 }
 
 std::string XQLPARSEARRAY(std::string_view szablon, const Tablica& wartosci)
@@ -542,36 +555,7 @@ std::string literalWyrazenia(const Wartosc& w)
 
 std::string XQLDBFPARSEARRAY(std::string_view szablon, const Tablica& wartosci)
 {
-    std::string wynik;
-    std::size_t p = 0;
-    while (p < szablon.size()) {
-        const char c = szablon[p];
-        // Text literals of the template are copied whole: a "{1}" inside quotes is text.
-        if (c == '\'' || c == '"') {
-            const std::size_t koniec = szablon.find(c, p + 1);
-            const std::size_t do_ = koniec == std::string_view::npos ? szablon.size() : koniec + 1;
-            wynik.append(szablon.substr(p, do_ - p));
-            p = do_;
-            continue;
-        }
-        if (c == '{') {
-            const std::size_t koniec = szablon.find('}', p);
-            int n = 0;
-            if (koniec != std::string_view::npos) {
-                const auto [ptr, ec] = std::from_chars(szablon.data() + p + 1, szablon.data() + koniec, n);
-                if (ec == std::errc() && ptr == szablon.data() + koniec && n >= 1) {
-                    wynik += static_cast<std::size_t>(n) <= wartosci.size()
-                                 ? literalWyrazenia(wartosci[static_cast<std::size_t>(n) - 1])
-                                 : std::string("NIL");
-                    p = koniec + 1;
-                    continue;
-                }
-            }
-        }
-        wynik += c;
-        ++p;
-    }
-    return wynik;
+    return podstawWartosci(szablon, Argumenty(wartosci.data(), wartosci.size()), "'\"", literalWyrazenia, "NIL");
 }
 
 } // namespace jx

@@ -15,6 +15,7 @@
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
 #include "RejestrKlas.h"
+#include "RokZapytan.h"
 #include "Sciezki.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
@@ -158,31 +159,6 @@ bool przepiszZapytanie(const std::string& tabela, const Zmiana& z, bool tylkoNaz
     return przepiszWiersze(rekordy, pasuje, z, tylkoNazwa, zmienione);
 }
 
-// Points the query layer at another year for a while: the current year's data folder and the
-// accounting year. A table kept on the server gives a query the rows of one year only, that of
-// the folder its engine is opened in (else the accounting year), so each year is asked apart.
-// Both come back on every way out.
-class RokZapytan {
-public:
-    explicit RokZapytan(int rok)
-        : folder_(ZmiennePubliczne::pobierz("KatalogDanych")), rok_(ZmiennePubliczne::pobierz("RokKsiegowy"))
-    {
-        ZmiennePubliczne::ustaw("KatalogDanych",
-                                ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst() + std::to_string(rok) + "/");
-        ZmiennePubliczne::ustaw("RokKsiegowy", Wartosc(rok));
-    }
-    ~RokZapytan()
-    {
-        ZmiennePubliczne::ustaw("RokKsiegowy", rok_);
-        ZmiennePubliczne::ustaw("KatalogDanych", folder_);
-    }
-    RokZapytan(const RokZapytan&) = delete;
-    RokZapytan& operator=(const RokZapytan&) = delete;
-
-private:
-    Wartosc folder_;
-    Wartosc rok_;
-};
 
 // The year's file of a table: the data root, the year's folder, the table's name.
 std::filesystem::path plikRoku(const std::string& tabela, int rok)
