@@ -8,6 +8,7 @@
 #include "Drukarka.h"
 #include "Firma.h"
 #include "Opcje.h"
+#include "PomocWydrukowOkresu.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "RodzajeOkresu.h"
 #include "SkryptowanyRozmowca.h"
@@ -34,23 +35,8 @@ namespace {
 using Z = ZmiennePubliczne;
 using P = PrzegladarkaZakonczeniaOkresu;
 using testy::Wiersz;
-
-// TMPDIR as it was before a test pointed it at a folder of its own.
-void przywrocTmp(const std::optional<QByteArray>& poprzedni)
-{
-    if (poprzedni)
-        qputenv("TMPDIR", *poprzedni);
-    else
-        qunsetenv("TMPDIR");
-}
-
-std::string tekstPdf(const std::string& plik)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(plik), "-"});
-    if (!p.waitForFinished(30000)) return {};
-    return p.readAllStandardOutput().toStdString();
-}
+using testy::przywrocTmp;
+using testy::tekstPdf;
 
 std::string s(const Wartosc& w, const char* nazwa)
 {

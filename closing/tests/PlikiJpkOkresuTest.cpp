@@ -7,6 +7,7 @@
 #include "DaneDokumentow.h"
 #include "Firma.h"
 #include "Opcje.h"
+#include "PomocWydrukowOkresu.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "RodzajeRozliczenOkresu.h"
 #include "SkryptowanyRozmowca.h"
@@ -37,16 +38,9 @@ namespace {
 using Z = ZmiennePubliczne;
 using P = PrzegladarkaZakonczeniaOkresu;
 using testy::Wiersz;
+using testy::tekstPdf;
 
 constexpr const char* NIP_FIRMY = "1234563218";
-
-std::string tekstPdf(const std::string& plik)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(plik), "-"});
-    if (!p.waitForFinished(30000)) return {};
-    return p.readAllStandardOutput().toStdString();
-}
 
 std::string s(const Wartosc& w, const char* nazwa)
 {
