@@ -54,7 +54,7 @@ const std::vector<WpisMenuFunkcyjnego>& wpisyMenuFunkcyjnego()
         {"Administracja", "Przywracanie kopii bezpieczeństwa", "BackDown():new()", "Ctrl+Shift+T"},
         {"Administracja", "Indeksowanie bazy danych", "Indeksowanie():Indeksuj(RokKsiegowy, .T.)", "Ctrl+Shift+I"},
         {"Administracja", "Naprawa bazy danych", "Naprawianie():new()", "Ctrl+Shift+H"},
-        {"Administracja", "Przywracanie stanów magazynowych", "PRZYWRACANIESTANOWMAGAZYNOWYCH()", "Ctrl+Shift+M"},
+        {"Administracja", "Przywracanie stanów magazynowych", "PRZYWRACANIESTANOWMAGAZYNOWYCH()", "Ctrl+Shift+P"},
         {"Administracja/Ustawienia", "Opcje", "OknoEdycjiOpcji():Stworz()", "Ctrl+Shift+O"},
         {"Administracja/Ustawienia", "Skróty klawiszowe", "PlanSkrotow():new()", "Ctrl+Shift+J"},
         {"Administracja/Ustawienia", "Pasek narzędzi", "OknoEdycjiPaskaNarzedzi():new()", "Ctrl+Shift+G"},
