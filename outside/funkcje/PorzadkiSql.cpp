@@ -79,6 +79,33 @@ std::pair<std::string, std::string> tabelaKolejnosci()
     return {z, na};
 }
 
+// The sort key and the comparisons of native texts: a text gets its Polish key as bytes (code
+// order, no collation needed, an empty value as the smallest), any other type stays itself.
+// The server's overload resolution picks the text version for texts (and for untyped
+// literals), the other for numbers, dates and logicals; both are inlined into the statement,
+// so the other types keep their indexes. jx_miedzy is created last: it stands for them all.
+std::string skryptPorownan()
+{
+    const std::string f = "CREATE OR REPLACE FUNCTION ";
+    const std::string j = " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $jx$ SELECT ";
+    std::string t = f + "jx_porzadek(text) RETURNS bytea" + j +
+                    "convert_to(jx_kolejnosc(coalesce($1, '')), 'UTF8') $jx$;\n" + f +
+                    "jx_porzadek(anyelement) RETURNS anyelement" + j + "$1 $jx$;\n";
+    const std::pair<const char*, const char*> operatory[] = {
+        {"jx_mniejsze", "<"}, {"jx_niewieksze", "<="}, {"jx_wieksze", ">"}, {"jx_niemniejsze", ">="}};
+    for (const auto& [nazwa, op] : operatory)
+        t += f + nazwa + "(text, text) RETURNS boolean" + j + "jx_porzadek($1) " + op + " jx_porzadek($2) $jx$;\n" + f +
+             nazwa + "(anycompatible, anycompatible) RETURNS boolean" + j + "$1 " + op + " $2 $jx$;\n";
+    t += f + "jx_miedzy(anycompatible, anycompatible, anycompatible) RETURNS boolean" + j +
+         "$1 BETWEEN $2 AND $3 $jx$;\n" + f + "jx_miedzy(text, text, text) RETURNS boolean" + j +
+         "jx_porzadek($1) BETWEEN jx_porzadek($2) AND jx_porzadek($3) $jx$;\n";
+    return t;
+}
+
+const char* const kFunkcjeSa = "to_regprocedure('jx_kolejnosc(text)') IS NOT NULL AND "
+                               "to_regprocedure('jx_dtos(date)') IS NOT NULL AND "
+                               "to_regprocedure('jx_miedzy(text,text,text)') IS NOT NULL";
+
 std::string skryptFunkcji()
 {
     const auto [z, na] = tabelaKolejnosci();
@@ -87,7 +114,8 @@ std::string skryptFunkcji()
            z + "', '" + na +
            "') $jx$;\n"
            "CREATE OR REPLACE FUNCTION jx_dtos(date) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-           "$jx$ SELECT coalesce(to_char($1, 'YYYYMMDD'), '        ') $jx$;\n";
+           "$jx$ SELECT coalesce(to_char($1, 'YYYYMMDD'), '        ') $jx$;\n" +
+           skryptPorownan();
 }
 
 // The sort key of a tag's key expression, as the server's index holds it.
@@ -177,18 +205,19 @@ void utworzFunkcjeSql()
 {
     auto& p = PolaczenieSql::biezace();
     std::lock_guard l(p.blokada());
-    const auto sa = [&] {
-        return p.wykonaj("SELECT to_regprocedure('jx_kolejnosc(text)') IS NOT NULL AND "
-                         "to_regprocedure('jx_dtos(date)') IS NOT NULL")
-                   .tekst(0, 0) == "t";
-    };
-    if (sa()) return;
-    try {
-        p.wykonajSkrypt(skryptFunkcji());
-    } catch (const BladWykonania&) {
-        // Another workstation may have been creating them at the same moment.
-        if (!sa()) throw;
+    // Asked once while this session changes no structure: a native text asks before it runs.
+    static std::optional<std::uint64_t> sprawdzone;
+    if (sprawdzone == p.wersjaStruktury()) return;
+    const auto sa = [&] { return p.wykonaj(std::string("SELECT ") + kFunkcjeSa).tekst(0, 0) == "t"; };
+    if (!sa()) {
+        try {
+            p.wykonajSkrypt(skryptFunkcji());
+        } catch (const BladWykonania&) {
+            // Another workstation may have been creating them at the same moment.
+            if (!sa()) throw;
+        }
     }
+    sprawdzone = p.wersjaStruktury();
 }
 
 void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
@@ -214,10 +243,10 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
     // The rows of a year in number order: opening finds the year's first and last row there.
     const std::string wiersze = t.nazwa + "_JX_WIERSZE";
     nazwy += std::string(tagi.empty() ? "" : ",") + "\"" + wielkieLitery(wiersze) + "\"}";
-    const WynikSql w = p.wykonaj("SELECT to_regprocedure('jx_kolejnosc(text)') IS NOT NULL AND "
-                                 "to_regprocedure('jx_dtos(date)') IS NOT NULL, "
-                                 "(SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
-                                 "upper(indexname) = ANY($1::text[]))::text",
+    const WynikSql w = p.wykonaj(std::string("SELECT ") + kFunkcjeSa +
+                                     ", "
+                                     "(SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                     "upper(indexname) = ANY($1::text[]))::text",
                                  {nazwy});
     if (w.tekst(0, 0) == "t" && w.tekst(0, 1) == std::to_string(tagi.size() + 1)) {
         zapamietaj.udane = true;

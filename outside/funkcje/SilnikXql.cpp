@@ -798,6 +798,7 @@ bool otworzWierszeTabeli(const WynikSql& w, const std::string& tabela, int kolum
 WynikSql wykonajNatywne(const Zapytanie& z, const PrzetlumaczoneSql& t, Argumenty wartosci)
 {
     auto& polaczenie = polaczenieDla(z);
+    if (t.porzadekPolski) utworzFunkcjeSql();
     std::vector<ParametrSql> parametry;
     for (int n : t.wartosci) {
         if (n < 1 || static_cast<std::size_t>(n) > wartosci.size())

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace jx {
 
@@ -26,6 +27,389 @@ std::string malymi(std::string_view t)
 {
     return QString::fromUtf8(t.data(), static_cast<int>(t.size())).toLower().toStdString();
 }
+
+} // namespace
+
+namespace {
+
+// The second pass over a translated native text: texts sorted and compared in the Polish
+// one-level order of the table files instead of the server's collation. Each ORDER BY item
+// becomes jx_porzadek(item) and each comparison (<, <=, >, >=, BETWEEN) whose operands the
+// scanner sees whole becomes a call of jx_mniejsze ... jx_miedzy. The server picks the text
+// overload (the Polish sort key) for text operands and the one giving the value itself for
+// any other type, so numbers and dates keep their order and their indexes (the functions are
+// inlined). The translated text holds only '...' literals, "..." names, $n, words, numbers
+// and punctuation: the first pass refused everything else.
+struct Element {
+    enum class Rodzaj { Slowo, Nazwa, Tekst, Liczba, Parametr, Grupa, Znak } rodzaj;
+    std::string bialy; // the white space before it
+    std::string tekst;
+    std::string duze; // a word in capitals
+};
+
+struct Poziom {
+    std::vector<Element> e;
+    std::string koniec; // the white space before the level's end
+};
+
+bool jest(const Element& e, std::string_view znak)
+{
+    return e.rodzaj == Element::Rodzaj::Znak && e.tekst == znak;
+}
+
+bool slowo(const Element& e, std::string_view duze)
+{
+    return e.rodzaj == Element::Rodzaj::Slowo && e.duze == duze;
+}
+
+bool slowoZ(const Element& e, std::initializer_list<std::string_view> lista)
+{
+    return e.rodzaj == Element::Rodzaj::Slowo && std::find(lista.begin(), lista.end(), e.duze) != lista.end();
+}
+
+// Words that never stand alone as an operand.
+bool slowoKluczowe(const Element& e)
+{
+    return slowoZ(e, {"SELECT", "FROM",  "WHERE",     "AND",     "OR",        "NOT",      "END",   "CASE",   "WHEN",
+                      "THEN",   "ELSE",  "ANY",       "ALL",     "SOME",      "EXISTS",   "ARRAY", "ROW",    "IN",
+                      "IS",     "LIKE",  "ILIKE",     "SIMILAR", "BETWEEN",   "DISTINCT", "AS",    "ON",     "BY",
+                      "ORDER",  "GROUP", "HAVING",    "UNION",   "INTERSECT", "EXCEPT",   "LIMIT", "OFFSET", "INTERVAL",
+                      "DATE",   "TIME",  "TIMESTAMP", "NULL",    "COLLATE",   "ASC",      "DESC",  "NULLS",  "USING"});
+}
+
+std::string tekstZ(const std::vector<Element>& e, std::size_t od, std::size_t doo)
+{
+    std::string t;
+    for (std::size_t i = od; i < doo; ++i)
+        t += (i == od ? "" : e[i].bialy) + e[i].tekst;
+    return t;
+}
+
+Poziom czytajPoziom(const std::string& s, std::size_t& i, bool wNawiasie,
+                    const std::function<std::string(Poziom&)>& przepisz);
+
+Element czytajElement(const std::string& s, std::size_t& i, const std::function<std::string(Poziom&)>& przepisz)
+{
+    using R = Element::Rodzaj;
+    const std::size_t n = s.size();
+    const char c = s[i];
+    Element e{R::Znak, {}, {}, {}};
+    const std::size_t od = i;
+    if (c == '(') {
+        ++i;
+        Poziom wewnatrz = czytajPoziom(s, i, true, przepisz);
+        e.rodzaj = R::Grupa;
+        e.tekst = "(" + przepisz(wewnatrz) + wewnatrz.koniec + ")";
+        return e;
+    }
+    if (c == '\'' || c == '"') {
+        for (++i; i < n; ++i)
+            if (s[i] == c) {
+                if (c == '\'' && i + 1 < n && s[i + 1] == '\'') {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+        i = std::min(i + 1, n);
+        e.rodzaj = c == '\'' ? R::Tekst : R::Nazwa;
+    } else if (c == '$' || std::isdigit(static_cast<unsigned char>(c))) {
+        ++i;
+        while (i < n && (std::isdigit(static_cast<unsigned char>(s[i])) || (c != '$' && s[i] == '.')))
+            ++i;
+        e.rodzaj = c == '$' ? R::Parametr : R::Liczba;
+    } else if (literaNazwy(c)) {
+        while (i < n && literaNazwy(s[i]))
+            ++i;
+        e.rodzaj = R::Slowo;
+        e.duze = wielkieLitery(s.substr(od, i - od));
+    } else {
+        static const char* const kDwuznaki[] = {"<=", ">=", "<>", "!=", "||", "::"};
+        i += std::any_of(std::begin(kDwuznaki), std::end(kDwuznaki),
+                         [&](const char* d) { return s.compare(i, 2, d) == 0; })
+                 ? 2
+                 : 1;
+    }
+    e.tekst = s.substr(od, i - od);
+    return e;
+}
+
+Poziom czytajPoziom(const std::string& s, std::size_t& i, bool wNawiasie,
+                    const std::function<std::string(Poziom&)>& przepisz)
+{
+    Poziom p;
+    const std::size_t n = s.size();
+    for (;;) {
+        std::string bialy;
+        while (i < n && std::isspace(static_cast<unsigned char>(s[i])))
+            bialy += s[i++];
+        if (i >= n || (wNawiasie && s[i] == ')')) {
+            p.koniec = bialy;
+            if (i < n) ++i;
+            return p;
+        }
+        Element e = czytajElement(s, i, przepisz);
+        e.bialy = std::move(bialy);
+        p.e.push_back(std::move(e));
+    }
+}
+
+class PorzadekPolski {
+public:
+    explicit PorzadekPolski(std::function<void(const std::string&)> odmowa) : odmowa_(std::move(odmowa)) {}
+
+    std::string przepisz(const std::string& sql)
+    {
+        std::size_t i = 0;
+        Poziom p = czytajPoziom(sql, i, false, [this](Poziom& w) { return przepiszPoziom(w); });
+        return przepiszPoziom(p) + p.koniec;
+    }
+
+    bool uzyte = false;
+
+private:
+    using R = Element::Rodzaj;
+
+    std::string przepiszPoziom(Poziom& p)
+    {
+        porownania(p.e);
+        porzadek(p.e);
+        return tekstZ(p.e, 0, p.e.size()).insert(0, p.e.empty() ? "" : p.e.front().bialy);
+    }
+
+    // The operand ending at element j (a name, a qualified name, a call, a value, a group);
+    // its first element, or npos.
+    static std::size_t operandDo(const std::vector<Element>& e, std::size_t j)
+    {
+        const auto nazwa = [&](std::size_t k) {
+            return (e[k].rodzaj == R::Slowo && !slowoKluczowe(e[k])) || e[k].rodzaj == R::Nazwa;
+        };
+        std::size_t l = j;
+        if (e[j].rodzaj == R::Grupa) {
+            if (j >= 1 && e[j - 1].rodzaj == R::Slowo && !slowoKluczowe(e[j - 1])) l = j - 1;
+        } else if (nazwa(j)) {
+            while (l >= 2 && jest(e[l - 1], ".") && nazwa(l - 2))
+                l -= 2;
+        } else if (e[j].rodzaj != R::Tekst && e[j].rodzaj != R::Liczba && e[j].rodzaj != R::Parametr) {
+            return std::string::npos;
+        }
+        return l;
+    }
+
+    // The operand beginning at element j; one past its last element, or npos.
+    static std::size_t operandOd(const std::vector<Element>& e, std::size_t j)
+    {
+        if (j >= e.size()) return std::string::npos;
+        const auto nazwa = [&](std::size_t k) {
+            return k < e.size() && ((e[k].rodzaj == R::Slowo && !slowoKluczowe(e[k])) || e[k].rodzaj == R::Nazwa);
+        };
+        if (nazwa(j)) {
+            std::size_t k = j + 1;
+            if (e[j].rodzaj == R::Slowo && k < e.size() && e[k].rodzaj == R::Grupa) return k + 1;
+            while (k + 1 < e.size() && jest(e[k], ".") && nazwa(k + 1))
+                k += 2;
+            return k;
+        }
+        if (e[j].rodzaj == R::Grupa || e[j].rodzaj == R::Tekst || e[j].rodzaj == R::Liczba ||
+            e[j].rodzaj == R::Parametr)
+            return j + 1;
+        return std::string::npos;
+    }
+
+    static bool granicaPrzed(const std::vector<Element>& e, std::size_t l)
+    {
+        return l == 0 || jest(e[l - 1], ",") ||
+               slowoZ(e[l - 1], {"WHERE", "AND", "OR", "NOT", "ON", "HAVING", "WHEN", "THEN", "ELSE", "SELECT"});
+    }
+
+    static bool granicaPo(const std::vector<Element>& e, std::size_t r)
+    {
+        return r == e.size() || jest(e[r], ",") ||
+               slowoZ(e[r], {"AND", "OR", "THEN", "WHEN", "ELSE", "END", "ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET",
+                             "UNION", "EXCEPT", "INTERSECT", "AS", "FROM", "WHERE", "ASC", "DESC"});
+    }
+
+    void zastap(std::vector<Element>& e, std::size_t l, std::size_t r, std::string tekst)
+    {
+        Element w{R::Grupa, e[l].bialy, std::move(tekst), {}};
+        e.erase(e.begin() + static_cast<std::ptrdiff_t>(l), e.begin() + static_cast<std::ptrdiff_t>(r));
+        e.insert(e.begin() + static_cast<std::ptrdiff_t>(l), std::move(w));
+        uzyte = true;
+    }
+
+    // Comparisons whose operands stand whole between the level's separators; any other is
+    // left as written (the server's order for texts).
+    void porownania(std::vector<Element>& e)
+    {
+        for (std::size_t k = 1; k < e.size(); ++k) {
+            const char* funkcja = jest(e[k], "<")          ? "jx_mniejsze"
+                                  : jest(e[k], "<=")       ? "jx_niewieksze"
+                                  : jest(e[k], ">")        ? "jx_wieksze"
+                                  : jest(e[k], ">=")       ? "jx_niemniejsze"
+                                  : slowo(e[k], "BETWEEN") ? "jx_miedzy"
+                                                           : nullptr;
+            if (!funkcja) continue;
+            const bool nie = slowo(e[k - 1], "NOT") && slowo(e[k], "BETWEEN");
+            const std::size_t lewyKoniec = nie ? k - 1 : k;
+            if (lewyKoniec == 0) continue;
+            const std::size_t l = operandDo(e, lewyKoniec - 1);
+            if (l == std::string::npos || !granicaPrzed(e, l)) continue;
+            const std::size_t r1 = operandOd(e, k + 1);
+            if (r1 == std::string::npos) continue;
+            std::string t =
+                std::string(nie ? "NOT " : "") + funkcja + "(" + tekstZ(e, l, lewyKoniec) + ", " + tekstZ(e, k + 1, r1);
+            std::size_t r = r1;
+            if (slowo(e[k], "BETWEEN")) {
+                if (r1 >= e.size() || !slowo(e[r1], "AND")) continue;
+                r = operandOd(e, r1 + 1);
+                if (r == std::string::npos) continue;
+                t += ", " + tekstZ(e, r1 + 1, r);
+            }
+            if (!granicaPo(e, r)) continue;
+            zastap(e, l, r, t + ")");
+            k = l;
+        }
+    }
+
+    struct Kolumna {
+        std::size_t od, doo; // the expression
+        std::string nazwa;   // the output name (an alias, or a name's last part), folded
+        bool gwiazdka = false;
+    };
+
+    static std::string zlozona(const Element& e)
+    {
+        if (e.rodzaj == R::Nazwa) return e.tekst.substr(1, e.tekst.size() - 2);
+        return malymi(e.tekst);
+    }
+
+    static std::vector<Kolumna> kolumnyWyniku(const std::vector<Element>& e, std::size_t od, std::size_t doo)
+    {
+        std::vector<Kolumna> k;
+        std::size_t p = od;
+        for (std::size_t i = od; i <= doo; ++i) {
+            if (i < doo && !jest(e[i], ",")) continue;
+            Kolumna c{p, i, {}, false};
+            const std::size_t n = i - p;
+            if (n >= 1 && jest(e[i - 1], "*")) c.gwiazdka = true;
+            const auto nazwa = [&](std::size_t j) {
+                return (e[j].rodzaj == R::Slowo && !slowoKluczowe(e[j])) || e[j].rodzaj == R::Nazwa;
+            };
+            if (n >= 3 && slowo(e[i - 2], "AS") && nazwa(i - 1)) {
+                c.doo = i - 2;
+                c.nazwa = zlozona(e[i - 1]);
+            } else if (n >= 2 && nazwa(i - 1) && !jest(e[i - 2], ".") &&
+                       (e[i - 2].rodzaj != R::Znak || jest(e[i - 2], ")")) &&
+                       (!slowoKluczowe(e[i - 2]) || slowo(e[i - 2], "END"))) {
+                c.doo = i - 1;
+                c.nazwa = zlozona(e[i - 1]);
+            } else if (n >= 1 && nazwa(i - 1) && operandDo(e, i - 1) == p) {
+                c.nazwa = zlozona(e[i - 1]);
+            }
+            k.push_back(c);
+            p = i + 1;
+        }
+        return k;
+    }
+
+    // ORDER BY of this level: each item sorted by its Polish key (an output column's number
+    // or name stands for its expression), an empty value first as in the table files.
+    void porzadek(std::vector<Element>& e)
+    {
+        std::size_t ob = 0;
+        while (ob + 1 < e.size() && !(slowo(e[ob], "ORDER") && slowo(e[ob + 1], "BY")))
+            ++ob;
+        if (ob + 1 >= e.size()) return;
+        std::size_t koniec = ob + 2;
+        while (koniec < e.size() && !slowoZ(e[koniec], {"LIMIT", "OFFSET", "FETCH", "FOR", "ROWS", "RANGE", "GROUPS"}))
+            ++koniec;
+        // The query of this level: its output columns.
+        const auto select = std::find_if(e.begin(), e.begin() + static_cast<std::ptrdiff_t>(ob),
+                                         [](const Element& x) { return slowo(x, "SELECT"); });
+        const bool zapytanie = select != e.begin() + static_cast<std::ptrdiff_t>(ob);
+        std::vector<Kolumna> kolumny;
+        bool distinct = false;
+        std::size_t poczatekListy = 0;
+        if (zapytanie) {
+            for (std::size_t i = 0; i < ob; ++i)
+                if (slowoZ(e[i], {"UNION", "INTERSECT", "EXCEPT"}))
+                    odmowa_("ORDER BY po " + e[i].duze + " nie może porządkować tekstów jak tabele programu");
+            std::size_t s = static_cast<std::size_t>(select - e.begin()) + 1;
+            if (s < ob && slowo(e[s], "DISTINCT")) {
+                distinct = true;
+                if (s + 1 < ob && slowo(e[s + 1], "ON")) odmowa_("DISTINCT ON z ORDER BY");
+                poczatekListy = s;
+                ++s;
+            } else if (s < ob && slowo(e[s], "ALL")) {
+                ++s;
+            }
+            std::size_t f = s;
+            while (f < ob && !slowoZ(e[f], {"FROM", "WHERE", "GROUP", "HAVING", "WINDOW"}))
+                ++f;
+            kolumny = kolumnyWyniku(e, s, f);
+        }
+        // The items, from the last: replacing one leaves the places of those before it.
+        std::vector<std::pair<std::size_t, std::size_t>> pozycje;
+        for (std::size_t p = ob + 2, i = ob + 2; i <= koniec; ++i)
+            if (i == koniec || jest(e[i], ",")) {
+                pozycje.emplace_back(p, i);
+                p = i + 1;
+            }
+        for (auto it = pozycje.rbegin(); it != pozycje.rend(); ++it) {
+            auto [od, doo] = *it;
+            if (od >= doo) continue;
+            std::string dopisek; // ASC, DESC, NULLS ...
+            std::size_t t = doo;
+            bool malejaco = false, nulls = false;
+            while (t > od + 1 && (slowoZ(e[t - 1], {"ASC", "DESC", "FIRST", "LAST"}) || (slowo(e[t - 1], "NULLS")))) {
+                malejaco = malejaco || slowo(e[t - 1], "DESC");
+                nulls = nulls || slowo(e[t - 1], "NULLS");
+                --t;
+            }
+            if (t > od && slowo(e[t - 1], "USING")) odmowa_("ORDER BY ... USING");
+            dopisek = tekstZ(e, t, doo);
+            if (t < doo) dopisek.insert(0, e[t].bialy);
+            if (!nulls) dopisek += malejaco ? " NULLS LAST" : " NULLS FIRST";
+            std::string wyrazenie = tekstZ(e, od, t);
+            if (zapytanie && t == od + 1) {
+                const Element& x = e[od];
+                const Kolumna* k = nullptr;
+                if (x.rodzaj == R::Liczba) {
+                    const std::size_t numer = std::stoul(x.tekst);
+                    for (std::size_t j = 0; j < kolumny.size() && j < numer; ++j)
+                        if (kolumny[j].gwiazdka)
+                            odmowa_("ORDER BY " + x.tekst + " wskazuje kolumnę wyniku po *; podaj jej nazwę");
+                    if (numer < 1 || numer > kolumny.size())
+                        odmowa_("ORDER BY " + x.tekst + " nie wskazuje kolumny wyniku");
+                    k = &kolumny[numer - 1];
+                } else if (x.rodzaj == R::Slowo || x.rodzaj == R::Nazwa) {
+                    for (const Kolumna& c : kolumny)
+                        if (!c.nazwa.empty() && c.nazwa == zlozona(x)) {
+                            k = &c;
+                            break;
+                        }
+                }
+                if (k) wyrazenie = tekstZ(e, k->od, k->doo);
+            }
+            zastap(e, od, doo, "jx_porzadek(" + wyrazenie + ")" + dopisek);
+        }
+        // DISTINCT admits no ORDER BY key outside its columns: the same rows grouped by every
+        // column, which admits the keys of them.
+        if (distinct) {
+            for (std::size_t i = 0; i < ob; ++i)
+                if (slowoZ(e[i], {"GROUP", "HAVING"})) odmowa_("DISTINCT z GROUP BY i ORDER BY");
+            std::string grupy;
+            for (std::size_t j = 0; j < kolumny.size(); ++j) {
+                if (kolumny[j].gwiazdka) odmowa_("DISTINCT * z ORDER BY; wymień kolumny");
+                grupy += (j ? ", " : "") + std::to_string(j + 1);
+            }
+            e.insert(e.begin() + static_cast<std::ptrdiff_t>(ob), Element{R::Grupa, " ", "GROUP BY " + grupy, {}});
+            e.erase(e.begin() + static_cast<std::ptrdiff_t>(poczatekListy));
+        }
+    }
+
+    std::function<void(const std::string&)> odmowa_;
+};
 
 } // namespace
 
@@ -227,6 +611,9 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
         ostatniTekst = false;
     }
     if (pierwsze) odmowa("puste polecenie");
+    PorzadekPolski polski(odmowa);
+    o = polski.przepisz(o);
+    w.porzadekPolski = polski.uzyte;
     if (!limit.empty()) o += " LIMIT " + limit;
     return w;
 }

@@ -27,8 +27,17 @@ struct PrzetlumaczoneSql {
     // For each $k of the text, the 1-based n of its "{n}".
     std::vector<int> wartosci;
     bool zapytanie = false; // a SELECT: gives rows
+    // The text calls the server functions of the Polish order (jx_porzadek, jx_mniejsze ...).
+    bool porzadekPolski = false;
 };
 
+// Texts sort and compare in the Polish one-level order of the table files: every ORDER BY item
+// is given to jx_porzadek (an output column's number or name to its expression; an empty
+// value first), and every comparison (<, <=, >, >=, BETWEEN) whose operands stand whole
+// between AND, OR, commas and the clauses to jx_mniejsze ... jx_miedzy; the server's
+// overloads leave numbers and dates as they are. A comparison written otherwise (an operand of
+// several terms) keeps the server's collation. ORDER BY after UNION, INTERSECT or EXCEPT, with
+// DISTINCT ON or USING, and a number pointing past "*" are refused naming them.
 // Text literals are compared as the table files compare texts (trailing blanks do not count,
 // and the server keeps texts without them): a literal loses its trailing blanks unless it is
 // joined to another text with "+".

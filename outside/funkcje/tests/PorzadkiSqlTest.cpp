@@ -208,6 +208,104 @@ TEST(PorzadkiSql, EveryQueryTextOfTheProgramRunsOnTheServer)
     }
 }
 
+// Rows of KASA with Polish letters, case, blanks, digits and an empty name.
+bool dopiszNazwy()
+{
+    if (OTWORZZBIOR("KASA", {}, false) == -1) return false;
+    auto& o = biezacyObszar();
+    const char* nazwy[] = {"Żak", "Ala", "ala", "AB", "aa",  "Łoś", "Łata", "Zenon", "Ąkowski",
+                           "ćma", "Ćma", "12",  " x", "Łoś", "Ola", "ósmy", ""};
+    int i = 0;
+    for (const char* n : nazwy) {
+        if (!RECAPPEND()) return false;
+        o.ustawPole("ROK", Wartosc(2024));
+        o.ustawPole("NAZWA_SKR", Wartosc(std::string(n)));
+        o.ustawPole("DATA_DOK", Wartosc(Data(2024, 1 + i % 3, 1 + i)));
+        ++i;
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+    return true;
+}
+
+std::string wiersze(const std::string& tekst, const std::vector<Wartosc>& w)
+{
+    std::string t;
+    if (!XQL(tekst, w)) return "brak";
+    while (XQLNEXT()) // the first XQLNEXT gives the first row
+        t += nazwa() + "|";
+    XQLCLOSE();
+    return t;
+}
+
+// Native "#" texts sort and compare texts as the table files do: each is run on the server and
+// gives the rows (in their order) that a text of the program's grammar gives on the files.
+TEST(PorzadkiSql, NativeTextsSortAndCompareTextsAsTheFilesDo)
+{
+    WYMAGA_SERWERA_SQL();
+    struct Przypadek {
+        const char* naPlikach;
+        const char* natywny;
+        std::vector<Wartosc> wartosci;
+        bool bezPowtorzen = false; // DISTINCT: the files' rows without repeated names
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"SELECT * FROM KASA ORDER BY NAZWA_SKR", "#SELECT * FROM KASA ORDER BY [NAZWA_SKR]", {}},
+        {"SELECT * FROM KASA ORDER BY NAZWA_SKR DESC", "#SELECT NAZWA_SKR, ID FROM KASA ORDER BY 1 DESC, 2", {}},
+        {"SELECT * FROM KASA ORDER BY DATA_DOK DESC, NAZWA_SKR",
+         "#SELECT NAZWA_SKR AS N, NAZWA_SKR, DATA_DOK FROM KASA ORDER BY DATA_DOK DESC, N",
+         {}},
+        {"SELECT * FROM KASA WHERE NAZWA_SKR >= {1} AND NAZWA_SKR < {2} ORDER BY NAZWA_SKR",
+         "#SELECT * FROM KASA WHERE NAZWA_SKR >= {1} AND NAZWA_SKR < {2} ORDER BY NAZWA_SKR",
+         {Wartosc("Ala"), Wartosc("Łata")}},
+        {"SELECT * FROM KASA WHERE NAZWA_SKR >= {1} AND NAZWA_SKR <= {2} ORDER BY NAZWA_SKR DESC",
+         "#SELECT * FROM KASA WHERE NAZWA_SKR BETWEEN {1} AND {2} ORDER BY NAZWA_SKR DESC",
+         {Wartosc("AB"), Wartosc("Ćma")}},
+        {"SELECT * FROM KASA WHERE NAZWA_SKR > {1} ORDER BY NAZWA_SKR",
+         "#SELECT NAZWA_SKR FROM KASA WHERE NAZWA_SKR > 'Z' ORDER BY 1",
+         {Wartosc("Z")}},
+        {"SELECT * FROM KASA ORDER BY NAZWA_SKR DESC",
+         "#SELECT DISTINCT NAZWA_SKR FROM KASA ORDER BY NAZWA_SKR DESC",
+         {},
+         true},
+    };
+    std::vector<std::string> zPlikow, zSerwera;
+    {
+        testy::TymczasowyKorzen korzen{2024};
+        TabelaDbf::utworz(korzen.korzen / "2024" / "KASA.DBF", Katalog::tabela("KASA")->pola);
+        ASSERT_TRUE(dopiszNazwy());
+        for (const auto& p : przypadki) {
+            std::string w = wiersze(p.naPlikach, p.wartosci);
+            if (p.bezPowtorzen) {
+                std::string bez, poprzedni = "|";
+                for (std::size_t i = 0, j; (j = w.find('|', i)) != std::string::npos; i = j + 1)
+                    if (const std::string n = w.substr(i, j - i + 1); n != poprzedni) bez += poprzedni = n;
+                w = bez;
+            }
+            zPlikow.push_back(w);
+        }
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    {
+        testy::TymczasowyKorzen korzen{2024};
+        TabelaDbf::utworz(korzen.korzen / "2024" / "KASA.DBF", Katalog::tabela("KASA")->pola);
+        testy::TabeleNaSerwerzeTestowym serwer({"KASA"});
+        ASSERT_EQ(serwer.przenies(), "");
+        ASSERT_TRUE(dopiszNazwy());
+        for (const auto& p : przypadki) {
+            try {
+                zSerwera.push_back(wiersze(p.natywny, p.wartosci));
+            } catch (const BladWykonania& b) {
+                zSerwera.push_back(b.tekst());
+            }
+        }
+    }
+    ASSERT_EQ(zPlikow.size(), zSerwera.size());
+    for (std::size_t i = 0; i < zPlikow.size(); ++i)
+        EXPECT_EQ(zPlikow[i], zSerwera[i]) << przypadki[i].natywny;
+    EXPECT_EQ(zPlikow[0].substr(0, 20), "| x|12|AB|Ala|aa|ala") << "an empty name first, \"AB\" before \"aa\"";
+}
+
 // Native "#" texts on server tables: a text column is as wide as its longest value in
 // characters (not UTF-8 bytes), a memo comes whole, and XQLLICZBA runs them as XQL does.
 TEST(PorzadkiSql, NativeResultsKeepTheirTextsAndCount)

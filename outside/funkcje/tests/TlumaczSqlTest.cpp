@@ -28,10 +28,11 @@ TEST(TlumaczSql, DialectIsTranslatedAndValuesStayParameters)
     const Przypadek przypadki[] = {
         {"SELECT * FROM FIRMA WITH (INDEX(0)) WHERE ID = 0", "SELECT * FROM FIRMA  WHERE ID = 0", {}},
         {"SELECT * FROM OBROTYD WITH (NOLOCK, INDEX(1,2)) WHERE NAZWA_SKR={1} AND ROK>={2} ORDER BY [ID]",
-         "SELECT * FROM OBROTYD  WHERE NAZWA_SKR=$1 AND ROK>=$2 ORDER BY \"id\"",
+         "SELECT * FROM OBROTYD  WHERE NAZWA_SKR=$1 AND jx_niemniejsze(ROK, $2) ORDER BY jx_porzadek(\"id\") NULLS "
+         "FIRST",
          {1, 2}},
         {"SELECT TOP 1 NAZWA FROM OBROTYT WHERE ID={1} ORDER BY [DATA] DESC",
-         "SELECT  NAZWA FROM OBROTYT WHERE ID=$1 ORDER BY \"data\" DESC LIMIT 1",
+         "SELECT  NAZWA FROM OBROTYT WHERE ID=$1 ORDER BY jx_porzadek(\"data\") DESC NULLS LAST LIMIT 1",
          {1}},
         {"SELECT DISTINCT TOP 10 [INDEX] FROM X", "SELECT DISTINCT  \"index\" FROM X LIMIT 10", {}},
         {"UPDATE OBROTYD SET LPARA = ISNULL(LPARA, 0), ZMI_DATA = GETDATE() WHERE ID = {3}",
@@ -56,6 +57,42 @@ TEST(TlumaczSql, DialectIsTranslatedAndValuesStayParameters)
         const PrzetlumaczoneSql w = przetlumaczSql(p.wejscie);
         EXPECT_EQ(w.tekst, p.wyjscie) << p.wejscie;
         EXPECT_EQ(w.wartosci, p.wartosci) << p.wejscie;
+    }
+}
+
+// Sorting and comparing go through the server functions of the Polish order: an output
+// column's number or name stands for its expression (a bare name there would be the input
+// column, a number a constant), DISTINCT becomes grouping by every column (which admits the
+// keys), and a comparison the scanner cannot see whole is left as written.
+TEST(TlumaczSql, OrderAndComparisonsGoThroughThePolishOrder)
+{
+    struct Przypadek {
+        const char* wejscie;
+        const char* wyjscie;
+    };
+    const Przypadek przypadki[] = {
+        {"SELECT A, B AS X FROM T ORDER BY 2 DESC, X, 1",
+         "SELECT A, B AS X FROM T ORDER BY jx_porzadek(B) DESC NULLS "
+         "LAST, jx_porzadek(B) NULLS FIRST, jx_porzadek(A) NULLS FIRST"},
+        {"SELECT T.[NAZWA], SUM(K) S FROM T GROUP BY T.NAZWA ORDER BY S, NAZWA NULLS LAST",
+         "SELECT T.\"nazwa\", SUM(K) S FROM T GROUP BY T.NAZWA ORDER BY jx_porzadek(SUM(K)) NULLS FIRST, "
+         "jx_porzadek(T.\"nazwa\") NULLS LAST"},
+        {"SELECT DISTINCT TOP 3 A, B FROM T ORDER BY B",
+         "SELECT  A, B FROM T GROUP BY 1, 2 ORDER BY jx_porzadek(B) NULLS FIRST LIMIT 3"},
+        {"SELECT * FROM T WHERE A > 'x' AND B BETWEEN {1} AND {2} OR C NOT BETWEEN 1 AND 2",
+         "SELECT * FROM T WHERE jx_wieksze(A, 'x') AND jx_miedzy(B, $1, $2) OR NOT jx_miedzy(C, 1, 2)"},
+        {"SELECT * FROM T WHERE UPPER(A) <= T.B AND (X < {1}) AND ID IN (SELECT ID FROM U ORDER BY N)",
+         "SELECT * FROM T WHERE jx_niewieksze(UPPER(A), T.B) AND (jx_mniejsze(X, $1)) AND ID IN (SELECT ID FROM U "
+         "ORDER BY jx_porzadek(N) NULLS FIRST)"},
+        // Operands of several terms, casts and ANY keep the server's comparison.
+        {"SELECT * FROM T WHERE A + 1 > B AND C > B - 1 AND A::text < 'x' AND D > ANY (SELECT E FROM U)",
+         "SELECT * FROM T WHERE A + 1 > B AND C > B - 1 AND A::text < 'x' AND D > ANY (SELECT E FROM U)"},
+        {"SELECT * FROM T WHERE A = 'x' AND B <> 'y'", "SELECT * FROM T WHERE A = 'x' AND B <> 'y'"},
+    };
+    for (const auto& p : przypadki) {
+        const PrzetlumaczoneSql w = przetlumaczSql(p.wejscie);
+        EXPECT_EQ(w.tekst, p.wyjscie) << p.wejscie;
+        EXPECT_EQ(w.porzadekPolski, std::string(p.wejscie) != p.wyjscie) << p.wejscie;
     }
 }
 
@@ -91,6 +128,11 @@ TEST(TlumaczSql, WhatCannotBeTranslatedIsRefusedNamingTheText)
         {"SELECT \"a\" FROM T", "niedozwolony znak \""},
         {"SELECT * FROM T WHERE A = {x}", "odwołanie do wartości"},
         {"", "puste polecenie"},
+        // An order the Polish keys cannot be given to.
+        {"SELECT * , A FROM T ORDER BY 2", "ORDER BY 2 wskazuje kolumnę wyniku po *"},
+        {"SELECT A FROM T ORDER BY 3", "ORDER BY 3 nie wskazuje kolumny"},
+        {"SELECT A FROM T UNION SELECT B FROM U ORDER BY 1", "ORDER BY po UNION"},
+        {"SELECT DISTINCT * FROM T ORDER BY A", "DISTINCT *"},
     };
     for (const auto& p : przypadki) {
         try {
