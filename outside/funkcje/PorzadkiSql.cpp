@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace jx {
 
@@ -33,6 +34,12 @@ void dopiszUtf8(std::string& s, char32_t c)
         s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         s += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+std::size_t dlugoscZnaku(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
 }
 
 char32_t pierwszyZnak(const std::string& utf8)
@@ -124,7 +131,16 @@ std::string sortowanie(const std::string& klucz)
     return "(jx_kolejnosc(" + klucz + ") COLLATE \"C\")";
 }
 
+// A tag's index is on its stored sort key (below): the key of an expression index would be
+// computed again for every row a walk reads (the server evaluates ORDER BY expressions even
+// when the index gives the order), which made a walk several times slower than reading the
+// rows. The expression index of earlier versions is dropped when the column is made.
 std::string nazwaIndeksu(const OpisTabeli& t, const IndeksTabeli& tag)
+{
+    return t.nazwa + "_JX_K_" + tag.tag;
+}
+
+std::string nazwaDawnegoIndeksu(const OpisTabeli& t, const IndeksTabeli& tag)
 {
     return t.nazwa + "_JX_" + tag.tag;
 }
@@ -149,18 +165,54 @@ std::size_t liczbaZnakow(std::string_view s)
     return n;
 }
 
-// The key compared with a searched value over the value's length, in the index order.
+// Sort keys compared over the searched one's length: code order (UTF-8 bytes) is the Polish
+// order of the texts they were made from.
 int porownajPrzedrostek(std::string_view klucz, std::string_view szukany)
 {
-    return porownajTekstyAlfabetycznie(przedrostek(klucz, liczbaZnakow(szukany)), szukany);
+    return przedrostek(klucz, liczbaZnakow(szukany)).compare(szukany);
 }
 
 struct WpisSql {
     std::int64_t wiersz = 0;
-    std::string klucz; // UTF-8, as the key expression gives it
+    std::string klucz; // the sort key (kluczSortowania of the key text)
 };
 
 } // namespace
+
+std::string kluczSortowania(std::string_view utf8)
+{
+    // The same mapping as jx_kolejnosc's translate(): the first pair of a character holds.
+    static const std::unordered_map<char32_t, char32_t> mapa = [] {
+        std::unordered_map<char32_t, char32_t> m;
+        const auto [z, na] = tabelaKolejnosci();
+        for (std::size_t i = 0, j = 0; i < z.size() && j < na.size();) {
+            const char32_t a = pierwszyZnak(z.substr(i)), b = pierwszyZnak(na.substr(j));
+            m.emplace(a, b);
+            i += dlugoscZnaku(z[i]);
+            j += dlugoscZnaku(na[j]);
+        }
+        return m;
+    }();
+    std::string w;
+    w.reserve(utf8.size() + 8);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t d = std::min(dlugoscZnaku(utf8[i]), utf8.size() - i);
+        if (d == 1 && static_cast<unsigned char>(utf8[i]) < 'A') {
+            w += utf8[i++]; // below "A": itself
+            continue;
+        }
+        const char32_t c = pierwszyZnak(std::string(utf8.substr(i, d)));
+        const auto it = mapa.find(c);
+        dopiszUtf8(w, it == mapa.end() ? c : it->second);
+        i += d;
+    }
+    return w;
+}
+
+std::string kolumnaSortowaniaSql(const std::string& tag)
+{
+    return identyfikatorSql("JX_K_" + tag);
+}
 
 std::string kluczIndeksuSql(const KluczIndeksu& klucz, const std::vector<PoleTabeli>& pola)
 {
@@ -237,18 +289,25 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
             if (udane) sprawdzone[nazwa] = p.wersjaStruktury();
         }
     } zapamietaj{p, t.nazwa};
-    std::string nazwy = "{";
-    for (std::size_t i = 0; i < tagi.size(); ++i)
+    std::string nazwy = "{", kolumnyKluczy = "{";
+    for (std::size_t i = 0; i < tagi.size(); ++i) {
         nazwy += (i ? "," : "") + std::string("\"") + wielkieLitery(nazwaIndeksu(t, tagi[i])) + "\"";
+        kolumnyKluczy += (i ? "," : "") + std::string("\"") + wielkieLitery("JX_K_" + tagi[i].tag) + "\"";
+    }
+    kolumnyKluczy += "}";
     // The rows of a year in number order: opening finds the year's first and last row there.
     const std::string wiersze = t.nazwa + "_JX_WIERSZE";
     nazwy += std::string(tagi.empty() ? "" : ",") + "\"" + wielkieLitery(wiersze) + "\"}";
-    const WynikSql w = p.wykonaj(std::string("SELECT ") + kFunkcjeSa +
-                                     ", "
-                                     "(SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
-                                     "upper(indexname) = ANY($1::text[]))::text",
-                                 {nazwy});
-    if (w.tekst(0, 0) == "t" && w.tekst(0, 1) == std::to_string(tagi.size() + 1)) {
+    const WynikSql w =
+        p.wykonaj(std::string("SELECT ") + kFunkcjeSa +
+                      ", "
+                      "(SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                      "upper(indexname) = ANY($1::text[]))::text, "
+                      "(SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() AND "
+                      "table_name = lower($3) AND upper(column_name) = ANY($2::text[]))::text",
+                  {nazwy, kolumnyKluczy, t.nazwa});
+    if (w.tekst(0, 0) == "t" && w.tekst(0, 1) == std::to_string(tagi.size() + 1) &&
+        w.tekst(0, 2) == std::to_string(tagi.size())) {
         zapamietaj.udane = true;
         return;
     }
@@ -265,13 +324,20 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
     }
     for (const IndeksTabeli& tag : tagi) {
         const KluczIndeksu klucz(tag.klucz, wzor);
+        // The tag's sort key, stored with the row (kept by the server at every write).
+        const std::string kolumna = kolumnaSortowaniaSql(tag.tag);
         std::string kolumny = "(coalesce(firma_id, 0))";
         if (!t.pojedyncza) kolumny += ", (coalesce(rok, 0))";
-        kolumny += ", " + sortowanie(kluczIndeksuSql(klucz, wzor.pola())) + ", jx_recno";
+        kolumny += ", " + kolumna + ", jx_recno";
         try {
-            p.wykonajSkrypt("CREATE INDEX IF NOT EXISTS " + identyfikatorSql(nazwaIndeksu(t, tag)) + " ON " +
-                            identyfikatorSql(t.nazwa) + " (" + kolumny + ");");
+            p.wykonajSkrypt("ALTER TABLE " + identyfikatorSql(t.nazwa) + " ADD COLUMN IF NOT EXISTS " + kolumna +
+                            " text COLLATE \"C\" GENERATED ALWAYS AS (" +
+                            sortowanie(kluczIndeksuSql(klucz, wzor.pola())) + ") STORED;\nCREATE INDEX IF NOT EXISTS " +
+                            identyfikatorSql(nazwaIndeksu(t, tag)) + " ON " + identyfikatorSql(t.nazwa) + " (" +
+                            kolumny + ");\nDROP INDEX IF EXISTS " + identyfikatorSql(nazwaDawnegoIndeksu(t, tag)) +
+                            ";");
         } catch (const BladWykonania&) {
+            // Another program may be making them at the same moment.
             const WynikSql j = p.wykonaj("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
                                          "indexname = lower($1)",
                                          {nazwaIndeksu(t, tag)});
@@ -307,15 +373,15 @@ public:
     struct Tag {
         std::string nazwa;
         KluczIndeksu klucz;
-        std::string sql; // the key expression
+        std::string kolumna; // the stored sort key
     };
 
     explicit PorzadekSql(SilnikTabeliSql& s) : s_(s)
     {
         for (const IndeksTabeli& t : tagiTabeli(s.opis().nazwa)) {
             KluczIndeksu k(t.klucz, s.wzor());
-            std::string sql = kluczIndeksuSql(k, s.wzor().pola());
-            tagi.push_back({t.tag, std::move(k), std::move(sql)});
+            kluczIndeksuSql(k, s.wzor().pola()); // refused naming it when the server cannot index it
+            tagi.push_back({t.tag, std::move(k), kolumnaSortowaniaSql(t.tag)});
         }
     }
 
@@ -369,11 +435,8 @@ public:
     {
         std::vector<ParametrSql> p;
         std::string w = s_.warunekWierszy(p);
-        p.emplace_back(klucz);
-        if (ostatniego)
-            w += " AND " + sk() + " < jx_kolejnosc($" + std::to_string(p.size()) + "::text) || chr(1114111)";
-        else
-            w += " AND " + sk() + " >= jx_kolejnosc($" + std::to_string(p.size()) + "::text)";
+        p.emplace_back(ostatniego ? klucz + "\xF4\x8F\xBF\xBF" : klucz); // U+10FFFF after the prefix
+        w += " AND " + sk() + (ostatniego ? " < $" : " >= $") + std::to_string(p.size()) + "::text";
         return zapytaj(w, p, ostatniego);
     }
 
@@ -408,13 +471,13 @@ public:
     std::vector<Tag> tagi;
     int tag = 1;
     bool zamowionyZastosowany = false;
-    std::optional<std::string> gora, dol; // scope, UTF-8 key texts
+    std::optional<std::string> gora, dol; // scope, sort keys
     bool znaleziony = false;
     std::optional<WpisSql> ostatniWpis;
     std::uint32_t ostatniNumer = 0;
 
 private:
-    std::string sk() const { return sortowanie(biezacy().sql); }
+    std::string sk() const { return biezacy().kolumna; }
 
     std::uint32_t wZakresie(const std::optional<WpisSql>& w)
     {
@@ -422,29 +485,29 @@ private:
         return doRekordu(w);
     }
 
-    std::vector<WpisSql> zapytaj(const std::string& warunek, const std::vector<ParametrSql>& p, bool wstecz,
-                                 std::size_t ile)
+    WynikSql zapytaj(const std::string& warunek, const std::vector<ParametrSql>& p, bool wstecz, std::size_t ile)
     {
         const std::string kier = wstecz ? " DESC" : "";
-        const WynikSql w = PolaczenieSql::biezace().wykonaj(
-            "SELECT jx_recno, " + biezacy().sql + ", " + s_.kolumnyWiersza() + " FROM " +
-                identyfikatorSql(s_.opis().nazwa) + " WHERE " + warunek + " ORDER BY " + sk() + kier + ", jx_recno" +
-                kier + " LIMIT " + std::to_string(ile),
-            p);
-        std::vector<WpisSql> wynik;
-        // The rows come with their entries: the area reads each from the engine's memory.
-        for (int r = 0; r < w.wiersze(); ++r) {
-            wynik.push_back(WpisSql{std::stoll(w.tekst(r, 0)), w.tekst(r, 1)});
-            s_.zapamietaj(wynik.back().wiersz, w, r, 2);
-        }
-        return wynik;
+        return PolaczenieSql::biezace().wykonaj("SELECT jx_recno, " + sk() + ", " + s_.kolumnyWiersza() + " FROM " +
+                                                    identyfikatorSql(s_.opis().nazwa) + " WHERE " + warunek +
+                                                    " ORDER BY " + sk() + kier + ", jx_recno" + kier + " LIMIT " +
+                                                    std::to_string(ile),
+                                                p);
+    }
+
+    // A row of a result as an entry; the row comes with it, kept as the record the area reads.
+    WpisSql wpis(const WynikSql& w, int r)
+    {
+        WpisSql e{std::stoll(w.tekst(r, 0)), w.tekst(r, 1)};
+        s_.zapamietaj(e.wiersz, w, r, 2);
+        return e;
     }
 
     std::optional<WpisSql> zapytaj(const std::string& warunek, const std::vector<ParametrSql>& p, bool wstecz)
     {
-        auto w = zapytaj(warunek, p, wstecz, 1);
-        if (w.empty()) return std::nullopt;
-        return std::move(w.front());
+        const WynikSql w = zapytaj(warunek, p, wstecz, 1);
+        if (w.wiersze() == 0) return std::nullopt;
+        return wpis(w, 0);
     }
 
     std::optional<WpisSql> skrajny(bool wstecz)
@@ -454,34 +517,43 @@ private:
         return zapytaj(w, p, wstecz);
     }
 
-    // The entry after (before) this one. A walk reads a page of entries at a time (growing
-    // while it goes on), kept while nothing was written in this process and the walk steps on
-    // from the entry the page gave last; another program's changes show from the next page.
+    // The entry after (before) this one. A walk reads a page of entries at a time (16, growing
+    // fourfold to 1024 while the walk goes on: a larger page saved less in round trips than its
+    // rows read past the walk's end cost), kept while nothing was written in this process and
+    // the walk steps on from the entry the page gave last; another program's changes show from
+    // the next page. A page's rows become entries and records only when the walk reaches them.
     std::optional<WpisSql> obok(const WpisSql& od, bool wstecz)
     {
-        const bool ciag = !strona_.empty() && tagStrony_ == tag && wsteczStrony_ == wstecz &&
-                          wersjaStrony_ == s_.wersja() && pozycjaStrony_ >= 1 &&
-                          strona_[pozycjaStrony_ - 1].wiersz == od.wiersz &&
-                          strona_[pozycjaStrony_ - 1].klucz == od.klucz;
-        if (ciag && pozycjaStrony_ < strona_.size()) return strona_[pozycjaStrony_++];
-        if (ciag && strona_.size() < rozmiarStrony_) return std::nullopt; // the last page ended there
-        rozmiarStrony_ = ciag ? std::min<std::size_t>(rozmiarStrony_ * 4, 4096) : 16;
+        const bool ciag = pozycjaStrony_ >= 1 && tagStrony_ == tag && wsteczStrony_ == wstecz &&
+                          wersjaStrony_ == s_.wersja() && ostatniZeStrony_.wiersz == od.wiersz &&
+                          ostatniZeStrony_.klucz == od.klucz;
+        if (ciag && static_cast<int>(pozycjaStrony_) < strona_.wiersze()) return nastepnyZeStrony();
+        if (ciag && static_cast<std::size_t>(strona_.wiersze()) < rozmiarStrony_)
+            return std::nullopt; // the last page ended there
+        rozmiarStrony_ = ciag ? std::min<std::size_t>(rozmiarStrony_ * 4, 1024) : 16;
         std::vector<ParametrSql> p;
         std::string w = s_.warunekWierszy(p);
         p.emplace_back(od.klucz);
         p.emplace_back(std::to_string(od.wiersz));
-        w += " AND ROW(" + sk() + ", jx_recno) " + (wstecz ? "<" : ">") + " ROW(jx_kolejnosc($" +
-             std::to_string(p.size() - 1) + "::text), $" + std::to_string(p.size()) + "::bigint)";
+        w += " AND ROW(" + sk() + ", jx_recno) " + (wstecz ? "<" : ">") + " ROW($" + std::to_string(p.size() - 1) +
+             "::text, $" + std::to_string(p.size()) + "::bigint)";
         strona_ = zapytaj(w, p, wstecz, rozmiarStrony_);
         tagStrony_ = tag;
         wsteczStrony_ = wstecz;
         wersjaStrony_ = s_.wersja();
         pozycjaStrony_ = 0;
-        if (strona_.empty()) return std::nullopt;
-        return strona_[pozycjaStrony_++];
+        if (strona_.wiersze() == 0) return std::nullopt;
+        return nastepnyZeStrony();
     }
 
-    std::vector<WpisSql> strona_;
+    WpisSql nastepnyZeStrony()
+    {
+        ostatniZeStrony_ = wpis(strona_, static_cast<int>(pozycjaStrony_++));
+        return ostatniZeStrony_;
+    }
+
+    WynikSql strona_;
+    WpisSql ostatniZeStrony_;
     std::size_t pozycjaStrony_ = 0;
     std::size_t rozmiarStrony_ = 16;
     int tagStrony_ = -1;
@@ -499,7 +571,8 @@ private:
             std::copy(o.rekord().begin(), o.rekord().end(), r.begin());
         else
             o.tabela().czytajRekord(numer, r.data());
-        return WpisSql{s_.wiersz(numer), o.tabela().kodowanie().doUtf8(biezacy().klucz.zRekordu(r.data()))};
+        return WpisSql{s_.wiersz(numer),
+                       kluczSortowania(o.tabela().kodowanie().doUtf8(biezacy().klucz.zRekordu(r.data())))};
     }
 
     SilnikTabeliSql& s_;
@@ -546,7 +619,7 @@ bool szukajSql(ObszarRoboczy& o, PorzadekSql& p, const Wartosc& klucz, bool miek
     if (p.tag == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma aktywnego indeksu do wyszukiwania.");
     o.zapisz();
     const auto& t = p.biezacy();
-    const std::string k = o.tabela().kodowanie().doUtf8(t.klucz.zWartosci(klucz));
+    const std::string k = kluczSortowania(o.tabela().kodowanie().doUtf8(t.klucz.zWartosci(klucz)));
     const std::optional<WpisSql> w = p.szukaj(k, ostatni);
     p.znaleziony = w && porownajPrzedrostek(w->klucz, k) == 0 && p.wZakresieKlucz(w->klucz);
     if (p.znaleziony || (miekko && w && !ostatni && p.wZakresieKlucz(w->klucz))) {
@@ -571,7 +644,7 @@ void ustawZakresSql(ObszarRoboczy& o, PorzadekSql& p, int ktory, const Wartosc& 
 {
     if (p.tag == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma aktywnego indeksu.");
     std::optional<std::string> k;
-    if (!wartosc.jestNil()) k = o.tabela().kodowanie().doUtf8(p.biezacy().klucz.zWartosci(wartosc));
+    if (!wartosc.jestNil()) k = kluczSortowania(o.tabela().kodowanie().doUtf8(p.biezacy().klucz.zWartosci(wartosc)));
     (ktory == 0 ? p.gora : p.dol) = std::move(k);
 }
 

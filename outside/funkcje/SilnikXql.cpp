@@ -448,7 +448,7 @@ private:
             // Without ORDER BY the rows come in the first tag's order unless another fits better.
             if (n > najwiecej || zakres.sortowanieTagu.empty()) {
                 if (n > najwiecej) najwiecej = n;
-                zakres.sortowanieTagu = "(jx_kolejnosc(" + kluczIndeksuSql(klucz, s.wzor().pola()) + ") COLLATE \"C\")";
+                zakres.sortowanieTagu = kolumnaSortowaniaSql(tag.tag);
                 zakres.przedrostekTagu.reset();
                 if (n > 0) zakres.przedrostekTagu = tabela_.kodowanie().doUtf8(p);
             }

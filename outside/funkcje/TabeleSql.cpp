@@ -132,6 +132,19 @@ void aktualizujStruktureSql(const OpisTabeli& t)
     std::map<std::string, int> jest;
     for (int i = 0; i < w.wiersze(); ++i)
         jest[w.tekst(i, 0)] = i;
+    // The server changes no column's type while a generated column (the tags' sort keys) is
+    // computed from the table: they are dropped first, with their indexes, and made again
+    // from the new widths when the table is next opened.
+    bool bezKluczy = false;
+    const auto zmienTyp = [&](const std::string& polecenie) {
+        if (!bezKluczy) {
+            for (const auto& [nazwa, i] : jest)
+                if (nazwa.rfind("JX_K_", 0) == 0)
+                    p.wykonaj("ALTER TABLE " + tabelaSql(t) + " DROP COLUMN IF EXISTS " + identyfikatorSql(nazwa));
+            bezKluczy = true;
+        }
+        p.wykonaj(polecenie);
+    };
     for (const PoleTabeli& k : kolumnySql(t)) {
         const auto it = jest.find(wielkieLitery(k.nazwa));
         const std::string kol = identyfikatorSql(k.nazwa);
@@ -142,7 +155,7 @@ void aktualizujStruktureSql(const OpisTabeli& t)
         const int i = it->second;
         const std::string typ = w.tekst(i, 1);
         if (k.typ == 'C' && typ == "character varying" && !w.pusta(i, 2) && std::stoi(w.tekst(i, 2)) < k.dlugosc) {
-            p.wykonaj("ALTER TABLE " + tabelaSql(t) + " ALTER COLUMN " + kol + " TYPE " + typSql(k));
+            zmienTyp("ALTER TABLE " + tabelaSql(t) + " ALTER COLUMN " + kol + " TYPE " + typSql(k));
         } else if ((k.typ == 'N' || k.typ == 'F') && typ == "numeric" && !w.pusta(i, 3)) {
             // Widened so that neither the integer digits nor the decimals shrink.
             const int precyzja = std::stoi(w.tekst(i, 3));
@@ -150,8 +163,8 @@ void aktualizujStruktureSql(const OpisTabeli& t)
             const int calkowite = std::max(precyzja - skala, k.dlugosc - k.dziesietne - (k.dziesietne > 0 ? 1 : 0));
             const int nowaSkala = std::max(skala, k.dziesietne);
             if (calkowite + nowaSkala > precyzja || nowaSkala > skala)
-                p.wykonaj("ALTER TABLE " + tabelaSql(t) + " ALTER COLUMN " + kol + " TYPE numeric(" +
-                          std::to_string(calkowite + nowaSkala) + "," + std::to_string(nowaSkala) + ")");
+                zmienTyp("ALTER TABLE " + tabelaSql(t) + " ALTER COLUMN " + kol + " TYPE numeric(" +
+                         std::to_string(calkowite + nowaSkala) + "," + std::to_string(nowaSkala) + ")");
         }
     }
     p.wykonajSkrypt(skryptIndeksu(t));

@@ -153,7 +153,7 @@ TEST(PorzadkiSql, OneScriptGivesTheSameRowsOnFilesAndOnTheServer)
         zSerwera = skrypt();
         // The server answers the walk from the tag's index.
         const WynikSql w =
-            PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM pg_indexes WHERE indexname = 'kasa_jx_dokument'");
+            PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM pg_indexes WHERE indexname = 'kasa_jx_k_dokument'");
         EXPECT_EQ(w.tekst(0, 0), "1");
     }
     ASSERT_EQ(zPlikow.size(), zSerwera.size());
