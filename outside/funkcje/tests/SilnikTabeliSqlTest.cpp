@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace jx {
@@ -182,6 +183,79 @@ TEST_F(TabelaNaSerwerze, ConcurrentWritersUnderRowLocksLoseNothing)
     // it stays first).
     const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'drugi'");
     EXPECT_EQ(RTRIM(w.tekst(0, 0)), std::to_string(2 * kIle));
+}
+
+// Another program's session changing KASA while a test's area walks it (run by the test below
+// with JX_INNA_SESJA naming the step).
+TEST(InnaSesjaSql, Zmien)
+{
+    const char* krok = std::getenv("JX_INNA_SESJA");
+    if (!krok) GTEST_SKIP() << "only run as another program by AWalkPagesInKeyOrderWhileAnotherProgramChangesRows";
+    SerwerSqlTestowy::opcjeSerwera();
+    auto& p = PolaczenieSql::biezace();
+    ASSERT_EQ(p.polacz(ustawieniaSqlZOpcji()), "");
+    if (std::string(krok) == "1") {
+        p.wykonaj("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) VALUES ('N0500a', 'nowy', 2024, 0)");
+        p.wykonaj("DELETE FROM KASA WHERE NAZWA_SKR IN ('N0012', 'N0600')");
+        p.wykonaj("UPDATE KASA SET NAZWA_SKR = 'N0000' WHERE NAZWA_SKR = 'N0700'");
+        // A key before the entry the walk stands on: the walk does not meet the row again.
+        p.wykonaj("UPDATE KASA SET NUMER_DOK = 'C' WHERE NAZWA_SKR = 'N0011'");
+    } else {
+        p.wykonaj("DELETE FROM KASA WHERE NAZWA_SKR = 'N0900'");
+    }
+}
+
+// A walk reads the server a page at a time from the last entry it gave (the key and the row),
+// so another program's inserts, deletions and key changes between its pages make it neither
+// repeat nor skip a row: each row comes once, in key order, as it is when its page is read.
+// A record lock reads the row again: the area sees the other program's change, or that the row
+// is gone.
+TEST_F(TabelaNaSerwerze, AWalkPagesInKeyOrderWhileAnotherProgramChangesRows)
+{
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) SELECT 'N' || lpad(g::text, 4, '0'), 'D', 2024, "
+              "0 FROM generate_series(1, 1000) g");
+    const auto innaSesja = [&](const char* krok) {
+        const pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            ::setenv("JX_INNA_SESJA", krok, 1);
+            ::execl("/proc/self/exe", "inna", "--gtest_filter=InnaSesjaSql.Zmien", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int stan = 0;
+        ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+        ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+    };
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    auto& o = biezacyObszar();
+    std::vector<std::string> widziane;
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        const std::string n = RTRIM(o.pole("NAZWA_SKR").jakoTekst());
+        if (n[0] != 'N') continue;
+        widziane.push_back(n);
+        if (n == "N0010") innaSesja("1");
+        if (n == "N0011") {
+            ASSERT_TRUE(RECLOCK());
+            EXPECT_EQ(RTRIM(o.pole("NUMER_DOK").jakoTekst()), "C") << "the lock reads the row again";
+            RECUNLOCK();
+        }
+        if (n == "N0899") innaSesja("2");
+        if (n == "N0900") {
+            ASSERT_TRUE(RECLOCK());
+            EXPECT_TRUE(o.usuniety()) << "deleted by the other program since its page was read";
+            RECUNLOCK();
+        }
+    }
+    std::vector<std::string> oczekiwane;
+    for (int i = 1; i <= 1000; ++i) {
+        char n[8];
+        std::snprintf(n, sizeof n, "N%04d", i);
+        if (i != 12 && i != 600 && i != 700) oczekiwane.push_back(n);
+        if (i == 500) oczekiwane.push_back("N0500a");
+    }
+    EXPECT_EQ(widziane, oczekiwane) << "N0012 was deleted before the walk went on from N0011 (whose lock ended the "
+                                       "page), N0600 and N0700 before their page; N0900 was seen in its page";
 }
 
 // Statements are prepared once per session: one whose table changed since (a column widened by
