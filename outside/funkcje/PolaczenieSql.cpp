@@ -129,6 +129,9 @@ std::string PolaczenieSql::polacz(const UstawieniaSql& u)
 void PolaczenieSql::rozlacz()
 {
     std::lock_guard l(blokada_);
+    wDrodze_ = false;
+    wynikNaprzod_.reset();
+    naprzod_ = 0;
     if (pol_) PQfinish(pol_);
     pol_ = nullptr;
     przygotowane_.clear();
@@ -142,11 +145,56 @@ bool PolaczenieSql::polaczone() const
     return pol_ && PQstatus(pol_) == CONNECTION_OK;
 }
 
+void PolaczenieSql::dokonczNaprzod()
+{
+    if (!wDrodze_) return;
+    wDrodze_ = false;
+    bool pierwszy = true;
+    while (PGresult* r = PQgetResult(pol_)) {
+        if (pierwszy && PQresultStatus(r) == PGRES_TUPLES_OK)
+            wynikNaprzod_ = WynikSql(r);
+        else
+            PQclear(r);
+        pierwszy = false;
+    }
+}
+
+std::uint64_t PolaczenieSql::wyslijNaprzod(const std::string& sql, const std::vector<ParametrSql>& parametry)
+{
+    std::lock_guard l(blokada_);
+    if (!pol_) return 0;
+    dokonczNaprzod();
+    wynikNaprzod_.reset();
+    naprzod_ = 0;
+    const auto it = przygotowane_.find(sql);
+    if (it == przygotowane_.end() || zapomniecPrzygotowane_ || PQtransactionStatus(pol_) != PQTRANS_IDLE) return 0;
+    std::vector<const char*> wartosci;
+    for (const auto& p : parametry)
+        wartosci.push_back(p ? p->c_str() : nullptr);
+    if (!PQsendQueryPrepared(pol_, it->second.c_str(), static_cast<int>(wartosci.size()), wartosci.data(), nullptr,
+                             nullptr, 0))
+        return 0;
+    wDrodze_ = true;
+    return naprzod_ = ++licznikNaprzod_;
+}
+
+std::optional<WynikSql> PolaczenieSql::odbierz(std::uint64_t numer)
+{
+    std::lock_guard l(blokada_);
+    if (numer == 0 || numer != naprzod_) return std::nullopt;
+    dokonczNaprzod();
+    naprzod_ = 0;
+    std::optional<WynikSql> w = std::move(wynikNaprzod_);
+    wynikNaprzod_.reset();
+    return w;
+}
+
 WynikSql PolaczenieSql::wykonaj(const std::string& sql, const std::vector<ParametrSql>& parametry)
 {
     std::lock_guard l(blokada_);
     const std::string poczatek = sql.substr(0, 200);
     if (!pol_) throw BladWykonania("Brak połączenia z serwerem SQL: " + poczatek);
+    dokonczNaprzod();
     std::vector<const char*> wartosci;
     wartosci.reserve(parametry.size());
     for (const auto& p : parametry)
@@ -219,6 +267,7 @@ void PolaczenieSql::wykonajSkrypt(const std::string& sql)
 {
     std::lock_guard l(blokada_);
     if (!pol_) throw BladWykonania("Brak połączenia z serwerem SQL: " + sql.substr(0, 200));
+    dokonczNaprzod();
     PGresult* r = PQexec(pol_, sql.c_str());
     zapomniecPrzygotowane_ = zapomniecPrzygotowane_ || !przygotowane_.empty(); // a table may have changed
     ++wersjaStruktury_;

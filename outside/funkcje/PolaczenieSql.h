@@ -67,6 +67,14 @@ public:
     // Runs one statement with bound parameters ($1, $2, ...). A refused statement raises the
     // runtime error with the server's message and the statement's first 200 bytes.
     WynikSql wykonaj(const std::string& sql, const std::vector<ParametrSql>& parametry = {});
+    // A SELECT sent ahead of need (a walk's next page): the server answers it while the caller
+    // goes on, and odbierz() takes its rows; any other statement first reads them in. One at a
+    // time: sending another drops the earlier. Only a statement this session has prepared is
+    // sent, outside a transaction; 0 when it was not (the caller runs it when it needs it).
+    std::uint64_t wyslijNaprzod(const std::string& sql, const std::vector<ParametrSql>& parametry);
+    // The rows of that statement; nullopt when it was dropped or failed (the caller runs it).
+    std::optional<WynikSql> odbierz(std::uint64_t numer);
+
     // Runs a script of several statements without parameters: only for the layer's own
     // structure scripts, built of checked identifiers.
     void wykonajSkrypt(const std::string& sql);
@@ -82,6 +90,11 @@ public:
 private:
     PolaczenieSql() = default;
     pg_result* wykonajPrzygotowane(const std::string& sql, const std::vector<const char*>& wartosci);
+    void dokonczNaprzod();
+    // The statement sent ahead: its number, whether its answer is still on the way, its rows.
+    std::uint64_t naprzod_ = 0, licznikNaprzod_ = 0;
+    bool wDrodze_ = false;
+    std::optional<WynikSql> wynikNaprzod_;
     pg_conn* pol_ = nullptr;
     // The statements this session has prepared (text -> name): the layer's statements repeat
     // with other values, so each is parsed and planned once. Forgotten (and deallocated at the

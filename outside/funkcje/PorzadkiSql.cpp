@@ -485,14 +485,21 @@ private:
         return doRekordu(w);
     }
 
-    WynikSql zapytaj(const std::string& warunek, const std::vector<ParametrSql>& p, bool wstecz, std::size_t ile)
+    // The statement of a page: the number of rows is its last value, so that every page of a
+    // walk is one prepared statement (and can be sent ahead).
+    std::string tekstStrony(const std::string& warunek, bool wstecz, std::size_t parametrow) const
     {
         const std::string kier = wstecz ? " DESC" : "";
-        return PolaczenieSql::biezace().wykonaj("SELECT jx_recno, " + sk() + ", " + s_.kolumnyWiersza() + " FROM " +
-                                                    identyfikatorSql(s_.opis().nazwa) + " WHERE " + warunek +
-                                                    " ORDER BY " + sk() + kier + ", jx_recno" + kier + " LIMIT " +
-                                                    std::to_string(ile),
-                                                p);
+        return "SELECT jx_recno, " + sk() + ", " + s_.kolumnyWiersza() + " FROM " + identyfikatorSql(s_.opis().nazwa) +
+               " WHERE " + warunek + " ORDER BY " + sk() + kier + ", jx_recno" + kier + " LIMIT $" +
+               std::to_string(parametrow + 1) + "::bigint";
+    }
+
+    WynikSql zapytaj(const std::string& warunek, std::vector<ParametrSql> p, bool wstecz, std::size_t ile)
+    {
+        const std::string t = tekstStrony(warunek, wstecz, p.size());
+        p.emplace_back(std::to_string(ile));
+        return PolaczenieSql::biezace().wykonaj(t, p);
     }
 
     // A row of a result as an entry; the row comes with it, kept as the record the area reads.
@@ -531,19 +538,44 @@ private:
         if (ciag && static_cast<std::size_t>(strona_.wiersze()) < rozmiarStrony_)
             return std::nullopt; // the last page ended there
         rozmiarStrony_ = ciag ? std::min<std::size_t>(rozmiarStrony_ * 4, 1024) : 16;
-        std::vector<ParametrSql> p;
-        std::string w = s_.warunekWierszy(p);
-        p.emplace_back(od.klucz);
-        p.emplace_back(std::to_string(od.wiersz));
-        w += " AND ROW(" + sk() + ", jx_recno) " + (wstecz ? "<" : ">") + " ROW($" + std::to_string(p.size() - 1) +
-             "::text, $" + std::to_string(p.size()) + "::bigint)";
-        strona_ = zapytaj(w, p, wstecz, rozmiarStrony_);
+        // The page sent ahead when the walk reached this one (the server read it meanwhile).
+        std::optional<WynikSql> naprzod;
+        if (ciag) naprzod = PolaczenieSql::biezace().odbierz(naprzod_);
+        naprzod_ = 0;
+        if (naprzod) {
+            strona_ = std::move(*naprzod);
+        } else {
+            std::vector<ParametrSql> p;
+            const std::string w = warunekStrony(od.klucz, od.wiersz, wstecz, p);
+            strona_ = zapytaj(w, p, wstecz, rozmiarStrony_);
+        }
         tagStrony_ = tag;
         wsteczStrony_ = wstecz;
         wersjaStrony_ = s_.wersja();
         pozycjaStrony_ = 0;
         if (strona_.wiersze() == 0) return std::nullopt;
+        // A full page: the next one is sent ahead, to be read by the server while this one is
+        // walked (a write of this process drops it: the walk asks again from where it stands).
+        if (static_cast<std::size_t>(strona_.wiersze()) == rozmiarStrony_) {
+            const int r = strona_.wiersze() - 1;
+            std::vector<ParametrSql> p;
+            const std::string w = warunekStrony(strona_.tekst(r, 1), std::stoll(strona_.tekst(r, 0)), wstecz, p);
+            const std::string t = tekstStrony(w, wstecz, p.size());
+            p.emplace_back(std::to_string(std::min<std::size_t>(rozmiarStrony_ * 4, 1024)));
+            naprzod_ = PolaczenieSql::biezace().wyslijNaprzod(t, p);
+        }
         return nastepnyZeStrony();
+    }
+
+    // The entries after (before) this one, in the order.
+    std::string warunekStrony(const std::string& klucz, std::int64_t wiersz, bool wstecz,
+                              std::vector<ParametrSql>& p) const
+    {
+        std::string w = s_.warunekWierszy(p);
+        p.emplace_back(klucz);
+        p.emplace_back(std::to_string(wiersz));
+        return w + " AND ROW(" + sk() + ", jx_recno) " + (wstecz ? "<" : ">") + " ROW($" +
+               std::to_string(p.size() - 1) + "::text, $" + std::to_string(p.size()) + "::bigint)";
     }
 
     WpisSql nastepnyZeStrony()
@@ -553,6 +585,7 @@ private:
     }
 
     WynikSql strona_;
+    std::uint64_t naprzod_ = 0; // the next page, sent ahead
     WpisSql ostatniZeStrony_;
     std::size_t pozycjaStrony_ = 0;
     std::size_t rozmiarStrony_ = 16;
