@@ -134,7 +134,7 @@ void aktualizujStruktureSql(const OpisTabeli& t)
         jest[w.tekst(i, 0)] = i;
     // The server changes no column's type while a generated column (the tags' sort keys) is
     // computed from the table: they are dropped first, with their indexes, and made again
-    // from the new widths when the table is next opened.
+    // from the new widths at the end.
     bool bezKluczy = false;
     const auto zmienTyp = [&](const std::string& polecenie) {
         if (!bezKluczy) {
@@ -168,8 +168,11 @@ void aktualizujStruktureSql(const OpisTabeli& t)
         }
     }
     p.wykonajSkrypt(skryptIndeksu(t));
-    // The sort key of the Polish order, which the tags' indexes and the queries use.
+    // The sort key of the Polish order, which the tags' indexes and the queries use, and the
+    // tags' sort-key columns and indexes: made with the table (the rows moved to it get their
+    // keys as they are inserted), and a key the server cannot index is named now.
     utworzFunkcjeSql();
+    utworzIndeksySql(t);
 }
 
 long idFirmySql()

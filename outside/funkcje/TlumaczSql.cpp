@@ -70,11 +70,12 @@ bool slowoZ(const Element& e, std::initializer_list<std::string_view> lista)
 // Words that never stand alone as an operand.
 bool slowoKluczowe(const Element& e)
 {
-    return slowoZ(e, {"SELECT", "FROM",  "WHERE",     "AND",     "OR",        "NOT",      "END",   "CASE",   "WHEN",
-                      "THEN",   "ELSE",  "ANY",       "ALL",     "SOME",      "EXISTS",   "ARRAY", "ROW",    "IN",
-                      "IS",     "LIKE",  "ILIKE",     "SIMILAR", "BETWEEN",   "DISTINCT", "AS",    "ON",     "BY",
-                      "ORDER",  "GROUP", "HAVING",    "UNION",   "INTERSECT", "EXCEPT",   "LIMIT", "OFFSET", "INTERVAL",
-                      "DATE",   "TIME",  "TIMESTAMP", "NULL",    "COLLATE",   "ASC",      "DESC",  "NULLS",  "USING"});
+    return slowoZ(e, {"SELECT",  "FROM",  "WHERE",  "AND",      "OR",    "NOT",     "END",       "CASE",
+                      "WHEN",    "THEN",  "ELSE",   "ANY",      "ALL",   "SOME",    "EXISTS",    "ARRAY",
+                      "ROW",     "IN",    "IS",     "LIKE",     "ILIKE", "SIMILAR", "BETWEEN",   "DISTINCT",
+                      "AS",      "ON",    "BY",     "ORDER",    "GROUP", "HAVING",  "UNION",     "INTERSECT",
+                      "EXCEPT",  "LIMIT", "OFFSET", "INTERVAL", "DATE",  "TIME",    "TIMESTAMP", "NULL",
+                      "COLLATE", "ASC",   "DESC",   "NULLS",    "USING", "ROWS",    "RANGE",     "GROUPS"});
 }
 
 std::string tekstZ(const std::vector<Element>& e, std::size_t od, std::size_t doo)

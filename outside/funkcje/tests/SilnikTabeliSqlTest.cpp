@@ -262,18 +262,20 @@ TEST_F(TabelaNaSerwerze, AWalkPagesInKeyOrderWhileAnotherProgramChangesRows)
 // a structure script, by a statement, or dropped and made again) runs again as it reads now.
 TEST_F(TabelaNaSerwerze, PreparedStatementsFollowTheTablesStructure)
 {
+    // Columns outside the tags' keys: the server changes no type a stored sort key is
+    // computed from (the structure update drops those keys first).
     auto& p = PolaczenieSql::biezace();
-    const std::string zapytanie = "SELECT nazwa_skr FROM kasa WHERE nazwa_skr = $1";
-    p.wykonaj("INSERT INTO kasa (nazwa_skr, rok) VALUES ('Dębowy las', 2024)");
+    const std::string zapytanie = "SELECT id FROM kasa WHERE nazwa_skr = $1";
+    p.wykonaj("INSERT INTO kasa (nazwa_skr, rok, id, firma_id) VALUES ('Dębowy las', 2024, 5, 0)");
     EXPECT_EQ(p.wykonaj(zapytanie, {"Dębowy las"}).wiersze(), 1);
-    p.wykonajSkrypt("ALTER TABLE kasa ALTER COLUMN nazwa_skr TYPE varchar(120);");
-    EXPECT_EQ(p.wykonaj(zapytanie, {"Dębowy las"}).tekst(0, 0), "Dębowy las");
-    p.wykonaj("ALTER TABLE kasa ALTER COLUMN nazwa_skr TYPE varchar(150)");
+    p.wykonajSkrypt("ALTER TABLE kasa ALTER COLUMN id TYPE numeric(12, 0);");
+    EXPECT_EQ(p.wykonaj(zapytanie, {"Dębowy las"}).tekst(0, 0), "5");
+    p.wykonaj("ALTER TABLE kasa ALTER COLUMN id TYPE numeric(14, 1)");
     EXPECT_EQ(p.wykonaj(zapytanie, {"Dębowy las"}).wiersze(), 1);
     {
         // Changed by another session: planned again once.
-        const std::string inny = "SELECT rok FROM kasa WHERE nazwa_skr = $1";
-        EXPECT_EQ(p.wykonaj(inny, {"Dębowy las"}).tekst(0, 0), "2024");
+        const std::string inny = "SELECT firma_id FROM kasa WHERE nazwa_skr = $1";
+        EXPECT_EQ(p.wykonaj(inny, {"Dębowy las"}).tekst(0, 0), "0");
         const auto& serwer = SerwerSqlTestowy::biezacy();
         const std::string port = std::to_string(serwer.port);
         const pid_t dziecko = ::fork();
@@ -281,13 +283,13 @@ TEST_F(TabelaNaSerwerze, PreparedStatementsFollowTheTablesStructure)
         if (dziecko == 0) {
             ::execlp("psql", "psql", "-q", "-h", serwer.host.c_str(), "-p", port.c_str(), "-U",
                      serwer.uzytkownik.c_str(), "-d", serwer.baza.c_str(), "-c",
-                     "ALTER TABLE kasa ALTER COLUMN rok TYPE numeric(6, 0)", static_cast<char*>(nullptr));
+                     "ALTER TABLE kasa ALTER COLUMN firma_id TYPE numeric(12, 0)", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         int stan = 0;
         ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
         ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << "psql of the test server";
-        EXPECT_EQ(p.wykonaj(inny, {"Dębowy las"}).tekst(0, 0), "2024");
+        EXPECT_EQ(p.wykonaj(inny, {"Dębowy las"}).tekst(0, 0), "0");
     }
     EXPECT_THROW(p.wykonaj("SELECT nie_ma_takiej FROM kasa WHERE rok = $1", {"2024"}), BladWykonania);
     EXPECT_EQ(p.wykonaj(zapytanie, {"Dębowy las"}).wiersze(), 1) << "a refused statement leaves the others working";

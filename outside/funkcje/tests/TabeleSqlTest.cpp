@@ -208,7 +208,13 @@ TEST_F(TabeleSql, StructureUpdateAddsAndWidensAndNeverDrops)
     p.wykonaj("CREATE TABLE KASA (JX_RECNO bigserial PRIMARY KEY, NAZWA_SKR varchar(5), "
               "ROK numeric(2,0), STARA text)");
     p.wykonaj("INSERT INTO KASA (NAZWA_SKR, STARA) VALUES ('abc', 'zostaje')");
+    // A sort key stored from the narrow columns: the server widens no column it is computed
+    // from, so the update drops it and makes it again from the new widths.
+    p.wykonaj("ALTER TABLE KASA ADD COLUMN JX_K_DOKUMENT text GENERATED ALWAYS AS (NAZWA_SKR || 'x') STORED");
     ASSERT_TRUE(menedzer->StructureUpdate("kasa", true)) << menedzer->ostatniBlad;
+    EXPECT_EQ(p.wykonaj("SELECT char_length(JX_K_DOKUMENT)::text FROM KASA").tekst(0, 0),
+              std::to_string(4 + 40 + 45 + 8))
+        << "the key of STR(ROK,4)+NAZWA_SKR+NUMER_DOK+DTOS(DATA_DOK) at the new widths";
     const WynikSql w = p.wykonaj("SELECT upper(column_name), coalesce(character_maximum_length, numeric_precision) "
                                  "FROM information_schema.columns WHERE table_name = 'kasa' ORDER BY 1");
     std::map<std::string, std::string> kolumny;
