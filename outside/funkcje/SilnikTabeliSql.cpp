@@ -280,11 +280,10 @@ std::uint32_t SilnikTabeliSql::odswiezLiczbeRekordow()
     // The year's last row (by anyone): the records appended since are numbered on to it. Until
     // the year has a row, its first row sets the numbering, the same in every program.
     std::vector<std::optional<std::string>> p;
-    const std::string w = warunekWierszy(p);
-    const std::string tabela = identyfikatorSql(opis_.nazwa);
     if (baza_ < 0) {
+        const std::string pierwszy = skrajnyWiersz(false, p);
         const WynikSql wynik =
-            PolaczenieSql::biezace().wykonaj("SELECT min(jx_recno), max(jx_recno) FROM " + tabela + " WHERE " + w, p);
+            PolaczenieSql::biezace().wykonaj("SELECT " + pierwszy + ", " + skrajnyWiersz(true, p), p);
         if (!wynik.pusta(0, 0)) {
             baza_ = std::stoll(wynik.tekst(0, 0)) - 1;
             liczba_ = static_cast<std::uint32_t>(std::stoll(wynik.tekst(0, 1)) - baza_);
@@ -292,7 +291,7 @@ std::uint32_t SilnikTabeliSql::odswiezLiczbeRekordow()
         }
         return liczba_;
     }
-    const WynikSql wynik = PolaczenieSql::biezace().wykonaj("SELECT max(jx_recno) FROM " + tabela + " WHERE " + w, p);
+    const WynikSql wynik = PolaczenieSql::biezace().wykonaj("SELECT " + skrajnyWiersz(true, p), p);
     if (!wynik.pusta(0, 0)) {
         const std::int64_t n = std::stoll(wynik.tekst(0, 0)) - baza_;
         if (n > static_cast<std::int64_t>(liczba_)) {
@@ -556,6 +555,27 @@ void SilnikTabeliSql::odblokujWszystko(const void* kto)
 {
     odblokujRekordy(kto);
     odblokujPlik(kto);
+}
+
+// The year's first (last) row, from the index of the year's rows. The company and the year
+// are ranges, not equalities: with equalities the server may take the row numbers' own index
+// and pass over every other year's row (a year's rows lie together, which its statistics do
+// not show), so an open would take as long as the table is large.
+std::string SilnikTabeliSql::skrajnyWiersz(bool ostatni, std::vector<std::optional<std::string>>& parametry) const
+{
+    const std::string kier = ostatni ? " DESC" : "";
+    parametry.emplace_back(std::to_string(firma_));
+    const std::string f = "$" + std::to_string(parametry.size());
+    std::string w = "coalesce(firma_id, 0) BETWEEN " + f + " AND " + f;
+    std::string porzadek = "coalesce(firma_id, 0)" + kier;
+    if (!opis_.pojedyncza) {
+        parametry.emplace_back(std::to_string(rok_));
+        const std::string r = "$" + std::to_string(parametry.size());
+        w += " AND coalesce(rok, 0) BETWEEN " + r + " AND " + r;
+        porzadek += ", coalesce(rok, 0)" + kier;
+    }
+    return "(SELECT jx_recno FROM " + identyfikatorSql(opis_.nazwa) + " WHERE " + w + " ORDER BY " + porzadek +
+           ", jx_recno" + kier + " LIMIT 1)";
 }
 
 std::string SilnikTabeliSql::warunekWierszy(std::vector<std::optional<std::string>>& parametry) const

@@ -99,6 +99,7 @@ private:
     std::vector<std::optional<std::string>> wartosciRekordu(const char* bufor);
     void przygotujRobocze();
     std::string tenWiersz(std::vector<std::optional<std::string>>& parametry, const std::string& recno) const;
+    std::string skrajnyWiersz(bool ostatni, std::vector<std::optional<std::string>>& parametry) const;
     void stempluj(std::vector<std::optional<std::string>>& w, bool dopisanie) const;
     bool stemplujRok(bool dopisanie) const { return !opis_.pojedyncza && (dopisanie || !wybrane_); }
     bool blokada(std::int64_t wiersz, bool wspolna, bool czekaj);
