@@ -376,7 +376,8 @@ private:
                 const Element& x = e[od];
                 const Kolumna* k = nullptr;
                 if (x.rodzaj == R::Liczba) {
-                    const std::size_t numer = std::stoul(x.tekst);
+                    const std::size_t numer =
+                        x.tekst.size() <= 4 && x.tekst.find('.') == std::string::npos ? std::stoul(x.tekst) : 0;
                     for (std::size_t j = 0; j < kolumny.size() && j < numer; ++j)
                         if (kolumny[j].gwiazdka)
                             odmowa_("ORDER BY " + x.tekst + " wskazuje kolumnę wyniku po *; podaj jej nazwę");

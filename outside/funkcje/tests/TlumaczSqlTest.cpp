@@ -131,6 +131,7 @@ TEST(TlumaczSql, WhatCannotBeTranslatedIsRefusedNamingTheText)
         // An order the Polish keys cannot be given to.
         {"SELECT * , A FROM T ORDER BY 2", "ORDER BY 2 wskazuje kolumnę wyniku po *"},
         {"SELECT A FROM T ORDER BY 3", "ORDER BY 3 nie wskazuje kolumny"},
+        {"SELECT A FROM T ORDER BY 99999999999999999999999", "nie wskazuje kolumny"},
         {"SELECT A FROM T UNION SELECT B FROM U ORDER BY 1", "ORDER BY po UNION"},
         {"SELECT DISTINCT * FROM T ORDER BY A", "DISTINCT *"},
     };
