@@ -228,14 +228,19 @@ template <bool serwer, bool otwarta> void BM_Wyszukanie(benchmark::State& stan)
     const int obszar = otwarta ? pula.otworz(d.plik) : 0;
     std::mt19937 los(11);
     std::uniform_int_distribution<long> numer(1, d.wiersze);
-    for (auto _ : stan) {
+    const auto szukaj = [&] {
         const long i = numer(los);
         const std::vector<Wartosc> w = {Wartosc(2024), Wartosc("N" + std::to_string(i)),
                                         Wartosc("D" + std::to_string(i))};
-        if (!XQL("!SELECT * FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", w))
-            stan.SkipWithError("not found");
+        const bool jest = XQL("!SELECT * FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", w);
         XQLCLOSE();
-    }
+        return jest;
+    };
+    // The first statement after the rows were loaded is planned against fresh statistics and
+    // costs far more than any later one: it is not what a look-up costs.
+    szukaj();
+    for (auto _ : stan)
+        if (!szukaj()) stan.SkipWithError("not found");
     if (obszar) pula.zamknij(obszar);
 }
 BENCHMARK(BM_Wyszukanie<false, true>)->Name("BM_WyszukanieOtwartejDbf")->Iterations(200)->Unit(benchmark::kMicrosecond);
@@ -249,7 +254,7 @@ BENCHMARK(BM_Wyszukanie<false, false>)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wyszukanie<true, false>)
     ->Name("BM_WyszukanieZamknietejSerwer")
-    ->Iterations(5)
+    ->Iterations(50)
     ->Unit(benchmark::kMicrosecond);
 
 // A key change (RECLOCK, NUMER_DOK, RECUNLOCK) and an append, in an open area.

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <cstdlib>
 #include <thread>
 
@@ -54,11 +56,68 @@ std::shared_ptr<SilnikTabeli> SilnikTabeliSql::wybraneWiersze(const OpisTabeli& 
     return std::make_shared<SilnikTabeliSql>(opis, wiersze);
 }
 
-void SilnikTabeliSql::przygotujRobocze()
+namespace {
+
+fs::path nowyKatalogRoboczy(const std::string& tabela)
 {
     std::string wzor = (fs::temp_directory_path() / "jx-sql-XXXXXX").string();
-    if (!::mkdtemp(wzor.data())) throw BladWykonania("Nie można utworzyć katalogu roboczego tabeli " + opis_.nazwa);
-    robocze_ = wzor;
+    if (!::mkdtemp(wzor.data())) throw BladWykonania("Nie można utworzyć katalogu roboczego tabeli " + tabela);
+    return wzor;
+}
+
+// A table without memo fields needs its scratch file only for the record layout, which
+// never changes once written: one file per layout serves every open in the process, so an
+// open creates and removes no files. A table with memos keeps a file of its own, since the
+// memo texts read from the server are written into it.
+class WzorceUkladow {
+public:
+    static WzorceUkladow& instancja()
+    {
+        // Never destroyed: tables of other static objects may still be closing at the end of
+        // the process; the folder goes at exit.
+        static WzorceUkladow* w = new WzorceUkladow;
+        return *w;
+    }
+
+    std::shared_ptr<TabelaDbf> wzor(const OpisTabeli& opis)
+    {
+        std::string uklad = opis.nazwa;
+        for (const PoleTabeli& p : opis.pola)
+            uklad += "|" + p.nazwa + ":" + p.typ + std::to_string(p.dlugosc) + "." + std::to_string(p.dziesietne);
+        std::lock_guard l(blokada_);
+        if (const auto it = wzorce_.find(uklad); it != wzorce_.end()) return it->second;
+        if (katalog_.empty()) {
+            katalog_ = nowyKatalogRoboczy(opis.nazwa);
+            std::atexit([] {
+                std::error_code e;
+                fs::remove_all(instancja().katalog_, e);
+            });
+        }
+        // The file keeps the table's own name: messages about a field name it.
+        const fs::path folder = katalog_ / std::to_string(wzorce_.size() + 1);
+        fs::create_directory(folder);
+        const fs::path plik = folder / (opis.nazwa + ".DBF");
+        TabelaDbf::utworz(plik, opis.pola);
+        auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny);
+        wzorce_.emplace(std::move(uklad), t);
+        return t;
+    }
+
+private:
+    std::mutex blokada_;
+    fs::path katalog_;
+    std::map<std::string, std::shared_ptr<TabelaDbf>> wzorce_;
+};
+
+} // namespace
+
+void SilnikTabeliSql::przygotujRobocze()
+{
+    if (std::none_of(opis_.pola.begin(), opis_.pola.end(), [](const PoleTabeli& p) { return p.typ == 'M'; })) {
+        wzor_ = WzorceUkladow::instancja().wzor(opis_);
+        return;
+    }
+    robocze_ = nowyKatalogRoboczy(opis_.nazwa);
     TabelaDbf::utworz(robocze_ / (opis_.nazwa + ".DBF"), opis_.pola);
     wzor_ = TabelaDbf::otworz(robocze_ / (opis_.nazwa + ".DBF"), TrybOtwarcia::Wylaczny);
 }
@@ -89,7 +148,7 @@ SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const std::vector<std::
     } catch (...) {
         wzor_.reset();
         std::error_code e;
-        fs::remove_all(robocze_, e);
+        if (!robocze_.empty()) fs::remove_all(robocze_, e);
         throw;
     }
 }
@@ -106,7 +165,7 @@ SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const fs::path& sciezka
     } catch (...) {
         wzor_.reset();
         std::error_code e;
-        fs::remove_all(robocze_, e);
+        if (!robocze_.empty()) fs::remove_all(robocze_, e);
         throw;
     }
 }
@@ -125,7 +184,7 @@ SilnikTabeliSql::~SilnikTabeliSql()
     }
     wzor_.reset();
     std::error_code e;
-    fs::remove_all(robocze_, e);
+    if (!robocze_.empty()) fs::remove_all(robocze_, e);
 }
 
 // Reads the rows matching the condition: appended after the known ones, or (zastap) in place
