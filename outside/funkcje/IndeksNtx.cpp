@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "Liczby.h"
+#include "TabelaDbf.h"
 
 #include <algorithm>
 #include <atomic>
@@ -319,6 +320,9 @@ struct IndeksNtx::Stan {
     // The file carries our mark: its header and pages are checked against their sums.
     bool sprawdzany = false;
     unsigned char naglowek[kStrona] = {}; // the header as last read or written
+    // The file the descriptor is open on (device and inode), known once opened; 0 when not;
+    // and its size when last looked at by its path.
+    std::uint64_t urzadzenie = 0, wezel = 0, rozmiarSciezki = 0;
     MapaStron strony;                     // pages read under the current version
 
     // The header page mapped (at the first read that could use it), so that telling whether
@@ -460,6 +464,7 @@ struct IndeksNtx::Stan {
         opis.malejacy = n[hMalejacy] != 0;
         opis.unikalny = n[hUnikalny] != 0;
         sprawdzany = maZnak(n);
+        urzadzenie = wezel = 0;
         strony.clear();
         wersja = 0;
         licznik = 0;
@@ -684,6 +689,9 @@ struct IndeksNtx::Stan {
             std::memcpy(naglowek, n, sizeof n);
             podpiszNaglowek(naglowek);
             piszBajty(hZnak, naglowek + hZnak, 8);
+            // The header as it now is on disk, stamps included.
+            if (stan) std::memcpy(naglowek + hStanTabeli, l, 8);
+            std::memcpy(naglowek + hLicznikZmian, l + 8, 8);
         }
         wersja = static_cast<std::uint16_t>(wersja + 1);
         licznik = licznik + 1;
@@ -1230,6 +1238,9 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& k
         const auto dobry = [&] {
             struct stat st {};
             if (::fstat(s_->fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
+            s_->urzadzenie = static_cast<std::uint64_t>(st.st_dev);
+            s_->wezel = static_cast<std::uint64_t>(st.st_ino);
+            s_->rozmiarSciezki = static_cast<std::uint64_t>(st.st_size);
             const auto rozmiar = static_cast<std::uint64_t>(st.st_size);
             const auto naStronie = [&](std::uint32_t p) {
                 return p >= kStrona && p % kStrona == 0 && static_cast<std::uint64_t>(p) + kStrona <= rozmiar;
@@ -1364,6 +1375,44 @@ bool IndeksNtx::odnowJesliZastapiony()
     if (naDysku.st_ino == otwarty.st_ino && naDysku.st_dev == otwarty.st_dev) return false;
     *this = IndeksNtx(s_->plik, s_->opis.kodowanie ? *s_->opis.kodowanie : KodowanieZnakow::cp852());
     return true;
+}
+
+bool IndeksNtx::takJakNaDysku(bool sciezkaBezZmian)
+{
+    Stan& s = *s_;
+    if (!s.sprawdzany || s.wezel == 0 || s.fd < 0) return false;
+    unsigned char n[kStrona];
+    // The size as this object knows it: its own pages, else the one seen at the last look.
+    std::uint64_t rozmiar = s.rozmiar != 0 ? s.rozmiar : s.rozmiarSciezki;
+    if (!s.mapa && !s.mapaProbowana) {
+        s.mapaProbowana = true;
+        s.mapuj();
+    }
+    // The mapping is read under a guard: another program may have cut the file short.
+    const bool zMapy = s.mapa && kopiujZMapyPliku(n, s.mapa, kStrona);
+    if (!sciezkaBezZmian || !zMapy || rozmiar == 0) {
+        struct stat st {};
+        if (::stat(s.plik.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != s.urzadzenie ||
+            static_cast<std::uint64_t>(st.st_ino) != s.wezel)
+            return false;
+        rozmiar = s.rozmiarSciezki = static_cast<std::uint64_t>(st.st_size);
+        if (!zMapy) {
+            std::size_t przeczytane = 0;
+            while (przeczytane < kStrona) {
+                const ssize_t r =
+                    ::pread(s.fd, n + przeczytane, kStrona - przeczytane, static_cast<off_t>(przeczytane));
+                if (r < 0 && errno == EINTR) continue;
+                if (r <= 0) return false;
+                przeczytane += static_cast<std::size_t>(r);
+            }
+        }
+    }
+    if (std::memcmp(n, s.naglowek, kStrona) != 0) return false;
+    const auto naStronie = [&](std::uint32_t p) {
+        return p >= kStrona && p % kStrona == 0 && static_cast<std::uint64_t>(p) + kStrona <= rozmiar;
+    };
+    const std::uint32_t wolna = czytaj32(n + hWolna);
+    return naStronie(czytaj32(n + hKorzen)) && (wolna == 0 || naStronie(wolna));
 }
 
 std::optional<WpisNtx> IndeksNtx::pierwszy()
