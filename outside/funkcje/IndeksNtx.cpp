@@ -209,6 +209,10 @@ struct Element {
 struct Strona {
     std::vector<Element> el;
     std::uint32_t prawa = 0; // rightmost child
+    // A digest of the page's bytes as read or written, and the round of the index's use in which
+    // the file was last found to hold them (see IndeksNtx::takJakNaDysku).
+    std::uint64_t skrot = 0;
+    std::uint32_t potwierdzona = 0;
     bool lisc() const { return el.empty() ? prawa == 0 : el.front().lewa == 0; }
     std::uint32_t dziecko(std::size_t i) const { return i < el.size() ? el[i].lewa : prawa; }
     void ustawDziecko(std::size_t i, std::uint32_t d)
@@ -330,8 +334,45 @@ struct IndeksNtx::Stan {
     const unsigned char* mapa = nullptr;
     bool mapaProbowana = false;
 
+    // Pages kept from an earlier use (the table was closed and opened again) are each compared
+    // with the file once before they are used again: another program may have changed a page
+    // in place without touching the header. The file is mapped whole for that.
+    std::uint32_t uzycie = 0;
+    const unsigned char* mapaPliku = nullptr;
+    std::size_t dlugoscMapyPliku = 0;
+
+    static std::uint64_t skrotStrony(const unsigned char* b)
+    {
+        std::uint64_t h = 0x243F6A8885A308D3ull;
+        for (std::size_t i = 0; i < kStrona; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+
+    // Whether the file still holds the bytes of a kept page (no system call once mapped).
+    bool potwierdz(std::uint32_t pozycja, const Strona& s)
+    {
+        if (static_cast<std::size_t>(pozycja) + kStrona > dlugoscMapyPliku) {
+            if (mapaPliku) ::munmap(const_cast<unsigned char*>(mapaPliku), dlugoscMapyPliku);
+            mapaPliku = nullptr;
+            dlugoscMapyPliku = 0;
+            if (rozmiar < static_cast<std::size_t>(pozycja) + kStrona) return false;
+            void* m = ::mmap(nullptr, rozmiar, PROT_READ, MAP_SHARED, fd, 0);
+            if (m == MAP_FAILED) return false;
+            mapaPliku = static_cast<const unsigned char*>(m);
+            dlugoscMapyPliku = rozmiar;
+        }
+        unsigned char b[kStrona];
+        return kopiujZMapyPliku(b, mapaPliku + pozycja, kStrona) && skrotStrony(b) == s.skrot;
+    }
+
     ~Stan()
     {
+        if (mapaPliku) ::munmap(const_cast<unsigned char*>(mapaPliku), dlugoscMapyPliku);
         odmapuj();
         if (fd >= 0) ::close(fd);
     }
@@ -454,6 +495,9 @@ struct IndeksNtx::Stan {
         zablokuj(F_UNLCK);
         odmapuj();
         mapaProbowana = false;
+        if (mapaPliku) ::munmap(const_cast<unsigned char*>(mapaPliku), dlugoscMapyPliku);
+        mapaPliku = nullptr;
+        dlugoscMapyPliku = 0;
         ::close(fd);
         fd = nowy;
         zablokuj(rodzaj);
@@ -525,7 +569,14 @@ struct IndeksNtx::Stan {
 
     const Strona& strona(std::uint32_t pozycja)
     {
-        if (const Strona* jest = strony.znajdz(pozycja)) return *jest;
+        if (Strona* jest = strony.znajdz(pozycja)) {
+            if (jest->potwierdzona == uzycie) return *jest;
+            if (potwierdz(pozycja, *jest)) {
+                jest->potwierdzona = uzycie;
+                return *jest;
+            }
+            strony.usun(pozycja); // read again, and checked, as a fresh open reads it
+        }
         if (bezBlokady) throw BrakStrony{};
         if (!poprawnaStrona(pozycja)) uszkodzony(plik);
         unsigned char b[kStrona];
@@ -551,6 +602,8 @@ struct IndeksNtx::Stan {
             if (m != 0 && czytaj32(b + m) != sumaStrony(b, m)) uszkodzony(plik);
         }
         if (!spojna(s)) uszkodzony(plik);
+        s.skrot = skrotStrony(b);
+        s.potwierdzona = uzycie;
         return strony.wstaw(pozycja, std::move(s));
     }
 
@@ -632,6 +685,8 @@ struct IndeksNtx::Stan {
         unsigned char b[kStrona];
         zakoduj(s, b);
         piszBajty(pozycja, b, kStrona);
+        s.skrot = skrotStrony(b);
+        s.potwierdzona = uzycie;
         strony.wstaw(pozycja, std::move(s));
         zmieniony = true;
     }
@@ -1408,6 +1463,7 @@ bool IndeksNtx::takJakNaDysku(bool sciezkaBezZmian)
         }
     }
     if (std::memcmp(n, s.naglowek, kStrona) != 0) return false;
+    ++s.uzycie; // every kept page is compared with the file before its next use
     const auto naStronie = [&](std::uint32_t p) {
         return p >= kStrona && p % kStrona == 0 && static_cast<std::uint64_t>(p) + kStrona <= rozmiar;
     };
