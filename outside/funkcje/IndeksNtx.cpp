@@ -341,16 +341,22 @@ struct IndeksNtx::Stan {
     const unsigned char* mapaPliku = nullptr;
     std::size_t dlugoscMapyPliku = 0;
 
+    // Four independent lanes, so the multiplications overlap.
     static std::uint64_t skrotStrony(const unsigned char* b)
     {
-        std::uint64_t h = 0x243F6A8885A308D3ull;
-        for (std::size_t i = 0; i < kStrona; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, b + i, 8);
-            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-            h ^= h >> 29;
-        }
-        return h;
+        std::uint64_t h[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                              0x082EFA98EC4E6C89ull};
+        for (std::size_t i = 0; i < kStrona; i += 32)
+            for (std::size_t j = 0; j < 4; ++j) {
+                std::uint64_t w;
+                std::memcpy(&w, b + i + 8 * j, 8);
+                h[j] = (h[j] ^ w) * 0x9E3779B97F4A7C15ull;
+                h[j] ^= h[j] >> 29;
+            }
+        std::uint64_t r = h[0];
+        for (std::size_t j = 1; j < 4; ++j)
+            r = (r ^ h[j]) * 0xBF58476D1CE4E5B9ull;
+        return r ^ (r >> 31);
     }
 
     // Whether the file still holds the bytes of a kept page (no system call once mapped).

@@ -361,8 +361,10 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::uint64_t rozmiar)
 {
     if (memoFd_ >= 0) {
         struct stat m {};
+        // The memo file at its place, the one kept, still as long as its header (else a fresh
+        // open says what is wrong with it).
         if (::stat(sciezkaMemo_.c_str(), &m) != 0 || static_cast<std::uint64_t>(m.st_dev) != urzadzenieMemo_ ||
-            static_cast<std::uint64_t>(m.st_ino) != wezelMemo_)
+            static_cast<std::uint64_t>(m.st_ino) != wezelMemo_ || static_cast<std::uint64_t>(m.st_size) < kBlokMemo)
             return false;
     }
     // The open mode first, as a fresh open takes it: a program that has the file exclusively
