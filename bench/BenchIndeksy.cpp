@@ -7,7 +7,10 @@
 //   DbseekPunktowe   the same lookups through DBSEEK on the document tag of an open area
 //   Stosunek         every lookup loop in one run; the counters are time ratios: "xql_do_sqlite",
 //                    "dbseek_do_sqlite" and "zamknieta_do_otwartej" (the table not yet open
-//                    against open)
+//                    against open). The loop without an open table is run once untimed first,
+//                    so that it finds the index pages read, as the open loop after it does (a
+//                    table closed by its last area is kept with its index files, as the program
+//                    keeps it)
 //   ZmianaKlucza     a row's document number changed through a work area (record lock, record
 //                    write, every index file brought in step), the table shared
 //   DopisanieWiersza a row appended and filled the same way
@@ -247,7 +250,8 @@ void XqlPunktowe(benchmark::State& state)
 }
 BENCHMARK(XqlPunktowe)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan)->UseRealTime();
 
-// The same with no area of the thread on the table: each query opens the file anew.
+// The same with no area of the thread on the table: each query opens the table (the first one
+// the file itself, the others the table kept since the previous query closed it).
 void XqlPunktoweBezOtwartejTabeli(benchmark::State& state)
 {
     dane();
@@ -259,7 +263,7 @@ void XqlPunktoweBezOtwartejTabeli(benchmark::State& state)
         if (++i == losowe.size()) i = 0;
     }
 }
-BENCHMARK(XqlPunktoweBezOtwartejTabeli)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan / 10)->UseRealTime();
+BENCHMARK(XqlPunktoweBezOtwartejTabeli)->Unit(benchmark::kMicrosecond)->Iterations(kZapytan)->UseRealTime();
 
 void DbseekPunktowe(benchmark::State& state)
 {
@@ -298,6 +302,8 @@ void Stosunek(benchmark::State& state)
     double xql = 0, sqlite = 0, dbseek = 0, zamknieta = 0;
     for (auto _ : state) {
         PULAZBIOROW().zamknijWszystkie();
+        for (std::size_t i = 0; i < losowe.size() / 10; ++i)
+            benchmark::DoNotOptimize(znajdzXql(wiersz(losowe[i])));
         const auto t0 = Zegar::now();
         for (std::size_t i = 0; i < losowe.size() / 10; ++i)
             benchmark::DoNotOptimize(znajdzXql(wiersz(losowe[i])));

@@ -113,6 +113,8 @@ void zamknijTabeleFolderu(const fs::path& folder)
             }
         }
     pula.wybierz(wybrany);
+    // Nor is a table kept open after its last use left on the folder's files.
+    TabelaDbf::zamknijNieuzywane();
 }
 
 // The new year's folder. It is built in a folder beside the years whose name is no year

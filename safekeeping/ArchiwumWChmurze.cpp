@@ -73,6 +73,7 @@ void rozpakuj(const std::string& archiwum, const std::string& kopia)
     const fs::path cel(kopia);
     const fs::path obok = cel.parent_path() / ("." + cel.filename().string() + ".rozpakowanie");
     std::error_code e;
+    TabelaDbf::zamknijNieuzywane(); // no descriptor keeps a file of the copy being replaced
     fs::remove_all(obok, e);
     UNZIP(archiwum, obok);
     fs::create_directories(cel);
@@ -273,7 +274,10 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
             }
         }
     }
-    if (ostateczne) fs::remove_all(korzen, e);
+    if (ostateczne) {
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen, e);
+    }
     if (oczekiwanie) oczekiwanie->destroy();
     pobrane_ = false;
 }

@@ -7,6 +7,7 @@
 #include "Komunikaty.h"
 #include "OknoDanychLokalnych.h"
 #include "OknoOczekiwania.h"
+#include "TabelaDbf.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
 
@@ -148,6 +149,7 @@ void rozpakuj(const std::string& archiwum, const std::string& kopia)
     const fs::path cel(kopia);
     const fs::path obok = cel.parent_path() / ("." + cel.filename().string() + ".rozpakowanie");
     std::error_code e;
+    TabelaDbf::zamknijNieuzywane(); // no descriptor keeps a file of the copy being replaced
     fs::remove_all(obok, e);
     UNZIP(archiwum, obok);
     fs::create_directories(cel);
@@ -405,6 +407,7 @@ void Biuro::checkIn()
         return;
     }
     std::error_code e;
+    TabelaDbf::zamknijNieuzywane();
     fs::remove_all(korzen, e);
     // Only this run's own lock is removed: another computer's lock belongs to the run that holds
     // the company now.

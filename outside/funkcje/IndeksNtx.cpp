@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "Liczby.h"
+#include "TabelaDbf.h"
 
 #include <algorithm>
 #include <atomic>
@@ -208,6 +209,10 @@ struct Element {
 struct Strona {
     std::vector<Element> el;
     std::uint32_t prawa = 0; // rightmost child
+    // A digest of the page's bytes as read or written, and the round of the index's use in which
+    // the file was last found to hold them (see IndeksNtx::takJakNaDysku).
+    std::uint64_t skrot = 0;
+    std::uint32_t potwierdzona = 0;
     bool lisc() const { return el.empty() ? prawa == 0 : el.front().lewa == 0; }
     std::uint32_t dziecko(std::size_t i) const { return i < el.size() ? el[i].lewa : prawa; }
     void ustawDziecko(std::size_t i, std::uint32_t d)
@@ -319,6 +324,9 @@ struct IndeksNtx::Stan {
     // The file carries our mark: its header and pages are checked against their sums.
     bool sprawdzany = false;
     unsigned char naglowek[kStrona] = {}; // the header as last read or written
+    // The file the descriptor is open on (device and inode), known once opened; 0 when not;
+    // and its size when last looked at by its path.
+    std::uint64_t urzadzenie = 0, wezel = 0, rozmiarSciezki = 0;
     MapaStron strony;                     // pages read under the current version
 
     // The header page mapped (at the first read that could use it), so that telling whether
@@ -326,8 +334,51 @@ struct IndeksNtx::Stan {
     const unsigned char* mapa = nullptr;
     bool mapaProbowana = false;
 
+    // Pages kept from an earlier use (the table was closed and opened again) are each compared
+    // with the file once before they are used again: another program may have changed a page
+    // in place without touching the header. The file is mapped whole for that.
+    std::uint32_t uzycie = 0;
+    const unsigned char* mapaPliku = nullptr;
+    std::size_t dlugoscMapyPliku = 0;
+
+    // Four independent lanes, so the multiplications overlap.
+    static std::uint64_t skrotStrony(const unsigned char* b)
+    {
+        std::uint64_t h[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                              0x082EFA98EC4E6C89ull};
+        for (std::size_t i = 0; i < kStrona; i += 32)
+            for (std::size_t j = 0; j < 4; ++j) {
+                std::uint64_t w;
+                std::memcpy(&w, b + i + 8 * j, 8);
+                h[j] = (h[j] ^ w) * 0x9E3779B97F4A7C15ull;
+                h[j] ^= h[j] >> 29;
+            }
+        std::uint64_t r = h[0];
+        for (std::size_t j = 1; j < 4; ++j)
+            r = (r ^ h[j]) * 0xBF58476D1CE4E5B9ull;
+        return r ^ (r >> 31);
+    }
+
+    // Whether the file still holds the bytes of a kept page (no system call once mapped).
+    bool potwierdz(std::uint32_t pozycja, const Strona& s)
+    {
+        if (static_cast<std::size_t>(pozycja) + kStrona > dlugoscMapyPliku) {
+            if (mapaPliku) ::munmap(const_cast<unsigned char*>(mapaPliku), dlugoscMapyPliku);
+            mapaPliku = nullptr;
+            dlugoscMapyPliku = 0;
+            if (rozmiar < static_cast<std::size_t>(pozycja) + kStrona) return false;
+            void* m = ::mmap(nullptr, rozmiar, PROT_READ, MAP_SHARED, fd, 0);
+            if (m == MAP_FAILED) return false;
+            mapaPliku = static_cast<const unsigned char*>(m);
+            dlugoscMapyPliku = rozmiar;
+        }
+        unsigned char b[kStrona];
+        return kopiujZMapyPliku(b, mapaPliku + pozycja, kStrona) && skrotStrony(b) == s.skrot;
+    }
+
     ~Stan()
     {
+        if (mapaPliku) ::munmap(const_cast<unsigned char*>(mapaPliku), dlugoscMapyPliku);
         odmapuj();
         if (fd >= 0) ::close(fd);
     }
@@ -450,6 +501,9 @@ struct IndeksNtx::Stan {
         zablokuj(F_UNLCK);
         odmapuj();
         mapaProbowana = false;
+        if (mapaPliku) ::munmap(const_cast<unsigned char*>(mapaPliku), dlugoscMapyPliku);
+        mapaPliku = nullptr;
+        dlugoscMapyPliku = 0;
         ::close(fd);
         fd = nowy;
         zablokuj(rodzaj);
@@ -460,6 +514,7 @@ struct IndeksNtx::Stan {
         opis.malejacy = n[hMalejacy] != 0;
         opis.unikalny = n[hUnikalny] != 0;
         sprawdzany = maZnak(n);
+        urzadzenie = wezel = 0;
         strony.clear();
         wersja = 0;
         licznik = 0;
@@ -520,7 +575,14 @@ struct IndeksNtx::Stan {
 
     const Strona& strona(std::uint32_t pozycja)
     {
-        if (const Strona* jest = strony.znajdz(pozycja)) return *jest;
+        if (Strona* jest = strony.znajdz(pozycja)) {
+            if (jest->potwierdzona == uzycie) return *jest;
+            if (potwierdz(pozycja, *jest)) {
+                jest->potwierdzona = uzycie;
+                return *jest;
+            }
+            strony.usun(pozycja); // read again, and checked, as a fresh open reads it
+        }
         if (bezBlokady) throw BrakStrony{};
         if (!poprawnaStrona(pozycja)) uszkodzony(plik);
         unsigned char b[kStrona];
@@ -546,6 +608,8 @@ struct IndeksNtx::Stan {
             if (m != 0 && czytaj32(b + m) != sumaStrony(b, m)) uszkodzony(plik);
         }
         if (!spojna(s)) uszkodzony(plik);
+        s.skrot = skrotStrony(b);
+        s.potwierdzona = uzycie;
         return strony.wstaw(pozycja, std::move(s));
     }
 
@@ -627,6 +691,8 @@ struct IndeksNtx::Stan {
         unsigned char b[kStrona];
         zakoduj(s, b);
         piszBajty(pozycja, b, kStrona);
+        s.skrot = skrotStrony(b);
+        s.potwierdzona = uzycie;
         strony.wstaw(pozycja, std::move(s));
         zmieniony = true;
     }
@@ -684,6 +750,9 @@ struct IndeksNtx::Stan {
             std::memcpy(naglowek, n, sizeof n);
             podpiszNaglowek(naglowek);
             piszBajty(hZnak, naglowek + hZnak, 8);
+            // The header as it now is on disk, stamps included.
+            if (stan) std::memcpy(naglowek + hStanTabeli, l, 8);
+            std::memcpy(naglowek + hLicznikZmian, l + 8, 8);
         }
         wersja = static_cast<std::uint16_t>(wersja + 1);
         licznik = licznik + 1;
@@ -1230,6 +1299,9 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& k
         const auto dobry = [&] {
             struct stat st {};
             if (::fstat(s_->fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
+            s_->urzadzenie = static_cast<std::uint64_t>(st.st_dev);
+            s_->wezel = static_cast<std::uint64_t>(st.st_ino);
+            s_->rozmiarSciezki = static_cast<std::uint64_t>(st.st_size);
             const auto rozmiar = static_cast<std::uint64_t>(st.st_size);
             const auto naStronie = [&](std::uint32_t p) {
                 return p >= kStrona && p % kStrona == 0 && static_cast<std::uint64_t>(p) + kStrona <= rozmiar;
@@ -1364,6 +1436,45 @@ bool IndeksNtx::odnowJesliZastapiony()
     if (naDysku.st_ino == otwarty.st_ino && naDysku.st_dev == otwarty.st_dev) return false;
     *this = IndeksNtx(s_->plik, s_->opis.kodowanie ? *s_->opis.kodowanie : KodowanieZnakow::cp852());
     return true;
+}
+
+bool IndeksNtx::takJakNaDysku(bool sciezkaBezZmian)
+{
+    Stan& s = *s_;
+    if (!s.sprawdzany || s.wezel == 0 || s.fd < 0) return false;
+    unsigned char n[kStrona];
+    // The size as this object knows it: its own pages, else the one seen at the last look.
+    std::uint64_t rozmiar = s.rozmiar != 0 ? s.rozmiar : s.rozmiarSciezki;
+    if (!s.mapa && !s.mapaProbowana) {
+        s.mapaProbowana = true;
+        s.mapuj();
+    }
+    // The mapping is read under a guard: another program may have cut the file short.
+    const bool zMapy = s.mapa && kopiujZMapyPliku(n, s.mapa, kStrona);
+    if (!sciezkaBezZmian || !zMapy || rozmiar == 0) {
+        struct stat st {};
+        if (::stat(s.plik.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != s.urzadzenie ||
+            static_cast<std::uint64_t>(st.st_ino) != s.wezel)
+            return false;
+        rozmiar = s.rozmiarSciezki = static_cast<std::uint64_t>(st.st_size);
+        if (!zMapy) {
+            std::size_t przeczytane = 0;
+            while (przeczytane < kStrona) {
+                const ssize_t r =
+                    ::pread(s.fd, n + przeczytane, kStrona - przeczytane, static_cast<off_t>(przeczytane));
+                if (r < 0 && errno == EINTR) continue;
+                if (r <= 0) return false;
+                przeczytane += static_cast<std::size_t>(r);
+            }
+        }
+    }
+    if (std::memcmp(n, s.naglowek, kStrona) != 0) return false;
+    ++s.uzycie; // every kept page is compared with the file before its next use
+    const auto naStronie = [&](std::uint32_t p) {
+        return p >= kStrona && p % kStrona == 0 && static_cast<std::uint64_t>(p) + kStrona <= rozmiar;
+    };
+    const std::uint32_t wolna = czytaj32(n + hWolna);
+    return naStronie(czytaj32(n + hKorzen)) && (wolna == 0 || naStronie(wolna));
 }
 
 std::optional<WpisNtx> IndeksNtx::pierwszy()

@@ -101,6 +101,15 @@ public:
     // process); true when it did.
     bool odnowJesliZastapiony();
 
+    // Whether opening the file anew would find what this object holds: the file at the path is
+    // still this one, carrying this program's mark, with the header this object last read or
+    // wrote, its root and free list on pages of the file. Then the pages it keeps stand too.
+    // One stat, and the header read from its mapping when the file has one. With
+    // sciezkaBezZmian the caller knows that no name in the folder changed since this object
+    // last looked at its path (the folder's own stamps): then no stat is made when the header
+    // can be read from its mapping.
+    bool takJakNaDysku(bool sciezkaBezZmian = false);
+
     // Positioning in index order. A searched key may be shorter than the key length: it is
     // compared over its own length, as SEEK compares a partial key.
     std::optional<WpisNtx> pierwszy();

@@ -6,6 +6,10 @@
 #include "Sciezki.h"
 #include "Zbiory.h"
 
+#include <sys/stat.h>
+#include <sys/statfs.h>
+
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -102,19 +106,68 @@ private:
     TabelaDbf& t_;
 };
 
+// A file without this program's mark (an earlier version's, another program's) has no sums
+// to check it by: it is built again, as is one made for another key.
+bool zgodny(const IndeksNtx& plik, const IndeksTabeli& tag, const KluczIndeksu& klucz)
+{
+    return plik.sprawdzany() && plik.opis().wyrazenie == tag.klucz && plik.opis().dlugoscKlucza == klucz.dlugosc();
+}
+
 // The index file of a tag when it exists and was made for the tag's key.
 std::optional<IndeksNtx> otworzZgodny(TabelaDbf& tabela, const IndeksTabeli& tag, const KluczIndeksu& klucz)
 {
     const fs::path p = plikIndeksu(tabela.sciezka(), tag.tag);
     try { // a missing file fails to open
         IndeksNtx plik(p, tabela.kodowanie());
-        // A file without this program's mark (an earlier version's, another program's) has
-        // no sums to check it by: it is built again.
-        if (plik.sprawdzany() && plik.opis().wyrazenie == tag.klucz && plik.opis().dlugoscKlucza == klucz.dlugosc())
-            return plik;
+        if (zgodny(plik, tag, klucz)) return plik;
     } catch (const BladWykonania&) {
     }
     return std::nullopt;
+}
+
+// The open files and keys of a set nobody uses, kept with its table.
+struct OdlozoneIndeksy : TabelaDbf::Schowek {
+    std::vector<IndeksTabeli> definicje;
+    std::vector<KluczIndeksu> klucze;
+    std::vector<IndeksNtx> pliki;
+    std::optional<std::array<std::int64_t, 6>> folder;
+};
+
+// A folder's device, inode, modification and change times; nullopt when it cannot be looked at.
+std::optional<std::array<std::int64_t, 6>> stempelFolderu(const fs::path& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+    return std::array<std::int64_t, 6>{static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+                                       st.st_mtim.tv_sec,  st.st_mtim.tv_nsec,
+                                       st.st_ctim.tv_sec,  st.st_ctim.tv_nsec};
+}
+
+// Whether a change made in the folder after this look (just made) is sure to move its times. A
+// file system stamps a change with the clock's time cut to its precision, so a time of the
+// current step may be given again to a later change. The local Linux file systems cut to a
+// second at most: a time of an earlier second than the clock's is safe. Others (FAT keeps two
+// seconds, a network share another computer's clock, which may run ahead or behind) are trusted
+// only with times a few seconds old; a time from the future is never safe.
+bool ustalony(const fs::path& folder, const std::array<std::int64_t, 6>& s)
+{
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    const std::int64_t teraz = t.tv_sec;
+    if (s[2] + 3 < teraz && s[4] + 3 < teraz) return true;
+    if (s[2] >= teraz || s[4] >= teraz) return false;
+    struct statfs f {};
+    if (::statfs(folder.c_str(), &f) != 0) return false;
+    switch (static_cast<unsigned long>(f.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // XFS
+    case 0x9123683E: // Btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // F2FS
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Whether an open index file carries the table's counter (with odnow, the file at its path
@@ -376,11 +429,28 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     const auto tagi = tagiTabeli(nazwaTabeliPliku(tabela.sciezka()));
     if (tagi.empty()) return nullptr;
 
+    // The folder first: a name changed after this look shows next time.
+    const auto folder = stempelFolderu(tabela.sciezka().parent_path());
+    // The files and keys of the table's last set, when it had these tags.
+    std::unique_ptr<TabelaDbf::Schowek> schowek = tabela.wyjmijSchowek();
+    auto* odlozone = dynamic_cast<OdlozoneIndeksy*>(schowek.get());
+    if (odlozone && !std::equal(tagi.begin(), tagi.end(), odlozone->definicje.begin(), odlozone->definicje.end(),
+                                [](const IndeksTabeli& a, const IndeksTabeli& b) {
+                                    return a.tag == b.tag && a.klucz == b.klucz;
+                                }))
+        odlozone = nullptr;
+
+    // No name in the folder changed since the kept files were last looked at by their paths.
+    const bool folderBezZmian = folder && odlozone && odlozone->folder == folder;
+
     // The keys first: a wrong key expression is reported before any file is touched.
     std::vector<KluczIndeksu> klucze;
     klucze.reserve(tagi.size());
-    for (const auto& t : tagi)
-        klucze.emplace_back(t.klucz, tabela);
+    if (odlozone)
+        klucze = std::move(odlozone->klucze);
+    else
+        for (const auto& t : tagi)
+            klucze.emplace_back(t.klucz, tabela);
 
     // The files as they are, when all of them carry the table's even counter; otherwise,
     // under the change lock, a missing index file, one made for another key and one not in
@@ -392,7 +462,11 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     bool wszystkieWKroku = licznik % 2 == 0;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
         wskazniki.push_back(&klucze[i]);
-        pliki[i] = otworzZgodny(tabela, tagi[i], klucze[i]);
+        if (odlozone && odlozone->pliki[i].takJakNaDysku(folderBezZmian) &&
+            zgodny(odlozone->pliki[i], tagi[i], klucze[i]))
+            pliki[i] = std::move(odlozone->pliki[i]);
+        else
+            pliki[i] = otworzZgodny(tabela, tagi[i], klucze[i]);
         // The header was read just now, after the table's counter: no second read is needed.
         wszystkieWKroku = wszystkieWKroku && pliki[i] && pliki[i]->stanTabeliZNaglowka() == licznik;
     }
@@ -401,14 +475,35 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
         licznik = uzgodnij(tabela, tagi, wskazniki, pliki, false);
     }
 
-    auto z = std::make_shared<ZestawIndeksow>(tabela);
+    schowek.reset(); // the files not taken over are closed
+    std::shared_ptr<ZestawIndeksow> z(new ZestawIndeksow(tabela), &ZestawIndeksow::zwolnij);
     for (std::size_t i = 0; i < tagi.size(); ++i)
         z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), std::move(*pliki[i])});
     z->definicje_ = tagi;
+    if (folderBezZmian || (folder && ustalony(tabela.sciezka().parent_path(), *folder))) z->folder_ = folder;
     z->sprawdzony_ = licznik;
     z->znaneUszkodzenia_ = uszkodzenia;
     tZestawy[klucz] = z;
     return z;
+}
+
+void ZestawIndeksow::zwolnij(ZestawIndeksow* z)
+{
+    // A change under way (a failed write) leaves the files to be looked at by a fresh open.
+    if (z->wlasna_ && !z->zmiana_) {
+        try {
+            auto o = std::make_unique<OdlozoneIndeksy>();
+            o->definicje = std::move(z->definicje_);
+            o->folder = z->folder_;
+            for (auto& t : z->tagi_) {
+                o->klucze.push_back(std::move(t.klucz));
+                o->pliki.push_back(std::move(t.plik));
+            }
+            z->tabela_.schowaj(std::move(o));
+        } catch (...) { // nothing kept: the next set opens the files anew
+        }
+    }
+    delete z; // and with it, maybe, the table's last user
 }
 
 int ZestawIndeksow::numer(const Wartosc& tag) const
@@ -557,6 +652,7 @@ void ZestawIndeksow::zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& 
     for (const auto& k : klucze)
         kl.push_back(&k);
     std::vector<std::optional<IndeksNtx>> pliki(tagi.size());
+    tabela.wyjmijSchowek(); // files kept from an earlier set are replaced now
     BlokadaZmian blokada(tabela);
     const std::uint64_t licznik = uzgodnij(tabela, tagi, kl, pliki, true);
     // Areas of this thread that have the table open go on with the new files.

@@ -13,6 +13,7 @@
 #include "KluczIndeksu.h"
 #include "ObszarRoboczy.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,6 +38,12 @@ std::filesystem::path plikIndeksu(const std::filesystem::path& plikDbf, const st
 // after the last index file. An index file is used only while it carries the table's even
 // counter; otherwise (a writer killed half-way, a file from another copy of the table) the
 // files are built again under the change lock first.
+//
+// A set keeps its table open. When its last user lets it go, its open files stay with the table
+// (TabelaDbf::schowaj) and the next set of the table, in any thread, takes them back when each
+// file is still the one a fresh open would find (IndeksNtx::takJakNaDysku); otherwise that file
+// is opened anew. Every other check of a fresh open (the key, the table's counter) is made
+// again either way.
 class ZestawIndeksow {
 public:
     struct Tag {
@@ -79,13 +86,19 @@ public:
     // Builds every index file of a table file from its live records.
     static void zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi);
 
-    // The work areas that share the set keep the table open.
-    explicit ZestawIndeksow(TabelaDbf& tabela) : tabela_(tabela) {}
+    explicit ZestawIndeksow(TabelaDbf& tabela) : tabela_(tabela), wlasna_(tabela.weak_from_this().lock()) {}
 
 private:
     std::uint64_t uzgodnijPodBlokada();
+    // The set's last user let it go: its files stay with the table unless a change is under way.
+    static void zwolnij(ZestawIndeksow* z);
 
     TabelaDbf& tabela_;
+    std::shared_ptr<TabelaDbf> wlasna_; // keeps the table open while the set lives
+    // The table's folder when the set last looked at its files by their paths (device, inode,
+    // modification and change times), kept only when those times were already a few seconds
+    // old: a later rename or new name in the folder then shows as a change of them.
+    std::optional<std::array<std::int64_t, 6>> folder_;
     std::vector<Tag> tagi_;
     std::vector<IndeksTabeli> definicje_;
     std::uint64_t sprawdzony_ = 1;        // the table's counter the files were last found in step with (odd: none)

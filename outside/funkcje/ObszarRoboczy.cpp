@@ -461,6 +461,8 @@ void PulaZbiorow::zamknijWszystkie()
             if (!blad) blad = std::current_exception();
         }
     }
+    // Closing everything closes the tables kept open after their last use too.
+    TabelaDbf::zamknijNieuzywane();
     if (blad) std::rethrow_exception(blad);
 }
 

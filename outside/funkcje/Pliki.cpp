@@ -1,6 +1,7 @@
 #include "Pliki.h"
 
 #include "Sciezki.h"
+#include "TabelaDbf.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -72,6 +73,8 @@ bool pasujeDoMaski(const std::string& nazwa, const std::string& maska)
 bool REMOVEDIR(const std::string& folder)
 {
     const fs::path f = sciezkaZ(folder);
+    // Tables kept open after their last use would keep the removed files alive.
+    TabelaDbf::zamknijNieuzywane();
     std::error_code e;
     fs::remove_all(f, e);
     return !fs::exists(f, e);

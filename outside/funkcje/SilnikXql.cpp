@@ -579,8 +579,15 @@ int otworzObszar(const fs::path& plik)
 {
     auto& pula = PulaZbiorow::biezaca();
     if (auto t = otwartaTabela(plik)) return pula.otworz(std::move(t));
-    if (!istnieje(plik)) return 0;
-    const int n = pula.otworz(plik);
+    // Opened at once (its look at the file finds it); only a failed open asks whether there is a
+    // table at all.
+    int n = 0;
+    try {
+        n = pula.otworz(plik);
+    } catch (const BladWykonania&) {
+        if (!istnieje(plik)) return 0;
+        throw;
+    }
     if (tTabele.size() > 1000) tTabele.clear();
     tTabele[plik.string()] = pula.obszar(n)->tabelaWspolna();
     return n;
@@ -775,6 +782,8 @@ bool otworzWynik(const WynikSql& w, const std::string& alias)
         fs::remove_all(plik.parent_path(), e);
         throw;
     }
+    // The file goes now; its table is closed, never kept, when the area closes.
+    if (TabelaDbf* t = pula.obszar(n)->tabela().plikDbf()) t->zamknijPoUzyciu();
     std::error_code e;
     fs::remove_all(plik.parent_path(), e);
     return otwartyWynik(n, poprzedni);

@@ -5,6 +5,7 @@
 #include "Tekst.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -109,6 +110,15 @@ bool kopiujZMapy(void* cel, const void* zrodlo, std::size_t ile)
     return true;
 }
 
+} // namespace
+
+bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile)
+{
+    return ochronaOdczytu() && kopiujZMapy(cel, zrodlo, ile);
+}
+
+namespace {
+
 bool zapiszWszystko(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie)
 {
     const auto* p = static_cast<const char*>(bufor);
@@ -188,11 +198,48 @@ std::string bladPola(const PoleTabeli& p)
 struct RejestrTabel {
     std::mutex blokada;
     std::map<std::string, std::weak_ptr<TabelaDbf>> otwarte;
+    // Parked tables, the longest parked first. A file is either open or parked, never both, so
+    // the process keeps one descriptor of it (closing a second one would drop its locks).
+    std::vector<std::unique_ptr<TabelaDbf>> odlozone;
 
     static RejestrTabel& instancja()
     {
         static RejestrTabel r;
+        // A forked child (another workstation in a test, a helper started by the program) must
+        // not take its parent's parked tables for its own: their index files share the parent's
+        // open-file locks. It leaves them alone, neither using nor closing them.
+        static const bool wRozwidleniu = [] {
+            ::pthread_atfork([] { r.blokada.lock(); }, [] { r.blokada.unlock(); },
+                             [] {
+                                 for (auto& t : r.odlozone)
+                                     (void)t.release();
+                                 r.odlozone.clear();
+                                 r.blokada.unlock();
+                             });
+            return true;
+        }();
+        (void)wRozwidleniu;
         return r;
+    }
+
+    // The parked table of a file, taken out; nullptr when none is.
+    std::unique_ptr<TabelaDbf> wyjmij(const std::string& klucz)
+    {
+        for (auto it = odlozone.begin(); it != odlozone.end(); ++it)
+            if ((*it)->kluczRejestru_ == klucz) {
+                std::unique_ptr<TabelaDbf> t = std::move(*it);
+                odlozone.erase(it);
+                return t;
+            }
+        return nullptr;
+    }
+
+    // The table in use from now on, closed (or parked) by its last user.
+    std::shared_ptr<TabelaDbf> udostepnij(std::unique_ptr<TabelaDbf> t)
+    {
+        std::shared_ptr<TabelaDbf> wspolna(t.release(), &TabelaDbf::zwolnij);
+        otwarte[wspolna->kluczRejestru_] = wspolna;
+        return wspolna;
     }
 };
 
@@ -201,8 +248,15 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
     // A file is known by its device and inode: one stat per open, where resolving the path
     // would look at every folder on the way.
     struct stat st {};
-    if (::stat(plikDbf.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(plikDbf.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A parked table of a file removed from this path keeps it no longer.
+        std::error_code e;
+        const fs::path sciezka = plikDbf.is_absolute() ? plikDbf.lexically_normal() : fs::absolute(plikDbf, e).lexically_normal();
+        auto& rejestr = RejestrTabel::instancja();
+        std::lock_guard l(rejestr.blokada);
+        std::erase_if(rejestr.odlozone, [&](const auto& o) { return o->sciezka_ == sciezka; });
         throw BladWykonania("Nie odnaleziono pliku bazy danych \"" + plikDbf.string() + "\".");
+    }
     const std::string klucz = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     auto& rejestr = RejestrTabel::instancja();
     for (;;) {
@@ -222,9 +276,19 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
                                     "\" jest już otwarty i nie może być otwarty na wyłączność.");
             return istniejaca;
         }
+        // The file parked: used again by a shared open when it is as it was. An exclusive open
+        // (indexing, repair, a new structure) closes it first, as does a changed file. It is
+        // closed while the registry is locked, so no new descriptor of the file exists yet.
+        if (std::unique_ptr<TabelaDbf> odlozona = rejestr.wyjmij(klucz)) {
+            if (tryb == TrybOtwarcia::Wspolny && odlozona->wznow(plikDbf, static_cast<std::uint64_t>(st.st_size)))
+                return rejestr.udostepnij(std::move(odlozona));
+        }
 
         std::unique_ptr<TabelaDbf> t(new TabelaDbf());
         t->sciezka_ = plikDbf.is_absolute() ? plikDbf.lexically_normal() : fs::absolute(plikDbf).lexically_normal();
+        // A parked table of the file that was at this path before (one renamed or copied over
+        // it) is of no more use.
+        std::erase_if(rejestr.odlozone, [&](const auto& o) { return o->sciezka_ == t->sciezka_; });
         t->kluczRejestru_ = klucz;
         t->tryb_ = tryb;
         t->fd_ = ::open(plikDbf.c_str(), O_RDWR | O_CLOEXEC);
@@ -235,7 +299,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         if (::fstat(t->fd_, &otwarty) != 0 || otwarty.st_dev != st.st_dev || otwarty.st_ino != st.st_ino) {
             // Another file was renamed into place between the look and the open: look again.
             // Closing a descriptor of a file this process has open would drop its locks, so
-            // in that (rare) case the descriptor is left open.
+            // in that (rare) case the descriptor is left open. A parked file holds no lock.
             const std::string inny = std::to_string(otwarty.st_dev) + ":" + std::to_string(otwarty.st_ino);
             if (rejestr.otwarte.count(inny)) t->fd_ = -1;
             t.reset();
@@ -257,23 +321,117 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
                                                                 : "\" jest otwarty na wyłączność przez inny program."));
         t->wczytajNaglowek();
         t->otworzMemo();
-        t->naprawLiczbeRekordow();
-
-        std::shared_ptr<TabelaDbf> wspolna(t.release(), [](TabelaDbf* p) {
-            auto& rej = RejestrTabel::instancja();
-            std::lock_guard l(rej.blokada);
-            const auto i = rej.otwarte.find(p->kluczRejestru_);
-            if (i != rej.otwarte.end() && i->second.expired()) rej.otwarte.erase(i);
-            delete p; // closes the descriptors while no new one can be opened
-        });
-        rejestr.otwarte[klucz] = wspolna;
-        return wspolna;
+        t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
+        return rejestr.udostepnij(std::move(t));
     }
+}
+
+void TabelaDbf::zwolnij(TabelaDbf* t)
+{
+    auto& rejestr = RejestrTabel::instancja();
+    std::lock_guard l(rejestr.blokada);
+    const auto i = rejestr.otwarte.find(t->kluczRejestru_);
+    if (i != rejestr.otwarte.end() && i->second.expired()) rejestr.otwarte.erase(i);
+    // Closed (or the longest parked one closed) while no new descriptor of the file can be opened.
+    if (!t->odloz()) {
+        delete t;
+        return;
+    }
+    rejestr.odlozone.emplace_back(t);
+    if (rejestr.odlozone.size() > kNajwiecejOdlozonych) rejestr.odlozone.erase(rejestr.odlozone.begin());
+}
+
+bool TabelaDbf::odloz()
+{
+    if (tryb_ != TrybOtwarcia::Wspolny || fd_ < 0 || !odkladana_) return false;
+    {
+        // A lock some area left behind ends with the descriptor, as it always did.
+        std::lock_guard l(blokada_);
+        if (!rekordy_.empty() || plik_.kto) return false;
+    }
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kBlokadaOtwarcia;
+    fl.l_len = 1;
+    return ::fcntl(fd_, F_SETLK, &fl) == 0;
+}
+
+bool TabelaDbf::wznow(const fs::path& plikDbf, std::uint64_t rozmiar)
+{
+    if (memoFd_ >= 0) {
+        struct stat m {};
+        // The memo file at its place, the one kept, still as long as its header (else a fresh
+        // open says what is wrong with it).
+        if (::stat(sciezkaMemo_.c_str(), &m) != 0 || static_cast<std::uint64_t>(m.st_dev) != urzadzenieMemo_ ||
+            static_cast<std::uint64_t>(m.st_ino) != wezelMemo_ || static_cast<std::uint64_t>(m.st_size) < kBlokMemo)
+            return false;
+    }
+    // The open mode first, as a fresh open takes it: a program that has the file exclusively
+    // may be half-way through changing its header.
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kBlokadaOtwarcia;
+    fl.l_len = 1;
+    int r;
+    while ((r = ::fcntl(fd_, F_SETLK, &fl)) != 0 && errno == EINTR) {
+    }
+    if (r != 0)
+        throw BladWykonania("Plik bazy danych \"" + plikDbf.string() +
+                            "\" jest otwarty na wyłączność przez inny program.");
+    // The header as a fresh open would read it: everything but the date, the count and the
+    // change stamp, which writers move, must be as it was (a file copied over this one, or
+    // given a new structure in place, differs).
+    const std::size_t n = naglowek_.size();
+    if (rozmiar < n) return false;
+    thread_local std::vector<unsigned char> teraz;
+    teraz.resize(n);
+    const unsigned char* mapa = mapa_.load(std::memory_order_acquire);
+    if (!(mapa && n <= dlugoscMapy_ && ochronaOdczytu() && kopiujZMapy(teraz.data(), mapa, n)) &&
+        !czytajWszystko(fd_, teraz.data(), n, 0))
+        return false;
+    const auto rowne = [&](std::size_t od, std::size_t doBajtu) {
+        return std::memcmp(teraz.data() + od, naglowek_.data() + od, doBajtu - od) == 0;
+    };
+    if (!rowne(0, 1) || !rowne(8, 16) || !rowne(24, n)) return false;
+    liczba_ = czytajU32(teraz.data() + 4);
+    naprawLiczbeRekordow(rozmiar);
+    dataZapisana_ = false;
+    return true;
+}
+
+void TabelaDbf::zamknijNieuzywane()
+{
+    auto& rejestr = RejestrTabel::instancja();
+    std::lock_guard l(rejestr.blokada);
+    rejestr.odlozone.clear();
+}
+
+std::size_t TabelaDbf::liczbaOdlozonych()
+{
+    auto& rejestr = RejestrTabel::instancja();
+    std::lock_guard l(rejestr.blokada);
+    return rejestr.odlozone.size();
+}
+
+void TabelaDbf::schowaj(std::unique_ptr<Schowek> schowek)
+{
+    std::unique_ptr<Schowek> poprzedni;
+    std::lock_guard l(blokadaSchowka_);
+    poprzedni = std::exchange(schowek_, std::move(schowek));
+}
+
+std::unique_ptr<TabelaDbf::Schowek> TabelaDbf::wyjmijSchowek()
+{
+    std::lock_guard l(blokadaSchowka_);
+    return std::move(schowek_);
 }
 
 TabelaDbf::~TabelaDbf()
 {
-    if (const unsigned char* m = mapa_.load()) ::munmap(const_cast<unsigned char*>(m), kDlugoscMapy);
+    schowek_.reset(); // what it keeps may still look at the table
+    if (const unsigned char* m = mapa_.load()) ::munmap(const_cast<unsigned char*>(m), dlugoscMapy_);
     for (const auto& m : mapyRekordow_)
         ::munmap(const_cast<char*>(m->dane), m->dlugosc);
     if (memoFd_ >= 0) ::close(memoFd_);
@@ -337,6 +495,10 @@ void TabelaDbf::wczytajNaglowek()
     if (i >= opisy.size() || opisy[i] != 0x0D) blad("brak znacznika końca opisu pól");
     if (przesuniecie != dlugoscRekordu_) blad("długość rekordu nie zgadza się z opisem pól");
     liczba_ = czytajU32(n + 4);
+    // Kept to tell, when the table is used again after parking, whether the file is as it was.
+    naglowek_.assign(n, n + 32);
+    naglowek_.insert(naglowek_.end(), opisy.begin(), opisy.end());
+    dlugoscMapy_ = std::max<std::size_t>(32, dlugoscNaglowka_);
     // Blanks, except the binary integers, whose blank is zero.
     pusty_.assign(dlugoscRekordu_, ' ');
     for (const auto& p : pola_)
@@ -356,7 +518,12 @@ void TabelaDbf::otworzMemo()
     sciezkaMemo_ = dbt;
     memoFd_ = ::open(dbt.c_str(), O_RDWR | O_CLOEXEC);
     if (memoFd_ < 0) throw BladWykonania("Nie można otworzyć pliku memo \"" + dbt.string() + "\".");
-    if (rozmiarPliku(memoFd_) < kBlokMemo)
+    struct stat st {};
+    if (::fstat(memoFd_, &st) == 0) {
+        urzadzenieMemo_ = static_cast<std::uint64_t>(st.st_dev);
+        wezelMemo_ = static_cast<std::uint64_t>(st.st_ino);
+    }
+    if (static_cast<std::uint64_t>(st.st_size) < kBlokMemo)
         throw BladWykonania("Plik memo \"" + dbt.string() + "\" jest uszkodzony: plik jest krótszy niż nagłówek.");
 }
 
@@ -364,21 +531,34 @@ void TabelaDbf::otworzMemo()
 // the end would show garbage rows, and a count short of the records written (a program
 // stopped between writing a record and the header) would lose rows. Repaired on disk only
 // while no other program can be appending.
-void TabelaDbf::naprawLiczbeRekordow()
+void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
 {
-    const std::uint64_t rozmiar = rozmiarPliku(fd_);
-    const std::uint32_t zRozmiaru =
-        rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
-    const std::uint32_t wNaglowku = liczba_;
-    if (wNaglowku == zRozmiaru) return;
+    const auto zRozmiaru = [&] {
+        return rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_)
+                                          : 0;
+    };
+    std::uint32_t wNaglowku = liczba_;
+    if (wNaglowku == zRozmiaru()) return;
     const bool moznaNaprawic = wylaczny() || blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false);
     if (!moznaNaprawic) {
-        liczba_ = std::min(wNaglowku, zRozmiaru);
+        liczba_ = std::min(wNaglowku, zRozmiaru());
         return;
     }
-    liczba_ = zRozmiaru;
+    if (!wylaczny()) {
+        // Under the append lock no append is half-way: the count and the size as they are now,
+        // since one may have ended since they were read.
+        unsigned char c[4];
+        if (czytajWszystko(fd_, c, 4, 4)) wNaglowku = czytajU32(c);
+        rozmiar = rozmiarPliku(fd_);
+        if (wNaglowku == zRozmiaru()) {
+            liczba_ = wNaglowku;
+            zwolnijJadro(kPoczatekBlokad, 1);
+            return;
+        }
+    }
+    liczba_ = zRozmiaru();
     unsigned char b[4];
-    zapiszU32(b, zRozmiaru);
+    zapiszU32(b, liczba_);
     zapiszWszystko(fd_, b, 4, 4);
     if (!wylaczny()) zwolnijJadro(kPoczatekBlokad, 1);
 }
@@ -961,7 +1141,7 @@ std::uint64_t TabelaDbf::licznikZmian()
     // a system call. A table opened for one query never maps it (mapping and unmapping cost
     // more than the reads they save).
     if (!mapa_.load(std::memory_order_acquire) && odczytyLicznika_.fetch_add(1, std::memory_order_relaxed) == 8) {
-        void* m = ::mmap(nullptr, kDlugoscMapy, PROT_READ, MAP_SHARED, fd_, 0);
+        void* m = ::mmap(nullptr, dlugoscMapy_, PROT_READ, MAP_SHARED, fd_, 0);
         if (m != MAP_FAILED) mapa_.store(static_cast<const unsigned char*>(m), std::memory_order_release);
     }
     if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire)) {

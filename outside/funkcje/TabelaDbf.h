@@ -19,6 +19,14 @@
 //   open mode      2,000,000,000, 1 byte: read-locked by each shared opener for as long as
 //                  it has the file open, write-locked by an exclusive opener
 // A process that dies releases its locks (the kernel does it).
+//
+// A shared table whose last user closes it is set aside for a while ("parked") instead of
+// closed, so that opening it again (a query on a table no area has open) costs a few checks
+// instead of opening and reading the file and its index files anew. A parked table holds no
+// lock at all: its open-mode lock is released when it is parked and taken again when it is
+// used again, so other programs may open the file exclusively meanwhile. It is used again
+// only when the file at the path is still the same file (device and inode) with the same
+// header layout and the same memo file; otherwise it is closed and the file opened anew.
 
 #include "KodowanieZnakow.h"
 #include "SilnikTabeli.h"
@@ -38,7 +46,11 @@
 
 namespace jx {
 
-class TabelaDbf : public SilnikTabeli {
+// Copies from a shared mapping of a file another program may cut short meanwhile; false, with
+// nothing in cel to trust, when the copy met the file's end (the SIGBUS is caught).
+bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile);
+
+class TabelaDbf : public SilnikTabeli, public std::enable_shared_from_this<TabelaDbf> {
 public:
     static constexpr std::int64_t kPoczatekBlokad = 1'000'000'000;
     static constexpr std::int64_t kDlugoscBlokadyPliku = 1'000'000'000;
@@ -50,6 +62,26 @@ public:
     // when the open mode is refused (the file is open exclusively elsewhere, or open at
     // all when an exclusive open is asked).
     static std::shared_ptr<TabelaDbf> otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb);
+
+    // Closes every parked table (where the program means "close everything": a year change,
+    // a restore, the end, a data folder about to be removed), so that no descriptor of this
+    // process keeps their files. Tables in use stay open.
+    static void zamknijNieuzywane();
+    // How many tables are parked now; at most kNajwiecejOdlozonych, the oldest going first.
+    static std::size_t liczbaOdlozonych();
+    static constexpr std::size_t kNajwiecejOdlozonych = 32;
+
+    // The file is removed while still open (a query's result): its last user closes it.
+    void zamknijPoUzyciu() { odkladana_ = false; }
+
+    // What another layer keeps with the table while nobody uses it (its index files), given
+    // back by the next wyjmijSchowek (from any thread) and closed with the table. One at a time:
+    // a newer one replaces the one kept.
+    struct Schowek {
+        virtual ~Schowek() = default;
+    };
+    void schowaj(std::unique_ptr<Schowek> schowek);
+    std::unique_ptr<Schowek> wyjmijSchowek();
 
     // Creates a new, empty table file (and its DBT when a field is a memo). Fails when the
     // file exists. The fields are checked (names, types, lengths).
@@ -136,7 +168,14 @@ private:
     TabelaDbf() = default;
     void wczytajNaglowek();
     void otworzMemo();
-    void naprawLiczbeRekordow();
+    void naprawLiczbeRekordow(std::uint64_t rozmiar);
+    // Parking: odloz releases the open-mode lock of a table nobody uses (false: it must be
+    // closed instead); wznow takes a parked table back for a shared open of plikDbf, the file
+    // at that path being its own and rozmiar long (false: the file changed and must be opened
+    // anew; a refused open mode throws as a fresh open does).
+    bool odloz();
+    bool wznow(const std::filesystem::path& plikDbf, std::uint64_t rozmiar);
+    static void zwolnij(TabelaDbf* t);
     [[noreturn]] void blad(const std::string& co) const;
     // The file bytes of a text; a character the code page lacks is refused naming the field.
     std::string zapisywalne(const PoleTabeli& p, const std::string& tekst) const;
@@ -154,10 +193,12 @@ private:
 
     friend struct RejestrTabel;
 
-    static constexpr std::size_t kDlugoscMapy = 32;
     std::filesystem::path sciezka_;
     std::string kluczRejestru_;                       // device and inode
-    std::atomic<const unsigned char*> mapa_{nullptr}; // the header's first bytes, mapped shared
+    std::atomic<const unsigned char*> mapa_{nullptr}; // the header, mapped shared
+    std::size_t dlugoscMapy_ = 32;
+    std::vector<unsigned char> naglowek_; // the header's bytes as the file was opened
+    std::uint64_t urzadzenieMemo_ = 0, wezelMemo_ = 0;
     std::atomic<std::uint32_t> odczytyLicznika_{0};
     // The records, mapped shared once the table was read often enough: a read then copies
     // them without a system call. A larger mapping is made when the file has doubled; the
@@ -196,6 +237,9 @@ private:
     Wlasciciel plik_;
     std::mutex blokadaMemo_;
     std::mutex zmiany_;
+    std::mutex blokadaSchowka_;
+    std::unique_ptr<Schowek> schowek_;
+    std::atomic<bool> odkladana_{true};
 };
 
 } // namespace jx

@@ -1,4 +1,5 @@
 #include "IndeksyTabel.h"
+#include "InneStanowisko.h"
 #include "KodowanieZnakow.h"
 #include "PomocTabel.h"
 #include "SilnikXql.h"
@@ -14,8 +15,11 @@
 #include <csignal>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <ctime>
 
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
@@ -841,4 +845,202 @@ TEST(IndeksyTabel, QueryThatMeetsARecordWhoseKeyIsNotItsEntrysReadsTheTableAndTh
     XQLCLOSE();
     EXPECT_TRUE(r.teksty.empty());
     kazdyWierszZnajdowanyZapytaniem(t.plik);
+}
+
+// ---- tables kept open after their last area closed ----
+
+namespace {
+
+// The descriptors of this process open on files of a folder (a removed file's too).
+int deskryptoryWFolderze(const fs::path& folder)
+{
+    int n = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code blad;
+        if (fs::read_symlink(e.path(), blad).string().starts_with(folder.string() + "/")) ++n;
+    }
+    return n;
+}
+
+// Waits until the folder's last change lies in an earlier second than the clock's: only then
+// does an open trust that no name in it changed, as long as its times stay the same.
+void czekajNaUstalonyFolder(const fs::path& folder)
+{
+    for (int i = 0; i < 40; ++i) {
+        struct stat st {};
+        struct timespec teraz {};
+        ::stat(folder.c_str(), &st);
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &teraz);
+        if (std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) < teraz.tv_sec) return;
+        ::usleep(50'000);
+    }
+}
+
+// Another program's copy of a file put in place under its name (a new file, renamed over it).
+void podmienPlik(const fs::path& plik, const std::string& tresc)
+{
+    const fs::path tymczasowy = plik.string() + ".nowy";
+    testy::zapiszPlik(tymczasowy, tresc);
+    fs::rename(tymczasowy, plik);
+}
+
+} // namespace
+
+// Whatever happened to the files while the table was kept (renamed over, copied over with
+// another structure, its index file replaced, rows appended by another process), the next open
+// finds the table as a fresh open would: every committed row walked and found, or the damaged
+// file's message and then every row.
+TEST(IndeksyTabel, ChangesMadeWhileATableIsKeptAreSeenByTheNextOpen)
+{
+    Tabela t;
+    const fs::path ntx = plikIndeksu(t.plik, "DOKUMENT");
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void()> zmien;
+        std::uint32_t wierszy; // live rows after the change
+    };
+    std::string poczatekNtx;
+    const Przypadek przypadki[] = {
+        {"another copy with fewer rows renamed over the table",
+         [&] {
+             std::string b = testy::czytajPlik(t.plik);
+             const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+             const std::size_t dl = static_cast<unsigned char>(b[10]) | (static_cast<unsigned char>(b[11]) << 8);
+             b.resize(naglowek + 150 * dl);
+             b.push_back('\x1A');
+             b[4] = static_cast<char>(150);
+             b[5] = b[6] = b[7] = 0;
+             podmienPlik(t.plik, b);
+         },
+         150},
+        {"rows appended by another program",
+         [&] {
+             testy::InnyProces inny([&] {
+                 if (OTWORZZBIOR("OBROTY") <= 0) return false;
+                 for (int n = 0; n < 30; ++n)
+                     dopisz({2024, "PZ", 2, 500 + n, "Nowy", Data(2024, 2, 1), 1});
+                 ZAMKNIJZBIOR();
+                 return true;
+             });
+             ASSERT_TRUE(inny.zajal());
+         },
+         180},
+        {"an index file of an earlier state renamed over the table's", [&] { podmienPlik(ntx, poczatekNtx); }, 180},
+        {"the table copied over in place with a field added",
+         [&] {
+             const fs::path nowa = t.korzen.korzen / "NOWA.DBF";
+             auto stara = TabelaDbf::otworz(t.plik, TrybOtwarcia::Wspolny);
+             auto pola = stara->pola();
+             pola.push_back({"UWAGI", 'C', 12, 0});
+             TabelaDbf::utworz(nowa, pola);
+             auto n = TabelaDbf::otworz(nowa, TrybOtwarcia::Wylaczny);
+             std::vector<char> r(stara->dlugoscRekordu());
+             for (std::uint32_t i = 1; i <= stara->odswiezLiczbeRekordow(); ++i) {
+                 stara->czytajRekord(i, r.data());
+                 std::vector<char> w(n->pustyRekord());
+                 std::copy(r.begin(), r.end(), w.begin());
+                 n->dopiszRekord(w.data(), &w);
+                 n->odblokujWszystko(&w);
+             }
+             n.reset();
+             stara.reset();
+             testy::zapiszPlik(t.plik, testy::czytajPlik(nowa));
+         },
+         180},
+    };
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (int n = 0; n < 200; ++n)
+        dopisz({2024, "FA", 1 + n % 12, n, "Wiersz", Data(2024, 1, 1), 1});
+    ZAMKNIJZBIOR();
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        // Opened and closed twice, the folder unchanged for a while: the table is kept, its
+        // index files with it, and the second open takes them without looking at their names.
+        czekajNaUstalonyFolder(t.plik.parent_path());
+        ASSERT_EQ(otworzIPrzejdz().wiersze, wierszeWKolejnosciDokumentu(t.plik));
+        ASSERT_EQ(otworzIPrzejdz().wiersze, wierszeWKolejnosciDokumentu(t.plik));
+        if (poczatekNtx.empty()) poczatekNtx = testy::czytajPlik(ntx);
+        ASSERT_GE(TabelaDbf::liczbaOdlozonych(), 1u);
+        p.zmien();
+        const auto oczekiwane = wierszeWKolejnosciDokumentu(t.plik);
+        EXPECT_EQ(oczekiwane.size(), p.wierszy);
+        const Przejscie pierwsze = otworzIPrzejdz();
+        if (!pierwsze.przerwane) {
+            EXPECT_EQ(pierwsze.wiersze, oczekiwane);
+        }
+        const Przejscie drugie = otworzIPrzejdz();
+        EXPECT_FALSE(drugie.przerwane);
+        EXPECT_EQ(drugie.wiersze, oczekiwane);
+        kazdyWierszZnajdowanyZapytaniem(t.plik);
+    }
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    EXPECT_TRUE(biezacyObszar().maPole("UWAGI"));
+    ZAMKNIJZBIOR();
+}
+
+// A kept table holds no lock: another program may open it exclusively meanwhile (and then the
+// next open here is refused as any open is), an exclusive open in this program closes it, and a
+// forked process does not take its parent's kept tables for its own.
+TEST(IndeksyTabel, AKeptTableHoldsNoLockAndGivesWayToExclusiveOpens)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (int n = 0; n < 20; ++n)
+        dopisz({2024, "FA", 1, n, "Wiersz", Data(2024, 1, 1), 1});
+    ZAMKNIJZBIOR();
+    ASSERT_GE(TabelaDbf::liczbaOdlozonych(), 1u);
+
+    EXPECT_TRUE(testy::InnyProces([] { return TabelaDbf::liczbaOdlozonych() == 0; }).zajal());
+    {
+        testy::InnyProces wylacznie([&] {
+            static std::shared_ptr<TabelaDbf> trzymana;
+            trzymana = TabelaDbf::otworz(t.plik, TrybOtwarcia::Wylaczny);
+            return true;
+        });
+        ASSERT_TRUE(wylacznie.zajal());
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia("Nie można otworzyć zbioru OBROTY.\nPlik bazy danych \"" + t.plik.string() +
+                                      "\" jest otwarty na wyłączność przez inny program.");
+        EXPECT_EQ(OTWORZZBIOR("OBROTY"), -1);
+    }
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    EXPECT_EQ(przejdz().size(), 20u);
+    ZAMKNIJZBIOR();
+
+    // Exclusive here: indexing, repair and a new structure open the file so.
+    const std::size_t odlozonych = TabelaDbf::liczbaOdlozonych();
+    EXPECT_NO_THROW(TabelaDbf::otworz(t.plik, TrybOtwarcia::Wylaczny));
+    EXPECT_EQ(TabelaDbf::liczbaOdlozonych(), odlozonych - 1);
+    EXPECT_TRUE(XDLCREATEINDEXES(t.plik.string(), {}, false, true));
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    EXPECT_EQ(przejdz().size(), 20u);
+    ZAMKNIJZBIOR();
+}
+
+// Kept tables are few (the longest kept close first), a removed file is let go by the next open
+// of its name, and closing everything closes them all, so no descriptor keeps a file of a
+// folder that is about to be removed or replaced.
+TEST(IndeksyTabel, KeptTablesAreBoundedAndClosingEverythingClosesThem)
+{
+    TymczasowyKorzen k;
+    PULAZBIOROW().zamknijWszystkie();
+    const fs::path folder = k.korzen / "2024";
+    const std::size_t ile = TabelaDbf::kNajwiecejOdlozonych + 8;
+    for (std::size_t i = 0; i < ile; ++i)
+        TabelaDbf::utworz(folder / ("T" + std::to_string(i) + ".DBF"), {{"NAZWA", 'C', 10, 0}});
+    for (std::size_t i = 0; i < ile; ++i) {
+        ASSERT_GT(OTWORZZBIOR("T" + std::to_string(i)), 0);
+        ZAMKNIJZBIOR();
+    }
+    EXPECT_EQ(TabelaDbf::liczbaOdlozonych(), TabelaDbf::kNajwiecejOdlozonych);
+    EXPECT_EQ(deskryptoryWFolderze(folder), static_cast<int>(TabelaDbf::kNajwiecejOdlozonych));
+
+    const std::string ostatnia = "T" + std::to_string(ile - 1);
+    fs::remove(folder / (ostatnia + ".DBF"));
+    EXPECT_EQ(OTWORZZBIOR(ostatnia, {}, false), -1);
+    EXPECT_EQ(TabelaDbf::liczbaOdlozonych(), TabelaDbf::kNajwiecejOdlozonych - 1);
+
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(TabelaDbf::liczbaOdlozonych(), 0u);
+    EXPECT_EQ(deskryptoryWFolderze(folder), 0);
 }
