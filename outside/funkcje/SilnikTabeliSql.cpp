@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace jx {
@@ -86,12 +88,18 @@ public:
             uklad += "|" + p.nazwa + ":" + p.typ + std::to_string(p.dlugosc) + "." + std::to_string(p.dziesietne);
         std::lock_guard l(blokada_);
         if (const auto it = wzorce_.find(uklad); it != wzorce_.end()) return it->second;
-        if (katalog_.empty()) {
+        std::error_code e;
+        if (katalog_.empty() || !fs::is_directory(katalog_, e)) {
+            // Made again if something cleared the temporary folder meanwhile.
+            if (katalog_.empty())
+                std::atexit([] {
+                    // A forked child leaving must not take its parent's folder with it.
+                    auto& w = instancja();
+                    std::error_code blad;
+                    if (w.wlasciciel_ == ::getpid()) fs::remove_all(w.katalog_, blad);
+                });
             katalog_ = nowyKatalogRoboczy(opis.nazwa);
-            std::atexit([] {
-                std::error_code e;
-                fs::remove_all(instancja().katalog_, e);
-            });
+            wlasciciel_ = ::getpid();
         }
         // The file keeps the table's own name: messages about a field name it.
         const fs::path folder = katalog_ / std::to_string(wzorce_.size() + 1);
@@ -106,6 +114,7 @@ public:
 private:
     std::mutex blokada_;
     fs::path katalog_;
+    pid_t wlasciciel_ = 0;
     std::map<std::string, std::shared_ptr<TabelaDbf>> wzorce_;
 };
 
