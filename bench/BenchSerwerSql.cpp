@@ -209,11 +209,15 @@ template <bool serwer> void BM_Otwarcie(benchmark::State& stan)
         stan.SkipWithError("files: one year only");
         return;
     }
-    for (auto _ : stan) {
+    const auto otworzIZamknij = [&] {
         auto& pula = PulaZbiorow::biezaca();
         const int n = pula.otworz(plik);
         pula.zamknij(n);
-    }
+    };
+    // The first open of the files builds their missing index files: not what an open costs.
+    otworzIZamknij();
+    for (auto _ : stan)
+        otworzIZamknij();
 }
 BENCHMARK(BM_Otwarcie<false>)->Name("BM_OtwarcieDbf")->Arg(2024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Otwarcie<true>)->Name("BM_OtwarcieSerwer")->Arg(2023)->Arg(2024)->Unit(benchmark::kMillisecond);
