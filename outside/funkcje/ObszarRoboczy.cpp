@@ -224,10 +224,17 @@ Wartosc ObszarRoboczy::pole(std::string_view nazwa) const
     return pole(p);
 }
 
+// Apart from pole, which a walk calls for every field of every row: building the message
+// there would make every call pay for its frame.
+void ObszarRoboczy::brakPola(int pozycja) const
+{
+    throw BladWykonania("Tabela " + alias_ + " nie ma pola numer " + std::to_string(pozycja + 1) + ".");
+}
+
 Wartosc ObszarRoboczy::pole(int pozycja) const
 {
-    if (pozycja < 0 || static_cast<std::size_t>(pozycja) >= liczbaPol())
-        throw BladWykonania("Tabela " + alias_ + " nie ma pola numer " + std::to_string(pozycja + 1) + ".");
+    if (pozycja < 0 || static_cast<std::size_t>(pozycja) >= liczbaPol()) [[unlikely]]
+        brakPola(pozycja);
     return tabela_->wartosc(bufor_.data(), pozycja);
 }
 
