@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include <memory>
@@ -138,7 +139,15 @@ KodowanieZnakow::KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka,
         }
         std::memcpy(znaki_[b].bajty, doUtf8_[b].data(), doUtf8_[b].size());
         znaki_[b].dlugosc = static_cast<std::uint8_t>(doUtf8_[b].size());
+        if (doUtf8_[b].size() > 3) {
+            trzyBajty_ = false;
+            continue;
+        }
+        std::uint32_t z = 0;
+        std::memcpy(&z, doUtf8_[b].data(), doUtf8_[b].size());
+        znaki3_[b] = z | static_cast<std::uint32_t>(doUtf8_[b].size()) << 24;
     }
+    trzyBajty_ = trzyBajty_ && stalaSzerokosc_;
     for (int b = 255; b >= 0; --b) {
         std::size_t i = 0;
         if (doUtf8_[b] == "?" && b != '?') continue;
@@ -307,41 +316,100 @@ void KodowanieZnakow::doUtf8(std::string_view bajty, std::string& wynik) const
 
 std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel) const
 {
-    const char* p = bajty.data();
-    const std::size_t n = bajty.size();
-    char* w = cel;
-    std::size_t i = 0;
     if (!stalaSzerokosc_) {
-        for (; i < n; ++i) {
-            const std::string& z = doUtf8_[static_cast<unsigned char>(p[i])];
+        char* w = cel;
+        for (char c : bajty) {
+            const std::string& z = doUtf8_[static_cast<unsigned char>(c)];
             std::memcpy(w, z.data(), z.size());
             w += z.size();
         }
         return static_cast<std::size_t>(w - cel);
     }
+    return doUtf8(bajty, cel, 4 * bajty.size() + 8); // always room enough
+}
+
+std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel, std::size_t pojemnosc) const
+{
+    if (!stalaSzerokosc_) return kNieMiesci;
+    const char* p = bajty.data();
+    const std::size_t n = bajty.size();
+    char* w = cel;
+    char* const koniec = cel + pojemnosc;
+    std::size_t i = 0;
+    // A character of at most three UTF-8 bytes (every one of a single-byte code page in
+    // practice) comes from one 32-bit entry: its bytes, then their number in the top byte.
+    // All four are stored; the next character or the room kept free takes the fourth.
+    // Read once: the stores below go through char*, which the compiler must assume may
+    // change any member.
+    const bool trzy = trzyBajty_;
+    const std::uint32_t* const znaki3 = znaki3_.data();
+    const Znak* const znaki = znaki_.data();
+    const auto znak = [&](unsigned char c) {
+        if (trzy) {
+            const std::uint32_t z = znaki3[c];
+            std::memcpy(w, &z, 4);
+            w += z >> 24;
+        } else {
+            std::memcpy(w, znaki[c].bajty, 4);
+            w += znaki[c].dlugosc;
+        }
+    };
+    // Near the end of the room: exactly the character's bytes, or false when they do not fit.
+    const auto znakDokladnie = [&](unsigned char c) {
+        const std::size_t dl = znaki[c].dlugosc;
+        if (static_cast<std::size_t>(koniec - w) < dl) return false;
+        for (std::size_t k = 0; k < dl; ++k)
+            w[k] = znaki[c].bajty[k];
+        w += dl;
+        return true;
+    };
+    // What eight bytes can take at most, with the four of the last store.
+    const std::size_t naSlowo = 8 * (trzy ? 3 : 4) + 4;
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
     while (i + 8 <= n) {
         // Eight bytes at a step: plain ASCII ones (most of a field, its trailing blanks
         // always) are copied as they are, others through the table byte by byte. Where the
         // next byte is read from never depends on what was read, so the reads overlap.
         std::uint64_t slowo;
         std::memcpy(&slowo, p + i, 8);
-        if ((slowo & 0x8080808080808080ull) == 0) {
+        const std::uint64_t wysokie = slowo & 0x8080808080808080ull;
+        if (wysokie == 0) {
+            if (koniec - w < 8) return kNieMiesci;
             std::memcpy(w, &slowo, 8);
             w += 8;
-        } else {
-            for (std::size_t k = 0; k < 8; ++k) {
-                const Znak& z = znaki_[static_cast<unsigned char>(p[i + k])];
-                std::memcpy(w, z.bajty, 4);
-                w += z.dlugosc;
+        } else if (static_cast<std::size_t>(koniec - w) >= naSlowo + 8) {
+            // Only the bytes from the first to the last non-ASCII one go through the
+            // table; the ASCII ones before and after them are stored as they are.
+            const auto od = static_cast<std::size_t>(std::countr_zero(wysokie) / 8);
+            const auto doK = static_cast<std::size_t>(7 - std::countl_zero(wysokie) / 8);
+            std::memcpy(w, &slowo, 8);
+            w += od;
+            for (std::size_t k = od; k <= doK; ++k)
+                znak(static_cast<unsigned char>(p[i + k]));
+            if (doK < 7) {
+                const std::uint64_t reszta = slowo >> (8 * (doK + 1));
+                std::memcpy(w, &reszta, 8);
+                w += 7 - doK;
             }
+        } else {
+            for (std::size_t k = 0; k < 8; ++k)
+                if (!znakDokladnie(static_cast<unsigned char>(p[i + k]))) return kNieMiesci;
         }
         i += 8;
     }
-    for (; i < n; ++i) {
-        const Znak& z = znaki_[static_cast<unsigned char>(p[i])];
-        std::memcpy(w, z.bajty, 4);
-        w += z.dlugosc;
+    if (i < n && n >= 8) {
+        // The last bytes of a field wider than eight: the field's last eight bytes moved
+        // down so only the unconverted ones remain; plain ASCII ones go in one store.
+        std::uint64_t slowo;
+        std::memcpy(&slowo, p + n - 8, 8);
+        slowo >>= 8 * (8 - (n - i));
+        if ((slowo & 0x8080808080808080ull) == 0 && koniec - w >= 8) {
+            std::memcpy(w, &slowo, 8);
+            return static_cast<std::size_t>(w - cel) + (n - i);
+        }
     }
+    for (; i < n; ++i)
+        if (!znakDokladnie(static_cast<unsigned char>(p[i]))) return kNieMiesci;
     return static_cast<std::size_t>(w - cel);
 }
 

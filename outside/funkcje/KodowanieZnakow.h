@@ -39,6 +39,10 @@ public:
     void doUtf8(std::string_view bajty, std::string& wynik) const;
     // Into a buffer of at least 4 * size + 8 bytes; gives the length written.
     std::size_t doUtf8(std::string_view bajty, char* cel) const;
+    // Into a buffer of pojemnosc bytes, never written past; kNieMiesci when the text does
+    // not fit (what was written is then of no use).
+    static constexpr std::size_t kNieMiesci = static_cast<std::size_t>(-1);
+    std::size_t doUtf8(std::string_view bajty, char* cel, std::size_t pojemnosc) const;
     // UTF-8 to file bytes; a character the code page lacks becomes "?". Invalid UTF-8
     // bytes also become "?".
     std::string zUtf8(std::string_view utf8) const;
@@ -66,6 +70,10 @@ private:
     };
     std::array<Znak, 256> znaki_{};
     bool stalaSzerokosc_ = true;
+    // The same once more when no character is longer than three bytes: the bytes in the low
+    // three of a 32-bit entry, their number in the top one (one load a character).
+    std::array<std::uint32_t, 256> znaki3_{};
+    bool trzyBajty_ = true;
     std::unordered_map<char32_t, char> zUnicode_;
     std::array<std::uint8_t, 256> kolejnosc_{};
 };

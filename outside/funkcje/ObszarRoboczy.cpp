@@ -80,7 +80,8 @@ void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)
     }
     numer_rekordu_ = numer;
     eof_ = false;
-    oryginal_ = bufor_;
+    // oryginal_ is taken at the first change (ustawPole, usun): a walk that only reads does
+    // not copy each record twice.
 }
 
 std::uint32_t ObszarRoboczy::pierwszy()
@@ -127,7 +128,6 @@ void ObszarRoboczy::idzDo(std::uint32_t numer, const char* rekord)
     std::memcpy(bufor_.data(), rekord, bufor_.size());
     numer_rekordu_ = numer;
     eof_ = false;
-    oryginal_ = bufor_;
 }
 
 void ObszarRoboczy::naPoczatek()
@@ -224,10 +224,17 @@ Wartosc ObszarRoboczy::pole(std::string_view nazwa) const
     return pole(p);
 }
 
+// Apart from pole, which a walk calls for every field of every row: building the message
+// there would make every call pay for its frame.
+void ObszarRoboczy::brakPola(int pozycja) const
+{
+    throw BladWykonania("Tabela " + alias_ + " nie ma pola numer " + std::to_string(pozycja + 1) + ".");
+}
+
 Wartosc ObszarRoboczy::pole(int pozycja) const
 {
-    if (pozycja < 0 || static_cast<std::size_t>(pozycja) >= liczbaPol())
-        throw BladWykonania("Tabela " + alias_ + " nie ma pola numer " + std::to_string(pozycja + 1) + ".");
+    if (pozycja < 0 || static_cast<std::size_t>(pozycja) >= liczbaPol()) [[unlikely]]
+        brakPola(pozycja);
     return tabela_->wartosc(bufor_.data(), pozycja);
 }
 
@@ -255,6 +262,7 @@ void ObszarRoboczy::ustawPole(int pozycja, const Wartosc& wartosc)
     std::vector<char> nowy = bufor_;
     tabela_->ustawWartosc(nowy.data(), pozycja, wartosc);
     bufor_.swap(nowy);
+    if (!zmieniony_) oryginal_.swap(nowy); // the record as read or last written
     zmieniony_ = true;
 }
 
@@ -268,7 +276,6 @@ void ObszarRoboczy::zapisz()
         for (auto& o : obserwatorzy_)
             o->poZapisieRekordu(*this, numer_rekordu_, oryginal_, bufor_);
     });
-    oryginal_ = bufor_;
 }
 
 template <class F> void ObszarRoboczy::zapiszObserwowane(F&& zapis)
@@ -353,6 +360,7 @@ void ObszarRoboczy::dopisz()
 void ObszarRoboczy::usun()
 {
     sprawdzZapis();
+    if (!zmieniony_) oryginal_ = bufor_;
     bufor_[0] = '*';
     zmieniony_ = true;
     zapisz();

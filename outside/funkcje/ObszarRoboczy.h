@@ -144,6 +144,7 @@ private:
     bool czytajZBloku(std::uint32_t numer);
     void ustawEof();
     void sprawdzZapis() const;
+    [[noreturn]] void brakPola(int pozycja) const;
     // A write told to the observers before and, when it fails, after.
     template <class F> void zapiszObserwowane(F&& zapis);
     std::uint32_t nastepny(std::uint32_t numer);

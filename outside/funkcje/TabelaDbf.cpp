@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -690,44 +691,114 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
 
 // ---- values ----
 
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the first byte of a field is the lowest");
+
+// Moves z past the blanks before koniec, eight at a time while the field has room.
+inline void pominOdstepy(const char*& z, const char* koniec)
+{
+    while (koniec - z >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, z, 8);
+        const std::uint64_t inne = x ^ 0x2020202020202020ull;
+        if (inne != 0) {
+            z += std::countr_zero(inne) / 8;
+            return;
+        }
+        z += 8;
+    }
+    while (z < koniec && *z == ' ')
+        ++z;
+}
+
+// The run of digits at z (stopping at koniec) appended to m, and z moved past it: eight
+// bytes at a step while the field has room, so a number costs no loop over its digits.
+// A run longer than 15 digits wraps m, which the caller then does not use.
+inline std::uint64_t dopiszCyfry(const char*& z, const char* koniec, std::uint64_t m)
+{
+    static constexpr std::uint64_t potegi[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    while (koniec - z >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, z, 8);
+        // Non-zero in each byte that is no digit: its high half is not 3, or it is above 9.
+        const std::uint64_t zle = ((x & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull) |
+                                  (((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull);
+        const std::uint64_t znaczniki =
+            (((zle & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | zle) & 0x8080808080808080ull;
+        const int ile = std::countr_zero(znaczniki) / 8; // 8 when all are digits
+        if (ile == 0) return m;
+        // The digits moved to the top: the bytes shifted in read as leading zeros.
+        std::uint64_t v = x << (8 * (8 - ile));
+        v = (v & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
+        v = (v & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
+        v = (v & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32;
+        m = m * potegi[ile] + v;
+        z += ile;
+        if (ile < 8) return m;
+    }
+    while (z < koniec && static_cast<unsigned char>(*z - '0') < 10)
+        m = m * 10 + static_cast<unsigned>(*z++ - '0');
+    return m;
+}
+
+// The uncommon forms of a number field (blanks inside, a comma, an exponent, more than 15
+// digits) as strtod reads them; what it cannot read is 0. Apart from wartosc, which a walk
+// calls for every field: its buffer would make every call pay for a bigger frame.
+[[gnu::noinline]] double liczbaOgolnie(std::string_view bajty)
+{
+    char liczba[32];
+    std::size_t n = 0;
+    for (char c : bajty)
+        if (c != ' ' && n < sizeof liczba - 1) liczba[n++] = c == ',' ? '.' : c;
+    liczba[n] = 0;
+    if (n == 0) return 0.0;
+    char* koniec = nullptr;
+    const double v = std::strtod(liczba, &koniec);
+    return koniec && *koniec == 0 && std::isfinite(v) ? v : 0.0;
+}
+
+[[gnu::noinline]] Data dataOgolnie(std::string_view bajty)
+{
+    return Data::stod(std::string(bajty));
+}
+
+} // namespace
+
 Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
 {
     const PoleTabeli& p = pola_.at(static_cast<std::size_t>(pozycja));
     const char* b = rekord + p.przesuniecie;
     const std::string_view bajty(b, static_cast<std::size_t>(p.dlugosc));
     switch (p.typ) {
-    case 'C': {
-        // Decoded into one buffer kept by the thread; the value gets one exact copy.
-        thread_local char bufor[4 * 256 + 8];
-        return Wartosc(std::string_view(bufor, kodowanie_->doUtf8(bajty, bufor)));
-    }
+    case 'C':
+        // Decoded straight into the value when it fits there (a usual field's width),
+        // else into a string of its own.
+        return Wartosc::tekstPola(
+            [&](char* cel, std::size_t pojemnosc) { return kodowanie_->doUtf8(bajty, cel, pojemnosc); },
+            [&] { return kodowanie_->doUtf8(bajty); });
     case 'N':
     case 'F': {
-        // The usual form, [-]digits[.digits] of up to 15 digits, is exact as an integer
-        // divided by a power of ten: the same double strtod gives, without its cost.
+        // The usual form, [blanks][-]digits[.digits] of up to 15 digits, is exact as an
+        // integer divided by a power of ten: the same double strtod gives, without its cost.
         {
-            std::size_t i = 0;
-            while (i < bajty.size() && bajty[i] == ' ')
-                ++i;
-            if (i == bajty.size()) return Wartosc(0.0);
-            const bool minus = bajty[i] == '-';
-            if (minus) ++i;
-            std::int64_t mantysa = 0;
-            int cyfry = 0, poKropce = -1;
-            bool dobra = i < bajty.size();
-            for (; i < bajty.size() && dobra; ++i) {
-                const char c = bajty[i];
-                if (c >= '0' && c <= '9') {
-                    mantysa = mantysa * 10 + (c - '0');
-                    ++cyfry;
-                    if (poKropce >= 0) ++poKropce;
-                } else if (c == '.' && poKropce < 0) {
-                    poKropce = 0;
-                } else {
-                    dobra = false;
-                }
+            const char* z = b;
+            const char* const koniec = b + p.dlugosc;
+            pominOdstepy(z, koniec);
+            if (z == koniec) return Wartosc(0.0);
+            const bool minus = *z == '-';
+            z += minus;
+            // Unsigned: a long run of digits wraps harmlessly and is then left to strtod.
+            const char* const cyfryOd = z;
+            std::uint64_t mantysa = dopiszCyfry(z, koniec, 0);
+            std::ptrdiff_t cyfry = z - cyfryOd, poKropce = 0;
+            if (z < koniec && *z == '.') {
+                const char* const ulamekOd = ++z;
+                mantysa = dopiszCyfry(z, koniec, mantysa);
+                poKropce = z - ulamekOd;
+                cyfry += poKropce;
             }
-            if (dobra && cyfry > 0 && cyfry <= 15) {
+            if (z == koniec && cyfry > 0 && cyfry <= 15) {
                 static constexpr double potegi[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
                 double v = static_cast<double>(mantysa);
@@ -735,37 +806,46 @@ Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
                 return Wartosc(minus ? -v : v);
             }
         }
-        char liczba[32];
-        std::size_t n = 0;
-        for (char c : bajty)
-            if (c != ' ' && n < sizeof liczba - 1) liczba[n++] = c == ',' ? '.' : c;
-        liczba[n] = 0;
-        if (n == 0) return Wartosc(0.0);
-        char* koniec = nullptr;
-        const double v = std::strtod(liczba, &koniec);
-        return Wartosc(koniec && *koniec == 0 && std::isfinite(v) ? v : 0.0);
+        return Wartosc(liczbaOgolnie(bajty));
     }
-    case 'D':
-        return Wartosc(Data::stod(std::string(bajty)));
+    case 'D': {
+        // Eight digits (or eight blanks, the empty date) read at once; anything else as STOD.
+        if (p.dlugosc >= 8) {
+            std::uint64_t x;
+            std::memcpy(&x, b, 8);
+            if (x == 0x2020202020202020ull) return Wartosc(Data());
+            const std::uint64_t cyfry = x - 0x3030303030303030ull;
+            if ((x & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
+                ((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull) {
+                auto c = [&](int i) { return static_cast<int>((cyfry >> (8 * i)) & 0xFF); };
+                return Wartosc(Data(c(0) * 1000 + c(1) * 100 + c(2) * 10 + c(3), c(4) * 10 + c(5), c(6) * 10 + c(7)));
+            }
+        }
+        return Wartosc(dataOgolnie(bajty));
+    }
     case 'L':
         return Wartosc(b[0] == 'T' || b[0] == 't' || b[0] == 'Y' || b[0] == 'y');
     case 'I': {
         const auto u = czytajU32(reinterpret_cast<const unsigned char*>(b));
         return Wartosc(static_cast<double>(static_cast<std::int32_t>(u)));
     }
-    case 'M': {
-        std::uint32_t blok = 0;
-        for (char c : bajty) {
-            if (c >= '0' && c <= '9')
-                blok = blok * 10 + static_cast<std::uint32_t>(c - '0');
-            else if (c != ' ')
-                blad("nieprawidłowy wskaźnik memo w polu " + p.nazwa);
-        }
-        if (blok == 0) return Wartosc(std::string());
-        return Wartosc(kodowanie_->doUtf8(czytajMemo(blok)));
-    }
+    case 'M':
+        return wartoscMemo(p, bajty);
     }
     return {};
+}
+
+Wartosc TabelaDbf::wartoscMemo(const PoleTabeli& p, std::string_view bajty)
+{
+    std::uint32_t blok = 0;
+    for (char c : bajty) {
+        if (c >= '0' && c <= '9')
+            blok = blok * 10 + static_cast<std::uint32_t>(c - '0');
+        else if (c != ' ')
+            blad("nieprawidłowy wskaźnik memo w polu " + p.nazwa);
+    }
+    if (blok == 0) return Wartosc(std::string());
+    return Wartosc(kodowanie_->doUtf8(czytajMemo(blok)));
 }
 
 void TabelaDbf::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)

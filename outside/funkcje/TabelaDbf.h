@@ -177,6 +177,8 @@ private:
     bool wznow(const std::filesystem::path& plikDbf, std::uint64_t rozmiar);
     static void zwolnij(TabelaDbf* t);
     [[noreturn]] void blad(const std::string& co) const;
+    // A memo field's value: apart from wartosc, which a walk calls for every field.
+    Wartosc wartoscMemo(const PoleTabeli& p, std::string_view bajty);
     // The file bytes of a text; a character the code page lacks is refused naming the field.
     std::string zapisywalne(const PoleTabeli& p, const std::string& tekst) const;
     bool blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj);

@@ -85,10 +85,12 @@ Wartosc dodaj(const Wartosc& a, const Wartosc& b)
 {
     if (a.jestLiczba() && b.jestLiczba()) return liczbowy(a.liczba() + b.liczba());
     if (a.jestTekstem() && b.jestTekstem()) {
+        // Through views: a field's text kept inside its value needs no string of its own.
+        const std::string_view l = a.widokTekstu(), p = b.widokTekstu();
         std::string wynik;
-        wynik.reserve(a.tekst().size() + b.tekst().size());
-        wynik += a.tekst();
-        wynik += b.tekst();
+        wynik.reserve(l.size() + p.size());
+        wynik += l;
+        wynik += p;
         return wynik;
     }
     if (a.jestData() && b.jestLiczba()) return dodajDni(a.data(), b.liczba());
@@ -102,14 +104,14 @@ Wartosc odejmij(const Wartosc& a, const Wartosc& b)
     if (a.jestData() && b.jestLiczba()) return dodajDni(a.data(), -b.liczba());
     if (a.jestData() && b.jestData()) return static_cast<double>(a.data() - b.data());
     if (a.jestTekstem() && b.jestTekstem()) {
-        const std::string& l = a.tekst();
+        const std::string_view l = a.widokTekstu(), p = b.widokTekstu();
         std::size_t koniec = l.size();
         while (koniec > 0 && l[koniec - 1] == ' ')
             --koniec;
         std::string wynik;
-        wynik.reserve(l.size() + b.tekst().size());
-        wynik.append(l, 0, koniec);
-        wynik += b.tekst();
+        wynik.reserve(l.size() + p.size());
+        wynik.append(l.substr(0, koniec));
+        wynik += p;
         wynik.append(l.size() - koniec, ' ');
         return wynik;
     }
@@ -151,8 +153,8 @@ Wartosc zmienZnak(const Wartosc& a)
 bool zawiera(const Wartosc& a, const Wartosc& b)
 {
     if (!a.jestTekstem() || !b.jestTekstem()) bladTypu("$", a, b);
-    if (a.tekst().empty()) return false;
-    return b.tekst().find(a.tekst()) != std::string::npos;
+    if (a.widokTekstu().empty()) return false;
+    return b.widokTekstu().find(a.widokTekstu()) != std::string_view::npos;
 }
 
 } // namespace jx

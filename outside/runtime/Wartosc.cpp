@@ -5,6 +5,7 @@
 #include "Tekst.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace jx {
 
@@ -33,9 +34,44 @@ const char* nazwaTypu(Wartosc::Typ t)
 
 } // namespace
 
+Wartosc::TekstWewnetrzny& Wartosc::TekstWewnetrzny::operator=(const TekstWewnetrzny& inny) noexcept
+{
+    if (this != &inny) {
+        bajty_ = inny.bajty_;
+        delete napis_.exchange(nullptr, std::memory_order_acq_rel);
+    }
+    return *this;
+}
+
+Wartosc::TekstWewnetrzny& Wartosc::TekstWewnetrzny::operator=(TekstWewnetrzny&& inny) noexcept
+{
+    if (this != &inny) {
+        bajty_ = inny.bajty_;
+        delete napis_.exchange(inny.napis_.exchange(nullptr, std::memory_order_acq_rel), std::memory_order_acq_rel);
+    }
+    return *this;
+}
+
+const std::string& Wartosc::TekstWewnetrzny::napis() const
+{
+    if (const std::string* s = napis_.load(std::memory_order_acquire)) return *s;
+    auto nowy = std::make_unique<std::string>(widok());
+    std::string* oczekiwany = nullptr;
+    if (napis_.compare_exchange_strong(oczekiwany, nowy.get(), std::memory_order_acq_rel)) return *nowy.release();
+    return *oczekiwany; // another thread made it first
+}
+
 const std::string& Wartosc::tekst() const
 {
     if (auto p = std::get_if<std::string>(&v_)) return *p;
+    if (auto p = std::get_if<TekstWewnetrzny>(&v_)) return p->napis();
+    zlyTyp(*this, Typ::Tekst);
+}
+
+std::string_view Wartosc::widokTekstu() const
+{
+    if (auto p = std::get_if<std::string>(&v_)) return *p;
+    if (auto p = std::get_if<TekstWewnetrzny>(&v_)) return p->widok();
     zlyTyp(*this, Typ::Tekst);
 }
 
@@ -78,6 +114,7 @@ const BlokPtr& Wartosc::blok() const
 std::string Wartosc::jakoTekst() const
 {
     if (auto p = std::get_if<std::string>(&v_)) return *p;
+    if (auto p = std::get_if<TekstWewnetrzny>(&v_)) return std::string(p->widok());
     return {};
 }
 
@@ -103,7 +140,7 @@ bool Wartosc::pusta() const
 {
     switch (typ()) {
     case Typ::Nil: return true;
-    case Typ::Tekst: return std::get<std::string>(v_).find_first_not_of(" \t\r\n") == std::string::npos;
+    case Typ::Tekst: return widokTekstu().find_first_not_of(" \t\r\n") == std::string_view::npos;
     case Typ::Liczba: return std::get<double>(v_) == 0.0;
     case Typ::Logiczna: return !std::get<bool>(v_);
     case Typ::Data: return std::get<jx::Data>(v_).pusta();
@@ -116,7 +153,7 @@ bool Wartosc::pusta() const
 
 char Wartosc::valtype() const
 {
-    static constexpr char litery[] = {'U', 'C', 'N', 'L', 'D', 'A', 'O', 'B'};
+    static constexpr char litery[] = {'U', 'C', 'N', 'L', 'D', 'A', 'O', 'B', 'C'};
     return litery[v_.index()];
 }
 
@@ -124,7 +161,7 @@ std::string Wartosc::opis() const
 {
     switch (typ()) {
     case Typ::Nil: return "NIL";
-    case Typ::Tekst: return "\"" + std::get<std::string>(v_) + "\"";
+    case Typ::Tekst: return "\"" + std::string(widokTekstu()) + "\"";
     case Typ::Liczba: return STRTRIM(std::get<double>(v_));
     case Typ::Logiczna: return std::get<bool>(v_) ? ".T." : ".F.";
     case Typ::Data: return std::get<jx::Data>(v_).pusta() ? "{ / / }" : DTOC(std::get<jx::Data>(v_));
@@ -138,6 +175,8 @@ std::string Wartosc::opis() const
 bool Wartosc::operator==(const Wartosc& inna) const
 {
     if (typ() != inna.typ()) return false;
+    // A text may be held either way; equal texts are equal however they are held.
+    if (typ() == Typ::Tekst) return widokTekstu() == inna.widokTekstu();
     return v_ == inna.v_;
 }
 
@@ -160,7 +199,7 @@ Wartosc& Wartosc::operator[](std::size_t i)
 std::size_t Wartosc::dlugosc() const
 {
     switch (typ()) {
-    case Typ::Tekst: return LEN(std::get<std::string>(v_));
+    case Typ::Tekst: return LEN(tekst());
     case Typ::Tablica: return std::get<TablicaPtr>(v_) ? std::get<TablicaPtr>(v_)->size() : 0;
     case Typ::Nil: return 0;
     default: throw BladWykonania(std::string("LEN: nieprawidłowy typ argumentu: ") + nazwaTypu(typ()));
@@ -184,7 +223,10 @@ Wartosc EVAL(const Wartosc& blok, Argumenty argumenty)
     return b->wykonaj(argumenty);
 }
 
-int porownajTekst(const std::string& a, const std::string& b, bool dokladnie)
+namespace {
+
+// porownajTekst over views: field texts kept inside their values compare without strings.
+int porownajWidoki(std::string_view a, std::string_view b, bool dokladnie)
 {
     const std::size_t min = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < min; ++i) {
@@ -195,13 +237,20 @@ int porownajTekst(const std::string& a, const std::string& b, bool dokladnie)
     if (a.size() == b.size()) return 0;
     if (!dokladnie) return a.size() > b.size() ? 0 : -1;
     // Exact: the longer side wins unless its tail is only blanks.
-    const std::string& dluzszy = a.size() > b.size() ? a : b;
+    const std::string_view& dluzszy = a.size() > b.size() ? a : b;
     for (std::size_t i = min; i < dluzszy.size(); ++i)
         if (dluzszy[i] != ' ') {
             const bool wiekszy = static_cast<unsigned char>(dluzszy[i]) > ' ';
             return (&dluzszy == &a) == wiekszy ? 1 : -1;
         }
     return 0;
+}
+
+} // namespace
+
+int porownajTekst(const std::string& a, const std::string& b, bool dokladnie)
+{
+    return porownajWidoki(a, b, dokladnie);
 }
 
 bool rowne(const Wartosc& a, const Wartosc& b, bool dokladnie)
@@ -212,7 +261,9 @@ bool rowne(const Wartosc& a, const Wartosc& b, bool dokladnie)
         throw BladWykonania("Nie można porównać wartości typu " + std::string(1, a.valtype()) + " z typem " +
                             std::string(1, b.valtype()));
     switch (a.typ()) {
-    case T::Tekst: return dokladnie ? a.tekst() == b.tekst() : porownajTekst(a.tekst(), b.tekst(), false) == 0;
+    case T::Tekst:
+        return dokladnie ? a.widokTekstu() == b.widokTekstu()
+                         : porownajWidoki(a.widokTekstu(), b.widokTekstu(), false) == 0;
     case T::Liczba: return a.liczba() == b.liczba();
     default: return a == b;
     }
@@ -225,7 +276,7 @@ int porownaj(const Wartosc& a, const Wartosc& b)
         throw BladWykonania("Nie można porównać wartości typu " + std::string(1, a.valtype()) + " z typem " +
                             std::string(1, b.valtype()));
     switch (a.typ()) {
-    case T::Tekst: return porownajTekst(a.tekst(), b.tekst(), false);
+    case T::Tekst: return porownajWidoki(a.widokTekstu(), b.widokTekstu(), false);
     case T::Liczba: return a.liczba() < b.liczba() ? -1 : (a.liczba() > b.liczba() ? 1 : 0);
     case T::Data: {
         const auto x = a.data().numerDnia(), y = b.data().numerDnia();

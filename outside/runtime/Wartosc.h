@@ -4,10 +4,14 @@
 
 #include "Data.h"
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -47,7 +51,21 @@ public:
     Wartosc(ObiektPtr o) : v_(std::move(o)) {}
     Wartosc(BlokPtr b) : v_(std::move(b)) {}
 
-    Typ typ() const { return static_cast<Typ>(v_.index()); }
+    // The same value as Wartosc(std::string(t)), for the texts of table fields, which are
+    // made by the million in a walk: one too long for the string's own buffer but of a
+    // usual field's width is kept inside the value, so making and dropping it allocates
+    // nothing. tekst() then makes its string once, at its first call.
+    static Wartosc tekstPola(std::string_view t);
+    // The same, written straight into the value: pisz(cel, pojemnosc) writes the text's
+    // bytes, never past cel + pojemnosc, and gives their number, or more than pojemnosc
+    // when the text does not fit; then calosc() gives the whole text as a string.
+    template <class Pisz, class Calosc> static Wartosc tekstPola(Pisz&& pisz, Calosc&& calosc);
+
+    Typ typ() const
+    {
+        const std::size_t i = v_.index();
+        return i == kWewnetrzny ? Typ::Tekst : static_cast<Typ>(i);
+    }
     bool jestNil() const { return typ() == Typ::Nil; }
     bool jestTekstem() const { return typ() == Typ::Tekst; }
     bool jestLiczba() const { return typ() == Typ::Liczba; }
@@ -59,6 +77,8 @@ public:
 
     // Strict accessors: a value of another type raises the runtime error.
     const std::string& tekst() const;
+    // The same text without making a string of it.
+    std::string_view widokTekstu() const;
     double liczba() const;
     bool logiczna() const;
     const jx::Data& data() const;
@@ -89,8 +109,97 @@ public:
     std::size_t dlugosc() const; // LEN of a text (characters) or an array
 
 private:
-    std::variant<std::monostate, std::string, double, bool, jx::Data, TablicaPtr, ObiektPtr, BlokPtr> v_;
+    // A text kept inside the value (see tekstPola). The string tekst() hands out is made at
+    // its first call, possibly by several threads reading one shared value at once, so it
+    // is published atomically; a copy of the value does not take it along.
+    class TekstWewnetrzny {
+    public:
+        static constexpr std::size_t kPojemnosc = 63;
+        explicit TekstWewnetrzny(std::string_view t);
+        // Bytes still to be written (by tekstPola) and their number set.
+        struct DoZapisu {};
+        explicit TekstWewnetrzny(DoZapisu) {}
+        char* doZapisu() { return reinterpret_cast<char*>(bajty_.znaki); }
+        void ustawDlugosc(std::size_t n) { bajty_.dlugosc = static_cast<std::uint8_t>(n); }
+        // Never throwing, as the value's other kinds: a vector of values then moves them
+        // when it grows instead of copying. A move takes the string tekst() made along.
+        TekstWewnetrzny(const TekstWewnetrzny& inny) noexcept : bajty_(inny.bajty_) {}
+        TekstWewnetrzny(TekstWewnetrzny&& inny) noexcept
+            : bajty_(inny.bajty_), napis_(inny.napis_.exchange(nullptr, std::memory_order_acq_rel))
+        {
+        }
+        TekstWewnetrzny& operator=(const TekstWewnetrzny& inny) noexcept;
+        TekstWewnetrzny& operator=(TekstWewnetrzny&& inny) noexcept;
+        ~TekstWewnetrzny() { delete napis_.load(std::memory_order_acquire); }
+        std::string_view widok() const { return {reinterpret_cast<const char*>(bajty_.znaki), bajty_.dlugosc}; }
+        const std::string& napis() const;
+        bool operator==(const TekstWewnetrzny& inny) const { return widok() == inny.widok(); }
+
+    private:
+        // One block of fixed size, copied whole (the unset bytes past the text with it,
+        // which unsigned char may hold).
+        struct Bajty {
+            unsigned char znaki[kPojemnosc];
+            std::uint8_t dlugosc;
+        } bajty_;
+        mutable std::atomic<std::string*> napis_{nullptr};
+    };
+    static constexpr std::size_t kWewnetrzny = 8; // the variant's index of TekstWewnetrzny
+    explicit Wartosc(TekstWewnetrzny::DoZapisu d) : v_(std::in_place_index<kWewnetrzny>, d) {}
+
+    std::variant<std::monostate, std::string, double, bool, jx::Data, TablicaPtr, ObiektPtr, BlokPtr, TekstWewnetrzny>
+        v_;
 };
+
+static_assert(std::is_nothrow_move_constructible_v<Wartosc> && std::is_nothrow_move_assignable_v<Wartosc>);
+
+// Inline, as a walk makes millions of these.
+inline Wartosc::TekstWewnetrzny::TekstWewnetrzny(std::string_view t)
+{
+    char* znaki = doZapisu();
+    bajty_.dlugosc = static_cast<std::uint8_t>(t.size());
+    // 16 to 63 bytes (what tekstPola keeps here) as two overlapping blocks of fixed size,
+    // which the compiler copies in registers.
+    const char* z = t.data();
+    const std::size_t n = t.size();
+    if (n >= 32) {
+        std::memcpy(znaki, z, 32);
+        std::memcpy(znaki + n - 32, z + n - 32, 32);
+    } else if (n >= 16) {
+        std::memcpy(znaki, z, 16);
+        std::memcpy(znaki + n - 16, z + n - 16, 16);
+    } else {
+        std::memcpy(znaki, z, n);
+    }
+}
+
+inline Wartosc Wartosc::tekstPola(std::string_view t)
+{
+    Wartosc w;
+    // Up to the string's own buffer a string costs nothing and tekst() stays a plain read.
+    if (t.size() > 15 && t.size() <= TekstWewnetrzny::kPojemnosc)
+        w.v_.emplace<TekstWewnetrzny>(t);
+    else
+        w.v_.emplace<std::string>(t);
+    return w;
+}
+
+template <class Pisz, class Calosc> Wartosc Wartosc::tekstPola(Pisz&& pisz, Calosc&& calosc)
+{
+    Wartosc w{TekstWewnetrzny::DoZapisu{}};
+    auto& t = *std::get_if<kWewnetrzny>(&w.v_);
+    const std::size_t n = pisz(t.doZapisu(), TekstWewnetrzny::kPojemnosc);
+    if (n > TekstWewnetrzny::kPojemnosc) {
+        w.v_.template emplace<std::string>(calosc());
+    } else if (n <= 15) {
+        // A string holds it without allocating, and tekst() stays a plain read.
+        std::string s(t.doZapisu(), n);
+        w.v_.template emplace<std::string>(std::move(s));
+    } else {
+        t.ustawDlugosc(n);
+    }
+    return w;
+}
 
 // An object of the runtime: answers messages by name. Classes registered in the
 // class registry get their methods dispatched by the default implementation.

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
 using namespace jx;
 
 TEST(Wartosc, EmptyValuesOfTheRuntime)
@@ -102,4 +107,94 @@ TEST(Wartosc, CodeBlocksRunWithArguments)
     EXPECT_EQ(EVAL(blok, arg).liczba(), 42);
     EXPECT_THROW(EVAL(Wartosc(1)), BladWykonania);
     EXPECT_THROW(RAISEERROR("Błąd"), BladWykonania);
+}
+
+// A field's text kept inside the value must behave in every way as the same text in a
+// string: lengths around the string's own buffer and the value's room, Polish letters
+// and trailing blanks, through every reader, comparison, copy and assignment.
+TEST(Wartosc, FieldTextKeptInsideTheValueBehavesAsAString)
+{
+    const std::string wzor = "Zażółć gęślą jaźń, Łódź; ";
+    std::vector<std::string> teksty = {"", " ", "   ", "a"};
+    for (std::size_t dl : {14u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 62u, 63u, 64u, 65u, 120u}) {
+        std::string t;
+        while (t.size() < dl)
+            t += wzor;
+        // Cut on a character's boundary, then pad with blanks to the length, as a field is.
+        t.resize(dl);
+        while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80)
+            t.pop_back();
+        if (!t.empty() && static_cast<unsigned char>(t.back()) >= 0xC0) t.pop_back();
+        t.resize(dl, ' ');
+        teksty.push_back(t);
+        teksty.push_back(std::string(dl, ' '));
+    }
+    for (const std::string& t : teksty) {
+        SCOPED_TRACE("długość " + std::to_string(t.size()) + ": \"" + t + "\"");
+        const Wartosc zwykly(t);
+        const Wartosc pole = Wartosc::tekstPola(t);
+        const Wartosc zapisany = Wartosc::tekstPola(
+            [&](char* cel, std::size_t pojemnosc) {
+                if (t.size() > pojemnosc) return pojemnosc + 1;
+                std::copy(t.begin(), t.end(), cel);
+                return t.size();
+            },
+            [&] { return t; });
+        for (const Wartosc* w : {&pole, &zapisany}) {
+            EXPECT_EQ(w->typ(), Wartosc::Typ::Tekst);
+            EXPECT_TRUE(w->jestTekstem());
+            EXPECT_EQ(w->valtype(), 'C');
+            EXPECT_EQ(w->tekst(), t);
+            EXPECT_EQ(&w->tekst(), &w->tekst()); // one string, made once
+            EXPECT_EQ(w->widokTekstu(), t);
+            EXPECT_EQ(w->jakoTekst(), t);
+            EXPECT_EQ(w->pusta(), zwykly.pusta());
+            EXPECT_EQ(w->dlugosc(), zwykly.dlugosc());
+            EXPECT_EQ(w->opis(), zwykly.opis());
+            EXPECT_TRUE(*w == zwykly);
+            EXPECT_TRUE(zwykly == *w);
+            EXPECT_TRUE(rowne(*w, zwykly, true));
+            EXPECT_TRUE(rowne(zwykly, *w, false));
+            EXPECT_EQ(porownaj(*w, zwykly), 0);
+            EXPECT_FALSE(*w == Wartosc(t + "x"));
+            EXPECT_EQ(porownaj(*w, Wartosc(t + "x")), -1);
+            EXPECT_EQ(porownaj(Wartosc(t + "x"), *w), 0); // "=" stops at the right side's end
+            EXPECT_THROW((void)w->liczba(), BladWykonania);
+            EXPECT_EQ(w->jakoLiczba(), 0.0);
+
+            Wartosc kopia = *w;
+            EXPECT_EQ(kopia.tekst(), t);
+            Wartosc przypisana(5);
+            przypisana = *w;
+            EXPECT_EQ(przypisana.tekst(), t);
+            przypisana = kopia; // over a text held the same way, whose string was made
+            EXPECT_EQ(przypisana.tekst(), t);
+            przypisana = Wartosc("inny");
+            EXPECT_EQ(przypisana.tekst(), "inny");
+            Wartosc przeniesiona = std::move(kopia);
+            EXPECT_EQ(przeniesiona.tekst(), t);
+            const Tablica tablica{*w, *w};
+            EXPECT_EQ(tablica[1].tekst(), t);
+        }
+    }
+}
+
+// Values are shared read-only between threads (a value captured by a background search):
+// the string tekst() makes on first use must be one string whichever thread asks first.
+TEST(Wartosc, FieldTextReadFromManyThreadsAtOnceGivesOneString)
+{
+    const std::string t = "Przedsiębiorstwo Handlowe „Ząb” Spółka Jawna";
+    for (int proba = 0; proba < 50; ++proba) {
+        const Wartosc w = Wartosc::tekstPola(t);
+        std::vector<const std::string*> adresy(4);
+        std::vector<std::thread> watki;
+        for (std::size_t i = 0; i < adresy.size(); ++i)
+            watki.emplace_back([&, i] { adresy[i] = &w.tekst(); });
+        for (auto& watek : watki)
+            watek.join();
+        for (const std::string* a : adresy) {
+            EXPECT_EQ(a, adresy[0]);
+            EXPECT_EQ(*a, t);
+        }
+    }
 }

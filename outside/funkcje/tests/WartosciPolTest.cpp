@@ -1,0 +1,283 @@
+// The values a walk reads from a table file, field by field, against a plain reading of the
+// same bytes (iconv for texts, strtod for numbers, the general date parser): awkward bytes as
+// other programs leave them, in both Polish code pages.
+
+#include "KodowanieZnakow.h"
+#include "ObszarRoboczy.h"
+#include "PomocTabel.h"
+#include "Zbiory.h"
+
+#include "Data.h"
+#include "Tekst.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace jx;
+using jx::testy::TymczasowyKorzen;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Zamykanie {
+    ~Zamykanie() { PULAZBIOROW().zamknijWszystkie(); }
+};
+
+std::string iconvem(const std::string& tekst, const char* z, const char* na)
+{
+    iconv_t cd = iconv_open(na, z);
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open");
+    std::string wynik(tekst.size() * 4 + 8, '\0');
+    char* we = const_cast<char*>(tekst.data());
+    char* wy = wynik.data();
+    std::size_t lWe = tekst.size(), lWy = wynik.size();
+    const std::size_t r = iconv(cd, &we, &lWe, &wy, &lWy);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("iconv: " + tekst);
+    wynik.resize(wynik.size() - lWy);
+    return wynik;
+}
+
+// A field's bytes: the text in the code page, padded with blanks to the width.
+std::string wPolu(const std::string& utf8, const char* strona, std::size_t szerokosc)
+{
+    std::string b = iconvem(utf8, "UTF-8", strona);
+    if (b.size() > szerokosc) throw std::runtime_error("za długie: " + utf8);
+    b.resize(szerokosc, ' ');
+    return b;
+}
+
+// A table file written byte by byte as another program could leave it: no stamps, the
+// records exactly as given. A text field over 255 bytes keeps its high byte in the
+// decimals byte, as the long-text extension does.
+void zapiszTabele(const fs::path& plik, const std::vector<PoleTabeli>& pola, std::uint8_t bajtJezyka,
+                  const std::vector<std::vector<std::string>>& wiersze)
+{
+    const std::size_t dlNaglowka = 32 + 32 * pola.size() + 1;
+    std::size_t dlRekordu = 1;
+    for (const auto& p : pola)
+        dlRekordu += static_cast<std::size_t>(p.dlugosc);
+    std::string n(dlNaglowka, '\0');
+    n[0] = 0x03;
+    n[1] = 124;
+    n[2] = 6;
+    n[3] = 30;
+    for (int i = 0; i < 4; ++i)
+        n[4 + i] = static_cast<char>((wiersze.size() >> (8 * i)) & 0xFF);
+    n[8] = static_cast<char>(dlNaglowka & 0xFF);
+    n[9] = static_cast<char>(dlNaglowka >> 8);
+    n[10] = static_cast<char>(dlRekordu & 0xFF);
+    n[11] = static_cast<char>(dlRekordu >> 8);
+    n[29] = static_cast<char>(bajtJezyka);
+    for (std::size_t i = 0; i < pola.size(); ++i) {
+        char* o = n.data() + 32 + 32 * i;
+        pola[i].nazwa.copy(o, 10);
+        o[11] = pola[i].typ;
+        o[16] = static_cast<char>(pola[i].dlugosc & 0xFF);
+        o[17] = static_cast<char>(pola[i].typ == 'C' ? pola[i].dlugosc >> 8 : pola[i].dziesietne);
+    }
+    n[dlNaglowka - 1] = 0x0D;
+    for (const auto& w : wiersze) {
+        n += ' ';
+        for (std::size_t i = 0; i < pola.size(); ++i) {
+            if (w[i].size() != static_cast<std::size_t>(pola[i].dlugosc))
+                throw std::runtime_error("zła szerokość pola " + pola[i].nazwa + ": \"" + w[i] + "\"");
+            n += w[i];
+        }
+    }
+    n += '\x1A';
+    testy::zapiszPlik(plik, n);
+}
+
+// The plain reading of one field's bytes.
+Wartosc wzorzec(const PoleTabeli& p, const std::string& b, const char* strona)
+{
+    switch (p.typ) {
+    case 'C':
+        return Wartosc(iconvem(b, strona, "UTF-8"));
+    case 'N':
+    case 'F': {
+        std::string t;
+        for (char c : b)
+            if (c != ' ') t += c == ',' ? '.' : c;
+        if (t.empty()) return Wartosc(0.0);
+        char* koniec = nullptr;
+        const double v = std::strtod(t.c_str(), &koniec);
+        return Wartosc(*koniec == 0 && std::isfinite(v) ? v : 0.0);
+    }
+    case 'D':
+        return Wartosc(Data::stod(b));
+    case 'L':
+        return Wartosc(b[0] == 'T' || b[0] == 't' || b[0] == 'Y' || b[0] == 'y');
+    }
+    throw std::runtime_error("typ");
+}
+
+std::string powtorz(const std::string& t, int ile)
+{
+    std::string w;
+    for (int i = 0; i < ile; ++i)
+        w += t;
+    return w;
+}
+
+void porownajWartosci(const Wartosc& jest, const Wartosc& ma)
+{
+    ASSERT_EQ(jest.valtype(), ma.valtype());
+    switch (ma.typ()) {
+    case Wartosc::Typ::Tekst:
+        EXPECT_EQ(jest.tekst(), ma.tekst());
+        break;
+    case Wartosc::Typ::Liczba: // bit for bit: -0 and the last digit of the mantissa count
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(jest.liczba()), std::bit_cast<std::uint64_t>(ma.liczba()))
+            << jest.liczba() << " ma być " << ma.liczba();
+        break;
+    case Wartosc::Typ::Data:
+        EXPECT_EQ(jest.data().numerDnia(), ma.data().numerDnia());
+        break;
+    case Wartosc::Typ::Logiczna:
+        EXPECT_EQ(jest.logiczna(), ma.logiczna());
+        break;
+    default:
+        ADD_FAILURE() << "typ " << ma.valtype();
+    }
+}
+
+} // namespace
+
+TEST(WartosciPol, EveryFieldOfAwkwardRowsReadsAsThePlainReadingOfItsBytes)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const std::vector<PoleTabeli> pola = {
+        {"KROTKI", 'C', 5, 0}, {"SREDNI", 'C', 16, 0}, {"NAZWA", 'C', 40, 0},
+        {"DLUGI", 'C', 70, 0}, {"KWOTA", 'N', 14, 2},  {"ILOSC", 'N', 20, 6},
+        {"WSP", 'F', 8, 3},    {"DATA", 'D', 8, 0},    {"FLAGA", 'L', 1, 0},
+    };
+    const std::string polski = "Zażółć gęślą jaźń";
+    struct Strona {
+        const char* nazwa;
+        std::uint8_t bajt;
+        const char* znakiSpoza; // characters of this code page only, some of three UTF-8 bytes
+    };
+    for (const Strona s : {Strona{"CP852", 0x64, "│╬▓Ő"}, Strona{"CP1250", 0xC8, "€„”Ť"}}) {
+        SCOPED_TRACE(s.nazwa);
+        auto c = [&](const std::string& t, std::size_t w) { return wPolu(t, s.nazwa, w); };
+        // Texts: blank, full to the last byte with a letter, around the value's own room
+        // (63 bytes), past it, bytes below blank; numbers: blank, overflow stars, negative
+        // zero, left-aligned, a comma, an exponent, blanks inside, more than 15 digits,
+        // halves that round; dates: empty, impossible, leap day, not digits.
+        const std::vector<std::vector<std::string>> wiersze = {
+            {c("", 5), c("", 16), c("", 40), c("", 70), std::string(14, ' '), std::string(20, ' '), "        ",
+             "        ", " "},
+            {c("ąęółż", 5), c("żółćęśąź", 16), c(polski, 40), c(polski + " " + polski + " " + polski, 70),
+             "**************", "********************", "********", "20240229", "T"},
+            {c("Ab", 5), c("ZAŻÓŁĆ GĘŚLĄ JA", 16), c(std::string(s.znakiSpoza) + " " + polski, 40),
+             c(std::string(30, 'x') + "ółż", 70), "         -0.00", "           -0.000000", "  -0.000", "20230229",
+             "t"},
+            {c("a", 5), c("0123456789ABCDEF", 16), c(std::string(37, 'a') + "ą", 40), c(powtorz("ż", 70), 70),
+             "      12345.67", "    123456789.123456", "   1.005", "        ", "Y"},
+            {c("Łódź", 5), c("Łódź", 16), c("Zażółć", 40), c(polski + std::string(40, ' ') + "ń", 70), "0.1           ",
+             "1234567890.123456   ", "1,5     ", "2024-1-1", "y"},
+            {std::string("a\0b  ", 5), c("tab\there", 16), c(std::string(25, ' ') + "ę", 40), c("x", 70),
+             "   1e3        ", "12345678901234567890", "  12 34.", "00000000", "F"},
+            {c("ż", 5), c("ęęęęęęęę", 16), c(powtorz("ą", 20), 40), c(powtorz("ą", 31), 70), "            -.",
+             "                   .", "       -", "99991231", "N"},
+            {c("", 5), c("                ", 16), c(s.znakiSpoza, 40), c(std::string(s.znakiSpoza) + "abc", 70),
+             "           .25", "             2.675  ", "  -8.345", "20241301", "?"},
+            {c("zz", 5), c("zz", 16), c("zz", 40), c("zz", 70), "   5.         ", "  99999999999999.999", "-1.23e-2",
+             "2024063 ", "t"},
+            {c("b", 5), c("Ó", 16), c("ó", 40), c("Ó", 70), "99999999999.99", "-0.000001           ", "0.300000",
+             "19000101", "T"},
+            // 63 bytes read, all the value keeps inside itself, then one more.
+            {c("ab", 5), c("ab", 16), c(powtorz("ą", 23) + std::string(17, 'a'), 40), c("a", 70), "             1",
+             "1                   ", "       1", "20000101", "T"},
+            {c("ab", 5), c("ab", 16), c(powtorz("ą", 24) + std::string(16, 'a'), 40), c("a", 70), "            -1",
+             "                  -1", "      -1", "20000101", "T"},
+        };
+        const fs::path plik = k.korzen / (std::string("W") + s.nazwa + ".DBF");
+        zapiszTabele(plik, pola, s.bajt, wiersze);
+        const int n = PULAZBIOROW().otworz(plik);
+        ASSERT_GE(n, 0);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+        std::size_t w = 0;
+        for (o.naPoczatek(); !o.eof(); o.pomin(), ++w) {
+            ASSERT_LT(w, wiersze.size());
+            for (std::size_t i = 0; i < pola.size(); ++i) {
+                SCOPED_TRACE("wiersz " + std::to_string(w + 1) + ", pole " + pola[i].nazwa + ": \"" + wiersze[w][i] +
+                             "\"");
+                porownajWartosci(o.pole(static_cast<int>(i)), wzorzec(pola[i], wiersze[w][i], s.nazwa));
+            }
+        }
+        EXPECT_EQ(w, wiersze.size());
+        PULAZBIOROW().zamknij(n);
+    }
+}
+
+// A text field of the long-text extension is wider than anything a value keeps inside
+// itself; its letters take two bytes each when read.
+TEST(WartosciPol, TextFieldOfTheLongTextExtensionReadsWhole)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const std::vector<PoleTabeli> pola = {{"OPIS", 'C', 600, 0}, {"KOD", 'C', 3, 0}};
+    const std::vector<std::vector<std::string>> w = {
+        {wPolu(std::string(600, 'a'), "CP852", 600), wPolu("abc", "CP852", 3)},
+        {wPolu(powtorz("ą", 600), "CP852", 600), wPolu("ąęó", "CP852", 3)},
+        {wPolu(powtorz("Zażółć", 100), "CP852", 600), wPolu("", "CP852", 3)},
+    };
+    const fs::path plik = k.korzen / "DLUGIE.DBF";
+    zapiszTabele(plik, pola, 0x64, w);
+    const int n = PULAZBIOROW().otworz(plik);
+    ASSERT_GE(n, 0);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+    std::size_t r = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin(), ++r)
+        for (std::size_t i = 0; i < pola.size(); ++i)
+            porownajWartosci(o.pole(static_cast<int>(i)), wzorzec(pola[i], w[r][i], "CP852"));
+    EXPECT_EQ(r, w.size());
+    EXPECT_EQ(o.liczbaPol(), 2u);
+    PULAZBIOROW().zamknij(n);
+}
+
+// Memos and texts written through the program read back as written, in both code pages.
+TEST(WartosciPol, MemosAndTextsWrittenByTheProgramReadBackUnchanged)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const std::vector<std::string> teksty = {"", "a", "Zażółć gęślą jaźń", std::string(300, 'x') + "ółż\nkoniec",
+                                             "  odstępy na końcu  "};
+    for (std::uint8_t bajt : {std::uint8_t{0x64}, std::uint8_t{0xC8}}) {
+        SCOPED_TRACE(static_cast<int>(bajt));
+        const fs::path plik = k.korzen / (bajt == 0x64 ? "M852.DBF" : "M1250.DBF");
+        TabelaDbf::utworz(plik, {{"NAZWA", 'C', 30, 0}, {"UWAGI", 'M', 10, 0}}, *KodowanieZnakow::dlaBajtuJezyka(bajt));
+        const int n = PULAZBIOROW().otworz(plik);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+        for (const auto& t : teksty) {
+            o.dopisz();
+            o.ustawPole("NAZWA", Wartosc("Pozycja ąę " + std::to_string(t.size())));
+            o.ustawPole("UWAGI", Wartosc(t));
+            o.odblokujRekordy();
+        }
+        std::size_t r = 0;
+        for (o.naPoczatek(); !o.eof(); o.pomin(), ++r) {
+            ASSERT_LT(r, teksty.size());
+            EXPECT_EQ(o.pole("UWAGI").tekst(), teksty[r]);
+            // The field keeps its trailing blanks: 30 places.
+            std::string nazwa = "Pozycja ąę " + std::to_string(teksty[r].size());
+            nazwa.resize(nazwa.size() + 30 - LEN(nazwa), ' ');
+            EXPECT_EQ(o.pole("NAZWA").tekst(), nazwa);
+        }
+        EXPECT_EQ(r, teksty.size());
+        PULAZBIOROW().zamknij(n);
+    }
+}
