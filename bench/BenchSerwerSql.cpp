@@ -66,6 +66,13 @@ const Dane& dane()
         std::string wzor = (fs::temp_directory_path() / "jx-bench-sql-XXXXXX").string();
         if (!::mkdtemp(wzor.data())) std::abort();
         d.korzen = wzor;
+        // A million rows' files: gone with the run.
+        static fs::path doUsuniecia;
+        doUsuniecia = d.korzen;
+        std::atexit([] {
+            std::error_code e;
+            fs::remove_all(doUsuniecia, e);
+        });
         fs::create_directories(d.korzen / "2024");
         ZmiennePubliczne::ustaw("KatalogKorzenia", d.korzen.string() + "/");
         ZmiennePubliczne::ustaw("KatalogDanych", (d.korzen / "2024").string() + "/");
