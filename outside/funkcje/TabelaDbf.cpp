@@ -120,6 +120,21 @@ bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile)
 
 namespace {
 
+// Takes (F_RDLCK shared, F_WRLCK exclusive) or gives back (F_UNLCK) the byte that tells other
+// programs how the file is open; never waits.
+bool blokadaTrybuOtwarcia(int fd, short typ)
+{
+    struct flock fl {};
+    fl.l_type = typ;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = TabelaDbf::kBlokadaOtwarcia;
+    fl.l_len = 1;
+    int r;
+    while ((r = ::fcntl(fd, F_SETLK, &fl)) != 0 && errno == EINTR) {
+    }
+    return r == 0;
+}
+
 bool zapiszWszystko(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie)
 {
     const auto* p = static_cast<const char*>(bufor);
@@ -307,16 +322,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
             lock.unlock();
             return otworz(plikDbf, tryb);
         }
-        const short typ = tryb == TrybOtwarcia::Wylaczny ? F_WRLCK : F_RDLCK;
-        struct flock fl {};
-        fl.l_type = typ;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = kBlokadaOtwarcia;
-        fl.l_len = 1;
-        int r;
-        while ((r = ::fcntl(t->fd_, F_SETLK, &fl)) != 0 && errno == EINTR) {
-        }
-        if (r != 0)
+        if (!blokadaTrybuOtwarcia(t->fd_, tryb == TrybOtwarcia::Wylaczny ? F_WRLCK : F_RDLCK))
             throw BladWykonania("Plik bazy danych \"" + plikDbf.string() +
                                 (tryb == TrybOtwarcia::Wylaczny ? "\" jest używany przez inny program."
                                                                 : "\" jest otwarty na wyłączność przez inny program."));
@@ -350,12 +356,7 @@ bool TabelaDbf::odloz()
         std::lock_guard l(blokada_);
         if (!rekordy_.empty() || plik_.kto) return false;
     }
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kBlokadaOtwarcia;
-    fl.l_len = 1;
-    return ::fcntl(fd_, F_SETLK, &fl) == 0;
+    return blokadaTrybuOtwarcia(fd_, F_UNLCK);
 }
 
 bool TabelaDbf::wznow(const fs::path& plikDbf, std::uint64_t rozmiar)
@@ -370,15 +371,7 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::uint64_t rozmiar)
     }
     // The open mode first, as a fresh open takes it: a program that has the file exclusively
     // may be half-way through changing its header.
-    struct flock fl {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kBlokadaOtwarcia;
-    fl.l_len = 1;
-    int r;
-    while ((r = ::fcntl(fd_, F_SETLK, &fl)) != 0 && errno == EINTR) {
-    }
-    if (r != 0)
+    if (!blokadaTrybuOtwarcia(fd_, F_RDLCK))
         throw BladWykonania("Plik bazy danych \"" + plikDbf.string() +
                             "\" jest otwarty na wyłączność przez inny program.");
     // The header as a fresh open would read it: everything but the date, the count and the
