@@ -83,21 +83,9 @@ void rodzajEDeklaracji(Przygotowanie& p)
     const Wartosc zalaczXml(!Przygotowanie::ustawione("ZOKNDXML"));
     const std::string okres = std::to_string(p.rok) + "-" + (p.miesiac < 10 ? "0" : "") + std::to_string(p.miesiac);
 
-    const int poprzedni = SELECT();
-    if (OTWORZZBIOR("EDEK", Wartosc(), false) <= 0) {
-        DBSELECTAREA(poprzedni);
-        return;
-    }
+    KontekstZbioru edeklaracje;
+    if (!edeklaracje.otworz("EDEK")) return;
     const int obszar = SELECT();
-    struct Zamkniecie {
-        int obszar, poprzedni;
-        ~Zamkniecie()
-        {
-            DBSELECTAREA(obszar);
-            ZAMKNIJZBIOR();
-            DBSELECTAREA(poprzedni);
-        }
-    } zamkniecie{obszar, poprzedni};
     const auto f = firma();
     const std::string nipFirmy = f ? ALLTRIM(f->pole("NIP").jakoTekst()) : std::string();
 

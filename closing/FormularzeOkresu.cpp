@@ -12,7 +12,6 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/FunkcjeKsiegowe.h"
-#include "years/OsobaWspolpracujaca.h"
 #include "years/Wspolnik.h"
 
 #include <memory>
@@ -87,22 +86,15 @@ namespace {
 ZakonczOkres::ListaWspolnikow wspolnicyFormularza(bool liniowy, int miesiac)
 {
     ZakonczOkres::ListaWspolnikow lista;
-    const int poprzedni = SELECT();
-    if (OTWORZZBIOR("WSPOLNIK", Wartosc(), false) > 0) {
-        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
-            if (o.usuniety()) continue;
-            if (podstawy::OsobaWspolpracujaca::toOsobaWspolpracujaca(ALLTRIM(o.pole("KOD_T_UB").jakoTekst()))) continue;
-            const int forma = o.maPole("PIT5L") ? static_cast<int>(o.pole("PIT5L").jakoLiczba()) : 0;
-            if (forma != 0 && forma != (liniowy ? 2 : 1)) continue;
-            const int okres = o.maPole("POD_OKRES") ? static_cast<int>(o.pole("POD_OKRES").jakoLiczba()) : 0;
-            if (!(okres == 0 || (okres == 1 && miesiac % 3 == 0))) continue;
-            auto w = std::make_shared<podstawy::Wspolnik>();
-            w->wczytaj();
-            lista.emplace_back(static_cast<long>(o.numerRekordu()), w);
-        }
-        ZAMKNIJZBIOR();
-    }
-    DBSELECTAREA(poprzedni);
+    dlaWspolnikow([&](ObszarRoboczy& o) {
+        const int forma = o.maPole("PIT5L") ? static_cast<int>(o.pole("PIT5L").jakoLiczba()) : 0;
+        if (forma != 0 && forma != (liniowy ? 2 : 1)) return;
+        const int okres = o.maPole("POD_OKRES") ? static_cast<int>(o.pole("POD_OKRES").jakoLiczba()) : 0;
+        if (!(okres == 0 || (okres == 1 && miesiac % 3 == 0))) return;
+        auto w = std::make_shared<podstawy::Wspolnik>();
+        w->wczytaj();
+        lista.emplace_back(static_cast<long>(o.numerRekordu()), w);
+    });
     return lista;
 }
 

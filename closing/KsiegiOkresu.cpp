@@ -13,7 +13,6 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/FunkcjeKsiegowe.h"
-#include "years/OsobaWspolpracujaca.h"
 #include "years/Wspolnik.h"
 
 #include <memory>
@@ -51,18 +50,11 @@ Wartosc zalacz(const char* przelacznik)
 ZakonczOkres::ListaWspolnikow wspolnicy()
 {
     ZakonczOkres::ListaWspolnikow lista;
-    const int poprzedni = SELECT();
-    if (OTWORZZBIOR("WSPOLNIK", Wartosc(), false) > 0) {
-        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
-            if (o.usuniety()) continue;
-            if (podstawy::OsobaWspolpracujaca::toOsobaWspolpracujaca(ALLTRIM(o.pole("KOD_T_UB").jakoTekst()))) continue;
-            auto w = std::make_shared<podstawy::Wspolnik>();
-            w->wczytaj();
-            lista.emplace_back(static_cast<long>(o.numerRekordu()), w);
-        }
-        ZAMKNIJZBIOR();
-    }
-    DBSELECTAREA(poprzedni);
+    dlaWspolnikow([&](ObszarRoboczy& o) {
+        auto w = std::make_shared<podstawy::Wspolnik>();
+        w->wczytaj();
+        lista.emplace_back(static_cast<long>(o.numerRekordu()), w);
+    });
     return lista;
 }
 
@@ -204,11 +196,8 @@ void rodzajEwidencjiUproszczonej(Przygotowanie& p)
 
 void rodzajDowodowWewnetrznych(Przygotowanie& p)
 {
-    const int poprzedni = SELECT();
-    if (OTWORZZBIOR("DW", Wartosc(), false) <= 0) {
-        DBSELECTAREA(poprzedni);
-        return;
-    }
+    KontekstZbioru dowody;
+    if (!dowody.otworz("DW")) return;
     std::vector<std::uint32_t> lista;
     for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
         if (o.usuniety()) continue;
@@ -220,8 +209,6 @@ void rodzajDowodowWewnetrznych(Przygotowanie& p)
         DRUKUJDOWODWEWNETRZNY(Wartosc(), lista);
         p.przegladarka.dodajZalacznik(zalacz("ZOKNDDW"), "DW", "");
     }
-    ZAMKNIJZBIOR();
-    DBSELECTAREA(poprzedni);
 }
 
 } // namespace jx::zamkniecie

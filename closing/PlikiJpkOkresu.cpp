@@ -76,17 +76,13 @@ std::string rachunekPodatnika(const std::string& nip)
     std::string rachunek;
     if (f && podstawy::NIP::tenSam(nip, ALLTRIM(f->pole("NIP").jakoTekst()))) rachunek = ALLTRIM(mikrorachunekFirmy());
     if (!rachunek.empty()) return rachunek;
-    const int poprzedni = SELECT();
-    if (OTWORZZBIOR("WSPOLNIK", Wartosc(), false) > 0) {
+    if (KontekstZbioru wspolnicy; wspolnicy.otworz("WSPOLNIK"))
         for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
             if (o.usuniety() || !podstawy::NIP::tenSam(ALLTRIM(o.pole("NIP").jakoTekst()), nip)) continue;
             podstawy::Wspolnik w;
             rachunek = ALLTRIM(w.wczytaj().mikroRachunek);
             break;
         }
-        ZAMKNIJZBIOR();
-    }
-    DBSELECTAREA(poprzedni);
     return rachunek;
 }
 
@@ -190,18 +186,8 @@ void rodzajPlikowJpk(Przygotowanie& p)
     const Data pierwszy = PIERWSZYDZIENMIESIACA(p.rok, p.miesiac), ostatni = OSTATNIDZIENMIESIACA(p.rok, p.miesiac);
     bool plikVat = false, potwierdzenie = false, deklaracja = false, wymagaVatUe = false;
 
-    const int poprzedni = SELECT();
-    if (OTWORZZBIOR("JPK", Wartosc(), false) > 0) {
+    if (KontekstZbioru jpk; jpk.otworz("JPK")) {
         const int obszar = SELECT();
-        struct Zamkniecie {
-            int obszar, poprzedni;
-            ~Zamkniecie()
-            {
-                DBSELECTAREA(obszar);
-                ZAMKNIJZBIOR();
-                DBSELECTAREA(poprzedni);
-            }
-        } zamkniecie{obszar, poprzedni};
         for (ObszarRoboczy* o = &biezacyObszar(); !o->eof(); DBSELECTAREA(obszar), o = &biezacyObszar(), o->pomin(1)) {
             if (o->usuniety()) continue;
             const Data od = o->pole("DATA_OD").jakoData(), do_ = o->pole("DATA_DO").jakoData();
@@ -265,8 +251,6 @@ void rodzajPlikowJpk(Przygotowanie& p)
             if (xml && !plikXml.empty() && zapiszPlik(plikXml, wysUpo))
                 p.przegladarka.dodajPlik(zalaczXml, kodUpo, "UPO", Wartosc(plikXml));
         }
-    } else {
-        DBSELECTAREA(poprzedni);
     }
 
     const auto f = firma();

@@ -134,18 +134,11 @@ private:
 std::pair<bool, bool> formyPodatku(const Firma& f)
 {
     bool skala = false, liniowy = false;
-    const int poprzedni = SELECT();
-    if (OTWORZZBIOR("WSPOLNIK", Wartosc(), false) > 0) {
-        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
-            if (o.usuniety()) continue;
-            if (podstawy::OsobaWspolpracujaca::toOsobaWspolpracujaca(ALLTRIM(o.pole("KOD_T_UB").jakoTekst()))) continue;
-            const int forma = o.maPole("PIT5L") ? static_cast<int>(o.pole("PIT5L").jakoLiczba()) : 0;
-            skala = skala || forma == 0 || forma == 1;
-            liniowy = liniowy || forma == 0 || forma == 2;
-        }
-        ZAMKNIJZBIOR();
-    }
-    DBSELECTAREA(poprzedni);
+    dlaWspolnikow([&](ObszarRoboczy& o) {
+        const int forma = o.maPole("PIT5L") ? static_cast<int>(o.pole("PIT5L").jakoLiczba()) : 0;
+        skala = skala || forma == 0 || forma == 1;
+        liniowy = liniowy || forma == 0 || forma == 2;
+    });
     const Wartosc pit5 = f.pole("PIT5"), pit5l = f.pole("PIT5L");
     if (pit5.jestLogiczna()) skala = pit5.logiczna();
     if (pit5l.jestLogiczna()) liniowy = pit5l.logiczna();
@@ -154,14 +147,8 @@ std::pair<bool, bool> formyPodatku(const Firma& f)
 
 bool saPracownicy()
 {
-    const int poprzedni = SELECT();
-    bool sa = false;
-    if (OTWORZZBIOR("PRACOW", Wartosc(), false) > 0) {
-        sa = !biezacyObszar().eof();
-        ZAMKNIJZBIOR();
-    }
-    DBSELECTAREA(poprzedni);
-    return sa;
+    KontekstZbioru pracownicy;
+    return pracownicy.otworz("PRACOW") && !biezacyObszar().eof();
 }
 
 bool bezpiecznyKatalog(const std::string& sciezka)
@@ -216,6 +203,17 @@ std::string katalogOkresu(const std::string& nip)
     if (nazwa.empty()) nazwa = "bez-NIP";
     const std::string firmy = uzytkownika + "/" + nazwa;
     return bezpiecznyKatalog(firmy) ? firmy : std::string();
+}
+
+void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok)
+{
+    KontekstZbioru wspolnicy;
+    if (!wspolnicy.otworz("WSPOLNIK")) return;
+    for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
+        if (o.usuniety()) continue;
+        if (podstawy::OsobaWspolpracujaca::toOsobaWspolpracujaca(ALLTRIM(o.pole("KOD_T_UB").jakoTekst()))) continue;
+        krok(o);
+    }
 }
 
 void przedWydrukiem()

@@ -14,6 +14,7 @@
 
 namespace jx {
 
+class ObszarRoboczy;
 class ZakonczOkres;
 class PrzegladarkaZakonczeniaOkresu;
 
@@ -56,6 +57,11 @@ void przygotujDokumentyOkresu(ZakonczOkres& okno);
 // company's tax number cleaned to letters and digits ("bez-NIP" without one). Created when
 // missing; an existing folder keeps its files. Empty when it cannot be made safe.
 std::string katalogOkresu(const std::string& nip);
+
+// Calls krok for every partner row of WSPOLNIK in table order, the table's area current;
+// deleted rows and co-operating persons are left out. The table is closed and the area that
+// was selected is selected again afterwards, also when krok throws.
+void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok);
 
 // Clears the print layer's last file name before a print, so that a print that writes no
 // file leaves it empty and its row becomes the warning row.
