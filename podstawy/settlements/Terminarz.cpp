@@ -145,19 +145,24 @@ std::string przedstawicielHandlowyDlaPrzygotowywaniaTerminarza(Pamiec& pamiec, i
     return przedstawiciel;
 }
 
+// The counterparty's columns, read from the fields of the same names in the journal, the
+// register and the warehouse documents.
+void ustawKontrahenta(WierszTerminarza& w)
+{
+    const std::pair<std::size_t, const char*> kolumny[] = {
+        {pNazwaSkr, "NAZWA_SKR"}, {pNazwaPel, "NAZWA_PEL"}, {5, "ADRES"}, {6, "KOD"},
+        {7, "MIASTO"},            {8, "NIP_KOD"},           {9, "NIP"}};
+    for (const auto& [p, pole] : kolumny)
+        w[p - 1] = Wartosc(tekstPola(pole));
+}
+
 WierszTerminarza wierszKsiegowy(int rok, const Data& naDzien, bool tabeleNaSerwerze, bool zDziennika, Pamiec& pamiec)
 {
     WierszTerminarza w(27);
     const auto ustaw = [&](std::size_t p, Wartosc v) { w[p - 1] = std::move(v); };
     ustaw(pRok, Wartosc(rok));
     ustaw(pNumer, Wartosc(tekstPola("NUMER_DOK")));
-    ustaw(pNazwaSkr, Wartosc(tekstPola("NAZWA_SKR")));
-    ustaw(pNazwaPel, Wartosc(tekstPola("NAZWA_PEL")));
-    ustaw(5, Wartosc(tekstPola("ADRES")));
-    ustaw(6, Wartosc(tekstPola("KOD")));
-    ustaw(7, Wartosc(tekstPola("MIASTO")));
-    ustaw(8, Wartosc(tekstPola("NIP_KOD")));
-    ustaw(9, Wartosc(tekstPola("NIP")));
+    ustawKontrahenta(w);
     ustaw(pData, Wartosc(dataPola("DATA")));
     ustaw(pWartosc, kwota(FunkcjeRozliczenia::wartoscRozrachunku()));
     ustaw(pVat, kwota(FunkcjeRozliczenia::vatRozrachunku()));
@@ -193,13 +198,7 @@ WierszTerminarza wierszMagazynowy(int rozlTyp, Pamiec& pamiec)
     const int rok = dataFaktury.rok();
     ustaw(pRok, Wartosc(rok));
     ustaw(pNumer, Wartosc(tekstPola("FAKTURA")));
-    ustaw(pNazwaSkr, Wartosc(tekstPola("NAZWA_SKR")));
-    ustaw(pNazwaPel, Wartosc(tekstPola("NAZWA_PEL")));
-    ustaw(5, Wartosc(tekstPola("ADRES")));
-    ustaw(6, Wartosc(tekstPola("KOD")));
-    ustaw(7, Wartosc(tekstPola("MIASTO")));
-    ustaw(8, Wartosc(tekstPola("NIP_KOD")));
-    ustaw(9, Wartosc(tekstPola("NIP")));
+    ustawKontrahenta(w);
     ustaw(pData, Wartosc(dataFaktury));
     ustaw(pWartosc, kwota(FunkcjeRozliczenia::wartoscRozrachunku()));
     ustaw(pVat, kwota(FunkcjeRozliczenia::vatRozrachunku()));
