@@ -150,11 +150,6 @@ std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k, Dziesietna 
     return Kursy::przelicz(kwota, kurs, waluta);
 }
 
-std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k)
-{
-    return zaplataWZlotych(k, dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS"));
-}
-
 // Every row of the query, the row made current; the query is closed when it matched.
 template <typename... T> void dlaWierszy(const char* zapytanie, const std::function<void()>& f, const T&... w)
 {
@@ -214,6 +209,11 @@ std::string kluczZaplaty(std::string_view nazwaSkr, std::string_view numerDok, c
 }
 
 } // namespace
+
+std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k)
+{
+    return zaplataWZlotych(k, dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS"));
+}
 
 // ---- the payments of a schedule run ----
 

@@ -33,6 +33,10 @@ struct KluczRozliczenia {
     int rok = 0;
 };
 
+// The złoty value of the current ZAPLATK row of document k: a foreign payment at its own rate,
+// else at the rate of the document it pays. Nothing (and a logged error) when no rate is known.
+std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k);
+
 // A row of a settlement schedule: 27 positions, read by the settlement module by position
 // (1 year, 2 number, 3 to 9 the counterparty, 10 date, 11 settlement value, 12 its VAT,
 // 13 payment form, 14 due date, 15 paid, 16 remarks, 17 notes, 18 document type,

@@ -4,11 +4,9 @@
 #include "settlements/FunkcjeRozliczenia.h"
 
 #include "accounting/FunkcjeKsiegowe.h"
-#include "vat/Kursy.h"
 #include "vat/Waluta.h"
 #include "warehouse/WspolneMagazynu.h"
 
-#include "Diagnostyka.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "SilnikXql.h"
@@ -60,26 +58,6 @@ Data terminDokumentu(const char* tabela, const KluczRozliczenia& k)
     return termin;
 }
 
-// The złoty value of the current ZAPLATK row, as FunkcjeRozliczenia counts paid amounts.
-std::optional<std::int64_t> zaplataWGroszach(const KluczRozliczenia& k)
-{
-    const std::string waluta = tekst("WALUTA");
-    const Dziesietna kwota = dziesietna("KWOTA");
-    if (Waluta::krajowa(waluta)) return naGrosze(kwota.liczba());
-    Dziesietna kurs = dziesietna("KURS");
-    if (kurs.zero() && XQLDOKUMENTKSIEGOWY(k.rok, k.nazwaSkr, k.numerDok, k.data)) {
-        kurs = dziesietna("KURS");
-        XQLCLOSE();
-    }
-    if (kurs.zero()) {
-        Diagnostyka::raportujBlad("Zapłata " + STRTRIM(kwota.liczba()) + " " + waluta + " za dokument " +
-                                  TRIM(k.numerDok) + " (" + TRIM(k.nazwaSkr) +
-                                  ") nie ma kursu: pominięta w sumie zapłat");
-        return std::nullopt;
-    }
-    return naGrosze(Kursy::przelicz(kwota, kurs, waluta).liczba());
-}
-
 } // namespace
 
 Data FunkcjeRozliczenia::obliczTerminZaplaty(const Data& od, const std::optional<std::string>& forma,
@@ -125,7 +103,7 @@ Data FunkcjeRozliczenia::dataZaplaty(const KluczRozliczenia& k)
             const Data d = dataPola("DATA");
             if (d > ostatnia) ostatnia = d;
             if (Waluta::taSama(tekst("WALUTA"), walutaDok)) wWalucie += naGrosze(magazyn::liczba("KWOTA"));
-            if (const auto g = zaplataWGroszach(k)) wZlotych += *g;
+            if (const auto z = zaplataWZlotych(k)) wZlotych += naGrosze(z->liczba());
         }
         XQLCLOSE();
     }
