@@ -7,7 +7,6 @@
 #include "Zbiory.h"
 
 #include <sys/stat.h>
-#include <sys/statfs.h>
 
 #include <ctime>
 #include <map>
@@ -130,45 +129,8 @@ struct OdlozoneIndeksy : TabelaDbf::Schowek {
     std::vector<IndeksTabeli> definicje;
     std::vector<KluczIndeksu> klucze;
     std::vector<IndeksNtx> pliki;
-    std::optional<std::array<std::int64_t, 6>> folder;
+    std::optional<StempelFolderu> folder;
 };
-
-// A folder's device, inode, modification and change times; nullopt when it cannot be looked at.
-std::optional<std::array<std::int64_t, 6>> stempelFolderu(const fs::path& folder)
-{
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
-    return std::array<std::int64_t, 6>{static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
-                                       st.st_mtim.tv_sec,  st.st_mtim.tv_nsec,
-                                       st.st_ctim.tv_sec,  st.st_ctim.tv_nsec};
-}
-
-// Whether a change made in the folder after this look (just made) is sure to move its times. A
-// file system stamps a change with the clock's time cut to its precision, so a time of the
-// current step may be given again to a later change. The local Linux file systems cut to a
-// second at most: a time of an earlier second than the clock's is safe. Others (FAT keeps two
-// seconds, a network share another computer's clock, which may run ahead or behind) are trusted
-// only with times a few seconds old; a time from the future is never safe.
-bool ustalony(const fs::path& folder, const std::array<std::int64_t, 6>& s)
-{
-    struct timespec t {};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
-    const std::int64_t teraz = t.tv_sec;
-    if (s[2] + 3 < teraz && s[4] + 3 < teraz) return true;
-    if (s[2] >= teraz || s[4] >= teraz) return false;
-    struct statfs f {};
-    if (::statfs(folder.c_str(), &f) != 0) return false;
-    switch (static_cast<unsigned long>(f.f_type)) {
-    case 0xEF53:     // ext2, ext3, ext4
-    case 0x58465342: // XFS
-    case 0x9123683E: // Btrfs
-    case 0x01021994: // tmpfs
-    case 0xF2F52010: // F2FS
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Whether an open index file carries the table's counter (with odnow, the file at its path
 // is taken first when another process built it again).
@@ -429,8 +391,10 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     const auto tagi = tagiTabeli(nazwaTabeliPliku(tabela.sciezka()));
     if (tagi.empty()) return nullptr;
 
-    // The folder first: a name changed after this look shows next time.
-    const auto folder = stempelFolderu(tabela.sciezka().parent_path());
+    // The folder first: a name changed after this look shows next time. The table's open has
+    // just looked at it, before the index files' names are looked at here.
+    auto folder = tabela.wezStempelOtwarcia();
+    if (!folder) folder = stempelFolderu(tabela.sciezka().parent_path());
     // The files and keys of the table's last set, when it had these tags.
     std::unique_ptr<TabelaDbf::Schowek> schowek = tabela.wyjmijSchowek();
     auto* odlozone = dynamic_cast<OdlozoneIndeksy*>(schowek.get());
@@ -480,7 +444,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     for (std::size_t i = 0; i < tagi.size(); ++i)
         z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), std::move(*pliki[i])});
     z->definicje_ = tagi;
-    if (folderBezZmian || (folder && ustalony(tabela.sciezka().parent_path(), *folder))) z->folder_ = folder;
+    if (folderBezZmian || (folder && ustalonyStempel(tabela.sciezka().parent_path(), *folder))) z->folder_ = folder;
     z->sprawdzony_ = licznik;
     z->znaneUszkodzenia_ = uszkodzenia;
     tZestawy[klucz] = z;

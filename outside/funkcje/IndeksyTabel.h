@@ -98,7 +98,7 @@ private:
     // The table's folder when the set last looked at its files by their paths (device, inode,
     // modification and change times), kept only when those times were already a few seconds
     // old: a later rename or new name in the folder then shows as a change of them.
-    std::optional<std::array<std::int64_t, 6>> folder_;
+    std::optional<StempelFolderu> folder_;
     std::vector<Tag> tagi_;
     std::vector<IndeksTabeli> definicje_;
     std::uint64_t sprawdzony_ = 1;        // the table's counter the files were last found in step with (odd: none)

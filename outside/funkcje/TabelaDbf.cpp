@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -209,6 +210,41 @@ std::string bladPola(const PoleTabeli& p)
 
 } // namespace
 
+std::optional<StempelFolderu> stempelFolderu(const fs::path& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+    return StempelFolderu{static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+                          st.st_mtim.tv_sec,  st.st_mtim.tv_nsec,
+                          st.st_ctim.tv_sec,  st.st_ctim.tv_nsec};
+}
+
+// A file system stamps a change with the clock's time cut to its precision, so a time of the
+// current step may be given again to a later change. The local Linux file systems cut to a
+// second at most: a time of an earlier second than the clock's is safe. Others (FAT keeps two
+// seconds, a network share another computer's clock, which may run ahead or behind) are trusted
+// only with times a few seconds old; a time from the future is never safe.
+bool ustalonyStempel(const fs::path& folder, const StempelFolderu& s)
+{
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    const std::int64_t teraz = t.tv_sec;
+    if (s[2] + 3 < teraz && s[4] + 3 < teraz) return true;
+    if (s[2] >= teraz || s[4] >= teraz) return false;
+    struct statfs f {};
+    if (::statfs(folder.c_str(), &f) != 0) return false;
+    switch (static_cast<unsigned long>(f.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // XFS
+    case 0x9123683E: // Btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // F2FS
+        return true;
+    default:
+        return false;
+    }
+}
+
 // ---- the process-wide registry of open table files ----
 
 struct RejestrTabel {
@@ -217,6 +253,13 @@ struct RejestrTabel {
     // Parked tables, the longest parked first. A file is either open or parked, never both, so
     // the process keeps one descriptor of it (closing a second one would drop its locks).
     std::vector<std::unique_ptr<TabelaDbf>> odlozone;
+    // The thread that gives back the open-mode locks of tables parked for longer than
+    // kTrzymanieBlokadyOdlozonej; started at the first park. Both are made anew in a forked
+    // child, where the parent's thread does not run (the old ones are left as they are).
+    std::thread* zwalniacz = nullptr;
+    std::condition_variable* budzik = new std::condition_variable;
+    bool spi = false; // the thread waits with no time set (no parked table holds a lock)
+    bool koniec = false;
 
     static RejestrTabel& instancja()
     {
@@ -230,12 +273,77 @@ struct RejestrTabel {
                                  for (auto& t : r.odlozone)
                                      (void)t.release();
                                  r.odlozone.clear();
+                                 r.zwalniacz = nullptr;
+                                 r.spi = false;
+                                 r.budzik = new std::condition_variable;
                                  r.blokada.unlock();
                              });
             return true;
         }();
         (void)wRozwidleniu;
         return r;
+    }
+
+    ~RejestrTabel()
+    {
+        {
+            std::lock_guard l(blokada);
+            koniec = true;
+        }
+        budzik->notify_all();
+        if (zwalniacz) {
+            zwalniacz->join();
+            delete zwalniacz;
+        }
+        delete budzik;
+        budzik = nullptr;
+    }
+
+    // A table just parked with its lock: the thread gives the lock back after a while. A
+    // thread waiting for an earlier time needs no word: the new table's time comes later.
+    void odlozonoZBlokada()
+    {
+        if (!zwalniacz)
+            zwalniacz = new std::thread([this] { zwalniaj(); });
+        else if (spi)
+            budzik->notify_one();
+    }
+
+    void zwalniaj()
+    {
+        std::unique_lock l(blokada);
+        while (!koniec) {
+            const auto teraz = std::chrono::steady_clock::now();
+            auto najblizej = std::chrono::steady_clock::time_point::max();
+            for (auto it = odlozone.begin(); it != odlozone.end();) {
+                TabelaDbf& t = **it;
+                if (t.trzymaBlokade_ && teraz - t.odlozonaOd_ >= TabelaDbf::kTrzymanieBlokadyOdlozonej) {
+                    t.trzymaBlokade_ = false;
+                    // A lock that cannot be given back goes with the descriptor.
+                    if (!blokadaTrybuOtwarcia(t.fd_, F_UNLCK)) {
+                        it = odlozone.erase(it);
+                        continue;
+                    }
+                } else if (t.trzymaBlokade_) {
+                    najblizej = std::min(najblizej, t.odlozonaOd_ + TabelaDbf::kTrzymanieBlokadyOdlozonej);
+                }
+                ++it;
+            }
+            spi = najblizej == std::chrono::steady_clock::time_point::max();
+            if (spi)
+                budzik->wait(l);
+            else
+                budzik->wait_until(l, najblizej);
+            spi = false;
+        }
+    }
+
+    // The parked table of a path whose folder's look can be trusted; nullptr when none is.
+    TabelaDbf* odlozonaPodSciezka(const std::string& sciezka) const
+    {
+        for (const auto& t : odlozone)
+            if (t->folder_ && t->sciezka_.native() == sciezka) return t.get();
+        return nullptr;
     }
 
     // The parked table of a file, taken out; nullptr when none is.
@@ -261,6 +369,33 @@ struct RejestrTabel {
 
 std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarcia tryb)
 {
+    auto& rejestr = RejestrTabel::instancja();
+    const fs::path folder = plikDbf.parent_path();
+    if (tryb == TrybOtwarcia::Wspolny) {
+        // A parked table of this path, its folder as it was when the path was last found to
+        // name the table's file: no name in the folder changed since, so the path names it
+        // still, and the file's own look is not needed.
+        std::unique_lock lock(rejestr.blokada);
+        if (TabelaDbf* odlozona = rejestr.odlozonaPodSciezka(plikDbf.native())) {
+            const auto stempel = stempelFolderu(folder);
+            if (stempel && stempel == odlozona->folder_) {
+                std::unique_ptr<TabelaDbf> t = rejestr.wyjmij(odlozona->kluczRejestru_);
+                if (t->wznow(plikDbf, std::nullopt)) {
+                    std::lock_guard s(t->blokadaSchowka_);
+                    t->stempelOtwarcia_ = stempel;
+                    return rejestr.udostepnij(std::move(t));
+                }
+            }
+        }
+    }
+    // The folder first: a name changed after this look shows at the next one.
+    const auto stempel = stempelFolderu(folder);
+    const auto zapamietajFolder = [&](TabelaDbf& t) {
+        t.folder_ = stempel && ustalonyStempel(folder, *stempel) ? stempel : std::nullopt;
+        std::lock_guard s(t.blokadaSchowka_);
+        t.stempelOtwarcia_ = stempel;
+    };
+    const auto czekanieDo = std::chrono::steady_clock::now() + kCzekanieNaWylacznosc;
     // A file is known by its device and inode: one stat per open, where resolving the path
     // would look at every folder on the way.
     struct stat st {};
@@ -268,13 +403,11 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         // A parked table of a file removed from this path keeps it no longer.
         std::error_code e;
         const fs::path sciezka = plikDbf.is_absolute() ? plikDbf.lexically_normal() : fs::absolute(plikDbf, e).lexically_normal();
-        auto& rejestr = RejestrTabel::instancja();
         std::lock_guard l(rejestr.blokada);
         std::erase_if(rejestr.odlozone, [&](const auto& o) { return o->sciezka_ == sciezka; });
         throw BladWykonania("Nie odnaleziono pliku bazy danych \"" + plikDbf.string() + "\".");
     }
     const std::string klucz = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-    auto& rejestr = RejestrTabel::instancja();
     for (;;) {
         std::unique_lock lock(rejestr.blokada);
         const auto it = rejestr.otwarte.find(klucz);
@@ -296,8 +429,10 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         // (indexing, repair, a new structure) closes it first, as does a changed file. It is
         // closed while the registry is locked, so no new descriptor of the file exists yet.
         if (std::unique_ptr<TabelaDbf> odlozona = rejestr.wyjmij(klucz)) {
-            if (tryb == TrybOtwarcia::Wspolny && odlozona->wznow(plikDbf, static_cast<std::uint64_t>(st.st_size)))
+            if (tryb == TrybOtwarcia::Wspolny && odlozona->wznow(plikDbf, static_cast<std::uint64_t>(st.st_size))) {
+                zapamietajFolder(*odlozona);
                 return rejestr.udostepnij(std::move(odlozona));
+            }
         }
 
         std::unique_ptr<TabelaDbf> t(new TabelaDbf());
@@ -315,20 +450,34 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         if (::fstat(t->fd_, &otwarty) != 0 || otwarty.st_dev != st.st_dev || otwarty.st_ino != st.st_ino) {
             // Another file was renamed into place between the look and the open: look again.
             // Closing a descriptor of a file this process has open would drop its locks, so
-            // in that (rare) case the descriptor is left open. A parked file holds no lock.
+            // in that (rare) case the descriptor is left open. A parked table of the file
+            // loses its open-mode lock with it and takes it again when used.
             const std::string inny = std::to_string(otwarty.st_dev) + ":" + std::to_string(otwarty.st_ino);
             if (rejestr.otwarte.count(inny)) t->fd_ = -1;
+            for (auto& o : rejestr.odlozone)
+                if (o->kluczRejestru_ == inny) o->trzymaBlokade_ = false;
             t.reset();
             lock.unlock();
             return otworz(plikDbf, tryb);
         }
-        if (!blokadaTrybuOtwarcia(t->fd_, tryb == TrybOtwarcia::Wylaczny ? F_WRLCK : F_RDLCK))
+        if (!blokadaTrybuOtwarcia(t->fd_, tryb == TrybOtwarcia::Wylaczny ? F_WRLCK : F_RDLCK)) {
+            // Another program may hold the lock only for the moment its parked table keeps it:
+            // an exclusive open tries again for a while. This descriptor is the process's only
+            // one of the file (none is open or parked), so closing it drops no lock.
+            if (tryb == TrybOtwarcia::Wylaczny && std::chrono::steady_clock::now() < czekanieDo) {
+                t.reset();
+                lock.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
             throw BladWykonania("Plik bazy danych \"" + plikDbf.string() +
                                 (tryb == TrybOtwarcia::Wylaczny ? "\" jest używany przez inny program."
                                                                 : "\" jest otwarty na wyłączność przez inny program."));
+        }
         t->wczytajNaglowek();
         t->otworzMemo();
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
+        zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
     }
 }
@@ -340,28 +489,39 @@ void TabelaDbf::zwolnij(TabelaDbf* t)
     const auto i = rejestr.otwarte.find(t->kluczRejestru_);
     if (i != rejestr.otwarte.end() && i->second.expired()) rejestr.otwarte.erase(i);
     // Closed (or the longest parked one closed) while no new descriptor of the file can be opened.
-    if (!t->odloz()) {
+    // Nothing is parked once the process is ending: the thread that gives locks back is gone.
+    if (rejestr.koniec || !t->odloz()) {
         delete t;
         return;
     }
+    t->trzymaBlokade_ = true;
+    t->odlozonaOd_ = std::chrono::steady_clock::now();
+    {
+        std::lock_guard s(t->blokadaSchowka_);
+        t->stempelOtwarcia_.reset();
+    }
     rejestr.odlozone.emplace_back(t);
     if (rejestr.odlozone.size() > kNajwiecejOdlozonych) rejestr.odlozone.erase(rejestr.odlozone.begin());
+    rejestr.odlozonoZBlokada();
 }
 
 bool TabelaDbf::odloz()
 {
     if (tryb_ != TrybOtwarcia::Wspolny || fd_ < 0 || !odkladana_) return false;
-    {
-        // A lock some area left behind ends with the descriptor, as it always did.
-        std::lock_guard l(blokada_);
-        if (!rekordy_.empty() || plik_.kto) return false;
-    }
-    return blokadaTrybuOtwarcia(fd_, F_UNLCK);
+    // A lock some area left behind ends with the descriptor, as it always did.
+    std::lock_guard l(blokada_);
+    return rekordy_.empty() && !plik_.kto;
 }
 
-bool TabelaDbf::wznow(const fs::path& plikDbf, std::uint64_t rozmiar)
+std::optional<StempelFolderu> TabelaDbf::wezStempelOtwarcia()
 {
-    if (memoFd_ >= 0) {
+    std::lock_guard l(blokadaSchowka_);
+    return std::exchange(stempelOtwarcia_, std::nullopt);
+}
+
+bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozmiar)
+{
+    if (memoFd_ >= 0 && rozmiar) {
         struct stat m {};
         // The memo file at its place, the one kept, still as long as its header (else a fresh
         // open says what is wrong with it).
@@ -370,15 +530,15 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::uint64_t rozmiar)
             return false;
     }
     // The open mode first, as a fresh open takes it: a program that has the file exclusively
-    // may be half-way through changing its header.
-    if (!blokadaTrybuOtwarcia(fd_, F_RDLCK))
+    // may be half-way through changing its header. A table parked a moment ago holds it still.
+    if (!std::exchange(trzymaBlokade_, false) && !blokadaTrybuOtwarcia(fd_, F_RDLCK))
         throw BladWykonania("Plik bazy danych \"" + plikDbf.string() +
                             "\" jest otwarty na wyłączność przez inny program.");
     // The header as a fresh open would read it: everything but the date, the count and the
     // change stamp, which writers move, must be as it was (a file copied over this one, or
     // given a new structure in place, differs).
     const std::size_t n = naglowek_.size();
-    if (rozmiar < n) return false;
+    if (rozmiar && *rozmiar < n) return false;
     thread_local std::vector<unsigned char> teraz;
     teraz.resize(n);
     const unsigned char* mapa = mapa_.load(std::memory_order_acquire);
@@ -390,7 +550,9 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::uint64_t rozmiar)
     };
     if (!rowne(0, 1) || !rowne(8, 16) || !rowne(24, n)) return false;
     liczba_ = czytajU32(teraz.data() + 4);
-    naprawLiczbeRekordow(rozmiar);
+    // The size agrees with the count when the file was looked at; otherwise the table is taken
+    // as if it had stayed open, the count as its header gives it.
+    if (rozmiar) naprawLiczbeRekordow(*rozmiar);
     dataZapisana_ = false;
     return true;
 }

@@ -22,23 +22,30 @@
 //
 // A shared table whose last user closes it is set aside for a while ("parked") instead of
 // closed, so that opening it again (a query on a table no area has open) costs a few checks
-// instead of opening and reading the file and its index files anew. A parked table holds no
-// lock at all: its open-mode lock is released when it is parked and taken again when it is
-// used again, so other programs may open the file exclusively meanwhile. It is used again
+// instead of opening and reading the file and its index files anew. A parked table keeps its
+// open-mode lock for a moment only (kTrzymanieBlokadyOdlozonej, so that a run of queries on
+// it does not give the lock back and take it again each time); a thread of the registry then
+// releases it, and other programs may open the file exclusively meanwhile (an exclusive open
+// refused here tries again for kCzekanieNaWylacznosc before it gives up). It is used again
 // only when the file at the path is still the same file (device and inode) with the same
 // header layout and the same memo file; otherwise it is closed and the file opened anew.
+// While its folder's times stay as they were when the path was last found to name it, no
+// name in the folder changed, and it is taken without looking at the file's own name.
 
 #include "KodowanieZnakow.h"
 #include "SilnikTabeli.h"
 #include "Wartosc.h"
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -49,6 +56,13 @@ namespace jx {
 // Copies from a shared mapping of a file another program may cut short meanwhile; false, with
 // nothing in cel to trust, when the copy met the file's end (the SIGBUS is caught).
 bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile);
+
+// A folder's device, inode, modification and change times: any name made, removed or changed
+// in the folder moves them. nullopt when the folder cannot be looked at.
+using StempelFolderu = std::array<std::int64_t, 6>;
+std::optional<StempelFolderu> stempelFolderu(const std::filesystem::path& folder);
+// Whether a change made in the folder after this look (just made) is sure to move its times.
+bool ustalonyStempel(const std::filesystem::path& folder, const StempelFolderu& s);
 
 class TabelaDbf : public SilnikTabeli, public std::enable_shared_from_this<TabelaDbf> {
 public:
@@ -70,6 +84,13 @@ public:
     // How many tables are parked now; at most kNajwiecejOdlozonych, the oldest going first.
     static std::size_t liczbaOdlozonych();
     static constexpr std::size_t kNajwiecejOdlozonych = 32;
+    static constexpr std::chrono::milliseconds kTrzymanieBlokadyOdlozonej{200};
+    static constexpr std::chrono::milliseconds kCzekanieNaWylacznosc{1500};
+
+    // The folder's look made by the open that gave this table out just now (nullopt when it
+    // made none), taken once: the index files are then checked against it instead of a look
+    // of their own.
+    std::optional<StempelFolderu> wezStempelOtwarcia();
 
     // The file is removed while still open (a query's result): its last user closes it.
     void zamknijPoUzyciu() { odkladana_ = false; }
@@ -169,12 +190,13 @@ private:
     void wczytajNaglowek();
     void otworzMemo();
     void naprawLiczbeRekordow(std::uint64_t rozmiar);
-    // Parking: odloz releases the open-mode lock of a table nobody uses (false: it must be
+    // Parking: odloz tells whether a table nobody uses may be parked (false: it must be
     // closed instead); wznow takes a parked table back for a shared open of plikDbf, the file
-    // at that path being its own and rozmiar long (false: the file changed and must be opened
-    // anew; a refused open mode throws as a fresh open does).
+    // at that path being its own and rozmiar long, or not looked at (nullopt) when its folder
+    // is unchanged (false: the file changed and must be opened anew; a refused open mode
+    // throws as a fresh open does).
     bool odloz();
-    bool wznow(const std::filesystem::path& plikDbf, std::uint64_t rozmiar);
+    bool wznow(const std::filesystem::path& plikDbf, std::optional<std::uint64_t> rozmiar);
     static void zwolnij(TabelaDbf* t);
     [[noreturn]] void blad(const std::string& co) const;
     // A memo field's value: apart from wartosc, which a walk calls for every field.
@@ -241,7 +263,14 @@ private:
     std::mutex zmiany_;
     std::mutex blokadaSchowka_;
     std::unique_ptr<Schowek> schowek_;
+    std::optional<StempelFolderu> stempelOtwarcia_; // under blokadaSchowka_
     std::atomic<bool> odkladana_{true};
+    // Under the registry's lock: the folder's look made before the path was last found to name
+    // this file, when the look can be trusted (see ustalonyStempel); whether the parked table
+    // still holds its open-mode lock, and since when it is parked.
+    std::optional<StempelFolderu> folder_;
+    bool trzymaBlokade_ = false;
+    std::chrono::steady_clock::time_point odlozonaOd_{};
 };
 
 } // namespace jx

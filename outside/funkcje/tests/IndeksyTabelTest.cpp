@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
@@ -947,6 +948,18 @@ TEST(IndeksyTabel, ChangesMadeWhileATableIsKeptAreSeenByTheNextOpen)
              testy::zapiszPlik(t.plik, testy::czytajPlik(nowa));
          },
          180},
+        {"an earlier, shorter state of the table written over it in place",
+         [&] {
+             std::string b = testy::czytajPlik(t.plik);
+             const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+             const std::size_t dl = static_cast<unsigned char>(b[10]) | (static_cast<unsigned char>(b[11]) << 8);
+             b.resize(naglowek + 120 * dl);
+             b.push_back('\x1A');
+             b[4] = static_cast<char>(120);
+             b[5] = b[6] = b[7] = 0;
+             testy::zapiszPlik(t.plik, b);
+         },
+         120},
     };
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
     for (int n = 0; n < 200; ++n)
@@ -978,7 +991,7 @@ TEST(IndeksyTabel, ChangesMadeWhileATableIsKeptAreSeenByTheNextOpen)
     ZAMKNIJZBIOR();
 }
 
-// A kept table holds no lock: another program may open it exclusively meanwhile (and then the
+// A kept table holds no lock for long: another program may open it exclusively meanwhile (and then the
 // next open here is refused as any open is), an exclusive open in this program closes it, and a
 // forked process does not take its parent's kept tables for its own.
 TEST(IndeksyTabel, AKeptTableHoldsNoLockAndGivesWayToExclusiveOpens)
@@ -1014,6 +1027,42 @@ TEST(IndeksyTabel, AKeptTableHoldsNoLockAndGivesWayToExclusiveOpens)
     EXPECT_TRUE(XDLCREATEINDEXES(t.plik.string(), {}, false, true));
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
     EXPECT_EQ(przejdz().size(), 20u);
+    ZAMKNIJZBIOR();
+}
+
+// A table parked a moment ago keeps its open-mode lock for that moment only: a thread gives it
+// back, so another program's look finds the file free soon after, with nothing done here.
+TEST(IndeksyTabel, AKeptTableGivesItsOpenModeLockBackByItself)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (int n = 0; n < 5; ++n)
+        dopisz({2024, "FA", 1, n, "Wiersz", Data(2024, 1, 1), 1});
+    ZAMKNIJZBIOR();
+    ASSERT_GE(TabelaDbf::liczbaOdlozonych(), 1u);
+    const auto wolnyDlaInnego = [&] {
+        return testy::InnyProces([&] {
+                   const int fd = ::open(t.plik.c_str(), O_RDWR);
+                   struct flock fl {};
+                   fl.l_type = F_WRLCK;
+                   fl.l_whence = SEEK_SET;
+                   fl.l_start = TabelaDbf::kBlokadaOtwarcia;
+                   fl.l_len = 1;
+                   const bool wolny = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+                   ::close(fd);
+                   return wolny;
+               })
+            .zajal();
+    };
+    bool wolny = false;
+    for (int i = 0; i < 200 && !wolny; ++i) {
+        wolny = wolnyDlaInnego();
+        if (!wolny) ::usleep(50'000);
+    }
+    EXPECT_TRUE(wolny);
+    EXPECT_GE(TabelaDbf::liczbaOdlozonych(), 1u); // still kept, only without the lock
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    EXPECT_EQ(przejdz().size(), 5u);
     ZAMKNIJZBIOR();
 }
 
