@@ -994,7 +994,7 @@ TEST(IndeksyTabel, ChangesMadeWhileATableIsKeptAreSeenByTheNextOpen)
 // A kept table holds no lock for long: another program may open it exclusively meanwhile (and then the
 // next open here is refused as any open is), an exclusive open in this program closes it, and a
 // forked process does not take its parent's kept tables for its own.
-TEST(IndeksyTabel, AKeptTableHoldsNoLockAndGivesWayToExclusiveOpens)
+TEST(IndeksyTabel, AKeptTableGivesWayToExclusiveOpens)
 {
     Tabela t;
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
