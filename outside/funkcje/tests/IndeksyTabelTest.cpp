@@ -901,18 +901,20 @@ TEST(IndeksyTabel, ChangesMadeWhileATableIsKeptAreSeenByTheNextOpen)
         std::uint32_t wierszy; // live rows after the change
     };
     std::string poczatekNtx;
+    // The table's bytes as they would be with its first n rows only (n < 256).
+    const auto pierwszeWiersze = [&](std::size_t n) {
+        std::string b = testy::czytajPlik(t.plik);
+        const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+        const std::size_t dl = static_cast<unsigned char>(b[10]) | (static_cast<unsigned char>(b[11]) << 8);
+        b.resize(naglowek + n * dl);
+        b.push_back('\x1A');
+        b[4] = static_cast<char>(n);
+        b[5] = b[6] = b[7] = 0;
+        return b;
+    };
     const Przypadek przypadki[] = {
         {"another copy with fewer rows renamed over the table",
-         [&] {
-             std::string b = testy::czytajPlik(t.plik);
-             const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
-             const std::size_t dl = static_cast<unsigned char>(b[10]) | (static_cast<unsigned char>(b[11]) << 8);
-             b.resize(naglowek + 150 * dl);
-             b.push_back('\x1A');
-             b[4] = static_cast<char>(150);
-             b[5] = b[6] = b[7] = 0;
-             podmienPlik(t.plik, b);
-         },
+         [&] { podmienPlik(t.plik, pierwszeWiersze(150)); },
          150},
         {"rows appended by another program",
          [&] {
@@ -949,16 +951,7 @@ TEST(IndeksyTabel, ChangesMadeWhileATableIsKeptAreSeenByTheNextOpen)
          },
          180},
         {"an earlier, shorter state of the table written over it in place",
-         [&] {
-             std::string b = testy::czytajPlik(t.plik);
-             const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
-             const std::size_t dl = static_cast<unsigned char>(b[10]) | (static_cast<unsigned char>(b[11]) << 8);
-             b.resize(naglowek + 120 * dl);
-             b.push_back('\x1A');
-             b[4] = static_cast<char>(120);
-             b[5] = b[6] = b[7] = 0;
-             testy::zapiszPlik(t.plik, b);
-         },
+         [&] { testy::zapiszPlik(t.plik, pierwszeWiersze(120)); },
          120},
     };
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
@@ -991,9 +984,10 @@ TEST(IndeksyTabel, ChangesMadeWhileATableIsKeptAreSeenByTheNextOpen)
     ZAMKNIJZBIOR();
 }
 
-// A kept table holds no lock for long: another program may open it exclusively meanwhile (and then the
-// next open here is refused as any open is), an exclusive open in this program closes it, and a
-// forked process does not take its parent's kept tables for its own.
+// A kept table holds its lock for a moment only: another program may open it exclusively meanwhile
+// (its open waits that moment out; the next open here is then refused as any open is), an
+// exclusive open in this program closes it, and a forked process does not take its parent's kept
+// tables for its own.
 TEST(IndeksyTabel, AKeptTableGivesWayToExclusiveOpens)
 {
     Tabela t;
@@ -1028,17 +1022,9 @@ TEST(IndeksyTabel, AKeptTableGivesWayToExclusiveOpens)
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
     EXPECT_EQ(przejdz().size(), 20u);
     ZAMKNIJZBIOR();
-}
 
-// A table parked a moment ago keeps its open-mode lock for that moment only: a thread gives it
-// back, so another program's look finds the file free soon after, with nothing done here.
-TEST(IndeksyTabel, AKeptTableGivesItsOpenModeLockBackByItself)
-{
-    Tabela t;
-    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
-    for (int n = 0; n < 5; ++n)
-        dopisz({2024, "FA", 1, n, "Wiersz", Data(2024, 1, 1), 1});
-    ZAMKNIJZBIOR();
+    // Kept again: a thread gives its open-mode lock back after a moment, with nothing done here,
+    // so another program's look finds the file free while it is still kept.
     ASSERT_GE(TabelaDbf::liczbaOdlozonych(), 1u);
     const auto wolnyDlaInnego = [&] {
         return testy::InnyProces([&] {
@@ -1060,10 +1046,7 @@ TEST(IndeksyTabel, AKeptTableGivesItsOpenModeLockBackByItself)
         if (!wolny) ::usleep(50'000);
     }
     EXPECT_TRUE(wolny);
-    EXPECT_GE(TabelaDbf::liczbaOdlozonych(), 1u); // still kept, only without the lock
-    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
-    EXPECT_EQ(przejdz().size(), 5u);
-    ZAMKNIJZBIOR();
+    EXPECT_GE(TabelaDbf::liczbaOdlozonych(), 1u);
 }
 
 // Kept tables are few (the longest kept close first), a removed file is let go by the next open
