@@ -70,4 +70,9 @@ inline void dopiszWiersz(const std::string& tabela, const std::vector<std::pair<
     ZAMKNIJZBIOR();
 }
 
+// Closes every table of the thread when the test ends, whatever it left open.
+struct Zamykanie {
+    ~Zamykanie() { PULAZBIOROW().zamknijWszystkie(); }
+};
+
 } // namespace jx::testy

@@ -11,6 +11,7 @@
 
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
+using jx::testy::Zamykanie;
 
 namespace fs = std::filesystem;
 
@@ -23,10 +24,6 @@ fs::path nowaTabela(const TymczasowyKorzen& k, const std::string& nazwa = "TEST.
     TabelaDbf::utworz(p, pola);
     return p;
 }
-
-struct Zamykanie {
-    ~Zamykanie() { PULAZBIOROW().zamknijWszystkie(); }
-};
 
 } // namespace
 

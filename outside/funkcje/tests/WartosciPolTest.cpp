@@ -23,14 +23,11 @@
 
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
+using jx::testy::Zamykanie;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Zamykanie {
-    ~Zamykanie() { PULAZBIOROW().zamknijWszystkie(); }
-};
 
 std::string iconvem(const std::string& tekst, const char* z, const char* na)
 {

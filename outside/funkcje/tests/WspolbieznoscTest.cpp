@@ -24,13 +24,10 @@
 
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
+using jx::testy::Zamykanie;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Zamykanie {
-    ~Zamykanie() { PULAZBIOROW().zamknijWszystkie(); }
-};
 
 // Runs f in a child process; gives its pid. The child ends with 0 when f returns and
 // with 1 when it throws.
