@@ -371,13 +371,17 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
 {
     auto& rejestr = RejestrTabel::instancja();
     const fs::path folder = plikDbf.parent_path();
+    // The folder first: a name changed after this look shows at the next one.
+    std::optional<StempelFolderu> stempel;
+    bool folderObejrzany = false;
     if (tryb == TrybOtwarcia::Wspolny) {
         // A parked table of this path, its folder as it was when the path was last found to
         // name the table's file: no name in the folder changed since, so the path names it
         // still, and the file's own look is not needed.
         std::unique_lock lock(rejestr.blokada);
         if (TabelaDbf* odlozona = rejestr.odlozonaPodSciezka(plikDbf.native())) {
-            const auto stempel = stempelFolderu(folder);
+            stempel = stempelFolderu(folder);
+            folderObejrzany = true;
             if (stempel && stempel == odlozona->folder_) {
                 std::unique_ptr<TabelaDbf> t = rejestr.wyjmij(odlozona->kluczRejestru_);
                 if (t->wznow(plikDbf, std::nullopt)) {
@@ -388,8 +392,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
             }
         }
     }
-    // The folder first: a name changed after this look shows at the next one.
-    const auto stempel = stempelFolderu(folder);
+    if (!folderObejrzany) stempel = stempelFolderu(folder);
     const auto zapamietajFolder = [&](TabelaDbf& t) {
         t.folder_ = stempel && ustalonyStempel(folder, *stempel) ? stempel : std::nullopt;
         std::lock_guard s(t.blokadaSchowka_);
