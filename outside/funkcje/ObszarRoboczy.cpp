@@ -15,9 +15,11 @@ constexpr std::size_t kBajtowBloku = 64 * 1024;
 } // namespace
 
 ObszarRoboczy::ObszarRoboczy(int numer, std::string alias, std::shared_ptr<SilnikTabeli> tabela)
-    : numer_(numer), alias_(std::move(alias)), tabela_(std::move(tabela))
+    : numer_(numer), alias_(std::move(alias)), tabela_(std::move(tabela)), uklad_(tabela_->ukladRekordu()),
+      liczbaPol_(tabela_->pola().size())
 {
     bufor_ = tabela_->pustyRekord();
+    rekord_ = bufor_.data();
     numer_rekordu_ = tabela_->liczbaRekordow() + 1;
 }
 
@@ -50,6 +52,7 @@ void ObszarRoboczy::ustawEof()
     eof_ = true;
     numer_rekordu_ = tabela_->liczbaRekordow() + 1;
     bufor_ = tabela_->pustyRekord();
+    rekord_ = bufor_.data();
     oryginal_.clear();
 }
 
@@ -65,8 +68,9 @@ bool ObszarRoboczy::czytajZBloku(std::uint32_t numer)
         blokIle_ = tabela_->czytajRekordy(numer, std::min(ile, doKonca), blok_.data());
         if (blokIle_ == 0) return false;
     }
-    const char* r = blok_.data() + static_cast<std::size_t>(numer - blokOd_) * dl;
-    std::memcpy(bufor_.data(), r, dl);
+    // Read where it lies: the block stays until the area moves to another record, and a
+    // change first copies the record into the area's own buffer.
+    rekord_ = blok_.data() + static_cast<std::size_t>(numer - blokOd_) * dl;
     return true;
 }
 
@@ -75,7 +79,9 @@ void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)
     const char* przeczytany = !swiezy && porzadek_ ? porzadek_->przeczytany(*this, numer) : nullptr;
     if (przeczytany) {
         std::memcpy(bufor_.data(), przeczytany, bufor_.size());
+        rekord_ = bufor_.data();
     } else if (swiezy || (porzadek_ && !porzadek_->kolejnoscRekordow()) || !czytajZBloku(numer)) {
+        rekord_ = bufor_.data();
         tabela_->czytajRekord(numer, bufor_.data());
     }
     numer_rekordu_ = numer;
@@ -126,6 +132,7 @@ void ObszarRoboczy::idzDo(std::uint32_t numer, const char* rekord)
     zapisz();
     bof_ = false;
     std::memcpy(bufor_.data(), rekord, bufor_.size());
+    rekord_ = bufor_.data();
     numer_rekordu_ = numer;
     eof_ = false;
 }
@@ -233,9 +240,16 @@ void ObszarRoboczy::brakPola(int pozycja) const
 
 Wartosc ObszarRoboczy::pole(int pozycja) const
 {
-    if (pozycja < 0 || static_cast<std::size_t>(pozycja) >= liczbaPol()) [[unlikely]]
+    if (static_cast<std::size_t>(pozycja) >= liczbaPol_) [[unlikely]] // a negative one too
         brakPola(pozycja);
-    return tabela_->wartosc(bufor_.data(), pozycja);
+    return uklad_->wartosc(rekord_, pozycja);
+}
+
+void ObszarRoboczy::rekordDoBufora()
+{
+    if (rekord_ == bufor_.data()) return;
+    std::memcpy(bufor_.data(), rekord_, bufor_.size());
+    rekord_ = bufor_.data();
 }
 
 void ObszarRoboczy::sprawdzZapis() const
@@ -258,10 +272,12 @@ void ObszarRoboczy::ustawPole(int pozycja, const Wartosc& wartosc)
     if (pozycja < 0 || static_cast<std::size_t>(pozycja) >= liczbaPol())
         throw BladWykonania("Tabela " + alias_ + " nie ma pola numer " + std::to_string(pozycja + 1) + ".");
     sprawdzZapis();
+    rekordDoBufora();
     // Converted in a copy, so a value that does not fit leaves the record as it was.
     std::vector<char> nowy = bufor_;
     tabela_->ustawWartosc(nowy.data(), pozycja, wartosc);
     bufor_.swap(nowy);
+    rekord_ = bufor_.data();
     if (!zmieniony_) oryginal_.swap(nowy); // the record as read or last written
     zmieniony_ = true;
 }
@@ -348,6 +364,7 @@ void ObszarRoboczy::dopisz()
     zapiszObserwowane([&] {
         const std::uint32_t n = tabela_->dopiszRekord(pusty.data(), this);
         bufor_ = pusty;
+        rekord_ = bufor_.data();
         oryginal_ = pusty;
         numer_rekordu_ = n;
         eof_ = bof_ = false;
@@ -360,6 +377,7 @@ void ObszarRoboczy::dopisz()
 void ObszarRoboczy::usun()
 {
     sprawdzZapis();
+    rekordDoBufora();
     if (!zmieniony_) oryginal_ = bufor_;
     bufor_[0] = '*';
     zmieniony_ = true;

@@ -89,7 +89,7 @@ public:
     bool bof() const { return bof_; }
     // The current record's number; at EOF the number after the last record.
     std::uint32_t numerRekordu() const { return numer_rekordu_; }
-    bool usuniety() const { return !eof_ && bufor_[0] == '*'; }
+    bool usuniety() const { return !eof_ && rekord_[0] == '*'; }
     // Records in the file, deleted ones included (LASTREC).
     std::uint32_t liczbaRekordow();
     // Records not deleted.
@@ -98,7 +98,7 @@ public:
     // ---- fields ----
     int pozycjaPola(std::string_view nazwa) const { return tabela_->pozycjaPola(nazwa); }
     bool maPole(std::string_view nazwa) const { return pozycjaPola(nazwa) >= 0; }
-    std::size_t liczbaPol() const { return tabela_->pola().size(); }
+    std::size_t liczbaPol() const { return liczbaPol_; }
     // The value in the current record; at EOF the field's blank value. An unknown name
     // raises the runtime error naming the field and the table.
     Wartosc pole(std::string_view nazwa) const;
@@ -137,12 +137,14 @@ public:
     Wartosc zamowionyPorzadek;
 
     // Record bytes of the current record (deleted flag first).
-    std::span<const char> rekord() const { return bufor_; }
+    std::span<const char> rekord() const { return {rekord_, bufor_.size()}; }
 
 private:
     void czytaj(std::uint32_t numer, bool swiezy);
     bool czytajZBloku(std::uint32_t numer);
     void ustawEof();
+    // Copies a record read in place into bufor_ before it is changed.
+    void rekordDoBufora();
     void sprawdzZapis() const;
     [[noreturn]] void brakPola(int pozycja) const;
     // A write told to the observers before and, when it fails, after.
@@ -156,7 +158,12 @@ private:
     int numer_;
     std::string alias_;
     std::shared_ptr<SilnikTabeli> tabela_;
-    std::vector<char> bufor_;
+    TabelaDbf* uklad_;       // reads the record bytes of tabela_ into values
+    std::size_t liczbaPol_;  // the table's fields never change while it is open
+    std::vector<char> bufor_; // the record as changed here, or as read when not read in place
+    // The current record's bytes: in bufor_, or in place in the block read ahead (until the
+    // area moves or changes the record).
+    const char* rekord_ = nullptr;
     std::vector<char> oryginal_; // the record as read, for the observers
     std::uint32_t numer_rekordu_ = 0;
     bool eof_ = true;

@@ -76,6 +76,9 @@ public:
     // The table file behind the engine, for what works on the files themselves (index
     // files); nullptr for a table kept elsewhere.
     virtual TabelaDbf* plikDbf() { return nullptr; }
+    // The table whose layout the record bytes have (wartosc, pola): this engine's file, or
+    // the layout a table kept elsewhere lends its records. Never nullptr.
+    virtual TabelaDbf* ukladRekordu() = 0;
 };
 
 // Chooses the engine of a table about to be opened: an engine for a table kept elsewhere,

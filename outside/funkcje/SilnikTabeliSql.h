@@ -48,6 +48,7 @@ public:
 
     const std::filesystem::path& sciezka() const override { return sciezka_; }
     const std::vector<PoleTabeli>& pola() const override;
+    TabelaDbf* ukladRekordu() override { return wzor_.get(); }
     int pozycjaPola(std::string_view nazwa) const override;
     bool wylaczny() const override { return tryb_ == TrybOtwarcia::Wylaczny; }
     std::size_t dlugoscRekordu() const override;

@@ -111,11 +111,12 @@ public:
 
     ~TabelaDbf() override;
     TabelaDbf* plikDbf() override { return this; }
+    TabelaDbf* ukladRekordu() final { return this; }
     TabelaDbf(const TabelaDbf&) = delete;
     TabelaDbf& operator=(const TabelaDbf&) = delete;
 
     const std::filesystem::path& sciezka() const override { return sciezka_; }
-    const std::vector<PoleTabeli>& pola() const override { return pola_; }
+    const std::vector<PoleTabeli>& pola() const final { return pola_; }
     int pozycjaPola(std::string_view nazwa) const override; // -1 when absent; case is ignored
     bool wylaczny() const override { return tryb_ == TrybOtwarcia::Wylaczny; }
     std::size_t dlugoscRekordu() const override { return dlugoscRekordu_; }
@@ -140,7 +141,7 @@ public:
     std::uint32_t dopiszRekord(const char* bufor, const void* kto) override;
 
     // A field's value from record bytes, and the bytes of a value.
-    Wartosc wartosc(const char* rekord, int pozycja) override;
+    Wartosc wartosc(const char* rekord, int pozycja) final;
     void ustawWartosc(char* rekord, int pozycja, const Wartosc& w) override;
     // A record of blank values.
     const std::vector<char>& pustyRekord() const override { return pusty_; }

@@ -152,6 +152,63 @@ TEST(IndeksyTabel, AreasWalkTheirTablesInTheOrderOfEachTag)
     EXPECT_THROW(ORDSETFOCUS(Wartosc("BRAK")), BladWykonania);
 }
 
+// A walk in record order reads each row where it lies in the block read ahead. A row changed
+// or deleted there must still be written whole, and the index files must drop the keys the
+// row had as read.
+TEST(IndeksyTabel, RowsChangedDuringARecordOrderWalkLeaveNoStaleKeys)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (const auto& w : kWiersze)
+        dopisz(w);
+    ObszarRoboczy& o = biezacyObszar();
+    ORDSETFOCUS(Wartosc(0));
+    FORCEFILELOCK();
+    std::vector<std::uint32_t> widziane;
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        widziane.push_back(o.numerRekordu());
+        EXPECT_EQ(RTRIM(o.pole("NAZWA").tekst()), kWiersze[o.numerRekordu() - 1].nazwa);
+        if (o.numerRekordu() == 3) o.ustawPole("NAZWA", Wartosc("Nowa nazwa"));
+        if (o.numerRekordu() == 4) {
+            o.usun();
+            EXPECT_TRUE(o.usuniety());
+        }
+        if (o.numerRekordu() == 5) o.ustawPole("ILOSC", Wartosc(7.0));
+    }
+    FILEUNLOCK();
+    EXPECT_EQ(widziane, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
+
+    struct Przypadek {
+        const char* tag;
+        Wartosc klucz;
+        std::uint32_t rekord; // 0: not found
+    };
+    const Przypadek przypadki[] = {
+        {"NAZWA", Wartosc("ĆMA"), 0},         {"NAZWA", Wartosc("NOWA NAZWA"), 3},
+        {"NAZWA", Wartosc("ŻÓŁW DRUGI"), 6},  {"ILOSC", Wartosc(1000.25), 0},
+        {"ILOSC", Wartosc(7.0), 5},           {"DOKUMENT", Wartosc("2024FA  3     4"), 3},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.tag) + " " + p.klucz.opis());
+        ORDSETFOCUS(Wartosc(p.tag));
+        EXPECT_EQ(DBSEEK(p.klucz), p.rekord != 0);
+        EXPECT_EQ(o.eof() ? 0u : o.numerRekordu(), p.rekord);
+    }
+    // The rows as written: the changed fields, and every other field as it was.
+    ORDSETFOCUS(Wartosc(0));
+    o.idzDo(3);
+    EXPECT_EQ(RTRIM(o.pole("NAZWA").tekst()), "Nowa nazwa");
+    EXPECT_EQ(RTRIM(o.pole("SYMBOL").tekst()), "FA");
+    EXPECT_EQ(o.pole("NUMER").liczba(), 4);
+    o.idzDo(4);
+    EXPECT_TRUE(o.usuniety());
+    EXPECT_EQ(RTRIM(o.pole("NAZWA").tekst()), "Zebra");
+    o.idzDo(5);
+    EXPECT_EQ(o.pole("ILOSC").liczba(), 7.0);
+    EXPECT_EQ(RTRIM(o.pole("NAZWA").tekst()), "ANANAS");
+    EXPECT_FALSE(o.usuniety());
+}
+
 TEST(IndeksyTabel, SeekFindsExactSoftLastAndWithinScope)
 {
     Tabela t;
