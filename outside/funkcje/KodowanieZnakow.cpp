@@ -344,16 +344,6 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel, std::size
     const bool trzy = trzyBajty_;
     const std::uint32_t* const znaki3 = znaki3_.data();
     const Znak* const znaki = znaki_.data();
-    const auto znak = [&](unsigned char c) {
-        if (trzy) {
-            const std::uint32_t z = znaki3[c];
-            std::memcpy(w, &z, 4);
-            w += z >> 24;
-        } else {
-            std::memcpy(w, znaki[c].bajty, 4);
-            w += znaki[c].dlugosc;
-        }
-    };
     // Near the end of the room: exactly the character's bytes, or false when they do not fit.
     const auto znakDokladnie = [&](unsigned char c) {
         const std::size_t dl = znaki[c].dlugosc;
@@ -368,28 +358,29 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel, std::size
     static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
     while (i + 8 <= n) {
         // Eight bytes at a step: plain ASCII ones (most of a field, its trailing blanks
-        // always) are copied as they are, others through the table byte by byte. Where the
-        // next byte is read from never depends on what was read, so the reads overlap.
+        // always) are copied as they are; a step with any other byte takes all eight
+        // through the table, in a fixed sequence with no branch on what the bytes are, so
+        // the reads and stores of the eight overlap.
         std::uint64_t slowo;
         std::memcpy(&slowo, p + i, 8);
-        const std::uint64_t wysokie = slowo & 0x8080808080808080ull;
-        if (wysokie == 0) {
+        if ((slowo & 0x8080808080808080ull) == 0) {
             if (koniec - w < 8) return kNieMiesci;
             std::memcpy(w, &slowo, 8);
             w += 8;
-        } else if (static_cast<std::size_t>(koniec - w) >= naSlowo + 8) {
-            // Only the bytes from the first to the last non-ASCII one go through the
-            // table; the ASCII ones before and after them are stored as they are.
-            const auto od = static_cast<std::size_t>(std::countr_zero(wysokie) / 8);
-            const auto doK = static_cast<std::size_t>(7 - std::countl_zero(wysokie) / 8);
-            std::memcpy(w, &slowo, 8);
-            w += od;
-            for (std::size_t k = od; k <= doK; ++k)
-                znak(static_cast<unsigned char>(p[i + k]));
-            if (doK < 7) {
-                const std::uint64_t reszta = slowo >> (8 * (doK + 1));
-                std::memcpy(w, &reszta, 8);
-                w += 7 - doK;
+        } else if (static_cast<std::size_t>(koniec - w) >= naSlowo) {
+            if (trzy) {
+#pragma GCC unroll 8
+                for (int k = 0; k < 8; ++k) {
+                    const std::uint32_t z = znaki3[(slowo >> (8 * k)) & 0xFF];
+                    std::memcpy(w, &z, 4);
+                    w += z >> 24;
+                }
+            } else {
+                for (int k = 0; k < 8; ++k) {
+                    const Znak& z = znaki[(slowo >> (8 * k)) & 0xFF];
+                    std::memcpy(w, z.bajty, 4);
+                    w += z.dlugosc;
+                }
             }
         } else {
             for (std::size_t k = 0; k < 8; ++k)
@@ -406,6 +397,14 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel, std::size
         if ((slowo & 0x8080808080808080ull) == 0 && koniec - w >= 8) {
             std::memcpy(w, &slowo, 8);
             return static_cast<std::size_t>(w - cel) + (n - i);
+        }
+    }
+    // The rest one by one: through the table's four-byte stores while the room holds them.
+    if (trzy && static_cast<std::size_t>(koniec - w) >= 3 * (n - i) + 4) {
+        for (; i < n; ++i) {
+            const std::uint32_t z = znaki3[static_cast<unsigned char>(p[i])];
+            std::memcpy(w, &z, 4);
+            w += z >> 24;
         }
     }
     for (; i < n; ++i)

@@ -238,13 +238,6 @@ void ObszarRoboczy::brakPola(int pozycja) const
     throw BladWykonania("Tabela " + alias_ + " nie ma pola numer " + std::to_string(pozycja + 1) + ".");
 }
 
-Wartosc ObszarRoboczy::pole(int pozycja) const
-{
-    if (static_cast<std::size_t>(pozycja) >= liczbaPol_) [[unlikely]] // a negative one too
-        brakPola(pozycja);
-    return uklad_->wartosc(rekord_, pozycja);
-}
-
 void ObszarRoboczy::rekordDoBufora()
 {
     if (rekord_ == bufor_.data()) return;

@@ -102,7 +102,13 @@ public:
     // The value in the current record; at EOF the field's blank value. An unknown name
     // raises the runtime error naming the field and the table.
     Wartosc pole(std::string_view nazwa) const;
-    Wartosc pole(int pozycja) const;
+    // Inline: a walk calls it for every field of every row.
+    Wartosc pole(int pozycja) const
+    {
+        if (static_cast<std::size_t>(pozycja) >= liczbaPol_) [[unlikely]] // a negative one too
+            brakPola(pozycja);
+        return uklad_->wartosc(rekord_, pozycja);
+    }
     // Changes the current record's copy. The area must hold the record's lock (or the
     // file lock, or the file exclusively); at EOF there is no record to write.
     void ustawPole(std::string_view nazwa, const Wartosc& wartosc);

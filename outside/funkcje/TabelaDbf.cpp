@@ -923,64 +923,81 @@ inline std::uint64_t dopiszCyfry(const char*& z, const char* koniec, std::uint64
 
 } // namespace
 
+// What a walk pays for every field of every row: the dispatch below keeps only what the
+// cheap kinds need, and each costly kind is read by a function of its own (a tail call),
+// so a flag or a blank date does not pay for the registers and frame of a number.
+namespace {
+
+[[gnu::noinline]] Wartosc liczbaPola(const char* b, std::size_t dlugosc)
+{
+    // The usual form, [blanks][-]digits[.digits] of up to 15 digits, is exact as an
+    // integer divided by a power of ten: the same double strtod gives, without its cost.
+    const char* z = b;
+    const char* const koniec = b + dlugosc;
+    pominOdstepy(z, koniec);
+    if (z == koniec) return Wartosc(0.0);
+    const bool minus = *z == '-';
+    z += minus;
+    // Unsigned: a long run of digits wraps harmlessly and is then left to strtod.
+    const char* const cyfryOd = z;
+    std::uint64_t mantysa = dopiszCyfry(z, koniec, 0);
+    std::ptrdiff_t cyfry = z - cyfryOd, poKropce = 0;
+    if (z < koniec && *z == '.') {
+        const char* const ulamekOd = ++z;
+        mantysa = dopiszCyfry(z, koniec, mantysa);
+        poKropce = z - ulamekOd;
+        cyfry += poKropce;
+    }
+    if (z == koniec && cyfry > 0 && cyfry <= 15) {
+        static constexpr double potegi[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        double v = static_cast<double>(mantysa);
+        if (poKropce > 0) v /= potegi[poKropce];
+        return Wartosc(minus ? -v : v);
+    }
+    return Wartosc(liczbaOgolnie({b, dlugosc}));
+}
+
+[[gnu::noinline]] Wartosc dataPola(const char* b, std::size_t dlugosc)
+{
+    // Eight digits (or eight blanks, the empty date) read at once; anything else as STOD.
+    if (dlugosc >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, b, 8);
+        if (x == 0x2020202020202020ull) return Wartosc(Data());
+        const std::uint64_t cyfry = x - 0x3030303030303030ull;
+        if ((x & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
+            ((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull) {
+            auto c = [&](int i) { return static_cast<int>((cyfry >> (8 * i)) & 0xFF); };
+            return Wartosc(Data(c(0) * 1000 + c(1) * 100 + c(2) * 10 + c(3), c(4) * 10 + c(5), c(6) * 10 + c(7)));
+        }
+    }
+    return Wartosc(dataOgolnie({b, dlugosc}));
+}
+
+[[gnu::noinline]] Wartosc tekstPola(const KodowanieZnakow& kodowanie, const char* b, std::size_t dlugosc)
+{
+    // Decoded straight into the value when it fits there (a usual field's width),
+    // else into a string of its own.
+    const std::string_view bajty(b, dlugosc);
+    return Wartosc::tekstPola([&](char* cel, std::size_t pojemnosc) { return kodowanie.doUtf8(bajty, cel, pojemnosc); },
+                              [&] { return kodowanie.doUtf8(bajty); });
+}
+
+} // namespace
+
 Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
 {
     const PoleTabeli& p = pola_.at(static_cast<std::size_t>(pozycja));
     const char* b = rekord + p.przesuniecie;
-    const std::string_view bajty(b, static_cast<std::size_t>(p.dlugosc));
+    const auto dlugosc = static_cast<std::size_t>(p.dlugosc);
     switch (p.typ) {
     case 'C':
-        // Decoded straight into the value when it fits there (a usual field's width),
-        // else into a string of its own.
-        return Wartosc::tekstPola(
-            [&](char* cel, std::size_t pojemnosc) { return kodowanie_->doUtf8(bajty, cel, pojemnosc); },
-            [&] { return kodowanie_->doUtf8(bajty); });
+        return tekstPola(*kodowanie_, b, dlugosc);
     case 'N':
-    case 'F': {
-        // The usual form, [blanks][-]digits[.digits] of up to 15 digits, is exact as an
-        // integer divided by a power of ten: the same double strtod gives, without its cost.
-        {
-            const char* z = b;
-            const char* const koniec = b + p.dlugosc;
-            pominOdstepy(z, koniec);
-            if (z == koniec) return Wartosc(0.0);
-            const bool minus = *z == '-';
-            z += minus;
-            // Unsigned: a long run of digits wraps harmlessly and is then left to strtod.
-            const char* const cyfryOd = z;
-            std::uint64_t mantysa = dopiszCyfry(z, koniec, 0);
-            std::ptrdiff_t cyfry = z - cyfryOd, poKropce = 0;
-            if (z < koniec && *z == '.') {
-                const char* const ulamekOd = ++z;
-                mantysa = dopiszCyfry(z, koniec, mantysa);
-                poKropce = z - ulamekOd;
-                cyfry += poKropce;
-            }
-            if (z == koniec && cyfry > 0 && cyfry <= 15) {
-                static constexpr double potegi[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-                double v = static_cast<double>(mantysa);
-                if (poKropce > 0) v /= potegi[poKropce];
-                return Wartosc(minus ? -v : v);
-            }
-        }
-        return Wartosc(liczbaOgolnie(bajty));
-    }
-    case 'D': {
-        // Eight digits (or eight blanks, the empty date) read at once; anything else as STOD.
-        if (p.dlugosc >= 8) {
-            std::uint64_t x;
-            std::memcpy(&x, b, 8);
-            if (x == 0x2020202020202020ull) return Wartosc(Data());
-            const std::uint64_t cyfry = x - 0x3030303030303030ull;
-            if ((x & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
-                ((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull) {
-                auto c = [&](int i) { return static_cast<int>((cyfry >> (8 * i)) & 0xFF); };
-                return Wartosc(Data(c(0) * 1000 + c(1) * 100 + c(2) * 10 + c(3), c(4) * 10 + c(5), c(6) * 10 + c(7)));
-            }
-        }
-        return Wartosc(dataOgolnie(bajty));
-    }
+    case 'F':
+        return liczbaPola(b, dlugosc);
+    case 'D':
+        return dataPola(b, dlugosc);
     case 'L':
         return Wartosc(b[0] == 'T' || b[0] == 't' || b[0] == 'Y' || b[0] == 'y');
     case 'I': {
@@ -988,7 +1005,7 @@ Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
         return Wartosc(static_cast<double>(static_cast<std::int32_t>(u)));
     }
     case 'M':
-        return wartoscMemo(p, bajty);
+        return wartoscMemo(p, {b, dlugosc});
     }
     return {};
 }

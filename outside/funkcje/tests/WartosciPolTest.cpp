@@ -278,3 +278,48 @@ TEST(WartosciPol, MemosAndTextsWrittenByTheProgramReadBackUnchanged)
         PULAZBIOROW().zamknij(n);
     }
 }
+
+// Decoding into a buffer of given room, as a walk fills a value: for every width up to a
+// few words and every room, the whole text exactly when it fits, "does not fit" otherwise,
+// and never a byte written past the room.
+TEST(WartosciPol, TextDecodedIntoARoomOfAnySizeIsWholeOrRefusedAndStaysInside)
+{
+    for (std::uint8_t bajt : {std::uint8_t{0x64}, std::uint8_t{0xC8}}) {
+        const KodowanieZnakow& kod = *KodowanieZnakow::dlaBajtuJezyka(bajt);
+        SCOPED_TRACE(kod.nazwa());
+        std::uint64_t los = 0x9E3779B97F4A7C15ull;
+        auto nastepny = [&] {
+            los ^= los << 13;
+            los ^= los >> 7;
+            los ^= los << 17;
+            return los;
+        };
+        for (std::size_t szerokosc = 0; szerokosc <= 40; ++szerokosc) {
+            // Plain ASCII, mixed, all above 127, and ASCII with one letter at the end.
+            for (int rodzaj = 0; rodzaj < 4; ++rodzaj) {
+                std::string b(szerokosc, ' ');
+                for (std::size_t i = 0; i < szerokosc; ++i) {
+                    const auto r = nastepny();
+                    if (rodzaj == 0) b[i] = static_cast<char>(0x20 + r % 0x5F);
+                    if (rodzaj == 1) b[i] = static_cast<char>(r % 2 ? 0x20 + r % 0x5F : 0x80 + (r >> 8) % 0x80);
+                    if (rodzaj == 2) b[i] = static_cast<char>(0x80 + r % 0x80);
+                }
+                if (rodzaj == 3 && szerokosc > 0) b.back() = static_cast<char>(0xA5); // "ą" in CP852, "Ą" in CP1250
+                const std::string wzor = kod.doUtf8(b);
+                for (std::size_t pokoj = 0; pokoj <= wzor.size() + 40; ++pokoj) {
+                    SCOPED_TRACE("szerokość " + std::to_string(szerokosc) + ", rodzaj " + std::to_string(rodzaj) +
+                                 ", miejsce " + std::to_string(pokoj));
+                    std::string cel(pokoj + 64, '\x7F');
+                    const std::size_t n = kod.doUtf8(b, cel.data(), pokoj);
+                    if (wzor.size() <= pokoj) {
+                        ASSERT_EQ(n, wzor.size());
+                        EXPECT_EQ(cel.substr(0, n), wzor);
+                    } else {
+                        ASSERT_EQ(n, KodowanieZnakow::kNieMiesci);
+                    }
+                    EXPECT_EQ(cel.substr(pokoj), std::string(64, '\x7F'));
+                }
+            }
+        }
+    }
+}
