@@ -107,7 +107,7 @@ public:
     {
         if (static_cast<std::size_t>(pozycja) >= liczbaPol_) [[unlikely]] // a negative one too
             brakPola(pozycja);
-        return uklad_->wartosc(rekord_, pozycja);
+        return uklad_->wartoscPola(rekord_, static_cast<std::size_t>(pozycja));
     }
     // Changes the current record's copy. The area must hold the record's lock (or the
     // file lock, or the file exclusively); at EOF there is no record to write.

@@ -651,6 +651,7 @@ void TabelaDbf::wczytajNaglowek()
         pola_.push_back(std::move(p));
     }
     if (pola_.empty()) blad("brak opisu pól");
+    ustawCzytniki();
     if (i >= opisy.size() || opisy[i] != 0x0D) blad("brak znacznika końca opisu pól");
     if (przesuniecie != dlugoscRekordu_) blad("długość rekordu nie zgadza się z opisem pól");
     liczba_ = czytajU32(n + 4);
@@ -923,17 +924,16 @@ inline std::uint64_t dopiszCyfry(const char*& z, const char* koniec, std::uint64
 
 } // namespace
 
-// What a walk pays for every field of every row: the dispatch below keeps only what the
-// cheap kinds need, and each costly kind is read by a function of its own (a tail call),
-// so a flag or a blank date does not pay for the registers and frame of a number.
+// The readers of a walk, one for each kind of field (see CzytnikPola): a walk pays one
+// call for a field, so a flag does not pay for the registers and frame of a number.
 namespace {
 
-[[gnu::noinline]] Wartosc liczbaPola(const char* b, std::size_t dlugosc)
+Wartosc czytajLiczbe(TabelaDbf&, const char* b, const TabelaDbf::CzytnikPola& c)
 {
     // The usual form, [blanks][-]digits[.digits] of up to 15 digits, is exact as an
     // integer divided by a power of ten: the same double strtod gives, without its cost.
     const char* z = b;
-    const char* const koniec = b + dlugosc;
+    const char* const koniec = b + c.dlugosc;
     pominOdstepy(z, koniec);
     if (z == koniec) return Wartosc(0.0);
     const bool minus = *z == '-';
@@ -954,60 +954,84 @@ namespace {
         if (poKropce > 0) v /= potegi[poKropce];
         return Wartosc(minus ? -v : v);
     }
-    return Wartosc(liczbaOgolnie({b, dlugosc}));
+    return Wartosc(liczbaOgolnie({b, c.dlugosc}));
 }
 
-[[gnu::noinline]] Wartosc dataPola(const char* b, std::size_t dlugosc)
+Wartosc czytajDate(TabelaDbf&, const char* b, const TabelaDbf::CzytnikPola& c)
 {
     // Eight digits (or eight blanks, the empty date) read at once; anything else as STOD.
-    if (dlugosc >= 8) {
+    if (c.dlugosc >= 8) {
         std::uint64_t x;
         std::memcpy(&x, b, 8);
         if (x == 0x2020202020202020ull) return Wartosc(Data());
         const std::uint64_t cyfry = x - 0x3030303030303030ull;
         if ((x & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
             ((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull) {
-            auto c = [&](int i) { return static_cast<int>((cyfry >> (8 * i)) & 0xFF); };
-            return Wartosc(Data(c(0) * 1000 + c(1) * 100 + c(2) * 10 + c(3), c(4) * 10 + c(5), c(6) * 10 + c(7)));
+            auto d = [&](int i) { return static_cast<int>((cyfry >> (8 * i)) & 0xFF); };
+            return Wartosc(Data(d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3), d(4) * 10 + d(5), d(6) * 10 + d(7)));
         }
     }
-    return Wartosc(dataOgolnie({b, dlugosc}));
+    return Wartosc(dataOgolnie({b, c.dlugosc}));
 }
 
-[[gnu::noinline]] Wartosc tekstPola(const KodowanieZnakow& kodowanie, const char* b, std::size_t dlugosc)
+Wartosc czytajLogiczna(TabelaDbf&, const char* b, const TabelaDbf::CzytnikPola&)
 {
-    // Decoded straight into the value when it fits there (a usual field's width),
-    // else into a string of its own.
-    const std::string_view bajty(b, dlugosc);
-    return Wartosc::tekstPola([&](char* cel, std::size_t pojemnosc) { return kodowanie.doUtf8(bajty, cel, pojemnosc); },
-                              [&] { return kodowanie.doUtf8(bajty); });
+    return Wartosc(b[0] == 'T' || b[0] == 't' || b[0] == 'Y' || b[0] == 'y');
+}
+
+Wartosc czytajCalkowita(TabelaDbf&, const char* b, const TabelaDbf::CzytnikPola&)
+{
+    const auto u = czytajU32(reinterpret_cast<const unsigned char*>(b));
+    return Wartosc(static_cast<double>(static_cast<std::int32_t>(u)));
+}
+
+Wartosc czytajNic(TabelaDbf&, const char*, const TabelaDbf::CzytnikPola&)
+{
+    return {};
 }
 
 } // namespace
 
+Wartosc TabelaDbf::czytajTekst(TabelaDbf& t, const char* b, const CzytnikPola& c)
+{
+    // Decoded straight into the value when it fits there (a usual field's width),
+    // else into a string of its own.
+    const KodowanieZnakow& kodowanie = *t.kodowanie_;
+    const std::string_view bajty(b, c.dlugosc);
+    return Wartosc::tekstPola([&](char* cel, std::size_t pojemnosc) { return kodowanie.doUtf8(bajty, cel, pojemnosc); },
+                              [&] { return kodowanie.doUtf8(bajty); });
+}
+
+Wartosc TabelaDbf::czytajMemo(TabelaDbf& t, const char* b, const CzytnikPola& c)
+{
+    return t.wartoscMemo(t.pola_[c.pozycja], {b, c.dlugosc});
+}
+
+void TabelaDbf::ustawCzytniki()
+{
+    czytniki_.clear();
+    for (std::size_t k = 0; k < pola_.size(); ++k) {
+        const PoleTabeli& p = pola_[k];
+        CzytnikPola c{&czytajNic, static_cast<std::uint32_t>(p.przesuniecie), static_cast<std::uint32_t>(p.dlugosc),
+                      static_cast<std::uint32_t>(k)};
+        switch (p.typ) {
+        case 'C': c.czytaj = &czytajTekst; break;
+        case 'N':
+        case 'F': c.czytaj = &czytajLiczbe; break;
+        case 'D': c.czytaj = &czytajDate; break;
+        case 'L': c.czytaj = &czytajLogiczna; break;
+        case 'I': c.czytaj = &czytajCalkowita; break;
+        case 'M': c.czytaj = &czytajMemo; break;
+        }
+        czytniki_.push_back(c);
+    }
+}
+
 Wartosc TabelaDbf::wartosc(const char* rekord, int pozycja)
 {
-    const PoleTabeli& p = pola_.at(static_cast<std::size_t>(pozycja));
-    const char* b = rekord + p.przesuniecie;
-    const auto dlugosc = static_cast<std::size_t>(p.dlugosc);
-    switch (p.typ) {
-    case 'C':
-        return tekstPola(*kodowanie_, b, dlugosc);
-    case 'N':
-    case 'F':
-        return liczbaPola(b, dlugosc);
-    case 'D':
-        return dataPola(b, dlugosc);
-    case 'L':
-        return Wartosc(b[0] == 'T' || b[0] == 't' || b[0] == 'Y' || b[0] == 'y');
-    case 'I': {
-        const auto u = czytajU32(reinterpret_cast<const unsigned char*>(b));
-        return Wartosc(static_cast<double>(static_cast<std::int32_t>(u)));
-    }
-    case 'M':
-        return wartoscMemo(p, {b, dlugosc});
-    }
-    return {};
+    const auto p = static_cast<std::size_t>(pozycja); // a negative one too is out of range
+    if (p >= czytniki_.size()) throw std::out_of_range("TabelaDbf::wartosc: pole " + std::to_string(pozycja));
+    return wartoscPola(rekord, p);
 }
 
 Wartosc TabelaDbf::wartoscMemo(const PoleTabeli& p, std::string_view bajty)

@@ -142,6 +142,21 @@ public:
 
     // A field's value from record bytes, and the bytes of a value.
     Wartosc wartosc(const char* rekord, int pozycja) final;
+    // How a walk reads one field: the reader of its kind and where the field lies in the
+    // record, made with the fields when the header is read (they never change while the
+    // table is open), so a field costs one call and no look at its description.
+    struct CzytnikPola {
+        Wartosc (*czytaj)(TabelaDbf& tabela, const char* bajty, const CzytnikPola& pole);
+        std::uint32_t przesuniecie;
+        std::uint32_t dlugosc;
+        std::uint32_t pozycja;
+    };
+    // The same value as wartosc, for a field number the caller has checked.
+    Wartosc wartoscPola(const char* rekord, std::size_t pozycja)
+    {
+        const CzytnikPola& c = czytniki_[pozycja];
+        return c.czytaj(*this, rekord + c.przesuniecie, c);
+    }
     void ustawWartosc(char* rekord, int pozycja, const Wartosc& w) override;
     // A record of blank values.
     const std::vector<char>& pustyRekord() const override { return pusty_; }
@@ -202,6 +217,10 @@ private:
     [[noreturn]] void blad(const std::string& co) const;
     // A memo field's value: apart from wartosc, which a walk calls for every field.
     Wartosc wartoscMemo(const PoleTabeli& p, std::string_view bajty);
+    // The readers of the kinds that need the table's own parts.
+    static Wartosc czytajTekst(TabelaDbf& t, const char* b, const CzytnikPola& c);
+    static Wartosc czytajMemo(TabelaDbf& t, const char* b, const CzytnikPola& c);
+    void ustawCzytniki();
     // The file bytes of a text; a character the code page lacks is refused naming the field.
     std::string zapisywalne(const PoleTabeli& p, const std::string& tekst) const;
     bool blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj);
@@ -246,6 +265,7 @@ private:
     std::size_t dlugoscRekordu_ = 0;
     const KodowanieZnakow* kodowanie_ = nullptr;
     std::vector<PoleTabeli> pola_;
+    std::vector<CzytnikPola> czytniki_;
     std::vector<char> pusty_;
     std::map<std::string, int, std::less<>> indeksPol_;
     std::atomic<std::uint32_t> liczba_{0};
