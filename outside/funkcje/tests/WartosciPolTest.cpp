@@ -323,3 +323,82 @@ TEST(WartosciPol, TextDecodedIntoARoomOfAnySizeIsWholeOrRefusedAndStaysInside)
         }
     }
 }
+
+// Number fields of many widths and decimals, as the program writes them (the point at its
+// place) and as other programs may leave them (left-aligned, fewer decimals, a blank among
+// the digits, no digits before the point), read bit for bit as strtod reads their bytes.
+TEST(WartosciPol, NumbersOfEveryLayoutReadAsStrtodReadsThem)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    std::vector<PoleTabeli> pola;
+    for (int w : {8, 9, 10, 12, 14, 15, 16, 18, 20})
+        for (int d : {1, 2, 3, 4, 6, 8})
+            if (d + 2 <= w) pola.push_back({"N" + std::to_string(pola.size()), 'N', w, d});
+    std::uint64_t los = 0x2545F4914F6CDD1Dull;
+    auto nastepny = [&] {
+        los ^= los << 13;
+        los ^= los >> 7;
+        los ^= los << 17;
+        return los;
+    };
+    std::vector<std::vector<std::string>> wiersze;
+    for (int r = 0; r < 400; ++r) {
+        std::vector<std::string> w;
+        for (const auto& p : pola) {
+            const auto szer = static_cast<std::size_t>(p.dlugosc);
+            // Up to 17 digits, so some pass the 15 an exact reading takes.
+            const std::uint64_t cyfry = nastepny() % 100000000000000000ull;
+            double v = static_cast<double>(cyfry) / std::pow(10.0, static_cast<double>(nastepny() % 12));
+            if (nastepny() % 3 == 0) v = -v;
+            if (nastepny() % 7 == 0) v = 0.0;
+            char t[64];
+            std::string b;
+            switch (nastepny() % 6) {
+            case 0: // left-aligned
+                std::snprintf(t, sizeof t, "%-*.*f", p.dlugosc, p.dziesietne, v);
+                b = t;
+                break;
+            case 1: // fewer decimals than the field has
+                std::snprintf(t, sizeof t, "%*.*f", p.dlugosc, p.dziesietne - 1, v);
+                b = t;
+                break;
+            case 2: { // a blank among the decimals or digits
+                std::snprintf(t, sizeof t, "%*.*f", p.dlugosc, p.dziesietne, v);
+                b = t;
+                b[szer - 1 - nastepny() % 3] = ' ';
+                break;
+            }
+            case 3: // no digit before the point
+                std::snprintf(t, sizeof t, "%*.*f", p.dlugosc, p.dziesietne, v);
+                b = t;
+                if (const auto kropka = b.find('.'); kropka != std::string::npos && kropka > 0 && b[kropka - 1] == '0' &&
+                                                      (kropka < 2 || b[kropka - 2] == ' ' || b[kropka - 2] == '-'))
+                    b[kropka - 1] = ' ';
+                break;
+            default: // as the program writes it
+                std::snprintf(t, sizeof t, "%*.*f", p.dlugosc, p.dziesietne, v);
+                b = t;
+            }
+            if (b.size() != szer) b = std::string(szer, '*'); // what does not fit overflows
+            w.push_back(b);
+        }
+        wiersze.push_back(w);
+    }
+    const fs::path plik = k.korzen / "LICZBY.DBF";
+    zapiszTabele(plik, pola, 0x64, wiersze);
+    const int n = PULAZBIOROW().otworz(plik);
+    ASSERT_GE(n, 0);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+    std::size_t r = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin(), ++r) {
+        ASSERT_LT(r, wiersze.size());
+        for (std::size_t i = 0; i < pola.size(); ++i) {
+            SCOPED_TRACE("wiersz " + std::to_string(r + 1) + ", N(" + std::to_string(pola[i].dlugosc) + "," +
+                         std::to_string(pola[i].dziesietne) + "): \"" + wiersze[r][i] + "\"");
+            porownajWartosci(o.pole(static_cast<int>(i)), wzorzec(pola[i], wiersze[r][i], "CP852"));
+        }
+    }
+    EXPECT_EQ(r, wiersze.size());
+    PULAZBIOROW().zamknij(n);
+}
