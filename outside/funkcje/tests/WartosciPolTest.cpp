@@ -149,6 +149,41 @@ void porownajWartosci(const Wartosc& jest, const Wartosc& ma)
     }
 }
 
+// A fixed sequence of pseudo-random numbers (xorshift), the same in every run.
+struct Losowe {
+    std::uint64_t stan;
+    std::uint64_t operator()()
+    {
+        stan ^= stan << 13;
+        stan ^= stan >> 7;
+        stan ^= stan << 17;
+        return stan;
+    }
+};
+
+// Writes the rows into a table file as another program could, then walks it and checks
+// every field against the plain reading of its bytes.
+void sprawdzTabele(const fs::path& plik, const std::vector<PoleTabeli>& pola, std::uint8_t bajtJezyka,
+                   const char* strona, const std::vector<std::vector<std::string>>& wiersze)
+{
+    zapiszTabele(plik, pola, bajtJezyka, wiersze);
+    const int n = PULAZBIOROW().otworz(plik);
+    ASSERT_GE(n, 0);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+    std::size_t w = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin(), ++w) {
+        ASSERT_LT(w, wiersze.size());
+        for (std::size_t i = 0; i < pola.size(); ++i) {
+            SCOPED_TRACE("wiersz " + std::to_string(w + 1) + ", pole " + pola[i].nazwa + " " + pola[i].typ + "(" +
+                         std::to_string(pola[i].dlugosc) + "," + std::to_string(pola[i].dziesietne) + "): \"" +
+                         wiersze[w][i] + "\"");
+            porownajWartosci(o.pole(static_cast<int>(i)), wzorzec(pola[i], wiersze[w][i], strona));
+        }
+    }
+    EXPECT_EQ(w, wiersze.size());
+    PULAZBIOROW().zamknij(n);
+}
+
 } // namespace
 
 TEST(WartosciPol, EveryFieldOfAwkwardRowsReadsAsThePlainReadingOfItsBytes)
@@ -201,22 +236,7 @@ TEST(WartosciPol, EveryFieldOfAwkwardRowsReadsAsThePlainReadingOfItsBytes)
             {c("ab", 5), c("ab", 16), c(powtorz("ą", 24) + std::string(16, 'a'), 40), c("a", 70), "            -1",
              "                  -1", "      -1", "20000101", "T"},
         };
-        const fs::path plik = k.korzen / (std::string("W") + s.nazwa + ".DBF");
-        zapiszTabele(plik, pola, s.bajt, wiersze);
-        const int n = PULAZBIOROW().otworz(plik);
-        ASSERT_GE(n, 0);
-        ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
-        std::size_t w = 0;
-        for (o.naPoczatek(); !o.eof(); o.pomin(), ++w) {
-            ASSERT_LT(w, wiersze.size());
-            for (std::size_t i = 0; i < pola.size(); ++i) {
-                SCOPED_TRACE("wiersz " + std::to_string(w + 1) + ", pole " + pola[i].nazwa + ": \"" + wiersze[w][i] +
-                             "\"");
-                porownajWartosci(o.pole(static_cast<int>(i)), wzorzec(pola[i], wiersze[w][i], s.nazwa));
-            }
-        }
-        EXPECT_EQ(w, wiersze.size());
-        PULAZBIOROW().zamknij(n);
+        sprawdzTabele(k.korzen / (std::string("W") + s.nazwa + ".DBF"), pola, s.bajt, s.nazwa, wiersze);
     }
 }
 
@@ -287,13 +307,7 @@ TEST(WartosciPol, TextDecodedIntoARoomOfAnySizeIsWholeOrRefusedAndStaysInside)
     for (std::uint8_t bajt : {std::uint8_t{0x64}, std::uint8_t{0xC8}}) {
         const KodowanieZnakow& kod = *KodowanieZnakow::dlaBajtuJezyka(bajt);
         SCOPED_TRACE(kod.nazwa());
-        std::uint64_t los = 0x9E3779B97F4A7C15ull;
-        auto nastepny = [&] {
-            los ^= los << 13;
-            los ^= los >> 7;
-            los ^= los << 17;
-            return los;
-        };
+        Losowe nastepny{0x9E3779B97F4A7C15ull};
         for (std::size_t szerokosc = 0; szerokosc <= 40; ++szerokosc) {
             // Plain ASCII, mixed, all above 127, and ASCII with one letter at the end.
             for (int rodzaj = 0; rodzaj < 4; ++rodzaj) {
@@ -335,13 +349,7 @@ TEST(WartosciPol, NumbersOfEveryLayoutReadAsStrtodReadsThem)
     for (int w : {8, 9, 10, 12, 14, 15, 16, 18, 20})
         for (int d : {1, 2, 3, 4, 6, 8})
             if (d + 2 <= w) pola.push_back({"N" + std::to_string(pola.size()), 'N', w, d});
-    std::uint64_t los = 0x2545F4914F6CDD1Dull;
-    auto nastepny = [&] {
-        los ^= los << 13;
-        los ^= los >> 7;
-        los ^= los << 17;
-        return los;
-    };
+    Losowe nastepny{0x2545F4914F6CDD1Dull};
     std::vector<std::vector<std::string>> wiersze;
     for (int r = 0; r < 400; ++r) {
         std::vector<std::string> w;
@@ -385,20 +393,5 @@ TEST(WartosciPol, NumbersOfEveryLayoutReadAsStrtodReadsThem)
         }
         wiersze.push_back(w);
     }
-    const fs::path plik = k.korzen / "LICZBY.DBF";
-    zapiszTabele(plik, pola, 0x64, wiersze);
-    const int n = PULAZBIOROW().otworz(plik);
-    ASSERT_GE(n, 0);
-    ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
-    std::size_t r = 0;
-    for (o.naPoczatek(); !o.eof(); o.pomin(), ++r) {
-        ASSERT_LT(r, wiersze.size());
-        for (std::size_t i = 0; i < pola.size(); ++i) {
-            SCOPED_TRACE("wiersz " + std::to_string(r + 1) + ", N(" + std::to_string(pola[i].dlugosc) + "," +
-                         std::to_string(pola[i].dziesietne) + "): \"" + wiersze[r][i] + "\"");
-            porownajWartosci(o.pole(static_cast<int>(i)), wzorzec(pola[i], wiersze[r][i], "CP852"));
-        }
-    }
-    EXPECT_EQ(r, wiersze.size());
-    PULAZBIOROW().zamknij(n);
+    sprawdzTabele(k.korzen / "LICZBY.DBF", pola, 0x64, "CP852", wiersze);
 }
