@@ -871,28 +871,38 @@ inline void pominOdstepy(const char*& z, const char* koniec)
         ++z;
 }
 
+// The high bit of each of the eight bytes that is no digit: its high half is not 3, or it is
+// above 9. (A byte above 0xF9 carries into the next, which then reads as no digit either.)
+inline std::uint64_t nieCyfry(std::uint64_t x)
+{
+    const std::uint64_t zle = ((x & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull) |
+                              (((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull);
+    return (((zle & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | zle) & 0x8080808080808080ull;
+}
+
+// The number the eight bytes spell, the first the highest digit; a zero byte reads as 0.
+inline std::uint64_t osiemCyfr(std::uint64_t v)
+{
+    v = (v & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
+    v = (v & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
+    return (v & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32;
+}
+
+constexpr std::uint64_t kPotegiCalkowite[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr double kPotegi[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // The run of digits at z (stopping at koniec) appended to m, and z moved past it: eight
 // bytes at a step while the field has room, so a number costs no loop over its digits.
 // A run longer than 15 digits wraps m, which the caller then does not use.
 inline std::uint64_t dopiszCyfry(const char*& z, const char* koniec, std::uint64_t m)
 {
-    static constexpr std::uint64_t potegi[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     while (koniec - z >= 8) {
         std::uint64_t x;
         std::memcpy(&x, z, 8);
-        // Non-zero in each byte that is no digit: its high half is not 3, or it is above 9.
-        const std::uint64_t zle = ((x & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull) |
-                                  (((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull);
-        const std::uint64_t znaczniki =
-            (((zle & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | zle) & 0x8080808080808080ull;
-        const int ile = std::countr_zero(znaczniki) / 8; // 8 when all are digits
+        const int ile = std::countr_zero(nieCyfry(x)) / 8; // 8 when all are digits
         if (ile == 0) return m;
         // The digits moved to the top: the bytes shifted in read as leading zeros.
-        std::uint64_t v = x << (8 * (8 - ile));
-        v = (v & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
-        v = (v & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
-        v = (v & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32;
-        m = m * potegi[ile] + v;
+        m = m * kPotegiCalkowite[ile] + osiemCyfr(x << (8 * (8 - ile)));
         z += ile;
         if (ile < 8) return m;
     }
@@ -949,12 +959,51 @@ Wartosc czytajLiczbe(TabelaDbf&, const char* b, const TabelaDbf::CzytnikPola& c)
         cyfry += poKropce;
     }
     if (z == koniec && cyfry > 0 && cyfry <= 15) {
-        static constexpr double potegi[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         double v = static_cast<double>(mantysa);
-        if (poKropce > 0) v /= potegi[poKropce];
+        if (poKropce > 0) v /= kPotegi[poKropce];
         return Wartosc(minus ? -v : v);
     }
     return Wartosc(liczbaOgolnie({b, c.dlugosc}));
+}
+
+// A number field of 1 to 6 decimals and 8 to 16 places, in the layout the program writes it:
+// right-aligned, the point d places from the end. One whose digits lie in the field's last
+// eight bytes (an amount below 100 000 with two decimals) is read from those eight at once;
+// anything else as czytajLiczbe reads it, which gives the same value for these.
+Wartosc czytajKwote(TabelaDbf& t, const char* b, const TabelaDbf::CzytnikPola& c)
+{
+    constexpr std::uint64_t kOdstepy = 0x2020202020202020ull;
+    const std::uint32_t d = c.dziesietne;
+    std::uint64_t x, przed;
+    std::memcpy(&x, b + c.dlugosc - 8, 8);
+    std::memcpy(&przed, b, 8);
+    const unsigned kropka = 7 - d; // the point's byte in x
+    const std::uint64_t ulamek = ~std::uint64_t{0} << (8 * (kropka + 1));
+    const std::uint64_t calosci = (std::uint64_t{1} << (8 * kropka)) - 1;
+    const std::uint64_t nc = nieCyfry(x);
+    if (((x >> (8 * kropka)) & 0xFF) == '.' && (nc & ulamek) == 0) {
+        // The byte before the digits (a blank or the minus), and all before it blank.
+        unsigned znak;
+        std::uint64_t cyfry;
+        bool reszta;
+        if (const std::uint64_t ncc = nc & calosci; ncc != 0) {
+            const auto h = static_cast<unsigned>(63 - std::countl_zero(ncc)) / 8;
+            const std::uint64_t ponizej = (std::uint64_t{1} << (8 * h)) - 1;
+            znak = static_cast<unsigned>((x >> (8 * h)) & 0xFF);
+            cyfry = x & calosci & ~((ponizej << 8) | 0xFF);
+            reszta = ((x ^ kOdstepy) & ponizej) == 0 && ((przed ^ kOdstepy) & c.przed) == 0;
+        } else { // the digits fill x up to the point: that byte is the one before x
+            znak = c.dlugosc > 8 ? static_cast<unsigned char>(b[c.dlugosc - 9]) : ' ';
+            cyfry = x & calosci;
+            reszta = ((przed ^ kOdstepy) & (c.przed >> 8)) == 0;
+        }
+        if (reszta && (znak == ' ' || znak == '-')) {
+            const std::uint64_t m = osiemCyfr(cyfry << (8 * (d + 1))) * kPotegiCalkowite[d] + osiemCyfr(x & ulamek);
+            const double v = static_cast<double>(m) / kPotegi[d];
+            return Wartosc(znak == '-' ? -v : v);
+        }
+    }
+    return czytajLiczbe(t, b, c);
 }
 
 Wartosc czytajDate(TabelaDbf&, const char* b, const TabelaDbf::CzytnikPola& c)
@@ -1013,11 +1062,17 @@ void TabelaDbf::ustawCzytniki()
     for (std::size_t k = 0; k < pola_.size(); ++k) {
         const PoleTabeli& p = pola_[k];
         CzytnikPola c{&czytajNic, static_cast<std::uint32_t>(p.przesuniecie), static_cast<std::uint32_t>(p.dlugosc),
-                      static_cast<std::uint32_t>(k)};
+                      static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(p.dziesietne), 0};
         switch (p.typ) {
         case 'C': c.czytaj = &czytajTekst; break;
         case 'N':
-        case 'F': c.czytaj = &czytajLiczbe; break;
+        case 'F':
+            c.czytaj = &czytajLiczbe;
+            if (p.dziesietne >= 1 && p.dziesietne <= 6 && p.dlugosc >= 8 && p.dlugosc <= 16) {
+                c.czytaj = &czytajKwote;
+                c.przed = p.dlugosc == 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (p.dlugosc - 8))) - 1;
+            }
+            break;
         case 'D': c.czytaj = &czytajDate; break;
         case 'L': c.czytaj = &czytajLogiczna; break;
         case 'I': c.czytaj = &czytajCalkowita; break;

@@ -150,6 +150,8 @@ public:
         std::uint32_t przesuniecie;
         std::uint32_t dlugosc;
         std::uint32_t pozycja;
+        std::uint32_t dziesietne;
+        std::uint64_t przed; // of a number read from its last eight bytes: the bytes of its first eight before those
     };
     // The same value as wartosc, for a field number the caller has checked.
     Wartosc wartoscPola(const char* rekord, std::size_t pozycja)

@@ -351,12 +351,18 @@ TEST(WartosciPol, NumbersOfEveryLayoutReadAsStrtodReadsThem)
             if (d + 2 <= w) pola.push_back({"N" + std::to_string(pola.size()), 'N', w, d});
     Losowe nastepny{0x2545F4914F6CDD1Dull};
     std::vector<std::vector<std::string>> wiersze;
-    for (int r = 0; r < 400; ++r) {
+    for (int r = 0; r < 600; ++r) {
         std::vector<std::string> w;
         for (const auto& p : pola) {
             const auto szer = static_cast<std::size_t>(p.dlugosc);
-            // Up to 17 digits, so some pass the 15 an exact reading takes.
-            const std::uint64_t cyfry = nastepny() % 100000000000000000ull;
+            // 1 to 17 digits, as many short as long: small amounts fit a field's last eight
+            // bytes, and some long ones pass the 15 an exact reading takes.
+            static constexpr std::uint64_t kDo[] = {10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                                    10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                                    100000000000ull, 1000000000000ull, 10000000000000ull,
+                                                    100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                                                    100000000000000000ull};
+            const std::uint64_t cyfry = nastepny() % kDo[nastepny() % 17];
             double v = static_cast<double>(cyfry) / std::pow(10.0, static_cast<double>(nastepny() % 12));
             if (nastepny() % 3 == 0) v = -v;
             if (nastepny() % 7 == 0) v = 0.0;
@@ -374,7 +380,7 @@ TEST(WartosciPol, NumbersOfEveryLayoutReadAsStrtodReadsThem)
             case 2: { // a blank among the decimals or digits
                 std::snprintf(t, sizeof t, "%*.*f", p.dlugosc, p.dziesietne, v);
                 b = t;
-                b[szer - 1 - nastepny() % 3] = ' ';
+                b[nastepny() % 2 ? szer - 1 - nastepny() % 3 : nastepny() % szer] = ' ';
                 break;
             }
             case 3: // no digit before the point
