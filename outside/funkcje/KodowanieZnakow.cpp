@@ -344,6 +344,11 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel, std::size
     const bool trzy = trzyBajty_;
     const std::uint32_t* const znaki3 = znaki3_.data();
     const Znak* const znaki = znaki_.data();
+    const auto znak3 = [&](unsigned char c) {
+        const std::uint32_t z = znaki3[c];
+        std::memcpy(w, &z, 4);
+        w += z >> 24;
+    };
     // Near the end of the room: exactly the character's bytes, or false when they do not fit.
     const auto znakDokladnie = [&](unsigned char c) {
         const std::size_t dl = znaki[c].dlugosc;
@@ -370,11 +375,8 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel, std::size
         } else if (static_cast<std::size_t>(koniec - w) >= naSlowo) {
             if (trzy) {
 #pragma GCC unroll 8
-                for (int k = 0; k < 8; ++k) {
-                    const std::uint32_t z = znaki3[(slowo >> (8 * k)) & 0xFF];
-                    std::memcpy(w, &z, 4);
-                    w += z >> 24;
-                }
+                for (int k = 0; k < 8; ++k)
+                    znak3(static_cast<unsigned char>(slowo >> (8 * k)));
             } else {
                 for (int k = 0; k < 8; ++k) {
                     const Znak& z = znaki[(slowo >> (8 * k)) & 0xFF];
@@ -401,11 +403,8 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel, std::size
     }
     // The rest one by one: through the table's four-byte stores while the room holds them.
     if (trzy && static_cast<std::size_t>(koniec - w) >= 3 * (n - i) + 4) {
-        for (; i < n; ++i) {
-            const std::uint32_t z = znaki3[static_cast<unsigned char>(p[i])];
-            std::memcpy(w, &z, 4);
-            w += z >> 24;
-        }
+        for (; i < n; ++i)
+            znak3(static_cast<unsigned char>(p[i]));
     }
     for (; i < n; ++i)
         if (!znakDokladnie(static_cast<unsigned char>(p[i]))) return kNieMiesci;

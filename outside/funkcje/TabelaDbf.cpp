@@ -651,9 +651,9 @@ void TabelaDbf::wczytajNaglowek()
         pola_.push_back(std::move(p));
     }
     if (pola_.empty()) blad("brak opisu pól");
-    ustawCzytniki();
     if (i >= opisy.size() || opisy[i] != 0x0D) blad("brak znacznika końca opisu pól");
     if (przesuniecie != dlugoscRekordu_) blad("długość rekordu nie zgadza się z opisem pól");
+    ustawCzytniki();
     liczba_ = czytajU32(n + 4);
     // Kept to tell, when the table is used again after parking, whether the file is as it was.
     naglowek_.assign(n, n + 32);
@@ -1014,8 +1014,7 @@ Wartosc czytajDate(TabelaDbf&, const char* b, const TabelaDbf::CzytnikPola& c)
         std::memcpy(&x, b, 8);
         if (x == 0x2020202020202020ull) return Wartosc(Data());
         const std::uint64_t cyfry = x - 0x3030303030303030ull;
-        if ((x & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
-            ((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull) {
+        if (nieCyfry(x) == 0) {
             auto d = [&](int i) { return static_cast<int>((cyfry >> (8 * i)) & 0xFF); };
             return Wartosc(Data(d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3), d(4) * 10 + d(5), d(6) * 10 + d(7)));
         }
