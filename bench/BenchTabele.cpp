@@ -5,6 +5,8 @@
 //                   (the order set to 0, as a report over the whole table walks it)
 //   SqliteWszystkichPol  every column of every row of the same rows in an in-memory SQLite
 //                   table, through one prepared SELECT
+// Rates are per second of wall time: a long walk reads its next blocks on another thread,
+// which the walking thread's own processor time would leave out.
 
 #include "IndeksyTabel.h"
 #include "ObszarRoboczy.h"
@@ -173,7 +175,7 @@ void BM_OdczytSekwencyjnyWszystkichPol(benchmark::State& stan)
     stan.SetItemsProcessed(wiersze);
     stan.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(plik())) * stan.iterations());
 }
-BENCHMARK(BM_OdczytSekwencyjnyWszystkichPol)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OdczytSekwencyjnyWszystkichPol)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Record-order walk reading each row's record (what a scan that tests one field pays).
 void BM_OdczytSekwencyjnyJednegoPola(benchmark::State& stan)
@@ -193,19 +195,19 @@ void BM_OdczytSekwencyjnyJednegoPola(benchmark::State& stan)
     stan.SetItemsProcessed(wiersze);
     stan.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(plik())) * stan.iterations());
 }
-BENCHMARK(BM_OdczytSekwencyjnyJednegoPola)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OdczytSekwencyjnyJednegoPola)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_OdczytSekwencyjnyWszystkichPolZIndeksami(benchmark::State& stan)
 {
     walk<true>(stan, plikZIndeksami(), true);
 }
-BENCHMARK(BM_OdczytSekwencyjnyWszystkichPolZIndeksami)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OdczytSekwencyjnyWszystkichPolZIndeksami)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_OdczytSekwencyjnyJednegoPolaZIndeksami(benchmark::State& stan)
 {
     walk<false>(stan, plikZIndeksami(), true);
 }
-BENCHMARK(BM_OdczytSekwencyjnyJednegoPolaZIndeksami)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OdczytSekwencyjnyJednegoPolaZIndeksami)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same rows in SQLite: every column of every row read as its type.
 void BM_SqliteWszystkichPol(benchmark::State& stan)
@@ -256,7 +258,7 @@ void BM_SqliteWszystkichPol(benchmark::State& stan)
     sqlite3_close(db);
     stan.SetItemsProcessed(wiersze);
 }
-BENCHMARK(BM_SqliteWszystkichPol)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteWszystkichPol)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The floor: the file's bytes read as `cat` reads them, from the page cache.
 void BM_SurowyOdczytPliku(benchmark::State& stan)
@@ -274,6 +276,6 @@ void BM_SurowyOdczytPliku(benchmark::State& stan)
     stan.SetItemsProcessed(stan.iterations() * liczbaWierszy());
     stan.SetBytesProcessed(rozmiar * stan.iterations());
 }
-BENCHMARK(BM_SurowyOdczytPliku)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurowyOdczytPliku)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

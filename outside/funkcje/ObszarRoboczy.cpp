@@ -12,6 +12,7 @@ namespace jx {
 namespace {
 // Records read ahead at once while walking in natural order.
 constexpr std::size_t kBajtowBloku = 64 * 1024;
+constexpr std::size_t kBajtowBlokuDalej = 256 * 1024;
 } // namespace
 
 ObszarRoboczy::ObszarRoboczy(int numer, std::string alias, std::shared_ptr<SilnikTabeli> tabela)
@@ -60,18 +61,52 @@ bool ObszarRoboczy::czytajZBloku(std::uint32_t numer)
 {
     const std::size_t dl = tabela_->dlugoscRekordu();
     if (blokWersja_ != tabela_->wersja() || numer < blokOd_ || numer >= blokOd_ + blokIle_) {
-        const std::uint32_t ile = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBajtowBloku / dl));
-        const std::uint32_t doKonca = tabela_->liczbaRekordow() - numer + 1;
-        blok_.resize(static_cast<std::size_t>(ile) * dl);
-        blokWersja_ = tabela_->wersja();
-        blokOd_ = numer;
-        blokIle_ = tabela_->czytajRekordy(numer, std::min(ile, doKonca), blok_.data());
-        if (blokIle_ == 0) return false;
+        const bool dalej = blokIle_ > 0 && numer == blokOd_ + blokIle_; // a walk going on
+        if (!wezBlokDalszy(numer)) {
+            const std::uint32_t ile = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBajtowBloku / dl));
+            const std::uint32_t doKonca = tabela_->liczbaRekordow() - numer + 1;
+            blok_.resize(static_cast<std::size_t>(ile) * dl);
+            blokWersja_ = tabela_->wersja();
+            blokOd_ = numer;
+            blokIle_ = tabela_->czytajRekordy(numer, std::min(ile, doKonca), blok_.data());
+            if (blokIle_ == 0) return false;
+        }
+        if (dalej) zlecBlokDalszy();
     }
     // Read where it lies: the block stays until the area moves to another record, and a
     // change first copies the record into the area's own buffer.
     rekord_ = blok_.data() + static_cast<std::size_t>(numer - blokOd_) * dl;
     return true;
+}
+
+bool ObszarRoboczy::wezBlokDalszy(std::uint32_t numer)
+{
+    if (!czytanieDalej_.zlecone() || dalejOd_ != numer) return false;
+    const auto ile = static_cast<std::uint32_t>(czytanieDalej_.czekaj());
+    // A write of this process since the read was asked for may have missed it.
+    if (ile == 0 || dalejWersja_ != tabela_->wersja()) return false;
+    blok_.swap(blokDalej_);
+    blokOd_ = numer;
+    blokIle_ = ile;
+    blokWersja_ = dalejWersja_;
+    return true;
+}
+
+void ObszarRoboczy::zlecBlokDalszy()
+{
+    const std::size_t dl = tabela_->dlugoscRekordu();
+    const std::uint32_t od = blokOd_ + blokIle_;
+    const std::uint32_t liczba = tabela_->liczbaRekordow();
+    if (od > liczba) return;
+    const std::uint32_t ile =
+        std::min(static_cast<std::uint32_t>(std::max<std::size_t>(1, kBajtowBlokuDalej / dl)), liczba - od + 1);
+    auto czytanie = tabela_->czytanieRekordow(od, ile);
+    if (!czytanie) return;
+    if (czytanieDalej_.zlecone()) czytanieDalej_.czekaj(); // its buffer is about to be reused
+    blokDalej_.resize(static_cast<std::size_t>(ile) * dl);
+    dalejOd_ = od;
+    dalejWersja_ = tabela_->wersja();
+    czytanieDalej_.zlec([czytanie = std::move(czytanie), bufor = blokDalej_.data()] { return czytanie(bufor); });
 }
 
 void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)

@@ -8,6 +8,7 @@
 // record; the copy reaches the file, under the record's lock, when the area moves, the
 // lock is released, the area is closed, or zapisz() is called.
 
+#include "CzytanieWTle.h"
 #include "DostepDoPol.h"
 #include "TabelaDbf.h"
 #include "Wartosc.h"
@@ -148,6 +149,8 @@ public:
 private:
     void czytaj(std::uint32_t numer, bool swiezy);
     bool czytajZBloku(std::uint32_t numer);
+    bool wezBlokDalszy(std::uint32_t numer);
+    void zlecBlokDalszy();
     void ustawEof();
     // Copies a record read in place into bufor_ before it is changed.
     void rekordDoBufora();
@@ -182,6 +185,12 @@ private:
     std::uint32_t blokOd_ = 0;
     std::uint32_t blokIle_ = 0;
     std::uint64_t blokWersja_ = 0;
+    // The block after it, read on the reading thread once a walk has gone on from one
+    // block to the next; taken when the walk reaches it and nothing was written meanwhile.
+    std::vector<char> blokDalej_;
+    std::uint32_t dalejOd_ = 0;
+    std::uint64_t dalejWersja_ = 0;
+    CzytanieWTle czytanieDalej_; // last: waits for its read before the buffer goes
 };
 
 // The work areas of this thread. Area numbers start at 1; 0 means no area selected.

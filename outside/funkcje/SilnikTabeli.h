@@ -51,6 +51,15 @@ public:
     virtual void czytajRekord(std::uint32_t numer, char* bufor) = 0;
     // Reads up to ile records from numer on; gives how many were read.
     virtual std::uint32_t czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor) = 0;
+    // The same read as czytajRekordy, made to run later on another thread while this one
+    // goes on using the table (a walk reading ahead); it writes to the bufor it is given
+    // and never throws. Empty when the engine cannot read so.
+    virtual std::function<std::uint32_t(char* bufor)> czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const
+    {
+        (void)numer;
+        (void)ile;
+        return {};
+    }
     // The caller holds the record's lock (or the table's, or the table exclusively).
     virtual void zapiszRekord(std::uint32_t numer, const char* bufor) = 0;
     // Appends a record, locked for kto; gives its number.

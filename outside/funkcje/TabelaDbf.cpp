@@ -798,6 +798,16 @@ std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, c
     return static_cast<std::uint32_t>(przeczytano / dlugoscRekordu_);
 }
 
+std::function<std::uint32_t(char*)> TabelaDbf::czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const
+{
+    const std::size_t dlugosc = dlugoscRekordu_;
+    return [fd = fd_, od = przesuniecieRekordu(numer), dlugosc, ile](char* bufor) {
+        std::size_t przeczytano = 0;
+        czytajWszystko(fd, bufor, static_cast<std::size_t>(ile) * dlugosc, od, &przeczytano);
+        return static_cast<std::uint32_t>(przeczytano / dlugosc);
+    };
+}
+
 void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
 {
     unsigned char b[7];

@@ -132,6 +132,8 @@ public:
     void czytajRekord(std::uint32_t numer, char* bufor) override;
     // Reads up to ile records from numer on; gives how many were read.
     std::uint32_t czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor) override;
+    // A pread of the records from the descriptor, which stays open while the table lives.
+    std::function<std::uint32_t(char* bufor)> czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const override;
     // Writes the record bytes, then the header's date of the last change. The caller
     // holds the record's lock (or the file lock, or the file exclusively).
     void zapiszRekord(std::uint32_t numer, const char* bufor) override;
