@@ -4,7 +4,12 @@
 
 #include <iconv.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -148,6 +153,14 @@ KodowanieZnakow::KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka,
         znaki3_[b] = z | static_cast<std::uint32_t>(doUtf8_[b].size()) << 24;
     }
     trzyBajty_ = trzyBajty_ && stalaSzerokosc_;
+    wektorowo_ = trzyBajty_;
+    for (int b = 0; b < 128; ++b)
+        wektorowo_ = wektorowo_ && znaki3_[b] == (static_cast<std::uint32_t>(b) | 1u << 24);
+    for (int b = 128; b < 256; ++b) {
+        for (int k = 0; k < 3; ++k)
+            wektory_[128 * k + (b - 128)] = static_cast<std::uint8_t>(znaki3_[b] >> (8 * k));
+        wektory_[3 * 128 + (b - 128)] = static_cast<std::uint8_t>(znaki3_[b] >> 24);
+    }
     for (int b = 255; b >= 0; --b) {
         std::size_t i = 0;
         if (doUtf8_[b] == "?" && b != '?') continue;
@@ -328,9 +341,102 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel) const
     return doUtf8(bajty, cel, 4 * bajty.size() + 8); // always room enough
 }
 
+namespace {
+
+#if defined(__x86_64__)
+#define JX_WEKTORY 1
+// Where byte 4k + j of the 64 comes from: character k's first UTF-8 byte, then its second
+// (from the second source); character k (its third byte, and its length); place j.
+alignas(64) constexpr std::array<std::uint8_t, 3 * 64> kUklady = [] {
+    std::array<std::uint8_t, 3 * 64> u{};
+    for (int k = 0; k < 16; ++k)
+        for (int j = 0; j < 4; ++j) {
+            u[4 * k + j] = static_cast<std::uint8_t>(j == 1 ? 64 + k : k);
+            u[64 + 4 * k + j] = static_cast<std::uint8_t>(k);
+            u[128 + 4 * k + j] = static_cast<std::uint8_t>(j);
+        }
+    return u;
+}();
+
+// Sixteen bytes at a step, in registers: each byte's UTF-8 bytes from the tables by a
+// permutation of bytes, laid out four to a character, then the ones of each character's
+// length packed together and stored at once. The last step takes only the bytes left.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,popcnt"))) std::size_t
+doUtf8Wektorowo(const std::uint8_t* tablice, const char* p, std::size_t n, char* cel, std::size_t pojemnosc)
+{
+    const __m512i t0a = _mm512_load_si512(tablice), t0b = _mm512_load_si512(tablice + 64);
+    const __m512i t1a = _mm512_load_si512(tablice + 128), t1b = _mm512_load_si512(tablice + 192);
+    const __m512i t2a = _mm512_load_si512(tablice + 256), t2b = _mm512_load_si512(tablice + 320);
+    const __m512i tda = _mm512_load_si512(tablice + 384), tdb = _mm512_load_si512(tablice + 448);
+    const __m512i uklad01 = _mm512_load_si512(kUklady.data()), uklad2 = _mm512_load_si512(kUklady.data() + 64);
+    const __m512i rozciagnij = uklad2, miejsce = _mm512_load_si512(kUklady.data() + 128);
+    const __m512i jeden = _mm512_set1_epi8(1);
+    std::size_t i = 0, w = 0;
+    while (i < n) {
+        const std::size_t ile = std::min<std::size_t>(16, n - i);
+        const auto m = static_cast<__mmask16>(ile == 16 ? 0xFFFF : (1u << ile) - 1);
+        const __m128i x = _mm_maskz_loadu_epi8(m, p + i);
+        const __mmask16 wysokie = _mm_movepi8_mask(x);
+        const std::size_t wolne = pojemnosc - w;
+        if (wysokie == 0) {
+            if (wolne < ile) return KodowanieZnakow::kNieMiesci;
+            if (wolne >= 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(cel + w), x);
+            else
+                _mm_mask_storeu_epi8(cel + w, m, x);
+            w += ile;
+            i += ile;
+            continue;
+        }
+        const __m512i z = _mm512_castsi128_si512(x);
+        const __m512i b0 = _mm512_mask_blend_epi8(wysokie, z, _mm512_permutex2var_epi8(t0a, z, t0b));
+        const __m512i b1 = _mm512_permutex2var_epi8(t1a, z, t1b);
+        const __m512i b2 = _mm512_permutex2var_epi8(t2a, z, t2b);
+        const __m512i dl = _mm512_mask_blend_epi8(wysokie, jeden, _mm512_permutex2var_epi8(tda, z, tdb));
+        __m512i v = _mm512_permutex2var_epi8(b0, uklad01, b1);
+        v = _mm512_mask_permutexvar_epi8(v, 0x4444444444444444ull, uklad2, b2);
+        const __m512i dlugosci = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, rozciagnij, dl);
+        __mmask64 wazne = _mm512_cmplt_epu8_mask(miejsce, dlugosci);
+        if (ile < 16) wazne &= (std::uint64_t{1} << (4 * ile)) - 1;
+        const __m512i spakowane = _mm512_maskz_compress_epi8(wazne, v);
+        const auto dlugosc = static_cast<std::size_t>(std::popcount(static_cast<std::uint64_t>(wazne)));
+        if (wolne < dlugosc) return KodowanieZnakow::kNieMiesci;
+        if (wolne >= 64)
+            _mm512_storeu_si512(cel + w, spakowane);
+        else
+            _mm512_mask_storeu_epi8(cel + w, (std::uint64_t{1} << dlugosc) - 1, spakowane);
+        w += dlugosc;
+        i += ile;
+    }
+    return w;
+}
+
+bool procesorMaWektory()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+           __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
+}
+#endif
+
+std::atomic<bool> gWektoryDozwolone{true};
+
+} // namespace
+
+void KodowanieZnakow::pozwolNaWektory(bool pozwol)
+{
+    gWektoryDozwolone = pozwol;
+}
+
 std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel, std::size_t pojemnosc) const
 {
     if (!stalaSzerokosc_) return kNieMiesci;
+#ifdef JX_WEKTORY
+    static const bool wektory = procesorMaWektory();
+    if (wektorowo_ && wektory && gWektoryDozwolone.load(std::memory_order_relaxed))
+        return doUtf8Wektorowo(wektory_.data(), bajty.data(), bajty.size(), cel, pojemnosc);
+#endif
     const char* p = bajty.data();
     const std::size_t n = bajty.size();
     char* w = cel;

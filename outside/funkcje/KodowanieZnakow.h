@@ -43,6 +43,9 @@ public:
     // not fit (what was written is then of no use).
     static constexpr std::size_t kNieMiesci = static_cast<std::size_t>(-1);
     std::size_t doUtf8(std::string_view bajty, char* cel, std::size_t pojemnosc) const;
+    // Tests only: whether the conversions above may use the processor's vector path (where
+    // it has one), so both ways can be compared on one machine.
+    static void pozwolNaWektory(bool pozwol);
     // UTF-8 to file bytes; a character the code page lacks becomes "?". Invalid UTF-8
     // bytes also become "?".
     std::string zUtf8(std::string_view utf8) const;
@@ -74,6 +77,10 @@ private:
     // three of a 32-bit entry, their number in the top one (one load a character).
     std::array<std::uint32_t, 256> znaki3_{};
     bool trzyBajty_ = true;
+    // For the vector path, when the ASCII bytes stand for themselves: of bytes 128..255,
+    // the first UTF-8 byte of each, the second, the third, then their number (128 a row).
+    alignas(64) std::array<std::uint8_t, 4 * 128> wektory_{};
+    bool wektorowo_ = false;
     std::unordered_map<char32_t, char> zUnicode_;
     std::array<std::uint8_t, 256> kolejnosc_{};
 };

@@ -304,19 +304,28 @@ TEST(WartosciPol, MemosAndTextsWrittenByTheProgramReadBackUnchanged)
 // and never a byte written past the room.
 TEST(WartosciPol, TextDecodedIntoARoomOfAnySizeIsWholeOrRefusedAndStaysInside)
 {
+    // With the processor's vector path (where it has one) and without.
+    struct Przywrocenie {
+        ~Przywrocenie() { KodowanieZnakow::pozwolNaWektory(true); }
+    } przywrocenie;
+    for (const bool wektory : {true, false})
     for (std::uint8_t bajt : {std::uint8_t{0x64}, std::uint8_t{0xC8}}) {
+        KodowanieZnakow::pozwolNaWektory(wektory);
         const KodowanieZnakow& kod = *KodowanieZnakow::dlaBajtuJezyka(bajt);
-        SCOPED_TRACE(kod.nazwa());
+        SCOPED_TRACE(kod.nazwa() + (wektory ? "" : ", bez wektorów"));
         Losowe nastepny{0x9E3779B97F4A7C15ull};
         for (std::size_t szerokosc = 0; szerokosc <= 40; ++szerokosc) {
-            // Plain ASCII, mixed, all above 127, and ASCII with one letter at the end.
-            for (int rodzaj = 0; rodzaj < 4; ++rodzaj) {
+            // Plain ASCII, mixed, all above 127, ASCII with one letter at the end, and every
+            // byte in turn (control bytes among them).
+            for (int rodzaj = 0; rodzaj < 5; ++rodzaj) {
                 std::string b(szerokosc, ' ');
+                const auto od = nastepny();
                 for (std::size_t i = 0; i < szerokosc; ++i) {
                     const auto r = nastepny();
                     if (rodzaj == 0) b[i] = static_cast<char>(0x20 + r % 0x5F);
                     if (rodzaj == 1) b[i] = static_cast<char>(r % 2 ? 0x20 + r % 0x5F : 0x80 + (r >> 8) % 0x80);
                     if (rodzaj == 2) b[i] = static_cast<char>(0x80 + r % 0x80);
+                    if (rodzaj == 4) b[i] = static_cast<char>((od + 7 * i) % 256);
                 }
                 if (rodzaj == 3 && szerokosc > 0) b.back() = static_cast<char>(0xA5); // "ą" in CP852, "Ą" in CP1250
                 const std::string wzor = kod.doUtf8(b);
