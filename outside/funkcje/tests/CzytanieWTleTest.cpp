@@ -155,6 +155,19 @@ TEST(ObszarRoboczy, LongWalkSeesEveryRowAndEveryChangeMadeOnTheWay)
     ObszarRoboczy& a = *pula.obszar(pula.otworz(p, TrybOtwarcia::Wspolny, "A"));
     ObszarRoboczy& b = *pula.obszar(pula.otworz(p, TrybOtwarcia::Wspolny, "B"));
 
+    const auto stanNa = [&](long gdzie) {
+        a.naPoczatek();
+        for (long w = 1; w < gdzie; ++w)
+            a.pomin();
+        ASSERT_EQ(a.numerRekordu(), static_cast<std::uint32_t>(gdzie));
+    };
+    const auto zmien = [&](long n, const std::string& nazwa) {
+        b.idzDo(static_cast<std::uint32_t>(n));
+        ASSERT_TRUE(b.zablokujRekord());
+        b.ustawPole("NAZWA", Wartosc(nazwa));
+        b.odblokujRekordy();
+    };
+
     // The whole table, twice over.
     for (int przejscie = 0; przejscie < 2; ++przejscie) {
         long bledy = 0;
@@ -172,16 +185,10 @@ TEST(ObszarRoboczy, LongWalkSeesEveryRowAndEveryChangeMadeOnTheWay)
     const auto wedlugZmian = [&](long n) { return n < static_cast<long>(oczekiwane.size()) ? oczekiwane[n] : ""; };
     for (const long gdzie : {400L, 700L, 1500L, 3000L}) {
         long bledy = 0;
-        a.naPoczatek();
-        for (long w = 1; w < gdzie; ++w)
-            a.pomin();
-        ASSERT_EQ(a.numerRekordu(), static_cast<std::uint32_t>(gdzie));
+        stanNa(gdzie);
         const std::string zmiana = "Zmiana przy " + std::to_string(gdzie);
         for (long n = gdzie + 1; n < static_cast<long>(oczekiwane.size()) && n <= gdzie + 2600; ++n) {
-            b.idzDo(static_cast<std::uint32_t>(n));
-            ASSERT_TRUE(b.zablokujRekord());
-            b.ustawPole("NAZWA", Wartosc(zmiana));
-            b.odblokujRekordy();
+            zmien(n, zmiana);
             oczekiwane[n] = zmiana;
         }
         b.dopisz();
@@ -200,14 +207,9 @@ TEST(ObszarRoboczy, LongWalkSeesEveryRowAndEveryChangeMadeOnTheWay)
     const long pierwszy = 64 * 1024 / dl, dalszy = 256 * 1024 / dl;
     for (const long koniec : {2 * pierwszy, 2 * pierwszy + dalszy, 2 * pierwszy + 2 * dalszy}) {
         for (long gdzie = koniec - 2; gdzie <= koniec + 2; ++gdzie) {
-            a.naPoczatek();
-            for (long w = 1; w < gdzie; ++w)
-                a.pomin();
+            stanNa(gdzie);
             const std::string zmiana = "Zmiana za " + std::to_string(gdzie);
-            b.idzDo(static_cast<std::uint32_t>(gdzie + 1));
-            ASSERT_TRUE(b.zablokujRekord());
-            b.ustawPole("NAZWA", Wartosc(zmiana));
-            b.odblokujRekordy();
+            zmien(gdzie + 1, zmiana);
             oczekiwane[gdzie + 1] = zmiana;
             long bledy = 0;
             for (int krok = 0; krok < 3; ++krok) {
