@@ -6,6 +6,7 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+#define JX_WEKTORY 1
 #endif
 
 #include <algorithm>
@@ -19,6 +20,19 @@
 namespace jx {
 
 namespace {
+
+// Whether the processor has the byte permutes and packing the vector decoder uses.
+bool procesorMaWektory()
+{
+#ifdef JX_WEKTORY
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+           __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
+#else
+    return false;
+#endif
+}
 
 char32_t dekodujZnak(std::string_view s, std::size_t& i)
 {
@@ -153,7 +167,7 @@ KodowanieZnakow::KodowanieZnakow(std::string nazwa, std::uint8_t bajtJezyka,
         znaki3_[b] = z | static_cast<std::uint32_t>(doUtf8_[b].size()) << 24;
     }
     trzyBajty_ = trzyBajty_ && stalaSzerokosc_;
-    wektorowo_ = trzyBajty_;
+    wektorowo_ = trzyBajty_ && procesorMaWektory();
     for (int b = 0; b < 128; ++b)
         wektorowo_ = wektorowo_ && znaki3_[b] == (static_cast<std::uint32_t>(b) | 1u << 24);
     for (int b = 128; b < 256; ++b) {
@@ -343,8 +357,7 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel) const
 
 namespace {
 
-#if defined(__x86_64__)
-#define JX_WEKTORY 1
+#ifdef JX_WEKTORY
 // Where byte 4k + j of the 64 comes from: character k's first UTF-8 byte, then its second
 // (from the second source); character k (its third byte, and its length); place j.
 alignas(64) constexpr std::array<std::uint8_t, 3 * 64> kUklady = [] {
@@ -411,13 +424,6 @@ doUtf8Wektorowo(const std::uint8_t* tablice, const char* p, std::size_t n, char*
     return w;
 }
 
-bool procesorMaWektory()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
-           __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
-}
 #endif
 
 std::atomic<bool> gWektoryDozwolone{true};
@@ -433,8 +439,7 @@ std::size_t KodowanieZnakow::doUtf8(std::string_view bajty, char* cel, std::size
 {
     if (!stalaSzerokosc_) return kNieMiesci;
 #ifdef JX_WEKTORY
-    static const bool wektory = procesorMaWektory();
-    if (wektorowo_ && wektory && gWektoryDozwolone.load(std::memory_order_relaxed))
+    if (wektorowo_ && gWektoryDozwolone.load(std::memory_order_relaxed))
         return doUtf8Wektorowo(wektory_.data(), bajty.data(), bajty.size(), cel, pojemnosc);
 #endif
     const char* p = bajty.data();

@@ -77,8 +77,9 @@ private:
     // three of a 32-bit entry, their number in the top one (one load a character).
     std::array<std::uint32_t, 256> znaki3_{};
     bool trzyBajty_ = true;
-    // For the vector path, when the ASCII bytes stand for themselves: of bytes 128..255,
-    // the first UTF-8 byte of each, the second, the third, then their number (128 a row).
+    // For the vector path, taken when the processor has it and the ASCII bytes stand for
+    // themselves (wektorowo_): of bytes 128..255, the first UTF-8 byte of each, the second,
+    // the third, then their number (128 a row).
     alignas(64) std::array<std::uint8_t, 4 * 128> wektory_{};
     bool wektorowo_ = false;
     std::unordered_map<char32_t, char> zUnicode_;

@@ -13,6 +13,13 @@ namespace {
 // Records read ahead at once while walking in natural order.
 constexpr std::size_t kBajtowBloku = 64 * 1024;
 constexpr std::size_t kBajtowBlokuDalej = 256 * 1024;
+
+// Records of dlugosc bytes in a block of bajty (at least one), but no more than are left
+// from numer to the table's end.
+std::uint32_t rekordowWBloku(std::size_t bajty, std::size_t dlugosc, std::uint32_t numer, std::uint32_t liczba)
+{
+    return std::min(static_cast<std::uint32_t>(std::max<std::size_t>(1, bajty / dlugosc)), liczba - numer + 1);
+}
 } // namespace
 
 ObszarRoboczy::ObszarRoboczy(int numer, std::string alias, std::shared_ptr<SilnikTabeli> tabela)
@@ -63,12 +70,11 @@ bool ObszarRoboczy::czytajZBloku(std::uint32_t numer)
     if (blokWersja_ != tabela_->wersja() || numer < blokOd_ || numer >= blokOd_ + blokIle_) {
         const bool dalej = blokIle_ > 0 && numer == blokOd_ + blokIle_; // a walk going on
         if (!wezBlokDalszy(numer)) {
-            const std::uint32_t ile = static_cast<std::uint32_t>(std::max<std::size_t>(1, kBajtowBloku / dl));
-            const std::uint32_t doKonca = tabela_->liczbaRekordow() - numer + 1;
+            const std::uint32_t ile = rekordowWBloku(kBajtowBloku, dl, numer, tabela_->liczbaRekordow());
             blok_.resize(static_cast<std::size_t>(ile) * dl);
             blokWersja_ = tabela_->wersja();
             blokOd_ = numer;
-            blokIle_ = tabela_->czytajRekordy(numer, std::min(ile, doKonca), blok_.data());
+            blokIle_ = tabela_->czytajRekordy(numer, ile, blok_.data());
             if (blokIle_ == 0) return false;
         }
         if (dalej) zlecBlokDalszy();
@@ -98,8 +104,7 @@ void ObszarRoboczy::zlecBlokDalszy()
     const std::uint32_t od = blokOd_ + blokIle_;
     const std::uint32_t liczba = tabela_->liczbaRekordow();
     if (od > liczba) return;
-    const std::uint32_t ile =
-        std::min(static_cast<std::uint32_t>(std::max<std::size_t>(1, kBajtowBlokuDalej / dl)), liczba - od + 1);
+    const std::uint32_t ile = rekordowWBloku(kBajtowBlokuDalej, dl, od, liczba);
     auto czytanie = tabela_->czytanieRekordow(od, ile);
     if (!czytanie) return;
     if (czytanieDalej_.zlecone()) czytanieDalej_.czekaj(); // its buffer is about to be reused

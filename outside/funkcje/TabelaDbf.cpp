@@ -61,6 +61,14 @@ bool czytajWszystko(int fd, void* bufor, std::size_t ile, std::uint64_t gdzie, s
     return razem == ile;
 }
 
+// Whole records from od on, read with pread; gives how many were read whole.
+std::uint32_t czytajRekordyZPliku(int fd, std::uint64_t od, std::size_t dlugoscRekordu, std::uint32_t ile, char* bufor)
+{
+    std::size_t przeczytano = 0;
+    czytajWszystko(fd, bufor, static_cast<std::size_t>(ile) * dlugoscRekordu, od, &przeczytano);
+    return static_cast<std::uint32_t>(przeczytano / dlugoscRekordu);
+}
+
 // Reads from a table's mapping are guarded: another program may have cut the file short,
 // and a page past its end raises SIGBUS, which then only makes the read fall back to pread.
 // Volatile, so the compiler keeps the stores around the copy that the handler reads.
@@ -792,19 +800,13 @@ std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, c
         }
         if (poprawne) return ile;
     }
-    std::size_t przeczytano = 0;
-    czytajWszystko(fd_, bufor, static_cast<std::size_t>(ile) * dlugoscRekordu_, przesuniecieRekordu(numer),
-                   &przeczytano);
-    return static_cast<std::uint32_t>(przeczytano / dlugoscRekordu_);
+    return czytajRekordyZPliku(fd_, od, dlugoscRekordu_, ile, bufor);
 }
 
 std::function<std::uint32_t(char*)> TabelaDbf::czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const
 {
-    const std::size_t dlugosc = dlugoscRekordu_;
-    return [fd = fd_, od = przesuniecieRekordu(numer), dlugosc, ile](char* bufor) {
-        std::size_t przeczytano = 0;
-        czytajWszystko(fd, bufor, static_cast<std::size_t>(ile) * dlugosc, od, &przeczytano);
-        return static_cast<std::uint32_t>(przeczytano / dlugosc);
+    return [fd = fd_, od = przesuniecieRekordu(numer), dlugosc = dlugoscRekordu_, ile](char* bufor) {
+        return czytajRekordyZPliku(fd, od, dlugosc, ile, bufor);
     };
 }
 
