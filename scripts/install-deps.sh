@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PAKIETY=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache lld pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev nlohmann-json3-dev libarchive-dev libcurl4-openssl-dev unzip 7zip
