@@ -13,7 +13,14 @@ for a in "$@"; do
     *) echo "użycie: $0 [--sanitizery]" >&2; exit 2 ;;
   esac
 done
-bash scripts/build.sh
+# With the sanitizer run the layers' test programs are built and run only there (see below).
+if [ "$sanitizery" -eq 1 ]; then
+  bash scripts/build.sh -DJX_TESTY_WARSTW_Z_SANITIZERAMI=ON
+else
+  bash scripts/build.sh -DJX_TESTY_WARSTW_Z_SANITIZERAMI=OFF
+fi
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # ctest starts and stops the PostgreSQL test server as a fixture; whatever way the run ends
 # (an interrupted ctest skips the fixture's stop), the server is stopped and its folder removed.
@@ -28,8 +35,9 @@ trap 'bash "$KORZEN/scripts/sql-testowy.sh" stop "$KORZEN/build/sql-testowy.env"
 # runtime, the database layer and the library, where files, texts and numbers from outside
 # are parsed) are built and run; the window modules and the whole-program tests above them
 # would double CI's time for little more. ctest adds the SQL server's fixture by itself.
-# -O1 -g1: what the sanitizers advise (readable stacks, line numbers) at about a third less
-# compile time than -O2 -g.
+# These programs were left out of the normal build above, so each test of theirs runs once,
+# here. -O1 -g1: what the sanitizers advise (readable stacks, line numbers); the test programs'
+# own code is built at -O0 (cmake/Jx.cmake).
 if [ ! -f build-asan/build.ninja ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJX_SANITIZE=ON -DJX_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
