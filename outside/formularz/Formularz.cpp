@@ -76,18 +76,9 @@ void FORMULARZEZMIENNE()
     Z::ustaw("ObslugaKlawiatury", Wartosc());
 }
 
-void ZAKONCZENIEFORMULARZA()
-{
-    ++zakonczenie_;
-}
-int ileFormularzeZmienne()
-{
-    return zmienne_;
-}
-int ileZakonczenieFormularza()
-{
-    return zakonczenie_;
-}
+void ZAKONCZENIEFORMULARZA() { ++zakonczenie_; }
+int ileFormularzeZmienne() { return zmienne_; }
+int ileZakonczenieFormularza() { return zakonczenie_; }
 
 void resetujFormularz()
 {
