@@ -386,6 +386,38 @@ TEST(FormularzeOkresu, TheClosingDeductsTheOwnersContributionsAndFollowsHisTick)
     EXPECT_EQ(Z::pobierz("CzyOdliczacKwoteWolna"), Wartosc(false));
 }
 
+// An insured owner whose months have no contribution rates (no WSPLAC rows): the form says
+// why it gives no advance, and the row claims no amount.
+TEST(FormularzeOkresu, AnAdvanceWithoutTheContributionRatesIsNotGiven)
+{
+    Skala2026 skala;
+    Okres o(2026, 2);
+    o.korzen.tabela("DZIENNIK", 2026,
+                    {{{"ROK", 2026},
+                      {"NUMER_DOK", "FV 1/02"},
+                      {"DATA", Data(2026, 2, 1)},
+                      {"MIES_KS", 2},
+                      {"KSIEGA", 7},
+                      {"K_7", 50000.0}}});
+    ZusWspolnika zus;
+    zus.nRok = 2026;
+    zus.miesiace[0].wariant = zus.miesiace[1].wariant = "S";
+    zus.miesiace[0].podstawa = zus.miesiace[1].podstawa = 5652.00;
+    Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 1},
+                {"POD_OKRES", 0},         {"ZUS_WSP", zus.toXML()}};
+    for (int m = 1; m <= 12; ++m)
+        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+    o.korzen.tabela("WSPOLNIK", 2026, {w});
+    const auto wiersze = o.przygotuj();
+    ASSERT_EQ(wiersze.size(), 1u);
+    EXPECT_TRUE(P::element(wiersze[0], "KWOTA").jestNil());
+    EXPECT_EQ(s(wiersze[0], "OPIS").find("Do zapłaty"), std::string::npos) << s(wiersze[0], "OPIS");
+    const std::string pdf = tekstPdf(s(wiersze[0], "PLIK"));
+    EXPECT_NE(pdf.find("Brak stawek składek ZUS za miesiące: 01.2026, 02.2026."), std::string::npos) << pdf;
+    EXPECT_EQ(pdf.find("Do zapłaty"), std::string::npos) << pdf;
+}
+
 // The flat-tax limit of the health contributions deducted: the month's WSPLAC row, else the
 // amount of the year.
 TEST(FormularzeOkresu, TheHealthLimitOfTheFlatTax)

@@ -39,6 +39,8 @@ struct Formularz {
     bool kwotaZmniejszajaca = true;
     double udzial = 0;
     ZaliczkaPit zaliczka;
+    // Why the advance could not be computed; empty when it was.
+    std::string brakDanych;
 };
 
 Formularz& biezacy()
@@ -133,7 +135,7 @@ std::string dwieCyfry(int n)
 }
 
 // The figures of the partner on the current row of WSPOLNIK for the advance of the month.
-DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int miesiac)
+DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int miesiac, std::string& brakDanych)
 {
     DaneZaliczki d;
     d.rok = rok;
@@ -152,7 +154,17 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
         ZusWspolnika zus;
         zus.nRok = rok;
         zus.fromDB();
-        zus.fromArray(zus.oblicz(zus.toArray()));
+        const Wartosc tabela = zus.oblicz(zus.toArray());
+        zus.fromArray(tabela);
+        // An insured month without its contribution rates has no contributions to deduct:
+        // the form says so rather than give an advance that leaves them out.
+        std::string bez;
+        for (int m : ZusWspolnika::miesiaceBezStawek(tabela))
+            if (m <= miesiac && !ALLTRIM(zus.miesiace[static_cast<std::size_t>(m - 1)].wariant).empty())
+                bez += (bez.empty() ? "" : ", ") + dwieCyfry(m) + "." + std::to_string(rok);
+        if (!bez.empty())
+            brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
+                         ". Nie można odliczyć składek, więc zaliczka nie została wyliczona.";
         for (std::size_t i = 0; i < 12; ++i) {
             const ZusWspolnika::Miesiac& m = zus.miesiace[i];
             if (!spoleczneWKsiedze) d.skladkiSpoleczne[i] = m.emerytalna + m.rentowa + m.chorobowa + m.wypadkowa;
@@ -241,7 +253,7 @@ void PrzeczytajForm(int miesiac, std::optional<long> rekord)
             f.podatnik = ALLTRIM(t("IMIE") + " " + t("NAZWISKO"));
             f.nip = t("NIP");
             f.pesel = t("PESEL");
-            DaneZaliczki d = daneWspolnika(o, r == Rodzaj::pit5l, f.rok, miesiac);
+            DaneZaliczki d = daneWspolnika(o, r == Rodzaj::pit5l, f.rok, miesiac, f.brakDanych);
             for (int m = 1; m <= miesiac && m <= 12; ++m)
                 d.dochodKsiazki[static_cast<std::size_t>(m - 1)] = dochodKsiazkiWMiesiacu(m);
             f.kwartalnie = d.kwartalnie;
@@ -270,15 +282,19 @@ std::string DRUKUJFORMULARZ(bool)
     if (f.rodzaj == Rodzaj::pit4) {
         s += "<p>Zaliczki pobrane od pracowników: brak danych płacowych w programie.</p>";
     } else {
+        s += "<p>Podatnik: " + h(f.podatnik) + "<br>NIP: " + h(f.nip) + "<br>Udział: " + PROCENT(f.udzial, 2) +
+             (f.kwartalnie ? "<br>Zaliczki kwartalne" : "") + "</p>";
+    }
+    if (f.rodzaj != Rodzaj::pit4 && !f.brakDanych.empty()) {
+        s += "<p><b>" + h(f.brakDanych) + "</b></p>";
+    } else if (f.rodzaj != Rodzaj::pit4) {
         const bool liniowy = f.rodzaj == Rodzaj::pit5l;
         auto wiersz = [](const std::string& nazwa, double kwota, bool wyrozniony = false) {
             const std::string k = KWOTA(kwota);
             return "<tr><td>" + (wyrozniony ? "<b>" + nazwa + "</b>" : nazwa) + "</td><td align=\"right\">" +
                    (wyrozniony ? "<b>" + k + "</b>" : k) + "</td></tr>";
         };
-        s += "<p>Podatnik: " + h(f.podatnik) + "<br>NIP: " + h(f.nip) + "<br>Udział: " + PROCENT(f.udzial, 2) +
-             (f.kwartalnie ? "<br>Zaliczki kwartalne" : "") +
-             "</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">" +
+        s += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">" +
              wiersz("Dochód od początku roku", f.zaliczka.dochod) +
              wiersz("Składki na ubezpieczenia społeczne odliczone od dochodu", f.zaliczka.skladkiSpoleczne) +
              (liniowy ? wiersz("Składki na ubezpieczenie zdrowotne odliczone od dochodu", f.zaliczka.skladkiZdrowotne)
@@ -314,6 +330,8 @@ BlokPrzelewu FormPrzyciskPrzelew()
         if (const BlokPtr inny = przyciskPrzelewuBiezacego()) return [inny] { return (*inny)({}); };
     // PIT-4 has no payroll data here: no transfer, so no amount is claimed.
     if (!f.wczytany || f.rodzaj == Rodzaj::pit4 || f.rodzaj == Rodzaj::brak) return {};
+    // Without a figure it needs the form claims no amount.
+    if (!f.brakDanych.empty()) return {};
     return [f] { return Wartosc{Wartosc(f.zaliczka.doZaplaty), Wartosc(f.nip)}; };
 }
 
