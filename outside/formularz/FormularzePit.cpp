@@ -80,15 +80,19 @@ std::string h(const std::string& t)
 // program's public switch is put back as it was.
 double podatekZeSkali(double podstawa, int rok, int miesiac, bool kwotaZmniejszajaca)
 {
-    const char* PRZELACZNIK = "CzyOdliczacKwoteWolna";
-    const bool byl = ZmiennePubliczne::istnieje(PRZELACZNIK);
-    const Wartosc poprzedni = byl ? ZmiennePubliczne::pobierz(PRZELACZNIK) : Wartosc();
     struct Przywrocenie {
-        const char* nazwa;
-        Wartosc wartosc;
-        ~Przywrocenie() { ZmiennePubliczne::ustaw(nazwa, wartosc); }
-    } przywrocenie{PRZELACZNIK, byl ? poprzedni : Wartosc(false)};
-    ZmiennePubliczne::ustaw(PRZELACZNIK, Wartosc(kwotaZmniejszajaca));
+        const char* nazwa = "CzyOdliczacKwoteWolna";
+        bool byl = ZmiennePubliczne::istnieje(nazwa);
+        Wartosc wartosc = byl ? ZmiennePubliczne::pobierz(nazwa) : Wartosc();
+        ~Przywrocenie()
+        {
+            if (byl)
+                ZmiennePubliczne::ustaw(nazwa, wartosc);
+            else
+                ZmiennePubliczne::usun(nazwa);
+        }
+    } przywrocenie;
+    ZmiennePubliczne::ustaw(przywrocenie.nazwa, Wartosc(kwotaZmniejszajaca));
     return podstawy::PodatekDochodowy::obliczPodatek(podstawa, rok, miesiac);
 }
 
