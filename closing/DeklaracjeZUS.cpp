@@ -12,9 +12,11 @@
 #include "FormularzBiezacy.h"
 #include "FormularzePit.h"
 #include "Kedu.h"
+#include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
+#include "PrzygotowanieDokumentow.h"
 #include "Tekst.h"
 #include "Tlumacz.h"
 #include "Zbiory.h"
@@ -24,8 +26,7 @@
 #include "years/OsobaWspolpracujaca.h"
 #include "years/Wspolnik.h"
 
-#include <QDir>
-#include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -216,13 +217,16 @@ bool ZakonczOkres::dodajDokumentZUSDoPrzegladarki(const podstawy::Wspolnik* wspo
         oPrzegladarka->dodajInfo(Wartosc(tytul), Wartosc("ZUS"), Wartosc(std::string()), kwota, termin, nr,
                                  Wartosc(tekst), pesel);
     }
-    if (!xml.empty()) {
-        std::string plik = publiczna("cDrukPDFNazwaPliku").jakoTekst();
-        plik = (plik.size() > 4 ? plik.substr(0, plik.size() - 4) : plik) + ".xml";
-        QFile f(QString::fromStdString(plik));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(xml.data(), static_cast<qint64>(xml.size()));
-        oPrzegladarka->dodajPlik(Wartosc(!ustawione("ZOKNDXML")), Wartosc("ZUS"), Wartosc(std::string()),
-                                 Wartosc(plik));
+    // The XML goes beside the declaration's PDF, in the period's folder, and only when that
+    // PDF was written: without it there is no folder to trust and no row to name.
+    const std::string pdf = bezDokumentow ? std::string() : publiczna("cDrukPDFNazwaPliku").jakoTekst();
+    if (!xml.empty() && pdf.size() > 4 && pdf.ends_with(".pdf")) {
+        const std::string plik = pdf.substr(0, pdf.size() - 4) + ".xml";
+        QSaveFile f(QString::fromStdString(plik));
+        if (f.open(QIODevice::WriteOnly) &&
+            f.write(xml.data(), static_cast<qint64>(xml.size())) == static_cast<qint64>(xml.size()) && f.commit())
+            oPrzegladarka->dodajPlik(Wartosc(!ustawione("ZOKNDXML")), Wartosc("ZUS"), Wartosc(std::string()),
+                                     Wartosc(plik));
     }
     return true;
 }
@@ -348,19 +352,22 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
 
 void ZakonczOkres::przygotowanieDeklaracjiZUS(ZakonczOkres& okno)
 {
-    // The period's temporary folder: the system's, then the company's NIP.
+    // The period's folder of the user's own; none that can be trusted, nothing is printed.
     const auto f = firma();
-    const std::string nip = f ? ALLTRIM(f->pole("NIP").jakoTekst()) : std::string();
-    const QString folder = QDir(QDir::tempPath()).filePath(QString::fromStdString(nip.empty() ? "Jx" : nip));
-    QDir().mkpath(folder);
+    const zamkniecie::KatalogOkresu katalog =
+        zamkniecie::przygotujKatalogOkresu(f ? ALLTRIM(f->pole("NIP").jakoTekst()) : std::string());
+    if (katalog.sciezka.empty()) {
+        NIEPOWODZENIE(katalog.komunikat());
+        return;
+    }
     const auto o = opcje();
     const Wartosc haslo =
         o && o->ma("cZakonczOkresKsiegowyHaslo") ? o->wartosc("cZakonczOkresKsiegowyHaslo") : Wartosc();
     struct Protokol {
-        Protokol(const QString& folder, const Wartosc& haslo)
+        Protokol(const std::string& folder, const Wartosc& haslo)
         {
             Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
-            Z::ustaw("cDrukPDFAutomatyczny", Wartosc(folder.toStdString() + "/"));
+            Z::ustaw("cDrukPDFAutomatyczny", Wartosc(folder));
             Z::ustaw("cDrukPDFHaslo", Wartosc(haslo.jakoTekst()));
         }
         ~Protokol()
@@ -369,7 +376,7 @@ void ZakonczOkres::przygotowanieDeklaracjiZUS(ZakonczOkres& okno)
             Z::ustaw("cDrukPDFAutomatyczny", Wartosc(std::string()));
             Z::ustaw("cDrukPDFHaslo", Wartosc(std::string()));
         }
-    } protokol(folder, haslo);
+    } protokol(katalog.sciezka, haslo);
     okno.przygotujDeklaracjeZUS();
 }
 

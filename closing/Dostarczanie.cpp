@@ -170,14 +170,16 @@ void ZakonczOkres::wyslij()
         POWIADOMIENIE(TEKST_BRAK_ZALACZNIKOW);
         return;
     }
-    // The office's account when there is one, for this send only.
-    const auto poprzednie = SendMail::oUstawienia();
+    // The office's account when there is one, for this send only; otherwise the account in
+    // force now, read afresh from the options, so that a password corrected since the last
+    // send is the one used. What was set before is put back as it was: no account while the
+    // options were in force, so the next send reads them again.
     struct Przywrocenie {
         std::shared_ptr<SendMailUstawienia> u;
         ~Przywrocenie() { SendMail::ustawUstawienia(u); }
-    } przywrocenie{poprzednie};
+    } przywrocenie{SendMail::ustawione()};
     auto ustawienia = SendMailUstawienia::wczytajZBiura();
-    if (!ustawienia) ustawienia = poprzednie;
+    if (!ustawienia) ustawienia = SendMail::oUstawienia();
     SendMail::ustawUstawienia(ustawienia);
 
     const int m = nMiesiac();

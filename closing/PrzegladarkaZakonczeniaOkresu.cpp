@@ -8,7 +8,9 @@
 #include "years/NIP.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -137,10 +139,11 @@ PrzegladarkaZakonczeniaOkresu::PrzegladarkaZakonczeniaOkresu(QWidget* rodzic, Po
 
 void PrzegladarkaZakonczeniaOkresu::rozlozKolumny()
 {
-    // The columns share the width in proportion to their widths in characters, none narrower
-    // than its caption; the name takes what is left, so no column runs off to the right.
-    static constexpr std::array<int, 7> ZNAKI = {5, 15, 30, 13, 5, 10, 2};
-    const int suma = 80;
+    // Every other column is as wide as its caption and its content need, a little more when
+    // the window is wide; the name takes all that is left, so that names that differ only at
+    // their end ("Podatkowa księga ... - sumy") read whole, and no column runs off.
+    static constexpr std::array<int, 7> ZNAKI = {5, 8, 30, 13, 5, 10, 2};
+    const int suma = 100;
     const int dostepne = viewport()->width();
     const QFontMetrics naglowka(horizontalHeader()->font());
     int inne = 0;
@@ -149,9 +152,10 @@ void PrzegladarkaZakonczeniaOkresu::rozlozKolumny()
         int podpis = 0;
         for (const QString& linia : model()->headerData(k, Qt::Horizontal).toString().split('\n'))
             podpis = std::max(podpis, naglowka.horizontalAdvance(linia));
-        // The date and the amount are shown whole.
+        // The date, the amount and the code are shown whole.
         if (k == K_TERMIN - 1) podpis = std::max(podpis, fontMetrics().horizontalAdvance("00-00-0000"));
         if (k == K_KWOTA - 1) podpis = std::max(podpis, fontMetrics().horizontalAdvance("00 000,00"));
+        if (k == K_KOD - 1) podpis = std::max(podpis, fontMetrics().horizontalAdvance("PIT (PIT-5L)"));
         const int szerokosc = std::max({podpis + 14, dostepne * ZNAKI[static_cast<std::size_t>(k)] / suma, 24});
         setColumnWidth(k, szerokosc);
         inne += szerokosc;
@@ -163,6 +167,27 @@ void PrzegladarkaZakonczeniaOkresu::resizeEvent(QResizeEvent* zdarzenie)
 {
     PrzegladarkaEdytowalna::resizeEvent(zdarzenie);
     rozlozKolumny();
+}
+
+std::string PrzegladarkaZakonczeniaOkresu::podpowiedz(int wiersz, int kolumna) const
+{
+    if (kolumna != K_NAZWA || wiersz < 1 || wiersz > iloscWierszy()) return {};
+    return tekst(wiersz, kolumna);
+}
+
+bool PrzegladarkaZakonczeniaOkresu::viewportEvent(QEvent* zdarzenie)
+{
+    if (zdarzenie->type() == QEvent::ToolTip) {
+        auto* pomoc = static_cast<QHelpEvent*>(zdarzenie);
+        const QModelIndex i = indexAt(pomoc->pos());
+        const std::string t = i.isValid() ? podpowiedz(i.row() + 1, i.column() + 1) : std::string();
+        if (t.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(pomoc->globalPos(), QString::fromStdString(t), viewport(), visualRect(i));
+        return true;
+    }
+    return PrzegladarkaEdytowalna::viewportEvent(zdarzenie);
 }
 
 int PrzegladarkaZakonczeniaOkresu::kolumna(const std::string& nazwa)

@@ -15,6 +15,8 @@ namespace jx {
 
 class PrzegladarkaZakonczeniaOkresu : public PrzegladarkaEdytowalna {
 public:
+    // The text a cell's tooltip shows: the whole name in the name column, else nothing.
+    std::string podpowiedz(int wiersz, int kolumna) const;
     // The 14 elements of a row: the row type first (1 ordinary, 2 the row for all), then
     // the named values. Other code addresses them by name through kolumna().
     enum Element {
@@ -95,6 +97,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* zdarzenie) override;
     void resizeEvent(QResizeEvent* zdarzenie) override;
+    // The whole name of a row under the pointer, for a name cut by its column.
+    bool viewportEvent(QEvent* zdarzenie) override;
 
 private:
     // Clears the amount of every earlier row that the new amount supersedes.

@@ -2,6 +2,7 @@
 
 #include "Drukarka.h"
 #include "Firma.h"
+#include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
@@ -151,14 +152,42 @@ bool saPracownicy()
     return pracownicy.otworz("PRACOW") && !biezacyObszar().eof();
 }
 
-bool bezpiecznyKatalog(const std::string& sciezka)
+// Why a system call on a folder failed, in the user's words.
+std::string powodBledu(int numer)
 {
-    if (::mkdir(sciezka.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    switch (numer) {
+    case EACCES:
+    case EPERM:
+        return "brak uprawnień do utworzenia lub otwarcia katalogu";
+    case ENOSPC:
+    case EDQUOT:
+        return "brak miejsca na dysku";
+    case EROFS:
+        return "dysk jest tylko do odczytu";
+    case ENOENT:
+    case ENOTDIR:
+        return "katalog nadrzędny nie istnieje";
+    case ENAMETOOLONG:
+        return "ścieżka jest zbyt długa";
+    default:
+        return "błąd systemu nr " + std::to_string(numer);
+    }
+}
+
+// Makes the folder or checks the one there: a folder (not a link) of the user's own, open to
+// no one else. The reason when it cannot be used, empty when it can.
+std::string bezpiecznyKatalog(const std::string& sciezka)
+{
+    if (::mkdir(sciezka.c_str(), 0700) != 0 && errno != EEXIST) return powodBledu(errno);
     struct stat st {};
-    if (::lstat(sciezka.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-    if ((st.st_mode & 0777) != 0700 && ::chmod(sciezka.c_str(), 0700) != 0) return false;
-    return true;
+    if (::lstat(sciezka.c_str(), &st) != 0) return powodBledu(errno);
+    if (S_ISLNK(st.st_mode)) return "w jego miejscu jest dowiązanie, a nie katalog";
+    if (!S_ISDIR(st.st_mode)) return "w jego miejscu jest plik, a nie katalog";
+    if (st.st_uid != ::getuid()) return "katalog należy do innego użytkownika";
+    if ((st.st_mode & 0777) != 0700 && ::chmod(sciezka.c_str(), 0700) != 0)
+        return "nie można ograniczyć dostępu do katalogu do jego właściciela";
+    if (::access(sciezka.c_str(), W_OK | X_OK) != 0) return "brak prawa zapisu w katalogu";
+    return {};
 }
 
 } // namespace
@@ -192,17 +221,31 @@ bool bramkaRodzaju(const std::string& nazwa)
     return false;
 }
 
-std::string katalogOkresu(const std::string& nip)
+std::string KatalogOkresu::komunikat() const
 {
-    const std::string uzytkownika =
+    return "Nie można użyć katalogu dokumentów okresu \"" + katalog + "\": " + powod + ".";
+}
+
+KatalogOkresu przygotujKatalogOkresu(const std::string& nip)
+{
+    KatalogOkresu k;
+    k.katalog =
         QDir::tempPath().toStdString() + "/jx-zamkniecie-" + std::to_string(static_cast<unsigned long>(::getuid()));
-    if (!bezpiecznyKatalog(uzytkownika)) return {};
+    k.powod = bezpiecznyKatalog(k.katalog);
+    if (!k.powod.empty()) return k;
     std::string nazwa;
     for (char c : nip)
         if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) nazwa += c;
     if (nazwa.empty()) nazwa = "bez-NIP";
-    const std::string firmy = uzytkownika + "/" + nazwa;
-    return bezpiecznyKatalog(firmy) ? firmy : std::string();
+    k.katalog += "/" + nazwa;
+    k.powod = bezpiecznyKatalog(k.katalog);
+    if (k.powod.empty()) k.sciezka = k.katalog;
+    return k;
+}
+
+std::string katalogOkresu(const std::string& nip)
+{
+    return przygotujKatalogOkresu(nip).sciezka;
 }
 
 void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok)
@@ -266,7 +309,14 @@ void przygotujDokumentyOkresu(ZakonczOkres& okno)
     Przygotowanie p(okno, *okno.oPrzegladarka);
     p.rok = okno.nRok();
     p.miesiac = okno.nMiesiac();
-    p.katalog = katalogOkresu(f ? ALLTRIM(f->pole("NIP").jakoTekst()) : std::string());
+    // Without a folder of the user's own nothing is printed and no file written: one message
+    // says which folder and why, and the walk does not start.
+    const KatalogOkresu katalog = przygotujKatalogOkresu(f ? ALLTRIM(f->pole("NIP").jakoTekst()) : std::string());
+    if (katalog.sciezka.empty()) {
+        NIEPOWODZENIE(katalog.komunikat());
+        return;
+    }
+    p.katalog = katalog.sciezka;
     if (f) {
         const auto [pit5, pit5l] = formyPodatku(*f);
         const bool powrotNaSkale = f->pole("POWROTNASKALE").jestLogiczna() && f->pole("POWROTNASKALE").logiczna();

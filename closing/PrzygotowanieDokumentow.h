@@ -55,7 +55,16 @@ void przygotujDokumentyOkresu(ZakonczOkres& okno);
 // The period's folder: a folder of the user's own in the temporary folder (mode 0700, owned
 // by the user, never a link) and in it one subfolder per company (mode 0700) named after the
 // company's tax number cleaned to letters and digits ("bez-NIP" without one). Created when
-// missing; an existing folder keeps its files. Empty when it cannot be made safe.
+// missing; an existing folder keeps its files.
+struct KatalogOkresu {
+    std::string sciezka; // the folder; empty when it cannot be made safe
+    std::string katalog; // the folder that could not be made or used
+    std::string powod;   // why, in the user's words
+    // "Nie można użyć katalogu dokumentów okresu "...": <why>."
+    std::string komunikat() const;
+};
+KatalogOkresu przygotujKatalogOkresu(const std::string& nip);
+// Its path alone; empty when it cannot be made safe.
 std::string katalogOkresu(const std::string& nip);
 
 // Calls krok for every partner row of WSPOLNIK in table order, the table's area current;

@@ -5,7 +5,8 @@
 // The program's result is looked at: it prints into a new file of its own name in the
 // period's folder, and only a PDF that it really wrote replaces the statement's PDF of an
 // earlier run; a statement that could not be printed is a warning row, never a row naming a
-// missing or outdated file.
+// missing or outdated file. While a PDF password is set the statement is protected by it
+// like every other PDF of the period.
 
 #include "Drukarka.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
@@ -28,8 +29,9 @@ namespace {
 
 using Z = ZmiennePubliczne;
 
-// Prints the statement into a new file beside the target and renames it over the target once
-// the program wrote it; false (and no file left behind) when it did not.
+// Prints the statement into a new file beside the target, protects it with the period's PDF
+// password and renames it over the target once written and protected; false (and no file
+// left behind) when it was not.
 bool wydrukujZestawienie(int rok, const std::string& zestawienie, const std::string& katalog, const std::string& pdf)
 {
     QTemporaryFile tymczasowy(QDir(QString::fromStdString(katalog)).filePath(".zestawienie-XXXXXX.pdf"));
@@ -40,7 +42,9 @@ bool wydrukujZestawienie(int rok, const std::string& zestawienie, const std::str
     podstawy::Kelvarno::DrukujZestawienieIUPODoPDF(rok, zestawienie, nowy);
     std::error_code blad;
     const auto rozmiar = std::filesystem::file_size(nowy, blad);
-    if (!blad && rozmiar > 0) {
+    // The period's password protects the statement as every other PDF of the period; one
+    // that could not be protected is not handed on.
+    if (!blad && rozmiar > 0 && zabezpieczPlikOkresu(nowy)) {
         std::filesystem::rename(nowy, pdf, blad);
         if (!blad) return true;
     }

@@ -366,7 +366,8 @@ TEST_F(Dostarczanie, ARefusedLoginIsReported)
         testy::SkryptowanyRozmowca r;
         r.oczekujNiepowodzenia(
             "Wystąpił problem z wysłaniem \"Dokumenty za Marzec 2025\" na adres biuro@example.com"
-            "\r\n\r\nSerwer poczty odrzucił logowanie (sprawdź użytkownika i hasło konta pocztowego).");
+            "\r\n\r\nSerwer poczty odrzucił logowanie (sprawdź użytkownika i hasło konta pocztowego)."
+            "\r\nSzczegóły: Login denied");
         wyslij(true);
         for (const auto& k : r.pokazane)
             EXPECT_EQ(k.tekst.find("złe hasło"), std::string::npos);
@@ -377,6 +378,47 @@ TEST_F(Dostarczanie, ARefusedLoginIsReported)
         wyslij(true);
     }
     EXPECT_FALSE(QFile::exists(smtp.filePath("wiadomosc-1.eml")));
+
+    // The password corrected in the options: the next send of the same window uses it.
+    Z::ustaw("lDrukPDFWyslijInformujOstanieWysylki", Wartosc(true));
+    opcje->ustawWartosc("cPocztaHaslo", Wartosc("dobre hasło"));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia("Wysłano \"Dokumenty za Marzec 2025\" na adres biuro@example.com");
+        wyslij(true);
+    }
+    EXPECT_TRUE(QFile::exists(smtp.filePath("wiadomosc-1.eml")));
+    EXPECT_EQ(SendMail::ustawione(), nullptr) << "the options stay the account in force";
+}
+
+// The common failures of the connection in the user's words, the library's detail after.
+TEST_F(Dostarczanie, AServerThatSpeaksNoTlsIsReportedInPolish)
+{
+    uruchomSerwer();
+    okienko();
+    // SMTPS against a plain server: the encrypted connection cannot be made.
+    opcje->ustawWartosc("cPocztaSzyfrowanie", Wartosc("SSL"));
+    // The library's words vary with its version: the message is kept and looked at.
+    struct Zapisujacy : Rozmowca {
+        std::vector<Komunikat> pokazane;
+        Zapisujacy() { ustawRozmowce(this); }
+        ~Zapisujacy() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            pokazane.push_back(k);
+            return {};
+        }
+    } r;
+    wyslij(true);
+    ASSERT_EQ(r.pokazane.size(), 1u);
+    EXPECT_EQ(static_cast<int>(r.pokazane.front().rodzaj), static_cast<int>(RodzajKomunikatu::Niepowodzenie));
+    const std::string t = r.pokazane.front().tekst;
+    EXPECT_NE(t.find("\r\n\r\nNie udało się nawiązać szyfrowanego połączenia z serwerem poczty 127.0.0.1"),
+              std::string::npos)
+        << t;
+    const auto szczegoly = t.find("\r\nSzczegóły: ");
+    EXPECT_NE(szczegoly, std::string::npos) << t;
+    EXPECT_LT(t.find("Nie udało się"), szczegoly) << "the Polish sentence first";
 }
 
 // Nothing ticked and no summary: told so, no window.

@@ -7,6 +7,8 @@
 #include "DaneDokumentow.h"
 #include "Drukarka.h"
 #include "Firma.h"
+#include "FormularzePit.h"
+#include "Katalog.h"
 #include "Opcje.h"
 #include "PomocWydrukowOkresu.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
@@ -14,9 +16,12 @@
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "ZakonczOkres.h"
+#include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
 #include "years/IBAN.h"
 #include "years/MikroRachunek.h"
+#include "years/PodatekDochodowy.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 using namespace jx;
@@ -34,9 +40,9 @@ namespace {
 
 using Z = ZmiennePubliczne;
 using P = PrzegladarkaZakonczeniaOkresu;
-using testy::Wiersz;
 using testy::przywrocTmp;
 using testy::tekstPdf;
+using testy::Wiersz;
 
 std::string s(const Wartosc& w, const char* nazwa)
 {
@@ -104,7 +110,9 @@ TEST(FormularzeOkresu, TheAdvanceOfATaxBookPartnerIsComputedAndShownInTheRow)
         // The scale's first rate of 2022 falls to 12 % (reducing amount 3 600) from the June
         // advance: 7 200 - 3 600 less May's 17 % (8 500 - 5 100).
         {"2022 June", 2022, 6, {{1, 50000}, {6, 10000}}, 200, 1900, true},
-        {"2022 July", 2022, 7, {{1, 60000}, {7, 10000}}, 1200, 1900, true},
+        // January's 17 % advance of 5 100 (10 200 - 5 100) is more than July's 12 % tax from
+        // January (8 400 - 3 600): nothing more is due.
+        {"2022 July", 2022, 7, {{1, 60000}, {7, 10000}}, 0, 1900, false},
         // Below the reducing amount: 0 due, so no due date and no account on the scale.
         {"2025 February", 2025, 2, {{2, 20000}}, 0, 3800, false},
     };
@@ -151,6 +159,274 @@ TEST(FormularzeOkresu, TheAdvanceOfATaxBookPartnerIsComputedAndShownInTheRow)
         EXPECT_NE(pdf.find("Jan Kowalski"), std::string::npos);
         EXPECT_NE(pdf.find(KWOTA(c.pit5)), std::string::npos) << pdf;
     }
+}
+
+// The year's scale as the tests set it: 12 % to 120 000 zł, 32 % above, the tax-reducing
+// amount 3 600 zł.
+class Skala2026 {
+public:
+    Skala2026()
+    {
+        podstawy::ParametryRoku r;
+        r.rok = 2026;
+        r.stawki = {12, 32, 0, 0};
+        r.progi = {120000, 0, 0};
+        r.iloscPr = -1;
+        r.kwotaZmniejszajaca = 3600;
+        r.kwotaWolna = 30000;
+        poprzednie_ = podstawy::PodatekDochodowy::ustawZrodlo(
+            {[r](int rok) { return rok == 2026 ? std::optional(r) : std::nullopt; }, [] { return Wartosc(); }});
+    }
+    ~Skala2026() { podstawy::PodatekDochodowy::ustawZrodlo(poprzednie_); }
+
+private:
+    podstawy::ZrodloRoku poprzednie_;
+};
+
+// The advance as the act gives it, against amounts worked out by hand: the income from
+// January less the partner's social contributions (and, on the flat tax, the health ones
+// within the year's limit), the base and the tax in whole zloty, the tax-reducing amount with
+// the tick only, less the advances due for the earlier months or quarters.
+TEST(FormularzeOkresu, TheAdvanceIsTheTaxFromJanuaryLessTheEarlierAdvances)
+{
+    Skala2026 skala;
+    Z::ustaw("CzyOdliczacKwoteWolna", Wartosc(false));
+    struct Przypadek {
+        const char* opis;
+        int miesiac;
+        bool liniowy, kwartalnie, ulga;
+        std::vector<double> dochody; // the tax book's income of each month from January
+        std::vector<double> udzialy; // the share of each month; one value for all
+        double spoleczne, zdrowotne; // contributions of each month
+        double podstawa, podatek, wczesniej, doZaplaty;
+    };
+    const double S = 1649.82; // the social contributions of the 2026 full base a month
+    const std::vector<Przypadek> przypadki = {
+        // 60 000: 7 200 - 3 600; February 40 000: 4 800 - 3 600 (January's is below 0).
+        {"scale with the tick", 3, false, false, true, {20000, 20000, 20000}, {100}, 0, 0, 60000, 3600, 1200, 2400},
+        // 7 200 less 2 400 and 2 400 of January and February.
+        {"scale without the tick", 3, false, false, false, {20000, 20000, 20000}, {100}, 0, 0, 60000, 7200, 4800, 2400},
+        // 120 000 - 3 x 1 649,82 = 115 050,54 -> 115 051; 13 806,12 - 3 600 -> 10 206; February
+        // 76 700,36 -> 76 700: 9 204 - 3 600 = 5 604.
+        {"contributions deducted",
+         3,
+         false,
+         false,
+         true,
+         {40000, 40000, 40000},
+         {100},
+         S,
+         0,
+         115051,
+         10206,
+         5604,
+         4602},
+        // January 30 000 pays 3 600; the loss of February takes nothing back and March's 1 800
+        // is below it; April's 55 000 owes 6 600 less the 3 600 paid.
+        {"a loss month", 4, false, false, false, {30000, -20000, 5000, 40000}, {100}, 0, 0, 55000, 6600, 3600, 3000},
+        {"a loss month, before the recovery",
+         3,
+         false,
+         false,
+         false,
+         {30000, -20000, 5000},
+         {100},
+         0,
+         0,
+         15000,
+         1800,
+         3600,
+         0},
+        // Contributions larger than the income: the base is 0, never below.
+        {"contributions above the income", 2, false, false, false, {1000, 1000}, {100}, S, 0, 0, 0, 0, 0},
+        // 60 % of 60 000 = 36 000: 4 320 - 3 600.
+        {"a partner with 60 %", 3, false, false, true, {20000, 20000, 20000}, {60}, 0, 0, 36000, 720, 0, 720},
+        {"a partner with 40 %", 3, false, false, true, {20000, 20000, 20000}, {40}, 0, 0, 24000, 0, 0, 0},
+        // Each month's income at that month's share: 20 000 + 10 000 + 10 000.
+        {"a share changed in February",
+         3,
+         false,
+         false,
+         true,
+         {20000, 20000, 20000},
+         {100, 50, 50},
+         0,
+         0,
+         40000,
+         1200,
+         0,
+         1200},
+        // Quarterly: only March's tax was due before June (30 000: 0); 60 000 owes 3 600.
+        {"quarterly", 6, false, true, true, {60000, -30000, 0, 10000, 10000, 10000}, {100}, 0, 0, 60000, 3600, 0, 3600},
+        // The same months paid monthly: January's 3 600 covers June's.
+        {"the same monthly",
+         6,
+         false,
+         false,
+         true,
+         {60000, -30000, 0, 10000, 10000, 10000},
+         {100},
+         0,
+         0,
+         60000,
+         3600,
+         3600,
+         0},
+        // 150 000 - 4 949,46 - 14 100 (not 15 000: the limit) = 130 950,54 -> 130 951; 19 % =
+        // 24 880,69 -> 24 881. January 43 350,18 -> 43 350: 8 236,50 -> 8 237; February
+        // 86 700,36 -> 86 700: 16 473.
+        {"flat tax with the health limit",
+         3,
+         true,
+         false,
+         true,
+         {50000, 50000, 50000},
+         {100},
+         S,
+         5000,
+         130951,
+         24881,
+         16473,
+         8408},
+        // The tick changes nothing on the flat tax.
+        {"flat tax without the tick", 1, true, false, false, {10000}, {100}, 0, 0, 10000, 1900, 0, 1900},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        DaneZaliczki d;
+        d.rok = 2026;
+        d.miesiac = c.miesiac;
+        d.liniowy = c.liniowy;
+        d.kwartalnie = c.kwartalnie;
+        d.kwotaZmniejszajaca = c.ulga;
+        d.limitZdrowotnych = 14100;
+        for (std::size_t i = 0; i < 12; ++i) {
+            d.dochodKsiazki[i] = i < c.dochody.size() ? c.dochody[i] : 0;
+            d.udzial[i] = c.udzialy.size() == 1 ? c.udzialy[0] : i < c.udzialy.size() ? c.udzialy[i] : 0;
+            d.skladkiSpoleczne[i] = c.spoleczne;
+            d.skladkiZdrowotne[i] = c.zdrowotne;
+        }
+        const ZaliczkaPit z = obliczZaliczke(d);
+        EXPECT_EQ(z.podstawa, c.podstawa);
+        EXPECT_EQ(z.podatek, c.podatek);
+        EXPECT_EQ(z.wczesniej, c.wczesniej);
+        EXPECT_EQ(z.doZaplaty, c.doZaplaty);
+    }
+    // The program's switch is left as it was.
+    EXPECT_EQ(Z::pobierz("CzyOdliczacKwoteWolna"), Wartosc(false));
+}
+
+// The WSPLAC rows the program installs, in the data root's shared tables.
+void tabelaSkladek(const std::filesystem::path& korzen)
+{
+    std::filesystem::create_directories(korzen / "Tabele");
+    ASSERT_TRUE(XDLCREATE((korzen / "Tabele" / "WSPLAC").string(), "WSPLAC"));
+    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+    const OpisTabeli* opis = Katalog::tabela("WSPLAC");
+    ASSERT_NE(opis, nullptr);
+    for (const WierszDanych& wiersz : opis->dane) {
+        ASSERT_TRUE(RECAPPEND());
+        for (const auto& [pole, wartosc] : wiersz)
+            biezacyObszar().ustawPole(pole, wartosc);
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+}
+
+// The closing of December: an owner whose contributions of the year exceed his half of the
+// income owes nothing; his partner without contributions and without the tick owes 12 % of
+// hers; each PDF shows its figures with decimal commas.
+TEST(FormularzeOkresu, TheClosingDeductsTheOwnersContributionsAndFollowsHisTick)
+{
+    Skala2026 skala;
+    Okres o(2026, 12);
+    ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+    Z::ustaw("CzyOdliczacKwoteWolna", Wartosc(false));
+    o.korzen.tabela("DZIENNIK", 2026,
+                    {{{"ROK", 2026},
+                      {"NUMER_DOK", "FV 1/12"},
+                      {"DATA", Data(2026, 12, 1)},
+                      {"MIES_KS", 12},
+                      {"KSIEGA", 7},
+                      {"K_7", 18291.0}}});
+    // The full base of 2026 all year: 1 103,27 + 452,16 + 94,39 = 1 649,82 a month.
+    ZusWspolnika zus;
+    zus.nRok = 2026;
+    for (auto& m : zus.miesiace) {
+        m.wariant = "S";
+        m.podstawa = 5652.00;
+    }
+    auto wspolnik = [&](const char* imie, const char* pesel, bool ulga, const std::string& tabela) {
+        Wiersz w = {{"IMIE", imie},   {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                    {"PESEL", pesel}, {"KOD_T_UB", "051000"},   {"PIT5L", 1},
+                    {"POD_OKRES", 0}, {"ULGA", ulga},           {"ZUS_WSP", tabela}};
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 50);
+        return w;
+    };
+    // ULGA holds the opposite of the box: Jan's is ticked, Anna's not.
+    o.korzen.tabela("WSPOLNIK", 2026,
+                    {wspolnik("Jan", "80010112345", false, zus.toXML()), wspolnik("Anna", "80010112346", true, "")});
+    const auto wiersze = o.przygotuj();
+    ASSERT_EQ(wiersze.size(), 2u);
+    // 12 x 1 649,82 = 19 797,84 above 9 145,50: base 0.
+    EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(0.0));
+    // 9 145,50 -> 9 146: 1 097,52 -> 1 098, no tax-reducing amount.
+    EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(1098.0));
+    const std::string jan = tekstPdf(s(wiersze[0], "PLIK"));
+    EXPECT_NE(jan.find("Udział: 50,00%"), std::string::npos) << jan;
+    // The income, and as much of the contributions as it can take.
+    const auto dochod = jan.find("9 145,50");
+    ASSERT_NE(dochod, std::string::npos) << jan;
+    EXPECT_NE(jan.find("9 145,50", dochod + 1), std::string::npos) << jan;
+    EXPECT_NE(jan.find("Składki na ubezpieczenia społeczne odliczone od dochodu"), std::string::npos) << jan;
+    const std::string anna = tekstPdf(s(wiersze[1], "PLIK"));
+    EXPECT_NE(anna.find("bez kwoty zmniejszającej podatek"), std::string::npos) << anna;
+    EXPECT_NE(anna.find("1 098,00"), std::string::npos) << anna;
+    EXPECT_EQ(Z::pobierz("CzyOdliczacKwoteWolna"), Wartosc(false));
+}
+
+// An insured owner whose months have no contribution rates (no WSPLAC rows): the form says
+// why it gives no advance, and the row claims no amount.
+TEST(FormularzeOkresu, AnAdvanceWithoutTheContributionRatesIsNotGiven)
+{
+    Skala2026 skala;
+    Okres o(2026, 2);
+    o.korzen.tabela("DZIENNIK", 2026,
+                    {{{"ROK", 2026},
+                      {"NUMER_DOK", "FV 1/02"},
+                      {"DATA", Data(2026, 2, 1)},
+                      {"MIES_KS", 2},
+                      {"KSIEGA", 7},
+                      {"K_7", 50000.0}}});
+    ZusWspolnika zus;
+    zus.nRok = 2026;
+    zus.miesiace[0].wariant = zus.miesiace[1].wariant = "S";
+    zus.miesiace[0].podstawa = zus.miesiace[1].podstawa = 5652.00;
+    Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 1},
+                {"POD_OKRES", 0},         {"ZUS_WSP", zus.toXML()}};
+    for (int m = 1; m <= 12; ++m)
+        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+    o.korzen.tabela("WSPOLNIK", 2026, {w});
+    const auto wiersze = o.przygotuj();
+    ASSERT_EQ(wiersze.size(), 1u);
+    EXPECT_TRUE(P::element(wiersze[0], "KWOTA").jestNil());
+    EXPECT_EQ(s(wiersze[0], "OPIS").find("Do zapłaty"), std::string::npos) << s(wiersze[0], "OPIS");
+    const std::string pdf = tekstPdf(s(wiersze[0], "PLIK"));
+    EXPECT_NE(pdf.find("Brak stawek składek ZUS za miesiące: 01.2026, 02.2026."), std::string::npos) << pdf;
+    EXPECT_EQ(pdf.find("Do zapłaty"), std::string::npos) << pdf;
+}
+
+// The flat-tax limit of the health contributions deducted: the month's WSPLAC row, else the
+// amount of the year.
+TEST(FormularzeOkresu, TheHealthLimitOfTheFlatTax)
+{
+    testy::KorzenDokumentow korzen(2026);
+    EXPECT_EQ(limitOdliczeniaZdrowotnych(2025, 3), 12900);
+    EXPECT_EQ(limitOdliczeniaZdrowotnych(2021, 3), 0);
+    ASSERT_NO_FATAL_FAILURE(tabelaSkladek(korzen.korzen()));
+    EXPECT_EQ(limitOdliczeniaZdrowotnych(2026, 3), 14100);
 }
 
 Wiersz edek(const std::string& nazwa, const std::string& xml, const std::string& podpis, const std::string& upo)

@@ -12,6 +12,7 @@
 #include "RodzajeRozliczenOkresu.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
+#include "WydrukPdf.h"
 #include "ZakonczOkres.h"
 #include "ZestawieniaTestowe.h"
 #include "ZmiennePubliczne.h"
@@ -37,8 +38,8 @@ namespace {
 
 using Z = ZmiennePubliczne;
 using P = PrzegladarkaZakonczeniaOkresu;
-using testy::Wiersz;
 using testy::tekstPdf;
+using testy::Wiersz;
 
 constexpr const char* NIP_FIRMY = "1234563218";
 
@@ -359,6 +360,46 @@ TEST(PlikiJpkOkresu, StatementsAreLeftOutUnlessSwitchedOnAndUnticked)
     const auto w = o.przygotuj();
     ASSERT_EQ(o.skroty(w), (std::vector<std::string>{"YQ/ pdf"}));
     EXPECT_FALSE(P::element(w[0], "ZALACZ").logiczna());
+}
+
+} // namespace
+
+namespace {
+
+// The statements are protected with the period's PDF password like every PDF of the period,
+// before their file is named; one that cannot be protected is a warning row, and no readable
+// file of it is left.
+TEST(PlikiJpkOkresu, StatementsAreProtectedWithThePeriodsPassword)
+{
+    Okres o(2025, 3);
+    o.firma->ustawPole("WVAT", Wartosc(false));
+    Rozliczenie r;
+    o.ustawienia->zapisz("ZOKYQ", Wartosc(true));
+    const auto opcje = std::make_shared<Opcje>();
+    opcje->ustawWartosc("cZakonczOkresKsiegowyHaslo", Wartosc("hasło okresu"));
+    Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
+    testy::zapiszZestawienie(o.korzen.korzen() / "2024" / "Kelvarno" / "a.pit",
+                             {"K1", "PIT-36", "Jan", "Kowalski", "2025-03-14 10:20:30"});
+    auto w = o.przygotuj();
+    ASSERT_EQ(o.skroty(w), (std::vector<std::string>{"YQ/ pdf"}));
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--requires-password", QString::fromStdString(s(w[0], "PLIK"))});
+    qpdf.waitForFinished(30000);
+    EXPECT_EQ(qpdf.exitCode(), 0) << "encrypted, opened only with the password";
+
+    // The protection fails: a warning row; the earlier run's protected file stays, and the
+    // unprotected print is not left beside it.
+    o.okno->destroy();
+    testy::przetworzZdarzenia();
+    ustawZabezpieczeniePdf([](const std::string&, const std::string&) { return false; });
+    w = o.przygotuj();
+    ustawZabezpieczeniePdf({});
+    EXPECT_EQ(o.skroty(w), (std::vector<std::string>{"!Nie udało się wydrukować zestawienia rozliczenia rocznego "
+                                                     "\"PIT-36\""}));
+    EXPECT_EQ(
+        QDir(QString::fromStdString(o.katalog())).entryList({"*.pdf", ".zestawienie-*"}, QDir::Files | QDir::Hidden),
+        QStringList({"PIT-36.pdf"}))
+        << "only the first run's protected file";
 }
 
 } // namespace

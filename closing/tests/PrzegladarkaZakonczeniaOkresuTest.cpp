@@ -250,6 +250,28 @@ TEST_F(Przegladarka, CellsShowPrefixCodeAndPictures)
     EXPECT_FALSE(p->model()->data(p->model()->index(0, P::K_ZALACZ - 1), Qt::DecorationRole).isNull());
 }
 
+// Two long names that differ only at their end read apart: the name column takes most of
+// the width, and the whole name is the tooltip of its cell.
+TEST_F(Przegladarka, LongNamesReadWholeInTheNameColumn)
+{
+    const std::string ksiega = "Podatkowa księga przychodów i rozchodów 2025-03.pdf";
+    const std::string sumy = "Podatkowa księga przychodów i rozchodów - sumy 2025-03.pdf";
+    for (const std::string& n : {ksiega, sumy}) {
+        wydrukowano("/tmp/" + n);
+        p->dodajZalacznik(true, "PIT", "PIT-5L");
+    }
+    zakonczPrzygotowanie();
+    p->refreshAll();
+    int inne = 0;
+    for (int k = 0; k < p->model()->columnCount(); ++k)
+        if (k != P::K_NAZWA - 1) inne += p->columnWidth(k);
+    EXPECT_GT(p->columnWidth(P::K_NAZWA - 1), inne) << "the name is the widest column";
+    EXPECT_GE(p->columnWidth(P::K_KOD - 1), p->fontMetrics().horizontalAdvance("PIT (PIT-5L)"));
+    EXPECT_EQ(p->podpowiedz(1, P::K_NAZWA), ksiega);
+    EXPECT_EQ(p->podpowiedz(2, P::K_NAZWA), sumy);
+    EXPECT_EQ(p->podpowiedz(1, P::K_KOD), "");
+}
+
 // The name is edited bare and only in a row with a file; the space bar and a click tick.
 TEST_F(Przegladarka, TheUserRenamesAFileAndTicksWithTheMouse)
 {

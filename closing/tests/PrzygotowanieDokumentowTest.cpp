@@ -13,12 +13,14 @@
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "WydrukPdf.h"
+#include "WydrukiKsiag.h"
 #include "ZakonczOkres.h"
 #include "ZmiennePubliczne.h"
 
 #include "BladWykonania.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -27,8 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace jx;
 
@@ -36,9 +40,9 @@ namespace {
 
 using Z = ZmiennePubliczne;
 using P = PrzegladarkaZakonczeniaOkresu;
-using testy::Wiersz;
 using testy::przywrocTmp;
 using testy::tekstPdf;
+using testy::Wiersz;
 
 double typ(const Wartosc& wiersz)
 {
@@ -92,6 +96,7 @@ protected:
     {
         if (okno) okno->destroy();
         zamkniecie::ustawRodzaj("PKPIR", zamkniecie::rodzajKsiazki);
+        zamkniecie::ustawRodzaj("DRA", {});
         ZakonczOkres::ustawPrzygotowanie({});
         testy::przetworzZdarzenia();
         przywrocTmp(poprzedniTmp);
@@ -294,6 +299,142 @@ TEST_F(Przygotowanie, APrintWithoutAFileMakesAWarningRowAndWritesNothingElsewher
     EXPECT_TRUE(P::element(wiersze[0], "OSTRZEZENIE").logiczna());
     EXPECT_EQ(P::element(wiersze[0], "PLIK").jakoTekst(), "");
     EXPECT_EQ(QDir(biezacy).entryList({"*.pdf"}), przed);
+}
+
+// The owner's forms and his DRA as the program walks them (the DRA from its form, as no
+// KEDU is kept here).
+void zWlascicielem(testy::KorzenDokumentow& korzen)
+{
+    Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 0},
+                {"POD_OKRES", 0}};
+    for (int m = 1; m <= 12; ++m)
+        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+    korzen.tabela("WSPOLNIK", 2025, {w});
+    zamkniecie::ustawRodzaj("DRA", [](zamkniecie::Przygotowanie& p) { p.okno.przygotujDeklaracjeZUS(); });
+}
+
+// 0: the file opens only with a password; 2: not encrypted (qpdf --requires-password).
+int wymagaHasla(const std::string& plik)
+{
+    QProcess p;
+    p.start("qpdf", {"--requires-password", QString::fromStdString(plik)});
+    p.waitForFinished(30000);
+    return p.exitCode();
+}
+
+std::vector<std::string> plikiPdf(const std::vector<Wartosc>& wiersze)
+{
+    std::vector<std::string> pliki;
+    for (const Wartosc& w : wiersze) {
+        const std::string plik = P::element(w, "PLIK").jakoTekst();
+        if (plik.size() > 4 && plik.ends_with(".pdf")) pliki.push_back(plik);
+    }
+    return pliki;
+}
+
+// A period folder that cannot be used: one message naming it and why; no kind runs, so no
+// PDF or XML (the owner's declaration with his PESEL) is written anywhere, and no row names
+// a file.
+TEST_F(Przygotowanie, AnUnusablePeriodFolderIsOneMessageAndWritesNothing)
+{
+    zWlascicielem(korzen);
+    const std::string uzytkownika =
+        tmp.path().toStdString() + "/jx-zamkniecie-" + std::to_string(static_cast<unsigned long>(::getuid()));
+    {
+        QFile zajety(QString::fromStdString(uzytkownika));
+        ASSERT_TRUE(zajety.open(QIODevice::WriteOnly));
+    }
+    const QString biezacy = QDir::currentPath();
+    const auto wBiezacym = QDir(biezacy).entryList(QDir::Files | QDir::Hidden);
+    const auto wTmp = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    testy::SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia("Nie można użyć katalogu dokumentów okresu \"" + uzytkownika +
+                           "\": w jego miejscu jest plik, a nie katalog.");
+    okno = ZakonczOkres::nowe();
+    ASSERT_TRUE(okno);
+    okno->przygotujDokumenty();
+    for (const Wartosc& w : *okno->oPrzegladarka->aArray)
+        EXPECT_EQ(P::element(w, "PLIK").jakoTekst(), "");
+    EXPECT_EQ(QDir(biezacy).entryList(QDir::Files | QDir::Hidden), wBiezacym);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), wTmp);
+    // A declaration row met without a printed PDF writes no XML beside nothing.
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(""));
+    const std::size_t wierszy = okno->oPrzegladarka->aArray->size();
+    okno->dodajDokumentZUSDoPrzegladarki(nullptr, {}, "ZUS DRA 2025-03 01 - pracownicy", "", Wartosc(10.0), Wartosc(),
+                                         "", "<Deklaracja/>");
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+    EXPECT_EQ(okno->oPrzegladarka->aArray->size(), wierszy + 1) << "the warning row of the print alone";
+    EXPECT_EQ(QDir(biezacy).entryList(QDir::Files | QDir::Hidden), wBiezacym);
+}
+
+// With a PDF password every PDF of the period opens only with it: the books, the registers,
+// the internal proofs, the owner's income-tax forms and his DRA.
+TEST_F(Przygotowanie, EveryPdfOfAPasswordRunIsProtected)
+{
+    zWlascicielem(korzen);
+    const auto o = std::make_shared<Opcje>();
+    o->ustawWartosc("cZakonczOkresKsiegowyHaslo", Wartosc("hasło okresu"));
+    Z::ustaw("Opcje", Wartosc(ObiektPtr(o)));
+    const auto pliki = plikiPdf(przygotuj());
+    std::set<std::string> rodzaje;
+    for (const std::string& plik : pliki) {
+        SCOPED_TRACE(plik);
+        EXPECT_EQ(wymagaHasla(plik), 0);
+        rodzaje.insert(QFileInfo(QString::fromStdString(plik)).fileName().left(6).toStdString());
+    }
+    EXPECT_EQ(rodzaje, (std::set<std::string>{"Dowody", "Ewiden", "PIT-5 ", "PIT-5L", "Podatk", "ZUS DR"}));
+    // Without the password they open freely.
+    Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
+    okno->destroy();
+    testy::przetworzZdarzenia();
+    for (const std::string& plik : plikiPdf(przygotuj()))
+        EXPECT_EQ(wymagaHasla(plik), 2) << plik;
+}
+
+// "Przygotuj" again for the same month replaces the files of the first run: one file per
+// document, no temporary file left.
+TEST_F(Przygotowanie, ASecondPreparationLeavesOneFilePerDocument)
+{
+    zWlascicielem(korzen);
+    const auto pierwsze = plikiPdf(przygotuj());
+    ASSERT_FALSE(pierwsze.empty());
+    okno->destroy();
+    testy::przetworzZdarzenia();
+    const auto drugie = plikiPdf(przygotuj());
+    EXPECT_EQ(drugie, pierwsze);
+    const QDir katalog(QString::fromStdString(zamkniecie::katalogOkresu("123-456-32-18")));
+    const auto wszystkie = katalog.entryList(QDir::Files | QDir::Hidden);
+    std::set<std::string> nazwy;
+    for (const std::string& p : pierwsze)
+        nazwy.insert(QFileInfo(QString::fromStdString(p)).fileName().toStdString());
+    EXPECT_EQ(static_cast<std::size_t>(wszystkie.size()), nazwy.size()) << wszystkie.join(", ").toStdString();
+    EXPECT_TRUE(katalog.exists("ZUS DRA 2025-03 01 - Jan Kowalski.pdf")) << wszystkie.join(", ").toStdString();
+}
+
+// The tax book's totals columns: 9 is 7 + 8, 14 is 12 + 13, whatever the rows hold.
+TEST_F(Przygotowanie, TheTaxBookComputesItsTotalsColumns)
+{
+    Wiersz w = dokument("FV 9/03", 3, 20, 7, "K_7", 1000, 1, 0, 0);
+    for (const auto& [k, v] : std::vector<std::pair<std::string, double>>{{"K_8", 250}, {"K_12", 300}, {"K_13", 45.5}})
+        w.emplace_back(k, v);
+    PULAZBIOROW().zamknijWszystkie();
+    std::filesystem::remove(korzen.plik("DZIENNIK", 2025));
+    korzen.tabela("DZIENNIK", 2025, {w});
+    const auto suma = PodatkowaKsiegaSumy(3).sumy(false);
+    EXPECT_EQ(suma[9 - 7], 125000);
+    EXPECT_EQ(suma[14 - 7], 34550);
+    QTemporaryDir folder;
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(folder.path().toStdString()));
+    PlanKsiazki k;
+    k.filtruj(3);
+    const std::string ksiazka = tekstPdf(k.drukuj());
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(""));
+    EXPECT_NE(ksiazka.find("1 250,00"), std::string::npos) << ksiazka;
+    EXPECT_NE(ksiazka.find("345,50"), std::string::npos) << ksiazka;
 }
 
 } // namespace

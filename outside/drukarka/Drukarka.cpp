@@ -41,6 +41,14 @@ std::string ZLOTY(double kwota)
     return KWOTA(kwota) + " zł";
 }
 
+std::string PROCENT(double wartosc, int miejsca)
+{
+    std::string t = tekstStaly(wartosc, miejsca);
+    for (char& c : t)
+        if (c == '.') c = ',';
+    return t + "%";
+}
+
 std::string KWOTA(double kwota)
 {
     const long long grosze = naGrosze(kwota);

@@ -11,6 +11,8 @@ namespace jx {
 std::string ZLOTY(double kwota);
 // The same amount without the currency, "12 000,00", as printed in a table's column.
 std::string KWOTA(double kwota);
+// A percentage as printed and shown: a decimal comma and the sign, "8,5%", "100,00%".
+std::string PROCENT(double wartosc, int miejsca);
 
 // Sets up the printers' variables at start-up.
 void DRUKARKAINIT();

@@ -8,12 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include <filesystem>
+#include <system_error>
 
 namespace jx {
 
@@ -42,6 +46,11 @@ bool zapisz(const QString& sciezka, const std::string& tytul, const std::string&
         pdf.setTitle(QString::fromStdString(tytul));
         pdf.setCreator(QStringLiteral("Jx"));
         QTextDocument dokument;
+        // Sizes in points: the headings, sized relative to the default font, then keep their
+        // proportion to the body on a page of any resolution.
+        QFont czcionka(QStringLiteral("sans-serif"));
+        czcionka.setPointSizeF(10);
+        dokument.setDefaultFont(czcionka);
         QTextOption opcje = dokument.defaultTextOption();
         opcje.setWrapMode(QTextOption::WordWrap);
         dokument.setDefaultTextOption(opcje);
@@ -51,30 +60,41 @@ bool zapisz(const QString& sciezka, const std::string& tytul, const std::string&
     return QFileInfo(sciezka).size() > 0;
 }
 
+// A file of the period's folder under its final name: written (and protected) under a
+// temporary name beside it first, then renamed over an earlier file of that name, so that a
+// second preparation leaves one file per document and a failed one leaves the earlier file.
+std::string zapiszWKatalogu(const std::string& katalog, const std::string& nazwa, const std::string& tytul,
+                            const std::string& html, bool poziomo)
+{
+    // No folder means no file: nothing is ever written into the current directory.
+    if (katalog.empty() || nazwa.empty() || !QFileInfo(QString::fromStdString(katalog)).isDir()) return {};
+    const QDir folder(QString::fromStdString(katalog));
+    const QString sciezka = folder.filePath(QString::fromStdString(nazwa + ".pdf"));
+    QTemporaryFile tymczasowy(folder.filePath(QStringLiteral(".wydruk-XXXXXX.pdf")));
+    tymczasowy.setAutoRemove(false);
+    if (!tymczasowy.open()) return {};
+    const QString nowy = tymczasowy.fileName();
+    tymczasowy.close();
+    if (!zapisz(nowy, tytul, html, poziomo) || !zabezpieczPlikOkresu(nowy.toStdString())) {
+        QFile::remove(nowy);
+        return {};
+    }
+    std::error_code blad;
+    std::filesystem::rename(nowy.toStdString(), sciezka.toStdString(), blad);
+    if (blad) {
+        QFile::remove(nowy);
+        return {};
+    }
+    return sciezka.toStdString();
+}
+
 // The silent way: the name of the file written, empty when none was.
 std::string drukujAutomatycznie(const std::string& tytul, const std::string& html, bool poziomo)
 {
-    const std::string katalog = publiczna("cDrukPDFAutomatyczny").jakoTekst();
-    // No folder means no file: nothing is ever written into the current directory.
-    if (katalog.empty() || !QFileInfo(QString::fromStdString(katalog)).isDir()) return {};
     const Wartosc wymuszony = publiczna("WymusWydrukDoPlikuPDF");
     const std::string nazwa =
         nazwaPlikuZTytulu(wymuszony.jestTekstem() && !wymuszony.tekst().empty() ? wymuszony.tekst() : tytul);
-    if (nazwa.empty()) return {};
-    const QString sciezka = QDir(QString::fromStdString(katalog)).filePath(QString::fromStdString(nazwa + ".pdf"));
-    // A file of an earlier closing under the same name is written over.
-    QFile::remove(sciezka);
-    if (!zapisz(sciezka, tytul, html, poziomo)) {
-        QFile::remove(sciezka);
-        return {};
-    }
-    const std::string plik = sciezka.toStdString();
-    const std::string haslo = publiczna("cDrukPDFHaslo").jakoTekst();
-    if (!haslo.empty() && zabezpieczenie() && !zabezpieczenie()(plik, haslo)) {
-        QFile::remove(sciezka);
-        return {};
-    }
-    return plik;
+    return zapiszWKatalogu(publiczna("cDrukPDFAutomatyczny").jakoTekst(), nazwa, tytul, html, poziomo);
 }
 
 } // namespace
@@ -96,7 +116,26 @@ std::string nazwaPlikuZTytulu(const std::string& tytul)
 
 void ustawZabezpieczeniePdf(ZabezpieczeniePdf z)
 {
-    zabezpieczenie() = std::move(z);
+    // No hook is the library's own protection again: a password is never left unapplied.
+    zabezpieczenie() = z ? std::move(z) : ZabezpieczeniePdf(zabezpieczPdfHaslem);
+}
+
+bool zabezpieczPlikOkresu(const std::string& plik)
+{
+    const std::string haslo = publiczna("cDrukPDFHaslo").jakoTekst();
+    if (haslo.empty()) return true;
+    return zabezpieczenie()(plik, haslo);
+}
+
+std::string drukujDoPlikuOkresu(const std::string& nazwa, const std::string& tytul, const std::string& html,
+                                bool poziomo)
+{
+    std::string plik;
+    if (publiczna("lDrukPDFAutomatyczny").jestLogiczna() && publiczna("lDrukPDFAutomatyczny").logiczna())
+        plik = zapiszWKatalogu(publiczna("cDrukPDFAutomatyczny").jakoTekst(), nazwa, tytul, html, poziomo);
+    Z::ustaw("cDrukPDFNazwaPliku", Wartosc(plik));
+    if (!plik.empty()) Z::ustaw("DrukarkaOrientacja", Wartosc(poziomo ? ORIENTACJA_POZIOMA : ORIENTACJA_PIONOWA));
+    return plik;
 }
 
 std::string drukujDokumentPdf(const std::string& tytul, const std::string& html, bool poziomo)

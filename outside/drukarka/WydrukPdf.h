@@ -6,6 +6,8 @@
 //   title); afterwards cDrukPDFNazwaPliku holds the file's full name (empty when nothing was
 //   written) and DrukarkaOrientacja the orientation of the print. When cDrukPDFHaslo holds a
 //   password the file is handed to the protection hook (below) before its name is given out.
+//   The file is made under a temporary name in the folder and renamed over a file of the
+//   same name of an earlier run only when whole (and protected).
 // - otherwise: a new file in the temporary folder, opened for the user to look at.
 
 #include <functional>
@@ -20,12 +22,23 @@ constexpr int ORIENTACJA_POZIOMA = 2;
 // Prints the page. The full name of the PDF written, or empty when none was.
 std::string drukujDokumentPdf(const std::string& tytul, const std::string& html, bool poziomo = false);
 
+// The silent way under a name the caller gives (a form's document name, already fit for a
+// file name): the same folder, protection and publics as drukujDokumentPdf; empty when no
+// file was written, also outside the print-to-PDF protocol.
+std::string drukujDoPlikuOkresu(const std::string& nazwa, const std::string& tytul, const std::string& html,
+                                bool poziomo = false);
+
 // The one place where a PDF written the silent way while cDrukPDFHaslo holds a password is
 // handed on for protection: the hook gets the file and the password and protects the file in
 // place; false when it could not, and the file is then removed (a document meant to be
-// protected never stays readable). Without a hook the file stays as written.
+// protected never stays readable). An empty hook puts back the library's protection
+// (zabezpieczPdfHaslem), so a password is never left unapplied.
 using ZabezpieczeniePdf = std::function<bool(const std::string& plik, const std::string& haslo)>;
 void ustawZabezpieczeniePdf(ZabezpieczeniePdf zabezpieczenie);
+// Protects a PDF of the period that another program wrote with cDrukPDFHaslo through the
+// same hook; true when no password is set or the file is protected, false when it could not
+// be (the caller then hands the file on to no one).
+bool zabezpieczPlikOkresu(const std::string& plik);
 
 // A title turned into a file name: characters a file system refuses become "-".
 std::string nazwaPlikuZTytulu(const std::string& tytul);

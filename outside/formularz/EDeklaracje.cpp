@@ -1,5 +1,6 @@
 #include "EDeklaracje.h"
 
+#include "Drukarka.h"
 #include "Tekst.h"
 #include "WydrukPdf.h"
 #include "ZmiennePubliczne.h"
@@ -115,7 +116,11 @@ std::string drukujBiezacaEDeklaracje()
     s += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">";
     for (const auto& [n, w] : f->pola)
         s += "<tr><td>" + h(n) + "</td><td>" + h(w) + "</td></tr>";
-    s += "<tr><td><b>Kwota</b></td><td><b>" + h(f->kwota) + "</b></td></tr></table></body></html>";
+    // The amount as every amount is printed: a decimal comma (the XML keeps its point).
+    bool liczba = false;
+    const double kwota = QString::fromStdString(f->kwota).trimmed().toDouble(&liczba);
+    s += "<tr><td><b>Kwota</b></td><td><b>" + (liczba ? KWOTA(kwota) : h(f->kwota)) +
+         "</b></td></tr></table></body></html>";
     std::string tytul = f->formularz;
     if (f->podatnik && !f->podatnik->cNIP.empty()) tytul += " " + f->podatnik->cNIP;
     return drukujDokumentPdf(tytul, s);

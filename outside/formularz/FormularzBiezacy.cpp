@@ -1,14 +1,9 @@
 #include "FormularzBiezacy.h"
 
-#include "ZabezpieczeniePdf.h"
+#include "WydrukPdf.h"
 #include "ZmiennePubliczne.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QTextDocument>
+#include <QString>
 
 namespace jx {
 
@@ -64,37 +59,16 @@ bool DRUKUJFORMULARZ(bool dialog, const std::string& nazwa)
 {
     (void)dialog;
     const auto f = biezacy();
+    // A print that writes nothing leaves no name behind: no earlier file stands for it.
+    ZmiennePubliczne::ustaw("cDrukPDFNazwaPliku", Wartosc(std::string()));
     if (!f || !publiczna("lDrukPDFAutomatyczny").jakoLogiczna()) return false;
-    const QString folder = QString::fromStdString(publiczna("cDrukPDFAutomatyczny").jakoTekst());
-    if (folder.isEmpty() || !QDir().mkpath(folder)) return false;
-    const QString podstawa = QDir(folder).filePath(nazwaPliku(nazwa));
-    QString sciezka = podstawa + QStringLiteral(".pdf");
-    for (int i = 2; QFileInfo::exists(sciezka); ++i)
-        sciezka = podstawa + QStringLiteral(" (%1).pdf").arg(i);
-    {
-        QPdfWriter pdf(sciezka);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(f->orientacja == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-        pdf.setTitle(QString::fromStdString(f->tytul));
-        pdf.setCreator(QStringLiteral("Jx"));
-        QString html =
-            QStringLiteral("<h2>") + QString::fromStdString(f->tytul).toHtmlEscaped() + QStringLiteral("</h2>");
-        for (const std::string& l : f->linie)
-            html += QString::fromStdString(l).toHtmlEscaped() + QStringLiteral("<br>");
-        QTextDocument dokument;
-        dokument.setHtml(html);
-        dokument.print(&pdf);
-    }
-    // The period's password (cDrukPDFHaslo); a file that could not be protected is not
-    // handed on unprotected.
-    const std::string haslo = publiczna("cDrukPDFHaslo").jakoTekst();
-    if (QFileInfo(sciezka).size() == 0 || !zabezpieczPdfHaslem(sciezka.toStdString(), haslo)) {
-        QFile::remove(sciezka);
-        return false;
-    }
-    Z::ustaw("cDrukPDFNazwaPliku", Wartosc(sciezka.toStdString()));
-    Z::ustaw("DrukarkaOrientacja", Wartosc(f->orientacja));
-    return true;
+    QString html = QStringLiteral("<h2>") + QString::fromStdString(f->tytul).toHtmlEscaped() + QStringLiteral("</h2>");
+    for (const std::string& l : f->linie)
+        html += QString::fromStdString(l).toHtmlEscaped() + QStringLiteral("<br>");
+    // The name of the document is its file's: an earlier preparation's file of that name is
+    // replaced, and the period's password protects it (drukujDoPlikuOkresu).
+    return !drukujDoPlikuOkresu(nazwaPliku(nazwa).toStdString(), f->tytul, html.toStdString(), f->orientacja == 2)
+                .empty();
 }
 
 void zamknijFormularzBiezacy()

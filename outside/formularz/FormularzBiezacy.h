@@ -40,9 +40,11 @@ std::shared_ptr<FormularzBiezacy> formularzBiezacy();
 // DRUKUJFORMULARZ(dialog, name): prints the current form. Under the print-to-PDF protocol
 // (public lDrukPDFAutomatyczny true) the page goes silently into a PDF named after the
 // document in the folder cDrukPDFAutomatyczny, and cDrukPDFNazwaPliku and DrukarkaOrientacja
-// tell which; a name already taken in the folder gets " (2)", " (3)"... With the public
-// cDrukPDFHaslo not empty the PDF is protected by that password. This stand-in has no
-// printer: without the protocol nothing is printed. false when nothing was written.
+// tell which; a file of that name from an earlier preparation is replaced (one file per
+// document). With the public cDrukPDFHaslo not empty the PDF is protected by that password,
+// and a PDF that could not be protected is not kept. This stand-in has no printer: without
+// the protocol nothing is printed. false (and cDrukPDFNazwaPliku empty) when nothing was
+// written.
 bool DRUKUJFORMULARZ(bool dialog, const std::string& nazwa);
 // Closes the current form without saving; nothing when none is open. ZAMKNIJFORMULARZJAKJEST
 // (FormularzePit.h) closes it together with an income-tax form.

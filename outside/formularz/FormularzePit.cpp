@@ -6,16 +6,20 @@
 #include "EDeklaracje.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
+#include "SilnikXql.h"
 #include "Tekst.h"
 #include "WydrukPdf.h"
 #include "WydrukiKsiag.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
 #include "years/PodatekDochodowy.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 namespace jx {
 
@@ -32,8 +36,11 @@ struct Formularz {
     int miesiac = 0;
     std::string podatnik, nip, pesel;
     bool kwartalnie = false;
+    bool kwotaZmniejszajaca = true;
     double udzial = 0;
     ZaliczkaPit zaliczka;
+    // Why the advance could not be computed; empty when it was.
+    std::string brakDanych;
 };
 
 Formularz& biezacy()
@@ -55,11 +62,10 @@ void otworz(Rodzaj r)
     biezacy().rodzaj = r;
 }
 
-// The income of the tax book from January to the month, in zloty (revenue less costs).
-double dochodKsiazki(int miesiac)
+// The income of the tax book in the month alone, in zloty (revenue less costs).
+double dochodKsiazkiWMiesiacu(int miesiac)
 {
-    if (miesiac < 1) return 0;
-    const auto s = PodatkowaKsiegaSumy(miesiac).sumy(true);
+    const auto s = PodatkowaKsiegaSumy(miesiac).sumy(false);
     const std::int64_t przychod = s[0] + s[1];
     const std::int64_t koszty = s[3] + s[4] + s[5] + s[6];
     return zGroszy(przychod - koszty);
@@ -70,25 +76,148 @@ std::string h(const std::string& t)
     return QString::fromStdString(t).toHtmlEscaped().toStdString();
 }
 
+// The scale tax with or without the tax-reducing amount, as the partner's tick asks; the
+// program's public switch is put back as it was.
+double podatekZeSkali(double podstawa, int rok, int miesiac, bool kwotaZmniejszajaca)
+{
+    struct Przywrocenie {
+        const char* nazwa = "CzyOdliczacKwoteWolna";
+        bool byl = ZmiennePubliczne::istnieje(nazwa);
+        Wartosc wartosc = byl ? ZmiennePubliczne::pobierz(nazwa) : Wartosc();
+        ~Przywrocenie()
+        {
+            if (byl)
+                ZmiennePubliczne::ustaw(nazwa, wartosc);
+            else
+                ZmiennePubliczne::usun(nazwa);
+        }
+    } przywrocenie;
+    ZmiennePubliczne::ustaw(przywrocenie.nazwa, Wartosc(kwotaZmniejszajaca));
+    return podstawy::PodatekDochodowy::obliczPodatek(podstawa, rok, miesiac);
+}
+
+// The tax from January to the month k and its figures.
+ZaliczkaPit podatekDoMiesiaca(const DaneZaliczki& d, int k)
+{
+    ZaliczkaPit z;
+    std::int64_t dochod = 0, spoleczne = 0, zdrowotne = 0;
+    for (int m = 1; m <= k; ++m) {
+        const auto i = static_cast<std::size_t>(m - 1);
+        dochod += naGrosze(d.dochodKsiazki[i] * d.udzial[i] / 100);
+        spoleczne += naGrosze(d.skladkiSpoleczne[i]);
+        zdrowotne += naGrosze(d.skladkiZdrowotne[i]);
+    }
+    z.dochod = zGroszy(dochod);
+    // Contributions come off the income only as far as there is income to take them from.
+    const std::int64_t poSpolecznych = std::max<std::int64_t>(0, dochod);
+    z.skladkiSpoleczne = zGroszy(std::min(spoleczne, poSpolecznych));
+    if (d.liniowy) {
+        const std::int64_t limit = naGrosze(d.limitZdrowotnych);
+        z.skladkiZdrowotne = zGroszy(std::min({zdrowotne, limit, poSpolecznych - naGrosze(z.skladkiSpoleczne)}));
+    }
+    // The base and the tax in whole zloty, fifty grosze and more up (the tax ordinance).
+    z.podstawa = ZAOKRAGLIJ(std::max(0.0, z.dochod - z.skladkiSpoleczne - z.skladkiZdrowotne), 0);
+    const double podatek = d.liniowy ? podstawy::PodatekDochodowy::obliczPodatekLiniowy(z.podstawa)
+                                     : podatekZeSkali(z.podstawa, d.rok, k, d.kwotaZmniejszajaca);
+    z.podatek = ZAOKRAGLIJ(std::max(0.0, podatek), 0);
+    return z;
+}
+
+// A column of the partner's row as a number, 0 when the row has none.
+double liczbaPola(const ObszarRoboczy& o, const std::string& nazwa)
+{
+    return o.maPole(nazwa) ? o.pole(nazwa).jakoLiczba() : 0.0;
+}
+bool logicznePola(const ObszarRoboczy& o, const std::string& nazwa)
+{
+    return o.maPole(nazwa) && o.pole(nazwa).jestLogiczna() && o.pole(nazwa).logiczna();
+}
+
+std::string dwieCyfry(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// The figures of the partner on the current row of WSPOLNIK for the advance of the month.
+DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int miesiac, std::string& brakDanych)
+{
+    DaneZaliczki d;
+    d.rok = rok;
+    d.miesiac = miesiac;
+    d.liniowy = liniowy;
+    d.kwartalnie = liczbaPola(o, "POD_OKRES") == 1;
+    // ULGA holds the opposite of its box: a ticked "Ulga podatkowa" is stored as .F.
+    d.kwotaZmniejszajaca = !logicznePola(o, "ULGA");
+    for (int m = 1; m <= 12; ++m)
+        d.udzial[static_cast<std::size_t>(m - 1)] = liczbaPola(o, "UDZIAL" + dwieCyfry(m));
+    // The partner's own contributions as the calculator gives them for the row; those booked
+    // into the tax book are among its costs already.
+    const bool spoleczneWKsiedze = logicznePola(o, "PKPIR");
+    const bool zdrowotneWKsiedze = logicznePola(o, "PKPIR_Z");
+    if (!spoleczneWKsiedze || (liniowy && !zdrowotneWKsiedze)) {
+        ZusWspolnika zus;
+        zus.nRok = rok;
+        zus.fromDB();
+        const Wartosc tabela = zus.oblicz(zus.toArray());
+        zus.fromArray(tabela);
+        // An insured month without its contribution rates has no contributions to deduct:
+        // the form says so rather than give an advance that leaves them out.
+        std::string bez;
+        for (int m : ZusWspolnika::miesiaceBezStawek(tabela))
+            if (m <= miesiac && !ALLTRIM(zus.miesiace[static_cast<std::size_t>(m - 1)].wariant).empty())
+                bez += (bez.empty() ? "" : ", ") + dwieCyfry(m) + "." + std::to_string(rok);
+        if (!bez.empty())
+            brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
+                         ". Nie można odliczyć składek, więc zaliczka nie została wyliczona.";
+        for (std::size_t i = 0; i < 12; ++i) {
+            const ZusWspolnika::Miesiac& m = zus.miesiace[i];
+            if (!spoleczneWKsiedze) d.skladkiSpoleczne[i] = m.emerytalna + m.rentowa + m.chorobowa + m.wypadkowa;
+            if (liniowy && !zdrowotneWKsiedze) d.skladkiZdrowotne[i] = m.zdrowotna;
+        }
+    }
+    if (liniowy) d.limitZdrowotnych = limitOdliczeniaZdrowotnych(rok, miesiac);
+    return d;
+}
+
 } // namespace
 
-ZaliczkaPit obliczZaliczke(bool liniowy, int rok, int miesiac, double udzial, bool kwartalnie)
+double limitOdliczeniaZdrowotnych(int rok, int miesiac)
 {
-    auto podatekDo = [&](int m, double& dochod) {
-        if (m < 1) {
-            dochod = 0;
-            return 0.0;
+    if (rok < 2022) return 0;
+    const int poprzedni = SELECT();
+    double limit = 0;
+    try {
+        if (XQL("FROM WSPLAC WHERE ROK={1} AND MIESIAC={2}", rok, miesiac)) {
+            limit = liczbaPola(biezacyObszar(), "MAX_ODL_Z");
+            XQLCLOSE();
         }
-        dochod = ZAOKRAGLIJ(std::max(0.0, dochodKsiazki(m) * udzial / 100), 0);
-        const double t = liniowy ? podstawy::PodatekDochodowy::obliczPodatekLiniowy(dochod)
-                                 : podstawy::PodatekDochodowy::obliczPodatek(dochod, rok, m);
-        return ZAOKRAGLIJ(t, 0);
-    };
-    ZaliczkaPit z;
-    double poprzedni = 0;
-    z.podatek = podatekDo(miesiac, z.dochod);
-    z.wczesniej = podatekDo(miesiac - (kwartalnie ? 3 : 1), poprzedni);
-    z.doZaplaty = std::max(0.0, z.podatek - z.wczesniej);
+    } catch (const std::exception&) {
+        XQLCLOSE();
+    }
+    DBSELECTAREA(poprzedni);
+    if (limit > 0) return limit;
+    // The amounts announced for the years (art. 26 ust. 1 pkt 2b and art. 22 ust. 1bb of the act).
+    static const std::pair<int, double> ustawowe[] = {
+        {2022, 8700}, {2023, 10200}, {2024, 11600}, {2025, 12900}, {2026, 14100}};
+    for (auto it = std::rbegin(ustawowe); it != std::rend(ustawowe); ++it)
+        if (rok >= it->first) return it->second;
+    return 0;
+}
+
+ZaliczkaPit obliczZaliczke(const DaneZaliczki& d)
+{
+    const int m = std::clamp(d.miesiac, 1, 12);
+    // The advances of the earlier periods as they were due: each the tax to its month less
+    // what was due before it, never below 0; a month of loss owes nothing and takes nothing
+    // back.
+    double zaplacone = 0;
+    for (int k = 1; k < m; ++k) {
+        if (d.kwartalnie && k % 3 != 0) continue;
+        zaplacone += std::max(0.0, podatekDoMiesiaca(d, k).podatek - zaplacone);
+    }
+    ZaliczkaPit z = podatekDoMiesiaca(d, m);
+    z.wczesniej = zaplacone;
+    z.doZaplaty = std::max(0.0, z.podatek - zaplacone);
     return z;
 }
 
@@ -125,13 +254,16 @@ void PrzeczytajForm(int miesiac, std::optional<long> rekord)
         o.idzDo(static_cast<std::uint32_t>(*rekord));
         if (!o.eof()) {
             auto t = [&](const char* n) { return o.maPole(n) ? ALLTRIM(o.pole(n).jakoTekst()) : std::string(); };
-            auto l = [&](const std::string& n) { return o.maPole(n) ? o.pole(n).jakoLiczba() : 0.0; };
             f.podatnik = ALLTRIM(t("IMIE") + " " + t("NAZWISKO"));
             f.nip = t("NIP");
             f.pesel = t("PESEL");
-            f.kwartalnie = l("POD_OKRES") == 1;
-            f.udzial = l(std::string("UDZIAL") + (miesiac < 10 ? "0" : "") + std::to_string(miesiac));
-            f.zaliczka = obliczZaliczke(r == Rodzaj::pit5l, f.rok, miesiac, f.udzial, f.kwartalnie);
+            DaneZaliczki d = daneWspolnika(o, r == Rodzaj::pit5l, f.rok, miesiac, f.brakDanych);
+            for (int m = 1; m <= miesiac && m <= 12; ++m)
+                d.dochodKsiazki[static_cast<std::size_t>(m - 1)] = dochodKsiazkiWMiesiacu(m);
+            f.kwartalnie = d.kwartalnie;
+            f.kwotaZmniejszajaca = d.kwotaZmniejszajaca;
+            f.udzial = miesiac >= 1 && miesiac <= 12 ? d.udzial[static_cast<std::size_t>(miesiac - 1)] : 0;
+            f.zaliczka = obliczZaliczke(d);
             f.wczytany = true;
         }
         ZAMKNIJZBIOR();
@@ -154,14 +286,31 @@ std::string DRUKUJFORMULARZ(bool)
     if (f.rodzaj == Rodzaj::pit4) {
         s += "<p>Zaliczki pobrane od pracowników: brak danych płacowych w programie.</p>";
     } else {
-        s += "<p>Podatnik: " + h(f.podatnik) + "<br>NIP: " + h(f.nip) + "<br>Udział: " + tekstStaly(f.udzial, 2) + "%" +
-             (f.kwartalnie ? "<br>Zaliczki kwartalne" : "") +
-             "</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-             "<tr><td>Dochód od początku roku</td><td>" +
-             KWOTA(f.zaliczka.dochod) + "</td></tr><tr><td>Podatek od początku roku</td><td>" +
-             KWOTA(f.zaliczka.podatek) + "</td></tr><tr><td>Podatek za okresy poprzednie</td><td>" +
-             KWOTA(f.zaliczka.wczesniej) + "</td></tr><tr><td><b>Do zapłaty</b></td><td><b>" +
-             KWOTA(f.zaliczka.doZaplaty) + "</b></td></tr></table>";
+        s += "<p>Podatnik: " + h(f.podatnik) + "<br>NIP: " + h(f.nip) + "<br>Udział: " + PROCENT(f.udzial, 2) +
+             (f.kwartalnie ? "<br>Zaliczki kwartalne" : "") + "</p>";
+    }
+    if (f.rodzaj != Rodzaj::pit4 && !f.brakDanych.empty()) {
+        s += "<p><b>" + h(f.brakDanych) + "</b></p>";
+    } else if (f.rodzaj != Rodzaj::pit4) {
+        const bool liniowy = f.rodzaj == Rodzaj::pit5l;
+        auto wiersz = [](const std::string& nazwa, double kwota, bool wyrozniony = false) {
+            const std::string k = KWOTA(kwota);
+            return "<tr><td>" + (wyrozniony ? "<b>" + nazwa + "</b>" : nazwa) + "</td><td align=\"right\">" +
+                   (wyrozniony ? "<b>" + k + "</b>" : k) + "</td></tr>";
+        };
+        s += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">" +
+             wiersz("Dochód od początku roku", f.zaliczka.dochod) +
+             wiersz("Składki na ubezpieczenia społeczne odliczone od dochodu", f.zaliczka.skladkiSpoleczne) +
+             (liniowy ? wiersz("Składki na ubezpieczenie zdrowotne odliczone od dochodu", f.zaliczka.skladkiZdrowotne)
+                      : std::string()) +
+             wiersz("Podstawa opodatkowania", f.zaliczka.podstawa) +
+             wiersz(liniowy ? "Podatek 19% od początku roku"
+                            : std::string("Podatek według skali od początku roku") +
+                                  (f.kwotaZmniejszajaca ? " (po odliczeniu kwoty zmniejszającej podatek)"
+                                                        : " (bez kwoty zmniejszającej podatek)"),
+                    f.zaliczka.podatek) +
+             wiersz("Zaliczki za poprzednie okresy", f.zaliczka.wczesniej) +
+             wiersz("Do zapłaty", f.zaliczka.doZaplaty, true) + "</table>";
     }
     s += "</body></html>";
     std::string tytul = symbol + " " + okres;
@@ -182,10 +331,11 @@ BlokPrzelewu FormPrzyciskPrzelew()
     const Formularz f = biezacy();
     // Another form than an income-tax one (the contribution declaration) answers for itself.
     if (!f.wczytany)
-        if (const BlokPtr inny = przyciskPrzelewuBiezacego())
-            return [inny] { return (*inny)({}); };
+        if (const BlokPtr inny = przyciskPrzelewuBiezacego()) return [inny] { return (*inny)({}); };
     // PIT-4 has no payroll data here: no transfer, so no amount is claimed.
     if (!f.wczytany || f.rodzaj == Rodzaj::pit4 || f.rodzaj == Rodzaj::brak) return {};
+    // Without a figure it needs the form claims no amount.
+    if (!f.brakDanych.empty()) return {};
     return [f] { return Wartosc{Wartosc(f.zaliczka.doZaplaty), Wartosc(f.nip)}; };
 }
 

@@ -6,15 +6,21 @@
 // (ZAMKNIJFORMULARZJAKJEST). The loaded form's transfer block (FormPrzyciskPrzelew) gives the
 // amount due as its first element.
 //
-// The advance of a partner of a tax-book company: the income from January to the month (tax
-// book revenue, columns 7 and 8, less costs, columns 10 to 13) times the partner's share in
-// the month, rounded to whole zloty; the tax on it (the year's scale of ROK with the month,
-// so the 2022 change of the first rate from July counts, or the flat 19 %) less the same tax
-// of the income to the previous advance's month (the month before, or three months before
-// for quarterly advances); never below 0, whole zloty.
+// The advance of a partner of a tax-book company, as the income-tax act gives it: the
+// partner's income from January to the month (each month's tax-book income, revenue of
+// columns 7 and 8 less costs of columns 10 to 13, times the partner's share in that month),
+// less the partner's own social contributions of those months (the contribution calculator's,
+// unless the partner books them into the tax book); on the flat tax less the health
+// contributions of those months too, within the year's deduction limit (unless booked). The
+// base is rounded to whole zloty; the tax on it is the year's scale of ROK, less the
+// tax-reducing amount while the partner's "Ulga podatkowa" is ticked, or 19 %, rounded to
+// whole zloty; the advance is that tax less the advances of the earlier months (quarters for
+// quarterly advances) of the year, never below 0. PIT-4 has no payroll data here: its form
+// says so and gives no amount.
 
 #include "Wartosc.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,14 +49,35 @@ void ZAMKNIJFORMULARZJAKJEST();
 using BlokPrzelewu = std::function<Wartosc()>;
 BlokPrzelewu FormPrzyciskPrzelew();
 
-// The advance as the forms compute it, for tests and other callers: income to the month in
-// grosze, the partner's share in percent.
-struct ZaliczkaPit {
-    double dochod = 0;    // income from January, whole zloty
-    double podatek = 0;   // tax on it, whole zloty
-    double wczesniej = 0; // the same tax to the previous advance's month
-    double doZaplaty = 0; // the advance due
+// What a partner's advance is computed from, month by month of the year (index 0 January).
+struct DaneZaliczki {
+    int rok = 0;
+    int miesiac = 0;                           // the month the advance is for
+    bool liniowy = false;                      // the flat 19 % tax, else the scale
+    bool kwartalnie = false;                   // quarterly advances (the month ends a quarter)
+    bool kwotaZmniejszajaca = true;            // "Ulga podatkowa (kwota wolna od podatku)" ticked
+    std::array<double, 12> dochodKsiazki{};    // the tax book's income of the month, zloty
+    std::array<double, 12> udzial{};           // the partner's share in the month, percent
+    std::array<double, 12> skladkiSpoleczne{}; // the partner's social contributions deducted from income
+    std::array<double, 12> skladkiZdrowotne{}; // the health contributions deducted (flat tax)
+    double limitZdrowotnych = 0;               // the year's limit of the health contributions deducted
 };
-ZaliczkaPit obliczZaliczke(bool liniowy, int rok, int miesiac, double udzial, bool kwartalnie);
+
+// The advance and the figures of its form.
+struct ZaliczkaPit {
+    double dochod = 0;           // the partner's income from January, zloty and grosze
+    double skladkiSpoleczne = 0; // the social contributions deducted from it
+    double skladkiZdrowotne = 0; // the health contributions deducted (within the limit)
+    double podstawa = 0;         // the base of the tax, whole zloty, never below 0
+    double podatek = 0;          // the tax on it from January, whole zloty
+    double wczesniej = 0;        // the advances of the earlier months or quarters
+    double doZaplaty = 0;        // the advance due
+};
+ZaliczkaPit obliczZaliczke(const DaneZaliczki& dane);
+
+// The year's limit of the flat-tax health contributions deducted from income: the WSPLAC
+// row of the month (MAX_ODL_Z), else the amount the law set for the year; 0 before 2022, when
+// the health contribution was deducted from the tax, not from income.
+double limitOdliczeniaZdrowotnych(int rok, int miesiac);
 
 } // namespace jx

@@ -93,8 +93,10 @@ std::string strona(const std::string& tytul, const std::string& podtytul, const 
                    const std::vector<std::vector<std::string>>& wiersze, const std::vector<std::string>& suma,
                    const std::string& stopka = {})
 {
-    std::string s = "<html><body style=\"font-family:sans-serif; font-size:8pt\"><h3>" + h(tytul) + "</h3><p>" +
-                    h(podtytul) + "</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>";
+    // The title in points as the body is, so that it reads on a page of any resolution.
+    std::string s = "<html><body style=\"font-family:sans-serif; font-size:8pt\"><h3 style=\"font-size:12pt\">" +
+                    h(tytul) + "</h3><p>" + h(podtytul) +
+                    "</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>";
     for (const auto& n : naglowki)
         s += "<th>" + h(n) + "</th>";
     s += "</tr>";
@@ -123,11 +125,15 @@ bool wKsiazce(const ObszarRoboczy& o)
     return k >= 7 && k <= 17;
 }
 
+// The columns 7 to 16 of a row; the totals columns are computed, whatever the row holds:
+// 9 (total revenue) is 7 + 8, 14 (total expenses) is 12 + 13.
 std::vector<std::int64_t> kolumnyKsiazki(const ObszarRoboczy& o)
 {
     std::vector<std::int64_t> k;
     for (int i = 0; i < KOLUMN; ++i)
         k.push_back(grosze(o, "K_" + std::to_string(PIERWSZA_KOLUMNA + i)));
+    k[9 - PIERWSZA_KOLUMNA] = k[7 - PIERWSZA_KOLUMNA] + k[8 - PIERWSZA_KOLUMNA];
+    k[14 - PIERWSZA_KOLUMNA] = k[12 - PIERWSZA_KOLUMNA] + k[13 - PIERWSZA_KOLUMNA];
     return k;
 }
 
@@ -387,7 +393,7 @@ std::string PlanRyczaltu::drukuj()
     for (int slot = 1; slot <= 10; ++slot)
         if (stawki[static_cast<std::size_t>(slot)] != 0) {
             sloty.push_back(slot);
-            naglowki.push_back(tekstStaly(stawki[static_cast<std::size_t>(slot)], 1) + "%");
+            naglowki.push_back(PROCENT(stawki[static_cast<std::size_t>(slot)], 1));
         }
     std::vector<std::vector<std::string>> wiersze;
     std::vector<std::int64_t> suma(sloty.size(), 0);
@@ -442,7 +448,7 @@ std::string EwidencjaPrzychodowSumy::drukuj()
     std::vector<std::vector<std::string>> wiersze;
     for (int slot = 1; slot <= 10; ++slot)
         if (stawki[static_cast<std::size_t>(slot)] != 0)
-            wiersze.push_back({tekstStaly(stawki[static_cast<std::size_t>(slot)], 1) + "%",
+            wiersze.push_back({PROCENT(stawki[static_cast<std::size_t>(slot)], 1),
                                kw(miesiac[static_cast<std::size_t>(slot)]), kw(rok[static_cast<std::size_t>(slot)])});
     const Wartosc podatek = kwota();
     const std::string tytul = "Ewidencja przychodów - sumy " + okres(miesiac_) + (kto.empty() ? "" : " " + kto);

@@ -1,7 +1,9 @@
 #include "Kedu.h"
 
+#include "Drukarka.h"
 #include "FormularzBiezacy.h"
 #include "Katalog.h"
+#include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -260,8 +262,8 @@ std::shared_ptr<DeklaracjaKedu> ZestawienieKedu::podgladDP(bool ukryty)
     f->tytul = d->cNazwa + " " + d->cIdentyfikatorRaportu;
     f->linie.push_back("Płatnik: " + d->cNazwaSkrocona);
     for (const auto& u : d->ubezpieczeni)
-        f->linie.push_back(ALLTRIM(u.imie + " " + u.nazwisko) + " (" + u.pesel + "): " + zlote(u.razem()));
-    f->linie.push_back("Do zapłaty: " + zlote(std::llround(d->doZaplaty(nullptr) * 100)));
+        f->linie.push_back(ALLTRIM(u.imie + " " + u.nazwisko) + " (" + u.pesel + "): " + ZLOTY(zGroszy(u.razem())));
+    f->linie.push_back("Do zapłaty: " + ZLOTY(d->doZaplaty(nullptr)));
     f->proponowanaNazwa = f->tytul;
     otworzFormularzBiezacy(f);
     return d;
@@ -286,8 +288,16 @@ void przeczytajFormularzDRA(int rok, int miesiac, long rekordWspolnika)
     const DeklaracjaKedu::Ubezpieczony u = Kedu::ubezpieczonyZWiersza(miesiac);
     f->proponowanaNazwa = "ZUS DRA " + std::to_string(rok) + "-" + dwie(miesiac) + " 01";
     f->tytul = f->proponowanaNazwa;
-    f->linie = {"Płatnik: " + ALLTRIM(u.imie + " " + u.nazwisko), "PESEL: " + u.pesel,
-                "Do zapłaty: " + zlote(u.razem())};
+    // The printed amounts as everywhere in the program: a decimal comma and the currency.
+    f->linie = {"Płatnik: " + ALLTRIM(u.imie + " " + u.nazwisko),
+                "PESEL: " + u.pesel,
+                "Składka emerytalna: " + ZLOTY(zGroszy(u.emerytalna)),
+                "Składka rentowa: " + ZLOTY(zGroszy(u.rentowa)),
+                "Składka chorobowa: " + ZLOTY(zGroszy(u.chorobowa)),
+                "Składka wypadkowa: " + ZLOTY(zGroszy(u.wypadkowa)),
+                "Fundusz Pracy: " + ZLOTY(zGroszy(u.funduszPracy)),
+                "Składka zdrowotna: " + ZLOTY(zGroszy(u.zdrowotna)),
+                "Do zapłaty: " + ZLOTY(zGroszy(u.razem()))};
     f->kwotaPrzelewu = static_cast<double>(u.razem()) / 100.0;
 }
 

@@ -473,10 +473,13 @@ void ZusWspolnika::fromXML(const std::string& xml)
 Wartosc ZusWspolnika::wypelnijPodstawePelna(const Wartosc& tablica, int odMiesiaca, const std::string& wariant,
                                             bool chorobowe, bool zdrowotne, const Data& dataUrodzenia,
                                             const Data& dataRozpoczecia, const std::string& zawieszona,
-                                            const std::string& pesel) const
+                                            const std::string& pesel)
 {
     zapisaneWypelnienia().push_back(
         {odMiesiaca, wariant, chorobowe, zdrowotne, dataUrodzenia, dataRozpoczecia, zawieszona, pesel});
+    // The person the table is filled for: a PESEL typed into a new partner's form since the
+    // calculator was made would otherwise leave the Labour Fund charged past its age.
+    if (!ALLTRIM(pesel).empty()) cPESEL = ALLTRIM(pesel);
     if (odMiesiaca < 1 || odMiesiaca > 12 || wariant.empty()) return {};
 
     ZusWspolnika wynik;
@@ -715,6 +718,10 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         const int forma = nRok < 2022 ? SKALA : m.zdrowotneLicz > 0 ? m.zdrowotneLicz : glowna;
         const bool liniowy = nRok >= 2022 && forma == LINIOWY;
         const double stopa = liniowy ? STOPA_ZDROWOTNA_LINIOWEGO : p->stawkaZdrowotna;
+        // A lump sum has one health base, set by the year's revenue (art. 81 ust. 2h of the
+        // health-care act): a month insured for health with none entered takes it.
+        if (!automatycznie && nRok >= 2022 && forma == RYCZALT && m.zdrowotne && !m.podstawaZdrowotna)
+            m.podstawaZdrowotna = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychodRyczaltu);
         if (automatycznie) {
             const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychodRyczaltu);
             if (minimum) {

@@ -136,15 +136,19 @@ public:
     // health base is the flat base of the years before 2022. A month before the business
     // start or suspended ("T" at its place in zawieszona) is not insured; the month the
     // business starts in is insured from its start day, and its base is cut in proportion.
-    // NIL for a month out of 1..12 or an empty variant.
+    // NIL for a month out of 1..12 or an empty variant. A PESEL given becomes the
+    // calculator's person (cPESEL): the contributions computed of the filled table follow
+    // that person's age (the Labour Fund), as the declaration of the saved row does.
     Wartosc wypelnijPodstawePelna(const Wartosc& tablica, int odMiesiaca, const std::string& wariant, bool chorobowe,
                                   bool zdrowotne, const Data& dataUrodzenia, const Data& dataRozpoczecia,
-                                  const std::string& zawieszona, const std::string& pesel) const;
+                                  const std::string& zawieszona, const std::string& pesel);
     // The table with the contributions of every month: the social ones from the month's
     // base (cut in proportion to the days of the exemption periods of the feeder
     // okresyZwolnienia), the health one as the rate times the month's health base. With the automatic
     // health calculation (the feeder nieObliczajZdrowotnego false) a health base below the
-    // minimum of the month's form of taxation is raised to it.
+    // minimum of the month's form of taxation is raised to it. A lump-sum month from 2022 with
+    // the health flag and no base entered takes the one base the law gives it (by the
+    // year's revenue), box or no box: its contribution is never 0.
     Wartosc oblicz(const Wartosc& tablica);
 
     // The social contributions of the partner (by PESEL) in year rok, from that year's

@@ -100,6 +100,11 @@ std::shared_ptr<SendMailUstawienia> SendMail::oUstawienia()
     return biezace() ? biezace() : SendMailUstawienia::zOpcji();
 }
 
+std::shared_ptr<SendMailUstawienia> SendMail::ustawione()
+{
+    return biezace();
+}
+
 void SendMail::ustawUstawienia(std::shared_ptr<SendMailUstawienia> ustawienia)
 {
     biezace() = std::move(ustawienia);
@@ -166,10 +171,10 @@ SendMailRezultatWysylki Mail::Wyslij(std::string& blad) const
     for (const std::string& a : do_)
         doKogo += (doKogo.empty() ? "" : ", ") +
                   (cAdresDoOpis.empty() || do_.size() > 1 ? a : slowoNaglowka(cAdresDoOpis) + " <" + a + ">");
-    const std::string naglowki[] = {
-        "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toStdString(),
-        "From: <" + u->cNadawca + ">", "To: " + doKogo, "Subject: " + slowoNaglowka(cTemat),
-        "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@jx>"};
+    const std::string naglowki[] = {"Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toStdString(),
+                                    "From: <" + u->cNadawca + ">", "To: " + doKogo, "Subject: " + slowoNaglowka(cTemat),
+                                    "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() +
+                                        "@jx>"};
     for (const std::string& n : naglowki)
         k.naglowki = curl_slist_append(k.naglowki, n.c_str());
     curl_easy_setopt(k.c, CURLOPT_HTTPHEADER, k.naglowki);
@@ -195,6 +200,8 @@ SendMailRezultatWysylki Mail::Wyslij(std::string& blad) const
     const CURLcode r = curl_easy_perform(k.c);
     if (r == CURLE_OK) return SendMailRezultatWysylki::Wyslany;
     if (r == CURLE_ABORTED_BY_CALLBACK) return SendMailRezultatWysylki::Przerwany;
+    // The reason in the user's words first; the library's own words, when it gave any, after.
+    const std::string szczegoly = bufor[0] ? bufor : curl_easy_strerror(r);
     switch (r) {
     case CURLE_LOGIN_DENIED:
         blad = "Serwer poczty odrzucił logowanie (sprawdź użytkownika i hasło konta pocztowego).";
@@ -206,14 +213,34 @@ SendMailRezultatWysylki Mail::Wyslij(std::string& blad) const
     case CURLE_SSL_CACERT_BADFILE:
         blad = "Nie można potwierdzić certyfikatu serwera poczty.";
         break;
+    case CURLE_SSL_CONNECT_ERROR:
+        blad = "Nie udało się nawiązać szyfrowanego połączenia z serwerem poczty " + u->cSerwer +
+               " (sprawdź port i sposób szyfrowania: SSL albo STARTTLS).";
+        break;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_OPERATION_TIMEDOUT:
         blad = "Nie można połączyć się z serwerem poczty " + u->cSerwer + ".";
         break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        blad = "Połączenie z serwerem poczty zostało przerwane.";
+        break;
+    case CURLE_READ_ERROR:
+        blad = "Nie można odczytać pliku załącznika.";
+        break;
+    case CURLE_SEND_FAIL_REWIND:
+    case CURLE_WEIRD_SERVER_REPLY:
+        blad = "Serwer poczty odpowiedział w nieoczekiwany sposób.";
+        break;
+    case CURLE_FILESIZE_EXCEEDED:
+        blad = "Wiadomość jest zbyt duża dla serwera poczty.";
+        break;
     default:
-        blad = "Błąd wysyłania poczty: " + std::string(bufor[0] ? bufor : curl_easy_strerror(r));
+        blad = "Błąd wysyłania poczty.";
     }
+    blad += "\r\nSzczegóły: " + szczegoly;
     return SendMailRezultatWysylki::Blad;
 }
 

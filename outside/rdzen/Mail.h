@@ -35,6 +35,9 @@ class SendMail {
 public:
     // The account of every send; the options' account while none was set.
     static std::shared_ptr<SendMailUstawienia> oUstawienia();
+    // The account set for every send, none while the options' account is in force: what a
+    // caller that sets one for a while puts back, so that the options are read afresh later.
+    static std::shared_ptr<SendMailUstawienia> ustawione();
     static void ustawUstawienia(std::shared_ptr<SendMailUstawienia> ustawienia);
 };
 

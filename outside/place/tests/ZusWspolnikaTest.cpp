@@ -5,6 +5,8 @@
 
 #include "Firma.h"
 #include "Katalog.h"
+#include "Kedu.h"
+#include "Liczby.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
@@ -704,4 +706,89 @@ TEST_F(Skladki, HealthFlagFillsTheFlatBaseUpTo2021Only)
         EXPECT_EQ(m.podstawaZdrowotna, p.podstawa);
         EXPECT_DOUBLE_EQ(m.zdrowotna, p.zdrowotna);
     }
+}
+
+// The same month's contributions from the calculator and from the DRA made of the saved row:
+// the row's PESEL and form of taxation, the table as stored.
+namespace {
+
+DeklaracjaKedu::Ubezpieczony zDeklaracji(const std::string& korzen, int rok, int miesiac, const std::string& pesel,
+                                         const ZusWspolnika& z)
+{
+    Z::ustaw("KatalogDanych", korzen + std::to_string(rok) + "/");
+    std::filesystem::create_directories(korzen + std::to_string(rok));
+    EXPECT_TRUE(XDLCREATE(korzen + std::to_string(rok) + "/WSPOLNIK", "WSPOLNIK"));
+    EXPECT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+    EXPECT_TRUE(RECAPPEND());
+    biezacyObszar().ustawPole("IMIE", Wartosc("Jan"));
+    biezacyObszar().ustawPole("NAZWISKO", Wartosc("Kowalski"));
+    biezacyObszar().ustawPole("PESEL", Wartosc(pesel));
+    biezacyObszar().ustawPole("ZUS_WSP", Wartosc(z.toXML()));
+    RECUNLOCK();
+    const auto u = Kedu::ubezpieczonyZWiersza(miesiac);
+    ZAMKNIJZBIOR();
+    return u;
+}
+
+} // namespace
+
+// A man born in 1944 pays no Labour Fund: the table filled for him in a new partner's form
+// (the PESEL typed after the calculator was made) and his DRA give the same amount, 5 203,80
+// zł of 2025 with sickness: 1 015,78 + 416,30 + 127,49 + 86,90 = 1 646,47 (the Labour Fund
+// would add 127,49), and the health contribution at the scale's minimum, 9 % of 3 499,50 zł =
+// 314,96 zł (the automatic calculation, as the DRA of a company without a company object).
+TEST_F(Skladki, AManPastSixtyPaysNoLabourFundInTheCalculatorAndTheDra)
+{
+    Z::ustaw("RokKsiegowy", 2025);
+    const std::string pesel = "44051401359";
+    ZusWspolnika z;
+    z.nRok = 2025;
+    z.lPobranoOstatniRok = true;
+    z.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+    const Wartosc wypelniona =
+        z.wypelnijPodstawePelna(z.toArray(), 1, "S", true, true, Data(1944, 5, 14), Data(), "", pesel);
+    z.fromArray(z.oblicz(wypelniona));
+    const auto& m = z.miesiace[5];
+    sprawdz(m, {1015.78, 416.30, 127.49, 86.90, 0});
+    EXPECT_DOUBLE_EQ(m.zdrowotna, 314.96);
+    const auto u = zDeklaracji(korzen, 2025, 6, pesel, z);
+    EXPECT_EQ(u.funduszPracy, 0);
+    EXPECT_EQ(u.razem(), 164647 + 31496);
+    EXPECT_EQ(u.razem(), naGrosze(m.emerytalna + m.rentowa + m.chorobowa + m.wypadkowa + m.funduszPracy + m.zdrowotna));
+}
+
+// A lump-sum owner insured for health pays the health contribution of the base the law sets
+// by the year's revenue, also when the table holds no health base and the automatic box is
+// unticked (as a loaded form leaves it): 2025 from February 9 % of 60 % of 8 549,18 =
+// 5 129,51 zł, 461,66 zł; January takes 2024's 4 660,71 zł, 419,46 zł. The DRA agrees.
+TEST_F(Skladki, ALumpSumOwnersHealthContributionIsNeverZero)
+{
+    firma("RYCZALT");
+    Z::ustaw("RokKsiegowy", 2025);
+    ZusWspolnika z;
+    z.nRok = 2025;
+    z.lPobranoOstatniRok = true;
+    z.ustaw("nieObliczajZdrowotnego", Wartosc(true));
+    z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", false, true, Data(), Data(), "", "80010112345"));
+    z.fromArray(z.oblicz(z.toArray()));
+    EXPECT_DOUBLE_EQ(z.miesiace[0].zdrowotna, 419.46);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].zdrowotna, 461.66);
+    EXPECT_EQ(z.miesiace[2].podstawaZdrowotna, 5129.51);
+    // A base the user typed stays the user's; a month without the health flag pays none.
+    ZusWspolnika wpisana = z;
+    wpisana.miesiace[3].podstawaZdrowotna = 9000.00;
+    wpisana.miesiace[4].zdrowotne = false;
+    wpisana.miesiace[4].podstawaZdrowotna.reset();
+    wpisana.fromArray(wpisana.oblicz(wpisana.toArray()));
+    EXPECT_DOUBLE_EQ(wpisana.miesiace[3].zdrowotna, 810.00);
+    EXPECT_DOUBLE_EQ(wpisana.miesiace[4].zdrowotna, 0);
+    // The stored table without health bases: the DRA of March has the same 461,66 zł.
+    ZusWspolnika zapisana;
+    zapisana.nRok = 2025;
+    zapisana.fromArray(
+        zapisana.wypelnijPodstawePelna(zapisana.toArray(), 1, "S", false, true, Data(), Data(), "", "80010112345"));
+    const auto u = zDeklaracji(korzen, 2025, 3, "80010112345", zapisana);
+    EXPECT_EQ(u.zdrowotna, 46166);
+    EXPECT_EQ(u.razem(), naGrosze(z.miesiace[2].emerytalna + z.miesiace[2].rentowa + z.miesiace[2].wypadkowa +
+                                  z.miesiace[2].funduszPracy + z.miesiace[2].zdrowotna));
 }

@@ -73,8 +73,25 @@ int main(int argc, char* argv[])
         const Wartosc info = Kelvarno::WczytajInformacjeOZestawieniu(a[i + 2]);
         if (info.pusta()) return 3;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // A whole one-page PDF, as the program writes, with the statement named in a comment.
+        std::string tresc = "%PDF-1.4\n% Zestawienie: " + Kelvarno::ZInfoZestawieniaInformacja(info) + "\n";
+        const char* obiekty[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"};
+        std::vector<std::size_t> polozenia;
+        for (std::size_t n = 0; n < 3; ++n) {
+            polozenia.push_back(tresc.size());
+            tresc += std::to_string(n + 1) + " 0 obj\n" + obiekty[n] + "\nendobj\n";
+        }
+        const std::size_t xref = tresc.size();
+        tresc += "xref\n0 4\n0000000000 65535 f \n";
+        for (const std::size_t p : polozenia) {
+            char wpis[32];
+            std::snprintf(wpis, sizeof wpis, "%010zu 00000 n \n", p);
+            tresc += wpis;
+        }
+        tresc += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
         std::ofstream wy(pdf, std::ios::binary | std::ios::trunc);
-        wy << "%PDF-1.4\n% Zestawienie: " << Kelvarno::ZInfoZestawieniaInformacja(info) << "\n%%EOF\n";
+        wy << tresc;
         std::puts("OK");
         return 0;
     }
