@@ -357,6 +357,14 @@ void NumerFaktury::resetuj()
 
 bool NumerFaktury::walidujFormat(const std::string& format, double preferowanaNumeracja)
 {
+    const std::string blad = bladFormatu(format, preferowanaNumeracja);
+    if (blad.empty()) return true;
+    NIEPOWODZENIE(blad);
+    return false;
+}
+
+std::string NumerFaktury::bladFormatu(const std::string& format, double preferowanaNumeracja)
+{
     auto jest = [&format](std::initializer_list<const char*> teksty) {
         for (const char* t : teksty)
             if (format.find(t) != std::string::npos) return true;
@@ -383,9 +391,7 @@ bool NumerFaktury::walidujFormat(const std::string& format, double preferowanaNu
     else if (jest({"MM", "mm"}) && !jest(pary))
         blad = "Jeżeli użyty jest miesiąc \"MM\" lub \"mm\" musi on występować przed rokiem lub po roku i być "
                "rozdzielony znakiem \"/\" lub \"-\" np. \"mm/RRRR\" lub \"RR/MM\".";
-    if (!blad) return true;
-    NIEPOWODZENIE(blad);
-    return false;
+    return blad != nullptr ? blad : std::string();
 }
 
 bool NumerFaktury::sprawdzCzyMoznaZmienic()

@@ -63,6 +63,9 @@ public:
 
     // Whether a format may be used; the first rule it breaks is told as a failure message.
     static bool walidujFormat(const std::string& format, double preferowanaNumeracja);
+    // The first rule the format breaks, in walidujFormat's words; empty when it may be used.
+    // For a check as the user types, without a message.
+    static std::string bladFormatu(const std::string& format, double preferowanaNumeracja);
     // Once per run, while the accounting year has no document: shows the numbering and offers
     // to change it in the options. True when the user agreed and the options were opened.
     static bool sprawdzCzyMoznaZmienic();
