@@ -2,6 +2,7 @@
 
 #include "OpcjeNumeracji.h"
 
+#include "Data.h"
 #include "Katalog.h"
 #include "OknoEdycjiOpcji.h"
 #include "Opcje.h"
@@ -44,6 +45,9 @@ protected:
         ASSERT_TRUE(XDLCREATE((korzen.korzen / "2024" / "FIRMA").string(), "FIRMA"));
         testy::dopiszWiersz("FIRMA", {{"NAZWASKR", Wartosc("ABC")}, {"TYP_NUMER", Wartosc(0)}});
         std::filesystem::create_directories(korzen.korzen / "Rdzen" / "Ustawienia");
+        poprzedniSeparator_ = separatorDaty();
+        poprzednieOpcje_ = ZmiennePubliczne::pobierz("Opcje");
+        poprzedniRdzen_ = ZmiennePubliczne::pobierz("KatalogRdzenia");
         ZmiennePubliczne::ustaw("KatalogRdzenia", (korzen.korzen / "Rdzen").string() + "/");
         ZmiennePubliczne::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
         Ustawienia::ustawKatalog((korzen.korzen / "Rdzen" / "Ustawienia").string());
@@ -57,10 +61,13 @@ protected:
         przetworz();
         Ustawienia::zapomnij();
         Ustawienia::ustawKatalog("");
-        ZmiennePubliczne::usun("Opcje");
-        ZmiennePubliczne::usun("KatalogRdzenia");
+        // The other tests of the program find the options as they left them.
+        ZmiennePubliczne::ustaw("Opcje", poprzednieOpcje_);
+        ZmiennePubliczne::ustaw("KatalogRdzenia", poprzedniRdzen_);
         PULAZBIOROW().zamknijWszystkie();
         NumerFaktury::resetuj();
+        // "Zapisz" sets the options' date separator for the whole run: it is put back.
+        ustawSeparatorDaty(poprzedniSeparator_);
     }
 
     OpcjeNumeracji* strona()
@@ -83,6 +90,9 @@ protected:
     }
 
     testy::TymczasowyKorzen korzen{2024};
+    Wartosc poprzednieOpcje_;
+    std::string poprzedniSeparator_;
+    Wartosc poprzedniRdzen_;
     std::shared_ptr<Opcje> opcje = std::make_shared<Opcje>();
 };
 
