@@ -207,11 +207,12 @@ void OknoEdycjiOpcji::dopasujDoMiejsca()
 {
     // Every page whole where there is room; the window no larger than its room, the pages
     // scrolled inside it where there is not.
-    QSize strony;
+    QSize strony = zakladki_->sizeHint().expandedTo(zakladki_->minimumSizeHint());
     for (int i = 0; i < zakladki_->count(); ++i)
-        strony = strony.expandedTo(zakladki_->widget(i)->sizeHint());
-    const QSize pasek = zakladki_->tabBar()->sizeHint();
-    const QSize potrzebny(std::max(strony.width(), pasek.width()) + 24, strony.height() + pasek.height() + 24 + 90);
+        strony =
+            strony.expandedTo(zakladki_->widget(i)->sizeHint() + QSize(0, zakladki_->tabBar()->sizeHint().height()));
+    // The margins, the message line and the buttons below the pages.
+    const QSize potrzebny = strony + QSize(2 * 12 + 4, 2 * 12 + 90);
     const QSize jest = miejsce();
     resize(jest.isValid() ? potrzebny.boundedTo(jest) : potrzebny);
 }
