@@ -77,15 +77,7 @@ int OpcjeNumeracji::tworzPola(int y)
     przyklad = new QLabel(this);
     przyklad->setObjectName("przyklad");
     f->addRow(przyklad);
-    auto* opis = new QLabel("Gdzie:\n"
-                            "NNNNN - Numer faktury z zerami wiodącymi\n"
-                            "nnnnn - Numer faktury bez zer wiodących\n"
-                            "MM - Miesiąc faktury z formacie dwucyfrowym\n"
-                            "mm - Miesiąc faktury\n"
-                            "RRRR - Rok faktury w formacie czterocyfrowym\n"
-                            "RR - Rok faktury w formacie dwucyfrowym\n"
-                            "CCCCCCCCC - Trzeci człon faktury",
-                            this);
+    auto* opis = new QLabel(QString::fromUtf8(NumerFaktury::OPIS_FORMATU).replace("\r\n", "\n"), this);
     opis->setObjectName("opisFormatu");
     f->addRow(opis);
     komunikat = new QLabel(this);

@@ -174,28 +174,20 @@ TEST_F(Numeracja, TheNumberingQuestionsYesOpensThisPage)
 {
     zarejestrujOpcjeNumeracji();
     ASSERT_TRUE(XDLCREATE((korzen.korzen / "2024" / "OBROTYD").string(), "OBROTYD"));
-    testy::SkryptowanyRozmowca r;
-    r.oczekujPytania("Obecna numeracja faktur ustawiona jest jako:\r\n"
-                     "NNNNN/RRRR/CCCCCCCCC\r\n"
-                     "\r\n"
-                     "Gdzie:\r\n"
-                     "NNNNN - Numer faktury z zerami wiodącymi\r\n"
-                     "nnnnn - Numer faktury bez zer wiodących\r\n"
-                     "MM - Miesiąc faktury z formacie dwucyfrowym\r\n"
-                     "mm - Miesiąc faktury\r\n"
-                     "RRRR - Rok faktury w formacie czterocyfrowym\r\n"
-                     "RR - Rok faktury w formacie dwucyfrowym\r\n"
-                     "CCCCCCCCC - Trzeci człon faktury\r\n"
-                     "\r\n"
-                     "Przykład:\r\n"
-                     "00012/2024\r\n"
-                     "\r\n"
-                     "Ponieważ w tym roku nie wystawiono jeszcze żadnych faktur możesz zmienić numerację faktur.\r\n"
-                     "Dopóki nie wystawisz dokumentu będziesz mógł zmienić numerację faktur w danych firmy.\r\n"
-                     "\r\n"
-                     "Czy chcesz teraz zmienić numerację?",
-                     true);
+    // The question's whole text is the numbering's own test; here it is answered "Tak".
+    struct Tak : Rozmowca {
+        Tak() { ustawRozmowce(this); }
+        ~Tak() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            pytania.push_back(k.tekst);
+            return {true, false};
+        }
+        std::vector<std::string> pytania;
+    } tak;
     EXPECT_TRUE(NumerFaktury::sprawdzCzyMoznaZmienic());
+    ASSERT_EQ(tak.pytania.size(), 1u);
+    EXPECT_EQ(tak.pytania[0].rfind("Obecna numeracja faktur ustawiona jest jako:\r\nNNNNN/RRRR/CCCCCCCCC\r\n", 0), 0u);
     ASSERT_NE(OknoEdycjiOpcji::otwarte(), nullptr) << "the options editor, not a notice that it is missing";
     EXPECT_EQ(OknoEdycjiOpcji::otwarte()->strona(), OknoEdycjiOpcji::STRONA_NUMERACJI);
     auto* s = dynamic_cast<OpcjeNumeracji*>(

@@ -416,15 +416,9 @@ bool NumerFaktury::sprawdzCzyMoznaZmienic()
     const std::string przyklad = zrob(rokKsiegowy, 3, 12, "", formatRoku);
     const std::string pytanie = "Obecna numeracja faktur ustawiona jest jako:\r\n" + ALLTRIM(formatRoku) +
                                 "\r\n"
+                                "\r\n" +
+                                OPIS_FORMATU +
                                 "\r\n"
-                                "Gdzie:\r\n"
-                                "NNNNN - Numer faktury z zerami wiodącymi\r\n"
-                                "nnnnn - Numer faktury bez zer wiodących\r\n"
-                                "MM - Miesiąc faktury z formacie dwucyfrowym\r\n"
-                                "mm - Miesiąc faktury\r\n"
-                                "RRRR - Rok faktury w formacie czterocyfrowym\r\n"
-                                "RR - Rok faktury w formacie dwucyfrowym\r\n"
-                                "CCCCCCCCC - Trzeci człon faktury\r\n"
                                 "\r\n"
                                 "Przykład:\r\n" +
                                 przyklad +

@@ -23,6 +23,16 @@ class NumerFaktury {
 public:
     static constexpr const char* kDomyslnyRoczny = "    NNNNN/RRRR/CCCCCCCCC";
     static constexpr const char* kDomyslnyMiesieczny = " NNNNN/MM/RRRR/CCCCCCCCC";
+    // What the letters of a format stand for, as the numbering question and the options page
+    // explain them.
+    static constexpr const char* OPIS_FORMATU = "Gdzie:\r\n"
+                                                "NNNNN - Numer faktury z zerami wiodącymi\r\n"
+                                                "nnnnn - Numer faktury bez zer wiodących\r\n"
+                                                "MM - Miesiąc faktury z formacie dwucyfrowym\r\n"
+                                                "mm - Miesiąc faktury\r\n"
+                                                "RRRR - Rok faktury w formacie czterocyfrowym\r\n"
+                                                "RR - Rok faktury w formacie dwucyfrowym\r\n"
+                                                "CCCCCCCCC - Trzeci człon faktury";
 
     // The year's format as stored (the defaults with their leading blanks); no year:
     // RokKsiegowy.

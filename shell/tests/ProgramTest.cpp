@@ -1340,9 +1340,11 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
             QDialogButtonBox przyciski(QDialogButtonBox::Cancel);
             EXPECT_EQ(przyciski.buttons().front()->text().remove('&').toStdString(), "Anuluj");
         }
-        for (QAbstractButton* b : glowne()->findChildren<QAbstractButton*>())
-            if (qobject_cast<QToolBar*>(b->parentWidget()) != nullptr)
+        for (QAbstractButton* b : glowne()->findChildren<QAbstractButton*>()) {
+            if (qobject_cast<QToolBar*>(b->parentWidget()) != nullptr) {
                 EXPECT_FALSE(b->accessibleName().isEmpty()) << b->toolTip().toStdString();
+            }
+        }
         // The numbering question's "Tak" has its options page to open.
         const auto stronyOpcji = OknoEdycjiOpcji::strony();
         EXPECT_NE(std::find(stronyOpcji.begin(), stronyOpcji.end(), OknoEdycjiOpcji::STRONA_NUMERACJI),
