@@ -10,6 +10,7 @@
 #include "Firma.h"
 #include "Komunikaty.h"
 #include "Mail.h"
+#include "OchronaOkna.h"
 #include "OknoEdycjiOpcji.h"
 #include "Opcje.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
@@ -70,7 +71,8 @@ std::string wybierzKatalog(QWidget* rodzic, const std::string& start)
     d.setOption(QFileDialog::ShowDirsOnly);
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setObjectName(QStringLiteral("WyborKataloguZakonczenia"));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    OchronaOkna ochrona(rodzic);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty() || !ochrona.otwarte()) return {};
     QString k = d.selectedFiles().front();
     while (k.size() > 1 && (k.endsWith('/') || k.endsWith('\\')))
         k.chop(1);

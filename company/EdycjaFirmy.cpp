@@ -223,7 +223,7 @@ void EdycjaFirmy::tworzPierwszaZakladke(int rok)
     nip->rejestrKontrahentow([this](const Wartosc& wpis) { wypelnijZRejestruKontrahentow(wpis); });
     new Napis(p, {300, y}, "REGON");
     Pole.ustaw(4, new PoleREGONu(p, {350, y}, {130, 20}))->create(36);
-    new Napis(p, {490, y}, "EORI");
+    new Napis(p, {486, y}, "EORI");
     Pole.ustaw(232, new PoleEORI(p, {520, y}, {120, 20}))->create(std::string("Wprowadź numer EORI jeżeli dotyczy"));
 
     // P4
@@ -233,15 +233,16 @@ void EdycjaFirmy::tworzPierwszaZakladke(int rok)
     new Napis(p, {300, y}, "BDO");
     Pole.ustaw(125, new PoleTekstowe(p, {350, y}, {130, 20}, 30))
         ->create(std::string("Wprowadź numer BDO jeżeli dotyczy"));
-    new Napis(p, {490, y}, "KRS");
+    new Napis(p, {486, y}, "KRS");
     Pole.ustaw(127, new PoleTekstowe(p, {520, y}, {120, 20}, 10))
         ->create(std::string("Wprowadź numer KRS jeżeli dotyczy"));
 
     // P5
     y -= 30;
-    new Napis(p, {10, y}, "Rodzaj działalności");
-    Pole.ustaw(28, new PoleTekstowe(p, {110, y}, {320, 20}, 50))->create(347);
-    napisDwuwierszowy(p, 440, y, "Data rozpoczęcia", "działalności");
+    // Both captions of this row in two lines, so that they keep the font of the others.
+    napisDwuwierszowy(p, 10, y, "Rodzaj", "działalności");
+    Pole.ustaw(28, new PoleTekstowe(p, {110, y}, {310, 20}, 50))->create(347);
+    napisDwuwierszowy(p, 430, y, "Data rozpoczęcia", "działalności");
     auto* data = Pole.ustaw(29, new PoleDaty(p, {530, y}));
     data->create(std::string("Wprowadź datę rozpoczęcia działalności gospodarczej"));
     data->mozeBycPuste();
@@ -404,57 +405,59 @@ void EdycjaFirmy::tworzDrugaZakladke()
     auto wiersz = [&](const char* napis) {
         new Napis(s, {10, y}, napis);
     };
+    // The fields start where the longest caption ("z Urzędem Skarbowym") ends in the form's font.
+    const int x = 145;
 
     wiersz("Kraj");
-    Pole.ustaw(8, new PoleKraju(s, {120, y}, {180, 20}))->create(245);
+    Pole.ustaw(8, new PoleKraju(s, {x, y}, {180, 20}))->create(245);
     y -= 30;
     wiersz("Województwo");
-    Pole.ustaw(9, new PoleWojewodztwa(s, {120, y}, {200, 20}))->create(246);
+    Pole.ustaw(9, new PoleWojewodztwa(s, {x, y}, {200, 20}))->create(246);
     y -= 30;
     wiersz("Powiat");
-    Pole.ustaw(10, new PoleTekstowe(s, {120, y}, {200, 20}, 30))->create(247);
+    Pole.ustaw(10, new PoleTekstowe(s, {x, y}, {200, 20}, 30))->create(247);
     y -= 30;
     wiersz("Gmina");
-    Pole.ustaw(11, new PoleTekstowe(s, {120, y}, {200, 20}, 30))->create(248);
+    Pole.ustaw(11, new PoleTekstowe(s, {x, y}, {200, 20}, 30))->create(248);
     y -= 30;
     wiersz("Ulica");
-    Pole.ustaw(12, new PoleTekstowe(s, {120, y}, {200, 20}, 50))->create(249);
+    Pole.ustaw(12, new PoleTekstowe(s, {x, y}, {175, 20}, 50))->create(249);
     new Napis(s, {330, y}, "Numer domu");
     Pole.ustaw(13, new PoleTekstowe(s, {420, y}, {50, 20}, 7))->create(250);
     new Napis(s, {480, y}, "Numer lokalu");
     Pole.ustaw(14, new PoleTekstowe(s, {570, y}, {50, 20}, 7))->create(251);
     y -= 30;
     wiersz("Miejscowość");
-    Pole.ustaw(15, new PoleTekstowe(s, {120, y}, {200, 20}, 30))->create(252);
+    Pole.ustaw(15, new PoleTekstowe(s, {x, y}, {175, 20}, 30))->create(252);
     new Napis(s, {330, y}, "Kod");
     Pole.ustaw(16, new PoleKodu(s, {370, y}))->create(253);
     y -= 30;
     wiersz("Poczta");
-    Pole.ustaw(17, new PoleTekstowe(s, {120, y}, {200, 20}, 30))->create(254);
+    Pole.ustaw(17, new PoleTekstowe(s, {x, y}, {175, 20}, 30))->create(254);
     y -= 30;
     wiersz("ILN/GLN");
-    Pole.ustaw(22, new PoleILN(s, {120, y}, {200, 20}))->create(std::string("Wprowadź numer ILN/GLN siedziby"));
+    Pole.ustaw(22, new PoleILN(s, {x, y}, {200, 20}))->create(std::string("Wprowadź numer ILN/GLN siedziby"));
     y -= 30;
     wiersz("Endpoint");
-    Pole.ustaw(26, new PoleEndpoint(s, {120, y}, {200, 20}))->create(std::string("Wprowadź numer Endpoint"));
+    Pole.ustaw(26, new PoleEndpoint(s, {x, y}, {200, 20}))->create(std::string("Wprowadź numer Endpoint"));
     y -= 30;
     wiersz("Telefon/fax");
-    Pole.ustaw(30, new PoleTekstowe(s, {120, y}, {300, 20}, 60))->create(358);
+    Pole.ustaw(30, new PoleTekstowe(s, {x, y}, {300, 20}, 60))->create(358);
     y -= 30;
     wiersz("E-mail");
-    Pole.ustaw(43, new PoleEmail(s, {120, y}, {300, 20}, 60))->create(95);
+    Pole.ustaw(43, new PoleEmail(s, {x, y}, {300, 20}, 60))->create(95);
     y -= 30;
     napisDwuwierszowy(s, 10, y, "E-mail do kontaktu", "z Urzędem Skarbowym");
-    Pole.ustaw(223, new PoleEmail(s, {120, y}, {300, 20}, 60))->create(1840);
+    Pole.ustaw(223, new PoleEmail(s, {x, y}, {300, 20}, 60))->create(1840);
     y -= 30;
     napisDwuwierszowy(s, 10, y, "Miejsce prowadzenia", "działalności");
-    Pole.ustaw(60, new PoleTekstowe(s, {120, y}, {530, 20}, 100))->create(1197);
+    Pole.ustaw(60, new PoleTekstowe(s, {x, y}, {505, 20}, 100))->create(1197);
     y -= 30;
     wiersz("Oddział firmy");
-    Pole.ustaw(123, new PoleTekstowe(s, {120, y}, {530, 20}, 100))->create();
+    Pole.ustaw(123, new PoleTekstowe(s, {x, y}, {505, 20}, 100))->create();
     y -= 30;
     napisDwuwierszowy(s, 10, y, "Adres", "korespondencyjny");
-    Pole.ustaw(205, new PoleTekstowe(s, {120, y}, {530, 20}, 200))->create(1830);
+    Pole.ustaw(205, new PoleTekstowe(s, {x, y}, {505, 20}, 200))->create(1830);
 }
 
 void EdycjaFirmy::UstawZakladke(const std::string& zakladka)

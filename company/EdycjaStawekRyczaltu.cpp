@@ -422,7 +422,12 @@ void EdycjaStawekRyczaltu::WypelnijPola()
     Pole[1]->disable();
     Pole[1]->ustawDana(WorkSpace->pole("ROK_KS"));
     Typ = zWiersza(*WorkSpace);
+    const bool pusty = Typ.empty();
     aktualizuj(true);
+    // A row holding only its year (made when the editor was opened) shows the year's
+    // defaults: they are what the user starts from, not a change he made.
+    wczytaneDomyslne_.reset();
+    if (pusty && !Typ.empty()) wczytaneDomyslne_ = Typ;
 }
 
 bool EdycjaStawekRyczaltu::SaZmiany()
@@ -430,6 +435,7 @@ bool EdycjaStawekRyczaltu::SaZmiany()
     if (!WorkSpace) return false;
     WorkSpace->wybierz();
     if (WorkSpace->pole("ROK_KS").jakoLiczba() != Pole[1]->pobierzDana().jakoLiczba()) return true;
+    if (wczytaneDomyslne_) return Typ != *wczytaneDomyslne_;
     for (const auto& [n, v] : pelnaTabelaRyczaltu())
         if (ZAOKRAGLIJ(WorkSpace->pole(n).jakoLiczba(), 1) != ZAOKRAGLIJ(v, 1)) return true;
     return false;

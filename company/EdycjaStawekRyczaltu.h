@@ -96,6 +96,8 @@ public:
 
 private:
     int biezacyWiersz() const;
+    // The year's defaults shown over a row that held no layout yet.
+    std::optional<std::vector<Kolumna>> wczytaneDomyslne_;
     // What the dialog's "Anuluj" and its frame's close do.
     void anulujKolumne(int n);
 };

@@ -414,6 +414,8 @@ void EdycjaFirmy::ZapiszZmiany()
         zmienUrzadWlascicieli(nowyUrzad);
         WybierzTaFirme();
     }
+    // The main window's title names the company as now saved.
+    wyslijDo("GOkno", "Aktualizuj");
 }
 
 bool EdycjaFirmy::inneUrzedyWlascicieli(const std::string& urzad) const

@@ -8,6 +8,7 @@
 #include "Komunikaty.h"
 #include "NowyRok.h"
 #include "ObszarRoboczy.h"
+#include "OchronaOkna.h"
 #include "Opcje.h"
 #include "Pliki.h"
 #include "PowodBledu.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -631,6 +631,7 @@ void BackDown::otworzOkno()
     uklad->addLayout(wiersz);
     auto* przywroc = new QPushButton(QString::fromUtf8(PRZYCISK), okno);
     auto* anuluj = new QPushButton(QStringLiteral("Anuluj"), okno);
+    przywroc->setDefault(true);
     uklad->addWidget(przywroc);
     uklad->addWidget(anuluj);
     // The title is shown whole.
@@ -641,9 +642,9 @@ void BackDown::otworzOkno()
         if (p) plik->setText(p->data(Qt::UserRole).toString());
     });
     QObject::connect(wybierz, &QPushButton::clicked, okno, [okno, plik] {
-        const QString f = QFileDialog::getOpenFileName(okno, QStringLiteral("Plik archiwum"), plik->text(),
-                                                       QStringLiteral("Archiwa (*.zip *.7z)"));
-        if (!f.isEmpty()) plik->setText(f);
+        const auto f =
+            wybierzPlik(okno, QStringLiteral("Plik archiwum"), plik->text(), QStringLiteral("Archiwa (*.zip *.7z)"));
+        if (f) plik->setText(*f);
     });
     // Closing the window in any way but a finished restore is the user's cancel.
     auto* zakonczone = new bool(false);
@@ -652,7 +653,9 @@ void BackDown::otworzOkno()
         delete zakonczone;
     });
     QObject::connect(przywroc, &QPushButton::clicked, okno, [ja, okno, plik, zakonczone] {
-        // One restore at a time: the window takes no second press while one works.
+        // One restore at a time: the window takes no second press while one works. Its
+        // messages run over the window, which stays until the press is handled.
+        OchronaOkna ochrona(okno);
         okno->setEnabled(false);
         const bool wykonane = ja->przywroc(ALLTRIM(plik->text().toStdString()));
         okno->setEnabled(true);

@@ -6,18 +6,18 @@
 #include "KatalogiProgramu.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
+#include "OchronaOkna.h"
 #include "Opcje.h"
 #include "RejestrKlas.h"
 #include "Ustawienia.h"
+#include "Wyglad.h"
 #include "Zdarzenia.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
-#include "Wyglad.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,14 +187,17 @@ void BackUp::otworzOkno()
     auto* zamknij = new QPushButton(QStringLiteral("Zamknij"), okno);
     uklad->addWidget(wykonaj);
     uklad->addWidget(zamknij);
+    // Enter makes the backup, whatever field the focus is in.
+    wykonaj->setDefault(true);
 
     const auto ja = std::static_pointer_cast<BackUp>(shared_from_this());
     QObject::connect(wybierz, &QPushButton::clicked, okno, [okno, katalog] {
-        const QString f =
-            QFileDialog::getExistingDirectory(okno, QStringLiteral("Folder kopii bezpieczeństwa"), katalog->text());
-        if (!f.isEmpty()) katalog->setText(f);
+        const auto f = wybierzKatalog(okno, QStringLiteral("Folder kopii bezpieczeństwa"), katalog->text());
+        if (f) katalog->setText(*f);
     });
     QObject::connect(wykonaj, &QPushButton::clicked, okno, [ja, okno, katalog, format] {
+        // The messages below run over the window, which the user may close meanwhile.
+        OchronaOkna ochrona(okno);
         std::string plik;
         try {
             plik = ja->wykonajKopie(katalog->text().toStdString(), format->currentText().toStdString());
@@ -205,7 +208,7 @@ void BackUp::otworzOkno()
         }
         if (plik.empty()) return;
         POWIADOMIENIE("Kopia bezpieczeństwa została zapisana w pliku \"" + plik + "\".");
-        okno->close();
+        if (ochrona.otwarte()) okno->close();
     });
     QObject::connect(zamknij, &QPushButton::clicked, okno, &QWidget::close);
     zmiescTytul(okno);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PAKIETY=(
   build-essential cmake ninja-build ccache lld pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev nlohmann-json3-dev libarchive-dev libcurl4-openssl-dev unzip 7zip
   python3-dbfread python3-pyftpdlib python3-openssl libdbd-xbase-perl libsqlite3-dev

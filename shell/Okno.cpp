@@ -169,6 +169,18 @@ QSize Okno::rozmiarPoczatkowy(QSize ekran)
     return rozmiar;
 }
 
+QRect Okno::dopasujDoEkranu(const QRect& okno, const QRect& dostepny, const QMargins& ramka)
+{
+    if (!dostepny.isValid() || !okno.isValid()) return okno;
+    const QRect wnetrze = dostepny.marginsRemoved(ramka);
+    QRect wynik(okno.topLeft(), okno.size().boundedTo(wnetrze.size()));
+    if (wynik.right() > wnetrze.right()) wynik.moveRight(wnetrze.right());
+    if (wynik.bottom() > wnetrze.bottom()) wynik.moveBottom(wnetrze.bottom());
+    if (wynik.left() < wnetrze.left()) wynik.moveLeft(wnetrze.left());
+    if (wynik.top() < wnetrze.top()) wynik.moveTop(wnetrze.top());
+    return wynik;
+}
+
 Okno* Okno::instancja() { return dynamic_cast<Okno*>(GlowneOkno::instancja()); }
 
 void Okno::ustawTlo(const std::string& kolorTla)
@@ -207,10 +219,31 @@ Okno& Okno::Show()
     if (!Ustawienia::katalog().empty() && !isVisible()) {
         const std::string stan = Ustawienia::ini("Ustawienia", false)->get(SEKCJA_OKNA, KLUCZ_STANU);
         if (!stan.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(stan)));
+        dopasujDoSwojegoEkranu();
     }
     show();
     pokazane_ = true;
     return *this;
+}
+
+void Okno::dopasujDoSwojegoEkranu()
+{
+    // A place saved on a larger screen (or one since made smaller) comes back whole on the
+    // screen the window opens on; a maximised window keeps its state over the fitted place.
+    const QRect miejsce = geometry();
+    const QScreen* ekran = QGuiApplication::screenAt(miejsce.center());
+    if (ekran == nullptr) ekran = screen();
+    if (ekran == nullptr) ekran = QGuiApplication::primaryScreen();
+    if (ekran == nullptr) return;
+    // The frame of a window not shown yet is not known: a title bar and borders of the
+    // usual size are left room for.
+    const QRect dopasowane = dopasujDoEkranu(miejsce, ekran->availableGeometry(), QMargins(8, 32, 8, 8));
+    if (dopasowane == miejsce) return;
+    const Qt::WindowStates stan = windowState();
+    if (stan & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        setWindowState(stan & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setGeometry(dopasowane);
+    if (stan != windowState()) setWindowState(stan);
 }
 
 void Okno::zapiszStan() const

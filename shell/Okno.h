@@ -34,6 +34,10 @@ public:
     static Okno* instancja();
     // The size of a main window that has no stored state, on a screen of this available size.
     static QSize rozmiarPoczatkowy(QSize ekran);
+    // A window's place and size (its drawing part) fitted to a screen's free area, with room
+    // for the frame the window manager draws around it: shrunk where it is larger, moved
+    // where an edge is off the area.
+    static QRect dopasujDoEkranu(const QRect& okno, const QRect& dostepny, const QMargins& ramka);
 
     void Create();
     // Shows the window as the user left it at the last end (maximised or not, size, place).
@@ -108,6 +112,7 @@ protected:
     void changeEvent(QEvent* zdarzenie) override;
 
 private:
+    void dopasujDoSwojegoEkranu();
     void ustawTlo(const std::string& kolorTla);
     bool pokazane_ = false;
     void ulozPasek();

@@ -305,10 +305,14 @@ WielkoscPaska wielkoscPaska()
     return {w == 2 || w == 1.5, w == 1.5};
 }
 
-QToolButton* przycisk(QToolBar* pasek, const QIcon& ikona, const QString& podpowiedz, std::function<void()> dzialanie)
+// A button of pictures only: a screen reader names it by its function, the tooltip says
+// more.
+QToolButton* przycisk(QToolBar* pasek, const QIcon& ikona, const QString& nazwa, const QString& podpowiedz,
+                      std::function<void()> dzialanie)
 {
     auto* b = new QToolButton(pasek);
     b->setIcon(ikona);
+    b->setAccessibleName(nazwa);
     b->setToolTip(podpowiedz);
     b->setAutoRaise(true);
     b->setIconSize(pasek->iconSize());
@@ -328,14 +332,15 @@ QToolButton* przyciskFunkcji(QToolBar* pasek, const FunkcjaPaska& f, const std::
     const std::string tekstBloku = blokPrzyciskuPaska(f.makro);
     const BlokPtr blok = kompilujBlok(tekstBloku);
     const QPixmap bitmapa = bitmapaPaska(f.image, w.duze, pasek->iconSize().width());
-    auto* b = przycisk(pasek, QIcon(bitmapa), QString::fromStdString(klucz), [blok, klucz] {
-        if (!wolnoUruchomicZPaska(klucz)) return;
-        try {
-            EVAL(Wartosc(blok));
-        } catch (const BladWykonania& e) {
-            NIEPOWODZENIE(tekstBleduPaska(e));
-        }
-    });
+    auto* b =
+        przycisk(pasek, QIcon(bitmapa), QString::fromStdString(klucz), QString::fromStdString(klucz), [blok, klucz] {
+            if (!wolnoUruchomicZPaska(klucz)) return;
+            try {
+                EVAL(Wartosc(blok));
+            } catch (const BladWykonania& e) {
+                NIEPOWODZENIE(tekstBleduPaska(e));
+            }
+        });
     b->setObjectName(QString::fromStdString(klucz));
     b->setProperty("funkcja", QString::fromStdString(klucz));
     b->setProperty("blok", QString::fromStdString(tekstBloku));
@@ -437,7 +442,7 @@ void Okno::zaladujPasekNarzedzi()
 
     QIcon ikonaEdycji = Bitmapa::ikona(2);
     if (ikonaEdycji.isNull()) ikonaEdycji = QIcon(bitmapaPaska(2, false, bs / 2));
-    oToolbarEditButton = przycisk(pasek, ikonaEdycji, "Dodaj nową funkcję",
+    oToolbarEditButton = przycisk(pasek, ikonaEdycji, "Dodaj nową funkcję", "Dodaj nową funkcję",
                                   [this] { OknoEdycjiPaskaNarzedzi::dodajUsun(oToolbarEditButton); });
     oToolbarEditButton->setFixedWidth(bs / 2);
     oToolbarEditButton->setIconSize(QSize(bs / 2 - 4, bs / 2 - 4));
@@ -458,20 +463,22 @@ void Okno::zaladujPasekNarzedzi()
         return s;
     };
 
-    pasek->addWidget(przycisk(pasek, ikona(185), "Naciśnij jeśli chcesz zmienić okres księgowy",
+    pasek->addWidget(przycisk(pasek, ikona(185), "Zmiana okresu księgowego",
+                              "Naciśnij jeśli chcesz zmienić okres księgowy",
                               poNazwie({"ZmienMiesiac", "new", {}}, "Zmiana okresu księgowego")));
     oOkres = statyka(QString::fromStdString(biezacyOkres()), ciemny);
     pasek->addWidget(oOkres);
     pasek->addSeparator();
 
-    pasek->addWidget(przycisk(pasek, ikona(198), "Naciśnij jeśli chcesz zmienić domyślny magazyn",
+    pasek->addWidget(przycisk(pasek, ikona(198), "Zmiana domyślnego magazynu",
+                              "Naciśnij jeśli chcesz zmienić domyślny magazyn",
                               poNazwie({"", "ZmienMagazyn", {}}, "Zmiana domyślnego magazynu")));
     oMagazyn = statyka("", ciemny);
     akcjaMagazynu_ = pasek->addWidget(oMagazyn);
     ustawStatyke(oMagazyn, akcjaMagazynu_, biezacyMagazyn());
     pasek->addSeparator();
 
-    pasek->addWidget(przycisk(pasek, ikona(197), "Naciśnij jeśli chcesz zmienić ewidencję",
+    pasek->addWidget(przycisk(pasek, ikona(197), "Zmiana ewidencji", "Naciśnij jeśli chcesz zmienić ewidencję",
                               poNazwie({"Ewidencje", "ZmienPokazywana", {}}, "Zmiana ewidencji")));
     oEwidencja = statyka("", ciemny);
     akcjaEwidencji_ = pasek->addWidget(oEwidencja);
@@ -479,11 +486,12 @@ void Okno::zaladujPasekNarzedzi()
     pasek->addSeparator();
 
     const QString podpowiedzDokumentow = "Naciśnij jeśli chcesz zmienić, które dokumenty są uwzględniane";
-    oUwzgledniajDokumentyZaksiegowane =
-        pasek->addWidget(przycisk(pasek, ikona(9), podpowiedzDokumentow, [this] { zmienUwzglednienieDokumentow(); }));
+    oUwzgledniajDokumentyZaksiegowane = pasek->addWidget(przycisk(
+        pasek, ikona(9), "Dokumenty zaksięgowane", podpowiedzDokumentow, [this] { zmienUwzglednienieDokumentow(); }));
     oUwzgledniajDokumentyPlus = pasek->addWidget(statyka("+", false));
     oUwzgledniajDokumentyNiezaksiegowane =
-        pasek->addWidget(przycisk(pasek, ikona(8), podpowiedzDokumentow, [this] { zmienUwzglednienieDokumentow(); }));
+        pasek->addWidget(przycisk(pasek, ikona(8), "Dokumenty niezaksięgowane", podpowiedzDokumentow,
+                                  [this] { zmienUwzglednienieDokumentow(); }));
     QLabel* wykrzyknik = statyka("!", false);
     wykrzyknik->setStyleSheet("color: #d01010");
     oUwzgledniajDokumentyWykrzyknik = pasek->addWidget(wykrzyknik);
@@ -494,12 +502,15 @@ void Okno::zaladujPasekNarzedzi()
     }
     pasek->addSeparator();
 
-    pasek->addWidget(przycisk(pasek, ikona(287), "Naciśnij jeśli chcesz edytować notatki firmy",
+    pasek->addWidget(przycisk(pasek, ikona(287), "Notatki", "Naciśnij jeśli chcesz edytować notatki firmy",
                               poNazwie({"OknoEdycjiNotatek", "new", {}}, "Notatki")));
     oNotatki = statyka(QString(20, ' '), ciemny);
     pasek->addWidget(oNotatki);
 
     addToolBar(Qt::TopToolBarArea, pasek);
+    // The button that shows the buttons a narrow window has no room for.
+    for (QToolButton* b : pasek->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        b->setAccessibleName(QStringLiteral("Więcej przycisków paska narzędzi"));
     pasek->show();
     ulozPasek();
     ustawNotatki();

@@ -26,6 +26,8 @@
 #include "Okno.h"
 #include "OknoEdycjiOpcji.h"
 #include "OknoKomunikatu.h"
+#include "OpcjeNumeracji.h"
+#include "OpcjeZakonczOkres.h"
 #include "OtwieranieStron.h"
 #include "PetlaZdarzen.h"
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
@@ -35,17 +37,16 @@
 #include "PlanWspolnikow.h"
 #include "Program.h"
 #include "PrzebiegGlowny.h"
+#include "PrzygotowanieDokumentow.h"
 #include "PrzywracanieStanowMagazynowych.h"
 #include "RejestrKlas.h"
 #include "SkalaPodatkowa.h"
 #include "SkrotyKlawiszowe.h"
 #include "SqlManager.h"
 #include "UsunRok.h"
-#include "WyszukajDokument.h"
-#include "OpcjeZakonczOkres.h"
-#include "PrzygotowanieDokumentow.h"
 #include "Wyglad.h"
 #include "WymuszenieRoku.h"
+#include "WyszukajDokument.h"
 #include "ZakonczOkres.h"
 #include "Zakonczenie.h"
 #include "ZbiorObszaru.h"
@@ -269,6 +270,9 @@ void zainstalujUslugiProgramu()
     zamkniecie::ustawRodzaj("DRA", [](zamkniecie::Przygotowanie& p) { p.okno.przygotujDeklaracjeZUS(); });
     // The period-closing page of the options editor.
     zarejestrujOpcjeZakonczOkres();
+    // The page of the company's invoice and warehouse-document number formats, which the
+    // numbering question of a year without documents opens.
+    zarejestrujOpcjeNumeracji();
     // F1 opens the manual, as the Help menu's item says.
     SkrotyKlawiszowe::przypisz(KLAWISZ_F1, [] { otworzInstrukcje(); });
 }
@@ -292,6 +296,8 @@ int start(int argc, char* argv[])
     aplikacja.setQuitOnLastWindowClosed(false);
     przechwycSygnalyKonca(&aplikacja);
     ustawWygladProgramu();
+    // Qt's own dialogs, standard buttons and context menus speak Polish as the program does.
+    zaladujTlumaczeniaQt();
     // User events: the end of the main loop (4), the start-up notices (7), blocks (8).
     zainstalujZdarzenia();
     zainstalujUslugiProgramu();

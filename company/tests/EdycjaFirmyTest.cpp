@@ -4,6 +4,7 @@
 #include "GrupaZakladek.h"
 #include "Katalog.h"
 #include "LayoutManager.h"
+#include "Napis.h"
 #include "ObrazyTestow.h"
 #include "OknoEdycjiOpcji.h"
 #include "Panel.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 using namespace jx;
@@ -178,7 +180,7 @@ TEST(EdycjaFirmy, RowsAndFramesSitWhereTheYearPutsThem)
         EXPECT_GT(poz(80).x, poz(157).x);
         // Second tab: A1 at window height - 130, 30 apart.
         EXPECT_EQ(poz(8).y, 770 - 130);
-        EXPECT_EQ(poz(8).x, 120);
+        EXPECT_EQ(poz(8).x, 145);
         EXPECT_EQ(poz(205).y, 770 - 130 - 14 * 30);
         EXPECT_EQ(poz(16).x, 370);
         EXPECT_EQ(poz(14).x, 570);
@@ -668,6 +670,20 @@ TEST(EdycjaFirmy, FitsTheWorkAreaAndShowsEveryCaptionWhole)
                 QApplication::processEvents();
                 EXPECT_EQ(testy::uscieteNapisy(*e), std::vector<std::string>{}) << zakladka;
             }
+            // In the program's font the captions of the form are drawn in one size: none had to
+            // be made smaller to fit.
+            std::map<int, std::vector<std::string>> rozmiary;
+            for (QLabel* n : e->findChildren<QLabel*>())
+                if (dynamic_cast<Napis*>(n) != nullptr && !n->font().bold())
+                    rozmiary[n->fontInfo().pixelSize()].push_back(n->text().toStdString());
+            if (std::string(c.opis) == "czcionka programu")
+                EXPECT_EQ(rozmiary.size(), 1u) << [&] {
+                    std::string t;
+                    for (const auto& [rozmiar, napisy] : rozmiary)
+                        t += std::to_string(rozmiar) + " px: " + napisy.front() + " / " + napisy.back() + " (" +
+                             std::to_string(napisy.size()) + ")\n";
+                    return t;
+                }();
             // The captions the users found cut short, by name.
             std::set<std::string> znalezione;
             for (QLabel* n : e->findChildren<QLabel*>())

@@ -162,12 +162,25 @@ struct Otwarty {
 };
 
 // Classes of the neighbouring libraries that the save reaches by name, recording calls.
+// The main window as the editor reaches it by name: the company name it was refreshed with.
+struct GlowneOknoTestowe : Obiekt {
+    std::string nazwaKlasy() const override { return "Okno"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty) override
+    {
+        if (metoda == "Aktualizuj") odswiezenia.push_back(ZmiennePubliczne::pobierz("FirmaPelna").jakoTekst());
+        return {};
+    }
+    std::vector<std::string> odswiezenia;
+};
+
 struct Sasiedzi {
+    std::shared_ptr<GlowneOknoTestowe> glowne = std::make_shared<GlowneOknoTestowe>();
     int informacjiBiura = 0;
     std::vector<std::pair<std::string, std::string>> konta;
     std::vector<std::vector<Wartosc>> planyWlasciciela;
     Sasiedzi()
     {
+        ZmiennePubliczne::ustaw("GOkno", Wartosc(ObiektPtr(glowne)));
         auto& r = RejestrKlas::instancja();
         r.metodaKlasy("Biuro", "zachowajInformacje", [this](Argumenty) {
             ++informacjiBiura;
@@ -186,6 +199,7 @@ struct Sasiedzi {
     {
         for (const char* k : {"Biuro", "EdycjaKontaBankowego", "PlanWlasciciela"})
             RejestrKlas::instancja().usun(k);
+        ZmiennePubliczne::usun("GOkno");
     }
 };
 
@@ -374,6 +388,8 @@ TEST(EdycjaFirmyZapis, EditSaveAndReloadGivesTheEdits)
         EXPECT_TRUE(e->zapisz());
     }
     EXPECT_EQ(sasiedzi.informacjiBiura, 1);
+    // The main window's title follows the saved name.
+    EXPECT_EQ(sasiedzi.glowne->odswiezenia, std::vector<std::string>{"Piekarnia Nowa spółka jawna"});
     ASSERT_EQ(sasiedzi.konta.size(), 1u);
     EXPECT_EQ(sasiedzi.konta[0].first, "PL61109010140000071219812874");
     EXPECT_EQ(sasiedzi.konta[0].second, "PL27114020040000300201355387");

@@ -230,7 +230,8 @@ TEST(EdycjaStawekRyczaltu, EditorOpensAnEmptyRowWithTheDefaultsAndSavesAllColumn
     EXPECT_EQ(e->Typ, *EdycjaStawekRyczaltu::domyslne(2024));
     EXPECT_EQ(e->Przegladarka->iloscWierszy(), 10);
     EXPECT_EQ(e->Przegladarka->tekst(10, 3), "(5+6+7+8+9+10+11+12+13)");
-    EXPECT_TRUE(e->SaZmiany());
+    // The defaults shown over a row that held no layout are no change of the user's.
+    EXPECT_FALSE(e->SaZmiany());
     EXPECT_EQ(e->Rozmiar.wysokosc, 405);
     e->pokaz();
     przetworz();

@@ -12,6 +12,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 
 #include <typeinfo>
@@ -185,4 +186,35 @@ TEST(SkalaPodatkowa, YearScaleQuestionNamesTheTaxScale)
     r.oczekujPytania(SkalaPodatkowa::PYTANIE_OKNA, false);
     EXPECT_EQ(SkalaPodatkowa::nowe(), nullptr);
     EXPECT_EQ(s.glowne->IloscOkien(), 1);
+}
+
+// The lump-sum editor of a year without its row: the row made on opening holds only the
+// year, the editor shows the year's defaults, and that is no change of the user's, so Esc
+// closes it through its close without a question. An edit the user makes is a change.
+TEST(SkalaPodatkowa, ALumpSumEditorOpenedOnANewRowClosesWithEscAskingNothing)
+{
+    Stanowisko s(false, 0);
+    zarejestrujWejsciaRoku();
+    testy::SkryptowanyRozmowca r; // a question about changes fails the test
+    const auto o = StawkiRyczaltu::nowe();
+    ASSERT_NE(o, nullptr);
+    QPointer<EdycjaStawekRyczaltu> e = o->oOknoEdycji.data();
+    ASSERT_FALSE(e.isNull());
+    przetworz();
+    EXPECT_FALSE(e->Typ.empty()) << "the year's defaults are shown";
+    EXPECT_FALSE(e->SaZmiany());
+    e->UsunRyczalt(1);
+    EXPECT_TRUE(e->SaZmiany()) << "a column removed by the user is a change";
+    e->aktualizuj();
+    e->Typ = *EdycjaStawekRyczaltu::domyslne(2024);
+    EXPECT_FALSE(e->SaZmiany());
+
+    QApplication::setActiveWindow(s.glowne);
+    przetworz();
+    QWidget* cel = e->focusWidget() != nullptr ? e->focusWidget() : e.data();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(cel, &esc);
+    przetworz();
+    EXPECT_TRUE(e.isNull()) << "Esc closed the editor";
+    EXPECT_EQ(s.wiersze(), (std::vector<std::pair<int, double>>{{2024, 0}})) << "nothing was stored";
 }

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -399,6 +400,41 @@ TEST_F(KreatoryRokuTest, DeleteYearWizardWithTheBoxLeftUntickedKeepsTheData)
     });
     usun->kreator();
     EXPECT_TRUE(zamkniety);
+    EXPECT_TRUE(jest("2024/FIRMA.DBF"));
+    EXPECT_TRUE(ponowneUruchomienia.empty());
+}
+
+// Enter presses the default that both wizards draw, "Dalej": the delete-year wizard's first
+// page holds only text, and its first button in the tab order is "Anuluj", which Enter used
+// to press, closing the wizard. Each wizard is activated as the user sees it and gets Enter
+// where its focus is.
+TEST_F(KreatoryRokuTest, EnterInEitherYearWizardPressesItsDrawnDefaultNext)
+{
+    lata({2024});
+    testy::SkryptowanyRozmowca rozmowca;
+    const auto enter = [](Kreator& k, const std::string& nastepny) {
+        k.activateWindow();
+        QApplication::setActiveWindow(&k);
+        QApplication::processEvents();
+        EXPECT_TRUE(k.przyciskDalej()->isDefault());
+        QWidget* fokus = k.focusWidget();
+        ASSERT_NE(fokus, nullptr);
+        EXPECT_NE(fokus, k.przyciskAnuluj());
+        QKeyEvent wcisniety(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(fokus, &wcisniety);
+        ASSERT_FALSE(k.oKrok == nullptr);
+        EXPECT_EQ(k.oKrok->id(), nastepny);
+        EXPECT_TRUE(k.isVisible()) << "Enter went on to the next step and did not close the wizard";
+    };
+    auto usun = UsunRok::nowe();
+    wTrakcie(*usun, [&](Kreator& k) { enter(k, "Potwierdz"); });
+    usun->kreator();
+    auto nowy = NowyRok::nowe();
+    wTrakcie(*nowy, [&](Kreator& k) {
+        ASSERT_EQ(k.oKrok->id(), "WybierzRok");
+        enter(k, "Koniec");
+    });
+    nowy->kreator();
     EXPECT_TRUE(jest("2024/FIRMA.DBF"));
     EXPECT_TRUE(ponowneUruchomienia.empty());
 }

@@ -278,6 +278,7 @@ void GlowneOkno::zbudujPanel()
     ukryj->setText("«");
     ukryj->setAutoRaise(true);
     ukryj->setToolTip("Ukryj menu (Ctrl+Shift+M)");
+    ukryj->setAccessibleName("Ukryj menu");
     connect(ukryj, &QToolButton::clicked, this, [this] { HidePanel(); });
     naglowek->addWidget(ukryj);
     uklad->addLayout(naglowek);
@@ -291,6 +292,7 @@ void GlowneOkno::zbudujPanel()
     przelacz->setText("☰");
     przelacz->setAutoRaise(true);
     przelacz->setToolTip("Pokaż lub ukryj menu (Ctrl+Shift+M)");
+    przelacz->setAccessibleName("Pokaż lub ukryj menu");
     connect(przelacz, &QToolButton::clicked, this, [this] { przelaczPanel(); });
     menuBar()->setCornerWidget(przelacz, Qt::TopLeftCorner);
     auto* klawisze = new QAction(this);

@@ -18,14 +18,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -121,10 +124,11 @@ QString folderPliku(const QString& plik)
 
 } // namespace
 
-const std::vector<std::string>& OknoEdycjiOpcji::strony()
+std::vector<std::string> OknoEdycjiOpcji::strony()
 {
-    static const std::vector<std::string> s = {"Ogólne",     "Wygląd",        "Uaktualnienie",     "Archiwum",
-                                               "Serwer SQL", "Poczta e-mail", "Zakończenie okresu"};
+    std::vector<std::string> s = {"Ogólne",     "Wygląd",        "Uaktualnienie",     "Archiwum",
+                                  "Serwer SQL", "Poczta e-mail", "Zakończenie okresu"};
+    if (OpcjeCustom::zarejestrowana(KLASA_NUMERACJI)) s.emplace_back(STRONA_NUMERACJI);
     return s;
 }
 
@@ -132,7 +136,7 @@ void OknoEdycjiOpcji::Stworz(const std::string& strona)
 {
     ++otwarcia;
     strona_ = strona;
-    const auto& s = strony();
+    const auto s = strony();
     if (!strona.empty() && std::find(s.begin(), s.end(), strona) == s.end()) {
         // The options of a part of the program that is not built have no page yet.
         POWIADOMIENIE(TEKST_NIEDOSTEPNOSCI);
@@ -141,6 +145,7 @@ void OknoEdycjiOpcji::Stworz(const std::string& strona)
     if (otwarte_.isNull()) {
         otwarte_ = new OknoEdycjiOpcji();
         otwarte_->zbuduj();
+        otwarte_->dopasujDoMiejsca();
     }
     otwarte_->pokazStrone(strona);
     otwarte_->show();
@@ -189,6 +194,29 @@ OknoEdycjiOpcji::OknoEdycjiOpcji() : QDialog(GlowneOkno::instancja())
 
 OknoEdycjiOpcji::~OknoEdycjiOpcji() = default;
 
+QSize OknoEdycjiOpcji::miejsce()
+{
+    // Over a main window that is not maximised, the window it stands over; else the screen.
+    if (const GlowneOkno* g = GlowneOkno::instancja(); g != nullptr && g->isVisible() && !g->isMaximized())
+        return g->size();
+    const QScreen* ekran = QGuiApplication::primaryScreen();
+    return ekran != nullptr ? ekran->availableGeometry().size() - QSize(16, 48) : QSize();
+}
+
+void OknoEdycjiOpcji::dopasujDoMiejsca()
+{
+    // Every page whole where there is room; the window no larger than its room, the pages
+    // scrolled inside it where there is not.
+    QSize strony = zakladki_->sizeHint().expandedTo(zakladki_->minimumSizeHint());
+    for (int i = 0; i < zakladki_->count(); ++i)
+        strony =
+            strony.expandedTo(zakladki_->widget(i)->sizeHint() + QSize(0, zakladki_->tabBar()->sizeHint().height()));
+    // The margins, the message line and the buttons below the pages.
+    const QSize potrzebny = strony + QSize(2 * 12 + 4, 2 * 12 + 90);
+    const QSize jest = miejsce();
+    resize(jest.isValid() ? potrzebny.boundedTo(jest) : potrzebny);
+}
+
 QLineEdit* OknoEdycjiOpcji::dodajLiczbe(QWidget* strona, const char* nazwa, const QString& wartosc)
 {
     auto* p = new QLineEdit(wartosc, strona);
@@ -202,8 +230,14 @@ QLineEdit* OknoEdycjiOpcji::dodajLiczbe(QWidget* strona, const char* nazwa, cons
 void OknoEdycjiOpcji::zbuduj()
 {
     auto* uklad = new QVBoxLayout(this);
-    zakladki_ = new QTabWidget(this);
-    uklad->addWidget(zakladki_, 1);
+    // The pages scroll inside the window where the room over the main window is smaller.
+    auto* przewijanie = new QScrollArea(this);
+    przewijanie->setObjectName("przewijanieStron");
+    przewijanie->setWidgetResizable(true);
+    przewijanie->setFrameShape(QFrame::NoFrame);
+    zakladki_ = new QTabWidget;
+    przewijanie->setWidget(zakladki_);
+    uklad->addWidget(przewijanie, 1);
     const auto zmiana = [this] { sprawdz(); };
 
     // General: the date separator, which every date of the program shows.
@@ -413,6 +447,19 @@ void OknoEdycjiOpcji::zbuduj()
         }
         zakladki_->addTab(s, "Zakończenie okresu");
     }
+    // The company's number formats of the accounting year.
+    if (OpcjeCustom::zarejestrowana(KLASA_NUMERACJI)) {
+        auto* s = new QWidget;
+        auto* u = new QVBoxLayout(s);
+        if (OpcjeCustom* e = OpcjeCustom::utworz(KLASA_NUMERACJI, s)) {
+            e->setObjectName(KLASA_NUMERACJI);
+            e->tworzPola(0);
+            e->wczytaj();
+            u->addWidget(e);
+        }
+        u->addStretch(1);
+        zakladki_->addTab(s, STRONA_NUMERACJI);
+    }
 
     komunikat_ = new QLabel(this);
     komunikat_->setObjectName("komunikat");
@@ -553,14 +600,17 @@ bool OknoEdycjiOpcji::zapisz()
         stare[n] = o->wartosc(n);
         o->ustawWartosc(n, w);
     }
+    std::string opis;
     try {
-        for (OpcjeCustom* e : elementy)
+        for (OpcjeCustom* e : elementy) {
+            opis = e->opisUstawien();
             e->zapisz();
+        }
     } catch (const std::exception& e) {
         // A company setting that cannot be stored: the options file stays as it was.
         for (const auto& [n, w] : stare)
             o->ustawWartosc(n, w);
-        NIEPOWODZENIE(std::string("Nie udało się zapisać ustawień zakończenia okresu.\r\n\r\n") + e.what());
+        NIEPOWODZENIE("Nie udało się zapisać ustawień " + opis + ".\r\n\r\n" + e.what());
         return false;
     }
     try {

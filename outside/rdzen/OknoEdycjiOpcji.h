@@ -22,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QSize;
 
 namespace jx {
 
@@ -35,8 +36,12 @@ public:
     static void Stworz(const std::string& strona);
     static constexpr const char* TEKST_NIEDOSTEPNOSCI =
         "Edycja opcji programu nie jest jeszcze dostępna w tej wersji programu.";
-    // The pages in their order.
-    static const std::vector<std::string>& strony();
+    // The page of the company's number formats, and the element class that makes it (the
+    // part of the program that keeps the company's data registers it).
+    static constexpr const char* STRONA_NUMERACJI = "Numeracja faktur oraz dokumentów magazynowych";
+    static constexpr const char* KLASA_NUMERACJI = "OpcjeNumeracji";
+    // The pages in their order (the numbering page once its element is registered).
+    static std::vector<std::string> strony();
 
     // The open editor, or nullptr.
     static OknoEdycjiOpcji* otwarte();
@@ -68,6 +73,9 @@ protected:
 private:
     OknoEdycjiOpcji();
     void zbuduj();
+    // The room the window has, and its size fitted to it.
+    static QSize miejsce();
+    void dopasujDoMiejsca();
     void sprawdz();
     QLineEdit* dodajLiczbe(QWidget* strona, const char* nazwa, const QString& wartosc);
 

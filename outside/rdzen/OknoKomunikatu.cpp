@@ -1,5 +1,7 @@
 #include "OknoKomunikatu.h"
 
+#include "OchronaOkna.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -174,6 +176,8 @@ public:
         if (app == nullptr) return {};
         Odpowiedz wynik;
         auto pokazOkno = [&] {
+            // The window the user acted in outlives its message, even when closed under it.
+            OchronaOkna ochrona(OchronaOkna::oknoUzytkownika());
             OknoKomunikatu okno(k, QApplication::activeWindow());
             okno.exec();
             wynik = okno.odpowiedz();

@@ -189,11 +189,24 @@ void OknoNormalne::closeEvent(QCloseEvent* zdarzenie)
     zdarzenie->accept();
 }
 
+namespace {
+QWidget* pierwszyWKolejnosci(const QWidget* okno);
+} // namespace
+
 void OknoNormalne::showEvent(QShowEvent* zdarzenie)
 {
     QWidget::showEvent(zdarzenie);
     dopasujNapisy(this);
-    if (QPushButton* p = przyciskDomyslny(); p != nullptr && !p->isDefault()) p->setDefault(true);
+    QPushButton* p = przyciskDomyslny();
+    if (p == nullptr) return;
+    if (!p->isDefault()) p->setDefault(true);
+    // Enter presses the focused button: a window whose first control is another button (a
+    // wizard's page of text before its "Anuluj") starts at its default, so that Enter
+    // does what the drawn default says.
+    if (focusWidget() == nullptr) {
+        QWidget* pierwszy = pierwszyWKolejnosci(this);
+        if (qobject_cast<QPushButton*>(pierwszy) != nullptr && pierwszy != p) p->setFocus();
+    }
 }
 
 namespace {
@@ -214,6 +227,15 @@ std::vector<QPushButton*> przyciskiOkna(const OknoNormalne* okno)
 bool dostepny(const QPushButton* p)
 {
     return p->isEnabled() && p->isVisible();
+}
+
+// The first control of the window that Tab reaches.
+QWidget* pierwszyWKolejnosci(const QWidget* okno)
+{
+    for (QWidget* w = okno->nextInFocusChain(); w != nullptr && w != okno; w = w->nextInFocusChain())
+        if (okno->isAncestorOf(w) && w->isVisibleTo(okno) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0)
+            return w;
+    return nullptr;
 }
 
 } // namespace

@@ -31,4 +31,10 @@ OpcjeCustom* OpcjeCustom::utworz(const std::string& klasa, QWidget* rodzic, cons
     return i == fabryki().end() || !i->second ? nullptr : i->second(rodzic, argumenty, makra);
 }
 
+bool OpcjeCustom::zarejestrowana(const std::string& klasa)
+{
+    const auto i = fabryki().find(klasa);
+    return i != fabryki().end() && i->second;
+}
+
 } // namespace jx

@@ -37,6 +37,8 @@ public:
     virtual void wczytaj() {}
     virtual void zapisz() {}
     virtual std::string scope() const { return "STATIC"; }
+    // The settings the element stores, as a message about a failed save names them.
+    virtual std::string opisUstawien() const { return "zakończenia okresu"; }
 
     // The element's own arguments of the page's definition (texts) and the editor's macro
     // object are handed to the class that takes them.
@@ -47,6 +49,8 @@ public:
     // A new element of that class; nullptr when no part of the program registered it.
     static OpcjeCustom* utworz(const std::string& klasa, QWidget* rodzic,
                                const std::vector<std::string>& argumenty = {}, ObiektMakr* makra = nullptr);
+    // Whether a part of the program registered that class.
+    static bool zarejestrowana(const std::string& klasa);
 };
 
 } // namespace jx

@@ -3,6 +3,7 @@
 #include "Bitmapa.h"
 #include "DpiScale.h"
 #include "Drukarka.h"
+#include "OchronaOkna.h"
 #include "Plan.h"
 #include "PoleEdycyjne.h"
 #include "ProstaPrzegladarka.h"
@@ -318,7 +319,7 @@ void Przegladarka::drukuj()
     }
     QPrinter drukarka;
     QPrintDialog dialog(&drukarka, window());
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (wykonajDialog(dialog) != QDialog::Accepted) return;
     QTextDocument dokument;
     dokument.setHtml(QString::fromStdString(html));
     dokument.print(&drukarka);

@@ -57,6 +57,8 @@ PrzyciskGraficzny::PrzyciskGraficzny(QWidget* rodzic, Pozycja pozycja, Rozmiar r
 {
     setIcon(Bitmapa::ikona(ikona));
     setToolTip(QString::fromStdString(podpowiedz));
+    // A picture is all it shows: a screen reader names it by what the hint says.
+    setAccessibleName(QString::fromStdString(podpowiedz));
     // Without its image (an icon set not installed) the button still shows it can be pressed.
     if (icon().isNull()) setText(QStringLiteral("…"));
     setAutoRaise(!icon().isNull());

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
-#include <QFontMetrics>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace jx {
 
@@ -143,6 +145,22 @@ void ustawWygladProgramu()
         czcionka.setFamily("DejaVu Sans");
     czcionka.setPixelSize(DpiScale::Scale(ROZMIAR_CZCIONKI));
     QApplication::setFont(czcionka);
+}
+
+bool zaladujTlumaczeniaQt()
+{
+    auto* app = QCoreApplication::instance();
+    if (app == nullptr) return false;
+    // Once per application: a second call finds the translator already installed.
+    if (app->findChild<QTranslator*>(QStringLiteral("jxTlumaczenieQt")) != nullptr) return true;
+    auto* tlumaczenie = new QTranslator(app);
+    tlumaczenie->setObjectName(QStringLiteral("jxTlumaczenieQt"));
+    if (!tlumaczenie->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(tlumaczenie)) {
+        delete tlumaczenie;
+        return false;
+    }
+    return true;
 }
 
 void dopasujNapisy(QWidget* okno)

@@ -10,6 +10,10 @@ namespace jx {
 // The program's font and style; called once after the QApplication exists.
 void ustawWygladProgramu();
 
+// Qt's own Polish texts (standard buttons, file choosers, context menus of text fields),
+// from the translations the system installs with Qt; false when they are not installed.
+bool zaladujTlumaczeniaQt();
+
 // Each label and check box is sized from its font's metrics within its room (up to the
 // nearest control to its right on its line, else its parent's right edge): one that is
 // narrower than its text is widened; one whose room is too small gets the condensed face,

@@ -1,6 +1,7 @@
 #include "Zdarzenia.h"
 
 #include "BladWykonania.h"
+#include "OchronaOkna.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -132,6 +133,10 @@ void EVENTLOOP(QWidget* okno)
         QEventLoop& petla_;
     } filtr(petla);
     okno->installEventFilter(&filtr);
+    // The window whose handler opened this one outlives the loop, even when closed under it.
+    QWidget* wolajace = OchronaOkna::oknoUzytkownika();
+    if (wolajace != nullptr && (wolajace == okno || okno->isAncestorOf(wolajace))) wolajace = nullptr;
+    OchronaOkna ochrona(wolajace);
     if (okno->isVisible()) petla.exec();
     if (pilnowane) pilnowane->removeEventFilter(&filtr);
 }

@@ -357,6 +357,14 @@ void NumerFaktury::resetuj()
 
 bool NumerFaktury::walidujFormat(const std::string& format, double preferowanaNumeracja)
 {
+    const std::string blad = bladFormatu(format, preferowanaNumeracja);
+    if (blad.empty()) return true;
+    NIEPOWODZENIE(blad);
+    return false;
+}
+
+std::string NumerFaktury::bladFormatu(const std::string& format, double preferowanaNumeracja)
+{
     auto jest = [&format](std::initializer_list<const char*> teksty) {
         for (const char* t : teksty)
             if (format.find(t) != std::string::npos) return true;
@@ -383,9 +391,7 @@ bool NumerFaktury::walidujFormat(const std::string& format, double preferowanaNu
     else if (jest({"MM", "mm"}) && !jest(pary))
         blad = "Jeżeli użyty jest miesiąc \"MM\" lub \"mm\" musi on występować przed rokiem lub po roku i być "
                "rozdzielony znakiem \"/\" lub \"-\" np. \"mm/RRRR\" lub \"RR/MM\".";
-    if (!blad) return true;
-    NIEPOWODZENIE(blad);
-    return false;
+    return blad != nullptr ? blad : std::string();
 }
 
 bool NumerFaktury::sprawdzCzyMoznaZmienic()
@@ -410,15 +416,9 @@ bool NumerFaktury::sprawdzCzyMoznaZmienic()
     const std::string przyklad = zrob(rokKsiegowy, 3, 12, "", formatRoku);
     const std::string pytanie = "Obecna numeracja faktur ustawiona jest jako:\r\n" + ALLTRIM(formatRoku) +
                                 "\r\n"
+                                "\r\n" +
+                                OPIS_FORMATU +
                                 "\r\n"
-                                "Gdzie:\r\n"
-                                "NNNNN - Numer faktury z zerami wiodącymi\r\n"
-                                "nnnnn - Numer faktury bez zer wiodących\r\n"
-                                "MM - Miesiąc faktury z formacie dwucyfrowym\r\n"
-                                "mm - Miesiąc faktury\r\n"
-                                "RRRR - Rok faktury w formacie czterocyfrowym\r\n"
-                                "RR - Rok faktury w formacie dwucyfrowym\r\n"
-                                "CCCCCCCCC - Trzeci człon faktury\r\n"
                                 "\r\n"
                                 "Przykład:\r\n" +
                                 przyklad +

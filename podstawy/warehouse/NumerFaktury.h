@@ -23,6 +23,16 @@ class NumerFaktury {
 public:
     static constexpr const char* kDomyslnyRoczny = "    NNNNN/RRRR/CCCCCCCCC";
     static constexpr const char* kDomyslnyMiesieczny = " NNNNN/MM/RRRR/CCCCCCCCC";
+    // What the letters of a format stand for, as the numbering question and the options page
+    // explain them.
+    static constexpr const char* OPIS_FORMATU = "Gdzie:\r\n"
+                                                "NNNNN - Numer faktury z zerami wiodącymi\r\n"
+                                                "nnnnn - Numer faktury bez zer wiodących\r\n"
+                                                "MM - Miesiąc faktury z formacie dwucyfrowym\r\n"
+                                                "mm - Miesiąc faktury\r\n"
+                                                "RRRR - Rok faktury w formacie czterocyfrowym\r\n"
+                                                "RR - Rok faktury w formacie dwucyfrowym\r\n"
+                                                "CCCCCCCCC - Trzeci człon faktury";
 
     // The year's format as stored (the defaults with their leading blanks); no year:
     // RokKsiegowy.
@@ -63,6 +73,9 @@ public:
 
     // Whether a format may be used; the first rule it breaks is told as a failure message.
     static bool walidujFormat(const std::string& format, double preferowanaNumeracja);
+    // The first rule the format breaks, in walidujFormat's words; empty when it may be used.
+    // For a check as the user types, without a message.
+    static std::string bladFormatu(const std::string& format, double preferowanaNumeracja);
     // Once per run, while the accounting year has no document: shows the numbering and offers
     // to change it in the options. True when the user agreed and the options were opened.
     static bool sprawdzCzyMoznaZmienic();

@@ -13,19 +13,24 @@
 #include "Siec.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
+#include "Ustawienia.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/Ewidencje.h"
 #include "accounting/FunkcjeKsiegowe.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
@@ -36,7 +41,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 
 using namespace jx;
 using namespace jx::shell;
@@ -790,4 +798,103 @@ TEST_F(GlowneOknoProgramu, PlainWidgetsInTheDesktopAreNotCountedAsWindows)
     obcy->show();
     przetworzZdarzenia();
     EXPECT_EQ(okno->IloscOkien(), 1);
+}
+
+// A place saved on another screen comes back whole on the screen the window opens on: on a
+// 1366×768 screen the window saved at 1100×720 at (250,147) on a 1600×1000 one kept its
+// bottom 99 pixels below the screen. Room is left for the window manager's frame.
+TEST(OknoGlowne, APlaceIsFittedToTheScreensFreeArea)
+{
+    struct Przypadek {
+        const char* opis;
+        QRect okno;
+        QRect dostepny;
+        QRect wynik;
+    };
+    const QMargins ramka(8, 32, 8, 8);
+    const Przypadek przypadki[] = {
+        {"saved on a larger screen: moved up", {250, 147, 1100, 720}, {0, 0, 1366, 768}, {250, 40, 1100, 720}},
+        {"larger than the screen: shrunk", {0, 0, 1500, 900}, {0, 0, 1366, 768}, {8, 32, 1350, 728}},
+        {"off the left and top edges", {-300, -50, 800, 600}, {0, 0, 1366, 768}, {8, 32, 800, 600}},
+        {"off the right edge", {1000, 100, 800, 600}, {0, 0, 1366, 768}, {558, 100, 800, 600}},
+        {"a panel at the top", {100, 0, 800, 600}, {0, 30, 1366, 738}, {100, 62, 800, 600}},
+        {"a second screen to the right", {1700, 200, 1100, 720}, {1366, 0, 1600, 1000}, {1700, 200, 1100, 720}},
+        {"whole already", {250, 147, 1100, 720}, {0, 0, 1600, 1000}, {250, 147, 1100, 720}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QRect wynik = Okno::dopasujDoEkranu(p.okno, p.dostepny, ramka);
+        EXPECT_EQ(wynik, p.wynik);
+        EXPECT_TRUE(p.dostepny.contains(wynik.marginsAdded(ramka)));
+    }
+}
+
+TEST_F(GlowneOknoProgramu, ARestoredMainWindowComesBackWholeOnTheScreen)
+{
+    const std::string ustawienia = korzen + "Ustawienia";
+    std::filesystem::create_directories(ustawienia);
+    Ustawienia::ustawKatalog(ustawienia);
+    Ustawienia::zapomnij();
+    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        // The state a larger screen left: the window reaches past this screen's lower right.
+        QWidget wzor;
+        wzor.setGeometry(ekran.x() + ekran.width() / 3, ekran.y() + ekran.height() / 3, ekran.width(),
+                         ekran.height() + 100);
+        const auto ini = Ustawienia::ini("Ustawienia", true);
+        ini->update("Okno glowne", "Stan", wzor.saveGeometry().toBase64().toStdString());
+        ini->save();
+        Ustawienia::zapomnij();
+    }
+    Okno* okno = otworzGlowne("MDI");
+    EXPECT_TRUE(ekran.contains(okno->geometry())) << "window " << okno->geometry().x() << "," << okno->geometry().y()
+                                                  << " " << okno->width() << "×" << okno->height();
+    Ustawienia::ustawKatalog("");
+    Ustawienia::zapomnij();
+}
+
+// Every button of the main window has a name a screen reader says: the toolbar's buttons,
+// which show pictures only, are named by their function (the tooltip says more), the menu's
+// switches by what they do. The accessibility tree is walked as a reader walks it.
+TEST_F(GlowneOknoProgramu, EveryButtonOfTheMainWindowHasAnAccessibleName)
+{
+    for (const std::string interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        Okno* okno = otworzGlowne(interfejs);
+        okno->resize(1366, 768);
+        przetworzZdarzenia();
+        std::vector<std::string> bezNazwy;
+        int przyciski = 0;
+        std::function<void(QAccessibleInterface*, int)> obejdz = [&](QAccessibleInterface* i, int glebokosc) {
+            if (i == nullptr || glebokosc > 40) return;
+            const QAccessible::Role rola = i->role();
+            if (rola == QAccessible::Button || rola == QAccessible::ButtonMenu || rola == QAccessible::ButtonDropDown) {
+                ++przyciski;
+                const QString nazwa = i->text(QAccessible::Name).trimmed();
+                // A symbol ("«", "☰") is no name either.
+                bool litera = false;
+                for (const QChar c : nazwa)
+                    litera = litera || c.isLetter();
+                if (!litera && !i->state().invisible)
+                    bezNazwy.push_back(i->text(QAccessible::Description).toStdString() + " [" +
+                                       (i->object() ? i->object()->objectName().toStdString() : std::string()) + "]");
+            }
+            for (int k = 0; k < i->childCount(); ++k)
+                obejdz(i->child(k), glebokosc + 1);
+        };
+        obejdz(QAccessible::queryAccessibleInterface(okno), 0);
+        EXPECT_GT(przyciski, 6);
+        EXPECT_EQ(bezNazwy, std::vector<std::string>{});
+        // The toolbar's own buttons, whether shown or not, by their function.
+        std::set<std::string> nazwy;
+        for (QAbstractButton* b : okno->findChildren<QAbstractButton*>()) {
+            if (qobject_cast<QToolBar*>(b->parentWidget()) == nullptr) continue;
+            EXPECT_FALSE(b->accessibleName().isEmpty()) << b->toolTip().toStdString();
+            nazwy.insert(b->accessibleName().toStdString());
+        }
+        for (const char* n : {"Zmiana okresu księgowego", "Zmiana ewidencji", "Notatki", "Dodaj nową funkcję"})
+            EXPECT_TRUE(nazwy.count(n)) << n;
+        zniszczGOkno();
+        przetworzZdarzenia();
+    }
 }

@@ -68,35 +68,37 @@
 #include "Dokumenty.h"
 #include "PoleEdycyjne.h"
 
-#include <QFontMetrics>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
-#include <QCheckBox>
-#include <QPushButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
-#include <QAbstractItemView>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -1332,6 +1334,21 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
                     if (!a->isSeparator() && a->isEnabled() && a->text() != "&Zakończ" && !a->isCheckable())
                         pozycje.push_back({m->text(), a->text()});
         glowne()->grab().save(testy::plikObrazu("jx-menu-funkcyjne.png"));
+        // Qt's own texts speak Polish where the system holds the translation, and every
+        // toolbar button has a name a screen reader says.
+        if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pl.qm")) {
+            QDialogButtonBox przyciski(QDialogButtonBox::Cancel);
+            EXPECT_EQ(przyciski.buttons().front()->text().remove('&').toStdString(), "Anuluj");
+        }
+        for (QAbstractButton* b : glowne()->findChildren<QAbstractButton*>()) {
+            if (qobject_cast<QToolBar*>(b->parentWidget()) != nullptr) {
+                EXPECT_FALSE(b->accessibleName().isEmpty()) << b->toolTip().toStdString();
+            }
+        }
+        // The numbering question's "Tak" has its options page to open.
+        const auto stronyOpcji = OknoEdycjiOpcji::strony();
+        EXPECT_NE(std::find(stronyOpcji.begin(), stronyOpcji.end(), OknoEdycjiOpcji::STRONA_NUMERACJI),
+                  stronyOpcji.end());
         // The functional menu's entries, every one with its own keys.
         for (const std::string& sciezka : glowne()->oMenuFunkcyjne()->sciezki()) {
             funkcyjne.push_back(sciezka);
@@ -1394,10 +1411,9 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     zakoncz();
     EXPECT_EQ(uruchom(), 0);
     EXPECT_EQ(pozycje.size(), 12u + funkcyjne.size());
-    // Only the lump-sum rates ask: the new year's row holds no rates yet, so the editor offers the
-    // built-in ones, which closing would not store.
-    EXPECT_EQ(zmienione, std::vector<std::string>{"Kartoteki i ustawienia/Podatki/Edycja stawek ryczałtu"})
-        << "asked about changes never made";
+    // No editor asks: the lump-sum editor over the new year's row that holds no rates yet shows
+    // the built-in ones, which are not the user's change.
+    EXPECT_EQ(zmienione, std::vector<std::string>{}) << "asked about changes never made";
     EXPECT_TRUE(nieme.empty()) << "silent: " << ::testing::PrintToString(nieme);
     // Every window the functional menu opens is there, in its group.
     for (const char* sciezka :

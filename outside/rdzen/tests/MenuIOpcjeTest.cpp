@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -332,4 +333,28 @@ TEST(OpisBledu, SystemReasonsInPolishWordsOtherwiseQuoted)
     EXPECT_EQ(opisBledu(plik), "brak uprawnień do pliku lub folderu (/a/b, /c/d)");
     EXPECT_EQ(opisBledu(BladWykonania("Nie można otworzyć zbioru FIRMA")), "Nie można otworzyć zbioru FIRMA");
     EXPECT_EQ(opisBledu(std::runtime_error("boom")), "nieoczekiwany błąd (boom)");
+}
+
+// Over a main window that is not maximised the options editor is no larger than that
+// window; its pages scroll inside it.
+TEST(OknoEdycjiOpcji, IsNoLargerThanANotMaximisedMainWindowAndScrollsItsPages)
+{
+    FolderOpcji f;
+    GlowneOkno glowne("MDI");
+    glowne.create();
+    glowne.resize(700, 450);
+    glowne.show();
+    testy::przetworzZdarzenia();
+    OknoEdycjiOpcji::Stworz("Archiwum");
+    QPointer<OknoEdycjiOpcji> okno(OknoEdycjiOpcji::otwarte());
+    ASSERT_FALSE(okno.isNull());
+    testy::przetworzZdarzenia();
+    EXPECT_LE(okno->width(), glowne.width());
+    EXPECT_LE(okno->height(), glowne.height());
+    auto* przewijanie = okno->findChild<QScrollArea*>("przewijanieStron");
+    ASSERT_NE(przewijanie, nullptr);
+    EXPECT_TRUE(przewijanie->isAncestorOf(okno->pole("Archiwum/Interwał")));
+    okno->close();
+    testy::przetworzZdarzenia();
+    glowne.zakoncz();
 }

@@ -1,4 +1,5 @@
 #include "GlowneOkno.h"
+#include "OchronaOkna.h"
 #include "OknoKomunikatu.h"
 #include "OknoNormalne.h"
 #include "OknoOczekiwania.h"
@@ -7,9 +8,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -285,4 +288,86 @@ TEST(OknoKomunikatu, QuestionFromAWorkerIsAskedOnTheGuiThreadAndWaitsForTheAnswe
     ustawRozmowce(nullptr);
     EXPECT_EQ(wynik.load(), 0);
     EXPECT_TRUE(pokazanoWWatkuOkien);
+}
+
+// A window that deletes itself on close, in an MDI frame that does the same, closed while a
+// dialog it opened runs: both stay until the dialog has returned and the handler is left,
+// then go. A guard inside another keeps them until the outer one ends.
+TEST(OchronaOkna, AWindowClosedUnderItsDialogGoesOnlyAfterTheDialogReturned)
+{
+    QMdiArea obszar;
+    obszar.resize(600, 400);
+    auto* okno = new QWidget;
+    okno->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> ramka(obszar.addSubWindow(okno));
+    QPointer<QWidget> pilnowane(okno);
+    ASSERT_TRUE(ramka->testAttribute(Qt::WA_DeleteOnClose));
+    obszar.show();
+    ramka->show();
+    testy::przetworzZdarzenia();
+    {
+        OchronaOkna zewnetrzna(okno);
+        QDialog dialog(okno);
+        QTimer::singleShot(0, &dialog, [&] {
+            ramka->close();
+            dialog.reject();
+        });
+        EXPECT_EQ(wykonajDialog(dialog), QDialog::Rejected);
+        ASSERT_FALSE(pilnowane.isNull());
+        ASSERT_FALSE(ramka.isNull());
+        EXPECT_FALSE(ramka->isVisible());
+        testy::przetworzZdarzenia();
+        EXPECT_FALSE(pilnowane.isNull()) << "the outer guard still stands";
+    }
+    EXPECT_FALSE(pilnowane.isNull()) << "the handler is left before the window goes";
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(pilnowane.isNull());
+    EXPECT_TRUE(ramka.isNull());
+}
+
+// A window left open after its dialog keeps deleting itself when closed later.
+TEST(OchronaOkna, AWindowLeftOpenDeletesItselfOnCloseAgain)
+{
+    auto* okno = new QWidget;
+    okno->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> pilnowane(okno);
+    okno->show();
+    {
+        OchronaOkna ochrona(okno);
+        EXPECT_FALSE(okno->testAttribute(Qt::WA_DeleteOnClose));
+        EXPECT_TRUE(ochrona.otwarte());
+    }
+    EXPECT_TRUE(okno->testAttribute(Qt::WA_DeleteOnClose));
+    okno->close();
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(pilnowane.isNull());
+}
+
+// The program's message windows stand over the window the user acts in, which a screen
+// reader can close under a question: the window goes once the question is answered.
+TEST(OchronaOkna, AWindowClosedUnderItsQuestionGoesAfterTheAnswer)
+{
+    zainstalujOknaKomunikatow();
+    auto* okno = new QWidget;
+    okno->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> pilnowane(okno);
+    okno->show();
+    QApplication::setActiveWindow(okno);
+    testy::przetworzZdarzenia();
+    QTimer odpowiadajacy;
+    QObject::connect(&odpowiadajacy, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = dynamic_cast<OknoKomunikatu*>(w); o != nullptr && o->isVisible()) {
+                if (pilnowane) pilnowane->close();
+                o->przyciskTak()->click();
+            }
+    });
+    odpowiadajacy.start(10);
+    EXPECT_TRUE(PYTANIE("Czy zapisać zmiany?"));
+    odpowiadajacy.stop();
+    ustawRozmowce(nullptr);
+    ASSERT_FALSE(pilnowane.isNull());
+    EXPECT_FALSE(pilnowane->isVisible());
+    testy::przetworzZdarzenia();
+    EXPECT_TRUE(pilnowane.isNull());
 }

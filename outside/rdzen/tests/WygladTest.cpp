@@ -1,10 +1,12 @@
 // Renders an editor with every kind of field and a list window to PNG files in the build
 // folder, so that a person can look at them, and checks that no caption is clipped.
 
+#include "Wyglad.h"
 #include "GlowneOkno.h"
 #include "GrupaZakladek.h"
 #include "LayoutManager.h"
 #include "Napis.h"
+#include "ObrazyTestow.h"
 #include "OknoEdycji.h"
 #include "OknoKomunikatu.h"
 #include "OknoOczekiwania.h"
@@ -29,11 +31,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -359,4 +366,34 @@ TEST(Wyglad, MessageDialogsAndProgressWindowRenderTheirPolishTexts)
     postep.show();
     testy::przetworzZdarzenia();
     EXPECT_TRUE(postep.grab().toImage().save(QString::fromStdString(katalogObrazow() + "/postep.png")));
+}
+
+// Qt's own texts (the buttons of standard boxes, the file chooser) are Polish once the
+// translations the system installs with Qt are loaded, as the program's start loads them.
+TEST(Wyglad, QtsOwnDialogsSpeakPolishWhereTheTranslationIsInstalled)
+{
+    const QString plik = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pl.qm";
+    if (!QFileInfo::exists(plik)) GTEST_SKIP() << "Qt's Polish translation is not installed";
+    ASSERT_TRUE(zaladujTlumaczeniaQt());
+    EXPECT_TRUE(zaladujTlumaczeniaQt()) << "a second call keeps the one translator";
+    EXPECT_EQ(qApp->findChildren<QTranslator*>().size(), 1);
+
+    QDialogButtonBox przyciski(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(przyciski.button(QDialogButtonBox::Cancel)->text().remove('&').toStdString(), "Anuluj");
+    EXPECT_EQ(przyciski.button(QDialogButtonBox::Save)->text().remove('&').toStdString(), "Zachowaj");
+    QFileDialog wybor(nullptr, "Folder kopii bezpieczeństwa");
+    wybor.setOption(QFileDialog::DontUseNativeDialog);
+    wybor.setFileMode(QFileDialog::Directory);
+    const auto* szukajW = wybor.findChild<QLabel*>("lookInLabel");
+    ASSERT_NE(szukajW, nullptr);
+    EXPECT_EQ(szukajW->text().toStdString(), "Szukaj w:");
+    const auto* nazwa = wybor.findChild<QLabel*>("fileNameLabel");
+    ASSERT_NE(nazwa, nullptr);
+    EXPECT_NE(nazwa->text().toStdString(), "File name:");
+    wybor.resize(700, 450);
+    wybor.grab().save(testy::plikObrazu("jx-wybor-folderu.png"));
+
+    // The other tests of this program see Qt as it is without the program's start.
+    delete qApp->findChild<QTranslator*>();
+    EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).buttons().front()->text().remove('&').toStdString(), "Cancel");
 }

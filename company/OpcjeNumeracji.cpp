@@ -1,0 +1,194 @@
+#include "OpcjeNumeracji.h"
+
+#include "BladWykonania.h"
+#include "Komunikaty.h"
+#include "ObszarRoboczy.h"
+#include "OknoEdycji.h"
+#include "OknoEdycjiOpcji.h"
+#include "SilnikXql.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "warehouse/NumerFaktury.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace jx {
+
+namespace {
+
+using podstawy::NumerDokumentuMagazynowego;
+using podstawy::NumerFaktury;
+
+constexpr const char* ZAPYTANIE = "FROM FIRMA WHERE ROK={1}";
+// The width of the format columns of FIRMA.
+constexpr int DLUGOSC_FORMATU = 30;
+
+double rokKsiegowy()
+{
+    return ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba();
+}
+
+QComboBox* listaNumeracji(QWidget* rodzic, const char* nazwa)
+{
+    auto* l = new QComboBox(rodzic);
+    l->setObjectName(nazwa);
+    l->addItem("Roczna (jedna dla całego roku)", 0);
+    l->addItem("Miesięczna (odrębna dla każdego miesiąca)", 1);
+    return l;
+}
+
+QLineEdit* poleFormatu(QWidget* rodzic, const char* nazwa)
+{
+    auto* p = new QLineEdit(rodzic);
+    p->setObjectName(nazwa);
+    p->setMaxLength(DLUGOSC_FORMATU);
+    p->setMaximumWidth(260);
+    return p;
+}
+
+double preferencja(const QComboBox* l)
+{
+    return l->currentData().toDouble();
+}
+
+void ustawPreferencje(QComboBox* l, double wartosc)
+{
+    const int i = l->findData(static_cast<int>(wartosc));
+    l->setCurrentIndex(std::max(i, 0));
+}
+
+} // namespace
+
+int OpcjeNumeracji::tworzPola(int y)
+{
+    auto* f = new QFormLayout(this);
+    formatFaktur = poleFormatu(this, "FORMAT_FA");
+    numeracjaFaktur = listaNumeracji(this, "TYP_NUMER");
+    formatDokumentow = poleFormatu(this, "FORMAT_DM");
+    numeracjaDokumentow = listaNumeracji(this, "TYP_NUM_DM");
+    f->addRow("Format numeru faktury", formatFaktur);
+    f->addRow("Preferowana numeracja faktur", numeracjaFaktur);
+    f->addRow("Format numeru dokumentu magazynowego", formatDokumentow);
+    f->addRow("Preferowana numeracja dokumentów magazynowych", numeracjaDokumentow);
+    przyklad = new QLabel(this);
+    przyklad->setObjectName("przyklad");
+    f->addRow(przyklad);
+    auto* opis = new QLabel(QString::fromUtf8(NumerFaktury::OPIS_FORMATU).replace("\r\n", "\n"), this);
+    opis->setObjectName("opisFormatu");
+    f->addRow(opis);
+    komunikat = new QLabel(this);
+    komunikat->setObjectName("komunikatNumeracji");
+    komunikat->setStyleSheet("color: #b00000");
+    komunikat->setWordWrap(true);
+    f->addRow(komunikat);
+    for (QLineEdit* p : {formatFaktur, formatDokumentow})
+        connect(p, &QLineEdit::textChanged, this, [this] { sprawdz(); });
+    for (QComboBox* l : {numeracjaFaktur, numeracjaDokumentow})
+        connect(l, &QComboBox::currentIndexChanged, this, [this] { sprawdz(); });
+    return y;
+}
+
+void OpcjeNumeracji::wczytaj()
+{
+    const double rok = rokKsiegowy();
+    try {
+        dostepne_ = rok > 0 && XQLEXISTS(ZAPYTANIE, rok);
+    } catch (const BladWykonania&) {
+        dostepne_ = false;
+    }
+    // Without a chosen company its year's numbering has nowhere to go.
+    setEnabled(dostepne_);
+    if (!dostepne_) {
+        komunikat->setText("Numeracja faktur należy do danych firmy: wybierz najpierw firmę i rok księgowy.");
+        return;
+    }
+    podstawy::odswiezNumeracje();
+    formatFaktur->setText(QString::fromStdString(ALLTRIM(NumerFaktury::format(rok))));
+    ustawPreferencje(numeracjaFaktur, NumerFaktury::preferowanaNumeracja(rok));
+    formatDokumentow->setText(QString::fromStdString(ALLTRIM(NumerDokumentuMagazynowego::format(rok))));
+    ustawPreferencje(numeracjaDokumentow, NumerDokumentuMagazynowego::preferowanaNumeracja(rok));
+    sprawdz();
+}
+
+std::string OpcjeNumeracji::blad() const
+{
+    if (!dostepne_) return {};
+    const std::string faktury =
+        NumerFaktury::bladFormatu(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur));
+    if (!faktury.empty()) return faktury;
+    const std::string dokumenty =
+        NumerFaktury::bladFormatu(formatDokumentow->text().toStdString(), preferencja(numeracjaDokumentow));
+    if (!dokumenty.empty()) return "Format numeru dokumentu magazynowego: " + dokumenty;
+    return {};
+}
+
+void OpcjeNumeracji::sprawdz()
+{
+    if (!dostepne_) return;
+    const bool dobreFaktury =
+        NumerFaktury::bladFormatu(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur)).empty();
+    const bool dobreDokumenty =
+        NumerFaktury::bladFormatu(formatDokumentow->text().toStdString(), preferencja(numeracjaDokumentow)).empty();
+    formatFaktur->setStyleSheet(dobreFaktury ? QString() : "background: #ffd8d8");
+    formatDokumentow->setStyleSheet(dobreDokumenty ? QString() : "background: #ffd8d8");
+    komunikat->setText(QString::fromStdString(blad()));
+    // The number of the twelfth invoice of March, as the format writes it.
+    const double rok = rokKsiegowy();
+    QString tekst = "Przykład: ";
+    tekst += dobreFaktury
+                 ? QString::fromStdString(NumerFaktury::zrob(rok, 3, 12, {}, formatFaktur->text().toStdString()))
+                 : QStringLiteral("—");
+    tekst += "   Dokument magazynowy: ";
+    tekst += dobreDokumenty
+                 ? QString::fromStdString(NumerFaktury::zrob(rok, 3, 12, {}, formatDokumentow->text().toStdString()))
+                 : QStringLiteral("—");
+    przyklad->setText(tekst);
+}
+
+bool OpcjeNumeracji::poprawnie()
+{
+    if (!dostepne_) return true;
+    if (!NumerFaktury::walidujFormat(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur))) {
+        formatFaktur->setFocus();
+        return false;
+    }
+    // The same rules for the warehouse documents, the message naming their field.
+    if (const std::string b = blad(); !b.empty()) {
+        NIEPOWODZENIE(b);
+        formatDokumentow->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void OpcjeNumeracji::zapisz()
+{
+    if (!dostepne_) return;
+    const double rok = rokKsiegowy();
+    ZachowanieObszaru obszar;
+    if (!XQL(ZAPYTANIE, rok)) throw BladWykonania("Nie odnaleziono danych firmy roku " + STRTRIM(rok) + ".");
+    struct Zamkniecie {
+        ~Zamkniecie() { XQLCLOSE(); }
+    } zamkniecie;
+    ObszarRoboczy& wiersz = biezacyObszar();
+    if (!wiersz.zablokujRekord()) throw BladWykonania(OknoEdycji::TEKST_BLOKADY);
+    wiersz.ustawPole("FORMAT_FA", Wartosc(formatFaktur->text().trimmed().toStdString()));
+    wiersz.ustawPole("TYP_NUMER", Wartosc(preferencja(numeracjaFaktur)));
+    wiersz.ustawPole("FORMAT_DM", Wartosc(formatDokumentow->text().trimmed().toStdString()));
+    wiersz.ustawPole("TYP_NUM_DM", Wartosc(preferencja(numeracjaDokumentow)));
+    wiersz.odblokujRekordy();
+    // Numbers are made with the new formats from now on.
+    podstawy::odswiezNumeracje();
+}
+
+void zarejestrujOpcjeNumeracji()
+{
+    OpcjeCustom::zarejestruj(OknoEdycjiOpcji::KLASA_NUMERACJI,
+                             [](QWidget* rodzic) { return new OpcjeNumeracji(rodzic); });
+}
+
+} // namespace jx

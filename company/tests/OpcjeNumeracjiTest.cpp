@@ -1,0 +1,197 @@
+// The options page of the company's invoice and warehouse-document number formats.
+
+#include "OpcjeNumeracji.h"
+
+#include "Data.h"
+#include "Katalog.h"
+#include "OknoEdycjiOpcji.h"
+#include "Opcje.h"
+#include "PomocTabel.h"
+#include "SkryptowanyRozmowca.h"
+#include "Tekst.h"
+#include "Ustawienia.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "warehouse/NumerFaktury.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace jx;
+using podstawy::NumerDokumentuMagazynowego;
+using podstawy::NumerFaktury;
+
+namespace {
+
+void przetworz()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A company's year 2024 with the default numbering, the options object and its folder.
+class Numeracja : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(XDLCREATE((korzen.korzen / "2024" / "FIRMA").string(), "FIRMA"));
+        testy::dopiszWiersz("FIRMA", {{"NAZWASKR", Wartosc("ABC")}, {"TYP_NUMER", Wartosc(0)}});
+        std::filesystem::create_directories(korzen.korzen / "Rdzen" / "Ustawienia");
+        poprzedniSeparator_ = separatorDaty();
+        poprzednieOpcje_ = ZmiennePubliczne::pobierz("Opcje");
+        poprzedniRdzen_ = ZmiennePubliczne::pobierz("KatalogRdzenia");
+        ZmiennePubliczne::ustaw("KatalogRdzenia", (korzen.korzen / "Rdzen").string() + "/");
+        ZmiennePubliczne::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
+        Ustawienia::ustawKatalog((korzen.korzen / "Rdzen" / "Ustawienia").string());
+        Ustawienia::zapomnij();
+        OknoEdycjiOpcji::resetuj();
+        NumerFaktury::resetuj();
+    }
+    void TearDown() override
+    {
+        OknoEdycjiOpcji::resetuj();
+        przetworz();
+        Ustawienia::zapomnij();
+        Ustawienia::ustawKatalog("");
+        // The other tests of the program find the options as they left them.
+        ZmiennePubliczne::ustaw("Opcje", poprzednieOpcje_);
+        ZmiennePubliczne::ustaw("KatalogRdzenia", poprzedniRdzen_);
+        PULAZBIOROW().zamknijWszystkie();
+        NumerFaktury::resetuj();
+        // "Zapisz" sets the options' date separator for the whole run: it is put back.
+        ustawSeparatorDaty(poprzedniSeparator_);
+    }
+
+    OpcjeNumeracji* strona()
+    {
+        OknoEdycjiOpcji::Stworz(OknoEdycjiOpcji::STRONA_NUMERACJI);
+        OknoEdycjiOpcji* okno = OknoEdycjiOpcji::otwarte();
+        if (okno == nullptr) return nullptr;
+        EXPECT_EQ(okno->strona(), OknoEdycjiOpcji::STRONA_NUMERACJI);
+        return dynamic_cast<OpcjeNumeracji*>(okno->findChild<QWidget*>(OknoEdycjiOpcji::KLASA_NUMERACJI));
+    }
+
+    // The stored row: {FORMAT_FA, TYP_NUMER, FORMAT_DM, TYP_NUM_DM}.
+    std::vector<std::string> wiersz()
+    {
+        KontekstZbioru k;
+        if (!k.otworz("FIRMA")) return {};
+        ObszarRoboczy& o = biezacyObszar();
+        return {ALLTRIM(o.pole("FORMAT_FA").jakoTekst()), STRTRIM(o.pole("TYP_NUMER").jakoLiczba()),
+                ALLTRIM(o.pole("FORMAT_DM").jakoTekst()), STRTRIM(o.pole("TYP_NUM_DM").jakoLiczba())};
+    }
+
+    testy::TymczasowyKorzen korzen{2024};
+    Wartosc poprzednieOpcje_;
+    std::string poprzedniSeparator_;
+    Wartosc poprzedniRdzen_;
+    std::shared_ptr<Opcje> opcje = std::make_shared<Opcje>();
+};
+
+} // namespace
+
+// The page shows the year's formats, checks each as it is typed with the rules of the
+// invoice-number check (the first rule broken under the fields, the field marked), and
+// "Zapisz" writes the four columns of the year's row, which the numbering then reads.
+TEST_F(Numeracja, ThePageShowsChecksAsTypedAndStoresTheYearsFormats)
+{
+    zarejestrujOpcjeNumeracji();
+    testy::SkryptowanyRozmowca r;
+    OpcjeNumeracji* s = strona();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->isEnabled());
+    EXPECT_EQ(s->formatFaktur->text().toStdString(), "NNNNN/RRRR/CCCCCCCCC");
+    EXPECT_EQ(s->numeracjaFaktur->currentData().toInt(), 0);
+    EXPECT_EQ(s->formatDokumentow->text().toStdString(), "nnnnn/RRRR");
+    EXPECT_EQ(s->blad(), "");
+    EXPECT_EQ(s->przyklad->text().toStdString(), "Przykład: 00012/2024   Dokument magazynowy: 12/2024");
+
+    struct Przypadek {
+        const char* format;
+        int numeracja;
+        bool dobry;
+    };
+    const Przypadek przypadki[] = {
+        {"NNNNN/RRRR/CCCCCCCCC", 0, true},
+        {"NNNNN/RRRR/CCCCCCCCC", 1, false},
+        {"NNNNN/MM/RRRR", 1, true},
+        {"N/RRRR", 0, false},
+        {"NNNNN", 0, false},
+        {"NNNNN/RRRRR", 0, false},
+        {"MM/NNNNN/RRRR", 0, false},
+        {"nn/YY-mm", 1, true},
+        {"NNNNN/RRRRMM", 1, true},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.format);
+        s->numeracjaFaktur->setCurrentIndex(p.numeracja);
+        s->formatFaktur->setText(p.format);
+        const std::string regula = NumerFaktury::bladFormatu(p.format, p.numeracja);
+        EXPECT_EQ(regula.empty(), p.dobry);
+        EXPECT_EQ(s->blad(), regula);
+        EXPECT_EQ(s->komunikat->text().toStdString(), regula);
+        EXPECT_EQ(s->formatFaktur->styleSheet().isEmpty(), p.dobry) << "a wrong format is marked";
+    }
+    // The warehouse documents' format follows the same rules; the message names its field.
+    s->numeracjaFaktur->setCurrentIndex(1);
+    s->formatFaktur->setText("FV/nnnnn/MM/RRRR");
+    s->formatDokumentow->setText("WZ");
+    EXPECT_EQ(s->blad(), "Format numeru dokumentu magazynowego: " + NumerFaktury::bladFormatu("WZ", 0));
+
+    // "Zapisz" refuses a wrong format with the check's own message and stores nothing.
+    r.oczekujNiepowodzenia("Format numeru dokumentu magazynowego: " + NumerFaktury::bladFormatu("WZ", 0));
+    EXPECT_FALSE(OknoEdycjiOpcji::otwarte()->zapisz());
+    EXPECT_EQ(wiersz(), (std::vector<std::string>{"", "0", "", "0"}));
+
+    s->formatDokumentow->setText("WZ/nnnnn/MM/RR");
+    s->numeracjaDokumentow->setCurrentIndex(1);
+    QPointer<OknoEdycjiOpcji> okno(OknoEdycjiOpcji::otwarte());
+    EXPECT_TRUE(okno->zapisz());
+    przetworz();
+    EXPECT_TRUE(okno.isNull());
+    EXPECT_EQ(wiersz(), (std::vector<std::string>{"FV/nnnnn/MM/RRRR", "1", "WZ/nnnnn/MM/RR", "1"}));
+    EXPECT_EQ(NumerFaktury::zrob(2024, 3, 12), "FV/12/03/2024");
+    EXPECT_EQ(ALLTRIM(NumerDokumentuMagazynowego::format(2024)), "WZ/nnnnn/MM/RR");
+
+    // Opened again, the page shows what was stored.
+    s = strona();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->formatFaktur->text().toStdString(), "FV/nnnnn/MM/RRRR");
+    EXPECT_EQ(s->numeracjaDokumentow->currentData().toInt(), 1);
+}
+
+// The question a year without documents asks about its numbering leads to this page when
+// the user answers "Tak".
+TEST_F(Numeracja, TheNumberingQuestionsYesOpensThisPage)
+{
+    zarejestrujOpcjeNumeracji();
+    ASSERT_TRUE(XDLCREATE((korzen.korzen / "2024" / "OBROTYD").string(), "OBROTYD"));
+    // The question's whole text is the numbering's own test; here it is answered "Tak".
+    struct Tak : Rozmowca {
+        Tak() { ustawRozmowce(this); }
+        ~Tak() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            pytania.push_back(k.tekst);
+            return {true, false};
+        }
+        std::vector<std::string> pytania;
+    } tak;
+    EXPECT_TRUE(NumerFaktury::sprawdzCzyMoznaZmienic());
+    ASSERT_EQ(tak.pytania.size(), 1u);
+    EXPECT_EQ(tak.pytania[0].rfind("Obecna numeracja faktur ustawiona jest jako:\r\nNNNNN/RRRR/CCCCCCCCC\r\n", 0), 0u);
+    ASSERT_NE(OknoEdycjiOpcji::otwarte(), nullptr) << "the options editor, not a notice that it is missing";
+    EXPECT_EQ(OknoEdycjiOpcji::otwarte()->strona(), OknoEdycjiOpcji::STRONA_NUMERACJI);
+    auto* s = dynamic_cast<OpcjeNumeracji*>(
+        OknoEdycjiOpcji::otwarte()->findChild<QWidget*>(OknoEdycjiOpcji::KLASA_NUMERACJI));
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->formatFaktur->isEnabled());
+}

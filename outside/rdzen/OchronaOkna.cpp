@@ -1,0 +1,89 @@
+#include "OchronaOkna.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QVariant>
+
+namespace jx {
+
+namespace {
+
+// How many guards stand over a widget, and whether it deleted itself on close before the first.
+constexpr const char* LICZBA_OCHRON = "jxOchronaOkna";
+constexpr const char* USUWANE_PRZY_ZAMKNIECIU = "jxUsuwanePrzyZamknieciu";
+
+} // namespace
+
+OchronaOkna::OchronaOkna(QWidget* okno) : okno_(okno), oknoWidoczne_(okno != nullptr && okno->isVisible())
+{
+    for (QWidget* w = okno; w != nullptr; w = w->parentWidget()) {
+        const int liczba = w->property(LICZBA_OCHRON).toInt();
+        if (liczba == 0) {
+            const bool usuwane = w->testAttribute(Qt::WA_DeleteOnClose);
+            if (usuwane) {
+                w->setProperty(USUWANE_PRZY_ZAMKNIECIU, true);
+                w->setAttribute(Qt::WA_DeleteOnClose, false);
+            }
+        }
+        if (liczba > 0 || w->property(USUWANE_PRZY_ZAMKNIECIU).toBool()) {
+            w->setProperty(LICZBA_OCHRON, liczba + 1);
+            pilnowane_.push_back({w, w->isVisible()});
+        }
+        if (w->isWindow()) break;
+    }
+}
+
+QWidget* OchronaOkna::oknoUzytkownika()
+{
+    if (QWidget* f = QApplication::focusWidget()) return f;
+    return QApplication::activeWindow();
+}
+
+OchronaOkna::~OchronaOkna()
+{
+    for (const Pilnowany& p : pilnowane_) {
+        QWidget* w = p.widget;
+        if (w == nullptr) continue;
+        const int liczba = w->property(LICZBA_OCHRON).toInt() - 1;
+        w->setProperty(LICZBA_OCHRON, liczba > 0 ? QVariant(liczba) : QVariant());
+        if (liczba > 0) continue;
+        w->setProperty(USUWANE_PRZY_ZAMKNIECIU, QVariant());
+        w->setAttribute(Qt::WA_DeleteOnClose, true);
+        // Closed while guarded: the deletion its close would have made, now that the
+        // dialog is gone; the handler still running is left alone until it returns.
+        if (p.widoczny && !w->isVisible()) w->deleteLater();
+    }
+}
+
+bool OchronaOkna::otwarte() const
+{
+    if (okno_ == nullptr || (oknoWidoczne_ && !okno_->isVisible())) return false;
+    for (const Pilnowany& p : pilnowane_)
+        if (p.widget == nullptr || (p.widoczny && !p.widget->isVisible())) return false;
+    return true;
+}
+
+int wykonajDialog(QDialog& dialog)
+{
+    OchronaOkna ochrona(dialog.parentWidget());
+    return dialog.exec();
+}
+
+std::optional<QString> wybierzKatalog(QWidget* okno, const QString& tytul, const QString& start)
+{
+    OchronaOkna ochrona(okno);
+    const QString katalog = QFileDialog::getExistingDirectory(okno, tytul, start);
+    if (!ochrona.otwarte() || katalog.isEmpty()) return std::nullopt;
+    return katalog;
+}
+
+std::optional<QString> wybierzPlik(QWidget* okno, const QString& tytul, const QString& start, const QString& filtr)
+{
+    OchronaOkna ochrona(okno);
+    const QString plik = QFileDialog::getOpenFileName(okno, tytul, start, filtr);
+    if (!ochrona.otwarte() || plik.isEmpty()) return std::nullopt;
+    return plik;
+}
+
+} // namespace jx
