@@ -11,16 +11,16 @@
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
+#include "Pliki.h"
 #include "PoleRejestru.h"
 #include "Przegladarka.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
 #include "RokZapytan.h"
+#include "Sciezki.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
-#include "Pliki.h"
-#include "Sciezki.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
 #include "UsunRok.h"
@@ -35,8 +35,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 namespace jx {
 

@@ -88,7 +88,7 @@ private:
     bool usunBezPytania(const std::string& tabela, const std::string& opis);
     bool usunBiezacy(const std::string& tabela, const std::string& opis);
 
-    std::string tabela_; // the table of the pass
+    std::string tabela_;              // the table of the pass
     std::set<std::string> nieLiczby_; // the current row's number fields that hold no number
     int rokKsiegowy_ = 0;
     int miesiacKsiegowy_ = 1;

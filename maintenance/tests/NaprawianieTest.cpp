@@ -346,8 +346,9 @@ TEST_F(NaprawianieTest, AFieldListedAsNoNumberIsLeftForTheUser)
     const std::string rejestr = wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "REJESTR", "9x");
     const auto n = napraw();
     const std::string r = "Tabela DZIENNIK roku 2024, rekord 2: pole ";
-    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Nie poprawiono", r + "MIES_KS zawiera tekst \"x1\", który nie jest liczbą."},
-                                         {"Nie poprawiono", r + "REJESTR zawiera tekst \"9x\", który nie jest liczbą."}}));
+    EXPECT_EQ(n->aBledy,
+              (std::vector<U>{{"Nie poprawiono", r + "MIES_KS zawiera tekst \"x1\", który nie jest liczbą."},
+                              {"Nie poprawiono", r + "REJESTR zawiera tekst \"9x\", który nie jest liczbą."}}));
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS"), miesiac);
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "REJESTR"), rejestr);
     // The row's other fields are still checked: a month out of range in the same row is put right.
@@ -380,10 +381,11 @@ TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
     const auto n = napraw();
     const fs::path reszta = plik.string() + ".reszta-5";
     ASSERT_FALSE(n->aBledy.empty());
-    EXPECT_EQ(n->aBledy[0],
-              (U{"Poprawiono", "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
-                               "nagłówku: 5, pełnych rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
-                                   reszta.string() + "\". Ustawiono liczbę rekordów na 4."}));
+    EXPECT_EQ(
+        n->aBledy[0],
+        (U{"Poprawiono", "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
+                         "nagłówku: 5, pełnych rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
+                             reszta.string() + "\". Ustawiono liczbę rekordów na 4."}));
     EXPECT_EQ(testy::czytajPlik(reszta), bajty.substr(naglowek + 4 * dlugosc));
     const std::string po = testy::czytajPlik(plik);
     EXPECT_EQ(static_cast<unsigned char>(po[4]), 4);

@@ -310,10 +310,11 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
     } else if (s.czestotliwosc == "K" || s.czestotliwosc == "R") {
         const bool kwartalnie = s.czestotliwosc == "K";
         const bool naliczac =
-            !poLikwidacji && (kwartalnie ? (((miesiacLikwidacji == 0 || miesiac < miesiacLikwidacji) && miesiac % 3 == 0) ||
-                                            (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac))
-                                         : ((miesiacLikwidacji == 0 && miesiac == 12) ||
-                                            (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac)));
+            !poLikwidacji &&
+            (kwartalnie ? (((miesiacLikwidacji == 0 || miesiac < miesiacLikwidacji) && miesiac % 3 == 0) ||
+                           (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac))
+                        : ((miesiacLikwidacji == 0 && miesiac == 12) ||
+                           (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac)));
         if (naliczac) {
             const int od = kwartalnie ? miesiac - ((miesiac - 1) % 3) : 1;
             for (int m = od; m <= miesiac; ++m) {

@@ -212,9 +212,9 @@ TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritte
     struct Przypadek {
         const char* opis;
         std::function<void(std::string&, std::size_t dlugoscRekordu)> zmiana;
-        std::uint32_t widoczne; // the records shown
-        std::uint32_t dopisany; // the number the next append gets
-        std::string reszta;     // the bytes kept beside the table ("" when none)
+        std::uint32_t widoczne;    // the records shown
+        std::uint32_t dopisany;    // the number the next append gets
+        std::string reszta;        // the bytes kept beside the table ("" when none)
         const char* powiadomienie; // what the user is told (nullptr: nothing)
     };
     const std::size_t dl = 16;
@@ -225,13 +225,15 @@ TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritte
              b.pop_back(); // the end-of-file byte
              b += rekord4 + '\x1a';
          },
-         3, 5, rekord4, "jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 3, pełnych rekordów w pliku: 4). "
-                        "Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku"},
+         3, 5, rekord4,
+         "jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 3, pełnych rekordów w pliku: 4). "
+         "Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku"},
         {"count past the end", [](std::string& b, std::size_t) { b[4] = 9; }, 3, 4, "",
          "jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 9, pełnych rekordów w pliku: 3)."},
         {"cut inside the last record", [](std::string& b, std::size_t) { b.resize(b.size() - 7); }, 2, 3,
-         std::string(" ") + "    3" + "    ", "jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 3, pełnych "
-                                         "rekordów w pliku: 2). Bajty niepełnego rekordu zachowano w pliku"},
+         std::string(" ") + "    3" + "    ",
+         "jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 3, pełnych "
+         "rekordów w pliku: 2). Bajty niepełnego rekordu zachowano w pliku"},
         {"half a record at the end", [](std::string& b, std::size_t dl) { b += std::string(dl / 2, 'x'); }, 3, 4, "",
          nullptr},
         {"no end-of-file byte", [](std::string& b, std::size_t) { b.pop_back(); }, 3, 4, "", nullptr},
@@ -323,9 +325,11 @@ TEST(PlikDbf, CutTableIsToldOnceAndTheRepairSetsItsCount)
     {
         testy::SkryptowanyRozmowca rozmowca;
         rozmowca.oczekujPowiadomienia(
-            "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, pełnych "
+            "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, "
+            "pełnych "
             "rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
-            reszta.string() + "\". Plik pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych).");
+            reszta.string() +
+            "\". Plik pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych).");
         for (int i = 0; i < 3; ++i) {
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
             EXPECT_EQ(o.liczbaRekordow(), 4u);

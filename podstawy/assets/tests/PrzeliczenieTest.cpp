@@ -376,8 +376,9 @@ TEST(Przeliczenie, TheLiquidationYearChargesThroughTheLiquidationMonthBalanced)
         // In season January to March and September to December (seven months, 14.29 each),
         // liquidated in June, a month of the pause: three months of seven, 42.86, balanced in
         // March, the last month charged.
-        {"sezonowy, likwidacja w przerwie", z(wUzyciu(1000, 10), {{"SEZON", "TTTNNNNNTTTT"}, {"DATA_LIK", Data(2024, 6, 15)}}),
-         nullptr, powtorz({{2, 14.29}, {1, 14.28}, {9, 0}}), wedlugPrawa(100000, 10, 3, 7)},
+        {"sezonowy, likwidacja w przerwie",
+         z(wUzyciu(1000, 10), {{"SEZON", "TTTNNNNNTTTT"}, {"DATA_LIK", Data(2024, 6, 15)}}), nullptr,
+         powtorz({{2, 14.29}, {1, 14.28}, {9, 0}}), wedlugPrawa(100000, 10, 3, 7)},
         {"sezonowy kwartalnie, likwidacja w przerwie",
          z(wUzyciu(1000, 10), {{"CZEST_O", "K"}, {"SEZON", "TTTNNNNNTTTT"}, {"DATA_LIK", Data(2024, 6, 15)}}), nullptr,
          powtorz({{2, 0}, {1, 42.86}, {9, 0}}), wedlugPrawa(100000, 10, 3, 7)},
@@ -390,8 +391,8 @@ TEST(Przeliczenie, TheLiquidationYearChargesThroughTheLiquidationMonthBalanced)
         // Liquidated the year before: nothing in any month, whatever the frequency.
         {"zlikwidowany rok wcześniej", z(wUzyciu(1000, 10), {{"DATA_LIK", Data(2023, 12, 20)}}), nullptr,
          powtorz({{12, 0}}), 0},
-        {"zlikwidowany rok wcześniej, rocznie", z(wUzyciu(1000, 10), {{"CZEST_O", "R"}, {"DATA_LIK", Data(2023, 12, 20)}}),
-         nullptr, powtorz({{12, 0}}), 0},
+        {"zlikwidowany rok wcześniej, rocznie",
+         z(wUzyciu(1000, 10), {{"CZEST_O", "R"}, {"DATA_LIK", Data(2023, 12, 20)}}), nullptr, powtorz({{12, 0}}), 0},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
