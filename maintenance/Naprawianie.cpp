@@ -11,14 +11,17 @@
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
+#include "Pliki.h"
 #include "PoleRejestru.h"
 #include "Przegladarka.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
 #include "RokZapytan.h"
+#include "Sciezki.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
 #include "UsunRok.h"
 #include "Zbiory.h"
@@ -30,14 +33,17 @@
 #include <QApplication>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace jx {
 
 namespace {
 
 using Z = ZmiennePubliczne;
+namespace fs = std::filesystem;
 using podstawy::FunkcjeMagazynu;
 
 constexpr const char* kDokument = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
@@ -198,6 +204,7 @@ void Naprawianie::przebiegi()
     auto krok = [&] {
         if (postep_) postep_->zrob();
     };
+    sprawdzPlikiTabel();
     przebieg("WPISY", [this](int rok) { sprawdzDokumentKsiegowy(rok); });
     krok();
     przebieg("DZIENNIK", [this](int rok) { sprawdzDokumentKsiegowy(rok); });
@@ -242,10 +249,57 @@ void Naprawianie::przebieg(const std::string& tabela, const std::function<void(i
     e.Zamknij();
 }
 
+// Every table file of the years and of "Tabele" whose size disagrees with its header's count
+// of records (cut short, or longer than the header says): the bytes past the records both
+// give are kept beside it and the count is set to the whole records the file holds, before
+// the passes read the tables. Tables kept on the SQL server have no file to look at.
+void Naprawianie::sprawdzPlikiTabel()
+{
+    TabelaDbf::WstrzymaniePowiadomien wstrzymanie;
+    std::vector<fs::path> foldery;
+    for (int rok : podstawy::DaneRoczne::dostepneLata())
+        foldery.push_back(podstawy::DaneRoczne::katalogRoku(rok));
+    foldery.push_back(sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst() + "Tabele"));
+    for (const fs::path& folder : foldery) {
+        std::vector<fs::path> pliki;
+        std::error_code blad;
+        for (fs::directory_iterator it(folder, blad), koniec; !blad && it != koniec; it.increment(blad)) {
+            std::error_code b;
+            if (it->is_regular_file(b) && ISEXTENSION(EXTENSION(it->path().string()), DBCOMPONENTDATAEXT()))
+                pliki.push_back(it->path());
+        }
+        std::sort(pliki.begin(), pliki.end());
+        for (const fs::path& plik : pliki) {
+            std::shared_ptr<SilnikTabeli> tabela;
+            try {
+                tabela = otworzSilnikTabeli(plik, TrybOtwarcia::Wspolny);
+            } catch (const BladWykonania&) {
+                continue; // a file that does not open says why wherever it is used
+            }
+            TabelaDbf* dbf = tabela->plikDbf();
+            if (!dbf) continue;
+            std::optional<TabelaDbf::NiezgodnaLiczba> n;
+            try {
+                n = dbf->ustawLiczbeRekordowWedlugPliku(this);
+            } catch (const BladWykonania& b) {
+                dodaj(NIE_POPRAWIONO, "Nie sprawdzono liczby rekordów pliku \"" + plik.string() + "\": " + b.tekst());
+                continue;
+            }
+            if (!n) continue;
+            if (n->ustawiona)
+                dodaj(POPRAWIONO, n->opis() + " Ustawiono liczbę rekordów na " + std::to_string(n->wPliku) + ".");
+            else
+                dodaj(NIE_POPRAWIONO, n->opis() + " Liczby rekordów nie zmieniono.");
+            punkt("zapis " + wielkieLitery(plik.stem().string()));
+        }
+    }
+}
+
 // A number field whose stored text is no number reads as some number or as 0, so a check
 // would act on a value nobody wrote: it is listed for the user to look at.
 void Naprawianie::sprawdzLiczby(const std::string& tabela, int rok)
 {
+    nieLiczby_.clear();
     ObszarRoboczy& a = o();
     const auto rekord = a.rekord();
     for (const auto& p : a.tabela().pola()) {
@@ -253,10 +307,18 @@ void Naprawianie::sprawdzLiczby(const std::string& tabela, int rok)
         if (p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > rekord.size()) continue;
         const std::string_view t(rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
         if (tekstLiczby(t)) continue;
+        nieLiczby_.insert(p.nazwa);
         dodaj(NIE_POPRAWIONO, "Tabela " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok)) +
                                   ", rekord " + std::to_string(a.numerRekordu()) + ": pole " + p.nazwa +
                                   " zawiera tekst \"" + ALLTRIM(std::string(t)) + "\", który nie jest liczbą.");
     }
+}
+
+bool Naprawianie::pozostawione(std::initializer_list<const char*> pola) const
+{
+    for (const char* p : pola)
+        if (nieLiczby_.count(p)) return true;
+    return false;
 }
 
 void Naprawianie::sprawdzDokumentKsiegowy(int)
@@ -276,14 +338,16 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
         RECUNLOCK();
         punkt("zapis " + tabela);
     };
+    // A field listed as holding no number is the user's to look at: no check reads a value
+    // from it, none rewrites it.
     const double mies = liczbaPola("MIES_KS");
-    if (mies < 1 || mies > 12)
+    if (!pozostawione({"MIES_KS"}) && (mies < 1 || mies > 12))
         popraw("MIES_KS", "Nieprawidłowy miesiąc księgowania" + opisDokumentu() + ". Sprawdź dokument.");
     const double vat = liczbaPola("MIES_VAT");
-    if (vat < 0 || vat > 12)
+    if (!pozostawione({"MIES_VAT"}) && (vat < 0 || vat > 12))
         popraw("MIES_VAT", "Nieprawidłowy miesiąc zaliczenia do VAT" + opisDokumentu() + ". Sprawdź dokument.");
     const double rejestr = liczbaPola("REJESTR");
-    if (rejestr > PoleRejestru::liczbaRejestrow || rejestr < 0)
+    if (!pozostawione({"REJESTR"}) && (rejestr > PoleRejestru::liczbaRejestrow || rejestr < 0))
         dodaj(NIE_POPRAWIONO, "Nieprawidłowy rejestr VAT" + opisDokumentu());
     if (tekstPola("UID").empty()) {
         if (!RECLOCK()) {
@@ -330,6 +394,9 @@ bool Naprawianie::usunBiezacy(const std::string& tabela, const std::string& opis
 
 void Naprawianie::sprawdzNaglowek(int rok)
 {
+    // A header whose key or state holds no number is left whole for the user: its checks
+    // would look for (or delete) another document than the one it is.
+    if (pozostawione({"ROK", "MIESIAC", "NUMER", "STAN"})) return;
     RokZapytan wRoku(rok);
     const int naglowek = SELECT();
     const std::string symbol = o().pole("SYMBOL").jakoTekst();
@@ -374,7 +441,7 @@ void Naprawianie::sprawdzNaglowek(int rok)
         rokFirmy_ = static_cast<int>(r);
     }
     const bool brutto = o().pole("CENA_BRT").jakoLogiczna();
-    if (brutto || o().pole("WARTOSC_F").pusta()) {
+    if (!pozostawione({"WARTOSC_D", "WARTOSC_F"}) && (brutto || o().pole("WARTOSC_F").pusta())) {
         const auto [netto, zBrutto] = FunkcjeMagazynu::wartoscDokumentuNettoIBrutto(r, symbol, m, n, brutto);
         DBSELECTAREA(naglowek);
         const auto zapisana = [](const char* pole) { return podstawy::Dziesietna::zLiczby(liczbaPola(pole)); };
@@ -496,7 +563,7 @@ void Naprawianie::sprawdzKontrahenta()
 
 void Naprawianie::sprawdzTowar(int rok)
 {
-    if (!o().pole("TOWAR").jakoLogiczna()) return;
+    if (!o().pole("TOWAR").jakoLogiczna() || pozostawione({"STAN"})) return;
     const std::string magazyn = o().pole("MAGAZYN").jakoTekst(), indeks = o().pole("INDEX").jakoTekst();
     const double stan = liczbaPola("STAN");
     const int towar = SELECT();

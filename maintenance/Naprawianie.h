@@ -13,7 +13,9 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,10 @@ private:
     void dodaj(const char* stan, std::string opis);
     void punkt(const std::string& zdarzenie);
     void przebieg(const std::string& tabela, const std::function<void(int rok)>& sprawdz);
+    void sprawdzPlikiTabel();
     void sprawdzLiczby(const std::string& tabela, int rok);
+    // Whether one of the fields of the current row was listed as holding no number.
+    bool pozostawione(std::initializer_list<const char*> pola) const;
     void sprawdzDokumentKsiegowy(int rok);
     void sprawdzNaglowek(int rok);
     void sprawdzProdukcje();
@@ -83,7 +88,8 @@ private:
     bool usunBezPytania(const std::string& tabela, const std::string& opis);
     bool usunBiezacy(const std::string& tabela, const std::string& opis);
 
-    std::string tabela_; // the table of the pass
+    std::string tabela_;              // the table of the pass
+    std::set<std::string> nieLiczby_; // the current row's number fields that hold no number
     int rokKsiegowy_ = 0;
     int miesiacKsiegowy_ = 1;
     int rokFirmy_ = 0;                          // the year whose FIRMA settings were loaded last in the header pass

@@ -15,6 +15,7 @@
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabelaDbf.h"
 #include "TabeleRoku.h"
 #include "Uklad.h"
 #include "Zbiory.h"
@@ -117,6 +118,45 @@ protected:
         auto n = std::make_shared<Naprawianie>();
         n->przebiegi();
         return n;
+    }
+
+    // Writes a text into a field of a record straight into the table file, right-aligned as
+    // numbers are stored; gives the field's stored bytes.
+    static std::string wpiszTekstPola(const fs::path& t, std::uint32_t rekord, const std::string& pole,
+                                      const std::string& tekst)
+    {
+        std::size_t naglowekPliku = 0, dlugosc = 0, przesuniecie = 0, szerokosc = 0;
+        {
+            KontekstZbioru k;
+            EXPECT_TRUE(k.otworz(t.string()));
+            for (const auto& p : biezacyObszar().tabela().pola())
+                if (p.nazwa == pole) przesuniecie = p.przesuniecie, szerokosc = static_cast<std::size_t>(p.dlugosc);
+            dlugosc = biezacyObszar().tabela().dlugoscRekordu();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        const fs::path plik = t.string() + ".DBF";
+        {
+            std::ifstream f(plik, std::ios::binary);
+            unsigned char b[12];
+            f.read(reinterpret_cast<char*>(b), 12);
+            naglowekPliku = b[8] | (b[9] << 8);
+        }
+        const std::string bajty = std::string(szerokosc - tekst.size(), ' ') + tekst;
+        std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(static_cast<std::streamoff>(naglowekPliku + dlugosc * (rekord - 1) + przesuniecie));
+        f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
+        return bajty;
+    }
+    // The stored bytes of a field of a record, read straight from the table file.
+    static std::string bajtyPola(const fs::path& t, std::uint32_t rekord, const std::string& pole)
+    {
+        KontekstZbioru k;
+        EXPECT_TRUE(k.otworz(t.string()));
+        biezacyObszar().idzDo(rekord);
+        const auto r = biezacyObszar().rekord();
+        for (const auto& p : biezacyObszar().tabela().pola())
+            if (p.nazwa == pole) return std::string(r.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+        return {};
     }
 
     int konserwacje = 0;
@@ -290,31 +330,69 @@ TEST_F(NaprawianieTest, NumberFieldsHoldingTextAreListed)
 {
     dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "U1"), dokument("D2", 3, 3, 1, "U2")});
     // The stored text of REJESTR in the second record is overwritten by hand.
-    std::size_t naglowekPliku = 0, dlugosc = 0, przesuniecie = 0, szerokosc = 0;
-    {
-        KontekstZbioru k;
-        ASSERT_TRUE(k.otworz(tabela(2024, "WPISY").string()));
-        for (const auto& p : biezacyObszar().tabela().pola())
-            if (p.nazwa == "REJESTR") przesuniecie = p.przesuniecie, szerokosc = static_cast<std::size_t>(p.dlugosc);
-        dlugosc = biezacyObszar().tabela().dlugoscRekordu();
-    }
-    const fs::path plik = tabela(2024, "WPISY").string() + ".DBF";
-    {
-        std::ifstream f(plik, std::ios::binary);
-        unsigned char b[12];
-        f.read(reinterpret_cast<char*>(b), 12);
-        naglowekPliku = b[8] | (b[9] << 8);
-    }
-    {
-        std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
-        f.seekp(static_cast<std::streamoff>(naglowekPliku + dlugosc + przesuniecie));
-        const std::string t = std::string(szerokosc - 2, ' ') + "1x";
-        f.write(t.data(), static_cast<std::streamsize>(t.size()));
-    }
+    wpiszTekstPola(tabela(2024, "WPISY"), 2, "REJESTR", "1x");
     const auto n = napraw();
     ASSERT_FALSE(n->aBledy.empty());
     EXPECT_EQ(n->aBledy[0], (U{"Nie poprawiono", "Tabela WPISY roku 2024, rekord 2: pole REJESTR zawiera tekst \"1x\", "
                                                  "który nie jest liczbą."}));
+}
+
+// A field listed as holding no number is left for the user: one finding, and no later check
+// of the run reads a month from it or writes it.
+TEST_F(NaprawianieTest, AFieldListedAsNoNumberIsLeftForTheUser)
+{
+    dopiszWiersze(tabela(2024, "DZIENNIK"), "DZIENNIK", {dokument("D1", 3, 3, 1, "U1"), dokument("D2", 3, 3, 1, "U2")});
+    const std::string miesiac = wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS", "x1");
+    const std::string rejestr = wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "REJESTR", "9x");
+    const auto n = napraw();
+    const std::string r = "Tabela DZIENNIK roku 2024, rekord 2: pole ";
+    EXPECT_EQ(n->aBledy,
+              (std::vector<U>{{"Nie poprawiono", r + "MIES_KS zawiera tekst \"x1\", który nie jest liczbą."},
+                              {"Nie poprawiono", r + "REJESTR zawiera tekst \"9x\", który nie jest liczbą."}}));
+    EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS"), miesiac);
+    EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "REJESTR"), rejestr);
+    // The row's other fields are still checked: a month out of range in the same row is put right.
+    wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "MIES_VAT", "13");
+    const auto druga = napraw();
+    ASSERT_EQ(druga->aBledy.size(), 3u);
+    EXPECT_EQ(druga->aBledy[2].stan, "Poprawiono");
+    EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS"), miesiac);
+    EXPECT_EQ(odczytaj(tabela(2024, "DZIENNIK"), {"MIES_VAT"})[1][0], Wartosc(7));
+}
+
+// A table file cut short is listed before the passes with the place of its partial row's
+// bytes, and its count is set to the whole records it holds; a second run finds it whole.
+TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
+{
+    std::vector<Wiersz> pozycje;
+    for (int n = 1; n <= 5; ++n)
+        pozycje.push_back(pozycja(2024, "PZ ", 2, n));
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", pozycje);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+    std::string bajty = testy::czytajPlik(plik);
+    const std::size_t dlugosc = (static_cast<unsigned char>(bajty[10]) | (static_cast<unsigned char>(bajty[11]) << 8));
+    const std::size_t naglowek = bajty.size() - 5 * dlugosc - 1;
+    bajty.resize(bajty.size() - 50);
+    testy::zapiszPlik(plik, bajty);
+
+    testy::SkryptowanyRozmowca rozmowca; // listed, not told besides
+    const auto n = napraw();
+    const fs::path reszta = plik.string() + ".reszta-5";
+    ASSERT_FALSE(n->aBledy.empty());
+    EXPECT_EQ(
+        n->aBledy[0],
+        (U{"Poprawiono", "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
+                         "nagłówku: 5, pełnych rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
+                             reszta.string() + "\". Ustawiono liczbę rekordów na 4."}));
+    EXPECT_EQ(testy::czytajPlik(reszta), bajty.substr(naglowek + 4 * dlugosc));
+    const std::string po = testy::czytajPlik(plik);
+    EXPECT_EQ(static_cast<unsigned char>(po[4]), 4);
+    EXPECT_EQ(po.substr(naglowek), bajty.substr(naglowek)) << "no record byte is changed";
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), 4u);
+    for (const auto& u : napraw()->aBledy)
+        EXPECT_EQ(u.opis.find("Plik tabeli"), std::string::npos) << u.opis;
 }
 
 // Every rewrite tests its lock: a row another workstation holds stays and is listed.

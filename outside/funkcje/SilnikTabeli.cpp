@@ -30,7 +30,9 @@ std::shared_ptr<SilnikTabeli> otworzSilnikTabeli(const std::filesystem::path& pl
     }
     if (wybor)
         if (auto s = wybor(plikDbf, tryb)) return s;
-    return TabelaDbf::otworz(plikDbf, tryb);
+    auto tabela = TabelaDbf::otworz(plikDbf, tryb);
+    TabelaDbf::powiadomONiezgodnosciach();
+    return tabela;
 }
 
 } // namespace jx

@@ -1,6 +1,7 @@
 #include "TabelaDbf.h"
 
 #include "BladWykonania.h"
+#include "Komunikaty.h"
 #include "Sciezki.h"
 #include "Tekst.h"
 
@@ -22,7 +23,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <set>
+
+#include <QCoreApplication>
+#include <QThread>
 
 namespace jx {
 
@@ -695,40 +700,222 @@ void TabelaDbf::otworzMemo()
         throw BladWykonania("Plik memo \"" + dbt.string() + "\" jest uszkodzony: plik jest krótszy niż nagłówek.");
 }
 
+// The records of a file of this size (whole records only).
+std::uint32_t TabelaDbf::rekordowWRozmiarze(std::uint64_t rozmiar) const
+{
+    return rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
+}
+
 // The header's count is trusted only as far as the file's size bears it out: a count past
-// the end would show garbage rows, and a count short of the records written (a program
-// stopped between writing a record and the header) would lose rows. Repaired on disk only
-// while no other program can be appending.
+// the end would show garbage rows. A read never changes the file: it shows the records the
+// header and the size both give. A disagreement that is no append under way (the append
+// lock is free) keeps the bytes past those records beside the table and is told to the
+// user once; the repair run sets the count. Whole records that a change of this program,
+// stopped half-way (its change counter odd), appended past the count are taken in by the
+// index layer's check that follows the open (ustalLiczbeRekordowZRozmiaru), so they are
+// not reported.
 void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
 {
-    const auto zRozmiaru = [&] {
-        return rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_)
-                                          : 0;
-    };
     std::uint32_t wNaglowku = liczba_;
-    if (wNaglowku == zRozmiaru()) return;
-    const bool moznaNaprawic = wylaczny() || blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false);
-    if (!moznaNaprawic) {
-        liczba_ = std::min(wNaglowku, zRozmiaru());
-        return;
-    }
-    if (!wylaczny()) {
+    if (wNaglowku == rekordowWRozmiarze(rozmiar)) return;
+    const bool podBlokada = wylaczny() || blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false);
+    if (podBlokada && !wylaczny()) {
         // Under the append lock no append is half-way: the count and the size as they are now,
         // since one may have ended since they were read.
         unsigned char c[4];
         if (czytajWszystko(fd_, c, 4, 4)) wNaglowku = czytajU32(c);
         rozmiar = rozmiarPliku(fd_);
-        if (wNaglowku == zRozmiaru()) {
-            liczba_ = wNaglowku;
-            zwolnijJadro(kPoczatekBlokad, 1);
-            return;
-        }
     }
-    liczba_ = zRozmiaru();
-    unsigned char b[4];
-    zapiszU32(b, liczba_);
-    zapiszWszystko(fd_, b, 4, 4);
-    if (!wylaczny()) zwolnijJadro(kPoczatekBlokad, 1);
+    const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
+    liczba_ = std::min(wNaglowku, wPliku);
+    if (podBlokada && wNaglowku != wPliku && !(wPliku > wNaglowku && licznikZmian() % 2 != 0))
+        zglos(zachowajReszte(wNaglowku, rozmiar));
+    if (podBlokada && !wylaczny()) zwolnijJadro(kPoczatekBlokad, 1);
+}
+
+namespace {
+
+// What the opens found and the user is still to be told, on the thread of the windows.
+struct Niezgodnosci {
+    std::mutex blokada;
+    std::set<std::string> zgloszone; // path, count and size of each one told (or to be told)
+    std::vector<std::pair<fs::path, std::string>> czekajace;
+    std::atomic<int> wstrzymane{0};
+};
+
+Niezgodnosci& niezgodnosci()
+{
+    static Niezgodnosci n;
+    return n;
+}
+
+// The year of a year's table: the name of its folder (or of the folder above a month's copy)
+// when it is a year.
+std::string rokTabeli(const fs::path& plik)
+{
+    fs::path folder = plik.parent_path();
+    for (int i = 0; i < 2 && !folder.empty(); ++i, folder = folder.parent_path()) {
+        const std::string n = folder.filename().string();
+        if (n.size() == 4 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) return n;
+    }
+    return {};
+}
+
+bool tresciRowne(const fs::path& plik, const std::string& bajty)
+{
+    std::error_code e;
+    if (fs::file_size(plik, e) != bajty.size() || e) return false;
+    std::ifstream f(plik, std::ios::binary);
+    std::string w(bajty.size(), '\0');
+    return f.read(w.data(), static_cast<std::streamsize>(w.size())) && w == bajty;
+}
+
+} // namespace
+
+std::string TabelaDbf::NiezgodnaLiczba::opis() const
+{
+    const std::string rok = rokTabeli(tabela);
+    const bool krotszy = wPliku < wNaglowku;
+    std::string t = "Plik tabeli " + wielkieLitery(tabela.stem().string()) + (rok.empty() ? "" : " roku " + rok) +
+                    (krotszy ? " jest krótszy" : " jest dłuższy") +
+                    ", niż podaje jego nagłówek (liczba rekordów w nagłówku: " + std::to_string(wNaglowku) +
+                    ", pełnych rekordów w pliku: " + std::to_string(wPliku) + ").";
+    const std::string bajty = krotszy ? "Bajty niepełnego rekordu" : "Bajty za ostatnim rekordem podanym w nagłówku";
+    if (!plikReszty.empty())
+        t += " " + bajty + " zachowano w pliku \"" + plikReszty.string() + "\".";
+    else if (!bladReszty.empty())
+        t += " " + bajty + " nie zostały zachowane: " + bladReszty + ".";
+    return t;
+}
+
+// The bytes past the records the header and the size both give (without the end-of-file
+// byte after whole records) go to a file beside the table, named by the first record they
+// belong to; a file of that name holding the same bytes is the one kept before.
+TabelaDbf::NiezgodnaLiczba TabelaDbf::zachowajReszte(std::uint32_t wNaglowku, std::uint64_t rozmiar)
+{
+    NiezgodnaLiczba n;
+    n.tabela = sciezka_;
+    n.wNaglowku = wNaglowku;
+    n.wPliku = rekordowWRozmiarze(rozmiar);
+    const std::uint32_t wspolne = std::min(wNaglowku, n.wPliku);
+    const std::uint64_t od = dlugoscNaglowka_ + static_cast<std::uint64_t>(wspolne) * dlugoscRekordu_;
+    if (rozmiar <= od) return n;
+    std::string bajty(static_cast<std::size_t>(rozmiar - od), '\0');
+    if (!czytajWszystko(fd_, bajty.data(), bajty.size(), od)) {
+        n.bladReszty = std::string("nie można ich odczytać (") + std::strerror(errno) + ")";
+        return n;
+    }
+    if (bajty.size() % dlugoscRekordu_ == 1 && bajty.back() == kKoniecPliku) bajty.pop_back();
+    if (bajty.empty()) return n;
+    const std::string poczatek = sciezka_.string() + ".reszta-" + std::to_string(wspolne + 1);
+    for (int i = 1; i <= 100; ++i) {
+        const fs::path plik = i == 1 ? fs::path(poczatek) : fs::path(poczatek + "." + std::to_string(i));
+        const int fd = ::open(plik.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                if (tresciRowne(plik, bajty)) {
+                    n.plikReszty = plik;
+                    return n;
+                }
+                continue;
+            }
+            n.bladReszty = "nie można utworzyć pliku \"" + plik.string() + "\" (" + std::strerror(errno) + ")";
+            return n;
+        }
+        std::size_t razem = 0;
+        while (razem < bajty.size()) {
+            const ssize_t w = ::write(fd, bajty.data() + razem, bajty.size() - razem);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) break;
+            razem += static_cast<std::size_t>(w);
+        }
+        const int blad = razem == bajty.size() ? 0 : errno;
+        ::close(fd);
+        if (razem != bajty.size()) {
+            std::error_code e;
+            fs::remove(plik, e);
+            n.bladReszty = "nie można zapisać pliku \"" + plik.string() + "\" (" + std::strerror(blad) + ")";
+            return n;
+        }
+        n.plikReszty = plik;
+        return n;
+    }
+    n.bladReszty = "zbyt wiele plików \"" + poczatek + "\"";
+    return n;
+}
+
+void TabelaDbf::zglos(const NiezgodnaLiczba& n)
+{
+    auto& z = niezgodnosci();
+    std::lock_guard l(z.blokada);
+    const std::string klucz =
+        sciezka_.string() + "\n" + std::to_string(n.wNaglowku) + "\n" + std::to_string(rozmiarPliku(fd_));
+    if (!z.zgloszone.insert(klucz).second) return;
+    z.czekajace.emplace_back(sciezka_, n.opis() + " Plik pozostaje bez zmian do naprawy bazy danych "
+                                                  "(Administracja, Naprawa bazy danych).");
+}
+
+void TabelaDbf::powiadomONiezgodnosciach()
+{
+    auto& z = niezgodnosci();
+    if (z.wstrzymane.load() > 0) return;
+    if (const QCoreApplication* program = QCoreApplication::instance();
+        program && QThread::currentThread() != program->thread())
+        return;
+    std::vector<std::pair<fs::path, std::string>> teksty;
+    {
+        std::lock_guard l(z.blokada);
+        teksty.swap(z.czekajace);
+    }
+    for (const auto& [plik, tekst] : teksty)
+        POWIADOMIENIE(tekst);
+}
+
+TabelaDbf::WstrzymaniePowiadomien::WstrzymaniePowiadomien()
+{
+    ++niezgodnosci().wstrzymane;
+}
+
+TabelaDbf::WstrzymaniePowiadomien::~WstrzymaniePowiadomien()
+{
+    --niezgodnosci().wstrzymane;
+}
+
+std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPliku(const void* kto)
+{
+    zablokujZmiany();
+    struct Zmiany {
+        TabelaDbf* t;
+        ~Zmiany() { t->odblokujZmiany(); }
+    } zmiany{this};
+    if (!zablokujDopisywanie(kto))
+        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+    struct Zwolnienie {
+        TabelaDbf* t;
+        const void* kto;
+        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
+    } zwolnienie{this, kto};
+    unsigned char c[4];
+    if (!czytajWszystko(fd_, c, 4, 4)) blad("nie można odczytać nagłówka");
+    const std::uint32_t wNaglowku = czytajU32(c);
+    const std::uint64_t rozmiar = rozmiarPliku(fd_);
+    if (wNaglowku == rekordowWRozmiarze(rozmiar)) return std::nullopt;
+    NiezgodnaLiczba n = zachowajReszte(wNaglowku, rozmiar);
+    {
+        // Told now by the repair: no longer to be told at an open.
+        auto& z = niezgodnosci();
+        std::lock_guard l(z.blokada);
+        std::erase_if(z.czekajace, [&](const auto& p) { return p.first == sciezka_; });
+    }
+    // Bytes that could not be kept stay where they are, out of reach of the next append.
+    if (!n.bladReszty.empty()) return n;
+    liczba_ = n.wPliku;
+    ++wersja_;
+    zapiszNaglowekPoZmianie(true);
+    // The index files no longer match the records: built again at their next open.
+    zapiszLicznikZmian(nowyZnacznikZmian(false));
+    n.ustawiona = true;
+    return n;
 }
 
 int TabelaDbf::pozycjaPola(std::string_view nazwa) const

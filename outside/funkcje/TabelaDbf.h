@@ -202,14 +202,49 @@ public:
     // (never 0) for one ended.
     static std::uint64_t nowyZnacznikZmian(bool wToku);
     // After a writer stopped half-way: the count of records taken from the file's size (whole
-    // records only), as the next append would take it. Called under the change lock.
+    // records only), as the next append would take it: the whole records the stopped append
+    // wrote are taken in. A file shorter than its header is left as it is (the records shown
+    // are those it holds). Called under the change lock.
     void ustalLiczbeRekordowZRozmiaru(const void* kto);
+
+    // ---- a file whose size and header disagree ----
+    // A file cut short, or longer than its header says, is never changed by a read: the
+    // table shows the records both give, the bytes past them are kept in a file beside the
+    // table (plikReszty; none when there were no such bytes, bladReszty when they could not
+    // be kept) and the user is told once. The repair run sets the count.
+    struct NiezgodnaLiczba {
+        std::filesystem::path tabela;
+        std::uint32_t wNaglowku = 0; // the header's count
+        std::uint32_t wPliku = 0;    // whole records in the file
+        std::filesystem::path plikReszty;
+        std::string bladReszty;
+        bool ustawiona = false; // the header's count is now wPliku
+        // What was found, naming the table, its year and where the bytes were kept.
+        std::string opis() const;
+    };
+    // The repair: under the change and append locks, nothing when the header and the size
+    // agree; else the bytes are kept (once) and, when they were, the header's count is set to
+    // the whole records of the file and the index files are built again at their next open.
+    std::optional<NiezgodnaLiczba> ustawLiczbeRekordowWedlugPliku(const void* kto);
+    // Tells the user what the opens found, each once. Only on the thread of the program's
+    // windows (or any thread of a program without them); others leave it to the next open there.
+    static void powiadomONiezgodnosciach();
+    // While one lives, nothing is told (the repair lists what it finds itself).
+    struct WstrzymaniePowiadomien {
+        WstrzymaniePowiadomien();
+        ~WstrzymaniePowiadomien();
+        WstrzymaniePowiadomien(const WstrzymaniePowiadomien&) = delete;
+        WstrzymaniePowiadomien& operator=(const WstrzymaniePowiadomien&) = delete;
+    };
 
 private:
     TabelaDbf() = default;
     void wczytajNaglowek();
     void otworzMemo();
     void naprawLiczbeRekordow(std::uint64_t rozmiar);
+    std::uint32_t rekordowWRozmiarze(std::uint64_t rozmiar) const;
+    NiezgodnaLiczba zachowajReszte(std::uint32_t wNaglowku, std::uint64_t rozmiar);
+    void zglos(const NiezgodnaLiczba& n);
     // Parking: odloz tells whether a table nobody uses may be parked (false: it must be
     // closed instead); wznow takes a parked table back for a shared open of plikDbf, the file
     // at that path being its own and rozmiar long, or not looked at (nullopt) when its folder

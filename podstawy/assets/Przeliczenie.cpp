@@ -11,6 +11,8 @@
 #include "SilnikXql.h"
 #include "vat/Dziesietna.h"
 
+#include <limits>
+
 namespace jx::podstawy {
 
 using namespace aktywa;
@@ -115,12 +117,23 @@ bool balansowanieWlaczone()
     return !u.jestObiektem() || u.obiekt()->wyslij("ST_AMNBAL", {}).pusta();
 }
 
+// The month key (year × 100 + month) of the liquidation, after which nothing is charged;
+// above every month when the asset is not liquidated.
+int kluczLikwidacji(const Data& likwidacji)
+{
+    return likwidacji.pusta() ? std::numeric_limits<int>::max() : rokIMiesiac(likwidacji);
+}
+
 // Whether the month gets the regular monthly charge of methods 1 and 2: depreciation has
-// started, the month is not the one the asset was put into use in (nor before it, in that
-// year, when a one-off flag is set), it is in season and the activity is not suspended.
-bool miesiacNaliczany(const Srodek& s, int rok, int miesiac, const FunkcjeAmortyzacji::Zawieszenie& zawieszenie)
+// started, the asset is not liquidated before the month (charges run to the end of the
+// liquidation month), the month is not the one the asset was put into use in (nor before
+// it, in that year, when a one-off flag is set), it is in season and the activity is not
+// suspended.
+bool miesiacNaliczany(const Srodek& s, int rok, int miesiac, int likwidacja,
+                      const FunkcjeAmortyzacji::Zawieszenie& zawieszenie)
 {
     if (s.brakAmortyzacji) return false;
+    if (rok * 100 + miesiac > likwidacja) return false;
     if (s.miesiacNaliczania > kluczMiesiaca(rok, miesiac)) return false;
     if (s.jednorazowy() && !s.przyjecia.pusta() && s.przyjecia.rok() == rok && s.przyjecia.miesiac() >= miesiac)
         return false;
@@ -162,6 +175,8 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
     const Grosze limit = naGrosze(limitDeMinimis(rok));
     const Data likwidacji = a.likwidacji.value_or(s.likwidacji);
     const int miesiacLikwidacji = (!likwidacji.pusta() && likwidacji.rok() == rok) ? likwidacji.miesiac() : 0;
+    const int likwidacja = kluczLikwidacji(likwidacji);
+    const bool poLikwidacji = rok * 100 + miesiac > likwidacja;
 
     // 4. The de-minimis amount already used in the year.
     std::optional<Grosze> wykorzystany;
@@ -247,6 +262,8 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
     if (miesiecznie) {
         if (s.brakAmortyzacji) {
             odpis = 0;
+        } else if (poLikwidacji) {
+            odpis = 0; // liquidated: the charges ended with the liquidation month
         } else if (zawieszenie(rok, miesiac)) {
             odpis = 0;
             zawieszona = true;
@@ -292,11 +309,12 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
         }
     } else if (s.czestotliwosc == "K" || s.czestotliwosc == "R") {
         const bool kwartalnie = s.czestotliwosc == "K";
-        const bool naliczac = kwartalnie
-                                  ? (((miesiacLikwidacji == 0 || miesiac < miesiacLikwidacji) && miesiac % 3 == 0) ||
-                                     (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac))
-                                  : ((miesiacLikwidacji == 0 && miesiac == 12) ||
-                                     (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac));
+        const bool naliczac =
+            !poLikwidacji &&
+            (kwartalnie ? (((miesiacLikwidacji == 0 || miesiac < miesiacLikwidacji) && miesiac % 3 == 0) ||
+                           (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac))
+                        : ((miesiacLikwidacji == 0 && miesiac == 12) ||
+                           (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac)));
         if (naliczac) {
             const int od = kwartalnie ? miesiac - ((miesiac - 1) % 3) : 1;
             for (int m = od; m <= miesiac; ++m) {
@@ -305,6 +323,7 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
                 p.miesiac = m;
                 p.zapisz = zapisz;
                 p.wedlugCzestotliwosci = false;
+                p.likwidacji = likwidacji; // the months summed end where this call's liquidation does
                 DBSELECTAREA(obszarSrodka);
                 odpis += naGrosze(przeliczMiesiac(p, zawieszenie, true).odpis);
             }
@@ -318,7 +337,8 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
     }
 
     // 13. Balancing of the year, once, in the monthly computation of the last month of the
-    // year that gets the regular charge: the year's regular charges are brought to the
+    // year that gets the regular charge (in the year of liquidation the liquidation month,
+    // or the last month charged before it): the year's regular charges are brought to the
     // yearly charge in the proportion of the months charged, so a year never comes above
     // it and a month left uncharged stays uncharged.
     if (balansowanieWlaczone() && odpisRegularny && metoda == 1 &&
@@ -326,11 +346,11 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
         (ALLTRIM(s.miesiacNaliczania).empty() || s.miesiacNaliczania <= kluczMiesiaca(rok, miesiac))) {
         bool ostatni = true;
         for (int m = miesiac + 1; m <= 12 && ostatni; ++m)
-            ostatni = !miesiacNaliczany(s, rok, m, zawieszenie);
+            ostatni = !miesiacNaliczany(s, rok, m, likwidacja, zawieszenie);
         if (ostatni) {
             int naliczone = 1; // this month
             for (int m = 1; m < miesiac; ++m)
-                if (miesiacNaliczany(s, rok, m, zawieszenie)) ++naliczone;
+                if (miesiacNaliczany(s, rok, m, likwidacja, zawieszenie)) ++naliczone;
             odpis += odpisZeStawki(podstawa, s, naliczone, miesiecy) - miesieczny * naliczone;
         }
         DBSELECTAREA(obszarSrodka);

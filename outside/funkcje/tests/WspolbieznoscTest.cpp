@@ -4,6 +4,7 @@
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
+#include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 
@@ -201,29 +202,47 @@ TEST(Wspolbieznosc, ProcessKilledWhileAppendingLeavesEveryCommittedRow)
     EXPECT_EQ(o.pole("NR").liczba(), -1);
 }
 
-TEST(PlikDbf, HeaderCountIsRepairedFromTheSize)
+// A header's count and a file's size that disagree: the table shows the records both give
+// and a read never writes the file; the bytes past those records are kept beside it and the
+// user is told once. An append goes right after the last whole record.
+TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritten)
 {
     TymczasowyKorzen k;
     Zamykanie z;
     struct Przypadek {
         const char* opis;
         std::function<void(std::string&, std::size_t dlugoscRekordu)> zmiana;
-        std::uint32_t oczekiwana;
+        std::uint32_t widoczne;    // the records shown
+        std::uint32_t dopisany;    // the number the next append gets
+        std::string reszta;        // the bytes kept beside the table ("" when none)
+        const char* powiadomienie; // what the user is told (nullptr: nothing)
     };
+    const std::size_t dl = 16;
+    const std::string rekord4 = " " + std::string(dl - 1, 'n');
     const Przypadek przypadki[] = {
         {"record written, count not",
-         [](std::string& b, std::size_t dl) {
+         [&](std::string& b, std::size_t) {
              b.pop_back(); // the end-of-file byte
-             b += std::string(dl, ' ') + '\x1a';
+             b += rekord4 + '\x1a';
          },
-         4},
-        {"count past the end", [](std::string& b, std::size_t) { b[4] = 9; }, 3},
-        {"half a record at the end", [](std::string& b, std::size_t dl) { b += std::string(dl / 2, 'x'); }, 3},
-        {"no end-of-file byte", [](std::string& b, std::size_t) { b.pop_back(); }, 3},
+         3, 5, rekord4,
+         "jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 3, pełnych rekordów w pliku: 4). "
+         "Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku"},
+        {"count past the end", [](std::string& b, std::size_t) { b[4] = 9; }, 3, 4, "",
+         "jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 9, pełnych rekordów w pliku: 3)."},
+        {"cut inside the last record", [](std::string& b, std::size_t) { b.resize(b.size() - 7); }, 2, 3,
+         std::string(" ") + "    3" + "    ",
+         "jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 3, pełnych "
+         "rekordów w pliku: 2). Bajty niepełnego rekordu zachowano w pliku"},
+        {"half a record at the end", [](std::string& b, std::size_t dl) { b += std::string(dl / 2, 'x'); }, 3, 4, "",
+         nullptr},
+        {"no end-of-file byte", [](std::string& b, std::size_t) { b.pop_back(); }, 3, 4, "", nullptr},
     };
     for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
         const fs::path p = k.korzen / "NAPRAWA.DBF";
-        fs::remove(p);
+        for (const auto& e : fs::directory_iterator(k.korzen))
+            fs::remove(e.path());
         TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}, {"TEKST", 'C', 10, 0}});
         {
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
@@ -232,23 +251,115 @@ TEST(PlikDbf, HeaderCountIsRepairedFromTheSize)
                 o.ustawPole("NR", Wartosc(i));
             }
             PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
         }
         std::string bajty = testy::czytajPlik(p);
-        c.zmiana(bajty, 16);
+        c.zmiana(bajty, dl);
         testy::zapiszPlik(p, bajty);
+        const fs::path reszta = p.string() + ".reszta-" + std::to_string(c.widoczne + 1);
+        std::vector<std::string> powiadomienia;
+        {
+            testy::SkryptowanyRozmowca rozmowca;
+            if (c.powiadomienie) {
+                std::string tekst = std::string("Plik tabeli NAPRAWA ") + c.powiadomienie;
+                if (!c.reszta.empty()) tekst += " \"" + reszta.string() + "\".";
+                tekst += " Plik pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych).";
+                rozmowca.oczekujPowiadomienia(tekst);
+            }
+            // Opened twice in two ways, walked, read: told once, and not one byte written.
+            for (TrybOtwarcia tryb : {TrybOtwarcia::Wspolny, TrybOtwarcia::Wylaczny}) {
+                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p, tryb));
+                EXPECT_EQ(o.liczbaRekordow(), c.widoczne);
+                int widziane = 0;
+                for (o.naPoczatek(); !o.eof(); o.pomin())
+                    EXPECT_EQ(o.pole("NR").liczba(), ++widziane);
+                EXPECT_EQ(widziane, static_cast<int>(c.widoczne));
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+            }
+        }
+        EXPECT_EQ(testy::czytajPlik(p), bajty);
+        EXPECT_EQ(fs::exists(reszta), !c.reszta.empty());
+        if (!c.reszta.empty()) {
+            EXPECT_EQ(testy::czytajPlik(reszta), c.reszta);
+        }
+
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-        EXPECT_EQ(o.liczbaRekordow(), c.oczekiwana) << c.opis;
-        o.naKoniec();
-        EXPECT_EQ(o.numerRekordu(), c.oczekiwana) << c.opis;
-        o.idzDo(3);
-        EXPECT_EQ(o.pole("NR").liczba(), 3) << c.opis;
         o.dopisz(); // the next row goes right after the last whole record
-        EXPECT_EQ(o.numerRekordu(), c.oczekiwana + 1) << c.opis;
+        EXPECT_EQ(o.numerRekordu(), c.dopisany);
         PULAZBIOROW().zamknijWszystkie();
         const std::string po = testy::czytajPlik(p);
-        EXPECT_EQ(po.size(), 32 + 2 * 32 + 1 + 16 * (c.oczekiwana + 1) + 1) << c.opis;
-        EXPECT_EQ(static_cast<unsigned char>(po[4]), c.oczekiwana + 1) << c.opis;
+        EXPECT_EQ(po.size(), 32 + 2 * 32 + 1 + dl * c.dopisany + 1);
+        EXPECT_EQ(static_cast<unsigned char>(po[4]), c.dopisany);
     }
+}
+
+// A year's table cut short by 50 bytes: the user is told which table and year and where the
+// partial row's bytes are; the file stays as it was until the repair sets its count.
+TEST(PlikDbf, CutTableIsToldOnceAndTheRepairSetsItsCount)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    fs::create_directories(k.korzen / "2024");
+    const fs::path p = k.korzen / "2024" / "OBROTYT.DBF";
+    ASSERT_TRUE(XDLCREATE((k.korzen / "2024" / "OBROTYT").string(), "OBROTYT"));
+    std::size_t dl = 0;
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        dl = o.tabela().dlugoscRekordu();
+        ASSERT_GT(dl, 50u);
+        for (int i = 1; i <= 5; ++i) {
+            o.dopisz();
+            o.ustawPole("ROK", Wartosc(2024));
+            o.ustawPole("NUMER", Wartosc(i));
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+    std::string bajty = testy::czytajPlik(p);
+    const std::size_t naglowek = bajty.size() - 5 * dl - 1;
+    const std::string piaty = bajty.substr(naglowek + 4 * dl, dl);
+    bajty.resize(bajty.size() - 50);
+    testy::zapiszPlik(p, bajty);
+    const fs::path reszta = p.string() + ".reszta-5";
+    {
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia(
+            "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, "
+            "pełnych "
+            "rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
+            reszta.string() +
+            "\". Plik pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych).");
+        for (int i = 0; i < 3; ++i) {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            EXPECT_EQ(o.liczbaRekordow(), 4u);
+            o.idzDo(4); // (its index files still list the fifth row: built again by the maintenance run)
+            EXPECT_EQ(o.pole("NUMER").liczba(), 4);
+            PULAZBIOROW().zamknijWszystkie();
+        }
+    }
+    EXPECT_EQ(testy::czytajPlik(p), bajty);
+    EXPECT_EQ(testy::czytajPlik(reszta), piaty.substr(0, dl - 49)); // the end-of-file byte was cut too
+
+    // The repair: the count set to the four whole records, the bytes kept once.
+    auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+    const auto n = t->ustawLiczbeRekordowWedlugPliku(&k);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->wNaglowku, 5u);
+    EXPECT_EQ(n->wPliku, 4u);
+    EXPECT_EQ(n->plikReszty, reszta);
+    EXPECT_TRUE(n->ustawiona);
+    EXPECT_EQ(t->liczbaRekordow(), 4u);
+    EXPECT_FALSE(t->ustawLiczbeRekordowWedlugPliku(&k)) << "a second repair finds nothing";
+    t.reset();
+    const std::string po = testy::czytajPlik(p);
+    EXPECT_EQ(static_cast<unsigned char>(po[4]), 4);
+    EXPECT_EQ(po.size(), bajty.size());
+    EXPECT_EQ(po.substr(naglowek), bajty.substr(naglowek)) << "no record byte is changed";
+    std::vector<fs::path> reszty;
+    for (const auto& e : fs::directory_iterator(p.parent_path()))
+        if (e.path().filename().string().find(".reszta") != std::string::npos) reszty.push_back(e.path());
+    EXPECT_EQ(reszty, std::vector<fs::path>{reszta});
 }
 
 TEST(PlikDbf, DamagedFileGivesAClearErrorNamingIt)

@@ -334,3 +334,109 @@ TEST(Przeliczenie, ThePlanAddsUpToTheInitialValue)
         EXPECT_EQ(suma, poczatkowa);
     }
 }
+
+namespace {
+
+// What the law gives for the year of liquidation: the yearly charge of the months charged
+// (those to the end of the liquidation month that are in season and not suspended) over the
+// months the yearly charge is spread over, rounded to the grosz once.
+long long wedlugPrawa(long long wartoscGroszy, int stawka, int miesiacyNaliczonych, int miesiacyRoku)
+{
+    const long long licznik = wartoscGroszy * stawka * miesiacyNaliczonych;
+    const long long mianownik = 100LL * miesiacyRoku;
+    return (2 * licznik + mianownik) / (2 * mianownik);
+}
+
+} // namespace
+
+TEST(Przeliczenie, TheLiquidationYearChargesThroughTheLiquidationMonthBalanced)
+{
+    struct Przypadek {
+        const char* nazwa;
+        Pola pola;
+        const char* zawieszona;
+        std::vector<double> odpisy;
+        long long prawo; // the year's total by the law, in grosze
+    };
+    const Data sierpien = Data(2024, 8, 15);
+    const Przypadek przypadki[] = {
+        // 1 000.00 × 10 % liquidated on 15 August: eight months of 100.00 / 12, 66.67; August
+        // takes the balance 66.67 - 7 × 8.33 = 8.36, September to December nothing.
+        {"miesięcznie", z(wUzyciu(1000, 10), {{"DATA_LIK", sierpien}}), nullptr,
+         powtorz({{7, 8.33}, {1, 8.36}, {4, 0}}), wedlugPrawa(100000, 10, 8, 12)},
+        // Quarterly: March and June 24.99 each; August, the liquidation month, July and August.
+        {"kwartalnie", z(wUzyciu(1000, 10), {{"CZEST_O", "K"}, {"DATA_LIK", sierpien}}), nullptr,
+         powtorz({{2, 0}, {1, 24.99}, {2, 0}, {1, 24.99}, {1, 0}, {1, 16.69}, {4, 0}}), wedlugPrawa(100000, 10, 8, 12)},
+        // Yearly: all eight months in August.
+        {"rocznie", z(wUzyciu(1000, 10), {{"CZEST_O", "R"}, {"DATA_LIK", sierpien}}), nullptr,
+         powtorz({{7, 0}, {1, 66.67}, {4, 0}}), wedlugPrawa(100000, 10, 8, 12)},
+        // 12 000.00 quarterly liquidated in May: March 300.00, May April and May.
+        {"kwartalnie w maju", z(wUzyciu(12000, 10), {{"CZEST_O", "K"}, {"DATA_LIK", Data(2024, 5, 2)}}), nullptr,
+         powtorz({{2, 0}, {1, 300}, {1, 0}, {1, 200}, {7, 0}}), wedlugPrawa(1200000, 10, 5, 12)},
+        // In season January to March and September to December (seven months, 14.29 each),
+        // liquidated in June, a month of the pause: three months of seven, 42.86, balanced in
+        // March, the last month charged.
+        {"sezonowy, likwidacja w przerwie",
+         z(wUzyciu(1000, 10), {{"SEZON", "TTTNNNNNTTTT"}, {"DATA_LIK", Data(2024, 6, 15)}}), nullptr,
+         powtorz({{2, 14.29}, {1, 14.28}, {9, 0}}), wedlugPrawa(100000, 10, 3, 7)},
+        {"sezonowy kwartalnie, likwidacja w przerwie",
+         z(wUzyciu(1000, 10), {{"CZEST_O", "K"}, {"SEZON", "TTTNNNNNTTTT"}, {"DATA_LIK", Data(2024, 6, 15)}}), nullptr,
+         powtorz({{2, 0}, {1, 42.86}, {9, 0}}), wedlugPrawa(100000, 10, 3, 7)},
+        {"sezonowy rocznie, likwidacja w przerwie",
+         z(wUzyciu(1000, 10), {{"CZEST_O", "R"}, {"SEZON", "TTTNNNNNTTTT"}, {"DATA_LIK", Data(2024, 6, 15)}}), nullptr,
+         powtorz({{5, 0}, {1, 42.86}, {6, 0}}), wedlugPrawa(100000, 10, 3, 7)},
+        // July suspended, liquidated in August: seven months of twelve, 58.33; August 8.35.
+        {"zawieszony lipiec", z(wUzyciu(1000, 10), {{"DATA_LIK", sierpien}}), "NNNNNNTNNNNN",
+         powtorz({{6, 8.33}, {1, 0}, {1, 8.35}, {4, 0}}), wedlugPrawa(100000, 10, 7, 12)},
+        // Liquidated the year before: nothing in any month, whatever the frequency.
+        {"zlikwidowany rok wcześniej", z(wUzyciu(1000, 10), {{"DATA_LIK", Data(2023, 12, 20)}}), nullptr,
+         powtorz({{12, 0}}), 0},
+        {"zlikwidowany rok wcześniej, rocznie",
+         z(wUzyciu(1000, 10), {{"CZEST_O", "R"}, {"DATA_LIK", Data(2023, 12, 20)}}), nullptr, powtorz({{12, 0}}), 0},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        testy::SrodkiTestowe t;
+        if (p.zawieszona) t.firma->ustawPole("ZAWIESZONA", Wartosc(p.zawieszona));
+        t.srodek("ST/1", p.pola);
+        const std::vector<double> odpisy = t.naliczRok("ST/1");
+        ASSERT_EQ(odpisy.size(), p.odpisy.size());
+        for (std::size_t m = 0; m < odpisy.size(); ++m)
+            EXPECT_EQ(std::llround(odpisy[m] * 100), std::llround(p.odpisy[m] * 100)) << "miesiąc " << m + 1;
+        EXPECT_EQ(testy::groszy(odpisy), p.prawo);
+        t.naSrodku("ST/1");
+        EXPECT_EQ(std::llround(t.pole("UMORZENIE").liczba() * 100), p.prawo);
+    }
+}
+
+// The liquidation date given to the computation (its seventh argument) ends the charges as
+// the asset's own does, also in the months a quarterly charge sums; and the end date of the
+// liquidated asset is the last month the computation charges.
+TEST(Przeliczenie, TheLiquidationDateArgumentAndTheEndDateAgree)
+{
+    testy::SrodkiTestowe t;
+    t.srodek("ST/1", z(wUzyciu(1000, 10), {{"CZEST_O", "K"}}));
+    auto licz = [&t](int rok, int miesiac, std::optional<Data> likwidacji) {
+        t.naSrodku("ST/1");
+        F::Parametry p;
+        p.rok = rok;
+        p.miesiac = miesiac;
+        p.likwidacji = likwidacji;
+        return std::llround(F::przelicz(p).odpis * 100);
+    };
+    EXPECT_EQ(licz(2024, 8, Data(2024, 8, 15)), 1669); // July 8.33 and August balanced 8.36
+    EXPECT_EQ(licz(2024, 9, Data(2024, 8, 15)), 0);
+    EXPECT_EQ(licz(2024, 9, std::nullopt), 2499); // not liquidated: the third quarter
+    EXPECT_EQ(licz(2025, 3, Data(2024, 8, 15)), 0);
+
+    t.srodek("ST/2", z(wUzyciu(1000, 10), {{"DATA_LIK", Data(2024, 8, 15)}}));
+    t.naSrodku("ST/2");
+    EXPECT_EQ(F::dataZakonczeniaAmortyzacji(), "Sierpień 2024");
+    for (int m = 1; m <= 12; ++m) {
+        t.naSrodku("ST/2");
+        F::Parametry p;
+        p.rok = 2024;
+        p.miesiac = m;
+        EXPECT_EQ(F::przelicz(p).odpis > 0, m <= 8) << "miesiąc " << m;
+    }
+}
