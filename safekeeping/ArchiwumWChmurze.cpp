@@ -3,6 +3,7 @@
 #include "ArchiwumWChmurzePierwszyStart.h"
 #include "Diagnostyka.h"
 #include "Komunikaty.h"
+#include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
 #include "OknoOczekiwania.h"
 #include "Opcje.h"
@@ -21,12 +22,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -45,45 +42,22 @@ void slad(const std::string& t)
     if (Diagnostyka::wlaczona()) Diagnostyka::trace(t);
 }
 
+// This run's hold on the working copy, for the whole run.
+std::optional<KopiaRobocza::Zajecie>& zajecie()
+{
+    static std::optional<KopiaRobocza::Zajecie> z;
+    return z;
+}
+
 std::string kopiaRobocza()
 {
     return Z::pobierz("KatalogProgramu").jakoTekst() + "/DaneLokalne";
-}
-
-// Another running copy holds the working copy: the single-instance lock of the data root.
-bool kopiaZajeta(const std::string& kopia)
-{
-    const int fd = ::open(kopia.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool zajeta = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return zajeta;
 }
 
 bool naLiscie(const std::string& rozszerzenie, const char* lista)
 {
     const QStringList l = QString::fromLatin1(lista).split('|');
     return l.contains(QString::fromStdString(rozszerzenie), Qt::CaseInsensitive);
-}
-
-// The archive is tested and unpacked beside the working copy; only a whole unpack empties the
-// copy (lock files kept) and moves in.
-void rozpakuj(const std::string& archiwum, const std::string& kopia)
-{
-    const fs::path cel(kopia);
-    const fs::path obok = cel.parent_path() / ("." + cel.filename().string() + ".rozpakowanie");
-    std::error_code e;
-    TabelaDbf::zamknijNieuzywane(); // no descriptor keeps a file of the copy being replaced
-    fs::remove_all(obok, e);
-    UNZIP(archiwum, obok);
-    fs::create_directories(cel);
-    for (const auto& wpis : fs::directory_iterator(cel)) {
-        if (QString::fromStdString(wpis.path().extension().string()).toLower() == ".lck") continue;
-        fs::remove_all(wpis.path());
-    }
-    for (const auto& wpis : fs::directory_iterator(obok))
-        fs::rename(wpis.path(), cel / wpis.path().filename());
-    fs::remove_all(obok, e);
 }
 
 std::string wyborDanychLokalnych(const std::string& kopia)
@@ -147,7 +121,9 @@ void ArchiwumWChmurze::checkOut()
     // Taken out already in this run (the network start asks again after the login).
     if (pobrane_) return;
     const std::string kopia = kopiaRobocza();
-    if (kopiaZajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    auto teraz = KopiaRobocza::zajmij(kopia);
+    if (!teraz || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    zajecie() = std::move(teraz);
     if (const auto o = opcje()) o->wczytaj();
     // Every way out with an error code tells the user why.
     if (!PortalLogowanie::jestZalogowany()) {
@@ -170,7 +146,7 @@ void ArchiwumWChmurze::checkOut()
     std::string odpowiedz(256, ' ');
     if (tmp.isValid() && PortalApi::companyArchiveCheckout(zip, odpowiedz)) {
         try {
-            rozpakuj(zip, kopia);
+            KopiaRobocza::rozpakuj(zip, kopia);
         } catch (const std::exception& blad) {
             // Not checked out: nothing of this copy goes back over the portal's archive.
             BLADKRYTYCZNY(std::string("Nie można rozpakować danych pobranych z chmury. ") + blad.what());
@@ -304,6 +280,7 @@ void ArchiwumWChmurze::resetuj()
     checkOut_ = 0;
     checkIn_ = 0;
     pobrane_ = false;
+    zajecie().reset();
 }
 
 } // namespace jx

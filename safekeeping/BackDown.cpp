@@ -3,6 +3,7 @@
 #include "AutomatycznaArchiwizacja.h"
 #include "BackUp.h"
 #include "Firma.h"
+#include "FirmaWKopii.h"
 #include "Indeksowanie.h"
 #include "KatalogiProgramu.h"
 #include "Komunikaty.h"
@@ -360,14 +361,14 @@ bool BackDown::przygotowanieDoPrzywroceniaKopiiBezpieczenstwa()
     return true;
 }
 
-bool BackDown::kopiaProgramu(const fs::path& rozpakowane, const std::string& archiwum)
+bool BackDown::kopiaProgramu(const fs::path& rozpakowane)
 {
     std::error_code ec;
     const fs::path opis = rozpakowane / AutomatycznaArchiwizacja::PLIK_OPISU;
     if (!fs::is_regular_file(fs::symlink_status(opis, ec))) return false;
-    const std::string tresc = czytaj(opis);
-    if (tresc.rfind("[AppBackFile]", 0) != 0) return false;
-    // A year folder holding the company's table.
+    if (czytaj(opis).rfind("[AppBackFile]", 0) != 0) return false;
+    // A year folder holding the company's table, whatever kind of archive it is and wherever
+    // it lies: without one the data root would be left with no company at all.
     for (const auto& e : fs::directory_iterator(rozpakowane, ec)) {
         const std::string n = e.path().filename().string();
         if (!folder(e.path()) || n.empty() || n.size() > 4 ||
@@ -377,14 +378,34 @@ bool BackDown::kopiaProgramu(const fs::path& rozpakowane, const std::string& arc
         for (const auto& t : fs::directory_iterator(e.path(), ec2))
             if (!folder(t.path()) && pasujeDoMaski(t.path().filename().string(), "FIRMA.DBF")) return true;
     }
-    // A daily archive of this program folder (a data root without a year yet makes one too).
-    if (!AutomatycznaArchiwizacja::opisDzienny(tresc)) return false;
-    const fs::path katalog = fs::weakly_canonical(fs::path(archiwum).parent_path(), ec);
-    for (const char* rodzaj : {"Dzienne", AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM}) {
-        std::error_code ec2;
-        if (katalog == fs::weakly_canonical(KatalogiProgramu::archiwum(rodzaj), ec2)) return true;
-    }
     return false;
+}
+
+bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
+{
+    const auto biezaca =
+        FirmaWKopii::zKorzenia(sciezkaKorzenia(cKatalogArchiwizacji), fs::path(tekstZmiennej("KatalogDanych")));
+    // Nothing to compare with: a first start, or data that name no company yet.
+    if (!biezaca) return true;
+    const auto zArchiwum = FirmaWKopii::zKorzenia(rozpakowane);
+    if (zArchiwum && zArchiwum->taSama(*biezaca)) return true;
+    const bool biuro = !tekstZmiennej("gFirma").empty();
+    const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
+    if (!zArchiwum) {
+        if (!biuro) return true;
+        NIEPOWODZENIE("Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są "
+                      "tylko dane bieżącej firmy." +
+                      niezmienione);
+        return false;
+    }
+    const std::string obie =
+        "Archiwum zawiera dane firmy " + zArchiwum->opis() + "; bieżąca firma to " + biezaca->opis() + ".";
+    // An office company's working copy goes back over that company's archive at the end.
+    if (biuro) {
+        NIEPOWODZENIE(obie + " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione);
+        return false;
+    }
+    return PYTANIEDOMYSLNIENIE(obie + " Czy na pewno zastąpić dane?");
 }
 
 fs::path BackDown::plikZnacznika(const fs::path& korzen)
@@ -414,19 +435,36 @@ bool BackDown::przywroc(const std::string& archiwum)
         return false;
     }
     std::error_code ec;
+    // A restore whose state the start-up could not settle keeps its marker until the user has
+    // looked at it; a new one would write over what it says.
+    if (fs::exists(fs::symlink_status(plikZn, ec))) {
+        NIEPOWODZENIE("Poprzednie przywracanie kopii bezpieczeństwa nie zostało dokończone (plik \"" + plikZn.string() +
+                      "\")." + niezmienione);
+        return false;
+    }
+    Znacznik zn{"rozpakowywanie", nowe, stare, {}, {}};
+    const auto porzuc = [&] {
+        fs::remove_all(nowe, ec);
+        fs::remove(plikZn, ec);
+    };
     try {
         // No table of this run stays open on a file that is about to be replaced.
         PULAZBIOROW().zamknijWszystkie();
+        // The marker comes first: whatever a killed unpack leaves beside the data root, the
+        // next start finds it named there and removes it.
+        zapiszZnacznik(plikZn, zn);
+        punkt("rozpakowywanie");
         UNZIP(archiwum, nowe);
+        punkt("rozpakowane");
     } catch (const std::exception& e) {
-        fs::remove_all(nowe, ec);
+        porzuc();
         NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa z pliku \"" + archiwum + "\".\r\n\r\n" +
                       powodPlikow(e) + niezmienione);
         return false;
     }
     // Any other archive would replace the company's data with whatever it holds.
-    if (!kopiaProgramu(nowe, archiwum)) {
-        fs::remove_all(nowe, ec);
+    if (!kopiaProgramu(nowe)) {
+        porzuc();
         NIEPOWODZENIE("Wybrany plik nie jest kopią bezpieczeństwa danych programu.");
         return false;
     }
@@ -434,8 +472,8 @@ bool BackDown::przywroc(const std::string& archiwum)
     lDzienne = AutomatycznaArchiwizacja::opisDzienny(czytaj(opis));
     fs::remove(opis, ec);
 
-    if (!przygotowanieDoPrzywroceniaKopiiBezpieczenstwa()) {
-        fs::remove_all(nowe, ec);
+    if (!tejSamejFirmy(nowe) || !przygotowanieDoPrzywroceniaKopiiBezpieczenstwa()) {
+        porzuc();
         return false;
     }
 
@@ -444,7 +482,7 @@ bool BackDown::przywroc(const std::string& archiwum)
         for (const char* m : {"*.pdf", "*.jpg", "*.jpeg", "*.bmp"})
             maski.push_back(m);
 
-    Znacznik zn{"wyprowadzanie", nowe, stare, kopiaBiezacych, maski};
+    zn = Znacznik{"wyprowadzanie", nowe, stare, kopiaBiezacych, maski};
     std::vector<Przeniesienie> wyprowadzone;
     std::vector<Przeniesienie> wprowadzone;
     try {
@@ -484,25 +522,66 @@ bool BackDown::przywroc(const std::string& archiwum)
     return true;
 }
 
+namespace {
+
+// The folders a restore of this data root makes beside it: "<prefix><time>", nothing more.
+bool folderPrzywracania(const fs::path& p, const fs::path& korzen, const std::string& rodzaj)
+{
+    const std::string przedrostek = "." + korzen.filename().string() + rodzaj;
+    const std::string n = p.filename().string();
+    return p.parent_path() == korzen.parent_path() && n.rfind(przedrostek, 0) == 0 && n.size() > przedrostek.size() &&
+           n.find_first_of("/\\") == std::string::npos;
+}
+
+// Every folder of the given kind beside the data root but the one kept; a link is removed as
+// a link, never followed.
+void usunFolderyObok(const fs::path& korzen, const std::string& rodzaj, const fs::path& zostaje = {})
+{
+    std::error_code ec;
+    std::vector<fs::path> doUsuniecia;
+    for (const auto& e : fs::directory_iterator(korzen.parent_path(), ec))
+        if (folderPrzywracania(e.path(), korzen, rodzaj) && e.path() != zostaje) doUsuniecia.push_back(e.path());
+    for (const auto& p : doUsuniecia)
+        fs::remove_all(p, ec);
+}
+
+} // namespace
+
+void BackDown::porzucPrzerwane(const fs::path& korzenDanych)
+{
+    const fs::path korzen = sciezkaKorzenia(korzenDanych.string());
+    if (korzen.empty() || !korzen.has_parent_path()) return;
+    usunFolderyObok(korzen, ".przywracanie-");
+    usunFolderyObok(korzen, ".poprzednie-");
+    std::error_code ec;
+    fs::remove(plikZnacznika(korzen), ec);
+}
+
 bool BackDown::dokonczPrzerwane()
 {
     const fs::path korzen = sciezkaKorzenia(tekstZmiennej("KatalogKorzenia"));
     if (korzen.empty()) return false;
     const fs::path plikZn = plikZnacznika(korzen);
     const auto zn = czytajZnacznik(plikZn);
+    // An archive unpacked beside the data root that no marker names is a copy of company data
+    // no restore will use.
+    usunFolderyObok(korzen, ".przywracanie-", zn ? zn->nowe : fs::path());
     if (!zn) return false;
     std::error_code ec;
     // The marker is a file anyone may change: it moves or removes only the two folders that a
     // restore of this data root makes beside it.
-    const std::string nazwa = "." + korzen.filename().string();
-    const auto obok = [&](const fs::path& p, const std::string& przedrostek) {
-        return p.parent_path() == korzen.parent_path() && p.filename().string().rfind(przedrostek, 0) == 0 &&
-               p.filename().string().size() > przedrostek.size() &&
-               p.filename().string().find_first_of("/\\") == std::string::npos;
-    };
-    if (!obok(zn->nowe, nazwa + ".przywracanie-") || !obok(zn->stare, nazwa + ".poprzednie-")) {
+    if (!folderPrzywracania(zn->nowe, korzen, ".przywracanie-") ||
+        !folderPrzywracania(zn->stare, korzen, ".poprzednie-")) {
         NIEPOWODZENIE("Nie rozpoznano stanu przerwanego przywracania kopii bezpieczeństwa zapisanego w pliku \"" +
                       plikZn.string() + "\". Dane programu nie zostały zmienione.");
+        return true;
+    }
+    if (zn->etap == "rozpakowywanie") {
+        // Nothing of the data root had moved yet: only the unpacked archive goes.
+        fs::remove_all(zn->nowe, ec);
+        fs::remove(plikZn, ec);
+        POWIADOMIENIE("Przywracanie kopii bezpieczeństwa zostało przerwane przed zmianą danych. Dane programu nie "
+                      "zostały zmienione.");
         return true;
     }
     PULAZBIOROW().zamknijWszystkie();
@@ -583,23 +662,28 @@ void BackDown::poZakonczeniu()
     WybierzTaFirme();
 }
 
-namespace {
-
-// How the window names an archive: its time and kind, so that the daily ones can be told apart.
-QString opisArchiwum(const std::string& sciezka)
+std::string BackDown::opisArchiwum(const std::string& sciezka)
 {
     const QFileInfo plik(QString::fromStdString(sciezka));
-    const std::string rodzaj = fs::path(sciezka).parent_path().filename().string();
-    QString jakie = QStringLiteral("archiwum dzienne");
+    // The kind is the archive folder's, which in office mode lies one level up.
+    fs::path folderRodzaju = fs::path(sciezka).parent_path();
+    if (!tekstZmiennej("gFirma").empty()) folderRodzaju = folderRodzaju.parent_path();
+    const std::string rodzaj = folderRodzaju.filename().string();
+    std::string jakie = "archiwum dzienne";
     if (rodzaj == "Miesięczne")
-        jakie = QStringLiteral("archiwum miesięczne");
+        jakie = "archiwum miesięczne";
     else if (rodzaj == AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM)
-        jakie = QStringLiteral("dane sprzed przywracania");
-    return plik.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral("  (") + jakie +
-           QStringLiteral(")");
+        jakie = "dane sprzed przywracania";
+    std::string firma;
+    try {
+        const auto f = FirmaWKopii::zArchiwum(sciezka);
+        firma = f ? f->opis() : "brak danych firmy";
+    } catch (const std::exception&) {
+        firma = "archiwum uszkodzone";
+    }
+    return plik.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString() + "  (" + jakie + ")  " +
+           firma;
 }
-
-} // namespace
 
 void BackDown::otworzOkno()
 {
@@ -615,7 +699,7 @@ void BackDown::otworzOkno()
     auto* lista = new QListWidget(okno);
     lista->setObjectName("archiwa");
     for (const auto& a : dostepneArchiwa()) {
-        auto* pozycja = new QListWidgetItem(opisArchiwum(a), lista);
+        auto* pozycja = new QListWidgetItem(QString::fromStdString(opisArchiwum(a)), lista);
         pozycja->setData(Qt::UserRole, QString::fromStdString(a));
         pozycja->setToolTip(QString::fromStdString(a));
     }

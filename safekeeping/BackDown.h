@@ -1,7 +1,9 @@
 #pragma once
 // The restore of a backup archive into the data root (BackDown():new()): a window listing
 // the automatic archives with the choice of any other archive file. The archive is
-// unpacked into a fresh folder beside the data root and checked whole first; data already
+// unpacked into a fresh folder beside the data root (named first in the restore's marker)
+// and checked whole, and another company's data replace the current company's only when the
+// user agrees (in office mode never); data already
 // in the data root are backed up before anything is replaced; then the data root's
 // contents are swapped for the archive's, keeping the lock file "Kontrola.dbf" open and
 // locked (and, from a daily archive, the pictures and PDF files). Afterwards the options are
@@ -45,16 +47,23 @@ public:
     void anuluj();
 
     // The automatic archives the window offers, newest first (the daily ones, the monthly
-    // ones and the copies kept before a restore).
+    // ones and the copies kept before a restore); in office mode the company's own.
     static std::vector<std::string> dostepneArchiwa();
+    // How the window names an archive: its date and time, its kind, and the company it holds
+    // (name and NIP read from the archive).
+    static std::string opisArchiwum(const std::string& sciezka);
     // Whether the unpacked archive is a backup of this program's data: its description record
-    // and a year folder with the company's table, or a daily archive of this program folder.
-    static bool kopiaProgramu(const std::filesystem::path& rozpakowane, const std::string& archiwum);
+    // and a year folder with the company's table.
+    static bool kopiaProgramu(const std::filesystem::path& rozpakowane);
 
     // A restore cut short (the program ended between moving the data aside and the end of the
     // move) is undone, or completed when the archive's content was being moved in; the user
     // is told which. Called at start-up once the data root is this run's; true when one was found.
     static bool dokonczPrzerwane();
+    // A check-out that replaced the working copy with the server's data gives up the restore
+    // a killed run left unfinished on it: its marker and its folders beside the data root go,
+    // so that nothing of them is moved into the fresh data.
+    static void porzucPrzerwane(const std::filesystem::path& korzen);
     // The marker of a restore in progress, beside the data root.
     static std::filesystem::path plikZnacznika(const std::filesystem::path& korzen);
     // Tests stop the swap at a named step (by throwing from the hook), as a killed run would.
@@ -74,6 +83,9 @@ public:
     std::string kopiaBiezacych; // the copy of the data kept before the restore; empty when none
 
 private:
+    // The archive holds the current company's data, or the user agrees to replace them with
+    // another company's (never in office mode); false when the restore stops.
+    bool tejSamejFirmy(const std::filesystem::path& rozpakowane) const;
     void otworzOkno();
     QPointer<QWidget> okno_;
     bool przywrocono_ = false;

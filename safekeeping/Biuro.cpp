@@ -5,6 +5,7 @@
 #include "FtpsClient.h"
 #include "IniFile.h"
 #include "Komunikaty.h"
+#include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
 #include "OknoOczekiwania.h"
 #include "TabelaDbf.h"
@@ -44,6 +45,8 @@ struct Stan {
     // The archive could not be unpacked: the working copy is not the company's data, so it is
     // never packed back over the archive.
     bool rozpakowanieNieudane = false;
+    // This run's hold on the working copy, for the whole run.
+    std::optional<KopiaRobocza::Zajecie> zajecie;
 };
 
 Stan& stan()
@@ -122,17 +125,6 @@ void slad(const std::string& t)
     if (Diagnostyka::wlaczona()) Diagnostyka::trace(t);
 }
 
-// Another run of the program on this computer holds the working copy: its single-instance
-// lock is an exclusive lock on the data root folder.
-bool kopiaZajeta(const std::string& kopia)
-{
-    const int fd = ::open(kopia.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool zajeta = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return zajeta;
-}
-
 void zwolnijBlokade()
 {
     if (stan().uchwytBlokady >= 0) {
@@ -140,26 +132,6 @@ void zwolnijBlokade()
         ::close(stan().uchwytBlokady);
         stan().uchwytBlokady = -1;
     }
-}
-
-// Unpacks the archive into the working copy: it is tested and unpacked beside the copy
-// first, and only a whole unpack replaces what the copy held (lock files excepted).
-void rozpakuj(const std::string& archiwum, const std::string& kopia)
-{
-    const fs::path cel(kopia);
-    const fs::path obok = cel.parent_path() / ("." + cel.filename().string() + ".rozpakowanie");
-    std::error_code e;
-    TabelaDbf::zamknijNieuzywane(); // no descriptor keeps a file of the copy being replaced
-    fs::remove_all(obok, e);
-    UNZIP(archiwum, obok);
-    fs::create_directories(cel);
-    for (const auto& wpis : fs::directory_iterator(cel)) {
-        if (QString::fromStdString(wpis.path().extension().string()).toLower() == ".lck") continue;
-        fs::remove_all(wpis.path());
-    }
-    for (const auto& wpis : fs::directory_iterator(obok))
-        fs::rename(wpis.path(), cel / wpis.path().filename());
-    fs::remove_all(obok, e);
 }
 
 std::string pytanieOZapis(const std::optional<LockFile>& znaleziony)
@@ -271,7 +243,11 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     const std::string nazwa = plik.substr(0, plik.size() - 4);
     if (!nazwaDozwolona(nazwa) || nazwa.find_first_of("/\\") != std::string::npos) BLADKRYTYCZNY("Program zatrzymany");
     const std::string kopia = program + "/BiuroLokalne/" + nazwa;
-    if (kopiaZajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    // Held before the lock file is looked at: a second copy started while this one still
+    // checks out stops here rather than at the question about this run's own lock.
+    auto zajecie = KopiaRobocza::zajmij(kopia);
+    if (!zajecie || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    stan().zajecie = std::move(zajecie);
 
     const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
     const std::string blokada = sciezkaBlokady(archiwum);
@@ -366,7 +342,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         // archive is made at check-in.
         const bool brakArchiwum = !ftp && !QFileInfo::exists(QString::fromStdString(archiwum));
         try {
-            if (!brakArchiwum) rozpakuj(doRozpakowania, kopia);
+            if (!brakArchiwum) KopiaRobocza::rozpakuj(doRozpakowania, kopia);
         } catch (const std::exception& blad) {
             // The working copy is not the company's data: nothing is packed back at the end.
             stan().rozpakowanieNieudane = true;

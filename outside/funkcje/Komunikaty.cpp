@@ -131,6 +131,13 @@ bool PYTANIE(const std::string& tekst, const std::string& tytul)
     return pokaz(RodzajKomunikatu::Pytanie, tekst, tytul).tak;
 }
 
+bool PYTANIEDOMYSLNIENIE(const std::string& tekst, const std::string& tytul)
+{
+    Komunikat k{RodzajKomunikatu::Pytanie, tekst, tytul};
+    k.domyslnieNie = true;
+    return rozmowca().pokaz(k).tak;
+}
+
 std::optional<bool> PYTANIEZANULOWANIEM(const std::string& tekst, const std::string& tytul)
 {
     const auto o = pokaz(RodzajKomunikatu::PytanieZAnulowaniem, tekst, tytul);

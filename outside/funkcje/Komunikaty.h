@@ -34,6 +34,7 @@ struct Komunikat {
     int czasSekund = 0; // PYTANIENACZAS: after this time the answer is "no"
     std::string tekstPola; // the text of the remember box, when not the usual one
     bool poleZaznaczone = false; // the remember box ticked when the question is shown
+    bool domyslnieNie = false;   // a question whose default button is "Nie"
 };
 
 struct Odpowiedz {
@@ -64,6 +65,8 @@ void ustawPlikPamieciKomunikatow(const std::string& sciezka);
 void NIEPOWODZENIE(const std::string& tekst, const std::string& tytul = "");
 void POWIADOMIENIE(const std::string& tekst, const std::string& tytul = "");
 bool PYTANIE(const std::string& tekst, const std::string& tytul = "");
+// A question whose yes cannot be undone: "Nie" is the default button and has the focus.
+bool PYTANIEDOMYSLNIENIE(const std::string& tekst, const std::string& tytul = "");
 [[noreturn]] void BLADKRYTYCZNY(const std::string& tekst);
 void INFOBOX(const std::string& tekst);
 // Switched off by the user: no longer shown; the question then answers no, so a question

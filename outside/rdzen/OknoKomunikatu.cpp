@@ -120,7 +120,7 @@ OknoKomunikatu::OknoKomunikatu(const Komunikat& k, QWidget* rodzic) : QDialog(ro
             connect(anuluj_, &QPushButton::clicked, this, [this] { reject(); });
         }
         // A timed question that nobody answers must fall on the safe side.
-        QPushButton* domyslny = k.rodzaj == RodzajKomunikatu::PytanieNaCzas ? nie_ : tak_;
+        QPushButton* domyslny = k.rodzaj == RodzajKomunikatu::PytanieNaCzas || k.domyslnieNie ? nie_ : tak_;
         domyslny->setDefault(true);
     } else {
         nie_ = new QPushButton("OK");

@@ -7,9 +7,11 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -110,6 +112,13 @@ std::string bezpiecznaNazwa(const char* surowa)
 {
     if (surowa == nullptr || *surowa == '\0') rzuc("Archiwum zawiera pozycję bez nazwy.");
     std::string nazwa(surowa);
+    // A name with a control character (a line break, a tab ...) is no name the data root has
+    // ever had, and shown in a message it could pass for other text.
+    if (std::any_of(nazwa.begin(), nazwa.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x20 || b == 0x7f;
+        }))
+        rzuc("Archiwum zawiera pozycję o nazwie ze znakami sterującymi.");
     std::replace(nazwa.begin(), nazwa.end(), '\\', '/');
     if (nazwa.front() == '/') rzuc("Archiwum zawiera pozycję o nazwie bezwzględnej: " + nazwa);
     if (nazwa.size() >= 2 && nazwa[1] == ':' && std::isalpha(static_cast<unsigned char>(nazwa[0])))
@@ -126,6 +135,19 @@ std::string bezpiecznaNazwa(const char* surowa)
     }
     if (wynik.empty()) rzuc("Archiwum zawiera pozycję bez nazwy.");
     return wynik;
+}
+
+// The entry's checked name, and whether it is a folder: anything but plain files and folders
+// is refused.
+std::pair<std::string, bool> sprawdzonyWpis(archive_entry* wpis)
+{
+    const char* utf8 = archive_entry_pathname_utf8(wpis);
+    std::string nazwa = bezpiecznaNazwa(utf8 != nullptr ? utf8 : archive_entry_pathname(wpis));
+    if (archive_entry_hardlink(wpis) != nullptr || archive_entry_symlink(wpis) != nullptr)
+        rzuc("Archiwum zawiera dowiązanie: " + nazwa);
+    const auto typ = archive_entry_filetype(wpis);
+    if (typ != AE_IFREG && typ != AE_IFDIR) rzuc("Archiwum zawiera pozycję, która nie jest plikiem: " + nazwa);
+    return {std::move(nazwa), typ == AE_IFDIR};
 }
 
 // A zip archive ends with its central directory's end record; one cut short has none, even
@@ -169,14 +191,9 @@ template <class F> void przejdz(const fs::path& archiwum, F naWpis)
         const int r = archive_read_next_header(a.get(), &wpis);
         if (r == ARCHIVE_EOF) break;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
-        const char* utf8 = archive_entry_pathname_utf8(wpis);
-        const std::string nazwa = bezpiecznaNazwa(utf8 != nullptr ? utf8 : archive_entry_pathname(wpis));
-        if (archive_entry_hardlink(wpis) != nullptr || archive_entry_symlink(wpis) != nullptr)
-            rzuc("Archiwum zawiera dowiązanie: " + nazwa);
-        const auto typ = archive_entry_filetype(wpis);
-        if (typ != AE_IFREG && typ != AE_IFDIR) rzuc("Archiwum zawiera pozycję, która nie jest plikiem: " + nazwa);
+        const auto [nazwa, folder] = sprawdzonyWpis(wpis);
         jakikolwiek = true;
-        naWpis(a.get(), nazwa, typ == AE_IFDIR);
+        naWpis(a.get(), nazwa, folder);
         // Whatever the callback left unread is read through, so a damaged end shows.
         std::array<char, 1 << 16> bufor{};
         for (;;) {
@@ -189,6 +206,46 @@ template <class F> void przejdz(const fs::path& archiwum, F naWpis)
 }
 
 } // namespace
+
+std::vector<PlikDodatkowy> CZYTAJZZIP(const fs::path& archiwum, const std::function<bool(const std::string&)>& wybierz,
+                                      std::size_t najwiecej)
+{
+    sprawdzKoniecZip(archiwum);
+    // A zip archive is read from its central directory, so the entries not chosen are skipped
+    // without being unpacked.
+    Odczyt a(archive_read_new());
+    archive_read_support_format_zip_seekable(a.get());
+    archive_read_support_format_7zip(a.get());
+    archive_read_support_filter_all(a.get());
+    if (archive_read_open_filename(a.get(), archiwum.c_str(), 1 << 16) != ARCHIVE_OK)
+        rzuc("Nie można otworzyć archiwum " + archiwum.string() + ": " + blad(a.get()));
+    std::vector<PlikDodatkowy> wynik;
+    archive_entry* wpis = nullptr;
+    for (;;) {
+        const int r = archive_read_next_header(a.get(), &wpis);
+        if (r == ARCHIVE_EOF) break;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
+        const auto [nazwa, folder] = sprawdzonyWpis(wpis);
+        if (folder || !wybierz(nazwa)) {
+            if (archive_read_data_skip(a.get()) != ARCHIVE_OK) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
+            continue;
+        }
+        if (archive_entry_size_is_set(wpis) && static_cast<std::uint64_t>(archive_entry_size(wpis)) > najwiecej)
+            rzuc("Pozycja " + nazwa + " archiwum jest większa niż oczekiwano.");
+        std::string tresc;
+        std::array<char, 1 << 16> bufor{};
+        for (;;) {
+            const la_ssize_t n = archive_read_data(a.get(), bufor.data(), bufor.size());
+            if (n == 0) break;
+            if (n < 0) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
+            if (tresc.size() + static_cast<std::size_t>(n) > najwiecej)
+                rzuc("Pozycja " + nazwa + " archiwum jest większa niż oczekiwano.");
+            tresc.append(bufor.data(), static_cast<std::size_t>(n));
+        }
+        wynik.push_back({nazwa, std::move(tresc)});
+    }
+    return wynik;
+}
 
 FormatArchiwum formatArchiwum(const std::string& rozszerzenie)
 {

@@ -3,7 +3,9 @@
 // archive, an archive tested, an archive unpacked into a fresh folder. Every failure is
 // thrown as BladArchiwum with a Polish text the caller can show.
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,8 +36,16 @@ void ZIP(const std::filesystem::path& archiwum, const std::filesystem::path& kat
 
 // The entries of an archive, read whole. Throws when the archive cannot be read to its end
 // or holds an entry that could land outside the folder it is unpacked into: an absolute
-// name, a "..", a link, or anything but plain files and folders.
+// name, a "..", a link, or anything but plain files and folders; or a name with a control
+// character.
 std::vector<std::string> TESTZIP(const std::filesystem::path& archiwum);
+
+// The contents of the plain-file entries that `wybierz` chooses by their checked names (as
+// TESTZIP gives them), in the archive's order, without unpacking the rest. A chosen entry
+// longer than `najwiecej` bytes is refused with the archive. Throws as TESTZIP does for an
+// unsafe name or an archive that cannot be read.
+std::vector<PlikDodatkowy> CZYTAJZZIP(const std::filesystem::path& archiwum,
+                                      const std::function<bool(const std::string&)>& wybierz, std::size_t najwiecej);
 
 // UNZIP(archive, folder): unpacks into the folder, which must not exist yet. Every entry is
 // checked as TESTZIP does; on any failure the folder is removed again.

@@ -3,6 +3,7 @@
 // files, refuses executables and unknown files, packs, uploads and removes the working copy.
 
 #include "ArchiwumWChmurze.h"
+#include "BackDown.h"
 #include "OknoDanychLokalnych.h"
 #include "PlikiTestow.h"
 #include "PortalTestowy.h"
@@ -287,6 +288,34 @@ TEST(ArchiwumWChmurze, AWorkingCopyHeldByAnotherRunStopsBeforeThePortalIsAsked)
     EXPECT_THROW(ArchiwumWChmurze::checkOut(), ZakonczenieProgramu);
     EXPECT_EQ(c.portal->pobrania, 0);
     ::close(fd);
+}
+
+TEST(ArchiwumWChmurze, TheServersDataReplaceWhatAKilledRestoreLeftAndNothingOfItIsMergedIn)
+{
+    for (const char* etap : {"rozpakowywanie", "wyprowadzanie", "wprowadzanie", "porzadki"}) {
+        SCOPED_TRACE(etap);
+        Chmura c;
+        c.naPortalu(DANE);
+        // A restore on the working copy killed at that stage: the local data partly moved aside,
+        // the archive unpacked beside, and the marker naming both.
+        zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "lokalne");
+        const fs::path nowe = c.program / ".DaneLokalne.przywracanie-20260101120000000";
+        const fs::path stare = c.program / ".DaneLokalne.poprzednie-20260101120000000";
+        zapiszZFolderami(nowe / "2026/Z_ARCHIWUM.DBF", "z archiwum");
+        zapiszZFolderami(stare / "Tabele/STARY.DBF", "stare lokalne");
+        zapiszZFolderami(c.program / ".DaneLokalne.przywracanie",
+                         std::string("[Przywracanie]\netap=") + etap + "\nnowe=" + nowe.string() +
+                             "\nstare=" + stare.string() + "\nkopia=\nmaski=Kontrola.dbf\n");
+        odpowiedzOknu("Dane z serwera");
+        ArchiwumWChmurze::checkOut();
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), DANE);
+        for (const auto& e : fs::directory_iterator(c.program))
+            EXPECT_NE(e.path().filename().string().rfind(".DaneLokalne.p", 0), 0u) << e.path();
+        // The start goes on to the completion of interrupted restores: there is none left.
+        SkryptowanyRozmowca rozmowca;
+        EXPECT_FALSE(BackDown::dokonczPrzerwane());
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), DANE);
+    }
 }
 
 namespace {

@@ -17,14 +17,20 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include <fcntl.h>
@@ -524,4 +530,113 @@ TEST(Biuro, ACompanyWithoutAnArchiveYetStartsEmptyAndGetsItsArchiveAtCheckIn)
     EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Nowa.zip"),
               (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "nowa firma"}}));
     EXPECT_FALSE(fs::exists(b.program / "Biuro/Nowa.lck"));
+}
+
+namespace {
+
+constexpr const char* DRUGA_KOPIA = "JX_DRUGA_KOPIA_PROGRAMU";
+constexpr const char* KOMUNIKAT = "KOMUNIKAT: ";
+
+// A second copy of the program checking the company "Firma" out, in a process of its own (this
+// test program run on the test below); what it showed, and "URUCHOMIONY" once it has the data.
+std::pair<int, QStringList> drugaKopia(const fs::path& program)
+{
+    QProcess p;
+    auto srodowisko = QProcessEnvironment::systemEnvironment();
+    srodowisko.insert(DRUGA_KOPIA, QString::fromStdString(program.string()));
+    p.setProcessEnvironment(srodowisko);
+    p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Biuro.DrugaKopiaProgramu"});
+    if (!p.waitForFinished(60000)) p.kill();
+    QStringList pokazane;
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (l.startsWith(KOMUNIKAT)) pokazane << l.mid(static_cast<int>(std::strlen(KOMUNIKAT)));
+    return {p.exitCode(), pokazane};
+}
+
+// Says yes to every question, as a user sure that the lock is a leftover of their own.
+class MowiacyTak : public Rozmowca {
+public:
+    std::function<void(const Komunikat&)> przy;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        if (przy) przy(k);
+        Odpowiedz o;
+        o.tak = true;
+        return o;
+    }
+};
+
+} // namespace
+
+TEST(Biuro, DrugaKopiaProgramu)
+{
+    const char* program = std::getenv(DRUGA_KOPIA);
+    if (program == nullptr) GTEST_SKIP() << "the second copy of the test below";
+    MowiacyTak rozmowca;
+    rozmowca.przy = [](const Komunikat& k) {
+        std::string t = k.tekst;
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        std::printf("%s%s\n", KOMUNIKAT, t.c_str());
+        std::fflush(stdout);
+    };
+    ustawRozmowce(&rozmowca);
+    ustawZakonczenieKrytyczne([](int kod) { std::_Exit(kod); });
+    Z::wyczysc();
+    Z::ustaw("KatalogProgramu", std::string(program));
+    Z::ustaw("gFirma", "");
+    Biuro::checkOut("Firma.zip", true);
+    std::printf("%sURUCHOMIONY\n", KOMUNIKAT);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+TEST(Biuro, ASecondCopyStartedWhileTheFirstChecksOutIsRefusedAndTakesNothingFromIt)
+{
+    for (const bool przyPytaniu : {false, true}) {
+        // The first copy waits at the local-data window, or at the question about a lock an
+        // earlier run left.
+        SCOPED_TRACE(przyPytaniu ? "at the lock question" : "at the local-data window");
+        Biuro_ b;
+        b.archiwum("Firma", danePoczatkowe());
+        if (przyPytaniu) {
+            ASSERT_TRUE(obcaBlokada().save((b.program / "Biuro/Firma.lck").string()));
+        } else {
+            zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
+        }
+        std::pair<int, QStringList> druga{-1, {}};
+        MowiacyTak rozmowca;
+        ustawRozmowce(&rozmowca);
+        if (przyPytaniu) {
+            rozmowca.przy = [&](const Komunikat& k) {
+                if (k.rodzaj == RodzajKomunikatu::PytanieNaCzas) druga = drugaKopia(b.program);
+            };
+        } else {
+            std::function<void()> czekaj = [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible()) {
+                        druga = drugaKopia(b.program);
+                        for (auto* p : w->findChildren<QPushButton*>())
+                            if (p->text() == "Dane lokalne") p->click();
+                        return;
+                    }
+                QTimer::singleShot(10, czekaj);
+            };
+            QTimer::singleShot(10, czekaj);
+        }
+        Biuro::checkOut("Firma.zip", false);
+        ustawRozmowce(nullptr);
+        EXPECT_EQ(druga.first, 1);
+        EXPECT_EQ(druga.second.join(" | ").toStdString(), "Program jest już otwarty dla wybranej firmy");
+        // The first copy keeps its lock and its working copy.
+        const auto blokada = LockFile::load((b.program / "Biuro/Firma.lck").string());
+        ASSERT_TRUE(blokada.has_value());
+        EXPECT_EQ(blokada->uuid, Biuro::oLockFile()->uuid);
+        EXPECT_EQ(czytajPlik(b.kopia("Firma") / "Tabele/FIRMA.DBF"), przyPytaniu ? "firma" : "lokalne");
+    }
+    // Once the first copy has ended, the company opens again.
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    const auto druga = drugaKopia(b.program);
+    EXPECT_EQ(druga.first, 0);
+    EXPECT_EQ(druga.second.join(" | ").toStdString(), "URUCHOMIONY");
 }

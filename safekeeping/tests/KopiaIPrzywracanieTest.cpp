@@ -3,12 +3,17 @@
 #include "AutomatycznaArchiwizacja.h"
 #include "BackDown.h"
 #include "BackUp.h"
+#include "Biuro.h"
 #include "Deindeksowanie.h"
+#include "FirmaWKopii.h"
 #include "KatalogiProgramu.h"
 #include "KorzenDanych.h"
+#include "LockFile.h"
+#include "OknoDanychLokalnych.h"
 #include "PlikiTestow.h"
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabelaFirmy.h"
 #include "Ustawienia.h"
 #include "Zakonczenie.h"
 #include "Zip.h"
@@ -26,17 +31,19 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
 using jx::testy::czytajPlik;
+using jx::testy::tabelaFirmy;
 using jx::testy::zawartoscFolderu;
 
 namespace {
 
-// Answers every message "no" and keeps it: the maintenance run over restored data has its
-// own notices, which are not what these tests look at.
+// Answers every message "no" (or plain questions "yes" when asked to) and keeps it: the maintenance run over restored
+// data has its own notices, which are not what these tests look at.
 class Rozmowy : public Rozmowca {
 public:
     Rozmowy() { ustawRozmowce(this); }
@@ -44,8 +51,11 @@ public:
     Odpowiedz pokaz(const Komunikat& k) override
     {
         pokazane.push_back(k);
-        return {};
+        Odpowiedz o;
+        o.tak = tak && k.rodzaj == RodzajKomunikatu::Pytanie;
+        return o;
     }
+    bool tak = false; // the answer to plain questions
     std::vector<std::string> niepowodzenia() const
     {
         std::vector<std::string> w;
@@ -90,11 +100,24 @@ protected:
     {
         plik("Kontrola.dbf", "blokada tego przebiegu");
         plik("2019/FIRMA.DBF", std::string("\x03\x7d\x00\x01\xff", 5));
-        plik("2023/FIRMA.DBF", "firma 2023");
+        plik("2023/FIRMA.DBF", firma2023());
         plik("2023/FIRMA.DBT", "notatki 2023");
         plik("2023/FIRMA_ROK.NTX", std::string(512, '\x01'));
         plik("2023/ST-02/SRODKI.DBF", "środki");
         plik("Tabele/opis.txt", "lata");
+    }
+
+    static const std::string& firma2023()
+    {
+        static const std::string t = tabelaFirmy("Kwiatek", "123-456-32-18", "Kwiaciarnia Kwiatek Sp. z o.o.");
+        return t;
+    }
+
+    // The company a FIRMA table names, "" when none.
+    static std::string firmaTabeli(const std::string& tabela)
+    {
+        const auto f = FirmaWKopii::zTabeli(tabela);
+        return f ? f->opis() : std::string();
     }
 
     // Every folder beside the data root: none may be left over by a restore.
@@ -183,10 +206,12 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
         // Every file of the archive is back as it was; the maintenance run over the restored
         // data adds the tables and indexes a year lacks, and nothing else stays.
         for (const auto& [nazwa, tresc] : przed) {
-            if (!nazwa.ends_with(".NTX")) {
+            if (!nazwa.ends_with(".NTX") && !nazwa.starts_with("2023/FIRMA.")) {
                 EXPECT_EQ(po[nazwa], tresc) << nazwa;
             }
         }
+        // The company table gets the catalogue's columns from the maintenance run; its row stays.
+        EXPECT_EQ(firmaTabeli(po["2023/FIRMA.DBF"]), "Kwiatek, NIP 123-456-32-18");
         EXPECT_FALSE(po.count("2025/NOWA.DBF"));
         EXPECT_TRUE(obokKorzenia().empty());
         // The data that were there are kept in a copy made first.
@@ -231,6 +256,15 @@ TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
              const auto p = program / "obciete.zip";
              fs::copy_file(dobry, p);
              fs::resize_file(p, fs::file_size(p) - 30);
+             return p;
+         }},
+        {"a name with control characters",
+         [&] {
+             const auto p = program / "sterujace.zip";
+             archiwumZWpisow(p, {{AutomatycznaArchiwizacja::PLIK_OPISU,
+                                  AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
+                                 {"2023/FIRMA.DBF", "firma"},
+                                 {"2023/FI\nRMA\x01.DBF", "obca"}});
              return p;
          }},
         {"no file at all", [&] { return program / "brak.zip"; }},
@@ -297,7 +331,7 @@ TEST_F(Kopia, PicturesAndPdfFilesSurviveTheRestoreOfADailyArchiveOnly)
         EXPECT_EQ(jest("2023/skan.PDF"), p.zostaja);
         EXPECT_EQ(jest("Zdjecia/paragon.jpg"), p.zostaja);
         EXPECT_FALSE(jest("2023/notatka.txt"));
-        EXPECT_EQ(czytaj(korzen / "2023" / "FIRMA.DBF"), "firma 2023");
+        EXPECT_EQ(firmaTabeli(czytaj(korzen / "2023" / "FIRMA.DBF")), "Kwiatek, NIP 123-456-32-18");
         EXPECT_TRUE(obokKorzenia().empty());
     }
 }
@@ -382,6 +416,7 @@ TEST_F(Kopia, OnlyABackupOfThisProgramIsRestoredAndAnyOtherArchiveChangesNothing
     struct Przypadek {
         const char* opis;
         std::vector<std::pair<std::string, std::string>> wpisy;
+        bool wDziennych = false; // lies in the program's daily archive folder
     };
     const Przypadek przypadki[] = {
         {"photos and a text", {{"README.txt", "czytaj"}, {"photos/a.jpg", "zdjęcie"}}},
@@ -394,10 +429,16 @@ TEST_F(Kopia, OnlyABackupOfThisProgramIsRestoredAndAnyOtherArchiveChangesNothing
          {{AutomatycznaArchiwizacja::PLIK_OPISU, "[Inne]\n"}, {"2023/FIRMA.DBF", "f"}}},
         {"a daily description away from the program's archive folders",
          {{AutomatycznaArchiwizacja::PLIK_OPISU, dzienny}, {"Tabele/KRAJ.DBF", "k"}}},
+        {"a daily archive in the daily folder without a year's company table",
+         {{AutomatycznaArchiwizacja::PLIK_OPISU, dzienny}, {"Tabele/KRAJ.DBF", "k"}, {"2023/DZIENNIK.DBF", "d"}},
+         true},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        const fs::path archiwum = program / "obce.zip";
+        const fs::path archiwum = p.wDziennych
+                                      ? fs::path(KatalogiProgramu::archiwum("Dzienne")) / "2025-06-14_10-00-00.zip"
+                                      : program / "obce.zip";
+        fs::create_directories(archiwum.parent_path());
         fs::remove(archiwum);
         archiwumZWpisow(archiwum, p.wpisy);
         auto b = BackDown::nowe();
@@ -414,23 +455,23 @@ TEST_F(Kopia, OnlyABackupOfThisProgramIsRestoredAndAnyOtherArchiveChangesNothing
     }
 }
 
-TEST_F(Kopia, ADailyArchiveCountsAsABackupOnlyInTheProgramsArchiveFolders)
+TEST_F(Kopia, AnyArchiveIsABackupOnlyWithItsDescriptionAndAYearsCompanyTable)
 {
     const fs::path rozpakowane = program / "rozpakowane";
-    zapisz(rozpakowane / AutomatycznaArchiwizacja::PLIK_OPISU,
-           AutomatycznaArchiwizacja::opis("Archiwum programu Jx", true));
-    zapisz(rozpakowane / "Tabele" / "KRAJ.DBF", "k");
-    for (const char* rodzaj : {"Dzienne", AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM})
-        EXPECT_TRUE(
-            BackDown::kopiaProgramu(rozpakowane, KatalogiProgramu::archiwum(rodzaj) + "/2025-06-15_12-00-00.zip"))
-            << rodzaj;
-    for (const std::string& inny :
-         {(program / "2025-06-15_12-00-00.zip").string(), KatalogiProgramu::archiwum("Miesięczne") + "/2025-05.zip"})
-        EXPECT_FALSE(BackDown::kopiaProgramu(rozpakowane, inny)) << inny;
-    // A backup (not daily) with a year's company table is one wherever it lies.
-    zapisz(rozpakowane / AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Jx", false));
-    zapisz(rozpakowane / "2024" / "firma.dbf", "f");
-    EXPECT_TRUE(BackDown::kopiaProgramu(rozpakowane, (program / "Pendrive" / "Kopia.zip").string()));
+    for (const bool dzienne : {true, false}) {
+        SCOPED_TRACE(dzienne);
+        fs::remove_all(rozpakowane);
+        zapisz(rozpakowane / AutomatycznaArchiwizacja::PLIK_OPISU,
+               AutomatycznaArchiwizacja::opis("Archiwum programu Jx", dzienne));
+        zapisz(rozpakowane / "Tabele" / "KRAJ.DBF", "k");
+        EXPECT_FALSE(BackDown::kopiaProgramu(rozpakowane));
+        zapisz(rozpakowane / "2024" / "DZIENNIK.DBF", "d");
+        EXPECT_FALSE(BackDown::kopiaProgramu(rozpakowane));
+        zapisz(rozpakowane / "2024" / "firma.dbf", "f");
+        EXPECT_TRUE(BackDown::kopiaProgramu(rozpakowane));
+        fs::remove(rozpakowane / AutomatycznaArchiwizacja::PLIK_OPISU);
+        EXPECT_FALSE(BackDown::kopiaProgramu(rozpakowane));
+    }
 }
 
 TEST_F(Kopia, TheCopyOfTheCurrentDataIsNamedBeforeTheRestoreAndOutlivesTheDailyRotation)
@@ -497,6 +538,10 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
     BackDown::ustawPunktKontrolny({});
     const auto wprowadzanie = std::find(punkty.begin(), punkty.end(), "wprowadzanie") - punkty.begin();
     ASSERT_LT(wprowadzanie, static_cast<long>(punkty.size()));
+    // The marker is written before the archive is unpacked.
+    const auto zmiany = std::find(punkty.begin(), punkty.end(), "znacznik") - punkty.begin();
+    ASSERT_EQ(std::vector<std::string>(punkty.begin(), punkty.begin() + zmiany),
+              (std::vector<std::string>{"rozpakowywanie", "rozpakowane"}));
     ASSERT_GT(std::count(punkty.begin(), punkty.end(), "wyprowadz"), 3);
 
     for (std::size_t n = 0; n < punkty.size(); ++n) {
@@ -519,7 +564,12 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
         ASSERT_EQ(rozmowy.pokazane.size(), 1u);
         const std::string& tekst = rozmowy.pokazane[0].tekst;
         const auto po = zawartoscFolderu(korzen);
-        if (static_cast<long>(n) < wprowadzanie) {
+        if (static_cast<long>(n) < zmiany) {
+            // Killed before anything of the data root moved: only the unpacked archive was there.
+            EXPECT_EQ(tekst, "Przywracanie kopii bezpieczeństwa zostało przerwane przed zmianą danych. Dane programu "
+                             "nie zostały zmienione.");
+            EXPECT_EQ(po, biezace);
+        } else if (static_cast<long>(n) < wprowadzanie) {
             // Killed while the current data moved aside: they are back as they were.
             EXPECT_EQ(tekst.rfind("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych", 0),
                       0u)
@@ -556,7 +606,9 @@ TEST_F(Kopia, TheRestoreWindowIsModalListsArchivesByTimeAndTakesAWholePath)
     auto* plik = okno->findChild<QLineEdit*>("plik");
     ASSERT_TRUE(lista && plik);
     ASSERT_EQ(lista->count(), 1);
-    EXPECT_TRUE(lista->item(0)->text().endsWith("(archiwum dzienne)")) << lista->item(0)->text().toStdString();
+    // The company is read from the archive: the short name and the NIP of its newest year.
+    EXPECT_TRUE(lista->item(0)->text().endsWith("(archiwum dzienne)  Kwiatek, NIP 123-456-32-18"))
+        << lista->item(0)->text().toStdString();
     EXPECT_TRUE(lista->item(0)->text().contains(QDate::currentDate().toString("dd.MM.yyyy")));
     EXPECT_EQ(lista->item(0)->data(Qt::UserRole).toString(), dzienna);
     // Nothing is in the field until an archive is chosen; a choice replaces it whole.
@@ -586,4 +638,323 @@ TEST_F(Kopia, ARestoreMarkerNamingOtherFoldersMovesAndRemovesNothing)
         EXPECT_EQ(czytaj(obcy / "wazne.txt"), "ważne");
         EXPECT_EQ(zawartoscFolderu(korzen), przed);
     }
+    // While the marker waits for the user, no new restore writes over it.
+    const std::string archiwum = kopia();
+    auto b = BackDown::nowe();
+    Rozmowy rozmowy;
+    EXPECT_FALSE(b->przywroc(archiwum));
+    ASSERT_EQ(rozmowy.niepowodzenia().size(), 1u);
+    EXPECT_EQ(
+        rozmowy.niepowodzenia()[0].rfind("Poprzednie przywracanie kopii bezpieczeństwa nie zostało dokończone", 0), 0u);
+    zamknij(b);
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
+}
+
+TEST_F(Kopia, AnUnpackedArchiveNoMarkerNamesIsRemovedAtTheNextStart)
+{
+    daneFirmy();
+    const auto przed = zawartoscFolderu(korzen);
+    zapisz(program / ".Dane.przywracanie-20250615120000000" / "2023" / "FIRMA.DBF", firma2023());
+    zapisz(program / ".Dane.przywracanie-20250614120000000" / "Tabele" / "KRAJ.DBF", "k");
+    // Data moved aside are the user's: without a marker they are left for the user to see.
+    zapisz(program / ".Dane.poprzednie-20250614120000000" / "2023" / "FIRMA.DBF", "poprzednie");
+    // Another data root's folders are not this one's.
+    zapisz(program / ".Inne.przywracanie-20250614120000000" / "x", "x");
+    Rozmowy rozmowy;
+    EXPECT_FALSE(BackDown::dokonczPrzerwane());
+    EXPECT_TRUE(rozmowy.pokazane.empty());
+    auto obok = obokKorzenia();
+    std::sort(obok.begin(), obok.end());
+    EXPECT_EQ(obok,
+              (std::vector<std::string>{".Dane.poprzednie-20250614120000000", ".Inne.przywracanie-20250614120000000"}));
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
+}
+
+TEST_F(Kopia, AnotherCompanysBackupIsRestoredOnlyWhenTheUserAgreesAndNeverInOfficeMode)
+{
+    daneFirmy();
+    plik("2024/FIRMA.DBF", tabelaFirmy("Kwiatek nowa nazwa", "1234563218"));
+    const auto przed = zawartoscFolderu(korzen);
+    const auto archiwumFirmy = [&](const std::string& firma) {
+        const fs::path zrodlo = program / "inna";
+        fs::remove_all(zrodlo);
+        zapisz(zrodlo / "2022" / "FIRMA.DBF", firma);
+        const fs::path a = program / "inna.zip";
+        ZIP(a, zrodlo, FormatArchiwum::Zip,
+            {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)}});
+        return a.string();
+    };
+    const std::string pytanie = "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; bieżąca firma to Kwiatek nowa "
+                                "nazwa, NIP 1234563218. Czy na pewno zastąpić dane?";
+    struct Przypadek {
+        const char* opis;
+        std::string firma; // the archive's company table
+        const char* biuro; // gFirma
+        int pytania;       // the question asked
+        bool tak;
+        bool przywrocone;
+        std::string niepowodzenie;
+    };
+    const Przypadek przypadki[] = {
+        {"another company, no", tabelaFirmy("INNA", "525-000-00-00"), "", 1, false, false, ""},
+        {"another company, yes", tabelaFirmy("INNA", "525-000-00-00"), "", 1, true, true, ""},
+        {"the same NIP under an older name", tabelaFirmy("Kwiatek", "PL 123 456 32 18"), "", 0, false, true, ""},
+        {"another company in office mode", tabelaFirmy("INNA", "525-000-00-00"), "Kwiatek", 0, false, false,
+         "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; bieżąca firma to Kwiatek nowa nazwa, NIP 1234563218. W "
+         "biurze rachunkowym nie można przywrócić danych innej firmy.\r\n\r\nDane programu nie zostały zmienione."},
+        {"an unreadable company table in office mode", "zepsuta", "Kwiatek", 0, false, false,
+         "Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są tylko dane "
+         "bieżącej firmy.\r\n\r\nDane programu nie zostały zmienione."},
+        {"the same company in office mode", tabelaFirmy("Kwiatek", "1234563218"), "Kwiatek", 0, false, true, ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen);
+        for (const auto& [nazwa, tresc] : przed)
+            plik(nazwa, tresc);
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+        ZmiennePubliczne::ustaw("gFirma", p.biuro);
+        const std::string archiwum = archiwumFirmy(p.firma);
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        rozmowy.tak = p.tak;
+        EXPECT_EQ(b->przywroc(archiwum), p.przywrocone);
+        zamknij(b);
+        std::vector<Komunikat> pytania;
+        for (const auto& k : rozmowy.pokazane)
+            if (k.rodzaj == RodzajKomunikatu::Pytanie) pytania.push_back(k);
+        ASSERT_EQ(pytania.size(), static_cast<std::size_t>(p.pytania));
+        if (p.pytania) {
+            EXPECT_EQ(pytania[0].tekst, pytanie);
+            EXPECT_TRUE(pytania[0].domyslnieNie);
+        }
+        if (!p.niepowodzenie.empty()) {
+            EXPECT_EQ(rozmowy.niepowodzenia(), std::vector<std::string>{p.niepowodzenie});
+        }
+        if (p.przywrocone) {
+            EXPECT_EQ(firmaTabeli(czytaj(korzen / "2022" / "FIRMA.DBF")), firmaTabeli(p.firma));
+            EXPECT_FALSE(jest("2024/FIRMA.DBF"));
+        } else {
+            EXPECT_EQ(zawartoscFolderu(korzen), przed);
+        }
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
+    ZmiennePubliczne::usun("gFirma");
+}
+
+namespace {
+
+// An office company's working copy as the program points at it after the check-out.
+void firmaBiura(const fs::path& program, const std::string& firma)
+{
+    const fs::path kopia = program / "BiuroLokalne" / firma;
+    ZmiennePubliczne::ustaw("gFirma", firma);
+    ZmiennePubliczne::ustaw("KatalogKorzenia", kopia.string() + "/");
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2025);
+    ZmiennePubliczne::ustaw("KatalogDanych", (kopia / "2025").string() + "/");
+}
+
+// Answers the local-data window with the button of the given text once it shows.
+void odpowiedzOknu(const QString& przycisk)
+{
+    QTimer::singleShot(10, [przycisk] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible()) {
+                for (auto* b : w->findChildren<QPushButton*>())
+                    if (b->text() == przycisk) b->click();
+                return;
+            }
+        odpowiedzOknu(przycisk);
+    });
+}
+
+} // namespace
+
+TEST_F(Kopia, TwoOfficeCompaniesOnOneDayEachGetTheirOwnArchivesAndSeeOnlyThem)
+{
+    opcje()->ustawWartosc("ArchiwumDzienne", 7);
+    opcje()->ustawWartosc("ArchiwumMiesieczne", 12);
+    const std::map<std::string, std::string> nip{{"Alfa", "111-111-11-11"}, {"Beta", "222-222-22-22"}};
+    // Both start on the same day, one after the other.
+    for (const auto& [firma, n] : nip) {
+        firmaBiura(program, firma);
+        zapisz(program / "BiuroLokalne" / firma / "2025" / "FIRMA.DBF", tabelaFirmy(firma, n));
+        zapisz(program / "BiuroLokalne" / firma / "Kontrola.dbf", "k");
+        AutomatycznaArchiwizacja::wykonaj(false, -1);
+    }
+    for (const auto& [firma, n] : nip) {
+        SCOPED_TRACE(firma);
+        firmaBiura(program, firma);
+        const fs::path dzienne = program / "Archiwum" / "Dzienne" / firma;
+        const fs::path miesieczne = program / "Archiwum" / "Miesięczne" / firma;
+        auto lista = BackDown::dostepneArchiwa();
+        std::sort(lista.begin(), lista.end());
+        EXPECT_EQ(lista, (std::vector<std::string>{(dzienne / "2025-06-15_12-00-00.zip").string(),
+                                                   (miesieczne / "2025-05.zip").string()}));
+        // The window names each archive's company as read from it.
+        auto b = BackDown::nowe();
+        auto* okno = b->okno()->findChild<QListWidget*>("archiwa");
+        ASSERT_NE(okno, nullptr);
+        ASSERT_EQ(okno->count(), 2);
+        for (int i = 0; i < okno->count(); ++i)
+            EXPECT_TRUE(okno->item(i)->text().endsWith(QString::fromStdString("  " + firma + ", NIP " + n)))
+                << okno->item(i)->text().toStdString();
+        // The copy kept before a restore is the company's too.
+        {
+            Rozmowy rozmowy;
+            EXPECT_TRUE(b->przywroc((dzienne / "2025-06-15_12-00-00.zip").string()));
+            EXPECT_TRUE(rozmowy.niepowodzenia().empty());
+        }
+        zamknij(b);
+        EXPECT_EQ(b->kopiaBiezacych, (program / "Archiwum" / AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM /
+                                      firma / "2025-06-15_12-00-00.zip")
+                                         .string());
+    }
+    // Outside office mode none of them is offered.
+    ZmiennePubliczne::ustaw("gFirma", "");
+    EXPECT_TRUE(BackDown::dostepneArchiwa().empty());
+    ZmiennePubliczne::usun("gFirma");
+}
+
+TEST_F(Kopia, ARestoreKilledInOfficeModeLeavesNothingForTheServersDataToMergeWith)
+{
+    struct Zabity {};
+    // The office archive of the company, as the server has it.
+    const fs::path zrodlo = program / "zrodlo";
+    zapisz(zrodlo / "2025" / "FIRMA.DBF", firma2023());
+    zapisz(zrodlo / "2025" / "DZIENNIK.DBF", "serwer");
+    fs::create_directories(program / "Biuro");
+    ZIP(program / "Biuro" / "Firma.zip", zrodlo, FormatArchiwum::Zip);
+    std::map<std::string, std::string> naSerwerze = zawartoscFolderu(zrodlo);
+    const fs::path kopiaRobocza = program / "BiuroLokalne" / "Firma";
+    const auto obokKopii = [&] {
+        std::vector<std::string> w;
+        for (const auto& e : fs::directory_iterator(kopiaRobocza.parent_path()))
+            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana")
+                w.push_back(e.path().filename().string());
+        return w;
+    };
+
+    struct Przypadek {
+        const char* zabityPrzy; // the step of the restore the run is killed at
+        QString przycisk;       // the answer at the next check-out
+        const char* dziennik;   // the journal the data root holds afterwards
+    };
+    const Przypadek przypadki[] = {
+        {"rozpakowane", "Dane z serwera", "serwer"},
+        {"wyprowadz", "Dane z serwera", "serwer"},
+        {"wprowadz", "Dane z serwera", "serwer"},
+        {"porzadki", "Dane z serwera", "serwer"},
+        // The local data: the restore is undone, or completed from the archive.
+        {"wyprowadz", "Dane lokalne", "lokalne 2"},
+        {"wprowadz", "Dane lokalne", "lokalne 1"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.zabityPrzy) + ", " + p.przycisk.toStdString());
+        Biuro::resetuj();
+        fs::remove_all(program / "BiuroLokalne");
+        fs::remove_all(program / "Archiwum");
+        fs::remove(program / "Biuro" / "Firma.lck");
+        Biuro::checkOut("Firma.zip", false);
+        firmaBiura(program, "Firma");
+        // The user works, a daily archive is made, and the user works on.
+        zapisz(kopiaRobocza / "2025" / "DZIENNIK.DBF", "lokalne 1");
+        zapisz(kopiaRobocza / "2025" / "NOWA.DBF", "lokalne 1");
+        const std::string dzienne = AutomatycznaArchiwizacja::archiwumDzienne();
+        zapisz(kopiaRobocza / "2025" / "DZIENNIK.DBF", "lokalne 2");
+        zapisz(kopiaRobocza / "Dokumenty" / "tylko-lokalnie.txt", "lokalne 2");
+        // The restore of that archive is killed at the step.
+        BackDown::ustawPunktKontrolny([&](const std::string& punkt) {
+            if (punkt == p.zabityPrzy) throw Zabity{};
+        });
+        {
+            auto b = BackDown::nowe();
+            Rozmowy rozmowy;
+            EXPECT_THROW(b->przywroc(dzienne), Zabity);
+            BackDown::ustawPunktKontrolny({});
+            zamknij(b);
+        }
+        ASSERT_FALSE(obokKopii().empty());
+
+        // The next start: the check-out, then the completion of what a killed run left.
+        PULAZBIOROW().zamknijWszystkie();
+        Biuro::resetuj();
+        ZmiennePubliczne::ustaw("gFirma", "");
+        odpowiedzOknu(p.przycisk);
+        {
+            // The killed run's lock is still there.
+            const auto zabitego = LockFile::load((program / "Biuro" / "Firma.lck").string());
+            ASSERT_TRUE(zabitego.has_value());
+            testy::SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                             "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
+                                 "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                                 "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
+                             true);
+            Biuro::checkOut("Firma.zip", false);
+        }
+        firmaBiura(program, "Firma");
+        Rozmowy rozmowy;
+        const bool dokonczone = BackDown::dokonczPrzerwane();
+        const auto po = zawartoscFolderu(kopiaRobocza);
+        EXPECT_EQ(po.count("2025/DZIENNIK.DBF") ? po.at("2025/DZIENNIK.DBF") : "(brak)", p.dziennik);
+        if (p.przycisk == "Dane z serwera") {
+            // The server's data, exactly: nothing of the killed restore or the old local data.
+            EXPECT_FALSE(dokonczone);
+            EXPECT_TRUE(rozmowy.pokazane.empty());
+            EXPECT_EQ(po, naSerwerze);
+        } else {
+            EXPECT_TRUE(dokonczone);
+            EXPECT_EQ(rozmowy.pokazane.size(), 1u);
+        }
+        EXPECT_TRUE(obokKopii().empty()) << testing::PrintToString(obokKopii());
+    }
+    Biuro::resetuj();
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
+TEST_F(Kopia, TheCompanyOfABackupIsTheNewestYearsAndAnythingElseNamesNone)
+{
+    const std::string kwiatek = tabelaFirmy("", "123-456-32-18", "Kwiaciarnia Kwiatek");
+    std::string usuniety = kwiatek;
+    usuniety[static_cast<unsigned char>(usuniety[8]) | static_cast<unsigned char>(usuniety[9]) << 8] = '*';
+    struct Przypadek {
+        const char* opis;
+        std::string tabela;
+        std::optional<std::string> firma;
+    };
+    const Przypadek przypadki[] = {
+        {"the full name when the short one is empty", kwiatek, "Kwiaciarnia Kwiatek, NIP 123-456-32-18"},
+        {"Polish letters", tabelaFirmy("Żółw Łódź", "525"), "Żółw Łódź, NIP 525"},
+        {"the only row deleted", usuniety, std::nullopt},
+        {"no name and no NIP", tabelaFirmy("", ""), std::nullopt},
+        {"a header cut short", kwiatek.substr(0, 40), std::nullopt},
+        {"no table at all", "firma 2023", std::nullopt},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const auto f = FirmaWKopii::zTabeli(p.tabela);
+        EXPECT_EQ(f ? std::optional<std::string>(f->opis()) : std::nullopt, p.firma);
+    }
+    // From an archive of either format: the newest year's table, whatever else the archive holds.
+    const fs::path zrodlo = program / "zrodlo";
+    zapisz(zrodlo / "2019" / "FIRMA.DBF", tabelaFirmy("Stara", "1"));
+    zapisz(zrodlo / "2023" / "firma.dbf", tabelaFirmy("Nowa", "2"));
+    zapisz(zrodlo / "2023" / "ST" / "FIRMA.DBF", tabelaFirmy("Głębiej", "3"));
+    zapisz(zrodlo / "Tabele" / "FIRMA.DBF", tabelaFirmy("Tabele", "4"));
+    for (const char* format : {"zip", "7z"}) {
+        const fs::path a = program / (std::string("a.") + format);
+        ZIP(a, zrodlo, formatArchiwum(format));
+        const auto f = FirmaWKopii::zArchiwum(a);
+        ASSERT_TRUE(f.has_value()) << format;
+        EXPECT_EQ(f->opis(), "Nowa, NIP 2") << format;
+    }
+    // The same company: the NIP's digits decide when both have one, else the name.
+    EXPECT_TRUE((FirmaWKopii{"A", "PL 525-000"}.taSama(FirmaWKopii{"B", "525000"})));
+    EXPECT_FALSE((FirmaWKopii{"A", "525-000"}.taSama(FirmaWKopii{"A", "525-001"})));
+    EXPECT_TRUE((FirmaWKopii{" kwiatek ", ""}.taSama(FirmaWKopii{"KWIATEK", "525"})));
+    EXPECT_FALSE((FirmaWKopii{"Kwiatek", ""}.taSama(FirmaWKopii{"Bratek", ""})));
 }

@@ -136,6 +136,23 @@ TEST(OknoKomunikatu, TimedQuestionCountsDownAndAnswersNo)
     EXPECT_EQ(o.pozostaloSekund(), 0);
 }
 
+TEST(OknoKomunikatu, AQuestionThatCannotBeUndoneOffersNoFirst)
+{
+    Komunikat k{RodzajKomunikatu::Pytanie, "Czy na pewno zastąpić dane?"};
+    k.domyslnieNie = true;
+    OknoKomunikatu o(k);
+    EXPECT_TRUE(o.przyciskNie()->isDefault());
+    EXPECT_FALSE(o.przyciskTak()->isDefault());
+    EXPECT_EQ(o.focusWidget(), o.przyciskNie());
+    // Enter gives the default answer.
+    QTimer::singleShot(0, [&o] { QTest::keyClick(&o, Qt::Key_Return); });
+    o.exec();
+    EXPECT_FALSE(o.odpowiedz().tak);
+    // An ordinary question keeps "Tak" first.
+    OknoKomunikatu zwykle({RodzajKomunikatu::Pytanie, "Czy zapisać zmiany?", "", 0});
+    EXPECT_TRUE(zwykle.przyciskTak()->isDefault());
+}
+
 TEST(OknoKomunikatu, InstalledDialogsAnswerTheMessageFunctions)
 {
     zainstalujOknaKomunikatow();
