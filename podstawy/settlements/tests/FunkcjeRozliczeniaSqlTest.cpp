@@ -238,3 +238,29 @@ TEST(FunkcjeRozliczeniaSql, PaymentsOnTheServerAsInTheFiles)
     }
     EXPECT_EQ(operacjeNaZaplatach(), zPlikow);
 }
+
+// A deleted document's payments in złoty, euro and forints, and a correction's refunds, go
+// from the server as from the files.
+TEST(FunkcjeRozliczeniaSql, DeletingADocumentTakesItsPaymentsInItsCurrencyAsInTheFiles)
+{
+    WYMAGA_SERWERA_SQL();
+    std::vector<std::pair<std::vector<double>, std::vector<double>>> zPlikow;
+    {
+        KorzenRozliczen k;
+        dokumentyUsuniec(k);
+        zPlikow = usunDokumenty();
+    }
+    const auto przypadki = usunieciaDokumentow();
+    ASSERT_EQ(zPlikow.size(), przypadki.size());
+    for (std::size_t i = 0; i < przypadki.size(); ++i)
+        EXPECT_EQ(zPlikow[i].first, przypadki[i].zostaje) << przypadki[i].numer;
+
+    KorzenRozliczen k;
+    dokumentyUsuniec(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    EXPECT_EQ(usunDokumenty(), zPlikow);
+}
