@@ -16,7 +16,6 @@
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
-#include "PolaczenieSql.h"
 #include "RejestrKlas.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
@@ -999,9 +998,8 @@ struct DokumentRoku {
 
 // The paid amounts of one year's documents: the year's DZIENNIK and WPISY walked once, its
 // payments read in one query, each document's rows recomputed as aktualizujZaplacono does,
-// and only the rows that change written, a batch at a time (one transaction on the server),
-// each under its record lock. A document whose key the kept payments cannot answer for is
-// recomputed by its own queries.
+// and only the rows that change written, a batch at a time, each under its record lock. A
+// document whose key the kept payments cannot answer for is recomputed by its own queries.
 class AktualizacjaRoku {
 public:
     explicit AktualizacjaRoku(int rok) : rok_(rok) {}
@@ -1094,34 +1092,29 @@ private:
 
     void zapisz(int t, const TabelaRoku& tabela)
     {
-        struct Zmiana {
-            std::uint32_t rekord;
-            Dziesietna kwota;
-        };
-        std::vector<Zmiana> zmiany;
+        std::vector<std::pair<std::uint32_t, Wartosc>> zmiany;
         for (const DokumentRoku& d : dokumenty_)
             for (const WierszRoku& w : d.wiersze[t])
-                if (doGroszy(w.nowa) != w.zaplacono) zmiany.push_back({w.rekord, doGroszy(w.nowa)});
-        std::sort(zmiany.begin(), zmiany.end(), [](const Zmiana& a, const Zmiana& b) { return a.rekord < b.rekord; });
-        const bool naSerwerze = XDLISSQLTABLE(tabela.nazwa);
+                if (doGroszy(w.nowa) != w.zaplacono) zmiany.emplace_back(w.rekord, doGroszy(w.nowa).liczba());
+        std::sort(zmiany.begin(), zmiany.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         ObszarRoboczy& o = tabela.o();
         DBSELECTAREA(tabela.obszar);
         for (std::size_t od = 0; od < zmiany.size(); od += pakiet) {
-            std::optional<TransakcjaSql> transakcja;
-            if (naSerwerze) transakcja.emplace();
-            // The locks are kept until the batch is committed: no one reads a row half-way.
-            for (std::size_t i = od; i < std::min(od + pakiet, zmiany.size()); ++i) {
-                o.idzDo(zmiany[i].rekord);
+            const std::vector<std::pair<std::uint32_t, Wartosc>> czesc(
+                zmiany.begin() + static_cast<std::ptrdiff_t>(od),
+                zmiany.begin() + static_cast<std::ptrdiff_t>(std::min(od + pakiet, zmiany.size())));
+            // The rows free now go at once; one another workstation holds is waited for.
+            for (std::uint32_t n : o.zapiszPoleRekordow("WARTOSC_Z", czesc)) {
+                o.idzDo(n);
                 if (o.eof() || o.usuniety()) continue;
                 if (!zablokujCzekajac(o, tPrzebieg->czekanie)) {
                     tPrzebieg->zajety(o.pole("NUMER_DOK").jakoTekst(), o.pole("NAZWA_SKR").jakoTekst());
                     continue;
                 }
-                o.ustawPole("WARTOSC_Z", zmiany[i].kwota.liczba());
-                o.zapisz();
+                const auto z = std::find_if(czesc.begin(), czesc.end(), [n](const auto& c) { return c.first == n; });
+                o.ustawPole("WARTOSC_Z", z->second);
+                o.odblokujRekordy();
             }
-            if (transakcja) transakcja->zatwierdz();
-            o.odblokujRekordy();
         }
     }
 

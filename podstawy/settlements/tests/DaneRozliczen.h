@@ -179,6 +179,26 @@ inline const std::string pytanieAktualizacjiZaplat =
     "przypadku, gdy istnieją duże niezgodności w informacji o zapłaconych dokumentach.\r\n\r\nZalecamy wykonanie "
     "kopii bezpieczeństwa.\r\n\r\nCzy jesteś pewien, że chcesz kontynuować?";
 
+// What the all-years recomputation says when FV D of 2024 (dwaLataZaplat) stays held.
+inline const std::string aktualizacjaBezZajetego =
+    "Aktualizowanie wartości zapłaconych w dokumentach nie zostało zakończone: dokumenty używane przez innego "
+    "użytkownika nie zostały zaktualizowane: FV D (ABC, 2024). Uruchom aktualizowanie ponownie, gdy nie będą używane.";
+
+// 2023 and 2024, each with one document paid 60.00 whose stored paid amount is 0, in DZIENNIK
+// and in WPISY.
+inline void dwaLataZaplat(KorzenRozliczen& k)
+{
+    for (int rok : {2023, 2024}) {
+        const Data data(rok, 1, 15);
+        const auto wiersz = [&](const char* numer) {
+            return wpis("ABC", numer, data, {{"ROK", rok}, {"WARTOSC_R", 100.0}});
+        };
+        k.tabela("DZIENNIK", {wiersz("FV D")}, rok);
+        k.tabela("WPISY", {wiersz("FV W")}, rok);
+        k.tabela("ZAPLATK", {zaplata("ABC", "FV D", data, data, 60), zaplata("ABC", "FV W", data, data, 60)}, rok);
+    }
+}
+
 inline podstawy::KluczRozliczenia klucz(const char* skrot, const char* numer)
 {
     return {skrot, numer, sty2024, 2024};

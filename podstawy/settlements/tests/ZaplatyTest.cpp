@@ -202,28 +202,9 @@ TEST_F(ZaplatyTest, PaymentsAreSpreadInTheDocumentsCurrency)
     }
 }
 
-namespace {
-
-// 2023 and 2024, each with one document paid 60.00 whose stored paid amount is 0, in DZIENNIK
-// and in WPISY.
-void dwaLata(KorzenRozliczen& k)
-{
-    for (int rok : {2023, 2024}) {
-        const Data data(rok, 1, 15);
-        const auto wiersz = [&](const char* numer) {
-            return wpis("ABC", numer, data, {{"ROK", rok}, {"WARTOSC_R", 100.0}});
-        };
-        k.tabela("DZIENNIK", {wiersz("FV D")}, rok);
-        k.tabela("WPISY", {wiersz("FV W")}, rok);
-        k.tabela("ZAPLATK", {zaplata("ABC", "FV D", data, data, 60), zaplata("ABC", "FV W", data, data, 60)}, rok);
-    }
-}
-
-} // namespace
-
 TEST_F(ZaplatyTest, AllYearsAreRecomputedOnConfirmation)
 {
-    dwaLata(k);
+    dwaLataZaplat(k);
     const Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
     {
         SkryptowanyRozmowca r;
@@ -246,7 +227,7 @@ TEST_F(ZaplatyTest, AllYearsAreRecomputedOnConfirmation)
 
 TEST_F(ZaplatyTest, ARecomputationBrokenOffMidwayRestoresTheDataFolder)
 {
-    dwaLata(k);
+    dwaLataZaplat(k);
     // the older year's WPISY is damaged: 2024 is done, 2023 is not touched
     {
         std::ofstream zepsuty(k.plik("WPISY", 2023), std::ios::binary | std::ios::trunc);
@@ -272,7 +253,7 @@ TEST_F(ZaplatyTest, ARecomputationBrokenOffMidwayRestoresTheDataFolder)
 // does not say it finished.
 TEST_F(ZaplatyTest, ARowHeldByAnotherWorkstationIsWaitedForAndNamedWhenStillHeld)
 {
-    dwaLata(k);
+    dwaLataZaplat(k);
     struct Czekanie {
         std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaWiersz;
         ~Czekanie() { FunkcjeRozliczenia::czekanieNaWiersz = bylo; }
@@ -284,9 +265,7 @@ TEST_F(ZaplatyTest, ARowHeldByAnotherWorkstationIsWaitedForAndNamedWhenStillHeld
         ASSERT_TRUE(inne.zablokowal());
         SkryptowanyRozmowca r;
         r.oczekujPytania(pytanieAktualizacjiZaplat, true);
-        r.oczekujNiepowodzenia("Aktualizowanie wartości zapłaconych w dokumentach nie zostało zakończone: dokumenty "
-                               "używane przez innego użytkownika nie zostały zaktualizowane: FV D (ABC, 2024). "
-                               "Uruchom aktualizowanie ponownie, gdy nie będą używane.");
+        r.oczekujNiepowodzenia(aktualizacjaBezZajetego);
         EXPECT_FALSE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
     }
     EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2024), std::vector<double>{0});
