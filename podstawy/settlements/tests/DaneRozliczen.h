@@ -32,6 +32,17 @@ inline Wiersz zaplata(const char* skrot, const char* numer, Data dataDok, Data d
             {"KWOTA", kwota},     {"WALUTA", waluta},   {"KURS", kurs}};
 }
 
+// A payment of 1 February 2024 for the document of 15 January 2024, its KWOTA, WALUTA and
+// KURS as the fields give them.
+inline Wiersz zaplataZPol(const char* skrot, const char* numer, const Wiersz& pola)
+{
+    Wiersz w = zaplata(skrot, numer, sty2024, Data(2024, 2, 1), 0);
+    for (const auto& [pole, wartosc] : pola)
+        for (auto& [p, stara] : w)
+            if (p == pole) stara = wartosc;
+    return w;
+}
+
 class KorzenRozliczen : public KorzenMagazynu {
 public:
     KorzenRozliczen()
@@ -128,18 +139,12 @@ inline std::vector<UsuniecieDokumentu> usunieciaDokumentow()
 
 inline void dokumentyUsuniec(KorzenRozliczen& k)
 {
-    const Data luty(2024, 2, 1);
     std::vector<Wiersz> dziennik, zaplaty;
     for (const UsuniecieDokumentu& u : usunieciaDokumentow()) {
         for (const Wiersz& r : u.wiersze)
             dziennik.push_back(wpis("USUN", u.numer, sty2024, r));
-        for (const Wiersz& r : u.zaplaty) {
-            Wiersz zp = zaplata("USUN", u.numer, sty2024, luty, 0);
-            for (const auto& [pole, wartosc] : r)
-                for (auto& [p2, w2] : zp)
-                    if (p2 == pole) w2 = wartosc;
-            zaplaty.push_back(zp);
-        }
+        for (const Wiersz& r : u.zaplaty)
+            zaplaty.push_back(zaplataZPol("USUN", u.numer, r));
     }
     k.tabela("DZIENNIK", dziennik);
     k.tabela("ZAPLATK", zaplaty);

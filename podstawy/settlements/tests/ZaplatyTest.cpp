@@ -185,13 +185,8 @@ TEST_F(ZaplatyTest, PaymentsAreSpreadInTheDocumentsCurrency)
     for (const auto& p : przypadki) {
         for (const auto& r : p.wiersze)
             dziennik.push_back(wpis("ABC", p.numer, sty2024, r));
-        for (auto r : p.zaplaty) {
-            Wiersz zp = zaplata("ABC", p.numer, sty2024, luty, 0);
-            for (const auto& [pole, wartosc] : r)
-                for (auto& [p2, w2] : zp)
-                    if (p2 == pole) w2 = wartosc;
-            platnosci.push_back(zp);
-        }
+        for (const auto& r : p.zaplaty)
+            platnosci.push_back(zaplataZPol("ABC", p.numer, r));
     }
     k.tabela("DZIENNIK", dziennik);
     k.tabela("ZAPLATK", platnosci);
