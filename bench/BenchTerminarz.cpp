@@ -10,18 +10,16 @@
 #include "settlements/FunkcjeRozliczenia.h"
 
 #include "Katalog.h"
-#include "Opcje.h"
-#include "SqlManager.h"
 #include "TabelaDbf.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+
+#include "SerwerBenchmarku.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 
 using namespace jx;
 using namespace jx::podstawy;
@@ -119,38 +117,9 @@ Dane& dane()
 bool naSerwer(Dane& d)
 {
     if (d.naSerwerze || !d.brakSerwera.empty()) return d.naSerwerze;
-    const char* stan = std::getenv("JX_PG_STAN");
-    std::map<std::string, std::string> w;
-    if (stan) {
-        std::ifstream f(stan);
-        for (std::string l; std::getline(f, l);)
-            if (auto p = l.find('='); p != std::string::npos) w[l.substr(0, p)] = l.substr(p + 1);
-    }
-    if (!w.count("JX_PG_PORT")) {
-        d.brakSerwera = "no server: scripts/sql-testowy.sh start FILE, then JX_PG_STAN=FILE";
-        return false;
-    }
-    auto o = std::make_shared<Opcje>();
-    o->sql().serwer = w["JX_PG_HOST"];
-    o->sql().port = std::stoi(w["JX_PG_PORT"]);
-    o->sql().baza = w["JX_PG_DB"];
-    o->sql().uzytkownik = w["JX_PG_USER"];
-    ZmiennePubliczne::ustaw("Opcje", ObiektPtr(o));
-    zarejestrujSqlManager();
-    auto m = std::make_shared<SqlManager>();
-    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(m));
-    if (std::string b = m->Connect(true); !b.empty()) {
-        d.brakSerwera = b;
-        return false;
-    }
-    const std::vector<std::string> tabele{"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"};
-    if (!m->updateSQL(true, tabele)) {
-        d.brakSerwera = m->ostatniBlad;
-        return false;
-    }
-    m->save();
-    d.naSerwerze = true;
-    return true;
+    d.brakSerwera = przeniesNaSerwerBenchmarku({"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"});
+    d.naSerwerze = d.brakSerwera.empty();
+    return d.naSerwerze;
 }
 
 void terminarz(benchmark::State& stan, const Data& naDzien)

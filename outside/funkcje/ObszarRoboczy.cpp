@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace jx {
 
@@ -415,6 +416,56 @@ void ObszarRoboczy::usun()
     bufor_[0] = '*';
     zmieniony_ = true;
     zapisz();
+}
+
+std::vector<std::uint32_t>
+ObszarRoboczy::zapiszPoleRekordow(std::string_view pole, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci)
+{
+    const int pozycja = pozycjaPola(pole);
+    if (pozycja < 0) throw BladWykonania("Tabela " + alias_ + " nie ma pola " + wielkieLitery(pole) + ".");
+    odblokujRekordy();
+    const std::uint32_t byl = numer_rekordu_;
+    const bool bylEof = eof_;
+    std::vector<std::uint32_t> zajete;
+    {
+        struct Zwolnienie {
+            ObszarRoboczy* o;
+            ~Zwolnienie() { o->odblokujRekordy(); }
+        } zwolnienie{this};
+        if (obserwatorzy_.empty()) {
+            std::vector<std::uint32_t> numery;
+            numery.reserve(wartosci.size());
+            for (const auto& z : wartosci)
+                numery.push_back(z.first);
+            const std::vector<std::uint32_t> zablokowane = tabela_->zablokujRekordy(numery, this);
+            const std::set<std::uint32_t> wolne(zablokowane.begin(), zablokowane.end());
+            std::vector<std::pair<std::uint32_t, Wartosc>> doZapisu;
+            for (const auto& z : wartosci) {
+                if (wolne.count(z.first))
+                    doZapisu.push_back(z);
+                else
+                    zajete.push_back(z.first);
+            }
+            tabela_->zapiszPoleRekordow(pozycja, doZapisu);
+        } else {
+            // The area's indexes follow each record as it is written.
+            for (const auto& [n, w] : wartosci) {
+                idzDo(n);
+                if (eof_ || usuniety()) continue;
+                if (!zablokujRekord()) {
+                    zajete.push_back(n);
+                    continue;
+                }
+                ustawPole(pozycja, w);
+                zapisz();
+            }
+        }
+    }
+    if (bylEof)
+        ustawEof();
+    else
+        idzDo(byl);
+    return zajete;
 }
 
 // ---- hooks ----

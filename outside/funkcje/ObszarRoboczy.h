@@ -133,6 +133,13 @@ public:
     void dopisz();
     // Marks the current record deleted (the caller holds its lock).
     void usun();
+    // Writes the field in many records at once (a batch of a long run): the area's earlier
+    // record locks end, then each record is locked without waiting (and read again), written
+    // and let go with the others. A record another holds is left as it was and given back;
+    // one deleted meanwhile is passed over. On the server a batch is a few statements, not a
+    // few a record. The area stands on the first record afterwards (EOF when there is none).
+    std::vector<std::uint32_t> zapiszPoleRekordow(std::string_view pole,
+                                                  const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci);
 
     // ---- hooks for the index engine ----
     void dodajObserwatora(std::shared_ptr<ObserwatorObszaru> obserwator);
@@ -167,8 +174,8 @@ private:
     int numer_;
     std::string alias_;
     std::shared_ptr<SilnikTabeli> tabela_;
-    TabelaDbf* uklad_;       // reads the record bytes of tabela_ into values
-    std::size_t liczbaPol_;  // the table's fields never change while it is open
+    TabelaDbf* uklad_;        // reads the record bytes of tabela_ into values
+    std::size_t liczbaPol_;   // the table's fields never change while it is open
     std::vector<char> bufor_; // the record as changed here, or as read when not read in place
     // The current record's bytes: in bufor_, or in place in the block read ahead (until the
     // area moves or changes the record).

@@ -35,4 +35,23 @@ std::shared_ptr<SilnikTabeli> otworzSilnikTabeli(const std::filesystem::path& pl
     return tabela;
 }
 
+std::vector<std::uint32_t> SilnikTabeli::zablokujRekordy(const std::vector<std::uint32_t>& numery, const void* kto)
+{
+    std::vector<std::uint32_t> zablokowane;
+    for (std::uint32_t n : numery)
+        if (zablokujRekord(n, kto, false)) zablokowane.push_back(n);
+    return zablokowane;
+}
+
+void SilnikTabeli::zapiszPoleRekordow(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci)
+{
+    std::vector<char> rekord(dlugoscRekordu());
+    for (const auto& [n, w] : wartosci) {
+        czytajRekord(n, rekord.data());
+        if (rekord[0] == '*') continue;
+        ustawWartosc(rekord.data(), pozycja, w);
+        zapiszRekord(n, rekord.data());
+    }
+}
+
 } // namespace jx

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace jx {
@@ -78,6 +79,13 @@ public:
     virtual bool maBlokadePliku(const void* kto) const = 0;
     virtual void odblokujRekordy(const void* kto) = 0;
     virtual void odblokujWszystko(const void* kto) = 0;
+    // Many records at once (a batch of a long run): locks for kto, without waiting, as many
+    // of the records as are free (kto's own count as locked) and gives those; each is read
+    // again as zablokujRekord reads it. One statement on the server instead of one a record.
+    virtual std::vector<std::uint32_t> zablokujRekordy(const std::vector<std::uint32_t>& numery, const void* kto);
+    // Writes one field of records whose locks the caller holds; a record deleted meanwhile is
+    // passed over. One statement on the server.
+    virtual void zapiszPoleRekordow(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci);
 
     // Changes with every write made in this process (records read ahead are then stale).
     virtual std::uint64_t wersja() const = 0;

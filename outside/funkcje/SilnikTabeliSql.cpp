@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <mutex>
-#include <cstdlib>
 #include <thread>
 
 #include <unistd.h>
@@ -615,8 +615,122 @@ void SilnikTabeliSql::odblokujRekordy(const void* kto)
     std::vector<std::uint32_t> moje;
     for (const auto& [n, k] : rekordy_)
         if (k == kto) moje.push_back(n);
-    for (std::uint32_t n : moje)
-        odblokujRekord(n, kto);
+    if (moje.size() < 2) {
+        for (std::uint32_t n : moje)
+            odblokujRekord(n, kto);
+        return;
+    }
+    // Each record's key and the table's shared key it holds, all in one statement.
+    std::string lista = "{";
+    for (std::uint32_t n : moje) {
+        lista += (lista.size() > 1 ? "," : "") + std::to_string(wiersz(n));
+        rekordy_.erase(n);
+    }
+    PolaczenieSql::biezace().wykonaj("SELECT count(pg_advisory_unlock(hashtext($1), r::integer)) + "
+                                     "count(pg_advisory_unlock_shared(hashtext($1), 0)) FROM unnest($2::bigint[]) AS r",
+                                     {klucz_, lista + "}"});
+}
+
+std::vector<std::uint32_t> SilnikTabeliSql::zablokujRekordy(const std::vector<std::uint32_t>& numery, const void* kto)
+{
+    if (wybrane_) return SilnikTabeli::zablokujRekordy(numery, kto);
+    std::lock_guard l(blokada_);
+    std::vector<std::uint32_t> zablokowane, proby;
+    for (std::uint32_t n : numery) {
+        if (n < 1 || n > liczbaRekordow()) continue;
+        if (const auto it = rekordy_.find(n); it != rekordy_.end()) {
+            if (it->second == kto) zablokowane.push_back(n);
+        } else if (std::find(proby.begin(), proby.end(), n) == proby.end()) {
+            proby.push_back(n);
+        }
+    }
+    if (proby.empty() || (plik_ && plik_ != kto) || !blokada(0, true, false)) return zablokowane;
+    auto& p = PolaczenieSql::biezace();
+    std::string lista = "{";
+    for (std::uint32_t n : proby)
+        lista += (lista.size() > 1 ? "," : "") + std::to_string(wiersz(n));
+    lista += "}";
+    const WynikSql w =
+        p.wykonaj("SELECT r FROM unnest($2::bigint[]) AS r WHERE pg_try_advisory_lock(hashtext($1), r::integer)",
+                  {klucz_, lista});
+    if (w.wiersze() == 0) {
+        zwolnij(0, true);
+        return zablokowane;
+    }
+    // Every record lock holds the table's key shared once, as a lock of one record does.
+    if (w.wiersze() > 1)
+        p.wykonaj("SELECT count(pg_advisory_lock_shared(hashtext($1), 0)) FROM generate_series(2, $2::integer)",
+                  {klucz_, std::to_string(w.wiersze())});
+    std::string wziete = "{";
+    std::vector<std::uint32_t> nowe;
+    for (int r = 0; r < w.wiersze(); ++r) {
+        const std::int64_t recno = std::stoll(w.tekst(r, 0));
+        const auto n = static_cast<std::uint32_t>(recno - baza_);
+        rekordy_[n] = kto;
+        nowe.push_back(n);
+        wziete += (r ? "," : "") + std::to_string(recno);
+    }
+    // Start from what other programs wrote; a row gone meanwhile is a deleted record.
+    std::vector<std::optional<std::string>> parametry{wziete + "}"};
+    const std::string warunek = "jx_recno = ANY($1::bigint[]) AND " + warunekWierszy(parametry);
+    const WynikSql odczyt = p.wykonaj("SELECT jx_recno, " + kolumnyWiersza() + " FROM " +
+                                          identyfikatorSql(opis_.nazwa) + " WHERE " + warunek,
+                                      parametry);
+    for (std::uint32_t n : nowe)
+        miejsce(n)[0] = '*';
+    for (int r = 0; r < odczyt.wiersze(); ++r)
+        miejsce(static_cast<std::uint32_t>(std::stoll(odczyt.tekst(r, 0)) - baza_)) = rekordZ(odczyt, r, 1);
+    ++wersja_;
+    zablokowane.insert(zablokowane.end(), nowe.begin(), nowe.end());
+    return zablokowane;
+}
+
+// Array literals of the server: every element quoted, NULL for a missing value.
+namespace {
+
+std::string elementTablicySql(const std::optional<std::string>& w)
+{
+    if (!w) return "NULL";
+    std::string e = "\"";
+    for (char c : *w) {
+        if (c == '"' || c == '\\') e += '\\';
+        e += c;
+    }
+    return e + '"';
+}
+
+} // namespace
+
+void SilnikTabeliSql::zapiszPoleRekordow(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci)
+{
+    if (wybrane_ || pozycja < 0 || static_cast<std::size_t>(pozycja) >= opis_.pola.size())
+        return SilnikTabeli::zapiszPoleRekordow(pozycja, wartosci);
+    std::lock_guard l(blokada_);
+    const PoleTabeli& pole = opis_.pola[static_cast<std::size_t>(pozycja)];
+    std::string wiersze = "{", dane = "{";
+    std::vector<std::pair<std::uint32_t, std::vector<char>>> nowe;
+    for (const auto& [n, w] : wartosci) {
+        if (n < 1 || n > liczbaRekordow())
+            throw BladWykonania("Brak rekordu " + std::to_string(n) + " tabeli " + opis_.nazwa);
+        std::vector<char> rekord(dlugoscRekordu());
+        czytajRekord(n, rekord.data());
+        if (rekord[0] == '*') continue;
+        wzor_->ustawWartosc(rekord.data(), pozycja, w);
+        const bool pierwszy = nowe.empty();
+        wiersze += (pierwszy ? "" : ",") + std::to_string(wiersz(n));
+        dane += (pierwszy ? "" : ",") + elementTablicySql(parametrSql(pole, wzor_->wartosc(rekord.data(), pozycja)));
+        nowe.emplace_back(n, std::move(rekord));
+    }
+    if (nowe.empty()) return;
+    std::vector<std::optional<std::string>> parametry{wiersze + "}", dane + "}"};
+    const std::string kolumna = identyfikatorSql(pole.nazwa);
+    PolaczenieSql::biezace().wykonaj("UPDATE " + identyfikatorSql(opis_.nazwa) + " AS t SET " + kolumna + " = v.w::" +
+                                         typSql(pole) + " FROM unnest($1::bigint[], $2::text[]) AS v(r, w) WHERE " +
+                                         "t.jx_recno = v.r AND " + warunekWierszy(parametry),
+                                     parametry);
+    for (auto& [n, rekord] : nowe)
+        miejsce(n) = std::move(rekord);
+    ++wersja_;
 }
 
 void SilnikTabeliSql::odblokujWszystko(const void* kto)

@@ -73,6 +73,8 @@ public:
     bool maBlokadePliku(const void* kto) const override;
     void odblokujRekordy(const void* kto) override;
     void odblokujWszystko(const void* kto) override;
+    std::vector<std::uint32_t> zablokujRekordy(const std::vector<std::uint32_t>& numery, const void* kto) override;
+    void zapiszPoleRekordow(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci) override;
 
     std::uint64_t wersja() const override { return wersja_.load(); }
 

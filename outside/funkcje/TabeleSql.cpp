@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace jx {
 
-namespace {
-
 std::string typSql(const PoleTabeli& p)
 {
     switch (p.typ) {
@@ -41,6 +39,8 @@ std::string typSql(const PoleTabeli& p)
         return "text";
     }
 }
+
+namespace {
 
 std::string tabelaSql(const OpisTabeli& t)
 {

@@ -31,6 +31,8 @@ long idFirmySql();
 // The current accounting year (RokKsiegowy).
 int rokSql();
 
+// The server's type of a catalogue column.
+std::string typSql(const PoleTabeli& p);
 // A value as the text parameter of its column; nullopt for an empty date.
 ParametrSql parametrSql(const PoleTabeli& p, const Wartosc& w);
 // A column's text from the server as a value of the field's type (NULL as the blank value).

@@ -74,18 +74,81 @@ std::optional<std::pair<std::string, std::string>> towar(const char* pole, const
 
 } // namespace
 
-XmlObjectPtr WezelXml::selectSingleNode(const std::string& sciezka) const
+namespace {
+
+// Our XML document or element as an object of the runtime.
+class ObiektXml : public Obiekt {
+public:
+    explicit ObiektXml(WezelXml wezel) : wezel_(std::move(wezel)) {}
+    std::string nazwaKlasy() const override { return "XmlObject"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty a) override
+    {
+        const std::string m = UPPER(std::string(metoda));
+        if (m == "SELECTSINGLENODE") {
+            const auto w = wezel_.wezel(argument(a, 0).jakoTekst());
+            return w ? w->jakoWartosc() : Wartosc();
+        }
+        if (m == "SELECTVALUE") return Wartosc(wezel_.selectValue(argument(a, 0).jakoTekst()));
+        return Obiekt::wyslij(metoda, a);
+    }
+    const WezelXml& wezel() const { return wezel_; }
+
+private:
+    WezelXml wezel_;
+};
+
+} // namespace
+
+WezelXml WezelXml::zWartosci(const Wartosc& w)
 {
-    if (element_) return element_->selectSingleNode(sciezka);
-    if (dokument_) return dokument_->selectSingleNode(sciezka);
-    return nullptr;
+    if (!w.jestObiektem() || !w.obiekt()) return {};
+    if (const auto* nasz = dynamic_cast<const ObiektXml*>(w.obiekt().get())) return nasz->wezel();
+    return WezelXml(w.obiekt());
+}
+
+std::optional<WezelXml> WezelXml::wezel(const std::string& sciezka) const
+{
+    XmlObjectPtr e;
+    if (element_)
+        e = element_->selectSingleNode(sciezka);
+    else if (dokument_)
+        e = dokument_->selectSingleNode(sciezka);
+    else if (obiekt_) {
+        const Wartosc arg(sciezka);
+        const Wartosc w = obiekt_->wyslij("selectSingleNode", Argumenty(&arg, 1));
+        if (w.jestObiektem() && w.obiekt()) return zWartosci(w);
+    }
+    if (!e) return std::nullopt;
+    return WezelXml(std::move(e));
 }
 
 std::string WezelXml::selectValue(const std::string& sciezka) const
 {
     if (element_) return element_->selectValue(sciezka);
     if (dokument_) return dokument_->selectValue(sciezka);
+    if (obiekt_) {
+        const Wartosc arg(sciezka);
+        const Wartosc w = obiekt_->wyslij("selectValue", Argumenty(&arg, 1));
+        return w.jestTekstem() ? w.tekst() : std::string();
+    }
     return {};
+}
+
+Wartosc WezelXml::jakoWartosc() const
+{
+    if (obiekt_) return Wartosc(obiekt_);
+    if (pusty()) return {};
+    return Wartosc(ObiektPtr(std::make_shared<ObiektXml>(*this)));
+}
+
+Wartosc obiektXml(std::shared_ptr<const XmlDocument> dokument)
+{
+    return WezelXml(std::move(dokument)).jakoWartosc();
+}
+
+Wartosc obiektXml(XmlObjectPtr element)
+{
+    return WezelXml(std::move(element)).jakoWartosc();
 }
 
 bool FunkcjeKSeF::wlaczony()
@@ -147,8 +210,18 @@ bool FunkcjeKSeF::moznaWystawicPZ(const std::string& nip)
     return !NIP::tenSam(numer, czlonFirmy("nip").jakoTekst());
 }
 
-void FunkcjeKSeF::zmianaTypuDokumentuKseFWPolach(PoleEdycyjne* poleTypu, PoleEdycyjne* poleOpisu,
-                                                 const std::string& rodzaj)
+namespace {
+
+// A field handed over by name, spoken to through the field protocol.
+struct PoleObiektu {
+    ObiektPtr o;
+    Wartosc pobierzDana() const { return o->wyslij("pobierzDana", {}); }
+    void ustawDana(const Wartosc& w) { o->wyslij("ustawDana", Argumenty(&w, 1)); }
+    void enable() { o->wyslij("enable", {}); }
+    void disable() { o->wyslij("disable", {}); }
+};
+
+template <class Pole> void zmianaTypu(Pole* poleTypu, Pole* poleOpisu, const std::string& rodzaj)
 {
     const bool innyEdytowalny =
         rodzaj == "K" && !czlonFirmy("KsiegowoscWprowadzanieDokumentowZmieniajKSeF", "Opcje").pusta();
@@ -158,13 +231,13 @@ void FunkcjeKSeF::zmianaTypuDokumentuKseFWPolach(PoleEdycyjne* poleTypu, PoleEdy
     if (ALLTRIM(kod).empty()) {
         const std::string opis = ALLTRIM(poleOpisu->pobierzDana().jakoTekst());
         for (const char* k : kody)
-            if (opis == opisWedlugTypu(k)) {
+            if (opis == FunkcjeKSeF::opisWedlugTypu(k)) {
                 poleOpisu->ustawDana(Wartosc(std::string()));
                 edytowalny = true;
                 break;
             }
-    } else if (!opisWedlugTypu(kod).empty()) {
-        poleOpisu->ustawDana(Wartosc(opisWedlugTypu(kod)));
+    } else if (!FunkcjeKSeF::opisWedlugTypu(kod).empty()) {
+        poleOpisu->ustawDana(Wartosc(FunkcjeKSeF::opisWedlugTypu(kod)));
         edytowalny = false;
     } else {
         poleOpisu->ustawDana(Wartosc(std::string()));
@@ -173,16 +246,33 @@ void FunkcjeKSeF::zmianaTypuDokumentuKseFWPolach(PoleEdycyjne* poleTypu, PoleEdy
     if (edytowalny) *edytowalny ? poleOpisu->enable() : poleOpisu->disable();
 }
 
+} // namespace
+
+void FunkcjeKSeF::zmianaTypuDokumentuKseFWPolach(PoleEdycyjne* poleTypu, PoleEdycyjne* poleOpisu,
+                                                 const std::string& rodzaj)
+{
+    zmianaTypu(poleTypu, poleOpisu, rodzaj);
+}
+
+void FunkcjeKSeF::zmianaTypuDokumentuKseFWPolach(const ObiektPtr& poleTypu, const ObiektPtr& poleOpisu,
+                                                 const std::string& rodzaj)
+{
+    if (!poleTypu || !poleOpisu) {
+        zmianaTypu<PoleObiektu>(nullptr, nullptr, rodzaj);
+        return;
+    }
+    PoleObiektu typ{poleTypu}, opis{poleOpisu};
+    zmianaTypu(&typ, &opis, rodzaj);
+}
+
 WezelXml FunkcjeKSeF::elementFA(const WezelXml& xml)
 {
-    if (auto e = xml.selectSingleNode("/Faktura/Fa")) return WezelXml(e);
-    return xml;
+    return xml.wezel("/Faktura/Fa").value_or(xml);
 }
 
 WezelXml FunkcjeKSeF::elementFakturaRR(const WezelXml& xml)
 {
-    if (auto e = xml.selectSingleNode("/Faktura/FakturaRR")) return WezelXml(e);
-    return xml;
+    return xml.wezel("/Faktura/FakturaRR").value_or(xml);
 }
 
 std::string FunkcjeKSeF::ustalFormePlatnosci(const WezelXml& xml)
@@ -219,6 +309,7 @@ void FunkcjeKSeF::zarejestrujKlase()
     r.zarejestruj(k);
     const auto metoda = [&](const char* nazwa, MetodaKlasy m) { r.metodaKlasy(k, nazwa, std::move(m)); };
     metoda("INITCLASS", [k](Argumenty) { return RejestrKlas::instancja().klasa(k); });
+    metoda("INIT", [k](Argumenty) { return RejestrKlas::instancja().klasa(k); });
     metoda("wlaczony", [](Argumenty) { return Wartosc(wlaczony()); });
     metoda("obowiazuje", [](Argumenty a) {
         const Wartosc& d = argument(a, 0);
@@ -231,6 +322,26 @@ void FunkcjeKSeF::zarejestrujKlase()
         return t ? Wartosc(Tablica{Wartosc(t->first), Wartosc(t->second)}) : Wartosc();
     });
     metoda("moznaWystawicPZ", [](Argumenty a) { return Wartosc(moznaWystawicPZ(argument(a, 0).jakoTekst())); });
+    const auto obiekt = [](const Wartosc& w) { return w.jestObiektem() ? w.obiekt() : ObiektPtr(); };
+    metoda("zmianaTypuDokumentuKseFWPolach", [obiekt](Argumenty a) {
+        const Wartosc& rodzaj = argument(a, 2);
+        zmianaTypuDokumentuKseFWPolach(obiekt(argument(a, 0)), obiekt(argument(a, 1)),
+                                       rodzaj.jestTekstem() ? rodzaj.tekst() : std::string(" "));
+        return Wartosc();
+    });
+    metoda("ustalFormePlatnosci",
+           [](Argumenty a) { return Wartosc(ustalFormePlatnosci(WezelXml::zWartosci(argument(a, 0)))); });
+    metoda("ustalFormePlatnosciFakturyRR",
+           [](Argumenty a) { return Wartosc(ustalFormePlatnosciFakturyRR(WezelXml::zWartosci(argument(a, 0)))); });
+    // The element found, else the argument itself.
+    metoda("elementFA", [](Argumenty a) {
+        const auto e = WezelXml::zWartosci(argument(a, 0)).wezel("/Faktura/Fa");
+        return e ? e->jakoWartosc() : argument(a, 0);
+    });
+    metoda("elementFakturaRR", [](Argumenty a) {
+        const auto e = WezelXml::zWartosci(argument(a, 0)).wezel("/Faktura/FakturaRR");
+        return e ? e->jakoWartosc() : argument(a, 0);
+    });
 }
 
 } // namespace jx::podstawy

@@ -46,8 +46,9 @@ BlokPtr zwloka(bool bezOstatniego)
         ObszarRoboczy* o = wiersz();
         if (!o || (bezOstatniego && !nieOstatni(*o))) return std::string();
         if (!FunkcjeRozliczenia::niedoplata()) return std::string();
+        // A row without a due date is never late.
         const Data dzis = Data::dzis(), termin = terminPlatnosci(*o);
-        if (!(dzis > termin)) return std::string();
+        if (termin.pusta() || !(dzis > termin)) return std::string();
         return STRTRIM(static_cast<double>(dzis - termin));
     });
 }

@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QThread>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -91,12 +93,43 @@ bool rozliczany()
     return o.maPole("ROZL_TYP") && !o.pole("ROZL_TYP").pusta();
 }
 
+// The all-years recomputation under way on this thread: how long a write waits for a row
+// another workstation holds, and the documents whose rows stayed held.
+struct PrzebiegAktualizacji {
+    std::chrono::milliseconds czekanie;
+    int rok = 0;
+    std::vector<std::string> zajete; // in the order met, each once
+
+    void zajety(const std::string& numer, const std::string& nazwaSkr)
+    {
+        const std::string nazwa = ALLTRIM(numer) + " (" + ALLTRIM(nazwaSkr) + ", " + std::to_string(rok) + ")";
+        if (std::find(zajete.begin(), zajete.end(), nazwa) == zajete.end()) zajete.push_back(nazwa);
+    }
+};
+
+thread_local PrzebiegAktualizacji* tPrzebieg = nullptr;
+
+// The current record's lock, waited for as FORCERECLOCK waits, but no longer than given.
+bool zablokujCzekajac(ObszarRoboczy& o, std::chrono::milliseconds czekanie)
+{
+    const auto koniec = std::chrono::steady_clock::now() + czekanie;
+    for (;;) {
+        if (o.zablokujRekord()) return true;
+        if (std::chrono::steady_clock::now() >= koniec) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 void ustawZaplacono(double kwota)
 {
     ObszarRoboczy& o = biezacyObszar();
     if (grosze(o.pole("WARTOSC_Z").jakoLiczba()) == grosze(kwota)) return;
-    // A row held elsewhere (the document being deleted holds its own row) keeps its amount.
-    if (!RECLOCK()) return;
+    // Outside the all-years run a row held elsewhere keeps its amount (the document being
+    // deleted holds its own row); in the run it is waited for, and named when still held.
+    if (!(tPrzebieg ? zablokujCzekajac(o, tPrzebieg->czekanie) : o.zablokujRekord())) {
+        if (tPrzebieg) tPrzebieg->zajety(o.pole("NUMER_DOK").jakoTekst(), o.pole("NAZWA_SKR").jakoTekst());
+        return;
+    }
     o.ustawPole("WARTOSC_Z", grosze(kwota));
     RECUNLOCK();
 }
@@ -128,26 +161,93 @@ bool vatPoza(const Data& data, bool odwrotne)
     return !ma("REJESTR") || liczba("REJESTR") != 0;
 }
 
-// The złoty value of the current ZAPLATK row: a foreign payment at its own rate, else at
-// the rate of the document it pays, with the currency's unit multiplier. Nothing when no
-// rate is known: such a payment is logged and left out rather than counted at a made-up rate.
+// The document's rate: that of its first row (DZIENNIK, else WPISY); 0 when it is not found.
+Dziesietna kursDokumentu(const KluczRozliczenia& k)
+{
+    Dziesietna kurs;
+    if (XQLDOKUMENTKSIEGOWY(k.rok, k.nazwaSkr, k.numerDok, k.data)) {
+        kurs = dziesietna("KURS");
+        XQLCLOSE();
+    }
+    return kurs;
+}
+
+// The payments of one document converted as its paid amount is kept: into złoty at the
+// payment's own rate, else the document's, with the currency's unit multiplier; into the
+// document's currency through złoty at the document's rate. Nothing when no rate is known:
+// such a payment is logged and left out rather than counted at a made-up rate. The
+// document's rate is asked for once, when a payment first needs it.
+class PrzeliczanieZaplat {
+public:
+    PrzeliczanieZaplat(const KluczRozliczenia& k, std::string walutaDok = {},
+                       std::optional<Dziesietna> kursDok = std::nullopt)
+        : k_(k), walutaDok_(std::move(walutaDok)), kursDok_(kursDok)
+    {
+    }
+
+    std::optional<Dziesietna> wZlotych(Dziesietna kwota, const std::string& waluta, Dziesietna kurs)
+    {
+        if (Waluta::krajowa(waluta)) return doGroszy(kwota);
+        if (kurs.zero()) kurs = kursDok();
+        if (kurs.zero()) {
+            Diagnostyka::raportujBlad("Zapłata " + STRTRIM(kwota.liczba()) + " " + waluta + " za dokument " +
+                                      TRIM(k_.numerDok) + " (" + TRIM(k_.nazwaSkr) +
+                                      ") nie ma kursu: pominięta w sumie zapłat");
+            return std::nullopt;
+        }
+        return Kursy::przelicz(kwota, kurs, waluta);
+    }
+
+    std::optional<Dziesietna> wWalucieDokumentu(Dziesietna kwota, const std::string& waluta, Dziesietna kurs)
+    {
+        if (Waluta::taSama(waluta, walutaDok_)) return doGroszy(kwota);
+        const auto zlote = wZlotych(kwota, waluta, kurs);
+        if (!zlote || Waluta::krajowa(walutaDok_)) return zlote;
+        if (!kursWaluty()) return std::nullopt;
+        return Kursy::przeliczOdwrotnie(*zlote, kursDok(), walutaDok_);
+    }
+
+    // An amount of the document's currency in a payment's currency (the part of a payment
+    // that a deletion takes off it).
+    std::optional<Dziesietna> wWaluciePlatnosci(Dziesietna kwotaDok, const std::string& waluta, Dziesietna kurs)
+    {
+        if (Waluta::taSama(waluta, walutaDok_)) return doGroszy(kwotaDok);
+        Dziesietna zlote = kwotaDok;
+        if (Waluta::obca(walutaDok_)) {
+            if (!kursWaluty()) return std::nullopt;
+            zlote = Kursy::przelicz(kwotaDok, kursDok(), walutaDok_);
+        }
+        if (Waluta::krajowa(waluta)) return doGroszy(zlote);
+        if (kurs.zero()) kurs = kursDok();
+        if (kurs.zero()) return std::nullopt;
+        return Kursy::przeliczOdwrotnie(zlote, kurs, waluta);
+    }
+
+private:
+    Dziesietna kursDok()
+    {
+        if (!kursDok_) kursDok_ = kursDokumentu(k_);
+        return *kursDok_;
+    }
+    // Whether the foreign document has a rate to convert through (logged when not).
+    bool kursWaluty()
+    {
+        if (!kursDok().zero()) return true;
+        Diagnostyka::raportujBlad("Dokument " + TRIM(k_.numerDok) + " (" + TRIM(k_.nazwaSkr) + ") w walucie " +
+                                  walutaDok_ + " nie ma kursu: zapłata pominięta w sumie zapłat");
+        return false;
+    }
+
+    const KluczRozliczenia& k_;
+    std::string walutaDok_;
+    std::optional<Dziesietna> kursDok_;
+};
+
+// The złoty value of the current ZAPLATK row.
 std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k, Dziesietna kwota, const std::string& waluta,
                                           Dziesietna kurs)
 {
-    if (Waluta::krajowa(waluta)) return doGroszy(kwota);
-    if (kurs.zero()) {
-        if (XQLDOKUMENTKSIEGOWY(k.rok, k.nazwaSkr, k.numerDok, k.data)) {
-            kurs = dziesietna("KURS");
-            XQLCLOSE();
-        }
-    }
-    if (kurs.zero()) {
-        Diagnostyka::raportujBlad("Zapłata " + STRTRIM(kwota.liczba()) + " " + waluta + " za dokument " +
-                                  TRIM(k.numerDok) + " (" + TRIM(k.nazwaSkr) +
-                                  ") nie ma kursu: pominięta w sumie zapłat");
-        return std::nullopt;
-    }
-    return Kursy::przelicz(kwota, kurs, waluta);
+    return PrzeliczanieZaplat(k).wZlotych(kwota, waluta, kurs);
 }
 
 // Every row of the query, the row made current; the query is closed when it matched.
@@ -608,24 +708,25 @@ int rokKsiegowy()
     return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
 }
 
-// The current ZAPLATK row in the document's currency: as it stands when the currencies are
-// the same; a złoty payment of a foreign document at the document's rate; a foreign payment
-// through złoty at its own rate (else the document's). Nothing when no rate is known.
-std::optional<Dziesietna> zaplataWWalucieDokumentu(const KluczRozliczenia& k, const std::string& walutaDok,
-                                                   Dziesietna kursDok)
+// A payment of the current ZAPLATK row, as read.
+struct Zaplata {
+    Dziesietna kwota;
+    std::string waluta;
+    Dziesietna kurs;
+};
+
+Zaplata biezacaZaplata()
 {
-    const std::string waluta = tekst("WALUTA");
-    if (Waluta::taSama(waluta, walutaDok)) return doGroszy(dziesietna("KWOTA"));
-    const auto wZlotych = zaplataWZlotych(k);
-    if (!wZlotych) return std::nullopt;
-    if (Waluta::krajowa(walutaDok)) return wZlotych;
-    if (kursDok.zero()) {
-        Diagnostyka::raportujBlad("Dokument " + TRIM(k.numerDok) + " (" + TRIM(k.nazwaSkr) + ") w walucie " +
-                                  walutaDok + " nie ma kursu: zapłata pominięta w sumie zapłat");
-        return std::nullopt;
-    }
-    return Kursy::przeliczOdwrotnie(*wZlotych, kursDok, walutaDok);
+    return {dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS")};
 }
+
+bool przeciwneZnaki(Dziesietna a, Dziesietna b)
+{
+    return (a < Dziesietna()) != (b < Dziesietna());
+}
+
+// How a pass of the deletion ended.
+enum class Przebieg { Zmiana, Nic, Odmowa };
 
 } // namespace
 
@@ -658,65 +759,109 @@ void FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(std::optional<int> rokArg)
     ZAMKNIJZBIOR();
 }
 
+namespace {
+
+// The payments of one document being deleted, up to an amount of the document's currency
+// (the paid amount of the row that goes). Each payment counts in that currency, as the paid
+// amount does; what is compared is the magnitude, so a correction's refunds (negative) go as
+// its payments do.
+class UsuwanieZaplat {
+public:
+    UsuwanieZaplat(const KluczRozliczenia& k, Dziesietna doUsuniecia)
+        : k_(k), przeliczanie_(k, FunkcjeRozliczenia::walutaDokumentu(k)), zostalo_(doUsuniecia)
+    {
+    }
+
+    Dziesietna zostalo() const { return zostalo_; }
+
+    // The payment of the whole amount, dated on the document date, when there is one.
+    Przebieg dokladna()
+    {
+        return przejdz([&](const Dziesietna& w) { return w == zostalo_ && dataPola("DATA") == k_.data; });
+    }
+
+    // One payment more: the first that goes whole (one the other way, or no larger than what
+    // is left), else the first larger one, reduced by what is left.
+    Przebieg nastepna()
+    {
+        const Przebieg p = przejdz([&](const Dziesietna& w) {
+            return przeciwneZnaki(w, zostalo_) || w.bezwzgledna() <= zostalo_.bezwzgledna();
+        });
+        if (p != Przebieg::Nic) return p;
+        return przejdz([](const Dziesietna&) { return true; }, true);
+    }
+
+private:
+    // The first payment the test picks is deleted (or reduced, when asked and it is larger).
+    template <typename Test> Przebieg przejdz(const Test& wybrana, bool zmniejsz = false)
+    {
+        if (!XQL(zapytanieZaplat, k_.rok, k_.nazwaSkr, k_.numerDok, k_.data)) return Przebieg::Nic;
+        Przebieg wynik = Przebieg::Nic;
+        while (XQLNEXT()) {
+            const Zaplata z = biezacaZaplata();
+            const auto wartosc = przeliczanie_.wWalucieDokumentu(z.kwota, z.waluta, z.kurs);
+            if (!wartosc || wartosc->zero() || !wybrana(*wartosc)) continue;
+            if (zmniejsz && !przeciwneZnaki(*wartosc, zostalo_) && wartosc->bezwzgledna() > zostalo_.bezwzgledna())
+                wynik = zmniejszBiezaca(z);
+            else
+                wynik = usunBiezaca(*wartosc);
+            break;
+        }
+        XQLCLOSE();
+        return wynik;
+    }
+
+    Przebieg usunBiezaca(Dziesietna wartosc)
+    {
+        if (!XQLDELETERECORD("ZAPLATK")) return Przebieg::Odmowa;
+        zostalo_ = zostalo_ - wartosc;
+        return Przebieg::Zmiana;
+    }
+
+    // The payment keeps, in its own currency, what is more than the amount left.
+    Przebieg zmniejszBiezaca(const Zaplata& z)
+    {
+        const auto ubytek = przeliczanie_.wWaluciePlatnosci(zostalo_, z.waluta, z.kurs);
+        if (!ubytek) return Przebieg::Nic;
+        if (!RECLOCK()) return Przebieg::Odmowa;
+        biezacyObszar().ustawPole("KWOTA", doGroszy(z.kwota - *ubytek).liczba());
+        RECUNLOCK();
+        zostalo_ = Dziesietna();
+        return Przebieg::Zmiana;
+    }
+
+    const KluczRozliczenia& k_;
+    PrzeliczanieZaplat przeliczanie_;
+    Dziesietna zostalo_;
+};
+
+} // namespace
+
 bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
 {
     const int wybrany = SELECT();
     const int rok = rokArg.value_or(rokKsiegowy());
     ObszarRoboczy& o = biezacyObszar();
-    double doUsuniecia = grosze(o.pole("WARTOSC_Z").jakoLiczba());
-    const Data data = o.pole("DATA").data();
-    const std::string nazwa = o.pole("NAZWA_SKR").jakoTekst();
-    const std::string numer = o.pole("NUMER_DOK").jakoTekst();
-    bool odmowa = false; // a payment row that could not be deleted or reduced
-
-    if (!pusta(doUsuniecia) && XQL(zapytanieZaplat, rok, nazwa, numer, data)) {
-        while (XQLNEXT()) {
-            const double kwota = grosze(biezacyObszar().pole("KWOTA").jakoLiczba());
-            if (kwota == doUsuniecia && biezacyObszar().pole("DATA").data() == data) {
-                if (XQLDELETERECORD("ZAPLATK"))
-                    doUsuniecia = 0;
-                else
-                    odmowa = true;
-                break;
-            }
-        }
-        XQLCLOSE();
+    const Dziesietna zaplacono = doGroszy(Dziesietna::zLiczby(o.pole("WARTOSC_Z").jakoLiczba()));
+    const KluczRozliczenia k{o.pole("NAZWA_SKR").jakoTekst(), o.pole("NUMER_DOK").jakoTekst(), o.pole("DATA").data(),
+                             rok};
+    Przebieg przebieg = Przebieg::Nic;
+    Dziesietna zostalo = zaplacono;
+    if (!zaplacono.zero()) {
+        UsuwanieZaplat usuwanie(k, zaplacono);
+        przebieg = usuwanie.dokladna();
+        // Every pass takes a payment away or ends the deletion, so it ends with the payments.
+        while (przebieg != Przebieg::Odmowa && !usuwanie.zostalo().zero())
+            if ((przebieg = usuwanie.nastepna()) == Przebieg::Nic) break;
+        zostalo = usuwanie.zostalo();
     }
-    // One payment per pass, for as long as payments are left: a document paid in many parts
-    // leaves none behind. A pass that changes nothing ends the loop.
-    while (!pusta(doUsuniecia) && !odmowa) {
-        if (!XQL(zapytanieZaplat, rok, nazwa, numer, data)) break;
-        bool zmiana = false;
-        while (XQLNEXT()) {
-            const double kwota = grosze(biezacyObszar().pole("KWOTA").jakoLiczba());
-            if (pusta(kwota)) continue;
-            if (kwota <= doUsuniecia) {
-                if (XQLDELETERECORD("ZAPLATK")) {
-                    doUsuniecia = grosze(doUsuniecia - kwota);
-                    zmiana = true;
-                } else {
-                    odmowa = true;
-                }
-            } else if (RECLOCK()) {
-                biezacyObszar().ustawPole("KWOTA", grosze(kwota - doUsuniecia));
-                RECUNLOCK();
-                doUsuniecia = 0;
-                zmiana = true;
-            } else {
-                odmowa = true;
-            }
-            break;
-        }
-        XQLCLOSE();
-        if (!zmiana) break;
-    }
-    if (!pusta(doUsuniecia) && Diagnostyka::wlaczona())
-        Diagnostyka::trace("Nie można usunąć zapłat za dokument pozostało " + STRTRIM(doUsuniecia));
-    aktualizujZaplacono(nazwa, numer, data, rok);
+    if (!zostalo.zero() && Diagnostyka::wlaczona())
+        Diagnostyka::trace("Nie można usunąć zapłat za dokument pozostało " + STRTRIM(zostalo.liczba()));
+    aktualizujZaplacono(k.nazwaSkr, k.numerDok, k.data, rok);
     DBSELECTAREA(wybrany);
-    if (odmowa) {
-        NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat za dokument " + ALLTRIM(numer) + " (pozostało " +
-                      STRTRIM(doUsuniecia, std::nullopt, 2) +
+    if (przebieg == Przebieg::Odmowa) {
+        NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat za dokument " + ALLTRIM(k.numerDok) + " (pozostało " +
+                      STRTRIM(zostalo.liczba(), std::nullopt, 2) +
                       "). Zapłaty są używane przez innego użytkownika, spróbuj ponownie później.");
         return false;
     }
@@ -743,18 +888,15 @@ void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const 
     const int wybrany = SELECT();
     const KluczRozliczenia k{nazwaSkr, numer, data, rok};
     // The paid amounts are kept in the document's currency.
-    const std::string walutaDok = walutaDokumentu(k);
-    Dziesietna kursDok;
-    if (Waluta::obca(walutaDok) && XQLDOKUMENTKSIEGOWY(rok, nazwaSkr, numer, data)) {
-        kursDok = dziesietna("KURS");
-        XQLCLOSE();
-    }
+    PrzeliczanieZaplat przeliczanie(k, walutaDokumentu(k));
     // in whole grosze, so that the order of the payments never changes the sum
     std::int64_t wGroszach = 0;
     if (XQL(zapytanieZaplat, rok, nazwaSkr, numer, data)) {
-        while (XQLNEXT())
-            if (const auto kwota = zaplataWWalucieDokumentu(k, walutaDok, kursDok))
+        while (XQLNEXT()) {
+            const Zaplata z = biezacaZaplata();
+            if (const auto kwota = przeliczanie.wWalucieDokumentu(z.kwota, z.waluta, z.kurs))
                 wGroszach += naGrosze(kwota->liczba());
+        }
         XQLCLOSE();
     }
     Dziesietna suma = Dziesietna::zLiczby(zGroszy(wGroszach));
@@ -809,37 +951,191 @@ struct SekcjaAktualizacji {
     }
 };
 
-void aktualizujTabeleRoku(const char* tabela, int rok)
-{
-    const std::filesystem::path plik = sciezkaTabeli(tabela, rok);
-    if (!XDLISSQLTABLE(tabela) && !std::filesystem::exists(plik)) return;
+// A year's table open in a work area of its own, closed on every way out; none (0) when the
+// year has no such file.
+class TabelaRoku {
+public:
+    TabelaRoku(const char* tabela, int rok) : nazwa(tabela)
+    {
+        const std::filesystem::path plik = sciezkaTabeli(tabela, rok);
+        if (!XDLISSQLTABLE(tabela) && !std::filesystem::exists(plik)) return;
+        // A table that cannot be opened breaks the run off, its reason told.
+        obszar = PULAZBIOROW().otworz(plik);
+        if (obszar <= 0)
+            throw BladWykonania("Nie można otworzyć tabeli " + std::string(tabela) + " roku " + std::to_string(rok));
+    }
+    ~TabelaRoku()
+    {
+        if (obszar <= 0) return;
+        DBSELECTAREA(obszar);
+        ZAMKNIJZBIOR();
+    }
+    TabelaRoku(const TabelaRoku&) = delete;
+    TabelaRoku& operator=(const TabelaRoku&) = delete;
+
+    ObszarRoboczy& o() const { return *PULAZBIOROW().obszar(obszar); }
+
+    const char* nazwa;
     int obszar = 0;
-    try {
-        obszar = OTWORZZBIOR(plik.string(), Wartosc(), false);
-    } catch (const BladWykonania&) {
-        obszar = 0;
+};
+
+// A settlement row of a year's DZIENNIK or WPISY as the recomputation reads it.
+struct WierszRoku {
+    std::uint32_t rekord = 0;
+    Dziesietna wartosc;   // the settlement value in the document's currency
+    Dziesietna zaplacono; // WARTOSC_Z as it stands
+    Dziesietna nowa;      // as the payments give it
+};
+
+// One document of the year: its settlement rows of DZIENNIK (0) and WPISY (1) in record
+// order, the currency of the last such row of each and the rate of the first row of each.
+struct DokumentRoku {
+    KluczRozliczenia k;
+    std::vector<WierszRoku> wiersze[2];
+    std::optional<std::string> waluta[2];
+    std::optional<Dziesietna> kurs[2];
+};
+
+// The paid amounts of one year's documents: the year's DZIENNIK and WPISY walked once, its
+// payments read in one query, each document's rows recomputed as aktualizujZaplacono does,
+// and only the rows that change written, a batch at a time, each under its record lock. A
+// document whose key the kept payments cannot answer for is recomputed by its own queries.
+class AktualizacjaRoku {
+public:
+    explicit AktualizacjaRoku(int rok) : rok_(rok) {}
+
+    void wykonaj()
+    {
+        const TabelaRoku tabele[2] = {{"DZIENNIK", rok_}, {"WPISY", rok_}};
+        for (int t = 0; t < 2; ++t)
+            if (tabele[t].obszar > 0) czytaj(t, tabele[t]);
+        const PamiecZaplat::Lata::Rok& zaplaty = lata_.rok(rok_);
+        for (DokumentRoku& d : dokumenty_)
+            rozloz(d, zaplaty);
+        for (int t = 0; t < 2; ++t)
+            if (tabele[t].obszar > 0) zapisz(t, tabele[t]);
+        for (const KluczRozliczenia& k : poza_)
+            FunkcjeRozliczenia::aktualizujZaplacono(k.nazwaSkr, k.numerDok, k.data, rok_);
     }
-    if (obszar <= 0)
-        throw BladWykonania("Nie można otworzyć tabeli " + std::string(tabela) + " roku " + std::to_string(rok));
-    struct Zamknij {
-        int obszar;
-        ~Zamknij()
-        {
-            DBSELECTAREA(obszar);
-            ZAMKNIJZBIOR();
+
+    static constexpr std::size_t pakiet = 500;
+
+private:
+    void czytaj(int t, const TabelaRoku& tabela)
+    {
+        ObszarRoboczy& o = tabela.o();
+        const int pRok = o.pozycjaPola("ROK"), pNazwa = o.pozycjaPola("NAZWA_SKR"), pNumer = o.pozycjaPola("NUMER_DOK"),
+                  pData = o.pozycjaPola("DATA");
+        DBSELECTAREA(tabela.obszar);
+        for (o.naPoczatek(); !o.eof(); o.pomin(1)) {
+            DBSELECTAREA(tabela.obszar);
+            if (pRok >= 0 && o.pole(pRok).jakoLiczba() != rok_) continue;
+            const std::string numer = o.pole(pNumer).jakoTekst();
+            if (ALLTRIM(numer).empty()) continue;
+            const std::string nazwa = o.pole(pNazwa).jakoTekst();
+            const Wartosc data = o.pole(pData);
+            const KluczRozliczenia k{nazwa, numer, data.jestData() ? data.data() : Data(), rok_};
+            if (k.data.pusta() || !kluczDoPamieci(nazwa) || !kluczDoPamieci(numer)) {
+                poza(k);
+                continue;
+            }
+            DokumentRoku& d = dokument(k);
+            if (!d.kurs[t]) d.kurs[t] = dziesietna("KURS");
+            if (!rozliczany()) continue;
+            d.waluta[t] = tekst("WALUTA");
+            d.wiersze[t].push_back({o.numerRekordu(),
+                                    FunkcjeRozliczenia::wartoscRozrachunku(true),
+                                    doGroszy(dziesietna("WARTOSC_Z")),
+                                    {}});
         }
-    } zamknij{obszar};
-    ObszarRoboczy& o = biezacyObszar();
-    o.naPoczatek();
-    while (!o.eof()) {
-        DBSELECTAREA(obszar);
-        const bool tegoRoku = !o.maPole("ROK") || o.pole("ROK").jakoLiczba() == rok;
-        const std::string numer = o.pole("NUMER_DOK").jakoTekst();
-        if (tegoRoku && !ALLTRIM(numer).empty())
-            FunkcjeRozliczenia::aktualizujZaplacono(o.pole("NAZWA_SKR").jakoTekst(), numer, o.pole("DATA").data(), rok);
-        DBSELECTAREA(obszar);
-        o.pomin(1);
     }
+
+    DokumentRoku& dokument(const KluczRozliczenia& k)
+    {
+        const auto [it, nowy] = indeks_.try_emplace(kluczZaplaty(k.nazwaSkr, k.numerDok, k.data), dokumenty_.size());
+        if (nowy) dokumenty_.push_back({k, {}, {}, {}});
+        return dokumenty_[it->second];
+    }
+
+    void poza(const KluczRozliczenia& k)
+    {
+        for (const KluczRozliczenia& p : poza_)
+            if (p.nazwaSkr == k.nazwaSkr && p.numerDok == k.numerDok && p.data == k.data) return;
+        poza_.push_back(k);
+    }
+
+    // The payments summed in the document's currency and spread over its rows, posted first,
+    // each up to its value; an overpayment lands on the first row.
+    static void rozloz(DokumentRoku& d, const PamiecZaplat::Lata::Rok& zaplaty)
+    {
+        const std::string waluta = d.waluta[0] ? *d.waluta[0] : d.waluta[1].value_or("");
+        const Dziesietna kurs = d.kurs[0] ? *d.kurs[0] : d.kurs[1].value_or(Dziesietna());
+        PrzeliczanieZaplat przeliczanie(d.k, waluta, kurs);
+        std::int64_t wGroszach = 0;
+        if (const auto it = zaplaty.find(kluczZaplaty(d.k.nazwaSkr, d.k.numerDok, d.k.data)); it != zaplaty.end())
+            for (const auto& z : it->second)
+                if (const auto kwota = przeliczanie.wWalucieDokumentu(z.kwota, z.waluta, z.kurs))
+                    wGroszach += naGrosze(kwota->liczba());
+        Dziesietna suma = Dziesietna::zLiczby(zGroszy(wGroszach));
+        for (auto& wiersze : d.wiersze)
+            for (WierszRoku& w : wiersze) {
+                w.nowa = suma > w.wartosc ? w.wartosc : suma;
+                suma = suma - w.nowa;
+            }
+        if (doGroszy(suma).zero()) return;
+        for (auto& wiersze : d.wiersze)
+            if (!wiersze.empty()) {
+                wiersze.front().nowa = wiersze.front().nowa + suma;
+                return;
+            }
+    }
+
+    void zapisz(int t, const TabelaRoku& tabela)
+    {
+        std::vector<std::pair<std::uint32_t, Wartosc>> zmiany;
+        for (const DokumentRoku& d : dokumenty_)
+            for (const WierszRoku& w : d.wiersze[t])
+                if (doGroszy(w.nowa) != w.zaplacono) zmiany.emplace_back(w.rekord, doGroszy(w.nowa).liczba());
+        std::sort(zmiany.begin(), zmiany.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        ObszarRoboczy& o = tabela.o();
+        DBSELECTAREA(tabela.obszar);
+        for (std::size_t od = 0; od < zmiany.size(); od += pakiet) {
+            const std::vector<std::pair<std::uint32_t, Wartosc>> czesc(
+                zmiany.begin() + static_cast<std::ptrdiff_t>(od),
+                zmiany.begin() + static_cast<std::ptrdiff_t>(std::min(od + pakiet, zmiany.size())));
+            // The rows free now go at once; one another workstation holds is waited for.
+            for (std::uint32_t n : o.zapiszPoleRekordow("WARTOSC_Z", czesc)) {
+                o.idzDo(n);
+                if (o.eof() || o.usuniety()) continue;
+                if (!zablokujCzekajac(o, tPrzebieg->czekanie)) {
+                    tPrzebieg->zajety(o.pole("NUMER_DOK").jakoTekst(), o.pole("NAZWA_SKR").jakoTekst());
+                    continue;
+                }
+                const auto z = std::find_if(czesc.begin(), czesc.end(), [n](const auto& c) { return c.first == n; });
+                o.ustawPole("WARTOSC_Z", z->second);
+                o.odblokujRekordy();
+            }
+        }
+    }
+
+    int rok_;
+    PamiecZaplat::Lata lata_;
+    std::vector<DokumentRoku> dokumenty_;
+    std::unordered_map<std::string, std::size_t> indeks_;
+    std::vector<KluczRozliczenia> poza_;
+};
+
+// The documents another workstation kept: the first twenty named, the rest counted.
+std::string zajeteWAktualizacji(const std::vector<std::string>& zajete)
+{
+    constexpr std::size_t naLiscie = 20;
+    std::string lista;
+    for (std::size_t i = 0; i < std::min(zajete.size(), naLiscie); ++i)
+        lista += (i ? ", " : "") + zajete[i];
+    if (zajete.size() > naLiscie) lista += " i " + std::to_string(zajete.size() - naLiscie) + " innych";
+    return "Aktualizowanie wartości zapłaconych w dokumentach nie zostało zakończone: dokumenty używane przez innego "
+           "użytkownika nie zostały zaktualizowane: " +
+           lista + ". Uruchom aktualizowanie ponownie, gdy nie będą używane.";
 }
 
 } // namespace
@@ -862,14 +1158,19 @@ bool FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow()
     const int wybrany = SELECT();
     const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     std::string blad;
+    PrzebiegAktualizacji przebieg{czekanieNaWiersz, 0, {}};
     {
         const OknoAktualizacji okno("Trwa aktualizowanie wartości zapłaconych dokumentów...");
         const ZachowajKatalogDanych katalog;
+        struct Przebieg {
+            explicit Przebieg(PrzebiegAktualizacji& p) { tPrzebieg = &p; }
+            ~Przebieg() { tPrzebieg = nullptr; }
+        } wToku(przebieg);
         try {
             for (auto it = lata.rbegin(); it != lata.rend(); ++it) {
                 ZmiennePubliczne::ustaw("KatalogDanych", korzen + std::to_string(*it) + "/");
-                aktualizujTabeleRoku("DZIENNIK", *it);
-                aktualizujTabeleRoku("WPISY", *it);
+                przebieg.rok = *it;
+                AktualizacjaRoku(*it).wykonaj();
             }
         } catch (const BladWykonania& e) {
             blad = e.what();
@@ -878,6 +1179,10 @@ bool FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow()
     DBSELECTAREA(wybrany);
     if (!blad.empty()) {
         NIEPOWODZENIE("Aktualizowanie wartości zapłaconych w dokumentach zostało przerwane: " + blad);
+        return false;
+    }
+    if (!przebieg.zajete.empty()) {
+        NIEPOWODZENIE(zajeteWAktualizacji(przebieg.zajete));
         return false;
     }
     POWIADOMIENIE("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
@@ -924,6 +1229,8 @@ void FunkcjeRozliczenia::zarejestrujKlase()
     r.zarejestruj(k);
     const auto metoda = [&](const char* nazwa, MetodaKlasy m) { r.metodaKlasy(k, nazwa, std::move(m)); };
     metoda("INITCLASS", [k](Argumenty) { return RejestrKlas::instancja().klasa(k); });
+    // The instance hook: the class keeps no instances, so the receiver is the class object.
+    metoda("INIT", [k](Argumenty) { return RejestrKlas::instancja().klasa(k); });
 
     metoda("wartoscRozrachunku", [](Argumenty a) { return kwota(wartoscRozrachunku(flaga(a, 0))); });
     metoda("wartoscRozrachunkuWWalucie", [](Argumenty) { return kwota(wartoscRozrachunkuWWalucie()); });

@@ -18,6 +18,7 @@
 
 #include "Wartosc.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -127,9 +128,13 @@ public:
     static Dziesietna nadplataDlaDokumentu(Dziesietna kwota);
     // On the user's confirmation, aktualizujZaplacono for every document of every year, the
     // newest year first, under a wait window; in the network version inside the section
-    // named below. KatalogDanych is pointed at each year and restored on every way out.
-    // False when declined, refused or broken off (the user is told).
+    // named below. KatalogDanych is pointed at each year and restored on every way out. Each
+    // year's payments are read in one query and its rows walked once; a row another
+    // workstation holds is waited for up to czekanieNaWiersz, and documents still held are
+    // named at the end. False when declined, refused, broken off or not finished (the user
+    // is told).
     static bool aktualizujZaplaconoWszystkichDokumentow();
+    static inline std::chrono::milliseconds czekanieNaWiersz{10000};
     static constexpr const char* sekcjaAktualizacjiZaplat = "AktualizacjaZaplaconychDokumentow";
 
     // ---- schedules ----

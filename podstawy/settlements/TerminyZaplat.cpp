@@ -126,7 +126,9 @@ int FunkcjeRozliczenia::opoznienie(const KluczRozliczenia& k)
 
 std::optional<KoloryWiersza> FunkcjeRozliczenia::colorBlock()
 {
-    const bool poTerminie = dataPola("TERMIN_P") < Data::dzis();
+    // A row without a due date is never overdue.
+    const Data termin = dataPola("TERMIN_P");
+    const bool poTerminie = !termin.pusta() && termin < Data::dzis();
     if (niedoplata()) {
         if (!poTerminie) return KoloryWiersza{rgb(240, 173, 78)};
         const bool ciemny = czlonFirmy("darkMode", "Opcje").jakoLogiczna();

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace jx {
 namespace {
@@ -134,6 +135,57 @@ TEST_F(TabelaNaSerwerze, RowLockedInOneAreaIsRefusedToAnotherArea)
     RECUNLOCK();
     DBSELECTAREA(a);
     RECUNLOCK();
+}
+
+// A field of many records in one batch: the free ones written under their locks and let go,
+// one held by another area given back untouched, one deleted meanwhile passed over; texts with
+// quotes and backslashes arrive as they are.
+TEST_F(TabelaNaSerwerze, AFieldOfManyRecordsIsWrittenInOneBatchUnderTheirLocks)
+{
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("INSERT INTO KASA (NAZWA_SKR, ROK, FIRMA_ID) VALUES ('trzeci', 2024, 0), ('czwarty', 2024, 0)");
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    const int a = SELECT();
+    // the year's records by name: 1 pierwszy, 4 drugi, 5 trzeci, 6 czwarty
+    std::map<std::string, std::uint32_t> rekord;
+    for (auto& o = biezacyObszar(); !o.eof(); o.pomin())
+        rekord[RTRIM(o.pole("NAZWA_SKR").jakoTekst())] = o.numerRekordu();
+    ASSERT_EQ(rekord.size(), 4u);
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    biezacyObszar().idzDo(rekord["drugi"]);
+    ASSERT_TRUE(RECLOCK()); // another area holds it
+    p.wykonaj("DELETE FROM KASA WHERE NAZWA_SKR = 'czwarty'");
+    DBSELECTAREA(a);
+    biezacyObszar().idzDo(rekord["pierwszy"]);
+    const std::vector<std::uint32_t> zajete =
+        biezacyObszar().zapiszPoleRekordow("NUMER_DOK", {{rekord["pierwszy"], Wartosc("KP \"1\"")},
+                                                         {rekord["drugi"], Wartosc("KP 2")},
+                                                         {rekord["trzeci"], Wartosc("KP\\3")},
+                                                         {rekord["czwarty"], Wartosc("KP 4")}});
+    EXPECT_EQ(zajete, std::vector<std::uint32_t>{rekord["drugi"]});
+    EXPECT_EQ(biezacyObszar().numerRekordu(), rekord["pierwszy"]);
+    EXPECT_EQ(RTRIM(biezacyObszar().pole("NUMER_DOK").jakoTekst()), "KP \"1\"") << "the area reads what it wrote";
+    const auto numer = [&](const char* nazwa) {
+        const WynikSql w = p.wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = $1", {std::string(nazwa)});
+        return w.wiersze() ? RTRIM(w.tekst(0, 0)) : std::string("(brak)");
+    };
+    EXPECT_EQ(numer("pierwszy"), "KP \"1\"");
+    EXPECT_EQ(numer("drugi"), "");
+    EXPECT_EQ(numer("trzeci"), "KP\\3");
+    EXPECT_EQ(numer("czwarty"), "(brak)");
+    EXPECT_EQ(numer("cudzy"), "") << "another company's row is never touched";
+    // every lock the batch took is let go: another area takes them
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    for (const char* nazwa : {"pierwszy", "trzeci"}) {
+        biezacyObszar().idzDo(rekord[nazwa]);
+        EXPECT_TRUE(RECLOCK()) << nazwa;
+        RECUNLOCK();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(
+        p.wykonaj("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()").tekst(0, 0),
+        "0")
+        << "no lock of the session is left behind";
 }
 
 // A writer program: with JX_PISARZ set (run by the test below), adds 1 to the counter in the

@@ -322,6 +322,30 @@ TEST(UsuwanieDokumentow, TheLinksOfADocumentOfThePreviousYearAreThatYears)
     EXPECT_EQ(zywe(k, "KASA", 2025), 1u);
 }
 
+// The paid amount is kept in the document's currency: a euro document paid in złoty and in
+// euro loses every payment with it.
+TEST(UsuwanieDokumentow, AForeignDocumentsPaymentsInEitherCurrencyGoWithIt)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    Wiersz euro = dokument(2024);
+    euro.insert(euro.end(), {{"WALUTA", "EUR"}, {"KURS", 4.3}, {"WARTOSC_R", 100.0}});
+    k.tabela("DZIENNIK", 2024, {euro});
+    for (const char* t : {"WPISY", "DW", "KASA", "OBROTYD"})
+        k.tabela(t, 2024, {});
+    const Wiersz zaplata{{"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}, {"DATA", dataDok + 3}};
+    Wiersz zlote = zaplata, euroZaplata = zaplata;
+    zlote.push_back({"KWOTA", 215.0});
+    euroZaplata.insert(euroZaplata.end(), {{"KWOTA", 50.0}, {"WALUTA", "EUR"}, {"KURS", 4.25}});
+    k.tabela("ZAPLATK", 2024, {zlote, euroZaplata});
+    ModulyZewnetrzne moduly;
+    k.stanNa("DZIENNIK", 2024);
+    SkryptowanyRozmowca r; // no proof, no cash document: nothing is asked
+    EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false));
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
+}
+
 TEST(UsuwanieDokumentow, ABatchAsksOnceUntilTheAnswersAreForgotten)
 {
     Korzen kk;

@@ -14,6 +14,10 @@
 
 #include <QApplication>
 
+#include <cctype>
+#include <functional>
+#include <memory>
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -197,4 +201,129 @@ TEST_F(KSeFTest, ByName)
     EXPECT_EQ(r.wywolaj("FunkcjeKSeF", "ustalKSefTyp", std::vector<Wartosc>{Wartosc(true)}), Wartosc("DI"));
     EXPECT_TRUE(r.wywolaj("FunkcjeKSeF", "znajdzTowar", std::vector<Wartosc>{Wartosc(""), Wartosc("X"), Wartosc("")})
                     .jestNil());
+}
+
+namespace {
+
+// A field of an outside module's entry form, reached only through the field protocol.
+class PoleObce : public Obiekt {
+public:
+    explicit PoleObce(Wartosc d) : dana(std::move(d)) {}
+    std::string nazwaKlasy() const override { return "PoleObce"; }
+    Wartosc wyslij(std::string_view m, Argumenty a) override
+    {
+        if (m == "pobierzDana") return dana;
+        if (m == "ustawDana")
+            dana = argument(a, 0);
+        else if (m == "enable")
+            edytowalne = true;
+        else if (m == "disable")
+            edytowalne = false;
+        else
+            return Obiekt::wyslij(m, a);
+        return {};
+    }
+    Wartosc dana;
+    bool edytowalne = false;
+};
+
+// An outside module's XML object: answers selectSingleNode and selectValue (here by asking
+// ours), and its elements are its own objects again.
+class XmlObcy : public Obiekt {
+public:
+    explicit XmlObcy(Wartosc w) : w_(std::move(w)) {}
+    std::string nazwaKlasy() const override { return "XmlObcy"; }
+    Wartosc wyslij(std::string_view m, Argumenty a) override
+    {
+        const Wartosc odp = w_.obiekt()->wyslij(m, a);
+        if (m == "selectSingleNode" && odp.jestObiektem()) return Wartosc(ObiektPtr(std::make_shared<XmlObcy>(odp)));
+        return odp;
+    }
+
+private:
+    Wartosc w_;
+};
+
+} // namespace
+
+// Every method of the class answers by name, the XML and the entry-form fields being objects
+// of the runtime: ours, or an outside module's that answer the same messages.
+TEST_F(KSeFTest, EveryMethodAnswersByName)
+{
+    FunkcjeKSeF::zarejestrujKlase();
+    k.tabela("FZAPLATY", {{{"NAZWA", "przelew 14 dni"}}});
+    KorzenMagazynu::ustawienia({{"KSEF", "T"}, {"KSEF_DATA", Data(2026, 2, 1)}});
+    const auto wczytaj = [](const std::string& tekst) {
+        auto d = std::make_shared<XmlDocument>();
+        EXPECT_TRUE(d->load("", tekst));
+        d->ignoreNameSpace();
+        return obiektXml(std::shared_ptr<const XmlDocument>(d));
+    };
+    const Wartosc fa = wczytaj(faktura("<TerminPlatnosci><TerminOpis><Ilosc>14</Ilosc><Jednostka>dni</Jednostka>"
+                                       "</TerminOpis></TerminPlatnosci><FormaPlatnosci>6</FormaPlatnosci>"));
+    const Wartosc rr = wczytaj(faktura("<FormaPlatnosci>1</FormaPlatnosci>", "FakturaRR"));
+    const Wartosc obcy(ObiektPtr(std::make_shared<XmlObcy>(fa)));
+    auto& r = RejestrKlas::instancja();
+    const Wartosc rrElement = r.wywolaj("FunkcjeKSeF", "elementFakturaRR", std::vector<Wartosc>{rr});
+    auto typ = std::make_shared<PoleObce>(Wartosc("DI"));
+    auto opis = std::make_shared<PoleObce>(Wartosc(""));
+    opis->edytowalne = true;
+
+    const auto tekst = [](const Wartosc& w) { return TRIM(w.jakoTekst()); };
+    const auto forma = [](const Wartosc& w) {
+        const Wartosc sciezka("/Platnosc/FormaPlatnosci");
+        return w.jestObiektem() ? w.obiekt()->wyslij("selectValue", Argumenty(&sciezka, 1)).jakoTekst()
+                                : std::string("(nie obiekt)");
+    };
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<Wartosc> argumenty;
+        std::function<std::string(const Wartosc&)> odpowiedz;
+        std::string oczekiwana;
+    };
+    const auto opisWartosci = [](const Wartosc& w) { return w.opis(); };
+    const std::vector<Przypadek> przypadki = {
+        {"wlaczony", {}, opisWartosci, Wartosc(true).opis()},
+        {"obowiazuje", {Wartosc(Data(2026, 2, 1))}, opisWartosci, Wartosc(true).opis()},
+        {"opisWedlugTypu", {Wartosc("DI")}, tekst, "Dowód inny niż faktura"},
+        {"ustalKSefTyp", {Wartosc(false)}, tekst, "BFK"},
+        {"znajdzTowar", {Wartosc(""), Wartosc("X"), Wartosc("")}, opisWartosci, Wartosc().opis()},
+        {"moznaWystawicPZ", {Wartosc("")}, opisWartosci, Wartosc(false).opis()},
+        {"ustalFormePlatnosci", {fa}, tekst, "przelew 14 dni"},
+        {"ustalFormePlatnosci", {obcy}, tekst, "przelew 14 dni"},
+        {"ustalFormePlatnosci", {Wartosc()}, tekst, ""},
+        // the VAT RR invoice element, not the whole document (which has no invoice element Fa)
+        {"ustalFormePlatnosciFakturyRR", {rrElement}, tekst, "przelew"},
+        {"ustalFormePlatnosciFakturyRR", {rr}, tekst, ""},
+        {"elementFA", {fa}, forma, "6"},
+        {"elementFA", {obcy}, forma, "6"},
+        // no such element: the argument itself
+        {"elementFakturaRR",
+         {fa},
+         [&](const Wartosc& w) { return std::string(w == fa ? "ten sam" : "inny"); },
+         "ten sam"},
+        {"elementFakturaRR", {rr}, forma, "1"},
+        {"zmianaTypuDokumentuKseFWPolach",
+         {Wartosc(ObiektPtr(typ)), Wartosc(ObiektPtr(opis))},
+         [&](const Wartosc&) { return tekst(opis->dana) + (opis->edytowalne ? " (edytowalny)" : ""); },
+         "Dowód inny niż faktura"},
+        {"INIT", {}, [](const Wartosc& w) { return w.obiekt()->nazwaKlasy(); }, "FunkcjeKSeF"},
+        {"INITCLASS", {}, [](const Wartosc& w) { return w.obiekt()->nazwaKlasy(); }, "FunkcjeKSeF"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        std::string nazwa = p.nazwa;
+        for (char& c : nazwa)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        Wartosc odpowiedz;
+        ASSERT_NO_THROW(odpowiedz = r.wywolaj("FunkcjeKSeF", nazwa, p.argumenty));
+        EXPECT_EQ(p.odpowiedz(odpowiedz), p.oczekiwana);
+    }
+    // the fields of an entry form, from an empty kind: the description cleared and editable
+    typ->dana = Wartosc("");
+    opis->edytowalne = false;
+    r.wywolaj("FunkcjeKSeF", "zmianaTypuDokumentuKseFWPolach",
+              std::vector<Wartosc>{Wartosc(ObiektPtr(typ)), Wartosc(ObiektPtr(opis))});
+    EXPECT_EQ(tekst(opis->dana), "");
+    EXPECT_TRUE(opis->edytowalne);
 }

@@ -1,5 +1,6 @@
-// The columns of settlement browsers: the fixed blocks on rows due today, overdue, settled
-// and on the table's last record, past the last row, and the names handed to BLOKPOLA.
+// The columns of settlement browsers: the fixed blocks on rows due today, overdue, settled,
+// without a due date and on the table's last record, past the last row, and the names handed
+// to BLOKPOLA.
 
 #include "settlements/BlokPolaR.h"
 
@@ -88,6 +89,18 @@ TEST_F(BlokPolaRTest, FixedBlocksByRow)
             EXPECT_EQ(kolumna(p.kolumna), p.wartosci[n - 1]) << kolumna(p.kolumna).opis();
         }
     }
+}
+
+TEST_F(BlokPolaRTest, ARowWithoutADueDateIsNeverLate)
+{
+    biezacyObszar().idzDo(2);
+    ASSERT_TRUE(RECLOCK());
+    biezacyObszar().ustawPole("TERMIN_P", Data());
+    RECUNLOCK();
+    // underpaid and unsettled, yet neither late nor with days left
+    for (const char* nazwa : {"ZWLOKA", "ZWLOKA_S", "CZAS_DO_Z", "CZAS_DO_Z_S"})
+        EXPECT_EQ(kolumna(nazwa), Wartosc(std::string())) << nazwa;
+    EXPECT_EQ(kolumna("DO_ZAPLATY"), Wartosc(60.0));
 }
 
 TEST_F(BlokPolaRTest, PastTheLastRowEveryFixedBlockIsEmpty)

@@ -1,7 +1,8 @@
 #pragma once
 // Fixtures of the settlement tests: a temporary data root with the catalogue's accounting,
 // payment and warehouse tables, the currencies EUR (one unit per rate) and HUF (a hundred
-// units per rate), and short builders of accounting rows, payments and headers.
+// units per rate), short builders of accounting rows, payments and headers, and documents
+// whose payments in several currencies go with them.
 
 #include "settlements/FunkcjeRozliczenia.h"
 #include "vat/Waluta.h"
@@ -9,6 +10,7 @@
 #include "DokumentyMagazynu.h"
 
 #include "Katalog.h"
+#include "SilnikXql.h"
 #include "TabelaDbf.h"
 
 namespace jx::testy {
@@ -28,6 +30,17 @@ inline Wiersz zaplata(const char* skrot, const char* numer, Data dataDok, Data d
 {
     return {{"NAZWA_SKR", skrot}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}, {"DATA", data},
             {"KWOTA", kwota},     {"WALUTA", waluta},   {"KURS", kurs}};
+}
+
+// A payment of 1 February 2024 for the document of 15 January 2024, its KWOTA, WALUTA and
+// KURS as the fields give them.
+inline Wiersz zaplataZPol(const char* skrot, const char* numer, const Wiersz& pola)
+{
+    Wiersz w = zaplata(skrot, numer, sty2024, Data(2024, 2, 1), 0);
+    for (const auto& [pole, wartosc] : pola)
+        for (auto& [p, stara] : w)
+            if (p == pole) stara = wartosc;
+    return w;
 }
 
 class KorzenRozliczen : public KorzenMagazynu {
@@ -86,12 +99,110 @@ inline void dokumentyRozliczen(KorzenRozliczen& k)
               zaplata("BRAK", "FV 4", sty2024, luty, 30, "PLN")});
 }
 
+// Documents of 2024 paid in several currencies (EUR at 4.30, HUF at 1.20 per 100 units) and
+// a correction refunded in two parts. Each is deleted as the accounting deletion does it:
+// its payments taken with its first row current, the row deleted, the rest recomputed.
+struct UsuniecieDokumentu {
+    const char* numer;
+    std::vector<Wiersz> wiersze;              // DZIENNIK rows: WARTOSC_R, WALUTA, KURS
+    std::vector<Wiersz> zaplaty;              // KWOTA, WALUTA, KURS
+    std::vector<double> zostaje;              // KWOTA of the payments left
+    std::vector<double> zaplaconePozostalych; // WARTOSC_Z of the rows left
+};
+
+inline std::vector<UsuniecieDokumentu> usunieciaDokumentow()
+{
+    const auto w = [](double wartosc, const char* waluta = "", double kurs = 0) {
+        return Wiersz{{"WARTOSC_R", wartosc}, {"WALUTA", waluta}, {"KURS", kurs}};
+    };
+    const auto z = [](double kwota, const char* waluta = "", double kurs = 0) {
+        return Wiersz{{"KWOTA", kwota}, {"WALUTA", waluta}, {"KURS", kurs}};
+    };
+    return {
+        // 430.00 zł at the document's 4.30 is the whole 100.00 euro
+        {"EUR w złotych", {w(100, "EUR", 4.3)}, {z(430)}, {}, {}},
+        // 50 euro at their own 4.20 and 215.00 zł = 50 euro
+        {"EUR w częściach", {w(100, "EUR", 4.3)}, {z(50, "EUR", 4.2), z(215)}, {}, {}},
+        // 50 euro at their own 4.30 = 215.00 zł, and 215.00 zł
+        {"PLN w częściach", {w(430)}, {z(50, "EUR", 4.3), z(215)}, {}, {}},
+        // 5000 HUF, and 60.00 zł = 5000 HUF at 1.20 per 100
+        {"HUF w częściach", {w(10000, "HUF", 1.2)}, {z(60), z(5000, "HUF")}, {}, {}},
+        // refunds of -60.00 and -40.00: both go, neither is turned into a payment
+        {"korekta", {w(-100)}, {z(-60), z(-40)}, {}, {}},
+        // 120.00 paid, 20.00 given back
+        {"zwrot nadpłaty", {w(100)}, {z(120), z(-20)}, {}, {}},
+        // 645.00 zł = 150 euro over rows of 100 and 50: the first row's 100 euro go, the
+        // payment keeps 215.00 zł for the second row
+        {"EUR dwa wiersze", {w(100, "EUR", 4.3), w(50, "EUR", 4.3)}, {z(645)}, {215}, {50}},
+    };
+}
+
+inline void dokumentyUsuniec(KorzenRozliczen& k)
+{
+    std::vector<Wiersz> dziennik, zaplaty;
+    for (const UsuniecieDokumentu& u : usunieciaDokumentow()) {
+        for (const Wiersz& r : u.wiersze)
+            dziennik.push_back(wpis("USUN", u.numer, sty2024, r));
+        for (const Wiersz& r : u.zaplaty)
+            zaplaty.push_back(zaplataZPol("USUN", u.numer, r));
+    }
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("ZAPLATK", zaplaty);
+}
+
+// Deletes each document as above; what is left of it: {payments, paid amounts of its rows}.
+inline std::vector<std::pair<std::vector<double>, std::vector<double>>> usunDokumenty()
+{
+    const auto kolumna = [](const char* zapytanie, const char* pole, const char* numer) {
+        std::vector<double> w;
+        if (XQL(zapytanie, 2024, numer)) {
+            while (XQLNEXT())
+                w.push_back(biezacyObszar().pole(pole).jakoLiczba());
+            XQLCLOSE();
+        }
+        return w;
+    };
+    std::vector<std::pair<std::vector<double>, std::vector<double>>> wynik;
+    for (const UsuniecieDokumentu& u : usunieciaDokumentow()) {
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", u.numer, sty2024, 2024);
+        EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, u.numer)) << u.numer;
+        EXPECT_TRUE(XQLNEXT());
+        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024)) << u.numer;
+        EXPECT_TRUE(XQLDELETERECORD("DZIENNIK"));
+        XQLCLOSE();
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", u.numer, sty2024, 2024);
+        wynik.push_back({kolumna("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", "KWOTA", u.numer),
+                         kolumna("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", "WARTOSC_Z", u.numer)});
+    }
+    return wynik;
+}
+
 // The question of the all-years recomputation of paid amounts.
 inline const std::string pytanieAktualizacjiZaplat =
     "Zostaną zaktualizowane zapłaty dla wszystkich dokumentów zaksięgowanych i wprowadzonych do księgowania na "
     "podstawie wprowadzonych zapłat. Ta zmiana jest nieodwracalna i powinna być wykonywana tylko i wyłącznie w "
     "przypadku, gdy istnieją duże niezgodności w informacji o zapłaconych dokumentach.\r\n\r\nZalecamy wykonanie "
     "kopii bezpieczeństwa.\r\n\r\nCzy jesteś pewien, że chcesz kontynuować?";
+
+// What the all-years recomputation says when FV D of 2024 (dwaLataZaplat) stays held.
+inline const std::string aktualizacjaBezZajetego =
+    "Aktualizowanie wartości zapłaconych w dokumentach nie zostało zakończone: dokumenty używane przez innego "
+    "użytkownika nie zostały zaktualizowane: FV D (ABC, 2024). Uruchom aktualizowanie ponownie, gdy nie będą używane.";
+
+// 2023 and 2024, each with one document paid 60.00 whose stored paid amount is 0, in DZIENNIK
+// and in WPISY.
+inline void dwaLataZaplat(KorzenRozliczen& k)
+{
+    for (int rok : {2023, 2024}) {
+        const Data data(rok, 1, 15);
+        const auto wiersz = [&](const char* numer) {
+            return wpis("ABC", numer, data, {{"ROK", rok}, {"WARTOSC_R", 100.0}});
+        };
+        k.tabela("DZIENNIK", {wiersz("FV D")}, rok);
+        k.tabela("WPISY", {wiersz("FV W")}, rok);
+        k.tabela("ZAPLATK", {zaplata("ABC", "FV D", data, data, 60), zaplata("ABC", "FV W", data, data, 60)}, rok);
+    }
+}
 
 inline podstawy::KluczRozliczenia klucz(const char* skrot, const char* numer)
 {

@@ -8,6 +8,7 @@
 #include "DaneRozliczen.h"
 #include "DaneTerminarza.h"
 
+#include "InneStanowisko.h"
 #include "SerwerSqlTestowy.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
@@ -20,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 using namespace jx;
@@ -237,4 +241,87 @@ TEST(FunkcjeRozliczeniaSql, PaymentsOnTheServerAsInTheFiles)
         ASSERT_EQ(serwer.przenies(), "");
     }
     EXPECT_EQ(operacjeNaZaplatach(), zPlikow);
+}
+
+// A deleted document's payments in złoty, euro and forints, and a correction's refunds, go
+// from the server as from the files.
+TEST(FunkcjeRozliczeniaSql, DeletingADocumentTakesItsPaymentsInItsCurrencyAsInTheFiles)
+{
+    WYMAGA_SERWERA_SQL();
+    std::vector<std::pair<std::vector<double>, std::vector<double>>> zPlikow;
+    {
+        KorzenRozliczen k;
+        dokumentyUsuniec(k);
+        zPlikow = usunDokumenty();
+    }
+    const auto przypadki = usunieciaDokumentow();
+    ASSERT_EQ(zPlikow.size(), przypadki.size());
+    for (std::size_t i = 0; i < przypadki.size(); ++i)
+        EXPECT_EQ(zPlikow[i].first, przypadki[i].zostaje) << przypadki[i].numer;
+
+    KorzenRozliczen k;
+    dokumentyUsuniec(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    EXPECT_EQ(usunDokumenty(), zPlikow);
+}
+
+// Another workstation, with a connection of its own, holds FV D of 2024 on the server: the
+// all-years run names it and does not say it finished; once it is let go the run ends whole.
+TEST(FunkcjeRozliczeniaSql, ARowHeldByAnotherWorkstationIsNamedWhenStillHeld)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dwaLataZaplat(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    struct Czekanie {
+        std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaWiersz;
+        ~Czekanie() { FunkcjeRozliczenia::czekanieNaWiersz = bylo; }
+    } czekanie;
+    FunkcjeRozliczenia::czekanieNaWiersz = std::chrono::milliseconds(300);
+    // This process's connection goes before the fork and comes back when next needed; the
+    // other workstation's engine keeps its scratch files in the data root.
+    PULAZBIOROW().zamknijWszystkie();
+    PolaczenieSql::biezace().rozlacz();
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string bylTmp = tmp ? tmp : "";
+    std::filesystem::create_directories(k.korzen() / "robocze");
+    ::setenv("TMPDIR", (k.korzen() / "robocze").c_str(), 1);
+    InneStanowisko inne(k.plik("DZIENNIK", 2024), 1);
+    bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1);
+    ASSERT_TRUE(inne.zablokowal());
+
+    const auto zaplacone = [](const char* tabela, int rok) {
+        std::vector<double> w;
+        if (XQL(std::string("FROM ") + tabela + " WHERE ROK={1}", rok)) {
+            while (XQLNEXT())
+                w.push_back(biezacyObszar().pole("WARTOSC_Z").jakoLiczba());
+            XQLCLOSE();
+        }
+        return w;
+    };
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+        r.oczekujNiepowodzenia(aktualizacjaBezZajetego);
+        EXPECT_FALSE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    EXPECT_EQ(zaplacone("DZIENNIK", 2024), std::vector<double>{0});
+    EXPECT_EQ(zaplacone("WPISY", 2024), std::vector<double>{60});
+    EXPECT_EQ(zaplacone("DZIENNIK", 2023), std::vector<double>{60});
+    inne.zakoncz();
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+        r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+        EXPECT_TRUE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    EXPECT_EQ(zaplacone("DZIENNIK", 2024), std::vector<double>{60});
 }

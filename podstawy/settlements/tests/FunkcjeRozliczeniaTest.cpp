@@ -11,11 +11,14 @@
 #include "Diagnostyka.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
+#include "SkryptowanyRozmowca.h"
 #include "Wyrazenie.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <functional>
 
 using namespace jx;
 using namespace jx::podstawy;
@@ -404,4 +407,125 @@ TEST_F(RozliczeniaTest, ByNameFromABrowserExpression)
         oblicz("FunkcjeRozliczenia():wartoscRozrachunkuDokumentu('ABC','FV 1',STOD('20240115'),2024)").liczba(),
         561.70);
     ZAMKNIJZBIOR();
+}
+
+// Every public operation of the class answers by name, as the outside modules and stored
+// expressions reach it (letter case aside), with its arguments in their order: the answer is
+// the direct call's.
+TEST_F(RozliczeniaTest, EveryPublicOperationAnswersByName)
+{
+    FunkcjeRozliczenia::zarejestrujKlase();
+    dokumentyRozliczen(k);
+    lancuchKorekt(k);
+    k.wspolna("KLIENT", {{{"NAZWA_SKR", "EUROX"}, {"PRZED_HAND", "JK"}}});
+    k.wspolna("KONTAB", {{{"KONTO", "131"}, {"WALUTA", "EUR"}}});
+    k.stanNa("DZIENNIK", 2); // EUROX FV 2: 50.00 euro at 4.00, nothing paid
+    const int obszar = SELECT();
+    const KluczRozliczenia eurox = klucz("EUROX", "FV 2");
+    const std::vector<Wartosc> kluczEurox{Wartosc("EUROX"), Wartosc("FV 2"), Wartosc(sty2024), Wartosc(2024)};
+    const std::vector<Wartosc> korekta{Wartosc(2024), Wartosc("KFA"), Wartosc(0), Wartosc(11)};
+    const auto kwota = [](Dziesietna x) { return Wartosc(x.liczba()); };
+    const auto terminarz = [](const Terminarz& t) { return Wartosc(static_cast<double>(t.size())); };
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<Wartosc> argumenty;
+        std::function<Wartosc()> bezposrednio; // the direct call, on the same row
+        std::function<Wartosc(const Wartosc&)> odpowiedz = [](const Wartosc& w) { return w; };
+    };
+    const auto dlugosc = [](const Wartosc& w) { return Wartosc(static_cast<double>(w.tablica()->size())); };
+    const auto przyciety = [](const Wartosc& w) { return Wartosc(TRIM(w.jakoTekst())); };
+    const std::vector<Przypadek> przypadki = {
+        {"wybierzLataDoPrzygotowania",
+         {Wartosc(2024)},
+         [] { return Wartosc(static_cast<double>(FunkcjeRozliczenia::wybierzLataDoPrzygotowania(2024).size())); },
+         dlugosc},
+        {"przygotujTerminarzZobowiazanWPamieci",
+         {Wartosc("")},
+         [&] { return terminarz(FunkcjeRozliczenia::przygotujTerminarzZobowiazanWPamieci()); },
+         dlugosc},
+        {"przygotujTerminarzNaleznosciWPamieci",
+         {Wartosc("")},
+         [&] { return terminarz(FunkcjeRozliczenia::przygotujTerminarzNaleznosciWPamieci()); },
+         dlugosc},
+        {"PrzedstawicielHandlowy", {Wartosc("EUROX")}, [] { return Wartosc("JK"); }, przyciety},
+        {"uwzglednijWTerminarzuZobowiazan",
+         {Wartosc(Data()), Wartosc(2024)},
+         [] { return Wartosc(FunkcjeRozliczenia::uwzglednijWTerminarzuZobowiazan(Data(), 2024)); }},
+        {"uwzglednijWTerminarzuNaleznosci",
+         {Wartosc(Data()), Wartosc(2024)},
+         [] { return Wartosc(FunkcjeRozliczenia::uwzglednijWTerminarzuNaleznosci(Data(), 2024)); }},
+        {"doZaplaty", {}, [] { return Wartosc(200.0); }}, // 50.00 x 4.00
+        {"doZaplatyWWalucie", {}, [] { return Wartosc(50.0); }},
+        {"doZaplatyDokument", kluczEurox, [&] { return kwota(FunkcjeRozliczenia::doZaplatyDokument(eurox)); }},
+        {"zaplacono", {}, [] { return Wartosc(0.0); }},
+        {"zaplaconoWWalucie", {}, [] { return Wartosc(0.0); }},
+        {"zaplaconoZPoprzednichFaktur", korekta,
+         [&] { return kwota(FunkcjeRozliczenia::zaplaconoZPoprzednichFaktur(2024, "KFA", 0, 11)); }},
+        {"wartoscRozrachunku", {}, [] { return Wartosc(200.0); }},
+        {"wartoscRozrachunkuWWalucie", {}, [] { return Wartosc(50.0); }},
+        {"wartoscRozrachunkuZPoprzednichFaktur", korekta,
+         [&] { return kwota(FunkcjeRozliczenia::wartoscRozrachunkuZPoprzednichFaktur(2024, "KFA", 0, 11)); }},
+        {"vatRozrachunku", {}, [] { return Wartosc(0.0); }},
+        {"rozliczony", {}, [] { return Wartosc(false); }},
+        {"nieRozliczony", {}, [] { return Wartosc(true); }},
+        {"niedoplata", {}, [] { return Wartosc(true); }},
+        {"nadplata", {}, [] { return Wartosc(false); }},
+        {"ustalDateZaplatyWedlugDokumentu", {}, [] { return Wartosc(sty2024); }},
+        {"typRozliczeniaDokumentu", kluczEurox, [] { return Wartosc(1.0); }},
+        {"wartoscRozrachunkuDokumentu", kluczEurox, [] { return Wartosc(300.0); }},
+        {"wartoscRozrachunkuDokumentuTylkoZaksiegowana", kluczEurox, [] { return Wartosc(200.0); }},
+        {"zaplaconoZaDokument", kluczEurox, [] { return Wartosc(172.0); }},
+        {"walutaDokumentu", kluczEurox, [] { return Wartosc("EUR"); }, przyciety},
+        {"wartoscNettoBruttoDokumentuWWalucie", kluczEurox,
+         [&] { return kwota(FunkcjeRozliczenia::wartoscNettoBruttoDokumentuWWalucie(eurox).second); },
+         [](const Wartosc& w) { return w[2]; }},
+        {"wartoscRozrachunkuDokumentuWWalucie", kluczEurox,
+         [&] { return kwota(FunkcjeRozliczenia::wartoscRozrachunkuDokumentuWWalucie(eurox)); }},
+        {"wartoscRozrachunkuDokumentuTylkoZaksiegowanaWWalucie", kluczEurox, [] { return Wartosc(50.0); }},
+        {"zaplaconoZaDokumentWWalucie", kluczEurox,
+         [&] { return kwota(FunkcjeRozliczenia::zaplaconoZaDokumentWWalucie(eurox)); }},
+        {"opoznienie", kluczEurox, [] { return Wartosc(0.0); }}, // no due date
+        {"dataZaplaty", kluczEurox, [] { return Wartosc(Data()); }},
+        {"wartoscRozrachunkuDokumentuMagazynowego",
+         {Wartosc(2024), Wartosc("FA "), Wartosc(0), Wartosc(10)},
+         [] { return Wartosc(1000.0); }},
+        {"colorBlock", {}, [] { return Wartosc(21933552.0); }, [](const Wartosc& w) { return w[2]; }},
+        {"obliczTerminZaplaty",
+         {Wartosc(Data(2025, 2, 20)), Wartosc(), Wartosc(0), Wartosc(14)},
+         [] { return Wartosc(Data(2025, 3, 6)); }},
+        {"walutaKonta", {Wartosc("131")}, [] { return Wartosc("EUR"); }, przyciety},
+        {"aktualizujZaplaconoDlaDokumentu", {Wartosc(0.0)}, [] { return Wartosc(0.0); }},
+        {"nadplataDlaDokumentu", {Wartosc(0.0)}, [] { return Wartosc(0.0); }},
+        {"aktualizujZaplacono", kluczEurox, [] { return Wartosc(); }},
+        {"wprowadzZaplateDoDokumentu", {}, [] { return Wartosc(); }}, // nothing paid: nothing written
+        {"usunZaplateDoDokumentu", {}, [] { return Wartosc(true); }},
+        {"aktualizujZaplaconoWszystkichDokumentow", {}, [] { return Wartosc(); }}, // declined below
+        {"INIT",
+         {},
+         [] { return Wartosc("FunkcjeRozliczenia"); },
+         [](const Wartosc& w) { return Wartosc(w.obiekt()->nazwaKlasy()); }},
+        {"INITCLASS",
+         {},
+         [] { return Wartosc("FunkcjeRozliczenia"); },
+         [](const Wartosc& w) { return Wartosc(w.obiekt()->nazwaKlasy()); }},
+    };
+    auto& r = RejestrKlas::instancja();
+    SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujPytania(pytanieAktualizacjiZaplat, false);
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        DBSELECTAREA(obszar);
+        const Wartosc oczekiwana = p.bezposrednio();
+        DBSELECTAREA(obszar);
+        std::string nazwa = p.nazwa;
+        // names are matched without regard to case
+        for (char& c : nazwa)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(r.maMetodeKlasy("FUNKCJEROZLICZENIA", nazwa));
+        Wartosc odpowiedz;
+        ASSERT_NO_THROW(odpowiedz = r.wywolaj("FunkcjeRozliczenia", nazwa, p.argumenty));
+        EXPECT_EQ(p.odpowiedz(odpowiedz), oczekiwana) << odpowiedz.opis();
+    }
+    EXPECT_EQ(SELECT(), obszar);
+    PULAZBIOROW().zamknijWszystkie();
 }

@@ -272,6 +272,7 @@ TEST_F(TerminarzTest, DueDatesCountCalendarOrWorkingDays)
 TEST_F(TerminarzTest, PaymentDateAndDelayOfADocument)
 {
     const Data dzis = Data::dzis();
+    constexpr int bezTerminu = -99999;
     struct Zaplata {
         int dniPoTerminie;
         double kwota;
@@ -293,13 +294,16 @@ TEST_F(TerminarzTest, PaymentDateAndDelayOfADocument)
         {"OP 6", 0, {}, 0, false},                            // due today
         {"OP 7", -5, {}, 0, false},                           // due later
         {"OP 8", 10, {{1, 60, ""}, {4, 40, "PLN"}}, 4, true}, // the later of two payments
+        {"OP 10", bezTerminu, {}, 0, false},                  // no due date: never late
+        {"OP 11", bezTerminu, {{3, 100, ""}}, 0, true},
     };
     std::vector<Wiersz> dziennik, zaplaty;
     for (const auto& p : przypadki) {
-        const Data termin = dzis - p.terminDniTemu;
+        const Data termin = p.terminDniTemu == bezTerminu ? Data() : dzis - p.terminDniTemu;
         dziennik.push_back(wpis("OP", p.numer, sty2024, {{"WARTOSC_R", 100.0}, {"TERMIN_P", termin}}));
         for (const auto& z : p.zaplaty)
-            zaplaty.push_back(zaplata("OP", p.numer, sty2024, termin + z.dniPoTerminie, z.kwota, z.waluta));
+            zaplaty.push_back(
+                zaplata("OP", p.numer, sty2024, (termin.pusta() ? dzis : termin) + z.dniPoTerminie, z.kwota, z.waluta));
     }
     // the due date of entered rows when the booked ones are outside settlement
     dziennik.push_back(wpis("OP", "OP 9", sty2024, {{"ROZL_TYP", 0}, {"WARTOSC_R", 100.0}}));
@@ -361,6 +365,9 @@ TEST_F(TerminarzTest, RowColoursByPaymentAndDueDate)
         {"nadpłata po terminie", 140, dzis - 1, false, 22853724},
         {"nadpłata w terminie", 140, dzis + 3, true, 24819507},
         {"rozliczony", 100, dzis - 1, false, std::nullopt},
+        // no due date: never overdue
+        {"niedopłata bez terminu", 40, Data(), false, 21933552},
+        {"nadpłata bez terminu", 140, Data(), false, 24819507},
     };
     std::vector<Wiersz> wiersze;
     for (const auto& p : przypadki)

@@ -1,5 +1,6 @@
 // Payments of accounting documents: entering one from the paid amount, deleting them again
-// (thirty in parts, one held by another workstation), spreading the payments over the
+// (thirty in parts, in the document's currency, refunds of a correction, one held by another
+// workstation), spreading the payments over the
 // document's rows in złoty and foreign currencies, and the all-years recomputation with its
 // question, its notice and a year that breaks it off.
 
@@ -10,13 +11,16 @@
 #include "SkryptowanyRozmowca.h"
 
 #include "Diagnostyka.h"
+#include "InneStanowisko.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
 #include "Zbiory.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace jx;
 using namespace jx::podstawy;
@@ -108,6 +112,19 @@ TEST_F(ZaplatyTest, DeletingTakesPaymentsInPartsUntilNoneIsLeft)
     PULAZBIOROW().zamknijWszystkie();
 }
 
+TEST_F(ZaplatyTest, DeletingADocumentTakesItsPaymentsInItsCurrencyAndRefundsByMagnitude)
+{
+    dokumentyUsuniec(k);
+    const auto przypadki = usunieciaDokumentow();
+    const auto wynik = usunDokumenty();
+    ASSERT_EQ(wynik.size(), przypadki.size());
+    for (std::size_t i = 0; i < przypadki.size(); ++i) {
+        SCOPED_TRACE(przypadki[i].numer);
+        EXPECT_EQ(wynik[i].first, przypadki[i].zostaje);
+        EXPECT_EQ(wynik[i].second, przypadki[i].zaplaconePozostalych);
+    }
+}
+
 TEST_F(ZaplatyTest, APaymentHeldElsewhereStopsTheDeletionAndTheUserIsTold)
 {
     k.tabela("ZAPLATK", {zaplata("ABC", "FV 4", sty2024, luty, 10), zaplata("ABC", "FV 4", sty2024, luty, 10)});
@@ -168,13 +185,8 @@ TEST_F(ZaplatyTest, PaymentsAreSpreadInTheDocumentsCurrency)
     for (const auto& p : przypadki) {
         for (const auto& r : p.wiersze)
             dziennik.push_back(wpis("ABC", p.numer, sty2024, r));
-        for (auto r : p.zaplaty) {
-            Wiersz zp = zaplata("ABC", p.numer, sty2024, luty, 0);
-            for (const auto& [pole, wartosc] : r)
-                for (auto& [p2, w2] : zp)
-                    if (p2 == pole) w2 = wartosc;
-            platnosci.push_back(zp);
-        }
+        for (const auto& r : p.zaplaty)
+            platnosci.push_back(zaplataZPol("ABC", p.numer, r));
     }
     k.tabela("DZIENNIK", dziennik);
     k.tabela("ZAPLATK", platnosci);
@@ -185,28 +197,9 @@ TEST_F(ZaplatyTest, PaymentsAreSpreadInTheDocumentsCurrency)
     }
 }
 
-namespace {
-
-// 2023 and 2024, each with one document paid 60.00 whose stored paid amount is 0, in DZIENNIK
-// and in WPISY.
-void dwaLata(KorzenRozliczen& k)
-{
-    for (int rok : {2023, 2024}) {
-        const Data data(rok, 1, 15);
-        const auto wiersz = [&](const char* numer) {
-            return wpis("ABC", numer, data, {{"ROK", rok}, {"WARTOSC_R", 100.0}});
-        };
-        k.tabela("DZIENNIK", {wiersz("FV D")}, rok);
-        k.tabela("WPISY", {wiersz("FV W")}, rok);
-        k.tabela("ZAPLATK", {zaplata("ABC", "FV D", data, data, 60), zaplata("ABC", "FV W", data, data, 60)}, rok);
-    }
-}
-
-} // namespace
-
 TEST_F(ZaplatyTest, AllYearsAreRecomputedOnConfirmation)
 {
-    dwaLata(k);
+    dwaLataZaplat(k);
     const Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
     {
         SkryptowanyRozmowca r;
@@ -229,8 +222,8 @@ TEST_F(ZaplatyTest, AllYearsAreRecomputedOnConfirmation)
 
 TEST_F(ZaplatyTest, ARecomputationBrokenOffMidwayRestoresTheDataFolder)
 {
-    dwaLata(k);
-    // the older year's WPISY is damaged: 2024 is done, 2023 is not finished
+    dwaLataZaplat(k);
+    // the older year's WPISY is damaged: 2024 is done, 2023 is not touched
     {
         std::ofstream zepsuty(k.plik("WPISY", 2023), std::ios::binary | std::ios::trunc);
         zepsuty << "to nie jest tabela";
@@ -246,7 +239,49 @@ TEST_F(ZaplatyTest, ARecomputationBrokenOffMidwayRestoresTheDataFolder)
     }
     EXPECT_EQ(ZmiennePubliczne::pobierz("KatalogDanych"), katalog);
     EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2024), std::vector<double>{60});
+    // a document spans both tables: a year whose WPISY cannot be read is left as it was
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2023), std::vector<double>{0});
+}
+
+// Another workstation holds FV D of 2024 (DZIENNIK record 1): the run waits for it; when it
+// is let go meanwhile the row is written, when it is not the document is named and the run
+// does not say it finished.
+TEST_F(ZaplatyTest, ARowHeldByAnotherWorkstationIsWaitedForAndNamedWhenStillHeld)
+{
+    dwaLataZaplat(k);
+    struct Czekanie {
+        std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaWiersz;
+        ~Czekanie() { FunkcjeRozliczenia::czekanieNaWiersz = bylo; }
+    } czekanie;
+    PULAZBIOROW().zamknijWszystkie();
+    {
+        FunkcjeRozliczenia::czekanieNaWiersz = std::chrono::milliseconds(300);
+        InneStanowisko inne(k.plik("DZIENNIK", 2024), 1);
+        ASSERT_TRUE(inne.zablokowal());
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+        r.oczekujNiepowodzenia(aktualizacjaBezZajetego);
+        EXPECT_FALSE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2024), std::vector<double>{0});
+    EXPECT_EQ(zaplacone("WPISY", "FV W", 2024), std::vector<double>{60});
     EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2023), std::vector<double>{60});
+
+    FunkcjeRozliczenia::czekanieNaWiersz = std::chrono::milliseconds(20000);
+    InneStanowisko inne(k.plik("DZIENNIK", 2024), 1);
+    ASSERT_TRUE(inne.zablokowal());
+    std::thread zwolnienie([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        inne.zakoncz();
+    });
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+        r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+        EXPECT_TRUE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    zwolnienie.join();
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2024), std::vector<double>{60});
 }
 
 TEST_F(ZaplatyTest, ByName)
