@@ -1,6 +1,7 @@
 #include "TabelaDbf.h"
 
 #include "BladWykonania.h"
+#include "DziennikRekordow.h"
 #include "Sciezki.h"
 #include "Tekst.h"
 
@@ -487,6 +488,11 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         }
         t->wczytajNaglowek();
         t->otworzMemo();
+        // A record a writer killed half-way left in the journal is written whole again first.
+        t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
+                                                static_cast<std::uint64_t>(st.st_ino), t->dlugoscRekordu_,
+                                                tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad);
+        if (t->dziennik_) t->dziennik_->dokonczPorzucone();
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -565,6 +571,7 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     // as if it had stayed open, the count as its header gives it.
     if (rozmiar) naprawLiczbeRekordow(*rozmiar);
     dataZapisana_ = false;
+    if (dziennik_) dziennik_->dokonczPorzucone();
     return true;
 }
 
@@ -601,6 +608,7 @@ TabelaDbf::~TabelaDbf()
     if (const unsigned char* m = mapa_.load()) ::munmap(const_cast<unsigned char*>(m), dlugoscMapy_);
     for (const auto& m : mapyRekordow_)
         ::munmap(const_cast<char*>(m->dane), m->dlugosc);
+    dziennik_.reset();
     if (memoFd_ >= 0) ::close(memoFd_);
     if (fd_ >= 0) ::close(fd_);
 }
@@ -785,6 +793,15 @@ const TabelaDbf::MapaRekordow* TabelaDbf::mapaRekordow(std::uint64_t koniec)
 
 std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor)
 {
+    // Read again while a write overlapped the read, so no record mixes two versions.
+    if (dziennik_)
+        return dziennik_->czytajSpojnie(numer, ile, przesuniecieRekordu(numer),
+                                        [&] { return czytajRekordyBezDziennika(numer, ile, bufor); });
+    return czytajRekordyBezDziennika(numer, ile, bufor);
+}
+
+std::uint32_t TabelaDbf::czytajRekordyBezDziennika(std::uint32_t numer, std::uint32_t ile, char* bufor)
+{
     const std::size_t dlugosc = static_cast<std::size_t>(ile) * dlugoscRekordu_;
     const std::uint64_t od = przesuniecieRekordu(numer);
     // Single records (look-ups) come from the mapping; blocks read by walks stay with pread,
@@ -805,8 +822,11 @@ std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, c
 
 std::function<std::uint32_t(char*)> TabelaDbf::czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const
 {
-    return [fd = fd_, od = przesuniecieRekordu(numer), dlugosc = dlugoscRekordu_, ile](char* bufor) {
-        return czytajRekordyZPliku(fd, od, dlugosc, ile, bufor);
+    // The journal lives as long as the table, which outlives the area waiting for this read.
+    return [fd = fd_, od = przesuniecieRekordu(numer), dlugosc = dlugoscRekordu_, numer, ile,
+            dziennik = dziennik_.get()](char* bufor) {
+        if (!dziennik) return czytajRekordyZPliku(fd, od, dlugosc, ile, bufor);
+        return dziennik->czytajSpojnie(numer, ile, od, [&] { return czytajRekordyZPliku(fd, od, dlugosc, ile, bufor); });
     };
 }
 
@@ -825,7 +845,8 @@ void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
 void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
 {
     if (numer < 1 || numer > liczba_) throw BladWykonania("Zapis poza tabelą \"" + sciezka_.string() + "\".");
-    if (!zapiszWszystko(fd_, bufor, dlugoscRekordu_, przesuniecieRekordu(numer)))
+    const std::uint64_t gdzie = przesuniecieRekordu(numer);
+    if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie) : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
                             ".");
     ++wersja_;
@@ -858,6 +879,35 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
     liczba_ = numer;
     zapiszNaglowekPoZmianie(true);
     return numer;
+}
+
+void TabelaDbf::cofnijDopisanie(std::uint32_t numer, const void* kto)
+{
+    if (!zablokujDopisywanie(kto))
+        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+    struct Zwolnienie {
+        TabelaDbf* t;
+        const void* kto;
+        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
+    } zwolnienie{this, kto};
+    const std::uint64_t rozmiar = rozmiarPliku(fd_);
+    const std::uint32_t liczba =
+        rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
+    if (liczba != numer) {
+        std::vector<char> usuniety = pusty_;
+        usuniety[0] = '*';
+        zapiszRekord(numer, usuniety.data());
+        return;
+    }
+    // The count first, so that no reader counts the record while the file is cut.
+    liczba_ = numer - 1;
+    ++wersja_;
+    zapiszNaglowekPoZmianie(true);
+    const std::uint64_t gdzie = przesuniecieRekordu(numer);
+    const char koniec = kKoniecPliku;
+    if (::ftruncate(fd_, static_cast<off_t>(gdzie)) != 0 || !zapiszWszystko(fd_, &koniec, 1, gdzie))
+        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+                            ".");
 }
 
 // ---- values ----
