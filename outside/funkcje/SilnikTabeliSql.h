@@ -75,6 +75,9 @@ public:
     void odblokujWszystko(const void* kto) override;
 
     std::uint64_t wersja() const override { return wersja_.load(); }
+    // The rows kept from earlier reads are read again from the server from now on: another
+    // workstation may have committed rows since, also with numbers below those read.
+    void poczatekPrzejscia() override;
 
     const OpisTabeli& opis() const { return opis_; }
     // The scratch table of the catalogue's structure the records are encoded by.
