@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kZnak[8] = {'J', 'X', 'R', 'E', 'D', 'O', 0, 1};
+constexpr char kZnak[8] = {'J', 'X', 'R', 'E', 'D', 'O', 0, 2};
+constexpr std::size_t kZajete = 32; // a bit for each entry taken, so a reader looks at one word
 constexpr std::size_t kSlowa = 64;
 constexpr std::size_t kLiczniki = 4096;
 constexpr std::size_t kGlowaWpisu = 64;
@@ -252,9 +254,15 @@ void DziennikRekordow::przesunLiczniki(std::uint64_t od, std::uint64_t koniec)
         licznik(o).fetch_add(1);
 }
 
+std::atomic_ref<std::uint64_t> DziennikRekordow::zajete() const
+{
+    return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(mapa_ + kZajete));
+}
+
 void DziennikRekordow::zwolnijWpis(std::size_t i)
 {
     std::atomic_ref<std::uint32_t>(reinterpret_cast<GlowaWpisu*>(wpis(i))->wypelniony).store(0);
+    zajete().fetch_and(~(std::uint64_t{1} << i));
     slowo(i).store(0);
 }
 
@@ -263,6 +271,7 @@ bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
     const std::uint32_t numer = numerZ(s);
     std::uint64_t oczekiwane = s;
     if (!slowo(i).compare_exchange_strong(oczekiwane, slowoWlasciciela(numer, true))) return false;
+    zajete().fetch_or(std::uint64_t{1} << i);
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
     const unsigned char* bajty = wpis(i) + kGlowaWpisu;
     // Written again only when filled whole, for this very table file: a writer stopped before
@@ -301,6 +310,7 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
             } else {
                 std::uint64_t oczekiwane = s;
                 if (slowo(i).compare_exchange_strong(oczekiwane, slowoWlasciciela(numer, true))) {
+                    zajete().fetch_or(std::uint64_t{1} << i);
                     przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
                     zwolnijWpis(i);
                 }
@@ -318,6 +328,8 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
         i = (i + 1) % kWpisow;
         if (i == start) czekajChwile(proba++);
     }
+    // Before the bytes go anywhere: a reader that finds no bit set knows no write is under way.
+    zajete().fetch_or(std::uint64_t{1} << i);
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
     unsigned char* cel = wpis(i) + kGlowaWpisu;
     std::memcpy(cel, bajty, dlugoscRekordu_);
@@ -343,7 +355,8 @@ bool DziennikRekordow::przed(std::uint32_t numer, std::uint32_t ile, std::uint64
     m.suma = 0;
     for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (koniec - 1) >> kPrzesuniecieObszaru; ++o)
         m.suma += licznik(o).load();
-    for (std::size_t i = 0; i < kWpisow; ++i) {
+    for (std::uint64_t bity = zajete().load(); bity != 0; bity &= bity - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(bity));
         const std::uint64_t s = slowo(i).load();
         if (s == 0 || numerZ(s) < numer || numerZ(s) - numer >= ile) continue;
         // A write of one of these records under way: a live writer is waited for, a killed one's
@@ -362,7 +375,8 @@ bool DziennikRekordow::przed(std::uint32_t numer, std::uint32_t ile, std::uint64
 bool DziennikRekordow::po(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec,
                           const Migawka& m)
 {
-    for (std::size_t i = 0; i < kWpisow; ++i) {
+    for (std::uint64_t bity = zajete().load(); bity != 0; bity &= bity - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(bity));
         const std::uint64_t s = slowo(i).load();
         if (s != 0 && numerZ(s) >= numer && numerZ(s) - numer < ile) {
             gPonowne.fetch_add(1, std::memory_order_relaxed);

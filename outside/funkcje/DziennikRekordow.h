@@ -17,8 +17,8 @@
 // again when an entry of its records was taken meanwhile or a counter moved: it never returns a
 // record with bytes of two versions, whatever the number of writers and processes.
 //
-// Layout (little-endian, the host's): bytes 0..63 the header ("JXREDO" 0 1, record length,
-// number of entries, size of an entry); from 64 the entries' words (8 bytes each: 0 free, else
+// Layout (little-endian, the host's): bytes 0..63 the header ("JXREDO" 0 2, record length,
+// number of entries, size of an entry, at 32 a bit for each entry taken); from 64 the entries' words (8 bytes each: 0 free, else
 // the record number, the owner's process id, a count and, in the top bit, an owner that only
 // makes a killed writer's entry good); from 4096 the region counters (4096 of 4 bytes, a region being
 // 16 KiB of the table file, further regions sharing them); then the entries' bodies, each a
@@ -94,6 +94,7 @@ private:
                unsigned proba);
     bool po(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec, const Migawka& m);
     std::atomic_ref<std::uint64_t> slowo(std::size_t i) const;
+    std::atomic_ref<std::uint64_t> zajete() const;
     std::atomic_ref<std::uint32_t> licznik(std::uint64_t obszar) const;
     unsigned char* wpis(std::size_t i) const;
     // Whether the owner of an entry word still lives (its process, holding the record's lock).
