@@ -81,19 +81,6 @@ std::uint64_t kontrola(std::uint32_t numer, const unsigned char* b, std::size_t 
     return h;
 }
 
-bool zapiszWszystko(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie)
-{
-    const auto* p = static_cast<const char*>(bufor);
-    std::size_t razem = 0;
-    while (razem < ile) {
-        const ssize_t n = ::pwrite(fd, p + razem, ile - razem, static_cast<off_t>(gdzie + razem));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        razem += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool blokada(int fd, short typ, off_t bajt, bool czekaj)
 {
     struct flock fl {};
@@ -126,6 +113,19 @@ void czekajChwile(unsigned proba)
 }
 
 } // namespace
+
+bool zapiszCalosc(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie)
+{
+    const auto* p = static_cast<const char*>(bufor);
+    std::size_t razem = 0;
+    while (razem < ile) {
+        const ssize_t n = ::pwrite(fd, p + razem, ile - razem, static_cast<off_t>(gdzie + razem));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        razem += static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 std::uint64_t DziennikRekordow::ponowneOdczyty()
 {
@@ -176,7 +176,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                                   static_cast<std::uint32_t>(dlugoscWpisu)};
             std::memcpy(glowa + 8, v, sizeof v);
             // The mark last: a stop half-way leaves a file made anew at the next open.
-            if (!zapiszWszystko(fd, glowa + 8, 56, 8) || !zapiszWszystko(fd, kZnak, 8, 0)) return nullptr;
+            if (!zapiszCalosc(fd, glowa + 8, 56, 8) || !zapiszCalosc(fd, kZnak, 8, 0)) return nullptr;
         }
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
         void* m = ::mmap(nullptr, rozmiar, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -230,10 +230,11 @@ unsigned char* DziennikRekordow::wpis(std::size_t i) const
     return mapa_ + 4096 + kLiczniki * 4 + i * dlugoscWpisu_;
 }
 
-bool DziennikRekordow::zyje(std::uint64_t s) const
+bool DziennikRekordow::zyje(std::size_t i, std::uint64_t s) const
 {
     const pid_t pid = procesZ(s);
-    if (pid == static_cast<pid_t>(::getpid() & kMaskaProcesu)) return true;
+    // This process's own: one of its threads holds it (a process that died with this id did not).
+    if (pid == static_cast<pid_t>(::getpid() & kMaskaProcesu)) return moje_[i].load() > 0;
     // One that only makes a killed writer's entry good holds no lock: its process decides.
     if (s & kDokonczajacy) return ::kill(pid, 0) == 0 || errno == EPERM;
     // No other process has an exclusively opened table.
@@ -264,13 +265,23 @@ void DziennikRekordow::zwolnijWpis(std::size_t i)
     std::atomic_ref<std::uint32_t>(reinterpret_cast<GlowaWpisu*>(wpis(i))->wypelniony).store(0);
     zajete().fetch_and(~(std::uint64_t{1} << i));
     slowo(i).store(0);
+    moje_[i].fetch_sub(1);
+}
+
+bool DziennikRekordow::zajmij(std::size_t i, std::uint64_t bylo, std::uint64_t nowe)
+{
+    // Counted as this process's before the word names it, so no thread of it takes the entry for
+    // that of a process gone.
+    moje_[i].fetch_add(1);
+    if (slowo(i).compare_exchange_strong(bylo, nowe)) return true;
+    moje_[i].fetch_sub(1);
+    return false;
 }
 
 bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
 {
     const std::uint32_t numer = numerZ(s);
-    std::uint64_t oczekiwane = s;
-    if (!slowo(i).compare_exchange_strong(oczekiwane, slowoWlasciciela(numer, true))) return false;
+    if (!zajmij(i, s, slowoWlasciciela(numer, true))) return false;
     zajete().fetch_or(std::uint64_t{1} << i);
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
     const unsigned char* bajty = wpis(i) + kGlowaWpisu;
@@ -279,7 +290,7 @@ bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
     if (std::atomic_ref<std::uint32_t>(g->wypelniony).load() == 1 && g->numer == numer &&
         g->urzadzenie == urzadzenie_ && g->wezel == wezel_ && g->dlugosc == dlugoscRekordu_ &&
         g->kontrola == kontrola(numer, bajty, dlugoscRekordu_)) {
-        zapiszWszystko(fdTabeli_, bajty, dlugoscRekordu_, g->przesuniecie);
+        zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, g->przesuniecie);
         przesunLiczniki(g->przesuniecie, g->przesuniecie + dlugoscRekordu_);
     }
     zwolnijWpis(i);
@@ -290,7 +301,7 @@ void DziennikRekordow::dokonczPorzucone()
 {
     for (std::size_t i = 0; i < kWpisow; ++i) {
         const std::uint64_t s = slowo(i).load();
-        if (s != 0 && !zyje(s)) dokoncz(i, s);
+        if (s != 0 && !zyje(i, s)) dokoncz(i, s);
     }
 }
 
@@ -305,11 +316,10 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
         for (std::size_t i = 0; i < kWpisow; ++i) {
             const std::uint64_t s = slowo(i).load();
             if (s == 0 || numerZ(s) != numer) continue;
-            if (zyje(s)) {
+            if (zyje(i, s)) {
                 czekaj = true;
             } else {
-                std::uint64_t oczekiwane = s;
-                if (slowo(i).compare_exchange_strong(oczekiwane, slowoWlasciciela(numer, true))) {
+                if (zajmij(i, s, slowoWlasciciela(numer, true))) {
                     zajete().fetch_or(std::uint64_t{1} << i);
                     przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
                     zwolnijWpis(i);
@@ -323,8 +333,7 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     const std::size_t start = std::hash<std::thread::id>{}(std::this_thread::get_id()) % kWpisow;
     std::size_t i = start;
     for (unsigned proba = 0;;) {
-        std::uint64_t wolne = 0;
-        if (slowo(i).load(std::memory_order_relaxed) == 0 && slowo(i).compare_exchange_strong(wolne, moje)) break;
+        if (slowo(i).load(std::memory_order_relaxed) == 0 && zajmij(i, 0, moje)) break;
         i = (i + 1) % kWpisow;
         if (i == start) czekajChwile(proba++);
     }
@@ -341,7 +350,7 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     g->kontrola = kontrola(numer, cel, dlugoscRekordu_);
     std::atomic_ref<std::uint32_t>(g->wypelniony).store(1);
     if (const Przerwanie p = gPrzerwanie.load(std::memory_order_relaxed)) p(fdTabeli_, bajty, przesuniecie, dlugoscRekordu_);
-    const bool ok = zapiszWszystko(fdTabeli_, bajty, dlugoscRekordu_, przesuniecie);
+    const bool ok = zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, przesuniecie);
     const int blad = errno;
     przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
     zwolnijWpis(i);
@@ -361,7 +370,7 @@ bool DziennikRekordow::przed(std::uint32_t numer, std::uint32_t ile, std::uint64
         if (s == 0 || numerZ(s) < numer || numerZ(s) - numer >= ile) continue;
         // A write of one of these records under way: a live writer is waited for, a killed one's
         // entry made good.
-        if (!zyje(s)) {
+        if (!zyje(i, s)) {
             dokoncz(i, s);
         } else {
             czekajChwile(proba);

@@ -30,6 +30,7 @@
 // without write rights, another process using one of another layout) leaves the table without
 // one: writes and reads then go as they did before.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,9 @@
 #include <memory>
 
 namespace jx {
+
+// Writes all ile bytes at gdzie with pwrite (again after an interruption); false on an error.
+bool zapiszCalosc(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie);
 
 class DziennikRekordow {
 public:
@@ -97,12 +101,14 @@ private:
     std::atomic_ref<std::uint64_t> zajete() const;
     std::atomic_ref<std::uint32_t> licznik(std::uint64_t obszar) const;
     unsigned char* wpis(std::size_t i) const;
-    // Whether the owner of an entry word still lives (its process, holding the record's lock).
-    bool zyje(std::uint64_t s) const;
+    // Whether the owner of entry i, word s, still lives (its process, holding the record's lock).
+    bool zyje(std::size_t i, std::uint64_t s) const;
     // Takes over the entry of a writer that is gone and makes it good: false when another got it first.
     bool dokoncz(std::size_t i, std::uint64_t s);
     void przesunLiczniki(std::uint64_t od, std::uint64_t koniec);
     void zwolnijWpis(std::size_t i);
+    // Takes entry i when its word is still bylo.
+    bool zajmij(std::size_t i, std::uint64_t bylo, std::uint64_t nowe);
 
     std::filesystem::path sciezka_;
     int fd_ = -1;
@@ -114,6 +120,7 @@ private:
     std::uint64_t urzadzenie_ = 0, wezel_ = 0;
     bool wylaczny_ = false;
     std::int64_t poczatekBlokad_ = 0;
+    std::array<std::atomic<std::uint32_t>, kWpisow> moje_{}; // for each entry: held by this process
 };
 
 } // namespace jx

@@ -147,15 +147,7 @@ bool blokadaTrybuOtwarcia(int fd, short typ)
 
 bool zapiszWszystko(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie)
 {
-    const auto* p = static_cast<const char*>(bufor);
-    std::size_t razem = 0;
-    while (razem < ile) {
-        const ssize_t n = ::pwrite(fd, p + razem, ile - razem, static_cast<off_t>(gdzie + razem));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        razem += static_cast<std::size_t>(n);
-    }
-    return true;
+    return zapiszCalosc(fd, bufor, ile, gdzie);
 }
 
 std::uint64_t rozmiarPliku(int fd)
@@ -853,7 +845,7 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
     zapiszNaglowekPoZmianie(false);
 }
 
-std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
+template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
 {
     if (!zablokujDopisywanie(kto))
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
@@ -862,37 +854,37 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
         const void* kto;
         ~Zwolnienie() { t->odblokujDopisywanie(kto); }
     } zwolnienie{this, kto};
-
     // Under the append lock no one is half-way through an append, so the size tells how
     // many whole records there are.
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
-    const std::uint32_t liczba =
-        rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
-    const std::uint32_t numer = liczba + 1;
-    std::vector<char> dane(bufor, bufor + dlugoscRekordu_);
-    dane.push_back(kKoniecPliku);
-    if (!zapiszWszystko(fd_, dane.data(), dane.size(), przesuniecieRekordu(numer)))
-        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
-                            ".");
-    ++wersja_;
-    zablokujRekord(numer, kto, true);
-    liczba_ = numer;
-    zapiszNaglowekPoZmianie(true);
-    return numer;
+    return f(rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_)
+                                        : std::uint32_t{0});
+}
+
+std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
+{
+    return podBlokadaDopisywania(kto, [&](std::uint32_t liczba) {
+        const std::uint32_t numer = liczba + 1;
+        std::vector<char> dane(bufor, bufor + dlugoscRekordu_);
+        dane.push_back(kKoniecPliku);
+        if (!zapiszWszystko(fd_, dane.data(), dane.size(), przesuniecieRekordu(numer)))
+            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+                                ".");
+        ++wersja_;
+        zablokujRekord(numer, kto, true);
+        liczba_ = numer;
+        zapiszNaglowekPoZmianie(true);
+        return numer;
+    });
 }
 
 void TabelaDbf::cofnijDopisanie(std::uint32_t numer, const void* kto)
 {
-    if (!zablokujDopisywanie(kto))
-        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
-    struct Zwolnienie {
-        TabelaDbf* t;
-        const void* kto;
-        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
-    } zwolnienie{this, kto};
-    const std::uint64_t rozmiar = rozmiarPliku(fd_);
-    const std::uint32_t liczba =
-        rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
+    podBlokadaDopisywania(kto, [&](std::uint32_t liczba) { cofnijOstatni(numer, liczba); });
+}
+
+void TabelaDbf::cofnijOstatni(std::uint32_t numer, std::uint32_t liczba)
+{
     if (liczba != numer) {
         std::vector<char> usuniety = pusty_;
         usuniety[0] = '*';

@@ -219,6 +219,10 @@ private:
     void otworzMemo();
     void naprawLiczbeRekordow(std::uint64_t rozmiar);
     std::uint32_t czytajRekordyBezDziennika(std::uint32_t numer, std::uint32_t ile, char* bufor);
+    // Runs f with the number of whole records the file's size holds, under the append lock.
+    template <class F> auto podBlokadaDopisywania(const void* kto, F&& f);
+    // Takes record numer away, the file holding liczba whole records.
+    void cofnijOstatni(std::uint32_t numer, std::uint32_t liczba);
     // Parking: odloz tells whether a table nobody uses may be parked (false: it must be
     // closed instead); wznow takes a parked table back for a shared open of plikDbf, the file
     // at that path being its own and rozmiar long, or not looked at (nullopt) when its folder

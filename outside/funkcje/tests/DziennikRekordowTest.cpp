@@ -32,6 +32,7 @@
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 using jx::testy::Zamykanie;
+using jx::testy::wDziecku;
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,21 +41,6 @@ long zmienna(const char* nazwa, long domyslna)
 {
     const char* z = std::getenv(nazwa);
     return z && *z ? std::atol(z) : domyslna;
-}
-
-pid_t wDziecku(const std::function<void()>& f)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int kod = 0;
-        try {
-            f();
-        } catch (...) {
-            kod = 1;
-        }
-        ::_exit(kod);
-    }
-    return pid;
 }
 
 // Rows whose every version is known from its number: two texts and a check field spelled by
