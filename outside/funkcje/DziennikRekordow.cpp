@@ -127,6 +127,12 @@ bool zapiszCalosc(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzi
     return true;
 }
 
+bool plikDziennikaRekordow(const fs::path& plik)
+{
+    const std::string r = plik.extension().string();
+    return r.size() == 4 && r[0] == '.' && (r[1] | 0x20) == 'j' && (r[2] | 0x20) == 'x' && (r[3] | 0x20) == 'r';
+}
+
 std::uint64_t DziennikRekordow::ponowneOdczyty()
 {
     return gPonowne.load();

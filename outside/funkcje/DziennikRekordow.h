@@ -42,6 +42,10 @@ namespace jx {
 // Writes all ile bytes at gdzie with pwrite (again after an interruption); false on an error.
 bool zapiszCalosc(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie);
 
+// Whether a file is a table's record journal (NAME.JXR, any case): the state of tables open at
+// the moment, no data of the user's (what looks at a data folder's files passes it over).
+bool plikDziennikaRekordow(const std::filesystem::path& plik);
+
 class DziennikRekordow {
 public:
     // The journal of the table file open at fdTabeli (its device and inode given), with records of
