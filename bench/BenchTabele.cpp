@@ -278,4 +278,46 @@ void BM_SurowyOdczytPliku(benchmark::State& stan)
 }
 BENCHMARK(BM_SurowyOdczytPliku)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A record update as the program makes it: go to the record, lock it (which reads it again),
+// change one amount, write it and release the lock; records spread over the whole file.
+void BM_ZmianaRekordu(benchmark::State& stan)
+{
+    upewnijSieOPliku();
+    auto& pula = PulaZbiorow::biezaca();
+    const int n = pula.otworz(plik());
+    ObszarRoboczy& o = *pula.obszar(n);
+    const auto liczba = static_cast<std::uint32_t>(o.liczbaRekordow());
+    std::uint32_t numer = 1;
+    double kwota = 0;
+    for (auto _ : stan) {
+        numer = (numer + 7919) % liczba + 1;
+        o.idzDo(numer);
+        if (!o.zablokujRekord()) std::abort();
+        o.ustawPole(8, Wartosc(kwota += 0.01));
+        o.odblokujRekordy();
+    }
+    pula.zamknij(n);
+    stan.SetItemsProcessed(stan.iterations());
+}
+BENCHMARK(BM_ZmianaRekordu)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Single records read by number (what a look-up through an index pays for the record).
+void BM_OdczytPojedynczychRekordow(benchmark::State& stan)
+{
+    upewnijSieOPliku();
+    auto& pula = PulaZbiorow::biezaca();
+    const int n = pula.otworz(plik());
+    ObszarRoboczy& o = *pula.obszar(n);
+    const auto liczba = static_cast<std::uint32_t>(o.liczbaRekordow());
+    std::uint32_t numer = 1;
+    for (auto _ : stan) {
+        numer = (numer + 7919) % liczba + 1;
+        o.idzDo(numer);
+        benchmark::DoNotOptimize(o.pole(8));
+    }
+    pula.zamknij(n);
+    stan.SetItemsProcessed(stan.iterations());
+}
+BENCHMARK(BM_OdczytPojedynczychRekordow)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace

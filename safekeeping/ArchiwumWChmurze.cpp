@@ -2,6 +2,7 @@
 
 #include "ArchiwumWChmurzePierwszyStart.h"
 #include "Diagnostyka.h"
+#include "DziennikRekordow.h"
 #include "Komunikaty.h"
 #include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
@@ -210,7 +211,9 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
         if (!pasuja) break;
         std::string rozszerzenie = plik.extension().string();
         if (!rozszerzenie.empty()) rozszerzenie.erase(0, 1);
-        if (naLiscie(rozszerzenie, "PDF|JPG|JPEG|PNG|HEIC")) {
+        if (plikDziennikaRekordow(plik)) {
+            // The record journal of a table open now (the lock file's): neither data nor unknown.
+        } else if (naLiscie(rozszerzenie, "PDF|JPG|JPEG|PNG|HEIC")) {
             pasuja = PlikHash::zamienPlikNaPlikHash(plik.string());
         } else if (naLiscie(rozszerzenie, "DBF|DBT|XML|INI|DAT|NTX|HASH|TXT|PIT|CRT|KEY|JSON")) {
         } else if (naLiscie(rozszerzenie, "TMP|BAK|BAK_EMPTY|")) {

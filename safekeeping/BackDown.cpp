@@ -2,6 +2,7 @@
 
 #include "AutomatycznaArchiwizacja.h"
 #include "BackUp.h"
+#include "DziennikRekordow.h"
 #include "Firma.h"
 #include "FirmaWKopii.h"
 #include "Indeksowanie.h"
@@ -135,12 +136,14 @@ bool cofnij(const std::vector<Przeniesienie>& dziennik)
     return wszystko;
 }
 
-// True when the data root holds anything but its lock file.
+// True when the data root holds anything but its lock file (and the record journal of the lock
+// file, which this run holds open).
 bool saDane(const fs::path& korzen)
 {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(korzen, ec))
-        if (!pasujeDoMaski(e.path().filename().string(), PLIK_BLOKADY)) return true;
+        if (!pasujeDoMaski(e.path().filename().string(), PLIK_BLOKADY) && !plikDziennikaRekordow(e.path()))
+            return true;
     return false;
 }
 

@@ -58,6 +58,7 @@ void ObszarRoboczy::zamknij()
 
 void ObszarRoboczy::ustawEof()
 {
+    dopisany_ = 0;
     eof_ = true;
     numer_rekordu_ = tabela_->liczbaRekordow() + 1;
     bufor_ = tabela_->pustyRekord();
@@ -127,6 +128,7 @@ void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)
     }
     numer_rekordu_ = numer;
     eof_ = false;
+    dopisany_ = 0;
     // oryginal_ is taken at the first change (ustawPole, usun): a walk that only reads does
     // not copy each record twice.
 }
@@ -182,6 +184,7 @@ void ObszarRoboczy::naPoczatek()
 {
     zapisz();
     bof_ = false;
+    tabela_->poczatekPrzejscia();
     for (std::uint32_t n = pierwszy(); n != 0; n = nastepny(n)) {
         czytaj(n, false);
         if (!usuniety()) return;
@@ -194,6 +197,7 @@ void ObszarRoboczy::naKoniec()
 {
     zapisz();
     bof_ = false;
+    tabela_->poczatekPrzejscia();
     for (std::uint32_t n = ostatni(); n != 0; n = poprzedni(n)) {
         czytaj(n, false);
         if (!usuniety()) return;
@@ -309,7 +313,15 @@ void ObszarRoboczy::ustawPole(int pozycja, const Wartosc& wartosc)
     rekordDoBufora();
     // Converted in a copy, so a value that does not fit leaves the record as it was.
     std::vector<char> nowy = bufor_;
-    tabela_->ustawWartosc(nowy.data(), pozycja, wartosc);
+    try {
+        tabela_->ustawWartosc(nowy.data(), pozycja, wartosc);
+    } catch (...) {
+        // The first value of a record just appended refused: the record goes again, so the
+        // table does not keep a blank row nobody meant to save.
+        if (dopisany_ == numer_rekordu_ && !zmieniony_) cofnijDopisanie();
+        throw;
+    }
+    dopisany_ = 0;
     bufor_.swap(nowy);
     rekord_ = bufor_.data();
     if (!zmieniony_) oryginal_.swap(nowy); // the record as read or last written
@@ -367,6 +379,7 @@ bool ObszarRoboczy::maBlokadeRekordu() const
 
 void ObszarRoboczy::odblokujRekordy()
 {
+    dopisany_ = 0;
     struct Zwolnienie {
         ObszarRoboczy* o;
         ~Zwolnienie() { o->tabela_->odblokujRekordy(o); }
@@ -406,6 +419,26 @@ void ObszarRoboczy::dopisz()
         for (auto& o : obserwatorzy_)
             o->poZapisieRekordu(*this, n, {}, bufor_);
     });
+    dopisany_ = numer_rekordu_;
+}
+
+void ObszarRoboczy::cofnijDopisanie()
+{
+    const std::uint32_t n = numer_rekordu_;
+    const std::vector<char> pusty = tabela_->pustyRekord();
+    dopisany_ = 0;
+    try {
+        zapiszObserwowane([&] {
+            tabela_->cofnijDopisanie(n, this);
+            for (auto& o : obserwatorzy_)
+                o->poZapisieRekordu(*this, n, pusty, {});
+        });
+    } catch (...) {
+        // What refused the value is what the caller hears of; the record then stays as it was.
+        return;
+    }
+    tabela_->odblokujRekord(n, this);
+    ustawEof();
 }
 
 void ObszarRoboczy::usun()

@@ -35,7 +35,7 @@ public:
     // A write announced by przedZapisemRekordu failed before poZapisieRekordu ended.
     virtual void poNieudanymZapisie(ObszarRoboczy& obszar) { (void)obszar; }
     // A record's bytes reached the file; the writer still holds its lock. przed is empty
-    // for a newly appended record.
+    // for a newly appended record, po for one appended and taken away again.
     virtual void poZapisieRekordu(ObszarRoboczy& obszar, std::uint32_t numer, std::span<const char> przed,
                                   std::span<const char> po)
     {
@@ -162,6 +162,8 @@ private:
     // Copies a record read in place into bufor_ before it is changed.
     void rekordDoBufora();
     void sprawdzZapis() const;
+    // Removes the record just appended (its first value was refused) and releases its lock.
+    void cofnijDopisanie();
     [[noreturn]] void brakPola(int pozycja) const;
     // A write told to the observers before and, when it fails, after.
     template <class F> void zapiszObserwowane(F&& zapis);
@@ -185,6 +187,7 @@ private:
     bool eof_ = true;
     bool bof_ = false;
     bool zmieniony_ = false;
+    std::uint32_t dopisany_ = 0; // the record this area appended and has not written a value to yet
     std::vector<std::shared_ptr<ObserwatorObszaru>> obserwatorzy_;
     std::unique_ptr<PorzadekRekordow> porzadek_;
     // Records read ahead while walking in natural order.

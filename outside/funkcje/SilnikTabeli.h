@@ -89,6 +89,20 @@ public:
 
     // Changes with every write made in this process (records read ahead are then stale).
     virtual std::uint64_t wersja() const = 0;
+    // A walk begins (an area goes to its first or last record): an engine that keeps what it
+    // learned of its storage learns it again from here on, so that the walk sees every row
+    // committed before it began.
+    virtual void poczatekPrzejscia() {}
+    // Takes back a record just appended under kto's lock (its first write failed), before the
+    // lock is released: the table is left as it was before the append where it can be, else
+    // the record is left deleted. The caller has told the index files.
+    virtual void cofnijDopisanie(std::uint32_t numer, const void* kto)
+    {
+        (void)kto;
+        std::vector<char> usuniety = pustyRekord();
+        usuniety[0] = '*';
+        zapiszRekord(numer, usuniety.data());
+    }
 
     // The table file behind the engine, for what works on the files themselves (index
     // files); nullptr for a table kept elsewhere.

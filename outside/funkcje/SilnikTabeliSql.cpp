@@ -791,7 +791,23 @@ std::uint32_t SilnikTabeliSql::numerWiersza(std::int64_t recno)
     }
     if (baza_ < 0 || recno - baza_ > static_cast<std::int64_t>(liczba_)) odswiezLiczbeRekordow();
     if (baza_ < 0 || recno <= baza_ || recno - baza_ > static_cast<std::int64_t>(liczba_)) return 0;
-    return static_cast<std::uint32_t>(recno - baza_);
+    const auto numer = static_cast<std::uint32_t>(recno - baza_);
+    // The server gives a row read earlier as none (another workstation committed it after the
+    // range around it was read): the range is no longer known, so its rows are read again.
+    if (!pamiec_.count(numer) && znany(numer)) {
+        auto it = std::prev(znane_.upper_bound(numer));
+        znane_.erase(it);
+        ++wersja_;
+    }
+    return numer;
+}
+
+void SilnikTabeliSql::poczatekPrzejscia()
+{
+    std::lock_guard l(blokada_);
+    if (wybrane_ || (pamiec_.empty() && znane_.empty())) return;
+    zapomnij();
+    ++wersja_;
 }
 
 std::int64_t SilnikTabeliSql::wiersz(std::uint32_t numer) const

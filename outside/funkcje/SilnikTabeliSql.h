@@ -77,6 +77,9 @@ public:
     void zapiszPoleRekordow(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci) override;
 
     std::uint64_t wersja() const override { return wersja_.load(); }
+    // The rows kept from earlier reads are read again from the server from now on: another
+    // workstation may have committed rows since, also with numbers below those read.
+    void poczatekPrzejscia() override;
 
     const OpisTabeli& opis() const { return opis_; }
     // The scratch table of the catalogue's structure the records are encoded by.

@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "Komunikaty.h"
+#include "DziennikRekordow.h"
 #include "Sciezki.h"
 #include "Tekst.h"
 
@@ -151,15 +152,7 @@ bool blokadaTrybuOtwarcia(int fd, short typ)
 
 bool zapiszWszystko(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie)
 {
-    const auto* p = static_cast<const char*>(bufor);
-    std::size_t razem = 0;
-    while (razem < ile) {
-        const ssize_t n = ::pwrite(fd, p + razem, ile - razem, static_cast<off_t>(gdzie + razem));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        razem += static_cast<std::size_t>(n);
-    }
-    return true;
+    return zapiszCalosc(fd, bufor, ile, gdzie);
 }
 
 std::uint64_t rozmiarPliku(int fd)
@@ -492,6 +485,11 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         }
         t->wczytajNaglowek();
         t->otworzMemo();
+        // A record a writer killed half-way left in the journal is written whole again first.
+        t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
+                                                static_cast<std::uint64_t>(st.st_ino), t->dlugoscRekordu_,
+                                                tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad);
+        if (t->dziennik_) t->dziennik_->dokonczPorzucone();
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -570,6 +568,7 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     // as if it had stayed open, the count as its header gives it.
     if (rozmiar) naprawLiczbeRekordow(*rozmiar);
     dataZapisana_ = false;
+    if (dziennik_) dziennik_->dokonczPorzucone();
     return true;
 }
 
@@ -606,6 +605,7 @@ TabelaDbf::~TabelaDbf()
     if (const unsigned char* m = mapa_.load()) ::munmap(const_cast<unsigned char*>(m), dlugoscMapy_);
     for (const auto& m : mapyRekordow_)
         ::munmap(const_cast<char*>(m->dane), m->dlugosc);
+    dziennik_.reset();
     if (memoFd_ >= 0) ::close(memoFd_);
     if (fd_ >= 0) ::close(fd_);
 }
@@ -972,6 +972,15 @@ const TabelaDbf::MapaRekordow* TabelaDbf::mapaRekordow(std::uint64_t koniec)
 
 std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor)
 {
+    // Read again while a write overlapped the read, so no record mixes two versions.
+    if (dziennik_)
+        return dziennik_->czytajSpojnie(numer, ile, przesuniecieRekordu(numer),
+                                        [&] { return czytajRekordyBezDziennika(numer, ile, bufor); });
+    return czytajRekordyBezDziennika(numer, ile, bufor);
+}
+
+std::uint32_t TabelaDbf::czytajRekordyBezDziennika(std::uint32_t numer, std::uint32_t ile, char* bufor)
+{
     const std::size_t dlugosc = static_cast<std::size_t>(ile) * dlugoscRekordu_;
     const std::uint64_t od = przesuniecieRekordu(numer);
     // Single records (look-ups) come from the mapping; blocks read by walks stay with pread,
@@ -992,8 +1001,11 @@ std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, c
 
 std::function<std::uint32_t(char*)> TabelaDbf::czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const
 {
-    return [fd = fd_, od = przesuniecieRekordu(numer), dlugosc = dlugoscRekordu_, ile](char* bufor) {
-        return czytajRekordyZPliku(fd, od, dlugosc, ile, bufor);
+    // The journal lives as long as the table, which outlives the area waiting for this read.
+    return [fd = fd_, od = przesuniecieRekordu(numer), dlugosc = dlugoscRekordu_, numer, ile,
+            dziennik = dziennik_.get()](char* bufor) {
+        if (!dziennik) return czytajRekordyZPliku(fd, od, dlugosc, ile, bufor);
+        return dziennik->czytajSpojnie(numer, ile, od, [&] { return czytajRekordyZPliku(fd, od, dlugosc, ile, bufor); });
     };
 }
 
@@ -1012,14 +1024,15 @@ void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
 void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
 {
     if (numer < 1 || numer > liczba_) throw BladWykonania("Zapis poza tabelą \"" + sciezka_.string() + "\".");
-    if (!zapiszWszystko(fd_, bufor, dlugoscRekordu_, przesuniecieRekordu(numer)))
+    const std::uint64_t gdzie = przesuniecieRekordu(numer);
+    if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie) : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
                             ".");
     ++wersja_;
     zapiszNaglowekPoZmianie(false);
 }
 
-std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
+template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
 {
     if (!zablokujDopisywanie(kto))
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
@@ -1028,23 +1041,52 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
         const void* kto;
         ~Zwolnienie() { t->odblokujDopisywanie(kto); }
     } zwolnienie{this, kto};
-
     // Under the append lock no one is half-way through an append, so the size tells how
     // many whole records there are.
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
-    const std::uint32_t liczba =
-        rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
-    const std::uint32_t numer = liczba + 1;
-    std::vector<char> dane(bufor, bufor + dlugoscRekordu_);
-    dane.push_back(kKoniecPliku);
-    if (!zapiszWszystko(fd_, dane.data(), dane.size(), przesuniecieRekordu(numer)))
+    return f(rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_)
+                                        : std::uint32_t{0});
+}
+
+std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
+{
+    return podBlokadaDopisywania(kto, [&](std::uint32_t liczba) {
+        const std::uint32_t numer = liczba + 1;
+        std::vector<char> dane(bufor, bufor + dlugoscRekordu_);
+        dane.push_back(kKoniecPliku);
+        if (!zapiszWszystko(fd_, dane.data(), dane.size(), przesuniecieRekordu(numer)))
+            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+                                ".");
+        ++wersja_;
+        zablokujRekord(numer, kto, true);
+        liczba_ = numer;
+        zapiszNaglowekPoZmianie(true);
+        return numer;
+    });
+}
+
+void TabelaDbf::cofnijDopisanie(std::uint32_t numer, const void* kto)
+{
+    podBlokadaDopisywania(kto, [&](std::uint32_t liczba) { cofnijOstatni(numer, liczba); });
+}
+
+void TabelaDbf::cofnijOstatni(std::uint32_t numer, std::uint32_t liczba)
+{
+    if (liczba != numer) {
+        std::vector<char> usuniety = pusty_;
+        usuniety[0] = '*';
+        zapiszRekord(numer, usuniety.data());
+        return;
+    }
+    // The count first, so that no reader counts the record while the file is cut.
+    liczba_ = numer - 1;
+    ++wersja_;
+    zapiszNaglowekPoZmianie(true);
+    const std::uint64_t gdzie = przesuniecieRekordu(numer);
+    const char koniec = kKoniecPliku;
+    if (::ftruncate(fd_, static_cast<off_t>(gdzie)) != 0 || !zapiszWszystko(fd_, &koniec, 1, gdzie))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
                             ".");
-    ++wersja_;
-    zablokujRekord(numer, kto, true);
-    liczba_ = numer;
-    zapiszNaglowekPoZmianie(true);
-    return numer;
 }
 
 // ---- values ----

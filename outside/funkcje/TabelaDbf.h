@@ -53,6 +53,8 @@
 
 namespace jx {
 
+class DziennikRekordow;
+
 // Copies from a shared mapping of a file another program may cut short meanwhile; false, with
 // nothing in cel to trust, when the copy met the file's end (the SIGBUS is caught).
 bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile);
@@ -135,12 +137,18 @@ public:
     // A pread of the records from the descriptor, which stays open while the table lives.
     std::function<std::uint32_t(char* bufor)> czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const override;
     // Writes the record bytes, then the header's date of the last change. The caller
-    // holds the record's lock (or the file lock, or the file exclusively).
+    // holds the record's lock (or the file lock, or the file exclusively). The bytes go through
+    // the table's record journal (DziennikRekordow): a kill never leaves the record torn, and
+    // reads never see it half-written.
     void zapiszRekord(std::uint32_t numer, const char* bufor) override;
     // Appends a record with these bytes: under the append lock, the record bytes and the
     // end-of-file byte first, then the header's count and date. Gives its number. The
     // record lock of the new record is taken for kto before the append lock is released.
     std::uint32_t dopiszRekord(const char* bufor, const void* kto) override;
+    // A record just appended by kto and still the last one is cut away again (the count, then
+    // the size, and the end-of-file byte after the record before it); one others appended after
+    // stays, deleted.
+    void cofnijDopisanie(std::uint32_t numer, const void* kto) override;
 
     // A field's value from record bytes, and the bytes of a value.
     Wartosc wartosc(const char* rekord, int pozycja) final;
@@ -245,6 +253,11 @@ private:
     std::uint32_t rekordowWRozmiarze(std::uint64_t rozmiar) const;
     NiezgodnaLiczba zachowajReszte(std::uint32_t wNaglowku, std::uint64_t rozmiar);
     void zglos(const NiezgodnaLiczba& n);
+    std::uint32_t czytajRekordyBezDziennika(std::uint32_t numer, std::uint32_t ile, char* bufor);
+    // Runs f with the number of whole records the file's size holds, under the append lock.
+    template <class F> auto podBlokadaDopisywania(const void* kto, F&& f);
+    // Takes record numer away, the file holding liczba whole records.
+    void cofnijOstatni(std::uint32_t numer, std::uint32_t liczba);
     // Parking: odloz tells whether a table nobody uses may be parked (false: it must be
     // closed instead); wznow takes a parked table back for a shared open of plikDbf, the file
     // at that path being its own and rozmiar long, or not looked at (nullopt) when its folder
@@ -295,6 +308,7 @@ private:
     std::vector<std::unique_ptr<MapaRekordow>> mapyRekordow_; // under blokadaMap_
     std::mutex blokadaMap_;
     std::atomic<std::uint32_t> odczytyRekordow_{0};
+    std::unique_ptr<DziennikRekordow> dziennik_; // nullptr when the table can have none
     std::filesystem::path sciezkaMemo_;
     TrybOtwarcia tryb_ = TrybOtwarcia::Wspolny;
     int fd_ = -1;

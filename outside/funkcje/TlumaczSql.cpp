@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <functional>
 
 namespace jx {
@@ -794,7 +796,9 @@ private:
         }
     }
 
-    // An operand: a column, or a bound value in the type of the column it meets.
+    // An operand: a column, or a bound value in the type of the column it meets. A number is
+    // bound with every digit it has, not rounded to the column's places: the files compare the
+    // field with the value itself (1.005 is not the 1.01 a two-place column holds).
     std::string operand(const Operand& o, const PoleTabeli* typ)
     {
         if (o.typ == Operand::Typ::Kolumna) return kolumna(o.kolumna).first;
@@ -803,7 +807,134 @@ private:
             const PoleTabeli tekst{"", 'C', 254, 0};
             return parametr(parametrSql(tekst, w), 'C');
         }
-        return parametr(parametrSql(*typ, wTypiePola(w, typ->typ)), typ->typ);
+        const Wartosc v = wTypiePola(w, typ->typ);
+        if (typ->typ == 'N' || typ->typ == 'F' || typ->typ == 'I') return parametr(liczbaPelna(v.liczba()), 'N');
+        return parametr(parametrSql(*typ, v), typ->typ);
+    }
+
+    static std::string liczbaPelna(double v)
+    {
+        if (!std::isfinite(v)) v = 0;
+        char b[64];
+        const auto r = std::to_chars(b, b + sizeof b, v == 0 ? 0.0 : v); // the shortest text that reads back as v
+        return std::string(b, r.ptr);
+    }
+
+    // Whether a row whose column is empty meets "column op value", as the files decide it: the
+    // server keeps an empty date (and a number, text or logical value of a column added later)
+    // as NULL, which no operator matches.
+    static bool pustaSpelnia(char typ, Operator op, const Wartosc& v)
+    {
+        int r = 0;
+        switch (typ) {
+        case 'D': {
+            const int d = v.jestData() && !v.data().pusta() ? 1 : 0;
+            r = -d; // the empty date comes before every date
+            break;
+        }
+        case 'N':
+        case 'F':
+        case 'I': {
+            const double x = v.jestLiczba() ? v.liczba() : 0.0;
+            r = 0.0 < x ? -1 : (0.0 > x ? 1 : 0);
+            break;
+        }
+        case 'L':
+            r = v.jestLogiczna() && v.logiczna() ? -1 : 0;
+            break;
+        default: {
+            const std::string t = v.jestTekstem() ? RTRIM(v.tekst()) : std::string();
+            r = t.empty() ? 0 : -1; // the empty text comes before every other
+        }
+        }
+        return spelnia(op, r);
+    }
+
+    static bool spelnia(Operator op, int r)
+    {
+        switch (op) {
+        case Operator::Rowne: return r == 0;
+        case Operator::Rozne: return r != 0;
+        case Operator::Mniejsze: return r < 0;
+        case Operator::MniejszeRowne: return r <= 0;
+        case Operator::Wieksze: return r > 0;
+        case Operator::WiekszeRowne: return r >= 0;
+        }
+        return false;
+    }
+
+    // value op column is column op' value.
+    static Operator odwrocony(Operator op)
+    {
+        switch (op) {
+        case Operator::Mniejsze: return Operator::Wieksze;
+        case Operator::MniejszeRowne: return Operator::WiekszeRowne;
+        case Operator::Wieksze: return Operator::Mniejsze;
+        case Operator::WiekszeRowne: return Operator::MniejszeRowne;
+        default: return op;
+        }
+    }
+
+    // A column compared with a bound value, answering as the files do for the rows whose column
+    // is empty (NULL on the server): those rows join by "OR column IS NULL" when an empty value
+    // meets the comparison. An empty date is no parameter at all (NULL would match nothing): a
+    // date that is there comes after it.
+    std::string porownanieZPusta(const Warunek& w, const PoleTabeli& p)
+    {
+        const bool kolumnaLewa = w.lewy.typ == Operand::Typ::Kolumna;
+        const Operand& k = kolumnaLewa ? w.lewy : w.prawy;
+        const Operand& o = kolumnaLewa ? w.prawy : w.lewy;
+        const Operator op = kolumnaLewa ? w.op : odwrocony(w.op);
+        const Wartosc v = wTypiePola(stala(o), p.typ);
+        const std::string nazwa = kolumna(k.kolumna).first;
+        std::string t;
+        if (p.typ == 'D' && v.data().pusta()) {
+            t = spelnia(op, 1) ? nazwa + " IS NOT NULL" : "FALSE";
+        } else {
+            Warunek kolumnaPierwsza = w;
+            kolumnaPierwsza.lewy = k;
+            kolumnaPierwsza.prawy = o;
+            kolumnaPierwsza.op = op;
+            t = porownanie(kolumnaPierwsza, &p);
+        }
+        return zPustymi(t, nazwa, pustaSpelnia(p.typ, op, v));
+    }
+
+    // A comparison t of column nazwa made to answer for an empty column (NULL) as the files do:
+    // true when spelnia, else false. Where NULL already reads as false (not under a NOT) nothing
+    // is added for false.
+    std::string zPustymi(const std::string& t, const std::string& nazwa, bool spelnia) const
+    {
+        if (spelnia) {
+            if (t == "FALSE") return nazwa + " IS NULL";
+            if (t == "TRUE") return t;
+            return "(" + t + " OR " + nazwa + " IS NULL)";
+        }
+        if (negacje_ == 0 || t == "FALSE") return t;
+        if (t == "TRUE") return nazwa + " IS NOT NULL";
+        return "(" + t + " AND " + nazwa + " IS NOT NULL)";
+    }
+
+    std::string porownanie(const Warunek& w, const PoleTabeli* p)
+    {
+        static const char* const kOperatory[] = {" = ", " <> ", " < ", " <= ", " > ", " >= "};
+        std::string lewy = operand(w.lewy, p), prawy = operand(w.prawy, p);
+        const bool tekst = p && (p->typ == 'C' || p->typ == 'M');
+        if (tekst && z_.znakiZnaczace && (w.op == Operator::Rowne || w.op == Operator::Rozne)) {
+            // Only the significant characters: capitals A to Z and digits, after a kind prefix.
+            const auto znaczace = [](const std::string& x) {
+                return "regexp_replace(regexp_replace(upper(coalesce(" + x +
+                       ", '')), '^(WN|FV|FS) ', ''), "
+                       "'[^A-Z0-9]', '', 'g')";
+            };
+            return znaczace(lewy) + kOperatory[static_cast<int>(w.op)] + znaczace(prawy);
+        }
+        if (tekst && w.op != Operator::Rowne && w.op != Operator::Rozne) {
+            // Texts are compared in the Polish order of the table files, not the server's collation.
+            lewy = "jx_kolejnosc(coalesce(" + lewy + ", '')) COLLATE \"C\"";
+            prawy = "jx_kolejnosc(coalesce(" + prawy + ", ''))";
+        }
+        return lewy + kOperatory[static_cast<int>(w.op)] + prawy;
     }
 
     const PoleTabeli* typ(const Operand& o) const
@@ -813,7 +944,6 @@ private:
 
     std::string warunek(const Warunek& w)
     {
-        static const char* const kOperatory[] = {" = ", " <> ", " < ", " <= ", " > ", " >= "};
         switch (w.typ) {
         case Warunek::Typ::I:
         case Warunek::Typ::Lub: {
@@ -822,8 +952,12 @@ private:
                 t += (i ? (w.typ == Warunek::Typ::I ? " AND " : " OR ") : "") + warunek(w.skladniki[i]);
             return t + ")";
         }
-        case Warunek::Typ::Nie:
-            return "NOT (" + warunek(w.skladniki.front()) + ")";
+        case Warunek::Typ::Nie: {
+            ++negacje_;
+            const std::string t = warunek(w.skladniki.front());
+            --negacje_;
+            return "NOT (" + t + ")";
+        }
         case Warunek::Typ::JestNull: {
             // Empty as the table files know it: a blank text, zero, an empty date, false.
             const PoleTabeli* p = typ(w.lewy);
@@ -853,11 +987,24 @@ private:
         case Warunek::Typ::Wsrod: {
             const PoleTabeli* p = typ(w.lewy);
             const std::string lewy = operand(w.lewy, nullptr);
+            const bool kolumna = p && w.lewy.typ == Operand::Typ::Kolumna;
+            // A row whose column is empty (NULL on the server) is in the list when an empty value
+            // is; an empty date (no parameter but NULL) is left out of the list itself.
+            bool pustaWLiscie = false;
             std::string lista;
-            for (const auto& o : w.lista)
-                if (o.typ != Operand::Typ::Null) lista += (lista.empty() ? "" : ", ") + operand(o, p);
-            if (lista.empty()) return w.zaprzeczony ? "TRUE" : "FALSE";
-            return lewy + (w.zaprzeczony ? " NOT IN (" : " IN (") + lista + ")";
+            for (const auto& o : w.lista) {
+                if (o.typ == Operand::Typ::Null) continue;
+                if (kolumna && o.typ != Operand::Typ::Kolumna &&
+                    pustaSpelnia(p->typ, Operator::Rowne, wTypiePola(stala(o), p->typ))) {
+                    pustaWLiscie = true;
+                    if (p->typ == 'D') continue;
+                }
+                lista += (lista.empty() ? "" : ", ") + operand(o, p);
+            }
+            const std::string t = lista.empty() ? (w.zaprzeczony ? "TRUE" : "FALSE")
+                                                : lewy + (w.zaprzeczony ? " NOT IN (" : " IN (") + lista + ")";
+            if (!kolumna) return t;
+            return zPustymi(t, lewy, pustaWLiscie != w.zaprzeczony);
         }
         case Warunek::Typ::Porownanie:
             break;
@@ -866,23 +1013,11 @@ private:
         if (w.lewy.typ == Operand::Typ::Null || w.prawy.typ == Operand::Typ::Null) return "FALSE";
         const PoleTabeli* p = typ(w.lewy);
         if (!p) p = typ(w.prawy);
-        std::string lewy = operand(w.lewy, p), prawy = operand(w.prawy, p);
-        const bool tekst = p && (p->typ == 'C' || p->typ == 'M');
-        if (tekst && z_.znakiZnaczace && (w.op == Operator::Rowne || w.op == Operator::Rozne)) {
-            // Only the significant characters: capitals A to Z and digits, after a kind prefix.
-            const auto znaczace = [](const std::string& x) {
-                return "regexp_replace(regexp_replace(upper(coalesce(" + x +
-                       ", '')), '^(WN|FV|FS) ', ''), "
-                       "'[^A-Z0-9]', '', 'g')";
-            };
-            return znaczace(lewy) + kOperatory[static_cast<int>(w.op)] + znaczace(prawy);
-        }
-        if (tekst && w.op != Operator::Rowne && w.op != Operator::Rozne) {
-            // Texts are compared in the Polish order of the table files, not the server's collation.
-            lewy = "jx_kolejnosc(coalesce(" + lewy + ", '')) COLLATE \"C\"";
-            prawy = "jx_kolejnosc(coalesce(" + prawy + ", ''))";
-        }
-        return lewy + kOperatory[static_cast<int>(w.op)] + prawy;
+        const bool jednaKolumna = (w.lewy.typ == Operand::Typ::Kolumna) != (w.prawy.typ == Operand::Typ::Kolumna);
+        const bool znaczace = z_.znakiZnaczace && (p && (p->typ == 'C' || p->typ == 'M')) &&
+                              (w.op == Operator::Rowne || w.op == Operator::Rozne);
+        if (p && jednaKolumna && !znaczace) return porownanieZPusta(w, *p);
+        return porownanie(w, p);
     }
 
     // A column of ORDER BY as the table files sort it: texts in the Polish one-level order, an
@@ -916,6 +1051,7 @@ private:
     ZakresZapytaniaSql zakres_;
     std::vector<Tabela> tabele_;
     ZapytanieSerwera wynik_;
+    int negacje_ = 0; // how many NOTs the condition being written stands under
 };
 
 } // namespace

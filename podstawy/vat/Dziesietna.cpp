@@ -100,10 +100,33 @@ std::optional<Dziesietna> Dziesietna::zTekstu(std::string_view tekst)
     return zMilionowych(static_cast<std::int64_t>(*m));
 }
 
+Dziesietna Dziesietna::zMilionowychWZakresie(__int128 milionowe)
+{
+    return zMilionowych(wZakresie(milionowe));
+}
+
 Dziesietna Dziesietna::zUlamka(__int128 licznik, __int128 mianownik, int miejsca)
 {
     const int m = std::clamp(miejsca, 0, kMiejsca);
-    const __int128 w = zaokraglijIloraz(licznik * potega10(m), mianownik);
+    if (mianownik == 0) throw BladWykonania("Dzielenie przez zero");
+    if (mianownik < 0) {
+        licznik = -licznik;
+        mianownik = -mianownik;
+    }
+    // The whole part first: a quotient beyond the range is refused before anything is
+    // multiplied (a product of two amounts times 10^6 would not fit even 128 bits).
+    const __int128 calosc = licznik / mianownik;
+    if (calosc > kGranica / kSkala || calosc < -kGranica / kSkala) throw BladWykonania("Liczba poza zakresem obliczeń VAT.");
+    // Then the places one digit at a time from the remainder, which stays below the divisor.
+    __int128 reszta = licznik % mianownik;
+    __int128 w = calosc;
+    for (int i = 0; i < m; ++i) {
+        reszta *= 10;
+        w = w * 10 + reszta / mianownik;
+        reszta %= mianownik;
+    }
+    const __int128 r = reszta < 0 ? -reszta : reszta;
+    if (r >= mianownik - r) w += licznik < 0 ? -1 : 1;
     return zMilionowych(wZakresie(w * potega10(kMiejsca - m)));
 }
 

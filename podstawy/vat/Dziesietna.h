@@ -34,8 +34,12 @@ public:
         return d;
     }
     // licznik / mianownik (both in whole units) rounded half away from zero to `miejsca`
-    // places (0 to 6). The quotient is exact before it is rounded.
+    // places (0 to 6). The quotient is exact before it is rounded; one beyond the range
+    // raises the range error.
     static Dziesietna zUlamka(__int128 licznik, __int128 mianownik, int miejsca);
+    // Millionths worked out in a wider type: the range error when they lie beyond the range
+    // (a thousand billion either way), so an amount never wraps round in silence.
+    static Dziesietna zMilionowychWZakresie(__int128 milionowe);
 
     std::int64_t milionowe() const { return m_; }
     // The double nearest to the decimal (what the runtime receives).
@@ -47,8 +51,15 @@ public:
     bool zero() const { return m_ == 0; }
     Dziesietna bezwzgledna() const { return zMilionowych(m_ < 0 ? -m_ : m_); }
 
-    friend Dziesietna operator+(Dziesietna a, Dziesietna b) { return zMilionowych(a.m_ + b.m_); }
-    friend Dziesietna operator-(Dziesietna a, Dziesietna b) { return zMilionowych(a.m_ - b.m_); }
+    // Sums and differences beyond the range raise the range error.
+    friend Dziesietna operator+(Dziesietna a, Dziesietna b)
+    {
+        return zMilionowychWZakresie(static_cast<__int128>(a.m_) + b.m_);
+    }
+    friend Dziesietna operator-(Dziesietna a, Dziesietna b)
+    {
+        return zMilionowychWZakresie(static_cast<__int128>(a.m_) - b.m_);
+    }
     Dziesietna operator-() const { return zMilionowych(-m_); }
     friend auto operator<=>(Dziesietna, Dziesietna) = default;
     friend bool operator==(Dziesietna, Dziesietna) = default;

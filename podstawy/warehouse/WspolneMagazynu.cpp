@@ -64,10 +64,11 @@ Dziesietna zaokraglij(__int128 licznik, __int128 mianownik, int miejsca)
     if (mianownik == 0) return {};
     miejsca = std::clamp(miejsca, 0, Dziesietna::kMiejsca);
     // Six places cannot be cut further: the exact quotient rounded half away from zero.
-    if (miejsca == Dziesietna::kMiejsca)
-        return Dziesietna::zUlamka(licznik, mianownik * Dziesietna::kSkala, Dziesietna::kMiejsca);
-    const auto obciete = static_cast<std::int64_t>(licznik / mianownik);
-    return Dziesietna::zLiczby(ZAOKRAGLIJ(Dziesietna::zMilionowych(obciete).liczba(), miejsca));
+    if (miejsca == Dziesietna::kMiejsca) return Dziesietna::zMilionowychWZakresie(zaokraglijIloraz(licznik, mianownik));
+    // The quotient in millionths is checked before it is narrowed: a product beyond the range
+    // raises the range error instead of wrapping round to a small amount.
+    const Dziesietna obciete = Dziesietna::zMilionowychWZakresie(licznik / mianownik);
+    return Dziesietna::zLiczby(ZAOKRAGLIJ(obciete.liczba(), miejsca));
 }
 
 Dziesietna zaokraglij(Dziesietna x, int miejsca)

@@ -910,12 +910,13 @@ TEST(IndeksyTabel, QueryThatMeetsARecordWhoseKeyIsNotItsEntrysReadsTheTableAndTh
 namespace {
 
 // The descriptors of this process open on files of a folder (a removed file's too).
-int deskryptoryWFolderze(const fs::path& folder)
+int deskryptoryWFolderze(const fs::path& folder, std::string_view rozszerzenie = {})
 {
     int n = 0;
     for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
         std::error_code blad;
-        if (fs::read_symlink(e.path(), blad).string().starts_with(folder.string() + "/")) ++n;
+        const std::string p = fs::read_symlink(e.path(), blad).string();
+        if (p.starts_with(folder.string() + "/") && p.ends_with(rozszerzenie)) ++n;
     }
     return n;
 }
@@ -1122,7 +1123,7 @@ TEST(IndeksyTabel, KeptTablesAreBoundedAndClosingEverythingClosesThem)
         ZAMKNIJZBIOR();
     }
     EXPECT_EQ(TabelaDbf::liczbaOdlozonych(), TabelaDbf::kNajwiecejOdlozonych);
-    EXPECT_EQ(deskryptoryWFolderze(folder), static_cast<int>(TabelaDbf::kNajwiecejOdlozonych));
+    EXPECT_EQ(deskryptoryWFolderze(folder, ".DBF"), static_cast<int>(TabelaDbf::kNajwiecejOdlozonych));
 
     const std::string ostatnia = "T" + std::to_string(ile - 1);
     fs::remove(folder / (ostatnia + ".DBF"));

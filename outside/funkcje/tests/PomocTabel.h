@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +71,23 @@ inline void dopiszWiersz(const std::string& tabela, const std::vector<std::pair<
         biezacyObszar().ustawPole(p, v);
     RECUNLOCK();
     ZAMKNIJZBIOR();
+}
+
+// Runs f in a forked child process; gives its pid. The child ends with 0 when f returns and
+// with 1 when it throws. The child must not use tables the parent has open.
+inline pid_t wDziecku(const std::function<void()>& f)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int kod = 0;
+        try {
+            f();
+        } catch (...) {
+            kod = 1;
+        }
+        ::_exit(kod);
+    }
+    return pid;
 }
 
 // Closes every table of the thread when the test ends, whatever it left open.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -161,6 +162,101 @@ TEST(PorzadkiSql, OneScriptGivesTheSameRowsOnFilesAndOnTheServer)
         EXPECT_EQ(zPlikow[i], zSerwera[i]) << "step " << i;
     // The Polish one-level order: "AB" before "aa", "Ala" before "aa", Ą after A, Ł after L, Ż last.
     EXPECT_NE(zPlikow[0].find("AB|Ala|aa|ala|Ąkowski"), std::string::npos) << zPlikow[0];
+}
+
+// Empty values and every comparison operator: the rows the table files give. On the server an
+// empty date is NULL, and so are the number and the text of a column added after the rows
+// (made so there with naSerwerze).
+std::vector<std::string> skryptPustych(const std::function<void()>& naSerwerze)
+{
+    std::vector<std::string> z;
+    if (OTWORZZBIOR("DZIENNIK", {}, false) == -1) return {"nie otwarto"};
+    struct Wiersz {
+        const char* nazwa;
+        Data data;
+        double wartosc;
+        bool tp;
+    };
+    const Wiersz wiersze[] = {{"A", Data(), 1.01, true},
+                              {"", Data(2024, 3, 1), 0, false},
+                              {"B", Data(), 1.005, false},
+                              {"C", Data(2024, 5, 1), -2.5, true},
+                              {"Ł", Data(2024, 3, 1), 10, false},
+                              {"D", Data(2024, 6, 1), 0, false}};
+    int numer = 0;
+    for (const Wiersz& w : wiersze) {
+        if (!RECAPPEND()) return {"nie dopisano"};
+        auto& o = biezacyObszar();
+        o.ustawPole("ROK", Wartosc(2024));
+        o.ustawPole("NUMER_DOK", Wartosc(std::to_string(++numer)));
+        o.ustawPole("NAZWA_SKR", Wartosc(std::string(w.nazwa)));
+        o.ustawPole("DATA", Wartosc(w.data));
+        o.ustawPole("WARTOSC_R", Wartosc(w.wartosc));
+        o.ustawPole("TP", Wartosc(w.tp));
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+    naSerwerze();
+    const auto wiersze_ = [&](const std::string& tekst, std::vector<Wartosc> w) {
+        std::string t = tekst + ": ";
+        if (XQL(tekst + " ORDER BY NUMER_DOK", w)) {
+            while (XQLNEXT())
+                t += RTRIM(biezacyObszar().pole("NUMER_DOK").jakoTekst()) + "|";
+            XQLCLOSE();
+        }
+        z.push_back(t);
+    };
+    const char* operatory[] = {"=", "<>", "<", "<=", ">", ">="};
+    const std::vector<std::pair<const char*, Wartosc>> przypadki = {
+        {"DATA", Wartosc(Data())},           {"DATA", Wartosc(Data(2024, 3, 1))}, {"NAZWA_SKR", Wartosc("")},
+        {"NAZWA_SKR", Wartosc("B")},         {"WARTOSC_R", Wartosc(1.005)},       {"WARTOSC_R", Wartosc(0.0)},
+        {"WARTOSC_R", Wartosc(1.01)},        {"TP", Wartosc(false)},              {"TP", Wartosc(true)},
+    };
+    for (const auto& [kolumna, wartosc] : przypadki)
+        for (const char* op : operatory) {
+            const std::string k = kolumna;
+            wiersze_("SELECT * FROM DZIENNIK WHERE " + k + " " + op + " {1}", {wartosc});
+            wiersze_("SELECT * FROM DZIENNIK WHERE {1} " + std::string(op) + " " + k, {wartosc});
+        }
+    wiersze_("SELECT * FROM DZIENNIK WHERE DATA IN ({1}, {2})", {Wartosc(Data()), Wartosc(Data(2024, 5, 1))});
+    wiersze_("SELECT * FROM DZIENNIK WHERE NOT (DATA IN ({1}))", {Wartosc(Data(2024, 5, 1))});
+    wiersze_("SELECT * FROM DZIENNIK WHERE NOT (DATA IN ({1}))", {Wartosc(Data())});
+    wiersze_("SELECT * FROM DZIENNIK WHERE WARTOSC_R IN ({1}, {2})", {Wartosc(0.0), Wartosc(1.005)});
+    wiersze_("SELECT * FROM DZIENNIK WHERE NAZWA_SKR IN ({1})", {Wartosc("")});
+    wiersze_("SELECT * FROM DZIENNIK WHERE DATA = {1} AND WARTOSC_R > {2}", {Wartosc(Data()), Wartosc(1.0)});
+    z.push_back("liczba " + std::to_string(XQLLICZBA("@SELECT * FROM DZIENNIK WHERE DATA < {1}",
+                                                     std::vector<Wartosc>{Wartosc(Data(2024, 4, 1))})));
+    return z;
+}
+
+TEST(PorzadkiSql, EmptyValuesAndEveryOperatorGiveTheSameRowsOnFilesAndOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    std::vector<std::string> zPlikow, zSerwera;
+    {
+        testy::TymczasowyKorzen korzen{2024};
+        TabelaDbf::utworz(korzen.korzen / "2024" / "DZIENNIK.DBF", Katalog::tabela("DZIENNIK")->pola);
+        zPlikow = skryptPustych([] {});
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    {
+        testy::TymczasowyKorzen korzen{2024};
+        TabelaDbf::utworz(korzen.korzen / "2024" / "DZIENNIK.DBF", Katalog::tabela("DZIENNIK")->pola);
+        testy::TabeleNaSerwerzeTestowym serwer({"DZIENNIK"});
+        ASSERT_EQ(serwer.przenies(), "");
+        zSerwera = skryptPustych([] {
+            PULAZBIOROW().zamknijWszystkie();
+            PolaczenieSql::biezace().wykonaj(
+                "UPDATE dziennik SET nazwa_skr = NULL, wartosc_r = NULL, tp = NULL WHERE numer_dok = '2'");
+        });
+    }
+    ASSERT_EQ(zPlikow.size(), zSerwera.size());
+    for (std::size_t i = 0; i < zPlikow.size(); ++i)
+        EXPECT_EQ(zPlikow[i], zSerwera[i]);
+    // The cases the files answer so: an empty date is found by =, 1.005 is no 1.01.
+    EXPECT_EQ(zPlikow[0], "SELECT * FROM DZIENNIK WHERE DATA = {1}: 1|3|");
+    EXPECT_NE(std::find(zPlikow.begin(), zPlikow.end(), "SELECT * FROM DZIENNIK WHERE WARTOSC_R = {1}: "),
+              zPlikow.end());
 }
 
 // The query texts of the program's own code (whole literals given to XQL, XQLEXISTS and

@@ -188,6 +188,24 @@ TEST_F(TabelaNaSerwerze, AFieldOfManyRecordsIsWrittenInOneBatchUnderTheirLocks)
         << "no lock of the session is left behind";
 }
 
+// RECAPPEND whose first value is refused (a year of six digits in a four-place column): the row
+// is deleted again on the server, and the area's lock released.
+TEST_F(TabelaNaSerwerze, AppendedRowWhoseFirstValueIsRefusedIsDeletedAgain)
+{
+    auto& p = PolaczenieSql::biezace();
+    const std::string przed = p.wykonaj("SELECT count(*) FROM KASA").tekst(0, 0);
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    ASSERT_TRUE(RECAPPEND());
+    EXPECT_THROW(biezacyObszar().ustawPole("ROK", Wartosc(123456)), BladWykonania);
+    EXPECT_TRUE(biezacyObszar().eof());
+    EXPECT_EQ(p.wykonaj("SELECT count(*) FROM KASA").tekst(0, 0), przed);
+    ASSERT_TRUE(RECAPPEND());
+    biezacyObszar().ustawPole("NAZWA_SKR", Wartosc("po"));
+    RECUNLOCK();
+    biezacyObszar().naPoczatek();
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "pierwszy", "po"}));
+}
+
 // A writer program: with JX_PISARZ set (run by the test below), adds 1 to the counter in the
 // first row's NUMER_DOK that many times, each under the row's lock.
 TEST(PisarzSql, Pisz)
@@ -345,6 +363,92 @@ TEST_F(TabelaNaSerwerze, PreparedStatementsFollowTheTablesStructure)
     }
     EXPECT_THROW(p.wykonaj("SELECT nie_ma_takiej FROM kasa WHERE rok = $1", {"2024"}), BladWykonania);
     EXPECT_EQ(p.wykonaj(zapytanie, {"Dębowy las"}).wiersze(), 1) << "a refused statement leaves the others working";
+}
+
+// Another workstation's session (psql) that inserts a row in a transaction it keeps open: the row
+// takes its number now and is committed when zatwierdz() is called.
+class WolnaSesja {
+public:
+    explicit WolnaSesja(const std::string& wstaw)
+    {
+        const auto& serwer = SerwerSqlTestowy::biezacy();
+        const std::string port = std::to_string(serwer.port);
+        int wejscie[2], wyjscie[2];
+        if (::pipe(wejscie) != 0 || ::pipe(wyjscie) != 0) return;
+        dziecko_ = ::fork();
+        if (dziecko_ == 0) {
+            ::dup2(wejscie[0], 0);
+            ::dup2(wyjscie[1], 1);
+            for (int fd : {wejscie[0], wejscie[1], wyjscie[0], wyjscie[1]})
+                ::close(fd);
+            ::execlp("psql", "psql", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-h", serwer.host.c_str(), "-p", port.c_str(),
+                     "-U", serwer.uzytkownik.c_str(), "-d", serwer.baza.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(wejscie[0]);
+        ::close(wyjscie[1]);
+        do_ = wejscie[1];
+        z_ = ::fdopen(wyjscie[0], "r");
+        pisz("BEGIN;\n" + wstaw + " RETURNING jx_recno;\n");
+        char linia[64];
+        while (z_ && std::fgets(linia, sizeof linia, z_))
+            if (std::atoll(linia) > 0) {
+                numer = std::atoll(linia);
+                break;
+            }
+    }
+    ~WolnaSesja() { zatwierdz(); }
+
+    void zatwierdz()
+    {
+        if (dziecko_ <= 0) return;
+        pisz("COMMIT;\n");
+        ::close(do_);
+        int stan = 0;
+        ::waitpid(dziecko_, &stan, 0);
+        dziecko_ = -1;
+        if (z_) std::fclose(z_);
+        z_ = nullptr;
+    }
+
+    long long numer = 0; // the row's JX_RECNO
+
+private:
+    void pisz(const std::string& t) { (void)!::write(do_, t.data(), t.size()); }
+
+    pid_t dziecko_ = -1;
+    int do_ = -1;
+    FILE* z_ = nullptr;
+};
+
+// A row another workstation inserted with a lower row number but committed after this one read
+// the rows around it: every walk and query begun after the commit sees it, without the table
+// being opened again.
+TEST_F(TabelaNaSerwerze, WalksAndQueriesSeeRowsCommittedBeforeThemWhateverTheirNumber)
+{
+    WolnaSesja wolna("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) VALUES ('wolny', 'W', 2024, 0)");
+    ASSERT_GT(wolna.numer, 0) << "psql of the test server";
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) VALUES ('szybki', 'S', 2024, 0)");
+    ASSERT_NE(OTWORZZBIOR("KASA", Wartosc(0.0), false), -1);
+    const int wKolejnosci = SELECT();
+    biezacyObszar().naPoczatek();
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"pierwszy", "drugi", "szybki"}));
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    const int wgTagu = SELECT();
+    EXPECT_FALSE(XQLEXISTS("SELECT * FROM KASA WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("wolny")}));
+
+    wolna.zatwierdz();
+    DBSELECTAREA(wKolejnosci);
+    biezacyObszar().naPoczatek();
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"pierwszy", "drugi", "wolny", "szybki"})) << "a walk in record order";
+    DBSELECTAREA(wgTagu);
+    biezacyObszar().naPoczatek();
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "pierwszy", "szybki", "wolny"})) << "a walk in the tag's order";
+    ASSERT_TRUE(XQL("SELECT * FROM KASA WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("wolny")}));
+    EXPECT_EQ(RTRIM(biezacyObszar().pole("NUMER_DOK").jakoTekst()), "W") << "a query";
+    XQLCLOSE();
+    EXPECT_EQ(XQLLICZBA("@SELECT * FROM KASA WHERE ROK = {1}", std::vector<Wartosc>{Wartosc(2024)}), 4);
 }
 
 } // namespace

@@ -208,7 +208,8 @@ TEST(TlumaczSql, JoinsAreWrittenOverTheServerTablesWithEveryValueBound)
          kolumny + klucz + firmy +
              "(\"obrotyd\".\"symbol\" IN ($3::text, $4::text, $5::text, $6::text) AND \"obrotyt\".\"magazyn\" = "
              "$7::text AND \"obrotyt\".\"index\" = $8::text AND \"obrotyd\".\"nazwa_skr\" = $9::text AND "
-             "\"obrotyt\".\"rok\" >= $10::numeric AND \"obrotyt\".\"rok\" <= $11::numeric) ORDER BY "
+             "\"obrotyt\".\"rok\" >= $10::numeric AND (\"obrotyt\".\"rok\" <= $11::numeric OR \"obrotyt\".\"rok\" IS "
+             "NULL)) ORDER BY "
              "\"obrotyd\".\"data_dok\" DESC NULLS LAST, coalesce(\"obrotyt\".\"id\", 0) DESC NULLS LAST LIMIT 1",
          {"5", "5", "WZ", "FA", "PA", "RA", "MG", "T", "K", "2023", "2024"}},
         // Empty as the table files know it; NOT and OR nested; a count has no order.
@@ -217,9 +218,10 @@ TEST(TlumaczSql, JoinsAreWrittenOverTheServerTablesWithEveryValueBound)
          {},
          "SELECT count(*) FROM \"obrotyd\" JOIN \"obrotyt\" ON \"obrotyd\".\"numer\" = \"obrotyt\".\"numer\" WHERE "
          "coalesce(\"obrotyd\".\"firma_id\", 0) = $1::numeric AND coalesce(\"obrotyt\".\"firma_id\", 0) = "
-         "$2::numeric AND (coalesce(\"obrotyd\".\"nazwa_skr\", '') = '' AND NOT ((\"obrotyt\".\"cena\" > "
-         "$3::numeric OR \"obrotyd\".\"data_dok\" IS NULL)) AND \"obrotyd\".\"rok\" = $4::numeric)",
-         {"5", "5", "0.0000", "1"}},
+         "$2::numeric AND (coalesce(\"obrotyd\".\"nazwa_skr\", '') = '' AND NOT (((\"obrotyt\".\"cena\" > "
+         "$3::numeric AND \"obrotyt\".\"cena\" IS NOT NULL) OR \"obrotyd\".\"data_dok\" IS NULL)) AND "
+         "\"obrotyd\".\"rok\" = $4::numeric)",
+         {"5", "5", "0", "1"}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.tekst);

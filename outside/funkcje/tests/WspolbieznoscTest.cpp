@@ -26,26 +26,10 @@
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 using jx::testy::Zamykanie;
+using jx::testy::wDziecku;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs f in a child process; gives its pid. The child ends with 0 when f returns and
-// with 1 when it throws.
-pid_t wDziecku(const std::function<void()>& f)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int kod = 0;
-        try {
-            f();
-        } catch (...) {
-            kod = 1;
-        }
-        ::_exit(kod);
-    }
-    return pid;
-}
 
 int czekajNa(pid_t pid)
 {

@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -96,4 +97,50 @@ TEST(Dziesietna, ExactVatAndTheRuntimeRoundingAgreeOnEveryNet)
             }
         }
     }
+}
+
+TEST(Dziesietna, SumsProductsAndQuotientsBeyondTheRangeRaiseTheRangeError)
+{
+    const Dziesietna duza = *Dziesietna::zTekstu("999999999999"); // a thousand billion less one
+    const Dziesietna grosz = *Dziesietna::zTekstu("0.01");
+    struct Przypadek {
+        const char* opis;
+        std::function<Dziesietna()> dzialanie;
+    };
+    const Przypadek poza[] = {
+        {"sum", [&] { return duza + duza; }},
+        {"difference", [&] { return -duza - duza; }},
+        {"sum just past the edge", [&] { return duza + Dziesietna(1) + grosz; }},
+        {"ten lines of 1000 x 999999999.99",
+         [&] {
+             Dziesietna suma;
+             for (int i = 0; i < 10; ++i)
+                 suma = suma + *Dziesietna::zTekstu("999999999990");
+             return suma;
+         }},
+        {"quotient", [&] { return Dziesietna::zUlamka(static_cast<__int128>(duza.milionowe()) * 1000, 1, 2); }},
+        // A product of two amounts: 10^36 would overflow 128 bits once times 10^6.
+        {"product of amounts",
+         [&] {
+             return Dziesietna::zUlamka(static_cast<__int128>(duza.milionowe()) * duza.milionowe(),
+                                        static_cast<__int128>(Dziesietna::kSkala) * Dziesietna::kSkala, 6);
+         }},
+    };
+    for (const auto& p : poza) {
+        try {
+            const Dziesietna d = p.dzialanie();
+            ADD_FAILURE() << p.opis << " gave " << d.tekst();
+        } catch (const BladWykonania& b) {
+            EXPECT_EQ(std::string(b.what()), "Liczba poza zakresem obliczeń VAT.") << p.opis;
+        }
+    }
+    // At the edge itself, and the same product brought back into the range by its divisor.
+    EXPECT_EQ((duza + Dziesietna(1)).tekst(), "1000000000000");
+    EXPECT_EQ((-duza - Dziesietna(1)).tekst(), "-1000000000000");
+    EXPECT_EQ(Dziesietna::zUlamka(static_cast<__int128>(duza.milionowe()) * duza.milionowe(),
+                                  static_cast<__int128>(duza.milionowe()) * Dziesietna::kSkala, 2)
+                  .tekst(),
+              "999999999999");
+    EXPECT_EQ(Dziesietna::zUlamka(-2, 3, 6).tekst(), "-0.666667");
+    EXPECT_EQ(Dziesietna::zUlamka(2, -3, 4).tekst(), "-0.6667");
 }

@@ -6,6 +6,7 @@
 
 #include "DokumentyMagazynu.h"
 
+#include "BladWykonania.h"
 #include "RejestrKlas.h"
 #include "ZmiennePubliczne.h"
 
@@ -214,4 +215,29 @@ TEST(WartosciDokumentu, MarginFlagOfTheCurrentHeader)
     k.stanNa("OBROTYD", 1);
     EXPECT_FALSE(wywolaj("fakturaMarza").logiczna());
     ZAMKNIJZBIOR();
+}
+
+TEST(WartosciDokumentu, AmountsBeyondTheRangeRaiseTheRangeErrorInsteadOfWrappingRound)
+{
+    KorzenMagazynu k;
+    // FA 20: one line whose value is far past the range (it used to wrap round to 90.45);
+    // FA 21: ten lines each in the range whose sum is not (it summed to -8,446,744,073,809.55).
+    std::vector<Wiersz> linie{linia("FA ", 20, pozycja("01 ", "A", 20000, 922337203.685477, 0, 23))};
+    for (int i = 0; i < 10; ++i)
+        linie.push_back(linia("FA ", 21, pozycja("01 ", "A", 1000, 999999999.99, 0, 23)));
+    linie.push_back(linia("FA ", 22, pozycja("01 ", "A", 1000, 999999999.99, 0, 23)));
+    k.tabela("OBROTYT", linie);
+    k.tabela("OBROTYD", {naglowek("FA ", 20, maj2024), naglowek("FA ", 21, maj2024), naglowek("FA ", 22, maj2024)});
+    for (double numer : {20.0, 21.0}) {
+        for (const char* metoda : {"wartoscDokumentuNetto", "wartoscDokumentuBrutto"}) {
+            try {
+                const Wartosc w = wywolaj(metoda, {2024, "FA ", 0, numer});
+                ADD_FAILURE() << metoda << " FA " << numer << " gave " << w.opis();
+            } catch (const BladWykonania& b) {
+                EXPECT_EQ(std::string(b.what()), "Liczba poza zakresem obliczeń VAT.") << metoda << " FA " << numer;
+            }
+        }
+    }
+    // One such line alone stays in the range and is valued exactly.
+    EXPECT_EQ(netto(22), 999999999990.0);
 }

@@ -1,0 +1,409 @@
+#include "DziennikRekordow.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace jx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kZnak[8] = {'J', 'X', 'R', 'E', 'D', 'O', 0, 2};
+constexpr std::size_t kZajete = 32; // a bit for each entry taken, so a reader looks at one word
+constexpr std::size_t kSlowa = 64;
+constexpr std::size_t kLiczniki = 4096;
+constexpr std::size_t kGlowaWpisu = 64;
+constexpr std::uint64_t kDokonczajacy = std::uint64_t{1} << 63;
+
+// The head of an entry's body.
+struct GlowaWpisu {
+    std::uint32_t wypelniony; // read and written atomically
+    std::uint32_t numer;
+    std::uint64_t urzadzenie;
+    std::uint64_t wezel;
+    std::uint64_t przesuniecie;
+    std::uint64_t dlugosc;
+    std::uint64_t kontrola;
+};
+static_assert(sizeof(GlowaWpisu) <= kGlowaWpisu);
+
+std::atomic<std::uint64_t> gPonowne{0};
+std::atomic<DziennikRekordow::Przerwanie> gPrzerwanie{nullptr};
+
+// An entry's word: the record number (bits 0..31), the owner's process id (32..53), a count of
+// the process's entries (54..62, so that a word taken again is never the word a slower reader
+// saw before) and the mark of an owner that only makes a killed writer's entry good (63).
+constexpr std::uint64_t kMaskaProcesu = (std::uint64_t{1} << 22) - 1;
+std::atomic<std::uint32_t> gPokolenie{0};
+
+std::uint64_t slowoWlasciciela(std::uint32_t numer, bool dokonczajacy)
+{
+    const std::uint64_t pokolenie = gPokolenie.fetch_add(1, std::memory_order_relaxed) & 0x1FF;
+    return static_cast<std::uint64_t>(numer) | ((static_cast<std::uint64_t>(::getpid()) & kMaskaProcesu) << 32) |
+           (pokolenie << 54) | (dokonczajacy ? kDokonczajacy : 0);
+}
+
+std::uint32_t numerZ(std::uint64_t s)
+{
+    return static_cast<std::uint32_t>(s);
+}
+
+pid_t procesZ(std::uint64_t s)
+{
+    return static_cast<pid_t>((s >> 32) & kMaskaProcesu);
+}
+
+// A check word of the record number and the bytes, eight at a step.
+std::uint64_t kontrola(std::uint32_t numer, const unsigned char* b, std::size_t n)
+{
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ numer ^ (static_cast<std::uint64_t>(n) << 32);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, b + i, 8);
+        h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
+        h = (h ^ b[i]) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
+bool blokada(int fd, short typ, off_t bajt, bool czekaj)
+{
+    struct flock fl {};
+    fl.l_type = typ;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = bajt;
+    fl.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, czekaj ? F_SETLKW : F_SETLK, &fl) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// Bytes of the journal file: byte 0 is held exclusively while it is checked, made or removed;
+// byte 1 shared by every process that uses it.
+constexpr off_t kBajtPrzygotowania = 0;
+constexpr off_t kBajtUzycia = 1;
+
+void czekajChwile(unsigned proba)
+{
+    if (proba < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    } else if (proba < 256) {
+        std::this_thread::yield();
+    } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
+} // namespace
+
+bool zapiszCalosc(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie)
+{
+    const auto* p = static_cast<const char*>(bufor);
+    std::size_t razem = 0;
+    while (razem < ile) {
+        const ssize_t n = ::pwrite(fd, p + razem, ile - razem, static_cast<off_t>(gdzie + razem));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        razem += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool plikDziennikaRekordow(const fs::path& plik)
+{
+    const std::string r = plik.extension().string();
+    return r.size() == 4 && r[0] == '.' && (r[1] | 0x20) == 'j' && (r[2] | 0x20) == 'x' && (r[3] | 0x20) == 'r';
+}
+
+std::uint64_t DziennikRekordow::ponowneOdczyty()
+{
+    return gPonowne.load();
+}
+
+void DziennikRekordow::ustawPrzerwanie(Przerwanie przerwanie)
+{
+    gPrzerwanie = przerwanie;
+}
+
+std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikDbf, int fdTabeli,
+                                                           std::uint64_t urzadzenie, std::uint64_t wezel,
+                                                           std::size_t dlugoscRekordu, bool wylaczny,
+                                                           std::int64_t poczatekBlokad)
+{
+    fs::path sciezka = plikDbf;
+    sciezka.replace_extension(plikDbf.extension() == ".dbf" ? ".jxr" : ".JXR");
+    const std::size_t dlugoscWpisu = kGlowaWpisu + (dlugoscRekordu + 63) / 64 * 64;
+    const std::size_t poczatekWpisow = 4096 + kLiczniki * 4;
+    const std::size_t rozmiar = poczatekWpisow + kWpisow * dlugoscWpisu;
+    for (int proba = 0; proba < 5; ++proba) {
+        const int fd = ::open(sciezka.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return nullptr;
+        std::unique_ptr<DziennikRekordow> d(new DziennikRekordow());
+        d->fd_ = fd;
+        d->sciezka_ = sciezka;
+        if (!blokada(fd, F_WRLCK, kBajtPrzygotowania, true)) return nullptr;
+        // The file at the path may have been removed by its last user meanwhile: then another.
+        struct stat naSciezce {}, otwarty {};
+        if (::stat(sciezka.c_str(), &naSciezce) != 0 || ::fstat(fd, &otwarty) != 0 ||
+            naSciezce.st_ino != otwarty.st_ino || naSciezce.st_dev != otwarty.st_dev)
+            continue; // the descriptor closes with d, and its lock with it
+        unsigned char glowa[64] = {};
+        const bool dobra = static_cast<std::size_t>(otwarty.st_size) == rozmiar &&
+                           ::pread(fd, glowa, sizeof glowa, 0) == static_cast<ssize_t>(sizeof glowa) &&
+                           std::memcmp(glowa, kZnak, 8) == 0 && [&] {
+                               std::uint32_t v[3];
+                               std::memcpy(v, glowa + 8, sizeof v);
+                               return v[0] == dlugoscRekordu && v[1] == kWpisow && v[2] == dlugoscWpisu;
+                           }();
+        if (!dobra) {
+            // Made anew only while no other process uses it (one of another table file's layout
+            // may still be in use by a program that opened the file replaced since).
+            if (!blokada(fd, F_WRLCK, kBajtUzycia, false)) return nullptr;
+            if (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(rozmiar)) != 0) return nullptr;
+            std::uint32_t v[3] = {static_cast<std::uint32_t>(dlugoscRekordu), static_cast<std::uint32_t>(kWpisow),
+                                  static_cast<std::uint32_t>(dlugoscWpisu)};
+            std::memcpy(glowa + 8, v, sizeof v);
+            // The mark last: a stop half-way leaves a file made anew at the next open.
+            if (!zapiszCalosc(fd, glowa + 8, 56, 8) || !zapiszCalosc(fd, kZnak, 8, 0)) return nullptr;
+        }
+        if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
+        void* m = ::mmap(nullptr, rozmiar, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (m == MAP_FAILED) return nullptr;
+        d->mapa_ = static_cast<unsigned char*>(m);
+        d->dlugoscMapy_ = rozmiar;
+        d->dlugoscRekordu_ = dlugoscRekordu;
+        d->dlugoscWpisu_ = dlugoscWpisu;
+        d->urzadzenie_ = urzadzenie;
+        d->wezel_ = wezel;
+        d->fdTabeli_ = fdTabeli;
+        d->wylaczny_ = wylaczny;
+        d->poczatekBlokad_ = poczatekBlokad;
+        blokada(fd, F_UNLCK, kBajtPrzygotowania, false);
+        return d;
+    }
+    return nullptr;
+}
+
+DziennikRekordow::~DziennikRekordow()
+{
+    if (fd_ < 0) return;
+    bool wolny = mapa_ != nullptr;
+    if (mapa_) {
+        for (std::size_t i = 0; i < kWpisow && wolny; ++i)
+            wolny = slowo(i).load() == 0;
+        ::munmap(mapa_, dlugoscMapy_);
+    }
+    // The last user removes the file: a data folder keeps no journal while the program is closed.
+    if (wolny && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true) && blokada(fd_, F_WRLCK, kBajtUzycia, false)) {
+        struct stat naSciezce {}, otwarty {};
+        if (::stat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
+            naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev)
+            ::unlink(sciezka_.c_str());
+    }
+    ::close(fd_);
+}
+
+std::atomic_ref<std::uint64_t> DziennikRekordow::slowo(std::size_t i) const
+{
+    return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(mapa_ + kSlowa + 8 * i));
+}
+
+std::atomic_ref<std::uint32_t> DziennikRekordow::licznik(std::uint64_t obszar) const
+{
+    return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + 4096 + 4 * (obszar % kLiczniki)));
+}
+
+unsigned char* DziennikRekordow::wpis(std::size_t i) const
+{
+    return mapa_ + 4096 + kLiczniki * 4 + i * dlugoscWpisu_;
+}
+
+bool DziennikRekordow::zyje(std::size_t i, std::uint64_t s) const
+{
+    const pid_t pid = procesZ(s);
+    // This process's own: one of its threads holds it (a process that died with this id did not).
+    if (pid == static_cast<pid_t>(::getpid() & kMaskaProcesu)) return moje_[i].load() > 0;
+    // One that only makes a killed writer's entry good holds no lock: its process decides.
+    if (s & kDokonczajacy) return ::kill(pid, 0) == 0 || errno == EPERM;
+    // No other process has an exclusively opened table.
+    if (wylaczny_) return false;
+    // A live writer holds the record's lock (or the whole file's) while its entry is taken.
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(poczatekBlokad_ + numerZ(s));
+    fl.l_len = 1;
+    if (::fcntl(fdTabeli_, F_GETLK, &fl) != 0) return true;
+    return fl.l_type != F_UNLCK && static_cast<pid_t>(fl.l_pid & kMaskaProcesu) == pid;
+}
+
+void DziennikRekordow::przesunLiczniki(std::uint64_t od, std::uint64_t koniec)
+{
+    for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (koniec - 1) >> kPrzesuniecieObszaru; ++o)
+        licznik(o).fetch_add(1);
+}
+
+std::atomic_ref<std::uint64_t> DziennikRekordow::zajete() const
+{
+    return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(mapa_ + kZajete));
+}
+
+void DziennikRekordow::zwolnijWpis(std::size_t i)
+{
+    std::atomic_ref<std::uint32_t>(reinterpret_cast<GlowaWpisu*>(wpis(i))->wypelniony).store(0);
+    zajete().fetch_and(~(std::uint64_t{1} << i));
+    slowo(i).store(0);
+    moje_[i].fetch_sub(1);
+}
+
+bool DziennikRekordow::zajmij(std::size_t i, std::uint64_t bylo, std::uint64_t nowe)
+{
+    // Counted as this process's before the word names it, so no thread of it takes the entry for
+    // that of a process gone.
+    moje_[i].fetch_add(1);
+    if (slowo(i).compare_exchange_strong(bylo, nowe)) return true;
+    moje_[i].fetch_sub(1);
+    return false;
+}
+
+bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
+{
+    const std::uint32_t numer = numerZ(s);
+    if (!zajmij(i, s, slowoWlasciciela(numer, true))) return false;
+    zajete().fetch_or(std::uint64_t{1} << i);
+    auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
+    const unsigned char* bajty = wpis(i) + kGlowaWpisu;
+    // Written again only when filled whole, for this very table file: a writer stopped before
+    // it filled the entry had not touched the record.
+    if (std::atomic_ref<std::uint32_t>(g->wypelniony).load() == 1 && g->numer == numer &&
+        g->urzadzenie == urzadzenie_ && g->wezel == wezel_ && g->dlugosc == dlugoscRekordu_ &&
+        g->kontrola == kontrola(numer, bajty, dlugoscRekordu_)) {
+        zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, g->przesuniecie);
+        przesunLiczniki(g->przesuniecie, g->przesuniecie + dlugoscRekordu_);
+    }
+    zwolnijWpis(i);
+    return true;
+}
+
+void DziennikRekordow::dokonczPorzucone()
+{
+    for (std::size_t i = 0; i < kWpisow; ++i) {
+        const std::uint64_t s = slowo(i).load();
+        if (s != 0 && !zyje(i, s)) dokoncz(i, s);
+    }
+}
+
+bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie)
+{
+    const std::uint64_t moje = slowoWlasciciela(numer, false);
+    // Another entry of this record: a killed writer's (its bytes are about to be replaced, so it
+    // is only given back), or one making such an entry good right now (waited for, so its older
+    // bytes never land after these).
+    for (unsigned proba = 0;;) {
+        bool czekaj = false;
+        for (std::size_t i = 0; i < kWpisow; ++i) {
+            const std::uint64_t s = slowo(i).load();
+            if (s == 0 || numerZ(s) != numer) continue;
+            if (zyje(i, s)) {
+                czekaj = true;
+            } else {
+                if (zajmij(i, s, slowoWlasciciela(numer, true))) {
+                    zajete().fetch_or(std::uint64_t{1} << i);
+                    przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
+                    zwolnijWpis(i);
+                }
+            }
+        }
+        if (!czekaj) break;
+        czekajChwile(proba++);
+    }
+    // A free entry, looked for from a place of this thread's own.
+    const std::size_t start = std::hash<std::thread::id>{}(std::this_thread::get_id()) % kWpisow;
+    std::size_t i = start;
+    for (unsigned proba = 0;;) {
+        if (slowo(i).load(std::memory_order_relaxed) == 0 && zajmij(i, 0, moje)) break;
+        i = (i + 1) % kWpisow;
+        if (i == start) czekajChwile(proba++);
+    }
+    // Before the bytes go anywhere: a reader that finds no bit set knows no write is under way.
+    zajete().fetch_or(std::uint64_t{1} << i);
+    auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
+    unsigned char* cel = wpis(i) + kGlowaWpisu;
+    std::memcpy(cel, bajty, dlugoscRekordu_);
+    g->numer = numer;
+    g->urzadzenie = urzadzenie_;
+    g->wezel = wezel_;
+    g->przesuniecie = przesuniecie;
+    g->dlugosc = dlugoscRekordu_;
+    g->kontrola = kontrola(numer, cel, dlugoscRekordu_);
+    std::atomic_ref<std::uint32_t>(g->wypelniony).store(1);
+    if (const Przerwanie p = gPrzerwanie.load(std::memory_order_relaxed)) p(fdTabeli_, bajty, przesuniecie, dlugoscRekordu_);
+    const bool ok = zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, przesuniecie);
+    const int blad = errno;
+    przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
+    zwolnijWpis(i);
+    errno = blad;
+    return ok;
+}
+
+bool DziennikRekordow::przed(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec,
+                             Migawka& m, unsigned proba)
+{
+    m.suma = 0;
+    for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (koniec - 1) >> kPrzesuniecieObszaru; ++o)
+        m.suma += licznik(o).load();
+    for (std::uint64_t bity = zajete().load(); bity != 0; bity &= bity - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(bity));
+        const std::uint64_t s = slowo(i).load();
+        if (s == 0 || numerZ(s) < numer || numerZ(s) - numer >= ile) continue;
+        // A write of one of these records under way: a live writer is waited for, a killed one's
+        // entry made good.
+        if (!zyje(i, s)) {
+            dokoncz(i, s);
+        } else {
+            czekajChwile(proba);
+        }
+        gPonowne.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
+    return true;
+}
+
+bool DziennikRekordow::po(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec,
+                          const Migawka& m)
+{
+    for (std::uint64_t bity = zajete().load(); bity != 0; bity &= bity - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(bity));
+        const std::uint64_t s = slowo(i).load();
+        if (s != 0 && numerZ(s) >= numer && numerZ(s) - numer < ile) {
+            gPonowne.fetch_add(1, std::memory_order_relaxed);
+            return false;
+        }
+    }
+    std::uint64_t suma = 0;
+    for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (koniec - 1) >> kPrzesuniecieObszaru; ++o)
+        suma += licznik(o).load();
+    if (suma == m.suma) return true;
+    gPonowne.fetch_add(1, std::memory_order_relaxed);
+    return false;
+}
+
+} // namespace jx

@@ -1,0 +1,130 @@
+#pragma once
+// The record journal of one table file: a small file beside it (NAME.JXR), mapped shared by
+// every process that has the table open, that makes a record write whole against a kill and
+// lets a reader tell whether a write overlapped its read.
+//
+// A write (TabelaDbf::zapiszRekord) takes an entry of the journal (an atomic word naming the
+// writing process and the record), copies the record's new bytes there with the record number
+// and a check word, marks the entry filled, writes the bytes in place, moves the counters of the
+// file regions the record lies in and gives the entry back. A writer killed on the way leaves
+// its entry taken: whoever meets it next (an open of the table, a reader of that record, the
+// next writer of the record) finds its owner gone and writes the filled bytes in place again,
+// so a record torn by the kill is made whole; an entry not yet filled had not begun writing.
+// The kernel keeps what a killed process wrote to a shared mapping, so this needs no fsync.
+//
+// A read of records (a block of a walk, the read-ahead, a single record) notes the counters of
+// its regions, waits while a live writer holds an entry of one of its records, reads, and reads
+// again when an entry of its records was taken meanwhile or a counter moved: it never returns a
+// record with bytes of two versions, whatever the number of writers and processes.
+//
+// Layout (little-endian, the host's): bytes 0..63 the header ("JXREDO" 0 2, record length,
+// number of entries, size of an entry, at 32 a bit for each entry taken); from 64 the entries' words (8 bytes each: 0 free, else
+// the record number, the owner's process id, a count and, in the top bit, an owner that only
+// makes a killed writer's entry good); from 4096 the region counters (4096 of 4 bytes, a region being
+// 16 KiB of the table file, further regions sharing them); then the entries' bodies, each a
+// 64-byte head (filled flag, record number, the table file's device and inode, the offset, the
+// length, the check word) and the record's bytes.
+//
+// The file is made at the table's first open in a process and removed when the last process
+// closes the table with no entry left taken. A journal that cannot be made or used (a folder
+// without write rights, another process using one of another layout) leaves the table without
+// one: writes and reads then go as they did before.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace jx {
+
+// Writes all ile bytes at gdzie with pwrite (again after an interruption); false on an error.
+bool zapiszCalosc(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie);
+
+// Whether a file is a table's record journal (NAME.JXR, any case): the state of tables open at
+// the moment, no data of the user's (what looks at a data folder's files passes it over).
+bool plikDziennikaRekordow(const std::filesystem::path& plik);
+
+class DziennikRekordow {
+public:
+    // The journal of the table file open at fdTabeli (its device and inode given), with records of
+    // dlugoscRekordu bytes; record locks of the table are the bytes kPoczatekBlokad + n of fdTabeli.
+    // nullptr when there can be none.
+    static std::unique_ptr<DziennikRekordow> otworz(const std::filesystem::path& plikDbf, int fdTabeli,
+                                                    std::uint64_t urzadzenie, std::uint64_t wezel,
+                                                    std::size_t dlugoscRekordu, bool wylaczny,
+                                                    std::int64_t poczatekBlokad);
+    ~DziennikRekordow();
+    DziennikRekordow(const DziennikRekordow&) = delete;
+    DziennikRekordow& operator=(const DziennikRekordow&) = delete;
+
+    // Writes record numer (its bytes at przesuniecie of the table file) through the journal; the
+    // caller holds the record's lock. False when the write in place failed (errno tells why).
+    bool zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie);
+
+    // Reads ile records from numer on (the first at przesuniecie) with czytaj(bufor), which gives
+    // how many it read, again and again until no write overlapped the read.
+    template <class F>
+    std::uint32_t czytajSpojnie(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, F&& czytaj)
+    {
+        if (ile == 0) return czytaj();
+        const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
+        for (unsigned proba = 0;; ++proba) {
+            Migawka m;
+            if (!przed(numer, ile, przesuniecie, koniec, m, proba)) continue;
+            const std::uint32_t n = czytaj();
+            if (po(numer, ile, przesuniecie, koniec, m)) return n;
+        }
+    }
+
+    // Makes good the entries of writers that are gone (at an open of the table).
+    void dokonczPorzucone();
+
+    // How many times a reader read again (for the tests).
+    static std::uint64_t ponowneOdczyty();
+    // For the tests: called in place of nothing when an entry is filled, just before the bytes
+    // are written in place (a test stops the process there).
+    using Przerwanie = void (*)(int fd, const char* bajty, std::uint64_t gdzie, std::size_t ile);
+    static void ustawPrzerwanie(Przerwanie przerwanie);
+
+    static constexpr std::size_t kWpisow = 32;
+    static constexpr std::size_t kLicznikow = 4096;
+    static constexpr unsigned kPrzesuniecieObszaru = 14; // 16 KiB regions
+
+private:
+    DziennikRekordow() = default;
+    // The sum of the counters of the regions a read covers: it moves with every write there.
+    struct Migawka {
+        std::uint64_t suma = 0;
+    };
+    bool przed(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec, Migawka& m,
+               unsigned proba);
+    bool po(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec, const Migawka& m);
+    std::atomic_ref<std::uint64_t> slowo(std::size_t i) const;
+    std::atomic_ref<std::uint64_t> zajete() const;
+    std::atomic_ref<std::uint32_t> licznik(std::uint64_t obszar) const;
+    unsigned char* wpis(std::size_t i) const;
+    // Whether the owner of entry i, word s, still lives (its process, holding the record's lock).
+    bool zyje(std::size_t i, std::uint64_t s) const;
+    // Takes over the entry of a writer that is gone and makes it good: false when another got it first.
+    bool dokoncz(std::size_t i, std::uint64_t s);
+    void przesunLiczniki(std::uint64_t od, std::uint64_t koniec);
+    void zwolnijWpis(std::size_t i);
+    // Takes entry i when its word is still bylo.
+    bool zajmij(std::size_t i, std::uint64_t bylo, std::uint64_t nowe);
+
+    std::filesystem::path sciezka_;
+    int fd_ = -1;
+    int fdTabeli_ = -1;
+    unsigned char* mapa_ = nullptr;
+    std::size_t dlugoscMapy_ = 0;
+    std::size_t dlugoscRekordu_ = 0;
+    std::size_t dlugoscWpisu_ = 0;
+    std::uint64_t urzadzenie_ = 0, wezel_ = 0;
+    bool wylaczny_ = false;
+    std::int64_t poczatekBlokad_ = 0;
+    std::array<std::atomic<std::uint32_t>, kWpisow> moje_{}; // for each entry: held by this process
+};
+
+} // namespace jx
