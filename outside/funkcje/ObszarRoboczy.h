@@ -205,7 +205,11 @@ public:
     int otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb = TrybOtwarcia::Wspolny, std::string alias = {});
     // The same over a table this thread has open already (no second look at the file).
     int otworz(std::shared_ptr<SilnikTabeli> tabela, std::string alias = {});
-    ObszarRoboczy* obszar(int numer) const;
+    // Inline: a compiled expression asks for its area at every field it reads.
+    ObszarRoboczy* obszar(int numer) const
+    {
+        return numer > 0 && static_cast<std::size_t>(numer) < wgNumeru_.size() ? wgNumeru_[numer] : nullptr;
+    }
     ObszarRoboczy* wybrany() const { return obszar(wybrany_); }
     int wybranyNumer() const { return wybrany_; }
     // Selecting a number with no table is allowed (nothing is then current).
@@ -227,8 +231,12 @@ public:
 private:
     PulaZbiorow() = default;
     ObszarRoboczy& wymagany(int obszar) const;
+    // The area takes number numer (nullptr: the number is free again) and a new generation.
+    void ustawObszar(int numer, ObszarRoboczy* obszar);
     std::map<int, std::unique_ptr<ObszarRoboczy>> obszary_;
-    std::map<int, std::uint64_t> generacje_;
+    // The same areas and their generations by number, looked up without a search.
+    std::vector<ObszarRoboczy*> wgNumeru_;
+    std::vector<std::uint64_t> generacje_;
     std::uint64_t licznik_ = 0;
     int wybrany_ = 0;
 };
