@@ -672,7 +672,9 @@ const Serwer& serwer()
             p.wykonaj("INSERT INTO kasa (nazwa_skr, numer_dok, rok, firma_id) SELECT 'N' || g, 'D' || g, "
                       "$2::integer, 0 FROM generate_series(1, $1::integer) g",
                       {std::to_string(ile), std::to_string(rok)});
-        p.wykonaj("ANALYZE kasa");
+        // As the table stands a while after a move (autovacuum has set the rows' visibility
+        // bits): the first reads of rows just inserted write those bits, once per page.
+        p.wykonaj("VACUUM ANALYZE kasa");
         m->aTable->push_back(Wartosc("KASA"));
         ustawWyborSilnika(nullptr);
         return s;
