@@ -166,6 +166,22 @@ std::vector<PoleTabeli> dwadziesciaPol()
 
 const char* const kTekstPolski = "Zażółć gęślą jaźń";
 
+// The file's pages put back into the page cache as a read from the disk puts them. How a file
+// came there matters: one written record by record is held in small pages, a copy or a file
+// read back in large ones, and reading the first costs up to twice as much whatever reads it;
+// two copies made one after the other differ by a tenth or more.
+void wczytajOdNowa(const fs::path& plik)
+{
+    const int fd = ::open(plik.c_str(), O_RDONLY);
+    if (fd < 0) throw std::runtime_error("open " + plik.string());
+    ::fdatasync(fd); // only clean pages leave the cache
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> b(1 << 20);
+    while (::read(fd, b.data(), b.size()) > 0) {
+    }
+    ::close(fd);
+}
+
 struct Przechodzone {
     fs::path zIndeksami; // 2024/BENCHI.DBF, two tags
     fs::path kopia;      // kopia/BEZIND.DBF, a copy of its bytes, no tags
@@ -199,16 +215,15 @@ const Przechodzone& przechodzone()
             }
             t->odblokujWszystko(&p);
         }
-        // Both files are copies of the one written: a file written record by record is held by
-        // the page cache in small pages, a copy in large ones, and reading the first costs up to
-        // twice as much whatever reads it. Each is a real copy of the bytes (a link would open
-        // as the same table, with its tags).
+        // Each is a real copy of the bytes (a link would open as the same table, with its tags).
         fs::copy_file(zapis, p.zIndeksami);
         fs::copy_file(zapis, p.kopia);
         fs::remove(zapis);
         ustawTagiTabeli("BENCHI", {{"TEKST", "TEKST1"}, {"KWOTA", "STR(KWOTA1,14,2)"}});
         auto& pula = PulaZbiorow::biezaca();
         pula.zamknij(pula.otworz(p.zIndeksami)); // builds the index files, before any timing
+        wczytajOdNowa(p.zIndeksami);
+        wczytajOdNowa(p.kopia);
 
         sqlite3* db = nullptr;
         sqlite3_open(p.sqlite.c_str(), &db);
