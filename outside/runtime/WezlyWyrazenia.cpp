@@ -692,6 +692,13 @@ private:
 
 template <class F> Wartosc Argumentowy::zArgumentami(const Ramka* ramka, F&& f) const
 {
+    if (argumenty_.size() == 1) {
+        // One argument (LEN, ALLTRIM, UPPER ...): the function reads it where its node left
+        // it, a value the node holds included, so nothing is copied.
+        Wartosc a;
+        const Wartosc& w = argumenty_[0]->oblicz(ramka, a);
+        return f(Argumenty(&w, 1));
+    }
     BuforArgumentow a(argumenty_.size());
     for (std::size_t i = 0; i < argumenty_.size(); ++i) {
         const Wartosc& w = argumenty_[i]->oblicz(ramka, a[i]);
