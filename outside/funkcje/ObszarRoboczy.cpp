@@ -148,7 +148,8 @@ std::uint32_t ObszarRoboczy::ostatni()
 
 std::uint32_t ObszarRoboczy::nastepny(std::uint32_t numer)
 {
-    if (porzadek_) return porzadek_->nastepny(*this, numer);
+    // An order that is the record order steps as no order does, without a call into it.
+    if (porzadek_ && !porzadek_->kolejnoscRekordow()) return porzadek_->nastepny(*this, numer);
     if (numer < tabela_->liczbaRekordow()) return numer + 1;
     // At the known end: another program may have appended since.
     return numer < tabela_->odswiezLiczbeRekordow() ? numer + 1 : 0;
@@ -156,7 +157,7 @@ std::uint32_t ObszarRoboczy::nastepny(std::uint32_t numer)
 
 std::uint32_t ObszarRoboczy::poprzedni(std::uint32_t numer)
 {
-    if (porzadek_) return porzadek_->poprzedni(*this, numer);
+    if (porzadek_ && !porzadek_->kolejnoscRekordow()) return porzadek_->poprzedni(*this, numer);
     return numer > 1 ? numer - 1 : 0;
 }
 

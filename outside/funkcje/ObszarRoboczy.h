@@ -54,7 +54,8 @@ public:
     virtual std::uint32_t ostatni(ObszarRoboczy& obszar) = 0;
     virtual std::uint32_t nastepny(ObszarRoboczy& obszar, std::uint32_t numer) = 0;
     virtual std::uint32_t poprzedni(ObszarRoboczy& obszar, std::uint32_t numer) = 0;
-    // True while the order is the record order (the area then reads records in blocks).
+    // True while the order is the record order: the area then steps to the next and previous
+    // record itself (as without an order) and reads records in blocks.
     virtual bool kolejnoscRekordow() const { return false; }
     // The bytes of record numer when the order has just read them (and nothing was written
     // since), so the area does not read the record again; nullptr otherwise.
