@@ -38,6 +38,7 @@
 #include "SqlManager.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
+#include "WspolneBench.h"
 #include "Wyrazenie.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -53,7 +54,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -150,19 +150,7 @@ const fs::path& korzen()
 
 // ---- the walked table: 20 fields -------------------------------------------------------------
 
-std::vector<PoleTabeli> dwadziesciaPol()
-{
-    std::vector<PoleTabeli> p;
-    for (int i = 1; i <= 8; ++i)
-        p.push_back({"TEKST" + std::to_string(i), 'C', 10 + 5 * i, 0});
-    for (int i = 1; i <= 8; ++i)
-        p.push_back({"KWOTA" + std::to_string(i), 'N', 14, 2});
-    p.push_back({"DATA1", 'D', 8, 0});
-    p.push_back({"DATA2", 'D', 8, 0});
-    p.push_back({"FLAGA1", 'L', 1, 0});
-    p.push_back({"FLAGA2", 'L', 1, 0});
-    return p;
-}
+using bench::dwadziesciaPol;
 
 const char* const kTekstPolski = "Zażółć gęślą jaźń";
 
@@ -614,19 +602,6 @@ BENCHMARK(WyrazenieNaPolach)->Iterations(1)->UseRealTime()->Unit(benchmark::kMil
 
 // ---- the SQL-server mode ---------------------------------------------------------------------
 
-// Opcje:sql as the options object gives it to the layer.
-class OpcjeBench : public Obiekt {
-public:
-    std::map<std::string, Wartosc> sql;
-    std::string nazwaKlasy() const override { return "OpcjeSql"; }
-    Wartosc wyslij(std::string_view m, Argumenty) override
-    {
-        if (m == "sql") return Wartosc(std::static_pointer_cast<Obiekt>(shared_from_this()));
-        const auto it = sql.find(std::string(m));
-        return it == sql.end() ? Wartosc() : it->second;
-    }
-};
-
 constexpr long kWierszy2023 = 100'000;
 constexpr long kWierszy2024 = 1'000'000;
 
@@ -653,29 +628,14 @@ const Serwer& serwer()
     static const Serwer s = [] {
         Serwer s;
         korzen();
-        const char* plikStanu = std::getenv("JX_PG_STAN");
-        std::map<std::string, std::string> w;
-        if (plikStanu) {
-            std::ifstream f(plikStanu);
-            for (std::string l; std::getline(f, l);)
-                if (auto p = l.find('='); p != std::string::npos) w[l.substr(0, p)] = l.substr(p + 1);
-        }
-        if (!w.count("JX_PG_PORT")) {
-            s.brak = "no server: scripts/sql-testowy.sh start FILE, then JX_PG_STAN=FILE";
+        if (!bench::stanSerweraTestowego().count("JX_PG_PORT")) {
+            s.brak = bench::kBrakSerwera;
             return s;
         }
         kasaDbf(2023, kWierszy2023);
         kasaDbf(2024, kWierszy2024);
-        auto o = std::make_shared<OpcjeBench>();
-        o->sql = {{"serwer", w["JX_PG_HOST"]},
-                  {"port", std::stoi(w["JX_PG_PORT"])},
-                  {"baza", w["JX_PG_DB"]},
-                  {"uzytkownik", w["JX_PG_USER"]}};
-        ZmiennePubliczne::ustaw("Opcje", ObiektPtr(o));
-        zarejestrujSqlManager();
-        auto m = std::make_shared<SqlManager>();
-        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(m));
-        if (const std::string b = m->Connect(true); !b.empty()) {
+        std::shared_ptr<SqlManager> m;
+        if (const std::string b = bench::polaczZSerweremTestowym(m); !b.empty()) {
             s.brak = b;
             ustawWyborSilnika(nullptr);
             return s;
