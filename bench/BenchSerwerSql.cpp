@@ -17,13 +17,13 @@
 #include "SqlManager.h"
 #include "TabelaDbf.h"
 #include "Zbiory.h"
+#include "WspolneBench.h"
 #include "ZmiennePubliczne.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 
@@ -37,19 +37,6 @@ long zmienna(const char* nazwa, long domyslna)
     const char* z = std::getenv(nazwa);
     return z ? std::atol(z) : domyslna;
 }
-
-// Opcje:sql as the options object gives it to the layer.
-class OpcjeBench : public Obiekt {
-public:
-    std::map<std::string, Wartosc> sql;
-    std::string nazwaKlasy() const override { return "OpcjeSql"; }
-    Wartosc wyslij(std::string_view m, Argumenty) override
-    {
-        if (m == "sql") return Wartosc(std::static_pointer_cast<Obiekt>(shared_from_this()));
-        const auto it = sql.find(std::string(m));
-        return it == sql.end() ? Wartosc() : it->second;
-    }
-};
 
 struct Dane {
     fs::path korzen;
@@ -89,27 +76,8 @@ const Dane& dane()
                 t->dopiszRekord(r.data(), &r);
             }
         }
-        const char* stan = std::getenv("JX_PG_STAN");
-        std::map<std::string, std::string> w;
-        if (stan) {
-            std::ifstream f(stan);
-            for (std::string l; std::getline(f, l);)
-                if (auto p = l.find('='); p != std::string::npos) w[l.substr(0, p)] = l.substr(p + 1);
-        }
-        if (!w.count("JX_PG_PORT")) {
-            d.brakSerwera = "no server: scripts/sql-testowy.sh start FILE, then JX_PG_STAN=FILE";
-            return d;
-        }
-        auto o = std::make_shared<OpcjeBench>();
-        o->sql = {{"serwer", w["JX_PG_HOST"]},
-                  {"port", std::stoi(w["JX_PG_PORT"])},
-                  {"baza", w["JX_PG_DB"]},
-                  {"uzytkownik", w["JX_PG_USER"]}};
-        ZmiennePubliczne::ustaw("Opcje", ObiektPtr(o));
-        zarejestrujSqlManager();
-        auto m = std::make_shared<SqlManager>();
-        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(m));
-        if (const std::string b = m->Connect(true); !b.empty()) {
+        std::shared_ptr<SqlManager> m;
+        if (const std::string b = bench::polaczZSerweremTestowym(m); !b.empty()) {
             d.brakSerwera = b;
             return d;
         }

@@ -11,6 +11,7 @@
 #include "IndeksyTabel.h"
 #include "ObszarRoboczy.h"
 #include "TabelaDbf.h"
+#include "WspolneBench.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -34,19 +35,7 @@ long liczbaWierszy()
     return z ? std::atol(z) : 1'000'000;
 }
 
-std::vector<PoleTabeli> dwadziesciaPol()
-{
-    std::vector<PoleTabeli> p;
-    for (int i = 1; i <= 8; ++i)
-        p.push_back({"TEKST" + std::to_string(i), 'C', 10 + 5 * i, 0});
-    for (int i = 1; i <= 8; ++i)
-        p.push_back({"KWOTA" + std::to_string(i), 'N', 14, 2});
-    p.push_back({"DATA1", 'D', 8, 0});
-    p.push_back({"DATA2", 'D', 8, 0});
-    p.push_back({"FLAGA1", 'L', 1, 0});
-    p.push_back({"FLAGA2", 'L', 1, 0});
-    return p;
-}
+using bench::dwadziesciaPol;
 
 // The benchmark's own folder, made at the first use and removed with its files when the
 // program ends. The path lives in the same object that removes it, so nothing destroyed

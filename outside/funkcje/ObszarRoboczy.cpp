@@ -118,11 +118,14 @@ void ObszarRoboczy::zlecBlokDalszy()
 
 void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)
 {
-    const char* przeczytany = !swiezy && porzadek_ ? porzadek_->przeczytany(*this, numer) : nullptr;
+    // An order that is the record order reads in blocks as no order does; only another
+    // order may hold the record it has just read.
+    const bool wBlokach = !porzadek_ || porzadek_->kolejnoscRekordow();
+    const char* przeczytany = !swiezy && !wBlokach ? porzadek_->przeczytany(*this, numer) : nullptr;
     if (przeczytany) {
         std::memcpy(bufor_.data(), przeczytany, bufor_.size());
         rekord_ = bufor_.data();
-    } else if (swiezy || (porzadek_ && !porzadek_->kolejnoscRekordow()) || !czytajZBloku(numer)) {
+    } else if (swiezy || !wBlokach || !czytajZBloku(numer)) {
         rekord_ = bufor_.data();
         tabela_->czytajRekord(numer, bufor_.data());
     }
@@ -148,7 +151,8 @@ std::uint32_t ObszarRoboczy::ostatni()
 
 std::uint32_t ObszarRoboczy::nastepny(std::uint32_t numer)
 {
-    if (porzadek_) return porzadek_->nastepny(*this, numer);
+    // An order that is the record order steps as no order does, without a call into it.
+    if (porzadek_ && !porzadek_->kolejnoscRekordow()) return porzadek_->nastepny(*this, numer);
     if (numer < tabela_->liczbaRekordow()) return numer + 1;
     // At the known end: another program may have appended since.
     return numer < tabela_->odswiezLiczbeRekordow() ? numer + 1 : 0;
@@ -156,7 +160,7 @@ std::uint32_t ObszarRoboczy::nastepny(std::uint32_t numer)
 
 std::uint32_t ObszarRoboczy::poprzedni(std::uint32_t numer)
 {
-    if (porzadek_) return porzadek_->poprzedni(*this, numer);
+    if (porzadek_ && !porzadek_->kolejnoscRekordow()) return porzadek_->poprzedni(*this, numer);
     return numer > 1 ? numer - 1 : 0;
 }
 
@@ -534,50 +538,46 @@ PulaZbiorow& PulaZbiorow::biezaca()
 PulaZbiorow::~PulaZbiorow()
 {
     if (dostepDoPol() == this) ustawDostepDoPol(nullptr);
+    std::fill(wgNumeru_.begin(), wgNumeru_.end(), nullptr); // none is reachable while they close
     obszary_.clear();
 }
 
 int PulaZbiorow::otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb, std::string alias)
 {
     auto tabela = otworzSilnikTabeli(plikDbf, tryb);
-    int numer = 1;
-    while (obszary_.count(numer))
-        ++numer;
     if (alias.empty()) alias = wielkieLitery(plikDbf.stem().string());
-    obszary_[numer] = std::make_unique<ObszarRoboczy>(numer, alias, std::move(tabela));
-    try {
-        podlaczIndeksy(*obszary_[numer]); // the table's index files are kept up to date from here on
-    } catch (...) {
-        obszary_.erase(numer);
-        throw;
-    }
-    generacje_[numer] = ++licznik_;
-    wybrany_ = numer;
-    return numer;
+    return otworz(std::move(tabela), std::move(alias));
 }
 
 int PulaZbiorow::otworz(std::shared_ptr<SilnikTabeli> tabela, std::string alias)
 {
     int numer = 1;
-    while (obszary_.count(numer))
+    while (obszar(numer))
         ++numer;
     if (alias.empty()) alias = wielkieLitery(tabela->sciezka().stem().string());
-    obszary_[numer] = std::make_unique<ObszarRoboczy>(numer, alias, std::move(tabela));
+    auto& o = obszary_[numer];
+    o = std::make_unique<ObszarRoboczy>(numer, alias, std::move(tabela));
+    ustawObszar(numer, o.get());
     try {
-        podlaczIndeksy(*obszary_[numer]);
+        podlaczIndeksy(*o); // the table's index files are kept up to date from here on
     } catch (...) {
         obszary_.erase(numer);
+        ustawObszar(numer, nullptr);
         throw;
     }
-    generacje_[numer] = ++licznik_;
     wybrany_ = numer;
     return numer;
 }
 
-ObszarRoboczy* PulaZbiorow::obszar(int numer) const
+void PulaZbiorow::ustawObszar(int numer, ObszarRoboczy* obszar)
 {
-    const auto it = obszary_.find(numer);
-    return it == obszary_.end() ? nullptr : it->second.get();
+    const auto n = static_cast<std::size_t>(numer);
+    if (n >= wgNumeru_.size()) {
+        wgNumeru_.resize(n + 1, nullptr);
+        generacje_.resize(n + 1, 0);
+    }
+    wgNumeru_[n] = obszar;
+    generacje_[n] = ++licznik_;
 }
 
 void PulaZbiorow::zamknij(int numer)
@@ -586,7 +586,7 @@ void PulaZbiorow::zamknij(int numer)
     if (it == obszary_.end()) return;
     std::unique_ptr<ObszarRoboczy> o = std::move(it->second);
     obszary_.erase(it);
-    generacje_[numer] = ++licznik_;
+    ustawObszar(numer, nullptr);
     o->zapisz(); // a failed write is reported here, before the area goes
 }
 
@@ -596,7 +596,7 @@ void PulaZbiorow::zamknijWszystkie()
     std::exception_ptr blad;
     while (!obszary_.empty()) {
         std::unique_ptr<ObszarRoboczy> o = std::move(obszary_.begin()->second);
-        generacje_[obszary_.begin()->first] = ++licznik_;
+        ustawObszar(obszary_.begin()->first, nullptr);
         obszary_.erase(obszary_.begin());
         try {
             o->zapisz();
@@ -629,8 +629,7 @@ int PulaZbiorow::obszarAliasu(std::string_view alias) const
 
 std::uint64_t PulaZbiorow::generacja(int obszar) const
 {
-    const auto it = generacje_.find(obszar);
-    return it == generacje_.end() ? 0 : it->second;
+    return obszar > 0 && static_cast<std::size_t>(obszar) < generacje_.size() ? generacje_[obszar] : 0;
 }
 
 ObszarRoboczy& PulaZbiorow::wymagany(int obszar) const

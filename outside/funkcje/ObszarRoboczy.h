@@ -54,7 +54,8 @@ public:
     virtual std::uint32_t ostatni(ObszarRoboczy& obszar) = 0;
     virtual std::uint32_t nastepny(ObszarRoboczy& obszar, std::uint32_t numer) = 0;
     virtual std::uint32_t poprzedni(ObszarRoboczy& obszar, std::uint32_t numer) = 0;
-    // True while the order is the record order (the area then reads records in blocks).
+    // True while the order is the record order: the area then steps to the next and previous
+    // record itself (as without an order) and reads records in blocks.
     virtual bool kolejnoscRekordow() const { return false; }
     // The bytes of record numer when the order has just read them (and nothing was written
     // since), so the area does not read the record again; nullptr otherwise.
@@ -215,7 +216,11 @@ public:
     int otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb = TrybOtwarcia::Wspolny, std::string alias = {});
     // The same over a table this thread has open already (no second look at the file).
     int otworz(std::shared_ptr<SilnikTabeli> tabela, std::string alias = {});
-    ObszarRoboczy* obszar(int numer) const;
+    // Inline: a compiled expression asks for its area at every field it reads.
+    ObszarRoboczy* obszar(int numer) const
+    {
+        return numer > 0 && static_cast<std::size_t>(numer) < wgNumeru_.size() ? wgNumeru_[numer] : nullptr;
+    }
     ObszarRoboczy* wybrany() const { return obszar(wybrany_); }
     int wybranyNumer() const { return wybrany_; }
     // Selecting a number with no table is allowed (nothing is then current).
@@ -237,8 +242,12 @@ public:
 private:
     PulaZbiorow() = default;
     ObszarRoboczy& wymagany(int obszar) const;
+    // The area takes number numer (nullptr: the number is free again) and a new generation.
+    void ustawObszar(int numer, ObszarRoboczy* obszar);
     std::map<int, std::unique_ptr<ObszarRoboczy>> obszary_;
-    std::map<int, std::uint64_t> generacje_;
+    // The same areas and their generations by number, looked up without a search.
+    std::vector<ObszarRoboczy*> wgNumeru_;
+    std::vector<std::uint64_t> generacje_;
     std::uint64_t licznik_ = 0;
     int wybrany_ = 0;
 };

@@ -2,12 +2,10 @@
 
 namespace jx {
 
-namespace {
-// Work areas belong to a thread, as in the runtime; each thread installs its own.
-thread_local DostepDoPol* gDostep = nullptr;
-} // namespace
+namespace szczegoly {
+constinit thread_local DostepDoPol* tDostepDoPol = nullptr;
+} // namespace szczegoly
 
-DostepDoPol* dostepDoPol() { return gDostep; }
-void ustawDostepDoPol(DostepDoPol* dostep) { gDostep = dostep; }
+void ustawDostepDoPol(DostepDoPol* dostep) { szczegoly::tDostepDoPol = dostep; }
 
 } // namespace jx

@@ -27,8 +27,17 @@ public:
     virtual void zapiszPole(int obszar, int pozycja, const Wartosc& wartosc) = 0;
 };
 
+namespace szczegoly {
+// Work areas belong to a thread, as in the runtime; each thread installs its own.
+extern constinit thread_local DostepDoPol* tDostepDoPol;
+} // namespace szczegoly
+
 // The installed field access of this thread's work areas; nullptr when none is installed.
-DostepDoPol* dostepDoPol();
+// Inline: a compiled expression asks for it at every field it reads.
+inline DostepDoPol* dostepDoPol()
+{
+    return szczegoly::tDostepDoPol;
+}
 void ustawDostepDoPol(DostepDoPol* dostep);
 
 } // namespace jx

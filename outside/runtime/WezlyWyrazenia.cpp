@@ -244,6 +244,27 @@ const Wartosc& PoleLubZmienna::oblicz(const Ramka*, Wartosc& bufor) const
     return bufor;
 }
 
+const Wartosc* PoleLubZmienna::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
+{
+    if (DostepDoPol* d = dostepDoPol()) {
+        const int obszar = d->biezacyObszar();
+        if (obszar > 0) {
+            const int p = pamiec_.pozycja(*d, obszar, nazwa_);
+            if (p >= 0) {
+                // A number field's value goes on as a number, never stored in bufor.
+                Wartosc w = d->wartoscPola(obszar, p);
+                if (w.jestLiczba()) {
+                    liczba = w.liczba();
+                    return nullptr;
+                }
+                bufor = std::move(w);
+                return &bufor;
+            }
+        }
+    }
+    return &oblicz(ramka, bufor);
+}
+
 void PoleLubZmienna::przypisz(const Ramka*, const Wartosc& wartosc) const
 {
     if (DostepDoPol* d = dostepDoPol()) {
@@ -264,16 +285,18 @@ void PoleLubZmienna::przypisz(const Ramka*, const Wartosc& wartosc) const
 
 std::pair<int, int> PoleObszaru::znajdz(DostepDoPol*& dostep) const
 {
-    const std::string opis = cytat(alias_.empty() ? nazwa_ : alias_ + "->" + nazwa_);
+    // The name for a message is made only when there is one to give: every read passes here.
+    const auto opis = [&] { return cytat(alias_.empty() ? nazwa_ : alias_ + "->" + nazwa_); };
     dostep = dostepDoPol();
-    if (!dostep) throw BladWykonania("Nieznane pole: " + opis);
+    if (!dostep) throw BladWykonania("Nieznane pole: " + opis());
     const int obszar = alias_.empty() ? dostep->biezacyObszar() : dostep->obszarAliasu(alias_);
     if (obszar <= 0) {
-        if (alias_.empty()) throw BladWykonania("Nieznane pole: " + opis + " (żaden obszar roboczy nie jest wybrany)");
+        if (alias_.empty())
+            throw BladWykonania("Nieznane pole: " + opis() + " (żaden obszar roboczy nie jest wybrany)");
         throw BladWykonania("Nieznany alias: " + cytat(alias_));
     }
     const int p = pamiec_.pozycja(*dostep, obszar, nazwa_);
-    if (p < 0) throw BladWykonania("Nieznane pole: " + opis);
+    if (p < 0) throw BladWykonania("Nieznane pole: " + opis());
     return {obszar, p};
 }
 
@@ -361,16 +384,55 @@ Porownanie::Porownanie(Relacja r, WezelPtr l, WezelPtr p, bool kopiujLewy)
     dziecko(prawy_);
 }
 
+namespace {
+
+// Two numbers compared as the runtime compares number values (rowne, porownaj).
+bool porownajLiczby(Relacja r, double a, double b)
+{
+    switch (r) {
+    case Relacja::Rowne:
+    case Relacja::Dokladnie:
+        return a == b;
+    case Relacja::Rozne:
+        return a != b;
+    case Relacja::Mniejsze:
+        return a < b;
+    case Relacja::MniejszeRowne:
+        return a <= b;
+    case Relacja::Wieksze:
+        return a > b;
+    case Relacja::WiekszeRowne:
+        return a >= b;
+    case Relacja::Zawiera:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
 const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc&) const
 {
     Wartosc bl;
-    const Wartosc* l = &lewy_->oblicz(ramka, bl);
-    if (kopiujLewy_ && l != &bl) {
+    double a = 0, b = 0;
+    const Wartosc* l = lewy_->obliczLiczbe(ramka, bl, a);
+    if (l && kopiujLewy_ && l != &bl) {
         bl = *l;
         l = &bl;
     }
     Wartosc bp;
-    const Wartosc& p = prawy_->oblicz(ramka, bp);
+    const Wartosc* pp = prawy_->obliczLiczbe(ramka, bp, b);
+    if (!l && !pp && relacja_ != Relacja::Zawiera) return logiczna(porownajLiczby(relacja_, a, b));
+    // Anything else as values: a number given bare becomes one again.
+    if (!l) {
+        bl = a;
+        l = &bl;
+    }
+    if (!pp) {
+        bp = b;
+        pp = &bp;
+    }
+    const Wartosc& p = *pp;
     switch (relacja_) {
     case Relacja::Rowne:
         return logiczna(rowne(*l, p, false));
@@ -394,8 +456,60 @@ const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc&) const
 
 // Dzialanie, ZnakJednoargumentowy
 
+DzialanieLiczb dzialanieLiczb(OperatorDwuargumentowy op)
+{
+    if (op == &dodaj) return DzialanieLiczb::Dodaj;
+    if (op == &odejmij) return DzialanieLiczb::Odejmij;
+    if (op == &pomnoz) return DzialanieLiczb::Pomnoz;
+    if (op == &podziel) return DzialanieLiczb::Podziel;
+    return DzialanieLiczb::Inne;
+}
+
+namespace {
+
+// The operator on two numbers, with the checks and messages of its function (Operatory.cpp).
+double policz(DzialanieLiczb d, double a, double b)
+{
+    double w = 0;
+    switch (d) {
+    case DzialanieLiczb::Dodaj:
+        w = a + b;
+        break;
+    case DzialanieLiczb::Odejmij:
+        w = a - b;
+        break;
+    case DzialanieLiczb::Pomnoz:
+        w = a * b;
+        break;
+    case DzialanieLiczb::Podziel:
+        if (b == 0.0) throw BladWykonania("Dzielenie przez zero");
+        w = a / b;
+        break;
+    case DzialanieLiczb::Inne:
+        break;
+    }
+    if (!std::isfinite(w)) throw BladWykonania("Nieprawidłowy wynik działania (poza zakresem liczb)");
+    return w;
+}
+
+// One step of arithmetic: l op p, each operand either a value or (nullptr) the number beside
+// it. Gives nullptr with the number in `liczba`, or the value written into bufor.
+const Wartosc* krokDzialania(OperatorDwuargumentowy op, DzialanieLiczb d, const Wartosc* l, double a,
+                             const Wartosc* p, double b, Wartosc& bufor, double& liczba)
+{
+    if (!l && !p && d != DzialanieLiczb::Inne) {
+        liczba = policz(d, a, b);
+        return nullptr;
+    }
+    const Wartosc la = l ? Wartosc() : Wartosc(a), pa = p ? Wartosc() : Wartosc(b);
+    bufor = op(l ? *l : la, p ? *p : pa);
+    return &bufor;
+}
+
+} // namespace
+
 Dzialanie::Dzialanie(OperatorDwuargumentowy op, WezelPtr l, WezelPtr p, bool kopiujLewy)
-    : op_(op), lewy_(std::move(l)), prawy_(std::move(p)), kopiujLewy_(kopiujLewy)
+    : op_(op), liczbowe_(dzialanieLiczb(op)), lewy_(std::move(l)), prawy_(std::move(p)), kopiujLewy_(kopiujLewy)
 {
     dziecko(lewy_);
     dziecko(prawy_);
@@ -403,43 +517,67 @@ Dzialanie::Dzialanie(OperatorDwuargumentowy op, WezelPtr l, WezelPtr p, bool kop
 
 const Wartosc& Dzialanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
 {
+    double liczba = 0;
+    if (const Wartosc* w = obliczLiczbe(ramka, bufor, liczba)) return *w;
+    bufor = liczba;
+    return bufor;
+}
+
+const Wartosc* Dzialanie::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
+{
     Wartosc bl;
-    const Wartosc* l = &lewy_->oblicz(ramka, bl);
-    if (kopiujLewy_ && l != &bl) {
+    double a = 0, b = 0;
+    const Wartosc* l = lewy_->obliczLiczbe(ramka, bl, a);
+    if (l && kopiujLewy_ && l != &bl) {
         bl = *l;
         l = &bl;
     }
     Wartosc bp;
-    const Wartosc& p = prawy_->oblicz(ramka, bp);
-    bufor = op_(*l, p);
-    return bufor;
+    const Wartosc* p = prawy_->obliczLiczbe(ramka, bp, b);
+    return krokDzialania(op_, liczbowe_, l, a, p, b, bufor, liczba);
 }
 
 LancuchDzialan::LancuchDzialan(WezelPtr pierwszy, std::vector<Krok> kroki)
     : pierwszy_(std::move(pierwszy)), kroki_(std::move(kroki))
 {
     dziecko(pierwszy_);
-    for (const auto& k : kroki_)
+    for (auto& k : kroki_) {
         dziecko(k.prawy);
+        k.liczbowe = dzialanieLiczb(k.op);
+    }
 }
 
 const Wartosc& LancuchDzialan::oblicz(const Ramka* ramka, Wartosc& bufor) const
 {
+    double liczba = 0;
+    if (const Wartosc* w = obliczLiczbe(ramka, bufor, liczba)) return *w;
+    bufor = liczba;
+    return bufor;
+}
+
+const Wartosc* LancuchDzialan::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
+{
     Wartosc bl;
-    const Wartosc* l = &pierwszy_->oblicz(ramka, bl);
+    double a = 0;
+    const Wartosc* l = pierwszy_->obliczLiczbe(ramka, bl, a);
     for (const auto& k : kroki_) {
-        if (k.kopiujLewy && l != &bl) {
+        if (l && k.kopiujLewy && l != &bl && l != &bufor) {
             bl = *l;
             l = &bl;
         }
         Wartosc bp;
-        const Wartosc& p = k.prawy->oblicz(ramka, bp);
-        Wartosc wynik = k.op(*l, p);
-        bl = std::move(wynik);
-        l = &bl;
+        double b = 0;
+        const Wartosc* p = k.prawy->obliczLiczbe(ramka, bp, b);
+        // A step that is not on two numbers leaves its value in bufor (the next step reads it
+        // there before it writes its own).
+        l = krokDzialania(k.op, k.liczbowe, l, a, p, b, bufor, a);
     }
-    bufor = std::move(bl);
-    return bufor;
+    if (!l) {
+        liczba = a;
+        return nullptr;
+    }
+    if (l != &bufor) bufor = *l; // a chain has steps: not reached
+    return &bufor;
 }
 
 LancuchLogiczny::LancuchLogiczny(Logiczne::Rodzaj r, std::vector<WezelPtr> skladniki)
@@ -498,6 +636,13 @@ const Wartosc& Iif::oblicz(const Ramka* ramka, Wartosc& bufor) const
     return (w ? tak_ : nie_)->oblicz(ramka, bufor);
 }
 
+const Wartosc* Iif::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
+{
+    Wartosc b;
+    const bool w = wymagajLogicznej(warunek_->oblicz(ramka, b), "warunek IIF");
+    return (w ? tak_ : nie_)->obliczLiczbe(ramka, bufor, liczba);
+}
+
 // Calls
 
 Argumentowy::Argumentowy(std::vector<WezelPtr> argumenty) : argumenty_(std::move(argumenty))
@@ -547,6 +692,13 @@ private:
 
 template <class F> Wartosc Argumentowy::zArgumentami(const Ramka* ramka, F&& f) const
 {
+    if (argumenty_.size() == 1) {
+        // One argument (LEN, ALLTRIM, UPPER ...): the function reads it where its node left
+        // it, a value the node holds included, so nothing is copied.
+        Wartosc a;
+        const Wartosc& w = argumenty_[0]->oblicz(ramka, a);
+        return f(Argumenty(&w, 1));
+    }
     BuforArgumentow a(argumenty_.size());
     for (std::size_t i = 0; i < argumenty_.size(); ++i) {
         const Wartosc& w = argumenty_[i]->oblicz(ramka, a[i]);

@@ -30,6 +30,16 @@ public:
     virtual ~Wezel() = default;
     // The value, either held by the node (a literal, a parameter) or written into `bufor`.
     virtual const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const = 0;
+    // The same evaluation, once, for a caller that works on numbers: nullptr with the number
+    // in `liczba` when the node has one at hand, else the value as oblicz gives it (which may
+    // be a number too). Arithmetic and comparisons pass numbers so, without a value per step.
+    virtual const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
+    {
+        const Wartosc& w = oblicz(ramka, bufor);
+        if (!w.jestLiczba()) return &w;
+        liczba = w.liczba();
+        return nullptr;
+    }
     virtual bool przypisywalny() const { return false; }
     virtual void przypisz(const Ramka* ramka, const Wartosc& wartosc) const;
     virtual bool jestStala() const { return false; }
@@ -52,6 +62,12 @@ class Stala : public Wezel {
 public:
     explicit Stala(Wartosc w) : wartosc_(std::move(w)) {}
     const Wartosc& oblicz(const Ramka*, Wartosc&) const override { return wartosc_; }
+    const Wartosc* obliczLiczbe(const Ramka*, Wartosc&, double& liczba) const override
+    {
+        if (!wartosc_.jestLiczba()) return &wartosc_;
+        liczba = wartosc_.liczba();
+        return nullptr;
+    }
     bool jestStala() const override { return true; }
     const Wartosc& wartosc() const { return wartosc_; }
 
@@ -94,6 +110,7 @@ class PoleLubZmienna : public Wezel {
 public:
     explicit PoleLubZmienna(std::string nazwa) : nazwa_(std::move(nazwa)) {}
     const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
     bool przypisywalny() const override { return true; }
     void przypisz(const Ramka* ramka, const Wartosc& wartosc) const override;
 
@@ -175,14 +192,21 @@ private:
 
 using OperatorDwuargumentowy = Wartosc (*)(const Wartosc&, const Wartosc&);
 
+// The operators worked out on two numbers without values: + - * / (the others go through
+// their function whatever the operands).
+enum class DzialanieLiczb { Dodaj, Odejmij, Pomnoz, Podziel, Inne };
+DzialanieLiczb dzialanieLiczb(OperatorDwuargumentowy op);
+
 class Dzialanie : public Wezel {
 public:
     // kopiujLewy: the right side assigns to a parameter, so the left value must be taken first.
     Dzialanie(OperatorDwuargumentowy op, WezelPtr l, WezelPtr p, bool kopiujLewy);
     const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
 
 private:
     OperatorDwuargumentowy op_;
+    DzialanieLiczb liczbowe_;
     WezelPtr lewy_, prawy_;
     bool kopiujLewy_;
 };
@@ -195,9 +219,11 @@ public:
         OperatorDwuargumentowy op;
         WezelPtr prawy;
         bool kopiujLewy; // as in Dzialanie
+        DzialanieLiczb liczbowe = DzialanieLiczb::Inne;
     };
     LancuchDzialan(WezelPtr pierwszy, std::vector<Krok> kroki);
     const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
 
 private:
     WezelPtr pierwszy_;
@@ -229,6 +255,7 @@ class Iif : public Wezel {
 public:
     Iif(WezelPtr warunek, WezelPtr tak, WezelPtr nie);
     const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
 
 private:
     WezelPtr warunek_, tak_, nie_;

@@ -445,6 +445,44 @@ TEST(Wyrazenie, ClassMessagesGoThroughTheClassRegistry)
     EXPECT_EQ(obiekt->stan, 10);
 }
 
+// Arithmetic and comparisons hand numbers on bare and everything else as values: a field of
+// any kind, a date, a text or NIL between numbers in one chain gives what the operators give.
+TEST(Wyrazenie, ArithmeticOverFieldsMixesNumbersWithOtherValues)
+{
+    ObszaryWPamieci obszary;
+    ZainstalowaneObszary instalacja(obszary);
+    obszary.otworz(1, "POZ", {"ILOSC", "CENA", "NAZWA", "DATA", "PUSTE", "ZERO"},
+                   {{Wartosc(3.0), Wartosc(2.5), Wartosc(" Stół  "), Wartosc(Data(2024, 2, 28)), Wartosc(), Wartosc(0.0)}});
+    sprawdzPrzypadki({
+        {"ILOSC * CENA - 10 + 1", -1.5},
+        {"ILOSC * CENA / 2 > 3", true},
+        {"ILOSC * CENA = 7.5", true},
+        {"ILOSC + CENA != 5.5", false},
+        {"ILOSC - 1 <= CENA - 0.5", true},
+        {"DATA + ILOSC - 1", Data(2024, 3, 1)},
+        {"DATA + ILOSC - DATA", 3},
+        {"DATA + ILOSC > DATA", true},
+        {"LEN(ALLTRIM(NAZWA)) * 2 + ILOSC", 11},
+        {"IIF(ILOSC > CENA, ILOSC, CENA) * 2", 6},
+        {"IIF(ILOSC < CENA, 1, NAZWA) + '!'", " Stół  !"},
+        {"NAZWA - '!' + 'x'", " Stół!  x"},
+        {"ILOSC * 2 == 6", true},
+        {"ILOSC % 2 + 1", 2},
+        {"2 ** ILOSC - 1", 7},
+    });
+    const std::vector<std::pair<std::string, std::string>> bledy = {
+        {"ILOSC / ZERO", "Dzielenie przez zero"},
+        {"ILOSC + CENA / (ILOSC - 3)", "Dzielenie przez zero"},
+        {"ILOSC * 10 ** 308", "Nieprawidłowy wynik działania (poza zakresem liczb)"},
+        {"ILOSC + NAZWA", "Błąd typu: nie można wykonać operacji + na wartościach typu liczba i tekst"},
+        {"ILOSC * CENA + PUSTE", "Błąd typu: nie można wykonać operacji + na wartościach typu liczba i NIL"},
+        {"ILOSC * CENA < NAZWA", "Nie można porównać wartości typu N z typem C"},
+        {"ILOSC $ CENA", "Błąd typu: nie można wykonać operacji $ na wartościach typu liczba i liczba"},
+    };
+    for (const auto& [tekst, komunikat] : bledy)
+        EXPECT_EQ(bladObliczenia(tekst), komunikat) << tekst;
+}
+
 TEST(Wyrazenie, RowConditionOfTheVatRegister)
 {
     zarejestrujKlasyTestowe();
