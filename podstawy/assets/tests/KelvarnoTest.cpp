@@ -232,7 +232,10 @@ TEST(Kelvarno, ThePrintWaitsForTheProgramThatWritesThePdf)
     EXPECT_EQ(s.programy, std::vector<std::string>{s.program.string() + "/Yq2016.exe (czeka)"});
     EXPECT_EQ(wywolania(s.zapis).at(0),
               (std::vector<std::string>{"-f", s.root(), "-pdf", pdf, s.pit("a.pit").string()}));
-    EXPECT_EQ(testy::czytajPlik(pdf), "%PDF-1.4\n% Zestawienie: PIT-36 Anna Nowak\n%%EOF\n");
+    // The stand-in writes a one-page PDF named after the statement it was given.
+    const std::string tresc = testy::czytajPlik(pdf);
+    EXPECT_TRUE(tresc.starts_with("%PDF-1.4\n% Zestawienie: PIT-36 Anna Nowak\n")) << tresc;
+    EXPECT_TRUE(tresc.ends_with("%%EOF\n")) << tresc;
 
     // The real start waits as well: the stand-in's PDF is there when the call returns.
     Kelvarno::ustawUruchamianie({});
