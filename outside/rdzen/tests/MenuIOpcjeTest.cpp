@@ -130,6 +130,8 @@ namespace {
 struct FolderOpcji {
     std::string katalog = testy::tymczasowyKatalog("jx-opcje");
     std::shared_ptr<Opcje> opcje = std::make_shared<Opcje>();
+    // The editor applies the separator at once; the tests after this one expect the one before.
+    std::string poprzedniSeparator = separatorDaty();
     FolderOpcji()
     {
         std::filesystem::create_directories(katalog + "/Ustawienia");
@@ -147,7 +149,7 @@ struct FolderOpcji {
         Ustawienia::ustawKatalog("");
         ZmiennePubliczne::usun("Opcje");
         ZmiennePubliczne::usun("KatalogRdzenia");
-        ustawSeparatorDaty(".");
+        ustawSeparatorDaty(poprzedniSeparator);
     }
     std::string ustawienia() const { return czytaj(katalog + "/Ustawienia/Ustawienia.ini"); }
     std::string plikOpcji() const { return czytaj(katalog + "/Ustawienia/Opcje.ini"); }
