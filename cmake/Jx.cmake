@@ -17,11 +17,9 @@ function(jx_testy nazwa)
   else()
     add_executable(${nazwa} ${T_SOURCES})
   endif()
-  # Under the sanitizers the tests' own code is compiled without optimisation: it runs little
-  # and its instrumented optimisation is most of the build's cost; the code under test keeps -O1.
-  if(JX_SANITIZE)
-    target_compile_options(${nazwa} PRIVATE -O0)
-  endif()
+  # The tests' own code is compiled without optimisation: it runs little, and optimising it is
+  # a third of its compile time (more under the sanitizers); the code under test keeps its level.
+  target_compile_options(${nazwa} PRIVATE -O0)
   if(T_OKNA)
     target_sources(${nazwa} PRIVATE ${PROJECT_SOURCE_DIR}/outside/rdzen/tests/SrodowiskoQt.cpp)
     target_include_directories(${nazwa} PRIVATE ${PROJECT_SOURCE_DIR}/outside/rdzen/tests)

@@ -28,7 +28,7 @@ double liczba(const ObszarRoboczy& o, const std::string& nazwa)
     return o.maPole(nazwa) ? o.pole(nazwa).jakoLiczba() : 0;
 }
 
-std::string tekst(const ObszarRoboczy& o, const std::string& nazwa)
+std::string tekstKolumny(const ObszarRoboczy& o, const std::string& nazwa)
 {
     return o.maPole(nazwa) ? ALLTRIM(o.pole(nazwa).jakoTekst()) : std::string();
 }
@@ -49,9 +49,9 @@ std::multimap<std::string, Dokument> dokumentyRoku(int rok)
             Dokument d;
             const Data data = o.maPole("DATA") ? o.pole("DATA").jakoData() : Data();
             d.data = data.pusta() ? std::string() : DTOC(data);
-            d.numer = tekst(o, "NUMER_DOK");
-            d.kontrahent = tekst(o, "NAZWA_PEL");
-            if (d.kontrahent.empty()) d.kontrahent = tekst(o, "NAZWA_SKR");
+            d.numer = tekstKolumny(o, "NUMER_DOK");
+            d.kontrahent = tekstKolumny(o, "NAZWA_PEL");
+            if (d.kontrahent.empty()) d.kontrahent = tekstKolumny(o, "NAZWA_SKR");
             d.kwota = naGrosze(liczba(o, "BRUTTO"));
             if (d.kwota == 0)
                 for (int k = 7; k <= 16; ++k)
