@@ -581,8 +581,11 @@ private:
             if (argumenty.size() != 3) bladSkladni(t, duze + " wymaga trzech argumentów");
             return sprawdz(std::make_shared<Iif>(argumenty[0], argumenty[1], argumenty[2]), t);
         }
-        if (const FunkcjaWyrazenia f = znajdzFunkcje(duze))
+        if (const FunkcjaWyrazenia f = znajdzFunkcje(duze)) {
+            if (const FunkcjaTekstowa r = funkcjaTekstowa(f); r != FunkcjaTekstowa::Inna && argumenty.size() == 1)
+                return sprawdz(std::make_shared<FunkcjaTekstu>(r, f, std::move(argumenty[0])), t);
             return sprawdz(std::make_shared<Wywolanie>(f, std::move(argumenty)), t);
+        }
         return sprawdz(std::make_shared<WywolanieNazwy>(t.tekst, std::move(argumenty)), t);
     }
 

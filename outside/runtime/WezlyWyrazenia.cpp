@@ -4,6 +4,7 @@
 #include "Cytat.h"
 #include "Operatory.h"
 #include "RejestrKlas.h"
+#include "TekstWidoku.h"
 #include "ZmiennePubliczne.h"
 
 #include <array>
@@ -147,6 +148,14 @@ Wartosc wykonaj(const Wezel& korzen, std::size_t liczbaParametrow, Argumenty arg
     for (std::size_t i = 0; i < liczbaParametrow && i < argumenty.size(); ++i)
         wartosci[i] = argumenty[i];
     return obliczWRamce(korzen, Ramka{wartosci, liczbaParametrow, wyzej});
+}
+
+const Wartosc* Wezel::obliczDlugosc(const Ramka* ramka, Wartosc& bufor, std::size_t& dlugosc) const
+{
+    std::string_view t;
+    if (const Wartosc* w = obliczTekst(ramka, bufor, t)) return w;
+    dlugosc = dlugoscWidoku(t);
+    return nullptr;
 }
 
 void Wezel::przypisz(const Ramka*, const Wartosc&) const
@@ -713,6 +722,115 @@ const Wartosc& Wywolanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
 {
     bufor = zArgumentami(ramka, f_);
     return bufor;
+}
+
+// FunkcjaTekstu
+
+namespace {
+
+// A function's result given to a caller that works on texts, or on their lengths.
+const Wartosc* jakoTekst(const Wartosc* w, std::string_view& tekst)
+{
+    if (!w->jestTekstem()) return w;
+    tekst = w->widokTekstu();
+    return nullptr;
+}
+
+const Wartosc* jakoDlugosc(const Wartosc* w, std::size_t& dlugosc)
+{
+    if (!w->jestTekstem()) return w;
+    dlugosc = dlugoscWidoku(w->widokTekstu());
+    return nullptr;
+}
+
+} // namespace
+
+FunkcjaTekstu::FunkcjaTekstu(FunkcjaTekstowa rodzaj, FunkcjaWyrazenia f, WezelPtr argument)
+    : rodzaj_(rodzaj), f_(f), argument_(std::move(argument))
+{
+    dziecko(argument_);
+}
+
+const Wartosc* FunkcjaTekstu::wywolaj(const Wartosc& argument, Wartosc& bufor) const
+{
+    // The argument may lie in bufor: the result is made before it is replaced.
+    Wartosc wynik = f_(Argumenty(&argument, 1));
+    bufor = std::move(wynik);
+    return &bufor;
+}
+
+const Wartosc& FunkcjaTekstu::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    if (rodzaj_ == FunkcjaTekstowa::Len) {
+        double n = 0;
+        if (const Wartosc* w = obliczLiczbe(ramka, bufor, n)) return *w;
+        bufor = n;
+        return bufor;
+    }
+    std::string_view t;
+    if (const Wartosc* w = obliczTekst(ramka, bufor, t)) return *w;
+    // UPPER and LOWER leave their text in bufor; a trimmed one is a part of the argument's,
+    // which may lie in bufor, so it is copied out first.
+    if (rodzaj_ == FunkcjaTekstowa::Upper || rodzaj_ == FunkcjaTekstowa::Lower) return bufor;
+    std::string wynik(t);
+    bufor = std::move(wynik);
+    return bufor;
+}
+
+const Wartosc* FunkcjaTekstu::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
+{
+    if (rodzaj_ != FunkcjaTekstowa::Len) return Wezel::obliczLiczbe(ramka, bufor, liczba);
+    std::size_t n = 0;
+    if (const Wartosc* w = argument_->obliczDlugosc(ramka, bufor, n)) {
+        w = wywolaj(*w, bufor);
+        if (!w->jestLiczba()) return w;
+        liczba = w->liczba();
+        return nullptr;
+    }
+    liczba = static_cast<double>(n);
+    return nullptr;
+}
+
+const Wartosc* FunkcjaTekstu::obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const
+{
+    switch (rodzaj_) {
+    case FunkcjaTekstowa::Alltrim:
+    case FunkcjaTekstowa::Rtrim:
+    case FunkcjaTekstowa::Ltrim: {
+        std::string_view t;
+        if (const Wartosc* w = argument_->obliczTekst(ramka, bufor, t)) return jakoTekst(wywolaj(*w, bufor), tekst);
+        if (rodzaj_ != FunkcjaTekstowa::Ltrim) t = rtrimWidoku(t);
+        if (rodzaj_ != FunkcjaTekstowa::Rtrim) t = ltrimWidoku(t);
+        tekst = t;
+        return nullptr;
+    }
+    case FunkcjaTekstowa::Upper:
+    case FunkcjaTekstowa::Lower: {
+        Wartosc b;
+        std::string_view t;
+        if (const Wartosc* w = argument_->obliczTekst(ramka, b, t)) return jakoTekst(wywolaj(*w, bufor), tekst);
+        std::string wynik = rodzaj_ == FunkcjaTekstowa::Upper ? upperWidoku(t) : lowerWidoku(t);
+        bufor = std::move(wynik);
+        tekst = bufor.widokTekstu();
+        return nullptr;
+    }
+    case FunkcjaTekstowa::Len:
+    case FunkcjaTekstowa::Inna:
+        break;
+    }
+    return Wezel::obliczTekst(ramka, bufor, tekst);
+}
+
+const Wartosc* FunkcjaTekstu::obliczDlugosc(const Ramka* ramka, Wartosc& bufor, std::size_t& dlugosc) const
+{
+    if (rodzaj_ == FunkcjaTekstowa::Upper || rodzaj_ == FunkcjaTekstowa::Lower) {
+        // Each character stays one character: the length is the argument's, and the
+        // letters need not be changed to count them.
+        if (const Wartosc* w = argument_->obliczDlugosc(ramka, bufor, dlugosc))
+            return jakoDlugosc(wywolaj(*w, bufor), dlugosc);
+        return nullptr;
+    }
+    return Wezel::obliczDlugosc(ramka, bufor, dlugosc);
 }
 
 WywolanieNazwy::WywolanieNazwy(std::string nazwa, std::vector<WezelPtr> argumenty)

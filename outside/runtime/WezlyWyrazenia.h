@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jx::wyrazenia {
@@ -40,6 +41,20 @@ public:
         liczba = w.liczba();
         return nullptr;
     }
+    // The same for a caller that works on texts: nullptr with a view of the text in `tekst`
+    // when the value is one, else the value as oblicz gives it. The view lies in `bufor`, in a
+    // value the tree holds or in the parameter frame, and is read before anything else is
+    // evaluated.
+    virtual const Wartosc* obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const
+    {
+        const Wartosc& w = oblicz(ramka, bufor);
+        if (!w.jestTekstem()) return &w;
+        tekst = w.widokTekstu();
+        return nullptr;
+    }
+    // The same for LEN: nullptr with the text's length in characters when the value is a
+    // text, else the value as oblicz gives it.
+    virtual const Wartosc* obliczDlugosc(const Ramka* ramka, Wartosc& bufor, std::size_t& dlugosc) const;
     virtual bool przypisywalny() const { return false; }
     virtual void przypisz(const Ramka* ramka, const Wartosc& wartosc) const;
     virtual bool jestStala() const { return false; }
@@ -276,6 +291,31 @@ public:
 
 private:
     FunkcjaWyrazenia f_;
+};
+
+// The functions of the registry that the evaluator also works out on a text where it lies,
+// when the name still has its own function (one registered over it is called as any other).
+enum class FunkcjaTekstowa { Inna, Len, Alltrim, Rtrim, Ltrim, Upper, Lower };
+FunkcjaTekstowa funkcjaTekstowa(FunkcjaWyrazenia f);
+
+// LEN, ALLTRIM, RTRIM, TRIM, LTRIM, UPPER and LOWER of one argument: a text argument is
+// worked on as a view of its bytes, passed on to the node above as a view or a number, with
+// no value made between them; any other argument goes to the function itself, which gives
+// its result or its message.
+class FunkcjaTekstu : public Wezel {
+public:
+    FunkcjaTekstu(FunkcjaTekstowa rodzaj, FunkcjaWyrazenia f, WezelPtr argument);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
+    const Wartosc* obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const override;
+    const Wartosc* obliczDlugosc(const Ramka* ramka, Wartosc& bufor, std::size_t& dlugosc) const override;
+
+private:
+    // The function itself on the argument's value, its result in bufor.
+    const Wartosc* wywolaj(const Wartosc& argument, Wartosc& bufor) const;
+    FunkcjaTekstowa rodzaj_;
+    FunkcjaWyrazenia f_;
+    WezelPtr argument_;
 };
 
 // A name not registered as a function when compiled: a function registered later, else
