@@ -420,9 +420,10 @@ bool porownajLiczby(Relacja r, double a, double b)
 
 } // namespace
 
-const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc&) const
+const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc& bl) const
 {
-    Wartosc bl;
+    // The result is one of the two logical values the node keeps, so the caller's bufor
+    // holds the left operand's value.
     double a = 0, b = 0;
     const Wartosc* l = lewy_->obliczLiczbe(ramka, bl, a);
     if (l && kopiujLewy_ && l != &bl) {
@@ -534,15 +535,20 @@ const Wartosc& Dzialanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
 
 const Wartosc* Dzialanie::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
 {
-    Wartosc bl;
+    // The left operand's value, when it has one, is left in bufor: the step reads it before
+    // it writes its own there.
     double a = 0, b = 0;
-    const Wartosc* l = lewy_->obliczLiczbe(ramka, bl, a);
-    if (l && kopiujLewy_ && l != &bl) {
-        bl = *l;
-        l = &bl;
+    const Wartosc* l = lewy_->obliczLiczbe(ramka, bufor, a);
+    if (l && kopiujLewy_ && l != &bufor) {
+        bufor = *l;
+        l = &bufor;
     }
     Wartosc bp;
     const Wartosc* p = prawy_->obliczLiczbe(ramka, bp, b);
+    if (!l && !p && liczbowe_ != DzialanieLiczb::Inne) {
+        liczba = policz(liczbowe_, a, b);
+        return nullptr;
+    }
     return krokDzialania(op_, liczbowe_, l, a, p, b, bufor, liczba);
 }
 
@@ -638,17 +644,16 @@ Iif::Iif(WezelPtr warunek, WezelPtr tak, WezelPtr nie)
     dziecko(nie_);
 }
 
+// The condition is evaluated into bufor, which the branch then takes over.
 const Wartosc& Iif::oblicz(const Ramka* ramka, Wartosc& bufor) const
 {
-    Wartosc b;
-    const bool w = wymagajLogicznej(warunek_->oblicz(ramka, b), "warunek IIF");
+    const bool w = wymagajLogicznej(warunek_->oblicz(ramka, bufor), "warunek IIF");
     return (w ? tak_ : nie_)->oblicz(ramka, bufor);
 }
 
 const Wartosc* Iif::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
 {
-    Wartosc b;
-    const bool w = wymagajLogicznej(warunek_->oblicz(ramka, b), "warunek IIF");
+    const bool w = wymagajLogicznej(warunek_->oblicz(ramka, bufor), "warunek IIF");
     return (w ? tak_ : nie_)->obliczLiczbe(ramka, bufor, liczba);
 }
 
