@@ -122,6 +122,12 @@ std::vector<std::string> skrypt()
               {Wartosc("KP 99"), Wartosc("KP 90")});
     zapytanie("SELECT * FROM KASA WHERE NUMER_DOK = {1} IMPORTANT_SIGN", {Wartosc("kp-99")});
     zapytanie("!SELECT * FROM KASA WHERE NAZWA_SKR > {1} ORDER BY DATA_DOK DESC", {Wartosc("a")});
+    // Look-ups along the tag's leading fields: the key's start bounds the rows on both sides.
+    for (const auto& [nazwa, numer] : std::vector<std::pair<const char*, const char*>>{
+             {"Łoś", nullptr}, {"ćma", "KP 91"}, {"Ćma", nullptr}, {"Łos", nullptr}, {"ósmy", "KP 85"}, {"", nullptr}})
+        numer ? zapytanie("!SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2} AND NUMER_DOK = {3}",
+                          {Wartosc(2024), Wartosc(nazwa), Wartosc(numer)})
+              : zapytanie("!SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2}", {Wartosc(2024), Wartosc(nazwa)});
     z.push_back("liczba " + std::to_string(XQLLICZBA("@SELECT * FROM KASA WHERE NAZWA_SKR < {1}",
                                                      std::vector<Wartosc>{Wartosc("Ł")})));
     z.push_back(
