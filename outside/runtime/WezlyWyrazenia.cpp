@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace jx::wyrazenia {
@@ -430,17 +431,19 @@ const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc& bl) const
         bl = *l;
         l = &bl;
     }
-    Wartosc bp;
-    const Wartosc* pp = prawy_->obliczLiczbe(ramka, bp, b);
+    // As in Dzialanie: the right operand's value goes to bl when the left one is a number.
+    std::optional<Wartosc> zapas;
+    const Wartosc* pp = prawy_->obliczLiczbe(ramka, l ? zapas.emplace() : bl, b);
     if (!l && !pp && relacja_ != Relacja::Zawiera) return logiczna(porownajLiczby(relacja_, a, b));
     // Anything else as values: a number given bare becomes one again.
+    Wartosc la, pa;
     if (!l) {
-        bl = a;
-        l = &bl;
+        la = a;
+        l = &la;
     }
     if (!pp) {
-        bp = b;
-        pp = &bp;
+        pa = b;
+        pp = &pa;
     }
     const Wartosc& p = *pp;
     switch (relacja_) {
@@ -478,7 +481,7 @@ DzialanieLiczb dzialanieLiczb(OperatorDwuargumentowy op)
 namespace {
 
 // The operator on two numbers, with the checks and messages of its function (Operatory.cpp).
-double policz(DzialanieLiczb d, double a, double b)
+inline double policz(DzialanieLiczb d, double a, double b)
 {
     double w = 0;
     switch (d) {
@@ -543,8 +546,10 @@ const Wartosc* Dzialanie::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, doubl
         bufor = *l;
         l = &bufor;
     }
-    Wartosc bp;
-    const Wartosc* p = prawy_->obliczLiczbe(ramka, bp, b);
+    // The right operand's value goes to bufor too when the left one is a number (then bufor
+    // holds nothing); a value of its own is made only beside a left value.
+    std::optional<Wartosc> zapas;
+    const Wartosc* p = prawy_->obliczLiczbe(ramka, l ? zapas.emplace() : bufor, b);
     if (!l && !p && liczbowe_ != DzialanieLiczb::Inne) {
         liczba = policz(liczbowe_, a, b);
         return nullptr;
