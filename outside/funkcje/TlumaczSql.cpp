@@ -723,8 +723,10 @@ public:
                 porzadek += std::string(porzadek.empty() ? "" : ", ") + "jx_recno";
             }
             if (!porzadek.empty()) t += " ORDER BY " + porzadek;
-            if (z.rodzaj == Rodzaj::Pierwszy)
+            if (z.rodzaj == Rodzaj::Pierwszy) {
                 t += " LIMIT 1";
+                wynik_.planStaly = jedna_ && zakres_.przedrostekTagu && z.porzadek.empty() && !z.liczbaWierszy;
+            }
             else if (z.top)
                 t += " LIMIT " + std::to_string(*z.top);
         }
