@@ -8,6 +8,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -193,45 +194,31 @@ void Parametr::przypisz(const Ramka* ramka, const Wartosc& wartosc) const
 
 namespace {
 
-// A number for this thread, never given to another one (an address may be).
-std::uint64_t numerWatku()
-{
-    static std::atomic<std::uint64_t> licznik{0};
-    thread_local std::uint64_t numer = 0;
-    if (numer == 0) numer = ++licznik;
-    return numer;
-}
+struct WpisPamieciPola {
+    std::uint64_t numer; // the node's; 0 in an entry never written
+    const DostepDoPol* dostep;
+    std::uint64_t generacja;
+    int obszar;
+    int pozycja;
+};
+
+// This thread's remembered positions, one entry per node number modulo the table's size: the
+// nodes of one text have consecutive numbers, so they do not push each other out.
+constexpr std::size_t kWpisowPamieciPol = 256;
+constinit thread_local WpisPamieciPola tPamiecPol[kWpisowPamieciPol] = {};
+std::atomic<std::uint64_t> gNumeryPamieciPol{0};
 
 } // namespace
+
+PamiecPola::PamiecPola() : numer_(++gNumeryPamieciPol) {}
 
 int PamiecPola::pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const
 {
     const std::uint64_t generacja = dostep.generacja(obszar);
-    const std::uint64_t watek = numerWatku();
-    const std::uint32_t wersja = wersja_.load(std::memory_order_acquire);
-    if ((wersja & 1u) == 0) {
-        const std::uint64_t w = watek_.load(std::memory_order_relaxed);
-        const DostepDoPol* d = dostep_.load(std::memory_order_relaxed);
-        const int o = obszar_.load(std::memory_order_relaxed);
-        const std::uint64_t g = generacja_.load(std::memory_order_relaxed);
-        const int p = pozycja_.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (wersja_.load(std::memory_order_relaxed) == wersja && w == watek && d == &dostep && o == obszar &&
-            g == generacja)
-            return p;
-    }
+    WpisPamieciPola& w = tPamiecPol[numer_ % kWpisowPamieciPol];
+    if (w.numer == numer_ && w.dostep == &dostep && w.obszar == obszar && w.generacja == generacja) return w.pozycja;
     const int p = dostep.pozycjaPola(obszar, nazwa);
-    std::uint32_t oczekiwana = wersja_.load(std::memory_order_relaxed);
-    if ((oczekiwana & 1u) == 0 &&
-        wersja_.compare_exchange_strong(oczekiwana, oczekiwana + 1, std::memory_order_acquire)) {
-        std::atomic_thread_fence(std::memory_order_release);
-        watek_.store(watek, std::memory_order_relaxed);
-        dostep_.store(&dostep, std::memory_order_relaxed);
-        obszar_.store(obszar, std::memory_order_relaxed);
-        generacja_.store(generacja, std::memory_order_relaxed);
-        pozycja_.store(p, std::memory_order_relaxed);
-        wersja_.store(oczekiwana + 2, std::memory_order_release);
-    }
+    w = WpisPamieciPola{numer_, &dostep, generacja, obszar, p};
     return p;
 }
 
@@ -526,6 +513,12 @@ Dzialanie::Dzialanie(OperatorDwuargumentowy op, WezelPtr l, WezelPtr p, bool kop
 {
     dziecko(lewy_);
     dziecko(prawy_);
+    if (prawy_->jestStala()) {
+        if (const Wartosc& w = static_cast<const Stala&>(*prawy_).wartosc(); w.jestLiczba()) {
+            prawaStala_ = true;
+            prawa_ = w.liczba();
+        }
+    }
 }
 
 const Wartosc& Dzialanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
@@ -549,7 +542,11 @@ const Wartosc* Dzialanie::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, doubl
     // The right operand's value goes to bufor too when the left one is a number (then bufor
     // holds nothing); a value of its own is made only beside a left value.
     std::optional<Wartosc> zapas;
-    const Wartosc* p = prawy_->obliczLiczbe(ramka, l ? zapas.emplace() : bufor, b);
+    const Wartosc* p = nullptr;
+    if (prawaStala_)
+        b = prawa_;
+    else
+        p = prawy_->obliczLiczbe(ramka, l ? zapas.emplace() : bufor, b);
     if (!l && !p && liczbowe_ != DzialanieLiczb::Inne) {
         liczba = policz(liczbowe_, a, b);
         return nullptr;

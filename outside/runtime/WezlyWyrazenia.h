@@ -6,7 +6,6 @@
 #include "FunkcjeWyrazen.h"
 #include "Wartosc.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -104,20 +103,17 @@ private:
 };
 
 // The position of a field in a work area, remembered per (thread, field access, area,
-// generation): a hit costs the comparisons, a miss asks the database layer once. The thread
-// is part of the key because each thread's areas count their generations apart. Readers on
-// several threads see either the old or the new entry whole (a sequence counter guards it).
+// generation): a hit costs the comparisons, a miss asks the database layer once. Each thread
+// keeps its own entries (a small table indexed by the node's number, which no other node
+// gets), because each thread's areas count their generations apart; so nothing is shared
+// between threads evaluating one compiled text.
 class PamiecPola {
 public:
+    PamiecPola();
     int pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const;
 
 private:
-    mutable std::atomic<std::uint32_t> wersja_{0};
-    mutable std::atomic<std::uint64_t> watek_{0};
-    mutable std::atomic<const DostepDoPol*> dostep_{nullptr};
-    mutable std::atomic<int> obszar_{0};
-    mutable std::atomic<std::uint64_t> generacja_{0};
-    mutable std::atomic<int> pozycja_{-1};
+    std::uint64_t numer_;
 };
 
 // A bare name: a field of the current work area, else a public variable.
@@ -224,6 +220,9 @@ private:
     DzialanieLiczb liczbowe_;
     WezelPtr lewy_, prawy_;
     bool kopiujLewy_;
+    // A right operand that is a number literal, read once here (x * 2, y - 10).
+    bool prawaStala_ = false;
+    double prawa_ = 0;
 };
 
 // A chain of arithmetic of one level, a op b op c ..., evaluated left to right in a loop:

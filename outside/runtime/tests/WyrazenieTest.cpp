@@ -116,6 +116,31 @@ TEST(Wyrazenie, NumbersAndPrecedence)
     });
 }
 
+TEST(Wyrazenie, ArithmeticOnLiteralsIsWorkedOutOnceWithTheSameResults)
+{
+    // Worked out when compiled: the same values as evaluated, parameters and fields left alone.
+    sprawdzPrzypadki({
+        {"2 * 3 + 1", 7},
+        {"'a' + 'b ' - 'c'", "abc "},
+        {"1 / 3 * 3", 1.0 / 3 * 3},
+        {"LEN('ab' + 'c') * (4 - 1)", 9},
+        {"IIF(10 - 2 * 5 = 0, 'tak', 'nie')", "tak"},
+    });
+    const Wartosc x(4);
+    EXPECT_TRUE(Wyrazenie::kompiluj("(1 + 2) * x - 2 * 3", {"x"})->oblicz(Argumenty(&x, 1)) == Wartosc(6));
+    // One that fails still compiles, and fails with its message each time it is evaluated.
+    const auto w = Wyrazenie::kompiluj("1 + 2 / (3 - 3)");
+    for (int i = 0; i < 2; ++i) {
+        try {
+            w->oblicz();
+            ADD_FAILURE() << "bez błędu";
+        } catch (const BladWykonania& b) {
+            EXPECT_EQ(b.tekst(), "Dzielenie przez zero");
+        }
+    }
+    EXPECT_EQ(bladObliczenia("'a' * 2"), "Błąd typu: nie można wykonać operacji * na wartościach typu tekst i liczba");
+}
+
 TEST(Wyrazenie, LogicalOperatorsAndTheirPrecedence)
 {
     sprawdzPrzypadki({
