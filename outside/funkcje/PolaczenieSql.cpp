@@ -228,14 +228,15 @@ pg_result* PolaczenieSql::wykonajZPlanemOgolnym(const char* nazwa, const std::ve
     const bool wyslane =
         PQsendQueryParams(pol_, "SET plan_cache_mode = force_generic_plan", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
         PQsendQueryPrepared(pol_, nazwa, n, wartosci.data(), nullptr, nullptr, 0) &&
-        PQsendQueryParams(pol_, "RESET plan_cache_mode", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-        PQpipelineSync(pol_);
+        PQsendQueryParams(pol_, "RESET plan_cache_mode", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    // Synced whatever was sent, so that the connection leaves the pipeline with nothing pending.
+    const bool zsynchronizowane = PQpipelineSync(pol_) == 1;
     // The statement's result, unless one of the three failed: then the first failure (the
     // others are then skipped by the server).
     PGresult* wynik = nullptr;
     PGresult* blad = nullptr;
     int konce = 0; // each statement's results end with a null; the sync's result comes last
-    while (wyslane && konce <= 3) {
+    while (zsynchronizowane && konce <= 3) {
         PGresult* r = PQgetResult(pol_);
         if (!r) {
             ++konce;
@@ -255,6 +256,10 @@ pg_result* PolaczenieSql::wykonajZPlanemOgolnym(const char* nazwa, const std::ve
             PQclear(r);
     }
     PQexitPipelineMode(pol_);
+    if (!wyslane && !blad) {
+        if (wynik) PQclear(wynik);
+        return nullptr; // the connection's own error
+    }
     if (blad) {
         if (wynik) PQclear(wynik);
         return blad;
