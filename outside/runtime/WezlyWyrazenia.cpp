@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
-#include <optional>
 #include <stdexcept>
 
 namespace jx::wyrazenia {
@@ -212,14 +211,26 @@ std::atomic<std::uint64_t> gNumeryPamieciPol{0};
 
 PamiecPola::PamiecPola() : numer_(++gNumeryPamieciPol) {}
 
-int PamiecPola::pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const
+namespace {
+
+[[gnu::noinline]] int zapamietajPozycje(WpisPamieciPola& w, std::uint64_t numer, const DostepDoPol& dostep,
+                                        int obszar, std::uint64_t generacja, std::string_view nazwa)
+{
+    const int p = dostep.pozycjaPola(obszar, nazwa);
+    w = WpisPamieciPola{numer, &dostep, generacja, obszar, p};
+    return p;
+}
+
+} // namespace
+
+// Inline: used only in this file, by every field read.
+inline int PamiecPola::pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const
 {
     const std::uint64_t generacja = dostep.generacja(obszar);
     WpisPamieciPola& w = tPamiecPol[numer_ % kWpisowPamieciPol];
-    if (w.numer == numer_ && w.dostep == &dostep && w.obszar == obszar && w.generacja == generacja) return w.pozycja;
-    const int p = dostep.pozycjaPola(obszar, nazwa);
-    w = WpisPamieciPola{numer_, &dostep, generacja, obszar, p};
-    return p;
+    if (w.numer == numer_ && w.dostep == &dostep && w.obszar == obszar && w.generacja == generacja) [[likely]]
+        return w.pozycja;
+    return zapamietajPozycje(w, numer_, dostep, obszar, generacja, nazwa);
 }
 
 // PoleLubZmienna
@@ -408,50 +419,56 @@ bool porownajLiczby(Relacja r, double a, double b)
 
 } // namespace
 
-const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc& bl) const
+namespace {
+
+// A comparison of two operands, each a value or (nullptr) the number beside it.
+const Wartosc& porownajWartosci(Relacja relacja, const Wartosc* l, double a, const Wartosc* p, double b)
 {
-    // The result is one of the two logical values the node keeps, so the caller's bufor
-    // holds the left operand's value.
-    double a = 0, b = 0;
-    const Wartosc* l = lewy_->obliczLiczbe(ramka, bl, a);
-    if (l && kopiujLewy_ && l != &bl) {
-        bl = *l;
-        l = &bl;
-    }
-    // As in Dzialanie: the right operand's value goes to bl when the left one is a number.
-    std::optional<Wartosc> zapas;
-    const Wartosc* pp = prawy_->obliczLiczbe(ramka, l ? zapas.emplace() : bl, b);
-    if (!l && !pp && relacja_ != Relacja::Zawiera) return logiczna(porownajLiczby(relacja_, a, b));
-    // Anything else as values: a number given bare becomes one again.
-    Wartosc la, pa;
-    if (!l) {
-        la = a;
-        l = &la;
-    }
-    if (!pp) {
-        pa = b;
-        pp = &pa;
-    }
-    const Wartosc& p = *pp;
-    switch (relacja_) {
+    // A number given bare becomes a value again.
+    const Wartosc la = l ? Wartosc() : Wartosc(a), pa = p ? Wartosc() : Wartosc(b);
+    const Wartosc& lw = l ? *l : la;
+    const Wartosc& pw = p ? *p : pa;
+    switch (relacja) {
     case Relacja::Rowne:
-        return logiczna(rowne(*l, p, false));
+        return logiczna(rowne(lw, pw, false));
     case Relacja::Dokladnie:
-        return logiczna(rowne(*l, p, true));
+        return logiczna(rowne(lw, pw, true));
     case Relacja::Rozne:
-        return logiczna(!rowne(*l, p, false));
+        return logiczna(!rowne(lw, pw, false));
     case Relacja::Mniejsze:
-        return logiczna(porownaj(*l, p) < 0);
+        return logiczna(porownaj(lw, pw) < 0);
     case Relacja::MniejszeRowne:
-        return logiczna(porownaj(*l, p) <= 0);
+        return logiczna(porownaj(lw, pw) <= 0);
     case Relacja::Wieksze:
-        return logiczna(porownaj(*l, p) > 0);
+        return logiczna(porownaj(lw, pw) > 0);
     case Relacja::WiekszeRowne:
-        return logiczna(porownaj(*l, p) >= 0);
+        return logiczna(porownaj(lw, pw) >= 0);
     case Relacja::Zawiera:
-        return logiczna(zawiera(*l, p));
+        return logiczna(zawiera(lw, pw));
     }
     return kFalsz;
+}
+
+} // namespace
+
+const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    // The result is one of the two logical values kept here, so bufor holds an operand: the
+    // left one's value, or the right one's beside a left number.
+    double a = 0, b = 0;
+    const Wartosc* l = lewy_->obliczLiczbe(ramka, bufor, a);
+    if (!l) {
+        const Wartosc* p = prawy_->obliczLiczbe(ramka, bufor, b);
+        if (!p && relacja_ != Relacja::Zawiera) return logiczna(porownajLiczby(relacja_, a, b));
+        return porownajWartosci(relacja_, nullptr, a, p, b);
+    }
+    if (kopiujLewy_ && l != &bufor) {
+        bufor = *l;
+        l = &bufor;
+    }
+    Wartosc bp;
+    const Wartosc* p = prawy_->obliczLiczbe(ramka, bp, b);
+    return porownajWartosci(relacja_, l, a, p, b);
 }
 
 // Dzialanie, ZnakJednoargumentowy
@@ -531,27 +548,34 @@ const Wartosc& Dzialanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
 
 const Wartosc* Dzialanie::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
 {
-    // The left operand's value, when it has one, is left in bufor: the step reads it before
-    // it writes its own there.
     double a = 0, b = 0;
     const Wartosc* l = lewy_->obliczLiczbe(ramka, bufor, a);
-    if (l && kopiujLewy_ && l != &bufor) {
-        bufor = *l;
-        l = &bufor;
-    }
-    // The right operand's value goes to bufor too when the left one is a number (then bufor
-    // holds nothing); a value of its own is made only beside a left value.
-    std::optional<Wartosc> zapas;
+    if (l) return zWartosciaZLewej(ramka, l, bufor, liczba);
+    // The left operand is a number: the right one's value, when it has one, goes to bufor.
     const Wartosc* p = nullptr;
     if (prawaStala_)
         b = prawa_;
     else
-        p = prawy_->obliczLiczbe(ramka, l ? zapas.emplace() : bufor, b);
-    if (!l && !p && liczbowe_ != DzialanieLiczb::Inne) {
+        p = prawy_->obliczLiczbe(ramka, bufor, b);
+    if (!p && liczbowe_ != DzialanieLiczb::Inne) {
         liczba = policz(liczbowe_, a, b);
         return nullptr;
     }
-    return krokDzialania(op_, liczbowe_, l, a, p, b, bufor, liczba);
+    return krokDzialania(op_, liczbowe_, nullptr, a, p, b, bufor, liczba);
+}
+
+const Wartosc* Dzialanie::zWartosciaZLewej(const Ramka* ramka, const Wartosc* l, Wartosc& bufor, double& liczba) const
+{
+    // The left value stays where its node left it (bufor, or a value the tree holds), unless
+    // the right side may change it; the right operand gets a buffer of its own.
+    if (kopiujLewy_ && l != &bufor) {
+        bufor = *l;
+        l = &bufor;
+    }
+    Wartosc bp;
+    double b = 0;
+    const Wartosc* p = prawy_->obliczLiczbe(ramka, bp, b);
+    return krokDzialania(op_, liczbowe_, l, 0, p, b, bufor, liczba);
 }
 
 LancuchDzialan::LancuchDzialan(WezelPtr pierwszy, std::vector<Krok> kroki)

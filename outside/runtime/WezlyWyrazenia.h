@@ -216,6 +216,7 @@ public:
     const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
 
 private:
+    const Wartosc* zWartosciaZLewej(const Ramka* ramka, const Wartosc* l, Wartosc& bufor, double& liczba) const;
     OperatorDwuargumentowy op_;
     DzialanieLiczb liczbowe_;
     WezelPtr lewy_, prawy_;
