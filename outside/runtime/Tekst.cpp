@@ -164,8 +164,13 @@ std::size_t dlugoscWidoku(std::string_view t)
                 continue;
             }
         }
-        if (static_cast<unsigned char>(t[i]) < 0x80) ++i;
-        else dekoduj(t, i);
+        const auto b = static_cast<unsigned char>(t[i]);
+        if (b < 0x80)
+            ++i;
+        else if ((b & 0xE0) == 0xC0 && i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80)
+            i += 2; // a letter of two bytes (the Polish ones), as the decoder reads it
+        else
+            dekoduj(t, i);
         ++n;
     }
     return n;
