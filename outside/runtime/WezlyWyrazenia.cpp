@@ -117,10 +117,13 @@ namespace {
 Wartosc obliczWRamce(const Wezel& korzen, const Ramka& ramka)
 {
     try {
+        // Asked for a number first: a tree that ends in one gives it without a value on the way.
         Wartosc bufor;
-        const Wartosc& wynik = korzen.oblicz(&ramka, bufor);
-        if (&wynik == &bufor) return bufor;
-        return wynik;
+        double liczba = 0;
+        const Wartosc* wynik = korzen.obliczLiczbe(&ramka, bufor, liczba);
+        if (!wynik) return Wartosc(liczba);
+        if (wynik == &bufor) return bufor;
+        return *wynik;
     } catch (const BladWykonania&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -385,11 +388,26 @@ const Wartosc& Negacja::oblicz(const Ramka* ramka, Wartosc&) const
 
 // Porownanie
 
+namespace {
+
+// A number literal's number, read once when the node is made.
+bool liczbaStalej(const WezelPtr& w, double& liczba)
+{
+    if (!w->jestStala()) return false;
+    const Wartosc& s = static_cast<const Stala&>(*w).wartosc();
+    if (!s.jestLiczba()) return false;
+    liczba = s.liczba();
+    return true;
+}
+
+} // namespace
+
 Porownanie::Porownanie(Relacja r, WezelPtr l, WezelPtr p, bool kopiujLewy)
     : relacja_(r), lewy_(std::move(l)), prawy_(std::move(p)), kopiujLewy_(kopiujLewy)
 {
     dziecko(lewy_);
     dziecko(prawy_);
+    prawaStala_ = liczbaStalej(prawy_, prawa_);
 }
 
 namespace {
@@ -458,7 +476,11 @@ const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
     double a = 0, b = 0;
     const Wartosc* l = lewy_->obliczLiczbe(ramka, bufor, a);
     if (!l) {
-        const Wartosc* p = prawy_->obliczLiczbe(ramka, bufor, b);
+        const Wartosc* p = nullptr;
+        if (prawaStala_)
+            b = prawa_;
+        else
+            p = prawy_->obliczLiczbe(ramka, bufor, b);
         if (!p && relacja_ != Relacja::Zawiera) return logiczna(porownajLiczby(relacja_, a, b));
         return porownajWartosci(relacja_, nullptr, a, p, b);
     }
@@ -530,12 +552,7 @@ Dzialanie::Dzialanie(OperatorDwuargumentowy op, WezelPtr l, WezelPtr p, bool kop
 {
     dziecko(lewy_);
     dziecko(prawy_);
-    if (prawy_->jestStala()) {
-        if (const Wartosc& w = static_cast<const Stala&>(*prawy_).wartosc(); w.jestLiczba()) {
-            prawaStala_ = true;
-            prawa_ = w.liczba();
-        }
-    }
+    prawaStala_ = liczbaStalej(prawy_, prawa_);
 }
 
 const Wartosc& Dzialanie::oblicz(const Ramka* ramka, Wartosc& bufor) const

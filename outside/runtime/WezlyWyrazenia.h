@@ -199,6 +199,8 @@ private:
     Relacja relacja_;
     WezelPtr lewy_, prawy_;
     bool kopiujLewy_;
+    bool prawaStala_ = false; // as in Dzialanie
+    double prawa_ = 0;
 };
 
 using OperatorDwuargumentowy = Wartosc (*)(const Wartosc&, const Wartosc&);
