@@ -131,12 +131,10 @@ struct Korzen {
         ZmiennePubliczne::ustaw("KatalogDanych", (sciezka / "2024").string() + "/");
         ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
     }
+    // Run at the program's end, after the thread's work areas and the kept tables are gone
+    // (they were made after this folder, so they end before it): only the files are removed.
     ~Korzen()
     {
-        try {
-            PULAZBIOROW().zamknijWszystkie();
-        } catch (...) {
-        }
         std::error_code e;
         fs::remove_all(sciezka, e);
     }

@@ -191,6 +191,16 @@ std::optional<WynikSql> PolaczenieSql::odbierz(std::uint64_t numer)
 
 WynikSql PolaczenieSql::wykonaj(const std::string& sql, const std::vector<ParametrSql>& parametry)
 {
+    return wykonajZ(sql, parametry, false);
+}
+
+WynikSql PolaczenieSql::wykonajZPlanemStalym(const std::string& sql, const std::vector<ParametrSql>& parametry)
+{
+    return wykonajZ(sql, parametry, true);
+}
+
+WynikSql PolaczenieSql::wykonajZ(const std::string& sql, const std::vector<ParametrSql>& parametry, bool planStaly)
+{
     std::lock_guard l(blokada_);
     const std::string poczatek = sql.substr(0, 200);
     if (!pol_) throw BladWykonania("Brak połączenia z serwerem SQL: " + poczatek);
@@ -199,7 +209,7 @@ WynikSql PolaczenieSql::wykonaj(const std::string& sql, const std::vector<Parame
     wartosci.reserve(parametry.size());
     for (const auto& p : parametry)
         wartosci.push_back(p ? p->c_str() : nullptr);
-    PGresult* r = wykonajPrzygotowane(sql, wartosci);
+    PGresult* r = wykonajPrzygotowane(sql, wartosci, planStaly);
     WynikSql w(r);
     const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -209,7 +219,56 @@ WynikSql PolaczenieSql::wykonaj(const std::string& sql, const std::vector<Parame
     return w;
 }
 
-pg_result* PolaczenieSql::wykonajPrzygotowane(const std::string& sql, const std::vector<const char*>& wartosci)
+pg_result* PolaczenieSql::wykonajZPlanemOgolnym(const char* nazwa, const std::vector<const char*>& wartosci)
+{
+    // Three statements and a sync in one round trip. A SET is part of the transaction it runs
+    // in: when the statement fails, the transaction's end undoes it with the rest.
+    const int n = static_cast<int>(wartosci.size());
+    if (!PQenterPipelineMode(pol_)) return PQexecPrepared(pol_, nazwa, n, wartosci.data(), nullptr, nullptr, 0);
+    const bool wyslane =
+        PQsendQueryParams(pol_, "SET plan_cache_mode = force_generic_plan", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQsendQueryPrepared(pol_, nazwa, n, wartosci.data(), nullptr, nullptr, 0) &&
+        PQsendQueryParams(pol_, "RESET plan_cache_mode", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    // Synced whatever was sent, so that the connection leaves the pipeline with nothing pending.
+    const bool zsynchronizowane = PQpipelineSync(pol_) == 1;
+    // The statement's result, unless one of the three failed: then the first failure (the
+    // others are then skipped by the server).
+    PGresult* wynik = nullptr;
+    PGresult* blad = nullptr;
+    int konce = 0; // each statement's results end with a null; the sync's result comes last
+    while (zsynchronizowane && konce <= 3) {
+        PGresult* r = PQgetResult(pol_);
+        if (!r) {
+            ++konce;
+            if (PQstatus(pol_) != CONNECTION_OK) break;
+            continue;
+        }
+        const auto stan = PQresultStatus(r);
+        if (stan == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (stan == PGRES_FATAL_ERROR && !blad)
+            blad = r;
+        else if (konce == 1 && !wynik)
+            wynik = r;
+        else
+            PQclear(r);
+    }
+    PQexitPipelineMode(pol_);
+    if (!wyslane && !blad) {
+        if (wynik) PQclear(wynik);
+        return nullptr; // the connection's own error
+    }
+    if (blad) {
+        if (wynik) PQclear(wynik);
+        return blad;
+    }
+    return wynik;
+}
+
+pg_result* PolaczenieSql::wykonajPrzygotowane(const std::string& sql, const std::vector<const char*>& wartosci,
+                                              bool planStaly)
 {
     const int n = static_cast<int>(wartosci.size());
     const bool bezczynne = PQtransactionStatus(pol_) == PQTRANS_IDLE;
@@ -243,7 +302,8 @@ pg_result* PolaczenieSql::wykonajPrzygotowane(const std::string& sql, const std:
         PQclear(p);
         it = przygotowane_.emplace(sql, nazwa).first;
     }
-    PGresult* r = PQexecPrepared(pol_, it->second.c_str(), n, wartosci.data(), nullptr, nullptr, 0);
+    PGresult* r = planStaly ? wykonajZPlanemOgolnym(it->second.c_str(), wartosci)
+                            : PQexecPrepared(pol_, it->second.c_str(), n, wartosci.data(), nullptr, nullptr, 0);
     const char* stan = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     if (stan && std::string(stan) == "0A000") {
         // A table another program changed since ("cached plan must not change result type"):

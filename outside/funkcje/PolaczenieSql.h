@@ -67,6 +67,11 @@ public:
     // Runs one statement with bound parameters ($1, $2, ...). A refused statement raises the
     // runtime error with the server's message and the statement's first 200 bytes.
     WynikSql wykonaj(const std::string& sql, const std::vector<ParametrSql>& parametry = {});
+    // The same for a statement whose plan is the same whatever its values (a look-up of the
+    // first row in a range of one tag's index, read in that index's order): the server keeps
+    // one plan for it instead of planning it again at every run. The setting that asks for it
+    // goes with the statement in the same round trip and is undone after it.
+    WynikSql wykonajZPlanemStalym(const std::string& sql, const std::vector<ParametrSql>& parametry);
     // A SELECT sent ahead of need (a walk's next page): the server answers it while the caller
     // goes on, and odbierz() takes its rows; any other statement first reads them in. One at a
     // time: sending another drops the earlier. Only a statement this session has prepared is
@@ -89,7 +94,9 @@ public:
 
 private:
     PolaczenieSql() = default;
-    pg_result* wykonajPrzygotowane(const std::string& sql, const std::vector<const char*>& wartosci);
+    WynikSql wykonajZ(const std::string& sql, const std::vector<ParametrSql>& parametry, bool planStaly);
+    pg_result* wykonajPrzygotowane(const std::string& sql, const std::vector<const char*>& wartosci, bool planStaly);
+    pg_result* wykonajZPlanemOgolnym(const char* nazwa, const std::vector<const char*>& wartosci);
     void dokonczNaprzod();
     // The statement sent ahead: its number, whether its answer is still on the way, its rows.
     std::uint64_t naprzod_ = 0, licznikNaprzod_ = 0;

@@ -459,7 +459,9 @@ private:
             zakres.przedrostekTagu.reset();
         }
         const ZapytanieSerwera t = przetlumaczZapytanieTabeli(z, Argumenty(wartosci_), s.opis(), std::move(zakres));
-        const WynikSql w = PolaczenieSql::biezace().wykonaj(t.tekst, t.parametry);
+        auto& polaczenie = PolaczenieSql::biezace();
+        const WynikSql w = t.planStaly ? polaczenie.wykonajZPlanemStalym(t.tekst, t.parametry)
+                                       : polaczenie.wykonaj(t.tekst, t.parametry);
         for (int r = 0; r < w.wiersze(); ++r)
             if (const std::uint32_t n = s.numerWiersza(std::stoll(w.tekst(r, 0)))) {
                 kandydaci_.push_back(n);

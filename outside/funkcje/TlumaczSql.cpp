@@ -4,6 +4,7 @@
 #include "Katalog.h"
 #include "ParserXql.h"
 #include "PolaczenieSql.h"
+#include "PorzadkiSql.h"
 #include "Sciezki.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
@@ -695,9 +696,14 @@ public:
         if (jedna_) {
             gdzie = zakres_.wiersze;
             if (zakres_.przedrostekTagu) {
-                const std::string p = parametr(*zakres_.przedrostekTagu, 'C');
-                gdzie += " AND " + zakres_.sortowanieTagu + " >= jx_kolejnosc(" + p + ") AND " +
-                         zakres_.sortowanieTagu + " < jx_kolejnosc(" + p + ") || chr(1114111)";
+                // The prefix's sort key made here, as the tag's own look-ups make it: the server
+                // then plans the look-up with its bounds as they are, not working them out by
+                // jx_kolejnosc at every bind. The upper bound is the key followed by U+10FFFF.
+                const std::string k = kluczSortowania(*zakres_.przedrostekTagu);
+                const std::string od = parametr(k, 'C');
+                const std::string doKlucza = parametr(k + "\xF4\x8F\xBF\xBF", 'C');
+                gdzie += " AND " + zakres_.sortowanieTagu + " >= " + od + " AND " + zakres_.sortowanieTagu + " < " +
+                         doKlucza;
             }
         } else {
             for (const auto& tab : tabele_)
@@ -717,8 +723,10 @@ public:
                 porzadek += std::string(porzadek.empty() ? "" : ", ") + "jx_recno";
             }
             if (!porzadek.empty()) t += " ORDER BY " + porzadek;
-            if (z.rodzaj == Rodzaj::Pierwszy)
+            if (z.rodzaj == Rodzaj::Pierwszy) {
                 t += " LIMIT 1";
+                wynik_.planStaly = jedna_ && zakres_.przedrostekTagu && z.porzadek.empty() && !z.liczbaWierszy;
+            }
             else if (z.top)
                 t += " LIMIT " + std::to_string(*z.top);
         }

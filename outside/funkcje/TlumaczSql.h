@@ -55,6 +55,9 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne);
 struct ZapytanieSerwera {
     std::string tekst;
     std::vector<std::optional<std::string>> parametry;
+    // The first row of a range of one tag's index in that index's order: the same plan
+    // serves it whatever the values (PolaczenieSql::wykonajZPlanemStalym).
+    bool planStaly = false;
 };
 using OpisyTabelSerwera = std::function<const OpisTabeli*(const std::string& nazwa)>;
 ZapytanieSerwera przetlumaczZlaczenie(const xql::Zapytanie& z, Argumenty wartosci, long firma,

@@ -6,6 +6,7 @@
 #include "Operatory.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
+#include "WezlyWyrazenia.h"
 
 #include <cmath>
 #include <limits>
@@ -119,6 +120,36 @@ struct Rejestr {
     Rejestr();
 };
 
+// The text functions the evaluator also works out itself on a text's bytes (funkcjaTekstowa).
+Wartosc funkcjaLen(Argumenty a)
+{
+    return static_cast<double>(argument(a, 0).dlugosc());
+}
+Wartosc funkcjaAlltrim(Argumenty a)
+{
+    return ALLTRIM(argumentTekst(a, 0, "ALLTRIM"));
+}
+Wartosc funkcjaRtrim(Argumenty a)
+{
+    return RTRIM(argumentTekst(a, 0, "RTRIM"));
+}
+Wartosc funkcjaTrim(Argumenty a)
+{
+    return TRIM(argumentTekst(a, 0, "TRIM"));
+}
+Wartosc funkcjaLtrim(Argumenty a)
+{
+    return LTRIM(argumentTekst(a, 0, "LTRIM"));
+}
+Wartosc funkcjaUpper(Argumenty a)
+{
+    return UPPER(argumentTekst(a, 0, "UPPER"));
+}
+Wartosc funkcjaLower(Argumenty a)
+{
+    return LOWER(argumentTekst(a, 0, "LOWER"));
+}
+
 Rejestr& rejestr()
 {
     static Rejestr r;
@@ -128,7 +159,7 @@ Rejestr& rejestr()
 Rejestr::Rejestr()
 {
     // Texts
-    dodaj("LEN", [](Argumenty a) -> Wartosc { return static_cast<double>(argument(a, 0).dlugosc()); });
+    dodaj("LEN", &funkcjaLen);
     dodaj("LEFT",
           [](Argumenty a) -> Wartosc { return LEFT(argumentTekst(a, 0, "LEFT"), argumentCalkowity(a, 1, "LEFT")); });
     dodaj("RIGHT",
@@ -155,10 +186,10 @@ Rejestr::Rejestr()
         return REPLICATE(t, ile);
     });
     dodaj("SPACE", [](Argumenty a) -> Wartosc { return SPACE(dlugoscTekstu(a, 0, "SPACE")); });
-    dodaj("ALLTRIM", [](Argumenty a) -> Wartosc { return ALLTRIM(argumentTekst(a, 0, "ALLTRIM")); });
-    dodaj("RTRIM", [](Argumenty a) -> Wartosc { return RTRIM(argumentTekst(a, 0, "RTRIM")); });
-    dodaj("TRIM", [](Argumenty a) -> Wartosc { return TRIM(argumentTekst(a, 0, "TRIM")); });
-    dodaj("LTRIM", [](Argumenty a) -> Wartosc { return LTRIM(argumentTekst(a, 0, "LTRIM")); });
+    dodaj("ALLTRIM", &funkcjaAlltrim);
+    dodaj("RTRIM", &funkcjaRtrim);
+    dodaj("TRIM", &funkcjaTrim);
+    dodaj("LTRIM", &funkcjaLtrim);
     dodaj("PADR", [](Argumenty a) -> Wartosc {
         return PADR(tekstDoWyrownania(a, "PADR"), dlugoscTekstu(a, 1, "PADR"), znakWypelnienia(a, 2, "PADR"));
     });
@@ -170,8 +201,8 @@ Rejestr::Rejestr()
     });
     dodaj("FILL",
           [](Argumenty a) -> Wartosc { return FILL(argumentTekst(a, 0, "FILL"), dlugoscTekstu(a, 1, "FILL")); });
-    dodaj("UPPER", [](Argumenty a) -> Wartosc { return UPPER(argumentTekst(a, 0, "UPPER")); });
-    dodaj("LOWER", [](Argumenty a) -> Wartosc { return LOWER(argumentTekst(a, 0, "LOWER")); });
+    dodaj("UPPER", &funkcjaUpper);
+    dodaj("LOWER", &funkcjaLower);
     dodaj("BEZPOLSKICHZNAKOW",
           [](Argumenty a) -> Wartosc { return BEZPOLSKICHZNAKOW(argumentTekst(a, 0, "BEZPOLSKICHZNAKOW")); });
     dodaj("STARTSWITH", [](Argumenty a) -> Wartosc {
@@ -276,6 +307,21 @@ void zarejestrujFunkcje(std::string_view nazwa, FunkcjaWyrazenia funkcja)
     std::unique_lock lock(r.blokada);
     r.funkcje[klucz(nazwa)] = funkcja;
 }
+
+namespace wyrazenia {
+
+FunkcjaTekstowa funkcjaTekstowa(FunkcjaWyrazenia f)
+{
+    if (f == &funkcjaLen) return FunkcjaTekstowa::Len;
+    if (f == &funkcjaAlltrim) return FunkcjaTekstowa::Alltrim;
+    if (f == &funkcjaRtrim || f == &funkcjaTrim) return FunkcjaTekstowa::Rtrim;
+    if (f == &funkcjaLtrim) return FunkcjaTekstowa::Ltrim;
+    if (f == &funkcjaUpper) return FunkcjaTekstowa::Upper;
+    if (f == &funkcjaLower) return FunkcjaTekstowa::Lower;
+    return FunkcjaTekstowa::Inna;
+}
+
+} // namespace wyrazenia
 
 FunkcjaWyrazenia znajdzFunkcje(std::string_view nazwa)
 {

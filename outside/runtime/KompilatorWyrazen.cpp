@@ -274,6 +274,17 @@ private:
         if (!przyjmij(symbol)) bladSkladni(biezacy(), std::string("oczekiwano „") + symbol + "”");
     }
 
+    // Arithmetic on literals only is worked out once, here; one that fails (a division by
+    // zero) stays as it is, to fail with its message when evaluated.
+    static WezelPtr zwiniete(WezelPtr w)
+    {
+        try {
+            return std::make_shared<Stala>(wykonaj(*w, 0, {}, nullptr));
+        } catch (const BladWykonania&) {
+            return w;
+        }
+    }
+
     template <class W> WezelPtr sprawdz(std::shared_ptr<W> w, const Token& przy)
     {
         if (w->glebokosc() > kNajwiekszaGlebokosc) bladSkladni(przy, "wyrażenie zbyt złożone");
@@ -416,11 +427,17 @@ private:
             kroki.push_back({operatorDzialania(znaleziony), std::move(p), przypisaniaParametrow_ != przed});
         }
         if (kroki.empty()) return pierwszy;
+        bool stale = pierwszy->jestStala();
+        for (const auto& k : kroki)
+            stale = stale && k.prawy->jestStala();
+        WezelPtr w;
         if (kroki.size() == 1)
-            return sprawdz(std::make_shared<Dzialanie>(kroki[0].op, std::move(pierwszy), std::move(kroki[0].prawy),
-                                                       kroki[0].kopiujLewy),
-                           *pierwszyOp);
-        return sprawdz(std::make_shared<LancuchDzialan>(std::move(pierwszy), std::move(kroki)), *pierwszyOp);
+            w = sprawdz(std::make_shared<Dzialanie>(kroki[0].op, std::move(pierwszy), std::move(kroki[0].prawy),
+                                                    kroki[0].kopiujLewy),
+                        *pierwszyOp);
+        else
+            w = sprawdz(std::make_shared<LancuchDzialan>(std::move(pierwszy), std::move(kroki)), *pierwszyOp);
+        return stale ? zwiniete(std::move(w)) : w;
     }
 
     WezelPtr unarny()
@@ -581,8 +598,11 @@ private:
             if (argumenty.size() != 3) bladSkladni(t, duze + " wymaga trzech argumentów");
             return sprawdz(std::make_shared<Iif>(argumenty[0], argumenty[1], argumenty[2]), t);
         }
-        if (const FunkcjaWyrazenia f = znajdzFunkcje(duze))
+        if (const FunkcjaWyrazenia f = znajdzFunkcje(duze)) {
+            if (const FunkcjaTekstowa r = funkcjaTekstowa(f); r != FunkcjaTekstowa::Inna && argumenty.size() == 1)
+                return sprawdz(std::make_shared<FunkcjaTekstu>(r, f, std::move(argumenty[0])), t);
             return sprawdz(std::make_shared<Wywolanie>(f, std::move(argumenty)), t);
+        }
         return sprawdz(std::make_shared<WywolanieNazwy>(t.tekst, std::move(argumenty)), t);
     }
 

@@ -2,10 +2,12 @@
 
 #include "BladWykonania.h"
 #include "Liczby.h"
+#include "TekstWidoku.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +16,7 @@ namespace jx {
 namespace {
 
 // Decodes one code point; invalid bytes stand for themselves (as Latin-1) so nothing is lost.
-char32_t dekoduj(const std::string& t, std::size_t& i)
+char32_t dekoduj(std::string_view t, std::size_t& i)
 {
     const auto b0 = static_cast<unsigned char>(t[i]);
     auto ciag = [&](int n, char32_t poczatek) -> char32_t {
@@ -104,7 +106,7 @@ char32_t mala(char32_t c)
 }
 
 template <class F>
-std::string mapuj(const std::string& t, F f)
+std::string mapuj(std::string_view t, F f)
 {
     std::string wynik;
     wynik.reserve(t.size());
@@ -144,13 +146,32 @@ std::string zZnakow(const std::u32string& t)
     return wynik;
 }
 
-std::size_t LEN(const std::string& t)
+std::size_t LEN(const std::string& t) { return dlugoscWidoku(t); }
+
+std::size_t dlugoscWidoku(std::string_view t)
 {
-    // Invalid bytes count as one character each, as the decoder reads them.
+    // Invalid bytes count as one character each, as the decoder reads them. A run of plain
+    // ASCII (the usual field) is counted eight bytes at a time.
     std::size_t n = 0;
-    for (std::size_t i = 0; i < t.size(); ++n) {
-        if (static_cast<unsigned char>(t[i]) < 0x80) ++i;
-        else dekoduj(t, i);
+    std::size_t i = 0;
+    while (i < t.size()) {
+        if (t.size() - i >= 8) {
+            std::uint64_t x;
+            std::memcpy(&x, t.data() + i, 8);
+            if ((x & 0x8080808080808080ull) == 0) {
+                i += 8;
+                n += 8;
+                continue;
+            }
+        }
+        const auto b = static_cast<unsigned char>(t[i]);
+        if (b < 0x80)
+            ++i;
+        else if ((b & 0xE0) == 0xC0 && i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80)
+            i += 2; // a letter of two bytes (the Polish ones), as the decoder reads it
+        else
+            dekoduj(t, i);
+        ++n;
     }
     return n;
 }
@@ -221,18 +242,26 @@ std::string REPLICATE(const std::string& t, long ile)
 
 std::string SPACE(long ile) { return ile > 0 ? std::string(static_cast<std::size_t>(ile), ' ') : std::string(); }
 
-std::string ALLTRIM(const std::string& t) { return LTRIM(RTRIM(t)); }
+std::string ALLTRIM(const std::string& t) { return std::string(ltrimWidoku(rtrimWidoku(t))); }
 
-std::string RTRIM(const std::string& t)
+std::string RTRIM(const std::string& t) { return std::string(rtrimWidoku(t)); }
+
+std::string TRIM(const std::string& t) { return RTRIM(t); }
+
+std::string LTRIM(const std::string& t) { return std::string(ltrimWidoku(t)); }
+
+std::string_view rtrimWidoku(std::string_view t)
 {
+    // A field's padding (blanks) is passed over eight bytes at a time.
     std::size_t k = t.size();
+    constexpr std::uint64_t kOdstepy = 0x2020202020202020ull;
+    for (std::uint64_t x; k >= 8 && (std::memcpy(&x, t.data() + k - 8, 8), x == kOdstepy);)
+        k -= 8;
     while (k > 0 && bialy(t[k - 1])) --k;
     return t.substr(0, k);
 }
 
-std::string TRIM(const std::string& t) { return RTRIM(t); }
-
-std::string LTRIM(const std::string& t)
+std::string_view ltrimWidoku(std::string_view t)
 {
     std::size_t p = 0;
     while (p < t.size() && bialy(t[p])) ++p;
@@ -268,6 +297,8 @@ std::string FILL(const std::string& t, long n) { return PADR(t, n); }
 
 std::string UPPER(const std::string& t) { return mapuj(t, wielka); }
 std::string LOWER(const std::string& t) { return mapuj(t, mala); }
+std::string upperWidoku(std::string_view t) { return mapuj(t, wielka); }
+std::string lowerWidoku(std::string_view t) { return mapuj(t, mala); }
 
 std::string BEZPOLSKICHZNAKOW(const std::string& t)
 {

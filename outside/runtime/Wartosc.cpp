@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
+#include "TekstWidoku.h"
 
 #include <cmath>
 #include <cstring>
@@ -199,7 +200,7 @@ Wartosc& Wartosc::operator[](std::size_t i)
 std::size_t Wartosc::dlugosc() const
 {
     switch (typ()) {
-    case Typ::Tekst: return LEN(tekst());
+    case Typ::Tekst: return dlugoscWidoku(widokTekstu());
     case Typ::Tablica: return std::get<TablicaPtr>(v_) ? std::get<TablicaPtr>(v_)->size() : 0;
     case Typ::Nil: return 0;
     default: throw BladWykonania(std::string("LEN: nieprawidłowy typ argumentu: ") + nazwaTypu(typ()));

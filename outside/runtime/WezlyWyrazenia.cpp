@@ -4,9 +4,11 @@
 #include "Cytat.h"
 #include "Operatory.h"
 #include "RejestrKlas.h"
+#include "TekstWidoku.h"
 #include "ZmiennePubliczne.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -115,10 +117,13 @@ namespace {
 Wartosc obliczWRamce(const Wezel& korzen, const Ramka& ramka)
 {
     try {
+        // Asked for a number first: a tree that ends in one gives it without a value on the way.
         Wartosc bufor;
-        const Wartosc& wynik = korzen.oblicz(&ramka, bufor);
-        if (&wynik == &bufor) return bufor;
-        return wynik;
+        double liczba = 0;
+        const Wartosc* wynik = korzen.obliczLiczbe(&ramka, bufor, liczba);
+        if (!wynik) return Wartosc(liczba);
+        if (wynik == &bufor) return bufor;
+        return *wynik;
     } catch (const BladWykonania&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -147,6 +152,14 @@ Wartosc wykonaj(const Wezel& korzen, std::size_t liczbaParametrow, Argumenty arg
     for (std::size_t i = 0; i < liczbaParametrow && i < argumenty.size(); ++i)
         wartosci[i] = argumenty[i];
     return obliczWRamce(korzen, Ramka{wartosci, liczbaParametrow, wyzej});
+}
+
+const Wartosc* Wezel::obliczDlugosc(const Ramka* ramka, Wartosc& bufor, std::size_t& dlugosc) const
+{
+    std::string_view t;
+    if (const Wartosc* w = obliczTekst(ramka, bufor, t)) return w;
+    dlugosc = dlugoscWidoku(t);
+    return nullptr;
 }
 
 void Wezel::przypisz(const Ramka*, const Wartosc&) const
@@ -183,46 +196,44 @@ void Parametr::przypisz(const Ramka* ramka, const Wartosc& wartosc) const
 
 namespace {
 
-// A number for this thread, never given to another one (an address may be).
-std::uint64_t numerWatku()
+struct WpisPamieciPola {
+    std::uint64_t numer; // the node's; 0 in an entry never written
+    const DostepDoPol* dostep;
+    std::uint64_t generacja;
+    int obszar;
+    int pozycja;
+};
+
+// This thread's remembered positions, one entry per node number modulo the table's size: the
+// nodes of one text have consecutive numbers, so they do not push each other out.
+constexpr std::size_t kWpisowPamieciPol = 256;
+constinit thread_local WpisPamieciPola tPamiecPol[kWpisowPamieciPol] = {};
+std::atomic<std::uint64_t> gNumeryPamieciPol{0};
+
+} // namespace
+
+PamiecPola::PamiecPola() : numer_(++gNumeryPamieciPol) {}
+
+namespace {
+
+[[gnu::noinline]] int zapamietajPozycje(WpisPamieciPola& w, std::uint64_t numer, const DostepDoPol& dostep,
+                                        int obszar, std::uint64_t generacja, std::string_view nazwa)
 {
-    static std::atomic<std::uint64_t> licznik{0};
-    thread_local std::uint64_t numer = 0;
-    if (numer == 0) numer = ++licznik;
-    return numer;
+    const int p = dostep.pozycjaPola(obszar, nazwa);
+    w = WpisPamieciPola{numer, &dostep, generacja, obszar, p};
+    return p;
 }
 
 } // namespace
 
-int PamiecPola::pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const
+// Inline: used only in this file, by every field read.
+inline int PamiecPola::pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const
 {
     const std::uint64_t generacja = dostep.generacja(obszar);
-    const std::uint64_t watek = numerWatku();
-    const std::uint32_t wersja = wersja_.load(std::memory_order_acquire);
-    if ((wersja & 1u) == 0) {
-        const std::uint64_t w = watek_.load(std::memory_order_relaxed);
-        const DostepDoPol* d = dostep_.load(std::memory_order_relaxed);
-        const int o = obszar_.load(std::memory_order_relaxed);
-        const std::uint64_t g = generacja_.load(std::memory_order_relaxed);
-        const int p = pozycja_.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (wersja_.load(std::memory_order_relaxed) == wersja && w == watek && d == &dostep && o == obszar &&
-            g == generacja)
-            return p;
-    }
-    const int p = dostep.pozycjaPola(obszar, nazwa);
-    std::uint32_t oczekiwana = wersja_.load(std::memory_order_relaxed);
-    if ((oczekiwana & 1u) == 0 &&
-        wersja_.compare_exchange_strong(oczekiwana, oczekiwana + 1, std::memory_order_acquire)) {
-        std::atomic_thread_fence(std::memory_order_release);
-        watek_.store(watek, std::memory_order_relaxed);
-        dostep_.store(&dostep, std::memory_order_relaxed);
-        obszar_.store(obszar, std::memory_order_relaxed);
-        generacja_.store(generacja, std::memory_order_relaxed);
-        pozycja_.store(p, std::memory_order_relaxed);
-        wersja_.store(oczekiwana + 2, std::memory_order_release);
-    }
-    return p;
+    WpisPamieciPola& w = tPamiecPol[numer_ % kWpisowPamieciPol];
+    if (w.numer == numer_ && w.dostep == &dostep && w.obszar == obszar && w.generacja == generacja) [[likely]]
+        return w.pozycja;
+    return zapamietajPozycje(w, numer_, dostep, obszar, generacja, nazwa);
 }
 
 // PoleLubZmienna
@@ -377,11 +388,26 @@ const Wartosc& Negacja::oblicz(const Ramka* ramka, Wartosc&) const
 
 // Porownanie
 
+namespace {
+
+// A number literal's number, read once when the node is made.
+bool liczbaStalej(const WezelPtr& w, double& liczba)
+{
+    if (!w->jestStala()) return false;
+    const Wartosc& s = static_cast<const Stala&>(*w).wartosc();
+    if (!s.jestLiczba()) return false;
+    liczba = s.liczba();
+    return true;
+}
+
+} // namespace
+
 Porownanie::Porownanie(Relacja r, WezelPtr l, WezelPtr p, bool kopiujLewy)
     : relacja_(r), lewy_(std::move(l)), prawy_(std::move(p)), kopiujLewy_(kopiujLewy)
 {
     dziecko(lewy_);
     dziecko(prawy_);
+    prawaStala_ = liczbaStalej(prawy_, prawa_);
 }
 
 namespace {
@@ -411,47 +437,60 @@ bool porownajLiczby(Relacja r, double a, double b)
 
 } // namespace
 
-const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc&) const
+namespace {
+
+// A comparison of two operands, each a value or (nullptr) the number beside it.
+const Wartosc& porownajWartosci(Relacja relacja, const Wartosc* l, double a, const Wartosc* p, double b)
 {
-    Wartosc bl;
-    double a = 0, b = 0;
-    const Wartosc* l = lewy_->obliczLiczbe(ramka, bl, a);
-    if (l && kopiujLewy_ && l != &bl) {
-        bl = *l;
-        l = &bl;
-    }
-    Wartosc bp;
-    const Wartosc* pp = prawy_->obliczLiczbe(ramka, bp, b);
-    if (!l && !pp && relacja_ != Relacja::Zawiera) return logiczna(porownajLiczby(relacja_, a, b));
-    // Anything else as values: a number given bare becomes one again.
-    if (!l) {
-        bl = a;
-        l = &bl;
-    }
-    if (!pp) {
-        bp = b;
-        pp = &bp;
-    }
-    const Wartosc& p = *pp;
-    switch (relacja_) {
+    // A number given bare becomes a value again.
+    const Wartosc la = l ? Wartosc() : Wartosc(a), pa = p ? Wartosc() : Wartosc(b);
+    const Wartosc& lw = l ? *l : la;
+    const Wartosc& pw = p ? *p : pa;
+    switch (relacja) {
     case Relacja::Rowne:
-        return logiczna(rowne(*l, p, false));
+        return logiczna(rowne(lw, pw, false));
     case Relacja::Dokladnie:
-        return logiczna(rowne(*l, p, true));
+        return logiczna(rowne(lw, pw, true));
     case Relacja::Rozne:
-        return logiczna(!rowne(*l, p, false));
+        return logiczna(!rowne(lw, pw, false));
     case Relacja::Mniejsze:
-        return logiczna(porownaj(*l, p) < 0);
+        return logiczna(porownaj(lw, pw) < 0);
     case Relacja::MniejszeRowne:
-        return logiczna(porownaj(*l, p) <= 0);
+        return logiczna(porownaj(lw, pw) <= 0);
     case Relacja::Wieksze:
-        return logiczna(porownaj(*l, p) > 0);
+        return logiczna(porownaj(lw, pw) > 0);
     case Relacja::WiekszeRowne:
-        return logiczna(porownaj(*l, p) >= 0);
+        return logiczna(porownaj(lw, pw) >= 0);
     case Relacja::Zawiera:
-        return logiczna(zawiera(*l, p));
+        return logiczna(zawiera(lw, pw));
     }
     return kFalsz;
+}
+
+} // namespace
+
+const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    // The result is one of the two logical values kept here, so bufor holds an operand: the
+    // left one's value, or the right one's beside a left number.
+    double a = 0, b = 0;
+    const Wartosc* l = lewy_->obliczLiczbe(ramka, bufor, a);
+    if (!l) {
+        const Wartosc* p = nullptr;
+        if (prawaStala_)
+            b = prawa_;
+        else
+            p = prawy_->obliczLiczbe(ramka, bufor, b);
+        if (!p && relacja_ != Relacja::Zawiera) return logiczna(porownajLiczby(relacja_, a, b));
+        return porownajWartosci(relacja_, nullptr, a, p, b);
+    }
+    if (kopiujLewy_ && l != &bufor) {
+        bufor = *l;
+        l = &bufor;
+    }
+    Wartosc bp;
+    const Wartosc* p = prawy_->obliczLiczbe(ramka, bp, b);
+    return porownajWartosci(relacja_, l, a, p, b);
 }
 
 // Dzialanie, ZnakJednoargumentowy
@@ -468,7 +507,7 @@ DzialanieLiczb dzialanieLiczb(OperatorDwuargumentowy op)
 namespace {
 
 // The operator on two numbers, with the checks and messages of its function (Operatory.cpp).
-double policz(DzialanieLiczb d, double a, double b)
+inline double policz(DzialanieLiczb d, double a, double b)
 {
     double w = 0;
     switch (d) {
@@ -513,6 +552,7 @@ Dzialanie::Dzialanie(OperatorDwuargumentowy op, WezelPtr l, WezelPtr p, bool kop
 {
     dziecko(lewy_);
     dziecko(prawy_);
+    prawaStala_ = liczbaStalej(prawy_, prawa_);
 }
 
 const Wartosc& Dzialanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
@@ -525,16 +565,34 @@ const Wartosc& Dzialanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
 
 const Wartosc* Dzialanie::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
 {
-    Wartosc bl;
     double a = 0, b = 0;
-    const Wartosc* l = lewy_->obliczLiczbe(ramka, bl, a);
-    if (l && kopiujLewy_ && l != &bl) {
-        bl = *l;
-        l = &bl;
+    const Wartosc* l = lewy_->obliczLiczbe(ramka, bufor, a);
+    if (l) return zWartosciaZLewej(ramka, l, bufor, liczba);
+    // The left operand is a number: the right one's value, when it has one, goes to bufor.
+    const Wartosc* p = nullptr;
+    if (prawaStala_)
+        b = prawa_;
+    else
+        p = prawy_->obliczLiczbe(ramka, bufor, b);
+    if (!p && liczbowe_ != DzialanieLiczb::Inne) {
+        liczba = policz(liczbowe_, a, b);
+        return nullptr;
+    }
+    return krokDzialania(op_, liczbowe_, nullptr, a, p, b, bufor, liczba);
+}
+
+const Wartosc* Dzialanie::zWartosciaZLewej(const Ramka* ramka, const Wartosc* l, Wartosc& bufor, double& liczba) const
+{
+    // The left value stays where its node left it (bufor, or a value the tree holds), unless
+    // the right side may change it; the right operand gets a buffer of its own.
+    if (kopiujLewy_ && l != &bufor) {
+        bufor = *l;
+        l = &bufor;
     }
     Wartosc bp;
+    double b = 0;
     const Wartosc* p = prawy_->obliczLiczbe(ramka, bp, b);
-    return krokDzialania(op_, liczbowe_, l, a, p, b, bufor, liczba);
+    return krokDzialania(op_, liczbowe_, l, 0, p, b, bufor, liczba);
 }
 
 LancuchDzialan::LancuchDzialan(WezelPtr pierwszy, std::vector<Krok> kroki)
@@ -629,17 +687,16 @@ Iif::Iif(WezelPtr warunek, WezelPtr tak, WezelPtr nie)
     dziecko(nie_);
 }
 
+// The condition is evaluated into bufor, which the branch then takes over.
 const Wartosc& Iif::oblicz(const Ramka* ramka, Wartosc& bufor) const
 {
-    Wartosc b;
-    const bool w = wymagajLogicznej(warunek_->oblicz(ramka, b), "warunek IIF");
+    const bool w = wymagajLogicznej(warunek_->oblicz(ramka, bufor), "warunek IIF");
     return (w ? tak_ : nie_)->oblicz(ramka, bufor);
 }
 
 const Wartosc* Iif::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
 {
-    Wartosc b;
-    const bool w = wymagajLogicznej(warunek_->oblicz(ramka, b), "warunek IIF");
+    const bool w = wymagajLogicznej(warunek_->oblicz(ramka, bufor), "warunek IIF");
     return (w ? tak_ : nie_)->obliczLiczbe(ramka, bufor, liczba);
 }
 
@@ -713,6 +770,115 @@ const Wartosc& Wywolanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
 {
     bufor = zArgumentami(ramka, f_);
     return bufor;
+}
+
+// FunkcjaTekstu
+
+namespace {
+
+// A function's result given to a caller that works on texts, or on their lengths.
+const Wartosc* jakoTekst(const Wartosc* w, std::string_view& tekst)
+{
+    if (!w->jestTekstem()) return w;
+    tekst = w->widokTekstu();
+    return nullptr;
+}
+
+const Wartosc* jakoDlugosc(const Wartosc* w, std::size_t& dlugosc)
+{
+    if (!w->jestTekstem()) return w;
+    dlugosc = dlugoscWidoku(w->widokTekstu());
+    return nullptr;
+}
+
+} // namespace
+
+FunkcjaTekstu::FunkcjaTekstu(FunkcjaTekstowa rodzaj, FunkcjaWyrazenia f, WezelPtr argument)
+    : rodzaj_(rodzaj), f_(f), argument_(std::move(argument))
+{
+    dziecko(argument_);
+}
+
+const Wartosc* FunkcjaTekstu::wywolaj(const Wartosc& argument, Wartosc& bufor) const
+{
+    // The argument may lie in bufor: the result is made before it is replaced.
+    Wartosc wynik = f_(Argumenty(&argument, 1));
+    bufor = std::move(wynik);
+    return &bufor;
+}
+
+const Wartosc& FunkcjaTekstu::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    if (rodzaj_ == FunkcjaTekstowa::Len) {
+        double n = 0;
+        if (const Wartosc* w = obliczLiczbe(ramka, bufor, n)) return *w;
+        bufor = n;
+        return bufor;
+    }
+    std::string_view t;
+    if (const Wartosc* w = obliczTekst(ramka, bufor, t)) return *w;
+    // UPPER and LOWER leave their text in bufor; a trimmed one is a part of the argument's,
+    // which may lie in bufor, so it is copied out first.
+    if (rodzaj_ == FunkcjaTekstowa::Upper || rodzaj_ == FunkcjaTekstowa::Lower) return bufor;
+    std::string wynik(t);
+    bufor = std::move(wynik);
+    return bufor;
+}
+
+const Wartosc* FunkcjaTekstu::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const
+{
+    if (rodzaj_ != FunkcjaTekstowa::Len) return Wezel::obliczLiczbe(ramka, bufor, liczba);
+    std::size_t n = 0;
+    if (const Wartosc* w = argument_->obliczDlugosc(ramka, bufor, n)) {
+        w = wywolaj(*w, bufor);
+        if (!w->jestLiczba()) return w;
+        liczba = w->liczba();
+        return nullptr;
+    }
+    liczba = static_cast<double>(n);
+    return nullptr;
+}
+
+const Wartosc* FunkcjaTekstu::obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const
+{
+    switch (rodzaj_) {
+    case FunkcjaTekstowa::Alltrim:
+    case FunkcjaTekstowa::Rtrim:
+    case FunkcjaTekstowa::Ltrim: {
+        std::string_view t;
+        if (const Wartosc* w = argument_->obliczTekst(ramka, bufor, t)) return jakoTekst(wywolaj(*w, bufor), tekst);
+        if (rodzaj_ != FunkcjaTekstowa::Ltrim) t = rtrimWidoku(t);
+        if (rodzaj_ != FunkcjaTekstowa::Rtrim) t = ltrimWidoku(t);
+        tekst = t;
+        return nullptr;
+    }
+    case FunkcjaTekstowa::Upper:
+    case FunkcjaTekstowa::Lower: {
+        Wartosc b;
+        std::string_view t;
+        if (const Wartosc* w = argument_->obliczTekst(ramka, b, t)) return jakoTekst(wywolaj(*w, bufor), tekst);
+        std::string wynik = rodzaj_ == FunkcjaTekstowa::Upper ? upperWidoku(t) : lowerWidoku(t);
+        bufor = std::move(wynik);
+        tekst = bufor.widokTekstu();
+        return nullptr;
+    }
+    case FunkcjaTekstowa::Len:
+    case FunkcjaTekstowa::Inna:
+        break;
+    }
+    return Wezel::obliczTekst(ramka, bufor, tekst);
+}
+
+const Wartosc* FunkcjaTekstu::obliczDlugosc(const Ramka* ramka, Wartosc& bufor, std::size_t& dlugosc) const
+{
+    if (rodzaj_ == FunkcjaTekstowa::Upper || rodzaj_ == FunkcjaTekstowa::Lower) {
+        // Each character stays one character: the length is the argument's, and the
+        // letters need not be changed to count them.
+        if (const Wartosc* w = argument_->obliczDlugosc(ramka, bufor, dlugosc))
+            return jakoDlugosc(wywolaj(*w, bufor), dlugosc);
+        return nullptr;
+    }
+    return Wezel::obliczDlugosc(ramka, bufor, dlugosc);
 }
 
 WywolanieNazwy::WywolanieNazwy(std::string nazwa, std::vector<WezelPtr> argumenty)

@@ -6,10 +6,10 @@
 #include "FunkcjeWyrazen.h"
 #include "Wartosc.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jx::wyrazenia {
@@ -40,6 +40,20 @@ public:
         liczba = w.liczba();
         return nullptr;
     }
+    // The same for a caller that works on texts: nullptr with a view of the text in `tekst`
+    // when the value is one, else the value as oblicz gives it. The view lies in `bufor`, in a
+    // value the tree holds or in the parameter frame, and is read before anything else is
+    // evaluated.
+    virtual const Wartosc* obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const
+    {
+        const Wartosc& w = oblicz(ramka, bufor);
+        if (!w.jestTekstem()) return &w;
+        tekst = w.widokTekstu();
+        return nullptr;
+    }
+    // The same for LEN: nullptr with the text's length in characters when the value is a
+    // text, else the value as oblicz gives it.
+    virtual const Wartosc* obliczDlugosc(const Ramka* ramka, Wartosc& bufor, std::size_t& dlugosc) const;
     virtual bool przypisywalny() const { return false; }
     virtual void przypisz(const Ramka* ramka, const Wartosc& wartosc) const;
     virtual bool jestStala() const { return false; }
@@ -89,20 +103,17 @@ private:
 };
 
 // The position of a field in a work area, remembered per (thread, field access, area,
-// generation): a hit costs the comparisons, a miss asks the database layer once. The thread
-// is part of the key because each thread's areas count their generations apart. Readers on
-// several threads see either the old or the new entry whole (a sequence counter guards it).
+// generation): a hit costs the comparisons, a miss asks the database layer once. Each thread
+// keeps its own entries (a small table indexed by the node's number, which no other node
+// gets), because each thread's areas count their generations apart; so nothing is shared
+// between threads evaluating one compiled text.
 class PamiecPola {
 public:
+    PamiecPola();
     int pozycja(const DostepDoPol& dostep, int obszar, std::string_view nazwa) const;
 
 private:
-    mutable std::atomic<std::uint32_t> wersja_{0};
-    mutable std::atomic<std::uint64_t> watek_{0};
-    mutable std::atomic<const DostepDoPol*> dostep_{nullptr};
-    mutable std::atomic<int> obszar_{0};
-    mutable std::atomic<std::uint64_t> generacja_{0};
-    mutable std::atomic<int> pozycja_{-1};
+    std::uint64_t numer_;
 };
 
 // A bare name: a field of the current work area, else a public variable.
@@ -188,6 +199,8 @@ private:
     Relacja relacja_;
     WezelPtr lewy_, prawy_;
     bool kopiujLewy_;
+    bool prawaStala_ = false; // as in Dzialanie
+    double prawa_ = 0;
 };
 
 using OperatorDwuargumentowy = Wartosc (*)(const Wartosc&, const Wartosc&);
@@ -205,10 +218,14 @@ public:
     const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
 
 private:
+    const Wartosc* zWartosciaZLewej(const Ramka* ramka, const Wartosc* l, Wartosc& bufor, double& liczba) const;
     OperatorDwuargumentowy op_;
     DzialanieLiczb liczbowe_;
     WezelPtr lewy_, prawy_;
     bool kopiujLewy_;
+    // A right operand that is a number literal, read once here (x * 2, y - 10).
+    bool prawaStala_ = false;
+    double prawa_ = 0;
 };
 
 // A chain of arithmetic of one level, a op b op c ..., evaluated left to right in a loop:
@@ -276,6 +293,31 @@ public:
 
 private:
     FunkcjaWyrazenia f_;
+};
+
+// The functions of the registry that the evaluator also works out on a text where it lies,
+// when the name still has its own function (one registered over it is called as any other).
+enum class FunkcjaTekstowa { Inna, Len, Alltrim, Rtrim, Ltrim, Upper, Lower };
+FunkcjaTekstowa funkcjaTekstowa(FunkcjaWyrazenia f);
+
+// LEN, ALLTRIM, RTRIM, TRIM, LTRIM, UPPER and LOWER of one argument: a text argument is
+// worked on as a view of its bytes, passed on to the node above as a view or a number, with
+// no value made between them; any other argument goes to the function itself, which gives
+// its result or its message.
+class FunkcjaTekstu : public Wezel {
+public:
+    FunkcjaTekstu(FunkcjaTekstowa rodzaj, FunkcjaWyrazenia f, WezelPtr argument);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
+    const Wartosc* obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const override;
+    const Wartosc* obliczDlugosc(const Ramka* ramka, Wartosc& bufor, std::size_t& dlugosc) const override;
+
+private:
+    // The function itself on the argument's value, its result in bufor.
+    const Wartosc* wywolaj(const Wartosc& argument, Wartosc& bufor) const;
+    FunkcjaTekstowa rodzaj_;
+    FunkcjaWyrazenia f_;
+    WezelPtr argument_;
 };
 
 // A name not registered as a function when compiled: a function registered later, else

@@ -122,6 +122,12 @@ std::vector<std::string> skrypt()
               {Wartosc("KP 99"), Wartosc("KP 90")});
     zapytanie("SELECT * FROM KASA WHERE NUMER_DOK = {1} IMPORTANT_SIGN", {Wartosc("kp-99")});
     zapytanie("!SELECT * FROM KASA WHERE NAZWA_SKR > {1} ORDER BY DATA_DOK DESC", {Wartosc("a")});
+    // Look-ups along the tag's leading fields: the key's start bounds the rows on both sides.
+    for (const auto& [nazwa, numer] : std::vector<std::pair<const char*, const char*>>{
+             {"Łoś", nullptr}, {"ćma", "KP 91"}, {"Ćma", nullptr}, {"Łos", nullptr}, {"ósmy", "KP 85"}, {"", nullptr}})
+        numer ? zapytanie("!SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2} AND NUMER_DOK = {3}",
+                          {Wartosc(2024), Wartosc(nazwa), Wartosc(numer)})
+              : zapytanie("!SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2}", {Wartosc(2024), Wartosc(nazwa)});
     z.push_back("liczba " + std::to_string(XQLLICZBA("@SELECT * FROM KASA WHERE NAZWA_SKR < {1}",
                                                      std::vector<Wartosc>{Wartosc("Ł")})));
     z.push_back(
@@ -227,6 +233,49 @@ std::vector<std::string> skryptPustych(const std::function<void()>& naSerwerze)
     z.push_back("liczba " + std::to_string(XQLLICZBA("@SELECT * FROM DZIENNIK WHERE DATA < {1}",
                                                      std::vector<Wartosc>{Wartosc(Data(2024, 4, 1))})));
     return z;
+}
+
+TEST(PorzadkiSql, ALookUpAlongATagLeavesTheSessionAsItWas)
+{
+    // A first-row look-up along the tag asks the server for its generic plan in the same round
+    // trip and undoes that after it, also when the statement fails; the connection goes on.
+    WYMAGA_SERWERA_SQL();
+    testy::TymczasowyKorzen korzen{2024};
+    TabelaDbf::utworz(korzen.korzen / "2024" / "KASA.DBF", Katalog::tabela("KASA")->pola);
+    testy::TabeleNaSerwerzeTestowym serwer({"KASA"});
+    ASSERT_EQ(serwer.przenies(), "");
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    for (const char* n : {"Łoś", "Ala"}) {
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("ROK", Wartosc(2024));
+        biezacyObszar().ustawPole("NAZWA_SKR", Wartosc(std::string(n)));
+        RECUNLOCK();
+    }
+    const auto szukaj = [](const char* n) {
+        if (!XQL("!SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2}",
+                 std::vector<Wartosc>{Wartosc(2024), Wartosc(std::string(n))}))
+            return std::string("brak");
+        const std::string w = nazwa();
+        XQLCLOSE();
+        return w;
+    };
+    auto& p = PolaczenieSql::biezace();
+    EXPECT_EQ(szukaj("Łoś"), "Łoś");
+    EXPECT_EQ(szukaj("Łos"), "brak");
+    EXPECT_EQ(p.wykonaj("SHOW plan_cache_mode").tekst(0, 0), "auto");
+    {
+        TransakcjaSql t;
+        EXPECT_THROW(p.wykonaj("SELECT 1 / (SELECT count(*) - count(*) FROM kasa)"), BladWykonania);
+        try {
+            szukaj("Ala");
+            ADD_FAILURE() << "the look-up ran in a failed transaction";
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find("current transaction is aborted"), std::string::npos) << b.tekst();
+        }
+    }
+    EXPECT_EQ(p.wykonaj("SHOW plan_cache_mode").tekst(0, 0), "auto");
+    EXPECT_EQ(szukaj("Ala"), "Ala");
+    ZAMKNIJZBIOR();
 }
 
 TEST(PorzadkiSql, EmptyValuesAndEveryOperatorGiveTheSameRowsOnFilesAndOnTheServer)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace jx;
 
@@ -32,6 +34,35 @@ TEST(Tekst, InvalidBytesAreKeptAndCounted)
     EXPECT_EQ(LEN(zly), 3u);
     EXPECT_EQ(LEFT(zly, 2), "a\xFF");
     EXPECT_EQ(UPPER(zly).size(), 4u); // the stray byte comes back as a two-byte letter, nothing is dropped
+}
+
+TEST(Tekst, LengthsAndTrimsOfLongAndBrokenTexts)
+{
+    // Runs of plain ASCII, two-byte letters, longer characters and broken sequences in every
+    // position a counter taking several bytes at once could miss.
+    const std::vector<std::pair<std::string, std::size_t>> dlugosci = {
+        {"", 0},
+        {"abcdefgh", 8},
+        {"abcdefghijklmnopq", 17},
+        {"abcdefgżółć", 11},
+        {"żółćabcdefgh", 12},
+        {"ab\xC3", 3},
+        {"\xC3" "a", 2},
+        {"\xE2\x82\xACuro", 4},
+        {"\xF0\x9F\x98\x80!", 2},
+        {"\xC0\x80", 1},
+        {"\x80\x80", 2},
+        {"\xE2\x82" "abcdefgh", 10},
+        {"abcdefg\xC5", 8},
+    };
+    for (const auto& [t, n] : dlugosci)
+        EXPECT_EQ(LEN(t), n) << t;
+    const std::string odstepy(16, ' ');
+    EXPECT_EQ(RTRIM("x" + odstepy + odstepy + "\t"), "x");
+    EXPECT_EQ(RTRIM("ab\t" + odstepy), "ab");
+    EXPECT_EQ(RTRIM("a\tb   \t" + odstepy + "\r\n"), "a\tb");
+    EXPECT_EQ(RTRIM("   \t" + odstepy), "");
+    EXPECT_EQ(ALLTRIM(odstepy + " Łódź  " + odstepy), "Łódź");
 }
 
 TEST(Tekst, PaddingAndTrimming)

@@ -116,6 +116,31 @@ TEST(Wyrazenie, NumbersAndPrecedence)
     });
 }
 
+TEST(Wyrazenie, ArithmeticOnLiteralsIsWorkedOutOnceWithTheSameResults)
+{
+    // Worked out when compiled: the same values as evaluated, parameters and fields left alone.
+    sprawdzPrzypadki({
+        {"2 * 3 + 1", 7},
+        {"'a' + 'b ' - 'c'", "abc "},
+        {"1 / 3 * 3", 1.0 / 3 * 3},
+        {"LEN('ab' + 'c') * (4 - 1)", 9},
+        {"IIF(10 - 2 * 5 = 0, 'tak', 'nie')", "tak"},
+    });
+    const Wartosc x(4);
+    EXPECT_TRUE(Wyrazenie::kompiluj("(1 + 2) * x - 2 * 3", {"x"})->oblicz(Argumenty(&x, 1)) == Wartosc(6));
+    // One that fails still compiles, and fails with its message each time it is evaluated.
+    const auto w = Wyrazenie::kompiluj("1 + 2 / (3 - 3)");
+    for (int i = 0; i < 2; ++i) {
+        try {
+            w->oblicz();
+            ADD_FAILURE() << "bez błędu";
+        } catch (const BladWykonania& b) {
+            EXPECT_EQ(b.tekst(), "Dzielenie przez zero");
+        }
+    }
+    EXPECT_EQ(bladObliczenia("'a' * 2"), "Błąd typu: nie można wykonać operacji * na wartościach typu tekst i liczba");
+}
+
 TEST(Wyrazenie, LogicalOperatorsAndTheirPrecedence)
 {
     sprawdzPrzypadki({
@@ -481,6 +506,72 @@ TEST(Wyrazenie, ArithmeticOverFieldsMixesNumbersWithOtherValues)
     };
     for (const auto& [tekst, komunikat] : bledy)
         EXPECT_EQ(bladObliczenia(tekst), komunikat) << tekst;
+}
+
+TEST(Wyrazenie, TextFunctionsOverFieldsGiveWhatTheirFunctionsGive)
+{
+    // LEN, the trims, UPPER and LOWER work on a text where it lies: every chain over every
+    // kind of text (empty, blanks only, Polish letters, tabs and line ends, invalid bytes,
+    // longer than a field value holds inside itself) gives what the functions called one
+    // after the other give, whether the text is a field, a parameter or a literal.
+    const std::vector<std::string> teksty = {
+        "", "   ", " Stół  ", "zażółć gęślą jaźń ", "\t a b \r\n", "\xE9t\xC3 ", "\xF8\xFF abc ",
+        "ABCDEFGHIJKLMNOPQRSTUVWX  ", std::string(40, ' ') + "Ąę" + std::string(50, 'x') + "  "};
+    using Lancuch = std::vector<const char*>; // innermost first
+    const std::vector<Lancuch> lancuchy = {
+        {"LEN"},          {"ALLTRIM"},        {"LTRIM"},          {"RTRIM"},          {"TRIM"},
+        {"UPPER"},        {"LOWER"},          {"ALLTRIM", "LEN"}, {"UPPER", "LEN"},   {"ALLTRIM", "UPPER"},
+        {"RTRIM", "LOWER", "LEN"}, {"ALLTRIM", "UPPER", "LEN"}, {"LTRIM", "UPPER", "ALLTRIM"},
+        {"UPPER", "LOWER", "LTRIM", "LEN"}};
+    ObszaryWPamieci obszary;
+    ZainstalowaneObszary instalacja(obszary);
+    for (const auto& t : teksty)
+        for (const auto& l : lancuchy) {
+            obszary.otworz(1, "T", {"X"}, {{Wartosc(t)}});
+            Wartosc oczekiwana(t);
+            std::string zPola = "X", zParametru = "x", zLiteralu = "'" + t + "'";
+            for (const char* f : l) {
+                oczekiwana = znajdzFunkcje(f)(Argumenty(&oczekiwana, 1));
+                zPola = std::string(f) + "(" + zPola + ")";
+                zParametru = std::string(f) + "(" + zParametru + ")";
+                zLiteralu = std::string(f) + "(" + zLiteralu + ")";
+            }
+            SCOPED_TRACE(zPola + " z tekstem \"" + t + "\"");
+            EXPECT_TRUE(oblicz(zPola) == oczekiwana) << oblicz(zPola).opis();
+            const Wartosc argument(t);
+            EXPECT_TRUE(Wyrazenie::kompiluj(zParametru, {"x"})->oblicz(Argumenty(&argument, 1)) == oczekiwana);
+            if (t.find('\'') == std::string::npos) EXPECT_TRUE(oblicz(zLiteralu) == oczekiwana);
+        }
+
+    // Anything but a text goes to the function itself: its result, or its own message.
+    obszary.otworz(1, "T", {"ILOSC", "DATA", "PUSTE", "TABL", "NAZWA"},
+                   {{Wartosc(3.0), Wartosc(Data(2024, 2, 28)), Wartosc(), Wartosc(Tablica{1, 2, 3}), Wartosc(" Stół ")}});
+    sprawdzPrzypadki({
+        {"LEN(TABL)", 3},
+        {"LEN(PUSTE)", 0},
+        {"LEN(IIF(ILOSC > 2, TABL, NAZWA)) + LEN(ALLTRIM(NAZWA))", 7},
+        {"LEN(UPPER(IIF(ILOSC > 5, TABL, NAZWA)))", 6},
+        {"ALLTRIM(UPPER(NAZWA)) + LOWER(NAZWA)", "STÓŁ stół "},
+    });
+    const std::vector<std::pair<std::string, std::string>> bledy = {
+        {"LEN(UPPER(ILOSC))", bladObliczenia("UPPER(ILOSC)")},
+        {"LEN(ALLTRIM(DATA))", bladObliczenia("ALLTRIM(DATA)")},
+        {"LEN(LOWER(RTRIM(PUSTE)))", bladObliczenia("RTRIM(PUSTE)")},
+        {"LEN(UPPER(TABL))", bladObliczenia("UPPER(TABL)")},
+        {"LEN(ILOSC)", "LEN: nieprawidłowy typ argumentu: liczba"},
+        {"LEN(ALLTRIM(NIEMA))", "Nieznana zmienna lub pole: NIEMA"},
+    };
+    for (const auto& [tekst, komunikat] : bledy)
+        EXPECT_EQ(bladObliczenia(tekst), komunikat) << tekst;
+    EXPECT_NE(bladObliczenia("UPPER(ILOSC)"), "(bez błędu)");
+
+    // A function registered over one of them is the one called, in a chain too.
+    const FunkcjaWyrazenia upper = znajdzFunkcje("UPPER");
+    zarejestrujFunkcje("UPPER", [](Argumenty) -> Wartosc { return Wartosc("ab"); });
+    const Wartosc wlasna = oblicz("LEN(UPPER(ALLTRIM(NAZWA)))");
+    zarejestrujFunkcje("UPPER", upper);
+    EXPECT_TRUE(wlasna == Wartosc(2));
+    EXPECT_TRUE(oblicz("LEN(UPPER(ALLTRIM(NAZWA)))") == Wartosc(4));
 }
 
 TEST(Wyrazenie, RowConditionOfTheVatRegister)
