@@ -298,7 +298,16 @@ TEST(DziennikRekordow, WalkBesideTwoWritersNeverReturnsAMixedRow)
     long wierszy = 0, przejsc = 0, mieszane = 0;
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
     long sumaPierwsza = -1, suma = 0;
-    while (std::chrono::steady_clock::now() < koniec) {
+    // On a slow machine (two cores, sanitizers) the set time may pass before any read of the
+    // walk was overlapped by a write: the walk goes on until one was, at most 60 s more.
+    const auto najpozniej = koniec + std::chrono::seconds(60);
+    const auto dosc = [&] {
+        const auto teraz = std::chrono::steady_clock::now();
+        if (teraz >= najpozniej) return true;
+        return teraz >= koniec && sumaPierwsza >= 0 && suma > sumaPierwsza &&
+               DziennikRekordow::ponowneOdczyty() > ponownePrzed;
+    };
+    while (!dosc()) {
         suma = 0;
         for (o.naPoczatek(); !o.eof(); o.pomin()) {
             long wersja = 0;
