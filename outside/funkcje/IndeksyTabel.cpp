@@ -188,13 +188,17 @@ std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
 class StanObszaru : public ObserwatorObszaru {
 public:
     explicit StanObszaru(std::shared_ptr<ZestawIndeksow> z) : zestaw(std::move(z)) {}
-    void przedZapisemRekordu(ObszarRoboczy&) override { zestaw->rozpocznijZmiane(); }
+    void przedZapisemRekordu(ObszarRoboczy& obszar) override
+    {
+        zestaw->rozpocznijZmiane(obszar.tabela().maBlokadePliku(&obszar));
+    }
     void poZapisieRekordu(ObszarRoboczy&, std::uint32_t numer, std::span<const char> przed,
                           std::span<const char> po) override
     {
         zestaw->poZapisie(numer, przed, po);
     }
     void poNieudanymZapisie(ObszarRoboczy&) override { zestaw->przerwijZmiane(); }
+    void przedZwolnieniemPliku(ObszarRoboczy&) override { zestaw->zakonczPartie(); }
     void przedZamknieciem(ObszarRoboczy& obszar) override;
 
     std::shared_ptr<ZestawIndeksow> zestaw;
@@ -210,7 +214,11 @@ thread_local std::unordered_map<std::string, std::weak_ptr<ZestawIndeksow>> tZes
 
 void StanObszaru::przedZamknieciem(ObszarRoboczy& obszar)
 {
-    tStany.erase(&obszar);
+    struct Usuniecie {
+        ObszarRoboczy& o;
+        ~Usuniecie() { tStany.erase(&o); }
+    } usuniecie{obszar};
+    zestaw->zakonczPartie();
 }
 
 StanObszaru* stan(ObszarRoboczy& obszar)
@@ -454,7 +462,9 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
 void ZestawIndeksow::zwolnij(ZestawIndeksow* z)
 {
     // A change under way (a failed write) leaves the files to be looked at by a fresh open.
-    if (z->wlasna_ && !z->zmiana_) {
+    const bool wToku = z->zmiana_.has_value();
+    z->przerwijZmiane();
+    if (z->wlasna_ && !wToku) {
         try {
             auto o = std::make_unique<OdlozoneIndeksy>();
             o->definicje = std::move(z->definicje_);
@@ -530,7 +540,10 @@ bool ZestawIndeksow::niezgodnyWpis(Tag& t)
 
 void ZestawIndeksow::sprawdz()
 {
-    if (zmiana_) return; // this set's own change is under way
+    if (zmiana_) { // this set's own change is under way: its files are read as it has them
+        dodajKluczeDopisanego();
+        return;
+    }
     const std::uint64_t licznik = tabela_.licznikZmian();
     const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia();
     if (licznik == sprawdzony_ && uszkodzenia == znaneUszkodzenia_) return;
@@ -549,7 +562,7 @@ void ZestawIndeksow::sprawdz()
     uzgodnijPodBlokada();
 }
 
-void ZestawIndeksow::rozpocznijZmiane()
+void ZestawIndeksow::rozpocznijZmiane(bool partiami)
 {
     if (zmiana_) return;
     tabela_.zablokujZmiany();
@@ -560,27 +573,88 @@ void ZestawIndeksow::rozpocznijZmiane()
             znaneUszkodzenia_ = uszkodzenia;
             uzgodnijPodBlokada();
         }
-        zmiana_ = TabelaDbf::nowyZnacznikZmian(true);
-        koniecZmiany_ = TabelaDbf::nowyZnacznikZmian(false);
-        tabela_.zapiszLicznikZmian(*zmiana_);
+        const auto [odd, even] = TabelaDbf::noweZnacznikiZmiany();
+        tabela_.zapiszLicznikZmian(odd);
+        zmiana_ = odd;
+        koniecZmiany_ = even;
     } catch (...) {
         tabela_.odblokujZmiany();
         throw;
     }
+    if (!partiami) return;
+    try {
+        for (auto& t : tagi_)
+            t.plik.rozpocznijPartie();
+    } catch (...) {
+        przerwijZmiane(); // the counter stays odd: the next user builds the files again
+        throw;
+    }
+    partia_ = true;
+    poczatekPartii_ = std::chrono::steady_clock::now();
 }
 
 void ZestawIndeksow::przerwijZmiane()
 {
+    bezKluczy_.reset();
     if (!zmiana_) return;
+    if (partia_)
+        for (auto& t : tagi_)
+            t.plik.przerwijPartie();
+    partia_ = false;
     zmiana_.reset();
     tabela_.odblokujZmiany();
 }
 
+void ZestawIndeksow::zakonczPartie()
+{
+    if (!zmiana_ || !partia_) return;
+    try {
+        dodajKluczeDopisanego();
+        for (auto& t : tagi_)
+            t.plik.zakonczPartie(koniecZmiany_);
+        tabela_.zapiszLicznikZmian(koniecZmiany_);
+    } catch (...) {
+        przerwijZmiane();
+        throw;
+    }
+    sprawdzony_ = koniecZmiany_;
+    partia_ = false;
+    zmiana_.reset();
+    tabela_.odblokujZmiany();
+}
+
+void ZestawIndeksow::dodajKluczeDopisanego()
+{
+    if (!bezKluczy_) return;
+    const std::uint32_t rekord = *bezKluczy_;
+    bezKluczy_.reset();
+    try {
+        for (auto& t : tagi_)
+            t.plik.dodaj(t.klucz.zRekordu(rekordBezKluczy_.data()), rekord);
+    } catch (...) {
+        przerwijZmiane();
+        throw;
+    }
+}
+
 void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed, std::span<const char> po)
 {
-    const bool byl = !przed.empty() && przed[0] != '*';
+    // The files hold no entry of a record appended in this run whose keys wait for its first write.
+    const bool bezKluczy = partia_ && bezKluczy_ == rekord;
+    const bool byl = !bezKluczy && !przed.empty() && przed[0] != '*';
     const bool jest = !po.empty() && po[0] != '*';
-    const std::optional<std::uint64_t> stan = zmiana_ ? std::optional(koniecZmiany_) : std::nullopt;
+    if (bezKluczy) bezKluczy_.reset();
+    // Within a run the files write the counter at its end.
+    const std::optional<std::uint64_t> stan = zmiana_ && !partia_ ? std::optional(koniecZmiany_) : std::nullopt;
+    if (partia_ && !bezKluczy) {
+        dodajKluczeDopisanego();
+        if (przed.empty() && jest) { // an append: its keys come with its first write
+            bezKluczy_ = rekord;
+            rekordBezKluczy_.assign(po.begin(), po.end());
+            if (std::chrono::steady_clock::now() - poczatekPartii_ >= kNajdluzszaPartia) zakonczPartie();
+            return;
+        }
+    }
     try {
         for (auto& t : tagi_) {
             if (byl && jest) {
@@ -594,7 +668,9 @@ void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed
                 t.plik.ustawStanTabeli(*stan);
             }
         }
-        if (zmiana_) {
+        if (partia_) {
+            if (std::chrono::steady_clock::now() - poczatekPartii_ >= kNajdluzszaPartia) zakonczPartie();
+        } else if (zmiana_) {
             tabela_.zapiszLicznikZmian(*stan);
             sprawdzony_ = *stan;
             zmiana_.reset();

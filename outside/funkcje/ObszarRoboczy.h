@@ -41,6 +41,8 @@ public:
     {
         (void)obszar, (void)numer, (void)przed, (void)po;
     }
+    // The area is about to release its file lock (its last write is already in the file).
+    virtual void przedZwolnieniemPliku(ObszarRoboczy& obszar) { (void)obszar; }
     // The area is about to close its table (its last writes are already in the file).
     virtual void przedZamknieciem(ObszarRoboczy& obszar) { (void)obszar; }
 };
@@ -173,6 +175,9 @@ private:
     std::uint32_t pierwszy();
     std::uint32_t ostatni();
     void zamknij();
+    // The observers hear of the file lock's release; on a path already failing (cicho) what
+    // fails here is not reported over the first error.
+    void przedZwolnieniemPliku(bool cicho);
 
     int numer_;
     std::string alias_;

@@ -1677,34 +1677,63 @@ constexpr std::uint64_t kPozycjaLicznikaZmian = 16;
 
 void TabelaDbf::zablokujZmiany()
 {
+    if (wlascicielZmian_.load(std::memory_order_relaxed) == std::this_thread::get_id())
+        throw BladWykonania("Tabela \"" + sciezka_.string() + "\" jest w trakcie zmiany w tym samym wątku.");
     zmiany_.lock();
     if (!blokadaJadra(F_WRLCK, kBlokadaZmian, 1, true)) {
         zmiany_.unlock();
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do zmiany.");
     }
+    wlascicielZmian_.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 void TabelaDbf::odblokujZmiany()
 {
+    wlascicielZmian_.store(std::thread::id{}, std::memory_order_relaxed);
     zwolnijJadro(kBlokadaZmian, 1);
     zmiany_.unlock();
 }
 
-std::uint64_t TabelaDbf::nowyZnacznikZmian(bool wToku)
+namespace {
+
+// Drawn at random, so that two copies of a table changed apart never carry one value
+// (a counter would bring both to the same number).
+void losujZnaczniki(std::uint64_t* v, std::size_t ile)
 {
-    // Drawn at random, so that two copies of a table changed apart never carry one value
-    // (a counter would bring both to the same number).
-    std::uint64_t v = 0;
-    if (::getrandom(&v, sizeof v, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof v)) {
-        static std::atomic<std::uint64_t> licznik{0};
-        v = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-            (static_cast<std::uint64_t>(::getpid()) << 32) ^ (licznik.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-        v ^= v >> 31;
-        v *= 0xBF58476D1CE4E5B9ull;
-        v ^= v >> 29;
+    const auto dlugosc = static_cast<ssize_t>(ile * sizeof(std::uint64_t));
+    if (::getrandom(v, static_cast<std::size_t>(dlugosc), GRND_NONBLOCK) == dlugosc) return;
+    static std::atomic<std::uint64_t> licznik{0};
+    for (std::size_t i = 0; i < ile; ++i) {
+        std::uint64_t x = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                          (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                          (licznik.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+        x ^= x >> 31;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 29;
+        v[i] = x;
     }
+}
+
+std::uint64_t znacznik(std::uint64_t v, bool wToku)
+{
     v = wToku ? (v | 1) : (v & ~std::uint64_t{1});
     return v == 0 ? 2 : v;
+}
+
+} // namespace
+
+std::uint64_t TabelaDbf::nowyZnacznikZmian(bool wToku)
+{
+    std::uint64_t v = 0;
+    losujZnaczniki(&v, 1);
+    return znacznik(v, wToku);
+}
+
+std::pair<std::uint64_t, std::uint64_t> TabelaDbf::noweZnacznikiZmiany()
+{
+    std::uint64_t v[2] = {};
+    losujZnaczniki(v, 2);
+    return {znacznik(v[0], true), znacznik(v[1], false)};
 }
 
 std::uint64_t TabelaDbf::licznikZmian()

@@ -532,6 +532,162 @@ TEST(IndeksyTabel, WriterKilledAnywhereLeavesNoIndexOutOfStepWithItsTable)
 
 namespace {
 
+// Runs of appends and key changes under the file lock, until killed: a run of changes is one
+// change of the index files, ended at the lock's release.
+[[noreturn]] void piszPartiamiAzDoZabicia(unsigned ziarno)
+{
+    std::mt19937 los(ziarno);
+    if (OTWORZZBIOR("OBROTY") <= 0) ::_exit(2);
+    ObszarRoboczy& o = biezacyObszar();
+    for (int n = 0;;) {
+        FORCEFILELOCK();
+        for (int k = static_cast<int>(los() % 40) + 1; k > 0; --k, ++n) {
+            const std::uint32_t liczba = o.tabela().odswiezLiczbeRekordow();
+            if (liczba < 20 || los() % 2 == 0) {
+                dopisz({2024, los() % 2 ? "FA" : "WZ", static_cast<int>(los() % 12) + 1, static_cast<int>(los() % 500),
+                        "Partia " + std::to_string(n), Data(2024, 1, 1) + static_cast<int>(los() % 300),
+                        static_cast<double>(los() % 1000)});
+                continue;
+            }
+            o.idzDo(los() % liczba + 1);
+            if (los() % 5 == 0) {
+                o.usun();
+                continue;
+            }
+            o.ustawPole("NUMER", static_cast<int>(los() % 500));
+            o.ustawPole("NAZWA", "Zmiana " + std::to_string(n));
+        }
+        FILEUNLOCK();
+    }
+}
+
+// The table's counter even and carried by every tag's file: the run of changes ended, and
+// the next user takes the files as they are.
+void oczekujZakonczonejZmiany(ObszarRoboczy& o, const fs::path& plik)
+{
+    const std::uint64_t licznik = o.tabela().plikDbf()->licznikZmian();
+    EXPECT_EQ(licznik % 2, 0u);
+    for (const auto& tag : kTagi)
+        EXPECT_EQ(IndeksNtx(plikIndeksu(plik, tag.tag)).stanTabeli(), licznik) << tag.tag;
+}
+
+} // namespace
+
+TEST(IndeksyTabel, WriterKilledWithinARunUnderTheFileLockLeavesNoIndexOutOfStep)
+{
+    Tabela t; // this process never opens the table: each writer and the checker are processes of their own
+    std::mt19937 los(47);
+    for (int runda = 0; runda < 40; ++runda) {
+        const unsigned ziarno = los();
+        const pid_t pisarz = ::fork();
+        ASSERT_GE(pisarz, 0);
+        if (pisarz == 0) piszPartiamiAzDoZabicia(ziarno);
+        ::usleep(static_cast<useconds_t>(300 + los() % 8000));
+        ::kill(pisarz, SIGKILL);
+        int stan = 0;
+        ::waitpid(pisarz, &stan, 0);
+        ASSERT_TRUE(WIFSIGNALED(stan)) << "the writer stopped by itself in round " << runda;
+    }
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+}
+
+TEST(IndeksyTabel, RowsWrittenUnderAFileLockReachOtherProcessesWholeAtTheLocksRelease)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        dopisz(kWiersze[i]);
+    ZAMKNIJZBIOR();
+    const auto wiersz = [](int numer) {
+        return Wiersz{2024, "RN", 5, numer, "Partia " + std::to_string(numer), Data(2024, 5, numer % 28 + 1), 1.0};
+    };
+    int rura[2];
+    ASSERT_EQ(::pipe(rura), 0);
+    const pid_t pisarz = ::fork();
+    ASSERT_GE(pisarz, 0);
+    if (pisarz == 0) {
+        ::close(rura[0]);
+        [&] {
+            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+            FORCEFILELOCK();
+            for (int i = 0; i < 30; ++i)
+                dopisz(wiersz(i));
+            biezacyObszar().idzDo(1);
+            biezacyObszar().ustawPole("NUMER", 777);
+            biezacyObszar().zapisz();
+            // The other process looks now, while the run is under way.
+            (void)!::write(rura[1], "1", 1);
+            ::usleep(300'000);
+            FILEUNLOCK();
+            ZAMKNIJZBIOR();
+        }();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    ::close(rura[1]);
+    char c = 0;
+    ASSERT_EQ(::read(rura[0], &c, 1), 1);
+    ::close(rura[0]);
+
+    // Whatever this process looks at through the index files, it sees every row the run wrote
+    // (it waits for the run's end, its pages being written only then), and the changed key
+    // only under its new value.
+    ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("DOKUMENT")), 0);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(DBSEEK(Wartosc(kluczDokumentu(wiersz(i))))) << i;
+    Wiersz pierwszy = kWiersze[0];
+    EXPECT_FALSE(DBSEEK(Wartosc(kluczDokumentu(pierwszy))));
+    pierwszy.numer = 777;
+    EXPECT_TRUE(DBSEEK(Wartosc(kluczDokumentu(pierwszy))));
+    EXPECT_EQ(przejdz().size(), 33u);
+    oczekujZakonczonejZmiany(biezacyObszar(), t.plik);
+    int stan = 0;
+    ::waitpid(pisarz, &stan, 0);
+    ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+}
+
+TEST(IndeksyTabel, RunUnderTheFileLockIsSeenByTheProgramsOtherAreasAndEndsWithTheLockOrTheClose)
+{
+    Tabela t;
+    auto& pula = PulaZbiorow::biezaca();
+    const int a = OTWORZZBIOR("OBROTY");
+    ASSERT_GT(a, 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        dopisz(kWiersze[i]);
+    const int b = pula.otworz(t.plik, TrybOtwarcia::Wspolny, "DRUGI");
+    ustawPorzadekObszaru(*pula.obszar(b), 1);
+
+    DBSELECTAREA(a);
+    FORCEFILELOCK();
+    ASSERT_TRUE(RECAPPEND()); // a blank record: another area's walk still meets it
+    DBSELECTAREA(b);
+    EXPECT_EQ(przejdz().size(), 4u);
+    DBSELECTAREA(a);
+    ObszarRoboczy& o = biezacyObszar();
+    o.ustawPole("ROK", 2024);
+    o.ustawPole("SYMBOL", "KP");
+    ASSERT_TRUE(RECAPPEND());
+    EXPECT_THROW(o.ustawPole("ROK", 123456), BladWykonania); // refused first value: the record goes again
+    dopisz(kWiersze[3]);
+    FILEUNLOCK();
+    oczekujZakonczonejZmiany(o, t.plik);
+    DBSELECTAREA(b);
+    EXPECT_EQ(przejdz().size(), 5u);
+
+    DBSELECTAREA(a);
+    FORCEFILELOCK();
+    dopisz(kWiersze[4]);
+    ZAMKNIJZBIOR(); // the close ends the run as the lock's release does
+    DBSELECTAREA(b);
+    oczekujZakonczonejZmiany(biezacyObszar(), t.plik);
+    EXPECT_EQ(przejdz().size(), 6u);
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+}
+
+namespace {
+
 std::string uruchom(const std::string& polecenie)
 {
     std::string wynik;
