@@ -707,6 +707,19 @@ struct IndeksNtx::Stan {
         if (sprawdzany) podpiszStrone(b, maks);
     }
 
+    // A page held in strony, changed there, written (or kept for the run's end). Should the
+    // write fail, the lock's end drops every page held (Blokada).
+    void zapiszNaMiejscu(std::uint32_t pozycja, Strona& s)
+    {
+        unsigned char lokalna[kStrona];
+        unsigned char* b = partia ? brudne[pozycja].data() : lokalna;
+        zakoduj(s, b);
+        s.skrot = skrotStrony(b);
+        s.potwierdzona = uzycie;
+        zmieniony = true;
+        if (!partia) piszBajty(pozycja, b, kStrona);
+    }
+
     void zapisz(std::uint32_t pozycja, Strona s)
     {
         unsigned char lokalna[kStrona];
@@ -945,24 +958,36 @@ struct IndeksNtx::Stan {
 
     std::optional<Podzial> wstaw(std::uint32_t p, const Element& nowy, int glebokosc, const Granice& g)
     {
-        Strona s = stronaW(p, glebokosc, g);
-        const auto it = std::partition_point(
-            s.el.begin(), s.el.end(), [&](const Element& e) { return porownajWpis(e, nowy.klucz, nowy.rekord) < 0; });
-        const auto i = static_cast<std::size_t>(it - s.el.begin());
-        if (s.lisc()) {
-            s.el.insert(it, nowy);
-        } else {
-            auto podzial = wstaw(s.dziecko(i), nowy, glebokosc + 1, g.dziecka(s, i));
-            if (!podzial) return std::nullopt;
-            Element e = std::move(podzial->srodek);
+        // The page as held (its address stays while the pages below it change).
+        const Strona& trzymana = stronaW(p, glebokosc, g);
+        const auto i = static_cast<std::size_t>(
+            std::partition_point(trzymana.el.begin(), trzymana.el.end(),
+                                 [&](const Element& e) { return porownajWpis(e, nowy.klucz, nowy.rekord) < 0; }) -
+            trzymana.el.begin());
+        std::optional<Podzial> nizej;
+        if (!trzymana.lisc()) {
+            nizej = wstaw(trzymana.dziecko(i), nowy, glebokosc + 1, g.dziecka(trzymana, i));
+            if (!nizej) return std::nullopt;
+        }
+        const auto wstawTu = [&](Strona& s) {
+            if (!nizej) {
+                s.el.insert(s.el.begin() + static_cast<std::ptrdiff_t>(i), nowy);
+                return;
+            }
+            Element e = std::move(nizej->srodek);
             e.lewa = s.dziecko(i);
             s.el.insert(s.el.begin() + static_cast<std::ptrdiff_t>(i), std::move(e));
-            s.ustawDziecko(i + 1, podzial->prawa);
-        }
-        if (static_cast<int>(s.el.size()) <= maks) {
-            zapisz(p, std::move(s));
+            s.ustawDziecko(i + 1, nizej->prawa);
+        };
+        if (static_cast<int>(trzymana.el.size()) < maks) {
+            // Room on the page: changed where it is held, without a copy of its keys.
+            Strona& s = const_cast<Strona&>(trzymana);
+            wstawTu(s);
+            zapiszNaMiejscu(p, s);
             return std::nullopt;
         }
+        Strona s = trzymana;
+        wstawTu(s);
         const std::size_t m = s.el.size() / 2;
         Strona prawa;
         prawa.el.assign(s.el.begin() + static_cast<std::ptrdiff_t>(m) + 1, s.el.end());
@@ -1009,17 +1034,23 @@ struct IndeksNtx::Stan {
 
     bool usun(std::uint32_t p, std::string_view klucz, std::uint32_t rekord, int glebokosc, const Granice& g)
     {
-        Strona s = stronaW(p, glebokosc, g);
+        const Strona& trzymana = stronaW(p, glebokosc, g);
+        if (trzymana.lisc()) {
+            const auto it =
+                std::partition_point(trzymana.el.begin(), trzymana.el.end(),
+                                     [&](const Element& e) { return porownajWpis(e, klucz, rekord) < 0; });
+            if (it == trzymana.el.end() || porownajKlucz(it->klucz, klucz) != 0 || it->rekord != rekord) return false;
+            // Changed where it is held, without a copy of its keys.
+            Strona& s = const_cast<Strona&>(trzymana);
+            s.el.erase(s.el.begin() + (it - trzymana.el.begin()));
+            zapiszNaMiejscu(p, s);
+            return true;
+        }
+        Strona s = trzymana;
         const auto it = std::partition_point(s.el.begin(), s.el.end(),
                                              [&](const Element& e) { return porownajWpis(e, klucz, rekord) < 0; });
         const auto i = static_cast<std::size_t>(it - s.el.begin());
         const bool tutaj = it != s.el.end() && porownajKlucz(it->klucz, klucz) == 0 && it->rekord == rekord;
-        if (s.lisc()) {
-            if (!tutaj) return false;
-            s.el.erase(it);
-            zapisz(p, std::move(s));
-            return true;
-        }
         if (tutaj) {
             // An inner entry gives way to the greatest entry of its left subtree, which is
             // then taken out of that subtree (still bounded by the entry it replaced).
@@ -1041,6 +1072,7 @@ struct IndeksNtx::Stan {
     // The siblings are checked against the parent's separators like any page reached.
     void napraw(std::uint32_t p, std::size_t i, int glebokosc)
     {
+        if (static_cast<int>(strona(strona(p).dziecko(i)).el.size()) >= polowa) return; // nothing to mend
         Strona rodzic = strona(p);
         const auto rodzenstwo = [&](std::size_t j) -> Strona {
             return stronaW(rodzic.dziecko(j), glebokosc + 1, Granice{}.dziecka(rodzic, j));
@@ -1171,7 +1203,7 @@ struct IndeksNtx::Stan {
     // Holds the index lock for one call and writes the header back when pages changed.
     class Blokada {
     public:
-        Blokada(Stan& s, bool zapis) : s_(s), wyjatki_(std::uncaught_exceptions())
+        Blokada(Stan& s, bool zapis) : s_(s), wyjatki_(std::uncaught_exceptions()), zapis_(zapis)
         {
             s_.zablokuj(zapis ? F_WRLCK : F_RDLCK);
             try {
@@ -1198,6 +1230,8 @@ struct IndeksNtx::Stan {
             } catch (...) {
                 s_.strony.clear();
             }
+            // A change that failed may have left held pages ahead of the file.
+            if (std::uncaught_exceptions() != wyjatki_ && zapis_) s_.strony.clear();
             s_.stanDoZapisu.reset();
             s_.zablokuj(F_UNLCK);
         }
@@ -1207,6 +1241,7 @@ struct IndeksNtx::Stan {
     private:
         Stan& s_;
         int wyjatki_;
+        bool zapis_;
     };
 };
 
