@@ -436,9 +436,20 @@ struct IndeksNtx::Stan {
         f.l_len = 1;
 #ifdef F_OFD_SETLKW
         const int polecenie = F_OFD_SETLKW; // per open file: two areas of one process do not share it
+        const int bezCzekania = F_OFD_SETLK;
 #else
         const int polecenie = F_SETLKW;
+        const int bezCzekania = F_SETLK;
 #endif
+        if (rodzaj != F_UNLCK && saZmianyWatku()) {
+            // Refused at once: the runs of changes this thread keeps open end before it waits.
+            for (;;) {
+                if (::fcntl(fd, bezCzekania, &f) == 0) return;
+                if (errno != EINTR) break;
+            }
+            if (errno != EAGAIN && errno != EACCES) blad("Nie można zablokować pliku indeksu", plik);
+            zakonczZmianyWatku();
+        }
         while (::fcntl(fd, polecenie, &f) != 0) {
             if (errno != EINTR) blad("Nie można zablokować pliku indeksu", plik);
         }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -210,6 +211,7 @@ public:
 };
 
 thread_local std::unordered_map<const ObszarRoboczy*, std::shared_ptr<StanObszaru>> tStany;
+thread_local std::vector<ZestawIndeksow*> tPartie; // the sets of this thread with a run open
 thread_local std::unordered_map<std::string, std::weak_ptr<ZestawIndeksow>> tZestawy;
 
 void StanObszaru::przedZamknieciem(ObszarRoboczy& obszar)
@@ -586,11 +588,36 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
         for (auto& t : tagi_)
             t.plik.rozpocznijPartie();
     } catch (...) {
+        for (auto& t : tagi_)
+            t.plik.przerwijPartie();
         przerwijZmiane(); // the counter stays odd: the next user builds the files again
         throw;
     }
-    partia_ = true;
+    ustawPartie(true);
     poczatekPartii_ = std::chrono::steady_clock::now();
+}
+
+void ZestawIndeksow::ustawPartie(bool partia)
+{
+    partia_ = partia;
+    std::erase(tPartie, this);
+    if (partia) tPartie.push_back(this);
+    ustawKoniecZmianWatku(tPartie.empty() ? nullptr : &ZestawIndeksow::zakonczPartieWatku);
+}
+
+void ZestawIndeksow::zakonczPartieWatku()
+{
+    std::exception_ptr blad;
+    while (!tPartie.empty()) {
+        ZestawIndeksow* z = tPartie.back();
+        try {
+            z->zakonczPartie();
+        } catch (...) {
+            if (!blad) blad = std::current_exception();
+        }
+        if (!tPartie.empty() && tPartie.back() == z) z->ustawPartie(false); // never met again
+    }
+    if (blad) std::rethrow_exception(blad);
 }
 
 void ZestawIndeksow::przerwijZmiane()
@@ -600,7 +627,7 @@ void ZestawIndeksow::przerwijZmiane()
     if (partia_)
         for (auto& t : tagi_)
             t.plik.przerwijPartie();
-    partia_ = false;
+    if (partia_) ustawPartie(false);
     zmiana_.reset();
     tabela_.odblokujZmiany();
 }
@@ -618,7 +645,7 @@ void ZestawIndeksow::zakonczPartie()
         throw;
     }
     sprawdzony_ = koniecZmiany_;
-    partia_ = false;
+    ustawPartie(false);
     zmiana_.reset();
     tabela_.odblokujZmiany();
 }

@@ -78,7 +78,9 @@ public:
     // once, at zakonczPartie (the file lock's release, the area's close), or at the write
     // that finds the run kNajdluzszaPartia old. A writer killed meanwhile leaves the counter
     // odd, as one killed within a single change does; other programs' look-ups through the
-    // index files wait for the run's end, as they wait for a single change's. Within a run a
+    // index files wait for the run's end, as they wait for a single change's; the run ends
+    // before its thread waits for any lock (zakonczZmianyWatku), so they never wait on a
+    // thread that waits on them. Within a run a
     // record just appended gets its keys with its first write (not the blank record's keys
     // first and then its own), or when anything else comes first.
     void rozpocznijZmiane(bool partiami = false);
@@ -124,6 +126,9 @@ private:
     std::optional<std::uint32_t> bezKluczy_;
     std::vector<char> rekordBezKluczy_;
     void dodajKluczeDopisanego();
+    // The runs this thread keeps open, ended before it waits for a lock.
+    void ustawPartie(bool partia);
+    static void zakonczPartieWatku();
 };
 
 // Called for every work area that opens a table: keeps the table's indexes up to date

@@ -1495,6 +1495,25 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
 
 // ---- locks ----
 
+namespace {
+thread_local void (*tKoniecZmian)() = nullptr;
+} // namespace
+
+void ustawKoniecZmianWatku(void (*koniec)())
+{
+    tKoniecZmian = koniec;
+}
+
+void zakonczZmianyWatku()
+{
+    if (auto koniec = tKoniecZmian) koniec();
+}
+
+bool saZmianyWatku()
+{
+    return tKoniecZmian != nullptr;
+}
+
 bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj)
 {
     if (wylaczny()) return true;
@@ -1503,6 +1522,16 @@ bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlug
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(poczatek);
     fl.l_len = static_cast<off_t>(dlugosc);
+    if (saZmianyWatku()) {
+        // Refused at once: the runs of changes this thread keeps open end before it waits.
+        for (;;) {
+            if (::fcntl(fd_, F_SETLK, &fl) == 0) return true;
+            if (errno != EINTR) break;
+        }
+        if (errno != EAGAIN && errno != EACCES) return false;
+        zakonczZmianyWatku();
+        if (!czekaj) return false;
+    }
     for (;;) {
         if (::fcntl(fd_, czekaj ? F_SETLKW : F_SETLK, &fl) == 0) return true;
         if (errno == EINTR) continue;
@@ -1552,6 +1581,12 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
     const auto it = rekordy_.find(numer);
     if (it != rekordy_.end() && it->second.kto == kto) return true;
     while (zajeteWProcesie(numer, kto)) {
+        if (saZmianyWatku()) { // they end before this thread waits (or hears no)
+            l.unlock();
+            zakonczZmianyWatku();
+            l.lock();
+            continue;
+        }
         if (!czekaj) return false;
         const auto r = rekordy_.find(numer);
         const auto watek = plik_.kto && plik_.kto != kto ? plik_.watek : r->second.watek;
@@ -1599,6 +1634,12 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
         return nullptr;
     };
     while (const Wlasciciel* w = inny()) {
+        if (saZmianyWatku()) { // they end before this thread waits (or hears no)
+            l.unlock();
+            zakonczZmianyWatku();
+            l.lock();
+            continue;
+        }
         if (!czekaj) return false;
         if (w->watek == std::this_thread::get_id())
             throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
@@ -1679,7 +1720,10 @@ void TabelaDbf::zablokujZmiany()
 {
     if (wlascicielZmian_.load(std::memory_order_relaxed) == std::this_thread::get_id())
         throw BladWykonania("Tabela \"" + sciezka_.string() + "\" jest w trakcie zmiany w tym samym wątku.");
-    zmiany_.lock();
+    if (!zmiany_.try_lock()) {
+        zakonczZmianyWatku(); // another thread's change: this thread's runs end before it waits
+        zmiany_.lock();
+    }
     if (!blokadaJadra(F_WRLCK, kBlokadaZmian, 1, true)) {
         zmiany_.unlock();
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do zmiany.");

@@ -67,6 +67,15 @@ std::optional<StempelFolderu> stempelFolderu(const std::filesystem::path& folder
 // Whether a change made in the folder after this look (just made) is sure to move its times.
 bool ustalonyStempel(const std::filesystem::path& folder, const StempelFolderu& s);
 
+// Runs of changes this thread keeps open (index files changed under a file lock, see
+// ZestawIndeksow): before the thread waits for a lock, or is refused one, they end, so a
+// thread that keeps one open never waits for another program or thread, and one that waits
+// for the run is never part of a circle of waits. The index layer installs the function
+// while a run is open (nullptr: none); zakonczZmianyWatku calls it.
+void ustawKoniecZmianWatku(void (*koniec)());
+void zakonczZmianyWatku();
+bool saZmianyWatku();
+
 class TabelaDbf : public SilnikTabeli, public std::enable_shared_from_this<TabelaDbf> {
 public:
     static constexpr std::int64_t kPoczatekBlokad = 1'000'000'000;

@@ -688,6 +688,96 @@ TEST(IndeksyTabel, RunUnderTheFileLockIsSeenByTheProgramsOtherAreasAndEndsWithTh
 
 namespace {
 
+// A child process running f, its end waited for at most a while (then killed): a circle of
+// waits shows as a failure, not as a test that never ends.
+struct Proces {
+    pid_t pid = -1;
+    int doDziecka[2] = {-1, -1}, odDziecka[2] = {-1, -1};
+    explicit Proces(const std::function<void(Proces&)>& f)
+    {
+        if (::pipe(doDziecka) != 0 || ::pipe(odDziecka) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            f(*this);
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+    }
+    void powiedz() { (void)!::write(pid == 0 ? odDziecka[1] : doDziecka[1], "1", 1); }
+    bool czekajNaSlowo()
+    {
+        char c;
+        return ::read(pid == 0 ? doDziecka[0] : odDziecka[0], &c, 1) == 1;
+    }
+    // 0 when it ended well within the time, else why not.
+    std::string koniec(int sekundy)
+    {
+        for (int i = 0; i < sekundy * 100; ++i) {
+            int stan = 0;
+            if (::waitpid(pid, &stan, WNOHANG) == pid)
+                return WIFEXITED(stan) && WEXITSTATUS(stan) == 0 ? "" : "the process failed";
+            ::usleep(10'000);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return "the process never ended (a circle of waits)";
+    }
+};
+
+} // namespace
+
+TEST(IndeksyTabel, ARunUnderTheFileLockEndsBeforeItsThreadWaitsSoNoTwoProgramsWaitForEachOther)
+{
+    Tabela t;
+    const fs::path konta = t.korzen.korzen / "2024" / "KONTA.DBF";
+    TabelaDbf::utworz(konta, {{"NAZWA", 'C', 10, 0}});
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        dopisz(kWiersze[i]);
+    ZAMKNIJZBIOR();
+    ASSERT_GT(OTWORZZBIOR(konta.string()), 0);
+    ASSERT_TRUE(RECAPPEND());
+    ZAMKNIJZBIOR();
+    PULAZBIOROW().zamknijWszystkie();
+
+    // The other program holds an account and then looks a document up by its index.
+    Proces b([&](Proces& p) {
+        ASSERT_GT(OTWORZZBIOR(konta.string()), 0);
+        biezacyObszar().idzDo(1);
+        ASSERT_TRUE(RECLOCK());
+        p.powiedz();
+        ASSERT_TRUE(p.czekajNaSlowo());
+        ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("DOKUMENT")), 0);
+        EXPECT_TRUE(DBSEEK(Wartosc(kluczDokumentu(kWiersze[0]))));
+        ::usleep(200'000);
+        PULAZBIOROW().zamknijWszystkie(); // the account's lock goes with it
+    });
+    ASSERT_TRUE(b.czekajNaSlowo());
+    // This one appends documents under the file lock, then waits for the account.
+    Proces a([&](Proces& p) {
+        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+        FORCEFILELOCK();
+        dopisz(kWiersze[3]);
+        p.powiedz(); // its run is open now
+        ::usleep(300'000);
+        const int obroty = SELECT();
+        ASSERT_GT(OTWORZZBIOR(konta.string()), 0);
+        biezacyObszar().idzDo(1);
+        FORCERECLOCK();
+        RECUNLOCK();
+        DBSELECTAREA(obroty);
+        dopisz(kWiersze[4]);
+        FILEUNLOCK();
+        PULAZBIOROW().zamknijWszystkie();
+    });
+    ASSERT_TRUE(a.czekajNaSlowo());
+    b.powiedz();
+    EXPECT_EQ(a.koniec(20), "");
+    EXPECT_EQ(b.koniec(20), "");
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+}
+
+namespace {
+
 std::string uruchom(const std::string& polecenie)
 {
     std::string wynik;
