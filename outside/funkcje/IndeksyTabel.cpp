@@ -6,6 +6,9 @@
 #include "Sciezki.h"
 #include "Zbiory.h"
 
+#include <QAbstractEventDispatcher>
+#include <QThread>
+
 #include <sys/stat.h>
 
 #include <ctime>
@@ -597,11 +600,40 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
     poczatekPartii_ = std::chrono::steady_clock::now();
 }
 
+namespace {
+
+// A run never outlives its thread's wait for the user: the thread's event loop (a window's, a
+// dialog's) ends the runs before it waits for events. A thread without one waits for no user.
+void koniecPartiiPrzedCzekaniemNaZdarzenia()
+{
+    thread_local bool polaczony = false;
+    if (polaczony) return;
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (!d) return;
+    QObject::connect(
+        d, &QAbstractEventDispatcher::aboutToBlock, d,
+        [] {
+            try {
+                zakonczZmianyWatku();
+            } catch (...) {
+                // The run was given up: its table's counter stays odd, and the next user of the
+                // table builds its index files again.
+            }
+        },
+        Qt::DirectConnection);
+    polaczony = true;
+}
+
+} // namespace
+
 void ZestawIndeksow::ustawPartie(bool partia)
 {
     partia_ = partia;
     std::erase(tPartie, this);
-    if (partia) tPartie.push_back(this);
+    if (partia) {
+        tPartie.push_back(this);
+        koniecPartiiPrzedCzekaniemNaZdarzenia();
+    }
     ustawKoniecZmianWatku(tPartie.empty() ? nullptr : &ZestawIndeksow::zakonczPartieWatku);
 }
 

@@ -80,7 +80,8 @@ public:
     // odd, as one killed within a single change does; other programs' look-ups through the
     // index files wait for the run's end, as they wait for a single change's; the run ends
     // before its thread waits for any lock (zakonczZmianyWatku), so they never wait on a
-    // thread that waits on them. Within a run a
+    // thread that waits on them, and before its thread's event loop waits for the user.
+    // Within a run a
     // record just appended gets its keys with its first write (not the blank record's keys
     // first and then its own), or when anything else comes first.
     void rozpocznijZmiane(bool partiami = false);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
@@ -682,6 +685,34 @@ TEST(IndeksyTabel, RunUnderTheFileLockIsSeenByTheProgramsOtherAreasAndEndsWithTh
     DBSELECTAREA(b);
     oczekujZakonczonejZmiany(biezacyObszar(), t.plik);
     EXPECT_EQ(przejdz().size(), 6u);
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+}
+
+TEST(IndeksyTabel, ARunUnderTheFileLockEndsWhenItsThreadWaitsForTheUser)
+{
+    Tabela t;
+    int argc = 1;
+    char nazwa[] = "test";
+    char* argv[] = {nazwa, nullptr};
+    std::unique_ptr<QCoreApplication> program;
+    if (!QCoreApplication::instance()) program = std::make_unique<QCoreApplication>(argc, argv);
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    FORCEFILELOCK();
+    dopisz(kWiersze[0]);
+    ObszarRoboczy& o = biezacyObszar();
+    ASSERT_EQ(o.tabela().plikDbf()->licznikZmian() % 2, 1u) << "the run is open while the file lock is held";
+    // A dialog's wait, as the event loop waits: the run has ended when the first event comes.
+    std::uint64_t licznik = 1;
+    QTimer::singleShot(50, [&] {
+        licznik = o.tabela().plikDbf()->licznikZmian();
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    EXPECT_EQ(licznik % 2, 0u);
+    dopisz(kWiersze[1]); // the lock still held: a new run
+    FILEUNLOCK();
+    oczekujZakonczonejZmiany(o, t.plik);
     PULAZBIOROW().zamknijWszystkie();
     EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
 }
