@@ -214,7 +214,7 @@ public:
 };
 
 thread_local std::unordered_map<const ObszarRoboczy*, std::shared_ptr<StanObszaru>> tStany;
-thread_local std::vector<ZestawIndeksow*> tPartie; // the sets of this thread with a run open
+thread_local ZestawIndeksow* tPartie = nullptr; // the first set of this thread with a run open
 thread_local std::unordered_map<std::string, std::weak_ptr<ZestawIndeksow>> tZestawy;
 
 void StanObszaru::przedZamknieciem(ObszarRoboczy& obszar)
@@ -629,25 +629,30 @@ void koniecPartiiPrzedCzekaniemNaZdarzenia()
 void ZestawIndeksow::ustawPartie(bool partia)
 {
     partia_ = partia;
-    std::erase(tPartie, this);
+    for (ZestawIndeksow** p = &tPartie; *p; p = &(*p)->nastepnaPartia_)
+        if (*p == this) {
+            *p = nastepnaPartia_;
+            break;
+        }
+    nastepnaPartia_ = nullptr;
     if (partia) {
-        tPartie.push_back(this);
+        nastepnaPartia_ = tPartie;
+        tPartie = this;
         koniecPartiiPrzedCzekaniemNaZdarzenia();
     }
-    ustawKoniecZmianWatku(tPartie.empty() ? nullptr : &ZestawIndeksow::zakonczPartieWatku);
+    ustawKoniecZmianWatku(tPartie ? &ZestawIndeksow::zakonczPartieWatku : nullptr);
 }
 
 void ZestawIndeksow::zakonczPartieWatku()
 {
     std::exception_ptr blad;
-    while (!tPartie.empty()) {
-        ZestawIndeksow* z = tPartie.back();
+    while (ZestawIndeksow* z = tPartie) {
         try {
             z->zakonczPartie();
         } catch (...) {
             if (!blad) blad = std::current_exception();
         }
-        if (!tPartie.empty() && tPartie.back() == z) z->ustawPartie(false); // never met again
+        if (tPartie == z) z->ustawPartie(false); // never met again
     }
     if (blad) std::rethrow_exception(blad);
 }

@@ -127,9 +127,11 @@ private:
     std::optional<std::uint32_t> bezKluczy_;
     std::vector<char> rekordBezKluczy_;
     void dodajKluczeDopisanego();
-    // The runs this thread keeps open, ended before it waits for a lock.
+    // The runs this thread keeps open, ended before it waits for a lock: a list through the
+    // sets, whose head is a plain pointer of the thread (nothing to destroy at its end).
     void ustawPartie(bool partia);
     static void zakonczPartieWatku();
+    ZestawIndeksow* nastepnaPartia_ = nullptr;
 };
 
 // Called for every work area that opens a table: keeps the table's indexes up to date

@@ -487,12 +487,13 @@ int sprawdzIndeksyWNowymProcesie()
             }
             for (std::uint32_t n = 1; n <= liczba; n += 7) {
                 o.idzDo(n);
+                if (o.usuniety()) continue; // a query gives live rows only
                 const Wartosc rok = o.pole("ROK"), symbol = o.pole("SYMBOL"), miesiac = o.pole("MIESIAC"),
                               numer = o.pole("NUMER");
                 std::vector<std::uint32_t> oczekiwane;
                 for (std::uint32_t m = 1; m <= liczba; ++m) {
                     o.idzDo(m);
-                    if (o.pole("ROK") == rok && o.pole("SYMBOL") == symbol && o.pole("MIESIAC") == miesiac &&
+                    if (!o.usuniety() && o.pole("ROK") == rok && o.pole("SYMBOL") == symbol && o.pole("MIESIAC") == miesiac &&
                         o.pole("NUMER") == numer)
                         oczekiwane.push_back(m);
                 }
@@ -535,12 +536,14 @@ TEST(IndeksyTabel, WriterKilledAnywhereLeavesNoIndexOutOfStepWithItsTable)
 
 namespace {
 
-// Runs of appends and key changes under the file lock, until killed: a run of changes is one
-// change of the index files, ended at the lock's release.
-[[noreturn]] void piszPartiamiAzDoZabicia(unsigned ziarno)
+// Runs of appends, key changes and deletes under the file lock, until killed: a run of changes
+// is one change of the index files, ended at the lock's release. Tells gotowy once the table is
+// open (an open after a kill builds the index files again, which takes a while).
+[[noreturn]] void piszPartiamiAzDoZabicia(unsigned ziarno, int gotowy)
 {
     std::mt19937 los(ziarno);
     if (OTWORZZBIOR("OBROTY") <= 0) ::_exit(2);
+    (void)!::write(gotowy, "1", 1);
     ObszarRoboczy& o = biezacyObszar();
     for (int n = 0;;) {
         FORCEFILELOCK();
@@ -578,13 +581,24 @@ void oczekujZakonczonejZmiany(ObszarRoboczy& o, const fs::path& plik)
 
 TEST(IndeksyTabel, WriterKilledWithinARunUnderTheFileLockLeavesNoIndexOutOfStep)
 {
-    Tabela t; // this process never opens the table: each writer and the checker are processes of their own
+    Tabela t; // rows to change and delete from the first round on; then each writer and the checker are processes of their own
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (int i = 0; i < 40; ++i)
+        dopisz({2024, i % 2 ? "FA" : "WZ", i % 12 + 1, i, "Wiersz " + std::to_string(i), Data(2024, 2, 1), 1.0});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
     std::mt19937 los(47);
     for (int runda = 0; runda < 40; ++runda) {
         const unsigned ziarno = los();
+        int rura[2];
+        ASSERT_EQ(::pipe(rura), 0);
         const pid_t pisarz = ::fork();
         ASSERT_GE(pisarz, 0);
-        if (pisarz == 0) piszPartiamiAzDoZabicia(ziarno);
+        if (pisarz == 0) piszPartiamiAzDoZabicia(ziarno, rura[1]);
+        char c = 0;
+        ASSERT_EQ(::read(rura[0], &c, 1), 1);
+        ::close(rura[0]);
+        ::close(rura[1]);
         ::usleep(static_cast<useconds_t>(300 + los() % 8000));
         ::kill(pisarz, SIGKILL);
         int stan = 0;
