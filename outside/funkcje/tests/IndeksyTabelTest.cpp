@@ -436,11 +436,13 @@ TEST(IndeksyTabel, IndexesStayConsistentUnderChangesFromTwoProcesses)
 
 namespace {
 
-// Appends rows and changes the keys of random rows of OBROTY until killed.
-[[noreturn]] void piszAzDoZabicia(unsigned ziarno)
+// Appends rows and changes the keys of random rows of OBROTY until killed. Tells gotowy once
+// the table is open.
+[[noreturn]] void piszAzDoZabicia(unsigned ziarno, int gotowy)
 {
     std::mt19937 los(ziarno);
     if (OTWORZZBIOR("OBROTY") <= 0) ::_exit(2);
+    (void)!::write(gotowy, "1", 1);
     ObszarRoboczy& o = biezacyObszar();
     for (int n = 0;; ++n) {
         const std::uint32_t liczba = o.tabela().odswiezLiczbeRekordow();
@@ -520,9 +522,17 @@ TEST(IndeksyTabel, WriterKilledAnywhereLeavesNoIndexOutOfStepWithItsTable)
     constexpr int kRundy = 60;
     for (int runda = 0; runda < kRundy; ++runda) {
         const unsigned ziarno = los();
+        int rura[2];
+        ASSERT_EQ(::pipe(rura), 0);
         const pid_t pisarz = ::fork();
         ASSERT_GE(pisarz, 0);
-        if (pisarz == 0) piszAzDoZabicia(ziarno);
+        if (pisarz == 0) piszAzDoZabicia(ziarno, rura[1]);
+        // Killed at work, not while it opens the table (after a kill the open builds the
+        // index files again first).
+        char c = 0;
+        ASSERT_EQ(::read(rura[0], &c, 1), 1);
+        ::close(rura[0]);
+        ::close(rura[1]);
         ::usleep(static_cast<useconds_t>(300 + los() % 6000));
         ::kill(pisarz, SIGKILL);
         int stan = 0;
