@@ -241,7 +241,7 @@ StanObszaru* stan(ObszarRoboczy& obszar)
 // again and the step is taken anew from the new file.
 class PorzadekIndeksu : public PorzadekRekordow {
 public:
-    explicit PorzadekIndeksu(StanObszaru& s) : s_(s) {}
+    explicit PorzadekIndeksu(StanObszaru& s) : s_(s) { numerTagu_ = &s.tag; }
 
     std::uint32_t pierwszy(ObszarRoboczy& o) override
     {
@@ -276,7 +276,6 @@ public:
         return krok(o, [&](ZestawIndeksow::Tag& t) { return t.plik.poprzedni(od); });
     }
 
-    bool kolejnoscRekordow() const override { return s_.tag == 0; }
 
     const char* przeczytany(ObszarRoboczy& o, std::uint32_t numer) override
     {
