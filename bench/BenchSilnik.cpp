@@ -121,6 +121,9 @@ struct Korzen {
     fs::path sciezka;
     Korzen()
     {
+        // The registry of open tables made first, so that it is still there when this is
+        // destroyed at the program's end and closes every table.
+        (void)TabelaDbf::liczbaOdlozonych();
         std::string wzor = (fs::temp_directory_path() / "jx-bench-silnik-XXXXXX").string();
         if (!::mkdtemp(wzor.data())) std::abort();
         sciezka = wzor;

@@ -1,6 +1,7 @@
 #include "DziennikRekordow.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -46,10 +47,27 @@ std::atomic<DziennikRekordow::Przerwanie> gPrzerwanie{nullptr};
 constexpr std::uint64_t kMaskaProcesu = (std::uint64_t{1} << 22) - 1;
 std::atomic<std::uint32_t> gPokolenie{0};
 
+// This process's id, known without a system call at every write: asked once, and again in a
+// forked child (which has an id of its own).
+std::atomic<pid_t> gProces{0};
+
+pid_t tenProces()
+{
+    pid_t p = gProces.load(std::memory_order_relaxed);
+    if (p == 0) {
+        static const bool zarejestrowany = [] {
+            return ::pthread_atfork(nullptr, nullptr, [] { gProces.store(0, std::memory_order_relaxed); }) == 0;
+        }();
+        p = ::getpid();
+        if (zarejestrowany) gProces.store(p, std::memory_order_relaxed);
+    }
+    return p;
+}
+
 std::uint64_t slowoWlasciciela(std::uint32_t numer, bool dokonczajacy)
 {
     const std::uint64_t pokolenie = gPokolenie.fetch_add(1, std::memory_order_relaxed) & 0x1FF;
-    return static_cast<std::uint64_t>(numer) | ((static_cast<std::uint64_t>(::getpid()) & kMaskaProcesu) << 32) |
+    return static_cast<std::uint64_t>(numer) | ((static_cast<std::uint64_t>(tenProces()) & kMaskaProcesu) << 32) |
            (pokolenie << 54) | (dokonczajacy ? kDokonczajacy : 0);
 }
 
@@ -240,7 +258,7 @@ bool DziennikRekordow::zyje(std::size_t i, std::uint64_t s) const
 {
     const pid_t pid = procesZ(s);
     // This process's own: one of its threads holds it (a process that died with this id did not).
-    if (pid == static_cast<pid_t>(::getpid() & kMaskaProcesu)) return moje_[i].load() > 0;
+    if (pid == static_cast<pid_t>(tenProces() & kMaskaProcesu)) return moje_[i].load() > 0;
     // One that only makes a killed writer's entry good holds no lock: its process decides.
     if (s & kDokonczajacy) return ::kill(pid, 0) == 0 || errno == EPERM;
     // No other process has an exclusively opened table.

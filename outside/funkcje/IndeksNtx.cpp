@@ -5,6 +5,7 @@
 #include "TabelaDbf.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,8 @@
 #include <exception>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <sys/uio.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -329,6 +332,11 @@ struct IndeksNtx::Stan {
     std::uint64_t urzadzenie = 0, wezel = 0, rozmiarSciezki = 0;
     MapaStron strony;                     // pages read under the current version
 
+    // A run of changes under one exclusive lock (IndeksNtx::rozpocznijPartie): the pages it
+    // writes are kept here, by their place, and reach the file with the header when it ends.
+    bool partia = false;
+    std::map<std::uint32_t, std::array<unsigned char, kStrona>> brudne;
+
     // The header page mapped (at the first read that could use it), so that telling whether
     // the file changed costs no system call.
     const unsigned char* mapa = nullptr;
@@ -402,6 +410,7 @@ struct IndeksNtx::Stan {
         if (sprawdzany && fd >= 0) {
             unsigned char b[8];
             pisz64(b, kStanUszkodzony);
+            std::memcpy(naglowek + hStanTabeli, b, 8);
             std::size_t z = 0;
             while (z < 8) {
                 const ssize_t r = ::pwrite(fd, b + z, 8 - z, hStanTabeli + z);
@@ -427,9 +436,20 @@ struct IndeksNtx::Stan {
         f.l_len = 1;
 #ifdef F_OFD_SETLKW
         const int polecenie = F_OFD_SETLKW; // per open file: two areas of one process do not share it
+        const int bezCzekania = F_OFD_SETLK;
 #else
         const int polecenie = F_SETLKW;
+        const int bezCzekania = F_SETLK;
 #endif
+        if (rodzaj != F_UNLCK && saZmianyWatku()) {
+            // Refused at once: the runs of changes this thread keeps open end before it waits.
+            for (;;) {
+                if (::fcntl(fd, bezCzekania, &f) == 0) return;
+                if (errno != EINTR) break;
+            }
+            if (errno != EAGAIN && errno != EACCES) blad("Nie można zablokować pliku indeksu", plik);
+            zakonczZmianyWatku();
+        }
         while (::fcntl(fd, polecenie, &f) != 0) {
             if (errno != EINTR) blad("Nie można zablokować pliku indeksu", plik);
         }
@@ -457,6 +477,17 @@ struct IndeksNtx::Stan {
             if (r <= 0) blad("Nie można zapisać pliku indeksu", plik);
             zapisane += static_cast<std::size_t>(r);
         }
+    }
+
+    // A page's bytes: those a run of changes wrote last, else the file's.
+    void czytajStrone(std::uint32_t pozycja, unsigned char* b)
+    {
+        if (partia)
+            if (const auto it = brudne.find(pozycja); it != brudne.end()) {
+                std::memcpy(b, it->second.data(), kStrona);
+                return;
+            }
+        czytajBajty(pozycja, b, kStrona);
     }
 
     // Re-reads the moving part of the header; pages read under another version are dropped.
@@ -559,6 +590,7 @@ struct IndeksNtx::Stan {
 
     template <class F> auto odczyt(F f) -> decltype(f())
     {
+        if (partia) return f(); // the run's exclusive lock is held, and its pages are the current ones
         if (sprobujBezBlokady()) {
             struct Koniec {
                 Stan& s;
@@ -586,7 +618,7 @@ struct IndeksNtx::Stan {
         if (bezBlokady) throw BrakStrony{};
         if (!poprawnaStrona(pozycja)) uszkodzony(plik);
         unsigned char b[kStrona];
-        czytajBajty(pozycja, b, kStrona);
+        czytajStrone(pozycja, b);
         Strona s;
         const int n = czytaj16(b);
         if (n > maks) uszkodzony(plik);
@@ -686,11 +718,25 @@ struct IndeksNtx::Stan {
         if (sprawdzany) podpiszStrone(b, maks);
     }
 
+    // A page held in strony, changed there, written (or kept for the run's end). Should the
+    // write fail, the lock's end drops every page held (Blokada).
+    void zapiszNaMiejscu(std::uint32_t pozycja, Strona& s)
+    {
+        unsigned char lokalna[kStrona];
+        unsigned char* b = partia ? brudne[pozycja].data() : lokalna;
+        zakoduj(s, b);
+        s.skrot = skrotStrony(b);
+        s.potwierdzona = uzycie;
+        zmieniony = true;
+        if (!partia) piszBajty(pozycja, b, kStrona);
+    }
+
     void zapisz(std::uint32_t pozycja, Strona s)
     {
-        unsigned char b[kStrona];
+        unsigned char lokalna[kStrona];
+        unsigned char* b = partia ? brudne[pozycja].data() : lokalna;
         zakoduj(s, b);
-        piszBajty(pozycja, b, kStrona);
+        if (!partia) piszBajty(pozycja, b, kStrona);
         s.skrot = skrotStrony(b);
         s.potwierdzona = uzycie;
         strony.wstaw(pozycja, std::move(s));
@@ -705,7 +751,7 @@ struct IndeksNtx::Stan {
             const std::uint32_t p = wolna;
             if (!poprawnaStrona(p)) uszkodzony(plik);
             unsigned char b[kStrona];
-            czytajBajty(p, b, kStrona);
+            czytajStrone(p, b);
             const std::uint32_t o = czytaj16(b + 2);
             if (czytaj16(b) != 0 || o + 4 > kStrona) uszkodzony(plik);
             const std::uint32_t nastepna = czytaj32(b + o);
@@ -729,34 +775,114 @@ struct IndeksNtx::Stan {
         wolna = pozycja;
     }
 
-    // With stan, the table's counter goes in the same write as the change counter beside it.
+    // With stan, the whole header in one write: the table's counter, the change counter and the
+    // moving fields together (a reader without the lock sees the change counter or the version
+    // move, whatever part of the write it meets). Without it the table's counter on disk is left
+    // as it is (a reader may have marked the file damaged there): the change counter first,
+    // then the rest, as readers without the lock expect.
     void zapiszNaglowek(std::optional<std::uint64_t> stan)
     {
-        unsigned char n[12];
+        unsigned char n[kStrona];
+        std::memcpy(n, naglowek, kStrona);
         pisz16(n, kSygnatura);
         pisz16(n + hWersja, static_cast<std::uint16_t>(wersja + 1));
         pisz32(n + hKorzen, korzen);
         pisz32(n + hWolna, wolna);
-        static_assert(hStanTabeli + 8 == hLicznikZmian);
-        unsigned char l[16];
-        if (stan) pisz64(l, *stan);
-        pisz64(l + 8, licznik + 1);
-        if (stan)
-            piszBajty(hStanTabeli, l, sizeof l);
-        else
-            piszBajty(hLicznikZmian, l + 8, 8);
-        piszBajty(0, n, sizeof n);
-        if (sprawdzany) {
-            std::memcpy(naglowek, n, sizeof n);
-            podpiszNaglowek(naglowek);
-            piszBajty(hZnak, naglowek + hZnak, 8);
-            // The header as it now is on disk, stamps included.
-            if (stan) std::memcpy(naglowek + hStanTabeli, l, 8);
-            std::memcpy(naglowek + hLicznikZmian, l + 8, 8);
+        if (stan) pisz64(n + hStanTabeli, *stan);
+        pisz64(n + hLicznikZmian, licznik + 1);
+        if (sprawdzany) podpiszNaglowek(n);
+        if (stan) {
+            piszBajty(0, n, kStrona);
+        } else {
+            piszBajty(hLicznikZmian, n + hLicznikZmian, 8);
+            piszBajty(0, n, 12);
+            if (sprawdzany) piszBajty(hZnak, n + hZnak, 8);
         }
+        std::memcpy(naglowek, n, kStrona); // the header as it now is on disk, stamps included
         wersja = static_cast<std::uint16_t>(wersja + 1);
         licznik = licznik + 1;
         zmieniony = false;
+    }
+
+    // --- runs of changes under one lock --------------------------------------------------
+
+    void rozpocznijPartie()
+    {
+        if (partia) return;
+        zablokuj(F_WRLCK);
+        try {
+            if (strony.size() > kMaksStronWPamieci) strony.clear();
+            odswiez();
+        } catch (...) {
+            zablokuj(F_UNLCK);
+            throw;
+        }
+        partia = true;
+    }
+
+    // The run's pages, those next to each other in one write, then the header.
+    void zakonczPartie(std::optional<std::uint64_t> stan)
+    {
+        if (!partia) return;
+        try {
+            std::vector<iovec> kawalki;
+            std::uint32_t od = 0, dalej = 0;
+            const auto wypisz = [&] {
+                std::size_t i = 0;
+                std::uint32_t gdzie = od;
+                while (i < kawalki.size()) {
+                    const int ile = static_cast<int>(std::min<std::size_t>(kawalki.size() - i, 512));
+                    const ssize_t r = ::pwritev(fd, kawalki.data() + i, ile, gdzie);
+                    if (r < 0 && errno == EINTR) continue;
+                    if (r != static_cast<ssize_t>(ile) * kStrona) { // short or failed: page by page
+                        for (int k = 0; k < ile; ++k)
+                            piszBajty(gdzie + static_cast<std::uint32_t>(k) * kStrona,
+                                      static_cast<const unsigned char*>(kawalki[i + static_cast<std::size_t>(k)].iov_base),
+                                      kStrona);
+                    }
+                    i += static_cast<std::size_t>(ile);
+                    gdzie += static_cast<std::uint32_t>(ile) * kStrona;
+                }
+                kawalki.clear();
+            };
+            for (auto& [p, b] : brudne) {
+                if (!kawalki.empty() && p != dalej) wypisz();
+                if (kawalki.empty()) od = p;
+                kawalki.push_back(iovec{b.data(), kStrona});
+                dalej = p + kStrona;
+            }
+            if (!kawalki.empty()) wypisz();
+            brudne.clear();
+            if (zmieniony) {
+                zapiszNaglowek(stan);
+            } else if (stan) {
+                unsigned char b[8];
+                pisz64(b, *stan);
+                piszBajty(hStanTabeli, b, sizeof b);
+                std::memcpy(naglowek + hStanTabeli, b, sizeof b);
+            }
+        } catch (...) {
+            przerwijPartie();
+            throw;
+        }
+        partia = false;
+        zablokuj(F_UNLCK);
+    }
+
+    // Nothing of the run reaches the file; what this object knows of it is read again.
+    void przerwijPartie() noexcept
+    {
+        if (!partia) return;
+        partia = false;
+        brudne.clear();
+        strony.clear();
+        zmieniony = false;
+        rozmiar = 0; // the next lock looks at the file anew
+        wersja = 0;
+        try {
+            zablokuj(F_UNLCK);
+        } catch (...) {
+        }
     }
 
     // --- order ---------------------------------------------------------------------------
@@ -843,24 +969,36 @@ struct IndeksNtx::Stan {
 
     std::optional<Podzial> wstaw(std::uint32_t p, const Element& nowy, int glebokosc, const Granice& g)
     {
-        Strona s = stronaW(p, glebokosc, g);
-        const auto it = std::partition_point(
-            s.el.begin(), s.el.end(), [&](const Element& e) { return porownajWpis(e, nowy.klucz, nowy.rekord) < 0; });
-        const auto i = static_cast<std::size_t>(it - s.el.begin());
-        if (s.lisc()) {
-            s.el.insert(it, nowy);
-        } else {
-            auto podzial = wstaw(s.dziecko(i), nowy, glebokosc + 1, g.dziecka(s, i));
-            if (!podzial) return std::nullopt;
-            Element e = std::move(podzial->srodek);
+        // The page as held (its address stays while the pages below it change).
+        const Strona& trzymana = stronaW(p, glebokosc, g);
+        const auto i = static_cast<std::size_t>(
+            std::partition_point(trzymana.el.begin(), trzymana.el.end(),
+                                 [&](const Element& e) { return porownajWpis(e, nowy.klucz, nowy.rekord) < 0; }) -
+            trzymana.el.begin());
+        std::optional<Podzial> nizej;
+        if (!trzymana.lisc()) {
+            nizej = wstaw(trzymana.dziecko(i), nowy, glebokosc + 1, g.dziecka(trzymana, i));
+            if (!nizej) return std::nullopt;
+        }
+        const auto wstawTu = [&](Strona& s) {
+            if (!nizej) {
+                s.el.insert(s.el.begin() + static_cast<std::ptrdiff_t>(i), nowy);
+                return;
+            }
+            Element e = std::move(nizej->srodek);
             e.lewa = s.dziecko(i);
             s.el.insert(s.el.begin() + static_cast<std::ptrdiff_t>(i), std::move(e));
-            s.ustawDziecko(i + 1, podzial->prawa);
-        }
-        if (static_cast<int>(s.el.size()) <= maks) {
-            zapisz(p, std::move(s));
+            s.ustawDziecko(i + 1, nizej->prawa);
+        };
+        if (static_cast<int>(trzymana.el.size()) < maks) {
+            // Room on the page: changed where it is held, without a copy of its keys.
+            Strona& s = const_cast<Strona&>(trzymana);
+            wstawTu(s);
+            zapiszNaMiejscu(p, s);
             return std::nullopt;
         }
+        Strona s = trzymana;
+        wstawTu(s);
         const std::size_t m = s.el.size() / 2;
         Strona prawa;
         prawa.el.assign(s.el.begin() + static_cast<std::ptrdiff_t>(m) + 1, s.el.end());
@@ -907,17 +1045,23 @@ struct IndeksNtx::Stan {
 
     bool usun(std::uint32_t p, std::string_view klucz, std::uint32_t rekord, int glebokosc, const Granice& g)
     {
-        Strona s = stronaW(p, glebokosc, g);
+        const Strona& trzymana = stronaW(p, glebokosc, g);
+        if (trzymana.lisc()) {
+            const auto it =
+                std::partition_point(trzymana.el.begin(), trzymana.el.end(),
+                                     [&](const Element& e) { return porownajWpis(e, klucz, rekord) < 0; });
+            if (it == trzymana.el.end() || porownajKlucz(it->klucz, klucz) != 0 || it->rekord != rekord) return false;
+            // Changed where it is held, without a copy of its keys.
+            Strona& s = const_cast<Strona&>(trzymana);
+            s.el.erase(s.el.begin() + (it - trzymana.el.begin()));
+            zapiszNaMiejscu(p, s);
+            return true;
+        }
+        Strona s = trzymana;
         const auto it = std::partition_point(s.el.begin(), s.el.end(),
                                              [&](const Element& e) { return porownajWpis(e, klucz, rekord) < 0; });
         const auto i = static_cast<std::size_t>(it - s.el.begin());
         const bool tutaj = it != s.el.end() && porownajKlucz(it->klucz, klucz) == 0 && it->rekord == rekord;
-        if (s.lisc()) {
-            if (!tutaj) return false;
-            s.el.erase(it);
-            zapisz(p, std::move(s));
-            return true;
-        }
         if (tutaj) {
             // An inner entry gives way to the greatest entry of its left subtree, which is
             // then taken out of that subtree (still bounded by the entry it replaced).
@@ -939,6 +1083,7 @@ struct IndeksNtx::Stan {
     // The siblings are checked against the parent's separators like any page reached.
     void napraw(std::uint32_t p, std::size_t i, int glebokosc)
     {
+        if (static_cast<int>(strona(strona(p).dziecko(i)).el.size()) >= polowa) return; // nothing to mend
         Strona rodzic = strona(p);
         const auto rodzenstwo = [&](std::size_t j) -> Strona {
             return stronaW(rodzic.dziecko(j), glebokosc + 1, Granice{}.dziecka(rodzic, j));
@@ -1062,10 +1207,14 @@ struct IndeksNtx::Stan {
     // The table's change counter to write into the header when the lock ends.
     std::optional<std::uint64_t> stanDoZapisu;
 
+    // A change of the file: under a lock of its own and with the header written back, or within
+    // the run of changes under way, which holds the lock and writes at its end.
+    template <class F> auto zmiana(std::optional<std::uint64_t> stan, F f) -> decltype(f());
+
     // Holds the index lock for one call and writes the header back when pages changed.
     class Blokada {
     public:
-        Blokada(Stan& s, bool zapis) : s_(s), wyjatki_(std::uncaught_exceptions())
+        Blokada(Stan& s, bool zapis) : s_(s), wyjatki_(std::uncaught_exceptions()), zapis_(zapis)
         {
             s_.zablokuj(zapis ? F_WRLCK : F_RDLCK);
             try {
@@ -1092,6 +1241,8 @@ struct IndeksNtx::Stan {
             } catch (...) {
                 s_.strony.clear();
             }
+            // A change that failed may have left held pages ahead of the file.
+            if (std::uncaught_exceptions() != wyjatki_ && zapis_) s_.strony.clear();
             s_.stanDoZapisu.reset();
             s_.zablokuj(F_UNLCK);
         }
@@ -1101,8 +1252,17 @@ struct IndeksNtx::Stan {
     private:
         Stan& s_;
         int wyjatki_;
+        bool zapis_;
     };
 };
+
+template <class F> auto IndeksNtx::Stan::zmiana(std::optional<std::uint64_t> stan, F f) -> decltype(f())
+{
+    if (partia) return f();
+    Blokada b(*this, true);
+    stanDoZapisu = stan;
+    return f();
+}
 
 bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& opis, std::vector<WpisNtx> wpisy,
                        bool zastap)
@@ -1367,26 +1527,22 @@ std::string IndeksNtx::dopasujKlucz(std::string_view klucz) const
 bool IndeksNtx::dodaj(std::string_view klucz, std::uint32_t rekord, std::optional<std::uint64_t> stanTabeli)
 {
     const std::string k = dopasujKlucz(klucz);
-    Stan::Blokada b(*s_, true);
-    s_->stanDoZapisu = stanTabeli;
-    if (s_->opis.unikalny && s_->jest(k)) return false;
-    s_->dodaj(Element{0, rekord, k});
-    return true;
+    return s_->zmiana(stanTabeli, [&] {
+        if (s_->opis.unikalny && s_->jest(k)) return false;
+        s_->dodaj(Element{0, rekord, k});
+        return true;
+    });
 }
 
 bool IndeksNtx::usun(std::string_view klucz, std::uint32_t rekord, std::optional<std::uint64_t> stanTabeli)
 {
     const std::string k = dopasujKlucz(klucz);
-    Stan::Blokada b(*s_, true);
-    s_->stanDoZapisu = stanTabeli;
-    return s_->usunWpis(k, rekord);
+    return s_->zmiana(stanTabeli, [&] { return s_->usunWpis(k, rekord); });
 }
 
 bool IndeksNtx::usunRekord(std::uint32_t rekord, std::optional<std::uint64_t> stanTabeli)
 {
-    Stan::Blokada b(*s_, true);
-    s_->stanDoZapisu = stanTabeli;
-    return s_->usunRekord(rekord);
+    return s_->zmiana(stanTabeli, [&] { return s_->usunRekord(rekord); });
 }
 
 void IndeksNtx::zmien(std::string_view staryKlucz, std::string_view nowyKlucz, std::uint32_t rekord,
@@ -1395,15 +1551,30 @@ void IndeksNtx::zmien(std::string_view staryKlucz, std::string_view nowyKlucz, s
     const std::string stary = dopasujKlucz(staryKlucz);
     const std::string nowy = dopasujKlucz(nowyKlucz);
     if (stary == nowy) {
-        if (stanTabeli) ustawStanTabeli(*stanTabeli);
+        if (stanTabeli && !s_->partia) ustawStanTabeli(*stanTabeli);
         return;
     }
-    Stan::Blokada b(*s_, true);
-    s_->stanDoZapisu = stanTabeli;
-    // The old entry missing means the file lost step with the table: the record's entries
-    // under any other key go, so the record ends up listed once, under its new key.
-    if (!s_->usunWpis(stary, rekord)) s_->usunRekord(rekord);
-    if (!s_->opis.unikalny || !s_->jest(nowy)) s_->dodaj(Element{0, rekord, nowy});
+    s_->zmiana(stanTabeli, [&] {
+        // The old entry missing means the file lost step with the table: the record's entries
+        // under any other key go, so the record ends up listed once, under its new key.
+        if (!s_->usunWpis(stary, rekord)) s_->usunRekord(rekord);
+        if (!s_->opis.unikalny || !s_->jest(nowy)) s_->dodaj(Element{0, rekord, nowy});
+    });
+}
+
+void IndeksNtx::rozpocznijPartie()
+{
+    s_->rozpocznijPartie();
+}
+
+void IndeksNtx::zakonczPartie(std::optional<std::uint64_t> stanTabeli)
+{
+    s_->zakonczPartie(stanTabeli);
+}
+
+void IndeksNtx::przerwijPartie() noexcept
+{
+    if (s_) s_->przerwijPartie();
 }
 
 void IndeksNtx::ustawStanTabeli(std::uint64_t stanTabeli)

@@ -6,7 +6,8 @@
 // kolejnosc), so a walk gives texts in the order a sorted query gives them.
 //
 // Every call takes the index lock of the file (shared to read, exclusive to change) for its
-// own duration and re-reads the header, so several processes can keep one file up to date.
+// own duration and re-reads the header, so several processes can keep one file up to date;
+// within a run of changes (rozpocznijPartie) the run holds the lock for them all.
 
 #include "KodowanieZnakow.h"
 
@@ -79,6 +80,15 @@ public:
     // other keys go too, so a stale entry never outlives the change.
     void zmien(std::string_view staryKlucz, std::string_view nowyKlucz, std::uint32_t rekord,
                std::optional<std::uint64_t> stanTabeli = {});
+
+    // A run of changes under one exclusive lock, held from rozpocznijPartie to zakonczPartie
+    // (or przerwijPartie): the changes in between take no lock of their own, and their pages
+    // and the header reach the file once, at the end, with stanTabeli. Readers in other
+    // processes wait for the lock meanwhile. przerwijPartie drops what the run has not written
+    // (the caller's table counter, left odd, has the file built again).
+    void rozpocznijPartie();
+    void zakonczPartie(std::optional<std::uint64_t> stanTabeli);
+    void przerwijPartie() noexcept;
 
     // The table's change counter the file was last brought in step with; set only under the
     // table's change lock.

@@ -6,9 +6,13 @@
 #include "Sciezki.h"
 #include "Zbiory.h"
 
+#include <QAbstractEventDispatcher>
+#include <QThread>
+
 #include <sys/stat.h>
 
 #include <ctime>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -188,13 +192,17 @@ std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
 class StanObszaru : public ObserwatorObszaru {
 public:
     explicit StanObszaru(std::shared_ptr<ZestawIndeksow> z) : zestaw(std::move(z)) {}
-    void przedZapisemRekordu(ObszarRoboczy&) override { zestaw->rozpocznijZmiane(); }
+    void przedZapisemRekordu(ObszarRoboczy& obszar) override
+    {
+        zestaw->rozpocznijZmiane(obszar.tabela().maBlokadePliku(&obszar));
+    }
     void poZapisieRekordu(ObszarRoboczy&, std::uint32_t numer, std::span<const char> przed,
                           std::span<const char> po) override
     {
         zestaw->poZapisie(numer, przed, po);
     }
     void poNieudanymZapisie(ObszarRoboczy&) override { zestaw->przerwijZmiane(); }
+    void przedZwolnieniemPliku(ObszarRoboczy&) override { zestaw->zakonczPartie(); }
     void przedZamknieciem(ObszarRoboczy& obszar) override;
 
     std::shared_ptr<ZestawIndeksow> zestaw;
@@ -206,11 +214,16 @@ public:
 };
 
 thread_local std::unordered_map<const ObszarRoboczy*, std::shared_ptr<StanObszaru>> tStany;
+thread_local ZestawIndeksow* tPartie = nullptr; // the first set of this thread with a run open
 thread_local std::unordered_map<std::string, std::weak_ptr<ZestawIndeksow>> tZestawy;
 
 void StanObszaru::przedZamknieciem(ObszarRoboczy& obszar)
 {
-    tStany.erase(&obszar);
+    struct Usuniecie {
+        ObszarRoboczy& o;
+        ~Usuniecie() { tStany.erase(&o); }
+    } usuniecie{obszar};
+    zestaw->zakonczPartie();
 }
 
 StanObszaru* stan(ObszarRoboczy& obszar)
@@ -228,7 +241,7 @@ StanObszaru* stan(ObszarRoboczy& obszar)
 // again and the step is taken anew from the new file.
 class PorzadekIndeksu : public PorzadekRekordow {
 public:
-    explicit PorzadekIndeksu(StanObszaru& s) : s_(s) {}
+    explicit PorzadekIndeksu(StanObszaru& s) : s_(s) { numerTagu_ = &s.tag; }
 
     std::uint32_t pierwszy(ObszarRoboczy& o) override
     {
@@ -263,7 +276,6 @@ public:
         return krok(o, [&](ZestawIndeksow::Tag& t) { return t.plik.poprzedni(od); });
     }
 
-    bool kolejnoscRekordow() const override { return s_.tag == 0; }
 
     const char* przeczytany(ObszarRoboczy& o, std::uint32_t numer) override
     {
@@ -454,7 +466,9 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
 void ZestawIndeksow::zwolnij(ZestawIndeksow* z)
 {
     // A change under way (a failed write) leaves the files to be looked at by a fresh open.
-    if (z->wlasna_ && !z->zmiana_) {
+    const bool wToku = z->zmiana_.has_value();
+    z->przerwijZmiane();
+    if (z->wlasna_ && !wToku) {
         try {
             auto o = std::make_unique<OdlozoneIndeksy>();
             o->definicje = std::move(z->definicje_);
@@ -530,7 +544,10 @@ bool ZestawIndeksow::niezgodnyWpis(Tag& t)
 
 void ZestawIndeksow::sprawdz()
 {
-    if (zmiana_) return; // this set's own change is under way
+    if (zmiana_) { // this set's own change is under way: its files are read as it has them
+        dodajKluczeDopisanego();
+        return;
+    }
     const std::uint64_t licznik = tabela_.licznikZmian();
     const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia();
     if (licznik == sprawdzony_ && uszkodzenia == znaneUszkodzenia_) return;
@@ -549,7 +566,7 @@ void ZestawIndeksow::sprawdz()
     uzgodnijPodBlokada();
 }
 
-void ZestawIndeksow::rozpocznijZmiane()
+void ZestawIndeksow::rozpocznijZmiane(bool partiami)
 {
     if (zmiana_) return;
     tabela_.zablokujZmiany();
@@ -560,27 +577,147 @@ void ZestawIndeksow::rozpocznijZmiane()
             znaneUszkodzenia_ = uszkodzenia;
             uzgodnijPodBlokada();
         }
-        zmiana_ = TabelaDbf::nowyZnacznikZmian(true);
-        koniecZmiany_ = TabelaDbf::nowyZnacznikZmian(false);
-        tabela_.zapiszLicznikZmian(*zmiana_);
+        const auto [odd, even] = TabelaDbf::noweZnacznikiZmiany();
+        tabela_.zapiszLicznikZmian(odd);
+        zmiana_ = odd;
+        koniecZmiany_ = even;
     } catch (...) {
         tabela_.odblokujZmiany();
         throw;
     }
+    if (!partiami) return;
+    try {
+        for (auto& t : tagi_)
+            t.plik.rozpocznijPartie();
+    } catch (...) {
+        for (auto& t : tagi_)
+            t.plik.przerwijPartie();
+        przerwijZmiane(); // the counter stays odd: the next user builds the files again
+        throw;
+    }
+    ustawPartie(true);
+    poczatekPartii_ = std::chrono::steady_clock::now();
+}
+
+namespace {
+
+// A run never outlives its thread's wait for the user: the thread's event loop (a window's, a
+// dialog's) ends the runs before it waits for events. A thread without one waits for no user.
+void koniecPartiiPrzedCzekaniemNaZdarzenia()
+{
+    thread_local bool polaczony = false;
+    if (polaczony) return;
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (!d) return;
+    QObject::connect(
+        d, &QAbstractEventDispatcher::aboutToBlock, d,
+        [] {
+            try {
+                zakonczZmianyWatku();
+            } catch (...) {
+                // The run was given up: its table's counter stays odd, and the next user of the
+                // table builds its index files again.
+            }
+        },
+        Qt::DirectConnection);
+    polaczony = true;
+}
+
+} // namespace
+
+void ZestawIndeksow::ustawPartie(bool partia)
+{
+    partia_ = partia;
+    for (ZestawIndeksow** p = &tPartie; *p; p = &(*p)->nastepnaPartia_)
+        if (*p == this) {
+            *p = nastepnaPartia_;
+            break;
+        }
+    nastepnaPartia_ = nullptr;
+    if (partia) {
+        nastepnaPartia_ = tPartie;
+        tPartie = this;
+        koniecPartiiPrzedCzekaniemNaZdarzenia();
+    }
+    ustawKoniecZmianWatku(tPartie ? &ZestawIndeksow::zakonczPartieWatku : nullptr);
+}
+
+void ZestawIndeksow::zakonczPartieWatku()
+{
+    std::exception_ptr blad;
+    while (ZestawIndeksow* z = tPartie) {
+        try {
+            z->zakonczPartie();
+        } catch (...) {
+            if (!blad) blad = std::current_exception();
+        }
+        if (tPartie == z) z->ustawPartie(false); // never met again
+    }
+    if (blad) std::rethrow_exception(blad);
 }
 
 void ZestawIndeksow::przerwijZmiane()
 {
+    bezKluczy_.reset();
     if (!zmiana_) return;
+    if (partia_)
+        for (auto& t : tagi_)
+            t.plik.przerwijPartie();
+    if (partia_) ustawPartie(false);
     zmiana_.reset();
     tabela_.odblokujZmiany();
 }
 
+void ZestawIndeksow::zakonczPartie()
+{
+    if (!zmiana_ || !partia_) return;
+    try {
+        dodajKluczeDopisanego();
+        for (auto& t : tagi_)
+            t.plik.zakonczPartie(koniecZmiany_);
+        tabela_.zapiszLicznikZmian(koniecZmiany_);
+    } catch (...) {
+        przerwijZmiane();
+        throw;
+    }
+    sprawdzony_ = koniecZmiany_;
+    ustawPartie(false);
+    zmiana_.reset();
+    tabela_.odblokujZmiany();
+}
+
+void ZestawIndeksow::dodajKluczeDopisanego()
+{
+    if (!bezKluczy_) return;
+    const std::uint32_t rekord = *bezKluczy_;
+    bezKluczy_.reset();
+    try {
+        for (auto& t : tagi_)
+            t.plik.dodaj(t.klucz.zRekordu(rekordBezKluczy_.data()), rekord);
+    } catch (...) {
+        przerwijZmiane();
+        throw;
+    }
+}
+
 void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed, std::span<const char> po)
 {
-    const bool byl = !przed.empty() && przed[0] != '*';
+    // The files hold no entry of a record appended in this run whose keys wait for its first write.
+    const bool bezKluczy = partia_ && bezKluczy_ == rekord;
+    const bool byl = !bezKluczy && !przed.empty() && przed[0] != '*';
     const bool jest = !po.empty() && po[0] != '*';
-    const std::optional<std::uint64_t> stan = zmiana_ ? std::optional(koniecZmiany_) : std::nullopt;
+    if (bezKluczy) bezKluczy_.reset();
+    // Within a run the files write the counter at its end.
+    const std::optional<std::uint64_t> stan = zmiana_ && !partia_ ? std::optional(koniecZmiany_) : std::nullopt;
+    if (partia_ && !bezKluczy) {
+        dodajKluczeDopisanego();
+        if (przed.empty() && jest) { // an append: its keys come with its first write
+            bezKluczy_ = rekord;
+            rekordBezKluczy_.assign(po.begin(), po.end());
+            if (std::chrono::steady_clock::now() - poczatekPartii_ >= kNajdluzszaPartia) zakonczPartie();
+            return;
+        }
+    }
     try {
         for (auto& t : tagi_) {
             if (byl && jest) {
@@ -594,7 +731,9 @@ void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed
                 t.plik.ustawStanTabeli(*stan);
             }
         }
-        if (zmiana_) {
+        if (partia_) {
+            if (std::chrono::steady_clock::now() - poczatekPartii_ >= kNajdluzszaPartia) zakonczPartie();
+        } else if (zmiana_) {
             tabela_.zapiszLicznikZmian(*stan);
             sprawdzony_ = *stan;
             zmiana_.reset();

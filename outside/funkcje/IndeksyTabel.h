@@ -14,6 +14,7 @@
 #include "ObszarRoboczy.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -70,9 +71,24 @@ public:
     // lock, marks the change), poZapisie after them (brings every index file in step, przed
     // empty for an appended record, and ends the change), przerwijZmiane when it failed
     // half-way (the lock is released and the mark stays, so the next user rebuilds).
-    void rozpocznijZmiane();
+    //
+    // With partiami (the writer holds the file lock, so no other program writes the table)
+    // the change stays open over the writes that follow: the index files are held locked and
+    // their pages and headers, the counter's even value and the change lock's release come
+    // once, at zakonczPartie (the file lock's release, the area's close), or at the write
+    // that finds the run kNajdluzszaPartia old. A writer killed meanwhile leaves the counter
+    // odd, as one killed within a single change does; other programs' look-ups through the
+    // index files wait for the run's end, as they wait for a single change's; the run ends
+    // before its thread waits for any lock (zakonczZmianyWatku), so they never wait on a
+    // thread that waits on them, and before its thread's event loop waits for the user.
+    // Within a run a
+    // record just appended gets its keys with its first write (not the blank record's keys
+    // first and then its own), or when anything else comes first.
+    void rozpocznijZmiane(bool partiami = false);
     void poZapisie(std::uint32_t rekord, std::span<const char> przed, std::span<const char> po);
     void przerwijZmiane();
+    void zakonczPartie();
+    static constexpr std::chrono::milliseconds kNajdluzszaPartia{100};
 
     // Builds again the index files that are not in step with the table.
     void sprawdz();
@@ -105,6 +121,17 @@ private:
     std::optional<std::uint64_t> zmiana_; // the odd counter of this set's change under way
     std::uint64_t koniecZmiany_ = 0;      // the even value that ends it
     std::uint64_t znaneUszkodzenia_ = 0;  // IndeksNtx::uszkodzenia() when last looked at
+    bool partia_ = false;                 // the change under way is a run (rozpocznijZmiane)
+    std::chrono::steady_clock::time_point poczatekPartii_{};
+    // Within a run: the record appended last and its bytes, whose keys are not in the files yet.
+    std::optional<std::uint32_t> bezKluczy_;
+    std::vector<char> rekordBezKluczy_;
+    void dodajKluczeDopisanego();
+    // The runs this thread keeps open, ended before it waits for a lock: a list through the
+    // sets, whose head is a plain pointer of the thread (nothing to destroy at its end).
+    void ustawPartie(bool partia);
+    static void zakonczPartieWatku();
+    ZestawIndeksow* nastepnaPartia_ = nullptr;
 };
 
 // Called for every work area that opens a table: keeps the table's indexes up to date

@@ -49,9 +49,25 @@ void ObszarRoboczy::zamknij()
         ObszarRoboczy* o;
         ~Zwolnienie() { o->tabela_->odblokujWszystko(o); }
     } zwolnienie{this};
-    zapisz();
+    try {
+        zapisz();
+    } catch (...) {
+        przedZwolnieniemPliku(true);
+        throw;
+    }
     for (auto& o : obserwatorzy_)
         o->przedZamknieciem(*this);
+}
+
+void ObszarRoboczy::przedZwolnieniemPliku(bool cicho)
+{
+    for (auto& o : obserwatorzy_) {
+        try {
+            o->przedZwolnieniemPliku(*this);
+        } catch (...) {
+            if (!cicho) throw;
+        }
+    }
 }
 
 // ---- reading ----
@@ -404,7 +420,13 @@ void ObszarRoboczy::odblokujPlik()
         ObszarRoboczy* o;
         ~Zwolnienie() { o->tabela_->odblokujPlik(o); }
     } zwolnienie{this};
-    zapisz();
+    try {
+        zapisz();
+    } catch (...) {
+        przedZwolnieniemPliku(true);
+        throw;
+    }
+    przedZwolnieniemPliku(false);
 }
 
 void ObszarRoboczy::dopisz()

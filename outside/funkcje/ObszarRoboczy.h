@@ -41,6 +41,8 @@ public:
     {
         (void)obszar, (void)numer, (void)przed, (void)po;
     }
+    // The area is about to release its file lock (its last write is already in the file).
+    virtual void przedZwolnieniemPliku(ObszarRoboczy& obszar) { (void)obszar; }
     // The area is about to close its table (its last writes are already in the file).
     virtual void przedZamknieciem(ObszarRoboczy& obszar) { (void)obszar; }
 };
@@ -49,14 +51,18 @@ public:
 // itself passes over deleted records. Without one the area walks in record-number order.
 class PorzadekRekordow {
 public:
+    PorzadekRekordow() = default;
+    PorzadekRekordow(const PorzadekRekordow&) = delete; // numerTagu_ may point into the order itself
+    PorzadekRekordow& operator=(const PorzadekRekordow&) = delete;
     virtual ~PorzadekRekordow() = default;
     virtual std::uint32_t pierwszy(ObszarRoboczy& obszar) = 0;
     virtual std::uint32_t ostatni(ObszarRoboczy& obszar) = 0;
     virtual std::uint32_t nastepny(ObszarRoboczy& obszar, std::uint32_t numer) = 0;
     virtual std::uint32_t poprzedni(ObszarRoboczy& obszar, std::uint32_t numer) = 0;
     // True while the order is the record order: the area then steps to the next and previous
-    // record itself (as without an order) and reads records in blocks.
-    virtual bool kolejnoscRekordow() const { return false; }
+    // record itself (as without an order) and reads records in blocks. Read inline at every
+    // step, from where the order keeps the number of its tag (0: the record order).
+    bool kolejnoscRekordow() const { return numerTagu_ && *numerTagu_ == 0; }
     // The bytes of record numer when the order has just read them (and nothing was written
     // since), so the area does not read the record again; nullptr otherwise.
     virtual const char* przeczytany(ObszarRoboczy& obszar, std::uint32_t numer)
@@ -64,6 +70,10 @@ public:
         (void)obszar, (void)numer;
         return nullptr;
     }
+
+protected:
+    // The number of the order's tag where the order keeps it; nullptr: never the record order.
+    const int* numerTagu_ = nullptr;
 };
 
 class ObszarRoboczy {
@@ -173,6 +183,9 @@ private:
     std::uint32_t pierwszy();
     std::uint32_t ostatni();
     void zamknij();
+    // The observers hear of the file lock's release; on a path already failing (cicho) what
+    // fails here is not reported over the first error.
+    void przedZwolnieniemPliku(bool cicho);
 
     int numer_;
     std::string alias_;

@@ -378,6 +378,7 @@ public:
 
     explicit PorzadekSql(SilnikTabeliSql& s) : s_(s)
     {
+        numerTagu_ = &tag;
         for (const IndeksTabeli& t : tagiTabeli(s.opis().nazwa)) {
             KluczIndeksu k(t.klucz, s.wzor());
             kluczIndeksuSql(k, s.wzor().pola()); // refused naming it when the server cannot index it
@@ -414,7 +415,6 @@ public:
         return wZakresie(obok(skad(o, numer), true));
     }
 
-    bool kolejnoscRekordow() const override { return tag == 0; }
 
     int numer(const Wartosc& t) const
     {

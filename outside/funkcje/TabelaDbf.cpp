@@ -1495,6 +1495,25 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
 
 // ---- locks ----
 
+namespace {
+thread_local void (*tKoniecZmian)() = nullptr;
+} // namespace
+
+void ustawKoniecZmianWatku(void (*koniec)())
+{
+    tKoniecZmian = koniec;
+}
+
+void zakonczZmianyWatku()
+{
+    if (auto koniec = tKoniecZmian) koniec();
+}
+
+bool saZmianyWatku()
+{
+    return tKoniecZmian != nullptr;
+}
+
 bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj)
 {
     if (wylaczny()) return true;
@@ -1503,6 +1522,16 @@ bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlug
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(poczatek);
     fl.l_len = static_cast<off_t>(dlugosc);
+    if (saZmianyWatku()) {
+        // Refused at once: the runs of changes this thread keeps open end before it waits.
+        for (;;) {
+            if (::fcntl(fd_, F_SETLK, &fl) == 0) return true;
+            if (errno != EINTR) break;
+        }
+        if (errno != EAGAIN && errno != EACCES) return false;
+        zakonczZmianyWatku();
+        if (!czekaj) return false;
+    }
     for (;;) {
         if (::fcntl(fd_, czekaj ? F_SETLKW : F_SETLK, &fl) == 0) return true;
         if (errno == EINTR) continue;
@@ -1552,6 +1581,12 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
     const auto it = rekordy_.find(numer);
     if (it != rekordy_.end() && it->second.kto == kto) return true;
     while (zajeteWProcesie(numer, kto)) {
+        if (saZmianyWatku()) { // they end before this thread waits (or hears no)
+            l.unlock();
+            zakonczZmianyWatku();
+            l.lock();
+            continue;
+        }
         if (!czekaj) return false;
         const auto r = rekordy_.find(numer);
         const auto watek = plik_.kto && plik_.kto != kto ? plik_.watek : r->second.watek;
@@ -1599,6 +1634,12 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
         return nullptr;
     };
     while (const Wlasciciel* w = inny()) {
+        if (saZmianyWatku()) { // they end before this thread waits (or hears no)
+            l.unlock();
+            zakonczZmianyWatku();
+            l.lock();
+            continue;
+        }
         if (!czekaj) return false;
         if (w->watek == std::this_thread::get_id())
             throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
@@ -1677,34 +1718,66 @@ constexpr std::uint64_t kPozycjaLicznikaZmian = 16;
 
 void TabelaDbf::zablokujZmiany()
 {
-    zmiany_.lock();
+    if (wlascicielZmian_.load(std::memory_order_relaxed) == std::this_thread::get_id())
+        throw BladWykonania("Tabela \"" + sciezka_.string() + "\" jest w trakcie zmiany w tym samym wątku.");
+    if (!zmiany_.try_lock()) {
+        zakonczZmianyWatku(); // another thread's change: this thread's runs end before it waits
+        zmiany_.lock();
+    }
     if (!blokadaJadra(F_WRLCK, kBlokadaZmian, 1, true)) {
         zmiany_.unlock();
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do zmiany.");
     }
+    wlascicielZmian_.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 void TabelaDbf::odblokujZmiany()
 {
+    wlascicielZmian_.store(std::thread::id{}, std::memory_order_relaxed);
     zwolnijJadro(kBlokadaZmian, 1);
     zmiany_.unlock();
 }
 
-std::uint64_t TabelaDbf::nowyZnacznikZmian(bool wToku)
+namespace {
+
+// Drawn at random, so that two copies of a table changed apart never carry one value
+// (a counter would bring both to the same number).
+void losujZnaczniki(std::uint64_t* v, std::size_t ile)
 {
-    // Drawn at random, so that two copies of a table changed apart never carry one value
-    // (a counter would bring both to the same number).
-    std::uint64_t v = 0;
-    if (::getrandom(&v, sizeof v, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof v)) {
-        static std::atomic<std::uint64_t> licznik{0};
-        v = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-            (static_cast<std::uint64_t>(::getpid()) << 32) ^ (licznik.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-        v ^= v >> 31;
-        v *= 0xBF58476D1CE4E5B9ull;
-        v ^= v >> 29;
+    const auto dlugosc = static_cast<ssize_t>(ile * sizeof(std::uint64_t));
+    if (::getrandom(v, static_cast<std::size_t>(dlugosc), GRND_NONBLOCK) == dlugosc) return;
+    static std::atomic<std::uint64_t> licznik{0};
+    for (std::size_t i = 0; i < ile; ++i) {
+        std::uint64_t x = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                          (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                          (licznik.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+        x ^= x >> 31;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 29;
+        v[i] = x;
     }
+}
+
+std::uint64_t znacznik(std::uint64_t v, bool wToku)
+{
     v = wToku ? (v | 1) : (v & ~std::uint64_t{1});
     return v == 0 ? 2 : v;
+}
+
+} // namespace
+
+std::uint64_t TabelaDbf::nowyZnacznikZmian(bool wToku)
+{
+    std::uint64_t v = 0;
+    losujZnaczniki(&v, 1);
+    return znacznik(v, wToku);
+}
+
+std::pair<std::uint64_t, std::uint64_t> TabelaDbf::noweZnacznikiZmiany()
+{
+    std::uint64_t v[2] = {};
+    losujZnaczniki(v, 2);
+    return {znacznik(v[0], true), znacznik(v[1], false)};
 }
 
 std::uint64_t TabelaDbf::licznikZmian()

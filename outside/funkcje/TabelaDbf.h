@@ -49,6 +49,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace jx {
@@ -65,6 +66,15 @@ using StempelFolderu = std::array<std::int64_t, 6>;
 std::optional<StempelFolderu> stempelFolderu(const std::filesystem::path& folder);
 // Whether a change made in the folder after this look (just made) is sure to move its times.
 bool ustalonyStempel(const std::filesystem::path& folder, const StempelFolderu& s);
+
+// Runs of changes this thread keeps open (index files changed under a file lock, see
+// ZestawIndeksow): before the thread waits for a lock, or is refused one, they end, so a
+// thread that keeps one open never waits for another program or thread, and one that waits
+// for the run is never part of a circle of waits. The index layer installs the function
+// while a run is open (nullptr: none); zakonczZmianyWatku calls it.
+void ustawKoniecZmianWatku(void (*koniec)());
+void zakonczZmianyWatku();
+bool saZmianyWatku();
 
 class TabelaDbf : public SilnikTabeli, public std::enable_shared_from_this<TabelaDbf> {
 public:
@@ -197,7 +207,9 @@ public:
     // ---- changes seen by the index files ----
     // A record write and the index updates that follow it are one change, made under the
     // table's change lock (a mutex in this process and, for a shared file, an exclusive
-    // kernel lock on byte kBlokadaZmian, which a killed process loses with its life).
+    // kernel lock on byte kBlokadaZmian, which a killed process loses with its life). A change
+    // may stay open over several writes of the thread (a run under the file lock): asking for
+    // the lock again on that thread is the runtime error, never a hang.
     void zablokujZmiany();
     void odblokujZmiany();
     // The change counter in the header's reserved bytes 16..23, which other xBase readers
@@ -209,6 +221,8 @@ public:
     // A new value of the change counter, drawn at random: odd for a change under way, even
     // (never 0) for one ended.
     static std::uint64_t nowyZnacznikZmian(bool wToku);
+    // Both values of one change (the odd, then the even one), drawn at once.
+    static std::pair<std::uint64_t, std::uint64_t> noweZnacznikiZmiany();
     // After a writer stopped half-way: the count of records taken from the file's size (whole
     // records only), as the next append would take it: the whole records the stopped append
     // wrote are taken in. A file shorter than its header is left as it is (the records shown
@@ -335,6 +349,7 @@ private:
     Wlasciciel plik_;
     std::mutex blokadaMemo_;
     std::mutex zmiany_;
+    std::atomic<std::thread::id> wlascicielZmian_{};
     std::mutex blokadaSchowka_;
     std::unique_ptr<Schowek> schowek_;
     std::optional<StempelFolderu> stempelOtwarcia_; // under blokadaSchowka_

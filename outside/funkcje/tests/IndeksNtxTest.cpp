@@ -153,6 +153,77 @@ TEST(IndeksNtx, RandomChangesKeepEveryWalkInKeyOrder)
     }
 }
 
+TEST(IndeksNtx, RunsOfChangesUnderOneLockReachTheFileWholeAtTheirEnd)
+{
+    for (const int dlugosc : {10, 200}) {
+        SCOPED_TRACE("klucz " + std::to_string(dlugosc));
+        Katalog k;
+        const auto plik = k.sciezka / "T.NTX";
+        IndeksNtx::utworz(plik, {"KOD", dlugosc, 0, false, false, "", "T"});
+        IndeksNtx indeks(plik);
+        Model m;
+        std::mt19937 los(777);
+        std::uint32_t rekordy = 0;
+        const auto zmieniaj = [&](Model& model, int ile) {
+            for (int krok = 0; krok < ile; ++krok) {
+                const int co = static_cast<int>(los() % 10);
+                if (co < 6 || model.wpisy.empty()) {
+                    const std::string kl = klucz(static_cast<int>(los() % 700), dlugosc);
+                    ASSERT_TRUE(indeks.dodaj(kl, ++rekordy));
+                    model.wpisy.insert({kl, rekordy});
+                    continue;
+                }
+                auto it = model.wpisy.begin();
+                std::advance(it, static_cast<long>(los() % model.wpisy.size()));
+                const auto [kl, r] = *it;
+                model.wpisy.erase(it);
+                if (co < 8) {
+                    ASSERT_TRUE(indeks.usun(kl, r));
+                } else {
+                    const std::string nowy = klucz(static_cast<int>(los() % 700), dlugosc);
+                    indeks.zmien(kl, nowy, r);
+                    model.wpisy.insert({nowy, r});
+                }
+            }
+        };
+        for (int runda = 0; runda < 5; ++runda) {
+            const std::string przed = jx::testy::czytajPlik(plik);
+            indeks.rozpocznijPartie();
+            zmieniaj(m, 400);
+            // Within the run its own reads see its changes; the file has none of them yet.
+            ASSERT_EQ(indeks.wszystkie(), m.wKolejnosci()) << "runda " << runda;
+            ASSERT_EQ(jx::testy::czytajPlik(plik), przed);
+            if (runda == 3) {
+                // Everything taken out and put back in one run: freed pages are handed out again
+                // before any of them reached the file.
+                const auto wszystkie = m.wKolejnosci();
+                for (const auto& w : wszystkie)
+                    ASSERT_TRUE(indeks.usun(w.klucz, w.rekord));
+                EXPECT_FALSE(indeks.pierwszy());
+                for (const auto& w : wszystkie)
+                    ASSERT_TRUE(indeks.dodaj(w.klucz, w.rekord));
+            }
+            indeks.zakonczPartie(1000 + static_cast<std::uint64_t>(runda) * 2);
+            IndeksNtx nowy(plik); // as another program opens it
+            EXPECT_EQ(nowy.wszystkie(), m.wKolejnosci()) << "runda " << runda;
+            EXPECT_EQ(nowy.stanTabeli(), 1000 + static_cast<std::uint64_t>(runda) * 2);
+        }
+
+        // A run given up leaves the file as it was, and the object reads it so again.
+        const std::string przed = jx::testy::czytajPlik(plik);
+        Model porzucony = m;
+        indeks.rozpocznijPartie();
+        zmieniaj(porzucony, 300);
+        indeks.przerwijPartie();
+        EXPECT_EQ(jx::testy::czytajPlik(plik), przed);
+        EXPECT_EQ(indeks.wszystkie(), m.wKolejnosci());
+        EXPECT_EQ(doTylu(indeks), m.wKolejnosci());
+        ASSERT_TRUE(indeks.dodaj(klucz(5, dlugosc), ++rekordy)); // and changes it as before
+        m.wpisy.insert({klucz(5, dlugosc), rekordy});
+        EXPECT_EQ(IndeksNtx(plik).wszystkie(), m.wKolejnosci());
+    }
+}
+
 TEST(IndeksNtx, BuildingAtOnceGivesWhatAppendingGives)
 {
     for (int ile : {0, 1, 50, 51, 52, 2601, 20000}) {

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
@@ -433,11 +436,13 @@ TEST(IndeksyTabel, IndexesStayConsistentUnderChangesFromTwoProcesses)
 
 namespace {
 
-// Appends rows and changes the keys of random rows of OBROTY until killed.
-[[noreturn]] void piszAzDoZabicia(unsigned ziarno)
+// Appends rows and changes the keys of random rows of OBROTY until killed. Tells gotowy once
+// the table is open.
+[[noreturn]] void piszAzDoZabicia(unsigned ziarno, int gotowy)
 {
     std::mt19937 los(ziarno);
     if (OTWORZZBIOR("OBROTY") <= 0) ::_exit(2);
+    (void)!::write(gotowy, "1", 1);
     ObszarRoboczy& o = biezacyObszar();
     for (int n = 0;; ++n) {
         const std::uint32_t liczba = o.tabela().odswiezLiczbeRekordow();
@@ -484,12 +489,13 @@ int sprawdzIndeksyWNowymProcesie()
             }
             for (std::uint32_t n = 1; n <= liczba; n += 7) {
                 o.idzDo(n);
+                if (o.usuniety()) continue; // a query gives live rows only
                 const Wartosc rok = o.pole("ROK"), symbol = o.pole("SYMBOL"), miesiac = o.pole("MIESIAC"),
                               numer = o.pole("NUMER");
                 std::vector<std::uint32_t> oczekiwane;
                 for (std::uint32_t m = 1; m <= liczba; ++m) {
                     o.idzDo(m);
-                    if (o.pole("ROK") == rok && o.pole("SYMBOL") == symbol && o.pole("MIESIAC") == miesiac &&
+                    if (!o.usuniety() && o.pole("ROK") == rok && o.pole("SYMBOL") == symbol && o.pole("MIESIAC") == miesiac &&
                         o.pole("NUMER") == numer)
                         oczekiwane.push_back(m);
                 }
@@ -516,9 +522,17 @@ TEST(IndeksyTabel, WriterKilledAnywhereLeavesNoIndexOutOfStepWithItsTable)
     constexpr int kRundy = 60;
     for (int runda = 0; runda < kRundy; ++runda) {
         const unsigned ziarno = los();
+        int rura[2];
+        ASSERT_EQ(::pipe(rura), 0);
         const pid_t pisarz = ::fork();
         ASSERT_GE(pisarz, 0);
-        if (pisarz == 0) piszAzDoZabicia(ziarno);
+        if (pisarz == 0) piszAzDoZabicia(ziarno, rura[1]);
+        // Killed at work, not while it opens the table (after a kill the open builds the
+        // index files again first).
+        char c = 0;
+        ASSERT_EQ(::read(rura[0], &c, 1), 1);
+        ::close(rura[0]);
+        ::close(rura[1]);
         ::usleep(static_cast<useconds_t>(300 + los() % 6000));
         ::kill(pisarz, SIGKILL);
         int stan = 0;
@@ -528,6 +542,293 @@ TEST(IndeksyTabel, WriterKilledAnywhereLeavesNoIndexOutOfStepWithItsTable)
     EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
     for (const auto& p : fs::directory_iterator(t.plik.parent_path()))
         EXPECT_EQ(p.path().filename().string().find(".tmp"), std::string::npos) << "a killed build's file is left";
+}
+
+namespace {
+
+// Runs of appends, key changes and deletes under the file lock, until killed: a run of changes
+// is one change of the index files, ended at the lock's release. Tells gotowy once the table is
+// open (an open after a kill builds the index files again, which takes a while).
+[[noreturn]] void piszPartiamiAzDoZabicia(unsigned ziarno, int gotowy)
+{
+    std::mt19937 los(ziarno);
+    if (OTWORZZBIOR("OBROTY") <= 0) ::_exit(2);
+    (void)!::write(gotowy, "1", 1);
+    ObszarRoboczy& o = biezacyObszar();
+    for (int n = 0;;) {
+        FORCEFILELOCK();
+        for (int k = static_cast<int>(los() % 40) + 1; k > 0; --k, ++n) {
+            const std::uint32_t liczba = o.tabela().odswiezLiczbeRekordow();
+            if (liczba < 20 || los() % 2 == 0) {
+                dopisz({2024, los() % 2 ? "FA" : "WZ", static_cast<int>(los() % 12) + 1, static_cast<int>(los() % 500),
+                        "Partia " + std::to_string(n), Data(2024, 1, 1) + static_cast<int>(los() % 300),
+                        static_cast<double>(los() % 1000)});
+                continue;
+            }
+            o.idzDo(los() % liczba + 1);
+            if (los() % 5 == 0) {
+                o.usun();
+                continue;
+            }
+            o.ustawPole("NUMER", static_cast<int>(los() % 500));
+            o.ustawPole("NAZWA", "Zmiana " + std::to_string(n));
+        }
+        FILEUNLOCK();
+    }
+}
+
+// The table's counter even and carried by every tag's file: the run of changes ended, and
+// the next user takes the files as they are.
+void oczekujZakonczonejZmiany(ObszarRoboczy& o, const fs::path& plik)
+{
+    const std::uint64_t licznik = o.tabela().plikDbf()->licznikZmian();
+    EXPECT_EQ(licznik % 2, 0u);
+    for (const auto& tag : kTagi)
+        EXPECT_EQ(IndeksNtx(plikIndeksu(plik, tag.tag)).stanTabeli(), licznik) << tag.tag;
+}
+
+} // namespace
+
+TEST(IndeksyTabel, WriterKilledWithinARunUnderTheFileLockLeavesNoIndexOutOfStep)
+{
+    Tabela t; // rows to change and delete from the first round on; then each writer and the checker are processes of their own
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (int i = 0; i < 40; ++i)
+        dopisz({2024, i % 2 ? "FA" : "WZ", i % 12 + 1, i, "Wiersz " + std::to_string(i), Data(2024, 2, 1), 1.0});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    std::mt19937 los(47);
+    for (int runda = 0; runda < 40; ++runda) {
+        const unsigned ziarno = los();
+        int rura[2];
+        ASSERT_EQ(::pipe(rura), 0);
+        const pid_t pisarz = ::fork();
+        ASSERT_GE(pisarz, 0);
+        if (pisarz == 0) piszPartiamiAzDoZabicia(ziarno, rura[1]);
+        char c = 0;
+        ASSERT_EQ(::read(rura[0], &c, 1), 1);
+        ::close(rura[0]);
+        ::close(rura[1]);
+        ::usleep(static_cast<useconds_t>(300 + los() % 8000));
+        ::kill(pisarz, SIGKILL);
+        int stan = 0;
+        ::waitpid(pisarz, &stan, 0);
+        ASSERT_TRUE(WIFSIGNALED(stan)) << "the writer stopped by itself in round " << runda;
+    }
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+}
+
+TEST(IndeksyTabel, RowsWrittenUnderAFileLockReachOtherProcessesWholeAtTheLocksRelease)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        dopisz(kWiersze[i]);
+    ZAMKNIJZBIOR();
+    const auto wiersz = [](int numer) {
+        return Wiersz{2024, "RN", 5, numer, "Partia " + std::to_string(numer), Data(2024, 5, numer % 28 + 1), 1.0};
+    };
+    int rura[2];
+    ASSERT_EQ(::pipe(rura), 0);
+    const pid_t pisarz = ::fork();
+    ASSERT_GE(pisarz, 0);
+    if (pisarz == 0) {
+        ::close(rura[0]);
+        [&] {
+            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+            FORCEFILELOCK();
+            for (int i = 0; i < 30; ++i)
+                dopisz(wiersz(i));
+            biezacyObszar().idzDo(1);
+            biezacyObszar().ustawPole("NUMER", 777);
+            biezacyObszar().zapisz();
+            // The other process looks now, while the run is under way.
+            (void)!::write(rura[1], "1", 1);
+            ::usleep(300'000);
+            FILEUNLOCK();
+            ZAMKNIJZBIOR();
+        }();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    ::close(rura[1]);
+    char c = 0;
+    ASSERT_EQ(::read(rura[0], &c, 1), 1);
+    ::close(rura[0]);
+
+    // Whatever this process looks at through the index files, it sees every row the run wrote
+    // (it waits for the run's end, its pages being written only then), and the changed key
+    // only under its new value.
+    ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("DOKUMENT")), 0);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(DBSEEK(Wartosc(kluczDokumentu(wiersz(i))))) << i;
+    Wiersz pierwszy = kWiersze[0];
+    EXPECT_FALSE(DBSEEK(Wartosc(kluczDokumentu(pierwszy))));
+    pierwszy.numer = 777;
+    EXPECT_TRUE(DBSEEK(Wartosc(kluczDokumentu(pierwszy))));
+    EXPECT_EQ(przejdz().size(), 33u);
+    oczekujZakonczonejZmiany(biezacyObszar(), t.plik);
+    int stan = 0;
+    ::waitpid(pisarz, &stan, 0);
+    ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+}
+
+TEST(IndeksyTabel, RunUnderTheFileLockIsSeenByTheProgramsOtherAreasAndEndsWithTheLockOrTheClose)
+{
+    Tabela t;
+    auto& pula = PulaZbiorow::biezaca();
+    const int a = OTWORZZBIOR("OBROTY");
+    ASSERT_GT(a, 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        dopisz(kWiersze[i]);
+    const int b = pula.otworz(t.plik, TrybOtwarcia::Wspolny, "DRUGI");
+    ustawPorzadekObszaru(*pula.obszar(b), 1);
+
+    DBSELECTAREA(a);
+    FORCEFILELOCK();
+    ASSERT_TRUE(RECAPPEND()); // a blank record: another area's walk still meets it
+    DBSELECTAREA(b);
+    EXPECT_EQ(przejdz().size(), 4u);
+    DBSELECTAREA(a);
+    ObszarRoboczy& o = biezacyObszar();
+    o.ustawPole("ROK", 2024);
+    o.ustawPole("SYMBOL", "KP");
+    ASSERT_TRUE(RECAPPEND());
+    EXPECT_THROW(o.ustawPole("ROK", 123456), BladWykonania); // refused first value: the record goes again
+    dopisz(kWiersze[3]);
+    FILEUNLOCK();
+    oczekujZakonczonejZmiany(o, t.plik);
+    DBSELECTAREA(b);
+    EXPECT_EQ(przejdz().size(), 5u);
+
+    DBSELECTAREA(a);
+    FORCEFILELOCK();
+    dopisz(kWiersze[4]);
+    ZAMKNIJZBIOR(); // the close ends the run as the lock's release does
+    DBSELECTAREA(b);
+    oczekujZakonczonejZmiany(biezacyObszar(), t.plik);
+    EXPECT_EQ(przejdz().size(), 6u);
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+}
+
+TEST(IndeksyTabel, ARunUnderTheFileLockEndsWhenItsThreadWaitsForTheUser)
+{
+    Tabela t;
+    int argc = 1;
+    char nazwa[] = "test";
+    char* argv[] = {nazwa, nullptr};
+    std::unique_ptr<QCoreApplication> program;
+    if (!QCoreApplication::instance()) program = std::make_unique<QCoreApplication>(argc, argv);
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    FORCEFILELOCK();
+    dopisz(kWiersze[0]);
+    ObszarRoboczy& o = biezacyObszar();
+    ASSERT_EQ(o.tabela().plikDbf()->licznikZmian() % 2, 1u) << "the run is open while the file lock is held";
+    // A dialog's wait, as the event loop waits: the run has ended when the first event comes.
+    std::uint64_t licznik = 1;
+    QTimer::singleShot(50, [&] {
+        licznik = o.tabela().plikDbf()->licznikZmian();
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    EXPECT_EQ(licznik % 2, 0u);
+    dopisz(kWiersze[1]); // the lock still held: a new run
+    FILEUNLOCK();
+    oczekujZakonczonejZmiany(o, t.plik);
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+}
+
+namespace {
+
+// A child process running f, its end waited for at most a while (then killed): a circle of
+// waits shows as a failure, not as a test that never ends.
+struct Proces {
+    pid_t pid = -1;
+    int doDziecka[2] = {-1, -1}, odDziecka[2] = {-1, -1};
+    explicit Proces(const std::function<void(Proces&)>& f)
+    {
+        if (::pipe(doDziecka) != 0 || ::pipe(odDziecka) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            f(*this);
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+    }
+    void powiedz() { (void)!::write(pid == 0 ? odDziecka[1] : doDziecka[1], "1", 1); }
+    bool czekajNaSlowo()
+    {
+        char c;
+        return ::read(pid == 0 ? doDziecka[0] : odDziecka[0], &c, 1) == 1;
+    }
+    // 0 when it ended well within the time, else why not.
+    std::string koniec(int sekundy)
+    {
+        for (int i = 0; i < sekundy * 100; ++i) {
+            int stan = 0;
+            if (::waitpid(pid, &stan, WNOHANG) == pid)
+                return WIFEXITED(stan) && WEXITSTATUS(stan) == 0 ? "" : "the process failed";
+            ::usleep(10'000);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return "the process never ended (a circle of waits)";
+    }
+};
+
+} // namespace
+
+TEST(IndeksyTabel, ARunUnderTheFileLockEndsBeforeItsThreadWaitsSoNoTwoProgramsWaitForEachOther)
+{
+    Tabela t;
+    const fs::path konta = t.korzen.korzen / "2024" / "KONTA.DBF";
+    TabelaDbf::utworz(konta, {{"NAZWA", 'C', 10, 0}});
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        dopisz(kWiersze[i]);
+    ZAMKNIJZBIOR();
+    ASSERT_GT(OTWORZZBIOR(konta.string()), 0);
+    ASSERT_TRUE(RECAPPEND());
+    ZAMKNIJZBIOR();
+    PULAZBIOROW().zamknijWszystkie();
+
+    // The other program holds an account and then looks a document up by its index.
+    Proces b([&](Proces& p) {
+        ASSERT_GT(OTWORZZBIOR(konta.string()), 0);
+        biezacyObszar().idzDo(1);
+        ASSERT_TRUE(RECLOCK());
+        p.powiedz();
+        ASSERT_TRUE(p.czekajNaSlowo());
+        ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("DOKUMENT")), 0);
+        EXPECT_TRUE(DBSEEK(Wartosc(kluczDokumentu(kWiersze[0]))));
+        ::usleep(200'000);
+        PULAZBIOROW().zamknijWszystkie(); // the account's lock goes with it
+    });
+    ASSERT_TRUE(b.czekajNaSlowo());
+    // This one appends documents under the file lock, then waits for the account.
+    Proces a([&](Proces& p) {
+        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+        FORCEFILELOCK();
+        dopisz(kWiersze[3]);
+        p.powiedz(); // its run is open now
+        ::usleep(300'000);
+        const int obroty = SELECT();
+        ASSERT_GT(OTWORZZBIOR(konta.string()), 0);
+        biezacyObszar().idzDo(1);
+        FORCERECLOCK();
+        RECUNLOCK();
+        DBSELECTAREA(obroty);
+        dopisz(kWiersze[4]);
+        FILEUNLOCK();
+        PULAZBIOROW().zamknijWszystkie();
+    });
+    ASSERT_TRUE(a.czekajNaSlowo());
+    b.powiedz();
+    EXPECT_EQ(a.koniec(20), "");
+    EXPECT_EQ(b.koniec(20), "");
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
 }
 
 namespace {
