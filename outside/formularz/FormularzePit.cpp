@@ -29,7 +29,7 @@ namespace {
 
 enum class Rodzaj { brak, pit5, pit5l, pit4 };
 
-struct Formularz {
+struct FormularzPit {
     Rodzaj rodzaj = Rodzaj::brak;
     bool wczytany = false;
     int rok = 0;
@@ -43,9 +43,9 @@ struct Formularz {
     std::string brakDanych;
 };
 
-Formularz& biezacy()
+FormularzPit& biezacyPit()
 {
-    static Formularz f;
+    static FormularzPit f;
     return f;
 }
 
@@ -58,8 +58,8 @@ int rokKsiegowy()
 
 void otworz(Rodzaj r)
 {
-    biezacy() = Formularz{};
-    biezacy().rodzaj = r;
+    biezacyPit() = FormularzPit{};
+    biezacyPit().rodzaj = r;
 }
 
 // The income of the tax book in the month alone, in zloty (revenue less costs).
@@ -236,10 +236,10 @@ void URUCHOMPIT4(const Wartosc&)
 
 void PrzeczytajForm(int miesiac, std::optional<long> rekord)
 {
-    Formularz& f = biezacy();
+    FormularzPit& f = biezacyPit();
     if (f.rodzaj == Rodzaj::brak) return;
     const Rodzaj r = f.rodzaj;
-    f = Formularz{};
+    f = FormularzPit{};
     f.rodzaj = r;
     f.rok = rokKsiegowy();
     f.miesiac = miesiac;
@@ -274,7 +274,7 @@ void PrzeczytajForm(int miesiac, std::optional<long> rekord)
 std::string DRUKUJFORMULARZ(bool)
 {
     if (jestBiezacaEDeklaracja()) return drukujBiezacaEDeklaracje();
-    const Formularz& f = biezacy();
+    const FormularzPit& f = biezacyPit();
     if (f.rodzaj == Rodzaj::brak || !f.wczytany) {
         ZmiennePubliczne::ustaw("cDrukPDFNazwaPliku", Wartosc(std::string()));
         return {};
@@ -323,12 +323,12 @@ void ZAMKNIJFORMULARZJAKJEST()
 {
     zamknijBiezacaEDeklaracje();
     zamknijFormularzBiezacy();
-    biezacy() = Formularz{};
+    biezacyPit() = FormularzPit{};
 }
 
 BlokPrzelewu FormPrzyciskPrzelew()
 {
-    const Formularz f = biezacy();
+    const FormularzPit f = biezacyPit();
     // Another form than an income-tax one (the contribution declaration) answers for itself.
     if (!f.wczytany)
         if (const BlokPtr inny = przyciskPrzelewuBiezacego()) return [inny] { return (*inny)({}); };
