@@ -5,7 +5,6 @@
 # Files listed below are compiled on their own: their file-local helpers share a name with
 # another file's of the same target, or they need what a file before them would change.
 set(JX_OSOBNE_JEDNOSTKI
-  outside/formularz/FormularzePit.cpp
 )
 
 function(jx_osobne_jednostki)

@@ -71,7 +71,7 @@ double dochodKsiazkiWMiesiacu(int miesiac)
     return zGroszy(przychod - koszty);
 }
 
-std::string h(const std::string& t)
+std::string htmlPit(const std::string& t)
 {
     return QString::fromStdString(t).toHtmlEscaped().toStdString();
 }
@@ -286,11 +286,11 @@ std::string DRUKUJFORMULARZ(bool)
     if (f.rodzaj == Rodzaj::pit4) {
         s += "<p>Zaliczki pobrane od pracowników: brak danych płacowych w programie.</p>";
     } else {
-        s += "<p>Podatnik: " + h(f.podatnik) + "<br>NIP: " + h(f.nip) + "<br>Udział: " + PROCENT(f.udzial, 2) +
+        s += "<p>Podatnik: " + htmlPit(f.podatnik) + "<br>NIP: " + htmlPit(f.nip) + "<br>Udział: " + PROCENT(f.udzial, 2) +
              (f.kwartalnie ? "<br>Zaliczki kwartalne" : "") + "</p>";
     }
     if (f.rodzaj != Rodzaj::pit4 && !f.brakDanych.empty()) {
-        s += "<p><b>" + h(f.brakDanych) + "</b></p>";
+        s += "<p><b>" + htmlPit(f.brakDanych) + "</b></p>";
     } else if (f.rodzaj != Rodzaj::pit4) {
         const bool liniowy = f.rodzaj == Rodzaj::pit5l;
         auto wiersz = [](const std::string& nazwa, double kwota, bool wyrozniony = false) {
