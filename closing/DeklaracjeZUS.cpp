@@ -39,7 +39,7 @@ using Z = ZmiennePubliczne;
 constexpr const char* DRA = "ZUS DRA";
 constexpr const char* RCA = "ZUS RCA";
 
-Wartosc publiczna(const char* nazwa)
+Wartosc publicznaZUS(const char* nazwa)
 {
     return Z::istnieje(nazwa) ? Z::pobierz(nazwa) : Wartosc();
 }
@@ -47,7 +47,7 @@ Wartosc publiczna(const char* nazwa)
 // A company setting oUstawieniaFirmy:ZOK...; it counts as set when it is not empty.
 bool ustawione(const char* nazwa)
 {
-    const Wartosc u = publiczna("oUstawieniaFirmy");
+    const Wartosc u = publicznaZUS("oUstawieniaFirmy");
     if (!u.jestObiektem() || !u.obiekt()) return false;
     try {
         return !u.obiekt()->wyslij(nazwa, {}).pusta();
@@ -219,7 +219,7 @@ bool ZakonczOkres::dodajDokumentZUSDoPrzegladarki(const podstawy::Wspolnik* wspo
     }
     // The XML goes beside the declaration's PDF, in the period's folder, and only when that
     // PDF was written: without it there is no folder to trust and no row to name.
-    const std::string pdf = bezDokumentow ? std::string() : publiczna("cDrukPDFNazwaPliku").jakoTekst();
+    const std::string pdf = bezDokumentow ? std::string() : publicznaZUS("cDrukPDFNazwaPliku").jakoTekst();
     if (!xml.empty() && pdf.size() > 4 && pdf.ends_with(".pdf")) {
         const std::string plik = pdf.substr(0, pdf.size() - 4) + ".xml";
         QSaveFile f(QString::fromStdString(plik));

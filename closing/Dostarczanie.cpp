@@ -45,7 +45,7 @@ Wartosc opcja(const char* nazwa)
     return o && o->ma(nazwa) ? o->wartosc(nazwa) : Wartosc();
 }
 
-std::string zamien(std::string tekst, const std::string& co, const std::string& naCo)
+std::string zamienWDostarczaniu(std::string tekst, const std::string& co, const std::string& naCo)
 {
     for (std::size_t i = tekst.find(co); i != std::string::npos; i = tekst.find(co, i + naCo.size()))
         tekst.replace(i, co.size(), naCo);
@@ -143,7 +143,7 @@ void ZakonczOkres::zapisz()
         std::string nazwa = QFileInfo(QString::fromStdString(plik)).fileName().toStdString();
         if (!prefiks.empty()) nazwa = prefiks + " " + nazwa;
         while (nazwa.find("  ") != std::string::npos)
-            nazwa = zamien(nazwa, "  ", " ");
+            nazwa = zamienWDostarczaniu(nazwa, "  ", " ");
         if (!kopiuj(plik, folder + "/" + nazwa)) blad = true;
     }
     const QString informacja = QDir(QString::fromStdString(folder)).filePath(QStringLiteral("Informacja.txt"));
@@ -192,7 +192,7 @@ void ZakonczOkres::wyslij()
         {"%podsumowanie%", opis}};
     auto zamienMakra = [&](std::string t) {
         for (const auto& [makro, wartosc] : makra)
-            t = zamien(t, makro, wartosc);
+            t = zamienWDostarczaniu(t, makro, wartosc);
         return t;
     };
     const auto f = firma();

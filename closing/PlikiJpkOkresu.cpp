@@ -36,7 +36,7 @@ bool ustawienie(const char* nazwa)
     return Przygotowanie::ustawione(nazwa);
 }
 
-std::string ostatniPlik()
+std::string ostatniPlikJpk()
 {
     return Z::istnieje("cDrukPDFNazwaPliku") ? Z::pobierz("cDrukPDFNazwaPliku").jakoTekst() : std::string();
 }
@@ -227,7 +227,7 @@ void rodzajPlikowJpk(Przygotowanie& p)
                 plikVat = true;
                 if (!bezPodsumowan && xml) {
                     // The XML lies beside the summary; a summary that was not written has none.
-                    const std::string nazwa = obokWydruku(ostatniPlik());
+                    const std::string nazwa = obokWydruku(ostatniPlikJpk());
                     if (!nazwa.empty()) {
                         if (zapiszPlik(nazwa, memo))
                             p.przegladarka.dodajPlik(zalaczXml, "VAT", r.podkod, Wartosc(nazwa));
@@ -247,7 +247,7 @@ void rodzajPlikowJpk(Przygotowanie& p)
             DBSELECTAREA(obszar);
             const std::string kodUpo = kodPotwierdzenia(kod);
             p.przegladarka.dodajZalacznik(Wartosc(!ustawienie("ZOKNDUPO")), kodUpo, "UPO");
-            const std::string plikXml = obokWydruku(ostatniPlik());
+            const std::string plikXml = obokWydruku(ostatniPlikJpk());
             if (xml && !plikXml.empty() && zapiszPlik(plikXml, wysUpo))
                 p.przegladarka.dodajPlik(zalaczXml, kodUpo, "UPO", Wartosc(plikXml));
         }

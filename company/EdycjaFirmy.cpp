@@ -26,17 +26,13 @@
 #include "SilnikXql.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "accounting/BiezacyWiersz.h"
 
 namespace jx {
 
 bool EdycjaFirmy::lOdswiezDateRozpoczeciaDzialalnosci = false;
 
 namespace {
-
-int rokKsiegowy()
-{
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-}
 
 // Sends a message to a program-wide object held in a public variable; NIL when it is not there.
 Wartosc wyslijDo(const char* zmienna, const char* metoda, std::vector<Wartosc> argumenty = {})
@@ -90,7 +86,7 @@ EdycjaFirmy* EdycjaFirmy::nowe(std::optional<std::string> tytul, std::shared_ptr
     // On an SQL server the year's row must exist before the window reads it; a DBF table
     // gets its row when the first save finds it empty.
     if (XDLISSQLTABLE("FIRMA")) {
-        const Wartosc rok(static_cast<double>(rokKsiegowy()));
+        const Wartosc rok(static_cast<double>(podstawy::wiersz::rokKsiegowy()));
         if (!XQLEXISTS("#SELECT * FROM FIRMA WHERE ROK={1}", Argumenty(&rok, 1))) {
             if (XQL("#SELECT * FROM FIRMA", Argumenty())) {
                 RECAPPEND(true);
@@ -114,7 +110,7 @@ void EdycjaFirmy::TworzPola()
     if (!PoleNIPu::domyslneRejestry)
         PoleNIPu::domyslneRejestry = [] { return std::vector<Wartosc>{Wartosc(ObiektPtr(std::make_shared<RejestrRegon>()))}; };
 
-    const int rok = rokKsiegowy();
+    const int rok = podstawy::wiersz::rokKsiegowy();
     Rozmiar = LayoutManager::recommendedSize({{690, 770}, {690, 570}});
     // The first tab's form scrolls in its panel: in a low work area the window gives way
     // down to this height rather than have the area scroll.

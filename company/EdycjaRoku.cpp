@@ -10,6 +10,7 @@
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "accounting/BiezacyWiersz.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -17,11 +18,6 @@
 namespace jx {
 
 namespace {
-
-int rokKsiegowy()
-{
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-}
 
 // Releases the row's lock on every path out of a write.
 struct Odblokowanie {
@@ -64,7 +60,7 @@ PoleSkaliPodatkowej* EdycjaRoku::poleSkali() const
 void EdycjaRoku::TworzPola()
 {
     // The panel depends on the accounting year, not on the year of the row shown.
-    const int rk = rokKsiegowy();
+    const int rk = podstawy::wiersz::rokKsiegowy();
     Rozmiar = rozmiarOkna(rk);
     int y = Rozmiar.wysokosc - 55;
     Pole.ustawRozmiar(2);
@@ -156,7 +152,7 @@ void EdycjaRoku::ZapiszZmiany()
 
 bool EdycjaRoku::otworz(std::optional<int> rok, bool bezOkna)
 {
-    const int rokNowy = rok.value_or(rokKsiegowy());
+    const int rokNowy = rok.value_or(podstawy::wiersz::rokKsiegowy());
     const int obszar = SELECT();
     if (PULAZBIOROW().obszar(obszar) == nullptr)
         throw BladWykonania("EdycjaRoku:otworz wymaga otwartej tabeli ROK w bieżącym obszarze roboczym.");

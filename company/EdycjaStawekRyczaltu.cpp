@@ -17,6 +17,7 @@
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "accounting/BiezacyWiersz.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -26,11 +27,6 @@
 namespace jx {
 
 namespace {
-
-int rokKsiegowy()
-{
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-}
 
 std::string nazwa(const std::string& rodzaj, int k)
 {
@@ -471,7 +467,7 @@ void EdycjaStawekRyczaltu::ZapiszZmiany()
 
 void EdycjaStawekRyczaltu::otworz(std::optional<int> rok, bool lExit)
 {
-    const int nRok = rok.value_or(rokKsiegowy());
+    const int nRok = rok.value_or(podstawy::wiersz::rokKsiegowy());
     const int obszar = SELECT();
     if (PULAZBIOROW().obszar(obszar) == nullptr)
         throw BladWykonania("EdycjaStawekRyczaltu:otworz wymaga otwartej tabeli ROK w bieżącym obszarze roboczym.");

@@ -27,7 +27,7 @@ constexpr const char* ZAPYTANIE = "FROM FIRMA WHERE ROK={1}";
 // The width of the format columns of FIRMA.
 constexpr int DLUGOSC_FORMATU = 30;
 
-double rokKsiegowy()
+double rokKsiegowyNumeracji()
 {
     return ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba();
 }
@@ -94,7 +94,7 @@ int OpcjeNumeracji::tworzPola(int y)
 
 void OpcjeNumeracji::wczytaj()
 {
-    const double rok = rokKsiegowy();
+    const double rok = rokKsiegowyNumeracji();
     try {
         dostepne_ = rok > 0 && XQLEXISTS(ZAPYTANIE, rok);
     } catch (const BladWykonania&) {
@@ -137,7 +137,7 @@ void OpcjeNumeracji::sprawdz()
     formatDokumentow->setStyleSheet(dobreDokumenty ? QString() : "background: #ffd8d8");
     komunikat->setText(QString::fromStdString(blad()));
     // The number of the twelfth invoice of March, as the format writes it.
-    const double rok = rokKsiegowy();
+    const double rok = rokKsiegowyNumeracji();
     QString tekst = "Przykład: ";
     tekst += dobreFaktury
                  ? QString::fromStdString(NumerFaktury::zrob(rok, 3, 12, {}, formatFaktur->text().toStdString()))
@@ -168,7 +168,7 @@ bool OpcjeNumeracji::poprawnie()
 void OpcjeNumeracji::zapisz()
 {
     if (!dostepne_) return;
-    const double rok = rokKsiegowy();
+    const double rok = rokKsiegowyNumeracji();
     ZachowanieObszaru obszar;
     if (!XQL(ZAPYTANIE, rok)) throw BladWykonania("Nie odnaleziono danych firmy roku " + STRTRIM(rok) + ".");
     struct Zamkniecie {

@@ -96,7 +96,7 @@ void wywolajPoNazwie(const char* klasa, const char* metoda, std::vector<Wartosc>
         rejestr.wywolaj(klasa, metoda, Argumenty(argumenty.data(), argumenty.size()));
 }
 
-Wartosc wyslijDo(const char* zmienna, const char* metoda)
+Wartosc wyslijDoZapisu(const char* zmienna, const char* metoda)
 {
     const Wartosc o = ZmiennePubliczne::pobierz(zmienna);
     if (!o.jestObiektem()) return Wartosc();
@@ -401,7 +401,7 @@ void EdycjaFirmy::ZapiszZmiany()
     zapiszPola(z);
     z.odblokujRekord();
 
-    wyslijDo("Opcje", "zapisz");
+    wyslijDoZapisu("Opcje", "zapisz");
     WybierzTaFirme();
     podstawy::odswiezNumeracje(); // the number formats may have changed
     if (innyKonto) {
@@ -415,7 +415,7 @@ void EdycjaFirmy::ZapiszZmiany()
         WybierzTaFirme();
     }
     // The main window's title names the company as now saved.
-    wyslijDo("GOkno", "Aktualizuj");
+    wyslijDoZapisu("GOkno", "Aktualizuj");
 }
 
 bool EdycjaFirmy::inneUrzedyWlascicieli(const std::string& urzad) const

@@ -27,7 +27,7 @@ namespace jx {
 
 namespace {
 
-const std::string CR(1, '\r');
+const std::string CR_WYSZUKIWANIA(1, '\r');
 
 // The registers that are not part of this version yet tell the user so by their title.
 std::string tytulRejestru(const std::string& klasa)
@@ -198,9 +198,9 @@ void WyszukajDokumentMagazynowy::wybierz(const std::vector<OdwolanieRekordu>& do
     });
     picker(TYTUL, "WyszukajDokumentMagazynowy", std::move(wiersze),
            {{25, "Kontrahent", 'C'},
-            {8, "Numer" + CR + "dokumentu", 'C'},
-            {30, "Numer" + CR + "faktury", 'C'},
-            {10, "Data" + CR + "faktury", 'D'},
+            {8, "Numer" + CR_WYSZUKIWANIA + "dokumentu", 'C'},
+            {30, "Numer" + CR_WYSZUKIWANIA + "faktury", 'C'},
+            {10, "Data" + CR_WYSZUKIWANIA + "faktury", 'D'},
             {13, "Wartość faktury", 'N'}},
            [dokumenty](int pozycja, const Wartosc&) {
                if (pozycja <= static_cast<int>(dokumenty.size()))

@@ -30,13 +30,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string katalogKorzenia() { return ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst(); }
+std::string katalogKorzeniaIndeksowania() { return ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst(); }
 
 bool logiczna(const Wartosc& w, bool domyslna) { return w.jestNil() ? domyslna : w.jakoLogiczna(); }
 
 // A window needs the widgets application; a run without one (a tool, a test of the steps)
 // works without its window.
-bool saOkna() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool saOknaIndeksowania() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 Wartosc tablicaLat(const std::vector<int>& lata)
 {
@@ -122,14 +122,14 @@ void Indeksowanie::Start(bool lPelne)
         ZachowanieObszaru obszar;
         if (Diagnostyka::wlaczona()) Diagnostyka::trace("+ Indeksowanie:Start()");
 
-        const std::string korzen = katalogKorzenia();
+        const std::string korzen = katalogKorzeniaIndeksowania();
         if (!korzen.empty()) {
             std::error_code blad;
             fs::create_directory(sciezkaZ(korzen + "Tabele"), blad);
         }
         PULAZBIOROW().zamknijWszystkie();
 
-        if (saOkna()) {
+        if (saOknaIndeksowania()) {
             auto okno = std::make_unique<OknoPostepu>(static_cast<int>(Katalog::tabele().size()),
                                                       "Indeksowanie bazy danych", "Indeksowanie bazy danych");
             okno->setWindowIcon(Bitmapa::ikona(153));
@@ -196,7 +196,7 @@ void Indeksowanie::Start(bool lPelne)
 void Indeksowanie::DostarczenieMapowania()
 {
     const std::string rdzen = ZmiennePubliczne::pobierz("KatalogRdzenia").jakoTekst();
-    const std::string korzen = katalogKorzenia();
+    const std::string korzen = katalogKorzeniaIndeksowania();
     if (rdzen.empty() || korzen.empty()) return;
     const fs::path zrodlo = sciezkaZ(rdzen + "Ustawienia/Mapowanie.ini");
     std::error_code blad;
@@ -209,7 +209,7 @@ void Indeksowanie::DostarczenieMapowania()
 // after its copy is in place, so a failed copy loses no footer.
 void Indeksowanie::KonwersjaStopek()
 {
-    const std::string korzen = katalogKorzenia();
+    const std::string korzen = katalogKorzeniaIndeksowania();
     if (korzen.empty()) return;
     bool przekonwertowano = false;
     for (int rok : aLata) {

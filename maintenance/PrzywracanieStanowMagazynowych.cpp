@@ -29,21 +29,21 @@ namespace {
 using podstawy::Dziesietna;
 using podstawy::FunkcjeMagazynu;
 
-constexpr const char* kPozycje = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
+constexpr const char* kPozycjeStanow = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 
 bool wZbiorze(const std::string& symbol, const char* zbior)
 {
     return symbol.size() == 3 && std::string_view(zbior).find(symbol) != std::string_view::npos;
 }
 
-ObszarRoboczy& o()
+ObszarRoboczy& obszarStanow()
 {
     return biezacyObszar();
 }
 
 double pole(const char* nazwa)
 {
-    return o().pole(nazwa).jakoLiczba();
+    return obszarStanow().pole(nazwa).jakoLiczba();
 }
 
 // The product of a line as the exact decimal the sums add up.
@@ -60,15 +60,15 @@ Dziesietna kwota(double v)
 std::optional<double> cenaKorygowanej()
 {
     const int obszar = SELECT();
-    const std::string magazyn = o().pole("MAGAZYN").jakoTekst(), indeks = o().pole("INDEX").jakoTekst();
+    const std::string magazyn = obszarStanow().pole("MAGAZYN").jakoTekst(), indeks = obszarStanow().pole("INDEX").jakoTekst();
     double rok = pole("ROK"), miesiac = pole("MIESIAC"), numer = pole("NUMER");
-    std::string symbol = o().pole("SYMBOL").jakoTekst();
-    const std::uint32_t rekord = o().numerRekordu();
+    std::string symbol = obszarStanow().pole("SYMBOL").jakoTekst();
+    const std::uint32_t rekord = obszarStanow().numerRekordu();
     int ktora = 0;
-    if (XQL(kPozycje, rok, symbol, miesiac, numer)) {
+    if (XQL(kPozycjeStanow, rok, symbol, miesiac, numer)) {
         while (XQLNEXT())
-            if (o().numerRekordu() <= rekord && o().pole("MAGAZYN").jakoTekst() == magazyn &&
-                o().pole("INDEX").jakoTekst() == indeks)
+            if (obszarStanow().numerRekordu() <= rekord && obszarStanow().pole("MAGAZYN").jakoTekst() == magazyn &&
+                obszarStanow().pole("INDEX").jakoTekst() == indeks)
                 ++ktora;
         XQLCLOSE();
     }
@@ -76,7 +76,7 @@ std::optional<double> cenaKorygowanej()
     if (ktora == 0) ktora = 1;
     if (XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", rok, symbol, miesiac, numer)) {
         rok = pole("KROK");
-        symbol = o().pole("KSYMBOL").jakoTekst();
+        symbol = obszarStanow().pole("KSYMBOL").jakoTekst();
         miesiac = pole("KMIESIAC");
         numer = pole("KNUMER");
         XQLCLOSE();
@@ -85,9 +85,9 @@ std::optional<double> cenaKorygowanej()
     std::optional<double> cena;
     {
         RokZapytan wRoku(static_cast<int>(rok));
-        if (XQL(kPozycje, rok, symbol, miesiac, numer)) {
+        if (XQL(kPozycjeStanow, rok, symbol, miesiac, numer)) {
             while (!cena && XQLNEXT())
-                if (o().pole("MAGAZYN").jakoTekst() == magazyn && o().pole("INDEX").jakoTekst() == indeks &&
+                if (obszarStanow().pole("MAGAZYN").jakoTekst() == magazyn && obszarStanow().pole("INDEX").jakoTekst() == indeks &&
                     --ktora == 0)
                     cena = pole("CENA_WAZ");
             XQLCLOSE();
@@ -106,8 +106,8 @@ void przeliczTowar(const std::string& magazyn, const std::string& indeks, Dziesi
     e.seek = Wartosc(FunkcjeMagazynu::kluczTowaru(magazyn, indeks));
     e.Otworz();
     while (e.Nastepny()) {
-        if (o().pole("MAGAZYN").jakoTekst() != magazyn || o().pole("INDEX").jakoTekst() != indeks) continue;
-        const std::string symbol = o().pole("SYMBOL").jakoTekst();
+        if (obszarStanow().pole("MAGAZYN").jakoTekst() != magazyn || obszarStanow().pole("INDEX").jakoTekst() != indeks) continue;
+        const std::string symbol = obszarStanow().pole("SYMBOL").jakoTekst();
         const double q = pole("ILOSC");
         if (wZbiorze(symbol, "PZ |PW |MM+|RR |BO ")) {
             wartosc = wartosc + kwota(q * pole("CENA") * (1 - pole("RABAT") / 100));
@@ -153,10 +153,10 @@ void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std
     FORCERECLOCK();
     try {
         if (ilosc) {
-            o().ustawPole("STAN", Wartosc(*ilosc));
-            o().ustawPole("CENA_WAZ", Wartosc(*ilosc == 0 ? 0.0 : ZAOKRAGLIJ(wartosc / *ilosc, 4)));
+            obszarStanow().ustawPole("STAN", Wartosc(*ilosc));
+            obszarStanow().ustawPole("CENA_WAZ", Wartosc(*ilosc == 0 ? 0.0 : ZAOKRAGLIJ(wartosc / *ilosc, 4)));
         } else {
-            o().ustawPole("CENA_WAZ", Wartosc(wartosc));
+            obszarStanow().ustawPole("CENA_WAZ", Wartosc(wartosc));
         }
     } catch (const BladWykonania& e) {
         NIEPOWODZENIE("Wystąpił problem w trakcie aktualizowania stanu dla pozycji " + ALLTRIM(magazyn) + " " +
@@ -185,13 +185,13 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
     if (towar > 0) {
         std::unique_ptr<OknoPostepu> postep;
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            postep = std::make_unique<OknoPostepu>(static_cast<int>(o().liczbaRekordow()), tytul);
+            postep = std::make_unique<OknoPostepu>(static_cast<int>(obszarStanow().liczbaRekordow()), tytul);
             postep->show();
         }
-        for (o().naPoczatek(); !o().eof(); o().pomin()) {
+        for (obszarStanow().naPoczatek(); !obszarStanow().eof(); obszarStanow().pomin()) {
             Dziesietna wartosc, ilosc;
-            if (o().pole("TOWAR").jakoLogiczna()) {
-                const std::string magazyn = o().pole("MAGAZYN").jakoTekst(), indeks = o().pole("INDEX").jakoTekst();
+            if (obszarStanow().pole("TOWAR").jakoLogiczna()) {
+                const std::string magazyn = obszarStanow().pole("MAGAZYN").jakoTekst(), indeks = obszarStanow().pole("INDEX").jakoTekst();
                 przeliczTowar(magazyn, indeks, wartosc, ilosc);
                 DBSELECTAREA(towar);
                 PrzywracanieStanowMagazynowychReplace(magazyn, indeks, wartosc.liczba(), ilosc.liczba());

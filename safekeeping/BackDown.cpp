@@ -45,7 +45,7 @@ namespace {
 
 using Z = ZmiennePubliczne;
 
-std::string tekstZmiennej(const char* nazwa)
+std::string tekstZmiennejKopii(const char* nazwa)
 {
     return Z::pobierz(nazwa).jakoTekst();
 }
@@ -268,10 +268,10 @@ std::shared_ptr<BackDown> BackDown::nowe()
 {
     auto b = std::make_shared<BackDown>();
     b->cBlad = "Należy zamknąć wszystkie okna, aby wykonać przywracanie kopii bezpieczeństwa.";
-    b->cKatalogArchiwizacji = tekstZmiennej("KatalogKorzenia");
-    b->cOpis = "Archiwum programu " + tekstZmiennej("NazwaProgramu");
+    b->cKatalogArchiwizacji = tekstZmiennejKopii("KatalogKorzenia");
+    b->cOpis = "Archiwum programu " + tekstZmiennejKopii("NazwaProgramu");
     b->lPytajCzyPrzedPrzywroceniemUtworzycKopie = true;
-    if (!tekstZmiennej("gFirma").empty()) b->lSQL = false;
+    if (!tekstZmiennejKopii("gFirma").empty()) b->lSQL = false;
     b->otworzOkno();
     return b;
 }
@@ -387,12 +387,12 @@ bool BackDown::kopiaProgramu(const fs::path& rozpakowane)
 bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
 {
     const auto biezaca =
-        FirmaWKopii::zKorzenia(sciezkaKorzenia(cKatalogArchiwizacji), fs::path(tekstZmiennej("KatalogDanych")));
+        FirmaWKopii::zKorzenia(sciezkaKorzenia(cKatalogArchiwizacji), fs::path(tekstZmiennejKopii("KatalogDanych")));
     // Nothing to compare with: a first start, or data that name no company yet.
     if (!biezaca) return true;
     const auto zArchiwum = FirmaWKopii::zKorzenia(rozpakowane);
     if (zArchiwum && zArchiwum->taSama(*biezaca)) return true;
-    const bool biuro = !tekstZmiennej("gFirma").empty();
+    const bool biuro = !tekstZmiennejKopii("gFirma").empty();
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
     if (!zArchiwum) {
         if (!biuro) return true;
@@ -562,7 +562,7 @@ void BackDown::porzucPrzerwane(const fs::path& korzenDanych)
 
 bool BackDown::dokonczPrzerwane()
 {
-    const fs::path korzen = sciezkaKorzenia(tekstZmiennej("KatalogKorzenia"));
+    const fs::path korzen = sciezkaKorzenia(tekstZmiennejKopii("KatalogKorzenia"));
     if (korzen.empty()) return false;
     const fs::path plikZn = plikZnacznika(korzen);
     const auto zn = czytajZnacznik(plikZn);
@@ -638,9 +638,9 @@ bool BackDown::dokonczPrzerwane()
 void BackDown::poZakonczeniu()
 {
     if (const auto o = opcje()) o->wczytaj();
-    const std::string korzen = tekstZmiennej("KatalogKorzenia");
+    const std::string korzen = tekstZmiennejKopii("KatalogKorzenia");
     std::error_code ec;
-    if (!fs::is_directory(tekstZmiennej("KatalogDanych"), ec)) {
+    if (!fs::is_directory(tekstZmiennejKopii("KatalogDanych"), ec)) {
         // The newest year the restored data hold becomes the accounting year; with none the
         // current calendar year is created.
         if (const int rok = najnowszyRok(sciezkaKorzenia(korzen)); rok != 0) {
@@ -654,7 +654,7 @@ void BackDown::poZakonczeniu()
     }
     Indeksowanie::nowe(Z::pobierz("RokKsiegowy"), Wartosc(false), Wartosc(true));
     const Wartosc sql = Z::pobierz("oSqlManager");
-    if (sql.jestObiektem() && sql.obiekt() && tekstZmiennej("gFirma").empty()) {
+    if (sql.jestObiektem() && sql.obiekt() && tekstZmiennejKopii("gFirma").empty()) {
         const Wartosc skonfigurowany = sql.obiekt()->wyslij("isSqlConfigured", {});
         if (skonfigurowany.jestLogiczna() && skonfigurowany.logiczna()) {
             const Wartosc cicho[] = {Wartosc(true)};
@@ -670,7 +670,7 @@ std::string BackDown::opisArchiwum(const std::string& sciezka)
     const QFileInfo plik(QString::fromStdString(sciezka));
     // The kind is the archive folder's, which in office mode lies one level up.
     fs::path folderRodzaju = fs::path(sciezka).parent_path();
-    if (!tekstZmiennej("gFirma").empty()) folderRodzaju = folderRodzaju.parent_path();
+    if (!tekstZmiennejKopii("gFirma").empty()) folderRodzaju = folderRodzaju.parent_path();
     const std::string rodzaj = folderRodzaju.filename().string();
     std::string jakie = "archiwum dzienne";
     if (rodzaj == "Miesięczne")

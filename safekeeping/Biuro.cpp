@@ -34,8 +34,8 @@ namespace jx {
 
 namespace {
 
-std::atomic<int> checkOut_{0};
-std::atomic<int> checkIn_{0};
+std::atomic<int> checkOutBiura_{0};
+std::atomic<int> checkInBiura_{0};
 std::atomic<int> informacje_{0};
 
 struct Stan {
@@ -61,7 +61,7 @@ std::function<void()>& odswiezanie()
     return f;
 }
 
-std::string tekst(const char* nazwa)
+std::string tekstBiura(const char* nazwa)
 {
     return ZmiennePubliczne::pobierz(nazwa).jakoTekst();
 }
@@ -120,7 +120,7 @@ std::string bezHasla(const std::string& zrodlo)
     return zrodlo.substr(0, dwukropek + 1) + "***" + zrodlo.substr(malpa);
 }
 
-void slad(const std::string& t)
+void sladBiura(const std::string& t)
 {
     if (Diagnostyka::wlaczona()) Diagnostyka::trace(t);
 }
@@ -179,8 +179,8 @@ std::string Biuro::plikUstawienBiura(const std::string& katalogProgramu)
 
 void Biuro::odswiezSciezki()
 {
-    const std::string program = tekst("KatalogProgramu");
-    const std::string zrodlo = tekst("gFirmaZrodlo");
+    const std::string program = tekstBiura("KatalogProgramu");
+    const std::string zrodlo = tekstBiura("gFirmaZrodlo");
     if (!jestZip(zrodlo)) {
         const std::string korzen = maSeparator(zrodlo) ? zrodlo : program + "/Biuro/" + zrodlo;
         ZmiennePubliczne::ustaw("KatalogKorzenia", zSeparatorem(korzen));
@@ -207,8 +207,8 @@ void Biuro::odswiezSciezki()
 
 void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokalna)
 {
-    ++checkOut_;
-    slad("+Biuro():checkOut(\"" + bezHasla(zrodloTekst) + "\")");
+    ++checkOutBiura_;
+    sladBiura("+Biuro():checkOut(\"" + bezHasla(zrodloTekst) + "\")");
 
     std::string zrodlo;
     for (char c : zrodloTekst)
@@ -219,12 +219,12 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         if (malpa != std::string::npos) {
             stan().uzytkownik = zrodlo.substr(0, malpa);
             zrodlo = zrodlo.substr(malpa + 1);
-            slad("Użytkownik " + stan().uzytkownik);
+            sladBiura("Użytkownik " + stan().uzytkownik);
         }
     }
     odswiezSciezki();
-    const std::string program = tekst("KatalogProgramu");
-    const std::string biuro = tekst("KatalogBiura");
+    const std::string program = tekstBiura("KatalogProgramu");
+    const std::string biuro = tekstBiura("KatalogBiura");
 
     if (!jestZip(zrodlo)) {
         // A folder on a server cannot be worked on in place.
@@ -358,8 +358,8 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
 void Biuro::checkIn()
 {
     if (ZmiennePubliczne::pobierz("lPominCheckInFirmy").jakoLogiczna()) return;
-    ++checkIn_;
-    const std::string zrodlo = tekst("gFirmaZrodlo");
+    ++checkInBiura_;
+    const std::string zrodlo = tekstBiura("gFirmaZrodlo");
     if (zrodlo.empty() || !jestZip(zrodlo) || stan().rozpakowanieNieudane) return;
 
     // The wait window deletes itself once destroyed.
@@ -375,7 +375,7 @@ void Biuro::checkIn()
     const bool nasz = znaleziony && stan().lock && znaleziony->uuid == stan().lock->uuid;
     const bool zapisac = nasz || PYTANIE(pytanieOZapis(znaleziony));
 
-    const std::string korzen = tekst("KatalogKorzenia");
+    const std::string korzen = tekstBiura("KatalogKorzenia");
     if (zapisac && !zapiszZPowrotem(zrodlo, korzen)) {
         if (oczekiwanie) oczekiwanie->destroy();
         NIEPOWODZENIE("Nie można zapisać danych firmy na serwerze. Dane pozostaną na komputerze i zostaną "
@@ -393,9 +393,9 @@ void Biuro::checkIn()
 
 void Biuro::zachowajInformacje()
 {
-    if (tekst("gFirma").empty()) return;
+    if (tekstBiura("gFirma").empty()) return;
     ++informacje_;
-    const std::string zrodlo = tekst("gFirmaZrodlo");
+    const std::string zrodlo = tekstBiura("gFirmaZrodlo");
     if (ISFTP(zrodlo)) return;
     FirmaWBiurzeInfo info(zrodlo);
     info.przeczytajZKatalogu();
@@ -422,11 +422,11 @@ const std::string& Biuro::uzytkownik()
 
 int Biuro::ileCheckOut()
 {
-    return checkOut_;
+    return checkOutBiura_;
 }
 int Biuro::ileCheckIn()
 {
-    return checkIn_;
+    return checkInBiura_;
 }
 int Biuro::ileZachowanInformacji()
 {
@@ -435,8 +435,8 @@ int Biuro::ileZachowanInformacji()
 
 void Biuro::resetuj()
 {
-    checkOut_ = 0;
-    checkIn_ = 0;
+    checkOutBiura_ = 0;
+    checkInBiura_ = 0;
     informacje_ = 0;
     zwolnijBlokade();
     stan() = Stan{};

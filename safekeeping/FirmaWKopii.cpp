@@ -43,7 +43,7 @@ std::string cyfry(const std::string& t)
     return w;
 }
 
-std::string czytaj(const fs::path& p)
+std::string czytajFirmeWKopii(const fs::path& p)
 {
     std::error_code ec;
     const auto rozmiar = fs::file_size(p, ec);
@@ -116,7 +116,7 @@ std::optional<FirmaWKopii> FirmaWKopii::zKorzenia(const fs::path& korzen, const 
 {
     if (!katalogDanych.empty())
         if (const fs::path t = tabelaFolderu(katalogDanych); !t.empty())
-            if (auto f = zTabeli(czytaj(t))) return f;
+            if (auto f = zTabeli(czytajFirmeWKopii(t))) return f;
     int najnowszy = -1;
     fs::path tabela;
     std::error_code ec;
@@ -128,7 +128,7 @@ std::optional<FirmaWKopii> FirmaWKopii::zKorzenia(const fs::path& korzen, const 
             tabela = t;
         }
     }
-    return tabela.empty() ? std::nullopt : zTabeli(czytaj(tabela));
+    return tabela.empty() ? std::nullopt : zTabeli(czytajFirmeWKopii(tabela));
 }
 
 std::optional<FirmaWKopii> FirmaWKopii::zArchiwum(const fs::path& archiwum)

@@ -31,7 +31,7 @@ constexpr const char* ADRES_STRONY_WBUDOWANY = "https://www.velmory.pl/";
 constexpr int ATRYBUT_NIEAKTYWNY = 16384;
 constexpr int ATRYBUT_CIEMNY = 131072;
 
-struct Pozycja {
+struct PozycjaMenu {
     std::string podpis; // empty: a separator
     std::function<void()> dzialanie;
     int atrybut = 0;
@@ -39,15 +39,15 @@ struct Pozycja {
     bool bezUprawnien = false;
 };
 
-Pozycja poNazwie(std::string podpis, DzialaniePoNazwie d, int atrybut = 0)
+PozycjaMenu poNazwie(std::string podpis, DzialaniePoNazwie d, int atrybut = 0)
 {
     const std::string nazwa = bezTyldy(podpis.substr(0, podpis.find('\t')));
     return {std::move(podpis), [d = std::move(d), nazwa] { wykonajPoNazwie(d, nazwa); }, atrybut};
 }
 
-Pozycja separator() { return {}; }
+PozycjaMenu separator() { return {}; }
 
-QMenu* dodajMenu(QMenuBar* pasek, const std::string& tytul, const std::vector<Pozycja>& pozycje, int atrybutPaska)
+QMenu* dodajMenu(QMenuBar* pasek, const std::string& tytul, const std::vector<PozycjaMenu>& pozycje, int atrybutPaska)
 {
     auto* menu = new QMenu(QString::fromStdString(podpisMenu(tytul)), pasek);
     for (const auto& p : pozycje) {

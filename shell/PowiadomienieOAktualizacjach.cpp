@@ -18,7 +18,7 @@ namespace jx::shell {
 namespace {
 
 constexpr const char* SEKCJA = "Aktualizacja";
-constexpr const char* AKAPIT = "\r\n\r\n";
+constexpr const char* AKAPIT_AKTUALIZACJI = "\r\n\r\n";
 
 int interwal(const IniFile& ini)
 {
@@ -65,8 +65,8 @@ std::string PowiadomienieOAktualizacjach::tekst(int dni)
            " dni temu. Od tego czasu mogła zostać opublikowana nowsza wersja programu zawierająca najnowsze zmiany w "
            "prawie uwzględniające np. nowe wzory formularzy podatkowych PIT oraz VAT, nowe funkcje usprawniające "
            "pracę programu bądź poprawki programu." +
-           AKAPIT + "Nie zwlekaj! Uaktualnij swój program już dziś!" + AKAPIT +
-           "Dostęp do Internetu jest wymagany w celu aktualizacji programu." + AKAPIT +
+           AKAPIT_AKTUALIZACJI + "Nie zwlekaj! Uaktualnij swój program już dziś!" + AKAPIT_AKTUALIZACJI +
+           "Dostęp do Internetu jest wymagany w celu aktualizacji programu." + AKAPIT_AKTUALIZACJI +
            "Jeżeli nie możesz pobrać uaktualnienia, spróbuj je pobrać ze strony " + adresDoTekstu(adresStronyProducenta()) + ", z menu Pomoc/" +
            nazwa + " w Internecie lub skontaktuj się z producentem programu.";
 }

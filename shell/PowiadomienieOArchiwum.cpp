@@ -13,12 +13,12 @@ namespace jx::shell {
 
 namespace {
 
-constexpr const char* SEKCJA = "Archiwum";
-constexpr const char* AKAPIT = "\r\n\r\n";
+constexpr const char* SEKCJA_ARCHIWUM = "Archiwum";
+constexpr const char* AKAPIT_ARCHIWUM = "\r\n\r\n";
 
 Data ostatnie(const IniFile& ini)
 {
-    return odczytajDateUstawien(ini.get(SEKCJA, "Ostatnie"));
+    return odczytajDateUstawien(ini.get(SEKCJA_ARCHIWUM, "Ostatnie"));
 }
 
 } // namespace
@@ -26,7 +26,7 @@ Data ostatnie(const IniFile& ini)
 bool PowiadomienieOArchiwum::potrzebneArchiwum(const Data& dzis)
 {
     const auto ini = Ustawienia::ini("Ustawienia", true);
-    int dni = static_cast<int>(VAL(ini->get(SEKCJA, "Interwał")));
+    int dni = static_cast<int>(VAL(ini->get(SEKCJA_ARCHIWUM, "Interwał")));
     if (dni == 0) dni = 30;
     const Data data = ostatnie(*ini);
     // No known backup counts as one made before every day.
@@ -44,10 +44,10 @@ std::string PowiadomienieOArchiwum::tekst(std::optional<int> dni)
 {
     const std::string opis =
         dni ? "została ostatnio wykonana " + STRTRIM(*dni) + " dni temu" : std::string("nigdy nie została wykonana");
-    return "Kopia bezpieczeństwa danych " + opis + "." + AKAPIT +
+    return "Kopia bezpieczeństwa danych " + opis + "." + AKAPIT_ARCHIWUM +
            "Jeżeli nie będziesz wykonywać kopii bezpieczeństwa, w przypadku utraty dostępu do komputera lub programu "
            "możesz utracić wszystkie dane." +
-           AKAPIT + "Zalecamy regularne wykonywanie kopii bezpieczeństwa na zewnętrznym nośniku danych." + AKAPIT +
+           AKAPIT_ARCHIWUM + "Zalecamy regularne wykonywanie kopii bezpieczeństwa na zewnętrznym nośniku danych." + AKAPIT_ARCHIWUM +
            "Nośnik danych powinien być prawidłowo zabezpieczony aby zapewnić możliwość przywrócenia danych.";
 }
 

@@ -57,7 +57,7 @@ std::function<void()>& glownaPetla()
     return p;
 }
 
-bool przelacznik(const char* p)
+bool przelacznikProgramu(const char* p)
 {
     const auto app = aplikacja();
     return app && app->parametr(p);
@@ -180,7 +180,7 @@ std::vector<KrokZakonczenia> krokiZakonczenia()
         {"PoziomZabezpieczen:deinicjalizacja", zawsze, [] { deinicjalizujPoziomZabezpieczen(); }},
         {"Biuro:zachowajInformacje", [] { return trybBiura() && normalnyKoniec(); }, [] { Biuro::zachowajInformacje(); }},
         {"Biuro:checkIn", [] { return trybBiura() && normalnyKoniec(); }, [] { Biuro::checkIn(); }},
-        {"ArchiwumWChmurze:checkIn", [] { return przelacznik("-c"); }, [] { ArchiwumWChmurze::checkIn(); }},
+        {"ArchiwumWChmurze:checkIn", [] { return przelacznikProgramu("-c"); }, [] { ArchiwumWChmurze::checkIn(); }},
         // Only now has the last step on the data finished: a second copy may start.
         {"zwolnienie blokady korzenia", zawsze, [] { zwolnijBlokadeKorzenia(); }},
         {"Diagnostyka:zakoncz", zawsze, [] { zakonczDiagnostyke(); }, false},

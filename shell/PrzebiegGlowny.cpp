@@ -41,7 +41,7 @@ constexpr const char* BEZ_PRZYWROCENIA = "Nie przywrócono danych z archiwum. Pr
 using Z = ZmiennePubliczne;
 using podstawy::DaneRoczne;
 
-bool przelacznik(const char* p)
+bool przelacznikPrzebiegu(const char* p)
 {
     const auto app = aplikacja();
     return app && app->parametr(p);
@@ -182,7 +182,7 @@ void pierwszyStart()
     firmaZalozonaTeraz = true;
     zakonczLadowanie();
     int wybor = 1;
-    if (!przelacznik("-f") && !przelacznik("-c")) {
+    if (!przelacznikPrzebiegu("-f") && !przelacznikPrzebiegu("-c")) {
         krok("PierwszyStart");
         wybor = uslugiStartu().pierwszyStart();
         if (trwaZakonczenie()) return;
@@ -245,7 +245,7 @@ std::string sciezkaSerwera()
 
 bool startySpecjalne()
 {
-    if (!wersjaSieciowa() && sqlNaSerwerze() && !przelacznik("-f") && !przelacznik("-e")) {
+    if (!wersjaSieciowa() && sqlNaSerwerze() && !przelacznikPrzebiegu("-f") && !przelacznikPrzebiegu("-e")) {
         NIEPOWODZENIE("Nie można uruchomić wersji jednostanowiskowej, ponieważ serwer programu skonfigurowany jest do "
                       "pracy z serwerem SQL. Jeżeli chcesz uruchomić wersję jednostanowiskową musisz wyłączyć obsługę "
                       "bazy danych SQL w opcjach SQL serwera programu, co spowoduje przeniesienie danych do tabel "
@@ -253,11 +253,11 @@ bool startySpecjalne()
         koniec(1);
         return false;
     }
-    if (przelacznik("-u")) {
+    if (przelacznikPrzebiegu("-u")) {
         utworzDaneSerwera();
         return false;
     }
-    if (przelacznik("-e")) {
+    if (przelacznikPrzebiegu("-e")) {
         // The editor works on the accounting year's company.
         Z::ustaw("KatalogDanych", Z::pobierz("KatalogKorzenia").jakoTekst() +
                                       std::to_string(static_cast<int>(Z::pobierz("RokKsiegowy").liczba())) + "/");
@@ -266,7 +266,7 @@ bool startySpecjalne()
         koniec(0);
         return false;
     }
-    if (!przelacznik("-f")) {
+    if (!przelacznikPrzebiegu("-f")) {
         if (auto app = aplikacja()) app->ustawNapisLadowania("Trwa sprawdzanie czy dostępna jest nowsza wersja");
         SPRAWDZWERSJEPRZYURUCHOMIENIU();
         if (auto app = aplikacja()) app->ustawNapisLadowania("Przygotowywanie do uruchomienia");
@@ -299,10 +299,10 @@ bool wybierzRokDanych()
     Z::ustaw("KatalogDanych", dane);
     std::error_code blad;
     if (std::filesystem::is_directory(sciezkaZ(dane), blad)) {
-        const bool szybko = przelacznik("-i") || przelacznik("-d");
+        const bool szybko = przelacznikPrzebiegu("-i") || przelacznikPrzebiegu("-d");
         krok(szybko ? "Indeksowanie szybkie" : "Indeksowanie");
         uslugiStartu().indeksowanie(szybko);
-        if (przelacznik("-x")) {
+        if (przelacznikPrzebiegu("-x")) {
             koniec(0);
             return false;
         }
@@ -359,7 +359,7 @@ bool dokonczWprowadzanieFirmy()
 {
     // Only a company taken out of the office: its archive may have come back from a run that
     // ended inside the new company's entry.
-    if (firmaZalozonaTeraz || Z::pobierz("gFirma").jakoTekst().empty() || przelacznik("-c")) return false;
+    if (firmaZalozonaTeraz || Z::pobierz("gFirma").jakoTekst().empty() || przelacznikPrzebiegu("-c")) return false;
     if (Z::pobierz("KatalogDanych").jakoTekst().empty()) return false;
     const auto f = firma();
     if (!f || !f->nazwaPelna().empty() || !f->nazwaSkrocona().empty()) return false;

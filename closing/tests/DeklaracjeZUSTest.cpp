@@ -46,7 +46,7 @@ constexpr int ROK = 2025;
 constexpr int MIESIAC = 3;
 
 // The company settings oUstawieniaFirmy: a member is set when the map holds it.
-class UstawieniaFirmy : public Obiekt {
+class UstawieniaFirmyZUS : public Obiekt {
 public:
     std::map<std::string, Wartosc, std::less<>> wartosci;
     std::string nazwaKlasy() const override { return "UstawieniaFirmy"; }
@@ -90,7 +90,7 @@ protected:
         firma->ustawPole("NIP", Wartosc("1234563218"));
         Z::ustaw("oFirma", Wartosc(ObiektPtr(firma)));
         Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
-        ustawienia = std::make_shared<UstawieniaFirmy>();
+        ustawienia = std::make_shared<UstawieniaFirmyZUS>();
         Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
         // The print-to-PDF protocol of the preparation.
         ASSERT_TRUE(pdf->isValid());
@@ -205,7 +205,7 @@ protected:
 
     std::unique_ptr<QTemporaryDir> tmp, pdf;
     std::string korzen;
-    std::shared_ptr<UstawieniaFirmy> ustawienia;
+    std::shared_ptr<UstawieniaFirmyZUS> ustawienia;
     QPointer<ZakonczOkres> okno;
 };
 

@@ -560,8 +560,8 @@ TEST(EdycjaFirmyHandlery, ExemptionBasisMenuShortensCaptionsAndPutsTheWholeText)
 }
 
 namespace {
-struct Zamykanie {
-    ~Zamykanie() { PULAZBIOROW().zamknijWszystkie(); }
+struct ZamykanieEdycji {
+    ~ZamykanieEdycji() { PULAZBIOROW().zamknijWszystkie(); }
 };
 } // namespace
 
@@ -569,7 +569,7 @@ struct Zamykanie {
 TEST(EdycjaFirmy, FocusReloadsTheStartDateOncePerRequest)
 {
     testy::TymczasowyKorzen korzen(2025);
-    Zamykanie z;
+    ZamykanieEdycji z;
     ASSERT_TRUE(XDLCREATE((korzen.korzen / "2025" / "FIRMA").string(), "FIRMA"));
     ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
     RECAPPEND();

@@ -11,6 +11,7 @@
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "Przetwarzanie.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -21,12 +22,6 @@
 using namespace jx;
 
 namespace {
-
-void przetworz()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // ROK rows in memory with every column of the catalogue, blank rows as the table's.
 std::shared_ptr<ZbiorWPamieci> wierszeRoku()

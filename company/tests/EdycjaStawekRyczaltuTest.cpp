@@ -16,6 +16,7 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/KolumnyRyczaltu.h"
+#include "Przetwarzanie.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -37,12 +38,6 @@ Kolumna st(int k, double v)
 Kolumna su(int k, double v)
 {
     return {"SUMAR", k, v};
-}
-
-void przetworz()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 Wartosc tablica(const Stawki& s)

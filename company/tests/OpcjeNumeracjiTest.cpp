@@ -13,6 +13,7 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "warehouse/NumerFaktury.h"
+#include "Przetwarzanie.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,12 +31,6 @@ using podstawy::NumerDokumentuMagazynowego;
 using podstawy::NumerFaktury;
 
 namespace {
-
-void przetworz()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // A company's year 2024 with the default numbering, the options object and its folder.
 class Numeracja : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "Przetwarzanie.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -34,12 +35,6 @@ namespace {
 
 using Lista = PlanOsobUprawnionychDoWystawianiaFaktur;
 using Edytor = EdycjaOsobyUprawnionejDoWystawianiaFaktur;
-
-void przetworz()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // A data root of 2024: OSOBYF with the given persons, FIRMA with the year's row, oFirma
 // holding `domyslna` as its default person.

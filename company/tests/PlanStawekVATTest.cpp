@@ -18,6 +18,7 @@
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "vat/StawkiVAT.h"
+#include "Przetwarzanie.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -36,12 +37,6 @@ using podstawy::StawkiVAT;
 using testy::InneStanowisko;
 
 namespace {
-
-void przetworz()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // One stored set: date, rates A to E, transitional flag, the first rate's note.
 struct Zestaw {

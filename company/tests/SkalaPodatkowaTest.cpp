@@ -10,6 +10,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "Przetwarzanie.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,12 +23,6 @@
 using namespace jx;
 
 namespace {
-
-void przetworz()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // A data root of 2024 with the table ROK (a row of 2024 when asked) and the main window
 // with `okna` work windows open.

@@ -18,9 +18,9 @@ std::atomic<int> zakonczenie_{0};
 
 using Z = ZmiennePubliczne;
 
-class OknoFormularza : public Obiekt {
+class ObiektOknaFormularza : public Obiekt {
 public:
-    explicit OknoFormularza(QWidget* okno) : okno_(okno) {}
+    explicit ObiektOknaFormularza(QWidget* okno) : okno_(okno) {}
     std::string nazwaKlasy() const override { return "XbpDialog"; }
     Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override
     {
@@ -88,7 +88,7 @@ void resetujFormularz()
 
 void otworzFormularz(QWidget* okno, QScrollBar* pasek)
 {
-    Z::ustaw("OknoFormularza", okno ? Wartosc(ObiektPtr(std::make_shared<OknoFormularza>(okno))) : Wartosc());
+    Z::ustaw("OknoFormularza", okno ? Wartosc(ObiektPtr(std::make_shared<ObiektOknaFormularza>(okno))) : Wartosc());
     Z::ustaw("oScrV", pasek ? Wartosc(ObiektPtr(std::make_shared<PasekFormularza>(pasek))) : Wartosc());
     Z::ustaw("JestFormularz", okno != nullptr);
 }
@@ -103,7 +103,7 @@ void zamknijFormularz()
 QWidget* oknoFormularza(const Wartosc& okno)
 {
     if (!okno.jestObiektem()) return nullptr;
-    const auto* o = dynamic_cast<const OknoFormularza*>(okno.obiekt().get());
+    const auto* o = dynamic_cast<const ObiektOknaFormularza*>(okno.obiekt().get());
     return o ? o->okno() : nullptr;
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 enum class Rodzaj { brak, pit5, pit5l, pit4 };
 
-struct Formularz {
+struct FormularzPit {
     Rodzaj rodzaj = Rodzaj::brak;
     bool wczytany = false;
     int rok = 0;
@@ -43,9 +43,9 @@ struct Formularz {
     std::string brakDanych;
 };
 
-Formularz& biezacy()
+FormularzPit& biezacyPit()
 {
-    static Formularz f;
+    static FormularzPit f;
     return f;
 }
 
@@ -58,8 +58,8 @@ int rokKsiegowy()
 
 void otworz(Rodzaj r)
 {
-    biezacy() = Formularz{};
-    biezacy().rodzaj = r;
+    biezacyPit() = FormularzPit{};
+    biezacyPit().rodzaj = r;
 }
 
 // The income of the tax book in the month alone, in zloty (revenue less costs).
@@ -71,7 +71,7 @@ double dochodKsiazkiWMiesiacu(int miesiac)
     return zGroszy(przychod - koszty);
 }
 
-std::string h(const std::string& t)
+std::string htmlPit(const std::string& t)
 {
     return QString::fromStdString(t).toHtmlEscaped().toStdString();
 }
@@ -236,10 +236,10 @@ void URUCHOMPIT4(const Wartosc&)
 
 void PrzeczytajForm(int miesiac, std::optional<long> rekord)
 {
-    Formularz& f = biezacy();
+    FormularzPit& f = biezacyPit();
     if (f.rodzaj == Rodzaj::brak) return;
     const Rodzaj r = f.rodzaj;
-    f = Formularz{};
+    f = FormularzPit{};
     f.rodzaj = r;
     f.rok = rokKsiegowy();
     f.miesiac = miesiac;
@@ -274,7 +274,7 @@ void PrzeczytajForm(int miesiac, std::optional<long> rekord)
 std::string DRUKUJFORMULARZ(bool)
 {
     if (jestBiezacaEDeklaracja()) return drukujBiezacaEDeklaracje();
-    const Formularz& f = biezacy();
+    const FormularzPit& f = biezacyPit();
     if (f.rodzaj == Rodzaj::brak || !f.wczytany) {
         ZmiennePubliczne::ustaw("cDrukPDFNazwaPliku", Wartosc(std::string()));
         return {};
@@ -286,11 +286,11 @@ std::string DRUKUJFORMULARZ(bool)
     if (f.rodzaj == Rodzaj::pit4) {
         s += "<p>Zaliczki pobrane od pracowników: brak danych płacowych w programie.</p>";
     } else {
-        s += "<p>Podatnik: " + h(f.podatnik) + "<br>NIP: " + h(f.nip) + "<br>Udział: " + PROCENT(f.udzial, 2) +
+        s += "<p>Podatnik: " + htmlPit(f.podatnik) + "<br>NIP: " + htmlPit(f.nip) + "<br>Udział: " + PROCENT(f.udzial, 2) +
              (f.kwartalnie ? "<br>Zaliczki kwartalne" : "") + "</p>";
     }
     if (f.rodzaj != Rodzaj::pit4 && !f.brakDanych.empty()) {
-        s += "<p><b>" + h(f.brakDanych) + "</b></p>";
+        s += "<p><b>" + htmlPit(f.brakDanych) + "</b></p>";
     } else if (f.rodzaj != Rodzaj::pit4) {
         const bool liniowy = f.rodzaj == Rodzaj::pit5l;
         auto wiersz = [](const std::string& nazwa, double kwota, bool wyrozniony = false) {
@@ -323,12 +323,12 @@ void ZAMKNIJFORMULARZJAKJEST()
 {
     zamknijBiezacaEDeklaracje();
     zamknijFormularzBiezacy();
-    biezacy() = Formularz{};
+    biezacyPit() = FormularzPit{};
 }
 
 BlokPrzelewu FormPrzyciskPrzelew()
 {
-    const Formularz f = biezacy();
+    const FormularzPit f = biezacyPit();
     // Another form than an income-tax one (the contribution declaration) answers for itself.
     if (!f.wczytany)
         if (const BlokPtr inny = przyciskPrzelewuBiezacego()) return [inny] { return (*inny)({}); };

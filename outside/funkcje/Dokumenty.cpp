@@ -12,8 +12,8 @@ namespace jx {
 
 namespace {
 
-std::mutex blokada;
-std::function<bool(const std::string&)>& otwieranie()
+std::mutex blokadaDokumentow;
+std::function<bool(const std::string&)>& otwieranieDokumentow()
 {
     static std::function<bool(const std::string&)> o;
     return o;
@@ -64,8 +64,8 @@ bool otworz(const std::string& sciezka)
 {
     std::function<bool(const std::string&)> o;
     {
-        std::lock_guard lock(blokada);
-        o = otwieranie();
+        std::lock_guard lock(blokadaDokumentow);
+        o = otwieranieDokumentow();
     }
     if (o) return o(sciezka);
 #ifdef _WIN32
@@ -78,8 +78,8 @@ bool otworz(const std::string& sciezka)
 
 void ustawOtwieranieDokumentow(std::function<bool(const std::string&)> o)
 {
-    std::lock_guard lock(blokada);
-    otwieranie() = std::move(o);
+    std::lock_guard lock(blokadaDokumentow);
+    otwieranieDokumentow() = std::move(o);
 }
 
 } // namespace jx

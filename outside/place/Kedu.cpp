@@ -22,12 +22,12 @@ namespace jx {
 
 namespace {
 
-long long grosze(double zl)
+long long groszeKedu(double zl)
 {
     return std::llround(ZAOKRAGLIJ(zl, 2) * 100.0);
 }
 
-std::string zlote(long long gr)
+std::string zloteKedu(long long gr)
 {
     char t[32];
     std::snprintf(t, sizeof t, "%s%lld.%02lld", gr < 0 ? "-" : "", std::llabs(gr) / 100, std::llabs(gr) % 100);
@@ -38,7 +38,7 @@ long long zZlotych(const QString& t)
 {
     bool ok = false;
     const double d = t.trimmed().toDouble(&ok);
-    return ok ? grosze(d) : 0;
+    return ok ? groszeKedu(d) : 0;
 }
 
 // The partner's number as ZUS knows him: his ZUS PESEL, else his PESEL.
@@ -127,7 +127,7 @@ std::string DeklaracjaKedu::doXML() const
             {"Wypadkowa", u.wypadkowa},   {"FunduszPracy", u.funduszPracy}, {"Zdrowotna", u.zdrowotna},
             {"Razem", u.razem()}};
         for (const auto& [nazwa, kwota] : kwoty)
-            x.writeTextElement(nazwa, QString::fromStdString(zlote(kwota)));
+            x.writeTextElement(nazwa, QString::fromStdString(zloteKedu(kwota)));
         x.writeEndElement();
     }
     x.writeEndElement();
@@ -220,12 +220,12 @@ DeklaracjaKedu::Ubezpieczony Kedu::ubezpieczonyZWiersza(int miesiac)
     z.fromDB();
     z.fromArray(z.oblicz(z.toArray()));
     const ZusWspolnika::Miesiac& m = z.miesiace[static_cast<std::size_t>(miesiac - 1)];
-    u.emerytalna = grosze(m.emerytalna);
-    u.rentowa = grosze(m.rentowa);
-    u.chorobowa = grosze(m.chorobowa);
-    u.wypadkowa = grosze(m.wypadkowa);
-    u.funduszPracy = grosze(m.funduszPracy);
-    u.zdrowotna = grosze(m.zdrowotna);
+    u.emerytalna = groszeKedu(m.emerytalna);
+    u.rentowa = groszeKedu(m.rentowa);
+    u.chorobowa = groszeKedu(m.chorobowa);
+    u.wypadkowa = groszeKedu(m.wypadkowa);
+    u.funduszPracy = groszeKedu(m.funduszPracy);
+    u.zdrowotna = groszeKedu(m.zdrowotna);
     return u;
 }
 

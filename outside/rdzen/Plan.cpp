@@ -15,7 +15,7 @@ namespace jx {
 
 namespace {
 constexpr int MARGINES = 5;
-std::mutex blokada;
+std::mutex blokadaPlanu;
 std::function<bool(Plan&)> przelaczanie;
 } // namespace
 
@@ -24,7 +24,7 @@ Plan::~Plan() = default;
 
 void Plan::ustawPrzelaczanie(std::function<bool(Plan&)> przelacz)
 {
-    std::lock_guard lock(blokada);
+    std::lock_guard lock(blokadaPlanu);
     przelaczanie = std::move(przelacz);
 }
 
@@ -32,7 +32,7 @@ bool Plan::Init(QWidget* rodzic, jx::Rozmiar rozmiar, const std::string& tytul, 
 {
     std::function<bool(Plan&)> przelacz;
     {
-        std::lock_guard lock(blokada);
+        std::lock_guard lock(blokadaPlanu);
         przelacz = przelaczanie;
     }
     if (przelacz && !przelacz(*this)) return false;

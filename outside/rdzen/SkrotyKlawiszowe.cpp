@@ -10,7 +10,7 @@ namespace jx {
 namespace {
 
 std::atomic<bool> skrotyWlaczone{false};
-std::mutex blokada;
+std::mutex blokadaSkrotow;
 std::map<int, std::function<void()>> akcje;
 std::vector<DragAndDrop::Obsluga> obslugiPrzeciagania;
 SkrotyKlawiszowe::Zrodlo zrodloSkrotow;
@@ -48,19 +48,19 @@ void SkrotyKlawiszowe::ustawWlaczone(bool w)
 
 void SkrotyKlawiszowe::przypisz(int kod, std::function<void()> akcja)
 {
-    std::lock_guard lock(blokada);
+    std::lock_guard lock(blokadaSkrotow);
     akcje[kod] = std::move(akcja);
 }
 
 void SkrotyKlawiszowe::ustawZrodlo(Zrodlo zrodlo)
 {
-    std::lock_guard lock(blokada);
+    std::lock_guard lock(blokadaSkrotow);
     zrodloSkrotow = std::move(zrodlo);
 }
 
 void SkrotyKlawiszowe::usunWszystkie()
 {
-    std::lock_guard lock(blokada);
+    std::lock_guard lock(blokadaSkrotow);
     akcje.clear();
 }
 
@@ -69,14 +69,14 @@ bool SkrotyKlawiszowe::obsluz(int kod, QObject*)
     if (!wlaczone() || kod == 0) return false;
     std::function<void()> akcja;
     {
-        std::lock_guard lock(blokada);
+        std::lock_guard lock(blokadaSkrotow);
         const auto it = akcje.find(kod);
         if (it != akcje.end()) akcja = it->second;
     }
     if (!akcja) {
         Zrodlo zrodlo;
         {
-            std::lock_guard lock(blokada);
+            std::lock_guard lock(blokadaSkrotow);
             zrodlo = zrodloSkrotow;
         }
         if (zrodlo) akcja = zrodlo(kod);
@@ -88,7 +88,7 @@ bool SkrotyKlawiszowe::obsluz(int kod, QObject*)
 
 void DragAndDrop::zarejestruj(Obsluga obsluga)
 {
-    std::lock_guard lock(blokada);
+    std::lock_guard lock(blokadaSkrotow);
     obslugiPrzeciagania.push_back(std::move(obsluga));
 }
 
@@ -96,7 +96,7 @@ bool DragAndDrop::Handle(QEvent& zdarzenie, QObject* cel)
 {
     std::vector<Obsluga> obslugi;
     {
-        std::lock_guard lock(blokada);
+        std::lock_guard lock(blokadaSkrotow);
         obslugi = obslugiPrzeciagania;
     }
     for (const auto& o : obslugi)

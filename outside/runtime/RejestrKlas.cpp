@@ -9,7 +9,7 @@ namespace jx {
 
 namespace {
 
-std::string klucz(std::string_view nazwa)
+std::string kluczKlasy(std::string_view nazwa)
 {
     std::string k(nazwa);
     for (char& c : k)
@@ -26,8 +26,8 @@ public:
     {
         const auto& rejestr = RejestrKlas::instancja();
         if (rejestr.maMetodeKlasy(nazwa_, metoda)) return rejestr.wywolaj(nazwa_, metoda, argumenty);
-        if (klucz(metoda) == "NEW") return rejestr.utworz(nazwa_, argumenty);
-        if (klucz(metoda) == "CLASSNAME") return nazwa_;
+        if (kluczKlasy(metoda) == "NEW") return rejestr.utworz(nazwa_, argumenty);
+        if (kluczKlasy(metoda) == "CLASSNAME") return nazwa_;
         return rejestr.wywolaj(nazwa_, metoda, argumenty); // raises the error naming the method
     }
     // Nazwa():zmienna := wartosc assigns a class variable through the class method
@@ -55,14 +55,14 @@ RejestrKlas& RejestrKlas::instancja()
 
 RejestrKlas::Klasa& RejestrKlas::wpis(std::string_view klasa)
 {
-    auto& k = klasy_[klucz(klasa)];
+    auto& k = klasy_[kluczKlasy(klasa)];
     if (k.nazwa.empty()) k.nazwa = std::string(klasa);
     return k;
 }
 
 const RejestrKlas::Klasa* RejestrKlas::znajdz(std::string_view klasa) const
 {
-    const auto it = klasy_.find(klucz(klasa));
+    const auto it = klasy_.find(kluczKlasy(klasa));
     return it == klasy_.end() ? nullptr : &it->second;
 }
 
@@ -76,19 +76,19 @@ void RejestrKlas::zarejestruj(std::string_view klasa, Fabryka fabryka)
 void RejestrKlas::metodaKlasy(std::string_view klasa, std::string_view metoda, MetodaKlasy m)
 {
     std::unique_lock lock(blokada_);
-    wpis(klasa).metodyKlasy[klucz(metoda)] = std::move(m);
+    wpis(klasa).metodyKlasy[kluczKlasy(metoda)] = std::move(m);
 }
 
 void RejestrKlas::metoda(std::string_view klasa, std::string_view metoda, MetodaObiektu m)
 {
     std::unique_lock lock(blokada_);
-    wpis(klasa).metody[klucz(metoda)] = std::move(m);
+    wpis(klasa).metody[kluczKlasy(metoda)] = std::move(m);
 }
 
 void RejestrKlas::dziedziczy(std::string_view klasa, std::string_view bazowa)
 {
     std::unique_lock lock(blokada_);
-    wpis(klasa).bazowa = klucz(bazowa);
+    wpis(klasa).bazowa = kluczKlasy(bazowa);
 }
 
 bool RejestrKlas::istnieje(std::string_view klasa) const
@@ -100,7 +100,7 @@ bool RejestrKlas::istnieje(std::string_view klasa) const
 bool RejestrKlas::maMetodeKlasy(std::string_view klasa, std::string_view metoda) const
 {
     std::shared_lock lock(blokada_);
-    const std::string m = klucz(metoda);
+    const std::string m = kluczKlasy(metoda);
     for (auto k = znajdz(klasa); k; k = k->bazowa.empty() ? nullptr : znajdz(k->bazowa))
         if (k->metodyKlasy.count(m)) return true;
     return false;
@@ -109,7 +109,7 @@ bool RejestrKlas::maMetodeKlasy(std::string_view klasa, std::string_view metoda)
 bool RejestrKlas::maMetode(std::string_view klasa, std::string_view metoda) const
 {
     std::shared_lock lock(blokada_);
-    const std::string m = klucz(metoda);
+    const std::string m = kluczKlasy(metoda);
     for (auto k = znajdz(klasa); k; k = k->bazowa.empty() ? nullptr : znajdz(k->bazowa))
         if (k->metody.count(m)) return true;
     return false;
@@ -118,8 +118,8 @@ bool RejestrKlas::maMetode(std::string_view klasa, std::string_view metoda) cons
 bool RejestrKlas::pochodziOd(std::string_view klasa, std::string_view bazowa) const
 {
     std::shared_lock lock(blokada_);
-    const std::string b = klucz(bazowa);
-    if (klucz(klasa) == b) return true;
+    const std::string b = kluczKlasy(bazowa);
+    if (kluczKlasy(klasa) == b) return true;
     for (auto k = znajdz(klasa); k && !k->bazowa.empty(); k = znajdz(k->bazowa))
         if (k->bazowa == b) return true;
     return false;
@@ -156,7 +156,7 @@ Wartosc RejestrKlas::wywolaj(std::string_view klasa, std::string_view metoda, Ar
         std::shared_lock lock(blokada_);
         const auto start = znajdz(klasa);
         if (!start) throw BladWykonania("Nieznana klasa: " + cytat(klasa));
-        const std::string km = klucz(metoda);
+        const std::string km = kluczKlasy(metoda);
         for (auto k = start; k && !m; k = k->bazowa.empty() ? nullptr : znajdz(k->bazowa))
             if (auto it = k->metodyKlasy.find(km); it != k->metodyKlasy.end()) m = it->second;
         if (!m) throw BladWykonania("Nieznana metoda " + cytat(klasa) + ":" + cytat(metoda));
@@ -170,12 +170,12 @@ Wartosc RejestrKlas::wyslij(Obiekt& obiekt, std::string_view metoda, Argumenty a
     const std::string klasa = obiekt.nazwaKlasy();
     {
         std::shared_lock lock(blokada_);
-        const std::string km = klucz(metoda);
+        const std::string km = kluczKlasy(metoda);
         for (auto k = znajdz(klasa); k && !m; k = k->bazowa.empty() ? nullptr : znajdz(k->bazowa))
             if (auto it = k->metody.find(km); it != k->metody.end()) m = it->second;
     }
     if (!m) {
-        if (klucz(metoda) == "CLASSNAME") return klasa;
+        if (kluczKlasy(metoda) == "CLASSNAME") return klasa;
         throw BladWykonania("Nieznana metoda " + cytat(klasa) + ":" + cytat(metoda));
     }
     return m(obiekt, argumenty);
@@ -184,7 +184,7 @@ Wartosc RejestrKlas::wyslij(Obiekt& obiekt, std::string_view metoda, Argumenty a
 void RejestrKlas::usun(std::string_view klasa)
 {
     std::unique_lock lock(blokada_);
-    klasy_.erase(klucz(klasa));
+    klasy_.erase(kluczKlasy(klasa));
 }
 
 } // namespace jx

@@ -59,8 +59,8 @@ struct Zakres {
 
 constexpr int KLAWISZ_F2 = KLAWISZ_F1 + 1;
 constexpr int KLAWISZ_F4 = KLAWISZ_F1 + 3;
-constexpr int KLAWISZ_F5 = KLAWISZ_F1 + 4;
-constexpr int KLAWISZ_F6 = KLAWISZ_F1 + 5;
+constexpr int KLAWISZ_F5_PLANU = KLAWISZ_F1 + 4;
+constexpr int KLAWISZ_F6_PLANU = KLAWISZ_F1 + 5;
 constexpr int KLAWISZ_F8 = KLAWISZ_F1 + 7;
 constexpr int WYSOKOSC_PASKA = 30;
 
@@ -292,12 +292,12 @@ bool PlanWspolnikow::init(QWidget* rodzic)
     Ramka->dodaj("Nowy", 6, 33, [this](PrzyciskZIkona&) { nowyWspolnik(); })->ustawSkrotKlawiszowy(KLAWISZ_F2);
     PrzyciskZIkona* edytuj = Ramka->dodaj("Edytuj", 8, 34, [this](PrzyciskZIkona&) { edytujWspolnika(); });
     edytuj->ustawSkrotKlawiszowy(KLAWISZ_F4);
-    Ramka->dodaj("Drukuj", 4, 342, [this](PrzyciskZIkona&) { Drukuj(); })->ustawSkrotKlawiszowy(KLAWISZ_F5);
+    Ramka->dodaj("Drukuj", 4, 342, [this](PrzyciskZIkona&) { Drukuj(); })->ustawSkrotKlawiszowy(KLAWISZ_F5_PLANU);
     if (pkpir)
         Ramka
             ->dodaj("   Księguj ZUS", 10, 1648,
                     [](PrzyciskZIkona& p) { otworzKlase("KsiegowanieZUS", "Księguj ZUS", &p); })
-            ->ustawSkrotKlawiszowy(KLAWISZ_F6);
+            ->ustawSkrotKlawiszowy(KLAWISZ_F6_PLANU);
     Ramka->dodaj("Stawki", 118, 2208, [this](PrzyciskZIkona&) { stawkiIWspolczynniki(); });
     Ramka->dodaj("Usuń", 12, 1636, [this](PrzyciskZIkona&) { usun(); })->ustawSkrotKlawiszowy(KLAWISZ_F8);
     // Choosing a row edits it, as "Edytuj" does (and asks the same right).

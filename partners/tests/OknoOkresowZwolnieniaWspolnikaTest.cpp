@@ -21,6 +21,7 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
+#include "WyborZListy.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,14 +45,6 @@ using Okresy = std::vector<Okres>;
 
 const char* const PORZUCIC = "Czy chcesz porzucić zmiany?";
 const char* const USUNAC = "Czy na pewno chcesz usunąć ten okres zwolnienia?";
-
-void wybierz(PoleZwijane& p, const std::string& tekst)
-{
-    const int i = p.lista()->findText(QString::fromStdString(tekst));
-    ASSERT_GE(i, 0) << tekst;
-    p.lista()->setCurrentIndex(i);
-    emit p.lista()->activated(i);
-}
 
 // The user types a date into the field.
 void wpiszDate(PoleDaty& p, const Data& d)

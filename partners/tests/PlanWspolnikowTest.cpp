@@ -40,7 +40,7 @@ namespace {
 
 using Z = ZmiennePubliczne;
 
-struct Wspolnik {
+struct WspolnikPlanu {
     const char* nazwisko;
     double udzial;           // every month's share on its 1st
     const char* marzec = ""; // the changes of March, "day=share;..."
@@ -81,7 +81,7 @@ protected:
         Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
     }
 
-    long dopisz(const Wspolnik& w)
+    long dopisz(const WspolnikPlanu& w)
     {
         EXPECT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
         auto& o = biezacyObszar();
@@ -170,7 +170,7 @@ TEST(UdzialyWspolnikow, SharesInWords)
 TEST_F(ListaWspolnikow, ShareColumnAndWarningStripOverOneTwoAndThreePartners)
 {
     struct Przypadek {
-        std::vector<Wspolnik> wspolnicy;
+        std::vector<WspolnikPlanu> wspolnicy;
         std::vector<std::string> udzialy;
         Data bladDnia; // the first failing day, none when the shares add up
         const char* suma = "";

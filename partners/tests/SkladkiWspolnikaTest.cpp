@@ -35,6 +35,7 @@
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
 #include "years/Wspolnik.h"
+#include "WyborZListy.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,7 +196,7 @@ template <class T> std::vector<T*> dzieci(QWidget* okno)
     return w;
 }
 
-PrzyciskZIkona* przycisk(QWidget* okno, const std::string& etykieta)
+PrzyciskZIkona* przyciskSkladek(QWidget* okno, const std::string& etykieta)
 {
     for (auto* p : dzieci<PrzyciskZIkona>(okno))
         if (p->caption() == etykieta) return p;
@@ -213,14 +214,6 @@ PoleZwijane* poleWariantu(QWidget* okno)
     for (auto* z : dzieci<PoleZwijane>(okno))
         if (dynamic_cast<PoleWyboruMiesiaca*>(z) == nullptr) return z;
     return nullptr;
-}
-
-void wybierz(PoleZwijane& p, const std::string& tekst)
-{
-    const int i = p.lista()->findText(QString::fromStdString(tekst));
-    ASSERT_GE(i, 0) << tekst;
-    p.lista()->setCurrentIndex(i);
-    emit p.lista()->activated(i);
 }
 
 } // namespace
@@ -358,8 +351,8 @@ TEST_F(SkladkiWspolnika, BaseEntryDialogByYear)
         PoleZwijane* wariant = poleWariantu(d);
         ASSERT_NE(wariant, nullptr);
         EXPECT_EQ(wariant->pobierzZawartosc(), "Mały ZUS plus") << "read back from the title code";
-        EXPECT_NE(przycisk(d, "OK"), nullptr);
-        przycisk(d, "Anuluj")->nacisnij();
+        EXPECT_NE(przyciskSkladek(d, "OK"), nullptr);
+        przyciskSkladek(d, "Anuluj")->nacisnij();
         testy::przetworzZdarzenia();
         EXPECT_EQ(dialog(), nullptr);
         e->destroy();
@@ -390,7 +383,7 @@ TEST_F(SkladkiWspolnika, BaseEntryDialogSicknessBoxOkAndCancel)
     EXPECT_TRUE(chorobowe->isEnabled());
     EXPECT_FALSE(chorobowe->pobierzDana().jakoLogiczna()) << "enabled again, still unticked";
 
-    przycisk(d, "Anuluj")->nacisnij();
+    przyciskSkladek(d, "Anuluj")->nacisnij();
     testy::przetworzZdarzenia();
     EXPECT_EQ(tabela().miesiace, przed.miesiace);
     EXPECT_EQ(ALLTRIM(kod->pobierzDana().jakoTekst()), "051100");
@@ -405,7 +398,7 @@ TEST_F(SkladkiWspolnika, BaseEntryDialogSicknessBoxOkAndCancel)
     miesiac->ustawDana(Wartosc(4));
     wybierz(*wariant, "Ubezpieczenie społeczne na warunkach preferencyjnych");
     dzieci<PoleZaznaczenia>(d).front()->ustawDana(Wartosc(false));
-    przycisk(d, "OK")->nacisnij();
+    przyciskSkladek(d, "OK")->nacisnij();
     testy::przetworzZdarzenia();
     EXPECT_EQ(dialog(), nullptr);
     const ZusWspolnika po = tabela();

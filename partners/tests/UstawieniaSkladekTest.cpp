@@ -15,6 +15,7 @@
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "WyborZListy.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,14 +39,6 @@ std::vector<std::string> pozycje(const PoleZwijane& p)
 }
 
 // The user picks the item with this text.
-void wybierz(PoleZwijane& p, const std::string& tekst)
-{
-    const int i = p.lista()->findText(QString::fromStdString(tekst));
-    ASSERT_GE(i, 0) << tekst;
-    p.lista()->setCurrentIndex(i);
-    emit p.lista()->activated(i);
-}
-
 class Skladki : public ::testing::Test {
 protected:
     void SetUp() override

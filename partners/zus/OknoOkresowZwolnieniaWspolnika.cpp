@@ -10,6 +10,7 @@
 #include "RejestrKlas.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
+#include "accounting/BiezacyWiersz.h"
 
 #include <algorithm>
 
@@ -22,11 +23,6 @@ constexpr Rozmiar ROZMIAR_DIALOGU{220, 165};
 constexpr int KLAWISZ_F2 = 65649;
 constexpr int KLAWISZ_F4 = 65651;
 constexpr int KLAWISZ_F8 = 65655;
-
-int rokKsiegowy()
-{
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-}
 
 Wartosc wierszOkresu(const podstawy::Wspolnik::OkresZwolnienia& o)
 {
@@ -290,8 +286,8 @@ void OknoOkresowZwolnieniaWspolnika::powodZmieniony(PoleZwijane& powod, PoleZwij
 
 void OknoOkresowZwolnieniaWspolnika::dataZmieniona(int ktora, PoleDaty& od, PoleDaty& doDnia)
 {
-    const Data pierwszy = PIERWSZYDZIENROKU(rokKsiegowy());
-    const Data ostatni = OSTATNIDZIENROKU(rokKsiegowy());
+    const Data pierwszy = PIERWSZYDZIENROKU(podstawy::wiersz::rokKsiegowy());
+    const Data ostatni = OSTATNIDZIENROKU(podstawy::wiersz::rokKsiegowy());
     auto wRoku = [&](Data d) { return std::min(std::max(d, pierwszy), ostatni); };
     Data dataOd = wRoku(dataPola(od));
     Data dataDo = wRoku(dataPola(doDnia));

@@ -24,7 +24,7 @@ namespace jx::podstawy {
 
 namespace {
 
-constexpr const char* klasa = "KsiegowanieAutomatyczne";
+constexpr const char* klasaKsiegowania = "KsiegowanieAutomatyczne";
 constexpr const char* odwolanie = "KLIENT:";
 constexpr const char* sekcjaKont = "Księgowanie automatyczne";
 constexpr const char* sekcjaRozrachunkow = "Rozrachunki automatyczne";
@@ -206,20 +206,20 @@ void KsiegowanieAutomatyczne::initClass()
 void KsiegowanieAutomatyczne::zarejestrujKlase()
 {
     auto& r = RejestrKlas::instancja();
-    r.zarejestruj(klasa);
+    r.zarejestruj(klasaKsiegowania);
     const auto tekst = [](Argumenty a, std::size_t i) {
         const Wartosc& w = argument(a, i);
         return w.jestTekstem() ? w.tekst() : std::string();
     };
-    r.metodaKlasy(klasa, "ksiegowanie",
+    r.metodaKlasy(klasaKsiegowania, "ksiegowanie",
                   [tekst](Argumenty a) { return Wartosc(ksiegowanie(tekst(a, 0), tekst(a, 1))); });
-    r.metodaKlasy(klasa, "rozrachunki",
+    r.metodaKlasy(klasaKsiegowania, "rozrachunki",
                   [tekst](Argumenty a) { return Wartosc(rozrachunki(tekst(a, 0), tekst(a, 1))); });
-    r.metodaKlasy(klasa, "opisZdarzenia",
+    r.metodaKlasy(klasaKsiegowania, "opisZdarzenia",
                   [tekst](Argumenty a) { return Wartosc(opisZdarzenia(tekst(a, 0), tekst(a, 1))); });
-    r.metodaKlasy(klasa, "initClass", [](Argumenty) {
+    r.metodaKlasy(klasaKsiegowania, "initClass", [](Argumenty) {
         migrujRaz();
-        return RejestrKlas::instancja().klasa(klasa);
+        return RejestrKlas::instancja().klasa(klasaKsiegowania);
     });
 }
 

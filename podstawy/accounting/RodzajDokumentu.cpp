@@ -22,7 +22,7 @@ bool wVATWogole()
     return flagaFirmy("CzyWVATWogole");
 }
 
-double liczba(std::string_view kolumna)
+double liczbaRodzaju(std::string_view kolumna)
 {
     return wiersz::pole(kolumna).jakoLiczba();
 }
@@ -53,9 +53,9 @@ bool kodKosztu(double kod)
 bool FunkcjeKsiegowe::ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego()
 {
     if (!flagaFirmy("ewidencjaPrzychoduNaPotrzebyNajmuPrywatnego")) return false;
-    if (liczba("NAJEM_TYP") != 1) return false;
+    if (liczbaRodzaju("NAJEM_TYP") != 1) return false;
     if (wiersz::rokKsiegowy() < 2023) return false;
-    return KontoKsiegowe::najemPrywatny(liczba("KONTO")).value_or(false);
+    return KontoKsiegowe::najemPrywatny(liczbaRodzaju("KONTO")).value_or(false);
 }
 
 bool FunkcjeKsiegowe::ryczalt()
@@ -93,30 +93,30 @@ bool FunkcjeKsiegowe::MoznaZastosowacKasowyPIT()
 
 bool FunkcjeKsiegowe::dokumentSprzedazowy()
 {
-    if (wVATWogole() && liczba("REJESTR") == 1) return true;
-    const double kod = liczba("KSIEGA");
+    if (wVATWogole() && liczbaRodzaju("REJESTR") == 1) return true;
+    const double kod = liczbaRodzaju("KSIEGA");
     if (ryczalt()) return kod != 0;
     return kodPrzychodu(kod);
 }
 
 bool FunkcjeKsiegowe::dokumentZakupowy()
 {
-    const double rejestr = liczba("REJESTR");
+    const double rejestr = liczbaRodzaju("REJESTR");
     if (wVATWogole() && rejestr >= 2 && rejestr <= 7) return true;
-    return !ryczalt() && kodKosztu(liczba("KSIEGA"));
+    return !ryczalt() && kodKosztu(liczbaRodzaju("KSIEGA"));
 }
 
 std::string FunkcjeKsiegowe::typDokumentu()
 {
     if (wVATWogole()) {
-        const double rejestr = liczba("REJESTR");
+        const double rejestr = liczbaRodzaju("REJESTR");
         if (rejestr == 1) return "P";
         if (rejestr > 1) return "K";
     }
-    const double rozliczenie = liczba("ROZL_TYP");
+    const double rozliczenie = liczbaRodzaju("ROZL_TYP");
     if (rozliczenie == 1) return "P";
     if (rozliczenie == 2) return "K";
-    const double kod = liczba("KSIEGA");
+    const double kod = liczbaRodzaju("KSIEGA");
     if (flagaFirmy("ryczalt") && kod > 0) return "P";
     if (flagaFirmy("pkpir")) {
         if (kodKosztu(kod)) return "K";

@@ -189,7 +189,7 @@ Wartosc tablicaIdentyfikatora(const SprawdzDuplikat::Identyfikator& i)
     return Wartosc(Tablica{Wartosc(i.rok), Wartosc(i.tabela), Wartosc(i.rekord), Wartosc(i.uid)});
 }
 
-std::optional<double> liczbaLubNic(const Wartosc& w)
+std::optional<double> liczbaLubNicDuplikatu(const Wartosc& w)
 {
     if (!w.jestLiczba()) return std::nullopt;
     return w.liczba();
@@ -202,8 +202,8 @@ Wartosc SprawdzDuplikat::wyslij(std::string_view metoda, Argumenty a)
     const std::string m = UPPER(std::string(metoda));
     if (m == "UZPELNIJZDB") {
         const Wartosc& tabela = argument(a, 1);
-        uzpelnijZDB(liczbaLubNic(argument(a, 0)), tabela.jestTekstem() ? tabela.tekst() : "DZIENNIK",
-                    liczbaLubNic(argument(a, 2)));
+        uzpelnijZDB(liczbaLubNicDuplikatu(argument(a, 0)), tabela.jestTekstem() ? tabela.tekst() : "DZIENNIK",
+                    liczbaLubNicDuplikatu(argument(a, 2)));
         return Wartosc(std::static_pointer_cast<Obiekt>(shared_from_this()));
     }
     if (m == "SPRAWDZ") return tablicaTekstow(sprawdz());

@@ -17,14 +17,14 @@ namespace {
 constexpr std::string_view kSymboleSprzedazy = "WZ |WZ+|KWZ|FA |FA+|KFA|ZO |PA |KPA|RA |KRA";
 
 // The current row's column, or nothing when no table is selected or it lacks the column.
-std::optional<Wartosc> kolumna(std::string_view nazwa)
+std::optional<Wartosc> kolumnaPola(std::string_view nazwa)
 {
     return wiersz::kolumnaWiersza(nazwa);
 }
 
 Wartosc wymaganaKolumna(std::string_view nazwa)
 {
-    auto w = kolumna(nazwa);
+    auto w = kolumnaPola(nazwa);
     if (!w) throw BladWykonania("Bieżący zbiór nie ma pola " + std::string(nazwa));
     return std::move(*w);
 }
@@ -49,15 +49,15 @@ std::optional<double> liczba(Argumenty a)
 double Pole::TYP_FAKT(std::optional<double> typ)
 {
     if (typ) return *typ;
-    const auto w = kolumna("TYP_FAKT");
+    const auto w = kolumnaPola("TYP_FAKT");
     return w ? w->jakoLiczba() : 0;
 }
 
 double Pole::REJESTR(std::optional<double> rejestr)
 {
     if (rejestr) return *rejestr;
-    if (const auto w = kolumna("REJESTR")) return w->jakoLiczba();
-    if (const auto symbol = kolumna("SYMBOL")) {
+    if (const auto w = kolumnaPola("REJESTR")) return w->jakoLiczba();
+    if (const auto symbol = kolumnaPola("SYMBOL")) {
         const std::string s = symbol->jakoTekst();
         // As the runtime's "$": an empty text is contained in nothing.
         return !s.empty() && kSymboleSprzedazy.find(s) != std::string_view::npos ? 1 : 5;

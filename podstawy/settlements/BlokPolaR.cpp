@@ -13,7 +13,7 @@ namespace jx::podstawy {
 namespace {
 
 // The browser's area: nothing past its last row (or with no table selected).
-ObszarRoboczy* wiersz()
+ObszarRoboczy* wierszBloku()
 {
     ObszarRoboczy* o = PULAZBIOROW().obszar(SELECT());
     return o && !o->eof() ? o : nullptr;
@@ -34,7 +34,7 @@ Data terminPlatnosci(ObszarRoboczy& o)
 BlokPtr opoznienie(bool bezOstatniego)
 {
     return blokZ([bezOstatniego](Argumenty) -> Wartosc {
-        ObszarRoboczy* o = wiersz();
+        ObszarRoboczy* o = wierszBloku();
         if (!o || (bezOstatniego && !nieOstatni(*o))) return std::string();
         return STRTRIM(o->pole("OPOZNIENIE"));
     });
@@ -43,7 +43,7 @@ BlokPtr opoznienie(bool bezOstatniego)
 BlokPtr zwloka(bool bezOstatniego)
 {
     return blokZ([bezOstatniego](Argumenty) -> Wartosc {
-        ObszarRoboczy* o = wiersz();
+        ObszarRoboczy* o = wierszBloku();
         if (!o || (bezOstatniego && !nieOstatni(*o))) return std::string();
         if (!FunkcjeRozliczenia::niedoplata()) return std::string();
         // A row without a due date is never late.
@@ -56,7 +56,7 @@ BlokPtr zwloka(bool bezOstatniego)
 BlokPtr czasDoZaplaty(bool bezOstatniego)
 {
     return blokZ([bezOstatniego](Argumenty) -> Wartosc {
-        ObszarRoboczy* o = wiersz();
+        ObszarRoboczy* o = wierszBloku();
         if (!o || (bezOstatniego && !nieOstatni(*o))) return std::string();
         if (!FunkcjeRozliczenia::nieRozliczony()) return std::string();
         const Data dzis = Data::dzis(), termin = terminPlatnosci(*o);
@@ -76,7 +76,7 @@ BlokPtr BLOKPOLAR(const std::string& pole, const std::string& typ)
     if (pole == "WARTOSC_Z") return BLOKPOLA("FunkcjeRozliczenia():zaplacono()", typ);
     if (pole == "DO_ZAPLATY")
         return blokZ([](Argumenty) -> Wartosc {
-            if (!wiersz() || !FunkcjeRozliczenia::nieRozliczony()) return Wartosc();
+            if (!wierszBloku() || !FunkcjeRozliczenia::nieRozliczony()) return Wartosc();
             return FunkcjeRozliczenia::doZaplaty().liczba();
         });
     if (pole == "ZWLOKA") return zwloka(false);

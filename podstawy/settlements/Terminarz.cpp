@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include "accounting/BiezacyWiersz.h"
 
 namespace jx::podstawy {
 
@@ -64,12 +65,12 @@ enum Pozycja : std::size_t {
 constexpr const char* symboleZobowiazan = "PZ |KPZ |RR |KRR";
 constexpr const char* symboleNaleznosci = "WZ |WZ+|KWZ |FA |FA+|KFA|PA |KPA|RA |KRA";
 
-struct ZachowajObszar {
+struct ZachowajObszarTerminarza {
     int wybrany = SELECT();
-    ~ZachowajObszar() { DBSELECTAREA(wybrany); }
+    ~ZachowajObszarTerminarza() { DBSELECTAREA(wybrany); }
 };
 
-Data dataPola(std::string_view pole)
+Data dataPolaTerminarza(std::string_view pole)
 {
     const auto w = kolumna(pole);
     return w && w->jestData() ? w->data() : Data();
@@ -91,12 +92,7 @@ int dodatkoweLata()
     return static_cast<int>(ustawienie("TNLLPP").jakoLiczba());
 }
 
-int rokKsiegowy()
-{
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-}
-
-Wartosc kwota(Dziesietna d)
+Wartosc kwotaTerminarza(Dziesietna d)
 {
     return Wartosc(d.liczba());
 }
@@ -109,7 +105,7 @@ bool tenSamKontrahent(const std::string& nazwaSkr)
 
 bool zPrzelomem2018()
 {
-    return dataPola("DATA") > Data(2018, 1, 1);
+    return dataPolaTerminarza("DATA") > Data(2018, 1, 1);
 }
 
 using Pamiec = std::vector<std::pair<std::string, std::string>>;
@@ -126,7 +122,7 @@ std::string przedstawicielHandlowyDlaPrzygotowywaniaTerminarza(Pamiec& pamiec, i
         if (!TRIM(wlasny).empty()) return wlasny;
     } else if (kolumna("NUMER_DOK")) {
         const std::string numer = tekstPola("NUMER_DOK");
-        const ZachowajObszar obszar;
+        const ZachowajObszarTerminarza obszar;
         if (XQL("FROM OBROTYD WHERE FAKTURA={1} AND NAZWA_SKR={2} AND ROK={3}", numer, nazwaSkr, rok)) {
             std::string zDokumentu;
             if (XQLNEXT()) zDokumentu = tekstPola("PRZED_HAND");
@@ -138,7 +134,7 @@ std::string przedstawicielHandlowyDlaPrzygotowywaniaTerminarza(Pamiec& pamiec, i
         if (skrot == nazwaSkr) return przedstawiciel;
     std::string przedstawiciel;
     {
-        const ZachowajObszar obszar;
+        const ZachowajObszarTerminarza obszar;
         przedstawiciel = FunkcjeRozliczenia::PrzedstawicielHandlowy(nazwaSkr);
     }
     pamiec.emplace_back(nazwaSkr, przedstawiciel);
@@ -163,12 +159,12 @@ WierszTerminarza wierszKsiegowy(int rok, const Data& naDzien, bool tabeleNaSerwe
     ustaw(pRok, Wartosc(rok));
     ustaw(pNumer, Wartosc(tekstPola("NUMER_DOK")));
     ustawKontrahenta(w);
-    ustaw(pData, Wartosc(dataPola("DATA")));
-    ustaw(pWartosc, kwota(FunkcjeRozliczenia::wartoscRozrachunku()));
-    ustaw(pVat, kwota(FunkcjeRozliczenia::vatRozrachunku()));
+    ustaw(pData, Wartosc(dataPolaTerminarza("DATA")));
+    ustaw(pWartosc, kwotaTerminarza(FunkcjeRozliczenia::wartoscRozrachunku()));
+    ustaw(pVat, kwotaTerminarza(FunkcjeRozliczenia::vatRozrachunku()));
     ustaw(pForma, Wartosc(tekstPola("FORMA_P")));
-    ustaw(pTermin, Wartosc(dataPola("TERMIN_P")));
-    ustaw(pZaplacono, kwota(FunkcjeRozliczenia::zaplacono(false, naDzien, rok)));
+    ustaw(pTermin, Wartosc(dataPolaTerminarza("TERMIN_P")));
+    ustaw(pZaplacono, kwotaTerminarza(FunkcjeRozliczenia::zaplacono(false, naDzien, rok)));
     if (tabeleNaSerwerze) {
         ustaw(pUwagi, Wartosc(std::string()));
     } else {
@@ -180,9 +176,9 @@ WierszTerminarza wierszKsiegowy(int rok, const Data& naDzien, bool tabeleNaSerwe
     ustaw(pTyp, Wartosc(liczba("TYP_FAKT")));
     ustaw(pRozlTyp, Wartosc(liczba("ROZL_TYP")));
     ustaw(pWaluta, Wartosc(tekstPola("WALUTA")));
-    ustaw(pWartoscWal, kwota(FunkcjeRozliczenia::wartoscRozrachunkuWWalucie()));
-    ustaw(pZaplaconoWal, kwota(FunkcjeRozliczenia::zaplaconoWWalucie()));
-    ustaw(pDoZaplatyWal, kwota(FunkcjeRozliczenia::doZaplatyWWalucie()));
+    ustaw(pWartoscWal, kwotaTerminarza(FunkcjeRozliczenia::wartoscRozrachunkuWWalucie()));
+    ustaw(pZaplaconoWal, kwotaTerminarza(FunkcjeRozliczenia::zaplaconoWWalucie()));
+    ustaw(pDoZaplatyWal, kwotaTerminarza(FunkcjeRozliczenia::doZaplatyWWalucie()));
     ustaw(pWpisy, Wartosc(zDziennika ? 0 : 1));
     ustaw(pDziennik, Wartosc(zDziennika ? 1 : 0));
     ustaw(pObrotyd, Wartosc(0));
@@ -194,25 +190,25 @@ WierszTerminarza wierszMagazynowy(int rozlTyp, Pamiec& pamiec)
 {
     WierszTerminarza w(27);
     const auto ustaw = [&](std::size_t p, Wartosc v) { w[p - 1] = std::move(v); };
-    const Data dataFaktury = dataPola("DATA_FAKT");
+    const Data dataFaktury = dataPolaTerminarza("DATA_FAKT");
     const int rok = dataFaktury.rok();
     ustaw(pRok, Wartosc(rok));
     ustaw(pNumer, Wartosc(tekstPola("FAKTURA")));
     ustawKontrahenta(w);
     ustaw(pData, Wartosc(dataFaktury));
-    ustaw(pWartosc, kwota(FunkcjeRozliczenia::wartoscRozrachunku()));
-    ustaw(pVat, kwota(FunkcjeRozliczenia::vatRozrachunku()));
+    ustaw(pWartosc, kwotaTerminarza(FunkcjeRozliczenia::wartoscRozrachunku()));
+    ustaw(pVat, kwotaTerminarza(FunkcjeRozliczenia::vatRozrachunku()));
     ustaw(pForma, Wartosc(tekstPola("ZAPLATA")));
-    ustaw(pTermin, Wartosc(dataPola("TERMIN")));
-    ustaw(pZaplacono, kwota(FunkcjeRozliczenia::zaplacono()));
+    ustaw(pTermin, Wartosc(dataPolaTerminarza("TERMIN")));
+    ustaw(pZaplacono, kwotaTerminarza(FunkcjeRozliczenia::zaplacono()));
     ustaw(pUwagi, Wartosc(std::string()));
     ustaw(pNotatki, Wartosc(tekstPola("OPIS")));
     ustaw(pTyp, Wartosc(liczba("TYP_FAKT")));
     ustaw(pRozlTyp, Wartosc(rozlTyp));
     ustaw(pWaluta, Wartosc(tekstPola("WALUTA")));
-    ustaw(pWartoscWal, kwota(FunkcjeRozliczenia::wartoscRozrachunkuWWalucie()));
-    ustaw(pZaplaconoWal, kwota(FunkcjeRozliczenia::zaplaconoWWalucie()));
-    ustaw(pDoZaplatyWal, kwota(FunkcjeRozliczenia::doZaplatyWWalucie()));
+    ustaw(pWartoscWal, kwotaTerminarza(FunkcjeRozliczenia::wartoscRozrachunkuWWalucie()));
+    ustaw(pZaplaconoWal, kwotaTerminarza(FunkcjeRozliczenia::zaplaconoWWalucie()));
+    ustaw(pDoZaplatyWal, kwotaTerminarza(FunkcjeRozliczenia::doZaplatyWWalucie()));
     ustaw(pWpisy, Wartosc(0));
     ustaw(pDziennik, Wartosc(0));
     ustaw(pObrotyd, Wartosc(1));
@@ -312,7 +308,7 @@ void przebiegMagazynowy(const Budowa& b, int odRoku, int doRoku, Zestawienie& te
         if (!symbolZZestawu(tekstPola("SYMBOL"), zestaw)) return;
         if (liczba("STAN") != 0 || TRIM(tekstPola("FAKTURA")).empty()) return;
         if (!FunkcjeRozliczenia::nieRozliczony()) return;
-        if (b.naleznosci && b.rodzaj == "Faktura" && tnkput && dataPola("TERMIN") > dzis) return;
+        if (b.naleznosci && b.rodzaj == "Faktura" && tnkput && dataPolaTerminarza("TERMIN") > dzis) return;
         dodajDoTerminarza(terminarz, wierszMagazynowy(b.naleznosci ? 1 : 2, pamiec));
     };
     if (XDLISSQLTABLE("OBROTYD")) {
@@ -348,7 +344,7 @@ void przebiegMagazynowy(const Budowa& b, int odRoku, int doRoku, Zestawienie& te
 
 Terminarz zbuduj(const Budowa& b)
 {
-    const ZachowajObszar obszar;
+    const ZachowajObszarTerminarza obszar;
     Zestawienie terminarz;
     Pamiec pamiec;
     const bool naSerwerze = XDLISSQLTABLE("DZIENNIK");
@@ -386,7 +382,7 @@ Terminarz zbuduj(const Budowa& b)
         const bool zDziennika = std::string_view(tabela) == "DZIENNIK";
         while (e->Nastepny()) {
             if (zKontrahentem && !tenSamKontrahent(b.nazwaSkr)) continue;
-            if (!b.naDzien.pusta() && dataPola("DATA") > b.naDzien) continue;
+            if (!b.naDzien.pusta() && dataPolaTerminarza("DATA") > b.naDzien) continue;
             const bool wchodzi =
                 b.naleznosci ? FunkcjeRozliczenia::uwzglednijWTerminarzuNaleznosci(b.naDzien, e->Rok(), b.rodzaj)
                              : FunkcjeRozliczenia::uwzglednijWTerminarzuZobowiazan(b.naDzien, e->Rok());
@@ -427,7 +423,7 @@ bool FunkcjeRozliczenia::uwzglednijWTerminarzuNaleznosci(const Data& naDzien, in
 {
     const int typ = static_cast<int>(liczba("ROZL_TYP"));
     const Data odniesienie = naDzien.pusta() ? Data::dzis() : naDzien;
-    if (rodzaj == "Faktura" && typ == 1 && ustawienie("TNKPUT").jakoLogiczna() && dataPola("TERMIN_P") > odniesienie)
+    if (rodzaj == "Faktura" && typ == 1 && ustawienie("TNKPUT").jakoLogiczna() && dataPolaTerminarza("TERMIN_P") > odniesienie)
         return false;
     if (!ustawienie("T_ROZL_TYP").pusta()) return typ == 1 && nieRozliczony(naDzien, rok);
     return (typ == 1 && niedoplata(naDzien, rok)) || (typ == 2 && zPrzelomem2018() && nadplata(naDzien, rok));
@@ -435,7 +431,7 @@ bool FunkcjeRozliczenia::uwzglednijWTerminarzuNaleznosci(const Data& naDzien, in
 
 std::vector<int> FunkcjeRozliczenia::wybierzLataDoPrzygotowania(std::optional<int> rok)
 {
-    const int od = rok.value_or(rokKsiegowy()) - 5 - dodatkoweLata();
+    const int od = rok.value_or(wiersz::rokKsiegowy()) - 5 - dodatkoweLata();
     std::vector<int> lata = DaneRoczne::dostepneLata();
     std::erase_if(lata, [od](int r) { return r < od; });
     return lata;
@@ -444,8 +440,8 @@ std::vector<int> FunkcjeRozliczenia::wybierzLataDoPrzygotowania(std::optional<in
 Data FunkcjeRozliczenia::ustalDateZaplatyWedlugDokumentu(std::optional<Data> data, std::optional<Data> dataDostawy,
                                                          std::optional<double> rejestr)
 {
-    const Data dokumentu = data.value_or(dataPola("DATA"));
-    const Data dostawy = dataDostawy.value_or(dataPola("DATA_DOST"));
+    const Data dokumentu = data.value_or(dataPolaTerminarza("DATA"));
+    const Data dostawy = dataDostawy.value_or(dataPolaTerminarza("DATA_DOST"));
     if (rejestr.value_or(liczba("REJESTR")) != 1 || dostawy == dokumentu) return dokumentu;
     // The VAT register's method is asked only when the delivery date could matter.
     const RejestrKlas& r = RejestrKlas::instancja();

@@ -47,7 +47,7 @@ std::shared_ptr<Cache> pobierzCache(std::shared_ptr<Cache> Pamiec::*ktora)
 }
 
 // The cache key: the data root, then the code exactly as passed.
-std::string klucz(const std::string& kod)
+std::string kluczWaluty(const std::string& kod)
 {
     return ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst() + '\n' + kod;
 }
@@ -107,7 +107,7 @@ Dziesietna Waluta::przelicznik(const std::string& kod)
 {
     if (krajowa(kod)) return 1;
     const auto cache = pobierzCache(&Pamiec::oCache);
-    const std::string k = klucz(kod);
+    const std::string k = kluczWaluty(kod);
     const Wartosc zapamietany = cache->getItem(k);
     if (zapamietany.jestLiczba() && !zapamietany.pusta()) return Dziesietna::zLiczby(zapamietany.liczba());
 
@@ -128,7 +128,7 @@ void Waluta::musiIstniec(const std::string& kod)
 {
     if (krajowa(kod)) return;
     const auto cache = pobierzCache(&Pamiec::oMasterCache);
-    const std::string k = klucz(kod);
+    const std::string k = kluczWaluty(kod);
     if (!cache->getItem(k).pusta()) return;
 
     PowrotObszaru powrot;

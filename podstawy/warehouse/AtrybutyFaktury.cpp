@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
 
@@ -24,7 +25,6 @@ using namespace magazyn;
 
 namespace {
 
-constexpr const char* kNaglowek = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 constexpr const char* kLinie = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 
 // A member of the warehouse module's current print settings; NIL without them.
@@ -65,7 +65,7 @@ bool rabatyZerowe(const KluczMagazynowy& k)
     bool zerowe = true;
     if (XQL(kLinie, k.rok, k.symbol, k.miesiac, k.numer)) {
         while (zerowe && XQLNEXT())
-            if (liczba("RABAT") != 0) zerowe = false;
+            if (magazyn::liczba("RABAT") != 0) zerowe = false;
         XQLCLOSE();
     }
     return zerowe;
@@ -116,7 +116,7 @@ Dziesietna FunkcjeMagazynu::funduszPromocji(std::optional<double> rok, std::opti
         } else {
             const int wybrany = SELECT();
             opis = std::string();
-            if (XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+            if (XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
                 opis = OPIS(std::nullopt, "OBROTYD");
                 XQLCLOSE();
             }
@@ -134,7 +134,7 @@ Dziesietna FunkcjeMagazynu::wartoscZWezlaRozliczen(std::optional<double> rok, st
     const KluczMagazynowy k = KluczMagazynowy::zWiersza(rok, symbol, miesiac, numer);
     const int wybrany = SELECT();
     Dziesietna kwota;
-    if (XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+    if (XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
         const Wartosc rozszerzenie = kolumna("KSEF_EX").value_or(Wartosc());
         kwota = sumaWezla("RozliczenieObciazenia", rozszerzenie) - sumaWezla("RozliczenieOdliczenia", rozszerzenie);
         XQLCLOSE();
@@ -150,7 +150,7 @@ Wartosc FunkcjeMagazynu::drukujInformacjeORabacie(const KluczMagazynowy& k)
     if (!niezerowy.jestLogiczna() || !niezerowy.logiczna()) return wynik;
     const int wybrany = SELECT();
     bool zerowe = rabatyZerowe(k);
-    if (zerowe && korekta(k.symbol) && XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+    if (zerowe && korekta(k.symbol) && XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
         const KluczMagazynowy korygowany{liczba("KROK"), tekst("KSYMBOL"), liczba("KMIESIAC"), liczba("KNUMER")};
         XQLCLOSE();
         zerowe = rabatyZerowe(korygowany);
@@ -233,7 +233,7 @@ bool FunkcjeMagazynu::fakturaUproszczona(const KluczMagazynowy& k)
     Data data = Data::dzis();
     Dziesietna wartoscFaktury;
     double typ = 0;
-    if (XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+    if (XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
         nip = tekst("NIP");
         paragon = logiczna("LPARA");
         fiskalny = logiczna("LFISK");

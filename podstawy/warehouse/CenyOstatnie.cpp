@@ -18,12 +18,12 @@
 #include "years/DaneRoczne.h"
 
 #include <algorithm>
+#include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
 
 namespace {
 
-const char* const kNaglowek = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 const char* const kZlaczenie =
     "!SELECT TOP 1 OBROTYT.CENA, OBROTYD.CENA_BRT FROM OBROTYT JOIN OBROTYD ON OBROTYT.ROK = "
     "OBROTYD.ROK AND OBROTYT.MIESIAC = OBROTYD.MIESIAC AND OBROTYT.SYMBOL = OBROTYD.SYMBOL "
@@ -69,7 +69,7 @@ std::optional<CenaZTrybem> zPlikow(const char* sql, const char* symbole, const s
         if (RTRIM(magazyn::tekst("MAGAZYN")) != RTRIM(magazyn) || RTRIM(magazyn::tekst("INDEX")) != RTRIM(indeks))
             continue;
         std::string nazwa;
-        if (XQL(kNaglowek, magazyn::liczba("ROK"), symbol, magazyn::liczba("MIESIAC"), magazyn::liczba("NUMER"))) {
+        if (XQL(kNaglowekObrotow, magazyn::liczba("ROK"), symbol, magazyn::liczba("MIESIAC"), magazyn::liczba("NUMER"))) {
             nazwa = magazyn::tekst("NAZWA_SKR");
             brutto = magazyn::logiczna("CENA_BRT");
             XQLCLOSE();

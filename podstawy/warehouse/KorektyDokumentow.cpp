@@ -16,6 +16,7 @@
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
+#include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
 
@@ -24,7 +25,6 @@ using namespace magazyn;
 namespace {
 
 constexpr const char* kLinie = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
-constexpr const char* kNaglowek = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 constexpr const char* kKorygujace =
     "FROM OBROTYD WHERE ROK={1} AND KROK={2} AND KSYMBOL={3} AND KMIESIAC={4} AND KNUMER={5}";
 constexpr const char* kKorygowalne = "WZ |WZ+|PZ |FA |FA+|FZ |RR |FP |RA ";
@@ -243,7 +243,7 @@ FunkcjeMagazynu::ustalDokumentDlaKorygowanejPozycjiWOryginalnymDokumencie(int po
 {
     const int wybrany = SELECT();
     std::optional<KluczMagazynowy> wynik;
-    if (XQL(kNaglowek, korygujacy.rok, korygujacy.symbol, korygujacy.miesiac, korygujacy.numer)) {
+    if (XQL(kNaglowekObrotow, korygujacy.rok, korygujacy.symbol, korygujacy.miesiac, korygujacy.numer)) {
         const KluczMagazynowy korygowany = kluczKorygowanego();
         wynik = ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(pozycja, korygowany, korygujacy,
                                                                                         true);
@@ -257,7 +257,7 @@ bool FunkcjeMagazynu::czyPozycjaBylaKorygowanaWWczesniejszychDokumentach(int poz
 {
     const int wybrany = SELECT();
     bool wynik = false;
-    if (XQL(kNaglowek, korygujacy.rok, korygujacy.symbol, korygujacy.miesiac, korygujacy.numer)) {
+    if (XQL(kNaglowekObrotow, korygujacy.rok, korygujacy.symbol, korygujacy.miesiac, korygujacy.numer)) {
         const KluczMagazynowy korygowany = kluczKorygowanego();
         wynik = ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(pozycja, korygowany, korygujacy)
                     .has_value();

@@ -7,18 +7,18 @@
 
 #include "SilnikXql.h"
 #include "Tekst.h"
+#include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
 
 namespace {
 
-const char* const kNaglowek = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 // The symbols booked with the symbol in front of the invoice number.
 const char* const kSymboleFaktur = "FA |KFA|FZ |KFZ|RR |KRR|FW |KFW|FA+|FP |KFP|PA |KPA|RA |KRA";
 // The documents that carry a deposit.
 const char* const kSymboleKaucji = "FA |KFA|FZ |KFZ|FP |WZ+|WZ |KWZ";
 
-struct KluczDokumentu {
+struct KluczDokumentuNumeru {
     double rok = 0;
     std::string symbol;
     double miesiac = 0;
@@ -26,28 +26,28 @@ struct KluczDokumentu {
 };
 
 // Each part not given is the current row's.
-KluczDokumentu kluczZWiersza(std::optional<double> rok, std::optional<std::string> symbol,
+KluczDokumentuNumeru kluczZWiersza(std::optional<double> rok, std::optional<std::string> symbol,
                              std::optional<double> miesiac, std::optional<double> numer)
 {
     return {rok ? *rok : magazyn::liczba("ROK"), symbol ? *symbol : magazyn::tekst("SYMBOL"),
             miesiac ? *miesiac : magazyn::liczba("MIESIAC"), numer ? *numer : magazyn::liczba("NUMER")};
 }
 
-KluczDokumentu kluczKorygowanego()
+KluczDokumentuNumeru kluczKorygowanegoNumeru()
 {
     return {magazyn::liczba("KROK"), magazyn::tekst("KSYMBOL"), magazyn::liczba("KMIESIAC"), magazyn::liczba("KNUMER")};
 }
 
 // The key of the document the given one corrects: from the current row when it is that
 // document, else from its header; all empty when neither has it.
-KluczDokumentu korygowany(const KluczDokumentu& k)
+KluczDokumentuNumeru korygowany(const KluczDokumentuNumeru& k)
 {
     if (magazyn::kolumna("ROK") && magazyn::liczba("ROK") == k.rok && magazyn::tekst("SYMBOL") == k.symbol &&
         magazyn::liczba("MIESIAC") == k.miesiac && magazyn::liczba("NUMER") == k.numer)
-        return kluczKorygowanego();
-    KluczDokumentu wynik;
-    if (XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
-        wynik = kluczKorygowanego();
+        return kluczKorygowanegoNumeru();
+    KluczDokumentuNumeru wynik;
+    if (XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
+        wynik = kluczKorygowanegoNumeru();
         XQLCLOSE();
     }
     return wynik;
@@ -76,9 +76,9 @@ std::string FunkcjeMagazynu::numerFakturyKSeF(std::optional<std::string> numer)
 std::string FunkcjeMagazynu::numerFakturyKorygowanej(std::optional<double> rok, std::optional<std::string> symbol,
                                                      std::optional<double> miesiac, std::optional<double> numer)
 {
-    const KluczDokumentu k = korygowany(kluczZWiersza(rok, symbol, miesiac, numer));
+    const KluczDokumentuNumeru k = korygowany(kluczZWiersza(rok, symbol, miesiac, numer));
     std::string wynik;
-    if (XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+    if (XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
         wynik = numerFaktury();
         XQLCLOSE();
     }
@@ -88,9 +88,9 @@ std::string FunkcjeMagazynu::numerFakturyKorygowanej(std::optional<double> rok, 
 Data FunkcjeMagazynu::dataFakturyKorygowanej(std::optional<double> rok, std::optional<std::string> symbol,
                                              std::optional<double> miesiac, std::optional<double> numer)
 {
-    const KluczDokumentu k = korygowany(kluczZWiersza(rok, symbol, miesiac, numer));
+    const KluczDokumentuNumeru k = korygowany(kluczZWiersza(rok, symbol, miesiac, numer));
     Data wynik;
-    if (XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+    if (XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
         wynik = magazyn::kolumna("DATA_FAKT").value_or(Wartosc()).jakoData();
         XQLCLOSE();
     }
@@ -99,7 +99,7 @@ Data FunkcjeMagazynu::dataFakturyKorygowanej(std::optional<double> rok, std::opt
 
 std::string FunkcjeMagazynu::numerDokumentuKorygowanego()
 {
-    const KluczDokumentu k = kluczKorygowanego();
+    const KluczDokumentuNumeru k = kluczKorygowanegoNumeru();
     if (wZbiorze(k.symbol, SymboleMagazynu::kFaktury)) return numerFakturyKorygowanej();
     return pelenNumer(k.rok, k.symbol, k.miesiac, k.numer);
 }
@@ -133,7 +133,7 @@ std::string FunkcjeMagazynu::typDokumentu()
 Dziesietna FunkcjeMagazynu::kaucja(std::optional<double> rok, std::optional<std::string> symbol,
                                    std::optional<double> miesiac, std::optional<double> numer)
 {
-    const KluczDokumentu k = kluczZWiersza(rok, symbol, miesiac, numer);
+    const KluczDokumentuNumeru k = kluczZWiersza(rok, symbol, miesiac, numer);
     Dziesietna wynik;
     if (magazyn::czlonFirmy("KAUCJA", "oUstawieniaFirmy").pusta() || !wZbiorze(k.symbol, kSymboleKaucji)) return wynik;
     if (!XQL("FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", k.rok, k.symbol, k.miesiac,

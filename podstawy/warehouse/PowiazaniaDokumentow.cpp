@@ -19,6 +19,7 @@
 #include <array>
 #include <cctype>
 #include <functional>
+#include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
 
@@ -26,7 +27,6 @@ namespace {
 
 using Odwolanie = std::pair<std::string, double>;
 
-constexpr const char* kNaglowek = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 
 // The prefixes an invoice number is booked under; each is tried when the plain number finds
 // no accounting document. Receipts ("PA ") are booked with their symbol as invoices are.
@@ -126,7 +126,7 @@ void wierszeDokumentowMagazynowych(const std::string& numer, const std::string& 
 
     const auto k = kluczZNumeru(numer);
     if (!k || (!symbole.empty() && !FunkcjeMagazynu::wZbiorze(k->symbol, symbole))) return;
-    if (XQL(kNaglowek, k->rok, k->symbol, k->miesiac, k->numer)) {
+    if (XQL(kNaglowekObrotow, k->rok, k->symbol, k->miesiac, k->numer)) {
         wez();
         XQLCLOSE();
     }
@@ -196,7 +196,7 @@ void FunkcjeMagazynu::ustawKSeFWZaksiegowanymDokumencie(std::optional<double> ro
 {
     const int wybrany = SELECT();
     if (rok && *rok != 0) {
-        if (XQL(kNaglowek, *rok, symbol, miesiac, numer)) {
+        if (XQL(kNaglowekObrotow, *rok, symbol, miesiac, numer)) {
             ustawKSeFWZaksiegowanymDokumencie();
             XQLCLOSE();
         }

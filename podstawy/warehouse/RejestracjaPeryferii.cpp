@@ -13,14 +13,14 @@ namespace {
 
 constexpr const char* KLASA = "FunkcjeMagazynu";
 
-std::optional<double> liczba(Argumenty a, std::size_t i)
+std::optional<double> liczbaArgumentu(Argumenty a, std::size_t i)
 {
     const Wartosc& w = argument(a, i);
     if (w.jestNil()) return std::nullopt;
     return w.jakoLiczba();
 }
 
-std::optional<std::string> tekst(Argumenty a, std::size_t i)
+std::optional<std::string> tekstArgumentu(Argumenty a, std::size_t i)
 {
     const Wartosc& w = argument(a, i);
     if (w.jestNil()) return std::nullopt;
@@ -43,7 +43,7 @@ bool logiczna(Argumenty a, std::size_t i, bool domyslna)
 
 KluczMagazynowy klucz(Argumenty a, std::size_t od)
 {
-    return KluczMagazynowy::zWiersza(liczba(a, od), tekst(a, od + 1), liczba(a, od + 2), liczba(a, od + 3));
+    return KluczMagazynowy::zWiersza(liczbaArgumentu(a, od), tekstArgumentu(a, od + 1), liczbaArgumentu(a, od + 2), liczbaArgumentu(a, od + 3));
 }
 
 Wartosc wartosc(const KluczMagazynowy& k)
@@ -81,10 +81,10 @@ void zarejestrujPeryferieMagazynu()
     using F = FunkcjeMagazynu;
 
     // ---- correction documents ----
-    metoda("korekta", [](Argumenty a) { return Wartosc(F::korekta(tekst(a, 0))); });
-    metoda("typKorekty", [](Argumenty a) { return Wartosc(F::typKorekty(liczba(a, 0))); });
+    metoda("korekta", [](Argumenty a) { return Wartosc(F::korekta(tekstArgumentu(a, 0))); });
+    metoda("typKorekty", [](Argumenty a) { return Wartosc(F::typKorekty(liczbaArgumentu(a, 0))); });
     metoda("sprawdzDokumentKorygujacy", [](Argumenty a) {
-        F::sprawdzDokumentKorygujacy(liczba(a, 0), tekst(a, 1), liczba(a, 2), liczba(a, 3));
+        F::sprawdzDokumentKorygujacy(liczbaArgumentu(a, 0), tekstArgumentu(a, 1), liczbaArgumentu(a, 2), liczbaArgumentu(a, 3));
         return Wartosc();
     });
     metoda("czyDokumentBylKorygowany", [](Argumenty a) { return Wartosc(F::czyDokumentBylKorygowany(klucz(a, 0))); });
@@ -97,9 +97,9 @@ void zarejestrujPeryferieMagazynu()
     metoda("ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu", [](Argumenty a) {
         // The key passed over: nothing when its year is not given.
         std::optional<KluczMagazynowy> pominiety;
-        if (liczba(a, 5))
-            pominiety = KluczMagazynowy{*liczba(a, 5), tekst(a, 6).value_or(""), liczba(a, 7).value_or(0),
-                                        liczba(a, 8).value_or(0)};
+        if (liczbaArgumentu(a, 5))
+            pominiety = KluczMagazynowy{*liczbaArgumentu(a, 5), tekstArgumentu(a, 6).value_or(""), liczbaArgumentu(a, 7).value_or(0),
+                                        liczbaArgumentu(a, 8).value_or(0)};
         return wartosc(F::ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(
             static_cast<int>(argument(a, 0).jakoLiczba()), klucz(a, 1), pominiety, logiczna(a, 9, false)));
     });
@@ -149,7 +149,7 @@ void zarejestrujPeryferieMagazynu()
             t.emplace_back(kod);
         return Wartosc(std::move(t));
     });
-    metoda("przedstawicielHandlowy", [](Argumenty a) { return Wartosc(F::przedstawicielHandlowy(tekst(a, 0))); });
+    metoda("przedstawicielHandlowy", [](Argumenty a) { return Wartosc(F::przedstawicielHandlowy(tekstArgumentu(a, 0))); });
     metoda("fakturaKoncowa", [](Argumenty a) { return Wartosc(F::fakturaKoncowa(klucz(a, 0))); });
     metoda("fakturaUproszczona", [](Argumenty a) { return Wartosc(F::fakturaUproszczona(klucz(a, 0))); });
     metoda("ikona", [](Argumenty) { return F::ikona(); });
@@ -167,7 +167,7 @@ void zarejestrujPeryferieMagazynu()
         const Wartosc& lista = argument(a, 0);
         if (lista.jestTablica() && lista.tablica())
             F::DodajKontoBankoweDlaFaktury(*lista.tablica(), tekstDoZapisu(a, 1).value_or(""),
-                                           argument(a, 2).jakoTekst(), tekst(a, 3), tekst(a, 4));
+                                           argument(a, 2).jakoTekst(), tekstArgumentu(a, 3), tekstArgumentu(a, 4));
         return Wartosc();
     });
     metoda("SprawdzCzyKontoBankoweDodaneDlaFaktury", [](Argumenty a) {

@@ -15,13 +15,13 @@
 #include "years/DaneRoczne.h"
 
 #include <algorithm>
+#include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
 
 namespace {
 
 const char* const kKarta = "FROM TOWAR WHERE MAGAZYN={1} AND INDEX={2}";
-const char* const kNaglowek = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 // Stock-raising documents: their lines are the FIFO batches.
 const char* const kPrzychody = "KPZ|PZ |PW |BO |MM+|PR |RR |KRR";
 // Documents that move no stock.
@@ -177,7 +177,7 @@ std::vector<PartiaFifo> FunkcjeMagazynu::stanFifo(const std::string& magazyn, co
                 std::string waluta;
                 Dziesietna kurs;
                 bool brutto = false;
-                if (wZbiorze(symbol, "PZ |KPZ") && XQL(kNaglowek, rok, symbol, miesiac, numer)) {
+                if (wZbiorze(symbol, "PZ |KPZ") && XQL(kNaglowekObrotow, rok, symbol, miesiac, numer)) {
                     kurs = magazyn::dziesietna("KURS");
                     waluta = magazyn::tekst("WALUTA");
                     brutto = magazyn::logiczna("CENA_BRT");
@@ -201,7 +201,7 @@ std::vector<PartiaFifo> FunkcjeMagazynu::stanFifo(const std::string& magazyn, co
                                   : stara;
                     n.ilosc = magazyn::dziesietna("ILOSC_RZ");
                     limit = n.ilosc;
-                    if (XQL(kNaglowek, rok, symbol, miesiac, numer)) {
+                    if (XQL(kNaglowekObrotow, rok, symbol, miesiac, numer)) {
                         n.rok = magazyn::liczba("KROK");
                         n.symbol = magazyn::tekst("KSYMBOL");
                         n.miesiac = magazyn::liczba("KMIESIAC");

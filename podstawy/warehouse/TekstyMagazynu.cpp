@@ -20,12 +20,12 @@
 #include "Zbiory.h"
 
 #include <memory>
+#include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
 
 namespace {
 
-constexpr const char* kNaglowek = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 
 bool maPole(std::string_view nazwa)
 {
@@ -49,7 +49,7 @@ std::string zamienZmienne(const std::string& tekst)
 // How the server's row of the field is found.
 enum class Wiersz { PoId, PoKluczu };
 
-struct Pole {
+struct PoleTekstu {
     const char* nazwa;
     std::string tabela;
     Wiersz wiersz = Wiersz::PoId;
@@ -59,14 +59,14 @@ struct Pole {
 // The field's text from the server. The row is found by its ID (a bound value; the table is
 // one of the catalogue, so the text holds no outside input) or, for the correction reason, by
 // the header's key.
-std::string zSerwera(const Pole& p, bool zamien)
+std::string zSerwera(const PoleTekstu& p, bool zamien)
 {
     std::string wynik;
     bool otwarte = false;
     try {
         if (p.wiersz == Wiersz::PoKluczu) {
             const KluczMagazynowy k = KluczMagazynowy::zWiersza();
-            if (XQL(kNaglowek, k.rok, k.symbol, k.miesiac, k.numer)) {
+            if (XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
                 otwarte = true;
                 wynik = biezacyObszar().pole(p.nazwa).jakoTekst();
                 otwarte = false;
@@ -92,7 +92,7 @@ std::string zSerwera(const Pole& p, bool zamien)
     return wynik;
 }
 
-std::string tekstPola(const Pole& p, const std::optional<std::string>& tekst, bool zamien = false)
+std::string tekstPola(const PoleTekstu& p, const std::optional<std::string>& tekst, bool zamien = false)
 {
     const int wybrany = SELECT();
     bool serwer = XDLISSQLTABLE(p.tabela) && (!p.wymagaId || maPole("ID"));

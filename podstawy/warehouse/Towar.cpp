@@ -172,11 +172,11 @@ std::optional<CenaJednostkowa> Towar::cenaZaJednostkeGlowna(std::optional<double
 
 namespace {
 
-constexpr const char* KLASA = "Towar";
+constexpr const char* KLASA_TOWARU = "Towar";
 
 class ObiektTowaru : public Obiekt {
 public:
-    std::string nazwaKlasy() const override { return KLASA; }
+    std::string nazwaKlasy() const override { return KLASA_TOWARU; }
 };
 
 std::string tekstArg(Argumenty a, std::size_t i)
@@ -190,9 +190,9 @@ std::string tekstArg(Argumenty a, std::size_t i)
 void Towar::zarejestrujKlase()
 {
     auto& r = RejestrKlas::instancja();
-    r.zarejestruj(KLASA, [](Argumenty) { return std::make_shared<ObiektTowaru>(); });
-    auto metoda = [&r](const char* nazwa, MetodaKlasy m) { r.metodaKlasy(KLASA, nazwa, std::move(m)); };
-    metoda("initClass", [](Argumenty) { return RejestrKlas::instancja().klasa(KLASA); });
+    r.zarejestruj(KLASA_TOWARU, [](Argumenty) { return std::make_shared<ObiektTowaru>(); });
+    auto metoda = [&r](const char* nazwa, MetodaKlasy m) { r.metodaKlasy(KLASA_TOWARU, nazwa, std::move(m)); };
+    metoda("initClass", [](Argumenty) { return RejestrKlas::instancja().klasa(KLASA_TOWARU); });
     metoda("znajdz", [](Argumenty a) {
         const auto t = znajdz(tekstArg(a, 0), tekstArg(a, 1), tekstArg(a, 2));
         return t ? Wartosc{Wartosc(t->first), Wartosc(t->second)} : Wartosc();

@@ -16,12 +16,12 @@
 #include "ZmiennePubliczne.h"
 
 #include <mutex>
+#include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
 
 namespace {
 
-const char* const kNaglowek = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 const char* const kPozycje = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 const char* const kTrybMarzy = "Księgowanie faktury marża";
 
@@ -87,11 +87,11 @@ KwotyStawek FunkcjeMagazynu::wartoscDokumentuKwoty(double rok, const std::string
     Dziesietna kurs = 1;
     const bool trybMarzy = tryb == kTrybMarzy;
     bool marza = trybMarzy;
-    if (!marza && XQL(kNaglowek, rok, symbol, miesiac, numer)) {
+    if (!marza && XQL(kNaglowekObrotow, rok, symbol, miesiac, numer)) {
         marza = fakturaMarza();
         XQLCLOSE();
     }
-    if (marza && XQL(kNaglowek, rok, symbol, miesiac, numer)) {
+    if (marza && XQL(kNaglowekObrotow, rok, symbol, miesiac, numer)) {
         waluta = magazyn::tekst("WALUTA");
         kurs = magazyn::dziesietna("KURS");
         XQLCLOSE();
@@ -199,7 +199,7 @@ WynikWartosci FunkcjeMagazynu::wartoscDokumentu(double rok, const std::string& s
     s.zBrutto = opcje.zBrutto;
     s.kodStawki = opcje.kodStawki;
     s.symbol = symbol;
-    if (XQL(kNaglowek, rok, symbol, miesiac, numer)) {
+    if (XQL(kNaglowekObrotow, rok, symbol, miesiac, numer)) {
         s.data = magazyn::kolumna("DATA_DOK").value_or(Wartosc()).jakoData();
         const double krok = magazyn::liczba("KROK");
         const std::string ksymbol = magazyn::tekst("KSYMBOL");
@@ -216,7 +216,7 @@ WynikWartosci FunkcjeMagazynu::wartoscDokumentu(double rok, const std::string& s
         }
         XQLCLOSE();
         // A correction is valued with the rates of the date of the document it corrects.
-        if (wZbiorze(symbol, SymboleMagazynu::kKorekty) && XQL(kNaglowek, krok, ksymbol, kmiesiac, knumer)) {
+        if (wZbiorze(symbol, SymboleMagazynu::kKorekty) && XQL(kNaglowekObrotow, krok, ksymbol, kmiesiac, knumer)) {
             s.data = magazyn::kolumna("DATA_DOK").value_or(Wartosc()).jakoData();
             XQLCLOSE();
         }
@@ -236,7 +236,7 @@ bool cenyBruttoDokumentu(std::optional<bool> cenyBrutto, double rok, const std::
 {
     if (cenyBrutto) return *cenyBrutto;
     bool brutto = false;
-    if (XQL(kNaglowek, rok, symbol, miesiac, numer)) {
+    if (XQL(kNaglowekObrotow, rok, symbol, miesiac, numer)) {
         brutto = magazyn::logiczna("CENA_BRT");
         XQLCLOSE();
     }

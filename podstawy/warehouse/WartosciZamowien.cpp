@@ -22,7 +22,7 @@ const char* const kPozycjeOferty = "FROM OFERTAT WHERE ROK={1} AND SYMBOL={2} AN
 const char* const kSzablon = "FROM SZABLONF WHERE NAZWA_SZ={1}";
 const char* const kPozycjeSzablonu = "FROM SZABLONT WHERE NAZWA_SZ={1}";
 
-void dodaj(KwotyStawek& kwoty, double kod, Dziesietna kwota)
+void dodajDoKwotZamowien(KwotyStawek& kwoty, double kod, Dziesietna kwota)
 {
     Dziesietna& d = kwoty[static_cast<std::size_t>(FunkcjeMagazynu::stawkaVATwTabeli(kod) - 1)];
     d = d + kwota;
@@ -41,7 +41,7 @@ template <typename... K> KwotyStawek pozycje(const char* zapytanie, const K&... 
     KwotyStawek kwoty = FunkcjeMagazynu::tabela();
     if (!XQL(zapytanie, klucz...)) return kwoty;
     while (XQLNEXT())
-        dodaj(kwoty, magazyn::liczba("STAWKAVAT"), kwotaPozycji(magazyn::dziesietna("CENA")));
+        dodajDoKwotZamowien(kwoty, magazyn::liczba("STAWKAVAT"), kwotaPozycji(magazyn::dziesietna("CENA")));
     XQLCLOSE();
     return kwoty;
 }
@@ -187,7 +187,7 @@ WynikWartosci FunkcjeMagazynu::wartoscSzablonu(const std::string& nazwa, const F
                 else if (!katalogBrutto && szablonBrutto)
                     cena = Dziesietna::zLiczby(cenaBrutto(cena.liczba(), kod));
             }
-            dodaj(kwoty, kod, kwotaPozycji(cena));
+            dodajDoKwotZamowien(kwoty, kod, kwotaPozycji(cena));
         }
         XQLCLOSE();
     }

@@ -5,27 +5,27 @@
 namespace jx::podstawy {
 
 namespace {
-constexpr RachunekZNip rachunek{"NRS", NRS::poczatek, NRS::kolumna};
+constexpr RachunekZNip rachunekNRS{"NRS", NRS::poczatek, NRS::kolumna};
 } // namespace
 
 std::string NRS::generuj(const std::string& nip)
 {
-    return rachunek.generuj(nip);
+    return rachunekNRS.generuj(nip);
 }
 
 std::string NRS::pobierz(std::optional<std::string> zapisany, std::optional<std::string> nip)
 {
-    return rachunek.pobierz(std::move(zapisany), std::move(nip));
+    return rachunekNRS.pobierz(std::move(zapisany), std::move(nip));
 }
 
 std::string NRS::doZapisu(std::optional<std::string> wartosc, std::optional<std::string> nip)
 {
-    return rachunek.doZapisu(std::move(wartosc), std::move(nip));
+    return rachunekNRS.doZapisu(std::move(wartosc), std::move(nip));
 }
 
 void NRS::zarejestrujKlase()
 {
-    rachunek.zarejestruj();
+    rachunekNRS.zarejestruj();
 }
 
 } // namespace jx::podstawy

@@ -11,6 +11,7 @@
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "accounting/BiezacyWiersz.h"
 
 namespace jx::podstawy {
 
@@ -32,11 +33,6 @@ bool maKolumne(std::string_view nazwa)
     DostepDoPol* dostep = dostepDoPol();
     const int obszar = dostep ? dostep->biezacyObszar() : 0;
     return obszar != 0 && dostep->pozycjaPola(obszar, nazwa) >= 0;
-}
-
-int rokKsiegowy()
-{
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
 }
 
 // A member of oFirma read as it stands; no company object reads as NIL.
@@ -68,7 +64,7 @@ std::string formaDzialalnosci(std::string_view kolumna)
     return "PIT5";
 }
 
-std::string bezKresekISpacji(const std::string& t)
+std::string bezKresekISpacjiWspolnika(const std::string& t)
 {
     return STRTRAN(STRTRAN(t, "-"), " ");
 }
@@ -110,7 +106,7 @@ private:
 std::string sciezkaTabeliRoku(const std::string& folder, int rok)
 {
     if (!folder.empty()) return folder + "\\" + std::to_string(rok) + "\\" + tabela;
-    if (rok != rokKsiegowy())
+    if (rok != wiersz::rokKsiegowy())
         return ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst() + std::to_string(rok) + "\\" + tabela;
     // The current year's table is opened by its name, where the database layer keeps it.
     return tabela;
@@ -217,7 +213,7 @@ Wspolnik::Identyfikator Wspolnik::IdentyfikatorWspolnika()
 {
     const std::string nazwa =
         ALLTRIM(BEZPOLSKICHZNAKOW(tekst("NAZWISKO"))) + " " + ALLTRIM(BEZPOLSKICHZNAKOW(tekst("IMIE")));
-    return {ALLTRIM(bezKresekISpacji(tekst("NIP"))), ALLTRIM(tekst("PESEL")), UPPER(ALLTRIM(nazwa))};
+    return {ALLTRIM(bezKresekISpacjiWspolnika(tekst("NIP"))), ALLTRIM(tekst("PESEL")), UPPER(ALLTRIM(nazwa))};
 }
 
 // ---- the partner in a year's table ----
@@ -225,7 +221,7 @@ Wspolnik::Identyfikator Wspolnik::IdentyfikatorWspolnika()
 bool Wspolnik::otworzZbiorWspolnikaPoIdentyfikatorze(const std::string& folder, std::optional<int> rok,
                                                      const Identyfikator& identyfikator, bool jedynyWiersz)
 {
-    OtwartyZbior zbior(sciezkaTabeliRoku(folder, rok.value_or(rokKsiegowy())));
+    OtwartyZbior zbior(sciezkaTabeliRoku(folder, rok.value_or(wiersz::rokKsiegowy())));
     if (!zbior.otwarty()) return false;
 
     Identyfikator szukany = identyfikator;

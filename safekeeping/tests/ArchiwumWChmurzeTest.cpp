@@ -40,7 +40,7 @@ using testy::PortalTestowy;
 using testy::SkryptowanyRozmowca;
 using testy::ZakonczenieProgramu;
 
-void odpowiedzOknu(const QString& przycisk)
+void odpowiedzOknuArchiwum(const QString& przycisk)
 {
     QTimer::singleShot(10, [przycisk] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -49,7 +49,7 @@ void odpowiedzOknu(const QString& przycisk)
                     if (b->text() == przycisk) b->click();
                 return;
             }
-        odpowiedzOknu(przycisk);
+        odpowiedzOknuArchiwum(przycisk);
     });
 }
 
@@ -259,7 +259,7 @@ TEST(ArchiwumWChmurze, AnEarlierWorkingCopyIsOfferedBeforeThePortalIsAsked)
         c.naPortalu(DANE);
         zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "lokalne");
         zapiszZFolderami(c.kopia() / "Stary.dbf", "tylko lokalnie");
-        odpowiedzOknu(p.przycisk);
+        odpowiedzOknuArchiwum(p.przycisk);
         if (p.zatrzymany) {
             SkryptowanyRozmowca rozmowca;
             rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");
@@ -306,7 +306,7 @@ TEST(ArchiwumWChmurze, TheServersDataReplaceWhatAKilledRestoreLeftAndNothingOfIt
         zapiszZFolderami(c.program / ".DaneLokalne.przywracanie",
                          std::string("[Przywracanie]\netap=") + etap + "\nnowe=" + nowe.string() +
                              "\nstare=" + stare.string() + "\nkopia=\nmaski=Kontrola.dbf\n");
-        odpowiedzOknu("Dane z serwera");
+        odpowiedzOknuArchiwum("Dane z serwera");
         ArchiwumWChmurze::checkOut();
         EXPECT_EQ(zawartoscFolderu(c.kopia()), DANE);
         for (const auto& e : fs::directory_iterator(c.program))

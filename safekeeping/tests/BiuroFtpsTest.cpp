@@ -32,7 +32,7 @@ using Z = ZmiennePubliczne;
 using testy::SkryptowanyRozmowca;
 using testy::ZakonczenieProgramu;
 
-std::map<std::string, std::string> zawartoscArchiwum(const fs::path& archiwum)
+std::map<std::string, std::string> zawartoscArchiwumFtps(const fs::path& archiwum)
 {
     QTemporaryDir tmp;
     const fs::path cel = fs::path(tmp.path().toStdString()) / "x";
@@ -134,7 +134,7 @@ TEST_F(SerwerFtps, CheckOutWorkCheckInRoundTripsByteForByte)
     dane["Tabele/FIRMA.DBF"] = "po pracy";
     zapiszZFolderami(kopia() / "Tabele/FIRMA.DBF", dane["Tabele/FIRMA.DBF"]);
     Biuro::checkIn();
-    EXPECT_EQ(zawartoscArchiwum(a), dane);
+    EXPECT_EQ(zawartoscArchiwumFtps(a), dane);
     EXPECT_FALSE(fs::exists(kopia()));
     EXPECT_FALSE(fs::exists(serwer / "biuro/Firma.lck"));
     // No temporary upload is left on the server.

@@ -109,7 +109,7 @@ struct Biuro_ {
 };
 
 // Answers the local-data window with the button of the given text once it shows.
-void odpowiedzOknu(const QString& przycisk)
+void odpowiedzOknuBiura(const QString& przycisk)
 {
     QTimer::singleShot(10, [przycisk] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -118,7 +118,7 @@ void odpowiedzOknu(const QString& przycisk)
                     if (b->text() == przycisk) b->click();
                 return;
             }
-        odpowiedzOknu(przycisk);
+        odpowiedzOknuBiura(przycisk);
     });
 }
 
@@ -355,7 +355,7 @@ TEST(Biuro, ADamagedArchiveIsRefusedAndNothingIsWrittenBack)
     zapiszZFolderami(archiwum, uszkodzone);
     // A working copy left by an earlier run, whose data the user chooses to replace.
     zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "stare dane");
-    odpowiedzOknu("Dane z serwera");
+    odpowiedzOknuBiura("Dane z serwera");
     SkryptowanyRozmowca rozmowca;
     rozmowca.oczekuj(
         RodzajKomunikatu::BladKrytyczny,
@@ -390,7 +390,7 @@ TEST(Biuro, AnExistingWorkingCopyIsOfferedReusedOrReplaced)
         zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
         zapiszZFolderami(b.kopia("Firma") / "Stary.txt", "tylko lokalnie");
         zapiszZFolderami(b.kopia("Firma") / "Pomoc.lck", "zostaje");
-        if (!p.przycisk.isEmpty()) odpowiedzOknu(p.przycisk);
+        if (!p.przycisk.isEmpty()) odpowiedzOknuBiura(p.przycisk);
         if (p.zatrzymany) {
             SkryptowanyRozmowca rozmowca;
             rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");

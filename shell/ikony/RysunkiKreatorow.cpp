@@ -82,7 +82,7 @@ void kopia(QPainter& p)
 }
 
 // 153, the year wizards' heading: a calendar page.
-void kalendarz(QPainter& p)
+void kalendarzKreatora(QPainter& p)
 {
     p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1.5));
     p.setBrush(Qt::white);
@@ -124,7 +124,7 @@ QImage rysunekKreatora(int numer)
         rysuj = aktualizacja;
         break;
     case 153:
-        rysuj = kalendarz;
+        rysuj = kalendarzKreatora;
         break;
     default:
         return {};

@@ -18,7 +18,7 @@ namespace {
 
 using Z = ZmiennePubliczne;
 
-std::string tekst(const char* n) { return Z::pobierz(n).jakoTekst(); }
+std::string tekstKatalogow(const char* n) { return Z::pobierz(n).jakoTekst(); }
 
 std::string zamien(std::string t, const KatalogProgramuTestowy& k)
 {
@@ -29,7 +29,7 @@ std::string zamien(std::string t, const KatalogProgramuTestowy& k)
     return t;
 }
 
-void aplikacjaZ(const std::vector<std::string>& argumenty)
+void aplikacjaZKatalogami(const std::vector<std::string>& argumenty)
 {
     auto app = std::make_shared<Aplikacja>("1");
     app->ustawParametry(argumenty);
@@ -78,7 +78,7 @@ TEST(Katalogi, FoldersOfEveryMode)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         KatalogProgramuTestowy k;
-        aplikacjaZ(p.argumenty);
+        aplikacjaZKatalogami(p.argumenty);
         ustawWersjeSieciowa(p.siec);
         ustawSerwerLogowania(zamien(p.serwer, k));
         Z::ustaw("KatalogProgramu", k.sciezka());
@@ -89,11 +89,11 @@ TEST(Katalogi, FoldersOfEveryMode)
 
         ODSWIEZSCIEZKI();
 
-        EXPECT_EQ(tekst("KatalogKorzenia"), zamien(p.korzen, k));
-        EXPECT_EQ(tekst("KatalogDanych"), zamien(p.dane, k));
-        EXPECT_EQ(tekst("KatalogBiura"), zamien(p.biura, k));
-        EXPECT_EQ(tekst("KatalogRdzenia"), k.sciezka("Rdzen/JX/")); // in every mode
-        EXPECT_TRUE(QFileInfo(QString::fromStdString(tekst("KatalogBiura"))).isDir());
+        EXPECT_EQ(tekstKatalogow("KatalogKorzenia"), zamien(p.korzen, k));
+        EXPECT_EQ(tekstKatalogow("KatalogDanych"), zamien(p.dane, k));
+        EXPECT_EQ(tekstKatalogow("KatalogBiura"), zamien(p.biura, k));
+        EXPECT_EQ(tekstKatalogow("KatalogRdzenia"), k.sciezka("Rdzen/JX/")); // in every mode
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(tekstKatalogow("KatalogBiura"))).isDir());
     }
 }
 
@@ -115,15 +115,15 @@ TEST(Katalogi, OfficeSettingsMayNameARemoteOfficeFolder)
         KatalogProgramuTestowy k;
         if (!p.ustawienia.isEmpty())
             k.utworzPlik("Rdzen/Biuro/Ustawienia/Ustawienia.ini", QByteArray::fromStdString(zamien(p.ustawienia.toStdString(), k)));
-        aplikacjaZ({"-f"});
+        aplikacjaZKatalogami({"-f"});
         Z::ustaw("KatalogProgramu", k.sciezka());
         Z::ustaw("KatalogRdzenia", k.sciezka("Rdzen/JX/"));
         Z::ustaw("gFirma", "FirmaA");
         Z::ustaw("gFirmaZrodlo", "FirmaA");
         ODSWIEZSCIEZKI();
-        EXPECT_EQ(tekst("KatalogBiura"), zamien(p.biura, k));
+        EXPECT_EQ(tekstKatalogow("KatalogBiura"), zamien(p.biura, k));
         EXPECT_EQ(Z::pobierz("BiuroNaLokalnejKopiiDanych"), Wartosc(p.lokalnaKopia));
-        EXPECT_EQ(tekst("KatalogRdzenia"), k.sciezka("Rdzen/JX/"));
+        EXPECT_EQ(tekstKatalogow("KatalogRdzenia"), k.sciezka("Rdzen/JX/"));
     }
 }
 
@@ -149,7 +149,7 @@ TEST(Katalogi, RejestrujTakesTheInstallationFolderOnlyWhenTheProgramIsNotHere)
         QDir().mkpath(QString::fromStdString(k.tmp("Inst")));
         if (!p.plikProgramu) k.usunPlik("Jx");
         if (p.instPath) k.ustawInstPath(zamien(p.instPath, k));
-        aplikacjaZ({});
+        aplikacjaZKatalogami({});
         Z::ustaw("KatalogProgramu", k.sciezka());
         Z::ustaw("gFirma", "");
         Z::ustaw("KatalogKorzenia", "znacznik/");
@@ -158,16 +158,16 @@ TEST(Katalogi, RejestrujTakesTheInstallationFolderOnlyWhenTheProgramIsNotHere)
         Rejestruj();
 
         if (p.oczekiwanaZmiana) {
-            EXPECT_EQ(tekst("KatalogProgramu"), k.tmp("Inst"));
+            EXPECT_EQ(tekstKatalogow("KatalogProgramu"), k.tmp("Inst"));
             EXPECT_EQ(QDir::currentPath().toStdString(), k.tmp("Inst"));
-            EXPECT_EQ(tekst("KatalogKorzenia"), k.tmp("Inst/Dane/"));
+            EXPECT_EQ(tekstKatalogow("KatalogKorzenia"), k.tmp("Inst/Dane/"));
         } else if (p.plikProgramu) {
-            EXPECT_EQ(tekst("KatalogProgramu"), k.sciezka());
-            EXPECT_EQ(tekst("KatalogKorzenia"), k.sciezka("Dane/")); // only recomputed
+            EXPECT_EQ(tekstKatalogow("KatalogProgramu"), k.sciezka());
+            EXPECT_EQ(tekstKatalogow("KatalogKorzenia"), k.sciezka("Dane/")); // only recomputed
         } else {
-            EXPECT_EQ(tekst("KatalogProgramu"), k.sciezka());
+            EXPECT_EQ(tekstKatalogow("KatalogProgramu"), k.sciezka());
             EXPECT_EQ(QDir::currentPath().toStdString(), k.sciezka());
-            EXPECT_EQ(tekst("KatalogKorzenia"), "znacznik/"); // not even recomputed
+            EXPECT_EQ(tekstKatalogow("KatalogKorzenia"), "znacznik/"); // not even recomputed
         }
     }
 }
@@ -179,7 +179,7 @@ TEST(Definicje, StartingValues)
     Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
     auto sql = std::make_shared<Opcje>();
     Z::ustaw("oSqlManager", Wartosc(ObiektPtr(sql))); // an earlier value survives the declaration
-    aplikacjaZ({});
+    aplikacjaZKatalogami({});
     deklarujZmienneStartowe();
     DEFINICJE(Data(2026, 1, 15));
 
@@ -204,8 +204,8 @@ TEST(Definicje, StartingValues)
     EXPECT_EQ(Z::pobierz("oSqlManager").obiekt(), sql);
     EXPECT_EQ(Z::pobierz("oFirma").obiekt()->nazwaKlasy(), "Firma");
     EXPECT_EQ(Z::pobierz("oUstawieniaFirmy").obiekt()->nazwaKlasy(), "UstawieniaFirmy");
-    EXPECT_EQ(tekst("KatalogProgramu"), k.sciezka());
-    EXPECT_EQ(tekst("KatalogKorzenia"), k.sciezka("Dane/"));
+    EXPECT_EQ(tekstKatalogow("KatalogProgramu"), k.sciezka());
+    EXPECT_EQ(tekstKatalogow("KatalogKorzenia"), k.sciezka("Dane/"));
     EXPECT_TRUE(Z::istnieje("XbpBitmapCalendar"));
     EXPECT_EQ(Z::pobierz("gFirma"), Wartosc(""));
     EXPECT_EQ(Z::pobierz("lNiepowodzenie"), Wartosc(true));

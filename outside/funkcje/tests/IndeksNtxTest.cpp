@@ -1,6 +1,7 @@
 #include "IndeksNtx.h"
 #include "BladWykonania.h"
 #include "PomocTabel.h"
+#include "WydrukWpisuNtx.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@
 
 using namespace jx;
 namespace fs = std::filesystem;
-
-namespace jx {
-static void PrintTo(const WpisNtx& w, std::ostream* os)
-{
-    *os << "{\"" << w.klucz << "\", " << w.rekord << "}";
-}
-} // namespace jx
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "BladWykonania.h"
 #include "Tekst.h"
+#include "WydrukWpisuNtx.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,6 @@ using namespace jx;
 using jx::testy::TymczasowyKorzen;
 
 namespace fs = std::filesystem;
-
-namespace jx {
-static void PrintTo(const WpisNtx& w, std::ostream* os)
-{
-    *os << "{\"" << w.klucz << "\", " << w.rekord << "}";
-}
-} // namespace jx
 
 namespace {
 

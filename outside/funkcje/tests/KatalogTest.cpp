@@ -13,8 +13,8 @@ using jx::testy::TymczasowyKorzen;
 namespace fs = std::filesystem;
 
 namespace {
-struct Zamykanie {
-    ~Zamykanie()
+struct ZamykanieKatalogu {
+    ~ZamykanieKatalogu()
     {
         PULAZBIOROW().zamknijWszystkie();
         XDLRESETLAZY();
@@ -25,7 +25,7 @@ struct Zamykanie {
 TEST(Katalog, EveryEntryMakesATableThatOpens)
 {
     TymczasowyKorzen k;
-    Zamykanie z;
+    ZamykanieKatalogu z;
     ASSERT_FALSE(Katalog::tabele().empty());
     for (const auto& t : Katalog::tabele()) {
         const fs::path p = k.korzen / (t.nazwa + ".DBF");
@@ -127,7 +127,7 @@ TEST(Katalog, BuiltInRowsComeAsFieldValuePairs)
 TEST(Katalog, LazyTableIsCreatedOnFirstOpenOnly)
 {
     TymczasowyKorzen k;
-    Zamykanie z;
+    ZamykanieKatalogu z;
     const fs::path plik = k.korzen / "2024" / "FIRMA.DBF";
     XDLREGISTERCREATELAZY((k.korzen / "2024" / "FIRMA").string());
     EXPECT_FALSE(fs::exists(plik)); // nothing is made at registration
@@ -174,7 +174,7 @@ fs::path staraFirma(const TymczasowyKorzen& k)
 TEST(AktualizacjaStruktury, AddsAndWidensColumnsKeepingEveryRowAndValue)
 {
     TymczasowyKorzen k;
-    Zamykanie z;
+    ZamykanieKatalogu z;
     const fs::path p = staraFirma(k);
     ASSERT_TRUE(XDLSTRUCTUREUPDATE("FIRMA", Wartosc(), true));
 
@@ -214,7 +214,7 @@ TEST(AktualizacjaStruktury, AddsAndWidensColumnsKeepingEveryRowAndValue)
 TEST(AktualizacjaStruktury, FileInUseIsLeftAsItWasAndTheUserTold)
 {
     TymczasowyKorzen k;
-    Zamykanie z;
+    ZamykanieKatalogu z;
     const fs::path p = staraFirma(k);
     const std::string przed = testy::czytajPlik(p);
     ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
@@ -232,7 +232,7 @@ TEST(AktualizacjaStruktury, FileInUseIsLeftAsItWasAndTheUserTold)
 TEST(AktualizacjaStruktury, LeftoversOfAStoppedUpdateChangeNothing)
 {
     TymczasowyKorzen k;
-    Zamykanie z;
+    ZamykanieKatalogu z;
     const fs::path p = staraFirma(k);
     // What an update stopped before its renames leaves: a half-written new file.
     testy::zapiszPlik(k.korzen / "2024" / "FIRMA.JXNOWY.DBF", "\x03 half");
@@ -250,7 +250,7 @@ TEST(AktualizacjaStruktury, LeftoversOfAStoppedUpdateChangeNothing)
 TEST(AktualizacjaStruktury, MissingFileIsCreatedAndSingleTablesGoToTabele)
 {
     TymczasowyKorzen k;
-    Zamykanie z;
+    ZamykanieKatalogu z;
     EXPECT_TRUE(XDLSTRUCTUREUPDATE((k.korzen / "2023" / "WSPOLNIK").string(), Wartosc(), true));
     EXPECT_TRUE(fs::exists(k.korzen / "2023" / "WSPOLNIK.DBF"));
     EXPECT_TRUE(fs::exists(k.korzen / "2023" / "WSPOLNIK.DBT"));

@@ -9,12 +9,12 @@ using namespace jx;
 
 namespace {
 
-struct Przypadek {
+struct PrzypadekWyrazen {
     std::string tekst;
     Wartosc oczekiwana;
 };
 
-void sprawdz(const std::vector<Przypadek>& przypadki)
+void sprawdz(const std::vector<PrzypadekWyrazen>& przypadki)
 {
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.tekst);

@@ -33,7 +33,7 @@ double naLiczbe(std::int64_t grosze)
     return static_cast<double>(grosze) / 100.0; // the double a DBF field of two places gives
 }
 
-Wartosc oblicz(const std::string& tekst, std::vector<Wartosc> argumenty = {},
+Wartosc obliczLiczby(const std::string& tekst, std::vector<Wartosc> argumenty = {},
                const std::vector<std::string>& parametry = {})
 {
     return Wyrazenie::kompiluj(tekst, parametry)->oblicz(argumenty);
@@ -42,7 +42,7 @@ Wartosc oblicz(const std::string& tekst, std::vector<Wartosc> argumenty = {},
 std::string komunikat(const std::string& tekst)
 {
     try {
-        oblicz(tekst);
+        obliczLiczby(tekst);
     } catch (const BladWykonania& e) {
         return e.tekst();
     }
@@ -231,7 +231,7 @@ TEST(Liczby, NumbersBeyondADoubleAreAnErrorNotZero)
     EXPECT_THROW(VAL("-" + duza + ".5"), BladWykonania);
     // too small to tell from zero is zero
     const std::string mala = "0." + std::string(400, '0') + "1";
-    EXPECT_EQ(oblicz(mala + " + 1").liczba(), 1.0);
+    EXPECT_EQ(obliczLiczby(mala + " + 1").liczba(), 1.0);
     EXPECT_EQ(VAL(mala), 0.0);
     EXPECT_EQ(VAL("1e-400"), 1.0); // VAL reads the leading decimal number only
     EXPECT_EQ(VAL("  12.50 zł"), 12.5);

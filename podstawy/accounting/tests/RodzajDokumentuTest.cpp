@@ -25,7 +25,7 @@ namespace {
 using Czlony = std::map<std::string, Wartosc>;
 
 // The company library's own object, with FIRMA columns and members filled.
-void ustawFirme(const Czlony& czlony)
+void ustawFirmeRodzaju(const Czlony& czlony)
 {
     auto f = std::make_shared<jx::Firma>();
     for (const auto& [nazwa, wartosc] : czlony)
@@ -35,8 +35,8 @@ void ustawFirme(const Czlony& czlony)
 
 // A data root of the accounting year with one DZIENNIK row (of the year `rokTabeli`) to
 // stand on, the KONTA rows of the accounting year, and the company.
-struct Dokument {
-    Dokument(const Wiersz& wiersz, const Czlony& firma, int rokKsiegowy = 2024,
+struct DokumentRodzaju {
+    DokumentRodzaju(const Wiersz& wiersz, const Czlony& firma, int rokKsiegowy = 2024,
              const std::vector<std::string>& bez = {}, const std::vector<Wiersz>& konta = {})
         : korzen(rokKsiegowy)
     {
@@ -46,7 +46,7 @@ struct Dokument {
         for (const auto& [kolumna, wartosc] : wiersz)
             if (std::find(bez.begin(), bez.end(), kolumna) == bez.end()) w.emplace_back(kolumna, wartosc);
         korzen.tabela("DZIENNIK", rokKsiegowy, {w}, bez);
-        ustawFirme(firma);
+        ustawFirmeRodzaju(firma);
         korzen.stanNa("DZIENNIK", rokKsiegowy);
     }
     KorzenDokumentow korzen;
@@ -85,7 +85,7 @@ TEST(RodzajDokumentu, TaxBookSideByTheStoredCodeUnderEveryBookKind)
     };
     for (int rodzaj = 1; rodzaj <= 4; ++rodzaj)
         for (const auto& p : przypadki) {
-            Dokument d(z(podstawa, {{"KSIEGA", p.kod}}), {{"WVAT", false}, {"PobierzRodzajPKPiR", rodzaj}});
+            DokumentRodzaju d(z(podstawa, {{"KSIEGA", p.kod}}), {{"WVAT", false}, {"PobierzRodzajPKPiR", rodzaj}});
             const std::string opis = "rodzaj " + std::to_string(rodzaj) + " kod " + std::to_string(p.kod);
             EXPECT_FALSE(FunkcjeKsiegowe::ryczalt()) << opis;
             EXPECT_EQ(FunkcjeKsiegowe::dokumentSprzedazowy(), p.sprzedaz) << opis;
@@ -141,7 +141,7 @@ TEST(RodzajDokumentu, VatRegisterSettlementAndLumpSumDecideTheSide)
         {"tax card: revenue code, neither book", karta, {{"KSIEGA", 7}}, false, true, false, " "},
     };
     for (const auto& p : przypadki) {
-        Dokument d(z(podstawa, p.zmiany), p.firma);
+        DokumentRodzaju d(z(podstawa, p.zmiany), p.firma);
         EXPECT_EQ(FunkcjeKsiegowe::ryczalt(), p.ryczalt) << p.opis;
         EXPECT_EQ(FunkcjeKsiegowe::dokumentSprzedazowy(), p.sprzedaz) << p.opis;
         EXPECT_EQ(FunkcjeKsiegowe::dokumentZakupowy(), p.zakup) << p.opis;
@@ -168,7 +168,7 @@ TEST(RodzajDokumentu, ReturnToTheTaxBookCountsFromJuly2022Only)
         {"a table without the booking month", 2022, 7, 1, true, {"MIES_KS"}, true},
     };
     for (const auto& p : przypadki) {
-        Dokument d({{"ROK", p.rok}, {"ROK_KS", p.rok}, {"DZIEN", p.dzien}, {"MIES_KS", p.miesiac}, {"KSIEGA", 13}},
+        DokumentRodzaju d({{"ROK", p.rok}, {"ROK_KS", p.rok}, {"DZIEN", p.dzien}, {"MIES_KS", p.miesiac}, {"KSIEGA", 13}},
                    {{"RYCZALT", true}, {"powrotNaPKPiR", p.powrot}}, 2024, p.bez);
         EXPECT_EQ(FunkcjeKsiegowe::ryczalt(), p.ryczalt) << p.opis;
         // Back in the tax book the cost code makes a purchase; typDokumentu asks the
@@ -203,7 +203,7 @@ TEST(RodzajDokumentu, PrivateRentalIsLumpSumFrom2023OnAPrivateRentalAccount)
         std::vector<Wiersz> kontaRoku;
         for (const Wiersz& k : konta)
             if (k.front().second.jakoLiczba() == p.rokKsiegowy) kontaRoku.push_back(k);
-        Dokument d({{"ROK", p.rokKsiegowy},
+        DokumentRodzaju d({{"ROK", p.rokKsiegowy},
                     {"ROK_KS", p.rokKsiegowy},
                     {"DZIEN", 3},
                     {"MIES_KS", 3},
@@ -243,7 +243,7 @@ TEST(RodzajDokumentu, CashMethodsOfVatAndIncomeTax)
         {"no flags stored", {{"WVAT", true}}, false, Data(2024, 3, 15), false, false},
     };
     for (const auto& p : przypadki) {
-        Dokument d(z(podstawa, {{"FAKTURA_MP", p.fakturaMp}}), p.firma);
+        DokumentRodzaju d(z(podstawa, {{"FAKTURA_MP", p.fakturaMp}}), p.firma);
         EXPECT_EQ(FunkcjeKsiegowe::MetodaKasowa(p.data), p.kasowa) << p.opis;
         EXPECT_EQ(FunkcjeKsiegowe::MetodaKasowaNaPodstawieRozrachunkow(p.data), p.rozrachunki) << p.opis;
     }
@@ -266,7 +266,7 @@ TEST(RodzajDokumentu, CashIncomeTaxNeedsAnUnrelatedPartyWithANumberAndTheDocumen
         {"a table without KAS_PIT", dobry, {"KAS_PIT"}, false},
     };
     for (const auto& p : przypadki) {
-        Dokument d(z(podstawa, p.zmiany), {}, 2024, p.bez);
+        DokumentRodzaju d(z(podstawa, p.zmiany), {}, 2024, p.bez);
         EXPECT_EQ(FunkcjeKsiegowe::MoznaZastosowacKasowyPIT(), p.mozna) << p.opis;
     }
 }
@@ -274,7 +274,7 @@ TEST(RodzajDokumentu, CashIncomeTaxNeedsAnUnrelatedPartyWithANumberAndTheDocumen
 TEST(RodzajDokumentu, ByName)
 {
     jx::podstawy::zarejestrujKlasyKsiegowe();
-    Dokument d(z(podstawa, {{"KSIEGA", 8}, {"FAKTURA_MP", false}}),
+    DokumentRodzaju d(z(podstawa, {{"KSIEGA", 8}, {"FAKTURA_MP", false}}),
                {{"WVAT", true}, {"M_KAS", "FFTFFFFFFFFF"}, {"PobierzRodzajPKPiR", 4}});
     const auto oblicz = [](const std::string& tekst) { return jx::Wyrazenie::kompiluj(tekst)->oblicz(); };
     EXPECT_EQ(oblicz("FunkcjeKsiegowe():typDokumentu()"), Wartosc("P"));

@@ -30,7 +30,7 @@ Dziesietna d(const char* tekst)
     return *Dziesietna::zTekstu(tekst);
 }
 
-void ustawFirme(const Czlony& czlony)
+void ustawFirmeWartosci(const Czlony& czlony)
 {
     auto f = std::make_shared<jx::Firma>();
     for (const auto& [nazwa, wartosc] : czlony)
@@ -43,19 +43,19 @@ const Czlony ryczalt = {{"RYCZALT", true}, {"WVAT", true}};
 
 // One DZIENNIK row of 2024 to stand on: the catalogue's columns but the left-out ones, or
 // the given columns (a table of another layout).
-struct Dokument {
-    Dokument(const Wiersz& wiersz, const Czlony& firma, const std::vector<std::string>& bez = {},
+struct DokumentWartosci {
+    DokumentWartosci(const Wiersz& wiersz, const Czlony& firma, const std::vector<std::string>& bez = {},
              const std::vector<Wiersz>& konta = {})
     {
         korzen.tabela("KONTA", 2024, konta);
         korzen.tabela("DZIENNIK", 2024, {wiersz}, bez);
-        ustawFirme(firma);
+        ustawFirmeWartosci(firma);
         korzen.stanNa("DZIENNIK", 2024);
     }
-    Dokument(const std::vector<jx::PoleTabeli>& pola, const Wiersz& wiersz, const Czlony& firma)
+    DokumentWartosci(const std::vector<jx::PoleTabeli>& pola, const Wiersz& wiersz, const Czlony& firma)
     {
         korzen.tabela("ZESTAWIENIE", 2024, pola, {wiersz});
-        ustawFirme(firma);
+        ustawFirmeWartosci(firma);
         korzen.stanNa("ZESTAWIENIE", 2024);
     }
     KorzenDokumentow korzen{2024};
@@ -137,7 +137,7 @@ TEST(WartosciKsiegowe, TaxBookRowsByColumnWholeAndColumn16)
         {"no amounts, column 16 counted: column", kolumna16, 16, false, "55"},
     };
     for (const auto& p : przypadki) {
-        Dokument dok(p.wiersz, ksiega);
+        DokumentWartosci dok(p.wiersz, ksiega);
         EXPECT_EQ(FunkcjeKsiegowe::wartoscKsiegowaCalkowita(p.kolumna, bez, p.bez16), d(p.wartosc)) << p.opis;
         // No excluded percentage: the book value is the same.
         EXPECT_EQ(FunkcjeKsiegowe::wartoscKsiegowa(p.kolumna, bez, p.bez16), d(p.wartosc)) << p.opis;
@@ -146,7 +146,7 @@ TEST(WartosciKsiegowe, TaxBookRowsByColumnWholeAndColumn16)
 
 TEST(WartosciKsiegowe, LeaveOutFlagsReachTheRegisterTotals)
 {
-    Dokument dok(wiersz({{"KSIEGA", 13},
+    DokumentWartosci dok(wiersz({{"KSIEGA", 13},
                          {"REJESTR", 2},
                          {"NETTO22", 100},
                          {"VAT22", 23},
@@ -192,7 +192,7 @@ TEST(WartosciKsiegowe, ExcludedPercentageOnExpensesOnly)
         {"lump-sum revenue too", ryczalt, wiersz({{"KSIEGA", 1}, {"K_7", 100}, {"BEZKUP_P", 20}}), 1, "100", "80"},
     };
     for (const auto& p : przypadki) {
-        Dokument dok(p.wiersz, p.firma);
+        DokumentWartosci dok(p.wiersz, p.firma);
         EXPECT_EQ(FunkcjeKsiegowe::wartoscKsiegowaCalkowita(p.kolumna), d(p.calkowita)) << p.opis;
         EXPECT_EQ(FunkcjeKsiegowe::wartoscKsiegowa(p.kolumna), d(p.ksiegowa)) << p.opis;
     }
@@ -219,12 +219,12 @@ TEST(WartosciKsiegowe, LumpSumSlots)
         {"whole document: the base", k8, 0, "307"},
     };
     for (const auto& p : przypadki) {
-        Dokument dok(p.wiersz, ryczalt);
+        DokumentWartosci dok(p.wiersz, ryczalt);
         EXPECT_TRUE(FunkcjeKsiegowe::ryczalt()) << p.opis;
         EXPECT_EQ(FunkcjeKsiegowe::wartoscKsiegowa(p.slot), d(p.wartosc)) << p.opis;
     }
     // A separate VAT rate: all ten amounts of the first set.
-    Dokument dok(wiersz({{"KSIEGA", 2}, {"K_8", 300}, {"K_12", 5}, {"KURS", 4}, {"KURSV", 4.1}, {"BRUTTO", 1}}),
+    DokumentWartosci dok(wiersz({{"KSIEGA", 2}, {"K_8", 300}, {"K_12", 5}, {"KURS", 4}, {"KURSV", 4.1}, {"BRUTTO", 1}}),
                  ryczalt);
     EXPECT_EQ(FunkcjeKsiegowe::wartoscKsiegowa(), d("305"));
 }
@@ -277,7 +277,7 @@ TEST(WartosciKsiegowe, OptionalColumnsPresentAndAbsent)
         Wiersz w;
         for (const auto& [k, v] : p.wiersz)
             if (std::find(p.bez.begin(), p.bez.end(), k) == p.bez.end()) w.emplace_back(k, v);
-        Dokument dok(w, p.firma, p.bez);
+        DokumentWartosci dok(w, p.firma, p.bez);
         EXPECT_EQ(FunkcjeKsiegowe::wartoscKsiegowa(p.kolumna), d(p.wartosc)) << p.opis;
     }
 }
@@ -287,12 +287,12 @@ TEST(WartosciKsiegowe, AmountsBelowAGroszCountAsEmpty)
     // A table that keeps amounts to four places: 0.004 is no amount, so neither the
     // register's net decides the base nor the amount field a directly read column.
     {
-        Dokument dok(kolumnyZ("NETTO22", 4),
+        DokumentWartosci dok(kolumnyZ("NETTO22", 4),
                      wiersz({{"KSIEGA", 13}, {"REJESTR", 2}, {"NETTO22", 0.004}, {"BRUTTO", 12}}), ksiega);
         EXPECT_EQ(FunkcjeKsiegowe::bazaWartosciKolumnCala(), d("12"));
     }
     {
-        Dokument dok(kolumnyZ("K_7", 4), wiersz({{"KSIEGA", 13}, {"K_7", 0.004}, {"BRUTTO", 12}}), ksiega);
+        DokumentWartosci dok(kolumnyZ("K_7", 4), wiersz({{"KSIEGA", 13}, {"K_7", 0.004}, {"BRUTTO", 12}}), ksiega);
         // Column 13 is then not read directly: the row's own column takes the base.
         EXPECT_EQ(FunkcjeKsiegowe::wartoscKsiegowa(13), d("12"));
     }
@@ -301,7 +301,7 @@ TEST(WartosciKsiegowe, AmountsBelowAGroszCountAsEmpty)
 TEST(WartosciKsiegowe, ArticleLettersAndTheKgwColumns)
 {
     {
-        Dokument dok(
+        DokumentWartosci dok(
             wiersz({{"KSIEGA", 7}, {"K_7", 100}, {"KONTO", 701}}), ksiega, {},
             {{{"ROK", 2024}, {"KONTO", 701}, {"NAZWA", "Przychody, o których mowa w art. 24 ust. 1 pkt 1 lit. b"}}});
         EXPECT_EQ(FunkcjeKsiegowe::WartoscKsiegowaKgw(7, "b"), d("100"));
@@ -309,7 +309,7 @@ TEST(WartosciKsiegowe, ArticleLettersAndTheKgwColumns)
         EXPECT_EQ(FunkcjeKsiegowe::WartoscKsiegowaKgw(7, "a-d"), d("100"));
         EXPECT_EQ(FunkcjeKsiegowe::WartoscKsiegowaKgw(7), d("100"));
     }
-    Dokument koszt(wiersz({{"KSIEGA", 13},
+    DokumentWartosci koszt(wiersz({{"KSIEGA", 13},
                            {"K_10", 10},
                            {"K_11", 20},
                            {"K_12", 5},
@@ -329,7 +329,7 @@ namespace {
 
 // ROK of the data root (kept once) with the year's lump-sum rates; the company taxed by the
 // lump-sum register.
-void stawkiRoku(Dokument& dok, const Wiersz& rok)
+void stawkiRoku(DokumentWartosci& dok, const Wiersz& rok)
 {
     const auto plik = dok.korzen.korzen() / "Tabele" / "ROK.DBF";
     jx::TabelaDbf::utworz(plik, jx::Katalog::tabela("ROK")->pola);
@@ -346,7 +346,7 @@ struct BezRyczaltu {
 TEST(WartosciKsiegowe, RevenueAtOneLumpSumRate)
 {
     BezRyczaltu b;
-    Dokument dok(wiersz({{"KSIEGA", 2}, {"K_8", 300}, {"K_12", 40}}), ryczalt);
+    DokumentWartosci dok(wiersz({{"KSIEGA", 2}, {"K_8", 300}, {"K_12", 40}}), ryczalt);
     stawkiRoku(dok, {{"ROK_KS", 2024},
                      {"STAWKAR1", 17},
                      {"STAWKAR2", 8.5},
@@ -375,7 +375,7 @@ TEST(WartosciKsiegowe, RevenueAtOneLumpSumRate)
 TEST(WartosciKsiegowe, RevenueAtARateOfAYearWithoutRates)
 {
     BezRyczaltu b;
-    Dokument dok(wiersz({{"KSIEGA", 2}, {"K_8", 300}}), ryczalt);
+    DokumentWartosci dok(wiersz({{"KSIEGA", 2}, {"K_8", 300}}), ryczalt);
     stawkiRoku(dok, {{"ROK_KS", 2023}, {"STAWKAR2", 8.5}});
     EXPECT_EQ(jx::podstawy::KWOTAPRZYCHODUOPODATKOWAWGSTAWKI(d("8.5")), d("0"));
 }
@@ -410,7 +410,7 @@ TEST(WartosciKsiegowe, LumpSumRateTextOfTheRow)
          "10.0%"},
     };
     for (const auto& p : przypadki) {
-        Dokument dok(p.wiersz, p.firma);
+        DokumentWartosci dok(p.wiersz, p.firma);
         stawkiRoku(dok, {{"ROK_KS", 2024}, {"STAWKAR1", 17}, {"STAWKAR2", 8.5}, {"STAWKAR5", 3}});
         EXPECT_EQ(FunkcjeKsiegowe::stawkaRyczaltuDlaDokumentuFormatuj(), p.tekst) << p.opis;
         // Rates handed in are used as they are.
@@ -422,7 +422,7 @@ TEST(WartosciKsiegowe, ByName)
 {
     BezRyczaltu b;
     jx::podstawy::zarejestrujKlasyKsiegowe();
-    Dokument dok(
+    DokumentWartosci dok(
         wiersz(
             {{"KSIEGA", 13}, {"K_13", 50}, {"K_16", 10}, {"KURS", 4}, {"KURSV", 4.1}, {"BEZKUP_P", 20}, {"KONTO", 1}}),
         ksiega);

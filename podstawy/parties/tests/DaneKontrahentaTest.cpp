@@ -64,7 +64,7 @@ std::vector<std::string> kopiaWiersza()
     return przyciete(Kontrahent::kopiuj());
 }
 
-const std::vector<WierszTabeli> kDokumenty = {
+const std::vector<WierszTabeli> kDokumentyKontrahenta = {
     {{"NAZWA_SKR", "ABC"}, {"NAZWA_PEL", "stara"}, {"NIP_KOD", "XX"}, {"NIP", "999"}, {"ID_WEW", "stary"}},
     {{"NAZWA_SKR", "#"}, {"NAZWA_PEL", "stara"}},
     {{"NAZWA_SKR", "NIKT"},
@@ -84,7 +84,7 @@ TEST_F(Kartoteka, TheEmptyRecordAndTheRegistersRecord)
     kartoteka(jx::testy::wierszeKartoteki());
     const std::vector<std::string> puste(8, "");
     EXPECT_EQ(teksty(Kontrahent::pusteDane()), puste);
-    const int obszar = otworzNa(dziennik(kDokumenty), 1);
+    const int obszar = otworzNa(dziennik(kDokumentyKontrahenta), 1);
     EXPECT_EQ(teksty(Kontrahent::kopiujZKartoteki("NIKT")), puste);
     EXPECT_EQ(teksty(Kontrahent::kopiujZKartoteki("  ")), puste);
     const Dane abc = Kontrahent::kopiujZKartoteki("ABC");
@@ -99,7 +99,7 @@ TEST_F(Kartoteka, TheEmptyRecordAndTheRegistersRecord)
 TEST_F(Kartoteka, CopyAndPasteBetweenRowsReproducesTheColumns)
 {
     kartoteka(jx::testy::wierszeKartoteki());
-    const int obszar = otworzNa(dziennik(kDokumenty), 4);
+    const int obszar = otworzNa(dziennik(kDokumentyKontrahenta), 4);
     // From the register's row, through a record, onto the document row.
     Dane dane;
     {
@@ -129,7 +129,7 @@ TEST_F(Kartoteka, ATableWithoutTheInternalIdentifier)
     std::vector<jx::PoleTabeli> bezId;
     for (const auto& p : jx::testy::kolumnyKopii())
         if (p.nazwa != "ID_WEW") bezId.push_back(p);
-    otworzNa(dziennik(kDokumenty, bezId), 1);
+    otworzNa(dziennik(kDokumentyKontrahenta, bezId), 1);
     EXPECT_EQ(Kontrahent::kopiuj()[7], Wartosc(""));
     Dane dane = Kontrahent::pusteDane();
     for (std::size_t i = 0; i < 8; ++i)
@@ -144,7 +144,7 @@ TEST_F(Kartoteka, WindowsTakePartByTheirMessages)
 {
     jx::podstawy::zarejestrujKlasyKontrahentow();
     auto okno = std::make_shared<OknoTestowe>();
-    otworzNa(dziennik(kDokumenty), 1);
+    otworzNa(dziennik(kDokumentyKontrahenta), 1);
     const Wartosc oknoWartosc(jx::ObiektPtr{okno});
     auto& rejestr = jx::RejestrKlas::instancja();
 
@@ -172,7 +172,7 @@ TEST_F(Kartoteka, WindowsTakePartByTheirMessages)
 TEST_F(Kartoteka, FillingADocumentRowFromTheRegister)
 {
     kartoteka(jx::testy::wierszeKartoteki());
-    const int obszar = otworzNa(dziennik(kDokumenty), 1);
+    const int obszar = otworzNa(dziennik(kDokumentyKontrahenta), 1);
     struct Przypadek {
         std::uint32_t wiersz;
         Kontrahent::Skrot skrot;
@@ -219,7 +219,7 @@ TEST_F(Kartoteka, AFailedFillReleasesTheCounterpartyAndTheCallersArea)
     std::vector<jx::PoleTabeli> bezKraju;
     for (const auto& p : jx::testy::kolumnyKopii())
         if (p.nazwa != "KRAJ") bezKraju.push_back(p);
-    const int obszar = otworzNa(dziennik(kDokumenty, bezKraju), 1);
+    const int obszar = otworzNa(dziennik(kDokumentyKontrahenta, bezKraju), 1);
     ASSERT_TRUE(jx::RECLOCK());
     EXPECT_THROW(Kontrahent::wstawDane(), BladWykonania);
     jx::RECUNLOCK();

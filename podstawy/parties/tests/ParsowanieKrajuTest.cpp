@@ -20,7 +20,7 @@ void trzyKraje()
                           KrajRekord("", "", "Holandia", "Netherlands")});
 }
 
-struct Przypadek {
+struct PrzypadekKraju {
     const char* linia;
     const char* reszta;
     const char* kraj;
@@ -31,7 +31,7 @@ struct Przypadek {
 TEST_F(Slownik, AddressLinesEndingInACountry)
 {
     trzyKraje();
-    const Przypadek przypadki[] = {
+    const PrzypadekKraju przypadki[] = {
         {"Klaine 43 Polska", "Klaine 43", "Polska"},
         {"Klaine 43, Polska", "Klaine 43", "Polska"},
         {"Klaine 43 ,Polska", "Klaine 43", "Polska"},
@@ -65,11 +65,11 @@ TEST_F(Slownik, AddressLinesEndingInACountry)
 TEST_F(Slownik, CountryNamesInsideAText)
 {
     trzyKraje();
-    struct Przypadek {
+    struct PrzypadekKraju {
         const char* tekst;
         const char* kraj;
     };
-    const Przypadek przypadki[] = {
+    const PrzypadekKraju przypadki[] = {
         {"Opolska", "Polska"}, // a name inside a longer word counts
         {"Made in Germany, 2024", "Germany"},
         {"NIEMCY", "Niemcy"},

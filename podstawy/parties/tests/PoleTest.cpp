@@ -26,19 +26,19 @@ using jx::podstawy::Pole;
 
 namespace {
 
-using Wiersz = std::vector<std::pair<std::string, Wartosc>>;
+using WierszPola = std::vector<std::pair<std::string, Wartosc>>;
 
 class Odczyty : public ::testing::Test {
 protected:
     void TearDown() override { jx::PULAZBIOROW().zamknijWszystkie(); }
 
     // Creates the table with the rows and opens it, standing on its first row.
-    void tabela(const std::string& nazwa, const std::vector<PoleTabeli>& pola, const std::vector<Wiersz>& wiersze)
+    void tabela(const std::string& nazwa, const std::vector<PoleTabeli>& pola, const std::vector<WierszPola>& wiersze)
     {
         const auto plik = k_.korzen / "2024" / (nazwa + ".DBF");
         jx::TabelaDbf::utworz(plik, pola);
         ASSERT_GT(jx::OTWORZZBIOR(plik.string()), 0);
-        for (const Wiersz& w : wiersze) {
+        for (const WierszPola& w : wiersze) {
             ASSERT_TRUE(jx::RECAPPEND());
             for (const auto& [pole, wartosc] : w)
                 jx::biezacyObszar().ustawPole(pole, wartosc);
@@ -80,7 +80,7 @@ TEST_F(Odczyty, RegisterFromTheColumnOrTheWarehouseSymbol)
         {"FA", 1}, {"FA+", 1}, {"KFA", 1}, {"WZ", 1}, {"WZ+", 1}, {"KWZ", 1}, {"ZO", 1}, {"PA", 1}, {"KPA", 1},
         {"RA", 1}, {"KRA", 1}, {"FZ", 5},  {"PZ", 5}, {"", 5},    {"MM", 5},  {"A", 5},  {"Z", 5},
     };
-    std::vector<Wiersz> wiersze;
+    std::vector<WierszPola> wiersze;
     for (const auto& p : przypadki)
         wiersze.push_back({{"SYMBOL", p.symbol}});
     tabela("NAGLOWKI", {{"SYMBOL", 'C', 3, 0}}, wiersze);
@@ -158,7 +158,7 @@ TEST_F(Odczyty, VehicleKindLabels)
         {1, "Do 900 cm3"}, {2, "Powyżej 900 cm3"}, {3, "Motocykl"}, {4, "Motorower"}, {0, "Inny"},
         {5, "Inny"},       {-1, "Inny"},           {2.5, "Inny"},
     };
-    std::vector<Wiersz> wiersze;
+    std::vector<WierszPola> wiersze;
     for (const auto& p : przypadki)
         wiersze.push_back({{"RODZAJ", p.rodzaj}});
     tabela("POJAZDY", {{"RODZAJ", 'N', 4, 1}}, wiersze);

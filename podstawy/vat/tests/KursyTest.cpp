@@ -22,7 +22,7 @@ using namespace jx::testy;
 
 namespace {
 
-Dziesietna d(const char* t)
+Dziesietna dKursow(const char* t)
 {
     return *Dziesietna::zTekstu(t);
 }
@@ -109,16 +109,16 @@ TEST_F(KursyTestowe, ConversionsForwardAndBack)
         {"przeliczOdwrotnieBezZaokraglenia", &Kursy::przeliczOdwrotnieBezZaokraglenia, "1", "3", "EUR", "0.333333"},
     };
     for (const auto& p : przypadki)
-        EXPECT_EQ(p.f(d(p.kwota), d(p.kurs), p.kod), d(p.wynik)) << p.opis;
+        EXPECT_EQ(p.f(dKursow(p.kwota), dKursow(p.kurs), p.kod), dKursow(p.wynik)) << p.opis;
 }
 
 TEST_F(KursyTestowe, PriceDecimalsFollowTheCompanySettingUntilTheRepairRunSetsThem)
 {
     ZmiennePubliczne::usun("MagazynIMPP");
     ZmiennePubliczne::usun("oFirma");
-    EXPECT_EQ(Kursy::przeliczCene(d("12.34567"), 1, "PLN"), d("12.35"));
+    EXPECT_EQ(Kursy::przeliczCene(dKursow("12.34567"), 1, "PLN"), dKursow("12.35"));
     ZmiennePubliczne::ustaw("MagazynIMPP", Wartosc(3));
-    EXPECT_EQ(Kursy::przeliczCene(d("12.34567"), 1, "PLN"), d("12.346"));
+    EXPECT_EQ(Kursy::przeliczCene(dKursow("12.34567"), 1, "PLN"), dKursow("12.346"));
     ZmiennePubliczne::usun("MagazynIMPP");
 }
 
@@ -138,7 +138,7 @@ TEST_F(KursyTestowe, AppliedRateNote)
          "Zastosowano kurs 1 EUR = 4.2000 PLN (Tabela 001/A/NBP/2024 z dnia " + DTOC(Data(2024, 1, 2)) + ")"},
     };
     for (const auto& p : przypadki)
-        EXPECT_EQ(Kursy::zastosowanoKurs(d(p.kurs), p.kod, p.tabela, p.dataTabeli), p.tekst);
+        EXPECT_EQ(Kursy::zastosowanoKurs(dKursow(p.kurs), p.kod, p.tabela, p.dataTabeli), p.tekst);
 }
 
 TEST_F(KursyTestowe, DomesticAndEuroAnswerWithoutAskingTheSource)
@@ -158,9 +158,9 @@ TEST_F(KursyTestowe, DomesticAndEuroAnswerWithoutAskingTheSource)
 TEST_F(KursyTestowe, EuropeanRatesAreAskedForTheZlotyAndNeverStored)
 {
     auto ebc = std::make_shared<ZrodloEBC>();
-    ebc->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(d("4.3"), "");
+    ebc->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(dKursow("4.3"), "");
     zapiszKurs("PLN", SOBOTA, 9.99, "NIE DLA EBC");
-    EXPECT_EQ(Kursy::pobierz("PLN", SOBOTA, nullptr, 30, ebc), (KursWDniu{d("4.3"), "", PIATEK}));
+    EXPECT_EQ(Kursy::pobierz("PLN", SOBOTA, nullptr, 30, ebc), (KursWDniu{dKursow("4.3"), "", PIATEK}));
     ASSERT_EQ(ebc->pytania.size(), 2u);
     EXPECT_EQ(ebc->pytania[0].first, "PLN");
     EXPECT_EQ(kursy().size(), 1u); // only the row written above
@@ -170,7 +170,7 @@ TEST_F(KursyTestowe, StoredRateOnASaturdayStepsBackToFriday)
 {
     zapiszKurs("EUR", PIATEK, 4.3, "053/A/NBP/2024");
     auto nbp = std::make_shared<ZrodloNBP>(); // no rate for any day
-    EXPECT_EQ(Kursy::pobierz("EUR", SOBOTA, nullptr, 30, nbp), (KursWDniu{d("4.3"), "053/A/NBP/2024", PIATEK}));
+    EXPECT_EQ(Kursy::pobierz("EUR", SOBOTA, nullptr, 30, nbp), (KursWDniu{dKursow("4.3"), "053/A/NBP/2024", PIATEK}));
     EXPECT_EQ(nbp->dni(), (std::vector<Data>{SOBOTA, PIATEK}));
 }
 
@@ -181,7 +181,7 @@ TEST_F(KursyTestowe, StoredRateKeepsItsTableWhenNothingIsDownloaded)
     zapiszKurs("EUR", PIATEK, 4.3, "053/A/NBP/2024");
     auto nbp = std::make_shared<ZrodloNBP>();
     const KursWDniu k = Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp);
-    EXPECT_EQ(k, (KursWDniu{d("4.3"), "053/A/NBP/2024", PIATEK}));
+    EXPECT_EQ(k, (KursWDniu{dKursow("4.3"), "053/A/NBP/2024", PIATEK}));
     EXPECT_TRUE(nbp->pytania.empty());
     EXPECT_EQ(Kursy::zastosowanoKurs(k.kurs, "EUR", k.tabela, k.data),
               "Zastosowano kurs 1 EUR = 4.3000 PLN (Tabela 053/A/NBP/2024 z dnia " + DTOC(PIATEK) + ")");
@@ -213,10 +213,10 @@ TEST_F(KursyTestowe, DownloadedRatesAreStoredWithTheirTable)
 {
     zapiszKurs("USD", PIATEK, 3.5, "STARA");
     auto nbp = std::make_shared<ZrodloNBP>();
-    nbp->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(d("3.9876"), "053/A/NBP/2024");
-    nbp->odpowiedzi[CZWARTEK] = OdpowiedzZrodla::zKursem(d("4.0123"));
-    EXPECT_EQ(Kursy::pobierz("USD", PIATEK, nullptr, 30, nbp), (KursWDniu{d("3.9876"), "053/A/NBP/2024", PIATEK}));
-    EXPECT_EQ(Kursy::pobierz("USD", CZWARTEK, nullptr, 30, nbp), (KursWDniu{d("4.0123"), "", CZWARTEK}));
+    nbp->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(dKursow("3.9876"), "053/A/NBP/2024");
+    nbp->odpowiedzi[CZWARTEK] = OdpowiedzZrodla::zKursem(dKursow("4.0123"));
+    EXPECT_EQ(Kursy::pobierz("USD", PIATEK, nullptr, 30, nbp), (KursWDniu{dKursow("3.9876"), "053/A/NBP/2024", PIATEK}));
+    EXPECT_EQ(Kursy::pobierz("USD", CZWARTEK, nullptr, 30, nbp), (KursWDniu{dKursow("4.0123"), "", CZWARTEK}));
 
     // Rows in key order: Thursday's first.
     const auto w = kursy();
@@ -232,8 +232,8 @@ TEST_F(KursyTestowe, DownloadedRatesAreStoredWithTheirTable)
 TEST_F(KursyTestowe, HolidayWithoutARateTakesTheDayBeforeAndStoresOnlyThatDay)
 {
     auto nbp = std::make_shared<ZrodloNBP>();
-    nbp->odpowiedzi[CZWARTEK] = OdpowiedzZrodla::zKursem(d("4.31"), "052/A/NBP/2024");
-    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp), (KursWDniu{d("4.31"), "052/A/NBP/2024", CZWARTEK}));
+    nbp->odpowiedzi[CZWARTEK] = OdpowiedzZrodla::zKursem(dKursow("4.31"), "052/A/NBP/2024");
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp), (KursWDniu{dKursow("4.31"), "052/A/NBP/2024", CZWARTEK}));
     const auto w = kursy();
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0][1].data(), CZWARTEK);
@@ -261,8 +261,8 @@ TEST_F(KursyTestowe, FutureDaysAreNotDownloadedButStepBackToToday)
 {
     const Data dzis = Data::dzis();
     auto nbp = std::make_shared<ZrodloNBP>();
-    nbp->odpowiedzi[dzis] = OdpowiedzZrodla::zKursem(d("4.25"), "T");
-    EXPECT_EQ(Kursy::pobierz("EUR", dzis + 3, nullptr, 30, nbp), (KursWDniu{d("4.25"), "T", dzis}));
+    nbp->odpowiedzi[dzis] = OdpowiedzZrodla::zKursem(dKursow("4.25"), "T");
+    EXPECT_EQ(Kursy::pobierz("EUR", dzis + 3, nullptr, 30, nbp), (KursWDniu{dKursow("4.25"), "T", dzis}));
     EXPECT_EQ(nbp->dni(), (std::vector<Data>{dzis}));
 }
 
@@ -273,8 +273,8 @@ TEST_F(KursyTestowe, LockedRowKeepsItsValuesAndTheDownloadedRateIsAnswered)
     ASSERT_TRUE(inny.otworz("KURS"));
     ASSERT_TRUE(RECLOCK());
     auto nbp = std::make_shared<ZrodloNBP>();
-    nbp->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(d("4.2"), "NOWA");
-    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp), (KursWDniu{d("4.2"), "NOWA", PIATEK}));
+    nbp->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(dKursow("4.2"), "NOWA");
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp), (KursWDniu{dKursow("4.2"), "NOWA", PIATEK}));
     inny.zamknij();
     const auto w = kursy();
     ASSERT_EQ(w.size(), 1u);
@@ -288,5 +288,5 @@ TEST_F(KursyTestowe, DefaultSourceIsTheNationalBank)
     zapiszKurs("EUR", PIATEK, 4.3, "053/A/NBP/2024");
     EXPECT_NE(dynamic_cast<KursyNBP*>(Kursy::oKursy().get()), nullptr);
     EXPECT_EQ(Kursy::oKursy()->cNazwa, "średnich NBP");
-    EXPECT_EQ(Kursy::pobierz("EUR", SOBOTA), (KursWDniu{d("4.3"), "053/A/NBP/2024", PIATEK}));
+    EXPECT_EQ(Kursy::pobierz("EUR", SOBOTA), (KursWDniu{dKursow("4.3"), "053/A/NBP/2024", PIATEK}));
 }

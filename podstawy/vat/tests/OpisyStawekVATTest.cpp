@@ -12,8 +12,8 @@ using namespace jx::testy;
 
 namespace {
 
-const Data R2011(2011, 3, 15);
-const Data R2010(2010, 3, 15);
+const Data R2011_OPISOW(2011, 3, 15);
+const Data R2010_OPISOW(2010, 3, 15);
 
 std::vector<std::string> pozycje(PoleZwijane& pole)
 {
@@ -36,8 +36,8 @@ TEST_F(StawkiVATTestowe, LabelsAndShortLabelsOfCodes)
         const char* krotki;
     };
     const Przypadek przypadki[] = {
-        {22, R2011, "23%", "23%"},        {7, R2011, "8%", "8%"},      {-1, R2011, "Zwolnione", "ZW"},
-        {-2, R2010, "Nie podlega", "NP"}, {81, R2011, "Brak", "Brak"}, {22, R2010, "22%", "22%"},
+        {22, R2011_OPISOW, "23%", "23%"},        {7, R2011_OPISOW, "8%", "8%"},      {-1, R2011_OPISOW, "Zwolnione", "ZW"},
+        {-2, R2010_OPISOW, "Nie podlega", "NP"}, {81, R2011_OPISOW, "Brak", "Brak"}, {22, R2010_OPISOW, "22%", "22%"},
     };
     for (const auto& p : przypadki) {
         EXPECT_EQ(StawkiVAT::opis(p.kod, naDzien(p.dzien)), p.opis) << p.kod;
@@ -51,16 +51,16 @@ TEST_F(StawkiVATTestowe, PositionsInTheDropDownFollowTheDisplayOrder)
     const int kody2011[] = {22, 7, 3, 12, 0, -1, -2};
     const int kody1992[] = {22, 12, 7, 3, 0, -1, -2};
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(StawkiVAT::wPoluZwijanym(kody2011[i], naDzien(R2011)), i + 1);
-        EXPECT_EQ(StawkiVAT::zPolaZwijanego(i + 1, naDzien(R2011)), kody2011[i]);
-        EXPECT_EQ(StawkiVAT::zPolaZwijanego(i + 1, naDzien(R2010)), kody1992[i]);
+        EXPECT_EQ(StawkiVAT::wPoluZwijanym(kody2011[i], naDzien(R2011_OPISOW)), i + 1);
+        EXPECT_EQ(StawkiVAT::zPolaZwijanego(i + 1, naDzien(R2011_OPISOW)), kody2011[i]);
+        EXPECT_EQ(StawkiVAT::zPolaZwijanego(i + 1, naDzien(R2010_OPISOW)), kody1992[i]);
     }
-    EXPECT_EQ(StawkiVAT::zPolaZwijanego(4, naDzien(R2011)), 12);
-    EXPECT_EQ(StawkiVAT::zPolaZwijanego(0, naDzien(R2011)), 22);
-    EXPECT_EQ(StawkiVAT::wPoluZwijanym(99, naDzien(R2011)), 1);
+    EXPECT_EQ(StawkiVAT::zPolaZwijanego(4, naDzien(R2011_OPISOW)), 12);
+    EXPECT_EQ(StawkiVAT::zPolaZwijanego(0, naDzien(R2011_OPISOW)), 22);
+    EXPECT_EQ(StawkiVAT::wPoluZwijanym(99, naDzien(R2011_OPISOW)), 1);
     // Positions the field does not have name no rate rather than a row beyond the list.
-    EXPECT_EQ(StawkiVAT::zPolaZwijanego(8, naDzien(R2011)), std::nullopt);
-    EXPECT_EQ(StawkiVAT::zPolaZwijanego(-1, naDzien(R2011)), std::nullopt);
+    EXPECT_EQ(StawkiVAT::zPolaZwijanego(8, naDzien(R2011_OPISOW)), std::nullopt);
+    EXPECT_EQ(StawkiVAT::zPolaZwijanego(-1, naDzien(R2011_OPISOW)), std::nullopt);
 }
 
 TEST_F(StawkiVATTestowe, DropDownFieldListsTheRatesOfTheDocumentsType)
@@ -92,7 +92,7 @@ TEST_F(StawkiVATTestowe, DropDownFieldListsTheRatesOfTheDocumentsType)
     for (const auto& p : przypadki) {
         QWidget okno;
         auto* pole = new PoleZwijane(&okno, {10, 10}, {130, 200});
-        StawkiVAT::wypelnijPole(*pole, R2011, true, p.typ, p.kraj, p.techniczna);
+        StawkiVAT::wypelnijPole(*pole, R2011_OPISOW, true, p.typ, p.kraj, p.techniczna);
         EXPECT_EQ(pozycje(*pole), p.pozycje) << "typ " << p.typ;
     }
 }

@@ -26,13 +26,13 @@ using namespace jx::testy;
 
 namespace {
 
-Dziesietna d(const char* t)
+Dziesietna dPobierania(const char* t)
 {
     return *Dziesietna::zTekstu(t);
 }
 
-const Data SOBOTA(2024, 3, 16);
-const Data PIATEK(2024, 3, 15);
+const Data SOBOTA_POBIERANIA(2024, 3, 16);
+const Data PIATEK_POBIERANIA(2024, 3, 15);
 
 // The options object as far as the source reads it.
 class OpcjeKursow : public Obiekt {
@@ -189,15 +189,15 @@ TEST_F(PobieranieKursow, EverySourceAndFormatStoresTheSameRate)
         }
         auto nbp = std::make_shared<KursyNBP>();
         for (const auto& w : WALUTY)
-            EXPECT_EQ(Kursy::pobierz(w.kod, PIATEK, nullptr, 30, nbp),
-                      (KursWDniu{d(w.zapisany), "053/A/NBP/2024", PIATEK}))
+            EXPECT_EQ(Kursy::pobierz(w.kod, PIATEK_POBIERANIA, nullptr, 30, nbp),
+                      (KursWDniu{dPobierania(w.zapisany), "053/A/NBP/2024", PIATEK_POBIERANIA}))
                 << r.opis << " " << w.kod;
         std::map<std::string, Dziesietna> zapisane;
         for (const auto& [kod, kurs] : kursy())
             zapisane[kod] = Dziesietna::zLiczby(kurs);
         ASSERT_EQ(zapisane.size(), 4u) << r.opis;
         for (const auto& w : WALUTY)
-            EXPECT_EQ(zapisane[w.kod], d(w.zapisany)) << r.opis << " " << w.kod;
+            EXPECT_EQ(zapisane[w.kod], dPobierania(w.zapisany)) << r.opis << " " << w.kod;
     }
     // The file sources read the listing and the table file once for all four currencies.
     int pliki = 0;
@@ -211,16 +211,16 @@ TEST_F(PobieranieKursow, ADayWithoutATableStepsBack)
     serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-16",
                        {404, "404 NotFound - Not Found - Brak danych", "text/plain"});
     serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-15", {200, json(WALUTY[0])});
-    EXPECT_EQ(Kursy::pobierz("EUR", SOBOTA, nullptr, 30, std::make_shared<KursyNBP>()),
-              (KursWDniu{d("4.3012"), "053/A/NBP/2024", PIATEK}));
+    EXPECT_EQ(Kursy::pobierz("EUR", SOBOTA_POBIERANIA, nullptr, 30, std::make_shared<KursyNBP>()),
+              (KursWDniu{dPobierania("4.3012"), "053/A/NBP/2024", PIATEK_POBIERANIA}));
 
     // Saturday's lines of another table and of twelve characters are not Saturday's table.
     zrodlo(serwer_.adres() + "/static");
     serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt",
                        {200, std::string(LISTING) + "b054z240316\r\na054z2403160\r\n", "text/plain"});
     serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plikTabeli(), "text/xml"});
-    EXPECT_EQ(Kursy::pobierz("USD", SOBOTA, nullptr, 30, std::make_shared<KursyNBP>()),
-              (KursWDniu{d("3.9512"), "053/A/NBP/2024", PIATEK}));
+    EXPECT_EQ(Kursy::pobierz("USD", SOBOTA_POBIERANIA, nullptr, 30, std::make_shared<KursyNBP>()),
+              (KursWDniu{dPobierania("3.9512"), "053/A/NBP/2024", PIATEK_POBIERANIA}));
     EXPECT_EQ(kursy().size(), 2u);
 }
 
@@ -240,7 +240,7 @@ TEST_F(PobieranieKursow, TheYearsFirstTableIsFoundWithOrWithoutAByteOrderMark)
                            {200, std::string(znak) + "a001z240102\r\na002z240103\r\n", "text/plain"});
         const auto& w = WALUTY[i];
         EXPECT_EQ(Kursy::pobierz(w.kod, drugiStycznia, nullptr, 30, std::make_shared<KursyNBP>()),
-                  (KursWDniu{d(w.zapisany), "053/A/NBP/2024", drugiStycznia}));
+                  (KursWDniu{dPobierania(w.zapisany), "053/A/NBP/2024", drugiStycznia}));
     }
     for (const auto& z : serwer_.zapytania())
         EXPECT_EQ(z.find("dir2023"), std::string::npos) << z;
@@ -289,9 +289,9 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
         p.przygotuj();
         auto nbp = std::make_shared<KursyNBP>();
         Zapis zapis;
-        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp), (KursWDniu{0, "", PIATEK})) << p.opis;
+        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, nbp), (KursWDniu{0, "", PIATEK_POBIERANIA})) << p.opis;
         ASSERT_EQ(zapis.teksty.size(), 1u) << p.opis;
-        const std::string poczatek = "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK) + "\n" + p.powod;
+        const std::string poczatek = "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_POBIERANIA) + "\n" + p.powod;
         EXPECT_EQ(zapis.teksty[0].substr(0, poczatek.size()), poczatek) << p.opis << ": " << zapis.teksty[0];
         EXPECT_TRUE(kursy().empty()) << p.opis;
         czekajNaWatki(*nbp);
@@ -310,16 +310,16 @@ TEST_F(PobieranieKursow, ACancelledDownloadWritesNothingAndItsLateAnswerIsDroppe
     anuluj.start(50);
     // Every day asked is cancelled: no rate, no message, no row.
     Zapis zapis;
-    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, &okno, 30, nbp), (KursWDniu{0, "", PIATEK - 8}));
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, &okno, 30, nbp), (KursWDniu{0, "", PIATEK_POBIERANIA - 8}));
     anuluj.stop();
     EXPECT_TRUE(zapis.teksty.empty());
     EXPECT_TRUE(kursy().empty());
-    EXPECT_EQ(okno.opis(), nbp->tekstOczekiwania(PIATEK - 7));
+    EXPECT_EQ(okno.opis(), nbp->tekstOczekiwania(PIATEK_POBIERANIA - 7));
 
     // The next download of the same source gets its own answer, not a cancelled one's.
     serwer_.milcz(false);
     serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-15", {200, json(WALUTY[0])});
-    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp), (KursWDniu{d("4.3012"), "053/A/NBP/2024", PIATEK}));
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, nbp), (KursWDniu{dPobierania("4.3012"), "053/A/NBP/2024", PIATEK_POBIERANIA}));
     czekajNaWatki(*nbp);
     ASSERT_EQ(kursy().size(), 1u);
 }
@@ -334,10 +334,10 @@ TEST_F(PobieranieKursow, TheWorkerAnswersAlsoWhenTheRequestThrows)
         }
     };
     Zapis zapis;
-    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, std::make_shared<Wadliwe>()), (KursWDniu{0, "", PIATEK}));
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<Wadliwe>()), (KursWDniu{0, "", PIATEK_POBIERANIA}));
     ASSERT_EQ(zapis.teksty.size(), 1u);
     EXPECT_EQ(zapis.teksty[0],
-              "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK) + "\nBłąd pobierania: zepsute");
+              "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_POBIERANIA) + "\nBłąd pobierania: zepsute");
 }
 
 TEST_F(PobieranieKursow, TheTextCacheKeepsTenTexts)
@@ -362,8 +362,8 @@ TEST_F(PobieranieKursow, TheTextCacheKeepsTenTexts)
     zrodlo("");
     serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-15", {200, json(WALUTY[0])});
     auto api = std::make_shared<KursyNBP>();
-    api->Pobierz("EUR", PIATEK, nullptr);
-    api->Pobierz("EUR", PIATEK, nullptr);
+    api->Pobierz("EUR", PIATEK_POBIERANIA, nullptr);
+    api->Pobierz("EUR", PIATEK_POBIERANIA, nullptr);
     EXPECT_EQ(api->rozmiarCache(), 0u);
 }
 
@@ -374,15 +374,15 @@ TEST_F(PobieranieKursow, EuropeanRatesLookBackWithinTheMonthAndAreCached)
     serwer_.odpowiadaj("/ebc/service/data/EXR/D.USD.EUR.SP00.A", {200, sdmx({}), "application/xml"});
     auto ebc = std::make_shared<KursyEBC>();
     // The zloty against the euro, asked for a Saturday: Friday's value, as read.
-    EXPECT_EQ(Kursy::pobierz("zł", SOBOTA, nullptr, 30, ebc), (KursWDniu{d("4.3013"), "", SOBOTA}));
+    EXPECT_EQ(Kursy::pobierz("zł", SOBOTA_POBIERANIA, nullptr, 30, ebc), (KursWDniu{dPobierania("4.3013"), "", SOBOTA_POBIERANIA}));
     const auto z = serwer_.zapytania();
     ASSERT_EQ(z.size(), 1u);
     EXPECT_NE(z[0].find("D.PLN.EUR.SP00.A?startPeriod=2024-03-01&endPeriod=2024-03-23"), std::string::npos);
     // Again: from the class cache, also for another object.
-    EXPECT_EQ(std::make_shared<KursyEBC>()->Pobierz("pln", SOBOTA, nullptr).kurs, d("4.3013"));
+    EXPECT_EQ(std::make_shared<KursyEBC>()->Pobierz("pln", SOBOTA_POBIERANIA, nullptr).kurs, dPobierania("4.3013"));
     EXPECT_EQ(serwer_.zapytania().size(), 1u);
     // A series without observations has no rate: nothing is stored, and no message is shown.
-    EXPECT_EQ(ebc->Pobierz("usd", PIATEK, nullptr).rodzaj, OdpowiedzZrodla::Rodzaj::BrakKursu);
+    EXPECT_EQ(ebc->Pobierz("usd", PIATEK_POBIERANIA, nullptr).rodzaj, OdpowiedzZrodla::Rodzaj::BrakKursu);
     EXPECT_TRUE(kursy().empty());
     // The period never runs past today.
     EXPECT_EQ(KursyEBC::zapytanie("USD", Data::dzis()),
@@ -407,7 +407,7 @@ TEST_F(PobieranieKursow, RatesInTheApiFormatsReadExactly)
     dopisz("WALUTA", {{{"WALUTA", Wartosc("IDR")}, {"PRZELICZ", Wartosc(10000)}}});
     serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/idr/2024-03-15",
                        {200, R"({"table":"A","code":"IDR","rates":[{"no":"053/A/NBP/2024","mid":2.5473e-04}]})"});
-    EXPECT_EQ(Kursy::pobierz("IDR", PIATEK, nullptr, 30, std::make_shared<KursyNBP>()).kurs, d("2.5473"));
+    EXPECT_EQ(Kursy::pobierz("IDR", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<KursyNBP>()).kurs, dPobierania("2.5473"));
 }
 
 TEST(AdresyKursow, PlainHttpIsReadAsHttpsExceptOnTheLoopback)

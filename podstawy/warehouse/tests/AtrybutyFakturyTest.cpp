@@ -11,6 +11,7 @@
 #include "Magazyn.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@ using namespace jx::podstawy;
 using namespace jx::testy;
 
 namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 KluczMagazynowy klucz(const char* symbol, double numer)
 {

@@ -6,6 +6,7 @@
 #include "DaneMagazynu.h"
 
 #include "RejestrKlas.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@ using namespace jx::podstawy;
 using namespace jx::testy;
 
 namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 Wiersz cennik(const char* kolumna, const char* kto, const char* indeks, std::array<double, 4> ceny,
               std::array<const char*, 4> typy)

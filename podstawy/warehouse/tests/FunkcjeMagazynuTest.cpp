@@ -8,6 +8,7 @@
 #include "PomocTabel.h"
 #include "RejestrKlas.h"
 #include "Zbiory.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +63,6 @@ const std::vector<Oczekiwanie> oczekiwania = {
 };
 
 const std::set<int> kodyZPL = {1, 5, 6, 7, 10, 19, 21, 22, 23, 24};
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 class TestyTransakcji : public ::testing::Test {
 protected:

@@ -6,21 +6,13 @@
 #include "DaneMagazynu.h"
 
 #include "RejestrKlas.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
 using namespace jx;
 using namespace jx::podstawy;
 using jx::testy::KorzenMagazynu;
-
-namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
-
-} // namespace
 
 TEST(KluczeDokumentow, KeysHaveTheirFixedLayout)
 {

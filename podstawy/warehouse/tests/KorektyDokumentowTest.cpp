@@ -10,6 +10,7 @@
 
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@ using namespace jx::podstawy;
 using namespace jx::testy;
 
 namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 const KluczMagazynowy FA1{2024, "FA ", 0, 1};
 const KluczMagazynowy KFA1_2024{2024, "KFA", 0, 1};

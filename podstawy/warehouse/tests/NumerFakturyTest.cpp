@@ -29,7 +29,7 @@ namespace {
 const std::string roczny = "NNNNN/RRRR/CCCCCCCCC";
 const std::string miesieczny = "NNNNN/MM/RRRR/CCCCCCCCC";
 
-Wartosc wywolaj(const char* klasa, const char* metoda, std::vector<Wartosc> argumenty = {})
+Wartosc wywolajKlasy(const char* klasa, const char* metoda, std::vector<Wartosc> argumenty = {})
 {
     return RejestrKlas::instancja().wywolaj(klasa, metoda, argumenty);
 }
@@ -94,8 +94,8 @@ TEST_F(NumeryFaktur, EveryTokenBuiltAndReadBack)
     EXPECT_EQ(NumerFaktury::rok("", roczny), 2000);
     EXPECT_EQ(NumerFaktury::trzeciCzlon("", roczny), "");
     // By name: the year, month and number must be numbers.
-    EXPECT_EQ(wywolaj("NumerFaktury", "zrob", {2024, 3, 12, Wartosc(), "nn/RR"}).tekst(), "12/24");
-    EXPECT_THROW(wywolaj("NumerFaktury", "zrob", {2024, Wartosc(), 12}), BladWykonania);
+    EXPECT_EQ(wywolajKlasy("NumerFaktury", "zrob", {2024, 3, 12, Wartosc(), "nn/RR"}).tekst(), "12/24");
+    EXPECT_THROW(wywolajKlasy("NumerFaktury", "zrob", {2024, Wartosc(), 12}), BladWykonania);
 }
 
 TEST_F(NumeryFaktur, YearsSettingsComeFromItsCompanyRowOnce)
@@ -123,10 +123,10 @@ TEST_F(NumeryFaktur, YearsSettingsComeFromItsCompanyRowOnce)
     EXPECT_EQ(RTRIM(NumerFaktury::format(2023)), "FV/nnnnn/RRRR");
     EXPECT_EQ(NumerFaktury::format(2024), NumerFaktury::kDomyslnyMiesieczny);
     EXPECT_EQ(RTRIM(NumerFaktury::format(2023)), "FV/nnnnn/RRRR");
-    wywolaj("NumerFaktury", "odswiez");
+    wywolajKlasy("NumerFaktury", "odswiez");
     // The year made current last is forgotten too.
     EXPECT_EQ(RTRIM(NumerFaktury::format(2023)), "nn/RR");
-    EXPECT_EQ(RTRIM(wywolaj("NumerFaktury", "format", {2023}).tekst()), "nn/RR");
+    EXPECT_EQ(RTRIM(wywolajKlasy("NumerFaktury", "format", {2023}).tekst()), "nn/RR");
 }
 
 TEST_F(NumeryFaktur, AnotherCompanyNeverAnswersFromTheCache)
@@ -156,7 +156,7 @@ TEST_F(NumeryFaktur, SortableIndexAndSearchKey)
     EXPECT_EQ(NumerFaktury::indeks(2024, 3, 12), "20240300012");
     EXPECT_EQ(NumerFaktury::indeks(2023, 3, 12), "20230000012");
     EXPECT_EQ(NumerFaktury::indeks(2024, 3), "202403");
-    EXPECT_EQ(wywolaj("FunkcjeMagazynu", "kluczFaktury", {2023, 3, 12}).tekst(), "20230000012");
+    EXPECT_EQ(wywolajKlasy("FunkcjeMagazynu", "kluczFaktury", {2023, 3, 12}).tekst(), "20230000012");
     EXPECT_EQ(NumerFaktury::doWyszukiwania(" 00012/2024 "), "00012/2024" + std::string(35, ' '));
 
     k.tabela("OBROTYD", {{{"ROK", 2024}, {"SYMBOL", "FA "}, {"FAKTURA", "00012/03/2024"}},
@@ -166,13 +166,13 @@ TEST_F(NumeryFaktur, SortableIndexAndSearchKey)
     const char* oczekiwane[] = {"20240300012", "20230000007", "00000000000", "00000000000"};
     for (std::uint32_t n = 1; n <= 4; ++n) {
         k.stanNa("OBROTYD", n);
-        EXPECT_EQ(wywolaj("FunkcjeMagazynu", "kluczFaktury").tekst(), oczekiwane[n - 1]) << n;
+        EXPECT_EQ(wywolajKlasy("FunkcjeMagazynu", "kluczFaktury").tekst(), oczekiwane[n - 1]) << n;
         ZAMKNIJZBIOR();
     }
     // Without a text: the row's FAKTURA with the format of its year.
     k.stanNa("OBROTYD", 1);
-    EXPECT_EQ(wywolaj("NumerFaktury", "miesiac").liczba(), 3);
-    EXPECT_EQ(wywolaj("NumerFaktury", "numer", {""}).liczba(), 0); // an empty text passed stays empty
+    EXPECT_EQ(wywolajKlasy("NumerFaktury", "miesiac").liczba(), 3);
+    EXPECT_EQ(wywolajKlasy("NumerFaktury", "numer", {""}).liczba(), 0); // an empty text passed stays empty
     ZAMKNIJZBIOR();
 }
 
@@ -217,7 +217,7 @@ TEST_F(NumeryFaktur, ValidationRefusesByTheFirstBrokenRule)
     for (const auto& p : przypadki) {
         testy::SkryptowanyRozmowca rozmowca;
         if (!p.blad.empty()) rozmowca.oczekujNiepowodzenia(p.blad);
-        EXPECT_EQ(wywolaj("NumerFaktury", "walidujFormat", {p.format, p.preferencja}).logiczna(), p.blad.empty())
+        EXPECT_EQ(wywolajKlasy("NumerFaktury", "walidujFormat", {p.format, p.preferencja}).logiczna(), p.blad.empty())
             << p.format;
     }
 }
@@ -253,7 +253,7 @@ TEST_F(NumeryFaktur, ChangeOfferIsMadeOncePerRunWhileTheYearHasNoDocument)
     {
         testy::SkryptowanyRozmowca rozmowca;
         rozmowca.oczekujPytania(pytanie, true).oczekujPowiadomienia(OknoEdycjiOpcji::TEKST_NIEDOSTEPNOSCI);
-        EXPECT_TRUE(wywolaj("NumerFaktury", "sprawdzCzyMoznaZmienic").logiczna());
+        EXPECT_TRUE(wywolajKlasy("NumerFaktury", "sprawdzCzyMoznaZmienic").logiczna());
         EXPECT_EQ(OknoEdycjiOpcji::ostatniaStrona(), "Numeracja faktur oraz dokumentów magazynowych");
         EXPECT_EQ(SELECT(), obszar);
         // Once per run: no second question.
@@ -370,7 +370,7 @@ TEST_F(NumeryFaktur, SkippedNumberIsWarnedOnceInItsSeries)
     {
         testy::SkryptowanyRozmowca rozmowca;
         rozmowca.oczekujNiepowodzenia("Pominięto paragon 7/01/2024" + ogon);
-        EXPECT_FALSE(wywolaj("NumerFaktury", "sprawdzCzyZachowanaCiaglosc").logiczna());
+        EXPECT_FALSE(wywolajKlasy("NumerFaktury", "sprawdzCzyZachowanaCiaglosc").logiczna());
     }
     ZAMKNIJZBIOR();
     for (const char* nazwa : {"NumeracjaFaktur", "NumeracjaFakturRR", "NumeracjaParagonow", "NumeracjaRachunkow"})
@@ -393,17 +393,17 @@ TEST_F(NumeryFaktur, WarehouseDocumentFormatFallsBackOnTheInvoiceNumbering)
     };
     for (const auto& p : przypadki) {
         firma(2024, p.firma, k);
-        wywolaj("NumerDokumentuMagazynowego", "odswiez");
-        EXPECT_EQ(RTRIM(wywolaj("NumerDokumentuMagazynowego", "format").tekst()), p.format);
-        EXPECT_EQ(wywolaj("NumerDokumentuMagazynowego", "preferowanaNumeracja", {2024}).liczba(), p.preferencja);
+        wywolajKlasy("NumerDokumentuMagazynowego", "odswiez");
+        EXPECT_EQ(RTRIM(wywolajKlasy("NumerDokumentuMagazynowego", "format").tekst()), p.format);
+        EXPECT_EQ(wywolajKlasy("NumerDokumentuMagazynowego", "preferowanaNumeracja", {2024}).liczba(), p.preferencja);
     }
     // No company table file of the year.
     EXPECT_EQ(NumerDokumentuMagazynowego::format(2020), "nnnnn/RRRR");
     EXPECT_EQ(NumerDokumentuMagazynowego::preferowanaNumeracja(2020), 0);
-    EXPECT_TRUE(wywolaj("NumerDokumentuMagazynowego", "formatZawieraMiesiac", {"nnnnn/MM/RRRR"}).logiczna());
-    EXPECT_FALSE(wywolaj("NumerDokumentuMagazynowego", "formatZawieraMiesiac", {"nnnnn/RRRR"}).logiczna());
-    EXPECT_FALSE(wywolaj("NumerDokumentuMagazynowego", "formatZawieraMiesiac", {2020}).logiczna());
-    EXPECT_TRUE(wywolaj("NumerDokumentuMagazynowego", "formatZawieraMiesiac").logiczna()); // 2024: nnnnn/MM/RRRR
+    EXPECT_TRUE(wywolajKlasy("NumerDokumentuMagazynowego", "formatZawieraMiesiac", {"nnnnn/MM/RRRR"}).logiczna());
+    EXPECT_FALSE(wywolajKlasy("NumerDokumentuMagazynowego", "formatZawieraMiesiac", {"nnnnn/RRRR"}).logiczna());
+    EXPECT_FALSE(wywolajKlasy("NumerDokumentuMagazynowego", "formatZawieraMiesiac", {2020}).logiczna());
+    EXPECT_TRUE(wywolajKlasy("NumerDokumentuMagazynowego", "formatZawieraMiesiac").logiczna()); // 2024: nnnnn/MM/RRRR
 
     // Built and read back with the invoice grammar.
     const std::string roczny = NumerDokumentuMagazynowego::kDomyslnyRoczny;

@@ -7,6 +7,7 @@
 #include "DaneMagazynu.h"
 
 #include "RejestrKlas.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@ using namespace jx::podstawy;
 using namespace jx::testy;
 
 namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 const Data marzec5(2024, 3, 5);
 
@@ -38,7 +34,7 @@ Wiersz korekta(const char* symbol, double numer, const char* ksymbol, double kmi
 
 // Records: 1 FA 1, 2 KFA 2 (of FA 1), 3 PZ 17/03, 4 KPZ 5 (of PZ 17/03), 5 KFA 6 (of a
 // deleted FA 99), 6 PA 7 (a receipt numbered in FAKTURA), 7 KFA 8 (of KFA 2).
-void dokumenty(KorzenMagazynu& k)
+void dokumentyNumerow(KorzenMagazynu& k)
 {
     k.tabela("OBROTYD",
              {dokument("FA ", 0, 1, {{"FAKTURA", "12/2024"}, {"DATA_FAKT", marzec5}}), korekta("KFA", 2, "FA ", 0, 1),
@@ -85,7 +81,7 @@ TEST(NumeryFakturDokumentu, CorrectedInvoiceNumberAndDate)
 {
     KorzenMagazynu k;
     KorzenMagazynu::firma({{"nSposobKsiegowaniaFakturyZMagazynu", 1}});
-    dokumenty(k);
+    dokumentyNumerow(k);
     struct Przypadek {
         std::uint32_t rekord;
         const char* numer;
@@ -122,7 +118,7 @@ TEST(NumeryFakturDokumentu, CorrectedInvoiceNumberAndDate)
 TEST(NumeryFakturDokumentu, ReceiptNumberAndDate)
 {
     KorzenMagazynu k;
-    dokumenty(k);
+    dokumentyNumerow(k);
     k.stanNa("OBROTYD", 6);
     // A receipt keeps its number in FAKTURA, handed out as stored.
     EXPECT_EQ(RTRIM(wywolaj("numerParagonu").tekst()), "17");

@@ -7,6 +7,7 @@
 
 #include "RejestrKlas.h"
 #include "Zbiory.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@ using namespace jx::podstawy;
 using namespace jx::testy;
 
 namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 // Stands on the OBROTYD row of the key, in a table opened by name.
 void stanNaDokumencie(const char* symbol, double numer)

@@ -6,6 +6,7 @@
 #include "DaneMagazynu.h"
 
 #include "RejestrKlas.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@ using namespace jx::podstawy;
 using jx::testy::KorzenMagazynu;
 
 namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 // Warehouse 01 with scheme M and rate 8.5, warehouse 02 with neither; goods A (own scheme A,
 // rate 3), B (blank scheme, rate 0) in 01, C (none) in 02, D in the warehouse 03 that has no row.

@@ -8,21 +8,13 @@
 #include "WynikiStanow.h"
 
 #include "RejestrKlas.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
-
-namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
-
-} // namespace
 
 TEST(Stany, AvailableStock)
 {

@@ -9,6 +9,7 @@
 #include "RejestrKlas.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,6 @@ namespace {
 
 const Data w2024(2024, 5, 1); // the 2011 set: 23, 8, 4, 5, 0
 const Data w2010(2010, 5, 1); // the 1992 set: 22, 7, 12, 3, 0
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 // The invoice printing module's current settings.
 class UstawieniaDruku : public Obiekt {

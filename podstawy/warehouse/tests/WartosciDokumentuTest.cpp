@@ -9,6 +9,7 @@
 #include "BladWykonania.h"
 #include "RejestrKlas.h"
 #include "ZmiennePubliczne.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@ using jx::testy::Wiersz;
 using namespace jx::testy;
 
 namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 std::vector<double> kwoty(double numer, const char* symbol = "FA ", const char* tryb = "")
 {

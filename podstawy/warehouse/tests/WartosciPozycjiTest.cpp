@@ -6,6 +6,7 @@
 #include "DaneMagazynu.h"
 
 #include "RejestrKlas.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@ using jx::testy::KorzenMagazynu;
 using jx::testy::Wiersz;
 
 namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 Wiersz linia(const char* symbol, Wiersz pola)
 {

@@ -7,6 +7,7 @@
 #include "DaneMagazynu.h"
 
 #include "RejestrKlas.h"
+#include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@ using namespace jx::podstawy;
 using namespace jx::testy;
 
 namespace {
-
-Wartosc wywolaj(const char* metoda, std::vector<Wartosc> argumenty = {})
-{
-    return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", metoda, argumenty);
-}
 
 const Data maj2024(2024, 5, 10);
 
