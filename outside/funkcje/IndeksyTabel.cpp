@@ -276,7 +276,6 @@ public:
         return krok(o, [&](ZestawIndeksow::Tag& t) { return t.plik.poprzedni(od); });
     }
 
-
     const char* przeczytany(ObszarRoboczy& o, std::uint32_t numer) override
     {
         return numer == numerPrzeczytanego_ && wersjaPrzeczytanego_ == o.tabela().wersja() ? rekord_.data() : nullptr;
