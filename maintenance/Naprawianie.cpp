@@ -289,16 +289,24 @@ void Naprawianie::przebieg(const std::string& tabela, const std::function<void(i
     e.Zamknij();
 }
 
-// Every table file of the years and of "Tabele" whose size disagrees with its header's count
-// of records (cut short, or longer than the header says): the bytes past the records both
-// give are kept beside it and the count is set to the whole records the file holds, before
-// the passes read the tables. Tables kept on the SQL server have no file to look at.
+// Every table file of the years, of their month folders ("ST-01" .. "ST-12") and of "Tabele"
+// whose size disagrees with its header's count of records (cut short, longer than the header
+// says, or bytes past the last whole record): the bytes past the records both give are kept
+// beside it and the count is set to the whole records the file holds, before the passes read
+// the tables. Tables kept on the SQL server have no file to look at.
 void Naprawianie::sprawdzPlikiTabel()
 {
     TabelaDbf::WstrzymaniePowiadomien wstrzymanie;
     std::vector<fs::path> foldery;
-    for (int rok : podstawy::DaneRoczne::dostepneLata())
-        foldery.push_back(podstawy::DaneRoczne::katalogRoku(rok));
+    for (int rok : podstawy::DaneRoczne::dostepneLata()) {
+        const fs::path folderRoku = podstawy::DaneRoczne::katalogRoku(rok);
+        foldery.push_back(folderRoku);
+        for (int miesiac = 1; miesiac <= 12; ++miesiac) {
+            const fs::path folderMiesiaca = folderRoku / ((miesiac < 10 ? "ST-0" : "ST-") + std::to_string(miesiac));
+            std::error_code blad;
+            if (fs::is_directory(folderMiesiaca, blad)) foldery.push_back(folderMiesiaca);
+        }
+    }
     foldery.push_back(sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst() + "Tabele"));
     for (const fs::path& folder : foldery) {
         std::vector<fs::path> pliki;

@@ -442,6 +442,32 @@ TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
         EXPECT_EQ(u.opis.find("Plik tabeli"), std::string::npos) << u.opis;
 }
 
+// The month folders of a year hold copies of its fixed-asset tables: a cut one is found and
+// its count set like any table of the year.
+TEST_F(NaprawianieTest, TableCutShortInAMonthFolderIsFoundAndItsCountSet)
+{
+    fs::create_directories(korzen / "2024" / "ST-03");
+    const fs::path t = korzen / "2024" / "ST-03" / "SRODKI";
+    ASSERT_TRUE(XDLCREATE(t.string(), "SRODKI"));
+    dopiszWiersze(t, "SRODKI", {{{"ROK", 2024}}, {{"ROK", 2024}}, {{"ROK", 2024}}});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = t.string() + ".DBF";
+    std::string bajty = testy::czytajPlik(plik);
+    bajty.resize(bajty.size() - 10);
+    testy::zapiszPlik(plik, bajty);
+
+    testy::SkryptowanyRozmowca rozmowca;
+    const auto n = napraw();
+    ASSERT_FALSE(n->aBledy.empty());
+    EXPECT_EQ(n->aBledy[0],
+              (U{"Poprawiono", "Plik tabeli SRODKI roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
+                               "nagłówku: 3, pełnych rekordów w pliku: 2). Bajty niepełnego rekordu zachowano w pliku \"" +
+                                   plik.string() + ".reszta-3\". Ustawiono liczbę rekordów na 2."}));
+    EXPECT_EQ(static_cast<unsigned char>(testy::czytajPlik(plik)[4]), 2);
+    EXPECT_EQ(odczytaj(t, {"ROK"}).size(), 2u);
+}
+
 // Every rewrite tests its lock: a row another workstation holds stays and is listed.
 TEST_F(NaprawianieTest, RowsHeldByAnotherWorkstationStayAndAreListed)
 {
