@@ -435,7 +435,8 @@ TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
     EXPECT_EQ(testy::czytajPlik(reszta), bajty.substr(naglowek + 4 * dlugosc));
     const std::string po = testy::czytajPlik(plik);
     EXPECT_EQ(static_cast<unsigned char>(po[4]), 4);
-    EXPECT_EQ(po.substr(naglowek), bajty.substr(naglowek)) << "no record byte is changed";
+    // The partial row's bytes, kept beside the table, are cut away; no record byte is changed.
+    EXPECT_EQ(po.substr(naglowek), bajty.substr(naglowek, 4 * dlugosc) + '\x1a');
     EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), 4u);
     const auto druga = napraw(); // held: a loop over a temporary's member would read freed memory
     for (const auto& u : druga->aBledy)
