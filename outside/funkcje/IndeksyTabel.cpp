@@ -150,7 +150,7 @@ bool wKroku(IndeksNtx& plik, std::uint64_t licznik, bool odnow = true)
 
 // Under the table's change lock: builds the files that are missing (pliki[i] empty), not in
 // step with the table's counter, or all of them after a change stopped half-way (then the
-// count of records is first taken from the file's size, as the next append would take it).
+// count of records is first taken from the file's size, taking in what it appended).
 // The build is itself a change, odd until it ends. Gives the counter the files now carry.
 std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
                        const std::vector<const KluczIndeksu*>& klucze, std::vector<std::optional<IndeksNtx>>& pliki,

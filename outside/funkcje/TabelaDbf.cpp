@@ -1060,8 +1060,12 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
     // or an append of a table without index files stopped half-way; the index layer has taken
     // in those of its own) are kept beside the table before an append writes over them, never
     // taken in as a record that no index file lists.
+    // (The count is read from the header's shared mapping when there is one: no one changes it now.)
     unsigned char c[4];
-    if (!czytajWszystko(fd_, c, 4, 4)) blad("nie można odczytać nagłówka");
+    if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire))
+        std::memcpy(c, mapa + 4, 4);
+    else if (!czytajWszystko(fd_, c, 4, 4))
+        blad("nie można odczytać nagłówka");
     const std::uint32_t wNaglowku = czytajU32(c);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t liczba = std::min(wNaglowku, rekordowWRozmiarze(rozmiar));

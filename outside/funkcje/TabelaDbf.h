@@ -224,8 +224,8 @@ public:
     // Both values of one change (the odd, then the even one), drawn at once.
     static std::pair<std::uint64_t, std::uint64_t> noweZnacznikiZmiany();
     // After a writer stopped half-way: the count of records taken from the file's size (whole
-    // records only), as the next append would take it: the whole records the stopped append
-    // wrote are taken in. A file shorter than its header is left as it is (the records shown
+    // records only): the whole records the stopped append wrote are taken in (an append itself
+    // never takes in records past the header's count). A file shorter than its header is left as it is (the records shown
     // are those it holds). Called under the change lock.
     void ustalLiczbeRekordowZRozmiaru(const void* kto);
 
