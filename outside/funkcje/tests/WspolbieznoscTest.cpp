@@ -350,6 +350,37 @@ TEST(PlikDbf, CutTableIsToldOnceAndTheRepairSetsItsCount)
     EXPECT_EQ(reszty, std::vector<fs::path>{reszta});
 }
 
+// A few bytes after the end-of-file byte of a file whose count is right: the repair keeps them
+// beside the table and cuts them away, so the next open finds the file whole.
+TEST(PlikDbf, RepairKeepsAndCutsBytesPastTheLastWholeRecord)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "RESZTA.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (int i = 1; i <= 3; ++i) {
+            o.dopisz();
+            o.ustawPole("NR", Wartosc(i));
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+    const std::string caly = testy::czytajPlik(p);
+    testy::zapiszPlik(p, caly + "xyz");
+    auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+    const auto n = t->ustawLiczbeRekordowWedlugPliku(&k);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->wNaglowku, 3u);
+    EXPECT_EQ(n->wPliku, 3u);
+    EXPECT_EQ(n->plikReszty, fs::path(p.string() + ".reszta-4"));
+    EXPECT_EQ(testy::czytajPlik(n->plikReszty), "\x1axyz");
+    EXPECT_FALSE(t->ustawLiczbeRekordowWedlugPliku(&k)) << "a second repair finds nothing";
+    t.reset();
+    EXPECT_EQ(testy::czytajPlik(p).substr(32), caly.substr(32)) << "the records and the end-of-file byte";
+}
+
 namespace {
 
 // A year's OBROTYT of rows numbered 1 .. n (warehouse "M" + the number), closed.
