@@ -384,7 +384,7 @@ TEST(PlikDbf, RepairKeepsAndCutsBytesPastTheLastWholeRecord)
 namespace {
 
 // A year's OBROTYT of rows numbered 1 .. n (warehouse "M" + the number), closed.
-std::size_t obrotyRoku(const fs::path& p, int n)
+std::size_t tabelaObrotowRoku(const fs::path& p, int n)
 {
     fs::create_directories(p.parent_path());
     EXPECT_TRUE(XDLCREATE((p.parent_path() / "OBROTYT").string(), "OBROTYT"));
@@ -402,15 +402,14 @@ std::size_t obrotyRoku(const fs::path& p, int n)
 }
 
 // The rows of the area's order numer (0: record order), walked from the top, or from the
-// bottom: record number and NUMER of each.
-std::vector<std::pair<std::uint32_t, int>> wiersze(ObszarRoboczy& o, int numer, bool odKonca = false)
+// bottom: record number and NUMER of each, in record order.
+std::vector<std::pair<std::uint32_t, int>> wierszePorzadku(ObszarRoboczy& o, int numer, bool odKonca = false)
 {
     ustawPorzadekObszaru(o, numer);
     std::vector<std::pair<std::uint32_t, int>> w;
     if (odKonca) {
         for (o.naKoniec(); !o.bof(); o.pomin(-1))
             w.emplace_back(o.numerRekordu(), static_cast<int>(o.pole("NUMER").liczba()));
-        std::reverse(w.begin(), w.end());
     } else {
         for (o.naPoczatek(); !o.eof(); o.pomin())
             w.emplace_back(o.numerRekordu(), static_cast<int>(o.pole("NUMER").liczba()));
@@ -443,7 +442,7 @@ TEST(PlikDbf, AppendAfterBytesPastTheHeadersCountKeepsThemAndEveryRowIsInEveryTa
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);
         const fs::path p = k.korzen / c.rok / "OBROTYT.DBF";
-        const std::size_t dl = obrotyRoku(p, c.calyRekord ? 6 : 5);
+        const std::size_t dl = tabelaObrotowRoku(p, c.calyRekord ? 6 : 5);
         std::string bajty = testy::czytajPlik(p);
         const std::size_t naglowek = bajty.size() - (c.calyRekord ? 6 : 5) * dl - 1;
         if (c.smieci) bajty.replace(naglowek + 5 * dl, dl, std::string(dl, 'Z'));
@@ -477,7 +476,7 @@ TEST(PlikDbf, AppendAfterBytesPastTheHeadersCountKeepsThemAndEveryRowIsInEveryTa
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
         const std::vector<std::pair<std::uint32_t, int>> oczekiwane{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 7}};
         for (int tag = 0; tag <= 2; ++tag)
-            EXPECT_EQ(wiersze(o, tag), oczekiwane) << "order " << tag;
+            EXPECT_EQ(wierszePorzadku(o, tag), oczekiwane) << "order " << tag;
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
     }
@@ -491,7 +490,7 @@ TEST(PlikDbf, CutTableIsReadAlongEveryTagWithoutAnErrorOrAChangedByte)
     TymczasowyKorzen k;
     Zamykanie z;
     const fs::path p = k.korzen / "2024" / "OBROTYT.DBF";
-    obrotyRoku(p, 5);
+    tabelaObrotowRoku(p, 5);
     std::string bajty = testy::czytajPlik(p);
     bajty.resize(bajty.size() - 50);
     testy::zapiszPlik(p, bajty);
@@ -515,8 +514,8 @@ TEST(PlikDbf, CutTableIsReadAlongEveryTagWithoutAnErrorOrAChangedByte)
             PULAZBIOROW().wybierz(obszar);
             for (int tag = 1; tag <= 2; ++tag) {
                 SCOPED_TRACE(tag);
-                EXPECT_EQ(wiersze(o, tag), oczekiwane);
-                EXPECT_EQ(wiersze(o, tag, true), oczekiwane);
+                EXPECT_EQ(wierszePorzadku(o, tag), oczekiwane);
+                EXPECT_EQ(wierszePorzadku(o, tag, true), oczekiwane);
             }
             ustawPorzadekObszaru(o, 2);
             EXPECT_TRUE(DBSEEK(Wartosc("M4")));
