@@ -111,6 +111,45 @@ bool tekstLiczby(std::string_view t)
     return cyfra;
 }
 
+// The number fields of the current row whose stored text is no number, with that text.
+std::vector<std::pair<std::string, std::string_view>> polaLiczboweZTekstem()
+{
+    std::vector<std::pair<std::string, std::string_view>> w;
+    ObszarRoboczy& a = o();
+    const auto rekord = a.rekord();
+    for (const auto& p : a.tabela().pola()) {
+        if (p.typ != 'N' && p.typ != 'F') continue;
+        if (p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > rekord.size()) continue;
+        const std::string_view t(rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+        if (!tekstLiczby(t)) w.emplace_back(p.nazwa, t);
+    }
+    return w;
+}
+
+// Whether one of these fields of the current row holds text: a key that reads as some number
+// names no document.
+bool kluczZTekstem(std::initializer_list<const char*> pola)
+{
+    for (const auto& [pole, t] : polaLiczboweZTekstem())
+        if (std::find(pola.begin(), pola.end(), pole) != pola.end()) return true;
+    return false;
+}
+
+// Whether an item of the document holds text in a number field: no value of the document
+// is computed from its items then (the items' pass lists the text).
+bool pozycjeZTekstem(double rok, const std::string& symbol, double miesiac, double numer)
+{
+    const int obszar = SELECT();
+    bool tekst = false;
+    if (XQL(kPozycje, rok, symbol, miesiac, numer)) {
+        while (!tekst && XQLNEXT())
+            tekst = !polaLiczboweZTekstem().empty();
+        XQLCLOSE();
+    }
+    DBSELECTAREA(obszar);
+    return tekst;
+}
+
 std::string pelenNumer()
 {
     return FunkcjeMagazynu::pelenNumer(liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"),
@@ -196,6 +235,7 @@ void Naprawianie::przebiegi()
     miesiacKsiegowy_ = static_cast<int>(Z::pobierz("MiesiacKsiegowy").jakoLiczba());
     if (!oAnuluj) oAnuluj = nowySygnal();
     rokFirmy_ = 0;
+    towaryZTekstem_.clear();
     postep_ = [] {
         for (QWidget* w : saOkna() ? QApplication::topLevelWidgets() : QWidgetList())
             if (auto* p = dynamic_cast<OknoPostepu*>(w); p && p->isVisible()) return p;
@@ -249,16 +289,24 @@ void Naprawianie::przebieg(const std::string& tabela, const std::function<void(i
     e.Zamknij();
 }
 
-// Every table file of the years and of "Tabele" whose size disagrees with its header's count
-// of records (cut short, or longer than the header says): the bytes past the records both
-// give are kept beside it and the count is set to the whole records the file holds, before
-// the passes read the tables. Tables kept on the SQL server have no file to look at.
+// Every table file of the years, of their month folders ("ST-01" .. "ST-12") and of "Tabele"
+// whose size disagrees with its header's count of records (cut short, longer than the header
+// says, or bytes past the last whole record): the bytes past the records both give are kept
+// beside it and the count is set to the whole records the file holds, before the passes read
+// the tables. Tables kept on the SQL server have no file to look at.
 void Naprawianie::sprawdzPlikiTabel()
 {
     TabelaDbf::WstrzymaniePowiadomien wstrzymanie;
     std::vector<fs::path> foldery;
-    for (int rok : podstawy::DaneRoczne::dostepneLata())
-        foldery.push_back(podstawy::DaneRoczne::katalogRoku(rok));
+    for (int rok : podstawy::DaneRoczne::dostepneLata()) {
+        const fs::path folderRoku = podstawy::DaneRoczne::katalogRoku(rok);
+        foldery.push_back(folderRoku);
+        for (int miesiac = 1; miesiac <= 12; ++miesiac) {
+            const fs::path folderMiesiaca = folderRoku / ((miesiac < 10 ? "ST-0" : "ST-") + std::to_string(miesiac));
+            std::error_code blad;
+            if (fs::is_directory(folderMiesiaca, blad)) foldery.push_back(folderMiesiaca);
+        }
+    }
     foldery.push_back(sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst() + "Tabele"));
     for (const fs::path& folder : foldery) {
         std::vector<fs::path> pliki;
@@ -300,16 +348,10 @@ void Naprawianie::sprawdzPlikiTabel()
 void Naprawianie::sprawdzLiczby(const std::string& tabela, int rok)
 {
     nieLiczby_.clear();
-    ObszarRoboczy& a = o();
-    const auto rekord = a.rekord();
-    for (const auto& p : a.tabela().pola()) {
-        if (p.typ != 'N' && p.typ != 'F') continue;
-        if (p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > rekord.size()) continue;
-        const std::string_view t(rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
-        if (tekstLiczby(t)) continue;
-        nieLiczby_.insert(p.nazwa);
+    for (const auto& [pole, t] : polaLiczboweZTekstem()) {
+        nieLiczby_.insert(pole);
         dodaj(NIE_POPRAWIONO, "Tabela " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok)) +
-                                  ", rekord " + std::to_string(a.numerRekordu()) + ": pole " + p.nazwa +
+                                  ", rekord " + std::to_string(o().numerRekordu()) + ": pole " + pole +
                                   " zawiera tekst \"" + ALLTRIM(std::string(t)) + "\", który nie jest liczbą.");
     }
 }
@@ -406,7 +448,7 @@ void Naprawianie::sprawdzNaglowek(int rok)
                                   " jest oznaczony jako zaksięgowany, ale nie znaleziono dokumentu " +
                                   tekstPola("FAKTURA") + " w roku " + std::to_string(rokKsiegowy_));
     DBSELECTAREA(naglowek);
-    if (symbol == "PR ") {
+    if (symbol == "PR " && !pozycjeZTekstem(r, symbol, m, n)) {
         sprawdzProdukcje();
         DBSELECTAREA(naglowek);
     }
@@ -441,7 +483,8 @@ void Naprawianie::sprawdzNaglowek(int rok)
         rokFirmy_ = static_cast<int>(r);
     }
     const bool brutto = o().pole("CENA_BRT").jakoLogiczna();
-    if (!pozostawione({"WARTOSC_D", "WARTOSC_F"}) && (brutto || o().pole("WARTOSC_F").pusta())) {
+    if (!pozostawione({"WARTOSC_D", "WARTOSC_F"}) && (brutto || o().pole("WARTOSC_F").pusta()) &&
+        !pozycjeZTekstem(r, symbol, m, n)) {
         const auto [netto, zBrutto] = FunkcjeMagazynu::wartoscDokumentuNettoIBrutto(r, symbol, m, n, brutto);
         DBSELECTAREA(naglowek);
         const auto zapisana = [](const char* pole) { return podstawy::Dziesietna::zLiczby(liczbaPola(pole)); };
@@ -491,15 +534,25 @@ void Naprawianie::sprawdzProdukcje()
 void Naprawianie::sprawdzPozycje(int rok)
 {
     const int pozycja = SELECT();
+    if (pozostawione({"ILOSC"}))
+        towaryZTekstem_.emplace(rok, o().pole("MAGAZYN").jakoTekst(), o().pole("INDEX").jakoTekst());
     if (o().pole("SYMBOL").jakoTekst() == "20 ") {
         usunBezPytania("OBROTYT", "Błędna pozycja dokumentu " + pelenNumer());
         return;
     }
     if (!o().pole("DATA_DOK").pusta()) return;
+    // An item whose key holds text belongs to no document the repair can name: its date is
+    // left for the user (the text is listed).
+    if (pozostawione({"ROK", "MIESIAC", "NUMER"})) return;
     RokZapytan wRoku(rok);
     Data data;
     if (XQL(kDokument, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"), liczbaPola("NUMER"))) {
-        data = o().pole("DATA_DOK").jakoData();
+        // A header whose key holds text only reads as this key.
+        while (XQLNEXT())
+            if (!kluczZTekstem({"ROK", "MIESIAC", "NUMER"})) {
+                data = o().pole("DATA_DOK").jakoData();
+                break;
+            }
         XQLCLOSE();
     }
     DBSELECTAREA(pozycja);
@@ -565,6 +618,7 @@ void Naprawianie::sprawdzTowar(int rok)
 {
     if (!o().pole("TOWAR").jakoLogiczna() || pozostawione({"STAN"})) return;
     const std::string magazyn = o().pole("MAGAZYN").jakoTekst(), indeks = o().pole("INDEX").jakoTekst();
+    if (towaryZTekstem_.contains({rok, magazyn, indeks})) return; // a quantity of its items is listed
     const double stan = liczbaPola("STAN");
     const int towar = SELECT();
     const RaportObrotowSkrocony raport(magazyn, indeks, rok);

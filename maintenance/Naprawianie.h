@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace jx {
@@ -90,6 +91,9 @@ private:
 
     std::string tabela_;              // the table of the pass
     std::set<std::string> nieLiczby_; // the current row's number fields that hold no number
+    // Goods (year, warehouse, index) of an item whose quantity holds no number: their stock
+    // is not compared with the documents.
+    std::set<std::tuple<int, std::string, std::string>> towaryZTekstem_;
     int rokKsiegowy_ = 0;
     int miesiacKsiegowy_ = 1;
     int rokFirmy_ = 0;                          // the year whose FIRMA settings were loaded last in the header pass

@@ -360,6 +360,52 @@ TEST_F(NaprawianieTest, AFieldListedAsNoNumberIsLeftForTheUser)
     EXPECT_EQ(odczytaj(tabela(2024, "DZIENNIK"), {"MIES_VAT"})[1][0], Wartosc(7));
 }
 
+// A document key holding text reads as some number: an item is never joined to a header
+// through such a key, neither its own (2023: "1x") nor the header's (2024: the item's 0 and
+// the header's "x3" read alike), so it keeps its empty date; the text findings list the rows.
+TEST_F(NaprawianieTest, ItemAndHeaderWhoseKeyHoldsTextAreNeverJoined)
+{
+    for (int rok : {2023, 2024}) {
+        dopiszWiersze(tabela(rok, "OBROTYD"), "OBROTYD",
+                      {naglowek(rok, "PZ ", 1, 3, {{"DATA_DOK", Data(rok, 1, 13)}, {"WARTOSC_F", 1}})});
+        dopiszWiersze(tabela(rok, "OBROTYT"), "OBROTYT",
+                      {pozycja(rok, "PZ ", 1, rok == 2023 ? 6 : 0, {{"DATA_DOK", Data()}})});
+        wpiszTekstPola(tabela(rok, "OBROTYD"), 1, "NUMER", "x3");
+    }
+    wpiszTekstPola(tabela(2023, "OBROTYT"), 1, "NUMER", "1x");
+    const auto n = napraw();
+    const auto tekst = [](const std::string& t, int rok, const char* bajty) {
+        return U{"Nie poprawiono", "Tabela " + t + " roku " + std::to_string(rok) + ", rekord 1: pole NUMER zawiera " +
+                                       "tekst \"" + bajty + "\", który nie jest liczbą."};
+    };
+    EXPECT_EQ(n->aBledy, (std::vector<U>{tekst("OBROTYD", 2023, "x3"), tekst("OBROTYD", 2024, "x3"),
+                                         tekst("OBROTYT", 2023, "1x")}));
+    for (int rok : {2023, 2024})
+        EXPECT_EQ(odczytaj(tabela(rok, "OBROTYT"), {"DATA_DOK"})[0][0], Wartosc(Data())) << rok;
+}
+
+// A quantity holding text is listed once: neither the goods' stock nor the document's totals
+// are computed from it.
+TEST_F(NaprawianieTest, QuantityHoldingTextGivesOneFindingAndNoValueComputedFromIt)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 4}}});
+    // Gross prices: the totals are computed again at every run.
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"ILOSC", 4}})});
+    {
+        // The totals are set from the item while its quantity is a number.
+        const auto n = napraw();
+        ASSERT_TRUE(n->aBledy.empty());
+    }
+    const auto sumy = odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"});
+    ASSERT_EQ(sumy[0][0], Wartosc(40));
+    wpiszTekstPola(tabela(2024, "OBROTYT"), 1, "ILOSC", "4x");
+    const auto n = napraw();
+    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Nie poprawiono", "Tabela OBROTYT roku 2024, rekord 1: pole ILOSC zawiera "
+                                                            "tekst \"4x\", który nie jest liczbą."}}));
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"}), sumy);
+}
+
 // A table file cut short is listed before the passes with the place of its partial row's
 // bytes, and its count is set to the whole records it holds; a second run finds it whole.
 TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
@@ -389,10 +435,38 @@ TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
     EXPECT_EQ(testy::czytajPlik(reszta), bajty.substr(naglowek + 4 * dlugosc));
     const std::string po = testy::czytajPlik(plik);
     EXPECT_EQ(static_cast<unsigned char>(po[4]), 4);
-    EXPECT_EQ(po.substr(naglowek), bajty.substr(naglowek)) << "no record byte is changed";
+    // The partial row's bytes, kept beside the table, are cut away; no record byte is changed.
+    EXPECT_EQ(po.substr(naglowek), bajty.substr(naglowek, 4 * dlugosc) + '\x1a');
     EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), 4u);
-    for (const auto& u : napraw()->aBledy)
+    const auto druga = napraw(); // held: a loop over a temporary's member would read freed memory
+    for (const auto& u : druga->aBledy)
         EXPECT_EQ(u.opis.find("Plik tabeli"), std::string::npos) << u.opis;
+}
+
+// The month folders of a year hold copies of its fixed-asset tables: a cut one is found and
+// its count set like any table of the year.
+TEST_F(NaprawianieTest, TableCutShortInAMonthFolderIsFoundAndItsCountSet)
+{
+    fs::create_directories(korzen / "2024" / "ST-03");
+    const fs::path t = korzen / "2024" / "ST-03" / "SRODKI";
+    ASSERT_TRUE(XDLCREATE(t.string(), "SRODKI"));
+    dopiszWiersze(t, "SRODKI", {{{"ROK", 2024}}, {{"ROK", 2024}}, {{"ROK", 2024}}});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = t.string() + ".DBF";
+    std::string bajty = testy::czytajPlik(plik);
+    bajty.resize(bajty.size() - 10);
+    testy::zapiszPlik(plik, bajty);
+
+    testy::SkryptowanyRozmowca rozmowca;
+    const auto n = napraw();
+    ASSERT_FALSE(n->aBledy.empty());
+    EXPECT_EQ(n->aBledy[0],
+              (U{"Poprawiono", "Plik tabeli SRODKI roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
+                               "nagłówku: 3, pełnych rekordów w pliku: 2). Bajty niepełnego rekordu zachowano w pliku \"" +
+                                   plik.string() + ".reszta-3\". Ustawiono liczbę rekordów na 2."}));
+    EXPECT_EQ(static_cast<unsigned char>(testy::czytajPlik(plik)[4]), 2);
+    EXPECT_EQ(odczytaj(t, {"ROK"}).size(), 2u);
 }
 
 // Every rewrite tests its lock: a row another workstation holds stays and is listed.

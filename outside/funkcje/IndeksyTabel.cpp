@@ -150,7 +150,7 @@ bool wKroku(IndeksNtx& plik, std::uint64_t licznik, bool odnow = true)
 
 // Under the table's change lock: builds the files that are missing (pliki[i] empty), not in
 // step with the table's counter, or all of them after a change stopped half-way (then the
-// count of records is first taken from the file's size, as the next append would take it).
+// count of records is first taken from the file's size, taking in what it appended).
 // The build is itself a change, odd until it ends. Gives the counter the files now carry.
 std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
                        const std::vector<const KluczIndeksu*>& klucze, std::vector<std::optional<IndeksNtx>>& pliki,
@@ -247,14 +247,15 @@ public:
     {
         zastosujZamowiony(o);
         if (s_.tag == 0) return o.tabela().liczbaRekordow() >= 1 || o.tabela().odswiezLiczbeRekordow() >= 1 ? 1 : 0;
-        return krok(o, [&](ZestawIndeksow::Tag& t) { return s_.gora ? t.plik.szukaj(*s_.gora) : t.plik.pierwszy(); });
+        return krok(o, true,
+                    [&](ZestawIndeksow::Tag& t) { return s_.gora ? t.plik.szukaj(*s_.gora) : t.plik.pierwszy(); });
     }
 
     std::uint32_t ostatni(ObszarRoboczy& o) override
     {
         zastosujZamowiony(o);
         if (s_.tag == 0) return o.tabela().odswiezLiczbeRekordow();
-        return krok(o,
+        return krok(o, false,
                     [&](ZestawIndeksow::Tag& t) { return s_.dol ? t.plik.szukajOstatni(*s_.dol) : t.plik.ostatni(); });
     }
 
@@ -266,14 +267,14 @@ public:
             return numer < o.tabela().odswiezLiczbeRekordow() ? numer + 1 : 0;
         }
         const WpisNtx od = skad(o, tag(), numer);
-        return krok(o, [&](ZestawIndeksow::Tag& t) { return t.plik.nastepny(od); });
+        return krok(o, true, [&](ZestawIndeksow::Tag& t) { return t.plik.nastepny(od); });
     }
 
     std::uint32_t poprzedni(ObszarRoboczy& o, std::uint32_t numer) override
     {
         if (s_.tag == 0) return numer > 1 ? numer - 1 : 0;
         const WpisNtx od = skad(o, tag(), numer);
-        return krok(o, [&](ZestawIndeksow::Tag& t) { return t.plik.poprzedni(od); });
+        return krok(o, false, [&](ZestawIndeksow::Tag& t) { return t.plik.poprzedni(od); });
     }
 
     const char* przeczytany(ObszarRoboczy& o, std::uint32_t numer) override
@@ -284,14 +285,26 @@ public:
 private:
     ZestawIndeksow::Tag& tag() { return s_.zestaw->tagi()[static_cast<std::size_t>(s_.tag - 1)]; }
 
-    // One step of the order: the entry szukaj gives, checked against its record.
-    template <class F> std::uint32_t krok(ObszarRoboczy& o, F&& szukaj)
+    // One step of the order (forward or back): the entry szukaj gives, checked against its
+    // record. An entry past the table's records (a file cut short, whose index files the next
+    // maintenance run builds again) is passed over as a deleted row is, changing no file.
+    template <class F> std::uint32_t krok(ObszarRoboczy& o, bool naprzod, F&& szukaj)
     {
         for (int proba = 0;; ++proba) {
             auto& t = tag();
-            const std::uint32_t n = wZakresie(t, szukaj(t));
+            std::uint32_t n = wZakresie(t, szukaj(t));
+            while (n != 0 && pozaTabela(o.tabela(), n)) {
+                const WpisNtx w = *s_.ostatni;
+                n = wZakresie(t, naprzod ? t.plik.nastepny(w) : t.plik.poprzedni(w));
+            }
             if (n == 0 || sprawdzWpis(o, t, proba > 0)) return n;
         }
+    }
+
+    // The count is read again before an entry is passed over: another program may have appended.
+    static bool pozaTabela(SilnikTabeli& tabela, std::uint32_t n)
+    {
+        return n > tabela.liczbaRekordow() && n > tabela.odswiezLiczbeRekordow();
     }
 
     // The record of the entry the order stands on, read once: true when its key is the
@@ -302,7 +315,6 @@ private:
         const std::uint32_t n = s_.ostatni->rekord;
         SilnikTabeli& tabela = o.tabela();
         numerPrzeczytanego_ = 0;
-        if (n > tabela.liczbaRekordow() && n > tabela.odswiezLiczbeRekordow()) t.plik.uszkodzony();
         rekord_.resize(tabela.dlugoscRekordu());
         const std::uint64_t wersja = tabela.wersja();
         tabela.czytajRekord(n, rekord_.data());
@@ -872,6 +884,10 @@ std::optional<bool> szukajWIndeksie(const Wartosc& klucz, bool miekko, bool osta
                (!s->dol || t.plik.porownajPrzedrostek(w->klucz, *s->dol) <= 0);
     };
     std::optional<WpisNtx> w = ostatni ? t.plik.szukajOstatni(k) : t.plik.szukaj(k);
+    // Entries past the table's records (a file cut short) are passed over, as a walk does.
+    while (w && w->rekord != 0 && w->rekord > o.tabela().liczbaRekordow() &&
+           w->rekord > o.tabela().odswiezLiczbeRekordow())
+        w = ostatni ? t.plik.poprzedni(*w) : t.plik.nastepny(*w);
     s->znaleziony = pasuje(w);
     if (s->znaleziony) {
         o.idzDo(w->rekord);

@@ -337,12 +337,16 @@ private:
 
     // Reads the record of index candidate i into rekord_. False when its key is not the
     // one of its entry while nothing changed the table (the set then tells the user once
-    // and builds the file again at its next use); a record number past the table's end
-    // is the damaged-file error.
+    // and builds the file again at its next use); record number 0 is the damaged-file error.
+    // A record number past the table's end (a file cut short) reads as a deleted row.
     bool czytajKandydata(std::size_t i)
     {
         const std::uint32_t n = kandydaci_[i];
-        if (n == 0 || (n > tabela_.liczbaRekordow() && n > tabela_.odswiezLiczbeRekordow())) indeks_->plik.uszkodzony();
+        if (n == 0) indeks_->plik.uszkodzony();
+        if (n > tabela_.liczbaRekordow() && n > tabela_.odswiezLiczbeRekordow()) {
+            rekord_[0] = '*';
+            return true;
+        }
         tabela_.czytajRekord(n, rekord_.data());
         const auto dl = static_cast<std::size_t>(indeks_->klucz.dlugosc());
         klucz_.clear();

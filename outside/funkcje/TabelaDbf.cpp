@@ -706,6 +706,12 @@ std::uint32_t TabelaDbf::rekordowWRozmiarze(std::uint64_t rozmiar) const
     return rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
 }
 
+bool TabelaDbf::niezgodnyRozmiar(std::uint32_t wNaglowku, std::uint64_t rozmiar) const
+{
+    const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
+    return wNaglowku != wPliku || rozmiar > przesuniecieRekordu(wPliku + 1) + 1;
+}
+
 // The header's count is trusted only as far as the file's size bears it out: a count past
 // the end would show garbage rows. A read never changes the file: it shows the records the
 // header and the size both give. A disagreement that is no append under way (the append
@@ -717,7 +723,7 @@ std::uint32_t TabelaDbf::rekordowWRozmiarze(std::uint64_t rozmiar) const
 void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
 {
     std::uint32_t wNaglowku = liczba_;
-    if (wNaglowku == rekordowWRozmiarze(rozmiar)) return;
+    if (!niezgodnyRozmiar(wNaglowku, rozmiar)) return;
     const bool podBlokada = wylaczny() || blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false);
     if (podBlokada && !wylaczny()) {
         // Under the append lock no append is half-way: the count and the size as they are now,
@@ -728,7 +734,7 @@ void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
     }
     const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
     liczba_ = std::min(wNaglowku, wPliku);
-    if (podBlokada && wNaglowku != wPliku && !(wPliku > wNaglowku && licznikZmian() % 2 != 0))
+    if (podBlokada && niezgodnyRozmiar(wNaglowku, rozmiar) && !(wPliku > wNaglowku && licznikZmian() % 2 != 0))
         zglos(zachowajReszte(wNaglowku, rozmiar));
     if (podBlokada && !wylaczny()) zwolnijJadro(kPoczatekBlokad, 1);
 }
@@ -899,7 +905,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     if (!czytajWszystko(fd_, c, 4, 4)) blad("nie można odczytać nagłówka");
     const std::uint32_t wNaglowku = czytajU32(c);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
-    if (wNaglowku == rekordowWRozmiarze(rozmiar)) return std::nullopt;
+    if (!niezgodnyRozmiar(wNaglowku, rozmiar)) return std::nullopt;
     NiezgodnaLiczba n = zachowajReszte(wNaglowku, rozmiar);
     {
         // Told now by the repair: no longer to be told at an open.
@@ -912,6 +918,14 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     liczba_ = n.wPliku;
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
+    // The bytes past the last whole record, kept now, are cut away (the count first, as an
+    // append taken back does), so the file ends with its records and the end-of-file byte.
+    const std::uint64_t koniec = przesuniecieRekordu(n.wPliku + 1);
+    const char znak = kKoniecPliku;
+    if (rozmiar > koniec + 1 &&
+        (::ftruncate(fd_, static_cast<off_t>(koniec)) != 0 || !zapiszWszystko(fd_, &znak, 1, koniec)))
+        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+                            ".");
     // The index files no longer match the records: built again at their next open.
     zapiszLicznikZmian(nowyZnacznikZmian(false));
     n.ustawiona = true;
@@ -1041,11 +1055,26 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
         const void* kto;
         ~Zwolnienie() { t->odblokujDopisywanie(kto); }
     } zwolnienie{this, kto};
-    // Under the append lock no one is half-way through an append, so the size tells how
-    // many whole records there are.
+    // Under the append lock no one is half-way through an append: the records are those the
+    // header's count gives, as far as the file holds them. Bytes past them (another program's,
+    // or an append of a table without index files stopped half-way; the index layer has taken
+    // in those of its own) are kept beside the table before an append writes over them, never
+    // taken in as a record that no index file lists.
+    // (The count is read from the header's shared mapping when there is one: no one changes it now.)
+    unsigned char c[4];
+    if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire))
+        std::memcpy(c, mapa + 4, 4);
+    else if (!czytajWszystko(fd_, c, 4, 4))
+        blad("nie można odczytać nagłówka");
+    const std::uint32_t wNaglowku = czytajU32(c);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
-    return f(rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_)
-                                        : std::uint32_t{0});
+    const std::uint32_t liczba = std::min(wNaglowku, rekordowWRozmiarze(rozmiar));
+    if (rozmiar > przesuniecieRekordu(liczba + 1) + 1) {
+        const NiezgodnaLiczba n = zachowajReszte(wNaglowku, rozmiar);
+        if (!n.bladReszty.empty()) throw BladWykonania(n.opis() + " Rekordu nie dopisano.");
+        zglos(n);
+    }
+    return f(liczba);
 }
 
 std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)

@@ -224,8 +224,8 @@ public:
     // Both values of one change (the odd, then the even one), drawn at once.
     static std::pair<std::uint64_t, std::uint64_t> noweZnacznikiZmiany();
     // After a writer stopped half-way: the count of records taken from the file's size (whole
-    // records only), as the next append would take it: the whole records the stopped append
-    // wrote are taken in. A file shorter than its header is left as it is (the records shown
+    // records only): the whole records the stopped append wrote are taken in (an append itself
+    // never takes in records past the header's count). A file shorter than its header is left as it is (the records shown
     // are those it holds). Called under the change lock.
     void ustalLiczbeRekordowZRozmiaru(const void* kto);
 
@@ -265,10 +265,14 @@ private:
     void otworzMemo();
     void naprawLiczbeRekordow(std::uint64_t rozmiar);
     std::uint32_t rekordowWRozmiarze(std::uint64_t rozmiar) const;
+    // Whether a file of this size and this header's count disagree: whole records past the
+    // count, a count past the end, or bytes past the last whole record but its end-of-file byte.
+    bool niezgodnyRozmiar(std::uint32_t wNaglowku, std::uint64_t rozmiar) const;
     NiezgodnaLiczba zachowajReszte(std::uint32_t wNaglowku, std::uint64_t rozmiar);
     void zglos(const NiezgodnaLiczba& n);
     std::uint32_t czytajRekordyBezDziennika(std::uint32_t numer, std::uint32_t ile, char* bufor);
-    // Runs f with the number of whole records the file's size holds, under the append lock.
+    // Runs f with the number of records the header's count gives (as far as the file holds
+    // them), under the append lock, the bytes past them kept beside the table first.
     template <class F> auto podBlokadaDopisywania(const void* kto, F&& f);
     // Takes record numer away, the file holding liczba whole records.
     void cofnijOstatni(std::uint32_t numer, std::uint32_t liczba);

@@ -1,9 +1,11 @@
 // Two programs at one table: locks across processes (fork), a program killed half-way,
 // files whose header and size disagree, and damaged files.
 
+#include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
+#include "SilnikXql.h"
 #include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -188,7 +190,7 @@ TEST(Wspolbieznosc, ProcessKilledWhileAppendingLeavesEveryCommittedRow)
 
 // A header's count and a file's size that disagree: the table shows the records both give
 // and a read never writes the file; the bytes past those records are kept beside it and the
-// user is told once. An append goes right after the last whole record.
+// user is told once. An append goes right after the records the header's count gives.
 TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritten)
 {
     TymczasowyKorzen k;
@@ -209,7 +211,7 @@ TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritte
              b.pop_back(); // the end-of-file byte
              b += rekord4 + '\x1a';
          },
-         3, 5, rekord4,
+         3, 4, rekord4,
          "jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 3, pełnych rekordów w pliku: 4). "
          "Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku"},
         {"count past the end", [](std::string& b, std::size_t) { b[4] = 9; }, 3, 4, "",
@@ -218,8 +220,10 @@ TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritte
          std::string(" ") + "    3" + "    ",
          "jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 3, pełnych "
          "rekordów w pliku: 2). Bajty niepełnego rekordu zachowano w pliku"},
-        {"half a record at the end", [](std::string& b, std::size_t dl) { b += std::string(dl / 2, 'x'); }, 3, 4, "",
-         nullptr},
+        {"half a record at the end", [](std::string& b, std::size_t dl) { b += std::string(dl / 2, 'x'); }, 3, 4,
+         "\x1a" + std::string(dl / 2, 'x'),
+         "jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 3, pełnych rekordów w pliku: 3). "
+         "Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku"},
         {"no end-of-file byte", [](std::string& b, std::size_t) { b.pop_back(); }, 3, 4, "", nullptr},
     };
     for (const auto& c : przypadki) {
@@ -269,7 +273,7 @@ TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritte
         }
 
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-        o.dopisz(); // the next row goes right after the last whole record
+        o.dopisz(); // the next row goes right after the records the header gives
         EXPECT_EQ(o.numerRekordu(), c.dopisany);
         PULAZBIOROW().zamknijWszystkie();
         const std::string po = testy::czytajPlik(p);
@@ -338,12 +342,192 @@ TEST(PlikDbf, CutTableIsToldOnceAndTheRepairSetsItsCount)
     t.reset();
     const std::string po = testy::czytajPlik(p);
     EXPECT_EQ(static_cast<unsigned char>(po[4]), 4);
-    EXPECT_EQ(po.size(), bajty.size());
-    EXPECT_EQ(po.substr(naglowek), bajty.substr(naglowek)) << "no record byte is changed";
+    // The partial row's bytes, kept beside the table, are cut away; no record byte is changed.
+    EXPECT_EQ(po.substr(naglowek), bajty.substr(naglowek, 4 * dl) + '\x1a');
     std::vector<fs::path> reszty;
     for (const auto& e : fs::directory_iterator(p.parent_path()))
         if (e.path().filename().string().find(".reszta") != std::string::npos) reszty.push_back(e.path());
     EXPECT_EQ(reszty, std::vector<fs::path>{reszta});
+}
+
+// A few bytes after the end-of-file byte of a file whose count is right: the repair keeps them
+// beside the table and cuts them away, so the next open finds the file whole.
+TEST(PlikDbf, RepairKeepsAndCutsBytesPastTheLastWholeRecord)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "RESZTA.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (int i = 1; i <= 3; ++i) {
+            o.dopisz();
+            o.ustawPole("NR", Wartosc(i));
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+    const std::string caly = testy::czytajPlik(p);
+    testy::zapiszPlik(p, caly + "xyz");
+    auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+    const auto n = t->ustawLiczbeRekordowWedlugPliku(&k);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->wNaglowku, 3u);
+    EXPECT_EQ(n->wPliku, 3u);
+    EXPECT_EQ(n->plikReszty, fs::path(p.string() + ".reszta-4"));
+    EXPECT_EQ(testy::czytajPlik(n->plikReszty), "\x1axyz");
+    EXPECT_FALSE(t->ustawLiczbeRekordowWedlugPliku(&k)) << "a second repair finds nothing";
+    t.reset();
+    EXPECT_EQ(testy::czytajPlik(p).substr(32), caly.substr(32)) << "the records and the end-of-file byte";
+}
+
+namespace {
+
+// A year's OBROTYT of rows numbered 1 .. n (warehouse "M" + the number), closed.
+std::size_t tabelaObrotowRoku(const fs::path& p, int n)
+{
+    fs::create_directories(p.parent_path());
+    EXPECT_TRUE(XDLCREATE((p.parent_path() / "OBROTYT").string(), "OBROTYT"));
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    const std::size_t dl = o.tabela().dlugoscRekordu();
+    for (int i = 1; i <= n; ++i) {
+        o.dopisz();
+        o.ustawPole("ROK", Wartosc(2024));
+        o.ustawPole("NUMER", Wartosc(i));
+        o.ustawPole("MAGAZYN", Wartosc("M" + std::to_string(i)));
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    return dl;
+}
+
+// The rows of the area's order numer (0: record order), walked from the top, or from the
+// bottom: record number and NUMER of each, in record order.
+std::vector<std::pair<std::uint32_t, int>> wierszePorzadku(ObszarRoboczy& o, int numer, bool odKonca = false)
+{
+    ustawPorzadekObszaru(o, numer);
+    std::vector<std::pair<std::uint32_t, int>> w;
+    if (odKonca) {
+        for (o.naKoniec(); !o.bof(); o.pomin(-1))
+            w.emplace_back(o.numerRekordu(), static_cast<int>(o.pole("NUMER").liczba()));
+    } else {
+        for (o.naPoczatek(); !o.eof(); o.pomin())
+            w.emplace_back(o.numerRekordu(), static_cast<int>(o.pole("NUMER").liczba()));
+    }
+    std::sort(w.begin(), w.end());
+    return w;
+}
+
+} // namespace
+
+// Bytes past the header's count (a whole valid record, a whole garbage one, a few bytes) go
+// to the file beside the table before an append writes there: the append takes the number
+// after the header's count, so no such bytes become a row and every row is in every index.
+TEST(PlikDbf, AppendAfterBytesPastTheHeadersCountKeepsThemAndEveryRowIsInEveryTag)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    struct Przypadek {
+        const char* opis;
+        const char* rok;
+        bool calyRekord;      // a sixth record past the count of 5 (else 7 bytes after the end-of-file byte)
+        bool smieci;          // that record's bytes are garbage
+        const char* wPliku;   // whole records the message gives
+    };
+    const Przypadek przypadki[] = {
+        {"a valid record past the count", "2021", true, false, "6"},
+        {"a garbage record past the count", "2022", true, true, "6"},
+        {"a few bytes past the last record", "2023", false, false, "5"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        const fs::path p = k.korzen / c.rok / "OBROTYT.DBF";
+        const std::size_t dl = tabelaObrotowRoku(p, c.calyRekord ? 6 : 5);
+        std::string bajty = testy::czytajPlik(p);
+        const std::size_t naglowek = bajty.size() - (c.calyRekord ? 6 : 5) * dl - 1;
+        if (c.smieci) bajty.replace(naglowek + 5 * dl, dl, std::string(dl, 'Z'));
+        if (!c.calyRekord) bajty += "\x01\x02garba";
+        bajty[4] = 5;
+        testy::zapiszPlik(p, bajty);
+        const std::string reszta = bajty.substr(naglowek + 5 * dl, c.calyRekord ? dl : 8);
+        const fs::path plikReszty = p.string() + ".reszta-6";
+        {
+            testy::SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujPowiadomienia(
+                std::string("Plik tabeli OBROTYT roku ") + c.rok +
+                " jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, pełnych rekordów w pliku: " +
+                c.wPliku + "). Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku \"" +
+                plikReszty.string() +
+                "\". Plik pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych).");
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            EXPECT_EQ(o.liczbaRekordow(), 5u);
+            o.dopisz();
+            EXPECT_EQ(o.numerRekordu(), 6u) << "right after the header's count";
+            o.ustawPole("ROK", Wartosc(2024));
+            o.ustawPole("NUMER", Wartosc(7));
+            o.ustawPole("MAGAZYN", Wartosc("M7"));
+            PULAZBIOROW().zamknijWszystkie();
+        }
+        EXPECT_EQ(testy::czytajPlik(plikReszty), reszta);
+        const std::string po = testy::czytajPlik(p);
+        EXPECT_EQ(static_cast<unsigned char>(po[4]), 6);
+        EXPECT_EQ(po.size(), naglowek + 6 * dl + 1);
+
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        const std::vector<std::pair<std::uint32_t, int>> oczekiwane{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 7}};
+        for (int tag = 0; tag <= 2; ++tag)
+            EXPECT_EQ(wierszePorzadku(o, tag), oczekiwane) << "order " << tag;
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+}
+
+// A table cut short inside its last record keeps index files that list that record: walks
+// along every tag, both ways, a seek and a query pass over it as over a deleted row, with no
+// error and no byte of the table or its index files changed.
+TEST(PlikDbf, CutTableIsReadAlongEveryTagWithoutAnErrorOrAChangedByte)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "2024" / "OBROTYT.DBF";
+    tabelaObrotowRoku(p, 5);
+    std::string bajty = testy::czytajPlik(p);
+    bajty.resize(bajty.size() - 50);
+    testy::zapiszPlik(p, bajty);
+    std::vector<std::pair<fs::path, std::string>> pliki;
+    for (const auto& e : fs::directory_iterator(p.parent_path()))
+        pliki.emplace_back(e.path(), testy::czytajPlik(e.path()));
+    ASSERT_EQ(std::count_if(pliki.begin(), pliki.end(), [](const auto& f) { return f.first.extension() == ".NTX"; }), 2)
+        << "the two index files";
+
+    const std::vector<std::pair<std::uint32_t, int>> oczekiwane{{1, 1}, {2, 2}, {3, 3}, {4, 4}};
+    {
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia(
+            "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, "
+            "pełnych rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
+            p.string() + ".reszta-5\". Plik pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy "
+                         "danych).");
+        for (int i = 0; i < 2; ++i) {
+            const int obszar = PULAZBIOROW().otworz(p);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(obszar);
+            PULAZBIOROW().wybierz(obszar);
+            for (int tag = 1; tag <= 2; ++tag) {
+                SCOPED_TRACE(tag);
+                EXPECT_EQ(wierszePorzadku(o, tag), oczekiwane);
+                EXPECT_EQ(wierszePorzadku(o, tag, true), oczekiwane);
+            }
+            ustawPorzadekObszaru(o, 2);
+            EXPECT_TRUE(DBSEEK(Wartosc("M4")));
+            EXPECT_FALSE(DBSEEK(Wartosc("M5")));
+            EXPECT_EQ(XQLLICZBA("FROM OBROTYT WHERE MAGAZYN={1}", std::vector<Wartosc>{Wartosc("M5")}), 0.0);
+            EXPECT_EQ(XQLLICZBA("FROM OBROTYT WHERE MAGAZYN={1}", std::vector<Wartosc>{Wartosc("M4")}), 1.0);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+    }
+    for (const auto& [plik, tresc] : pliki)
+        EXPECT_TRUE(testy::czytajPlik(plik) == tresc) << plik;
 }
 
 TEST(PlikDbf, DamagedFileGivesAClearErrorNamingIt)
