@@ -437,6 +437,64 @@ TEST_F(Przygotowanie, TheTaxBookComputesItsTotalsColumns)
     EXPECT_NE(ksiazka.find("345,50"), std::string::npos) << ksiazka;
 }
 
+// The tax book and the VAT registers are kept in the order of the entries' dates, numbered in
+// that order, whatever order the documents were entered in and however the table's index
+// sorts them (by contractor first); entries of one day keep the order they were entered in.
+TEST_F(Przygotowanie, TheTaxBookAndTheVatRegistersAreInDateOrder)
+{
+    struct Wpis {
+        const char* kontrahent;
+        int dzien;
+    };
+    // As entered: neither by date nor by name. BETA, entered last, shares OMEGA's day.
+    const std::vector<Wpis> wpisy = {{"WEGA", 5}, {"ALFA", 23}, {"ZETA", 2}, {"DELTA", 16}, {"OMEGA", 9}, {"BETA", 9}};
+    std::vector<Wiersz> dokumenty;
+    for (std::size_t i = 0; i < wpisy.size(); ++i) {
+        Wiersz w = dokument(("FV " + std::to_string(i + 1) + "/03").c_str(), 3, wpisy[i].dzien, 7, "K_7", 100.0 * (i + 1),
+                            1, 100.0 * (i + 1), 23.0 * (i + 1));
+        for (auto& [pole, wartosc] : w)
+            if (pole == "NAZWA_PEL") wartosc = Wartosc(wpisy[i].kontrahent);
+        w.emplace_back("NAZWA_SKR", wpisy[i].kontrahent);
+        dokumenty.push_back(std::move(w));
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    std::filesystem::remove(korzen.plik("DZIENNIK", 2025));
+    korzen.tabela("DZIENNIK", 2025, dokumenty);
+    const std::vector<std::string> kolejnosc = {"ZETA", "WEGA", "OMEGA", "BETA", "DELTA", "ALFA"};
+    auto kontrahenci = [](const std::vector<PozycjaWydruku>& lista) {
+        std::vector<std::string> k;
+        for (const auto& p : lista)
+            k.push_back(p.kontrahent);
+        return k;
+    };
+    PlanKsiazki ksiazka;
+    ksiazka.filtruj(3);
+    PlanEwidencjiVat sprzedaz(true);
+    sprzedaz.filtruj(3);
+    EXPECT_EQ(kontrahenci(ksiazka.pozycje()), kolejnosc);
+    EXPECT_EQ(kontrahenci(sprzedaz.pozycje()), kolejnosc);
+    QTemporaryDir folder;
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(folder.path().toStdString()));
+    const std::string wydrukKsiazki = tekstPdf(ksiazka.drukuj());
+    const std::string wydrukVat = tekstPdf(sprzedaz.drukuj());
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(""));
+    for (const std::string* wydruk : {&wydrukKsiazki, &wydrukVat}) {
+        // Lp. 1 to 6 down the page in date order; the sums stay those of all six.
+        std::size_t od = 0;
+        for (std::size_t n = 0; n < kolejnosc.size(); ++n) {
+            const std::size_t nazwa = wydruk->find(kolejnosc[n], od);
+            ASSERT_NE(nazwa, std::string::npos) << kolejnosc[n] << " in\n" << *wydruk;
+            const std::size_t wiersz = wydruk->rfind('\n', nazwa) + 1;
+            EXPECT_EQ(ALLTRIM(wydruk->substr(wiersz, nazwa - wiersz)).substr(0, 2), std::to_string(n + 1) + " ")
+                << *wydruk;
+            od = nazwa;
+        }
+        EXPECT_NE(wydruk->find("2 100,00"), std::string::npos) << *wydruk;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -12,8 +12,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace jx {
@@ -64,6 +66,29 @@ void dlaDokumentow(const std::function<void(const ObszarRoboczy&)>& f)
             f(biezacyObszar());
     }
     DBSELECTAREA(poprzedni);
+}
+
+// The rows that wiersz makes of the year's documents (false: the document is not one of them),
+// in the order the books are kept: by the entry's date, then by the order of entry.
+template <typename T>
+std::vector<T> wKolejnosciDat(const std::function<bool(const ObszarRoboczy&, T&)>& wiersz)
+{
+    struct Wpis {
+        Data data;
+        std::uint32_t rekord;
+        T wiersz;
+    };
+    std::vector<Wpis> wpisy;
+    dlaDokumentow([&](const ObszarRoboczy& o) {
+        Wpis w{o.maPole("DATA") ? o.pole("DATA").jakoData() : Data(), o.numerRekordu(), T{}};
+        if (wiersz(o, w.wiersz)) wpisy.push_back(std::move(w));
+    });
+    std::sort(wpisy.begin(), wpisy.end(),
+              [](const Wpis& a, const Wpis& b) { return a.data != b.data ? a.data < b.data : a.rekord < b.rekord; });
+    std::vector<T> lista;
+    for (auto& w : wpisy)
+        lista.push_back(std::move(w.wiersz));
+    return lista;
 }
 
 PozycjaWydruku pozycja(const ObszarRoboczy& o)
@@ -160,19 +185,17 @@ constexpr std::array<const char*, 8> VAT = {"VAT22", "VAT12", "VAT07", "VAT03", 
 
 std::vector<PozycjaWydruku> pozycjeVat(int miesiac, bool sprzedaz)
 {
-    std::vector<PozycjaWydruku> lista;
-    dlaDokumentow([&](const ObszarRoboczy& o) {
-        if (!wMiesiacuVat(miesiac, sprzedaz)) return;
-        PozycjaWydruku p = pozycja(o);
+    return wKolejnosciDat<PozycjaWydruku>([&](const ObszarRoboczy& o, PozycjaWydruku& p) {
+        if (!wMiesiacuVat(miesiac, sprzedaz)) return false;
+        p = pozycja(o);
         std::int64_t netto = 0, vat = 0;
         for (const char* n : NETTO)
             netto += grosze(o, n);
         for (const char* v : VAT)
             vat += grosze(o, v);
         p.kwoty = {netto, vat, netto + vat};
-        lista.push_back(std::move(p));
+        return true;
     });
-    return lista;
 }
 
 // The lump-sum rates of the year's ROK row by slot (1 to 10; slot 5 has none).
@@ -247,14 +270,12 @@ bool kwartalnie(int miesiac)
 
 std::vector<PozycjaWydruku> PlanKsiazki::pozycje() const
 {
-    std::vector<PozycjaWydruku> lista;
-    dlaDokumentow([&](const ObszarRoboczy& o) {
-        if (!wKsiazce(o) || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return;
-        PozycjaWydruku p = pozycja(o);
+    return wKolejnosciDat<PozycjaWydruku>([&](const ObszarRoboczy& o, PozycjaWydruku& p) {
+        if (!wKsiazce(o) || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return false;
+        p = pozycja(o);
         p.kwoty = kolumnyKsiazki(o);
-        lista.push_back(std::move(p));
+        return true;
     });
-    return lista;
 }
 
 std::string PlanKsiazki::drukuj()
@@ -395,19 +416,20 @@ std::string PlanRyczaltu::drukuj()
             sloty.push_back(slot);
             naglowki.push_back(PROCENT(stawki[static_cast<std::size_t>(slot)], 1));
         }
-    std::vector<std::vector<std::string>> wiersze;
     std::vector<std::int64_t> suma(sloty.size(), 0);
-    dlaDokumentow([&](const ObszarRoboczy& o) {
-        if (liczba(o, "KSIEGA") == 0 || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return;
+    auto wiersze = wKolejnosciDat<std::vector<std::string>>([&](const ObszarRoboczy& o, std::vector<std::string>& w) {
+        if (liczba(o, "KSIEGA") == 0 || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return false;
         const PozycjaWydruku p = pozycja(o);
-        std::vector<std::string> w = {std::to_string(wiersze.size() + 1), p.data, p.numer, p.kontrahent};
+        w = {"", p.data, p.numer, p.kontrahent};
         for (std::size_t i = 0; i < sloty.size(); ++i) {
             const std::int64_t g = grosze(o, "K_" + std::to_string(6 + sloty[i]));
             suma[i] += g;
             w.push_back(kw(g));
         }
-        wiersze.push_back(std::move(w));
+        return true;
     });
+    for (std::size_t n = 0; n < wiersze.size(); ++n)
+        wiersze[n][0] = std::to_string(n + 1);
     std::vector<std::string> s = {"", "", "", "Razem"};
     for (auto g : suma)
         s.push_back(kw(g));
