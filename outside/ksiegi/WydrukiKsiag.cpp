@@ -5,6 +5,7 @@
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "SilnikXql.h"
+#include "SkladkiZaplacone.h"
 #include "Tekst.h"
 #include "WydrukPdf.h"
 #include "Zbiory.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace jx {
 
@@ -218,22 +220,38 @@ std::array<double, 11> stawkiRyczaltu()
     return s;
 }
 
-// Revenue per slot of the months od..do, in grosze (K_7 holds slot 1 ... K_16 slot 10).
-std::array<std::int64_t, 11> przychodRyczaltu(int od, int doMiesiaca)
+using PrzychodRyczaltu = std::array<std::int64_t, 11>;
+
+// Revenue per slot of each month of the year (index 0 January), in grosze (K_7 holds slot 1
+// ... K_16 slot 10).
+std::array<PrzychodRyczaltu, 12> przychodRyczaltuWMiesiacach()
 {
-    std::array<std::int64_t, 11> suma{};
+    std::array<PrzychodRyczaltu, 12> miesiace{};
     dlaDokumentow([&](const ObszarRoboczy& o) {
         const int m = static_cast<int>(liczba(o, "MIES_KS"));
-        if (liczba(o, "KSIEGA") == 0 || m < od || m > doMiesiaca) return;
+        if (liczba(o, "KSIEGA") == 0 || m < 1 || m > 12) return;
         for (int slot = 1; slot <= 10; ++slot)
-            suma[static_cast<std::size_t>(slot)] += grosze(o, "K_" + std::to_string(6 + slot));
+            miesiace[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(slot)] +=
+                grosze(o, "K_" + std::to_string(6 + slot));
     });
+    return miesiace;
+}
+
+// Revenue per slot of the months od..do, in grosze.
+PrzychodRyczaltu przychodRyczaltu(int od, int doMiesiaca)
+{
+    const auto miesiace = przychodRyczaltuWMiesiacach();
+    PrzychodRyczaltu suma{};
+    for (int m = std::max(od, 1); m <= std::min(doMiesiaca, 12); ++m)
+        for (std::size_t slot = 1; slot <= 10; ++slot)
+            suma[slot] += miesiace[static_cast<std::size_t>(m - 1)][slot];
     return suma;
 }
 
 struct Udzialowiec {
     std::string nazwa;
     std::array<double, 12> udzial{};
+    SkladkiZaplacone skladki;
 };
 
 // The partners as the period closing counts them: table order, co-operating persons left out.
@@ -248,6 +266,7 @@ std::vector<Udzialowiec> wspolnicyRyczaltu()
             u.nazwa = ALLTRIM(tekst(o, "IMIE") + " " + tekst(o, "NAZWISKO"));
             for (int m = 1; m <= 12; ++m)
                 u.udzial[static_cast<std::size_t>(m - 1)] = liczba(o, "UDZIAL" + dwieCyfry(m));
+            u.skladki = skladkiZaplaconeWspolnika(rokKsiegowy());
             lista.push_back(std::move(u));
         }
         ZAMKNIJZBIOR();
@@ -264,6 +283,83 @@ bool kwartalnie(int miesiac)
     if (!kw.jestTablica() || kw.tablica()->size() < static_cast<std::size_t>(kwartal)) return false;
     const Wartosc& w = (*kw.tablica())[static_cast<std::size_t>(kwartal - 1)];
     return w.jestLogiczna() && w.logiczna();
+}
+
+// A partner's lump-sum tax of a period (a month, or a quarter settled quarterly) as the
+// lump-sum act gives it: the revenue at the partner's share of each month, less the social
+// contributions and (from 2022) half of the health contribution the partner paid in the
+// period, and less what earlier periods of the year could not take off for want of revenue;
+// the base of each rate and the tax in whole zloty. The contributions come off the revenue of
+// the highest rate first, which leaves the partner the least tax.
+struct PodatekRyczaltowy {
+    std::int64_t przychod = 0;   // grosze, at the partner's share
+    std::int64_t odliczone = 0;  // grosze, the contributions taken off
+    std::int64_t przeniesione = 0; // grosze, the contributions left for the next periods
+    double podstawa = 0;         // whole zloty, all rates together
+    double podatek = 0;          // whole zloty
+    std::string brakDanych;      // why the tax could not be computed; empty when it was
+};
+
+PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std::array<double, 11>& stawki)
+{
+    const int rok = rokKsiegowy();
+    const auto przychody = przychodRyczaltuWMiesiacach();
+    std::vector<std::size_t> sloty;
+    for (std::size_t slot = 1; slot <= 10; ++slot)
+        if (stawki[slot] != 0) sloty.push_back(slot);
+    std::stable_sort(sloty.begin(), sloty.end(), [&](std::size_t a, std::size_t b) { return stawki[a] > stawki[b]; });
+    PodatekRyczaltowy wynik;
+    std::int64_t przeniesione = 0;
+    for (int od = 1; od <= miesiac;) {
+        const int koniec = kwartalnie(od) ? (od - 1) / 3 * 3 + 3 : od;
+        PrzychodRyczaltu przychod{};
+        std::int64_t spoleczne = 0, zdrowotne = 0;
+        for (int m = od; m <= koniec; ++m) {
+            const auto i = static_cast<std::size_t>(m - 1);
+            for (std::size_t slot : sloty)
+                przychod[slot] += naGrosze(zGroszy(przychody[i][slot]) * w.udzial[i] / 100);
+            spoleczne += naGrosze(w.skladki.spoleczne[i]);
+            zdrowotne += naGrosze(w.skladki.zdrowotne[i]);
+        }
+        const std::int64_t polowaZdrowotnej = rok >= 2022 ? naGrosze(zGroszy(zdrowotne) / 2) : 0;
+        std::int64_t doOdliczenia = przeniesione + spoleczne + polowaZdrowotnej;
+        std::int64_t podatek = 0; // in ten-thousandths of a zloty
+        wynik = PodatekRyczaltowy{};
+        for (std::size_t slot : sloty) {
+            const std::int64_t odliczenie = std::clamp<std::int64_t>(przychod[slot], 0, doOdliczenia);
+            doOdliczenia -= odliczenie;
+            const double podstawa = ZAOKRAGLIJ(zGroszy(przychod[slot] - odliczenie), 0);
+            podatek += wJednostkach(podstawa * stawki[slot] / 100, 4).value_or(0);
+            wynik.przychod += przychod[slot];
+            wynik.odliczone += odliczenie;
+            wynik.podstawa += podstawa;
+        }
+        przeniesione = doOdliczenia;
+        wynik.przeniesione = przeniesione;
+        wynik.podatek = ZAOKRAGLIJ(LiczbaDziesietna{podatek, 4}.liczba(), 0);
+        od = koniec + 1;
+    }
+    // Contributions of an insured month paid within the year so far that could not be
+    // computed for want of their rates: a tax that leaves them out would be too high.
+    std::string bez;
+    for (int m : w.skladki.bezStawek)
+        if (w.skladki.miesiacZaplaty(m) <= miesiac)
+            bez += (bez.empty() ? "" : ", ") + dwieCyfry(m) + "." + std::to_string(rok);
+    if (!bez.empty())
+        wynik.brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
+                           ". Nie można odliczyć składek, więc podatek nie został wyliczony.";
+    return wynik;
+}
+
+// The tax of the partner at that place of the partner list for the month (the quarter it
+// ends); none when there is nothing to report (no such partner, a month inside a quarter
+// settled quarterly).
+std::optional<PodatekRyczaltowy> rozliczenieRyczaltu(int pozycja, int miesiac)
+{
+    const auto wspolnicy = wspolnicyRyczaltu();
+    if (pozycja < 1 || static_cast<std::size_t>(pozycja) > wspolnicy.size()) return std::nullopt;
+    if (miesiac < 1 || miesiac > 12 || (kwartalnie(miesiac) && miesiac % 3 != 0)) return std::nullopt;
+    return podatekRyczaltowy(wspolnicy[static_cast<std::size_t>(pozycja - 1)], miesiac, stawkiRyczaltu());
 }
 
 } // namespace
@@ -439,23 +535,9 @@ std::string PlanRyczaltu::drukuj()
 
 Wartosc EwidencjaPrzychodowSumy::kwota() const
 {
-    const auto wspolnicy = wspolnicyRyczaltu();
-    if (wspolnik_ < 1 || static_cast<std::size_t>(wspolnik_) > wspolnicy.size()) return {};
-    const bool kw = kwartalnie(miesiac_);
-    if (kw && miesiac_ % 3 != 0) return {};
-    const int od = kw ? miesiac_ - 2 : miesiac_;
-    const auto stawki = stawkiRyczaltu();
-    const auto& w = wspolnicy[static_cast<std::size_t>(wspolnik_ - 1)];
-    // The tax of each month: revenue per rate times the rate and the partner's share of that
-    // month; one rounding to whole zloty at the end.
-    double podatek = 0;
-    for (int m = od; m <= miesiac_; ++m) {
-        const auto przychod = przychodRyczaltu(m, m);
-        for (int slot = 1; slot <= 10; ++slot)
-            podatek += zGroszy(przychod[static_cast<std::size_t>(slot)]) * stawki[static_cast<std::size_t>(slot)] /
-                       100 * w.udzial[static_cast<std::size_t>(m - 1)] / 100;
-    }
-    return Wartosc(ZAOKRAGLIJ(podatek, 0));
+    const auto r = rozliczenieRyczaltu(wspolnik_, miesiac_);
+    if (!r || !r->brakDanych.empty()) return {};
+    return Wartosc(r->podatek);
 }
 
 std::string EwidencjaPrzychodowSumy::drukuj()
@@ -472,11 +554,22 @@ std::string EwidencjaPrzychodowSumy::drukuj()
         if (stawki[static_cast<std::size_t>(slot)] != 0)
             wiersze.push_back({PROCENT(stawki[static_cast<std::size_t>(slot)], 1),
                                kw(miesiac[static_cast<std::size_t>(slot)]), kw(rok[static_cast<std::size_t>(slot)])});
-    const Wartosc podatek = kwota();
+    // The partner's tax with how it came, so the printout shows what the row and the payment
+    // carry.
+    std::string podatek;
+    if (const auto r = rozliczenieRyczaltu(wspolnik_, miesiac_); r && !r->brakDanych.empty()) {
+        podatek = "<p><b>" + h(r->brakDanych) + "</b></p>";
+    } else if (r) {
+        podatek = "<p>Przychód " + std::string(kwartalnie(miesiac_) ? "kwartału" : "miesiąca") +
+                  " według udziału: " + kw(r->przychod) + "<br>Składki odliczone od przychodu: " + kw(r->odliczone) +
+                  (r->przeniesione > 0 ? "<br>Składki do odliczenia w następnych miesiącach: " + kw(r->przeniesione)
+                                       : std::string()) +
+                  "<br>Podstawa opodatkowania: " + KWOTA(r->podstawa) + "<br>Podatek ryczałtowy: " +
+                  ZLOTY(r->podatek) + "</p>";
+    }
     const std::string tytul = "Ewidencja przychodów - sumy " + okres(miesiac_) + (kto.empty() ? "" : " " + kto);
-    return drukujDokumentPdf(
-        tytul, strona(tytul, "Okres: " + okres(miesiac_), {"Stawka", "W miesiącu", "Od początku roku"}, wiersze, {},
-                      podatek.jestLiczba() ? "<p>Podatek ryczałtowy: " + ZLOTY(podatek.liczba()) + "</p>" : ""));
+    return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),
+                                           {"Stawka", "W miesiącu", "Od początku roku"}, wiersze, {}, podatek));
 }
 
 } // namespace jx
