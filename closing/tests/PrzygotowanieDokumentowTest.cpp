@@ -369,6 +369,50 @@ TEST_F(Przygotowanie, AnUnusablePeriodFolderIsOneMessageAndWritesNothing)
     EXPECT_EQ(QDir(biezacy).entryList(QDir::Files | QDir::Hidden), wBiezacym);
 }
 
+// A system temporary folder that is missing or no folder: the closing names it and says why,
+// and nothing is written anywhere else (never a period folder at the filesystem root).
+TEST_F(Przygotowanie, AnUnusableSystemTemporaryFolderIsOneMessageAndWritesNothing)
+{
+    zWlascicielem(korzen);
+    const QString plik = tmp.filePath("plik");
+    {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Przypadek {
+        QString tmpdir;
+        std::string powod;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {tmp.filePath("nie-ma/jeszcze"), "katalog nie istnieje"},
+        {plik, "w jego miejscu jest plik, a nie katalog"},
+    };
+    const std::string wKorzeniu = "/jx-zamkniecie-" + std::to_string(static_cast<unsigned long>(::getuid()));
+    const bool byl = QFileInfo::exists(QString::fromStdString(wKorzeniu));
+    const QString biezacy = QDir::currentPath();
+    const auto wBiezacym = QDir(biezacy).entryList(QDir::Files | QDir::Hidden);
+    const auto wTmp = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.tmpdir.toStdString());
+        qputenv("TMPDIR", c.tmpdir.toUtf8());
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można użyć katalogu tymczasowego systemu \"" + c.tmpdir.toStdString() +
+                               "\": " + c.powod + ".");
+        okno = ZakonczOkres::nowe();
+        ASSERT_TRUE(okno);
+        okno->przygotujDokumenty();
+        for (const Wartosc& w : *okno->oPrzegladarka->aArray)
+            EXPECT_EQ(P::element(w, "PLIK").jakoTekst(), "");
+        okno->destroy();
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(wKorzeniu)), byl);
+        EXPECT_EQ(QDir(biezacy).entryList(QDir::Files | QDir::Hidden), wBiezacym);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), wTmp);
+    }
+    if (!byl) QDir(QString::fromStdString(wKorzeniu)).removeRecursively();
+    qputenv("TMPDIR", tmp.path().toUtf8());
+}
+
 // With a PDF password every PDF of the period opens only with it: the books, the registers,
 // the internal proofs, the owner's income-tax forms and his DRA.
 TEST_F(Przygotowanie, EveryPdfOfAPasswordRunIsProtected)
