@@ -286,6 +286,7 @@ void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok)
 void przedWydrukiem()
 {
     Z::ustaw("cDrukPDFNazwaPliku", Wartosc(std::string()));
+    Z::ustaw("cDrukPDFBlad", Wartosc(std::string()));
 }
 
 TekstNaleznosci& TekstNaleznosci::linia(const std::string& etykieta, const std::string& wartosc)

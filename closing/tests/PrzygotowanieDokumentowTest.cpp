@@ -437,6 +437,45 @@ TEST_F(Przygotowanie, EveryPdfOfAPasswordRunIsProtected)
         EXPECT_EQ(wymagaHasla(plik), 2) << plik;
 }
 
+// A PDF that cannot be protected is not kept; its warning row names the document and why.
+TEST_F(Przygotowanie, APdfThatCannotBeProtectedIsAWarningNamingTheDocumentAndWhy)
+{
+    zWlascicielem(korzen);
+    const auto o = std::make_shared<Opcje>();
+    o->ustawWartosc("cZakonczOkresKsiegowyHaslo", Wartosc("hasło okresu"));
+    Z::ustaw("Opcje", Wartosc(ObiektPtr(o)));
+    // Every second PDF cannot be protected.
+    int wywolania = 0;
+    ustawZabezpieczeniePdf([&](const std::string&, const std::string&) { return ++wywolania % 2 == 1; });
+    struct Przywrocenie {
+        ~Przywrocenie() { ustawZabezpieczeniePdf({}); }
+    } przywrocenie;
+    const auto wiersze = przygotuj();
+    std::vector<std::string> ostrzezenia, pliki;
+    for (const Wartosc& w : wiersze) {
+        if (typ(w) != 1) continue;
+        if (P::element(w, "OSTRZEZENIE").logiczna()) {
+            EXPECT_EQ(P::element(w, "PLIK").jakoTekst(), "");
+            ostrzezenia.push_back(P::element(w, "NAZWA").jakoTekst());
+        } else {
+            pliki.push_back(P::element(w, "NAZWA").jakoTekst());
+        }
+    }
+    // The rows alternate, in the order of the kinds: the form of the scale, the flat tax's,
+    // the tax book, its sums, the registers, the proofs, the DRA.
+    const std::string powod = "\": nie udało się zabezpieczyć go hasłem.";
+    EXPECT_EQ(pliki, (std::vector<std::string>{"PIT-5 2025-03 Jan Kowalski 80010112345.pdf",
+                                               "Podatkowa księga przychodów i rozchodów 2025-03.pdf",
+                                               "Ewidencja VAT sprzedaży 2025-03.pdf", "Dowody wewnętrzne 03-2025.pdf"}));
+    EXPECT_EQ(ostrzezenia,
+              (std::vector<std::string>{
+                  "Nie utworzono pliku \"PIT-5L 2025-03 Jan Kowalski 80010112345.pdf" + powod,
+                  "Nie utworzono pliku \"Podatkowa księga przychodów i rozchodów - sumy 2025-03.pdf" + powod,
+                  "Nie utworzono pliku \"Ewidencja VAT zakupów 2025-03.pdf" + powod,
+                  "Nie utworzono pliku \"ZUS DRA 2025-03 01 - Jan Kowalski.pdf" + powod,
+              }));
+}
+
 // "Przygotuj" again for the same month replaces the files of the first run: one file per
 // document, no temporary file left.
 TEST_F(Przygotowanie, ASecondPreparationLeavesOneFilePerDocument)
