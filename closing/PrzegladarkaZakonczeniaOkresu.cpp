@@ -267,9 +267,9 @@ void PrzegladarkaZakonczeniaOkresu::dodajZalacznik(const Wartosc& zalacz, const 
                                      : std::string();
         nazwa = blad.empty() ? "Nie utworzono pliku dokumentu." : blad;
     }
-    aArray->push_back(Wartosc(Tablica{Wartosc(1), Wartosc(ALLTRIM(plik).empty()), albo(zalacz, true),
-                                      doOpisu(opis, kwota), k, pk, Wartosc(nazwa), kwota, Wartosc(plik), orientacja,
-                                      termin, nr, opis, ps}));
+    aArray->push_back(
+        Wartosc(Tablica{Wartosc(1), Wartosc(ALLTRIM(plik).empty()), albo(zalacz, true), doOpisu(opis, kwota), k, pk,
+                        Wartosc(nazwa), kwota, Wartosc(plik), orientacja, termin, nr, opis, ps}));
 }
 
 void PrzegladarkaZakonczeniaOkresu::dodajInfo(const Wartosc& tytul, const Wartosc& kod, const Wartosc& podkod,

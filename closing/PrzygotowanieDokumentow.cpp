@@ -236,8 +236,7 @@ bool bramkaRodzaju(const std::string& nazwa)
 std::string KatalogOkresu::komunikat() const
 {
     return std::string("Nie można użyć katalogu ") +
-           (tymczasowySystemu ? "tymczasowego systemu" : "dokumentów okresu") + " \"" + katalog + "\": " + powod +
-           ".";
+           (tymczasowySystemu ? "tymczasowego systemu" : "dokumentów okresu") + " \"" + katalog + "\": " + powod + ".";
 }
 
 KatalogOkresu przygotujKatalogOkresu(const std::string& nip)
@@ -253,8 +252,7 @@ KatalogOkresu przygotujKatalogOkresu(const std::string& nip)
         k.katalog = nazwany.toStdString();
         return k;
     }
-    k.katalog =
-        tymczasowy.toStdString() + "/jx-zamkniecie-" + std::to_string(static_cast<unsigned long>(::getuid()));
+    k.katalog = tymczasowy.toStdString() + "/jx-zamkniecie-" + std::to_string(static_cast<unsigned long>(::getuid()));
     k.powod = bezpiecznyKatalog(k.katalog);
     if (!k.powod.empty()) return k;
     std::string nazwa;

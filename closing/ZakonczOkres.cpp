@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPointer>
 
-
 namespace jx {
 
 namespace {
@@ -180,8 +179,7 @@ void ZakonczOkres::init(const Wartosc& rok, const Wartosc& miesiac)
     const int D = szerokoscOpisu(W);
     const int opisPod = D == 0 ? (H - 145) / 3 : 0;
     oOpis = new PoleOpisu(obszar, {10, 45}, {D == 0 ? W - 20 : D - 10, D == 0 ? opisPod - 10 : H - 145}, true);
-    oPrzegladarka =
-        new PrzegladarkaZakonczeniaOkresu(obszar, {10 + D, 45 + opisPod}, {W - 20 - D, H - 145 - opisPod});
+    oPrzegladarka = new PrzegladarkaZakonczeniaOkresu(obszar, {10 + D, 45 + opisPod}, {W - 20 - D, H - 145 - opisPod});
     oPrzegladarka->refreshAll();
     oPrzegladarka->update = [this] {
         oOpis->ustawDana(Wartosc(oPrzegladarka->opis()));

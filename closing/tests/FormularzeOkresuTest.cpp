@@ -541,9 +541,9 @@ TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
             m.zdrowotneLicz = ZusWspolnika::RYCZALT;
             m.podstawaZdrowotna = 5129.51;
         }
-        Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
-                    {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"ZUS_WSP", zus.toXML()},
-                    {"SKLADKI", c.wTymSamymMiesiacu}};
+        Wiersz w = {
+            {"IMIE", "Jan"},        {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},           {"PESEL", "80010112345"},
+            {"KOD_T_UB", "051000"}, {"ZUS_WSP", zus.toXML()}, {"SKLADKI", c.wTymSamymMiesiacu}};
         for (int m = 1; m <= 12; ++m)
             w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), c.udzial);
         o.korzen.tabela("WSPOLNIK", 2025, {w});

@@ -464,9 +464,10 @@ TEST_F(Przygotowanie, APdfThatCannotBeProtectedIsAWarningNamingTheDocumentAndWhy
     // The rows alternate, in the order of the kinds: the form of the scale, the flat tax's,
     // the tax book, its sums, the registers, the proofs, the DRA.
     const std::string powod = "\": nie udało się zabezpieczyć go hasłem.";
-    EXPECT_EQ(pliki, (std::vector<std::string>{"PIT-5 2025-03 Jan Kowalski 80010112345.pdf",
-                                               "Podatkowa księga przychodów i rozchodów 2025-03.pdf",
-                                               "Ewidencja VAT sprzedaży 2025-03.pdf", "Dowody wewnętrzne 03-2025.pdf"}));
+    EXPECT_EQ(pliki,
+              (std::vector<std::string>{"PIT-5 2025-03 Jan Kowalski 80010112345.pdf",
+                                        "Podatkowa księga przychodów i rozchodów 2025-03.pdf",
+                                        "Ewidencja VAT sprzedaży 2025-03.pdf", "Dowody wewnętrzne 03-2025.pdf"}));
     EXPECT_EQ(ostrzezenia,
               (std::vector<std::string>{
                   "Nie utworzono pliku \"PIT-5L 2025-03 Jan Kowalski 80010112345.pdf" + powod,
@@ -533,8 +534,8 @@ TEST_F(Przygotowanie, TheTaxBookAndTheVatRegistersAreInDateOrder)
     const std::vector<Wpis> wpisy = {{"WEGA", 5}, {"ALFA", 23}, {"ZETA", 2}, {"DELTA", 16}, {"OMEGA", 9}, {"BETA", 9}};
     std::vector<Wiersz> dokumenty;
     for (std::size_t i = 0; i < wpisy.size(); ++i) {
-        Wiersz w = dokument(("FV " + std::to_string(i + 1) + "/03").c_str(), 3, wpisy[i].dzien, 7, "K_7", 100.0 * (i + 1),
-                            1, 100.0 * (i + 1), 23.0 * (i + 1));
+        Wiersz w = dokument(("FV " + std::to_string(i + 1) + "/03").c_str(), 3, wpisy[i].dzien, 7, "K_7",
+                            100.0 * (i + 1), 1, 100.0 * (i + 1), 23.0 * (i + 1));
         for (auto& [pole, wartosc] : w)
             if (pole == "NAZWA_PEL") wartosc = Wartosc(wpisy[i].kontrahent);
         w.emplace_back("NAZWA_SKR", wpisy[i].kontrahent);

@@ -250,11 +250,10 @@ TEST_F(Zamkniecie, TheNameColumnShowsWholeNamesInTheWindowAt1366x768)
     struct Przywrocenie {
         ~Przywrocenie() { LayoutManager::ustawDostepnyObszar({}); }
     } przywrocenie;
-    const std::vector<std::string> nazwy = {"PIT-5L 2025-03 Jan Kowalski 80010112345.pdf",
-                                            "Podatkowa księga przychodów i rozchodów 2025-03.pdf",
-                                            "Podatkowa księga przychodów i rozchodów - sumy 2025-03.pdf",
-                                            "Ewidencja przychodów - sumy 2025-03 Anna Nowak-Kowalska.pdf",
-                                            "ZUS DRA 2025-03 01 - Jan Kowalski.pdf"};
+    const std::vector<std::string> nazwy = {
+        "PIT-5L 2025-03 Jan Kowalski 80010112345.pdf", "Podatkowa księga przychodów i rozchodów 2025-03.pdf",
+        "Podatkowa księga przychodów i rozchodów - sumy 2025-03.pdf",
+        "Ewidencja przychodów - sumy 2025-03 Anna Nowak-Kowalska.pdf", "ZUS DRA 2025-03 01 - Jan Kowalski.pdf"};
     ZakonczOkres::ustawPrzygotowanie([&](ZakonczOkres& o) {
         for (const std::string& n : nazwy) {
             Z::ustaw("cDrukPDFNazwaPliku", Wartosc("/tmp/zamkniecie/" + n));
@@ -291,9 +290,8 @@ TEST_F(Zamkniecie, TheNameColumnShowsWholeNamesInTheWindowAt1366x768)
         EXPECT_FALSE(okno->oOpis->geometry().intersects(p->geometry()));
         EXPECT_GE(okno->oOpis->height(), 80);
         EXPECT_GE(okno->oOpis->width(), 300);
-        EXPECT_TRUE(okno->grab().save(testy::plikObrazu(QString("jx_zakoncz_okres_%1x%2.png")
-                                                            .arg(c.ekran.szerokosc)
-                                                            .arg(c.ekran.wysokosc))));
+        EXPECT_TRUE(okno->grab().save(
+            testy::plikObrazu(QString("jx_zakoncz_okres_%1x%2.png").arg(c.ekran.szerokosc).arg(c.ekran.wysokosc))));
         okno->destroy();
         testy::przetworzZdarzenia();
     }

@@ -72,8 +72,7 @@ void dlaDokumentow(const std::function<void(const ObszarRoboczy&)>& f)
 
 // The rows that wiersz makes of the year's documents (false: the document is not one of them),
 // in the order the books are kept: by the entry's date, then by the order of entry.
-template <typename T>
-std::vector<T> wKolejnosciDat(const std::function<bool(const ObszarRoboczy&, T&)>& wiersz)
+template <typename T> std::vector<T> wKolejnosciDat(const std::function<bool(const ObszarRoboczy&, T&)>& wiersz)
 {
     struct Wpis {
         Data data;
@@ -292,12 +291,12 @@ bool kwartalnie(int miesiac)
 // the base of each rate and the tax in whole zloty. The contributions come off the revenue of
 // the highest rate first, which leaves the partner the least tax.
 struct PodatekRyczaltowy {
-    std::int64_t przychod = 0;   // grosze, at the partner's share
-    std::int64_t odliczone = 0;  // grosze, the contributions taken off
+    std::int64_t przychod = 0;     // grosze, at the partner's share
+    std::int64_t odliczone = 0;    // grosze, the contributions taken off
     std::int64_t przeniesione = 0; // grosze, the contributions left for the next periods
-    double podstawa = 0;         // whole zloty, all rates together
-    double podatek = 0;          // whole zloty
-    std::string brakDanych;      // why the tax could not be computed; empty when it was
+    double podstawa = 0;           // whole zloty, all rates together
+    double podatek = 0;            // whole zloty
+    std::string brakDanych;        // why the tax could not be computed; empty when it was
 };
 
 PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std::array<double, 11>& stawki)
@@ -326,7 +325,7 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
         std::int64_t podatek = 0; // in ten-thousandths of a zloty
         wynik = PodatekRyczaltowy{};
         for (std::size_t slot : sloty) {
-            const std::int64_t odliczenie = std::clamp<std::int64_t>(przychod[slot], 0, doOdliczenia);
+            const std::int64_t odliczenie = std::max<std::int64_t>(0, std::min(przychod[slot], doOdliczenia));
             doOdliczenia -= odliczenie;
             const double podstawa = ZAOKRAGLIJ(zGroszy(przychod[slot] - odliczenie), 0);
             podatek += wJednostkach(podstawa * stawki[slot] / 100, 4).value_or(0);
@@ -564,8 +563,8 @@ std::string EwidencjaPrzychodowSumy::drukuj()
                   " według udziału: " + kw(r->przychod) + "<br>Składki odliczone od przychodu: " + kw(r->odliczone) +
                   (r->przeniesione > 0 ? "<br>Składki do odliczenia w następnych miesiącach: " + kw(r->przeniesione)
                                        : std::string()) +
-                  "<br>Podstawa opodatkowania: " + KWOTA(r->podstawa) + "<br>Podatek ryczałtowy: " +
-                  ZLOTY(r->podatek) + "</p>";
+                  "<br>Podstawa opodatkowania: " + KWOTA(r->podstawa) + "<br>Podatek ryczałtowy: " + ZLOTY(r->podatek) +
+                  "</p>";
     }
     const std::string tytul = "Ewidencja przychodów - sumy " + okres(miesiac_) + (kto.empty() ? "" : " " + kto);
     return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),
