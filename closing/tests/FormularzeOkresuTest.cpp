@@ -493,6 +493,7 @@ TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
         bool wTymSamymMiesiacu;
         int zusOd; // the first insured month
         double doZaplaty;
+        bool ksiazka = false; // a tax-book company with a private-rental register
     };
     const std::vector<Przypadek> przypadki = {
         // ZUS from February, paid by the 20th of the next month: March takes February's off:
@@ -511,13 +512,17 @@ TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
         // contributions paid then come off March with February's: 30 000 - 2 x 1 877,30 =
         // 26 245,40 -> 26 245 x 8,5 % = 2 230,83 -> 2 231.
         {"a month without revenue carries its contributions", 3, {{3, 30000}}, 100, false, 1, 2231},
+        // The tax-book company's advances take the contributions off: the rental's lump sum
+        // takes none again, 30 000 x 8,5 %.
+        {"a private rental beside the tax book", 3, {{3, 30000}}, 100, false, 2, 2550, true},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);
         Okres o(2025, c.miesiac);
         ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
-        o.firma->ustawPole("RYCZALT", Wartosc(true));
-        o.ustawienia->zapisz("ZOKNEP", Wartosc(true));
+        o.firma->ustawPole(c.ksiazka ? "RYCZALT_N" : "RYCZALT", Wartosc(true));
+        for (const char* n : {"ZOKNEP", "ZOKNPIT5", "ZOKNPIT5L"})
+            o.ustawienia->zapisz(n, Wartosc(true));
         const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
         TabelaDbf::utworz(rok, {{"ROK_KS", 'N', 4, 0}, {"STAWKAR1", 'N', 5, 1}});
         testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2025}, {"STAWKAR1", 8.5}}});

@@ -253,6 +253,14 @@ struct Udzialowiec {
     SkladkiZaplacone skladki;
 };
 
+// A company that keeps the tax book takes the owners' contributions off its income-tax
+// advances; the revenue register it keeps beside it (private rental) takes none of them again.
+bool ksiazkaPrzychodow()
+{
+    const Wartosc f = Z::istnieje("oFirma") ? Z::pobierz("oFirma") : Wartosc();
+    return f.jestObiektem() && f.obiekt() && f.obiekt()->wyslij("pkpir", {}).jakoLogiczna();
+}
+
 // The partners as the period closing counts them: table order, co-operating persons left out.
 std::vector<Udzialowiec> wspolnicyRyczaltu()
 {
@@ -265,7 +273,7 @@ std::vector<Udzialowiec> wspolnicyRyczaltu()
             u.nazwa = ALLTRIM(tekst(o, "IMIE") + " " + tekst(o, "NAZWISKO"));
             for (int m = 1; m <= 12; ++m)
                 u.udzial[static_cast<std::size_t>(m - 1)] = liczba(o, "UDZIAL" + dwieCyfry(m));
-            u.skladki = skladkiZaplaconeWspolnika(rokKsiegowy());
+            if (!ksiazkaPrzychodow()) u.skladki = skladkiZaplaconeWspolnika(rokKsiegowy());
             lista.push_back(std::move(u));
         }
         ZAMKNIJZBIOR();
