@@ -159,11 +159,7 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
         // An insured month without its contribution rates, paid within the advance's period,
         // has no contributions to deduct: the form says so rather than give an advance that
         // leaves them out.
-        std::string bez;
-        for (int m : skladki.bezStawek)
-            if (skladki.miesiacZaplaty(m) <= miesiac)
-                bez += (bez.empty() ? "" : ", ") + dwieCyfry(m) + "." + std::to_string(rok);
-        if (!bez.empty())
+        if (const std::string bez = skladki.bezStawekDo(miesiac, rok); !bez.empty())
             brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
                          ". Nie można odliczyć składek, więc zaliczka nie została wyliczona.";
         d.skladkiSpoleczne = skladki.spoleczne;

@@ -46,6 +46,16 @@ std::optional<std::pair<double, double>> grudzienDoZaplatyWStyczniu(const std::s
 
 } // namespace
 
+std::string SkladkiZaplacone::bezStawekDo(int miesiac, int rok) const
+{
+    std::string lista;
+    for (int m : bezStawek)
+        if (miesiacZaplaty(m) <= miesiac)
+            lista += (lista.empty() ? "" : ", ") + std::string(m < 10 ? "0" : "") + std::to_string(m) + "." +
+                     std::to_string(rok);
+    return lista;
+}
+
 SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
 {
     SkladkiZaplacone s;

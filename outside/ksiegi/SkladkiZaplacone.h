@@ -10,6 +10,7 @@
 // PKPIR_Z: the health one) are among its costs already and are left out here.
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace jx {
@@ -25,6 +26,9 @@ struct SkladkiZaplacone {
     std::vector<int> bezStawek;
     // The month (1 to 13: 13 the next January) in which the contributions of month m are paid.
     int miesiacZaplaty(int m) const { return wTymSamymMiesiacu ? m : m + 1; }
+    // The months without rates whose contributions are paid in the months up to the month, as
+    // the user reads them ("01.2026, 02.2026"); empty when there are none.
+    std::string bezStawekDo(int miesiac, int rok) const;
 };
 
 // For the partner on the current row of the selected work area (WSPOLNIK of the accounting

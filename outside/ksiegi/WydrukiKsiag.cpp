@@ -348,11 +348,7 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
     }
     // Contributions of an insured month paid within the year so far that could not be
     // computed for want of their rates: a tax that leaves them out would be too high.
-    std::string bez;
-    for (int m : w.skladki.bezStawek)
-        if (w.skladki.miesiacZaplaty(m) <= miesiac)
-            bez += (bez.empty() ? "" : ", ") + dwieCyfry(m) + "." + std::to_string(rok);
-    if (!bez.empty())
+    if (const std::string bez = w.skladki.bezStawekDo(miesiac, rok); !bez.empty())
         wynik.brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
                            ". Nie można odliczyć składek, więc podatek nie został wyliczony.";
     return wynik;
