@@ -258,9 +258,18 @@ void PrzegladarkaZakonczeniaOkresu::dodajZalacznik(const Wartosc& zalacz, const 
                                  : std::string();
     const Wartosc orientacja =
         ZmiennePubliczne::istnieje("DrukarkaOrientacja") ? ZmiennePubliczne::pobierz("DrukarkaOrientacja") : Wartosc(0);
+    // A print that wrote no file: the warning row says which document and why, as the print
+    // layer told it.
+    std::string nazwa = nazwaPliku(plik);
+    if (ALLTRIM(plik).empty()) {
+        const std::string blad = ZmiennePubliczne::istnieje("cDrukPDFBlad")
+                                     ? ZmiennePubliczne::pobierz("cDrukPDFBlad").jakoTekst()
+                                     : std::string();
+        nazwa = blad.empty() ? "Nie utworzono pliku dokumentu." : blad;
+    }
     aArray->push_back(
         Wartosc(Tablica{Wartosc(1), Wartosc(ALLTRIM(plik).empty()), albo(zalacz, true), doOpisu(opis, kwota), k, pk,
-                        Wartosc(nazwaPliku(plik)), kwota, Wartosc(plik), orientacja, termin, nr, opis, ps}));
+                        Wartosc(nazwa), kwota, Wartosc(plik), orientacja, termin, nr, opis, ps}));
 }
 
 void PrzegladarkaZakonczeniaOkresu::dodajInfo(const Wartosc& tytul, const Wartosc& kod, const Wartosc& podkod,

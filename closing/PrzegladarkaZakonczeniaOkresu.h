@@ -56,7 +56,8 @@ public:
     // refreshes the display.
     // The PDF just printed: its file and orientation are the print layer's publics
     // cDrukPDFNazwaPliku and DrukarkaOrientacja at the moment of the call, so it is called
-    // right after that print.
+    // right after that print. When the print wrote no file the row is a warning whose name is
+    // the print layer's cDrukPDFBlad (the document and why).
     void dodajZalacznik(const Wartosc& zalacz = {}, const Wartosc& kod = {}, const Wartosc& podkod = {},
                         const Wartosc& kwota = {}, const Wartosc& termin = {}, const Wartosc& nr = {},
                         const Wartosc& opis = {}, const Wartosc& pesel = {});

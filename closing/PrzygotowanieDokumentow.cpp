@@ -190,6 +190,18 @@ std::string bezpiecznyKatalog(const std::string& sciezka)
     return {};
 }
 
+// The system's temporary folder as the environment names it (TMPDIR, else /tmp) and why it
+// cannot be used, empty when it can. Qt names no folder at all for one that is missing, and
+// the period folder must then not be made at the filesystem root.
+std::string powodKataloguTymczasowego(const std::string& katalog)
+{
+    struct stat st {};
+    if (::stat(katalog.c_str(), &st) != 0) return errno == ENOENT ? "katalog nie istnieje" : powodBledu(errno);
+    if (!S_ISDIR(st.st_mode)) return "w jego miejscu jest plik, a nie katalog";
+    if (::access(katalog.c_str(), W_OK | X_OK) != 0) return "brak prawa zapisu w katalogu";
+    return {};
+}
+
 } // namespace
 
 bool Przygotowanie::ustawione(const char* nazwa)
@@ -223,14 +235,24 @@ bool bramkaRodzaju(const std::string& nazwa)
 
 std::string KatalogOkresu::komunikat() const
 {
-    return "Nie można użyć katalogu dokumentów okresu \"" + katalog + "\": " + powod + ".";
+    return std::string("Nie można użyć katalogu ") +
+           (tymczasowySystemu ? "tymczasowego systemu" : "dokumentów okresu") + " \"" + katalog + "\": " + powod + ".";
 }
 
 KatalogOkresu przygotujKatalogOkresu(const std::string& nip)
 {
     KatalogOkresu k;
-    k.katalog =
-        QDir::tempPath().toStdString() + "/jx-zamkniecie-" + std::to_string(static_cast<unsigned long>(::getuid()));
+    const QString tymczasowy = QDir::tempPath();
+    QString nazwany = qEnvironmentVariable("TMPDIR");
+    if (nazwany.isEmpty()) nazwany = QStringLiteral("/tmp");
+    k.powod = powodKataloguTymczasowego(nazwany.toStdString());
+    if (k.powod.empty() && tymczasowy.isEmpty()) k.powod = "katalog nie istnieje";
+    if (!k.powod.empty()) {
+        k.tymczasowySystemu = true;
+        k.katalog = nazwany.toStdString();
+        return k;
+    }
+    k.katalog = tymczasowy.toStdString() + "/jx-zamkniecie-" + std::to_string(static_cast<unsigned long>(::getuid()));
     k.powod = bezpiecznyKatalog(k.katalog);
     if (!k.powod.empty()) return k;
     std::string nazwa;
@@ -262,6 +284,7 @@ void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok)
 void przedWydrukiem()
 {
     Z::ustaw("cDrukPDFNazwaPliku", Wartosc(std::string()));
+    Z::ustaw("cDrukPDFBlad", Wartosc(std::string()));
 }
 
 TekstNaleznosci& TekstNaleznosci::linia(const std::string& etykieta, const std::string& wartosc)

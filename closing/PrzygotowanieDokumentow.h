@@ -60,7 +60,11 @@ struct KatalogOkresu {
     std::string sciezka; // the folder; empty when it cannot be made safe
     std::string katalog; // the folder that could not be made or used
     std::string powod;   // why, in the user's words
-    // "Nie można użyć katalogu dokumentów okresu "...": <why>."
+    // The system's temporary folder (TMPDIR) is what cannot be used: missing, no folder, not
+    // writable; katalog names it.
+    bool tymczasowySystemu = false;
+    // "Nie można użyć katalogu dokumentów okresu "...": <why>." (for the system's temporary
+    // folder "katalogu tymczasowego systemu").
     std::string komunikat() const;
 };
 KatalogOkresu przygotujKatalogOkresu(const std::string& nip);

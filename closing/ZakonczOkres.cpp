@@ -23,8 +23,6 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include <cmath>
-
 namespace jx {
 
 namespace {
@@ -122,7 +120,7 @@ ZakonczOkres* ZakonczOkres::nowe(const Wartosc& rok, const Wartosc& miesiac)
 
 int ZakonczOkres::szerokoscOpisu(int szerokosc)
 {
-    return szerokosc <= 800 ? static_cast<int>(std::lround(350.0 * szerokosc / 800)) : 350;
+    return szerokosc <= 800 ? 0 : 350;
 }
 
 PoleZwijane* ZakonczOkres::poleRoku() const
@@ -177,9 +175,11 @@ void ZakonczOkres::init(const Wartosc& rok, const Wartosc& miesiac)
     aPole[2] = polePrefiksu;
     polePrefiksu->ustawDana(Wartosc(przetworzPrefiks(publiczna("DrukarkaPDFPrefiks").jakoTekst())));
 
+    // The pane beside the browser; in a narrow window under it, a third of the height.
     const int D = szerokoscOpisu(W);
-    oOpis = new PoleOpisu(obszar, {10, 45}, {D - 10, H - 145}, true);
-    oPrzegladarka = new PrzegladarkaZakonczeniaOkresu(obszar, {10 + D, 45}, {W - 20 - D, H - 145});
+    const int opisPod = D == 0 ? (H - 145) / 3 : 0;
+    oOpis = new PoleOpisu(obszar, {10, 45}, {D == 0 ? W - 20 : D - 10, D == 0 ? opisPod - 10 : H - 145}, true);
+    oPrzegladarka = new PrzegladarkaZakonczeniaOkresu(obszar, {10 + D, 45 + opisPod}, {W - 20 - D, H - 145 - opisPod});
     oPrzegladarka->refreshAll();
     oPrzegladarka->update = [this] {
         oOpis->ustawDana(Wartosc(oPrzegladarka->opis()));

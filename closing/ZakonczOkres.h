@@ -106,7 +106,9 @@ public:
     PrzegladarkaZakonczeniaOkresu* oPrzegladarka = nullptr;
     PoleOpisu* oOpis = nullptr;
 
-    // The description pane's share of a drawing area of that width.
+    // The description pane's width beside the browser in a drawing area of that width: 350;
+    // 0 in an area of 800 or less, where the pane lies under the browser, so that the browser
+    // spans the window and the documents' names read whole.
     static int szerokoscOpisu(int szerokosc);
 
     // ---- delivery of the period's documents (Dostarczanie.cpp) ----

@@ -1,6 +1,7 @@
-// The income-tax advance forms and the e-declarations of "Przygotuj": the advance of a
-// tax-book partner computed by the forms layer and shown in the row, and the stored
-// declarations with their signed XML and receipts.
+// The income-tax advance forms, the lump-sum tax and the e-declarations of "Przygotuj": the
+// advance of a tax-book partner computed by the forms layer and shown in the row, an owner's
+// lump-sum tax after the contributions, and the stored declarations with their signed XML and
+// receipts.
 
 #include "PrzygotowanieDokumentow.h"
 
@@ -369,7 +370,8 @@ TEST(FormularzeOkresu, TheClosingDeductsTheOwnersContributionsAndFollowsHisTick)
                     {wspolnik("Jan", "80010112345", false, zus.toXML()), wspolnik("Anna", "80010112346", true, "")});
     const auto wiersze = o.przygotuj();
     ASSERT_EQ(wiersze.size(), 2u);
-    // 12 x 1 649,82 = 19 797,84 above 9 145,50: base 0.
+    // Paid by the 20th of the next month: January's to November's, 11 x 1 649,82 = 18 148,02,
+    // above 9 145,50: base 0.
     EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(0.0));
     // 9 145,50 -> 9 146: 1 097,52 -> 1 098, no tax-reducing amount.
     EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(1098.0));
@@ -384,6 +386,185 @@ TEST(FormularzeOkresu, TheClosingDeductsTheOwnersContributionsAndFollowsHisTick)
     EXPECT_NE(anna.find("bez kwoty zmniejszającej podatek"), std::string::npos) << anna;
     EXPECT_NE(anna.find("1 098,00"), std::string::npos) << anna;
     EXPECT_EQ(Z::pobierz("CzyOdliczacKwoteWolna"), Wartosc(false));
+}
+
+// The advance deducts the contributions paid in its period, as the owner's "Składki
+// zapłacone i odliczane" says. Business and ZUS from April 2025 (the full base without the
+// sickness insurance: 1 015,78 + 416,30 + 86,90 = 1 518,98 a month), 42 000 zł of income in
+// April, the tax-reducing amount ticked: paid in the same month, 42 000 - 1 518,98 =
+// 40 481,02 -> 40 481 x 12 % = 4 857,72 - 3 600 -> 1 258; paid by the 20th of May (the
+// default), April deducts March's none: 5 040 - 3 600 = 1 440.
+TEST(FormularzeOkresu, TheAdvanceDeductsTheContributionsPaidInItsPeriod)
+{
+    struct Przypadek {
+        const char* opis;
+        Wartosc wTymSamymMiesiacu;
+        double doZaplaty;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"by the 20th of the next month (the default)", Wartosc(false), 1440},
+        {"the setting never stored: the default", Wartosc(), 1440},
+        {"in the same month", Wartosc(true), 1258},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2025, 4);
+        ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+        o.korzen.tabela("DZIENNIK", 2025,
+                        {{{"ROK", 2025},
+                          {"NUMER_DOK", "FV 1/04"},
+                          {"DATA", Data(2025, 4, 10)},
+                          {"MIES_KS", 4},
+                          {"KSIEGA", 7},
+                          {"K_7", 42000.0}}});
+        ZusWspolnika zus;
+        zus.nRok = 2025;
+        for (std::size_t m = 3; m < 12; ++m) {
+            zus.miesiace[m].wariant = "S";
+            zus.miesiace[m].podstawa = 5203.80;
+        }
+        Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                    {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 1},
+                    {"POD_OKRES", 0},         {"ULGA", false},          {"ZUS_WSP", zus.toXML()}};
+        if (!c.wTymSamymMiesiacu.jestNil()) w.emplace_back("SKLADKI", c.wTymSamymMiesiacu);
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+        o.korzen.tabela("WSPOLNIK", 2025, {w});
+        const auto wiersze = o.przygotuj();
+        ASSERT_EQ(wiersze.size(), 1u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(c.doZaplaty));
+        EXPECT_NE(s(wiersze[0], "OPIS").find("Do zapłaty: " + ZLOTY(c.doZaplaty)), std::string::npos)
+            << s(wiersze[0], "OPIS");
+        EXPECT_NE(tekstPdf(s(wiersze[0], "PLIK")).find(KWOTA(c.doZaplaty)), std::string::npos);
+    }
+}
+
+// Paid by the 20th of the next month, January's advance deducts the previous December's
+// contributions as the previous year's row of the owner keeps them (the rest of the year's
+// contributions are those of the months before): 30 000 zł of January income less 1 600 zł
+// of December 2024 = 28 400 x 12 % = 3 408 - 3 600: nothing; February 60 000 less 1 600 and
+// January's 1 518,98 = 56 881,02 -> 56 881 x 12 % = 6 825,72 - 3 600 -> 3 226.
+TEST(FormularzeOkresu, JanuaryDeductsThePreviousDecembersContributions)
+{
+    Okres o(2025, 2);
+    ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+    o.korzen.tabela("DZIENNIK", 2025,
+                    {{{"ROK", 2025}, {"NUMER_DOK", "FV 1/01"}, {"MIES_KS", 1}, {"KSIEGA", 7}, {"K_7", 30000.0}},
+                     {{"ROK", 2025}, {"NUMER_DOK", "FV 1/02"}, {"MIES_KS", 2}, {"KSIEGA", 7}, {"K_7", 30000.0}}});
+    auto wspolnik = [](int rok, double podstawa) {
+        ZusWspolnika zus;
+        zus.nRok = rok;
+        for (auto& m : zus.miesiace) {
+            m.wariant = "S";
+            m.podstawa = podstawa;
+        }
+        if (rok == 2024) {
+            // The stored table of the previous year, as the calculator left it.
+            zus.miesiace[11].emerytalna = 1000;
+            zus.miesiace[11].rentowa = 400;
+            zus.miesiace[11].wypadkowa = 200;
+        }
+        Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                    {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 1},
+                    {"POD_OKRES", 0},         {"ULGA", false},          {"ZUS_WSP", zus.toXML()}};
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+        return w;
+    };
+    o.korzen.tabela("WSPOLNIK", 2024, {wspolnik(2024, 4694.40)});
+    o.korzen.tabela("WSPOLNIK", 2025, {wspolnik(2025, 5203.80)});
+    const auto wiersze = o.przygotuj();
+    ASSERT_EQ(wiersze.size(), 1u);
+    EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(3226.0));
+}
+
+// The lump-sum tax of an owner: the revenue at the owner's share less the social
+// contributions and half of the health contribution paid in the period, the base and the
+// tax in whole zloty; contributions above the revenue come off the next months. The full
+// base of 2025 with the sickness insurance is 1 646,47 a month, the lowest lump-sum health
+// contribution 461,66 (half: 230,83).
+TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
+{
+    struct Przypadek {
+        const char* opis;
+        int miesiac;
+        std::vector<std::pair<int, double>> przychody; // month, revenue at 8.5 %
+        double udzial;
+        bool wTymSamymMiesiacu;
+        int zusOd; // the first insured month
+        double doZaplaty;
+        bool ksiazka = false; // a tax-book company with a private-rental register
+    };
+    const std::vector<Przypadek> przypadki = {
+        // ZUS from February, paid by the 20th of the next month: March takes February's off:
+        // 30 000 - 1 646,47 - 230,83 = 28 122,70 -> 28 123 x 8,5 % = 2 390,46 -> 2 390.
+        {"March 2025", 3, {{3, 30000}}, 100, false, 2, 2390},
+        // Half of the revenue, the owner's contributions whole: 15 000 - 1 877,30 =
+        // 13 122,70 -> 13 123 x 8,5 % = 1 115,46 -> 1 115; half of 60 000 as March above.
+        {"a 50 % share", 3, {{3, 30000}}, 50, false, 2, 1115},
+        {"a 50 % share of twice the revenue", 3, {{3, 60000}}, 50, false, 2, 2390},
+        // January's 1 000 takes 1 000 of January's 1 877,30: nothing due.
+        {"contributions above the revenue", 1, {{1, 1000}, {2, 30000}}, 100, true, 1, 0},
+        // February: 30 000 - 877,30 carried - 1 877,30 = 27 245,40 -> 27 245 x 8,5 % =
+        // 2 315,83 -> 2 316.
+        {"the rest carried to the next month", 2, {{1, 1000}, {2, 30000}}, 100, true, 1, 2316},
+        // Paid in the next month, ZUS from January: February has no revenue, so January's
+        // contributions paid then come off March with February's: 30 000 - 2 x 1 877,30 =
+        // 26 245,40 -> 26 245 x 8,5 % = 2 230,83 -> 2 231.
+        {"a month without revenue carries its contributions", 3, {{3, 30000}}, 100, false, 1, 2231},
+        // The tax-book company's advances take the contributions off: the rental's lump sum
+        // takes none again, 30 000 x 8,5 %.
+        {"a private rental beside the tax book", 3, {{3, 30000}}, 100, false, 2, 2550, true},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2025, c.miesiac);
+        ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+        o.firma->ustawPole(c.ksiazka ? "RYCZALT_N" : "RYCZALT", Wartosc(true));
+        for (const char* n : {"ZOKNEP", "ZOKNPIT5", "ZOKNPIT5L"})
+            o.ustawienia->zapisz(n, Wartosc(true));
+        const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
+        TabelaDbf::utworz(rok, {{"ROK_KS", 'N', 4, 0}, {"STAWKAR1", 'N', 5, 1}});
+        testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2025}, {"STAWKAR1", 8.5}}});
+        std::vector<Wiersz> dokumenty;
+        for (const auto& [m, kwota] : c.przychody)
+            dokumenty.push_back({{"ROK", 2025},
+                                 {"NUMER_DOK", "R " + std::to_string(m)},
+                                 {"DATA", Data(2025, m, 1)},
+                                 {"MIES_KS", m},
+                                 {"KSIEGA", 1},
+                                 {"K_7", kwota}});
+        o.korzen.tabela("DZIENNIK", 2025, dokumenty);
+        ZusWspolnika zus;
+        zus.nRok = 2025;
+        for (std::size_t i = static_cast<std::size_t>(c.zusOd - 1); i < 12; ++i) {
+            auto& m = zus.miesiace[i];
+            m.wariant = "S";
+            m.podstawa = 5203.80;
+            m.chorobowe = true;
+            m.zdrowotne = true;
+            m.zdrowotneLicz = ZusWspolnika::RYCZALT;
+            m.podstawaZdrowotna = 5129.51;
+        }
+        Wiersz w = {
+            {"IMIE", "Jan"},        {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},           {"PESEL", "80010112345"},
+            {"KOD_T_UB", "051000"}, {"ZUS_WSP", zus.toXML()}, {"SKLADKI", c.wTymSamymMiesiacu}};
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), c.udzial);
+        o.korzen.tabela("WSPOLNIK", 2025, {w});
+        const auto wiersze = o.przygotuj();
+        std::vector<Wartosc> ryczalt;
+        for (const Wartosc& r : wiersze)
+            if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+        ASSERT_EQ(ryczalt.size(), 1u);
+        // The row, its text (the mail's and the summary's) and the payment carry one amount,
+        // and the printout shows it.
+        EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), Wartosc(c.doZaplaty));
+        EXPECT_NE(s(ryczalt[0], "OPIS").find("Do zapłaty: " + ZLOTY(c.doZaplaty)), std::string::npos)
+            << s(ryczalt[0], "OPIS");
+        const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
+        EXPECT_NE(pdf.find("Podatek ryczałtowy: " + ZLOTY(c.doZaplaty)), std::string::npos) << pdf;
+    }
 }
 
 // An insured owner whose months have no contribution rates (no WSPLAC rows): the form says
@@ -414,7 +595,9 @@ TEST(FormularzeOkresu, AnAdvanceWithoutTheContributionRatesIsNotGiven)
     EXPECT_TRUE(P::element(wiersze[0], "KWOTA").jestNil());
     EXPECT_EQ(s(wiersze[0], "OPIS").find("Do zapłaty"), std::string::npos) << s(wiersze[0], "OPIS");
     const std::string pdf = tekstPdf(s(wiersze[0], "PLIK"));
-    EXPECT_NE(pdf.find("Brak stawek składek ZUS za miesiące: 01.2026, 02.2026."), std::string::npos) << pdf;
+    // The owner pays by the 20th of the next month (the default): February's advance takes
+    // January's contributions off, not February's.
+    EXPECT_NE(pdf.find("Brak stawek składek ZUS za miesiące: 01.2026."), std::string::npos) << pdf;
     EXPECT_EQ(pdf.find("Do zapłaty"), std::string::npos) << pdf;
 }
 

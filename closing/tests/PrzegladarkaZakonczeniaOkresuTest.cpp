@@ -84,6 +84,9 @@ TEST_F(Przegladarka, TheFourAddersFillTheirRows)
     p->dodajBlad("Brak pliku JPK");
     wydrukowano("");
     p->dodajZalacznik();
+    wydrukowano("");
+    Z::ustaw("cDrukPDFBlad", Wartosc("Nie utworzono pliku \"PIT-5 03.pdf\": nie udało się zabezpieczyć go hasłem."));
+    p->dodajZalacznik(Wartosc(), "PIT", "PIT-5");
 
     EXPECT_EQ(e(1, "NAZWA"), Wartosc("KPiR 03.pdf"));
     EXPECT_EQ(e(1, "PLIK"), Wartosc("/tmp/zamkniecie/KPiR 03.pdf"));
@@ -105,7 +108,11 @@ TEST_F(Przegladarka, TheFourAddersFillTheirRows)
     EXPECT_EQ(e(5, "OSTRZEZENIE"), Wartosc(true));
     EXPECT_EQ(e(5, "NAZWA"), Wartosc("Brak pliku JPK"));
     EXPECT_EQ(e(6, "OSTRZEZENIE"), Wartosc(true)) << "a print that made no file warns";
-    EXPECT_EQ(e(6, "NAZWA"), Wartosc(""));
+    EXPECT_EQ(e(6, "NAZWA"), Wartosc("Nie utworzono pliku dokumentu."));
+    // The print layer said which document and why.
+    EXPECT_EQ(e(7, "OSTRZEZENIE"), Wartosc(true));
+    EXPECT_EQ(e(7, "NAZWA"), Wartosc("Nie utworzono pliku \"PIT-5 03.pdf\": nie udało się zabezpieczyć go hasłem."));
+    EXPECT_EQ(e(7, "PLIK"), Wartosc(""));
 }
 
 // A later row with an amount of the same code, sub-code and person takes the amount over.

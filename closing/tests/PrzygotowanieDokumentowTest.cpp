@@ -369,6 +369,50 @@ TEST_F(Przygotowanie, AnUnusablePeriodFolderIsOneMessageAndWritesNothing)
     EXPECT_EQ(QDir(biezacy).entryList(QDir::Files | QDir::Hidden), wBiezacym);
 }
 
+// A system temporary folder that is missing or no folder: the closing names it and says why,
+// and nothing is written anywhere else (never a period folder at the filesystem root).
+TEST_F(Przygotowanie, AnUnusableSystemTemporaryFolderIsOneMessageAndWritesNothing)
+{
+    zWlascicielem(korzen);
+    const QString plik = tmp.filePath("plik");
+    {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Przypadek {
+        QString tmpdir;
+        std::string powod;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {tmp.filePath("nie-ma/jeszcze"), "katalog nie istnieje"},
+        {plik, "w jego miejscu jest plik, a nie katalog"},
+    };
+    const std::string wKorzeniu = "/jx-zamkniecie-" + std::to_string(static_cast<unsigned long>(::getuid()));
+    const bool byl = QFileInfo::exists(QString::fromStdString(wKorzeniu));
+    const QString biezacy = QDir::currentPath();
+    const auto wBiezacym = QDir(biezacy).entryList(QDir::Files | QDir::Hidden);
+    const auto wTmp = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.tmpdir.toStdString());
+        qputenv("TMPDIR", c.tmpdir.toUtf8());
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można użyć katalogu tymczasowego systemu \"" + c.tmpdir.toStdString() +
+                               "\": " + c.powod + ".");
+        okno = ZakonczOkres::nowe();
+        ASSERT_TRUE(okno);
+        okno->przygotujDokumenty();
+        for (const Wartosc& w : *okno->oPrzegladarka->aArray)
+            EXPECT_EQ(P::element(w, "PLIK").jakoTekst(), "");
+        okno->destroy();
+        testy::przetworzZdarzenia();
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(wKorzeniu)), byl);
+        EXPECT_EQ(QDir(biezacy).entryList(QDir::Files | QDir::Hidden), wBiezacym);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), wTmp);
+    }
+    if (!byl) QDir(QString::fromStdString(wKorzeniu)).removeRecursively();
+    qputenv("TMPDIR", tmp.path().toUtf8());
+}
+
 // With a PDF password every PDF of the period opens only with it: the books, the registers,
 // the internal proofs, the owner's income-tax forms and his DRA.
 TEST_F(Przygotowanie, EveryPdfOfAPasswordRunIsProtected)
@@ -391,6 +435,46 @@ TEST_F(Przygotowanie, EveryPdfOfAPasswordRunIsProtected)
     testy::przetworzZdarzenia();
     for (const std::string& plik : plikiPdf(przygotuj()))
         EXPECT_EQ(wymagaHasla(plik), 2) << plik;
+}
+
+// A PDF that cannot be protected is not kept; its warning row names the document and why.
+TEST_F(Przygotowanie, APdfThatCannotBeProtectedIsAWarningNamingTheDocumentAndWhy)
+{
+    zWlascicielem(korzen);
+    const auto o = std::make_shared<Opcje>();
+    o->ustawWartosc("cZakonczOkresKsiegowyHaslo", Wartosc("hasło okresu"));
+    Z::ustaw("Opcje", Wartosc(ObiektPtr(o)));
+    // Every second PDF cannot be protected.
+    int wywolania = 0;
+    ustawZabezpieczeniePdf([&](const std::string&, const std::string&) { return ++wywolania % 2 == 1; });
+    struct Przywrocenie {
+        ~Przywrocenie() { ustawZabezpieczeniePdf({}); }
+    } przywrocenie;
+    const auto wiersze = przygotuj();
+    std::vector<std::string> ostrzezenia, pliki;
+    for (const Wartosc& w : wiersze) {
+        if (typ(w) != 1) continue;
+        if (P::element(w, "OSTRZEZENIE").logiczna()) {
+            EXPECT_EQ(P::element(w, "PLIK").jakoTekst(), "");
+            ostrzezenia.push_back(P::element(w, "NAZWA").jakoTekst());
+        } else {
+            pliki.push_back(P::element(w, "NAZWA").jakoTekst());
+        }
+    }
+    // The rows alternate, in the order of the kinds: the form of the scale, the flat tax's,
+    // the tax book, its sums, the registers, the proofs, the DRA.
+    const std::string powod = "\": nie udało się zabezpieczyć go hasłem.";
+    EXPECT_EQ(pliki,
+              (std::vector<std::string>{"PIT-5 2025-03 Jan Kowalski 80010112345.pdf",
+                                        "Podatkowa księga przychodów i rozchodów 2025-03.pdf",
+                                        "Ewidencja VAT sprzedaży 2025-03.pdf", "Dowody wewnętrzne 03-2025.pdf"}));
+    EXPECT_EQ(ostrzezenia,
+              (std::vector<std::string>{
+                  "Nie utworzono pliku \"PIT-5L 2025-03 Jan Kowalski 80010112345.pdf" + powod,
+                  "Nie utworzono pliku \"Podatkowa księga przychodów i rozchodów - sumy 2025-03.pdf" + powod,
+                  "Nie utworzono pliku \"Ewidencja VAT zakupów 2025-03.pdf" + powod,
+                  "Nie utworzono pliku \"ZUS DRA 2025-03 01 - Jan Kowalski.pdf" + powod,
+              }));
 }
 
 // "Przygotuj" again for the same month replaces the files of the first run: one file per
@@ -435,6 +519,64 @@ TEST_F(Przygotowanie, TheTaxBookComputesItsTotalsColumns)
     Z::ustaw("cDrukPDFAutomatyczny", Wartosc(""));
     EXPECT_NE(ksiazka.find("1 250,00"), std::string::npos) << ksiazka;
     EXPECT_NE(ksiazka.find("345,50"), std::string::npos) << ksiazka;
+}
+
+// The tax book and the VAT registers are kept in the order of the entries' dates, numbered in
+// that order, whatever order the documents were entered in and however the table's index
+// sorts them (by contractor first); entries of one day keep the order they were entered in.
+TEST_F(Przygotowanie, TheTaxBookAndTheVatRegistersAreInDateOrder)
+{
+    struct Wpis {
+        const char* kontrahent;
+        int dzien;
+    };
+    // As entered: neither by date nor by name. BETA, entered last, shares OMEGA's day.
+    const std::vector<Wpis> wpisy = {{"WEGA", 5}, {"ALFA", 23}, {"ZETA", 2}, {"DELTA", 16}, {"OMEGA", 9}, {"BETA", 9}};
+    std::vector<Wiersz> dokumenty;
+    for (std::size_t i = 0; i < wpisy.size(); ++i) {
+        Wiersz w = dokument(("FV " + std::to_string(i + 1) + "/03").c_str(), 3, wpisy[i].dzien, 7, "K_7",
+                            100.0 * (i + 1), 1, 100.0 * (i + 1), 23.0 * (i + 1));
+        for (auto& [pole, wartosc] : w)
+            if (pole == "NAZWA_PEL") wartosc = Wartosc(wpisy[i].kontrahent);
+        w.emplace_back("NAZWA_SKR", wpisy[i].kontrahent);
+        dokumenty.push_back(std::move(w));
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    std::filesystem::remove(korzen.plik("DZIENNIK", 2025));
+    korzen.tabela("DZIENNIK", 2025, dokumenty);
+    const std::vector<std::string> kolejnosc = {"ZETA", "WEGA", "OMEGA", "BETA", "DELTA", "ALFA"};
+    auto kontrahenci = [](const std::vector<PozycjaWydruku>& lista) {
+        std::vector<std::string> k;
+        for (const auto& p : lista)
+            k.push_back(p.kontrahent);
+        return k;
+    };
+    PlanKsiazki ksiazka;
+    ksiazka.filtruj(3);
+    PlanEwidencjiVat sprzedaz(true);
+    sprzedaz.filtruj(3);
+    EXPECT_EQ(kontrahenci(ksiazka.pozycje()), kolejnosc);
+    EXPECT_EQ(kontrahenci(sprzedaz.pozycje()), kolejnosc);
+    QTemporaryDir folder;
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(folder.path().toStdString()));
+    const std::string wydrukKsiazki = tekstPdf(ksiazka.drukuj());
+    const std::string wydrukVat = tekstPdf(sprzedaz.drukuj());
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(""));
+    for (const std::string* wydruk : {&wydrukKsiazki, &wydrukVat}) {
+        // Lp. 1 to 6 down the page in date order; the sums stay those of all six.
+        std::size_t od = 0;
+        for (std::size_t n = 0; n < kolejnosc.size(); ++n) {
+            const std::size_t nazwa = wydruk->find(kolejnosc[n], od);
+            ASSERT_NE(nazwa, std::string::npos) << kolejnosc[n] << " in\n" << *wydruk;
+            const std::size_t wiersz = wydruk->rfind('\n', nazwa) + 1;
+            EXPECT_EQ(ALLTRIM(wydruk->substr(wiersz, nazwa - wiersz)).substr(0, 2), std::to_string(n + 1) + " ")
+                << *wydruk;
+            od = nazwa;
+        }
+        EXPECT_NE(wydruk->find("2 100,00"), std::string::npos) << *wydruk;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ZakonczOkres.h"
 
 #include "Firma.h"
+#include "LayoutManager.h"
 #include "ObrazyTestow.h"
 #include "Opcje.h"
 #include "PoleOpisu.h"
@@ -178,10 +179,11 @@ TEST_F(Zamkniecie, PrefixPlaceholders)
     EXPECT_EQ(okno->cPrefiks(), "");
 }
 
-TEST_F(Zamkniecie, TheDescriptionPaneShareFollowsTheWidth)
+TEST_F(Zamkniecie, TheDescriptionPaneLiesBesideTheBrowserOrUnderIt)
 {
-    EXPECT_EQ(ZakonczOkres::szerokoscOpisu(700), 306);
-    EXPECT_EQ(ZakonczOkres::szerokoscOpisu(800), 350);
+    EXPECT_EQ(ZakonczOkres::szerokoscOpisu(700), 0) << "under the browser";
+    EXPECT_EQ(ZakonczOkres::szerokoscOpisu(800), 0);
+    EXPECT_EQ(ZakonczOkres::szerokoscOpisu(801), 350);
     EXPECT_EQ(ZakonczOkres::szerokoscOpisu(1200), 350);
 }
 
@@ -237,6 +239,62 @@ TEST_F(Zamkniecie, PreparingFillsTheBrowserAndLeavesThePreparedState)
     okno->aPrzycisk[ZakonczOkres::DRUKUJ]->nacisnij();
 
     EXPECT_TRUE(okno->grab().save(testy::plikObrazu("jx_zakoncz_okres.png")));
+}
+
+// The window itself on a 1366×768 screen: in the work area of the main window that is not
+// maximised (806×665, where the narrow window opens) and of one that is, the "Nazwa" column
+// takes the width the other columns leave, so the period's names read whole, and the
+// description pane keeps its own place.
+TEST_F(Zamkniecie, TheNameColumnShowsWholeNamesInTheWindowAt1366x768)
+{
+    struct Przywrocenie {
+        ~Przywrocenie() { LayoutManager::ustawDostepnyObszar({}); }
+    } przywrocenie;
+    const std::vector<std::string> nazwy = {
+        "PIT-5L 2025-03 Jan Kowalski 80010112345.pdf", "Podatkowa księga przychodów i rozchodów 2025-03.pdf",
+        "Podatkowa księga przychodów i rozchodów - sumy 2025-03.pdf",
+        "Ewidencja przychodów - sumy 2025-03 Anna Nowak-Kowalska.pdf", "ZUS DRA 2025-03 01 - Jan Kowalski.pdf"};
+    ZakonczOkres::ustawPrzygotowanie([&](ZakonczOkres& o) {
+        for (const std::string& n : nazwy) {
+            Z::ustaw("cDrukPDFNazwaPliku", Wartosc("/tmp/zamkniecie/" + n));
+            o.oPrzegladarka->dodajZalacznik(true, "PPL", "PIT-5L", 12345.67, Wartosc(Data(2025, 4, 22)), Wartosc(),
+                                            "Podatek");
+        }
+    });
+    struct Przypadek {
+        const char* opis;
+        Rozmiar ekran; // the work area given as a screen, less the main window's frame
+    };
+    const std::vector<Przypadek> przypadki = {{"main window not maximised", {846, 805}},
+                                              {"main window maximised", {1366, 768}}};
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        LayoutManager::ustawDostepnyObszar(c.ekran);
+        testy::SkryptowanyRozmowca r;
+        okno = ZakonczOkres::nowe();
+        ASSERT_TRUE(okno);
+        okno->aPrzycisk[ZakonczOkres::PRZYGOTUJ]->nacisnij();
+        testy::przetworzZdarzenia();
+        auto* p = okno->oPrzegladarka;
+        const int nazwa = p->columnWidth(P::K_NAZWA - 1);
+        for (std::size_t i = 0; i < nazwy.size(); ++i) {
+            const std::string t = p->tekst(static_cast<int>(i + 1), P::K_NAZWA);
+            EXPECT_EQ(t, nazwy[i]);
+            EXPECT_GE(nazwa, p->fontMetrics().horizontalAdvance(QString::fromStdString(t)) + 8) << t;
+        }
+        int razem = 0;
+        for (int k = 0; k < p->model()->columnCount(); ++k)
+            razem += p->columnWidth(k);
+        EXPECT_LE(razem, p->viewport()->width()) << "no column runs off";
+        EXPECT_GE(p->columnWidth(P::K_KWOTA - 1), p->fontMetrics().horizontalAdvance("12 345,67"));
+        EXPECT_FALSE(okno->oOpis->geometry().intersects(p->geometry()));
+        EXPECT_GE(okno->oOpis->height(), 80);
+        EXPECT_GE(okno->oOpis->width(), 300);
+        EXPECT_TRUE(okno->grab().save(
+            testy::plikObrazu(QString("jx_zakoncz_okres_%1x%2.png").arg(c.ekran.szerokosc).arg(c.ekran.wysokosc))));
+        okno->destroy();
+        testy::przetworzZdarzenia();
+    }
 }
 
 TEST_F(Zamkniecie, PreparingNothingLeavesOneEmptyRow)

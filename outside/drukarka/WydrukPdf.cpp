@@ -63,28 +63,39 @@ bool zapisz(const QString& sciezka, const std::string& tytul, const std::string&
 // A file of the period's folder under its final name: written (and protected) under a
 // temporary name beside it first, then renamed over an earlier file of that name, so that a
 // second preparation leaves one file per document and a failed one leaves the earlier file.
+// The public cDrukPDFBlad says why no file was written, naming the document.
 std::string zapiszWKatalogu(const std::string& katalog, const std::string& nazwa, const std::string& tytul,
                             const std::string& html, bool poziomo)
 {
+    const auto nieUtworzono = [&](const std::string& powod) {
+        Z::ustaw("cDrukPDFBlad", Wartosc("Nie utworzono pliku \"" + nazwa + ".pdf\": " + powod + "."));
+        return std::string();
+    };
     // No folder means no file: nothing is ever written into the current directory.
-    if (katalog.empty() || nazwa.empty() || !QFileInfo(QString::fromStdString(katalog)).isDir()) return {};
+    if (katalog.empty() || nazwa.empty() || !QFileInfo(QString::fromStdString(katalog)).isDir())
+        return nieUtworzono("brak katalogu dokumentów okresu");
     const QDir folder(QString::fromStdString(katalog));
     const QString sciezka = folder.filePath(QString::fromStdString(nazwa + ".pdf"));
     QTemporaryFile tymczasowy(folder.filePath(QStringLiteral(".wydruk-XXXXXX.pdf")));
     tymczasowy.setAutoRemove(false);
-    if (!tymczasowy.open()) return {};
+    if (!tymczasowy.open()) return nieUtworzono("nie można utworzyć pliku w katalogu dokumentów okresu");
     const QString nowy = tymczasowy.fileName();
     tymczasowy.close();
-    if (!zapisz(nowy, tytul, html, poziomo) || !zabezpieczPlikOkresu(nowy.toStdString())) {
+    if (!zapisz(nowy, tytul, html, poziomo)) {
         QFile::remove(nowy);
-        return {};
+        return nieUtworzono("nie udało się zapisać wydruku");
+    }
+    if (!zabezpieczPlikOkresu(nowy.toStdString())) {
+        QFile::remove(nowy);
+        return nieUtworzono("nie udało się zabezpieczyć go hasłem");
     }
     std::error_code blad;
     std::filesystem::rename(nowy.toStdString(), sciezka.toStdString(), blad);
     if (blad) {
         QFile::remove(nowy);
-        return {};
+        return nieUtworzono("nie można zastąpić pliku wcześniejszego przygotowania");
     }
+    Z::ustaw("cDrukPDFBlad", Wartosc(std::string()));
     return sciezka.toStdString();
 }
 

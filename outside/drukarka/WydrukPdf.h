@@ -4,7 +4,8 @@
 // - the silent way, while the public lDrukPDFAutomatyczny is true: into the folder named by
 //   cDrukPDFAutomatyczny, under the title (or under WymusWydrukDoPlikuPDF when that holds a
 //   title); afterwards cDrukPDFNazwaPliku holds the file's full name (empty when nothing was
-//   written) and DrukarkaOrientacja the orientation of the print. When cDrukPDFHaslo holds a
+//   written; cDrukPDFBlad then says which document and why, in a sentence for the user) and
+//   DrukarkaOrientacja the orientation of the print. When cDrukPDFHaslo holds a
 //   password the file is handed to the protection hook (below) before its name is given out.
 //   The file is made under a temporary name in the folder and renamed over a file of the
 //   same name of an earlier run only when whole (and protected).

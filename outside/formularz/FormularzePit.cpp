@@ -7,12 +7,12 @@
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "SilnikXql.h"
+#include "SkladkiZaplacone.h"
 #include "Tekst.h"
 #include "WydrukPdf.h"
 #include "WydrukiKsiag.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
-#include "ZusWspolnika.h"
 #include "years/PodatekDochodowy.h"
 
 #include <QString>
@@ -150,30 +150,20 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
     d.kwotaZmniejszajaca = !logicznePola(o, "ULGA");
     for (int m = 1; m <= 12; ++m)
         d.udzial[static_cast<std::size_t>(m - 1)] = liczbaPola(o, "UDZIAL" + dwieCyfry(m));
-    // The partner's own contributions as the calculator gives them for the row; those booked
-    // into the tax book are among its costs already.
+    // The partner's own contributions paid in each month, as the row's setting of when they
+    // are paid says; those booked into the tax book are among its costs already.
     const bool spoleczneWKsiedze = logicznePola(o, "PKPIR");
     const bool zdrowotneWKsiedze = logicznePola(o, "PKPIR_Z");
     if (!spoleczneWKsiedze || (liniowy && !zdrowotneWKsiedze)) {
-        ZusWspolnika zus;
-        zus.nRok = rok;
-        zus.fromDB();
-        const Wartosc tabela = zus.oblicz(zus.toArray());
-        zus.fromArray(tabela);
-        // An insured month without its contribution rates has no contributions to deduct:
-        // the form says so rather than give an advance that leaves them out.
-        std::string bez;
-        for (int m : ZusWspolnika::miesiaceBezStawek(tabela))
-            if (m <= miesiac && !ALLTRIM(zus.miesiace[static_cast<std::size_t>(m - 1)].wariant).empty())
-                bez += (bez.empty() ? "" : ", ") + dwieCyfry(m) + "." + std::to_string(rok);
-        if (!bez.empty())
+        const SkladkiZaplacone skladki = skladkiZaplaconeWspolnika(rok);
+        // An insured month without its contribution rates, paid within the advance's period,
+        // has no contributions to deduct: the form says so rather than give an advance that
+        // leaves them out.
+        if (const std::string bez = skladki.bezStawekDo(miesiac, rok); !bez.empty())
             brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
                          ". Nie można odliczyć składek, więc zaliczka nie została wyliczona.";
-        for (std::size_t i = 0; i < 12; ++i) {
-            const ZusWspolnika::Miesiac& m = zus.miesiace[i];
-            if (!spoleczneWKsiedze) d.skladkiSpoleczne[i] = m.emerytalna + m.rentowa + m.chorobowa + m.wypadkowa;
-            if (liniowy && !zdrowotneWKsiedze) d.skladkiZdrowotne[i] = m.zdrowotna;
-        }
+        d.skladkiSpoleczne = skladki.spoleczne;
+        if (liniowy) d.skladkiZdrowotne = skladki.zdrowotne;
     }
     if (liniowy) d.limitZdrowotnych = limitOdliczeniaZdrowotnych(rok, miesiac);
     return d;

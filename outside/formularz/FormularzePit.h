@@ -9,9 +9,10 @@
 // The advance of a partner of a tax-book company, as the income-tax act gives it: the
 // partner's income from January to the month (each month's tax-book income, revenue of
 // columns 7 and 8 less costs of columns 10 to 13, times the partner's share in that month),
-// less the partner's own social contributions of those months (the contribution calculator's,
-// unless the partner books them into the tax book); on the flat tax less the health
-// contributions of those months too, within the year's deduction limit (unless booked). The
+// less the partner's own social contributions paid in those months (the contribution
+// calculator's, paid in the month they are for or in the next one as the partner's setting
+// says, unless the partner books them into the tax book); on the flat tax less the health
+// contributions paid in those months too, within the year's deduction limit (unless booked). The
 // base is rounded to whole zloty; the tax on it is the year's scale of ROK, less the
 // tax-reducing amount while the partner's "Ulga podatkowa" is ticked, or 19 %, rounded to
 // whole zloty; the advance is that tax less the advances of the earlier months (quarters for
@@ -58,8 +59,8 @@ struct DaneZaliczki {
     bool kwotaZmniejszajaca = true;            // "Ulga podatkowa (kwota wolna od podatku)" ticked
     std::array<double, 12> dochodKsiazki{};    // the tax book's income of the month, zloty
     std::array<double, 12> udzial{};           // the partner's share in the month, percent
-    std::array<double, 12> skladkiSpoleczne{}; // the partner's social contributions deducted from income
-    std::array<double, 12> skladkiZdrowotne{}; // the health contributions deducted (flat tax)
+    std::array<double, 12> skladkiSpoleczne{}; // the partner's social contributions paid in the month
+    std::array<double, 12> skladkiZdrowotne{}; // the health contributions paid in the month (flat tax)
     double limitZdrowotnych = 0;               // the year's limit of the health contributions deducted
 };
 

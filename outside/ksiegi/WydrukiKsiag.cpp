@@ -5,6 +5,7 @@
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "SilnikXql.h"
+#include "SkladkiZaplacone.h"
 #include "Tekst.h"
 #include "WydrukPdf.h"
 #include "Zbiory.h"
@@ -12,9 +13,12 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace jx {
 
@@ -64,6 +68,28 @@ void dlaDokumentow(const std::function<void(const ObszarRoboczy&)>& f)
             f(biezacyObszar());
     }
     DBSELECTAREA(poprzedni);
+}
+
+// The rows that wiersz makes of the year's documents (false: the document is not one of them),
+// in the order the books are kept: by the entry's date, then by the order of entry.
+template <typename T> std::vector<T> wKolejnosciDat(const std::function<bool(const ObszarRoboczy&, T&)>& wiersz)
+{
+    struct Wpis {
+        Data data;
+        std::uint32_t rekord;
+        T wiersz;
+    };
+    std::vector<Wpis> wpisy;
+    dlaDokumentow([&](const ObszarRoboczy& o) {
+        Wpis w{o.maPole("DATA") ? o.pole("DATA").jakoData() : Data(), o.numerRekordu(), T{}};
+        if (wiersz(o, w.wiersz)) wpisy.push_back(std::move(w));
+    });
+    std::sort(wpisy.begin(), wpisy.end(),
+              [](const Wpis& a, const Wpis& b) { return a.data != b.data ? a.data < b.data : a.rekord < b.rekord; });
+    std::vector<T> lista;
+    for (auto& w : wpisy)
+        lista.push_back(std::move(w.wiersz));
+    return lista;
 }
 
 PozycjaWydruku pozycja(const ObszarRoboczy& o)
@@ -160,19 +186,17 @@ constexpr std::array<const char*, 8> VAT = {"VAT22", "VAT12", "VAT07", "VAT03", 
 
 std::vector<PozycjaWydruku> pozycjeVat(int miesiac, bool sprzedaz)
 {
-    std::vector<PozycjaWydruku> lista;
-    dlaDokumentow([&](const ObszarRoboczy& o) {
-        if (!wMiesiacuVat(miesiac, sprzedaz)) return;
-        PozycjaWydruku p = pozycja(o);
+    return wKolejnosciDat<PozycjaWydruku>([&](const ObszarRoboczy& o, PozycjaWydruku& p) {
+        if (!wMiesiacuVat(miesiac, sprzedaz)) return false;
+        p = pozycja(o);
         std::int64_t netto = 0, vat = 0;
         for (const char* n : NETTO)
             netto += grosze(o, n);
         for (const char* v : VAT)
             vat += grosze(o, v);
         p.kwoty = {netto, vat, netto + vat};
-        lista.push_back(std::move(p));
+        return true;
     });
-    return lista;
 }
 
 // The lump-sum rates of the year's ROK row by slot (1 to 10; slot 5 has none).
@@ -195,23 +219,47 @@ std::array<double, 11> stawkiRyczaltu()
     return s;
 }
 
-// Revenue per slot of the months od..do, in grosze (K_7 holds slot 1 ... K_16 slot 10).
-std::array<std::int64_t, 11> przychodRyczaltu(int od, int doMiesiaca)
+using PrzychodRyczaltu = std::array<std::int64_t, 11>;
+
+// Revenue per slot of each month of the year (index 0 January), in grosze (K_7 holds slot 1
+// ... K_16 slot 10).
+std::array<PrzychodRyczaltu, 12> przychodRyczaltuWMiesiacach()
 {
-    std::array<std::int64_t, 11> suma{};
+    std::array<PrzychodRyczaltu, 12> miesiace{};
     dlaDokumentow([&](const ObszarRoboczy& o) {
         const int m = static_cast<int>(liczba(o, "MIES_KS"));
-        if (liczba(o, "KSIEGA") == 0 || m < od || m > doMiesiaca) return;
+        if (liczba(o, "KSIEGA") == 0 || m < 1 || m > 12) return;
         for (int slot = 1; slot <= 10; ++slot)
-            suma[static_cast<std::size_t>(slot)] += grosze(o, "K_" + std::to_string(6 + slot));
+            miesiace[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(slot)] +=
+                grosze(o, "K_" + std::to_string(6 + slot));
     });
+    return miesiace;
+}
+
+// Revenue per slot of the months od..do, in grosze.
+PrzychodRyczaltu przychodRyczaltu(int od, int doMiesiaca)
+{
+    const auto miesiace = przychodRyczaltuWMiesiacach();
+    PrzychodRyczaltu suma{};
+    for (int m = std::max(od, 1); m <= std::min(doMiesiaca, 12); ++m)
+        for (std::size_t slot = 1; slot <= 10; ++slot)
+            suma[slot] += miesiace[static_cast<std::size_t>(m - 1)][slot];
     return suma;
 }
 
 struct Udzialowiec {
     std::string nazwa;
     std::array<double, 12> udzial{};
+    SkladkiZaplacone skladki;
 };
+
+// A company that keeps the tax book takes the owners' contributions off its income-tax
+// advances; the revenue register it keeps beside it (private rental) takes none of them again.
+bool ksiazkaPrzychodow()
+{
+    const Wartosc f = Z::istnieje("oFirma") ? Z::pobierz("oFirma") : Wartosc();
+    return f.jestObiektem() && f.obiekt() && f.obiekt()->wyslij("pkpir", {}).jakoLogiczna();
+}
 
 // The partners as the period closing counts them: table order, co-operating persons left out.
 std::vector<Udzialowiec> wspolnicyRyczaltu()
@@ -225,6 +273,7 @@ std::vector<Udzialowiec> wspolnicyRyczaltu()
             u.nazwa = ALLTRIM(tekst(o, "IMIE") + " " + tekst(o, "NAZWISKO"));
             for (int m = 1; m <= 12; ++m)
                 u.udzial[static_cast<std::size_t>(m - 1)] = liczba(o, "UDZIAL" + dwieCyfry(m));
+            if (!ksiazkaPrzychodow()) u.skladki = skladkiZaplaconeWspolnika(rokKsiegowy());
             lista.push_back(std::move(u));
         }
         ZAMKNIJZBIOR();
@@ -243,18 +292,89 @@ bool kwartalnie(int miesiac)
     return w.jestLogiczna() && w.logiczna();
 }
 
+// A partner's lump-sum tax of a period (a month, or a quarter settled quarterly) as the
+// lump-sum act gives it: the revenue at the partner's share of each month, less the social
+// contributions and (from 2022) half of the health contribution the partner paid in the
+// period, and less what earlier periods of the year could not take off for want of revenue;
+// the base of each rate and the tax in whole zloty. The contributions come off the revenue of
+// the highest rate first, which leaves the partner the least tax.
+struct PodatekRyczaltowy {
+    std::int64_t przychod = 0;     // grosze, at the partner's share
+    std::int64_t odliczone = 0;    // grosze, the contributions taken off
+    std::int64_t przeniesione = 0; // grosze, the contributions left for the next periods
+    double podstawa = 0;           // whole zloty, all rates together
+    double podatek = 0;            // whole zloty
+    std::string brakDanych;        // why the tax could not be computed; empty when it was
+};
+
+PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std::array<double, 11>& stawki)
+{
+    const int rok = rokKsiegowy();
+    const auto przychody = przychodRyczaltuWMiesiacach();
+    std::vector<std::size_t> sloty;
+    for (std::size_t slot = 1; slot <= 10; ++slot)
+        if (stawki[slot] != 0) sloty.push_back(slot);
+    std::stable_sort(sloty.begin(), sloty.end(), [&](std::size_t a, std::size_t b) { return stawki[a] > stawki[b]; });
+    PodatekRyczaltowy wynik;
+    std::int64_t przeniesione = 0;
+    for (int od = 1; od <= miesiac;) {
+        const int koniec = kwartalnie(od) ? (od - 1) / 3 * 3 + 3 : od;
+        PrzychodRyczaltu przychod{};
+        std::int64_t spoleczne = 0, zdrowotne = 0;
+        for (int m = od; m <= koniec; ++m) {
+            const auto i = static_cast<std::size_t>(m - 1);
+            for (std::size_t slot : sloty)
+                przychod[slot] += naGrosze(zGroszy(przychody[i][slot]) * w.udzial[i] / 100);
+            spoleczne += naGrosze(w.skladki.spoleczne[i]);
+            zdrowotne += naGrosze(w.skladki.zdrowotne[i]);
+        }
+        const std::int64_t polowaZdrowotnej = rok >= 2022 ? naGrosze(zGroszy(zdrowotne) / 2) : 0;
+        std::int64_t doOdliczenia = przeniesione + spoleczne + polowaZdrowotnej;
+        std::int64_t podatek = 0; // in ten-thousandths of a zloty
+        wynik = PodatekRyczaltowy{};
+        for (std::size_t slot : sloty) {
+            const std::int64_t odliczenie = std::max<std::int64_t>(0, std::min(przychod[slot], doOdliczenia));
+            doOdliczenia -= odliczenie;
+            const double podstawa = ZAOKRAGLIJ(zGroszy(przychod[slot] - odliczenie), 0);
+            podatek += wJednostkach(podstawa * stawki[slot] / 100, 4).value_or(0);
+            wynik.przychod += przychod[slot];
+            wynik.odliczone += odliczenie;
+            wynik.podstawa += podstawa;
+        }
+        przeniesione = doOdliczenia;
+        wynik.przeniesione = przeniesione;
+        wynik.podatek = ZAOKRAGLIJ(LiczbaDziesietna{podatek, 4}.liczba(), 0);
+        od = koniec + 1;
+    }
+    // Contributions of an insured month paid within the year so far that could not be
+    // computed for want of their rates: a tax that leaves them out would be too high.
+    if (const std::string bez = w.skladki.bezStawekDo(miesiac, rok); !bez.empty())
+        wynik.brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
+                           ". Nie można odliczyć składek, więc podatek nie został wyliczony.";
+    return wynik;
+}
+
+// The tax of the partner at that place of the partner list for the month (the quarter it
+// ends); none when there is nothing to report (no such partner, a month inside a quarter
+// settled quarterly).
+std::optional<PodatekRyczaltowy> rozliczenieRyczaltu(int pozycja, int miesiac)
+{
+    const auto wspolnicy = wspolnicyRyczaltu();
+    if (pozycja < 1 || static_cast<std::size_t>(pozycja) > wspolnicy.size()) return std::nullopt;
+    if (miesiac < 1 || miesiac > 12 || (kwartalnie(miesiac) && miesiac % 3 != 0)) return std::nullopt;
+    return podatekRyczaltowy(wspolnicy[static_cast<std::size_t>(pozycja - 1)], miesiac, stawkiRyczaltu());
+}
+
 } // namespace
 
 std::vector<PozycjaWydruku> PlanKsiazki::pozycje() const
 {
-    std::vector<PozycjaWydruku> lista;
-    dlaDokumentow([&](const ObszarRoboczy& o) {
-        if (!wKsiazce(o) || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return;
-        PozycjaWydruku p = pozycja(o);
+    return wKolejnosciDat<PozycjaWydruku>([&](const ObszarRoboczy& o, PozycjaWydruku& p) {
+        if (!wKsiazce(o) || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return false;
+        p = pozycja(o);
         p.kwoty = kolumnyKsiazki(o);
-        lista.push_back(std::move(p));
+        return true;
     });
-    return lista;
 }
 
 std::string PlanKsiazki::drukuj()
@@ -395,19 +515,20 @@ std::string PlanRyczaltu::drukuj()
             sloty.push_back(slot);
             naglowki.push_back(PROCENT(stawki[static_cast<std::size_t>(slot)], 1));
         }
-    std::vector<std::vector<std::string>> wiersze;
     std::vector<std::int64_t> suma(sloty.size(), 0);
-    dlaDokumentow([&](const ObszarRoboczy& o) {
-        if (liczba(o, "KSIEGA") == 0 || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return;
+    auto wiersze = wKolejnosciDat<std::vector<std::string>>([&](const ObszarRoboczy& o, std::vector<std::string>& w) {
+        if (liczba(o, "KSIEGA") == 0 || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return false;
         const PozycjaWydruku p = pozycja(o);
-        std::vector<std::string> w = {std::to_string(wiersze.size() + 1), p.data, p.numer, p.kontrahent};
+        w = {"", p.data, p.numer, p.kontrahent};
         for (std::size_t i = 0; i < sloty.size(); ++i) {
             const std::int64_t g = grosze(o, "K_" + std::to_string(6 + sloty[i]));
             suma[i] += g;
             w.push_back(kw(g));
         }
-        wiersze.push_back(std::move(w));
+        return true;
     });
+    for (std::size_t n = 0; n < wiersze.size(); ++n)
+        wiersze[n][0] = std::to_string(n + 1);
     std::vector<std::string> s = {"", "", "", "Razem"};
     for (auto g : suma)
         s.push_back(kw(g));
@@ -417,23 +538,9 @@ std::string PlanRyczaltu::drukuj()
 
 Wartosc EwidencjaPrzychodowSumy::kwota() const
 {
-    const auto wspolnicy = wspolnicyRyczaltu();
-    if (wspolnik_ < 1 || static_cast<std::size_t>(wspolnik_) > wspolnicy.size()) return {};
-    const bool kw = kwartalnie(miesiac_);
-    if (kw && miesiac_ % 3 != 0) return {};
-    const int od = kw ? miesiac_ - 2 : miesiac_;
-    const auto stawki = stawkiRyczaltu();
-    const auto& w = wspolnicy[static_cast<std::size_t>(wspolnik_ - 1)];
-    // The tax of each month: revenue per rate times the rate and the partner's share of that
-    // month; one rounding to whole zloty at the end.
-    double podatek = 0;
-    for (int m = od; m <= miesiac_; ++m) {
-        const auto przychod = przychodRyczaltu(m, m);
-        for (int slot = 1; slot <= 10; ++slot)
-            podatek += zGroszy(przychod[static_cast<std::size_t>(slot)]) * stawki[static_cast<std::size_t>(slot)] /
-                       100 * w.udzial[static_cast<std::size_t>(m - 1)] / 100;
-    }
-    return Wartosc(ZAOKRAGLIJ(podatek, 0));
+    const auto r = rozliczenieRyczaltu(wspolnik_, miesiac_);
+    if (!r || !r->brakDanych.empty()) return {};
+    return Wartosc(r->podatek);
 }
 
 std::string EwidencjaPrzychodowSumy::drukuj()
@@ -450,11 +557,22 @@ std::string EwidencjaPrzychodowSumy::drukuj()
         if (stawki[static_cast<std::size_t>(slot)] != 0)
             wiersze.push_back({PROCENT(stawki[static_cast<std::size_t>(slot)], 1),
                                kw(miesiac[static_cast<std::size_t>(slot)]), kw(rok[static_cast<std::size_t>(slot)])});
-    const Wartosc podatek = kwota();
+    // The partner's tax with how it came, so the printout shows what the row and the payment
+    // carry.
+    std::string podatek;
+    if (const auto r = rozliczenieRyczaltu(wspolnik_, miesiac_); r && !r->brakDanych.empty()) {
+        podatek = "<p><b>" + h(r->brakDanych) + "</b></p>";
+    } else if (r) {
+        podatek = "<p>Przychód " + std::string(kwartalnie(miesiac_) ? "kwartału" : "miesiąca") +
+                  " według udziału: " + kw(r->przychod) + "<br>Składki odliczone od przychodu: " + kw(r->odliczone) +
+                  (r->przeniesione > 0 ? "<br>Składki do odliczenia w następnych miesiącach: " + kw(r->przeniesione)
+                                       : std::string()) +
+                  "<br>Podstawa opodatkowania: " + KWOTA(r->podstawa) + "<br>Podatek ryczałtowy: " + ZLOTY(r->podatek) +
+                  "</p>";
+    }
     const std::string tytul = "Ewidencja przychodów - sumy " + okres(miesiac_) + (kto.empty() ? "" : " " + kto);
-    return drukujDokumentPdf(
-        tytul, strona(tytul, "Okres: " + okres(miesiac_), {"Stawka", "W miesiącu", "Od początku roku"}, wiersze, {},
-                      podatek.jestLiczba() ? "<p>Podatek ryczałtowy: " + ZLOTY(podatek.liczba()) + "</p>" : ""));
+    return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),
+                                           {"Stawka", "W miesiącu", "Od początku roku"}, wiersze, {}, podatek));
 }
 
 } // namespace jx

@@ -106,8 +106,10 @@ public:
     void ustawWspolnika(int pozycja) { wspolnik_ = pozycja; }
     std::string drukuj();
     // The partner's lump-sum tax due for the month (for the quarter when the quarter is
-    // settled quarterly and the month ends it), whole zloty; NIL when there is nothing to
-    // report (no such partner, a month inside a quarterly quarter).
+    // settled quarterly and the month ends it), whole zloty: the revenue at the partner's
+    // share less the contributions the partner paid (SkladkiZaplacone.h); NIL when there is
+    // nothing to report (no such partner, a month inside a quarterly quarter) or when the
+    // contributions to take off could not be computed.
     Wartosc kwota() const;
     void destroy() {}
 

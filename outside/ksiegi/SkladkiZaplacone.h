@@ -1,0 +1,38 @@
+#pragma once
+// A partner's own ZUS contributions by the month they are paid in, as the income-tax advance
+// and the lump-sum tax take them off: the tax acts deduct the contributions paid in the
+// period. The partner's "Składki zapłacone i odliczane" (WSPOLNIK.SKLADKI) says when that is:
+// .T. "w tym samym miesiącu" (the contributions of a month are paid in that month), otherwise
+// by the 20th (up to 2021 the 10th) of the next month, so a month pays the contributions of
+// the month before and January those of the previous December, taken from the previous
+// year's row of the same PESEL when that year's data hold it (and that row paid them in the
+// next month too). Contributions the row books into the tax book (PKPIR: the social ones,
+// PKPIR_Z: the health one) are among its costs already and are left out here.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace jx {
+
+struct SkladkiZaplacone {
+    // Paid in each month of the year (index 0 January), zloty: the social contributions
+    // (pension, disability, sickness, accident) and the health contribution.
+    std::array<double, 12> spoleczne{};
+    std::array<double, 12> zdrowotne{};
+    bool wTymSamymMiesiacu = false;
+    // The insured months of the year (1 to 12) whose contributions were not computed for
+    // want of their rates (WSPLAC).
+    std::vector<int> bezStawek;
+    // The month (1 to 13: 13 the next January) in which the contributions of month m are paid.
+    int miesiacZaplaty(int m) const { return wTymSamymMiesiacu ? m : m + 1; }
+    // The months without rates whose contributions are paid in the months up to the month, as
+    // the user reads them ("01.2026, 02.2026"); empty when there are none.
+    std::string bezStawekDo(int miesiac, int rok) const;
+};
+
+// For the partner on the current row of the selected work area (WSPOLNIK of the accounting
+// year rok): the contribution calculator's table of the row.
+SkladkiZaplacone skladkiZaplaconeWspolnika(int rok);
+
+} // namespace jx
