@@ -910,7 +910,8 @@ private:
 
     // A comparison t of column nazwa made to answer for an empty column (NULL) as the files do:
     // true when spelnia, else false. Where NULL already reads as false (not under a NOT) nothing
-    // is added for false.
+    // is added for false; a TRUE (NOT IN a list of empty dates only) holds for NULL too, so it
+    // always becomes IS NOT NULL.
     std::string zPustymi(const std::string& t, const std::string& nazwa, bool spelnia) const
     {
         if (spelnia) {
@@ -918,8 +919,8 @@ private:
             if (t == "TRUE") return t;
             return "(" + t + " OR " + nazwa + " IS NULL)";
         }
-        if (negacje_ == 0 || t == "FALSE") return t;
         if (t == "TRUE") return nazwa + " IS NOT NULL";
+        if (negacje_ == 0 || t == "FALSE") return t;
         return "(" + t + " AND " + nazwa + " IS NOT NULL)";
     }
 
