@@ -34,6 +34,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace testy_formularze_okresu {
+
 using namespace jx;
 
 namespace {
@@ -529,3 +531,5 @@ TEST(FormularzeOkresu, DeclarationsSwitchedOffGiveInformationRowsForTheForcedTax
 }
 
 } // namespace
+
+} // namespace testy_formularze_okresu

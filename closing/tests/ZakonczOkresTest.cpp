@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_zakoncz_okres {
+
 using namespace jx;
 
 namespace {
@@ -320,3 +322,5 @@ TEST_F(Zamkniecie, ReachedByName)
 }
 
 } // namespace
+
+} // namespace testy_zakoncz_okres

@@ -623,7 +623,9 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
     return w;
 }
 
-namespace {
+// A namespace of this file alone: the parser's names are used unqualified here, and a using in
+// the anonymous namespace would reach every file compiled after this one.
+namespace tlumacz_sql {
 
 using namespace xql;
 
@@ -1063,18 +1065,18 @@ private:
     int negacje_ = 0; // how many NOTs the condition being written stands under
 };
 
-} // namespace
+} // namespace tlumacz_sql
 
-ZapytanieSerwera przetlumaczZapytanieTabeli(const Zapytanie& z, Argumenty wartosci, const OpisTabeli& t,
+ZapytanieSerwera przetlumaczZapytanieTabeli(const xql::Zapytanie& z, Argumenty wartosci, const OpisTabeli& t,
                                             ZakresZapytaniaSql zakres)
 {
-    return TlumaczZlaczenia(z, wartosci, t, std::move(zakres)).przetlumacz(0);
+    return tlumacz_sql::TlumaczZlaczenia(z, wartosci, t, std::move(zakres)).przetlumacz(0);
 }
 
-ZapytanieSerwera przetlumaczZlaczenie(const Zapytanie& z, Argumenty wartosci, long firma,
+ZapytanieSerwera przetlumaczZlaczenie(const xql::Zapytanie& z, Argumenty wartosci, long firma,
                                       const OpisyTabelSerwera& opisTabeli)
 {
-    return TlumaczZlaczenia(z, wartosci, opisTabeli).przetlumacz(firma);
+    return tlumacz_sql::TlumaczZlaczenia(z, wartosci, opisTabeli).przetlumacz(firma);
 }
 
 } // namespace jx
