@@ -6,10 +6,10 @@
 
 A unit fails when two of its members define one name with internal linkage (in an anonymous
 namespace or `static` at namespace scope): an overload of the other file can then win a call
-in silence. It fails when a member that is not the unit's last has a `using namespace`, or a
-`using` declaration of a function, at namespace scope: it reaches every file after it. A macro
-a member defines and does not #undef before its end fails it too. Each finding names the
-places as file:line; the exit code is 1 when there is one, 0 when there is none.
+in silence. It fails when a member has a `using namespace`, or a `using` declaration of a
+function, at namespace scope that a later member meets (at global scope, or in a namespace the
+later member opens). A macro a member defines and does not #undef before its end fails it too.
+Each finding names the places as file:line; the exit code is 1 when there is one, 0 when none.
 """
 
 import os
@@ -110,7 +110,7 @@ def leksemy(tekst):
             i = k
             continue
         m = re.match(r"(?:u8|u|U|L)?(['\"])", tekst[i:i + 3])
-        if m and (i == 0 or not (tekst[i - 1].isalnum() or tekst[i - 1] == "_") or m.group(0)[0] in "uUL"):
+        if m:
             cudzyslow = m.group(1)
             j = i + m.end()
             while j < n and tekst[j] != cudzyslow and tekst[j] != "\n":
@@ -157,7 +157,8 @@ class Plik:
         self.makra = sorted(zdefiniowane.items(), key=lambda p: p[1])
         self._czytaj(tokeny)
 
-    # Scopes: ("ns", anonymous?) for namespaces and linkage blocks, ("inny",) for anything else.
+    # Scopes: ("ns", anonymous?, names) for namespaces and linkage blocks, ("inny",) for the
+    # body of a function or a class and an initialiser.
     def _czytaj(self, tokeny):
         zakresy = []
         zdanie = []
@@ -182,7 +183,7 @@ class Plik:
                 elif t == "}":
                     zakresy.pop()
                     if wNamespace():
-                        self._koniecBloku(zdanie, tokeny, i)
+                        zdanie.append(("{}", linia))
                         if self._blokKonczyZdanie(zdanie, tokeny, i):
                             self._zdanie(zdanie, anonimowy(), sciezka())
                             zdanie = []
@@ -230,10 +231,6 @@ class Plik:
         return g == 0
 
     @staticmethod
-    def _koniecBloku(zdanie, tokeny, i):
-        zdanie.append(("{}", tokeny[i][1]))
-
-    @staticmethod
     def _blokKonczyZdanie(zdanie, tokeny, i):
         """A function body ends its declaration; a class body or an initialiser goes on to ';'."""
         slowa = [s for s, _ in zdanie]
@@ -263,7 +260,7 @@ class Plik:
                 # reach either.
                 self._dodaj(slowa[-1], linia, "".join(slowa[1:]))
             return
-        if slowa[0] in ("static_assert", "template") and slowa[0] == "static_assert":
+        if slowa[0] == "static_assert":
             return
         # Leading template parameters are not part of what is declared.
         while slowa and slowa[0] == "template" and len(slowa) > 1 and slowa[1] == "<":
@@ -276,15 +273,15 @@ class Plik:
             zdanie, slowa = zdanie[k:], slowa[k:]
         if not slowa:
             return
-        statyczny = "static" in slowa[:4]
-        if not (anonimowy or statyczny):
+        glowaDeklaracji = slowa[:next((k for k, x in enumerate(slowa) if x in ("(", "=", "{", "{}")), len(slowa))]
+        if not (anonimowy or "static" in glowaDeklaracji):
             return
         if slowa[0] == "extern" or "friend" in slowa[:3]:
             return
         glowa = [s for s in slowa if s not in ("static", "inline", "constexpr", "typedef", "const")]
         if glowa and glowa[0] in KLASY:
             k = 1
-            while k < len(glowa) and glowa[k] in ("class", "struct", "[", "]") :
+            while k < len(glowa) and glowa[k] in ("class", "struct", "[", "]"):
                 k += 1
             if k < len(glowa) and identyfikator(glowa[k]) and glowa[k] not in SLOWA_KLUCZOWE:
                 self._dodaj(glowa[k], linia)
@@ -315,9 +312,6 @@ class Plik:
                     continue
                 if s == "(" and k >= 2 and slowa[k - 2] == "operator":
                     self._dodaj("operator" + poprzedni, linia)
-                    return
-                if s == "(" and k >= 3 and slowa[k - 3] == "operator" and poprzedni in (")", "]"):
-                    self._dodaj("operator" + slowa[k - 2] + poprzedni, linia)
                     return
                 if k >= 1 and identyfikator(poprzedni) and poprzedni not in SLOWA_KLUCZOWE:
                     if k >= 2 and slowa[k - 2] == "::":
