@@ -227,7 +227,8 @@ void AutomatycznaArchiwizacja::zainstaluj()
 std::string AutomatycznaArchiwizacja::archiwumDzienne()
 {
     const auto f = formaty();
-    const fs::path cel = wolnaNazwa((folderArchiwizacji("Dzienne") / (nazwaDzienna(teraz()) + "." + f.front())).string());
+    const fs::path cel =
+        wolnaNazwa((folderArchiwizacji("Dzienne") / (nazwaDzienna(teraz()) + "." + f.front())).string());
     spakuj(cel, "Archiwum programu " + nazwaProgramu(), true, f.front());
     return cel.string();
 }
@@ -235,8 +236,8 @@ std::string AutomatycznaArchiwizacja::archiwumDzienne()
 std::string AutomatycznaArchiwizacja::archiwumPrzedPrzywroceniem()
 {
     const auto f = formaty();
-    const fs::path cel =
-        wolnaNazwa((folderArchiwizacji(FOLDER_PRZED_PRZYWROCENIEM) / (nazwaDzienna(teraz()) + "." + f.front())).string());
+    const fs::path cel = wolnaNazwa(
+        (folderArchiwizacji(FOLDER_PRZED_PRZYWROCENIEM) / (nazwaDzienna(teraz()) + "." + f.front())).string());
     spakuj(cel, "Archiwum programu " + nazwaProgramu(), true, f.front());
     return cel.string();
 }

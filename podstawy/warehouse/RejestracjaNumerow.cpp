@@ -89,7 +89,8 @@ void NumerFaktury::zarejestrujKlase()
            [](Argumenty a) { return Wartosc(walidujFormat(argument(a, 0).jakoTekst(), argument(a, 1).jakoLiczba())); });
     metoda("sprawdzCzyMoznaZmienic", [](Argumenty) { return Wartosc(sprawdzCzyMoznaZmienic()); });
     metoda("sprawdzCzyZachowanaCiaglosc", [](Argumenty a) {
-        return Wartosc(sprawdzCzyZachowanaCiaglosc(tekst(a, 0), logicznaNumerow(a, 1), tekst(a, 2), logicznaNumerow(a, 3)));
+        return Wartosc(
+            sprawdzCzyZachowanaCiaglosc(tekst(a, 0), logicznaNumerow(a, 1), tekst(a, 2), logicznaNumerow(a, 3)));
     });
 
     RejestrKlas::instancja().metodaKlasy("FunkcjeMagazynu", "kluczFaktury", [](Argumenty a) {

@@ -60,7 +60,8 @@ void FunkcjeZalacznikowDokumentowMagazynowych::zarejestrujKlase()
     r.metodaKlasy(KLASA, "initClass", [](Argumenty) { return RejestrKlas::instancja().klasa(KLASA); });
     r.metodaKlasy(KLASA, "obiekt", [](Argumenty) { return Wartosc(obiekt()); });
     r.metodaKlasy(KLASA, "identyfikator", [](Argumenty a) {
-        return Wartosc(identyfikator(liczbaZalacznika(a, 0), tekstZalacznika(a, 1), liczbaZalacznika(a, 2), liczbaZalacznika(a, 3), tekstZalacznika(a, 4), tekstZalacznika(a, 5)));
+        return Wartosc(identyfikator(liczbaZalacznika(a, 0), tekstZalacznika(a, 1), liczbaZalacznika(a, 2),
+                                     liczbaZalacznika(a, 3), tekstZalacznika(a, 4), tekstZalacznika(a, 5)));
     });
 }
 

@@ -72,7 +72,8 @@ TEST(WspolneMagazynu, ProductsRoundToTheGroszAsTheirExactValue)
                                                 Dziesietna::zMilionowych(static_cast<std::int64_t>(b)), 2);
             const __int128 grosze = ilorazWzorcowyMagazynu(iloczynDokladny, static_cast<__int128>(10'000'000'000LL));
             ASSERT_EQ(wynik.milionowe(), static_cast<std::int64_t>(grosze * 10'000))
-                << Dziesietna::zMilionowych(a).tekst() << " × " << Dziesietna::zMilionowych(static_cast<std::int64_t>(b)).tekst();
+                << Dziesietna::zMilionowych(a).tekst() << " × "
+                << Dziesietna::zMilionowych(static_cast<std::int64_t>(b)).tekst();
             ++sprawdzone;
         }
     }
@@ -88,6 +89,7 @@ TEST(WspolneMagazynu, AmountsNearTheEndOfTheRangeRoundExactly)
         const char* wynik;
     };
     const Przypadek przypadki[] = {
+        // Read at 15 significant digits the first two would be .995 and round to a thousand billion.
         {"999999999999.994999", 2, "999999999999.99"},
         {"-999999999999.994999", 2, "-999999999999.99"},
         {"999999999999.995", 2, "1000000000000"},
