@@ -12,6 +12,7 @@ later member opens). A macro a member defines and does not #undef before its end
 Each finding names the places as file:line; the exit code is 1 when there is one, 0 when none.
 """
 
+import json
 import os
 import re
 import sys
@@ -332,7 +333,15 @@ class Plik:
 
 
 def jednostki(katalog):
-    """The units CMake generated under the build folder: (unit file, [member files])."""
+    """The units CMake generated under the build folder: (unit file, [member files]). A unit
+    file left from an earlier configuration (a target that lost files) is not compiled: when
+    the build lists what it compiles, only those count."""
+    kompilowane = None
+    try:
+        with open(os.path.join(katalog, "compile_commands.json"), encoding="utf-8") as f:
+            kompilowane = {os.path.realpath(os.path.join(k["directory"], k["file"])) for k in json.load(f)}
+    except (OSError, ValueError, KeyError):
+        pass
     wynik = []
     for korzen, _, pliki in os.walk(katalog):
         if os.path.basename(korzen) != "Unity":
@@ -341,6 +350,8 @@ def jednostki(katalog):
             if not re.fullmatch(r"unity_\d+_cxx\.cxx", p):
                 continue
             sciezka = os.path.join(korzen, p)
+            if kompilowane is not None and os.path.realpath(sciezka) not in kompilowane:
+                continue
             with open(sciezka, encoding="utf-8") as f:
                 czlonkowie = re.findall(r'^#include\s+"([^"]+)"', f.read(), re.M)
             wynik.append((sciezka, czlonkowie))
