@@ -142,7 +142,6 @@ namespace aktywa {
 // year's company; nullopt when the year has no folder.
 std::optional<std::array<bool, 13>> zawieszeniaRoku(int rok)
 {
-    using namespace aktywa;
     std::array<bool, 13> wynik{};
     if (rok == rokKsiegowy()) {
         for (int m = 1; m <= 12; ++m)
