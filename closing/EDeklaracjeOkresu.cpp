@@ -48,7 +48,7 @@ std::string pdfNaXml(const std::string& pdf)
     return pdf.size() > 4 ? pdf.substr(0, pdf.size() - 4) + ".xml" : std::string();
 }
 
-bool zapiszPlik(const std::string& sciezka, const QByteArray& tresc)
+bool zapiszPlikEDeklaracji(const std::string& sciezka, const QByteArray& tresc)
 {
     QFile f(QString::fromStdString(sciezka));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
@@ -164,7 +164,7 @@ void rodzajEDeklaracji(Przygotowanie& p)
                     const auto dekod = QByteArray::fromBase64Encoding(QByteArray::fromStdString(podpis),
                                                                       QByteArray::AbortOnBase64DecodingErrors);
                     const std::string plik = pdfNaXml(pdf);
-                    if (dekod && zapiszPlik(plik, *dekod))
+                    if (dekod && zapiszPlikEDeklaracji(plik, *dekod))
                         p.przegladarka.dodajPlik(zalaczXml, kod, symbol, Wartosc(plik));
                     else
                         p.przegladarka.dodajBlad(
@@ -193,7 +193,7 @@ void rodzajEDeklaracji(Przygotowanie& p)
             Wartosc(!Przygotowanie::ustawione("ZOKNDEDEK") && !Przygotowanie::ustawione("ZOKNDUPO")), kod, "UPO");
         if (xml) {
             const std::string plik = pdfNaXml(pdf);
-            if (zapiszPlik(plik, QByteArray::fromStdString(potwierdzenie)))
+            if (zapiszPlikEDeklaracji(plik, QByteArray::fromStdString(potwierdzenie)))
                 p.przegladarka.dodajPlik(zalaczXml, kod, "UPO", Wartosc(plik));
         }
     }

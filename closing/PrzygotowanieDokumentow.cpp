@@ -31,7 +31,7 @@ namespace {
 
 using Z = ZmiennePubliczne;
 
-Wartosc publiczna(const char* nazwa)
+Wartosc publicznaPrzygotowania(const char* nazwa)
 {
     return Z::istnieje(nazwa) ? Z::pobierz(nazwa) : Wartosc();
 }
@@ -101,7 +101,7 @@ public:
         Z::ustaw("cDrukPDFAutomatyczny", Wartosc(katalog));
         Z::ustaw("cDrukPDFHaslo", Wartosc(haslo));
         for (std::size_t i = 0; i < STRONY.size(); ++i)
-            zapisane_[i] = publiczna(STRONY[i]);
+            zapisane_[i] = publicznaPrzygotowania(STRONY[i]);
         Z::ustaw("DrukarkaWszystkie", Wartosc(true));
         Z::ustaw("DrukarkaNieparzyste", Wartosc(true));
         Z::ustaw("DrukarkaParzyste", Wartosc(true));

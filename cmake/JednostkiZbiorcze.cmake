@@ -27,3 +27,17 @@ function(jx_osobne_jednostki)
                                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
 endfunction()
+
+# The check of the joined units (scripts/sprawdz_jednostki.py), run by CTest with the tests:
+# two member files defining one file-local name, a using at namespace scope that reaches a later
+# member, a macro a file leaves defined. Its own test feeds it small files that clash.
+function(jx_sprawdzenie_jednostek)
+  if(NOT JX_TESTY)
+    return()
+  endif()
+  find_program(JX_PYTHON3 python3 REQUIRED)
+  add_test(NAME jednostki_zbiorcze
+           COMMAND ${JX_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/sprawdz_jednostki.py ${CMAKE_BINARY_DIR})
+  add_test(NAME jednostki_zbiorcze_sprawdzenie
+           COMMAND ${JX_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/tests/sprawdz_jednostki_test.py)
+endfunction()

@@ -39,7 +39,7 @@ bool kopiaIstnieje(WarstwaBazy& baza, const std::string& sciezka)
     return baza.FILE(sciezka + "." + baza.DBCOMPONENTDATAEXT(baza.DBESETDEFAULT()));
 }
 
-ObiektPtr menedzerSql()
+ObiektPtr menedzerSqlStruktury()
 {
     const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
     return m.jestObiektem() ? m.obiekt() : nullptr;
@@ -84,7 +84,7 @@ void Indeksowanie::UaktualnienieStrukturyBazyDanych()
     SladKroku slad("Indeksowanie():UaktualnienieStrukturyBazyDanych");
     UstawOpis("Uaktualnianie struktury bazy danych", true);
 
-    const ObiektPtr sql = menedzerSql();
+    const ObiektPtr sql = menedzerSqlStruktury();
     const Wartosc tabele = baza.XDLTABLES();
     if (tabele.jestTablica()) {
         for (const Wartosc& wpis : *tabele.tablica()) {

@@ -36,7 +36,7 @@ std::string tekst(const char* nazwa)
     const auto o = opcje();
     return o ? o->wartosc(nazwa).jakoTekst() : std::string();
 }
-double liczba(const char* nazwa)
+double liczbaArchiwizacji(const char* nazwa)
 {
     const auto o = opcje();
     return o ? o->wartosc(nazwa).jakoLiczba() : 0;
@@ -69,7 +69,7 @@ std::string korzen()
 }
 
 // The folder of an archive kind, made when missing.
-fs::path folder(const std::string& rodzaj)
+fs::path folderArchiwizacji(const std::string& rodzaj)
 {
     const fs::path f = KatalogiProgramu::archiwum(rodzaj);
     std::error_code ec;
@@ -227,7 +227,8 @@ void AutomatycznaArchiwizacja::zainstaluj()
 std::string AutomatycznaArchiwizacja::archiwumDzienne()
 {
     const auto f = formaty();
-    const fs::path cel = wolnaNazwa((folder("Dzienne") / (nazwaDzienna(teraz()) + "." + f.front())).string());
+    const fs::path cel =
+        wolnaNazwa((folderArchiwizacji("Dzienne") / (nazwaDzienna(teraz()) + "." + f.front())).string());
     spakuj(cel, "Archiwum programu " + nazwaProgramu(), true, f.front());
     return cel.string();
 }
@@ -235,8 +236,8 @@ std::string AutomatycznaArchiwizacja::archiwumDzienne()
 std::string AutomatycznaArchiwizacja::archiwumPrzedPrzywroceniem()
 {
     const auto f = formaty();
-    const fs::path cel =
-        wolnaNazwa((folder(FOLDER_PRZED_PRZYWROCENIEM) / (nazwaDzienna(teraz()) + "." + f.front())).string());
+    const fs::path cel = wolnaNazwa(
+        (folderArchiwizacji(FOLDER_PRZED_PRZYWROCENIEM) / (nazwaDzienna(teraz()) + "." + f.front())).string());
     spakuj(cel, "Archiwum programu " + nazwaProgramu(), true, f.front());
     return cel.string();
 }
@@ -246,10 +247,10 @@ void AutomatycznaArchiwizacja::wykonaj(bool lDzienneZawsze, int nMiesieczne)
     const QDateTime chwila = teraz();
     const QDate dzis = chwila.date();
     const auto lista = formaty();
-    const fs::path dzienne = folder("Dzienne");
-    const fs::path miesieczne = folder("Miesięczne");
-    const int dni = static_cast<int>(liczba("ArchiwumDzienne"));
-    const int miesiace = static_cast<int>(liczba("ArchiwumMiesieczne"));
+    const fs::path dzienne = folderArchiwizacji("Dzienne");
+    const fs::path miesieczne = folderArchiwizacji("Miesięczne");
+    const int dni = static_cast<int>(liczbaArchiwizacji("ArchiwumDzienne"));
+    const int miesiace = static_cast<int>(liczbaArchiwizacji("ArchiwumMiesieczne"));
     bool tabeleAktualne = false;
     std::vector<fs::path> doUsuniecia;
 

@@ -320,7 +320,7 @@ QToolButton* przycisk(QToolBar* pasek, const QIcon& ikona, const QString& nazwa,
     return b;
 }
 
-std::function<void()> poNazwie(DzialaniePoNazwie d, std::string nazwa)
+std::function<void()> poNazwiePaska(DzialaniePoNazwie d, std::string nazwa)
 {
     return [d = std::move(d), nazwa = std::move(nazwa)] { wykonajPoNazwie(d, nazwa); };
 }
@@ -465,21 +465,21 @@ void Okno::zaladujPasekNarzedzi()
 
     pasek->addWidget(przycisk(pasek, ikona(185), "Zmiana okresu księgowego",
                               "Naciśnij jeśli chcesz zmienić okres księgowy",
-                              poNazwie({"ZmienMiesiac", "new", {}}, "Zmiana okresu księgowego")));
+                              poNazwiePaska({"ZmienMiesiac", "new", {}}, "Zmiana okresu księgowego")));
     oOkres = statyka(QString::fromStdString(biezacyOkres()), ciemny);
     pasek->addWidget(oOkres);
     pasek->addSeparator();
 
     pasek->addWidget(przycisk(pasek, ikona(198), "Zmiana domyślnego magazynu",
                               "Naciśnij jeśli chcesz zmienić domyślny magazyn",
-                              poNazwie({"", "ZmienMagazyn", {}}, "Zmiana domyślnego magazynu")));
+                              poNazwiePaska({"", "ZmienMagazyn", {}}, "Zmiana domyślnego magazynu")));
     oMagazyn = statyka("", ciemny);
     akcjaMagazynu_ = pasek->addWidget(oMagazyn);
     ustawStatyke(oMagazyn, akcjaMagazynu_, biezacyMagazyn());
     pasek->addSeparator();
 
     pasek->addWidget(przycisk(pasek, ikona(197), "Zmiana ewidencji", "Naciśnij jeśli chcesz zmienić ewidencję",
-                              poNazwie({"Ewidencje", "ZmienPokazywana", {}}, "Zmiana ewidencji")));
+                              poNazwiePaska({"Ewidencje", "ZmienPokazywana", {}}, "Zmiana ewidencji")));
     oEwidencja = statyka("", ciemny);
     akcjaEwidencji_ = pasek->addWidget(oEwidencja);
     ustawStatyke(oEwidencja, akcjaEwidencji_, biezacaEwidencja());
@@ -503,7 +503,7 @@ void Okno::zaladujPasekNarzedzi()
     pasek->addSeparator();
 
     pasek->addWidget(przycisk(pasek, ikona(287), "Notatki", "Naciśnij jeśli chcesz edytować notatki firmy",
-                              poNazwie({"OknoEdycjiNotatek", "new", {}}, "Notatki")));
+                              poNazwiePaska({"OknoEdycjiNotatek", "new", {}}, "Notatki")));
     oNotatki = statyka(QString(20, ' '), ciemny);
     pasek->addWidget(oNotatki);
 

@@ -38,6 +38,8 @@
 #include <set>
 #include <sstream>
 
+namespace testy_readme {
+
 using namespace jx;
 using jx::testy::KatalogProgramuTestowy;
 namespace fs = std::filesystem;
@@ -558,3 +560,5 @@ TEST_F(Readme, TheOfficeExamplesOpenTheCompanyAndReturnIt)
 }
 
 } // namespace
+
+} // namespace testy_readme

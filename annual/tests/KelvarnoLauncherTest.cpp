@@ -26,6 +26,8 @@
 #include <fstream>
 #include <regex>
 
+namespace testy_kelvarno_launcher {
+
 using namespace jx;
 using podstawy::Kelvarno;
 namespace fs = std::filesystem;
@@ -192,3 +194,5 @@ TEST_F(Launcher, WithoutPartnersAndStatementsOnlyTheProgramStarts)
     EXPECT_EQ(argumenty[0], (std::vector<std::string>{"-f", k.korzen.string()}));
     EXPECT_EQ(KelvarnoLauncher::utworzUID().size(), 19u);
 }
+
+} // namespace testy_kelvarno_launcher

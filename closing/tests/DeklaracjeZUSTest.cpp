@@ -35,6 +35,8 @@
 #include <filesystem>
 #include <map>
 
+namespace testy_deklaracje_z_u_s {
+
 using namespace jx;
 
 namespace {
@@ -460,3 +462,5 @@ TEST_F(DeklaracjeZUS, ReportIdentifiers)
     }
     EXPECT_EQ(okno->ustalIdentyfikatorRaportuDlaPlikuZUS(), "2025-03") << "no table selected";
 }
+
+} // namespace testy_deklaracje_z_u_s

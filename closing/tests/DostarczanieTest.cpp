@@ -39,6 +39,8 @@
 
 #include <functional>
 
+namespace testy_dostarczanie {
+
 using namespace jx;
 
 namespace {
@@ -434,3 +436,5 @@ TEST_F(Dostarczanie, NothingToSend)
     okno->drukuj();
     EXPECT_TRUE(otwarte.empty());
 }
+
+} // namespace testy_dostarczanie

@@ -35,6 +35,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace testy_formularze_okresu {
+
 using namespace jx;
 
 namespace {
@@ -712,3 +714,5 @@ TEST(FormularzeOkresu, DeclarationsSwitchedOffGiveInformationRowsForTheForcedTax
 }
 
 } // namespace
+
+} // namespace testy_formularze_okresu

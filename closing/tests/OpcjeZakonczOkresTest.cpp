@@ -29,6 +29,8 @@
 
 #include <map>
 
+namespace testy_opcje_zakoncz_okres {
+
 using namespace jx;
 
 namespace {
@@ -315,3 +317,5 @@ TEST_F(DokumentyOkresuWOpcjach, ThePagesDocumentRowsStoreTheSettingsOrSayWhyNot)
     EXPECT_FALSE(jpk->isEnabled());
     EXPECT_TRUE(bez->findChild<OpcjeZakonczOkresZalacznik*>("Dokument")->isEnabled());
 }
+
+} // namespace testy_opcje_zakoncz_okres

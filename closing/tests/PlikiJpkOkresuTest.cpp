@@ -32,6 +32,8 @@
 
 #include <optional>
 
+namespace testy_pliki_jpk_okresu {
+
 using namespace jx;
 
 namespace {
@@ -403,3 +405,5 @@ TEST(PlikiJpkOkresu, StatementsAreProtectedWithThePeriodsPassword)
 }
 
 } // namespace
+
+} // namespace testy_pliki_jpk_okresu

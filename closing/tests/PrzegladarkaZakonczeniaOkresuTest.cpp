@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace testy_przegladarka_zakonczenia_okresu {
+
 using namespace jx;
 
 namespace {
@@ -330,3 +332,5 @@ TEST_F(Przegladarka, WarningsAreRedAndTheRowForAllBlueInBothModes)
 }
 
 } // namespace
+
+} // namespace testy_przegladarka_zakonczenia_okresu

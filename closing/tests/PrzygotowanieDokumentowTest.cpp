@@ -34,6 +34,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace testy_przygotowanie_dokumentow {
+
 using namespace jx;
 
 namespace {
@@ -672,3 +674,5 @@ TEST(PrzygotowanieRyczaltu, EachPartnerGetsTheSumsAndTheLumpSumTax)
 }
 
 } // namespace
+
+} // namespace testy_przygotowanie_dokumentow

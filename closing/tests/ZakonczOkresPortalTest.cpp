@@ -25,6 +25,8 @@
 #include <fstream>
 #include <map>
 
+namespace testy_zakoncz_okres_portal {
+
 using namespace jx;
 
 namespace {
@@ -393,3 +395,5 @@ TEST_F(PortalZamkniecia, TheSoleOwnersDataGoOnlyForOneOwnerRow)
 }
 
 } // namespace
+
+} // namespace testy_zakoncz_okres_portal

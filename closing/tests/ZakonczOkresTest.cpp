@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_zakoncz_okres {
+
 using namespace jx;
 
 namespace {
@@ -378,3 +380,5 @@ TEST_F(Zamkniecie, ReachedByName)
 }
 
 } // namespace
+
+} // namespace testy_zakoncz_okres

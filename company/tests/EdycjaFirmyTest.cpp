@@ -38,6 +38,8 @@
 #include <map>
 #include <set>
 
+namespace testy_edycja_firmy {
+
 using namespace jx;
 
 namespace {
@@ -777,3 +779,5 @@ TEST(PolaIdentyfikatorow, TakeTheirCharactersAndDeriveTheMicroAccount)
     EXPECT_EQ(konto->cWaluta, "PLN");
     EXPECT_EQ(konto->cKonto(), "");
 }
+
+} // namespace testy_edycja_firmy

@@ -39,6 +39,8 @@
 
 #include <map>
 
+namespace testy_edycja_firmy_zapis {
+
 using namespace jx;
 using testy::InneStanowisko;
 
@@ -1027,3 +1029,5 @@ TEST(EdycjaFirmyZapis, YearGatedColumnsStayAsStoredAndOptionsAreSaved)
         EXPECT_EQ(dane.kolumna("FIRMA", "SME").jakoLogiczna(), p.rok >= 2025);
     }
 }
+
+} // namespace testy_edycja_firmy_zapis

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_edycja_roku {
+
 using namespace jx;
 
 namespace {
@@ -275,3 +277,5 @@ TEST(EdycjaRoku, OtworzWithAWindowWaitsForTheButtonAndAFrameCloseConfirms)
     }
     ZAMKNIJZBIOR();
 }
+
+} // namespace testy_edycja_roku

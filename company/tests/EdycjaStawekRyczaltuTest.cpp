@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_edycja_stawek_ryczaltu {
+
 using namespace jx;
 
 namespace {
@@ -531,3 +533,5 @@ TEST(EdycjaStawekRyczaltu, ButtonsOnTheRowBrakAndAFullRegisterChangeNothing)
     EXPECT_EQ(k.e->Typ, dziewiec);
     EXPECT_EQ(k.e->pelnaTabelaRyczaltu()[8].second, 9);
 }
+
+} // namespace testy_edycja_stawek_ryczaltu

@@ -26,6 +26,8 @@
 
 #include <filesystem>
 
+namespace testy_opcje_numeracji {
+
 using namespace jx;
 using podstawy::NumerDokumentuMagazynowego;
 using podstawy::NumerFaktury;
@@ -190,3 +192,5 @@ TEST_F(Numeracja, TheNumberingQuestionsYesOpensThisPage)
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->formatFaktur->isEnabled());
 }
+
+} // namespace testy_opcje_numeracji

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_osoby_uprawnione {
+
 using namespace jx;
 using Z = ZmiennePubliczne;
 using testy::InneStanowisko;
@@ -311,3 +313,5 @@ TEST(OsobyUprawnione, NewAndEditOpenTheEditor)
     e->destroy();
     plan->destroy();
 }
+
+} // namespace testy_osoby_uprawnione

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_plan_stawek_v_a_t {
+
 using namespace jx;
 using podstawy::OpcjeStawek;
 using podstawy::StawkiVAT;
@@ -575,3 +577,5 @@ TEST(PlanStawekVAT, TheToolbarRowOpensTheListByItsClassName)
     plan->destroy();
     przetworz();
 }
+
+} // namespace testy_plan_stawek_v_a_t

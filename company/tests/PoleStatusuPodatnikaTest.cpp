@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+namespace testy_pole_statusu_podatnika {
+
 using namespace jx;
 
 namespace {
@@ -100,3 +102,5 @@ TEST(PoleStatusuPodatnika, ListGetsRoomBelowWhileTheBoxStaysWhereTheCallerPutIt)
     EXPECT_EQ(pole->height(), 20);
     EXPECT_EQ(pole->y(), 500 - 300 - 20);
 }
+
+} // namespace testy_pole_statusu_podatnika

@@ -9,6 +9,8 @@
 
 #include <set>
 
+namespace testy_rekord_firmy {
+
 using namespace jx;
 using namespace jx::RekordFirmy;
 
@@ -325,3 +327,5 @@ TEST(KatalogFirmy, YearsRowIsFoundByTheYearQuery)
     }
     EXPECT_FALSE(XQL("FROM FIRMA WHERE ROK={1}", 2022));
 }
+
+} // namespace testy_rekord_firmy

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_skala_podatkowa {
+
 using namespace jx;
 
 namespace {
@@ -213,3 +215,5 @@ TEST(SkalaPodatkowa, ALumpSumEditorOpenedOnANewRowClosesWithEscAskingNothing)
     EXPECT_TRUE(e.isNull()) << "Esc closed the editor";
     EXPECT_EQ(s.wiersze(), (std::vector<std::pair<int, double>>{{2024, 0}})) << "nothing was stored";
 }
+
+} // namespace testy_skala_podatkowa

@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+namespace testy_zmiana_formy_opodatkowania {
+
 using namespace jx;
 
 namespace {
@@ -240,3 +242,5 @@ TEST(ZmianaFormyOpodatkowania, TableThatCannotBeOpenedStopsBeforeTheQuestion)
     EXPECT_FALSE(f.ryczalt());
     EXPECT_EQ(SELECT(), f.obszarFirmy);
 }
+
+} // namespace testy_zmiana_formy_opodatkowania

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_okna_wyszukiwania {
+
 using namespace jx;
 using jx::testy::SkryptowanyRozmowca;
 
@@ -404,3 +406,5 @@ TEST(OknaWyszukiwania, GoodsPickerOpensTheChosenGoodsOnly)
     ASSERT_NE(s.okno<KartotekaTowarow>(), nullptr);
     EXPECT_EQ(s.okno<KartotekaTowarow>()->Przegladarka->biezacyRekord(), 2);
 }
+
+} // namespace testy_okna_wyszukiwania

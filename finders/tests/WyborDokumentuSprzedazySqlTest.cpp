@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_wybor_dokumentu_sprzedazy_sql {
+
 using namespace jx;
 using namespace jx::testy;
 
@@ -93,3 +95,5 @@ TEST(WyborDokumentuSprzedazySql, ServerRowsAreThoseOfTheFile)
     okno->destroy();
     QApplication::processEvents();
 }
+
+} // namespace testy_wybor_dokumentu_sprzedazy_sql

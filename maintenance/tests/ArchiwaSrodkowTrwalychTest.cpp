@@ -10,6 +10,8 @@
 
 #include <map>
 
+namespace testy_archiwa_srodkow_trwalych {
+
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
@@ -130,3 +132,5 @@ TEST_F(ArchiwaSrodkow, AnArchiveWithNamesLeadingOutOfItsFolderIsRefusedWhole)
         EXPECT_FALSE(UNZIP((korzen / "2011/ST-04.zip").string(), (korzen / "2011/ST-04").string()));
     }
 }
+
+} // namespace testy_archiwa_srodkow_trwalych

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace testy_deindeksowanie {
+
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
@@ -109,3 +111,5 @@ TEST_F(ZamykajacyPrzebieg, AutomaticBackupRunsUnderItsWaitWindowWhichIsGoneAfter
             EXPECT_FALSE(okno->isVisible());
         }
 }
+
+} // namespace testy_deindeksowanie

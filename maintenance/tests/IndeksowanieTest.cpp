@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+namespace testy_indeksowanie {
+
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
@@ -372,3 +374,5 @@ TEST_F(IndeksowanieTest, ClassIsReachedByName)
     EXPECT_EQ(run.obiekt()->wyslij("aLataIndeksowane", {}).tablica()->at(0).jakoLiczba(), 2024);
     EXPECT_TRUE(run.obiekt()->wyslij("lQuick", {}).jakoLogiczna());
 }
+
+} // namespace testy_indeksowanie

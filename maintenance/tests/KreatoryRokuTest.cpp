@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_kreatory_roku {
+
 using namespace jx;
 namespace fs = std::filesystem;
 
@@ -539,3 +541,5 @@ TEST_F(KreatoryRokuTest, DeletingAYearWithoutADataRootRemovesNothing)
 }
 
 } // namespace
+
+} // namespace testy_kreatory_roku

@@ -31,19 +31,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace jx;
-using testy::dopiszWiersze;
-using testy::odczytaj;
-using testy::Wiersz;
-using Z = ZmiennePubliczne;
-namespace fs = std::filesystem;
-
 namespace jx {
 inline void PrintTo(const Naprawianie::Ustalenie& u, std::ostream* os)
 {
     *os << "{" << u.stan << ", " << u.opis << "}";
 }
 } // namespace jx
+
+namespace testy_naprawianie {
+
+using namespace jx;
+using testy::dopiszWiersze;
+using testy::odczytaj;
+using testy::Wiersz;
+using Z = ZmiennePubliczne;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -633,3 +635,5 @@ TEST_F(NaprawianieTest, KillDuringTheRepairLosesNoRowBeyondTheDeliberateDeletion
 }
 
 } // namespace
+
+} // namespace testy_naprawianie

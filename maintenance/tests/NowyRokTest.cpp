@@ -27,6 +27,8 @@
 #include <optional>
 #include <set>
 
+namespace testy_nowy_rok {
+
 using namespace jx;
 using testy::dopiszWiersze;
 using testy::odczytaj;
@@ -712,3 +714,5 @@ TEST_F(NowyRokTest, FolderOfAKilledRollOverIsNoYearAndGoesAtTheNextOne)
     ASSERT_EQ(odczytaj(tabela(2026, "FIRMA"), {"NAZWASKR"}).size(), 1u);
     EXPECT_EQ(podstawy::DaneRoczne::dostepneLata(), (std::vector<int>{2025, 2026}));
 }
+
+} // namespace testy_nowy_rok

@@ -23,6 +23,8 @@
 #include <fstream>
 #include <map>
 
+namespace testy_przejscie_na_serwer_sql {
+
 using namespace jx;
 namespace fs = std::filesystem;
 
@@ -295,3 +297,5 @@ TEST_F(PrzejscieNaSerwer, TheRunSwitchesEveryTableTheServerHoldsAndTheFilesComeB
 }
 
 } // namespace
+
+} // namespace testy_przejscie_na_serwer_sql

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace testy_przeniesienie_danych_firmy {
+
 using namespace jx;
 using testy::dopiszWiersze;
 using testy::odczytaj;
@@ -357,3 +359,5 @@ TEST_F(PrzeniesienieDanychFirmyTest, DamagedBaseTableStopsWithItsName)
         EXPECT_TRUE(PULAZBIOROW().otwarte().empty());
     }
 }
+
+} // namespace testy_przeniesienie_danych_firmy

@@ -13,6 +13,8 @@
 #include <array>
 #include <map>
 
+namespace testy_przeniesienie_wspolnikow {
+
 using namespace jx;
 namespace fs = std::filesystem;
 
@@ -398,3 +400,5 @@ TEST(ZusWspolnika, FillingGivesNothingForAMonthOutOfTheYearOrWithoutAVariant)
 }
 
 } // namespace
+
+} // namespace testy_przeniesienie_wspolnikow

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_przywracanie_stanow_magazynowych {
+
 using namespace jx;
 using testy::dopiszWiersze;
 using testy::odczytaj;
@@ -205,3 +207,5 @@ TEST_F(PrzywracanieStanow, RefusalsChangeNothing)
 }
 
 } // namespace
+
+} // namespace testy_przywracanie_stanow_magazynowych

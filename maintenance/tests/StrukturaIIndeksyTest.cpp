@@ -7,6 +7,8 @@
 #include "Siec.h"
 #include "Tekst.h"
 
+namespace testy_struktura_i_indeksy {
+
 using namespace jx;
 using jx::testy::KorzenDanych;
 using jx::testy::NagrywajacaBaza;
@@ -299,3 +301,5 @@ TEST_F(KorzenDanych, StructuresOfEveryYearAreUpdatedAndIndexesBuilt)
         indeksRoku |= wielkieLitery(w.path().filename().string()).rfind("ROK_", 0) == 0;
     EXPECT_TRUE(indeksRoku);
 }
+
+} // namespace testy_struktura_i_indeksy

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QTimer>
 
+namespace testy_testowanie_polaczenia {
+
 using namespace jx;
 using jx::testy::KorzenDanych;
 using jx::testy::NagrywajacaBaza;
@@ -215,3 +217,5 @@ TEST_F(PolaczenieSql, FirstRunMakesTheManagerThatKnowsNoServer)
     EXPECT_TRUE(kody.empty());
     for (const auto& l : baza->wywolania) EXPECT_EQ(l.rfind("XQL", 0), std::string::npos) << l;
 }
+
+} // namespace testy_testowanie_polaczenia

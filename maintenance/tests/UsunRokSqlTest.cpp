@@ -28,6 +28,8 @@
 #include <functional>
 #include <map>
 
+namespace testy_usun_rok_sql {
+
 using namespace jx;
 namespace fs = std::filesystem;
 
@@ -277,3 +279,5 @@ TEST_F(UsuwanieRokuNaSerwerze, AFailureOnEitherSideLeavesTheYearWhole)
 }
 
 } // namespace
+
+} // namespace testy_usun_rok_sql

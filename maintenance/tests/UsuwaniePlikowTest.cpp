@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace testy_usuwanie_plikow {
+
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
@@ -179,3 +181,5 @@ TEST_F(UsuwaniePlikow, TableFilesOutsideTheirCataloguePlaceAreRemoved)
     run({2024})->SprawdzaniePlikowBazyDanych();
     sprawdz(pliki);
 }
+
+} // namespace testy_usuwanie_plikow

@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <tuple>
 
+namespace testy_uzupelnianie_danych {
+
 using namespace jx;
 using jx::testy::InneStanowisko;
 using jx::testy::KorzenDanych;
@@ -665,3 +667,5 @@ TEST_F(Uzupelnianie, TheCountryDictionaryGetsTheCountriesItLacksAndKeepsTheUsers
     run()->UzupelnianieSlownikaKrajow();
     EXPECT_EQ(wiersze("KRAJ", {"ALPHA3"}).size(), 249u);
 }
+
+} // namespace testy_uzupelnianie_danych

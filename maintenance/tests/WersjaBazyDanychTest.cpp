@@ -5,6 +5,8 @@
 #include "WersjaProgramu.h"
 #include "XmlDocument.h"
 
+namespace testy_wersja_bazy_danych {
+
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
@@ -162,3 +164,5 @@ TEST_F(WersjaBazyDanych, QuickAndNetworkRunsNeverTouchTheFile)
         EXPECT_FALSE(fs::exists(korzen / "Wersja.xml"));
     }
 }
+
+} // namespace testy_wersja_bazy_danych

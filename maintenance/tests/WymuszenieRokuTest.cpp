@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QTimer>
 
+namespace testy_wymuszenie_roku {
+
 using namespace jx;
 namespace fs = std::filesystem;
 
@@ -164,3 +166,5 @@ TEST_F(WymuszenieRokuTest, FunctionIsReachedByName)
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0].rok, 2025);
 }
+
+} // namespace testy_wymuszenie_roku

@@ -4,7 +4,6 @@
 #include "Komunikaty.h"
 #include "ZabezpieczeniePdf.h"
 
-#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>

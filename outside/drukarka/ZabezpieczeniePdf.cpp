@@ -1,7 +1,5 @@
 #include "ZabezpieczeniePdf.h"
 
-// Only the library's current pointer interface is used.
-#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 

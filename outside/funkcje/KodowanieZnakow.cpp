@@ -577,3 +577,5 @@ std::string KodowanieZnakow::zUtf8(std::string_view utf8) const
 }
 
 } // namespace jx
+
+#undef JX_WEKTORY

@@ -623,7 +623,9 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
     return w;
 }
 
-namespace {
+// A namespace of this file alone: the parser's names are used unqualified here, and a using in
+// the anonymous namespace would reach every file compiled after this one.
+namespace tlumacz_sql {
 
 using namespace xql;
 
@@ -910,7 +912,8 @@ private:
 
     // A comparison t of column nazwa made to answer for an empty column (NULL) as the files do:
     // true when spelnia, else false. Where NULL already reads as false (not under a NOT) nothing
-    // is added for false.
+    // is added for false; a TRUE (NOT IN a list of empty dates only) holds for NULL too, so it
+    // always becomes IS NOT NULL.
     std::string zPustymi(const std::string& t, const std::string& nazwa, bool spelnia) const
     {
         if (spelnia) {
@@ -918,8 +921,8 @@ private:
             if (t == "TRUE") return t;
             return "(" + t + " OR " + nazwa + " IS NULL)";
         }
-        if (negacje_ == 0 || t == "FALSE") return t;
         if (t == "TRUE") return nazwa + " IS NOT NULL";
+        if (negacje_ == 0 || t == "FALSE") return t;
         return "(" + t + " AND " + nazwa + " IS NOT NULL)";
     }
 
@@ -1062,18 +1065,18 @@ private:
     int negacje_ = 0; // how many NOTs the condition being written stands under
 };
 
-} // namespace
+} // namespace tlumacz_sql
 
-ZapytanieSerwera przetlumaczZapytanieTabeli(const Zapytanie& z, Argumenty wartosci, const OpisTabeli& t,
+ZapytanieSerwera przetlumaczZapytanieTabeli(const xql::Zapytanie& z, Argumenty wartosci, const OpisTabeli& t,
                                             ZakresZapytaniaSql zakres)
 {
-    return TlumaczZlaczenia(z, wartosci, t, std::move(zakres)).przetlumacz(0);
+    return tlumacz_sql::TlumaczZlaczenia(z, wartosci, t, std::move(zakres)).przetlumacz(0);
 }
 
-ZapytanieSerwera przetlumaczZlaczenie(const Zapytanie& z, Argumenty wartosci, long firma,
+ZapytanieSerwera przetlumaczZlaczenie(const xql::Zapytanie& z, Argumenty wartosci, long firma,
                                       const OpisyTabelSerwera& opisTabeli)
 {
-    return TlumaczZlaczenia(z, wartosci, opisTabeli).przetlumacz(firma);
+    return tlumacz_sql::TlumaczZlaczenia(z, wartosci, opisTabeli).przetlumacz(firma);
 }
 
 } // namespace jx

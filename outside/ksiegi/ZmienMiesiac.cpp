@@ -23,7 +23,7 @@ namespace {
 
 using Z = ZmiennePubliczne;
 
-int liczba(const char* nazwa) { return static_cast<int>(Z::pobierz(nazwa).jakoLiczba()); }
+int liczbaZmianyMiesiaca(const char* nazwa) { return static_cast<int>(Z::pobierz(nazwa).jakoLiczba()); }
 
 // A year folder is a folder of the data root named by the year's number.
 bool jestFolderRoku(const std::filesystem::directory_entry& wpis, int& rok)
@@ -69,7 +69,7 @@ ZmienMiesiac::ZmienMiesiac(QWidget* rodzic) : QDialog(rodzic)
     auto* pola = new QFormLayout;
     poleRoku = new QComboBox(this);
     poleRoku->setObjectName("poleRoku");
-    const int rok = liczba("RokKsiegowy");
+    const int rok = liczbaZmianyMiesiaca("RokKsiegowy");
     for (int r : lataDoWyboru()) {
         poleRoku->addItem(QString::number(r), r);
         if (r == rok) poleRoku->setCurrentIndex(poleRoku->count() - 1);
@@ -77,7 +77,7 @@ ZmienMiesiac::ZmienMiesiac(QWidget* rodzic) : QDialog(rodzic)
     poleMiesiaca = new QComboBox(this);
     poleMiesiaca->setObjectName("poleMiesiaca");
     for (int m = 1; m <= 12; ++m) poleMiesiaca->addItem(QString::fromStdString(nazwaMiesiaca(m)), m);
-    poleMiesiaca->setCurrentIndex(std::clamp(liczba("MiesiacKsiegowy"), 1, 12) - 1);
+    poleMiesiaca->setCurrentIndex(std::clamp(liczbaZmianyMiesiaca("MiesiacKsiegowy"), 1, 12) - 1);
     pola->addRow(QStringLiteral("Rok księgowy:"), poleRoku);
     pola->addRow(QStringLiteral("Miesiąc:"), poleMiesiaca);
     uklad->addLayout(pola);
@@ -107,7 +107,7 @@ std::vector<int> ZmienMiesiac::lataDoWyboru()
         int rok = 0;
         if (jestFolderRoku(wpis, rok)) lata.push_back(rok);
     }
-    const int biezacy = liczba("RokKsiegowy");
+    const int biezacy = liczbaZmianyMiesiaca("RokKsiegowy");
     if (biezacy > 0 && std::find(lata.begin(), lata.end(), biezacy) == lata.end()) lata.push_back(biezacy);
     std::sort(lata.begin(), lata.end());
     return lata;
@@ -116,7 +116,7 @@ std::vector<int> ZmienMiesiac::lataDoWyboru()
 bool ZmienMiesiac::zastosuj(int rok, int miesiac)
 {
     if (miesiac < 1 || miesiac > 12) return false;
-    if (rok != liczba("RokKsiegowy")) {
+    if (rok != liczbaZmianyMiesiaca("RokKsiegowy")) {
         if (!daneRokuIstnieja(rok)) {
             NIEPOWODZENIE("Brak danych dla roku " + std::to_string(rok) + ".");
             return false;
@@ -143,11 +143,11 @@ bool ZmienMiesiac::zastosuj(int rok, int miesiac)
 
 bool ZmienMiesiac::nowe()
 {
-    const int rok = liczba("RokKsiegowy");
-    const int miesiac = liczba("MiesiacKsiegowy");
+    const int rok = liczbaZmianyMiesiaca("RokKsiegowy");
+    const int miesiac = liczbaZmianyMiesiaca("MiesiacKsiegowy");
     auto* okno = new ZmienMiesiac;
     okno->exec();
-    return rok != liczba("RokKsiegowy") || miesiac != liczba("MiesiacKsiegowy");
+    return rok != liczbaZmianyMiesiaca("RokKsiegowy") || miesiac != liczbaZmianyMiesiaca("MiesiacKsiegowy");
 }
 
 void ZmienMiesiac::zarejestrujKlase()

@@ -42,8 +42,6 @@
 
 namespace jx {
 
-using namespace edycja_wspolnikow;
-
 namespace {
 
 // A share field of the other activities and the rental: "100,000000" and its " %" whole.
@@ -166,6 +164,7 @@ bool EdycjaWspolnikow::wlaczUlgiFormyRozliczenia()
 
 void EdycjaWspolnikow::TworzPola()
 {
+    using namespace edycja_wspolnikow;
     fakty_ = FaktyFormy::biezace();
     // The NIP field checks its number by the identifiers library's rule.
     if (!PoleNIPu::sprawdzenie)
@@ -350,6 +349,7 @@ const char* const PODPOWIEDZ_STRATA = "Wprowadź stratę z lat ubiegłych do roz
 // side for a lump-sum company, nothing otherwise.
 void EdycjaWspolnikow::tworzZakladkePodatku(int y0)
 {
+    using namespace edycja_wspolnikow;
     QWidget* strona = oGrupaZakladek->Zakladka(4);
     const int rok = fakty_.rok;
     int y = y0 + 20;
@@ -447,6 +447,7 @@ void EdycjaWspolnikow::tworzZakladkePodatku(int y0)
 // a month grid whose slots are base + month.
 void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
 {
+    using namespace edycja_wspolnikow;
     QWidget* strona = oGrupaZakladek->Zakladka(5);
     const bool doRoku2021 = fakty_.rok <= 2021;
     struct Blok {
@@ -542,6 +543,7 @@ void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
 // Tab 6: the rental settled in the personal return (up to 2022) and the registered rental.
 void EdycjaWspolnikow::tworzZakladkeNajmu(int y0)
 {
+    using namespace edycja_wspolnikow;
     QWidget* strona = oGrupaZakladek->Zakladka(6);
     const bool zwrotem = fakty_.rok <= 2022;
     auto udzial = [&](int slot, int x, int y, int pomoc) {

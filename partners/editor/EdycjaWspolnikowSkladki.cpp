@@ -51,8 +51,6 @@
 
 namespace jx {
 
-using namespace edycja_wspolnikow;
-
 // ---- the ZUS table ----
 
 void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
@@ -114,6 +112,7 @@ void EdycjaWspolnikow::pokazTabeleZUS(const Wartosc& tabela, int odswiezen)
 
 void EdycjaWspolnikow::obliczZUSWspolnika()
 {
+    using namespace edycja_wspolnikow;
     if (WorkSpace) WorkSpace->wybierz();
     ZusWspolnika& zus = kalkulatorZUS();
     auto tekst = [this](int slot) {
@@ -184,6 +183,7 @@ std::string EdycjaWspolnikow::poczatekKoduTytulu(const std::string& wariant)
 
 void EdycjaWspolnikow::MenuWprowadzZUS()
 {
+    using namespace edycja_wspolnikow;
     const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
     const bool zdrowotneWDialogu = rok <= 2021;
     const int h = zdrowotneWDialogu ? 130 : 100;
@@ -254,6 +254,7 @@ void EdycjaWspolnikow::MenuWprowadzZUS()
 
 void EdycjaWspolnikow::WprowadzZUS(int odMiesiaca, const std::string& wariant, bool chorobowe, bool zdrowotne)
 {
+    using namespace edycja_wspolnikow;
     ZusWspolnika& zus = kalkulatorZUS();
     const Data rozpoczecie = Pole[158] != nullptr ? dataRozpoczeciaDzialalnosci() : Data();
     std::string zawieszone(12, ' ');
@@ -368,6 +369,7 @@ void EdycjaWspolnikow::zmianaObliczajUbezpieczenieZdrowotneAutomatycznie()
 // A co-operating person's title code asks for the partner the person belongs to.
 void EdycjaWspolnikow::zmianaKoduTytuluUbezpieczenia()
 {
+    using namespace edycja_wspolnikow;
     const PoleEdycyjne* kod = Pole[157];
     PoleEdycyjne* wspolnik = Pole[338];
     if (wspolnik == nullptr) return;
@@ -415,6 +417,7 @@ bool EdycjaWspolnikow::dodawanieSkladekZdrowotnychDoKosztow() const
 // tax book or else deducted from income, into "Przychód w poprzednim roku".
 void EdycjaWspolnikow::pobierzPrzychodZPoprzedniegoRoku()
 {
+    using namespace edycja_wspolnikow;
     const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba()) - 1;
     // Without the year's revenue the revenue function has said why; the field keeps its amount.
     const std::optional<double> przychod = podstawy::FunkcjeKsiegowe::przychodRoku(rok, false, false);
@@ -440,6 +443,7 @@ bool EdycjaWspolnikow::nieObliczajZdrowotnego() const
 
 std::string EdycjaWspolnikow::wakacjeZUS() const
 {
+    using namespace edycja_wspolnikow;
     const PoleEdycyjne* p = Pole[334];
     if (p == nullptr) return std::string(12, ' ');
     // The months button gives its months as a text only when asked for one.
@@ -452,6 +456,7 @@ std::string EdycjaWspolnikow::wakacjeZUS() const
 
 std::string EdycjaWspolnikow::wakacjeZUSzwolnienieZchorobowego() const
 {
+    using namespace edycja_wspolnikow;
     const PoleEdycyjne* wybor = Pole[335];
     std::string wynik(12, ' ');
     if (wybor == nullptr) return wynik;

@@ -56,10 +56,9 @@
 
 namespace jx {
 
-using namespace edycja_wspolnikow;
-
 void EdycjaWspolnikow::ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekordow& wiersz)
 {
+    using namespace edycja_wspolnikow;
     PoleEdycyjne* pole = Pole[static_cast<std::size_t>(opis.slot)];
     if (pole == nullptr || opis.tabela != Tabela::Wspolnik || opis.kolumny.empty()) return;
     const std::string& kolumna = opis.kolumny.front().nazwa;
@@ -284,6 +283,7 @@ void EdycjaWspolnikow::WypelnijPola()
 
 Wartosc EdycjaWspolnikow::wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_t kolumna) const
 {
+    using namespace edycja_wspolnikow;
     const PoleEdycyjne* pole = Pole[static_cast<std::size_t>(opis.slot)];
     const Wartosc w = pole->pobierzDana();
     switch (opis.kodowanie) {
@@ -348,6 +348,7 @@ bool rozne(const Wartosc& zFormy, const Wartosc& zapisana, EdycjaWspolnikow::Por
 bool EdycjaWspolnikow::porownaj(int slot, const std::string& klucz, const Wartosc& zFormy, Porownanie jak,
                                 const std::optional<Wartosc>& zapisana)
 {
+    using namespace edycja_wspolnikow;
     const bool nowy = !WorkSpace || nowyRekord();
     switch (trybPorownania_) {
     case TrybPorownania::ZapamietajNowy:

@@ -35,8 +35,6 @@
 
 namespace jx {
 
-using namespace edycja_wspolnikow;
-
 namespace {
 
 const char* const PODPOWIEDZ_ZDROWOTNE_AUTOMATYCZNIE =
@@ -262,6 +260,7 @@ void EdycjaWspolnikow::tworzZakladkeZUS(int y0, int w)
 // The table is loaded after it (wczytajTabeleZUS), from what these fields hold.
 void EdycjaWspolnikow::wczytajZakladkeZUS()
 {
+    using namespace edycja_wspolnikow;
     if (auto* wspolnik = Pole.jako<PrzyciskWspolnika>(338))
         wspolnik->nExceptXqlRecNo = WorkSpace && !nowyRekord() ? WorkSpace->numerRekordu() : 0;
     if (PoleEdycyjne* kod = Pole[157]; kod != nullptr && ALLTRIM(pustyTekst(kod->pobierzDana())).empty()) {
@@ -289,6 +288,7 @@ void EdycjaWspolnikow::wczytajZakladkeZUS()
 // window and the browser edit one table) through a calculator of this partner's year.
 void EdycjaWspolnikow::wczytajTabeleZUS()
 {
+    using namespace edycja_wspolnikow;
     if (oPrzegladarkaZUS == nullptr) return;
     auto zus = ZusWspolnika::nowe();
     zus->nRok = fakty_.rok;
@@ -320,6 +320,7 @@ void EdycjaWspolnikow::pokazBrakStawek()
 // ("T" a suspended month, "N" another). Nothing when the form has neither field.
 void EdycjaWspolnikow::wczytajDaneFirmy()
 {
+    using namespace edycja_wspolnikow;
     dDataRozpoczeciaDzialalnosci = Data();
     cDzialalnoscZawieszona.clear();
     if (Pole[158] == nullptr && Pole[331] == nullptr) return;

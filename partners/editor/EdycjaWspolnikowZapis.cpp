@@ -53,8 +53,6 @@
 
 namespace jx {
 
-using namespace edycja_wspolnikow;
-
 namespace {
 
 constexpr const char* TEKST_BLOKADY_FIRMY =
@@ -84,6 +82,7 @@ public:
     bool jest() const { return jest_; }
     std::string tekst(const char* kolumna) const
     {
+        using namespace edycja_wspolnikow;
         if (!jest_) return {};
         const ObszarRoboczy& o = biezacyObszar();
         return o.maPole(kolumna) ? pustyTekst(o.pole(kolumna)) : std::string();
@@ -117,6 +116,7 @@ bool zaznaczone(const PoleEdycyjne* p)
 // "Wakacje składkowe" is ticked and its months button is on the form, else 12 blanks.
 std::string wakacjeZFormularza(const TablicaPol& pole)
 {
+    using namespace edycja_wspolnikow;
     if (pole[333] == nullptr || pole[334] == nullptr || !zaznaczone(pole[333])) return std::string(12, ' ');
     return PADR(tekstMiesiecy(pole[334], "T", " "), 12);
 }
@@ -133,6 +133,7 @@ bool EdycjaWspolnikow::zapiszPrzedAkcja()
 
 void EdycjaWspolnikow::ZapiszZmiany()
 {
+    using namespace edycja_wspolnikow;
     if (!WorkSpace) return;
     ZbiorRekordow& wiersz = *WorkSpace;
     // The caller's work area is selected again on every way out, an error's too.
@@ -262,6 +263,7 @@ namespace {
 
 std::string tekstKolumny(const ZbiorRekordow& wiersz, const char* kolumna)
 {
+    using namespace edycja_wspolnikow;
     return wiersz.maPole(kolumna) ? pustyTekst(wiersz.pole(kolumna)) : std::string();
 }
 
@@ -296,6 +298,7 @@ void EdycjaWspolnikow::wczytajSkladkiIWakacje(const ZbiorRekordow& wiersz)
 
 bool EdycjaWspolnikow::skladkiIWakacjeZmienione(const ZbiorRekordow& wiersz) const
 {
+    using namespace edycja_wspolnikow;
     if (const auto* zdrowotne = Pole.jako<KsiegowanieZdrowotneDoPKPiR>(312)) {
         // The item the stored pair shows: booked wins over added to costs, as loading has it.
         const int pozycja = logicznaKolumna(wiersz, "PKPIR_Z") ? 1 : logicznaKolumna(wiersz, "ZDRO_PIT") ? 3 : 2;
@@ -326,6 +329,7 @@ void EdycjaWspolnikow::ustawFokus(int numerPola)
 
 bool EdycjaWspolnikow::PolaWypelnione()
 {
+    using namespace edycja_wspolnikow;
     if (oPoleUdzialu != nullptr && !oPoleUdzialu->waliduj()) return false;
     for (int miesiac = 1; miesiac <= 12; ++miesiac) {
         const PoleEdycyjne* udzial = Pole[static_cast<std::size_t>(88 + miesiac)];
@@ -458,6 +462,7 @@ void EdycjaWspolnikow::zmianaPESELu()
 
 void EdycjaWspolnikow::zmianaNIPu()
 {
+    using namespace edycja_wspolnikow;
     auto* nip = Pole.jako<PoleNIPu>(NIP);
     if (nip == nullptr) return;
     const Wartosc numer = nip->pobierzDana();

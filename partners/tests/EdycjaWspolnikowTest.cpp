@@ -33,6 +33,8 @@
 
 #include <algorithm>
 
+namespace testy_edycja_wspolnikow {
+
 using namespace jx;
 
 namespace {
@@ -882,3 +884,5 @@ TEST_F(RokZWspolnikami, ANewRowKeepsTheChoicesTheFormStartsWith)
         EXPECT_EQ(e->Pole[static_cast<std::size_t>(p.slot)]->pobierzDana(), p.wartosc) << "slot " << p.slot;
     e->destroy();
 }
+
+} // namespace testy_edycja_wspolnikow

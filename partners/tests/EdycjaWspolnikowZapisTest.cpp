@@ -48,6 +48,8 @@
 #include <set>
 #include <sstream>
 
+namespace testy_edycja_wspolnikow_zapis {
+
 using namespace jx;
 
 namespace {
@@ -1199,3 +1201,5 @@ TEST_F(ZapisWspolnika, ThePayerDocumentNumberFollowsOnlyTheDocumentKind)
     EXPECT_EQ(ALLTRIM(numer->pobierzDana().jakoTekst()), "") << "enabled again, still empty";
     e->destroy();
 }
+
+} // namespace testy_edycja_wspolnikow_zapis

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_okno_okresow_zwolnienia_wspolnika {
+
 using namespace jx;
 
 namespace {
@@ -483,3 +485,5 @@ TEST_F(EdytorZOkresami, BothWindowsAreReachedByName)
     testy::przetworzZdarzenia();
     EXPECT_EQ(oddane, (Okresy{MARZEC}));
 }
+
+} // namespace testy_okno_okresow_zwolnienia_wspolnika

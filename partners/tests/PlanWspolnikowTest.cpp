@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_plan_wspolnikow {
+
 using namespace jx;
 
 namespace {
@@ -420,3 +422,5 @@ TEST_F(ListaWspolnikow, OwnerDataOpensTheEditorOrTheList)
     EXPECT_EQ(otwarte(), std::vector<std::string>{"Wspólnicy"});
     RejestrKlas::instancja().usun("PlanWlasciciela");
 }
+
+} // namespace testy_plan_wspolnikow

@@ -48,6 +48,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_skladki_wspolnika {
+
 using namespace jx;
 
 namespace {
@@ -920,3 +922,5 @@ TEST_F(SkladkiWspolnika, SharesOfOtherActivitiesShowWhole)
     EXPECT_EQ(dynamic_cast<PoleZlotowki*>(e->Pole[178])->linia()->text().toStdString(), "100,000000");
     EXPECT_EQ(dynamic_cast<PoleZlotowki*>(e->Pole[253])->linia()->text().toStdString(), "12,500000");
 }
+
+} // namespace testy_skladki_wspolnika

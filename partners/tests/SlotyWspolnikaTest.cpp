@@ -15,6 +15,8 @@
 #include <set>
 #include <sstream>
 
+namespace testy_sloty_wspolnika {
+
 using namespace jx;
 
 namespace {
@@ -353,3 +355,5 @@ TEST_F(RekordWspolnika, TheIncomeTaxTabIsCaptionedByTheCompany)
     for (const Przypadek& p : przypadki)
         EXPECT_EQ(tytulZakladkiPodatku(faktyKomorki({p.rodzaj, p.pns2022, false, "F", 2022, 1, 1, false})), p.tytul);
 }
+
+} // namespace testy_sloty_wspolnika

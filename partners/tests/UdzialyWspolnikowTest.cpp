@@ -32,6 +32,8 @@
 #include <map>
 #include <memory>
 
+namespace testy_udzialy_wspolnikow {
+
 using namespace jx;
 using podstawy::Wspolnik;
 using Z = ZmiennePubliczne;
@@ -511,3 +513,5 @@ TEST_F(RokUdzialow, TheEditorLoadsChecksAndSavesTheSharesThenSumsThem)
         EXPECT_EQ(PlanWspolnikow::lUdzialyWspolnikowNieSumujaSie, p.nieSumujaSie);
     }
 }
+
+} // namespace testy_udzialy_wspolnikow

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_ustawienia_skladek {
+
 using namespace jx;
 
 namespace {
@@ -309,3 +311,5 @@ TEST_F(Skladki, TheFeedersReadTheHealthChoiceThroughItsTwoMembers)
     e->destroy();
     testy::przetworzZdarzenia();
 }
+
+} // namespace testy_ustawienia_skladek

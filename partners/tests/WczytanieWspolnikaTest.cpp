@@ -50,6 +50,8 @@
 #include <set>
 #include <typeinfo>
 
+namespace testy_wczytanie_wspolnika {
+
 using namespace jx;
 using namespace jx::testy;
 
@@ -791,3 +793,5 @@ TEST_F(WczytanieWspolnika, TheListPrintsThePartnersSummaryByName)
     }
     RejestrKlas::instancja().usun("Druki");
 }
+
+} // namespace testy_wczytanie_wspolnika

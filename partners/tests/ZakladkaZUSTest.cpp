@@ -47,6 +47,8 @@
 #include <map>
 #include <set>
 
+namespace testy_zakladka_z_u_s {
+
 using namespace jx;
 
 namespace {
@@ -178,7 +180,7 @@ PrzyciskGraficzny* przyciskPrzychodu(QWidget* strona)
     return nullptr;
 }
 
-PrzyciskZIkona* przycisk(QWidget* strona, const std::string& tekst)
+PrzyciskZIkona* przyciskZakladki(QWidget* strona, const std::string& tekst)
 {
     for (QWidget* k : strona->findChildren<QWidget*>())
         if (auto* p = dynamic_cast<PrzyciskZIkona*>(k); p != nullptr && ALLTRIM(p->caption()).rfind(tekst, 0) == 0)
@@ -517,7 +519,7 @@ TEST_F(ZakladkaZUS, EachSettingStandsWhereTheCompanyAndYearPutIt)
         const int b = std::min(150, c / 2 - 10);
         int x = 10;
         for (const char* tekst : {"Wprowadź podstawę", "Okresy zwolnienia"}) {
-            const PrzyciskZIkona* pr = przycisk(strona, tekst);
+            const PrzyciskZIkona* pr = przyciskZakladki(strona, tekst);
             ASSERT_NE(pr, nullptr) << tekst;
             EXPECT_EQ(Uklad::pozycja(pr).x, x) << tekst;
             EXPECT_EQ(Uklad::pozycja(pr).y, y - 2) << tekst;
@@ -526,7 +528,7 @@ TEST_F(ZakladkaZUS, EachSettingStandsWhereTheCompanyAndYearPutIt)
         }
         // "Składka zdrowotna" follows in the row, or, where column 2's last row shares the row,
         // stands under the browser.
-        const PrzyciskZIkona* zdrowotna = przycisk(strona, "Składka zdrowotna");
+        const PrzyciskZIkona* zdrowotna = przyciskZakladki(strona, "Składka zdrowotna");
         ASSERT_NE(zdrowotna, nullptr);
         const bool wspolnyRzad =
             p.sloty.count(333) == 1 || (p.sloty.count(331) == 1 && p.sloty.at(331).wiersz == p.wierszPrzyciskow);
@@ -564,8 +566,8 @@ TEST_F(ZakladkaZUS, EachSettingStandsWhereTheCompanyAndYearPutIt)
             for (std::size_t j = i + 1; j < prostokaty.size(); ++j)
                 EXPECT_FALSE(prostokaty[i].second.intersects(prostokaty[j].second))
                     << prostokaty[i].first << " / " << prostokaty[j].first;
-        EXPECT_EQ(przycisk(strona, "Wprowadź podstawę"), e->oPrzyciskWprowadzZUS);
-        EXPECT_EQ(przycisk(strona, "Okresy zwolnienia"), e->oPrzyciskOkresyZwolnienia);
+        EXPECT_EQ(przyciskZakladki(strona, "Wprowadź podstawę"), e->oPrzyciskWprowadzZUS);
+        EXPECT_EQ(przyciskZakladki(strona, "Okresy zwolnienia"), e->oPrzyciskOkresyZwolnienia);
         ASSERT_NE(e->oPrzegladarkaZUS, nullptr);
         EXPECT_TRUE(strona->isAncestorOf(e->oPrzegladarkaZUS));
         EXPECT_EQ(Uklad::pozycja(e->oPrzegladarkaZUS).x, 10);
@@ -981,3 +983,5 @@ TEST_F(ZakladkaZUS, AStoredPartnerOfACooperatingPersonIsKept)
 }
 
 } // namespace
+
+} // namespace testy_zakladka_z_u_s

@@ -11,8 +11,6 @@
 
 namespace jx::podstawy {
 
-using namespace aktywa;
-
 namespace {
 
 void nastepny(int& rok, int& miesiac)
@@ -39,6 +37,7 @@ class ZawieszeniaProjekcji {
 public:
     bool operator()(int rok, int miesiac)
     {
+        using namespace aktywa;
         while (miesiac < 1) {
             --rok;
             miesiac += 12;
@@ -57,6 +56,7 @@ private:
 
 std::string FunkcjeAmortyzacji::dataZakonczeniaAmortyzacji()
 {
+    using namespace aktywa;
     const int obszar = SELECT();
     ObszarRoboczy* o = PulaZbiorow::biezaca().obszar(obszar);
     if (!o) return {};

@@ -8,8 +8,6 @@
 
 namespace jx::podstawy {
 
-using namespace aktywa;
-
 namespace {
 
 Wartosc skladowa(const char* zmienna, const char* nazwa)
@@ -67,6 +65,7 @@ bool FunkcjeSrodkowTrwalych::istniejaSrodkiTrwaleWNastepnychLatach()
 std::pair<std::string, std::string> FunkcjeSrodkowTrwalych::informacjeODokumencieSprzedazy(const std::string& nrInwen,
                                                                                            std::optional<int> rok)
 {
+    using namespace aktywa;
     ZachowanieObszaru zachowanie;
     std::pair<std::string, std::string> wynik;
     if (XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rok.value_or(rokKsiegowy()), nrInwen)) {

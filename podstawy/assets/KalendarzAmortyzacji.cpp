@@ -13,8 +13,6 @@
 
 namespace jx::podstawy {
 
-using namespace aktywa;
-
 namespace aktywa {
 
 std::string nazwaMiesiaca(int miesiac)
@@ -32,6 +30,7 @@ std::string nazwaMiesiaca(int miesiac)
 
 std::string FunkcjeAmortyzacji::tabela(int rok, int miesiac, const std::string& nazwa)
 {
+    using namespace aktywa;
     if (nazwa != "SRODKI" && nazwa != "AMORTYZ" && nazwa != "DOKUMENT" && Diagnostyka::wlaczona())
         Diagnostyka::assertTrue(false, "Nieprawidłowa tabela " + nazwa);
     std::string sciezka = katalogKorzenia() + zZerami(rok, 4) + "\\";
@@ -41,6 +40,7 @@ std::string FunkcjeAmortyzacji::tabela(int rok, int miesiac, const std::string& 
 
 std::string FunkcjeAmortyzacji::SlownyMiesiacAmortyzacji(const std::string& klucz)
 {
+    using namespace aktywa;
     const int miesiac = klucz.size() > 4 ? static_cast<int>(VAL(klucz.substr(4))) : 0;
     return nazwaMiesiaca(miesiac) + " " + ALLTRIM(klucz.substr(0, 4));
 }
@@ -50,6 +50,7 @@ namespace {
 // Year and month of the month argument: a date, a key text or a month number.
 std::pair<int, int> rokIMiesiac(const Wartosc& miesiac, std::optional<int> rok)
 {
+    using namespace aktywa;
     int r = rok.value_or(rokKsiegowy());
     if (miesiac.jestData()) {
         const Data& d = miesiac.data();
@@ -64,6 +65,7 @@ std::pair<int, int> rokIMiesiac(const Wartosc& miesiac, std::optional<int> rok)
 
 std::string kluczPoNormalizacji(int rok, int miesiac)
 {
+    using namespace aktywa;
     while (miesiac > 12) {
         ++rok;
         miesiac -= 12;
@@ -89,6 +91,7 @@ std::string FunkcjeAmortyzacji::NastepnyNumerycznyMiesiacAmortyzacji(const Warto
 
 double FunkcjeAmortyzacji::limitDeMinimis(std::optional<int> rok)
 {
+    using namespace aktywa;
     const int r = rok.value_or(rokKsiegowy());
     ZachowanieObszaru zachowanie;
     double limit = 999999999.0;
@@ -162,6 +165,7 @@ std::optional<std::array<bool, 13>> zawieszeniaRoku(int rok)
 
 bool FunkcjeAmortyzacji::CzyFirmaZawieszona(int rok, int miesiac)
 {
+    using namespace aktywa;
     while (miesiac < 1) {
         --rok;
         miesiac += 12;
@@ -183,6 +187,7 @@ bool FunkcjeAmortyzacji::CzyFirmaZawieszona(int rok, int miesiac)
 
 std::string FunkcjeAmortyzacji::CzestotliwoscOdpisu(const Wartosc& kod)
 {
+    using namespace aktywa;
     std::string k = kod.jakoTekst();
     if (k.empty()) {
         const ObszarRoboczy* o = wybranyObszar();

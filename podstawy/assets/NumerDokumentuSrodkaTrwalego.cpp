@@ -9,8 +9,6 @@
 
 namespace jx::podstawy {
 
-using namespace aktywa;
-
 namespace {
 
 const char* const kFormat = "nnnnn/RRRR";
@@ -32,6 +30,7 @@ Ustawienia& ustawienia()
 
 void odczytajUstawienia(std::optional<int> rok)
 {
+    using namespace aktywa;
     auto& u = ustawienia();
     std::lock_guard lock(u.blokada);
     u.format = kFormat;
@@ -115,6 +114,7 @@ int NumerDokumentuSrodkaTrwalego::preferowanaNumeracja(std::optional<int> rok)
 std::string NumerDokumentuSrodkaTrwalego::zrob(int rok, int miesiac, long long numer, const std::string& trzeci,
                                                const std::optional<std::string>& format)
 {
+    using namespace aktywa;
     std::string t = format ? *format : NumerDokumentuSrodkaTrwalego::format(rok);
     // Longest token first, so a run of five or more equal letters is taken from the left
     // and the rest stays as literal letters.
@@ -225,6 +225,7 @@ std::string NumerDokumentuSrodkaTrwalego::trzeciCzlon(const std::string& tekst,
 
 std::string NumerDokumentuSrodkaTrwalego::indeks(int rok, std::optional<long long> numer)
 {
+    using namespace aktywa;
     // Numbered by year: the month part of the key is always 0.
     odczytajUstawienia(rok);
     std::string k = zZerami(rok, 4) + "00";
@@ -234,6 +235,7 @@ std::string NumerDokumentuSrodkaTrwalego::indeks(int rok, std::optional<long lon
 
 std::string NumerDokumentuSrodkaTrwalego::indeks()
 {
+    using namespace aktywa;
     const ObszarRoboczy* o = wybranyObszar();
     const std::string tekst = o ? ALLTRIM(pole(*o, "NUMER_DOK").jakoTekst()) : std::string();
     if (tekst.empty()) return "00000000000";

@@ -15,8 +15,6 @@
 
 namespace jx::podstawy {
 
-using namespace aktywa;
-
 namespace {
 
 // The asset's fields as the computation reads them at its start.
@@ -50,6 +48,7 @@ struct Srodek {
 
 Srodek czytajSrodek(const ObszarRoboczy& o)
 {
+    using namespace aktywa;
     Srodek s;
     s.nrInwen = pole(o, "NR_INWEN").jakoTekst();
     s.metoda = static_cast<int>(pole(o, "AMORTYZ").jakoLiczba());
@@ -92,6 +91,7 @@ Grosze odpisZeStawki(Grosze podstawa, const Srodek& s, int miesiecy, int przez)
 // The de-minimis one-off charges made in the year by all assets with that flag.
 Grosze wykorzystanyLimitRoku(int rok)
 {
+    using namespace aktywa;
     ZachowanieObszaru zachowanie;
     Grosze suma = 0;
     if (OTWORZZBIOR("SRODKI") <= 0) return suma;
@@ -132,6 +132,7 @@ int kluczLikwidacji(const Data& likwidacji)
 bool miesiacNaliczany(const Srodek& s, int rok, int miesiac, int likwidacja,
                       const FunkcjeAmortyzacji::Zawieszenie& zawieszenie)
 {
+    using namespace aktywa;
     if (s.brakAmortyzacji) return false;
     if (rok * 100 + miesiac > likwidacja) return false;
     if (s.miesiacNaliczania > kluczMiesiaca(rok, miesiac)) return false;
@@ -157,6 +158,7 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przelicz(const Parametry& a, const
 FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a, const Zawieszenie& zawieszenie,
                                                               bool zagniezdzony)
 {
+    using namespace aktywa;
     // 1-2. Arguments and the asset's fields.
     const int rok = a.rok.value_or(rokKsiegowy());
     const int miesiac = a.miesiac.value_or(miesiacKsiegowy());

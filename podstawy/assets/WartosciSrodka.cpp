@@ -11,8 +11,6 @@
 
 namespace jx::podstawy {
 
-using namespace aktywa;
-
 namespace {
 
 enum class Rodzaj { Pelna, Biezaca, Rozliczona };
@@ -21,6 +19,7 @@ enum class Rodzaj { Pelna, Biezaca, Rozliczona };
 // from the year of purchase (2000 without one) up to the accounting year.
 Grosze wartoscPoczatkowa(Rodzaj rodzaj, const std::string& nrInwen, double wartoscPoczatkowa, const Data& zakupu)
 {
+    using namespace aktywa;
     if (ALLTRIM(nrInwen).empty()) return 0;
     ZachowanieObszaru zachowanie;
     Grosze wynik = naGrosze(wartoscPoczatkowa);
@@ -77,6 +76,7 @@ double FunkcjeAmortyzacji::WartoscInwentarzowaRozliczona(const std::string& nrIn
 
 Wartosc FunkcjeAmortyzacji::WartoscInwentarzowaSrodkaTrwalego(const std::string& nrInwen, const std::string& klucz)
 {
+    using namespace aktywa;
     const int rok = static_cast<int>(VAL(klucz.substr(0, 4)));
     const int miesiac = static_cast<int>(VAL(klucz.size() > 4 ? klucz.substr(4, 2) : ""));
     const std::string folder = katalogKorzenia() + zZerami(rok, 4) + "\\ST-" + zZerami(miesiac, 2);
@@ -129,6 +129,7 @@ Wartosc FunkcjeAmortyzacji::OstatniMiesiacAmortyzacji()
 
 bool FunkcjeAmortyzacji::BylaAmortyzacja()
 {
+    using namespace aktywa;
     ZachowanieObszaru zachowanie;
     if (OTWORZZBIOR("SRODKI") <= 0) return false;
     bool byla = false;
@@ -140,6 +141,7 @@ bool FunkcjeAmortyzacji::BylaAmortyzacja()
 
 bool FunkcjeAmortyzacji::BylaAmortyzacjaDlaSrodka(const std::string& nrInwen)
 {
+    using namespace aktywa;
     ZachowanieObszaru zachowanie;
     if (!XQL("FROM AMORTYZ WHERE ROK={1} AND NR_INWEN={2}", rokKsiegowy(), nrInwen)) return false;
     XQLCLOSE();
@@ -148,6 +150,7 @@ bool FunkcjeAmortyzacji::BylaAmortyzacjaDlaSrodka(const std::string& nrInwen)
 
 std::optional<double> FunkcjeAmortyzacji::PrzygotujKUP(const std::string& nrInwen, std::optional<int> rok)
 {
+    using namespace aktywa;
     ZachowanieObszaru zachowanie;
     if (!XQL("FROM SRODKI WHERE ROK={1} AND NR_INWEN={2}", rok.value_or(rokKsiegowy()), nrInwen)) return std::nullopt;
     const ObszarRoboczy& o = biezacyObszar();
@@ -167,6 +170,7 @@ Grosze czescKosztowa(double wartosc, std::optional<double> procent)
 
 Grosze odpisyWRoku(const std::string& nrInwen, int rok, bool kup)
 {
+    using namespace aktywa;
     // Without a row of the asset in the year the whole charge counts.
     const std::optional<double> procent = kup ? FunkcjeAmortyzacji::PrzygotujKUP(nrInwen, rok) : std::nullopt;
     ZachowanieObszaru zachowanie;
@@ -184,12 +188,14 @@ Grosze odpisyWRoku(const std::string& nrInwen, int rok, bool kup)
 double FunkcjeAmortyzacji::WartoscOdpisowAmortyzacyjnychWRoku(const std::string& nrInwen, std::optional<int> rok,
                                                               bool kup)
 {
+    using namespace aktywa;
     return naZlote(odpisyWRoku(nrInwen, rok.value_or(rokKsiegowy()), kup));
 }
 
 double FunkcjeAmortyzacji::WartoscOdpisowAmortyzacyjnychDoRokuWlacznie(const std::string& nrInwen,
                                                                        std::optional<int> rokArg, bool kup)
 {
+    using namespace aktywa;
     const int rok = rokArg.value_or(rokKsiegowy());
     ZachowanieObszaru zachowanie;
     int pierwszy = rok;
@@ -220,6 +226,7 @@ double FunkcjeAmortyzacji::WartoscOdpisowAmortyzacyjnychDoRokuWlacznie(const std
 
 int FunkcjeAmortyzacji::liczbaMiesiecy()
 {
+    using namespace aktywa;
     const ObszarRoboczy* o = wybranyObszar();
     if (!o || pole(*o, "SEZONR").jakoLogiczna()) return 12;
     const std::string sezon = pole(*o, "SEZON").jakoTekst();

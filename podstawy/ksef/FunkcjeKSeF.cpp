@@ -17,10 +17,9 @@ namespace jx::podstawy {
 
 namespace {
 
-using magazyn::czlonFirmy;
-
 Wartosc ustawienie(std::string_view nazwa)
 {
+    using magazyn::czlonFirmy;
     return czlonFirmy(nazwa, "oUstawieniaFirmy");
 }
 
@@ -203,6 +202,7 @@ FunkcjeKSeF::znajdzTowar(const std::string& ean, const std::string& indeks, cons
 
 bool FunkcjeKSeF::moznaWystawicPZ(const std::string& nip)
 {
+    using magazyn::czlonFirmy;
     if (czlonFirmy("gospodarkaMagazynowa").pusta()) return false;
     // Normalised before the ten digits are taken: "PL123-456-78-90" is 1234567890.
     const std::string numer = NIP::normalizuj(nip, true).substr(0, 10);
@@ -223,6 +223,7 @@ struct PoleObiektu {
 
 template <class Pole> void zmianaTypu(Pole* poleTypu, Pole* poleOpisu, const std::string& rodzaj)
 {
+    using magazyn::czlonFirmy;
     const bool innyEdytowalny =
         rodzaj == "K" && !czlonFirmy("KsiegowoscWprowadzanieDokumentowZmieniajKSeF", "Opcje").pusta();
     if (!poleTypu || !poleOpisu) return;

@@ -36,17 +36,15 @@ Stan& stan()
 
 // ---- the current row ----
 
-using wiersz::kolumnaWiersza;
-
 bool maKolumne(std::string_view nazwa)
 {
+    using wiersz::kolumnaWiersza;
     return kolumnaWiersza(nazwa).has_value();
 }
 
-using wiersz::kolumna;
-
 std::string tekst(std::string_view nazwa)
 {
+    using wiersz::kolumna;
     return kolumna(nazwa).jakoTekst();
 }
 std::string przyciety(std::string_view nazwa)
@@ -210,6 +208,7 @@ bool kopiaTylkoWypelniona()
 
 bool mozePobracKolumny(const std::vector<std::string_view>& kolumny)
 {
+    using wiersz::kolumnaWiersza;
     if (!maKolumne("NAZWA_SKR")) return false;
     bool wszystkiePuste = true;
     for (std::string_view k : kolumny) {
@@ -356,6 +355,7 @@ std::string Kontrahent::dln(Skrot skrot)
 
 std::string Kontrahent::nazwaSkrocona(Skrot skrot)
 {
+    using wiersz::kolumnaWiersza;
     const std::string s = rozwiazSkrot(skrot);
     const auto jst = kolumnaWiersza("JST");
     if (jst && !jst->pusta()) return ALLTRIM(s) + " [JST]";
@@ -459,6 +459,7 @@ std::string Kontrahent::email(Skrot skrot, bool tylkoKartoteka)
 
 bool Kontrahent::powiazany(Skrot skrot)
 {
+    using wiersz::kolumna;
     ZachowanieObszaru obszar;
     const std::string s = rozwiazSkrot(skrot);
     return zKartoteki<bool>(
@@ -482,6 +483,7 @@ Kontrahent::DaneKontrahenta Kontrahent::pusteDane()
 
 Kontrahent::DaneKontrahenta Kontrahent::kopiuj()
 {
+    using wiersz::kolumna;
     DaneKontrahenta dane;
     for (std::size_t i = 0; i < std::size(kKolumnyDanych); ++i)
         dane[i] = kolumna(kKolumnyDanych[i]);

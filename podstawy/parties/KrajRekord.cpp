@@ -17,7 +17,7 @@ std::string tekstCzlonu(const Wartosc& w)
     return w.tekst();
 }
 
-std::string* czlon(KrajRekord& r, std::string_view nazwa)
+std::string* czlonKraju(KrajRekord& r, std::string_view nazwa)
 {
     const std::string m = UPPER(std::string(nazwa));
     if (m == "ALPHA3") return &r.ALPHA3;
@@ -53,7 +53,7 @@ std::vector<KrajRekord> KrajRekord::inicjalizujRepozytorium()
 
 Wartosc KrajRekord::wyslij(std::string_view metoda, Argumenty argumenty)
 {
-    if (const std::string* c = czlon(*this, metoda)) return *c;
+    if (const std::string* c = czlonKraju(*this, metoda)) return *c;
     if (UPPER(std::string(metoda)) == "INIT") {
         init();
         return Wartosc(ObiektPtr(shared_from_this()));
@@ -63,7 +63,7 @@ Wartosc KrajRekord::wyslij(std::string_view metoda, Argumenty argumenty)
 
 void KrajRekord::ustaw(std::string_view pole, const Wartosc& wartosc)
 {
-    if (std::string* c = czlon(*this, pole))
+    if (std::string* c = czlonKraju(*this, pole))
         *c = tekstCzlonu(wartosc);
     else
         Obiekt::ustaw(pole, wartosc);

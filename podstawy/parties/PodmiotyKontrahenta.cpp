@@ -22,10 +22,9 @@ namespace jx::podstawy {
 
 namespace {
 
-using wiersz::kolumna;
-
 std::string skrotLubWiersza(const Kontrahent::Skrot& skrot)
 {
+    using wiersz::kolumna;
     return skrot ? *skrot : kolumna("NAZWA_SKR").jakoTekst();
 }
 
@@ -166,6 +165,7 @@ bool Kontrahent::wstawPodmiotyDoDokumentuMagazynowego(Skrot skrot, std::optional
                                                       std::optional<std::string> symbol, std::optional<int> miesiac,
                                                       std::optional<int> numer)
 {
+    using wiersz::kolumna;
     ZachowanieObszaru obszar;
     const std::string s = skrotLubWiersza(skrot);
     const KluczDokumentu cel{rok ? *rok : liczba(kolumna("ROK")), symbol ? *symbol : kolumna("SYMBOL").jakoTekst(),

@@ -37,7 +37,7 @@ Wartosc drugaLubPierwsza(std::string_view pierwsza, std::string_view druga)
     return wynik;
 }
 
-std::optional<double> liczba(Argumenty a)
+std::optional<double> liczbaPola(Argumenty a)
 {
     const Wartosc& w = argument(a, 0);
     if (w.jestLiczba()) return w.liczba();
@@ -82,8 +82,8 @@ void Pole::zarejestrujKlase()
 {
     auto& rejestr = RejestrKlas::instancja();
     rejestr.zarejestruj("Pole");
-    rejestr.metodaKlasy("Pole", "TYP_FAKT", [](Argumenty a) { return Wartosc(TYP_FAKT(liczba(a))); });
-    rejestr.metodaKlasy("Pole", "REJESTR", [](Argumenty a) { return Wartosc(REJESTR(liczba(a))); });
+    rejestr.metodaKlasy("Pole", "TYP_FAKT", [](Argumenty a) { return Wartosc(TYP_FAKT(liczbaPola(a))); });
+    rejestr.metodaKlasy("Pole", "REJESTR", [](Argumenty a) { return Wartosc(REJESTR(liczbaPola(a))); });
     rejestr.metodaKlasy("Pole", "KURSV", [](Argumenty) { return KURSV(); });
     rejestr.metodaKlasy("Pole", "TABELAV", [](Argumenty) { return TABELAV(); });
     rejestr.metodaKlasy("Pole", "TABELA_DV", [](Argumenty) { return TABELA_DV(); });

@@ -26,12 +26,9 @@ namespace {
 
 // ---- the current row ----
 
-using wiersz::kolumnaWiersza;
-
-using wiersz::kolumna;
-
 std::string przyciety(std::string_view nazwa)
 {
+    using wiersz::kolumna;
     return ALLTRIM(kolumna(nazwa).jakoTekst());
 }
 
@@ -58,6 +55,8 @@ constexpr ZestawAdresu kKorespondencyjnyDawny{"K_NAZWA", "K_ADRES", nullptr, "K_
 
 const ZestawAdresu& wybranyZestaw()
 {
+    using wiersz::kolumnaWiersza;
+    using wiersz::kolumna;
     const auto daneAdr = kolumnaWiersza("DANE_ADR");
     if (!daneAdr) return kGlowny;
     const std::string litera = daneAdr->jakoTekst();
@@ -96,6 +95,7 @@ private:
 // The NAZWA_SKR of the first row of the query, or nothing; the query is closed again.
 std::optional<std::string> skrotZZapytania(const char* tekst, const std::string& wartosc)
 {
+    using wiersz::kolumna;
     if (!XQL(tekst, wartosc)) return std::nullopt;
     std::string skrot;
     try {

@@ -38,11 +38,6 @@ namespace jx::podstawy {
 
 namespace {
 
-using magazyn::dziesietna;
-using magazyn::kolumna;
-using magazyn::liczba;
-using magazyn::tekst;
-
 constexpr const char* zapytanieZaplat =
     "FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4}";
 constexpr const char* zapytanieWpisow = "FROM WPISY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}";
@@ -69,11 +64,13 @@ Dziesietna doGroszy(Dziesietna x)
 
 bool ma(std::string_view pole)
 {
+    using magazyn::kolumna;
     return kolumna(pole).has_value();
 }
 
 Data dataPola(std::string_view pole)
 {
+    using magazyn::kolumna;
     const auto w = kolumna(pole);
     return w && w->jestData() ? w->data() : Data();
 }
@@ -81,6 +78,7 @@ Data dataPola(std::string_view pole)
 // A column is given when it holds anything but its empty value (an amount of 0.004 is none).
 bool podana(std::string_view pole)
 {
+    using magazyn::kolumna;
     const auto w = kolumna(pole);
     if (!w) return false;
     if (w->jestLiczba()) return !pusta(w->liczba());
@@ -136,6 +134,8 @@ void ustawZaplacono(double kwota)
 
 Dziesietna przelicz(Dziesietna kwota)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     return Kursy::przelicz(kwota, dziesietna("KURS"), tekst("WALUTA"));
 }
 
@@ -145,6 +145,7 @@ Dziesietna przelicz(Dziesietna kwota)
 // `odwrotne` takes any reverse charge (supplies abroad too) as the first test.
 bool vatPoza(const Data& data, bool odwrotne)
 {
+    using magazyn::liczba;
     const Wartosc podlega = magazyn::czlonFirmy("vatPodlegaRozrachunkowi");
     const Wartosc doDnia = magazyn::czlonFirmy("vatPodlegaRozrachunkowiDoDnia");
     if (podlega.jestLogiczna() && podlega.logiczna() && doDnia.jestData() && !doDnia.data().pusta() &&
@@ -164,6 +165,7 @@ bool vatPoza(const Data& data, bool odwrotne)
 // The document's rate: that of its first row (DZIENNIK, else WPISY); 0 when it is not found.
 Dziesietna kursDokumentu(const KluczRozliczenia& k)
 {
+    using magazyn::dziesietna;
     Dziesietna kurs;
     if (XQLDOKUMENTKSIEGOWY(k.rok, k.nazwaSkr, k.numerDok, k.data)) {
         kurs = dziesietna("KURS");
@@ -312,6 +314,8 @@ std::string kluczZaplaty(std::string_view nazwaSkr, std::string_view numerDok, c
 
 std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     return zaplataWZlotych(k, dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS"));
 }
 
@@ -330,6 +334,8 @@ struct PamiecZaplat::Lata {
     // The year's payments by document, in the order the query gives them.
     const Rok& rok(int r)
     {
+        using magazyn::dziesietna;
+        using magazyn::tekst;
         if (const auto it = lata.find(r); it != lata.end()) return it->second;
         Rok& zaplaty = lata[r];
         const ZachowajObszar obszar;
@@ -377,6 +383,9 @@ PamiecZaplat::~PamiecZaplat()
 
 Dziesietna FunkcjeRozliczenia::wartoscRozrachunku(bool wWalucie)
 {
+    using magazyn::dziesietna;
+    using magazyn::liczba;
+    using magazyn::tekst;
     Dziesietna wartosc;
     Data data = Data::dzis();
     if (ma("WARTOSC_F")) {
@@ -429,6 +438,8 @@ Dziesietna FunkcjeRozliczenia::wartoscRozrachunku(bool wWalucie)
 
 Dziesietna FunkcjeRozliczenia::vatRozrachunku(bool wWalucie)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     Dziesietna vat;
     Data data = Data::dzis();
     if (ma("WARTOSC_F")) {
@@ -447,6 +458,8 @@ Dziesietna FunkcjeRozliczenia::vatRozrachunku(bool wWalucie)
 
 Dziesietna FunkcjeRozliczenia::zaplacono(bool wWalucie, const Data& naDzien, int rok)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     if (naDzien.pusta()) {
         Dziesietna zaplacone = dziesietna("WARTOSC_Z");
         if (ma("WARTOSC_F") && doGroszy(zaplacone) == doGroszy(dziesietna("WARTOSC_F")))
@@ -526,6 +539,7 @@ namespace {
 Dziesietna sumaWierszy(const KluczRozliczenia& k, bool tylkoZaksiegowane, bool wWalucie,
                        std::optional<std::string>* waluta)
 {
+    using magazyn::tekst;
     const ZachowajObszar obszar;
     Dziesietna suma;
     for (const char* z : {zapytanieWpisow, zapytanieDziennika}) {
@@ -590,6 +604,7 @@ Dziesietna FunkcjeRozliczenia::zaplaconoZaDokument(const KluczRozliczenia& k)
 
 Dziesietna FunkcjeRozliczenia::zaplaconoZaDokumentWWalucie(const KluczRozliczenia& k)
 {
+    using magazyn::liczba;
     const ZachowajObszar obszar;
     std::int64_t wGroszach = 0;
     dlaWierszy(
@@ -599,6 +614,7 @@ Dziesietna FunkcjeRozliczenia::zaplaconoZaDokumentWWalucie(const KluczRozliczeni
 
 std::string FunkcjeRozliczenia::walutaDokumentu(const KluczRozliczenia& k)
 {
+    using magazyn::tekst;
     const ZachowajObszar obszar;
     std::optional<std::string> waluta;
     dlaWierszyDokumentu(zapytanieDziennika, k, [&] { waluta = tekst("WALUTA"); });
@@ -608,6 +624,7 @@ std::string FunkcjeRozliczenia::walutaDokumentu(const KluczRozliczenia& k)
 
 int FunkcjeRozliczenia::typRozliczeniaDokumentu(const KluczRozliczenia& k)
 {
+    using magazyn::liczba;
     const ZachowajObszar obszar;
     int typ = 0;
     for (const char* z : {zapytanieWpisow, zapytanieDziennika})
@@ -628,6 +645,7 @@ Dziesietna FunkcjeRozliczenia::wartoscRozrachunkuDokumentuMagazynowego(int rok, 
 
 std::string FunkcjeRozliczenia::walutaKonta(const std::string& konto)
 {
+    using magazyn::tekst;
     if (!XQL("FROM KONTAB WHERE KONTO={1}", konto)) return "";
     std::string waluta;
     if (XQLNEXT()) waluta = tekst("WALUTA");
@@ -642,6 +660,8 @@ namespace {
 Dziesietna poprzednieFaktury(int rok, const std::string& symbol, double miesiac, double numer,
                              const std::function<Dziesietna()>& wartosc, bool slad)
 {
+    using magazyn::liczba;
+    using magazyn::tekst;
     const bool sledz = slad && Diagnostyka::wlaczona();
     if (sledz) Diagnostyka::trace("wartoscRozrachunkuZPoprzednichFaktur");
     Dziesietna suma;
@@ -717,6 +737,8 @@ struct Zaplata {
 
 Zaplata biezacaZaplata()
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     return {dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS")};
 }
 
@@ -732,6 +754,8 @@ enum class Przebieg { Zmiana, Nic, Odmowa };
 
 void FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(std::optional<int> rokArg)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     const ZachowajObszar obszar;
     const int rok = rokArg.value_or(rokKsiegowy());
     const Dziesietna kwotaZaplaty = doGroszy(dziesietna("WARTOSC_Z"));
@@ -878,6 +902,7 @@ Dziesietna FunkcjeRozliczenia::aktualizujZaplaconoDlaDokumentu(Dziesietna kwota)
 
 Dziesietna FunkcjeRozliczenia::nadplataDlaDokumentu(Dziesietna kwota)
 {
+    using magazyn::dziesietna;
     ustawZaplacono((dziesietna("WARTOSC_Z") + kwota).liczba());
     return {};
 }
@@ -1023,6 +1048,8 @@ public:
 private:
     void czytaj(int t, const TabelaRoku& tabela)
     {
+        using magazyn::dziesietna;
+        using magazyn::tekst;
         ObszarRoboczy& o = tabela.o();
         const int pRok = o.pozycjaPola("ROK"), pNazwa = o.pozycjaPola("NAZWA_SKR"), pNumer = o.pozycjaPola("NUMER_DOK"),
                   pData = o.pozycjaPola("DATA");

@@ -31,11 +31,6 @@ namespace jx::podstawy {
 
 namespace {
 
-using magazyn::czlonFirmy;
-using magazyn::kolumna;
-using magazyn::liczba;
-using magazyn::tekst;
-
 // Positions of a schedule row (1-based, as the settlement module reads them).
 enum Pozycja : std::size_t {
     pRok = 1,
@@ -72,18 +67,21 @@ struct ZachowajObszarTerminarza {
 
 Data dataPolaTerminarza(std::string_view pole)
 {
+    using magazyn::kolumna;
     const auto w = kolumna(pole);
     return w && w->jestData() ? w->data() : Data();
 }
 
 std::string tekstPola(std::string_view pole)
 {
+    using magazyn::kolumna;
     const auto w = kolumna(pole);
     return w ? w->jakoTekst() : std::string();
 }
 
 Wartosc ustawienie(std::string_view nazwa)
 {
+    using magazyn::czlonFirmy;
     return czlonFirmy(nazwa, "oUstawieniaFirmy");
 }
 
@@ -115,6 +113,8 @@ using Pamiec = std::vector<std::pair<std::string, std::string>>;
 // counterparty and year), else the counterparty's, asked of KLIENT once per build.
 std::string przedstawicielHandlowyDlaPrzygotowywaniaTerminarza(Pamiec& pamiec, int rok)
 {
+    using magazyn::czlonFirmy;
+    using magazyn::kolumna;
     if (czlonFirmy("iloscPrzedstawicieli").pusta()) return "";
     const std::string nazwaSkr = tekstPola("NAZWA_SKR");
     if (kolumna("PRZED_HAND")) {
@@ -154,6 +154,7 @@ void ustawKontrahenta(WierszTerminarza& w)
 
 WierszTerminarza wierszKsiegowy(int rok, const Data& naDzien, bool tabeleNaSerwerze, bool zDziennika, Pamiec& pamiec)
 {
+    using magazyn::liczba;
     WierszTerminarza w(27);
     const auto ustaw = [&](std::size_t p, Wartosc v) { w[p - 1] = std::move(v); };
     ustaw(pRok, Wartosc(rok));
@@ -188,6 +189,7 @@ WierszTerminarza wierszKsiegowy(int rok, const Data& naDzien, bool tabeleNaSerwe
 
 WierszTerminarza wierszMagazynowy(int rozlTyp, Pamiec& pamiec)
 {
+    using magazyn::liczba;
     WierszTerminarza w(27);
     const auto ustaw = [&](std::size_t p, Wartosc v) { w[p - 1] = std::move(v); };
     const Data dataFaktury = dataPolaTerminarza("DATA_FAKT");
@@ -299,6 +301,7 @@ bool symbolZZestawu(const std::string& symbol, const char* zestaw)
 
 void przebiegMagazynowy(const Budowa& b, int odRoku, int doRoku, Zestawienie& terminarz, Pamiec& pamiec)
 {
+    using magazyn::liczba;
     const bool zKontrahentem = !b.nazwaSkr.empty();
     const char* zestaw = b.naleznosci ? symboleNaleznosci : symboleZobowiazan;
     const Data dzis = Data::dzis();
@@ -344,6 +347,7 @@ void przebiegMagazynowy(const Budowa& b, int odRoku, int doRoku, Zestawienie& te
 
 Terminarz zbuduj(const Budowa& b)
 {
+    using magazyn::czlonFirmy;
     const ZachowajObszarTerminarza obszar;
     Zestawienie terminarz;
     Pamiec pamiec;
@@ -414,6 +418,7 @@ Terminarz FunkcjeRozliczenia::przygotujTerminarzNaleznosciWPamieci(const std::st
 
 bool FunkcjeRozliczenia::uwzglednijWTerminarzuZobowiazan(const Data& naDzien, int rok)
 {
+    using magazyn::liczba;
     const int typ = static_cast<int>(liczba("ROZL_TYP"));
     if (!ustawienie("T_ROZL_TYP").pusta()) return typ == 2 && nieRozliczony(naDzien, rok);
     return (typ == 2 && niedoplata(naDzien, rok)) || (typ == 1 && zPrzelomem2018() && nadplata(naDzien, rok));
@@ -421,6 +426,7 @@ bool FunkcjeRozliczenia::uwzglednijWTerminarzuZobowiazan(const Data& naDzien, in
 
 bool FunkcjeRozliczenia::uwzglednijWTerminarzuNaleznosci(const Data& naDzien, int rok, const std::string& rodzaj)
 {
+    using magazyn::liczba;
     const int typ = static_cast<int>(liczba("ROZL_TYP"));
     const Data odniesienie = naDzien.pusta() ? Data::dzis() : naDzien;
     if (rodzaj == "Faktura" && typ == 1 && ustawienie("TNKPUT").jakoLogiczna() && dataPolaTerminarza("TERMIN_P") > odniesienie)
@@ -440,6 +446,7 @@ std::vector<int> FunkcjeRozliczenia::wybierzLataDoPrzygotowania(std::optional<in
 Data FunkcjeRozliczenia::ustalDateZaplatyWedlugDokumentu(std::optional<Data> data, std::optional<Data> dataDostawy,
                                                          std::optional<double> rejestr)
 {
+    using magazyn::liczba;
     const Data dokumentu = data.value_or(dataPolaTerminarza("DATA"));
     const Data dostawy = dataDostawy.value_or(dataPolaTerminarza("DATA_DOST"));
     if (rejestr.value_or(liczba("REJESTR")) != 1 || dostawy == dokumentu) return dokumentu;

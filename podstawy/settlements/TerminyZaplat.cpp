@@ -19,19 +19,16 @@ namespace jx::podstawy {
 
 namespace {
 
-using magazyn::czlonFirmy;
-using magazyn::dziesietna;
-using magazyn::kolumna;
-using magazyn::tekst;
-
 Data dataPola(std::string_view pole)
 {
+    using magazyn::kolumna;
     const auto w = kolumna(pole);
     return w && w->jestData() ? w->data() : Data();
 }
 
 bool rozliczany()
 {
+    using magazyn::kolumna;
     const auto w = kolumna("ROZL_TYP");
     return w && !w->pusta();
 }
@@ -92,6 +89,7 @@ Data FunkcjeRozliczenia::obliczTerminZaplaty(const Data& od, const std::optional
 
 Data FunkcjeRozliczenia::dataZaplaty(const KluczRozliczenia& k)
 {
+    using magazyn::tekst;
     std::optional<std::string> waluta;
     const Dziesietna wartosc = wartoscRozrachunkuDokumentuTylkoZaksiegowana(k, &waluta);
     const std::string walutaDok = waluta ? *waluta : walutaDokumentu(k);
@@ -126,6 +124,7 @@ int FunkcjeRozliczenia::opoznienie(const KluczRozliczenia& k)
 
 std::optional<KoloryWiersza> FunkcjeRozliczenia::colorBlock()
 {
+    using magazyn::czlonFirmy;
     // A row without a due date is never overdue.
     const Data termin = dataPola("TERMIN_P");
     const bool poTerminie = !termin.pusta() && termin < Data::dzis();

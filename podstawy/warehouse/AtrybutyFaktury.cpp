@@ -21,8 +21,6 @@
 
 namespace jx::podstawy {
 
-using namespace magazyn;
-
 namespace {
 
 constexpr const char* kLinie = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
@@ -37,6 +35,7 @@ Wartosc ustawienieDruku(const char* czlon)
 
 bool jestDokumentem(const KluczMagazynowy& k)
 {
+    using namespace magazyn;
     return kolumna("SYMBOL").has_value() && kolumna("NUMER").has_value() && KluczMagazynowy::zWiersza().tenSam(k);
 }
 
@@ -75,6 +74,7 @@ bool rabatyZerowe(const KluczMagazynowy& k)
 // extension reader found by name; none without that reader.
 Dziesietna sumaWezla(const char* wezel, const Wartosc& rozszerzenie)
 {
+    using namespace magazyn;
     const auto& rejestr = RejestrKlas::instancja();
     if (!rejestr.maMetodeKlasy("KSeFEX", "forID")) return {};
     const Wartosc id[] = {Wartosc(wezel)};
@@ -107,6 +107,7 @@ Dziesietna FunkcjeMagazynu::funduszPromocji(std::optional<double> rok, std::opti
                                             std::optional<double> miesiac, std::optional<double> numer,
                                             std::optional<std::string> opis, double stawka)
 {
+    using namespace magazyn;
     const KluczMagazynowy k = KluczMagazynowy::zWiersza(rok, symbol, miesiac, numer);
     if (!opis) {
         // The document's description: the caller's row when it is the document, else its
@@ -131,6 +132,7 @@ Dziesietna FunkcjeMagazynu::funduszPromocji(std::optional<double> rok, std::opti
 Dziesietna FunkcjeMagazynu::wartoscZWezlaRozliczen(std::optional<double> rok, std::optional<std::string> symbol,
                                                    std::optional<double> miesiac, std::optional<double> numer)
 {
+    using namespace magazyn;
     const KluczMagazynowy k = KluczMagazynowy::zWiersza(rok, symbol, miesiac, numer);
     const int wybrany = SELECT();
     Dziesietna kwota;
@@ -145,6 +147,7 @@ Dziesietna FunkcjeMagazynu::wartoscZWezlaRozliczen(std::optional<double> rok, st
 
 Wartosc FunkcjeMagazynu::drukujInformacjeORabacie(const KluczMagazynowy& k)
 {
+    using namespace magazyn;
     Wartosc wynik = czlonFirmy("drukujRabat");
     const Wartosc niezerowy = czlonFirmy("drukujRabatNiezerowy");
     if (!niezerowy.jestLogiczna() || !niezerowy.logiczna()) return wynik;
@@ -162,6 +165,7 @@ Wartosc FunkcjeMagazynu::drukujInformacjeORabacie(const KluczMagazynowy& k)
 
 std::vector<std::string> FunkcjeMagazynu::GTU(const KluczMagazynowy& k)
 {
+    using namespace magazyn;
     const int wybrany = SELECT();
     std::vector<std::string> kody;
     if (XQL(kLinie, k.rok, k.symbol, k.miesiac, k.numer)) {
@@ -181,6 +185,7 @@ std::vector<std::string> FunkcjeMagazynu::GTU(const KluczMagazynowy& k)
 
 std::string FunkcjeMagazynu::przedstawicielHandlowy(const std::optional<std::string>& kod)
 {
+    using namespace magazyn;
     const std::string k = kod ? *kod : tekst("PRZED_HAND");
     const int wybrany = SELECT();
     std::string wynik = k;
@@ -194,6 +199,7 @@ std::string FunkcjeMagazynu::przedstawicielHandlowy(const std::optional<std::str
 
 bool FunkcjeMagazynu::fakturaKoncowa(const KluczMagazynowy& k)
 {
+    using namespace magazyn;
     if (wZbiorze(k.symbol, "FZ |KFZ")) return false;
     const int wybrany = SELECT();
     bool wynik = false;
@@ -227,6 +233,7 @@ bool FunkcjeMagazynu::fakturaKoncowa(const KluczMagazynowy& k)
 
 bool FunkcjeMagazynu::fakturaUproszczona(const KluczMagazynowy& k)
 {
+    using namespace magazyn;
     const int wybrany = SELECT();
     std::string nip;
     bool paragon = false, fiskalny = false;
@@ -249,6 +256,7 @@ bool FunkcjeMagazynu::fakturaUproszczona(const KluczMagazynowy& k)
 
 Wartosc FunkcjeMagazynu::ikona()
 {
+    using namespace magazyn;
     const char* bitmapa = "XbpBitmapNo";
     if (!kolumna("KSEF_REF"))
         bitmapa = "XbpBitmapNo";

@@ -17,8 +17,6 @@
 
 namespace jx::podstawy {
 
-using namespace magazyn;
-
 namespace {
 
 constexpr const char* kKonto = "FROM KONTAB WHERE KONTO={1}";
@@ -59,6 +57,7 @@ bool FunkcjeMagazynu::SprawdzCzyKontoBankoweDodaneDlaFaktury(const Tablica& list
 void FunkcjeMagazynu::DodajKontoBankoweDlaFaktury(Tablica& lista, const std::string& opcje, const std::string& konto,
                                                   std::optional<std::string> bank, std::optional<std::string> swift)
 {
+    using namespace magazyn;
     if (SprawdzCzyKontoBankoweDodaneDlaFaktury(lista, konto) &&
         !(ALLTRIM(konto).empty() && bank && !ALLTRIM(*bank).empty()))
         return;
@@ -75,6 +74,7 @@ void FunkcjeMagazynu::DodajKontoBankoweDlaFaktury(Tablica& lista, const std::str
 void FunkcjeMagazynu::DodajDomyslneKontaBankoweDlaFaktury(Tablica& lista, const Wartosc& waluta,
                                                           const std::string& opcje, const std::string& kontoDokumentu)
 {
+    using namespace magazyn;
     const int wybrany = SELECT();
     if (waluta.jestTekstem() && OTWORZZBIOR("KONTAB", Wartosc(0), false) > 0) {
         const std::string walutaFaktury = Waluta::krajowa(waluta.tekst()) ? std::string() : waluta.tekst();

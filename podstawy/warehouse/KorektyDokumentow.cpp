@@ -20,8 +20,6 @@
 
 namespace jx::podstawy {
 
-using namespace magazyn;
-
 namespace {
 
 constexpr const char* kLinie = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
@@ -36,6 +34,7 @@ KluczMagazynowy kluczWiersza()
 
 KluczMagazynowy kluczKorygowanego()
 {
+    using namespace magazyn;
     return {liczba("KROK"), tekst("KSYMBOL"), liczba("KMIESIAC"), liczba("KNUMER")};
 }
 
@@ -64,6 +63,7 @@ bool maPozycje(int pozycja, const KluczMagazynowy& k)
 // The value of a field that a server row may leave without one, else the other field's.
 std::string tekstLubInny(std::string_view pole, std::string_view inne)
 {
+    using namespace magazyn;
     const auto w = kolumna(pole);
     return w && !w->jestNil() ? w->jakoTekst() : tekst(inne);
 }
@@ -72,6 +72,7 @@ std::string tekstLubInny(std::string_view pole, std::string_view inne)
 // RABAT_RZ + RABAT (percentage points), any other line's RABAT.
 Dziesietna rabatPoPozycji()
 {
+    using namespace magazyn;
     if (FunkcjeMagazynu::korekta(tekst("SYMBOL"))) return dziesietna("RABAT_RZ") + dziesietna("RABAT");
     return dziesietna("RABAT");
 }
@@ -131,6 +132,7 @@ void zapiszPozycje(ObszarRoboczy& o, const KluczMagazynowy& n, const DanePozycji
 KluczMagazynowy KluczMagazynowy::zWiersza(std::optional<double> rok, std::optional<std::string> symbol,
                                           std::optional<double> miesiac, std::optional<double> numer)
 {
+    using namespace magazyn;
     return {rok ? *rok : liczba("ROK"), symbol ? *symbol : tekst("SYMBOL"), miesiac ? *miesiac : liczba("MIESIAC"),
             numer ? *numer : liczba("NUMER")};
 }
@@ -143,11 +145,13 @@ bool KluczMagazynowy::tenSam(const KluczMagazynowy& inny) const
 
 bool FunkcjeMagazynu::korekta(const std::optional<std::string>& symbol)
 {
+    using namespace magazyn;
     return STARTSWITH(symbol ? *symbol : tekst("SYMBOL"), "K");
 }
 
 std::string FunkcjeMagazynu::typKorekty(std::optional<double> typ)
 {
+    using namespace magazyn;
     const double t = typ ? *typ : liczba("TYP_K");
     if (t == 1) return "Korekta skutkująca w dacie ujęcia faktury pierwotnej";
     if (t == 2) return "Korekta skutkująca w dacie wystawienia faktury korygującej";
@@ -159,6 +163,7 @@ std::string FunkcjeMagazynu::typKorekty(std::optional<double> typ)
 void FunkcjeMagazynu::sprawdzDokumentKorygujacy(std::optional<double> rok, std::optional<std::string> symbol,
                                                 std::optional<double> miesiac, std::optional<double> numer)
 {
+    using namespace magazyn;
     const int wybrany = SELECT();
     const KluczMagazynowy k = KluczMagazynowy::zWiersza(rok, symbol, miesiac, numer);
     if (k.symbol != "FA " && k.symbol != "RA ") return;
@@ -269,6 +274,7 @@ bool FunkcjeMagazynu::czyPozycjaBylaKorygowanaWWczesniejszychDokumentach(int poz
 
 DanePozycjiKorekty FunkcjeMagazynu::danePozycjiDoKorekty(bool przed)
 {
+    using namespace magazyn;
     DanePozycjiKorekty d;
     d.magazyn = tekst("MAGAZYN");
     d.indeks = tekst("INDEX");

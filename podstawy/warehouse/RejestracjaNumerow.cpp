@@ -37,7 +37,7 @@ std::optional<std::string> tekst(Argumenty a, std::size_t i)
     return w.jakoTekst();
 }
 
-std::optional<bool> logiczna(Argumenty a, std::size_t i)
+std::optional<bool> logicznaNumerow(Argumenty a, std::size_t i)
 {
     const Wartosc& w = argument(a, i);
     if (w.jestNil()) return std::nullopt;
@@ -89,7 +89,8 @@ void NumerFaktury::zarejestrujKlase()
            [](Argumenty a) { return Wartosc(walidujFormat(argument(a, 0).jakoTekst(), argument(a, 1).jakoLiczba())); });
     metoda("sprawdzCzyMoznaZmienic", [](Argumenty) { return Wartosc(sprawdzCzyMoznaZmienic()); });
     metoda("sprawdzCzyZachowanaCiaglosc", [](Argumenty a) {
-        return Wartosc(sprawdzCzyZachowanaCiaglosc(tekst(a, 0), logiczna(a, 1), tekst(a, 2), logiczna(a, 3)));
+        return Wartosc(
+            sprawdzCzyZachowanaCiaglosc(tekst(a, 0), logicznaNumerow(a, 1), tekst(a, 2), logicznaNumerow(a, 3)));
     });
 
     RejestrKlas::instancja().metodaKlasy("FunkcjeMagazynu", "kluczFaktury", [](Argumenty a) {

@@ -7,10 +7,7 @@
 
 #include "BladWykonania.h"
 #include "DostepDoPol.h"
-#include "Tekst.h"
 #include "ZmiennePubliczne.h"
-
-#include <algorithm>
 
 namespace jx::podstawy {
 
@@ -57,18 +54,10 @@ Wartosc czlonFirmy(std::string_view czlon, std::string_view obiekt)
 
 Dziesietna zaokraglij(__int128 licznik, __int128 mianownik, int miejsca)
 {
-    if (mianownik < 0) {
-        licznik = -licznik;
-        mianownik = -mianownik;
-    }
     if (mianownik == 0) return {};
-    miejsca = std::clamp(miejsca, 0, Dziesietna::kMiejsca);
-    // Six places cannot be cut further: the exact quotient rounded half away from zero.
-    if (miejsca == Dziesietna::kMiejsca) return Dziesietna::zMilionowychWZakresie(zaokraglijIloraz(licznik, mianownik));
-    // The quotient in millionths is checked before it is narrowed: a product beyond the range
-    // raises the range error instead of wrapping round to a small amount.
-    const Dziesietna obciete = Dziesietna::zMilionowychWZakresie(licznik / mianownik);
-    return Dziesietna::zLiczby(ZAOKRAGLIJ(obciete.liczba(), miejsca));
+    // The exact quotient in whole units rounded half away from zero (the rule of ZAOKRAGLIJ)
+    // on whole numbers: a double holds 15 digits, fewer than an amount near the range's end.
+    return Dziesietna::zUlamka(licznik, mianownik * Dziesietna::kSkala, miejsca);
 }
 
 Dziesietna zaokraglij(Dziesietna x, int miejsca)

@@ -24,10 +24,8 @@ bool logiczna(std::string_view nazwa);
 // no such object or it does not answer the member.
 Wartosc czlonFirmy(std::string_view czlon, std::string_view obiekt = "oFirma");
 
-// licznik / mianownik millionths, rounded by ZAOKRAGLIJ to `miejsca` places. The runtime's
-// rounding reads the shortest text of a double, so it is handed the exact quotient cut to
-// six places (towards zero): a value that lies on a half keeps it, and one just beside a
-// half stays on its own side of it, so the rounding goes the way the exact value asks.
+// licznik / mianownik millionths, exactly rounded half away from zero (the rule of ZAOKRAGLIJ)
+// to `miejsca` places (0 to 6); a quotient beyond the range raises the range error.
 Dziesietna zaokraglij(__int128 licznik, __int128 mianownik, int miejsca);
 // The plain ZAOKRAGLIJ of a decimal.
 Dziesietna zaokraglij(Dziesietna x, int miejsca);

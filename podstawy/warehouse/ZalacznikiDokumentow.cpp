@@ -37,14 +37,14 @@ public:
     std::string nazwaKlasy() const override { return KLASA; }
 };
 
-std::optional<double> liczba(Argumenty a, std::size_t i)
+std::optional<double> liczbaZalacznika(Argumenty a, std::size_t i)
 {
     const Wartosc& w = argument(a, i);
     if (w.jestNil()) return std::nullopt;
     return w.jakoLiczba();
 }
 
-std::optional<std::string> tekst(Argumenty a, std::size_t i)
+std::optional<std::string> tekstZalacznika(Argumenty a, std::size_t i)
 {
     const Wartosc& w = argument(a, i);
     if (w.jestNil()) return std::nullopt;
@@ -60,7 +60,8 @@ void FunkcjeZalacznikowDokumentowMagazynowych::zarejestrujKlase()
     r.metodaKlasy(KLASA, "initClass", [](Argumenty) { return RejestrKlas::instancja().klasa(KLASA); });
     r.metodaKlasy(KLASA, "obiekt", [](Argumenty) { return Wartosc(obiekt()); });
     r.metodaKlasy(KLASA, "identyfikator", [](Argumenty a) {
-        return Wartosc(identyfikator(liczba(a, 0), tekst(a, 1), liczba(a, 2), liczba(a, 3), tekst(a, 4), tekst(a, 5)));
+        return Wartosc(identyfikator(liczbaZalacznika(a, 0), tekstZalacznika(a, 1), liczbaZalacznika(a, 2),
+                                     liczbaZalacznika(a, 3), tekstZalacznika(a, 4), tekstZalacznika(a, 5)));
     });
 }
 

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <map>
 
+namespace testy_archiwum {
+
 using namespace jx;
 namespace fs = std::filesystem;
 using jx::testy::czytajPlik;
@@ -49,7 +51,7 @@ Wpis dowiazanieW(std::string nazwa, std::string cel)
     return {std::move(nazwa), AE_IFLNK, {}, std::move(cel)};
 }
 
-void archiwumZWpisow(const fs::path& plik, const std::vector<Wpis>& wpisy, bool siedemZ = false)
+void zapiszArchiwumZWpisami(const fs::path& plik, const std::vector<Wpis>& wpisy, bool siedemZ = false)
 {
     archive* a = archive_write_new();
     siedemZ ? archive_write_set_format_7zip(a) : archive_write_set_format_zip(a);
@@ -156,7 +158,7 @@ TEST_F(Archiwa, AnArchiveThatCouldLeaveItsFolderOrIsCutShortIsRefusedWhole)
         if (p.wpisy.empty())
             zapiszZFolderami(plik, "");
         else
-            archiwumZWpisow(plik, p.wpisy, p.siedemZ);
+            zapiszArchiwumZWpisami(plik, p.wpisy, p.siedemZ);
         if (p.obetnij != 0) fs::resize_file(plik, fs::file_size(plik) - p.obetnij);
         const fs::path cel = katalog / ("cel" + std::to_string(n));
         EXPECT_THROW(TESTZIP(plik), BladArchiwum);
@@ -193,3 +195,5 @@ TEST(FormatArchiwum, ByExtensionWithZipForAnyOther)
     EXPECT_EQ(formatArchiwum("zip"), FormatArchiwum::Zip);
     EXPECT_EQ(formatArchiwum("rar"), FormatArchiwum::Zip);
 }
+
+} // namespace testy_archiwum

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_archiwum_w_chmurze_pierwszy_start {
+
 using namespace jx;
 
 namespace {
@@ -83,3 +85,5 @@ TEST(ArchiwumWChmurzePierwszyStart, AnswersTheChoiceAndEndsTheProgramWhenClosedW
     ZmiennePubliczne::ustaw("oInstrukcja", Wartosc());
     RejestrKlas::instancja().usun("ArchiwumWChmurzePierwszyStart");
 }
+
+} // namespace testy_archiwum_w_chmurze_pierwszy_start

@@ -27,6 +27,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace testy_archiwum_w_chmurze {
+
 using namespace jx;
 namespace fs = std::filesystem;
 using jx::testy::czytajPlik;
@@ -358,3 +360,5 @@ TEST(ArchiwumWChmurze, AnUploadDuringTheRunClosesTheWindowsFirstAndKeepsTheWorki
         }
     }
 }
+
+} // namespace testy_archiwum_w_chmurze

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace testy_automatyczna_archiwizacja {
+
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
@@ -192,3 +194,5 @@ TEST_F(Automatyczne, TheDailyArchiveIsCopiedToTheCloudFolderUnderTheCompanysName
     ZmiennePubliczne::usun("gFirmaZrodlo");
     ZmiennePubliczne::usun("gFirma");
 }
+
+} // namespace testy_automatyczna_archiwizacja

@@ -20,6 +20,8 @@
 #include <fstream>
 #include <map>
 
+namespace testy_biuro_ftps {
+
 using namespace jx;
 namespace fs = std::filesystem;
 using jx::testy::czytajPlik;
@@ -224,3 +226,5 @@ TEST_F(SerwerFtps, AMissingArchiveOrAnUntrustedServerStopsTheCheckOut)
     EXPECT_FALSE(klient.blad().empty());
     EXPECT_FALSE(fs::exists(program / "x.zip"));
 }
+
+} // namespace testy_biuro_ftps

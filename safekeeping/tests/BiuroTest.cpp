@@ -37,6 +37,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace testy_biuro {
+
 using namespace jx;
 namespace fs = std::filesystem;
 using jx::testy::czytajPlik;
@@ -640,3 +642,5 @@ TEST(Biuro, ASecondCopyStartedWhileTheFirstChecksOutIsRefusedAndTakesNothingFrom
     EXPECT_EQ(druga.first, 0);
     EXPECT_EQ(druga.second.join(" | ").toStdString(), "URUCHOMIONY");
 }
+
+} // namespace testy_biuro

@@ -33,6 +33,8 @@
 #include <map>
 #include <optional>
 
+namespace testy_kopia_i_przywracanie {
+
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
@@ -958,3 +960,5 @@ TEST_F(Kopia, TheCompanyOfABackupIsTheNewestYearsAndAnythingElseNamesNone)
     EXPECT_TRUE((FirmaWKopii{" kwiatek ", ""}.taSama(FirmaWKopii{"KWIATEK", "525"})));
     EXPECT_FALSE((FirmaWKopii{"Kwiatek", ""}.taSama(FirmaWKopii{"Bratek", ""})));
 }
+
+} // namespace testy_kopia_i_przywracanie

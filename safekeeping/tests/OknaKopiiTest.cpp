@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace testy_okna_kopii {
+
 using namespace jx;
 using jx::testy::KorzenDanych;
 
@@ -118,3 +120,5 @@ TEST_F(OknaKopii, EnterPressesTheWindowsOwnWorkNotItsChooser)
     }
     testy::przetworzZdarzenia();
 }
+
+} // namespace testy_okna_kopii

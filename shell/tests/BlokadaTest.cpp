@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_blokada {
+
 using namespace jx;
 using namespace jx::shell;
 using jx::testy::KatalogProgramuTestowy;
@@ -181,3 +183,5 @@ TEST(Blokada, ControlTableStaysLockedWhenAllTablesAreClosed)
         EXPECT_EQ(drugaKopia(k).kod, 0);
     }
 }
+
+} // namespace testy_blokada

@@ -36,6 +36,8 @@
 #include <functional>
 #include <sstream>
 
+namespace testy_historia_i_nowosci {
+
 using namespace jx;
 using namespace jx::shell;
 
@@ -528,3 +530,5 @@ TEST(OknaStartowe, EveryCaptionIsWholeInsideTheWindow)
     }
     QApplication::setFont(czcionka);
 }
+
+} // namespace testy_historia_i_nowosci

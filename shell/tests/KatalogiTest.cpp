@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_katalogi {
+
 using namespace jx;
 using namespace jx::shell;
 using jx::testy::KatalogProgramuTestowy;
@@ -237,3 +239,5 @@ TEST(Przebieg, TraceNeverCarriesAPassword)
     };
     for (const auto& p : przypadki) EXPECT_EQ(ukryjPoswiadczenia(p.zrodlo), p.slad) << p.zrodlo;
 }
+
+} // namespace testy_katalogi

@@ -27,6 +27,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace testy_okna_startowe {
+
 using namespace jx;
 using namespace jx::shell;
 
@@ -455,3 +457,5 @@ TEST(OknaStartowe, ReachedByNameAsTheMainLoopAndTheMainFlowDo)
     EXPECT_TRUE(koniec.kody.empty());
     testy::przetworzZdarzenia();
 }
+
+} // namespace testy_okna_startowe

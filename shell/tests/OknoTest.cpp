@@ -46,6 +46,8 @@
 #include <functional>
 #include <set>
 
+namespace testy_okno {
+
 using namespace jx;
 using namespace jx::shell;
 using jx::testy::przetworzZdarzenia;
@@ -898,3 +900,5 @@ TEST_F(GlowneOknoProgramu, EveryButtonOfTheMainWindowHasAnAccessibleName)
         przetworzZdarzenia();
     }
 }
+
+} // namespace testy_okno

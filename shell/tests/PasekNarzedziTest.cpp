@@ -45,6 +45,8 @@
 #include <fstream>
 #include <set>
 
+namespace testy_pasek_narzedzi {
+
 using namespace jx;
 using namespace jx::shell;
 using jx::testy::przetworzZdarzenia;
@@ -754,3 +756,5 @@ TEST_F(PasekNarzedziFixture, AYearTableThatCannotBeOpenedKeepsTheButtonsOfThePro
     for (const FunkcjaPaska& f : funkcjeDoWyboru()) oferowane.push_back(f.funkcja);
     EXPECT_EQ(oferowane, (std::vector<std::string>{"Dane firmy", "Załóż nowy rok"}));
 }
+
+} // namespace testy_pasek_narzedzi

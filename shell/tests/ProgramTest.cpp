@@ -111,6 +111,8 @@
 #include <optional>
 #include <set>
 
+namespace testy_program {
+
 using namespace jx;
 using namespace jx::shell;
 using jx::testy::KatalogProgramuTestowy;
@@ -2332,3 +2334,5 @@ TEST_F(Program, TheDatabaseRepairFromTheMenuCorrectsAndListsWhatItFound)
 }
 
 } // namespace
+
+} // namespace testy_program

@@ -48,6 +48,8 @@
 #include <atomic>
 #include <thread>
 
+namespace testy_przebieg_glowny {
+
 using namespace jx;
 using namespace jx::shell;
 using jx::testy::KatalogProgramuTestowy;
@@ -955,3 +957,5 @@ TEST(GlownyPrzebieg, AStartInTheCalendarYearWorksInTodaysMonth)
         EXPECT_EQ(static_cast<int>(Z::pobierz("MiesiacKsiegowy").liczba()), p.miesiac);
     }
 }
+
+} // namespace testy_przebieg_glowny

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace testy_shell {
+
 using namespace jx;
 using namespace jx::shell;
 using jx::testy::KatalogProgramuTestowy;
@@ -304,3 +306,5 @@ TEST(Program, AppSysSetsTheDateFormatFromTheOptions)
         EXPECT_EQ(DTOC(Data(2026, 3, 5)), p.tekst);
     }
 }
+
+} // namespace testy_shell

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_skroty {
+
 using namespace jx;
 using namespace jx::shell;
 using testy::InneStanowisko;
@@ -338,3 +340,5 @@ TEST(Skroty, TheKeyboardServiceRunsTheStoredShortcuts)
     SkrotyKlawiszowe::ustawWlaczone(false);
     EXPECT_FALSE(SkrotyKlawiszowe::obsluz(F5)) << "only while switched on";
 }
+
+} // namespace testy_skroty

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+namespace testy_zakonczenie {
+
 using namespace jx;
 using namespace jx::shell;
 using jx::testy::KatalogProgramuTestowy;
@@ -249,3 +251,5 @@ TEST(Zakonczenie, TerminationRequestEndsTheProgramThroughTheShutdown)
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(k.istnieje("Rdzen/JX/Ustawienia/Opcje.ini")); // saved by the shutdown
 }
+
+} // namespace testy_zakonczenie

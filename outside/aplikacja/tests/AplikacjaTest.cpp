@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace testy_aplikacja {
+
 using namespace jx;
 
 TEST(Aplikacja, FindsSwitchAnywhereAmongArguments)
@@ -170,3 +172,5 @@ TEST(Aplikacja, LoadingWindowOnTheScreen)
     EXPECT_TRUE(widoczne().empty());
     ZmiennePubliczne::wyczysc();
 }
+
+} // namespace testy_aplikacja

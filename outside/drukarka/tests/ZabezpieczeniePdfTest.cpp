@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_zabezpieczenie_pdf {
+
 using namespace jx;
 
 namespace {
@@ -78,3 +80,5 @@ TEST(ZabezpieczeniePdf, NoPasswordOrAFailureLeavesTheFileAsItWas)
     EXPECT_FALSE(QFile::exists(zepsuty + ".szyfr.tmp"));
     EXPECT_FALSE(zabezpieczPdfHaslem(d.filePath("brak.pdf").toStdString(), "x"));
 }
+
+} // namespace testy_zabezpieczenie_pdf

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_firma {
+
 using namespace jx;
 
 namespace {
@@ -318,3 +320,5 @@ TEST_F(RokFirmy, YearsHoldingFixedAssets)
     f.ustawPole("srodkiTrwaleWPoprzednichLatach", 2019);
     EXPECT_EQ(czlon("srodkiTrwaleWPoprzednichLatach").liczba(), 2019);
 }
+
+} // namespace testy_firma

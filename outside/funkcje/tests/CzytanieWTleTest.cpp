@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace testy_czytanie_w_tle {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 using jx::testy::Zamykanie;
@@ -257,3 +259,5 @@ TEST(ObszarRoboczy, WalkGoingOnInAForkedChildReadsEveryRow)
         EXPECT_EQ(bledy, 0);
     }
 }
+
+} // namespace testy_czytanie_w_tle

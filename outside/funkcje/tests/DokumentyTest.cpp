@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace testy_dokumenty {
+
 using namespace jx;
 
 TEST(Dokumenty, DatesOfTheRegistersFormats)
@@ -52,3 +54,5 @@ TEST(Dokumenty, OnlyAnExistingFileGoesToTheOpener)
     ustawOtwieranieDokumentow({});
     EXPECT_EQ(otwarte, std::vector<std::string>{plik}) << "the path as one argument, untouched";
 }
+
+} // namespace testy_dokumenty

@@ -29,6 +29,8 @@
 #include <string>
 #include <thread>
 
+namespace testy_dziennik_rekordow {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 using jx::testy::Zamykanie;
@@ -398,3 +400,5 @@ TEST(DziennikRekordow, AppendedRecordWhoseFirstValueIsRefusedIsRemovedAgain)
     RECUNLOCK();
     EXPECT_EQ(o.liczbaRekordow(), 5u);
 }
+
+} // namespace testy_dziennik_rekordow

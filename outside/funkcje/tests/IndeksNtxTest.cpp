@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace testy_indeks_ntx {
+
 using namespace jx;
 namespace fs = std::filesystem;
 
@@ -681,3 +683,5 @@ TEST(IndeksNtx, DamagedFilesAreRefusedWithTheirNameNeverACrashOrAWalkThatDisagre
         }
     }
 }
+
+} // namespace testy_indeks_ntx

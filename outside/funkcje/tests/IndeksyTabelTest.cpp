@@ -26,6 +26,8 @@
 
 #include <ctime>
 
+namespace testy_indeksy_tabel {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 
@@ -1429,3 +1431,5 @@ TEST(IndeksyTabel, KeptTablesAreBoundedAndClosingEverythingClosesThem)
     EXPECT_EQ(TabelaDbf::liczbaOdlozonych(), 0u);
     EXPECT_EQ(deskryptoryWFolderze(folder), 0);
 }
+
+} // namespace testy_indeksy_tabel

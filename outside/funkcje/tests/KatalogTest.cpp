@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_katalog {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 namespace fs = std::filesystem;
@@ -261,3 +263,5 @@ TEST(AktualizacjaStruktury, MissingFileIsCreatedAndSingleTablesGoToTabele)
             EXPECT_TRUE(fs::exists(k.korzen / "Tabele" / (t.nazwa + ".DBF"))) << t.nazwa;
         }
 }
+
+} // namespace testy_katalog

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+namespace testy_komunikaty {
+
 using namespace jx;
 using jx::testy::SkryptowanyRozmowca;
 
@@ -80,3 +82,5 @@ TEST(Komunikaty, ASwitchedOffQuestionAnswersNoFromTheFileInAFolderStillToBeMade)
     ustawPlikPamieciKomunikatow("");
     std::filesystem::remove_all(katalog);
 }
+
+} // namespace testy_komunikaty

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <vector>
 
+namespace testy_niezalezny_czytnik {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 namespace fs = std::filesystem;
@@ -285,3 +287,5 @@ TEST(KodowanieZnakow, PolishTablesOfEveryLanguageByteAndNoneForAnUnknownByte)
         }
     }
 }
+
+} // namespace testy_niezalezny_czytnik

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_parser_xql {
+
 using namespace jx;
 using namespace jx::xql;
 
@@ -328,3 +330,5 @@ TEST(ParserXql, MessagesQuoteLongTextsByTheirBeginning)
         }
     }
 }
+
+} // namespace testy_parser_xql

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+namespace testy_pliki {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 namespace fs = std::filesystem;
@@ -113,3 +115,5 @@ TEST(Pliki, TemporaryFileControllerCountsFilesInUse)
     EXPECT_EQ(kontroler.ilosc(), przed);
     EXPECT_FALSE(fs::exists(p));
 }
+
+} // namespace testy_pliki

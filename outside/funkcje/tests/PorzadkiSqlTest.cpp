@@ -227,6 +227,10 @@ std::vector<std::string> skryptPustych(const std::function<void()>& naSerwerze)
     wiersze_("SELECT * FROM DZIENNIK WHERE DATA IN ({1}, {2})", {Wartosc(Data()), Wartosc(Data(2024, 5, 1))});
     wiersze_("SELECT * FROM DZIENNIK WHERE NOT (DATA IN ({1}))", {Wartosc(Data(2024, 5, 1))});
     wiersze_("SELECT * FROM DZIENNIK WHERE NOT (DATA IN ({1}))", {Wartosc(Data())});
+    wiersze_("SELECT * FROM DZIENNIK WHERE DATA NOT IN ({1})", {Wartosc(Data())});
+    wiersze_("SELECT * FROM DZIENNIK WHERE DATA NOT IN ({1}, {2})", {Wartosc(Data()), Wartosc(Data())});
+    wiersze_("SELECT * FROM DZIENNIK WHERE DATA NOT IN ({1}, {2})", {Wartosc(Data()), Wartosc(Data(2024, 5, 1))});
+    wiersze_("SELECT * FROM DZIENNIK WHERE NOT (DATA NOT IN ({1}))", {Wartosc(Data())});
     wiersze_("SELECT * FROM DZIENNIK WHERE WARTOSC_R IN ({1}, {2})", {Wartosc(0.0), Wartosc(1.005)});
     wiersze_("SELECT * FROM DZIENNIK WHERE NAZWA_SKR IN ({1})", {Wartosc("")});
     wiersze_("SELECT * FROM DZIENNIK WHERE DATA = {1} AND WARTOSC_R > {2}", {Wartosc(Data()), Wartosc(1.0)});
@@ -304,6 +308,9 @@ TEST(PorzadkiSql, EmptyValuesAndEveryOperatorGiveTheSameRowsOnFilesAndOnTheServe
         EXPECT_EQ(zPlikow[i], zSerwera[i]);
     // The cases the files answer so: an empty date is found by =, 1.005 is no 1.01.
     EXPECT_EQ(zPlikow[0], "SELECT * FROM DZIENNIK WHERE DATA = {1}: 1|3|");
+    // Not in a list of empty dates: every row with a date.
+    EXPECT_NE(std::find(zPlikow.begin(), zPlikow.end(), "SELECT * FROM DZIENNIK WHERE DATA NOT IN ({1}): 2|4|5|6|"),
+              zPlikow.end());
     EXPECT_NE(std::find(zPlikow.begin(), zPlikow.end(), "SELECT * FROM DZIENNIK WHERE WARTOSC_R = {1}: "),
               zPlikow.end());
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_silnik_xql {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 
@@ -360,3 +362,5 @@ TEST(EnumeratorRekordow, LookupsOnTheWayAndCancelKeepTheWalkSound)
     }
     EXPECT_EQ(numery, (std::vector<std::uint32_t>{1, 2, 5})) << "stopped by the signal";
 }
+
+} // namespace testy_silnik_xql

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_tabela_dbf {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 using jx::testy::Zamykanie;
@@ -553,3 +555,5 @@ TEST(TabelaDbf, FileCutShortByAnotherProgramWhileMappedGivesTheReadErrorNotACras
         EXPECT_EQ(t->czytajRekordy(zostaje - 1, 5, piec.data()), 2u);
     }
 }
+
+} // namespace testy_tabela_dbf

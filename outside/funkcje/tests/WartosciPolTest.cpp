@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace testy_wartosci_pol {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 using jx::testy::Zamykanie;
@@ -410,3 +412,5 @@ TEST(WartosciPol, NumbersOfEveryLayoutReadAsStrtodReadsThem)
     }
     sprawdzTabele(k.korzen / "LICZBY.DBF", pola, 0x64, "CP852", wiersze);
 }
+
+} // namespace testy_wartosci_pol

@@ -25,6 +25,8 @@
 #include <set>
 #include <thread>
 
+namespace testy_wspolbieznosc {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 using jx::testy::Zamykanie;
@@ -762,3 +764,5 @@ TEST(Wspolbieznosc, StructureUpdateStoppedAtAnyMomentLeavesAWholeTable)
     }
     EXPECT_GT(nowych, 0); // at least the update that ran to its end
 }
+
+} // namespace testy_wspolbieznosc

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_wyrazenia_na_tabelach {
+
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
 namespace fs = std::filesystem;
@@ -49,3 +51,5 @@ TEST(WyrazeniaNaTabelach, FieldsOfTheSelectedAreaAndOfAnAliasAreRead)
     biezacyObszar().ustawPole("KWOTA", Wartosc(3));
     EXPECT_EQ(suma->oblicz().liczba(), 6.0);
 }
+
+} // namespace testy_wyrazenia_na_tabelach

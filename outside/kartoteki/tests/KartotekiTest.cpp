@@ -18,6 +18,8 @@
 #include <map>
 #include <sstream>
 
+namespace testy_kartoteki {
+
 using namespace jx;
 
 namespace {
@@ -742,3 +744,5 @@ TEST(KartotekiBIR, ReportNameFollowsTheEntityKind)
     for (const auto& p : przypadki)
         EXPECT_EQ(nazwaRaportuBIR(p.typ, p.silos), p.raport) << p.typ << " " << p.silos;
 }
+
+} // namespace testy_kartoteki

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_edytor_sql {
+
 using namespace jx;
 
 namespace {
@@ -175,3 +177,5 @@ TEST_F(EdytorSql, SavingKeepsTheServerTablesOfTheDataRootAndClosingStoresNothing
 }
 
 } // namespace
+
+} // namespace testy_edytor_sql

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_opcje {
+
 using namespace jx;
 
 class OpcjeWKatalogu : public ::testing::Test {
@@ -141,3 +143,5 @@ TEST_F(OpcjeWKatalogu, SqlPortOutOfRangeFallsBackToTheDefault)
     p.sql().wczytaj();
     EXPECT_EQ(p.sql().port, 5432);
 }
+
+} // namespace testy_opcje

@@ -16,6 +16,8 @@
 
 #include <filesystem>
 
+namespace testy_zus_wspolnika {
+
 using namespace jx;
 
 namespace {
@@ -792,3 +794,5 @@ TEST_F(Skladki, ALumpSumOwnersHealthContributionIsNeverZero)
     EXPECT_EQ(u.razem(), naGrosze(z.miesiace[2].emerytalna + z.miesiace[2].rentowa + z.miesiace[2].wypadkowa +
                                   z.miesiace[2].funduszPracy + z.miesiace[2].zdrowotna));
 }
+
+} // namespace testy_zus_wspolnika

@@ -31,6 +31,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace testy_menu_i_opcje {
+
 using namespace jx;
 
 namespace {
@@ -360,3 +362,5 @@ TEST(OknoEdycjiOpcji, IsNoLargerThanANotMaximisedMainWindowAndScrollsItsPages)
     testy::przetworzZdarzenia();
     glowne.zakoncz();
 }
+
+} // namespace testy_menu_i_opcje

@@ -25,6 +25,8 @@
 #include <atomic>
 #include <thread>
 
+namespace testy_okna {
+
 using namespace jx;
 
 TEST(OknoKomunikatu, ShowsTheTextsAndButtonsOfEachKind)
@@ -388,3 +390,5 @@ TEST(OchronaOkna, AWindowClosedUnderItsQuestionGoesAfterTheAnswer)
     testy::przetworzZdarzenia();
     EXPECT_TRUE(pilnowane.isNull());
 }
+
+} // namespace testy_okna

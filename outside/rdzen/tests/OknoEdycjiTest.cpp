@@ -25,6 +25,8 @@
 
 #include <memory>
 
+namespace testy_okno_edycji {
+
 using namespace jx;
 
 namespace {
@@ -510,3 +512,5 @@ TEST(OknoNormalne, AWindowNarrowerThanItsTitleGrowsToHoldIt)
     delete dialog.data();
     delete szeroki.data();
 }
+
+} // namespace testy_okno_edycji

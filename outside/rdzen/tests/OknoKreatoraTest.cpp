@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_okno_kreatora {
+
 using namespace jx;
 
 namespace {
@@ -299,3 +301,5 @@ TEST(OknoKreatora, ThePicturePanelIsShownOnlyWithItsPicture)
     }
     Bitmapa::ustawKatalog(poprzedni);
 }
+
+} // namespace testy_okno_kreatora

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+namespace testy_pola {
+
 using namespace jx;
 
 TEST(Uklad, PlacesFromTheLowerLeftCornerAndStaysAnchoredToIt)
@@ -385,3 +387,5 @@ TEST(PrzyciskZIkona, RunsItsActionWithItselfAndAnswersItsKey)
     p->nacisnij();
     EXPECT_EQ(nacisniety, nullptr) << "a disabled button does nothing";
 }
+
+} // namespace testy_pola

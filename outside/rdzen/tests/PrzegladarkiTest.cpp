@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_przegladarki {
+
 using namespace jx;
 
 namespace {
@@ -389,3 +391,5 @@ TEST(UprawnieniaAkcji, RefusedActionsDoNotRunWhicheverWayTheyAreActivated)
     Siec::ustawWersjeSieciowa(false);
     KontrolaUzytkownikow::zakoncz();
 }
+
+} // namespace testy_przegladarki

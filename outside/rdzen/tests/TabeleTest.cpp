@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_tabele {
+
 using namespace jx;
 namespace fs = std::filesystem;
 
@@ -220,3 +222,5 @@ TEST_F(TabelaKontrahentow, ListWindowOpensItsEditorForNewAndCurrentRows)
     edytor->destroy();
     plan->destroy();
 }
+
+} // namespace testy_tabele

@@ -24,6 +24,8 @@
 #include <fstream>
 #include <thread>
 
+namespace testy_uslugi {
+
 using namespace jx;
 namespace fs = std::filesystem;
 
@@ -320,3 +322,5 @@ TEST(Bitmapa, LoadsNumberedIconsAndGivesNothingForAMissingOne)
     EXPECT_TRUE(Bitmapa::ikona(0).isNull());
     Bitmapa::ustawKatalog("Biblioteki/Grafika");
 }
+
+} // namespace testy_uslugi

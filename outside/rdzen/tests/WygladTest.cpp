@@ -44,6 +44,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_wyglad {
+
 using namespace jx;
 
 namespace {
@@ -397,3 +399,5 @@ TEST(Wyglad, QtsOwnDialogsSpeakPolishWhereTheTranslationIsInstalled)
     delete qApp->findChild<QTranslator*>();
     EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).buttons().front()->text().remove('&').toStdString(), "Cancel");
 }
+
+} // namespace testy_wyglad

@@ -13,6 +13,8 @@
 
 #include <thread>
 
+namespace testy_zdarzenia {
+
 using namespace jx;
 
 namespace {
@@ -148,3 +150,5 @@ TEST(Zdarzenia, EventLoopWaitsWhileTheWindowRefusesToClose)
     EXPECT_EQ(pytania, 2);
     testy::przetworzZdarzenia();
 }
+
+} // namespace testy_zdarzenia

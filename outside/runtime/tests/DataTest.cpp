@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_data {
+
 using namespace jx;
 
 TEST(Data, CalendarArithmetic)
@@ -73,3 +75,5 @@ TEST(Data, MonthAndYearBoundaries)
     EXPECT_TRUE(OSTATNIDZIENMIESIACA(Data()).pusta());
     EXPECT_FALSE(Data::dzis().pusta());
 }
+
+} // namespace testy_data

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_dni_robocze {
+
 using namespace jx;
 
 TEST(DniRobocze, EasterSundayOfKnownYears)
@@ -89,3 +91,5 @@ TEST(DniRobocze, DayOfTheFollowingMonth)
     for (const auto& p : przypadki)
         EXPECT_EQ(NTYDZIENNASTEPNEGOMIESIACA(p.rok, p.miesiac, p.dzien), p.wynik) << p.rok << "-" << p.miesiac;
 }
+
+} // namespace testy_dni_robocze

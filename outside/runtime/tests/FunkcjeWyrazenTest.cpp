@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_funkcje_wyrazen {
+
 using namespace jx;
 
 namespace {
@@ -250,3 +252,5 @@ TEST(FunkcjeWyrazen, ExtremeArgumentsGiveAValueOrTheRuntimeError)
         }
     }
 }
+
+} // namespace testy_funkcje_wyrazen

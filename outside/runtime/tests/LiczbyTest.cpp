@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace testy_liczby {
+
 using namespace jx;
 
 namespace {
@@ -253,3 +255,5 @@ TEST(Liczby, MessagesQuoteAtMost200BytesOfTheText)
     EXPECT_EQ(polskie, std::string(199, 'a') + "…");
     EXPECT_EQ(cytat("krótki"), "krótki");
 }
+
+} // namespace testy_liczby

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_rejestr_klas {
+
 using namespace jx;
 
 namespace {
@@ -96,3 +98,5 @@ TEST(RejestrKlas, AClassVariableIsAssignedThroughItsUnderscoreMethod)
     EXPECT_THROW(klasa.obiekt()->ustaw("inna", Wartosc(1)), BladWykonania);
     r.usun("ZeZmienna");
 }
+
+} // namespace testy_rejestr_klas

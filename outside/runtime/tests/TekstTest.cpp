@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace testy_tekst {
+
 using namespace jx;
 
 TEST(Tekst, LengthsAndCutsCountCharactersOfPolishTexts)
@@ -188,3 +190,5 @@ TEST(Liczby, VALReadsTheLeadingNumber)
     };
     for (const auto& p : przypadki) EXPECT_EQ(VAL(p.tekst), p.oczekiwana) << p.tekst;
 }
+
+} // namespace testy_tekst

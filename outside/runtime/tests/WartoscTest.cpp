@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace testy_wartosc {
+
 using namespace jx;
 
 TEST(Wartosc, EmptyValuesOfTheRuntime)
@@ -198,3 +200,5 @@ TEST(Wartosc, FieldTextReadFromManyThreadsAtOnceGivesOneString)
         }
     }
 }
+
+} // namespace testy_wartosc

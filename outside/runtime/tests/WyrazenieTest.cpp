@@ -11,6 +11,8 @@
 #include <random>
 #include <thread>
 
+namespace testy_wyrazenie {
+
 using namespace jx;
 using jx::testy::ObszaryWPamieci;
 using jx::testy::ZainstalowaneObszary;
@@ -906,3 +908,5 @@ TEST(Wyrazenie, RandomAndTruncatedTextsNeverCrashTheCompiler)
     }
     ZmiennePubliczne::usun("x");
 }
+
+} // namespace testy_wyrazenie

@@ -20,8 +20,8 @@ using jx::testy::Wiersz;
 
 namespace {
 
-Wiersz dokument(int rok, const char* numer, const char* skrot, const char* nipKod, const char* nip, Data data,
-                double brutto, const char* uid, const char* ksef = "", const char* pelna = "ABC Sp. z o.o.")
+Wiersz dokumentDuplikatu(int rok, const char* numer, const char* skrot, const char* nipKod, const char* nip, Data data,
+                         double brutto, const char* uid, const char* ksef = "", const char* pelna = "ABC Sp. z o.o.")
 {
     return {{"ROK", rok}, {"NUMER_DOK", numer}, {"NAZWA_SKR", skrot}, {"NAZWA_PEL", pelna}, {"NIP_KOD", nipKod},
             {"NIP", nip}, {"DATA", data},       {"BRUTTO", brutto},   {"UID", uid},         {"KSEF_REF", ksef}};
@@ -33,12 +33,14 @@ class KorzenDuplikatow : public KorzenDokumentow {
 public:
     KorzenDuplikatow() : KorzenDokumentow(2024)
     {
-        tabela("DZIENNIK", 2024,
-               {dokument(2024, "FV 12/2024", "ABC", "PL", "1234563218", Data(2024, 3, 1), 100.00, "U000000001"),
-                dokument(2024, "12/2024", "XYZ", "", "9999999999", Data(2024, 3, 2), 50, "U000000002", "KSEF-XYZ",
-                         "XYZ")});
+        tabela(
+            "DZIENNIK", 2024,
+            {dokumentDuplikatu(2024, "FV 12/2024", "ABC", "PL", "1234563218", Data(2024, 3, 1), 100.00, "U000000001"),
+             dokumentDuplikatu(2024, "12/2024", "XYZ", "", "9999999999", Data(2024, 3, 2), 50, "U000000002", "KSEF-XYZ",
+                               "XYZ")});
         tabela("WPISY", 2024, std::vector<Wiersz>{});
-        tabela("DZIENNIK", 2023, {dokument(2023, "12/2024", "ABC", "", "", Data(2023, 12, 31), 100.01, "U000000003")});
+        tabela("DZIENNIK", 2023,
+               {dokumentDuplikatu(2023, "12/2024", "ABC", "", "", Data(2023, 12, 31), 100.01, "U000000003")});
     }
 };
 
@@ -193,9 +195,9 @@ TEST(SprawdzDuplikat, TenDescriptionsAndTheClosingLineOnce)
     jx::testy::ustawObiekt("oUstawieniaFirmy", {});
     std::vector<Wiersz> dwanascie;
     for (int i = 0; i < 12; ++i)
-        dwanascie.push_back(dokument(2024, "5/2024", "ABC", "", "", Data(2024, 1, 2), 10, "U"));
+        dwanascie.push_back(dokumentDuplikatu(2024, "5/2024", "ABC", "", "", Data(2024, 1, 2), 10, "U"));
     korzen.tabela("DZIENNIK", 2024, dwanascie);
-    korzen.tabela("WPISY", 2024, {dokument(2024, "5/2024", "ABC", "", "", Data(2024, 1, 2), 10, "W")});
+    korzen.tabela("WPISY", 2024, {dokumentDuplikatu(2024, "5/2024", "ABC", "", "", Data(2024, 1, 2), 10, "W")});
     SprawdzDuplikat s;
     s.cNumerDokumentu = "5/2024";
     s.cKontrahent = "ABC";

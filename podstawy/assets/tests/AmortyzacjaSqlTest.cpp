@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace testy_amortyzacja_sql {
+
 using namespace jx;
 using namespace jx::podstawy;
 using F = FunkcjeAmortyzacji;
@@ -132,3 +134,5 @@ TEST_F(AmortyzacjaNaSerwerze, TheMonthlyRunGivesThePlanOfTheFiles)
     EXPECT_DOUBLE_EQ(F::WartoscOdpisowAmortyzacyjnychWRoku("M"), 100.00);
     EXPECT_EQ(ALLTRIM(FunkcjeSrodkowTrwalych::informacjeODokumencieSprzedazy("M").second), "REF-M");
 }
+
+} // namespace testy_amortyzacja_sql

@@ -1,5 +1,7 @@
 #include "SrodkiTestowe.h"
 
+namespace testy_data_zakonczenia_amortyzacji {
+
 using namespace jx;
 using namespace jx::podstawy;
 using F = FunkcjeAmortyzacji;
@@ -139,3 +141,5 @@ TEST(DataZakonczeniaAmortyzacji, BackwardSearchForTheLastCharge)
     t.naSrodku("D");
     EXPECT_EQ(F::dataZakonczeniaAmortyzacji(), "Czerwiec 2024");
 }
+
+} // namespace testy_data_zakonczenia_amortyzacji

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_funkcje_srodkow_trwalych {
+
 using namespace jx;
 using namespace jx::podstawy;
 using S = FunkcjeSrodkowTrwalych;
@@ -139,3 +141,5 @@ TEST(FunkcjeSrodkowTrwalych, SaleDocumentEInvoiceData)
     ASSERT_TRUE(w.jestTablica());
     EXPECT_EQ(ALLTRIM(w[2].tekst()), "REF-X");
 }
+
+} // namespace testy_funkcje_srodkow_trwalych

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_kalendarz_amortyzacji {
+
 using namespace jx;
 using namespace jx::podstawy;
 using F = FunkcjeAmortyzacji;
@@ -171,3 +173,5 @@ TEST(KalendarzAmortyzacji, ReachedByName)
               korzen.korzen.string() + "/2024\\SRODKI");
     EXPECT_TRUE(RejestrKlas::instancja().klasa("FUNKCJEAMORTYZACJI").jestObiektem());
 }
+
+} // namespace testy_kalendarz_amortyzacji

@@ -21,6 +21,8 @@
 #include <fstream>
 #include <thread>
 
+namespace testy_kelvarno {
+
 using namespace jx;
 using namespace jx::podstawy;
 namespace fs = std::filesystem;
@@ -244,3 +246,5 @@ TEST(Kelvarno, ThePrintWaitsForTheProgramThatWritesThePdf)
     EXPECT_TRUE(fs::exists(pdf2));
     EXPECT_EQ(URUCHOMSTDOUT((s.k.korzen / "nie-ma").string(), {}), "");
 }
+
+} // namespace testy_kelvarno

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_numer_dokumentu_srodka_trwalego {
+
 using namespace jx;
 using namespace jx::podstawy;
 using N = NumerDokumentuSrodkaTrwalego;
@@ -184,3 +186,5 @@ TEST(NumerDokumentuSrodkaTrwalego, ReachedByName)
     EXPECT_EQ(wywolaj("doWyszukiwania", {"7/2024"}).tekst().size(), 30u);
     EXPECT_TRUE(wywolaj("walidujFormat", {"nnnnn/RRRR", 0}).logiczna());
 }
+
+} // namespace testy_numer_dokumentu_srodka_trwalego

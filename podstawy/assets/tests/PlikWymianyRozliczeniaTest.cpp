@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace testy_plik_wymiany_rozliczenia {
+
 using namespace jx;
 using namespace jx::podstawy;
 
@@ -235,3 +237,5 @@ TEST(PlikWymianyRozliczenia, StatementInfoFromTheSequence)
     EXPECT_TRUE(info("JXWARTOSC 1\nA2\n" + naglowekDomyslny() + "A2\n" + tekst("Wersja") + "N25").jestNil());
     EXPECT_TRUE(Kelvarno::WczytajInformacjeOZestawieniu("/nie/ma/takiego.pit").jestNil());
 }
+
+} // namespace testy_plik_wymiany_rozliczenia

@@ -5,6 +5,8 @@
 #include "SilnikXql.h"
 #include "SkryptowanyRozmowca.h"
 
+namespace testy_przeliczenie {
+
 using namespace jx;
 using namespace jx::podstawy;
 using F = FunkcjeAmortyzacji;
@@ -440,3 +442,5 @@ TEST(Przeliczenie, TheLiquidationDateArgumentAndTheEndDateAgree)
         EXPECT_EQ(F::przelicz(p).odpis > 0, m <= 8) << "miesiąc " << m;
     }
 }
+
+} // namespace testy_przeliczenie

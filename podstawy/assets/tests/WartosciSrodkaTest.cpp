@@ -2,6 +2,8 @@
 
 #include "Sciezki.h"
 
+namespace testy_wartosci_srodka {
+
 using namespace jx;
 using namespace jx::podstawy;
 using F = FunkcjeAmortyzacji;
@@ -138,3 +140,5 @@ TEST(WartosciSrodka, QuestionsAboutTheTables)
     EXPECT_TRUE(F::BylaAmortyzacjaDlaSrodka("A"));
     EXPECT_FALSE(F::BylaAmortyzacjaDlaSrodka("D"));
 }
+
+} // namespace testy_wartosci_srodka

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+namespace testy_funkcje_k_se_f {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -327,3 +329,5 @@ TEST_F(KSeFTest, EveryMethodAnswersByName)
     EXPECT_EQ(tekst(opis->dana), "");
     EXPECT_TRUE(opis->edytowalne);
 }
+
+} // namespace testy_funkcje_k_se_f

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_dane_kontrahenta {
+
 using jx::BladWykonania;
 using jx::FILL;
 using jx::Wartosc;
@@ -42,7 +44,7 @@ public:
     }
 };
 
-std::vector<std::string> teksty(const Dane& dane)
+std::vector<std::string> tekstyDanych(const Dane& dane)
 {
     std::vector<std::string> t;
     for (const Wartosc& w : dane)
@@ -83,10 +85,10 @@ TEST_F(Kartoteka, TheEmptyRecordAndTheRegistersRecord)
 {
     kartoteka(jx::testy::wierszeKartoteki());
     const std::vector<std::string> puste(8, "");
-    EXPECT_EQ(teksty(Kontrahent::pusteDane()), puste);
+    EXPECT_EQ(tekstyDanych(Kontrahent::pusteDane()), puste);
     const int obszar = otworzNa(dziennik(kDokumentyKontrahenta), 1);
-    EXPECT_EQ(teksty(Kontrahent::kopiujZKartoteki("NIKT")), puste);
-    EXPECT_EQ(teksty(Kontrahent::kopiujZKartoteki("  ")), puste);
+    EXPECT_EQ(tekstyDanych(Kontrahent::kopiujZKartoteki("NIKT")), puste);
+    EXPECT_EQ(tekstyDanych(Kontrahent::kopiujZKartoteki("  ")), puste);
     const Dane abc = Kontrahent::kopiujZKartoteki("ABC");
     EXPECT_EQ(jx::SELECT(), obszar);
     // Untrimmed, markers kept, in the record's order.
@@ -121,7 +123,7 @@ TEST_F(Kartoteka, CopyAndPasteBetweenRowsReproducesTheColumns)
     ASSERT_TRUE(jx::RECLOCK());
     Kontrahent::wklej(pierwszy);
     jx::RECUNLOCK();
-    EXPECT_EQ(teksty(Kontrahent::kopiuj()), teksty(pierwszy));
+    EXPECT_EQ(tekstyDanych(Kontrahent::kopiuj()), tekstyDanych(pierwszy));
 }
 
 TEST_F(Kartoteka, ATableWithoutTheInternalIdentifier)
@@ -229,3 +231,5 @@ TEST_F(Kartoteka, AFailedFillReleasesTheCounterpartyAndTheCallersArea)
     EXPECT_EQ(Kontrahent::miejscowosc(std::string("MUELLER")), "Berlin");
     EXPECT_EQ(jx::SELECT(), obszar);
 }
+
+} // namespace testy_dane_kontrahenta

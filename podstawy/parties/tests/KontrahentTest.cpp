@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace testy_kontrahent {
+
 using jx::BladWykonania;
 using jx::FILL;
 using jx::Wartosc;
@@ -420,3 +422,5 @@ TEST_F(Kartoteka, ByName)
     EXPECT_EQ(blok->wyslij("MIEJSCOWOSC", {}), Wartosc("Opole"));
     EXPECT_THROW(blok->ustaw("kod", Wartosc(45)), BladWykonania);
 }
+
+} // namespace testy_kontrahent

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_podmioty_kontrahenta {
+
 using jx::FILL;
 using jx::SPACE;
 using jx::Wartosc;
@@ -218,3 +220,5 @@ TEST_F(Podmioty, ByName)
     EXPECT_THROW(wywolaj("skopiujPodmiotyDoDokumentuMagazynowego", {2024, 5, 1, 1, 2024, "FS ", 1, 2}),
                  jx::BladWykonania);
 }
+
+} // namespace testy_podmioty_kontrahenta

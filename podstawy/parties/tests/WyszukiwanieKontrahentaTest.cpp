@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_wyszukiwanie_kontrahenta {
+
 using jx::FILL;
 using jx::Wartosc;
 using jx::podstawy::Kontrahent;
@@ -409,3 +411,5 @@ TEST_F(Kartoteka, LookupsByName)
     ASSERT_TRUE(k.jestObiektem());
     EXPECT_EQ(k.obiekt()->wyslij("nazwa", {}), Wartosc("Müller GmbH"));
 }
+
+} // namespace testy_wyszukiwanie_kontrahenta

@@ -17,6 +17,8 @@
 
 #include <cstdlib>
 
+namespace testy_zmiana_nazwy_kontrahenta_sql {
+
 using jx::FILL;
 using jx::PolaczenieSql;
 using jx::Wartosc;
@@ -175,3 +177,5 @@ TEST_F(ZmianaNazwyNaSerwerze, ARowOfAnotherYearLockedByAnotherWorkstationStopsTh
 }
 
 } // namespace
+
+} // namespace testy_zmiana_nazwy_kontrahenta_sql

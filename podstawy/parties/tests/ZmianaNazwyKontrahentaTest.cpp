@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_zmiana_nazwy_kontrahenta {
+
 using jx::FILL;
 using jx::Wartosc;
 using jx::podstawy::Kontrahent;
@@ -403,3 +405,5 @@ TEST_F(ZmianaNazwy, ARenameKilledAnywhereIsFinishedAtTheNextStart)
     }
     fs::remove_all(kopia);
 }
+
+} // namespace testy_zmiana_nazwy_kontrahenta

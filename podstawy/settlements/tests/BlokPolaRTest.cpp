@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_blok_pola_r {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -120,3 +122,5 @@ TEST_F(BlokPolaRTest, ByNameFromAnExpression)
     biezacyObszar().idzDo(2);
     EXPECT_EQ(Wyrazenie::kompiluj("EVAL(BLOKPOLAR('ZWLOKA', 'C'))")->oblicz(), Wartosc("1"));
 }
+
+} // namespace testy_blok_pola_r

@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace testy_funkcje_rozliczenia_sql {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -325,3 +327,5 @@ TEST(FunkcjeRozliczeniaSql, ARowHeldByAnotherWorkstationIsNamedWhenStillHeld)
     }
     EXPECT_EQ(zaplacone("DZIENNIK", 2024), std::vector<double>{60});
 }
+
+} // namespace testy_funkcje_rozliczenia_sql

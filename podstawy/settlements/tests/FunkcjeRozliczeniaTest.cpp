@@ -20,6 +20,8 @@
 #include <fstream>
 #include <functional>
 
+namespace testy_funkcje_rozliczenia {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -529,3 +531,5 @@ TEST_F(RozliczeniaTest, EveryPublicOperationAnswersByName)
     EXPECT_EQ(SELECT(), obszar);
     PULAZBIOROW().zamknijWszystkie();
 }
+
+} // namespace testy_funkcje_rozliczenia

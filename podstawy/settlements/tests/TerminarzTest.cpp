@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace testy_terminarz {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -397,3 +399,5 @@ TEST_F(TerminarzTest, RowColoursByPaymentAndDueDate)
         ZAMKNIJZBIOR();
     }
 }
+
+} // namespace testy_terminarz

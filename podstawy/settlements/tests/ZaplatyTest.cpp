@@ -22,6 +22,8 @@
 #include <fstream>
 #include <thread>
 
+namespace testy_zaplaty {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -305,3 +307,5 @@ TEST_F(ZaplatyTest, ByName)
     EXPECT_TRUE(zaplaty("FV 5").empty());
     PULAZBIOROW().zamknijWszystkie();
 }
+
+} // namespace testy_zaplaty

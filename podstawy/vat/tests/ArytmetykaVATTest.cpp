@@ -2,6 +2,8 @@
 
 #include "SkryptowanyRozmowca.h"
 
+namespace testy_arytmetyka_v_a_t {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -168,3 +170,5 @@ TEST_F(StawkiVATTestowe, NetSplitTakesTheStoredOrderAndRefusesTwoEqualRates)
     EXPECT_EQ((*bezPrzejsciowych)[0].procent, D("23"));
     EXPECT_EQ(StawkiVAT::jakoKombinacjaStawek(D("100"), D("8"), naDzien(Data(2020, 2, 1))), std::nullopt);
 }
+
+} // namespace testy_arytmetyka_v_a_t

@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+namespace testy_dziesietna {
+
 using namespace jx;
 using namespace jx::podstawy;
 
@@ -144,3 +146,5 @@ TEST(Dziesietna, SumsProductsAndQuotientsBeyondTheRangeRaiseTheRangeError)
     EXPECT_EQ(Dziesietna::zUlamka(-2, 3, 6).tekst(), "-0.666667");
     EXPECT_EQ(Dziesietna::zUlamka(2, -3, 4).tekst(), "-0.6667");
 }
+
+} // namespace testy_dziesietna

@@ -12,6 +12,8 @@
 #include "TabelaDbf.h"
 #include "ZmiennePubliczne.h"
 
+namespace testy_kolumny_rejestru_v_a_t {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -303,3 +305,5 @@ TEST_F(KolumnyRejestru, ReachedByName)
     const Wartosc zero[] = {Wartosc(0)};
     EXPECT_EQ(r.wywolaj("StawkiVAT", "FieldNettoNazwa", zero).tekst(), "NETTO0");
 }
+
+} // namespace testy_kolumny_rejestru_v_a_t

@@ -16,6 +16,8 @@
 
 #include <map>
 
+namespace testy_kursy {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -290,3 +292,5 @@ TEST_F(KursyTestowe, DefaultSourceIsTheNationalBank)
     EXPECT_EQ(Kursy::oKursy()->cNazwa, "średnich NBP");
     EXPECT_EQ(Kursy::pobierz("EUR", SOBOTA), (KursWDniu{dKursow("4.3"), "053/A/NBP/2024", PIATEK}));
 }
+
+} // namespace testy_kursy

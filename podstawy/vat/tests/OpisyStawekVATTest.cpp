@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QWidget>
 
+namespace testy_opisy_stawek_v_a_t {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -108,3 +110,5 @@ TEST(FormatString, TrimsTrailingDecimalZeros)
           Przypadek{"12,50", "12,5"}, Przypadek{"100", "100"}, Przypadek{"8.25", "8.25"}})
         EXPECT_EQ(StawkiVAT::formatString(p.tekst), p.wynik) << p.tekst;
 }
+
+} // namespace testy_opisy_stawek_v_a_t

@@ -20,6 +20,8 @@
 #include <map>
 #include <thread>
 
+namespace testy_pobieranie_kursow {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -416,3 +418,5 @@ TEST(AdresyKursow, PlainHttpIsReadAsHttpsExceptOnTheLoopback)
     EXPECT_EQ(adresSzyfrowany(" https://static.nbp.pl "), "https://static.nbp.pl");
     EXPECT_EQ(adresSzyfrowany("http://127.0.0.1:8080/x"), "http://127.0.0.1:8080/x");
 }
+
+} // namespace testy_pobieranie_kursow

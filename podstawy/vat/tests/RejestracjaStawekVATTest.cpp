@@ -6,6 +6,8 @@
 #include "RejestrKlas.h"
 #include "Wyrazenie.h"
 
+namespace testy_rejestracja_stawek_v_a_t {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -103,3 +105,5 @@ TEST_F(RejestracjaStawek, StoredExpressionsReachTheClassAndReadTheTable)
     Wyrazenie::kompiluj("StawkiVAT():wczytaj()")->oblicz();
     EXPECT_DOUBLE_EQ(Wyrazenie::kompiluj("StawkiVAT():wartosc(22, STOD(\"20260201\"))")->oblicz().liczba(), 24);
 }
+
+} // namespace testy_rejestracja_stawek_v_a_t

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_stawki_krajow_u_e {
+
 using namespace jx;
 using namespace jx::podstawy;
 
@@ -116,3 +118,5 @@ TEST(StawkiKrajowUE, AChangedListChangesNothingThatFollows)
     lista.clear();
     EXPECT_EQ(teksty(StawkiVAT::DlaKraju("DE", 2024, 1)), (L{"19", "7"}));
 }
+
+} // namespace testy_stawki_krajow_u_e

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <thread>
 
+namespace testy_stawki_v_a_t {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -221,3 +223,5 @@ TEST_F(StawkiVATTestowe, AReadingOnAnotherThreadSeesWholeSets)
     czytelnik.join();
     EXPECT_EQ(bledne, 0);
 }
+
+} // namespace testy_stawki_v_a_t

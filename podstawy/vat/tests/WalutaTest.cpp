@@ -10,6 +10,8 @@
 #include "TabelaDbf.h"
 #include "ZmiennePubliczne.h"
 
+namespace testy_waluta {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -189,3 +191,5 @@ TEST_F(WalutyTestowe, ReachedByName)
     const Wartosc kwota[] = {Wartosc(1000), Wartosc(1.5), Wartosc("JPY")};
     EXPECT_EQ(r.wywolaj("Kursy", "przelicz", kwota).liczba(), 15);
 }
+
+} // namespace testy_waluta

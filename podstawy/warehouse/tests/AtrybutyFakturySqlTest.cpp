@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_atrybuty_faktury_sql {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -86,3 +88,5 @@ TEST(AtrybutyFakturySql, ServerTablesGiveTheAnswersOfTheFiles)
     ASSERT_EQ(serwer.przenies(), "");
     EXPECT_EQ(odpowiedzi(), zPlikow);
 }
+
+} // namespace testy_atrybuty_faktury_sql

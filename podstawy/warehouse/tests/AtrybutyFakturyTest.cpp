@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_atrybuty_faktury {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -278,3 +280,5 @@ TEST(AtrybutyFaktury, ListIcon)
     for (const char* b : {"XbpBitmapNo", "XbpBitmapKsef", "XbpBitmapKsefOffline", "XbpBitmapPaperClip"})
         ZmiennePubliczne::usun(b);
 }
+
+} // namespace testy_atrybuty_faktury

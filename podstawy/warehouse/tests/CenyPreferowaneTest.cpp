@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_ceny_preferowane {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -154,3 +156,5 @@ TEST(CenyPreferowane, AnotherCompanyNeverAnswersFromTheCache)
     EXPECT_EQ(cena, 70);
     EXPECT_EQ(wywolaj("preferowanaCenaCached", {"K2", 0, "01 ", "A"}).liczba(), 44);
 }
+
+} // namespace testy_ceny_preferowane

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace testy_funkcje_magazynu {
+
 using namespace jx;
 using namespace jx::podstawy;
 
@@ -152,3 +154,5 @@ TEST_F(TestyTransakcji, ArgumentsLeftOutReadTheCurrentRow)
     EXPECT_FALSE(wywolaj("doWyliczeniaProporcji").logiczna());
     ZAMKNIJZBIOR();
 }
+
+} // namespace testy_funkcje_magazynu

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_klucze_dokumentow {
+
 using namespace jx;
 using namespace jx::podstawy;
 using jx::testy::KorzenMagazynu;
@@ -119,3 +121,5 @@ TEST(KluczeDokumentow, OrderReferenceParse)
     EXPECT_EQ(numer, "ZO 6/2024");
     EXPECT_EQ(data, Data(2024, 3, 2));
 }
+
+} // namespace testy_klucze_dokumentow

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_konta_bankowe {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -147,3 +149,5 @@ TEST_F(KontaBankowe, ByNameTheCallersArrayIsFilled)
     EXPECT_TRUE(r.wywolaj("FunkcjeMagazynu", "SprawdzCzyKontoBankoweDodaneDlaFaktury", Argumenty(c)).jakoLogiczna());
     EXPECT_FALSE(r.maMetodeKlasy("FunkcjeMagazynu", "DodajKontoBankowe"));
 }
+
+} // namespace testy_konta_bankowe

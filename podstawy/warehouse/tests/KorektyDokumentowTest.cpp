@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_korekty_dokumentow {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -379,3 +381,5 @@ TEST(KorektyDokumentow, AFailedLineLeavesNoLineWritten)
         wywolaj("dodajPozycjeKorygowane", {2025, "KFA", 0, 1, 2024, "FA ", 0, 1, Data(2025, 1, 2)}).jakoLogiczna());
     EXPECT_TRUE(zapisanePozycje(2025, "KFA", 1).empty());
 }
+
+} // namespace testy_korekty_dokumentow

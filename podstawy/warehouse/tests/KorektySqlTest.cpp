@@ -19,6 +19,8 @@
 
 #include <fstream>
 
+namespace testy_korekty_sql {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -139,3 +141,5 @@ TEST(KorektySql, AFailedServerReadIsReportedAndGivesNothing)
         if (linia.find("Błąd:") != std::string::npos) ++bledy;
     EXPECT_EQ(bledy, 1);
 }
+
+} // namespace testy_korekty_sql

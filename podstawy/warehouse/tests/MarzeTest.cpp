@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_marze {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -115,3 +117,5 @@ TEST(Marze, ColourOfALowMargin)
     KorzenMagazynu::ustawienia({{"MIN_MARZA", "15"}});
     EXPECT_EQ(kolor(100), "NIL");
 }
+
+} // namespace testy_marze

@@ -19,6 +19,8 @@
 #include <map>
 #include <set>
 
+namespace testy_numer_faktury {
+
 using namespace jx;
 using namespace jx::podstawy;
 using jx::testy::KorzenMagazynu;
@@ -416,3 +418,5 @@ TEST_F(NumeryFaktur, WarehouseDocumentFormatFallsBackOnTheInvoiceNumbering)
     EXPECT_EQ(NumerFaktury::numer("7/03/2024", miesieczny), 7);
     EXPECT_EQ(NumerFaktury::miesiac("7/03/2024", miesieczny), 3);
 }
+
+} // namespace testy_numer_faktury

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_numery_faktur_dokumentu {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -194,3 +196,5 @@ TEST(NumeryFakturDokumentu, DepositOfTheLines)
     EXPECT_EQ(biezacyObszar().pole("NUMER").jakoLiczba(), 40);
     ZAMKNIJZBIOR();
 }
+
+} // namespace testy_numery_faktur_dokumentu

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_powiazania_dokumentow_sql {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -40,3 +42,5 @@ TEST(PowiazaniaDokumentowSql, ServerTablesGiveTheLinksOfTheFiles)
     EXPECT_EQ(ALLTRIM(biezacyObszar().pole("KSEF_REF").jakoTekst()), "JUZ-JEST");
     XQLCLOSE();
 }
+
+} // namespace testy_powiazania_dokumentow_sql

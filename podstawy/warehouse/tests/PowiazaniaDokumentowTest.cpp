@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_powiazania_dokumentow {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -168,3 +170,5 @@ TEST(PowiazaniaDokumentow, GoodsOfAWarehouseAndIndex)
     EXPECT_TRUE(FunkcjeMagazynu::wyszukajTowar("01 ", "MLEKO'--").empty());
     EXPECT_EQ(wywolaj("wyszukajTowar", {"01", "MLEKO"}).tablica()->size(), 1u);
 }
+
+} // namespace testy_powiazania_dokumentow

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_schematy_ksiegowania {
+
 using namespace jx;
 using namespace jx::podstawy;
 using jx::testy::KorzenMagazynu;
@@ -86,3 +88,5 @@ TEST(SchematyKsiegowania, DocumentListsEachSchemeOnceInLineOrder)
     EXPECT_EQ(SELECT(), obszar);
     EXPECT_EQ(biezacyObszar().pole("NUMER").jakoLiczba(), 9);
 }
+
+} // namespace testy_schematy_ksiegowania

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_stany_sql {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -54,3 +56,5 @@ TEST(StanySql, ServerTablesGiveTheAnswersOfTheFiles)
                   12);
     }
 }
+
+} // namespace testy_stany_sql

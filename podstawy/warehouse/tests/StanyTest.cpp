@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_stany {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -185,3 +187,5 @@ TEST(Stany, PriceConversions)
         EXPECT_EQ(wywolaj("konwertujCene", w.a).liczba(), w.wynik) << w.a[0].liczba() << " " << w.a[1].jakoTekst();
     EXPECT_EQ(wywolaj("konwertujCene").liczba(), 0);
 }
+
+} // namespace testy_stany

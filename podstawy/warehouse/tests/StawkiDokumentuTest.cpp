@@ -18,6 +18,8 @@
 #include <map>
 #include <memory>
 
+namespace testy_stawki_dokumentu {
+
 using namespace jx;
 using namespace jx::podstawy;
 using jx::testy::KorzenMagazynu;
@@ -158,3 +160,5 @@ TEST(StawkiDokumentu, RateLabelsOnScreenAndInPrint)
     EXPECT_EQ(FunkcjeMagazynu::stawkaVATdruk(-2, w2024, 2), "");
     EXPECT_EQ(FunkcjeMagazynu::stawkaVATdruk(-2, w2024, 4), "NP");
 }
+
+} // namespace testy_stawki_dokumentu

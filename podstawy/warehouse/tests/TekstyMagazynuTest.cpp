@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_teksty_magazynu {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -99,3 +101,5 @@ TEST(TekstyMagazynu, ReplacerLeavesWhatIsNoVariable)
     for (const auto& [tekst, wynik] : przypadki)
         EXPECT_EQ(z.zmienTekst(tekst), wynik) << tekst;
 }
+
+} // namespace testy_teksty_magazynu

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_towar {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -187,3 +189,5 @@ TEST(Towar, FindsByBarCodeThenIndexThenNameAndPushesChanges)
     ZAMKNIJZBIOR();
     RejestrKlas::instancja().usun("KartotekaTowarowInternetowychZmien");
 }
+
+} // namespace testy_towar

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_wartosci_dokumentu_sql {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -62,3 +64,5 @@ TEST(WartosciDokumentuSql, ServerTablesGiveTheTotalsOfTheFiles)
         EXPECT_EQ(wyceny(), zPlikow);
     }
 }
+
+} // namespace testy_wartosci_dokumentu_sql

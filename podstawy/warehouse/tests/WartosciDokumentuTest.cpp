@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_wartosci_dokumentu {
+
 using namespace jx;
 using namespace jx::podstawy;
 using jx::testy::KorzenMagazynu;
@@ -237,3 +239,5 @@ TEST(WartosciDokumentu, AmountsBeyondTheRangeRaiseTheRangeErrorInsteadOfWrapping
     // One such line alone stays in the range and is valued exactly.
     EXPECT_EQ(netto(22), 999999999990.0);
 }
+
+} // namespace testy_wartosci_dokumentu

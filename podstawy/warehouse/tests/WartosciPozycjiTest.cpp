@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_wartosci_pozycji {
+
 using namespace jx;
 using namespace jx::podstawy;
 using jx::testy::KorzenMagazynu;
@@ -145,3 +147,5 @@ TEST(WartosciPozycji, CorrectionLinesAreValuedByWhatTheyChange)
     EXPECT_DOUBLE_EQ(wywolaj("wartoscPoKorekcie", {Wartosc(), false}).liczba(), 200);
     ZAMKNIJZBIOR();
 }
+
+} // namespace testy_wartosci_pozycji

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_wartosci_zamowien {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -175,3 +177,5 @@ TEST(WartosciZamowien, TemplatesWithAndWithoutTheCounterpartysPrices)
     // A net catalogue into a gross template: 80 + 18.40 and 40 + 3.20.
     EXPECT_NEAR(liczba("wartoscSzablonu", {"S2", false, true, false, "K3"}), 2 * 98.40 + 43.20, 1e-9);
 }
+
+} // namespace testy_wartosci_zamowien

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_zalaczniki_dokumentow {
+
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
@@ -67,3 +69,5 @@ TEST(ZalacznikiDokumentow, ByNameTheCurrentRowFillsWhatIsNotGiven)
     EXPECT_EQ(r.wywolaj("FunkcjeZalacznikowDokumentowMagazynowych", "obiekt").jakoTekst(), "Dokument magazynowy");
     ZAMKNIJZBIOR();
 }
+
+} // namespace testy_zalaczniki_dokumentow

@@ -6,6 +6,8 @@
 
 #include <cctype>
 
+namespace testy_i_b_a_n {
+
 using jx::BladWykonania;
 using jx::podstawy::IBAN;
 
@@ -161,3 +163,5 @@ TEST(Iban, PlainFormWithoutSeparators)
     EXPECT_EQ(IBAN::unformat(""), "");
     EXPECT_EQ(IBAN::unformat(IBAN::format("PL62114000001234567890123456")), "PL62114000001234567890123456");
 }
+
+} // namespace testy_i_b_a_n

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace testy_mikro_rachunek {
+
 using jx::BladWykonania;
 using jx::Wartosc;
 using jx::podstawy::IBAN;
@@ -154,3 +156,5 @@ TEST(RachunekZNip, ReadingAMissingColumnIsARuntimeError)
         EXPECT_EQ(b.tekst(), "Bieżący zbiór nie ma pola MIKRO_R");
     }
 }
+
+} // namespace testy_mikro_rachunek

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_n_i_p {
+
 using jx::podstawy::NIP;
 
 TEST(Nip, CheckDigitOfNumbersOfEveryShape)
@@ -108,3 +110,5 @@ TEST(Nip, KeyIsTheNormalisedNumberPaddedToSeventeen)
     EXPECT_EQ(NIP::klucz(""), std::string(17, ' '));
     EXPECT_EQ(NIP::klucz("123456789012345678901"), "12345678901234567");
 }
+
+} // namespace testy_n_i_p

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testy_p_e_s_e_l {
+
 using jx::Data;
 using jx::podstawy::PESEL;
 
@@ -81,3 +83,5 @@ TEST(Pesel, OnlyElevenDigitsCanPass)
         EXPECT_EQ(PESEL::normalizuj(numer), dlugosc == 11 ? numer : "") << numer;
     }
 }
+
+} // namespace testy_p_e_s_e_l

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace testy_podatek_dochodowy {
+
 using namespace jx;
 using namespace jx::podstawy;
 
@@ -669,3 +671,5 @@ TEST_F(TabelaRok, WithoutTheTableTheBuiltInRowsAnswer)
 }
 
 } // namespace
+
+} // namespace testy_podatek_dochodowy

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 
+namespace testy_rachunek_z_tabeli {
+
 using jx::BladWykonania;
 using jx::PulaZbiorow;
 using jx::TabelaDbf;
@@ -88,3 +90,5 @@ TEST_F(RachunekZTabeli, ATableWithoutTheColumnIsARuntimeError)
     EXPECT_THROW(NRS::doZapisu(), BladWykonania);
     EXPECT_EQ(MikroRachunek::pobierz("", "1111111111"), "74101000712222111111111100");
 }
+
+} // namespace testy_rachunek_z_tabeli
