@@ -125,6 +125,12 @@ void ArchiwumWChmurze::checkOut()
     auto teraz = KopiaRobocza::zajmij(kopia);
     if (!teraz || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
     zajecie() = std::move(teraz);
+    // A check-out killed while swapping in the portal's data is completed first.
+    try {
+        KopiaRobocza::dokonczZamiane(kopia);
+    } catch (const std::exception& blad) {
+        BLADKRYTYCZNY(std::string("Nie można dokończyć przerwanego pobierania danych z chmury. ") + blad.what());
+    }
     if (const auto o = opcje()) o->wczytaj();
     // Every way out with an error code tells the user why.
     if (!PortalLogowanie::jestZalogowany()) {
@@ -190,6 +196,13 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
     }
     slad("ArchiwumWChmurze():checkIn()");
     if (!pobrane_) return;
+    // A copy whose swap is under way holds no one version of the data to upload.
+    if (!KopiaRobocza::cala(kopiaRobocza())) {
+        NIEPOWODZENIE("Dane firmy na tym komputerze nie są kompletne, więc nie zostały przesłane do chmury. Dane "
+                      "pozostaną na komputerze.");
+        pobrane_ = false;
+        return;
+    }
 
     OknoOczekiwania* oczekiwanie = nullptr; // deletes itself once destroyed
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {

@@ -248,6 +248,14 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     auto zajecie = KopiaRobocza::zajmij(kopia);
     if (!zajecie || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
     stan().zajecie = std::move(zajecie);
+    // A check-out killed while swapping in the server's data is completed before the copy is
+    // looked at: it is then the new data, whole.
+    try {
+        KopiaRobocza::dokonczZamiane(kopia);
+    } catch (const std::exception& blad) {
+        stan().rozpakowanieNieudane = true;
+        BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych firmy \"" + nazwa + "\". " + blad.what());
+    }
 
     const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
     const std::string blokada = sciezkaBlokady(archiwum);
@@ -329,8 +337,6 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     }
 
     if (rozpakowac) {
-        std::error_code e;
-        fs::create_directories(kopia, e);
         std::string doRozpakowania = archiwum;
         QTemporaryDir tmp;
         if (ftp) {
@@ -341,6 +347,10 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         // A company whose archive does not exist yet starts in an empty working copy; its
         // archive is made at check-in.
         const bool brakArchiwum = !ftp && !QFileInfo::exists(QString::fromStdString(archiwum));
+        // The copy folder is made only here or by a whole unpack: a run killed on the way leaves
+        // no empty copy that a later run could take for the company's data.
+        std::error_code e;
+        if (brakArchiwum) fs::create_directories(kopia, e);
         try {
             if (!brakArchiwum) KopiaRobocza::rozpakuj(doRozpakowania, kopia);
         } catch (const std::exception& blad) {
@@ -361,6 +371,12 @@ void Biuro::checkIn()
     ++checkInBiura_;
     const std::string zrodlo = tekstBiura("gFirmaZrodlo");
     if (zrodlo.empty() || !jestZip(zrodlo) || stan().rozpakowanieNieudane) return;
+    // A copy whose swap is under way holds no one version of the data to write back.
+    if (!KopiaRobocza::cala(tekstBiura("KatalogKorzenia"))) {
+        NIEPOWODZENIE("Dane firmy na tym komputerze nie są kompletne, więc nie zostały zapisane na serwerze. Dane "
+                      "pozostaną na komputerze.");
+        return;
+    }
 
     // The wait window deletes itself once destroyed.
     OknoOczekiwania* oczekiwanie = nullptr;
