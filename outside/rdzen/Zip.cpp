@@ -1,5 +1,8 @@
 #include "Zip.h"
 
+#include "DziennikRekordow.h"
+#include "TabelaDbf.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -205,6 +208,41 @@ template <class F> void przejdz(const fs::path& archiwum, F naWpis)
     if (!jakikolwiek) rzuc("Archiwum jest puste lub uszkodzone.");
 }
 
+// A table whose record journal holds an entry of a writer killed on the way keeps a torn
+// record until the table is opened again; an archive would carry it torn, and the journal
+// beside the restored table (a new file) no longer applies to it. So every table with a journal
+// is opened once, which writes such entries in place, before the folder is packed.
+void zastosujDziennikiRekordow(const fs::path& katalog)
+{
+    std::error_code ec;
+    std::vector<fs::path> tabele;
+    for (auto it = fs::recursive_directory_iterator(katalog, fs::directory_options::none, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!plikDziennikaRekordow(it->path()) || !it->is_regular_file(ec)) continue;
+        const std::string rdzen = it->path().stem().string();
+        std::error_code e;
+        for (const auto& obok : fs::directory_iterator(it->path().parent_path(), e)) {
+            const std::string r = obok.path().extension().string();
+            if (obok.path().stem().string() == rdzen && r.size() == 4 && r[0] == '.' &&
+                std::tolower(static_cast<unsigned char>(r[1])) == 'd' &&
+                std::tolower(static_cast<unsigned char>(r[2])) == 'b' &&
+                std::tolower(static_cast<unsigned char>(r[3])) == 'f')
+                tabele.push_back(obok.path());
+        }
+    }
+    if (tabele.empty()) return;
+    // A table kept open since its last use would not be opened afresh.
+    TabelaDbf::zamknijNieuzywane();
+    for (const auto& t : tabele) {
+        try {
+            TabelaDbf::otworz(t, TrybOtwarcia::Wspolny);
+        } catch (const std::exception&) {
+            // Held exclusively by another program, or no table: packed as it is.
+        }
+    }
+    TabelaDbf::zamknijNieuzywane();
+}
+
 } // namespace
 
 std::vector<PlikDodatkowy> CZYTAJZZIP(const fs::path& archiwum, const std::function<bool(const std::string&)>& wybierz,
@@ -261,6 +299,7 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
     std::error_code ec;
     if (!fs::is_directory(katalog, ec)) rzuc("Folder " + katalog.string() + " nie istnieje.");
     const fs::path tymczasowy = archiwum.parent_path() / ("." + archiwum.filename().string() + ".tmp");
+    zastosujDziennikiRekordow(katalog);
     try {
         {
             Zapis a(archive_write_new());
@@ -285,7 +324,8 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
             for (const auto& p : pozycje) {
                 const std::string nazwa = fs::relative(p, katalog).generic_string();
                 const auto st = fs::symlink_status(p);
-                if (fs::is_symlink(st)) continue;
+                // A record journal is the state of tables open at the moment, never data.
+                if (fs::is_symlink(st) || (fs::is_regular_file(st) && plikDziennikaRekordow(p))) continue;
                 if (fs::is_directory(st))
                     zapiszKatalog(a.get(), nazwa, czasPliku(p));
                 else if (fs::is_regular_file(st))
@@ -319,6 +359,8 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
         przejdz(archiwum, [&](archive* a, const std::string& nazwa, bool folder) {
             const fs::path cel = katalog / nazwa;
             std::error_code e;
+            // A record journal packed by an older version belongs to files that are gone.
+            if (!folder && plikDziennikaRekordow(cel)) return;
             if (folder) {
                 fs::create_directories(cel, e);
                 if (e) rzuc("Nie można utworzyć folderu " + cel.string() + ": " + powodSystemu(e));

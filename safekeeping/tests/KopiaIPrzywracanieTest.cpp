@@ -5,14 +5,18 @@
 #include "BackUp.h"
 #include "Biuro.h"
 #include "Deindeksowanie.h"
+#include "DziennikRekordow.h"
 #include "FirmaWKopii.h"
 #include "KatalogiProgramu.h"
 #include "KorzenDanych.h"
 #include "LockFile.h"
+#include "ObszarRoboczy.h"
 #include "OknoDanychLokalnych.h"
 #include "PlikiTestow.h"
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabelaDbf.h"
+#include "Tekst.h"
 #include "TabelaFirmy.h"
 #include "Ustawienia.h"
 #include "Zakonczenie.h"
@@ -28,7 +32,12 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -227,6 +236,109 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
         ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
         ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
     }
+}
+
+namespace {
+
+// Rows whose every version is known from its number, so a row with bytes of two versions shows.
+std::string wersjaTekstu(long nr, char znak)
+{
+    std::string s;
+    while (s.size() < 200)
+        s += std::to_string(nr) + znak;
+    s.resize(200);
+    return s;
+}
+
+void nowaWersjaRekordu(ObszarRoboczy& o, std::uint32_t numer)
+{
+    o.idzDo(numer);
+    o.wymusBlokadeRekordu();
+    const long nr = static_cast<long>(o.pole("NR").liczba()) + 1;
+    o.ustawPole("NR", Wartosc(static_cast<double>(nr)));
+    o.ustawPole("TEKST", Wartosc(wersjaTekstu(nr, 'a')));
+    o.ustawPole("TEKST2", Wartosc(wersjaTekstu(nr, 'b')));
+    o.odblokujRekordy();
+}
+
+} // namespace
+
+// Run as another program by the test below: writes the next version of record 5 of
+// JX_KOPIA_TABELA and is killed once a third of its new bytes reached the file.
+TEST(PisarzKopii, PiszeIGinie)
+{
+    const char* tabela = std::getenv("JX_KOPIA_TABELA");
+    if (!tabela) GTEST_SKIP() << "only run as another program by ABackupAfterAKilledWriter...";
+    DziennikRekordow::ustawPrzerwanie([](int fd, const char* bajty, std::uint64_t gdzie, std::size_t ile) {
+        if (::pwrite(fd, bajty, ile / 3, static_cast<off_t>(gdzie)) < 0) std::abort();
+        ::raise(SIGKILL);
+    });
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(tabela));
+    nowaWersjaRekordu(o, 5);
+}
+
+// A writer killed half-way through a record leaves it to the table's journal: the archives
+// carry the record whole and no journal, and the restore gives every record back whole.
+TEST_F(Kopia, ABackupAfterAKilledWriterRestoresEveryRecordWholeAndNoArchiveCarriesAJournal)
+{
+    daneFirmy();
+    const fs::path tabela = korzen / "2023" / "WERSJE.DBF";
+    TabelaDbf::utworz(tabela, {{"NR", 'N', 10, 0}, {"TEKST", 'C', 200, 0}, {"TEKST2", 'C', 200, 0}});
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(tabela));
+        for (int i = 0; i < 10; ++i) {
+            o.dopisz();
+            o.ustawPole("NR", Wartosc(1000 + i));
+            o.ustawPole("TEKST", Wartosc(wersjaTekstu(1000 + i, 'a')));
+            o.ustawPole("TEKST2", Wartosc(wersjaTekstu(1000 + i, 'b')));
+            o.odblokujRekordy();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    // A journal left by another run and the lock file's own are no data either.
+    plik("Kontrola.jxr", "dziennik pliku blokady");
+    plik("2019/OSIEROCONY.JXR", "dziennik bez tabeli");
+
+    const pid_t dziecko = ::fork();
+    ASSERT_NE(dziecko, -1);
+    if (dziecko == 0) {
+        ::setenv("JX_KOPIA_TABELA", tabela.c_str(), 1);
+        ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzKopii.PiszeIGinie", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << "the writer was stopped in its write";
+    ASSERT_TRUE(jest("2023/WERSJE.JXR")) << "the killed writer's journal stays";
+
+    const std::string reczna = kopia();
+    const std::string dzienna = AutomatycznaArchiwizacja::archiwumDzienne();
+    for (const auto& a : {reczna, dzienna}) {
+        for (const auto& w : TESTZIP(a)) {
+            EXPECT_FALSE(plikDziennikaRekordow(w)) << a << ": " << w;
+        }
+    }
+
+    // The restore of the backup, over data changed meanwhile.
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    fs::remove(tabela);
+    auto b = BackDown::nowe();
+    {
+        Rozmowy rozmowy;
+        EXPECT_TRUE(b->przywroc(reczna));
+        EXPECT_EQ(rozmowy.niepowodzenia(), std::vector<std::string>{});
+    }
+    zamknij(b);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(tabela));
+    for (std::uint32_t n = 1; n <= 10; ++n) {
+        o.idzDo(n);
+        const long nr = static_cast<long>(o.pole("NR").liczba());
+        EXPECT_EQ(nr, n == 5 ? 1005 : 999 + static_cast<long>(n)) << n;
+        EXPECT_EQ(RTRIM(o.pole("TEKST").tekst()), wersjaTekstu(nr, 'a')) << n;
+        EXPECT_EQ(RTRIM(o.pole("TEKST2").tekst()), wersjaTekstu(nr, 'b')) << n;
+    }
+    PULAZBIOROW().zamknijWszystkie();
 }
 
 TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
