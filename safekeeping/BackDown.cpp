@@ -330,11 +330,16 @@ std::vector<std::string> BackDown::dostepneArchiwa()
 {
     std::vector<std::pair<fs::file_time_type, std::string>> lista;
     for (const char* rodzaj : {"Dzienne", "Miesięczne", AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM}) {
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(KatalogiProgramu::archiwum(rodzaj), ec)) {
-            const std::string n = e.path().filename().string();
-            if (e.is_regular_file() && (pasujeDoMaski(n, "*.zip") || pasujeDoMaski(n, "*.7z")))
-                lista.push_back({e.last_write_time(), e.path().string()});
+        // An office company's archives from before its folder was named by its archive's path
+        // are still offered (each named with the company it holds); nothing else touches them.
+        for (const std::string& katalog : {KatalogiProgramu::archiwum(rodzaj), KatalogiProgramu::archiwumWedlugNazwy(rodzaj)}) {
+            if (katalog.empty()) continue;
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(katalog, ec)) {
+                const std::string n = e.path().filename().string();
+                if (e.is_regular_file() && (pasujeDoMaski(n, "*.zip") || pasujeDoMaski(n, "*.7z")))
+                    lista.push_back({e.last_write_time(), e.path().string()});
+            }
         }
     }
     std::sort(lista.begin(), lista.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

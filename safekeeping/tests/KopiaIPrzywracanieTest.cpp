@@ -930,6 +930,89 @@ TEST_F(Kopia, TwoOfficeCompaniesOnOneDayEachGetTheirOwnArchivesAndSeeOnlyThem)
     ZmiennePubliczne::usun("gFirma");
 }
 
+// Two office companies of one name from two office folders: each gets its own folders, so each
+// gets its daily archive of the day, holding its own data; the folder an earlier version kept
+// the name's archives in is still offered.
+TEST_F(Kopia, TwoSameNamedOfficeCompaniesFromTwoOfficeFoldersEachGetTheirOwnArchives)
+{
+    opcje()->ustawWartosc("ArchiwumDzienne", 7);
+    const fs::path dawny = program / "Archiwum" / "Dzienne" / "Kowalski" / "2025-06-10_12-00-00.zip";
+    zapisz(dawny, "");
+    fs::last_write_time(dawny, fs::file_time_type::clock::now() - std::chrono::hours(24 * 5));
+    struct Przypadek {
+        std::string zrodlo, nip;
+    };
+    const Przypadek przypadki[] = {{(program / "biuroA" / "Kowalski.zip").string(), "111-111-11-11"},
+                                   {(program / "biuroB" / "Kowalski.zip").string(), "222-222-22-22"}};
+    std::vector<std::string> foldery;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.zrodlo);
+        const fs::path kopiaRobocza = program / "BiuroLokalne" / p.nip;
+        ZmiennePubliczne::ustaw("gFirma", "Kowalski");
+        ZmiennePubliczne::ustaw("gFirmaZrodlo", p.zrodlo);
+        ZmiennePubliczne::ustaw("KatalogKorzenia", kopiaRobocza.string() + "/");
+        zapisz(kopiaRobocza / "2025" / "FIRMA.DBF", tabelaFirmy("Kowalski", p.nip));
+        AutomatycznaArchiwizacja::wykonaj(false, 0);
+        const fs::path dzienne = KatalogiProgramu::archiwum("Dzienne");
+        EXPECT_EQ(dzienne.parent_path(), program / "Archiwum" / "Dzienne");
+        EXPECT_EQ(dzienne.filename().string().rfind("Kowalski-", 0), 0u) << dzienne;
+        foldery.push_back(dzienne.string());
+        const fs::path dzisiejsze = dzienne / "2025-06-15_12-00-00.zip";
+        ASSERT_TRUE(fs::exists(dzisiejsze));
+        EXPECT_EQ(FirmaWKopii::zArchiwum(dzisiejsze)->nip, p.nip);
+        // Newest first.
+        EXPECT_EQ(BackDown::dostepneArchiwa(), (std::vector<std::string>{dzisiejsze.string(), dawny.string()}));
+    }
+    EXPECT_NE(foldery[0], foldery[1]);
+    // The same archive reached by another way to it is the same company.
+    ZmiennePubliczne::ustaw("gFirmaZrodlo", (program / "biuroA" / ".." / "biuroA" / "Kowalski.zip").string());
+    EXPECT_EQ(KatalogiProgramu::archiwum("Dzienne"), foldery[0]);
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
+// The folder of the hand-made backup used last is remembered for each office company apart.
+TEST_F(Kopia, EachOfficeCompanysHandMadeBackupGoesToItsOwnFolder)
+{
+    const auto pole = [](const std::shared_ptr<BackUp>& b) {
+        return b->okno()->findChild<QLineEdit*>("katalog")->text().toStdString();
+    };
+    const auto firma = [&](const std::string& nazwa) {
+        firmaBiura(program, nazwa);
+        ZmiennePubliczne::ustaw("gFirmaZrodlo", (program / "Biuro" / (nazwa + ".zip")).string());
+        zapisz(program / "BiuroLokalne" / nazwa / "2025" / "FIRMA.DBF", tabelaFirmy(nazwa, ""));
+    };
+    // Alfa's backup goes to a folder the user picked.
+    firma("Alfa");
+    const std::string alfy = (program / "Pendrive" / "Alfa").string();
+    {
+        auto b = BackUp::nowe();
+        EXPECT_EQ(pole(b), KatalogiProgramu::archiwum("Kopie"));
+        EXPECT_FALSE(b->wykonajKopie(alfy, "zip").empty());
+        b->okno()->close();
+    }
+    // Beta's window offers Beta's own folder, and Beta's backup goes there.
+    firma("Beta");
+    {
+        auto b = BackUp::nowe();
+        const std::string bety = pole(b);
+        EXPECT_EQ(bety, KatalogiProgramu::archiwum("Kopie"));
+        const std::string plik = b->wykonajKopie(bety, "zip");
+        EXPECT_EQ(fs::path(plik).parent_path().string(), bety);
+        EXPECT_EQ(FirmaWKopii::zArchiwum(plik)->nazwa, "Beta");
+        b->okno()->close();
+    }
+    // Alfa's is still where Alfa's backup went.
+    firma("Alfa");
+    {
+        auto b = BackUp::nowe();
+        EXPECT_EQ(pole(b), alfy);
+        b->okno()->close();
+    }
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
 TEST_F(Kopia, ARestoreKilledInOfficeModeLeavesNothingForTheServersDataToMergeWith)
 {
     struct Zabity {};
