@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -262,6 +263,30 @@ bool przywrocWyprowadzone(const fs::path& skad, const fs::path& dokad)
     return wszystko;
 }
 
+// Two names of one folder (relative to the unpacked archive, in order) that differ only in case.
+std::optional<std::pair<std::string, std::string>> nazwyWielkosciLiter(const fs::path& rozpakowane)
+{
+    std::error_code ec;
+    std::vector<fs::path> foldery{rozpakowane};
+    while (!foldery.empty()) {
+        const fs::path f = foldery.back();
+        foldery.pop_back();
+        std::map<QString, fs::path> nazwy;
+        for (const auto& e : fs::directory_iterator(f, ec)) {
+            const QString klucz = QString::fromStdString(e.path().filename().string()).toCaseFolded();
+            if (const auto i = nazwy.find(klucz); i != nazwy.end()) {
+                std::string a = fs::relative(i->second, rozpakowane).generic_string();
+                std::string b = fs::relative(e.path(), rozpakowane).generic_string();
+                if (b < a) std::swap(a, b);
+                return std::make_pair(std::move(a), std::move(b));
+            }
+            nazwy.emplace(klucz, e.path());
+            if (folder(e.path())) foldery.push_back(e.path());
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::shared_ptr<BackDown> BackDown::nowe()
@@ -395,12 +420,23 @@ bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
         FirmaWKopii::zKorzenia(sciezkaKorzenia(cKatalogArchiwizacji), fs::path(tekstZmiennejKopii("KatalogDanych")));
     // Nothing to compare with: a first start, or data that name no company yet.
     if (!biezaca) return true;
-    const auto zArchiwum = FirmaWKopii::zKorzenia(rozpakowane);
+    // The company is the one the program works with after the restore: the current year's when
+    // the archive holds that year, else the newest year's.
+    fs::path rok;
+    const fs::path dane = sciezkaKorzenia(tekstZmiennejKopii("KatalogDanych"));
+    if (!dane.empty() && folder(rozpakowane / dane.filename()))
+        rok = rozpakowane / dane.filename();
+    else if (const int najnowszy = najnowszyRok(rozpakowane); najnowszy != 0)
+        rok = rozpakowane / std::to_string(najnowszy);
+    const auto zArchiwum = rok.empty() ? std::nullopt : FirmaWKopii::zFolderuRoku(rok);
     if (zArchiwum && zArchiwum->taSama(*biezaca)) return true;
     const bool biuro = !tekstZmiennejKopii("gFirma").empty();
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
+    // A company that cannot be read may be any: it is taken as another one.
     if (!zArchiwum) {
-        if (!biuro) return true;
+        if (!biuro)
+            return PYTANIEDOMYSLNIENIE("Nie można ustalić, której firmy dane zawiera archiwum; bieżąca firma to " +
+                                       biezaca->opis() + ". Czy na pewno zastąpić dane?");
         NIEPOWODZENIE("Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są "
                       "tylko dane bieżącej firmy." +
                       niezmienione);
@@ -468,6 +504,14 @@ bool BackDown::przywroc(const std::string& archiwum)
         porzuc();
         NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa z pliku \"" + archiwum + "\".\r\n\r\n" +
                       powodPlikow(e) + niezmienione);
+        return false;
+    }
+    // Of two names that differ only in case, which one the program opens is a matter of chance
+    // (and of the file system): the company it would work with cannot be told.
+    if (const auto para = nazwyWielkosciLiter(nowe)) {
+        porzuc();
+        NIEPOWODZENIE("Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"" + para->first +
+                      "\" i \"" + para->second + "\"." + niezmienione);
         return false;
     }
     // Any other archive would replace the company's data with whatever it holds.

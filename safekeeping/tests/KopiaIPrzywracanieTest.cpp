@@ -856,6 +856,89 @@ TEST_F(Kopia, AnotherCompanysBackupIsRestoredOnlyWhenTheUserAgreesAndNeverInOffi
     ZmiennePubliczne::usun("gFirma");
 }
 
+// The company compared is the one the program works with after the restore, read by the name
+// it opens: another company hidden in another year, or behind a name in another case, or a
+// company that cannot be read is never restored silently.
+TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
+{
+    daneFirmy();
+    plik("2024/FIRMA.DBF", tabelaFirmy("Kwiatek nowa nazwa", "1234563218"));
+    const auto przed = zawartoscFolderu(korzen);
+    const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    const std::string biezaca = "bieżąca firma to Kwiatek nowa nazwa, NIP 1234563218.";
+    const std::string pytanieInna = "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; " + biezaca +
+                                    " Czy na pewno zastąpić dane?";
+    const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
+    struct Przypadek {
+        const char* opis;
+        std::map<std::string, std::string> wpisy; // the archive's files
+        const char* biuro;                        // gFirma
+        std::string pytanie;                      // the question asked ("" none)
+        std::string niepowodzenie;                // the refusal ("" none)
+        bool przywrocone;                         // with "Nie" to any question
+    };
+    const Przypadek przypadki[] = {
+        {"an unreadable company table is asked about", {{"2024/FIRMA.DBF", "zepsuta"}}, "",
+         "Nie można ustalić, której firmy dane zawiera archiwum; " + biezaca + " Czy na pewno zastąpić dane?", "",
+         false},
+        {"an unreadable company table in office mode", {{"2024/FIRMA.DBF", "zepsuta"}}, "Kwiatek", "",
+         "Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są tylko dane "
+         "bieżącej firmy." + niezmienione,
+         false},
+        {"the current year holds another company, a later one this", {{"2099/FIRMA.DBF", kwiatek}, {"2024/FIRMA.DBF", inna}},
+         "", pytanieInna, "", false},
+        {"without the current year the newest is opened", {{"2099/FIRMA.DBF", inna}, {"2023/FIRMA.DBF", kwiatek}}, "",
+         pytanieInna, "", false},
+        {"the current year's company, another one in an older year", {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", inna}},
+         "", "", "", true},
+        {"two names in one case each", {{"2024/firma.dbf", kwiatek}, {"2024/FIRMA.DBF", inna}}, "", "",
+         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
+         "\"2024/firma.dbf\"." + niezmienione,
+         false},
+        {"two names in one case each in office mode", {{"2024/firma.dbf", kwiatek}, {"2024/FIRMA.DBF", inna}}, "Kwiatek",
+         "",
+         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
+         "\"2024/firma.dbf\"." + niezmienione,
+         false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen);
+        for (const auto& [nazwa, tresc] : przed)
+            plik(nazwa, tresc);
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+        ZmiennePubliczne::ustaw("gFirma", p.biuro);
+        const fs::path a = program / "obca.zip";
+        std::vector<std::pair<std::string, std::string>> wpisy{
+            {AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)}};
+        for (const auto& w : p.wpisy)
+            wpisy.push_back(w);
+        fs::remove(a);
+        archiwumZWpisow(a, wpisy);
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        EXPECT_EQ(b->przywroc(a.string()), p.przywrocone);
+        zamknij(b);
+        std::vector<std::string> pytania;
+        for (const auto& k : rozmowy.pokazane)
+            if (k.rodzaj == RodzajKomunikatu::Pytanie) {
+                pytania.push_back(k.tekst);
+                EXPECT_TRUE(k.domyslnieNie);
+            }
+        EXPECT_EQ(pytania, p.pytanie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.pytanie});
+        EXPECT_EQ(rozmowy.niepowodzenia(),
+                  p.niepowodzenie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.niepowodzenie});
+        if (!p.przywrocone) {
+            EXPECT_EQ(zawartoscFolderu(korzen), przed);
+        }
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
+    ZmiennePubliczne::usun("gFirma");
+}
+
 namespace {
 
 // An office company's working copy as the program points at it after the check-out.
