@@ -3,6 +3,9 @@
 #include "DziennikRekordow.h"
 #include "TabelaDbf.h"
 
+#include <QList>
+#include <QString>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -15,6 +18,8 @@
 #include <memory>
 #include <system_error>
 #include <utility>
+
+#include <locale.h>
 
 namespace fs = std::filesystem;
 
@@ -110,16 +115,39 @@ std::time_t czasPliku(const fs::path& p)
     return std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(s));
 }
 
+// The archive library converts names through the character set of the locale: under the C
+// locale a name in UTF-8 converts to nothing. While it reads or writes, this thread's locale is
+// UTF-8 (whatever the program's), so names come and go in UTF-8 as they are.
+class LokalUtf8Archiwum {
+public:
+    LokalUtf8Archiwum()
+    {
+        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (utf8 != static_cast<locale_t>(nullptr)) poprzedni_ = uselocale(utf8);
+    }
+    ~LokalUtf8Archiwum()
+    {
+        if (poprzedni_ != static_cast<locale_t>(nullptr)) uselocale(poprzedni_);
+    }
+    LokalUtf8Archiwum(const LokalUtf8Archiwum&) = delete;
+    LokalUtf8Archiwum& operator=(const LokalUtf8Archiwum&) = delete;
+
+private:
+    locale_t poprzedni_ = static_cast<locale_t>(nullptr);
+};
+
 // The entry's name checked and made relative with "/" between its parts.
 std::string bezpiecznaNazwa(const char* surowa)
 {
     if (surowa == nullptr || *surowa == '\0') rzuc("Archiwum zawiera pozycję bez nazwy.");
     std::string nazwa(surowa);
-    // A name with a control character (a line break, a tab ...) is no name the data root has
-    // ever had, and shown in a message it could pass for other text.
-    if (std::any_of(nazwa.begin(), nazwa.end(), [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return b < 0x20 || b == 0x7f;
+    // A name with a control or format character (a line break, a C1 control, a change of the
+    // writing direction ...) is no name the data root has ever had, and shown in a message it
+    // could pass for other text. The name is read as UTF-8 whatever the locale.
+    const auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
+    if (std::any_of(znaki.begin(), znaki.end(), [](auto z) {
+            const auto k = QChar::category(z);
+            return k == QChar::Other_Control || k == QChar::Other_Format;
         }))
         rzuc("Archiwum zawiera pozycję o nazwie ze znakami sterującymi.");
     std::replace(nazwa.begin(), nazwa.end(), '\\', '/');
@@ -187,6 +215,7 @@ Odczyt otworzDoOdczytu(const fs::path& archiwum)
 // and reads the data itself (or not: it is then skipped and still read through).
 template <class F> void przejdz(const fs::path& archiwum, F naWpis)
 {
+    const LokalUtf8Archiwum lokal;
     Odczyt a = otworzDoOdczytu(archiwum);
     archive_entry* wpis = nullptr;
     bool jakikolwiek = false;
@@ -249,6 +278,7 @@ std::vector<PlikDodatkowy> CZYTAJZZIP(const fs::path& archiwum, const std::funct
                                       std::size_t najwiecej)
 {
     sprawdzKoniecZip(archiwum);
+    const LokalUtf8Archiwum lokal;
     // A zip archive is read from its central directory, so the entries not chosen are skipped
     // without being unpacked.
     Odczyt a(archive_read_new());
@@ -302,6 +332,7 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
     zastosujDziennikiRekordow(katalog);
     try {
         {
+            const LokalUtf8Archiwum lokal;
             Zapis a(archive_write_new());
             if (format == FormatArchiwum::SiedemZ) {
                 archive_write_set_format_7zip(a.get());
