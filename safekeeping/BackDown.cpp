@@ -620,6 +620,20 @@ bool BackDown::dokonczPrzerwane()
     usunFolderyObok(korzen, ".przywracanie-", zn ? zn->nowe : fs::path());
     if (!zn) return false;
     std::error_code ec;
+    // The copy of the current data a killed restore was writing is left as the archive
+    // writer's temporary file (".<name>.tmp"): it is no copy and goes.
+    {
+        std::vector<fs::path> niedokonczone;
+        const fs::path przed = KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM);
+        for (const auto& e : fs::directory_iterator(przed, ec)) {
+            const std::string n = e.path().filename().string();
+            if (n.front() == '.' && (n.ends_with(".zip.tmp") || n.ends_with(".7z.tmp")) &&
+                fs::is_regular_file(fs::symlink_status(e.path(), ec)))
+                niedokonczone.push_back(e.path());
+        }
+        for (const auto& p : niedokonczone)
+            fs::remove(p, ec);
+    }
     // The marker is a file anyone may change: it moves or removes only the two folders that a
     // restore of this data root makes beside it.
     if (!folderPrzywracania(zn->nowe, korzen, ".przywracanie-") ||

@@ -703,6 +703,38 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
     }
 }
 
+// A restore killed while it packed the copy of the current data leaves the archive writer's
+// temporary file; the next start removes it with the rest of the killed restore.
+TEST_F(Kopia, TheUnfinishedCopyOfAKilledRestoreIsGoneAfterTheNextStart)
+{
+    struct Zabity {};
+    daneFirmy();
+    const std::string archiwum = kopia();
+    const auto przed = zawartoscFolderu(korzen);
+    BackDown::ustawPunktKontrolny([&](const std::string& p) {
+        if (p == "rozpakowane") throw Zabity{};
+    });
+    {
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        EXPECT_THROW(b->przywroc(archiwum), Zabity);
+        BackDown::ustawPunktKontrolny({});
+        zamknij(b);
+    }
+    // What the kill left of the copy, as the archive writer names it.
+    const fs::path folderPrzed = KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM);
+    zapisz(folderPrzed / ".2025-06-15_12-00-00.zip.tmp", "PK\x03\x04 w połowie");
+    zapisz(folderPrzed / "2025-06-01_12-00-00.zip", "kopia użytkownika");
+    Rozmowy rozmowy;
+    EXPECT_TRUE(BackDown::dokonczPrzerwane());
+    std::vector<std::string> zostalo;
+    for (const auto& e : fs::directory_iterator(folderPrzed))
+        zostalo.push_back(e.path().filename().string());
+    EXPECT_EQ(zostalo, std::vector<std::string>{"2025-06-01_12-00-00.zip"});
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
+    EXPECT_TRUE(obokKorzenia().empty());
+}
+
 TEST_F(Kopia, TheRestoreWindowIsModalListsArchivesByTimeAndTakesAWholePath)
 {
     daneFirmy();
