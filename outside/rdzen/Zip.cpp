@@ -272,21 +272,58 @@ void zastosujDziennikiRekordow(const fs::path& katalog)
     TabelaDbf::zamknijNieuzywane();
 }
 
-} // namespace
-
-std::vector<PlikDodatkowy> CZYTAJZZIP(const fs::path& archiwum, const std::function<bool(const std::string&)>& wybierz,
-                                      std::size_t najwiecej)
+// A zip archive read from its central directory, so that entries can be skipped without being
+// unpacked.
+Odczyt otworzZKatalogiemCentralnym(const fs::path& archiwum)
 {
     sprawdzKoniecZip(archiwum);
-    const LokalUtf8Archiwum lokal;
-    // A zip archive is read from its central directory, so the entries not chosen are skipped
-    // without being unpacked.
     Odczyt a(archive_read_new());
     archive_read_support_format_zip_seekable(a.get());
     archive_read_support_format_7zip(a.get());
     archive_read_support_filter_all(a.get());
     if (archive_read_open_filename(a.get(), archiwum.c_str(), 1 << 16) != ARCHIVE_OK)
         rzuc("Nie można otworzyć archiwum " + archiwum.string() + ": " + blad(a.get()));
+    return a;
+}
+
+// The bytes the archive's files take once unpacked, as its entries give them.
+std::uintmax_t rozmiarPoRozpakowaniu(const fs::path& archiwum)
+{
+    const LokalUtf8Archiwum lokal;
+    Odczyt a = otworzZKatalogiemCentralnym(archiwum);
+    std::uintmax_t razem = 0;
+    archive_entry* wpis = nullptr;
+    for (;;) {
+        const int r = archive_read_next_header(a.get(), &wpis);
+        if (r == ARCHIVE_EOF) break;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
+        if (archive_entry_filetype(wpis) == AE_IFREG && archive_entry_size_is_set(wpis) && archive_entry_size(wpis) > 0)
+            razem += static_cast<std::uintmax_t>(archive_entry_size(wpis));
+        if (archive_read_data_skip(a.get()) != ARCHIVE_OK) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
+    }
+    return razem;
+}
+
+// Megabytes, rounded up, for a message.
+std::string megabajty(std::uintmax_t bajty)
+{
+    return std::to_string((bajty + (1u << 20) - 1) >> 20) + " MB";
+}
+
+// A file that could not be written: a full disk is named as such.
+[[noreturn]] void rzucZapisu(const fs::path& plik, int blad)
+{
+    if (blad == ENOSPC || blad == EDQUOT) rzuc("Nie można zapisać pliku " + plik.string() + ": brak miejsca na dysku.");
+    rzuc("Nie można zapisać pliku " + plik.string());
+}
+
+} // namespace
+
+std::vector<PlikDodatkowy> CZYTAJZZIP(const fs::path& archiwum, const std::function<bool(const std::string&)>& wybierz,
+                                      std::size_t najwiecej)
+{
+    const LokalUtf8Archiwum lokal;
+    Odczyt a = otworzZKatalogiemCentralnym(archiwum);
     std::vector<PlikDodatkowy> wynik;
     archive_entry* wpis = nullptr;
     for (;;) {
@@ -387,6 +424,12 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
     if (!fs::create_directory(katalog, ec) || ec)
         rzuc("Nie można utworzyć folderu " + katalog.string() + (ec ? ": " + powodSystemu(ec) : std::string()));
     try {
+        // A disk that cannot take the whole archive is told before anything is written.
+        const std::uintmax_t potrzeba = rozmiarPoRozpakowaniu(archiwum);
+        const fs::space_info miejsce = fs::space(katalog, ec);
+        if (!ec && potrzeba > miejsce.available)
+            rzuc("Brak miejsca na dysku: rozpakowane archiwum zajmie " + megabajty(potrzeba) + ", a wolne jest " +
+                 megabajty(miejsce.available) + ".");
         przejdz(archiwum, [&](archive* a, const std::string& nazwa, bool folder) {
             const fs::path cel = katalog / nazwa;
             std::error_code e;
@@ -407,10 +450,10 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
                 if (n == 0) break;
                 if (n < 0) rzuc("Archiwum jest uszkodzone: " + blad(a));
                 f.write(bufor.data(), n);
-                if (!f) rzuc("Nie można zapisać pliku " + cel.string());
+                if (!f) rzucZapisu(cel, errno);
             }
             f.close();
-            if (!f) rzuc("Nie można zapisać pliku " + cel.string());
+            if (!f) rzucZapisu(cel, errno);
         });
     } catch (...) {
         fs::remove_all(katalog, ec);

@@ -233,6 +233,43 @@ TEST_F(Archiwa, ANameWithAControlOrFormatCharacterIsRefusedInAnyLocale)
     std::setlocale(LC_ALL, poprzedni.c_str());
 }
 
+// An archive whose files would take more than the disk has free is refused before anything is
+// written, and the message says the disk is full.
+TEST_F(Archiwa, AnArchiveLargerThanTheFreeSpaceIsRefusedAsAFullDisk)
+{
+    // Two thousand entries, each giving its unpacked size as almost 4 GiB: some 8 TB in all.
+    const fs::path plik = katalog / "duze.zip";
+    std::vector<Wpis> wpisy;
+    for (int i = 0; i < 2000; ++i)
+        wpisy.push_back(plikW("2023/T" + std::to_string(i) + ".DBF", "x"));
+    archiwumZWpisow(plik, wpisy);
+    std::string bajty = czytajPlik(plik);
+    // The size is given in each entry's local header, its data descriptor and the central directory.
+    for (const auto& [podpis, przesuniecie] : {std::pair{std::string("PK\x03\x04"), 22},
+                                               std::pair{std::string("PK\x07\x08"), 12},
+                                               std::pair{std::string("PK\x01\x02"), 24}}) {
+        int zmienione = 0;
+        for (auto p = bajty.find(podpis); p != std::string::npos; p = bajty.find(podpis, p + 4), ++zmienione)
+            bajty.replace(p + przesuniecie, 4, "\x00\xff\xff\xff", 4);
+        ASSERT_EQ(zmienione, 2000) << przesuniecie;
+    }
+    zapiszZFolderami(plik, bajty);
+    ASSERT_GT(static_cast<double>(2000) * 0xffffff00, static_cast<double>(fs::space(katalog).available));
+
+    const fs::path cel = katalog / "cel";
+    try {
+        UNZIP(plik, cel);
+        ADD_FAILURE() << "unpacked";
+    } catch (const BladArchiwum& b) {
+        EXPECT_EQ(std::string(b.what()).rfind("Brak miejsca na dysku: rozpakowane archiwum zajmie 8192000 MB, a wolne "
+                                              "jest ",
+                                              0),
+                  0u)
+            << b.what();
+    }
+    EXPECT_FALSE(fs::exists(cel));
+}
+
 TEST_F(Archiwa, AnArchiveThatCannotBeWrittenLeavesTheOldOneAndNoTemporaryFile)
 {
     const fs::path plik = katalog / "kopia.zip";
