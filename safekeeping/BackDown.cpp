@@ -357,7 +357,8 @@ std::vector<std::string> BackDown::dostepneArchiwa()
     for (const char* rodzaj : {"Dzienne", "Miesięczne", AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM}) {
         // An office company's archives from before its folder was named by its archive's path
         // are still offered (each named with the company it holds); nothing else touches them.
-        for (const std::string& katalog : {KatalogiProgramu::archiwum(rodzaj), KatalogiProgramu::archiwumWedlugNazwy(rodzaj)}) {
+        for (const std::string& katalog :
+             {KatalogiProgramu::archiwum(rodzaj), KatalogiProgramu::archiwumWedlugNazwy(rodzaj)}) {
             if (katalog.empty()) continue;
             std::error_code ec;
             for (const auto& e : fs::directory_iterator(katalog, ec)) {

@@ -55,10 +55,10 @@ std::string KatalogiProgramu::folderFirmy()
     if (firma.empty()) return {};
     const std::string zrodlo = ZmiennePubliczne::pobierz("gFirmaZrodlo").jakoTekst();
     if (zrodlo.empty()) return nazwaFolderuFirmy(firma);
-    const QByteArray skrot = QCryptographicHash::hash(QByteArray::fromStdString(pelnaSciezkaZrodla(zrodlo)),
-                                                      QCryptographicHash::Sha256)
-                                 .toHex()
-                                 .left(10);
+    const QByteArray skrot =
+        QCryptographicHash::hash(QByteArray::fromStdString(pelnaSciezkaZrodla(zrodlo)), QCryptographicHash::Sha256)
+            .toHex()
+            .left(10);
     return nazwaFolderuFirmy(firma) + "-" + skrot.toStdString();
 }
 

@@ -29,9 +29,10 @@ struct PlikDodatkowy {
 
 // ZIP(archive, folder): packs every file of the folder with its sub-folders (links are
 // neither followed nor packed). Tables' record journals (*.JXR) are not packed: each table
-// that has one is opened first, which writes a killed writer's pending record in place. The archive is written to a temporary file beside its
-// place, read back whole, and only then renamed into place; on any failure the temporary
-// file is removed and an existing archive of that name stays as it was.
+// that has one is opened first, which writes a killed writer's pending record in place. The
+// archive is written to a temporary file beside its place, read back whole, and only then
+// renamed into place; on any failure the temporary file is removed and an existing archive of
+// that name stays as it was.
 void ZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog, FormatArchiwum format,
          const std::vector<PlikDodatkowy>& dodatkowe = {});
 

@@ -245,9 +245,9 @@ TEST_F(Archiwa, AnArchiveLargerThanTheFreeSpaceIsRefusedAsAFullDisk)
     archiwumZWpisow(plik, wpisy);
     std::string bajty = czytajPlik(plik);
     // The size is given in each entry's local header, its data descriptor and the central directory.
-    for (const auto& [podpis, przesuniecie] : {std::pair{std::string("PK\x03\x04"), 22},
-                                               std::pair{std::string("PK\x07\x08"), 12},
-                                               std::pair{std::string("PK\x01\x02"), 24}}) {
+    for (const auto& [podpis, przesuniecie] :
+         {std::pair{std::string("PK\x03\x04"), 22}, std::pair{std::string("PK\x07\x08"), 12},
+          std::pair{std::string("PK\x01\x02"), 24}}) {
         int zmienione = 0;
         for (auto p = bajty.find(podpis); p != std::string::npos; p = bajty.find(podpis, p + 4), ++zmienione)
             bajty.replace(p + przesuniecie, 4, "\x00\xff\xff\xff", 4);

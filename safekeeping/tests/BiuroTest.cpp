@@ -420,9 +420,11 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
     for (int i = 0; i < 12; ++i)
         serwera["2025/T" + std::to_string(i) + ".DBF"] = "serwer " + std::to_string(i);
     serwera["Wersja.xml"] = "<wersja/>";
-    const std::map<std::string, std::string> lokalne{
-        {"Kontrola.dbf", "lokalna"}, {"Tabele/FIRMA.DBF", "lokalne"}, {"2024/STARY.DBF", "tylko lokalnie"},
-        {"2025/T0.DBF", "lokalne 0"}, {"Pomoc.lck", "zostaje"}};
+    const std::map<std::string, std::string> lokalne{{"Kontrola.dbf", "lokalna"},
+                                                     {"Tabele/FIRMA.DBF", "lokalne"},
+                                                     {"2024/STARY.DBF", "tylko lokalnie"},
+                                                     {"2025/T0.DBF", "lokalne 0"},
+                                                     {"Pomoc.lck", "zostaje"}};
     auto nowe = serwera;
     nowe["Pomoc.lck"] = "zostaje"; // the copy's lock files go along into the new data
     const auto przygotuj = [&](Biuro_& b) {
@@ -442,8 +444,8 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
         KopiaRobocza::ustawPunktKontrolny({});
         EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), nowe);
     }
-    ASSERT_EQ(punkty, (std::vector<std::string>{"rozpakowana", "znacznik", "blokada", "odlozona", "wprowadzona",
-                                                "usunieta"}));
+    ASSERT_EQ(punkty,
+              (std::vector<std::string>{"rozpakowana", "znacznik", "blokada", "odlozona", "wprowadzona", "usunieta"}));
 
     for (std::size_t n = 0; n < punkty.size(); ++n) {
         SCOPED_TRACE(punkty[n]);

@@ -16,8 +16,8 @@
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
-#include "Tekst.h"
 #include "TabelaFirmy.h"
+#include "Tekst.h"
 #include "Ustawienia.h"
 #include "Zakonczenie.h"
 #include "Zip.h"
@@ -899,8 +899,8 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
     const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
     const std::string biezaca = "bieżąca firma to Kwiatek nowa nazwa, NIP 1234563218.";
-    const std::string pytanieInna = "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; " + biezaca +
-                                    " Czy na pewno zastąpić dane?";
+    const std::string pytanieInna =
+        "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; " + biezaca + " Czy na pewno zastąpić dane?";
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
     struct Przypadek {
         const char* opis;
@@ -911,27 +911,53 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
         bool przywrocone;                         // with "Nie" to any question
     };
     const Przypadek przypadki[] = {
-        {"an unreadable company table is asked about", {{"2024/FIRMA.DBF", "zepsuta"}}, "",
-         "Nie można ustalić, której firmy dane zawiera archiwum; " + biezaca + " Czy na pewno zastąpić dane?", "",
+        {"an unreadable company table is asked about",
+         {{"2024/FIRMA.DBF", "zepsuta"}},
+         "",
+         "Nie można ustalić, której firmy dane zawiera archiwum; " + biezaca + " Czy na pewno zastąpić dane?",
+         "",
          false},
-        {"an unreadable company table in office mode", {{"2024/FIRMA.DBF", "zepsuta"}}, "Kwiatek", "",
+        {"an unreadable company table in office mode",
+         {{"2024/FIRMA.DBF", "zepsuta"}},
+         "Kwiatek",
+         "",
          "Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są tylko dane "
-         "bieżącej firmy." + niezmienione,
+         "bieżącej firmy." +
+             niezmienione,
          false},
-        {"the current year holds another company, a later one this", {{"2099/FIRMA.DBF", kwiatek}, {"2024/FIRMA.DBF", inna}},
-         "", pytanieInna, "", false},
-        {"without the current year the newest is opened", {{"2099/FIRMA.DBF", inna}, {"2023/FIRMA.DBF", kwiatek}}, "",
-         pytanieInna, "", false},
-        {"the current year's company, another one in an older year", {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", inna}},
-         "", "", "", true},
-        {"two names in one case each", {{"2024/firma.dbf", kwiatek}, {"2024/FIRMA.DBF", inna}}, "", "",
-         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
-         "\"2024/firma.dbf\"." + niezmienione,
+        {"the current year holds another company, a later one this",
+         {{"2099/FIRMA.DBF", kwiatek}, {"2024/FIRMA.DBF", inna}},
+         "",
+         pytanieInna,
+         "",
          false},
-        {"two names in one case each in office mode", {{"2024/firma.dbf", kwiatek}, {"2024/FIRMA.DBF", inna}}, "Kwiatek",
+        {"without the current year the newest is opened",
+         {{"2099/FIRMA.DBF", inna}, {"2023/FIRMA.DBF", kwiatek}},
+         "",
+         pytanieInna,
+         "",
+         false},
+        {"the current year's company, another one in an older year",
+         {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", inna}},
+         "",
+         "",
+         "",
+         true},
+        {"two names in one case each",
+         {{"2024/firma.dbf", kwiatek}, {"2024/FIRMA.DBF", inna}},
+         "",
          "",
          "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
-         "\"2024/firma.dbf\"." + niezmienione,
+         "\"2024/firma.dbf\"." +
+             niezmienione,
+         false},
+        {"two names in one case each in office mode",
+         {{"2024/firma.dbf", kwiatek}, {"2024/FIRMA.DBF", inna}},
+         "Kwiatek",
+         "",
+         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
+         "\"2024/firma.dbf\"." +
+             niezmienione,
          false},
     };
     for (const auto& p : przypadki) {
