@@ -9,6 +9,7 @@
 #include "OknoOczekiwania.h"
 #include "Opcje.h"
 #include "Portal.h"
+#include "PowodBledu.h"
 #include "RejestrKlas.h"
 #include "Zakonczenie.h"
 #include "Zbiory.h"
@@ -129,7 +130,7 @@ void ArchiwumWChmurze::checkOut()
     try {
         KopiaRobocza::dokonczZamiane(kopia);
     } catch (const std::exception& blad) {
-        BLADKRYTYCZNY(std::string("Nie można dokończyć przerwanego pobierania danych z chmury. ") + blad.what());
+        BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych z chmury. " + powodPlikow(blad));
     }
     if (const auto o = opcje()) o->wczytaj();
     // Every way out with an error code tells the user why.
@@ -156,7 +157,7 @@ void ArchiwumWChmurze::checkOut()
             KopiaRobocza::rozpakuj(zip, kopia);
         } catch (const std::exception& blad) {
             // Not checked out: nothing of this copy goes back over the portal's archive.
-            BLADKRYTYCZNY(std::string("Nie można rozpakować danych pobranych z chmury. ") + blad.what());
+            BLADKRYTYCZNY("Nie można rozpakować danych pobranych z chmury. " + powodPlikow(blad));
         }
         pobrane_ = true;
         return;

@@ -8,6 +8,7 @@
 #include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
 #include "OknoOczekiwania.h"
+#include "PowodBledu.h"
 #include "TabelaDbf.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
@@ -254,7 +255,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         KopiaRobocza::dokonczZamiane(kopia);
     } catch (const std::exception& blad) {
         stan().rozpakowanieNieudane = true;
-        BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych firmy \"" + nazwa + "\". " + blad.what());
+        BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych firmy \"" + nazwa + "\". " + powodPlikow(blad));
     }
 
     const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
@@ -356,7 +357,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         } catch (const std::exception& blad) {
             // The working copy is not the company's data: nothing is packed back at the end.
             stan().rozpakowanieNieudane = true;
-            BLADKRYTYCZNY("Nie można rozpakować danych firmy \"" + nazwa + "\". " + blad.what());
+            BLADKRYTYCZNY("Nie można rozpakować danych firmy \"" + nazwa + "\". " + powodPlikow(blad));
         }
     }
 

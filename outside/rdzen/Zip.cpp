@@ -250,14 +250,10 @@ void zastosujDziennikiRekordow(const fs::path& katalog)
         if (!plikDziennikaRekordow(it->path()) || !it->is_regular_file(ec)) continue;
         const std::string rdzen = it->path().stem().string();
         std::error_code e;
-        for (const auto& obok : fs::directory_iterator(it->path().parent_path(), e)) {
-            const std::string r = obok.path().extension().string();
-            if (obok.path().stem().string() == rdzen && r.size() == 4 && r[0] == '.' &&
-                std::tolower(static_cast<unsigned char>(r[1])) == 'd' &&
-                std::tolower(static_cast<unsigned char>(r[2])) == 'b' &&
-                std::tolower(static_cast<unsigned char>(r[3])) == 'f')
+        for (const auto& obok : fs::directory_iterator(it->path().parent_path(), e))
+            if (obok.path().stem().string() == rdzen &&
+                QString::fromStdString(obok.path().extension().string()).compare(".dbf", Qt::CaseInsensitive) == 0)
                 tabele.push_back(obok.path());
-        }
     }
     if (tabele.empty()) return;
     // A table kept open since its last use would not be opened afresh.
