@@ -269,7 +269,7 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
     }
     if (ostateczne) {
         TabelaDbf::zamknijNieuzywane();
-        fs::remove_all(korzen, e);
+        KopiaRobocza::usun(korzen);
     }
     if (oczekiwanie) oczekiwanie->destroy();
     pobrane_ = false;

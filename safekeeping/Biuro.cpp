@@ -255,7 +255,8 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         KopiaRobocza::dokonczZamiane(kopia);
     } catch (const std::exception& blad) {
         stan().rozpakowanieNieudane = true;
-        BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych firmy \"" + nazwa + "\". " + powodPlikow(blad));
+        BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych firmy \"" + nazwa + "\". " +
+                      powodPlikow(blad));
     }
 
     const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
@@ -399,9 +400,8 @@ void Biuro::checkIn()
                       "zaproponowane przy następnym otwarciu firmy.");
         return;
     }
-    std::error_code e;
     TabelaDbf::zamknijNieuzywane();
-    fs::remove_all(korzen, e);
+    KopiaRobocza::usun(korzen);
     // Only this run's own lock is removed: another computer's lock belongs to the run that holds
     // the company now.
     if (nasz) LockFile::usun(blokada);

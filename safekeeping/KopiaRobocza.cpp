@@ -119,6 +119,8 @@ bool KopiaRobocza::dokonczZamiane(const std::string& kopiaRobocza)
     const fs::path stara = obokKopiiRoboczej(kopia, ".poprzednia");
     const fs::path znacznik = obokKopiiRoboczej(kopia, ".zamiana");
     std::error_code ec;
+    // A copy a killed check-in was removing had been moved aside whole first.
+    fs::remove_all(obokKopiiRoboczej(kopia, ".usuwana"), ec);
     if (!istniejeObokKopii(znacznik)) {
         // An unpack that never reached its marker: the copy was not touched.
         fs::remove_all(nowa, ec);
@@ -144,6 +146,23 @@ bool KopiaRobocza::dokonczZamiane(const std::string& kopiaRobocza)
     punktKopiiRoboczej("usunieta");
     fs::remove(znacznik);
     return true;
+}
+
+void KopiaRobocza::usun(const std::string& kopiaRobocza)
+{
+    const fs::path kopia = bezUkosnika(kopiaRobocza);
+    const fs::path usuwana = obokKopiiRoboczej(kopia, ".usuwana");
+    std::error_code ec;
+    fs::remove_all(usuwana, ec);
+    // Moved aside whole first: a removal cut short leaves no part of the copy where the next
+    // start would take it for the company's data.
+    fs::rename(kopia, usuwana, ec);
+    if (ec) {
+        fs::remove_all(kopia, ec);
+        return;
+    }
+    punktKopiiRoboczej("odsunieta");
+    fs::remove_all(usuwana, ec);
 }
 
 bool KopiaRobocza::cala(const std::string& kopia)

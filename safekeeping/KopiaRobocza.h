@@ -38,10 +38,13 @@ public:
     // unpacked folder takes its place. A restore that a killed run left unfinished on the copy
     // is given up with the copy's old data.
     static void rozpakuj(const std::string& archiwum, const std::string& kopia);
-    // Completes a swap a killed run left marked (an unmarked unpack is removed), before anything
-    // looks at the copy; true when one was found. Throws when the folders are in a state no
-    // swap leaves.
+    // Completes a swap a killed run left marked (an unmarked unpack, and a copy a killed check-in
+    // was removing, are removed), before anything looks at the copy; true when one was found. Throws when the folders
+    // are in a state no swap leaves.
     static bool dokonczZamiane(const std::string& kopia);
+    // Removes the copy at the end of its check-in: renamed aside (".<copy>.usuwana") first, so a
+    // removal cut short never leaves part of it in place.
+    static void usun(const std::string& kopia);
     // The copy is whole: no swap of it is under way. Only a whole copy is packed back.
     static bool cala(const std::string& kopia);
     // Tests stop the swap at a named step (by throwing from the hook), as a killed run would.

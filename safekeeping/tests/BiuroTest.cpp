@@ -494,6 +494,43 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
     }
 }
 
+// A check-in killed while it removes the copy leaves no part of it: the next start with "-i"
+// takes the archive just written, whole.
+TEST(Biuro, ACheckInKilledWhileRemovingTheCopyLeavesNoPartOfIt)
+{
+    struct Zabity {};
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    Biuro::checkOut("Firma.zip", false);
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "po pracy");
+    auto poPracy = danePoczatkowe();
+    poPracy["Tabele/FIRMA.DBF"] = "po pracy";
+    KopiaRobocza::ustawPunktKontrolny([](const std::string& p) {
+        if (p == "odsunieta") throw Zabity{};
+    });
+    EXPECT_THROW(Biuro::checkIn(), Zabity);
+    KopiaRobocza::ustawPunktKontrolny({});
+    EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), poPracy);
+
+    const auto zabitego = LockFile::load((b.program / "Biuro/Firma.lck").string());
+    ASSERT_TRUE(zabitego.has_value());
+    Biuro::resetuj();
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                         "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
+                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
+                         true);
+        Biuro::checkOut("Firma.zip", true);
+    }
+    EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), poPracy);
+    EXPECT_FALSE(fs::exists(b.kopia("Firma").parent_path() / ".Firma.usuwana"));
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), poPracy);
+}
+
 // A copy whose swap is under way is never packed back: the archive and the copy stay.
 TEST(Biuro, ACopyMarkedAsBeingSwappedIsNotWrittenBack)
 {
