@@ -281,7 +281,7 @@ std::optional<std::pair<std::string, std::string>> nazwyWielkosciLiter(const fs:
                 return std::make_pair(std::move(a), std::move(b));
             }
             nazwy.emplace(klucz, e.path());
-            if (folder(e.path())) foldery.push_back(e.path());
+            if (fs::is_directory(fs::symlink_status(e.path(), ec))) foldery.push_back(e.path());
         }
     }
     return std::nullopt;
@@ -425,7 +425,8 @@ bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
     // the archive holds that year, else the newest year's.
     fs::path rok;
     const fs::path dane = sciezkaKorzenia(tekstZmiennejKopii("KatalogDanych"));
-    if (!dane.empty() && folder(rozpakowane / dane.filename()))
+    std::error_code ec;
+    if (!dane.empty() && fs::is_directory(fs::symlink_status(rozpakowane / dane.filename(), ec)))
         rok = rozpakowane / dane.filename();
     else if (const int najnowszy = najnowszyRok(rozpakowane); najnowszy != 0)
         rok = rozpakowane / std::to_string(najnowszy);
