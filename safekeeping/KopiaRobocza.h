@@ -39,8 +39,8 @@ public:
     // is given up with the copy's old data.
     static void rozpakuj(const std::string& archiwum, const std::string& kopia);
     // Completes a swap a killed run left marked (an unmarked unpack, and a copy a killed check-in
-    // was removing, are removed), before anything looks at the copy; true when one was found. Throws when the folders
-    // are in a state no swap leaves.
+    // was removing, are removed), before anything looks at the copy; true when one was found.
+    // Throws when the folders are in a state no swap leaves.
     static bool dokonczZamiane(const std::string& kopia);
     // Removes the copy at the end of its check-in: renamed aside (".<copy>.usuwana") first, so a
     // removal cut short never leaves part of it in place.
