@@ -154,7 +154,7 @@ void KopiaRobocza::usun(const std::string& kopiaRobocza)
     const fs::path usuwana = obokKopiiRoboczej(kopia, ".usuwana");
     std::error_code ec;
     fs::remove_all(usuwana, ec);
-    // Moved aside whole first: a removal cut short leaves no part of the copy where the next
+    // Moved aside whole first: a removal cut short leaves nothing of the copy where the next
     // start would take it for the company's data.
     fs::rename(kopia, usuwana, ec);
     if (ec) {

@@ -43,7 +43,7 @@ public:
     // Throws when the folders are in a state no swap leaves.
     static bool dokonczZamiane(const std::string& kopia);
     // Removes the copy at the end of its check-in: renamed aside (".<copy>.usuwana") first, so a
-    // removal cut short never leaves part of it in place.
+    // removal cut short never leaves a remnant of it in place.
     static void usun(const std::string& kopia);
     // The copy is whole: no swap of it is under way. Only a whole copy is packed back.
     static bool cala(const std::string& kopia);

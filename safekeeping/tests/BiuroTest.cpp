@@ -496,7 +496,7 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
 
 // A check-in killed while it removes the copy leaves no part of it: the next start with "-i"
 // takes the archive just written, whole.
-TEST(Biuro, ACheckInKilledWhileRemovingTheCopyLeavesNoPartOfIt)
+TEST(Biuro, ACheckInKilledWhileRemovingTheCopyLeavesNothingOfItInPlace)
 {
     struct Zabity {};
     Biuro_ b;
