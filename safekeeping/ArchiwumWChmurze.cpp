@@ -9,6 +9,7 @@
 #include "OknoOczekiwania.h"
 #include "Opcje.h"
 #include "Portal.h"
+#include "PowodBledu.h"
 #include "RejestrKlas.h"
 #include "Zakonczenie.h"
 #include "Zbiory.h"
@@ -125,6 +126,12 @@ void ArchiwumWChmurze::checkOut()
     auto teraz = KopiaRobocza::zajmij(kopia);
     if (!teraz || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
     zajecie() = std::move(teraz);
+    // A check-out killed while swapping in the portal's data is completed first.
+    try {
+        KopiaRobocza::dokonczZamiane(kopia);
+    } catch (const std::exception& blad) {
+        BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych z chmury. " + powodPlikow(blad));
+    }
     if (const auto o = opcje()) o->wczytaj();
     // Every way out with an error code tells the user why.
     if (!PortalLogowanie::jestZalogowany()) {
@@ -150,7 +157,7 @@ void ArchiwumWChmurze::checkOut()
             KopiaRobocza::rozpakuj(zip, kopia);
         } catch (const std::exception& blad) {
             // Not checked out: nothing of this copy goes back over the portal's archive.
-            BLADKRYTYCZNY(std::string("Nie można rozpakować danych pobranych z chmury. ") + blad.what());
+            BLADKRYTYCZNY("Nie można rozpakować danych pobranych z chmury. " + powodPlikow(blad));
         }
         pobrane_ = true;
         return;
@@ -190,6 +197,13 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
     }
     slad("ArchiwumWChmurze():checkIn()");
     if (!pobrane_) return;
+    // A copy whose swap is under way holds no one version of the data to upload.
+    if (!KopiaRobocza::cala(kopiaRobocza())) {
+        NIEPOWODZENIE("Dane firmy na tym komputerze nie są kompletne, więc nie zostały przesłane do chmury. Dane "
+                      "pozostaną na komputerze.");
+        pobrane_ = false;
+        return;
+    }
 
     OknoOczekiwania* oczekiwanie = nullptr; // deletes itself once destroyed
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
@@ -255,7 +269,7 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
     }
     if (ostateczne) {
         TabelaDbf::zamknijNieuzywane();
-        fs::remove_all(korzen, e);
+        KopiaRobocza::usun(korzen);
     }
     if (oczekiwanie) oczekiwanie->destroy();
     pobrane_ = false;

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -262,6 +263,30 @@ bool przywrocWyprowadzone(const fs::path& skad, const fs::path& dokad)
     return wszystko;
 }
 
+// Two names of one folder (relative to the unpacked archive, in order) that differ only in case.
+std::optional<std::pair<std::string, std::string>> nazwyWielkosciLiter(const fs::path& rozpakowane)
+{
+    std::error_code ec;
+    std::vector<fs::path> foldery{rozpakowane};
+    while (!foldery.empty()) {
+        const fs::path f = foldery.back();
+        foldery.pop_back();
+        std::map<QString, fs::path> nazwy;
+        for (const auto& e : fs::directory_iterator(f, ec)) {
+            const QString klucz = QString::fromStdString(e.path().filename().string()).toCaseFolded();
+            if (const auto i = nazwy.find(klucz); i != nazwy.end()) {
+                std::string a = fs::relative(i->second, rozpakowane).generic_string();
+                std::string b = fs::relative(e.path(), rozpakowane).generic_string();
+                if (b < a) std::swap(a, b);
+                return std::make_pair(std::move(a), std::move(b));
+            }
+            nazwy.emplace(klucz, e.path());
+            if (fs::is_directory(fs::symlink_status(e.path(), ec))) foldery.push_back(e.path());
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::shared_ptr<BackDown> BackDown::nowe()
@@ -330,11 +355,17 @@ std::vector<std::string> BackDown::dostepneArchiwa()
 {
     std::vector<std::pair<fs::file_time_type, std::string>> lista;
     for (const char* rodzaj : {"Dzienne", "Miesięczne", AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM}) {
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(KatalogiProgramu::archiwum(rodzaj), ec)) {
-            const std::string n = e.path().filename().string();
-            if (e.is_regular_file() && (pasujeDoMaski(n, "*.zip") || pasujeDoMaski(n, "*.7z")))
-                lista.push_back({e.last_write_time(), e.path().string()});
+        // An office company's archives from before its folder was named by its archive's path
+        // are still offered (each named with the company it holds); nothing else touches them.
+        for (const std::string& katalog :
+             {KatalogiProgramu::archiwum(rodzaj), KatalogiProgramu::archiwumWedlugNazwy(rodzaj)}) {
+            if (katalog.empty()) continue;
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(katalog, ec)) {
+                const std::string n = e.path().filename().string();
+                if (e.is_regular_file() && (pasujeDoMaski(n, "*.zip") || pasujeDoMaski(n, "*.7z")))
+                    lista.push_back({e.last_write_time(), e.path().string()});
+            }
         }
     }
     std::sort(lista.begin(), lista.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -390,12 +421,24 @@ bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
         FirmaWKopii::zKorzenia(sciezkaKorzenia(cKatalogArchiwizacji), fs::path(tekstZmiennejKopii("KatalogDanych")));
     // Nothing to compare with: a first start, or data that name no company yet.
     if (!biezaca) return true;
-    const auto zArchiwum = FirmaWKopii::zKorzenia(rozpakowane);
+    // The company is the one the program works with after the restore: the current year's when
+    // the archive holds that year, else the newest year's.
+    fs::path rok;
+    const fs::path dane = sciezkaKorzenia(tekstZmiennejKopii("KatalogDanych"));
+    std::error_code ec;
+    if (!dane.empty() && fs::is_directory(fs::symlink_status(rozpakowane / dane.filename(), ec)))
+        rok = rozpakowane / dane.filename();
+    else if (const int najnowszy = najnowszyRok(rozpakowane); najnowszy != 0)
+        rok = rozpakowane / std::to_string(najnowszy);
+    const auto zArchiwum = rok.empty() ? std::nullopt : FirmaWKopii::zFolderuRoku(rok);
     if (zArchiwum && zArchiwum->taSama(*biezaca)) return true;
     const bool biuro = !tekstZmiennejKopii("gFirma").empty();
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
+    // A company that cannot be read may be any: it is taken as another one.
     if (!zArchiwum) {
-        if (!biuro) return true;
+        if (!biuro)
+            return PYTANIEDOMYSLNIENIE("Nie można ustalić, której firmy dane zawiera archiwum; bieżąca firma to " +
+                                       biezaca->opis() + ". Czy na pewno zastąpić dane?");
         NIEPOWODZENIE("Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są "
                       "tylko dane bieżącej firmy." +
                       niezmienione);
@@ -463,6 +506,14 @@ bool BackDown::przywroc(const std::string& archiwum)
         porzuc();
         NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa z pliku \"" + archiwum + "\".\r\n\r\n" +
                       powodPlikow(e) + niezmienione);
+        return false;
+    }
+    // Of two names that differ only in case, which one the program opens is a matter of chance
+    // (and of the file system): the company it would work with cannot be told.
+    if (const auto para = nazwyWielkosciLiter(nowe)) {
+        porzuc();
+        NIEPOWODZENIE("Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"" + para->first +
+                      "\" i \"" + para->second + "\"." + niezmienione);
         return false;
     }
     // Any other archive would replace the company's data with whatever it holds.
@@ -571,6 +622,20 @@ bool BackDown::dokonczPrzerwane()
     usunFolderyObok(korzen, ".przywracanie-", zn ? zn->nowe : fs::path());
     if (!zn) return false;
     std::error_code ec;
+    // The copy of the current data a killed restore was writing is left as the archive
+    // writer's temporary file (".<name>.tmp"): it is no copy and goes.
+    {
+        std::vector<fs::path> niedokonczone;
+        const fs::path przed = KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM);
+        for (const auto& e : fs::directory_iterator(przed, ec)) {
+            const std::string n = e.path().filename().string();
+            if (n.front() == '.' && (n.ends_with(".zip.tmp") || n.ends_with(".7z.tmp")) &&
+                fs::is_regular_file(fs::symlink_status(e.path(), ec)))
+                niedokonczone.push_back(e.path());
+        }
+        for (const auto& p : niedokonczone)
+            fs::remove(p, ec);
+    }
     // The marker is a file anyone may change: it moves or removes only the two folders that a
     // restore of this data root makes beside it.
     if (!folderPrzywracania(zn->nowe, korzen, ".przywracanie-") ||

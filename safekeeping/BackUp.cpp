@@ -39,6 +39,17 @@ std::string tekstZmiennej(const char* nazwa)
     return Z::pobierz(nazwa).jakoTekst();
 }
 
+// The folder used last is remembered for each office company apart: one company's backups
+// never go to another's folder. Outside office mode it is the program option "Katalog".
+std::string kluczKatalogu()
+{
+    std::string firma = KatalogiProgramu::folderFirmy();
+    if (firma.empty()) return "Katalog";
+    for (char& c : firma)
+        if (c == '=' || c == '[' || c == ']' || c == ';' || c == '#' || c == ' ') c = '_';
+    return "Katalog_" + firma;
+}
+
 } // namespace
 
 bool warunekKopii(const std::string& cBlad)
@@ -68,7 +79,7 @@ void BackUp::zapiszDateArchiwum(const Data& dzien)
 std::string BackUp::domyslnyKatalog()
 {
     try {
-        const std::string ostatni = Ustawienia::ini("Ustawienia", false)->get("Archiwum", "Katalog");
+        const std::string ostatni = Ustawienia::ini("Ustawienia", false)->get("Archiwum", kluczKatalogu());
         if (!ostatni.empty()) return ostatni;
     } catch (const std::exception&) {
     }
@@ -155,7 +166,7 @@ std::string BackUp::wykonajKopie(const std::string& katalog, const std::string& 
     poZakonczeniu();
     try {
         const auto ini = Ustawienia::ini("Ustawienia");
-        ini->update("Archiwum", "Katalog", katalog);
+        ini->update("Archiwum", kluczKatalogu(), katalog);
         ini->save();
     } catch (const std::exception&) {
     }

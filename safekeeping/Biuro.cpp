@@ -8,6 +8,7 @@
 #include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
 #include "OknoOczekiwania.h"
+#include "PowodBledu.h"
 #include "TabelaDbf.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
@@ -248,6 +249,15 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     auto zajecie = KopiaRobocza::zajmij(kopia);
     if (!zajecie || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
     stan().zajecie = std::move(zajecie);
+    // A check-out killed while swapping in the server's data is completed before the copy is
+    // looked at: it is then the new data, whole.
+    try {
+        KopiaRobocza::dokonczZamiane(kopia);
+    } catch (const std::exception& blad) {
+        stan().rozpakowanieNieudane = true;
+        BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych firmy \"" + nazwa + "\". " +
+                      powodPlikow(blad));
+    }
 
     const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
     const std::string blokada = sciezkaBlokady(archiwum);
@@ -329,8 +339,6 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     }
 
     if (rozpakowac) {
-        std::error_code e;
-        fs::create_directories(kopia, e);
         std::string doRozpakowania = archiwum;
         QTemporaryDir tmp;
         if (ftp) {
@@ -341,12 +349,16 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         // A company whose archive does not exist yet starts in an empty working copy; its
         // archive is made at check-in.
         const bool brakArchiwum = !ftp && !QFileInfo::exists(QString::fromStdString(archiwum));
+        // The copy folder is made only here or by a whole unpack: a run killed on the way leaves
+        // no empty copy that a later run could take for the company's data.
+        std::error_code e;
+        if (brakArchiwum) fs::create_directories(kopia, e);
         try {
             if (!brakArchiwum) KopiaRobocza::rozpakuj(doRozpakowania, kopia);
         } catch (const std::exception& blad) {
             // The working copy is not the company's data: nothing is packed back at the end.
             stan().rozpakowanieNieudane = true;
-            BLADKRYTYCZNY("Nie można rozpakować danych firmy \"" + nazwa + "\". " + blad.what());
+            BLADKRYTYCZNY("Nie można rozpakować danych firmy \"" + nazwa + "\". " + powodPlikow(blad));
         }
     }
 
@@ -361,6 +373,12 @@ void Biuro::checkIn()
     ++checkInBiura_;
     const std::string zrodlo = tekstBiura("gFirmaZrodlo");
     if (zrodlo.empty() || !jestZip(zrodlo) || stan().rozpakowanieNieudane) return;
+    // A copy whose swap is under way holds no one version of the data to write back.
+    if (!KopiaRobocza::cala(tekstBiura("KatalogKorzenia"))) {
+        NIEPOWODZENIE("Dane firmy na tym komputerze nie są kompletne, więc nie zostały zapisane na serwerze. Dane "
+                      "pozostaną na komputerze.");
+        return;
+    }
 
     // The wait window deletes itself once destroyed.
     OknoOczekiwania* oczekiwanie = nullptr;
@@ -382,9 +400,8 @@ void Biuro::checkIn()
                       "zaproponowane przy następnym otwarciu firmy.");
         return;
     }
-    std::error_code e;
     TabelaDbf::zamknijNieuzywane();
-    fs::remove_all(korzen, e);
+    KopiaRobocza::usun(korzen);
     // Only this run's own lock is removed: another computer's lock belongs to the run that holds
     // the company now.
     if (nasz) LockFile::usun(blokada);

@@ -2,6 +2,7 @@
 
 #include "KodowanieZnakow.h"
 #include "Pliki.h"
+#include "Sciezki.h"
 #include "Tekst.h"
 #include "Zip.h"
 
@@ -52,15 +53,13 @@ std::string czytajFirmeWKopii(const fs::path& p)
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-// The company table of a folder, found whatever the case of its name.
+// The company table of a folder: the file the program opens (its exact name, else the name in
+// another case).
 fs::path tabelaFolderu(const fs::path& folder)
 {
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (fs::is_regular_file(fs::symlink_status(e.path(), ec)) &&
-            pasujeDoMaski(e.path().filename().string(), TABELA))
-            return e.path();
-    return {};
+    const fs::path t = plikTabeli(folder / TABELA);
+    return fs::is_regular_file(fs::symlink_status(t, ec)) ? t : fs::path();
 }
 
 } // namespace
@@ -129,6 +128,12 @@ std::optional<FirmaWKopii> FirmaWKopii::zKorzenia(const fs::path& korzen, const 
         }
     }
     return tabela.empty() ? std::nullopt : zTabeli(czytajFirmeWKopii(tabela));
+}
+
+std::optional<FirmaWKopii> FirmaWKopii::zFolderuRoku(const fs::path& rok)
+{
+    const fs::path t = tabelaFolderu(rok);
+    return t.empty() ? std::nullopt : zTabeli(czytajFirmeWKopii(t));
 }
 
 std::optional<FirmaWKopii> FirmaWKopii::zArchiwum(const fs::path& archiwum)

@@ -21,6 +21,8 @@ struct FirmaWKopii {
     // newest year folder that has one.
     static std::optional<FirmaWKopii> zKorzenia(const std::filesystem::path& korzen,
                                                 const std::filesystem::path& katalogDanych = {});
+    // From a year folder: the FIRMA the program opens there; nullopt when none can be read.
+    static std::optional<FirmaWKopii> zFolderuRoku(const std::filesystem::path& rok);
     // From an archive, without unpacking it: the FIRMA of its newest year folder. Throws
     // BladArchiwum when the archive cannot be read.
     static std::optional<FirmaWKopii> zArchiwum(const std::filesystem::path& archiwum);

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,6 +27,45 @@ fs::path bezUkosnika(std::string k)
     while (k.size() > 1 && (k.back() == '/' || k.back() == '\\'))
         k.pop_back();
     return fs::path(k);
+}
+
+// The folders and the marker a check-out makes beside the copy ".<copy><rodzaj>".
+fs::path obokKopiiRoboczej(const fs::path& kopia, const char* rodzaj)
+{
+    return kopia.parent_path() / ("." + kopia.filename().string() + rodzaj);
+}
+
+std::function<void(const std::string&)>& punktyKopiiRoboczej()
+{
+    static std::function<void(const std::string&)> p;
+    return p;
+}
+
+void punktKopiiRoboczej(const std::string& nazwa)
+{
+    if (punktyKopiiRoboczej()) punktyKopiiRoboczej()(nazwa);
+}
+
+bool istniejeObokKopii(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// The copy's own lock files go into the unpacked data, where those have none of the name.
+void przeniesBlokadyKopii(const fs::path& kopia, const fs::path& nowa)
+{
+    std::error_code ec;
+    std::vector<fs::path> blokady;
+    for (const auto& wpis : fs::directory_iterator(kopia, ec))
+        if (QString::fromStdString(wpis.path().extension().string()).toLower() == ".lck" &&
+            fs::is_regular_file(fs::symlink_status(wpis.path(), ec)))
+            blokady.push_back(wpis.path());
+    for (const auto& p : blokady) {
+        if (istniejeObokKopii(nowa / p.filename())) continue;
+        fs::rename(p, nowa / p.filename());
+        punktKopiiRoboczej("blokada");
+    }
 }
 
 } // namespace
@@ -70,25 +112,98 @@ bool KopiaRobocza::zajeta(const std::string& kopia)
     return zajeta;
 }
 
-void KopiaRobocza::rozpakuj(const std::string& archiwum, const std::string& kopia)
+bool KopiaRobocza::dokonczZamiane(const std::string& kopiaRobocza)
 {
-    const fs::path cel = bezUkosnika(kopia);
-    const fs::path obok = cel.parent_path() / ("." + cel.filename().string() + ".rozpakowanie");
+    const fs::path kopia = bezUkosnika(kopiaRobocza);
+    const fs::path nowa = obokKopiiRoboczej(kopia, ".rozpakowanie");
+    const fs::path stara = obokKopiiRoboczej(kopia, ".poprzednia");
+    const fs::path znacznik = obokKopiiRoboczej(kopia, ".zamiana");
+    std::error_code ec;
+    // A copy a killed check-in was removing had been moved aside whole first.
+    fs::remove_all(obokKopiiRoboczej(kopia, ".usuwana"), ec);
+    if (!istniejeObokKopii(znacznik)) {
+        // An unpack that never reached its marker: the copy was not touched.
+        fs::remove_all(nowa, ec);
+        return false;
+    }
+    // The unpack was whole when the marker was written: the swap is completed.
+    TabelaDbf::zamknijNieuzywane();
+    if (istniejeObokKopii(nowa)) {
+        if (istniejeObokKopii(kopia)) {
+            if (istniejeObokKopii(stara))
+                throw BladArchiwum("Nie rozpoznano stanu przerwanej wymiany danych w folderze " + kopia.string() + ".");
+            przeniesBlokadyKopii(kopia, nowa);
+            fs::rename(kopia, stara);
+            punktKopiiRoboczej("odlozona");
+        }
+        fs::rename(nowa, kopia);
+        punktKopiiRoboczej("wprowadzona");
+    } else if (!istniejeObokKopii(kopia) && istniejeObokKopii(stara)) {
+        // Neither the new data nor the copy: the old data are all there is.
+        fs::rename(stara, kopia);
+    }
+    fs::remove_all(stara);
+    punktKopiiRoboczej("usunieta");
+    fs::remove(znacznik);
+    return true;
+}
+
+void KopiaRobocza::usun(const std::string& kopiaRobocza)
+{
+    const fs::path kopia = bezUkosnika(kopiaRobocza);
+    const fs::path usuwana = obokKopiiRoboczej(kopia, ".usuwana");
+    std::error_code ec;
+    fs::remove_all(usuwana, ec);
+    // Moved aside whole first: a removal cut short leaves nothing of the copy where the next
+    // start would take it for the company's data.
+    fs::rename(kopia, usuwana, ec);
+    if (ec) {
+        fs::remove_all(kopia, ec);
+        return;
+    }
+    punktKopiiRoboczej("odsunieta");
+    fs::remove_all(usuwana, ec);
+}
+
+bool KopiaRobocza::cala(const std::string& kopia)
+{
+    return !istniejeObokKopii(obokKopiiRoboczej(bezUkosnika(kopia), ".zamiana"));
+}
+
+void KopiaRobocza::ustawPunktKontrolny(std::function<void(const std::string&)> punkt)
+{
+    punktyKopiiRoboczej() = std::move(punkt);
+}
+
+void KopiaRobocza::rozpakuj(const std::string& archiwum, const std::string& kopiaRobocza)
+{
+    const fs::path kopia = bezUkosnika(kopiaRobocza);
+    dokonczZamiane(kopia.string());
+    const fs::path nowa = obokKopiiRoboczej(kopia, ".rozpakowanie");
     std::error_code e;
     TabelaDbf::zamknijNieuzywane(); // no descriptor keeps a file of the copy being replaced
-    fs::remove_all(obok, e);
-    UNZIP(archiwum, obok);
-    fs::create_directories(cel);
-    for (const auto& wpis : fs::directory_iterator(cel)) {
-        if (QString::fromStdString(wpis.path().extension().string()).toLower() == ".lck") continue;
-        fs::remove_all(wpis.path());
+    fs::remove_all(nowa, e);
+    fs::create_directories(kopia.parent_path(), e);
+    UNZIP(archiwum, nowa);
+    punktKopiiRoboczej("rozpakowana");
+    // From the marker on, the next start completes the swap: the copy is the old data or the
+    // new, each whole, and never a mix of both.
+    const fs::path znacznik = obokKopiiRoboczej(kopia, ".zamiana");
+    {
+        std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
+        f << "[Zamiana]\n";
+        f.close();
+        if (!f) {
+            fs::remove(znacznik, e);
+            fs::remove_all(nowa, e);
+            throw BladArchiwum("Nie można zapisać pliku " + znacznik.string() + ".");
+        }
     }
-    for (const auto& wpis : fs::directory_iterator(obok))
-        fs::rename(wpis.path(), cel / wpis.path().filename());
-    fs::remove_all(obok, e);
+    punktKopiiRoboczej("znacznik");
+    dokonczZamiane(kopia.string());
     // What a killed restore had moved aside or unpacked belongs to the local data just
     // replaced; left beside the copy, the next start would move it into the server's data.
-    BackDown::porzucPrzerwane(cel);
+    BackDown::porzucPrzerwane(kopia);
 }
 
 } // namespace jx

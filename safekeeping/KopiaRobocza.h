@@ -2,6 +2,7 @@
 // The local working copy that the office and cloud check-outs take a company's data into:
 // who holds it, and how the server's data replace what it held.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,10 +32,23 @@ public:
     static std::optional<Zajecie> zajmij(const std::string& kopia);
     // Another run works on the copy: it holds the single-instance lock of that data root.
     static bool zajeta(const std::string& kopia);
-    // The archive is tested and unpacked beside the copy; only a whole unpack empties the copy
-    // (its lock files kept) and moves in. A restore that a killed run left unfinished on the
-    // copy is given up with the copy's old data.
+    // The archive is tested and unpacked beside the copy (".<copy>.rozpakowanie"); only a whole
+    // unpack is marked (".<copy>.zamiana") and swapped in by renaming whole folders: the copy
+    // goes aside (".<copy>.poprzednia", its lock files moved into the new data first) and the
+    // unpacked folder takes its place. A restore that a killed run left unfinished on the copy
+    // is given up with the copy's old data.
     static void rozpakuj(const std::string& archiwum, const std::string& kopia);
+    // Completes a swap a killed run left marked (an unmarked unpack, and a copy a killed check-in
+    // was removing, are removed), before anything looks at the copy; true when one was found.
+    // Throws when the folders are in a state no swap leaves.
+    static bool dokonczZamiane(const std::string& kopia);
+    // Removes the copy at the end of its check-in: renamed aside (".<copy>.usuwana") first, so a
+    // removal cut short never leaves a remnant of it in place.
+    static void usun(const std::string& kopia);
+    // The copy is whole: no swap of it is under way. Only a whole copy is packed back.
+    static bool cala(const std::string& kopia);
+    // Tests stop the swap at a named step (by throwing from the hook), as a killed run would.
+    static void ustawPunktKontrolny(std::function<void(const std::string&)> punkt);
 };
 
 } // namespace jx

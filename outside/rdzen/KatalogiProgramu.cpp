@@ -2,6 +2,11 @@
 
 #include "ZmiennePubliczne.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
 #include <algorithm>
 
 namespace jx {
@@ -10,7 +15,7 @@ namespace {
 
 // The office company's name as one folder name: a separator or a control character cannot
 // lead out of the archive folder.
-std::string folderFirmy(std::string firma)
+std::string nazwaFolderuFirmy(std::string firma)
 {
     std::replace_if(
         firma.begin(), firma.end(),
@@ -19,16 +24,56 @@ std::string folderFirmy(std::string firma)
     return firma;
 }
 
-} // namespace
+// The office archive's full path, whoever logs in to its server: the user and password of an
+// FTP location are left out.
+std::string pelnaSciezkaZrodla(const std::string& zrodlo)
+{
+    const auto schemat = zrodlo.find("://");
+    if (schemat != std::string::npos) {
+        const auto host = schemat + 3;
+        const auto koniecHosta = zrodlo.find('/', host);
+        const auto malpa = zrodlo.rfind('@', koniecHosta == std::string::npos ? std::string::npos : koniecHosta);
+        if (malpa != std::string::npos && malpa >= host) return zrodlo.substr(0, host) + zrodlo.substr(malpa + 1);
+        return zrodlo;
+    }
+    return QDir::cleanPath(QFileInfo(QString::fromStdString(zrodlo)).absoluteFilePath()).toStdString();
+}
 
-std::string KatalogiProgramu::archiwum(const std::string& rodzaj)
+std::string katalogRodzaju(const std::string& rodzaj)
 {
     std::string program = ZmiennePubliczne::pobierz("KatalogProgramu").jakoTekst();
     while (!program.empty() && (program.back() == '/' || program.back() == '\\'))
         program.pop_back();
-    const std::string folder = program + "/Archiwum/" + rodzaj;
+    return program + "/Archiwum/" + rodzaj;
+}
+
+} // namespace
+
+std::string KatalogiProgramu::folderFirmy()
+{
     const std::string firma = ZmiennePubliczne::pobierz("gFirma").jakoTekst();
-    return firma.empty() ? folder : folder + "/" + folderFirmy(firma);
+    if (firma.empty()) return {};
+    const std::string zrodlo = ZmiennePubliczne::pobierz("gFirmaZrodlo").jakoTekst();
+    if (zrodlo.empty()) return nazwaFolderuFirmy(firma);
+    const QByteArray skrot =
+        QCryptographicHash::hash(QByteArray::fromStdString(pelnaSciezkaZrodla(zrodlo)), QCryptographicHash::Sha256)
+            .toHex()
+            .left(10);
+    return nazwaFolderuFirmy(firma) + "-" + skrot.toStdString();
+}
+
+std::string KatalogiProgramu::archiwum(const std::string& rodzaj)
+{
+    const std::string firma = folderFirmy();
+    return firma.empty() ? katalogRodzaju(rodzaj) : katalogRodzaju(rodzaj) + "/" + firma;
+}
+
+std::string KatalogiProgramu::archiwumWedlugNazwy(const std::string& rodzaj)
+{
+    const std::string firma = ZmiennePubliczne::pobierz("gFirma").jakoTekst();
+    if (firma.empty()) return {};
+    const std::string stary = katalogRodzaju(rodzaj) + "/" + nazwaFolderuFirmy(firma);
+    return stary == archiwum(rodzaj) ? std::string() : stary;
 }
 
 } // namespace jx

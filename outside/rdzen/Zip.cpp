@@ -1,5 +1,11 @@
 #include "Zip.h"
 
+#include "DziennikRekordow.h"
+#include "TabelaDbf.h"
+
+#include <QList>
+#include <QString>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -12,6 +18,8 @@
 #include <memory>
 #include <system_error>
 #include <utility>
+
+#include <locale.h>
 
 namespace fs = std::filesystem;
 
@@ -107,16 +115,39 @@ std::time_t czasPliku(const fs::path& p)
     return std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(s));
 }
 
+// The archive library converts names through the character set of the locale: under the C
+// locale a name in UTF-8 converts to nothing. While it reads or writes, this thread's locale is
+// UTF-8 (whatever the program's), so names come and go in UTF-8 as they are.
+class LokalUtf8Archiwum {
+public:
+    LokalUtf8Archiwum()
+    {
+        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (utf8 != static_cast<locale_t>(nullptr)) poprzedni_ = uselocale(utf8);
+    }
+    ~LokalUtf8Archiwum()
+    {
+        if (poprzedni_ != static_cast<locale_t>(nullptr)) uselocale(poprzedni_);
+    }
+    LokalUtf8Archiwum(const LokalUtf8Archiwum&) = delete;
+    LokalUtf8Archiwum& operator=(const LokalUtf8Archiwum&) = delete;
+
+private:
+    locale_t poprzedni_ = static_cast<locale_t>(nullptr);
+};
+
 // The entry's name checked and made relative with "/" between its parts.
 std::string bezpiecznaNazwa(const char* surowa)
 {
     if (surowa == nullptr || *surowa == '\0') rzuc("Archiwum zawiera pozycję bez nazwy.");
     std::string nazwa(surowa);
-    // A name with a control character (a line break, a tab ...) is no name the data root has
-    // ever had, and shown in a message it could pass for other text.
-    if (std::any_of(nazwa.begin(), nazwa.end(), [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return b < 0x20 || b == 0x7f;
+    // A name with a control or format character (a line break, a C1 control, a change of the
+    // writing direction ...) is no name the data root has ever had, and shown in a message it
+    // could pass for other text. The name is read as UTF-8 whatever the locale.
+    const auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
+    if (std::any_of(znaki.begin(), znaki.end(), [](auto z) {
+            const auto k = QChar::category(z);
+            return k == QChar::Other_Control || k == QChar::Other_Format;
         }))
         rzuc("Archiwum zawiera pozycję o nazwie ze znakami sterującymi.");
     std::replace(nazwa.begin(), nazwa.end(), '\\', '/');
@@ -184,6 +215,7 @@ Odczyt otworzDoOdczytu(const fs::path& archiwum)
 // and reads the data itself (or not: it is then skipped and still read through).
 template <class F> void przejdz(const fs::path& archiwum, F naWpis)
 {
+    const LokalUtf8Archiwum lokal;
     Odczyt a = otworzDoOdczytu(archiwum);
     archive_entry* wpis = nullptr;
     bool jakikolwiek = false;
@@ -205,20 +237,89 @@ template <class F> void przejdz(const fs::path& archiwum, F naWpis)
     if (!jakikolwiek) rzuc("Archiwum jest puste lub uszkodzone.");
 }
 
-} // namespace
+// A table whose record journal holds an entry of a writer killed on the way keeps a torn
+// record until the table is opened again; an archive would carry it torn, and the journal
+// beside the restored table (a new file) no longer applies to it. So every table with a journal
+// is opened once, which writes such entries in place, before the folder is packed.
+void zastosujDziennikiRekordow(const fs::path& katalog)
+{
+    std::error_code ec;
+    std::vector<fs::path> tabele;
+    for (auto it = fs::recursive_directory_iterator(katalog, fs::directory_options::none, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!plikDziennikaRekordow(it->path()) || !it->is_regular_file(ec)) continue;
+        const std::string rdzen = it->path().stem().string();
+        std::error_code e;
+        for (const auto& obok : fs::directory_iterator(it->path().parent_path(), e))
+            if (obok.path().stem().string() == rdzen &&
+                QString::fromStdString(obok.path().extension().string()).compare(".dbf", Qt::CaseInsensitive) == 0)
+                tabele.push_back(obok.path());
+    }
+    if (tabele.empty()) return;
+    // A table kept open since its last use would not be opened afresh.
+    TabelaDbf::zamknijNieuzywane();
+    for (const auto& t : tabele) {
+        try {
+            TabelaDbf::otworz(t, TrybOtwarcia::Wspolny);
+        } catch (const std::exception&) {
+            // Held exclusively by another program, or no table: packed as it is.
+        }
+    }
+    TabelaDbf::zamknijNieuzywane();
+}
 
-std::vector<PlikDodatkowy> CZYTAJZZIP(const fs::path& archiwum, const std::function<bool(const std::string&)>& wybierz,
-                                      std::size_t najwiecej)
+// A zip archive read from its central directory, so that entries can be skipped without being
+// unpacked.
+Odczyt otworzZKatalogiemCentralnym(const fs::path& archiwum)
 {
     sprawdzKoniecZip(archiwum);
-    // A zip archive is read from its central directory, so the entries not chosen are skipped
-    // without being unpacked.
     Odczyt a(archive_read_new());
     archive_read_support_format_zip_seekable(a.get());
     archive_read_support_format_7zip(a.get());
     archive_read_support_filter_all(a.get());
     if (archive_read_open_filename(a.get(), archiwum.c_str(), 1 << 16) != ARCHIVE_OK)
         rzuc("Nie można otworzyć archiwum " + archiwum.string() + ": " + blad(a.get()));
+    return a;
+}
+
+// The bytes the archive's files take once unpacked, as its entries give them.
+std::uintmax_t rozmiarPoRozpakowaniu(const fs::path& archiwum)
+{
+    const LokalUtf8Archiwum lokal;
+    Odczyt a = otworzZKatalogiemCentralnym(archiwum);
+    std::uintmax_t razem = 0;
+    archive_entry* wpis = nullptr;
+    for (;;) {
+        const int r = archive_read_next_header(a.get(), &wpis);
+        if (r == ARCHIVE_EOF) break;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
+        if (archive_entry_filetype(wpis) == AE_IFREG && archive_entry_size_is_set(wpis) && archive_entry_size(wpis) > 0)
+            razem += static_cast<std::uintmax_t>(archive_entry_size(wpis));
+        if (archive_read_data_skip(a.get()) != ARCHIVE_OK) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
+    }
+    return razem;
+}
+
+// Megabytes, rounded up, for a message.
+std::string megabajty(std::uintmax_t bajty)
+{
+    return std::to_string((bajty + (1u << 20) - 1) >> 20) + " MB";
+}
+
+// A file that could not be written: a full disk is named as such.
+[[noreturn]] void rzucZapisu(const fs::path& plik, int blad)
+{
+    if (blad == ENOSPC || blad == EDQUOT) rzuc("Nie można zapisać pliku " + plik.string() + ": brak miejsca na dysku.");
+    rzuc("Nie można zapisać pliku " + plik.string());
+}
+
+} // namespace
+
+std::vector<PlikDodatkowy> CZYTAJZZIP(const fs::path& archiwum, const std::function<bool(const std::string&)>& wybierz,
+                                      std::size_t najwiecej)
+{
+    const LokalUtf8Archiwum lokal;
+    Odczyt a = otworzZKatalogiemCentralnym(archiwum);
     std::vector<PlikDodatkowy> wynik;
     archive_entry* wpis = nullptr;
     for (;;) {
@@ -261,8 +362,10 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
     std::error_code ec;
     if (!fs::is_directory(katalog, ec)) rzuc("Folder " + katalog.string() + " nie istnieje.");
     const fs::path tymczasowy = archiwum.parent_path() / ("." + archiwum.filename().string() + ".tmp");
+    zastosujDziennikiRekordow(katalog);
     try {
         {
+            const LokalUtf8Archiwum lokal;
             Zapis a(archive_write_new());
             if (format == FormatArchiwum::SiedemZ) {
                 archive_write_set_format_7zip(a.get());
@@ -285,7 +388,8 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
             for (const auto& p : pozycje) {
                 const std::string nazwa = fs::relative(p, katalog).generic_string();
                 const auto st = fs::symlink_status(p);
-                if (fs::is_symlink(st)) continue;
+                // A record journal is the state of tables open at the moment, never data.
+                if (fs::is_symlink(st) || (fs::is_regular_file(st) && plikDziennikaRekordow(p))) continue;
                 if (fs::is_directory(st))
                     zapiszKatalog(a.get(), nazwa, czasPliku(p));
                 else if (fs::is_regular_file(st))
@@ -316,9 +420,17 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
     if (!fs::create_directory(katalog, ec) || ec)
         rzuc("Nie można utworzyć folderu " + katalog.string() + (ec ? ": " + powodSystemu(ec) : std::string()));
     try {
+        // A disk that cannot take the whole archive is told before anything is written.
+        const std::uintmax_t potrzeba = rozmiarPoRozpakowaniu(archiwum);
+        const fs::space_info miejsce = fs::space(katalog, ec);
+        if (!ec && potrzeba > miejsce.available)
+            rzuc("Brak miejsca na dysku: rozpakowane archiwum zajmie " + megabajty(potrzeba) + ", a wolne jest " +
+                 megabajty(miejsce.available) + ".");
         przejdz(archiwum, [&](archive* a, const std::string& nazwa, bool folder) {
             const fs::path cel = katalog / nazwa;
             std::error_code e;
+            // A record journal packed by an older version belongs to files that are gone.
+            if (!folder && plikDziennikaRekordow(cel)) return;
             if (folder) {
                 fs::create_directories(cel, e);
                 if (e) rzuc("Nie można utworzyć folderu " + cel.string() + ": " + powodSystemu(e));
@@ -334,10 +446,10 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
                 if (n == 0) break;
                 if (n < 0) rzuc("Archiwum jest uszkodzone: " + blad(a));
                 f.write(bufor.data(), n);
-                if (!f) rzuc("Nie można zapisać pliku " + cel.string());
+                if (!f) rzucZapisu(cel, errno);
             }
             f.close();
-            if (!f) rzuc("Nie można zapisać pliku " + cel.string());
+            if (!f) rzucZapisu(cel, errno);
         });
     } catch (...) {
         fs::remove_all(katalog, ec);

@@ -28,9 +28,11 @@ struct PlikDodatkowy {
 };
 
 // ZIP(archive, folder): packs every file of the folder with its sub-folders (links are
-// neither followed nor packed). The archive is written to a temporary file beside its
-// place, read back whole, and only then renamed into place; on any failure the temporary
-// file is removed and an existing archive of that name stays as it was.
+// neither followed nor packed). Tables' record journals (*.JXR) are not packed: each table
+// that has one is opened first, which writes a killed writer's pending record in place. The
+// archive is written to a temporary file beside its place, read back whole, and only then
+// renamed into place; on any failure the temporary file is removed and an existing archive of
+// that name stays as it was.
 void ZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog, FormatArchiwum format,
          const std::vector<PlikDodatkowy>& dodatkowe = {});
 
@@ -48,7 +50,8 @@ std::vector<PlikDodatkowy> CZYTAJZZIP(const std::filesystem::path& archiwum,
                                       const std::function<bool(const std::string&)>& wybierz, std::size_t najwiecej);
 
 // UNZIP(archive, folder): unpacks into the folder, which must not exist yet. Every entry is
-// checked as TESTZIP does; on any failure the folder is removed again.
+// checked as TESTZIP does; on any failure the folder is removed again. A record journal
+// (*.JXR) in the archive is not unpacked.
 void UNZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog);
 
 } // namespace jx

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -166,6 +167,109 @@ TEST_F(Archiwa, AnArchiveThatCouldLeaveItsFolderOrIsCutShortIsRefusedWhole)
         EXPECT_FALSE(fs::exists(cel));
         EXPECT_FALSE(fs::exists(katalog / "poza.txt"));
     }
+}
+
+// Names with a control or format character (C0, C1, a change of the writing direction, an
+// invisible character) are refused with that reason, in the program's UTF-8 locale and in the
+// C locale alike, from a zip whose names are marked as UTF-8, one whose names are not, and a 7z;
+// a name with Polish letters is taken.
+TEST_F(Archiwa, ANameWithAControlOrFormatCharacterIsRefusedInAnyLocale)
+{
+    const auto archiwum = [&](const fs::path& plik, const std::string& nazwa, int rodzaj) {
+        archive* a = archive_write_new();
+        rodzaj == 2 ? archive_write_set_format_7zip(a) : archive_write_set_format_zip(a);
+        if (rodzaj == 0) archive_write_set_options(a, "zip:hdrcharset=UTF-8");
+        ASSERT_EQ(archive_write_open_filename(a, plik.c_str()), ARCHIVE_OK);
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname_utf8(e, ("2023/" + nazwa).c_str());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, 1);
+        ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << archive_error_string(a);
+        archive_write_data(a, "x", 1);
+        archive_entry_free(e);
+        archive_write_close(a);
+        archive_write_free(a);
+    };
+    struct Przypadek {
+        const char* opis;
+        std::string nazwa;
+        bool przyjeta;
+    };
+    const Przypadek przypadki[] = {
+        {"C0: a line break", "a\nb.txt", false},
+        {"C1: U+0085", "a\u0085b.txt", false},
+        {"C1: U+009B", "\u009B31m.txt", false},
+        {"a right-to-left override U+202E", "faktura\u202Efdp.exe", false},
+        {"a zero-width space U+200B", "a\u200Bb.txt", false},
+        {"a byte order mark U+FEFF", "\uFEFFplik.txt", false},
+        {"Polish letters", "Załączniki żółw.txt", true},
+    };
+    const std::string poprzedni = std::setlocale(LC_ALL, nullptr);
+    int n = 0;
+    for (const char* lokal : {"C.UTF-8", "C"}) {
+        for (int rodzaj : {0, 1, 2}) {
+            for (const auto& p : przypadki) {
+                SCOPED_TRACE(std::string(lokal) + ", " + std::to_string(rodzaj) + ", " + p.opis);
+                const fs::path plik = katalog / ("n" + std::to_string(++n) + (rodzaj == 2 ? ".7z" : ".zip"));
+                ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+                archiwum(plik, p.nazwa, rodzaj);
+                ASSERT_NE(std::setlocale(LC_ALL, lokal), nullptr);
+                const fs::path cel = katalog / ("c" + std::to_string(n));
+                if (p.przyjeta) {
+                    EXPECT_EQ(TESTZIP(plik), std::vector<std::string>{"2023/" + p.nazwa});
+                    UNZIP(plik, cel);
+                    EXPECT_EQ(czytajPlik(cel / "2023" / p.nazwa), "x");
+                } else {
+                    try {
+                        UNZIP(plik, cel);
+                        ADD_FAILURE() << "taken";
+                    } catch (const BladArchiwum& b) {
+                        EXPECT_STREQ(b.what(), "Archiwum zawiera pozycję o nazwie ze znakami sterującymi.");
+                    }
+                    EXPECT_FALSE(fs::exists(cel));
+                }
+            }
+        }
+    }
+    std::setlocale(LC_ALL, poprzedni.c_str());
+}
+
+// An archive whose files would take more than the disk has free is refused before anything is
+// written, and the message says the disk is full.
+TEST_F(Archiwa, AnArchiveLargerThanTheFreeSpaceIsRefusedAsAFullDisk)
+{
+    // Two thousand entries, each giving its unpacked size as almost 4 GiB: some 8 TB in all.
+    const fs::path plik = katalog / "duze.zip";
+    std::vector<Wpis> wpisy;
+    for (int i = 0; i < 2000; ++i)
+        wpisy.push_back(plikW("2023/T" + std::to_string(i) + ".DBF", "x"));
+    archiwumZWpisow(plik, wpisy);
+    std::string bajty = czytajPlik(plik);
+    // The size is given in each entry's local header, its data descriptor and the central directory.
+    for (const auto& [podpis, przesuniecie] :
+         {std::pair{std::string("PK\x03\x04"), 22}, std::pair{std::string("PK\x07\x08"), 12},
+          std::pair{std::string("PK\x01\x02"), 24}}) {
+        int zmienione = 0;
+        for (auto p = bajty.find(podpis); p != std::string::npos; p = bajty.find(podpis, p + 4), ++zmienione)
+            bajty.replace(p + przesuniecie, 4, "\x00\xff\xff\xff", 4);
+        ASSERT_EQ(zmienione, 2000) << przesuniecie;
+    }
+    zapiszZFolderami(plik, bajty);
+    ASSERT_GT(static_cast<double>(2000) * 0xffffff00, static_cast<double>(fs::space(katalog).available));
+
+    const fs::path cel = katalog / "cel";
+    try {
+        UNZIP(plik, cel);
+        ADD_FAILURE() << "unpacked";
+    } catch (const BladArchiwum& b) {
+        EXPECT_EQ(std::string(b.what()).rfind("Brak miejsca na dysku: rozpakowane archiwum zajmie 8192000 MB, a wolne "
+                                              "jest ",
+                                              0),
+                  0u)
+            << b.what();
+    }
+    EXPECT_FALSE(fs::exists(cel));
 }
 
 TEST_F(Archiwa, AnArchiveThatCannotBeWrittenLeavesTheOldOneAndNoTemporaryFile)

@@ -4,6 +4,7 @@
 
 #include "ArchiwumWChmurze.h"
 #include "BackDown.h"
+#include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
 #include "PlikiTestow.h"
 #include "PortalTestowy.h"
@@ -317,6 +318,40 @@ TEST(ArchiwumWChmurze, TheServersDataReplaceWhatAKilledRestoreLeftAndNothingOfIt
         SkryptowanyRozmowca rozmowca;
         EXPECT_FALSE(BackDown::dokonczPrzerwane());
         EXPECT_EQ(zawartoscFolderu(c.kopia()), DANE);
+    }
+}
+
+// "Dane z serwera" killed on the way: the next start settles the swap before it offers the
+// copy, which is then the local data (killed before the unpack was marked) or the portal's,
+// whole, and that is what goes back at the end.
+TEST(ArchiwumWChmurze, ACheckOutKilledWhileSwappingIsSettledBeforeTheCopyIsOffered)
+{
+    struct Zabity {};
+    const std::map<std::string, std::string> lokalne = {{"Tabele/FIRMA.DBF", "lokalne"},
+                                                        {"Stary.dbf", "tylko lokalnie"}};
+    for (const char* punkt : {"rozpakowana", "znacznik", "odlozona", "wprowadzona", "usunieta"}) {
+        SCOPED_TRACE(punkt);
+        Chmura c;
+        c.naPortalu(DANE);
+        for (const auto& [n, t] : lokalne)
+            zapiszZFolderami(c.kopia() / n, t);
+        KopiaRobocza::ustawPunktKontrolny([&](const std::string& p) {
+            if (p == punkt) throw Zabity{};
+        });
+        odpowiedzOknuArchiwum("Dane z serwera");
+        EXPECT_THROW(ArchiwumWChmurze::checkOut(), Zabity);
+        KopiaRobocza::ustawPunktKontrolny({});
+        ArchiwumWChmurze::resetuj();
+
+        odpowiedzOknuArchiwum("Dane lokalne");
+        ArchiwumWChmurze::checkOut();
+        const auto oczekiwane = std::string(punkt) == "rozpakowana" ? lokalne : DANE;
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), oczekiwane);
+        for (const auto& e : fs::directory_iterator(c.program))
+            EXPECT_TRUE(e.path().filename() == "DaneLokalne" || e.path().filename() == ".DaneLokalne.uzywana")
+                << e.path();
+        ArchiwumWChmurze::checkIn();
+        EXPECT_EQ(c.archiwumPortalu(), oczekiwane);
     }
 }
 

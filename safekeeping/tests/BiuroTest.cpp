@@ -5,6 +5,7 @@
 #include "Biuro.h"
 #include "FirmaWBiurzeInfo.h"
 #include "FtpsClient.h"
+#include "KopiaRobocza.h"
 #include "LockFile.h"
 #include "OknoDanychLokalnych.h"
 #include "PlikiTestow.h"
@@ -409,6 +410,148 @@ TEST(Biuro, AnExistingWorkingCopyIsOfferedReusedOrReplaced)
         EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), oczekiwane);
         EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
     }
+}
+
+// "Dane z serwera" killed at every step of the swap: the copy is the old data or the server's,
+// each whole (beside the copy while the swap is under way), and the next start with "-i"
+// followed by the check-in writes one of them back whole.
+TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn)
+{
+    struct Zabity {}; // no std::exception: nothing of the check-out catches it, as nothing survives a kill
+    auto serwera = danePoczatkowe();
+    for (int i = 0; i < 12; ++i)
+        serwera["2025/T" + std::to_string(i) + ".DBF"] = "serwer " + std::to_string(i);
+    serwera["Wersja.xml"] = "<wersja/>";
+    const std::map<std::string, std::string> lokalne{{"Kontrola.dbf", "lokalna"},
+                                                     {"Tabele/FIRMA.DBF", "lokalne"},
+                                                     {"2024/STARY.DBF", "tylko lokalnie"},
+                                                     {"2025/T0.DBF", "lokalne 0"},
+                                                     {"Pomoc.lck", "zostaje"}};
+    auto nowe = serwera;
+    nowe["Pomoc.lck"] = "zostaje"; // the copy's lock files go along into the new data
+    const auto przygotuj = [&](Biuro_& b) {
+        b.archiwum("Firma", serwera);
+        for (const auto& [n, t] : lokalne)
+            zapiszZFolderami(b.kopia("Firma") / n, t);
+    };
+
+    // The steps of a whole swap.
+    std::vector<std::string> punkty;
+    {
+        Biuro_ b;
+        przygotuj(b);
+        KopiaRobocza::ustawPunktKontrolny([&](const std::string& p) { punkty.push_back(p); });
+        odpowiedzOknuBiura("Dane z serwera");
+        Biuro::checkOut("Firma.zip", false);
+        KopiaRobocza::ustawPunktKontrolny({});
+        EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), nowe);
+    }
+    ASSERT_EQ(punkty,
+              (std::vector<std::string>{"rozpakowana", "znacznik", "blokada", "odlozona", "wprowadzona", "usunieta"}));
+
+    for (std::size_t n = 0; n < punkty.size(); ++n) {
+        SCOPED_TRACE(punkty[n]);
+        Biuro_ b;
+        przygotuj(b);
+        std::size_t licznik = 0;
+        KopiaRobocza::ustawPunktKontrolny([&](const std::string&) {
+            if (licznik++ == n) throw Zabity{};
+        });
+        odpowiedzOknuBiura("Dane z serwera");
+        EXPECT_THROW(Biuro::checkOut("Firma.zip", false), Zabity);
+        KopiaRobocza::ustawPunktKontrolny({});
+        const fs::path kopia = b.kopia("Firma");
+        const fs::path stara = kopia.parent_path() / ".Firma.poprzednia";
+        // Whichever folder holds it, the old data are whole until the new are in place (their
+        // lock file may have gone ahead into the new data).
+        auto teraz = zawartoscFolderu(fs::exists(kopia) ? kopia : stara);
+        teraz.emplace("Pomoc.lck", "zostaje");
+        EXPECT_TRUE(teraz == lokalne || teraz == nowe);
+        EXPECT_EQ(KopiaRobocza::cala(kopia.string()), n == 0);
+
+        // The next start with "-i" asks about the killed run's lock, then the user ends the run.
+        const auto zabitego = LockFile::load((b.program / "Biuro/Firma.lck").string());
+        ASSERT_TRUE(zabitego.has_value());
+        Biuro::resetuj();
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                             "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
+                                 "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                                 "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
+                             true);
+            Biuro::checkOut("Firma.zip", true);
+        }
+        // Killed before the marker, the old data stay; after it, the swap is completed.
+        const auto oczekiwane = n == 0 ? lokalne : nowe;
+        EXPECT_EQ(zawartoscFolderu(kopia), oczekiwane);
+        std::vector<std::string> obok;
+        for (const auto& e : fs::directory_iterator(kopia.parent_path()))
+            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana")
+                obok.push_back(e.path().filename().string());
+        EXPECT_TRUE(obok.empty()) << testing::PrintToString(obok);
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), oczekiwane);
+        EXPECT_FALSE(fs::exists(kopia));
+    }
+}
+
+// A check-in killed while it removes the copy leaves no part of it: the next start with "-i"
+// takes the archive just written, whole.
+TEST(Biuro, ACheckInKilledWhileRemovingTheCopyLeavesNothingOfItInPlace)
+{
+    struct Zabity {};
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    Biuro::checkOut("Firma.zip", false);
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "po pracy");
+    auto poPracy = danePoczatkowe();
+    poPracy["Tabele/FIRMA.DBF"] = "po pracy";
+    KopiaRobocza::ustawPunktKontrolny([](const std::string& p) {
+        if (p == "odsunieta") throw Zabity{};
+    });
+    EXPECT_THROW(Biuro::checkIn(), Zabity);
+    KopiaRobocza::ustawPunktKontrolny({});
+    EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), poPracy);
+
+    const auto zabitego = LockFile::load((b.program / "Biuro/Firma.lck").string());
+    ASSERT_TRUE(zabitego.has_value());
+    Biuro::resetuj();
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                         "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
+                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
+                         true);
+        Biuro::checkOut("Firma.zip", true);
+    }
+    EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), poPracy);
+    EXPECT_FALSE(fs::exists(b.kopia("Firma").parent_path() / ".Firma.usuwana"));
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), poPracy);
+}
+
+// A copy whose swap is under way is never packed back: the archive and the copy stay.
+TEST(Biuro, ACopyMarkedAsBeingSwappedIsNotWrittenBack)
+{
+    Biuro_ b;
+    const auto dane = danePoczatkowe();
+    b.archiwum("Firma", dane);
+    Biuro::checkOut("Firma.zip", false);
+    const fs::path znacznik = b.kopia("Firma").parent_path() / ".Firma.zamiana";
+    zapiszZFolderami(znacznik, "[Zamiana]\n");
+    fs::remove(b.kopia("Firma") / "2026/DZIENNIK.DBF");
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia("Dane firmy na tym komputerze nie są kompletne, więc nie zostały zapisane na "
+                                      "serwerze. Dane pozostaną na komputerze.");
+        Biuro::checkIn();
+    }
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), dane);
+    EXPECT_TRUE(fs::exists(b.kopia("Firma")));
+    EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
 }
 
 TEST(Biuro, AWorkingCopyHeldByAnotherRunStopsTheCheckOut)

@@ -5,15 +5,19 @@
 #include "BackUp.h"
 #include "Biuro.h"
 #include "Deindeksowanie.h"
+#include "DziennikRekordow.h"
 #include "FirmaWKopii.h"
 #include "KatalogiProgramu.h"
 #include "KorzenDanych.h"
 #include "LockFile.h"
+#include "ObszarRoboczy.h"
 #include "OknoDanychLokalnych.h"
 #include "PlikiTestow.h"
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabelaDbf.h"
 #include "TabelaFirmy.h"
+#include "Tekst.h"
 #include "Ustawienia.h"
 #include "Zakonczenie.h"
 #include "Zip.h"
@@ -28,7 +32,12 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -229,6 +238,109 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
         ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
         ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
     }
+}
+
+namespace {
+
+// Rows whose every version is known from its number, so a row with bytes of two versions shows.
+std::string wersjaTekstu(long nr, char znak)
+{
+    std::string s;
+    while (s.size() < 200)
+        s += std::to_string(nr) + znak;
+    s.resize(200);
+    return s;
+}
+
+void nowaWersjaRekordu(ObszarRoboczy& o, std::uint32_t numer)
+{
+    o.idzDo(numer);
+    o.wymusBlokadeRekordu();
+    const long nr = static_cast<long>(o.pole("NR").liczba()) + 1;
+    o.ustawPole("NR", Wartosc(static_cast<double>(nr)));
+    o.ustawPole("TEKST", Wartosc(wersjaTekstu(nr, 'a')));
+    o.ustawPole("TEKST2", Wartosc(wersjaTekstu(nr, 'b')));
+    o.odblokujRekordy();
+}
+
+} // namespace
+
+// Run as another program by the test below: writes the next version of record 5 of
+// JX_KOPIA_TABELA and is killed once a third of its new bytes reached the file.
+TEST(PisarzKopii, PiszeIGinie)
+{
+    const char* tabela = std::getenv("JX_KOPIA_TABELA");
+    if (!tabela) GTEST_SKIP() << "only run as another program by ABackupAfterAKilledWriter...";
+    DziennikRekordow::ustawPrzerwanie([](int fd, const char* bajty, std::uint64_t gdzie, std::size_t ile) {
+        if (::pwrite(fd, bajty, ile / 3, static_cast<off_t>(gdzie)) < 0) std::abort();
+        ::raise(SIGKILL);
+    });
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(tabela));
+    nowaWersjaRekordu(o, 5);
+}
+
+// A writer killed half-way through a record leaves it to the table's journal: the archives
+// carry the record whole and no journal, and the restore gives every record back whole.
+TEST_F(Kopia, ABackupAfterAKilledWriterRestoresEveryRecordWholeAndNoArchiveCarriesAJournal)
+{
+    daneFirmy();
+    const fs::path tabela = korzen / "2023" / "WERSJE.DBF";
+    TabelaDbf::utworz(tabela, {{"NR", 'N', 10, 0}, {"TEKST", 'C', 200, 0}, {"TEKST2", 'C', 200, 0}});
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(tabela));
+        for (int i = 0; i < 10; ++i) {
+            o.dopisz();
+            o.ustawPole("NR", Wartosc(1000 + i));
+            o.ustawPole("TEKST", Wartosc(wersjaTekstu(1000 + i, 'a')));
+            o.ustawPole("TEKST2", Wartosc(wersjaTekstu(1000 + i, 'b')));
+            o.odblokujRekordy();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    // A journal left by another run and the lock file's own are no data either.
+    plik("Kontrola.jxr", "dziennik pliku blokady");
+    plik("2019/OSIEROCONY.JXR", "dziennik bez tabeli");
+
+    const pid_t dziecko = ::fork();
+    ASSERT_NE(dziecko, -1);
+    if (dziecko == 0) {
+        ::setenv("JX_KOPIA_TABELA", tabela.c_str(), 1);
+        ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzKopii.PiszeIGinie", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << "the writer was stopped in its write";
+    ASSERT_TRUE(jest("2023/WERSJE.JXR")) << "the killed writer's journal stays";
+
+    const std::string reczna = kopia();
+    const std::string dzienna = AutomatycznaArchiwizacja::archiwumDzienne();
+    for (const auto& a : {reczna, dzienna}) {
+        for (const auto& w : TESTZIP(a)) {
+            EXPECT_FALSE(plikDziennikaRekordow(w)) << a << ": " << w;
+        }
+    }
+
+    // The restore of the backup, over data changed meanwhile.
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    fs::remove(tabela);
+    auto b = BackDown::nowe();
+    {
+        Rozmowy rozmowy;
+        EXPECT_TRUE(b->przywroc(reczna));
+        EXPECT_EQ(rozmowy.niepowodzenia(), std::vector<std::string>{});
+    }
+    zamknij(b);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(tabela));
+    for (std::uint32_t n = 1; n <= 10; ++n) {
+        o.idzDo(n);
+        const long nr = static_cast<long>(o.pole("NR").liczba());
+        EXPECT_EQ(nr, n == 5 ? 1005 : 999 + static_cast<long>(n)) << n;
+        EXPECT_EQ(RTRIM(o.pole("TEKST").tekst()), wersjaTekstu(nr, 'a')) << n;
+        EXPECT_EQ(RTRIM(o.pole("TEKST2").tekst()), wersjaTekstu(nr, 'b')) << n;
+    }
+    PULAZBIOROW().zamknijWszystkie();
 }
 
 TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
@@ -593,6 +705,38 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
     }
 }
 
+// A restore killed while it packed the copy of the current data leaves the archive writer's
+// temporary file; the next start removes it with the rest of the killed restore.
+TEST_F(Kopia, TheUnfinishedCopyOfAKilledRestoreIsGoneAfterTheNextStart)
+{
+    struct Zabity {};
+    daneFirmy();
+    const std::string archiwum = kopia();
+    const auto przed = zawartoscFolderu(korzen);
+    BackDown::ustawPunktKontrolny([&](const std::string& p) {
+        if (p == "rozpakowane") throw Zabity{};
+    });
+    {
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        EXPECT_THROW(b->przywroc(archiwum), Zabity);
+        BackDown::ustawPunktKontrolny({});
+        zamknij(b);
+    }
+    // What the kill left of the copy, as the archive writer names it.
+    const fs::path folderPrzed = KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM);
+    zapisz(folderPrzed / ".2025-06-15_12-00-00.zip.tmp", "PK\x03\x04 w połowie");
+    zapisz(folderPrzed / "2025-06-01_12-00-00.zip", "kopia użytkownika");
+    Rozmowy rozmowy;
+    EXPECT_TRUE(BackDown::dokonczPrzerwane());
+    std::vector<std::string> zostalo;
+    for (const auto& e : fs::directory_iterator(folderPrzed))
+        zostalo.push_back(e.path().filename().string());
+    EXPECT_EQ(zostalo, std::vector<std::string>{"2025-06-01_12-00-00.zip"});
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
+    EXPECT_TRUE(obokKorzenia().empty());
+}
+
 TEST_F(Kopia, TheRestoreWindowIsModalListsArchivesByTimeAndTakesAWholePath)
 {
     daneFirmy();
@@ -746,6 +890,115 @@ TEST_F(Kopia, AnotherCompanysBackupIsRestoredOnlyWhenTheUserAgreesAndNeverInOffi
     ZmiennePubliczne::usun("gFirma");
 }
 
+// The company compared is the one the program works with after the restore, read by the name
+// it opens: another company hidden in another year, or behind a name in another case, or a
+// company that cannot be read is never restored silently.
+TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
+{
+    daneFirmy();
+    plik("2024/FIRMA.DBF", tabelaFirmy("Kwiatek nowa nazwa", "1234563218"));
+    const auto przed = zawartoscFolderu(korzen);
+    const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    const std::string biezaca = "bieżąca firma to Kwiatek nowa nazwa, NIP 1234563218.";
+    const std::string pytanieInna =
+        "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; " + biezaca + " Czy na pewno zastąpić dane?";
+    const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
+    struct Przypadek {
+        const char* opis;
+        std::map<std::string, std::string> wpisy; // the archive's files
+        const char* biuro;                        // gFirma
+        std::string pytanie;                      // the question asked ("" none)
+        std::string niepowodzenie;                // the refusal ("" none)
+        bool przywrocone;                         // with "Nie" to any question
+    };
+    const Przypadek przypadki[] = {
+        {"an unreadable company table is asked about",
+         {{"2024/FIRMA.DBF", "zepsuta"}},
+         "",
+         "Nie można ustalić, której firmy dane zawiera archiwum; " + biezaca + " Czy na pewno zastąpić dane?",
+         "",
+         false},
+        {"an unreadable company table in office mode",
+         {{"2024/FIRMA.DBF", "zepsuta"}},
+         "Kwiatek",
+         "",
+         "Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są tylko dane "
+         "bieżącej firmy." +
+             niezmienione,
+         false},
+        {"the current year holds another company, a later one this",
+         {{"2099/FIRMA.DBF", kwiatek}, {"2024/FIRMA.DBF", inna}},
+         "",
+         pytanieInna,
+         "",
+         false},
+        {"without the current year the newest is opened",
+         {{"2099/FIRMA.DBF", inna}, {"2023/FIRMA.DBF", kwiatek}},
+         "",
+         pytanieInna,
+         "",
+         false},
+        {"the current year's company, another one in an older year",
+         {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", inna}},
+         "",
+         "",
+         "",
+         true},
+        {"two names in one case each",
+         {{"2024/firma.dbf", kwiatek}, {"2024/FIRMA.DBF", inna}},
+         "",
+         "",
+         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
+         "\"2024/firma.dbf\"." +
+             niezmienione,
+         false},
+        {"two names in one case each in office mode",
+         {{"2024/firma.dbf", kwiatek}, {"2024/FIRMA.DBF", inna}},
+         "Kwiatek",
+         "",
+         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
+         "\"2024/firma.dbf\"." +
+             niezmienione,
+         false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen);
+        for (const auto& [nazwa, tresc] : przed)
+            plik(nazwa, tresc);
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+        ZmiennePubliczne::ustaw("gFirma", p.biuro);
+        const fs::path a = program / "obca.zip";
+        std::vector<std::pair<std::string, std::string>> wpisy{
+            {AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)}};
+        for (const auto& w : p.wpisy)
+            wpisy.push_back(w);
+        fs::remove(a);
+        archiwumZWpisow(a, wpisy);
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        EXPECT_EQ(b->przywroc(a.string()), p.przywrocone);
+        zamknij(b);
+        std::vector<std::string> pytania;
+        for (const auto& k : rozmowy.pokazane)
+            if (k.rodzaj == RodzajKomunikatu::Pytanie) {
+                pytania.push_back(k.tekst);
+                EXPECT_TRUE(k.domyslnieNie);
+            }
+        EXPECT_EQ(pytania, p.pytanie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.pytanie});
+        EXPECT_EQ(rozmowy.niepowodzenia(),
+                  p.niepowodzenie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.niepowodzenie});
+        if (!p.przywrocone) {
+            EXPECT_EQ(zawartoscFolderu(korzen), przed);
+        }
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
+    ZmiennePubliczne::usun("gFirma");
+}
+
 namespace {
 
 // An office company's working copy as the program points at it after the check-out.
@@ -818,6 +1071,89 @@ TEST_F(Kopia, TwoOfficeCompaniesOnOneDayEachGetTheirOwnArchivesAndSeeOnlyThem)
     ZmiennePubliczne::ustaw("gFirma", "");
     EXPECT_TRUE(BackDown::dostepneArchiwa().empty());
     ZmiennePubliczne::usun("gFirma");
+}
+
+// Two office companies of one name from two office folders: each gets its own folders, so each
+// gets its daily archive of the day, holding its own data; the folder an earlier version kept
+// the name's archives in is still offered.
+TEST_F(Kopia, TwoSameNamedOfficeCompaniesFromTwoOfficeFoldersEachGetTheirOwnArchives)
+{
+    opcje()->ustawWartosc("ArchiwumDzienne", 7);
+    const fs::path dawny = program / "Archiwum" / "Dzienne" / "Kowalski" / "2025-06-10_12-00-00.zip";
+    zapisz(dawny, "");
+    fs::last_write_time(dawny, fs::file_time_type::clock::now() - std::chrono::hours(24 * 5));
+    struct Przypadek {
+        std::string zrodlo, nip;
+    };
+    const Przypadek przypadki[] = {{(program / "biuroA" / "Kowalski.zip").string(), "111-111-11-11"},
+                                   {(program / "biuroB" / "Kowalski.zip").string(), "222-222-22-22"}};
+    std::vector<std::string> foldery;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.zrodlo);
+        const fs::path kopiaRobocza = program / "BiuroLokalne" / p.nip;
+        ZmiennePubliczne::ustaw("gFirma", "Kowalski");
+        ZmiennePubliczne::ustaw("gFirmaZrodlo", p.zrodlo);
+        ZmiennePubliczne::ustaw("KatalogKorzenia", kopiaRobocza.string() + "/");
+        zapisz(kopiaRobocza / "2025" / "FIRMA.DBF", tabelaFirmy("Kowalski", p.nip));
+        AutomatycznaArchiwizacja::wykonaj(false, 0);
+        const fs::path dzienne = KatalogiProgramu::archiwum("Dzienne");
+        EXPECT_EQ(dzienne.parent_path(), program / "Archiwum" / "Dzienne");
+        EXPECT_EQ(dzienne.filename().string().rfind("Kowalski-", 0), 0u) << dzienne;
+        foldery.push_back(dzienne.string());
+        const fs::path dzisiejsze = dzienne / "2025-06-15_12-00-00.zip";
+        ASSERT_TRUE(fs::exists(dzisiejsze));
+        EXPECT_EQ(FirmaWKopii::zArchiwum(dzisiejsze)->nip, p.nip);
+        // Newest first.
+        EXPECT_EQ(BackDown::dostepneArchiwa(), (std::vector<std::string>{dzisiejsze.string(), dawny.string()}));
+    }
+    EXPECT_NE(foldery[0], foldery[1]);
+    // The same archive reached by another way to it is the same company.
+    ZmiennePubliczne::ustaw("gFirmaZrodlo", (program / "biuroA" / ".." / "biuroA" / "Kowalski.zip").string());
+    EXPECT_EQ(KatalogiProgramu::archiwum("Dzienne"), foldery[0]);
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
+// The folder of the hand-made backup used last is remembered for each office company apart.
+TEST_F(Kopia, EachOfficeCompanysHandMadeBackupGoesToItsOwnFolder)
+{
+    const auto pole = [](const std::shared_ptr<BackUp>& b) {
+        return b->okno()->findChild<QLineEdit*>("katalog")->text().toStdString();
+    };
+    const auto firma = [&](const std::string& nazwa) {
+        firmaBiura(program, nazwa);
+        ZmiennePubliczne::ustaw("gFirmaZrodlo", (program / "Biuro" / (nazwa + ".zip")).string());
+        zapisz(program / "BiuroLokalne" / nazwa / "2025" / "FIRMA.DBF", tabelaFirmy(nazwa, ""));
+    };
+    // Alfa's backup goes to a folder the user picked.
+    firma("Alfa");
+    const std::string alfy = (program / "Pendrive" / "Alfa").string();
+    {
+        auto b = BackUp::nowe();
+        EXPECT_EQ(pole(b), KatalogiProgramu::archiwum("Kopie"));
+        EXPECT_FALSE(b->wykonajKopie(alfy, "zip").empty());
+        b->okno()->close();
+    }
+    // Beta's window offers Beta's own folder, and Beta's backup goes there.
+    firma("Beta");
+    {
+        auto b = BackUp::nowe();
+        const std::string bety = pole(b);
+        EXPECT_EQ(bety, KatalogiProgramu::archiwum("Kopie"));
+        const std::string plik = b->wykonajKopie(bety, "zip");
+        EXPECT_EQ(fs::path(plik).parent_path().string(), bety);
+        EXPECT_EQ(FirmaWKopii::zArchiwum(plik)->nazwa, "Beta");
+        b->okno()->close();
+    }
+    // Alfa's is still where Alfa's backup went.
+    firma("Alfa");
+    {
+        auto b = BackUp::nowe();
+        EXPECT_EQ(pole(b), alfy);
+        b->okno()->close();
+    }
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
 }
 
 TEST_F(Kopia, ARestoreKilledInOfficeModeLeavesNothingForTheServersDataToMergeWith)
