@@ -244,7 +244,7 @@ TEST_F(Archiwa, AnArchiveLargerThanTheFreeSpaceIsRefusedAsAFullDisk)
     std::vector<Wpis> wpisy;
     for (int i = 0; i < 2000; ++i)
         wpisy.push_back(plikW("2023/T" + std::to_string(i) + ".DBF", "x"));
-    archiwumZWpisow(plik, wpisy);
+    zapiszArchiwumZWpisami(plik, wpisy);
     std::string bajty = czytajPlik(plik);
     // The size is given in each entry's local header, its data descriptor and the central directory.
     for (const auto& [podpis, przesuniecie] :
