@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace jx {
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kZnak[8] = {'J', 'X', 'R', 'E', 'D', 'O', 0, 2};
+constexpr char kZnak[8] = {'J', 'X', 'R', 'E', 'D', 'O', 0, 3};
 constexpr std::size_t kZajete = 32; // a bit for each entry taken, so a reader looks at one word
 constexpr std::size_t kSlowa = 64;
 constexpr std::size_t kLiczniki = 4096;
@@ -81,22 +82,42 @@ pid_t procesZ(std::uint64_t s)
     return static_cast<pid_t>((s >> 32) & kMaskaProcesu);
 }
 
-// A check word of the record number and the bytes, eight at a step.
-std::uint64_t kontrola(std::uint32_t numer, const unsigned char* b, std::size_t n)
+// A check word of an entry: every field of its head and both copies of the record, eight bytes
+// at a step (so an entry torn or changed anywhere is never taken for good).
+std::uint64_t kontrola(const GlowaWpisu& g, const unsigned char* nowe, const unsigned char* stare, std::size_t n)
 {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ numer ^ (static_cast<std::uint64_t>(n) << 32);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, b + i, 8);
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ g.numer ^ (static_cast<std::uint64_t>(n) << 32);
+    const auto dodaj = [&h](std::uint64_t x) {
         h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 29;
-    }
-    for (; i < n; ++i) {
-        h = (h ^ b[i]) * 0x94D049BB133111EBull;
-        h ^= h >> 31;
+    };
+    for (std::uint64_t x : {g.urzadzenie, g.wezel, g.przesuniecie, g.dlugosc})
+        dodaj(x);
+    for (const unsigned char* b : {nowe, stare}) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, b + i, 8);
+            dodaj(x);
+        }
+        for (; i < n; ++i)
+            dodaj(b[i] * 0x94D049BB133111EBull);
     }
     return h;
+}
+
+// Whether the bytes on disk are a write torn between stare and nowe: each byte one of the two,
+// and neither whole version (wholly old: the write never began; wholly new: it ended).
+bool rozdartyMiedzy(const unsigned char* naDysku, const unsigned char* stare, const unsigned char* nowe, std::size_t n)
+{
+    bool jakStare = true, jakNowe = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool s = naDysku[i] == stare[i], w = naDysku[i] == nowe[i];
+        if (!s && !w) return false;
+        jakStare = jakStare && s;
+        jakNowe = jakNowe && w;
+    }
+    return !jakStare && !jakNowe;
 }
 
 bool blokada(int fd, short typ, off_t bajt, bool czekaj)
@@ -163,12 +184,12 @@ void DziennikRekordow::ustawPrzerwanie(Przerwanie przerwanie)
 
 std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikDbf, int fdTabeli,
                                                            std::uint64_t urzadzenie, std::uint64_t wezel,
-                                                           std::size_t dlugoscRekordu, bool wylaczny,
-                                                           std::int64_t poczatekBlokad)
+                                                           std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
+                                                           bool wylaczny, std::int64_t poczatekBlokad)
 {
     fs::path sciezka = plikDbf;
     sciezka.replace_extension(plikDbf.extension() == ".dbf" ? ".jxr" : ".JXR");
-    const std::size_t dlugoscWpisu = kGlowaWpisu + (dlugoscRekordu + 63) / 64 * 64;
+    const std::size_t dlugoscWpisu = kGlowaWpisu + 2 * ((dlugoscRekordu + 63) / 64 * 64);
     const std::size_t poczatekWpisow = 4096 + kLiczniki * 4;
     const std::size_t rozmiar = poczatekWpisow + kWpisow * dlugoscWpisu;
     for (int proba = 0; proba < 5; ++proba) {
@@ -207,6 +228,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         if (m == MAP_FAILED) return nullptr;
         d->mapa_ = static_cast<unsigned char*>(m);
         d->dlugoscMapy_ = rozmiar;
+        d->dlugoscNaglowka_ = dlugoscNaglowka;
         d->dlugoscRekordu_ = dlugoscRekordu;
         d->dlugoscWpisu_ = dlugoscWpisu;
         d->urzadzenie_ = urzadzenie;
@@ -307,18 +329,48 @@ bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
     const std::uint32_t numer = numerZ(s);
     if (!zajmij(i, s, slowoWlasciciela(numer, true))) return false;
     zajete().fetch_or(std::uint64_t{1} << i);
-    auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
-    const unsigned char* bajty = wpis(i) + kGlowaWpisu;
-    // Written again only when filled whole, for this very table file: a writer stopped before
-    // it filled the entry had not touched the record.
-    if (std::atomic_ref<std::uint32_t>(g->wypelniony).load() == 1 && g->numer == numer &&
-        g->urzadzenie == urzadzenie_ && g->wezel == wezel_ && g->dlugosc == dlugoscRekordu_ &&
-        g->kontrola == kontrola(numer, bajty, dlugoscRekordu_)) {
-        zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, g->przesuniecie);
+    const auto* g = reinterpret_cast<const GlowaWpisu*>(wpis(i));
+    const unsigned char* nowe = wpis(i) + kGlowaWpisu;
+    const unsigned char* stare = nowe + (dlugoscRekordu_ + 63) / 64 * 64;
+    // Written again only when filled whole, for this very table file and this record's place,
+    // and only over a record torn between this write's old and new bytes: a writer stopped
+    // before it filled the entry had not touched the record, and a record someone wrote since
+    // (or a file copied over the table) is theirs.
+    if (std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(g->wypelniony)).load() == 1 && g->numer == numer &&
+        numer >= 1 && g->urzadzenie == urzadzenie_ && g->wezel == wezel_ && g->dlugosc == dlugoscRekordu_ &&
+        g->przesuniecie == dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_ &&
+        g->kontrola == kontrola(*g, nowe, stare, dlugoscRekordu_) && rekordRozdarty(numer, nowe, stare)) {
+        zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, g->przesuniecie);
         przesunLiczniki(g->przesuniecie, g->przesuniecie + dlugoscRekordu_);
     }
     zwolnijWpis(i);
     return true;
+}
+
+bool DziennikRekordow::rekordRozdarty(std::uint32_t numer, const unsigned char* nowe, const unsigned char* stare) const
+{
+    // The header as it is now: the same layout, and the record within its count and the file
+    // (a write in place then never changes the file's length or header).
+    unsigned char n[12];
+    struct stat st {};
+    const std::uint64_t gdzie = dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_;
+    if (::pread(fdTabeli_, n, sizeof n, 0) != static_cast<ssize_t>(sizeof n) || ::fstat(fdTabeli_, &st) != 0)
+        return false;
+    const std::uint32_t liczba = static_cast<std::uint32_t>(n[4] | n[5] << 8 | n[6] << 16) | std::uint32_t{n[7]} << 24;
+    if ((n[8] | n[9] << 8) != static_cast<int>(dlugoscNaglowka_) ||
+        (n[10] | n[11] << 8) != static_cast<int>(dlugoscRekordu_) || numer > liczba ||
+        gdzie + dlugoscRekordu_ > static_cast<std::uint64_t>(st.st_size))
+        return false;
+    std::vector<unsigned char> naDysku(dlugoscRekordu_);
+    std::size_t razem = 0;
+    while (razem < naDysku.size()) {
+        const ssize_t r = ::pread(fdTabeli_, naDysku.data() + razem, naDysku.size() - razem,
+                                  static_cast<off_t>(gdzie + razem));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        razem += static_cast<std::size_t>(r);
+    }
+    return rozdartyMiedzy(naDysku.data(), stare, nowe, dlugoscRekordu_);
 }
 
 void DziennikRekordow::dokonczPorzucone()
@@ -365,14 +417,25 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     zajete().fetch_or(std::uint64_t{1} << i);
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
     unsigned char* cel = wpis(i) + kGlowaWpisu;
+    unsigned char* stare = cel + (dlugoscRekordu_ + 63) / 64 * 64;
     std::memcpy(cel, bajty, dlugoscRekordu_);
     g->numer = numer;
     g->urzadzenie = urzadzenie_;
     g->wezel = wezel_;
     g->przesuniecie = przesuniecie;
     g->dlugosc = dlugoscRekordu_;
-    g->kontrola = kontrola(numer, cel, dlugoscRekordu_);
-    std::atomic_ref<std::uint32_t>(g->wypelniony).store(1);
+    // The record's bytes as they are (the caller holds its lock): a later replay writes only
+    // over a mix of these and the new ones. Without them the entry stays unfilled.
+    std::size_t razem = 0;
+    while (razem < dlugoscRekordu_) {
+        const ssize_t r = ::pread(fdTabeli_, stare + razem, dlugoscRekordu_ - razem,
+                                  static_cast<off_t>(przesuniecie + razem));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        razem += static_cast<std::size_t>(r);
+    }
+    g->kontrola = kontrola(*g, cel, stare, dlugoscRekordu_);
+    if (razem == dlugoscRekordu_) std::atomic_ref<std::uint32_t>(g->wypelniony).store(1);
     if (const Przerwanie p = gPrzerwanie.load(std::memory_order_relaxed)) p(fdTabeli_, bajty, przesuniecie, dlugoscRekordu_);
     const bool ok = zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, przesuniecie);
     const int blad = errno;

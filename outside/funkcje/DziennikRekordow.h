@@ -4,12 +4,15 @@
 // lets a reader tell whether a write overlapped its read.
 //
 // A write (TabelaDbf::zapiszRekord) takes an entry of the journal (an atomic word naming the
-// writing process and the record), copies the record's new bytes there with the record number
-// and a check word, marks the entry filled, writes the bytes in place, moves the counters of the
-// file regions the record lies in and gives the entry back. A writer killed on the way leaves
-// its entry taken: whoever meets it next (an open of the table, a reader of that record, the
-// next writer of the record) finds its owner gone and writes the filled bytes in place again,
-// so a record torn by the kill is made whole; an entry not yet filled had not begun writing.
+// writing process and the record), copies the record's new and old bytes there with the record
+// number, its place and a check word over all of it, marks the entry filled, writes the bytes in
+// place, moves the counters of the file regions the record lies in and gives the entry back. A
+// writer killed on the way leaves its entry taken: whoever meets it next (an open of the table,
+// a reader of that record, the next writer of the record) finds its owner gone and, when the
+// record in the file is a mix of that write's old and new bytes, writes the new bytes in place
+// again, so a record torn by the kill is made whole. Anything else (an entry not yet filled, a
+// record wholly old or wholly new, one written since, a place outside the header's records)
+// drops the entry: a replay never writes over newer data nor changes the file's length.
 // The kernel keeps what a killed process wrote to a shared mapping, so this needs no fsync.
 //
 // A read of records (a block of a walk, the read-ahead, a single record) notes the counters of
@@ -17,13 +20,13 @@
 // again when an entry of its records was taken meanwhile or a counter moved: it never returns a
 // record with bytes of two versions, whatever the number of writers and processes.
 //
-// Layout (little-endian, the host's): bytes 0..63 the header ("JXREDO" 0 2, record length,
+// Layout (little-endian, the host's): bytes 0..63 the header ("JXREDO" 0 3, record length,
 // number of entries, size of an entry, at 32 a bit for each entry taken); from 64 the entries' words (8 bytes each: 0 free, else
 // the record number, the owner's process id, a count and, in the top bit, an owner that only
 // makes a killed writer's entry good); from 4096 the region counters (4096 of 4 bytes, a region being
 // 16 KiB of the table file, further regions sharing them); then the entries' bodies, each a
 // 64-byte head (filled flag, record number, the table file's device and inode, the offset, the
-// length, the check word) and the record's bytes.
+// length, the check word) and the record's new bytes, then its old ones (each from a 64-byte step).
 //
 // The file is made at the table's first open in a process and removed when the last process
 // closes the table with no entry left taken. A journal that cannot be made or used (a folder
@@ -53,8 +56,8 @@ public:
     // nullptr when there can be none.
     static std::unique_ptr<DziennikRekordow> otworz(const std::filesystem::path& plikDbf, int fdTabeli,
                                                     std::uint64_t urzadzenie, std::uint64_t wezel,
-                                                    std::size_t dlugoscRekordu, bool wylaczny,
-                                                    std::int64_t poczatekBlokad);
+                                                    std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
+                                                    bool wylaczny, std::int64_t poczatekBlokad);
     ~DziennikRekordow();
     DziennikRekordow(const DziennikRekordow&) = delete;
     DziennikRekordow& operator=(const DziennikRekordow&) = delete;
@@ -109,6 +112,8 @@ private:
     bool zyje(std::size_t i, std::uint64_t s) const;
     // Takes over the entry of a writer that is gone and makes it good: false when another got it first.
     bool dokoncz(std::size_t i, std::uint64_t s);
+    // Whether record numer, read from the file now, is torn between an entry's old and new bytes.
+    bool rekordRozdarty(std::uint32_t numer, const unsigned char* nowe, const unsigned char* stare) const;
     void przesunLiczniki(std::uint64_t od, std::uint64_t koniec);
     void zwolnijWpis(std::size_t i);
     // Takes entry i when its word is still bylo.
@@ -119,6 +124,7 @@ private:
     int fdTabeli_ = -1;
     unsigned char* mapa_ = nullptr;
     std::size_t dlugoscMapy_ = 0;
+    std::size_t dlugoscNaglowka_ = 0;
     std::size_t dlugoscRekordu_ = 0;
     std::size_t dlugoscWpisu_ = 0;
     std::uint64_t urzadzenie_ = 0, wezel_ = 0;

@@ -487,8 +487,8 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->otworzMemo();
         // A record a writer killed half-way left in the journal is written whole again first.
         t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
-                                                static_cast<std::uint64_t>(st.st_ino), t->dlugoscRekordu_,
-                                                tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad);
+                                                static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
+                                                t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad);
         if (t->dziennik_) t->dziennik_->dokonczPorzucone();
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);

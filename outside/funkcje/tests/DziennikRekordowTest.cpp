@@ -23,6 +23,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -200,6 +202,23 @@ TEST(PisarzDziennika, PiszeIGinie)
     nastepnaWersja(o, static_cast<std::uint32_t>(std::atol(std::getenv("JX_DZIENNIK_REKORD"))));
 }
 
+// Another program writes the next version of record numer and is killed a third of the way
+// through its bytes: the record is torn, and the journal keeps the killed write's entry.
+void zabijPisarza(const fs::path& p, std::uint32_t numer)
+{
+    const pid_t dziecko = ::fork();
+    ASSERT_NE(dziecko, -1);
+    if (dziecko == 0) {
+        ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
+        ::setenv("JX_DZIENNIK_REKORD", std::to_string(numer).c_str(), 1);
+        ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.PiszeIGinie", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << "the writer was stopped in its write";
+}
+
 // A writer stopped half-way through a record: the journal holds the whole new record, and the
 // next open, a reader that had the table open all along, or the next writer of the record each
 // see one version only.
@@ -210,19 +229,7 @@ TEST(DziennikRekordow, RecordTornByAKillIsMadeWholeByWhoeverMeetsItNext)
     constexpr std::uint32_t kWierszy = 20;
     const fs::path p = tabelaWersji(k, kWierszy);
     const std::uint32_t numer = naGranicyStron(p, kWierszy).front();
-    const auto zabijPrzyZapisie = [&] {
-        const pid_t dziecko = ::fork();
-        ASSERT_NE(dziecko, -1);
-        if (dziecko == 0) {
-            ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
-            ::setenv("JX_DZIENNIK_REKORD", std::to_string(numer).c_str(), 1);
-            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.PiszeIGinie", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int stan = 0;
-        ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
-        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << "the writer was stopped in its write";
-    };
+    const auto zabijPrzyZapisie = [&] { zabijPisarza(p, numer); };
     const auto wersjaRekordu = [&](ObszarRoboczy& o) {
         o.idzDo(numer);
         long wersja = 0;
@@ -275,6 +282,150 @@ TEST(DziennikRekordow, RecordTornByAKillIsMadeWholeByWhoeverMeetsItNext)
     }
     PULAZBIOROW().zamknijWszystkie();
     EXPECT_FALSE(fs::exists(plikDziennika(p)));
+}
+
+namespace {
+
+// The record's NR as a fresh open of the table shows it (the open replays the journal), with
+// every process's table closed after.
+long wersjaPoOtwarciu(const fs::path& p, std::uint32_t numer)
+{
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.idzDo(numer);
+    const long wersja = static_cast<long>(o.pole("NR").liczba());
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    return wersja;
+}
+
+// The filled entry of record numer in a journal file: where its head lies, 0 when none.
+std::size_t wpisDziennika(const std::string& dziennik, std::size_t dlugoscRekordu, std::uint32_t numer)
+{
+    const std::size_t dlugoscWpisu = 64 + 2 * ((dlugoscRekordu + 63) / 64 * 64);
+    for (std::size_t i = 0; i < DziennikRekordow::kWpisow; ++i) {
+        const std::size_t od = 4096 + DziennikRekordow::kLicznikow * 4 + i * dlugoscWpisu;
+        std::uint32_t v[2] = {};
+        if (od + 8 <= dziennik.size()) std::memcpy(v, dziennik.data() + od, 8);
+        if (v[0] == 1 && v[1] == numer) return od;
+    }
+    return 0;
+}
+
+} // namespace
+
+// A journal entry left by a killed writer is replayed only over the record it tore: a journal
+// put back after the record was written again, a record written by a user without the journal,
+// another copy of the table copied over it in place, a table cut short below the record, an
+// entry whose place was changed to the header or to another record: the open leaves the file as
+// it found it, and the record shows what was committed last.
+TEST(DziennikRekordow, StaleOrForeignEntryNeverWritesOverNewerData)
+{
+    constexpr std::uint32_t kNumer = 7;
+    constexpr std::size_t kDlugoscRekordu = 1 + 10 + 2 * kDlugoscTekstu + 12;
+    struct Przypadek {
+        const char* nazwa;
+        std::uint32_t wierszy;
+        std::uint32_t numer;
+        // Run after the kill, before the open looked at: the version record kNumer then holds
+        // (-1: not checked).
+        std::function<long(const fs::path& p, const fs::path& dziennik)> potem;
+    };
+    const auto przestaw = [](const fs::path& dziennik, std::uint32_t numer, std::uint64_t gdzie) {
+        std::string d = testy::czytajPlik(dziennik);
+        const std::size_t od = wpisDziennika(d, kDlugoscRekordu, numer);
+        ASSERT_NE(od, 0u) << "the killed writer's entry is in the journal";
+        std::memcpy(d.data() + od + 24, &gdzie, 8);
+        testy::zapiszPlik(dziennik, d);
+    };
+    const Przypadek przypadki[] = {
+        {"journal kept from the kill, put back after NR 2 was committed", 20, kNumer,
+         [](const fs::path& p, const fs::path& dziennik) {
+             const std::string zachowany = testy::czytajPlik(dziennik);
+             {
+                 ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                 nastepnaWersja(o, kNumer);
+                 PULAZBIOROW().zamknijWszystkie();
+                 TabelaDbf::zamknijNieuzywane();
+             }
+             EXPECT_FALSE(fs::exists(dziennik));
+             testy::zapiszPlik(dziennik, zachowany);
+             return 2L;
+         }},
+        {"a user who could not open the journal committed NR 2", 20, kNumer,
+         [](const fs::path& p, const fs::path& dziennik) {
+             const fs::path obok = dziennik.string() + ".obok";
+             fs::rename(dziennik, obok);
+             {
+                 ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                 nastepnaWersja(o, kNumer);
+                 PULAZBIOROW().zamknijWszystkie();
+                 TabelaDbf::zamknijNieuzywane();
+             }
+             fs::rename(obok, dziennik);
+             return 2L;
+         }},
+        {"another copy of the table copied over it in place (NR 5)", 20, kNumer,
+         [](const fs::path&, const fs::path&) { return 5L; }},
+        {"the table cut to 100 rows below the entry's record 150", 160, 150,
+         [](const fs::path& p, const fs::path&) {
+             std::string t = testy::czytajPlik(p);
+             const std::size_t naglowek = 32 + 32 * 4 + 1;
+             t.resize(naglowek + 100 * kDlugoscRekordu);
+             t.push_back('\x1A');
+             const std::uint32_t sto = 100;
+             std::memcpy(t.data() + 4, &sto, 4);
+             testy::zapiszPlik(p, t);
+             return -1L;
+         }},
+        {"the entry's place changed to the header", 20, kNumer,
+         [&](const fs::path&, const fs::path& dziennik) {
+             przestaw(dziennik, kNumer, 0);
+             return -1L;
+         }},
+        {"the entry's place changed to the next record", 20, kNumer,
+         [&](const fs::path&, const fs::path& dziennik) {
+             przestaw(dziennik, kNumer, 32 + 32 * 4 + 1 + kNumer * kDlugoscRekordu);
+             return -1L;
+         }},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, static_cast<int>(c.wierszy));
+        TabelaDbf::zamknijNieuzywane();
+        ASSERT_EQ(std::string(testy::czytajPlik(p).substr(10, 2)), std::string("\x0B\x02", 2)) << "523-byte records";
+        // Another copy of the table, record 7 at NR 5, made before the kill.
+        const fs::path kopia = k.korzen / "kopia" / "WERSJE.DBF";
+        fs::create_directories(kopia.parent_path());
+        fs::copy_file(p, kopia);
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(kopia));
+            for (int i = 0; i < 5; ++i)
+                nastepnaWersja(o, kNumer);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        zabijPisarza(p, c.numer);
+        ASSERT_TRUE(fs::exists(plikDziennika(p)));
+        const std::string innePrzed = testy::czytajPlik(kopia);
+        const long oczekiwana = c.potem(p, plikDziennika(p));
+        if (oczekiwana == 5) {
+            // In place: the table file keeps its inode, its bytes are the copy's.
+            std::ofstream(p, std::ios::binary | std::ios::in | std::ios::out) << innePrzed;
+        }
+        const std::string przed = testy::czytajPlik(p);
+        {
+            auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+            EXPECT_EQ(t->liczbaRekordow(), std::min(c.wierszy, 100u));
+        }
+        TabelaDbf::zamknijNieuzywane();
+        EXPECT_TRUE(testy::czytajPlik(p) == przed) << "the open changed the table file";
+        EXPECT_TRUE(testy::czytajPlik(kopia) == innePrzed) << "the other copy changed";
+        if (oczekiwana >= 0) {
+            EXPECT_EQ(wersjaPoOtwarciu(p, kNumer), oczekiwana);
+        }
+    }
 }
 
 // A walker beside two writers updating records all over the table: every row it reads is one
