@@ -1814,13 +1814,23 @@ void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
 
 void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
 {
-    if (!zablokujDopisywanie(kto))
+    // A file lock of an area of this thread covers the append lock for every other area and
+    // program: no one appends meanwhile, and the append lock is not asked of that area.
+    bool podBlokadaPliku = false;
+    {
+        std::lock_guard l(blokada_);
+        podBlokadaPliku = plik_.kto && plik_.watek == std::this_thread::get_id();
+    }
+    if (!podBlokadaPliku && !zablokujDopisywanie(kto))
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
-        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
-    } zwolnienie{this, kto};
+        ~Zwolnienie()
+        {
+            if (kto) t->odblokujDopisywanie(kto);
+        }
+    } zwolnienie{this, podBlokadaPliku ? nullptr : kto};
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t zRozmiaru =
         rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
