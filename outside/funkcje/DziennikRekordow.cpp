@@ -1,11 +1,17 @@
 #include "DziennikRekordow.h"
 
+#include "BladWykonania.h"
+#include "TabelaDbf.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <stdio.h>
 
 #include <bit>
 #include <cerrno>
@@ -127,10 +133,23 @@ bool blokada(int fd, short typ, off_t bajt, bool czekaj)
     fl.l_whence = SEEK_SET;
     fl.l_start = bajt;
     fl.l_len = 1;
-    for (;;) {
-        if (::fcntl(fd, czekaj ? F_SETLKW : F_SETLK, &fl) == 0) return true;
-        if (errno != EINTR) return false;
-    }
+    return zablokujWCzasie(fd, F_SETLK, fl, czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0});
+}
+
+// A bounded wait is the system's own wait for the lock, cut by a timer's signal to this thread:
+// the handler does nothing, and without SA_RESTART the wait returns EINTR.
+void naSygnalCzekaniaDziennika(int) {}
+
+int sygnalCzekaniaDziennika()
+{
+    static const int sygnal = [] {
+        const int s = SIGRTMIN + 6;
+        struct sigaction sa {};
+        sa.sa_handler = naSygnalCzekaniaDziennika;
+        sigemptyset(&sa.sa_mask);
+        return ::sigaction(s, &sa, nullptr) == 0 ? s : 0;
+    }();
+    return sygnal;
 }
 
 // Bytes of the journal file: byte 0 is held exclusively while it is checked, made or removed;
@@ -166,6 +185,74 @@ bool zapiszCalosc(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzi
     return true;
 }
 
+bool zablokujWCzasie(int fd, int polecenie, struct flock& fl, std::chrono::milliseconds czas)
+{
+    const struct flock chce = fl;
+    for (;;) {
+        if (::fcntl(fd, polecenie, &fl) == 0) return true;
+        if (errno != EINTR) break;
+    }
+    if (errno != EAGAIN && errno != EACCES) return false;
+    if (czas.count() > 0) {
+        const int czekaj = polecenie == F_SETLK ? F_SETLKW : F_OFD_SETLKW;
+        const auto koniec = std::chrono::steady_clock::now() + czas;
+        timer_t zegar{};
+        bool maZegar = false;
+        if (const int sygnal = sygnalCzekaniaDziennika()) {
+            struct sigevent ev {};
+            ev.sigev_notify = SIGEV_THREAD_ID;
+            ev.sigev_signo = sygnal;
+            ev._sigev_un._tid = ::gettid();
+            maZegar = ::timer_create(CLOCK_MONOTONIC, &ev, &zegar) == 0;
+            // Again every 50 ms after the first: a signal that came just before the wait began
+            // does not leave it without end.
+            const auto s = std::chrono::duration_cast<std::chrono::seconds>(czas);
+            struct itimerspec kiedy {};
+            kiedy.it_value.tv_sec = s.count();
+            kiedy.it_value.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(czas - s).count();
+            kiedy.it_interval.tv_nsec = 50'000'000;
+            if (maZegar && ::timer_settime(zegar, 0, &kiedy, nullptr) != 0) {
+                ::timer_delete(zegar);
+                maZegar = false;
+            }
+        }
+        int blad = 0;
+        for (;;) {
+            fl = chce;
+            if (::fcntl(fd, maZegar ? czekaj : polecenie, &fl) == 0) break;
+            if (errno == EDEADLK) { // the kernel saw a cycle with another program: back off, try again
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            } else if (errno != EINTR && (maZegar || (errno != EAGAIN && errno != EACCES))) {
+                blad = errno;
+                break;
+            } else if (!maZegar) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (std::chrono::steady_clock::now() >= koniec) {
+                blad = EAGAIN;
+                break;
+            }
+        }
+        if (maZegar) ::timer_delete(zegar);
+        if (blad == 0) return true;
+        if (blad != EAGAIN) {
+            errno = blad;
+            return false;
+        }
+    }
+    // Who holds it, where the system tells it.
+    fl = chce;
+    fl.l_pid = 0;
+    if (::fcntl(fd, polecenie == F_SETLK ? F_GETLK : F_OFD_GETLK, &fl) != 0) fl.l_pid = 0;
+    errno = EAGAIN;
+    return false;
+}
+
+std::string procesBlokujacy(const struct flock& fl)
+{
+    return fl.l_pid > 0 ? " (proces " + std::to_string(fl.l_pid) + ")" : std::string();
+}
+
 bool plikDziennikaRekordow(const fs::path& plik)
 {
     const std::string r = plik.extension().string();
@@ -182,6 +269,61 @@ void DziennikRekordow::ustawPrzerwanie(Przerwanie przerwanie)
     gPrzerwanie = przerwanie;
 }
 
+namespace {
+
+// Whether what lies at the journal's path may serve as the journal of the table (st: the
+// table's): a regular file with one link (never another file's second name), moded like the
+// table and owned by the table's owner or by one the table's mode lets write the table.
+bool dziennikJakTabela(const struct stat& d, const struct stat& t)
+{
+    if (!S_ISREG(d.st_mode) || d.st_nlink != 1 || (d.st_mode & 07777) != (t.st_mode & 0666)) return false;
+    return d.st_uid == t.st_uid || (d.st_gid == t.st_gid && (t.st_mode & S_IWGRP)) || (t.st_mode & S_IWOTH);
+}
+
+// A name beside the journal's for one set aside or being made (a journal's ending, so that
+// what looks at a data folder passes it over as it passes journals).
+fs::path obokDziennika(const fs::path& sciezka, const char* co)
+{
+    static std::atomic<unsigned> licznik{0};
+    return sciezka.parent_path() /
+           (sciezka.stem().string() + "." + co + "-" + std::to_string(::getpid()) + "-" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
+            std::to_string(licznik.fetch_add(1)) + sciezka.extension().string());
+}
+
+// A journal made whole (owner, mode, size, header) under a name of its own and then put at its
+// path, unless another program put one there first (then -2): no program ever sees it half made.
+int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t rozmiar, const unsigned char* glowa)
+{
+    const fs::path tymczasowy = obokDziennika(sciezka, "nowy");
+    const int fd = ::open(tymczasowy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    // Owned and moded like the table: whoever may write the table may write its journal.
+    if (::fchown(fd, tabela.st_uid, tabela.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), tabela.st_gid) != 0) {
+        // Another group than the table's: the mode still follows the table's.
+    }
+    int wynik = -1;
+    if (::fchmod(fd, tabela.st_mode & 0666) == 0 && ::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 &&
+        zapiszCalosc(fd, glowa, 64, 0)) {
+        if (::renameat2(AT_FDCWD, tymczasowy.c_str(), AT_FDCWD, sciezka.c_str(), RENAME_NOREPLACE) == 0) return fd;
+        if (errno == EEXIST) {
+            wynik = -2;
+        } else if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without it: a second name, then the first one away.
+            if (::link(tymczasowy.c_str(), sciezka.c_str()) == 0) {
+                ::unlink(tymczasowy.c_str());
+                return fd;
+            }
+            if (errno == EEXIST) wynik = -2;
+        }
+    }
+    ::unlink(tymczasowy.c_str());
+    ::close(fd);
+    return wynik;
+}
+
+} // namespace
+
 std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikDbf, int fdTabeli,
                                                            std::uint64_t urzadzenie, std::uint64_t wezel,
                                                            std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
@@ -192,42 +334,81 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     const std::size_t dlugoscWpisu = kGlowaWpisu + 2 * ((dlugoscRekordu + 63) / 64 * 64);
     const std::size_t poczatekWpisow = 4096 + kLiczniki * 4;
     const std::size_t rozmiar = poczatekWpisow + kWpisow * dlugoscWpisu;
+    unsigned char glowa[64] = {};
+    std::memcpy(glowa, kZnak, 8);
+    const std::uint32_t uklad[3] = {static_cast<std::uint32_t>(dlugoscRekordu), static_cast<std::uint32_t>(kWpisow),
+                                    static_cast<std::uint32_t>(dlugoscWpisu)};
+    std::memcpy(glowa + 8, uklad, sizeof uklad);
+    struct stat tabela {};
+    if (::fstat(fdTabeli, &tabela) != 0) return nullptr;
+    const auto odloz = [&] { return ::rename(sciezka.c_str(), obokDziennika(sciezka, "odlozony").c_str()) == 0; };
     for (int proba = 0; proba < 5; ++proba) {
-        const int fd = ::open(sciezka.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return nullptr;
+        // Never through a symbolic link, never a file that is no journal of this table: such a
+        // thing is set aside under another name, never cut or written over.
+        struct stat naSciezce {};
+        int fd = -1;
+        if (::lstat(sciezka.c_str(), &naSciezce) == 0) {
+            if (!dziennikJakTabela(naSciezce, tabela)) {
+                if (!odloz()) return nullptr;
+                continue;
+            }
+            fd = ::open(sciezka.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno == ENOENT || errno == ELOOP) continue;
+                return nullptr;
+            }
+        } else if (errno == ENOENT) {
+            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
+            if (fd == -2) continue;
+            if (fd < 0) return nullptr;
+        } else {
+            return nullptr;
+        }
         std::unique_ptr<DziennikRekordow> d(new DziennikRekordow());
         d->fd_ = fd;
         d->sciezka_ = sciezka;
-        if (!blokada(fd, F_WRLCK, kBajtPrzygotowania, true)) return nullptr;
+        struct stat otwarty {};
+        if (::fstat(fd, &otwarty) != 0) return nullptr;
+        if (otwarty.st_dev == tabela.st_dev && otwarty.st_ino == tabela.st_ino) {
+            // The table itself, put there between the look and the open: closing this second
+            // descriptor would drop the table's locks, so it stays open.
+            d->fd_ = -1;
+            return nullptr;
+        }
+        if (!dziennikJakTabela(otwarty, tabela)) continue;
+        struct flock przygotowanie {};
+        przygotowanie.l_type = F_WRLCK;
+        przygotowanie.l_whence = SEEK_SET;
+        przygotowanie.l_start = kBajtPrzygotowania;
+        przygotowanie.l_len = 1;
+        if (!zablokujWCzasie(fd, F_SETLK, przygotowanie, kCzekanieNaBlokade)) {
+            if (errno != EAGAIN) return nullptr;
+            throw BladWykonania("Dziennik zapisów tabeli \"" + plikDbf.filename().string() +
+                                "\" jest zablokowany przez inny program" + procesBlokujacy(przygotowanie) +
+                                " dłużej niż " + std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+        }
         // The file at the path may have been removed by its last user meanwhile: then another.
-        struct stat naSciezce {}, otwarty {};
-        if (::stat(sciezka.c_str(), &naSciezce) != 0 || ::fstat(fd, &otwarty) != 0 ||
-            naSciezce.st_ino != otwarty.st_ino || naSciezce.st_dev != otwarty.st_dev)
+        if (::lstat(sciezka.c_str(), &naSciezce) != 0 || naSciezce.st_ino != otwarty.st_ino ||
+            naSciezce.st_dev != otwarty.st_dev)
             continue; // the descriptor closes with d, and its lock with it
-        unsigned char glowa[64] = {};
+        unsigned char jest[64] = {};
         const bool dobra = static_cast<std::size_t>(otwarty.st_size) == rozmiar &&
-                           ::pread(fd, glowa, sizeof glowa, 0) == static_cast<ssize_t>(sizeof glowa) &&
-                           std::memcmp(glowa, kZnak, 8) == 0 && [&] {
-                               std::uint32_t v[3];
-                               std::memcpy(v, glowa + 8, sizeof v);
-                               return v[0] == dlugoscRekordu && v[1] == kWpisow && v[2] == dlugoscWpisu;
-                           }();
+                           ::pread(fd, jest, sizeof jest, 0) == static_cast<ssize_t>(sizeof jest) &&
+                           std::memcmp(jest, glowa, 20) == 0;
         if (!dobra) {
-            // Made anew only while no other process uses it (one of another table file's layout
-            // may still be in use by a program that opened the file replaced since).
-            if (!blokada(fd, F_WRLCK, kBajtUzycia, false)) return nullptr;
-            if (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(rozmiar)) != 0) return nullptr;
-            std::uint32_t v[3] = {static_cast<std::uint32_t>(dlugoscRekordu), static_cast<std::uint32_t>(kWpisow),
-                                  static_cast<std::uint32_t>(dlugoscWpisu)};
-            std::memcpy(glowa + 8, v, sizeof v);
-            // The mark last: a stop half-way leaves a file made anew at the next open.
-            if (!zapiszCalosc(fd, glowa + 8, 56, 8) || !zapiszCalosc(fd, kZnak, 8, 0)) return nullptr;
+            // Of another layout or damaged: set aside (a program may still use it), a new one made.
+            if (!odloz()) return nullptr;
+            continue;
         }
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
         void* m = ::mmap(nullptr, rozmiar, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (m == MAP_FAILED) return nullptr;
         d->mapa_ = static_cast<unsigned char*>(m);
         d->dlugoscMapy_ = rozmiar;
+        // Another program may cut the file short while it is mapped: a fault then maps zeros
+        // in its place and marks the journal cut, never kills the program.
+        d->strzezony_ = chronMapePliku(m, rozmiar, &d->uciety_);
+        d->tabela_ = plikDbf.filename().string();
         d->dlugoscNaglowka_ = dlugoscNaglowka;
         d->dlugoscRekordu_ = dlugoscRekordu;
         d->dlugoscWpisu_ = dlugoscWpisu;
@@ -249,16 +430,25 @@ DziennikRekordow::~DziennikRekordow()
     if (mapa_) {
         for (std::size_t i = 0; i < kWpisow && wolny; ++i)
             wolny = slowo(i).load() == 0;
+        if (strzezony_) zwolnijMapePliku(mapa_);
         ::munmap(mapa_, dlugoscMapy_);
     }
     // The last user removes the file: a data folder keeps no journal while the program is closed.
     if (wolny && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true) && blokada(fd_, F_WRLCK, kBajtUzycia, false)) {
         struct stat naSciezce {}, otwarty {};
-        if (::stat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
+        if (::lstat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
             naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev)
             ::unlink(sciezka_.c_str());
     }
     ::close(fd_);
+}
+
+void DziennikRekordow::zglosUciecie()
+{
+    if (!uciety_.load(std::memory_order_relaxed) || zgloszony_.exchange(true)) return;
+    throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
+                        "\" został obcięty przez inny program. Zapisy tej tabeli nie są chronione przed przerwaniem "
+                        "do jej ponownego otwarcia.");
 }
 
 std::atomic_ref<std::uint64_t> DziennikRekordow::slowo(std::size_t i) const
@@ -375,6 +565,7 @@ bool DziennikRekordow::rekordRozdarty(std::uint32_t numer, const unsigned char* 
 
 void DziennikRekordow::dokonczPorzucone()
 {
+    if (uciety_.load()) return;
     for (std::size_t i = 0; i < kWpisow; ++i) {
         const std::uint64_t s = slowo(i).load();
         if (s != 0 && !zyje(i, s)) dokoncz(i, s);
@@ -383,6 +574,7 @@ void DziennikRekordow::dokonczPorzucone()
 
 bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie)
 {
+    if (uciety_.load(std::memory_order_relaxed)) return zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, przesuniecie);
     const std::uint64_t moje = slowoWlasciciela(numer, false);
     // Another entry of this record: a killed writer's (its bytes are about to be replaced, so it
     // is only given back), or one making such an entry good right now (waited for, so its older

@@ -28,22 +28,40 @@
 // 64-byte head (filled flag, record number, the table file's device and inode, the offset, the
 // length, the check word) and the record's new bytes, then its old ones (each from a 64-byte step).
 //
-// The file is made at the table's first open in a process and removed when the last process
-// closes the table with no entry left taken. A journal that cannot be made or used (a folder
-// without write rights, another process using one of another layout) leaves the table without
-// one: writes and reads then go as they did before.
+// The file is made at the table's first open in a process (whole under another name, then put
+// in place), owned and moded like the table, and removed when the last process closes the table
+// with no entry left taken. It is opened without following links; anything else at its path (a
+// link, another file's second name, a file of another owner, mode or layout) is set aside under
+// another name, never cut or written over. A journal that cannot be made (a folder without
+// write rights) leaves the table without one: writes and reads then go as they did before. One
+// cut short while mapped is told once, and the table goes on without it.
+
+#include <fcntl.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace jx {
 
 // Writes all ile bytes at gdzie with pwrite (again after an interruption); false on an error.
 bool zapiszCalosc(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie);
+
+// Takes the kernel lock fl with polecenie (F_SETLK, or F_OFD_SETLK for a lock of the open file),
+// waiting for it at most czas (zero: only tries). False when it is refused, the time ran out
+// (errno EAGAIN) or on an error; fl then describes the holder where the system tells it (l_pid
+// above 0), so a message can name it. A wait is never longer: a stopped program or one that
+// keeps its lock while it does something else ends it with the caller's message.
+bool zablokujWCzasie(int fd, int polecenie, struct flock& fl, std::chrono::milliseconds czas);
+// The wait of the table layer's locks for an open, a look-up or a write.
+inline constexpr std::chrono::milliseconds kCzekanieNaBlokade{10'000};
+// ", proces N" of a message, for a holder the system named.
+std::string procesBlokujacy(const struct flock& fl);
 
 // Whether a file is a table's record journal (NAME.JXR, any case): the state of tables open at
 // the moment, no data of the user's (what looks at a data folder's files passes it over).
@@ -71,7 +89,7 @@ public:
     template <class F>
     std::uint32_t czytajSpojnie(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, F&& czytaj)
     {
-        if (ile == 0) return czytaj();
+        if (ile == 0 || uciety_.load(std::memory_order_relaxed)) return czytaj();
         const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
         for (unsigned proba = 0;; ++proba) {
             Migawka m;
@@ -83,6 +101,11 @@ public:
 
     // Makes good the entries of writers that are gone (at an open of the table).
     void dokonczPorzucone();
+
+    // Another program cut the journal's file short while it was mapped: the first call after
+    // (a lock asked for a write) throws the runtime error saying so, once; the table then goes
+    // on without the journal.
+    void zglosUciecie();
 
     // How many times a reader read again (for the tests).
     static std::uint64_t ponowneOdczyty();
@@ -131,6 +154,10 @@ private:
     bool wylaczny_ = false;
     std::int64_t poczatekBlokad_ = 0;
     std::array<std::atomic<std::uint32_t>, kWpisow> moje_{}; // for each entry: held by this process
+    std::string tabela_;                // the table file's name, for messages
+    bool strzezony_ = false;            // the mapping is guarded against a cut
+    std::atomic<bool> uciety_{false};   // the file was cut short: the mapping is zeros of this process
+    std::atomic<bool> zgloszony_{false};
 };
 
 } // namespace jx

@@ -1,6 +1,7 @@
 #include "IndeksNtx.h"
 
 #include "BladWykonania.h"
+#include "DziennikRekordow.h"
 #include "Liczby.h"
 #include "TabelaDbf.h"
 
@@ -435,10 +436,8 @@ struct IndeksNtx::Stan {
         f.l_start = kBajtBlokady;
         f.l_len = 1;
 #ifdef F_OFD_SETLKW
-        const int polecenie = F_OFD_SETLKW; // per open file: two areas of one process do not share it
-        const int bezCzekania = F_OFD_SETLK;
+        const int bezCzekania = F_OFD_SETLK; // per open file: two areas of one process do not share it
 #else
-        const int polecenie = F_SETLKW;
         const int bezCzekania = F_SETLK;
 #endif
         if (rodzaj != F_UNLCK && saZmianyWatku()) {
@@ -450,8 +449,12 @@ struct IndeksNtx::Stan {
             if (errno != EAGAIN && errno != EACCES) blad("Nie można zablokować pliku indeksu", plik);
             zakonczZmianyWatku();
         }
-        while (::fcntl(fd, polecenie, &f) != 0) {
-            if (errno != EINTR) blad("Nie można zablokować pliku indeksu", plik);
+        if (!zablokujWCzasie(fd, bezCzekania, f, kCzekanieNaBlokade)) {
+            if (errno == EAGAIN)
+                throw BladWykonania("Plik indeksu " + plik.string() + " jest zablokowany przez inny program" +
+                                    procesBlokujacy(f) + " dłużej niż " +
+                                    std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+            blad("Nie można zablokować pliku indeksu", plik);
         }
     }
 

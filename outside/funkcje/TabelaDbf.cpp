@@ -81,8 +81,34 @@ std::uint32_t czytajRekordyZPliku(int fd, std::uint64_t od, std::size_t dlugoscR
 thread_local sigjmp_buf* volatile tOchronaOdczytu = nullptr;
 struct sigaction gPoprzedniSigbus {};
 
+// Shared mappings of other files that a program may cut short (the record journals), written
+// as well as read: a fault in one maps zeros in its place, private to this process, and marks
+// it cut, so the access goes on and its user tells the user.
+struct ChronionaMapaPliku {
+    std::atomic<char*> adres{nullptr};
+    std::atomic<std::size_t> dlugosc{0};
+    std::atomic<std::atomic<bool>*> uciety{nullptr};
+};
+ChronionaMapaPliku gChronioneMapy[128];
+std::mutex gBlokadaChronionychMap;
+
+bool naSigbusMapyPliku(const void* gdzie)
+{
+    for (ChronionaMapaPliku& m : gChronioneMapy) {
+        char* a = m.adres.load();
+        if (!a || gdzie < a || gdzie >= a + m.dlugosc.load()) continue;
+        if (::mmap(a, m.dlugosc.load(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+            MAP_FAILED)
+            return false;
+        m.uciety.load()->store(true);
+        return true;
+    }
+    return false;
+}
+
 void naSigbus(int sygnal, siginfo_t* info, void* kontekst)
 {
+    if (info && naSigbusMapyPliku(info->si_addr)) return;
     if (sigjmp_buf* b = tOchronaOdczytu) {
         tOchronaOdczytu = nullptr;
         siglongjmp(*b, 1);
@@ -131,6 +157,28 @@ bool kopiujZMapy(void* cel, const void* zrodlo, std::size_t ile)
 bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile)
 {
     return ochronaOdczytu() && kopiujZMapy(cel, zrodlo, ile);
+}
+
+bool chronMapePliku(void* adres, std::size_t dlugosc, std::atomic<bool>* uciety)
+{
+    if (!ochronaOdczytu()) return false;
+    // The handler reads a place's length and mark only once its address is there.
+    std::lock_guard l(gBlokadaChronionychMap);
+    for (ChronionaMapaPliku& m : gChronioneMapy) {
+        if (m.adres.load() != nullptr) continue;
+        m.dlugosc.store(dlugosc);
+        m.uciety.store(uciety);
+        m.adres.store(static_cast<char*>(adres));
+        return true;
+    }
+    return false;
+}
+
+void zwolnijMapePliku(void* adres)
+{
+    std::lock_guard l(gBlokadaChronionychMap);
+    for (ChronionaMapaPliku& m : gChronioneMapy)
+        if (m.adres.load() == adres) m.adres.store(nullptr);
 }
 
 namespace {
@@ -1456,11 +1504,10 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
     fl.l_whence = SEEK_SET;
     fl.l_start = kPoczatekBlokad;
     fl.l_len = 1;
-    if (!wylaczny())
-        while (::fcntl(memoFd_, F_SETLKW, &fl) != 0) {
-            if (errno != EINTR && errno != EDEADLK)
-                throw BladWykonania("Nie można zablokować pliku memo \"" + sciezkaMemo_.string() + "\".");
-        }
+    if (!wylaczny() && !zablokujWCzasie(memoFd_, F_SETLK, fl, kCzekanieNaBlokade))
+        throw BladWykonania("Nie można zablokować pliku memo \"" + sciezkaMemo_.string() + "\"" +
+                            (errno == EAGAIN ? ": jest zablokowany przez inny program" + procesBlokujacy(fl) : std::string()) +
+                            ".");
     struct Zwolnienie {
         int fd;
         bool aktywna;
@@ -1497,6 +1544,15 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
 
 namespace {
 thread_local void (*tKoniecZmian)() = nullptr;
+// The holder of the kernel lock this thread was last refused (its l_pid 0 when not known).
+thread_local struct flock tBlokujacy {};
+
+// The end of a message after a wait for another program ran out: the holder, and how long.
+std::string poCzekaniuNaTabele()
+{
+    return " przez inny program" + procesBlokujacy(tBlokujacy) + " dłużej niż " +
+           std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.";
+}
 } // namespace
 
 void ustawKoniecZmianWatku(void (*koniec)())
@@ -1532,15 +1588,9 @@ bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlug
         zakonczZmianyWatku();
         if (!czekaj) return false;
     }
-    for (;;) {
-        if (::fcntl(fd_, czekaj ? F_SETLKW : F_SETLK, &fl) == 0) return true;
-        if (errno == EINTR) continue;
-        if (czekaj && errno == EDEADLK) { // the kernel saw a cycle with another program: back off, try again
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            continue;
-        }
-        return false;
-    }
+    if (zablokujWCzasie(fd_, F_SETLK, fl, czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0})) return true;
+    tBlokujacy = fl;
+    return false;
 }
 
 void TabelaDbf::zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc)
@@ -1577,6 +1627,7 @@ bool TabelaDbf::zajeteWProcesie(std::uint32_t numer, const void* kto) const
 
 bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj)
 {
+    if (dziennik_) dziennik_->zglosUciecie(); // before a write begins, so nothing is left half done
     std::unique_lock l(blokada_);
     const auto it = rekordy_.find(numer);
     if (it != rekordy_.end() && it->second.kto == kto) return true;
@@ -1599,9 +1650,12 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
     if (plik_.kto == kto) return true; // the own file lock covers it
     l.unlock();
     if (blokadaJadra(F_WRLCK, kPoczatekBlokad + numer, 1, czekaj)) return true;
+    const int blad = errno;
     l.lock();
     rekordy_.erase(numer);
     zwolniono_.notify_all();
+    if (czekaj && blad == EAGAIN) throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
+                                                     "\" jest zablokowany" + poCzekaniuNaTabele());
     return false;
 }
 
@@ -1625,6 +1679,7 @@ bool TabelaDbf::maBlokadeRekordu(std::uint32_t numer, const void* kto) const
 
 bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
 {
+    if (dziennik_) dziennik_->zglosUciecie();
     std::unique_lock l(blokada_);
     if (plik_.kto == kto) return true;
     auto inny = [&]() -> const Wlasciciel* {
@@ -1649,9 +1704,11 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
     plik_ = {kto, std::this_thread::get_id()};
     l.unlock();
     if (blokadaJadra(F_WRLCK, kPoczatekBlokad, kDlugoscBlokadyPliku, czekaj)) return true;
+    const int blad = errno;
     l.lock();
     plik_ = {};
     zwolniono_.notify_all();
+    if (czekaj && blad == EAGAIN) throw BladWykonania("Tabela \"" + sciezka_.filename().string() + "\" jest zablokowana" + poCzekaniuNaTabele());
     return false;
 }
 
@@ -1725,7 +1782,10 @@ void TabelaDbf::zablokujZmiany()
         zmiany_.lock();
     }
     if (!blokadaJadra(F_WRLCK, kBlokadaZmian, 1, true)) {
+        const int blad = errno;
         zmiany_.unlock();
+        if (blad == EAGAIN)
+            throw BladWykonania("Tabela \"" + sciezka_.filename().string() + "\" jest zmieniana" + poCzekaniuNaTabele());
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do zmiany.");
     }
     wlascicielZmian_.store(std::this_thread::get_id(), std::memory_order_relaxed);

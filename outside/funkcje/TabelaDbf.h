@@ -59,6 +59,12 @@ class DziennikRekordow;
 // Copies from a shared mapping of a file another program may cut short meanwhile; false, with
 // nothing in cel to trust, when the copy met the file's end (the SIGBUS is caught).
 bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile);
+// Guards a shared mapping (read and written) of a file another program may cut short, the
+// record journal's: a fault in it maps zeros in its place, private to this process, and sets
+// *uciety. False when no guard can be had (a sanitizer keeps SIGBUS to itself, or too many
+// mappings are guarded); zwolnijMapePliku before the mapping goes.
+bool chronMapePliku(void* adres, std::size_t dlugosc, std::atomic<bool>* uciety);
+void zwolnijMapePliku(void* adres);
 
 // A folder's device, inode, modification and change times: any name made, removed or changed
 // in the folder moves them. nullopt when the folder cannot be looked at.
@@ -289,6 +295,7 @@ private:
     void ustawCzytniki();
     // The file bytes of a text; a character the code page lacks is refused naming the field.
     std::string zapisywalne(const PoleTabeli& p, const std::string& tekst) const;
+    // A wait (czekaj) lasts at most kCzekanieNaBlokade: then false with errno EAGAIN.
     bool blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj);
     void zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc);
     void zwolnijZakresPoza(std::int64_t poczatek, std::int64_t dlugosc);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -426,6 +427,113 @@ TEST(DziennikRekordow, StaleOrForeignEntryNeverWritesOverNewerData)
             EXPECT_EQ(wersjaPoOtwarciu(p, kNumer), oczekiwana);
         }
     }
+}
+
+// What lies at the journal's path and is no journal of the table (a symbolic link to a user's
+// file, a second name of the table itself, a file of another mode) is set aside, never followed,
+// cut or written: the user's file and the table keep their bytes, and the table is written
+// through a journal of its own.
+TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
+{
+    struct Przypadek {
+        const char* nazwa;
+        // Puts the thing at the journal's path; gives the file whose bytes must stay.
+        std::function<fs::path(const fs::path& p, const fs::path& dziennik)> poloz;
+    };
+    const Przypadek przypadki[] = {
+        {"a symbolic link to a user's file",
+         [](const fs::path& p, const fs::path& dziennik) {
+             const fs::path list = p.parent_path() / "list.txt";
+             testy::zapiszPlik(list, std::string(70000, 'x'));
+             fs::create_symlink(list, dziennik);
+             return list;
+         }},
+        {"a second name of the table",
+         [](const fs::path& p, const fs::path& dziennik) {
+             fs::create_hard_link(p, dziennik);
+             return fs::path();
+         }},
+        {"a file of another mode than the table's",
+         [](const fs::path&, const fs::path& dziennik) {
+             testy::zapiszPlik(dziennik, std::string(100, 'z'));
+             fs::permissions(dziennik, fs::perms::all);
+             return fs::path();
+         }},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path dziennik = plikDziennika(p);
+        const std::string tabelaPrzed = testy::czytajPlik(p);
+        const fs::path chroniony = c.poloz(p, dziennik);
+        const std::string chronionyPrzed = chroniony.empty() ? std::string() : testy::czytajPlik(chroniony);
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "the open changed the table";
+            struct stat st {};
+            ASSERT_EQ(::lstat(dziennik.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << "a journal of the table's own";
+            EXPECT_EQ(st.st_mode & 07777, static_cast<unsigned>(fs::status(p).permissions()) & 0666u);
+            nastepnaWersja(o, 3);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        if (!chroniony.empty()) EXPECT_TRUE(testy::czytajPlik(chroniony) == chronionyPrzed) << "the user's file changed";
+        EXPECT_EQ(wersjaPoOtwarciu(p, 3), 1);
+        EXPECT_EQ(przejdzWersje(p).first, 0);
+        // What was set aside keeps a journal's ending, and the table's second name its bytes.
+        int odlozone = 0;
+        for (const auto& e : fs::directory_iterator(p.parent_path()))
+            if (e.path() != dziennik && plikDziennikaRekordow(e.path())) ++odlozone;
+        EXPECT_EQ(odlozone, 1);
+    }
+}
+
+// Another program cuts the journal short while the table is open: no process dies of SIGBUS; the
+// next lock for a write says once that the journal was cut, and the table is read and written
+// as before.
+TEST(DziennikRekordow, JournalCutWhileOpenIsAMessageNotACrash)
+{
+    {
+        void* m = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        std::atomic<bool> u{false};
+        const bool strzezony = chronMapePliku(m, 4096, &u);
+        if (strzezony) zwolnijMapePliku(m);
+        ::munmap(m, 4096);
+        if (!strzezony) GTEST_SKIP() << "no SIGBUS guard in this build (the sanitizer keeps the signal)";
+    }
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    nastepnaWersja(o, 2);
+    ASSERT_TRUE(fs::exists(plikDziennika(p)));
+    fs::resize_file(plikDziennika(p), 0);
+    // A walk touches the journal first (no write): whole rows, no crash.
+    long wersja = 0;
+    int wierszy = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy)
+        EXPECT_TRUE(caly(o, wersja)) << o.numerRekordu();
+    EXPECT_EQ(wierszy, 20);
+    std::string komunikat;
+    try {
+        nastepnaWersja(o, 2);
+    } catch (const BladWykonania& e) {
+        komunikat = e.what();
+    }
+    EXPECT_NE(komunikat.find("WERSJE.DBF"), std::string::npos) << komunikat;
+    EXPECT_NE(komunikat.find("obcięty"), std::string::npos) << komunikat;
+    EXPECT_NO_THROW(nastepnaWersja(o, 2)) << "told once";
+    EXPECT_NO_THROW(nastepnaWersja(o, 4));
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(wersjaPoOtwarciu(p, 2), 2) << "the write refused with the message changed nothing";
+    EXPECT_EQ(wersjaPoOtwarciu(p, 4), 1);
+    EXPECT_EQ(przejdzWersje(p).first, 0);
 }
 
 // A walker beside two writers updating records all over the table: every row it reads is one
