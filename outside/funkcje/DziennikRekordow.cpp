@@ -327,7 +327,8 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
 std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikDbf, int fdTabeli,
                                                            std::uint64_t urzadzenie, std::uint64_t wezel,
                                                            std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
-                                                           bool wylaczny, std::int64_t poczatekBlokad)
+                                                           bool wylaczny, std::int64_t poczatekBlokad,
+                                                           bool tylkoOdczyt)
 {
     fs::path sciezka = plikDbf;
     sciezka.replace_extension(plikDbf.extension() == ".dbf" ? ".jxr" : ".JXR");
@@ -349,15 +350,15 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         int fd = -1;
         if (::lstat(sciezka.c_str(), &naSciezce) == 0) {
             if (!dziennikJakTabela(naSciezce, tabela)) {
-                if (!odloz()) return nullptr;
+                if (tylkoOdczyt || !odloz()) return nullptr;
                 continue;
             }
-            fd = ::open(sciezka.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) {
                 if (errno == ENOENT || errno == ELOOP) continue;
                 return nullptr;
             }
-        } else if (errno == ENOENT) {
+        } else if (errno == ENOENT && !tylkoOdczyt) {
             fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
             if (fd == -2) continue;
             if (fd < 0) return nullptr;
@@ -377,7 +378,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         }
         if (!dziennikJakTabela(otwarty, tabela)) continue;
         struct flock przygotowanie {};
-        przygotowanie.l_type = F_WRLCK;
+        przygotowanie.l_type = tylkoOdczyt ? F_RDLCK : F_WRLCK;
         przygotowanie.l_whence = SEEK_SET;
         przygotowanie.l_start = kBajtPrzygotowania;
         przygotowanie.l_len = 1;
@@ -397,11 +398,11 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                            std::memcmp(jest, glowa, 20) == 0;
         if (!dobra) {
             // Of another layout or damaged: set aside (a program may still use it), a new one made.
-            if (!odloz()) return nullptr;
+            if (tylkoOdczyt || !odloz()) return nullptr;
             continue;
         }
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
-        void* m = ::mmap(nullptr, rozmiar, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        void* m = ::mmap(nullptr, rozmiar, tylkoOdczyt ? PROT_READ : PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (m == MAP_FAILED) return nullptr;
         d->mapa_ = static_cast<unsigned char*>(m);
         d->dlugoscMapy_ = rozmiar;
@@ -416,6 +417,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         d->wezel_ = wezel;
         d->fdTabeli_ = fdTabeli;
         d->wylaczny_ = wylaczny;
+        d->tylkoOdczyt_ = tylkoOdczyt;
         d->poczatekBlokad_ = poczatekBlokad;
         blokada(fd, F_UNLCK, kBajtPrzygotowania, false);
         return d;
@@ -519,22 +521,30 @@ bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
     const std::uint32_t numer = numerZ(s);
     if (!zajmij(i, s, slowoWlasciciela(numer, true))) return false;
     zajete().fetch_or(std::uint64_t{1} << i);
-    const auto* g = reinterpret_cast<const GlowaWpisu*>(wpis(i));
     const unsigned char* nowe = wpis(i) + kGlowaWpisu;
     const unsigned char* stare = nowe + (dlugoscRekordu_ + 63) / 64 * 64;
-    // Written again only when filled whole, for this very table file and this record's place,
-    // and only over a record torn between this write's old and new bytes: a writer stopped
-    // before it filled the entry had not touched the record, and a record someone wrote since
-    // (or a file copied over the table) is theirs.
-    if (std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(g->wypelniony)).load() == 1 && g->numer == numer &&
-        numer >= 1 && g->urzadzenie == urzadzenie_ && g->wezel == wezel_ && g->dlugosc == dlugoscRekordu_ &&
-        g->przesuniecie == dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_ &&
-        g->kontrola == kontrola(*g, nowe, stare, dlugoscRekordu_) && rekordRozdarty(numer, nowe, stare)) {
-        zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, g->przesuniecie);
-        przesunLiczniki(g->przesuniecie, g->przesuniecie + dlugoscRekordu_);
+    // Written again only over a record torn between this write's old and new bytes: a writer
+    // stopped before it filled the entry had not touched the record, and a record someone wrote
+    // since (or a file copied over the table) is theirs.
+    if (dobryWpis(i, numer) && rekordRozdarty(numer, nowe, stare)) {
+        const std::uint64_t gdzie = reinterpret_cast<const GlowaWpisu*>(wpis(i))->przesuniecie;
+        zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie);
+        przesunLiczniki(gdzie, gdzie + dlugoscRekordu_);
     }
     zwolnijWpis(i);
     return true;
+}
+
+bool DziennikRekordow::dobryWpis(std::size_t i, std::uint32_t numer) const
+{
+    // Filled whole, for this very table file and this record's place, its check word right.
+    const auto* g = reinterpret_cast<const GlowaWpisu*>(wpis(i));
+    const unsigned char* nowe = wpis(i) + kGlowaWpisu;
+    return std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(g->wypelniony)).load() == 1 &&
+           g->numer == numer && numer >= 1 && g->urzadzenie == urzadzenie_ && g->wezel == wezel_ &&
+           g->dlugosc == dlugoscRekordu_ &&
+           g->przesuniecie == dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_ &&
+           g->kontrola == kontrola(*g, nowe, nowe + (dlugoscRekordu_ + 63) / 64 * 64, dlugoscRekordu_);
 }
 
 bool DziennikRekordow::rekordRozdarty(std::uint32_t numer, const unsigned char* nowe, const unsigned char* stare) const
@@ -563,13 +573,21 @@ bool DziennikRekordow::rekordRozdarty(std::uint32_t numer, const unsigned char* 
     return rozdartyMiedzy(naDysku.data(), stare, nowe, dlugoscRekordu_);
 }
 
-void DziennikRekordow::dokonczPorzucone()
+std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
 {
-    if (uciety_.load()) return;
+    std::vector<std::uint32_t> rozdarte;
+    if (uciety_.load()) return rozdarte;
     for (std::size_t i = 0; i < kWpisow; ++i) {
         const std::uint64_t s = slowo(i).load();
-        if (s != 0 && !zyje(i, s)) dokoncz(i, s);
+        if (s == 0 || zyje(i, s)) continue;
+        if (!tylkoOdczyt_) {
+            dokoncz(i, s);
+        } else if (const std::uint32_t numer = numerZ(s); dobryWpis(i, numer)) {
+            const unsigned char* nowe = wpis(i) + kGlowaWpisu;
+            if (rekordRozdarty(numer, nowe, nowe + (dlugoscRekordu_ + 63) / 64 * 64)) rozdarte.push_back(numer);
+        }
     }
+    return rozdarte;
 }
 
 bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie)
@@ -648,8 +666,10 @@ bool DziennikRekordow::przed(std::uint32_t numer, std::uint32_t ile, std::uint64
         const std::uint64_t s = slowo(i).load();
         if (s == 0 || numerZ(s) < numer || numerZ(s) - numer >= ile) continue;
         // A write of one of these records under way: a live writer is waited for, a killed one's
-        // entry made good.
+        // entry made good (by a reader that may write the table; one that may only read reads
+        // the record as it is, and the open told of it).
         if (!zyje(i, s)) {
+            if (tylkoOdczyt_) continue;
             dokoncz(i, s);
         } else {
             czekajChwile(proba);
@@ -667,6 +687,7 @@ bool DziennikRekordow::po(std::uint32_t numer, std::uint32_t ile, std::uint64_t 
         const auto i = static_cast<std::size_t>(std::countr_zero(bity));
         const std::uint64_t s = slowo(i).load();
         if (s != 0 && numerZ(s) >= numer && numerZ(s) - numer < ile) {
+            if (tylkoOdczyt_ && !zyje(i, s)) continue; // a killed writer's, left for a user who may write
             gPonowne.fetch_add(1, std::memory_order_relaxed);
             return false;
         }

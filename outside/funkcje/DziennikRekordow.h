@@ -46,6 +46,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace jx {
 
@@ -71,11 +72,13 @@ class DziennikRekordow {
 public:
     // The journal of the table file open at fdTabeli (its device and inode given), with records of
     // dlugoscRekordu bytes; record locks of the table are the bytes kPoczatekBlokad + n of fdTabeli.
-    // nullptr when there can be none.
+    // nullptr when there can be none. With tylkoOdczyt only one that is there is used, for
+    // reading (a table opened read-only): it is never made, set aside or written.
     static std::unique_ptr<DziennikRekordow> otworz(const std::filesystem::path& plikDbf, int fdTabeli,
                                                     std::uint64_t urzadzenie, std::uint64_t wezel,
                                                     std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
-                                                    bool wylaczny, std::int64_t poczatekBlokad);
+                                                    bool wylaczny, std::int64_t poczatekBlokad,
+                                                    bool tylkoOdczyt = false);
     ~DziennikRekordow();
     DziennikRekordow(const DziennikRekordow&) = delete;
     DziennikRekordow& operator=(const DziennikRekordow&) = delete;
@@ -99,8 +102,10 @@ public:
         }
     }
 
-    // Makes good the entries of writers that are gone (at an open of the table).
-    void dokonczPorzucone();
+    // Makes good the entries of writers that are gone (at an open of the table). A journal
+    // opened only for reading (a table the user may only read) changes nothing: it gives the
+    // records such an entry tore, which stay as they are until a user who may write opens it.
+    std::vector<std::uint32_t> dokonczPorzucone();
 
     // Another program cut the journal's file short while it was mapped: the first call after
     // (a lock asked for a write) throws the runtime error saying so, once; the table then goes
@@ -135,6 +140,8 @@ private:
     bool zyje(std::size_t i, std::uint64_t s) const;
     // Takes over the entry of a writer that is gone and makes it good: false when another got it first.
     bool dokoncz(std::size_t i, std::uint64_t s);
+    // Whether entry i is filled whole for record numer of this table file, at its place.
+    bool dobryWpis(std::size_t i, std::uint32_t numer) const;
     // Whether record numer, read from the file now, is torn between an entry's old and new bytes.
     bool rekordRozdarty(std::uint32_t numer, const unsigned char* nowe, const unsigned char* stare) const;
     void przesunLiczniki(std::uint64_t od, std::uint64_t koniec);
@@ -152,6 +159,7 @@ private:
     std::size_t dlugoscWpisu_ = 0;
     std::uint64_t urzadzenie_ = 0, wezel_ = 0;
     bool wylaczny_ = false;
+    bool tylkoOdczyt_ = false;
     std::int64_t poczatekBlokad_ = 0;
     std::array<std::atomic<std::uint32_t>, kWpisow> moje_{}; // for each entry: held by this process
     std::string tabela_;                // the table file's name, for messages

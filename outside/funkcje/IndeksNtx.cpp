@@ -529,7 +529,8 @@ struct IndeksNtx::Stan {
     // Called holding the lock of the old file; leaves the lock held on the new one.
     void otworzPonownie()
     {
-        const int nowy = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
+        int nowy = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
+        if (nowy < 0 && errno == EACCES) nowy = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC); // read, as the table is
         if (nowy < 0) blad("Nie można otworzyć pliku indeksu", plik);
         const short rodzaj = blokadaZapisu ? F_WRLCK : F_RDLCK;
         zablokuj(F_UNLCK);
@@ -1434,6 +1435,8 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& k
     s_->plik = plik;
     s_->opis.kodowanie = &kodowanie;
     s_->fd = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
+    // A user who may only read the index file reads through it; a change of it then fails to lock.
+    if (s_->fd < 0 && errno == EACCES) s_->fd = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC);
     if (s_->fd < 0) blad("Nie można otworzyć pliku indeksu", plik);
     unsigned char n[kStrona];
     s_->czytajBajty(0, n, kStrona); // a file shorter than its header fails here, one without pages at first use

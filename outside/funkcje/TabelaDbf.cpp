@@ -500,6 +500,11 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->kluczRejestru_ = klucz;
         t->tryb_ = tryb;
         t->fd_ = ::open(plikDbf.c_str(), O_RDWR | O_CLOEXEC);
+        // A table the user may only read is opened for reading (writes are refused with a message).
+        if (t->fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && tryb == TrybOtwarcia::Wspolny) {
+            t->fd_ = ::open(plikDbf.c_str(), O_RDONLY | O_CLOEXEC);
+            t->tylkoDoOdczytu_ = t->fd_ >= 0;
+        }
         if (t->fd_ < 0)
             throw BladWykonania("Nie można otworzyć pliku bazy danych \"" + plikDbf.string() +
                                 "\": " + std::strerror(errno) + ".");
@@ -536,8 +541,9 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         // A record a writer killed half-way left in the journal is written whole again first.
         t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
                                                 static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
-                                                t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad);
-        if (t->dziennik_) t->dziennik_->dokonczPorzucone();
+                                                t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad,
+                                                t->tylkoDoOdczytu_);
+        if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -616,7 +622,7 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     // as if it had stayed open, the count as its header gives it.
     if (rozmiar) naprawLiczbeRekordow(*rozmiar);
     dataZapisana_ = false;
-    if (dziennik_) dziennik_->dokonczPorzucone();
+    if (dziennik_) zglosRozdarte(dziennik_->dokonczPorzucone());
     return true;
 }
 
@@ -737,7 +743,7 @@ void TabelaDbf::otworzMemo()
         throw BladWykonania("Brak pliku memo tabeli \"" + sciezka_.string() + "\" (" + sciezka_.stem().string() +
                             ".DBT).");
     sciezkaMemo_ = dbt;
-    memoFd_ = ::open(dbt.c_str(), O_RDWR | O_CLOEXEC);
+    memoFd_ = ::open(dbt.c_str(), (tylkoDoOdczytu_ ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (memoFd_ < 0) throw BladWykonania("Nie można otworzyć pliku memo \"" + dbt.string() + "\".");
     struct stat st {};
     if (::fstat(memoFd_, &st) == 0) {
@@ -901,6 +907,25 @@ void TabelaDbf::zglos(const NiezgodnaLiczba& n)
     if (!z.zgloszone.insert(klucz).second) return;
     z.czekajace.emplace_back(sciezka_, n.opis() + " Plik pozostaje bez zmian do naprawy bazy danych "
                                                   "(Administracja, Naprawa bazy danych).");
+}
+
+void TabelaDbf::zglosRozdarte(const std::vector<std::uint32_t>& numery)
+{
+    auto& z = niezgodnosci();
+    std::lock_guard l(z.blokada);
+    for (std::uint32_t n : numery)
+        if (z.zgloszone.insert(sciezka_.string() + "\nrozdarty " + std::to_string(n)).second)
+            z.czekajace.emplace_back(sciezka_, "Rekord " + std::to_string(n) + " tabeli \"" + sciezka_.string() +
+                                                   "\" został rozdarty przerwanym zapisem innego programu i jest "
+                                                   "pokazany tak, jak jest w pliku. Naprawi go najbliższe otwarcie "
+                                                   "tabeli przez użytkownika, który może ją zapisywać.");
+}
+
+void TabelaDbf::sprawdzZapisywalnosc() const
+{
+    if (tylkoDoOdczytu_)
+        throw BladWykonania("Tabela \"" + sciezka_.string() +
+                            "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku.");
 }
 
 void TabelaDbf::powiadomONiezgodnosciach()
@@ -1071,6 +1096,7 @@ void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
 
 void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
 {
+    sprawdzZapisywalnosc();
     if (numer < 1 || numer > liczba_) throw BladWykonania("Zapis poza tabelą \"" + sciezka_.string() + "\".");
     const std::uint64_t gdzie = przesuniecieRekordu(numer);
     if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie) : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
@@ -1627,6 +1653,7 @@ bool TabelaDbf::zajeteWProcesie(std::uint32_t numer, const void* kto) const
 
 bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj)
 {
+    sprawdzZapisywalnosc();
     if (dziennik_) dziennik_->zglosUciecie(); // before a write begins, so nothing is left half done
     std::unique_lock l(blokada_);
     const auto it = rekordy_.find(numer);
@@ -1679,6 +1706,7 @@ bool TabelaDbf::maBlokadeRekordu(std::uint32_t numer, const void* kto) const
 
 bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
 {
+    sprawdzZapisywalnosc();
     if (dziennik_) dziennik_->zglosUciecie();
     std::unique_lock l(blokada_);
     if (plik_.kto == kto) return true;
@@ -1775,6 +1803,7 @@ constexpr std::uint64_t kPozycjaLicznikaZmian = 16;
 
 void TabelaDbf::zablokujZmiany()
 {
+    sprawdzZapisywalnosc();
     if (wlascicielZmian_.load(std::memory_order_relaxed) == std::this_thread::get_id())
         throw BladWykonania("Tabela \"" + sciezka_.string() + "\" jest w trakcie zmiany w tym samym wątku.");
     if (!zmiany_.try_lock()) {

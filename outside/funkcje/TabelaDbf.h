@@ -92,7 +92,8 @@ public:
     // Opens the table file (the path of the .DBF file). Throws BladWykonania naming the
     // file when it is missing, corrupt, of another format or of an unknown code page, or
     // when the open mode is refused (the file is open exclusively elsewhere, or open at
-    // all when an exclusive open is asked).
+    // all when an exclusive open is asked). A file the user may only read is opened shared
+    // for reading: it reads, and every write or lock for one is refused with a message.
     static std::shared_ptr<TabelaDbf> otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb);
 
     // Closes every parked table (where the program means "close everything": a year change,
@@ -273,6 +274,11 @@ private:
     std::uint32_t rekordowWRozmiarze(std::uint64_t rozmiar) const;
     NiezgodnaLiczba zachowajReszte(std::uint32_t wNaglowku, std::uint64_t rozmiar);
     void zglos(const NiezgodnaLiczba& n);
+    // Tells the user (as zglos does) of records a killed writer tore in a table this user may
+    // only read, so none is shown as if whole without a word.
+    void zglosRozdarte(const std::vector<std::uint32_t>& numery);
+    // A table opened read-only refuses every write and lock for one with the runtime error.
+    void sprawdzZapisywalnosc() const;
     std::uint32_t czytajRekordyBezDziennika(std::uint32_t numer, std::uint32_t ile, char* bufor);
     // Runs f with the number of whole records the file's size holds, under the append lock.
     template <class F> auto podBlokadaDopisywania(const void* kto, F&& f);
@@ -332,6 +338,7 @@ private:
     std::unique_ptr<DziennikRekordow> dziennik_; // nullptr when the table can have none
     std::filesystem::path sciezkaMemo_;
     TrybOtwarcia tryb_ = TrybOtwarcia::Wspolny;
+    bool tylkoDoOdczytu_ = false; // the user may only read the file
     int fd_ = -1;
     int memoFd_ = -1;
     std::uint8_t wersjaPliku_ = 0x03;

@@ -7,6 +7,7 @@
 
 #include "DziennikRekordow.h"
 #include "IndeksyTabel.h"
+#include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
 #include "Tekst.h"
@@ -534,6 +535,96 @@ TEST(DziennikRekordow, JournalCutWhileOpenIsAMessageNotACrash)
     EXPECT_EQ(wersjaPoOtwarciu(p, 2), 2) << "the write refused with the message changed nothing";
     EXPECT_EQ(wersjaPoOtwarciu(p, 4), 1);
     EXPECT_EQ(przejdzWersje(p).first, 0);
+}
+
+namespace {
+
+// Keeps the texts of the messages shown.
+struct ZapisujacyRozmowca : Rozmowca {
+    std::vector<std::string> teksty;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty.push_back(k.tekst);
+        return {};
+    }
+};
+
+} // namespace
+
+// Another user's table this user may only read (mode 0644; the test, run as root, reads as
+// "nobody"): it opens and reads, a record a killed writer tore is told of and shown as it is in
+// the file, never made whole by a reader that may not write, and a write is refused with a
+// message. The table and its journal stay as they were; the next writer's open mends the record.
+TEST(DziennikRekordow, TableTheUserMayOnlyReadOpensReadsAndRefusesWrites)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    constexpr std::uint32_t kWierszy = 20;
+    const fs::path p = tabelaWersji(k, kWierszy);
+    TabelaDbf::zamknijNieuzywane();
+    const std::uint32_t numer = naGranicyStron(p, kWierszy).front();
+    TabelaDbf::zamknijNieuzywane();
+    zabijPisarza(p, numer);
+    const auto doOdczytu = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(k.korzen, doOdczytu | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(p, doOdczytu);
+    fs::permissions(plikDziennika(p), doOdczytu);
+    const std::string tabelaPrzed = testy::czytajPlik(p);
+    const std::string dziennikPrzed = testy::czytajPlik(plikDziennika(p));
+
+    int rura[2];
+    ASSERT_EQ(::pipe(rura), 0);
+    const pid_t czytelnik = ::fork();
+    ASSERT_GE(czytelnik, 0);
+    if (czytelnik == 0) {
+        ::close(rura[0]);
+        std::string opis;
+        try {
+            // Root reads every file: the reader is a user the modes apply to.
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw std::runtime_error("setuid");
+            ZapisujacyRozmowca r;
+            ustawRozmowce(&r);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            int cale = 0, wierszy = 0;
+            for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy) {
+                long wersja = 0;
+                cale += caly(o, wersja) && wersja == 0;
+            }
+            opis += "wierszy " + std::to_string(wierszy) + ", całych " + std::to_string(cale) + "\n";
+            for (const auto& t : r.teksty)
+                opis += "komunikat: " + t + "\n";
+            o.idzDo(1);
+            try {
+                FORCERECLOCK();
+                opis += "zapis: przyjęty\n";
+            } catch (const BladWykonania& e) {
+                opis += std::string("zapis: ") + e.what() + "\n";
+            }
+            ustawRozmowce(nullptr);
+        } catch (const std::exception& e) {
+            opis += std::string("błąd: ") + e.what() + "\n";
+        }
+        (void)!::write(rura[1], opis.data(), opis.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string opis;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        opis.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(czytelnik, nullptr, 0);
+    EXPECT_NE(opis.find("wierszy 20, całych 19\n"), std::string::npos) << opis;
+    EXPECT_NE(opis.find("komunikat: Rekord " + std::to_string(numer) + " tabeli \"" + p.string() +
+                        "\" został rozdarty przerwanym zapisem innego programu"),
+              std::string::npos)
+        << opis;
+    EXPECT_NE(opis.find("zapis: Tabela \"" + p.string() + "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku."),
+              std::string::npos)
+        << opis;
+    EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "the reader changed the table";
+    EXPECT_TRUE(testy::czytajPlik(plikDziennika(p)) == dziennikPrzed) << "the reader changed the journal";
+    EXPECT_EQ(wersjaPoOtwarciu(p, numer), 1) << "the writer's open mends the record";
 }
 
 // A walker beside two writers updating records all over the table: every row it reads is one
