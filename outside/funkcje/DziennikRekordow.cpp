@@ -272,11 +272,14 @@ void DziennikRekordow::ustawPrzerwanie(Przerwanie przerwanie)
 namespace {
 
 // Whether what lies at the journal's path may serve as the journal of the table (st: the
-// table's): a regular file with one link (never another file's second name), moded like the
-// table and owned by the table's owner or by one the table's mode lets write the table.
+// table's): a regular file with one link (never another file's second name), granting no one
+// more than the table does (a file system with one mode for all files, as a shared folder of
+// another system may have, passes) and owned by the table's owner or by one the table's mode
+// lets write the table.
 bool dziennikJakTabela(const struct stat& d, const struct stat& t)
 {
-    if (!S_ISREG(d.st_mode) || d.st_nlink != 1 || (d.st_mode & 07777) != (t.st_mode & 0666)) return false;
+    if (!S_ISREG(d.st_mode) || d.st_nlink != 1 || (d.st_mode & 07000) || (d.st_mode & 0777 & ~t.st_mode))
+        return false;
     return d.st_uid == t.st_uid || (d.st_gid == t.st_gid && (t.st_mode & S_IWGRP)) || (t.st_mode & S_IWOTH);
 }
 
@@ -303,8 +306,10 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
         // Another group than the table's: the mode still follows the table's.
     }
     int wynik = -1;
-    if (::fchmod(fd, tabela.st_mode & 0666) == 0 && ::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 &&
-        zapiszCalosc(fd, glowa, 64, 0)) {
+    if (::fchmod(fd, tabela.st_mode & 0666) != 0) {
+        // A file system without modes: what it shows is checked at the open.
+    }
+    if (::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 && zapiszCalosc(fd, glowa, 64, 0)) {
         if (::renameat2(AT_FDCWD, tymczasowy.c_str(), AT_FDCWD, sciezka.c_str(), RENAME_NOREPLACE) == 0) return fd;
         if (errno == EEXIST) {
             wynik = -2;
