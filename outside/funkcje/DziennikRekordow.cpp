@@ -595,7 +595,7 @@ std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
     return rozdarte;
 }
 
-bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie)
+bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie, const char* obecne)
 {
     if (uciety_.load(std::memory_order_relaxed)) return zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, przesuniecie);
     const std::uint64_t moje = slowoWlasciciela(numer, false);
@@ -642,6 +642,10 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     // The record's bytes as they are (the caller holds its lock): a later replay writes only
     // over a mix of these and the new ones. Without them the entry stays unfilled.
     std::size_t razem = 0;
+    if (obecne) {
+        std::memcpy(stare, obecne, dlugoscRekordu_);
+        razem = dlugoscRekordu_;
+    }
     while (razem < dlugoscRekordu_) {
         const ssize_t r = ::pread(fdTabeli_, stare + razem, dlugoscRekordu_ - razem,
                                   static_cast<off_t>(przesuniecie + razem));

@@ -84,8 +84,9 @@ public:
     DziennikRekordow& operator=(const DziennikRekordow&) = delete;
 
     // Writes record numer (its bytes at przesuniecie of the table file) through the journal; the
-    // caller holds the record's lock. False when the write in place failed (errno tells why).
-    bool zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie);
+    // caller holds the record's lock. The record's bytes as they are now in obecne, or nullptr
+    // (then read from the file). False when the write in place failed (errno tells why).
+    bool zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie, const char* obecne = nullptr);
 
     // Reads ile records from numer on (the first at przesuniecie) with czytaj(bufor), which gives
     // how many it read, again and again until no write overlapped the read.

@@ -1099,7 +1099,17 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
     sprawdzZapisywalnosc();
     if (numer < 1 || numer > liczba_) throw BladWykonania("Zapis poza tabelą \"" + sciezka_.string() + "\".");
     const std::uint64_t gdzie = przesuniecieRekordu(numer);
-    if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie) : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
+    // The journal keeps the record's bytes as they are: from the mapping when the table has one
+    // (no system call; a record cut away meanwhile reads with pread there).
+    const char* obecne = nullptr;
+    thread_local std::vector<char> kopia;
+    if (const MapaRekordow* m = dziennik_ ? mapaRekordow_.load(std::memory_order_acquire) : nullptr;
+        m && gdzie + dlugoscRekordu_ <= m->dlugosc) {
+        kopia.resize(dlugoscRekordu_);
+        if (kopiujZMapy(kopia.data(), m->dane + gdzie, dlugoscRekordu_) && (kopia[0] == ' ' || kopia[0] == '*'))
+            obecne = kopia.data();
+    }
+    if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne) : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
                             ".");
     ++wersja_;
