@@ -278,8 +278,7 @@ namespace {
 // lets write the table.
 bool dziennikJakTabela(const struct stat& d, const struct stat& t)
 {
-    if (!S_ISREG(d.st_mode) || d.st_nlink != 1 || (d.st_mode & 07000) || (d.st_mode & 0777 & ~t.st_mode))
-        return false;
+    if (!S_ISREG(d.st_mode) || d.st_nlink != 1 || (d.st_mode & 07000) || (d.st_mode & 0777 & ~t.st_mode)) return false;
     return d.st_uid == t.st_uid || (d.st_gid == t.st_gid && (t.st_mode & S_IWGRP)) || (t.st_mode & S_IWOTH);
 }
 
@@ -288,10 +287,9 @@ bool dziennikJakTabela(const struct stat& d, const struct stat& t)
 fs::path obokDziennika(const fs::path& sciezka, const char* co)
 {
     static std::atomic<unsigned> licznik{0};
-    return sciezka.parent_path() /
-           (sciezka.stem().string() + "." + co + "-" + std::to_string(::getpid()) + "-" +
-            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
-            std::to_string(licznik.fetch_add(1)) + sciezka.extension().string());
+    return sciezka.parent_path() / (sciezka.stem().string() + "." + co + "-" + std::to_string(::getpid()) + "-" +
+                                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
+                                    std::to_string(licznik.fetch_add(1)) + sciezka.extension().string());
 }
 
 // A journal made whole (owner, mode, size, header) under a name of its own and then put at its
@@ -332,8 +330,7 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
 std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikDbf, int fdTabeli,
                                                            std::uint64_t urzadzenie, std::uint64_t wezel,
                                                            std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
-                                                           bool wylaczny, std::int64_t poczatekBlokad,
-                                                           bool tylkoOdczyt)
+                                                           bool wylaczny, std::int64_t poczatekBlokad, bool tylkoOdczyt)
 {
     fs::path sciezka = plikDbf;
     sciezka.replace_extension(plikDbf.extension() == ".dbf" ? ".jxr" : ".JXR");
@@ -347,7 +344,14 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     std::memcpy(glowa + 8, uklad, sizeof uklad);
     struct stat tabela {};
     if (::fstat(fdTabeli, &tabela) != 0) return nullptr;
-    const auto odloz = [&] { return ::rename(sciezka.c_str(), obokDziennika(sciezka, "odlozony").c_str()) == 0; };
+    // What was looked at is set aside, not what another program put in its place meanwhile (then
+    // the next round looks at that).
+    const auto odloz = [&](const struct stat& bylo) {
+        struct stat jest {};
+        if (::lstat(sciezka.c_str(), &jest) != 0) return errno == ENOENT;
+        if (jest.st_dev != bylo.st_dev || jest.st_ino != bylo.st_ino) return true;
+        return ::rename(sciezka.c_str(), obokDziennika(sciezka, "odlozony").c_str()) == 0;
+    };
     for (int proba = 0; proba < 5; ++proba) {
         // Never through a symbolic link, never a file that is no journal of this table: such a
         // thing is set aside under another name, never cut or written over.
@@ -355,7 +359,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         int fd = -1;
         if (::lstat(sciezka.c_str(), &naSciezce) == 0) {
             if (!dziennikJakTabela(naSciezce, tabela)) {
-                if (tylkoOdczyt || !odloz()) return nullptr;
+                if (tylkoOdczyt || !odloz(naSciezce)) return nullptr;
                 continue;
             }
             fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -403,7 +407,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                            std::memcmp(jest, glowa, 20) == 0;
         if (!dobra) {
             // Of another layout or damaged: set aside (a program may still use it), a new one made.
-            if (tylkoOdczyt || !odloz()) return nullptr;
+            if (tylkoOdczyt || !odloz(otwarty)) return nullptr;
             continue;
         }
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
@@ -545,9 +549,8 @@ bool DziennikRekordow::dobryWpis(std::size_t i, std::uint32_t numer) const
     // Filled whole, for this very table file and this record's place, its check word right.
     const auto* g = reinterpret_cast<const GlowaWpisu*>(wpis(i));
     const unsigned char* nowe = wpis(i) + kGlowaWpisu;
-    return std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(g->wypelniony)).load() == 1 &&
-           g->numer == numer && numer >= 1 && g->urzadzenie == urzadzenie_ && g->wezel == wezel_ &&
-           g->dlugosc == dlugoscRekordu_ &&
+    return std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(g->wypelniony)).load() == 1 && g->numer == numer &&
+           numer >= 1 && g->urzadzenie == urzadzenie_ && g->wezel == wezel_ && g->dlugosc == dlugoscRekordu_ &&
            g->przesuniecie == dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_ &&
            g->kontrola == kontrola(*g, nowe, nowe + (dlugoscRekordu_ + 63) / 64 * 64, dlugoscRekordu_);
 }
@@ -569,8 +572,8 @@ bool DziennikRekordow::rekordRozdarty(std::uint32_t numer, const unsigned char* 
     std::vector<unsigned char> naDysku(dlugoscRekordu_);
     std::size_t razem = 0;
     while (razem < naDysku.size()) {
-        const ssize_t r = ::pread(fdTabeli_, naDysku.data() + razem, naDysku.size() - razem,
-                                  static_cast<off_t>(gdzie + razem));
+        const ssize_t r =
+            ::pread(fdTabeli_, naDysku.data() + razem, naDysku.size() - razem, static_cast<off_t>(gdzie + razem));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
         razem += static_cast<std::size_t>(r);
@@ -647,8 +650,8 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
         razem = dlugoscRekordu_;
     }
     while (razem < dlugoscRekordu_) {
-        const ssize_t r = ::pread(fdTabeli_, stare + razem, dlugoscRekordu_ - razem,
-                                  static_cast<off_t>(przesuniecie + razem));
+        const ssize_t r =
+            ::pread(fdTabeli_, stare + razem, dlugoscRekordu_ - razem, static_cast<off_t>(przesuniecie + razem));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;
         razem += static_cast<std::size_t>(r);

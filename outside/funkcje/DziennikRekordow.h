@@ -163,9 +163,9 @@ private:
     bool tylkoOdczyt_ = false;
     std::int64_t poczatekBlokad_ = 0;
     std::array<std::atomic<std::uint32_t>, kWpisow> moje_{}; // for each entry: held by this process
-    std::string tabela_;                // the table file's name, for messages
-    bool strzezony_ = false;            // the mapping is guarded against a cut
-    std::atomic<bool> uciety_{false};   // the file was cut short: the mapping is zeros of this process
+    std::string tabela_;                                     // the table file's name, for messages
+    bool strzezony_ = false;                                 // the mapping is guarded against a cut
+    std::atomic<bool> uciety_{false}; // the file was cut short: the mapping is zeros of this process
     std::atomic<bool> zgloszony_{false};
 };
 

@@ -539,10 +539,10 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->wczytajNaglowek();
         t->otworzMemo();
         // A record a writer killed half-way left in the journal is written whole again first.
-        t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
-                                                static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
-                                                t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad,
-                                                t->tylkoDoOdczytu_);
+        t->dziennik_ =
+            DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
+                                     static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_, t->dlugoscRekordu_,
+                                     tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad, t->tylkoDoOdczytu_);
         if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
@@ -1109,7 +1109,8 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
         if (kopiujZMapy(kopia.data(), m->dane + gdzie, dlugoscRekordu_) && (kopia[0] == ' ' || kopia[0] == '*'))
             obecne = kopia.data();
     }
-    if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne) : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
+    if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne)
+                    : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
                             ".");
     ++wersja_;
@@ -1540,10 +1541,12 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
     fl.l_whence = SEEK_SET;
     fl.l_start = kPoczatekBlokad;
     fl.l_len = 1;
-    if (!wylaczny() && !zablokujWCzasie(memoFd_, F_SETLK, fl, kCzekanieNaBlokade))
+    if (!wylaczny() && !zablokujWCzasie(memoFd_, F_SETLK, fl, kCzekanieNaBlokade)) {
+        const bool zajety = errno == EAGAIN;
         throw BladWykonania("Nie można zablokować pliku memo \"" + sciezkaMemo_.string() + "\"" +
-                            (errno == EAGAIN ? ": jest zablokowany przez inny program" + procesBlokujacy(fl) : std::string()) +
+                            (zajety ? ": jest zablokowany przez inny program" + procesBlokujacy(fl) : std::string()) +
                             ".");
+    }
     struct Zwolnienie {
         int fd;
         bool aktywna;
@@ -1581,7 +1584,7 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
 namespace {
 thread_local void (*tKoniecZmian)() = nullptr;
 // The holder of the kernel lock this thread was last refused (its l_pid 0 when not known).
-thread_local struct flock tBlokujacy {};
+thread_local struct flock tBlokujacy = {};
 
 // The end of a message after a wait for another program ran out: the holder, and how long.
 std::string poCzekaniuNaTabele()
@@ -1691,8 +1694,9 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
     l.lock();
     rekordy_.erase(numer);
     zwolniono_.notify_all();
-    if (czekaj && blad == EAGAIN) throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
-                                                     "\" jest zablokowany" + poCzekaniuNaTabele());
+    if (czekaj && blad == EAGAIN)
+        throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
+                            "\" jest zablokowany" + poCzekaniuNaTabele());
     return false;
 }
 
@@ -1746,7 +1750,8 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
     l.lock();
     plik_ = {};
     zwolniono_.notify_all();
-    if (czekaj && blad == EAGAIN) throw BladWykonania("Tabela \"" + sciezka_.filename().string() + "\" jest zablokowana" + poCzekaniuNaTabele());
+    if (czekaj && blad == EAGAIN)
+        throw BladWykonania("Tabela \"" + sciezka_.filename().string() + "\" jest zablokowana" + poCzekaniuNaTabele());
     return false;
 }
 
@@ -1824,7 +1829,8 @@ void TabelaDbf::zablokujZmiany()
         const int blad = errno;
         zmiany_.unlock();
         if (blad == EAGAIN)
-            throw BladWykonania("Tabela \"" + sciezka_.filename().string() + "\" jest zmieniana" + poCzekaniuNaTabele());
+            throw BladWykonania("Tabela \"" + sciezka_.filename().string() + "\" jest zmieniana" +
+                                poCzekaniuNaTabele());
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do zmiany.");
     }
     wlascicielZmian_.store(std::this_thread::get_id(), std::memory_order_relaxed);

@@ -482,7 +482,8 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
             PULAZBIOROW().zamknijWszystkie();
             TabelaDbf::zamknijNieuzywane();
         }
-        if (!chroniony.empty()) EXPECT_TRUE(testy::czytajPlik(chroniony) == chronionyPrzed) << "the user's file changed";
+        if (!chroniony.empty())
+            EXPECT_TRUE(testy::czytajPlik(chroniony) == chronionyPrzed) << "the user's file changed";
         EXPECT_EQ(wersjaPoOtwarciu(p, 3), 1);
         EXPECT_EQ(przejdzWersje(p).first, 0);
         // What was set aside keeps a journal's ending, and the table's second name its bytes.
@@ -540,7 +541,7 @@ TEST(DziennikRekordow, JournalCutWhileOpenIsAMessageNotACrash)
 namespace {
 
 // Keeps the texts of the messages shown.
-struct ZapisujacyRozmowca : Rozmowca {
+struct RozmowcaCzytelnika : Rozmowca {
     std::vector<std::string> teksty;
     Odpowiedz pokaz(const Komunikat& k) override
     {
@@ -565,7 +566,8 @@ TEST(DziennikRekordow, TableTheUserMayOnlyReadOpensReadsAndRefusesWrites)
     const std::uint32_t numer = naGranicyStron(p, kWierszy).front();
     TabelaDbf::zamknijNieuzywane();
     zabijPisarza(p, numer);
-    const auto doOdczytu = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const auto doOdczytu =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
     fs::permissions(k.korzen, doOdczytu | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(p, doOdczytu);
     fs::permissions(plikDziennika(p), doOdczytu);
@@ -582,7 +584,7 @@ TEST(DziennikRekordow, TableTheUserMayOnlyReadOpensReadsAndRefusesWrites)
         try {
             // Root reads every file: the reader is a user the modes apply to.
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw std::runtime_error("setuid");
-            ZapisujacyRozmowca r;
+            RozmowcaCzytelnika r;
             ustawRozmowce(&r);
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
             int cale = 0, wierszy = 0;
@@ -619,8 +621,9 @@ TEST(DziennikRekordow, TableTheUserMayOnlyReadOpensReadsAndRefusesWrites)
                         "\" został rozdarty przerwanym zapisem innego programu"),
               std::string::npos)
         << opis;
-    EXPECT_NE(opis.find("zapis: Tabela \"" + p.string() + "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku."),
-              std::string::npos)
+    EXPECT_NE(
+        opis.find("zapis: Tabela \"" + p.string() + "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku."),
+        std::string::npos)
         << opis;
     EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "the reader changed the table";
     EXPECT_TRUE(testy::czytajPlik(plikDziennika(p)) == dziennikPrzed) << "the reader changed the journal";

@@ -683,7 +683,8 @@ TEST(IndeksyTabel, RunHolderStoppedOrIdleEndsOpensAndLookUpsWithAMessage)
         bool zatrzymany; // SIGSTOP, else idle
         bool wyszukanie; // a look-up in an area open before the run, else an open
     };
-    for (const Przypadek& c : {Przypadek{"stopped holder, open", true, false}, Przypadek{"idle holder, look-up", false, true}}) {
+    for (const Przypadek& c :
+         {Przypadek{"stopped holder, open", true, false}, Przypadek{"idle holder, look-up", false, true}}) {
         SCOPED_TRACE(c.nazwa);
         if (c.wyszukanie) ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("DOKUMENT")), 0);
         int rura[2];
