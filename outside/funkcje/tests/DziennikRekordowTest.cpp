@@ -482,8 +482,9 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
             PULAZBIOROW().zamknijWszystkie();
             TabelaDbf::zamknijNieuzywane();
         }
-        if (!chroniony.empty())
+        if (!chroniony.empty()) {
             EXPECT_TRUE(testy::czytajPlik(chroniony) == chronionyPrzed) << "the user's file changed";
+        }
         EXPECT_EQ(wersjaPoOtwarciu(p, 3), 1);
         EXPECT_EQ(przejdzWersje(p).first, 0);
         // What was set aside keeps a journal's ending, and the table's second name its bytes.

@@ -686,7 +686,9 @@ TEST(IndeksyTabel, RunHolderStoppedOrIdleEndsOpensAndLookUpsWithAMessage)
     for (const Przypadek& c :
          {Przypadek{"stopped holder, open", true, false}, Przypadek{"idle holder, look-up", false, true}}) {
         SCOPED_TRACE(c.nazwa);
-        if (c.wyszukanie) ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("DOKUMENT")), 0);
+        if (c.wyszukanie) {
+            ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("DOKUMENT")), 0);
+        }
         int rura[2];
         ASSERT_EQ(::pipe(rura), 0);
         const pid_t pisarz = ::fork();
