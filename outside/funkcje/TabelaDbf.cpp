@@ -1671,6 +1671,7 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
     std::unique_lock l(blokada_);
     const auto it = rekordy_.find(numer);
     if (it != rekordy_.end() && it->second.kto == kto) return true;
+    const auto koniecCzekania = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
     while (zajeteWProcesie(numer, kto)) {
         if (saZmianyWatku()) { // they end before this thread waits (or hears no)
             l.unlock();
@@ -1684,7 +1685,10 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
         if (watek == std::this_thread::get_id())
             throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
                                 "\" jest zablokowany przez inny obszar roboczy tego samego wątku.");
-        zwolniono_.wait(l);
+        if (zwolniono_.wait_until(l, koniecCzekania) == std::cv_status::timeout && zajeteWProcesie(numer, kto))
+            throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
+                                "\" jest zablokowany przez inny wątek tego programu dłużej niż " +
+                                std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
     }
     rekordy_[numer] = {kto, std::this_thread::get_id()};
     if (plik_.kto == kto) return true; // the own file lock covers it
@@ -1730,6 +1734,7 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
             if (w.kto != kto) return &w;
         return nullptr;
     };
+    const auto koniecCzekania = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
     while (const Wlasciciel* w = inny()) {
         if (saZmianyWatku()) { // they end before this thread waits (or hears no)
             l.unlock();
@@ -1741,7 +1746,10 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
         if (w->watek == std::this_thread::get_id())
             throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
                                 "\" jest zablokowana przez inny obszar roboczy tego samego wątku.");
-        zwolniono_.wait(l);
+        if (zwolniono_.wait_until(l, koniecCzekania) == std::cv_status::timeout && inny())
+            throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
+                                "\" jest zablokowana przez inny wątek tego programu dłużej niż " +
+                                std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
     }
     plik_ = {kto, std::this_thread::get_id()};
     l.unlock();
@@ -1823,7 +1831,10 @@ void TabelaDbf::zablokujZmiany()
         throw BladWykonania("Tabela \"" + sciezka_.string() + "\" jest w trakcie zmiany w tym samym wątku.");
     if (!zmiany_.try_lock()) {
         zakonczZmianyWatku(); // another thread's change: this thread's runs end before it waits
-        zmiany_.lock();
+        if (!zmiany_.try_lock_for(kCzekanieNaBlokade))
+            throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
+                                "\" jest zmieniana przez inny wątek tego programu dłużej niż " +
+                                std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
     }
     if (!blokadaJadra(F_WRLCK, kBlokadaZmian, 1, true)) {
         const int blad = errno;

@@ -362,7 +362,7 @@ private:
     std::map<std::uint32_t, Wlasciciel> rekordy_; // record 0 = the append lock
     Wlasciciel plik_;
     std::mutex blokadaMemo_;
-    std::mutex zmiany_;
+    std::timed_mutex zmiany_;
     std::atomic<std::thread::id> wlascicielZmian_{};
     std::mutex blokadaSchowka_;
     std::unique_ptr<Schowek> schowek_;
