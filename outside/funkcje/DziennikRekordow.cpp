@@ -402,12 +402,19 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             naSciezce.st_dev != otwarty.st_dev)
             continue; // the descriptor closes with d, and its lock with it
         unsigned char jest[64] = {};
-        const bool dobra = static_cast<std::size_t>(otwarty.st_size) == rozmiar &&
-                           ::pread(fd, jest, sizeof jest, 0) == static_cast<ssize_t>(sizeof jest) &&
-                           std::memcmp(jest, glowa, 20) == 0;
+        const bool glowaCala = ::pread(fd, jest, sizeof jest, 0) == static_cast<ssize_t>(sizeof jest);
+        const bool dobra =
+            glowaCala && static_cast<std::size_t>(otwarty.st_size) == rozmiar && std::memcmp(jest, glowa, 20) == 0;
         if (!dobra) {
-            // Of another layout or damaged: set aside (a program may still use it), a new one made.
-            if (tylkoOdczyt || !odloz(otwarty)) return nullptr;
+            if (tylkoOdczyt) return nullptr;
+            // A journal of another layout or version that no program uses (a table given a new
+            // structure, a program of another version gone) goes as its last user's close would
+            // take it; one in use, or anything else, is set aside. Then a new one is made.
+            if (std::memcmp(jest, kZnak, 6) == 0 && blokada(fd, F_WRLCK, kBajtUzycia, false)) {
+                if (::unlink(sciezka.c_str()) != 0) return nullptr;
+            } else if (!odloz(otwarty)) {
+                return nullptr;
+            }
             continue;
         }
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;

@@ -433,13 +433,14 @@ TEST(DziennikRekordow, StaleOrForeignEntryNeverWritesOverNewerData)
 // What lies at the journal's path and is no journal of the table (a symbolic link to a user's
 // file, a second name of the table itself, a file of another mode) is set aside, never followed,
 // cut or written: the user's file and the table keep their bytes, and the table is written
-// through a journal of its own.
+// through a journal of its own. A journal of an earlier version nobody uses goes.
 TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
 {
     struct Przypadek {
         const char* nazwa;
         // Puts the thing at the journal's path; gives the file whose bytes must stay.
         std::function<fs::path(const fs::path& p, const fs::path& dziennik)> poloz;
+        int odlozonych = 1; // files set aside beside the journal after
     };
     const Przypadek przypadki[] = {
         {"a symbolic link to a user's file",
@@ -460,6 +461,13 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
              fs::permissions(dziennik, fs::perms::all);
              return fs::path();
          }},
+        {"a journal of an earlier version no program uses (removed, not set aside)",
+         [](const fs::path& p, const fs::path& dziennik) {
+             testy::zapiszPlik(dziennik, std::string("JXREDO\0\2", 8) + std::string(40000, '\0'));
+             fs::permissions(dziennik, fs::status(p).permissions());
+             return fs::path();
+         },
+         0},
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.nazwa);
@@ -491,7 +499,7 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
         int odlozone = 0;
         for (const auto& e : fs::directory_iterator(p.parent_path()))
             if (e.path() != dziennik && plikDziennikaRekordow(e.path())) ++odlozone;
-        EXPECT_EQ(odlozone, 1);
+        EXPECT_EQ(odlozone, c.odlozonych);
     }
 }
 
