@@ -89,7 +89,7 @@ struct ChronionaMapaPliku {
     std::atomic<std::size_t> dlugosc{0};
     std::atomic<std::atomic<bool>*> uciety{nullptr};
 };
-ChronionaMapaPliku gChronioneMapy[128];
+ChronionaMapaPliku gChronioneMapy[1024];
 std::mutex gBlokadaChronionychMap;
 
 bool naSigbusMapyPliku(const void* gdzie)

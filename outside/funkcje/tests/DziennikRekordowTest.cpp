@@ -204,6 +204,8 @@ TEST(PisarzDziennika, PiszeIGinie)
     nastepnaWersja(o, static_cast<std::uint32_t>(std::atol(std::getenv("JX_DZIENNIK_REKORD"))));
 }
 
+namespace {
+
 // Another program writes the next version of record numer and is killed a third of the way
 // through its bytes: the record is torn, and the journal keeps the killed write's entry.
 void zabijPisarza(const fs::path& p, std::uint32_t numer)
@@ -220,6 +222,8 @@ void zabijPisarza(const fs::path& p, std::uint32_t numer)
     ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
     ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << "the writer was stopped in its write";
 }
+
+} // namespace
 
 // A writer stopped half-way through a record: the journal holds the whole new record, and the
 // next open, a reader that had the table open all along, or the next writer of the record each
