@@ -465,6 +465,11 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
              fs::permissions(dziennik, fs::perms::all);
              return fs::path();
          }},
+        {"a FIFO",
+         [](const fs::path&, const fs::path& dziennik) {
+             EXPECT_EQ(::mkfifo(dziennik.c_str(), 0644), 0);
+             return fs::path();
+         }},
         {"a journal of an earlier version no program uses (removed, not set aside)",
          [](const fs::path& p, const fs::path& dziennik) {
              testy::zapiszPlik(dziennik, std::string("JXREDO\0\2", 8) + std::string(40000, '\0'));
