@@ -32,7 +32,8 @@
 // in place), owned and moded like the table, and removed when the last process closes the table
 // with no entry left taken. It is opened without following links; anything else at its path (a
 // link, another file's second name, a file of another owner, mode or layout) is set aside under
-// another name, never cut or written over. A journal that cannot be made (a folder without
+// another name, never cut or written over (one of another layout or version that no program
+// uses is removed, as its last user would have removed it). A journal that cannot be made (a folder without
 // write rights) leaves the table without one: writes and reads then go as they did before. One
 // cut short while mapped is told once, and the table goes on without it.
 
