@@ -1,17 +1,24 @@
 #include "DziennikRekordow.h"
 
+#include "BladWykonania.h"
+#include "TabelaDbf.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <stdio.h>
 
 #include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace jx {
 
@@ -19,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kZnak[8] = {'J', 'X', 'R', 'E', 'D', 'O', 0, 2};
+constexpr char kZnak[8] = {'J', 'X', 'R', 'E', 'D', 'O', 0, 3};
 constexpr std::size_t kZajete = 32; // a bit for each entry taken, so a reader looks at one word
 constexpr std::size_t kSlowa = 64;
 constexpr std::size_t kLiczniki = 4096;
@@ -81,22 +88,42 @@ pid_t procesZ(std::uint64_t s)
     return static_cast<pid_t>((s >> 32) & kMaskaProcesu);
 }
 
-// A check word of the record number and the bytes, eight at a step.
-std::uint64_t kontrola(std::uint32_t numer, const unsigned char* b, std::size_t n)
+// A check word of an entry: every field of its head and both copies of the record, eight bytes
+// at a step (so an entry torn or changed anywhere is never taken for good).
+std::uint64_t kontrola(const GlowaWpisu& g, const unsigned char* nowe, const unsigned char* stare, std::size_t n)
 {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ numer ^ (static_cast<std::uint64_t>(n) << 32);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, b + i, 8);
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ g.numer ^ (static_cast<std::uint64_t>(n) << 32);
+    const auto dodaj = [&h](std::uint64_t x) {
         h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 29;
-    }
-    for (; i < n; ++i) {
-        h = (h ^ b[i]) * 0x94D049BB133111EBull;
-        h ^= h >> 31;
+    };
+    for (std::uint64_t x : {g.urzadzenie, g.wezel, g.przesuniecie, g.dlugosc})
+        dodaj(x);
+    for (const unsigned char* b : {nowe, stare}) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, b + i, 8);
+            dodaj(x);
+        }
+        for (; i < n; ++i)
+            dodaj(b[i] * 0x94D049BB133111EBull);
     }
     return h;
+}
+
+// Whether the bytes on disk are a write torn between stare and nowe: each byte one of the two,
+// and neither whole version (wholly old: the write never began; wholly new: it ended).
+bool rozdartyMiedzy(const unsigned char* naDysku, const unsigned char* stare, const unsigned char* nowe, std::size_t n)
+{
+    bool jakStare = true, jakNowe = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool s = naDysku[i] == stare[i], w = naDysku[i] == nowe[i];
+        if (!s && !w) return false;
+        jakStare = jakStare && s;
+        jakNowe = jakNowe && w;
+    }
+    return !jakStare && !jakNowe;
 }
 
 bool blokada(int fd, short typ, off_t bajt, bool czekaj)
@@ -106,10 +133,23 @@ bool blokada(int fd, short typ, off_t bajt, bool czekaj)
     fl.l_whence = SEEK_SET;
     fl.l_start = bajt;
     fl.l_len = 1;
-    for (;;) {
-        if (::fcntl(fd, czekaj ? F_SETLKW : F_SETLK, &fl) == 0) return true;
-        if (errno != EINTR) return false;
-    }
+    return zablokujWCzasie(fd, F_SETLK, fl, czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0});
+}
+
+// A bounded wait is the system's own wait for the lock, cut by a timer's signal to this thread:
+// the handler does nothing, and without SA_RESTART the wait returns EINTR.
+void naSygnalCzekaniaDziennika(int) {}
+
+int sygnalCzekaniaDziennika()
+{
+    static const int sygnal = [] {
+        const int s = SIGRTMIN + 6;
+        struct sigaction sa {};
+        sa.sa_handler = naSygnalCzekaniaDziennika;
+        sigemptyset(&sa.sa_mask);
+        return ::sigaction(s, &sa, nullptr) == 0 ? s : 0;
+    }();
+    return sygnal;
 }
 
 // Bytes of the journal file: byte 0 is held exclusively while it is checked, made or removed;
@@ -145,6 +185,74 @@ bool zapiszCalosc(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzi
     return true;
 }
 
+bool zablokujWCzasie(int fd, int polecenie, struct flock& fl, std::chrono::milliseconds czas)
+{
+    const struct flock chce = fl;
+    for (;;) {
+        if (::fcntl(fd, polecenie, &fl) == 0) return true;
+        if (errno != EINTR) break;
+    }
+    if (errno != EAGAIN && errno != EACCES) return false;
+    if (czas.count() > 0) {
+        const int czekaj = polecenie == F_SETLK ? F_SETLKW : F_OFD_SETLKW;
+        const auto koniec = std::chrono::steady_clock::now() + czas;
+        timer_t zegar{};
+        bool maZegar = false;
+        if (const int sygnal = sygnalCzekaniaDziennika()) {
+            struct sigevent ev {};
+            ev.sigev_notify = SIGEV_THREAD_ID;
+            ev.sigev_signo = sygnal;
+            ev._sigev_un._tid = ::gettid();
+            maZegar = ::timer_create(CLOCK_MONOTONIC, &ev, &zegar) == 0;
+            // Again every 50 ms after the first: a signal that came just before the wait began
+            // does not leave it without end.
+            const auto s = std::chrono::duration_cast<std::chrono::seconds>(czas);
+            struct itimerspec kiedy {};
+            kiedy.it_value.tv_sec = s.count();
+            kiedy.it_value.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(czas - s).count();
+            kiedy.it_interval.tv_nsec = 50'000'000;
+            if (maZegar && ::timer_settime(zegar, 0, &kiedy, nullptr) != 0) {
+                ::timer_delete(zegar);
+                maZegar = false;
+            }
+        }
+        int blad = 0;
+        for (;;) {
+            fl = chce;
+            if (::fcntl(fd, maZegar ? czekaj : polecenie, &fl) == 0) break;
+            if (errno == EDEADLK) { // the kernel saw a cycle with another program: back off, try again
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            } else if (errno != EINTR && (maZegar || (errno != EAGAIN && errno != EACCES))) {
+                blad = errno;
+                break;
+            } else if (!maZegar) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (std::chrono::steady_clock::now() >= koniec) {
+                blad = EAGAIN;
+                break;
+            }
+        }
+        if (maZegar) ::timer_delete(zegar);
+        if (blad == 0) return true;
+        if (blad != EAGAIN) {
+            errno = blad;
+            return false;
+        }
+    }
+    // Who holds it, where the system tells it.
+    fl = chce;
+    fl.l_pid = 0;
+    if (::fcntl(fd, polecenie == F_SETLK ? F_GETLK : F_OFD_GETLK, &fl) != 0) fl.l_pid = 0;
+    errno = EAGAIN;
+    return false;
+}
+
+std::string procesBlokujacy(const struct flock& fl)
+{
+    return fl.l_pid > 0 ? " (proces " + std::to_string(fl.l_pid) + ")" : std::string();
+}
+
 bool plikDziennikaRekordow(const fs::path& plik)
 {
     const std::string r = plik.extension().string();
@@ -161,58 +269,171 @@ void DziennikRekordow::ustawPrzerwanie(Przerwanie przerwanie)
     gPrzerwanie = przerwanie;
 }
 
+namespace {
+
+// Whether what lies at the journal's path may serve as the journal of the table (st: the
+// table's): a regular file with one link (never another file's second name), granting no one
+// more than the table does (a file system with one mode for all files, as a shared folder of
+// another system may have, passes) and owned by the table's owner or by one the table's mode
+// lets write the table.
+bool dziennikJakTabela(const struct stat& d, const struct stat& t)
+{
+    if (!S_ISREG(d.st_mode) || d.st_nlink != 1 || (d.st_mode & 07000) || (d.st_mode & 0777 & ~t.st_mode)) return false;
+    return d.st_uid == t.st_uid || (d.st_gid == t.st_gid && (t.st_mode & S_IWGRP)) || (t.st_mode & S_IWOTH);
+}
+
+// A name beside the journal's for one set aside or being made (a journal's ending, so that
+// what looks at a data folder passes it over as it passes journals).
+fs::path obokDziennika(const fs::path& sciezka, const char* co)
+{
+    static std::atomic<unsigned> licznik{0};
+    return sciezka.parent_path() / (sciezka.stem().string() + "." + co + "-" + std::to_string(::getpid()) + "-" +
+                                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
+                                    std::to_string(licznik.fetch_add(1)) + sciezka.extension().string());
+}
+
+// A journal made whole (owner, mode, size, header) under a name of its own and then put at its
+// path, unless another program put one there first (then -2): no program ever sees it half made.
+int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t rozmiar, const unsigned char* glowa)
+{
+    const fs::path tymczasowy = obokDziennika(sciezka, "nowy");
+    const int fd = ::open(tymczasowy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    // Owned and moded like the table: whoever may write the table may write its journal.
+    if (::fchown(fd, tabela.st_uid, tabela.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), tabela.st_gid) != 0) {
+        // Another group than the table's: the mode still follows the table's.
+    }
+    int wynik = -1;
+    if (::fchmod(fd, tabela.st_mode & 0666) != 0) {
+        // A file system without modes: what it shows is checked at the open.
+    }
+    if (::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 && zapiszCalosc(fd, glowa, 64, 0)) {
+        if (::renameat2(AT_FDCWD, tymczasowy.c_str(), AT_FDCWD, sciezka.c_str(), RENAME_NOREPLACE) == 0) return fd;
+        if (errno == EEXIST) {
+            wynik = -2;
+        } else if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without it: a second name, then the first one away.
+            if (::link(tymczasowy.c_str(), sciezka.c_str()) == 0) {
+                ::unlink(tymczasowy.c_str());
+                return fd;
+            }
+            if (errno == EEXIST) wynik = -2;
+        }
+    }
+    ::unlink(tymczasowy.c_str());
+    ::close(fd);
+    return wynik;
+}
+
+} // namespace
+
 std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikDbf, int fdTabeli,
                                                            std::uint64_t urzadzenie, std::uint64_t wezel,
-                                                           std::size_t dlugoscRekordu, bool wylaczny,
-                                                           std::int64_t poczatekBlokad)
+                                                           std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
+                                                           bool wylaczny, std::int64_t poczatekBlokad, bool tylkoOdczyt)
 {
     fs::path sciezka = plikDbf;
     sciezka.replace_extension(plikDbf.extension() == ".dbf" ? ".jxr" : ".JXR");
-    const std::size_t dlugoscWpisu = kGlowaWpisu + (dlugoscRekordu + 63) / 64 * 64;
+    const std::size_t dlugoscWpisu = kGlowaWpisu + 2 * ((dlugoscRekordu + 63) / 64 * 64);
     const std::size_t poczatekWpisow = 4096 + kLiczniki * 4;
     const std::size_t rozmiar = poczatekWpisow + kWpisow * dlugoscWpisu;
+    unsigned char glowa[64] = {};
+    std::memcpy(glowa, kZnak, 8);
+    const std::uint32_t uklad[3] = {static_cast<std::uint32_t>(dlugoscRekordu), static_cast<std::uint32_t>(kWpisow),
+                                    static_cast<std::uint32_t>(dlugoscWpisu)};
+    std::memcpy(glowa + 8, uklad, sizeof uklad);
+    struct stat tabela {};
+    if (::fstat(fdTabeli, &tabela) != 0) return nullptr;
+    // What was looked at is set aside, not what another program put in its place meanwhile (then
+    // the next round looks at that).
+    const auto odloz = [&](const struct stat& bylo) {
+        struct stat jest {};
+        if (::lstat(sciezka.c_str(), &jest) != 0) return errno == ENOENT;
+        if (jest.st_dev != bylo.st_dev || jest.st_ino != bylo.st_ino) return true;
+        return ::rename(sciezka.c_str(), obokDziennika(sciezka, "odlozony").c_str()) == 0;
+    };
     for (int proba = 0; proba < 5; ++proba) {
-        const int fd = ::open(sciezka.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return nullptr;
+        // Never through a symbolic link, never a file that is no journal of this table: such a
+        // thing is set aside under another name, never cut or written over.
+        struct stat naSciezce {};
+        int fd = -1;
+        if (::lstat(sciezka.c_str(), &naSciezce) == 0) {
+            if (!dziennikJakTabela(naSciezce, tabela)) {
+                if (tylkoOdczyt || !odloz(naSciezce)) return nullptr;
+                continue;
+            }
+            fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno == ENOENT || errno == ELOOP) continue;
+                return nullptr;
+            }
+        } else if (errno == ENOENT && !tylkoOdczyt) {
+            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
+            if (fd == -2) continue;
+            if (fd < 0) return nullptr;
+        } else {
+            return nullptr;
+        }
         std::unique_ptr<DziennikRekordow> d(new DziennikRekordow());
         d->fd_ = fd;
         d->sciezka_ = sciezka;
-        if (!blokada(fd, F_WRLCK, kBajtPrzygotowania, true)) return nullptr;
+        struct stat otwarty {};
+        if (::fstat(fd, &otwarty) != 0) return nullptr;
+        if (otwarty.st_dev == tabela.st_dev && otwarty.st_ino == tabela.st_ino) {
+            // The table itself, put there between the look and the open: closing this second
+            // descriptor would drop the table's locks, so it stays open.
+            d->fd_ = -1;
+            return nullptr;
+        }
+        if (!dziennikJakTabela(otwarty, tabela)) continue;
+        struct flock przygotowanie {};
+        przygotowanie.l_type = tylkoOdczyt ? F_RDLCK : F_WRLCK;
+        przygotowanie.l_whence = SEEK_SET;
+        przygotowanie.l_start = kBajtPrzygotowania;
+        przygotowanie.l_len = 1;
+        if (!zablokujWCzasie(fd, F_SETLK, przygotowanie, kCzekanieNaBlokade)) {
+            if (errno != EAGAIN) return nullptr;
+            throw BladWykonania("Dziennik zapisów tabeli \"" + plikDbf.filename().string() +
+                                "\" jest zablokowany przez inny program" + procesBlokujacy(przygotowanie) +
+                                " dłużej niż " + std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+        }
         // The file at the path may have been removed by its last user meanwhile: then another.
-        struct stat naSciezce {}, otwarty {};
-        if (::stat(sciezka.c_str(), &naSciezce) != 0 || ::fstat(fd, &otwarty) != 0 ||
-            naSciezce.st_ino != otwarty.st_ino || naSciezce.st_dev != otwarty.st_dev)
+        if (::lstat(sciezka.c_str(), &naSciezce) != 0 || naSciezce.st_ino != otwarty.st_ino ||
+            naSciezce.st_dev != otwarty.st_dev)
             continue; // the descriptor closes with d, and its lock with it
-        unsigned char glowa[64] = {};
-        const bool dobra = static_cast<std::size_t>(otwarty.st_size) == rozmiar &&
-                           ::pread(fd, glowa, sizeof glowa, 0) == static_cast<ssize_t>(sizeof glowa) &&
-                           std::memcmp(glowa, kZnak, 8) == 0 && [&] {
-                               std::uint32_t v[3];
-                               std::memcpy(v, glowa + 8, sizeof v);
-                               return v[0] == dlugoscRekordu && v[1] == kWpisow && v[2] == dlugoscWpisu;
-                           }();
+        unsigned char jest[64] = {};
+        const bool glowaCala = ::pread(fd, jest, sizeof jest, 0) == static_cast<ssize_t>(sizeof jest);
+        const bool dobra =
+            glowaCala && static_cast<std::size_t>(otwarty.st_size) == rozmiar && std::memcmp(jest, glowa, 20) == 0;
         if (!dobra) {
-            // Made anew only while no other process uses it (one of another table file's layout
-            // may still be in use by a program that opened the file replaced since).
-            if (!blokada(fd, F_WRLCK, kBajtUzycia, false)) return nullptr;
-            if (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(rozmiar)) != 0) return nullptr;
-            std::uint32_t v[3] = {static_cast<std::uint32_t>(dlugoscRekordu), static_cast<std::uint32_t>(kWpisow),
-                                  static_cast<std::uint32_t>(dlugoscWpisu)};
-            std::memcpy(glowa + 8, v, sizeof v);
-            // The mark last: a stop half-way leaves a file made anew at the next open.
-            if (!zapiszCalosc(fd, glowa + 8, 56, 8) || !zapiszCalosc(fd, kZnak, 8, 0)) return nullptr;
+            if (tylkoOdczyt) return nullptr;
+            // A journal of another layout or version that no program uses (a table given a new
+            // structure, a program of another version gone) goes as its last user's close would
+            // take it; one in use, or anything else, is set aside. Then a new one is made.
+            if (std::memcmp(jest, kZnak, 6) == 0 && blokada(fd, F_WRLCK, kBajtUzycia, false)) {
+                if (::unlink(sciezka.c_str()) != 0) return nullptr;
+            } else if (!odloz(otwarty)) {
+                return nullptr;
+            }
+            continue;
         }
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
-        void* m = ::mmap(nullptr, rozmiar, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        void* m = ::mmap(nullptr, rozmiar, tylkoOdczyt ? PROT_READ : PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (m == MAP_FAILED) return nullptr;
         d->mapa_ = static_cast<unsigned char*>(m);
         d->dlugoscMapy_ = rozmiar;
+        // Another program may cut the file short while it is mapped: a fault then maps zeros
+        // in its place and marks the journal cut, never kills the program.
+        d->strzezony_ = chronMapePliku(m, rozmiar, &d->uciety_);
+        d->tabela_ = plikDbf.filename().string();
+        d->dlugoscNaglowka_ = dlugoscNaglowka;
         d->dlugoscRekordu_ = dlugoscRekordu;
         d->dlugoscWpisu_ = dlugoscWpisu;
         d->urzadzenie_ = urzadzenie;
         d->wezel_ = wezel;
         d->fdTabeli_ = fdTabeli;
         d->wylaczny_ = wylaczny;
+        d->tylkoOdczyt_ = tylkoOdczyt;
         d->poczatekBlokad_ = poczatekBlokad;
         blokada(fd, F_UNLCK, kBajtPrzygotowania, false);
         return d;
@@ -227,16 +448,25 @@ DziennikRekordow::~DziennikRekordow()
     if (mapa_) {
         for (std::size_t i = 0; i < kWpisow && wolny; ++i)
             wolny = slowo(i).load() == 0;
+        if (strzezony_) zwolnijMapePliku(mapa_);
         ::munmap(mapa_, dlugoscMapy_);
     }
     // The last user removes the file: a data folder keeps no journal while the program is closed.
     if (wolny && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true) && blokada(fd_, F_WRLCK, kBajtUzycia, false)) {
         struct stat naSciezce {}, otwarty {};
-        if (::stat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
+        if (::lstat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
             naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev)
             ::unlink(sciezka_.c_str());
     }
     ::close(fd_);
+}
+
+void DziennikRekordow::zglosUciecie()
+{
+    if (!uciety_.load(std::memory_order_relaxed) || zgloszony_.exchange(true)) return;
+    throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
+                        "\" został obcięty przez inny program. Zapisy tej tabeli nie są chronione przed przerwaniem "
+                        "do jej ponownego otwarcia.");
 }
 
 std::atomic_ref<std::uint64_t> DziennikRekordow::slowo(std::size_t i) const
@@ -307,30 +537,77 @@ bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
     const std::uint32_t numer = numerZ(s);
     if (!zajmij(i, s, slowoWlasciciela(numer, true))) return false;
     zajete().fetch_or(std::uint64_t{1} << i);
-    auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
-    const unsigned char* bajty = wpis(i) + kGlowaWpisu;
-    // Written again only when filled whole, for this very table file: a writer stopped before
-    // it filled the entry had not touched the record.
-    if (std::atomic_ref<std::uint32_t>(g->wypelniony).load() == 1 && g->numer == numer &&
-        g->urzadzenie == urzadzenie_ && g->wezel == wezel_ && g->dlugosc == dlugoscRekordu_ &&
-        g->kontrola == kontrola(numer, bajty, dlugoscRekordu_)) {
-        zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, g->przesuniecie);
-        przesunLiczniki(g->przesuniecie, g->przesuniecie + dlugoscRekordu_);
+    const unsigned char* nowe = wpis(i) + kGlowaWpisu;
+    const unsigned char* stare = nowe + (dlugoscRekordu_ + 63) / 64 * 64;
+    // Written again only over a record torn between this write's old and new bytes: a writer
+    // stopped before it filled the entry had not touched the record, and a record someone wrote
+    // since (or a file copied over the table) is theirs.
+    if (dobryWpis(i, numer) && rekordRozdarty(numer, nowe, stare)) {
+        const std::uint64_t gdzie = reinterpret_cast<const GlowaWpisu*>(wpis(i))->przesuniecie;
+        zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie);
+        przesunLiczniki(gdzie, gdzie + dlugoscRekordu_);
     }
     zwolnijWpis(i);
     return true;
 }
 
-void DziennikRekordow::dokonczPorzucone()
+bool DziennikRekordow::dobryWpis(std::size_t i, std::uint32_t numer) const
 {
-    for (std::size_t i = 0; i < kWpisow; ++i) {
-        const std::uint64_t s = slowo(i).load();
-        if (s != 0 && !zyje(i, s)) dokoncz(i, s);
-    }
+    // Filled whole, for this very table file and this record's place, its check word right.
+    const auto* g = reinterpret_cast<const GlowaWpisu*>(wpis(i));
+    const unsigned char* nowe = wpis(i) + kGlowaWpisu;
+    return std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(g->wypelniony)).load() == 1 && g->numer == numer &&
+           numer >= 1 && g->urzadzenie == urzadzenie_ && g->wezel == wezel_ && g->dlugosc == dlugoscRekordu_ &&
+           g->przesuniecie == dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_ &&
+           g->kontrola == kontrola(*g, nowe, nowe + (dlugoscRekordu_ + 63) / 64 * 64, dlugoscRekordu_);
 }
 
-bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie)
+bool DziennikRekordow::rekordRozdarty(std::uint32_t numer, const unsigned char* nowe, const unsigned char* stare) const
 {
+    // The header as it is now: the same layout, and the record within its count and the file
+    // (a write in place then never changes the file's length or header).
+    unsigned char n[12];
+    struct stat st {};
+    const std::uint64_t gdzie = dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_;
+    if (::pread(fdTabeli_, n, sizeof n, 0) != static_cast<ssize_t>(sizeof n) || ::fstat(fdTabeli_, &st) != 0)
+        return false;
+    const std::uint32_t liczba = static_cast<std::uint32_t>(n[4] | n[5] << 8 | n[6] << 16) | std::uint32_t{n[7]} << 24;
+    if ((n[8] | n[9] << 8) != static_cast<int>(dlugoscNaglowka_) ||
+        (n[10] | n[11] << 8) != static_cast<int>(dlugoscRekordu_) || numer > liczba ||
+        gdzie + dlugoscRekordu_ > static_cast<std::uint64_t>(st.st_size))
+        return false;
+    std::vector<unsigned char> naDysku(dlugoscRekordu_);
+    std::size_t razem = 0;
+    while (razem < naDysku.size()) {
+        const ssize_t r =
+            ::pread(fdTabeli_, naDysku.data() + razem, naDysku.size() - razem, static_cast<off_t>(gdzie + razem));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        razem += static_cast<std::size_t>(r);
+    }
+    return rozdartyMiedzy(naDysku.data(), stare, nowe, dlugoscRekordu_);
+}
+
+std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
+{
+    std::vector<std::uint32_t> rozdarte;
+    if (uciety_.load()) return rozdarte;
+    for (std::size_t i = 0; i < kWpisow; ++i) {
+        const std::uint64_t s = slowo(i).load();
+        if (s == 0 || zyje(i, s)) continue;
+        if (!tylkoOdczyt_) {
+            dokoncz(i, s);
+        } else if (const std::uint32_t numer = numerZ(s); dobryWpis(i, numer)) {
+            const unsigned char* nowe = wpis(i) + kGlowaWpisu;
+            if (rekordRozdarty(numer, nowe, nowe + (dlugoscRekordu_ + 63) / 64 * 64)) rozdarte.push_back(numer);
+        }
+    }
+    return rozdarte;
+}
+
+bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie, const char* obecne)
+{
+    if (uciety_.load(std::memory_order_relaxed)) return zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, przesuniecie);
     const std::uint64_t moje = slowoWlasciciela(numer, false);
     // Another entry of this record: a killed writer's (its bytes are about to be replaced, so it
     // is only given back), or one making such an entry good right now (waited for, so its older
@@ -365,14 +642,29 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     zajete().fetch_or(std::uint64_t{1} << i);
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
     unsigned char* cel = wpis(i) + kGlowaWpisu;
+    unsigned char* stare = cel + (dlugoscRekordu_ + 63) / 64 * 64;
     std::memcpy(cel, bajty, dlugoscRekordu_);
     g->numer = numer;
     g->urzadzenie = urzadzenie_;
     g->wezel = wezel_;
     g->przesuniecie = przesuniecie;
     g->dlugosc = dlugoscRekordu_;
-    g->kontrola = kontrola(numer, cel, dlugoscRekordu_);
-    std::atomic_ref<std::uint32_t>(g->wypelniony).store(1);
+    // The record's bytes as they are (the caller holds its lock): a later replay writes only
+    // over a mix of these and the new ones. Without them the entry stays unfilled.
+    std::size_t razem = 0;
+    if (obecne) {
+        std::memcpy(stare, obecne, dlugoscRekordu_);
+        razem = dlugoscRekordu_;
+    }
+    while (razem < dlugoscRekordu_) {
+        const ssize_t r =
+            ::pread(fdTabeli_, stare + razem, dlugoscRekordu_ - razem, static_cast<off_t>(przesuniecie + razem));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        razem += static_cast<std::size_t>(r);
+    }
+    g->kontrola = kontrola(*g, cel, stare, dlugoscRekordu_);
+    if (razem == dlugoscRekordu_) std::atomic_ref<std::uint32_t>(g->wypelniony).store(1);
     if (const Przerwanie p = gPrzerwanie.load(std::memory_order_relaxed)) p(fdTabeli_, bajty, przesuniecie, dlugoscRekordu_);
     const bool ok = zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, przesuniecie);
     const int blad = errno;
@@ -393,8 +685,10 @@ bool DziennikRekordow::przed(std::uint32_t numer, std::uint32_t ile, std::uint64
         const std::uint64_t s = slowo(i).load();
         if (s == 0 || numerZ(s) < numer || numerZ(s) - numer >= ile) continue;
         // A write of one of these records under way: a live writer is waited for, a killed one's
-        // entry made good.
+        // entry made good (by a reader that may write the table; one that may only read reads
+        // the record as it is, and the open told of it).
         if (!zyje(i, s)) {
+            if (tylkoOdczyt_) continue;
             dokoncz(i, s);
         } else {
             czekajChwile(proba);
@@ -412,6 +706,7 @@ bool DziennikRekordow::po(std::uint32_t numer, std::uint32_t ile, std::uint64_t 
         const auto i = static_cast<std::size_t>(std::countr_zero(bity));
         const std::uint64_t s = slowo(i).load();
         if (s != 0 && numerZ(s) >= numer && numerZ(s) - numer < ile) {
+            if (tylkoOdczyt_ && !zyje(i, s)) continue; // a killed writer's, left for a user who may write
             gPonowne.fetch_add(1, std::memory_order_relaxed);
             return false;
         }

@@ -4,12 +4,15 @@
 // lets a reader tell whether a write overlapped its read.
 //
 // A write (TabelaDbf::zapiszRekord) takes an entry of the journal (an atomic word naming the
-// writing process and the record), copies the record's new bytes there with the record number
-// and a check word, marks the entry filled, writes the bytes in place, moves the counters of the
-// file regions the record lies in and gives the entry back. A writer killed on the way leaves
-// its entry taken: whoever meets it next (an open of the table, a reader of that record, the
-// next writer of the record) finds its owner gone and writes the filled bytes in place again,
-// so a record torn by the kill is made whole; an entry not yet filled had not begun writing.
+// writing process and the record), copies the record's new and old bytes there with the record
+// number, its place and a check word over all of it, marks the entry filled, writes the bytes in
+// place, moves the counters of the file regions the record lies in and gives the entry back. A
+// writer killed on the way leaves its entry taken: whoever meets it next (an open of the table,
+// a reader of that record, the next writer of the record) finds its owner gone and, when the
+// record in the file is a mix of that write's old and new bytes, writes the new bytes in place
+// again, so a record torn by the kill is made whole. Anything else (an entry not yet filled, a
+// record wholly old or wholly new, one written since, a place outside the header's records)
+// drops the entry: a replay never writes over newer data nor changes the file's length.
 // The kernel keeps what a killed process wrote to a shared mapping, so this needs no fsync.
 //
 // A read of records (a block of a walk, the read-ahead, a single record) notes the counters of
@@ -17,30 +20,50 @@
 // again when an entry of its records was taken meanwhile or a counter moved: it never returns a
 // record with bytes of two versions, whatever the number of writers and processes.
 //
-// Layout (little-endian, the host's): bytes 0..63 the header ("JXREDO" 0 2, record length,
+// Layout (little-endian, the host's): bytes 0..63 the header ("JXREDO" 0 3, record length,
 // number of entries, size of an entry, at 32 a bit for each entry taken); from 64 the entries' words (8 bytes each: 0 free, else
 // the record number, the owner's process id, a count and, in the top bit, an owner that only
 // makes a killed writer's entry good); from 4096 the region counters (4096 of 4 bytes, a region being
 // 16 KiB of the table file, further regions sharing them); then the entries' bodies, each a
 // 64-byte head (filled flag, record number, the table file's device and inode, the offset, the
-// length, the check word) and the record's bytes.
+// length, the check word) and the record's new bytes, then its old ones (each from a 64-byte step).
 //
-// The file is made at the table's first open in a process and removed when the last process
-// closes the table with no entry left taken. A journal that cannot be made or used (a folder
-// without write rights, another process using one of another layout) leaves the table without
-// one: writes and reads then go as they did before.
+// The file is made at the table's first open in a process (whole under another name, then put
+// in place), owned and moded like the table, and removed when the last process closes the table
+// with no entry left taken. It is opened without following links; anything else at its path (a
+// link, another file's second name, a file of another owner, mode or layout) is set aside under
+// another name, never cut or written over (one of another layout or version that no program
+// uses is removed, as its last user would have removed it). A journal that cannot be made (a folder without
+// write rights) leaves the table without one: writes and reads then go as they did before. One
+// cut short while mapped is told once, and the table goes on without it.
+
+#include <fcntl.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace jx {
 
 // Writes all ile bytes at gdzie with pwrite (again after an interruption); false on an error.
 bool zapiszCalosc(int fd, const void* bufor, std::size_t ile, std::uint64_t gdzie);
+
+// Takes the kernel lock fl with polecenie (F_SETLK, or F_OFD_SETLK for a lock of the open file),
+// waiting for it at most czas (zero: only tries). False when it is refused, the time ran out
+// (errno EAGAIN) or on an error; fl then describes the holder where the system tells it (l_pid
+// above 0), so a message can name it. A wait is never longer: a stopped program or one that
+// keeps its lock while it does something else ends it with the caller's message.
+bool zablokujWCzasie(int fd, int polecenie, struct flock& fl, std::chrono::milliseconds czas);
+// The wait of the table layer's locks for an open, a look-up or a write.
+inline constexpr std::chrono::milliseconds kCzekanieNaBlokade{10'000};
+// ", proces N" of a message, for a holder the system named.
+std::string procesBlokujacy(const struct flock& fl);
 
 // Whether a file is a table's record journal (NAME.JXR, any case): the state of tables open at
 // the moment, no data of the user's (what looks at a data folder's files passes it over).
@@ -50,25 +73,28 @@ class DziennikRekordow {
 public:
     // The journal of the table file open at fdTabeli (its device and inode given), with records of
     // dlugoscRekordu bytes; record locks of the table are the bytes kPoczatekBlokad + n of fdTabeli.
-    // nullptr when there can be none.
+    // nullptr when there can be none. With tylkoOdczyt only one that is there is used, for
+    // reading (a table opened read-only): it is never made, set aside or written.
     static std::unique_ptr<DziennikRekordow> otworz(const std::filesystem::path& plikDbf, int fdTabeli,
                                                     std::uint64_t urzadzenie, std::uint64_t wezel,
-                                                    std::size_t dlugoscRekordu, bool wylaczny,
-                                                    std::int64_t poczatekBlokad);
+                                                    std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
+                                                    bool wylaczny, std::int64_t poczatekBlokad,
+                                                    bool tylkoOdczyt = false);
     ~DziennikRekordow();
     DziennikRekordow(const DziennikRekordow&) = delete;
     DziennikRekordow& operator=(const DziennikRekordow&) = delete;
 
     // Writes record numer (its bytes at przesuniecie of the table file) through the journal; the
-    // caller holds the record's lock. False when the write in place failed (errno tells why).
-    bool zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie);
+    // caller holds the record's lock. The record's bytes as they are now in obecne, or nullptr
+    // (then read from the file). False when the write in place failed (errno tells why).
+    bool zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie, const char* obecne = nullptr);
 
     // Reads ile records from numer on (the first at przesuniecie) with czytaj(bufor), which gives
     // how many it read, again and again until no write overlapped the read.
     template <class F>
     std::uint32_t czytajSpojnie(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, F&& czytaj)
     {
-        if (ile == 0) return czytaj();
+        if (ile == 0 || uciety_.load(std::memory_order_relaxed)) return czytaj();
         const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
         for (unsigned proba = 0;; ++proba) {
             Migawka m;
@@ -78,8 +104,15 @@ public:
         }
     }
 
-    // Makes good the entries of writers that are gone (at an open of the table).
-    void dokonczPorzucone();
+    // Makes good the entries of writers that are gone (at an open of the table). A journal
+    // opened only for reading (a table the user may only read) changes nothing: it gives the
+    // records such an entry tore, which stay as they are until a user who may write opens it.
+    std::vector<std::uint32_t> dokonczPorzucone();
+
+    // Another program cut the journal's file short while it was mapped: the first call after
+    // (a lock asked for a write) throws the runtime error saying so, once; the table then goes
+    // on without the journal.
+    void zglosUciecie();
 
     // How many times a reader read again (for the tests).
     static std::uint64_t ponowneOdczyty();
@@ -109,6 +142,10 @@ private:
     bool zyje(std::size_t i, std::uint64_t s) const;
     // Takes over the entry of a writer that is gone and makes it good: false when another got it first.
     bool dokoncz(std::size_t i, std::uint64_t s);
+    // Whether entry i is filled whole for record numer of this table file, at its place.
+    bool dobryWpis(std::size_t i, std::uint32_t numer) const;
+    // Whether record numer, read from the file now, is torn between an entry's old and new bytes.
+    bool rekordRozdarty(std::uint32_t numer, const unsigned char* nowe, const unsigned char* stare) const;
     void przesunLiczniki(std::uint64_t od, std::uint64_t koniec);
     void zwolnijWpis(std::size_t i);
     // Takes entry i when its word is still bylo.
@@ -119,12 +156,18 @@ private:
     int fdTabeli_ = -1;
     unsigned char* mapa_ = nullptr;
     std::size_t dlugoscMapy_ = 0;
+    std::size_t dlugoscNaglowka_ = 0;
     std::size_t dlugoscRekordu_ = 0;
     std::size_t dlugoscWpisu_ = 0;
     std::uint64_t urzadzenie_ = 0, wezel_ = 0;
     bool wylaczny_ = false;
+    bool tylkoOdczyt_ = false;
     std::int64_t poczatekBlokad_ = 0;
     std::array<std::atomic<std::uint32_t>, kWpisow> moje_{}; // for each entry: held by this process
+    std::string tabela_;                                     // the table file's name, for messages
+    bool strzezony_ = false;                                 // the mapping is guarded against a cut
+    std::atomic<bool> uciety_{false}; // the file was cut short: the mapping is zeros of this process
+    std::atomic<bool> zgloszony_{false};
 };
 
 } // namespace jx

@@ -1,6 +1,7 @@
 #include "IndeksNtx.h"
 
 #include "BladWykonania.h"
+#include "DziennikRekordow.h"
 #include "Liczby.h"
 #include "TabelaDbf.h"
 
@@ -435,10 +436,8 @@ struct IndeksNtx::Stan {
         f.l_start = kBajtBlokady;
         f.l_len = 1;
 #ifdef F_OFD_SETLKW
-        const int polecenie = F_OFD_SETLKW; // per open file: two areas of one process do not share it
-        const int bezCzekania = F_OFD_SETLK;
+        const int bezCzekania = F_OFD_SETLK; // per open file: two areas of one process do not share it
 #else
-        const int polecenie = F_SETLKW;
         const int bezCzekania = F_SETLK;
 #endif
         if (rodzaj != F_UNLCK && saZmianyWatku()) {
@@ -450,8 +449,12 @@ struct IndeksNtx::Stan {
             if (errno != EAGAIN && errno != EACCES) blad("Nie można zablokować pliku indeksu", plik);
             zakonczZmianyWatku();
         }
-        while (::fcntl(fd, polecenie, &f) != 0) {
-            if (errno != EINTR) blad("Nie można zablokować pliku indeksu", plik);
+        if (!zablokujWCzasie(fd, bezCzekania, f, kCzekanieNaBlokade)) {
+            if (errno == EAGAIN)
+                throw BladWykonania("Plik indeksu " + plik.string() + " jest zablokowany przez inny program" +
+                                    procesBlokujacy(f) + " dłużej niż " +
+                                    std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+            blad("Nie można zablokować pliku indeksu", plik);
         }
     }
 
@@ -526,7 +529,8 @@ struct IndeksNtx::Stan {
     // Called holding the lock of the old file; leaves the lock held on the new one.
     void otworzPonownie()
     {
-        const int nowy = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
+        int nowy = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
+        if (nowy < 0 && errno == EACCES) nowy = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC); // read, as the table is
         if (nowy < 0) blad("Nie można otworzyć pliku indeksu", plik);
         const short rodzaj = blokadaZapisu ? F_WRLCK : F_RDLCK;
         zablokuj(F_UNLCK);
@@ -1431,6 +1435,8 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& k
     s_->plik = plik;
     s_->opis.kodowanie = &kodowanie;
     s_->fd = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
+    // A user who may only read the index file reads through it; a change of it then fails to lock.
+    if (s_->fd < 0 && errno == EACCES) s_->fd = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC);
     if (s_->fd < 0) blad("Nie można otworzyć pliku indeksu", plik);
     unsigned char n[kStrona];
     s_->czytajBajty(0, n, kStrona); // a file shorter than its header fails here, one without pages at first use

@@ -81,8 +81,34 @@ std::uint32_t czytajRekordyZPliku(int fd, std::uint64_t od, std::size_t dlugoscR
 thread_local sigjmp_buf* volatile tOchronaOdczytu = nullptr;
 struct sigaction gPoprzedniSigbus {};
 
+// Shared mappings of other files that a program may cut short (the record journals), written
+// as well as read: a fault in one maps zeros in its place, private to this process, and marks
+// it cut, so the access goes on and its user tells the user.
+struct ChronionaMapaPliku {
+    std::atomic<char*> adres{nullptr};
+    std::atomic<std::size_t> dlugosc{0};
+    std::atomic<std::atomic<bool>*> uciety{nullptr};
+};
+ChronionaMapaPliku gChronioneMapy[1024];
+std::mutex gBlokadaChronionychMap;
+
+bool naSigbusMapyPliku(const void* gdzie)
+{
+    for (ChronionaMapaPliku& m : gChronioneMapy) {
+        char* a = m.adres.load();
+        if (!a || gdzie < a || gdzie >= a + m.dlugosc.load()) continue;
+        if (::mmap(a, m.dlugosc.load(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+            MAP_FAILED)
+            return false;
+        m.uciety.load()->store(true);
+        return true;
+    }
+    return false;
+}
+
 void naSigbus(int sygnal, siginfo_t* info, void* kontekst)
 {
+    if (info && naSigbusMapyPliku(info->si_addr)) return;
     if (sigjmp_buf* b = tOchronaOdczytu) {
         tOchronaOdczytu = nullptr;
         siglongjmp(*b, 1);
@@ -131,6 +157,28 @@ bool kopiujZMapy(void* cel, const void* zrodlo, std::size_t ile)
 bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile)
 {
     return ochronaOdczytu() && kopiujZMapy(cel, zrodlo, ile);
+}
+
+bool chronMapePliku(void* adres, std::size_t dlugosc, std::atomic<bool>* uciety)
+{
+    if (!ochronaOdczytu()) return false;
+    // The handler reads a place's length and mark only once its address is there.
+    std::lock_guard l(gBlokadaChronionychMap);
+    for (ChronionaMapaPliku& m : gChronioneMapy) {
+        if (m.adres.load() != nullptr) continue;
+        m.dlugosc.store(dlugosc);
+        m.uciety.store(uciety);
+        m.adres.store(static_cast<char*>(adres));
+        return true;
+    }
+    return false;
+}
+
+void zwolnijMapePliku(void* adres)
+{
+    std::lock_guard l(gBlokadaChronionychMap);
+    for (ChronionaMapaPliku& m : gChronioneMapy)
+        if (m.adres.load() == adres) m.adres.store(nullptr);
 }
 
 namespace {
@@ -452,6 +500,11 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->kluczRejestru_ = klucz;
         t->tryb_ = tryb;
         t->fd_ = ::open(plikDbf.c_str(), O_RDWR | O_CLOEXEC);
+        // A table the user may only read is opened for reading (writes are refused with a message).
+        if (t->fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && tryb == TrybOtwarcia::Wspolny) {
+            t->fd_ = ::open(plikDbf.c_str(), O_RDONLY | O_CLOEXEC);
+            t->tylkoDoOdczytu_ = t->fd_ >= 0;
+        }
         if (t->fd_ < 0)
             throw BladWykonania("Nie można otworzyć pliku bazy danych \"" + plikDbf.string() +
                                 "\": " + std::strerror(errno) + ".");
@@ -486,10 +539,11 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->wczytajNaglowek();
         t->otworzMemo();
         // A record a writer killed half-way left in the journal is written whole again first.
-        t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
-                                                static_cast<std::uint64_t>(st.st_ino), t->dlugoscRekordu_,
-                                                tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad);
-        if (t->dziennik_) t->dziennik_->dokonczPorzucone();
+        t->dziennik_ =
+            DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
+                                     static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_, t->dlugoscRekordu_,
+                                     tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad, t->tylkoDoOdczytu_);
+        if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -568,7 +622,7 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     // as if it had stayed open, the count as its header gives it.
     if (rozmiar) naprawLiczbeRekordow(*rozmiar);
     dataZapisana_ = false;
-    if (dziennik_) dziennik_->dokonczPorzucone();
+    if (dziennik_) zglosRozdarte(dziennik_->dokonczPorzucone());
     return true;
 }
 
@@ -689,7 +743,7 @@ void TabelaDbf::otworzMemo()
         throw BladWykonania("Brak pliku memo tabeli \"" + sciezka_.string() + "\" (" + sciezka_.stem().string() +
                             ".DBT).");
     sciezkaMemo_ = dbt;
-    memoFd_ = ::open(dbt.c_str(), O_RDWR | O_CLOEXEC);
+    memoFd_ = ::open(dbt.c_str(), (tylkoDoOdczytu_ ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (memoFd_ < 0) throw BladWykonania("Nie można otworzyć pliku memo \"" + dbt.string() + "\".");
     struct stat st {};
     if (::fstat(memoFd_, &st) == 0) {
@@ -859,6 +913,25 @@ void TabelaDbf::zglos(const NiezgodnaLiczba& n)
     if (!z.zgloszone.insert(klucz).second) return;
     z.czekajace.emplace_back(sciezka_, n.opis() + " Plik pozostaje bez zmian do naprawy bazy danych "
                                                   "(Administracja, Naprawa bazy danych).");
+}
+
+void TabelaDbf::zglosRozdarte(const std::vector<std::uint32_t>& numery)
+{
+    auto& z = niezgodnosci();
+    std::lock_guard l(z.blokada);
+    for (std::uint32_t n : numery)
+        if (z.zgloszone.insert(sciezka_.string() + "\nrozdarty " + std::to_string(n)).second)
+            z.czekajace.emplace_back(sciezka_, "Rekord " + std::to_string(n) + " tabeli \"" + sciezka_.string() +
+                                                   "\" został rozdarty przerwanym zapisem innego programu i jest "
+                                                   "pokazany tak, jak jest w pliku. Naprawi go najbliższe otwarcie "
+                                                   "tabeli przez użytkownika, który może ją zapisywać.");
+}
+
+void TabelaDbf::sprawdzZapisywalnosc() const
+{
+    if (tylkoDoOdczytu_)
+        throw BladWykonania("Tabela \"" + sciezka_.string() +
+                            "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku.");
 }
 
 void TabelaDbf::powiadomONiezgodnosciach()
@@ -1037,9 +1110,21 @@ void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
 
 void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
 {
+    sprawdzZapisywalnosc();
     if (numer < 1 || numer > liczba_) throw BladWykonania("Zapis poza tabelą \"" + sciezka_.string() + "\".");
     const std::uint64_t gdzie = przesuniecieRekordu(numer);
-    if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie) : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
+    // The journal keeps the record's bytes as they are: from the mapping when the table has one
+    // (no system call; a record cut away meanwhile reads with pread there).
+    const char* obecne = nullptr;
+    thread_local std::vector<char> kopia;
+    if (const MapaRekordow* m = dziennik_ ? mapaRekordow_.load(std::memory_order_acquire) : nullptr;
+        m && gdzie + dlugoscRekordu_ <= m->dlugosc) {
+        kopia.resize(dlugoscRekordu_);
+        if (kopiujZMapy(kopia.data(), m->dane + gdzie, dlugoscRekordu_) && (kopia[0] == ' ' || kopia[0] == '*'))
+            obecne = kopia.data();
+    }
+    if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne)
+                    : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
                             ".");
     ++wersja_;
@@ -1485,11 +1570,12 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
     fl.l_whence = SEEK_SET;
     fl.l_start = kPoczatekBlokad;
     fl.l_len = 1;
-    if (!wylaczny())
-        while (::fcntl(memoFd_, F_SETLKW, &fl) != 0) {
-            if (errno != EINTR && errno != EDEADLK)
-                throw BladWykonania("Nie można zablokować pliku memo \"" + sciezkaMemo_.string() + "\".");
-        }
+    if (!wylaczny() && !zablokujWCzasie(memoFd_, F_SETLK, fl, kCzekanieNaBlokade)) {
+        const bool zajety = errno == EAGAIN;
+        throw BladWykonania("Nie można zablokować pliku memo \"" + sciezkaMemo_.string() + "\"" +
+                            (zajety ? ": jest zablokowany przez inny program" + procesBlokujacy(fl) : std::string()) +
+                            ".");
+    }
     struct Zwolnienie {
         int fd;
         bool aktywna;
@@ -1526,6 +1612,15 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
 
 namespace {
 thread_local void (*tKoniecZmian)() = nullptr;
+// The holder of the kernel lock this thread was last refused (its l_pid 0 when not known).
+thread_local struct flock tBlokujacy = {};
+
+// The end of a message after a wait for another program ran out: the holder, and how long.
+std::string poCzekaniuNaTabele()
+{
+    return " przez inny program" + procesBlokujacy(tBlokujacy) + " dłużej niż " +
+           std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.";
+}
 } // namespace
 
 void ustawKoniecZmianWatku(void (*koniec)())
@@ -1561,15 +1656,9 @@ bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlug
         zakonczZmianyWatku();
         if (!czekaj) return false;
     }
-    for (;;) {
-        if (::fcntl(fd_, czekaj ? F_SETLKW : F_SETLK, &fl) == 0) return true;
-        if (errno == EINTR) continue;
-        if (czekaj && errno == EDEADLK) { // the kernel saw a cycle with another program: back off, try again
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            continue;
-        }
-        return false;
-    }
+    if (zablokujWCzasie(fd_, F_SETLK, fl, czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0})) return true;
+    tBlokujacy = fl;
+    return false;
 }
 
 void TabelaDbf::zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc)
@@ -1606,9 +1695,12 @@ bool TabelaDbf::zajeteWProcesie(std::uint32_t numer, const void* kto) const
 
 bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj)
 {
+    sprawdzZapisywalnosc();
+    if (dziennik_) dziennik_->zglosUciecie(); // before a write begins, so nothing is left half done
     std::unique_lock l(blokada_);
     const auto it = rekordy_.find(numer);
     if (it != rekordy_.end() && it->second.kto == kto) return true;
+    const auto koniecCzekania = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
     while (zajeteWProcesie(numer, kto)) {
         if (saZmianyWatku()) { // they end before this thread waits (or hears no)
             l.unlock();
@@ -1622,15 +1714,22 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
         if (watek == std::this_thread::get_id())
             throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
                                 "\" jest zablokowany przez inny obszar roboczy tego samego wątku.");
-        zwolniono_.wait(l);
+        if (zwolniono_.wait_until(l, koniecCzekania) == std::cv_status::timeout && zajeteWProcesie(numer, kto))
+            throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
+                                "\" jest zablokowany przez inny wątek tego programu dłużej niż " +
+                                std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
     }
     rekordy_[numer] = {kto, std::this_thread::get_id()};
     if (plik_.kto == kto) return true; // the own file lock covers it
     l.unlock();
     if (blokadaJadra(F_WRLCK, kPoczatekBlokad + numer, 1, czekaj)) return true;
+    const int blad = errno;
     l.lock();
     rekordy_.erase(numer);
     zwolniono_.notify_all();
+    if (czekaj && blad == EAGAIN)
+        throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
+                            "\" jest zablokowany" + poCzekaniuNaTabele());
     return false;
 }
 
@@ -1654,6 +1753,8 @@ bool TabelaDbf::maBlokadeRekordu(std::uint32_t numer, const void* kto) const
 
 bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
 {
+    sprawdzZapisywalnosc();
+    if (dziennik_) dziennik_->zglosUciecie();
     std::unique_lock l(blokada_);
     if (plik_.kto == kto) return true;
     auto inny = [&]() -> const Wlasciciel* {
@@ -1662,6 +1763,7 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
             if (w.kto != kto) return &w;
         return nullptr;
     };
+    const auto koniecCzekania = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
     while (const Wlasciciel* w = inny()) {
         if (saZmianyWatku()) { // they end before this thread waits (or hears no)
             l.unlock();
@@ -1673,14 +1775,20 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
         if (w->watek == std::this_thread::get_id())
             throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
                                 "\" jest zablokowana przez inny obszar roboczy tego samego wątku.");
-        zwolniono_.wait(l);
+        if (zwolniono_.wait_until(l, koniecCzekania) == std::cv_status::timeout && inny())
+            throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
+                                "\" jest zablokowana przez inny wątek tego programu dłużej niż " +
+                                std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
     }
     plik_ = {kto, std::this_thread::get_id()};
     l.unlock();
     if (blokadaJadra(F_WRLCK, kPoczatekBlokad, kDlugoscBlokadyPliku, czekaj)) return true;
+    const int blad = errno;
     l.lock();
     plik_ = {};
     zwolniono_.notify_all();
+    if (czekaj && blad == EAGAIN)
+        throw BladWykonania("Tabela \"" + sciezka_.filename().string() + "\" jest zablokowana" + poCzekaniuNaTabele());
     return false;
 }
 
@@ -1747,14 +1855,22 @@ constexpr std::uint64_t kPozycjaLicznikaZmian = 16;
 
 void TabelaDbf::zablokujZmiany()
 {
+    sprawdzZapisywalnosc();
     if (wlascicielZmian_.load(std::memory_order_relaxed) == std::this_thread::get_id())
         throw BladWykonania("Tabela \"" + sciezka_.string() + "\" jest w trakcie zmiany w tym samym wątku.");
     if (!zmiany_.try_lock()) {
         zakonczZmianyWatku(); // another thread's change: this thread's runs end before it waits
-        zmiany_.lock();
+        if (!zmiany_.try_lock_for(kCzekanieNaBlokade))
+            throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
+                                "\" jest zmieniana przez inny wątek tego programu dłużej niż " +
+                                std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
     }
     if (!blokadaJadra(F_WRLCK, kBlokadaZmian, 1, true)) {
+        const int blad = errno;
         zmiany_.unlock();
+        if (blad == EAGAIN)
+            throw BladWykonania("Tabela \"" + sciezka_.filename().string() + "\" jest zmieniana" +
+                                poCzekaniuNaTabele());
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do zmiany.");
     }
     wlascicielZmian_.store(std::this_thread::get_id(), std::memory_order_relaxed);
@@ -1843,13 +1959,23 @@ void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
 
 void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
 {
-    if (!zablokujDopisywanie(kto))
+    // A file lock of an area of this thread covers the append lock for every other area and
+    // program: no one appends meanwhile, and the append lock is not asked of that area.
+    bool podBlokadaPliku = false;
+    {
+        std::lock_guard l(blokada_);
+        podBlokadaPliku = plik_.kto && plik_.watek == std::this_thread::get_id();
+    }
+    if (!podBlokadaPliku && !zablokujDopisywanie(kto))
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
-        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
-    } zwolnienie{this, kto};
+        ~Zwolnienie()
+        {
+            if (kto) t->odblokujDopisywanie(kto);
+        }
+    } zwolnienie{this, podBlokadaPliku ? nullptr : kto};
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t zRozmiaru =
         rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;

@@ -59,6 +59,12 @@ class DziennikRekordow;
 // Copies from a shared mapping of a file another program may cut short meanwhile; false, with
 // nothing in cel to trust, when the copy met the file's end (the SIGBUS is caught).
 bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile);
+// Guards a shared mapping (read and written) of a file another program may cut short, the
+// record journal's: a fault in it maps zeros in its place, private to this process, and sets
+// *uciety. False when no guard can be had (a sanitizer keeps SIGBUS to itself, or too many
+// mappings are guarded); zwolnijMapePliku before the mapping goes.
+bool chronMapePliku(void* adres, std::size_t dlugosc, std::atomic<bool>* uciety);
+void zwolnijMapePliku(void* adres);
 
 // A folder's device, inode, modification and change times: any name made, removed or changed
 // in the folder moves them. nullopt when the folder cannot be looked at.
@@ -86,7 +92,8 @@ public:
     // Opens the table file (the path of the .DBF file). Throws BladWykonania naming the
     // file when it is missing, corrupt, of another format or of an unknown code page, or
     // when the open mode is refused (the file is open exclusively elsewhere, or open at
-    // all when an exclusive open is asked).
+    // all when an exclusive open is asked). A file the user may only read is opened shared
+    // for reading: it reads, and every write or lock for one is refused with a message.
     static std::shared_ptr<TabelaDbf> otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb);
 
     // Closes every parked table (where the program means "close everything": a year change,
@@ -270,6 +277,11 @@ private:
     bool niezgodnyRozmiar(std::uint32_t wNaglowku, std::uint64_t rozmiar) const;
     NiezgodnaLiczba zachowajReszte(std::uint32_t wNaglowku, std::uint64_t rozmiar);
     void zglos(const NiezgodnaLiczba& n);
+    // Tells the user (as zglos does) of records a killed writer tore in a table this user may
+    // only read, so none is shown as if whole without a word.
+    void zglosRozdarte(const std::vector<std::uint32_t>& numery);
+    // A table opened read-only refuses every write and lock for one with the runtime error.
+    void sprawdzZapisywalnosc() const;
     std::uint32_t czytajRekordyBezDziennika(std::uint32_t numer, std::uint32_t ile, char* bufor);
     // Runs f with the number of records the header's count gives (as far as the file holds
     // them), under the append lock, the bytes past them kept beside the table first.
@@ -293,6 +305,7 @@ private:
     void ustawCzytniki();
     // The file bytes of a text; a character the code page lacks is refused naming the field.
     std::string zapisywalne(const PoleTabeli& p, const std::string& tekst) const;
+    // A wait (czekaj) lasts at most kCzekanieNaBlokade: then false with errno EAGAIN.
     bool blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj);
     void zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc);
     void zwolnijZakresPoza(std::int64_t poczatek, std::int64_t dlugosc);
@@ -329,6 +342,7 @@ private:
     std::unique_ptr<DziennikRekordow> dziennik_; // nullptr when the table can have none
     std::filesystem::path sciezkaMemo_;
     TrybOtwarcia tryb_ = TrybOtwarcia::Wspolny;
+    bool tylkoDoOdczytu_ = false; // the user may only read the file
     int fd_ = -1;
     int memoFd_ = -1;
     std::uint8_t wersjaPliku_ = 0x03;
@@ -352,7 +366,7 @@ private:
     std::map<std::uint32_t, Wlasciciel> rekordy_; // record 0 = the append lock
     Wlasciciel plik_;
     std::mutex blokadaMemo_;
-    std::mutex zmiany_;
+    std::timed_mutex zmiany_;
     std::atomic<std::thread::id> wlascicielZmian_{};
     std::mutex blokadaSchowka_;
     std::unique_ptr<Schowek> schowek_;

@@ -7,6 +7,7 @@
 
 #include "DziennikRekordow.h"
 #include "IndeksyTabel.h"
+#include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
 #include "Tekst.h"
@@ -17,12 +18,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -202,6 +206,27 @@ TEST(PisarzDziennika, PiszeIGinie)
     nastepnaWersja(o, static_cast<std::uint32_t>(std::atol(std::getenv("JX_DZIENNIK_REKORD"))));
 }
 
+namespace {
+
+// Another program writes the next version of record numer and is killed a third of the way
+// through its bytes: the record is torn, and the journal keeps the killed write's entry.
+void zabijPisarza(const fs::path& p, std::uint32_t numer)
+{
+    const pid_t dziecko = ::fork();
+    ASSERT_NE(dziecko, -1);
+    if (dziecko == 0) {
+        ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
+        ::setenv("JX_DZIENNIK_REKORD", std::to_string(numer).c_str(), 1);
+        ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.PiszeIGinie", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << "the writer was stopped in its write";
+}
+
+} // namespace
+
 // A writer stopped half-way through a record: the journal holds the whole new record, and the
 // next open, a reader that had the table open all along, or the next writer of the record each
 // see one version only.
@@ -212,19 +237,7 @@ TEST(DziennikRekordow, RecordTornByAKillIsMadeWholeByWhoeverMeetsItNext)
     constexpr std::uint32_t kWierszy = 20;
     const fs::path p = tabelaWersji(k, kWierszy);
     const std::uint32_t numer = naGranicyStron(p, kWierszy).front();
-    const auto zabijPrzyZapisie = [&] {
-        const pid_t dziecko = ::fork();
-        ASSERT_NE(dziecko, -1);
-        if (dziecko == 0) {
-            ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
-            ::setenv("JX_DZIENNIK_REKORD", std::to_string(numer).c_str(), 1);
-            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.PiszeIGinie", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int stan = 0;
-        ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
-        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << "the writer was stopped in its write";
-    };
+    const auto zabijPrzyZapisie = [&] { zabijPisarza(p, numer); };
     const auto wersjaRekordu = [&](ObszarRoboczy& o) {
         o.idzDo(numer);
         long wersja = 0;
@@ -277,6 +290,364 @@ TEST(DziennikRekordow, RecordTornByAKillIsMadeWholeByWhoeverMeetsItNext)
     }
     PULAZBIOROW().zamknijWszystkie();
     EXPECT_FALSE(fs::exists(plikDziennika(p)));
+}
+
+namespace {
+
+// The record's NR as a fresh open of the table shows it (the open replays the journal), with
+// every process's table closed after.
+long wersjaPoOtwarciu(const fs::path& p, std::uint32_t numer)
+{
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.idzDo(numer);
+    const long wersja = static_cast<long>(o.pole("NR").liczba());
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    return wersja;
+}
+
+// The filled entry of record numer in a journal file: where its head lies, 0 when none.
+std::size_t wpisDziennika(const std::string& dziennik, std::size_t dlugoscRekordu, std::uint32_t numer)
+{
+    const std::size_t dlugoscWpisu = 64 + 2 * ((dlugoscRekordu + 63) / 64 * 64);
+    for (std::size_t i = 0; i < DziennikRekordow::kWpisow; ++i) {
+        const std::size_t od = 4096 + DziennikRekordow::kLicznikow * 4 + i * dlugoscWpisu;
+        std::uint32_t v[2] = {};
+        if (od + 8 <= dziennik.size()) std::memcpy(v, dziennik.data() + od, 8);
+        if (v[0] == 1 && v[1] == numer) return od;
+    }
+    return 0;
+}
+
+} // namespace
+
+// A journal entry left by a killed writer is replayed only over the record it tore: a journal
+// put back after the record was written again, a record written by a user without the journal,
+// another copy of the table copied over it in place, a table cut short below the record, an
+// entry whose place was changed to the header or to another record: the open leaves the file as
+// it found it, and the record shows what was committed last.
+TEST(DziennikRekordow, StaleOrForeignEntryNeverWritesOverNewerData)
+{
+    constexpr std::uint32_t kNumer = 7;
+    constexpr std::size_t kDlugoscRekordu = 1 + 10 + 2 * kDlugoscTekstu + 12;
+    struct Przypadek {
+        const char* nazwa;
+        std::uint32_t wierszy;
+        std::uint32_t numer;
+        // Run after the kill, before the open looked at: the version record kNumer then holds
+        // (-1: not checked).
+        std::function<long(const fs::path& p, const fs::path& dziennik)> potem;
+    };
+    const auto przestaw = [](const fs::path& dziennik, std::uint32_t numer, std::uint64_t gdzie) {
+        std::string d = testy::czytajPlik(dziennik);
+        const std::size_t od = wpisDziennika(d, kDlugoscRekordu, numer);
+        ASSERT_NE(od, 0u) << "the killed writer's entry is in the journal";
+        std::memcpy(d.data() + od + 24, &gdzie, 8);
+        testy::zapiszPlik(dziennik, d);
+    };
+    const Przypadek przypadki[] = {
+        {"journal kept from the kill, put back after NR 2 was committed", 20, kNumer,
+         [](const fs::path& p, const fs::path& dziennik) {
+             const std::string zachowany = testy::czytajPlik(dziennik);
+             {
+                 ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                 nastepnaWersja(o, kNumer);
+                 PULAZBIOROW().zamknijWszystkie();
+                 TabelaDbf::zamknijNieuzywane();
+             }
+             EXPECT_FALSE(fs::exists(dziennik));
+             testy::zapiszPlik(dziennik, zachowany);
+             return 2L;
+         }},
+        {"a user who could not open the journal committed NR 2", 20, kNumer,
+         [](const fs::path& p, const fs::path& dziennik) {
+             const fs::path obok = dziennik.string() + ".obok";
+             fs::rename(dziennik, obok);
+             {
+                 ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                 nastepnaWersja(o, kNumer);
+                 PULAZBIOROW().zamknijWszystkie();
+                 TabelaDbf::zamknijNieuzywane();
+             }
+             fs::rename(obok, dziennik);
+             return 2L;
+         }},
+        {"another copy of the table copied over it in place (NR 5)", 20, kNumer,
+         [](const fs::path&, const fs::path&) { return 5L; }},
+        {"the table cut to 100 rows below the entry's record 150", 160, 150,
+         [](const fs::path& p, const fs::path&) {
+             std::string t = testy::czytajPlik(p);
+             const std::size_t naglowek = 32 + 32 * 4 + 1;
+             t.resize(naglowek + 100 * kDlugoscRekordu);
+             t.push_back('\x1A');
+             const std::uint32_t sto = 100;
+             std::memcpy(t.data() + 4, &sto, 4);
+             testy::zapiszPlik(p, t);
+             return -1L;
+         }},
+        {"the entry's place changed to the header", 20, kNumer,
+         [&](const fs::path&, const fs::path& dziennik) {
+             przestaw(dziennik, kNumer, 0);
+             return -1L;
+         }},
+        {"the entry's place changed to the next record", 20, kNumer,
+         [&](const fs::path&, const fs::path& dziennik) {
+             przestaw(dziennik, kNumer, 32 + 32 * 4 + 1 + kNumer * kDlugoscRekordu);
+             return -1L;
+         }},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, static_cast<int>(c.wierszy));
+        TabelaDbf::zamknijNieuzywane();
+        ASSERT_EQ(std::string(testy::czytajPlik(p).substr(10, 2)), std::string("\x0B\x02", 2)) << "523-byte records";
+        // Another copy of the table, record 7 at NR 5, made before the kill.
+        const fs::path kopia = k.korzen / "kopia" / "WERSJE.DBF";
+        fs::create_directories(kopia.parent_path());
+        fs::copy_file(p, kopia);
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(kopia));
+            for (int i = 0; i < 5; ++i)
+                nastepnaWersja(o, kNumer);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        zabijPisarza(p, c.numer);
+        ASSERT_TRUE(fs::exists(plikDziennika(p)));
+        const std::string innePrzed = testy::czytajPlik(kopia);
+        const long oczekiwana = c.potem(p, plikDziennika(p));
+        if (oczekiwana == 5) {
+            // In place: the table file keeps its inode, its bytes are the copy's.
+            std::ofstream(p, std::ios::binary | std::ios::in | std::ios::out) << innePrzed;
+        }
+        const std::string przed = testy::czytajPlik(p);
+        {
+            auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+            EXPECT_EQ(t->liczbaRekordow(), std::min(c.wierszy, 100u));
+        }
+        TabelaDbf::zamknijNieuzywane();
+        EXPECT_TRUE(testy::czytajPlik(p) == przed) << "the open changed the table file";
+        EXPECT_TRUE(testy::czytajPlik(kopia) == innePrzed) << "the other copy changed";
+        if (oczekiwana >= 0) {
+            EXPECT_EQ(wersjaPoOtwarciu(p, kNumer), oczekiwana);
+        }
+    }
+}
+
+// What lies at the journal's path and is no journal of the table (a symbolic link to a user's
+// file, a second name of the table itself, a file of another mode) is set aside, never followed,
+// cut or written: the user's file and the table keep their bytes, and the table is written
+// through a journal of its own. A journal of an earlier version nobody uses goes.
+TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
+{
+    struct Przypadek {
+        const char* nazwa;
+        // Puts the thing at the journal's path; gives the file whose bytes must stay.
+        std::function<fs::path(const fs::path& p, const fs::path& dziennik)> poloz;
+        int odlozonych = 1; // files set aside beside the journal after
+    };
+    const Przypadek przypadki[] = {
+        {"a symbolic link to a user's file",
+         [](const fs::path& p, const fs::path& dziennik) {
+             const fs::path list = p.parent_path() / "list.txt";
+             testy::zapiszPlik(list, std::string(70000, 'x'));
+             fs::create_symlink(list, dziennik);
+             return list;
+         }},
+        {"a second name of the table",
+         [](const fs::path& p, const fs::path& dziennik) {
+             fs::create_hard_link(p, dziennik);
+             return fs::path();
+         }},
+        {"a file of another mode than the table's",
+         [](const fs::path&, const fs::path& dziennik) {
+             testy::zapiszPlik(dziennik, std::string(100, 'z'));
+             fs::permissions(dziennik, fs::perms::all);
+             return fs::path();
+         }},
+        {"a FIFO",
+         [](const fs::path&, const fs::path& dziennik) {
+             EXPECT_EQ(::mkfifo(dziennik.c_str(), 0644), 0);
+             return fs::path();
+         }},
+        {"a journal of an earlier version no program uses (removed, not set aside)",
+         [](const fs::path& p, const fs::path& dziennik) {
+             testy::zapiszPlik(dziennik, std::string("JXREDO\0\2", 8) + std::string(40000, '\0'));
+             fs::permissions(dziennik, fs::status(p).permissions());
+             return fs::path();
+         },
+         0},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path dziennik = plikDziennika(p);
+        const std::string tabelaPrzed = testy::czytajPlik(p);
+        const fs::path chroniony = c.poloz(p, dziennik);
+        const std::string chronionyPrzed = chroniony.empty() ? std::string() : testy::czytajPlik(chroniony);
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "the open changed the table";
+            struct stat st {};
+            ASSERT_EQ(::lstat(dziennik.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << "a journal of the table's own";
+            EXPECT_EQ(st.st_mode & 07777, static_cast<unsigned>(fs::status(p).permissions()) & 0666u);
+            nastepnaWersja(o, 3);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        if (!chroniony.empty()) {
+            EXPECT_TRUE(testy::czytajPlik(chroniony) == chronionyPrzed) << "the user's file changed";
+        }
+        EXPECT_EQ(wersjaPoOtwarciu(p, 3), 1);
+        EXPECT_EQ(przejdzWersje(p).first, 0);
+        // What was set aside keeps a journal's ending, and the table's second name its bytes.
+        int odlozone = 0;
+        for (const auto& e : fs::directory_iterator(p.parent_path()))
+            if (e.path() != dziennik && plikDziennikaRekordow(e.path())) ++odlozone;
+        EXPECT_EQ(odlozone, c.odlozonych);
+    }
+}
+
+// Another program cuts the journal short while the table is open: no process dies of SIGBUS; the
+// next lock for a write says once that the journal was cut, and the table is read and written
+// as before.
+TEST(DziennikRekordow, JournalCutWhileOpenIsAMessageNotACrash)
+{
+    {
+        void* m = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        std::atomic<bool> u{false};
+        const bool strzezony = chronMapePliku(m, 4096, &u);
+        if (strzezony) zwolnijMapePliku(m);
+        ::munmap(m, 4096);
+        if (!strzezony) GTEST_SKIP() << "no SIGBUS guard in this build (the sanitizer keeps the signal)";
+    }
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    nastepnaWersja(o, 2);
+    ASSERT_TRUE(fs::exists(plikDziennika(p)));
+    fs::resize_file(plikDziennika(p), 0);
+    // A walk touches the journal first (no write): whole rows, no crash.
+    long wersja = 0;
+    int wierszy = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy)
+        EXPECT_TRUE(caly(o, wersja)) << o.numerRekordu();
+    EXPECT_EQ(wierszy, 20);
+    std::string komunikat;
+    try {
+        nastepnaWersja(o, 2);
+    } catch (const BladWykonania& e) {
+        komunikat = e.what();
+    }
+    EXPECT_NE(komunikat.find("WERSJE.DBF"), std::string::npos) << komunikat;
+    EXPECT_NE(komunikat.find("obcięty"), std::string::npos) << komunikat;
+    EXPECT_NO_THROW(nastepnaWersja(o, 2)) << "told once";
+    EXPECT_NO_THROW(nastepnaWersja(o, 4));
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(wersjaPoOtwarciu(p, 2), 2) << "the write refused with the message changed nothing";
+    EXPECT_EQ(wersjaPoOtwarciu(p, 4), 1);
+    EXPECT_EQ(przejdzWersje(p).first, 0);
+}
+
+namespace {
+
+// Keeps the texts of the messages shown.
+struct RozmowcaCzytelnika : Rozmowca {
+    std::vector<std::string> teksty;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty.push_back(k.tekst);
+        return {};
+    }
+};
+
+} // namespace
+
+// Another user's table this user may only read (mode 0644; the test, run as root, reads as
+// "nobody"): it opens and reads, a record a killed writer tore is told of and shown as it is in
+// the file, never made whole by a reader that may not write, and a write is refused with a
+// message. The table and its journal stay as they were; the next writer's open mends the record.
+TEST(DziennikRekordow, TableTheUserMayOnlyReadOpensReadsAndRefusesWrites)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    constexpr std::uint32_t kWierszy = 20;
+    const fs::path p = tabelaWersji(k, kWierszy);
+    TabelaDbf::zamknijNieuzywane();
+    const std::uint32_t numer = naGranicyStron(p, kWierszy).front();
+    TabelaDbf::zamknijNieuzywane();
+    zabijPisarza(p, numer);
+    const auto doOdczytu =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(k.korzen, doOdczytu | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(p, doOdczytu);
+    fs::permissions(plikDziennika(p), doOdczytu);
+    const std::string tabelaPrzed = testy::czytajPlik(p);
+    const std::string dziennikPrzed = testy::czytajPlik(plikDziennika(p));
+
+    int rura[2];
+    ASSERT_EQ(::pipe(rura), 0);
+    const pid_t czytelnik = ::fork();
+    ASSERT_GE(czytelnik, 0);
+    if (czytelnik == 0) {
+        ::close(rura[0]);
+        std::string opis;
+        try {
+            // Root reads every file: the reader is a user the modes apply to.
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw std::runtime_error("setuid");
+            RozmowcaCzytelnika r;
+            ustawRozmowce(&r);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            int cale = 0, wierszy = 0;
+            for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy) {
+                long wersja = 0;
+                cale += caly(o, wersja) && wersja == 0;
+            }
+            opis += "wierszy " + std::to_string(wierszy) + ", całych " + std::to_string(cale) + "\n";
+            for (const auto& t : r.teksty)
+                opis += "komunikat: " + t + "\n";
+            o.idzDo(1);
+            try {
+                FORCERECLOCK();
+                opis += "zapis: przyjęty\n";
+            } catch (const BladWykonania& e) {
+                opis += std::string("zapis: ") + e.what() + "\n";
+            }
+            ustawRozmowce(nullptr);
+        } catch (const std::exception& e) {
+            opis += std::string("błąd: ") + e.what() + "\n";
+        }
+        (void)!::write(rura[1], opis.data(), opis.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string opis;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        opis.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(czytelnik, nullptr, 0);
+    EXPECT_NE(opis.find("wierszy 20, całych 19\n"), std::string::npos) << opis;
+    EXPECT_NE(opis.find("komunikat: Rekord " + std::to_string(numer) + " tabeli \"" + p.string() +
+                        "\" został rozdarty przerwanym zapisem innego programu"),
+              std::string::npos)
+        << opis;
+    EXPECT_NE(
+        opis.find("zapis: Tabela \"" + p.string() + "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku."),
+        std::string::npos)
+        << opis;
+    EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "the reader changed the table";
+    EXPECT_TRUE(testy::czytajPlik(plikDziennika(p)) == dziennikPrzed) << "the reader changed the journal";
+    EXPECT_EQ(wersjaPoOtwarciu(p, numer), 1) << "the writer's open mends the record";
 }
 
 // A walker beside two writers updating records all over the table: every row it reads is one

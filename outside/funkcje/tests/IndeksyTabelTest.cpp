@@ -614,6 +614,121 @@ TEST(IndeksyTabel, WriterKilledWithinARunUnderTheFileLockLeavesNoIndexOutOfStep)
     EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
 }
 
+// A writer killed half-way through its run under the file lock leaves the table's change
+// counter odd; a program that had the table open all along then takes the file lock and writes:
+// its index files are built again under its own file lock, never refused as locked by another
+// area of its thread.
+TEST(IndeksyTabel, FileLockWriterAfterAWriterKilledHalfWayIsNotRefusedAsLockedByItsOwnThread)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        dopisz(kWiersze[i]);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    for (int runda = 0; runda < 20; ++runda) {
+        SCOPED_TRACE(runda);
+        int doDziecka[2], odDziecka[2];
+        ASSERT_EQ(::pipe(doDziecka), 0);
+        ASSERT_EQ(::pipe(odDziecka), 0);
+        const pid_t pisarz = ::fork();
+        ASSERT_GE(pisarz, 0);
+        if (pisarz == 0) {
+            char c = 0;
+            if (OTWORZZBIOR("OBROTY") <= 0 || ::read(doDziecka[0], &c, 1) != 1) ::_exit(1);
+            FORCEFILELOCK();
+            dopisz({2024, "KW", 1, 100 + runda, "Zabity", Data(2024, 3, 1), 1.0});
+            (void)!::write(odDziecka[1], "1", 1);
+            ::pause(); // killed in its run, the counter odd
+            ::_exit(1);
+        }
+        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+        ASSERT_EQ(::write(doDziecka[1], "1", 1), 1);
+        char c = 0;
+        ASSERT_EQ(::read(odDziecka[0], &c, 1), 1);
+        ::kill(pisarz, SIGKILL);
+        ::waitpid(pisarz, nullptr, 0);
+        for (int* r : {doDziecka, odDziecka}) {
+            ::close(r[0]);
+            ::close(r[1]);
+        }
+        ObszarRoboczy& o = biezacyObszar();
+        EXPECT_EQ(o.tabela().plikDbf()->licznikZmian() % 2, 1u) << "the killed writer left its change open";
+        FORCEFILELOCK();
+        EXPECT_NO_THROW({
+            o.idzDo(1);
+            o.ustawPole("NUMER", 500 + runda);
+            o.zapisz();
+        });
+        FILEUNLOCK();
+        EXPECT_TRUE(DBSEEK(Wartosc(kluczDokumentu({2024, "KW", 1, 100 + runda, "", Data(), 0.0}))))
+            << "the killed writer's whole appended row is taken in";
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+    EXPECT_EQ(sprawdzIndeksyWNowymProcesie(), 0);
+}
+
+// Another program keeps a run of changes under its file lock open, stopped or idle outside any
+// event loop: this program's open of the table, or its look-up through the index files, ends
+// after the bounded wait with a message naming the table and the holder.
+TEST(IndeksyTabel, RunHolderStoppedOrIdleEndsOpensAndLookUpsWithAMessage)
+{
+    Tabela t;
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        dopisz(kWiersze[i]);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    struct Przypadek {
+        const char* nazwa;
+        bool zatrzymany; // SIGSTOP, else idle
+        bool wyszukanie; // a look-up in an area open before the run, else an open
+    };
+    for (const Przypadek& c :
+         {Przypadek{"stopped holder, open", true, false}, Przypadek{"idle holder, look-up", false, true}}) {
+        SCOPED_TRACE(c.nazwa);
+        if (c.wyszukanie) {
+            ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("DOKUMENT")), 0);
+        }
+        int rura[2];
+        ASSERT_EQ(::pipe(rura), 0);
+        const pid_t pisarz = ::fork();
+        ASSERT_GE(pisarz, 0);
+        if (pisarz == 0) {
+            ::close(rura[0]);
+            PULAZBIOROW().zamknijWszystkie();
+            if (OTWORZZBIOR("OBROTY") <= 0) ::_exit(1);
+            FORCEFILELOCK();
+            dopisz({2024, "KW", 2, 1, "Partia", Data(2024, 3, 1), 1.0});
+            (void)!::write(rura[1], "1", 1);
+            if (c.zatrzymany) ::raise(SIGSTOP);
+            ::pause();
+            ::_exit(1);
+        }
+        ::close(rura[1]);
+        char b = 0;
+        ASSERT_EQ(::read(rura[0], &b, 1), 1);
+        ::close(rura[0]);
+        std::string komunikat;
+        try {
+            if (c.wyszukanie)
+                DBSEEK(Wartosc(kluczDokumentu(kWiersze[0])));
+            else
+                PULAZBIOROW().otworz(t.plik);
+        } catch (const BladWykonania& e) {
+            komunikat = e.what();
+        }
+        ::kill(pisarz, SIGKILL);
+        ::waitpid(pisarz, nullptr, 0);
+        EXPECT_NE(komunikat.find("OBROTY"), std::string::npos) << komunikat;
+        EXPECT_NE(komunikat.find("przez inny program (proces " + std::to_string(pisarz) + ")"), std::string::npos)
+            << komunikat;
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+}
+
 TEST(IndeksyTabel, RowsWrittenUnderAFileLockReachOtherProcessesWholeAtTheLocksRelease)
 {
     Tabela t;
