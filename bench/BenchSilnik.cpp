@@ -31,7 +31,7 @@
 //                            ... RECUNLOCK) for comparison
 //   SerwerWyszukanie/2022|2023|2024  the SQL-server mode's point look-up with the table open, on
 //                            a year of 20,000, 100,000 and 1,000,000 rows: the form the program
-//                            uses (XQL("FROM KASA WHERE ..."), "stosunek" <= 10) and "!"
+//                            uses (every matching row, "stosunek" <= 10) and "!"
 //                            ("stosunek_wykrzyknik"), each against the same look-up on the
 //                            year's DBF file
 //   SerwerOtwarcie/2022|2023|2024 OTWORZZBIOR and its close, server against file ("serwer_ms" < 5)
