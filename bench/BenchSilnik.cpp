@@ -509,14 +509,20 @@ double obciazenie()
     return ::getloadavg(l, 1) == 1 ? l[0] : -1;
 }
 
-std::vector<int> losoweWiersze(int ile, int z)
-{
-    std::mt19937 los(42);
-    std::vector<int> w(static_cast<std::size_t>(ile));
-    for (int& i : w)
-        i = static_cast<int>(los() % static_cast<unsigned>(z));
-    return w;
-}
+// Rows to look up, chosen at random among z: each loop its own, as a program's look-ups do not
+// repeat one set (so the pages a loop reads are not the ones the loop before it read).
+struct Szukane {
+    std::vector<Obrot> wiersze;
+    std::vector<std::string> klucze;
+    Szukane(int ile, int z, unsigned ziarno)
+    {
+        std::mt19937 los(ziarno);
+        for (int k = 0; k < ile; ++k) {
+            wiersze.push_back(obrot(static_cast<int>(los() % static_cast<unsigned>(z))));
+            klucze.push_back(kluczDokumentu(wiersze.back()));
+        }
+    }
+};
 
 // The first matching row's price, through prepared statements on the rows copied into memory:
 // by the four columns of the index DOKUMENT, and by one column holding the tag's whole key
@@ -582,34 +588,31 @@ void Wyszukanie(benchmark::State& stan)
     const Obroty& d = obroty(static_cast<int>(stan.range(0)));
     FolderDanych folder(d.katalog);
     SqliteWyszukanie sqlite(d);
-    std::vector<Obrot> wiersze;
-    std::vector<std::string> klucze;
-    for (int i : losoweWiersze(20'000, d.wiersze)) {
-        wiersze.push_back(obrot(i));
-        klucze.push_back(kluczDokumentu(wiersze.back()));
-    }
     std::vector<double> xql, dbseek, zamknieta, sq, sq1;
-    const auto petla = [&](auto&& f) {
-        return sekundy([&] {
-                   for (std::size_t i = 0; i < wiersze.size(); ++i)
-                       benchmark::DoNotOptimize(f(i));
-               }) /
-               static_cast<double>(wiersze.size()) * 1e6;
-    };
+    unsigned ziarno = 42;
     for (auto _ : stan)
         for (int r = 0; r < rundy(); ++r) {
+            const auto petla = [&](auto&& f) {
+                const Szukane s(20'000, d.wiersze, ziarno++);
+                return sekundy([&] {
+                           for (std::size_t i = 0; i < s.wiersze.size(); ++i)
+                               benchmark::DoNotOptimize(f(s, i));
+                       }) /
+                       static_cast<double>(s.wiersze.size()) * 1e6;
+            };
             // Every table closed, the parked ones too: the first query opens the file and reads
             // its index pages, the later ones find the table parked by the query before (as the
             // program keeps it), each opening and closing it.
             PULAZBIOROW().zamknijWszystkie();
             TabelaDbf::zamknijNieuzywane();
-            zamknieta.push_back(petla([&](std::size_t i) { return znajdzXql(wiersze[i]); }));
+            zamknieta.push_back(petla([&](const Szukane& s, std::size_t i) { return znajdzXql(s.wiersze[i]); }));
             OTWORZZBIOR(d.plik.string());
             ObszarRoboczy& o = biezacyObszar();
-            dbseek.push_back(petla([&](std::size_t i) { return znajdzDbseek(o, klucze[i]); }));
-            xql.push_back(petla([&](std::size_t i) { return znajdzXql(wiersze[i]); }));
-            sq.push_back(petla([&](std::size_t i) { return sqlite.znajdz(wiersze[i]); }));
-            sq1.push_back(petla([&](std::size_t i) { return sqlite.znajdzPoKluczu(klucze[i]); }));
+            dbseek.push_back(petla([&](const Szukane& s, std::size_t i) { return znajdzDbseek(o, s.klucze[i]); }));
+            xql.push_back(petla([&](const Szukane& s, std::size_t i) { return znajdzXql(s.wiersze[i]); }));
+            sq.push_back(petla([&](const Szukane& s, std::size_t i) { return sqlite.znajdz(s.wiersze[i]); }));
+            sq1.push_back(
+                petla([&](const Szukane& s, std::size_t i) { return sqlite.znajdzPoKluczu(s.klucze[i]); }));
             PULAZBIOROW().zamknijWszystkie();
         }
     stan.counters["xql_us"] = mediana(xql);
