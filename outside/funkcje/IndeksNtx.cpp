@@ -272,6 +272,20 @@ public:
         sloty_.clear();
         ile_ = zajete_ = 0;
     }
+    // Past najwiecej pages: every other leaf page goes (in the table's order, which scatters
+    // them over the file) and the pages above the leaves stay, so a look-up then reads at most
+    // its leaf again; all go only when that is not enough. Called where no page is held.
+    void przytnij(std::size_t najwiecej)
+    {
+        if (ile_ <= najwiecej) return;
+        bool odrzuc = false;
+        for (auto& s : sloty_)
+            if (s.strona && s.strona->lisc() && (odrzuc = !odrzuc)) {
+                s.strona.reset(); // the slot stays taken, as usun leaves it
+                --ile_;
+            }
+        if (ile_ > najwiecej) clear();
+    }
     std::size_t size() const { return ile_; }
     bool empty() const { return ile_ == 0; }
 
@@ -566,7 +580,7 @@ struct IndeksNtx::Stan {
 
     bool sprobujBezBlokady()
     {
-        if (strony.size() > kMaksStronWPamieci) strony.clear(); // bounded memory: read again as needed
+        strony.przytnij(kMaksStronWPamieci); // bounded memory: read again as needed
         if (rozmiar == 0 || strony.empty() || gPrzebudowy.load(std::memory_order_acquire) != znanePrzebudowy)
             return false;
         if (!mapa && !mapaProbowana) {
@@ -813,7 +827,7 @@ struct IndeksNtx::Stan {
         if (partia) return;
         zablokuj(F_WRLCK);
         try {
-            if (strony.size() > kMaksStronWPamieci) strony.clear();
+            strony.przytnij(kMaksStronWPamieci);
             odswiez();
         } catch (...) {
             zablokuj(F_UNLCK);
@@ -1220,7 +1234,7 @@ struct IndeksNtx::Stan {
         {
             s_.zablokuj(zapis ? F_WRLCK : F_RDLCK);
             try {
-                if (s_.strony.size() > kMaksStronWPamieci) s_.strony.clear();
+                s_.strony.przytnij(kMaksStronWPamieci);
                 s_.odswiez();
             } catch (...) {
                 s_.zablokuj(F_UNLCK);
