@@ -747,8 +747,11 @@ const Serwer& serwer()
                       "$2::integer, 0 FROM generate_series(1, $1::integer) g",
                       {std::to_string(wierszeKasy(rok)), std::to_string(rok)});
         // As the table stands a while after a move (autovacuum has set the rows' visibility
-        // bits): the first reads of rows just inserted write those bits, once per page.
+        // bits, the server has written its changed pages out): the first reads of rows just
+        // inserted write those bits, once per page, and the first look-ups would run beside
+        // the server writing a million rows' pages.
         p.wykonaj("VACUUM ANALYZE kasa");
+        p.wykonaj("CHECKPOINT");
         m->aTable->push_back(Wartosc("KASA"));
         ustawWyborSilnika(nullptr);
         return s;
@@ -809,13 +812,14 @@ void SerwerWyszukanie(benchmark::State& stan)
     std::vector<double> dbf, sql, dbfW, sqlW;
     for (auto _ : stan)
         for (int r = 0; r < rundy(); ++r) {
-            const auto ziarno = static_cast<unsigned>(r);
+            // Each form its own rows: the one after would find the other's index pages read.
+            const auto ziarno = static_cast<unsigned>(2 * r);
             tryb(false);
             dbf.push_back(wyszukaniaKasy(rok, 2000, ziarno, false));
-            dbfW.push_back(wyszukaniaKasy(rok, 2000, ziarno, true));
+            dbfW.push_back(wyszukaniaKasy(rok, 2000, ziarno + 1, true));
             tryb(true);
             sql.push_back(wyszukaniaKasy(rok, 300, ziarno, false));
-            sqlW.push_back(wyszukaniaKasy(rok, 300, ziarno, true));
+            sqlW.push_back(wyszukaniaKasy(rok, 300, ziarno + 1, true));
         }
     tryb(false);
     stan.counters["serwer_us"] = mediana(sql);
