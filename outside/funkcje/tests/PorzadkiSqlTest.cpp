@@ -141,13 +141,14 @@ std::vector<std::string> skrypt()
 
     // Look-ups matching many rows (around what the server gives whole at the first ask), the
     // numbers appended in falling order: every row, in the tag's order.
+    auto& kasa = biezacyObszar();
     for (const auto& [grupa, ile] : std::vector<std::pair<const char*, int>>{{"G63", 63}, {"G64", 64}, {"G65", 65},
                                                                               {"G200", 200}})
         for (int k = ile; k > 0; --k) {
             if (!RECAPPEND()) return {"nie dopisano"};
-            o.ustawPole("ROK", Wartosc(2024));
-            o.ustawPole("NAZWA_SKR", Wartosc(std::string(grupa)));
-            o.ustawPole("NUMER_DOK", Wartosc("W " + std::to_string(1000 + k)));
+            kasa.ustawPole("ROK", Wartosc(2024));
+            kasa.ustawPole("NAZWA_SKR", Wartosc(std::string(grupa)));
+            kasa.ustawPole("NUMER_DOK", Wartosc("W " + std::to_string(1000 + k)));
             RECUNLOCK();
         }
     ZAMKNIJZBIOR();
