@@ -611,8 +611,7 @@ void Wyszukanie(benchmark::State& stan)
             dbseek.push_back(petla([&](const Szukane& s, std::size_t i) { return znajdzDbseek(o, s.klucze[i]); }));
             xql.push_back(petla([&](const Szukane& s, std::size_t i) { return znajdzXql(s.wiersze[i]); }));
             sq.push_back(petla([&](const Szukane& s, std::size_t i) { return sqlite.znajdz(s.wiersze[i]); }));
-            sq1.push_back(
-                petla([&](const Szukane& s, std::size_t i) { return sqlite.znajdzPoKluczu(s.klucze[i]); }));
+            sq1.push_back(petla([&](const Szukane& s, std::size_t i) { return sqlite.znajdzPoKluczu(s.klucze[i]); }));
             PULAZBIOROW().zamknijWszystkie();
         }
     stan.counters["xql_us"] = mediana(xql);
@@ -627,8 +626,13 @@ void Wyszukanie(benchmark::State& stan)
     stan.counters["zamknieta_do_otwartej"] = mediana(zamknieta) / mediana(xql);
     stan.counters["obciazenie"] = obciazenie();
 }
-BENCHMARK(Wyszukanie)->Arg(20'000)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(Wyszukanie)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- an expression over the fields of a work area against a lambda -------------------------
 
@@ -693,8 +697,13 @@ void WyrazenieNaPolach(benchmark::State& stan)
     stan.counters["szybkosc_z_left"] = mediana(ll) / mediana(wl);
     stan.counters["obciazenie"] = obciazenie();
 }
-BENCHMARK(WyrazenieNaPolach)->Arg(20'000)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(WyrazenieNaPolach)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the SQL-server mode ---------------------------------------------------------------------
 
@@ -830,7 +839,13 @@ void SerwerWyszukanie(benchmark::State& stan)
     stan.counters["stosunek_wykrzyknik"] = mediana(sqlW) / mediana(dbfW);
     stan.counters["obciazenie"] = obciazenie();
 }
-BENCHMARK(SerwerWyszukanie)->Arg(2022)->Arg(2023)->Arg(2024)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SerwerWyszukanie)
+    ->Arg(2022)
+    ->Arg(2023)
+    ->Arg(2024)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 double otwarciaKasy(int rok, int ile)
 {

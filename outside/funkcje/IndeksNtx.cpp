@@ -31,7 +31,7 @@ constexpr std::uint16_t kSygnatura = 6;
 constexpr int kMaksKlucz = 256;
 constexpr int kDlugoscWyrazenia = 256;
 constexpr int kDlugoscNazwyTagu = 10;
-// Pages one open index keeps read: a tag of a million-row table whole (some 25,000 pages of a
+// Pages one open index keeps read: a tag of a million-row table whole (some 26,000 pages of a
 // short key), so look-ups all over it do not read pages again, at about 1.7 KB a page held;
 // beyond it the cache starts again.
 constexpr std::size_t kMaksStronWPamieci = 32768;

@@ -728,14 +728,13 @@ public:
             if (z.rodzaj == Rodzaj::Pierwszy) {
                 t += " LIMIT 1";
                 wynik_.planStaly = jedna_ && zakres_.przedrostekTagu && z.porzadek.empty() && !z.liczbaWierszy;
-            }
-            else if (caleWiersze) {
-                const std::size_t n = z.top ? std::min(static_cast<std::size_t>(std::max(*z.top, 0)), zakres_.calychWierszy)
-                                            : zakres_.calychWierszy;
+            } else if (caleWiersze) {
+                const std::size_t n =
+                    z.top ? std::min(static_cast<std::size_t>(std::max(*z.top, 0)), zakres_.calychWierszy)
+                          : zakres_.calychWierszy;
                 t += " LIMIT " + std::to_string(n);
                 wynik_.planStaly = zakres_.przedrostekTagu && z.porzadek.empty();
-            }
-            else if (z.top)
+            } else if (z.top)
                 t += " LIMIT " + std::to_string(*z.top);
         }
         wynik_.tekst = std::move(t);

@@ -142,8 +142,8 @@ std::vector<std::string> skrypt()
     // Look-ups matching many rows (around what the server gives whole at the first ask), the
     // numbers appended in falling order: every row, in the tag's order.
     auto& kasa = biezacyObszar();
-    for (const auto& [grupa, ile] : std::vector<std::pair<const char*, int>>{{"G63", 63}, {"G64", 64}, {"G65", 65},
-                                                                              {"G200", 200}})
+    for (const auto& [grupa, ile] :
+         std::vector<std::pair<const char*, int>>{{"G63", 63}, {"G64", 64}, {"G65", 65}, {"G200", 200}})
         for (int k = ile; k > 0; --k) {
             if (!RECAPPEND()) return {"nie dopisano"};
             kasa.ustawPole("ROK", Wartosc(2024));
@@ -205,8 +205,8 @@ TEST(PorzadkiSql, OneScriptGivesTheSameRowsOnFilesAndOnTheServer)
     EXPECT_NE(zPlikow[0].find("AB|Ala|aa|ala|Ąkowski"), std::string::npos) << zPlikow[0];
     // The look-ups of many rows gave every row, in the tag's order.
     const std::string wiele = "SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2} G200: W 1001|W 1002|";
-    const auto jest = std::find_if(zSerwera.begin(), zSerwera.end(),
-                                   [&](const std::string& l) { return l.rfind(wiele, 0) == 0; });
+    const auto jest =
+        std::find_if(zSerwera.begin(), zSerwera.end(), [&](const std::string& l) { return l.rfind(wiele, 0) == 0; });
     ASSERT_NE(jest, zSerwera.end());
     EXPECT_TRUE(jest->ends_with("W 1200| 200")) << *jest;
 }

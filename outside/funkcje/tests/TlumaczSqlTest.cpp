@@ -292,8 +292,9 @@ TEST(TlumaczSql, ALookUpsFirstAskBringsItsRowsWholeAlongTheTagWithEveryValueBoun
         zakres.sortowanieTagu = "\"jx_k_dokument\"";
         zakres.przedrostekTagu = "2024" + wrogi;
         zakres.calychWierszy = 65;
-        const ZapytanieSerwera t = przetlumaczZapytanieTabeli(
-            xql::parsuj(p.tekst), std::vector<Wartosc>{Wartosc(2024), Wartosc(wrogi)}, *Katalog::tabela("KASA"), zakres);
+        const ZapytanieSerwera t =
+            przetlumaczZapytanieTabeli(xql::parsuj(p.tekst), std::vector<Wartosc>{Wartosc(2024), Wartosc(wrogi)},
+                                       *Katalog::tabela("KASA"), zakres);
         EXPECT_EQ(t.tekst.rfind("SELECT jx_recno, \"rok\", \"nazwa_skr\"", 0) == 0, p.cale) << t.tekst;
         EXPECT_TRUE(t.tekst.ends_with(p.koniec)) << t.tekst;
         EXPECT_EQ(t.planStaly, p.planStaly) << t.tekst;
