@@ -10,23 +10,32 @@
 //                            second, against SQLite reading every column of the same rows (a
 //                            prepared SELECT over the table copied with sqlite3_backup into
 //                            :memory:) and the file's bytes read and summed ("jx_Mw_s", goal >= 3)
-//   Wyszukanie               point look-ups on a 200,000-row table with three tags: XQL with
-//                            the table open, DBSEEK in an area in tag order, XQL with no area
-//                            on the table, against SQLite's prepared SELECT in memory with an
-//                            index on the same columns ("xql_do_sqlite" <= 1.5, "dbseek_do_sqlite"
-//                            <= 1.0, "zamknieta_do_otwartej" <= 3)
-//   WyrazenieNaPolach        IIF, arithmetic, LEN/ALLTRIM/UPPER over the fields of each row of
-//                            a work area, against a C++ lambda reading the same fields of the
-//                            same area ("szybkosc" = lambda time / expression time, goal >= 0.8)
-//   Dopisanie                rows appended 100 at a time under one file lock (FORCEFILELOCK,
-//                            RECAPPEND and seven fields each, FILEUNLOCK), the three tags kept,
-//                            against SQLite appending the same rows to a file database with the
-//                            same indexes, one transaction for each 100 ("stosunek" <= 1.0); the
-//                            same appends one by one (RECAPPEND ... RECUNLOCK) for comparison
-//   SerwerWyszukanie/2023|2024  the SQL-server mode's "!" point look-up with the table open, on
-//                            a year of 100,000 (2023) and of 1,000,000 rows (2024), against the
-//                            same look-up on the year's DBF file ("stosunek" <= 10)
-//   SerwerOtwarcie/2023|2024 OTWORZZBIOR and its close, server against file ("serwer_ms" < 5)
+//   Wyszukanie/N             point look-ups on a table of N warehouse lines (20,000, 100,000,
+//                            1,000,000) with three tags: XQL with the table open, DBSEEK in an
+//                            area in tag order, and XQL on a table no area has open (every table
+//                            closed first, the parked ones too, no pass before), against SQLite's
+//                            prepared SELECT on the rows copied into memory: by a one-column key
+//                            holding the tag's key, with its index ("xql_do_sqlite1" <= 1.5,
+//                            "dbseek_do_sqlite1" <= 1.0), and by the tag's four columns
+//                            ("..._do_sqlite4"); "zamknieta_do_otwartej" <= 3
+//   WyrazenieNaPolach/N      over a walk of the same table: IIF, arithmetic, LEN/ALLTRIM/UPPER
+//                            over the fields ("szybkosc"), and one with LEFT and a text "=="
+//                            ("szybkosc_z_left"), each against a C++ lambda reading the same
+//                            fields of the same area (lambda time / expression time, goal >= 0.8)
+//   Dopisanie/N              rows appended to the same table 100 at a time under one file lock
+//                            (FORCEFILELOCK, RECAPPEND and seven fields each, FILEUNLOCK), the
+//                            three tags kept, against SQLite appending the same rows to a file
+//                            database with the same indexes, synchronous OFF (the tables never
+//                            sync either): one transaction for each 100 ("stosunek" <= 1.0) and
+//                            one for all ("stosunek_jedna"); the appends one by one (RECAPPEND
+//                            ... RECUNLOCK) for comparison
+//   SerwerWyszukanie/2022|2023|2024  the SQL-server mode's point look-up with the table open, on
+//                            a year of 20,000, 100,000 and 1,000,000 rows: the form the program
+//                            uses (every matching row, "stosunek" <= 10) and "!"
+//                            ("stosunek_wykrzyknik"), each against the same look-up on the
+//                            year's DBF file
+//   SerwerOtwarcie/2022|2023|2024 OTWORZZBIOR and its close, server against file ("serwer_ms" < 5)
+// Each row prints the machine's load ("obciazenie"): the figures are only as good as it allows.
 // The server rows need the tests' throw-away cluster: `scripts/sql-testowy.sh start FILE`, then
 // JX_PG_STAN=FILE; without it they are skipped with the reason.
 
@@ -129,6 +138,7 @@ struct Korzen {
         sciezka = wzor;
         fs::create_directories(sciezka / "2024");
         fs::create_directories(sciezka / "2023");
+        fs::create_directories(sciezka / "2022");
         fs::create_directories(sciezka / "kopia");
         ZmiennePubliczne::ustaw("KatalogKorzenia", sciezka.string() + "/");
         ZmiennePubliczne::ustaw("KatalogDanych", (sciezka / "2024").string() + "/");
@@ -344,9 +354,8 @@ void PrzejscieWszystkichPol(benchmark::State& stan)
 }
 BENCHMARK(PrzejscieWszystkichPol)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// ---- point look-ups: 200,000 warehouse lines with three tags ----------------------------------
+// ---- warehouse lines with three tags, at 20,000, 100,000 and 1,000,000 rows -------------------
 
-constexpr int kWierszyObrotow = 200'000;
 const char* const kSymbole[] = {"PZ ", "WZ ", "FA ", "PA ", "MM+", "RW "};
 
 struct Obrot {
@@ -372,6 +381,14 @@ Obrot obrot(int i)
     w.ilosc = 1 + i % 50;
     w.cena = (i % 10000) / 100.0;
     return w;
+}
+
+// The key of tag DOKUMENT as DBSEEK is given it, and as SQLite's one-column key holds it.
+std::string kluczDokumentu(const Obrot& w)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%4d%-3s%2d%6d", w.rok, w.symbol.c_str(), w.miesiac, w.numer);
+    return b;
 }
 
 const std::vector<IndeksTabeli> kTagiObrotow = {
@@ -407,84 +424,126 @@ void wstawObrot(sqlite3_stmt* s, const Obrot& w)
 }
 
 struct Obroty {
-    fs::path plik;   // 2024/OBROTYT.DBF
-    fs::path sqlite; // the same rows and indexes in a SQLite file
+    int wiersze = 0;
+    fs::path katalog; // the data root of this size (a query finds a year's table by its root)
+    fs::path plik;    // <katalog>/2024/OBROTYT.DBF
+    fs::path sqlite;  // the same rows and indexes in a SQLite file
 };
 
-const Obroty& obroty()
+// The table of one size, made at its first use.
+const Obroty& obroty(int wiersze)
 {
-    static const Obroty o = [] {
-        Obroty o;
-        o.plik = korzen() / "2024" / "OBROTYT.DBF";
-        o.sqlite = korzen() / "2024" / "obroty.sqlite";
-        ustawTagiTabeli("OBROTYT", kTagiObrotow);
-        TabelaDbf::utworz(o.plik, {{"ROK", 'N', 4, 0},
-                                   {"SYMBOL", 'C', 3, 0},
-                                   {"MIESIAC", 'N', 2, 0},
-                                   {"NUMER", 'N', 6, 0},
-                                   {"MAGAZYN", 'C', 3, 0},
-                                   {"INDEX", 'C', 20, 0},
-                                   {"DATA_DOK", 'D', 8, 0},
-                                   {"ILOSC", 'N', 12, 3},
-                                   {"CENA", 'N', 12, 2},
-                                   {"NAZWA", 'C', 40, 0}});
-        sqlite3* db = nullptr;
-        sqlite3_open(o.sqlite.c_str(), &db);
-        wykonajSql(db, kDdlObrotow);
-        wykonajSql(db, "BEGIN");
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, kWstawObrot, -1, &s, nullptr);
-        {
-            auto t = TabelaDbf::otworz(o.plik, TrybOtwarcia::Wylaczny);
-            std::vector<char> r = t->pustyRekord();
-            for (int i = 0; i < kWierszyObrotow; ++i) {
-                const Obrot w = obrot(i);
-                t->ustawWartosc(r.data(), 0, w.rok);
-                t->ustawWartosc(r.data(), 1, w.symbol);
-                t->ustawWartosc(r.data(), 2, w.miesiac);
-                t->ustawWartosc(r.data(), 3, w.numer);
-                t->ustawWartosc(r.data(), 4, w.magazyn);
-                t->ustawWartosc(r.data(), 5, w.index);
-                t->ustawWartosc(r.data(), 6, w.data);
-                t->ustawWartosc(r.data(), 7, w.ilosc);
-                t->ustawWartosc(r.data(), 8, w.cena);
-                t->ustawWartosc(r.data(), 9, w.nazwa);
-                t->dopiszRekord(r.data(), &o);
-                wstawObrot(s, w);
-            }
-            t->odblokujWszystko(&o);
+    static std::map<int, Obroty> tabele;
+    if (auto it = tabele.find(wiersze); it != tabele.end()) return it->second;
+    Obroty o;
+    o.wiersze = wiersze;
+    o.katalog = korzen() / ("obroty" + std::to_string(wiersze));
+    fs::create_directories(o.katalog / "2024");
+    o.plik = o.katalog / "2024" / "OBROTYT.DBF";
+    o.sqlite = o.katalog / "obroty.sqlite";
+    ustawTagiTabeli("OBROTYT", kTagiObrotow);
+    TabelaDbf::utworz(o.plik, {{"ROK", 'N', 4, 0},
+                               {"SYMBOL", 'C', 3, 0},
+                               {"MIESIAC", 'N', 2, 0},
+                               {"NUMER", 'N', 6, 0},
+                               {"MAGAZYN", 'C', 3, 0},
+                               {"INDEX", 'C', 20, 0},
+                               {"DATA_DOK", 'D', 8, 0},
+                               {"ILOSC", 'N', 12, 3},
+                               {"CENA", 'N', 12, 2},
+                               {"NAZWA", 'C', 40, 0}});
+    sqlite3* db = nullptr;
+    sqlite3_open(o.sqlite.c_str(), &db);
+    wykonajSql(db, kDdlObrotow);
+    wykonajSql(db, "BEGIN");
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, kWstawObrot, -1, &s, nullptr);
+    {
+        auto t = TabelaDbf::otworz(o.plik, TrybOtwarcia::Wylaczny);
+        std::vector<char> r = t->pustyRekord();
+        for (int i = 0; i < wiersze; ++i) {
+            const Obrot w = obrot(i);
+            t->ustawWartosc(r.data(), 0, w.rok);
+            t->ustawWartosc(r.data(), 1, w.symbol);
+            t->ustawWartosc(r.data(), 2, w.miesiac);
+            t->ustawWartosc(r.data(), 3, w.numer);
+            t->ustawWartosc(r.data(), 4, w.magazyn);
+            t->ustawWartosc(r.data(), 5, w.index);
+            t->ustawWartosc(r.data(), 6, w.data);
+            t->ustawWartosc(r.data(), 7, w.ilosc);
+            t->ustawWartosc(r.data(), 8, w.cena);
+            t->ustawWartosc(r.data(), 9, w.nazwa);
+            t->dopiszRekord(r.data(), &o);
+            wstawObrot(s, w);
         }
-        sqlite3_finalize(s);
-        wykonajSql(db, "COMMIT");
-        sqlite3_close(db);
-        auto& pula = PulaZbiorow::biezaca();
-        pula.zamknij(pula.otworz(o.plik)); // builds the index files
-        return o;
-    }();
-    return o;
+        t->odblokujWszystko(&o);
+    }
+    sqlite3_finalize(s);
+    wykonajSql(db, "COMMIT");
+    sqlite3_close(db);
+    auto& pula = PulaZbiorow::biezaca();
+    pula.zamknij(pula.otworz(o.plik)); // builds the index files
+    // Read back, as a table standing a while is held in the page cache (see wczytajOdNowa).
+    wczytajOdNowa(o.plik);
+    return tabele.emplace(wiersze, o).first->second;
 }
 
-std::vector<int> losoweWiersze(int ile)
+// The data root of one size for the time of a benchmark: XQL finds OBROTYT there.
+struct FolderDanych {
+    explicit FolderDanych(const fs::path& k)
+    {
+        ZmiennePubliczne::ustaw("KatalogKorzenia", k.string() + "/");
+        ZmiennePubliczne::ustaw("KatalogDanych", (k / "2024").string() + "/");
+    }
+    ~FolderDanych()
+    {
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzen().string() + "/");
+        ZmiennePubliczne::ustaw("KatalogDanych", (korzen() / "2024").string() + "/");
+    }
+};
+
+// The machine's load over the last minute, printed with each figure.
+double obciazenie()
 {
-    std::mt19937 los(42);
-    std::vector<int> w(static_cast<std::size_t>(ile));
-    for (int& i : w)
-        i = static_cast<int>(los() % kWierszyObrotow);
-    return w;
+    double l[1] = {0};
+    return ::getloadavg(l, 1) == 1 ? l[0] : -1;
 }
 
-// The first matching row's price, through a prepared statement.
+// Rows to look up, chosen at random among z: each loop its own, as a program's look-ups do not
+// repeat one set (so the pages a loop reads are not the ones the loop before it read).
+struct Szukane {
+    std::vector<Obrot> wiersze;
+    std::vector<std::string> klucze;
+    Szukane(int ile, int z, unsigned ziarno)
+    {
+        std::mt19937 los(ziarno);
+        for (int k = 0; k < ile; ++k) {
+            wiersze.push_back(obrot(static_cast<int>(los() % static_cast<unsigned>(z))));
+            klucze.push_back(kluczDokumentu(wiersze.back()));
+        }
+    }
+};
+
+// The first matching row's price, through prepared statements on the rows copied into memory:
+// by the four columns of the index DOKUMENT, and by one column holding the tag's whole key
+// (as the index file holds it) with an index of its own.
 struct SqliteWyszukanie {
     sqlite3* db;
     sqlite3_stmt* q = nullptr;
-    SqliteWyszukanie() : db(wPamieci(obroty().sqlite))
+    sqlite3_stmt* q1 = nullptr;
+    explicit SqliteWyszukanie(const Obroty& d) : db(wPamieci(d.sqlite))
     {
+        wykonajSql(db, "ALTER TABLE OBROTYT ADD COLUMN KLUCZ TEXT;"
+                       "UPDATE OBROTYT SET KLUCZ = printf('%4d%-3s%2d%6d', ROK, SYMBOL, MIESIAC, NUMER);"
+                       "CREATE INDEX KLUCZ ON OBROTYT (KLUCZ)");
         sqlite3_prepare_v2(db, "SELECT * FROM OBROTYT WHERE ROK=? AND SYMBOL=? AND MIESIAC=? AND NUMER=?", -1, &q,
                            nullptr);
+        sqlite3_prepare_v2(db, "SELECT * FROM OBROTYT WHERE KLUCZ=?", -1, &q1, nullptr);
     }
     ~SqliteWyszukanie()
     {
         sqlite3_finalize(q);
+        sqlite3_finalize(q1);
         sqlite3_close(db);
     }
     double znajdz(const Obrot& w)
@@ -496,6 +555,14 @@ struct SqliteWyszukanie {
         if (sqlite3_step(q) != SQLITE_ROW) throw std::runtime_error("brak wiersza");
         const double cena = sqlite3_column_double(q, 8);
         sqlite3_reset(q);
+        return cena;
+    }
+    double znajdzPoKluczu(const std::string& klucz)
+    {
+        sqlite3_bind_text(q1, 1, klucz.c_str(), static_cast<int>(klucz.size()), SQLITE_STATIC);
+        if (sqlite3_step(q1) != SQLITE_ROW) throw std::runtime_error("brak wiersza");
+        const double cena = sqlite3_column_double(q1, 8);
+        sqlite3_reset(q1);
         return cena;
     }
 };
@@ -510,78 +577,96 @@ double znajdzXql(const Obrot& w)
     return cena;
 }
 
-double znajdzDbseek(ObszarRoboczy& o, const Obrot& w)
+double znajdzDbseek(ObszarRoboczy& o, const std::string& klucz)
 {
-    char b[32];
-    std::snprintf(b, sizeof b, "%4d%-3s%2d%6d", w.rok, w.symbol.c_str(), w.miesiac, w.numer);
-    if (!DBSEEK(Wartosc(std::string(b)))) throw std::runtime_error("brak wiersza");
+    if (!DBSEEK(Wartosc(klucz))) throw std::runtime_error("brak wiersza");
     return o.pole(8).liczba();
 }
 
 void Wyszukanie(benchmark::State& stan)
 {
-    const Obroty& d = obroty();
-    SqliteWyszukanie sqlite;
-    const auto losowe = losoweWiersze(20'000);
-    std::vector<Obrot> wiersze;
-    for (int i : losowe)
-        wiersze.push_back(obrot(i));
-    std::vector<double> xql, dbseek, zamknieta, sq;
-    const auto petla = [&](auto&& f) {
-        return sekundy([&] {
-                   for (const Obrot& w : wiersze)
-                       benchmark::DoNotOptimize(f(w));
-               }) /
-               static_cast<double>(wiersze.size()) * 1e6;
-    };
+    const Obroty& d = obroty(static_cast<int>(stan.range(0)));
+    FolderDanych folder(d.katalog);
+    SqliteWyszukanie sqlite(d);
+    std::vector<double> xql, dbseek, zamknieta, sq, sq1;
+    unsigned ziarno = 42;
     for (auto _ : stan)
         for (int r = 0; r < rundy(); ++r) {
+            const auto petla = [&](auto&& f) {
+                const Szukane s(20'000, d.wiersze, ziarno++);
+                return sekundy([&] {
+                           for (std::size_t i = 0; i < s.wiersze.size(); ++i)
+                               benchmark::DoNotOptimize(f(s, i));
+                       }) /
+                       static_cast<double>(s.wiersze.size()) * 1e6;
+            };
+            // Every table closed, the parked ones too: the first query opens the file and reads
+            // its index pages, the later ones find the table parked by the query before (as the
+            // program keeps it), each opening and closing it.
             PULAZBIOROW().zamknijWszystkie();
-            // The table not yet open: each query opens it (the table kept since the previous
-            // query closed it, as the program keeps it). The loop runs once untimed first, so
-            // that it finds the index pages read, as the loops with the table open after it do.
-            petla([](const Obrot& w) { return znajdzXql(w); });
-            zamknieta.push_back(petla([](const Obrot& w) { return znajdzXql(w); }));
+            TabelaDbf::zamknijNieuzywane();
+            zamknieta.push_back(petla([&](const Szukane& s, std::size_t i) { return znajdzXql(s.wiersze[i]); }));
             OTWORZZBIOR(d.plik.string());
             ObszarRoboczy& o = biezacyObszar();
-            dbseek.push_back(petla([&](const Obrot& w) { return znajdzDbseek(o, w); }));
-            xql.push_back(petla([](const Obrot& w) { return znajdzXql(w); }));
-            sq.push_back(petla([&](const Obrot& w) { return sqlite.znajdz(w); }));
+            dbseek.push_back(petla([&](const Szukane& s, std::size_t i) { return znajdzDbseek(o, s.klucze[i]); }));
+            xql.push_back(petla([&](const Szukane& s, std::size_t i) { return znajdzXql(s.wiersze[i]); }));
+            sq.push_back(petla([&](const Szukane& s, std::size_t i) { return sqlite.znajdz(s.wiersze[i]); }));
+            sq1.push_back(petla([&](const Szukane& s, std::size_t i) { return sqlite.znajdzPoKluczu(s.klucze[i]); }));
             PULAZBIOROW().zamknijWszystkie();
         }
     stan.counters["xql_us"] = mediana(xql);
     stan.counters["dbseek_us"] = mediana(dbseek);
     stan.counters["zamknieta_us"] = mediana(zamknieta);
-    stan.counters["sqlite_us"] = mediana(sq);
-    stan.counters["xql_do_sqlite"] = mediana(xql) / mediana(sq);
-    stan.counters["dbseek_do_sqlite"] = mediana(dbseek) / mediana(sq);
+    stan.counters["sqlite4_us"] = mediana(sq);
+    stan.counters["sqlite1_us"] = mediana(sq1);
+    stan.counters["xql_do_sqlite1"] = mediana(xql) / mediana(sq1);
+    stan.counters["dbseek_do_sqlite1"] = mediana(dbseek) / mediana(sq1);
+    stan.counters["xql_do_sqlite4"] = mediana(xql) / mediana(sq);
+    stan.counters["dbseek_do_sqlite4"] = mediana(dbseek) / mediana(sq);
     stan.counters["zamknieta_do_otwartej"] = mediana(zamknieta) / mediana(xql);
+    stan.counters["obciazenie"] = obciazenie();
 }
-BENCHMARK(Wyszukanie)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Wyszukanie)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- an expression over the fields of a work area against a lambda -------------------------
 
+// Only functions with a path without values between nodes (LEN, ALLTRIM, UPPER) ...
 const char* const kWyrazenie =
     "IIF(ILOSC * CENA - 10 > 1000, LEN(ALLTRIM(NAZWA)) + ILOSC / 2, LEN(UPPER(ALLTRIM(INDEX))) * 3 - CENA)";
+// ... and as the program's expressions also read: LEFT and an exact text comparison.
+const char* const kWyrazenieZLeft = "IIF(LEFT(SYMBOL, 2) == \"PZ\" .OR. ILOSC * CENA - 10 > 1000, "
+                                    "LEN(ALLTRIM(NAZWA)) + ILOSC / 2, LEN(UPPER(LEFT(INDEX, 8))) * 3 - CENA)";
 
 void WyrazenieNaPolach(benchmark::State& stan)
 {
-    const Obroty& d = obroty();
+    const Obroty& d = obroty(static_cast<int>(stan.range(0)));
     auto& pula = PulaZbiorow::biezaca();
     const int n = pula.otworz(d.plik);
     ObszarRoboczy& o = *pula.obszar(n);
     ustawPorzadekObszaru(o, 0);
     const auto wyrazenie = jx::Wyrazenie::kompiluj(kWyrazenie);
+    const auto wyrazenieZLeft = jx::Wyrazenie::kompiluj(kWyrazenieZLeft);
     const int ilosc = o.pozycjaPola("ILOSC"), cena = o.pozycjaPola("CENA"), nazwa = o.pozycjaPola("NAZWA"),
-              index = o.pozycjaPola("INDEX");
+              index = o.pozycjaPola("INDEX"), symbol = o.pozycjaPola("SYMBOL");
     // Each field read where the expression reads it (ILOSC and CENA twice on their branch).
     const auto lambda = [&]() -> double {
         if (o.pole(ilosc).liczba() * o.pole(cena).liczba() - 10 > 1000)
             return static_cast<double>(LEN(ALLTRIM(o.pole(nazwa).tekst()))) + o.pole(ilosc).liczba() / 2;
         return static_cast<double>(LEN(UPPER(ALLTRIM(o.pole(index).tekst())))) * 3 - o.pole(cena).liczba();
     };
-    double sumaW = 0, sumaL = 0;
-    std::vector<double> w, l;
+    const auto lambdaZLeft = [&]() -> double {
+        if (LEFT(o.pole(symbol).tekst(), 2) == "PZ" || o.pole(ilosc).liczba() * o.pole(cena).liczba() - 10 > 1000)
+            return static_cast<double>(LEN(ALLTRIM(o.pole(nazwa).tekst()))) + o.pole(ilosc).liczba() / 2;
+        return static_cast<double>(LEN(UPPER(LEFT(o.pole(index).tekst(), 8)))) * 3 - o.pole(cena).liczba();
+    };
+    double sumaW = 0, sumaL = 0, sumaWL = 0, sumaLL = 0;
+    std::vector<double> w, l, wl, ll;
     for (auto _ : stan)
         for (int r = 0; r < rundy(); ++r) {
             w.push_back(sekundy([&] {
@@ -592,19 +677,41 @@ void WyrazenieNaPolach(benchmark::State& stan)
                 for (o.naPoczatek(); !o.eof(); o.pomin())
                     sumaL += lambda();
             }));
+            wl.push_back(sekundy([&] {
+                for (o.naPoczatek(); !o.eof(); o.pomin())
+                    sumaWL += wyrazenieZLeft->oblicz().liczba();
+            }));
+            ll.push_back(sekundy([&] {
+                for (o.naPoczatek(); !o.eof(); o.pomin())
+                    sumaLL += lambdaZLeft();
+            }));
         }
     pula.zamknij(n);
-    if (sumaW != sumaL) stan.SkipWithError("the expression and the lambda disagree");
-    stan.counters["wyrazenie_us"] = mediana(w) / kWierszyObrotow * 1e6;
-    stan.counters["lambda_us"] = mediana(l) / kWierszyObrotow * 1e6;
+    if (sumaW != sumaL || sumaWL != sumaLL) stan.SkipWithError("the expression and the lambda disagree");
+    const double wierszy = d.wiersze;
+    stan.counters["wyrazenie_us"] = mediana(w) / wierszy * 1e6;
+    stan.counters["lambda_us"] = mediana(l) / wierszy * 1e6;
     stan.counters["szybkosc"] = mediana(l) / mediana(w);
+    stan.counters["z_left_us"] = mediana(wl) / wierszy * 1e6;
+    stan.counters["lambda_z_left_us"] = mediana(ll) / wierszy * 1e6;
+    stan.counters["szybkosc_z_left"] = mediana(ll) / mediana(wl);
+    stan.counters["obciazenie"] = obciazenie();
 }
-BENCHMARK(WyrazenieNaPolach)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WyrazenieNaPolach)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the SQL-server mode ---------------------------------------------------------------------
 
-constexpr long kWierszy2023 = 100'000;
-constexpr long kWierszy2024 = 1'000'000;
+// KASA's rows in each year: 20,000 in 2022, 100,000 in 2023, 1,000,000 in 2024.
+long wierszeKasy(int rok)
+{
+    return rok == 2022 ? 20'000 : rok == 2023 ? 100'000 : 1'000'000;
+}
 
 struct Serwer {
     std::string brak; // why the server rows are skipped
@@ -633,8 +740,8 @@ const Serwer& serwer()
             s.brak = bench::kBrakSerwera;
             return s;
         }
-        kasaDbf(2023, kWierszy2023);
-        kasaDbf(2024, kWierszy2024);
+        for (int rok : {2022, 2023, 2024})
+            kasaDbf(rok, wierszeKasy(rok));
         std::shared_ptr<SqlManager> m;
         if (const std::string b = bench::polaczZSerweremTestowym(m); !b.empty()) {
             s.brak = b;
@@ -644,13 +751,16 @@ const Serwer& serwer()
         auto& p = PolaczenieSql::biezace();
         p.wykonaj("DROP TABLE IF EXISTS kasa");
         m->StructureUpdate("KASA", true);
-        for (const auto& [rok, ile] : {std::pair{2023L, kWierszy2023}, std::pair{2024L, kWierszy2024}})
+        for (int rok : {2022, 2023, 2024})
             p.wykonaj("INSERT INTO kasa (nazwa_skr, numer_dok, rok, firma_id) SELECT 'N' || g, 'D' || g, "
                       "$2::integer, 0 FROM generate_series(1, $1::integer) g",
-                      {std::to_string(ile), std::to_string(rok)});
+                      {std::to_string(wierszeKasy(rok)), std::to_string(rok)});
         // As the table stands a while after a move (autovacuum has set the rows' visibility
-        // bits): the first reads of rows just inserted write those bits, once per page.
+        // bits, the server has written its changed pages out): the first reads of rows just
+        // inserted write those bits, once per page, and the first look-ups would run beside
+        // the server writing a million rows' pages.
         p.wykonaj("VACUUM ANALYZE kasa");
+        p.wykonaj("CHECKPOINT");
         m->aTable->push_back(Wartosc("KASA"));
         ustawWyborSilnika(nullptr);
         return s;
@@ -667,9 +777,11 @@ void tryb(bool naSerwerze)
         ustawWyborSilnika(nullptr);
 }
 
-// Point look-ups of one year's KASA through "!", with the table open in an area.
-double wyszukaniaKasy(int rok, long wiersze, int ile, unsigned ziarno)
+// Point look-ups of one year's KASA with the table open in an area: the form the program uses
+// (all matching rows, the area on the first) or "!" (the first row only).
+double wyszukaniaKasy(int rok, int ile, unsigned ziarno, bool wykrzyknik)
 {
+    const long wiersze = wierszeKasy(rok);
     ZmiennePubliczne::ustaw("KatalogDanych", (korzen() / std::to_string(rok)).string() + "/");
     ZmiennePubliczne::ustaw("RokKsiegowy", rok);
     auto& pula = PulaZbiorow::biezaca();
@@ -680,8 +792,11 @@ double wyszukaniaKasy(int rok, long wiersze, int ile, unsigned ziarno)
         const long i = numer(los);
         const std::vector<Wartosc> w = {Wartosc(rok), Wartosc("N" + std::to_string(i)),
                                         Wartosc("D" + std::to_string(i))};
-        if (!XQL("!SELECT * FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", w))
+        if (!XQL(wykrzyknik ? "!SELECT * FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}"
+                            : "FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}",
+                 w))
             throw std::runtime_error("brak wiersza");
+        benchmark::DoNotOptimize(biezacyObszar().pole(0));
         XQLCLOSE();
     };
     szukaj(); // the first statement is planned against fresh statistics: not what a look-up costs
@@ -703,21 +818,34 @@ void SerwerWyszukanie(benchmark::State& stan)
         return;
     }
     const int rok = static_cast<int>(stan.range(0));
-    const long wiersze = rok == 2023 ? kWierszy2023 : kWierszy2024;
-    std::vector<double> dbf, sql;
+    std::vector<double> dbf, sql, dbfW, sqlW;
     for (auto _ : stan)
         for (int r = 0; r < rundy(); ++r) {
+            // Each form its own rows: the one after would find the other's index pages read.
+            const auto ziarno = static_cast<unsigned>(2 * r);
             tryb(false);
-            dbf.push_back(wyszukaniaKasy(rok, wiersze, 2000, static_cast<unsigned>(r)));
+            dbf.push_back(wyszukaniaKasy(rok, 2000, ziarno, false));
+            dbfW.push_back(wyszukaniaKasy(rok, 2000, ziarno + 1, true));
             tryb(true);
-            sql.push_back(wyszukaniaKasy(rok, wiersze, 300, static_cast<unsigned>(r)));
+            sql.push_back(wyszukaniaKasy(rok, 300, ziarno, false));
+            sqlW.push_back(wyszukaniaKasy(rok, 300, ziarno + 1, true));
         }
     tryb(false);
     stan.counters["serwer_us"] = mediana(sql);
     stan.counters["dbf_us"] = mediana(dbf);
     stan.counters["stosunek"] = mediana(sql) / mediana(dbf);
+    stan.counters["serwer_wykrzyknik_us"] = mediana(sqlW);
+    stan.counters["dbf_wykrzyknik_us"] = mediana(dbfW);
+    stan.counters["stosunek_wykrzyknik"] = mediana(sqlW) / mediana(dbfW);
+    stan.counters["obciazenie"] = obciazenie();
 }
-BENCHMARK(SerwerWyszukanie)->Arg(2023)->Arg(2024)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SerwerWyszukanie)
+    ->Arg(2022)
+    ->Arg(2023)
+    ->Arg(2024)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 double otwarciaKasy(int rok, int ile)
 {
@@ -751,8 +879,9 @@ void SerwerOtwarcie(benchmark::State& stan)
     stan.counters["serwer_ms"] = mediana(sql);
     stan.counters["dbf_ms"] = mediana(dbf);
     stan.counters["stosunek"] = mediana(sql) / mediana(dbf);
+    stan.counters["obciazenie"] = obciazenie();
 }
-BENCHMARK(SerwerOtwarcie)->Arg(2023)->Arg(2024)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SerwerOtwarcie)->Arg(2022)->Arg(2023)->Arg(2024)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- appends: they change the table, so they run last ------------------------------------------
 
@@ -773,19 +902,22 @@ void dopiszObrot(ObszarRoboczy& o, const Obrot& w)
 
 void Dopisanie(benchmark::State& stan)
 {
-    const Obroty& d = obroty();
-    // SQLite's file: the same rows and indexes, copied.
-    const fs::path plikSqlite = korzen() / "2024" / "dopisanie.sqlite";
+    const Obroty& d = obroty(static_cast<int>(stan.range(0)));
+    // SQLite's file: the same rows and indexes, copied. The table layer never syncs its writes,
+    // so neither does SQLite here (synchronous OFF): once a transaction for each 100 rows, as the
+    // batches, and once one transaction for all the round's rows.
+    const fs::path plikSqlite = d.katalog / "dopisanie.sqlite";
     fs::copy_file(d.sqlite, plikSqlite, fs::copy_options::overwrite_existing);
     sqlite3* db = nullptr;
     sqlite3_open(plikSqlite.c_str(), &db);
+    wykonajSql(db, "PRAGMA synchronous = OFF");
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, kWstawObrot, -1, &s, nullptr);
     auto& pula = PulaZbiorow::biezaca();
     const int n = pula.otworz(d.plik);
     ObszarRoboczy& o = *pula.obszar(n);
     int i = 0;
-    std::vector<double> partiami, pojedynczo, sqlite;
+    std::vector<double> partiami, pojedynczo, sqlite, sqliteJedna;
     for (auto _ : stan)
         for (int r = 0; r < rundy(); ++r) {
             partiami.push_back(sekundy([&] {
@@ -810,6 +942,12 @@ void Dopisanie(benchmark::State& stan)
                     wykonajSql(db, "COMMIT");
                 }
             }));
+            sqliteJedna.push_back(sekundy([&] {
+                wykonajSql(db, "BEGIN");
+                for (int k = 0; k < kPartia * kPartii; ++k)
+                    wstawObrot(s, obrot(i++));
+                wykonajSql(db, "COMMIT");
+            }));
         }
     pula.zamknij(n);
     sqlite3_finalize(s);
@@ -818,8 +956,12 @@ void Dopisanie(benchmark::State& stan)
     stan.counters["partiami_us"] = mediana(partiami) / kWierszy * 1e6;
     stan.counters["pojedynczo_us"] = mediana(pojedynczo) / kWierszy * 1e6;
     stan.counters["sqlite_us"] = mediana(sqlite) / kWierszy * 1e6;
+    stan.counters["sqlite_jedna_us"] = mediana(sqliteJedna) / kWierszy * 1e6;
     stan.counters["stosunek"] = mediana(partiami) / mediana(sqlite);
+    stan.counters["stosunek_jedna"] = mediana(partiami) / mediana(sqliteJedna);
+    stan.counters["obciazenie"] = obciazenie();
 }
-BENCHMARK(Dopisanie)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Dopisanie)->Arg(20'000)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
 
 } // namespace

@@ -32,8 +32,10 @@ constexpr std::uint16_t kSygnatura = 6;
 constexpr int kMaksKlucz = 256;
 constexpr int kDlugoscWyrazenia = 256;
 constexpr int kDlugoscNazwyTagu = 10;
-// Pages one open index keeps read (a few MB); beyond it the cache starts again.
-constexpr std::size_t kMaksStronWPamieci = 16384;
+// Pages one open index keeps read: a tag of a million-row table whole (some 26,000 pages of a
+// short key), so look-ups all over it do not read pages again, at about 1.7 KB a page held;
+// beyond it the cache starts again.
+constexpr std::size_t kMaksStronWPamieci = 32768;
 // The byte the index lock is taken on, where other xBase programs lock an NTX file.
 constexpr off_t kBajtBlokady = 1000000000;
 
@@ -270,6 +272,20 @@ public:
     {
         sloty_.clear();
         ile_ = zajete_ = 0;
+    }
+    // Past najwiecej pages: every other leaf page goes (in the table's order, which scatters
+    // them over the file) and the pages above the leaves stay, so a look-up then reads at most
+    // its leaf again; all go only when that is not enough. Called where no page is held.
+    void przytnij(std::size_t najwiecej)
+    {
+        if (ile_ <= najwiecej) return;
+        bool odrzuc = false;
+        for (auto& s : sloty_)
+            if (s.strona && s.strona->lisc() && (odrzuc = !odrzuc)) {
+                s.strona.reset(); // the slot stays taken, as usun leaves it
+                --ile_;
+            }
+        if (ile_ > najwiecej) clear();
     }
     std::size_t size() const { return ile_; }
     bool empty() const { return ile_ == 0; }
@@ -568,7 +584,7 @@ struct IndeksNtx::Stan {
 
     bool sprobujBezBlokady()
     {
-        if (strony.size() > kMaksStronWPamieci) strony.clear(); // bounded memory: read again as needed
+        strony.przytnij(kMaksStronWPamieci); // bounded memory: read again as needed
         if (rozmiar == 0 || strony.empty() || gPrzebudowy.load(std::memory_order_acquire) != znanePrzebudowy)
             return false;
         if (!mapa && !mapaProbowana) {
@@ -815,7 +831,7 @@ struct IndeksNtx::Stan {
         if (partia) return;
         zablokuj(F_WRLCK);
         try {
-            if (strony.size() > kMaksStronWPamieci) strony.clear();
+            strony.przytnij(kMaksStronWPamieci);
             odswiez();
         } catch (...) {
             zablokuj(F_UNLCK);
@@ -1222,7 +1238,7 @@ struct IndeksNtx::Stan {
         {
             s_.zablokuj(zapis ? F_WRLCK : F_RDLCK);
             try {
-                if (s_.strony.size() > kMaksStronWPamieci) s_.strony.clear();
+                s_.strony.przytnij(kMaksStronWPamieci);
                 s_.odswiez();
             } catch (...) {
                 s_.zablokuj(F_UNLCK);

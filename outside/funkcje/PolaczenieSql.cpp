@@ -174,6 +174,7 @@ std::uint64_t PolaczenieSql::wyslijNaprzod(const std::string& sql, const std::ve
     if (!PQsendQueryPrepared(pol_, it->second.c_str(), static_cast<int>(wartosci.size()), wartosci.data(), nullptr,
                              nullptr, 0))
         return 0;
+    ++liczbaPolecen_;
     wDrodze_ = true;
     return naprzod_ = ++licznikNaprzod_;
 }
@@ -209,6 +210,7 @@ WynikSql PolaczenieSql::wykonajZ(const std::string& sql, const std::vector<Param
     wartosci.reserve(parametry.size());
     for (const auto& p : parametry)
         wartosci.push_back(p ? p->c_str() : nullptr);
+    ++liczbaPolecen_;
     PGresult* r = wykonajPrzygotowane(sql, wartosci, planStaly);
     WynikSql w(r);
     const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
@@ -328,6 +330,7 @@ void PolaczenieSql::wykonajSkrypt(const std::string& sql)
     std::lock_guard l(blokada_);
     if (!pol_) throw BladWykonania("Brak połączenia z serwerem SQL: " + sql.substr(0, 200));
     dokonczNaprzod();
+    ++liczbaPolecen_;
     PGresult* r = PQexec(pol_, sql.c_str());
     zapomniecPrzygotowane_ = zapomniecPrzygotowane_ || !przygotowane_.empty(); // a table may have changed
     ++wersjaStruktury_;

@@ -88,6 +88,10 @@ public:
     // checked of the server's structure at one value holds while it stays.
     std::uint64_t wersjaStruktury() const { return wersjaStruktury_; }
 
+    // Statements this connection has run (a script, or one sent ahead, counting as one): what
+    // a piece of work costs in round trips to the server.
+    std::uint64_t liczbaPolecen() const { return liczbaPolecen_; }
+
     // The lock of the connection, for a caller running several statements as one whole
     // (a transaction): libpq's connection serves one caller at a time.
     std::recursive_mutex& blokada() { return blokada_; }
@@ -110,6 +114,7 @@ private:
     bool zapomniecPrzygotowane_ = false;
     std::uint64_t licznikPrzygotowanych_ = 0;
     std::uint64_t wersjaStruktury_ = 0;
+    std::uint64_t liczbaPolecen_ = 0;
     mutable std::recursive_mutex blokada_;
 };
 

@@ -272,10 +272,12 @@ std::size_t limitZapytania(const Zapytanie& z)
 // first row reads one record; a walk of the table or an ORDER BY checks them all at once.
 class Wykonanie {
 public:
-    Wykonanie(std::shared_ptr<const Zapytanie> z, SilnikTabeli& tabela, ZestawIndeksow* indeksy, Argumenty wartosci)
+    // rekordy: the caller reads the rows' records (false: it wants their numbers only).
+    Wykonanie(std::shared_ptr<const Zapytanie> z, SilnikTabeli& tabela, ZestawIndeksow* indeksy, Argumenty wartosci,
+              bool rekordy = true)
         : z_(std::move(z)), wartosci_(wartosci.begin(), wartosci.end()), tabela_(tabela),
           warunki_(*z_, tabela, Argumenty(wartosci_), z_->tabela), rekord_(tabela.dlugoscRekordu()),
-          limit_(limitZapytania(*z_)), indeksy_(indeksy)
+          limit_(limitZapytania(*z_)), indeksy_(indeksy), rekordy_(rekordy)
     {
         if (auto* s = dynamic_cast<SilnikTabeliSql*>(&tabela); s && !s->wybrane()) {
             // A table kept on the server is asked where it lives: one statement run there, its
@@ -462,18 +464,33 @@ private:
             zakres.sortowanieTagu.clear();
             zakres.przedrostekTagu.reset();
         }
-        const ZapytanieSerwera t = przetlumaczZapytanieTabeli(z, Argumenty(wartosci_), s.opis(), std::move(zakres));
         auto& polaczenie = PolaczenieSql::biezace();
-        const WynikSql w = t.planStaly ? polaczenie.wykonajZPlanemStalym(t.tekst, t.parametry)
-                                       : polaczenie.wykonaj(t.tekst, t.parametry);
-        for (int r = 0; r < w.wiersze(); ++r)
-            if (const std::uint32_t n = s.numerWiersza(std::stoll(w.tekst(r, 0)))) {
-                kandydaci_.push_back(n);
-                // A row that came whole (a "!" look-up) is kept as the record the area reads.
-                if (w.kolumny() == static_cast<int>(s.opis().pola.size()) + 1)
-                    s.zapamietaj(std::stoll(w.tekst(r, 0)), w, r, 1);
-            }
+        const auto wykonaj = [&](ZakresZapytaniaSql zz) {
+            const ZapytanieSerwera t = przetlumaczZapytanieTabeli(z, Argumenty(wartosci_), s.opis(), std::move(zz));
+            return t.planStaly ? polaczenie.wykonajZPlanemStalym(t.tekst, t.parametry)
+                               : polaczenie.wykonaj(t.tekst, t.parametry);
+        };
+        const auto przyjmij = [&](const WynikSql& w) {
+            for (int r = 0; r < w.wiersze(); ++r)
+                if (const std::uint32_t n = s.numerWiersza(std::stoll(w.tekst(r, 0)))) {
+                    kandydaci_.push_back(n);
+                    // A row that came whole (a look-up) is kept as the record the area reads.
+                    if (w.kolumny() == static_cast<int>(s.opis().pola.size()) + 1)
+                        s.zapamietaj(std::stoll(w.tekst(r, 0)), w, r, 1);
+                }
+        };
         sprawdzac_ = false;
+        // A look-up along a tag (every matching row, the area on the first: the form the program
+        // uses) asks first for a few rows whole, along the tag's index with the one plan: one
+        // round trip when they are all. Only a longer answer asks again for every row's number.
+        if (rekordy_ && z.rodzaj == Rodzaj::Wiersze && !z.liczbaWierszy && z.porzadek.empty() &&
+            zakres.przedrostekTagu) {
+            ZakresZapytaniaSql pierwsze = zakres;
+            pierwsze.calychWierszy = kWierszeWyszukania + 1;
+            const WynikSql w = wykonaj(std::move(pierwsze));
+            if (static_cast<std::size_t>(w.wiersze()) <= kWierszeWyszukania) return przyjmij(w);
+        }
+        przyjmij(wykonaj(std::move(zakres)));
     }
 
     void sortuj()
@@ -524,6 +541,9 @@ private:
     bool sprawdzac_ = false;
     ZestawIndeksow::Tag* indeks_ = nullptr; // the tag the candidates came from
     ZestawIndeksow* indeksy_;
+    bool rekordy_;
+    // The rows a server look-up asks for whole at first: as many as a read of rows ahead brings.
+    static constexpr std::size_t kWierszeWyszukania = 64;
     std::string kluczeKandydatow_; // the candidates' entry keys, one after another
     std::string klucz_;
     std::uint32_t przeczytany_ = 0;
@@ -605,7 +625,7 @@ std::vector<std::uint32_t> wierszeBezObszaru(const std::shared_ptr<const Zapytan
 {
     const fs::path plik = plikZapytania(*z, wartosci);
     const auto zbierz = [&](SilnikTabeli& t, ZestawIndeksow* indeksy) {
-        Wykonanie w(z, t, indeksy, wartosci);
+        Wykonanie w(z, t, indeksy, wartosci, false);
         std::vector<std::uint32_t> wynik;
         for (std::uint32_t n = w.nastepny(); n != 0 && wynik.size() < limit; n = w.nastepny())
             wynik.push_back(n);

@@ -670,10 +670,12 @@ public:
     {
         const Zapytanie& z = z_;
         std::string t = "SELECT ";
+        const bool caleWiersze = jedna_ && zakres_.calychWierszy > 0 && z.rodzaj == Rodzaj::Wiersze && !z.liczbaWierszy;
         if (jedna_) {
             t += "jx_recno"; // a count too: the rows are counted as the table files' are
-            // "!" gives the row itself too: the area reads it without a second round trip.
-            if (z.rodzaj == Rodzaj::Pierwszy && !z.liczbaWierszy)
+            // "!" gives the row itself too, and so does a look-up's first ask: the area reads it
+            // without a second round trip.
+            if ((z.rodzaj == Rodzaj::Pierwszy && !z.liczbaWierszy) || caleWiersze)
                 for (const PoleTabeli& p : tabele_.front().opis->pola)
                     t += ", " + identyfikatorSql(p.nazwa);
         } else if (z.liczbaWierszy || z.rodzaj == Rodzaj::Licznik) {
@@ -728,8 +730,13 @@ public:
             if (z.rodzaj == Rodzaj::Pierwszy) {
                 t += " LIMIT 1";
                 wynik_.planStaly = jedna_ && zakres_.przedrostekTagu && z.porzadek.empty() && !z.liczbaWierszy;
-            }
-            else if (z.top)
+            } else if (caleWiersze) {
+                const std::size_t n =
+                    z.top ? std::min(static_cast<std::size_t>(std::max(*z.top, 0)), zakres_.calychWierszy)
+                          : zakres_.calychWierszy;
+                t += " LIMIT " + std::to_string(n);
+                wynik_.planStaly = zakres_.przedrostekTagu && z.porzadek.empty();
+            } else if (z.top)
                 t += " LIMIT " + std::to_string(*z.top);
         }
         wynik_.tekst = std::move(t);

@@ -76,6 +76,9 @@ struct ZakresZapytaniaSql {
     std::vector<std::optional<std::string>> parametry;
     std::string sortowanieTagu;
     std::optional<std::string> przedrostekTagu;
+    // More than 0: the rows come whole after their numbers, at most this many (a look-up's first
+    // ask); along a tag's range without ORDER BY with the plan kept for every value.
+    std::size_t calychWierszy = 0;
 };
 ZapytanieSerwera przetlumaczZapytanieTabeli(const xql::Zapytanie& z, Argumenty wartosci, const OpisTabeli& t,
                                             ZakresZapytaniaSql zakres);

@@ -277,6 +277,45 @@ TEST(IndeksNtx, SeeksExactSoftAndByPartialKey)
     }
 }
 
+TEST(IndeksNtx, SeeksAndWalksOverMorePagesThanAnOpenIndexKeepsFindEveryEntry)
+{
+    // Some 40,000 pages of twelve entries: past the pages one open index keeps, some are let go
+    // and read again when a seek or a walk comes back to them; the answers stay the same.
+    Katalog k;
+    const auto plik = k.sciezka / "D.NTX";
+    constexpr int kDlugosc = 60;
+    constexpr std::uint32_t kWpisow = 480'000;
+    const auto klucz = [](std::uint32_t i) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%09u", i);
+        std::string w(b);
+        w.resize(kDlugosc, 'x');
+        return w;
+    };
+    std::string klucze;
+    std::vector<std::uint32_t> rekordy;
+    klucze.reserve(static_cast<std::size_t>(kWpisow) * kDlugosc);
+    for (std::uint32_t i = 0; i < kWpisow; ++i) {
+        klucze += klucz(i);
+        rekordy.push_back(i + 1);
+    }
+    IndeksNtx::utworz(plik, {"KOD", kDlugosc, 0, false, false, "", ""}, std::move(klucze), std::move(rekordy));
+    ASSERT_GT(fs::file_size(plik) / 1024, 36'000u);
+    IndeksNtx i(plik);
+    std::mt19937 los(7);
+    for (int n = 0; n < 150'000; ++n) {
+        const std::uint32_t r = los() % kWpisow;
+        const auto w = i.szukaj(klucz(r));
+        ASSERT_TRUE(w && w->rekord == r + 1) << "key " << r;
+    }
+    std::uint32_t ile = 0;
+    for (auto e = i.pierwszy(); e; e = i.nastepny(*e))
+        ASSERT_EQ(e->rekord, ++ile);
+    EXPECT_EQ(ile, kWpisow);
+    for (std::uint32_t r : {0u, 1u, kWpisow / 2, kWpisow - 1})
+        EXPECT_EQ(i.szukaj(klucz(r)), (WpisNtx{klucz(r), r + 1}));
+}
+
 TEST(IndeksNtx, UniqueIndexKeepsTheFirstRecordOfAKey)
 {
     Katalog k;

@@ -138,7 +138,42 @@ std::vector<std::string> skrypt()
     // A table opened in record order walks so.
     if (OTWORZZBIOR("KASA", Wartosc(0.0), false) == -1) return {"nie otwarto"};
     z.push_back("otwarty w kolejnosci rekordow " + przejdz(1));
+
+    // Look-ups matching many rows (around what the server gives whole at the first ask), the
+    // numbers appended in falling order: every row, in the tag's order.
+    auto& kasa = biezacyObszar();
+    for (const auto& [grupa, ile] :
+         std::vector<std::pair<const char*, int>>{{"G63", 63}, {"G64", 64}, {"G65", 65}, {"G200", 200}})
+        for (int k = ile; k > 0; --k) {
+            if (!RECAPPEND()) return {"nie dopisano"};
+            kasa.ustawPole("ROK", Wartosc(2024));
+            kasa.ustawPole("NAZWA_SKR", Wartosc(std::string(grupa)));
+            kasa.ustawPole("NUMER_DOK", Wartosc("W " + std::to_string(1000 + k)));
+            RECUNLOCK();
+        }
     ZAMKNIJZBIOR();
+    const auto numery = [&](const std::string& tekst, std::vector<Wartosc> w) {
+        std::string t = tekst.substr(0, 60) + " " + w[1].jakoTekst() + ": ";
+        int ile = 0;
+        if (XQL(tekst, w)) {
+            while (XQLNEXT()) {
+                t += RTRIM(biezacyObszar().pole("NUMER_DOK").jakoTekst()) + "|";
+                ++ile;
+            }
+            XQLCLOSE();
+        }
+        z.push_back(t + " " + std::to_string(ile));
+    };
+    for (const char* grupa : {"G63", "G64", "G65", "G200"}) {
+        numery("SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2}", {Wartosc(2024), Wartosc(grupa)});
+        numery("SELECT TOP 64 * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2}", {Wartosc(2024), Wartosc(grupa)});
+        numery("SELECT TOP 100 * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2}", {Wartosc(2024), Wartosc(grupa)});
+        numery("SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2} AND NUMER_DOK > {3}",
+               {Wartosc(2024), Wartosc(grupa), Wartosc("W 1010")});
+        z.push_back(std::string("liczba ") + grupa + " " +
+                    std::to_string(XQLLICZBA("SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2}",
+                                             std::vector<Wartosc>{Wartosc(2024), Wartosc(grupa)})));
+    }
     return z;
 }
 
@@ -168,6 +203,12 @@ TEST(PorzadkiSql, OneScriptGivesTheSameRowsOnFilesAndOnTheServer)
         EXPECT_EQ(zPlikow[i], zSerwera[i]) << "step " << i;
     // The Polish one-level order: "AB" before "aa", "Ala" before "aa", Ą after A, Ł after L, Ż last.
     EXPECT_NE(zPlikow[0].find("AB|Ala|aa|ala|Ąkowski"), std::string::npos) << zPlikow[0];
+    // The look-ups of many rows gave every row, in the tag's order.
+    const std::string wiele = "SELECT * FROM KASA WHERE ROK = {1} AND NAZWA_SKR = {2} G200: W 1001|W 1002|";
+    const auto jest =
+        std::find_if(zSerwera.begin(), zSerwera.end(), [&](const std::string& l) { return l.rfind(wiele, 0) == 0; });
+    ASSERT_NE(jest, zSerwera.end());
+    EXPECT_TRUE(jest->ends_with("W 1200| 200")) << *jest;
 }
 
 // Empty values and every comparison operator: the rows the table files give. On the server an
@@ -279,6 +320,45 @@ TEST(PorzadkiSql, ALookUpAlongATagLeavesTheSessionAsItWas)
     }
     EXPECT_EQ(p.wykonaj("SHOW plan_cache_mode").tekst(0, 0), "auto");
     EXPECT_EQ(szukaj("Ala"), "Ala");
+    ZAMKNIJZBIOR();
+}
+
+TEST(PorzadkiSql, APlainLookUpAlongATagIsOneStatementThatBringsItsRows)
+{
+    // The form the program uses for a look-up (every matching row, the area on the first) asks
+    // the server once, as "!" does: the rows come whole, and the walk over them reads nothing.
+    WYMAGA_SERWERA_SQL();
+    testy::TymczasowyKorzen korzen{2024};
+    TabelaDbf::utworz(korzen.korzen / "2024" / "KASA.DBF", Katalog::tabela("KASA")->pola);
+    testy::TabeleNaSerwerzeTestowym serwer({"KASA"});
+    ASSERT_EQ(serwer.przenies(), "");
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) VALUES ('Łoś', 'KP 2', 2024, 0), "
+              "('Ala', 'KP 1', 2024, 0), ('Łoś', 'KP 1', 2024, 0), ('Łoś', 'KP 3', 2023, 0)");
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1); // the table open, as a window keeps it
+    struct Przypadek {
+        const char* tekst;
+        std::vector<Wartosc> wartosci;
+        std::string wiersze;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"FROM KASA WHERE ROK={1} AND NAZWA_SKR={2}", {Wartosc(2024), Wartosc("Łoś")}, "Łoś KP 1|Łoś KP 2|"},
+        {"FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}",
+         {Wartosc(2024), Wartosc("Łoś"), Wartosc("KP 2")},
+         "Łoś KP 2|"},
+        {"SELECT * FROM KASA WHERE ROK={1} AND NAZWA_SKR={2}", {Wartosc(2024), Wartosc("Ala")}, "Ala KP 1|"},
+    };
+    for (const Przypadek& c : przypadki)
+        for (int raz = 0; raz < 2; ++raz) {
+            const std::uint64_t przed = p.liczbaPolecen();
+            std::string w;
+            ASSERT_TRUE(XQL(c.tekst, c.wartosci)) << c.tekst;
+            while (XQLNEXT())
+                w += nazwa() + " " + RTRIM(biezacyObszar().pole("NUMER_DOK").jakoTekst()) + "|";
+            EXPECT_EQ(p.liczbaPolecen() - przed, 1u) << c.tekst;
+            XQLCLOSE();
+            EXPECT_EQ(w, c.wiersze) << c.tekst;
+        }
     ZAMKNIJZBIOR();
 }
 

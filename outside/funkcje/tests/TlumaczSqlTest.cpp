@@ -266,6 +266,45 @@ TEST(TlumaczSql, JoinsTheServerCannotAnswerAreRefusedNamingTheText)
     }
 }
 
+TEST(TlumaczSql, ALookUpsFirstAskBringsItsRowsWholeAlongTheTagWithEveryValueBound)
+{
+    // The first ask of a look-up along a tag: the rows whole, at most the number asked (fewer
+    // under a smaller TOP), with the plan kept for every value; a text value stays a parameter
+    // whatever it holds. A count and an ordered query are asked as before.
+    const std::string wrogi = "Łoś'); DROP TABLE kasa; --";
+    struct Przypadek {
+        const char* tekst;
+        bool cale;
+        const char* koniec;
+        bool planStaly;
+    };
+    const Przypadek przypadki[] = {
+        {"FROM KASA WHERE ROK={1} AND NAZWA_SKR={2}", true, " LIMIT 65", true},
+        {"SELECT TOP 3 * FROM KASA WHERE ROK={1} AND NAZWA_SKR={2}", true, " LIMIT 3", true},
+        {"SELECT TOP 100 * FROM KASA WHERE ROK={1} AND NAZWA_SKR={2}", true, " LIMIT 65", true},
+        {"SELECT * FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} ORDER BY NUMER_DOK", true, " LIMIT 65", false},
+        {"@SELECT * FROM KASA WHERE ROK={1} AND NAZWA_SKR={2}", false, "jx_recno", false},
+    };
+    for (const auto& p : przypadki) {
+        ZakresZapytaniaSql zakres;
+        zakres.wiersze = "coalesce(\"firma_id\", 0) = $1::numeric";
+        zakres.parametry = {"0"};
+        zakres.sortowanieTagu = "\"jx_k_dokument\"";
+        zakres.przedrostekTagu = "2024" + wrogi;
+        zakres.calychWierszy = 65;
+        const ZapytanieSerwera t =
+            przetlumaczZapytanieTabeli(xql::parsuj(p.tekst), std::vector<Wartosc>{Wartosc(2024), Wartosc(wrogi)},
+                                       *Katalog::tabela("KASA"), zakres);
+        EXPECT_EQ(t.tekst.rfind("SELECT jx_recno, \"rok\", \"nazwa_skr\"", 0) == 0, p.cale) << t.tekst;
+        EXPECT_TRUE(t.tekst.ends_with(p.koniec)) << t.tekst;
+        EXPECT_EQ(t.planStaly, p.planStaly) << t.tekst;
+        EXPECT_EQ(t.tekst.find("DROP"), std::string::npos) << t.tekst;
+        EXPECT_NE(std::find(t.parametry.begin(), t.parametry.end(), ParametrSql("Łoś'); DROP TABLE kasa; --")),
+                  t.parametry.end())
+            << t.tekst;
+    }
+}
+
 // The program's own native, "!" and "@" texts against the catalogue's tables on the server.
 class TekstyProgramu : public ::testing::Test {
 protected:
