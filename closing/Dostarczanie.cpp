@@ -160,7 +160,11 @@ void ZakonczOkres::zapisz()
             o->ustawWartosc("cZakonczOkresKsiegowyOstatniKatalog", Wartosc(folder));
             o->zapisz();
         }
-    if (blad) NIEPOWODZENIE(TEKST_NIE_WSZYSTKIE_PLIKI);
+    // The user is told where the files went, whether or not a file explorer shows the folder.
+    if (blad)
+        NIEPOWODZENIE(TEKST_NIE_WSZYSTKIE_PLIKI);
+    else
+        POWIADOMIENIE(TEKST_ZAPISANO + folder);
     EXPLORE(folder);
 }
 

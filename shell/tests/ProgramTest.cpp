@@ -2277,10 +2277,16 @@ TEST_F(Program, EveryWindowOfTheMenuAndToolbarFitsTakesTheKeysAndClosesOnEsc)
                     if (auto* n = dynamic_cast<OknoNormalne*>(o))
                         for (const auto& b : nieosiagalne(*n))
                             bledy[klucz].push_back(b);
-                    if (dynamic_cast<EdycjaWspolnikow*>(o) != nullptr || dynamic_cast<EdycjaFirmy*>(o) != nullptr)
+                    if (dynamic_cast<EdycjaWspolnikow*>(o) != nullptr || dynamic_cast<EdycjaFirmy*>(o) != nullptr) {
                         glowne()->grab().save(testy::plikObrazu(QString::fromStdString(
                             "jx_" + nazwaKlasyOkna(*o) + "_" + std::string(przebieg.interfejs) + "_" +
                             std::to_string(ekran.width()) + ".png")));
+                        // The form's captions in one font: none shrunk to fit its room.
+                        for (QLabel* l : o->findChildren<QLabel*>())
+                            if (l->isVisible() && !wnetrzeKontrolki(*l, *o) && !l->text().isEmpty() &&
+                                QFontInfo(l->font()).pixelSize() != QFontInfo(o->font()).pixelSize())
+                                bledy[klucz].push_back("mniejsza czcionka: " + l->text().toStdString());
+                    }
                 }
                 // Esc where the keyboard is closes the window (a dialog's loop ends with it).
                 QWidget* cel = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : okna.front();
