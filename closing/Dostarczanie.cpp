@@ -71,6 +71,7 @@ std::string wybierzKatalog(QWidget* rodzic, const std::string& start)
     d.setOption(QFileDialog::ShowDirsOnly);
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setObjectName(QStringLiteral("WyborKataloguZakonczenia"));
+    polskieDatyWyboru(d);
     OchronaOkna ochrona(rodzic);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty() || !ochrona.otwarte()) return {};
     QString k = d.selectedFiles().front();
