@@ -1593,7 +1593,10 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
         rok = z->nRok();
         miesiac = z->nMiesiac();
         jpk = zapiszJpkMiesiaca(rok, miesiac);
-        przycisk(z, "Przygotuj")->nacisnij();
+        // Enter where the keyboard is prepares the documents: "Przygotuj" is the default.
+        EXPECT_TRUE(z->isAncestorOf(QApplication::focusWidget()));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : z, &enter);
         przygotowane = przycisk(z, "Przygotuj") == nullptr && przycisk(z, "Portal") != nullptr &&
                        przycisk(z, "Drukuj")->isEnabled() && !z->poleMiesiaca()->isEnabled();
         wiersze = z->oPrzegladarka->iloscWierszy();
