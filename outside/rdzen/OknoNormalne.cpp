@@ -160,11 +160,6 @@ void OknoNormalne::dopasujDoObszaru()
     przewijajTresc();
 }
 
-QWidget* OknoNormalne::przewijanaTresc() const
-{
-    return przewijanie_ != nullptr ? przewijanie_->widget() : nullptr;
-}
-
 void OknoNormalne::przewijajTresc()
 {
     if (przewijanie_ != nullptr) return;

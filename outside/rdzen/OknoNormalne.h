@@ -51,8 +51,6 @@ public:
     // down to its smallest. A window whose smallest size is still larger than the area takes
     // the area's size and scrolls its content inside, above its row of buttons.
     void dopasujDoObszaru();
-    // The scrolled part of a window that did not fit its work area (nullptr until then).
-    QWidget* przewijanaTresc() const;
     // The width (scaled pixels) that a window frame needs to show the title whole, with its
     // icon and buttons.
     static int szerokoscTytulu(const std::string& tytul);
