@@ -71,6 +71,7 @@ std::string wybierzKatalog(QWidget* rodzic, const std::string& start)
     d.setOption(QFileDialog::ShowDirsOnly);
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setObjectName(QStringLiteral("WyborKataloguZakonczenia"));
+    polskieDatyWyboru(d);
     OchronaOkna ochrona(rodzic);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty() || !ochrona.otwarte()) return {};
     QString k = d.selectedFiles().front();
@@ -160,7 +161,11 @@ void ZakonczOkres::zapisz()
             o->ustawWartosc("cZakonczOkresKsiegowyOstatniKatalog", Wartosc(folder));
             o->zapisz();
         }
-    if (blad) NIEPOWODZENIE(TEKST_NIE_WSZYSTKIE_PLIKI);
+    // The user is told where the files went, whether or not a file explorer shows the folder.
+    if (blad)
+        NIEPOWODZENIE(TEKST_NIE_WSZYSTKIE_PLIKI);
+    else
+        POWIADOMIENIE(TEKST_ZAPISANO + folder);
     EXPLORE(folder);
 }
 

@@ -200,6 +200,9 @@ void ZakonczOkres::init(const Wartosc& rok, const Wartosc& miesiac)
     aPrzycisk[PORTAL]->hide();
     for (Przycisk p : {DRUKUJ, ZAPISZ, WYSLIJ})
         aPrzycisk[p]->disable();
+    // Enter prepares the period's documents; once they are, it saves them (the window's
+    // "Zapisz"), unless the list of documents takes it.
+    aPrzycisk[PRZYGOTUJ]->setDefault(true);
 
     pokaz();
     centruj();

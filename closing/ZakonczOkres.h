@@ -121,6 +121,7 @@ public:
     // "Wyślij": the ticked files and the summary by mail, after the user's confirmation.
     void wyslij();
     static constexpr const char* TEKST_NIE_WSZYSTKIE_PLIKI = "Nie wszystkie pliki mogły być skopiowane";
+    static constexpr const char* TEKST_ZAPISANO = "Dokumenty okresu zapisano w folderze: ";
     static constexpr const char* TEKST_BRAK_ZALACZNIKOW = "Brak zaznaczonych załączników i/lub informacji tekstowej";
 
     // ---- the month's ZUS declarations (DeklaracjeZUS.cpp) ----

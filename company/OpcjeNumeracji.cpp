@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cstring>
+#include <utility>
+
 namespace jx {
 
 namespace {
@@ -30,6 +33,26 @@ constexpr int DLUGOSC_FORMATU = 30;
 double rokKsiegowyNumeracji()
 {
     return ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba();
+}
+
+// The invoice-number rules apply to the warehouse documents' format as well; their messages
+// are told in the warehouse documents' words, so the user knows which field is meant.
+std::string bladFormatuDokumentuMagazynowego(const std::string& format, int preferencja)
+{
+    std::string blad = NumerFaktury::bladFormatu(format, preferencja);
+    if (blad.empty()) return blad;
+    static const std::pair<const char*, const char*> slowa[] = {
+        {"Pole formatu numeru faktury", "Pole formatu numeru dokumentu magazynowego"},
+        {"pole formatu numeru faktury", "pole formatu numeru dokumentu magazynowego"},
+        {"numer faktury", "numer dokumentu"},
+        {"numerze faktury", "numerze dokumentu"},
+        {"numeracja faktur", "numeracja dokumentów magazynowych"},
+    };
+    for (const auto& [faktury, dokumenty] : slowa)
+        for (std::size_t i = blad.find(faktury); i != std::string::npos; i = blad.find(faktury, i + std::strlen(dokumenty)))
+            blad.replace(i, std::strlen(faktury), dokumenty);
+    if (blad.find("magazynow") == std::string::npos) blad = "Format numeru dokumentu magazynowego: " + blad;
+    return blad;
 }
 
 QComboBox* listaNumeracji(QWidget* rodzic, const char* nazwa)
@@ -120,10 +143,7 @@ std::string OpcjeNumeracji::blad() const
     const std::string faktury =
         NumerFaktury::bladFormatu(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur));
     if (!faktury.empty()) return faktury;
-    const std::string dokumenty =
-        NumerFaktury::bladFormatu(formatDokumentow->text().toStdString(), preferencja(numeracjaDokumentow));
-    if (!dokumenty.empty()) return "Format numeru dokumentu magazynowego: " + dokumenty;
-    return {};
+    return bladFormatuDokumentuMagazynowego(formatDokumentow->text().toStdString(), preferencja(numeracjaDokumentow));
 }
 
 void OpcjeNumeracji::sprawdz()

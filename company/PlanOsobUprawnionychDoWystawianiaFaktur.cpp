@@ -9,6 +9,7 @@
 #include "RejestrKlas.h"
 #include "SkrotyKlawiszowe.h"
 #include "Tekst.h"
+#include "WydrukPdf.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
@@ -182,6 +183,11 @@ void PlanOsobUprawnionychDoWystawianiaFaktur::zarejestrujKlase()
         nowe();
         return nullptr;
     });
+}
+
+void PlanOsobUprawnionychDoWystawianiaFaktur::drukuj()
+{
+    if (Przegladarka != nullptr) drukujDokumentPdf(title(), Przegladarka->tekstWydruku(title()), false);
 }
 
 } // namespace jx

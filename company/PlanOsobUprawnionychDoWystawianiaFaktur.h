@@ -34,6 +34,8 @@ public:
     void ustaw();
     // Deletes the current row after the question.
     void usun();
+    // The list as a printout, shown for the user to print.
+    void drukuj() override;
 
     // Writes the person text into OSOBA_FAKT of the accounting year's FIRMA row (the row
     // whose ROK is RokKsiegowy where the table has ROK, else the year file's row). False,

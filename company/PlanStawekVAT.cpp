@@ -10,6 +10,7 @@
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
+#include "WydrukPdf.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "vat/StawkiVAT.h"
@@ -141,6 +142,11 @@ void zarejestrujStawkiVAT()
     });
     r.metodaKlasy("PlanStawekVAT", "INITCLASS",
                   [](Argumenty) { return RejestrKlas::instancja().klasa("PlanStawekVAT"); });
+}
+
+void PlanStawekVAT::drukuj()
+{
+    if (Przegladarka != nullptr) drukujDokumentPdf(title(), Przegladarka->tekstWydruku(title()), true);
 }
 
 } // namespace jx

@@ -28,6 +28,8 @@ public:
     bool Init(QWidget* rodzic);
     // Deletes the current set after the user's confirmation; the last live set stays.
     void Usun();
+    // The list as a printout, shown for the user to print.
+    void drukuj() override;
 };
 
 // Registers PlanStawekVAT in the class registry; called once at start-up.

@@ -798,12 +798,13 @@ void BackDown::otworzOkno()
             wybierzPlik(okno, QStringLiteral("Plik archiwum"), plik->text(), QStringLiteral("Archiwa (*.zip *.7z)"));
         if (f) plik->setText(*f);
     });
-    // Closing the window in any way but a finished restore is the user's cancel.
+    // Closing the window in any way but a finished restore is the user's cancel, told when
+    // the window closes: its deletion may come only as the program ends.
     auto* zakonczone = new bool(false);
-    QObject::connect(okno, &QObject::destroyed, [ja, zakonczone] {
+    QObject::connect(okno, &QDialog::finished, okno, [ja, zakonczone] {
         if (!*zakonczone) ja->anuluj();
-        delete zakonczone;
     });
+    QObject::connect(okno, &QObject::destroyed, [zakonczone] { delete zakonczone; });
     QObject::connect(przywroc, &QPushButton::clicked, okno, [ja, okno, plik, zakonczone] {
         // One restore at a time: the window takes no second press while one works. Its
         // messages run over the window, which stays until the press is handled.

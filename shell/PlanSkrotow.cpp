@@ -138,10 +138,12 @@ bool PlanSkrotow::init(QWidget* rodzic)
 
     Ramka = new RamkaPrzyciskow(drawingArea());
     Ramka->dodaj("Nowy", 6, 352, [this](PrzyciskZIkona&) { nowy(); })->ustawSkrotKlawiszowy(KLAWISZ_F2);
-    Ramka->dodaj("Edytuj", 8, 353, [this](PrzyciskZIkona&) { edycja(); })->ustawSkrotKlawiszowy(KLAWISZ_F3);
+    PrzyciskZIkona* edytuj = Ramka->dodaj("Edytuj", 8, 353, [this](PrzyciskZIkona&) { edycja(); });
+    edytuj->ustawSkrotKlawiszowy(KLAWISZ_F3);
     Ramka->dodaj("Usuń", 12, 354, [this](PrzyciskZIkona&) { usun(); })->ustawSkrotKlawiszowy(KLAWISZ_F8);
     Ramka->dodaj("Uruchom", 69, 355, [this](PrzyciskZIkona&) { Uruchom(); })->ustawSkrotKlawiszowy(KLAWISZ_F9);
     Ramka->rozmiesc();
+    wyborPrzyciskiem(edytuj);
     pokaz();
     return true;
 }

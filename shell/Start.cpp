@@ -310,8 +310,11 @@ int start(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         argumenty.emplace_back(argv[i]);
     const int kod = uruchom(argumenty);
-    // Whatever the end left open is gone with the application.
+    // Whatever the end left open is gone with the application; windows handed over for
+    // deletion after the last loop (a wait window, a window closed at the first start) are
+    // freed now, while the application they belong to still stands.
     ustawGlownaPetle({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return kod;
 }
 

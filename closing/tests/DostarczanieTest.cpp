@@ -3,6 +3,7 @@
 // test starts on 127.0.0.1 (STARTTLS, login), with the macros filled and the result told.
 
 #include "ZakonczOkres.h"
+#include "WydrukPdf.h"
 
 #include "Dokumenty.h"
 #include "Firma.h"
@@ -244,6 +245,7 @@ TEST_F(Dostarczanie, SavingCopiesTheTickedFilesAndTheSummary)
     });
     {
         testy::SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia(ZakonczOkres::TEKST_ZAPISANO + cel.toStdString());
         okno->aPrzycisk[ZakonczOkres::ZAPISZ]->nacisnij();
     }
     QStringList pliki = QDir(cel).entryList(QDir::Files, QDir::Name);
@@ -279,6 +281,7 @@ TEST_F(Dostarczanie, SavingCopiesTheTickedFilesAndTheSummary)
     });
     {
         testy::SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia(ZakonczOkres::TEKST_ZAPISANO + dokumenty.toStdString());
         okno->aPrzycisk[ZakonczOkres::ZAPISZ]->nacisnij();
     }
     EXPECT_EQ(zawartosc(dokumenty + "/PIT-5.pdf"), pit);
@@ -311,6 +314,16 @@ TEST_F(Dostarczanie, PrintingJoinsTheTickedPdfs)
     EXPECT_EQ(kod, 0);
     EXPECT_EQ(strony, QByteArray("2"));
     EXPECT_NE(qpdf({"--check", wydruk}).first, 0) << "not without the password";
+    QFile::remove(wydruk);
+
+    // No program shows PDF files: the printout stays, and the user is told where it is.
+    ustawOtwieranieDokumentow([](const std::string&) { return false; });
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia(TEKST_BRAKU_PODGLADU + wydruk.toStdString());
+        okno->aPrzycisk[ZakonczOkres::DRUKUJ]->nacisnij();
+    }
+    EXPECT_TRUE(QFileInfo::exists(wydruk));
     QFile::remove(wydruk);
 }
 

@@ -137,14 +137,35 @@ TEST_F(Numeracja, ThePageShowsChecksAsTypedAndStoresTheYearsFormats)
         EXPECT_EQ(s->komunikat->text().toStdString(), regula);
         EXPECT_EQ(s->formatFaktur->styleSheet().isEmpty(), p.dobry) << "a wrong format is marked";
     }
-    // The warehouse documents' format follows the same rules; the message names its field.
+    // The warehouse documents' format follows the same rules; the message speaks of its
+    // field and its documents, never of invoices.
     s->numeracjaFaktur->setCurrentIndex(1);
     s->formatFaktur->setText("FV/nnnnn/MM/RRRR");
+    struct Magazynowy {
+        const char* format;
+        int numeracja;
+        const char* poczatek;
+    };
+    const Magazynowy magazynowe[] = {
+        {"WZ", 0, "Pole formatu numeru dokumentu magazynowego musi zawierać numer dokumentu (od 2 do 5"},
+        {"WZ/nnnn", 0, "Pole formatu numeru dokumentu magazynowego musi zawierać przynajmniej rok"},
+        {"WZ/nnnn/RRRRR", 0, "Pole formatu numeru dokumentu magazynowego nie może zawierać"},
+        {"WZ/nnnn/RRRR", 1, "Ponieważ wybrana została preferowana numeracja dokumentów magazynowych"},
+        {"WZ/nnnn/MM.RRRR", 0, "Format numeru dokumentu magazynowego: Jeżeli użyty jest miesiąc"},
+    };
+    for (const Magazynowy& m : magazynowe) {
+        SCOPED_TRACE(m.format);
+        s->numeracjaDokumentow->setCurrentIndex(m.numeracja);
+        s->formatDokumentow->setText(m.format);
+        EXPECT_EQ(s->blad().rfind(m.poczatek, 0), 0u) << s->blad();
+        EXPECT_EQ(s->blad().find("faktur"), std::string::npos) << s->blad();
+    }
+    s->numeracjaDokumentow->setCurrentIndex(0);
     s->formatDokumentow->setText("WZ");
-    EXPECT_EQ(s->blad(), "Format numeru dokumentu magazynowego: " + NumerFaktury::bladFormatu("WZ", 0));
+    const std::string bladMagazynowy = s->blad();
 
     // "Zapisz" refuses a wrong format with the check's own message and stores nothing.
-    r.oczekujNiepowodzenia("Format numeru dokumentu magazynowego: " + NumerFaktury::bladFormatu("WZ", 0));
+    r.oczekujNiepowodzenia(bladMagazynowy);
     EXPECT_FALSE(OknoEdycjiOpcji::otwarte()->zapisz());
     EXPECT_EQ(wiersz(), (std::vector<std::string>{"", "0", "", "0"}));
 

@@ -215,6 +215,24 @@ TEST(OsobyUprawnione, ListMarksTheDefaultAndSetsItByButtonOrRowChoice)
     plan->destroy();
 }
 
+// "Drukuj" prints the list of persons as a PDF page shown for the user; without a program
+// that shows it the user is told where it was written.
+TEST(OsobyUprawnione, PrintShowsAPageOfTheListOrSaysWhereItIs)
+{
+    Dane dane(Dane::Osoby{{"Nowak", "Anna"}, {"Kowalski", "Jan"}}, "Anna Nowak");
+    QPointer<Lista> plan = Lista::nowe();
+    ASSERT_NE(plan, nullptr);
+    const std::string html = plan->Przegladarka->tekstWydruku(plan->title());
+    for (const char* tekst : {"Osoby uprawnione do wystawiania faktur", "Nowak", "Kowalski", "Jan"})
+        EXPECT_NE(html.find(tekst), std::string::npos) << tekst;
+    for (const bool pokazano : {true, false}) {
+        const QByteArray wydruk = wydrukListy(*plan, pokazano);
+        EXPECT_TRUE(wydruk.startsWith("%PDF")) << pokazano;
+        EXPECT_TRUE(wydruk.contains("/Type /Page")) << pokazano;
+    }
+    plan->destroy();
+}
+
 // The default person goes into the accounting year's row of a table that holds several
 // years (ROK), whichever row the opened table stands on first.
 TEST(OsobyUprawnione, DefaultPersonIsWrittenIntoTheAccountingYearsRowOnly)

@@ -434,6 +434,25 @@ TEST(PlanStawekVAT, ListShowsEverySetWithTwoLineCaptionsAndStandsOnTheLast)
     przetworz();
 }
 
+// "Drukuj" prints the list: a PDF page of every set, shown for the user to print; without a
+// program that shows it the user is told where it was written.
+TEST(PlanStawekVAT, PrintShowsAPageOfTheListOrSaysWhereItIs)
+{
+    Stanowisko s({{D2011, {23, 8, 5, 3, 0}, false, "towary"}, {D2024, {22.5, 8, 5, 3, 0}, true}});
+    QPointer<PlanStawekVAT> plan = PlanStawekVAT::nowe();
+    ASSERT_FALSE(plan.isNull());
+    const std::string html = plan->Przegladarka->tekstWydruku(plan->title());
+    for (const char* tekst : {"Stawki VAT", "Data<br>obowiązywania", "01-01-2011", "01-04-2024", "22,50"})
+        EXPECT_NE(html.find(tekst), std::string::npos) << tekst;
+    for (const bool pokazano : {true, false}) {
+        const QByteArray wydruk = wydrukListy(*plan, pokazano);
+        EXPECT_TRUE(wydruk.startsWith("%PDF")) << pokazano;
+        EXPECT_TRUE(wydruk.contains("/Type /Page")) << pokazano;
+    }
+    plan->destroy();
+    przetworz();
+}
+
 TEST(PlanStawekVAT, OpeningClosesEveryTableAndAsksOnlyWhenWindowsAreOpen)
 {
     struct Przypadek {

@@ -2,6 +2,7 @@
 
 #include "Dokumenty.h"
 #include "Komunikaty.h"
+#include "WydrukPdf.h"
 #include "ZabezpieczeniePdf.h"
 
 #include <qpdf/QPDF.hh>
@@ -54,7 +55,7 @@ std::string DRUKUJPLIKI(const std::vector<std::pair<std::string, int>>& pliki, c
         NIEPOWODZENIE(TEKST_BLEDU_DRUKU_PLIKOW + cel);
         return {};
     }
-    OTWORZDOKUMENT(cel);
+    pokazWydruk(cel);
     return cel;
 }
 

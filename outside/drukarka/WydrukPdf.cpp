@@ -3,6 +3,7 @@
 #include "ZabezpieczeniePdf.h"
 
 #include "Dokumenty.h"
+#include "Komunikaty.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -166,8 +167,15 @@ std::string drukujDokumentPdf(const std::string& tytul, const std::string& html,
         QFile::remove(sciezka);
         return {};
     }
-    OTWORZDOKUMENT(sciezka.toStdString());
+    pokazWydruk(sciezka.toStdString());
     return sciezka.toStdString();
+}
+
+bool pokazWydruk(const std::string& plik)
+{
+    if (OTWORZDOKUMENT(plik)) return true;
+    POWIADOMIENIE(TEKST_BRAKU_PODGLADU + plik);
+    return false;
 }
 
 } // namespace jx

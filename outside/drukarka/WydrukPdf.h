@@ -21,7 +21,14 @@ constexpr int ORIENTACJA_PIONOWA = 1;
 constexpr int ORIENTACJA_POZIOMA = 2;
 
 // Prints the page. The full name of the PDF written, or empty when none was.
+// A PDF written that no program could show is not lost: the user is told where it is
+// (pokazWydruk).
 std::string drukujDokumentPdf(const std::string& tytul, const std::string& html, bool poziomo = false);
+
+// Opens a printed PDF for the user; when no program shows it, says where it was written.
+bool pokazWydruk(const std::string& plik);
+static constexpr const char* TEKST_BRAKU_PODGLADU =
+    "Nie udało się otworzyć wydruku w programie do przeglądania dokumentów. Wydruk zapisano w pliku: ";
 
 // The silent way under a name the caller gives (a form's document name, already fit for a
 // file name): the same folder, protection and publics as drukujDokumentPdf; empty when no

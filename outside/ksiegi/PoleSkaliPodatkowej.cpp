@@ -9,6 +9,8 @@
 #include "Tekst.h"
 #include "ZbiorRekordow.h"
 
+#include <QCheckBox>
+
 #include <cmath>
 #include <string>
 
@@ -97,6 +99,9 @@ PoleSkaliPodatkowej::PoleSkaliPodatkowej(QWidget* rodzic, Pozycja pozycja, Rozmi
         stawki_[k] = new PoleZlotowki(this, {260, y}, {70, 20}, "%");
         stawki_[k]->ustaw(0, 2, false);
         bezKwoty_[k] = new PoleZaznaczenia(this, {360, y}, "");
+        // The box stands under its column's caption only: a screen reader needs its name.
+        bezKwoty_[k]->pole()->setAccessibleName(
+            QString::fromStdString("Przedział " + std::to_string(k + 1) + ": bez kwoty zmniejszającej podatek"));
     }
     new Napis(this, {10, 10}, "Kwota wolna od podatku");
     ulga_ = new PoleZlotowki(this, {160, 10}, {120, 20});

@@ -126,9 +126,14 @@ void GlowneOkno::dodajOkno(OknoNormalne* okno)
         auto* strona = new QScrollArea;
         strona->setFrameShape(QFrame::NoFrame);
         strona->setWidgetResizable(true);
+        strona->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         okno->setMinimumSize(okno->najmniejszyRozmiar());
+        // A window drawn for its size keeps it: taller, its controls anchored to its lower edge
+        // would leave an empty band above them.
+        if (!okno->wypelniaObszar()) okno->setMaximumSize(okno->size().expandedTo(okno->minimumSize()));
         strona->setWidget(okno);
         connect(okno, &QObject::destroyed, strona, &QObject::deleteLater);
+        strona->installEventFilter(new DopasowanieOkien(strona, [okno] { okno->dopasujDoObszaru(); }));
         zakladki_->addTab(strona, okno->windowTitle());
         zakladki_->setCurrentWidget(strona);
     } else {
@@ -234,6 +239,7 @@ void GlowneOkno::aktywuj(OknoNormalne* okno)
     if (tdi_) {
         for (int i = 0; i < zakladki_->count(); ++i)
             if (oknoZakladki(i) == okno) zakladki_->setCurrentIndex(i);
+        okno->przejmijFokus();
     } else if (auto* r = qobject_cast<QMdiSubWindow*>(okno->ramka())) {
         if (r->isMinimized()) r->showNormal();
         mdi_->setActiveSubWindow(r);

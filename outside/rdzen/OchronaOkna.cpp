@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QVariant>
 
 namespace jx {
@@ -70,20 +74,57 @@ int wykonajDialog(QDialog& dialog)
     return dialog.exec();
 }
 
-std::optional<QString> wybierzKatalog(QWidget* okno, const QString& tytul, const QString& start)
+namespace {
+
+// The date column of Qt's own chooser follows the system's language (English month names
+// under C); the program speaks Polish.
+class PolskieDatyPlikow : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& indeks, int rola) const override
+    {
+        if (rola == Qt::DisplayRole && indeks.column() == 3)
+            if (auto* pliki = qobject_cast<QFileSystemModel*>(sourceModel())) {
+                const QDateTime czas = pliki->lastModified(mapToSource(indeks));
+                if (czas.isValid()) return QLocale(QLocale::Polish, QLocale::Poland).toString(czas, QLocale::ShortFormat);
+            }
+        return QIdentityProxyModel::data(indeks, rola);
+    }
+};
+
+// The chooser's answer once it is closed: its first chosen path, or nothing.
+std::optional<QString> wynikWyboru(QFileDialog& dialog, QWidget* okno)
 {
     OchronaOkna ochrona(okno);
-    const QString katalog = QFileDialog::getExistingDirectory(okno, tytul, start);
-    if (!ochrona.otwarte() || katalog.isEmpty()) return std::nullopt;
-    return katalog;
+    if (dialog.exec() != QDialog::Accepted || !ochrona.otwarte() || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString wybrany = dialog.selectedFiles().front();
+    if (wybrany.isEmpty()) return std::nullopt;
+    return wybrany;
+}
+
+} // namespace
+
+void polskieDatyWyboru(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new PolskieDatyPlikow(&dialog));
+}
+
+std::optional<QString> wybierzKatalog(QWidget* okno, const QString& tytul, const QString& start)
+{
+    QFileDialog dialog(okno, tytul, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    polskieDatyWyboru(dialog);
+    return wynikWyboru(dialog, okno);
 }
 
 std::optional<QString> wybierzPlik(QWidget* okno, const QString& tytul, const QString& start, const QString& filtr)
 {
-    OchronaOkna ochrona(okno);
-    const QString plik = QFileDialog::getOpenFileName(okno, tytul, start, filtr);
-    if (!ochrona.otwarte() || plik.isEmpty()) return std::nullopt;
-    return plik;
+    QFileDialog dialog(okno, tytul, start, filtr);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    polskieDatyWyboru(dialog);
+    return wynikWyboru(dialog, okno);
 }
 
 } // namespace jx

@@ -14,6 +14,8 @@
 
 class QDialog;
 
+class QFileDialog;
+
 namespace jx {
 
 class OchronaOkna {
@@ -41,6 +43,10 @@ private:
 
 // QDialog::exec over the window that opened the dialog (its parent), guarded.
 int wykonajDialog(QDialog& dialog);
+
+// The chooser's date column in Polish whatever the system's language ("14.12.2026 10:15");
+// sizes and names as the chooser shows them.
+void polskieDatyWyboru(QFileDialog& dialog);
 
 // The folder chooser of a window: the folder, or nothing when the user cancelled or the
 // window was closed while the chooser ran.

@@ -2,6 +2,7 @@
 
 #include "DpiScale.h"
 #include "GlowneOkno.h"
+#include "RamkaPrzyciskow.h"
 #include "Wyglad.h"
 
 #include <QApplication>
@@ -10,11 +11,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <string_view>
 
 namespace jx {
 
@@ -27,6 +31,10 @@ QSize ramkaWokol(const QWidget* ramka)
     return {m.left() + m.right(), m.top() + m.bottom()};
 }
 
+} // namespace
+
+namespace {
+QWidget* pierwszyWKolejnosci(const QWidget* okno);
 } // namespace
 
 OknoNormalne::OknoNormalne(QWidget* rodzic) : QWidget(rodzic)
@@ -83,12 +91,27 @@ void OknoNormalne::pokaz()
         if (r->width() < potrzebny.width() || r->height() < potrzebny.height())
             r->resize(r->size().expandedTo(potrzebny));
     }
-    if (r != this) dopasujDoObszaru();
-    if (GlowneOkno* g = GlowneOkno::instancja(); g != nullptr && r != this) g->aktywuj(this);
+    dopasujDoObszaru();
+    if (GlowneOkno* g = GlowneOkno::instancja(); g != nullptr && !isWindow()) {
+        g->aktywuj(this);
+        // A window opened inside the main window brings it forward (a dialog of its own
+        // closed just before may have left no window active).
+        if (!window()->isActiveWindow()) window()->activateWindow();
+    }
     if (r == this && isWindow()) {
         raise();
         activateWindow();
     }
+    przejmijFokus();
+}
+
+void OknoNormalne::przejmijFokus()
+{
+    if (const QWidget* f = QApplication::focusWidget(); f != nullptr && (f == this || isAncestorOf(f))) return;
+    QWidget* fokus = focusWidget();
+    if (fokus == nullptr || !fokus->isVisibleTo(this) || !fokus->isEnabled()) fokus = pierwszyWKolejnosci(this);
+    if (fokus == nullptr) fokus = this;
+    fokus->setFocus(Qt::OtherFocusReason);
 }
 
 void OknoNormalne::ustawNajmniejszyRozmiar(Rozmiar rozmiar)
@@ -104,21 +127,99 @@ QSize OknoNormalne::najmniejszyRozmiar() const
 
 void OknoNormalne::dopasujDoObszaru()
 {
-    auto* r = qobject_cast<QMdiSubWindow*>(ramka());
-    if (r == nullptr || r->isMinimized() || r->isMaximized()) return;
-    const QWidget* obszar = r->parentWidget();
-    if (obszar == nullptr || obszar->width() <= 0 || obszar->height() <= 0) return;
-    const QSize brzeg = ramkaWokol(r);
-    const QSize pelny = (zadanyRozmiar_.isValid() ? zadanyRozmiar_ : size()) + brzeg;
-    const QSize najmniejszy = najmniejszyRozmiar().expandedTo(minimumSize()) + brzeg;
-    // Grown back towards the design size where the area has room, given way down to the
-    // smallest size where it has not; what is still larger than the area is scrolled to.
-    const QSize rozmiar =
-        r->size().expandedTo(pelny.boundedTo(obszar->size())).boundedTo(obszar->size()).expandedTo(najmniejszy);
-    if (rozmiar != r->size()) r->resize(rozmiar);
-    const int x = std::clamp(r->x(), 0, std::max(0, obszar->width() - r->width()));
-    const int y = std::clamp(r->y(), 0, std::max(0, obszar->height() - r->height()));
-    if (x != r->x() || y != r->y()) r->move(x, y);
+    if (auto* r = qobject_cast<QMdiSubWindow*>(ramka())) {
+        if (r->isMinimized() || r->isMaximized()) return;
+        const QWidget* obszar = r->parentWidget();
+        if (obszar == nullptr || obszar->width() <= 0 || obszar->height() <= 0) return;
+        const QSize brzeg = ramkaWokol(r);
+        if (przewijanie_ == nullptr) {
+            const QSize najmniejszy = najmniejszyRozmiar().expandedTo(minimumSize()) + brzeg;
+            if (najmniejszy.width() > obszar->width() || najmniejszy.height() > obszar->height()) przewijajTresc();
+        }
+        const QSize pelny = (zadanyRozmiar_.isValid() ? zadanyRozmiar_ : size()) + brzeg;
+        const QSize najmniejszy =
+            (przewijanie_ != nullptr ? minimumSize() : najmniejszyRozmiar().expandedTo(minimumSize())) + brzeg;
+        // Grown back towards the design size where the area has room, given way down to the
+        // smallest size where it has not.
+        const QSize rozmiar =
+            r->size().expandedTo(pelny.boundedTo(obszar->size())).boundedTo(obszar->size()).expandedTo(najmniejszy);
+        if (rozmiar != r->size()) r->resize(rozmiar);
+        const int x = std::clamp(r->x(), 0, std::max(0, obszar->width() - r->width()));
+        const int y = std::clamp(r->y(), 0, std::max(0, obszar->height() - r->height()));
+        if (x != r->x() || y != r->y()) r->move(x, y);
+        return;
+    }
+    // A tab page: the page's scroll area gives the window its room.
+    QWidget* rodzic = parentWidget();
+    auto* strona = qobject_cast<QScrollArea*>(rodzic != nullptr ? rodzic->parentWidget() : nullptr);
+    if (strona == nullptr || strona->viewport() != rodzic || przewijanie_ != nullptr) return;
+    const QSize obszar = strona->maximumViewportSize();
+    if (obszar.width() <= 0 || obszar.height() <= 0) return;
+    const QSize najmniejszy = najmniejszyRozmiar().expandedTo(minimumSize());
+    if (najmniejszy.width() <= obszar.width() && najmniejszy.height() <= obszar.height()) return;
+    przewijajTresc();
+}
+
+void OknoNormalne::przewijajTresc()
+{
+    if (przewijanie_ != nullptr) return;
+    // The row of buttons along the lower edge stays in sight: the lowest push button (or a
+    // list's strip of buttons), those beside it, and whatever stands below their top.
+    std::vector<QWidget*> dzieci;
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w != nullptr && !w->isWindow()) dzieci.push_back(w);
+    const auto przycisk = [](const QWidget* w) {
+        return qobject_cast<const QPushButton*>(w) != nullptr || dynamic_cast<const RamkaPrzyciskow*>(w) != nullptr;
+    };
+    const QWidget* najnizszy = nullptr;
+    for (const QWidget* w : dzieci)
+        if (przycisk(w) && !w->isHidden() && (najnizszy == nullptr || w->geometry().bottom() > najnizszy->geometry().bottom()))
+            najnizszy = w;
+    int gora = height();
+    if (najnizszy != nullptr) {
+        for (const QWidget* w : dzieci)
+            if (przycisk(w) && !w->isHidden() && w->geometry().bottom() >= najnizszy->y() &&
+                w->y() <= najnizszy->geometry().bottom())
+                gora = std::min(gora, w->y());
+        gora = std::max(0, gora - DpiScale::Scale(5));
+    }
+    // The rest goes, as it was drawn, onto a page of the design size that scrolls above them.
+    QPointer<QWidget> fokus = QApplication::focusWidget();
+    const QSize projekt = size();
+    przewijanie_ = new QScrollArea(this);
+    przewijanie_->setObjectName("przewijanaTresc");
+    przewijanie_->setFrameShape(QFrame::NoFrame);
+    przewijanie_->setWidgetResizable(false);
+    auto* wnetrze = new QWidget;
+    wnetrze->resize(projekt.width(), gora);
+    // The page keeps the window's height, so the distances from its lower edge stay what they
+    // were drawn as; the band of the buttons is cut off below the scrolled part.
+    auto* calosc = new QWidget(wnetrze);
+    calosc->setGeometry(0, 0, projekt.width(), projekt.height());
+    for (QWidget* w : dzieci) {
+        if (w->y() >= gora) continue;
+        const bool ukryty = w->isHidden();
+        const QRect g = w->geometry();
+        w->setParent(calosc);
+        w->setGeometry(g);
+        if (ukryty)
+            w->hide();
+        else
+            w->show();
+    }
+    przewijanie_->setWidget(wnetrze);
+    wysokoscPrzyciskow_ = projekt.height() - gora;
+    przewijanie_->setGeometry(0, 0, width(), std::max(0, height() - wysokoscPrzyciskow_));
+    przewijanie_->lower();
+    przewijanie_->show();
+    setMinimumSize(0, 0);
+    if (fokus != nullptr && isAncestorOf(fokus)) fokus->setFocus(Qt::OtherFocusReason);
+}
+
+void OknoNormalne::resizeEvent(QResizeEvent* zdarzenie)
+{
+    QWidget::resizeEvent(zdarzenie);
+    if (przewijanie_ != nullptr) przewijanie_->setGeometry(0, 0, width(), std::max(0, height() - wysokoscPrzyciskow_));
 }
 
 int OknoNormalne::szerokoscTytulu(const std::string& tytul)
@@ -189,10 +290,6 @@ void OknoNormalne::closeEvent(QCloseEvent* zdarzenie)
     zdarzenie->accept();
 }
 
-namespace {
-QWidget* pierwszyWKolejnosci(const QWidget* okno);
-} // namespace
-
 void OknoNormalne::showEvent(QShowEvent* zdarzenie)
 {
     QWidget::showEvent(zdarzenie);
@@ -245,11 +342,15 @@ QPushButton* OknoNormalne::przyciskDomyslny() const
     const auto przyciski = przyciskiOkna(this);
     for (QPushButton* p : przyciski)
         if (p->isDefault() && dostepny(p)) return p;
-    // A window of its own that keeps the program waiting is a dialog: Enter confirms it.
-    if (!isWindow() || windowModality() == Qt::NonModal) return nullptr;
-    for (const char* potwierdzenie : {"OK", "Zapisz", "Tak", "Dalej"})
+    // A window's "OK" or "Zapisz" confirms it; a window of its own that keeps the program
+    // waiting is a dialog, whose "Tak" and "Dalej" confirm it as well. A multi-line field or
+    // a list keeps its own Enter while it has the focus.
+    const bool dialog = isWindow() && windowModality() != Qt::NonModal;
+    for (const char* potwierdzenie : {"OK", "Zapisz", "Tak", "Dalej"}) {
+        if (!dialog && std::string_view(potwierdzenie) != "OK" && std::string_view(potwierdzenie) != "Zapisz") continue;
         for (QPushButton* p : przyciski)
             if (dostepny(p) && p->text().trimmed().remove('&') == potwierdzenie) return p;
+    }
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QScrollArea;
 
 #include <functional>
 #include <string>
@@ -41,14 +42,23 @@ public:
     // its own content (a panel) names the smallest size it still works at.
     void ustawNajmniejszyRozmiar(Rozmiar rozmiar);
     QSize najmniejszyRozmiar() const; // scaled pixels
-    // Fits the window's frame into the work area again, after the area changed size: it grows
-    // back towards its design size where there is room and gives way down to its smallest.
+    // A window that lays itself out for any size (a list) fills its tab page; any other keeps
+    // its design size there, its controls where it drew them.
+    void wypelniajObszar() { wypelnia_ = true; }
+    bool wypelniaObszar() const { return wypelnia_; }
+    // Fits the window into the work area again (its MDI frame or its tab page), after the area
+    // changed size: it grows back towards its design size where there is room and gives way
+    // down to its smallest. A window whose smallest size is still larger than the area takes
+    // the area's size and scrolls its content inside, above its row of buttons.
     void dopasujDoObszaru();
     // The width (scaled pixels) that a window frame needs to show the title whole, with its
     // icon and buttons.
     static int szerokoscTytulu(const std::string& tytul);
     // The frame that holds the window (its MDI window, or itself).
     QWidget* ramka() const;
+    // The window takes the keyboard unless it has it: its last focused control, else its first
+    // in the tab order, else itself, so Esc and Enter reach it at once.
+    void przejmijFokus();
     // The button that Enter presses when the focus is on no button: the one marked default;
     // a dialog without one gets its confirming button ("OK", "Zapisz" ...) as its default.
     QPushButton* przyciskDomyslny() const;
@@ -68,13 +78,18 @@ protected:
     // The desktop's keys, once for every window: Esc closes it the way its close box does (an
     // editor asks about its changes), Enter presses the focused button or the default one.
     void keyPressEvent(QKeyEvent* zdarzenie) override;
+    void resizeEvent(QResizeEvent* zdarzenie) override;
 
 private:
+    void przewijajTresc();
+    QScrollArea* przewijanie_ = nullptr;
+    int wysokoscPrzyciskow_ = 0; // the row of buttons kept below the scrolled part
     std::string tytul_;
     QSize zadanyRozmiar_;
     QSize najmniejszy_; // invalid: the design size
     bool utworzone_ = false;
     bool niszczone_ = false;
+    bool wypelnia_ = false;
 };
 
 // A window that keeps the rest of the program waiting until it is closed.

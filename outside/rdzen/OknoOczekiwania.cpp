@@ -1,8 +1,9 @@
 #include "OknoOczekiwania.h"
 
+#include "GlowneOkno.h"
 #include "Zdarzenia.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -72,8 +73,15 @@ std::string OknoOczekiwania::opis() const
 void OknoOczekiwania::destroy()
 {
     wWatkuOkien(this, [this] {
+        const bool aktywne = isActiveWindow();
         hide();
         deleteLater();
+        // The window it stood over gets the keyboard back, as a window manager would give it.
+        if (aktywne || QApplication::activeWindow() == nullptr) {
+            QWidget* spod = QApplication::activeModalWidget();
+            if (spod == nullptr) spod = GlowneOkno::instancja();
+            if (spod != nullptr && spod->isVisible()) spod->activateWindow();
+        }
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <mutex>
 
 namespace jx {
@@ -38,6 +39,10 @@ bool Plan::Init(QWidget* rodzic, jx::Rozmiar rozmiar, const std::string& tytul, 
     if (przelacz && !przelacz(*this)) return false;
     if (rodzic != nullptr && rodzic != parentWidget()) setParent(rodzic, windowFlags());
     OknoNormalne::init(rozmiar, tytul);
+    // The browser and its strip of buttons are laid out for any height: a list gives way to a
+    // small work area with its buttons in sight, and fills a tab page.
+    ustawNajmniejszyRozmiar({rozmiar.szerokosc, std::min(rozmiar.wysokosc, 200)});
+    wypelniajObszar();
     return true;
 }
 
@@ -61,6 +66,8 @@ void Plan::wyborPrzyciskiem(PrzyciskZIkona* przycisk)
 {
     if (przycisk == nullptr || Przegladarka == nullptr) return;
     przycisk->wyborPrzegladarki = true;
+    // Enter belongs to the list: the user is told what it does there.
+    Przegladarka->setToolTip(QString::fromStdString("Enter na wierszu listy: " + przycisk->caption()));
     QPointer<PrzyciskZIkona> p(przycisk);
     Przegladarka->itemSelected = [p] {
         if (p && p->isEnabled() && p->activate) p->activate(*p);

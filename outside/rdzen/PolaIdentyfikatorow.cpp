@@ -52,6 +52,8 @@ void PoleNIPu::rejestrKontrahentow(std::function<void(const Wartosc&)> kod, std:
     if (akcjaRejestru_ == nullptr && wybranoZRejestru_) {
         akcjaRejestru_ = linia()->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                             QLineEdit::TrailingPosition);
+        // The action's text names its icon-only button for a screen reader as well.
+        akcjaRejestru_->setText(QStringLiteral("Pobierz dane z rejestru"));
         akcjaRejestru_->setToolTip(QStringLiteral("Pobierz dane z rejestru"));
         QObject::connect(akcjaRejestru_, &QAction::triggered, this, [this] { pobierzZRejestruKontrahentow(); });
     }

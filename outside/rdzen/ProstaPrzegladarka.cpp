@@ -285,6 +285,25 @@ std::string ProstaPrzegladarka::tekst(int wiersz, int kolumna) const
     return model_->data(model_->index(wiersz - 1, kolumna - 1), Qt::DisplayRole).toString().toStdString();
 }
 
+std::string ProstaPrzegladarka::tekstWydruku(const std::string& tytul) const
+{
+    QString html = "<html><body><h3>" + QString::fromStdString(tytul).toHtmlEscaped() +
+                   "</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>";
+    const int kolumny = model_->columnCount();
+    for (int k = 0; k < kolumny; ++k)
+        html += "<th>" + model_->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString().toHtmlEscaped().replace('\n', "<br>") +
+                "</th>";
+    html += "</tr>";
+    for (int w = 1; w <= iloscWierszy(); ++w) {
+        html += "<tr>";
+        for (int k = 1; k <= kolumny; ++k)
+            html += "<td>" + QString::fromStdString(tekst(w, k)).toHtmlEscaped() + "</td>";
+        html += "</tr>";
+    }
+    html += "</table></body></html>";
+    return html.toStdString();
+}
+
 void ProstaPrzegladarka::keyPressEvent(QKeyEvent* zdarzenie)
 {
     if ((zdarzenie->key() == Qt::Key_Return || zdarzenie->key() == Qt::Key_Enter) && currentIndex().isValid()) {

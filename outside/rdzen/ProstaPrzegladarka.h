@@ -66,6 +66,9 @@ public:
     long biezacyRekord() const;
     // The text of a cell (row and column from 1), as shown.
     std::string tekst(int wiersz, int kolumna) const;
+    // The list as the print layer lays it out: an HTML page with the title over a table of
+    // the column captions and every row as shown.
+    std::string tekstWydruku(const std::string& tytul) const;
 
     ZbiorRekordow* zbior() const { return zbior_.get(); }
     std::shared_ptr<ZbiorRekordow> WorkSpace() const { return zbior_; }

@@ -232,7 +232,9 @@ void EdycjaWspolnikow::TworzPola()
     imie->create(Wartosc(120));
     imie->wymagane();
     y -= 30;
-    new Napis(strona, {10, y}, "Urząd skarbowy");
+    // On two lines, as "Numer dowodu osobistego" below: on one the label would shrink its font.
+    new Napis(strona, {10, y + 10}, "Urząd");
+    new Napis(strona, {10, y - 5}, "skarbowy");
     auto* urzad = Pole.ustaw(URZADSKARB, new PoleUrzeduSkarbowego(strona, {100, y}, {w - 145, 20}));
     urzad->create(Wartosc(117));
     y -= 30;

@@ -33,6 +33,7 @@
 #include "PortalTestowy.h"
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
+#include "Plan.h"
 #include "PlanWspolnikow.h"
 #include "GrupaZakladek.h"
 #include "PrzegladarkaZUSWspolnika.h"
@@ -69,11 +70,13 @@
 #include "PoleEdycyjne.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -1592,7 +1595,10 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
         rok = z->nRok();
         miesiac = z->nMiesiac();
         jpk = zapiszJpkMiesiaca(rok, miesiac);
-        przycisk(z, "Przygotuj")->nacisnij();
+        // Enter where the keyboard is prepares the documents: "Przygotuj" is the default.
+        EXPECT_TRUE(z->isAncestorOf(QApplication::focusWidget()));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : z, &enter);
         przygotowane = przycisk(z, "Przygotuj") == nullptr && przycisk(z, "Portal") != nullptr &&
                        przycisk(z, "Drukuj")->isEnabled() && !z->poleMiesiaca()->isEnabled();
         wiersze = z->oPrzegladarka->iloscWierszy();
@@ -2128,6 +2134,196 @@ std::vector<OknoNormalne*> otwarteOkna()
             o != nullptr && o->isVisible() && !GlowneOkno::oknoPowiadomienia(*o))
             wynik.push_back(o);
     return wynik;
+}
+
+// The windows the user has in front of him: the program's windows inside the main window
+// and its dialogs, less the notices that open by themselves.
+std::vector<QWidget*> oknaUzytkownika()
+{
+    std::vector<QWidget*> wynik;
+    for (OknoNormalne* o : otwarteOkna())
+        wynik.push_back(o);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QDialog*>(w) != nullptr && qobject_cast<QMessageBox*>(w) == nullptr &&
+            dynamic_cast<OknoNormalne*>(w) == nullptr)
+            wynik.push_back(w);
+    return wynik;
+}
+
+std::string tytulOkna(const QWidget& w)
+{
+    if (auto* o = dynamic_cast<const OknoNormalne*>(&w)) return o->title();
+    return w.windowTitle().toStdString();
+}
+
+// The window's own buttons, those not scrolled with its content nor part of a field or a list.
+std::vector<QAbstractButton*> przyciskiOkna(QWidget& okno)
+{
+    std::vector<QAbstractButton*> wynik;
+    for (QAbstractButton* b : okno.findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || wnetrzeKontrolki(*b, okno) || qobject_cast<QPushButton*>(b) == nullptr) continue;
+        bool przewijany = false;
+        for (const QWidget* p = b->parentWidget(); p != nullptr && p != &okno; p = p->parentWidget())
+            if (auto* s = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); s != nullptr && s->viewport() == p)
+                przewijany = true;
+        if (!przewijany) wynik.push_back(b);
+    }
+    return wynik;
+}
+
+// What the user meets in a window just opened: buttons cut off by the work area (or by the
+// screen), the keyboard focus elsewhere, controls without a name for a screen reader, a
+// "Zapisz" or "OK" that Enter does not press.
+std::vector<std::string> bledyOkna(QWidget& okno, QSize ekran)
+{
+    std::vector<std::string> wynik;
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    QRect widoczne(QPoint(0, 0), ekran);
+    if (!okno.isWindow()) {
+        QWidget* obszar = glowne()->drawingArea();
+        if (auto* mdi = qobject_cast<QMdiArea*>(obszar)) obszar = mdi->viewport();
+        if (auto* z = qobject_cast<QTabWidget*>(obszar)) obszar = z->currentWidget();
+        widoczne &= QRect(obszar->mapToGlobal(QPoint(0, 0)), obszar->size());
+    }
+    for (QAbstractButton* b : przyciskiOkna(okno)) {
+        const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+        if (!widoczne.contains(r)) wynik.push_back("poza ekranem: " + opisKontrolki(*b));
+    }
+    QWidget* fokus = QApplication::focusWidget();
+    if (fokus == nullptr || (fokus != &okno && !okno.isAncestorOf(fokus)))
+        wynik.push_back("fokus poza oknem: " + (fokus != nullptr ? nazwaKlasyOkna(*fokus) : std::string("brak")));
+    for (QAbstractButton* b : okno.findChildren<QAbstractButton*>()) {
+        if (!b->isVisible()) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        if (a == nullptr || a->text(QAccessible::Name).trimmed().isEmpty())
+            wynik.push_back("bez nazwy: " + opisKontrolki(*b) + " " + b->toolTip().toStdString());
+    }
+    for (QPushButton* p : okno.findChildren<QPushButton*>()) {
+        const QString t = p->text().remove('&').trimmed();
+        if (p->isVisible() && p->isEnabled() && (t == "Zapisz" || t == "OK") && !p->isDefault() &&
+            p->window() == okno.window())
+            wynik.push_back("Enter nie naciska: " + t.toStdString());
+    }
+    // A list keeps Enter for its rows, and says what it does there.
+    if (auto* plan = dynamic_cast<Plan*>(&okno); plan != nullptr && plan->Przegladarka != nullptr &&
+                                                 !plan->Przegladarka->toolTip().startsWith("Enter"))
+        wynik.push_back("lista nie mówi, co robi Enter");
+    return wynik;
+}
+
+// Every window that the side menu and the toolbar open, in the main window that is not
+// maximised on a 1366×768 and on a 1600×1000 screen, in windows and in tabs: each field and
+// button lies in sight or in a scrolled part, the window's buttons are whole on the screen,
+// the keyboard is in the window, Enter presses its "Zapisz" or "OK", every button has a name
+// and Esc closes it. The lists' "Nowy" opens editors that fit as well.
+TEST_F(Program, EveryWindowOfTheMenuAndToolbarFitsTakesTheKeysAndClosesOnEsc)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    rozmowca.regula(podstawy::Ewidencje::TEKST_AKTYWACJI, {false, false});
+    rozmowca.regula(Naprawianie::BRAK_BLEDOW, {});
+    rozmowca.regula("Zamierzasz przywrócić stany magazynowe", {false, false});
+    rozmowca.regula(OknoEdycji::TEKST_ZMIAN, {false, false});
+    rozmowca.regula("Funkcja \"", {});
+    pasekUzytkownika(k, {"Rozliczenie roczne"});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    struct Przebieg {
+        const char* interfejs;
+        QSize ekran; // less the desktop's own panel
+    };
+    std::map<std::string, std::vector<std::string>> bledy;
+    std::set<std::string> sprawdzone;
+    for (const Przebieg przebieg : {Przebieg{"MDI", QSize(1366, 738)}, Przebieg{"MDI", QSize(1600, 970)},
+                                    Przebieg{"TDI", QSize(1366, 738)}}) {
+        const QSize ekran = przebieg.ekran;
+        const std::string nazwaEkranu = std::string(przebieg.interfejs) + " " + std::to_string(ekran.width()) + "x" +
+                                        std::to_string(ekran.height() + 30);
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + przebieg.interfejs + "\n");
+        oknoGlowne();
+        std::vector<std::string> sciezki;
+        uzytkownik.potem("okno główne " + nazwaEkranu, [&, ekran] {
+            zamknijPowiadomienia();
+            glowne()->showNormal();
+            glowne()->resize(Okno::rozmiarPoczatkowy(ekran));
+            glowne()->move(0, 0);
+            glowne()->activateWindow();
+            sciezki = glowne()->oMenuFunkcyjne()->sciezki();
+            sciezki.push_back("Rozliczenie roczne");
+            return true;
+        });
+        for (std::size_t i = 0; i < 24; ++i) {
+            auto czas = std::make_shared<QElapsedTimer>();
+            uzytkownik.potem("otwarcie " + std::to_string(i), [&, i, czas] {
+                if (i >= sciezki.size() || !oknaUzytkownika().empty()) return i >= sciezki.size();
+                const std::string sciezka = sciezki[i];
+                czas->start();
+                if (auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromStdString(sciezka)))
+                    QTimer::singleShot(0, b, [b] { b->click(); });
+                else
+                    QTimer::singleShot(0, glowne(), [sciezka] { glowne()->oMenuFunkcyjne()->uruchom(sciezka); });
+                return true;
+            });
+            uzytkownik.potem("sprawdzenie " + std::to_string(i), [&, i, czas, ekran, nazwaEkranu] {
+                if (i >= sciezki.size()) return true;
+                auto okna = oknaUzytkownika();
+                // Items that only ask or tell something open no window.
+                if (okna.empty()) return czas->elapsed() > 1500;
+                if (czas->elapsed() < 200) return false; // its focus and layout settle
+                for (QWidget* o : okna) {
+                    const std::string klucz = nazwaEkranu + " " + tytulOkna(*o);
+                    sprawdzone.insert(tytulOkna(*o));
+                    for (const auto& n : bledyOkna(*o, ekran))
+                        bledy[klucz].push_back(n);
+                    if (auto* n = dynamic_cast<OknoNormalne*>(o))
+                        for (const auto& b : nieosiagalne(*n))
+                            bledy[klucz].push_back(b);
+                    if (dynamic_cast<EdycjaWspolnikow*>(o) != nullptr || dynamic_cast<EdycjaFirmy*>(o) != nullptr) {
+                        glowne()->grab().save(testy::plikObrazu(QString::fromStdString(
+                            "jx_" + nazwaKlasyOkna(*o) + "_" + std::string(przebieg.interfejs) + "_" +
+                            std::to_string(ekran.width()) + ".png")));
+                        // The form's captions in one font: none shrunk to fit its room.
+                        for (QLabel* l : o->findChildren<QLabel*>())
+                            if (l->isVisible() && !wnetrzeKontrolki(*l, *o) && !l->text().isEmpty() &&
+                                QFontInfo(l->font()).pixelSize() != QFontInfo(o->font()).pixelSize())
+                                bledy[klucz].push_back("mniejsza czcionka: " + l->text().toStdString());
+                    }
+                }
+                // Esc where the keyboard is closes the window (a dialog's loop ends with it).
+                QWidget* cel = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : okna.front();
+                QPointer<QWidget> okno = okna.front();
+                const std::string klucz = nazwaEkranu + " " + tytulOkna(*okno);
+                QTimer::singleShot(0, cel, [cel, okno, klucz, &bledy] {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(cel, &esc);
+                    QTimer::singleShot(300, [okno, klucz, &bledy] {
+                        if (okno && okno->isVisible()) {
+                            bledy[klucz].push_back("Esc nie zamyka");
+                            if (auto* n = dynamic_cast<OknoNormalne*>(okno.data())) {
+                                n->close = nullptr;
+                                n->destroy();
+                            } else {
+                                okno->close();
+                            }
+                        }
+                    });
+                });
+                return true;
+            });
+        }
+        zakoncz();
+        ASSERT_EQ(uruchom(), 0);
+    }
+    for (const auto& [okno, opisy] : bledy)
+        for (const std::string& opis : opisy)
+            ADD_FAILURE() << okno << ": " << opis;
+    for (const char* tytul : {"Edycja danych właściciela", "Zakończ okres księgowy", "Stawki VAT"})
+        EXPECT_EQ(sprawdzone.count(tytul), 1u) << ::testing::PrintToString(sprawdzone);
+    EXPECT_GE(sprawdzone.size(), 15u) << ::testing::PrintToString(sprawdzone);
 }
 
 // Every editor that the toolbar's rows open, and the editors their lists open with "Nowy",

@@ -5,17 +5,24 @@
 #include "OknoOczekiwania.h"
 #include "SrodowiskoQt.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -23,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace testy_okna {
@@ -342,6 +351,53 @@ TEST(OchronaOkna, AWindowClosedUnderItsDialogGoesOnlyAfterTheDialogReturned)
     testy::przetworzZdarzenia();
     EXPECT_TRUE(pilnowane.isNull());
     EXPECT_TRUE(ramka.isNull());
+}
+
+// The file and folder choosers show a file's date in Polish whatever the system's language
+// (under C Qt's own chooser wrote "14 Dec 2025"); its size stays as the chooser writes it.
+TEST(OchronaOkna, TheChoosersShowDatesInPolish)
+{
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    const QString plik = katalog.filePath("archiwum.zip");
+    const QString folder = katalog.filePath("kopie");
+    {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK");
+    }
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto grudzien = std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
+        std::chrono::seconds(QDateTime(QDate(2025, 12, 14), QTime(12, 0)).toSecsSinceEpoch())));
+    for (const QString& p : {plik, folder})
+        std::filesystem::last_write_time(p.toStdString(), grudzien);
+    for (const bool katalogu : {false, true}) {
+        SCOPED_TRACE(katalogu ? "wybór folderu" : "wybór pliku");
+        const QString sciezka = katalogu ? folder : plik;
+        QString data;
+        QTimer::singleShot(0, [&] {
+            QElapsedTimer czas;
+            czas.start();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d != nullptr && d->isVisible()) {
+                    auto* pliki = d->findChild<QFileSystemModel*>();
+                    while (pliki != nullptr && data.isEmpty() && czas.elapsed() < 10000) {
+                        // The chooser reads the folder in the background.
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                        const QModelIndex zrodlo = pliki->index(sciezka, 3);
+                        const QModelIndex i =
+                            d->proxyModel() != nullptr ? d->proxyModel()->mapFromSource(zrodlo) : zrodlo;
+                        if (pliki->lastModified(zrodlo).isValid()) data = i.data().toString();
+                    }
+                    d->reject();
+                }
+        });
+        if (katalogu)
+            EXPECT_FALSE(wybierzKatalog(nullptr, "Folder", katalog.path()));
+        else
+            EXPECT_FALSE(wybierzPlik(nullptr, "Plik", katalog.path(), "Archiwa (*.zip)"));
+        EXPECT_TRUE(data.startsWith("14.12.2025")) << data.toStdString();
+    }
 }
 
 // A window left open after its dialog keeps deleting itself when closed later.

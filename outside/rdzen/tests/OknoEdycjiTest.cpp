@@ -18,7 +18,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -494,6 +498,61 @@ TEST(OknoEdycji, EscClosesThroughTheCloseAndEnterPressesTheFocusedOrTheDefaultBu
         EXPECT_EQ(dialog.isNull(), esc);
         if (dialog) dialog->destroy();
         testy::przetworzZdarzenia();
+    }
+}
+
+// A window taller than the main window's work area, in windows and in tabs: it takes the
+// area's size with its row of buttons whole in sight and the keyboard in it; its fields scroll
+// above the buttons; Enter in a field presses its "Zapisz", a multi-line field keeps its Enter.
+// A larger area gives the window its design size back.
+TEST(OknoNormalne, AWindowTallerThanTheWorkAreaScrollsAboveItsButtonsAndEnterSaves)
+{
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        GlowneOkno glowne(interfejs);
+        glowne.create();
+        glowne.resize(1300, 500);
+        glowne.show();
+        testy::przetworzZdarzenia();
+        QPointer<OknoNormalne> okno = new OknoNormalne;
+        okno->init({700, 800}, "Edycja danych właściciela");
+        auto* nazwisko = new PoleTekstowe(okno, {10, 760}, {200, 20}, 30);
+        auto* opis = new QPlainTextEdit(okno);
+        Uklad::umiesc(opis, {10, 400}, {300, 100});
+        auto* zapisz = new PrzyciskZIkona(okno, Pozycja{480, 10}, {100, 25}, "Zapisz");
+        auto* anuluj = new PrzyciskZIkona(okno, Pozycja{590, 10}, {100, 25}, "Anuluj");
+        int zapisano = 0;
+        zapisz->activate = [&](PrzyciskZIkona&) { ++zapisano; };
+        okno->pokaz();
+        testy::przetworzZdarzenia();
+
+        QWidget* obszar = glowne.drawingArea();
+        if (auto* mdi = qobject_cast<QMdiArea*>(obszar)) obszar = mdi->viewport();
+        if (auto* z = qobject_cast<QTabWidget*>(obszar)) obszar = z->currentWidget();
+        ASSERT_NE(obszar, nullptr);
+        EXPECT_LE(okno->ramka()->height(), obszar->height());
+        for (PrzyciskZIkona* b : {zapisz, anuluj})
+            EXPECT_TRUE(obszar->rect().contains(QRect(b->mapTo(obszar, QPoint(0, 0)), b->size()))) << b->caption();
+        bool przewijane = false;
+        for (QWidget* w = nazwisko->parentWidget(); w != nullptr && w != okno; w = w->parentWidget())
+            if (qobject_cast<QScrollArea*>(w) != nullptr) przewijane = true;
+        EXPECT_TRUE(przewijane) << "the fields scroll inside the window";
+        EXPECT_TRUE(okno->isAncestorOf(QApplication::focusWidget()));
+
+        nazwisko->linia()->setFocus();
+        QTest::keyClick(nazwisko->linia(), Qt::Key_Return);
+        EXPECT_EQ(zapisano, 1);
+        opis->setFocus();
+        QTest::keyClick(opis, Qt::Key_Return);
+        EXPECT_EQ(zapisano, 1) << "Enter belongs to the multi-line field";
+        EXPECT_EQ(opis->toPlainText(), "\n");
+
+        glowne.resize(1300, 1100);
+        testy::przetworzZdarzenia();
+        EXPECT_GE(okno->height(), DpiScale::Scale(800)) << "the design size comes back";
+        okno->destroy();
+        testy::przetworzZdarzenia();
+        glowne.zakoncz();
     }
 }
 
