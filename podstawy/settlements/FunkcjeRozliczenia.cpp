@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace jx::podstawy {
 
@@ -93,10 +94,13 @@ bool rozliczany()
     return o.maPole("ROZL_TYP") && !o.pole("ROZL_TYP").pusta();
 }
 
-// The all-years recomputation under way on this thread: how long a write waits for a row
-// another workstation holds, and the documents whose rows stayed held.
+using Zegar = std::chrono::steady_clock;
+
+// The all-years recomputation under way on this thread: until when rows another workstation
+// holds are waited for (one bound for the whole run, so held rows never add up their waits),
+// and the documents whose rows stayed held.
 struct PrzebiegAktualizacji {
-    std::chrono::milliseconds czekanie;
+    Zegar::time_point koniec;
     int rok = 0;
     std::vector<std::string> zajete; // in the order met, each once
 
@@ -109,13 +113,19 @@ struct PrzebiegAktualizacji {
 
 thread_local PrzebiegAktualizacji* tPrzebieg = nullptr;
 
-// The current record's lock, waited for as FORCERECLOCK waits, but no longer than given.
-bool zablokujCzekajac(ObszarRoboczy& o, std::chrono::milliseconds czekanie)
+// Until when a write waits for rows held elsewhere: the run's bound, else one wait from now.
+Zegar::time_point koniecCzekania()
 {
-    const auto koniec = std::chrono::steady_clock::now() + czekanie;
+    return tPrzebieg ? tPrzebieg->koniec : Zegar::now() + FunkcjeRozliczenia::czekanieNaWiersz;
+}
+
+// The current record's lock, waited for as FORCERECLOCK waits, but no longer than until koniec
+// (once that has passed, tried once).
+bool zablokujCzekajac(ObszarRoboczy& o, Zegar::time_point koniec)
+{
     for (;;) {
         if (o.zablokujRekord()) return true;
-        if (std::chrono::steady_clock::now() >= koniec) return false;
+        if (Zegar::now() >= koniec) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -124,12 +134,7 @@ void ustawZaplacono(double kwota)
 {
     ObszarRoboczy& o = biezacyObszar();
     if (grosze(o.pole("WARTOSC_Z").jakoLiczba()) == grosze(kwota)) return;
-    // Outside the all-years run a row held elsewhere keeps its amount (the document being
-    // deleted holds its own row); in the run it is waited for, and named when still held.
-    if (!(tPrzebieg ? zablokujCzekajac(o, tPrzebieg->czekanie) : o.zablokujRekord())) {
-        if (tPrzebieg) tPrzebieg->zajety(o.pole("NUMER_DOK").jakoTekst(), o.pole("NAZWA_SKR").jakoTekst());
-        return;
-    }
+    if (!zablokujCzekajac(o, koniecCzekania())) return;
     o.ustawPole("WARTOSC_Z", grosze(kwota));
     RECUNLOCK();
 }
@@ -276,6 +281,14 @@ struct ZachowajObszar {
 };
 
 thread_local PamiecZaplat* tPamiecZaplat = nullptr;
+
+// Whether two paths name the same table file.
+bool tenSamPlik(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    if (a.lexically_normal() == b.lexically_normal()) return true;
+    std::error_code e;
+    return std::filesystem::equivalent(a, b, e);
+}
 
 // A text as the query compares it: without its trailing blanks.
 std::string_view bezSpacji(std::string_view t)
@@ -761,18 +774,40 @@ void FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(std::optional<int> rokArg)
 
 namespace {
 
-// The payments of one document being deleted, up to an amount of the document's currency
-// (the paid amount of the row that goes). Each payment counts in that currency, as the paid
-// amount does; what is compared is the magnitude, so a correction's refunds (negative) go as
-// its payments do.
+// The payments of one document being deleted: all of them when its last row goes, else up to
+// an amount of the document's currency (the paid amount of the row that goes), the rest left
+// to the document's other rows. Each payment counts in that currency, as the paid amount does;
+// what is compared is the magnitude, so a correction's refunds (negative) go as its payments do.
 class UsuwanieZaplat {
 public:
     UsuwanieZaplat(const KluczRozliczenia& k, Dziesietna doUsuniecia)
-        : k_(k), przeliczanie_(k, FunkcjeRozliczenia::walutaDokumentu(k)), zostalo_(doUsuniecia)
+        : k_(k), walutaDok_(FunkcjeRozliczenia::walutaDokumentu(k)), przeliczanie_(k, walutaDok_),
+          zostalo_(doUsuniecia)
     {
     }
 
     Dziesietna zostalo() const { return zostalo_; }
+
+    // Every payment but an empty one, whatever it converts to and whatever the paid amount
+    // says. When one cannot be deleted the rest stay, counted in what is left.
+    Przebieg wszystkie()
+    {
+        zostalo_ = Dziesietna();
+        if (!XQL(zapytanieZaplat, k_.rok, k_.nazwaSkr, k_.numerDok, k_.data)) return Przebieg::Nic;
+        Przebieg wynik = Przebieg::Nic;
+        while (XQLNEXT()) {
+            const Zaplata z = biezacaZaplata();
+            if (doGroszy(z.kwota).zero()) continue;
+            if (wynik != Przebieg::Odmowa && XQLDELETERECORD("ZAPLATK")) {
+                wynik = Przebieg::Zmiana;
+                continue;
+            }
+            wynik = Przebieg::Odmowa;
+            if (const auto w = przeliczanie_.wWalucieDokumentu(z.kwota, z.waluta, z.kurs)) zostalo_ = zostalo_ + *w;
+        }
+        XQLCLOSE();
+        return wynik;
+    }
 
     // The payment of the whole amount, dated on the document date, when there is one.
     Przebieg dokladna()
@@ -800,9 +835,9 @@ private:
         while (XQLNEXT()) {
             const Zaplata z = biezacaZaplata();
             const auto wartosc = przeliczanie_.wWalucieDokumentu(z.kwota, z.waluta, z.kurs);
-            if (!wartosc || wartosc->zero() || !wybrana(*wartosc)) continue;
+            if (!wartosc || doGroszy(z.kwota).zero() || !wybrana(*wartosc)) continue;
             if (zmniejsz && !przeciwneZnaki(*wartosc, zostalo_) && wartosc->bezwzgledna() > zostalo_.bezwzgledna())
-                wynik = zmniejszBiezaca(z);
+                wynik = zmniejszBiezaca(z, *wartosc);
             else
                 wynik = usunBiezaca(*wartosc);
             break;
@@ -818,22 +853,49 @@ private:
         return Przebieg::Zmiana;
     }
 
-    // The payment keeps, in its own currency, what is more than the amount left.
-    Przebieg zmniejszBiezaca(const Zaplata& z)
+    // The payment keeps what is more than the amount left, rounded in the document's currency
+    // (what the other rows will show): in its own currency when that amount gives it back to
+    // the grosz, else in the document's (28.57 euro at 4.20 would be 119.99 of 120.00 zł).
+    Przebieg zmniejszBiezaca(const Zaplata& z, Dziesietna wartosc)
     {
-        const auto ubytek = przeliczanie_.wWaluciePlatnosci(zostalo_, z.waluta, z.kurs);
-        if (!ubytek) return Przebieg::Nic;
+        const Dziesietna reszta = doGroszy(wartosc - zostalo_);
+        const auto kwota = przeliczanie_.wWaluciePlatnosci(reszta, z.waluta, z.kurs);
+        if (!kwota) return Przebieg::Nic;
+        const bool wSwojej = przeliczanie_.wWalucieDokumentu(*kwota, z.waluta, z.kurs) == reszta;
         if (!RECLOCK()) return Przebieg::Odmowa;
-        biezacyObszar().ustawPole("KWOTA", doGroszy(z.kwota - *ubytek).liczba());
+        ObszarRoboczy& o = biezacyObszar();
+        if (wSwojej) {
+            o.ustawPole("KWOTA", kwota->liczba());
+        } else {
+            o.ustawPole("KWOTA", reszta.liczba());
+            o.ustawPole("WALUTA", walutaDok_);
+            // in złoty at the document's rate, as a payment in its currency without a rate of its own
+            if (o.maPole("KURS")) o.ustawPole("KURS", 0.0);
+        }
         RECUNLOCK();
         zostalo_ = Dziesietna();
         return Przebieg::Zmiana;
     }
 
     const KluczRozliczenia& k_;
+    std::string walutaDok_;
     PrzeliczanieZaplat przeliczanie_;
     Dziesietna zostalo_;
 };
+
+// Whether the document has settlement rows besides the current one of `biezacy`.
+bool inneWierszeDokumentu(const KluczRozliczenia& k, const ObszarRoboczy& biezacy)
+{
+    const ZachowajObszar obszar;
+    bool sa = false;
+    for (const char* z : {zapytanieDziennika, zapytanieWpisow})
+        dlaWierszyDokumentu(z, k, [&] {
+            const ObszarRoboczy& w = biezacyObszar();
+            sa = sa || w.numerRekordu() != biezacy.numerRekordu() ||
+                 !tenSamPlik(w.tabela().sciezka(), biezacy.tabela().sciezka());
+        });
+    return sa;
+}
 
 } // namespace
 
@@ -847,7 +909,13 @@ bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
                              rok};
     Przebieg przebieg = Przebieg::Nic;
     Dziesietna zostalo = zaplacono;
-    if (!zaplacono.zero()) {
+    if (!inneWierszeDokumentu(k, o)) {
+        // The document goes with this row: so do its payments, even when its paid amount is
+        // behind them (a payment entered while the row was held elsewhere).
+        UsuwanieZaplat usuwanie(k, zaplacono);
+        przebieg = usuwanie.wszystkie();
+        zostalo = usuwanie.zostalo();
+    } else if (!zaplacono.zero()) {
         UsuwanieZaplat usuwanie(k, zaplacono);
         przebieg = usuwanie.dokladna();
         // Every pass takes a payment away or ends the deletion, so it ends with the payments.
@@ -868,88 +936,7 @@ bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
     return true;
 }
 
-Dziesietna FunkcjeRozliczenia::aktualizujZaplaconoDlaDokumentu(Dziesietna kwota)
-{
-    const Dziesietna wartosc = wartoscRozrachunku(true);
-    const Dziesietna wiersza = kwota > wartosc ? wartosc : kwota;
-    ustawZaplacono(wiersza.liczba());
-    return kwota - wiersza;
-}
-
-Dziesietna FunkcjeRozliczenia::nadplataDlaDokumentu(Dziesietna kwota)
-{
-    ustawZaplacono((dziesietna("WARTOSC_Z") + kwota).liczba());
-    return {};
-}
-
-void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,
-                                             int rok)
-{
-    const int wybrany = SELECT();
-    const KluczRozliczenia k{nazwaSkr, numer, data, rok};
-    // The paid amounts are kept in the document's currency.
-    PrzeliczanieZaplat przeliczanie(k, walutaDokumentu(k));
-    // in whole grosze, so that the order of the payments never changes the sum
-    std::int64_t wGroszach = 0;
-    if (XQL(zapytanieZaplat, rok, nazwaSkr, numer, data)) {
-        while (XQLNEXT()) {
-            const Zaplata z = biezacaZaplata();
-            if (const auto kwota = przeliczanie.wWalucieDokumentu(z.kwota, z.waluta, z.kurs))
-                wGroszach += naGrosze(kwota->liczba());
-        }
-        XQLCLOSE();
-    }
-    Dziesietna suma = Dziesietna::zLiczby(zGroszy(wGroszach));
-    for (const char* z : {zapytanieDziennika, zapytanieWpisow}) {
-        if (!XQL(z, rok, nazwaSkr, numer, data)) continue;
-        while (XQLNEXT())
-            if (rozliczany()) suma = aktualizujZaplaconoDlaDokumentu(suma);
-        XQLCLOSE();
-    }
-    // What is left over is an overpayment: it lands on the first settled row.
-    for (const char* z : {zapytanieDziennika, zapytanieWpisow}) {
-        if (doGroszy(suma).zero()) break;
-        if (!XQL(z, rok, nazwaSkr, numer, data)) continue;
-        while (!doGroszy(suma).zero() && XQLNEXT())
-            if (rozliczany()) suma = nadplataDlaDokumentu(suma);
-        XQLCLOSE();
-    }
-    DBSELECTAREA(wybrany);
-}
-
 namespace {
-
-// KatalogDanych back as it was on every way out of the all-years run.
-struct ZachowajKatalogDanych {
-    Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
-    ~ZachowajKatalogDanych() { ZmiennePubliczne::ustaw("KatalogDanych", katalog); }
-};
-
-// The wait window of the run, on the thread of the windows of a running program.
-struct OknoAktualizacji {
-    OknoOczekiwania* okno = nullptr;
-    explicit OknoAktualizacji(const std::string& tekst)
-    {
-        auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
-        if (!aplikacja || QThread::currentThread() != aplikacja->thread()) return;
-        okno = new OknoOczekiwania(tekst);
-        okno->show();
-    }
-    ~OknoAktualizacji()
-    {
-        if (okno) okno->destroy();
-    }
-    OknoAktualizacji(const OknoAktualizacji&) = delete;
-    OknoAktualizacji& operator=(const OknoAktualizacji&) = delete;
-};
-
-struct SekcjaAktualizacji {
-    bool weszla = false;
-    ~SekcjaAktualizacji()
-    {
-        if (weszla) SekcjaSieciowa::opusc(FunkcjeRozliczenia::sekcjaAktualizacjiZaplat);
-    }
-};
 
 // A year's table open in a work area of its own, closed on every way out; none (0) when the
 // year has no such file.
@@ -988,18 +975,286 @@ struct WierszRoku {
 };
 
 // One document of the year: its settlement rows of DZIENNIK (0) and WPISY (1) in record
-// order, the currency of the last such row of each and the rate of the first row of each.
+// order, the currency of the last such row of each and the rate of the first row of each
+// (asked for when a payment needs it, when not known).
 struct DokumentRoku {
     KluczRozliczenia k;
     std::vector<WierszRoku> wiersze[2];
     std::optional<std::string> waluta[2];
     std::optional<Dziesietna> kurs[2];
+
+    bool zmieniony() const
+    {
+        for (const auto& w : wiersze)
+            for (const WierszRoku& r : w)
+                if (doGroszy(r.nowa) != r.zaplacono) return true;
+        return false;
+    }
+};
+
+using ZaplatyRoku = PamiecZaplat::Lata::Rok;
+
+// The payments summed in the document's currency and spread over its rows, posted first,
+// each up to its value; an overpayment lands on the first row.
+void rozlozZaplaty(DokumentRoku& d, const ZaplatyRoku& zaplaty)
+{
+    const std::string waluta = d.waluta[0] ? *d.waluta[0] : d.waluta[1].value_or("");
+    PrzeliczanieZaplat przeliczanie(d.k, waluta, d.kurs[0] ? d.kurs[0] : d.kurs[1]);
+    // in whole grosze, so that the order of the payments never changes the sum
+    std::int64_t wGroszach = 0;
+    if (const auto it = zaplaty.find(kluczZaplaty(d.k.nazwaSkr, d.k.numerDok, d.k.data)); it != zaplaty.end())
+        for (const auto& z : it->second)
+            if (const auto kwota = przeliczanie.wWalucieDokumentu(z.kwota, z.waluta, z.kurs))
+                wGroszach += naGrosze(kwota->liczba());
+    Dziesietna suma = Dziesietna::zLiczby(zGroszy(wGroszach));
+    for (auto& wiersze : d.wiersze)
+        for (WierszRoku& w : wiersze) {
+            w.nowa = suma > w.wartosc ? w.wartosc : suma;
+            suma = suma - w.nowa;
+        }
+    if (doGroszy(suma).zero()) return;
+    for (auto& wiersze : d.wiersze)
+        if (!wiersze.empty()) {
+            wiersze.front().nowa = wiersze.front().nowa + suma;
+            return;
+        }
+}
+
+// The payments of the documents as they stand now: one document by its own query; many from
+// the server by their numbers, from the year's file in one walk of it.
+ZaplatyRoku zaplatyDokumentow(int rok, const std::vector<DokumentRoku*>& dokumenty)
+{
+    ZaplatyRoku wynik;
+    const ZachowajObszar obszar;
+    const auto dodaj = [&](const std::string& klucz) {
+        wynik[klucz].push_back({dataPola("DATA"), dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS")});
+    };
+    if (dokumenty.empty()) return wynik;
+    if (dokumenty.size() == 1) {
+        const KluczRozliczenia& k = dokumenty.front()->k;
+        const std::string klucz = kluczZaplaty(k.nazwaSkr, k.numerDok, k.data);
+        dlaWierszy(zapytanieZaplat, [&] { dodaj(klucz); }, rok, k.nazwaSkr, k.numerDok, k.data);
+        return wynik;
+    }
+    std::unordered_set<std::string> klucze;
+    for (const DokumentRoku* d : dokumenty)
+        klucze.insert(kluczZaplaty(d->k.nazwaSkr, d->k.numerDok, d->k.data));
+    const auto dodajGdyDokumentu = [&](std::string_view nazwaSkr, std::string_view numer, const Wartosc& data) {
+        std::string klucz = kluczZaplaty(nazwaSkr, numer, data.jestData() ? data.data() : Data());
+        if (klucze.count(klucz)) dodaj(klucz);
+    };
+    if (XDLISSQLTABLE("ZAPLATK")) {
+        std::vector<Wartosc> wartosci{Wartosc(rok)};
+        std::string zapytanie = "FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK IN (";
+        std::unordered_set<std::string> numery;
+        for (const DokumentRoku* d : dokumenty)
+            if (numery.insert(std::string(bezSpacji(d->k.numerDok))).second) {
+                wartosci.emplace_back(d->k.numerDok);
+                zapytanie += (wartosci.size() > 2 ? ",{" : "{") + std::to_string(wartosci.size()) + "}";
+            }
+        if (!XQL(zapytanie + ")", Argumenty(wartosci))) return wynik;
+        while (XQLNEXT())
+            dodajGdyDokumentu(tekst("NAZWA_SKR"), tekst("NUMER_DOK"), biezacyObszar().pole("DATA_DOK"));
+        XQLCLOSE();
+        return wynik;
+    }
+    const TabelaRoku zaplatk("ZAPLATK", rok);
+    if (zaplatk.obszar <= 0) return wynik;
+    ObszarRoboczy& o = zaplatk.o();
+    const int pRok = o.pozycjaPola("ROK"), pNazwa = o.pozycjaPola("NAZWA_SKR"), pNumer = o.pozycjaPola("NUMER_DOK"),
+              pData = o.pozycjaPola("DATA_DOK");
+    DBSELECTAREA(zaplatk.obszar);
+    for (o.naPoczatek(); !o.eof(); o.pomin(1))
+        if (pRok < 0 || o.pole(pRok).jakoLiczba() == rok)
+            dodajGdyDokumentu(o.pole(pNazwa).jakoTekst(), o.pole(pNumer).jakoTekst(), o.pole(pData));
+    return wynik;
+}
+
+// Whether another work area of this thread stands on the record and holds it (the deletion of
+// a document holds the row it deletes): such a row is neither waited for nor written.
+bool trzymanyTutaj(const ObszarRoboczy& o, std::uint32_t n)
+{
+    for (int numer : PULAZBIOROW().otwarte()) {
+        const ObszarRoboczy* a = PULAZBIOROW().obszar(numer);
+        if (a && a != &o && a->numerRekordu() == n && a->maBlokadeRekordu() &&
+            tenSamPlik(a->tabela().sciezka(), o.tabela().sciezka()))
+            return true;
+    }
+    return false;
+}
+
+// The paid amounts of documents of one year written under their rows' locks. Every row is
+// locked first (the free ones together, the others waited for until koniec), then the
+// payments are read and each row read again: a row whose key changed meanwhile is left to its
+// own recompute, the others share the payments as they stand now. Only rows whose amount
+// changes are written. Gives the documents with a row still held, which are not written.
+std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&tabele)[2],
+                                                  const std::vector<DokumentRoku*>& dokumenty,
+                                                  Zegar::time_point koniec)
+{
+    struct Zwolnienie {
+        const TabelaRoku (&tabele)[2];
+        ~Zwolnienie()
+        {
+            for (const TabelaRoku& t : tabele)
+                if (t.obszar > 0) t.o().odblokujRekordy();
+        }
+    } zwolnienie{tabele};
+    std::unordered_set<std::uint32_t> wlasne[2], zajete[2];
+    for (int t = 0; t < 2; ++t) {
+        if (tabele[t].obszar <= 0) continue;
+        ObszarRoboczy& o = tabele[t].o();
+        std::vector<std::uint32_t> numery;
+        for (const DokumentRoku* d : dokumenty)
+            for (const WierszRoku& w : d->wiersze[t])
+                numery.push_back(w.rekord);
+        if (numery.empty()) continue;
+        // The table layer's batch lock keeps the locks (the area's batch write would let them go
+        // before it writes).
+        const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
+        const std::unordered_set<std::uint32_t> wolne(wziete.begin(), wziete.end());
+        DBSELECTAREA(tabele[t].obszar);
+        for (std::uint32_t n : numery) {
+            if (wolne.count(n)) continue;
+            if (trzymanyTutaj(o, n)) {
+                wlasne[t].insert(n);
+                continue;
+            }
+            // Past the bound a held row is not waited for again: the batch lock has just tried it.
+            if (Zegar::now() < koniec) {
+                o.idzDo(n);
+                if (o.eof() || zablokujCzekajac(o, koniec)) continue;
+            }
+            zajete[t].insert(n);
+        }
+    }
+    std::vector<DokumentRoku*> doZapisu;
+    std::vector<const DokumentRoku*> trzymane;
+    for (DokumentRoku* d : dokumenty) {
+        bool trzymany = false;
+        for (int t = 0; t < 2; ++t)
+            for (const WierszRoku& w : d->wiersze[t])
+                trzymany = trzymany || zajete[t].count(w.rekord);
+        (trzymany ? trzymane.push_back(d) : doZapisu.push_back(d));
+    }
+    const ZaplatyRoku zaplaty = zaplatyDokumentow(rok, doZapisu);
+    std::vector<std::pair<std::uint32_t, Wartosc>> zmiany[2];
+    for (DokumentRoku* d : doZapisu) {
+        for (int t = 0; t < 2; ++t) {
+            if (tabele[t].obszar <= 0) continue;
+            ObszarRoboczy& o = tabele[t].o();
+            const int pRok = o.pozycjaPola("ROK");
+            DBSELECTAREA(tabele[t].obszar);
+            std::vector<WierszRoku> wiersze;
+            d->waluta[t].reset();
+            for (const WierszRoku& w : d->wiersze[t]) {
+                o.idzDo(w.rekord);
+                if (o.eof() || o.usuniety() || (pRok >= 0 && o.pole(pRok).jakoLiczba() != rok)) continue;
+                if (bezSpacji(tekst("NAZWA_SKR")) != bezSpacji(d->k.nazwaSkr) ||
+                    bezSpacji(tekst("NUMER_DOK")) != bezSpacji(d->k.numerDok) || dataPola("DATA") != d->k.data ||
+                    !rozliczany())
+                    continue;
+                d->waluta[t] = tekst("WALUTA");
+                wiersze.push_back({w.rekord, FunkcjeRozliczenia::wartoscRozrachunku(true),
+                                   doGroszy(dziesietna("WARTOSC_Z")),
+                                   {}});
+            }
+            d->wiersze[t] = std::move(wiersze);
+        }
+        rozlozZaplaty(*d, zaplaty);
+        for (int t = 0; t < 2; ++t)
+            for (const WierszRoku& w : d->wiersze[t])
+                if (doGroszy(w.nowa) != w.zaplacono && !wlasne[t].count(w.rekord))
+                    zmiany[t].emplace_back(w.rekord, doGroszy(w.nowa).liczba());
+    }
+    for (int t = 0; t < 2; ++t) {
+        if (zmiany[t].empty()) continue;
+        std::sort(zmiany[t].begin(), zmiany[t].end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        ObszarRoboczy& o = tabele[t].o();
+        o.tabela().zapiszPoleRekordow(o.pozycjaPola("WARTOSC_Z"), zmiany[t]);
+    }
+    return trzymane;
+}
+
+} // namespace
+
+Dziesietna FunkcjeRozliczenia::aktualizujZaplaconoDlaDokumentu(Dziesietna kwota)
+{
+    const Dziesietna wartosc = wartoscRozrachunku(true);
+    const Dziesietna wiersza = kwota > wartosc ? wartosc : kwota;
+    ustawZaplacono(wiersza.liczba());
+    return kwota - wiersza;
+}
+
+Dziesietna FunkcjeRozliczenia::nadplataDlaDokumentu(Dziesietna kwota)
+{
+    ustawZaplacono((dziesietna("WARTOSC_Z") + kwota).liczba());
+    return {};
+}
+
+void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,
+                                             int rok)
+{
+    const ZachowajObszar obszar;
+    DokumentRoku d{{nazwaSkr, numer, data, rok}, {}, {}, {}};
+    std::vector<const DokumentRoku*> trzymane;
+    {
+        const TabelaRoku tabele[2] = {{"DZIENNIK", rok}, {"WPISY", rok}};
+        const char* zapytania[2] = {zapytanieDziennika, zapytanieWpisow};
+        for (int t = 0; t < 2; ++t)
+            if (tabele[t].obszar > 0)
+                dlaWierszyDokumentu(zapytania[t], d.k,
+                                    [&] { d.wiersze[t].push_back({biezacyObszar().numerRekordu(), {}, {}, {}}); });
+        trzymane = zapiszPodBlokada(rok, tabele, {&d}, koniecCzekania());
+    }
+    if (trzymane.empty()) return;
+    if (tPrzebieg)
+        tPrzebieg->zajety(numer, nazwaSkr);
+    else
+        NIEPOWODZENIE("Wartość zapłacona dokumentu " + ALLTRIM(numer) + " (" + ALLTRIM(nazwaSkr) +
+                      ") nie została zaktualizowana: dokument jest używany przez innego użytkownika. Zaktualizuj ją "
+                      "ponownie, gdy nie będzie używany.");
+}
+
+namespace {
+
+// KatalogDanych back as it was on every way out of the all-years run.
+struct ZachowajKatalogDanych {
+    Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
+    ~ZachowajKatalogDanych() { ZmiennePubliczne::ustaw("KatalogDanych", katalog); }
+};
+
+// The wait window of the run, on the thread of the windows of a running program.
+struct OknoAktualizacji {
+    OknoOczekiwania* okno = nullptr;
+    explicit OknoAktualizacji(const std::string& tekst)
+    {
+        auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!aplikacja || QThread::currentThread() != aplikacja->thread()) return;
+        okno = new OknoOczekiwania(tekst);
+        okno->show();
+    }
+    ~OknoAktualizacji()
+    {
+        if (okno) okno->destroy();
+    }
+    OknoAktualizacji(const OknoAktualizacji&) = delete;
+    OknoAktualizacji& operator=(const OknoAktualizacji&) = delete;
+};
+
+struct SekcjaAktualizacji {
+    bool weszla = false;
+    ~SekcjaAktualizacji()
+    {
+        if (weszla) SekcjaSieciowa::opusc(FunkcjeRozliczenia::sekcjaAktualizacjiZaplat);
+    }
 };
 
 // The paid amounts of one year's documents: the year's DZIENNIK and WPISY walked once, its
-// payments read in one query, each document's rows recomputed as aktualizujZaplacono does,
-// and only the rows that change written, a batch at a time, each under its record lock. A
-// document whose key the kept payments cannot answer for is recomputed by its own queries.
+// payments read in one query, each document's rows recomputed as aktualizujZaplacono does;
+// the documents whose amounts change are then written a batch at a time under their rows'
+// locks, from their payments read again. A document whose key the kept payments cannot
+// answer for is recomputed by its own queries.
 class AktualizacjaRoku {
 public:
     explicit AktualizacjaRoku(int rok) : rok_(rok) {}
@@ -1009,16 +1264,46 @@ public:
         const TabelaRoku tabele[2] = {{"DZIENNIK", rok_}, {"WPISY", rok_}};
         for (int t = 0; t < 2; ++t)
             if (tabele[t].obszar > 0) czytaj(t, tabele[t]);
-        const PamiecZaplat::Lata::Rok& zaplaty = lata_.rok(rok_);
-        for (DokumentRoku& d : dokumenty_)
-            rozloz(d, zaplaty);
-        for (int t = 0; t < 2; ++t)
-            if (tabele[t].obszar > 0) zapisz(t, tabele[t]);
+        std::vector<DokumentRoku*> zmienione;
+        {
+            PamiecZaplat::Lata lata;
+            const ZaplatyRoku& zaplaty = lata.rok(rok_);
+            for (DokumentRoku& d : dokumenty_) {
+                rozlozZaplaty(d, zaplaty);
+                if (d.zmieniony()) zmienione.push_back(&d);
+            }
+        }
+        // In record order (the walk may follow an index): the batches lock neighbouring rows and
+        // the documents still held are named as the table holds them.
+        const auto pierwszy = [](const DokumentRoku* d) {
+            return d->wiersze[0].empty() ? std::pair(1, d->wiersze[1].front().rekord)
+                                         : std::pair(0, d->wiersze[0].front().rekord);
+        };
+        std::sort(zmienione.begin(), zmienione.end(),
+                  [&](const DokumentRoku* a, const DokumentRoku* b) { return pierwszy(a) < pierwszy(b); });
+        // The server holds a batch's row locks in a table of its own of limited size; a file's
+        // locks cost nothing to hold, and each batch walks the year's payments once.
+        const std::size_t pakiet = XDLISSQLTABLE("DZIENNIK") ? pakietSerwera : pakietPlikow;
+        std::vector<DokumentRoku*> czesc;
+        std::size_t wierszy = 0;
+        const auto zapisz = [&] {
+            for (const DokumentRoku* d : zapiszPodBlokada(rok_, tabele, czesc, tPrzebieg->koniec))
+                tPrzebieg->zajety(d->k.numerDok, d->k.nazwaSkr);
+            czesc.clear();
+            wierszy = 0;
+        };
+        for (DokumentRoku* d : zmienione) {
+            czesc.push_back(d);
+            wierszy += d->wiersze[0].size() + d->wiersze[1].size();
+            if (wierszy >= pakiet) zapisz();
+        }
+        if (!czesc.empty()) zapisz();
         for (const KluczRozliczenia& k : poza_)
             FunkcjeRozliczenia::aktualizujZaplacono(k.nazwaSkr, k.numerDok, k.data, rok_);
     }
 
-    static constexpr std::size_t pakiet = 500;
+    static constexpr std::size_t pakietSerwera = 500;
+    static constexpr std::size_t pakietPlikow = 20000;
 
 private:
     void czytaj(int t, const TabelaRoku& tabela)
@@ -1064,62 +1349,7 @@ private:
         poza_.push_back(k);
     }
 
-    // The payments summed in the document's currency and spread over its rows, posted first,
-    // each up to its value; an overpayment lands on the first row.
-    static void rozloz(DokumentRoku& d, const PamiecZaplat::Lata::Rok& zaplaty)
-    {
-        const std::string waluta = d.waluta[0] ? *d.waluta[0] : d.waluta[1].value_or("");
-        const Dziesietna kurs = d.kurs[0] ? *d.kurs[0] : d.kurs[1].value_or(Dziesietna());
-        PrzeliczanieZaplat przeliczanie(d.k, waluta, kurs);
-        std::int64_t wGroszach = 0;
-        if (const auto it = zaplaty.find(kluczZaplaty(d.k.nazwaSkr, d.k.numerDok, d.k.data)); it != zaplaty.end())
-            for (const auto& z : it->second)
-                if (const auto kwota = przeliczanie.wWalucieDokumentu(z.kwota, z.waluta, z.kurs))
-                    wGroszach += naGrosze(kwota->liczba());
-        Dziesietna suma = Dziesietna::zLiczby(zGroszy(wGroszach));
-        for (auto& wiersze : d.wiersze)
-            for (WierszRoku& w : wiersze) {
-                w.nowa = suma > w.wartosc ? w.wartosc : suma;
-                suma = suma - w.nowa;
-            }
-        if (doGroszy(suma).zero()) return;
-        for (auto& wiersze : d.wiersze)
-            if (!wiersze.empty()) {
-                wiersze.front().nowa = wiersze.front().nowa + suma;
-                return;
-            }
-    }
-
-    void zapisz(int t, const TabelaRoku& tabela)
-    {
-        std::vector<std::pair<std::uint32_t, Wartosc>> zmiany;
-        for (const DokumentRoku& d : dokumenty_)
-            for (const WierszRoku& w : d.wiersze[t])
-                if (doGroszy(w.nowa) != w.zaplacono) zmiany.emplace_back(w.rekord, doGroszy(w.nowa).liczba());
-        std::sort(zmiany.begin(), zmiany.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        ObszarRoboczy& o = tabela.o();
-        DBSELECTAREA(tabela.obszar);
-        for (std::size_t od = 0; od < zmiany.size(); od += pakiet) {
-            const std::vector<std::pair<std::uint32_t, Wartosc>> czesc(
-                zmiany.begin() + static_cast<std::ptrdiff_t>(od),
-                zmiany.begin() + static_cast<std::ptrdiff_t>(std::min(od + pakiet, zmiany.size())));
-            // The rows free now go at once; one another workstation holds is waited for.
-            for (std::uint32_t n : o.zapiszPoleRekordow("WARTOSC_Z", czesc)) {
-                o.idzDo(n);
-                if (o.eof() || o.usuniety()) continue;
-                if (!zablokujCzekajac(o, tPrzebieg->czekanie)) {
-                    tPrzebieg->zajety(o.pole("NUMER_DOK").jakoTekst(), o.pole("NAZWA_SKR").jakoTekst());
-                    continue;
-                }
-                const auto z = std::find_if(czesc.begin(), czesc.end(), [n](const auto& c) { return c.first == n; });
-                o.ustawPole("WARTOSC_Z", z->second);
-                o.odblokujRekordy();
-            }
-        }
-    }
-
     int rok_;
-    PamiecZaplat::Lata lata_;
     std::vector<DokumentRoku> dokumenty_;
     std::unordered_map<std::string, std::size_t> indeks_;
     std::vector<KluczRozliczenia> poza_;
@@ -1158,7 +1388,7 @@ bool FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow()
     const int wybrany = SELECT();
     const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     std::string blad;
-    PrzebiegAktualizacji przebieg{czekanieNaWiersz, 0, {}};
+    PrzebiegAktualizacji przebieg{Zegar::now() + czekanieNaWiersz, 0, {}};
     {
         const OknoAktualizacji okno("Trwa aktualizowanie wartości zapłaconych dokumentów...");
         const ZachowajKatalogDanych katalog;

@@ -62,9 +62,10 @@ const Data luty(2024, 2, 1);
 
 TEST_F(ZaplatyTest, EnteringAPaymentWritesThePaidAmountAndDeletingTakesItBack)
 {
+    // FV 1 has a second row, which keeps what its first row's paid amount leaves
     k.tabela("DZIENNIK",
              {wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 200.0}, {"WARTOSC_Z", 150.0}, {"FORMA_P", "przelew"}}),
-              wpis("ABC", "FV 2", sty2024, {{"WARTOSC_R", 200.0}})});
+              wpis("ABC", "FV 2", sty2024, {{"WARTOSC_R", 200.0}}), wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 50.0}})});
     k.stanNa("DZIENNIK", 1);
     const int obszar = SELECT();
     FunkcjeRozliczenia::wprowadzZaplateDoDokumentu();
@@ -101,6 +102,9 @@ TEST_F(ZaplatyTest, DeletingTakesPaymentsInPartsUntilNoneIsLeft)
     k.tabela("ZAPLATK", trzydziesci);
     k.tabela("DZIENNIK", {wpis("ABC", "FV 30", sty2024, {{"WARTOSC_R", 30.0}, {"WARTOSC_Z", 30.0}}),
                           wpis("ABC", "FV 3", sty2024, {{"WARTOSC_R", 150.0}, {"WARTOSC_Z", 120.0}})});
+    // each has an entered row too, so the row deleted takes only its own paid amount's worth
+    k.tabela("WPISY", {wpis("ABC", "FV 30", sty2024, {{"WARTOSC_R", 10.0}}),
+                       wpis("ABC", "FV 3", sty2024, {{"WARTOSC_R", 10.0}})});
     k.stanNa("DZIENNIK", 1);
     EXPECT_TRUE(FunkcjeRozliczenia::usunZaplateDoDokumentu());
     EXPECT_TRUE(zaplaty("FV 30").empty()); // all thirty, not twenty-five
@@ -112,6 +116,8 @@ TEST_F(ZaplatyTest, DeletingTakesPaymentsInPartsUntilNoneIsLeft)
     PULAZBIOROW().zamknijWszystkie();
 }
 
+// The last row of a document takes every payment with it (a grosz that is 0.00 euro too); of
+// two rows the one deleted takes what it holds and the other keeps its amount to the grosz.
 TEST_F(ZaplatyTest, DeletingADocumentTakesItsPaymentsInItsCurrencyAndRefundsByMagnitude)
 {
     dokumentyUsuniec(k);
@@ -282,6 +288,94 @@ TEST_F(ZaplatyTest, ARowHeldByAnotherWorkstationIsWaitedForAndNamedWhenStillHeld
     }
     zwolnienie.join();
     EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2024), std::vector<double>{60});
+}
+
+namespace {
+
+// The wait for rows held elsewhere for the time of a test.
+struct CzekanieNaWiersz {
+    std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaWiersz;
+    explicit CzekanieNaWiersz(std::chrono::milliseconds ile) { FunkcjeRozliczenia::czekanieNaWiersz = ile; }
+    ~CzekanieNaWiersz() { FunkcjeRozliczenia::czekanieNaWiersz = bylo; }
+};
+
+} // namespace
+
+// A payment another user enters while the paid amounts are recomputed is in the amount
+// written: the row is written from the payments read once it is locked, a renumbered row is
+// left to its own document, and one document's recompute waits for its row.
+TEST_F(ZaplatyTest, APaymentEnteredDuringTheRecomputationIsInThePaidAmount)
+{
+    dokumentyZmianWTrakcie(k);
+    const auto przypadki = zmianyWTrakcie();
+    const auto wyniki = wykonajZmianyWTrakcie(k, [] {});
+    ASSERT_EQ(wyniki.size(), przypadki.size());
+    for (std::size_t i = 0; i < przypadki.size(); ++i)
+        EXPECT_EQ(wyniki[i], przypadki[i].wynik) << przypadki[i].opis;
+}
+
+// A payment entered while its document is held elsewhere cannot reach the paid amount; the
+// document's deletion takes it all the same, so a new document of the same key starts unpaid.
+TEST_F(ZaplatyTest, DeletingADocumentWithAStalePaidAmountLeavesNoPayment)
+{
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(200));
+    dokumentUsuwanyPoZaplacie(k);
+    const auto [zostaje, nowy] = usuniecieZaplatyTrzymanego(k, [] {});
+    EXPECT_TRUE(zostaje.empty());
+    EXPECT_EQ(nowy, 0);
+}
+
+// Twenty rows, or the whole file, held by another workstation past the run's one bound on
+// waiting: every document is named and the run says it did not finish, though the rows are
+// let go soon after (each row waiting by itself would have reached them).
+TEST_F(ZaplatyTest, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
+{
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
+    std::vector<Wiersz> dziennik, platnosci;
+    std::string nazwane;
+    std::vector<std::uint32_t> rekordy;
+    for (int i = 1; i <= 20; ++i) {
+        const std::string numer = "FV " + std::to_string(i);
+        dziennik.push_back(wpis("ABC", numer.c_str(), sty2024, {{"WARTOSC_R", 100.0}}));
+        platnosci.push_back(zaplata("ABC", numer.c_str(), sty2024, luty, 60));
+        nazwane += (i > 1 ? ", " : "") + numer + " (ABC, 2024)";
+        rekordy.push_back(static_cast<std::uint32_t>(i));
+    }
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("ZAPLATK", platnosci);
+    struct Przypadek {
+        const char* opis;
+        bool plik;
+    };
+    for (const Przypadek& p : {Przypadek{"20 wierszy", false}, Przypadek{"blokada pliku", true}}) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        const std::filesystem::path plik = k.plik("DZIENNIK");
+        InnyProces inne([&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+            if (p.plik) return o.zablokujPlik(false);
+            for (std::uint32_t n : rekordy) {
+                o.idzDo(n);
+                if (!o.zablokujRekord()) return false;
+            }
+            return true;
+        });
+        ASSERT_TRUE(inne.zajal());
+        std::thread zwolnienie([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            inne.zakoncz();
+        });
+        {
+            SkryptowanyRozmowca r;
+            r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+            r.oczekujNiepowodzenia("Aktualizowanie wartości zapłaconych w dokumentach nie zostało zakończone: "
+                                   "dokumenty używane przez innego użytkownika nie zostały zaktualizowane: " +
+                                   nazwane + ". Uruchom aktualizowanie ponownie, gdy nie będą używane.");
+            EXPECT_FALSE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+        }
+        zwolnienie.join();
+        EXPECT_EQ(zaplacone("DZIENNIK", "FV 20"), std::vector<double>{0});
+    }
 }
 
 TEST_F(ZaplatyTest, ByName)
