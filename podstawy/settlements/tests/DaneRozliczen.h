@@ -431,4 +431,60 @@ inline void dokumentUsuwanyPoZaplacie(KorzenRozliczen& k)
     k.tabela("DZIENNIK", {wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 200.0}})});
 }
 
+// FV 1 to FV 20 of 2024, each worth 100.00 and paid 60.00, their paid amounts 0.
+inline void dokumentyTrzymane(KorzenRozliczen& k)
+{
+    std::vector<Wiersz> dziennik, zaplaty;
+    for (int i = 1; i <= 20; ++i) {
+        const std::string numer = "FV " + std::to_string(i);
+        dziennik.push_back(wpis("ABC", numer.c_str(), sty2024, {{"WARTOSC_R", 100.0}}));
+        zaplaty.push_back(zaplata("ABC", numer.c_str(), sty2024, sty2024, 60));
+    }
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("ZAPLATK", zaplaty);
+}
+
+// The rows of dokumentyTrzymane, then the whole DZIENNIK file, held by another workstation
+// that lets go 1.5 s later, long past the bound on waiting the caller has set: the all-years
+// run names every document and does not say it finished; the rows stay as they were.
+inline void trzymaneDokumenty(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    std::string nazwane;
+    for (int i = 1; i <= 20; ++i)
+        nazwane += (i > 1 ? ", FV " : "FV ") + std::to_string(i) + " (ABC, 2024)";
+    for (const bool plik : {false, true}) {
+        SCOPED_TRACE(plik ? "blokada pliku" : "20 wierszy");
+        PULAZBIOROW().zamknijWszystkie();
+        przedRozwidleniem();
+        const std::filesystem::path dziennik = k.plik("DZIENNIK");
+        InnyProces inne([&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(dziennik));
+            if (plik) return o.zablokujPlik(false);
+            for (std::uint32_t n = 1; n <= 20; ++n) {
+                o.idzDo(n);
+                if (!o.zablokujRekord()) return false;
+            }
+            return true;
+        });
+        ASSERT_TRUE(inne.zajal());
+        std::thread zwolnienie([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            inne.zakoncz();
+        });
+        {
+            SkryptowanyRozmowca r;
+            r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+            r.oczekujNiepowodzenia("Aktualizowanie wartości zapłaconych w dokumentach nie zostało zakończone: "
+                                   "dokumenty używane przez innego użytkownika nie zostały zaktualizowane: " +
+                                   nazwane + ". Uruchom aktualizowanie ponownie, gdy nie będą używane.");
+            EXPECT_FALSE(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+        }
+        zwolnienie.join();
+        EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 20"));
+        EXPECT_TRUE(XQLNEXT());
+        EXPECT_EQ(biezacyObszar().pole("WARTOSC_Z").jakoLiczba(), 0);
+        XQLCLOSE();
+    }
+}
+
 } // namespace jx::testy

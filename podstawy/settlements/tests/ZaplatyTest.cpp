@@ -331,51 +331,8 @@ TEST_F(ZaplatyTest, DeletingADocumentWithAStalePaidAmountLeavesNoPayment)
 TEST_F(ZaplatyTest, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
 {
     const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
-    std::vector<Wiersz> dziennik, platnosci;
-    std::string nazwane;
-    std::vector<std::uint32_t> rekordy;
-    for (int i = 1; i <= 20; ++i) {
-        const std::string numer = "FV " + std::to_string(i);
-        dziennik.push_back(wpis("ABC", numer.c_str(), sty2024, {{"WARTOSC_R", 100.0}}));
-        platnosci.push_back(zaplata("ABC", numer.c_str(), sty2024, luty, 60));
-        nazwane += (i > 1 ? ", " : "") + numer + " (ABC, 2024)";
-        rekordy.push_back(static_cast<std::uint32_t>(i));
-    }
-    k.tabela("DZIENNIK", dziennik);
-    k.tabela("ZAPLATK", platnosci);
-    struct Przypadek {
-        const char* opis;
-        bool plik;
-    };
-    for (const Przypadek& p : {Przypadek{"20 wierszy", false}, Przypadek{"blokada pliku", true}}) {
-        SCOPED_TRACE(p.opis);
-        PULAZBIOROW().zamknijWszystkie();
-        const std::filesystem::path plik = k.plik("DZIENNIK");
-        InnyProces inne([&] {
-            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
-            if (p.plik) return o.zablokujPlik(false);
-            for (std::uint32_t n : rekordy) {
-                o.idzDo(n);
-                if (!o.zablokujRekord()) return false;
-            }
-            return true;
-        });
-        ASSERT_TRUE(inne.zajal());
-        std::thread zwolnienie([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            inne.zakoncz();
-        });
-        {
-            SkryptowanyRozmowca r;
-            r.oczekujPytania(pytanieAktualizacjiZaplat, true);
-            r.oczekujNiepowodzenia("Aktualizowanie wartości zapłaconych w dokumentach nie zostało zakończone: "
-                                   "dokumenty używane przez innego użytkownika nie zostały zaktualizowane: " +
-                                   nazwane + ". Uruchom aktualizowanie ponownie, gdy nie będą używane.");
-            EXPECT_FALSE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
-        }
-        zwolnienie.join();
-        EXPECT_EQ(zaplacone("DZIENNIK", "FV 20"), std::vector<double>{0});
-    }
+    dokumentyTrzymane(k);
+    trzymaneDokumenty(k, [] {});
 }
 
 TEST_F(ZaplatyTest, ByName)
