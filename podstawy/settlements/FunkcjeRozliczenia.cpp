@@ -32,6 +32,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1044,18 +1046,20 @@ ZaplatyRoku zaplatyDokumentow(int rok, const std::vector<DokumentRoku*>& dokumen
         if (klucze.count(klucz)) dodaj(klucz);
     };
     if (XDLISSQLTABLE("ZAPLATK")) {
-        std::vector<Wartosc> wartosci{Wartosc(rok)};
-        std::string zapytanie = "FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK IN (";
-        std::unordered_set<std::string> numery;
-        for (const DokumentRoku* d : dokumenty)
-            if (numery.insert(std::string(bezSpacji(d->k.numerDok))).second) {
-                wartosci.emplace_back(d->k.numerDok);
-                zapytanie += (wartosci.size() > 2 ? ",{" : "{") + std::to_string(wartosci.size()) + "}";
-            }
-        if (!XQL(zapytanie + ")", Argumenty(wartosci))) return wynik;
-        while (XQLNEXT())
-            dodajGdyDokumentu(tekst("NAZWA_SKR"), tekst("NUMER_DOK"), biezacyObszar().pole("DATA_DOK"));
-        XQLCLOSE();
+        // A query per counterparty over the span of the batch's document dates: the batches
+        // hold documents in that order, so each reads little more than their own payments.
+        std::map<std::string, std::pair<Data, Data>, std::less<>> okresy;
+        for (const DokumentRoku* d : dokumenty) {
+            const auto [it, nowy] = okresy.try_emplace(std::string(bezSpacji(d->k.nazwaSkr)), d->k.data, d->k.data);
+            if (nowy) continue;
+            it->second.first = std::min(it->second.first, d->k.data);
+            it->second.second = std::max(it->second.second, d->k.data);
+        }
+        for (const auto& [nazwa, okres] : okresy)
+            dlaWierszy(
+                "FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND DATA_DOK>={3} AND DATA_DOK<={4}",
+                [&] { dodajGdyDokumentu(tekst("NAZWA_SKR"), tekst("NUMER_DOK"), biezacyObszar().pole("DATA_DOK")); },
+                rok, nazwa, okres.first, okres.second);
         return wynik;
     }
     const TabelaRoku zaplatk("ZAPLATK", rok);
@@ -1262,27 +1266,94 @@ public:
     void wykonaj()
     {
         const TabelaRoku tabele[2] = {{"DZIENNIK", rok_}, {"WPISY", rok_}};
+        const std::vector<DokumentRoku*> zmienione = przelicz(tabele);
+        if (!zmienione.empty()) {
+            // With both tables locked whole the year is read again and written under the locks:
+            // one read of the payments answers for every row. When another holds a row of
+            // either (or the table), the documents go in batches under their rows' locks.
+            if (zablokujTabele(tabele)) {
+                const ZwolnienieTabel zwolnienie{tabele};
+                zapiszWszystkie(tabele, przelicz(tabele));
+            } else {
+                zapiszPakietami(tabele, zmienione);
+            }
+        }
+        for (const KluczRozliczenia& k : poza_)
+            FunkcjeRozliczenia::aktualizujZaplacono(k.nazwaSkr, k.numerDok, k.data, rok_);
+    }
+
+    static constexpr std::size_t pakietSerwera = 500;
+    static constexpr std::size_t pakietPlikow = 20000;
+
+private:
+    // The year's documents read and their payments spread: those whose paid amounts change,
+    // by counterparty and date, then as the table holds them (the walk may follow an index).
+    std::vector<DokumentRoku*> przelicz(const TabelaRoku (&tabele)[2])
+    {
+        dokumenty_.clear();
+        indeks_.clear();
+        poza_.clear();
         for (int t = 0; t < 2; ++t)
             if (tabele[t].obszar > 0) czytaj(t, tabele[t]);
         std::vector<DokumentRoku*> zmienione;
-        {
-            PamiecZaplat::Lata lata;
-            const ZaplatyRoku& zaplaty = lata.rok(rok_);
-            for (DokumentRoku& d : dokumenty_) {
-                rozlozZaplaty(d, zaplaty);
-                if (d.zmieniony()) zmienione.push_back(&d);
-            }
+        PamiecZaplat::Lata lata;
+        const ZaplatyRoku& zaplaty = lata.rok(rok_);
+        for (DokumentRoku& d : dokumenty_) {
+            rozlozZaplaty(d, zaplaty);
+            if (d.zmieniony()) zmienione.push_back(&d);
         }
-        // In record order (the walk may follow an index): the batches lock neighbouring rows and
-        // the documents still held are named as the table holds them.
-        const auto pierwszy = [](const DokumentRoku* d) {
-            return d->wiersze[0].empty() ? std::pair(1, d->wiersze[1].front().rekord)
-                                         : std::pair(0, d->wiersze[0].front().rekord);
+        const auto porzadek = [](const DokumentRoku* d) {
+            return std::tuple(bezSpacji(d->k.nazwaSkr), d->k.data.numerDnia(), d->wiersze[0].empty(),
+                              d->wiersze[0].empty() ? d->wiersze[1].front().rekord : d->wiersze[0].front().rekord);
         };
         std::sort(zmienione.begin(), zmienione.end(),
-                  [&](const DokumentRoku* a, const DokumentRoku* b) { return pierwszy(a) < pierwszy(b); });
-        // The server holds a batch's row locks in a table of its own of limited size; a file's
-        // locks cost nothing to hold, and each batch walks the year's payments once.
+                  [&](const DokumentRoku* a, const DokumentRoku* b) { return porzadek(a) < porzadek(b); });
+        return zmienione;
+    }
+
+    static bool zablokujTabele(const TabelaRoku (&tabele)[2])
+    {
+        for (int t = 0; t < 2; ++t) {
+            if (tabele[t].obszar <= 0 || tabele[t].o().zablokujPlik(false)) continue;
+            for (int u = 0; u < t; ++u)
+                if (tabele[u].obszar > 0) tabele[u].o().odblokujPlik();
+            return false;
+        }
+        return true;
+    }
+
+    struct ZwolnienieTabel {
+        const TabelaRoku (&tabele)[2];
+        ~ZwolnienieTabel()
+        {
+            for (const TabelaRoku& t : tabele)
+                if (t.obszar > 0) t.o().odblokujPlik();
+        }
+    };
+
+    // Under both tables' locks: every row whose amount changes.
+    static void zapiszWszystkie(const TabelaRoku (&tabele)[2], const std::vector<DokumentRoku*>& zmienione)
+    {
+        for (int t = 0; t < 2; ++t) {
+            std::vector<std::pair<std::uint32_t, Wartosc>> zmiany;
+            for (const DokumentRoku* d : zmienione)
+                for (const WierszRoku& w : d->wiersze[t])
+                    if (doGroszy(w.nowa) != w.zaplacono) zmiany.emplace_back(w.rekord, doGroszy(w.nowa).liczba());
+            if (zmiany.empty()) continue;
+            std::sort(zmiany.begin(), zmiany.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            ObszarRoboczy& o = tabele[t].o();
+            const int pozycja = o.pozycjaPola("WARTOSC_Z");
+            for (std::size_t od = 0; od < zmiany.size(); od += pakietPlikow)
+                o.tabela().zapiszPoleRekordow(
+                    pozycja, {zmiany.begin() + static_cast<std::ptrdiff_t>(od),
+                              zmiany.begin() + static_cast<std::ptrdiff_t>(std::min(od + pakietPlikow, zmiany.size()))});
+        }
+    }
+
+    // The server holds a batch's row locks in a table of its own of limited size; a file's
+    // locks cost nothing to hold, and each batch walks the year's payments once.
+    void zapiszPakietami(const TabelaRoku (&tabele)[2], const std::vector<DokumentRoku*>& zmienione)
+    {
         const std::size_t pakiet = XDLISSQLTABLE("DZIENNIK") ? pakietSerwera : pakietPlikow;
         std::vector<DokumentRoku*> czesc;
         std::size_t wierszy = 0;
@@ -1298,14 +1369,8 @@ public:
             if (wierszy >= pakiet) zapisz();
         }
         if (!czesc.empty()) zapisz();
-        for (const KluczRozliczenia& k : poza_)
-            FunkcjeRozliczenia::aktualizujZaplacono(k.nazwaSkr, k.numerDok, k.data, rok_);
     }
 
-    static constexpr std::size_t pakietSerwera = 500;
-    static constexpr std::size_t pakietPlikow = 20000;
-
-private:
     void czytaj(int t, const TabelaRoku& tabela)
     {
         ObszarRoboczy& o = tabela.o();

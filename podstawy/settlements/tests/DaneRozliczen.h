@@ -446,7 +446,8 @@ inline void dokumentyTrzymane(KorzenRozliczen& k)
 
 // The rows of dokumentyTrzymane, then the whole DZIENNIK file, held by another workstation
 // that lets go 1.5 s later, long past the bound on waiting the caller has set: the all-years
-// run names every document and does not say it finished; the rows stay as they were.
+// run names every document and does not say it finished; the rows stay as they were. Let go,
+// the run writes them all.
 inline void trzymaneDokumenty(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
 {
     std::string nazwane;
@@ -485,6 +486,20 @@ inline void trzymaneDokumenty(KorzenRozliczen& k, const std::function<void()>& p
         EXPECT_EQ(biezacyObszar().pole("WARTOSC_Z").jakoLiczba(), 0);
         XQLCLOSE();
     }
+    // let go, all twenty are written in one batch
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+        r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    std::vector<double> zaplacone;
+    if (XQL("FROM DZIENNIK WHERE ROK={1}", 2024)) {
+        while (XQLNEXT())
+            zaplacone.push_back(biezacyObszar().pole("WARTOSC_Z").jakoLiczba());
+        XQLCLOSE();
+    }
+    EXPECT_EQ(zaplacone, std::vector<double>(20, 60.0));
 }
 
 } // namespace jx::testy
