@@ -1266,17 +1266,14 @@ public:
     void wykonaj()
     {
         const TabelaRoku tabele[2] = {{"DZIENNIK", rok_}, {"WPISY", rok_}};
-        const std::vector<DokumentRoku*> zmienione = przelicz(tabele);
-        if (!zmienione.empty()) {
-            // With both tables locked whole the year is read again and written under the locks:
-            // one read of the payments answers for every row. When another holds a row of
-            // either (or the table), the documents go in batches under their rows' locks.
-            if (zablokujTabele(tabele)) {
-                const ZwolnienieTabel zwolnienie{tabele};
-                zapiszWszystkie(tabele, przelicz(tabele));
-            } else {
-                zapiszPakietami(tabele, zmienione);
-            }
+        // With both tables locked whole the year is read and written under the locks: one read
+        // of the payments answers for every row. When another holds a row of either (or the
+        // table), the documents that change go in batches under their rows' locks.
+        if (zablokujTabele(tabele)) {
+            const ZwolnienieTabel zwolnienie{tabele};
+            zapiszWszystkie(tabele, przelicz(tabele));
+        } else {
+            zapiszPakietami(tabele, przelicz(tabele));
         }
         for (const KluczRozliczenia& k : poza_)
             FunkcjeRozliczenia::aktualizujZaplacono(k.nazwaSkr, k.numerDok, k.data, rok_);
