@@ -41,11 +41,6 @@ namespace jx::podstawy {
 
 namespace {
 
-using magazyn::dziesietna;
-using magazyn::kolumna;
-using magazyn::liczba;
-using magazyn::tekst;
-
 constexpr const char* zapytanieZaplat =
     "FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4}";
 constexpr const char* zapytanieWpisow = "FROM WPISY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}";
@@ -72,11 +67,13 @@ Dziesietna doGroszy(Dziesietna x)
 
 bool ma(std::string_view pole)
 {
+    using magazyn::kolumna;
     return kolumna(pole).has_value();
 }
 
 Data dataPola(std::string_view pole)
 {
+    using magazyn::kolumna;
     const auto w = kolumna(pole);
     return w && w->jestData() ? w->data() : Data();
 }
@@ -84,6 +81,7 @@ Data dataPola(std::string_view pole)
 // A column is given when it holds anything but its empty value (an amount of 0.004 is none).
 bool podana(std::string_view pole)
 {
+    using magazyn::kolumna;
     const auto w = kolumna(pole);
     if (!w) return false;
     if (w->jestLiczba()) return !pusta(w->liczba());
@@ -96,13 +94,13 @@ bool rozliczany()
     return o.maPole("ROZL_TYP") && !o.pole("ROZL_TYP").pusta();
 }
 
-using Zegar = std::chrono::steady_clock;
+using ZegarZaplat = std::chrono::steady_clock;
 
 // The all-years recomputation under way on this thread: until when rows another workstation
 // holds are waited for (one bound for the whole run, so held rows never add up their waits),
 // and the documents whose rows stayed held.
 struct PrzebiegAktualizacji {
-    Zegar::time_point koniec;
+    ZegarZaplat::time_point koniec;
     int rok = 0;
     std::vector<std::string> zajete; // in the order met, each once
 
@@ -116,18 +114,18 @@ struct PrzebiegAktualizacji {
 thread_local PrzebiegAktualizacji* tPrzebieg = nullptr;
 
 // Until when a write waits for rows held elsewhere: the run's bound, else one wait from now.
-Zegar::time_point koniecCzekania()
+ZegarZaplat::time_point koniecCzekania()
 {
-    return tPrzebieg ? tPrzebieg->koniec : Zegar::now() + FunkcjeRozliczenia::czekanieNaWiersz;
+    return tPrzebieg ? tPrzebieg->koniec : ZegarZaplat::now() + FunkcjeRozliczenia::czekanieNaWiersz;
 }
 
 // The current record's lock, waited for as FORCERECLOCK waits, but no longer than until koniec
 // (once that has passed, tried once).
-bool zablokujCzekajac(ObszarRoboczy& o, Zegar::time_point koniec)
+bool zablokujCzekajac(ObszarRoboczy& o, ZegarZaplat::time_point koniec)
 {
     for (;;) {
         if (o.zablokujRekord()) return true;
-        if (Zegar::now() >= koniec) return false;
+        if (ZegarZaplat::now() >= koniec) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -143,6 +141,8 @@ void ustawZaplacono(double kwota)
 
 Dziesietna przelicz(Dziesietna kwota)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     return Kursy::przelicz(kwota, dziesietna("KURS"), tekst("WALUTA"));
 }
 
@@ -152,6 +152,7 @@ Dziesietna przelicz(Dziesietna kwota)
 // `odwrotne` takes any reverse charge (supplies abroad too) as the first test.
 bool vatPoza(const Data& data, bool odwrotne)
 {
+    using magazyn::liczba;
     const Wartosc podlega = magazyn::czlonFirmy("vatPodlegaRozrachunkowi");
     const Wartosc doDnia = magazyn::czlonFirmy("vatPodlegaRozrachunkowiDoDnia");
     if (podlega.jestLogiczna() && podlega.logiczna() && doDnia.jestData() && !doDnia.data().pusta() &&
@@ -171,6 +172,7 @@ bool vatPoza(const Data& data, bool odwrotne)
 // The document's rate: that of its first row (DZIENNIK, else WPISY); 0 when it is not found.
 Dziesietna kursDokumentu(const KluczRozliczenia& k)
 {
+    using magazyn::dziesietna;
     Dziesietna kurs;
     if (XQLDOKUMENTKSIEGOWY(k.rok, k.nazwaSkr, k.numerDok, k.data)) {
         kurs = dziesietna("KURS");
@@ -327,6 +329,8 @@ std::string kluczZaplaty(std::string_view nazwaSkr, std::string_view numerDok, c
 
 std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     return zaplataWZlotych(k, dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS"));
 }
 
@@ -345,6 +349,8 @@ struct PamiecZaplat::Lata {
     // The year's payments by document, in the order the query gives them.
     const Rok& rok(int r)
     {
+        using magazyn::dziesietna;
+        using magazyn::tekst;
         if (const auto it = lata.find(r); it != lata.end()) return it->second;
         Rok& zaplaty = lata[r];
         const ZachowajObszar obszar;
@@ -392,6 +398,9 @@ PamiecZaplat::~PamiecZaplat()
 
 Dziesietna FunkcjeRozliczenia::wartoscRozrachunku(bool wWalucie)
 {
+    using magazyn::dziesietna;
+    using magazyn::liczba;
+    using magazyn::tekst;
     Dziesietna wartosc;
     Data data = Data::dzis();
     if (ma("WARTOSC_F")) {
@@ -444,6 +453,8 @@ Dziesietna FunkcjeRozliczenia::wartoscRozrachunku(bool wWalucie)
 
 Dziesietna FunkcjeRozliczenia::vatRozrachunku(bool wWalucie)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     Dziesietna vat;
     Data data = Data::dzis();
     if (ma("WARTOSC_F")) {
@@ -462,6 +473,8 @@ Dziesietna FunkcjeRozliczenia::vatRozrachunku(bool wWalucie)
 
 Dziesietna FunkcjeRozliczenia::zaplacono(bool wWalucie, const Data& naDzien, int rok)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     if (naDzien.pusta()) {
         Dziesietna zaplacone = dziesietna("WARTOSC_Z");
         if (ma("WARTOSC_F") && doGroszy(zaplacone) == doGroszy(dziesietna("WARTOSC_F")))
@@ -541,6 +554,7 @@ namespace {
 Dziesietna sumaWierszy(const KluczRozliczenia& k, bool tylkoZaksiegowane, bool wWalucie,
                        std::optional<std::string>* waluta)
 {
+    using magazyn::tekst;
     const ZachowajObszar obszar;
     Dziesietna suma;
     for (const char* z : {zapytanieWpisow, zapytanieDziennika}) {
@@ -605,6 +619,7 @@ Dziesietna FunkcjeRozliczenia::zaplaconoZaDokument(const KluczRozliczenia& k)
 
 Dziesietna FunkcjeRozliczenia::zaplaconoZaDokumentWWalucie(const KluczRozliczenia& k)
 {
+    using magazyn::liczba;
     const ZachowajObszar obszar;
     std::int64_t wGroszach = 0;
     dlaWierszy(
@@ -614,6 +629,7 @@ Dziesietna FunkcjeRozliczenia::zaplaconoZaDokumentWWalucie(const KluczRozliczeni
 
 std::string FunkcjeRozliczenia::walutaDokumentu(const KluczRozliczenia& k)
 {
+    using magazyn::tekst;
     const ZachowajObszar obszar;
     std::optional<std::string> waluta;
     dlaWierszyDokumentu(zapytanieDziennika, k, [&] { waluta = tekst("WALUTA"); });
@@ -623,6 +639,7 @@ std::string FunkcjeRozliczenia::walutaDokumentu(const KluczRozliczenia& k)
 
 int FunkcjeRozliczenia::typRozliczeniaDokumentu(const KluczRozliczenia& k)
 {
+    using magazyn::liczba;
     const ZachowajObszar obszar;
     int typ = 0;
     for (const char* z : {zapytanieWpisow, zapytanieDziennika})
@@ -643,6 +660,7 @@ Dziesietna FunkcjeRozliczenia::wartoscRozrachunkuDokumentuMagazynowego(int rok, 
 
 std::string FunkcjeRozliczenia::walutaKonta(const std::string& konto)
 {
+    using magazyn::tekst;
     if (!XQL("FROM KONTAB WHERE KONTO={1}", konto)) return "";
     std::string waluta;
     if (XQLNEXT()) waluta = tekst("WALUTA");
@@ -657,6 +675,8 @@ namespace {
 Dziesietna poprzednieFaktury(int rok, const std::string& symbol, double miesiac, double numer,
                              const std::function<Dziesietna()>& wartosc, bool slad)
 {
+    using magazyn::liczba;
+    using magazyn::tekst;
     const bool sledz = slad && Diagnostyka::wlaczona();
     if (sledz) Diagnostyka::trace("wartoscRozrachunkuZPoprzednichFaktur");
     Dziesietna suma;
@@ -732,6 +752,8 @@ struct Zaplata {
 
 Zaplata biezacaZaplata()
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     return {dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS")};
 }
 
@@ -747,6 +769,8 @@ enum class Przebieg { Zmiana, Nic, Odmowa };
 
 void FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(std::optional<int> rokArg)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     const ZachowajObszar obszar;
     const int rok = rokArg.value_or(rokKsiegowy());
     const Dziesietna kwotaZaplaty = doGroszy(dziesietna("WARTOSC_Z"));
@@ -1026,6 +1050,8 @@ void rozlozZaplaty(DokumentRoku& d, const ZaplatyRoku& zaplaty)
 // the server by their numbers, from the year's file in one walk of it.
 ZaplatyRoku zaplatyDokumentow(int rok, const std::vector<DokumentRoku*>& dokumenty)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     ZaplatyRoku wynik;
     const ZachowajObszar obszar;
     const auto dodaj = [&](const std::string& klucz) {
@@ -1094,8 +1120,10 @@ bool trzymanyTutaj(const ObszarRoboczy& o, std::uint32_t n)
 // changes are written. Gives the documents with a row still held, which are not written.
 std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&tabele)[2],
                                                   const std::vector<DokumentRoku*>& dokumenty,
-                                                  Zegar::time_point koniec)
+                                                  ZegarZaplat::time_point koniec)
 {
+    using magazyn::dziesietna;
+    using magazyn::tekst;
     struct Zwolnienie {
         const TabelaRoku (&tabele)[2];
         ~Zwolnienie()
@@ -1125,7 +1153,7 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
                 continue;
             }
             // Past the bound a held row is not waited for again: the batch lock has just tried it.
-            if (Zegar::now() < koniec) {
+            if (ZegarZaplat::now() < koniec) {
                 o.idzDo(n);
                 if (o.eof() || zablokujCzekajac(o, koniec)) continue;
             }
@@ -1192,6 +1220,7 @@ Dziesietna FunkcjeRozliczenia::aktualizujZaplaconoDlaDokumentu(Dziesietna kwota)
 
 Dziesietna FunkcjeRozliczenia::nadplataDlaDokumentu(Dziesietna kwota)
 {
+    using magazyn::dziesietna;
     ustawZaplacono((dziesietna("WARTOSC_Z") + kwota).liczba());
     return {};
 }
@@ -1370,6 +1399,8 @@ private:
 
     void czytaj(int t, const TabelaRoku& tabela)
     {
+        using magazyn::dziesietna;
+        using magazyn::tekst;
         ObszarRoboczy& o = tabela.o();
         const int pRok = o.pozycjaPola("ROK"), pNazwa = o.pozycjaPola("NAZWA_SKR"), pNumer = o.pozycjaPola("NUMER_DOK"),
                   pData = o.pozycjaPola("DATA");
@@ -1450,7 +1481,7 @@ bool FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow()
     const int wybrany = SELECT();
     const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     std::string blad;
-    PrzebiegAktualizacji przebieg{Zegar::now() + czekanieNaWiersz, 0, {}};
+    PrzebiegAktualizacji przebieg{ZegarZaplat::now() + czekanieNaWiersz, 0, {}};
     {
         const OknoAktualizacji okno("Trwa aktualizowanie wartości zapłaconych dokumentów...");
         const ZachowajKatalogDanych katalog;
