@@ -17,6 +17,7 @@
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
 #include "RejestrKlas.h"
+#include "Sciezki.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
@@ -286,10 +287,14 @@ struct ZachowajObszar {
 
 thread_local PamiecZaplat* tPamiecZaplat = nullptr;
 
-// Whether two paths name the same table file.
+// Whether two paths name the same table (a table kept on the server has no file to compare, and
+// its name may be written in either case).
 bool tenSamPlik(const std::filesystem::path& a, const std::filesystem::path& b)
 {
-    if (a.lexically_normal() == b.lexically_normal()) return true;
+    const std::filesystem::path na = a.lexically_normal(), nb = b.lexically_normal();
+    if (na.parent_path() == nb.parent_path() &&
+        wielkieLitery(na.filename().string()) == wielkieLitery(nb.filename().string()))
+        return true;
     std::error_code e;
     return std::filesystem::equivalent(a, b, e);
 }
@@ -807,8 +812,7 @@ namespace {
 class UsuwanieZaplat {
 public:
     UsuwanieZaplat(const KluczRozliczenia& k, Dziesietna doUsuniecia)
-        : k_(k), walutaDok_(FunkcjeRozliczenia::walutaDokumentu(k)), przeliczanie_(k, walutaDok_),
-          zostalo_(doUsuniecia)
+        : k_(k), walutaDok_(FunkcjeRozliczenia::walutaDokumentu(k)), przeliczanie_(k, walutaDok_), zostalo_(doUsuniecia)
     {
     }
 
@@ -1061,7 +1065,8 @@ ZaplatyRoku zaplatyDokumentow(int rok, const std::vector<DokumentRoku*>& dokumen
     if (dokumenty.size() == 1) {
         const KluczRozliczenia& k = dokumenty.front()->k;
         const std::string klucz = kluczZaplaty(k.nazwaSkr, k.numerDok, k.data);
-        dlaWierszy(zapytanieZaplat, [&] { dodaj(klucz); }, rok, k.nazwaSkr, k.numerDok, k.data);
+        dlaWierszy(
+            zapytanieZaplat, [&] { dodaj(klucz); }, rok, k.nazwaSkr, k.numerDok, k.data);
         return wynik;
     }
     std::unordered_set<std::string> klucze;
@@ -1187,9 +1192,8 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
                     !rozliczany())
                     continue;
                 d->waluta[t] = tekst("WALUTA");
-                wiersze.push_back({w.rekord, FunkcjeRozliczenia::wartoscRozrachunku(true),
-                                   doGroszy(dziesietna("WARTOSC_Z")),
-                                   {}});
+                wiersze.push_back(
+                    {w.rekord, FunkcjeRozliczenia::wartoscRozrachunku(true), doGroszy(dziesietna("WARTOSC_Z")), {}});
             }
             d->wiersze[t] = std::move(wiersze);
         }
@@ -1236,8 +1240,9 @@ void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const 
         const char* zapytania[2] = {zapytanieDziennika, zapytanieWpisow};
         for (int t = 0; t < 2; ++t)
             if (tabele[t].obszar > 0)
-                dlaWierszyDokumentu(zapytania[t], d.k,
-                                    [&] { d.wiersze[t].push_back({biezacyObszar().numerRekordu(), {}, {}, {}}); });
+                dlaWierszyDokumentu(zapytania[t], d.k, [&] {
+                    d.wiersze[t].push_back({biezacyObszar().numerRekordu(), {}, {}, {}});
+                });
         trzymane = zapiszPodBlokada(rok, tabele, {&d}, koniecCzekania());
     }
     if (trzymane.empty()) return;
@@ -1371,8 +1376,9 @@ private:
             const int pozycja = o.pozycjaPola("WARTOSC_Z");
             for (std::size_t od = 0; od < zmiany.size(); od += pakietPlikow)
                 o.tabela().zapiszPoleRekordow(
-                    pozycja, {zmiany.begin() + static_cast<std::ptrdiff_t>(od),
-                              zmiany.begin() + static_cast<std::ptrdiff_t>(std::min(od + pakietPlikow, zmiany.size()))});
+                    pozycja,
+                    {zmiany.begin() + static_cast<std::ptrdiff_t>(od),
+                     zmiany.begin() + static_cast<std::ptrdiff_t>(std::min(od + pakietPlikow, zmiany.size()))});
         }
     }
 

@@ -295,11 +295,11 @@ public:
 // document's, as entering it does), or renumbers the held row's document.
 struct ZmianaWTrakcie {
     const char* opis;
-    bool wszystkie;          // the all-years run, else one document's recompute (FV 1)
-    std::uint32_t trzymany;  // the DZIENNIK record held
-    const char* zaplataDo;   // the document paid 25.00 more, or nullptr
-    double zaplaconoPo;      // the held row's paid amount as the other user writes it
-    const char* nowyNumer;   // the held row's new number, or nullptr
+    bool wszystkie;                                    // the all-years run, else one document's recompute (FV 1)
+    std::uint32_t trzymany;                            // the DZIENNIK record held
+    const char* zaplataDo;                             // the document paid 25.00 more, or nullptr
+    double zaplaconoPo;                                // the held row's paid amount as the other user writes it
+    const char* nowyNumer;                             // the held row's new number, or nullptr
     std::vector<std::pair<std::string, double>> wynik; // DZIENNIK afterwards: number, paid
 };
 
@@ -308,13 +308,33 @@ struct ZmianaWTrakcie {
 inline std::vector<ZmianaWTrakcie> zmianyWTrakcie()
 {
     return {
-        {"wiersz trzymany, zapłata do niego", true, 1, "FV 1", 85, nullptr,
+        {"wiersz trzymany, zapłata do niego",
+         true,
+         1,
+         "FV 1",
+         85,
+         nullptr,
          {{"FV 1", 85}, {"FV 2", 60}, {"FV 3", 60}, {"FV 4", 60}}},
-        {"wiersz trzymany, numer zmieniony", true, 2, nullptr, 0, "FV 2X",
+        {"wiersz trzymany, numer zmieniony",
+         true,
+         2,
+         nullptr,
+         0,
+         "FV 2X",
          {{"FV 1", 85}, {"FV 2X", 0}, {"FV 3", 60}, {"FV 4", 60}}},
-        {"inny wiersz trzymany, zapłata do wolnego", true, 3, "FV 4", 0, nullptr,
+        {"inny wiersz trzymany, zapłata do wolnego",
+         true,
+         3,
+         "FV 4",
+         0,
+         nullptr,
          {{"FV 1", 85}, {"FV 2X", 0}, {"FV 3", 60}, {"FV 4", 85}}},
-        {"jeden dokument: wiersz trzymany, zapłata do niego", false, 1, "FV 1", 0, nullptr,
+        {"jeden dokument: wiersz trzymany, zapłata do niego",
+         false,
+         1,
+         "FV 1",
+         0,
+         nullptr,
          {{"FV 1", 110}, {"FV 2X", 0}, {"FV 3", 0}, {"FV 4", 0}}},
     };
 }
@@ -382,7 +402,7 @@ wykonajZmianyWTrakcie(KorzenRozliczen& k, const std::function<void()>& przedRozw
 // deleted as the accounting deletion does it, and a new FV 1 of the same counterparty and date
 // is entered. Gives the payments left and the new document's paid amount.
 inline std::pair<std::vector<double>, double> usuniecieZaplatyTrzymanego(KorzenRozliczen& k,
-                                                                        const std::function<void()>& przedRozwidleniem)
+                                                                         const std::function<void()>& przedRozwidleniem)
 {
     PULAZBIOROW().zamknijWszystkie();
     przedRozwidleniem();

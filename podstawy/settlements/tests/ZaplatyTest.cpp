@@ -65,7 +65,8 @@ TEST_F(ZaplatyTest, EnteringAPaymentWritesThePaidAmountAndDeletingTakesItBack)
     // FV 1 has a second row, which keeps what its first row's paid amount leaves
     k.tabela("DZIENNIK",
              {wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 200.0}, {"WARTOSC_Z", 150.0}, {"FORMA_P", "przelew"}}),
-              wpis("ABC", "FV 2", sty2024, {{"WARTOSC_R", 200.0}}), wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 50.0}})});
+              wpis("ABC", "FV 2", sty2024, {{"WARTOSC_R", 200.0}}),
+              wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 50.0}})});
     k.stanNa("DZIENNIK", 1);
     const int obszar = SELECT();
     FunkcjeRozliczenia::wprowadzZaplateDoDokumentu();
