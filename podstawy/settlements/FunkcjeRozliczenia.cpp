@@ -97,11 +97,16 @@ bool rozliczany()
 
 using ZegarZaplat = std::chrono::steady_clock;
 
-// The all-years recomputation under way on this thread: until when rows another workstation
-// holds are waited for (one bound for the whole run, so held rows never add up their waits),
-// and the documents whose rows stayed held.
+// What is left of the time writes may wait for rows held elsewhere.
+struct CzasCzekania {
+    ZegarZaplat::duration zostalo;
+};
+
+// The all-years recomputation under way on this thread: the time its writes may still wait for
+// rows another workstation holds (one bound for the whole run, so held rows never add up their
+// waits), and the documents whose rows stayed held.
 struct PrzebiegAktualizacji {
-    ZegarZaplat::time_point koniec;
+    CzasCzekania czekanie;
     int rok = 0;
     std::vector<std::string> zajete; // in the order met, each once
 
@@ -114,28 +119,34 @@ struct PrzebiegAktualizacji {
 
 thread_local PrzebiegAktualizacji* tPrzebieg = nullptr;
 
-// Until when a write waits for rows held elsewhere: the run's bound, else one wait from now.
-ZegarZaplat::time_point koniecCzekania()
+// The current record's lock, waited for as FORCERECLOCK waits, but no longer than the time
+// left, which the wait uses up (with none left, tried once).
+bool zablokujCzekajac(ObszarRoboczy& o, CzasCzekania& czekanie)
 {
-    return tPrzebieg ? tPrzebieg->koniec : ZegarZaplat::now() + FunkcjeRozliczenia::czekanieNaWiersz;
-}
-
-// The current record's lock, waited for as FORCERECLOCK waits, but no longer than until koniec
-// (once that has passed, tried once).
-bool zablokujCzekajac(ObszarRoboczy& o, ZegarZaplat::time_point koniec)
-{
+    const auto od = ZegarZaplat::now();
     for (;;) {
-        if (o.zablokujRekord()) return true;
-        if (ZegarZaplat::now() >= koniec) return false;
+        const bool wziety = o.zablokujRekord();
+        const auto bylo = ZegarZaplat::now() - od;
+        if (wziety || bylo >= czekanie.zostalo) {
+            czekanie.zostalo = std::max(czekanie.zostalo - bylo, ZegarZaplat::duration::zero());
+            return wziety;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+// The run's time left, else one wait for this write alone.
+CzasCzekania& czasCzekania(CzasCzekania& wlasny)
+{
+    return tPrzebieg ? tPrzebieg->czekanie : wlasny;
 }
 
 void ustawZaplacono(double kwota)
 {
     ObszarRoboczy& o = biezacyObszar();
     if (grosze(o.pole("WARTOSC_Z").jakoLiczba()) == grosze(kwota)) return;
-    if (!zablokujCzekajac(o, koniecCzekania())) return;
+    CzasCzekania wlasny{FunkcjeRozliczenia::czekanieNaWiersz};
+    if (!zablokujCzekajac(o, czasCzekania(wlasny))) return;
     o.ustawPole("WARTOSC_Z", grosze(kwota));
     RECUNLOCK();
 }
@@ -1119,13 +1130,12 @@ bool trzymanyTutaj(const ObszarRoboczy& o, std::uint32_t n)
 }
 
 // The paid amounts of documents of one year written under their rows' locks. Every row is
-// locked first (the free ones together, the others waited for until koniec), then the
+// locked first (the free ones together, the others waited for while time is left), then the
 // payments are read and each row read again: a row whose key changed meanwhile is left to its
 // own recompute, the others share the payments as they stand now. Only rows whose amount
 // changes are written. Gives the documents with a row still held, which are not written.
 std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&tabele)[2],
-                                                  const std::vector<DokumentRoku*>& dokumenty,
-                                                  ZegarZaplat::time_point koniec)
+                                                  const std::vector<DokumentRoku*>& dokumenty, CzasCzekania& czekanie)
 {
     using magazyn::dziesietna;
     using magazyn::tekst;
@@ -1157,10 +1167,10 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
                 wlasne[t].insert(n);
                 continue;
             }
-            // Past the bound a held row is not waited for again: the batch lock has just tried it.
-            if (ZegarZaplat::now() < koniec) {
+            // With no time left a held row is not tried again: the batch lock has just tried it.
+            if (czekanie.zostalo > ZegarZaplat::duration::zero()) {
                 o.idzDo(n);
-                if (o.eof() || zablokujCzekajac(o, koniec)) continue;
+                if (o.eof() || zablokujCzekajac(o, czekanie)) continue;
             }
             zajete[t].insert(n);
         }
@@ -1243,7 +1253,8 @@ void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const 
                 dlaWierszyDokumentu(zapytania[t], d.k, [&] {
                     d.wiersze[t].push_back({biezacyObszar().numerRekordu(), {}, {}, {}});
                 });
-        trzymane = zapiszPodBlokada(rok, tabele, {&d}, koniecCzekania());
+        CzasCzekania wlasny{czekanieNaWiersz};
+        trzymane = zapiszPodBlokada(rok, tabele, {&d}, czasCzekania(wlasny));
     }
     if (trzymane.empty()) return;
     if (tPrzebieg)
@@ -1390,7 +1401,7 @@ private:
         std::vector<DokumentRoku*> czesc;
         std::size_t wierszy = 0;
         const auto zapisz = [&] {
-            for (const DokumentRoku* d : zapiszPodBlokada(rok_, tabele, czesc, tPrzebieg->koniec))
+            for (const DokumentRoku* d : zapiszPodBlokada(rok_, tabele, czesc, tPrzebieg->czekanie))
                 tPrzebieg->zajety(d->k.numerDok, d->k.nazwaSkr);
             czesc.clear();
             wierszy = 0;
@@ -1487,7 +1498,7 @@ bool FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow()
     const int wybrany = SELECT();
     const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     std::string blad;
-    PrzebiegAktualizacji przebieg{ZegarZaplat::now() + czekanieNaWiersz, 0, {}};
+    PrzebiegAktualizacji przebieg{{czekanieNaWiersz}, 0, {}};
     {
         const OknoAktualizacji okno("Trwa aktualizowanie wartości zapłaconych dokumentów...");
         const ZachowajKatalogDanych katalog;
