@@ -1156,8 +1156,8 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
             for (const WierszRoku& w : d->wiersze[t])
                 numery.push_back(w.rekord);
         if (numery.empty()) continue;
-        // The table layer's batch lock keeps the locks (the area's batch write would let them go
-        // before it writes).
+        // The table layer's batch lock and write keep the locks (the area's batch write would let
+        // them go before it writes); WARTOSC_Z is in no index key, so no index entry moves.
         const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
         const std::unordered_set<std::uint32_t> wolne(wziete.begin(), wziete.end());
         DBSELECTAREA(tabele[t].obszar);
@@ -1373,7 +1373,8 @@ private:
         }
     };
 
-    // Under both tables' locks: every row whose amount changes.
+    // Under both tables' locks: every row whose amount changes, by the table layer's batch write
+    // (WARTOSC_Z is in no index key).
     static void zapiszWszystkie(const TabelaRoku (&tabele)[2], const std::vector<DokumentRoku*>& zmienione)
     {
         for (int t = 0; t < 2; ++t) {
