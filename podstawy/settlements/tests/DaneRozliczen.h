@@ -250,6 +250,15 @@ inline void lancuchKorekt(KorzenRozliczen& k)
              2025);
 }
 
+// The wait for rows held elsewhere for the time of a test.
+struct CzekanieNaWiersz {
+    std::chrono::milliseconds bylo = podstawy::FunkcjeRozliczenia::czekanieNaWiersz;
+    explicit CzekanieNaWiersz(std::chrono::milliseconds ile) { podstawy::FunkcjeRozliczenia::czekanieNaWiersz = ile; }
+    ~CzekanieNaWiersz() { podstawy::FunkcjeRozliczenia::czekanieNaWiersz = bylo; }
+    CzekanieNaWiersz(const CzekanieNaWiersz&) = delete;
+    CzekanieNaWiersz& operator=(const CzekanieNaWiersz&) = delete;
+};
+
 // A payment appended to the year's ZAPLATK as entering one does, in this process's own area.
 inline void dopiszZaplate(const std::filesystem::path& plik, int rok, const Wiersz& pola)
 {

@@ -387,11 +387,7 @@ TEST(FunkcjeRozliczeniaSql, DeletingADocumentWithAStalePaidAmountLeavesNoPayment
         SkryptowanyRozmowca rozmowca;
         ASSERT_EQ(serwer.przenies(), "");
     }
-    struct Czekanie {
-        std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaWiersz;
-        ~Czekanie() { FunkcjeRozliczenia::czekanieNaWiersz = bylo; }
-    } czekanie;
-    FunkcjeRozliczenia::czekanieNaWiersz = std::chrono::milliseconds(200);
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(200));
     const InniNaSerwerze inni(k);
     const auto [zostaje, nowy] = usuniecieZaplatyTrzymanego(k, InniNaSerwerze::przedRozwidleniem);
     EXPECT_TRUE(zostaje.empty());
@@ -409,11 +405,7 @@ TEST(FunkcjeRozliczeniaSql, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
         SkryptowanyRozmowca rozmowca;
         ASSERT_EQ(serwer.przenies(), "");
     }
-    struct Czekanie {
-        std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaWiersz;
-        ~Czekanie() { FunkcjeRozliczenia::czekanieNaWiersz = bylo; }
-    } czekanie;
-    FunkcjeRozliczenia::czekanieNaWiersz = std::chrono::milliseconds(300);
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
     const InniNaSerwerze inni(k);
     trzymaneDokumenty(k, InniNaSerwerze::przedRozwidleniem);
 }

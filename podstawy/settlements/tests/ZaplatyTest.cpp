@@ -291,17 +291,6 @@ TEST_F(ZaplatyTest, ARowHeldByAnotherWorkstationIsWaitedForAndNamedWhenStillHeld
     EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2024), std::vector<double>{60});
 }
 
-namespace {
-
-// The wait for rows held elsewhere for the time of a test.
-struct CzekanieNaWiersz {
-    std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaWiersz;
-    explicit CzekanieNaWiersz(std::chrono::milliseconds ile) { FunkcjeRozliczenia::czekanieNaWiersz = ile; }
-    ~CzekanieNaWiersz() { FunkcjeRozliczenia::czekanieNaWiersz = bylo; }
-};
-
-} // namespace
-
 // A payment another user enters while the paid amounts are recomputed is in the amount
 // written: the row is written from the payments read once it is locked, a renumbered row is
 // left to its own document, and one document's recompute waits for its row.
