@@ -474,7 +474,7 @@ inline void dokumentyTrzymane(KorzenRozliczen& k)
 }
 
 // The rows of dokumentyTrzymane, then the whole DZIENNIK file, held by another workstation
-// that lets go 1.5 s later, long past the bound on waiting the caller has set: the all-years
+// that lets go 2.5 s later, long past the bound on waiting the caller has set: the all-years
 // run names every document and does not say it finished; the rows stay as they were. Let go,
 // the run writes them all.
 inline void trzymaneDokumenty(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
@@ -498,7 +498,7 @@ inline void trzymaneDokumenty(KorzenRozliczen& k, const std::function<void()>& p
         });
         ASSERT_TRUE(inne.zajal());
         std::thread zwolnienie([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
             inne.zakoncz();
         });
         {
