@@ -425,12 +425,18 @@ inline std::pair<std::vector<double>, double> usuniecieZaplatyTrzymanego(KorzenR
         podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
     }
     inne.zakoncz();
-    EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 1"));
-    EXPECT_TRUE(XQLNEXT());
+    // deleted as the accounting deletion does it: the row held in the caller's own area
+    // while its payments go, then deleted, then the document recomputed
+    EXPECT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
+    const int obszar = SELECT();
+    biezacyObszar().idzDo(1);
+    EXPECT_TRUE(RECLOCK());
     EXPECT_EQ(biezacyObszar().pole("WARTOSC_Z").jakoLiczba(), 0); // as it was: stale
     EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024));
-    EXPECT_TRUE(XQLDELETERECORD("DZIENNIK"));
-    XQLCLOSE();
+    DBSELECTAREA(obszar);
+    EXPECT_TRUE(USUNREKORD());
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
     podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
     std::pair<std::vector<double>, double> wynik;
     if (XQL("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 1")) {
