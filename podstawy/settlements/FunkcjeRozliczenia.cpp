@@ -17,6 +17,7 @@
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
 #include "RejestrKlas.h"
+#include "Sciezki.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
@@ -32,7 +33,10 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace jx::podstawy {
 
@@ -91,10 +95,18 @@ bool rozliczany()
     return o.maPole("ROZL_TYP") && !o.pole("ROZL_TYP").pusta();
 }
 
-// The all-years recomputation under way on this thread: how long a write waits for a row
-// another workstation holds, and the documents whose rows stayed held.
+using ZegarZaplat = std::chrono::steady_clock;
+
+// What is left of the time writes may wait for rows held elsewhere.
+struct CzasCzekania {
+    ZegarZaplat::duration zostalo;
+};
+
+// The all-years recomputation under way on this thread: the time its writes may still wait for
+// rows another workstation holds (one bound for the whole run, so held rows never add up their
+// waits), and the documents whose rows stayed held.
 struct PrzebiegAktualizacji {
-    std::chrono::milliseconds czekanie;
+    CzasCzekania czekanie;
     int rok = 0;
     std::vector<std::string> zajete; // in the order met, each once
 
@@ -107,27 +119,34 @@ struct PrzebiegAktualizacji {
 
 thread_local PrzebiegAktualizacji* tPrzebieg = nullptr;
 
-// The current record's lock, waited for as FORCERECLOCK waits, but no longer than given.
-bool zablokujCzekajac(ObszarRoboczy& o, std::chrono::milliseconds czekanie)
+// The current record's lock, waited for as FORCERECLOCK waits, but no longer than the time
+// left, which the wait uses up (with none left, tried once).
+bool zablokujCzekajac(ObszarRoboczy& o, CzasCzekania& czekanie)
 {
-    const auto koniec = std::chrono::steady_clock::now() + czekanie;
+    const auto od = ZegarZaplat::now();
     for (;;) {
-        if (o.zablokujRekord()) return true;
-        if (std::chrono::steady_clock::now() >= koniec) return false;
+        const bool wziety = o.zablokujRekord();
+        const auto bylo = ZegarZaplat::now() - od;
+        if (wziety || bylo >= czekanie.zostalo) {
+            czekanie.zostalo = std::max(czekanie.zostalo - bylo, ZegarZaplat::duration::zero());
+            return wziety;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+// The run's time left, else one wait for this write alone.
+CzasCzekania& czasCzekania(CzasCzekania& wlasny)
+{
+    return tPrzebieg ? tPrzebieg->czekanie : wlasny;
 }
 
 void ustawZaplacono(double kwota)
 {
     ObszarRoboczy& o = biezacyObszar();
     if (grosze(o.pole("WARTOSC_Z").jakoLiczba()) == grosze(kwota)) return;
-    // Outside the all-years run a row held elsewhere keeps its amount (the document being
-    // deleted holds its own row); in the run it is waited for, and named when still held.
-    if (!(tPrzebieg ? zablokujCzekajac(o, tPrzebieg->czekanie) : o.zablokujRekord())) {
-        if (tPrzebieg) tPrzebieg->zajety(o.pole("NUMER_DOK").jakoTekst(), o.pole("NAZWA_SKR").jakoTekst());
-        return;
-    }
+    CzasCzekania wlasny{FunkcjeRozliczenia::czekanieNaWiersz};
+    if (!zablokujCzekajac(o, czasCzekania(wlasny))) return;
     o.ustawPole("WARTOSC_Z", grosze(kwota));
     RECUNLOCK();
 }
@@ -278,6 +297,18 @@ struct ZachowajObszar {
 };
 
 thread_local PamiecZaplat* tPamiecZaplat = nullptr;
+
+// Whether two paths name the same table (a table kept on the server has no file to compare, and
+// its name may be written in either case).
+bool tenSamPlik(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    const std::filesystem::path na = a.lexically_normal(), nb = b.lexically_normal();
+    if (na.parent_path() == nb.parent_path() &&
+        wielkieLitery(na.filename().string()) == wielkieLitery(nb.filename().string()))
+        return true;
+    std::error_code e;
+    return std::filesystem::equivalent(a, b, e);
+}
 
 // A text as the query compares it: without its trailing blanks.
 std::string_view bezSpacji(std::string_view t)
@@ -785,18 +816,39 @@ void FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(std::optional<int> rokArg)
 
 namespace {
 
-// The payments of one document being deleted, up to an amount of the document's currency
-// (the paid amount of the row that goes). Each payment counts in that currency, as the paid
-// amount does; what is compared is the magnitude, so a correction's refunds (negative) go as
-// its payments do.
+// The payments of one document being deleted: all of them when its last row goes, else up to
+// an amount of the document's currency (the paid amount of the row that goes), the rest left
+// to the document's other rows. Each payment counts in that currency, as the paid amount does;
+// what is compared is the magnitude, so a correction's refunds (negative) go as its payments do.
 class UsuwanieZaplat {
 public:
     UsuwanieZaplat(const KluczRozliczenia& k, Dziesietna doUsuniecia)
-        : k_(k), przeliczanie_(k, FunkcjeRozliczenia::walutaDokumentu(k)), zostalo_(doUsuniecia)
+        : k_(k), walutaDok_(FunkcjeRozliczenia::walutaDokumentu(k)), przeliczanie_(k, walutaDok_), zostalo_(doUsuniecia)
     {
     }
 
     Dziesietna zostalo() const { return zostalo_; }
+
+    // Every payment but an empty one, whatever it converts to and whatever the paid amount
+    // says. When one cannot be deleted the rest stay, counted in what is left.
+    Przebieg wszystkie()
+    {
+        zostalo_ = Dziesietna();
+        if (!XQL(zapytanieZaplat, k_.rok, k_.nazwaSkr, k_.numerDok, k_.data)) return Przebieg::Nic;
+        Przebieg wynik = Przebieg::Nic;
+        while (XQLNEXT()) {
+            const Zaplata z = biezacaZaplata();
+            if (doGroszy(z.kwota).zero()) continue;
+            if (wynik != Przebieg::Odmowa && XQLDELETERECORD("ZAPLATK")) {
+                wynik = Przebieg::Zmiana;
+                continue;
+            }
+            wynik = Przebieg::Odmowa;
+            if (const auto w = przeliczanie_.wWalucieDokumentu(z.kwota, z.waluta, z.kurs)) zostalo_ = zostalo_ + *w;
+        }
+        XQLCLOSE();
+        return wynik;
+    }
 
     // The payment of the whole amount, dated on the document date, when there is one.
     Przebieg dokladna()
@@ -824,9 +876,9 @@ private:
         while (XQLNEXT()) {
             const Zaplata z = biezacaZaplata();
             const auto wartosc = przeliczanie_.wWalucieDokumentu(z.kwota, z.waluta, z.kurs);
-            if (!wartosc || wartosc->zero() || !wybrana(*wartosc)) continue;
+            if (!wartosc || doGroszy(z.kwota).zero() || !wybrana(*wartosc)) continue;
             if (zmniejsz && !przeciwneZnaki(*wartosc, zostalo_) && wartosc->bezwzgledna() > zostalo_.bezwzgledna())
-                wynik = zmniejszBiezaca(z);
+                wynik = zmniejszBiezaca(z, *wartosc);
             else
                 wynik = usunBiezaca(*wartosc);
             break;
@@ -842,22 +894,49 @@ private:
         return Przebieg::Zmiana;
     }
 
-    // The payment keeps, in its own currency, what is more than the amount left.
-    Przebieg zmniejszBiezaca(const Zaplata& z)
+    // The payment keeps what is more than the amount left, rounded in the document's currency
+    // (what the other rows will show): in its own currency when that amount gives it back to
+    // the grosz, else in the document's (28.57 euro at 4.20 would be 119.99 of 120.00 zł).
+    Przebieg zmniejszBiezaca(const Zaplata& z, Dziesietna wartosc)
     {
-        const auto ubytek = przeliczanie_.wWaluciePlatnosci(zostalo_, z.waluta, z.kurs);
-        if (!ubytek) return Przebieg::Nic;
+        const Dziesietna reszta = doGroszy(wartosc - zostalo_);
+        const auto kwota = przeliczanie_.wWaluciePlatnosci(reszta, z.waluta, z.kurs);
+        if (!kwota) return Przebieg::Nic;
+        const bool wSwojej = przeliczanie_.wWalucieDokumentu(*kwota, z.waluta, z.kurs) == reszta;
         if (!RECLOCK()) return Przebieg::Odmowa;
-        biezacyObszar().ustawPole("KWOTA", doGroszy(z.kwota - *ubytek).liczba());
+        ObszarRoboczy& o = biezacyObszar();
+        if (wSwojej) {
+            o.ustawPole("KWOTA", kwota->liczba());
+        } else {
+            o.ustawPole("KWOTA", reszta.liczba());
+            o.ustawPole("WALUTA", walutaDok_);
+            // in złoty at the document's rate, as a payment in its currency without a rate of its own
+            if (o.maPole("KURS")) o.ustawPole("KURS", 0.0);
+        }
         RECUNLOCK();
         zostalo_ = Dziesietna();
         return Przebieg::Zmiana;
     }
 
     const KluczRozliczenia& k_;
+    std::string walutaDok_;
     PrzeliczanieZaplat przeliczanie_;
     Dziesietna zostalo_;
 };
+
+// Whether the document has settlement rows besides the current one of `biezacy`.
+bool inneWierszeDokumentu(const KluczRozliczenia& k, const ObszarRoboczy& biezacy)
+{
+    const ZachowajObszar obszar;
+    bool sa = false;
+    for (const char* z : {zapytanieDziennika, zapytanieWpisow})
+        dlaWierszyDokumentu(z, k, [&] {
+            const ObszarRoboczy& w = biezacyObszar();
+            sa = sa || w.numerRekordu() != biezacy.numerRekordu() ||
+                 !tenSamPlik(w.tabela().sciezka(), biezacy.tabela().sciezka());
+        });
+    return sa;
+}
 
 } // namespace
 
@@ -871,7 +950,13 @@ bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
                              rok};
     Przebieg przebieg = Przebieg::Nic;
     Dziesietna zostalo = zaplacono;
-    if (!zaplacono.zero()) {
+    if (!inneWierszeDokumentu(k, o)) {
+        // The document goes with this row: so do its payments, even when its paid amount is
+        // behind them (a payment entered while the row was held elsewhere).
+        UsuwanieZaplat usuwanie(k, zaplacono);
+        przebieg = usuwanie.wszystkie();
+        zostalo = usuwanie.zostalo();
+    } else if (!zaplacono.zero()) {
         UsuwanieZaplat usuwanie(k, zaplacono);
         przebieg = usuwanie.dokladna();
         // Every pass takes a payment away or ends the deletion, so it ends with the payments.
@@ -892,89 +977,7 @@ bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
     return true;
 }
 
-Dziesietna FunkcjeRozliczenia::aktualizujZaplaconoDlaDokumentu(Dziesietna kwota)
-{
-    const Dziesietna wartosc = wartoscRozrachunku(true);
-    const Dziesietna wiersza = kwota > wartosc ? wartosc : kwota;
-    ustawZaplacono(wiersza.liczba());
-    return kwota - wiersza;
-}
-
-Dziesietna FunkcjeRozliczenia::nadplataDlaDokumentu(Dziesietna kwota)
-{
-    using magazyn::dziesietna;
-    ustawZaplacono((dziesietna("WARTOSC_Z") + kwota).liczba());
-    return {};
-}
-
-void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,
-                                             int rok)
-{
-    const int wybrany = SELECT();
-    const KluczRozliczenia k{nazwaSkr, numer, data, rok};
-    // The paid amounts are kept in the document's currency.
-    PrzeliczanieZaplat przeliczanie(k, walutaDokumentu(k));
-    // in whole grosze, so that the order of the payments never changes the sum
-    std::int64_t wGroszach = 0;
-    if (XQL(zapytanieZaplat, rok, nazwaSkr, numer, data)) {
-        while (XQLNEXT()) {
-            const Zaplata z = biezacaZaplata();
-            if (const auto kwota = przeliczanie.wWalucieDokumentu(z.kwota, z.waluta, z.kurs))
-                wGroszach += naGrosze(kwota->liczba());
-        }
-        XQLCLOSE();
-    }
-    Dziesietna suma = Dziesietna::zLiczby(zGroszy(wGroszach));
-    for (const char* z : {zapytanieDziennika, zapytanieWpisow}) {
-        if (!XQL(z, rok, nazwaSkr, numer, data)) continue;
-        while (XQLNEXT())
-            if (rozliczany()) suma = aktualizujZaplaconoDlaDokumentu(suma);
-        XQLCLOSE();
-    }
-    // What is left over is an overpayment: it lands on the first settled row.
-    for (const char* z : {zapytanieDziennika, zapytanieWpisow}) {
-        if (doGroszy(suma).zero()) break;
-        if (!XQL(z, rok, nazwaSkr, numer, data)) continue;
-        while (!doGroszy(suma).zero() && XQLNEXT())
-            if (rozliczany()) suma = nadplataDlaDokumentu(suma);
-        XQLCLOSE();
-    }
-    DBSELECTAREA(wybrany);
-}
-
 namespace {
-
-// KatalogDanych back as it was on every way out of the all-years run.
-struct ZachowajKatalogDanych {
-    Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
-    ~ZachowajKatalogDanych() { ZmiennePubliczne::ustaw("KatalogDanych", katalog); }
-};
-
-// The wait window of the run, on the thread of the windows of a running program.
-struct OknoAktualizacji {
-    OknoOczekiwania* okno = nullptr;
-    explicit OknoAktualizacji(const std::string& tekst)
-    {
-        auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
-        if (!aplikacja || QThread::currentThread() != aplikacja->thread()) return;
-        okno = new OknoOczekiwania(tekst);
-        okno->show();
-    }
-    ~OknoAktualizacji()
-    {
-        if (okno) okno->destroy();
-    }
-    OknoAktualizacji(const OknoAktualizacji&) = delete;
-    OknoAktualizacji& operator=(const OknoAktualizacji&) = delete;
-};
-
-struct SekcjaAktualizacji {
-    bool weszla = false;
-    ~SekcjaAktualizacji()
-    {
-        if (weszla) SekcjaSieciowa::opusc(FunkcjeRozliczenia::sekcjaAktualizacjiZaplat);
-    }
-};
 
 // A year's table open in a work area of its own, closed on every way out; none (0) when the
 // year has no such file.
@@ -1013,18 +1016,294 @@ struct WierszRoku {
 };
 
 // One document of the year: its settlement rows of DZIENNIK (0) and WPISY (1) in record
-// order, the currency of the last such row of each and the rate of the first row of each.
+// order, the currency of the last such row of each and the rate of the first row of each
+// (asked for when a payment needs it, when not known).
 struct DokumentRoku {
     KluczRozliczenia k;
     std::vector<WierszRoku> wiersze[2];
     std::optional<std::string> waluta[2];
     std::optional<Dziesietna> kurs[2];
+
+    bool zmieniony() const
+    {
+        for (const auto& w : wiersze)
+            for (const WierszRoku& r : w)
+                if (doGroszy(r.nowa) != r.zaplacono) return true;
+        return false;
+    }
+};
+
+using ZaplatyRoku = PamiecZaplat::Lata::Rok;
+
+// The payments summed in the document's currency and spread over its rows, posted first,
+// each up to its value; an overpayment lands on the first row.
+void rozlozZaplaty(DokumentRoku& d, const ZaplatyRoku& zaplaty)
+{
+    const std::string waluta = d.waluta[0] ? *d.waluta[0] : d.waluta[1].value_or("");
+    PrzeliczanieZaplat przeliczanie(d.k, waluta, d.kurs[0] ? d.kurs[0] : d.kurs[1]);
+    // in whole grosze, so that the order of the payments never changes the sum
+    std::int64_t wGroszach = 0;
+    if (const auto it = zaplaty.find(kluczZaplaty(d.k.nazwaSkr, d.k.numerDok, d.k.data)); it != zaplaty.end())
+        for (const auto& z : it->second)
+            if (const auto kwota = przeliczanie.wWalucieDokumentu(z.kwota, z.waluta, z.kurs))
+                wGroszach += naGrosze(kwota->liczba());
+    Dziesietna suma = Dziesietna::zLiczby(zGroszy(wGroszach));
+    for (auto& wiersze : d.wiersze)
+        for (WierszRoku& w : wiersze) {
+            w.nowa = suma > w.wartosc ? w.wartosc : suma;
+            suma = suma - w.nowa;
+        }
+    if (doGroszy(suma).zero()) return;
+    for (auto& wiersze : d.wiersze)
+        if (!wiersze.empty()) {
+            wiersze.front().nowa = wiersze.front().nowa + suma;
+            return;
+        }
+}
+
+// The payments of the documents as they stand now: one document by its own query; many from
+// the server by their numbers, from the year's file in one walk of it.
+ZaplatyRoku zaplatyDokumentow(int rok, const std::vector<DokumentRoku*>& dokumenty)
+{
+    using magazyn::dziesietna;
+    using magazyn::tekst;
+    ZaplatyRoku wynik;
+    const ZachowajObszar obszar;
+    const auto dodaj = [&](const std::string& klucz) {
+        wynik[klucz].push_back({dataPola("DATA"), dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS")});
+    };
+    if (dokumenty.empty()) return wynik;
+    if (dokumenty.size() == 1) {
+        const KluczRozliczenia& k = dokumenty.front()->k;
+        const std::string klucz = kluczZaplaty(k.nazwaSkr, k.numerDok, k.data);
+        dlaWierszy(
+            zapytanieZaplat, [&] { dodaj(klucz); }, rok, k.nazwaSkr, k.numerDok, k.data);
+        return wynik;
+    }
+    std::unordered_set<std::string> klucze;
+    for (const DokumentRoku* d : dokumenty)
+        klucze.insert(kluczZaplaty(d->k.nazwaSkr, d->k.numerDok, d->k.data));
+    const auto dodajGdyDokumentu = [&](std::string_view nazwaSkr, std::string_view numer, const Wartosc& data) {
+        std::string klucz = kluczZaplaty(nazwaSkr, numer, data.jestData() ? data.data() : Data());
+        if (klucze.count(klucz)) dodaj(klucz);
+    };
+    if (XDLISSQLTABLE("ZAPLATK")) {
+        // A query per counterparty over the span of the batch's document dates: the batches
+        // hold documents in that order, so each reads little more than their own payments.
+        std::map<std::string, std::pair<Data, Data>, std::less<>> okresy;
+        for (const DokumentRoku* d : dokumenty) {
+            const auto [it, nowy] = okresy.try_emplace(std::string(bezSpacji(d->k.nazwaSkr)), d->k.data, d->k.data);
+            if (nowy) continue;
+            it->second.first = std::min(it->second.first, d->k.data);
+            it->second.second = std::max(it->second.second, d->k.data);
+        }
+        for (const auto& [nazwa, okres] : okresy)
+            dlaWierszy(
+                "FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND DATA_DOK>={3} AND DATA_DOK<={4}",
+                [&] { dodajGdyDokumentu(tekst("NAZWA_SKR"), tekst("NUMER_DOK"), biezacyObszar().pole("DATA_DOK")); },
+                rok, nazwa, okres.first, okres.second);
+        return wynik;
+    }
+    const TabelaRoku zaplatk("ZAPLATK", rok);
+    if (zaplatk.obszar <= 0) return wynik;
+    ObszarRoboczy& o = zaplatk.o();
+    const int pRok = o.pozycjaPola("ROK"), pNazwa = o.pozycjaPola("NAZWA_SKR"), pNumer = o.pozycjaPola("NUMER_DOK"),
+              pData = o.pozycjaPola("DATA_DOK");
+    DBSELECTAREA(zaplatk.obszar);
+    for (o.naPoczatek(); !o.eof(); o.pomin(1))
+        if (pRok < 0 || o.pole(pRok).jakoLiczba() == rok)
+            dodajGdyDokumentu(o.pole(pNazwa).jakoTekst(), o.pole(pNumer).jakoTekst(), o.pole(pData));
+    return wynik;
+}
+
+// Whether another work area of this thread stands on the record and holds it (the deletion of
+// a document holds the row it deletes): such a row is neither waited for nor written.
+bool trzymanyTutaj(const ObszarRoboczy& o, std::uint32_t n)
+{
+    for (int numer : PULAZBIOROW().otwarte()) {
+        const ObszarRoboczy* a = PULAZBIOROW().obszar(numer);
+        if (a && a != &o && a->numerRekordu() == n && a->maBlokadeRekordu() &&
+            tenSamPlik(a->tabela().sciezka(), o.tabela().sciezka()))
+            return true;
+    }
+    return false;
+}
+
+// The paid amounts of documents of one year written under their rows' locks. Every row is
+// locked first (the free ones together, the others waited for while time is left), then the
+// payments are read and each row read again: a row whose key changed meanwhile is left to its
+// own recompute, the others share the payments as they stand now. Only rows whose amount
+// changes are written. Gives the documents with a row still held, which are not written.
+std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&tabele)[2],
+                                                  const std::vector<DokumentRoku*>& dokumenty, CzasCzekania& czekanie)
+{
+    using magazyn::dziesietna;
+    using magazyn::tekst;
+    struct Zwolnienie {
+        const TabelaRoku (&tabele)[2];
+        ~Zwolnienie()
+        {
+            for (const TabelaRoku& t : tabele)
+                if (t.obszar > 0) t.o().odblokujRekordy();
+        }
+    } zwolnienie{tabele};
+    std::unordered_set<std::uint32_t> wlasne[2], zajete[2];
+    for (int t = 0; t < 2; ++t) {
+        if (tabele[t].obszar <= 0) continue;
+        ObszarRoboczy& o = tabele[t].o();
+        std::vector<std::uint32_t> numery;
+        for (const DokumentRoku* d : dokumenty)
+            for (const WierszRoku& w : d->wiersze[t])
+                numery.push_back(w.rekord);
+        if (numery.empty()) continue;
+        // The table layer's batch lock and write keep the locks (the area's batch write would let
+        // them go before it writes); WARTOSC_Z is in no index key, so no index entry moves.
+        const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
+        const std::unordered_set<std::uint32_t> wolne(wziete.begin(), wziete.end());
+        DBSELECTAREA(tabele[t].obszar);
+        for (std::uint32_t n : numery) {
+            if (wolne.count(n)) continue;
+            if (trzymanyTutaj(o, n)) {
+                wlasne[t].insert(n);
+                continue;
+            }
+            // With no time left a held row is not tried again: the batch lock has just tried it.
+            if (czekanie.zostalo > ZegarZaplat::duration::zero()) {
+                o.idzDo(n);
+                if (o.eof() || zablokujCzekajac(o, czekanie)) continue;
+            }
+            zajete[t].insert(n);
+        }
+    }
+    std::vector<DokumentRoku*> doZapisu;
+    std::vector<const DokumentRoku*> trzymane;
+    for (DokumentRoku* d : dokumenty) {
+        bool trzymany = false;
+        for (int t = 0; t < 2; ++t)
+            for (const WierszRoku& w : d->wiersze[t])
+                trzymany = trzymany || zajete[t].count(w.rekord);
+        (trzymany ? trzymane.push_back(d) : doZapisu.push_back(d));
+    }
+    const ZaplatyRoku zaplaty = zaplatyDokumentow(rok, doZapisu);
+    std::vector<std::pair<std::uint32_t, Wartosc>> zmiany[2];
+    for (DokumentRoku* d : doZapisu) {
+        for (int t = 0; t < 2; ++t) {
+            if (tabele[t].obszar <= 0) continue;
+            ObszarRoboczy& o = tabele[t].o();
+            const int pRok = o.pozycjaPola("ROK");
+            DBSELECTAREA(tabele[t].obszar);
+            std::vector<WierszRoku> wiersze;
+            d->waluta[t].reset();
+            for (const WierszRoku& w : d->wiersze[t]) {
+                o.idzDo(w.rekord);
+                if (o.eof() || o.usuniety() || (pRok >= 0 && o.pole(pRok).jakoLiczba() != rok)) continue;
+                if (bezSpacji(tekst("NAZWA_SKR")) != bezSpacji(d->k.nazwaSkr) ||
+                    bezSpacji(tekst("NUMER_DOK")) != bezSpacji(d->k.numerDok) || dataPola("DATA") != d->k.data ||
+                    !rozliczany())
+                    continue;
+                d->waluta[t] = tekst("WALUTA");
+                wiersze.push_back(
+                    {w.rekord, FunkcjeRozliczenia::wartoscRozrachunku(true), doGroszy(dziesietna("WARTOSC_Z")), {}});
+            }
+            d->wiersze[t] = std::move(wiersze);
+        }
+        rozlozZaplaty(*d, zaplaty);
+        for (int t = 0; t < 2; ++t)
+            for (const WierszRoku& w : d->wiersze[t])
+                if (doGroszy(w.nowa) != w.zaplacono && !wlasne[t].count(w.rekord))
+                    zmiany[t].emplace_back(w.rekord, doGroszy(w.nowa).liczba());
+    }
+    for (int t = 0; t < 2; ++t) {
+        if (zmiany[t].empty()) continue;
+        std::sort(zmiany[t].begin(), zmiany[t].end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        ObszarRoboczy& o = tabele[t].o();
+        o.tabela().zapiszPoleRekordow(o.pozycjaPola("WARTOSC_Z"), zmiany[t]);
+    }
+    return trzymane;
+}
+
+} // namespace
+
+Dziesietna FunkcjeRozliczenia::aktualizujZaplaconoDlaDokumentu(Dziesietna kwota)
+{
+    const Dziesietna wartosc = wartoscRozrachunku(true);
+    const Dziesietna wiersza = kwota > wartosc ? wartosc : kwota;
+    ustawZaplacono(wiersza.liczba());
+    return kwota - wiersza;
+}
+
+Dziesietna FunkcjeRozliczenia::nadplataDlaDokumentu(Dziesietna kwota)
+{
+    using magazyn::dziesietna;
+    ustawZaplacono((dziesietna("WARTOSC_Z") + kwota).liczba());
+    return {};
+}
+
+void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,
+                                             int rok)
+{
+    const ZachowajObszar obszar;
+    DokumentRoku d{{nazwaSkr, numer, data, rok}, {}, {}, {}};
+    std::vector<const DokumentRoku*> trzymane;
+    {
+        const TabelaRoku tabele[2] = {{"DZIENNIK", rok}, {"WPISY", rok}};
+        const char* zapytania[2] = {zapytanieDziennika, zapytanieWpisow};
+        for (int t = 0; t < 2; ++t)
+            if (tabele[t].obszar > 0)
+                dlaWierszyDokumentu(zapytania[t], d.k, [&] {
+                    d.wiersze[t].push_back({biezacyObszar().numerRekordu(), {}, {}, {}});
+                });
+        CzasCzekania wlasny{czekanieNaWiersz};
+        trzymane = zapiszPodBlokada(rok, tabele, {&d}, czasCzekania(wlasny));
+    }
+    if (trzymane.empty()) return;
+    if (tPrzebieg)
+        tPrzebieg->zajety(numer, nazwaSkr);
+    else
+        NIEPOWODZENIE("Wartość zapłacona dokumentu " + ALLTRIM(numer) + " (" + ALLTRIM(nazwaSkr) +
+                      ") nie została zaktualizowana: dokument jest używany przez innego użytkownika. Zaktualizuj ją "
+                      "ponownie, gdy nie będzie używany.");
+}
+
+namespace {
+
+// KatalogDanych back as it was on every way out of the all-years run.
+struct ZachowajKatalogDanych {
+    Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
+    ~ZachowajKatalogDanych() { ZmiennePubliczne::ustaw("KatalogDanych", katalog); }
+};
+
+// The wait window of the run, on the thread of the windows of a running program.
+struct OknoAktualizacji {
+    OknoOczekiwania* okno = nullptr;
+    explicit OknoAktualizacji(const std::string& tekst)
+    {
+        auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!aplikacja || QThread::currentThread() != aplikacja->thread()) return;
+        okno = new OknoOczekiwania(tekst);
+        okno->show();
+    }
+    ~OknoAktualizacji()
+    {
+        if (okno) okno->destroy();
+    }
+    OknoAktualizacji(const OknoAktualizacji&) = delete;
+    OknoAktualizacji& operator=(const OknoAktualizacji&) = delete;
+};
+
+struct SekcjaAktualizacji {
+    bool weszla = false;
+    ~SekcjaAktualizacji()
+    {
+        if (weszla) SekcjaSieciowa::opusc(FunkcjeRozliczenia::sekcjaAktualizacjiZaplat);
+    }
 };
 
 // The paid amounts of one year's documents: the year's DZIENNIK and WPISY walked once, its
-// payments read in one query, each document's rows recomputed as aktualizujZaplacono does,
-// and only the rows that change written, a batch at a time, each under its record lock. A
-// document whose key the kept payments cannot answer for is recomputed by its own queries.
+// payments read in one query, each document's rows recomputed as aktualizujZaplacono does;
+// the documents whose amounts change are then written a batch at a time under their rows'
+// locks, from their payments read again. A document whose key the kept payments cannot
+// answer for is recomputed by its own queries.
 class AktualizacjaRoku {
 public:
     explicit AktualizacjaRoku(int rok) : rok_(rok) {}
@@ -1032,20 +1311,110 @@ public:
     void wykonaj()
     {
         const TabelaRoku tabele[2] = {{"DZIENNIK", rok_}, {"WPISY", rok_}};
-        for (int t = 0; t < 2; ++t)
-            if (tabele[t].obszar > 0) czytaj(t, tabele[t]);
-        const PamiecZaplat::Lata::Rok& zaplaty = lata_.rok(rok_);
-        for (DokumentRoku& d : dokumenty_)
-            rozloz(d, zaplaty);
-        for (int t = 0; t < 2; ++t)
-            if (tabele[t].obszar > 0) zapisz(t, tabele[t]);
+        // With both tables locked whole the year is read and written under the locks: one read
+        // of the payments answers for every row. When another holds a row of either (or the
+        // table), the documents that change go in batches under their rows' locks.
+        if (zablokujTabele(tabele)) {
+            const ZwolnienieTabel zwolnienie{tabele};
+            zapiszWszystkie(tabele, przelicz(tabele));
+        } else {
+            zapiszPakietami(tabele, przelicz(tabele));
+        }
         for (const KluczRozliczenia& k : poza_)
             FunkcjeRozliczenia::aktualizujZaplacono(k.nazwaSkr, k.numerDok, k.data, rok_);
     }
 
-    static constexpr std::size_t pakiet = 500;
+    static constexpr std::size_t pakietSerwera = 500;
+    static constexpr std::size_t pakietPlikow = 20000;
 
 private:
+    // The year's documents read and their payments spread: those whose paid amounts change,
+    // by counterparty and date, then as the table holds them (the walk may follow an index).
+    std::vector<DokumentRoku*> przelicz(const TabelaRoku (&tabele)[2])
+    {
+        dokumenty_.clear();
+        indeks_.clear();
+        poza_.clear();
+        for (int t = 0; t < 2; ++t)
+            if (tabele[t].obszar > 0) czytaj(t, tabele[t]);
+        std::vector<DokumentRoku*> zmienione;
+        PamiecZaplat::Lata lata;
+        const ZaplatyRoku& zaplaty = lata.rok(rok_);
+        for (DokumentRoku& d : dokumenty_) {
+            rozlozZaplaty(d, zaplaty);
+            if (d.zmieniony()) zmienione.push_back(&d);
+        }
+        const auto porzadek = [](const DokumentRoku* d) {
+            return std::tuple(bezSpacji(d->k.nazwaSkr), d->k.data.numerDnia(), d->wiersze[0].empty(),
+                              d->wiersze[0].empty() ? d->wiersze[1].front().rekord : d->wiersze[0].front().rekord);
+        };
+        std::sort(zmienione.begin(), zmienione.end(),
+                  [&](const DokumentRoku* a, const DokumentRoku* b) { return porzadek(a) < porzadek(b); });
+        return zmienione;
+    }
+
+    static bool zablokujTabele(const TabelaRoku (&tabele)[2])
+    {
+        for (int t = 0; t < 2; ++t) {
+            if (tabele[t].obszar <= 0 || tabele[t].o().zablokujPlik(false)) continue;
+            for (int u = 0; u < t; ++u)
+                if (tabele[u].obszar > 0) tabele[u].o().odblokujPlik();
+            return false;
+        }
+        return true;
+    }
+
+    struct ZwolnienieTabel {
+        const TabelaRoku (&tabele)[2];
+        ~ZwolnienieTabel()
+        {
+            for (const TabelaRoku& t : tabele)
+                if (t.obszar > 0) t.o().odblokujPlik();
+        }
+    };
+
+    // Under both tables' locks: every row whose amount changes, by the table layer's batch write
+    // (WARTOSC_Z is in no index key).
+    static void zapiszWszystkie(const TabelaRoku (&tabele)[2], const std::vector<DokumentRoku*>& zmienione)
+    {
+        for (int t = 0; t < 2; ++t) {
+            std::vector<std::pair<std::uint32_t, Wartosc>> zmiany;
+            for (const DokumentRoku* d : zmienione)
+                for (const WierszRoku& w : d->wiersze[t])
+                    if (doGroszy(w.nowa) != w.zaplacono) zmiany.emplace_back(w.rekord, doGroszy(w.nowa).liczba());
+            if (zmiany.empty()) continue;
+            std::sort(zmiany.begin(), zmiany.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            ObszarRoboczy& o = tabele[t].o();
+            const int pozycja = o.pozycjaPola("WARTOSC_Z");
+            for (std::size_t od = 0; od < zmiany.size(); od += pakietPlikow)
+                o.tabela().zapiszPoleRekordow(
+                    pozycja,
+                    {zmiany.begin() + static_cast<std::ptrdiff_t>(od),
+                     zmiany.begin() + static_cast<std::ptrdiff_t>(std::min(od + pakietPlikow, zmiany.size()))});
+        }
+    }
+
+    // The server holds a batch's row locks in a table of its own of limited size; a file's
+    // locks cost nothing to hold, and each batch walks the year's payments once.
+    void zapiszPakietami(const TabelaRoku (&tabele)[2], const std::vector<DokumentRoku*>& zmienione)
+    {
+        const std::size_t pakiet = XDLISSQLTABLE("DZIENNIK") ? pakietSerwera : pakietPlikow;
+        std::vector<DokumentRoku*> czesc;
+        std::size_t wierszy = 0;
+        const auto zapisz = [&] {
+            for (const DokumentRoku* d : zapiszPodBlokada(rok_, tabele, czesc, tPrzebieg->czekanie))
+                tPrzebieg->zajety(d->k.numerDok, d->k.nazwaSkr);
+            czesc.clear();
+            wierszy = 0;
+        };
+        for (DokumentRoku* d : zmienione) {
+            czesc.push_back(d);
+            wierszy += d->wiersze[0].size() + d->wiersze[1].size();
+            if (wierszy >= pakiet) zapisz();
+        }
+        if (!czesc.empty()) zapisz();
+    }
+
     void czytaj(int t, const TabelaRoku& tabela)
     {
         using magazyn::dziesietna;
@@ -1091,62 +1460,7 @@ private:
         poza_.push_back(k);
     }
 
-    // The payments summed in the document's currency and spread over its rows, posted first,
-    // each up to its value; an overpayment lands on the first row.
-    static void rozloz(DokumentRoku& d, const PamiecZaplat::Lata::Rok& zaplaty)
-    {
-        const std::string waluta = d.waluta[0] ? *d.waluta[0] : d.waluta[1].value_or("");
-        const Dziesietna kurs = d.kurs[0] ? *d.kurs[0] : d.kurs[1].value_or(Dziesietna());
-        PrzeliczanieZaplat przeliczanie(d.k, waluta, kurs);
-        std::int64_t wGroszach = 0;
-        if (const auto it = zaplaty.find(kluczZaplaty(d.k.nazwaSkr, d.k.numerDok, d.k.data)); it != zaplaty.end())
-            for (const auto& z : it->second)
-                if (const auto kwota = przeliczanie.wWalucieDokumentu(z.kwota, z.waluta, z.kurs))
-                    wGroszach += naGrosze(kwota->liczba());
-        Dziesietna suma = Dziesietna::zLiczby(zGroszy(wGroszach));
-        for (auto& wiersze : d.wiersze)
-            for (WierszRoku& w : wiersze) {
-                w.nowa = suma > w.wartosc ? w.wartosc : suma;
-                suma = suma - w.nowa;
-            }
-        if (doGroszy(suma).zero()) return;
-        for (auto& wiersze : d.wiersze)
-            if (!wiersze.empty()) {
-                wiersze.front().nowa = wiersze.front().nowa + suma;
-                return;
-            }
-    }
-
-    void zapisz(int t, const TabelaRoku& tabela)
-    {
-        std::vector<std::pair<std::uint32_t, Wartosc>> zmiany;
-        for (const DokumentRoku& d : dokumenty_)
-            for (const WierszRoku& w : d.wiersze[t])
-                if (doGroszy(w.nowa) != w.zaplacono) zmiany.emplace_back(w.rekord, doGroszy(w.nowa).liczba());
-        std::sort(zmiany.begin(), zmiany.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        ObszarRoboczy& o = tabela.o();
-        DBSELECTAREA(tabela.obszar);
-        for (std::size_t od = 0; od < zmiany.size(); od += pakiet) {
-            const std::vector<std::pair<std::uint32_t, Wartosc>> czesc(
-                zmiany.begin() + static_cast<std::ptrdiff_t>(od),
-                zmiany.begin() + static_cast<std::ptrdiff_t>(std::min(od + pakiet, zmiany.size())));
-            // The rows free now go at once; one another workstation holds is waited for.
-            for (std::uint32_t n : o.zapiszPoleRekordow("WARTOSC_Z", czesc)) {
-                o.idzDo(n);
-                if (o.eof() || o.usuniety()) continue;
-                if (!zablokujCzekajac(o, tPrzebieg->czekanie)) {
-                    tPrzebieg->zajety(o.pole("NUMER_DOK").jakoTekst(), o.pole("NAZWA_SKR").jakoTekst());
-                    continue;
-                }
-                const auto z = std::find_if(czesc.begin(), czesc.end(), [n](const auto& c) { return c.first == n; });
-                o.ustawPole("WARTOSC_Z", z->second);
-                o.odblokujRekordy();
-            }
-        }
-    }
-
     int rok_;
-    PamiecZaplat::Lata lata_;
     std::vector<DokumentRoku> dokumenty_;
     std::unordered_map<std::string, std::size_t> indeks_;
     std::vector<KluczRozliczenia> poza_;
@@ -1185,7 +1499,7 @@ bool FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow()
     const int wybrany = SELECT();
     const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     std::string blad;
-    PrzebiegAktualizacji przebieg{czekanieNaWiersz, 0, {}};
+    PrzebiegAktualizacji przebieg{{czekanieNaWiersz}, 0, {}};
     {
         const OknoAktualizacji okno("Trwa aktualizowanie wartości zapłaconych dokumentów...");
         const ZachowajKatalogDanych katalog;

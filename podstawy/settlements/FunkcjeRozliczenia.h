@@ -110,16 +110,19 @@ public:
     // nothing when it is zero. The caller's work area is selected again.
     static void wprowadzZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
     // Removes from ZAPLATK of the year (default RokKsiegowy) the payments recorded against the
-    // document in the current row, up to its paid amount WARTOSC_Z: first one payment of the
-    // whole amount dated on the document date, then one payment per pass for as long as any
-    // is left, a larger one reduced by what remains. Then the paid amounts are brought up to
-    // date. False, after telling the user, when a payment could not be deleted or reduced
-    // (held by another workstation). The caller's work area is selected again.
+    // document in the current row: all of them (but an empty one) when the row is the
+    // document's last settlement row; else up to its paid amount WARTOSC_Z, first one payment
+    // of the whole amount dated on the document date, then one payment per pass for as long as
+    // any is left, a larger one reduced to what remains (rounded in the document's currency).
+    // Then the paid amounts are brought up to date. False, after telling the user, when a
+    // payment could not be deleted or reduced (held by another workstation). The caller's work
+    // area is selected again.
     static bool usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
     // Sums the document's payments, each in the document's currency, and spreads the sum over
     // the document's rows of DZIENNIK, then WPISY, that take part in settlement (ROZL_TYP not
     // empty), each up to its settlement value in that currency; an overpayment lands on the
-    // first such row.
+    // first such row. The rows are locked before the payments are read (a row held elsewhere
+    // waited for up to czekanieNaWiersz; still held, the user is told and nothing is written).
     static void aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data, int rok);
     // The current row's share of the amount still to spread (at most its settlement value);
     // answers what is left.
@@ -129,10 +132,10 @@ public:
     // On the user's confirmation, aktualizujZaplacono for every document of every year, the
     // newest year first, under a wait window; in the network version inside the section
     // named below. KatalogDanych is pointed at each year and restored on every way out. Each
-    // year's payments are read in one query and its rows walked once; a row another
-    // workstation holds is waited for up to czekanieNaWiersz, and documents still held are
-    // named at the end. False when declined, refused, broken off or not finished (the user
-    // is told).
+    // year's payments are read in one query and its rows walked once, under both tables' locks
+    // when no row is held elsewhere; the waits for rows other workstations hold add up to
+    // czekanieNaWiersz at most, and documents still held are named at the end. False when
+    // declined, refused, broken off or not finished (the user is told).
     static bool aktualizujZaplaconoWszystkichDokumentow();
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};
     static constexpr const char* sekcjaAktualizacjiZaplat = "AktualizacjaZaplaconychDokumentow";

@@ -9,9 +9,16 @@
 
 #include "DokumentyMagazynu.h"
 
+#include "InneStanowisko.h"
 #include "Katalog.h"
 #include "SilnikXql.h"
+#include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 
 namespace jx::testy {
 
@@ -134,6 +141,11 @@ inline std::vector<UsuniecieDokumentu> usunieciaDokumentow()
         // 645.00 zł = 150 euro over rows of 100 and 50: the first row's 100 euro go, the
         // payment keeps 215.00 zł for the second row
         {"EUR dwa wiersze", {w(100, "EUR", 4.3), w(50, "EUR", 4.3)}, {z(645)}, {215}, {50}},
+        // a grosz paid over is 0.00 euro, and goes with the document all the same
+        {"EUR i grosz", {w(100, "EUR", 4.3)}, {z(430), z(0.01)}, {}, {}},
+        // 100 euro at 4.20 = 420.00 zł over rows of 300.00 and 120.00: the second row keeps
+        // its 120.00 (28.57 euro would be 119.99)
+        {"PLN dwa wiersze za euro", {w(300), w(120)}, {z(100, "EUR", 4.2)}, {120}, {120}},
     };
 }
 
@@ -236,6 +248,293 @@ inline void lancuchKorekt(KorzenRozliczen& k)
              {korekta(2025, 1, Data(2025, 1, 10), -50, -50), korekta(2025, 2, Data(2025, 2, 1), -30, 0),
               korekta(2025, 3, Data(2025, 2, 1), -20, -20), korekta(2025, 4, Data(2025, 1, 5), -10, 0)},
              2025);
+}
+
+// The wait for rows held elsewhere for the time of a test.
+struct CzekanieNaWiersz {
+    std::chrono::milliseconds bylo = podstawy::FunkcjeRozliczenia::czekanieNaWiersz;
+    explicit CzekanieNaWiersz(std::chrono::milliseconds ile) { podstawy::FunkcjeRozliczenia::czekanieNaWiersz = ile; }
+    ~CzekanieNaWiersz() { podstawy::FunkcjeRozliczenia::czekanieNaWiersz = bylo; }
+    CzekanieNaWiersz(const CzekanieNaWiersz&) = delete;
+    CzekanieNaWiersz& operator=(const CzekanieNaWiersz&) = delete;
+};
+
+// A payment appended to the year's ZAPLATK as entering one does, in this process's own area.
+inline void dopiszZaplate(const std::filesystem::path& plik, int rok, const Wiersz& pola)
+{
+    const int poprzedni = SELECT();
+    ObszarRoboczy& z = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+    z.dopisz();
+    if (z.maPole("ROK")) z.ustawPole("ROK", rok);
+    for (const auto& [kolumna, wartosc] : pola)
+        z.ustawPole(kolumna, wartosc);
+    z.odblokujRekordy();
+    PULAZBIOROW().zamknij(z.numer());
+    DBSELECTAREA(poprzedni);
+}
+
+// Another user's program in a process of its own: it holds a record of a table from the start
+// and, after a while, changes what `potem` says with the row still held (enters a payment,
+// renumbers the document), then lets the row go.
+class InnyUzytkownik : public InnyProces {
+public:
+    InnyUzytkownik(const std::filesystem::path& plik, std::uint32_t rekord, std::chrono::milliseconds po,
+                   std::function<void(ObszarRoboczy&)> potem)
+        : InnyProces([&] {
+              std::promise<bool> zajal;
+              std::future<bool> odpowiedz = zajal.get_future();
+              std::thread([&zajal, plik, rekord, po, potem] {
+                  ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+                  o.idzDo(rekord);
+                  const bool jest = o.zablokujRekord();
+                  zajal.set_value(jest);
+                  if (!jest) return;
+                  std::this_thread::sleep_for(po);
+                  potem(o);
+                  o.odblokujRekordy();
+              }).detach();
+              return odpowiedz.get();
+          })
+    {
+    }
+};
+
+// What another user does while the paid amounts are recomputed: holds a DZIENNIK row of 2024
+// and meanwhile enters a payment of 25.00 (writing the held row's paid amount when it is that
+// document's, as entering it does), or renumbers the held row's document.
+struct ZmianaWTrakcie {
+    const char* opis;
+    bool wszystkie;                                    // the all-years run, else one document's recompute (FV 1)
+    std::uint32_t trzymany;                            // the DZIENNIK record held
+    const char* zaplataDo;                             // the document paid 25.00 more, or nullptr
+    double zaplaconoPo;                                // the held row's paid amount as the other user writes it
+    const char* nowyNumer;                             // the held row's new number, or nullptr
+    std::vector<std::pair<std::string, double>> wynik; // DZIENNIK afterwards: number, paid
+};
+
+// FV 1 to FV 4 of ABC of 2024, each worth 100.00 and paid 60.00, their paid amounts 0 before
+// each case; the cases in this order, each from where the one before left off.
+inline std::vector<ZmianaWTrakcie> zmianyWTrakcie()
+{
+    return {
+        {"wiersz trzymany, zapłata do niego",
+         true,
+         1,
+         "FV 1",
+         85,
+         nullptr,
+         {{"FV 1", 85}, {"FV 2", 60}, {"FV 3", 60}, {"FV 4", 60}}},
+        {"wiersz trzymany, numer zmieniony",
+         true,
+         2,
+         nullptr,
+         0,
+         "FV 2X",
+         {{"FV 1", 85}, {"FV 2X", 0}, {"FV 3", 60}, {"FV 4", 60}}},
+        {"inny wiersz trzymany, zapłata do wolnego",
+         true,
+         3,
+         "FV 4",
+         0,
+         nullptr,
+         {{"FV 1", 85}, {"FV 2X", 0}, {"FV 3", 60}, {"FV 4", 85}}},
+        {"jeden dokument: wiersz trzymany, zapłata do niego",
+         false,
+         1,
+         "FV 1",
+         0,
+         nullptr,
+         {{"FV 1", 110}, {"FV 2X", 0}, {"FV 3", 0}, {"FV 4", 0}}},
+    };
+}
+
+inline void dokumentyZmianWTrakcie(KorzenRozliczen& k)
+{
+    std::vector<Wiersz> dziennik, zaplaty;
+    for (const char* numer : {"FV 1", "FV 2", "FV 3", "FV 4"}) {
+        dziennik.push_back(wpis("ABC", numer, sty2024, {{"WARTOSC_R", 100.0}}));
+        zaplaty.push_back(zaplata("ABC", numer, sty2024, sty2024, 60));
+    }
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("ZAPLATK", zaplaty);
+}
+
+// Each case of zmianyWTrakcie run: DZIENNIK of 2024 afterwards. przedRozwidleniem readies
+// the process for the other user's (the server's connection goes first).
+inline std::vector<std::vector<std::pair<std::string, double>>>
+wykonajZmianyWTrakcie(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    std::vector<std::vector<std::pair<std::string, double>>> wyniki;
+    const auto dziennik = [&](bool zeruj) {
+        std::vector<std::pair<std::string, double>> w;
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(k.plik("DZIENNIK")));
+        for (o.naPoczatek(); !o.eof(); o.pomin(1)) {
+            if (zeruj) {
+                EXPECT_TRUE(o.zablokujRekord());
+                o.ustawPole("WARTOSC_Z", 0.0);
+                o.odblokujRekordy();
+            }
+            w.emplace_back(TRIM(o.pole("NUMER_DOK").jakoTekst()), o.pole("WARTOSC_Z").jakoLiczba());
+        }
+        PULAZBIOROW().zamknij(o.numer());
+        return w;
+    };
+    for (const ZmianaWTrakcie& z : zmianyWTrakcie()) {
+        SCOPED_TRACE(z.opis);
+        dziennik(true);
+        PULAZBIOROW().zamknijWszystkie();
+        przedRozwidleniem();
+        const std::filesystem::path zaplatk = k.plik("ZAPLATK");
+        InnyUzytkownik inny(k.plik("DZIENNIK"), z.trzymany, std::chrono::milliseconds(300), [&](ObszarRoboczy& o) {
+            if (z.zaplataDo) dopiszZaplate(zaplatk, 2024, zaplata("ABC", z.zaplataDo, sty2024, sty2024, 25));
+            if (z.zaplaconoPo) o.ustawPole("WARTOSC_Z", z.zaplaconoPo);
+            if (z.nowyNumer) o.ustawPole("NUMER_DOK", z.nowyNumer);
+        });
+        EXPECT_TRUE(inny.zajal());
+        if (z.wszystkie) {
+            SkryptowanyRozmowca r;
+            r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+            r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+            EXPECT_TRUE(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+        } else {
+            SkryptowanyRozmowca r;
+            podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+        }
+        inny.zakoncz();
+        wyniki.push_back(dziennik(false));
+    }
+    return wyniki;
+}
+
+// FV 1 of 2024 held by another user while a payment of 100.00 is entered for it: its paid
+// amount cannot be brought up to date and the user is told. Once let go, the document is
+// deleted as the accounting deletion does it, and a new FV 1 of the same counterparty and date
+// is entered. Gives the payments left and the new document's paid amount.
+inline std::pair<std::vector<double>, double> usuniecieZaplatyTrzymanego(KorzenRozliczen& k,
+                                                                         const std::function<void()>& przedRozwidleniem)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    InneStanowisko inne(k.plik("DZIENNIK"), 1);
+    EXPECT_TRUE(inne.zablokowal());
+    dopiszZaplate(k.plik("ZAPLATK"), 2024, zaplata("ABC", "FV 1", sty2024, sty2024, 100));
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Wartość zapłacona dokumentu FV 1 (ABC) nie została zaktualizowana: dokument jest "
+                               "używany przez innego użytkownika. Zaktualizuj ją ponownie, gdy nie będzie używany.");
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+    }
+    inne.zakoncz();
+    // deleted as the accounting deletion does it: the row held in the caller's own area
+    // while its payments go, then deleted, then the document recomputed
+    EXPECT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
+    const int obszar = SELECT();
+    biezacyObszar().idzDo(1);
+    EXPECT_TRUE(RECLOCK());
+    EXPECT_EQ(biezacyObszar().pole("WARTOSC_Z").jakoLiczba(), 0); // as it was: stale
+    EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024));
+    DBSELECTAREA(obszar);
+    EXPECT_TRUE(USUNREKORD());
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
+    podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+    std::pair<std::vector<double>, double> wynik;
+    if (XQL("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 1")) {
+        while (XQLNEXT())
+            wynik.first.push_back(biezacyObszar().pole("KWOTA").jakoLiczba());
+        XQLCLOSE();
+    }
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(k.plik("DZIENNIK")));
+        o.dopisz();
+        for (const auto& [kolumna, wartosc] : wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 200.0}}))
+            o.ustawPole(kolumna, wartosc);
+        o.odblokujRekordy();
+        PULAZBIOROW().zamknij(o.numer());
+    }
+    podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+    if (XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 1")) {
+        while (XQLNEXT())
+            wynik.second += biezacyObszar().pole("WARTOSC_Z").jakoLiczba();
+        XQLCLOSE();
+    }
+    return wynik;
+}
+
+inline void dokumentUsuwanyPoZaplacie(KorzenRozliczen& k)
+{
+    k.tabela("DZIENNIK", {wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 200.0}})});
+}
+
+// FV 1 to FV 20 of 2024, each worth 100.00 and paid 60.00, their paid amounts 0.
+inline void dokumentyTrzymane(KorzenRozliczen& k)
+{
+    std::vector<Wiersz> dziennik, zaplaty;
+    for (int i = 1; i <= 20; ++i) {
+        const std::string numer = "FV " + std::to_string(i);
+        dziennik.push_back(wpis("ABC", numer.c_str(), sty2024, {{"WARTOSC_R", 100.0}}));
+        zaplaty.push_back(zaplata("ABC", numer.c_str(), sty2024, sty2024, 60));
+    }
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("ZAPLATK", zaplaty);
+}
+
+// The rows of dokumentyTrzymane, then the whole DZIENNIK file, held by another workstation
+// that lets go 2.5 s later, long past the bound on waiting the caller has set: the all-years
+// run names every document and does not say it finished; the rows stay as they were. Let go,
+// the run writes them all.
+inline void trzymaneDokumenty(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    std::string nazwane;
+    for (int i = 1; i <= 20; ++i)
+        nazwane += (i > 1 ? ", FV " : "FV ") + std::to_string(i) + " (ABC, 2024)";
+    for (const bool plik : {false, true}) {
+        SCOPED_TRACE(plik ? "blokada pliku" : "20 wierszy");
+        PULAZBIOROW().zamknijWszystkie();
+        przedRozwidleniem();
+        const std::filesystem::path dziennik = k.plik("DZIENNIK");
+        InnyProces inne([&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(dziennik));
+            if (plik) return o.zablokujPlik(false);
+            for (std::uint32_t n = 1; n <= 20; ++n) {
+                o.idzDo(n);
+                if (!o.zablokujRekord()) return false;
+            }
+            return true;
+        });
+        ASSERT_TRUE(inne.zajal());
+        std::thread zwolnienie([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            inne.zakoncz();
+        });
+        {
+            SkryptowanyRozmowca r;
+            r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+            r.oczekujNiepowodzenia("Aktualizowanie wartości zapłaconych w dokumentach nie zostało zakończone: "
+                                   "dokumenty używane przez innego użytkownika nie zostały zaktualizowane: " +
+                                   nazwane + ". Uruchom aktualizowanie ponownie, gdy nie będą używane.");
+            EXPECT_FALSE(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+        }
+        zwolnienie.join();
+        EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 20"));
+        EXPECT_TRUE(XQLNEXT());
+        EXPECT_EQ(biezacyObszar().pole("WARTOSC_Z").jakoLiczba(), 0);
+        XQLCLOSE();
+    }
+    // let go, all twenty are written in one batch
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+        r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    std::vector<double> zaplacone;
+    if (XQL("FROM DZIENNIK WHERE ROK={1}", 2024)) {
+        while (XQLNEXT())
+            zaplacone.push_back(biezacyObszar().pole("WARTOSC_Z").jakoLiczba());
+        XQLCLOSE();
+    }
+    EXPECT_EQ(zaplacone, std::vector<double>(20, 60.0));
 }
 
 } // namespace jx::testy

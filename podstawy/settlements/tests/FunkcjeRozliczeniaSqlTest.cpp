@@ -328,4 +328,88 @@ TEST(FunkcjeRozliczeniaSql, ARowHeldByAnotherWorkstationIsNamedWhenStillHeld)
     EXPECT_EQ(zaplacone("DZIENNIK", 2024), std::vector<double>{60});
 }
 
+namespace {
+
+// Other users' programs are forked processes: this process's connection goes before each fork
+// and comes back when next needed, and their engines keep their scratch files in the data root.
+class InniNaSerwerze {
+public:
+    explicit InniNaSerwerze(const KorzenRozliczen& k)
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        bylTmp_ = tmp ? tmp : "";
+        std::filesystem::create_directories(k.korzen() / "robocze");
+        ::setenv("TMPDIR", (k.korzen() / "robocze").c_str(), 1);
+    }
+    ~InniNaSerwerze() { bylTmp_.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp_.c_str(), 1); }
+    InniNaSerwerze(const InniNaSerwerze&) = delete;
+    InniNaSerwerze& operator=(const InniNaSerwerze&) = delete;
+
+    static void przedRozwidleniem()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        PolaczenieSql::biezace().rozlacz();
+    }
+
+private:
+    std::string bylTmp_;
+};
+
+} // namespace
+
+// A payment another user enters on the server while paid amounts are recomputed is in the
+// amount written, a renumbered row is left alone, and one document's recompute waits for its
+// row, as with the files.
+TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringTheRecomputationIsInThePaidAmount)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyZmianWTrakcie(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const InniNaSerwerze inni(k);
+    const auto przypadki = zmianyWTrakcie();
+    const auto wyniki = wykonajZmianyWTrakcie(k, InniNaSerwerze::przedRozwidleniem);
+    ASSERT_EQ(wyniki.size(), przypadki.size());
+    for (std::size_t i = 0; i < przypadki.size(); ++i)
+        EXPECT_EQ(wyniki[i], przypadki[i].wynik) << przypadki[i].opis;
+}
+
+// On the server too a document deleted with a paid amount behind its payments takes them all.
+TEST(FunkcjeRozliczeniaSql, DeletingADocumentWithAStalePaidAmountLeavesNoPayment)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentUsuwanyPoZaplacie(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(200));
+    const InniNaSerwerze inni(k);
+    const auto [zostaje, nowy] = usuniecieZaplatyTrzymanego(k, InniNaSerwerze::przedRozwidleniem);
+    EXPECT_TRUE(zostaje.empty());
+    EXPECT_EQ(nowy, 0);
+}
+
+// Held rows and a held table on the server share the run's one bound as with the files.
+TEST(FunkcjeRozliczeniaSql, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyTrzymane(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
+    const InniNaSerwerze inni(k);
+    trzymaneDokumenty(k, InniNaSerwerze::przedRozwidleniem);
+}
+
 } // namespace testy_funkcje_rozliczenia_sql

@@ -64,9 +64,11 @@ const Data luty(2024, 2, 1);
 
 TEST_F(ZaplatyTest, EnteringAPaymentWritesThePaidAmountAndDeletingTakesItBack)
 {
+    // FV 1 has a second row, which keeps what its first row's paid amount leaves
     k.tabela("DZIENNIK",
              {wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 200.0}, {"WARTOSC_Z", 150.0}, {"FORMA_P", "przelew"}}),
-              wpis("ABC", "FV 2", sty2024, {{"WARTOSC_R", 200.0}})});
+              wpis("ABC", "FV 2", sty2024, {{"WARTOSC_R", 200.0}}),
+              wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 50.0}})});
     k.stanNa("DZIENNIK", 1);
     const int obszar = SELECT();
     FunkcjeRozliczenia::wprowadzZaplateDoDokumentu();
@@ -103,6 +105,9 @@ TEST_F(ZaplatyTest, DeletingTakesPaymentsInPartsUntilNoneIsLeft)
     k.tabela("ZAPLATK", trzydziesci);
     k.tabela("DZIENNIK", {wpis("ABC", "FV 30", sty2024, {{"WARTOSC_R", 30.0}, {"WARTOSC_Z", 30.0}}),
                           wpis("ABC", "FV 3", sty2024, {{"WARTOSC_R", 150.0}, {"WARTOSC_Z", 120.0}})});
+    // each has an entered row too, so the row deleted takes only its own paid amount's worth
+    k.tabela("WPISY", {wpis("ABC", "FV 30", sty2024, {{"WARTOSC_R", 10.0}}),
+                       wpis("ABC", "FV 3", sty2024, {{"WARTOSC_R", 10.0}})});
     k.stanNa("DZIENNIK", 1);
     EXPECT_TRUE(FunkcjeRozliczenia::usunZaplateDoDokumentu());
     EXPECT_TRUE(zaplaty("FV 30").empty()); // all thirty, not twenty-five
@@ -114,6 +119,8 @@ TEST_F(ZaplatyTest, DeletingTakesPaymentsInPartsUntilNoneIsLeft)
     PULAZBIOROW().zamknijWszystkie();
 }
 
+// The last row of a document takes every payment with it (a grosz that is 0.00 euro too); of
+// two rows the one deleted takes what it holds and the other keeps its amount to the grosz.
 TEST_F(ZaplatyTest, DeletingADocumentTakesItsPaymentsInItsCurrencyAndRefundsByMagnitude)
 {
     dokumentyUsuniec(k);
@@ -284,6 +291,40 @@ TEST_F(ZaplatyTest, ARowHeldByAnotherWorkstationIsWaitedForAndNamedWhenStillHeld
     }
     zwolnienie.join();
     EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2024), std::vector<double>{60});
+}
+
+// A payment another user enters while the paid amounts are recomputed is in the amount
+// written: the row is written from the payments read once it is locked, a renumbered row is
+// left to its own document, and one document's recompute waits for its row.
+TEST_F(ZaplatyTest, APaymentEnteredDuringTheRecomputationIsInThePaidAmount)
+{
+    dokumentyZmianWTrakcie(k);
+    const auto przypadki = zmianyWTrakcie();
+    const auto wyniki = wykonajZmianyWTrakcie(k, [] {});
+    ASSERT_EQ(wyniki.size(), przypadki.size());
+    for (std::size_t i = 0; i < przypadki.size(); ++i)
+        EXPECT_EQ(wyniki[i], przypadki[i].wynik) << przypadki[i].opis;
+}
+
+// A payment entered while its document is held elsewhere cannot reach the paid amount; the
+// document's deletion takes it all the same, so a new document of the same key starts unpaid.
+TEST_F(ZaplatyTest, DeletingADocumentWithAStalePaidAmountLeavesNoPayment)
+{
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(200));
+    dokumentUsuwanyPoZaplacie(k);
+    const auto [zostaje, nowy] = usuniecieZaplatyTrzymanego(k, [] {});
+    EXPECT_TRUE(zostaje.empty());
+    EXPECT_EQ(nowy, 0);
+}
+
+// Twenty rows, or the whole file, held by another workstation past the run's one bound on
+// waiting: every document is named and the run says it did not finish, though the rows are
+// let go soon after (each row waiting by itself would have reached them).
+TEST_F(ZaplatyTest, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
+{
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
+    dokumentyTrzymane(k);
+    trzymaneDokumenty(k, [] {});
 }
 
 TEST_F(ZaplatyTest, ByName)
