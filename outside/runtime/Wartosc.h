@@ -245,5 +245,8 @@ int porownajTekst(const std::string& a, const std::string& b, bool dokladnie);
 // Raises the runtime error for values that cannot be compared (different types).
 bool rowne(const Wartosc& a, const Wartosc& b, bool dokladnie);
 int porownaj(const Wartosc& a, const Wartosc& b); // <, <=, >, >= of the runtime
+// rowne and porownaj of two texts, on their bytes where they lie.
+bool rowneTeksty(std::string_view a, std::string_view b, bool dokladnie);
+int porownajTeksty(std::string_view a, std::string_view b);
 
 } // namespace jx
