@@ -26,12 +26,20 @@ const Wartosc& logiczna(bool b)
     return b ? kPrawda : kFalsz;
 }
 
-bool wymagajLogicznej(const Wartosc& w, const char* gdzie)
+bool logicznaLubBlad(const Wartosc& w, const char* gdzie)
 {
     if (!w.jestLogiczna())
         throw BladWykonania(std::string("Błąd typu: ") + gdzie + " wymaga wartości logicznej, otrzymano " +
                             typOtrzymany(w.typ()));
     return w.logiczna();
+}
+
+// Comparisons and logical nodes give one of the two values above: told apart by address.
+inline bool wymagajLogicznej(const Wartosc& w, const char* gdzie)
+{
+    if (&w == &kPrawda) return true;
+    if (&w == &kFalsz) return false;
+    return logicznaLubBlad(w, gdzie);
 }
 
 // Recursion through blocks (a block that evaluates itself through a variable) would exhaust
@@ -274,6 +282,14 @@ const Wartosc* PoleLubZmienna::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, 
         }
     }
     return &oblicz(ramka, bufor);
+}
+
+const Wartosc* PoleLubZmienna::obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const
+{
+    const Wartosc& w = PoleLubZmienna::oblicz(ramka, bufor);
+    if (!w.jestTekstem()) return &w;
+    tekst = w.widokTekstu();
+    return nullptr;
 }
 
 void PoleLubZmienna::przypisz(const Ramka*, const Wartosc& wartosc) const
@@ -979,20 +995,21 @@ CzescTekstu::CzescTekstu(FunkcjaTekstowa rodzaj, FunkcjaWyrazenia f, std::vector
         stale_ = stale_ && l.stala;
         liczby_.push_back(std::move(l));
     }
+    for (std::size_t i = 0; i < liczby_.size(); ++i)
+        stalych_[i] = calkowitaZLiczby(liczby_[i].wartosc);
     // A length of SUBSTR too long for a text is the function's error, raised by it.
-    if (stale_ && liczby_.size() > 1 && calkowitaZLiczby(liczby_[1].wartosc) > kNajdluzszyTekst) stale_ = false;
+    if (stale_ && liczby_.size() > 1 && stalych_[1] > kNajdluzszyTekst) stale_ = false;
 }
 
-std::string_view CzescTekstu::czesc(std::string_view t, const double* n) const
+std::string_view CzescTekstu::czesc(std::string_view t, const int* n) const
 {
     switch (rodzaj_) {
     case FunkcjaTekstowa::Left:
-        return leftWidoku(t, calkowitaZLiczby(n[0]));
+        return leftWidoku(t, n[0]);
     case FunkcjaTekstowa::Right:
-        return rightWidoku(t, calkowitaZLiczby(n[0]));
+        return rightWidoku(t, n[0]);
     default:
-        return substrWidoku(t, calkowitaZLiczby(n[0]),
-                            liczby_.size() < 2 ? std::nullopt : std::optional<long>(calkowitaZLiczby(n[1])));
+        return substrWidoku(t, n[0], liczby_.size() < 2 ? std::nullopt : std::optional<long>(n[1]));
     }
 }
 
@@ -1011,13 +1028,11 @@ const Wartosc* CzescTekstu::obliczTekst(const Ramka* ramka, Wartosc& bufor, std:
     // Every argument is evaluated once, in order, as for any call.
     std::string_view t;
     const Wartosc* w = tekst_->obliczTekst(ramka, bufor, t);
-    std::array<double, 2> n{};
     if (stale_ && !w) {
-        for (std::size_t i = 0; i < liczby_.size(); ++i)
-            n[i] = liczby_[i].wartosc;
-        tekst = czesc(t, n.data());
+        tekst = czesc(t, stalych_.data());
         return nullptr;
     }
+    std::array<double, 2> n{};
     std::array<Wartosc, 2> bufory;
     std::array<const Wartosc*, 2> wartosci{};
     bool liczby = true;
@@ -1029,8 +1044,9 @@ const Wartosc* CzescTekstu::obliczTekst(const Ramka* ramka, Wartosc& bufor, std:
             wartosci[i] = l.wezel->obliczLiczbe(ramka, bufory[i], n[i]);
         liczby = liczby && !wartosci[i];
     }
-    if (!w && liczby && (liczby_.size() < 2 || calkowitaZLiczby(n[1]) <= kNajdluzszyTekst)) {
-        tekst = czesc(t, n.data());
+    const std::array<int, 2> calkowite = {calkowitaZLiczby(n[0]), calkowitaZLiczby(n[1])};
+    if (!w && liczby && (liczby_.size() < 2 || calkowite[1] <= kNajdluzszyTekst)) {
+        tekst = czesc(t, calkowite.data());
         return nullptr;
     }
     // The function itself with the arguments' values.

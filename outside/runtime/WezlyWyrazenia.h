@@ -6,6 +6,7 @@
 #include "FunkcjeWyrazen.h"
 #include "Wartosc.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -132,6 +133,7 @@ public:
     explicit PoleLubZmienna(std::string nazwa) : nazwa_(std::move(nazwa)) {}
     const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
     const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
+    const Wartosc* obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const override;
     bool przypisywalny() const override { return true; }
     void przypisz(const Ramka* ramka, const Wartosc& wartosc) const override;
 
@@ -358,12 +360,13 @@ private:
         double wartosc = 0;
     };
     // The part for the numbers after the text (one for LEFT and RIGHT, one or two for SUBSTR).
-    std::string_view czesc(std::string_view t, const double* n) const;
+    std::string_view czesc(std::string_view t, const int* n) const;
     FunkcjaTekstowa rodzaj_;
     FunkcjaWyrazenia f_;
     WezelPtr tekst_;
     std::vector<Liczba> liczby_;
-    bool stale_ = false; // every number a literal within the bounds
+    bool stale_ = false; // every number a literal within the bounds, their whole numbers here
+    std::array<int, 2> stalych_{};
 };
 
 // A name not registered as a function when compiled: a function registered later, else
