@@ -51,6 +51,20 @@ public:
     Wartosc(ObiektPtr o) : v_(std::move(o)) {}
     Wartosc(BlokPtr b) : v_(std::move(b)) {}
 
+    Wartosc(const Wartosc&) = default;
+    Wartosc(Wartosc&&) noexcept = default;
+    Wartosc& operator=(const Wartosc&) = default;
+    // An empty value (the evaluator's buffers) takes another without a release first: its
+    // variant is made anew in place, as nothing in it needs destroying.
+    Wartosc& operator=(Wartosc&& inna) noexcept
+    {
+        if (v_.index() == 0 && this != &inna)
+            ::new (&v_) decltype(v_)(std::move(inna.v_));
+        else
+            v_ = std::move(inna.v_);
+        return *this;
+    }
+
     // The same value as Wartosc(std::string(t)), for the texts of table fields, which are
     // made by the million in a walk: one too long for the string's own buffer but of a
     // usual field's width is kept inside the value, so making and dropping it allocates
