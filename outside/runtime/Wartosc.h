@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +59,7 @@ public:
     // variant is made anew in place, as nothing in it needs destroying.
     Wartosc& operator=(Wartosc&& inna) noexcept
     {
+        static_assert(std::is_nothrow_move_constructible_v<decltype(v_)>);
         if (v_.index() == 0 && this != &inna)
             ::new (&v_) decltype(v_)(std::move(inna.v_));
         else
