@@ -614,8 +614,9 @@ TEST(Wyrazenie, TextFunctionsOverFieldsGiveWhatTheirFunctionsGive)
         for (const auto& l : lancuchy) {
             obszary.otworz(1, "T", {"X"}, {{Wartosc(t)}});
             Wynik oczekiwany{Wartosc(t), {}};
-            std::string zPola = "X", zParametrow = "x", zLiteralu = "'" + t + "'";
-            std::vector<std::string> nazwy = {"x"};
+            // Names are read without regard to case: the text's parameter is not named X.
+            std::string zPola = "X", zParametrow = "t", zLiteralu = "'" + t + "'";
+            std::vector<std::string> nazwy = {"t"};
             std::vector<Wartosc> parametry = {Wartosc(t)};
             for (const Krok& k : l) {
                 std::vector<Wartosc> a = {oczekiwany.wartosc};
