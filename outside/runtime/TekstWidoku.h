@@ -14,7 +14,7 @@ std::size_t dlugoscWidoku(std::string_view t); // LEN
 // RTRIM (TRIM) and LTRIM: the part of the same bytes without the blanks at that end.
 std::string_view rtrimWidoku(std::string_view t);
 std::string_view ltrimWidoku(std::string_view t);
-// LEFT, RIGHT and SUBSTR: the part of the same bytes.
+// LEFT, RIGHT and SUBSTR: a part of the same bytes.
 std::string_view leftWidoku(std::string_view t, long n);
 std::string_view rightWidoku(std::string_view t, long n);
 std::string_view substrWidoku(std::string_view t, long start, std::optional<long> dlugosc);

@@ -1017,7 +1017,7 @@ const Wartosc& CzescTekstu::oblicz(const Ramka* ramka, Wartosc& bufor) const
 {
     std::string_view t;
     if (const Wartosc* w = obliczTekst(ramka, bufor, t)) return *w;
-    // The part may lie in bufor: copied out first, a string as the function gives it.
+    // The result may lie in bufor: copied out first, a string as the function gives it.
     std::string wynik(t);
     bufor = std::move(wynik);
     return bufor;

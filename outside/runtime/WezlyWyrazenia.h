@@ -359,7 +359,8 @@ private:
         bool stala = false; // a number literal, read once here
         double wartosc = 0;
     };
-    // The part for the numbers after the text (one for LEFT and RIGHT, one or two for SUBSTR).
+    // What the function gives of t for the numbers after it (one for LEFT and RIGHT, one or
+    // two for SUBSTR).
     std::string_view czesc(std::string_view t, const int* n) const;
     FunkcjaTekstowa rodzaj_;
     FunkcjaWyrazenia f_;
