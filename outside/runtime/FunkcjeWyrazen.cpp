@@ -33,10 +33,6 @@ std::string klucz(std::string_view nazwa)
                         typOtrzymany(argument(a, i).typ()));
 }
 
-// Texts made by an expression stay within what a table or a screen can hold; a runaway
-// length is an error rather than an exhausted memory.
-constexpr long kNajdluzszyTekst = 16L * 1024 * 1024;
-
 long dlugoscTekstu(Argumenty a, std::size_t i, const char* funkcja)
 {
     const int n = argumentCalkowity(a, i, funkcja);
@@ -141,6 +137,18 @@ Wartosc funkcjaLtrim(Argumenty a)
 {
     return LTRIM(argumentTekst(a, 0, "LTRIM"));
 }
+Wartosc funkcjaLeft(Argumenty a)
+{
+    return LEFT(argumentTekst(a, 0, "LEFT"), argumentCalkowity(a, 1, "LEFT"));
+}
+Wartosc funkcjaRight(Argumenty a)
+{
+    return RIGHT(argumentTekst(a, 0, "RIGHT"), argumentCalkowity(a, 1, "RIGHT"));
+}
+Wartosc funkcjaSubstr(Argumenty a)
+{
+    return SUBSTR(argumentTekst(a, 0, "SUBSTR"), argumentCalkowity(a, 1, "SUBSTR"), opcjonalnaDlugosc(a, 2, "SUBSTR"));
+}
 Wartosc funkcjaUpper(Argumenty a)
 {
     return UPPER(argumentTekst(a, 0, "UPPER"));
@@ -160,14 +168,9 @@ Rejestr::Rejestr()
 {
     // Texts
     dodaj("LEN", &funkcjaLen);
-    dodaj("LEFT",
-          [](Argumenty a) -> Wartosc { return LEFT(argumentTekst(a, 0, "LEFT"), argumentCalkowity(a, 1, "LEFT")); });
-    dodaj("RIGHT",
-          [](Argumenty a) -> Wartosc { return RIGHT(argumentTekst(a, 0, "RIGHT"), argumentCalkowity(a, 1, "RIGHT")); });
-    dodaj("SUBSTR", [](Argumenty a) -> Wartosc {
-        return SUBSTR(argumentTekst(a, 0, "SUBSTR"), argumentCalkowity(a, 1, "SUBSTR"),
-                      opcjonalnaDlugosc(a, 2, "SUBSTR"));
-    });
+    dodaj("LEFT", &funkcjaLeft);
+    dodaj("RIGHT", &funkcjaRight);
+    dodaj("SUBSTR", &funkcjaSubstr);
     dodaj("AT", [](Argumenty a) -> Wartosc {
         return static_cast<double>(AT(argumentTekst(a, 0, "AT"), argumentTekst(a, 1, "AT")));
     });
@@ -318,6 +321,9 @@ FunkcjaTekstowa funkcjaTekstowa(FunkcjaWyrazenia f)
     if (f == &funkcjaLtrim) return FunkcjaTekstowa::Ltrim;
     if (f == &funkcjaUpper) return FunkcjaTekstowa::Upper;
     if (f == &funkcjaLower) return FunkcjaTekstowa::Lower;
+    if (f == &funkcjaLeft) return FunkcjaTekstowa::Left;
+    if (f == &funkcjaRight) return FunkcjaTekstowa::Right;
+    if (f == &funkcjaSubstr) return FunkcjaTekstowa::Substr;
     return FunkcjaTekstowa::Inna;
 }
 
@@ -347,7 +353,12 @@ double argumentLiczba(Argumenty a, std::size_t i, const char* funkcja)
 
 int argumentCalkowity(Argumenty a, std::size_t i, const char* funkcja)
 {
-    const double n = std::trunc(argumentLiczba(a, i, funkcja));
+    return calkowitaZLiczby(argumentLiczba(a, i, funkcja));
+}
+
+int calkowitaZLiczby(double liczba)
+{
+    const double n = std::trunc(liczba);
     if (std::isnan(n)) return 0;
     constexpr double najwieksza = std::numeric_limits<int>::max();
     return static_cast<int>(std::clamp(n, -najwieksza, najwieksza));

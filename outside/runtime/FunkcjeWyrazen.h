@@ -15,6 +15,10 @@ namespace jx {
 // indirect call at evaluation time.
 using FunkcjaWyrazenia = Wartosc (*)(Argumenty);
 
+// Texts made by an expression stay within what a table or a screen can hold; a runaway
+// length is an error rather than an exhausted memory.
+inline constexpr long kNajdluzszyTekst = 16L * 1024 * 1024;
+
 // Registers (or replaces) a function under a name. The standard functions are present
 // from the first use of the registry on.
 void zarejestrujFunkcje(std::string_view nazwa, FunkcjaWyrazenia funkcja);
@@ -27,6 +31,8 @@ const std::string& argumentTekst(Argumenty a, std::size_t i, const char* funkcja
 double argumentLiczba(Argumenty a, std::size_t i, const char* funkcja);
 // A whole number (truncated), kept within the range of int.
 int argumentCalkowity(Argumenty a, std::size_t i, const char* funkcja);
+// The same of a number already read (NaN is 0).
+int calkowitaZLiczby(double n);
 const Data& argumentData(Argumenty a, std::size_t i, const char* funkcja);
 bool argumentLogiczny(Argumenty a, std::size_t i, const char* funkcja);
 

@@ -593,13 +593,17 @@ private:
 
     WezelPtr wywolanie(const Token& t, const std::string& duze)
     {
+        const int przypisaniaPrzed = przypisaniaParametrow_;
         std::vector<WezelPtr> argumenty = argumentyWywolania();
         if (duze == "IIF" || duze == "IF") {
             if (argumenty.size() != 3) bladSkladni(t, duze + " wymaga trzech argumentów");
             return sprawdz(std::make_shared<Iif>(argumenty[0], argumenty[1], argumenty[2]), t);
         }
         if (const FunkcjaWyrazenia f = znajdzFunkcje(duze)) {
-            if (const FunkcjaTekstowa r = funkcjaTekstowa(f); r != FunkcjaTekstowa::Inna && argumenty.size() == 1)
+            const FunkcjaTekstowa r = funkcjaTekstowa(f);
+            if (CzescTekstu::pasuje(r, argumenty.size()) && przypisaniaParametrow_ == przypisaniaPrzed)
+                return sprawdz(std::make_shared<CzescTekstu>(r, f, std::move(argumenty)), t);
+            if (FunkcjaTekstu::pasuje(r, argumenty.size()))
                 return sprawdz(std::make_shared<FunkcjaTekstu>(r, f, std::move(argumenty[0])), t);
             return sprawdz(std::make_shared<Wywolanie>(f, std::move(argumenty)), t);
         }

@@ -153,8 +153,13 @@ Wartosc zmienZnak(const Wartosc& a)
 bool zawiera(const Wartosc& a, const Wartosc& b)
 {
     if (!a.jestTekstem() || !b.jestTekstem()) bladTypu("$", a, b);
-    if (a.widokTekstu().empty()) return false;
-    return b.widokTekstu().find(a.widokTekstu()) != std::string_view::npos;
+    return zawieraTekst(a.widokTekstu(), b.widokTekstu());
+}
+
+bool zawieraTekst(std::string_view a, std::string_view b)
+{
+    if (a.empty()) return false;
+    return b.find(a) != std::string_view::npos;
 }
 
 } // namespace jx

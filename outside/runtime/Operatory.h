@@ -6,6 +6,7 @@
 #include "Wartosc.h"
 
 #include <string>
+#include <string_view>
 
 namespace jx {
 
@@ -27,5 +28,7 @@ Wartosc potega(const Wartosc& a, const Wartosc& b);
 Wartosc zmienZnak(const Wartosc& a);
 // a $ b: text a occurs in text b (an empty a occurs nowhere).
 bool zawiera(const Wartosc& a, const Wartosc& b);
+// The same on two texts' bytes where they lie.
+bool zawieraTekst(std::string_view a, std::string_view b);
 
 } // namespace jx

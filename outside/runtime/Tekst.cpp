@@ -65,11 +65,14 @@ void koduj(char32_t cp, std::string& wynik)
 }
 
 // Byte offset of character n (0-based); the text's size when past the end.
-std::size_t bajtZnaku(const std::string& t, std::size_t n)
+std::size_t bajtZnaku(std::string_view t, std::size_t n)
 {
     std::size_t i = 0;
     while (n > 0 && i < t.size()) {
-        dekoduj(t, i);
+        if (static_cast<unsigned char>(t[i]) < 0x80)
+            ++i;
+        else
+            dekoduj(t, i);
         --n;
     }
     return i;
@@ -176,30 +179,39 @@ std::size_t dlugoscWidoku(std::string_view t)
     return n;
 }
 
-std::string LEFT(const std::string& t, long n)
+std::string LEFT(const std::string& t, long n) { return std::string(leftWidoku(t, n)); }
+
+std::string RIGHT(const std::string& t, long n) { return std::string(rightWidoku(t, n)); }
+
+std::string SUBSTR(const std::string& t, long start, std::optional<long> dlugosc)
+{
+    return std::string(substrWidoku(t, start, dlugosc));
+}
+
+std::string_view leftWidoku(std::string_view t, long n)
 {
     if (n <= 0) return {};
     return t.substr(0, bajtZnaku(t, static_cast<std::size_t>(n)));
 }
 
-std::string RIGHT(const std::string& t, long n)
+std::string_view rightWidoku(std::string_view t, long n)
 {
     if (n <= 0) return {};
-    const std::size_t dl = LEN(t);
+    const std::size_t dl = dlugoscWidoku(t);
     if (static_cast<std::size_t>(n) >= dl) return t;
     return t.substr(bajtZnaku(t, dl - static_cast<std::size_t>(n)));
 }
 
-std::string SUBSTR(const std::string& t, long start, std::optional<long> dlugosc)
+std::string_view substrWidoku(std::string_view t, long start, std::optional<long> dlugosc)
 {
-    const long dl = static_cast<long>(LEN(t));
+    const long dl = static_cast<long>(dlugoscWidoku(t));
     if (start < 0) start = std::max(1L, dl + start + 1);
     if (start == 0) start = 1;
     if (start > dl) return {};
-    const std::size_t od = bajtZnaku(t, static_cast<std::size_t>(start - 1));
-    if (!dlugosc) return t.substr(od);
+    // The rest starts on a character, so its characters are the text's from there on.
+    const std::string_view reszta = t.substr(bajtZnaku(t, static_cast<std::size_t>(start - 1)));
+    if (!dlugosc) return reszta;
     if (*dlugosc <= 0) return {};
-    const std::string reszta = t.substr(od);
     return reszta.substr(0, bajtZnaku(reszta, static_cast<std::size_t>(*dlugosc)));
 }
 

@@ -254,6 +254,16 @@ int porownajTekst(const std::string& a, const std::string& b, bool dokladnie)
     return porownajWidoki(a, b, dokladnie);
 }
 
+bool rowneTeksty(std::string_view a, std::string_view b, bool dokladnie)
+{
+    return dokladnie ? a == b : porownajWidoki(a, b, false) == 0;
+}
+
+int porownajTeksty(std::string_view a, std::string_view b)
+{
+    return porownajWidoki(a, b, false);
+}
+
 bool rowne(const Wartosc& a, const Wartosc& b, bool dokladnie)
 {
     using T = Wartosc::Typ;
@@ -262,9 +272,7 @@ bool rowne(const Wartosc& a, const Wartosc& b, bool dokladnie)
         throw BladWykonania("Nie można porównać wartości typu " + std::string(1, a.valtype()) + " z typem " +
                             std::string(1, b.valtype()));
     switch (a.typ()) {
-    case T::Tekst:
-        return dokladnie ? a.widokTekstu() == b.widokTekstu()
-                         : porownajWidoki(a.widokTekstu(), b.widokTekstu(), false) == 0;
+    case T::Tekst: return rowneTeksty(a.widokTekstu(), b.widokTekstu(), dokladnie);
     case T::Liczba: return a.liczba() == b.liczba();
     default: return a == b;
     }
@@ -277,7 +285,7 @@ int porownaj(const Wartosc& a, const Wartosc& b)
         throw BladWykonania("Nie można porównać wartości typu " + std::string(1, a.valtype()) + " z typem " +
                             std::string(1, b.valtype()));
     switch (a.typ()) {
-    case T::Tekst: return porownajWidoki(a.widokTekstu(), b.widokTekstu(), false);
+    case T::Tekst: return porownajTeksty(a.widokTekstu(), b.widokTekstu());
     case T::Liczba: return a.liczba() < b.liczba() ? -1 : (a.liczba() > b.liczba() ? 1 : 0);
     case T::Data: {
         const auto x = a.data().numerDnia(), y = b.data().numerDnia();

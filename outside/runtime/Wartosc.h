@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,21 @@ public:
     Wartosc(std::initializer_list<Wartosc> a) : v_(std::make_shared<jx::Tablica>(a)) {}
     Wartosc(ObiektPtr o) : v_(std::move(o)) {}
     Wartosc(BlokPtr b) : v_(std::move(b)) {}
+
+    Wartosc(const Wartosc&) = default;
+    Wartosc(Wartosc&&) noexcept = default;
+    Wartosc& operator=(const Wartosc&) = default;
+    // An empty value (the evaluator's buffers) takes another without a release first: its
+    // variant is made anew in place, as nothing in it needs destroying.
+    Wartosc& operator=(Wartosc&& inna) noexcept
+    {
+        static_assert(std::is_nothrow_move_constructible_v<decltype(v_)>);
+        if (v_.index() == 0 && this != &inna)
+            ::new (&v_) decltype(v_)(std::move(inna.v_));
+        else
+            v_ = std::move(inna.v_);
+        return *this;
+    }
 
     // The same value as Wartosc(std::string(t)), for the texts of table fields, which are
     // made by the million in a walk: one too long for the string's own buffer but of a
@@ -245,5 +261,8 @@ int porownajTekst(const std::string& a, const std::string& b, bool dokladnie);
 // Raises the runtime error for values that cannot be compared (different types).
 bool rowne(const Wartosc& a, const Wartosc& b, bool dokladnie);
 int porownaj(const Wartosc& a, const Wartosc& b); // <, <=, >, >= of the runtime
+// rowne and porownaj of two texts, on their bytes where they lie.
+bool rowneTeksty(std::string_view a, std::string_view b, bool dokladnie);
+int porownajTeksty(std::string_view a, std::string_view b);
 
 } // namespace jx

@@ -26,12 +26,20 @@ const Wartosc& logiczna(bool b)
     return b ? kPrawda : kFalsz;
 }
 
-bool wymagajLogicznej(const Wartosc& w, const char* gdzie)
+bool logicznaLubBlad(const Wartosc& w, const char* gdzie)
 {
     if (!w.jestLogiczna())
         throw BladWykonania(std::string("Błąd typu: ") + gdzie + " wymaga wartości logicznej, otrzymano " +
                             typOtrzymany(w.typ()));
     return w.logiczna();
+}
+
+// Comparisons and logical nodes give one of the two values above: told apart by address.
+inline bool wymagajLogicznej(const Wartosc& w, const char* gdzie)
+{
+    if (&w == &kPrawda) return true;
+    if (&w == &kFalsz) return false;
+    return logicznaLubBlad(w, gdzie);
 }
 
 // Recursion through blocks (a block that evaluates itself through a variable) would exhaust
@@ -276,6 +284,14 @@ const Wartosc* PoleLubZmienna::obliczLiczbe(const Ramka* ramka, Wartosc& bufor, 
     return &oblicz(ramka, bufor);
 }
 
+const Wartosc* PoleLubZmienna::obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const
+{
+    const Wartosc& w = PoleLubZmienna::oblicz(ramka, bufor);
+    if (!w.jestTekstem()) return &w;
+    tekst = w.widokTekstu();
+    return nullptr;
+}
+
 void PoleLubZmienna::przypisz(const Ramka*, const Wartosc& wartosc) const
 {
     if (DostepDoPol* d = dostepDoPol()) {
@@ -408,6 +424,11 @@ Porownanie::Porownanie(Relacja r, WezelPtr l, WezelPtr p, bool kopiujLewy)
     dziecko(lewy_);
     dziecko(prawy_);
     prawaStala_ = liczbaStalej(prawy_, prawa_);
+    if (prawy_->jestStala() && prawy_->dajeTekst()) {
+        prawyTekstStaly_ = true;
+        prawyTekst_ = static_cast<const Stala&>(*prawy_).wartosc().widokTekstu();
+    }
+    tekstowe_ = !kopiujLewy_ && (lewy_->dajeTekst() || prawyTekstStaly_);
 }
 
 namespace {
@@ -467,14 +488,57 @@ const Wartosc& porownajWartosci(Relacja relacja, const Wartosc* l, double a, con
     return kFalsz;
 }
 
+// Two texts compared as the runtime compares text values (rowne, porownaj, zawiera).
+inline bool porownajTekstowo(Relacja r, std::string_view a, std::string_view b)
+{
+    switch (r) {
+    case Relacja::Rowne:
+        return rowneTeksty(a, b, false);
+    case Relacja::Dokladnie:
+        return a == b; // rowneTeksty(a, b, true)
+    case Relacja::Rozne:
+        return !rowneTeksty(a, b, false);
+    case Relacja::Mniejsze:
+        return porownajTeksty(a, b) < 0;
+    case Relacja::MniejszeRowne:
+        return porownajTeksty(a, b) <= 0;
+    case Relacja::Wieksze:
+        return porownajTeksty(a, b) > 0;
+    case Relacja::WiekszeRowne:
+        return porownajTeksty(a, b) >= 0;
+    case Relacja::Zawiera:
+        return zawieraTekst(a, b);
+    }
+    return false;
+}
+
 } // namespace
+
+const Wartosc& Porownanie::porownajZTekstem(const Ramka* ramka, std::string_view lewy) const
+{
+    if (prawyTekstStaly_) return logiczna(porownajTekstowo(relacja_, lewy, prawyTekst_));
+    Wartosc bp;
+    std::string_view prawy;
+    const Wartosc* p = prawy_->obliczTekst(ramka, bp, prawy);
+    if (!p) return logiczna(porownajTekstowo(relacja_, lewy, prawy));
+    // Not a text on the right: the values, for the result or the message they give.
+    const Wartosc l(lewy);
+    return porownajWartosci(relacja_, &l, 0, p, 0);
+}
 
 const Wartosc& Porownanie::oblicz(const Ramka* ramka, Wartosc& bufor) const
 {
     // The result is one of the two logical values kept here, so bufor holds an operand: the
     // left one's value, or the right one's beside a left number.
     double a = 0, b = 0;
-    const Wartosc* l = lewy_->obliczLiczbe(ramka, bufor, a);
+    const Wartosc* l = nullptr;
+    if (tekstowe_) {
+        std::string_view t;
+        l = lewy_->obliczTekst(ramka, bufor, t);
+        if (!l) return porownajZTekstem(ramka, t);
+    } else {
+        l = lewy_->obliczLiczbe(ramka, bufor, a);
+    }
     if (!l) {
         const Wartosc* p = nullptr;
         if (prawaStala_)
@@ -793,6 +857,25 @@ const Wartosc* jakoDlugosc(const Wartosc* w, std::size_t& dlugosc)
 
 } // namespace
 
+bool FunkcjaTekstu::pasuje(FunkcjaTekstowa rodzaj, std::size_t argumentow)
+{
+    switch (rodzaj) {
+    case FunkcjaTekstowa::Len:
+    case FunkcjaTekstowa::Alltrim:
+    case FunkcjaTekstowa::Rtrim:
+    case FunkcjaTekstowa::Ltrim:
+    case FunkcjaTekstowa::Upper:
+    case FunkcjaTekstowa::Lower:
+        return argumentow == 1;
+    case FunkcjaTekstowa::Left:
+    case FunkcjaTekstowa::Right:
+    case FunkcjaTekstowa::Substr:
+    case FunkcjaTekstowa::Inna:
+        break;
+    }
+    return false;
+}
+
 FunkcjaTekstu::FunkcjaTekstu(FunkcjaTekstowa rodzaj, FunkcjaWyrazenia f, WezelPtr argument)
     : rodzaj_(rodzaj), f_(f), argument_(std::move(argument))
 {
@@ -863,6 +946,9 @@ const Wartosc* FunkcjaTekstu::obliczTekst(const Ramka* ramka, Wartosc& bufor, st
         return nullptr;
     }
     case FunkcjaTekstowa::Len:
+    case FunkcjaTekstowa::Left:
+    case FunkcjaTekstowa::Right:
+    case FunkcjaTekstowa::Substr:
     case FunkcjaTekstowa::Inna:
         break;
     }
@@ -879,6 +965,98 @@ const Wartosc* FunkcjaTekstu::obliczDlugosc(const Ramka* ramka, Wartosc& bufor, 
         return nullptr;
     }
     return Wezel::obliczDlugosc(ramka, bufor, dlugosc);
+}
+
+// CzescTekstu
+
+bool CzescTekstu::pasuje(FunkcjaTekstowa rodzaj, std::size_t argumentow)
+{
+    switch (rodzaj) {
+    case FunkcjaTekstowa::Left:
+    case FunkcjaTekstowa::Right:
+        return argumentow == 2;
+    case FunkcjaTekstowa::Substr:
+        return argumentow == 2 || argumentow == 3;
+    default:
+        break;
+    }
+    return false;
+}
+
+CzescTekstu::CzescTekstu(FunkcjaTekstowa rodzaj, FunkcjaWyrazenia f, std::vector<WezelPtr> argumenty)
+    : rodzaj_(rodzaj), f_(f), tekst_(std::move(argumenty.front()))
+{
+    dziecko(tekst_);
+    stale_ = true;
+    for (std::size_t i = 1; i < argumenty.size(); ++i) {
+        Liczba l{std::move(argumenty[i])};
+        dziecko(l.wezel);
+        l.stala = liczbaStalej(l.wezel, l.wartosc);
+        stale_ = stale_ && l.stala;
+        liczby_.push_back(std::move(l));
+    }
+    for (std::size_t i = 0; i < liczby_.size(); ++i)
+        stalych_[i] = calkowitaZLiczby(liczby_[i].wartosc);
+    // A length of SUBSTR too long for a text is the function's error, raised by it.
+    if (stale_ && liczby_.size() > 1 && stalych_[1] > kNajdluzszyTekst) stale_ = false;
+}
+
+std::string_view CzescTekstu::czesc(std::string_view t, const int* n) const
+{
+    switch (rodzaj_) {
+    case FunkcjaTekstowa::Left:
+        return leftWidoku(t, n[0]);
+    case FunkcjaTekstowa::Right:
+        return rightWidoku(t, n[0]);
+    default:
+        return substrWidoku(t, n[0], liczby_.size() < 2 ? std::nullopt : std::optional<long>(n[1]));
+    }
+}
+
+const Wartosc& CzescTekstu::oblicz(const Ramka* ramka, Wartosc& bufor) const
+{
+    std::string_view t;
+    if (const Wartosc* w = obliczTekst(ramka, bufor, t)) return *w;
+    // The result may lie in bufor: copied out first, a string as the function gives it.
+    std::string wynik(t);
+    bufor = std::move(wynik);
+    return bufor;
+}
+
+const Wartosc* CzescTekstu::obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const
+{
+    // Every argument is evaluated once, in order, as for any call.
+    std::string_view t;
+    const Wartosc* w = tekst_->obliczTekst(ramka, bufor, t);
+    if (stale_ && !w) {
+        tekst = czesc(t, stalych_.data());
+        return nullptr;
+    }
+    std::array<double, 2> n{};
+    std::array<Wartosc, 2> bufory;
+    std::array<const Wartosc*, 2> wartosci{};
+    bool liczby = true;
+    for (std::size_t i = 0; i < liczby_.size(); ++i) {
+        const Liczba& l = liczby_[i];
+        if (l.stala)
+            n[i] = l.wartosc;
+        else
+            wartosci[i] = l.wezel->obliczLiczbe(ramka, bufory[i], n[i]);
+        liczby = liczby && !wartosci[i];
+    }
+    const std::array<int, 2> calkowite = {calkowitaZLiczby(n[0]), calkowitaZLiczby(n[1])};
+    if (!w && liczby && (liczby_.size() < 2 || calkowite[1] <= kNajdluzszyTekst)) {
+        tekst = czesc(t, calkowite.data());
+        return nullptr;
+    }
+    // The function itself with the arguments' values.
+    std::array<Wartosc, 3> a;
+    a[0] = w ? *w : Wartosc(t);
+    for (std::size_t i = 0; i < liczby_.size(); ++i)
+        a[i + 1] = wartosci[i] ? *wartosci[i] : Wartosc(n[i]);
+    Wartosc wynik = f_(Argumenty(a.data(), liczby_.size() + 1));
+    bufor = std::move(wynik);
+    return jakoTekst(&bufor, tekst);
 }
 
 WywolanieNazwy::WywolanieNazwy(std::string nazwa, std::vector<WezelPtr> argumenty)

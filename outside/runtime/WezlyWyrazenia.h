@@ -6,6 +6,7 @@
 #include "FunkcjeWyrazen.h"
 #include "Wartosc.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,9 @@ public:
     // The same for LEN: nullptr with the text's length in characters when the value is a
     // text, else the value as oblicz gives it.
     virtual const Wartosc* obliczDlugosc(const Ramka* ramka, Wartosc& bufor, std::size_t& dlugosc) const;
+    // Whether the node's value is a text whenever it is not an error, so that a comparison
+    // asks it for a view (obliczTekst) rather than a number.
+    virtual bool dajeTekst() const { return false; }
     virtual bool przypisywalny() const { return false; }
     virtual void przypisz(const Ramka* ramka, const Wartosc& wartosc) const;
     virtual bool jestStala() const { return false; }
@@ -82,6 +86,13 @@ public:
         liczba = wartosc_.liczba();
         return nullptr;
     }
+    const Wartosc* obliczTekst(const Ramka*, Wartosc&, std::string_view& tekst) const override
+    {
+        if (!wartosc_.jestTekstem()) return &wartosc_;
+        tekst = wartosc_.widokTekstu();
+        return nullptr;
+    }
+    bool dajeTekst() const override { return wartosc_.jestTekstem(); }
     bool jestStala() const override { return true; }
     const Wartosc& wartosc() const { return wartosc_; }
 
@@ -122,6 +133,7 @@ public:
     explicit PoleLubZmienna(std::string nazwa) : nazwa_(std::move(nazwa)) {}
     const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
     const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
+    const Wartosc* obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const override;
     bool przypisywalny() const override { return true; }
     void przypisz(const Ramka* ramka, const Wartosc& wartosc) const override;
 
@@ -196,11 +208,18 @@ public:
     const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
 
 private:
+    const Wartosc& porownajZTekstem(const Ramka* ramka, std::string_view lewy) const;
     Relacja relacja_;
     WezelPtr lewy_, prawy_;
     bool kopiujLewy_;
     bool prawaStala_ = false; // as in Dzialanie
     double prawa_ = 0;
+    // A text on one side (the left one gives texts, or the right one is a text literal): the
+    // left side is asked for a view, and two texts are compared where they lie.
+    bool tekstowe_ = false;
+    // A text literal on the right, its view read once here (the node holds the literal).
+    bool prawyTekstStaly_ = false;
+    std::string_view prawyTekst_;
 };
 
 using OperatorDwuargumentowy = Wartosc (*)(const Wartosc&, const Wartosc&);
@@ -297,7 +316,7 @@ private:
 
 // The functions of the registry that the evaluator also works out on a text where it lies,
 // when the name still has its own function (one registered over it is called as any other).
-enum class FunkcjaTekstowa { Inna, Len, Alltrim, Rtrim, Ltrim, Upper, Lower };
+enum class FunkcjaTekstowa { Inna, Len, Alltrim, Rtrim, Ltrim, Upper, Lower, Left, Right, Substr };
 FunkcjaTekstowa funkcjaTekstowa(FunkcjaWyrazenia f);
 
 // LEN, ALLTRIM, RTRIM, TRIM, LTRIM, UPPER and LOWER of one argument: a text argument is
@@ -306,11 +325,13 @@ FunkcjaTekstowa funkcjaTekstowa(FunkcjaWyrazenia f);
 // its result or its message.
 class FunkcjaTekstu : public Wezel {
 public:
+    static bool pasuje(FunkcjaTekstowa rodzaj, std::size_t argumentow);
     FunkcjaTekstu(FunkcjaTekstowa rodzaj, FunkcjaWyrazenia f, WezelPtr argument);
     const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
     const Wartosc* obliczLiczbe(const Ramka* ramka, Wartosc& bufor, double& liczba) const override;
     const Wartosc* obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const override;
     const Wartosc* obliczDlugosc(const Ramka* ramka, Wartosc& bufor, std::size_t& dlugosc) const override;
+    bool dajeTekst() const override { return rodzaj_ != FunkcjaTekstowa::Len; }
 
 private:
     // The function itself on the argument's value, its result in bufor.
@@ -318,6 +339,35 @@ private:
     FunkcjaTekstowa rodzaj_;
     FunkcjaWyrazenia f_;
     WezelPtr argument_;
+};
+
+// LEFT(t, n), RIGHT(t, n) and SUBSTR(t, start[, n]): of a text and numbers, a part of the
+// text's bytes, passed on to the node above as a view; anything else goes to the function
+// itself with the values, which gives its result or its message. Made only where no argument
+// assigns to a parameter, whose text the view may lie in.
+class CzescTekstu : public Wezel {
+public:
+    static bool pasuje(FunkcjaTekstowa rodzaj, std::size_t argumentow);
+    CzescTekstu(FunkcjaTekstowa rodzaj, FunkcjaWyrazenia f, std::vector<WezelPtr> argumenty);
+    const Wartosc& oblicz(const Ramka* ramka, Wartosc& bufor) const override;
+    const Wartosc* obliczTekst(const Ramka* ramka, Wartosc& bufor, std::string_view& tekst) const override;
+    bool dajeTekst() const override { return true; }
+
+private:
+    struct Liczba {
+        WezelPtr wezel;
+        bool stala = false; // a number literal, read once here
+        double wartosc = 0;
+    };
+    // What the function gives of t for the numbers after it (one for LEFT and RIGHT, one or
+    // two for SUBSTR).
+    std::string_view czesc(std::string_view t, const int* n) const;
+    FunkcjaTekstowa rodzaj_;
+    FunkcjaWyrazenia f_;
+    WezelPtr tekst_;
+    std::vector<Liczba> liczby_;
+    bool stale_ = false; // every number a literal within the bounds, their whole numbers here
+    std::array<int, 2> stalych_{};
 };
 
 // A name not registered as a function when compiled: a function registered later, else

@@ -181,6 +181,30 @@ TEST(Wartosc, FieldTextKeptInsideTheValueBehavesAsAString)
     }
 }
 
+// A value moved into another, empty or holding any kind of value, is the moved value there,
+// and what the target held is released once (arrays counted, texts freed: the sanitizers'
+// leak check sees the rest).
+TEST(Wartosc, MovingIntoAnyValueGivesTheMovedValue)
+{
+    const auto tablica = std::make_shared<Tablica>(Tablica{1, "a"});
+    const BlokPtr blok = blokZ([](Argumenty) { return Wartosc(1); });
+    Wartosc zeSlowem = Wartosc::tekstPola("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    (void)zeSlowem.tekst(); // with the string tekst() makes, which the value owns
+    const std::vector<Wartosc> rodzaje = {
+        Wartosc(), Wartosc(""), Wartosc("abc"), zeSlowem, Wartosc(std::string(100, 'x')), Wartosc(2.5),
+        Wartosc(true), Wartosc(Data(2024, 2, 29)), Wartosc(tablica), Wartosc(blok)};
+    for (const Wartosc& cel : rodzaje)
+        for (const Wartosc& zrodlo : rodzaje) {
+            SCOPED_TRACE(zrodlo.opis() + " do " + cel.opis());
+            Wartosc c = cel;
+            Wartosc z = zrodlo;
+            c = std::move(z);
+            EXPECT_TRUE(c == zrodlo);
+            if (zrodlo.jestTekstem()) EXPECT_EQ(c.tekst(), zrodlo.tekst());
+        }
+    EXPECT_EQ(tablica.use_count(), 2); // here and in the kinds
+}
+
 // Values are shared read-only between threads (a value captured by a background search):
 // the string tekst() makes on first use must be one string whichever thread asks first.
 TEST(Wartosc, FieldTextReadFromManyThreadsAtOnceGivesOneString)

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <sstream>
 #include <thread>
 
 namespace testy_wyrazenie {
@@ -510,39 +512,157 @@ TEST(Wyrazenie, ArithmeticOverFieldsMixesNumbersWithOtherValues)
         EXPECT_EQ(bladObliczenia(tekst), komunikat) << tekst;
 }
 
+namespace {
+
+// A value or the runtime error's text, so that a case may expect either.
+struct Wynik {
+    Wartosc wartosc;
+    std::string blad;
+    bool operator==(const Wynik& w) const { return blad == w.blad && (!blad.empty() || wartosc == w.wartosc); }
+    std::string opis() const { return blad.empty() ? wartosc.opis() : "błąd: " + blad; }
+};
+
+template <class F> Wynik wynikZ(F&& f)
+{
+    try {
+        return {f(), {}};
+    } catch (const BladWykonania& b) {
+        return {Wartosc(), b.tekst()};
+    }
+}
+
+Wynik wynikZParametrami(const std::string& tekst, const std::vector<std::string>& nazwy, const std::vector<Wartosc>& a)
+{
+    return wynikZ([&] { return Wyrazenie::kompiluj(tekst, nazwy)->oblicz(Argumenty(a)); });
+}
+
+// One function of a chain, with the numbers after its text (LEFT, RIGHT, SUBSTR).
+struct Krok {
+    Krok(const char* f, std::vector<double> l = {}) : funkcja(f), liczby(std::move(l)) {}
+    const char* funkcja;
+    std::vector<double> liczby;
+};
+
+// A number as an expression writes it (no exponent).
+std::string liczbaWTekscie(double n)
+{
+    if (n == std::trunc(n)) return std::to_string(static_cast<long long>(n));
+    std::ostringstream s;
+    s << n;
+    return s.str();
+}
+
+} // namespace
+
 TEST(Wyrazenie, TextFunctionsOverFieldsGiveWhatTheirFunctionsGive)
 {
-    // LEN, the trims, UPPER and LOWER work on a text where it lies: every chain over every
-    // kind of text (empty, blanks only, Polish letters, tabs and line ends, invalid bytes,
-    // longer than a field value holds inside itself) gives what the functions called one
-    // after the other give, whether the text is a field, a parameter or a literal.
+    // LEN, the trims, UPPER, LOWER, LEFT, RIGHT and SUBSTR work on a text where it lies: every
+    // chain over every kind of text (empty, blanks only, Polish letters, tabs and line ends,
+    // invalid bytes, longer than a field value holds inside itself) gives what the functions
+    // called one after the other give, their errors included, whether the text is a field, a
+    // parameter or a literal, and the numbers literals or parameters.
     const std::vector<std::string> teksty = {
-        "", "   ", " Stół  ", "zażółć gęślą jaźń ", "\t a b \r\n", "\xE9t\xC3 ", "\xF8\xFF abc ",
+        "", "   ", " Stół  ", "zażółć gęślą jaźń ", "\t a b \r\n", "\xE9t\xC3 ", "\xF8\xFF abc ", "PZ/12 ",
         "ABCDEFGHIJKLMNOPQRSTUVWX  ", std::string(40, ' ') + "Ąę" + std::string(50, 'x') + "  "};
-    using Lancuch = std::vector<const char*>; // innermost first
+    using Lancuch = std::vector<Krok>; // innermost first
     const std::vector<Lancuch> lancuchy = {
-        {"LEN"},          {"ALLTRIM"},        {"LTRIM"},          {"RTRIM"},          {"TRIM"},
-        {"UPPER"},        {"LOWER"},          {"ALLTRIM", "LEN"}, {"UPPER", "LEN"},   {"ALLTRIM", "UPPER"},
-        {"RTRIM", "LOWER", "LEN"}, {"ALLTRIM", "UPPER", "LEN"}, {"LTRIM", "UPPER", "ALLTRIM"},
-        {"UPPER", "LOWER", "LTRIM", "LEN"}};
+        {},
+        {"LEN"},
+        {"ALLTRIM"},
+        {"LTRIM"},
+        {"RTRIM"},
+        {"TRIM"},
+        {"UPPER"},
+        {"LOWER"},
+        {"ALLTRIM", "LEN"},
+        {"UPPER", "LEN"},
+        {"ALLTRIM", "UPPER"},
+        {"RTRIM", "LOWER", "LEN"},
+        {"ALLTRIM", "UPPER", "LEN"},
+        {"LTRIM", "UPPER", "ALLTRIM"},
+        {"UPPER", "LOWER", "LTRIM", "LEN"},
+        {{"LEFT", {2}}},
+        {{"LEFT", {0}}},
+        {{"LEFT", {-1}}},
+        {{"LEFT", {3.9}}},
+        {{"LEFT", {1e10}}},
+        {{"RIGHT", {2}}},
+        {{"RIGHT", {0}}},
+        {{"RIGHT", {100}}},
+        {{"SUBSTR", {2}}},
+        {{"SUBSTR", {-3}}},
+        {{"SUBSTR", {0}}},
+        {{"SUBSTR", {2, 3}}},
+        {{"SUBSTR", {-2, 1}}},
+        {{"SUBSTR", {3, 0}}},
+        {{"SUBSTR", {100, 1}}},
+        {{"SUBSTR", {1, -1}}},
+        {{"SUBSTR", {2, 1e8}}},
+        {{"LEFT", {8}}, "UPPER", "LEN"},
+        {"ALLTRIM", {"LEFT", {3}}, "LEN"},
+        {"RTRIM", {"RIGHT", {2}}, "UPPER"},
+        {{"SUBSTR", {2, 3}}, "ALLTRIM"},
+        {"UPPER", {"LEFT", {2}}},
+        {{"LEFT", {5}}, {"SUBSTR", {2}}, {"RIGHT", {2}}},
+        {"LOWER", {"SUBSTR", {-4, 2}}, "LEN"}};
+    // Compared with these by every operator, on either side.
+    const std::vector<std::string> porownywane = {"", " ", "A", "PZ", "Stół", "zażółć gęślą"};
+    const std::vector<std::string> operatory = {"=", "==", "!=", "<>", "#", "$", "<", "<=", ">", ">="};
     ObszaryWPamieci obszary;
     ZainstalowaneObszary instalacja(obszary);
     for (const auto& t : teksty)
         for (const auto& l : lancuchy) {
             obszary.otworz(1, "T", {"X"}, {{Wartosc(t)}});
-            Wartosc oczekiwana(t);
-            std::string zPola = "X", zParametru = "x", zLiteralu = "'" + t + "'";
-            for (const char* f : l) {
-                oczekiwana = znajdzFunkcje(f)(Argumenty(&oczekiwana, 1));
-                zPola = std::string(f) + "(" + zPola + ")";
-                zParametru = std::string(f) + "(" + zParametru + ")";
-                zLiteralu = std::string(f) + "(" + zLiteralu + ")";
+            Wynik oczekiwany{Wartosc(t), {}};
+            // Names are read without regard to case: the text's parameter is not named X.
+            std::string zPola = "X", zParametrow = "t", zLiteralu = "'" + t + "'";
+            std::vector<std::string> nazwy = {"t"};
+            std::vector<Wartosc> parametry = {Wartosc(t)};
+            for (const Krok& k : l) {
+                std::vector<Wartosc> a = {oczekiwany.wartosc};
+                std::string liczby, liczbyZParametrow;
+                for (const double n : k.liczby) {
+                    a.emplace_back(n);
+                    liczby += ", " + liczbaWTekscie(n);
+                    nazwy.push_back("n" + std::to_string(nazwy.size()));
+                    parametry.emplace_back(n);
+                    liczbyZParametrow += ", " + nazwy.back();
+                }
+                if (oczekiwany.blad.empty()) oczekiwany = wynikZ([&] { return znajdzFunkcje(k.funkcja)(Argumenty(a)); });
+                zPola = std::string(k.funkcja) + "(" + zPola + liczby + ")";
+                zParametrow = std::string(k.funkcja) + "(" + zParametrow + liczbyZParametrow + ")";
+                zLiteralu = std::string(k.funkcja) + "(" + zLiteralu + liczby + ")";
             }
             SCOPED_TRACE(zPola + " z tekstem \"" + t + "\"");
-            EXPECT_TRUE(oblicz(zPola) == oczekiwana) << oblicz(zPola).opis();
-            const Wartosc argument(t);
-            EXPECT_TRUE(Wyrazenie::kompiluj(zParametru, {"x"})->oblicz(Argumenty(&argument, 1)) == oczekiwana);
-            if (t.find('\'') == std::string::npos) EXPECT_TRUE(oblicz(zLiteralu) == oczekiwana);
+            const bool literal = t.find('\'') == std::string::npos;
+            const auto sprawdz = [&](const std::string& tekst, const Wynik& w) {
+                EXPECT_TRUE(wynikZParametrami(tekst, nazwy, parametry) == w)
+                    << tekst << ": " << wynikZParametrami(tekst, nazwy, parametry).opis() << ", oczekiwano " << w.opis();
+            };
+            sprawdz(zPola, oczekiwany);
+            sprawdz(zParametrow, oczekiwany);
+            if (literal) sprawdz(zLiteralu, oczekiwany);
+            if (!oczekiwany.blad.empty() || !oczekiwany.wartosc.jestTekstem()) continue;
+
+            // A text result compared: as the operator compares the two values in parameters.
+            for (const auto& c : porownywane)
+                for (const auto& op : operatory) {
+                    const std::vector<Wartosc> para = {oczekiwany.wartosc, Wartosc(c)};
+                    const Wynik zLewej = wynikZParametrami("a " + op + " b", {"a", "b"}, para);
+                    const Wynik zPrawej = wynikZParametrami("b " + op + " a", {"a", "b"}, para);
+                    const std::string cl = "'" + c + "'";
+                    sprawdz(zPola + " " + op + " " + cl, zLewej);
+                    sprawdz(cl + " " + op + " " + zPola, zPrawej);
+                    sprawdz(zParametrow + " " + op + " " + cl, zLewej);
+                    if (literal) sprawdz(zLiteralu + " " + op + " " + cl, zLewej);
+                    // A text that is not a literal on the other side.
+                    nazwy.push_back("c");
+                    parametry.emplace_back(c);
+                    sprawdz(zPola + " " + op + " c", zLewej);
+                    sprawdz("c " + op + " " + zParametrow, zPrawej);
+                    nazwy.pop_back();
+                    parametry.pop_back();
+                }
         }
 
     // Anything but a text goes to the function itself: its result, or its own message.
@@ -566,6 +686,90 @@ TEST(Wyrazenie, TextFunctionsOverFieldsGiveWhatTheirFunctionsGive)
     for (const auto& [tekst, komunikat] : bledy)
         EXPECT_EQ(bladObliczenia(tekst), komunikat) << tekst;
     EXPECT_NE(bladObliczenia("UPPER(ILOSC)"), "(bez błędu)");
+
+    // LEFT, RIGHT and SUBSTR of anything but a text and numbers, or with other counts of
+    // arguments: what the function gives the same values.
+    const auto funkcja = [](const char* nazwa, std::vector<Wartosc> a) {
+        return wynikZ([&] { return znajdzFunkcje(nazwa)(Argumenty(a)); });
+    };
+    const Wartosc nazwa(" Stół "), ilosc(3.0), data(Data(2024, 2, 28)), nil;
+    const std::vector<std::pair<std::string, Wynik>> czesci = {
+        {"LEFT(ILOSC, 2)", funkcja("LEFT", {ilosc, 2})},
+        {"LEFT(NAZWA, 'a')", funkcja("LEFT", {nazwa, "a"})},
+        {"LEFT(NAZWA, PUSTE)", funkcja("LEFT", {nazwa, nil})},
+        {"LEFT(PUSTE, 2)", funkcja("LEFT", {nil, 2})},
+        {"LEFT(NAZWA)", funkcja("LEFT", {nazwa})},
+        {"LEFT(NAZWA, 2, 3)", funkcja("LEFT", {nazwa, 2, 3})},
+        {"LEFT(NAZWA, ILOSC * 10 ** 9)", funkcja("LEFT", {nazwa, 3e9})},
+        {"LEFT(UPPER(NAZWA), DATA)", funkcja("LEFT", {" STÓŁ ", data})},
+        {"RIGHT(DATA, 1)", funkcja("RIGHT", {data, 1})},
+        {"RIGHT(NAZWA, ILOSC - 1)", funkcja("RIGHT", {nazwa, 2})},
+        {"SUBSTR(NAZWA, 2, PUSTE)", funkcja("SUBSTR", {nazwa, 2, nil})},
+        {"SUBSTR(NAZWA, 2, 'x')", funkcja("SUBSTR", {nazwa, 2, "x"})},
+        {"SUBSTR(NAZWA, ILOSC, ILOSC - 1)", funkcja("SUBSTR", {nazwa, 3, 2})},
+        {"SUBSTR(NAZWA, 1, ILOSC * 10 ** 8)", funkcja("SUBSTR", {nazwa, 1, 3e8})},
+        {"SUBSTR(TABL, 1)", funkcja("SUBSTR", {Wartosc(Tablica{1, 2, 3}), 1})},
+        {"SUBSTR(NAZWA)", funkcja("SUBSTR", {nazwa})},
+        {"LEN(LEFT(NAZWA, 3)) + LEN(SUBSTR(NAZWA, -2))", Wynik{5, {}}},
+        {"LEFT(NIEMA, 2)", Wynik{{}, "Nieznana zmienna lub pole: NIEMA"}},
+        {"LEFT(NAZWA, NIEMA)", Wynik{{}, "Nieznana zmienna lub pole: NIEMA"}},
+    };
+    for (const auto& [tekst, w] : czesci)
+        EXPECT_TRUE(wynikZ([&] { return oblicz(tekst); }) == w)
+            << tekst << ": " << wynikZ([&] { return oblicz(tekst); }).opis() << ", oczekiwano " << w.opis();
+
+    // A comparison with a text on one side and anything else on the other: what the operator
+    // gives the two values, its message included.
+    struct Porownanie {
+        std::string tekst;
+        Wartosc lewa;
+        std::string op;
+        Wartosc prawa;
+    };
+    const std::vector<Porownanie> porownania = {
+        {"ILOSC == 'a'", ilosc, "==", "a"},
+        {"'a' = ILOSC", "a", "=", ilosc},
+        {"PUSTE = 'a'", nil, "=", "a"},
+        {"'a' == PUSTE", "a", "==", nil},
+        {"LEFT(NAZWA, 2) < PUSTE", " S", "<", nil},
+        {"LEFT(NAZWA, 2) = PUSTE", " S", "=", nil},
+        {"LEFT(NAZWA, 2) != PUSTE", " S", "!=", nil},
+        {"LEFT(NAZWA, 2) $ ILOSC", " S", "$", ilosc},
+        {"DATA >= LEFT(NAZWA, 1)", data, ">=", " "},
+        {"SUBSTR(NAZWA, 2) <> DATA", "Stół ", "<>", data},
+        {"TABL = 'a'", Wartosc(Tablica{1, 2, 3}), "=", "a"},
+        {"UPPER(NAZWA) == ILOSC", " STÓŁ ", "==", ilosc},
+        {"'S' $ UPPER(LEFT(NAZWA, 2))", "S", "$", " S"},
+    };
+    for (const auto& p : porownania) {
+        const Wynik w = wynikZParametrami("a " + p.op + " b", {"a", "b"}, {p.lewa, p.prawa});
+        EXPECT_TRUE(wynikZ([&] { return oblicz(p.tekst); }) == w)
+            << p.tekst << ": " << wynikZ([&] { return oblicz(p.tekst); }).opis() << ", oczekiwano " << w.opis();
+    }
+
+    // An argument or a right side that assigns to a parameter comes after the left value is
+    // taken, as before the assignment.
+    const Wartosc abc("abc");
+    const std::vector<std::pair<std::string, Wartosc>> przypisania = {
+        {"LEFT(x, (x := 'zzz', 2))", "ab"},
+        {"SUBSTR(x, 2, (x := 'q', 1))", "b"},
+        {"LEFT(x, 2) == (x := 'q', 'ab')", true},
+        {"x = (x := 'q', 'ab')", true},
+        {"ALLTRIM(x) $ (x := 'q', ' abc ')", true},
+    };
+    for (const auto& [tekst, w] : przypisania)
+        EXPECT_TRUE(Wyrazenie::kompiluj(tekst, {"x"})->oblicz(Argumenty(&abc, 1)) == w) << tekst;
+
+    // A function registered over LEFT is the one called, in a chain and a comparison too.
+    const FunkcjaWyrazenia left = znajdzFunkcje("LEFT");
+    zarejestrujFunkcje("LEFT", [](Argumenty) -> Wartosc { return Wartosc("xyz"); });
+    const Wartosc wlasnaLeft = oblicz("LEN(UPPER(LEFT(NAZWA, 1))) * 10 + IIF(LEFT(NAZWA, 1) == 'xyz', 1, 0)");
+    zarejestrujFunkcje("LEFT", [](Argumenty) -> Wartosc { return Wartosc(5); });
+    const std::string bladLeft = bladObliczenia("LEFT(NAZWA, 1) == 'S'");
+    zarejestrujFunkcje("LEFT", left);
+    EXPECT_TRUE(wlasnaLeft == Wartosc(31)) << wlasnaLeft.opis();
+    EXPECT_EQ(bladLeft, "Nie można porównać wartości typu N z typem C");
+    EXPECT_TRUE(oblicz("LEN(UPPER(LEFT(NAZWA, 1))) * 10 + IIF(LEFT(NAZWA, 1) == 'xyz', 1, 0)") == Wartosc(10));
 
     // A function registered over one of them is the one called, in a chain too.
     const FunkcjaWyrazenia upper = znajdzFunkcje("UPPER");
