@@ -102,7 +102,10 @@ bool ObszarRoboczy::czytajZBloku(std::uint32_t numer)
                 czesc = tabela_->czytajKolumnyRekordow(numer, wiecej, kolumnyPrzejscia_, blok_.data());
             }
             blokCzesciowy_ = czesc.has_value();
-            if (!czesc) blok_.resize(static_cast<std::size_t>(ile) * dl);
+            if (!czesc) {
+                kolumnyPrzejscia_.clear(); // the engine reads whole records: so does the walk from now on
+                blok_.resize(static_cast<std::size_t>(ile) * dl);
+            }
             blokIle_ = czesc ? *czesc : tabela_->czytajRekordy(numer, ile, blok_.data());
             if (blokIle_ == 0) return false;
         }
