@@ -14,6 +14,8 @@ namespace {
 // Records read ahead at once while walking in natural order.
 constexpr std::size_t kBajtowBloku = 64 * 1024;
 constexpr std::size_t kBajtowBlokuDalej = 256 * 1024;
+// A walk reading a few columns of a table kept on the server.
+constexpr std::size_t kBajtowBlokuKolumn = 8 * 1024 * 1024;
 
 // Records of dlugosc bytes in a block of bajty (at least one), but no more than are left
 // from numer to the table's end.
@@ -79,6 +81,7 @@ void ObszarRoboczy::ustawEof()
     numer_rekordu_ = tabela_->liczbaRekordow() + 1;
     bufor_ = tabela_->pustyRekord();
     rekord_ = bufor_.data();
+    czesciowy_ = false;
     oryginal_.clear();
 }
 
@@ -89,10 +92,21 @@ bool ObszarRoboczy::czytajZBloku(std::uint32_t numer)
         const bool dalej = blokIle_ > 0 && numer == blokOd_ + blokIle_; // a walk going on
         if (!wezBlokDalszy(numer)) {
             const std::uint32_t ile = rekordowWBloku(kBajtowBloku, dl, numer, tabela_->liczbaRekordow());
-            blok_.resize(static_cast<std::size_t>(ile) * dl);
             blokWersja_ = tabela_->wersja();
             blokOd_ = numer;
-            blokIle_ = tabela_->czytajRekordy(numer, ile, blok_.data());
+            std::optional<std::uint32_t> czesc;
+            if (!kolumnyPrzejscia_.empty()) {
+                // Pages of a few columns: as many rows as a round trip to the server is worth.
+                const std::uint32_t wiecej = rekordowWBloku(kBajtowBlokuKolumn, dl, numer, tabela_->liczbaRekordow());
+                blok_.resize(static_cast<std::size_t>(wiecej) * dl);
+                czesc = tabela_->czytajKolumnyRekordow(numer, wiecej, kolumnyPrzejscia_, blok_.data());
+            }
+            blokCzesciowy_ = czesc.has_value();
+            if (!czesc) {
+                kolumnyPrzejscia_.clear(); // the engine reads whole records: so does the walk from now on
+                blok_.resize(static_cast<std::size_t>(ile) * dl);
+            }
+            blokIle_ = czesc ? *czesc : tabela_->czytajRekordy(numer, ile, blok_.data());
             if (blokIle_ == 0) return false;
         }
         if (dalej) zlecBlokDalszy();
@@ -100,6 +114,7 @@ bool ObszarRoboczy::czytajZBloku(std::uint32_t numer)
     // Read where it lies: the block stays until the area moves to another record, and a
     // change first copies the record into the area's own buffer.
     rekord_ = blok_.data() + static_cast<std::size_t>(numer - blokOd_) * dl;
+    czesciowy_ = blokCzesciowy_;
     return true;
 }
 
@@ -110,6 +125,7 @@ bool ObszarRoboczy::wezBlokDalszy(std::uint32_t numer)
     // A write of this process since the read was asked for may have missed it.
     if (ile == 0 || dalejWersja_ != tabela_->wersja()) return false;
     blok_.swap(blokDalej_);
+    blokCzesciowy_ = false;
     blokOd_ = numer;
     blokIle_ = ile;
     blokWersja_ = dalejWersja_;
@@ -141,8 +157,10 @@ void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)
     if (przeczytany) {
         std::memcpy(bufor_.data(), przeczytany, bufor_.size());
         rekord_ = bufor_.data();
+        czesciowy_ = false;
     } else if (swiezy || !wBlokach || !czytajZBloku(numer)) {
         rekord_ = bufor_.data();
+        czesciowy_ = false;
         tabela_->czytajRekord(numer, bufor_.data());
     }
     numer_rekordu_ = numer;
@@ -196,6 +214,7 @@ void ObszarRoboczy::idzDo(std::uint32_t numer, const char* rekord)
     bof_ = false;
     std::memcpy(bufor_.data(), rekord, bufor_.size());
     rekord_ = bufor_.data();
+    czesciowy_ = false;
     numer_rekordu_ = numer;
     eof_ = false;
 }
@@ -303,8 +322,30 @@ void ObszarRoboczy::brakPola(int pozycja) const
     throw BladWykonania("Tabela " + alias_ + " nie ma pola numer " + std::to_string(pozycja + 1) + ".");
 }
 
+void ObszarRoboczy::ustawKolumnyPrzejscia(const std::vector<int>& kolumny)
+{
+    dociagnijRekord();
+    kolumnyPrzejscia_.clear();
+    kolumnaPrzejscia_.assign(liczbaPol_, 0);
+    for (int k : kolumny)
+        if (k >= 0 && static_cast<std::size_t>(k) < liczbaPol_ && !kolumnaPrzejscia_[static_cast<std::size_t>(k)]) {
+            kolumnaPrzejscia_[static_cast<std::size_t>(k)] = 1;
+            kolumnyPrzejscia_.push_back(k);
+        }
+    blokIle_ = 0; // the block read so far is of the other columns
+}
+
+void ObszarRoboczy::dociagnijRekord() const
+{
+    if (!czesciowy_) return;
+    tabela_->czytajRekord(numer_rekordu_, bufor_.data());
+    rekord_ = bufor_.data();
+    czesciowy_ = false;
+}
+
 void ObszarRoboczy::rekordDoBufora()
 {
+    dociagnijRekord();
     if (rekord_ == bufor_.data()) return;
     std::memcpy(bufor_.data(), rekord_, bufor_.size());
     rekord_ = bufor_.data();
@@ -438,6 +479,7 @@ void ObszarRoboczy::dopisz()
         const std::uint32_t n = tabela_->dopiszRekord(pusty.data(), this);
         bufor_ = pusty;
         rekord_ = bufor_.data();
+        czesciowy_ = false;
         oryginal_ = pusty;
         numer_rekordu_ = n;
         eof_ = bof_ = false;

@@ -119,6 +119,8 @@ public:
     {
         if (static_cast<std::size_t>(pozycja) >= liczbaPol_) [[unlikely]] // a negative one too
             brakPola(pozycja);
+        if (czesciowy_ && !kolumnaPrzejscia_[static_cast<std::size_t>(pozycja)]) [[unlikely]]
+            dociagnijRekord();
         return uklad_->wartoscPola(rekord_, static_cast<std::size_t>(pozycja));
     }
     // Changes the current record's copy. The area must hold the record's lock (or the
@@ -162,7 +164,16 @@ public:
     Wartosc zamowionyPorzadek;
 
     // Record bytes of the current record (deleted flag first).
-    std::span<const char> rekord() const { return {rekord_, bufor_.size()}; }
+    std::span<const char> rekord() const
+    {
+        if (czesciowy_) dociagnijRekord();
+        return {rekord_, bufor_.size()};
+    }
+
+    // The columns a walk in record order reads (empty: all). Where the engine reads a page of
+    // them for less than whole rows, the walk reads only these; a record so read is read
+    // whole at its first other use (another field, its bytes, a change), so no read is wrong.
+    void ustawKolumnyPrzejscia(const std::vector<int>& kolumny);
 
 private:
     void czytaj(std::uint32_t numer, bool swiezy);
@@ -170,6 +181,8 @@ private:
     bool wezBlokDalszy(std::uint32_t numer);
     void zlecBlokDalszy();
     void ustawEof();
+    // The current record, read in part by a walk, read whole into bufor_.
+    void dociagnijRekord() const;
     // Copies a record read in place into bufor_ before it is changed.
     void rekordDoBufora();
     void sprawdzZapis() const;
@@ -190,13 +203,18 @@ private:
     int numer_;
     std::string alias_;
     std::shared_ptr<SilnikTabeli> tabela_;
-    TabelaDbf* uklad_;        // reads the record bytes of tabela_ into values
-    std::size_t liczbaPol_;   // the table's fields never change while it is open
-    std::vector<char> bufor_; // the record as changed here, or as read when not read in place
+    TabelaDbf* uklad_;      // reads the record bytes of tabela_ into values
+    std::size_t liczbaPol_; // the table's fields never change while it is open
+    // The record as changed here, or as read when not read in place; mutable with rekord_ and
+    // czesciowy_, since a record read in part is read whole on a read of another field.
+    mutable std::vector<char> bufor_;
     // The current record's bytes: in bufor_, or in place in the block read ahead (until the
     // area moves or changes the record).
-    const char* rekord_ = nullptr;
-    std::vector<char> oryginal_; // the record as read, for the observers
+    mutable const char* rekord_ = nullptr;
+    mutable bool czesciowy_ = false;     // rekord_ holds only the walk's columns
+    std::vector<char> kolumnaPrzejscia_; // by position: a column the walk reads
+    std::vector<int> kolumnyPrzejscia_;  // the same as a list (empty: all)
+    std::vector<char> oryginal_;         // the record as read, for the observers
     std::uint32_t numer_rekordu_ = 0;
     bool eof_ = true;
     bool bof_ = false;
@@ -209,6 +227,7 @@ private:
     std::uint32_t blokOd_ = 0;
     std::uint32_t blokIle_ = 0;
     std::uint64_t blokWersja_ = 0;
+    bool blokCzesciowy_ = false; // the block holds only the walk's columns
     // The block after it, read on the reading thread once a walk has gone on from one
     // block to the next; taken when the walk reaches it and nothing was written meanwhile.
     std::vector<char> blokDalej_;

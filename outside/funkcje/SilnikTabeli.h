@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,18 @@ public:
         (void)numer;
         (void)ile;
         return {};
+    }
+    // Reads up to ile records from numer on as czytajRekordy does, but with only the columns
+    // named filled (the others blank): for a walk that reads those only. Nothing when the
+    // engine reads whole records as cheaply (the caller reads them whole).
+    virtual std::optional<std::uint32_t> czytajKolumnyRekordow(std::uint32_t numer, std::uint32_t ile,
+                                                               const std::vector<int>& kolumny, char* bufor)
+    {
+        (void)numer;
+        (void)ile;
+        (void)kolumny;
+        (void)bufor;
+        return std::nullopt;
     }
     // The caller holds the record's lock (or the table's, or the table exclusively).
     virtual void zapiszRekord(std::uint32_t numer, const char* bufor) = 0;

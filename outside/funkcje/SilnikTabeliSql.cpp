@@ -405,6 +405,48 @@ std::uint32_t SilnikTabeliSql::czytajRekordy(std::uint32_t numer, std::uint32_t 
     return n;
 }
 
+// The columns of the year's rows in the range, straight into the caller's records: such records
+// are never kept here, where any read would take them as whole.
+std::optional<std::uint32_t> SilnikTabeliSql::czytajKolumnyRekordow(std::uint32_t numer, std::uint32_t ile,
+                                                                    const std::vector<int>& kolumny, char* bufor)
+{
+    std::lock_guard l(blokada_);
+    if (wybrane_) return std::nullopt;
+    if (numer < 1 || numer > liczbaRekordow()) return 0;
+    ile = std::min(ile, liczba_ - numer + 1);
+    std::vector<std::optional<std::string>> p;
+    const std::string w = warunekWierszy(p);
+    const auto parametr = [&p](std::int64_t v) {
+        p.emplace_back(std::to_string(v));
+        return "$" + std::to_string(p.size());
+    };
+    std::string sql = "SELECT jx_recno";
+    for (int k : kolumny)
+        sql += ", " + identyfikatorSql(opis_.pola.at(static_cast<std::size_t>(k)).nazwa);
+    const std::string odWiersza = parametr(baza_ + numer);
+    const std::string doWiersza = parametr(baza_ + numer + ile - 1);
+    sql += " FROM " + identyfikatorSql(opis_.nazwa) + " WHERE " + w + " AND jx_recno >= " + odWiersza +
+           " AND jx_recno <= " + doWiersza + " ORDER BY jx_recno";
+    const WynikSql wynik = PolaczenieSql::biezace().wykonaj(sql, p);
+    const std::size_t dl = dlugoscRekordu();
+    const std::vector<char>& pusty = wzor_->pustyRekord();
+    // A number without a row is no row of the year: a deleted record.
+    for (std::uint32_t i = 0; i < ile; ++i) {
+        char* r = bufor + static_cast<std::size_t>(i) * dl;
+        std::copy(pusty.begin(), pusty.end(), r);
+        r[0] = '*';
+    }
+    for (int r = 0; r < wynik.wiersze(); ++r) {
+        char* rekord = bufor + static_cast<std::size_t>(std::stoll(wynik.tekst(r, 0)) - baza_ - numer) * dl;
+        rekord[0] = ' ';
+        for (std::size_t k = 0; k < kolumny.size(); ++k)
+            wzor_->ustawWartosc(
+                rekord, kolumny[k],
+                wartoscSql(opis_.pola[static_cast<std::size_t>(kolumny[k])], wynik, r, static_cast<int>(k) + 1));
+    }
+    return ile;
+}
+
 std::vector<std::optional<std::string>> SilnikTabeliSql::wartosciRekordu(const char* bufor)
 {
     std::vector<std::optional<std::string>> w;
@@ -709,19 +751,25 @@ void SilnikTabeliSql::zapiszPoleRekordow(int pozycja, const std::vector<std::pai
     const PoleTabeli& pole = opis_.pola[static_cast<std::size_t>(pozycja)];
     std::string wiersze = "{", dane = "{";
     std::vector<std::pair<std::uint32_t, std::vector<char>>> nowe;
+    bool zapis = false;
     for (const auto& [n, w] : wartosci) {
         if (n < 1 || n > liczbaRekordow())
             throw BladWykonania("Brak rekordu " + std::to_string(n) + " tabeli " + opis_.nazwa);
-        std::vector<char> rekord(dlugoscRekordu());
-        czytajRekord(n, rekord.data());
-        if (rekord[0] == '*') continue;
+        // A record kept here is changed with its row; one not kept (a walk read only some of its
+        // columns) is left to be read when reached: the UPDATE passes over a row deleted meanwhile.
+        const bool trzymany = pamiec_.count(n) || znany(n);
+        std::vector<char> rekord = wzor_->pustyRekord();
+        if (trzymany) {
+            czytajRekord(n, rekord.data());
+            if (rekord[0] == '*') continue;
+        }
         wzor_->ustawWartosc(rekord.data(), pozycja, w);
-        const bool pierwszy = nowe.empty();
-        wiersze += (pierwszy ? "" : ",") + std::to_string(wiersz(n));
-        dane += (pierwszy ? "" : ",") + elementTablicySql(parametrSql(pole, wzor_->wartosc(rekord.data(), pozycja)));
-        nowe.emplace_back(n, std::move(rekord));
+        wiersze += (zapis ? "," : "") + std::to_string(wiersz(n));
+        dane += (zapis ? "," : "") + elementTablicySql(parametrSql(pole, wzor_->wartosc(rekord.data(), pozycja)));
+        zapis = true;
+        if (trzymany) nowe.emplace_back(n, std::move(rekord));
     }
-    if (nowe.empty()) return;
+    if (!zapis) return;
     std::vector<std::optional<std::string>> parametry{wiersze + "}", dane + "}"};
     const std::string kolumna = identyfikatorSql(pole.nazwa);
     PolaczenieSql::biezace().wykonaj("UPDATE " + identyfikatorSql(opis_.nazwa) + " AS t SET " + kolumna + " = v.w::" +

@@ -58,6 +58,8 @@ public:
     std::uint32_t odswiezLiczbeRekordow() override;
     void czytajRekord(std::uint32_t numer, char* bufor) override;
     std::uint32_t czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor) override;
+    std::optional<std::uint32_t> czytajKolumnyRekordow(std::uint32_t numer, std::uint32_t ile,
+                                                       const std::vector<int>& kolumny, char* bufor) override;
     void zapiszRekord(std::uint32_t numer, const char* bufor) override;
     std::uint32_t dopiszRekord(const char* bufor, const void* kto) override;
 

@@ -11,6 +11,7 @@
 
 #include "BladWykonania.h"
 #include "Diagnostyka.h"
+#include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "Liczby.h"
@@ -1329,7 +1330,7 @@ public:
 
 private:
     // The year's documents read and their payments spread: those whose paid amounts change,
-    // by counterparty and date, then as the table holds them (the walk may follow an index).
+    // by counterparty and date, then in record order.
     std::vector<DokumentRoku*> przelicz(const TabelaRoku (&tabele)[2])
     {
         dokumenty_.clear();
@@ -1422,6 +1423,14 @@ private:
         ObszarRoboczy& o = tabela.o();
         const int pRok = o.pozycjaPola("ROK"), pNazwa = o.pozycjaPola("NAZWA_SKR"), pNumer = o.pozycjaPola("NUMER_DOK"),
                   pData = o.pozycjaPola("DATA");
+        // In record order on both modes (a document's rows in the order the file keeps them);
+        // only what a row's key, rate and settlement value are read from (a row read for more,
+        // its other amounts, is read whole): on the server a walk of these is a fraction of its rows.
+        if (numerPorzadku(o) != 0) ustawPorzadekObszaru(o, 0);
+        std::vector<int> kolumny{pRok, pNazwa, pNumer, pData};
+        for (const char* k : {"KURS", "ROZL_TYP", "WALUTA", "WARTOSC_Z", "WARTOSC_R", "WARTOSC_F", "KWOTA", "BRUTTO"})
+            kolumny.push_back(o.pozycjaPola(k));
+        o.ustawKolumnyPrzejscia(kolumny);
         DBSELECTAREA(tabela.obszar);
         for (o.naPoczatek(); !o.eof(); o.pomin(1)) {
             DBSELECTAREA(tabela.obszar);
@@ -1444,6 +1453,7 @@ private:
                                     doGroszy(dziesietna("WARTOSC_Z")),
                                     {}});
         }
+        o.ustawKolumnyPrzejscia({});
     }
 
     DokumentRoku& dokument(const KluczRozliczenia& k)

@@ -1,5 +1,6 @@
 // Work areas, record calls and queries on a table kept on a real PostgreSQL server.
 #include "BladWykonania.h"
+#include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "PolaczenieSql.h"
 #include "PomocTabel.h"
@@ -186,6 +187,62 @@ TEST_F(TabelaNaSerwerze, AFieldOfManyRecordsIsWrittenInOneBatchUnderTheirLocks)
         p.wykonaj("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()").tekst(0, 0),
         "0")
         << "no lock of the session is left behind";
+}
+
+// A walk that names its columns reads pages of those only; every other read of a record so
+// read (another field, its bytes, a change) reads it whole first, so each gives what a walk of
+// whole records gives, and a write keeps the columns the walk did not read.
+TEST_F(TabelaNaSerwerze, AWalkOfNamedColumnsReadsEveryOtherFieldWhole)
+{
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) VALUES ('trzeci', '', 2024, 0)");
+    p.wykonaj("UPDATE KASA SET NUMER_DOK = 'KP ' || NAZWA_SKR, DATA_DOK = DATE '2024-03-01'");
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    auto& o = biezacyObszar();
+    ustawPorzadekObszaru(o, 0); // record order: the walk reads in pages
+    std::vector<std::vector<char>> cale;
+    std::vector<std::string> numery;
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        cale.emplace_back(o.rekord().begin(), o.rekord().end());
+        numery.push_back(RTRIM(o.pole("NUMER_DOK").jakoTekst()));
+    }
+    ASSERT_EQ(numery, (std::vector<std::string>{"KP pierwszy", "KP drugi", "KP trzeci"}))
+        << "the year's and company's rows, another company's between them passed over";
+
+    const int nazwa = o.pozycjaPola("NAZWA_SKR"), numer = o.pozycjaPola("NUMER_DOK");
+    // each way of reading another field of a record read in part, one a row
+    enum class Odczyt { Pole, Bajty, Zmiana };
+    const Odczyt odczyty[] = {Odczyt::Pole, Odczyt::Bajty, Odczyt::Zmiana};
+    o.ustawKolumnyPrzejscia({nazwa});
+    ASSERT_TRUE(o.zablokujPlik(false));
+    std::size_t i = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin(), ++i) {
+        ASSERT_LT(i, cale.size());
+        SCOPED_TRACE(i);
+        std::vector<char> caly(cale[i].size());
+        o.tabela().czytajRekord(o.numerRekordu(), caly.data());
+        EXPECT_EQ(o.pole(nazwa).jakoTekst(), o.tabela().wartosc(caly.data(), nazwa).jakoTekst())
+            << "a named column as read whole";
+        switch (odczyty[i]) {
+        case Odczyt::Pole:
+            EXPECT_EQ(RTRIM(o.pole(numer).jakoTekst()), numery[i]);
+            EXPECT_EQ(o.pole("DATA_DOK").jakoTekst(), Wartosc(Data(2024, 3, 1)).jakoTekst());
+            break;
+        case Odczyt::Bajty:
+            EXPECT_EQ(std::vector<char>(o.rekord().begin(), o.rekord().end()), cale[i]);
+            break;
+        case Odczyt::Zmiana:
+            o.ustawPole(nazwa, Wartosc("zmieniony")); // under the table's lock: no record read again
+            break;
+        }
+    }
+    EXPECT_EQ(i, cale.size());
+    o.odblokujPlik();
+    const WynikSql w =
+        p.wykonaj("SELECT NUMER_DOK, DATA_DOK FROM KASA WHERE NAZWA_SKR = $1", {std::string("zmieniony")});
+    ASSERT_EQ(w.wiersze(), 1);
+    EXPECT_EQ(w.tekst(0, 0), "KP trzeci") << "a change of a record read in part keeps its other columns";
+    EXPECT_EQ(w.tekst(0, 1), "2024-03-01");
 }
 
 // RECAPPEND whose first value is refused (a year of six digits in a four-place column): the row
