@@ -6,6 +6,7 @@
 #include "OtwieranieZbiorow.h"
 #include "Plan.h"
 #include "PoleEdycyjne.h"
+#include "TabelaWydruku.h"
 #include "Tekst.h"
 #include "Wyrazenie.h"
 
@@ -287,20 +288,12 @@ std::string ProstaPrzegladarka::tekst(int wiersz, int kolumna) const
 
 std::string ProstaPrzegladarka::tekstWydruku(const std::string& tytul) const
 {
-    QString html = "<html><body><h3>" + QString::fromStdString(tytul).toHtmlEscaped() +
-                   "</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>";
-    const int kolumny = model_->columnCount();
-    for (int k = 0; k < kolumny; ++k)
-        html += "<th>" + model_->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString().toHtmlEscaped().replace('\n', "<br>") +
-                "</th>";
-    html += "</tr>";
-    for (int w = 1; w <= iloscWierszy(); ++w) {
-        html += "<tr>";
-        for (int k = 1; k <= kolumny; ++k)
-            html += "<td>" + QString::fromStdString(tekst(w, k)).toHtmlEscaped() + "</td>";
-        html += "</tr>";
-    }
-    html += "</table></body></html>";
+    QStringList naglowki;
+    for (int k = 0; k < model_->columnCount(); ++k)
+        naglowki << model_->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString().toHtmlEscaped().replace('\n', "<br>");
+    const QString html = "<html><body><h3>" + QString::fromStdString(tytul).toHtmlEscaped() + "</h3>" +
+                         tabelaWydrukuHtml(naglowki, iloscWierszy(), [this](int w, int k) { return tekst(w, k); }) +
+                         "</body></html>";
     return html.toStdString();
 }
 

@@ -7,6 +7,7 @@
 #include "Plan.h"
 #include "PoleEdycyjne.h"
 #include "ProstaPrzegladarka.h"
+#include "TabelaWydruku.h"
 
 #include <algorithm>
 #include <map>
@@ -295,19 +296,10 @@ void Przegladarka::ustawDrukowanie(Drukowanie d)
 
 std::string Przegladarka::tekstWydruku() const
 {
-    const int kolumny = static_cast<int>(kolumny_.size());
-    QString html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>";
-    for (int k = 0; k < kolumny; ++k)
-        html += "<th>" + kolumny_[static_cast<std::size_t>(k)].naglowek.toHtmlEscaped() + "</th>";
-    html += "</tr>";
-    for (int w = 1; w <= iloscWierszy(); ++w) {
-        html += "<tr>";
-        for (int k = 1; k <= kolumny; ++k)
-            html += "<td>" + QString::fromStdString(tekst(w, k)).toHtmlEscaped() + "</td>";
-        html += "</tr>";
-    }
-    html += "</table>";
-    return html.toStdString();
+    QStringList naglowki;
+    for (const auto& k : kolumny_)
+        naglowki << k.naglowek.toHtmlEscaped();
+    return tabelaWydrukuHtml(naglowki, iloscWierszy(), [this](int w, int k) { return tekst(w, k); }).toStdString();
 }
 
 void Przegladarka::drukuj()
