@@ -133,9 +133,15 @@ TEST(Katalog, PageFillFactorIsAWholePercentFrom10To100OrTheServersDefault)
         int oczekiwane;   // -1: refused
     };
     const Przypadek przypadki[] = {
-        {"", 0},           {R"("wypelnienieStron": 50,)", 50}, {R"("wypelnienieStron": 10,)", 10},
-        {R"("wypelnienieStron": 100,)", 100}, {R"("wypelnienieStron": 0,)", -1}, {R"("wypelnienieStron": 5,)", -1},
-        {R"("wypelnienieStron": 101,)", -1},  {R"("wypelnienieStron": "x",)", -1}, {R"("wypelnienieStron": 50.5,)", -1},
+        {"", 0},
+        {R"("wypelnienieStron": 50,)", 50},
+        {R"("wypelnienieStron": 10,)", 10},
+        {R"("wypelnienieStron": 100,)", 100},
+        {R"("wypelnienieStron": 0,)", -1},
+        {R"("wypelnienieStron": 5,)", -1},
+        {R"("wypelnienieStron": 101,)", -1},
+        {R"("wypelnienieStron": "x",)", -1},
+        {R"("wypelnienieStron": 50.5,)", -1},
         {R"("wypelnienieStron": -50,)", -1},
     };
     for (const auto& c : przypadki) {

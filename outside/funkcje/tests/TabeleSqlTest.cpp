@@ -255,8 +255,8 @@ TEST_F(TabeleSql, TablesWhosePaidAmountIsRewrittenLeaveHalfOfEachServerPageFree)
         {"ZAPLATK", Jak::StaraWersja, "autovacuum_enabled=false", "{autovacuum_enabled=false}"},
     };
     const auto opcje = [&](const std::string& tabela) {
-        return p.wykonaj("SELECT coalesce(reloptions::text, '') FROM pg_class WHERE oid = to_regclass(lower($1))",
-                         {tabela})
+        return p
+            .wykonaj("SELECT coalesce(reloptions::text, '') FROM pg_class WHERE oid = to_regclass(lower($1))", {tabela})
             .tekst(0, 0);
     };
     const auto wiersze = [&](const std::string& tabela) {
