@@ -82,6 +82,12 @@ OpisTabeli Katalog::zJson(std::string_view tekst, const std::string& zrodlo)
         t.nazwa = wielkieLitery(j.at("nazwa").get<std::string>());
         t.pojedyncza = j.value("pojedyncza", false);
         t.tymczasowa = j.value("tymczasowa", false);
+        if (j.contains("wypelnienieStron")) {
+            const json& w = j.at("wypelnienieStron");
+            if (!w.is_number_integer() || w.get<long long>() < 10 || w.get<long long>() > 100)
+                blad("nieprawidłowe wypełnienie stron (wypelnienieStron: liczba całkowita od 10 do 100)");
+            t.wypelnienieStron = w.get<int>();
+        }
         for (const auto& p : j.at("pola")) {
             if (!p.is_array() || p.size() < 3 || p.size() > 4)
                 blad("opis pola musi mieć postać [nazwa, typ, długość, dziesiętne]");

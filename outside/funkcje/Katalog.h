@@ -1,12 +1,15 @@
 #pragma once
 // The table catalogue: every table's structure as data. One JSON file per table in the
 // source tree's katalog/ folder, embedded into the library when it is built:
-//   { "nazwa": "FIRMA", "pojedyncza": false, "tymczasowa": false,
+//   { "nazwa": "FIRMA", "pojedyncza": false, "tymczasowa": false, "wypelnienieStron": 50,
 //     "pola": [["NAZWASKR", "C", 40, 0], ...],
 //     "indeksy": [{"tag": "ROK", "klucz": "ROK_KS"}],
 //     "dane": [{"ROK_KS": 2024, ...}, ...] }
 // "pojedyncza": kept once for all years in the data root's "Tabele"; otherwise one file
-// per accounting year. "dane": built-in rows (dates as "YYYY-MM-DD").
+// per accounting year. "dane": built-in rows (dates as "YYYY-MM-DD"). "wypelnienieStron"
+// (optional, percent 10..100): how full the SQL server fills the table's pages, for a table
+// whose rows are rewritten often (a paid amount at each payment), so that a row's new
+// version stays on its page and no index is touched; absent, the server's default.
 
 #include "TabelaDbf.h"
 #include "Wartosc.h"
@@ -29,6 +32,7 @@ struct OpisTabeli {
     std::string nazwa;
     bool pojedyncza = false;
     bool tymczasowa = false;
+    int wypelnienieStron = 0; // the server's page fill factor in percent; 0: its default
     std::vector<PoleTabeli> pola;
     std::vector<IndeksTabeli> indeksy;
     std::vector<WierszDanych> dane;

@@ -98,6 +98,12 @@ std::vector<PoleTabeli> kolumnySql(const OpisTabeli& t)
 }
 
 namespace {
+// The catalogue's page fill factor as the storage option (only for a table that has one).
+std::string opcjaWypelnieniaSql(const OpisTabeli& t)
+{
+    return "fillfactor = " + std::to_string(t.wypelnienieStron);
+}
+
 std::string skryptIndeksu(const OpisTabeli& t)
 {
     return "CREATE INDEX IF NOT EXISTS " + identyfikatorSql(t.nazwa + "_JX_ROK") + " ON " + tabelaSql(t) +
@@ -110,7 +116,9 @@ std::string skryptTworzenia(const OpisTabeli& t)
                     "\nCREATE TABLE IF NOT EXISTS " + tabelaSql(t) + " (\n    jx_recno bigserial PRIMARY KEY";
     for (const PoleTabeli& p : kolumnySql(t))
         s += ",\n    " + identyfikatorSql(p.nazwa) + " " + typSql(p);
-    s += "\n);\n";
+    s += "\n)";
+    if (t.wypelnienieStron > 0) s += " WITH (" + opcjaWypelnieniaSql(t) + ")";
+    s += ";\n";
     return s;
 }
 } // namespace
@@ -167,6 +175,14 @@ void aktualizujStruktureSql(const OpisTabeli& t)
                          std::to_string(calkowite + nowaSkala) + "," + std::to_string(nowaSkala) + ")");
         }
     }
+    // A table made without the catalogue's fill factor (by an older version) gets it now: it
+    // decides only where later rows go, the rows already there are not moved (no rewrite).
+    if (t.wypelnienieStron > 0 &&
+        p.wykonaj("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                  "WHERE n.nspname = current_schema() AND c.relname = lower($1) AND $2 = ANY(c.reloptions)",
+                  {t.nazwa, "fillfactor=" + std::to_string(t.wypelnienieStron)})
+                .wiersze() == 0)
+        p.wykonaj("ALTER TABLE " + tabelaSql(t) + " SET (" + opcjaWypelnieniaSql(t) + ")");
     p.wykonajSkrypt(skryptIndeksu(t));
     // The sort key of the Polish order, which the tags' indexes and the queries use, and the
     // tags' sort-key columns and indexes: made with the table (the rows moved to it get their

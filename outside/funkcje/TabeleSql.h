@@ -23,7 +23,8 @@ std::vector<PoleTabeli> kolumnySql(const OpisTabeli& t);
 // The readable CREATE TABLE script of the table.
 std::string skryptTabeliSql(const OpisTabeli& t);
 // Brings the server table up to the catalogue: creates it when missing, adds the missing
-// columns and widens narrow ones; never drops or narrows a column.
+// columns and widens narrow ones, sets the catalogue's page fill factor (other storage
+// options are left as they are); never drops or narrows a column.
 void aktualizujStruktureSql(const OpisTabeli& t);
 
 // The company of the data root (its "Sql.ini", Sql/FirmaId; 0 when not given).

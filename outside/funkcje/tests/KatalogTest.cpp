@@ -126,6 +126,41 @@ TEST(Katalog, BuiltInRowsComeAsFieldValuePairs)
     }
 }
 
+TEST(Katalog, PageFillFactorIsAWholePercentFrom10To100OrTheServersDefault)
+{
+    struct Przypadek {
+        const char* wpis; // the entry's "wypelnienieStron" part, empty when absent
+        int oczekiwane;   // -1: refused
+    };
+    const Przypadek przypadki[] = {
+        {"", 0},
+        {R"("wypelnienieStron": 50,)", 50},
+        {R"("wypelnienieStron": 10,)", 10},
+        {R"("wypelnienieStron": 100,)", 100},
+        {R"("wypelnienieStron": 0,)", -1},
+        {R"("wypelnienieStron": 5,)", -1},
+        {R"("wypelnienieStron": 101,)", -1},
+        {R"("wypelnienieStron": "x",)", -1},
+        {R"("wypelnienieStron": 50.5,)", -1},
+        {R"("wypelnienieStron": -50,)", -1},
+    };
+    for (const auto& c : przypadki) {
+        const std::string tekst = std::string(R"({"nazwa": "X", )") + c.wpis + R"( "pola": [["A", "N", 3]]})";
+        try {
+            const OpisTabeli t = Katalog::zJson(tekst, "wypelnienie.json");
+            EXPECT_EQ(t.wypelnienieStron, c.oczekiwane) << tekst;
+        } catch (const BladWykonania& b) {
+            EXPECT_EQ(c.oczekiwane, -1) << tekst << ": " << b.tekst();
+            EXPECT_NE(b.tekst().find("wypelnienie.json"), std::string::npos) << b.tekst();
+            EXPECT_NE(b.tekst().find("wypelnienieStron"), std::string::npos) << b.tekst();
+        }
+    }
+    // The tables whose rows' paid amount is rewritten as payments come in leave room on the
+    // server's pages; every other table keeps the server's default.
+    for (const OpisTabeli& t : Katalog::tabele())
+        EXPECT_EQ(t.wypelnienieStron, t.pole("WARTOSC_Z") ? 50 : 0) << t.nazwa;
+}
+
 TEST(Katalog, LazyTableIsCreatedOnFirstOpenOnly)
 {
     TymczasowyKorzen k;

@@ -229,6 +229,75 @@ TEST_F(TabeleSql, StructureUpdateAddsAndWidensAndNeverDrops)
     EXPECT_EQ(p.wykonaj("SELECT STARA FROM KASA").tekst(0, 0), "zostaje");
 }
 
+TEST_F(TabeleSql, TablesWhosePaidAmountIsRewrittenLeaveHalfOfEachServerPageFree)
+{
+    auto& p = PolaczenieSql::biezace();
+    enum class Jak {
+        Nowa,       // made by the structure update
+        ZeSkryptu,  // made by the generated script, as a user may run it
+        StaraWersja // made by an older version without the setting, rows in it, then updated
+    };
+    struct Przypadek {
+        const char* tabela;
+        Jak jak;
+        const char* opcjaRecznie; // set by hand on the older table, or empty
+        const char* opcje;        // the table's storage options after it
+    };
+    const Przypadek przypadki[] = {
+        {"DZIENNIK", Jak::Nowa, "", "{fillfactor=50}"},
+        {"OBROTYD", Jak::Nowa, "", "{fillfactor=50}"},
+        {"WPISY", Jak::ZeSkryptu, "", "{fillfactor=50}"},
+        {"DZIENNIK", Jak::StaraWersja, "", "{fillfactor=50}"},
+        {"DZIENNIK", Jak::StaraWersja, "fillfactor=70", "{fillfactor=50}"},
+        {"ZAPLATK", Jak::Nowa, "", ""},
+        {"ZAPLATK", Jak::ZeSkryptu, "", ""},
+        // A table without the setting keeps whatever options it was given.
+        {"ZAPLATK", Jak::StaraWersja, "autovacuum_enabled=false", "{autovacuum_enabled=false}"},
+    };
+    const auto opcje = [&](const std::string& tabela) {
+        return p
+            .wykonaj("SELECT coalesce(reloptions::text, '') FROM pg_class WHERE oid = to_regclass(lower($1))", {tabela})
+            .tekst(0, 0);
+    };
+    const auto wiersze = [&](const std::string& tabela) {
+        return p.wykonaj("SELECT coalesce(string_agg(id || ':' || rok, ',' ORDER BY jx_recno), '') FROM " + tabela)
+            .tekst(0, 0);
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(std::string(c.tabela) + " " + std::to_string(static_cast<int>(c.jak)) + " " + c.opcjaRecznie);
+        const std::string t = c.tabela;
+        p.wykonaj("DROP TABLE IF EXISTS " + t);
+        const OpisTabeli& opis = *Katalog::tabela(t);
+        std::string plikPrzed, wierszePrzed;
+        if (c.jak == Jak::Nowa) {
+            ASSERT_TRUE(menedzer->StructureUpdate(t, true)) << menedzer->ostatniBlad;
+        } else if (c.jak == Jak::ZeSkryptu) {
+            p.wykonajSkrypt(skryptTabeliSql(opis));
+        } else {
+            OpisTabeli stara = opis;
+            stara.wypelnienieStron = 0;
+            aktualizujStruktureSql(stara);
+            ASSERT_EQ(opcje(t), "");
+            if (*c.opcjaRecznie) p.wykonaj("ALTER TABLE " + t + " SET (" + c.opcjaRecznie + ")");
+            p.wykonaj("INSERT INTO " + t + " (id, rok, firma_id) SELECT g, 2024, 0 FROM generate_series(1, 3) g");
+            plikPrzed = p.wykonaj("SELECT pg_relation_filenode(to_regclass(lower($1)))::text", {t}).tekst(0, 0);
+            wierszePrzed = wiersze(t);
+            ASSERT_EQ(wierszePrzed, "1:2024,2:2024,3:2024");
+            ASSERT_TRUE(menedzer->StructureUpdate(t, true)) << menedzer->ostatniBlad;
+        }
+        EXPECT_EQ(opcje(t), c.opcje);
+        if (c.jak != Jak::StaraWersja) continue;
+        EXPECT_EQ(wiersze(t), wierszePrzed);
+        EXPECT_EQ(p.wykonaj("SELECT pg_relation_filenode(to_regclass(lower($1)))::text", {t}).tekst(0, 0), plikPrzed)
+            << "the rows already there stay where they are: the table is not written anew";
+        // A second update finds the table as the catalogue wants it.
+        ASSERT_TRUE(menedzer->StructureUpdate(t, true)) << menedzer->ostatniBlad;
+        EXPECT_EQ(opcje(t), c.opcje);
+    }
+    for (const char* t : {"DZIENNIK", "OBROTYD", "WPISY", "ZAPLATK"})
+        p.wykonaj(std::string("DROP TABLE IF EXISTS ") + t);
+}
+
 TEST_F(TabeleSql, StructureScriptIsWrittenOnlyIntoAnExistingScriptsFolder)
 {
     ZmiennePubliczne::ustaw("KatalogProgramu", korzen.korzen.string());
@@ -240,6 +309,7 @@ TEST_F(TabeleSql, StructureScriptIsWrittenOnlyIntoAnExistingScriptsFolder)
     const std::string skrypt((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_NE(skrypt.find("CREATE TABLE IF NOT EXISTS \"kasa\""), std::string::npos);
     EXPECT_NE(skrypt.find("\"nazwa_skr\" varchar(40)"), std::string::npos);
+    EXPECT_EQ(skrypt.find("WITH ("), std::string::npos) << "the server's default fill factor";
     // The script is what the server runs.
     PolaczenieSql::biezace().wykonajSkrypt(skrypt);
     EXPECT_EQ(liczba("SELECT count(*) FROM KASA"), 0);
