@@ -363,23 +363,8 @@ struct PamiecZaplat::Lata {
     using Rok = std::unordered_map<std::string, std::vector<Zaplata>>;
     std::unordered_map<int, Rok> lata;
 
-    // The year's payments by document, in the order the query gives them.
-    const Rok& rok(int r)
-    {
-        using magazyn::dziesietna;
-        using magazyn::tekst;
-        if (const auto it = lata.find(r); it != lata.end()) return it->second;
-        Rok& zaplaty = lata[r];
-        const ZachowajObszar obszar;
-        dlaWierszy(
-            "FROM ZAPLATK WHERE ROK={1}",
-            [&] {
-                zaplaty[kluczZaplaty(tekst("NAZWA_SKR"), tekst("NUMER_DOK"), dataPola("DATA_DOK"))].push_back(
-                    {dataPola("DATA"), dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS")});
-            },
-            r);
-        return zaplaty;
-    }
+    // The year's payments by document, in record order.
+    const Rok& rok(int r);
 
     // The paid amount by the date, as the per-record query sums it; nothing when the key is
     // one the query must answer itself (an empty text or date compares otherwise on the server).
@@ -1007,6 +992,47 @@ public:
     const char* nazwa;
     int obszar = 0;
 };
+
+} // namespace
+
+// The year's payments: the rows "FROM ZAPLATK WHERE ROK={1}" gives, read by one walk of the
+// year's table in record order that names the columns it reads (on the server a page of those
+// columns is a fraction of the rows); a document's payments are summed, so their order is free.
+const PamiecZaplat::Lata::Rok& PamiecZaplat::Lata::rok(int r)
+{
+    if (const auto it = lata.find(r); it != lata.end()) return it->second;
+    Rok& zaplaty = lata[r];
+    const ZachowajObszar obszar;
+    const TabelaRoku zaplatk("ZAPLATK", r);
+    if (zaplatk.obszar <= 0) return zaplaty;
+    ObszarRoboczy& o = zaplatk.o();
+    const int pRok = o.pozycjaPola("ROK"), pNazwa = o.pozycjaPola("NAZWA_SKR"), pNumer = o.pozycjaPola("NUMER_DOK"),
+              pDataDok = o.pozycjaPola("DATA_DOK"), pData = o.pozycjaPola("DATA"), pKwota = o.pozycjaPola("KWOTA"),
+              pWaluta = o.pozycjaPola("WALUTA"), pKurs = o.pozycjaPola("KURS");
+    std::vector<int> kolumny;
+    for (int p : {pRok, pNazwa, pNumer, pDataDok, pData, pKwota, pWaluta, pKurs})
+        if (p >= 0) kolumny.push_back(p);
+    // A column the table lacks reads as the row's empty value, as a read by name gives it.
+    const auto tekst = [&](int p) { return p >= 0 ? o.pole(p).jakoTekst() : std::string(); };
+    const auto data = [&](int p) {
+        if (p < 0) return Data();
+        const Wartosc w = o.pole(p);
+        return w.jestData() ? w.data() : Data();
+    };
+    const auto kwota = [&](int p) { return Dziesietna::zLiczby(p >= 0 ? o.pole(p).jakoLiczba() : 0.0); };
+    if (numerPorzadku(o) != 0) ustawPorzadekObszaru(o, 0);
+    o.ustawKolumnyPrzejscia(kolumny);
+    DBSELECTAREA(zaplatk.obszar);
+    for (o.naPoczatek(); !o.eof(); o.pomin(1)) {
+        if (pRok >= 0 && o.pole(pRok).jakoLiczba() != r) continue;
+        zaplaty[kluczZaplaty(tekst(pNazwa), tekst(pNumer), data(pDataDok))].push_back(
+            {data(pData), kwota(pKwota), tekst(pWaluta), kwota(pKurs)});
+    }
+    o.ustawKolumnyPrzejscia({});
+    return zaplaty;
+}
+
+namespace {
 
 // A settlement row of a year's DZIENNIK or WPISY as the recomputation reads it.
 struct WierszRoku {

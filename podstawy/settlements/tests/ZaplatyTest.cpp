@@ -229,6 +229,28 @@ TEST_F(ZaplatyTest, AllYearsAreRecomputedOnConfirmation)
     EXPECT_EQ(ZmiennePubliczne::pobierz("KatalogDanych"), katalog);
 }
 
+// The year's payments are its table's live rows: a deleted payment and another year's file
+// count for nothing, whatever order the rows stand in.
+TEST_F(ZaplatyTest, TheAllYearsRunCountsOnlyTheLivePaymentsOfTheYear)
+{
+    k.tabela("DZIENNIK", {wpis("ABC", "FV D", sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 99.0}})});
+    k.tabela("ZAPLATK",
+             {zaplata("ABC", "FV D", sty2024, luty, 30), zaplata("ABC", "FV D", sty2024, sty2024, 20),
+              zaplata("ABC", "FV D", sty2024, sty2024, 7), zaplata("ABC", "FV D", sty2024, luty, 10)});
+    k.tabela("DZIENNIK", {wpis("ABC", "FV D", sty2024, {{"ROK", 2023}, {"WARTOSC_R", 100.0}})}, 2023);
+    k.tabela("ZAPLATK", {zaplata("ABC", "FV D", sty2024, sty2024, 50)}, 2023);
+    ASSERT_TRUE(XQL("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2} AND KWOTA={3}", 2024, "FV D", 7));
+    ASSERT_TRUE(XQLNEXT());
+    ASSERT_TRUE(XQLDELETERECORD());
+    XQLCLOSE();
+    SkryptowanyRozmowca r;
+    r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+    r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+    EXPECT_TRUE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV D"), std::vector<double>{60});
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV D", 2023), std::vector<double>{50});
+}
+
 TEST_F(ZaplatyTest, ARecomputationBrokenOffMidwayRestoresTheDataFolder)
 {
     dwaLataZaplat(k);
