@@ -1,15 +1,15 @@
 // Work areas, record calls and queries on a table kept on a real PostgreSQL server.
+#include "SilnikTabeliSql.h"
 #include "BladWykonania.h"
 #include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "PolaczenieSql.h"
 #include "PomocTabel.h"
 #include "SerwerSqlTestowy.h"
-#include "SilnikTabeliSql.h"
 #include "SilnikXql.h"
 #include "SqlManager.h"
-#include "TabeleSql.h"
 #include "TabelaDbf.h"
+#include "TabeleSql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 

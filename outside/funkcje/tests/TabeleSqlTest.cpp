@@ -293,8 +293,8 @@ protected:
     {
         std::vector<char> r = t->pustyRekord();
         const PoleTabeli& p = t->pola()[static_cast<std::size_t>(t->pozycjaPola(pole))];
-        const bool wziety =
-            p.typ == 'D' ? bajtyDatySql(tekst, r.data() + p.przesuniecie) : bajtyLiczbySql(p, tekst, r.data() + p.przesuniecie);
+        const bool wziety = p.typ == 'D' ? bajtyDatySql(tekst, r.data() + p.przesuniecie)
+                                         : bajtyLiczbySql(p, tekst, r.data() + p.przesuniecie);
         if (!wziety) {
             EXPECT_EQ(r, t->pustyRekord()) << "nothing written for " << tekst;
             return std::nullopt;
