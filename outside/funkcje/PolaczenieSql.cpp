@@ -69,6 +69,10 @@ std::string WynikSql::tekst(int w, int k) const
 {
     return std::string(PQgetvalue(r_.get(), w, k), static_cast<std::size_t>(PQgetlength(r_.get(), w, k)));
 }
+std::string_view WynikSql::widok(int w, int k) const
+{
+    return {PQgetvalue(r_.get(), w, k), static_cast<std::size_t>(PQgetlength(r_.get(), w, k))};
+}
 unsigned WynikSql::typKolumny(int k) const
 {
     return PQftype(r_.get(), k);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     int kolumny() const;
     bool pusta(int wiersz, int kolumna) const;
     std::string tekst(int wiersz, int kolumna) const;
+    // The same text without a copy, valid while the result lives.
+    std::string_view widok(int wiersz, int kolumna) const;
     std::string nazwaKolumny(int kolumna) const;
     // The server's type of a column (its oid).
     unsigned typKolumny(int kolumna) const;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -228,9 +229,48 @@ std::vector<char> SilnikTabeliSql::rekordZ(const WynikSql& w, int r, int k0)
 {
     std::vector<char> bufor = wzor_->pustyRekord();
     for (std::size_t k = 0; k < opis_.pola.size(); ++k)
-        wzor_->ustawWartosc(bufor.data(), static_cast<int>(k),
-                            wartoscSql(opis_.pola[k], w, r, static_cast<int>(k) + k0));
+        ustawPoleZSerwera(bufor.data(), static_cast<int>(k), w, r, static_cast<int>(k) + k0);
     return bufor;
+}
+
+// A server value into its field: the bytes written straight where the text's form makes them
+// certain to be those the value gives, else through the value (with its messages).
+void SilnikTabeliSql::ustawPoleZSerwera(char* rekord, int pozycja, const WynikSql& w, int r, int k)
+{
+    const PoleTabeli& p = wzor_->pola()[static_cast<std::size_t>(pozycja)];
+    char* b = rekord + p.przesuniecie;
+    const auto dl = static_cast<std::size_t>(p.dlugosc);
+    const bool pusta = w.pusta(r, k);
+    switch (p.typ) {
+    case 'C': {
+        // ASCII bytes stand for themselves in every code page (see KodowanieZnakow::zUtf8).
+        const std::string_view t = pusta ? std::string_view() : w.widok(r, k);
+        if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            const std::size_t n = std::min(dl, t.size());
+            if (n) std::memcpy(b, t.data(), n);
+            std::memset(b + n, ' ', dl - n);
+            return;
+        }
+        break;
+    }
+    case 'N':
+    case 'F':
+        if (!pusta && bajtyLiczbySql(p, w.widok(r, k), b)) return;
+        break;
+    case 'D':
+        if (pusta) {
+            std::memset(b, ' ', 8);
+            return;
+        }
+        if (bajtyDatySql(w.widok(r, k), b)) return;
+        break;
+    case 'L':
+        b[0] = !pusta && w.widok(r, k) == "t" ? 'T' : 'F';
+        return;
+    default:
+        break;
+    }
+    wzor_->ustawWartosc(rekord, pozycja, wartoscSql(opis_.pola[static_cast<std::size_t>(pozycja)], w, r, k));
 }
 
 std::vector<char>& SilnikTabeliSql::miejsce(std::uint32_t numer)
@@ -440,9 +480,7 @@ std::optional<std::uint32_t> SilnikTabeliSql::czytajKolumnyRekordow(std::uint32_
         char* rekord = bufor + static_cast<std::size_t>(std::stoll(wynik.tekst(r, 0)) - baza_ - numer) * dl;
         rekord[0] = ' ';
         for (std::size_t k = 0; k < kolumny.size(); ++k)
-            wzor_->ustawWartosc(
-                rekord, kolumny[k],
-                wartoscSql(opis_.pola[static_cast<std::size_t>(kolumny[k])], wynik, r, static_cast<int>(k) + 1));
+            ustawPoleZSerwera(rekord, kolumny[k], wynik, r, static_cast<int>(k) + 1);
     }
     return ile;
 }

@@ -138,6 +138,7 @@ private:
     bool znany(std::uint32_t numer) const;
     std::vector<char>& miejsce(std::uint32_t numer);
     std::vector<char> rekordZ(const WynikSql& w, int r, int k0);
+    void ustawPoleZSerwera(char* rekord, int pozycja, const WynikSql& w, int r, int k);
     void przeczytajZakres(std::uint32_t od, std::uint32_t ile);
     void zapomnij();
     const void* plik_ = nullptr;

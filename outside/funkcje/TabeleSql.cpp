@@ -1,6 +1,7 @@
 #include "TabeleSql.h"
 
 #include "BladWykonania.h"
+#include "Data.h"
 #include "Liczby.h"
 #include "PorzadkiSql.h"
 #include "Sciezki.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -243,6 +245,60 @@ Wartosc wartoscSql(const PoleTabeli& p, const WynikSql& w, int wiersz, int kolum
     default:
         return Wartosc(t);
     }
+}
+
+bool bajtyLiczbySql(const PoleTabeli& p, std::string_view tekst, char* pole)
+{
+    const auto cyfra = [](char c) { return c >= '0' && c <= '9'; };
+    const bool minus = !tekst.empty() && tekst[0] == '-';
+    const std::size_t poczatek = minus ? 1 : 0;
+    std::size_t i = poczatek;
+    while (i < tekst.size() && cyfra(tekst[i]))
+        ++i;
+    const std::size_t calkowite = i - poczatek;
+    // A digit before the point and no leading zero: the server's own form.
+    if (calkowite == 0 || (calkowite > 1 && tekst[poczatek] == '0')) return false;
+    std::size_t dziesietne = 0;
+    if (i < tekst.size()) {
+        if (tekst[i] != '.') return false;
+        const std::size_t poKropce = ++i;
+        while (i < tekst.size() && cyfra(tekst[i]))
+            ++i;
+        dziesietne = i - poKropce;
+        if (i != tekst.size() || dziesietne == 0) return false;
+    }
+    if (static_cast<int>(dziesietne) != p.dziesietne) return false;
+    // Up to 15 digits a double keeps exactly: rounded to the field's decimals and printed, it
+    // gives these digits back.
+    const bool zeroPrzedKropka = calkowite == 1 && tekst[poczatek] == '0';
+    if ((zeroPrzedKropka ? 0 : calkowite) + dziesietne > 15) return false;
+    // A zero is written without its sign.
+    const bool zero = tekst.find_first_not_of("-0.") == std::string_view::npos;
+    const std::string_view bajty = minus && zero ? tekst.substr(1) : tekst;
+    const auto dl = static_cast<std::size_t>(std::max(p.dlugosc, 0));
+    if (bajty.size() > dl) return false;
+    std::memset(pole, ' ', dl - bajty.size());
+    std::memcpy(pole + dl - bajty.size(), bajty.data(), bajty.size());
+    return true;
+}
+
+bool bajtyDatySql(std::string_view tekst, char* pole)
+{
+    if (tekst.size() != 10 || tekst[4] != '-' || tekst[7] != '-') return false;
+    int czesci[3] = {0, 0, 0};
+    constexpr std::size_t od[3] = {0, 5, 8}, ile[3] = {4, 2, 2};
+    for (int c = 0; c < 3; ++c)
+        for (std::size_t k = od[c]; k < od[c] + ile[c]; ++k) {
+            if (tekst[k] < '0' || tekst[k] > '9') return false;
+            czesci[c] = czesci[c] * 10 + (tekst[k] - '0');
+        }
+    const int rok = czesci[0], miesiac = czesci[1], dzien = czesci[2];
+    // An impossible date is an empty one through the value.
+    if (rok < 1 || dzien < 1 || dzien > Data::dniWMiesiacu(rok, miesiac)) return false;
+    std::memcpy(pole, tekst.data(), 4);
+    std::memcpy(pole + 4, tekst.data() + 5, 2);
+    std::memcpy(pole + 6, tekst.data() + 8, 2);
+    return true;
 }
 
 bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)

@@ -13,6 +13,7 @@
 #include "Wartosc.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jx {
@@ -38,6 +39,13 @@ std::string typSql(const PoleTabeli& p);
 ParametrSql parametrSql(const PoleTabeli& p, const Wartosc& w);
 // A column's text from the server as a value of the field's type (NULL as the blank value).
 Wartosc wartoscSql(const PoleTabeli& p, const WynikSql& w, int wiersz, int kolumna);
+// The bytes of an N or F field for the server's text of a number, written straight into the
+// field when the text is plain ([-]digits[.digits] with exactly the field's decimals and at
+// most 15 digits, so a double keeps it exactly) and fits: the same bytes as through the value.
+// False, nothing written, for any other text.
+bool bajtyLiczbySql(const PoleTabeli& p, std::string_view tekst, char* pole);
+// The same for a D field and the server's text "YYYY-MM-DD" of a valid date.
+bool bajtyDatySql(std::string_view tekst, char* pole);
 
 // updateSQL of one table: every live row of its table files (every year's file of a per-year
 // table) replaces the company's rows on the server, in one transaction. False, with the

@@ -1,4 +1,5 @@
 // Work areas, record calls and queries on a table kept on a real PostgreSQL server.
+#include "SilnikTabeliSql.h"
 #include "BladWykonania.h"
 #include "IndeksyTabel.h"
 #include "Katalog.h"
@@ -8,6 +9,7 @@
 #include "SilnikXql.h"
 #include "SqlManager.h"
 #include "TabelaDbf.h"
+#include "TabeleSql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 
@@ -18,7 +20,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <numeric>
 
 namespace jx {
 namespace {
@@ -77,6 +81,27 @@ protected:
         for (auto& o = biezacyObszar(); !o.eof(); o.pomin())
             w.push_back(RTRIM(o.pole("NAZWA_SKR").jakoTekst()));
         return w;
+    }
+
+    // DOKUMENT kept on the server, without rows, with two columns widened there beyond their
+    // fields: a numeric one to six decimals and a text one to 40 characters.
+    void dokumentNaSerwerze()
+    {
+        auto& p = PolaczenieSql::biezace();
+        p.wykonaj("DROP TABLE IF EXISTS DOKUMENT");
+        TabelaDbf::utworz(korzen.korzen / "2024" / "DOKUMENT.DBF", Katalog::tabela("DOKUMENT")->pola);
+        ASSERT_TRUE(menedzer->updateSQL(true, {"DOKUMENT"})) << menedzer->ostatniBlad;
+        menedzer->save();
+        p.wykonaj("ALTER TABLE dokument ALTER COLUMN zm_wumorz TYPE numeric(20, 6)");
+        p.wykonaj("ALTER TABLE dokument ALTER COLUMN ksef_typ TYPE varchar(40)");
+    }
+
+    // A row of the year and company with one column given (NULL for nullptr), the others NULL.
+    void wstawDokument(const std::string& kolumna, const char* wartosc)
+    {
+        PolaczenieSql::biezace().wykonaj("INSERT INTO dokument (rok, firma_id, " + identyfikatorSql(kolumna) +
+                                             ") VALUES (2024, 0, $1)",
+                                         {wartosc ? ParametrSql(wartosc) : std::nullopt});
     }
 
     testy::TymczasowyKorzen korzen{2024};
@@ -243,6 +268,146 @@ TEST_F(TabelaNaSerwerze, AWalkOfNamedColumnsReadsEveryOtherFieldWhole)
     ASSERT_EQ(w.wiersze(), 1);
     EXPECT_EQ(w.tekst(0, 0), "KP trzeci") << "a change of a record read in part keeps its other columns";
     EXPECT_EQ(w.tekst(0, 1), "2024-03-01");
+}
+
+// Every kind of server value read into records, whole rows and a walk of named columns alike,
+// gets the bytes its field gets through the value: numbers of every sign and width, decimals
+// and long texts of columns widened on the server, Polish letters, dates, NULLs of every type.
+TEST_F(TabelaNaSerwerze, ServerValuesGetTheBytesOfTheirValuesInWholeRowsAndInAWalkOfColumns)
+{
+    dokumentNaSerwerze();
+    struct Przypadek {
+        const char* kolumna;
+        const char* wartosc; // nullptr: NULL
+        const char* bajty;   // the field's bytes; nullptr: only as through the value
+    };
+    const Przypadek przypadki[] = {
+        {"WARTOSC", "-0.50", "         -0.50"},
+        {"WARTOSC", "0", "          0.00"},
+        {"WARTOSC", "-0.001", "          0.00"},
+        {"WARTOSC", "99999999999.99", "99999999999.99"},
+        {"WARTOSC", "-9999999999.99", "-9999999999.99"},
+        {"UMORZENIE", "1234.5", "       1234.50"},
+        {"ZM_WAMORT", nullptr, "          0.00"},
+        {"ZM_WUMORZ", "12.345", "         12.35"},
+        {"ZM_WUMORZ", "-2.675", "         -2.68"},
+        {"ZM_WUMORZ", "-0.004", "          0.00"},
+        {"ZM_WUMORZ", "1234567890.123456", " 1234567890.12"}, // 16 digits
+        {"DATA_DOK", "2024-02-29", "20240229"},
+        {"DATA_DOK", "0001-01-01", "00010101"},
+        {"DATA_DOK", "0044-03-15 BC", "        "},
+        {"DATA_DOK", nullptr, "        "},
+        {"ROZLICZ", "true", "T"},
+        {"ROZLICZ", "false", "F"},
+        {"ROZLICZ", nullptr, "F"},
+        {"NR_INWEN", "", "                    "},
+        {"NR_INWEN", nullptr, "                    "},
+        {"NR_INWEN", "INW/2024/0001", "INW/2024/0001       "},
+        {"NR_INWEN", "Łódź żółć", nullptr},
+        {"NUMER_DOK", "tab\tcudzysłów\"ukośnik\\", nullptr},
+        {"NUMER_DOK", "tab\tquote\"back\\slash", "tab\tquote\"back\\slash          "},
+        {"KSEF_TYP", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJ"}, // longer than the field
+        {"KSEF_TYP", "gęślą jaźń zażółć", nullptr},
+        {"KSEF_REF", "ZZ", "ZZ                                  "},
+    };
+    for (const auto& c : przypadki)
+        wstawDokument(c.kolumna, c.wartosc);
+
+    // Through the values: the server's rows into a table of the same fields.
+    const OpisTabeli& opis = *Katalog::tabela("DOKUMENT");
+    fs::create_directories(korzen.korzen / "wzor");
+    TabelaDbf::utworz(korzen.korzen / "wzor" / "DOKUMENT.DBF", opis.pola);
+    auto wzor = TabelaDbf::otworz(korzen.korzen / "wzor" / "DOKUMENT.DBF", TrybOtwarcia::Wylaczny);
+    std::string kolumny;
+    for (const PoleTabeli& p : opis.pola)
+        kolumny += (kolumny.empty() ? "" : ", ") + identyfikatorSql(p.nazwa);
+    const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT " + kolumny + " FROM dokument ORDER BY jx_recno");
+    ASSERT_EQ(w.wiersze(), static_cast<int>(std::size(przypadki)));
+    std::vector<std::vector<char>> oczekiwane;
+    for (int r = 0; r < w.wiersze(); ++r) {
+        oczekiwane.push_back(wzor->pustyRekord());
+        for (std::size_t k = 0; k < opis.pola.size(); ++k)
+            wzor->ustawWartosc(oczekiwane.back().data(), static_cast<int>(k),
+                               wartoscSql(opis.pola[k], w, r, static_cast<int>(k)));
+    }
+
+    ASSERT_NE(OTWORZZBIOR("DOKUMENT", {}, false), -1);
+    auto& o = biezacyObszar();
+    SilnikTabeli& silnik = o.tabela();
+    const std::uint32_t n = silnik.liczbaRekordow();
+    ASSERT_EQ(n, std::size(przypadki));
+    const std::size_t dl = silnik.dlugoscRekordu();
+    std::vector<int> wszystkie(opis.pola.size());
+    std::iota(wszystkie.begin(), wszystkie.end(), 0);
+    std::vector<char> kolumnami(n * dl), caly(dl);
+    ASSERT_EQ(silnik.czytajKolumnyRekordow(1, n, wszystkie, kolumnami.data()), n);
+    const auto pole = [&](const char* rekord, int k) {
+        const PoleTabeli& p = silnik.pola()[static_cast<std::size_t>(k)];
+        return std::string(rekord + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+    };
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Przypadek& c = przypadki[i];
+        SCOPED_TRACE(std::string(c.kolumna) + " " + (c.wartosc ? c.wartosc : "NULL"));
+        silnik.czytajRekord(i + 1, caly.data());
+        for (int k = 0; k < static_cast<int>(wszystkie.size()); ++k) {
+            SCOPED_TRACE(silnik.pola()[static_cast<std::size_t>(k)].nazwa);
+            EXPECT_EQ(pole(caly.data(), k), pole(oczekiwane[i].data(), k)) << "a whole row";
+            EXPECT_EQ(pole(kolumnami.data() + i * dl, k), pole(oczekiwane[i].data(), k)) << "a walk of columns";
+        }
+        if (c.bajty) {
+            EXPECT_EQ(pole(caly.data(), silnik.pozycjaPola(c.kolumna)), c.bajty);
+        }
+    }
+
+    // An area's walk naming its columns sees the values as read whole.
+    o.ustawKolumnyPrzejscia(wszystkie);
+    std::uint32_t i = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin(), ++i)
+        for (int k = 0; k < static_cast<int>(wszystkie.size()); ++k) {
+            const Wartosc a = o.pole(k), b = wzor->wartosc(oczekiwane[i].data(), k);
+            EXPECT_TRUE(a == b) << i << " " << opis.pola[static_cast<std::size_t>(k)].nazwa << ": " << a.opis()
+                                << " against " << b.opis();
+        }
+    EXPECT_EQ(i, n);
+}
+
+// A server value its field cannot take is refused with the field's message, in a whole row and
+// in a walk of columns alike.
+TEST_F(TabelaNaSerwerze, AServerValueItsFieldCannotTakeIsRefusedWithTheFieldsMessage)
+{
+    dokumentNaSerwerze();
+    struct Przypadek {
+        const char* kolumna;
+        const char* wartosc;
+        const char* komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"WARTOSC", "123456789012.5", "nie mieści się w polu"},
+        {"ZM_WUMORZ", "-12345678901.125", "nie mieści się w polu"},
+        {"NR_INWEN", "cena 5 €", "Znak „€” nie może być zapisany w polu NR_INWEN"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.wartosc);
+        PolaczenieSql::biezace().wykonaj("DELETE FROM dokument");
+        wstawDokument(c.kolumna, c.wartosc);
+        const auto silnik = SilnikTabeliSql::dla(korzen.korzen / "2024" / "DOKUMENT.DBF", TrybOtwarcia::Wspolny);
+        ASSERT_TRUE(silnik);
+        ASSERT_EQ(silnik->liczbaRekordow(), 1u);
+        std::vector<char> r(silnik->dlugoscRekordu());
+        const auto komunikat = [&](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const BladWykonania& e) {
+                return std::string(e.what());
+            }
+            return std::string("(przyjęta)");
+        };
+        const std::string calego = komunikat([&] { silnik->czytajRekord(1, r.data()); });
+        EXPECT_NE(calego.find(c.komunikat), std::string::npos) << calego;
+        const std::string kolumny =
+            komunikat([&] { silnik->czytajKolumnyRekordow(1, 1, {silnik->pozycjaPola(c.kolumna)}, r.data()); });
+        EXPECT_NE(kolumny.find(c.komunikat), std::string::npos) << kolumny;
+    }
 }
 
 // RECAPPEND whose first value is refused (a year of six digits in a four-place column): the row

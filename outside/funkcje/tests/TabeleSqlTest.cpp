@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <random>
 
 namespace jx {
 namespace {
@@ -314,6 +316,173 @@ TEST_F(TabeleSql, StructureScriptIsWrittenOnlyIntoAnExistingScriptsFolder)
     PolaczenieSql::biezace().wykonajSkrypt(skrypt);
     EXPECT_EQ(liczba("SELECT count(*) FROM KASA"), 0);
     ZmiennePubliczne::usun("KatalogProgramu");
+}
+
+// The server's text of a number or a date written straight into a field: the bytes the field
+// gets through the value (a double, a date), or nothing written when the text is of another
+// form, which is then left to the value.
+class BajtyZSerwera : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path p = korzen.korzen / "BAJTY.DBF";
+        TabelaDbf::utworz(p, {{"N0", 'N', 20, 0},
+                              {"N2", 'N', 14, 2},
+                              {"N4", 'N', 20, 4},
+                              {"W2", 'N', 6, 2},
+                              {"F3", 'F', 8, 3},
+                              {"D", 'D', 8, 0},
+                              {"S0", 'N', 10, 0},
+                              {"S1", 'N', 10, 1},
+                              {"S2", 'N', 10, 2},
+                              {"S3", 'N', 10, 3},
+                              {"S4", 'N', 10, 4},
+                              {"L0", 'N', 20, 0},
+                              {"L1", 'N', 20, 1},
+                              {"L2", 'N', 20, 2},
+                              {"L3", 'N', 20, 3},
+                              {"L4", 'N', 20, 4}});
+        t = TabelaDbf::otworz(p, TrybOtwarcia::Wylaczny);
+    }
+
+    // The field's bytes through the value; nullopt when the field refuses it.
+    std::optional<std::string> przezWartosc(const std::string& pole, const Wartosc& w)
+    {
+        std::vector<char> r = t->pustyRekord();
+        try {
+            t->ustawWartosc(r.data(), t->pozycjaPola(pole), w);
+        } catch (const BladWykonania&) {
+            return std::nullopt;
+        }
+        return bajty(pole, r);
+    }
+
+    // The field's bytes written straight; nullopt when the text was not taken (the record
+    // then checked untouched).
+    std::optional<std::string> wprost(const std::string& pole, std::string_view tekst)
+    {
+        std::vector<char> r = t->pustyRekord();
+        const PoleTabeli& p = t->pola()[static_cast<std::size_t>(t->pozycjaPola(pole))];
+        const bool wziety = p.typ == 'D' ? bajtyDatySql(tekst, r.data() + p.przesuniecie)
+                                         : bajtyLiczbySql(p, tekst, r.data() + p.przesuniecie);
+        if (!wziety) {
+            EXPECT_EQ(r, t->pustyRekord()) << "nothing written for " << tekst;
+            return std::nullopt;
+        }
+        return bajty(pole, r);
+    }
+
+    std::string bajty(const std::string& pole, const std::vector<char>& r)
+    {
+        const PoleTabeli& p = t->pola()[static_cast<std::size_t>(t->pozycjaPola(pole))];
+        return std::string(r.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+    }
+
+    testy::TymczasowyKorzen korzen{2024};
+    std::shared_ptr<TabelaDbf> t;
+};
+
+TEST_F(BajtyZSerwera, PlainNumbersAndDatesGetTheBytesOfTheirValueAndOtherTextsAreLeftToIt)
+{
+    struct Przypadek {
+        const char* pole;
+        const char* tekst;
+        const char* bajty; // nullptr: not taken
+    };
+    const Przypadek przypadki[] = {
+        {"N2", "-0.50", "         -0.50"},
+        {"N2", "0.00", "          0.00"},
+        {"N2", "-0.00", "          0.00"}, // no minus zero in the file
+        {"N0", "-0", "                   0"},
+        {"N0", "7", "                   7"},
+        {"N2", "99999999999.99", "99999999999.99"}, // the field's width
+        {"N2", "-9999999999.99", "-9999999999.99"},
+        {"N0", "123456789012345", "     123456789012345"}, // 15 digits
+        {"N4", "-12345678901.2345", "   -12345678901.2345"},
+        {"N4", "0.0001", "              0.0001"},
+        {"W2", "-12.34", "-12.34"},
+        {"F3", "-1.250", "  -1.250"},
+        {"D", "2024-02-29", "20240229"},
+        {"D", "0001-01-01", "00010101"},
+        {"D", "9999-12-31", "99991231"},
+        // left to the value
+        {"N2", "-99999999999.99", nullptr}, // wider than the field
+        {"W2", "1234.56", nullptr},
+        {"N2", "12.345", nullptr}, // more decimals than the field (a widened column)
+        {"N2", "12.3", nullptr},
+        {"N2", "12", nullptr},
+        {"N0", "1.0", nullptr},
+        {"N0", "1234567890123456", nullptr}, // 16 digits: a double may not keep them
+        {"N4", "123456789012.3456", nullptr},
+        {"N2", "1.00e5", nullptr},
+        {"N2", "NaN", nullptr},
+        {"N2", "Infinity", nullptr},
+        {"N2", "-Infinity", nullptr},
+        {"N2", "", nullptr},
+        {"N2", "-", nullptr},
+        {"N2", "-.50", nullptr},
+        {"N2", "1.", nullptr},
+        {"N2", "007.00", nullptr},
+        {"N2", "+1.00", nullptr},
+        {"N2", " 1.00", nullptr},
+        {"N2", "1.00 ", nullptr},
+        {"N2", "--1.00", nullptr},
+        {"N2", "1,00", nullptr},
+        {"D", "2023-02-29", nullptr},
+        {"D", "0000-01-01", nullptr},
+        {"D", "2024-13-01", nullptr},
+        {"D", "2024-00-10", nullptr},
+        {"D", "2024-01-00", nullptr},
+        {"D", "2024-1-01", nullptr},
+        {"D", "20240101", nullptr},
+        {"D", "2024/02/01", nullptr},
+        {"D", "2024-0a-01", nullptr},
+        {"D", "0044-03-15 BC", nullptr},
+        {"D", "10000-01-01", nullptr},
+        {"D", "", nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.pole) + " \"" + p.tekst + "\"");
+        const std::optional<std::string> w = wprost(p.pole, p.tekst);
+        if (!p.bajty) {
+            EXPECT_FALSE(w) << *w;
+            continue;
+        }
+        ASSERT_TRUE(w);
+        EXPECT_EQ(*w, p.bajty);
+        const bool data = std::string(p.pole) == "D";
+        EXPECT_EQ(w, przezWartosc(p.pole, data ? Wartosc(Data::zIso(p.tekst)) : Wartosc(std::stod(p.tekst))));
+    }
+}
+
+// Decimal texts of up to 15 digits as the server writes them, both signs: each is taken and
+// gets the bytes of its double, in a field that holds it; where the field is too narrow it is
+// left to the value, which the field refuses.
+TEST_F(BajtyZSerwera, RandomPlainNumbersGetTheBytesOfTheirDouble)
+{
+    std::mt19937 los(20241214);
+    const auto cyfra = [&](int od) { return static_cast<char>('0' + std::uniform_int_distribution<int>(od, 9)(los)); };
+    int waskie = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int dziesietne = std::uniform_int_distribution<int>(0, 4)(los);
+        const int calkowite = std::uniform_int_distribution<int>(0, 15 - dziesietne)(los);
+        if (calkowite + dziesietne == 0) continue;
+        std::string tekst = std::uniform_int_distribution<int>(0, 1)(los) ? "-" : "";
+        if (calkowite == 0) tekst += '0';
+        for (int k = 0; k < calkowite; ++k)
+            tekst += cyfra(k == 0 ? 1 : 0);
+        if (dziesietne) tekst += '.';
+        for (int k = 0; k < dziesietne; ++k)
+            tekst += cyfra(0);
+        const Wartosc liczba(std::stod(tekst));
+        for (const char* rozmiar : {"L", "S"}) {
+            const std::string pole = rozmiar + std::to_string(dziesietne);
+            const std::optional<std::string> w = wprost(pole, tekst), oczekiwane = przezWartosc(pole, liczba);
+            ASSERT_EQ(w, oczekiwane) << tekst << " in " << pole;
+            if (!w) ++waskie;
+        }
+    }
+    EXPECT_GT(waskie, 1000) << "texts wider than the narrow fields were met";
 }
 
 } // namespace
