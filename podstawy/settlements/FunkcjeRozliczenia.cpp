@@ -1021,14 +1021,13 @@ const PamiecZaplat::Lata::Rok& PamiecZaplat::Lata::rok(int r)
     };
     const auto kwota = [&](int p) { return Dziesietna::zLiczby(p >= 0 ? o.pole(p).jakoLiczba() : 0.0); };
     if (numerPorzadku(o) != 0) ustawPorzadekObszaru(o, 0);
-    o.ustawKolumnyPrzejscia(kolumny);
+    o.ustawKolumnyPrzejscia(kolumny); // the area is closed with its table below
     DBSELECTAREA(zaplatk.obszar);
     for (o.naPoczatek(); !o.eof(); o.pomin(1)) {
         if (pRok >= 0 && o.pole(pRok).jakoLiczba() != r) continue;
         zaplaty[kluczZaplaty(tekst(pNazwa), tekst(pNumer), data(pDataDok))].push_back(
             {data(pData), kwota(pKwota), tekst(pWaluta), kwota(pKurs)});
     }
-    o.ustawKolumnyPrzejscia({});
     return zaplaty;
 }
 
@@ -1131,15 +1130,11 @@ ZaplatyRoku zaplatyDokumentow(int rok, const std::vector<DokumentRoku*>& dokumen
                 rok, nazwa, okres.first, okres.second);
         return wynik;
     }
-    const TabelaRoku zaplatk("ZAPLATK", rok);
-    if (zaplatk.obszar <= 0) return wynik;
-    ObszarRoboczy& o = zaplatk.o();
-    const int pRok = o.pozycjaPola("ROK"), pNazwa = o.pozycjaPola("NAZWA_SKR"), pNumer = o.pozycjaPola("NUMER_DOK"),
-              pData = o.pozycjaPola("DATA_DOK");
-    DBSELECTAREA(zaplatk.obszar);
-    for (o.naPoczatek(); !o.eof(); o.pomin(1))
-        if (pRok < 0 || o.pole(pRok).jakoLiczba() == rok)
-            dodajGdyDokumentu(o.pole(pNazwa).jakoTekst(), o.pole(pNumer).jakoTekst(), o.pole(pData));
+    // From the file: the year's payments as read afresh, the batch's documents' kept.
+    PamiecZaplat::Lata lata;
+    const ZaplatyRoku& zaplaty = lata.rok(rok);
+    for (const std::string& klucz : klucze)
+        if (const auto it = zaplaty.find(klucz); it != zaplaty.end()) wynik[klucz] = it->second;
     return wynik;
 }
 
