@@ -151,10 +151,10 @@ void ZakonczOkres::zapisz()
     QFile::remove(informacja);
     if (!opis.empty()) {
         QSaveFile f(informacja);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(opis.data(), static_cast<qint64>(opis.size()));
-            f.commit();
-        }
+        if (!f.open(QIODevice::WriteOnly) || f.write(opis.data(), static_cast<qint64>(opis.size())) !=
+                                                 static_cast<qint64>(opis.size()) ||
+            !f.commit())
+            blad = true;
     }
     if (zapamietaj)
         if (const auto o = opcje()) {

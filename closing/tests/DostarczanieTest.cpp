@@ -288,6 +288,24 @@ TEST_F(Dostarczanie, SavingCopiesTheTickedFilesAndTheSummary)
     EXPECT_EQ(zawartosc(dokumenty + "/ZUS DRA 2025-03 01 - Anna Nowak.xml"), QByteArray("<Deklaracja/>"));
 }
 
+// A summary that cannot be written (its name taken by a folder) is not reported as saved.
+TEST_F(Dostarczanie, ASummaryThatCannotBeWrittenIsNotReportedAsSaved)
+{
+    okienko();
+    const QString cel = tmp.filePath("zajety");
+    QDir().mkpath(cel + "/Informacja.txt");
+    gdyPokazane<QFileDialog>([cel](QFileDialog* d) {
+        d->setDirectory(cel);
+        QMetaObject::invokeMethod(d, "done", Q_ARG(int, QDialog::Accepted));
+    });
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(ZakonczOkres::TEKST_NIE_WSZYSTKIE_PLIKI);
+        okno->aPrzycisk[ZakonczOkres::ZAPISZ]->nacisnij();
+    }
+    EXPECT_TRUE(QFileInfo::exists(cel + "/PIT-5.pdf")) << "the files are copied all the same";
+}
+
 // "Drukuj": the ticked PDFs (not the XML, not the unticked row) joined into one printout,
 // which opens with the period's password only when one is set.
 TEST_F(Dostarczanie, PrintingJoinsTheTickedPdfs)

@@ -262,6 +262,35 @@ TEST_F(Przygotowanie, ThePeriodFolderIsTheUsersOwn)
               zamkniecie::katalogOkresu("123-456-32-18"));
 }
 
+// A print the user asked for (not the silent one) whose file cannot be made says so.
+TEST_F(Przygotowanie, AnAskedForPrintThatCannotBeMadeIsSaid)
+{
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+    // No such folder: Qt names none, and the print must not land at the filesystem root.
+    const QString brak = tmp.filePath("nie ma takiego");
+    const QStringList wKorzeniu = QDir("/").entryList({"Jx-wydruk-*"}, QDir::Files);
+    qputenv("TMPDIR", brak.toUtf8());
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie utworzono wydruku \"Wydruk\": katalog tymczasowy systemu \"" +
+                               brak.toStdString() + "\" nie istnieje.");
+        EXPECT_EQ(drukujDokumentPdf("Wydruk", "<p>1</p>"), "");
+    }
+    EXPECT_EQ(QDir("/").entryList({"Jx-wydruk-*"}, QDir::Files), wKorzeniu);
+    // A folder without the right to write in it.
+    const QString zamkniety = tmp.filePath("zamkniety");
+    QDir().mkpath(zamkniety);
+    QFile::setPermissions(zamkniety, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    qputenv("TMPDIR", zamkniety.toUtf8());
+    if (::geteuid() != 0) {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(
+            "Nie utworzono wydruku \"Wydruk\": nie można utworzyć pliku w katalogu tymczasowym.");
+        EXPECT_EQ(drukujDokumentPdf("Wydruk", "<p>1</p>"), "");
+    }
+    qputenv("TMPDIR", tmp.path().toUtf8());
+}
+
 TEST_F(Przygotowanie, APrintWithoutAFileMakesAWarningRowAndWritesNothingElsewhere)
 {
     const QString biezacy = QDir::currentPath();

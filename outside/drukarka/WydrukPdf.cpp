@@ -158,14 +158,24 @@ std::string drukujDokumentPdf(const std::string& tytul, const std::string& html,
         Z::ustaw("DrukarkaOrientacja", Wartosc(poziomo ? ORIENTACJA_POZIOMA : ORIENTACJA_PIONOWA));
         return plik;
     }
-    QTemporaryFile plik(QDir::tempPath() + "/Jx-wydruk-XXXXXX.pdf");
+    // A print the user asked for that cannot be made is said, never left as nothing happening.
+    const auto nieUtworzono = [&](const std::string& powod) {
+        NIEPOWODZENIE("Nie utworzono wydruku \"" + tytul + "\": " + powod + ".");
+        return std::string();
+    };
+    // Qt names no folder for a TMPDIR that does not exist: the file would land at the root.
+    const QString katalog = QDir::tempPath();
+    if (katalog.isEmpty())
+        return nieUtworzono("katalog tymczasowy systemu \"" + qEnvironmentVariable("TMPDIR").toStdString() +
+                            "\" nie istnieje");
+    QTemporaryFile plik(katalog + "/Jx-wydruk-XXXXXX.pdf");
     plik.setAutoRemove(false);
-    if (!plik.open()) return {};
+    if (!plik.open()) return nieUtworzono("nie można utworzyć pliku w katalogu tymczasowym");
     const QString sciezka = plik.fileName();
     plik.close();
     if (!zapisz(sciezka, tytul, html, poziomo)) {
         QFile::remove(sciezka);
-        return {};
+        return nieUtworzono("nie udało się zapisać wydruku");
     }
     pokazWydruk(sciezka.toStdString());
     return sciezka.toStdString();

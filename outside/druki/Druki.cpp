@@ -151,9 +151,11 @@ std::string drukujDoPdf(const QString& strona, const QString& tytul, const char*
                         const char* bladOtwarcia)
 {
     // The file is made under a name of its own first, so no other file is written over.
-    QTemporaryFile plik(QDir::tempPath() + "/" + wzorNazwy);
+    // Qt names no folder for a TMPDIR that does not exist: the file would land at the root.
+    const QString katalog = QDir::tempPath();
+    QTemporaryFile plik(katalog + "/" + wzorNazwy);
     plik.setAutoRemove(false);
-    if (!plik.open()) {
+    if (katalog.isEmpty() || !plik.open()) {
         NIEPOWODZENIE(bladZapisu);
         return {};
     }
