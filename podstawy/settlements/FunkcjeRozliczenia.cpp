@@ -1215,14 +1215,17 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
             const int pRok = o.pozycjaPola("ROK");
             DBSELECTAREA(tabele[t].obszar);
             std::vector<WierszRoku> wiersze;
+            // The currency and the rate too are as the rows stand under their locks.
             d->waluta[t].reset();
+            d->kurs[t].reset();
             for (const WierszRoku& w : d->wiersze[t]) {
                 o.idzDo(w.rekord);
                 if (o.eof() || o.usuniety() || (pRok >= 0 && o.pole(pRok).jakoLiczba() != rok)) continue;
                 if (bezSpacji(tekst("NAZWA_SKR")) != bezSpacji(d->k.nazwaSkr) ||
-                    bezSpacji(tekst("NUMER_DOK")) != bezSpacji(d->k.numerDok) || dataPola("DATA") != d->k.data ||
-                    !rozliczany())
+                    bezSpacji(tekst("NUMER_DOK")) != bezSpacji(d->k.numerDok) || dataPola("DATA") != d->k.data)
                     continue;
+                if (!d->kurs[t]) d->kurs[t] = dziesietna("KURS");
+                if (!rozliczany()) continue;
                 d->waluta[t] = tekst("WALUTA");
                 wiersze.push_back(
                     {w.rekord, FunkcjeRozliczenia::wartoscRozrachunku(true), doGroszy(dziesietna("WARTOSC_Z")), {}});

@@ -310,10 +310,11 @@ struct ZmianaWTrakcie {
     double zaplaconoPo;                                // the held row's paid amount as the other user writes it
     const char* nowyNumer;                             // the held row's new number, or nullptr
     std::vector<std::pair<std::string, double>> wynik; // DZIENNIK afterwards: number, paid
+    double nowyKurs = 0;                               // the held row's new rate, or 0
 };
 
-// FV 1 to FV 4 of ABC of 2024, each worth 100.00 and paid 60.00, their paid amounts 0 before
-// each case; the cases in this order, each from where the one before left off.
+// FV 1 to FV 4 of ABC of 2024, each worth 100.00 and paid 60.00, and FV 5 of 100.00 euro at
+// 4.0 paid 200.00 zł, their paid amounts 0 before each case; the cases in this order, each from where the one before left off.
 inline std::vector<ZmianaWTrakcie> zmianyWTrakcie()
 {
     return {
@@ -323,28 +324,37 @@ inline std::vector<ZmianaWTrakcie> zmianyWTrakcie()
          "FV 1",
          85,
          nullptr,
-         {{"FV 1", 85}, {"FV 2", 60}, {"FV 3", 60}, {"FV 4", 60}}},
+         {{"FV 1", 85}, {"FV 2", 60}, {"FV 3", 60}, {"FV 4", 60}, {"FV 5", 50}}},
         {"wiersz trzymany, numer zmieniony",
          true,
          2,
          nullptr,
          0,
          "FV 2X",
-         {{"FV 1", 85}, {"FV 2X", 0}, {"FV 3", 60}, {"FV 4", 60}}},
+         {{"FV 1", 85}, {"FV 2X", 0}, {"FV 3", 60}, {"FV 4", 60}, {"FV 5", 50}}},
         {"inny wiersz trzymany, zapłata do wolnego",
          true,
          3,
          "FV 4",
          0,
          nullptr,
-         {{"FV 1", 85}, {"FV 2X", 0}, {"FV 3", 60}, {"FV 4", 85}}},
+         {{"FV 1", 85}, {"FV 2X", 0}, {"FV 3", 60}, {"FV 4", 85}, {"FV 5", 50}}},
+        // 200.00 zł at the rate the holder leaves (5.0), not the one read before the lock (4.0)
+        {"wiersz w euro trzymany, kurs zmieniony",
+         true,
+         5,
+         nullptr,
+         0,
+         nullptr,
+         {{"FV 1", 85}, {"FV 2X", 0}, {"FV 3", 60}, {"FV 4", 85}, {"FV 5", 40}},
+         5.0},
         {"jeden dokument: wiersz trzymany, zapłata do niego",
          false,
          1,
          "FV 1",
          0,
          nullptr,
-         {{"FV 1", 110}, {"FV 2X", 0}, {"FV 3", 0}, {"FV 4", 0}}},
+         {{"FV 1", 110}, {"FV 2X", 0}, {"FV 3", 0}, {"FV 4", 0}, {"FV 5", 0}}},
     };
 }
 
@@ -355,6 +365,8 @@ inline void dokumentyZmianWTrakcie(KorzenRozliczen& k)
         dziennik.push_back(wpis("ABC", numer, sty2024, {{"WARTOSC_R", 100.0}}));
         zaplaty.push_back(zaplata("ABC", numer, sty2024, sty2024, 60));
     }
+    dziennik.push_back(wpis("ABC", "FV 5", sty2024, {{"WARTOSC_R", 100.0}, {"WALUTA", "EUR"}, {"KURS", 4.0}}));
+    zaplaty.push_back(zaplata("ABC", "FV 5", sty2024, sty2024, 200));
     k.tabela("DZIENNIK", dziennik);
     k.tabela("ZAPLATK", zaplaty);
 }
@@ -389,6 +401,7 @@ wykonajZmianyWTrakcie(KorzenRozliczen& k, const std::function<void()>& przedRozw
             if (z.zaplataDo) dopiszZaplate(zaplatk, 2024, zaplata("ABC", z.zaplataDo, sty2024, sty2024, 25));
             if (z.zaplaconoPo) o.ustawPole("WARTOSC_Z", z.zaplaconoPo);
             if (z.nowyNumer) o.ustawPole("NUMER_DOK", z.nowyNumer);
+            if (z.nowyKurs) o.ustawPole("KURS", z.nowyKurs);
         });
         EXPECT_TRUE(inny.zajal());
         if (z.wszystkie) {
