@@ -619,12 +619,14 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
             if (s == 0 || numerZ(s) != numer) continue;
             if (zyje(i, s)) {
                 czekaj = true;
+            } else if (zajmij(i, s, slowoWlasciciela(numer, true))) {
+                zajete().fetch_or(std::uint64_t{1} << i);
+                przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
+                zwolnijWpis(i);
             } else {
-                if (zajmij(i, s, slowoWlasciciela(numer, true))) {
-                    zajete().fetch_or(std::uint64_t{1} << i);
-                    przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
-                    zwolnijWpis(i);
-                }
+                // Taken meanwhile, most likely by another program making it good: looked at
+                // again, so that its older bytes are waited for and never land after these.
+                czekaj = true;
             }
         }
         if (!czekaj) break;
