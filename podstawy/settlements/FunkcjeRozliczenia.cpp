@@ -1452,7 +1452,9 @@ private:
         // its other amounts, is read whole): on the server a walk of these is a fraction of its rows.
         if (numerPorzadku(o) != 0) ustawPorzadekObszaru(o, 0);
         std::vector<int> kolumny{pRok, pNazwa, pNumer, pData};
-        for (const char* k : {"KURS", "ROZL_TYP", "WALUTA", "WARTOSC_Z", "WARTOSC_R", "WARTOSC_F", "KWOTA", "BRUTTO"})
+        // (TYP_FAKT and REJESTR: whether the VAT is settled apart, asked of a row without WARTOSC_R)
+        for (const char* k : {"KURS", "ROZL_TYP", "WALUTA", "WARTOSC_Z", "WARTOSC_R", "WARTOSC_F", "KWOTA", "BRUTTO",
+                              "TYP_FAKT", "REJESTR"})
             kolumny.push_back(o.pozycjaPola(k));
         o.ustawKolumnyPrzejscia(kolumny);
         DBSELECTAREA(tabela.obszar);
