@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace testy_formularze_okresu {
@@ -567,6 +568,56 @@ TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
         const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
         EXPECT_NE(pdf.find("Podatek ryczałtowy: " + ZLOTY(c.doZaplaty)), std::string::npos) << pdf;
     }
+}
+
+// Two partners of half each: each row takes its own partner's contributions (the second in the
+// table insured from February, the first only from March, so March takes nothing off for her).
+TEST(FormularzeOkresu, EachPartnersLumpSumTaxTakesTheirOwnContributions)
+{
+    Okres o(2025, 3);
+    ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+    o.firma->ustawPole("RYCZALT", Wartosc(true));
+    for (const char* n : {"ZOKNEP", "ZOKNPIT5", "ZOKNPIT5L"})
+        o.ustawienia->zapisz(n, Wartosc(true));
+    const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
+    TabelaDbf::utworz(rok, {{"ROK_KS", 'N', 4, 0}, {"STAWKAR1", 'N', 5, 1}});
+    testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2025}, {"STAWKAR1", 8.5}}});
+    o.korzen.tabela("DZIENNIK", 2025,
+                    {{{"ROK", 2025},
+                      {"NUMER_DOK", "R 3"},
+                      {"DATA", Data(2025, 3, 1)},
+                      {"MIES_KS", 3},
+                      {"KSIEGA", 1},
+                      {"K_7", 30000.0}}});
+    const auto wspolnik = [](const char* imie, const char* nazwisko, const char* pesel, int zusOd) {
+        ZusWspolnika zus;
+        zus.nRok = 2025;
+        for (std::size_t i = static_cast<std::size_t>(zusOd - 1); i < 12; ++i) {
+            auto& m = zus.miesiace[i];
+            m.wariant = "S";
+            m.podstawa = 5203.80;
+            m.chorobowe = true;
+            m.zdrowotne = true;
+            m.zdrowotneLicz = ZusWspolnika::RYCZALT;
+            m.podstawaZdrowotna = 5129.51;
+        }
+        Wiersz w = {{"IMIE", imie},         {"NAZWISKO", nazwisko},   {"NIP", "5260001246"},
+                    {"PESEL", pesel},       {"KOD_T_UB", "051000"},   {"ZUS_WSP", zus.toXML()}};
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 50);
+        return w;
+    };
+    o.korzen.tabela("WSPOLNIK", 2025,
+                    {wspolnik("Anna", "Nowak", "85020254321", 3), wspolnik("Jan", "Kowalski", "80010112345", 2)});
+    std::map<std::string, double> kwoty;
+    for (const Wartosc& r : o.przygotuj())
+        if (s(r, "KOD") == "PPE") {
+            const std::string pdf = tekstPdf(s(r, "PLIK"));
+            kwoty[pdf.find("Anna Nowak") != std::string::npos ? "Anna Nowak" : "Jan Kowalski"] =
+                P::element(r, "KWOTA").jakoLiczba();
+        }
+    // 15 000 x 8,5 % = 1 275; 15 000 - 1 877,30 = 13 122,70 -> 13 123 x 8,5 % = 1 115,46 -> 1 115.
+    EXPECT_EQ(kwoty, (std::map<std::string, double>{{"Anna Nowak", 1275}, {"Jan Kowalski", 1115}}));
 }
 
 // An insured owner whose months have no contribution rates (no WSPLAC rows): the form says

@@ -262,7 +262,9 @@ bool ksiazkaPrzychodow()
 }
 
 // The partners as the period closing counts them: table order, co-operating persons left out.
-std::vector<Udzialowiec> wspolnicyRyczaltu()
+// The contributions paid (a run through the payroll tables) are gathered only for the partner
+// at position zeSkladkami (from 1; 0: none), the one whose tax is asked for.
+std::vector<Udzialowiec> wspolnicyRyczaltu(int zeSkladkami)
 {
     std::vector<Udzialowiec> lista;
     const int poprzedni = SELECT();
@@ -273,7 +275,8 @@ std::vector<Udzialowiec> wspolnicyRyczaltu()
             u.nazwa = ALLTRIM(tekst(o, "IMIE") + " " + tekst(o, "NAZWISKO"));
             for (int m = 1; m <= 12; ++m)
                 u.udzial[static_cast<std::size_t>(m - 1)] = liczba(o, "UDZIAL" + dwieCyfry(m));
-            if (!ksiazkaPrzychodow()) u.skladki = skladkiZaplaconeWspolnika(rokKsiegowy());
+            if (static_cast<int>(lista.size()) + 1 == zeSkladkami && !ksiazkaPrzychodow())
+                u.skladki = skladkiZaplaconeWspolnika(rokKsiegowy());
             lista.push_back(std::move(u));
         }
         ZAMKNIJZBIOR();
@@ -359,7 +362,7 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
 // settled quarterly).
 std::optional<PodatekRyczaltowy> rozliczenieRyczaltu(int pozycja, int miesiac)
 {
-    const auto wspolnicy = wspolnicyRyczaltu();
+    const auto wspolnicy = wspolnicyRyczaltu(pozycja);
     if (pozycja < 1 || static_cast<std::size_t>(pozycja) > wspolnicy.size()) return std::nullopt;
     if (miesiac < 1 || miesiac > 12 || (kwartalnie(miesiac) && miesiac % 3 != 0)) return std::nullopt;
     return podatekRyczaltowy(wspolnicy[static_cast<std::size_t>(pozycja - 1)], miesiac, stawkiRyczaltu());
@@ -545,7 +548,7 @@ Wartosc EwidencjaPrzychodowSumy::kwota() const
 
 std::string EwidencjaPrzychodowSumy::drukuj()
 {
-    const auto wspolnicy = wspolnicyRyczaltu();
+    const auto wspolnicy = wspolnicyRyczaltu(0);
     const std::string kto = wspolnik_ >= 1 && static_cast<std::size_t>(wspolnik_) <= wspolnicy.size()
                                 ? wspolnicy[static_cast<std::size_t>(wspolnik_ - 1)].nazwa
                                 : std::string();
