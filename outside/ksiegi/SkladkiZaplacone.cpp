@@ -71,8 +71,9 @@ SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
     zus.fromDB();
     const Wartosc tabela = zus.oblicz(zus.toArray());
     zus.fromArray(tabela);
-    for (int m : ZusWspolnika::miesiaceBezStawek(tabela))
-        if (!ALLTRIM(zus.miesiace[static_cast<std::size_t>(m - 1)].wariant).empty()) s.bezStawek.push_back(m);
+    for (int m = 1; m <= 12; ++m)
+        if (const auto& z = zus.miesiace[static_cast<std::size_t>(m - 1)]; z.bezStawek && !ALLTRIM(z.wariant).empty())
+            s.bezStawek.push_back(m);
     for (int m = 1; m <= 12; ++m) {
         const int zaplata = s.miesiacZaplaty(m);
         if (zaplata > 12) continue;
