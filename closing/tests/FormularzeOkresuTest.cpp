@@ -486,6 +486,51 @@ TEST(FormularzeOkresu, JanuaryDeductsThePreviousDecembersContributions)
 // tax in whole zloty; contributions above the revenue come off the next months. The full
 // base of 2025 with the sickness insurance is 1 646,47 a month, the lowest lump-sum health
 // contribution 461,66 (half: 230,83).
+// A lump-sum company's period of 2025 at 8.5 %: the revenue of each month given, the
+// contribution rates in WSPLAC.
+void okresRyczaltu(Okres& o, const std::vector<std::pair<int, double>>& przychody, bool ksiazka = false)
+{
+    ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+    o.firma->ustawPole(ksiazka ? "RYCZALT_N" : "RYCZALT", Wartosc(true));
+    for (const char* n : {"ZOKNEP", "ZOKNPIT5", "ZOKNPIT5L"})
+        o.ustawienia->zapisz(n, Wartosc(true));
+    const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
+    TabelaDbf::utworz(rok, {{"ROK_KS", 'N', 4, 0}, {"STAWKAR1", 'N', 5, 1}});
+    testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2025}, {"STAWKAR1", 8.5}}});
+    std::vector<Wiersz> dokumenty;
+    for (const auto& [m, kwota] : przychody)
+        dokumenty.push_back({{"ROK", 2025},
+                             {"NUMER_DOK", "R " + std::to_string(m)},
+                             {"DATA", Data(2025, m, 1)},
+                             {"MIES_KS", m},
+                             {"KSIEGA", 1},
+                             {"K_7", kwota}});
+    o.korzen.tabela("DZIENNIK", 2025, dokumenty);
+}
+
+// A partner of 2025 insured (standard contributions, health at the lump-sum rate) from month
+// zusOd, with the same share in every month.
+Wiersz wspolnikRyczaltu(const char* imie, const char* nazwisko, const char* pesel, int zusOd, double udzial,
+                        bool wTymSamymMiesiacu = false)
+{
+    ZusWspolnika zus;
+    zus.nRok = 2025;
+    for (std::size_t i = static_cast<std::size_t>(zusOd - 1); i < 12; ++i) {
+        auto& m = zus.miesiace[i];
+        m.wariant = "S";
+        m.podstawa = 5203.80;
+        m.chorobowe = true;
+        m.zdrowotne = true;
+        m.zdrowotneLicz = ZusWspolnika::RYCZALT;
+        m.podstawaZdrowotna = 5129.51;
+    }
+    Wiersz w = {{"IMIE", imie},         {"NAZWISKO", nazwisko},   {"NIP", "5260001246"},         {"PESEL", pesel},
+                {"KOD_T_UB", "051000"}, {"ZUS_WSP", zus.toXML()}, {"SKLADKI", wTymSamymMiesiacu}};
+    for (int m = 1; m <= 12; ++m)
+        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), udzial);
+    return w;
+}
+
 TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
 {
     struct Przypadek {
@@ -522,39 +567,9 @@ TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);
         Okres o(2025, c.miesiac);
-        ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
-        o.firma->ustawPole(c.ksiazka ? "RYCZALT_N" : "RYCZALT", Wartosc(true));
-        for (const char* n : {"ZOKNEP", "ZOKNPIT5", "ZOKNPIT5L"})
-            o.ustawienia->zapisz(n, Wartosc(true));
-        const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
-        TabelaDbf::utworz(rok, {{"ROK_KS", 'N', 4, 0}, {"STAWKAR1", 'N', 5, 1}});
-        testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2025}, {"STAWKAR1", 8.5}}});
-        std::vector<Wiersz> dokumenty;
-        for (const auto& [m, kwota] : c.przychody)
-            dokumenty.push_back({{"ROK", 2025},
-                                 {"NUMER_DOK", "R " + std::to_string(m)},
-                                 {"DATA", Data(2025, m, 1)},
-                                 {"MIES_KS", m},
-                                 {"KSIEGA", 1},
-                                 {"K_7", kwota}});
-        o.korzen.tabela("DZIENNIK", 2025, dokumenty);
-        ZusWspolnika zus;
-        zus.nRok = 2025;
-        for (std::size_t i = static_cast<std::size_t>(c.zusOd - 1); i < 12; ++i) {
-            auto& m = zus.miesiace[i];
-            m.wariant = "S";
-            m.podstawa = 5203.80;
-            m.chorobowe = true;
-            m.zdrowotne = true;
-            m.zdrowotneLicz = ZusWspolnika::RYCZALT;
-            m.podstawaZdrowotna = 5129.51;
-        }
-        Wiersz w = {
-            {"IMIE", "Jan"},        {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},           {"PESEL", "80010112345"},
-            {"KOD_T_UB", "051000"}, {"ZUS_WSP", zus.toXML()}, {"SKLADKI", c.wTymSamymMiesiacu}};
-        for (int m = 1; m <= 12; ++m)
-            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), c.udzial);
-        o.korzen.tabela("WSPOLNIK", 2025, {w});
+        ASSERT_NO_FATAL_FAILURE(okresRyczaltu(o, c.przychody, c.ksiazka));
+        o.korzen.tabela("WSPOLNIK", 2025,
+                        {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", c.zusOd, c.udzial, c.wTymSamymMiesiacu)});
         const auto wiersze = o.przygotuj();
         std::vector<Wartosc> ryczalt;
         for (const Wartosc& r : wiersze)
@@ -575,40 +590,10 @@ TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
 TEST(FormularzeOkresu, EachPartnersLumpSumTaxTakesTheirOwnContributions)
 {
     Okres o(2025, 3);
-    ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
-    o.firma->ustawPole("RYCZALT", Wartosc(true));
-    for (const char* n : {"ZOKNEP", "ZOKNPIT5", "ZOKNPIT5L"})
-        o.ustawienia->zapisz(n, Wartosc(true));
-    const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
-    TabelaDbf::utworz(rok, {{"ROK_KS", 'N', 4, 0}, {"STAWKAR1", 'N', 5, 1}});
-    testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2025}, {"STAWKAR1", 8.5}}});
-    o.korzen.tabela("DZIENNIK", 2025,
-                    {{{"ROK", 2025},
-                      {"NUMER_DOK", "R 3"},
-                      {"DATA", Data(2025, 3, 1)},
-                      {"MIES_KS", 3},
-                      {"KSIEGA", 1},
-                      {"K_7", 30000.0}}});
-    const auto wspolnik = [](const char* imie, const char* nazwisko, const char* pesel, int zusOd) {
-        ZusWspolnika zus;
-        zus.nRok = 2025;
-        for (std::size_t i = static_cast<std::size_t>(zusOd - 1); i < 12; ++i) {
-            auto& m = zus.miesiace[i];
-            m.wariant = "S";
-            m.podstawa = 5203.80;
-            m.chorobowe = true;
-            m.zdrowotne = true;
-            m.zdrowotneLicz = ZusWspolnika::RYCZALT;
-            m.podstawaZdrowotna = 5129.51;
-        }
-        Wiersz w = {{"IMIE", imie},         {"NAZWISKO", nazwisko},   {"NIP", "5260001246"},
-                    {"PESEL", pesel},       {"KOD_T_UB", "051000"},   {"ZUS_WSP", zus.toXML()}};
-        for (int m = 1; m <= 12; ++m)
-            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 50);
-        return w;
-    };
+    ASSERT_NO_FATAL_FAILURE(okresRyczaltu(o, {{3, 30000}}));
     o.korzen.tabela("WSPOLNIK", 2025,
-                    {wspolnik("Anna", "Nowak", "85020254321", 3), wspolnik("Jan", "Kowalski", "80010112345", 2)});
+                    {wspolnikRyczaltu("Anna", "Nowak", "85020254321", 3, 50),
+                     wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 2, 50)});
     std::map<std::string, double> kwoty;
     for (const Wartosc& r : o.przygotuj())
         if (s(r, "KOD") == "PPE") {
