@@ -65,26 +65,60 @@ Zapisany zapisanyKurs(const std::string& kod, const Data& dzien)
     return z;
 }
 
-// The downloaded rate into KURS: the day's row when there is one (under its record lock;
-// a row locked elsewhere keeps its values), else a new row.
+// The rate a download gives, as KURS keeps it: rounded to the column's decimals, so the
+// rate used now is the rate a later look-up reads back. Empty with the reason when the column
+// cannot hold it (too many digits before the point, or nothing left after rounding); the
+// answer is then refused and nothing is written. Without the table there is nothing to fit.
+struct KursDoZapisu {
+    Dziesietna kurs;
+    std::string blad;
+};
+
+KursDoZapisu dopasujDoKolumny(Dziesietna kurs)
+{
+    KontekstZbioru tabelaKursow;
+    if (!tabelaKursow.otworz("KURS")) return {kurs, {}};
+    const auto& tabela = biezacyObszar().tabela();
+    const int pozycja = tabela.pozycjaPola("KURS");
+    if (pozycja < 0) return {kurs, {}};
+    const PoleTabeli pole = tabela.pola().at(static_cast<std::size_t>(pozycja));
+    tabelaKursow.zamknij();
+    if (pole.typ != 'N' && pole.typ != 'F') return {kurs, {}};
+    const int miejsca = std::clamp(pole.dziesietne, 0, Dziesietna::kMiejsca);
+    const Dziesietna zaokraglony = kurs.zaokraglona(miejsca);
+    // The column's text: digits, the point and the decimals, as the table writes it.
+    const std::string calkowite = std::to_string(zaokraglony.milionowe() / kMilion);
+    const std::size_t dlugosc = calkowite.size() + (miejsca > 0 ? 1 + static_cast<std::size_t>(miejsca) : 0);
+    if (dlugosc > static_cast<std::size_t>(pole.dlugosc))
+        return {{}, "Kurs " + kurs.tekst() + " podany przez serwis nie mieści się w polu KURS (N " +
+                        std::to_string(pole.dlugosc) + "," + std::to_string(pole.dziesietne) + ") tabeli kursów."};
+    if (zaokraglony.milionowe() <= 0)
+        return {{}, "Kurs " + kurs.tekst() + " podany przez serwis po zaokrągleniu do " + std::to_string(miejsca) +
+                        " miejsc po przecinku wynosi zero."};
+    return {zaokraglony, {}};
+}
+
+// The downloaded rate into KURS, already fitted to its column: the day's row when there is
+// one (under its record lock; a row locked elsewhere keeps its values), else a new row. The
+// rate is written first, so a new row whose rate were refused would be taken back whole.
 void zapiszKurs(const std::string& kod, const Data& dzien, Dziesietna kurs, const std::string& tabela)
 {
     if (XQL("FROM KURS WHERE WALUTA={1} AND DATA={2}", kod, dzien)) {
         ZamkniecieZapytania zamkniecie;
         if (!RECLOCK()) return;
         auto& o = biezacyObszar();
-        o.ustawPole("TABELA", Wartosc(tabela));
         o.ustawPole("KURS", Wartosc(kurs.liczba()));
+        o.ustawPole("TABELA", Wartosc(tabela));
         RECUNLOCK();
         return;
     }
     KontekstZbioru tabelaKursow;
     if (!tabelaKursow.otworz("KURS") || !RECAPPEND()) return;
     auto& o = biezacyObszar();
+    o.ustawPole("KURS", Wartosc(kurs.liczba()));
     o.ustawPole("WALUTA", Wartosc(kod));
     o.ustawPole("DATA", Wartosc(dzien));
     o.ustawPole("TABELA", Wartosc(tabela));
-    o.ustawPole("KURS", Wartosc(kurs.liczba()));
     tabelaKursow.zamknij();
 }
 
@@ -126,7 +160,14 @@ KursWDniu krok(std::string kod, const Data& proba, const Data& pierwsza, OknoOcz
         if (proba <= Data::dzis()) {
             if (Kursy::AktualizujZInternetu()) {
                 if (!okno) okno = wlasneOkno = noweOknoOczekiwania();
-                const OdpowiedzZrodla odp = zrodlo->Pobierz(kod, proba, okno);
+                OdpowiedzZrodla odp = zrodlo->Pobierz(kod, proba, okno);
+                if (tabelaKURS && odp.rodzaj == OdpowiedzZrodla::Rodzaj::Kurs && !pustyLubBrak(odp.kurs)) {
+                    const KursDoZapisu dopasowany = dopasujDoKolumny(odp.kurs);
+                    if (dopasowany.blad.empty())
+                        odp.kurs = dopasowany.kurs;
+                    else
+                        odp = OdpowiedzZrodla::blad(dopasowany.blad);
+                }
                 if (odp.rodzaj == OdpowiedzZrodla::Rodzaj::Blad) {
                     if (wlasneOkno) wlasneOkno->destroy();
                     NIEPOWODZENIE("Nie można pobrać kursu walut " + ALLTRIM(kod) + " z dnia " + DTOC(proba) +

@@ -157,13 +157,15 @@ OdpowiedzZrodla zPliku(const std::string& tekst, const std::string& kod, Dziesie
         if (!p.child("kod_waluty") || !p.child("kurs_sredni")) continue;
         if (UPPER(ALLTRIM(p.child_value("kod_waluty"))) != kod) continue;
         // The file quotes the rate of as many units as its own przelicznik says.
+        // A whole number of digits and nothing else: "1e2" or "100abc" read by their first
+        // digits would quote a hundred units as one.
         int dzielnik = 1;
         if (p.child("przelicznik")) {
-            try {
-                dzielnik = std::stoi(p.child_value("przelicznik"));
-            } catch (const std::exception&) {
-                return nieczytelna(std::string("przelicznik ") + p.child_value("przelicznik"));
-            }
+            const std::string jednostki = ALLTRIM(p.child_value("przelicznik"));
+            const bool cyfry = !jednostki.empty() && jednostki.size() <= 6 &&
+                               std::all_of(jednostki.begin(), jednostki.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (!cyfry) return nieczytelna(std::string("przelicznik ") + p.child_value("przelicznik"));
+            dzielnik = std::stoi(jednostki);
         }
         const auto k = kurs(p.child_value("kurs_sredni"), mnoznik, dzielnik);
         if (!k) return nieczytelna(std::string("kurs ") + p.child_value("kurs_sredni"));

@@ -284,6 +284,69 @@ TEST_F(KursyTestowe, LockedRowKeepsItsValuesAndTheDownloadedRateIsAnswered)
     EXPECT_EQ(ALLTRIM(w[0][3].jakoTekst()), "STARA");
 }
 
+TEST_F(KursyTestowe, ARateTheColumnCannotHoldIsRefusedAndWritesNothing)
+{
+    // KURS keeps N 12,4: eight digits before the point do not fit, and a rate that rounds to
+    // nothing at four places is no rate. A saved row keeps its rate and its table; without
+    // one no row is added.
+    struct Przypadek {
+        const char* opis;
+        const char* kurs;
+        bool zapisany;
+        const char* powod;
+    };
+    const Przypadek przypadki[] = {
+        {"za duży, z zapisanym", "12345678.5", true,
+         "Kurs 12345678.5 podany przez serwis nie mieści się w polu KURS (N 12,4) tabeli kursów."},
+        {"za duży, bez zapisanego", "12345678.5", false,
+         "Kurs 12345678.5 podany przez serwis nie mieści się w polu KURS (N 12,4) tabeli kursów."},
+        {"zero po zaokrągleniu", "0.00004", false,
+         "Kurs 0.00004 podany przez serwis po zaokrągleniu do 4 miejsc po przecinku wynosi zero."},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        {
+            KontekstZbioru k;
+            ASSERT_TRUE(k.otworz("KURS"));
+            for (auto& o = biezacyObszar(); !o.eof(); o.pomin()) {
+                ASSERT_TRUE(RECLOCK());
+                o.usun();
+                RECUNLOCK();
+            }
+        }
+        if (p.zapisany) zapiszKurs("EUR", PIATEK, 4.2718, "OLD");
+        const auto przed = kursy();
+        auto nbp = std::make_shared<ZrodloNBP>();
+        nbp->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(dKursow(p.kurs), "001/A/NBP/2025");
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK) + "\n" + p.powod);
+        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp), (KursWDniu{0, "", PIATEK}));
+        EXPECT_TRUE(r.wszystkiePokazane());
+        EXPECT_EQ(nbp->dni(), (std::vector<Data>{PIATEK})); // refused, not stepped back over
+        const auto po = kursy();
+        ASSERT_EQ(po.size(), przed.size());
+        for (std::size_t i = 0; i < po.size(); ++i) {
+            EXPECT_EQ(po[i][2].jakoLiczba(), przed[i][2].jakoLiczba());
+            EXPECT_EQ(ALLTRIM(po[i][3].jakoTekst()), ALLTRIM(przed[i][3].jakoTekst()));
+        }
+    }
+}
+
+TEST_F(KursyTestowe, TheRateUsedIsTheRateSaved)
+{
+    // A source giving more places than the column keeps: the rate answered at once is the
+    // one a later look-up reads back from KURS.
+    auto nbp = std::make_shared<ZrodloNBP>();
+    nbp->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(dKursow("4.27185"), "053/A/NBP/2024");
+    nbp->odpowiedzi[CZWARTEK] = OdpowiedzZrodla::zKursem(dKursow("3.987649"), "052/A/NBP/2024");
+    const KursWDniu teraz = Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp);
+    EXPECT_EQ(teraz, (KursWDniu{dKursow("4.2719"), "053/A/NBP/2024", PIATEK}));
+    EXPECT_EQ(Kursy::pobierz("USD", CZWARTEK, nullptr, 30, nbp).kurs, dKursow("3.9876"));
+    wylaczPobieranie();
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp).kurs, teraz.kurs);
+    EXPECT_EQ(Kursy::pobierz("USD", CZWARTEK, nullptr, 30, nbp).kurs, dKursow("3.9876"));
+}
+
 TEST_F(KursyTestowe, DefaultSourceIsTheNationalBank)
 {
     wylaczPobieranie();

@@ -159,6 +159,16 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(k.pracujaceWatki(), 0);
     }
+    // The file source, whose table quotes the euro (its first position) per `przelicznik` units.
+    void plikZPrzelicznikiem(const std::string& przelicznik)
+    {
+        zrodlo(serwer_.adres() + "/static");
+        serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt", {200, LISTING, "text/plain"});
+        std::string plik = plikTabeli();
+        const std::string jeden = "<przelicznik>1</przelicznik>";
+        plik.replace(plik.find(jeden), jeden.size(), "<przelicznik>" + przelicznik + "</przelicznik>");
+        serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plik, "text/xml"});
+    }
     SerwerTestowy serwer_;
 };
 
@@ -284,8 +294,22 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
                                 {200, "\xEF\xBB\xBF<html><body>Przerwa techniczna</body></html>\r\n", "text/html"});
          },
          "Spis tabel kursów średnich NBP pobrany z adresu "},
+        {"kurs za duży dla kolumny",
+         [&] {
+             serwer_.odpowiadaj(api, {200, R"({"rates":[{"no":"001/A/NBP/2025","mid":12345678.5}]})"});
+         },
+         "Kurs 12345678.5 podany przez serwis nie mieści się w polu KURS (N 12,4) tabeli kursów."},
+        // The unit count of a table file is a whole number or the file is unreadable: "1e2"
+        // read as 1 would save the rate of a hundred units as the rate of one.
+        {"przelicznik 1e2", [&] { plikZPrzelicznikiem("1e2"); },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (przelicznik 1e2)."},
+        {"przelicznik 100abc", [&] { plikZPrzelicznikiem("100abc"); },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (przelicznik 100abc)."},
+        {"przelicznik pusty", [&] { plikZPrzelicznikiem(""); },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (przelicznik )."},
     };
     for (const auto& p : przypadki) {
+        zrodlo("");
         ustaw("Kursy", "AdresApiNBP", serwer_.adres() + "/api-nbp");
         serwer_.milcz(false);
         p.przygotuj();

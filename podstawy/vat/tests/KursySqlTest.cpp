@@ -1,0 +1,121 @@
+// The saved exchange rates with KURS kept on a real PostgreSQL server (the throw-away cluster
+// of the SQL tests): a rate is fitted to the column before anything is written, and one the
+// column cannot hold is refused with the row left as it was, as on the files.
+
+#include "TabeleWalut.h"
+
+#include "vat/Kursy.h"
+#include "vat/KursyNBP.h"
+
+#include "PolaczenieSql.h"
+#include "SerwerSqlTestowy.h"
+#include "SilnikTabeli.h"
+#include "SilnikXql.h"
+#include "SkryptowanyRozmowca.h"
+#include "SqlManager.h"
+#include "Tekst.h"
+
+#include <map>
+
+namespace testy_kursy_sql {
+
+using namespace jx;
+using namespace jx::podstawy;
+using namespace jx::testy;
+
+namespace {
+
+Dziesietna dSql(const char* t)
+{
+    return *Dziesietna::zTekstu(t);
+}
+
+const Data PIATEK_SQL(2024, 3, 15);
+
+// A national-bank source answering one rate for every day it is asked.
+class ZrodloJednegoKursu : public KursyNBP {
+public:
+    explicit ZrodloJednegoKursu(const char* kurs) : kurs_(dSql(kurs)) {}
+    OdpowiedzZrodla Pobierz(const std::string&, const Data&, OknoOczekiwania*) override
+    {
+        return OdpowiedzZrodla::zKursem(kurs_, "001/A/NBP/2025");
+    }
+    TekstPobrany Url(const std::string&, const Data&, const std::string&) override
+    {
+        return TekstPobrany::blad("nieużywane");
+    }
+
+private:
+    Dziesietna kurs_;
+};
+
+class KursyNaSerwerze : public WalutyTestowe {
+protected:
+    void SetUp() override
+    {
+        WalutyTestowe::SetUp();
+        WYMAGA_SERWERA_SQL();
+        dopisz("KURS", {{{"WALUTA", Wartosc("EUR")},
+                         {"DATA", Wartosc(PIATEK_SQL)},
+                         {"KURS", Wartosc(4.2718)},
+                         {"TABELA", Wartosc("OLD")}}});
+        SerwerSqlTestowy::opcjeSerwera();
+        zarejestrujSqlManager();
+        menedzer_ = std::make_shared<SqlManager>();
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer_));
+        ASSERT_EQ(menedzer_->Connect(true), "");
+        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql("KURS"));
+        ASSERT_TRUE(menedzer_->updateSQL(true, {"KURS"})) << menedzer_->ostatniBlad;
+        menedzer_->save();
+        ASSERT_TRUE(XDLISSQLTABLE("KURS"));
+    }
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        if (menedzer_ && PolaczenieSql::biezace().polaczone())
+            PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql("KURS"));
+        PolaczenieSql::biezace().rozlacz();
+        ustawWyborSilnika(nullptr);
+        ZmiennePubliczne::usun("oSqlManager");
+        ZmiennePubliczne::usun("Opcje");
+        WalutyTestowe::TearDown();
+    }
+    static std::map<std::string, std::pair<double, std::string>> kursy()
+    {
+        std::map<std::string, std::pair<double, std::string>> w;
+        for (const auto& r : wiersze("KURS", {"WALUTA", "KURS", "TABELA"}))
+            w[ALLTRIM(r[0].jakoTekst())] = {r[1].jakoLiczba(), ALLTRIM(r[2].jakoTekst())};
+        return w;
+    }
+    std::shared_ptr<SqlManager> menedzer_;
+};
+
+} // namespace
+
+TEST_F(KursyNaSerwerze, ARateTheColumnCannotHoldIsRefusedAndWritesNothing)
+{
+    for (const char* kod : {"EUR", "USD"}) { // a saved row, and none
+        SCOPED_TRACE(kod);
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(std::string("Nie można pobrać kursu walut ") + kod + " z dnia " + DTOC(PIATEK_SQL) +
+                               "\nKurs 12345678.5 podany przez serwis nie mieści się w polu KURS (N 12,4) tabeli kursów.");
+        EXPECT_EQ(Kursy::pobierz(kod, PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloJednegoKursu>("12345678.5")),
+                  (KursWDniu{0, "", PIATEK_SQL}));
+        EXPECT_TRUE(r.wszystkiePokazane());
+        const auto w = kursy();
+        ASSERT_EQ(w.size(), 1u);
+        EXPECT_EQ(w.at("EUR"), (std::pair<double, std::string>{4.2718, "OLD"}));
+    }
+}
+
+TEST_F(KursyNaSerwerze, TheRateUsedIsTheRateSaved)
+{
+    const KursWDniu teraz =
+        Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloJednegoKursu>("4.27185"));
+    EXPECT_EQ(teraz, (KursWDniu{dSql("4.2719"), "001/A/NBP/2025", PIATEK_SQL}));
+    EXPECT_EQ(kursy().at("EUR"), (std::pair<double, std::string>{4.2719, "001/A/NBP/2025"}));
+    ustaw("Aktualizacja", "Kursy", "Nie");
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_SQL).kurs, teraz.kurs);
+}
+
+} // namespace testy_kursy_sql
