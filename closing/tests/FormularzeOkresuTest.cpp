@@ -585,6 +585,143 @@ TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
     }
 }
 
+// The owner's row of the previous year with December's contributions as its calculator stored
+// them, paid in that month or (the default) in the next one.
+Wiersz wspolnikRokuPoprzedniego(int rok, bool chorobowe, bool wTymSamymMiesiacu, bool zdrowotna)
+{
+    ZusWspolnika zus;
+    zus.nRok = rok;
+    for (auto& m : zus.miesiace) {
+        m.wariant = "S";
+        m.podstawa = 4694.40;
+    }
+    // The full base of 2024: 916,35 + 375,55 (+ 115,01 sickness) + 78,40.
+    auto& grudzien = zus.miesiace[11];
+    grudzien.chorobowe = chorobowe;
+    grudzien.emerytalna = 916.35;
+    grudzien.rentowa = 375.55;
+    grudzien.chorobowa = chorobowe ? 115.01 : 0;
+    grudzien.wypadkowa = 78.40;
+    if (zdrowotna) {
+        grudzien.zdrowotne = true;
+        grudzien.zdrowotneLicz = ZusWspolnika::RYCZALT;
+        grudzien.zdrowotna = 419.46;
+    }
+    Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 1},
+                {"POD_OKRES", 0},         {"ULGA", false},          {"ZUS_WSP", zus.toXML()},
+                {"SKLADKI", wTymSamymMiesiacu}};
+    for (int m = 1; m <= 12; ++m)
+        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+    return w;
+}
+
+// Each month's contributions are paid when the setting of their own year says, so a change of
+// the setting at the turn of the year neither loses December's nor takes them twice: with 2024
+// paid by the 20th of the next month and 2025 in the same month, January 2025 pays (and takes
+// off) both December 2024's and January 2025's. 20 000 zl at 8,5 %; December 2024: 1 485,31
+// and half of 419,46; January 2025: 1 646,47 and half of 419,46 (the health base of January
+// still that of the contribution year begun in February 2024).
+TEST(FormularzeOkresu, TheLumpSumTakesTheContributionsPaidInJanuaryAcrossAChangeOfTheSetting)
+{
+    struct Przypadek {
+        const char* opis;
+        bool wTymSamymMiesiacu2024, wTymSamymMiesiacu2025;
+        double doZaplaty;
+    };
+    const std::vector<Przypadek> przypadki = {
+        // 20 000 - (1 646,47 + 209,73) - (1 485,31 + 209,73) = 16 448,76 -> 16 449 x 8,5 % -> 1 398.
+        {"2024 by the 20th of the next month, 2025 in the same month", false, true, 1398},
+        // December 2024's only: 20 000 - 1 695,04 = 18 304,96 -> 18 305 x 8,5 % = 1 555,93 -> 1 556.
+        {"both by the 20th of the next month", false, false, 1556},
+        // January 2025's only: 20 000 - 1 856,20 = 18 143,80 -> 18 144 x 8,5 % = 1 542,24 -> 1 542.
+        {"both in the same month", true, true, 1542},
+        // December 2024's were paid in December, January 2025's are paid in February.
+        {"2024 in the same month, 2025 by the 20th of the next month", true, false, 1700},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2025, 1);
+        ASSERT_NO_FATAL_FAILURE(okresRyczaltu(o, {{1, 20000}}));
+        Wiersz w2025 = wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, c.wTymSamymMiesiacu2025);
+        ZusWspolnika zus;
+        zus.nRok = 2025;
+        for (auto& [pole, wartosc] : w2025)
+            if (pole == "ZUS_WSP") {
+                zus.fromXML(wartosc.jakoTekst());
+                zus.miesiace[0].podstawaZdrowotna = 4660.67; // 9 % -> 419,46
+                wartosc = Wartosc(zus.toXML());
+            }
+        o.korzen.tabela("WSPOLNIK", 2024, {wspolnikRokuPoprzedniego(2024, true, c.wTymSamymMiesiacu2024, true)});
+        o.korzen.tabela("WSPOLNIK", 2025, {w2025});
+        std::vector<Wartosc> ryczalt;
+        for (const Wartosc& r : o.przygotuj())
+            if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+        ASSERT_EQ(ryczalt.size(), 1u);
+        EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), Wartosc(c.doZaplaty));
+        EXPECT_NE(tekstPdf(s(ryczalt[0], "PLIK")).find("Podatek ryczałtowy: " + ZLOTY(c.doZaplaty)),
+                  std::string::npos);
+    }
+}
+
+// The advances the same way. January 2025: 40 001 zl of income, contributions with the
+// sickness insurance all year (1 646,47 a month in 2025, December 2024 1 485,31). April 2025:
+// 42 000 zl in April, ZUS from April without the sickness insurance (1 518,98), December
+// 2024 1 370,30 paid in January, the tax-reducing amount ticked.
+TEST(FormularzeOkresu, TheAdvanceTakesTheContributionsPaidInJanuaryAcrossAChangeOfTheSetting)
+{
+    struct Przypadek {
+        const char* opis;
+        int miesiac;
+        bool wTymSamymMiesiacu2024, wTymSamymMiesiacu2025;
+        double doZaplaty;
+    };
+    const std::vector<Przypadek> przypadki = {
+        // 40 001 - 1 646,47 - 1 485,31 = 36 869,22 -> 36 869 x 12 % = 4 424,28 - 3 600 -> 824.
+        {"January, 2025 in the same month", 1, false, true, 824},
+        // 40 001 - 1 485,31 = 38 515,69 -> 38 516 x 12 % = 4 621,92 - 3 600 -> 1 022.
+        {"January, both by the 20th", 1, false, false, 1022},
+        // 40 001 - 1 646,47 = 38 354,53 -> 38 355 x 12 % = 4 602,60 - 3 600 -> 1 003.
+        {"January, both in the same month", 1, true, true, 1003},
+        // 40 001 x 12 % = 4 800,12 - 3 600 -> 1 200.
+        {"January, 2024 in the same month, 2025 by the 20th", 1, true, false, 1200},
+        // 42 000 - 1 518,98 - 1 370,30 = 39 110,72 -> 39 111 x 12 % = 4 693,32 - 3 600 -> 1 093.
+        {"April, 2025 in the same month", 4, false, true, 1093},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2025, c.miesiac);
+        ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+        o.korzen.tabela("DZIENNIK", 2025,
+                        {{{"ROK", 2025},
+                          {"NUMER_DOK", "FV 1"},
+                          {"DATA", Data(2025, c.miesiac, 10)},
+                          {"MIES_KS", c.miesiac},
+                          {"KSIEGA", 7},
+                          {"K_7", c.miesiac == 1 ? 40001.0 : 42000.0}}});
+        const bool chorobowe = c.miesiac == 1;
+        ZusWspolnika zus;
+        zus.nRok = 2025;
+        for (std::size_t m = c.miesiac == 1 ? 0 : 3; m < 12; ++m) {
+            zus.miesiace[m].wariant = "S";
+            zus.miesiace[m].podstawa = 5203.80;
+            zus.miesiace[m].chorobowe = chorobowe;
+        }
+        Wiersz w = wspolnikRokuPoprzedniego(2024, chorobowe, c.wTymSamymMiesiacu2024, false);
+        o.korzen.tabela("WSPOLNIK", 2024, {w});
+        for (auto& [pole, wartosc] : w) {
+            if (pole == "ZUS_WSP") wartosc = Wartosc(zus.toXML());
+            if (pole == "SKLADKI") wartosc = Wartosc(c.wTymSamymMiesiacu2025);
+        }
+        o.korzen.tabela("WSPOLNIK", 2025, {w});
+        const auto wiersze = o.przygotuj();
+        ASSERT_EQ(wiersze.size(), 1u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(c.doZaplaty));
+        EXPECT_NE(s(wiersze[0], "OPIS").find("Do zapłaty: " + ZLOTY(c.doZaplaty)), std::string::npos)
+            << s(wiersze[0], "OPIS");
+    }
+}
+
 // Two partners of half each: each row takes its own partner's contributions (the second in the
 // table insured from February, the first only from March, so March takes nothing off for her).
 TEST(FormularzeOkresu, EachPartnersLumpSumTaxTakesTheirOwnContributions)
