@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 
 namespace testy_formularze_okresu {
 
@@ -719,6 +720,107 @@ TEST(FormularzeOkresu, TheAdvanceTakesTheContributionsPaidInJanuaryAcrossAChange
         EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(c.doZaplaty));
         EXPECT_NE(s(wiersze[0], "OPIS").find("Do zapłaty: " + ZLOTY(c.doZaplaty)), std::string::npos)
             << s(wiersze[0], "OPIS");
+    }
+}
+
+// A lump-sum company's period of 2025 with several rates: the rates of the slots 1, 2, 3
+// (K_7, K_8, K_9) and the revenue of each document (month, slot, amount).
+struct PrzychodStawki {
+    int miesiac, slot;
+    double kwota;
+};
+void okresStawek(Okres& o, const std::vector<double>& stawki, const std::vector<PrzychodStawki>& przychody)
+{
+    ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+    o.firma->ustawPole("RYCZALT", Wartosc(true));
+    for (const char* n : {"ZOKNEP", "ZOKNPIT5", "ZOKNPIT5L"})
+        o.ustawienia->zapisz(n, Wartosc(true));
+    const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
+    std::vector<PoleTabeli> pola = {{"ROK_KS", 'N', 4, 0}};
+    Wiersz wiersz = {{"ROK_KS", 2025}};
+    for (std::size_t i = 0; i < stawki.size(); ++i) {
+        pola.push_back({"STAWKAR" + std::to_string(i + 1), 'N', 5, 1});
+        wiersz.emplace_back("STAWKAR" + std::to_string(i + 1), stawki[i]);
+    }
+    TabelaDbf::utworz(rok, pola);
+    testy::KorzenDokumentow::dopisz(rok, {wiersz});
+    std::vector<Wiersz> dokumenty;
+    for (const auto& p : przychody)
+        dokumenty.push_back({{"ROK", 2025},
+                             {"NUMER_DOK", "R " + std::to_string(dokumenty.size() + 1)},
+                             {"DATA", Data(2025, p.miesiac, 1)},
+                             {"MIES_KS", p.miesiac},
+                             {"KSIEGA", 1},
+                             {"K_" + std::to_string(6 + p.slot), p.kwota}});
+    o.korzen.tabela("DZIENNIK", 2025, dokumenty);
+}
+
+// Each rate is a base of its own: a month's base at a rate is never below 0, a reduction the
+// month's revenue at its rate cannot take reduces the next months' revenue at that rate, and
+// one rate never lowers another's tax. The owner is not insured unless the case says so.
+TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
+{
+    struct Przypadek {
+        const char* opis;
+        int miesiac;
+        std::vector<double> stawki;
+        std::vector<PrzychodStawki> przychody;
+        double doZaplaty;
+        std::vector<std::string> naWydruku; // lines of the sums' printout
+        int zusOd = 13;                     // the first insured month; none by default
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"a month of a correction only", 3, {8.5}, {{3, 1, -1000}}, 0,
+         {"Podstawa opodatkowania (8,5%): 0,00", "Podatek ryczałtowy: 0,00 zł",
+          "Zmniejszenie przychodu do odliczenia w następnych miesiącach (8,5%): 1 000,00"}},
+        // 10 000 - 1 000 carried = 9 000 x 8,5 % = 765.
+        {"the correction carried to the next month", 4, {8.5}, {{3, 1, -1000}, {4, 1, 10000}}, 765,
+         {"Zmniejszenie przychodu z poprzednich miesięcy (8,5%): 1 000,00", "Podstawa opodatkowania (8,5%): 9 000,00",
+          "Podatek ryczałtowy: 765,00 zł"}},
+        // 10 000 x 12 % = 1 200; the 8,5 % correction lowers no tax at 12 %.
+        {"a correction at another rate", 3, {8.5, 12}, {{3, 1, -2000}, {3, 2, 10000}}, 1200,
+         {"Podstawa opodatkowania (12,0%): 10 000,00", "Podstawa opodatkowania (8,5%): 0,00",
+          "Podatek ryczałtowy: 1 200,00 zł"}},
+        // ... and waits for the revenue at its own rate: 5 000 - 2 000 = 3 000 x 8,5 % = 255
+        // with April's 1 000 x 12 % = 120.
+        {"the other rate's correction in the next month", 4, {8.5, 12},
+         {{3, 1, -2000}, {3, 2, 10000}, {4, 1, 5000}, {4, 2, 1000}}, 375,
+         {"Podstawa opodatkowania (8,5%): 3 000,00", "Podstawa opodatkowania (12,0%): 1 000,00"}},
+        // A correction the next month's revenue at its rate cannot take either: 500 - 800
+        // carried = 0, 300 left for the months after.
+        {"a correction larger than the next month's revenue", 4, {8.5}, {{3, 1, -800}, {4, 1, 500}}, 0,
+         {"Zmniejszenie przychodu z poprzednich miesięcy (8,5%): 800,00", "Podstawa opodatkowania (8,5%): 0,00",
+          "Zmniejszenie przychodu do odliczenia w następnych miesiącach (8,5%): 300,00"}},
+        // Insured from February: March's 1 877,30 come off the 12 % revenue only: 10 000 -
+        // 1 877,30 = 8 122,70 -> 8 123 x 12 % = 974,76 -> 975.
+        {"contributions beside a correction", 3, {8.5, 12}, {{3, 1, -2000}, {3, 2, 10000}}, 975,
+         {"Składki odliczone od przychodu: 1 877,30", "Podstawa opodatkowania (12,0%): 8 123,00",
+          "Podstawa opodatkowania (8,5%): 0,00"},
+         2},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2025, c.miesiac);
+        ASSERT_NO_FATAL_FAILURE(okresStawek(o, c.stawki, c.przychody));
+        o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", c.zusOd, 100)});
+        std::vector<Wartosc> ryczalt;
+        for (const Wartosc& r : o.przygotuj())
+            if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+        ASSERT_EQ(ryczalt.size(), 1u);
+        // The row, its text (the mail's, the summary's and the portal's amount) and the
+        // printout carry one amount, never below 0.
+        EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), Wartosc(c.doZaplaty));
+        EXPECT_NE(s(ryczalt[0], "OPIS").find("Do zapłaty: " + ZLOTY(c.doZaplaty)), std::string::npos)
+            << s(ryczalt[0], "OPIS");
+        std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
+        // pdftotext may break a line of the page: read the text as one line of single blanks.
+        std::string jedenWiersz;
+        for (char z : pdf)
+            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
+                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        for (const auto& linia : c.naWydruku)
+            EXPECT_NE(jedenWiersz.find(linia), std::string::npos) << linia << " in\n" << pdf;
+        EXPECT_FALSE(std::regex_search(jedenWiersz, std::regex("(Podstawa opodatkowania|Podatek)[^:]*: -"))) << pdf;
     }
 }
 

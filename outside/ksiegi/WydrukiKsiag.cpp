@@ -298,15 +298,26 @@ bool kwartalnie(int miesiac)
 // A partner's lump-sum tax of a period (a month, or a quarter settled quarterly) as the
 // lump-sum act gives it: the revenue at the partner's share of each month, less the social
 // contributions and (from 2022) half of the health contribution the partner paid in the
-// period, and less what earlier periods of the year could not take off for want of revenue;
-// the base of each rate and the tax in whole zloty. The contributions come off the revenue of
-// the highest rate first, which leaves the partner the least tax.
+// period, and less what earlier periods of the year could not take off for want of revenue.
+// Each rate is a base of its own: its revenue of the period with the reductions that earlier
+// periods at that rate could not take (a correction larger than the period's revenue at its
+// rate reduces the revenue at that rate of the next periods), never below 0, so one rate's
+// correction never lowers another rate's tax. The contributions come off the revenue of the
+// highest rate first, which leaves the partner the least tax. The base of each rate is
+// rounded to whole zloty.
+struct StawkaPodatku {
+    double stawka = 0;                    // per cent
+    std::int64_t zmniejszenieWczesniej = 0; // grosze, the reductions of earlier periods taken here
+    std::int64_t zmniejszenieDalej = 0;     // grosze, the reduction left for the next periods
+    double podstawa = 0;                  // whole zloty
+};
 struct PodatekRyczaltowy {
     std::int64_t przychod = 0;     // grosze, at the partner's share
     std::int64_t odliczone = 0;    // grosze, the contributions taken off
     std::int64_t przeniesione = 0; // grosze, the contributions left for the next periods
     double podstawa = 0;           // whole zloty, all rates together
     double podatek = 0;            // whole zloty
+    std::vector<StawkaPodatku> stawki; // from the highest rate
     std::string brakDanych;        // why the tax could not be computed; empty when it was
 };
 
@@ -320,6 +331,7 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
     std::stable_sort(sloty.begin(), sloty.end(), [&](std::size_t a, std::size_t b) { return stawki[a] > stawki[b]; });
     PodatekRyczaltowy wynik;
     std::int64_t przeniesione = 0;
+    PrzychodRyczaltu zmniejszenia{}; // per slot, grosze below 0 the earlier periods left
     for (int od = 1; od <= miesiac;) {
         const int koniec = kwartalnie(od) ? (od - 1) / 3 * 3 + 3 : od;
         PrzychodRyczaltu przychod{};
@@ -336,13 +348,21 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
         std::int64_t podatek = 0; // in ten-thousandths of a zloty
         wynik = PodatekRyczaltowy{};
         for (std::size_t slot : sloty) {
-            const std::int64_t odliczenie = std::max<std::int64_t>(0, std::min(przychod[slot], doOdliczenia));
+            StawkaPodatku s;
+            s.stawka = stawki[slot];
+            s.zmniejszenieWczesniej = -zmniejszenia[slot];
+            const std::int64_t poZmniejszeniu = przychod[slot] + zmniejszenia[slot];
+            zmniejszenia[slot] = std::min<std::int64_t>(0, poZmniejszeniu);
+            s.zmniejszenieDalej = -zmniejszenia[slot];
+            const std::int64_t dodatni = std::max<std::int64_t>(0, poZmniejszeniu);
+            const std::int64_t odliczenie = std::min(dodatni, doOdliczenia);
             doOdliczenia -= odliczenie;
-            const double podstawa = ZAOKRAGLIJ(zGroszy(przychod[slot] - odliczenie), 0);
-            podatek += wJednostkach(podstawa * stawki[slot] / 100, 4).value_or(0);
+            s.podstawa = ZAOKRAGLIJ(zGroszy(dodatni - odliczenie), 0);
+            podatek += wJednostkach(s.podstawa * s.stawka / 100, 4).value_or(0);
             wynik.przychod += przychod[slot];
             wynik.odliczone += odliczenie;
-            wynik.podstawa += podstawa;
+            wynik.podstawa += s.podstawa;
+            wynik.stawki.push_back(s);
         }
         przeniesione = doOdliczenia;
         wynik.przeniesione = przeniesione;
@@ -566,12 +586,25 @@ std::string EwidencjaPrzychodowSumy::drukuj()
     if (const auto r = rozliczenieRyczaltu(wspolnik_, miesiac_); r && !r->brakDanych.empty()) {
         podatek = "<p><b>" + h(r->brakDanych) + "</b></p>";
     } else if (r) {
+        // Each rate with its base; a reduction of the revenue at a rate that earlier periods
+        // left, or that this one leaves to the next.
+        std::string stawkami;
+        for (const StawkaPodatku& s : r->stawki) {
+            const std::string procent = " (" + PROCENT(s.stawka, 1) + ")";
+            if (s.zmniejszenieWczesniej > 0)
+                stawkami += "<br>Zmniejszenie przychodu z poprzednich miesięcy" + procent + ": " +
+                            kw(s.zmniejszenieWczesniej);
+            stawkami += "<br>Podstawa opodatkowania" + procent + ": " + KWOTA(s.podstawa);
+            if (s.zmniejszenieDalej > 0)
+                stawkami += "<br>Zmniejszenie przychodu do odliczenia w następnych miesiącach" + procent + ": " +
+                            kw(s.zmniejszenieDalej);
+        }
         podatek = "<p>Przychód " + std::string(kwartalnie(miesiac_) ? "kwartału" : "miesiąca") +
                   " według udziału: " + kw(r->przychod) + "<br>Składki odliczone od przychodu: " + kw(r->odliczone) +
                   (r->przeniesione > 0 ? "<br>Składki do odliczenia w następnych miesiącach: " + kw(r->przeniesione)
                                        : std::string()) +
-                  "<br>Podstawa opodatkowania: " + KWOTA(r->podstawa) + "<br>Podatek ryczałtowy: " + ZLOTY(r->podatek) +
-                  "</p>";
+                  stawkami + "<br>Podstawa opodatkowania razem: " + KWOTA(r->podstawa) +
+                  "<br>Podatek ryczałtowy: " + ZLOTY(r->podatek) + "</p>";
     }
     const std::string tytul = "Ewidencja przychodów - sumy " + okres(miesiac_) + (kto.empty() ? "" : " " + kto);
     return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),
