@@ -757,7 +757,8 @@ void okresStawek(Okres& o, const std::vector<double>& stawki, const std::vector<
 
 // Each rate is a base of its own: a month's base at a rate is never below 0, a reduction the
 // month's revenue at its rate cannot take reduces the next months' revenue at that rate, and
-// one rate never lowers another's tax. The owner is not insured unless the case says so.
+// one rate never lowers another's tax. Each base and each rate's tax are rounded to whole
+// zloty and the taxes added. The owner is not insured unless the case says so.
 TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
 {
     struct Przypadek {
@@ -779,13 +780,14 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
           "Podatek ryczałtowy: 765,00 zł"}},
         // 10 000 x 12 % = 1 200; the 8,5 % correction lowers no tax at 12 %.
         {"a correction at another rate", 3, {8.5, 12}, {{3, 1, -2000}, {3, 2, 10000}}, 1200,
-         {"Podstawa opodatkowania (12,0%): 10 000,00", "Podstawa opodatkowania (8,5%): 0,00",
-          "Podatek ryczałtowy: 1 200,00 zł"}},
+         {"Podstawa opodatkowania (12,0%): 10 000,00", "Podatek od stawki 12,0%: 1 200,00",
+          "Podstawa opodatkowania (8,5%): 0,00", "Podatek od stawki 8,5%: 0,00", "Podatek ryczałtowy: 1 200,00 zł"}},
         // ... and waits for the revenue at its own rate: 5 000 - 2 000 = 3 000 x 8,5 % = 255
         // with April's 1 000 x 12 % = 120.
         {"the other rate's correction in the next month", 4, {8.5, 12},
          {{3, 1, -2000}, {3, 2, 10000}, {4, 1, 5000}, {4, 2, 1000}}, 375,
-         {"Podstawa opodatkowania (8,5%): 3 000,00", "Podstawa opodatkowania (12,0%): 1 000,00"}},
+         {"Podstawa opodatkowania (8,5%): 3 000,00", "Podatek od stawki 8,5%: 255,00",
+          "Podstawa opodatkowania (12,0%): 1 000,00", "Podatek od stawki 12,0%: 120,00"}},
         // A correction the next month's revenue at its rate cannot take either: 500 - 800
         // carried = 0, 300 left for the months after.
         {"a correction larger than the next month's revenue", 4, {8.5}, {{3, 1, -800}, {4, 1, 500}}, 0,
@@ -797,6 +799,18 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
          {"Składki odliczone od przychodu: 1 877,30", "Podstawa opodatkowania (12,0%): 8 123,00",
           "Podstawa opodatkowania (8,5%): 0,00"},
          2},
+        // Each rate's tax rounded to whole zloty, then added: 1 025 x 2 % = 20,50 -> 21;
+        // 1 017 x 3 % = 30,51 -> 31: 52 (the sum rounded once would be 51).
+        {"each rate's tax rounded", 3, {2, 3}, {{3, 1, 1025}, {3, 2, 1017}}, 52,
+         {"Podstawa opodatkowania (3,0%): 1 017,00", "Podatek od stawki 3,0%: 31,00",
+          "Podstawa opodatkowania (2,0%): 1 025,00", "Podatek od stawki 2,0%: 21,00",
+          "Podatek ryczałtowy: 52,00 zł"}},
+        // 1 020 x 2 % = 20,40 -> 20; 1 015 x 3 % = 30,45 -> 30: 50 (51 if rounded once).
+        {"each rate's tax rounded down", 3, {2, 3}, {{3, 1, 1020}, {3, 2, 1015}}, 50,
+         {"Podatek od stawki 2,0%: 20,00", "Podatek od stawki 3,0%: 30,00", "Podatek ryczałtowy: 50,00 zł"}},
+        // 8,5 %: 1 003 -> 85,255 -> 85; 5,5 %: 1 010 -> 55,55 -> 56; 3 %: 1 015 -> 30,45 -> 30.
+        {"three rates", 3, {8.5, 5.5, 3}, {{3, 1, 1003}, {3, 2, 1010}, {3, 3, 1015}}, 171,
+         {"Podatek od stawki 8,5%: 85,00", "Podatek od stawki 5,5%: 56,00", "Podatek od stawki 3,0%: 30,00"}},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);

@@ -303,13 +303,16 @@ bool kwartalnie(int miesiac)
 // periods at that rate could not take (a correction larger than the period's revenue at its
 // rate reduces the revenue at that rate of the next periods), never below 0, so one rate's
 // correction never lowers another rate's tax. The contributions come off the revenue of the
-// highest rate first, which leaves the partner the least tax. The base of each rate is
-// rounded to whole zloty.
+// highest rate first, which leaves the partner the least tax. The base of each rate and the
+// tax of each rate are rounded to whole zloty (the tax ordinance's art. 63 par. 1 rounds bases
+// and tax amounts so) and the rates' taxes are added, as the annual lump-sum return takes the
+// tax rate by rate.
 struct StawkaPodatku {
     double stawka = 0;                    // per cent
     std::int64_t zmniejszenieWczesniej = 0; // grosze, the reductions of earlier periods taken here
     std::int64_t zmniejszenieDalej = 0;     // grosze, the reduction left for the next periods
     double podstawa = 0;                  // whole zloty
+    double podatek = 0;                   // whole zloty
 };
 struct PodatekRyczaltowy {
     std::int64_t przychod = 0;     // grosze, at the partner's share
@@ -345,7 +348,6 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
         }
         const std::int64_t polowaZdrowotnej = rok >= 2022 ? naGrosze(zGroszy(zdrowotne) / 2) : 0;
         std::int64_t doOdliczenia = przeniesione + spoleczne + polowaZdrowotnej;
-        std::int64_t podatek = 0; // in ten-thousandths of a zloty
         wynik = PodatekRyczaltowy{};
         for (std::size_t slot : sloty) {
             StawkaPodatku s;
@@ -358,7 +360,9 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
             const std::int64_t odliczenie = std::min(dodatni, doOdliczenia);
             doOdliczenia -= odliczenie;
             s.podstawa = ZAOKRAGLIJ(zGroszy(dodatni - odliczenie), 0);
-            podatek += wJednostkach(s.podstawa * s.stawka / 100, 4).value_or(0);
+            s.podatek = ZAOKRAGLIJ(
+                LiczbaDziesietna{wJednostkach(s.podstawa * s.stawka / 100, 4).value_or(0), 4}.liczba(), 0);
+            wynik.podatek += s.podatek;
             wynik.przychod += przychod[slot];
             wynik.odliczone += odliczenie;
             wynik.podstawa += s.podstawa;
@@ -366,7 +370,6 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
         }
         przeniesione = doOdliczenia;
         wynik.przeniesione = przeniesione;
-        wynik.podatek = ZAOKRAGLIJ(LiczbaDziesietna{podatek, 4}.liczba(), 0);
         od = koniec + 1;
     }
     // Contributions of an insured month paid within the year so far that could not be
@@ -594,7 +597,8 @@ std::string EwidencjaPrzychodowSumy::drukuj()
             if (s.zmniejszenieWczesniej > 0)
                 stawkami += "<br>Zmniejszenie przychodu z poprzednich miesięcy" + procent + ": " +
                             kw(s.zmniejszenieWczesniej);
-            stawkami += "<br>Podstawa opodatkowania" + procent + ": " + KWOTA(s.podstawa);
+            stawkami += "<br>Podstawa opodatkowania" + procent + ": " + KWOTA(s.podstawa) + "<br>Podatek od stawki " +
+                        PROCENT(s.stawka, 1) + ": " + KWOTA(s.podatek);
             if (s.zmniejszenieDalej > 0)
                 stawkami += "<br>Zmniejszenie przychodu do odliczenia w następnych miesiącach" + procent + ": " +
                             kw(s.zmniejszenieDalej);
