@@ -793,6 +793,9 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
         {"a correction larger than the next month's revenue", 4, {8.5}, {{3, 1, -800}, {4, 1, 500}}, 0,
          {"Zmniejszenie przychodu z poprzednich miesięcy (8,5%): 800,00", "Podstawa opodatkowania (8,5%): 0,00",
           "Zmniejszenie przychodu do odliczenia w następnych miesiącach (8,5%): 300,00"}},
+        // December leaves the rest to no later month of the year.
+        {"a correction in December", 12, {8.5}, {{12, 1, -1000}}, 0,
+         {"Zmniejszenie przychodu nieodliczone w roku (8,5%): 1 000,00"}},
         // Insured from February: March's 1 877,30 come off the 12 % revenue only: 10 000 -
         // 1 877,30 = 8 122,70 -> 8 123 x 12 % = 974,76 -> 975.
         {"contributions beside a correction", 3, {8.5, 12}, {{3, 1, -2000}, {3, 2, 10000}}, 975,
@@ -835,6 +838,45 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
         for (const auto& linia : c.naWydruku)
             EXPECT_NE(jedenWiersz.find(linia), std::string::npos) << linia << " in\n" << pdf;
         EXPECT_FALSE(std::regex_search(jedenWiersz, std::regex("(Podstawa opodatkowania|Podatek)[^:]*: -"))) << pdf;
+    }
+}
+
+// Contributions the year's revenue could not take: November's printout carries them to the
+// next months, December's says they do not pass to the next year (the act takes off the
+// contributions paid in the tax year from that year's revenue). 30 000 zl a month from January
+// to October, 1 000 zl in November or December, 1 877,30 paid in each month.
+TEST(FormularzeOkresu, DecembersPrintoutSaysTheUnusedContributionsDoNotPassToTheNextYear)
+{
+    struct Przypadek {
+        int miesiac;
+        std::string jest, niema;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {11, "Składki do odliczenia w następnych miesiącach: 877,30", "nie przechodzą na następny rok"},
+        {12, "Składki nieodliczone w roku: 877,30 (nie przechodzą na następny rok)",
+         "Składki do odliczenia w następnych miesiącach"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.miesiac);
+        Okres o(2025, c.miesiac);
+        std::vector<std::pair<int, double>> przychody;
+        for (int m = 1; m < c.miesiac; ++m)
+            przychody.emplace_back(m, 30000);
+        przychody.emplace_back(c.miesiac, 1000);
+        ASSERT_NO_FATAL_FAILURE(okresRyczaltu(o, przychody));
+        o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, true)});
+        std::vector<Wartosc> ryczalt;
+        for (const Wartosc& r : o.przygotuj())
+            if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+        ASSERT_EQ(ryczalt.size(), 1u);
+        EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), Wartosc(0.0));
+        const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
+        std::string jedenWiersz;
+        for (char z : pdf)
+            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
+                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        EXPECT_NE(jedenWiersz.find(c.jest), std::string::npos) << pdf;
+        EXPECT_EQ(jedenWiersz.find(c.niema), std::string::npos) << pdf;
     }
 }
 

@@ -590,7 +590,10 @@ std::string EwidencjaPrzychodowSumy::drukuj()
         podatek = "<p><b>" + h(r->brakDanych) + "</b></p>";
     } else if (r) {
         // Each rate with its base; a reduction of the revenue at a rate that earlier periods
-        // left, or that this one leaves to the next.
+        // left, or that this one leaves to the next. December ends the year: what it leaves
+        // is not taken off in the year, and the contributions of a year are taken off the
+        // revenue of that year only, so they do not pass to the next.
+        const bool koniecRoku = miesiac_ == 12;
         std::string stawkami;
         for (const StawkaPodatku& s : r->stawki) {
             const std::string procent = " (" + PROCENT(s.stawka, 1) + ")";
@@ -600,13 +603,16 @@ std::string EwidencjaPrzychodowSumy::drukuj()
             stawkami += "<br>Podstawa opodatkowania" + procent + ": " + KWOTA(s.podstawa) + "<br>Podatek od stawki " +
                         PROCENT(s.stawka, 1) + ": " + KWOTA(s.podatek);
             if (s.zmniejszenieDalej > 0)
-                stawkami += "<br>Zmniejszenie przychodu do odliczenia w następnych miesiącach" + procent + ": " +
-                            kw(s.zmniejszenieDalej);
+                stawkami += std::string(koniecRoku ? "<br>Zmniejszenie przychodu nieodliczone w roku"
+                                                   : "<br>Zmniejszenie przychodu do odliczenia w następnych miesiącach") +
+                            procent + ": " + kw(s.zmniejszenieDalej);
         }
         podatek = "<p>Przychód " + std::string(kwartalnie(miesiac_) ? "kwartału" : "miesiąca") +
                   " według udziału: " + kw(r->przychod) + "<br>Składki odliczone od przychodu: " + kw(r->odliczone) +
-                  (r->przeniesione > 0 ? "<br>Składki do odliczenia w następnych miesiącach: " + kw(r->przeniesione)
-                                       : std::string()) +
+                  (r->przeniesione <= 0 ? std::string()
+                   : koniecRoku
+                       ? "<br>Składki nieodliczone w roku: " + kw(r->przeniesione) + " (nie przechodzą na następny rok)"
+                       : "<br>Składki do odliczenia w następnych miesiącach: " + kw(r->przeniesione)) +
                   stawkami + "<br>Podstawa opodatkowania razem: " + KWOTA(r->podstawa) +
                   "<br>Podatek ryczałtowy: " + ZLOTY(r->podatek) + "</p>";
     }
