@@ -729,7 +729,8 @@ struct PrzychodStawki {
     int miesiac, slot;
     double kwota;
 };
-void okresStawek(Okres& o, const std::vector<double>& stawki, const std::vector<PrzychodStawki>& przychody)
+void okresStawek(Okres& o, const std::vector<double>& stawki, const std::vector<PrzychodStawki>& przychody,
+                 int rokOkresu = 2025)
 {
     ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
     o.firma->ustawPole("RYCZALT", Wartosc(true));
@@ -737,7 +738,7 @@ void okresStawek(Okres& o, const std::vector<double>& stawki, const std::vector<
         o.ustawienia->zapisz(n, Wartosc(true));
     const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
     std::vector<PoleTabeli> pola = {{"ROK_KS", 'N', 4, 0}};
-    Wiersz wiersz = {{"ROK_KS", 2025}};
+    Wiersz wiersz = {{"ROK_KS", rokOkresu}};
     for (std::size_t i = 0; i < stawki.size(); ++i) {
         pola.push_back({"STAWKAR" + std::to_string(i + 1), 'N', 5, 1});
         wiersz.emplace_back("STAWKAR" + std::to_string(i + 1), stawki[i]);
@@ -746,13 +747,13 @@ void okresStawek(Okres& o, const std::vector<double>& stawki, const std::vector<
     testy::KorzenDokumentow::dopisz(rok, {wiersz});
     std::vector<Wiersz> dokumenty;
     for (const auto& p : przychody)
-        dokumenty.push_back({{"ROK", 2025},
+        dokumenty.push_back({{"ROK", rokOkresu},
                              {"NUMER_DOK", "R " + std::to_string(dokumenty.size() + 1)},
-                             {"DATA", Data(2025, p.miesiac, 1)},
+                             {"DATA", Data(rokOkresu, p.miesiac, 1)},
                              {"MIES_KS", p.miesiac},
                              {"KSIEGA", 1},
                              {"K_" + std::to_string(6 + p.slot), p.kwota}});
-    o.korzen.tabela("DZIENNIK", 2025, dokumenty);
+    o.korzen.tabela("DZIENNIK", rokOkresu, dokumenty);
 }
 
 // Each rate is a base of its own: a month's base at a rate is never below 0, a reduction the
@@ -877,6 +878,60 @@ TEST(FormularzeOkresu, DecembersPrintoutSaysTheUnusedContributionsDoNotPassToThe
                 jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
         EXPECT_NE(jedenWiersz.find(c.jest), std::string::npos) << pdf;
         EXPECT_EQ(jedenWiersz.find(c.niema), std::string::npos) << pdf;
+    }
+}
+
+// Before 2022 the health contribution was taken off the lump-sum tax itself (within its limit),
+// not half of it off the revenue: for an owner who paid one the tax is not given, and the
+// printout says why; an owner who paid none owes the same under either rule.
+TEST(FormularzeOkresu, ALumpSumBefore2022WithAHealthContributionIsNotGiven)
+{
+    struct Przypadek {
+        const char* opis;
+        bool zdrowotne;
+        Wartosc doZaplaty;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"health contributions paid", true, Wartosc()},
+        {"no contributions", false, Wartosc(2550.0)}, // 30 000 x 8,5 %
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2021, 3);
+        ASSERT_NO_FATAL_FAILURE(okresStawek(o, {8.5}, {{3, 1, 30000}}, 2021));
+        ZusWspolnika zus;
+        zus.nRok = 2021;
+        for (auto& m : zus.miesiace)
+            if (c.zdrowotne) {
+                m.wariant = "S";
+                m.podstawa = 3155.40;
+                m.zdrowotne = true;
+                m.zdrowotneLicz = ZusWspolnika::RYCZALT;
+                m.podstawaZdrowotna = 4242.38;
+            } else {
+                m.dni = 0; // not insured in the month
+            }
+        Wiersz w = {{"IMIE", "Jan"},         {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                    {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},  {"ZUS_WSP", zus.toXML()},
+                    {"SKLADKI", true}};
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+        o.korzen.tabela("WSPOLNIK", 2021, {w});
+        std::vector<Wartosc> ryczalt;
+        for (const Wartosc& r : o.przygotuj())
+            if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+        ASSERT_EQ(ryczalt.size(), 1u);
+        EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), c.doZaplaty);
+        const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
+        std::string jedenWiersz;
+        for (char z : pdf)
+            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
+                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        const bool powod = jedenWiersz.find("Do 2021 roku składkę na ubezpieczenie zdrowotne odlicza się od "
+                                            "podatku ryczałtowego") != std::string::npos;
+        EXPECT_EQ(powod, c.doZaplaty.jestNil()) << pdf;
+        EXPECT_EQ(s(ryczalt[0], "OPIS").find("Do zapłaty") != std::string::npos, !c.doZaplaty.jestNil())
+            << s(ryczalt[0], "OPIS");
     }
 }
 

@@ -377,6 +377,15 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
     if (const std::string bez = w.skladki.bezStawekDo(miesiac, rok); !bez.empty())
         wynik.brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
                            ". Nie można odliczyć składek, więc podatek nie został wyliczony.";
+    // Up to 2021 the health contribution paid came off the tax itself, within 7.75 % of its
+    // base, not half of it off the revenue: that rule is not computed here, so the tax of a
+    // partner who paid one is not given rather than given wrong. Without a health
+    // contribution both rules give the same tax.
+    if (rok < 2022 && std::any_of(w.skladki.zdrowotne.begin(), w.skladki.zdrowotne.begin() + std::clamp(miesiac, 0, 12),
+                                  [](double z) { return naGrosze(z) != 0; }))
+        wynik.brakDanych += std::string(wynik.brakDanych.empty() ? "" : " ") +
+                            "Do 2021 roku składkę na ubezpieczenie zdrowotne odlicza się od podatku ryczałtowego "
+                            "(do 7,75% jej podstawy), a nie od przychodu: podatek nie został wyliczony.";
     return wynik;
 }
 
