@@ -43,11 +43,11 @@ std::string wydrukujZestawienie(int rok, const std::string& zestawienie, const s
     podstawy::Kelvarno::DrukujZestawienieIUPODoPDF(rok, zestawienie, nowy);
     std::error_code blad;
     const auto rozmiar = std::filesystem::file_size(nowy, blad);
+    // The period's password protects the statement as every other PDF of the period; one
+    // that could not be protected is not handed on.
     std::string powod;
     if (blad || rozmiar == 0)
         powod = "program rozliczeń rocznych nie zapisał wydruku";
-    // The period's password protects the statement as every other PDF of the period; one
-    // that could not be protected is not handed on.
     else if (!zabezpieczPlikOkresu(nowy))
         powod = "nie udało się zabezpieczyć go hasłem";
     else {
@@ -75,11 +75,10 @@ void rodzajZestawienRocznych(Przygotowanie& p)
         const std::string nazwa = ALLTRIM(USUNDZIWNEZNAKI(PRZYGOTUJNAZWEPLIKU(opis)));
         przedWydrukiem();
         // A statement that could not be printed names itself and why.
-        const std::string powod =
-            p.katalog.empty() ? "brak katalogu dokumentów okresu"
-            : nazwa.empty()   ? "z opisu zestawienia nie można utworzyć nazwy pliku"
-                              : wydrukujZestawienie(rok, Kelvarno::ZInfoZestawieniaPlik(info), p.katalog,
-                                                    p.katalog + "/" + nazwa + ".pdf");
+        const std::string powod = p.katalog.empty() ? "brak katalogu dokumentów okresu"
+                                  : nazwa.empty()   ? "z opisu zestawienia nie można utworzyć nazwy pliku"
+                                                    : wydrukujZestawienie(rok, Kelvarno::ZInfoZestawieniaPlik(info),
+                                                                          p.katalog, p.katalog + "/" + nazwa + ".pdf");
         if (!powod.empty()) {
             p.przegladarka.dodajBlad(Wartosc("Nie udało się wydrukować zestawienia rozliczenia rocznego \"" +
                                              ALLTRIM(opis) + "\": " + powod + "."));

@@ -608,10 +608,11 @@ Wiersz wspolnikRokuPoprzedniego(int rok, bool chorobowe, bool wTymSamymMiesiacu,
         grudzien.zdrowotneLicz = ZusWspolnika::RYCZALT;
         grudzien.zdrowotna = 419.46;
     }
-    Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
-                {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 1},
-                {"POD_OKRES", 0},         {"ULGA", false},          {"ZUS_WSP", zus.toXML()},
-                {"SKLADKI", wTymSamymMiesiacu}};
+    Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"},
+                {"NIP", "5260001246"},    {"PESEL", "80010112345"},
+                {"KOD_T_UB", "051000"},   {"PIT5L", 1},
+                {"POD_OKRES", 0},         {"ULGA", false},
+                {"ZUS_WSP", zus.toXML()}, {"SKLADKI", wTymSamymMiesiacu}};
     for (int m = 1; m <= 12; ++m)
         w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
     return w;
@@ -660,8 +661,7 @@ TEST(FormularzeOkresu, TheLumpSumTakesTheContributionsPaidInJanuaryAcrossAChange
             if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
         ASSERT_EQ(ryczalt.size(), 1u);
         EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), Wartosc(c.doZaplaty));
-        EXPECT_NE(tekstPdf(s(ryczalt[0], "PLIK")).find("Podatek ryczałtowy: " + ZLOTY(c.doZaplaty)),
-                  std::string::npos);
+        EXPECT_NE(tekstPdf(s(ryczalt[0], "PLIK")).find("Podatek ryczałtowy: " + ZLOTY(c.doZaplaty)), std::string::npos);
     }
 }
 
@@ -772,48 +772,86 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
         int zusOd = 13;                     // the first insured month; none by default
     };
     const std::vector<Przypadek> przypadki = {
-        {"a month of a correction only", 3, {8.5}, {{3, 1, -1000}}, 0,
+        {"a month of a correction only",
+         3,
+         {8.5},
+         {{3, 1, -1000}},
+         0,
          {"Podstawa opodatkowania (8,5%): 0,00", "Podatek ryczałtowy: 0,00 zł",
           "Zmniejszenie przychodu do odliczenia w następnych miesiącach (8,5%): 1 000,00"}},
         // 10 000 - 1 000 carried = 9 000 x 8,5 % = 765.
-        {"the correction carried to the next month", 4, {8.5}, {{3, 1, -1000}, {4, 1, 10000}}, 765,
+        {"the correction carried to the next month",
+         4,
+         {8.5},
+         {{3, 1, -1000}, {4, 1, 10000}},
+         765,
          {"Zmniejszenie przychodu z poprzednich miesięcy (8,5%): 1 000,00", "Podstawa opodatkowania (8,5%): 9 000,00",
           "Podatek ryczałtowy: 765,00 zł"}},
         // 10 000 x 12 % = 1 200; the 8,5 % correction lowers no tax at 12 %.
-        {"a correction at another rate", 3, {8.5, 12}, {{3, 1, -2000}, {3, 2, 10000}}, 1200,
+        {"a correction at another rate",
+         3,
+         {8.5, 12},
+         {{3, 1, -2000}, {3, 2, 10000}},
+         1200,
          {"Podstawa opodatkowania (12,0%): 10 000,00", "Podatek od stawki 12,0%: 1 200,00",
           "Podstawa opodatkowania (8,5%): 0,00", "Podatek od stawki 8,5%: 0,00", "Podatek ryczałtowy: 1 200,00 zł"}},
         // ... and waits for the revenue at its own rate: 5 000 - 2 000 = 3 000 x 8,5 % = 255
         // with April's 1 000 x 12 % = 120.
-        {"the other rate's correction in the next month", 4, {8.5, 12},
-         {{3, 1, -2000}, {3, 2, 10000}, {4, 1, 5000}, {4, 2, 1000}}, 375,
+        {"the other rate's correction in the next month",
+         4,
+         {8.5, 12},
+         {{3, 1, -2000}, {3, 2, 10000}, {4, 1, 5000}, {4, 2, 1000}},
+         375,
          {"Podstawa opodatkowania (8,5%): 3 000,00", "Podatek od stawki 8,5%: 255,00",
           "Podstawa opodatkowania (12,0%): 1 000,00", "Podatek od stawki 12,0%: 120,00"}},
         // A correction the next month's revenue at its rate cannot take either: 500 - 800
         // carried = 0, 300 left for the months after.
-        {"a correction larger than the next month's revenue", 4, {8.5}, {{3, 1, -800}, {4, 1, 500}}, 0,
+        {"a correction larger than the next month's revenue",
+         4,
+         {8.5},
+         {{3, 1, -800}, {4, 1, 500}},
+         0,
          {"Zmniejszenie przychodu z poprzednich miesięcy (8,5%): 800,00", "Podstawa opodatkowania (8,5%): 0,00",
           "Zmniejszenie przychodu do odliczenia w następnych miesiącach (8,5%): 300,00"}},
         // December leaves the rest to no later month of the year.
-        {"a correction in December", 12, {8.5}, {{12, 1, -1000}}, 0,
+        {"a correction in December",
+         12,
+         {8.5},
+         {{12, 1, -1000}},
+         0,
          {"Zmniejszenie przychodu nieodliczone w roku (8,5%): 1 000,00"}},
         // Insured from February: March's 1 877,30 come off the 12 % revenue only: 10 000 -
         // 1 877,30 = 8 122,70 -> 8 123 x 12 % = 974,76 -> 975.
-        {"contributions beside a correction", 3, {8.5, 12}, {{3, 1, -2000}, {3, 2, 10000}}, 975,
+        {"contributions beside a correction",
+         3,
+         {8.5, 12},
+         {{3, 1, -2000}, {3, 2, 10000}},
+         975,
          {"Składki odliczone od przychodu: 1 877,30", "Podstawa opodatkowania (12,0%): 8 123,00",
           "Podstawa opodatkowania (8,5%): 0,00"},
          2},
         // Each rate's tax rounded to whole zloty, then added: 1 025 x 2 % = 20,50 -> 21;
         // 1 017 x 3 % = 30,51 -> 31: 52 (the sum rounded once would be 51).
-        {"each rate's tax rounded", 3, {2, 3}, {{3, 1, 1025}, {3, 2, 1017}}, 52,
+        {"each rate's tax rounded",
+         3,
+         {2, 3},
+         {{3, 1, 1025}, {3, 2, 1017}},
+         52,
          {"Podstawa opodatkowania (3,0%): 1 017,00", "Podatek od stawki 3,0%: 31,00",
-          "Podstawa opodatkowania (2,0%): 1 025,00", "Podatek od stawki 2,0%: 21,00",
-          "Podatek ryczałtowy: 52,00 zł"}},
+          "Podstawa opodatkowania (2,0%): 1 025,00", "Podatek od stawki 2,0%: 21,00", "Podatek ryczałtowy: 52,00 zł"}},
         // 1 020 x 2 % = 20,40 -> 20; 1 015 x 3 % = 30,45 -> 30: 50 (51 if rounded once).
-        {"each rate's tax rounded down", 3, {2, 3}, {{3, 1, 1020}, {3, 2, 1015}}, 50,
+        {"each rate's tax rounded down",
+         3,
+         {2, 3},
+         {{3, 1, 1020}, {3, 2, 1015}},
+         50,
          {"Podatek od stawki 2,0%: 20,00", "Podatek od stawki 3,0%: 30,00", "Podatek ryczałtowy: 50,00 zł"}},
         // 8,5 %: 1 003 -> 85,255 -> 85; 5,5 %: 1 010 -> 55,55 -> 56; 3 %: 1 015 -> 30,45 -> 30.
-        {"three rates", 3, {8.5, 5.5, 3}, {{3, 1, 1003}, {3, 2, 1010}, {3, 3, 1015}}, 171,
+        {"three rates",
+         3,
+         {8.5, 5.5, 3},
+         {{3, 1, 1003}, {3, 2, 1010}, {3, 3, 1015}},
+         171,
          {"Podatek od stawki 8,5%: 85,00", "Podatek od stawki 5,5%: 56,00", "Podatek od stawki 3,0%: 30,00"}},
     };
     for (const auto& c : przypadki) {
@@ -893,7 +931,8 @@ TEST(FormularzeOkresu, ALumpSumBefore2022WithAHealthContributionIsNotGiven)
     };
     const std::vector<Przypadek> przypadki = {
         {"health contributions paid", true, Wartosc()},
-        {"no contributions", false, Wartosc(2550.0)}, // 30 000 x 8,5 %
+        // 30 000 x 8,5 %.
+        {"no contributions", false, Wartosc(2550.0)},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);
@@ -911,9 +950,8 @@ TEST(FormularzeOkresu, ALumpSumBefore2022WithAHealthContributionIsNotGiven)
             } else {
                 m.dni = 0; // not insured in the month
             }
-        Wiersz w = {{"IMIE", "Jan"},         {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
-                    {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},  {"ZUS_WSP", zus.toXML()},
-                    {"SKLADKI", true}};
+        Wiersz w = {{"IMIE", "Jan"},        {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"}, {"PESEL", "80010112345"},
+                    {"KOD_T_UB", "051000"}, {"ZUS_WSP", zus.toXML()}, {"SKLADKI", true}};
         for (int m = 1; m <= 12; ++m)
             w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
         o.korzen.tabela("WSPOLNIK", 2021, {w});

@@ -308,20 +308,20 @@ bool kwartalnie(int miesiac)
 // and tax amounts so) and the rates' taxes are added, as the annual lump-sum return takes the
 // tax rate by rate.
 struct StawkaPodatku {
-    double stawka = 0;                    // per cent
+    double stawka = 0;                      // per cent
     std::int64_t zmniejszenieWczesniej = 0; // grosze, the reductions of earlier periods taken here
     std::int64_t zmniejszenieDalej = 0;     // grosze, the reduction left for the next periods
-    double podstawa = 0;                  // whole zloty
-    double podatek = 0;                   // whole zloty
+    double podstawa = 0;                    // whole zloty
+    double podatek = 0;                     // whole zloty
 };
 struct PodatekRyczaltowy {
-    std::int64_t przychod = 0;     // grosze, at the partner's share
-    std::int64_t odliczone = 0;    // grosze, the contributions taken off
-    std::int64_t przeniesione = 0; // grosze, the contributions left for the next periods
-    double podstawa = 0;           // whole zloty, all rates together
-    double podatek = 0;            // whole zloty
+    std::int64_t przychod = 0;         // grosze, at the partner's share
+    std::int64_t odliczone = 0;        // grosze, the contributions taken off
+    std::int64_t przeniesione = 0;     // grosze, the contributions left for the next periods
+    double podstawa = 0;               // whole zloty, all rates together
+    double podatek = 0;                // whole zloty
     std::vector<StawkaPodatku> stawki; // from the highest rate
-    std::string brakDanych;        // why the tax could not be computed; empty when it was
+    std::string brakDanych;            // why the tax could not be computed; empty when it was
 };
 
 PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std::array<double, 11>& stawki)
@@ -360,8 +360,8 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
             const std::int64_t odliczenie = std::min(dodatni, doOdliczenia);
             doOdliczenia -= odliczenie;
             s.podstawa = ZAOKRAGLIJ(zGroszy(dodatni - odliczenie), 0);
-            s.podatek = ZAOKRAGLIJ(
-                LiczbaDziesietna{wJednostkach(s.podstawa * s.stawka / 100, 4).value_or(0), 4}.liczba(), 0);
+            s.podatek =
+                ZAOKRAGLIJ(LiczbaDziesietna{wJednostkach(s.podstawa * s.stawka / 100, 4).value_or(0), 4}.liczba(), 0);
             wynik.podatek += s.podatek;
             wynik.przychod += przychod[slot];
             wynik.odliczone += odliczenie;
@@ -607,14 +607,15 @@ std::string EwidencjaPrzychodowSumy::drukuj()
         for (const StawkaPodatku& s : r->stawki) {
             const std::string procent = " (" + PROCENT(s.stawka, 1) + ")";
             if (s.zmniejszenieWczesniej > 0)
-                stawkami += "<br>Zmniejszenie przychodu z poprzednich miesięcy" + procent + ": " +
-                            kw(s.zmniejszenieWczesniej);
+                stawkami +=
+                    "<br>Zmniejszenie przychodu z poprzednich miesięcy" + procent + ": " + kw(s.zmniejszenieWczesniej);
             stawkami += "<br>Podstawa opodatkowania" + procent + ": " + KWOTA(s.podstawa) + "<br>Podatek od stawki " +
                         PROCENT(s.stawka, 1) + ": " + KWOTA(s.podatek);
             if (s.zmniejszenieDalej > 0)
-                stawkami += std::string(koniecRoku ? "<br>Zmniejszenie przychodu nieodliczone w roku"
-                                                   : "<br>Zmniejszenie przychodu do odliczenia w następnych miesiącach") +
-                            procent + ": " + kw(s.zmniejszenieDalej);
+                stawkami +=
+                    std::string(koniecRoku ? "<br>Zmniejszenie przychodu nieodliczone w roku"
+                                           : "<br>Zmniejszenie przychodu do odliczenia w następnych miesiącach") +
+                    procent + ": " + kw(s.zmniejszenieDalej);
         }
         podatek = "<p>Przychód " + std::string(kwartalnie(miesiac_) ? "kwartału" : "miesiąca") +
                   " według udziału: " + kw(r->przychod) + "<br>Składki odliczone od przychodu: " + kw(r->odliczone) +
