@@ -4,9 +4,9 @@
 //
 // The program's result is looked at: it prints into a new file of its own name in the
 // period's folder, and only a PDF that it really wrote replaces the statement's PDF of an
-// earlier run; a statement that could not be printed is a warning row, never a row naming a
-// missing or outdated file. While a PDF password is set the statement is protected by it
-// like every other PDF of the period.
+// earlier run; a statement that could not be printed is a warning row that names it and says
+// why, never a row naming a missing or outdated file. While a PDF password is set the
+// statement is protected by it like every other PDF of the period.
 
 #include "Drukarka.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
@@ -30,13 +30,14 @@ namespace {
 using Z = ZmiennePubliczne;
 
 // Prints the statement into a new file beside the target, protects it with the period's PDF
-// password and renames it over the target once written and protected; false (and no file
-// left behind) when it was not.
-bool wydrukujZestawienie(int rok, const std::string& zestawienie, const std::string& katalog, const std::string& pdf)
+// password and renames it over the target once written and protected. Empty when it was;
+// otherwise why not, in words for the user (and no file is left behind).
+std::string wydrukujZestawienie(int rok, const std::string& zestawienie, const std::string& katalog,
+                                const std::string& pdf)
 {
     QTemporaryFile tymczasowy(QDir(QString::fromStdString(katalog)).filePath(".zestawienie-XXXXXX.pdf"));
     tymczasowy.setAutoRemove(false);
-    if (!tymczasowy.open()) return false;
+    if (!tymczasowy.open()) return "nie można utworzyć pliku w katalogu dokumentów okresu";
     const std::string nowy = tymczasowy.fileName().toStdString();
     tymczasowy.close();
     podstawy::Kelvarno::DrukujZestawienieIUPODoPDF(rok, zestawienie, nowy);
@@ -44,12 +45,18 @@ bool wydrukujZestawienie(int rok, const std::string& zestawienie, const std::str
     const auto rozmiar = std::filesystem::file_size(nowy, blad);
     // The period's password protects the statement as every other PDF of the period; one
     // that could not be protected is not handed on.
-    if (!blad && rozmiar > 0 && zabezpieczPlikOkresu(nowy)) {
+    std::string powod;
+    if (blad || rozmiar == 0)
+        powod = "program rozliczeń rocznych nie zapisał wydruku";
+    else if (!zabezpieczPlikOkresu(nowy))
+        powod = "nie udało się zabezpieczyć go hasłem";
+    else {
         std::filesystem::rename(nowy, pdf, blad);
-        if (!blad) return true;
+        if (!blad) return {};
+        powod = "nie można zastąpić pliku wcześniejszego przygotowania";
     }
     std::filesystem::remove(nowy, blad);
-    return false;
+    return powod;
 }
 
 } // namespace
@@ -67,12 +74,17 @@ void rodzajZestawienRocznych(Przygotowanie& p)
         const std::string opis = Kelvarno::ZInfoZestawieniaInformacja(info);
         const std::string nazwa = ALLTRIM(USUNDZIWNEZNAKI(PRZYGOTUJNAZWEPLIKU(opis)));
         przedWydrukiem();
-        const std::string pdf = p.katalog.empty() || nazwa.empty() ? std::string() : p.katalog + "/" + nazwa + ".pdf";
-        if (pdf.empty() || !wydrukujZestawienie(rok, Kelvarno::ZInfoZestawieniaPlik(info), p.katalog, pdf)) {
-            p.przegladarka.dodajBlad(
-                Wartosc("Nie udało się wydrukować zestawienia rozliczenia rocznego \"" + ALLTRIM(opis) + "\""));
+        // A statement that could not be printed names itself and why.
+        const std::string powod = p.katalog.empty() ? "brak katalogu dokumentów okresu"
+                                  : nazwa.empty()   ? "z opisu zestawienia nie można utworzyć nazwy pliku"
+                                                    : wydrukujZestawienie(rok, Kelvarno::ZInfoZestawieniaPlik(info),
+                                                                          p.katalog, p.katalog + "/" + nazwa + ".pdf");
+        if (!powod.empty()) {
+            p.przegladarka.dodajBlad(Wartosc("Nie udało się wydrukować zestawienia rozliczenia rocznego \"" +
+                                             ALLTRIM(opis) + "\": " + powod + "."));
             continue;
         }
+        const std::string pdf = p.katalog + "/" + nazwa + ".pdf";
         Z::ustaw("cDrukPDFNazwaPliku", Wartosc(pdf));
         Z::ustaw("DrukarkaOrientacja", Wartosc(ORIENTACJA_PIONOWA));
         p.przegladarka.dodajZalacznik(zalacz, "YQ", "");

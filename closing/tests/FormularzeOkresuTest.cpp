@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 
 namespace testy_formularze_okresu {
 
@@ -582,6 +583,393 @@ TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
             << s(ryczalt[0], "OPIS");
         const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
         EXPECT_NE(pdf.find("Podatek ryczałtowy: " + ZLOTY(c.doZaplaty)), std::string::npos) << pdf;
+    }
+}
+
+// The owner's row of the previous year with December's contributions as its calculator stored
+// them, paid in that month or (the default) in the next one.
+Wiersz wspolnikRokuPoprzedniego(int rok, bool chorobowe, bool wTymSamymMiesiacu, bool zdrowotna)
+{
+    ZusWspolnika zus;
+    zus.nRok = rok;
+    for (auto& m : zus.miesiace) {
+        m.wariant = "S";
+        m.podstawa = 4694.40;
+    }
+    // The full base of 2024: 916,35 + 375,55 (+ 115,01 sickness) + 78,40.
+    auto& grudzien = zus.miesiace[11];
+    grudzien.chorobowe = chorobowe;
+    grudzien.emerytalna = 916.35;
+    grudzien.rentowa = 375.55;
+    grudzien.chorobowa = chorobowe ? 115.01 : 0;
+    grudzien.wypadkowa = 78.40;
+    if (zdrowotna) {
+        grudzien.zdrowotne = true;
+        grudzien.zdrowotneLicz = ZusWspolnika::RYCZALT;
+        grudzien.zdrowotna = 419.46;
+    }
+    Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"},
+                {"NIP", "5260001246"},    {"PESEL", "80010112345"},
+                {"KOD_T_UB", "051000"},   {"PIT5L", 1},
+                {"POD_OKRES", 0},         {"ULGA", false},
+                {"ZUS_WSP", zus.toXML()}, {"SKLADKI", wTymSamymMiesiacu}};
+    for (int m = 1; m <= 12; ++m)
+        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+    return w;
+}
+
+// Each month's contributions are paid when the setting of their own year says, so a change of
+// the setting at the turn of the year neither loses December's nor takes them twice: with 2024
+// paid by the 20th of the next month and 2025 in the same month, January 2025 pays (and takes
+// off) both December 2024's and January 2025's. 20 000 zl at 8,5 %; December 2024: 1 485,31
+// and half of 419,46; January 2025: 1 646,47 and half of 419,46 (the health base of January
+// still that of the contribution year begun in February 2024).
+TEST(FormularzeOkresu, TheLumpSumTakesTheContributionsPaidInJanuaryAcrossAChangeOfTheSetting)
+{
+    struct Przypadek {
+        const char* opis;
+        bool wTymSamymMiesiacu2024, wTymSamymMiesiacu2025;
+        double doZaplaty;
+    };
+    const std::vector<Przypadek> przypadki = {
+        // 20 000 - (1 646,47 + 209,73) - (1 485,31 + 209,73) = 16 448,76 -> 16 449 x 8,5 % -> 1 398.
+        {"2024 by the 20th of the next month, 2025 in the same month", false, true, 1398},
+        // December 2024's only: 20 000 - 1 695,04 = 18 304,96 -> 18 305 x 8,5 % = 1 555,93 -> 1 556.
+        {"both by the 20th of the next month", false, false, 1556},
+        // January 2025's only: 20 000 - 1 856,20 = 18 143,80 -> 18 144 x 8,5 % = 1 542,24 -> 1 542.
+        {"both in the same month", true, true, 1542},
+        // December 2024's were paid in December, January 2025's are paid in February.
+        {"2024 in the same month, 2025 by the 20th of the next month", true, false, 1700},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2025, 1);
+        ASSERT_NO_FATAL_FAILURE(okresRyczaltu(o, {{1, 20000}}));
+        Wiersz w2025 = wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, c.wTymSamymMiesiacu2025);
+        ZusWspolnika zus;
+        zus.nRok = 2025;
+        for (auto& [pole, wartosc] : w2025)
+            if (pole == "ZUS_WSP") {
+                zus.fromXML(wartosc.jakoTekst());
+                zus.miesiace[0].podstawaZdrowotna = 4660.67; // 9 % -> 419,46
+                wartosc = Wartosc(zus.toXML());
+            }
+        o.korzen.tabela("WSPOLNIK", 2024, {wspolnikRokuPoprzedniego(2024, true, c.wTymSamymMiesiacu2024, true)});
+        o.korzen.tabela("WSPOLNIK", 2025, {w2025});
+        std::vector<Wartosc> ryczalt;
+        for (const Wartosc& r : o.przygotuj())
+            if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+        ASSERT_EQ(ryczalt.size(), 1u);
+        EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), Wartosc(c.doZaplaty));
+        EXPECT_NE(tekstPdf(s(ryczalt[0], "PLIK")).find("Podatek ryczałtowy: " + ZLOTY(c.doZaplaty)), std::string::npos);
+    }
+}
+
+// The advances the same way. January 2025: 40 001 zl of income, contributions with the
+// sickness insurance all year (1 646,47 a month in 2025, December 2024 1 485,31). April 2025:
+// 42 000 zl in April, ZUS from April without the sickness insurance (1 518,98), December
+// 2024 1 370,30 paid in January, the tax-reducing amount ticked.
+TEST(FormularzeOkresu, TheAdvanceTakesTheContributionsPaidInJanuaryAcrossAChangeOfTheSetting)
+{
+    struct Przypadek {
+        const char* opis;
+        int miesiac;
+        bool wTymSamymMiesiacu2024, wTymSamymMiesiacu2025;
+        double doZaplaty;
+    };
+    const std::vector<Przypadek> przypadki = {
+        // 40 001 - 1 646,47 - 1 485,31 = 36 869,22 -> 36 869 x 12 % = 4 424,28 - 3 600 -> 824.
+        {"January, 2025 in the same month", 1, false, true, 824},
+        // 40 001 - 1 485,31 = 38 515,69 -> 38 516 x 12 % = 4 621,92 - 3 600 -> 1 022.
+        {"January, both by the 20th", 1, false, false, 1022},
+        // 40 001 - 1 646,47 = 38 354,53 -> 38 355 x 12 % = 4 602,60 - 3 600 -> 1 003.
+        {"January, both in the same month", 1, true, true, 1003},
+        // 40 001 x 12 % = 4 800,12 - 3 600 -> 1 200.
+        {"January, 2024 in the same month, 2025 by the 20th", 1, true, false, 1200},
+        // 42 000 - 1 518,98 - 1 370,30 = 39 110,72 -> 39 111 x 12 % = 4 693,32 - 3 600 -> 1 093.
+        {"April, 2025 in the same month", 4, false, true, 1093},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2025, c.miesiac);
+        ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+        o.korzen.tabela("DZIENNIK", 2025,
+                        {{{"ROK", 2025},
+                          {"NUMER_DOK", "FV 1"},
+                          {"DATA", Data(2025, c.miesiac, 10)},
+                          {"MIES_KS", c.miesiac},
+                          {"KSIEGA", 7},
+                          {"K_7", c.miesiac == 1 ? 40001.0 : 42000.0}}});
+        const bool chorobowe = c.miesiac == 1;
+        ZusWspolnika zus;
+        zus.nRok = 2025;
+        for (std::size_t m = c.miesiac == 1 ? 0 : 3; m < 12; ++m) {
+            zus.miesiace[m].wariant = "S";
+            zus.miesiace[m].podstawa = 5203.80;
+            zus.miesiace[m].chorobowe = chorobowe;
+        }
+        Wiersz w = wspolnikRokuPoprzedniego(2024, chorobowe, c.wTymSamymMiesiacu2024, false);
+        o.korzen.tabela("WSPOLNIK", 2024, {w});
+        for (auto& [pole, wartosc] : w) {
+            if (pole == "ZUS_WSP") wartosc = Wartosc(zus.toXML());
+            if (pole == "SKLADKI") wartosc = Wartosc(c.wTymSamymMiesiacu2025);
+        }
+        o.korzen.tabela("WSPOLNIK", 2025, {w});
+        const auto wiersze = o.przygotuj();
+        ASSERT_EQ(wiersze.size(), 1u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(c.doZaplaty));
+        EXPECT_NE(s(wiersze[0], "OPIS").find("Do zapłaty: " + ZLOTY(c.doZaplaty)), std::string::npos)
+            << s(wiersze[0], "OPIS");
+    }
+}
+
+// A lump-sum company's period of 2025 with several rates: the rates of the slots 1, 2, 3
+// (K_7, K_8, K_9) and the revenue of each document (month, slot, amount).
+struct PrzychodStawki {
+    int miesiac, slot;
+    double kwota;
+};
+void okresStawek(Okres& o, const std::vector<double>& stawki, const std::vector<PrzychodStawki>& przychody,
+                 int rokOkresu = 2025)
+{
+    ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+    o.firma->ustawPole("RYCZALT", Wartosc(true));
+    for (const char* n : {"ZOKNEP", "ZOKNPIT5", "ZOKNPIT5L"})
+        o.ustawienia->zapisz(n, Wartosc(true));
+    const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
+    std::vector<PoleTabeli> pola = {{"ROK_KS", 'N', 4, 0}};
+    Wiersz wiersz = {{"ROK_KS", rokOkresu}};
+    for (std::size_t i = 0; i < stawki.size(); ++i) {
+        pola.push_back({"STAWKAR" + std::to_string(i + 1), 'N', 5, 1});
+        wiersz.emplace_back("STAWKAR" + std::to_string(i + 1), stawki[i]);
+    }
+    TabelaDbf::utworz(rok, pola);
+    testy::KorzenDokumentow::dopisz(rok, {wiersz});
+    std::vector<Wiersz> dokumenty;
+    for (const auto& p : przychody)
+        dokumenty.push_back({{"ROK", rokOkresu},
+                             {"NUMER_DOK", "R " + std::to_string(dokumenty.size() + 1)},
+                             {"DATA", Data(rokOkresu, p.miesiac, 1)},
+                             {"MIES_KS", p.miesiac},
+                             {"KSIEGA", 1},
+                             {"K_" + std::to_string(6 + p.slot), p.kwota}});
+    o.korzen.tabela("DZIENNIK", rokOkresu, dokumenty);
+}
+
+// Each rate is a base of its own: a month's base at a rate is never below 0, a reduction the
+// month's revenue at its rate cannot take reduces the next months' revenue at that rate, and
+// one rate never lowers another's tax. Each base and each rate's tax are rounded to whole
+// zloty and the taxes added. The owner is not insured unless the case says so.
+TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
+{
+    struct Przypadek {
+        const char* opis;
+        int miesiac;
+        std::vector<double> stawki;
+        std::vector<PrzychodStawki> przychody;
+        double doZaplaty;
+        std::vector<std::string> naWydruku; // lines of the sums' printout
+        int zusOd = 13;                     // the first insured month; none by default
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"a month of a correction only",
+         3,
+         {8.5},
+         {{3, 1, -1000}},
+         0,
+         {"Podstawa opodatkowania (8,5%): 0,00", "Podatek ryczałtowy: 0,00 zł",
+          "Zmniejszenie przychodu do odliczenia w następnych miesiącach (8,5%): 1 000,00"}},
+        // 10 000 - 1 000 carried = 9 000 x 8,5 % = 765.
+        {"the correction carried to the next month",
+         4,
+         {8.5},
+         {{3, 1, -1000}, {4, 1, 10000}},
+         765,
+         {"Zmniejszenie przychodu z poprzednich miesięcy (8,5%): 1 000,00", "Podstawa opodatkowania (8,5%): 9 000,00",
+          "Podatek ryczałtowy: 765,00 zł"}},
+        // 10 000 x 12 % = 1 200; the 8,5 % correction lowers no tax at 12 %.
+        {"a correction at another rate",
+         3,
+         {8.5, 12},
+         {{3, 1, -2000}, {3, 2, 10000}},
+         1200,
+         {"Podstawa opodatkowania (12,0%): 10 000,00", "Podatek od stawki 12,0%: 1 200,00",
+          "Podstawa opodatkowania (8,5%): 0,00", "Podatek od stawki 8,5%: 0,00", "Podatek ryczałtowy: 1 200,00 zł"}},
+        // ... and waits for the revenue at its own rate: 5 000 - 2 000 = 3 000 x 8,5 % = 255
+        // with April's 1 000 x 12 % = 120.
+        {"the other rate's correction in the next month",
+         4,
+         {8.5, 12},
+         {{3, 1, -2000}, {3, 2, 10000}, {4, 1, 5000}, {4, 2, 1000}},
+         375,
+         {"Podstawa opodatkowania (8,5%): 3 000,00", "Podatek od stawki 8,5%: 255,00",
+          "Podstawa opodatkowania (12,0%): 1 000,00", "Podatek od stawki 12,0%: 120,00"}},
+        // A correction the next month's revenue at its rate cannot take either: 500 - 800
+        // carried = 0, 300 left for the months after.
+        {"a correction larger than the next month's revenue",
+         4,
+         {8.5},
+         {{3, 1, -800}, {4, 1, 500}},
+         0,
+         {"Zmniejszenie przychodu z poprzednich miesięcy (8,5%): 800,00", "Podstawa opodatkowania (8,5%): 0,00",
+          "Zmniejszenie przychodu do odliczenia w następnych miesiącach (8,5%): 300,00"}},
+        // December leaves the rest to no later month of the year.
+        {"a correction in December",
+         12,
+         {8.5},
+         {{12, 1, -1000}},
+         0,
+         {"Zmniejszenie przychodu nieodliczone w roku (8,5%): 1 000,00"}},
+        // Insured from February: March's 1 877,30 come off the 12 % revenue only: 10 000 -
+        // 1 877,30 = 8 122,70 -> 8 123 x 12 % = 974,76 -> 975.
+        {"contributions beside a correction",
+         3,
+         {8.5, 12},
+         {{3, 1, -2000}, {3, 2, 10000}},
+         975,
+         {"Składki odliczone od przychodu: 1 877,30", "Podstawa opodatkowania (12,0%): 8 123,00",
+          "Podstawa opodatkowania (8,5%): 0,00"},
+         2},
+        // Each rate's tax rounded to whole zloty, then added: 1 025 x 2 % = 20,50 -> 21;
+        // 1 017 x 3 % = 30,51 -> 31: 52 (the sum rounded once would be 51).
+        {"each rate's tax rounded",
+         3,
+         {2, 3},
+         {{3, 1, 1025}, {3, 2, 1017}},
+         52,
+         {"Podstawa opodatkowania (3,0%): 1 017,00", "Podatek od stawki 3,0%: 31,00",
+          "Podstawa opodatkowania (2,0%): 1 025,00", "Podatek od stawki 2,0%: 21,00", "Podatek ryczałtowy: 52,00 zł"}},
+        // 1 020 x 2 % = 20,40 -> 20; 1 015 x 3 % = 30,45 -> 30: 50 (51 if rounded once).
+        {"each rate's tax rounded down",
+         3,
+         {2, 3},
+         {{3, 1, 1020}, {3, 2, 1015}},
+         50,
+         {"Podatek od stawki 2,0%: 20,00", "Podatek od stawki 3,0%: 30,00", "Podatek ryczałtowy: 50,00 zł"}},
+        // 8,5 %: 1 003 -> 85,255 -> 85; 5,5 %: 1 010 -> 55,55 -> 56; 3 %: 1 015 -> 30,45 -> 30.
+        {"three rates",
+         3,
+         {8.5, 5.5, 3},
+         {{3, 1, 1003}, {3, 2, 1010}, {3, 3, 1015}},
+         171,
+         {"Podatek od stawki 8,5%: 85,00", "Podatek od stawki 5,5%: 56,00", "Podatek od stawki 3,0%: 30,00"}},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2025, c.miesiac);
+        ASSERT_NO_FATAL_FAILURE(okresStawek(o, c.stawki, c.przychody));
+        o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", c.zusOd, 100)});
+        std::vector<Wartosc> ryczalt;
+        for (const Wartosc& r : o.przygotuj())
+            if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+        ASSERT_EQ(ryczalt.size(), 1u);
+        // The row, its text (the mail's, the summary's and the portal's amount) and the
+        // printout carry one amount, never below 0.
+        EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), Wartosc(c.doZaplaty));
+        EXPECT_NE(s(ryczalt[0], "OPIS").find("Do zapłaty: " + ZLOTY(c.doZaplaty)), std::string::npos)
+            << s(ryczalt[0], "OPIS");
+        std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
+        // pdftotext may break a line of the page: read the text as one line of single blanks.
+        std::string jedenWiersz;
+        for (char z : pdf)
+            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
+                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        for (const auto& linia : c.naWydruku)
+            EXPECT_NE(jedenWiersz.find(linia), std::string::npos) << linia << " in\n" << pdf;
+        EXPECT_FALSE(std::regex_search(jedenWiersz, std::regex("(Podstawa opodatkowania|Podatek)[^:]*: -"))) << pdf;
+    }
+}
+
+// Contributions the year's revenue could not take: November's printout carries them to the
+// next months, December's says they do not pass to the next year (the act takes off the
+// contributions paid in the tax year from that year's revenue). 30 000 zl a month from January
+// to October, 1 000 zl in November or December, 1 877,30 paid in each month.
+TEST(FormularzeOkresu, DecembersPrintoutSaysTheUnusedContributionsDoNotPassToTheNextYear)
+{
+    struct Przypadek {
+        int miesiac;
+        std::string jest, niema;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {11, "Składki do odliczenia w następnych miesiącach: 877,30", "nie przechodzą na następny rok"},
+        {12, "Składki nieodliczone w roku: 877,30 (nie przechodzą na następny rok)",
+         "Składki do odliczenia w następnych miesiącach"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.miesiac);
+        Okres o(2025, c.miesiac);
+        std::vector<std::pair<int, double>> przychody;
+        for (int m = 1; m < c.miesiac; ++m)
+            przychody.emplace_back(m, 30000);
+        przychody.emplace_back(c.miesiac, 1000);
+        ASSERT_NO_FATAL_FAILURE(okresRyczaltu(o, przychody));
+        o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, true)});
+        std::vector<Wartosc> ryczalt;
+        for (const Wartosc& r : o.przygotuj())
+            if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+        ASSERT_EQ(ryczalt.size(), 1u);
+        EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), Wartosc(0.0));
+        const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
+        std::string jedenWiersz;
+        for (char z : pdf)
+            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
+                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        EXPECT_NE(jedenWiersz.find(c.jest), std::string::npos) << pdf;
+        EXPECT_EQ(jedenWiersz.find(c.niema), std::string::npos) << pdf;
+    }
+}
+
+// Before 2022 the health contribution was taken off the lump-sum tax itself (within its limit),
+// not half of it off the revenue: for an owner who paid one the tax is not given, and the
+// printout says why; an owner who paid none owes the same under either rule.
+TEST(FormularzeOkresu, ALumpSumBefore2022WithAHealthContributionIsNotGiven)
+{
+    struct Przypadek {
+        const char* opis;
+        bool zdrowotne;
+        Wartosc doZaplaty;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"health contributions paid", true, Wartosc()},
+        // 30 000 x 8,5 %.
+        {"no contributions", false, Wartosc(2550.0)},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2021, 3);
+        ASSERT_NO_FATAL_FAILURE(okresStawek(o, {8.5}, {{3, 1, 30000}}, 2021));
+        ZusWspolnika zus;
+        zus.nRok = 2021;
+        for (auto& m : zus.miesiace)
+            if (c.zdrowotne) {
+                m.wariant = "S";
+                m.podstawa = 3155.40;
+                m.zdrowotne = true;
+                m.zdrowotneLicz = ZusWspolnika::RYCZALT;
+                m.podstawaZdrowotna = 4242.38;
+            } else {
+                m.dni = 0; // not insured in the month
+            }
+        Wiersz w = {{"IMIE", "Jan"},        {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"}, {"PESEL", "80010112345"},
+                    {"KOD_T_UB", "051000"}, {"ZUS_WSP", zus.toXML()}, {"SKLADKI", true}};
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+        o.korzen.tabela("WSPOLNIK", 2021, {w});
+        std::vector<Wartosc> ryczalt;
+        for (const Wartosc& r : o.przygotuj())
+            if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+        ASSERT_EQ(ryczalt.size(), 1u);
+        EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), c.doZaplaty);
+        const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
+        std::string jedenWiersz;
+        for (char z : pdf)
+            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
+                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        const bool powod = jedenWiersz.find("Do 2021 roku składkę na ubezpieczenie zdrowotne odlicza się od "
+                                            "podatku ryczałtowego") != std::string::npos;
+        EXPECT_EQ(powod, c.doZaplaty.jestNil()) << pdf;
+        EXPECT_EQ(s(ryczalt[0], "OPIS").find("Do zapłaty") != std::string::npos, !c.doZaplaty.jestNil())
+            << s(ryczalt[0], "OPIS");
     }
 }
 

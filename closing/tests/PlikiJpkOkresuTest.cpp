@@ -333,7 +333,7 @@ TEST(PlikiJpkOkresu, StatementsOfThePreviousYearChangedInTheMonthArePrintedAndAF
     const auto w = o.przygotuj();
     EXPECT_EQ(o.skroty(w), (std::vector<std::string>{"YQ/ pdf", "YQ/ pdf",
                                                      "!Nie udało się wydrukować zestawienia rozliczenia rocznego "
-                                                     "\"PIT-37\""}));
+                                                     "\"PIT-37\": program rozliczeń rocznych nie zapisał wydruku."}));
     ASSERT_EQ(w.size(), 3u);
     // Two statements of one file name: both rows name the file, which the last print wrote.
     const std::string pdf = katalog + "/PIT-36 Jan-Kowalski.pdf";
@@ -397,11 +397,32 @@ TEST(PlikiJpkOkresu, StatementsAreProtectedWithThePeriodsPassword)
     w = o.przygotuj();
     ustawZabezpieczeniePdf({});
     EXPECT_EQ(o.skroty(w), (std::vector<std::string>{"!Nie udało się wydrukować zestawienia rozliczenia rocznego "
-                                                     "\"PIT-36\""}));
+                                                     "\"PIT-36\": nie udało się zabezpieczyć go hasłem."}));
     EXPECT_EQ(
         QDir(QString::fromStdString(o.katalog())).entryList({"*.pdf", ".zestawienie-*"}, QDir::Files | QDir::Hidden),
         QStringList({"PIT-36.pdf"}))
         << "only the first run's protected file";
+}
+
+// A statement whose PDF cannot take the place of the earlier one (a folder of that name
+// stands there) names itself and why; the print is not left behind.
+TEST(PlikiJpkOkresu, AStatementThatCannotReplaceTheEarlierFileSaysWhy)
+{
+    Okres o(2025, 3);
+    o.firma->ustawPole("WVAT", Wartosc(false));
+    Rozliczenie r;
+    o.ustawienia->zapisz("ZOKYQ", Wartosc(true));
+    testy::zapiszZestawienie(o.korzen.korzen() / "2024" / "Kelvarno" / "a.pit",
+                             {"K1", "PIT-28", "Jan", "Kowalski", "2025-03-14 10:20:30"});
+    const std::string katalog = o.katalog();
+    ASSERT_FALSE(katalog.empty());
+    ASSERT_TRUE(QDir(QString::fromStdString(katalog)).mkpath("PIT-28.pdf/zajety"));
+    const auto w = o.przygotuj();
+    EXPECT_EQ(o.skroty(w), (std::vector<std::string>{"!Nie udało się wydrukować zestawienia rozliczenia rocznego "
+                                                     "\"PIT-28\": nie można zastąpić pliku wcześniejszego "
+                                                     "przygotowania."}));
+    EXPECT_EQ(QDir(QString::fromStdString(katalog)).entryList({".zestawienie-*"}, QDir::Files | QDir::Hidden).size(),
+              0);
 }
 
 } // namespace

@@ -82,11 +82,12 @@ SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
         if (!spoleczneWKsiedze) s.spoleczne[i] = spoleczneMiesiaca(z);
         if (!zdrowotneWKsiedze) s.zdrowotne[i] = z.zdrowotna;
     }
-    if (!s.wTymSamymMiesiacu)
-        if (const auto grudzien = grudzienDoZaplatyWStyczniu(pesel, rok - 1)) {
-            if (!spoleczneWKsiedze) s.spoleczne[0] = grudzien->first;
-            if (!zdrowotneWKsiedze) s.zdrowotne[0] = grudzien->second;
-        }
+    // December's contributions of the previous year follow that year's setting, whatever this
+    // year's says: paid in January, they come off here with January's own.
+    if (const auto grudzien = grudzienDoZaplatyWStyczniu(pesel, rok - 1)) {
+        if (!spoleczneWKsiedze) s.spoleczne[0] = zGroszy(naGrosze(s.spoleczne[0]) + naGrosze(grudzien->first));
+        if (!zdrowotneWKsiedze) s.zdrowotne[0] = zGroszy(naGrosze(s.zdrowotne[0]) + naGrosze(grudzien->second));
+    }
     return s;
 }
 

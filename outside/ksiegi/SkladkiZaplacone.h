@@ -3,11 +3,13 @@
 // and the lump-sum tax take them off: the tax acts deduct the contributions paid in the
 // period. The partner's "Składki zapłacone i odliczane" (WSPOLNIK.SKLADKI) says when that is:
 // .T. "w tym samym miesiącu" (the contributions of a month are paid in that month), otherwise
-// by the 20th (up to 2021 the 10th) of the next month, so a month pays the contributions of
-// the month before and January those of the previous December, taken from the previous
-// year's row of the same PESEL when that year's data hold it (and that row paid them in the
-// next month too). Contributions the row books into the tax book (PKPIR: the social ones,
-// PKPIR_Z: the health one) are among its costs already and are left out here.
+// by the 20th (up to 2021 the 10th) of the next month. The setting of the year a month's
+// contributions belong to decides when they are paid: December's of the previous year are
+// paid in January when the previous year's row of the same PESEL (when that year's data hold
+// it) paid in the next month, whatever this year's row says, so a change of the setting at
+// the turn of the year neither loses them nor takes them twice. Contributions the row books
+// into the tax book (PKPIR: the social ones, PKPIR_Z: the health one) are among its costs
+// already and are left out here.
 
 #include <array>
 #include <string>

@@ -298,16 +298,30 @@ bool kwartalnie(int miesiac)
 // A partner's lump-sum tax of a period (a month, or a quarter settled quarterly) as the
 // lump-sum act gives it: the revenue at the partner's share of each month, less the social
 // contributions and (from 2022) half of the health contribution the partner paid in the
-// period, and less what earlier periods of the year could not take off for want of revenue;
-// the base of each rate and the tax in whole zloty. The contributions come off the revenue of
-// the highest rate first, which leaves the partner the least tax.
+// period, and less what earlier periods of the year could not take off for want of revenue.
+// Each rate is a base of its own: its revenue of the period with the reductions that earlier
+// periods at that rate could not take (a correction larger than the period's revenue at its
+// rate reduces the revenue at that rate of the next periods), never below 0, so one rate's
+// correction never lowers another rate's tax. The contributions come off the revenue of the
+// highest rate first, which leaves the partner the least tax. The base of each rate and the
+// tax of each rate are rounded to whole zloty (the tax ordinance's art. 63 par. 1 rounds bases
+// and tax amounts so) and the rates' taxes are added, as the annual lump-sum return takes the
+// tax rate by rate.
+struct StawkaPodatku {
+    double stawka = 0;                      // per cent
+    std::int64_t zmniejszenieWczesniej = 0; // grosze, the reductions of earlier periods taken here
+    std::int64_t zmniejszenieDalej = 0;     // grosze, the reduction left for the next periods
+    double podstawa = 0;                    // whole zloty
+    double podatek = 0;                     // whole zloty
+};
 struct PodatekRyczaltowy {
-    std::int64_t przychod = 0;     // grosze, at the partner's share
-    std::int64_t odliczone = 0;    // grosze, the contributions taken off
-    std::int64_t przeniesione = 0; // grosze, the contributions left for the next periods
-    double podstawa = 0;           // whole zloty, all rates together
-    double podatek = 0;            // whole zloty
-    std::string brakDanych;        // why the tax could not be computed; empty when it was
+    std::int64_t przychod = 0;         // grosze, at the partner's share
+    std::int64_t odliczone = 0;        // grosze, the contributions taken off
+    std::int64_t przeniesione = 0;     // grosze, the contributions left for the next periods
+    double podstawa = 0;               // whole zloty, all rates together
+    double podatek = 0;                // whole zloty
+    std::vector<StawkaPodatku> stawki; // from the highest rate
+    std::string brakDanych;            // why the tax could not be computed; empty when it was
 };
 
 PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std::array<double, 11>& stawki)
@@ -320,6 +334,7 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
     std::stable_sort(sloty.begin(), sloty.end(), [&](std::size_t a, std::size_t b) { return stawki[a] > stawki[b]; });
     PodatekRyczaltowy wynik;
     std::int64_t przeniesione = 0;
+    PrzychodRyczaltu zmniejszenia{}; // per slot, grosze below 0 the earlier periods left
     for (int od = 1; od <= miesiac;) {
         const int koniec = kwartalnie(od) ? (od - 1) / 3 * 3 + 3 : od;
         PrzychodRyczaltu przychod{};
@@ -333,20 +348,28 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
         }
         const std::int64_t polowaZdrowotnej = rok >= 2022 ? naGrosze(zGroszy(zdrowotne) / 2) : 0;
         std::int64_t doOdliczenia = przeniesione + spoleczne + polowaZdrowotnej;
-        std::int64_t podatek = 0; // in ten-thousandths of a zloty
         wynik = PodatekRyczaltowy{};
         for (std::size_t slot : sloty) {
-            const std::int64_t odliczenie = std::max<std::int64_t>(0, std::min(przychod[slot], doOdliczenia));
+            StawkaPodatku s;
+            s.stawka = stawki[slot];
+            s.zmniejszenieWczesniej = -zmniejszenia[slot];
+            const std::int64_t poZmniejszeniu = przychod[slot] + zmniejszenia[slot];
+            zmniejszenia[slot] = std::min<std::int64_t>(0, poZmniejszeniu);
+            s.zmniejszenieDalej = -zmniejszenia[slot];
+            const std::int64_t dodatni = std::max<std::int64_t>(0, poZmniejszeniu);
+            const std::int64_t odliczenie = std::min(dodatni, doOdliczenia);
             doOdliczenia -= odliczenie;
-            const double podstawa = ZAOKRAGLIJ(zGroszy(przychod[slot] - odliczenie), 0);
-            podatek += wJednostkach(podstawa * stawki[slot] / 100, 4).value_or(0);
+            s.podstawa = ZAOKRAGLIJ(zGroszy(dodatni - odliczenie), 0);
+            s.podatek =
+                ZAOKRAGLIJ(LiczbaDziesietna{wJednostkach(s.podstawa * s.stawka / 100, 4).value_or(0), 4}.liczba(), 0);
+            wynik.podatek += s.podatek;
             wynik.przychod += przychod[slot];
             wynik.odliczone += odliczenie;
-            wynik.podstawa += podstawa;
+            wynik.podstawa += s.podstawa;
+            wynik.stawki.push_back(s);
         }
         przeniesione = doOdliczenia;
         wynik.przeniesione = przeniesione;
-        wynik.podatek = ZAOKRAGLIJ(LiczbaDziesietna{podatek, 4}.liczba(), 0);
         od = koniec + 1;
     }
     // Contributions of an insured month paid within the year so far that could not be
@@ -354,6 +377,15 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
     if (const std::string bez = w.skladki.bezStawekDo(miesiac, rok); !bez.empty())
         wynik.brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
                            ". Nie można odliczyć składek, więc podatek nie został wyliczony.";
+    // Up to 2021 the health contribution paid came off the tax itself, within 7.75 % of its
+    // base, not half of it off the revenue: that rule is not computed here, so the tax of a
+    // partner who paid one is not given rather than given wrong. Without a health
+    // contribution both rules give the same tax.
+    if (rok < 2022 && std::any_of(w.skladki.zdrowotne.begin(), w.skladki.zdrowotne.begin() + std::clamp(miesiac, 0, 12),
+                                  [](double z) { return naGrosze(z) != 0; }))
+        wynik.brakDanych += std::string(wynik.brakDanych.empty() ? "" : " ") +
+                            "Do 2021 roku składkę na ubezpieczenie zdrowotne odlicza się od podatku ryczałtowego "
+                            "(do 7,75% jej podstawy), a nie od przychodu: podatek nie został wyliczony.";
     return wynik;
 }
 
@@ -566,12 +598,33 @@ std::string EwidencjaPrzychodowSumy::drukuj()
     if (const auto r = rozliczenieRyczaltu(wspolnik_, miesiac_); r && !r->brakDanych.empty()) {
         podatek = "<p><b>" + h(r->brakDanych) + "</b></p>";
     } else if (r) {
+        // Each rate with its base; a reduction of the revenue at a rate that earlier periods
+        // left, or that this one leaves to the next. December ends the year: what it leaves
+        // is not taken off in the year, and the contributions of a year are taken off the
+        // revenue of that year only, so they do not pass to the next.
+        const bool koniecRoku = miesiac_ == 12;
+        std::string stawkami;
+        for (const StawkaPodatku& s : r->stawki) {
+            const std::string procent = " (" + PROCENT(s.stawka, 1) + ")";
+            if (s.zmniejszenieWczesniej > 0)
+                stawkami +=
+                    "<br>Zmniejszenie przychodu z poprzednich miesięcy" + procent + ": " + kw(s.zmniejszenieWczesniej);
+            stawkami += "<br>Podstawa opodatkowania" + procent + ": " + KWOTA(s.podstawa) + "<br>Podatek od stawki " +
+                        PROCENT(s.stawka, 1) + ": " + KWOTA(s.podatek);
+            if (s.zmniejszenieDalej > 0)
+                stawkami +=
+                    std::string(koniecRoku ? "<br>Zmniejszenie przychodu nieodliczone w roku"
+                                           : "<br>Zmniejszenie przychodu do odliczenia w następnych miesiącach") +
+                    procent + ": " + kw(s.zmniejszenieDalej);
+        }
         podatek = "<p>Przychód " + std::string(kwartalnie(miesiac_) ? "kwartału" : "miesiąca") +
                   " według udziału: " + kw(r->przychod) + "<br>Składki odliczone od przychodu: " + kw(r->odliczone) +
-                  (r->przeniesione > 0 ? "<br>Składki do odliczenia w następnych miesiącach: " + kw(r->przeniesione)
-                                       : std::string()) +
-                  "<br>Podstawa opodatkowania: " + KWOTA(r->podstawa) + "<br>Podatek ryczałtowy: " + ZLOTY(r->podatek) +
-                  "</p>";
+                  (r->przeniesione <= 0 ? std::string()
+                   : koniecRoku
+                       ? "<br>Składki nieodliczone w roku: " + kw(r->przeniesione) + " (nie przechodzą na następny rok)"
+                       : "<br>Składki do odliczenia w następnych miesiącach: " + kw(r->przeniesione)) +
+                  stawkami + "<br>Podstawa opodatkowania razem: " + KWOTA(r->podstawa) +
+                  "<br>Podatek ryczałtowy: " + ZLOTY(r->podatek) + "</p>";
     }
     const std::string tytul = "Ewidencja przychodów - sumy " + okres(miesiac_) + (kto.empty() ? "" : " " + kto);
     return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),

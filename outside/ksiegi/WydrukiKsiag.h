@@ -106,10 +106,11 @@ public:
     void ustawWspolnika(int pozycja) { wspolnik_ = pozycja; }
     std::string drukuj();
     // The partner's lump-sum tax due for the month (for the quarter when the quarter is
-    // settled quarterly and the month ends it), whole zloty: the revenue at the partner's
-    // share less the contributions the partner paid (SkladkiZaplacone.h); NIL when there is
-    // nothing to report (no such partner, a month inside a quarterly quarter) or when the
-    // contributions to take off could not be computed.
+    // settled quarterly and the month ends it), whole zloty, never below 0: the revenue at the
+    // partner's share less the contributions the partner paid (SkladkiZaplacone.h), rate by
+    // rate; NIL when there is nothing to report (no such partner, a month inside a quarterly
+    // quarter), when the contributions to take off could not be computed, or before 2022 for
+    // a partner who paid a health contribution (that year's rule is not computed).
     Wartosc kwota() const;
     void destroy() {}
 
