@@ -1,4 +1,5 @@
 #include "Indeksowanie.h"
+#include "UsunRok.h"
 
 #include "Aplikacja.h"
 #include "Bitmapa.h"
@@ -157,6 +158,8 @@ void Indeksowanie::Start(bool lPelne)
         TestowaniePolaczenia();
         // A failed connection has ended the program: nothing more is done on the data.
         if (trwaZakonczenie()) return;
+        // A year deletion the program did not live to finish is finished before the years are used.
+        UsunRok::dokonczPrzerwaneUsuwanie();
         if (lPelne && !lQuick) TworzeniePlikowIndeksowych();
         else TworzeniePlikowIndeksowych(true);
 
