@@ -155,6 +155,35 @@ TEST_F(PrzywracanieStanow, CorrectionOfSeveralGoodsInOneDocumentGivesEachItsOwnP
     EXPECT_EQ(t[1][2], Wartosc(7));
 }
 
+// A correction dated before the issue it corrects: the issue is priced first, from the stock
+// before the correction, and the correction goes back at that price, so every run gives the
+// same prices and the same stock, whatever the items held before.
+TEST_F(PrzywracanieStanow, ACorrectionDatedBeforeItsIssueGivesTheSameStockOnEveryRun)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {{{"ROK", 2024},
+                    {"SYMBOL", "KWZ"},
+                    {"MIESIAC", 1},
+                    {"NUMER", 1},
+                    {"KROK", 2024},
+                    {"KSYMBOL", "WZ "},
+                    {"KMIESIAC", 1},
+                    {"KNUMER", 1}}});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 10, 5), linia("KWZ", 1, "A", 2, -1, 0, {{"CENA_WAZ", 3}}),
+                   linia("WZ ", 1, "A", 3, 2, 0, {{"CENA_WAZ", 7}}), linia("PZ ", 2, "A", 4, 10, 8)});
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_TRUE(przywroc());
+        // The issue takes 5.00 from the first receipt; the correction returns one unit at 5.00:
+        // 50 - 10 + 5 + 80 = 125 for 19 units.
+        EXPECT_EQ(cenyPozycji(), (std::vector<double>{0, 5, 5, 0}));
+        EXPECT_EQ(towary()[0][1], Wartosc(19));
+        EXPECT_EQ(towary()[0][2], Wartosc(6.5789));
+    }
+}
+
 // A correction whose corrected line is not found keeps its own price and goes out at it.
 TEST_F(PrzywracanieStanow, CorrectionWithoutItsCorrectedLineKeepsItsPrice)
 {
