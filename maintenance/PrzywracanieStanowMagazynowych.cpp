@@ -296,32 +296,62 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                  "stany magazynowe?"))
         return false;
     if (siec && !SekcjaSieciowa::wejdz(tytul, true)) return false;
-    const int poprzedni = SELECT();
-    const int towar = OTWORZZBIOR("TOWAR", Wartosc(), false);
-    if (towar > 0) {
+    std::vector<std::string> pominiete;
+    {
+        // The goods table, the progress window, the caller's area and the section are given
+        // back on every way out, an error included.
+        const int poprzedni = SELECT();
+        int towar = 0;
         std::unique_ptr<OknoPostepu> postep;
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            postep = std::make_unique<OknoPostepu>(static_cast<int>(obszarStanow().liczbaRekordow()), tytul);
-            postep->show();
-        }
-        for (obszarStanow().naPoczatek(); !obszarStanow().eof(); obszarStanow().pomin()) {
-            Dziesietna wartosc, ilosc;
-            if (obszarStanow().pole("TOWAR").jakoLogiczna()) {
-                const std::string magazyn = obszarStanow().pole("MAGAZYN").jakoTekst(), indeks = obszarStanow().pole("INDEX").jakoTekst();
-                przeliczTowar(magazyn, indeks, wartosc, ilosc);
+        const auto sprzatanie = [&] {
+            if (towar > 0) {
                 DBSELECTAREA(towar);
-                PrzywracanieStanowMagazynowychReplace(magazyn, indeks, wartosc.liczba(), ilosc.liczba());
+                ZAMKNIJZBIOR();
             }
-            if (postep) postep->zrob();
+            if (postep) postep->destroy();
+            DBSELECTAREA(poprzedni);
+            if (siec) SekcjaSieciowa::opusc(tytul);
+        };
+        struct Sprzatanie {
+            std::function<void()> f;
+            ~Sprzatanie() { f(); }
+        } naKoniec{sprzatanie};
+
+        towar = OTWORZZBIOR("TOWAR", Wartosc(), false);
+        if (towar > 0) {
+            if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+                postep = std::make_unique<OknoPostepu>(static_cast<int>(obszarStanow().liczbaRekordow()), tytul);
+                postep->show();
+            }
+            for (obszarStanow().naPoczatek(); !obszarStanow().eof(); obszarStanow().pomin()) {
+                if (obszarStanow().pole("TOWAR").jakoLogiczna()) {
+                    const std::string magazyn = obszarStanow().pole("MAGAZYN").jakoTekst(),
+                                      indeks = obszarStanow().pole("INDEX").jakoTekst();
+                    // Goods whose items cannot be computed keep their stock and their items'
+                    // prices; the run goes on with the next goods and names them at its end.
+                    try {
+                        Dziesietna wartosc, ilosc;
+                        przeliczTowar(magazyn, indeks, wartosc, ilosc);
+                        DBSELECTAREA(towar);
+                        PrzywracanieStanowMagazynowychReplace(magazyn, indeks, wartosc.liczba(), ilosc.liczba());
+                    } catch (const std::exception& e) {
+                        DBSELECTAREA(towar);
+                        pominiete.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks));
+                        Diagnostyka::raportujBlad(e);
+                    }
+                }
+                if (postep) postep->zrob();
+            }
         }
-        DBSELECTAREA(towar);
-        ZAMKNIJZBIOR();
-        if (postep) postep->destroy();
     }
-    DBSELECTAREA(poprzedni);
-    if (siec) SekcjaSieciowa::opusc(tytul);
-    POWIADOMIENIE("Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać od "
-                  "wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.");
+    std::string koniec = "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać od "
+                         "wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
+    if (!pominiete.empty()) {
+        koniec += "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany "
+                  "pozostały bez zmian):";
+        for (const std::string& t : pominiete) koniec += "\r\n" + t;
+    }
+    POWIADOMIENIE(koniec);
     return true;
 }
 

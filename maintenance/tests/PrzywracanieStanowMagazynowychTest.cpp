@@ -184,6 +184,38 @@ TEST_F(PrzywracanieStanow, ACorrectionDatedBeforeItsIssueGivesTheSameStockOnEver
     }
 }
 
+// Goods whose lines cannot be computed (a value past the calculation range, here at the first
+// line or after an issue) are left as they were and named in the closing notice; the run goes on with the
+// next goods, closes its tables and leaves the section, in both versions.
+TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A"), towar("B", true, 7, 1), towar("C", true, 4, 2)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 900000000, 9000), linia("PZ ", 1, "B", 1, 10, 5),
+                   linia("PZ ", 2, "C", 1, 1, 3), linia("WZ ", 1, "C", 2, 1, 0, {{"CENA_WAZ", 8}}),
+                   linia("PZ ", 3, "C", 3, 500000000, 500000)});
+    const std::string koniec = kKoniec +
+                               "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć "
+                               "(stany pozostały bez zmian):\r\nM1 A\r\nM1 C";
+    for (const bool siec : {false, true}) {
+        SCOPED_TRACE(siec ? "network version" : "single workstation");
+        Siec::ustawWersjeSieciowa(siec);
+        KontrolaUzytkownikow::ustawSprawdzenie([](const std::string&) { return true; });
+        const auto otwarte = PULAZBIOROW().otwarte();
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(koniec);
+            EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        }
+        EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(99), Wartosc(99)},
+                                                               {Wartosc(PADR("B", 30)), Wartosc(10), Wartosc(5)},
+                                                               {Wartosc(PADR("C", 30)), Wartosc(4), Wartosc(2)}}));
+        EXPECT_EQ(cenyPozycji()[3], 8) << "nothing of a skipped goods is written";
+        EXPECT_EQ(PULAZBIOROW().otwarte(), otwarte) << "the run's tables are closed";
+        EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
+    }
+}
+
 // A correction whose corrected line is not found keeps its own price and goes out at it.
 TEST_F(PrzywracanieStanow, CorrectionWithoutItsCorrectedLineKeepsItsPrice)
 {
