@@ -50,12 +50,58 @@ double pole(const char* nazwa)
     return obszarStanow().pole(nazwa).jakoLiczba();
 }
 
-// The product of a line as the exact decimal the sums add up.
-Dziesietna kwota(double v)
+// A field's number as the exact decimal it stands for; one that is no number or lies beyond
+// the range raises the range error.
+Dziesietna liczba(const char* nazwa)
 {
-    return Dziesietna::zLiczby(v);
+    return Dziesietna::zLiczby(pole(nazwa));
 }
 
+constexpr __int128 pot10(int n)
+{
+    return n == 0 ? 1 : 10 * pot10(n - 1);
+}
+
+// A stock value exact to twenty places, the most a quantity, a price (six places each) and a
+// discount factor (eight) give together, so the line values add up without rounding and the
+// value is rounded once, when a price is taken from it. Bounded like the program's amounts: a
+// thousand billion either way, beyond which the range error is raised.
+class WartoscStanu {
+public:
+    WartoscStanu() = default;
+    // a × b, or a × b × (1 − rabat / 100).
+    static WartoscStanu iloczyn(Dziesietna a, Dziesietna b, Dziesietna rabat = Dziesietna())
+    {
+        const __int128 ab = static_cast<__int128>(a.milionowe()) * b.milionowe(); // twelve places
+        if (ab > kGranicaIloczynu || ab < -kGranicaIloczynu) bladZakresu();
+        return zakres(ab * (kSto - rabat.milionowe()));
+    }
+    friend WartoscStanu operator+(WartoscStanu a, WartoscStanu b) { return zakres(a.v_ + b.v_); }
+    friend WartoscStanu operator-(WartoscStanu a, WartoscStanu b) { return zakres(a.v_ - b.v_); }
+    // The value of one unit of the quantity, rounded half away from zero to four places.
+    Dziesietna naJednostke(Dziesietna ilosc) const
+    {
+        const __int128 cena = podstawy::zaokraglijIloraz(v_, static_cast<__int128>(ilosc.milionowe()) * kDo4Miejsc);
+        return Dziesietna::zMilionowychWZakresie(cena * 100);
+    }
+
+private:
+    // 1 − rabat / 100 at eight places is (10^8 − the discount's millionths) / 10^8.
+    static constexpr __int128 kSto = pot10(8);
+    static constexpr __int128 kGranicaIloczynu = pot10(12 + 12);
+    static constexpr __int128 kGranica = pot10(12 + 20);
+    // Twenty places over six of the quantity leave fourteen; four are kept.
+    static constexpr __int128 kDo4Miejsc = pot10(10);
+    [[noreturn]] static void bladZakresu() { throw BladWykonania("Liczba poza zakresem obliczeń."); }
+    static WartoscStanu zakres(__int128 v)
+    {
+        if (v > kGranica || v < -kGranica) bladZakresu();
+        WartoscStanu w;
+        w.v_ = v;
+        return w;
+    }
+    __int128 v_ = 0; // in units of 10^-20
+};
 
 // The document key of an item: year, symbol, month, number.
 struct KluczDokumentu {
@@ -68,13 +114,13 @@ struct KluczDokumentu {
 struct Pozycja {
     std::uint32_t rekord = 0;
     KluczDokumentu klucz;
-    double ilosc = 0, cena = 0, rabat = 0, iloscRz = 0, cenaRz = 0, rabatRz = 0, cenaWaz = 0;
+    Dziesietna ilosc, cena, rabat, iloscRz, cenaRz, rabatRz, cenaWaz;
     // A correction of an issue: the corrected item among the goods' items (its index), or the
     // price of one found elsewhere (another year's documents, the correction's own line).
     std::optional<std::size_t> korygowana;
-    std::optional<double> cenaKorygowanej;
+    std::optional<Dziesietna> cenaKorygowanej;
     // CENA_WAZ as this run computes it.
-    std::optional<double> nowaCena;
+    std::optional<Dziesietna> nowaCena;
 };
 
 // The key of the document that a correction document corrects: the header's KROK, KSYMBOL,
@@ -96,18 +142,18 @@ KluczDokumentu kluczKorygowanego(const KluczDokumentu& korekta)
 }
 
 // The stored weighted price of the n-th item (from 1) of the goods in a document of any year.
-std::optional<double> cenaZapisana(const KluczDokumentu& k, const std::string& magazyn, const std::string& indeks,
+std::optional<Dziesietna> cenaZapisana(const KluczDokumentu& k, const std::string& magazyn, const std::string& indeks,
                                    int ktora)
 {
     const int obszar = SELECT();
-    std::optional<double> cena;
+    std::optional<Dziesietna> cena;
     {
         RokZapytan wRoku(static_cast<int>(k.rok));
         if (XQL(kPozycjeStanow, k.rok, k.symbol, k.miesiac, k.numer)) {
             while (!cena && XQLNEXT())
                 if (obszarStanow().pole("MAGAZYN").jakoTekst() == magazyn &&
                     obszarStanow().pole("INDEX").jakoTekst() == indeks && --ktora == 0)
-                    cena = pole("CENA_WAZ");
+                    cena = liczba("CENA_WAZ");
             XQLCLOSE();
         }
     }
@@ -172,13 +218,13 @@ std::vector<Pozycja> pozycjeTowaru(EnumeratorRekordow& e, const std::string& mag
         Pozycja p;
         p.rekord = obszarStanow().numerRekordu();
         p.klucz = {pole("ROK"), pole("MIESIAC"), pole("NUMER"), obszarStanow().pole("SYMBOL").jakoTekst()};
-        p.ilosc = pole("ILOSC");
-        p.cena = pole("CENA");
-        p.rabat = pole("RABAT");
-        p.iloscRz = pole("ILOSC_RZ");
-        p.cenaRz = pole("CENA_RZ");
-        p.rabatRz = pole("RABAT_RZ");
-        p.cenaWaz = pole("CENA_WAZ");
+        p.ilosc = liczba("ILOSC");
+        p.cena = liczba("CENA");
+        p.rabat = liczba("RABAT");
+        p.iloscRz = liczba("ILOSC_RZ");
+        p.cenaRz = liczba("CENA_RZ");
+        p.rabatRz = liczba("RABAT_RZ");
+        p.cenaWaz = liczba("CENA_WAZ");
         pozycje.push_back(std::move(p));
     }
     e.Zamknij();
@@ -187,25 +233,27 @@ std::vector<Pozycja> pozycjeTowaru(EnumeratorRekordow& e, const std::string& mag
 
 // The running value and quantity of one goods item, and the weighted prices of its items;
 // nothing is written here.
-void przelicz(std::vector<Pozycja>& pozycje, const std::string& magazyn, const std::string& indeks, Dziesietna& wartosc,
-              Dziesietna& ilosc)
+void przelicz(std::vector<Pozycja>& pozycje, const std::string& magazyn, const std::string& indeks,
+              WartoscStanu& wartosc, Dziesietna& ilosc)
 {
+    using W = WartoscStanu;
     for (std::size_t i = 0; i < pozycje.size(); ++i)
         if (wZbiorze(pozycje[i].klucz.symbol, "KWZ")) znajdzKorygowana(pozycje, i, magazyn, indeks);
     for (std::size_t i : kolejnosc(pozycje)) {
         Pozycja& p = pozycje[i];
         const std::string& symbol = p.klucz.symbol;
-        const double q = p.ilosc;
+        const Dziesietna q = p.ilosc;
         if (wZbiorze(symbol, "PZ |PW |MM+|RR |BO ")) {
-            wartosc = wartosc + kwota(q * p.cena * (1 - p.rabat / 100));
-            ilosc = ilosc + kwota(q);
+            wartosc = wartosc + W::iloczyn(q, p.cena, p.rabat);
+            ilosc = ilosc + q;
         } else if (wZbiorze(symbol, "PR ")) {
-            wartosc = wartosc + kwota(q * p.cena);
-            ilosc = ilosc + kwota(q);
+            wartosc = wartosc + W::iloczyn(q, p.cena);
+            ilosc = ilosc + q;
         } else if (wZbiorze(symbol, "WZ |RW |MM-")) {
-            p.nowaCena = ilosc.zero() ? wartosc.liczba() : ZAOKRAGLIJ(wartosc.liczba() / ilosc.liczba(), 4);
-            wartosc = wartosc - kwota(q * *p.nowaCena);
-            ilosc = ilosc - kwota(q);
+            // With no quantity the value is 0 too (both are cleared together below).
+            p.nowaCena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
+            wartosc = wartosc - W::iloczyn(q, *p.nowaCena);
+            ilosc = ilosc - q;
         } else if (wZbiorze(symbol, "KWZ")) {
             if (p.korygowana) {
                 const Pozycja& k = pozycje[*p.korygowana];
@@ -213,19 +261,19 @@ void przelicz(std::vector<Pozycja>& pozycje, const std::string& magazyn, const s
             } else if (p.cenaKorygowanej) {
                 p.nowaCena = p.cenaKorygowanej;
             }
-            if (q != 0) {
-                wartosc = wartosc - kwota(q * p.nowaCena.value_or(p.cenaWaz));
-                ilosc = ilosc - kwota(q);
+            if (!q.zero()) {
+                wartosc = wartosc - W::iloczyn(q, p.nowaCena.value_or(p.cenaWaz));
+                ilosc = ilosc - q;
             }
         } else if (wZbiorze(symbol, "KPZ|KRR")) {
-            if (q != 0) {
-                wartosc = wartosc + kwota(q * p.cena * (1 - p.rabatRz / 100));
-                ilosc = ilosc + kwota(q);
+            if (!q.zero()) {
+                wartosc = wartosc + W::iloczyn(q, p.cena, p.rabatRz);
+                ilosc = ilosc + q;
             } else {
-                wartosc = wartosc + kwota((p.cenaRz - p.cena) * (1 - p.rabatRz / 100) * p.iloscRz);
+                wartosc = wartosc + W::iloczyn(p.cenaRz - p.cena, p.iloscRz, p.rabatRz);
             }
         } else if (wZbiorze(symbol, "FW |FP |KFW|KWP")) {
-            p.nowaCena = 0;
+            p.nowaCena = Dziesietna();
         }
         if (ilosc.zaokraglona(4).zero()) {
             wartosc = {};
@@ -240,7 +288,7 @@ void zapiszCenyPozycji(EnumeratorRekordow& e, const std::vector<Pozycja>& pozycj
 {
     std::map<std::uint32_t, double> ceny;
     for (const Pozycja& p : pozycje)
-        if (p.nowaCena) ceny[p.rekord] = *p.nowaCena;
+        if (p.nowaCena) ceny[p.rekord] = p.nowaCena->liczba();
     if (ceny.empty()) return;
     e.Otworz();
     while (e.Nastepny())
@@ -250,7 +298,7 @@ void zapiszCenyPozycji(EnumeratorRekordow& e, const std::vector<Pozycja>& pozycj
 }
 
 // The items of one goods item: computed first, then written.
-void przeliczTowar(const std::string& magazyn, const std::string& indeks, Dziesietna& wartosc, Dziesietna& ilosc)
+void przeliczTowar(const std::string& magazyn, const std::string& indeks, WartoscStanu& wartosc, Dziesietna& ilosc)
 {
     EnumeratorRekordow e("OBROTYT", 2);
     e.sql = XQLPARSE("SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} ORDER BY DATA_DOK ASC",
@@ -263,23 +311,45 @@ void przeliczTowar(const std::string& magazyn, const std::string& indeks, Dziesi
 
 } // namespace
 
-void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double wartosc,
-                                           std::optional<double> ilosc)
+namespace {
+
+// Writes into the current row under the forced lock; a failed write is told naming the goods.
+void zapiszWBiezacym(const std::string& magazyn, const std::string& indeks, const std::function<void()>& zapis)
 {
     FORCERECLOCK();
     try {
-        if (ilosc) {
-            obszarStanow().ustawPole("STAN", Wartosc(*ilosc));
-            obszarStanow().ustawPole("CENA_WAZ", Wartosc(*ilosc == 0 ? 0.0 : ZAOKRAGLIJ(wartosc / *ilosc, 4)));
-        } else {
-            obszarStanow().ustawPole("CENA_WAZ", Wartosc(wartosc));
-        }
+        zapis();
     } catch (const BladWykonania& e) {
         NIEPOWODZENIE("Wystąpił problem w trakcie aktualizowania stanu dla pozycji " + ALLTRIM(magazyn) + " " +
                       ALLTRIM(indeks) + ". Wartość stanów magazynowych lub ceny ważonej może być nieprawidłowa.");
         Diagnostyka::raportujBlad(e);
     }
     RECUNLOCK();
+}
+
+// The goods row: its stock and the weighted price of its value, rounded once (0 for no stock).
+void zapiszTowar(const std::string& magazyn, const std::string& indeks, const WartoscStanu& wartosc, Dziesietna ilosc)
+{
+    const Dziesietna cena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
+    zapiszWBiezacym(magazyn, indeks, [&] {
+        obszarStanow().ustawPole("STAN", Wartosc(ilosc.liczba()));
+        obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena.liczba()));
+    });
+}
+
+} // namespace
+
+void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double wartosc,
+                                           std::optional<double> ilosc)
+{
+    zapiszWBiezacym(magazyn, indeks, [&] {
+        if (ilosc) {
+            obszarStanow().ustawPole("STAN", Wartosc(*ilosc));
+            obszarStanow().ustawPole("CENA_WAZ", Wartosc(*ilosc == 0 ? 0.0 : ZAOKRAGLIJ(wartosc / *ilosc, 4)));
+        } else {
+            obszarStanow().ustawPole("CENA_WAZ", Wartosc(wartosc));
+        }
+    });
 }
 
 bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
@@ -330,10 +400,11 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                     // Goods whose items cannot be computed keep their stock and their items'
                     // prices; the run goes on with the next goods and names them at its end.
                     try {
-                        Dziesietna wartosc, ilosc;
+                        WartoscStanu wartosc;
+                        Dziesietna ilosc;
                         przeliczTowar(magazyn, indeks, wartosc, ilosc);
                         DBSELECTAREA(towar);
-                        PrzywracanieStanowMagazynowychReplace(magazyn, indeks, wartosc.liczba(), ilosc.liczba());
+                        zapiszTowar(magazyn, indeks, wartosc, ilosc);
                     } catch (const std::exception& e) {
                         DBSELECTAREA(towar);
                         pominiete.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks));

@@ -216,6 +216,41 @@ TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
     }
 }
 
+// Line values are summed exactly and rounded once, to the price's four places: 19.337 at
+// 109.22625 is 2,112.10799625, whose price is 109.22625, rounded up to 109.2263 (a value taken
+// at six places first, 2,112.107996, gave 109.2262).
+TEST_F(PrzywracanieStanow, ValuesAreSummedExactlyAndRoundedOnce)
+{
+    struct Przypadek {
+        const char* opis;
+        std::vector<Wiersz> linie;
+        std::vector<double> ceny;
+        double stan, cena;
+    };
+    const Przypadek przypadki[] = {
+        {"a receipt", {linia("PZ ", 1, "A", 1, 19.337, 109.22625)}, {0}, 19.337, 109.2263},
+        {"a receipt less 10 %", {linia("PZ ", 1, "A", 1, 19.337, 121.3625, {{"RABAT", 10}})}, {0}, 19.337, 109.2263},
+        {"an issue after it",
+         {linia("PZ ", 1, "A", 1, 19.337, 109.22625), linia("WZ ", 1, "A", 2, 1, 0)},
+         {0, 109.2263},
+         18.337,
+         109.2262}, // 2,002.88169625 / 18.337 = 109.22624727...
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            XDLCREATE(tabela(2024, t).string(), t);
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A")});
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", p.linie);
+        EXPECT_TRUE(przywroc());
+        EXPECT_EQ(cenyPozycji(), p.ceny);
+        EXPECT_EQ(towary()[0][1], Wartosc(p.stan));
+        EXPECT_EQ(towary()[0][2], Wartosc(p.cena));
+    }
+}
+
 // A correction whose corrected line is not found keeps its own price and goes out at it.
 TEST_F(PrzywracanieStanow, CorrectionWithoutItsCorrectedLineKeepsItsPrice)
 {
