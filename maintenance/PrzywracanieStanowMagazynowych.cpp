@@ -366,7 +366,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                  "stany magazynowe?"))
         return false;
     if (siec && !SekcjaSieciowa::wejdz(tytul, true)) return false;
-    std::vector<std::string> pominiete;
+    std::vector<std::string> pominiete, ujemne;
     {
         // The goods table, the progress window, the caller's area and the section are given
         // back on every way out, an error included.
@@ -405,6 +405,11 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                         przeliczTowar(magazyn, indeks, wartosc, ilosc);
                         DBSELECTAREA(towar);
                         zapiszTowar(magazyn, indeks, wartosc, ilosc);
+                        if (ilosc < Dziesietna()) {
+                            std::string stan = ilosc.tekst();
+                            std::replace(stan.begin(), stan.end(), '.', ',');
+                            ujemne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + stan);
+                        }
                     } catch (const std::exception& e) {
                         DBSELECTAREA(towar);
                         pominiete.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks));
@@ -421,6 +426,10 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         koniec += "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany "
                   "pozostały bez zmian):";
         for (const std::string& t : pominiete) koniec += "\r\n" + t;
+    }
+    if (!ujemne.empty()) {
+        koniec += "\r\n\r\nTowary, których stan jest poniżej zera:";
+        for (const std::string& t : ujemne) koniec += "\r\n" + t;
     }
     POWIADOMIENIE(koniec);
     return true;

@@ -251,6 +251,25 @@ TEST_F(PrzywracanieStanow, ValuesAreSummedExactlyAndRoundedOnce)
     }
 }
 
+// Goods whose rebuilt stock ends below zero are written so and listed in the closing notice with
+// their stock; a stock below zero only on the way, or ending at zero, is not listed.
+TEST_F(PrzywracanieStanow, GoodsEndingBelowZeroAreListed)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("N"), towar("P"), towar("Z"), towar("U", false, -3, 1)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "N", 1, 1, 4), linia("WZ ", 1, "N", 2, 2.5, 0), linia("WZ ", 2, "P", 1, 1, 0),
+                   linia("PZ ", 2, "P", 2, 3, 2), linia("WZ ", 3, "Z", 1, 1, 0), linia("PZ ", 3, "Z", 2, 1, 2)});
+    testy::SkryptowanyRozmowca r;
+    r.oczekujPytania(kPytanie, true)
+        .oczekujPowiadomienia(kKoniec + "\r\n\r\nTowary, których stan jest poniżej zera:\r\nM1 N: -1,5");
+    EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    const auto t = towary();
+    EXPECT_EQ(t[0][1], Wartosc(-1.5));
+    EXPECT_EQ(t[1][1], Wartosc(2));
+    EXPECT_EQ(t[2][1], Wartosc(0));
+    EXPECT_EQ(t[3][1], Wartosc(-3)) << "a service is not rebuilt, nor listed";
+}
+
 // A correction whose corrected line is not found keeps its own price and goes out at it.
 TEST_F(PrzywracanieStanow, CorrectionWithoutItsCorrectedLineKeepsItsPrice)
 {
