@@ -146,19 +146,20 @@ std::optional<Dziesietna> cenaZapisana(const KluczDokumentu& k, const std::strin
                                    int ktora)
 {
     const int obszar = SELECT();
-    std::optional<Dziesietna> cena;
+    std::optional<double> cena;
     {
         RokZapytan wRoku(static_cast<int>(k.rok));
         if (XQL(kPozycjeStanow, k.rok, k.symbol, k.miesiac, k.numer)) {
             while (!cena && XQLNEXT())
                 if (obszarStanow().pole("MAGAZYN").jakoTekst() == magazyn &&
                     obszarStanow().pole("INDEX").jakoTekst() == indeks && --ktora == 0)
-                    cena = liczba("CENA_WAZ");
+                    cena = pole("CENA_WAZ");
             XQLCLOSE();
         }
     }
     DBSELECTAREA(obszar);
-    return cena;
+    // Taken as a decimal only once the query is closed: a damaged price leaves nothing open.
+    return cena ? std::optional<Dziesietna>(Dziesietna::zLiczby(*cena)) : std::nullopt;
 }
 
 // The weighted price of the item that a correction line corrects: the line is the n-th line
