@@ -1,7 +1,9 @@
 #include "Indeksowanie.h"
+#include "UsunRok.h"
 
 #include "Aplikacja.h"
 #include "Bitmapa.h"
+#include "BladWykonania.h"
 #include "Diagnostyka.h"
 #include "GlowneOkno.h"
 #include "Katalog.h"
@@ -124,8 +126,16 @@ void Indeksowanie::Start(bool lPelne)
 
         const std::string korzen = katalogKorzeniaIndeksowania();
         if (!korzen.empty()) {
+            // An existing folder, or a failure to make one, is passed over. A file in its place
+            // is not: no table kept once could be made or opened, so the run stops here with
+            // the reason in Polish words rather than at the first table with the system's.
+            const fs::path tabele = sciezkaZ(korzen + "Tabele");
             std::error_code blad;
-            fs::create_directory(sciezkaZ(korzen + "Tabele"), blad);
+            fs::create_directory(tabele, blad);
+            if (!fs::is_directory(tabele, blad) && fs::exists(fs::symlink_status(tabele, blad)))
+                throw BladWykonania("Nie można utworzyć folderu \"" + tabele.string() +
+                                    "\": w tym miejscu jest plik, a nie folder. Usuń lub przenieś ten plik i uruchom "
+                                    "program ponownie.");
         }
         PULAZBIOROW().zamknijWszystkie();
 
@@ -157,6 +167,8 @@ void Indeksowanie::Start(bool lPelne)
         TestowaniePolaczenia();
         // A failed connection has ended the program: nothing more is done on the data.
         if (trwaZakonczenie()) return;
+        // A year deletion the program did not live to finish is finished before the years are used.
+        UsunRok::dokonczPrzerwaneUsuwanie();
         if (lPelne && !lQuick) TworzeniePlikowIndeksowych();
         else TworzeniePlikowIndeksowych(true);
 

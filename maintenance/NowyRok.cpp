@@ -1,4 +1,5 @@
 #include "NowyRok.h"
+#include "UsunRok.h"
 
 #include "OpisBledu.h"
 
@@ -324,6 +325,15 @@ bool NowyRok::utworz()
         sekcja.opusc();
         NIEPOWODZENIE("Dane dla roku " + tekstRoku + " już istnieją");
         WybierzTaFirme();
+        return false;
+    }
+    // Rows the server still holds of the year would come back in it: a deletion of the year
+    // that the program did not live to finish is finished first, and any other rows refuse it.
+    UsunRok::dokonczPrzerwaneUsuwanie();
+    if (const std::string dane = UsunRok::daneRokuNaSerwerze(rok); !dane.empty()) {
+        poprzednie.przywroc();
+        sekcja.opusc();
+        NIEPOWODZENIE("Nie można utworzyć danych dla roku " + tekstRoku + ": " + dane + ".");
         return false;
     }
 

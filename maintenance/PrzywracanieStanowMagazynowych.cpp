@@ -20,7 +20,11 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace jx {
 
@@ -46,103 +50,292 @@ double pole(const char* nazwa)
     return obszarStanow().pole(nazwa).jakoLiczba();
 }
 
-// The product of a line as the exact decimal the sums add up.
-Dziesietna kwota(double v)
+// A field's number as the exact decimal it stands for; one that is no number or lies beyond
+// the range raises the range error.
+Dziesietna liczba(const char* nazwa)
 {
-    return Dziesietna::zLiczby(v);
+    return Dziesietna::zLiczby(pole(nazwa));
 }
 
+constexpr __int128 pot10(int n)
+{
+    return n == 0 ? 1 : 10 * pot10(n - 1);
+}
 
-// The weighted price of the item that a correction line corrects: the line is the n-th line
-// of its goods (MAGAZYN + INDEX) in the correction document, and the corrected item is the
-// n-th line of the same goods in the corrected document, so that a document with several
-// goods, or one goods twice, gives each correction line its own item.
-std::optional<double> cenaKorygowanej()
+// A stock value exact to twenty places, the most a quantity, a price (six places each) and a
+// discount factor (eight) give together, so the line values add up without rounding and the
+// value is rounded once, when a price is taken from it. Bounded like the program's amounts: a
+// thousand billion either way, beyond which the range error is raised.
+class WartoscStanu {
+public:
+    WartoscStanu() = default;
+    // a × b, or a × b × (1 − rabat / 100).
+    static WartoscStanu iloczyn(Dziesietna a, Dziesietna b, Dziesietna rabat = Dziesietna())
+    {
+        const __int128 ab = static_cast<__int128>(a.milionowe()) * b.milionowe(); // twelve places
+        if (ab > kGranicaIloczynu || ab < -kGranicaIloczynu) bladZakresu();
+        return zakres(ab * (kSto - rabat.milionowe()));
+    }
+    friend WartoscStanu operator+(WartoscStanu a, WartoscStanu b) { return zakres(a.v_ + b.v_); }
+    friend WartoscStanu operator-(WartoscStanu a, WartoscStanu b) { return zakres(a.v_ - b.v_); }
+    // The value of one unit of the quantity, rounded half away from zero to four places.
+    Dziesietna naJednostke(Dziesietna ilosc) const
+    {
+        const __int128 cena = podstawy::zaokraglijIloraz(v_, static_cast<__int128>(ilosc.milionowe()) * kDo4Miejsc);
+        return Dziesietna::zMilionowychWZakresie(cena * 100);
+    }
+
+private:
+    // 1 − rabat / 100 at eight places is (10^8 − the discount's millionths) / 10^8.
+    static constexpr __int128 kSto = pot10(8);
+    static constexpr __int128 kGranicaIloczynu = pot10(12 + 12);
+    static constexpr __int128 kGranica = pot10(12 + 20);
+    // Twenty places over six of the quantity leave fourteen; four are kept.
+    static constexpr __int128 kDo4Miejsc = pot10(10);
+    [[noreturn]] static void bladZakresu() { throw BladWykonania("Liczba poza zakresem obliczeń."); }
+    static WartoscStanu zakres(__int128 v)
+    {
+        if (v > kGranica || v < -kGranica) bladZakresu();
+        WartoscStanu w;
+        w.v_ = v;
+        return w;
+    }
+    __int128 v_ = 0; // in units of 10^-20
+};
+
+// The document key of an item: year, symbol, month, number.
+struct KluczDokumentu {
+    double rok = 0, miesiac = 0, numer = 0;
+    std::string symbol;
+    bool operator==(const KluczDokumentu&) const = default;
+};
+
+// One item of the goods as read, and what the run writes into it.
+struct Pozycja {
+    std::uint32_t rekord = 0;
+    KluczDokumentu klucz;
+    Dziesietna ilosc, cena, rabat, iloscRz, cenaRz, rabatRz, cenaWaz;
+    // A correction of an issue: the corrected item among the goods' items (its index), or the
+    // price of one found elsewhere (another year's documents, the correction's own line).
+    std::optional<std::size_t> korygowana;
+    std::optional<Dziesietna> cenaKorygowanej;
+    // CENA_WAZ as this run computes it.
+    std::optional<Dziesietna> nowaCena;
+};
+
+// The key of the document that a correction document corrects: the header's KROK, KSYMBOL,
+// KMIESIAC and KNUMER; without a header the correction's own key.
+KluczDokumentu kluczKorygowanego(const KluczDokumentu& korekta)
 {
     const int obszar = SELECT();
-    const std::string magazyn = obszarStanow().pole("MAGAZYN").jakoTekst(), indeks = obszarStanow().pole("INDEX").jakoTekst();
-    double rok = pole("ROK"), miesiac = pole("MIESIAC"), numer = pole("NUMER");
-    std::string symbol = obszarStanow().pole("SYMBOL").jakoTekst();
-    const std::uint32_t rekord = obszarStanow().numerRekordu();
-    int ktora = 0;
-    if (XQL(kPozycjeStanow, rok, symbol, miesiac, numer)) {
-        while (XQLNEXT())
-            if (obszarStanow().numerRekordu() <= rekord && obszarStanow().pole("MAGAZYN").jakoTekst() == magazyn &&
-                obszarStanow().pole("INDEX").jakoTekst() == indeks)
-                ++ktora;
+    KluczDokumentu k = korekta;
+    if (XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", korekta.rok, korekta.symbol,
+            korekta.miesiac, korekta.numer)) {
+        k.rok = pole("KROK");
+        k.symbol = obszarStanow().pole("KSYMBOL").jakoTekst();
+        k.miesiac = pole("KMIESIAC");
+        k.numer = pole("KNUMER");
         XQLCLOSE();
     }
     DBSELECTAREA(obszar);
-    if (ktora == 0) ktora = 1;
-    if (XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", rok, symbol, miesiac, numer)) {
-        rok = pole("KROK");
-        symbol = obszarStanow().pole("KSYMBOL").jakoTekst();
-        miesiac = pole("KMIESIAC");
-        numer = pole("KNUMER");
-        XQLCLOSE();
-    }
-    DBSELECTAREA(obszar);
+    return k;
+}
+
+// The stored weighted price of the n-th item (from 1) of the goods in a document of any year.
+std::optional<Dziesietna> cenaZapisana(const KluczDokumentu& k, const std::string& magazyn, const std::string& indeks,
+                                   int ktora)
+{
+    const int obszar = SELECT();
     std::optional<double> cena;
     {
-        RokZapytan wRoku(static_cast<int>(rok));
-        if (XQL(kPozycjeStanow, rok, symbol, miesiac, numer)) {
+        RokZapytan wRoku(static_cast<int>(k.rok));
+        if (XQL(kPozycjeStanow, k.rok, k.symbol, k.miesiac, k.numer)) {
             while (!cena && XQLNEXT())
-                if (obszarStanow().pole("MAGAZYN").jakoTekst() == magazyn && obszarStanow().pole("INDEX").jakoTekst() == indeks &&
-                    --ktora == 0)
+                if (obszarStanow().pole("MAGAZYN").jakoTekst() == magazyn &&
+                    obszarStanow().pole("INDEX").jakoTekst() == indeks && --ktora == 0)
                     cena = pole("CENA_WAZ");
             XQLCLOSE();
         }
     }
     DBSELECTAREA(obszar);
-    return cena;
+    // Taken as a decimal only once the query is closed: a damaged price leaves nothing open.
+    return cena ? std::optional<Dziesietna>(Dziesietna::zLiczby(*cena)) : std::nullopt;
 }
 
-// The items of one goods item in order of DATA_DOK; the running value and quantity.
-void przeliczTowar(const std::string& magazyn, const std::string& indeks, Dziesietna& wartosc, Dziesietna& ilosc)
+// The weighted price of the item that a correction line corrects: the line is the n-th line
+// of its goods (MAGAZYN + INDEX) in the correction document, and the corrected item is the
+// n-th line of the same goods in the corrected document, so that a document with several
+// goods, or one goods twice, gives each correction line its own item. An item of this run's
+// goods is named by its index, so that its price is the one this run computes for it.
+void znajdzKorygowana(std::vector<Pozycja>& pozycje, std::size_t i, const std::string& magazyn,
+                      const std::string& indeks)
 {
-    EnumeratorRekordow e("OBROTYT", 2);
-    e.sql = XQLPARSE("SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} ORDER BY DATA_DOK ASC",
-                     std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
-    e.seek = Wartosc(FunkcjeMagazynu::kluczTowaru(magazyn, indeks));
+    Pozycja& p = pozycje[i];
+    int ktora = 0;
+    for (const Pozycja& q : pozycje)
+        if (q.klucz == p.klucz && q.rekord <= p.rekord) ++ktora;
+    if (ktora == 0) ktora = 1;
+    const KluczDokumentu k = kluczKorygowanego(p.klucz);
+    if (k == p.klucz) {
+        // Without its header the correction is its own corrected document.
+        p.cenaKorygowanej = cenaZapisana(k, magazyn, indeks, ktora);
+        return;
+    }
+    std::vector<std::size_t> wDokumencie;
+    for (std::size_t j = 0; j < pozycje.size(); ++j)
+        if (pozycje[j].klucz == k) wDokumencie.push_back(j);
+    std::sort(wDokumencie.begin(), wDokumencie.end(),
+              [&](std::size_t a, std::size_t b) { return pozycje[a].rekord < pozycje[b].rekord; });
+    if (static_cast<std::size_t>(ktora) <= wDokumencie.size())
+        p.korygowana = wDokumencie[ktora - 1];
+    else
+        p.cenaKorygowanej = cenaZapisana(k, magazyn, indeks, ktora);
+}
+
+// The order of the run: the items by DATA_DOK, except that the item a correction corrects is
+// taken just before the correction when it comes later, so that the correction goes back at
+// the price this run gives the item and not at the one a former run left in it.
+std::vector<std::size_t> kolejnosc(const std::vector<Pozycja>& pozycje)
+{
+    std::vector<std::size_t> wynik;
+    std::vector<bool> wzieta(pozycje.size(), false);
+    const std::function<void(std::size_t)> wez = [&](std::size_t i) {
+        if (wzieta[i]) return;
+        wzieta[i] = true;
+        if (pozycje[i].korygowana) wez(*pozycje[i].korygowana);
+        wynik.push_back(i);
+    };
+    for (std::size_t i = 0; i < pozycje.size(); ++i) wez(i);
+    return wynik;
+}
+
+// The items of one goods item in order of DATA_DOK, read whole.
+std::vector<Pozycja> pozycjeTowaru(EnumeratorRekordow& e, const std::string& magazyn, const std::string& indeks)
+{
+    std::vector<Pozycja> pozycje;
     e.Otworz();
     while (e.Nastepny()) {
         if (obszarStanow().pole("MAGAZYN").jakoTekst() != magazyn || obszarStanow().pole("INDEX").jakoTekst() != indeks) continue;
-        const std::string symbol = obszarStanow().pole("SYMBOL").jakoTekst();
-        const double q = pole("ILOSC");
+        Pozycja p;
+        p.rekord = obszarStanow().numerRekordu();
+        p.klucz = {pole("ROK"), pole("MIESIAC"), pole("NUMER"), obszarStanow().pole("SYMBOL").jakoTekst()};
+        p.ilosc = liczba("ILOSC");
+        p.cena = liczba("CENA");
+        p.rabat = liczba("RABAT");
+        p.iloscRz = liczba("ILOSC_RZ");
+        p.cenaRz = liczba("CENA_RZ");
+        p.rabatRz = liczba("RABAT_RZ");
+        p.cenaWaz = liczba("CENA_WAZ");
+        pozycje.push_back(std::move(p));
+    }
+    e.Zamknij();
+    return pozycje;
+}
+
+// The running value and quantity of one goods item, and the weighted prices of its items;
+// nothing is written here.
+void przelicz(std::vector<Pozycja>& pozycje, const std::string& magazyn, const std::string& indeks,
+              WartoscStanu& wartosc, Dziesietna& ilosc)
+{
+    using W = WartoscStanu;
+    for (std::size_t i = 0; i < pozycje.size(); ++i)
+        if (wZbiorze(pozycje[i].klucz.symbol, "KWZ")) znajdzKorygowana(pozycje, i, magazyn, indeks);
+    for (std::size_t i : kolejnosc(pozycje)) {
+        Pozycja& p = pozycje[i];
+        const std::string& symbol = p.klucz.symbol;
+        const Dziesietna q = p.ilosc;
         if (wZbiorze(symbol, "PZ |PW |MM+|RR |BO ")) {
-            wartosc = wartosc + kwota(q * pole("CENA") * (1 - pole("RABAT") / 100));
-            ilosc = ilosc + kwota(q);
+            wartosc = wartosc + W::iloczyn(q, p.cena, p.rabat);
+            ilosc = ilosc + q;
         } else if (wZbiorze(symbol, "PR ")) {
-            wartosc = wartosc + kwota(q * pole("CENA"));
-            ilosc = ilosc + kwota(q);
+            wartosc = wartosc + W::iloczyn(q, p.cena);
+            ilosc = ilosc + q;
         } else if (wZbiorze(symbol, "WZ |RW |MM-")) {
-            const double cena = ilosc.zero() ? wartosc.liczba() : ZAOKRAGLIJ(wartosc.liczba() / ilosc.liczba(), 4);
-            PrzywracanieStanowMagazynowychReplace(magazyn, indeks, cena);
-            wartosc = wartosc - kwota(q * pole("CENA_WAZ"));
-            ilosc = ilosc - kwota(q);
+            // With no quantity the value is 0 too (both are cleared together below).
+            p.nowaCena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
+            wartosc = wartosc - W::iloczyn(q, *p.nowaCena);
+            ilosc = ilosc - q;
         } else if (wZbiorze(symbol, "KWZ")) {
-            if (const auto cena = cenaKorygowanej()) PrzywracanieStanowMagazynowychReplace(magazyn, indeks, *cena);
-            if (q != 0) {
-                wartosc = wartosc - kwota(q * pole("CENA_WAZ"));
-                ilosc = ilosc - kwota(q);
+            if (p.korygowana) {
+                const Pozycja& k = pozycje[*p.korygowana];
+                p.nowaCena = k.nowaCena ? *k.nowaCena : k.cenaWaz;
+            } else if (p.cenaKorygowanej) {
+                p.nowaCena = p.cenaKorygowanej;
+            }
+            if (!q.zero()) {
+                wartosc = wartosc - W::iloczyn(q, p.nowaCena.value_or(p.cenaWaz));
+                ilosc = ilosc - q;
             }
         } else if (wZbiorze(symbol, "KPZ|KRR")) {
-            if (q != 0) {
-                wartosc = wartosc + kwota(q * pole("CENA") * (1 - pole("RABAT_RZ") / 100));
-                ilosc = ilosc + kwota(q);
+            if (!q.zero()) {
+                wartosc = wartosc + W::iloczyn(q, p.cena, p.rabatRz);
+                ilosc = ilosc + q;
             } else {
-                wartosc =
-                    wartosc + kwota((pole("CENA_RZ") - pole("CENA")) * (1 - pole("RABAT_RZ") / 100) * pole("ILOSC_RZ"));
+                wartosc = wartosc + W::iloczyn(p.cenaRz - p.cena, p.iloscRz, p.rabatRz);
             }
         } else if (wZbiorze(symbol, "FW |FP |KFW|KWP")) {
-            PrzywracanieStanowMagazynowychReplace(magazyn, indeks, 0);
+            p.nowaCena = Dziesietna();
         }
         if (ilosc.zaokraglona(4).zero()) {
             wartosc = {};
             ilosc = {};
         }
     }
+}
+
+// Writes the computed weighted prices into the items, walking them again.
+void zapiszCenyPozycji(EnumeratorRekordow& e, const std::vector<Pozycja>& pozycje, const std::string& magazyn,
+                       const std::string& indeks)
+{
+    std::map<std::uint32_t, double> ceny;
+    for (const Pozycja& p : pozycje)
+        if (p.nowaCena) ceny[p.rekord] = p.nowaCena->liczba();
+    if (ceny.empty()) return;
+    e.Otworz();
+    while (e.Nastepny())
+        if (const auto c = ceny.find(obszarStanow().numerRekordu()); c != ceny.end())
+            PrzywracanieStanowMagazynowychReplace(magazyn, indeks, c->second);
     e.Zamknij();
+}
+
+// The items of one goods item: computed first, then written.
+void przeliczTowar(const std::string& magazyn, const std::string& indeks, WartoscStanu& wartosc, Dziesietna& ilosc)
+{
+    EnumeratorRekordow e("OBROTYT", 2);
+    e.sql = XQLPARSE("SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} ORDER BY DATA_DOK ASC",
+                     std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
+    e.seek = Wartosc(FunkcjeMagazynu::kluczTowaru(magazyn, indeks));
+    std::vector<Pozycja> pozycje = pozycjeTowaru(e, magazyn, indeks);
+    przelicz(pozycje, magazyn, indeks, wartosc, ilosc);
+    zapiszCenyPozycji(e, pozycje, magazyn, indeks);
+}
+
+} // namespace
+
+namespace {
+
+// Writes into the current row under the forced lock; a failed write is told naming the goods.
+void zapiszWBiezacym(const std::string& magazyn, const std::string& indeks, const std::function<void()>& zapis)
+{
+    FORCERECLOCK();
+    try {
+        zapis();
+    } catch (const BladWykonania& e) {
+        NIEPOWODZENIE("Wystąpił problem w trakcie aktualizowania stanu dla pozycji " + ALLTRIM(magazyn) + " " +
+                      ALLTRIM(indeks) + ". Wartość stanów magazynowych lub ceny ważonej może być nieprawidłowa.");
+        Diagnostyka::raportujBlad(e);
+    }
+    RECUNLOCK();
+}
+
+// The goods row: its stock and the weighted price of its value, rounded once (0 for no stock).
+void zapiszTowar(const std::string& magazyn, const std::string& indeks, const WartoscStanu& wartosc, Dziesietna ilosc)
+{
+    const Dziesietna cena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
+    zapiszWBiezacym(magazyn, indeks, [&] {
+        obszarStanow().ustawPole("STAN", Wartosc(ilosc.liczba()));
+        obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena.liczba()));
+    });
 }
 
 } // namespace
@@ -150,20 +343,14 @@ void przeliczTowar(const std::string& magazyn, const std::string& indeks, Dziesi
 void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double wartosc,
                                            std::optional<double> ilosc)
 {
-    FORCERECLOCK();
-    try {
+    zapiszWBiezacym(magazyn, indeks, [&] {
         if (ilosc) {
             obszarStanow().ustawPole("STAN", Wartosc(*ilosc));
             obszarStanow().ustawPole("CENA_WAZ", Wartosc(*ilosc == 0 ? 0.0 : ZAOKRAGLIJ(wartosc / *ilosc, 4)));
         } else {
             obszarStanow().ustawPole("CENA_WAZ", Wartosc(wartosc));
         }
-    } catch (const BladWykonania& e) {
-        NIEPOWODZENIE("Wystąpił problem w trakcie aktualizowania stanu dla pozycji " + ALLTRIM(magazyn) + " " +
-                      ALLTRIM(indeks) + ". Wartość stanów magazynowych lub ceny ważonej może być nieprawidłowa.");
-        Diagnostyka::raportujBlad(e);
-    }
-    RECUNLOCK();
+    });
 }
 
 bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
@@ -180,32 +367,72 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                  "stany magazynowe?"))
         return false;
     if (siec && !SekcjaSieciowa::wejdz(tytul, true)) return false;
-    const int poprzedni = SELECT();
-    const int towar = OTWORZZBIOR("TOWAR", Wartosc(), false);
-    if (towar > 0) {
+    std::vector<std::string> pominiete, ujemne;
+    {
+        // The goods table, the progress window, the caller's area and the section are given
+        // back on every way out, an error included.
+        const int poprzedni = SELECT();
+        int towar = 0;
         std::unique_ptr<OknoPostepu> postep;
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            postep = std::make_unique<OknoPostepu>(static_cast<int>(obszarStanow().liczbaRekordow()), tytul);
-            postep->show();
-        }
-        for (obszarStanow().naPoczatek(); !obszarStanow().eof(); obszarStanow().pomin()) {
-            Dziesietna wartosc, ilosc;
-            if (obszarStanow().pole("TOWAR").jakoLogiczna()) {
-                const std::string magazyn = obszarStanow().pole("MAGAZYN").jakoTekst(), indeks = obszarStanow().pole("INDEX").jakoTekst();
-                przeliczTowar(magazyn, indeks, wartosc, ilosc);
+        const auto sprzatanie = [&] {
+            if (towar > 0) {
                 DBSELECTAREA(towar);
-                PrzywracanieStanowMagazynowychReplace(magazyn, indeks, wartosc.liczba(), ilosc.liczba());
+                ZAMKNIJZBIOR();
             }
-            if (postep) postep->zrob();
+            if (postep) postep->destroy();
+            DBSELECTAREA(poprzedni);
+            if (siec) SekcjaSieciowa::opusc(tytul);
+        };
+        struct Sprzatanie {
+            std::function<void()> f;
+            ~Sprzatanie() { f(); }
+        } naKoniec{sprzatanie};
+
+        towar = OTWORZZBIOR("TOWAR", Wartosc(), false);
+        if (towar > 0) {
+            if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+                postep = std::make_unique<OknoPostepu>(static_cast<int>(obszarStanow().liczbaRekordow()), tytul);
+                postep->show();
+            }
+            for (obszarStanow().naPoczatek(); !obszarStanow().eof(); obszarStanow().pomin()) {
+                if (obszarStanow().pole("TOWAR").jakoLogiczna()) {
+                    const std::string magazyn = obszarStanow().pole("MAGAZYN").jakoTekst(),
+                                      indeks = obszarStanow().pole("INDEX").jakoTekst();
+                    // Goods whose items cannot be computed keep their stock and their items'
+                    // prices; the run goes on with the next goods and names them at its end.
+                    try {
+                        WartoscStanu wartosc;
+                        Dziesietna ilosc;
+                        przeliczTowar(magazyn, indeks, wartosc, ilosc);
+                        DBSELECTAREA(towar);
+                        zapiszTowar(magazyn, indeks, wartosc, ilosc);
+                        if (ilosc < Dziesietna()) {
+                            std::string stan = ilosc.tekst();
+                            std::replace(stan.begin(), stan.end(), '.', ',');
+                            ujemne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + stan);
+                        }
+                    } catch (const std::exception& e) {
+                        DBSELECTAREA(towar);
+                        pominiete.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks));
+                        Diagnostyka::raportujBlad(e);
+                    }
+                }
+                if (postep) postep->zrob();
+            }
         }
-        DBSELECTAREA(towar);
-        ZAMKNIJZBIOR();
-        if (postep) postep->destroy();
     }
-    DBSELECTAREA(poprzedni);
-    if (siec) SekcjaSieciowa::opusc(tytul);
-    POWIADOMIENIE("Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać od "
-                  "wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.");
+    std::string koniec = "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać od "
+                         "wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
+    if (!pominiete.empty()) {
+        koniec += "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany "
+                  "pozostały bez zmian):";
+        for (const std::string& t : pominiete) koniec += "\r\n" + t;
+    }
+    if (!ujemne.empty()) {
+        koniec += "\r\n\r\nTowary, których stan jest poniżej zera:";
+        for (const std::string& t : ujemne) koniec += "\r\n" + t;
+    }
+    POWIADOMIENIE(koniec);
     return true;
 }
 

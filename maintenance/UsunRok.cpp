@@ -21,9 +21,15 @@
 #include "Zdarzenia.h"
 #include "ZmiennePubliczne.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <set>
+
+#include <unistd.h>
 
 namespace jx {
 
@@ -151,10 +157,59 @@ public:
     }
     // Rolls back what usun() deleted.
     void wycofaj() { transakcja_.reset(); }
+    // Whether usun() deleted rows that wait for the commit.
+    bool otwarta() const { return transakcja_.has_value(); }
 
 private:
     std::optional<TransakcjaSql> transakcja_;
 };
+
+// The file that goes with the year's folder while the server's rows of the year are being
+// deleted: a folder aside holding it is a deletion the program did not live to finish.
+constexpr const char* ZNACZNIK = "USUWANIE ROKU.TXT";
+
+bool zapiszZnacznik(const fs::path& folder, const std::string& tekstRoku)
+{
+    QFile plik(QString::fromStdString((folder / ZNACZNIK).string()));
+    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QByteArray tresc = QString::fromStdString("Rok " + tekstRoku +
+                                                    " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
+                                                    "następnym uruchomieniu programu.\r\n")
+                                 .toUtf8();
+    return plik.write(tresc) == tresc.size() && plik.flush() && ::fsync(plik.handle()) == 0;
+}
+
+void usunZnacznik(const fs::path& folder)
+{
+    std::error_code blad;
+    fs::remove(folder / ZNACZNIK, blad);
+}
+
+bool maZnacznik(const fs::path& folder)
+{
+    std::error_code blad;
+    return fs::is_regular_file(fs::symlink_status(folder / ZNACZNIK, blad));
+}
+
+// The years whose folder aside holds the marker while the year itself has no folder, with that
+// folder aside.
+std::vector<std::pair<int, fs::path>> przerwaneUsuwania(const fs::path& korzen)
+{
+    static const std::regex nazwa(R"((\d{4})\.usuwany(\.\d+)?)");
+    std::vector<std::pair<int, fs::path>> wynik;
+    std::error_code blad;
+    for (fs::directory_iterator it(korzen, blad), koniec; !blad && it != koniec; it.increment(blad)) {
+        std::smatch m;
+        const std::string n = it->path().filename().string();
+        if (!std::regex_match(n, m, nazwa)) continue;
+        std::error_code b;
+        if (!fs::is_directory(it->symlink_status(b)) || !maZnacznik(it->path())) continue;
+        if (istnieje(korzen / m[1].str())) continue;
+        wynik.emplace_back(std::stoi(m[1].str()), it->path());
+    }
+    std::sort(wynik.begin(), wynik.end());
+    return wynik;
+}
 
 std::string bladSerwera(const std::string& tekstRoku, const std::string& blad)
 {
@@ -280,6 +335,16 @@ bool UsunRok::usun()
     // The year goes out of sight whole first: a file that cannot be removed must not leave a
     // half-deleted year that the program would open again as if nothing had happened.
     if (istnieje(folder)) {
+        // The marker goes aside with the folder: a program killed before the commit leaves a
+        // folder aside that the next start recognises and finishes (dokonczPrzerwaneUsuwanie).
+        if (serwer.otwarta() && !zapiszZnacznik(folder, tekstRoku)) {
+            usunZnacznik(folder);
+            serwer.wycofaj();
+            SekcjaSieciowa::opusc(SEKCJA);
+            NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + ": nie można zapisać pliku " +
+                          (folder / ZNACZNIK).string() + ". Żadne dane nie zostały usunięte.");
+            return false;
+        }
         // What an earlier removal of this year left aside goes first, so the name is free;
         // when it cannot go, the year is moved beside it under a numbered name.
         if (istnieje(usuwany)) usunFolder(usuwany);
@@ -287,6 +352,7 @@ bool UsunRok::usun()
             usuwany = folderUsuwany(korzen, Rok) + "." + std::to_string(n);
         const std::string blad = przeniesFolder(folder, usuwany);
         if (!blad.empty() || istnieje(folder)) {
+            usunZnacznik(folder);
             serwer.wycofaj();
             SekcjaSieciowa::opusc(SEKCJA);
             NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + ": folderu " + folder.string() +
@@ -300,15 +366,18 @@ bool UsunRok::usun()
     if (const std::string blad = serwer.zatwierdz(); !blad.empty()) {
         // The rows stay on the server, so the year comes back whole.
         const bool przywrocony = !przeniesiony || przeniesFolder(usuwany, folder).empty();
+        if (przywrocony && przeniesiony) usunZnacznik(folder);
         SekcjaSieciowa::opusc(SEKCJA);
         if (przywrocony)
             NIEPOWODZENIE(bladSerwera(tekstRoku, blad));
         else
             NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + " z serwera SQL:\n" + blad +
-                          "\nFolder roku pozostał pod nazwą " + usuwany.string() + ": przenieś go z powrotem do " +
-                          folder.string() + " przed ponownym uruchomieniem programu.");
+                          "\nFolder roku pozostał pod nazwą " + usuwany.string() +
+                          ", a usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
         return false;
     }
+    // Committed: what stays aside is no longer a deletion to finish.
+    if (przeniesiony) usunZnacznik(usuwany);
     if (istnieje(usuwany)) usunFolder(usuwany);
     const bool zostalo = istnieje(usuwany);
     SekcjaSieciowa::opusc(SEKCJA);
@@ -320,6 +389,62 @@ bool UsunRok::usun()
                       pozostalosci(usuwany) + "\nZamknij programy, które mogą używać tych plików, i usuń je ręcznie.");
     if (auto app = aplikacja()) app->restart();
     return true;
+}
+
+void UsunRok::dokonczPrzerwaneUsuwanie()
+{
+    const std::string tekstKorzenia = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (tekstKorzenia.empty()) return;
+    const fs::path korzen = sciezkaZ(tekstKorzenia);
+    if (przerwaneUsuwania(korzen).empty()) return;
+    // Inside the section, as the deletion itself; a workstation holding it leaves the work to
+    // the next start.
+    const bool wlasnaSekcja = !SekcjaSieciowa::wSekcji(SEKCJA);
+    if (wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA)) return;
+    for (const auto& [rok, usuwany] : przerwaneUsuwania(korzen)) {
+        const std::string tekstRoku = std::to_string(rok);
+        WierszeRokuNaSerwerze serwer;
+        std::string blad = serwer.usun(rok);
+        if (blad.empty()) blad = serwer.zatwierdz();
+        if (!blad.empty()) {
+            NIEPOWODZENIE("Nie udało się dokończyć usuwania roku " + tekstRoku + " z serwera SQL:\n" + blad +
+                          "\nUsuwanie zostanie ponowione przy następnym uruchomieniu programu.");
+            continue;
+        }
+        usunZnacznik(usuwany);
+        // What cannot be removed stays out of sight, as after any deletion.
+        usunFolder(usuwany);
+    }
+    if (wlasnaSekcja) SekcjaSieciowa::opusc(SEKCJA);
+}
+
+std::string UsunRok::daneRokuNaSerwerze(int rok)
+{
+    const std::set<std::string> tabele = tabeleRoczneNaSerwerze();
+    if (tabele.empty()) return {};
+    auto& p = PolaczenieSql::biezace();
+    if (!p.polaczone())
+        if (std::string blad = p.polacz(ustawieniaSqlZOpcji()); !blad.empty())
+            return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + blad + ")";
+    std::string znalezione;
+    try {
+        const std::vector<ParametrSql> firmaIRok{std::to_string(idFirmySql()), std::to_string(rok)};
+        for (const std::string& t : tabele) {
+            const WynikSql jest = p.wykonaj("SELECT 1 FROM information_schema.tables WHERE table_schema = "
+                                            "current_schema() AND table_name = lower($1)",
+                                            {t});
+            if (jest.wiersze() == 0) continue;
+            const WynikSql w = p.wykonaj("SELECT 1 FROM " + identyfikatorSql(t) +
+                                             " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2 LIMIT 1",
+                                         firmaIRok);
+            if (w.wiersze() > 0) znalezione += (znalezione.empty() ? "" : ", ") + t;
+        }
+    } catch (const std::exception& e) {
+        return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + std::string(e.what()) + ")";
+    }
+    if (znalezione.empty()) return {};
+    return "serwer SQL przechowuje jeszcze dane tego roku (tabele " + znalezione +
+           "). Przywróć folder roku z kopii bezpieczeństwa albo usuń te dane z serwera";
 }
 
 Wartosc UsunRok::wyslij(std::string_view metoda, Argumenty argumenty)

@@ -46,8 +46,21 @@ public:
     // The year's rows of the data root's company (Sql/FirmaId) in the per-year tables kept on
     // the SQL server are deleted in one transaction committed only once the folder is out of
     // sight; a server that cannot be reached or refuses the deletion leaves the year whole
-    // (the user is told, false). Tables kept once stay as they are.
+    // (the user is told, false). Tables kept once stay as they are. The folder carries a marker
+    // while it is aside before the commit, so that a program killed there has the deletion
+    // finished by its next start (dokonczPrzerwaneUsuwanie).
     bool usun();
+
+    // Finishes the deletions the program did not live to finish: a folder aside that still
+    // holds the deletion's marker, with no folder of its year, has the year's rows deleted from
+    // the server (one committed transaction) and is then removed. Takes the section unless this
+    // program holds it already; another workstation holding it leaves the work to the next
+    // start. A server that fails is told to the user and the folder aside stays for next time.
+    static void dokonczPrzerwaneUsuwanie();
+    // "" when the SQL server holds no row of the year of the data root's company in the per-year
+    // tables kept there (or no table is kept there); else the reason, in Polish, without a
+    // closing point: the tables that hold rows, or why the server could not be asked.
+    static std::string daneRokuNaSerwerze(int rok);
 
     // The folder a year is moved into before its removal: "<year>.usuwany" beside it. One
     // left by a removal that stopped is removed first by the next removal of that year (when

@@ -42,10 +42,46 @@ bool jestKatalogiem(const fs::directory_entry& wpis)
     return fs::is_directory(wpis.symlink_status(blad)) && !blad;
 }
 
-// The folder's entries; a missing or unreadable folder has none.
+// The folder without a trailing separator, so that its own name is looked at.
+fs::path bezSeparatora(const fs::path& katalog)
+{
+    fs::path p = katalog.lexically_normal();
+    while (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+    return p;
+}
+
+// True when the folder, or a folder between it and the data root (or the program folder for
+// the program's own folders), is a link: the removals never follow one out of the data. The
+// data root and the program folder themselves may be links; they are where the user put them.
+bool zaDowiazaniem(const fs::path& katalog)
+{
+    const fs::path p = bezSeparatora(katalog);
+    fs::path granica;
+    for (const char* nazwa : {"KatalogKorzenia", "KatalogProgramu"}) {
+        const std::string s = zmienna(nazwa);
+        if (s.empty()) continue;
+        const fs::path g = bezSeparatora(sciezkaZ(s));
+        const fs::path wzgledna = p.lexically_relative(g);
+        const bool pod = !wzgledna.empty() && *wzgledna.begin() != "..";
+        if (pod && g.native().size() > granica.native().size()) granica = g;
+    }
+    std::error_code blad;
+    if (granica.empty()) return fs::is_symlink(fs::symlink_status(p, blad));
+    fs::path biezacy = granica;
+    for (const fs::path& czesc : p.lexically_relative(granica)) {
+        if (czesc == ".") continue;
+        biezacy /= czesc;
+        if (fs::is_symlink(fs::symlink_status(biezacy, blad))) return true;
+    }
+    return false;
+}
+
+// The folder's entries; a missing or unreadable folder has none, and so has a folder reached
+// through a link.
 std::vector<fs::directory_entry> wpisy(const fs::path& katalog)
 {
     std::vector<fs::directory_entry> wynik;
+    if (zaDowiazaniem(katalog)) return wynik;
     std::error_code blad;
     for (fs::directory_iterator it(katalog, blad), koniec; !blad && it != koniec; it.increment(blad))
         wynik.push_back(*it);
@@ -103,7 +139,7 @@ void Indeksowanie::UsuwaniePlikowIndeksowych()
     UsuwaniePlikowIndeksowychZKatalogu(korzen + "Tabele");
     UsuwaniePlikowIndeksowychZKatalogu(korzen, false);
     const std::string podkatalog = DBTABLEINDEXSUBFOLDER();
-    if (!podkatalog.empty()) {
+    if (!podkatalog.empty() && !zaDowiazaniem(sciezkaZ(podkatalog))) {
         UsuwaniePlikowIndeksowychZKatalogu(podkatalog, true);
         // Removed only when nothing but index files was in it: other files are not ours
         // to delete.

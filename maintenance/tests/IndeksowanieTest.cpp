@@ -198,6 +198,70 @@ TEST_F(IndeksowanieTest, EachKindOfRunTakesItsStepsInOrder)
     }
 }
 
+// The program's temporary folder, the attachments' folder, a company folder in it and a month
+// folder, each a link to a folder of the user's own: neither kind of run deletes anything there,
+// while the same files in the data root's own folders go as usual.
+TEST_F(IndeksowanieTest, LinkedFoldersAreNeverEnteredByEitherKindOfRun)
+{
+    const std::vector<std::string> plikiUzytkownika = {"umowa.docx", "TEMP-x.pdf", "X.NTX", "X.CDX", "robocze.TMP"};
+    struct Link {
+        const char* gdzie; // under the program folder
+        const char* obcy;  // the user's folder it points to
+    };
+    const Link linki[] = {
+        {"Dane/Temp", "Uzytkownik/Temp"},
+        {"Dane/Dokumenty", "Uzytkownik/Dokumenty"},
+        {"Dane/2024/ST-02", "Uzytkownik/Miesiac"},
+    };
+    const Link linkFirmy = {"Dane/Dokumenty/Firma", "Uzytkownik/Firma"};
+    struct Przypadek {
+        const char* opis;
+        bool dokumentyLinkiem; // else only a company folder in it is one
+        Wartosc szybko;
+    };
+    const Przypadek przypadki[] = {
+        {"full run, Dokumenty linked", true, {}},
+        {"full run, a company folder linked", false, {}},
+        {"quick run, Dokumenty linked", true, true},
+        {"quick run, a company folder linked", false, true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen);
+        fs::remove_all(program / "Uzytkownik");
+        std::vector<fs::path> obce, dowiazania;
+        auto polacz = [&](const Link& l) {
+            dowiazania.push_back(program / l.gdzie);
+            // Also one folder down, where the attachments' walk looks for its files.
+            for (const auto& n : plikiUzytkownika)
+                for (const fs::path& folder : {program / l.obcy, program / l.obcy / "Projekt"})
+                    obce.push_back(zapisz(folder / n, "moje"));
+            fs::create_directories((program / l.gdzie).parent_path());
+            fs::create_directory_symlink(program / l.obcy, program / l.gdzie);
+        };
+        for (const auto& l : linki)
+            if (p.dokumentyLinkiem || std::string(l.gdzie) != "Dane/Dokumenty") polacz(l);
+        if (!p.dokumentyLinkiem) polacz(linkFirmy);
+        // The data root's own files of the same kinds still go.
+        plik("2024/ST-03/X.NTX");
+        plik("2024/robocze.tmp");
+        if (!p.dokumentyLinkiem) plik("Dokumenty/Inna/TEMP-x.pdf");
+        baza->katalog = {{"FIRMA"}};
+
+        Indeksowanie::nowe({}, {}, {}, p.szybko);
+
+        for (const auto& f : obce) EXPECT_TRUE(fs::exists(f)) << f;
+        EXPECT_FALSE(jest("2024/robocze.tmp"));
+        // Only the full run removes index files and temporary attachments.
+        const bool pelny = p.szybko.jestNil();
+        EXPECT_EQ(jest("2024/ST-03/X.NTX"), !pelny);
+        if (!p.dokumentyLinkiem) {
+            EXPECT_EQ(jest("Dokumenty/Inna/TEMP-x.pdf"), !pelny);
+        }
+        for (const auto& d : dowiazania) EXPECT_TRUE(fs::is_symlink(d)) << d;
+    }
+}
+
 TEST_F(IndeksowanieTest, FootersBecomeTextFilesAndAreNeverLostToAFailedCopy)
 {
     plik("2023/StopkaFaktury.dat", "Stopka 2023");

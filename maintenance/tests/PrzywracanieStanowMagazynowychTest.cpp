@@ -155,6 +155,121 @@ TEST_F(PrzywracanieStanow, CorrectionOfSeveralGoodsInOneDocumentGivesEachItsOwnP
     EXPECT_EQ(t[1][2], Wartosc(7));
 }
 
+// A correction dated before the issue it corrects: the issue is priced first, from the stock
+// before the correction, and the correction goes back at that price, so every run gives the
+// same prices and the same stock, whatever the items held before.
+TEST_F(PrzywracanieStanow, ACorrectionDatedBeforeItsIssueGivesTheSameStockOnEveryRun)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {{{"ROK", 2024},
+                    {"SYMBOL", "KWZ"},
+                    {"MIESIAC", 1},
+                    {"NUMER", 1},
+                    {"KROK", 2024},
+                    {"KSYMBOL", "WZ "},
+                    {"KMIESIAC", 1},
+                    {"KNUMER", 1}}});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 10, 5), linia("KWZ", 1, "A", 2, -1, 0, {{"CENA_WAZ", 3}}),
+                   linia("WZ ", 1, "A", 3, 2, 0, {{"CENA_WAZ", 7}}), linia("PZ ", 2, "A", 4, 10, 8)});
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_TRUE(przywroc());
+        // The issue takes 5.00 from the first receipt; the correction returns one unit at 5.00:
+        // 50 - 10 + 5 + 80 = 125 for 19 units.
+        EXPECT_EQ(cenyPozycji(), (std::vector<double>{0, 5, 5, 0}));
+        EXPECT_EQ(towary()[0][1], Wartosc(19));
+        EXPECT_EQ(towary()[0][2], Wartosc(6.5789));
+    }
+}
+
+// Goods whose lines cannot be computed (a value past the calculation range, here at the first
+// line or after an issue) are left as they were and named in the closing notice; the run goes on with the
+// next goods, closes its tables and leaves the section, in both versions.
+TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A"), towar("B", true, 7, 1), towar("C", true, 4, 2)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 900000000, 9000), linia("PZ ", 1, "B", 1, 10, 5),
+                   linia("PZ ", 2, "C", 1, 1, 3), linia("WZ ", 1, "C", 2, 1, 0, {{"CENA_WAZ", 8}}),
+                   linia("PZ ", 3, "C", 3, 500000000, 500000)});
+    const std::string koniec = kKoniec +
+                               "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć "
+                               "(stany pozostały bez zmian):\r\nM1 A\r\nM1 C";
+    for (const bool siec : {false, true}) {
+        SCOPED_TRACE(siec ? "network version" : "single workstation");
+        Siec::ustawWersjeSieciowa(siec);
+        KontrolaUzytkownikow::ustawSprawdzenie([](const std::string&) { return true; });
+        const auto otwarte = PULAZBIOROW().otwarte();
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(koniec);
+            EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        }
+        EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(99), Wartosc(99)},
+                                                               {Wartosc(PADR("B", 30)), Wartosc(10), Wartosc(5)},
+                                                               {Wartosc(PADR("C", 30)), Wartosc(4), Wartosc(2)}}));
+        EXPECT_EQ(cenyPozycji()[3], 8) << "nothing of a skipped goods is written";
+        EXPECT_EQ(PULAZBIOROW().otwarte(), otwarte) << "the run's tables are closed";
+        EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
+    }
+}
+
+// Line values are summed exactly and rounded once, to the price's four places: 19.337 at
+// 109.22625 is 2,112.10799625, whose price is 109.22625, rounded up to 109.2263 (a value taken
+// at six places first, 2,112.107996, gave 109.2262).
+TEST_F(PrzywracanieStanow, ValuesAreSummedExactlyAndRoundedOnce)
+{
+    struct Przypadek {
+        const char* opis;
+        std::vector<Wiersz> linie;
+        std::vector<double> ceny;
+        double stan, cena;
+    };
+    const Przypadek przypadki[] = {
+        {"a receipt", {linia("PZ ", 1, "A", 1, 19.337, 109.22625)}, {0}, 19.337, 109.2263},
+        {"a receipt less 10 %", {linia("PZ ", 1, "A", 1, 19.337, 121.3625, {{"RABAT", 10}})}, {0}, 19.337, 109.2263},
+        {"an issue after it",
+         {linia("PZ ", 1, "A", 1, 19.337, 109.22625), linia("WZ ", 1, "A", 2, 1, 0)},
+         {0, 109.2263},
+         18.337,
+         109.2262}, // 2,002.88169625 / 18.337 = 109.22624727...
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            XDLCREATE(tabela(2024, t).string(), t);
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A")});
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", p.linie);
+        EXPECT_TRUE(przywroc());
+        EXPECT_EQ(cenyPozycji(), p.ceny);
+        EXPECT_EQ(towary()[0][1], Wartosc(p.stan));
+        EXPECT_EQ(towary()[0][2], Wartosc(p.cena));
+    }
+}
+
+// Goods whose rebuilt stock ends below zero are written so and listed in the closing notice with
+// their stock; a stock below zero only on the way, or ending at zero, is not listed.
+TEST_F(PrzywracanieStanow, GoodsEndingBelowZeroAreListed)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("N"), towar("P"), towar("Z"), towar("U", false, -3, 1)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "N", 1, 1, 4), linia("WZ ", 1, "N", 2, 2.5, 0), linia("WZ ", 2, "P", 1, 1, 0),
+                   linia("PZ ", 2, "P", 2, 3, 2), linia("WZ ", 3, "Z", 1, 1, 0), linia("PZ ", 3, "Z", 2, 1, 2)});
+    testy::SkryptowanyRozmowca r;
+    r.oczekujPytania(kPytanie, true)
+        .oczekujPowiadomienia(kKoniec + "\r\n\r\nTowary, których stan jest poniżej zera:\r\nM1 N: -1,5");
+    EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    const auto t = towary();
+    EXPECT_EQ(t[0][1], Wartosc(-1.5));
+    EXPECT_EQ(t[1][1], Wartosc(2));
+    EXPECT_EQ(t[2][1], Wartosc(0));
+    EXPECT_EQ(t[3][1], Wartosc(-3)) << "a service is not rebuilt, nor listed";
+}
+
 // A correction whose corrected line is not found keeps its own price and goes out at it.
 TEST_F(PrzywracanieStanow, CorrectionWithoutItsCorrectedLineKeepsItsPrice)
 {

@@ -1,3 +1,4 @@
+#include "BladWykonania.h"
 #include "Indeksowanie.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
@@ -300,6 +301,25 @@ TEST_F(KorzenDanych, StructuresOfEveryYearAreUpdatedAndIndexesBuilt)
     for (const auto& w : fs::directory_iterator(korzen / "Tabele"))
         indeksRoku |= wielkieLitery(w.path().filename().string()).rfind("ROK_", 0) == 0;
     EXPECT_TRUE(indeksRoku);
+}
+
+// A file named "Tabele" where the folder of the tables kept once belongs: the run stops before
+// any table is made, with the reason in Polish words, and the file stays as it was.
+TEST_F(KorzenDanych, AFileWhereTabeleBelongsStopsTheRunWithAPolishReason)
+{
+    fs::create_directories(korzen / "2024");
+    plik("Tabele", "notatki");
+    std::string tekst;
+    try {
+        Indeksowanie::nowe();
+    } catch (const BladWykonania& e) {
+        tekst = e.tekst();
+    }
+    EXPECT_EQ(tekst, "Nie można utworzyć folderu \"" + (korzen / "Tabele").string() +
+                         "\": w tym miejscu jest plik, a nie folder. Usuń lub przenieś ten plik i uruchom program "
+                         "ponownie.");
+    EXPECT_EQ(czytaj(korzen / "Tabele"), "notatki");
+    EXPECT_TRUE(fs::is_empty(korzen / "2024")) << "no table was made";
 }
 
 } // namespace testy_struktura_i_indeksy

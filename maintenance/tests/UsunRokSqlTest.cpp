@@ -1,6 +1,7 @@
 // Deleting an accounting year of a data root whose tables are kept on a real PostgreSQL server
 // (the throw-away cluster of the SQL tests): the year's rows of the company go with its folder,
 // and a server that fails leaves both.
+#include "Indeksowanie.h"
 #include "NowyRok.h"
 #include "UsunRok.h"
 
@@ -126,6 +127,7 @@ protected:
         ustawWyborSilnika(nullptr);
         NowyRok::ustawEdytorFirmy({});
         UsunRok::ustawPrzeniesienieFolderu({});
+        UsunRok::ustawUsuwanieFolderu({});
         Aplikacja::ustawPonowneUruchomienie({});
         SekcjaSieciowa::ustawKatalog("");
         ZmiennePubliczne::usun("MiesiacKsiegowy");
@@ -165,6 +167,29 @@ protected:
         for (o.naPoczatek(); !o.eof(); o.pomin())
             numery.push_back(RTRIM(o.pole("NUMER_DOK").jakoTekst()));
         return numery;
+    }
+
+    // The roll-over making the year again; true when it made it.
+    bool utworzPonownie(int rok, std::vector<std::string>& niepowodzenia)
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        NowyRok::ustawEdytorFirmy([](const std::string&, long) -> QWidget* { return nullptr; });
+        Zapisujacy rozmowca;
+        auto nowy = NowyRok::nowe();
+        nowy->rok = rok;
+        const bool zrobiony = nowy->utworz();
+        niepowodzenia = rozmowca.niepowodzenia;
+        return zrobiony;
+    }
+
+    // What a killed program leaves behind: its lock of the section goes, and so does its
+    // session with the server (whose open transaction the server rolls back).
+    void poZabiciu()
+    {
+        SekcjaSieciowa::opusc(SEKCJA);
+        PULAZBIOROW().zamknijWszystkie();
+        PolaczenieSql::biezace().rozlacz();
+        ASSERT_EQ(PolaczenieSql::biezace().polacz(ustawieniaSqlZOpcji()), "");
     }
 
     std::shared_ptr<Opcje> opcje;
@@ -276,6 +301,90 @@ TEST_F(UsuwanieRokuNaSerwerze, AFailureOnEitherSideLeavesTheYearWhole)
         EXPECT_EQ(dokumenty(2023), (std::vector<std::string>{"1/2023", "2/2023"}));
         PULAZBIOROW().zamknijWszystkie();
     }
+}
+
+// The program killed in the middle of a year deletion, after the year's folder was moved aside
+// or after the server's rows were committed: the next start finishes the deletion, so the year
+// is gone with all its rows, and the year made again starts empty.
+TEST_F(UsuwanieRokuNaSerwerze, ADeletionKilledHalfWayIsFinishedByTheNextStart)
+{
+    struct Zabicie {};
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> hak;
+        bool wierszePoZabiciu; // the year's rows still on the server right after the kill
+    };
+    const Przypadek przypadki[] = {
+        {"killed after the folder move",
+         [] {
+             UsunRok::ustawPrzeniesienieFolderu([](const std::string& z, const std::string& na) -> std::string {
+                 fs::rename(z, na);
+                 throw Zabicie{};
+             });
+         },
+         true},
+        {"killed after the commit",
+         [] { UsunRok::ustawUsuwanieFolderu([](const std::string&) -> bool { throw Zabicie{}; }); }, false},
+    };
+    const StanSerwera przed = serwer();
+    const StanSerwera bezRoku{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        p.hak();
+        {
+            Zapisujacy rozmowca;
+            EXPECT_THROW(UsunRok::nowe()->usun(), Zabicie);
+        }
+        UsunRok::ustawPrzeniesienieFolderu({});
+        UsunRok::ustawUsuwanieFolderu({});
+        poZabiciu();
+        EXPECT_FALSE(fs::exists(korzen / "2023"));
+        EXPECT_EQ(serwer(), p.wierszePoZabiciu ? przed : bezRoku);
+
+        // The next start: the start-up's quick maintenance run.
+        {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        }
+        EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+        EXPECT_FALSE(fs::exists(korzen / "2023"));
+        // Killed before the commit, the folder aside is the start's to remove; after it, what
+        // stays aside is no year and goes with the year's next deletion, as after any removal
+        // that left files.
+        EXPECT_EQ(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023)), !p.wierszePoZabiciu);
+        EXPECT_EQ(serwer(), bezRoku) << "the year is gone with all its rows";
+
+        std::vector<std::string> niepowodzenia;
+        EXPECT_TRUE(utworzPonownie(2023, niepowodzenia));
+        EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+        EXPECT_TRUE(dokumenty(2023).empty()) << "the year made again is empty";
+
+        // The next case starts from the year made again, with rows of its own.
+        PULAZBIOROW().zamknijWszystkie();
+        for (int n : {1, 2})
+            PolaczenieSql::biezace().wykonaj("INSERT INTO dziennik (numer_dok, rok, firma_id) VALUES ('" +
+                                             std::to_string(n) + "/2023', 2023, 3)");
+        PolaczenieSql::biezace().wykonaj("INSERT INTO wpisy (rok, firma_id) VALUES (2023, 3)");
+    }
+}
+
+// Rows of a year that the server holds while the year has no folder (a folder removed by hand,
+// a deletion by an older program) keep the roll-over from making that year: it would hold them.
+TEST_F(UsuwanieRokuNaSerwerze, TheRollOverRefusesAYearWhoseRowsTheServerStillHolds)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    fs::remove_all(korzen / "2023");
+    const StanSerwera przed = serwer();
+    std::vector<std::string> niepowodzenia;
+    EXPECT_FALSE(utworzPonownie(2023, niepowodzenia));
+    ASSERT_EQ(niepowodzenia.size(), 1u);
+    EXPECT_EQ(niepowodzenia[0],
+              "Nie można utworzyć danych dla roku 2023: serwer SQL przechowuje jeszcze dane tego roku (tabele DZIENNIK, "
+              "WPISY). Przywróć folder roku z kopii bezpieczeństwa albo usuń te dane z serwera.");
+    EXPECT_FALSE(fs::exists(korzen / "2023"));
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+    EXPECT_EQ(serwer(), przed);
 }
 
 } // namespace

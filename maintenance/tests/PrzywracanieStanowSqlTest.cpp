@@ -1,0 +1,162 @@
+// The warehouse stock rebuild with OBROTYD, OBROTYT and TOWAR in the years' files and kept on a
+// real PostgreSQL server (the throw-away cluster of the SQL tests): the same histories give the
+// same stock, prices and closing notice in both, run after run.
+
+#include "PrzywracanieStanowMagazynowych.h"
+
+#include "KorzenDanych.h"
+#include "SekcjaSieciowa.h"
+#include "Siec.h"
+#include "SkryptowanyRozmowca.h"
+#include "TabeleNaSerwerzeTestowym.h"
+#include "TabeleRoku.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace testy_przywracanie_stanow_sql {
+
+using namespace jx;
+using testy::Wiersz;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPytanie =
+    "Zamierzasz przywrócić stany magazynowe na podstawie wystawionych dokumentów magazynowych. Przed kontynuowaniem "
+    "zalecane jest wykonanie kopii bezpieczeństwa. Z opcji tej zalecane jest korzystać jedynie w przypadku uszkodzenia "
+    "kartoteki towarów.\r\nCzy jesteś pewien, że chcesz teraz przywrócić stany magazynowe?";
+const std::string kKoniec =
+    "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać "
+    "od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
+
+Wiersz towar(const std::string& indeks, double stan = 99, double cena = 99)
+{
+    return {{"MAGAZYN", "M1"}, {"INDEX", indeks}, {"TOWAR", true}, {"STAN", stan}, {"CENA_WAZ", cena}};
+}
+
+Wiersz linia(const std::string& symbol, int numer, const std::string& indeks, int dzien, double ilosc, double cena,
+             Wiersz reszta = {})
+{
+    Wiersz w{{"ROK", 2024},    {"SYMBOL", symbol}, {"MIESIAC", 1},
+             {"NUMER", numer}, {"MAGAZYN", "M1"},  {"INDEX", indeks},
+             {"ILOSC", ilosc}, {"CENA", cena},     {"DATA_DOK", Data(2024, 1, dzien)}};
+    w.insert(w.end(), reszta.begin(), reszta.end());
+    return w;
+}
+
+// Each goods as index, stock and weighted price.
+using Towary = std::vector<std::vector<Wartosc>>;
+std::vector<Wartosc> wynik(const std::string& indeks, double stan, double cena)
+{
+    return {Wartosc(PADR(indeks, 30)), Wartosc(stan), Wartosc(cena)};
+}
+
+struct Historia {
+    const char* opis;
+    std::vector<Wiersz> towary, naglowki, pozycje;
+    Towary oczekiwane;
+    std::vector<double> cenyPozycji;
+    std::string dopisek; // what the closing notice adds
+};
+
+class PrzywracanieStanowSql : public testy::KorzenDanych {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        WYMAGA_SERWERA_SQL();
+        SekcjaSieciowa::ustawKatalog(korzen.string());
+        // The network version: the section is taken and must be free after every run.
+        Siec::ustawWersjeSieciowa(true);
+        KontrolaUzytkownikow::ustawSprawdzenie([](const std::string&) { return true; });
+    }
+    void TearDown() override
+    {
+        KontrolaUzytkownikow::zakoncz();
+        Siec::ustawWersjeSieciowa(false);
+        PULAZBIOROW().zamknijWszystkie();
+        SekcjaSieciowa::ustawKatalog("");
+        KorzenDanych::TearDown();
+    }
+    fs::path tabela(const std::string& t) const { return korzen / "2024" / t; }
+};
+
+} // namespace
+
+TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
+{
+    const Wiersz korektaWz1{{"ROK", 2024},     {"SYMBOL", "KWZ"},  {"MIESIAC", 1}, {"NUMER", 1},
+                            {"KROK", 2024},    {"KSYMBOL", "WZ "}, {"KMIESIAC", 1}, {"KNUMER", 1}};
+    const Historia historie[] = {
+        {"a correction dated before its issue",
+         {towar("A")},
+         {korektaWz1},
+         {linia("PZ ", 1, "A", 1, 10, 5), linia("KWZ", 1, "A", 2, -1, 0, {{"CENA_WAZ", 3}}),
+          linia("WZ ", 1, "A", 3, 2, 0, {{"CENA_WAZ", 7}}), linia("PZ ", 2, "A", 4, 10, 8)},
+         {wynik("A", 19, 6.5789)},
+         {0, 5, 5, 0},
+         ""},
+        {"a goods past the calculation range",
+         {towar("A"), towar("B", 7, 1)},
+         {},
+         {linia("PZ ", 1, "A", 1, 900000000, 9000), linia("PZ ", 1, "B", 1, 10, 5)},
+         {wynik("A", 99, 99), wynik("B", 10, 5)},
+         {0, 0},
+         "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany pozostały bez "
+         "zmian):\r\nM1 A"},
+        {"a value of more places than six",
+         {towar("A")},
+         {},
+         {linia("PZ ", 1, "A", 1, 19.337, 109.22625), linia("WZ ", 1, "A", 2, 1, 0)},
+         {wynik("A", 18.337, 109.2262)},
+         {0, 109.2263},
+         ""},
+        {"a stock ending below zero",
+         {towar("N"), towar("P")},
+         {},
+         {linia("PZ ", 1, "N", 1, 1, 4), linia("WZ ", 1, "N", 2, 2.5, 0), linia("PZ ", 2, "P", 1, 3, 2)},
+         {wynik("N", -1.5, 4), wynik("P", 3, 2)},
+         {0, 4, 0},
+         "\r\n\r\nTowary, których stan jest poniżej zera:\r\nM1 N: -1,5"},
+    };
+    for (const auto& h : historie) {
+        for (const bool naSerwerze : {false, true}) {
+            SCOPED_TRACE(std::string(h.opis) + (naSerwerze ? ", on the server" : ", in the files"));
+            PULAZBIOROW().zamknijWszystkie();
+            fs::remove_all(korzen / "2024");
+            for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+                XDLCREATE(tabela(t).string(), t);
+            testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", h.towary);
+            testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD", h.naglowki);
+            testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT", h.pozycje);
+            PULAZBIOROW().zamknijWszystkie();
+            std::optional<testy::TabeleNaSerwerzeTestowym> serwer;
+            if (naSerwerze) {
+                serwer.emplace(std::vector<std::string>{"OBROTYD", "OBROTYT", "TOWAR"});
+                testy::SkryptowanyRozmowca r;
+                ASSERT_EQ(serwer->przenies(), "");
+                KontrolaUzytkownikow::ustawSprawdzenie([](const std::string&) { return true; });
+            }
+            for (int przebieg = 1; przebieg <= 3; ++przebieg) {
+                SCOPED_TRACE(przebieg);
+                {
+                    testy::SkryptowanyRozmowca r;
+                    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec + h.dopisek);
+                    EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+                }
+                EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
+                EXPECT_EQ(testy::odczytaj(tabela("TOWAR"), {"INDEX", "STAN", "CENA_WAZ"}), h.oczekiwane);
+                std::vector<double> ceny;
+                for (const auto& w : testy::odczytaj(tabela("OBROTYT"), {"CENA_WAZ"}))
+                    ceny.push_back(w[0].jakoLiczba());
+                EXPECT_EQ(ceny, h.cenyPozycji);
+            }
+        }
+    }
+}
+
+} // namespace testy_przywracanie_stanow_sql
