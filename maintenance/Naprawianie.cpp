@@ -8,6 +8,7 @@
 #include "Firma.h"
 #include "Indeksowanie.h"
 #include "Katalog.h"
+#include "KodowanieZnakow.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
@@ -348,11 +349,13 @@ void Naprawianie::sprawdzPlikiTabel()
 void Naprawianie::sprawdzLiczby(const std::string& tabela, int rok)
 {
     nieLiczby_.clear();
+    // The stored bytes are in the table's code page; the findings are UTF-8.
+    const KodowanieZnakow& kodowanie = o().tabela().kodowanie();
     for (const auto& [pole, t] : polaLiczboweZTekstem()) {
         nieLiczby_.insert(pole);
         dodaj(NIE_POPRAWIONO, "Tabela " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok)) +
                                   ", rekord " + std::to_string(o().numerRekordu()) + ": pole " + pole +
-                                  " zawiera tekst \"" + ALLTRIM(std::string(t)) + "\", który nie jest liczbą.");
+                                  " zawiera tekst \"" + ALLTRIM(kodowanie.doUtf8(t)) + "\", który nie jest liczbą.");
     }
 }
 

@@ -339,6 +339,44 @@ TEST_F(NaprawianieTest, NumberFieldsHoldingTextAreListed)
                                                  "który nie jest liczbą."}));
 }
 
+// The text of a number field is given in the finding as the user reads it: converted from
+// the table's code page, whichever it is (the language byte of its header).
+TEST_F(NaprawianieTest, TextOfANumberFieldIsGivenInTheTablesCodePage)
+{
+    struct Przypadek {
+        unsigned char jezyk; // the header's language byte
+        const char* bajty;   // the stored bytes
+        const char* tekst;   // the finding's text
+    };
+    const Przypadek przypadki[] = {
+        {0xC8, "1\xbf", "1ż"},      // Windows Eastern European
+        {0x64, "1\xbe", "1ż"},      // DOS Eastern European
+        {0xC8, "\xa3\x9f", "Łź"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.tekst);
+        const fs::path t = tabela(2024, "WPISY");
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove(t.string() + ".DBF");
+        dopiszWiersze(t, "WPISY", {dokument("D1", 3, 3, 1, "U1")});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        {
+            std::fstream f(t.string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(29);
+            f.put(static_cast<char>(c.jezyk));
+        }
+        wpiszTekstPola(t, 1, "REJESTR", c.bajty);
+        const auto n = napraw();
+        ASSERT_EQ(n->aBledy.size(), 1u);
+        EXPECT_EQ(n->aBledy[0].opis, std::string("Tabela WPISY roku 2024, rekord 1: pole REJESTR zawiera tekst \"") +
+                                         c.tekst + "\", który nie jest liczbą.");
+        const QByteArray opis = QByteArray::fromStdString(n->aBledy[0].opis);
+        EXPECT_TRUE(QString::fromUtf8(opis).toUtf8() == opis) << "valid UTF-8";
+    }
+}
+
 // A field listed as holding no number is left for the user: one finding, and no later check
 // of the run reads a month from it or writes it.
 TEST_F(NaprawianieTest, AFieldListedAsNoNumberIsLeftForTheUser)
