@@ -136,21 +136,6 @@ bool kluczZTekstem(std::initializer_list<const char*> pola)
     return false;
 }
 
-// Whether an item of the document holds text in a number field: no value of the document
-// is computed from its items then (the items' pass lists the text).
-bool pozycjeZTekstem(double rok, const std::string& symbol, double miesiac, double numer)
-{
-    const int obszar = SELECT();
-    bool tekst = false;
-    if (XQL(kPozycje, rok, symbol, miesiac, numer)) {
-        while (!tekst && XQLNEXT())
-            tekst = !polaLiczboweZTekstem().empty();
-        XQLCLOSE();
-    }
-    DBSELECTAREA(obszar);
-    return tekst;
-}
-
 std::string pelenNumer()
 {
     return FunkcjeMagazynu::pelenNumer(liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"),
@@ -237,6 +222,8 @@ void Naprawianie::przebiegi()
     if (!oAnuluj) oAnuluj = nowySygnal();
     rokFirmy_ = 0;
     towaryZTekstem_.clear();
+    wierszeZTekstem_.clear();
+    pominieteDokumenty_.clear();
     postep_ = [] {
         for (QWidget* w : saOkna() ? QApplication::topLevelWidgets() : QWidgetList())
             if (auto* p = dynamic_cast<OknoPostepu*>(w); p && p->isVisible()) return p;
@@ -246,6 +233,7 @@ void Naprawianie::przebiegi()
         if (postep_) postep_->zrob();
     };
     sprawdzPlikiTabel();
+    oznaczWierszeZTekstem();
     przebieg("WPISY", [this](int rok) { sprawdzDokumentKsiegowy(rok); });
     krok();
     przebieg("DZIENNIK", [this](int rok) { sprawdzDokumentKsiegowy(rok); });
@@ -342,6 +330,45 @@ void Naprawianie::sprawdzPlikiTabel()
             punkt("zapis " + wielkieLitery(plik.stem().string()));
         }
     }
+}
+
+// A document is known by its key in its header and in each of its items. A row holding text
+// in a number field may read as another key than the one written (an item whose key holds
+// text is found by no query on its document's key), so the rows are found by a walk in
+// record order, and each is matched to documents by the key fields of it that still read.
+void Naprawianie::oznaczWierszeZTekstem()
+{
+    for (const char* tabela : {"OBROTYD", "OBROTYT"}) {
+        EnumeratorRekordow e(tabela);
+        const auto lata = podstawy::DaneRoczne::dostepneLata();
+        if (lata.empty()) return;
+        e.odRoku = lata.front();
+        e.doRoku = lata.back();
+        auto anuluj = oAnuluj;
+        e.ustawAnuluj([anuluj] { return anuluj && anuluj->load(); });
+        e.Otworz();
+        while (e.Nastepny()) {
+            const auto pola = polaLiczboweZTekstem();
+            if (pola.empty()) continue;
+            const auto czyta = [&](const char* pole) -> std::optional<double> {
+                for (const auto& p : pola)
+                    if (p.first == pole) return std::nullopt;
+                return liczbaPola(pole);
+            };
+            wierszeZTekstem_.push_back({tabela, e.Rok(), o().numerRekordu(), czyta("ROK"), czyta("MIESIAC"),
+                                        czyta("NUMER"), o().pole("SYMBOL").jakoTekst()});
+        }
+        e.Zamknij();
+    }
+}
+
+const Naprawianie::WierszZTekstem* Naprawianie::wierszZTekstem(int rok, double r, const std::string& symbol, double m,
+                                                               double n) const
+{
+    const auto zgodne = [](const std::optional<double>& pole, double v) { return !pole || *pole == v; };
+    for (const WierszZTekstem& w : wierszeZTekstem_)
+        if (w.rok == rok && w.symbol == symbol && zgodne(w.r, r) && zgodne(w.m, m) && zgodne(w.n, n)) return &w;
+    return nullptr;
 }
 
 // A number field whose stored text is no number reads as some number or as 0, so a check
@@ -451,7 +478,16 @@ void Naprawianie::sprawdzNaglowek(int rok)
                                   " jest oznaczony jako zaksięgowany, ale nie znaleziono dokumentu " +
                                   tekstPola("FAKTURA") + " w roku " + std::to_string(rokKsiegowy_));
     DBSELECTAREA(naglowek);
-    if (symbol == "PR " && !pozycjeZTekstem(r, symbol, m, n)) {
+    // A document one of whose rows holds text is the user's to look at: no value of it is
+    // computed from its other rows, and it is neither deleted nor offered for deletion.
+    if (const WierszZTekstem* w = wierszZTekstem(rok, r, symbol, m, n)) {
+        if (pominieteDokumenty_.emplace(rok, symbol, r, m, n).second)
+            dodaj(NIE_POPRAWIONO, "Dokument " + pelenNumer() + " nie został sprawdzony ani poprawiony: rekord " +
+                                      std::to_string(w->rekord) + " tabeli " + w->tabela + " roku " +
+                                      std::to_string(w->rok) + " zawiera tekst w polu liczbowym.");
+        return;
+    }
+    if (symbol == "PR ") {
         sprawdzProdukcje();
         DBSELECTAREA(naglowek);
     }
@@ -486,8 +522,7 @@ void Naprawianie::sprawdzNaglowek(int rok)
         rokFirmy_ = static_cast<int>(r);
     }
     const bool brutto = o().pole("CENA_BRT").jakoLogiczna();
-    if (!pozostawione({"WARTOSC_D", "WARTOSC_F"}) && (brutto || o().pole("WARTOSC_F").pusta()) &&
-        !pozycjeZTekstem(r, symbol, m, n)) {
+    if (brutto || o().pole("WARTOSC_F").pusta()) {
         const auto [netto, zBrutto] = FunkcjeMagazynu::wartoscDokumentuNettoIBrutto(r, symbol, m, n, brutto);
         DBSELECTAREA(naglowek);
         const auto zapisana = [](const char* pole) { return podstawy::Dziesietna::zLiczby(liczbaPola(pole)); };
@@ -539,14 +574,16 @@ void Naprawianie::sprawdzPozycje(int rok)
     const int pozycja = SELECT();
     if (pozostawione({"ILOSC"}))
         towaryZTekstem_.emplace(rok, o().pole("MAGAZYN").jakoTekst(), o().pole("INDEX").jakoTekst());
+    // A row holding text, and every row of its document, stays as it is (the header pass
+    // lists the document).
+    if (!nieLiczby_.empty() || wierszZTekstem(rok, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(),
+                                              liczbaPola("MIESIAC"), liczbaPola("NUMER")))
+        return;
     if (o().pole("SYMBOL").jakoTekst() == "20 ") {
         usunBezPytania("OBROTYT", "Błędna pozycja dokumentu " + pelenNumer());
         return;
     }
     if (!o().pole("DATA_DOK").pusta()) return;
-    // An item whose key holds text belongs to no document the repair can name: its date is
-    // left for the user (the text is listed).
-    if (pozostawione({"ROK", "MIESIAC", "NUMER"})) return;
     RokZapytan wRoku(rok);
     Data data;
     if (XQL(kDokument, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"), liczbaPola("NUMER"))) {

@@ -86,6 +86,19 @@ private:
     void sprawdzPozycje(int rok);
     void sprawdzKontrahenta();
     void sprawdzTowar(int rok);
+    // Before the passes: every row of the warehouse headers and items, in record order, that
+    // holds text in a number field, with the fields of its document key that read.
+    struct WierszZTekstem {
+        std::string tabela;
+        int rok = 0; // of the table
+        std::uint32_t rekord = 0;
+        std::optional<double> r, m, n; // ROK, MIESIAC, NUMER when they read
+        std::string symbol;
+    };
+    void oznaczWierszeZTekstem();
+    // The first such row of the document with this key in the year's tables, matched by every
+    // key field of the row that reads; nullptr when there is none.
+    const WierszZTekstem* wierszZTekstem(int rok, double r, const std::string& symbol, double m, double n) const;
     bool usunBezPytania(const std::string& tabela, const std::string& opis);
     bool usunBiezacy(const std::string& tabela, const std::string& opis);
 
@@ -94,6 +107,9 @@ private:
     // Goods (year, warehouse, index) of an item whose quantity holds no number: their stock
     // is not compared with the documents.
     std::set<std::tuple<int, std::string, std::string>> towaryZTekstem_;
+    std::vector<WierszZTekstem> wierszeZTekstem_;
+    // Documents (year of the table, symbol, year, month, number) listed as left unchecked.
+    std::set<std::tuple<int, std::string, double, double, double>> pominieteDokumenty_;
     int rokKsiegowy_ = 0;
     int miesiacKsiegowy_ = 1;
     int rokFirmy_ = 0;                          // the year whose FIRMA settings were loaded last in the header pass

@@ -161,6 +161,39 @@ protected:
         return {};
     }
 
+    // Every record's bytes (deleted ones included), read straight from the table file.
+    static std::vector<std::string> rekordy(const fs::path& t)
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        const std::string b = testy::czytajPlik(t.string() + ".DBF");
+        const auto u16 = [&](std::size_t i) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8));
+        };
+        const std::size_t liczba = u16(4) | (u16(6) << 16), naglowekPliku = u16(8), dlugosc = u16(10);
+        std::vector<std::string> w;
+        for (std::size_t i = 0; i < liczba && naglowekPliku + (i + 1) * dlugosc <= b.size(); ++i)
+            w.push_back(b.substr(naglowekPliku + i * dlugosc, dlugosc));
+        return w;
+    }
+    // Removes a year's table with its index files.
+    void usunTabele(int rok, const std::string& t)
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        for (const auto& e : fs::directory_iterator(korzen / std::to_string(rok)))
+            if (const std::string n = wielkieLitery(e.path().stem().string()); n == t || n.rfind(t + "_", 0) == 0)
+                fs::remove(e.path());
+    }
+
+    // Removes a year's index files (built again at the next open of their tables).
+    void usunIndeksy(int rok)
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        for (const auto& e : fs::directory_iterator(korzen / std::to_string(rok)))
+            if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
+    }
+
     int konserwacje = 0;
 };
 
@@ -424,9 +457,9 @@ TEST_F(NaprawianieTest, ItemAndHeaderWhoseKeyHoldsTextAreNeverJoined)
         EXPECT_EQ(odczytaj(tabela(rok, "OBROTYT"), {"DATA_DOK"})[0][0], Wartosc(Data())) << rok;
 }
 
-// A quantity holding text is listed once: neither the goods' stock nor the document's totals
-// are computed from it.
-TEST_F(NaprawianieTest, QuantityHoldingTextGivesOneFindingAndNoValueComputedFromIt)
+// A quantity holding text is listed once, and its document once: neither the goods' stock
+// nor the document's totals are computed from it.
+TEST_F(NaprawianieTest, QuantityHoldingTextIsListedOnceAndNoValueComputedFromIt)
 {
     dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 4}}});
     // Gross prices: the totals are computed again at every run.
@@ -441,9 +474,90 @@ TEST_F(NaprawianieTest, QuantityHoldingTextGivesOneFindingAndNoValueComputedFrom
     ASSERT_EQ(sumy[0][0], Wartosc(40));
     wpiszTekstPola(tabela(2024, "OBROTYT"), 1, "ILOSC", "4x");
     const auto n = napraw();
-    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Nie poprawiono", "Tabela OBROTYT roku 2024, rekord 1: pole ILOSC zawiera "
+    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Nie poprawiono", "Dokument PZ 1/02/2024 nie został sprawdzony ani "
+                                                            "poprawiony: rekord 1 tabeli OBROTYT roku 2024 zawiera "
+                                                            "tekst w polu liczbowym."},
+                                         {"Nie poprawiono", "Tabela OBROTYT roku 2024, rekord 1: pole ILOSC zawiera "
                                                             "tekst \"4x\", który nie jest liczbą."}}));
     EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"}), sumy);
+}
+
+// A document with a row holding text in a number field, whichever field and wherever the
+// text makes its key read, is neither checked nor corrected from its other rows: its totals,
+// its production values and its existence are left as they are, and it is listed once,
+// naming the row. (The undamaged fixtures hold no fault: their totals are right.)
+TEST_F(NaprawianieTest, DocumentWithARowHoldingTextGetsNoFixComputedFromItsOtherRows)
+{
+    struct Uszkodzenie {
+        const char* tabela;
+        std::uint32_t rekord;
+        const char* pole;
+        const char* tekst;
+    };
+    struct Przypadek {
+        const char* opis;
+        std::vector<Wiersz> naglowki;
+        std::vector<Wiersz> pozycje;
+        std::vector<Uszkodzenie> uszkodzenia;
+        std::vector<U> ustalenia;
+    };
+    const auto tekst = [](const char* t, int rekord, const char* pole, const char* bajty) {
+        return U{"Nie poprawiono", std::string("Tabela ") + t + " roku 2024, rekord " + std::to_string(rekord) +
+                                       ": pole " + pole + " zawiera tekst \"" + bajty + "\", który nie jest liczbą."};
+    };
+    const auto dokument = [](const char* numer, const char* t, int rekord) {
+        return U{"Nie poprawiono", std::string("Dokument ") + numer + " nie został sprawdzony ani poprawiony: rekord " +
+                                       std::to_string(rekord) + " tabeli " + t +
+                                       " roku 2024 zawiera tekst w polu liczbowym."};
+    };
+    const Przypadek przypadki[] = {
+        {"an item's month: the totals stay",
+         {naglowek(2024, "RW ", 1, 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}}),
+          naglowek(2024, "RW ", 1, 5, {{"CENA_BRT", true}, {"WARTOSC_D", 2}, {"WARTOSC_F", 2}})},
+         {pozycja(2024, "RW ", 1, 4, {{"CENA", 20}}), pozycja(2024, "RW ", 1, 4, {{"CENA", 3.5}}),
+          pozycja(2024, "RW ", 1, 4, {{"CENA", 19.5}}), pozycja(2024, "RW ", 1, 5, {{"CENA", 2}})},
+         {{"OBROTYT", 2, "MIESIAC", "3e"}},
+         {dokument("RW 4/01/2024", "OBROTYT", 2), tekst("OBROTYT", 2, "MIESIAC", "3e")}},
+        {"every item's number: the header is neither offered for deletion nor deleted",
+         {naglowek(2024, "WZ ", 1, 6, {{"WARTOSC_F", 1}})},
+         {pozycja(2024, "WZ ", 1, 6), pozycja(2024, "WZ ", 1, 6), pozycja(2024, "WZ ", 1, 6)},
+         {{"OBROTYT", 1, "NUMER", "6x"}, {"OBROTYT", 2, "NUMER", "6x"}, {"OBROTYT", 3, "NUMER", "6x"}},
+         {dokument("WZ 6/01/2024", "OBROTYT", 1), tekst("OBROTYT", 1, "NUMER", "6x"),
+          tekst("OBROTYT", 2, "NUMER", "6x"), tekst("OBROTYT", 3, "NUMER", "6x")}},
+        {"a product line's year: no production value compared",
+         {naglowek(2024, "PR ", 3, 1, {{"WARTOSC_F", 1}})},
+         {pozycja(2024, "PR ", 3, 1, {{"INDEX", "P1"}, {"ILOSC_RZ", 1}, {"CENA_RZ", 10}}),
+          pozycja(2024, "PR ", 3, 1, {{"INDEX", "S1"}, {"ILOSC_RZ", -1}, {"CENA_RZ", 10}})},
+         {{"OBROTYT", 1, "ROK", "2 0"}},
+         {dokument("PR 1/03/2024", "OBROTYT", 1), tekst("OBROTYT", 1, "ROK", "2 0")}},
+        {"an item's quantity of a \"20 \" document: nothing deleted",
+         {naglowek(2024, "20 ", 2, 7)},
+         {pozycja(2024, "20 ", 2, 7), pozycja(2024, "20 ", 2, 7)},
+         {{"OBROTYT", 2, "ILOSC", "1,5"}},
+         {dokument("20 7/02/2024", "OBROTYT", 2), tekst("OBROTYT", 2, "ILOSC", "1,5")}},
+        {"the header's own total: listed by its own row",
+         {naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 10}, {"WARTOSC_F", 10}})},
+         {pozycja(2024, "PZ ", 2, 1, {{"DATA_DOK", Data()}})},
+         {{"OBROTYD", 1, "WARTOSC_D", "**"}},
+         {tekst("OBROTYD", 1, "WARTOSC_D", "**"), dokument("PZ 1/02/2024", "OBROTYD", 1)}},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        usunTabele(2024, "OBROTYD");
+        usunTabele(2024, "OBROTYT");
+        dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", c.naglowki);
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", c.pozycje);
+        for (const auto& u : c.uszkodzenia)
+            wpiszTekstPola(tabela(2024, u.tabela), u.rekord, u.pole, u.tekst);
+        usunIndeksy(2024); // written past them: built again at the next open
+        const auto naglowki = rekordy(tabela(2024, "OBROTYD"));
+        const auto pozycje = rekordy(tabela(2024, "OBROTYT"));
+        testy::SkryptowanyRozmowca r; // no question asked
+        const auto n = napraw();
+        EXPECT_EQ(n->aBledy, c.ustalenia);
+        EXPECT_EQ(rekordy(tabela(2024, "OBROTYD")), naglowki);
+        EXPECT_EQ(rekordy(tabela(2024, "OBROTYT")), pozycje);
+    }
 }
 
 // A table file cut short is listed before the passes with the place of its partial row's
