@@ -136,6 +136,21 @@ bool kluczZTekstem(std::initializer_list<const char*> pola)
     return false;
 }
 
+// The text a field of the current row holds as stored (trimmed, in UTF-8), "(puste)" for
+// blanks: what a finding says the field was and is.
+std::string zapisanyTekst(const char* pole)
+{
+    ObszarRoboczy& a = o();
+    const auto rekord = a.rekord();
+    for (const auto& p : a.tabela().pola()) {
+        if (p.nazwa != pole || p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > rekord.size()) continue;
+        const std::string t = ALLTRIM(a.tabela().kodowanie().doUtf8(
+            std::string_view(rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc))));
+        return t.empty() ? "(puste)" : t;
+    }
+    return "(puste)";
+}
+
 std::string pelenNumer()
 {
     return FunkcjeMagazynu::pelenNumer(liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"),
@@ -425,8 +440,11 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
         if (!RECLOCK()) {
             dodaj(NIE_POPRAWIONO, "Brak identyfikatora" + opisDokumentu() + "." + kZablokowany);
         } else {
+            const std::string bylo = zapisanyTekst("UID");
             o().ustawPole("UID", Wartosc(podstawy::FunkcjeKsiegowe::newUID()));
             RECUNLOCK();
+            dodaj(POPRAWIONO, "Poprawiono identyfikator" + opisDokumentu() + ", było " + bylo + ", jest " +
+                                  zapisanyTekst("UID"));
             punkt("zapis " + tabela);
         }
     }
@@ -527,13 +545,21 @@ void Naprawianie::sprawdzNaglowek(int rok)
         DBSELECTAREA(naglowek);
         const auto zapisana = [](const char* pole) { return podstawy::Dziesietna::zLiczby(liczbaPola(pole)); };
         if (netto.suma != zapisana("WARTOSC_D") || zBrutto.suma != zapisana("WARTOSC_F")) {
-            // Totals are corrected without a finding; a row another workstation holds is listed.
+            // Each total corrected is listed with what it was and is; a row another workstation
+            // holds is listed.
             if (!RECLOCK()) {
                 dodaj(NIE_POPRAWIONO, "Nieprawidłowa wartość dokumentu " + pelenNumer() + "." + kZablokowany);
             } else {
+                const std::string numer = pelenNumer();
+                const std::string bylyD = zapisanyTekst("WARTOSC_D"), bylyF = zapisanyTekst("WARTOSC_F");
                 o().ustawPole("WARTOSC_D", Wartosc(netto.suma.liczba()));
                 o().ustawPole("WARTOSC_F", Wartosc(zBrutto.suma.liczba()));
+                const std::string saD = zapisanyTekst("WARTOSC_D"), saF = zapisanyTekst("WARTOSC_F");
                 RECUNLOCK();
+                if (bylyD != saD)
+                    dodaj(POPRAWIONO, "Poprawiono wartość netto dokumentu " + numer + ", było " + bylyD + ", jest " + saD);
+                if (bylyF != saF)
+                    dodaj(POPRAWIONO, "Poprawiono wartość brutto dokumentu " + numer + ", było " + bylyF + ", jest " + saF);
                 punkt("zapis OBROTYD");
             }
         }

@@ -198,7 +198,7 @@ protected:
 };
 
 // A finding per fault of an accounting document, in the order of the checks; the month is
-// put right, the register left, a missing UID made silently. Both tables and every year.
+// put right, the register left, a missing UID made and listed. Both tables and every year.
 TEST_F(NaprawianieTest, AccountingDocumentsGetMonthsAndUidAndListRegisters)
 {
     dopiszWiersze(tabela(2024, "WPISY"), "WPISY",
@@ -207,16 +207,23 @@ TEST_F(NaprawianieTest, AccountingDocumentsGetMonthsAndUidAndListRegisters)
     dopiszWiersze(tabela(2023, "DZIENNIK"), "DZIENNIK", {dokument("K1", 5, 5, 0, "")});
     const auto n = napraw();
     const std::string d = " z dnia " + data();
+    const auto wpisy = odczytaj(tabela(2024, "WPISY"), {"MIES_KS", "MIES_VAT", "REJESTR", "UID"});
+    const auto dziennik = odczytaj(tabela(2023, "DZIENNIK"), {"UID"});
+    ASSERT_EQ(wpisy.size(), 4u);
+    ASSERT_EQ(dziennik.size(), 1u);
     EXPECT_EQ(n->aBledy,
               (std::vector<U>{
                   {"Poprawiono", "Nieprawidłowy miesiąc księgowania w dokumencie D1" + d + ". Sprawdź dokument."},
                   {"Poprawiono", "Nieprawidłowy miesiąc zaliczenia do VAT w dokumencie D1" + d + ". Sprawdź dokument."},
                   {"Poprawiono", "Nieprawidłowy miesiąc zaliczenia do VAT w dokumencie D3" + d + ". Sprawdź dokument."},
                   {"Nie poprawiono", "Nieprawidłowy rejestr VAT w dokumencie D3" + d},
+                  {"Poprawiono", "Poprawiono identyfikator w dokumencie D3" + d + ", było (puste), jest " +
+                                     ALLTRIM(wpisy[2][3].jakoTekst())},
                   {"Poprawiono", "Nieprawidłowy miesiąc księgowania w dokumencie D4" + d + ". Sprawdź dokument."},
                   {"Nie poprawiono", "Nieprawidłowy rejestr VAT w dokumencie D4" + d},
+                  {"Poprawiono", "Poprawiono identyfikator w dokumencie K1" + d + ", było (puste), jest " +
+                                     ALLTRIM(dziennik[0][0].jakoTekst())},
               }));
-    const auto wpisy = odczytaj(tabela(2024, "WPISY"), {"MIES_KS", "MIES_VAT", "REJESTR", "UID"});
     ASSERT_EQ(wpisy.size(), 4u);
     EXPECT_EQ(wpisy[0], (std::vector<Wartosc>{Wartosc(7), Wartosc(7), Wartosc(1), Wartosc("U1        ")}));
     EXPECT_EQ(wpisy[1], (std::vector<Wartosc>{Wartosc(1), Wartosc(0), Wartosc(7), Wartosc("U2        ")}));
@@ -224,18 +231,18 @@ TEST_F(NaprawianieTest, AccountingDocumentsGetMonthsAndUidAndListRegisters)
     EXPECT_EQ(wpisy[2][2], Wartosc(8));
     EXPECT_EQ(ALLTRIM(wpisy[2][3].jakoTekst()).size(), 10u);
     EXPECT_EQ(wpisy[3][2], Wartosc(-1));
-    const auto dziennik = odczytaj(tabela(2023, "DZIENNIK"), {"UID"});
     EXPECT_EQ(ALLTRIM(dziennik[0][0].jakoTekst()).size(), 10u);
 }
 
-// A database without faults: one maintenance run, the information box, no window; a UID or
-// totals corrected on the way open no window either.
+// A database without faults: one maintenance run, the information box, no window.
 TEST_F(NaprawianieTest, CleanDatabaseEndsWithTheInformationBoxAfterOneMaintenanceRun)
 {
-    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "")});
-    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(2024, "PZ ", 2, 1)});
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "U1")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1, {{"WARTOSC_D", 10}, {"WARTOSC_F", 12.3}})});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"STAWKAVAT", 23}})});
     dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 1}}});
+    const auto przed = rekordy(tabela(2024, "OBROTYD"));
     testy::SkryptowanyRozmowca r;
     r.oczekuj(RodzajKomunikatu::Infobox, Naprawianie::BRAK_BLEDOW);
     const auto n = Naprawianie::nowe();
@@ -243,9 +250,31 @@ TEST_F(NaprawianieTest, CleanDatabaseEndsWithTheInformationBoxAfterOneMaintenanc
     EXPECT_TRUE(n->aBledy.empty());
     EXPECT_EQ(konserwacje, 1);
     EXPECT_FALSE(n->oOkno);
-    const auto d = odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"});
-    EXPECT_NE(d[0][0].jakoLiczba(), 0.0) << "the totals were made from the items";
-    EXPECT_NE(d[0][1].jakoLiczba(), 0.0);
+    EXPECT_EQ(rekordy(tabela(2024, "OBROTYD")), przed);
+}
+
+// Every stored value the repair changes is a finding with what the field held and holds now:
+// a missing identifier, and totals computed again from the items (gross prices, or a gross
+// total never stored), each total that differs.
+TEST_F(NaprawianieTest, EveryValueTheRepairChangesIsListedWithWhatItWasAndIs)
+{
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1), naglowek(2024, "PZ ", 2, 2, {{"CENA_BRT", true}, {"WARTOSC_D", 20}, {"WARTOSC_F", 7}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {pozycja(2024, "PZ ", 2, 1), pozycja(2024, "PZ ", 2, 2, {{"CENA", 20}})});
+    const auto n = napraw();
+    ASSERT_EQ(n->aBledy.size(), 4u);
+    const std::string uid = ALLTRIM(odczytaj(tabela(2024, "WPISY"), {"UID"})[0][0].jakoTekst());
+    ASSERT_EQ(uid.size(), 10u);
+    EXPECT_EQ(n->aBledy[0], (U{"Poprawiono", "Poprawiono identyfikator w dokumencie D1 z dnia " + data() +
+                                                 ", było (puste), jest " + uid}));
+    EXPECT_EQ(n->aBledy[1], (U{"Poprawiono", "Poprawiono wartość netto dokumentu PZ 1/02/2024, było (puste), jest 10.00"}));
+    EXPECT_EQ(n->aBledy[2], (U{"Poprawiono", "Poprawiono wartość brutto dokumentu PZ 1/02/2024, było (puste), jest 10.00"}));
+    EXPECT_EQ(n->aBledy[3], (U{"Poprawiono", "Poprawiono wartość brutto dokumentu PZ 2/02/2024, było 7.00, jest 20.00"}));
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"}),
+              (std::vector<std::vector<Wartosc>>{{Wartosc(10), Wartosc(10)}, {Wartosc(20), Wartosc(20)}}));
+    EXPECT_TRUE(napraw()->aBledy.empty()) << "put right once";
 }
 
 // Headers: 0/0 and "20 " go without a question, a header without items goes on yes and
@@ -276,8 +305,12 @@ TEST_F(NaprawianieTest, WarehouseDocumentsBeyondRepairAreDeletedAndDatesCopied)
                   {"Usunięto", "Błędny dokument 20 7/02/2024"},
                   {"Usunięto", "Dokument PZ 1/02/2024 nie posiadał żadnych pozycji"},
                   {"Nie poprawiono", "Dokument PZ 2/02/2024 nie posiadał żadnych pozycji"},
+                  {"Poprawiono", "Poprawiono wartość netto dokumentu WZ 3/02/2024, było (puste), jest 10.00"},
+                  {"Poprawiono", "Poprawiono wartość brutto dokumentu WZ 3/02/2024, było (puste), jest 10.00"},
                   {"Nie poprawiono", "Dokument WZ 4/02/2024 jest oznaczony jako zaksięgowany, ale nie znaleziono "
                                      "dokumentu F/9 w roku 2024"},
+                  {"Poprawiono", "Poprawiono wartość netto dokumentu WZ 4/02/2024, było (puste), jest 10.00"},
+                  {"Poprawiono", "Poprawiono wartość brutto dokumentu WZ 4/02/2024, było (puste), jest 10.00"},
                   {"Poprawiono", "Brakująca data dokumentu w pozycji dokumentu WZ 1/05/2023"},
                   {"Usunięto", "Błędna pozycja dokumentu 20 7/02/2024"},
               }));
@@ -468,7 +501,9 @@ TEST_F(NaprawianieTest, QuantityHoldingTextIsListedOnceAndNoValueComputedFromIt)
     {
         // The totals are set from the item while its quantity is a number.
         const auto n = napraw();
-        ASSERT_TRUE(n->aBledy.empty());
+        ASSERT_EQ(n->aBledy.size(), 2u);
+        for (const auto& u : n->aBledy)
+            EXPECT_EQ(u.opis.rfind("Poprawiono wartość ", 0), 0u) << u.opis;
     }
     const auto sumy = odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"});
     ASSERT_EQ(sumy[0][0], Wartosc(40));
