@@ -38,6 +38,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace jx {
 
@@ -50,6 +54,7 @@ using podstawy::FunkcjeMagazynu;
 constexpr const char* kDokument = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 constexpr const char* kPozycje = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 constexpr const char* kZablokowany = " Rekord jest zablokowany przez innego użytkownika.";
+constexpr const char* kBrakUprawnien = " Nie poprawiono: brak uprawnień do zapisu.";
 
 Naprawianie::PunktKontrolny& punktKontrolny()
 {
@@ -149,6 +154,28 @@ std::string zapisanyTekst(const char* pole)
         return t.empty() ? "(puste)" : t;
     }
     return "(puste)";
+}
+
+// What a file this user may only read holds against its header's count, read from the file
+// alone (nothing kept, nothing set); nothing when they agree or the header does not read.
+std::optional<TabelaDbf::NiezgodnaLiczba> niezgodnaLiczbaBezZapisu(const fs::path& plik)
+{
+    std::ifstream f(plik, std::ios::binary);
+    unsigned char b[12];
+    std::error_code e;
+    const std::uint64_t rozmiar = fs::file_size(plik, e);
+    if (!f.read(reinterpret_cast<char*>(b), sizeof b) || e) return std::nullopt;
+    const std::uint32_t wNaglowku = b[4] | (b[5] << 8) | (b[6] << 16) | (static_cast<std::uint32_t>(b[7]) << 24);
+    const std::uint64_t naglowek = b[8] | (b[9] << 8), dlugosc = b[10] | (b[11] << 8);
+    if (dlugosc == 0) return std::nullopt;
+    const std::uint32_t wPliku =
+        rozmiar > naglowek ? static_cast<std::uint32_t>((rozmiar - naglowek) / dlugosc) : 0;
+    if (wPliku == wNaglowku && rozmiar <= naglowek + wPliku * dlugosc + 1) return std::nullopt;
+    TabelaDbf::NiezgodnaLiczba n;
+    n.tabela = plik;
+    n.wNaglowku = wNaglowku;
+    n.wPliku = wPliku;
+    return n;
 }
 
 std::string pelenNumer()
@@ -281,16 +308,54 @@ void Naprawianie::przebieg(const std::string& tabela, const std::function<void(i
         return anuluj && anuluj->load();
     });
     tabela_ = tabela;
-    e.Otworz();
-    while (e.Nastepny()) {
-        punkt("wiersz " + tabela);
-        const int area = SELECT();
-        sprawdzLiczby(tabela, e.Rok());
-        DBSELECTAREA(area);
-        sprawdz(e.Rok());
-        DBSELECTAREA(area);
+    // An error of one row (a write the system refuses) is listed with the row and the pass goes
+    // on: the repair always ends with its findings.
+    try {
+        e.Otworz();
+        while (e.Nastepny()) {
+            punkt("wiersz " + tabela);
+            const int area = SELECT();
+            const std::uint32_t rekord = o().numerRekordu();
+            try {
+                sprawdzLiczby(tabela, e.Rok());
+                DBSELECTAREA(area);
+                sprawdz(e.Rok());
+            } catch (const BladWykonania& b) {
+                DBSELECTAREA(area);
+                RECUNLOCK();
+                dodaj(NIE_POPRAWIONO, "Tabela " + tabela +
+                                          (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(e.Rok())) +
+                                          ", rekord " + std::to_string(rekord) + ": " + b.tekst());
+            }
+            DBSELECTAREA(area);
+        }
+    } catch (const BladWykonania& b) {
+        dodaj(NIE_POPRAWIONO, "Nie sprawdzono tabeli " + tabela + ": " + b.tekst());
     }
     e.Zamknij();
+}
+
+bool Naprawianie::zapisywalna()
+{
+    const TabelaDbf* dbf = o().tabela().plikDbf();
+    if (!dbf) return true;
+    const std::string plik = dbf->sciezka().string();
+    const auto it = zapisywalne_.find(plik);
+    if (it != zapisywalne_.end()) return it->second;
+    return zapisywalne_[plik] = ::faccessat(AT_FDCWD, plik.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool Naprawianie::zablokuj(const std::string& opis)
+{
+    if (!zapisywalna()) {
+        dodaj(NIE_POPRAWIONO, opis + kBrakUprawnien);
+        return false;
+    }
+    if (!RECLOCK()) {
+        dodaj(NIE_POPRAWIONO, opis + kZablokowany);
+        return false;
+    }
+    return true;
 }
 
 // Every table file of the years, of their month folders ("ST-01" .. "ST-12") and of "Tabele"
@@ -330,6 +395,11 @@ void Naprawianie::sprawdzPlikiTabel()
             }
             TabelaDbf* dbf = tabela->plikDbf();
             if (!dbf) continue;
+            if (::faccessat(AT_FDCWD, plik.c_str(), W_OK, AT_EACCESS) != 0) {
+                if (auto n = niezgodnaLiczbaBezZapisu(plik))
+                    dodaj(NIE_POPRAWIONO, n->opis() + kBrakUprawnien);
+                continue;
+            }
             std::optional<TabelaDbf::NiezgodnaLiczba> n;
             try {
                 n = dbf->ustawLiczbeRekordowWedlugPliku(this);
@@ -416,10 +486,7 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
     };
     // A month repair writes under the tested lock: a row another workstation holds is listed.
     auto popraw = [&](const char* pole, const std::string& opis) {
-        if (!RECLOCK()) {
-            dodaj(NIE_POPRAWIONO, opis + kZablokowany);
-            return;
-        }
+        if (!zablokuj(opis)) return;
         o().ustawPole(pole, Wartosc(miesiacKsiegowy_));
         dodaj(POPRAWIONO, opis);
         RECUNLOCK();
@@ -437,9 +504,7 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
     if (!pozostawione({"REJESTR"}) && (rejestr > PoleRejestru::liczbaRejestrow || rejestr < 0))
         dodaj(NIE_POPRAWIONO, "Nieprawidłowy rejestr VAT" + opisDokumentu());
     if (tekstPola("UID").empty()) {
-        if (!RECLOCK()) {
-            dodaj(NIE_POPRAWIONO, "Brak identyfikatora" + opisDokumentu() + "." + kZablokowany);
-        } else {
+        if (zablokuj("Brak identyfikatora" + opisDokumentu() + ".")) {
             const std::string bylo = zapisanyTekst("UID");
             o().ustawPole("UID", Wartosc(podstawy::FunkcjeKsiegowe::newUID()));
             RECUNLOCK();
@@ -454,6 +519,10 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
 // enters the repair's network section, held to the end of the passes.
 bool Naprawianie::usunBezPytania(const std::string& tabela, const std::string& opis)
 {
+    if (!zapisywalna()) {
+        dodaj(NIE_POPRAWIONO, opis + kBrakUprawnien);
+        return false;
+    }
     if (Siec::wersjaSieciowa() && !wSekcji_ && !odmowaUsuwania_) {
         if (!KontrolaUzytkownikow::dostep(prawoUsuwania()))
             odmowaUsuwania_ = " Nie usunięto: brak uprawnienia " + prawoUsuwania() + ".";
@@ -471,10 +540,7 @@ bool Naprawianie::usunBezPytania(const std::string& tabela, const std::string& o
 
 bool Naprawianie::usunBiezacy(const std::string& tabela, const std::string& opis)
 {
-    if (!RECLOCK()) {
-        dodaj(NIE_POPRAWIONO, opis + kZablokowany);
-        return false;
-    }
+    if (!zablokuj(opis)) return false;
     USUNREKORD();
     RECUNLOCK();
     dodaj(USUNIETO, opis);
@@ -518,6 +584,13 @@ void Naprawianie::sprawdzNaglowek(int rok)
         return;
     }
     if (!XQLEXISTS(kPozycje, r, symbol, m, n)) {
+        DBSELECTAREA(naglowek);
+        // A user who may not delete it is not asked.
+        if (!zapisywalna()) {
+            dodaj(NIE_POPRAWIONO,
+                  "Dokument " + FunkcjeMagazynu::numerDokumentu() + " nie posiadał żadnych pozycji." + kBrakUprawnien);
+            return;
+        }
         const std::string pelny = pelenNumer();
         if (PYTANIE("Dokument " + pelny + " jest najprawdopodobniej uszkodzony. Czy chcesz zatem go usunąć?")) {
             DBSELECTAREA(naglowek);
@@ -547,9 +620,7 @@ void Naprawianie::sprawdzNaglowek(int rok)
         if (netto.suma != zapisana("WARTOSC_D") || zBrutto.suma != zapisana("WARTOSC_F")) {
             // Each total corrected is listed with what it was and is; a row another workstation
             // holds is listed.
-            if (!RECLOCK()) {
-                dodaj(NIE_POPRAWIONO, "Nieprawidłowa wartość dokumentu " + pelenNumer() + "." + kZablokowany);
-            } else {
+            if (zablokuj("Nieprawidłowa wartość dokumentu " + pelenNumer() + ".")) {
                 const std::string numer = pelenNumer();
                 const std::string bylyD = zapisanyTekst("WARTOSC_D"), bylyF = zapisanyTekst("WARTOSC_F");
                 o().ustawPole("WARTOSC_D", Wartosc(netto.suma.liczba()));
@@ -625,10 +696,7 @@ void Naprawianie::sprawdzPozycje(int rok)
     if (data.pusta()) return;
     const std::string opis = "Brakująca data dokumentu w pozycji dokumentu " + pelenNumer();
     // The item keeps its empty date when another workstation holds it: that is listed.
-    if (!RECLOCK()) {
-        dodaj(NIE_POPRAWIONO, opis + "." + kZablokowany);
-        return;
-    }
+    if (!zablokuj(opis + ".")) return;
     o().ustawPole("DATA_DOK", Wartosc(data));
     RECUNLOCK();
     dodaj(POPRAWIONO, opis);
@@ -656,6 +724,10 @@ void Naprawianie::sprawdzKontrahenta()
     if (zajeta) {
         dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy + ": kontrahent o nazwie skróconej " + nowy +
                                   " już istnieje. Połącz lub zmień nazwy kontrahentów ręcznie.");
+        return;
+    }
+    if (!zapisywalna()) {
+        dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy + "." + kBrakUprawnien);
         return;
     }
     if (!RECLOCK()) {

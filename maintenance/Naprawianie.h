@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -99,6 +100,12 @@ private:
     // The first such row of the document with this key in the year's tables, matched by every
     // key field of the row that reads; nullptr when there is none.
     const WierszZTekstem* wierszZTekstem(int rok, double r, const std::string& symbol, double m, double n) const;
+    // Whether the user may write the current area's table (its file; a table on the SQL
+    // server: yes, the server answers each write).
+    bool zapisywalna();
+    // Locks the current row for a write; else lists opis with why it was not mended (no right
+    // to write, or the row held by another workstation) and answers false.
+    bool zablokuj(const std::string& opis);
     bool usunBezPytania(const std::string& tabela, const std::string& opis);
     bool usunBiezacy(const std::string& tabela, const std::string& opis);
 
@@ -110,6 +117,7 @@ private:
     std::vector<WierszZTekstem> wierszeZTekstem_;
     // Documents (year of the table, symbol, year, month, number) listed as left unchecked.
     std::set<std::tuple<int, std::string, double, double, double>> pominieteDokumenty_;
+    std::map<std::string, bool> zapisywalne_; // per table file
     int rokKsiegowy_ = 0;
     int miesiacKsiegowy_ = 1;
     int rokFirmy_ = 0;                          // the year whose FIRMA settings were loaded last in the header pass

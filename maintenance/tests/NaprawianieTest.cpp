@@ -28,6 +28,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -684,6 +685,116 @@ TEST_F(NaprawianieTest, RowsHeldByAnotherWorkstationStayAndAreListed)
                          }));
     EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"NUMER"}).size(), 2u);
     EXPECT_EQ(odczytaj(tabela(2024, "WPISY"), {"MIES_KS"})[0][0], Wartosc(0));
+}
+
+// A user who may only read the data (files 0444, folders 0555; run as root, the repair runs as
+// "nobody" in a child process) gets every finding the repair would have mended, each "Nie
+// poprawiono: brak uprawnień do zapisu.", no question, and the run returns; no byte changes.
+TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
+{
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 0, 3, 1, "U1"), dokument("D2", 3, 3, 1, "")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(0, "WZ ", 0, 0), naglowek(2024, "PZ ", 2, 1), naglowek(2024, "PZ ", 2, 2, {{"WARTOSC_F", 1}}),
+                   naglowek(2024, "20 ", 2, 7)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"DATA_DOK", Data()}})});
+    dopiszWiersze(klient(), "KLIENT", {{{"NAZWA_SKR", " ABC"}}});
+    dopiszWiersze(tabela(2023, "OBROTYT"), "OBROTYT",
+                  {pozycja(2023, "WZ ", 1, 1), pozycja(2023, "WZ ", 1, 1), pozycja(2023, "WZ ", 1, 1)});
+    dopiszWiersze(tabela(2023, "OBROTYD"), "OBROTYD", {naglowek(2023, "WZ ", 1, 1, {{"WARTOSC_F", 1}})});
+    // Every table opened once as the maintenance run leaves them: with their index files.
+    for (int rok : {2023, 2024})
+        for (const char* t : kTabele) {
+            KontekstZbioru k;
+            EXPECT_TRUE(k.otworz(tabela(rok, t).string()));
+        }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path cieta = tabela(2023, "OBROTYT").string() + ".DBF";
+    {
+        std::string b = testy::czytajPlik(cieta);
+        b.resize(b.size() - 30);
+        testy::zapiszPlik(cieta, b);
+    }
+    std::map<fs::path, std::string> przed;
+    const auto ustawPrawa = [&](bool zapis) {
+        for (const auto& e : fs::recursive_directory_iterator(program)) {
+            if (e.is_directory())
+                fs::permissions(e.path(), zapis ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                      fs::perms::others_read | fs::perms::others_exec
+                                                : fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                      fs::perms::group_exec | fs::perms::others_read |
+                                                      fs::perms::others_exec);
+            else if (e.path().string().find("/Dane/") != std::string::npos)
+                fs::permissions(e.path(), zapis ? fs::perms::owner_read | fs::perms::owner_write |
+                                                      fs::perms::group_read | fs::perms::others_read
+                                                : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        fs::permissions(program, zapis ? fs::perms::owner_all
+                                       : fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    };
+    for (const auto& e : fs::recursive_directory_iterator(korzen))
+        if (e.is_regular_file()) przed[e.path()] = testy::czytajPlik(e.path());
+    ustawPrawa(false);
+
+    int rura[2];
+    ASSERT_EQ(::pipe(rura), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(rura[0]);
+        std::string wynik;
+        struct Rozmowa : Rozmowca {
+            std::string* wynik;
+            Odpowiedz pokaz(const Komunikat& k) override
+            {
+                *wynik += "komunikat: " + k.tekst + "\n";
+                return {};
+            }
+        } rozmowa;
+        rozmowa.wynik = &wynik;
+        ustawRozmowce(&rozmowa);
+        try {
+            // Root writes every file: the repair runs as a user the modes apply to.
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw std::runtime_error("setuid");
+            Naprawianie n;
+            n.przebiegi();
+            for (const auto& u : n.aBledy)
+                wynik += u.stan + "|" + u.opis + "\n";
+        } catch (const std::exception& e) {
+            wynik += std::string("błąd: ") + e.what() + "\n";
+        }
+        ustawRozmowce(nullptr);
+        (void)!::write(rura[1], wynik.data(), wynik.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string wynik;
+    char bufor[4096];
+    for (ssize_t r; (r = ::read(rura[0], bufor, sizeof bufor)) > 0;)
+        wynik.append(bufor, static_cast<std::size_t>(r));
+    ::close(rura[0]);
+    int stan = 0;
+    ::waitpid(pid, &stan, 0);
+    ustawPrawa(true);
+    EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+
+    const std::string b = " Nie poprawiono: brak uprawnień do zapisu.";
+    const std::string d = " z dnia " + data();
+    const std::string oczekiwane =
+        "Nie poprawiono|Plik tabeli OBROTYT roku 2023 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
+        "nagłówku: 3, pełnych rekordów w pliku: 2)." + b + "\n" +
+        "Nie poprawiono|Nieprawidłowy miesiąc księgowania w dokumencie D1" + d + ". Sprawdź dokument." + b + "\n" +
+        "Nie poprawiono|Brak identyfikatora w dokumencie D2" + d + "." + b + "\n" +
+        "Nie poprawiono|Błędny dokument 0/0" + b + "\n" +
+        "Nie poprawiono|Nieprawidłowa wartość dokumentu PZ 1/02/2024." + b + "\n" +
+        "Nie poprawiono|Dokument PZ 2/02/2024 nie posiadał żadnych pozycji." + b + "\n" +
+        "Nie poprawiono|Błędny dokument 20 7/02/2024" + b + "\n" +
+        "Nie poprawiono|Brakująca data dokumentu w pozycji dokumentu PZ 1/02/2024." + b + "\n" +
+        "Nie poprawiono|Nie poprawiono dane kontrahenta ABC." + b + "\n";
+    EXPECT_EQ(wynik, oczekiwane);
+    for (const auto& [plik, tresc] : przed)
+        EXPECT_TRUE(testy::czytajPlik(plik) == tresc) << plik;
 }
 
 // Network version: a deletion without a question needs the right and the repair's section;
