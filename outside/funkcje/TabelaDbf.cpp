@@ -1183,10 +1183,18 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
         if (!n.bladReszty.empty()) throw BladWykonania(n.opis() + " Rekordu nie dopisano.");
         // Told once: not again when an open told of the same bytes (that message said so).
         zglos(n, true);
-        // Kept, they are cut away, so that no later open finds them past the new record.
-        if (!odetnijZaRekordami(fd_, przesuniecieRekordu(liczba + 1)))
-            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
-                                ".");
+        // Kept, they are cut away, so that no later open finds them past the new record (a cut
+        // that fails takes back what was to be told, and says why no record was appended).
+        if (!odetnijZaRekordami(fd_, przesuniecieRekordu(liczba + 1))) {
+            const std::string blad = std::strerror(errno);
+            {
+                auto& z = niezgodnosci();
+                std::lock_guard l(z.blokada);
+                std::erase_if(z.czekajace, [&](const auto& p) { return p.first == sciezka_; });
+            }
+            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + blad +
+                                ". Rekordu nie dopisano.");
+        }
     }
     return f(liczba);
 }
