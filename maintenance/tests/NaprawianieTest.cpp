@@ -29,6 +29,7 @@
 #include <csignal>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -593,6 +594,116 @@ TEST_F(NaprawianieTest, DocumentWithARowHoldingTextGetsNoFixComputedFromItsOther
         EXPECT_EQ(n->aBledy, c.ustalenia);
         EXPECT_EQ(rekordy(tabela(2024, "OBROTYD")), naglowki);
         EXPECT_EQ(rekordy(tabela(2024, "OBROTYT")), pozycje);
+    }
+}
+
+// Many damaged copies of one small, faultless data root (seeded, so a failure repeats): one
+// to three number fields of the warehouse headers and items and of the accounting documents
+// get texts such as "1x", "1 2", "**", Polish letters, "-", "1,5" or "3e". The repair writes
+// nothing: every row, damaged or not, keeps its bytes; each damaged field is listed exactly
+// once; nothing is said to be mended or deleted, and nothing is asked.
+TEST_F(NaprawianieTest, RandomlyDamagedCopiesKeepEveryRowByteForByte)
+{
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "U1"), dokument("D2", 5, 0, 2, "U2")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "RW ", 1, 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}}),
+                   naglowek(2024, "RW ", 1, 5, {{"CENA_BRT", true}, {"WARTOSC_D", 2}, {"WARTOSC_F", 2}}),
+                   naglowek(2024, "WZ ", 1, 6, {{"WARTOSC_F", 1}}),
+                   naglowek(2024, "PR ", 3, 1, {{"WARTOSC_F", 1}}),
+                   naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 10}, {"WARTOSC_F", 10}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {pozycja(2024, "RW ", 1, 4, {{"CENA", 20}}), pozycja(2024, "RW ", 1, 4, {{"CENA", 3.5}}),
+                   pozycja(2024, "RW ", 1, 4, {{"CENA", 19.5}}), pozycja(2024, "RW ", 1, 5, {{"CENA", 2}}),
+                   pozycja(2024, "WZ ", 1, 6), pozycja(2024, "WZ ", 1, 6), pozycja(2024, "WZ ", 1, 6),
+                   pozycja(2024, "PR ", 3, 1, {{"INDEX", "P1"}, {"ILOSC_RZ", 1}, {"CENA_RZ", 10}}),
+                   pozycja(2024, "PR ", 3, 1, {{"INDEX", "S1"}, {"ILOSC_RZ", -1}, {"CENA_RZ", 10}}),
+                   pozycja(2024, "PZ ", 2, 1, {{"CENA", 10}})});
+    {
+        testy::SkryptowanyRozmowca r;
+        ASSERT_EQ(napraw()->aBledy, std::vector<U>{}) << "the undamaged root holds no fault";
+    }
+    struct Pole {
+        std::string tabela, nazwa;
+        std::size_t przesuniecie = 0, szerokosc = 0;
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> uszkadzane{
+        {"OBROTYD", {"ROK", "MIESIAC", "NUMER", "STAN", "WARTOSC_D", "WARTOSC_F"}},
+        {"OBROTYT", {"ROK", "MIESIAC", "NUMER", "ILOSC", "CENA", "ILOSC_RZ", "CENA_RZ"}},
+        {"WPISY", {"MIES_KS", "MIES_VAT", "REJESTR"}},
+    };
+    std::vector<Pole> pola;
+    std::map<std::string, std::pair<std::size_t, std::size_t>> uklad; // header and record length
+    std::map<std::string, std::uint32_t> liczby;
+    for (const auto& [t, nazwy] : uszkadzane) {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, t).string()));
+        const auto& tab = biezacyObszar().tabela();
+        liczby[t] = biezacyObszar().liczbaRekordow();
+        for (const auto& p : tab.pola())
+            if (std::find(nazwy.begin(), nazwy.end(), p.nazwa) != nazwy.end())
+                pola.push_back({t, p.nazwa, p.przesuniecie, static_cast<std::size_t>(p.dlugosc)});
+        const std::string b = testy::czytajPlik(tabela(2024, t).string() + ".DBF");
+        uklad[t] = {static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8), tab.dlugoscRekordu()};
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    // "\xbe" and "\xa5\x86": Polish letters in the tables' code page.
+    const std::vector<std::string> teksty{"1x", "x3", "4x", "1 2", "**", "\xbe", "\xa5\x86", "-", "1,5", "3e"};
+    std::mt19937 los(124);
+    for (int kopia = 0; kopia < 200; ++kopia) {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen);
+        fs::copy(wzor, korzen, fs::copy_options::recursive);
+        struct Uszkodzenie {
+            const Pole* pole;
+            std::uint32_t rekord;
+            std::string tekst;
+        };
+        std::vector<Uszkodzenie> uszkodzenia;
+        std::string opis = "copy " + std::to_string(kopia) + ":";
+        const int ile = 1 + static_cast<int>(los() % 3);
+        while (static_cast<int>(uszkodzenia.size()) < ile) {
+            const Pole& p = pola[los() % pola.size()];
+            const std::uint32_t rekord = 1 + static_cast<std::uint32_t>(los() % liczby[p.tabela]);
+            const std::string& t = teksty[los() % teksty.size()];
+            if (t.size() > p.szerokosc) continue;
+            if (std::any_of(uszkodzenia.begin(), uszkodzenia.end(),
+                            [&](const Uszkodzenie& u) { return u.pole == &p && u.rekord == rekord; }))
+                continue;
+            uszkodzenia.push_back({&p, rekord, t});
+            opis += " " + p.tabela + "#" + std::to_string(rekord) + "." + p.nazwa + "=\"" + t + "\"";
+            const auto [naglowekPliku, dlugosc] = uklad[p.tabela];
+            std::fstream f(tabela(2024, p.tabela).string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(static_cast<std::streamoff>(naglowekPliku + dlugosc * (rekord - 1) + p.przesuniecie));
+            const std::string bajty = std::string(p.szerokosc - t.size(), ' ') + t;
+            f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
+        }
+        SCOPED_TRACE(opis);
+        usunIndeksy(2024);
+        std::map<std::string, std::vector<std::string>> przed;
+        for (const auto& [t, nazwy] : uszkadzane)
+            przed[t] = rekordy(tabela(2024, t));
+        std::shared_ptr<Naprawianie> n;
+        {
+            testy::SkryptowanyRozmowca r; // nothing asked, nothing told
+            n = napraw();
+        }
+        for (const auto& [t, wiersze] : przed)
+            EXPECT_EQ(rekordy(tabela(2024, t)), wiersze) << t;
+        for (const auto& u : uszkodzenia) {
+            const std::string poczatek = "Tabela " + u.pole->tabela + " roku 2024, rekord " + std::to_string(u.rekord) +
+                                         ": pole " + u.pole->nazwa + " zawiera tekst ";
+            EXPECT_EQ(std::count_if(n->aBledy.begin(), n->aBledy.end(),
+                                    [&](const U& b) { return b.opis.rfind(poczatek, 0) == 0; }),
+                      1)
+                << poczatek;
+        }
+        for (const auto& b : n->aBledy)
+            EXPECT_EQ(b.stan, "Nie poprawiono") << b.opis;
+        if (HasFailure()) break; // one damaged copy tells the fault
     }
 }
 
