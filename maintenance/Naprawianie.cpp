@@ -265,6 +265,7 @@ void Naprawianie::przebiegi()
     rokFirmy_ = 0;
     towaryZTekstem_.clear();
     wierszeZTekstem_.clear();
+    nieoznaczoneLata_.clear();
     pominieteDokumenty_.clear();
     postep_ = [] {
         for (QWidget* w : saOkna() ? QApplication::topLevelWidgets() : QWidgetList())
@@ -293,46 +294,71 @@ void Naprawianie::przebiegi()
     postep_ = nullptr;
 }
 
-void Naprawianie::przebieg(const std::string& tabela, const std::function<void(int rok)>& sprawdz)
+// Every live row of the table in record order, each year's file walked apart, so that a file
+// that does not open or read (a table without index files that this user may not build) ends
+// only its own walk: wiersz runs with the row current, blad with the year whose walk an error
+// ended and its text.
+void Naprawianie::przejdz(const std::string& tabela, const std::function<void(int rok)>& wiersz,
+                          const std::function<void(int rok, const std::string& blad)>& blad)
 {
-    EnumeratorRekordow e(tabela);
     const auto lata = podstawy::DaneRoczne::dostepneLata();
     if (lata.empty()) return;
-    e.odRoku = lata.front();
-    e.doRoku = lata.back();
+    std::vector<std::pair<int, int>> zakresy;
+    if (XDLISSINGLETABLE(tabela))
+        zakresy.emplace_back(lata.front(), lata.back());
+    else
+        for (int rok : lata)
+            zakresy.emplace_back(rok, rok);
     auto anuluj = oAnuluj;
     // The progress window's cancel reaches the signal only while its events are handled.
     const bool zdarzenia = postep_ != nullptr;
-    e.ustawAnuluj([anuluj, zdarzenia] {
-        if (zdarzenia) QCoreApplication::processEvents();
-        return anuluj && anuluj->load();
-    });
+    for (const auto& [od, doRoku] : zakresy) {
+        EnumeratorRekordow e(tabela);
+        e.odRoku = od;
+        e.doRoku = doRoku;
+        e.ustawAnuluj([anuluj, zdarzenia] {
+            if (zdarzenia) QCoreApplication::processEvents();
+            return anuluj && anuluj->load();
+        });
+        try {
+            e.Otworz();
+            while (e.Nastepny())
+                wiersz(e.Rok());
+        } catch (const BladWykonania& b) {
+            blad(od, b.tekst());
+        }
+        e.Zamknij();
+    }
+}
+
+void Naprawianie::przebieg(const std::string& tabela, const std::function<void(int rok)>& sprawdz)
+{
     tabela_ = tabela;
+    const auto nazwa = [&](int rok) {
+        return "tabeli " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok));
+    };
     // An error of one row (a write the system refuses) is listed with the row and the pass goes
-    // on: the repair always ends with its findings.
-    try {
-        e.Otworz();
-        while (e.Nastepny()) {
+    // on; one that ends the walk of a file, with the file: the repair always ends with its findings.
+    przejdz(
+        tabela,
+        [&](int rok) {
             punkt("wiersz " + tabela);
             const int area = SELECT();
             const std::uint32_t rekord = o().numerRekordu();
             try {
-                sprawdzLiczby(tabela, e.Rok());
+                sprawdzLiczby(tabela, rok);
                 DBSELECTAREA(area);
-                sprawdz(e.Rok());
+                sprawdz(rok);
             } catch (const BladWykonania& b) {
                 DBSELECTAREA(area);
                 RECUNLOCK();
-                dodaj(NIE_POPRAWIONO, "Tabela " + tabela +
-                                          (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(e.Rok())) +
-                                          ", rekord " + std::to_string(rekord) + ": " + b.tekst());
+                std::string t = nazwa(rok);
+                t[0] = 'T';
+                dodaj(NIE_POPRAWIONO, t + ", rekord " + std::to_string(rekord) + ": " + b.tekst());
             }
             DBSELECTAREA(area);
-        }
-    } catch (const BladWykonania& b) {
-        dodaj(NIE_POPRAWIONO, "Nie sprawdzono tabeli " + tabela + ": " + b.tekst());
-    }
-    e.Zamknij();
+        },
+        [&](int rok, const std::string& blad) { dodaj(NIE_POPRAWIONO, "Nie sprawdzono " + nazwa(rok) + ": " + blad); });
 }
 
 bool Naprawianie::zapisywalna()
@@ -423,28 +449,26 @@ void Naprawianie::sprawdzPlikiTabel()
 // record order, and each is matched to documents by the key fields of it that still read.
 void Naprawianie::oznaczWierszeZTekstem()
 {
-    for (const char* tabela : {"OBROTYD", "OBROTYT"}) {
-        EnumeratorRekordow e(tabela);
-        const auto lata = podstawy::DaneRoczne::dostepneLata();
-        if (lata.empty()) return;
-        e.odRoku = lata.front();
-        e.doRoku = lata.back();
-        auto anuluj = oAnuluj;
-        e.ustawAnuluj([anuluj] { return anuluj && anuluj->load(); });
-        e.Otworz();
-        while (e.Nastepny()) {
-            const auto pola = polaLiczboweZTekstem();
-            if (pola.empty()) continue;
-            const auto czyta = [&](const char* pole) -> std::optional<double> {
-                for (const auto& p : pola)
-                    if (p.first == pole) return std::nullopt;
-                return liczbaPola(pole);
-            };
-            wierszeZTekstem_.push_back({tabela, e.Rok(), o().numerRekordu(), czyta("ROK"), czyta("MIESIAC"),
-                                        czyta("NUMER"), o().pole("SYMBOL").jakoTekst()});
-        }
-        e.Zamknij();
-    }
+    for (const char* tabela : {"OBROTYD", "OBROTYT"})
+        przejdz(
+            tabela,
+            [&](int rok) {
+                const auto pola = polaLiczboweZTekstem();
+                if (pola.empty()) return;
+                const auto czyta = [&](const char* pole) -> std::optional<double> {
+                    for (const auto& p : pola)
+                        if (p.first == pole) return std::nullopt;
+                    return liczbaPola(pole);
+                };
+                wierszeZTekstem_.push_back({tabela, rok, o().numerRekordu(), czyta("ROK"), czyta("MIESIAC"),
+                                            czyta("NUMER"), o().pole("SYMBOL").jakoTekst()});
+            },
+            // A year whose rows could not all be looked at gets no computed mend of its documents.
+            [&](int rok, const std::string& blad) {
+                if (nieoznaczoneLata_.insert(rok).second)
+                    dodaj(NIE_POPRAWIONO, "Nie sprawdzono dokumentów magazynowych roku " + std::to_string(rok) +
+                                              ": " + blad);
+            });
 }
 
 const Naprawianie::WierszZTekstem* Naprawianie::wierszZTekstem(int rok, double r, const std::string& symbol, double m,
@@ -562,6 +586,7 @@ void Naprawianie::sprawdzNaglowek(int rok)
                                   " jest oznaczony jako zaksięgowany, ale nie znaleziono dokumentu " +
                                   tekstPola("FAKTURA") + " w roku " + std::to_string(rokKsiegowy_));
     DBSELECTAREA(naglowek);
+    if (nieoznaczoneLata_.count(rok)) return;
     // A document one of whose rows holds text is the user's to look at: no value of it is
     // computed from its other rows, and it is neither deleted nor offered for deletion.
     if (const WierszZTekstem* w = wierszZTekstem(rok, r, symbol, m, n)) {
@@ -673,7 +698,7 @@ void Naprawianie::sprawdzPozycje(int rok)
         towaryZTekstem_.emplace(rok, o().pole("MAGAZYN").jakoTekst(), o().pole("INDEX").jakoTekst());
     // A row holding text, and every row of its document, stays as it is (the header pass
     // lists the document).
-    if (!nieLiczby_.empty() || wierszZTekstem(rok, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(),
+    if (!nieLiczby_.empty() || nieoznaczoneLata_.count(rok) || wierszZTekstem(rok, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(),
                                               liczbaPola("MIESIAC"), liczbaPola("NUMER")))
         return;
     if (o().pole("SYMBOL").jakoTekst() == "20 ") {

@@ -76,6 +76,8 @@ public:
 private:
     void dodaj(const char* stan, std::string opis);
     void punkt(const std::string& zdarzenie);
+    void przejdz(const std::string& tabela, const std::function<void(int rok)>& wiersz,
+                 const std::function<void(int rok, const std::string& blad)>& blad);
     void przebieg(const std::string& tabela, const std::function<void(int rok)>& sprawdz);
     void sprawdzPlikiTabel();
     void sprawdzLiczby(const std::string& tabela, int rok);
@@ -115,6 +117,7 @@ private:
     // is not compared with the documents.
     std::set<std::tuple<int, std::string, std::string>> towaryZTekstem_;
     std::vector<WierszZTekstem> wierszeZTekstem_;
+    std::set<int> nieoznaczoneLata_; // years whose warehouse rows could not all be walked
     // Documents (year of the table, symbol, year, month, number) listed as left unchecked.
     std::set<std::tuple<int, std::string, double, double, double>> pominieteDokumenty_;
     std::map<std::string, bool> zapisywalne_; // per table file

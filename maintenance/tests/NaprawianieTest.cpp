@@ -801,6 +801,7 @@ TEST_F(NaprawianieTest, RowsHeldByAnotherWorkstationStayAndAreListed)
 // A user who may only read the data (files 0444, folders 0555; run as root, the repair runs as
 // "nobody" in a child process) gets every finding the repair would have mended, each "Nie
 // poprawiono: brak uprawnień do zapisu.", no question, and the run returns; no byte changes.
+// A year's table that cannot be walked is listed and the pass goes on with the next year.
 TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
 {
     dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 0, 3, 1, "U1"), dokument("D2", 3, 3, 1, "")});
@@ -812,9 +813,11 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
     dopiszWiersze(tabela(2023, "OBROTYT"), "OBROTYT",
                   {pozycja(2023, "WZ ", 1, 1), pozycja(2023, "WZ ", 1, 1), pozycja(2023, "WZ ", 1, 1)});
     dopiszWiersze(tabela(2023, "OBROTYD"), "OBROTYD", {naglowek(2023, "WZ ", 1, 1, {{"WARTOSC_F", 1}})});
-    // Every table opened once as the maintenance run leaves them: with their index files.
+    // Every table opened once as the maintenance run leaves them: with their index files; but
+    // 2023's WPISY has none, and this user may not build them: its walk alone ends, listed.
     for (int rok : {2023, 2024})
         for (const char* t : kTabele) {
+            if (rok == 2023 && std::string(t) == "WPISY") continue;
             KontekstZbioru k;
             EXPECT_TRUE(k.otworz(tabela(rok, t).string()));
         }
@@ -895,6 +898,8 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
     const std::string oczekiwane =
         "Nie poprawiono|Plik tabeli OBROTYT roku 2023 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
         "nagłówku: 3, pełnych rekordów w pliku: 2)." + b + "\n" +
+        "Nie poprawiono|Nie sprawdzono tabeli WPISY roku 2023: Tabela \"" + tabela(2023, "WPISY").string() +
+        ".DBF\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku.\n" +
         "Nie poprawiono|Nieprawidłowy miesiąc księgowania w dokumencie D1" + d + ". Sprawdź dokument." + b + "\n" +
         "Nie poprawiono|Brak identyfikatora w dokumencie D2" + d + "." + b + "\n" +
         "Nie poprawiono|Błędny dokument 0/0" + b + "\n" +
