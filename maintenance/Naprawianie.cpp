@@ -168,8 +168,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> niezgodnaLiczbaBezZapisu(const fs::pat
     const std::uint32_t wNaglowku = b[4] | (b[5] << 8) | (b[6] << 16) | (static_cast<std::uint32_t>(b[7]) << 24);
     const std::uint64_t naglowek = b[8] | (b[9] << 8), dlugosc = b[10] | (b[11] << 8);
     if (dlugosc == 0) return std::nullopt;
-    const std::uint32_t wPliku =
-        rozmiar > naglowek ? static_cast<std::uint32_t>((rozmiar - naglowek) / dlugosc) : 0;
+    const std::uint32_t wPliku = rozmiar > naglowek ? static_cast<std::uint32_t>((rozmiar - naglowek) / dlugosc) : 0;
     if (wPliku == wNaglowku && rozmiar <= naglowek + wPliku * dlugosc + 1) return std::nullopt;
     TabelaDbf::NiezgodnaLiczba n;
     n.tabela = plik;
@@ -422,8 +421,7 @@ void Naprawianie::sprawdzPlikiTabel()
             TabelaDbf* dbf = tabela->plikDbf();
             if (!dbf) continue;
             if (::faccessat(AT_FDCWD, plik.c_str(), W_OK, AT_EACCESS) != 0) {
-                if (auto n = niezgodnaLiczbaBezZapisu(plik))
-                    dodaj(NIE_POPRAWIONO, n->opis() + kBrakUprawnien);
+                if (auto n = niezgodnaLiczbaBezZapisu(plik)) dodaj(NIE_POPRAWIONO, n->opis() + kBrakUprawnien);
                 continue;
             }
             std::optional<TabelaDbf::NiezgodnaLiczba> n;
@@ -466,8 +464,8 @@ void Naprawianie::oznaczWierszeZTekstem()
             // A year whose rows could not all be looked at gets no computed mend of its documents.
             [&](int rok, const std::string& blad) {
                 if (nieoznaczoneLata_.insert(rok).second)
-                    dodaj(NIE_POPRAWIONO, "Nie sprawdzono dokumentów magazynowych roku " + std::to_string(rok) +
-                                              ": " + blad);
+                    dodaj(NIE_POPRAWIONO,
+                          "Nie sprawdzono dokumentów magazynowych roku " + std::to_string(rok) + ": " + blad);
             });
 }
 
@@ -532,8 +530,8 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
             const std::string bylo = zapisanyTekst("UID");
             o().ustawPole("UID", Wartosc(podstawy::FunkcjeKsiegowe::newUID()));
             RECUNLOCK();
-            dodaj(POPRAWIONO, "Poprawiono identyfikator" + opisDokumentu() + ", było " + bylo + ", jest " +
-                                  zapisanyTekst("UID"));
+            dodaj(POPRAWIONO,
+                  "Poprawiono identyfikator" + opisDokumentu() + ", było " + bylo + ", jest " + zapisanyTekst("UID"));
             punkt("zapis " + tabela);
         }
     }
@@ -653,9 +651,11 @@ void Naprawianie::sprawdzNaglowek(int rok)
                 const std::string saD = zapisanyTekst("WARTOSC_D"), saF = zapisanyTekst("WARTOSC_F");
                 RECUNLOCK();
                 if (bylyD != saD)
-                    dodaj(POPRAWIONO, "Poprawiono wartość netto dokumentu " + numer + ", było " + bylyD + ", jest " + saD);
+                    dodaj(POPRAWIONO,
+                          "Poprawiono wartość netto dokumentu " + numer + ", było " + bylyD + ", jest " + saD);
                 if (bylyF != saF)
-                    dodaj(POPRAWIONO, "Poprawiono wartość brutto dokumentu " + numer + ", było " + bylyF + ", jest " + saF);
+                    dodaj(POPRAWIONO,
+                          "Poprawiono wartość brutto dokumentu " + numer + ", było " + bylyF + ", jest " + saF);
                 punkt("zapis OBROTYD");
             }
         }
@@ -698,8 +698,9 @@ void Naprawianie::sprawdzPozycje(int rok)
         towaryZTekstem_.emplace(rok, o().pole("MAGAZYN").jakoTekst(), o().pole("INDEX").jakoTekst());
     // A row holding text, and every row of its document, stays as it is (the header pass
     // lists the document).
-    if (!nieLiczby_.empty() || nieoznaczoneLata_.count(rok) || wierszZTekstem(rok, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(),
-                                              liczbaPola("MIESIAC"), liczbaPola("NUMER")))
+    if (!nieLiczby_.empty() || nieoznaczoneLata_.count(rok) ||
+        wierszZTekstem(rok, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"),
+                       liczbaPola("NUMER")))
         return;
     if (o().pole("SYMBOL").jakoTekst() == "20 ") {
         usunBezPytania("OBROTYT", "Błędna pozycja dokumentu " + pelenNumer());

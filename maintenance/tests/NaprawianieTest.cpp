@@ -169,7 +169,8 @@ protected:
         PULAZBIOROW().zamknijWszystkie();
         const std::string b = testy::czytajPlik(t.string() + ".DBF");
         const auto u16 = [&](std::size_t i) {
-            return static_cast<std::size_t>(static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8));
+            return static_cast<std::size_t>(static_cast<unsigned char>(b[i]) |
+                                            (static_cast<unsigned char>(b[i + 1]) << 8));
         };
         const std::size_t liczba = u16(4) | (u16(6) << 16), naglowekPliku = u16(8), dlugosc = u16(10);
         std::vector<std::string> w;
@@ -262,7 +263,8 @@ TEST_F(NaprawianieTest, EveryValueTheRepairChangesIsListedWithWhatItWasAndIs)
 {
     dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "")});
     dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                  {naglowek(2024, "PZ ", 2, 1), naglowek(2024, "PZ ", 2, 2, {{"CENA_BRT", true}, {"WARTOSC_D", 20}, {"WARTOSC_F", 7}})});
+                  {naglowek(2024, "PZ ", 2, 1),
+                   naglowek(2024, "PZ ", 2, 2, {{"CENA_BRT", true}, {"WARTOSC_D", 20}, {"WARTOSC_F", 7}})});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {pozycja(2024, "PZ ", 2, 1), pozycja(2024, "PZ ", 2, 2, {{"CENA", 20}})});
     const auto n = napraw();
@@ -271,9 +273,12 @@ TEST_F(NaprawianieTest, EveryValueTheRepairChangesIsListedWithWhatItWasAndIs)
     ASSERT_EQ(uid.size(), 10u);
     EXPECT_EQ(n->aBledy[0], (U{"Poprawiono", "Poprawiono identyfikator w dokumencie D1 z dnia " + data() +
                                                  ", było (puste), jest " + uid}));
-    EXPECT_EQ(n->aBledy[1], (U{"Poprawiono", "Poprawiono wartość netto dokumentu PZ 1/02/2024, było (puste), jest 10.00"}));
-    EXPECT_EQ(n->aBledy[2], (U{"Poprawiono", "Poprawiono wartość brutto dokumentu PZ 1/02/2024, było (puste), jest 10.00"}));
-    EXPECT_EQ(n->aBledy[3], (U{"Poprawiono", "Poprawiono wartość brutto dokumentu PZ 2/02/2024, było 7.00, jest 20.00"}));
+    EXPECT_EQ(n->aBledy[1],
+              (U{"Poprawiono", "Poprawiono wartość netto dokumentu PZ 1/02/2024, było (puste), jest 10.00"}));
+    EXPECT_EQ(n->aBledy[2],
+              (U{"Poprawiono", "Poprawiono wartość brutto dokumentu PZ 1/02/2024, było (puste), jest 10.00"}));
+    EXPECT_EQ(n->aBledy[3],
+              (U{"Poprawiono", "Poprawiono wartość brutto dokumentu PZ 2/02/2024, było 7.00, jest 20.00"}));
     EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"}),
               (std::vector<std::vector<Wartosc>>{{Wartosc(10), Wartosc(10)}, {Wartosc(20), Wartosc(20)}}));
     EXPECT_TRUE(napraw()->aBledy.empty()) << "put right once";
@@ -417,8 +422,8 @@ TEST_F(NaprawianieTest, TextOfANumberFieldIsGivenInTheTablesCodePage)
         const char* tekst;   // the finding's text
     };
     const Przypadek przypadki[] = {
-        {0xC8, "1\xbf", "1ż"},      // Windows Eastern European
-        {0x64, "1\xbe", "1ż"},      // DOS Eastern European
+        {0xC8, "1\xbf", "1ż"}, // Windows Eastern European
+        {0x64, "1\xbe", "1ż"}, // DOS Eastern European
         {0xC8, "\xa3\x9f", "Łź"},
     };
     for (const auto& c : przypadki) {
@@ -608,8 +613,7 @@ TEST_F(NaprawianieTest, RandomlyDamagedCopiesKeepEveryRowByteForByte)
     dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
                   {naglowek(2024, "RW ", 1, 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}}),
                    naglowek(2024, "RW ", 1, 5, {{"CENA_BRT", true}, {"WARTOSC_D", 2}, {"WARTOSC_F", 2}}),
-                   naglowek(2024, "WZ ", 1, 6, {{"WARTOSC_F", 1}}),
-                   naglowek(2024, "PR ", 3, 1, {{"WARTOSC_F", 1}}),
+                   naglowek(2024, "WZ ", 1, 6, {{"WARTOSC_F", 1}}), naglowek(2024, "PR ", 3, 1, {{"WARTOSC_F", 1}}),
                    naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 10}, {"WARTOSC_F", 10}})});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {pozycja(2024, "RW ", 1, 4, {{"CENA", 20}}), pozycja(2024, "RW ", 1, 4, {{"CENA", 3.5}}),
@@ -806,8 +810,8 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
 {
     dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 0, 3, 1, "U1"), dokument("D2", 3, 3, 1, "")});
     dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                  {naglowek(0, "WZ ", 0, 0), naglowek(2024, "PZ ", 2, 1), naglowek(2024, "PZ ", 2, 2, {{"WARTOSC_F", 1}}),
-                   naglowek(2024, "20 ", 2, 7)});
+                  {naglowek(0, "WZ ", 0, 0), naglowek(2024, "PZ ", 2, 1),
+                   naglowek(2024, "PZ ", 2, 2, {{"WARTOSC_F", 1}}), naglowek(2024, "20 ", 2, 7)});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"DATA_DOK", Data()}})});
     dopiszWiersze(klient(), "KLIENT", {{{"NAZWA_SKR", " ABC"}}});
     dopiszWiersze(tabela(2023, "OBROTYT"), "OBROTYT",
@@ -835,13 +839,14 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
             if (e.is_directory())
                 fs::permissions(e.path(), zapis ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                                       fs::perms::others_read | fs::perms::others_exec
-                                                : fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                                      fs::perms::group_exec | fs::perms::others_read |
-                                                      fs::perms::others_exec);
+                                                : fs::perms::owner_read | fs::perms::owner_exec |
+                                                      fs::perms::group_read | fs::perms::group_exec |
+                                                      fs::perms::others_read | fs::perms::others_exec);
             else if (e.path().string().find("/Dane/") != std::string::npos)
-                fs::permissions(e.path(), zapis ? fs::perms::owner_read | fs::perms::owner_write |
-                                                      fs::perms::group_read | fs::perms::others_read
-                                                : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                fs::permissions(e.path(), zapis
+                                              ? fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                    fs::perms::others_read
+                                              : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         }
         fs::permissions(program, zapis ? fs::perms::owner_all
                                        : fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -897,8 +902,8 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
     const std::string d = " z dnia " + data();
     const std::string oczekiwane =
         "Nie poprawiono|Plik tabeli OBROTYT roku 2023 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
-        "nagłówku: 3, pełnych rekordów w pliku: 2)." + b + "\n" +
-        "Nie poprawiono|Nie sprawdzono tabeli WPISY roku 2023: Tabela \"" + tabela(2023, "WPISY").string() +
+        "nagłówku: 3, pełnych rekordów w pliku: 2)." +
+        b + "\n" + "Nie poprawiono|Nie sprawdzono tabeli WPISY roku 2023: Tabela \"" + tabela(2023, "WPISY").string() +
         ".DBF\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku.\n" +
         "Nie poprawiono|Nieprawidłowy miesiąc księgowania w dokumencie D1" + d + ". Sprawdź dokument." + b + "\n" +
         "Nie poprawiono|Brak identyfikatora w dokumencie D2" + d + "." + b + "\n" +

@@ -556,8 +556,8 @@ TEST(PlikDbf, RecordsPastTheHeadersCountAreKeptOnceAndCutByTheNextAppend)
     testy::SkryptowanyRozmowca rozmowca;
     rozmowca.oczekujPowiadomienia(
         "Plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 6, "
-        "pełnych rekordów w pliku: 6). Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku \"" + p.string() +
-        ".reszta-7\". Usunięto je z pliku tabeli.");
+        "pełnych rekordów w pliku: 6). Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku \"" +
+        p.string() + ".reszta-7\". Usunięto je z pliku tabeli.");
     {
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
         std::ofstream(p, std::ios::binary | std::ios::app) << "xyz";
@@ -596,9 +596,10 @@ TEST(PlikDbf, CutTableIsReadAlongEveryTagWithoutAnErrorOrAChangedByte)
         rozmowca.oczekujPowiadomienia(
             "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, "
             "pełnych rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
-            p.string() + ".reszta-5\". Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, "
-                         "Naprawa bazy danych) albo do najbliższego dopisania rekordu, które usunie te bajty z pliku "
-                         "tabeli.");
+            p.string() +
+            ".reszta-5\". Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, "
+            "Naprawa bazy danych) albo do najbliższego dopisania rekordu, które usunie te bajty z pliku "
+            "tabeli.");
         for (int i = 0; i < 2; ++i) {
             const int obszar = PULAZBIOROW().otworz(p);
             ObszarRoboczy& o = *PULAZBIOROW().obszar(obszar);
