@@ -748,6 +748,51 @@ TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
         EXPECT_EQ(u.opis.find("Plik tabeli"), std::string::npos) << u.opis;
 }
 
+// A table two records longer than its header, read first (the user told once): the repair
+// lists it once, both records kept whole in the one file beside it, and takes them in; no later
+// open or repair finds anything.
+TEST_F(NaprawianieTest, TableLongerThanItsHeaderIsListedOnceAndSettled)
+{
+    std::vector<Wiersz> pozycje;
+    for (int n = 1; n <= 7; ++n)
+        pozycje.push_back(pozycja(2024, "PZ ", 2, n));
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(2024, "PZ ", 2, 1, {{"WARTOSC_F", 1}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", pozycje);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+    std::string bajty = testy::czytajPlik(plik);
+    const std::size_t dlugosc = (static_cast<unsigned char>(bajty[10]) | (static_cast<unsigned char>(bajty[11]) << 8));
+    const std::size_t naglowekPliku = bajty.size() - 7 * dlugosc - 1;
+    bajty[4] = 5;
+    testy::zapiszPlik(plik, bajty);
+    const fs::path reszta = plik.string() + ".reszta-6";
+    const std::string opis = "Plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba rekordów w "
+                             "nagłówku: 5, pełnych rekordów w pliku: 7). Bajty za ostatnim rekordem podanym w "
+                             "nagłówku zachowano w pliku \"" +
+                             reszta.string() + "\".";
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia(opis + " Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, "
+                                      "Naprawa bazy danych) albo do najbliższego dopisania rekordu, które usunie te "
+                                      "bajty z pliku tabeli.");
+        EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), 5u);
+    }
+    testy::SkryptowanyRozmowca r; // the repair lists, tells nothing
+    const auto n = napraw();
+    ASSERT_FALSE(n->aBledy.empty());
+    EXPECT_EQ(n->aBledy[0], (U{"Poprawiono", opis + " Ustawiono liczbę rekordów na 7."}));
+    EXPECT_EQ(std::count_if(n->aBledy.begin(), n->aBledy.end(),
+                            [](const U& u) { return u.opis.find("Plik tabeli") != std::string::npos; }),
+              1);
+    EXPECT_EQ(testy::czytajPlik(reszta), bajty.substr(naglowekPliku + 5 * dlugosc, 2 * dlugosc));
+    EXPECT_EQ(testy::czytajPlik(plik).substr(naglowekPliku), bajty.substr(naglowekPliku));
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), 7u);
+    const auto druga = napraw();
+    for (const auto& u : druga->aBledy)
+        EXPECT_EQ(u.opis.find("Plik tabeli"), std::string::npos) << u.opis;
+}
+
 // The month folders of a year hold copies of its fixed-asset tables: a cut one is found and
 // its count set like any table of the year.
 TEST_F(NaprawianieTest, TableCutShortInAMonthFolderIsFoundAndItsCountSet)
