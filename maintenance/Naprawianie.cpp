@@ -334,7 +334,7 @@ void Naprawianie::przebieg(const std::string& tabela, const std::function<void(i
 {
     tabela_ = tabela;
     const auto nazwa = [&](int rok) {
-        return "tabeli " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok));
+        return tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok));
     };
     // An error of one row (a write the system refuses) is listed with the row and the pass goes
     // on; one that ends the walk of a file, with the file: the repair always ends with its findings.
@@ -351,13 +351,13 @@ void Naprawianie::przebieg(const std::string& tabela, const std::function<void(i
             } catch (const BladWykonania& b) {
                 DBSELECTAREA(area);
                 RECUNLOCK();
-                std::string t = nazwa(rok);
-                t[0] = 'T';
-                dodaj(NIE_POPRAWIONO, t + ", rekord " + std::to_string(rekord) + ": " + b.tekst());
+                dodaj(NIE_POPRAWIONO, "Tabela " + nazwa(rok) + ", rekord " + std::to_string(rekord) + ": " + b.tekst());
             }
             DBSELECTAREA(area);
         },
-        [&](int rok, const std::string& blad) { dodaj(NIE_POPRAWIONO, "Nie sprawdzono " + nazwa(rok) + ": " + blad); });
+        [&](int rok, const std::string& blad) {
+            dodaj(NIE_POPRAWIONO, "Nie sprawdzono tabeli " + nazwa(rok) + ": " + blad);
+        });
 }
 
 bool Naprawianie::zapisywalna()

@@ -3,6 +3,7 @@
 
 #include "Naprawianie.h"
 
+#include "BladWykonania.h"
 #include "Data.h"
 #include "EdycjaKlienta.h"
 #include "Firma.h"
@@ -961,6 +962,28 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
     EXPECT_EQ(wynik, oczekiwane);
     for (const auto& [plik, tresc] : przed)
         EXPECT_TRUE(testy::czytajPlik(plik) == tresc) << plik;
+}
+
+// An error met while a row is mended (here the rename of a short name in the documents fails
+// to write) is listed with the row; the row stays as it was and unlocked, and the passes go on.
+TEST_F(NaprawianieTest, ErrorWhileARowIsMendedIsListedAndThePassesGoOn)
+{
+    dopiszWiersze(klient(), "KLIENT", {{{"NAZWA_SKR", " ABC"}}, {{"NAZWA_SKR", " KOT"}}});
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 3}}});
+    const std::string blad = "Błąd zapisu pliku bazy danych \"OBROTYD.DBF\": No space left on device.";
+    EdycjaKlienta::ustawZmianeNazwy([&](const std::string& nowa, const std::string& stara) -> bool {
+        if (nowa == "ABC") throw BladWykonania(blad);
+        return podstawy::Kontrahent::zmienNaSpecjalnego(stara, nowa, false, false);
+    });
+    const auto n = napraw();
+    EXPECT_EQ(n->aBledy,
+              (std::vector<U>{{"Nie poprawiono", "Tabela KLIENT, rekord 1: " + blad},
+                              {"Poprawiono", "Poprawiono dane kontrahenta KOT"},
+                              {"Nie poprawiono", "Dla towaru M1 T1 stan magazynowy 3 jest inny niż aktualny stan "
+                                                 "wynikający z dokumentów 0"}}));
+    EXPECT_EQ(odczytaj(klient(), {"NAZWA_SKR"})[0][0].jakoTekst().substr(0, 4), " ABC");
+    testy::InneStanowisko inne(klient().string() + ".DBF", 1);
+    EXPECT_TRUE(inne.zablokowal()) << "the row was let go";
 }
 
 // Network version: a deletion without a question needs the right and the repair's section;
