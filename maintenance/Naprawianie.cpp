@@ -8,6 +8,7 @@
 #include "Firma.h"
 #include "Indeksowanie.h"
 #include "Katalog.h"
+#include "KodowanieZnakow.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
@@ -37,6 +38,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace jx {
 
@@ -49,6 +54,7 @@ using podstawy::FunkcjeMagazynu;
 constexpr const char* kDokument = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 constexpr const char* kPozycje = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 constexpr const char* kZablokowany = " Rekord jest zablokowany przez innego użytkownika.";
+constexpr const char* kBrakUprawnien = " Nie poprawiono: brak uprawnień do zapisu.";
 
 Naprawianie::PunktKontrolny& punktKontrolny()
 {
@@ -135,19 +141,40 @@ bool kluczZTekstem(std::initializer_list<const char*> pola)
     return false;
 }
 
-// Whether an item of the document holds text in a number field: no value of the document
-// is computed from its items then (the items' pass lists the text).
-bool pozycjeZTekstem(double rok, const std::string& symbol, double miesiac, double numer)
+// The text a field of the current row holds as stored (trimmed, in UTF-8), "(puste)" for
+// blanks: what a finding says the field was and is.
+std::string zapisanyTekst(const char* pole)
 {
-    const int obszar = SELECT();
-    bool tekst = false;
-    if (XQL(kPozycje, rok, symbol, miesiac, numer)) {
-        while (!tekst && XQLNEXT())
-            tekst = !polaLiczboweZTekstem().empty();
-        XQLCLOSE();
+    ObszarRoboczy& a = o();
+    const auto rekord = a.rekord();
+    for (const auto& p : a.tabela().pola()) {
+        if (p.nazwa != pole || p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > rekord.size()) continue;
+        const std::string t = ALLTRIM(a.tabela().kodowanie().doUtf8(
+            std::string_view(rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc))));
+        return t.empty() ? "(puste)" : t;
     }
-    DBSELECTAREA(obszar);
-    return tekst;
+    return "(puste)";
+}
+
+// What a file this user may only read holds against its header's count, read from the file
+// alone (nothing kept, nothing set); nothing when they agree or the header does not read.
+std::optional<TabelaDbf::NiezgodnaLiczba> niezgodnaLiczbaBezZapisu(const fs::path& plik)
+{
+    std::ifstream f(plik, std::ios::binary);
+    unsigned char b[12];
+    std::error_code e;
+    const std::uint64_t rozmiar = fs::file_size(plik, e);
+    if (!f.read(reinterpret_cast<char*>(b), sizeof b) || e) return std::nullopt;
+    const std::uint32_t wNaglowku = b[4] | (b[5] << 8) | (b[6] << 16) | (static_cast<std::uint32_t>(b[7]) << 24);
+    const std::uint64_t naglowek = b[8] | (b[9] << 8), dlugosc = b[10] | (b[11] << 8);
+    if (dlugosc == 0) return std::nullopt;
+    const std::uint32_t wPliku = rozmiar > naglowek ? static_cast<std::uint32_t>((rozmiar - naglowek) / dlugosc) : 0;
+    if (wPliku == wNaglowku && rozmiar <= naglowek + wPliku * dlugosc + 1) return std::nullopt;
+    TabelaDbf::NiezgodnaLiczba n;
+    n.tabela = plik;
+    n.wNaglowku = wNaglowku;
+    n.wPliku = wPliku;
+    return n;
 }
 
 std::string pelenNumer()
@@ -236,6 +263,9 @@ void Naprawianie::przebiegi()
     if (!oAnuluj) oAnuluj = nowySygnal();
     rokFirmy_ = 0;
     towaryZTekstem_.clear();
+    wierszeZTekstem_.clear();
+    nieoznaczoneLata_.clear();
+    pominieteDokumenty_.clear();
     postep_ = [] {
         for (QWidget* w : saOkna() ? QApplication::topLevelWidgets() : QWidgetList())
             if (auto* p = dynamic_cast<OknoPostepu*>(w); p && p->isVisible()) return p;
@@ -245,6 +275,7 @@ void Naprawianie::przebiegi()
         if (postep_) postep_->zrob();
     };
     sprawdzPlikiTabel();
+    oznaczWierszeZTekstem();
     przebieg("WPISY", [this](int rok) { sprawdzDokumentKsiegowy(rok); });
     krok();
     przebieg("DZIENNIK", [this](int rok) { sprawdzDokumentKsiegowy(rok); });
@@ -262,31 +293,94 @@ void Naprawianie::przebiegi()
     postep_ = nullptr;
 }
 
-void Naprawianie::przebieg(const std::string& tabela, const std::function<void(int rok)>& sprawdz)
+// Every live row of the table in record order, each year's file walked apart, so that a file
+// that does not open or read (a table without index files that this user may not build) ends
+// only its own walk: wiersz runs with the row current, blad with the year whose walk an error
+// ended and its text.
+void Naprawianie::przejdz(const std::string& tabela, const std::function<void(int rok)>& wiersz,
+                          const std::function<void(int rok, const std::string& blad)>& blad)
 {
-    EnumeratorRekordow e(tabela);
     const auto lata = podstawy::DaneRoczne::dostepneLata();
     if (lata.empty()) return;
-    e.odRoku = lata.front();
-    e.doRoku = lata.back();
+    std::vector<std::pair<int, int>> zakresy;
+    if (XDLISSINGLETABLE(tabela))
+        zakresy.emplace_back(lata.front(), lata.back());
+    else
+        for (int rok : lata)
+            zakresy.emplace_back(rok, rok);
     auto anuluj = oAnuluj;
     // The progress window's cancel reaches the signal only while its events are handled.
     const bool zdarzenia = postep_ != nullptr;
-    e.ustawAnuluj([anuluj, zdarzenia] {
-        if (zdarzenia) QCoreApplication::processEvents();
-        return anuluj && anuluj->load();
-    });
-    tabela_ = tabela;
-    e.Otworz();
-    while (e.Nastepny()) {
-        punkt("wiersz " + tabela);
-        const int area = SELECT();
-        sprawdzLiczby(tabela, e.Rok());
-        DBSELECTAREA(area);
-        sprawdz(e.Rok());
-        DBSELECTAREA(area);
+    for (const auto& [od, doRoku] : zakresy) {
+        EnumeratorRekordow e(tabela);
+        e.odRoku = od;
+        e.doRoku = doRoku;
+        e.ustawAnuluj([anuluj, zdarzenia] {
+            if (zdarzenia) QCoreApplication::processEvents();
+            return anuluj && anuluj->load();
+        });
+        try {
+            e.Otworz();
+            while (e.Nastepny())
+                wiersz(e.Rok());
+        } catch (const BladWykonania& b) {
+            blad(od, b.tekst());
+        }
+        e.Zamknij();
     }
-    e.Zamknij();
+}
+
+void Naprawianie::przebieg(const std::string& tabela, const std::function<void(int rok)>& sprawdz)
+{
+    tabela_ = tabela;
+    const auto nazwa = [&](int rok) {
+        return tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok));
+    };
+    // An error of one row (a write the system refuses) is listed with the row and the pass goes
+    // on; one that ends the walk of a file, with the file: the repair always ends with its findings.
+    przejdz(
+        tabela,
+        [&](int rok) {
+            punkt("wiersz " + tabela);
+            const int area = SELECT();
+            const std::uint32_t rekord = o().numerRekordu();
+            try {
+                sprawdzLiczby(tabela, rok);
+                DBSELECTAREA(area);
+                sprawdz(rok);
+            } catch (const BladWykonania& b) {
+                DBSELECTAREA(area);
+                RECUNLOCK();
+                dodaj(NIE_POPRAWIONO, "Tabela " + nazwa(rok) + ", rekord " + std::to_string(rekord) + ": " + b.tekst());
+            }
+            DBSELECTAREA(area);
+        },
+        [&](int rok, const std::string& blad) {
+            dodaj(NIE_POPRAWIONO, "Nie sprawdzono tabeli " + nazwa(rok) + ": " + blad);
+        });
+}
+
+bool Naprawianie::zapisywalna()
+{
+    const TabelaDbf* dbf = o().tabela().plikDbf();
+    if (!dbf) return true;
+    const std::string plik = dbf->sciezka().string();
+    const auto it = zapisywalne_.find(plik);
+    if (it != zapisywalne_.end()) return it->second;
+    return zapisywalne_[plik] = ::faccessat(AT_FDCWD, plik.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool Naprawianie::zablokuj(const std::string& opis)
+{
+    if (!zapisywalna()) {
+        dodaj(NIE_POPRAWIONO, opis + kBrakUprawnien);
+        return false;
+    }
+    if (!RECLOCK()) {
+        dodaj(NIE_POPRAWIONO, opis + kZablokowany);
+        return false;
+    }
+    return true;
 }
 
 // Every table file of the years, of their month folders ("ST-01" .. "ST-12") and of "Tabele"
@@ -326,6 +420,10 @@ void Naprawianie::sprawdzPlikiTabel()
             }
             TabelaDbf* dbf = tabela->plikDbf();
             if (!dbf) continue;
+            if (::faccessat(AT_FDCWD, plik.c_str(), W_OK, AT_EACCESS) != 0) {
+                if (auto n = niezgodnaLiczbaBezZapisu(plik)) dodaj(NIE_POPRAWIONO, n->opis() + kBrakUprawnien);
+                continue;
+            }
             std::optional<TabelaDbf::NiezgodnaLiczba> n;
             try {
                 n = dbf->ustawLiczbeRekordowWedlugPliku(this);
@@ -343,16 +441,55 @@ void Naprawianie::sprawdzPlikiTabel()
     }
 }
 
+// A document is known by its key in its header and in each of its items. A row holding text
+// in a number field may read as another key than the one written (an item whose key holds
+// text is found by no query on its document's key), so the rows are found by a walk in
+// record order, and each is matched to documents by the key fields of it that still read.
+void Naprawianie::oznaczWierszeZTekstem()
+{
+    for (const char* tabela : {"OBROTYD", "OBROTYT"})
+        przejdz(
+            tabela,
+            [&](int rok) {
+                const auto pola = polaLiczboweZTekstem();
+                if (pola.empty()) return;
+                const auto czyta = [&](const char* pole) -> std::optional<double> {
+                    for (const auto& p : pola)
+                        if (p.first == pole) return std::nullopt;
+                    return liczbaPola(pole);
+                };
+                wierszeZTekstem_.push_back({tabela, rok, o().numerRekordu(), czyta("ROK"), czyta("MIESIAC"),
+                                            czyta("NUMER"), o().pole("SYMBOL").jakoTekst()});
+            },
+            // A year whose rows could not all be looked at gets no computed mend of its documents.
+            [&](int rok, const std::string& blad) {
+                if (nieoznaczoneLata_.insert(rok).second)
+                    dodaj(NIE_POPRAWIONO,
+                          "Nie sprawdzono dokumentów magazynowych roku " + std::to_string(rok) + ": " + blad);
+            });
+}
+
+const Naprawianie::WierszZTekstem* Naprawianie::wierszZTekstem(int rok, double r, const std::string& symbol, double m,
+                                                               double n) const
+{
+    const auto zgodne = [](const std::optional<double>& pole, double v) { return !pole || *pole == v; };
+    for (const WierszZTekstem& w : wierszeZTekstem_)
+        if (w.rok == rok && w.symbol == symbol && zgodne(w.r, r) && zgodne(w.m, m) && zgodne(w.n, n)) return &w;
+    return nullptr;
+}
+
 // A number field whose stored text is no number reads as some number or as 0, so a check
 // would act on a value nobody wrote: it is listed for the user to look at.
 void Naprawianie::sprawdzLiczby(const std::string& tabela, int rok)
 {
     nieLiczby_.clear();
+    // The stored bytes are in the table's code page; the findings are UTF-8.
+    const KodowanieZnakow& kodowanie = o().tabela().kodowanie();
     for (const auto& [pole, t] : polaLiczboweZTekstem()) {
         nieLiczby_.insert(pole);
         dodaj(NIE_POPRAWIONO, "Tabela " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok)) +
                                   ", rekord " + std::to_string(o().numerRekordu()) + ": pole " + pole +
-                                  " zawiera tekst \"" + ALLTRIM(std::string(t)) + "\", który nie jest liczbą.");
+                                  " zawiera tekst \"" + ALLTRIM(kodowanie.doUtf8(t)) + "\", który nie jest liczbą.");
     }
 }
 
@@ -371,10 +508,7 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
     };
     // A month repair writes under the tested lock: a row another workstation holds is listed.
     auto popraw = [&](const char* pole, const std::string& opis) {
-        if (!RECLOCK()) {
-            dodaj(NIE_POPRAWIONO, opis + kZablokowany);
-            return;
-        }
+        if (!zablokuj(opis)) return;
         o().ustawPole(pole, Wartosc(miesiacKsiegowy_));
         dodaj(POPRAWIONO, opis);
         RECUNLOCK();
@@ -392,11 +526,12 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
     if (!pozostawione({"REJESTR"}) && (rejestr > PoleRejestru::liczbaRejestrow || rejestr < 0))
         dodaj(NIE_POPRAWIONO, "Nieprawidłowy rejestr VAT" + opisDokumentu());
     if (tekstPola("UID").empty()) {
-        if (!RECLOCK()) {
-            dodaj(NIE_POPRAWIONO, "Brak identyfikatora" + opisDokumentu() + "." + kZablokowany);
-        } else {
+        if (zablokuj("Brak identyfikatora" + opisDokumentu() + ".")) {
+            const std::string bylo = zapisanyTekst("UID");
             o().ustawPole("UID", Wartosc(podstawy::FunkcjeKsiegowe::newUID()));
             RECUNLOCK();
+            dodaj(POPRAWIONO,
+                  "Poprawiono identyfikator" + opisDokumentu() + ", było " + bylo + ", jest " + zapisanyTekst("UID"));
             punkt("zapis " + tabela);
         }
     }
@@ -406,6 +541,10 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
 // enters the repair's network section, held to the end of the passes.
 bool Naprawianie::usunBezPytania(const std::string& tabela, const std::string& opis)
 {
+    if (!zapisywalna()) {
+        dodaj(NIE_POPRAWIONO, opis + kBrakUprawnien);
+        return false;
+    }
     if (Siec::wersjaSieciowa() && !wSekcji_ && !odmowaUsuwania_) {
         if (!KontrolaUzytkownikow::dostep(prawoUsuwania()))
             odmowaUsuwania_ = " Nie usunięto: brak uprawnienia " + prawoUsuwania() + ".";
@@ -423,10 +562,7 @@ bool Naprawianie::usunBezPytania(const std::string& tabela, const std::string& o
 
 bool Naprawianie::usunBiezacy(const std::string& tabela, const std::string& opis)
 {
-    if (!RECLOCK()) {
-        dodaj(NIE_POPRAWIONO, opis + kZablokowany);
-        return false;
-    }
+    if (!zablokuj(opis)) return false;
     USUNREKORD();
     RECUNLOCK();
     dodaj(USUNIETO, opis);
@@ -448,7 +584,17 @@ void Naprawianie::sprawdzNaglowek(int rok)
                                   " jest oznaczony jako zaksięgowany, ale nie znaleziono dokumentu " +
                                   tekstPola("FAKTURA") + " w roku " + std::to_string(rokKsiegowy_));
     DBSELECTAREA(naglowek);
-    if (symbol == "PR " && !pozycjeZTekstem(r, symbol, m, n)) {
+    if (nieoznaczoneLata_.count(rok)) return;
+    // A document one of whose rows holds text is the user's to look at: no value of it is
+    // computed from its other rows, and it is neither deleted nor offered for deletion.
+    if (const WierszZTekstem* w = wierszZTekstem(rok, r, symbol, m, n)) {
+        if (pominieteDokumenty_.emplace(rok, symbol, r, m, n).second)
+            dodaj(NIE_POPRAWIONO, "Dokument " + pelenNumer() + " nie został sprawdzony ani poprawiony: rekord " +
+                                      std::to_string(w->rekord) + " tabeli " + w->tabela + " roku " +
+                                      std::to_string(w->rok) + " zawiera tekst w polu liczbowym.");
+        return;
+    }
+    if (symbol == "PR ") {
         sprawdzProdukcje();
         DBSELECTAREA(naglowek);
     }
@@ -461,6 +607,13 @@ void Naprawianie::sprawdzNaglowek(int rok)
         return;
     }
     if (!XQLEXISTS(kPozycje, r, symbol, m, n)) {
+        DBSELECTAREA(naglowek);
+        // A user who may not delete it is not asked.
+        if (!zapisywalna()) {
+            dodaj(NIE_POPRAWIONO,
+                  "Dokument " + FunkcjeMagazynu::numerDokumentu() + " nie posiadał żadnych pozycji." + kBrakUprawnien);
+            return;
+        }
         const std::string pelny = pelenNumer();
         if (PYTANIE("Dokument " + pelny + " jest najprawdopodobniej uszkodzony. Czy chcesz zatem go usunąć?")) {
             DBSELECTAREA(naglowek);
@@ -483,19 +636,26 @@ void Naprawianie::sprawdzNaglowek(int rok)
         rokFirmy_ = static_cast<int>(r);
     }
     const bool brutto = o().pole("CENA_BRT").jakoLogiczna();
-    if (!pozostawione({"WARTOSC_D", "WARTOSC_F"}) && (brutto || o().pole("WARTOSC_F").pusta()) &&
-        !pozycjeZTekstem(r, symbol, m, n)) {
+    if (brutto || o().pole("WARTOSC_F").pusta()) {
         const auto [netto, zBrutto] = FunkcjeMagazynu::wartoscDokumentuNettoIBrutto(r, symbol, m, n, brutto);
         DBSELECTAREA(naglowek);
         const auto zapisana = [](const char* pole) { return podstawy::Dziesietna::zLiczby(liczbaPola(pole)); };
         if (netto.suma != zapisana("WARTOSC_D") || zBrutto.suma != zapisana("WARTOSC_F")) {
-            // Totals are corrected without a finding; a row another workstation holds is listed.
-            if (!RECLOCK()) {
-                dodaj(NIE_POPRAWIONO, "Nieprawidłowa wartość dokumentu " + pelenNumer() + "." + kZablokowany);
-            } else {
+            // Each total corrected is listed with what it was and is; a row another workstation
+            // holds is listed.
+            if (zablokuj("Nieprawidłowa wartość dokumentu " + pelenNumer() + ".")) {
+                const std::string numer = pelenNumer();
+                const std::string bylyD = zapisanyTekst("WARTOSC_D"), bylyF = zapisanyTekst("WARTOSC_F");
                 o().ustawPole("WARTOSC_D", Wartosc(netto.suma.liczba()));
                 o().ustawPole("WARTOSC_F", Wartosc(zBrutto.suma.liczba()));
+                const std::string saD = zapisanyTekst("WARTOSC_D"), saF = zapisanyTekst("WARTOSC_F");
                 RECUNLOCK();
+                if (bylyD != saD)
+                    dodaj(POPRAWIONO,
+                          "Poprawiono wartość netto dokumentu " + numer + ", było " + bylyD + ", jest " + saD);
+                if (bylyF != saF)
+                    dodaj(POPRAWIONO,
+                          "Poprawiono wartość brutto dokumentu " + numer + ", było " + bylyF + ", jest " + saF);
                 punkt("zapis OBROTYD");
             }
         }
@@ -536,14 +696,17 @@ void Naprawianie::sprawdzPozycje(int rok)
     const int pozycja = SELECT();
     if (pozostawione({"ILOSC"}))
         towaryZTekstem_.emplace(rok, o().pole("MAGAZYN").jakoTekst(), o().pole("INDEX").jakoTekst());
+    // A row holding text, and every row of its document, stays as it is (the header pass
+    // lists the document).
+    if (!nieLiczby_.empty() || nieoznaczoneLata_.count(rok) ||
+        wierszZTekstem(rok, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"),
+                       liczbaPola("NUMER")))
+        return;
     if (o().pole("SYMBOL").jakoTekst() == "20 ") {
         usunBezPytania("OBROTYT", "Błędna pozycja dokumentu " + pelenNumer());
         return;
     }
     if (!o().pole("DATA_DOK").pusta()) return;
-    // An item whose key holds text belongs to no document the repair can name: its date is
-    // left for the user (the text is listed).
-    if (pozostawione({"ROK", "MIESIAC", "NUMER"})) return;
     RokZapytan wRoku(rok);
     Data data;
     if (XQL(kDokument, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"), liczbaPola("NUMER"))) {
@@ -559,10 +722,7 @@ void Naprawianie::sprawdzPozycje(int rok)
     if (data.pusta()) return;
     const std::string opis = "Brakująca data dokumentu w pozycji dokumentu " + pelenNumer();
     // The item keeps its empty date when another workstation holds it: that is listed.
-    if (!RECLOCK()) {
-        dodaj(NIE_POPRAWIONO, opis + "." + kZablokowany);
-        return;
-    }
+    if (!zablokuj(opis + ".")) return;
     o().ustawPole("DATA_DOK", Wartosc(data));
     RECUNLOCK();
     dodaj(POPRAWIONO, opis);
@@ -590,6 +750,10 @@ void Naprawianie::sprawdzKontrahenta()
     if (zajeta) {
         dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy + ": kontrahent o nazwie skróconej " + nowy +
                                   " już istnieje. Połącz lub zmień nazwy kontrahentów ręcznie.");
+        return;
+    }
+    if (!zapisywalna()) {
+        dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy + "." + kBrakUprawnien);
         return;
     }
     if (!RECLOCK()) {

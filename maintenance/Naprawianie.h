@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -75,6 +76,8 @@ public:
 private:
     void dodaj(const char* stan, std::string opis);
     void punkt(const std::string& zdarzenie);
+    void przejdz(const std::string& tabela, const std::function<void(int rok)>& wiersz,
+                 const std::function<void(int rok, const std::string& blad)>& blad);
     void przebieg(const std::string& tabela, const std::function<void(int rok)>& sprawdz);
     void sprawdzPlikiTabel();
     void sprawdzLiczby(const std::string& tabela, int rok);
@@ -86,6 +89,25 @@ private:
     void sprawdzPozycje(int rok);
     void sprawdzKontrahenta();
     void sprawdzTowar(int rok);
+    // Before the passes: every row of the warehouse headers and items, in record order, that
+    // holds text in a number field, with the fields of its document key that read.
+    struct WierszZTekstem {
+        std::string tabela;
+        int rok = 0; // of the table
+        std::uint32_t rekord = 0;
+        std::optional<double> r, m, n; // ROK, MIESIAC, NUMER when they read
+        std::string symbol;
+    };
+    void oznaczWierszeZTekstem();
+    // The first such row of the document with this key in the year's tables, matched by every
+    // key field of the row that reads; nullptr when there is none.
+    const WierszZTekstem* wierszZTekstem(int rok, double r, const std::string& symbol, double m, double n) const;
+    // Whether the user may write the current area's table (its file; a table on the SQL
+    // server: yes, the server answers each write).
+    bool zapisywalna();
+    // Locks the current row for a write; else lists opis with why it was not mended (no right
+    // to write, or the row held by another workstation) and answers false.
+    bool zablokuj(const std::string& opis);
     bool usunBezPytania(const std::string& tabela, const std::string& opis);
     bool usunBiezacy(const std::string& tabela, const std::string& opis);
 
@@ -94,6 +116,11 @@ private:
     // Goods (year, warehouse, index) of an item whose quantity holds no number: their stock
     // is not compared with the documents.
     std::set<std::tuple<int, std::string, std::string>> towaryZTekstem_;
+    std::vector<WierszZTekstem> wierszeZTekstem_;
+    std::set<int> nieoznaczoneLata_; // years whose warehouse rows could not all be walked
+    // Documents (year of the table, symbol, year, month, number) listed as left unchecked.
+    std::set<std::tuple<int, std::string, double, double, double>> pominieteDokumenty_;
+    std::map<std::string, bool> zapisywalne_; // per table file
     int rokKsiegowy_ = 0;
     int miesiacKsiegowy_ = 1;
     int rokFirmy_ = 0;                          // the year whose FIRMA settings were loaded last in the header pass

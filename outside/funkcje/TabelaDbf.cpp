@@ -904,15 +904,39 @@ TabelaDbf::NiezgodnaLiczba TabelaDbf::zachowajReszte(std::uint32_t wNaglowku, st
     return n;
 }
 
-void TabelaDbf::zglos(const NiezgodnaLiczba& n)
+namespace {
+
+// What becomes of the table file after a disagreement was found, as the user is told it: a read
+// leaves the file as it is; the next append (or the repair) settles it, an append by cutting the
+// bytes past the header's records once they are kept; bytes that could not be kept refuse it.
+std::string coZPlikiem(const TabelaDbf::NiezgodnaLiczba& n, bool odcieta)
+{
+    if (odcieta) return " Usunięto je z pliku tabeli.";
+    if (!n.bladReszty.empty())
+        return " Plik tabeli pozostaje bez zmian i do czasu ich zachowania nie można do niej dopisać rekordu.";
+    return std::string(" Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych) "
+                       "albo do najbliższego dopisania rekordu") +
+           (n.plikReszty.empty() ? "." : ", które usunie te bajty z pliku tabeli.");
+}
+
+// Cuts the file after the record before the one at koniec (its end-of-file byte written again):
+// the bytes past the header's records, kept beside the table, are no longer in it.
+bool odetnijZaRekordami(int fd, std::uint64_t koniec)
+{
+    const char znak = kKoniecPliku;
+    return ::ftruncate(fd, static_cast<off_t>(koniec)) == 0 && zapiszWszystko(fd, &znak, 1, koniec);
+}
+
+} // namespace
+
+void TabelaDbf::zglos(const NiezgodnaLiczba& n, bool odcieta)
 {
     auto& z = niezgodnosci();
     std::lock_guard l(z.blokada);
     const std::string klucz =
         sciezka_.string() + "\n" + std::to_string(n.wNaglowku) + "\n" + std::to_string(rozmiarPliku(fd_));
     if (!z.zgloszone.insert(klucz).second) return;
-    z.czekajace.emplace_back(sciezka_, n.opis() + " Plik pozostaje bez zmian do naprawy bazy danych "
-                                                  "(Administracja, Naprawa bazy danych).");
+    z.czekajace.emplace_back(sciezka_, n.opis() + coZPlikiem(n, odcieta));
 }
 
 void TabelaDbf::zglosRozdarte(const std::vector<std::uint32_t>& numery)
@@ -1157,7 +1181,20 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
     if (rozmiar > przesuniecieRekordu(liczba + 1) + 1) {
         const NiezgodnaLiczba n = zachowajReszte(wNaglowku, rozmiar);
         if (!n.bladReszty.empty()) throw BladWykonania(n.opis() + " Rekordu nie dopisano.");
-        zglos(n);
+        // Told once: not again when an open told of the same bytes (that message said so).
+        zglos(n, true);
+        // Kept, they are cut away, so that no later open finds them past the new record (a cut
+        // that fails takes back what was to be told, and says why no record was appended).
+        if (!odetnijZaRekordami(fd_, przesuniecieRekordu(liczba + 1))) {
+            const std::string blad = std::strerror(errno);
+            {
+                auto& z = niezgodnosci();
+                std::lock_guard l(z.blokada);
+                std::erase_if(z.czekajace, [&](const auto& p) { return p.first == sciezka_; });
+            }
+            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + blad +
+                                ". Rekordu nie dopisano.");
+        }
     }
     return f(liczba);
 }

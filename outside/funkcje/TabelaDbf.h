@@ -276,7 +276,8 @@ private:
     // count, a count past the end, or bytes past the last whole record but its end-of-file byte.
     bool niezgodnyRozmiar(std::uint32_t wNaglowku, std::uint64_t rozmiar) const;
     NiezgodnaLiczba zachowajReszte(std::uint32_t wNaglowku, std::uint64_t rozmiar);
-    void zglos(const NiezgodnaLiczba& n);
+    // odcieta: the bytes were cut away from the table just now (an append settled them).
+    void zglos(const NiezgodnaLiczba& n, bool odcieta = false);
     // Tells the user (as zglos does) of records a killed writer tore in a table this user may
     // only read, so none is shown as if whole without a word.
     void zglosRozdarte(const std::vector<std::uint32_t>& numery);

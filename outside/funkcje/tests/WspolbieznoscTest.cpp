@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -253,7 +255,9 @@ TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritte
             if (c.powiadomienie) {
                 std::string tekst = std::string("Plik tabeli NAPRAWA ") + c.powiadomienie;
                 if (!c.reszta.empty()) tekst += " \"" + reszta.string() + "\".";
-                tekst += " Plik pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych).";
+                tekst += " Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych) "
+                         "albo do najbliższego dopisania rekordu";
+                tekst += c.reszta.empty() ? "." : ", które usunie te bajty z pliku tabeli.";
                 rozmowca.oczekujPowiadomienia(tekst);
             }
             // Opened twice in two ways, walked, read: told once, and not one byte written.
@@ -319,7 +323,8 @@ TEST(PlikDbf, CutTableIsToldOnceAndTheRepairSetsItsCount)
             "pełnych "
             "rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
             reszta.string() +
-            "\". Plik pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych).");
+            "\". Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych) "
+            "albo do najbliższego dopisania rekordu, które usunie te bajty z pliku tabeli.");
         for (int i = 0; i < 3; ++i) {
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
             EXPECT_EQ(o.liczbaRekordow(), 4u);
@@ -460,7 +465,8 @@ TEST(PlikDbf, AppendAfterBytesPastTheHeadersCountKeepsThemAndEveryRowIsInEveryTa
                 " jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, pełnych rekordów w pliku: " +
                 c.wPliku + "). Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku \"" +
                 plikReszty.string() +
-                "\". Plik pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych).");
+                "\". Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych) "
+                "albo do najbliższego dopisania rekordu, które usunie te bajty z pliku tabeli.");
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
             EXPECT_EQ(o.liczbaRekordow(), 5u);
             o.dopisz();
@@ -482,6 +488,88 @@ TEST(PlikDbf, AppendAfterBytesPastTheHeadersCountKeepsThemAndEveryRowIsInEveryTa
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
     }
+}
+
+// A table two records longer than its header: the first read keeps both records whole in one
+// file beside the table and says the next append removes them; the append does (under the
+// append lock), so the file ends with its records and no later open finds anything to report.
+TEST(PlikDbf, RecordsPastTheHeadersCountAreKeptOnceAndCutByTheNextAppend)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "2024" / "OBROTYT.DBF";
+    const std::size_t dl = tabelaObrotowRoku(p, 7);
+    std::string bajty = testy::czytajPlik(p);
+    const std::size_t naglowek = bajty.size() - 7 * dl - 1;
+    bajty[4] = 5;
+    testy::zapiszPlik(p, bajty);
+    const fs::path plikReszty = p.string() + ".reszta-6";
+    {
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia(
+            "Plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, "
+            "pełnych rekordów w pliku: 7). Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku \"" +
+            plikReszty.string() +
+            "\". Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych) albo do "
+            "najbliższego dopisania rekordu, które usunie te bajty z pliku tabeli.");
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            EXPECT_EQ(o.liczbaRekordow(), 5u);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        EXPECT_EQ(testy::czytajPlik(p), bajty) << "a read changes nothing";
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            o.dopisz();
+            EXPECT_EQ(o.numerRekordu(), 6u);
+            o.ustawPole("ROK", Wartosc(2024));
+            o.ustawPole("NUMER", Wartosc(8));
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        for (int i = 0; i < 3; ++i) {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            EXPECT_EQ(o.liczbaRekordow(), 6u);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+    }
+    EXPECT_EQ(testy::czytajPlik(plikReszty), bajty.substr(naglowek + 5 * dl, 2 * dl)) << "both records, whole";
+    const std::string po = testy::czytajPlik(p);
+    EXPECT_EQ(static_cast<unsigned char>(po[4]), 6);
+    EXPECT_EQ(po.size(), naglowek + 6 * dl + 1) << "the file ends with its records";
+    EXPECT_EQ(po.substr(naglowek, 5 * dl), bajty.substr(naglowek, 5 * dl));
+    std::vector<fs::path> reszty;
+    for (const auto& e : fs::directory_iterator(p.parent_path()))
+        if (e.path().filename().string().find(".reszta") != std::string::npos) reszty.push_back(e.path());
+    EXPECT_EQ(reszty, std::vector<fs::path>{plikReszty});
+    // Nothing left for the repair either.
+    {
+        auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+        EXPECT_FALSE(t->ustawLiczbeRekordowWedlugPliku(&k));
+    }
+    TabelaDbf::zamknijNieuzywane();
+
+    // Bytes another program leaves past the records while the table is open: the append keeps
+    // them, cuts them and says so.
+    testy::SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujPowiadomienia(
+        "Plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 6, "
+        "pełnych rekordów w pliku: 6). Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku \"" +
+        p.string() + ".reszta-7\". Usunięto je z pliku tabeli.");
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        std::ofstream(p, std::ios::binary | std::ios::app) << "xyz";
+        o.dopisz();
+        EXPECT_EQ(o.numerRekordu(), 7u);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+    EXPECT_EQ(testy::czytajPlik(p.string() + ".reszta-7"), "\x1axyz");
+    EXPECT_EQ(testy::czytajPlik(p).size(), naglowek + 7 * dl + 1);
+    PULAZBIOROW().obszar(PULAZBIOROW().otworz(p)); // told at the next open
+    PULAZBIOROW().zamknijWszystkie();
 }
 
 // A table cut short inside its last record keeps index files that list that record: walks
@@ -508,8 +596,10 @@ TEST(PlikDbf, CutTableIsReadAlongEveryTagWithoutAnErrorOrAChangedByte)
         rozmowca.oczekujPowiadomienia(
             "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, "
             "pełnych rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
-            p.string() + ".reszta-5\". Plik pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy "
-                         "danych).");
+            p.string() +
+            ".reszta-5\". Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, "
+            "Naprawa bazy danych) albo do najbliższego dopisania rekordu, które usunie te bajty z pliku "
+            "tabeli.");
         for (int i = 0; i < 2; ++i) {
             const int obszar = PULAZBIOROW().otworz(p);
             ObszarRoboczy& o = *PULAZBIOROW().obszar(obszar);
