@@ -14,6 +14,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -101,6 +102,44 @@ std::string nazwaPliku(const std::string& sciezka)
 bool nazwaDozwolona(const std::string& nazwa)
 {
     return !nazwa.empty() && nazwa != "." && nazwa != "..";
+}
+
+// The office archive's full path, as its working copy records it: absolute and clean; an FTP
+// location without the user and password, whoever logs in.
+std::string pelnaSciezkaArchiwum(const std::string& archiwum)
+{
+    const auto schemat = archiwum.find("://");
+    if (schemat != std::string::npos) {
+        const auto host = schemat + 3;
+        const auto koniecHosta = archiwum.find('/', host);
+        const auto malpa =
+            archiwum.rfind('@', koniecHosta == std::string::npos ? std::string::npos : koniecHosta);
+        if (malpa != std::string::npos && malpa >= host) return archiwum.substr(0, host) + archiwum.substr(malpa + 1);
+        return archiwum;
+    }
+    return QDir::cleanPath(QFileInfo(QString::fromStdString(archiwum)).absoluteFilePath()).toStdString();
+}
+
+// The working copy of an archive whose company name another archive's copy holds already: the
+// name and a short hash of the archive's full path, as the archive folders are named.
+std::string kopiaWlasnaArchiwum(const std::string& kopiaNazwy, const std::string& pelna)
+{
+    const QByteArray skrot =
+        QCryptographicHash::hash(QByteArray::fromStdString(pelna), QCryptographicHash::Sha256).toHex().left(10);
+    return kopiaNazwy + "-" + skrot.toStdString();
+}
+
+bool istnieje(const std::string& p)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// A copy (or a swap of it under way) is on the disk at that place.
+bool kopiaNaDysku(const std::string& kopia)
+{
+    const fs::path k(kopia);
+    return istnieje(kopia) || istnieje((k.parent_path() / ("." + k.filename().string() + ".zamiana")).string());
 }
 
 std::string sciezkaBlokady(const std::string& zrodlo)
@@ -243,12 +282,62 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     const std::string plik = ftp ? nazwaPlikuFtp(zrodlo) : nazwaPliku(zrodlo);
     const std::string nazwa = plik.substr(0, plik.size() - 4);
     if (!nazwaDozwolona(nazwa) || nazwa.find_first_of("/\\") != std::string::npos) BLADKRYTYCZNY("Program zatrzymany");
-    const std::string kopia = program + "/BiuroLokalne/" + nazwa;
+    const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
+    const std::string pelna = pelnaSciezkaArchiwum(archiwum);
+    // The working copy is named by the company; a copy of that name that holds another office
+    // archive's data (two clients of one name in two office folders) stays where it is, and this
+    // archive gets a copy of its own, named also by the archive's path.
+    const std::string kopiaNazwy = program + "/BiuroLokalne/" + nazwa;
+    std::string kopia = kopiaNazwy;
     // Held before the lock file is looked at: a second copy started while this one still
     // checks out stops here rather than at the question about this run's own lock.
-    auto zajecie = KopiaRobocza::zajmij(kopia);
-    if (!zajecie || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    auto zajecie = KopiaRobocza::zajmij(kopiaNazwy);
+    const auto zapisane = KopiaRobocza::zrodlo(kopiaNazwy);
+    const bool wolne = zajecie && !KopiaRobocza::zajeta(kopiaNazwy);
+    bool obok = false; // this archive's copy is not the one named by the company alone
+    if (zapisane && *zapisane == pelna) {
+        if (!wolne) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    } else if (zapisane) {
+        // Another archive's copy (or the record a run of it left without a copy, which any
+        // archive of the name may take over once no run holds it).
+        if (!wolne || kopiaNaDysku(kopiaNazwy)) {
+            obok = true;
+            if (kopiaNaDysku(kopiaNazwy))
+                POWIADOMIENIE("Na tym komputerze są dane firmy \"" + nazwa + "\" z archiwum \"" + *zapisane +
+                              "\", które nie zostały w nim zapisane. Firma z archiwum \"" + pelna +
+                              "\" zostanie otwarta z danych tego archiwum, a tamte dane zostaną zaproponowane przy "
+                              "otwarciu firmy z archiwum \"" + *zapisane + "\".");
+        }
+    } else if (!wolne) {
+        // Held by a run that has not recorded its archive yet: the same archive, as far as
+        // anyone can tell.
+        BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    } else if (kopiaNaDysku(kopiaNazwy)) {
+        // A copy that records no archive: whose data it holds is the user's to say.
+        std::string znane = "liczba plików: " + std::to_string(liczbaPlikowDanych(kopiaNazwy));
+        const std::string data = dataNajnowszegoPliku(kopiaNazwy);
+        if (!data.empty()) znane += ", dane z: " + data;
+        obok = !PYTANIEDOMYSLNIENIE(
+            "Na tym komputerze odnaleziono dane firmy \"" + nazwa + "\" w folderze \"" + kopiaNazwy + "\" (" + znane +
+            "), ale nie wiadomo, z którego archiwum pochodzą.\r\nCzy są to dane firmy z archiwum \"" + pelna +
+            "\"?\r\n\r\nTak - dane zostaną użyte dla tego archiwum.\r\nNie - dane pozostaną na komputerze bez zmian, a "
+            "firma zostanie otwarta z danych archiwum.");
+    }
+    if (obok) {
+        zajecie.reset();
+        kopia = kopiaWlasnaArchiwum(kopiaNazwy, pelna);
+        zajecie = KopiaRobocza::zajmij(kopia);
+        if (!zajecie || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+        if (const auto jej = KopiaRobocza::zrodlo(kopia); jej && *jej != pelna)
+            BLADKRYTYCZNY("Dane firmy \"" + nazwa + "\" na tym komputerze w folderze \"" + kopia +
+                          "\" pochodzą z archiwum \"" + *jej + "\". Program zatrzymany.");
+    }
     stan().zajecie = std::move(zajecie);
+    try {
+        KopiaRobocza::zapiszZrodlo(kopia, pelna);
+    } catch (const std::exception& blad) {
+        BLADKRYTYCZNY(std::string(blad.what()) + " Program zatrzymany.");
+    }
     // A check-out killed while swapping in the server's data is completed before the copy is
     // looked at: it is then the new data, whole.
     try {
@@ -259,7 +348,6 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
                       powodPlikow(blad));
     }
 
-    const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
     const std::string blokada = sciezkaBlokady(archiwum);
 
     stan().lock = LockFile::load(blokada);
@@ -373,6 +461,19 @@ void Biuro::checkIn()
     ++checkInBiura_;
     const std::string zrodlo = tekstBiura("gFirmaZrodlo");
     if (zrodlo.empty() || !jestZip(zrodlo) || stan().rozpakowanieNieudane) return;
+    // A copy is written only into the archive whose data it holds.
+    const std::string pelna = pelnaSciezkaArchiwum(zrodlo);
+    const auto zapisane = KopiaRobocza::zrodlo(tekstBiura("KatalogKorzenia"));
+    if (!zapisane) {
+        NIEPOWODZENIE("Nie wiadomo, z którego archiwum pochodzą dane firmy na tym komputerze, więc nie zostały "
+                      "zapisane w archiwum \"" + pelna + "\". Dane pozostaną na komputerze.");
+        return;
+    }
+    if (*zapisane != pelna) {
+        NIEPOWODZENIE("Dane firmy na tym komputerze pochodzą z archiwum \"" + *zapisane +
+                      "\", więc nie zostały zapisane w archiwum \"" + pelna + "\". Dane pozostaną na komputerze.");
+        return;
+    }
     // A copy whose swap is under way holds no one version of the data to write back.
     if (!KopiaRobocza::cala(tekstBiura("KatalogKorzenia"))) {
         NIEPOWODZENIE("Dane firmy na tym komputerze nie są kompletne, więc nie zostały zapisane na serwerze. Dane "

@@ -159,10 +159,51 @@ void KopiaRobocza::usun(const std::string& kopiaRobocza)
     fs::rename(kopia, usuwana, ec);
     if (ec) {
         fs::remove_all(kopia, ec);
+        fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
         return;
     }
     punktKopiiRoboczej("odsunieta");
+    // Its record goes with it: the place is free for any archive of the company's name.
+    fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
     fs::remove_all(usuwana, ec);
+}
+
+std::optional<std::string> KopiaRobocza::zrodlo(const std::string& kopiaRobocza)
+{
+    const fs::path plik = obokKopiiRoboczej(bezUkosnika(kopiaRobocza), ".zrodlo");
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(plik, ec))) return std::nullopt;
+    std::ifstream f(plik, std::ios::binary);
+    std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (!f.eof() && f.fail()) return std::nullopt;
+    while (!t.empty() && (t.back() == '\n' || t.back() == '\r'))
+        t.pop_back();
+    if (t.empty()) return std::nullopt;
+    return t;
+}
+
+void KopiaRobocza::zapiszZrodlo(const std::string& kopiaRobocza, const std::string& zrodlo)
+{
+    const fs::path kopia = bezUkosnika(kopiaRobocza);
+    const fs::path plik = obokKopiiRoboczej(kopia, ".zrodlo");
+    std::error_code ec;
+    if (zrodlo.empty()) {
+        fs::remove(plik, ec);
+        return;
+    }
+    fs::create_directories(kopia.parent_path(), ec);
+    // Written whole beside and renamed over: the record is the old one or the new one.
+    const fs::path nowy = obokKopiiRoboczej(kopia, ".zrodlo.nowy");
+    {
+        std::ofstream f(nowy, std::ios::binary | std::ios::trunc);
+        f << zrodlo << "\n";
+        f.close();
+        if (!f) {
+            fs::remove(nowy, ec);
+            throw BladArchiwum("Nie można zapisać pliku " + nowy.string() + ".");
+        }
+    }
+    fs::rename(nowy, plik);
 }
 
 bool KopiaRobocza::cala(const std::string& kopia)

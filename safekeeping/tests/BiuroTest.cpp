@@ -33,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -108,7 +109,22 @@ struct Biuro_ {
         fs::remove_all(zrodlo);
         return a;
     }
+    // The company's archive in an office folder of its own (under the program folder).
+    fs::path archiwumW(const std::string& folder, const std::string& nazwa,
+                       const std::map<std::string, std::string>& pliki)
+    {
+        const fs::path a = archiwum(nazwa, pliki);
+        const fs::path cel = program / folder / (nazwa + ".zip");
+        fs::create_directories(cel.parent_path());
+        fs::rename(a, cel);
+        return cel;
+    }
     fs::path kopia(const std::string& nazwa) const { return program / "BiuroLokalne" / nazwa; }
+    // A copy an earlier run of the office archive "Biuro/<name>.zip" left: it records that archive.
+    void kopiaArchiwum(const std::string& nazwa) const
+    {
+        KopiaRobocza::zapiszZrodlo(kopia(nazwa).string(), (program / "Biuro" / (nazwa + ".zip")).string());
+    }
 };
 
 // Answers the local-data window with the button of the given text once it shows.
@@ -358,6 +374,7 @@ TEST(Biuro, ADamagedArchiveIsRefusedAndNothingIsWrittenBack)
     zapiszZFolderami(archiwum, uszkodzone);
     // A working copy left by an earlier run, whose data the user chooses to replace.
     zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "stare dane");
+    b.kopiaArchiwum("Firma");
     odpowiedzOknuBiura("Dane z serwera");
     SkryptowanyRozmowca rozmowca;
     rozmowca.oczekuj(
@@ -393,6 +410,7 @@ TEST(Biuro, AnExistingWorkingCopyIsOfferedReusedOrReplaced)
         zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
         zapiszZFolderami(b.kopia("Firma") / "Stary.txt", "tylko lokalnie");
         zapiszZFolderami(b.kopia("Firma") / "Pomoc.lck", "zostaje");
+        b.kopiaArchiwum("Firma");
         if (!p.przycisk.isEmpty()) odpowiedzOknuBiura(p.przycisk);
         if (p.zatrzymany) {
             SkryptowanyRozmowca rozmowca;
@@ -433,6 +451,7 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
         b.archiwum("Firma", serwera);
         for (const auto& [n, t] : lokalne)
             zapiszZFolderami(b.kopia("Firma") / n, t);
+        b.kopiaArchiwum("Firma");
     };
 
     // The steps of a whole swap.
@@ -487,7 +506,8 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
         EXPECT_EQ(zawartoscFolderu(kopia), oczekiwane);
         std::vector<std::string> obok;
         for (const auto& e : fs::directory_iterator(kopia.parent_path()))
-            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana")
+            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana" &&
+                e.path().filename() != ".Firma.zrodlo")
                 obok.push_back(e.path().filename().string());
         EXPECT_TRUE(obok.empty()) << testing::PrintToString(obok);
         Biuro::checkIn();
@@ -552,6 +572,146 @@ TEST(Biuro, ACopyMarkedAsBeingSwappedIsNotWrittenBack)
     EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), dane);
     EXPECT_TRUE(fs::exists(b.kopia("Firma")));
     EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
+}
+
+// Two clients of one surname from two office folders. The copy a killed run of one left is never
+// taken for the other's data: not at a "-i" start, not in the local-data window, not at the other's
+// check-in. The user is told whose copy it is, and it waits for its own archive.
+TEST(Biuro, ACopyLeftByOneOfficeArchiveIsNeverCheckedInOverAnotherOfTheSameName)
+{
+    Biuro_ b;
+    auto daneA = danePoczatkowe();
+    daneA["Tabele/FIRMA.DBF"] = "Kowalski A, NIP 111";
+    auto daneB = danePoczatkowe();
+    daneB["Tabele/FIRMA.DBF"] = "Kowalski B, NIP 222";
+    const fs::path a = b.archiwumW("biuroA", "Kowalski", daneA);
+    const fs::path bb = b.archiwumW("biuroB", "Kowalski", daneB);
+
+    // A is opened and worked on; the program is killed before its check-in.
+    Biuro::checkOut(a.string(), false);
+    const fs::path kopiaA = Z::pobierz("KatalogKorzenia").jakoTekst();
+    zapiszZFolderami(kopiaA / "Tabele/FIRMA.DBF", "praca A");
+    auto pracaA = daneA;
+    pracaA["Tabele/FIRMA.DBF"] = "praca A";
+    Biuro::resetuj();
+
+    const std::string komunikat = "Na tym komputerze są dane firmy \"Kowalski\" z archiwum \"" + a.string() +
+                                  "\", które nie zostały w nim zapisane. Firma z archiwum \"" + bb.string() +
+                                  "\" zostanie otwarta z danych tego archiwum, a tamte dane zostaną zaproponowane "
+                                  "przy otwarciu firmy z archiwum \"" + a.string() + "\".";
+    for (const bool ponownie : {true, false}) {
+        SCOPED_TRACE(ponownie ? "-i" : "bez -i");
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "");
+        {
+            // Without "-i" no local-data window shows: B has no copy of its own.
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujPowiadomienia(komunikat);
+            Biuro::checkOut(bb.string(), ponownie);
+        }
+        const fs::path kopiaB = Z::pobierz("KatalogKorzenia").jakoTekst();
+        EXPECT_NE(kopiaB, kopiaA);
+        EXPECT_EQ(Z::pobierz("gFirma").jakoTekst(), "Kowalski");
+        EXPECT_EQ(zawartoscFolderu(kopiaB), daneB);
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(bb), daneB);
+        EXPECT_FALSE(fs::exists(kopiaB));
+        // A's work waits on this computer, A's archive as it was.
+        EXPECT_EQ(zawartoscFolderu(kopiaA), pracaA);
+        EXPECT_EQ(zawartoscArchiwum(a), daneA);
+    }
+
+    // A opened again with "-i" takes its own copy (after the question about its killed run's lock).
+    Biuro::resetuj();
+    Z::ustaw("gFirma", "");
+    {
+        const auto zabitego = LockFile::load((a.parent_path() / "Kowalski.lck").string());
+        ASSERT_TRUE(zabitego.has_value());
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                         "Dane firmy \"Kowalski\" zostały już otwarte na komputerze \"" + zabitego->host +
+                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
+                         true);
+        Biuro::checkOut(a.string(), true);
+    }
+    EXPECT_EQ(fs::path(Z::pobierz("KatalogKorzenia").jakoTekst()), kopiaA);
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(a), pracaA);
+    EXPECT_EQ(zawartoscArchiwum(bb), daneB);
+    EXPECT_FALSE(fs::exists(kopiaA));
+}
+
+// A copy an earlier version left records no archive: the user is asked whether it is this
+// archive's data, "Nie" the default; "Nie" leaves it as it is and opens the archive's data.
+TEST(Biuro, ACopyWithoutItsArchiveRecordedIsOfferedOnlyWithAQuestion)
+{
+    for (const bool tak : {false, true}) {
+        SCOPED_TRACE(tak);
+        Biuro_ b;
+        const auto dane = danePoczatkowe();
+        const fs::path archiwum = b.archiwumW("biuroB", "Kowalski", dane);
+        const std::map<std::string, std::string> lokalne{{"Tabele/FIRMA.DBF", "nie wiadomo czyje"},
+                                                         {"2026/DZIENNIK.DBF", "stare"}};
+        for (const auto& [n, t] : lokalne)
+            zapiszZFolderami(b.kopia("Kowalski") / n, t);
+        const std::string pytanie =
+            "Na tym komputerze odnaleziono dane firmy \"Kowalski\" w folderze \"" + b.kopia("Kowalski").string() +
+            "\" (liczba plików: 2, dane z: " + dataNajnowszegoPliku(b.kopia("Kowalski").string()) +
+            "), ale nie wiadomo, z którego archiwum pochodzą.\r\nCzy są to dane firmy z archiwum \"" +
+            archiwum.string() +
+            "\"?\r\n\r\nTak - dane zostaną użyte dla tego archiwum.\r\nNie - dane pozostaną na komputerze bez "
+            "zmian, a firma zostanie otwarta z danych archiwum.";
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujPytania(pytanie, tak);
+            Biuro::checkOut(archiwum.string(), true);
+            ASSERT_FALSE(rozmowca.pokazane.empty());
+            EXPECT_TRUE(rozmowca.pokazane.front().domyslnieNie);
+        }
+        std::string korzen = Z::pobierz("KatalogKorzenia").jakoTekst();
+        korzen.pop_back(); // the data root ends with "/"
+        const fs::path kopia = korzen;
+        EXPECT_EQ(kopia == b.kopia("Kowalski"), tak);
+        EXPECT_EQ(zawartoscFolderu(kopia), tak ? lokalne : dane);
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(archiwum), tak ? lokalne : dane);
+        // Not taken, the copy stays as it was.
+        EXPECT_EQ(fs::exists(b.kopia("Kowalski")), !tak);
+        if (!tak) {
+            EXPECT_EQ(zawartoscFolderu(b.kopia("Kowalski")), lokalne);
+        }
+    }
+}
+
+// A check-in writes a copy only into the archive it came from.
+TEST(Biuro, ACheckInWritesACopyOnlyIntoItsOwnArchive)
+{
+    struct Przypadek {
+        const char* opis;
+        std::optional<std::string> zapis; // what the copy records; nullopt: nothing
+    };
+    const Przypadek przypadki[] = {{"inne archiwum", std::string("/inne/biuro/Firma.zip")}, {"brak zapisu", std::nullopt}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Biuro_ b;
+        const auto dane = danePoczatkowe();
+        const fs::path archiwum = b.archiwum("Firma", dane);
+        Biuro::checkOut("Firma.zip", false);
+        const std::string kopia = Z::pobierz("KatalogKorzenia").jakoTekst();
+        zapiszZFolderami(fs::path(kopia) / "Tabele/FIRMA.DBF", "zmienione");
+        KopiaRobocza::zapiszZrodlo(kopia, p.zapis.value_or(""));
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia(
+            p.zapis ? "Dane firmy na tym komputerze pochodzą z archiwum \"" + *p.zapis +
+                          "\", więc nie zostały zapisane w archiwum \"" + archiwum.string() +
+                          "\". Dane pozostaną na komputerze."
+                    : "Nie wiadomo, z którego archiwum pochodzą dane firmy na tym komputerze, więc nie zostały "
+                      "zapisane w archiwum \"" + archiwum.string() + "\". Dane pozostaną na komputerze.");
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(archiwum), dane);
+        EXPECT_EQ(czytajPlik(fs::path(kopia) / "Tabele/FIRMA.DBF"), "zmienione");
+    }
 }
 
 TEST(Biuro, AWorkingCopyHeldByAnotherRunStopsTheCheckOut)
@@ -639,6 +799,7 @@ TEST(Biuro, TheLocalDataWindowDescribesBothSides)
         zapiszZFolderami(b.kopia("Firma") / (p.tabele ? "Tabele/FIRMA.DBF" : "FIRMA.DBF"), "lokalne");
         zapiszZFolderami(b.kopia("Firma") / "Kontrola.dbf", "nie liczy się");
         zapiszZFolderami(b.kopia("Firma") / "FIRMA.NTX", "nie liczy się");
+        b.kopiaArchiwum("Firma");
         int wysokosc = 0;
         QStringList napisy;
         std::function<void()> odczytaj = [&] {
@@ -747,6 +908,7 @@ TEST(Biuro, ASecondCopyStartedWhileTheFirstChecksOutIsRefusedAndTakesNothingFrom
             ASSERT_TRUE(obcaBlokada().save((b.program / "Biuro/Firma.lck").string()));
         } else {
             zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
+            b.kopiaArchiwum("Firma");
         }
         std::pair<int, QStringList> druga{-1, {}};
         MowiacyTak rozmowca;

@@ -1170,7 +1170,8 @@ TEST_F(Kopia, ARestoreKilledInOfficeModeLeavesNothingForTheServersDataToMergeWit
     const auto obokKopii = [&] {
         std::vector<std::string> w;
         for (const auto& e : fs::directory_iterator(kopiaRobocza.parent_path()))
-            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana")
+            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana" &&
+                e.path().filename() != ".Firma.zrodlo")
                 w.push_back(e.path().filename().string());
         return w;
     };
