@@ -415,43 +415,138 @@ bool BackDown::kopiaProgramu(const fs::path& rozpakowane)
     return false;
 }
 
+namespace {
+
+// A year folder's name (one to four digits); its year, or -1.
+int rokFolderuKopii(const fs::path& p)
+{
+    const std::string n = p.filename().string();
+    if (n.empty() || n.size() > 4 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    return std::stoi(n);
+}
+
+// The folder holds a company table by the name the program opens, in any case.
+bool maTabeleFirmy(const fs::path& folderRoku)
+{
+    std::error_code ec;
+    for (const auto& t : fs::directory_iterator(folderRoku, ec))
+        if (!folder(t.path()) && pasujeDoMaski(t.path().filename().string(), "FIRMA.DBF")) return true;
+    return false;
+}
+
+// The data root holds a company table that cannot be read: in its data folder or in a year folder.
+bool firmaNieczytelna(const fs::path& korzen, const fs::path& dane)
+{
+    if (!dane.empty() && fs::is_directory(dane) && maTabeleFirmy(dane)) return true;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(korzen, ec))
+        if (folder(e.path()) && rokFolderuKopii(e.path()) >= 0 && maTabeleFirmy(e.path())) return true;
+    return false;
+}
+
+} // namespace
+
 bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
 {
-    const auto biezaca =
-        FirmaWKopii::zKorzenia(sciezkaKorzenia(cKatalogArchiwizacji), fs::path(tekstZmiennejKopii("KatalogDanych")));
-    // Nothing to compare with: a first start, or data that name no company yet.
-    if (!biezaca) return true;
+    const fs::path dane = sciezkaKorzenia(tekstZmiennejKopii("KatalogDanych"));
+    const fs::path korzen = sciezkaKorzenia(cKatalogArchiwizacji);
+    const auto biezaca = FirmaWKopii::zKorzenia(korzen, fs::path(tekstZmiennejKopii("KatalogDanych")));
+    const bool biuro = !tekstZmiennejKopii("gFirma").empty();
+    const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
+    // The current data hold a company table that cannot be read (a damaged table is exactly when a
+    // user restores); with no table at all (a first start, or data that name no company yet)
+    // there is nothing to compare with.
+    const bool nieczytelna = !biezaca && firmaNieczytelna(korzen, dane);
+    if (!biezaca && !nieczytelna) return true;
+
     // The company is the one the program works with after the restore: the current year's when
     // the archive holds that year, else the newest year's.
     fs::path rok;
-    const fs::path dane = sciezkaKorzenia(tekstZmiennejKopii("KatalogDanych"));
     std::error_code ec;
     if (!dane.empty() && fs::is_directory(fs::symlink_status(rozpakowane / dane.filename(), ec)))
         rok = rozpakowane / dane.filename();
     else if (const int najnowszy = najnowszyRok(rozpakowane); najnowszy != 0)
         rok = rozpakowane / std::to_string(najnowszy);
     const auto zArchiwum = rok.empty() ? std::nullopt : FirmaWKopii::zFolderuRoku(rok);
-    if (zArchiwum && zArchiwum->taSama(*biezaca)) return true;
-    const bool biuro = !tekstZmiennejKopii("gFirma").empty();
-    const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
-    // A company that cannot be read may be any: it is taken as another one.
-    if (!zArchiwum) {
-        if (!biuro)
-            return PYTANIEDOMYSLNIENIE("Nie można ustalić, której firmy dane zawiera archiwum; bieżąca firma to " +
-                                       biezaca->opis() + ". Czy na pewno zastąpić dane?");
-        NIEPOWODZENIE("Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są "
-                      "tylko dane bieżącej firmy." +
-                      niezmienione);
-        return false;
+
+    // What the archive is compared with, and how a message names it.
+    std::optional<FirmaWKopii> wzor = biezaca;
+    std::string opisWzoru = biezaca ? "bieżąca firma to " + biezaca->opis() : std::string();
+    const std::string nieczytelnaBiezaca = nieczytelna ? "Nie można odczytać danych bieżącej firmy. " : "";
+    if (nieczytelna && biuro) {
+        // The office company is known all the same: the company of its office archive, else its
+        // name.
+        const std::string gFirma = tekstZmiennejKopii("gFirma");
+        std::optional<FirmaWKopii> biura;
+        const fs::path zrodlo = tekstZmiennejKopii("gFirmaZrodlo");
+        if (!zrodlo.empty() && fs::is_regular_file(zrodlo, ec)) {
+            try {
+                biura = FirmaWKopii::zArchiwum(zrodlo);
+            } catch (const std::exception&) {
+            }
+        }
+        wzor = biura ? *biura : FirmaWKopii{gFirma, ""};
+        opisWzoru = "firma biura to " + (biura ? biura->opis() : "\"" + gFirma + "\"");
     }
-    const std::string obie =
-        "Archiwum zawiera dane firmy " + zArchiwum->opis() + "; bieżąca firma to " + biezaca->opis() + ".";
-    // An office company's working copy goes back over that company's archive at the end.
+
+    if (!wzor) {
+        // Ordinary mode over data that cannot be read: the user decides, "Nie" keeping the data.
+        if (!zArchiwum)
+            return PYTANIEDOMYSLNIENIE("Nie można odczytać danych bieżącej firmy ani ustalić, której firmy dane "
+                                       "zawiera archiwum. Czy na pewno zastąpić dane?");
+        if (!PYTANIEDOMYSLNIENIE("Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy " +
+                                 zArchiwum->opis() + ". Czy na pewno zastąpić dane?"))
+            return false;
+        // Agreed to, the archive's company is the one its other years are compared with.
+        wzor = zArchiwum;
+        opisWzoru = "w roku " + rok.filename().string() + " archiwum zawiera dane firmy " + zArchiwum->opis();
+    } else if (!zArchiwum || !zArchiwum->taSama(*wzor)) {
+        // A company that cannot be read may be any: it is taken as another one.
+        if (!zArchiwum) {
+            if (!biuro)
+                return PYTANIEDOMYSLNIENIE("Nie można ustalić, której firmy dane zawiera archiwum; " + opisWzoru +
+                                           ". Czy na pewno zastąpić dane?");
+            NIEPOWODZENIE(nieczytelnaBiezaca +
+                          "Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są "
+                          "tylko dane bieżącej firmy." +
+                          niezmienione);
+            return false;
+        }
+        const std::string obie =
+            nieczytelnaBiezaca + "Archiwum zawiera dane firmy " + zArchiwum->opis() + "; " + opisWzoru + ".";
+        // An office company's working copy goes back over that company's archive at the end.
+        if (biuro) {
+            NIEPOWODZENIE(obie + " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione);
+            return false;
+        }
+        if (!PYTANIEDOMYSLNIENIE(obie + " Czy na pewno zastąpić dane?")) return false;
+        // Agreed to: the other years are compared with the company the user accepted.
+        wzor = zArchiwum;
+        opisWzoru = "w roku " + rok.filename().string() + " archiwum zawiera dane firmy " + zArchiwum->opis();
+    }
+
+    // Every other year of the archive: one that names another company is asked about the same
+    // way (a year whose table cannot be read names none).
+    std::vector<std::pair<int, fs::path>> lata;
+    for (const auto& e : fs::directory_iterator(rozpakowane, ec))
+        if (const int r = rokFolderuKopii(e.path()); r >= 0 && folder(e.path()) && e.path() != rok)
+            lata.push_back({r, e.path()});
+    std::sort(lata.begin(), lata.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string inne;
+    for (const auto& [r, sciezka] : lata) {
+        const auto f = FirmaWKopii::zFolderuRoku(sciezka);
+        if (!f || f->taSama(*wzor)) continue;
+        inne += (inne.empty() ? "" : ", ") + std::string("w roku ") + sciezka.filename().string() + " dane firmy " +
+                f->opis();
+    }
+    if (inne.empty()) return true;
+    const std::string tekst = nieczytelnaBiezaca + "Archiwum zawiera " + inne + "; " + opisWzoru + ".";
     if (biuro) {
-        NIEPOWODZENIE(obie + " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione);
+        NIEPOWODZENIE(tekst + " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione);
         return false;
     }
-    return PYTANIEDOMYSLNIENIE(obie + " Czy na pewno zastąpić dane?");
+    return PYTANIEDOMYSLNIENIE(tekst + " Czy na pewno zastąpić dane?");
 }
 
 fs::path BackDown::plikZnacznika(const fs::path& korzen)

@@ -118,6 +118,13 @@ protected:
         plik("Tabele/opis.txt", "lata");
     }
 
+    // The company's table after some work: the same company, another row.
+    static const std::string& firmaPoPracy()
+    {
+        static const std::string t = tabelaFirmy("Kwiatek po pracy", "123-456-32-18");
+        return t;
+    }
+
     static const std::string& firma2023()
     {
         static const std::string t = tabelaFirmy("Kwiatek", "123-456-32-18", "Kwiaciarnia Kwiatek Sp. z o.o.");
@@ -199,7 +206,7 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
         EXPECT_TRUE(jest("Temp/podfolder/zostaje.txt"));
 
         // The user works on: a table changes, one is added, one removed, the lock file is this run's.
-        plik("2023/FIRMA.DBF", "zmieniona");
+        plik("2023/FIRMA.DBF", firmaPoPracy());
         plik("2025/NOWA.DBF", "nowa");
         fs::remove(korzen / "2019" / "FIRMA.DBF");
         plik("Kontrola.dbf", "blokada nowego przebiegu");
@@ -402,7 +409,7 @@ TEST_F(Kopia, ARestoreStopsUntouchedWhenTheDataCannotBeBackedUpFirst)
 {
     daneFirmy();
     const std::string archiwum = kopia();
-    plik("2023/FIRMA.DBF", "praca po kopii");
+    plik("2023/FIRMA.DBF", firmaPoPracy());
     const auto przed = zawartoscFolderu(korzen);
     // The archive folder cannot be made: a file is in its way.
     zapisz(program / "Archiwum", "plik");
@@ -592,7 +599,7 @@ TEST_F(Kopia, TheCopyOfTheCurrentDataIsNamedBeforeTheRestoreAndOutlivesTheDailyR
 {
     daneFirmy();
     const std::string archiwum = kopia();
-    plik("2023/FIRMA.DBF", "praca po kopii");
+    plik("2023/FIRMA.DBF", firmaPoPracy());
     opcje()->ustawWartosc("ArchiwumDzienne", 14);
     AutomatycznaArchiwizacja::wykonaj(true, 0); // a daily archive of the same day, pruned in its time
     auto b = BackDown::nowe();
@@ -624,7 +631,7 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
     daneFirmy();
     const std::string archiwum = kopia();
     const auto zArchiwum = zawartoscFolderu(korzen);
-    plik("2023/FIRMA.DBF", "praca po kopii");
+    plik("2023/FIRMA.DBF", firmaPoPracy());
     plik("2025/NOWA.DBF", "nowa");
     fs::remove(korzen / "2019" / "FIRMA.DBF");
     const auto biezace = zawartoscFolderu(korzen);
@@ -942,6 +949,19 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
         {"the current year's company, another one in an older year",
          {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", inna}},
          "",
+         "Archiwum zawiera w roku 2019 dane firmy INNA, NIP 525-000-00-00; " + biezaca + " Czy na pewno zastąpić dane?",
+         "",
+         false},
+        {"the current year's company, another one in an older year in office mode",
+         {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", inna}},
+         "Kwiatek",
+         "",
+         "Archiwum zawiera w roku 2019 dane firmy INNA, NIP 525-000-00-00; " + biezaca +
+             " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione,
+         false},
+        {"the current year's company, the same one under an older name in an older year",
+         {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", tabelaFirmy("Kwiatek stara nazwa", "123-456-32-18")}},
+         "",
          "",
          "",
          true},
@@ -997,6 +1017,100 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
         EXPECT_TRUE(obokKorzenia().empty());
     }
     ZmiennePubliczne::usun("gFirma");
+}
+
+// A damaged current company table is when a user restores: the archive's company is then asked
+// about (ordinary mode, "Nie" the default and keeping the data) or compared with the office
+// company (office mode), never taken on trust.
+TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeCompany)
+{
+    daneFirmy();
+    plik("2024/FIRMA.DBF", "zepsuta tabela");
+    plik("2023/FIRMA.DBF", "zepsuta tabela");
+    const auto przed = zawartoscFolderu(korzen);
+    const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    // The office archive of the company, as the check-out took it.
+    const fs::path biuroKwiatka = program / "biuro" / "Kwiatek.zip";
+    {
+        zapisz(program / "serwer" / "2024" / "FIRMA.DBF", kwiatek);
+        fs::create_directories(biuroKwiatka.parent_path());
+        ZIP(biuroKwiatka, program / "serwer", FormatArchiwum::Zip);
+    }
+    const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
+    struct Przypadek {
+        const char* opis;
+        std::string firma;   // the archive's 2024 company table
+        const char* biuro;   // gFirma
+        std::string zrodlo;  // gFirmaZrodlo
+        bool tak;            // the answer to the question
+        std::string pytanie; // "" none
+        std::string niepowodzenie;
+        bool przywrocone;
+    };
+    const std::string pytanieKwiatek = "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy Kwiatek, "
+                                       "NIP 1234563218. Czy na pewno zastąpić dane?";
+    const Przypadek przypadki[] = {
+        {"ordinary, Nie", kwiatek, "", "", false, pytanieKwiatek, "", false},
+        {"ordinary, Tak", kwiatek, "", "", true, pytanieKwiatek, "", true},
+        {"ordinary, neither company readable", "zepsuta", "", "", false,
+         "Nie można odczytać danych bieżącej firmy ani ustalić, której firmy dane zawiera archiwum. Czy na pewno "
+         "zastąpić dane?",
+         "", false},
+        {"office, the office archive's company", kwiatek, "Kwiatek", biuroKwiatka.string(), false, "", "", true},
+        {"office, another company", inna, "Kwiatek", biuroKwiatka.string(), false, "",
+         "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura "
+         "to Kwiatek, NIP 1234563218. W biurze rachunkowym nie można przywrócić danych innej firmy." +
+             niezmienione,
+         false},
+        {"office without its archive, another company by name", inna, "Kwiatek", (program / "brak.zip").string(),
+         false, "",
+         "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura "
+         "to \"Kwiatek\". W biurze rachunkowym nie można przywrócić danych innej firmy." +
+             niezmienione,
+         false},
+        {"office without its archive, the company's name", kwiatek, "Kwiatek", (program / "brak.zip").string(),
+         false, "", "", true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen);
+        for (const auto& [nazwa, tresc] : przed)
+            plik(nazwa, tresc);
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+        ZmiennePubliczne::ustaw("gFirma", p.biuro);
+        ZmiennePubliczne::ustaw("gFirmaZrodlo", p.zrodlo);
+        const fs::path a = program / "obca.zip";
+        fs::remove(a);
+        archiwumZWpisow(a, {{AutomatycznaArchiwizacja::PLIK_OPISU,
+                             AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
+                            {"2024/FIRMA.DBF", p.firma}});
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        rozmowy.tak = p.tak;
+        EXPECT_EQ(b->przywroc(a.string()), p.przywrocone);
+        zamknij(b);
+        std::vector<std::string> pytania;
+        for (const auto& k : rozmowy.pokazane)
+            if (k.rodzaj == RodzajKomunikatu::Pytanie) {
+                pytania.push_back(k.tekst);
+                EXPECT_TRUE(k.domyslnieNie);
+            }
+        EXPECT_EQ(pytania, p.pytanie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.pytanie});
+        EXPECT_EQ(rozmowy.niepowodzenia(),
+                  p.niepowodzenie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.niepowodzenie});
+        if (p.przywrocone) {
+            // The maintenance run after the restore rewrites the table's header.
+            EXPECT_EQ(firmaTabeli(czytaj(korzen / "2024" / "FIRMA.DBF")), firmaTabeli(p.firma));
+        } else {
+            EXPECT_EQ(zawartoscFolderu(korzen), przed);
+        }
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
 }
 
 namespace {
