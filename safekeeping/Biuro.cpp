@@ -189,22 +189,26 @@ std::string pytanieOZapis(const std::optional<LockFile>& znaleziony)
 }
 
 // Packs the data root back: to a local archive in place (written beside it, tested and
-// renamed by ZIP), or through a tested temporary archive uploaded to the FTPS server.
-bool zapiszZPowrotem(const std::string& zrodlo, const std::string& korzen)
+// renamed by ZIP), or through a tested temporary archive uploaded to the FTPS server. The reason
+// of a failure (a full disk named as such), or nullopt when the archive was written.
+std::optional<std::string> zapiszZPowrotem(const std::string& zrodlo, const std::string& korzen)
 {
     try {
         if (!ISFTP(zrodlo)) {
             ZIP(zrodlo, korzen, FormatArchiwum::Zip);
-            return true;
+            return std::nullopt;
         }
         QTemporaryDir tmp;
-        if (!tmp.isValid()) return false;
+        if (!tmp.isValid()) return "Nie można utworzyć folderu tymczasowego.";
         const std::string archiwum = tmp.filePath("dane.zip").toStdString();
         ZIP(archiwum, korzen, FormatArchiwum::Zip);
         FtpsClient klient(folderFtp(zrodlo));
-        return klient.upload(nazwaPlikuFtp(zrodlo), archiwum);
-    } catch (const std::exception&) {
-        return false;
+        if (!klient.upload(nazwaPlikuFtp(zrodlo), archiwum)) return "Nie można przesłać archiwum na serwer FTP.";
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        std::string powod = powodPlikow(e);
+        if (!powod.empty() && powod.back() != '.') powod += '.';
+        return powod;
     }
 }
 
@@ -495,10 +499,10 @@ void Biuro::checkIn()
     const bool zapisac = nasz || PYTANIE(pytanieOZapis(znaleziony));
 
     const std::string korzen = tekstBiura("KatalogKorzenia");
-    if (zapisac && !zapiszZPowrotem(zrodlo, korzen)) {
+    if (const auto powod = zapisac ? zapiszZPowrotem(zrodlo, korzen) : std::nullopt) {
         if (oczekiwanie) oczekiwanie->destroy();
-        NIEPOWODZENIE("Nie można zapisać danych firmy na serwerze. Dane pozostaną na komputerze i zostaną "
-                      "zaproponowane przy następnym otwarciu firmy.");
+        NIEPOWODZENIE("Nie można zapisać danych firmy na serwerze. " + *powod +
+                      " Dane pozostaną na komputerze i zostaną zaproponowane przy następnym otwarciu firmy.");
         return;
     }
     TabelaDbf::zamknijNieuzywane();

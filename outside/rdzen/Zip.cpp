@@ -60,6 +60,8 @@ std::string powodSystemu(const std::error_code& e)
         return "plik o tej nazwie już istnieje";
     case ENOTDIR:
         return "część ścieżki nie jest folderem";
+    case EISDIR:
+        return "w miejscu pliku jest folder";
     default:
         return "błąd systemu nr " + std::to_string(e.value());
     }
@@ -417,9 +419,6 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
             }
             if (archive_write_open_filename(a.get(), tymczasowy.c_str()) != ARCHIVE_OK)
                 rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " + blad(a.get()));
-            const std::time_t teraz = std::time(nullptr);
-            for (const auto& d : dodatkowe)
-                zapiszWpis(a.get(), d.nazwa, d.tresc, teraz);
             // Sorted, so an archive lists the data root the same way every time.
             std::vector<fs::path> pozycje;
             for (auto it = fs::recursive_directory_iterator(katalog, fs::directory_options::none, ec);
@@ -427,18 +426,39 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
                 pozycje.push_back(it->path());
             if (ec) rzuc("Nie można odczytać folderu " + katalog.string() + ": " + powodSystemu(ec));
             std::sort(pozycje.begin(), pozycje.end());
+            // What the data to pack take, for the message of a full disk.
+            std::uintmax_t dane = 0;
+            for (const auto& d : dodatkowe)
+                dane += d.tresc.size();
             for (const auto& p : pozycje) {
-                const std::string nazwa = fs::relative(p, katalog).generic_string();
-                const auto st = fs::symlink_status(p);
-                // A record journal is the state of tables open at the moment, never data.
-                if (fs::is_symlink(st) || (fs::is_regular_file(st) && plikDziennikaRekordow(p))) continue;
-                if (fs::is_directory(st))
-                    zapiszKatalog(a.get(), nazwa, czasPliku(p));
-                else if (fs::is_regular_file(st))
-                    zapiszWpis(a.get(), nazwa, czytajPlik(p), czasPliku(p));
+                std::error_code e;
+                if (fs::is_regular_file(fs::symlink_status(p, e))) dane += fs::file_size(p, e);
             }
-            if (archive_write_close(a.get()) != ARCHIVE_OK)
-                rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + blad(a.get()));
+            try {
+                const std::time_t teraz = std::time(nullptr);
+                for (const auto& d : dodatkowe)
+                    zapiszWpis(a.get(), d.nazwa, d.tresc, teraz);
+                for (const auto& p : pozycje) {
+                    const std::string nazwa = fs::relative(p, katalog).generic_string();
+                    const auto st = fs::symlink_status(p);
+                    // A record journal is the state of tables open at the moment, never data.
+                    if (fs::is_symlink(st) || (fs::is_regular_file(st) && plikDziennikaRekordow(p))) continue;
+                    if (fs::is_directory(st))
+                        zapiszKatalog(a.get(), nazwa, czasPliku(p));
+                    else if (fs::is_regular_file(st))
+                        zapiszWpis(a.get(), nazwa, czytajPlik(p), czasPliku(p));
+                }
+                if (archive_write_close(a.get()) != ARCHIVE_OK)
+                    rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + blad(a.get()));
+            } catch (const BladArchiwum&) {
+                // The library keeps the system's reason of a failed write: a full disk is said
+                // as such, with what the data take.
+                const int powod = archive_errno(a.get());
+                if (powod == ENOSPC || powod == EDQUOT)
+                    rzuc("Nie można zapisać pliku " + archiwum.string() +
+                         ": brak miejsca na dysku (dane do spakowania zajmują " + megabajty(dane) + ").");
+                throw;
+            }
         }
         TESTZIP(tymczasowy);
         fs::rename(tymczasowy, archiwum, ec);

@@ -8,6 +8,7 @@
 #include "KopiaRobocza.h"
 #include "LockFile.h"
 #include "OknoDanychLokalnych.h"
+#include "PelnyDysk.h"
 #include "PlikiTestow.h"
 #include "SkryptowanyRozmowca.h"
 #include "Ustawienia.h"
@@ -116,7 +117,8 @@ struct Biuro_ {
         const fs::path a = archiwum(nazwa, pliki);
         const fs::path cel = program / folder / (nazwa + ".zip");
         fs::create_directories(cel.parent_path());
-        fs::rename(a, cel);
+        fs::copy_file(a, cel); // the folder may be another disk
+        fs::remove(a);
         return cel;
     }
     fs::path kopia(const std::string& nazwa) const { return program / "BiuroLokalne" / nazwa; }
@@ -358,11 +360,40 @@ TEST(Biuro, AFailedWriteBackIsReportedAndKeepsTheWorkingCopyAndTheLock)
     fs::remove(archiwum);
     fs::create_directories(archiwum / "zajete");
     SkryptowanyRozmowca rozmowca;
-    rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Dane pozostaną na komputerze i zostaną "
+    rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Nie można zapisać pliku " +
+                                  archiwum.string() +
+                                  ": w miejscu pliku jest folder. Dane pozostaną na komputerze i zostaną "
                                   "zaproponowane przy następnym otwarciu firmy.");
     Biuro::checkIn();
     EXPECT_TRUE(fs::exists(b.kopia("Firma") / "Tabele/FIRMA.DBF"));
     EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
+}
+
+// A check-in onto a full office folder says the disk is full; the archive, the working copy and
+// the lock stay, and no part of the new archive is left.
+TEST(Biuro, ACheckInOntoAFullDiskSaysSoAndKeepsEverything)
+{
+    Biuro_ b;
+    const fs::path folder = b.program / "pelny";
+    testy::PelnyDysk dysk(folder, 256 * 1024);
+    if (!dysk.gotowy()) GTEST_SKIP() << dysk.powod;
+    const auto dane = danePoczatkowe();
+    const fs::path archiwum = b.archiwumW("pelny", "Firma", dane);
+    Biuro::checkOut(archiwum.string(), false);
+    const fs::path kopia = b.kopia("Firma");
+    zapiszZFolderami(kopia / "2026/SKANY.DBF", testy::losoweBajty(1 << 20));
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Nie można zapisać pliku " +
+                                      archiwum.string() +
+                                      ": brak miejsca na dysku (dane do spakowania zajmują 2 MB). Dane pozostaną na "
+                                      "komputerze i zostaną zaproponowane przy następnym otwarciu firmy.");
+        Biuro::checkIn();
+    }
+    EXPECT_EQ(zawartoscArchiwum(archiwum), dane);
+    EXPECT_EQ(czytajPlik(kopia / "2026/SKANY.DBF").size(), 1u << 20);
+    EXPECT_TRUE(fs::exists(folder / "Firma.lck"));
+    EXPECT_FALSE(fs::exists(folder / ".Firma.zip.tmp"));
 }
 
 TEST(Biuro, ADamagedArchiveIsRefusedAndNothingIsWrittenBack)

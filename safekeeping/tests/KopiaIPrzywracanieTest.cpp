@@ -5,6 +5,7 @@
 #include "BackUp.h"
 #include "Biuro.h"
 #include "Deindeksowanie.h"
+#include "Indeksowanie.h"
 #include "DziennikRekordow.h"
 #include "FirmaWKopii.h"
 #include "KatalogiProgramu.h"
@@ -12,6 +13,7 @@
 #include "LockFile.h"
 #include "ObszarRoboczy.h"
 #include "OknoDanychLokalnych.h"
+#include "PelnyDysk.h"
 #include "PlikiTestow.h"
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
@@ -593,6 +595,68 @@ TEST_F(Kopia, AnyArchiveIsABackupOnlyWithItsDescriptionAndAYearsCompanyTable)
         fs::remove(rozpakowane / AutomatycznaArchiwizacja::PLIK_OPISU);
         EXPECT_FALSE(BackDown::kopiaProgramu(rozpakowane));
     }
+}
+
+// A full disk is named wherever an archive is written: the hand-made backup, the daily archive
+// and the copy kept before a restore. The data stay as they were, and nothing half-written is left.
+TEST_F(Kopia, AFullDiskIsNamedWhereverAnArchiveIsWritten)
+{
+    daneFirmy();
+    plik("2023/SKANY.DBF", testy::losoweBajty(1 << 20));
+    const std::string archiwum = kopia(); // made while the disk had room
+    const auto przed = zawartoscFolderu(korzen);
+    const fs::path archiwa = program / "Archiwum";
+    testy::PelnyDysk dysk(archiwa, 256 * 1024);
+    if (!dysk.gotowy()) GTEST_SKIP() << dysk.powod;
+    const std::string brak = ": brak miejsca na dysku (dane do spakowania zajmują 2 MB)";
+    const auto zawiera = [](const std::vector<std::string>& teksty, const std::string& fragment) {
+        return teksty.size() == 1 && teksty[0].find(fragment) != std::string::npos;
+    };
+
+    // The hand-made backup, through its window.
+    {
+        auto b = BackUp::nowe();
+        const fs::path folder = archiwa / "Kopie";
+        b->okno()->findChild<QLineEdit*>("katalog")->setText(QString::fromStdString(folder.string()));
+        Rozmowy rozmowy;
+        for (auto* przycisk : b->okno()->findChildren<QPushButton*>())
+            if (przycisk->text() == BackUp::PRZYCISK) przycisk->click();
+        const auto n = rozmowy.niepowodzenia();
+        EXPECT_TRUE(zawiera(n, "Nie można zapisać pliku " + (folder / "Kopia_2025-06-15_12-00-00.zip").string() + brak))
+            << testing::PrintToString(n);
+        if (b->okno()) b->okno()->close();
+    }
+    // The daily archive of the maintenance run.
+    {
+        opcje()->ustawWartosc("ArchiwumDzienne", 7);
+        Rozmowy rozmowy;
+        std::make_unique<Indeksowanie>()->AutomatycznaArchiwizacja(true, 0);
+        const auto n = rozmowy.niepowodzenia();
+        EXPECT_TRUE(zawiera(n, "Nie można zapisać pliku " +
+                                   (fs::path(KatalogiProgramu::archiwum("Dzienne")) / "2025-06-15_12-00-00.zip").string() +
+                                   brak))
+            << testing::PrintToString(n);
+    }
+    // The copy of the current data before a restore: the restore stops.
+    {
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        EXPECT_FALSE(b->przywroc(archiwum));
+        zamknij(b);
+        const auto n = rozmowy.niepowodzenia();
+        EXPECT_TRUE(zawiera(n, "Nie można zapisać pliku " +
+                                   (fs::path(KatalogiProgramu::archiwum(
+                                        AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM)) /
+                                    "2025-06-15_12-00-00.zip")
+                                       .string() +
+                                   brak))
+            << testing::PrintToString(n);
+    }
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
+    EXPECT_TRUE(obokKorzenia().empty());
+    // No archive and no part of one stays on the full disk.
+    for (const auto& e : fs::recursive_directory_iterator(archiwa))
+        EXPECT_TRUE(e.is_directory()) << e.path();
 }
 
 TEST_F(Kopia, TheCopyOfTheCurrentDataIsNamedBeforeTheRestoreAndOutlivesTheDailyRotation)
