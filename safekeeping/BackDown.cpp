@@ -206,6 +206,7 @@ void zapiszZnacznik(const fs::path& plik, const Znacznik& z)
         f.flush();
         if (!f) throw std::runtime_error("Nie można zapisać pliku " + tymczasowy.string() + ".");
     }
+    punkt("znacznik zapisany obok");
     fs::rename(tymczasowy, plik);
 }
 
@@ -704,6 +705,7 @@ void BackDown::porzucPrzerwane(const fs::path& korzenDanych)
     usunFolderyObok(korzen, ".poprzednie-");
     std::error_code ec;
     fs::remove(plikZnacznika(korzen), ec);
+    fs::remove(plikZnacznika(korzen).string() + ".nowy", ec);
 }
 
 bool BackDown::dokonczPrzerwane()
@@ -712,11 +714,13 @@ bool BackDown::dokonczPrzerwane()
     if (korzen.empty()) return false;
     const fs::path plikZn = plikZnacznika(korzen);
     const auto zn = czytajZnacznik(plikZn);
+    std::error_code ec;
+    // A marker killed before its rename: the one in place (or none) says the stage reached.
+    fs::remove(plikZn.string() + ".nowy", ec);
     // An archive unpacked beside the data root that no marker names is a copy of company data
     // no restore will use.
     usunFolderyObok(korzen, ".przywracanie-", zn ? zn->nowe : fs::path());
     if (!zn) return false;
-    std::error_code ec;
     // The copy of the current data a killed restore was writing is left as the archive
     // writer's temporary file (".<name>.tmp"): it is no copy and goes.
     {

@@ -337,11 +337,6 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
                           "\" pochodzą z archiwum \"" + *jej + "\". Program zatrzymany.");
     }
     stan().zajecie = std::move(zajecie);
-    try {
-        KopiaRobocza::zapiszZrodlo(kopia, pelna);
-    } catch (const std::exception& blad) {
-        BLADKRYTYCZNY(std::string(blad.what()) + " Program zatrzymany.");
-    }
     // A check-out killed while swapping in the server's data is completed before the copy is
     // looked at: it is then the new data, whole.
     try {
@@ -350,6 +345,12 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         stan().rozpakowanieNieudane = true;
         BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych firmy \"" + nazwa + "\". " +
                       powodPlikow(blad));
+    }
+    // From here on the copy is this archive's, whatever the run does with it.
+    try {
+        KopiaRobocza::zapiszZrodlo(kopia, pelna);
+    } catch (const std::exception& blad) {
+        BLADKRYTYCZNY(std::string(blad.what()) + " Program zatrzymany.");
     }
 
     const std::string blokada = sciezkaBlokady(archiwum);
@@ -367,6 +368,9 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
 
     stan().lock = LockFile::nowy();
     stan().lock->save(blokada);
+    // The company is this run's now: the temporary archive a check-in killed while it packed
+    // left beside the archive goes (one a live writer holds stays).
+    if (!ftp) usunPorzuconyZapis(archiwum);
     zwolnijBlokade();
     if (!ftp) {
         const int fd = ::open(blokada.c_str(), O_RDWR | O_CLOEXEC);

@@ -19,7 +19,10 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -417,7 +420,18 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
                 archive_write_set_format_zip(a.get());
                 archive_write_set_options(a.get(), "zip:hdrcharset=UTF-8");
             }
-            if (archive_write_open_filename(a.get(), tymczasowy.c_str()) != ARCHIVE_OK)
+            // Held for the whole write: a start that finds the file removes it only when no
+            // writer holds it (usunPorzuconyZapis).
+            const int uchwyt = ::open(tymczasowy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (uchwyt < 0)
+                rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " +
+                     powodSystemu(std::error_code(errno, std::generic_category())));
+            struct Zamknij {
+                int fd;
+                ~Zamknij() { ::close(fd); }
+            } zamknij{uchwyt};
+            ::flock(uchwyt, LOCK_EX | LOCK_NB);
+            if (archive_write_open_fd(a.get(), uchwyt) != ARCHIVE_OK)
                 rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " + blad(a.get()));
             // Sorted, so an archive lists the data root the same way every time.
             std::vector<fs::path> pozycje;
@@ -467,6 +481,19 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
         fs::remove(tymczasowy, ec);
         throw;
     }
+}
+
+bool usunPorzuconyZapis(const fs::path& archiwum)
+{
+    const fs::path tymczasowy = archiwum.parent_path() / ("." + archiwum.filename().string() + ".tmp");
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(tymczasowy, ec))) return false;
+    const int fd = ::open(tymczasowy.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool wolny = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (wolny) fs::remove(tymczasowy, ec);
+    ::close(fd);
+    return wolny && !ec;
 }
 
 std::vector<std::string> TESTZIP(const fs::path& archiwum)

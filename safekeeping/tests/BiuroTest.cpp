@@ -584,6 +584,85 @@ TEST(Biuro, ACheckInKilledWhileRemovingTheCopyLeavesNothingOfItInPlace)
     EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), poPracy);
 }
 
+// A check-in killed while it packed leaves the archive writer's temporary file beside the office
+// archive; the next check-out removes it once the company is this run's, unless a writer still
+// holds it.
+TEST(Biuro, TheTemporaryArchiveOfAKilledCheckInIsRemovedAtTheNextCheckOut)
+{
+    for (const bool trzymany : {false, true}) {
+        SCOPED_TRACE(trzymany ? "held by a writer" : "left by a killed one");
+        Biuro_ b;
+        b.archiwum("Firma", danePoczatkowe());
+        Biuro::checkOut("Firma.zip", false);
+        const fs::path tymczasowy = b.program / "Biuro/.Firma.zip.tmp";
+        zapiszZFolderami(tymczasowy, "PK\x03\x04 w połowie");
+        const int fd = ::open(tymczasowy.c_str(), O_RDONLY);
+        if (trzymany) {
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        }
+        const auto zabitego = LockFile::load((b.program / "Biuro/Firma.lck").string());
+        ASSERT_TRUE(zabitego.has_value());
+        Biuro::resetuj();
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                             "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
+                                 "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                                 "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
+                             true);
+            Biuro::checkOut("Firma.zip", true);
+        }
+        EXPECT_EQ(fs::exists(tymczasowy), trzymany);
+        ::close(fd);
+    }
+}
+
+// A copy that cannot be moved aside is marked before it is removed in place: a removal killed
+// half-way leaves nothing that a later "-i" takes for the company's data.
+TEST(Biuro, ACopyRemovedInPlaceAndKilledHalfWayIsNeverTakenByALaterStart)
+{
+    struct Zabity {};
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    Biuro::checkOut("Firma.zip", false);
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "po pracy");
+    auto poPracy = danePoczatkowe();
+    poPracy["Tabele/FIRMA.DBF"] = "po pracy";
+    const fs::path usuwana = b.program / "BiuroLokalne/.Firma.usuwana";
+    KopiaRobocza::ustawPunktKontrolny([&](const std::string& p) {
+        // Something in the way of the move aside, then the kill while the copy is half removed.
+        if (p == "odsuwanie") zapiszZFolderami(usuwana / "zajete", "x");
+        if (p == "oznaczona") {
+            fs::remove(b.kopia("Firma") / "Tabele/FIRMA.DBF");
+            throw Zabity{};
+        }
+    });
+    EXPECT_THROW(Biuro::checkIn(), Zabity);
+    KopiaRobocza::ustawPunktKontrolny({});
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), poPracy);
+    ASSERT_TRUE(fs::exists(b.kopia("Firma") / "2026/DZIENNIK.DBF")); // the partial copy
+    EXPECT_FALSE(KopiaRobocza::cala(b.kopia("Firma").string()));
+
+    const auto zabitego = LockFile::load((b.program / "Biuro/Firma.lck").string());
+    ASSERT_TRUE(zabitego.has_value());
+    Biuro::resetuj();
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                         "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
+                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
+                         true);
+        Biuro::checkOut("Firma.zip", true);
+    }
+    // The archive's data, whole: the partial copy was not taken.
+    EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), poPracy);
+    EXPECT_TRUE(KopiaRobocza::cala(b.kopia("Firma").string()));
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), poPracy);
+    EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+}
+
 // A copy whose swap is under way is never packed back: the archive and the copy stay.
 TEST(Biuro, ACopyMarkedAsBeingSwappedIsNotWrittenBack)
 {

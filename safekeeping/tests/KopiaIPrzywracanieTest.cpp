@@ -713,7 +713,10 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
     // The steps of a whole swap.
     odtworz();
     std::vector<std::string> punkty;
-    BackDown::ustawPunktKontrolny([&](const std::string& p) { punkty.push_back(p); });
+    // (The marker's own renames are the next test's.)
+    BackDown::ustawPunktKontrolny([&](const std::string& p) {
+        if (p != "znacznik zapisany obok") punkty.push_back(p);
+    });
     {
         auto b = BackDown::nowe();
         Rozmowy rozmowy;
@@ -733,8 +736,8 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
         SCOPED_TRACE(std::to_string(n) + " " + punkty[n]);
         odtworz();
         std::size_t licznik = 0;
-        BackDown::ustawPunktKontrolny([&](const std::string&) {
-            if (licznik++ == n) throw Zabity{};
+        BackDown::ustawPunktKontrolny([&](const std::string& p) {
+            if (p != "znacznik zapisany obok" && licznik++ == n) throw Zabity{};
         });
         {
             auto b = BackDown::nowe();
@@ -772,6 +775,58 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
             EXPECT_EQ(po.at("Kontrola.dbf"), biezace.at("Kontrola.dbf"));
         }
         EXPECT_TRUE(obokKorzenia().empty());
+        EXPECT_FALSE(BackDown::dokonczPrzerwane());
+    }
+}
+
+// The marker is written beside itself and renamed over: a restore killed at any of those renames
+// leaves the new marker's file, which the next start removes with the rest; the data are the old
+// or the archive's, whole.
+TEST_F(Kopia, ARestoreKilledAtItsMarkersRenameLeavesNothingAfterTheNextStart)
+{
+    struct Zabity {};
+    daneFirmy();
+    const std::string archiwum = kopia();
+    const auto zArchiwum = zawartoscFolderu(korzen);
+    plik("2023/FIRMA.DBF", firmaPoPracy());
+    plik("2025/NOWA.DBF", "nowa");
+    const auto biezace = zawartoscFolderu(korzen);
+    const fs::path migawka = program / "migawka";
+    fs::copy(korzen, migawka, fs::copy_options::recursive);
+    // The marker's stages: unpacking, moving aside, moving in, clearing up.
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen);
+        fs::copy(migawka, korzen, fs::copy_options::recursive);
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+        int licznik = 0;
+        BackDown::ustawPunktKontrolny([&](const std::string& p) {
+            if (p == "znacznik zapisany obok" && licznik++ == n) throw Zabity{};
+        });
+        {
+            auto b = BackDown::nowe();
+            Rozmowy rozmowy;
+            EXPECT_THROW(b->przywroc(archiwum), Zabity);
+            BackDown::ustawPunktKontrolny({});
+            zamknij(b);
+        }
+        ASSERT_TRUE(fs::exists(program / ".Dane.przywracanie.nowy"));
+        {
+            Rozmowy rozmowy;
+            BackDown::dokonczPrzerwane();
+        }
+        EXPECT_TRUE(obokKorzenia().empty()) << testing::PrintToString(obokKorzenia());
+        const auto po = zawartoscFolderu(korzen);
+        if (n < 3) {
+            EXPECT_TRUE(po == biezace);
+        } else {
+            for (const auto& [nazwa, tresc] : zArchiwum)
+                if (nazwa != "Kontrola.dbf") {
+                    EXPECT_TRUE(po.count(nazwa) && po.at(nazwa) == tresc) << nazwa;
+                }
+        }
         EXPECT_FALSE(BackDown::dokonczPrzerwane());
     }
 }
