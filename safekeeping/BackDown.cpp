@@ -717,24 +717,24 @@ bool BackDown::dokonczPrzerwane()
     std::error_code ec;
     // A marker killed before its rename: the one in place (or none) says the stage reached.
     fs::remove(plikZn.string() + ".nowy", ec);
+    // An archive writer killed while it wrote (a daily, monthly or hand-made archive, or the copy
+    // of the current data a killed restore was writing) left its temporary file ".<name>.tmp" in
+    // the program's archive folder: it is no archive and goes, unless a writer still holds it.
+    for (const char* rodzaj :
+         {"Dzienne", "Miesięczne", "Kopie", AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM}) {
+        std::vector<fs::path> niedokonczone;
+        for (const auto& e : fs::directory_iterator(KatalogiProgramu::archiwum(rodzaj), ec)) {
+            const std::string n = e.path().filename().string();
+            if (n.size() > 5 && n.front() == '.' && (n.ends_with(".zip.tmp") || n.ends_with(".7z.tmp")))
+                niedokonczone.push_back(e.path().parent_path() / n.substr(1, n.size() - 5));
+        }
+        for (const auto& archiwum : niedokonczone)
+            usunPorzuconyZapis(archiwum);
+    }
     // An archive unpacked beside the data root that no marker names is a copy of company data
     // no restore will use.
     usunFolderyObok(korzen, ".przywracanie-", zn ? zn->nowe : fs::path());
     if (!zn) return false;
-    // The copy of the current data a killed restore was writing is left as the archive
-    // writer's temporary file (".<name>.tmp"): it is no copy and goes.
-    {
-        std::vector<fs::path> niedokonczone;
-        const fs::path przed = KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM);
-        for (const auto& e : fs::directory_iterator(przed, ec)) {
-            const std::string n = e.path().filename().string();
-            if (n.front() == '.' && (n.ends_with(".zip.tmp") || n.ends_with(".7z.tmp")) &&
-                fs::is_regular_file(fs::symlink_status(e.path(), ec)))
-                niedokonczone.push_back(e.path());
-        }
-        for (const auto& p : niedokonczone)
-            fs::remove(p, ec);
-    }
     // The marker is a file anyone may change: it moves or removes only the two folders that a
     // restore of this data root makes beside it.
     if (!folderPrzywracania(zn->nowe, korzen, ".przywracanie-") ||

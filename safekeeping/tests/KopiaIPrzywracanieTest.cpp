@@ -36,6 +36,8 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -861,6 +863,46 @@ TEST_F(Kopia, TheUnfinishedCopyOfAKilledRestoreIsGoneAfterTheNextStart)
     EXPECT_EQ(zostalo, std::vector<std::string>{"2025-06-01_12-00-00.zip"});
     EXPECT_EQ(zawartoscFolderu(korzen), przed);
     EXPECT_TRUE(obokKorzenia().empty());
+}
+
+// An archive writer killed while it wrote a daily, monthly or hand-made archive leaves its
+// temporary file in the program's archive folder; the next start removes it, unless a writer
+// still holds it. Nothing else there is touched.
+TEST_F(Kopia, TheTemporaryFileOfAKilledArchiveWriterIsGoneAfterTheNextStart)
+{
+    daneFirmy();
+    struct Plik {
+        std::string rodzaj, nazwa;
+        bool zostaje;
+        bool trzymany = false;
+    };
+    const Plik pliki[] = {
+        {"Dzienne", ".2025-06-15_12-00-00.zip.tmp", false},
+        {"Miesięczne", ".2025-05.7z.tmp", false},
+        {"Kopie", ".Kopia_2025-06-15_12-00-00.zip.tmp", false},
+        {AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM, ".2025-06-15_12-00-00.zip.tmp", false},
+        {"Dzienne", ".2025-06-14_12-00-00.zip.tmp", true, true}, // a live writer's
+        {"Dzienne", "2025-06-13_12-00-00.zip", true},
+        {"Dzienne", ".notatka.txt", true},
+    };
+    std::vector<int> uchwyty;
+    for (const auto& p : pliki) {
+        const fs::path plik = fs::path(KatalogiProgramu::archiwum(p.rodzaj)) / p.nazwa;
+        zapisz(plik, "PK\x03\x04 w połowie");
+        if (p.trzymany) {
+            uchwyty.push_back(::open(plik.c_str(), O_RDONLY));
+            ASSERT_EQ(::flock(uchwyty.back(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    Rozmowy rozmowy;
+    EXPECT_FALSE(BackDown::dokonczPrzerwane());
+    EXPECT_TRUE(rozmowy.pokazane.empty());
+    for (const auto& p : pliki) {
+        SCOPED_TRACE(p.rodzaj + "/" + p.nazwa);
+        EXPECT_EQ(fs::exists(fs::path(KatalogiProgramu::archiwum(p.rodzaj)) / p.nazwa), p.zostaje);
+    }
+    for (int u : uchwyty)
+        ::close(u);
 }
 
 TEST_F(Kopia, TheRestoreWindowIsModalListsArchivesByTimeAndTakesAWholePath)
