@@ -292,14 +292,24 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     // archive's data (two clients of one name in two office folders) stays where it is, and this
     // archive gets a copy of its own, named also by the archive's path.
     const std::string kopiaNazwy = program + "/BiuroLokalne/" + nazwa;
+    const std::string kopiaWlasna = kopiaWlasnaArchiwum(kopiaNazwy, pelna);
     std::string kopia = kopiaNazwy;
     // Held before the lock file is looked at: a second copy started while this one still
     // checks out stops here rather than at the question about this run's own lock.
     auto zajecie = KopiaRobocza::zajmij(kopiaNazwy);
     const auto zapisane = KopiaRobocza::zrodlo(kopiaNazwy);
     const bool wolne = zajecie && !KopiaRobocza::zajeta(kopiaNazwy);
+    // A copy this archive got beside another's stays its copy, wherever the other has gone since.
+    const bool wlasnaObok = KopiaRobocza::zrodlo(kopiaWlasna) == pelna && kopiaNaDysku(kopiaWlasna);
     bool obok = false; // this archive's copy is not the one named by the company alone
-    if (zapisane && *zapisane == pelna) {
+    if (wlasnaObok && !(zapisane && *zapisane == pelna && kopiaNaDysku(kopiaNazwy))) {
+        obok = true;
+        if (zapisane && *zapisane != pelna && kopiaNaDysku(kopiaNazwy))
+            POWIADOMIENIE("Na tym komputerze są dane firmy \"" + nazwa + "\" z archiwum \"" + *zapisane +
+                          "\", które nie zostały w nim zapisane. Firma z archiwum \"" + pelna +
+                          "\" zostanie otwarta z danych tego archiwum, a tamte dane zostaną zaproponowane przy "
+                          "otwarciu firmy z archiwum \"" + *zapisane + "\".");
+    } else if (zapisane && *zapisane == pelna) {
         if (!wolne) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
     } else if (zapisane) {
         // Another archive's copy (or the record a run of it left without a copy, which any
@@ -329,7 +339,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     }
     if (obok) {
         zajecie.reset();
-        kopia = kopiaWlasnaArchiwum(kopiaNazwy, pelna);
+        kopia = kopiaWlasna;
         zajecie = KopiaRobocza::zajmij(kopia);
         if (!zajecie || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
         if (const auto jej = KopiaRobocza::zrodlo(kopia); jej && *jej != pelna)

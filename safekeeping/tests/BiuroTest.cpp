@@ -731,11 +731,25 @@ TEST(Biuro, ACopyLeftByOneOfficeArchiveIsNeverCheckedInOverAnotherOfTheSameName)
         EXPECT_EQ(zawartoscArchiwum(a), daneA);
     }
 
-    // A opened again with "-i" takes its own copy (after the question about its killed run's lock).
+    // B is opened once more, worked on and killed too: now each has a copy waiting.
     Biuro::resetuj();
     Z::ustaw("gFirma", "");
     {
-        const auto zabitego = LockFile::load((a.parent_path() / "Kowalski.lck").string());
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia(komunikat);
+        Biuro::checkOut(bb.string(), true);
+    }
+    const fs::path kopiaB = Z::pobierz("KatalogKorzenia").jakoTekst();
+    zapiszZFolderami(kopiaB / "Tabele/FIRMA.DBF", "praca B");
+    auto pracaB = daneB;
+    pracaB["Tabele/FIRMA.DBF"] = "praca B";
+
+    // Each opened again with "-i" takes its own copy (after the question about its killed run's
+    // lock), A first, so that B's copy is found after A's has gone.
+    const auto otworzPoZabitym = [&](const fs::path& archiwum) {
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "");
+        const auto zabitego = LockFile::load((archiwum.parent_path() / "Kowalski.lck").string());
         ASSERT_TRUE(zabitego.has_value());
         SkryptowanyRozmowca rozmowca;
         rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
@@ -743,13 +757,20 @@ TEST(Biuro, ACopyLeftByOneOfficeArchiveIsNeverCheckedInOverAnotherOfTheSameName)
                              "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
                              "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
                          true);
-        Biuro::checkOut(a.string(), true);
-    }
+        Biuro::checkOut(archiwum.string(), true);
+    };
+    otworzPoZabitym(a);
     EXPECT_EQ(fs::path(Z::pobierz("KatalogKorzenia").jakoTekst()), kopiaA);
     Biuro::checkIn();
     EXPECT_EQ(zawartoscArchiwum(a), pracaA);
     EXPECT_EQ(zawartoscArchiwum(bb), daneB);
     EXPECT_FALSE(fs::exists(kopiaA));
+    otworzPoZabitym(bb);
+    EXPECT_EQ(fs::path(Z::pobierz("KatalogKorzenia").jakoTekst()), kopiaB);
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(bb), pracaB);
+    EXPECT_EQ(zawartoscArchiwum(a), pracaA);
+    EXPECT_FALSE(fs::exists(kopiaB));
 }
 
 // A copy an earlier version left records no archive: the user is asked whether it is this
