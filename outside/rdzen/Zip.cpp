@@ -179,6 +179,29 @@ bool tekstUtf8(std::string_view t)
     return true;
 }
 
+bool znakSterujacy(char32_t z)
+{
+    const auto k = QChar::category(z);
+    return k == QChar::Other_Control || k == QChar::Other_Format || k == QChar::Separator_Line ||
+           k == QChar::Separator_Paragraph;
+}
+
+// A control or format character, or a line or paragraph separator, in the name read as UTF-8.
+bool zawieraZnakiSterujace(const std::string& nazwa)
+{
+    const auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
+    return std::any_of(znaki.begin(), znaki.end(), [](auto z) { return znakSterujacy(z); });
+}
+
+// A name as a message shows it: bytes that are no UTF-8 as U+FFFD, control characters as "?".
+std::string nazwaDoPokazania(const std::string& nazwa)
+{
+    auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
+    for (auto& z : znaki)
+        if (znakSterujacy(z)) z = U'?';
+    return QString::fromUcs4(znaki.data(), znaki.size()).toStdString();
+}
+
 // The entry's name checked and made relative with "/" between its parts.
 std::string bezpiecznaNazwa(const char* surowa)
 {
@@ -190,13 +213,7 @@ std::string bezpiecznaNazwa(const char* surowa)
     // A name with a control or format character (a line break, a C1 control, a change of the
     // writing direction ...) or a line or paragraph separator is no name the data root has ever
     // had, and shown in a message it could pass for other text.
-    const auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
-    if (std::any_of(znaki.begin(), znaki.end(), [](auto z) {
-            const auto k = QChar::category(z);
-            return k == QChar::Other_Control || k == QChar::Other_Format || k == QChar::Separator_Line ||
-                   k == QChar::Separator_Paragraph;
-        }))
-        rzuc("Archiwum zawiera pozycję o nazwie ze znakami sterującymi.");
+    if (zawieraZnakiSterujace(nazwa)) rzuc("Archiwum zawiera pozycję o nazwie ze znakami sterującymi.");
     std::replace(nazwa.begin(), nazwa.end(), '\\', '/');
     if (nazwa.front() == '/') rzuc("Archiwum zawiera pozycję o nazwie bezwzględnej: " + nazwa);
     if (nazwa.size() >= 2 && nazwa[1] == ':' && std::isalpha(static_cast<unsigned char>(nazwa[0])))
@@ -410,6 +427,32 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
     if (!fs::is_directory(katalog, ec)) rzuc("Folder " + katalog.string() + " nie istnieje.");
     const fs::path tymczasowy = archiwum.parent_path() / ("." + archiwum.filename().string() + ".tmp");
     zastosujDziennikiRekordow(katalog);
+    // Sorted, so an archive lists the data root the same way every time.
+    std::vector<fs::path> pozycje;
+    for (auto it = fs::recursive_directory_iterator(katalog, fs::directory_options::none, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        pozycje.push_back(it->path());
+    if (ec) rzuc("Nie można odczytać folderu " + katalog.string() + ": " + powodSystemu(ec));
+    std::sort(pozycje.begin(), pozycje.end());
+    // Every name is one an archive may hold (and one the archive library takes: a name that is
+    // no UTF-8 would bring it down), told before anything is written. What the data take is for
+    // the message of a full disk.
+    std::uintmax_t dane = 0;
+    for (const auto& d : dodatkowe)
+        dane += d.tresc.size();
+    for (const auto& p : pozycje) {
+        std::error_code e;
+        const auto st = fs::symlink_status(p, e);
+        if (fs::is_symlink(st) || (!fs::is_directory(st) && !fs::is_regular_file(st))) continue;
+        if (fs::is_regular_file(st)) dane += fs::file_size(p, e);
+        const std::string nazwa = fs::relative(p, katalog).generic_string();
+        if (!tekstUtf8(nazwa))
+            rzuc("Nie można spakować pliku \"" + nazwaDoPokazania(nazwa) +
+                 "\": jego nazwa nie jest tekstem (UTF-8). Zmień nazwę pliku.");
+        if (zawieraZnakiSterujace(nazwa))
+            rzuc("Nie można spakować pliku \"" + nazwaDoPokazania(nazwa) +
+                 "\": jego nazwa zawiera znaki sterujące. Zmień nazwę pliku.");
+    }
     try {
         {
             const LokalUtf8Archiwum lokal;
@@ -433,21 +476,6 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
             ::flock(uchwyt, LOCK_EX | LOCK_NB);
             if (archive_write_open_fd(a.get(), uchwyt) != ARCHIVE_OK)
                 rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " + blad(a.get()));
-            // Sorted, so an archive lists the data root the same way every time.
-            std::vector<fs::path> pozycje;
-            for (auto it = fs::recursive_directory_iterator(katalog, fs::directory_options::none, ec);
-                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-                pozycje.push_back(it->path());
-            if (ec) rzuc("Nie można odczytać folderu " + katalog.string() + ": " + powodSystemu(ec));
-            std::sort(pozycje.begin(), pozycje.end());
-            // What the data to pack take, for the message of a full disk.
-            std::uintmax_t dane = 0;
-            for (const auto& d : dodatkowe)
-                dane += d.tresc.size();
-            for (const auto& p : pozycje) {
-                std::error_code e;
-                if (fs::is_regular_file(fs::symlink_status(p, e))) dane += fs::file_size(p, e);
-            }
             try {
                 const std::time_t teraz = std::time(nullptr);
                 for (const auto& d : dodatkowe)

@@ -317,6 +317,39 @@ TEST_F(Archiwa, ANameThatIsNoTextIsRefusedWithItsReasonInAnyLocale)
     std::setlocale(LC_ALL, poprzedni.c_str());
 }
 
+// A file of the data root whose name is no text cannot be packed under that name: the writer
+// names the file and the reason before anything is written, and an older archive stays.
+TEST_F(Archiwa, AFileWhoseNameIsNoTextIsNamedBeforeAnythingIsPacked)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string nazwa;
+        std::string komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"a lone byte 0x9B", "a\x9B" "b.txt",
+         "Nie można spakować pliku \"2023/a\uFFFDb.txt\": jego nazwa nie jest tekstem (UTF-8). Zmień nazwę pliku."},
+        {"a line break", "a\nb.txt",
+         "Nie można spakować pliku \"2023/a?b.txt\": jego nazwa zawiera znaki sterujące. Zmień nazwę pliku."},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const fs::path plik = korzen / "2023" / p.nazwa;
+        zapiszZFolderami(plik, "x");
+        const fs::path archiwum = katalog / "kopia.zip";
+        zapiszZFolderami(archiwum, "stara kopia");
+        try {
+            ZIP(archiwum, korzen, FormatArchiwum::Zip);
+            ADD_FAILURE() << "packed";
+        } catch (const BladArchiwum& b) {
+            EXPECT_EQ(b.what(), p.komunikat);
+        }
+        EXPECT_EQ(czytajPlik(archiwum), "stara kopia");
+        EXPECT_FALSE(fs::exists(katalog / ".kopia.zip.tmp"));
+        fs::remove(plik);
+    }
+}
+
 // An archive whose files would take more than the disk has free is refused before anything is
 // written, and the message says the disk is full.
 TEST_F(Archiwa, AnArchiveLargerThanTheFreeSpaceIsRefusedAsAFullDisk)
