@@ -302,13 +302,17 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     // A copy this archive got beside another's stays its copy, wherever the other has gone since.
     const bool wlasnaObok = KopiaRobocza::zrodlo(kopiaWlasna) == pelna && kopiaNaDysku(kopiaWlasna);
     bool obok = false; // this archive's copy is not the one named by the company alone
+    // The user hears whose copy stays, and that it waits for its own archive.
+    const auto powiedzOObcej = [&] {
+        POWIADOMIENIE("Na tym komputerze są dane firmy \"" + nazwa + "\" z archiwum \"" + *zapisane +
+                      "\", które nie zostały w nim zapisane. Firma z archiwum \"" + pelna +
+                      "\" zostanie otwarta z danych tego archiwum, a tamte dane zostaną zaproponowane przy "
+                      "otwarciu firmy z archiwum \"" + *zapisane + "\".");
+    };
     if (wlasnaObok && !(zapisane && *zapisane == pelna && kopiaNaDysku(kopiaNazwy))) {
         obok = true;
         if (zapisane && *zapisane != pelna && kopiaNaDysku(kopiaNazwy))
-            POWIADOMIENIE("Na tym komputerze są dane firmy \"" + nazwa + "\" z archiwum \"" + *zapisane +
-                          "\", które nie zostały w nim zapisane. Firma z archiwum \"" + pelna +
-                          "\" zostanie otwarta z danych tego archiwum, a tamte dane zostaną zaproponowane przy "
-                          "otwarciu firmy z archiwum \"" + *zapisane + "\".");
+            powiedzOObcej();
     } else if (zapisane && *zapisane == pelna) {
         if (!wolne) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
     } else if (zapisane) {
@@ -317,10 +321,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         if (!wolne || kopiaNaDysku(kopiaNazwy)) {
             obok = true;
             if (kopiaNaDysku(kopiaNazwy))
-                POWIADOMIENIE("Na tym komputerze są dane firmy \"" + nazwa + "\" z archiwum \"" + *zapisane +
-                              "\", które nie zostały w nim zapisane. Firma z archiwum \"" + pelna +
-                              "\" zostanie otwarta z danych tego archiwum, a tamte dane zostaną zaproponowane przy "
-                              "otwarciu firmy z archiwum \"" + *zapisane + "\".");
+                powiedzOObcej();
         }
     } else if (!wolne) {
         // Held by a run that has not recorded its archive yet: the same archive, as far as
