@@ -112,8 +112,7 @@ std::string pelnaSciezkaArchiwum(const std::string& archiwum)
     if (schemat != std::string::npos) {
         const auto host = schemat + 3;
         const auto koniecHosta = archiwum.find('/', host);
-        const auto malpa =
-            archiwum.rfind('@', koniecHosta == std::string::npos ? std::string::npos : koniecHosta);
+        const auto malpa = archiwum.rfind('@', koniecHosta == std::string::npos ? std::string::npos : koniecHosta);
         if (malpa != std::string::npos && malpa >= host) return archiwum.substr(0, host) + archiwum.substr(malpa + 1);
         return archiwum;
     }
@@ -307,12 +306,12 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         POWIADOMIENIE("Na tym komputerze są dane firmy \"" + nazwa + "\" z archiwum \"" + *zapisane +
                       "\", które nie zostały w nim zapisane. Firma z archiwum \"" + pelna +
                       "\" zostanie otwarta z danych tego archiwum, a tamte dane zostaną zaproponowane przy "
-                      "otwarciu firmy z archiwum \"" + *zapisane + "\".");
+                      "otwarciu firmy z archiwum \"" +
+                      *zapisane + "\".");
     };
     if (wlasnaObok && !(zapisane && *zapisane == pelna && kopiaNaDysku(kopiaNazwy))) {
         obok = true;
-        if (zapisane && *zapisane != pelna && kopiaNaDysku(kopiaNazwy))
-            powiedzOObcej();
+        if (zapisane && *zapisane != pelna && kopiaNaDysku(kopiaNazwy)) powiedzOObcej();
     } else if (zapisane && *zapisane == pelna) {
         if (!wolne) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
     } else if (zapisane) {
@@ -320,8 +319,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         // archive of the name may take over once no run holds it).
         if (!wolne || kopiaNaDysku(kopiaNazwy)) {
             obok = true;
-            if (kopiaNaDysku(kopiaNazwy))
-                powiedzOObcej();
+            if (kopiaNaDysku(kopiaNazwy)) powiedzOObcej();
         }
     } else if (!wolne) {
         // Held by a run that has not recorded its archive yet: the same archive, as far as
@@ -485,7 +483,8 @@ void Biuro::checkIn()
     const auto zapisane = KopiaRobocza::zrodlo(tekstBiura("KatalogKorzenia"));
     if (!zapisane) {
         NIEPOWODZENIE("Nie wiadomo, z którego archiwum pochodzą dane firmy na tym komputerze, więc nie zostały "
-                      "zapisane w archiwum \"" + pelna + "\". Dane pozostaną na komputerze.");
+                      "zapisane w archiwum \"" +
+                      pelna + "\". Dane pozostaną na komputerze.");
         return;
     }
     if (*zapisane != pelna) {

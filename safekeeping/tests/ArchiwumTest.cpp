@@ -327,7 +327,9 @@ TEST_F(Archiwa, AFileWhoseNameIsNoTextIsNamedBeforeAnythingIsPacked)
         std::string komunikat;
     };
     const Przypadek przypadki[] = {
-        {"a lone byte 0x9B", "a\x9B" "b.txt",
+        {"a lone byte 0x9B",
+         "a\x9B"
+         "b.txt",
          "Nie można spakować pliku \"2023/a\uFFFDb.txt\": jego nazwa nie jest tekstem (UTF-8). Zmień nazwę pliku."},
         {"a line break", "a\nb.txt",
          "Nie można spakować pliku \"2023/a?b.txt\": jego nazwa zawiera znaki sterujące. Zmień nazwę pliku."},

@@ -708,7 +708,8 @@ TEST(Biuro, ACopyLeftByOneOfficeArchiveIsNeverCheckedInOverAnotherOfTheSameName)
     const std::string komunikat = "Na tym komputerze są dane firmy \"Kowalski\" z archiwum \"" + a.string() +
                                   "\", które nie zostały w nim zapisane. Firma z archiwum \"" + bb.string() +
                                   "\" zostanie otwarta z danych tego archiwum, a tamte dane zostaną zaproponowane "
-                                  "przy otwarciu firmy z archiwum \"" + a.string() + "\".";
+                                  "przy otwarciu firmy z archiwum \"" +
+                                  a.string() + "\".";
     for (const bool ponownie : {true, false}) {
         SCOPED_TRACE(ponownie ? "-i" : "bez -i");
         Biuro::resetuj();
@@ -822,7 +823,8 @@ TEST(Biuro, ACheckInWritesACopyOnlyIntoItsOwnArchive)
         const char* opis;
         std::optional<std::string> zapis; // what the copy records; nullopt: nothing
     };
-    const Przypadek przypadki[] = {{"inne archiwum", std::string("/inne/biuro/Firma.zip")}, {"brak zapisu", std::nullopt}};
+    const Przypadek przypadki[] = {{"inne archiwum", std::string("/inne/biuro/Firma.zip")},
+                                   {"brak zapisu", std::nullopt}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         Biuro_ b;
@@ -838,7 +840,8 @@ TEST(Biuro, ACheckInWritesACopyOnlyIntoItsOwnArchive)
                           "\", więc nie zostały zapisane w archiwum \"" + archiwum.string() +
                           "\". Dane pozostaną na komputerze."
                     : "Nie wiadomo, z którego archiwum pochodzą dane firmy na tym komputerze, więc nie zostały "
-                      "zapisane w archiwum \"" + archiwum.string() + "\". Dane pozostaną na komputerze.");
+                      "zapisane w archiwum \"" +
+                          archiwum.string() + "\". Dane pozostaną na komputerze.");
         Biuro::checkIn();
         EXPECT_EQ(zawartoscArchiwum(archiwum), dane);
         EXPECT_EQ(czytajPlik(fs::path(kopia) / "Tabele/FIRMA.DBF"), "zmienione");

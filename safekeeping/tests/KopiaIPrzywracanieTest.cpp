@@ -5,9 +5,9 @@
 #include "BackUp.h"
 #include "Biuro.h"
 #include "Deindeksowanie.h"
-#include "Indeksowanie.h"
 #include "DziennikRekordow.h"
 #include "FirmaWKopii.h"
+#include "Indeksowanie.h"
 #include "KatalogiProgramu.h"
 #include "KorzenDanych.h"
 #include "LockFile.h"
@@ -34,10 +34,10 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -634,9 +634,9 @@ TEST_F(Kopia, AFullDiskIsNamedWhereverAnArchiveIsWritten)
         Rozmowy rozmowy;
         std::make_unique<Indeksowanie>()->AutomatycznaArchiwizacja(true, 0);
         const auto n = rozmowy.niepowodzenia();
-        EXPECT_TRUE(zawiera(n, "Nie można zapisać pliku " +
-                                   (fs::path(KatalogiProgramu::archiwum("Dzienne")) / "2025-06-15_12-00-00.zip").string() +
-                                   brak))
+        EXPECT_TRUE(zawiera(
+            n, "Nie można zapisać pliku " +
+                   (fs::path(KatalogiProgramu::archiwum("Dzienne")) / "2025-06-15_12-00-00.zip").string() + brak))
             << testing::PrintToString(n);
     }
     // The copy of the current data before a restore: the restore stops.
@@ -646,12 +646,12 @@ TEST_F(Kopia, AFullDiskIsNamedWhereverAnArchiveIsWritten)
         EXPECT_FALSE(b->przywroc(archiwum));
         zamknij(b);
         const auto n = rozmowy.niepowodzenia();
-        EXPECT_TRUE(zawiera(n, "Nie można zapisać pliku " +
-                                   (fs::path(KatalogiProgramu::archiwum(
-                                        AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM)) /
-                                    "2025-06-15_12-00-00.zip")
-                                       .string() +
-                                   brak))
+        EXPECT_TRUE(
+            zawiera(n, "Nie można zapisać pliku " +
+                           (fs::path(KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM)) /
+                            "2025-06-15_12-00-00.zip")
+                               .string() +
+                           brak))
             << testing::PrintToString(n);
     }
     EXPECT_EQ(zawartoscFolderu(korzen), przed);
@@ -1224,14 +1224,14 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
          "to Kwiatek, NIP 1234563218. W biurze rachunkowym nie można przywrócić danych innej firmy." +
              niezmienione,
          false},
-        {"office without its archive, another company by name", inna, "Kwiatek", (program / "brak.zip").string(),
-         false, "",
+        {"office without its archive, another company by name", inna, "Kwiatek", (program / "brak.zip").string(), false,
+         "",
          "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura "
          "to \"Kwiatek\". W biurze rachunkowym nie można przywrócić danych innej firmy." +
              niezmienione,
          false},
-        {"office without its archive, the company's name", kwiatek, "Kwiatek", (program / "brak.zip").string(),
-         false, "", "", true},
+        {"office without its archive, the company's name", kwiatek, "Kwiatek", (program / "brak.zip").string(), false,
+         "", "", true},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -1245,9 +1245,9 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
         ZmiennePubliczne::ustaw("gFirmaZrodlo", p.zrodlo);
         const fs::path a = program / "obca.zip";
         fs::remove(a);
-        archiwumZWpisow(a, {{AutomatycznaArchiwizacja::PLIK_OPISU,
-                             AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
-                            {"2024/FIRMA.DBF", p.firma}});
+        archiwumZWpisow(
+            a, {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
+                {"2024/FIRMA.DBF", p.firma}});
         auto b = BackDown::nowe();
         Rozmowy rozmowy;
         rozmowy.tak = p.tak;
