@@ -196,10 +196,11 @@ bool zawieraZnakiSterujace(const std::string& nazwa)
 // A name as a message shows it: bytes that are no UTF-8 as U+FFFD, control characters as "?".
 std::string nazwaDoPokazania(const std::string& nazwa)
 {
-    auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
-    for (auto& z : znaki)
-        if (znakSterujacy(z)) z = U'?';
-    return QString::fromUcs4(znaki.data(), znaki.size()).toStdString();
+    const auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
+    std::u32string tekst;
+    for (const auto z : znaki)
+        tekst.push_back(znakSterujacy(z) ? U'?' : static_cast<char32_t>(z));
+    return QString::fromUcs4(tekst.data(), static_cast<qsizetype>(tekst.size())).toStdString();
 }
 
 // The entry's name checked and made relative with "/" between its parts.
