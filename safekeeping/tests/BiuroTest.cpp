@@ -617,6 +617,22 @@ TEST(Biuro, TheTemporaryArchiveOfAKilledCheckInIsRemovedAtTheNextCheckOut)
     }
 }
 
+// The record of a copy's archive is written beside it and renamed over: one killed before the
+// rename leaves the new file, which the next check-out removes; the record in place still holds.
+TEST(Biuro, AHalfWrittenRecordOfTheCopysArchiveIsGoneAtTheNextCheckOut)
+{
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
+    b.kopiaArchiwum("Firma");
+    const fs::path nowy = b.program / "BiuroLokalne/.Firma.zrodlo.nowy";
+    zapiszZFolderami(nowy, "/inne/biu");
+    Biuro::checkOut("Firma.zip", true);
+    EXPECT_FALSE(fs::exists(nowy));
+    EXPECT_EQ(czytajPlik(b.kopia("Firma") / "Tabele/FIRMA.DBF"), "lokalne");
+    EXPECT_EQ(KopiaRobocza::zrodlo(b.kopia("Firma").string()), (b.program / "Biuro/Firma.zip").string());
+}
+
 // A copy that cannot be moved aside is marked before it is removed in place: a removal killed
 // half-way leaves nothing that a later "-i" takes for the company's data.
 TEST(Biuro, ACopyRemovedInPlaceAndKilledHalfWayIsNeverTakenByALaterStart)
