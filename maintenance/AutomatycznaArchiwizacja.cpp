@@ -30,9 +30,11 @@ void Indeksowanie::AutomatycznaArchiwizacja(bool lDzienneZawsze, int nMiesieczne
     // A failed backup is told to the user and the run goes on.
     try {
         if (const auto& z = zapis()) z(lDzienneZawsze, nMiesieczne);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The writer's reason (a full disk above all) is told with it.
         NIEPOWODZENIE("Wystąpił problem w trakcie tworzenia automatycznej kopii bezpieczeństwa. Kopia nie została "
-                      "utworzona.");
+                      "utworzona.\r\n\r\n" +
+                      std::string(e.what()));
     }
 }
 

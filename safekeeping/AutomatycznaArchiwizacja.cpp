@@ -7,6 +7,7 @@
 #include "Opcje.h"
 #include "Pliki.h"
 #include "Portal.h"
+#include "PowodBledu.h"
 #include "RejestrKlas.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
@@ -221,7 +222,17 @@ bool AutomatycznaArchiwizacja::opisDzienny(const std::string& tresc)
 
 void AutomatycznaArchiwizacja::zainstaluj()
 {
-    Indeksowanie::ustawZapisArchiwum(&AutomatycznaArchiwizacja::wykonaj);
+    // The maintenance run tells the reason of a failure as it is: a file system's is put into
+    // Polish words first.
+    Indeksowanie::ustawZapisArchiwum([](bool lDzienneZawsze, int nMiesieczne) {
+        try {
+            wykonaj(lDzienneZawsze, nMiesieczne);
+        } catch (const BladArchiwum&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw BladArchiwum(powodPlikow(e));
+        }
+    });
 }
 
 std::string AutomatycznaArchiwizacja::archiwumDzienne()

@@ -206,6 +206,7 @@ void zapiszZnacznik(const fs::path& plik, const Znacznik& z)
         f.flush();
         if (!f) throw std::runtime_error("Nie można zapisać pliku " + tymczasowy.string() + ".");
     }
+    punkt("znacznik zapisany obok");
     fs::rename(tymczasowy, plik);
 }
 
@@ -415,43 +416,138 @@ bool BackDown::kopiaProgramu(const fs::path& rozpakowane)
     return false;
 }
 
+namespace {
+
+// A year folder's name (one to four digits); its year, or -1.
+int rokFolderuKopii(const fs::path& p)
+{
+    const std::string n = p.filename().string();
+    if (n.empty() || n.size() > 4 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    return std::stoi(n);
+}
+
+// The folder holds a company table by the name the program opens, in any case.
+bool maTabeleFirmy(const fs::path& folderRoku)
+{
+    std::error_code ec;
+    for (const auto& t : fs::directory_iterator(folderRoku, ec))
+        if (!folder(t.path()) && pasujeDoMaski(t.path().filename().string(), "FIRMA.DBF")) return true;
+    return false;
+}
+
+// The data root holds a company table that cannot be read: in its data folder or in a year folder.
+bool firmaNieczytelna(const fs::path& korzen, const fs::path& dane)
+{
+    if (!dane.empty() && fs::is_directory(dane) && maTabeleFirmy(dane)) return true;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(korzen, ec))
+        if (folder(e.path()) && rokFolderuKopii(e.path()) >= 0 && maTabeleFirmy(e.path())) return true;
+    return false;
+}
+
+} // namespace
+
 bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
 {
-    const auto biezaca =
-        FirmaWKopii::zKorzenia(sciezkaKorzenia(cKatalogArchiwizacji), fs::path(tekstZmiennejKopii("KatalogDanych")));
-    // Nothing to compare with: a first start, or data that name no company yet.
-    if (!biezaca) return true;
+    const fs::path dane = sciezkaKorzenia(tekstZmiennejKopii("KatalogDanych"));
+    const fs::path korzen = sciezkaKorzenia(cKatalogArchiwizacji);
+    const auto biezaca = FirmaWKopii::zKorzenia(korzen, fs::path(tekstZmiennejKopii("KatalogDanych")));
+    const bool biuro = !tekstZmiennejKopii("gFirma").empty();
+    const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
+    // The current data hold a company table that cannot be read (a damaged table is exactly when a
+    // user restores); with no table at all (a first start, or data that name no company yet)
+    // there is nothing to compare with.
+    const bool nieczytelna = !biezaca && firmaNieczytelna(korzen, dane);
+    if (!biezaca && !nieczytelna) return true;
+
     // The company is the one the program works with after the restore: the current year's when
     // the archive holds that year, else the newest year's.
     fs::path rok;
-    const fs::path dane = sciezkaKorzenia(tekstZmiennejKopii("KatalogDanych"));
     std::error_code ec;
     if (!dane.empty() && fs::is_directory(fs::symlink_status(rozpakowane / dane.filename(), ec)))
         rok = rozpakowane / dane.filename();
     else if (const int najnowszy = najnowszyRok(rozpakowane); najnowszy != 0)
         rok = rozpakowane / std::to_string(najnowszy);
     const auto zArchiwum = rok.empty() ? std::nullopt : FirmaWKopii::zFolderuRoku(rok);
-    if (zArchiwum && zArchiwum->taSama(*biezaca)) return true;
-    const bool biuro = !tekstZmiennejKopii("gFirma").empty();
-    const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
-    // A company that cannot be read may be any: it is taken as another one.
-    if (!zArchiwum) {
-        if (!biuro)
-            return PYTANIEDOMYSLNIENIE("Nie można ustalić, której firmy dane zawiera archiwum; bieżąca firma to " +
-                                       biezaca->opis() + ". Czy na pewno zastąpić dane?");
-        NIEPOWODZENIE("Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są "
-                      "tylko dane bieżącej firmy." +
-                      niezmienione);
-        return false;
+
+    // What the archive is compared with, and how a message names it.
+    std::optional<FirmaWKopii> wzor = biezaca;
+    std::string opisWzoru = biezaca ? "bieżąca firma to " + biezaca->opis() : std::string();
+    const std::string nieczytelnaBiezaca = nieczytelna ? "Nie można odczytać danych bieżącej firmy. " : "";
+    if (nieczytelna && biuro) {
+        // The office company is known all the same: the company of its office archive, else its
+        // name.
+        const std::string gFirma = tekstZmiennejKopii("gFirma");
+        std::optional<FirmaWKopii> biura;
+        const fs::path zrodlo = tekstZmiennejKopii("gFirmaZrodlo");
+        if (!zrodlo.empty() && fs::is_regular_file(zrodlo, ec)) {
+            try {
+                biura = FirmaWKopii::zArchiwum(zrodlo);
+            } catch (const std::exception&) {
+            }
+        }
+        wzor = biura ? *biura : FirmaWKopii{gFirma, ""};
+        opisWzoru = "firma biura to " + (biura ? biura->opis() : "\"" + gFirma + "\"");
     }
-    const std::string obie =
-        "Archiwum zawiera dane firmy " + zArchiwum->opis() + "; bieżąca firma to " + biezaca->opis() + ".";
-    // An office company's working copy goes back over that company's archive at the end.
+
+    if (!wzor) {
+        // Ordinary mode over data that cannot be read: the user decides, "Nie" keeping the data.
+        if (!zArchiwum)
+            return PYTANIEDOMYSLNIENIE("Nie można odczytać danych bieżącej firmy ani ustalić, której firmy dane "
+                                       "zawiera archiwum. Czy na pewno zastąpić dane?");
+        if (!PYTANIEDOMYSLNIENIE("Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy " +
+                                 zArchiwum->opis() + ". Czy na pewno zastąpić dane?"))
+            return false;
+        // Agreed to, the archive's company is the one its other years are compared with.
+        wzor = zArchiwum;
+        opisWzoru = "w roku " + rok.filename().string() + " archiwum zawiera dane firmy " + zArchiwum->opis();
+    } else if (!zArchiwum || !zArchiwum->taSama(*wzor)) {
+        // A company that cannot be read may be any: it is taken as another one.
+        if (!zArchiwum) {
+            if (!biuro)
+                return PYTANIEDOMYSLNIENIE("Nie można ustalić, której firmy dane zawiera archiwum; " + opisWzoru +
+                                           ". Czy na pewno zastąpić dane?");
+            NIEPOWODZENIE(nieczytelnaBiezaca +
+                          "Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są "
+                          "tylko dane bieżącej firmy." +
+                          niezmienione);
+            return false;
+        }
+        const std::string obie =
+            nieczytelnaBiezaca + "Archiwum zawiera dane firmy " + zArchiwum->opis() + "; " + opisWzoru + ".";
+        // An office company's working copy goes back over that company's archive at the end.
+        if (biuro) {
+            NIEPOWODZENIE(obie + " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione);
+            return false;
+        }
+        if (!PYTANIEDOMYSLNIENIE(obie + " Czy na pewno zastąpić dane?")) return false;
+        // Agreed to: the other years are compared with the company the user accepted.
+        wzor = zArchiwum;
+        opisWzoru = "w roku " + rok.filename().string() + " archiwum zawiera dane firmy " + zArchiwum->opis();
+    }
+
+    // Every other year of the archive: one that names another company is asked about the same
+    // way (a year whose table cannot be read names none).
+    std::vector<std::pair<int, fs::path>> lata;
+    for (const auto& e : fs::directory_iterator(rozpakowane, ec))
+        if (const int r = rokFolderuKopii(e.path()); r >= 0 && folder(e.path()) && e.path() != rok)
+            lata.push_back({r, e.path()});
+    std::sort(lata.begin(), lata.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string inne;
+    for (const auto& [r, sciezka] : lata) {
+        const auto f = FirmaWKopii::zFolderuRoku(sciezka);
+        if (!f || f->taSama(*wzor)) continue;
+        inne += (inne.empty() ? "" : ", ") + std::string("w roku ") + sciezka.filename().string() + " dane firmy " +
+                f->opis();
+    }
+    if (inne.empty()) return true;
+    const std::string tekst = nieczytelnaBiezaca + "Archiwum zawiera " + inne + "; " + opisWzoru + ".";
     if (biuro) {
-        NIEPOWODZENIE(obie + " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione);
+        NIEPOWODZENIE(tekst + " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione);
         return false;
     }
-    return PYTANIEDOMYSLNIENIE(obie + " Czy na pewno zastąpić dane?");
+    return PYTANIEDOMYSLNIENIE(tekst + " Czy na pewno zastąpić dane?");
 }
 
 fs::path BackDown::plikZnacznika(const fs::path& korzen)
@@ -609,6 +705,7 @@ void BackDown::porzucPrzerwane(const fs::path& korzenDanych)
     usunFolderyObok(korzen, ".poprzednie-");
     std::error_code ec;
     fs::remove(plikZnacznika(korzen), ec);
+    fs::remove(plikZnacznika(korzen).string() + ".nowy", ec);
 }
 
 bool BackDown::dokonczPrzerwane()
@@ -617,25 +714,27 @@ bool BackDown::dokonczPrzerwane()
     if (korzen.empty()) return false;
     const fs::path plikZn = plikZnacznika(korzen);
     const auto zn = czytajZnacznik(plikZn);
+    std::error_code ec;
+    // A marker killed before its rename: the one in place (or none) says the stage reached.
+    fs::remove(plikZn.string() + ".nowy", ec);
+    // An archive writer killed while it wrote (a daily, monthly or hand-made archive, or the copy
+    // of the current data a killed restore was writing) left its temporary file ".<name>.tmp" in
+    // the program's archive folder: it is no archive and goes, unless a writer still holds it.
+    for (const char* rodzaj :
+         {"Dzienne", "Miesięczne", "Kopie", AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM}) {
+        std::vector<fs::path> niedokonczone;
+        for (const auto& e : fs::directory_iterator(KatalogiProgramu::archiwum(rodzaj), ec)) {
+            const std::string n = e.path().filename().string();
+            if (n.size() > 5 && n.front() == '.' && (n.ends_with(".zip.tmp") || n.ends_with(".7z.tmp")))
+                niedokonczone.push_back(e.path().parent_path() / n.substr(1, n.size() - 5));
+        }
+        for (const auto& archiwum : niedokonczone)
+            usunPorzuconyZapis(archiwum);
+    }
     // An archive unpacked beside the data root that no marker names is a copy of company data
     // no restore will use.
     usunFolderyObok(korzen, ".przywracanie-", zn ? zn->nowe : fs::path());
     if (!zn) return false;
-    std::error_code ec;
-    // The copy of the current data a killed restore was writing is left as the archive
-    // writer's temporary file (".<name>.tmp"): it is no copy and goes.
-    {
-        std::vector<fs::path> niedokonczone;
-        const fs::path przed = KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM);
-        for (const auto& e : fs::directory_iterator(przed, ec)) {
-            const std::string n = e.path().filename().string();
-            if (n.front() == '.' && (n.ends_with(".zip.tmp") || n.ends_with(".7z.tmp")) &&
-                fs::is_regular_file(fs::symlink_status(e.path(), ec)))
-                niedokonczone.push_back(e.path());
-        }
-        for (const auto& p : niedokonczone)
-            fs::remove(p, ec);
-    }
     // The marker is a file anyone may change: it moves or removes only the two folders that a
     // restore of this data root makes beside it.
     if (!folderPrzywracania(zn->nowe, korzen, ".przywracanie-") ||

@@ -14,6 +14,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -103,6 +104,43 @@ bool nazwaDozwolona(const std::string& nazwa)
     return !nazwa.empty() && nazwa != "." && nazwa != "..";
 }
 
+// The office archive's full path, as its working copy records it: absolute and clean; an FTP
+// location without the user and password, whoever logs in.
+std::string pelnaSciezkaArchiwum(const std::string& archiwum)
+{
+    const auto schemat = archiwum.find("://");
+    if (schemat != std::string::npos) {
+        const auto host = schemat + 3;
+        const auto koniecHosta = archiwum.find('/', host);
+        const auto malpa = archiwum.rfind('@', koniecHosta == std::string::npos ? std::string::npos : koniecHosta);
+        if (malpa != std::string::npos && malpa >= host) return archiwum.substr(0, host) + archiwum.substr(malpa + 1);
+        return archiwum;
+    }
+    return QDir::cleanPath(QFileInfo(QString::fromStdString(archiwum)).absoluteFilePath()).toStdString();
+}
+
+// The working copy of an archive whose company name another archive's copy holds already: the
+// name and a short hash of the archive's full path, as the archive folders are named.
+std::string kopiaWlasnaArchiwum(const std::string& kopiaNazwy, const std::string& pelna)
+{
+    const QByteArray skrot =
+        QCryptographicHash::hash(QByteArray::fromStdString(pelna), QCryptographicHash::Sha256).toHex().left(10);
+    return kopiaNazwy + "-" + skrot.toStdString();
+}
+
+bool istnieje(const std::string& p)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// A copy (or a swap of it under way) is on the disk at that place.
+bool kopiaNaDysku(const std::string& kopia)
+{
+    const fs::path k(kopia);
+    return istnieje(kopia) || istnieje((k.parent_path() / ("." + k.filename().string() + ".zamiana")).string());
+}
+
 std::string sciezkaBlokady(const std::string& zrodlo)
 {
     return zrodlo.substr(0, zrodlo.size() - 4) + ".lck";
@@ -150,22 +188,26 @@ std::string pytanieOZapis(const std::optional<LockFile>& znaleziony)
 }
 
 // Packs the data root back: to a local archive in place (written beside it, tested and
-// renamed by ZIP), or through a tested temporary archive uploaded to the FTPS server.
-bool zapiszZPowrotem(const std::string& zrodlo, const std::string& korzen)
+// renamed by ZIP), or through a tested temporary archive uploaded to the FTPS server. The reason
+// of a failure (a full disk named as such), or nullopt when the archive was written.
+std::optional<std::string> zapiszZPowrotem(const std::string& zrodlo, const std::string& korzen)
 {
     try {
         if (!ISFTP(zrodlo)) {
             ZIP(zrodlo, korzen, FormatArchiwum::Zip);
-            return true;
+            return std::nullopt;
         }
         QTemporaryDir tmp;
-        if (!tmp.isValid()) return false;
+        if (!tmp.isValid()) return "Nie można utworzyć folderu tymczasowego.";
         const std::string archiwum = tmp.filePath("dane.zip").toStdString();
         ZIP(archiwum, korzen, FormatArchiwum::Zip);
         FtpsClient klient(folderFtp(zrodlo));
-        return klient.upload(nazwaPlikuFtp(zrodlo), archiwum);
-    } catch (const std::exception&) {
-        return false;
+        if (!klient.upload(nazwaPlikuFtp(zrodlo), archiwum)) return "Nie można przesłać archiwum na serwer FTP.";
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        std::string powod = powodPlikow(e);
+        if (!powod.empty() && powod.back() != '.') powod += '.';
+        return powod;
     }
 }
 
@@ -243,11 +285,66 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     const std::string plik = ftp ? nazwaPlikuFtp(zrodlo) : nazwaPliku(zrodlo);
     const std::string nazwa = plik.substr(0, plik.size() - 4);
     if (!nazwaDozwolona(nazwa) || nazwa.find_first_of("/\\") != std::string::npos) BLADKRYTYCZNY("Program zatrzymany");
-    const std::string kopia = program + "/BiuroLokalne/" + nazwa;
+    const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
+    const std::string pelna = pelnaSciezkaArchiwum(archiwum);
+    // The working copy is named by the company; a copy of that name that holds another office
+    // archive's data (two clients of one name in two office folders) stays where it is, and this
+    // archive gets a copy of its own, named also by the archive's path.
+    const std::string kopiaNazwy = program + "/BiuroLokalne/" + nazwa;
+    const std::string kopiaWlasna = kopiaWlasnaArchiwum(kopiaNazwy, pelna);
+    std::string kopia = kopiaNazwy;
     // Held before the lock file is looked at: a second copy started while this one still
     // checks out stops here rather than at the question about this run's own lock.
-    auto zajecie = KopiaRobocza::zajmij(kopia);
-    if (!zajecie || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    auto zajecie = KopiaRobocza::zajmij(kopiaNazwy);
+    const auto zapisane = KopiaRobocza::zrodlo(kopiaNazwy);
+    const bool wolne = zajecie && !KopiaRobocza::zajeta(kopiaNazwy);
+    // A copy this archive got beside another's stays its copy, wherever the other has gone since.
+    const bool wlasnaObok = KopiaRobocza::zrodlo(kopiaWlasna) == pelna && kopiaNaDysku(kopiaWlasna);
+    bool obok = false; // this archive's copy is not the one named by the company alone
+    // The user hears whose copy stays, and that it waits for its own archive.
+    const auto powiedzOObcej = [&] {
+        POWIADOMIENIE("Na tym komputerze są dane firmy \"" + nazwa + "\" z archiwum \"" + *zapisane +
+                      "\", które nie zostały w nim zapisane. Firma z archiwum \"" + pelna +
+                      "\" zostanie otwarta z danych tego archiwum, a tamte dane zostaną zaproponowane przy "
+                      "otwarciu firmy z archiwum \"" +
+                      *zapisane + "\".");
+    };
+    if (wlasnaObok && !(zapisane && *zapisane == pelna && kopiaNaDysku(kopiaNazwy))) {
+        obok = true;
+        if (zapisane && *zapisane != pelna && kopiaNaDysku(kopiaNazwy)) powiedzOObcej();
+    } else if (zapisane && *zapisane == pelna) {
+        if (!wolne) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    } else if (zapisane) {
+        // Another archive's copy (or the record a run of it left without a copy, which any
+        // archive of the name may take over once no run holds it).
+        if (!wolne || kopiaNaDysku(kopiaNazwy)) {
+            obok = true;
+            if (kopiaNaDysku(kopiaNazwy)) powiedzOObcej();
+        }
+    } else if (!wolne) {
+        // Held by a run that has not recorded its archive yet: the same archive, as far as
+        // anyone can tell.
+        BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    } else if (kopiaNaDysku(kopiaNazwy)) {
+        // A copy that records no archive: whose data it holds is the user's to say.
+        std::string znane = "liczba plików: " + std::to_string(liczbaPlikowDanych(kopiaNazwy));
+        const std::string data = dataNajnowszegoPliku(kopiaNazwy);
+        if (!data.empty()) znane += ", dane z: " + data;
+        obok = !PYTANIEDOMYSLNIENIE(
+            "Na tym komputerze odnaleziono dane firmy \"" + nazwa + "\" w folderze \"" + kopiaNazwy + "\" (" + znane +
+            "), ale nie wiadomo, z którego archiwum pochodzą.\r\nCzy są to dane firmy z archiwum \"" + pelna +
+            "\"?\r\n\r\nTak - dane zostaną użyte dla tego archiwum.\r\nNie - dane pozostaną na komputerze bez zmian, a "
+            "firma zostanie otwarta z danych archiwum.");
+    }
+    if (obok) {
+        zajecie.reset();
+        kopia = kopiaWlasna;
+        zajecie = KopiaRobocza::zajmij(kopia);
+        if (!zajecie || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+        if (const auto jej = KopiaRobocza::zrodlo(kopia); jej && *jej != pelna)
+            BLADKRYTYCZNY("Dane firmy \"" + nazwa + "\" na tym komputerze w folderze \"" + kopia +
+                          "\" pochodzą z archiwum \"" + *jej + "\". Program zatrzymany.");
+    }
     stan().zajecie = std::move(zajecie);
     // A check-out killed while swapping in the server's data is completed before the copy is
     // looked at: it is then the new data, whole.
@@ -258,8 +355,13 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych firmy \"" + nazwa + "\". " +
                       powodPlikow(blad));
     }
+    // From here on the copy is this archive's, whatever the run does with it.
+    try {
+        KopiaRobocza::zapiszZrodlo(kopia, pelna);
+    } catch (const std::exception& blad) {
+        BLADKRYTYCZNY(std::string(blad.what()) + " Program zatrzymany.");
+    }
 
-    const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
     const std::string blokada = sciezkaBlokady(archiwum);
 
     stan().lock = LockFile::load(blokada);
@@ -275,6 +377,9 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
 
     stan().lock = LockFile::nowy();
     stan().lock->save(blokada);
+    // The company is this run's now: the temporary archive a check-in killed while it packed
+    // left beside the archive goes (one a live writer holds stays).
+    if (!ftp) usunPorzuconyZapis(archiwum);
     zwolnijBlokade();
     if (!ftp) {
         const int fd = ::open(blokada.c_str(), O_RDWR | O_CLOEXEC);
@@ -373,6 +478,20 @@ void Biuro::checkIn()
     ++checkInBiura_;
     const std::string zrodlo = tekstBiura("gFirmaZrodlo");
     if (zrodlo.empty() || !jestZip(zrodlo) || stan().rozpakowanieNieudane) return;
+    // A copy is written only into the archive whose data it holds.
+    const std::string pelna = pelnaSciezkaArchiwum(zrodlo);
+    const auto zapisane = KopiaRobocza::zrodlo(tekstBiura("KatalogKorzenia"));
+    if (!zapisane) {
+        NIEPOWODZENIE("Nie wiadomo, z którego archiwum pochodzą dane firmy na tym komputerze, więc nie zostały "
+                      "zapisane w archiwum \"" +
+                      pelna + "\". Dane pozostaną na komputerze.");
+        return;
+    }
+    if (*zapisane != pelna) {
+        NIEPOWODZENIE("Dane firmy na tym komputerze pochodzą z archiwum \"" + *zapisane +
+                      "\", więc nie zostały zapisane w archiwum \"" + pelna + "\". Dane pozostaną na komputerze.");
+        return;
+    }
     // A copy whose swap is under way holds no one version of the data to write back.
     if (!KopiaRobocza::cala(tekstBiura("KatalogKorzenia"))) {
         NIEPOWODZENIE("Dane firmy na tym komputerze nie są kompletne, więc nie zostały zapisane na serwerze. Dane "
@@ -394,10 +513,10 @@ void Biuro::checkIn()
     const bool zapisac = nasz || PYTANIE(pytanieOZapis(znaleziony));
 
     const std::string korzen = tekstBiura("KatalogKorzenia");
-    if (zapisac && !zapiszZPowrotem(zrodlo, korzen)) {
+    if (const auto powod = zapisac ? zapiszZPowrotem(zrodlo, korzen) : std::nullopt) {
         if (oczekiwanie) oczekiwanie->destroy();
-        NIEPOWODZENIE("Nie można zapisać danych firmy na serwerze. Dane pozostaną na komputerze i zostaną "
-                      "zaproponowane przy następnym otwarciu firmy.");
+        NIEPOWODZENIE("Nie można zapisać danych firmy na serwerze. " + *powod +
+                      " Dane pozostaną na komputerze i zostaną zaproponowane przy następnym otwarciu firmy.");
         return;
     }
     TabelaDbf::zamknijNieuzywane();

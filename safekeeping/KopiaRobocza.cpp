@@ -121,6 +121,17 @@ bool KopiaRobocza::dokonczZamiane(const std::string& kopiaRobocza)
     std::error_code ec;
     // A copy a killed check-in was removing had been moved aside whole first.
     fs::remove_all(obokKopiiRoboczej(kopia, ".usuwana"), ec);
+    // Or it was being removed in place, marked first: what is left of it is no data anyone takes,
+    // and its removal is completed. A copy that still cannot be removed stops the check-out.
+    const fs::path niekompletna = obokKopiiRoboczej(kopia, ".niekompletna");
+    if (istniejeObokKopii(niekompletna)) {
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(kopia, ec);
+        if (ec || istniejeObokKopii(kopia))
+            throw BladArchiwum("Nie można usunąć niekompletnych danych z folderu " + kopia.string() + ".");
+        fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
+        fs::remove(niekompletna, ec);
+    }
     if (!istniejeObokKopii(znacznik)) {
         // An unpack that never reached its marker: the copy was not touched.
         fs::remove_all(nowa, ec);
@@ -154,20 +165,80 @@ void KopiaRobocza::usun(const std::string& kopiaRobocza)
     const fs::path usuwana = obokKopiiRoboczej(kopia, ".usuwana");
     std::error_code ec;
     fs::remove_all(usuwana, ec);
+    punktKopiiRoboczej("odsuwanie");
     // Moved aside whole first: a removal cut short leaves nothing of the copy where the next
     // start would take it for the company's data.
     fs::rename(kopia, usuwana, ec);
     if (ec) {
+        // Removed in place, marked first: a removal cut short leaves a copy the next start knows
+        // to be incomplete, and removes.
+        const fs::path niekompletna = obokKopiiRoboczej(kopia, ".niekompletna");
+        {
+            std::ofstream f(niekompletna, std::ios::binary | std::ios::trunc);
+            f << "[Usuwanie]\n";
+            f.close();
+            // Unmarked, the copy is left whole rather than half removed.
+            if (!f) {
+                fs::remove(niekompletna, ec);
+                return;
+            }
+        }
+        punktKopiiRoboczej("oznaczona");
         fs::remove_all(kopia, ec);
+        if (ec) return; // still marked: the next start completes the removal
+        fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
+        fs::remove(niekompletna, ec);
         return;
     }
     punktKopiiRoboczej("odsunieta");
+    // Its record goes with it: the place is free for any archive of the company's name.
+    fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
     fs::remove_all(usuwana, ec);
+}
+
+std::optional<std::string> KopiaRobocza::zrodlo(const std::string& kopiaRobocza)
+{
+    const fs::path plik = obokKopiiRoboczej(bezUkosnika(kopiaRobocza), ".zrodlo");
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(plik, ec))) return std::nullopt;
+    std::ifstream f(plik, std::ios::binary);
+    std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (!f.eof() && f.fail()) return std::nullopt;
+    while (!t.empty() && (t.back() == '\n' || t.back() == '\r'))
+        t.pop_back();
+    if (t.empty()) return std::nullopt;
+    return t;
+}
+
+void KopiaRobocza::zapiszZrodlo(const std::string& kopiaRobocza, const std::string& zrodlo)
+{
+    const fs::path kopia = bezUkosnika(kopiaRobocza);
+    const fs::path plik = obokKopiiRoboczej(kopia, ".zrodlo");
+    std::error_code ec;
+    if (zrodlo.empty()) {
+        fs::remove(plik, ec);
+        return;
+    }
+    fs::create_directories(kopia.parent_path(), ec);
+    // Written whole beside and renamed over: the record is the old one or the new one.
+    const fs::path nowy = obokKopiiRoboczej(kopia, ".zrodlo.nowy");
+    {
+        std::ofstream f(nowy, std::ios::binary | std::ios::trunc);
+        f << zrodlo << "\n";
+        f.close();
+        if (!f) {
+            fs::remove(nowy, ec);
+            throw BladArchiwum("Nie można zapisać pliku " + nowy.string() + ".");
+        }
+    }
+    fs::rename(nowy, plik);
 }
 
 bool KopiaRobocza::cala(const std::string& kopia)
 {
-    return !istniejeObokKopii(obokKopiiRoboczej(bezUkosnika(kopia), ".zamiana"));
+    const fs::path k = bezUkosnika(kopia);
+    return !istniejeObokKopii(obokKopiiRoboczej(k, ".zamiana")) &&
+           !istniejeObokKopii(obokKopiiRoboczej(k, ".niekompletna"));
 }
 
 void KopiaRobocza::ustawPunktKontrolny(std::function<void(const std::string&)> punkt)

@@ -43,9 +43,17 @@ public:
     // Throws when the folders are in a state no swap leaves.
     static bool dokonczZamiane(const std::string& kopia);
     // Removes the copy at the end of its check-in: renamed aside (".<copy>.usuwana") first, so a
-    // removal cut short never leaves a remnant of it in place.
+    // removal cut short never leaves a remnant of it in place; where it cannot be moved aside it
+    // is marked (".<copy>.niekompletna") before it is removed in place, and the next start
+    // completes the removal of a marked copy. Its record of the archive goes with it.
     static void usun(const std::string& kopia);
-    // The copy is whole: no swap of it is under way. Only a whole copy is packed back.
+    // The office archive the copy holds the data of (its full path, as Biuro names it), recorded
+    // beside the copy (".<copy>.zrodlo"); nullopt when nothing is recorded, as for a copy an
+    // earlier version left. An empty text removes the record.
+    static std::optional<std::string> zrodlo(const std::string& kopia);
+    static void zapiszZrodlo(const std::string& kopia, const std::string& zrodlo);
+    // The copy is whole: no swap and no removal of it is under way. Only a whole copy is packed
+    // back.
     static bool cala(const std::string& kopia);
     // Tests stop the swap at a named step (by throwing from the hook), as a killed run would.
     static void ustawPunktKontrolny(std::function<void(const std::string&)> punkt);

@@ -346,7 +346,8 @@ TEST_F(IndeksowanieTest, BackupStepRunsOnlyWhenAllowedAndReportsItsFailure)
         testy::SkryptowanyRozmowca rozmowca;
         if (p.komunikat)
             rozmowca.oczekujNiepowodzenia(
-                "Wystąpił problem w trakcie tworzenia automatycznej kopii bezpieczeństwa. Kopia nie została utworzona.");
+                "Wystąpił problem w trakcie tworzenia automatycznej kopii bezpieczeństwa. Kopia nie została "
+                "utworzona.\r\n\r\nbrak miejsca");
         Indeksowanie run;
         run.lAutomatycznaArchiwizacja = p.dozwolona;
         run.AutomatycznaArchiwizacja(true, 0);

@@ -19,7 +19,10 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -60,6 +63,8 @@ std::string powodSystemu(const std::error_code& e)
         return "plik o tej nazwie już istnieje";
     case ENOTDIR:
         return "część ścieżki nie jest folderem";
+    case EISDIR:
+        return "w miejscu pliku jest folder";
     default:
         return "błąd systemu nr " + std::to_string(e.value());
     }
@@ -136,20 +141,80 @@ private:
     locale_t poprzedni_ = static_cast<locale_t>(nullptr);
 };
 
+// The bytes are UTF-8 text: every sequence whole, in its shortest form, no surrogate and nothing
+// past U+10FFFF.
+bool tekstUtf8(std::string_view t)
+{
+    std::size_t i = 0;
+    while (i < t.size()) {
+        const auto b = static_cast<unsigned char>(t[i]);
+        std::size_t dalsze = 0;
+        char32_t z = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            dalsze = 1;
+            z = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            dalsze = 2;
+            z = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            dalsze = 3;
+            z = b & 0x07;
+        } else {
+            return false; // a continuation byte alone, C0/C1 (overlong) or F5 and up
+        }
+        if (i + dalsze >= t.size()) return false; // cut short
+        for (std::size_t k = 1; k <= dalsze; ++k) {
+            const auto c = static_cast<unsigned char>(t[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            z = (z << 6) | (c & 0x3F);
+        }
+        if ((dalsze == 2 && z < 0x800) || (dalsze == 3 && z < 0x10000) || z > 0x10FFFF || (z >= 0xD800 && z <= 0xDFFF))
+            return false;
+        i += dalsze + 1;
+    }
+    return true;
+}
+
+bool znakSterujacy(char32_t z)
+{
+    const auto k = QChar::category(z);
+    return k == QChar::Other_Control || k == QChar::Other_Format || k == QChar::Separator_Line ||
+           k == QChar::Separator_Paragraph;
+}
+
+// A control or format character, or a line or paragraph separator, in the name read as UTF-8.
+bool zawieraZnakiSterujace(const std::string& nazwa)
+{
+    const auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
+    return std::any_of(znaki.begin(), znaki.end(), [](auto z) { return znakSterujacy(z); });
+}
+
+// A name as a message shows it: bytes that are no UTF-8 as U+FFFD, control characters as "?".
+std::string nazwaDoPokazania(const std::string& nazwa)
+{
+    const auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
+    std::u32string tekst;
+    for (const auto z : znaki)
+        tekst.push_back(znakSterujacy(z) ? U'?' : static_cast<char32_t>(z));
+    return QString::fromUcs4(tekst.data(), static_cast<qsizetype>(tekst.size())).toStdString();
+}
+
 // The entry's name checked and made relative with "/" between its parts.
 std::string bezpiecznaNazwa(const char* surowa)
 {
     if (surowa == nullptr || *surowa == '\0') rzuc("Archiwum zawiera pozycję bez nazwy.");
     std::string nazwa(surowa);
+    // Whatever the locale, a name is UTF-8 text; bytes that are none are no name the data root
+    // has ever had, and an overlong form could stand for "." or "/" to another reader.
+    if (!tekstUtf8(nazwa)) rzuc("Archiwum zawiera pozycję o nazwie, która nie jest tekstem (UTF-8).");
     // A name with a control or format character (a line break, a C1 control, a change of the
-    // writing direction ...) is no name the data root has ever had, and shown in a message it
-    // could pass for other text. The name is read as UTF-8 whatever the locale.
-    const auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
-    if (std::any_of(znaki.begin(), znaki.end(), [](auto z) {
-            const auto k = QChar::category(z);
-            return k == QChar::Other_Control || k == QChar::Other_Format;
-        }))
-        rzuc("Archiwum zawiera pozycję o nazwie ze znakami sterującymi.");
+    // writing direction ...) or a line or paragraph separator is no name the data root has ever
+    // had, and shown in a message it could pass for other text.
+    if (zawieraZnakiSterujace(nazwa)) rzuc("Archiwum zawiera pozycję o nazwie ze znakami sterującymi.");
     std::replace(nazwa.begin(), nazwa.end(), '\\', '/');
     if (nazwa.front() == '/') rzuc("Archiwum zawiera pozycję o nazwie bezwzględnej: " + nazwa);
     if (nazwa.size() >= 2 && nazwa[1] == ':' && std::isalpha(static_cast<unsigned char>(nazwa[0])))
@@ -363,6 +428,32 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
     if (!fs::is_directory(katalog, ec)) rzuc("Folder " + katalog.string() + " nie istnieje.");
     const fs::path tymczasowy = archiwum.parent_path() / ("." + archiwum.filename().string() + ".tmp");
     zastosujDziennikiRekordow(katalog);
+    // Sorted, so an archive lists the data root the same way every time.
+    std::vector<fs::path> pozycje;
+    for (auto it = fs::recursive_directory_iterator(katalog, fs::directory_options::none, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        pozycje.push_back(it->path());
+    if (ec) rzuc("Nie można odczytać folderu " + katalog.string() + ": " + powodSystemu(ec));
+    std::sort(pozycje.begin(), pozycje.end());
+    // Every name is one an archive may hold (and one the archive library takes: a name that is
+    // no UTF-8 would bring it down), told before anything is written. What the data take is for
+    // the message of a full disk.
+    std::uintmax_t dane = 0;
+    for (const auto& d : dodatkowe)
+        dane += d.tresc.size();
+    for (const auto& p : pozycje) {
+        std::error_code e;
+        const auto st = fs::symlink_status(p, e);
+        if (fs::is_symlink(st) || (!fs::is_directory(st) && !fs::is_regular_file(st))) continue;
+        if (fs::is_regular_file(st)) dane += fs::file_size(p, e);
+        const std::string nazwa = fs::relative(p, katalog).generic_string();
+        if (!tekstUtf8(nazwa))
+            rzuc("Nie można spakować pliku \"" + nazwaDoPokazania(nazwa) +
+                 "\": jego nazwa nie jest tekstem (UTF-8). Zmień nazwę pliku.");
+        if (zawieraZnakiSterujace(nazwa))
+            rzuc("Nie można spakować pliku \"" + nazwaDoPokazania(nazwa) +
+                 "\": jego nazwa zawiera znaki sterujące. Zmień nazwę pliku.");
+    }
     try {
         {
             const LokalUtf8Archiwum lokal;
@@ -373,30 +464,44 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
                 archive_write_set_format_zip(a.get());
                 archive_write_set_options(a.get(), "zip:hdrcharset=UTF-8");
             }
-            if (archive_write_open_filename(a.get(), tymczasowy.c_str()) != ARCHIVE_OK)
+            // Held for the whole write: a start that finds the file removes it only when no
+            // writer holds it (usunPorzuconyZapis).
+            const int uchwyt = ::open(tymczasowy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (uchwyt < 0)
+                rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " +
+                     powodSystemu(std::error_code(errno, std::generic_category())));
+            struct Zamknij {
+                int fd;
+                ~Zamknij() { ::close(fd); }
+            } zamknij{uchwyt};
+            ::flock(uchwyt, LOCK_EX | LOCK_NB);
+            if (archive_write_open_fd(a.get(), uchwyt) != ARCHIVE_OK)
                 rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " + blad(a.get()));
-            const std::time_t teraz = std::time(nullptr);
-            for (const auto& d : dodatkowe)
-                zapiszWpis(a.get(), d.nazwa, d.tresc, teraz);
-            // Sorted, so an archive lists the data root the same way every time.
-            std::vector<fs::path> pozycje;
-            for (auto it = fs::recursive_directory_iterator(katalog, fs::directory_options::none, ec);
-                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-                pozycje.push_back(it->path());
-            if (ec) rzuc("Nie można odczytać folderu " + katalog.string() + ": " + powodSystemu(ec));
-            std::sort(pozycje.begin(), pozycje.end());
-            for (const auto& p : pozycje) {
-                const std::string nazwa = fs::relative(p, katalog).generic_string();
-                const auto st = fs::symlink_status(p);
-                // A record journal is the state of tables open at the moment, never data.
-                if (fs::is_symlink(st) || (fs::is_regular_file(st) && plikDziennikaRekordow(p))) continue;
-                if (fs::is_directory(st))
-                    zapiszKatalog(a.get(), nazwa, czasPliku(p));
-                else if (fs::is_regular_file(st))
-                    zapiszWpis(a.get(), nazwa, czytajPlik(p), czasPliku(p));
+            try {
+                const std::time_t teraz = std::time(nullptr);
+                for (const auto& d : dodatkowe)
+                    zapiszWpis(a.get(), d.nazwa, d.tresc, teraz);
+                for (const auto& p : pozycje) {
+                    const std::string nazwa = fs::relative(p, katalog).generic_string();
+                    const auto st = fs::symlink_status(p);
+                    // A record journal is the state of tables open at the moment, never data.
+                    if (fs::is_symlink(st) || (fs::is_regular_file(st) && plikDziennikaRekordow(p))) continue;
+                    if (fs::is_directory(st))
+                        zapiszKatalog(a.get(), nazwa, czasPliku(p));
+                    else if (fs::is_regular_file(st))
+                        zapiszWpis(a.get(), nazwa, czytajPlik(p), czasPliku(p));
+                }
+                if (archive_write_close(a.get()) != ARCHIVE_OK)
+                    rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + blad(a.get()));
+            } catch (const BladArchiwum&) {
+                // The library keeps the system's reason of a failed write: a full disk is said
+                // as such, with what the data take.
+                const int powod = archive_errno(a.get());
+                if (powod == ENOSPC || powod == EDQUOT)
+                    rzuc("Nie można zapisać pliku " + archiwum.string() +
+                         ": brak miejsca na dysku (dane do spakowania zajmują " + megabajty(dane) + ").");
+                throw;
             }
-            if (archive_write_close(a.get()) != ARCHIVE_OK)
-                rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + blad(a.get()));
         }
         TESTZIP(tymczasowy);
         fs::rename(tymczasowy, archiwum, ec);
@@ -405,6 +510,19 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
         fs::remove(tymczasowy, ec);
         throw;
     }
+}
+
+bool usunPorzuconyZapis(const fs::path& archiwum)
+{
+    const fs::path tymczasowy = archiwum.parent_path() / ("." + archiwum.filename().string() + ".tmp");
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(tymczasowy, ec))) return false;
+    const int fd = ::open(tymczasowy.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool wolny = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (wolny) fs::remove(tymczasowy, ec);
+    ::close(fd);
+    return wolny && !ec;
 }
 
 std::vector<std::string> TESTZIP(const fs::path& archiwum)

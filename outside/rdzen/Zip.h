@@ -36,6 +36,11 @@ struct PlikDodatkowy {
 void ZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog, FormatArchiwum format,
          const std::vector<PlikDodatkowy>& dodatkowe = {});
 
+// Removes the temporary file (".<name>.tmp" beside the archive) that a writer killed while it
+// wrote the archive left; one that a live writer holds (ZIP holds an exclusive `flock` on it
+// while it writes) stays. True when one was removed.
+bool usunPorzuconyZapis(const std::filesystem::path& archiwum);
+
 // The entries of an archive, read whole. Throws when the archive cannot be read to its end
 // or holds an entry that could land outside the folder it is unpacked into: an absolute
 // name, a "..", a link, or anything but plain files and folders; or a name with a control

@@ -235,6 +235,123 @@ TEST_F(Archiwa, ANameWithAControlOrFormatCharacterIsRefusedInAnyLocale)
     std::setlocale(LC_ALL, poprzedni.c_str());
 }
 
+// An entry name is text: UTF-8 without line or paragraph separators. Bytes that are no UTF-8 (a
+// lone C1 byte, an overlong "." or "/", a surrogate, a code point past U+10FFFF) are refused as
+// such, never as a name that is missing, in the program's UTF-8 locale and in the C locale alike,
+// whether the zip marks its names as UTF-8 or not; the separators are refused in a 7z too.
+TEST_F(Archiwa, ANameThatIsNoTextIsRefusedWithItsReasonInAnyLocale)
+{
+    // The zip is written with a placeholder of the same length, whose bytes are then replaced in
+    // the local header and the central directory: the bytes stand in the archive as they are.
+    const auto archiwum = [&](const fs::path& plik, const std::string& bajty, int rodzaj) {
+        const std::string zastepczy = std::string(bajty.size(), '#');
+        archive* a = archive_write_new();
+        rodzaj == 2 ? archive_write_set_format_7zip(a) : archive_write_set_format_zip(a);
+        if (rodzaj == 0) archive_write_set_options(a, "zip:hdrcharset=UTF-8");
+        ASSERT_EQ(archive_write_open_filename(a, plik.c_str()), ARCHIVE_OK);
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname_utf8(e, ("2023/a" + (rodzaj == 2 ? bajty : zastepczy) + "b.txt").c_str());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, 1);
+        ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << archive_error_string(a);
+        archive_write_data(a, "x", 1);
+        archive_entry_free(e);
+        archive_write_close(a);
+        archive_write_free(a);
+        if (rodzaj == 2) return;
+        std::string zip = czytajPlik(plik);
+        int zamienione = 0;
+        for (auto p = zip.find("a" + zastepczy + "b"); p != std::string::npos;
+             p = zip.find("a" + zastepczy + "b", p + 1), ++zamienione)
+            zip.replace(p + 1, bajty.size(), bajty);
+        ASSERT_EQ(zamienione, 2);
+        zapiszZFolderami(plik, zip);
+    };
+    const std::string sterujace = "Archiwum zawiera pozycję o nazwie ze znakami sterującymi.";
+    const std::string nieTekst = "Archiwum zawiera pozycję o nazwie, która nie jest tekstem (UTF-8).";
+    struct Przypadek {
+        const char* opis;
+        std::string bajty;
+        std::string powod;
+        bool wSiedemZ; // can stand in a 7z, whose names are UTF-16
+    };
+    const Przypadek przypadki[] = {
+        {"U+2028 line separator", "\u2028", sterujace, true},
+        {"U+2029 paragraph separator", "\u2029", sterujace, true},
+        {"a lone byte 0x9B", "\x9B", nieTekst, false},
+        {"a lone byte 0x85", "\x85", nieTekst, false},
+        {"an overlong '.' C0 AE", "\xC0\xAE", nieTekst, false},
+        {"an overlong '/' C0 AF", "\xC0\xAF", nieTekst, false},
+        {"a surrogate ED A0 80", "\xED\xA0\x80", nieTekst, false},
+        {"past U+10FFFF F4 90 80 80", "\xF4\x90\x80\x80", nieTekst, false},
+        {"a sequence cut short E2 80", "\xE2\x80", nieTekst, false},
+    };
+    const std::string poprzedni = std::setlocale(LC_ALL, nullptr);
+    int n = 0;
+    for (const char* lokal : {"C.UTF-8", "C"}) {
+        for (int rodzaj : {0, 1, 2}) {
+            for (const auto& p : przypadki) {
+                if (rodzaj == 2 && !p.wSiedemZ) continue;
+                SCOPED_TRACE(std::string(lokal) + ", " + std::to_string(rodzaj) + ", " + p.opis);
+                const fs::path plik = katalog / ("t" + std::to_string(++n) + (rodzaj == 2 ? ".7z" : ".zip"));
+                ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+                archiwum(plik, p.bajty, rodzaj);
+                ASSERT_NE(std::setlocale(LC_ALL, lokal), nullptr);
+                const fs::path cel = katalog / ("u" + std::to_string(n));
+                for (int funkcja = 0; funkcja < 2; ++funkcja) {
+                    try {
+                        if (funkcja == 0)
+                            TESTZIP(plik);
+                        else
+                            UNZIP(plik, cel);
+                        ADD_FAILURE() << "taken";
+                    } catch (const BladArchiwum& b) {
+                        EXPECT_EQ(b.what(), p.powod);
+                    }
+                }
+                EXPECT_FALSE(fs::exists(cel));
+            }
+        }
+    }
+    std::setlocale(LC_ALL, poprzedni.c_str());
+}
+
+// A file of the data root whose name is no text cannot be packed under that name: the writer
+// names the file and the reason before anything is written, and an older archive stays.
+TEST_F(Archiwa, AFileWhoseNameIsNoTextIsNamedBeforeAnythingIsPacked)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string nazwa;
+        std::string komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"a lone byte 0x9B",
+         "a\x9B"
+         "b.txt",
+         "Nie można spakować pliku \"2023/a\uFFFDb.txt\": jego nazwa nie jest tekstem (UTF-8). Zmień nazwę pliku."},
+        {"a line break", "a\nb.txt",
+         "Nie można spakować pliku \"2023/a?b.txt\": jego nazwa zawiera znaki sterujące. Zmień nazwę pliku."},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const fs::path plik = korzen / "2023" / p.nazwa;
+        zapiszZFolderami(plik, "x");
+        const fs::path archiwum = katalog / "kopia.zip";
+        zapiszZFolderami(archiwum, "stara kopia");
+        try {
+            ZIP(archiwum, korzen, FormatArchiwum::Zip);
+            ADD_FAILURE() << "packed";
+        } catch (const BladArchiwum& b) {
+            EXPECT_EQ(b.what(), p.komunikat);
+        }
+        EXPECT_EQ(czytajPlik(archiwum), "stara kopia");
+        EXPECT_FALSE(fs::exists(katalog / ".kopia.zip.tmp"));
+        fs::remove(plik);
+    }
+}
+
 // An archive whose files would take more than the disk has free is refused before anything is
 // written, and the message says the disk is full.
 TEST_F(Archiwa, AnArchiveLargerThanTheFreeSpaceIsRefusedAsAFullDisk)

@@ -176,8 +176,9 @@ TEST_F(SerwerFtps, AnUploadCutOffMidwayLeavesTheServersArchiveIntact)
     Biuro::checkOut(adres + "Firma.zip", false);
     zapiszZFolderami(kopia() / "2026/DANE.DBF", duze() + "po pracy");
     SkryptowanyRozmowca rozmowca;
-    rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Dane pozostaną na komputerze i "
-                                  "zostaną zaproponowane przy następnym otwarciu firmy.");
+    rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Nie można przesłać archiwum na serwer "
+                                  "FTP. Dane pozostaną na komputerze i zostaną zaproponowane przy następnym otwarciu "
+                                  "firmy.");
     Biuro::checkIn();
     EXPECT_EQ(czytajPlik(a), przed);
     EXPECT_TRUE(fs::exists(kopia() / "2026/DANE.DBF"));

@@ -8,6 +8,7 @@
 #include "KopiaRobocza.h"
 #include "LockFile.h"
 #include "OknoDanychLokalnych.h"
+#include "PelnyDysk.h"
 #include "PlikiTestow.h"
 #include "SkryptowanyRozmowca.h"
 #include "Ustawienia.h"
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -108,7 +110,23 @@ struct Biuro_ {
         fs::remove_all(zrodlo);
         return a;
     }
+    // The company's archive in an office folder of its own (under the program folder).
+    fs::path archiwumW(const std::string& folder, const std::string& nazwa,
+                       const std::map<std::string, std::string>& pliki)
+    {
+        const fs::path a = archiwum(nazwa, pliki);
+        const fs::path cel = program / folder / (nazwa + ".zip");
+        fs::create_directories(cel.parent_path());
+        fs::copy_file(a, cel); // the folder may be another disk
+        fs::remove(a);
+        return cel;
+    }
     fs::path kopia(const std::string& nazwa) const { return program / "BiuroLokalne" / nazwa; }
+    // A copy an earlier run of the office archive "Biuro/<name>.zip" left: it records that archive.
+    void kopiaArchiwum(const std::string& nazwa) const
+    {
+        KopiaRobocza::zapiszZrodlo(kopia(nazwa).string(), (program / "Biuro" / (nazwa + ".zip")).string());
+    }
 };
 
 // Answers the local-data window with the button of the given text once it shows.
@@ -342,11 +360,40 @@ TEST(Biuro, AFailedWriteBackIsReportedAndKeepsTheWorkingCopyAndTheLock)
     fs::remove(archiwum);
     fs::create_directories(archiwum / "zajete");
     SkryptowanyRozmowca rozmowca;
-    rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Dane pozostaną na komputerze i zostaną "
+    rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Nie można zapisać pliku " +
+                                  archiwum.string() +
+                                  ": w miejscu pliku jest folder. Dane pozostaną na komputerze i zostaną "
                                   "zaproponowane przy następnym otwarciu firmy.");
     Biuro::checkIn();
     EXPECT_TRUE(fs::exists(b.kopia("Firma") / "Tabele/FIRMA.DBF"));
     EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
+}
+
+// A check-in onto a full office folder says the disk is full; the archive, the working copy and
+// the lock stay, and no part of the new archive is left.
+TEST(Biuro, ACheckInOntoAFullDiskSaysSoAndKeepsEverything)
+{
+    Biuro_ b;
+    const fs::path folder = b.program / "pelny";
+    testy::PelnyDysk dysk(folder, 256 * 1024);
+    if (!dysk.gotowy()) GTEST_SKIP() << dysk.powod;
+    const auto dane = danePoczatkowe();
+    const fs::path archiwum = b.archiwumW("pelny", "Firma", dane);
+    Biuro::checkOut(archiwum.string(), false);
+    const fs::path kopia = b.kopia("Firma");
+    zapiszZFolderami(kopia / "2026/SKANY.DBF", testy::losoweBajty(1 << 20));
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Nie można zapisać pliku " +
+                                      archiwum.string() +
+                                      ": brak miejsca na dysku (dane do spakowania zajmują 2 MB). Dane pozostaną na "
+                                      "komputerze i zostaną zaproponowane przy następnym otwarciu firmy.");
+        Biuro::checkIn();
+    }
+    EXPECT_EQ(zawartoscArchiwum(archiwum), dane);
+    EXPECT_EQ(czytajPlik(kopia / "2026/SKANY.DBF").size(), 1u << 20);
+    EXPECT_TRUE(fs::exists(folder / "Firma.lck"));
+    EXPECT_FALSE(fs::exists(folder / ".Firma.zip.tmp"));
 }
 
 TEST(Biuro, ADamagedArchiveIsRefusedAndNothingIsWrittenBack)
@@ -358,6 +405,7 @@ TEST(Biuro, ADamagedArchiveIsRefusedAndNothingIsWrittenBack)
     zapiszZFolderami(archiwum, uszkodzone);
     // A working copy left by an earlier run, whose data the user chooses to replace.
     zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "stare dane");
+    b.kopiaArchiwum("Firma");
     odpowiedzOknuBiura("Dane z serwera");
     SkryptowanyRozmowca rozmowca;
     rozmowca.oczekuj(
@@ -393,6 +441,7 @@ TEST(Biuro, AnExistingWorkingCopyIsOfferedReusedOrReplaced)
         zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
         zapiszZFolderami(b.kopia("Firma") / "Stary.txt", "tylko lokalnie");
         zapiszZFolderami(b.kopia("Firma") / "Pomoc.lck", "zostaje");
+        b.kopiaArchiwum("Firma");
         if (!p.przycisk.isEmpty()) odpowiedzOknuBiura(p.przycisk);
         if (p.zatrzymany) {
             SkryptowanyRozmowca rozmowca;
@@ -433,6 +482,7 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
         b.archiwum("Firma", serwera);
         for (const auto& [n, t] : lokalne)
             zapiszZFolderami(b.kopia("Firma") / n, t);
+        b.kopiaArchiwum("Firma");
     };
 
     // The steps of a whole swap.
@@ -487,7 +537,8 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
         EXPECT_EQ(zawartoscFolderu(kopia), oczekiwane);
         std::vector<std::string> obok;
         for (const auto& e : fs::directory_iterator(kopia.parent_path()))
-            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana")
+            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana" &&
+                e.path().filename() != ".Firma.zrodlo")
                 obok.push_back(e.path().filename().string());
         EXPECT_TRUE(obok.empty()) << testing::PrintToString(obok);
         Biuro::checkIn();
@@ -533,6 +584,101 @@ TEST(Biuro, ACheckInKilledWhileRemovingTheCopyLeavesNothingOfItInPlace)
     EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), poPracy);
 }
 
+// A check-in killed while it packed leaves the archive writer's temporary file beside the office
+// archive; the next check-out removes it once the company is this run's, unless a writer still
+// holds it.
+TEST(Biuro, TheTemporaryArchiveOfAKilledCheckInIsRemovedAtTheNextCheckOut)
+{
+    for (const bool trzymany : {false, true}) {
+        SCOPED_TRACE(trzymany ? "held by a writer" : "left by a killed one");
+        Biuro_ b;
+        b.archiwum("Firma", danePoczatkowe());
+        Biuro::checkOut("Firma.zip", false);
+        const fs::path tymczasowy = b.program / "Biuro/.Firma.zip.tmp";
+        zapiszZFolderami(tymczasowy, "PK\x03\x04 w połowie");
+        const int fd = ::open(tymczasowy.c_str(), O_RDONLY);
+        if (trzymany) {
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        }
+        const auto zabitego = LockFile::load((b.program / "Biuro/Firma.lck").string());
+        ASSERT_TRUE(zabitego.has_value());
+        Biuro::resetuj();
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                             "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
+                                 "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                                 "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
+                             true);
+            Biuro::checkOut("Firma.zip", true);
+        }
+        EXPECT_EQ(fs::exists(tymczasowy), trzymany);
+        ::close(fd);
+    }
+}
+
+// The record of a copy's archive is written beside it and renamed over: one killed before the
+// rename leaves the new file, which the next check-out removes; the record in place still holds.
+TEST(Biuro, AHalfWrittenRecordOfTheCopysArchiveIsGoneAtTheNextCheckOut)
+{
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
+    b.kopiaArchiwum("Firma");
+    const fs::path nowy = b.program / "BiuroLokalne/.Firma.zrodlo.nowy";
+    zapiszZFolderami(nowy, "/inne/biu");
+    Biuro::checkOut("Firma.zip", true);
+    EXPECT_FALSE(fs::exists(nowy));
+    EXPECT_EQ(czytajPlik(b.kopia("Firma") / "Tabele/FIRMA.DBF"), "lokalne");
+    EXPECT_EQ(KopiaRobocza::zrodlo(b.kopia("Firma").string()), (b.program / "Biuro/Firma.zip").string());
+}
+
+// A copy that cannot be moved aside is marked before it is removed in place: a removal killed
+// half-way leaves nothing that a later "-i" takes for the company's data.
+TEST(Biuro, ACopyRemovedInPlaceAndKilledHalfWayIsNeverTakenByALaterStart)
+{
+    struct Zabity {};
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    Biuro::checkOut("Firma.zip", false);
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "po pracy");
+    auto poPracy = danePoczatkowe();
+    poPracy["Tabele/FIRMA.DBF"] = "po pracy";
+    const fs::path usuwana = b.program / "BiuroLokalne/.Firma.usuwana";
+    KopiaRobocza::ustawPunktKontrolny([&](const std::string& p) {
+        // Something in the way of the move aside, then the kill while the copy is half removed.
+        if (p == "odsuwanie") zapiszZFolderami(usuwana / "zajete", "x");
+        if (p == "oznaczona") {
+            fs::remove(b.kopia("Firma") / "Tabele/FIRMA.DBF");
+            throw Zabity{};
+        }
+    });
+    EXPECT_THROW(Biuro::checkIn(), Zabity);
+    KopiaRobocza::ustawPunktKontrolny({});
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), poPracy);
+    ASSERT_TRUE(fs::exists(b.kopia("Firma") / "2026/DZIENNIK.DBF")); // the partial copy
+    EXPECT_FALSE(KopiaRobocza::cala(b.kopia("Firma").string()));
+
+    const auto zabitego = LockFile::load((b.program / "Biuro/Firma.lck").string());
+    ASSERT_TRUE(zabitego.has_value());
+    Biuro::resetuj();
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                         "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
+                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
+                         true);
+        Biuro::checkOut("Firma.zip", true);
+    }
+    // The archive's data, whole: the partial copy was not taken.
+    EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), poPracy);
+    EXPECT_TRUE(KopiaRobocza::cala(b.kopia("Firma").string()));
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), poPracy);
+    EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+}
+
 // A copy whose swap is under way is never packed back: the archive and the copy stay.
 TEST(Biuro, ACopyMarkedAsBeingSwappedIsNotWrittenBack)
 {
@@ -552,6 +698,170 @@ TEST(Biuro, ACopyMarkedAsBeingSwappedIsNotWrittenBack)
     EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), dane);
     EXPECT_TRUE(fs::exists(b.kopia("Firma")));
     EXPECT_TRUE(fs::exists(b.program / "Biuro/Firma.lck"));
+}
+
+// Two clients of one surname from two office folders. The copy a killed run of one left is never
+// taken for the other's data: not at a "-i" start, not in the local-data window, not at the other's
+// check-in. The user is told whose copy it is, and it waits for its own archive.
+TEST(Biuro, ACopyLeftByOneOfficeArchiveIsNeverCheckedInOverAnotherOfTheSameName)
+{
+    Biuro_ b;
+    auto daneA = danePoczatkowe();
+    daneA["Tabele/FIRMA.DBF"] = "Kowalski A, NIP 111";
+    auto daneB = danePoczatkowe();
+    daneB["Tabele/FIRMA.DBF"] = "Kowalski B, NIP 222";
+    const fs::path a = b.archiwumW("biuroA", "Kowalski", daneA);
+    const fs::path bb = b.archiwumW("biuroB", "Kowalski", daneB);
+
+    // A is opened and worked on; the program is killed before its check-in.
+    Biuro::checkOut(a.string(), false);
+    const fs::path kopiaA = Z::pobierz("KatalogKorzenia").jakoTekst();
+    zapiszZFolderami(kopiaA / "Tabele/FIRMA.DBF", "praca A");
+    auto pracaA = daneA;
+    pracaA["Tabele/FIRMA.DBF"] = "praca A";
+    Biuro::resetuj();
+
+    const std::string komunikat = "Na tym komputerze są dane firmy \"Kowalski\" z archiwum \"" + a.string() +
+                                  "\", które nie zostały w nim zapisane. Firma z archiwum \"" + bb.string() +
+                                  "\" zostanie otwarta z danych tego archiwum, a tamte dane zostaną zaproponowane "
+                                  "przy otwarciu firmy z archiwum \"" +
+                                  a.string() + "\".";
+    for (const bool ponownie : {true, false}) {
+        SCOPED_TRACE(ponownie ? "-i" : "bez -i");
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "");
+        {
+            // Without "-i" no local-data window shows: B has no copy of its own.
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujPowiadomienia(komunikat);
+            Biuro::checkOut(bb.string(), ponownie);
+        }
+        const fs::path kopiaB = Z::pobierz("KatalogKorzenia").jakoTekst();
+        EXPECT_NE(kopiaB, kopiaA);
+        EXPECT_EQ(Z::pobierz("gFirma").jakoTekst(), "Kowalski");
+        EXPECT_EQ(zawartoscFolderu(kopiaB), daneB);
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(bb), daneB);
+        EXPECT_FALSE(fs::exists(kopiaB));
+        // A's work waits on this computer, A's archive as it was.
+        EXPECT_EQ(zawartoscFolderu(kopiaA), pracaA);
+        EXPECT_EQ(zawartoscArchiwum(a), daneA);
+    }
+
+    // B is opened once more, worked on and killed too: now each has a copy waiting.
+    Biuro::resetuj();
+    Z::ustaw("gFirma", "");
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia(komunikat);
+        Biuro::checkOut(bb.string(), true);
+    }
+    const fs::path kopiaB = Z::pobierz("KatalogKorzenia").jakoTekst();
+    zapiszZFolderami(kopiaB / "Tabele/FIRMA.DBF", "praca B");
+    auto pracaB = daneB;
+    pracaB["Tabele/FIRMA.DBF"] = "praca B";
+
+    // Each opened again with "-i" takes its own copy (after the question about its killed run's
+    // lock), A first, so that B's copy is found after A's has gone.
+    const auto otworzPoZabitym = [&](const fs::path& archiwum) {
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "");
+        const auto zabitego = LockFile::load((archiwum.parent_path() / "Kowalski.lck").string());
+        ASSERT_TRUE(zabitego.has_value());
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                         "Dane firmy \"Kowalski\" zostały już otwarte na komputerze \"" + zabitego->host +
+                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
+                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
+                         true);
+        Biuro::checkOut(archiwum.string(), true);
+    };
+    otworzPoZabitym(a);
+    EXPECT_EQ(fs::path(Z::pobierz("KatalogKorzenia").jakoTekst()), kopiaA);
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(a), pracaA);
+    EXPECT_EQ(zawartoscArchiwum(bb), daneB);
+    EXPECT_FALSE(fs::exists(kopiaA));
+    otworzPoZabitym(bb);
+    EXPECT_EQ(fs::path(Z::pobierz("KatalogKorzenia").jakoTekst()), kopiaB);
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(bb), pracaB);
+    EXPECT_EQ(zawartoscArchiwum(a), pracaA);
+    EXPECT_FALSE(fs::exists(kopiaB));
+}
+
+// A copy an earlier version left records no archive: the user is asked whether it is this
+// archive's data, "Nie" the default; "Nie" leaves it as it is and opens the archive's data.
+TEST(Biuro, ACopyWithoutItsArchiveRecordedIsOfferedOnlyWithAQuestion)
+{
+    for (const bool tak : {false, true}) {
+        SCOPED_TRACE(tak);
+        Biuro_ b;
+        const auto dane = danePoczatkowe();
+        const fs::path archiwum = b.archiwumW("biuroB", "Kowalski", dane);
+        const std::map<std::string, std::string> lokalne{{"Tabele/FIRMA.DBF", "nie wiadomo czyje"},
+                                                         {"2026/DZIENNIK.DBF", "stare"}};
+        for (const auto& [n, t] : lokalne)
+            zapiszZFolderami(b.kopia("Kowalski") / n, t);
+        const std::string pytanie =
+            "Na tym komputerze odnaleziono dane firmy \"Kowalski\" w folderze \"" + b.kopia("Kowalski").string() +
+            "\" (liczba plików: 2, dane z: " + dataNajnowszegoPliku(b.kopia("Kowalski").string()) +
+            "), ale nie wiadomo, z którego archiwum pochodzą.\r\nCzy są to dane firmy z archiwum \"" +
+            archiwum.string() +
+            "\"?\r\n\r\nTak - dane zostaną użyte dla tego archiwum.\r\nNie - dane pozostaną na komputerze bez "
+            "zmian, a firma zostanie otwarta z danych archiwum.";
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujPytania(pytanie, tak);
+            Biuro::checkOut(archiwum.string(), true);
+            ASSERT_FALSE(rozmowca.pokazane.empty());
+            EXPECT_TRUE(rozmowca.pokazane.front().domyslnieNie);
+        }
+        std::string korzen = Z::pobierz("KatalogKorzenia").jakoTekst();
+        korzen.pop_back(); // the data root ends with "/"
+        const fs::path kopia = korzen;
+        EXPECT_EQ(kopia == b.kopia("Kowalski"), tak);
+        EXPECT_EQ(zawartoscFolderu(kopia), tak ? lokalne : dane);
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(archiwum), tak ? lokalne : dane);
+        // Not taken, the copy stays as it was.
+        EXPECT_EQ(fs::exists(b.kopia("Kowalski")), !tak);
+        if (!tak) {
+            EXPECT_EQ(zawartoscFolderu(b.kopia("Kowalski")), lokalne);
+        }
+    }
+}
+
+// A check-in writes a copy only into the archive it came from.
+TEST(Biuro, ACheckInWritesACopyOnlyIntoItsOwnArchive)
+{
+    struct Przypadek {
+        const char* opis;
+        std::optional<std::string> zapis; // what the copy records; nullopt: nothing
+    };
+    const Przypadek przypadki[] = {{"inne archiwum", std::string("/inne/biuro/Firma.zip")},
+                                   {"brak zapisu", std::nullopt}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Biuro_ b;
+        const auto dane = danePoczatkowe();
+        const fs::path archiwum = b.archiwum("Firma", dane);
+        Biuro::checkOut("Firma.zip", false);
+        const std::string kopia = Z::pobierz("KatalogKorzenia").jakoTekst();
+        zapiszZFolderami(fs::path(kopia) / "Tabele/FIRMA.DBF", "zmienione");
+        KopiaRobocza::zapiszZrodlo(kopia, p.zapis.value_or(""));
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia(
+            p.zapis ? "Dane firmy na tym komputerze pochodzą z archiwum \"" + *p.zapis +
+                          "\", więc nie zostały zapisane w archiwum \"" + archiwum.string() +
+                          "\". Dane pozostaną na komputerze."
+                    : "Nie wiadomo, z którego archiwum pochodzą dane firmy na tym komputerze, więc nie zostały "
+                      "zapisane w archiwum \"" +
+                          archiwum.string() + "\". Dane pozostaną na komputerze.");
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(archiwum), dane);
+        EXPECT_EQ(czytajPlik(fs::path(kopia) / "Tabele/FIRMA.DBF"), "zmienione");
+    }
 }
 
 TEST(Biuro, AWorkingCopyHeldByAnotherRunStopsTheCheckOut)
@@ -639,6 +949,7 @@ TEST(Biuro, TheLocalDataWindowDescribesBothSides)
         zapiszZFolderami(b.kopia("Firma") / (p.tabele ? "Tabele/FIRMA.DBF" : "FIRMA.DBF"), "lokalne");
         zapiszZFolderami(b.kopia("Firma") / "Kontrola.dbf", "nie liczy się");
         zapiszZFolderami(b.kopia("Firma") / "FIRMA.NTX", "nie liczy się");
+        b.kopiaArchiwum("Firma");
         int wysokosc = 0;
         QStringList napisy;
         std::function<void()> odczytaj = [&] {
@@ -747,6 +1058,7 @@ TEST(Biuro, ASecondCopyStartedWhileTheFirstChecksOutIsRefusedAndTakesNothingFrom
             ASSERT_TRUE(obcaBlokada().save((b.program / "Biuro/Firma.lck").string()));
         } else {
             zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
+            b.kopiaArchiwum("Firma");
         }
         std::pair<int, QStringList> druga{-1, {}};
         MowiacyTak rozmowca;

@@ -7,11 +7,13 @@
 #include "Deindeksowanie.h"
 #include "DziennikRekordow.h"
 #include "FirmaWKopii.h"
+#include "Indeksowanie.h"
 #include "KatalogiProgramu.h"
 #include "KorzenDanych.h"
 #include "LockFile.h"
 #include "ObszarRoboczy.h"
 #include "OknoDanychLokalnych.h"
+#include "PelnyDysk.h"
 #include "PlikiTestow.h"
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
@@ -32,7 +34,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +122,13 @@ protected:
         plik("Tabele/opis.txt", "lata");
     }
 
+    // The company's table after some work: the same company, another row.
+    static const std::string& firmaPoPracy()
+    {
+        static const std::string t = tabelaFirmy("Kwiatek po pracy", "123-456-32-18");
+        return t;
+    }
+
     static const std::string& firma2023()
     {
         static const std::string t = tabelaFirmy("Kwiatek", "123-456-32-18", "Kwiaciarnia Kwiatek Sp. z o.o.");
@@ -199,7 +210,7 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
         EXPECT_TRUE(jest("Temp/podfolder/zostaje.txt"));
 
         // The user works on: a table changes, one is added, one removed, the lock file is this run's.
-        plik("2023/FIRMA.DBF", "zmieniona");
+        plik("2023/FIRMA.DBF", firmaPoPracy());
         plik("2025/NOWA.DBF", "nowa");
         fs::remove(korzen / "2019" / "FIRMA.DBF");
         plik("Kontrola.dbf", "blokada nowego przebiegu");
@@ -402,7 +413,7 @@ TEST_F(Kopia, ARestoreStopsUntouchedWhenTheDataCannotBeBackedUpFirst)
 {
     daneFirmy();
     const std::string archiwum = kopia();
-    plik("2023/FIRMA.DBF", "praca po kopii");
+    plik("2023/FIRMA.DBF", firmaPoPracy());
     const auto przed = zawartoscFolderu(korzen);
     // The archive folder cannot be made: a file is in its way.
     zapisz(program / "Archiwum", "plik");
@@ -588,11 +599,73 @@ TEST_F(Kopia, AnyArchiveIsABackupOnlyWithItsDescriptionAndAYearsCompanyTable)
     }
 }
 
+// A full disk is named wherever an archive is written: the hand-made backup, the daily archive
+// and the copy kept before a restore. The data stay as they were, and nothing half-written is left.
+TEST_F(Kopia, AFullDiskIsNamedWhereverAnArchiveIsWritten)
+{
+    daneFirmy();
+    plik("2023/SKANY.DBF", testy::losoweBajty(1 << 20));
+    const std::string archiwum = kopia(); // made while the disk had room
+    const auto przed = zawartoscFolderu(korzen);
+    const fs::path archiwa = program / "Archiwum";
+    testy::PelnyDysk dysk(archiwa, 256 * 1024);
+    if (!dysk.gotowy()) GTEST_SKIP() << dysk.powod;
+    const std::string brak = ": brak miejsca na dysku (dane do spakowania zajmują 2 MB)";
+    const auto zawiera = [](const std::vector<std::string>& teksty, const std::string& fragment) {
+        return teksty.size() == 1 && teksty[0].find(fragment) != std::string::npos;
+    };
+
+    // The hand-made backup, through its window.
+    {
+        auto b = BackUp::nowe();
+        const fs::path folder = archiwa / "Kopie";
+        b->okno()->findChild<QLineEdit*>("katalog")->setText(QString::fromStdString(folder.string()));
+        Rozmowy rozmowy;
+        for (auto* przycisk : b->okno()->findChildren<QPushButton*>())
+            if (przycisk->text() == BackUp::PRZYCISK) przycisk->click();
+        const auto n = rozmowy.niepowodzenia();
+        EXPECT_TRUE(zawiera(n, "Nie można zapisać pliku " + (folder / "Kopia_2025-06-15_12-00-00.zip").string() + brak))
+            << testing::PrintToString(n);
+        if (b->okno()) b->okno()->close();
+    }
+    // The daily archive of the maintenance run.
+    {
+        opcje()->ustawWartosc("ArchiwumDzienne", 7);
+        Rozmowy rozmowy;
+        std::make_unique<Indeksowanie>()->AutomatycznaArchiwizacja(true, 0);
+        const auto n = rozmowy.niepowodzenia();
+        EXPECT_TRUE(zawiera(
+            n, "Nie można zapisać pliku " +
+                   (fs::path(KatalogiProgramu::archiwum("Dzienne")) / "2025-06-15_12-00-00.zip").string() + brak))
+            << testing::PrintToString(n);
+    }
+    // The copy of the current data before a restore: the restore stops.
+    {
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        EXPECT_FALSE(b->przywroc(archiwum));
+        zamknij(b);
+        const auto n = rozmowy.niepowodzenia();
+        EXPECT_TRUE(
+            zawiera(n, "Nie można zapisać pliku " +
+                           (fs::path(KatalogiProgramu::archiwum(AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM)) /
+                            "2025-06-15_12-00-00.zip")
+                               .string() +
+                           brak))
+            << testing::PrintToString(n);
+    }
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
+    EXPECT_TRUE(obokKorzenia().empty());
+    // No archive and no part of one stays on the full disk.
+    for (const auto& e : fs::recursive_directory_iterator(archiwa))
+        EXPECT_TRUE(e.is_directory()) << e.path();
+}
+
 TEST_F(Kopia, TheCopyOfTheCurrentDataIsNamedBeforeTheRestoreAndOutlivesTheDailyRotation)
 {
     daneFirmy();
     const std::string archiwum = kopia();
-    plik("2023/FIRMA.DBF", "praca po kopii");
+    plik("2023/FIRMA.DBF", firmaPoPracy());
     opcje()->ustawWartosc("ArchiwumDzienne", 14);
     AutomatycznaArchiwizacja::wykonaj(true, 0); // a daily archive of the same day, pruned in its time
     auto b = BackDown::nowe();
@@ -624,7 +697,7 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
     daneFirmy();
     const std::string archiwum = kopia();
     const auto zArchiwum = zawartoscFolderu(korzen);
-    plik("2023/FIRMA.DBF", "praca po kopii");
+    plik("2023/FIRMA.DBF", firmaPoPracy());
     plik("2025/NOWA.DBF", "nowa");
     fs::remove(korzen / "2019" / "FIRMA.DBF");
     const auto biezace = zawartoscFolderu(korzen);
@@ -642,7 +715,10 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
     // The steps of a whole swap.
     odtworz();
     std::vector<std::string> punkty;
-    BackDown::ustawPunktKontrolny([&](const std::string& p) { punkty.push_back(p); });
+    // (The marker's own renames are the next test's.)
+    BackDown::ustawPunktKontrolny([&](const std::string& p) {
+        if (p != "znacznik zapisany obok") punkty.push_back(p);
+    });
     {
         auto b = BackDown::nowe();
         Rozmowy rozmowy;
@@ -662,8 +738,8 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
         SCOPED_TRACE(std::to_string(n) + " " + punkty[n]);
         odtworz();
         std::size_t licznik = 0;
-        BackDown::ustawPunktKontrolny([&](const std::string&) {
-            if (licznik++ == n) throw Zabity{};
+        BackDown::ustawPunktKontrolny([&](const std::string& p) {
+            if (p != "znacznik zapisany obok" && licznik++ == n) throw Zabity{};
         });
         {
             auto b = BackDown::nowe();
@@ -705,6 +781,58 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
     }
 }
 
+// The marker is written beside itself and renamed over: a restore killed at any of those renames
+// leaves the new marker's file, which the next start removes with the rest; the data are the old
+// or the archive's, whole.
+TEST_F(Kopia, ARestoreKilledAtItsMarkersRenameLeavesNothingAfterTheNextStart)
+{
+    struct Zabity {};
+    daneFirmy();
+    const std::string archiwum = kopia();
+    const auto zArchiwum = zawartoscFolderu(korzen);
+    plik("2023/FIRMA.DBF", firmaPoPracy());
+    plik("2025/NOWA.DBF", "nowa");
+    const auto biezace = zawartoscFolderu(korzen);
+    const fs::path migawka = program / "migawka";
+    fs::copy(korzen, migawka, fs::copy_options::recursive);
+    // The marker's stages: unpacking, moving aside, moving in, clearing up.
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen);
+        fs::copy(migawka, korzen, fs::copy_options::recursive);
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+        int licznik = 0;
+        BackDown::ustawPunktKontrolny([&](const std::string& p) {
+            if (p == "znacznik zapisany obok" && licznik++ == n) throw Zabity{};
+        });
+        {
+            auto b = BackDown::nowe();
+            Rozmowy rozmowy;
+            EXPECT_THROW(b->przywroc(archiwum), Zabity);
+            BackDown::ustawPunktKontrolny({});
+            zamknij(b);
+        }
+        ASSERT_TRUE(fs::exists(program / ".Dane.przywracanie.nowy"));
+        {
+            Rozmowy rozmowy;
+            BackDown::dokonczPrzerwane();
+        }
+        EXPECT_TRUE(obokKorzenia().empty()) << testing::PrintToString(obokKorzenia());
+        const auto po = zawartoscFolderu(korzen);
+        if (n < 3) {
+            EXPECT_TRUE(po == biezace);
+        } else {
+            for (const auto& [nazwa, tresc] : zArchiwum)
+                if (nazwa != "Kontrola.dbf") {
+                    EXPECT_TRUE(po.count(nazwa) && po.at(nazwa) == tresc) << nazwa;
+                }
+        }
+        EXPECT_FALSE(BackDown::dokonczPrzerwane());
+    }
+}
+
 // A restore killed while it packed the copy of the current data leaves the archive writer's
 // temporary file; the next start removes it with the rest of the killed restore.
 TEST_F(Kopia, TheUnfinishedCopyOfAKilledRestoreIsGoneAfterTheNextStart)
@@ -735,6 +863,46 @@ TEST_F(Kopia, TheUnfinishedCopyOfAKilledRestoreIsGoneAfterTheNextStart)
     EXPECT_EQ(zostalo, std::vector<std::string>{"2025-06-01_12-00-00.zip"});
     EXPECT_EQ(zawartoscFolderu(korzen), przed);
     EXPECT_TRUE(obokKorzenia().empty());
+}
+
+// An archive writer killed while it wrote a daily, monthly or hand-made archive leaves its
+// temporary file in the program's archive folder; the next start removes it, unless a writer
+// still holds it. Nothing else there is touched.
+TEST_F(Kopia, TheTemporaryFileOfAKilledArchiveWriterIsGoneAfterTheNextStart)
+{
+    daneFirmy();
+    struct Plik {
+        std::string rodzaj, nazwa;
+        bool zostaje;
+        bool trzymany = false;
+    };
+    const Plik pliki[] = {
+        {"Dzienne", ".2025-06-15_12-00-00.zip.tmp", false},
+        {"Miesięczne", ".2025-05.7z.tmp", false},
+        {"Kopie", ".Kopia_2025-06-15_12-00-00.zip.tmp", false},
+        {AutomatycznaArchiwizacja::FOLDER_PRZED_PRZYWROCENIEM, ".2025-06-15_12-00-00.zip.tmp", false},
+        {"Dzienne", ".2025-06-14_12-00-00.zip.tmp", true, true}, // a live writer's
+        {"Dzienne", "2025-06-13_12-00-00.zip", true},
+        {"Dzienne", ".notatka.txt", true},
+    };
+    std::vector<int> uchwyty;
+    for (const auto& p : pliki) {
+        const fs::path plik = fs::path(KatalogiProgramu::archiwum(p.rodzaj)) / p.nazwa;
+        zapisz(plik, "PK\x03\x04 w połowie");
+        if (p.trzymany) {
+            uchwyty.push_back(::open(plik.c_str(), O_RDONLY));
+            ASSERT_EQ(::flock(uchwyty.back(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    Rozmowy rozmowy;
+    EXPECT_FALSE(BackDown::dokonczPrzerwane());
+    EXPECT_TRUE(rozmowy.pokazane.empty());
+    for (const auto& p : pliki) {
+        SCOPED_TRACE(p.rodzaj + "/" + p.nazwa);
+        EXPECT_EQ(fs::exists(fs::path(KatalogiProgramu::archiwum(p.rodzaj)) / p.nazwa), p.zostaje);
+    }
+    for (int u : uchwyty)
+        ::close(u);
 }
 
 TEST_F(Kopia, TheRestoreWindowIsModalListsArchivesByTimeAndTakesAWholePath)
@@ -942,6 +1110,19 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
         {"the current year's company, another one in an older year",
          {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", inna}},
          "",
+         "Archiwum zawiera w roku 2019 dane firmy INNA, NIP 525-000-00-00; " + biezaca + " Czy na pewno zastąpić dane?",
+         "",
+         false},
+        {"the current year's company, another one in an older year in office mode",
+         {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", inna}},
+         "Kwiatek",
+         "",
+         "Archiwum zawiera w roku 2019 dane firmy INNA, NIP 525-000-00-00; " + biezaca +
+             " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione,
+         false},
+        {"the current year's company, the same one under an older name in an older year",
+         {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", tabelaFirmy("Kwiatek stara nazwa", "123-456-32-18")}},
+         "",
          "",
          "",
          true},
@@ -997,6 +1178,100 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
         EXPECT_TRUE(obokKorzenia().empty());
     }
     ZmiennePubliczne::usun("gFirma");
+}
+
+// A damaged current company table is when a user restores: the archive's company is then asked
+// about (ordinary mode, "Nie" the default and keeping the data) or compared with the office
+// company (office mode), never taken on trust.
+TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeCompany)
+{
+    daneFirmy();
+    plik("2024/FIRMA.DBF", "zepsuta tabela");
+    plik("2023/FIRMA.DBF", "zepsuta tabela");
+    const auto przed = zawartoscFolderu(korzen);
+    const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    // The office archive of the company, as the check-out took it.
+    const fs::path biuroKwiatka = program / "biuro" / "Kwiatek.zip";
+    {
+        zapisz(program / "serwer" / "2024" / "FIRMA.DBF", kwiatek);
+        fs::create_directories(biuroKwiatka.parent_path());
+        ZIP(biuroKwiatka, program / "serwer", FormatArchiwum::Zip);
+    }
+    const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
+    struct Przypadek {
+        const char* opis;
+        std::string firma;   // the archive's 2024 company table
+        const char* biuro;   // gFirma
+        std::string zrodlo;  // gFirmaZrodlo
+        bool tak;            // the answer to the question
+        std::string pytanie; // "" none
+        std::string niepowodzenie;
+        bool przywrocone;
+    };
+    const std::string pytanieKwiatek = "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy Kwiatek, "
+                                       "NIP 1234563218. Czy na pewno zastąpić dane?";
+    const Przypadek przypadki[] = {
+        {"ordinary, Nie", kwiatek, "", "", false, pytanieKwiatek, "", false},
+        {"ordinary, Tak", kwiatek, "", "", true, pytanieKwiatek, "", true},
+        {"ordinary, neither company readable", "zepsuta", "", "", false,
+         "Nie można odczytać danych bieżącej firmy ani ustalić, której firmy dane zawiera archiwum. Czy na pewno "
+         "zastąpić dane?",
+         "", false},
+        {"office, the office archive's company", kwiatek, "Kwiatek", biuroKwiatka.string(), false, "", "", true},
+        {"office, another company", inna, "Kwiatek", biuroKwiatka.string(), false, "",
+         "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura "
+         "to Kwiatek, NIP 1234563218. W biurze rachunkowym nie można przywrócić danych innej firmy." +
+             niezmienione,
+         false},
+        {"office without its archive, another company by name", inna, "Kwiatek", (program / "brak.zip").string(), false,
+         "",
+         "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura "
+         "to \"Kwiatek\". W biurze rachunkowym nie można przywrócić danych innej firmy." +
+             niezmienione,
+         false},
+        {"office without its archive, the company's name", kwiatek, "Kwiatek", (program / "brak.zip").string(), false,
+         "", "", true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen);
+        for (const auto& [nazwa, tresc] : przed)
+            plik(nazwa, tresc);
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+        ZmiennePubliczne::ustaw("gFirma", p.biuro);
+        ZmiennePubliczne::ustaw("gFirmaZrodlo", p.zrodlo);
+        const fs::path a = program / "obca.zip";
+        fs::remove(a);
+        archiwumZWpisow(
+            a, {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
+                {"2024/FIRMA.DBF", p.firma}});
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        rozmowy.tak = p.tak;
+        EXPECT_EQ(b->przywroc(a.string()), p.przywrocone);
+        zamknij(b);
+        std::vector<std::string> pytania;
+        for (const auto& k : rozmowy.pokazane)
+            if (k.rodzaj == RodzajKomunikatu::Pytanie) {
+                pytania.push_back(k.tekst);
+                EXPECT_TRUE(k.domyslnieNie);
+            }
+        EXPECT_EQ(pytania, p.pytanie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.pytanie});
+        EXPECT_EQ(rozmowy.niepowodzenia(),
+                  p.niepowodzenie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.niepowodzenie});
+        if (p.przywrocone) {
+            // The maintenance run after the restore rewrites the table's header.
+            EXPECT_EQ(firmaTabeli(czytaj(korzen / "2024" / "FIRMA.DBF")), firmaTabeli(p.firma));
+        } else {
+            EXPECT_EQ(zawartoscFolderu(korzen), przed);
+        }
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
 }
 
 namespace {
@@ -1170,7 +1445,8 @@ TEST_F(Kopia, ARestoreKilledInOfficeModeLeavesNothingForTheServersDataToMergeWit
     const auto obokKopii = [&] {
         std::vector<std::string> w;
         for (const auto& e : fs::directory_iterator(kopiaRobocza.parent_path()))
-            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana")
+            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana" &&
+                e.path().filename() != ".Firma.zrodlo")
                 w.push_back(e.path().filename().string());
         return w;
     };
