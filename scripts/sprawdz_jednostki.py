@@ -524,12 +524,15 @@ class Plik:
             return
         czesci = podzielPrzecinkami(slowa)
         if slowa[0] == "typedef":
+            # Each name with its type in words: `typedef long Kwota, *Wskaznik;`.
+            typ = []
             for n, czesc in enumerate(czesci):
-                d = self._deklarator(czesc if n else czesc[1:], pierwszy=not n)
+                c = czesc if n else czesc[1:]
+                d = self._deklarator(c, pierwszy=not n)
                 if d and d[0] != "kwalifikowana":
-                    c = czesc if n else czesc[1:]
-                    self._alias(d[1], linia, (czesci[0][1:d[2] + 1] if n else []) + c[:d[2]] + c[d[2] + 1:],
-                                anonimowy)
+                    if not n:
+                        typ = [x for x in c[:d[2]] if x not in ("*", "&", "&&")]
+                    self._alias(d[1], linia, (typ if n else []) + c[:d[2]] + c[d[2] + 1:], anonimowy)
         glowaDeklaracji = slowa[:next((k for k, x in enumerate(slowa) if x in ("(", "=", "{", "{}")), len(slowa))]
         pierwszy = self._deklarator(czesci[0])
         if pierwszy and pierwszy[0] == "kwalifikowana":

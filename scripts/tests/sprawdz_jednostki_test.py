@@ -177,9 +177,9 @@ class SprawdzenieJednostek(unittest.TestCase):
                         "#pragma pack()\n#pragma GCC diagnostic push\n#pragma GCC diagnostic ignored \"-Wshadow\"\n"
                         "#pragma GCC diagnostic pop\n#define JX_W 1\n#undef JX_W\n"), ("B.cpp", "int b;\n")], []),
             ("one alias said twice, a pointer to const, an inline constant, a scoped enum",
-             [("A.cpp", "namespace jx {\nusing Kwota = double;\nconst char* tekst = \"a\";\n"
+             [("A.cpp", "namespace jx {\nusing Kwota = double;\ntypedef void (*Zwrot)(int);\nconst char* tekst = \"a\";\n"
                         "inline constexpr int kStala = 1;\nenum class Okres { Miesiac, Rok };\n}\n"),
-              ("B.cpp", "namespace {\nusing Kwota = double;\n}\nnamespace jx {\nconst char* tekst();\n"
+              ("B.cpp", "namespace {\nusing Kwota = double;\nusing Zwrot = void (*)(int);\n}\nnamespace jx {\nconst char* tekst();\n"
                         "int kStala();\nint Miesiac(int);\nstatic int (*f)(int);\n}\n")], []),
         ]
         for opis, pliki, naglowki in przypadki:
