@@ -215,8 +215,8 @@ def podzielPrzecinkami(slowa):
     for s in slowa:
         if s in ("(", "[", "{", "<"):
             g += 1
-        elif s in (")", "]", "}", ">"):
-            g -= 1
+        elif s in (")", "]", "{}", ">"):
+            g -= 1  # a brace's body stands as "{" ... "{}"
         elif s == ">>":
             g -= 2
         elif s == "," and g <= 0:

@@ -150,7 +150,7 @@ class SprawdzenieJednostek(unittest.TestCase):
              [("Klasa.h", "namespace jx { struct Klasa { void metoda(); }; }\n")],
              "A.cpp:2: 'using namespace magazyn' at namespace scope reaches B.cpp"),
             ("the second name of a list",
-             [("A.cpp", "static int licznik = 0, suma = 0;\n"),
+             [("A.cpp", "static int licznik{0}, suma = 0;\n"),
               ("B.cpp", "namespace {\ndouble suma(double a) { return a; }\n}\n")], [],
              "B.cpp:2: 'suma' file-local in two files of the unit; also A.cpp:1"),
             ("the first name of a list",
