@@ -236,7 +236,8 @@ def tabela_eh_frame_hdr(dane, adres):
 
 
 def znajdz(tabela, pc):
-    """What the unwinder does: the last table entry whose start is at or below pc."""
+    """What the unwinder does: a binary search of the table as written (its order is trusted,
+    so a table out of order loses entries here as there) for the last entry at or below pc."""
     lo, hi = 0, len(tabela)
     while lo < hi:
         m = (lo + hi) // 2
@@ -258,7 +259,6 @@ def bledy_pliku(sciezka):
     tabela = tabela_eh_frame_hdr(hdr, adres_hdr)
     if tabela is None:
         return elf, []
-    tabela.sort()
     po_adresie = {adres_ramek + p: (start, zakres) for p, start, zakres in wpisy}
     wynik = []
     for p, start, zakres in wpisy:
