@@ -29,8 +29,9 @@ function(jx_osobne_jednostki)
 endfunction()
 
 # The check of the joined units (scripts/sprawdz_jednostki.py), run by CTest with the tests:
-# two member files defining one file-local name, a using at namespace scope that reaches a later
-# member, a macro a file leaves defined. Its own test feeds it small files that clash.
+# two member files defining one file-local name or alias, a using at namespace scope that reaches
+# a later member, a macro, #undef or pragma a file leaves behind, read through the project
+# headers a member includes. Its own test feeds it small files that clash.
 function(jx_sprawdzenie_jednostek)
   if(NOT JX_TESTY)
     return()

@@ -57,5 +57,6 @@ cmake --build build-asan -j "$(nproc)" --target "${programy[@]}"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$KORZEN/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-wzorzec="^($(IFS='|'; echo "${programy[*]}"))\$"
+# With them the check that every unwind entry of these programs can be found.
+wzorzec="^($(IFS='|'; echo "${programy[*]}")|wpisy_odwijania)\$"
 (cd build-asan && ctest --output-on-failure -j "$(nproc)" -R "$wzorzec")

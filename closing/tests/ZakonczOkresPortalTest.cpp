@@ -4,6 +4,7 @@
 
 #include "ZakonczOkres.h"
 
+#include "BladWykonania.h"
 #include "Data.h"
 #include "Firma.h"
 #include "InneStanowisko.h"
@@ -392,6 +393,39 @@ TEST_F(PortalZamkniecia, TheSoleOwnersDataGoOnlyForOneOwnerRow)
     dopisz("WSPOLNIK", {{{"IMIE", Wartosc("Anna")}}});
     EXPECT_TRUE(ZakonczOkres::synchronizujDaneWlasciciela());
     EXPECT_TRUE(portal->zadania.empty());
+}
+
+// A company table of an older structure lacks a column the settings' text reads: the error
+// names it and reaches the caller's handler (the text is built with an area selected and a
+// table open on the way), the caller's area is selected again, and the next call fails alike.
+TEST(PortalZamknieciaStaraTabela, AMissingColumnOfTheCompanyTableIsAnErrorTheCallerCatches)
+{
+    const std::vector<PoleTabeli> wszystkie = {{"KOD", 'C', 6, 0},      {"URZADSKARB", 'C', 4, 0},
+                                               {"RYCZALT", 'L', 1, 0},  {"RYCZ_KW1", 'L', 1, 0},
+                                               {"RYCZ_KW2", 'L', 1, 0}, {"RYCZ_KW3", 'L', 1, 0},
+                                               {"RYCZ_KW4", 'L', 1, 0}, {"RYCZALT_N", 'L', 1, 0},
+                                               {"KARTA_POD", 'L', 1, 0}, {"BEZ_F_OPD", 'L', 1, 0}};
+    for (const char* brak : {"BEZ_F_OPD", "KOD", "RYCZ_KW3"}) {
+        testy::TymczasowyKorzen korzen{2025};
+        std::vector<PoleTabeli> pola;
+        for (const auto& p : wszystkie)
+            if (p.nazwa != brak) pola.push_back(p);
+        TabelaDbf::utworz(korzen.korzen / "2025" / "FIRMA.DBF", pola);
+        testy::dopiszWiersz("FIRMA", {{"RYCZALT", Wartosc(true)}});
+        const int obszar = SELECT();
+        for (int raz = 1; raz <= 2; ++raz) {
+            std::string zlapany = "(bez błędu)";
+            try {
+                ZakonczOkres::tekstUstawienFirmy();
+            } catch (const BladWykonania& b) {
+                zlapany = b.tekst();
+            }
+            EXPECT_EQ(zlapany, "Tabela FIRMA nie ma pola " + std::string(brak) + ".") << brak << ", raz " << raz;
+            EXPECT_EQ(SELECT(), obszar) << brak;
+        }
+        KontekstZbioru::zamknijWszystkie();
+        Z::wyczysc();
+    }
 }
 
 } // namespace

@@ -69,7 +69,7 @@ struct PowrotObszaru {
     ~PowrotObszaru() { DBSELECTAREA(obszar); }
 };
 
-[[noreturn]] void bladTypu(const char* metoda, std::size_t i)
+[[noreturn]] void bladTypuWaluty(const char* metoda, std::size_t i)
 {
     throw BladWykonania(std::string("Waluta:") + metoda + ": argument " + std::to_string(i + 1) +
                         " powinien być tekstem.");
@@ -80,7 +80,7 @@ std::string kodArgumentu(Argumenty a, std::size_t i, const char* metoda)
 {
     const Wartosc& w = argument(a, i);
     if (w.jestNil()) return {};
-    if (!w.jestTekstem()) bladTypu(metoda, i);
+    if (!w.jestTekstem()) bladTypuWaluty(metoda, i);
     return w.tekst();
 }
 

@@ -12,10 +12,14 @@ SKRYPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 
 
 class SprawdzenieJednostek(unittest.TestCase):
-    def jednostka(self, *pliki):
-        """Runs the check on the files (name, text) as one unit: exit code and output."""
+    def jednostka(self, *pliki, naglowki=()):
+        """Runs the check on the files (name, text) as one unit, the headers (name, text) beside
+        them: exit code and output."""
         with tempfile.TemporaryDirectory() as katalog:
             sciezki = []
+            for nazwa, tekst in naglowki:
+                with open(os.path.join(katalog, nazwa), "w", encoding="utf-8") as f:
+                    f.write(tekst)
             for nazwa, tekst in pliki:
                 sciezka = os.path.join(katalog, nazwa)
                 with open(sciezka, "w", encoding="utf-8") as f:
@@ -67,6 +71,144 @@ class SprawdzenieJednostek(unittest.TestCase):
         self.assertEqual(kod, 1, wynik)
         self.assertIn("A.cpp:1: macro 'POINTERHOLDER_TRANSITION'", wynik)
         self.assertNotIn("JX_W", wynik)
+
+    def test_each_kind_of_hazard_fails_and_names_its_place(self):
+        # (what, files of the unit in order, headers beside them, the finding's beginning)
+        B = ("B.cpp", "namespace jx {\nint f();\n}\n")
+        przypadki = [
+            ("an attribute before static",
+             [("A.cpp", "[[maybe_unused]] static int licz(int a) { return a; }\n"),
+              ("B.cpp", "static double licz(double a) { return a; }\n")], [],
+             "B.cpp:1: 'licz' file-local in two files of the unit; also A.cpp:1"),
+            ("an attribute in an anonymous namespace",
+             [("A.cpp", "namespace {\n[[nodiscard]] bool gotowe() { return true; }\n}\n"),
+              ("B.cpp", "namespace {\nint gotowe(int) { return 1; }\n}\n")], [],
+             "B.cpp:2: 'gotowe' file-local in two files of the unit; also A.cpp:2"),
+            ("a noreturn helper",
+             [("A.cpp", "namespace jx {\nnamespace {\n[[noreturn]] void bladTypu(const char* t) { throw t; }\n}\n}\n"),
+              ("B.cpp", "namespace jx {\n[[noreturn]] static void bladTypu(int k)\n{\n    throw k;\n}\n}\n")], [],
+             "B.cpp:2: 'bladTypu' file-local in two files of the unit; also A.cpp:3"),
+            ("a header's file-local function",
+             [("A.cpp", '#include "Pomoc.h"\nint a() { return zaokraglij(1.5); }\n'),
+              ("B.cpp", "static int zaokraglij(int x) { return x; }\n")],
+             [("Pomoc.h", "#pragma once\nnamespace {\ninline double zaokraglij(double x) { return x; }\n}\n")],
+             "B.cpp:1: 'zaokraglij' file-local in two files of the unit; also Pomoc.h:3"),
+            ("a header's file-local function a later member calls",
+             [("A.cpp", '#include "Pomoc.h"\n'),
+              ("B.cpp", "namespace jx {\nint zaokraglij(int x);\nint b() { return zaokraglij(2); }\n}\n")],
+             [("Pomoc.h", "#pragma once\nnamespace jx {\nstatic double zaokraglij(double x) { return x; }\n}\n")],
+             "Pomoc.h:3: 'zaokraglij' file-local in a header reaches B.cpp"),
+            ("a header's using namespace",
+             [("A.cpp", '#include "Pomoc.h"\n'), B],
+             [("Pomoc.h", "#pragma once\nnamespace jx {\nusing namespace magazyn;\n}\n")],
+             "Pomoc.h:3: 'using namespace magazyn' at namespace scope reaches B.cpp"),
+            ("a header's macro",
+             [("A.cpp", '#include "Pomoc.h"\n'), ("B.cpp", "int ZAOKRAGLIJ(int x) { return x; }\n")],
+             [("Pomoc.h", "#pragma once\n#define ZAOKRAGLIJ(x) ((x) + 0.5)\n")],
+             "Pomoc.h:2: macro 'ZAOKRAGLIJ' of a header reaches B.cpp"),
+            ("two aliases of one name",
+             [("A.cpp", "namespace {\nusing Kwota = int;\n}\n"),
+              ("B.cpp", "namespace jx {\nusing Kwota = double;\n}\n")], [],
+             "B.cpp:2: 'Kwota' file-local in two files of the unit; also A.cpp:2"),
+            ("a typedef and an alias",
+             [("A.cpp", "namespace jx::vat {\ntypedef long Kwota;\n}\n"),
+              ("B.cpp", "namespace jx {\nusing Kwota = double;\n}\n")], [],
+             "B.cpp:2: 'Kwota' file-local in two files of the unit; also A.cpp:2"),
+            ("a const in a named namespace",
+             [("A.cpp", "namespace jx {\nconst int kLimit = 3;\n}\n"),
+              ("B.cpp", "namespace jx::vat {\nconst char* const kLimit = \"x\";\n}\n")], [],
+             "B.cpp:2: 'kLimit' file-local in two files of the unit; also A.cpp:2"),
+            ("a constexpr in a named namespace",
+             [("A.cpp", "namespace jx {\nconstexpr double kStawka = 0.23;\n}\n"),
+              ("B.cpp", "namespace {\nint kStawka(int) { return 8; }\n}\n")], [],
+             "B.cpp:2: 'kStawka' file-local in two files of the unit; also A.cpp:2"),
+            ("an enumerator",
+             [("A.cpp", "namespace jx {\nenum Okres : int { Miesiac, Kwartal = 2, Rok };\n}\n"),
+              ("B.cpp", "namespace jx {\nstatic const int Kwartal = 3;\n}\n")], [],
+             "B.cpp:2: 'Kwartal' file-local in two files of the unit; also A.cpp:2"),
+            ("a using of a standard function",
+             [("A.cpp", "#include <string>\nnamespace jx {\nusing std::to_string;\n}\n"), B], [],
+             "A.cpp:3: 'using std::to_string' at namespace scope reaches B.cpp"),
+            ("a packing left on",
+             [("A.cpp", "#pragma pack(1)\nstruct Naglowek { char a; int b; };\n"), B], [],
+             "A.cpp:1: '#pragma pack(1)' is still in force at the end of the file"),
+            ("a packing pushed and not popped",
+             [("A.cpp", "#pragma pack(push, 2)\nstruct Naglowek { char a; int b; };\n"), B], [],
+             "A.cpp:1: '#pragma pack(push, 2)' is still in force at the end of the file"),
+            ("a warning switched off",
+             [("A.cpp", '#pragma GCC diagnostic ignored "-Wconversion"\nint a = 1;\n'), B], [],
+             "A.cpp:1: '#pragma GCC diagnostic ignored \"-Wconversion\"' is still in force"),
+            ("a diagnostic push not popped",
+             [("A.cpp", '#pragma GCC diagnostic push\n#pragma GCC diagnostic ignored "-Wshadow"\n'), B], [],
+             "A.cpp:1: '#pragma GCC diagnostic push' is still in force"),
+            ("a standard macro undefined",
+             [("A.cpp", "#undef NDEBUG\n#include <cassert>\n"), B], [],
+             "A.cpp:1: '#undef NDEBUG' removes a macro the file did not define"),
+            ("a using directive before a qualified definition",
+             [("A.cpp", "namespace jx {\nusing namespace magazyn;\n}\n"),
+              ("B.cpp", '#include "Klasa.h"\nvoid jx::Klasa::metoda()\n{\n    policz();\n}\n')],
+             [("Klasa.h", "namespace jx { struct Klasa { void metoda(); }; }\n")],
+             "A.cpp:2: 'using namespace magazyn' at namespace scope reaches B.cpp"),
+            ("the second name of a list",
+             [("A.cpp", "static int licznik{0}, suma = 0;\n"),
+              ("B.cpp", "namespace {\ndouble suma(double a) { return a; }\n}\n")], [],
+             "B.cpp:2: 'suma' file-local in two files of the unit; also A.cpp:1"),
+            ("the first name of a list",
+             [("A.cpp", "static int licznik, suma;\n"),
+              ("B.cpp", "static long licznik(long a) { return a; }\n")], [],
+             "B.cpp:1: 'licznik' file-local in two files of the unit; also A.cpp:1"),
+            ("a function pointer",
+             [("A.cpp", "static int (*przelicz)(int) = nullptr;\n"),
+              ("B.cpp", "namespace {\nint przelicz(int a) { return a; }\n}\n")], [],
+             "B.cpp:2: 'przelicz' file-local in two files of the unit; also A.cpp:1"),
+        ]
+        for opis, pliki, naglowki, oczekiwany in przypadki:
+            with self.subTest(opis):
+                kod, wynik = self.jednostka(*pliki, naglowki=naglowki)
+                self.assertEqual(kod, 1, wynik)
+                self.assertIn(oczekiwany, wynik)
+
+    def test_what_reaches_no_later_file_or_changes_nothing_passes(self):
+        przypadki = [
+            ("a header both members include",
+             [("A.cpp", '#include "Pomoc.h"\n'), ("B.cpp", '#include "Pomoc.h"\nint b() { return ZAOKRAGLIJ(1); }\n')],
+             [("Pomoc.h", "#pragma once\n#define ZAOKRAGLIJ(x) ((x) + 0.5)\nnamespace jx {\nusing namespace magazyn;\n"
+                          "namespace {\nint pomoc() { return 1; }\n}\n}\n")]),
+            ("a header's macro a later member does not use",
+             [("A.cpp", '#include "Pomoc.h"\n'), ("B.cpp", "int b() { return 1; }\n")],
+             [("Pomoc.h", "#pragma once\n#define ZAOKRAGLIJ(x) ((x) + 0.5)\n")]),
+            ("pragmas put back",
+             [("A.cpp", "#pragma pack(push, 1)\nstruct N { char a; int b; };\n#pragma pack(pop)\n#pragma pack(4)\n"
+                        "#pragma pack()\n#pragma GCC diagnostic push\n#pragma GCC diagnostic ignored \"-Wshadow\"\n"
+                        "#pragma GCC diagnostic pop\n#define JX_W 1\n#undef JX_W\n"), ("B.cpp", "int b;\n")], []),
+            ("one alias said twice, a pointer to const, an inline constant, a scoped enum",
+             [("A.cpp", "namespace jx {\nusing Kwota = double;\ntypedef void (*Zwrot)(int);\nconst char* tekst = \"a\";\n"
+                        "inline constexpr int kStala = 1;\nenum class Okres { Miesiac, Rok };\n}\n"),
+              ("B.cpp", "namespace {\nusing Kwota = double;\nusing Zwrot = void (*)(int);\n}\nnamespace jx {\nconst char* tekst();\n"
+                        "int kStala();\nint Miesiac(int);\nstatic int (*f)(int);\n}\n")], []),
+        ]
+        for opis, pliki, naglowki in przypadki:
+            with self.subTest(opis):
+                kod, wynik = self.jednostka(*pliki, naglowki=naglowki)
+                self.assertEqual(kod, 0, wynik)
+
+    def test_a_configured_tree_not_built_yet_is_checked_without_its_generated_files(self):
+        # CMake writes the units when it configures; a generated member appears only when built.
+        with tempfile.TemporaryDirectory() as katalog:
+            budowa = os.path.join(katalog, "build", "modul", "CMakeFiles", "cel.dir", "Unity")
+            os.makedirs(budowa)
+            zrodlo = os.path.join(katalog, "A.cpp")
+            with open(zrodlo, "w", encoding="utf-8") as f:
+                f.write("static int a;\n")
+            generowany = os.path.join(katalog, "build", "modul", "KatalogOsadzony.cpp")
+            with open(os.path.join(budowa, "unity_0_cxx.cxx"), "w", encoding="utf-8") as f:
+                f.write('/* generated */\n#include "%s"\n\n#include "%s"\n\n' % (zrodlo, generowany))
+            w = subprocess.run([sys.executable, SKRYPT, os.path.join(katalog, "build")],
+                               capture_output=True, text=True, timeout=60)
+            self.assertEqual(w.returncode, 0, w.stdout + w.stderr)
+            self.assertIn("1 checked", w.stdout)
+            self.assertIn("KatalogOsadzony.cpp", w.stdout)
+            self.assertEqual(w.stderr, "")
 
     def test_clean_files_pass_whatever_their_comments_and_strings_hold(self):
         a = r'''// namespace { static int folder(); }

@@ -474,6 +474,54 @@ TEST(Wyrazenie, ClassMessagesGoThroughTheClassRegistry)
     EXPECT_EQ(obiekt->stan, 10);
 }
 
+// A message sent to a value that is no object is a type error that reaches the caller's handler
+// from however deep it is thrown: as an argument, in a block, through a field, in a chain of
+// operators (an exception that did not would end the program). The compiled text fails the same
+// way the second time, and the runtime goes on afterwards.
+TEST(Wyrazenie, AMessageToAValueThatIsNoObjectIsATypeErrorTheCallerCatches)
+{
+    ObszaryWPamieci obszary;
+    ZainstalowaneObszary instalacja(obszary);
+    obszary.otworz(1, "POZ", {"NAZWA", "ILOSC", "DATA", "ZNAK"},
+                   {{Wartosc("Stół"), Wartosc(3.0), Wartosc(Data(2024, 2, 28)), Wartosc(true)}});
+    struct Przypadek {
+        std::string tekst, nazwa, typ;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"'a':xxx()", "xxx", "tekst"},
+        {"'a':xxx", "xxx", "tekst"},
+        {"'a':xxx(1, 'b')", "xxx", "tekst"},
+        {"NAZWA:xxx()", "xxx", "tekst"},
+        {"POZ->NAZWA:dlugosc", "dlugosc", "tekst"},
+        {"ILOSC:dodaj(1)", "dodaj", "liczba"},
+        {"DATA:rok()", "rok", "data"},
+        {"ZNAK:xxx()", "xxx", "logiczna"},
+        {"NIL:xxx()", "xxx", "NIL"},
+        {"{1, 2}:xxx()", "xxx", "tablica"},
+        {"{|| 1}:xxx()", "xxx", "blok kodu"},
+        {"LEN('a':xxx())", "xxx", "tekst"},
+        {"1 + ILOSC * NAZWA:xxx()", "xxx", "tekst"},
+        {"IIF(ZNAK, 'a':xxx(), 1)", "xxx", "tekst"},
+        {"EVAL({|x| x:xxx()}, 'a')", "xxx", "tekst"},
+        {"'a':xxx():yyy()", "xxx", "tekst"},
+    };
+    for (const auto& p : przypadki) {
+        const std::string oczekiwany =
+            "Błąd typu: komunikat " + p.nazwa + " wysłany do wartości typu " + p.typ + ", a nie do obiektu";
+        const auto w = Wyrazenie::kompiluj(p.tekst);
+        for (int raz = 0; raz < 2; ++raz) {
+            std::string zlapany = "(bez błędu)";
+            try {
+                w->oblicz();
+            } catch (const BladWykonania& b) {
+                zlapany = b.tekst();
+            }
+            EXPECT_EQ(zlapany, oczekiwany) << p.tekst << ", raz " << raz + 1;
+        }
+    }
+    EXPECT_EQ(oblicz("ILOSC * 2 + 1").liczba(), 7);
+}
+
 // Arithmetic and comparisons hand numbers on bare and everything else as values: a field of
 // any kind, a date, a text or NIL between numbers in one chain gives what the operators give.
 TEST(Wyrazenie, ArithmeticOverFieldsMixesNumbersWithOtherValues)
