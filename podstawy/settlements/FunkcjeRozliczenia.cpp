@@ -30,6 +30,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -1151,6 +1152,72 @@ bool trzymanyTutaj(const ObszarRoboczy& o, std::uint32_t n)
     return false;
 }
 
+// The settlement rows of the documents as the tables hold them now, per table (DZIENNIK 0,
+// WPISY 1) by document: one document by its own queries; many from the server by a query per
+// counterparty over the span of their dates, from a file in one walk of it.
+using WierszeDokumentow = std::unordered_map<std::string, std::vector<std::uint32_t>>;
+
+std::array<WierszeDokumentow, 2> wierszeDokumentow(int rok, const TabelaRoku (&tabele)[2],
+                                                   const std::vector<DokumentRoku*>& dokumenty)
+{
+    std::array<WierszeDokumentow, 2> wynik;
+    const ZachowajObszar obszar;
+    if (dokumenty.empty()) return wynik;
+    const char* zapytania[2] = {zapytanieDziennika, zapytanieWpisow};
+    std::unordered_set<std::string> klucze;
+    for (const DokumentRoku* d : dokumenty)
+        klucze.insert(kluczZaplaty(d->k.nazwaSkr, d->k.numerDok, d->k.data));
+    for (int t = 0; t < 2; ++t) {
+        if (tabele[t].obszar <= 0) continue;
+        if (dokumenty.size() == 1) {
+            const KluczRozliczenia& k = dokumenty.front()->k;
+            auto& numery = wynik[t][kluczZaplaty(k.nazwaSkr, k.numerDok, k.data)];
+            dlaWierszyDokumentu(zapytania[t], k, [&] { numery.push_back(biezacyObszar().numerRekordu()); });
+            continue;
+        }
+        if (XDLISSQLTABLE(tabele[t].nazwa)) {
+            std::map<std::string, std::pair<Data, Data>, std::less<>> okresy;
+            for (const DokumentRoku* d : dokumenty) {
+                const auto [it, nowy] =
+                    okresy.try_emplace(std::string(bezSpacji(d->k.nazwaSkr)), d->k.data, d->k.data);
+                if (nowy) continue;
+                it->second.first = std::min(it->second.first, d->k.data);
+                it->second.second = std::max(it->second.second, d->k.data);
+            }
+            const std::string zapytanie = std::string("FROM ") + tabele[t].nazwa +
+                                          " WHERE ROK={1} AND NAZWA_SKR={2} AND DATA>={3} AND DATA<={4}";
+            for (const auto& [nazwa, okres] : okresy)
+                dlaWierszy(
+                    zapytanie.c_str(),
+                    [&] {
+                        using magazyn::tekst;
+                        if (!rozliczany()) return;
+                        std::string klucz = kluczZaplaty(tekst("NAZWA_SKR"), tekst("NUMER_DOK"), dataPola("DATA"));
+                        if (klucze.count(klucz)) wynik[t][klucz].push_back(biezacyObszar().numerRekordu());
+                    },
+                    rok, nazwa, okres.first, okres.second);
+            continue;
+        }
+        ObszarRoboczy& o = tabele[t].o();
+        const int pRok = o.pozycjaPola("ROK"), pNazwa = o.pozycjaPola("NAZWA_SKR"), pNumer = o.pozycjaPola("NUMER_DOK"),
+                  pData = o.pozycjaPola("DATA"), pTyp = o.pozycjaPola("ROZL_TYP");
+        if (pTyp < 0) continue;
+        if (numerPorzadku(o) != 0) ustawPorzadekObszaru(o, 0);
+        std::vector<int> kolumny{pNazwa, pNumer, pData, pTyp};
+        if (pRok >= 0) kolumny.push_back(pRok);
+        o.ustawKolumnyPrzejscia(kolumny);
+        for (o.naPoczatek(); !o.eof(); o.pomin(1)) {
+            if (o.usuniety() || o.pole(pTyp).pusta() || (pRok >= 0 && o.pole(pRok).jakoLiczba() != rok)) continue;
+            const Wartosc data = o.pole(pData);
+            std::string klucz = kluczZaplaty(o.pole(pNazwa).jakoTekst(), o.pole(pNumer).jakoTekst(),
+                                             data.jestData() ? data.data() : Data());
+            if (klucze.count(klucz)) wynik[t][klucz].push_back(o.numerRekordu());
+        }
+        o.ustawKolumnyPrzejscia({});
+    }
+    return wynik;
+}
+
 // The paid amounts of documents of one year written under their rows' locks. Every row is
 // locked first (the free ones together, the others waited for while time is left), then the
 // payments are read and each row read again: a row whose key changed meanwhile is left to its
@@ -1197,13 +1264,58 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
             zajete[t].insert(n);
         }
     }
-    std::vector<DokumentRoku*> doZapisu;
+    std::vector<DokumentRoku*> wolne;
     std::vector<const DokumentRoku*> trzymane;
     for (DokumentRoku* d : dokumenty) {
         bool trzymany = false;
         for (int t = 0; t < 2; ++t)
             for (const WierszRoku& w : d->wiersze[t])
                 trzymany = trzymany || zajete[t].count(w.rekord);
+        (trzymany ? trzymane.push_back(d) : wolne.push_back(d));
+    }
+    // The rows found again under the locks: one added to a document meanwhile (or given its
+    // key) is locked too, waited for while time is left; a document with such a row still
+    // held is not written and is named. A row added after this has not been paid from these
+    // payments and its own recompute waits for these locks.
+    std::vector<DokumentRoku*> doZapisu;
+    const auto znalezione = wierszeDokumentow(rok, tabele, wolne);
+    for (DokumentRoku* d : wolne) {
+        bool trzymany = false;
+        const std::string klucz = kluczZaplaty(d->k.nazwaSkr, d->k.numerDok, d->k.data);
+        for (int t = 0; t < 2 && !trzymany; ++t) {
+            const auto it = znalezione[t].find(klucz);
+            if (it == znalezione[t].end()) continue;
+            ObszarRoboczy& o = tabele[t].o();
+            DBSELECTAREA(tabele[t].obszar);
+            const auto znany = [&](std::uint32_t n) {
+                return std::any_of(d->wiersze[t].begin(), d->wiersze[t].end(),
+                                   [n](const WierszRoku& w) { return w.rekord == n; });
+            };
+            bool nowe = false;
+            for (std::uint32_t n : it->second) {
+                if (znany(n)) continue;
+                if (trzymanyTutaj(o, n)) {
+                    wlasne[t].insert(n);
+                } else {
+                    o.idzDo(n);
+                    if (o.eof()) continue;
+                    if (!zablokujCzekajac(o, czekanie)) {
+                        trzymany = true;
+                        break;
+                    }
+                }
+                nowe = true;
+            }
+            if (!nowe || trzymany) continue;
+            // in the order found now; a row no longer the document's is passed over below
+            std::vector<WierszRoku> wiersze;
+            for (std::uint32_t n : it->second)
+                wiersze.push_back({n, {}, {}, {}});
+            for (const WierszRoku& w : d->wiersze[t])
+                if (std::find(it->second.begin(), it->second.end(), w.rekord) == it->second.end())
+                    wiersze.push_back(w);
+            d->wiersze[t] = std::move(wiersze);
+        }
         (trzymany ? trzymane.push_back(d) : doZapisu.push_back(d));
     }
     const ZaplatyRoku zaplaty = zaplatyDokumentow(rok, doZapisu);

@@ -419,6 +419,128 @@ wykonajZmianyWTrakcie(KorzenRozliczen& k, const std::function<void()>& przedRozw
     return wyniki;
 }
 
+// A row another user adds to a document while its paid amounts are recomputed: the recompute
+// has found the document's rows, another program holds a row it must wait for, and meanwhile
+// the other user adds a WPISY row of 50.00 to ZZZ FV 9 (one DZIENNIK row of 100.00, paid
+// 150.00, its stored paid amount 0). The run must spread the payments over both rows, or,
+// when it cannot lock the new row, leave the document as it was and name it.
+struct WierszDodanyWTrakcie {
+    const char* opis;
+    bool wszystkie;         // the all-years run, else ZZZ FV 9's own recompute
+    std::uint32_t trzymany; // the DZIENNIK record the other program holds meanwhile
+    double zaplaconoNowego; // the new row's paid amount as the other user writes it
+    bool nowyTrzymany;      // the other user keeps the new row locked
+    std::vector<double> zaplaconeZZZ; // ZZZ FV 9 afterwards: DZIENNIK, then WPISY
+    const char* niepowodzenie;        // what the run says when it does not finish, or nullptr
+};
+
+inline std::vector<WierszDodanyWTrakcie> wierszeDodaneWTrakcie()
+{
+    return {
+        // the other user has recomputed the document with its new row: 100.00 and 50.00
+        {"wszystkie lata, wiersz dodany i przeliczony", true, 1, 50, false, {100, 50}, nullptr},
+        {"wszystkie lata, wiersz dodany bez przeliczenia", true, 1, 0, false, {100, 50}, nullptr},
+        {"jeden dokument czeka na swój wiersz", false, 4, 0, false, {100, 50}, nullptr},
+        // the new row stays held past the run's bound: the document is named and left alone
+        {"wszystkie lata, nowy wiersz trzymany",
+         true,
+         1,
+         0,
+         true,
+         {0, 0},
+         "Aktualizowanie wartości zapłaconych w dokumentach nie zostało zakończone: dokumenty używane przez innego "
+         "użytkownika nie zostały zaktualizowane: FV 9 (ZZZ, 2024). Uruchom aktualizowanie ponownie, gdy nie będą "
+         "używane."},
+    };
+}
+
+// AAA FV 1 to FV 3 (100.00, paid 60.00) and ZZZ FV 9 (100.00, paid 150.00), all of 2024.
+inline void dokumentyWierszaDodanego(KorzenRozliczen& k)
+{
+    std::vector<Wiersz> dziennik, zaplaty;
+    for (const char* numer : {"FV 1", "FV 2", "FV 3"}) {
+        dziennik.push_back(wpis("AAA", numer, sty2024, {{"WARTOSC_R", 100.0}}));
+        zaplaty.push_back(zaplata("AAA", numer, sty2024, sty2024, 60));
+    }
+    dziennik.push_back(wpis("ZZZ", "FV 9", sty2024, {{"WARTOSC_R", 100.0}}));
+    zaplaty.push_back(zaplata("ZZZ", "FV 9", sty2024, sty2024, 100));
+    zaplaty.push_back(zaplata("ZZZ", "FV 9", sty2024, sty2024, 50));
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("ZAPLATK", zaplaty);
+}
+
+// Each case of wierszeDodaneWTrakcie from the fixture's state (the paid amounts 0, no WPISY
+// row); AAA's documents are recomputed by the all-years run only.
+inline void wykonajWierszeDodane(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    const auto zaplacone = [](const char* tabela, const char* skrot) {
+        std::vector<double> w;
+        if (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2}", 2024, skrot)) {
+            while (XQLNEXT())
+                w.push_back(biezacyObszar().pole("WARTOSC_Z").jakoLiczba());
+            XQLCLOSE();
+        }
+        return w;
+    };
+    const auto odNowa = [&] {
+        ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(k.plik("DZIENNIK")));
+        for (d.naPoczatek(); !d.eof(); d.pomin(1)) {
+            EXPECT_TRUE(d.zablokujRekord());
+            d.ustawPole("WARTOSC_Z", 0.0);
+            d.odblokujRekordy();
+        }
+        PULAZBIOROW().zamknij(d.numer());
+        while (XQL("FROM WPISY WHERE ROK={1}", 2024)) {
+            EXPECT_TRUE(XQLNEXT());
+            EXPECT_TRUE(XQLDELETERECORD("WPISY"));
+            XQLCLOSE();
+        }
+    };
+    for (const WierszDodanyWTrakcie& w : wierszeDodaneWTrakcie()) {
+        SCOPED_TRACE(w.opis);
+        odNowa();
+        PULAZBIOROW().zamknijWszystkie();
+        przedRozwidleniem();
+        const std::filesystem::path wpisy = k.plik("WPISY");
+        InnyUzytkownik inny(k.plik("DZIENNIK"), w.trzymany, std::chrono::milliseconds(300), [&](ObszarRoboczy& o) {
+            ObszarRoboczy& n = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(wpisy));
+            n.dopisz();
+            for (const auto& [kolumna, wartosc] :
+                 wpis("ZZZ", "FV 9", sty2024, {{"WARTOSC_R", 50.0}, {"WARTOSC_Z", w.zaplaconoNowego}}))
+                n.ustawPole(kolumna, wartosc);
+            n.zapisz();
+            if (!w.nowyTrzymany) {
+                n.odblokujRekordy();
+                return;
+            }
+            // the held row goes, the new one stays held (until the program ends)
+            o.odblokujRekordy();
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+        });
+        EXPECT_TRUE(inny.zajal());
+        {
+            SkryptowanyRozmowca r;
+            if (w.wszystkie) {
+                r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+                if (w.niepowodzenie)
+                    r.oczekujNiepowodzenia(w.niepowodzenie);
+                else
+                    r.oczekujPowiadomienia(
+                        "Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+                EXPECT_EQ(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow(), !w.niepowodzenie);
+            } else {
+                podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ZZZ", "FV 9", sty2024, 2024);
+            }
+        }
+        inny.zakoncz();
+        std::vector<double> zzz = zaplacone("DZIENNIK", "ZZZ");
+        for (double z : zaplacone("WPISY", "ZZZ"))
+            zzz.push_back(z);
+        EXPECT_EQ(zzz, w.zaplaconeZZZ);
+        EXPECT_EQ(zaplacone("DZIENNIK", "AAA"), std::vector<double>(3, w.wszystkie ? 60.0 : 0.0));
+    }
+}
+
 // FV 1 of 2024 held by another user while a payment of 100.00 is entered for it: its paid
 // amount cannot be brought up to date and the user is told. Once let go, the document is
 // deleted as the accounting deletion does it, and a new FV 1 of the same counterparty and date

@@ -378,6 +378,23 @@ TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringTheRecomputationIsInThePaidAmou
         EXPECT_EQ(wyniki[i], przypadki[i].wynik) << przypadki[i].opis;
 }
 
+// A row another user adds on the server while the recompute waits is found again under the
+// locks, as with the files.
+TEST(FunkcjeRozliczeniaSql, ARowAddedDuringTheRecomputationIsFoundAgainUnderTheLocks)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyWierszaDodanego(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(1000));
+    const InniNaSerwerze inni(k);
+    wykonajWierszeDodane(k, InniNaSerwerze::przedRozwidleniem);
+}
+
 // On the server too a document deleted with a paid amount behind its payments takes them all.
 TEST(FunkcjeRozliczeniaSql, DeletingADocumentWithAStalePaidAmountLeavesNoPayment)
 {

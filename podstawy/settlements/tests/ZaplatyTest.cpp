@@ -328,6 +328,15 @@ TEST_F(ZaplatyTest, APaymentEnteredDuringTheRecomputationIsInThePaidAmount)
         EXPECT_EQ(wyniki[i], przypadki[i].wynik) << przypadki[i].opis;
 }
 
+// A row added to a document while the recompute waits for another row is found again under
+// the locks: the payments are spread over it too, or the document is named when it is held.
+TEST_F(ZaplatyTest, ARowAddedDuringTheRecomputationIsFoundAgainUnderTheLocks)
+{
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(1000));
+    dokumentyWierszaDodanego(k);
+    wykonajWierszeDodane(k, [] {});
+}
+
 // A payment entered while its document is held elsewhere cannot reach the paid amount; the
 // document's deletion takes it all the same, so a new document of the same key starts unpaid.
 TEST_F(ZaplatyTest, DeletingADocumentWithAStalePaidAmountLeavesNoPayment)
