@@ -881,14 +881,17 @@ private:
         return Przebieg::Zmiana;
     }
 
-    // The payment keeps what is more than the amount left, rounded in the document's currency
-    // (what the other rows will show): in its own currency when that amount gives it back to
-    // the grosz, else in the document's (28.57 euro at 4.20 would be 119.99 of 120.00 zł).
+    // The payment loses the amount left, converted once into its own currency, and keeps the
+    // rest of its own amount to the grosz (430.01 zł less 70 euro at 4.30 keeps 129.01 zł),
+    // when that rest is what the document's other rows will show of it in their currency;
+    // else it keeps that in the document's currency (100 euro at 4.20 less 300.00 zł would
+    // keep 28.57 euro, 119.99 of the 120.00 zł left).
     Przebieg zmniejszBiezaca(const Zaplata& z, Dziesietna wartosc)
     {
         const Dziesietna reszta = doGroszy(wartosc - zostalo_);
-        const auto kwota = przeliczanie_.wWaluciePlatnosci(reszta, z.waluta, z.kurs);
-        if (!kwota) return Przebieg::Nic;
+        const auto zabrane = przeliczanie_.wWaluciePlatnosci(zostalo_, z.waluta, z.kurs);
+        if (!zabrane) return Przebieg::Nic;
+        const std::optional<Dziesietna> kwota = doGroszy(z.kwota) - *zabrane;
         const bool wSwojej = przeliczanie_.wWalucieDokumentu(*kwota, z.waluta, z.kurs) == reszta;
         if (!RECLOCK()) return Przebieg::Odmowa;
         ObszarRoboczy& o = biezacyObszar();

@@ -146,6 +146,9 @@ inline std::vector<UsuniecieDokumentu> usunieciaDokumentow()
         // 100 euro at 4.20 = 420.00 zł over rows of 300.00 and 120.00: the second row keeps
         // its 120.00 (28.57 euro would be 119.99)
         {"PLN dwa wiersze za euro", {w(300), w(120)}, {z(100, "EUR", 4.2)}, {120}, {120}},
+        // 430.01 zł for 70 and 30 euro at 4.30: the 70 euro (301.00 zł) go, the payment keeps
+        // 129.01 zł to the grosz, not the 30 euro rounded back (129.00)
+        {"EUR grosz w złotych", {w(70, "EUR", 4.3), w(30, "EUR", 4.3)}, {z(430.01)}, {129.01}, {30}},
     };
 }
 
