@@ -151,7 +151,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     const bool zNumerem = !ALLTRIM(numer).empty();
 
     // A document whose payments could not all be removed stays (the user was told why).
-    if (zNumerem && !FunkcjeRozliczenia::usunZaplateDoDokumentu(rok)) {
+    if (zNumerem && !FunkcjeRozliczenia::usunZaplateDoDokumentu(rok, true)) {
         DBSELECTAREA(wybrany);
         if (!mialBlokade) RECUNLOCK();
         SekcjaSieciowa::opusc(sekcja);

@@ -930,7 +930,7 @@ bool inneWierszeDokumentu(const KluczRozliczenia& k, const ObszarRoboczy& biezac
 
 } // namespace
 
-bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
+bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg, bool usuwany)
 {
     const int wybrany = SELECT();
     const int rok = rokArg.value_or(rokKsiegowy());
@@ -940,9 +940,9 @@ bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
                              rok};
     Przebieg przebieg = Przebieg::Nic;
     Dziesietna zostalo = zaplacono;
-    if (!inneWierszeDokumentu(k, o)) {
-        // The document goes with this row: so do its payments, even when its paid amount is
-        // behind them (a payment entered while the row was held elsewhere).
+    if (usuwany && !inneWierszeDokumentu(k, o)) {
+        // The caller deletes the document's last row: its payments go with it, even when its
+        // paid amount is behind them (a payment entered while the row was held elsewhere).
         UsuwanieZaplat usuwanie(k, zaplacono);
         przebieg = usuwanie.wszystkie();
         zostalo = usuwanie.zostalo();
@@ -1836,7 +1836,8 @@ void FunkcjeRozliczenia::zarejestrujKlase()
         wprowadzZaplateDoDokumentu(rokLubNic(argument(a, 0)));
         return Wartosc();
     });
-    // By name the answer says whether every payment went.
+    // By name the answer says whether every payment went; no row is taken to be deleted, so the
+    // payments go up to the current row's paid amount.
     metoda("usunZaplateDoDokumentu",
            [rokLubNic](Argumenty a) { return Wartosc(usunZaplateDoDokumentu(rokLubNic(argument(a, 0)))); });
     metoda("aktualizujZaplaconoDlaDokumentu", [](Argumenty a) {

@@ -110,14 +110,14 @@ public:
     // nothing when it is zero. The caller's work area is selected again.
     static void wprowadzZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
     // Removes from ZAPLATK of the year (default RokKsiegowy) the payments recorded against the
-    // document in the current row: all of them (but an empty one) when the row is the
-    // document's last settlement row; else up to its paid amount WARTOSC_Z, first one payment
+    // document in the current row: all of them (but an empty one) when the caller deletes the
+    // row (usuwany) and it is the document's last settlement row; else up to its paid amount WARTOSC_Z, first one payment
     // of the whole amount dated on the document date, then one payment per pass for as long as
     // any is left, a larger one reduced to what remains (rounded in the document's currency).
     // Then the paid amounts are brought up to date. False, after telling the user, when a
     // payment could not be deleted or reduced (held by another workstation). The caller's work
     // area is selected again.
-    static bool usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
+    static bool usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt, bool usuwany = false);
     // Sums the document's payments, each in the document's currency, and spreads the sum over
     // the document's rows of DZIENNIK, then WPISY, that take part in settlement (ROZL_TYP not
     // empty), each up to its settlement value in that currency; an overpayment lands on the

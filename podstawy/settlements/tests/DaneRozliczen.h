@@ -11,6 +11,7 @@
 
 #include "InneStanowisko.h"
 #include "Katalog.h"
+#include "RejestrKlas.h"
 #include "SilnikXql.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <tuple>
 
 namespace jx::testy {
 
@@ -182,12 +184,44 @@ inline std::vector<std::pair<std::vector<double>, std::vector<double>>> usunDoku
         podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", u.numer, sty2024, 2024);
         EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, u.numer)) << u.numer;
         EXPECT_TRUE(XQLNEXT());
-        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024)) << u.numer;
+        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024, true)) << u.numer;
         EXPECT_TRUE(XQLDELETERECORD("DZIENNIK"));
         XQLCLOSE();
         podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", u.numer, sty2024, 2024);
         wynik.push_back({kolumna("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", "KWOTA", u.numer),
                          kolumna("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", "WARTOSC_Z", u.numer)});
+    }
+    return wynik;
+}
+
+// FV 3 of 2024: one DZIENNIK row worth 150.00 and paid 120.00, payments of 100.00 and 50.00.
+inline void dokumentZmniejszanejZaplaty(KorzenRozliczen& k)
+{
+    const Data luty(2024, 2, 1);
+    k.tabela("DZIENNIK", {wpis("ABC", "FV 3", sty2024, {{"WARTOSC_R", 150.0}, {"WARTOSC_Z", 120.0}})});
+    k.tabela("ZAPLATK", {zaplata("ABC", "FV 3", sty2024, luty, 100), zaplata("ABC", "FV 3", sty2024, luty, 50)});
+}
+
+// usunZaplateDoDokumentu called by name with FV 3's only row current, no row being deleted:
+// the payments worth its 120.00 go (100.00 whole, 50.00 reduced to 30.00), not all of them.
+// Gives its answer, the payments left and the row's paid amount afterwards.
+inline std::tuple<Wartosc, std::vector<double>, double> zaplatyZmniejszonePoNazwie()
+{
+    podstawy::FunkcjeRozliczenia::zarejestrujKlase();
+    std::tuple<Wartosc, std::vector<double>, double> wynik;
+    EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 3"));
+    EXPECT_TRUE(XQLNEXT());
+    std::get<0>(wynik) = RejestrKlas::instancja().wywolaj("FunkcjeRozliczenia", "usunZaplateDoDokumentu");
+    XQLCLOSE();
+    if (XQL("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 3")) {
+        while (XQLNEXT())
+            std::get<1>(wynik).push_back(biezacyObszar().pole("KWOTA").jakoLiczba());
+        XQLCLOSE();
+    }
+    if (XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 3")) {
+        while (XQLNEXT())
+            std::get<2>(wynik) += biezacyObszar().pole("WARTOSC_Z").jakoLiczba();
+        XQLCLOSE();
     }
     return wynik;
 }
@@ -570,7 +604,7 @@ inline std::pair<std::vector<double>, double> usuniecieZaplatyTrzymanego(KorzenR
     biezacyObszar().idzDo(1);
     EXPECT_TRUE(RECLOCK());
     EXPECT_EQ(biezacyObszar().pole("WARTOSC_Z").jakoLiczba(), 0); // as it was: stale
-    EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024));
+    EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024, true));
     DBSELECTAREA(obszar);
     EXPECT_TRUE(USUNREKORD());
     RECUNLOCK();

@@ -271,6 +271,23 @@ TEST(FunkcjeRozliczeniaSql, DeletingADocumentTakesItsPaymentsInItsCurrencyAsInTh
     EXPECT_EQ(usunDokumenty(), zPlikow);
 }
 
+// By name, on the server too, the only row's payments are reduced by its paid amount.
+TEST(FunkcjeRozliczeniaSql, DeletingByNameOnTheOnlyRowReducesThePayments)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentZmniejszanejZaplaty(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const auto [odpowiedz, zostaje, zaplacono] = zaplatyZmniejszonePoNazwie();
+    EXPECT_EQ(odpowiedz, Wartosc(true));
+    EXPECT_EQ(zostaje, std::vector<double>{30});
+    EXPECT_EQ(zaplacono, 30);
+}
+
 // Another workstation, with a connection of its own, holds FV D of 2024 on the server: the
 // all-years run names it and does not say it finished; once it is let go the run ends whole.
 TEST(FunkcjeRozliczeniaSql, ARowHeldByAnotherWorkstationIsNamedWhenStillHeld)

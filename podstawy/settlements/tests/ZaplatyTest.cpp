@@ -150,7 +150,7 @@ TEST_F(ZaplatyTest, APaymentHeldElsewhereStopsTheDeletionAndTheUserIsTold)
         r.oczekujNiepowodzenia("Nie można usunąć rekordu, ponieważ jest on używany przez innego użytkownika.");
         r.oczekujNiepowodzenia("Nie udało się usunąć wszystkich zapłat za dokument FV 4 (pozostało 10.00). Zapłaty "
                                "są używane przez innego użytkownika, spróbuj ponownie później.");
-        EXPECT_FALSE(FunkcjeRozliczenia::usunZaplateDoDokumentu());
+        EXPECT_FALSE(FunkcjeRozliczenia::usunZaplateDoDokumentu(std::nullopt, true));
     }
     // what was deleted is reflected in the paid amount
     EXPECT_EQ(zaplacone("DZIENNIK", "FV 4"), std::vector<double>{10});
@@ -356,6 +356,17 @@ TEST_F(ZaplatyTest, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
     const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
     dokumentyTrzymane(k);
     trzymaneDokumenty(k, [] {});
+}
+
+// By name no row is being deleted: on a document's only row the payments worth its paid
+// amount go, as on a row with others beside it.
+TEST_F(ZaplatyTest, DeletingByNameOnTheOnlyRowReducesThePayments)
+{
+    dokumentZmniejszanejZaplaty(k);
+    const auto [odpowiedz, zostaje, zaplacono] = zaplatyZmniejszonePoNazwie();
+    EXPECT_EQ(odpowiedz, Wartosc(true));
+    EXPECT_EQ(zostaje, std::vector<double>{30});
+    EXPECT_EQ(zaplacono, 30);
 }
 
 TEST_F(ZaplatyTest, ByName)
