@@ -7,6 +7,7 @@
 
 #include "DaneRozliczen.h"
 #include "DaneTerminarza.h"
+#include "UsuwanieZabite.h"
 
 #include "InneStanowisko.h"
 #include "SerwerSqlTestowy.h"
@@ -444,6 +445,22 @@ TEST(FunkcjeRozliczeniaSql, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
     const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
     const InniNaSerwerze inni(k);
     trzymaneDokumenty(k, InniNaSerwerze::przedRozwidleniem);
+}
+
+// On the server the row, its payments and its cash document go in one transaction: a kill at
+// any step leaves the document whole or gone with every payment, as with the files.
+TEST(FunkcjeRozliczeniaSql, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneWithItsPayments)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentUsuwanyZZaplatami(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK", "KASA"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const InniNaSerwerze inni(k);
+    usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 60);
 }
 
 } // namespace testy_funkcje_rozliczenia_sql
