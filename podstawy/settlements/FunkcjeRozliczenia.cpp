@@ -20,7 +20,6 @@
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
-#include "Siec.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -28,6 +27,9 @@
 
 #include <QApplication>
 #include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -1609,9 +1611,79 @@ Dziesietna FunkcjeRozliczenia::nadplataDlaDokumentu(Dziesietna kwota)
     return {};
 }
 
+namespace {
+
+// The wait window of the run, on the thread of the windows of a running program.
+struct OknoAktualizacji {
+    OknoOczekiwania* okno = nullptr;
+    explicit OknoAktualizacji(const std::string& tekst)
+    {
+        auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!aplikacja || QThread::currentThread() != aplikacja->thread()) return;
+        okno = new OknoOczekiwania(tekst);
+        okno->show();
+    }
+    ~OknoAktualizacji()
+    {
+        if (okno) okno->destroy();
+    }
+    OknoAktualizacji(const OknoAktualizacji&) = delete;
+    OknoAktualizacji& operator=(const OknoAktualizacji&) = delete;
+};
+
+// Whether another program holds the section of the all-years run: looked at without taking
+// it (a run starting meanwhile must not be refused), never for this program's own run.
+bool aktualizacjaNaInnymStanowisku()
+{
+    const char* sekcja = FunkcjeRozliczenia::sekcjaAktualizacjiZaplat;
+    if (SekcjaSieciowa::wSekcji(sekcja)) return false;
+    const int fd = ::open(SekcjaSieciowa::plikBlokady(sekcja).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = 0;
+    f.l_len = 1;
+    const bool zajeta = ::fcntl(fd, F_GETLK, &f) == 0 && f.l_type != F_UNLCK;
+    ::close(fd);
+    return zajeta;
+}
+
+// Waits, under a wait window, for another workstation's all-years run to end; false when it
+// outlasts czekanieNaAktualizacje.
+bool czekajNaKoniecAktualizacji(const std::string& opis)
+{
+    const OknoAktualizacji okno("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość "
+                                "zapłacona dokumentu " +
+                                opis + " zostanie zaktualizowana po jego zakończeniu...");
+    const auto koniec = ZegarZaplat::now() + FunkcjeRozliczenia::czekanieNaAktualizacje;
+    while (aktualizacjaNaInnymStanowisku()) {
+        if (ZegarZaplat::now() >= koniec) return false;
+        if (okno.okno) QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+} // namespace
+
 void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,
                                              int rok)
 {
+    // Another workstation's all-years run holds the year's rows: this document is recomputed
+    // once it ends (its payments as they stand then), not refused as held by a user.
+    if (!tPrzebieg && aktualizacjaNaInnymStanowisku()) {
+        const std::string opis = ALLTRIM(numer) + " (" + ALLTRIM(nazwaSkr) + ")";
+        POWIADOMIENIE("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość zapłacona "
+                      "dokumentu " +
+                      opis + " zostanie zaktualizowana po jego zakończeniu.");
+        if (!czekajNaKoniecAktualizacji(opis)) {
+            NIEPOWODZENIE("Wartość zapłacona dokumentu " + opis +
+                          " nie została zaktualizowana: aktualizowanie wartości zapłaconych dokumentów na innym "
+                          "stanowisku jeszcze trwa. Zaktualizuj ją ponownie po jego zakończeniu.");
+            return;
+        }
+    }
     const ZachowajObszar obszar;
     DokumentRoku d{{nazwaSkr, numer, data, rok}, {}, {}, {}};
     std::vector<const DokumentRoku*> trzymane;
@@ -1641,24 +1713,6 @@ namespace {
 struct ZachowajKatalogDanych {
     Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
     ~ZachowajKatalogDanych() { ZmiennePubliczne::ustaw("KatalogDanych", katalog); }
-};
-
-// The wait window of the run, on the thread of the windows of a running program.
-struct OknoAktualizacji {
-    OknoOczekiwania* okno = nullptr;
-    explicit OknoAktualizacji(const std::string& tekst)
-    {
-        auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
-        if (!aplikacja || QThread::currentThread() != aplikacja->thread()) return;
-        okno = new OknoOczekiwania(tekst);
-        okno->show();
-    }
-    ~OknoAktualizacji()
-    {
-        if (okno) okno->destroy();
-    }
-    OknoAktualizacji(const OknoAktualizacji&) = delete;
-    OknoAktualizacji& operator=(const OknoAktualizacji&) = delete;
 };
 
 struct SekcjaAktualizacji {
@@ -1871,12 +1925,11 @@ bool FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow()
                  "zapłaconych dokumentach.\r\n\r\nZalecamy wykonanie kopii bezpieczeństwa.\r\n\r\nCzy jesteś "
                  "pewien, że chcesz kontynuować?"))
         return false;
-    // Two workstations recomputing at once would write each other's rows.
+    // Two workstations recomputing at once would write each other's rows; the section also
+    // tells a payment entered meanwhile elsewhere that the run holds the year.
     SekcjaAktualizacji sekcja;
-    if (Siec::wersjaSieciowa()) {
-        if (!SekcjaSieciowa::wejdz(sekcjaAktualizacjiZaplat, true)) return false;
-        sekcja.weszla = true;
-    }
+    if (!SekcjaSieciowa::wejdz(sekcjaAktualizacjiZaplat, true)) return false;
+    sekcja.weszla = true;
     const int wybrany = SELECT();
     const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     std::string blad;

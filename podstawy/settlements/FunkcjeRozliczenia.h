@@ -179,6 +179,8 @@ public:
     // declined, refused, broken off or not finished (the user is told).
     static bool aktualizujZaplaconoWszystkichDokumentow();
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};
+    // How long aktualizujZaplacono waits for another workstation's all-years run to end.
+    static inline std::chrono::milliseconds czekanieNaAktualizacje{30 * 60 * 1000};
     static constexpr const char* sekcjaAktualizacjiZaplat = "AktualizacjaZaplaconychDokumentow";
 
     // ---- schedules ----

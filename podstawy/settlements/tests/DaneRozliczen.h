@@ -12,6 +12,7 @@
 #include "InneStanowisko.h"
 #include "Katalog.h"
 #include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
@@ -57,11 +58,17 @@ public:
     KorzenRozliczen()
     {
         podstawy::Waluta::resetCache();
+        // the network sections' lock files in the data root, not in the working folder
+        SekcjaSieciowa::ustawKatalog(korzen().string());
         wspolna("WALUTA", {{{"WALUTA", "EUR"}, {"PRZELICZ", 1}}, {{"WALUTA", "HUF"}, {"PRZELICZ", 100}}});
         for (const char* t : {"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD", "OBROTYT", "TOWAR"})
             tabela(t, {});
     }
-    ~KorzenRozliczen() { podstawy::Waluta::resetCache(); }
+    ~KorzenRozliczen()
+    {
+        podstawy::Waluta::resetCache();
+        SekcjaSieciowa::ustawKatalog("");
+    }
 
     // A table kept once for all years.
     void wspolna(const std::string& nazwa, const std::vector<Wiersz>& wiersze)
@@ -576,6 +583,48 @@ inline void wykonajWierszeDodane(KorzenRozliczen& k, const std::function<void()>
         EXPECT_EQ(zzz, w.zaplaconeZZZ);
         EXPECT_EQ(zaplacone("DZIENNIK", "AAA"), std::vector<double>(3, w.wszystkie ? 60.0 : 0.0));
     }
+}
+
+// A payment entered for FV 1 (DZIENNIK record 1 of dokumentyZmianWTrakcie) while another
+// workstation recomputes every paid amount: it holds the run's section and the year's DZIENNIK
+// whole, and lets go after `trzyma`. The user is told that the paid amounts are being
+// recomputed and that this one follows; FV 1's paid amount afterwards (its own recompute
+// having waited for the run), or, with the run outlasting the wait, the document is named as
+// not yet brought up to date. Never "used by another user".
+inline double zaplataWTrakcieAktualizacji(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem,
+                                          std::chrono::milliseconds trzyma, bool doczeka)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    const std::filesystem::path dziennik = k.plik("DZIENNIK");
+    InnyProces inne([&] {
+        if (!SekcjaSieciowa::wejdz(podstawy::FunkcjeRozliczenia::sekcjaAktualizacjiZaplat)) return false;
+        return PULAZBIOROW().obszar(PULAZBIOROW().otworz(dziennik))->zablokujPlik(false);
+    });
+    EXPECT_TRUE(inne.zajal());
+    std::thread zwolnienie([&] {
+        std::this_thread::sleep_for(trzyma);
+        inne.zakoncz();
+    });
+    dopiszZaplate(k.plik("ZAPLATK"), 2024, zaplata("ABC", "FV 1", sty2024, sty2024, 25));
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość "
+                               "zapłacona dokumentu FV 1 (ABC) zostanie zaktualizowana po jego zakończeniu.");
+        if (!doczeka)
+            r.oczekujNiepowodzenia("Wartość zapłacona dokumentu FV 1 (ABC) nie została zaktualizowana: "
+                                   "aktualizowanie wartości zapłaconych dokumentów na innym stanowisku jeszcze trwa. "
+                                   "Zaktualizuj ją ponownie po jego zakończeniu.");
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+    }
+    zwolnienie.join();
+    double zaplacono = 0;
+    if (XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 1")) {
+        while (XQLNEXT())
+            zaplacono += biezacyObszar().pole("WARTOSC_Z").jakoLiczba();
+        XQLCLOSE();
+    }
+    return zaplacono;
 }
 
 // FV 1 of 2024 held by another user while a payment of 100.00 is entered for it: its paid

@@ -413,6 +413,30 @@ TEST(FunkcjeRozliczeniaSql, ARowAddedDuringTheRecomputationIsFoundAgainUnderTheL
     wykonajWierszeDodane(k, InniNaSerwerze::przedRozwidleniem);
 }
 
+// On the server too a payment entered during another workstation's recomputation says so and
+// is counted after it.
+TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringAnotherWorkstationsRecomputationIsCountedAfterIt)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyZmianWTrakcie(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    struct Czekanie {
+        std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaAktualizacje;
+        ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
+    } czekanie;
+    const InniNaSerwerze inni(k);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(600), true),
+              85);
+    FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
+    EXPECT_EQ(
+        zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(1200), false), 85);
+}
+
 // On the server too a document deleted with a paid amount behind its payments takes them all.
 TEST(FunkcjeRozliczeniaSql, DeletingADocumentWithAStalePaidAmountLeavesNoPayment)
 {

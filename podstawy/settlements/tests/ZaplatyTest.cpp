@@ -340,6 +340,20 @@ TEST_F(ZaplatyTest, ARowAddedDuringTheRecomputationIsFoundAgainUnderTheLocks)
     wykonajWierszeDodane(k, [] {});
 }
 
+// A payment entered while another workstation recomputes every paid amount says so and is
+// counted once the run ends; a run outlasting the wait leaves the document named, not "used".
+TEST_F(ZaplatyTest, APaymentEnteredDuringAnotherWorkstationsRecomputationIsCountedAfterIt)
+{
+    dokumentyZmianWTrakcie(k);
+    struct Czekanie {
+        std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaAktualizacje;
+        ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
+    } czekanie;
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, [] {}, std::chrono::milliseconds(600), true), 85);
+    FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, [] {}, std::chrono::milliseconds(1200), false), 85);
+}
+
 // A payment entered while its document is held elsewhere cannot reach the paid amount; the
 // document's deletion takes it all the same, so a new document of the same key starts unpaid.
 TEST_F(ZaplatyTest, DeletingADocumentWithAStalePaidAmountLeavesNoPayment)
