@@ -299,8 +299,13 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     if (!SekcjaSieciowa::wejdz(sekcja, true)) return false;
     // A deletion cut short before is finished first.
     std::error_code e;
-    if (!plikPrzerwanegoUsuwania().empty() && std::filesystem::exists(plikPrzerwanegoUsuwania(), e))
-        dokonczZeZnacznika();
+    if (!plikPrzerwanegoUsuwania().empty() && std::filesystem::exists(plikPrzerwanegoUsuwania(), e)) {
+        try {
+            dokonczZeZnacznika();
+        } catch (const std::exception& blad) {
+            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + std::string(blad.what()));
+        }
+    }
     DBSELECTAREA(wybrany);
 
     // The row is held from here until it is deleted: a row another workstation holds loses
@@ -363,6 +368,18 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     const bool zeZnacznikiem = !planZaplat.empty() && !(wierszNaSerwerze && zaplatyNaSerwerze) &&
                                !plikPrzerwanegoUsuwania().empty();
     if (zeZnacznikiem) {
+        // One not finished yet (its payments held, its file unreadable) is never written over.
+        if (std::filesystem::exists(plikPrzerwanegoUsuwania(), e)) {
+            zaplaty.reset();
+            DBSELECTAREA(wybrany);
+            if (!mialBlokade) RECUNLOCK();
+            SekcjaSieciowa::opusc(sekcja);
+            NIEPOWODZENIE("Dokument " + ALLTRIM(numer) +
+                          " nie został usunięty: nie dokończono jeszcze przerwanego usuwania innego dokumentu (plik "
+                          "\"" +
+                          plikPrzerwanegoUsuwania().string() + "\"). Spróbuj ponownie później.");
+            return false;
+        }
         zapiszZnacznik({plikTabeli, rekord, {nazwa, numer, data, rok}, planZaplat});
         punkt();
     }
@@ -405,6 +422,15 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     if (zaplaty) {
         zaplatyUsuniete = zaplaty->wykonaj(punkt);
         zaplaty.reset();
+        if (!zaplatyUsuniete && transakcja && wierszNaSerwerze) {
+            // on the server the row comes back with its payments
+            transakcja.reset();
+            DBSELECTAREA(wybrany);
+            if (!mialBlokade) RECUNLOCK();
+            SekcjaSieciowa::opusc(sekcja);
+            NIEPOWODZENIE("Nie udało się usunąć dokumentu " + ALLTRIM(numer) + ".");
+            return false;
+        }
         if (!zaplatyUsuniete)
             NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat dokumentu " + ALLTRIM(numer) +
                           ". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");

@@ -433,6 +433,27 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
     }
     EXPECT_TRUE(fs::exists(znacznik));
     EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
+    // nor is it written over by the next deletion, which keeps its document whole
+    const StanDokumentu sasiad = stanDokumentu("KLI", "FV 2");
+    const auto naFV2 = [&] {
+        ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "KLI", "FV 2"));
+        ASSERT_TRUE(XQLNEXT());
+        const double rekord = XQLRECNO();
+        XQLCLOSE();
+        ASSERT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
+        XQLDBGOTO(rekord);
+    };
+    naFV2();
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
+                               znacznik.string() + "\"). Plik pozostawiono bez zmian.");
+        r.oczekujNiepowodzenia("Dokument FV 2 nie został usunięty: nie dokończono jeszcze przerwanego usuwania "
+                               "innego dokumentu (plik \"" +
+                               znacznik.string() + "\"). Spróbuj ponownie później.");
+        EXPECT_FALSE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false));
+    }
+    EXPECT_EQ(stanDokumentu("KLI", "FV 2"), sasiad);
     {
         std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
         f << tresc;
@@ -469,12 +490,7 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
 
     // the next deletion finishes one left before it (here: the row gone, all ten payments left)
     zabity();
-    ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "KLI", "FV 2"));
-    ASSERT_TRUE(XQLNEXT());
-    const double rekord = XQLRECNO();
-    XQLCLOSE();
-    ASSERT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
-    XQLDBGOTO(rekord);
+    naFV2();
     {
         SkryptowanyRozmowca r;
         r.oczekujPowiadomienia(dokonczono + ": usunięto jego pozostałe zapłaty.");
