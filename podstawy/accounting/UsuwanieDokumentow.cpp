@@ -360,7 +360,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     const std::vector<std::string> planZaplat = zaplaty ? zaplaty->opis() : std::vector<std::string>{};
 
     // Whole or not at all: what lives on the server goes in one transaction (the row, its
-    // payments, its linked documents, the paid amounts of its other rows); where the row or
+    // payments, its linked documents); where the row or
     // the payments are files, a marker written first lets the next start finish the payments
     // of a row that went, and the payments change only after the row has gone.
     const bool wierszNaSerwerze = XDLISSQLTABLE(UPPER(obszar->tabela().sciezka().stem().string()));
@@ -439,8 +439,6 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     if (!mialBlokade) RECUNLOCK();
     SekcjaSieciowa::opusc(sekcja);
 
-    if (zNumerem && storno) FunkcjeRozliczenia::aktualizujZaplacono(nazwa, numer, data, rok);
-    DBSELECTAREA(wybrany);
     if (!storno && zNumerem) {
         zmienStanDowodu(numer, wiele);
         DBSELECTAREA(wybrany);
@@ -455,8 +453,6 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             if (!dokumenty.empty()) potwierdzZmianeStanuZaksiegowaniaDokumentuMagazynowego(dokumenty, wiele);
             DBSELECTAREA(wybrany);
         }
-        FunkcjeRozliczenia::aktualizujZaplacono(nazwa, numer, data, rok);
-        DBSELECTAREA(wybrany);
     }
     if (transakcja) {
         transakcja->zatwierdz();
@@ -467,6 +463,11 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         usunZnacznik();
         punkt();
     }
+    // The paid amounts of the document's other rows once the deletion is committed: their
+    // recompute may wait for rows (or another workstation's all-years run) that the open
+    // transaction would hold up.
+    if (zNumerem) FunkcjeRozliczenia::aktualizujZaplacono(nazwa, numer, data, rok);
+    DBSELECTAREA(wybrany);
     zmianaWDokumentachKsiegowych();
     return true;
 }
