@@ -15,7 +15,9 @@
 
 #include <csignal>
 #include <ostream>
+#include <optional>
 #include <random>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,8 +123,9 @@ struct ZapisujeKomunikaty : Rozmowca {
 };
 
 // A child process deletes KLI/FV 1 with its cash document and kills itself at the deletion's
-// step `zabij` (never with 0). Gives the steps it passed when it was not killed, -1 when it was.
-inline int usunWDziecku(KorzenRozliczen& k, int zabij)
+// step `zabij` (never with 0), or is killed by this process `po` after it was started. Gives
+// the steps it passed when it was not killed, -1 when it was.
+inline int usunWDziecku(KorzenRozliczen& k, int zabij, std::optional<std::chrono::microseconds> po = std::nullopt)
 {
     const pid_t dziecko = ::fork();
     if (dziecko == 0) {
@@ -142,6 +145,10 @@ inline int usunWDziecku(KorzenRozliczen& k, int zabij)
         }
         ::_exit(usuniety ? std::min(kroki, 200) : 255);
     }
+    if (po && dziecko > 0) {
+        std::this_thread::sleep_for(*po);
+        ::kill(dziecko, SIGKILL);
+    }
     int status = 0;
     ::waitpid(dziecko, &status, 0);
     if (WIFSIGNALED(status)) return -1;
@@ -156,22 +163,33 @@ inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& prz
     const StanDokumentu calyDokument{{100}, std::vector<double>(10, 10.0), 1};
     const StanDokumentu sasiad = stanDokumentu("KLI", "FV 2"), drugi = stanDokumentu("ABC", "FV 1");
     ASSERT_EQ(stanDokumentu("KLI", "FV 1"), calyDokument);
-    // A whole deletion first: the steps there are to be killed at.
+    // A whole deletion first: the steps there are to be killed at, and its time.
     przedRozwidleniem();
+    const auto od = std::chrono::steady_clock::now();
     const int kroki = usunWDziecku(k, 0);
+    const auto czas = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - od);
     ASSERT_GT(kroki, 10);
     EXPECT_EQ(stanDokumentu("KLI", "FV 1"), StanDokumentu{});
     EXPECT_FALSE(std::filesystem::exists(podstawy::FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
     std::mt19937 los(131);
     int calych = 0, usunietych = 0;
-    for (int i = 0; i < std::max(razy, kroki); ++i) {
+    // at every step once, at steps drawn at random, then at moments drawn at random (between
+    // steps, or within a write: a kill there may also come after the end)
+    const int wKrokach = std::max(razy, kroki), wCzasie = 20;
+    for (int i = 0; i < wKrokach + wCzasie; ++i) {
         const int zabij = i < kroki ? i + 1 : std::uniform_int_distribution<int>(1, kroki)(los);
-        SCOPED_TRACE("zabity w kroku " + std::to_string(zabij));
+        const std::chrono::microseconds po(
+            std::uniform_int_distribution<long>(0, static_cast<long>(czas.count()) * 6 / 5)(los));
+        SCOPED_TRACE(i < wKrokach ? "zabity w kroku " + std::to_string(zabij)
+                                  : "zabity po " + std::to_string(po.count()) + " us");
         PULAZBIOROW().zamknijWszystkie();
         odtworzUsuwany(k);
         PULAZBIOROW().zamknijWszystkie();
         przedRozwidleniem();
-        EXPECT_EQ(usunWDziecku(k, zabij), -1);
+        if (i < wKrokach)
+            EXPECT_EQ(usunWDziecku(k, zabij), -1);
+        else
+            usunWDziecku(k, 0, po);
         // the next start
         ZapisujeKomunikaty komunikaty;
         podstawy::FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie();
