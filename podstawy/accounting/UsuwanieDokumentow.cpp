@@ -113,15 +113,15 @@ void usunDokumentyKasowe(int rok, const std::string& nazwa, const std::string& n
 // Written whole (a new file renamed over) before the row goes, when the row or the payments
 // live in files; removed once the payments are done (and the server's part committed).
 
-std::function<void()>& punktKontrolny()
+std::function<void()>& punktKontrolnyUsuwania()
 {
     static std::function<void()> p;
     return p;
 }
 
-void punkt()
+void punktUsuwania()
 {
-    if (punktKontrolny()) punktKontrolny()();
+    if (punktKontrolnyUsuwania()) punktKontrolnyUsuwania()();
 }
 
 struct Znacznik {
@@ -131,7 +131,7 @@ struct Znacznik {
     std::vector<std::string> zaplaty; // UsuwanieZaplat::opis
 };
 
-std::string naHex(const std::string& t)
+std::string hexZnacznika(const std::string& t)
 {
     static const char* cyfry = "0123456789abcdef";
     std::string w;
@@ -142,7 +142,7 @@ std::string naHex(const std::string& t)
     return w;
 }
 
-std::optional<std::string> zHex(const std::string& t)
+std::optional<std::string> zHexZnacznika(const std::string& t)
 {
     if (t.size() % 2) return std::nullopt;
     std::string w;
@@ -159,7 +159,7 @@ std::optional<std::string> zHex(const std::string& t)
     return w;
 }
 
-std::optional<long long> liczba(const std::string& t)
+std::optional<long long> liczbaZnacznika(const std::string& t)
 {
     long long w = 0;
     const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), w);
@@ -171,9 +171,9 @@ void zapiszZnacznik(const Znacznik& z)
 {
     const auto plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
     if (plik.empty()) return;
-    std::string t = "[UsuwanieDokumentu]\ntabela=" + naHex(z.tabela) + "\nrekord=" + std::to_string(z.rekord) +
-                    "\nrok=" + std::to_string(z.k.rok) + "\nnazwa=" + naHex(z.k.nazwaSkr) +
-                    "\nnumer=" + naHex(z.k.numerDok) + "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\n";
+    std::string t = "[UsuwanieDokumentu]\ntabela=" + hexZnacznika(z.tabela) + "\nrekord=" + std::to_string(z.rekord) +
+                    "\nrok=" + std::to_string(z.k.rok) + "\nnazwa=" + hexZnacznika(z.k.nazwaSkr) +
+                    "\nnumer=" + hexZnacznika(z.k.numerDok) + "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\n";
     for (const std::string& l : z.zaplaty)
         t += "zaplata=" + l + "\n";
     t += "koniec=1\n";
@@ -199,12 +199,12 @@ std::optional<Znacznik> czytajZnacznik()
         if (rowna == std::string::npos) continue;
         const std::string klucz = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
         if (klucz == "tabela" || klucz == "nazwa" || klucz == "numer") {
-            const auto t = zHex(wartosc);
+            const auto t = zHexZnacznika(wartosc);
             if (!t) return std::nullopt;
             (klucz == "tabela" ? z.tabela : klucz == "nazwa" ? z.k.nazwaSkr : z.k.numerDok) = *t;
             (klucz == "tabela" ? tabela : klucz == "nazwa" ? nazwa : numer) = true;
         } else if (klucz == "rekord" || klucz == "rok" || klucz == "data") {
-            const auto n = liczba(wartosc);
+            const auto n = liczbaZnacznika(wartosc);
             if (!n || *n < 0 || *n > 0xffffffffLL) return std::nullopt;
             if (klucz == "rekord") z.rekord = static_cast<std::uint32_t>(*n), rekord = true;
             if (klucz == "rok") z.k.rok = static_cast<int>(*n), rok = true;
@@ -381,7 +381,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             return false;
         }
         zapiszZnacznik({plikTabeli, rekord, {nazwa, numer, data, rok}, planZaplat});
-        punkt();
+        punktUsuwania();
     }
 
     DBSELECTAREA(wybrany);
@@ -389,7 +389,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     DBSELECTAREA(wybrany);
     wyslijDoKlasy("PortalApi", "usunDokument");
     DBSELECTAREA(wybrany);
-    punkt();
+    punktUsuwania();
 
     std::optional<TransakcjaSql> transakcja;
     if ((wierszNaSerwerze || zaplatyNaSerwerze) && PolaczenieSql::biezace().polaczone()) transakcja.emplace();
@@ -411,16 +411,16 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         NIEPOWODZENIE("Nie udało się usunąć dokumentu " + ALLTRIM(numer) + ".");
         return false;
     }
-    punkt();
+    punktUsuwania();
     // Payments kept in files follow a row of the server only once its deletion is committed.
     if (transakcja && !zaplatyNaSerwerze) {
         transakcja->zatwierdz();
         transakcja.reset();
-        punkt();
+        punktUsuwania();
     }
     bool zaplatyUsuniete = true;
     if (zaplaty) {
-        zaplatyUsuniete = zaplaty->wykonaj(punkt);
+        zaplatyUsuniete = zaplaty->wykonaj(punktUsuwania);
         zaplaty.reset();
         if (!zaplatyUsuniete && transakcja && wierszNaSerwerze) {
             // on the server the row comes back with its payments
@@ -444,7 +444,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         DBSELECTAREA(wybrany);
         if (numer.find('\0') == std::string::npos) usunDokumentyKasowe(rok, nazwa, numer, data, wiele);
         DBSELECTAREA(wybrany);
-        punkt();
+        punktUsuwania();
         if (magazyn) {
             std::vector<DokumentMagazynowy> dokumenty;
             for (const auto& [t, r] : FunkcjeMagazynu::wyszukajDokumentMagazynowy(numer))
@@ -457,11 +457,11 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     if (transakcja) {
         transakcja->zatwierdz();
         transakcja.reset();
-        punkt();
+        punktUsuwania();
     }
     if (zeZnacznikiem && zaplatyUsuniete) {
         usunZnacznik();
-        punkt();
+        punktUsuwania();
     }
     // The paid amounts of the document's other rows once the deletion is committed: their
     // recompute may wait for rows (or another workstation's all-years run) that the open
@@ -501,7 +501,7 @@ std::filesystem::path FunkcjeKsiegowe::plikPrzerwanegoUsuwania()
 
 void FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania(std::function<void()> p)
 {
-    punktKontrolny() = std::move(p);
+    punktKontrolnyUsuwania() = std::move(p);
 }
 
 namespace {

@@ -831,7 +831,7 @@ std::int64_t groszeKwoty(const ObszarRoboczy& o)
     return naGrosze(o.pole("KWOTA").jakoLiczba());
 }
 
-std::string naHex(std::string_view t)
+std::string hexWaluty(std::string_view t)
 {
     static const char* cyfry = "0123456789abcdef";
     std::string w;
@@ -842,7 +842,7 @@ std::string naHex(std::string_view t)
     return w;
 }
 
-std::optional<std::string> zHex(std::string_view t)
+std::optional<std::string> zHexWaluty(std::string_view t)
 {
     if (t.size() % 2) return std::nullopt;
     std::string w;
@@ -859,7 +859,7 @@ std::optional<std::string> zHex(std::string_view t)
     return w;
 }
 
-std::optional<std::int64_t> liczbaCalkowita(std::string_view t)
+std::optional<std::int64_t> liczbaZmiany(std::string_view t)
 {
     std::int64_t w = 0;
     const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), w);
@@ -884,7 +884,7 @@ struct UsuwanieZaplat::Zmiana {
         std::string t = std::to_string(rekord) + ";" + std::to_string(przed) + ";";
         if (usun) return t + "U";
         t += "Z;" + std::to_string(kwota);
-        if (waluta) t += ";" + naHex(*waluta);
+        if (waluta) t += ";" + hexWaluty(*waluta);
         return t;
     }
 
@@ -899,19 +899,19 @@ struct UsuwanieZaplat::Zmiana {
             od = sr + 1;
         }
         if (czesci.size() < 3) return std::nullopt;
-        const auto rekord = liczbaCalkowita(czesci[0]), przed = liczbaCalkowita(czesci[1]);
+        const auto rekord = liczbaZmiany(czesci[0]), przed = liczbaZmiany(czesci[1]);
         if (!rekord || *rekord <= 0 || *rekord > 0xffffffffLL || !przed) return std::nullopt;
         Zmiana z;
         z.rekord = static_cast<std::uint32_t>(*rekord);
         z.przed = *przed;
         if (czesci[2] == "U" && czesci.size() == 3) return z;
         if (czesci[2] != "Z" || czesci.size() < 4 || czesci.size() > 5) return std::nullopt;
-        const auto kwota = liczbaCalkowita(czesci[3]);
+        const auto kwota = liczbaZmiany(czesci[3]);
         if (!kwota) return std::nullopt;
         z.usun = false;
         z.kwota = *kwota;
         if (czesci.size() == 5) {
-            z.waluta = zHex(czesci[4]);
+            z.waluta = zHexWaluty(czesci[4]);
             if (!z.waluta) return std::nullopt;
         }
         return z;
