@@ -162,8 +162,11 @@ public:
     // Sums the document's payments, each in the document's currency, and spreads the sum over
     // the document's rows of DZIENNIK, then WPISY, that take part in settlement (ROZL_TYP not
     // empty), each up to its settlement value in that currency; an overpayment lands on the
-    // first such row. The rows are locked before the payments are read (a row held elsewhere
-    // waited for up to czekanieNaWiersz; still held, the user is told and nothing is written).
+    // first such row. The rows are locked before the payments are read and found again under
+    // the locks (a row added meanwhile locked too; a row held elsewhere waited for up to
+    // czekanieNaWiersz; still held, the user is told and nothing is written). While another
+    // workstation's all-years run holds the year, the user is told and the recompute waits for
+    // its end (up to czekanieNaAktualizacje).
     static void aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data, int rok);
     // The current row's share of the amount still to spread (at most its settlement value);
     // answers what is left.

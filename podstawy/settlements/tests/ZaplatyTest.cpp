@@ -1,8 +1,9 @@
 // Payments of accounting documents: entering one from the paid amount, deleting them again
 // (thirty in parts, in the document's currency, refunds of a correction, one held by another
-// workstation), spreading the payments over the
+// workstation, by name on a document's only row), spreading the payments over the
 // document's rows in złoty and foreign currencies, and the all-years recomputation with its
-// question, its notice and a year that breaks it off.
+// question, its notice and a year that breaks it off; rows and payments added while it runs;
+// a document's deletion killed at any moment and finished at the next start.
 
 #include "settlements/FunkcjeRozliczenia.h"
 
