@@ -157,7 +157,10 @@ inline int usunWDziecku(KorzenRozliczen& k, int zabij, std::optional<std::chrono
 
 // Deletions killed at every step once, then at steps drawn at random, at least `razy` in all;
 // after each the next start finishes it and the document is whole or gone with every payment.
-inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int razy)
+// On the server (`wTransakcji`) the cash document goes with the row too; in files it is asked
+// about after the payments, so a kill may leave it.
+inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int razy,
+                            bool wTransakcji)
 {
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
     const StanDokumentu calyDokument{{100}, std::vector<double>(10, 10.0), 1};
@@ -202,6 +205,7 @@ inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& prz
         if (s.zaplacone.empty()) {
             ++usunietych;
             EXPECT_TRUE(s.zaplaty.empty());
+            if (wTransakcji) EXPECT_EQ(s.kasy, 0);
         } else {
             ++calych;
             // whole: every payment, the paid amount and the cash document
