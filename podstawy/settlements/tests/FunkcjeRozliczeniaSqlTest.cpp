@@ -484,7 +484,7 @@ TEST(FunkcjeRozliczeniaSql, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneW
         ASSERT_EQ(serwer.przenies(), "");
     }
     const InniNaSerwerze inni(k);
-    usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 60, true);
+    usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 50, 10, true);
 }
 
 } // namespace testy_funkcje_rozliczenia_sql

@@ -155,12 +155,13 @@ inline int usunWDziecku(KorzenRozliczen& k, int zabij, std::optional<std::chrono
     return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -2;
 }
 
-// Deletions killed at every step once, then at steps drawn at random, at least `razy` in all;
-// after each the next start finishes it and the document is whole or gone with every payment.
+// Deletions killed at every step once, then at steps drawn at random, at least `razy` in all,
+// then `wCzasie` more at moments drawn at random; after each the next start finishes it and
+// the document is whole or gone with every payment.
 // On the server (`wTransakcji`) the cash document goes with the row too; in files it is asked
 // about after the payments, so a kill may leave it.
 inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int razy,
-                            bool wTransakcji)
+                            int wCzasie, bool wTransakcji)
 {
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
     const StanDokumentu calyDokument{{100}, std::vector<double>(10, 10.0), 1};
@@ -178,7 +179,7 @@ inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& prz
     int calych = 0, usunietych = 0;
     // at every step once, at steps drawn at random, then at moments drawn at random (between
     // steps, or within a write: a kill there may also come after the end)
-    const int wKrokach = std::max(razy, kroki), wCzasie = 20;
+    const int wKrokach = std::max(razy, kroki);
     for (int i = 0; i < wKrokach + wCzasie; ++i) {
         const int zabij = i < kroki ? i + 1 : std::uniform_int_distribution<int>(1, kroki)(los);
         const std::chrono::microseconds po(

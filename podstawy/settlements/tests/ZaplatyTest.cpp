@@ -392,7 +392,7 @@ TEST_F(ZaplatyTest, DeletingByNameOnTheOnlyRowReducesThePayments)
 TEST_F(ZaplatyTest, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneWithItsPayments)
 {
     dokumentUsuwanyZZaplatami(k);
-    usunieciaZabite(k, [] { PULAZBIOROW().zamknijWszystkie(); }, 60, false);
+    usunieciaZabite(k, [] { PULAZBIOROW().zamknijWszystkie(); }, 60, 20, false);
 }
 
 // What the next start meets after a deletion killed once the row had gone (its payments all
