@@ -1,7 +1,8 @@
 // Deleting an accounting document with what hangs on it (payments, attachments, the portal
 // copy, the internal proof's posting state, cash documents, warehouse posting states, paid
-// amounts), deleting and editing a document found by its identifier, and forgetting the
-// answers of a batch deletion.
+// amounts), whole or not at all (one server transaction, or a marker from which the next start
+// finishes a deletion cut short), deleting and editing a document found by its identifier, and
+// forgetting the answers of a batch deletion.
 
 #include "accounting/FunkcjeKsiegowe.h"
 
@@ -360,9 +361,9 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     const std::vector<std::string> planZaplat = zaplaty ? zaplaty->opis() : std::vector<std::string>{};
 
     // Whole or not at all: what lives on the server goes in one transaction (the row, its
-    // payments, its linked documents); where the row or
-    // the payments are files, a marker written first lets the next start finish the payments
-    // of a row that went, and the payments change only after the row has gone.
+    // payments, its linked documents); where the row or the payments are files, a marker
+    // written first lets the next start finish the payments of a row that went, and the
+    // payments change only after the row has gone.
     const bool wierszNaSerwerze = XDLISSQLTABLE(UPPER(obszar->tabela().sciezka().stem().string()));
     const bool zaplatyNaSerwerze = XDLISSQLTABLE("ZAPLATK");
     const bool zeZnacznikiem = !planZaplat.empty() && !(wierszNaSerwerze && zaplatyNaSerwerze) &&
@@ -375,8 +376,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             if (!mialBlokade) RECUNLOCK();
             SekcjaSieciowa::opusc(sekcja);
             NIEPOWODZENIE("Dokument " + ALLTRIM(numer) +
-                          " nie został usunięty: nie dokończono jeszcze przerwanego usuwania innego dokumentu (plik "
-                          "\"" +
+                          " nie został usunięty: nie dokończono jeszcze przerwanego usuwania innego dokumentu (plik \"" +
                           plikPrzerwanegoUsuwania().string() + "\"). Spróbuj ponownie później.");
             return false;
         }
