@@ -3,7 +3,8 @@
 // same tables on the PostgreSQL server. Every fifth document is in euro and paid in złoty,
 // every other one is paid in two parts, every tenth has a second row entered in WPISY. Two
 // runs each: with every paid amount wrong (every row written), then with every paid amount
-// right (nothing written). Reported as documents per second of wall time (the server's share
+// right (nothing written). Both modes' tables are opened once before any timing (a file's
+// index files are built at its first open). Reported as documents per second of wall time (the server's share
 // of the work is spent outside this process). The server is the tests' throw-away cluster:
 // `scripts/sql-testowy.sh start FILE`, then JX_PG_STAN=FILE; without it the server cases are
 // skipped with the reason.
@@ -92,6 +93,18 @@ void wyzeruj(const Dane& d)
     }
 }
 
+// The year's tables opened once through the database layer and closed again, so that what
+// the first open does (a file's index files built, the server's structure checked and its
+// connection made) happens before the timing, not inside the first case's.
+void otworzTabele()
+{
+    for (const char* nazwa : {"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"}) {
+        const int obszar = PULAZBIOROW().otworz(sciezkaTabeli(nazwa, rok));
+        if (obszar <= 0) std::abort();
+        PULAZBIOROW().zamknij(obszar);
+    }
+}
+
 Dane& dane()
 {
     static Dane d = [] {
@@ -161,6 +174,7 @@ Dane& dane()
                 }
             }
         });
+        otworzTabele();
         return d;
     }();
     // The year's files go when the program ends.
@@ -183,6 +197,7 @@ bool naSerwer(Dane& d)
     wyzeruj(d);
     d.brakSerwera = przeniesNaSerwerBenchmarku({"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"});
     d.naSerwerze = d.brakSerwera.empty();
+    if (d.naSerwerze) otworzTabele();
     return d.naSerwerze;
 }
 

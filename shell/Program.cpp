@@ -149,6 +149,7 @@ void MAIN(const std::vector<std::string>& argumenty)
     if (!wybierzRokNaStarcie()) return;
     testSql();
     dokonczPrzerwanaZmianeNazwy();
+    dokonczPrzerwaneUsuwanieDokumentu();
 
     // The loop closes the loading window once the main window and its company are there.
     krok("glowna petla");

@@ -5,6 +5,7 @@
 #include "Komunikaty.h"
 #include "Przebieg.h"
 #include "Sasiedzi.h"
+#include "accounting/FunkcjeKsiegowe.h"
 #include "parties/Kontrahent.h"
 
 #include <exception>
@@ -30,6 +31,17 @@ void dokonczPrzerwanaZmianeNazwy()
         if (podstawy::Kontrahent::dokonczPrzerwanaZmianeNazwy()) krok("Kontrahent:dokonczPrzerwanaZmianeNazwy");
     } catch (const std::exception& e) {
         NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanej zmiany nazwy skróconej kontrahenta.\r\n\r\n") +
+                      e.what());
+    }
+}
+
+void dokonczPrzerwaneUsuwanieDokumentu()
+{
+    if (!trzymaDane() && !wersjaSieciowa()) return;
+    try {
+        if (podstawy::FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie()) krok("FunkcjeKsiegowe:dokonczPrzerwaneUsuwanie");
+    } catch (const std::exception& e) {
+        NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego usuwania dokumentu księgowego.\r\n\r\n") +
                       e.what());
     }
 }

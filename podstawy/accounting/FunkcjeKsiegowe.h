@@ -11,6 +11,7 @@
 #include "Data.h"
 #include "Wartosc.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -299,6 +300,17 @@ public:
                                             const std::function<void()>& poEdycji = {});
     // Forgets the remembered answers of a batch deletion, so the next batch asks again.
     static void wyczyscPytaniaUsuwaniaWieluDokumentowKsiegowych();
+    // A deletion cut short (the program killed) where some of it lives in files: its marker in
+    // the data root names the row and the changes to its payments, written before the row
+    // goes; the payments change only after the row is gone. Found at the next start or the
+    // next deletion: a row that still stands kept every payment (the marker goes); a row gone
+    // has its payments' changes finished (those not made yet, and only payments still as
+    // planned) and its document recomputed; the user is told what was done. False when there
+    // was no marker (or another workstation is deleting a document now).
+    static bool dokonczPrzerwaneUsuwanie();
+    static std::filesystem::path plikPrzerwanegoUsuwania();
+    // Called at each step of a deletion (tests stop it there as a kill would).
+    static void ustawPunktKontrolnyUsuwania(std::function<void()> punkt);
 
     // ---- closed and suspended periods ----
 

@@ -1,17 +1,21 @@
 // Deleting an accounting document with what hangs on it (payments, attachments, the portal
 // copy, the internal proof's posting state, cash documents, warehouse posting states, paid
-// amounts), deleting and editing a document found by its identifier, and forgetting the
-// answers of a batch deletion.
+// amounts), whole or not at all (one server transaction, or a marker from which the next start
+// finishes a deletion cut short), deleting and editing a document found by its identifier, and
+// forgetting the answers of a batch deletion.
 
 #include "accounting/FunkcjeKsiegowe.h"
 
 #include "settlements/FunkcjeRozliczenia.h"
 #include "warehouse/FunkcjeMagazynu.h"
 
+#include "BladWykonania.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
+#include "PolaczenieSql.h"
 #include "RejestrKlas.h"
+#include "Sciezki.h"
 #include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
@@ -19,7 +23,10 @@
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <fstream>
+#include <memory>
 #include <set>
 
 namespace jx::podstawy {
@@ -102,6 +109,181 @@ void usunDokumentyKasowe(int rok, const std::string& nazwa, const std::string& n
     }
 }
 
+// ---- the marker of a deletion ----
+//
+// Written whole (a new file renamed over) before the row goes, when the row or the payments
+// live in files; removed once the payments are done (and the server's part committed).
+
+std::function<void()>& punktKontrolnyUsuwania()
+{
+    static std::function<void()> p;
+    return p;
+}
+
+void punktUsuwania()
+{
+    if (punktKontrolnyUsuwania()) punktKontrolnyUsuwania()();
+}
+
+struct Znacznik {
+    std::string tabela; // the row's table, as its area opened it
+    std::uint32_t rekord = 0;
+    KluczRozliczenia k;
+    std::vector<std::string> zaplaty; // UsuwanieZaplat::opis
+};
+
+std::string hexZnacznika(const std::string& t)
+{
+    static const char* cyfry = "0123456789abcdef";
+    std::string w;
+    for (unsigned char c : t) {
+        w += cyfry[c >> 4];
+        w += cyfry[c & 15];
+    }
+    return w;
+}
+
+std::optional<std::string> zHexZnacznika(const std::string& t)
+{
+    if (t.size() % 2) return std::nullopt;
+    std::string w;
+    for (std::size_t i = 0; i < t.size(); i += 2) {
+        int c = 0;
+        for (std::size_t j = i; j < i + 2; ++j) {
+            const char z = t[j];
+            const int n = z >= '0' && z <= '9' ? z - '0' : z >= 'a' && z <= 'f' ? z - 'a' + 10 : -1;
+            if (n < 0) return std::nullopt;
+            c = c * 16 + n;
+        }
+        w += static_cast<char>(c);
+    }
+    return w;
+}
+
+std::optional<long long> liczbaZnacznika(const std::string& t)
+{
+    long long w = 0;
+    const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), w);
+    if (blad != std::errc() || koniec != t.data() + t.size()) return std::nullopt;
+    return w;
+}
+
+void zapiszZnacznik(const Znacznik& z)
+{
+    const auto plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
+    if (plik.empty()) return;
+    std::string t = "[UsuwanieDokumentu]\ntabela=" + hexZnacznika(z.tabela) + "\nrekord=" + std::to_string(z.rekord) +
+                    "\nrok=" + std::to_string(z.k.rok) + "\nnazwa=" + hexZnacznika(z.k.nazwaSkr) +
+                    "\nnumer=" + hexZnacznika(z.k.numerDok) + "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\n";
+    for (const std::string& l : z.zaplaty)
+        t += "zaplata=" + l + "\n";
+    t += "koniec=1\n";
+    const auto nowy = std::filesystem::path(plik.string() + ".nowy");
+    {
+        std::ofstream f(nowy, std::ios::binary | std::ios::trunc);
+        f << t;
+        f.flush();
+        if (!f) throw BladWykonania("Nie można zapisać znacznika usuwania dokumentu " + nowy.string() + ".");
+    }
+    std::filesystem::rename(nowy, plik);
+}
+
+// Nothing when the file is not whole or a line is wrong.
+std::optional<Znacznik> czytajZnacznik()
+{
+    std::ifstream f(FunkcjeKsiegowe::plikPrzerwanegoUsuwania(), std::ios::binary);
+    if (!f) return std::nullopt;
+    Znacznik z;
+    bool tabela = false, rekord = false, rok = false, nazwa = false, numer = false, data = false, koniec = false;
+    for (std::string linia; std::getline(f, linia);) {
+        const auto rowna = linia.find('=');
+        if (rowna == std::string::npos) continue;
+        const std::string klucz = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
+        if (klucz == "tabela" || klucz == "nazwa" || klucz == "numer") {
+            const auto t = zHexZnacznika(wartosc);
+            if (!t) return std::nullopt;
+            (klucz == "tabela" ? z.tabela : klucz == "nazwa" ? z.k.nazwaSkr : z.k.numerDok) = *t;
+            (klucz == "tabela" ? tabela : klucz == "nazwa" ? nazwa : numer) = true;
+        } else if (klucz == "rekord" || klucz == "rok" || klucz == "data") {
+            const auto n = liczbaZnacznika(wartosc);
+            if (!n || *n < 0 || *n > 0xffffffffLL) return std::nullopt;
+            if (klucz == "rekord") z.rekord = static_cast<std::uint32_t>(*n), rekord = true;
+            if (klucz == "rok") z.k.rok = static_cast<int>(*n), rok = true;
+            if (klucz == "data") z.k.data = Data::zNumeruDnia(static_cast<std::int32_t>(*n)), data = true;
+        } else if (klucz == "zaplata") {
+            z.zaplaty.push_back(wartosc);
+        } else if (klucz == "koniec") {
+            koniec = wartosc == "1";
+        }
+    }
+    if (!tabela || !rekord || !rok || !nazwa || !numer || !data || !koniec) return std::nullopt;
+    return z;
+}
+
+void usunZnacznik()
+{
+    std::error_code e;
+    const auto plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
+    if (!plik.empty()) std::filesystem::remove(plik, e);
+}
+
+std::string nazwaDokumentu(const KluczRozliczenia& k)
+{
+    return ALLTRIM(k.numerDok) + " (" + ALLTRIM(k.nazwaSkr) + ")";
+}
+
+// Inside the section: finishes the deletion the marker names.
+void dokonczZeZnacznika()
+{
+    const auto z = czytajZnacznik();
+    if (!z) {
+        NIEPOWODZENIE("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
+                      FunkcjeKsiegowe::plikPrzerwanegoUsuwania().string() + "\"). Plik pozostawiono bez zmian.");
+        return;
+    }
+    const int wybrany = SELECT();
+    PowrotDoObszaru powrot{wybrany};
+    // Whether the row still stands: then nothing of its payments was changed (they change
+    // only after it is gone), and the marker has nothing left to finish.
+    bool stoi = false;
+    {
+        const int obszar = PULAZBIOROW().otworz(z->tabela);
+        if (obszar > 0) {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(obszar);
+            o.idzDo(z->rekord);
+            stoi = !o.eof() && !o.usuniety() && ALLTRIM(o.pole("NAZWA_SKR").jakoTekst()) == ALLTRIM(z->k.nazwaSkr) &&
+                   ALLTRIM(o.pole("NUMER_DOK").jakoTekst()) == ALLTRIM(z->k.numerDok) &&
+                   o.pole("DATA").jestData() && o.pole("DATA").data() == z->k.data;
+            PULAZBIOROW().zamknij(obszar);
+        } else {
+            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu " + nazwaDokumentu(z->k) +
+                          ": nie można otworzyć tabeli \"" + z->tabela +
+                          "\". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
+            return;
+        }
+    }
+    if (stoi) {
+        usunZnacznik();
+        return;
+    }
+    const UsuwanieZaplat::Dokonczenie w = UsuwanieZaplat::dokoncz(z->k, z->zaplaty);
+    if (w.zajete) {
+        NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu " + nazwaDokumentu(z->k) +
+                      ": jego zapłaty są używane przez innego użytkownika. Usuwanie zostanie dokończone przy "
+                      "następnym uruchomieniu programu.");
+        return;
+    }
+    FunkcjeRozliczenia::aktualizujZaplacono(z->k.nazwaSkr, z->k.numerDok, z->k.data, z->k.rok);
+    usunZnacznik();
+    if (w.pominiete > 0)
+        NIEPOWODZENIE("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z->k) +
+                      ", ale zapłat zmienionych po przerwaniu (" + std::to_string(w.pominiete) +
+                      ") nie usunięto. Sprawdź zapłaty dokumentu.");
+    else if (w.zmienione > 0)
+        POWIADOMIENIE("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z->k) +
+                      ": usunięto jego pozostałe zapłaty.");
+}
+
 } // namespace
 
 bool FunkcjeKsiegowe::zapytajWUsuwaniu(const std::string& tekst, const std::string& klucz, bool wiele)
@@ -116,6 +298,16 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     const int wybrany = SELECT();
     PowrotDoObszaru powrot{wybrany};
     if (!SekcjaSieciowa::wejdz(sekcja, true)) return false;
+    // A deletion cut short before is finished first.
+    std::error_code e;
+    if (!plikPrzerwanegoUsuwania().empty() && std::filesystem::exists(plikPrzerwanegoUsuwania(), e)) {
+        try {
+            dokonczZeZnacznika();
+        } catch (const std::exception& blad) {
+            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + std::string(blad.what()));
+        }
+    }
+    DBSELECTAREA(wybrany);
 
     // The row is held from here until it is deleted: a row another workstation holds loses
     // nothing, and the links are removed only for a row that is certain to go.
@@ -149,19 +341,58 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     const Data data = obszar->pole("DATA").data();
     const bool storno = obszar->maPole("STORNO") && obszar->pole("STORNO").jakoLogiczna();
     const bool zNumerem = !ALLTRIM(numer).empty();
+    const std::string plikTabeli = obszar->tabela().sciezka().string();
 
-    // A document whose payments could not all be removed stays (the user was told why).
-    if (zNumerem && !FunkcjeRozliczenia::usunZaplateDoDokumentu(rok)) {
+    // The payments that go with the row, held from here and planned before anything changes:
+    // one held elsewhere keeps the document whole (the user is told why).
+    std::unique_ptr<UsuwanieZaplat> zaplaty;
+    if (zNumerem) {
+        zaplaty = std::make_unique<UsuwanieZaplat>(rok, true);
         DBSELECTAREA(wybrany);
-        if (!mialBlokade) RECUNLOCK();
-        SekcjaSieciowa::opusc(sekcja);
-        return false;
+        if (!zaplaty->przygotuj()) {
+            DBSELECTAREA(wybrany);
+            if (!mialBlokade) RECUNLOCK();
+            SekcjaSieciowa::opusc(sekcja);
+            NIEPOWODZENIE(FunkcjeRozliczenia::zaplatyZajete(numer));
+            return false;
+        }
+        DBSELECTAREA(wybrany);
     }
+    const std::vector<std::string> planZaplat = zaplaty ? zaplaty->opis() : std::vector<std::string>{};
+
+    // Whole or not at all: what lives on the server goes in one transaction (the row, its
+    // payments, its linked documents); where the row or the payments are files, a marker
+    // written first lets the next start finish the payments of a row that went, and the
+    // payments change only after the row has gone.
+    const bool wierszNaSerwerze = XDLISSQLTABLE(UPPER(obszar->tabela().sciezka().stem().string()));
+    const bool zaplatyNaSerwerze = XDLISSQLTABLE("ZAPLATK");
+    const bool zeZnacznikiem = !planZaplat.empty() && !(wierszNaSerwerze && zaplatyNaSerwerze) &&
+                               !plikPrzerwanegoUsuwania().empty();
+    if (zeZnacznikiem) {
+        // One not finished yet (its payments held, its file unreadable) is never written over.
+        if (std::filesystem::exists(plikPrzerwanegoUsuwania(), e)) {
+            zaplaty.reset();
+            DBSELECTAREA(wybrany);
+            if (!mialBlokade) RECUNLOCK();
+            SekcjaSieciowa::opusc(sekcja);
+            NIEPOWODZENIE("Dokument " + ALLTRIM(numer) +
+                          " nie został usunięty: nie dokończono jeszcze przerwanego usuwania innego dokumentu (plik \"" +
+                          plikPrzerwanegoUsuwania().string() + "\"). Spróbuj ponownie później.");
+            return false;
+        }
+        zapiszZnacznik({plikTabeli, rekord, {nazwa, numer, data, rok}, planZaplat});
+        punktUsuwania();
+    }
+
     DBSELECTAREA(wybrany);
     wyslijDoKlasy("EdycjaWpisu", "usunZalaczniki");
     DBSELECTAREA(wybrany);
     wyslijDoKlasy("PortalApi", "usunDokument");
     DBSELECTAREA(wybrany);
+    punktUsuwania();
+
+    std::optional<TransakcjaSql> transakcja;
+    if ((wierszNaSerwerze || zaplatyNaSerwerze) && PolaczenieSql::biezace().polaczone()) transakcja.emplace();
 
     // Exactly the remembered row is deleted.
     bool usuniety = false;
@@ -169,19 +400,51 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     if (obszar) {
         if (obszar->numerRekordu() != rekord) obszar->idzDo(rekord);
         usuniety = obszar->numerRekordu() == rekord && !obszar->usuniety() && USUNREKORD() && obszar->usuniety();
-        if (!mialBlokade) RECUNLOCK();
     }
-    SekcjaSieciowa::opusc(sekcja);
     if (!usuniety) {
+        transakcja.reset();
+        if (zeZnacznikiem) usunZnacznik();
+        zaplaty.reset();
+        DBSELECTAREA(wybrany);
+        if (obszar && !mialBlokade) RECUNLOCK();
+        SekcjaSieciowa::opusc(sekcja);
         NIEPOWODZENIE("Nie udało się usunąć dokumentu " + ALLTRIM(numer) + ".");
         return false;
     }
+    punktUsuwania();
+    // Payments kept in files follow a row of the server only once its deletion is committed.
+    if (transakcja && !zaplatyNaSerwerze) {
+        transakcja->zatwierdz();
+        transakcja.reset();
+        punktUsuwania();
+    }
+    bool zaplatyUsuniete = true;
+    if (zaplaty) {
+        zaplatyUsuniete = zaplaty->wykonaj(punktUsuwania);
+        zaplaty.reset();
+        if (!zaplatyUsuniete && transakcja && wierszNaSerwerze) {
+            // on the server the row comes back with its payments
+            transakcja.reset();
+            DBSELECTAREA(wybrany);
+            if (!mialBlokade) RECUNLOCK();
+            SekcjaSieciowa::opusc(sekcja);
+            NIEPOWODZENIE("Nie udało się usunąć dokumentu " + ALLTRIM(numer) + ".");
+            return false;
+        }
+        if (!zaplatyUsuniete)
+            NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat dokumentu " + ALLTRIM(numer) +
+                          ". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
+    }
+    DBSELECTAREA(wybrany);
+    if (!mialBlokade) RECUNLOCK();
+    SekcjaSieciowa::opusc(sekcja);
 
     if (!storno && zNumerem) {
         zmienStanDowodu(numer, wiele);
         DBSELECTAREA(wybrany);
         if (numer.find('\0') == std::string::npos) usunDokumentyKasowe(rok, nazwa, numer, data, wiele);
         DBSELECTAREA(wybrany);
+        punktUsuwania();
         if (magazyn) {
             std::vector<DokumentMagazynowy> dokumenty;
             for (const auto& [t, r] : FunkcjeMagazynu::wyszukajDokumentMagazynowy(numer))
@@ -190,10 +453,55 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             if (!dokumenty.empty()) potwierdzZmianeStanuZaksiegowaniaDokumentuMagazynowego(dokumenty, wiele);
             DBSELECTAREA(wybrany);
         }
-        FunkcjeRozliczenia::aktualizujZaplacono(nazwa, numer, data, rok);
     }
+    if (transakcja) {
+        transakcja->zatwierdz();
+        transakcja.reset();
+        punktUsuwania();
+    }
+    if (zeZnacznikiem && zaplatyUsuniete) {
+        usunZnacznik();
+        punktUsuwania();
+    }
+    // The paid amounts of the document's other rows once the deletion is committed: their
+    // recompute may wait for rows (or another workstation's all-years run) that the open
+    // transaction would hold up.
+    if (zNumerem) FunkcjeRozliczenia::aktualizujZaplacono(nazwa, numer, data, rok);
+    DBSELECTAREA(wybrany);
     zmianaWDokumentachKsiegowych();
     return true;
+}
+
+bool FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie()
+{
+    std::error_code e;
+    const auto plik = plikPrzerwanegoUsuwania();
+    if (plik.empty() || !std::filesystem::exists(plik, e)) return false;
+    // In the section, so that no deletion of another workstation is under way meanwhile.
+    const bool wSekcji = SekcjaSieciowa::wSekcji(sekcja);
+    if (!wSekcji && !SekcjaSieciowa::wejdz(sekcja)) return false;
+    struct Wyjscie {
+        bool opusc;
+        ~Wyjscie()
+        {
+            if (opusc) SekcjaSieciowa::opusc(sekcja);
+        }
+    } wyjscie{!wSekcji};
+    if (!std::filesystem::exists(plik, e)) return false;
+    dokonczZeZnacznika();
+    return true;
+}
+
+std::filesystem::path FunkcjeKsiegowe::plikPrzerwanegoUsuwania()
+{
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.empty()) return {};
+    return sciezkaZ(korzen + "UsuwanieDokumentu.jrn");
+}
+
+void FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania(std::function<void()> p)
+{
+    punktKontrolnyUsuwania() = std::move(p);
 }
 
 namespace {

@@ -20,7 +20,6 @@
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
-#include "Siec.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -29,7 +28,12 @@
 #include <QApplication>
 #include <QThread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -745,27 +749,10 @@ int rokKsiegowy()
     return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
 }
 
-// A payment of the current ZAPLATK row, as read.
-struct Zaplata {
-    Dziesietna kwota;
-    std::string waluta;
-    Dziesietna kurs;
-};
-
-Zaplata biezacaZaplata()
-{
-    using magazyn::dziesietna;
-    using magazyn::tekst;
-    return {dziesietna("KWOTA"), tekst("WALUTA"), dziesietna("KURS")};
-}
-
 bool przeciwneZnaki(Dziesietna a, Dziesietna b)
 {
     return (a < Dziesietna()) != (b < Dziesietna());
 }
-
-// How a pass of the deletion ended.
-enum class Przebieg { Zmiana, Nic, Odmowa };
 
 } // namespace
 
@@ -802,114 +789,6 @@ void FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(std::optional<int> rokArg)
 
 namespace {
 
-// The payments of one document being deleted: all of them when its last row goes, else up to
-// an amount of the document's currency (the paid amount of the row that goes), the rest left
-// to the document's other rows. Each payment counts in that currency, as the paid amount does;
-// what is compared is the magnitude, so a correction's refunds (negative) go as its payments do.
-class UsuwanieZaplat {
-public:
-    UsuwanieZaplat(const KluczRozliczenia& k, Dziesietna doUsuniecia)
-        : k_(k), walutaDok_(FunkcjeRozliczenia::walutaDokumentu(k)), przeliczanie_(k, walutaDok_), zostalo_(doUsuniecia)
-    {
-    }
-
-    Dziesietna zostalo() const { return zostalo_; }
-
-    // Every payment but an empty one, whatever it converts to and whatever the paid amount
-    // says. When one cannot be deleted the rest stay, counted in what is left.
-    Przebieg wszystkie()
-    {
-        zostalo_ = Dziesietna();
-        if (!XQL(zapytanieZaplat, k_.rok, k_.nazwaSkr, k_.numerDok, k_.data)) return Przebieg::Nic;
-        Przebieg wynik = Przebieg::Nic;
-        while (XQLNEXT()) {
-            const Zaplata z = biezacaZaplata();
-            if (doGroszy(z.kwota).zero()) continue;
-            if (wynik != Przebieg::Odmowa && XQLDELETERECORD("ZAPLATK")) {
-                wynik = Przebieg::Zmiana;
-                continue;
-            }
-            wynik = Przebieg::Odmowa;
-            if (const auto w = przeliczanie_.wWalucieDokumentu(z.kwota, z.waluta, z.kurs)) zostalo_ = zostalo_ + *w;
-        }
-        XQLCLOSE();
-        return wynik;
-    }
-
-    // The payment of the whole amount, dated on the document date, when there is one.
-    Przebieg dokladna()
-    {
-        return przejdz([&](const Dziesietna& w) { return w == zostalo_ && dataPola("DATA") == k_.data; });
-    }
-
-    // One payment more: the first that goes whole (one the other way, or no larger than what
-    // is left), else the first larger one, reduced by what is left.
-    Przebieg nastepna()
-    {
-        const Przebieg p = przejdz([&](const Dziesietna& w) {
-            return przeciwneZnaki(w, zostalo_) || w.bezwzgledna() <= zostalo_.bezwzgledna();
-        });
-        if (p != Przebieg::Nic) return p;
-        return przejdz([](const Dziesietna&) { return true; }, true);
-    }
-
-private:
-    // The first payment the test picks is deleted (or reduced, when asked and it is larger).
-    template <typename Test> Przebieg przejdz(const Test& wybrana, bool zmniejsz = false)
-    {
-        if (!XQL(zapytanieZaplat, k_.rok, k_.nazwaSkr, k_.numerDok, k_.data)) return Przebieg::Nic;
-        Przebieg wynik = Przebieg::Nic;
-        while (XQLNEXT()) {
-            const Zaplata z = biezacaZaplata();
-            const auto wartosc = przeliczanie_.wWalucieDokumentu(z.kwota, z.waluta, z.kurs);
-            if (!wartosc || doGroszy(z.kwota).zero() || !wybrana(*wartosc)) continue;
-            if (zmniejsz && !przeciwneZnaki(*wartosc, zostalo_) && wartosc->bezwzgledna() > zostalo_.bezwzgledna())
-                wynik = zmniejszBiezaca(z, *wartosc);
-            else
-                wynik = usunBiezaca(*wartosc);
-            break;
-        }
-        XQLCLOSE();
-        return wynik;
-    }
-
-    Przebieg usunBiezaca(Dziesietna wartosc)
-    {
-        if (!XQLDELETERECORD("ZAPLATK")) return Przebieg::Odmowa;
-        zostalo_ = zostalo_ - wartosc;
-        return Przebieg::Zmiana;
-    }
-
-    // The payment keeps what is more than the amount left, rounded in the document's currency
-    // (what the other rows will show): in its own currency when that amount gives it back to
-    // the grosz, else in the document's (28.57 euro at 4.20 would be 119.99 of 120.00 zł).
-    Przebieg zmniejszBiezaca(const Zaplata& z, Dziesietna wartosc)
-    {
-        const Dziesietna reszta = doGroszy(wartosc - zostalo_);
-        const auto kwota = przeliczanie_.wWaluciePlatnosci(reszta, z.waluta, z.kurs);
-        if (!kwota) return Przebieg::Nic;
-        const bool wSwojej = przeliczanie_.wWalucieDokumentu(*kwota, z.waluta, z.kurs) == reszta;
-        if (!RECLOCK()) return Przebieg::Odmowa;
-        ObszarRoboczy& o = biezacyObszar();
-        if (wSwojej) {
-            o.ustawPole("KWOTA", kwota->liczba());
-        } else {
-            o.ustawPole("KWOTA", reszta.liczba());
-            o.ustawPole("WALUTA", walutaDok_);
-            // in złoty at the document's rate, as a payment in its currency without a rate of its own
-            if (o.maPole("KURS")) o.ustawPole("KURS", 0.0);
-        }
-        RECUNLOCK();
-        zostalo_ = Dziesietna();
-        return Przebieg::Zmiana;
-    }
-
-    const KluczRozliczenia& k_;
-    std::string walutaDok_;
-    PrzeliczanieZaplat przeliczanie_;
-    Dziesietna zostalo_;
-};
-
 // Whether the document has settlement rows besides the current one of `biezacy`.
 bool inneWierszeDokumentu(const KluczRozliczenia& k, const ObszarRoboczy& biezacy)
 {
@@ -926,42 +805,399 @@ bool inneWierszeDokumentu(const KluczRozliczenia& k, const ObszarRoboczy& biezac
 
 } // namespace
 
-bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg)
+namespace {
+
+// A payment of the document as read under its lock.
+struct ZaplataDokumentu {
+    std::uint32_t rekord = 0;
+    Dziesietna kwota;
+    std::string waluta;
+    Dziesietna kurs;
+    Data data;
+};
+
+// Whether the current ZAPLATK row still pays the document (its year too, where it has one).
+bool zaplataDokumentu(const ObszarRoboczy& o, const KluczRozliczenia& k)
+{
+    if (o.eof() || o.usuniety()) return false;
+    if (o.maPole("ROK") && o.pole("ROK").jakoLiczba() != k.rok) return false;
+    const Wartosc data = o.pole("DATA_DOK");
+    return kluczZaplaty(o.pole("NAZWA_SKR").jakoTekst(), o.pole("NUMER_DOK").jakoTekst(),
+                        data.jestData() ? data.data() : Data()) == kluczZaplaty(k.nazwaSkr, k.numerDok, k.data);
+}
+
+std::int64_t groszeKwoty(const ObszarRoboczy& o)
+{
+    return naGrosze(o.pole("KWOTA").jakoLiczba());
+}
+
+std::string hexWaluty(std::string_view t)
+{
+    static const char* cyfry = "0123456789abcdef";
+    std::string w;
+    for (unsigned char c : t) {
+        w += cyfry[c >> 4];
+        w += cyfry[c & 15];
+    }
+    return w;
+}
+
+std::optional<std::string> zHexWaluty(std::string_view t)
+{
+    if (t.size() % 2) return std::nullopt;
+    std::string w;
+    for (std::size_t i = 0; i < t.size(); i += 2) {
+        int c = 0;
+        for (std::size_t j = i; j < i + 2; ++j) {
+            const char z = t[j];
+            const int n = z >= '0' && z <= '9' ? z - '0' : z >= 'a' && z <= 'f' ? z - 'a' + 10 : -1;
+            if (n < 0) return std::nullopt;
+            c = c * 16 + n;
+        }
+        w += static_cast<char>(c);
+    }
+    return w;
+}
+
+std::optional<std::int64_t> liczbaZmiany(std::string_view t)
+{
+    std::int64_t w = 0;
+    const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), w);
+    if (blad != std::errc() || koniec != t.data() + t.size()) return std::nullopt;
+    return w;
+}
+
+} // namespace
+
+// One change the deletion makes to a payment row: deleted, or its amount written (in the
+// document's currency, with no rate of its own, when `waluta` is given); `przed` is the amount
+// the row held under its lock when planned. Amounts in grosze.
+struct UsuwanieZaplat::Zmiana {
+    std::uint32_t rekord = 0;
+    std::int64_t przed = 0;
+    bool usun = true;
+    std::int64_t kwota = 0;
+    std::optional<std::string> waluta;
+
+    std::string opis() const
+    {
+        std::string t = std::to_string(rekord) + ";" + std::to_string(przed) + ";";
+        if (usun) return t + "U";
+        t += "Z;" + std::to_string(kwota);
+        if (waluta) t += ";" + hexWaluty(*waluta);
+        return t;
+    }
+
+    static std::optional<Zmiana> zOpisu(const std::string& linia)
+    {
+        std::vector<std::string_view> czesci;
+        std::string_view l(linia);
+        for (std::size_t od = 0;;) {
+            const std::size_t sr = l.find(';', od);
+            czesci.push_back(l.substr(od, sr == std::string_view::npos ? std::string_view::npos : sr - od));
+            if (sr == std::string_view::npos) break;
+            od = sr + 1;
+        }
+        if (czesci.size() < 3) return std::nullopt;
+        const auto rekord = liczbaZmiany(czesci[0]), przed = liczbaZmiany(czesci[1]);
+        if (!rekord || *rekord <= 0 || *rekord > 0xffffffffLL || !przed) return std::nullopt;
+        Zmiana z;
+        z.rekord = static_cast<std::uint32_t>(*rekord);
+        z.przed = *przed;
+        if (czesci[2] == "U" && czesci.size() == 3) return z;
+        if (czesci[2] != "Z" || czesci.size() < 4 || czesci.size() > 5) return std::nullopt;
+        const auto kwota = liczbaZmiany(czesci[3]);
+        if (!kwota) return std::nullopt;
+        z.usun = false;
+        z.kwota = *kwota;
+        if (czesci.size() == 5) {
+            z.waluta = zHexWaluty(czesci[4]);
+            if (!z.waluta) return std::nullopt;
+        }
+        return z;
+    }
+
+    // Writes the change to the current row, which the caller holds.
+    void zapisz(ObszarRoboczy& o) const
+    {
+        if (usun) {
+            o.usun();
+        } else {
+            o.ustawPole("KWOTA", zGroszy(kwota));
+            if (waluta) {
+                o.ustawPole("WALUTA", *waluta);
+                // in złoty at the document's rate, as a payment in its currency without a rate of its own
+                if (o.maPole("KURS")) o.ustawPole("KURS", 0.0);
+            }
+        }
+        o.zapisz();
+    }
+
+    // Whether the current row shows the change made.
+    bool zrobiona(const ObszarRoboczy& o) const
+    {
+        if (usun) return false;
+        return groszeKwoty(o) == kwota && (!waluta || Waluta::taSama(o.pole("WALUTA").jakoTekst(), *waluta));
+    }
+};
+
+struct UsuwanieZaplat::Stan {
+    KluczRozliczenia k;
+    Dziesietna zaplacono;
+    bool usuwany = false;
+    bool wszystkie = false;
+    int obszar = 0;
+    std::vector<Zmiana> zmiany;
+    Dziesietna zostalo;
+
+    ~Stan() { zamknij(); }
+    void zamknij()
+    {
+        if (obszar <= 0) return;
+        if (ObszarRoboczy* o = PULAZBIOROW().obszar(obszar)) o->odblokujRekordy();
+        PULAZBIOROW().zamknij(obszar);
+        obszar = 0;
+    }
+};
+
+UsuwanieZaplat::UsuwanieZaplat(int rok, bool usuwany) : s_(std::make_unique<Stan>())
+{
+    ObszarRoboczy& o = biezacyObszar();
+    s_->k = {o.pole("NAZWA_SKR").jakoTekst(), o.pole("NUMER_DOK").jakoTekst(), o.pole("DATA").data(), rok};
+    s_->zaplacono = doGroszy(Dziesietna::zLiczby(o.pole("WARTOSC_Z").jakoLiczba()));
+    s_->usuwany = usuwany;
+    s_->wszystkie = usuwany && !inneWierszeDokumentu(s_->k, o);
+}
+
+UsuwanieZaplat::~UsuwanieZaplat() = default;
+
+const KluczRozliczenia& UsuwanieZaplat::klucz() const
+{
+    return s_->k;
+}
+
+Dziesietna UsuwanieZaplat::zostalo() const
+{
+    return s_->zostalo;
+}
+
+bool UsuwanieZaplat::przygotuj()
+{
+    const ZachowajObszar obszar;
+    const KluczRozliczenia& k = s_->k;
+    s_->zmiany.clear();
+    s_->zostalo = s_->wszystkie ? Dziesietna() : s_->zaplacono;
+    if (!s_->wszystkie && s_->zaplacono.zero()) return true;
+    std::vector<std::uint32_t> numery;
+    dlaWierszy(
+        zapytanieZaplat, [&] { numery.push_back(biezacyObszar().numerRekordu()); }, k.rok, k.nazwaSkr, k.numerDok,
+        k.data);
+    if (numery.empty()) return true;
+    s_->zamknij();
+    s_->obszar = PULAZBIOROW().otworz(sciezkaTabeli("ZAPLATK", k.rok));
+    if (s_->obszar <= 0) {
+        s_->obszar = 0;
+        return false;
+    }
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(s_->obszar);
+    // Every payment of the document locked first, then read again under its lock: the plan
+    // comes from what no one else can change before it is written.
+    const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
+    if (wziete.size() != numery.size()) {
+        s_->zamknij();
+        return false;
+    }
+    std::vector<ZaplataDokumentu> zaplaty;
+    for (std::uint32_t n : numery) {
+        o.idzDo(n);
+        if (!zaplataDokumentu(o, k)) continue;
+        const Wartosc data = o.pole("DATA");
+        zaplaty.push_back({n, Dziesietna::zLiczby(o.pole("KWOTA").jakoLiczba()), o.pole("WALUTA").jakoTekst(),
+                           Dziesietna::zLiczby(o.maPole("KURS") ? o.pole("KURS").jakoLiczba() : 0.0),
+                           data.jestData() ? data.data() : Data()});
+    }
+    const auto usun = [&](const ZaplataDokumentu& z) {
+        Zmiana zmiana;
+        zmiana.rekord = z.rekord;
+        zmiana.przed = naGrosze(z.kwota.liczba());
+        s_->zmiany.push_back(zmiana);
+    };
+    if (s_->wszystkie) {
+        // The caller deletes the document's last row: its payments go with it, even when its
+        // paid amount is behind them (a payment entered while the row was held elsewhere).
+        for (const ZaplataDokumentu& z : zaplaty)
+            if (!doGroszy(z.kwota).zero()) usun(z);
+        return true;
+    }
+    // Up to the paid amount in the document's currency: the payment of the whole amount dated
+    // on the document date, then one payment a pass (one the other way, or no larger than what
+    // is left, goes whole; else the first larger one is reduced) for as long as any is left.
+    // Each payment counts in that currency, as the paid amount does; magnitudes are compared,
+    // so a correction's refunds (negative) go as its payments do.
+    const std::string walutaDok = FunkcjeRozliczenia::walutaDokumentu(k);
+    PrzeliczanieZaplat przeliczanie(k, walutaDok);
+    std::vector<std::optional<Dziesietna>> wartosci;
+    for (const ZaplataDokumentu& z : zaplaty)
+        wartosci.push_back(doGroszy(z.kwota).zero() ? std::nullopt
+                                                    : przeliczanie.wWalucieDokumentu(z.kwota, z.waluta, z.kurs));
+    std::vector<bool> uzyta(zaplaty.size(), false);
+    Dziesietna& zostalo = s_->zostalo;
+    const auto pierwsza = [&](const auto& test) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < zaplaty.size(); ++i)
+            if (!uzyta[i] && wartosci[i] && test(i)) return i;
+        return std::nullopt;
+    };
+    const auto wezCala = [&](std::size_t i) {
+        uzyta[i] = true;
+        usun(zaplaty[i]);
+        zostalo = zostalo - *wartosci[i];
+    };
+    if (const auto i = pierwsza([&](std::size_t j) { return *wartosci[j] == zostalo && zaplaty[j].data == k.data; }))
+        wezCala(*i);
+    while (!zostalo.zero()) {
+        if (const auto i = pierwsza([&](std::size_t j) {
+                return przeciwneZnaki(*wartosci[j], zostalo) || wartosci[j]->bezwzgledna() <= zostalo.bezwzgledna();
+            })) {
+            wezCala(*i);
+            continue;
+        }
+        const auto i = pierwsza([](std::size_t) { return true; });
+        if (!i) break;
+        // The payment loses the amount left, converted once into its own currency, and keeps
+        // the rest of its own amount to the grosz (430.01 zł less 70 euro at 4.30 keeps 129.01
+        // zł), when that rest is what the document's other rows will show of it in their
+        // currency; else it keeps that in the document's currency (100 euro at 4.20 less
+        // 300.00 zł would keep 28.57 euro, 119.99 of the 120.00 zł left).
+        const ZaplataDokumentu& z = zaplaty[*i];
+        const Dziesietna reszta = doGroszy(*wartosci[*i] - zostalo);
+        const auto zabrane = przeliczanie.wWaluciePlatnosci(zostalo, z.waluta, z.kurs);
+        if (!zabrane) break;
+        const Dziesietna kwota = doGroszy(z.kwota) - *zabrane;
+        Zmiana zmiana;
+        zmiana.rekord = z.rekord;
+        zmiana.przed = naGrosze(z.kwota.liczba());
+        zmiana.usun = false;
+        if (przeliczanie.wWalucieDokumentu(kwota, z.waluta, z.kurs) == reszta) {
+            zmiana.kwota = naGrosze(kwota.liczba());
+        } else {
+            zmiana.kwota = naGrosze(reszta.liczba());
+            zmiana.waluta = walutaDok;
+        }
+        s_->zmiany.push_back(zmiana);
+        uzyta[*i] = true;
+        zostalo = Dziesietna();
+    }
+    return true;
+}
+
+bool UsuwanieZaplat::wykonaj(const std::function<void()>& poZmianie)
+{
+    if (s_->zmiany.empty()) return true;
+    const ZachowajObszar obszar;
+    ObszarRoboczy* o = s_->obszar > 0 ? PULAZBIOROW().obszar(s_->obszar) : nullptr;
+    if (!o) return false;
+    for (const Zmiana& z : s_->zmiany) {
+        o->idzDo(z.rekord);
+        if (!o->maBlokadeRekordu() || !zaplataDokumentu(*o, s_->k)) return false;
+        z.zapisz(*o);
+        if (poZmianie) poZmianie();
+    }
+    s_->zamknij();
+    return true;
+}
+
+std::vector<std::string> UsuwanieZaplat::opis() const
+{
+    std::vector<std::string> w;
+    for (const Zmiana& z : s_->zmiany)
+        w.push_back(z.opis());
+    return w;
+}
+
+UsuwanieZaplat::Dokonczenie UsuwanieZaplat::dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis)
+{
+    const ZachowajObszar obszar;
+    Dokonczenie wynik;
+    std::vector<Zmiana> zmiany;
+    for (const std::string& l : opis) {
+        if (const auto z = Zmiana::zOpisu(l))
+            zmiany.push_back(*z);
+        else
+            ++wynik.pominiete;
+    }
+    if (zmiany.empty()) return wynik;
+    Stan s; // closes the area on every way out
+    s.obszar = PULAZBIOROW().otworz(sciezkaTabeli("ZAPLATK", k.rok));
+    if (s.obszar <= 0) {
+        s.obszar = 0;
+        wynik.zajete = true;
+        return wynik;
+    }
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(s.obszar);
+    // Only a row that is still the document's payment with the amount planned is changed; one
+    // deleted (or already written) was done before the interruption.
+    const auto doZrobienia = [&](const Zmiana& z) {
+        o.idzDo(z.rekord);
+        if (o.eof() || o.usuniety()) return false;
+        return zaplataDokumentu(o, k) && !z.zrobiona(o) && groszeKwoty(o) == z.przed;
+    };
+    std::vector<std::uint32_t> numery;
+    for (const Zmiana& z : zmiany)
+        if (doZrobienia(z)) numery.push_back(z.rekord);
+    if (numery.empty()) {
+        for (const Zmiana& z : zmiany) {
+            o.idzDo(z.rekord);
+            if (!o.eof() && !o.usuniety() && !(zaplataDokumentu(o, k) && z.zrobiona(o))) ++wynik.pominiete;
+        }
+        return wynik;
+    }
+    if (o.tabela().zablokujRekordy(numery, &o).size() != numery.size()) {
+        o.odblokujRekordy();
+        wynik.zajete = true;
+        return wynik;
+    }
+    // read again under the locks
+    for (const Zmiana& z : zmiany) {
+        if (std::find(numery.begin(), numery.end(), z.rekord) == numery.end()) {
+            o.idzDo(z.rekord);
+            if (!o.eof() && !o.usuniety() && !(zaplataDokumentu(o, k) && z.zrobiona(o))) ++wynik.pominiete;
+            continue;
+        }
+        if (!doZrobienia(z)) {
+            ++wynik.pominiete;
+            continue;
+        }
+        z.zapisz(o);
+        ++wynik.zmienione;
+    }
+    o.odblokujRekordy();
+    return wynik;
+}
+
+bool FunkcjeRozliczenia::usunZaplateDoDokumentu(std::optional<int> rokArg, bool usuwany)
 {
     const int wybrany = SELECT();
     const int rok = rokArg.value_or(rokKsiegowy());
-    ObszarRoboczy& o = biezacyObszar();
-    const Dziesietna zaplacono = doGroszy(Dziesietna::zLiczby(o.pole("WARTOSC_Z").jakoLiczba()));
-    const KluczRozliczenia k{o.pole("NAZWA_SKR").jakoTekst(), o.pole("NUMER_DOK").jakoTekst(), o.pole("DATA").data(),
-                             rok};
-    Przebieg przebieg = Przebieg::Nic;
-    Dziesietna zostalo = zaplacono;
-    if (!inneWierszeDokumentu(k, o)) {
-        // The document goes with this row: so do its payments, even when its paid amount is
-        // behind them (a payment entered while the row was held elsewhere).
-        UsuwanieZaplat usuwanie(k, zaplacono);
-        przebieg = usuwanie.wszystkie();
-        zostalo = usuwanie.zostalo();
-    } else if (!zaplacono.zero()) {
-        UsuwanieZaplat usuwanie(k, zaplacono);
-        przebieg = usuwanie.dokladna();
-        // Every pass takes a payment away or ends the deletion, so it ends with the payments.
-        while (przebieg != Przebieg::Odmowa && !usuwanie.zostalo().zero())
-            if ((przebieg = usuwanie.nastepna()) == Przebieg::Nic) break;
-        zostalo = usuwanie.zostalo();
-    }
-    if (!zostalo.zero() && Diagnostyka::wlaczona())
-        Diagnostyka::trace("Nie można usunąć zapłat za dokument pozostało " + STRTRIM(zostalo.liczba()));
+    UsuwanieZaplat usuwanie(rok, usuwany);
+    const KluczRozliczenia k = usuwanie.klucz();
+    const bool zrobione = usuwanie.przygotuj() && usuwanie.wykonaj();
+    if (zrobione && !usuwanie.zostalo().zero() && Diagnostyka::wlaczona())
+        Diagnostyka::trace("Nie można usunąć zapłat za dokument pozostało " + STRTRIM(usuwanie.zostalo().liczba()));
     aktualizujZaplacono(k.nazwaSkr, k.numerDok, k.data, rok);
     DBSELECTAREA(wybrany);
-    if (przebieg == Przebieg::Odmowa) {
-        NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat za dokument " + ALLTRIM(k.numerDok) + " (pozostało " +
-                      STRTRIM(zostalo.liczba(), std::nullopt, 2) +
-                      "). Zapłaty są używane przez innego użytkownika, spróbuj ponownie później.");
+    if (!zrobione) {
+        NIEPOWODZENIE(zaplatyZajete(k.numerDok));
         return false;
     }
     return true;
 }
+
+std::string FunkcjeRozliczenia::zaplatyZajete(const std::string& numer)
+{
+    return "Zapłaty za dokument " + ALLTRIM(numer) +
+           " nie zostały usunięte: są używane przez innego użytkownika. Spróbuj ponownie później.";
+}
+
 
 namespace {
 
@@ -1151,6 +1387,72 @@ bool trzymanyTutaj(const ObszarRoboczy& o, std::uint32_t n)
     return false;
 }
 
+// The settlement rows of the documents as the tables hold them now, per table (DZIENNIK 0,
+// WPISY 1) by document: one document by its own queries; many from the server by a query per
+// counterparty over the span of their dates, from a file in one walk of it.
+using WierszeDokumentow = std::unordered_map<std::string, std::vector<std::uint32_t>>;
+
+std::array<WierszeDokumentow, 2> wierszeDokumentow(int rok, const TabelaRoku (&tabele)[2],
+                                                   const std::vector<DokumentRoku*>& dokumenty)
+{
+    std::array<WierszeDokumentow, 2> wynik;
+    const ZachowajObszar obszar;
+    if (dokumenty.empty()) return wynik;
+    const char* zapytania[2] = {zapytanieDziennika, zapytanieWpisow};
+    std::unordered_set<std::string> klucze;
+    for (const DokumentRoku* d : dokumenty)
+        klucze.insert(kluczZaplaty(d->k.nazwaSkr, d->k.numerDok, d->k.data));
+    for (int t = 0; t < 2; ++t) {
+        if (tabele[t].obszar <= 0) continue;
+        if (dokumenty.size() == 1) {
+            const KluczRozliczenia& k = dokumenty.front()->k;
+            auto& numery = wynik[t][kluczZaplaty(k.nazwaSkr, k.numerDok, k.data)];
+            dlaWierszyDokumentu(zapytania[t], k, [&] { numery.push_back(biezacyObszar().numerRekordu()); });
+            continue;
+        }
+        if (XDLISSQLTABLE(tabele[t].nazwa)) {
+            std::map<std::string, std::pair<Data, Data>, std::less<>> okresy;
+            for (const DokumentRoku* d : dokumenty) {
+                const auto [it, nowy] =
+                    okresy.try_emplace(std::string(bezSpacji(d->k.nazwaSkr)), d->k.data, d->k.data);
+                if (nowy) continue;
+                it->second.first = std::min(it->second.first, d->k.data);
+                it->second.second = std::max(it->second.second, d->k.data);
+            }
+            const std::string zapytanie = std::string("FROM ") + tabele[t].nazwa +
+                                          " WHERE ROK={1} AND NAZWA_SKR={2} AND DATA>={3} AND DATA<={4}";
+            for (const auto& [nazwa, okres] : okresy)
+                dlaWierszy(
+                    zapytanie.c_str(),
+                    [&] {
+                        using magazyn::tekst;
+                        if (!rozliczany()) return;
+                        std::string klucz = kluczZaplaty(tekst("NAZWA_SKR"), tekst("NUMER_DOK"), dataPola("DATA"));
+                        if (klucze.count(klucz)) wynik[t][klucz].push_back(biezacyObszar().numerRekordu());
+                    },
+                    rok, nazwa, okres.first, okres.second);
+            continue;
+        }
+        ObszarRoboczy& o = tabele[t].o();
+        const int pRok = o.pozycjaPola("ROK"), pNazwa = o.pozycjaPola("NAZWA_SKR"), pNumer = o.pozycjaPola("NUMER_DOK"),
+                  pData = o.pozycjaPola("DATA"), pTyp = o.pozycjaPola("ROZL_TYP");
+        if (pTyp < 0) continue;
+        if (numerPorzadku(o) != 0) ustawPorzadekObszaru(o, 0);
+        std::vector<int> kolumny{pNazwa, pNumer, pData, pTyp};
+        if (pRok >= 0) kolumny.push_back(pRok);
+        o.ustawKolumnyPrzejscia(kolumny);
+        for (o.naPoczatek(); !o.eof(); o.pomin(1)) {
+            if (o.usuniety() || o.pole(pTyp).pusta() || (pRok >= 0 && o.pole(pRok).jakoLiczba() != rok)) continue;
+            const Wartosc data = o.pole(pData);
+            std::string klucz = kluczZaplaty(o.pole(pNazwa).jakoTekst(), o.pole(pNumer).jakoTekst(),
+                                             data.jestData() ? data.data() : Data());
+            if (klucze.count(klucz)) wynik[t][klucz].push_back(o.numerRekordu());
+        }
+        o.ustawKolumnyPrzejscia({});
+    }
+    return wynik;
+}
+
 // The paid amounts of documents of one year written under their rows' locks. Every row is
 // locked first (the free ones together, the others waited for while time is left), then the
 // payments are read and each row read again: a row whose key changed meanwhile is left to its
@@ -1197,13 +1499,58 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
             zajete[t].insert(n);
         }
     }
-    std::vector<DokumentRoku*> doZapisu;
+    std::vector<DokumentRoku*> wolne;
     std::vector<const DokumentRoku*> trzymane;
     for (DokumentRoku* d : dokumenty) {
         bool trzymany = false;
         for (int t = 0; t < 2; ++t)
             for (const WierszRoku& w : d->wiersze[t])
                 trzymany = trzymany || zajete[t].count(w.rekord);
+        (trzymany ? trzymane.push_back(d) : wolne.push_back(d));
+    }
+    // The rows found again under the locks: one added to a document meanwhile (or given its
+    // key) is locked too, waited for while time is left; a document with such a row still
+    // held is not written and is named. A row added after this has not been paid from these
+    // payments and its own recompute waits for these locks.
+    std::vector<DokumentRoku*> doZapisu;
+    const auto znalezione = wierszeDokumentow(rok, tabele, wolne);
+    for (DokumentRoku* d : wolne) {
+        bool trzymany = false;
+        const std::string klucz = kluczZaplaty(d->k.nazwaSkr, d->k.numerDok, d->k.data);
+        for (int t = 0; t < 2 && !trzymany; ++t) {
+            const auto it = znalezione[t].find(klucz);
+            if (it == znalezione[t].end()) continue;
+            ObszarRoboczy& o = tabele[t].o();
+            DBSELECTAREA(tabele[t].obszar);
+            const auto znany = [&](std::uint32_t n) {
+                return std::any_of(d->wiersze[t].begin(), d->wiersze[t].end(),
+                                   [n](const WierszRoku& w) { return w.rekord == n; });
+            };
+            bool nowe = false;
+            for (std::uint32_t n : it->second) {
+                if (znany(n)) continue;
+                if (trzymanyTutaj(o, n)) {
+                    wlasne[t].insert(n);
+                } else {
+                    o.idzDo(n);
+                    if (o.eof()) continue;
+                    if (!zablokujCzekajac(o, czekanie)) {
+                        trzymany = true;
+                        break;
+                    }
+                }
+                nowe = true;
+            }
+            if (!nowe || trzymany) continue;
+            // in the order found now; a row no longer the document's is passed over below
+            std::vector<WierszRoku> wiersze;
+            for (std::uint32_t n : it->second)
+                wiersze.push_back({n, {}, {}, {}});
+            for (const WierszRoku& w : d->wiersze[t])
+                if (std::find(it->second.begin(), it->second.end(), w.rekord) == it->second.end())
+                    wiersze.push_back(w);
+            d->wiersze[t] = std::move(wiersze);
+        }
         (trzymany ? trzymane.push_back(d) : doZapisu.push_back(d));
     }
     const ZaplatyRoku zaplaty = zaplatyDokumentow(rok, doZapisu);
@@ -1264,9 +1611,79 @@ Dziesietna FunkcjeRozliczenia::nadplataDlaDokumentu(Dziesietna kwota)
     return {};
 }
 
+namespace {
+
+// The wait window of the run, on the thread of the windows of a running program.
+struct OknoAktualizacji {
+    OknoOczekiwania* okno = nullptr;
+    explicit OknoAktualizacji(const std::string& tekst)
+    {
+        auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!aplikacja || QThread::currentThread() != aplikacja->thread()) return;
+        okno = new OknoOczekiwania(tekst);
+        okno->show();
+    }
+    ~OknoAktualizacji()
+    {
+        if (okno) okno->destroy();
+    }
+    OknoAktualizacji(const OknoAktualizacji&) = delete;
+    OknoAktualizacji& operator=(const OknoAktualizacji&) = delete;
+};
+
+// Whether another program holds the section of the all-years run: looked at without taking
+// it (a run starting meanwhile must not be refused), never for this program's own run.
+bool aktualizacjaNaInnymStanowisku()
+{
+    const char* sekcja = FunkcjeRozliczenia::sekcjaAktualizacjiZaplat;
+    if (SekcjaSieciowa::wSekcji(sekcja)) return false;
+    const int fd = ::open(SekcjaSieciowa::plikBlokady(sekcja).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = 0;
+    f.l_len = 1;
+    const bool zajeta = ::fcntl(fd, F_GETLK, &f) == 0 && f.l_type != F_UNLCK;
+    ::close(fd);
+    return zajeta;
+}
+
+// Waits, under a wait window, for another workstation's all-years run to end; false when it
+// outlasts czekanieNaAktualizacje.
+bool czekajNaKoniecAktualizacji(const std::string& opis)
+{
+    const OknoAktualizacji okno("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość "
+                                "zapłacona dokumentu " +
+                                opis + " zostanie zaktualizowana po jego zakończeniu...");
+    const auto koniec = ZegarZaplat::now() + FunkcjeRozliczenia::czekanieNaAktualizacje;
+    while (aktualizacjaNaInnymStanowisku()) {
+        if (ZegarZaplat::now() >= koniec) return false;
+        if (okno.okno) QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+} // namespace
+
 void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,
                                              int rok)
 {
+    // Another workstation's all-years run holds the year's rows: this document is recomputed
+    // once it ends (its payments as they stand then), not refused as held by a user.
+    if (!tPrzebieg && aktualizacjaNaInnymStanowisku()) {
+        const std::string opis = ALLTRIM(numer) + " (" + ALLTRIM(nazwaSkr) + ")";
+        POWIADOMIENIE("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość zapłacona "
+                      "dokumentu " +
+                      opis + " zostanie zaktualizowana po jego zakończeniu.");
+        if (!czekajNaKoniecAktualizacji(opis)) {
+            NIEPOWODZENIE("Wartość zapłacona dokumentu " + opis +
+                          " nie została zaktualizowana: aktualizowanie wartości zapłaconych dokumentów na innym "
+                          "stanowisku jeszcze trwa. Zaktualizuj ją ponownie po jego zakończeniu.");
+            return;
+        }
+    }
     const ZachowajObszar obszar;
     DokumentRoku d{{nazwaSkr, numer, data, rok}, {}, {}, {}};
     std::vector<const DokumentRoku*> trzymane;
@@ -1296,24 +1713,6 @@ namespace {
 struct ZachowajKatalogDanych {
     Wartosc katalog = ZmiennePubliczne::pobierz("KatalogDanych");
     ~ZachowajKatalogDanych() { ZmiennePubliczne::ustaw("KatalogDanych", katalog); }
-};
-
-// The wait window of the run, on the thread of the windows of a running program.
-struct OknoAktualizacji {
-    OknoOczekiwania* okno = nullptr;
-    explicit OknoAktualizacji(const std::string& tekst)
-    {
-        auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
-        if (!aplikacja || QThread::currentThread() != aplikacja->thread()) return;
-        okno = new OknoOczekiwania(tekst);
-        okno->show();
-    }
-    ~OknoAktualizacji()
-    {
-        if (okno) okno->destroy();
-    }
-    OknoAktualizacji(const OknoAktualizacji&) = delete;
-    OknoAktualizacji& operator=(const OknoAktualizacji&) = delete;
 };
 
 struct SekcjaAktualizacji {
@@ -1526,12 +1925,11 @@ bool FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow()
                  "zapłaconych dokumentach.\r\n\r\nZalecamy wykonanie kopii bezpieczeństwa.\r\n\r\nCzy jesteś "
                  "pewien, że chcesz kontynuować?"))
         return false;
-    // Two workstations recomputing at once would write each other's rows.
+    // Two workstations recomputing at once would write each other's rows; the section also
+    // tells a payment entered meanwhile elsewhere that the run holds the year.
     SekcjaAktualizacji sekcja;
-    if (Siec::wersjaSieciowa()) {
-        if (!SekcjaSieciowa::wejdz(sekcjaAktualizacjiZaplat, true)) return false;
-        sekcja.weszla = true;
-    }
+    if (!SekcjaSieciowa::wejdz(sekcjaAktualizacjiZaplat, true)) return false;
+    sekcja.weszla = true;
     const int wybrany = SELECT();
     const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     std::string blad;
@@ -1721,7 +2119,8 @@ void FunkcjeRozliczenia::zarejestrujKlase()
         wprowadzZaplateDoDokumentu(rokLubNic(argument(a, 0)));
         return Wartosc();
     });
-    // By name the answer says whether every payment went.
+    // By name the answer says whether every payment went; no row is taken to be deleted, so the
+    // payments go up to the current row's paid amount.
     metoda("usunZaplateDoDokumentu",
            [rokLubNic](Argumenty a) { return Wartosc(usunZaplateDoDokumentu(rokLubNic(argument(a, 0)))); });
     metoda("aktualizujZaplaconoDlaDokumentu", [](Argumenty a) {

@@ -19,6 +19,8 @@
 #include "Wartosc.h"
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +39,43 @@ struct KluczRozliczenia {
 // The złoty value of the current ZAPLATK row of document k: a foreign payment at its own rate,
 // else at the rate of the document it pays. Nothing (and a logged error) when no rate is known.
 std::optional<Dziesietna> zaplataWZlotych(const KluczRozliczenia& k);
+
+// The deletion of a document's payments (those usunZaplateDoDokumentu takes) in two steps, so
+// that a caller deleting the document can put the row's deletion between them: przygotuj()
+// locks the document's payments, reads them again under the locks and plans every change,
+// writing nothing (false, nothing held, when one is held elsewhere); wykonaj() writes the plan,
+// calling poZmianie after each payment. The plan is text too (opis, a line a payment), from
+// which dokoncz finishes a deletion cut short. The locks end with wykonaj or the object.
+class UsuwanieZaplat {
+public:
+    // From the current DZIENNIK/WPISY row; usuwany: the caller deletes this row.
+    UsuwanieZaplat(int rok, bool usuwany);
+    ~UsuwanieZaplat();
+    UsuwanieZaplat(const UsuwanieZaplat&) = delete;
+    UsuwanieZaplat& operator=(const UsuwanieZaplat&) = delete;
+
+    bool przygotuj();
+    bool wykonaj(const std::function<void()>& poZmianie = {});
+    const KluczRozliczenia& klucz() const;
+    // What the plan could not match of the paid amount.
+    Dziesietna zostalo() const;
+    std::vector<std::string> opis() const;
+    // Makes the changes of opis not made yet to the document's payments in ZAPLATK of its year:
+    // a payment deleted (or written) already is passed over, as is one that is no longer the
+    // document's or holds another amount than planned (counted, left as it is); one held
+    // elsewhere changes nothing at all. An unreadable line counts as one passed over.
+    struct Dokonczenie {
+        int zmienione = 0;
+        int pominiete = 0;
+        bool zajete = false;
+    };
+    static Dokonczenie dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis);
+
+private:
+    struct Zmiana;
+    struct Stan;
+    std::unique_ptr<Stan> s_;
+};
 
 // A row of a settlement schedule: 27 positions, read by the settlement module by position
 // (1 year, 2 number, 3 to 9 the counterparty, 10 date, 11 settlement value, 12 its VAT,
@@ -110,19 +149,24 @@ public:
     // nothing when it is zero. The caller's work area is selected again.
     static void wprowadzZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
     // Removes from ZAPLATK of the year (default RokKsiegowy) the payments recorded against the
-    // document in the current row: all of them (but an empty one) when the row is the
-    // document's last settlement row; else up to its paid amount WARTOSC_Z, first one payment
+    // document in the current row: all of them (but an empty one) when the caller deletes the
+    // row (usuwany) and it is the document's last settlement row; else up to its paid amount WARTOSC_Z, first one payment
     // of the whole amount dated on the document date, then one payment per pass for as long as
     // any is left, a larger one reduced to what remains (rounded in the document's currency).
     // Then the paid amounts are brought up to date. False, after telling the user, when a
     // payment could not be deleted or reduced (held by another workstation). The caller's work
     // area is selected again.
-    static bool usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
+    static bool usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt, bool usuwany = false);
+    // What the user is told when a payment to delete is held by another workstation.
+    static std::string zaplatyZajete(const std::string& numer);
     // Sums the document's payments, each in the document's currency, and spreads the sum over
     // the document's rows of DZIENNIK, then WPISY, that take part in settlement (ROZL_TYP not
     // empty), each up to its settlement value in that currency; an overpayment lands on the
-    // first such row. The rows are locked before the payments are read (a row held elsewhere
-    // waited for up to czekanieNaWiersz; still held, the user is told and nothing is written).
+    // first such row. The rows are locked before the payments are read and found again under
+    // the locks (a row added meanwhile locked too; a row held elsewhere waited for up to
+    // czekanieNaWiersz; still held, the user is told and nothing is written). While another
+    // workstation's all-years run holds the year, the user is told and the recompute waits for
+    // its end (up to czekanieNaAktualizacje).
     static void aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data, int rok);
     // The current row's share of the amount still to spread (at most its settlement value);
     // answers what is left.
@@ -138,6 +182,8 @@ public:
     // declined, refused, broken off or not finished (the user is told).
     static bool aktualizujZaplaconoWszystkichDokumentow();
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};
+    // How long aktualizujZaplacono waits for another workstation's all-years run to end.
+    static inline std::chrono::milliseconds czekanieNaAktualizacje{30 * 60 * 1000};
     static constexpr const char* sekcjaAktualizacjiZaplat = "AktualizacjaZaplaconychDokumentow";
 
     // ---- schedules ----

@@ -836,8 +836,9 @@ TEST_F(Program, ABackupFromTheReminderRestoredAtTheFirstStartOfANewComputer)
     EXPECT_TRUE(nowy.istnieje("Dane/" + std::to_string(QDate::currentDate().year()) + "/FIRMA.DBF"));
 }
 
-// A restore killed while the data root's content moved aside, and a counterparty's rename
-// killed part-way: the next start puts the data back and finishes the rename, saying both.
+// A restore killed while the data root's content moved aside, a counterparty's rename and a
+// document's deletion killed part-way: the next start puts the data back and finishes the
+// rename, saying both, and settles the deletion's marker.
 TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
 {
     namespace fs = std::filesystem;
@@ -863,6 +864,16 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     k.utworzPlik(".Dane.przywracanie", QByteArray::fromStdString(stan));
     k.utworzPlik("Dane/ZmianaNazwyKontrahenta.jrn",
                  "[ZmianaNazwyKontrahenta]\nstary=414243\nnowy=58595a\nwyczysc=0\ntabela=CENNIK:0\n");
+    // and a document's deletion killed once its row had gone (no payment left to take)
+    std::string tabelaHex;
+    for (unsigned char c : (dane / rok / "DZIENNIK.DBF").string()) {
+        static const char* cyfry = "0123456789abcdef";
+        tabelaHex += cyfry[c >> 4];
+        tabelaHex += cyfry[c & 15];
+    }
+    k.utworzPlik("Dane/UsuwanieDokumentu.jrn",
+                 QByteArray::fromStdString("[UsuwanieDokumentu]\ntabela=" + tabelaHex + "\nrekord=1\nrok=" + rok +
+                                           "\nnazwa=414243\nnumer=4656203031\ndata=738000\nkoniec=1\n"));
     rozmowca.regula("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych", {});
     rozmowca.regula("Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"XYZ\"", {});
     oknoGlowne();
@@ -880,6 +891,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     EXPECT_FALSE(fs::exists(stare));
     EXPECT_FALSE(fs::exists(znacznik));
     EXPECT_FALSE(k.istnieje("Dane/ZmianaNazwyKontrahenta.jrn"));
+    EXPECT_FALSE(k.istnieje("Dane/UsuwanieDokumentu.jrn"));
     // The data are back before the year is chosen, so no new company is begun.
     const auto kroki = przebieg();
     EXPECT_FALSE(ma(kroki, "PierwszyStart"));
@@ -888,6 +900,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     };
     EXPECT_TRUE(przed("BackDown:dokonczPrzerwane", "Indeksowanie"));
     EXPECT_TRUE(przed("Kontrahent:dokonczPrzerwanaZmianeNazwy", "glowna petla"));
+    EXPECT_TRUE(przed("FunkcjeKsiegowe:dokonczPrzerwaneUsuwanie", "glowna petla"));
 }
 
 // An office workstation: the company's archive in the office folder is taken out at start

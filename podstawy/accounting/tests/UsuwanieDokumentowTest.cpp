@@ -224,9 +224,8 @@ TEST(UsuwanieDokumentow, ARowHeldByAnotherProcessAtEachStep)
         {"ZAPLATK",
          1,
          false,
-         {{N, zablokowanyRekord},
-          {N, "Nie udało się usunąć wszystkich zapłat za dokument " + std::string(numer) +
-                  " (pozostało 100.00). Zapłaty są używane przez innego użytkownika, spróbuj ponownie później."}},
+         {{N, "Zapłaty za dokument " + std::string(numer) +
+                  " nie zostały usunięte: są używane przez innego użytkownika. Spróbuj ponownie później."}},
          1,
          2,
          1,

@@ -11,6 +11,8 @@
 
 #include "InneStanowisko.h"
 #include "Katalog.h"
+#include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
@@ -19,6 +21,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <tuple>
 
 namespace jx::testy {
 
@@ -55,11 +58,17 @@ public:
     KorzenRozliczen()
     {
         podstawy::Waluta::resetCache();
+        // the network sections' lock files in the data root, not in the working folder
+        SekcjaSieciowa::ustawKatalog(korzen().string());
         wspolna("WALUTA", {{{"WALUTA", "EUR"}, {"PRZELICZ", 1}}, {{"WALUTA", "HUF"}, {"PRZELICZ", 100}}});
         for (const char* t : {"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD", "OBROTYT", "TOWAR"})
             tabela(t, {});
     }
-    ~KorzenRozliczen() { podstawy::Waluta::resetCache(); }
+    ~KorzenRozliczen()
+    {
+        podstawy::Waluta::resetCache();
+        SekcjaSieciowa::ustawKatalog("");
+    }
 
     // A table kept once for all years.
     void wspolna(const std::string& nazwa, const std::vector<Wiersz>& wiersze)
@@ -146,6 +155,9 @@ inline std::vector<UsuniecieDokumentu> usunieciaDokumentow()
         // 100 euro at 4.20 = 420.00 zł over rows of 300.00 and 120.00: the second row keeps
         // its 120.00 (28.57 euro would be 119.99)
         {"PLN dwa wiersze za euro", {w(300), w(120)}, {z(100, "EUR", 4.2)}, {120}, {120}},
+        // 430.01 zł for 70 and 30 euro at 4.30: the 70 euro (301.00 zł) go, the payment keeps
+        // 129.01 zł to the grosz, not the 30 euro rounded back (129.00)
+        {"EUR grosz w złotych", {w(70, "EUR", 4.3), w(30, "EUR", 4.3)}, {z(430.01)}, {129.01}, {30}},
     };
 }
 
@@ -179,12 +191,44 @@ inline std::vector<std::pair<std::vector<double>, std::vector<double>>> usunDoku
         podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", u.numer, sty2024, 2024);
         EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, u.numer)) << u.numer;
         EXPECT_TRUE(XQLNEXT());
-        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024)) << u.numer;
+        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024, true)) << u.numer;
         EXPECT_TRUE(XQLDELETERECORD("DZIENNIK"));
         XQLCLOSE();
         podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", u.numer, sty2024, 2024);
         wynik.push_back({kolumna("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", "KWOTA", u.numer),
                          kolumna("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", "WARTOSC_Z", u.numer)});
+    }
+    return wynik;
+}
+
+// FV 3 of 2024: one DZIENNIK row worth 150.00 and paid 120.00, payments of 100.00 and 50.00.
+inline void dokumentZmniejszanejZaplaty(KorzenRozliczen& k)
+{
+    const Data luty(2024, 2, 1);
+    k.tabela("DZIENNIK", {wpis("ABC", "FV 3", sty2024, {{"WARTOSC_R", 150.0}, {"WARTOSC_Z", 120.0}})});
+    k.tabela("ZAPLATK", {zaplata("ABC", "FV 3", sty2024, luty, 100), zaplata("ABC", "FV 3", sty2024, luty, 50)});
+}
+
+// usunZaplateDoDokumentu called by name with FV 3's only row current, no row being deleted:
+// the payments worth its 120.00 go (100.00 whole, 50.00 reduced to 30.00), not all of them.
+// Gives its answer, the payments left and the row's paid amount afterwards.
+inline std::tuple<Wartosc, std::vector<double>, double> zaplatyZmniejszonePoNazwie()
+{
+    podstawy::FunkcjeRozliczenia::zarejestrujKlase();
+    std::tuple<Wartosc, std::vector<double>, double> wynik;
+    EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 3"));
+    EXPECT_TRUE(XQLNEXT());
+    std::get<0>(wynik) = RejestrKlas::instancja().wywolaj("FunkcjeRozliczenia", "usunZaplateDoDokumentu");
+    XQLCLOSE();
+    if (XQL("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 3")) {
+        while (XQLNEXT())
+            std::get<1>(wynik).push_back(biezacyObszar().pole("KWOTA").jakoLiczba());
+        XQLCLOSE();
+    }
+    if (XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 3")) {
+        while (XQLNEXT())
+            std::get<2>(wynik) += biezacyObszar().pole("WARTOSC_Z").jakoLiczba();
+        XQLCLOSE();
     }
     return wynik;
 }
@@ -419,6 +463,170 @@ wykonajZmianyWTrakcie(KorzenRozliczen& k, const std::function<void()>& przedRozw
     return wyniki;
 }
 
+// A row another user adds to a document while its paid amounts are recomputed: the recompute
+// has found the document's rows, another program holds a row it must wait for, and meanwhile
+// the other user adds a WPISY row of 50.00 to ZZZ FV 9 (one DZIENNIK row of 100.00, paid
+// 150.00, its stored paid amount 0). The run must spread the payments over both rows, or,
+// when it cannot lock the new row, leave the document as it was and name it.
+struct WierszDodanyWTrakcie {
+    const char* opis;
+    bool wszystkie;         // the all-years run, else ZZZ FV 9's own recompute
+    std::uint32_t trzymany; // the DZIENNIK record the other program holds meanwhile
+    double zaplaconoNowego; // the new row's paid amount as the other user writes it
+    bool nowyTrzymany;      // the other user keeps the new row locked
+    std::vector<double> zaplaconeZZZ; // ZZZ FV 9 afterwards: DZIENNIK, then WPISY
+    const char* niepowodzenie;        // what the run says when it does not finish, or nullptr
+};
+
+inline std::vector<WierszDodanyWTrakcie> wierszeDodaneWTrakcie()
+{
+    return {
+        // the other user has recomputed the document with its new row: 100.00 and 50.00
+        {"wszystkie lata, wiersz dodany i przeliczony", true, 1, 50, false, {100, 50}, nullptr},
+        {"wszystkie lata, wiersz dodany bez przeliczenia", true, 1, 0, false, {100, 50}, nullptr},
+        {"jeden dokument czeka na swój wiersz", false, 4, 0, false, {100, 50}, nullptr},
+        // the new row stays held past the run's bound: the document is named and left alone
+        {"wszystkie lata, nowy wiersz trzymany",
+         true,
+         1,
+         0,
+         true,
+         {0, 0},
+         "Aktualizowanie wartości zapłaconych w dokumentach nie zostało zakończone: dokumenty używane przez innego "
+         "użytkownika nie zostały zaktualizowane: FV 9 (ZZZ, 2024). Uruchom aktualizowanie ponownie, gdy nie będą "
+         "używane."},
+    };
+}
+
+// AAA FV 1 to FV 3 (100.00, paid 60.00) and ZZZ FV 9 (100.00, paid 150.00), all of 2024.
+inline void dokumentyWierszaDodanego(KorzenRozliczen& k)
+{
+    std::vector<Wiersz> dziennik, zaplaty;
+    for (const char* numer : {"FV 1", "FV 2", "FV 3"}) {
+        dziennik.push_back(wpis("AAA", numer, sty2024, {{"WARTOSC_R", 100.0}}));
+        zaplaty.push_back(zaplata("AAA", numer, sty2024, sty2024, 60));
+    }
+    dziennik.push_back(wpis("ZZZ", "FV 9", sty2024, {{"WARTOSC_R", 100.0}}));
+    zaplaty.push_back(zaplata("ZZZ", "FV 9", sty2024, sty2024, 100));
+    zaplaty.push_back(zaplata("ZZZ", "FV 9", sty2024, sty2024, 50));
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("ZAPLATK", zaplaty);
+}
+
+// Each case of wierszeDodaneWTrakcie from the fixture's state (the paid amounts 0, no WPISY
+// row); AAA's documents are recomputed by the all-years run only.
+inline void wykonajWierszeDodane(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    const auto zaplacone = [](const char* tabela, const char* skrot) {
+        std::vector<double> w;
+        if (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2}", 2024, skrot)) {
+            while (XQLNEXT())
+                w.push_back(biezacyObszar().pole("WARTOSC_Z").jakoLiczba());
+            XQLCLOSE();
+        }
+        return w;
+    };
+    const auto odNowa = [&] {
+        ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(k.plik("DZIENNIK")));
+        for (d.naPoczatek(); !d.eof(); d.pomin(1)) {
+            EXPECT_TRUE(d.zablokujRekord());
+            d.ustawPole("WARTOSC_Z", 0.0);
+            d.odblokujRekordy();
+        }
+        PULAZBIOROW().zamknij(d.numer());
+        while (XQL("FROM WPISY WHERE ROK={1}", 2024)) {
+            EXPECT_TRUE(XQLNEXT());
+            EXPECT_TRUE(XQLDELETERECORD("WPISY"));
+            XQLCLOSE();
+        }
+    };
+    for (const WierszDodanyWTrakcie& w : wierszeDodaneWTrakcie()) {
+        SCOPED_TRACE(w.opis);
+        odNowa();
+        PULAZBIOROW().zamknijWszystkie();
+        przedRozwidleniem();
+        const std::filesystem::path wpisy = k.plik("WPISY");
+        InnyUzytkownik inny(k.plik("DZIENNIK"), w.trzymany, std::chrono::milliseconds(300), [&](ObszarRoboczy& o) {
+            ObszarRoboczy& n = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(wpisy));
+            n.dopisz();
+            for (const auto& [kolumna, wartosc] :
+                 wpis("ZZZ", "FV 9", sty2024, {{"WARTOSC_R", 50.0}, {"WARTOSC_Z", w.zaplaconoNowego}}))
+                n.ustawPole(kolumna, wartosc);
+            n.zapisz();
+            if (!w.nowyTrzymany) {
+                n.odblokujRekordy();
+                return;
+            }
+            // the held row goes, the new one stays held (until the program ends)
+            o.odblokujRekordy();
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+        });
+        EXPECT_TRUE(inny.zajal());
+        {
+            SkryptowanyRozmowca r;
+            if (w.wszystkie) {
+                r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+                if (w.niepowodzenie)
+                    r.oczekujNiepowodzenia(w.niepowodzenie);
+                else
+                    r.oczekujPowiadomienia(
+                        "Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+                EXPECT_EQ(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow(), !w.niepowodzenie);
+            } else {
+                podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ZZZ", "FV 9", sty2024, 2024);
+            }
+        }
+        inny.zakoncz();
+        std::vector<double> zzz = zaplacone("DZIENNIK", "ZZZ");
+        for (double z : zaplacone("WPISY", "ZZZ"))
+            zzz.push_back(z);
+        EXPECT_EQ(zzz, w.zaplaconeZZZ);
+        EXPECT_EQ(zaplacone("DZIENNIK", "AAA"), std::vector<double>(3, w.wszystkie ? 60.0 : 0.0));
+    }
+}
+
+// A payment entered for FV 1 (DZIENNIK record 1 of dokumentyZmianWTrakcie) while another
+// workstation recomputes every paid amount: it holds the run's section and the year's DZIENNIK
+// whole, and lets go after `trzyma`. The user is told that the paid amounts are being
+// recomputed and that this one follows; FV 1's paid amount afterwards (its own recompute
+// having waited for the run), or, with the run outlasting the wait, the document is named as
+// not yet brought up to date. Never "used by another user".
+inline double zaplataWTrakcieAktualizacji(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem,
+                                          std::chrono::milliseconds trzyma, bool doczeka)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    const std::filesystem::path dziennik = k.plik("DZIENNIK");
+    InnyProces inne([&] {
+        if (!SekcjaSieciowa::wejdz(podstawy::FunkcjeRozliczenia::sekcjaAktualizacjiZaplat)) return false;
+        return PULAZBIOROW().obszar(PULAZBIOROW().otworz(dziennik))->zablokujPlik(false);
+    });
+    EXPECT_TRUE(inne.zajal());
+    std::thread zwolnienie([&] {
+        std::this_thread::sleep_for(trzyma);
+        inne.zakoncz();
+    });
+    dopiszZaplate(k.plik("ZAPLATK"), 2024, zaplata("ABC", "FV 1", sty2024, sty2024, 25));
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość "
+                               "zapłacona dokumentu FV 1 (ABC) zostanie zaktualizowana po jego zakończeniu.");
+        if (!doczeka)
+            r.oczekujNiepowodzenia("Wartość zapłacona dokumentu FV 1 (ABC) nie została zaktualizowana: "
+                                   "aktualizowanie wartości zapłaconych dokumentów na innym stanowisku jeszcze trwa. "
+                                   "Zaktualizuj ją ponownie po jego zakończeniu.");
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+    }
+    zwolnienie.join();
+    double zaplacono = 0;
+    if (XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 1")) {
+        while (XQLNEXT())
+            zaplacono += biezacyObszar().pole("WARTOSC_Z").jakoLiczba();
+        XQLCLOSE();
+    }
+    return zaplacono;
+}
+
 // FV 1 of 2024 held by another user while a payment of 100.00 is entered for it: its paid
 // amount cannot be brought up to date and the user is told. Once let go, the document is
 // deleted as the accounting deletion does it, and a new FV 1 of the same counterparty and date
@@ -445,7 +653,7 @@ inline std::pair<std::vector<double>, double> usuniecieZaplatyTrzymanego(KorzenR
     biezacyObszar().idzDo(1);
     EXPECT_TRUE(RECLOCK());
     EXPECT_EQ(biezacyObszar().pole("WARTOSC_Z").jakoLiczba(), 0); // as it was: stale
-    EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024));
+    EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024, true));
     DBSELECTAREA(obszar);
     EXPECT_TRUE(USUNREKORD());
     RECUNLOCK();

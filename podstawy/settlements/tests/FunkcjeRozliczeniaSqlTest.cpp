@@ -7,6 +7,7 @@
 
 #include "DaneRozliczen.h"
 #include "DaneTerminarza.h"
+#include "UsuwanieZabite.h"
 
 #include "InneStanowisko.h"
 #include "SerwerSqlTestowy.h"
@@ -271,6 +272,23 @@ TEST(FunkcjeRozliczeniaSql, DeletingADocumentTakesItsPaymentsInItsCurrencyAsInTh
     EXPECT_EQ(usunDokumenty(), zPlikow);
 }
 
+// By name, on the server too, the only row's payments are reduced by its paid amount.
+TEST(FunkcjeRozliczeniaSql, DeletingByNameOnTheOnlyRowReducesThePayments)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentZmniejszanejZaplaty(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const auto [odpowiedz, zostaje, zaplacono] = zaplatyZmniejszonePoNazwie();
+    EXPECT_EQ(odpowiedz, Wartosc(true));
+    EXPECT_EQ(zostaje, std::vector<double>{30});
+    EXPECT_EQ(zaplacono, 30);
+}
+
 // Another workstation, with a connection of its own, holds FV D of 2024 on the server: the
 // all-years run names it and does not say it finished; once it is let go the run ends whole.
 TEST(FunkcjeRozliczeniaSql, ARowHeldByAnotherWorkstationIsNamedWhenStillHeld)
@@ -378,6 +396,47 @@ TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringTheRecomputationIsInThePaidAmou
         EXPECT_EQ(wyniki[i], przypadki[i].wynik) << przypadki[i].opis;
 }
 
+// A row another user adds on the server while the recompute waits is found again under the
+// locks, as with the files.
+TEST(FunkcjeRozliczeniaSql, ARowAddedDuringTheRecomputationIsFoundAgainUnderTheLocks)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyWierszaDodanego(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(1000));
+    const InniNaSerwerze inni(k);
+    wykonajWierszeDodane(k, InniNaSerwerze::przedRozwidleniem);
+}
+
+// On the server too a payment entered during another workstation's recomputation says so and
+// is counted after it.
+TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringAnotherWorkstationsRecomputationIsCountedAfterIt)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyZmianWTrakcie(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    struct Czekanie {
+        std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaAktualizacje;
+        ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
+    } czekanie;
+    const InniNaSerwerze inni(k);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(600), true),
+              85);
+    FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
+    EXPECT_EQ(
+        zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(1200), false), 85);
+}
+
 // On the server too a document deleted with a paid amount behind its payments takes them all.
 TEST(FunkcjeRozliczeniaSql, DeletingADocumentWithAStalePaidAmountLeavesNoPayment)
 {
@@ -410,6 +469,22 @@ TEST(FunkcjeRozliczeniaSql, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
     const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
     const InniNaSerwerze inni(k);
     trzymaneDokumenty(k, InniNaSerwerze::przedRozwidleniem);
+}
+
+// On the server the row, its payments and its cash document go in one transaction: a kill at
+// any step leaves the document whole or gone with every payment, as with the files.
+TEST(FunkcjeRozliczeniaSql, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneWithItsPayments)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentUsuwanyZZaplatami(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK", "KASA"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const InniNaSerwerze inni(k);
+    usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 50, 10, true);
 }
 
 } // namespace testy_funkcje_rozliczenia_sql

@@ -1,18 +1,21 @@
 // Payments of accounting documents: entering one from the paid amount, deleting them again
 // (thirty in parts, in the document's currency, refunds of a correction, one held by another
-// workstation), spreading the payments over the
+// workstation, by name on a document's only row), spreading the payments over the
 // document's rows in złoty and foreign currencies, and the all-years recomputation with its
-// question, its notice and a year that breaks it off.
+// question, its notice and a year that breaks it off; rows and payments added while it runs;
+// a document's deletion killed at any moment and finished at the next start.
 
 #include "settlements/FunkcjeRozliczenia.h"
 
 #include "DaneRozliczen.h"
+#include "UsuwanieZabite.h"
 
 #include "SkryptowanyRozmowca.h"
 
 #include "Diagnostyka.h"
 #include "InneStanowisko.h"
 #include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "Zbiory.h"
 
@@ -20,6 +23,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace testy_zaplaty {
@@ -27,6 +31,7 @@ namespace testy_zaplaty {
 using namespace jx;
 using namespace jx::podstawy;
 using namespace jx::testy;
+using jx::podstawy::FunkcjeKsiegowe;
 
 namespace {
 
@@ -146,14 +151,13 @@ TEST_F(ZaplatyTest, APaymentHeldElsewhereStopsTheDeletionAndTheUserIsTold)
     k.stanNa("DZIENNIK");
     {
         SkryptowanyRozmowca r;
-        // the table layer's own report, then the document's
-        r.oczekujNiepowodzenia("Nie można usunąć rekordu, ponieważ jest on używany przez innego użytkownika.");
-        r.oczekujNiepowodzenia("Nie udało się usunąć wszystkich zapłat za dokument FV 4 (pozostało 10.00). Zapłaty "
-                               "są używane przez innego użytkownika, spróbuj ponownie później.");
-        EXPECT_FALSE(FunkcjeRozliczenia::usunZaplateDoDokumentu());
+        r.oczekujNiepowodzenia("Zapłaty za dokument FV 4 nie zostały usunięte: są używane przez innego "
+                               "użytkownika. Spróbuj ponownie później.");
+        EXPECT_FALSE(FunkcjeRozliczenia::usunZaplateDoDokumentu(std::nullopt, true));
     }
-    // what was deleted is reflected in the paid amount
-    EXPECT_EQ(zaplacone("DZIENNIK", "FV 4"), std::vector<double>{10});
+    // none of them went: the free one neither
+    EXPECT_EQ(zaplaty("FV 4"), (std::vector<double>{10, 10}));
+    EXPECT_EQ(zaplacone("DZIENNIK", "FV 4"), std::vector<double>{20});
     DBSELECTAREA(obca);
     RECUNLOCK();
     PULAZBIOROW().zamknijWszystkie();
@@ -328,6 +332,29 @@ TEST_F(ZaplatyTest, APaymentEnteredDuringTheRecomputationIsInThePaidAmount)
         EXPECT_EQ(wyniki[i], przypadki[i].wynik) << przypadki[i].opis;
 }
 
+// A row added to a document while the recompute waits for another row is found again under
+// the locks: the payments are spread over it too, or the document is named when it is held.
+TEST_F(ZaplatyTest, ARowAddedDuringTheRecomputationIsFoundAgainUnderTheLocks)
+{
+    const CzekanieNaWiersz czekanie(std::chrono::milliseconds(1000));
+    dokumentyWierszaDodanego(k);
+    wykonajWierszeDodane(k, [] {});
+}
+
+// A payment entered while another workstation recomputes every paid amount says so and is
+// counted once the run ends; a run outlasting the wait leaves the document named, not "used".
+TEST_F(ZaplatyTest, APaymentEnteredDuringAnotherWorkstationsRecomputationIsCountedAfterIt)
+{
+    dokumentyZmianWTrakcie(k);
+    struct Czekanie {
+        std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaAktualizacje;
+        ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
+    } czekanie;
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, [] {}, std::chrono::milliseconds(600), true), 85);
+    FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, [] {}, std::chrono::milliseconds(1200), false), 85);
+}
+
 // A payment entered while its document is held elsewhere cannot reach the paid amount; the
 // document's deletion takes it all the same, so a new document of the same key starts unpaid.
 TEST_F(ZaplatyTest, DeletingADocumentWithAStalePaidAmountLeavesNoPayment)
@@ -347,6 +374,133 @@ TEST_F(ZaplatyTest, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
     const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
     dokumentyTrzymane(k);
     trzymaneDokumenty(k, [] {});
+}
+
+// By name no row is being deleted: on a document's only row the payments worth its paid
+// amount go, as on a row with others beside it.
+TEST_F(ZaplatyTest, DeletingByNameOnTheOnlyRowReducesThePayments)
+{
+    dokumentZmniejszanejZaplaty(k);
+    const auto [odpowiedz, zostaje, zaplacono] = zaplatyZmniejszonePoNazwie();
+    EXPECT_EQ(odpowiedz, Wartosc(true));
+    EXPECT_EQ(zostaje, std::vector<double>{30});
+    EXPECT_EQ(zaplacono, 30);
+}
+
+// A paid document's deletion killed at any step leaves it whole with every payment, or gone
+// with all of them, once the next start has finished it; its neighbours never change.
+TEST_F(ZaplatyTest, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneWithItsPayments)
+{
+    dokumentUsuwanyZZaplatami(k);
+    usunieciaZabite(k, [] { PULAZBIOROW().zamknijWszystkie(); }, 60, 20, false);
+}
+
+// What the next start meets after a deletion killed once the row had gone (its payments all
+// there, its cash document too): a marker it cannot read is left as it is; a payment held by another workstation
+// keeps the marker for the next time; a payment changed since is left and named, the others go.
+TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
+{
+    namespace fs = std::filesystem;
+    dokumentUsuwanyZZaplatami(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    const fs::path znacznik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
+    const std::string dokonczono = "Dokończono przerwane usuwanie dokumentu FV 1 (KLI)";
+    // killed at the step after the row's deletion
+    const auto zabity = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        odtworzUsuwany(k);
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_EQ(usunWDziecku(k, 3), -1);
+        ASSERT_TRUE(fs::exists(znacznik));
+        ASSERT_TRUE(stanDokumentu("KLI", "FV 1").zaplacone.empty());
+        ASSERT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
+    };
+
+    zabity();
+    std::string tresc;
+    {
+        std::ifstream f(znacznik, std::ios::binary);
+        tresc.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    {
+        std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
+        f << tresc.substr(0, tresc.size() / 2); // cut short
+    }
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
+                               znacznik.string() + "\"). Plik pozostawiono bez zmian.");
+        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie());
+    }
+    EXPECT_TRUE(fs::exists(znacznik));
+    EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
+    // nor is it written over by the next deletion, which keeps its document whole
+    const StanDokumentu sasiad = stanDokumentu("KLI", "FV 2");
+    const auto naFV2 = [&] {
+        ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "KLI", "FV 2"));
+        ASSERT_TRUE(XQLNEXT());
+        const double rekord = XQLRECNO();
+        XQLCLOSE();
+        ASSERT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
+        XQLDBGOTO(rekord);
+    };
+    naFV2();
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
+                               znacznik.string() + "\"). Plik pozostawiono bez zmian.");
+        r.oczekujNiepowodzenia("Dokument FV 2 nie został usunięty: nie dokończono jeszcze przerwanego usuwania "
+                               "innego dokumentu (plik \"" +
+                               znacznik.string() + "\"). Spróbuj ponownie później.");
+        EXPECT_FALSE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false));
+    }
+    EXPECT_EQ(stanDokumentu("KLI", "FV 2"), sasiad);
+    {
+        std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
+        f << tresc;
+    }
+    // the first payment (ZAPLATK record 1) held elsewhere: nothing changes, the marker stays
+    PULAZBIOROW().zamknijWszystkie();
+    {
+        InneStanowisko inne(k.plik("ZAPLATK"), 15);
+        ASSERT_TRUE(inne.zablokowal());
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie udało się dokończyć przerwanego usuwania dokumentu FV 1 (KLI): jego zapłaty są "
+                               "używane przez innego użytkownika. Usuwanie zostanie dokończone przy następnym "
+                               "uruchomieniu programu.");
+        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie());
+    }
+    EXPECT_TRUE(fs::exists(znacznik));
+    EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
+    // let go, one payment changed meanwhile: it stays, the other nine go
+    ASSERT_TRUE(XQL("FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "KLI", "FV 1"));
+    ASSERT_TRUE(XQLNEXT());
+    ASSERT_TRUE(RECLOCK());
+    biezacyObszar().ustawPole("KWOTA", 15.0);
+    RECUNLOCK();
+    XQLCLOSE();
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(dokonczono + ", ale zapłat zmienionych po przerwaniu (1) nie usunięto. Sprawdź "
+                                            "zapłaty dokumentu.");
+        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie());
+    }
+    EXPECT_FALSE(fs::exists(znacznik));
+    EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty, std::vector<double>{15});
+    EXPECT_FALSE(FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie());
+
+    // the next deletion finishes one left before it (here: the row gone, all ten payments left)
+    zabity();
+    naFV2();
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia(dokonczono + ": usunięto jego pozostałe zapłaty.");
+        EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false));
+    }
+    EXPECT_FALSE(fs::exists(znacznik));
+    // (the cash document, asked about after the payments, was not reached by the killed run)
+    EXPECT_EQ(stanDokumentu("KLI", "FV 1"), (StanDokumentu{{}, {}, 1}));
+    EXPECT_EQ(stanDokumentu("KLI", "FV 2"), StanDokumentu{});
 }
 
 TEST_F(ZaplatyTest, ByName)
