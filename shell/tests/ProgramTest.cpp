@@ -5,6 +5,8 @@
 
 #include "Dokumenty.h"
 #include "EdycjaFirmy.h"
+#include "EdycjaRoku.h"
+#include "PoleSkaliPodatkowej.h"
 #include "EdycjaWspolnikow.h"
 #include "Katalog.h"
 #include "KelvarnoLauncher.h"
@@ -35,6 +37,7 @@
 #include "PlanSkrotow.h"
 #include "Plan.h"
 #include "PlanWspolnikow.h"
+#include "SkalaPodatkowa.h"
 #include "GrupaZakladek.h"
 #include "PrzegladarkaZUSWspolnika.h"
 #include "ProstaPrzegladarka.h"
@@ -2527,6 +2530,122 @@ TEST_F(Program, TheDatabaseRepairFromTheMenuCorrectsAndListsWhatItFound)
     ASSERT_TRUE(z.otworz(wpisy));
     EXPECT_GE(biezacyObszar().pole("MIES_KS").jakoLiczba(), 1);
     EXPECT_LE(biezacyObszar().pole("MIES_KS").jakoLiczba(), 12);
+}
+
+} // namespace
+
+namespace {
+
+// The first bracket's rate of the year's tax scale as the year editor shows it, read by
+// opening the editor from the toolbar (no window open, so nothing is asked) and closing it.
+void odczytajStawke(Uzytkownik& uzytkownik, double& stawka)
+{
+    uzytkownik.potem("Edycja skali podatkowej: odczyt", [] {
+        if (!otwarteOkna().empty()) return false;
+        auto* b = glowne()->oToolbar->findChild<QToolButton*>("Edycja skali podatkowej");
+        if (b == nullptr) return false;
+        QTimer::singleShot(0, b, [b] { b->click(); });
+        return true;
+    });
+    uzytkownik.potem("stawka odczytana", [&stawka] {
+        auto* e = widoczne<EdycjaRoku>();
+        if (e == nullptr) return false;
+        stawka = e->poleSkali()->skala().stawki[0];
+        e->close = nullptr;
+        e->destroy();
+        return true;
+    });
+    uzytkownik.potem("edytor skali zamknięty", [] { return widoczne<EdycjaRoku>() == nullptr; });
+}
+
+// A list open, "Edycja skali podatkowej" asks to close every window; after "Tak" the year
+// editor opens over the year's row, and its changed rate is stored whether the user ends it
+// with "Zapisz", with Esc (and "Tak" to saving) or with Enter: the program runs on, in
+// windows and in tabs alike, and the rate is there after a restart.
+TEST_F(Program, TheTaxScaleEditedAfterClosingEveryWindowIsStoredAndTheProgramRunsOn)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    rozmowca.regula(SkalaPodatkowa::PYTANIE_OKNA, {true, false});
+    rozmowca.regula(OknoEdycji::TEKST_ZMIAN, {true, false});
+    pasekUzytkownika(k, {"Wspólnicy", "Edycja skali podatkowej"});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    enum class Koniec { Zapisz, Esc, Enter };
+    struct Przypadek {
+        const char* interfejs;
+        Koniec koniec;
+        double stawka;
+    };
+    const Przypadek przypadki[] = {{"MDI", Koniec::Zapisz, 13}, {"MDI", Koniec::Esc, 14},  {"MDI", Koniec::Enter, 15}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.interfejs) + " " + std::to_string(static_cast<int>(p.koniec)));
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + p.interfejs + "\n");
+        bool dzialaPoZapisie = false;
+        bool zamkniety = false;
+        double odczytana = 0;
+        oknoGlowne();
+        uzytkownik.potem("Wspólnicy", [] {
+            zamknijPowiadomienia();
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>("Wspólnicy");
+            if (b == nullptr) return false;
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+        uzytkownik.potem("Edycja skali podatkowej", [] {
+            if (widoczne<PlanWspolnikow>() == nullptr) return false;
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>("Edycja skali podatkowej");
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+        auto czas = std::make_shared<QElapsedTimer>();
+        uzytkownik.potem("zmiana stawki", [&, p, czas] {
+            auto* e = widoczne<EdycjaRoku>();
+            if (e == nullptr) return false;
+            if (!czas->isValid()) czas->start();
+            if (czas->elapsed() < 300) return false; // the closed list's deletion comes meanwhile
+            PoleSkaliPodatkowej::Skala s = e->poleSkali()->skala();
+            s.stawki[0] = p.stawka;
+            e->poleSkali()->ustawSkale(s);
+            QWidget* cel = QApplication::focusWidget() != nullptr && e->isAncestorOf(QApplication::focusWidget())
+                               ? QApplication::focusWidget()
+                               : static_cast<QWidget*>(e);
+            QTimer::singleShot(0, e, [e = QPointer<EdycjaRoku>(e), cel = QPointer<QWidget>(cel), p] {
+                if (!e || !cel) return;
+                if (p.koniec == Koniec::Zapisz) {
+                    przycisk(e, "Zapisz")->nacisnij();
+                } else {
+                    QKeyEvent klawisz(QEvent::KeyPress, p.koniec == Koniec::Esc ? Qt::Key_Escape : Qt::Key_Return,
+                                      Qt::NoModifier);
+                    QApplication::sendEvent(cel, &klawisz);
+                }
+            });
+            return true;
+        });
+        uzytkownik.potem("edytor zamknięty", [&] {
+            if (widoczne<EdycjaRoku>() != nullptr) return false;
+            zamkniety = true;
+            if (!czas->isValid()) czas->start();
+            czas->restart();
+            return true;
+        });
+        uzytkownik.potem("program działa", [&] {
+            if (czas->elapsed() < 500) return false; // deferred deletions and their area closes
+            dzialaPoZapisie = glowne() != nullptr && kodKonca == -1;
+            return true;
+        });
+        odczytajStawke(uzytkownik, odczytana);
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        EXPECT_EQ(kodKonca, 0);
+        EXPECT_TRUE(zamkniety);
+        EXPECT_TRUE(dzialaPoZapisie);
+        EXPECT_EQ(odczytana, p.stawka);
+    }
+    EXPECT_EQ(rozmowca.ile("Wystąpił błąd"), 0);
 }
 
 } // namespace
