@@ -288,6 +288,7 @@ void OknoNormalne::closeEvent(QCloseEvent* zdarzenie)
         return;
     }
     zdarzenie->accept();
+    zamkniete_ = true;
 }
 
 void OknoNormalne::showEvent(QShowEvent* zdarzenie)

@@ -63,6 +63,9 @@ public:
     // a dialog without one gets its confirming button ("OK", "Zapisz" ...) as its default.
     QPushButton* przyciskDomyslny() const;
 
+    // Closed and only waiting for its deletion (a tab page goes a moment after its window).
+    bool zamkniete() const { return zamkniete_; }
+
     // Asked when the user closes the window: false keeps it open.
     std::function<bool()> close;
     // Runs once when the window is gone (bNaKoniec of the editors).
@@ -89,6 +92,7 @@ private:
     QSize najmniejszy_; // invalid: the design size
     bool utworzone_ = false;
     bool niszczone_ = false;
+    bool zamkniete_ = false;
     bool wypelnia_ = false;
 };
 

@@ -37,6 +37,8 @@
 #include "PlanSkrotow.h"
 #include "Plan.h"
 #include "PlanWspolnikow.h"
+#include "PlanStawekVAT.h"
+#include "UsunRok.h"
 #include "SkalaPodatkowa.h"
 #include "GrupaZakladek.h"
 #include "PrzegladarkaZUSWspolnika.h"
@@ -2580,7 +2582,8 @@ TEST_F(Program, TheTaxScaleEditedAfterClosingEveryWindowIsStoredAndTheProgramRun
         Koniec koniec;
         double stawka;
     };
-    const Przypadek przypadki[] = {{"MDI", Koniec::Zapisz, 13}, {"MDI", Koniec::Esc, 14},  {"MDI", Koniec::Enter, 15}};
+    const Przypadek przypadki[] = {{"MDI", Koniec::Zapisz, 13}, {"MDI", Koniec::Esc, 14},  {"MDI", Koniec::Enter, 15},
+                                   {"TDI", Koniec::Zapisz, 16}, {"TDI", Koniec::Esc, 17},  {"TDI", Koniec::Enter, 18}};
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(std::string(p.interfejs) + " " + std::to_string(static_cast<int>(p.koniec)));
         k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + p.interfejs + "\n");
@@ -2646,6 +2649,70 @@ TEST_F(Program, TheTaxScaleEditedAfterClosingEveryWindowIsStoredAndTheProgramRun
         EXPECT_EQ(odczytana, p.stawka);
     }
     EXPECT_EQ(rozmowca.ile("Wystąpił błąd"), 0);
+}
+
+// With a list open, each entry that must have every window closed asks, and after "Tak" it
+// opens its window, in windows and in tabs alike (a closed tab goes only a moment later).
+TEST_F(Program, AfterClosingEveryWindowTheEntryThatAskedOpensItsWindowInBothModes)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    struct Wejscie {
+        const char* funkcja;
+        const char* pytanie;
+        const char* tytul;
+    };
+    const Wejscie wejscia[] = {
+        {"Stawki VAT", PlanStawekVAT::PYTANIE_OKNA, "Stawki VAT"},
+        {"Edycja skali podatkowej", SkalaPodatkowa::PYTANIE_OKNA, nullptr},
+        {"Załóż nowy rok", "Przed rozpoczęciem tworzenia nowego roku księgowego należy zamknąć wszystkie okna",
+         "Kreator tworzenia nowego roku"},
+        {"Usuń rok księgowy", UsunRok::PYTANIE_OKNA, "Kreator usuwania roku"},
+    };
+    std::vector<std::string> funkcje{"Wspólnicy"};
+    for (const Wejscie& w : wejscia) {
+        funkcje.push_back(w.funkcja);
+        rozmowca.regula(w.pytanie, {true, false});
+    }
+    pasekUzytkownika(k, funkcje);
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + interfejs + "\n");
+        std::map<std::string, std::string> otwarte;
+        oknoGlowne();
+        uzytkownik.potem("powiadomienia zamknięte", [] { return zamknijPowiadomienia(); });
+        for (const Wejscie& w : wejscia) {
+            const std::string funkcja = w.funkcja;
+            for (const char* f : {"Wspólnicy", w.funkcja})
+                uzytkownik.potem(f, [f, funkcja] {
+                    const bool lista = std::string(f) == "Wspólnicy";
+                    if (lista ? !otwarteOkna().empty() : widoczne<PlanWspolnikow>() == nullptr) return false;
+                    auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(f));
+                    if (b == nullptr) return false;
+                    QTimer::singleShot(0, b, [b] { b->click(); });
+                    return true;
+                });
+            const std::string tytul = w.tytul != nullptr ? w.tytul : "";
+            uzytkownik.potem(funkcja + " otwarte", [&otwarte, funkcja, tytul] {
+                for (OknoNormalne* o : otwarteOkna()) {
+                    const bool szukane = tytul.empty() ? dynamic_cast<EdycjaRoku*>(o) != nullptr : o->title() == tytul;
+                    if (!szukane) continue;
+                    otwarte[funkcja] = o->title();
+                    o->close = nullptr;
+                    o->destroy();
+                    return true;
+                }
+                return false;
+            });
+        }
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0) << interfejs;
+        EXPECT_EQ(otwarte.size(), std::size(wejscia)) << interfejs << " " << ::testing::PrintToString(otwarte);
+    }
 }
 
 } // namespace
