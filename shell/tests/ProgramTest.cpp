@@ -37,6 +37,7 @@
 #include "PlanSkrotow.h"
 #include "Plan.h"
 #include "PlanWspolnikow.h"
+#include "WydrukPdf.h"
 #include "PlanStawekVAT.h"
 #include "UsunRok.h"
 #include "SkalaPodatkowa.h"
@@ -104,6 +105,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -2649,6 +2651,127 @@ TEST_F(Program, TheTaxScaleEditedAfterClosingEveryWindowIsStoredAndTheProgramRun
         EXPECT_EQ(odczytana, p.stawka);
     }
     EXPECT_EQ(rozmowca.ile("Wystąpił błąd"), 0);
+}
+
+// A print that the desktop's viewer does not show is not lost: the viewer command (here a
+// script standing in for it) that exits with an error, or none at all, brings a notice with
+// the path of the PDF written, in every print; a viewer that shows it brings nothing.
+TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Stawki VAT", "Wspólnicy"});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    QTemporaryDir przegladarki;
+    ASSERT_TRUE(przegladarki.isValid());
+    struct Przegladarka {
+        const char* opis;
+        std::optional<int> kod; // none: no viewer command at all
+    };
+    const Przegladarka przypadki[] = {{"kod 3", 3}, {"kod 1", 1}, {"brak", std::nullopt}, {"pokazuje", 0}};
+    const QByteArray sciezkaProgramow = qgetenv("PATH");
+    for (const Przegladarka& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString katalog = przegladarki.path() + "/" + p.opis;
+        QDir().mkpath(katalog);
+        const QString pokazane = katalog + "/pokazane";
+        if (p.kod) {
+            QFile skrypt(katalog + "/xdg-open");
+            ASSERT_TRUE(skrypt.open(QIODevice::WriteOnly));
+            skrypt.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/pokazane\"\nexit " + QByteArray::number(*p.kod) +
+                         "\n");
+            skrypt.close();
+            skrypt.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // Only the viewer's folder and the shell's: no other viewer of the system is found.
+        qputenv("PATH", (katalog + ":/bin:/usr/bin").toUtf8());
+        if (!p.kod) qputenv("PATH", katalog.toUtf8());
+        std::vector<Komunikat> powiadomienia;
+        rozmowca.najpierw = [&](const Komunikat& kom) -> std::optional<Odpowiedz> {
+            if (kom.tekst.find(".pdf") == std::string::npos) return std::nullopt;
+            powiadomienia.push_back(kom);
+            return Odpowiedz{};
+        };
+        std::vector<std::string> wydruki;
+        oknoGlowne();
+        const auto lista = [](const char* funkcja) {
+            return [funkcja] {
+                zamknijPowiadomienia();
+                if (!otwarteOkna().empty()) return false;
+                auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(funkcja));
+                if (b == nullptr) return false;
+                QTimer::singleShot(0, b, [b] { b->click(); });
+                return true;
+            };
+        };
+        const auto czekajNaPowiadomienie = [&, p](std::size_t ile) {
+            auto czas = std::make_shared<QElapsedTimer>();
+            return [&, p, ile, czas] {
+                if (!czas->isValid()) czas->start();
+                // A viewer that shows the file says nothing; give it the time a failing one takes.
+                if (p.kod == 0) return czas->elapsed() > 1000;
+                return powiadomienia.size() >= ile;
+            };
+        };
+        uzytkownik.potem("Stawki VAT", lista("Stawki VAT"));
+        uzytkownik.potem("Stawki VAT: Drukuj", [] {
+            auto* plan = widoczne<PlanStawekVAT>();
+            if (plan == nullptr || przycisk(plan, "Drukuj") == nullptr) return false;
+            QTimer::singleShot(0, plan, [plan] { przycisk(plan, "Drukuj")->nacisnij(); });
+            return true;
+        });
+        uzytkownik.potem("powiadomienie o stawkach", czekajNaPowiadomienie(1));
+        uzytkownik.potem("Stawki VAT zamknięte", [] {
+            for (OknoNormalne* o : otwarteOkna()) {
+                o->close = nullptr;
+                o->destroy();
+            }
+            return true;
+        });
+        uzytkownik.potem("Wspólnicy", lista("Wspólnicy"));
+        for (int pozycja : {1, 2}) {
+            uzytkownik.potem("Wspólnicy: Drukuj " + std::to_string(pozycja), [pozycja] {
+                auto* plan = widoczne<PlanWspolnikow>();
+                if (plan == nullptr) return false;
+                QTimer::singleShot(0, plan, [plan, pozycja] { plan->Drukuj(pozycja); });
+                return true;
+            });
+            uzytkownik.potem("powiadomienie o wydruku wspólników", czekajNaPowiadomienie(1u + pozycja));
+        }
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        qputenv("PATH", sciezkaProgramow);
+        rozmowca.najpierw = {};
+
+        QStringList widziane;
+        if (QFile f(pokazane); f.open(QIODevice::ReadOnly))
+            widziane = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        if (!p.kod) {
+            EXPECT_TRUE(widziane.isEmpty());
+        } else {
+            EXPECT_EQ(widziane.size(), 3) << widziane.join(" ").toStdString();
+            for (const QString& w : widziane)
+                EXPECT_TRUE(w.endsWith(".pdf")) << w.toStdString();
+        }
+        if (p.kod == 0) {
+            EXPECT_TRUE(powiadomienia.empty());
+            continue;
+        }
+        ASSERT_EQ(powiadomienia.size(), 3u);
+        for (std::size_t i = 0; i < powiadomienia.size(); ++i) {
+            const Komunikat& kom = powiadomienia[i];
+            EXPECT_EQ(static_cast<int>(kom.rodzaj), static_cast<int>(RodzajKomunikatu::Powiadomienie)) << kom.tekst;
+            EXPECT_EQ(kom.tytul.find("Błąd"), std::string::npos) << kom.tytul;
+            EXPECT_EQ(kom.tekst.rfind(TEKST_BRAKU_PODGLADU, 0), 0u) << kom.tekst;
+            // The path named is the file the viewer was given.
+            if (i < static_cast<std::size_t>(widziane.size()))
+                EXPECT_NE(kom.tekst.find(widziane[static_cast<int>(i)].toStdString()), std::string::npos) << kom.tekst;
+        }
+    }
 }
 
 // With a list open, each entry that must have every window closed asks, and after "Tak" it
