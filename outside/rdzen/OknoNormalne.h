@@ -49,7 +49,8 @@ public:
     // Fits the window into the work area again (its MDI frame or its tab page), after the area
     // changed size: it grows back towards its design size where there is room and gives way
     // down to its smallest. A window whose smallest size is still larger than the area takes
-    // the area's size and scrolls its content inside, above its row of buttons.
+    // the area's size and scrolls its content inside, above its row of buttons. A window of its
+    // own keeps inside the main window's area the same way, while the main window shows.
     void dopasujDoObszaru();
     // The width (scaled pixels) that a window frame needs to show the title whole, with its
     // icon and buttons.
@@ -85,6 +86,7 @@ protected:
 
 private:
     void przewijajTresc();
+    void dopasujDoGlownego();
     QScrollArea* przewijanie_ = nullptr;
     int wysokoscPrzyciskow_ = 0; // the row of buttons kept below the scrolled part
     std::string tytul_;

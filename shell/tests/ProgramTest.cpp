@@ -26,6 +26,7 @@
 #include "Okno.h"
 #include "OknoEdycji.h"
 #include "OknoEdycjiOpcji.h"
+#include "OknoEdycjiPaskaNarzedzi.h"
 #include "OpcjeZakonczOkres.h"
 #include "PoleZaznaczenia.h"
 #include "OknoNormalne.h"
@@ -2331,6 +2332,82 @@ TEST_F(Program, EveryWindowOfTheMenuAndToolbarFitsTakesTheKeysAndClosesOnEsc)
     for (const char* tytul : {"Edycja danych właściciela", "Zakończ okres księgowy", "Stawki VAT"})
         EXPECT_EQ(sprawdzone.count(tytul), 1u) << ::testing::PrintToString(sprawdzone);
     EXPECT_GE(sprawdzone.size(), 15u) << ::testing::PrintToString(sprawdzone);
+}
+
+// A window of its own (the period closing, the toolbar editor) opens inside a main window that
+// is not maximised, in windows and in tabs; where the main window is smaller than the window,
+// it takes the main window's size with its buttons whole.
+TEST_F(Program, WindowsOfTheirOwnOpenInsideAMainWindowThatIsNotMaximised)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Zakończ okres księgowy"});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    struct Okno_ {
+        const char* tytul;
+        std::function<void()> otworz;
+    };
+    const Okno_ okna[] = {
+        {"Zakończ okres księgowy",
+         [] { glowne()->oToolbar->findChild<QToolButton*>("Zakończ okres księgowy")->click(); }},
+        {"Edycja paska narzędzi", [] { OknoEdycjiPaskaNarzedzi::nowe(); }},
+    };
+    std::map<std::string, std::vector<std::string>> bledy;
+    std::set<std::string> sprawdzone;
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + interfejs + "\n");
+        oknoGlowne();
+        for (const QRect glowny : {QRect(8, 32, 1100, 720), QRect(8, 32, 700, 480)}) {
+            const std::string opisGlownego = std::string(interfejs) + " " + std::to_string(glowny.width()) + "x" +
+                                             std::to_string(glowny.height());
+            uzytkownik.potem("okno główne " + opisGlownego, [glowny] {
+                zamknijPowiadomienia();
+                glowne()->showNormal();
+                glowne()->setGeometry(glowny);
+                return true;
+            });
+            for (const Okno_& o : okna) {
+                const std::string klucz = opisGlownego + " " + o.tytul;
+                const std::string tytul = o.tytul;
+                auto czas = std::make_shared<QElapsedTimer>();
+                uzytkownik.potem("otwarcie " + klucz, [o] {
+                    if (!otwarteOkna().empty()) return false;
+                    QTimer::singleShot(0, glowne(), o.otworz);
+                    return true;
+                });
+                uzytkownik.potem("położenie " + klucz, [&, klucz, tytul, czas] {
+                    OknoNormalne* okno = nullptr;
+                    for (OknoNormalne* n : otwarteOkna())
+                        if (n->title() == tytul) okno = n;
+                    if (okno == nullptr) return false;
+                    if (!czas->isValid()) czas->start();
+                    if (czas->elapsed() < 300) return false; // placed and laid out
+                    sprawdzone.insert(klucz);
+                    const QRect obszar = glowne()->geometry();
+                    const auto opis = [](const QRect& r) {
+                        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+                    };
+                    if (!obszar.contains(okno->frameGeometry()))
+                        bledy[klucz].push_back("poza oknem głównym: " + opis(okno->frameGeometry()) + " w " + opis(obszar));
+                    for (QAbstractButton* b : przyciskiOkna(*okno))
+                        if (!obszar.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                            bledy[klucz].push_back("przycisk poza oknem głównym: " + b->text().toStdString());
+                    okno->grab().save(testy::plikObrazu(QString::fromStdString("jx_wlasne_" + klucz + ".png")));
+                    okno->close = nullptr;
+                    okno->destroy();
+                    return true;
+                });
+            }
+        }
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0) << interfejs;
+    }
+    EXPECT_EQ(sprawdzone.size(), 8u) << ::testing::PrintToString(sprawdzone);
+    EXPECT_TRUE(bledy.empty()) << ::testing::PrintToString(bledy);
 }
 
 // Every editor that the toolbar's rows open, and the editors their lists open with "Nowy",
