@@ -302,6 +302,15 @@ std::string dzisiejszyOkres()
     return std::string(skroty[d.month() - 1]) + " '" + std::to_string(d.year() % 100);
 }
 
+// A step's wait for what the window system does later (activation, focus, a deferred
+// deletion): true once the condition holds, or once it has been waited for so long that the
+// check after it may fail.
+bool doczekano(QElapsedTimer& czas, bool warunek, qint64 najdluzej = 10000)
+{
+    if (!czas.isValid()) czas.start();
+    return warunek || czas.elapsed() > najdluzej;
+}
+
 class Program : public ::testing::Test {
 protected:
     void SetUp() override
@@ -1596,9 +1605,12 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
         b->click();
         return true;
     });
+    QElapsedTimer czasFokusu;
     uzytkownik.potem("okno zamknięcia okresu", [&] {
         auto* z = widoczne<ZakonczOkres>();
         if (z == nullptr) return false;
+        // The window manager gives the new window the keyboard a moment later.
+        if (!doczekano(czasFokusu, z->isAncestorOf(QApplication::focusWidget()))) return false;
         tytul = z->title();
         rok = z->nRok();
         miesiac = z->nMiesiac();
@@ -2281,7 +2293,13 @@ TEST_F(Program, EveryWindowOfTheMenuAndToolbarFitsTakesTheKeysAndClosesOnEsc)
                 auto okna = oknaUzytkownika();
                 // Items that only ask or tell something open no window.
                 if (okna.empty()) return czas->elapsed() > 1500;
-                if (czas->elapsed() < 200) return false; // its focus and layout settle
+                if (czas->elapsed() < 200) return false; // its layout settles
+                // The keyboard comes to the new window when the window system activates it.
+                const QWidget* fokus = QApplication::focusWidget();
+                const bool fokusWOknie = std::any_of(okna.begin(), okna.end(), [fokus](const QWidget* o) {
+                    return fokus != nullptr && (fokus == o || o->isAncestorOf(fokus));
+                });
+                if (!fokusWOknie && czas->elapsed() < 10000) return false;
                 for (QWidget* o : okna) {
                     const std::string klucz = nazwaEkranu + " " + tytulOkna(*o);
                     sprawdzone.insert(tytulOkna(*o));
@@ -2785,13 +2803,16 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
                 return true;
             };
         };
-        const auto czekajNaPowiadomienie = [&, p](std::size_t ile) {
+        const auto czekajNaPowiadomienie = [&, p, pokazane](std::size_t ile) {
             auto czas = std::make_shared<QElapsedTimer>();
-            return [&, p, ile, czas] {
+            return [&, p, ile, czas, pokazane] {
+                if (p.kod != 0) return powiadomienia.size() >= ile;
+                // A viewer that shows the file says nothing: once it has the file, a moment for
+                // a notice that must not come.
+                QFile f(pokazane);
+                if (!f.open(QIODevice::ReadOnly) || f.readAll().count('\n') < static_cast<qsizetype>(ile)) return false;
                 if (!czas->isValid()) czas->start();
-                // A viewer that shows the file says nothing; give it the time a failing one takes.
-                if (p.kod == 0) return czas->elapsed() > 1000;
-                return powiadomienia.size() >= ile;
+                return czas->elapsed() > 300;
             };
         };
         uzytkownik.potem("Stawki VAT", lista("Stawki VAT"));
