@@ -334,6 +334,7 @@ void OknoNormalne::closeEvent(QCloseEvent* zdarzenie)
 void OknoNormalne::showEvent(QShowEvent* zdarzenie)
 {
     QWidget::showEvent(zdarzenie);
+    nazwijPola(this);
     dopasujNapisy(this);
     QPushButton* p = przyciskDomyslny();
     if (p == nullptr) return;

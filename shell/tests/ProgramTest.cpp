@@ -101,6 +101,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QAbstractSpinBox>
+#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -2426,6 +2429,84 @@ TEST_F(Program, WindowsOfTheirOwnOpenInsideAMainWindowThatIsNotMaximised)
     }
     EXPECT_EQ(sprawdzone.size(), 8u) << ::testing::PrintToString(sprawdzone);
     EXPECT_TRUE(bledy.empty()) << ::testing::PrintToString(bledy);
+}
+
+namespace {
+
+// The text fields of a window (a line, a number, a list to pick from, a page of text), not the
+// line inside a list or a number field, with the name a screen reader reads for each.
+std::vector<std::pair<QWidget*, std::string>> polaTekstowe(QWidget& okno)
+{
+    std::vector<std::pair<QWidget*, std::string>> wynik;
+    for (QWidget* w : okno.findChildren<QWidget*>()) {
+        const bool tekst = qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr ||
+                           qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QTextEdit*>(w) != nullptr ||
+                           qobject_cast<QPlainTextEdit*>(w) != nullptr;
+        if (!tekst || w->isHidden()) continue;
+        QWidget* rodzic = w->parentWidget();
+        if (qobject_cast<QLineEdit*>(w) != nullptr &&
+            (qobject_cast<QComboBox*>(rodzic) != nullptr || qobject_cast<QAbstractSpinBox*>(rodzic) != nullptr))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QString nazwa = a != nullptr ? a->text(QAccessible::Name).simplified() : QString();
+        // Qt reads a list field on this desktop by its item, whatever its name: its own name counts.
+        if (qobject_cast<QComboBox*>(w) != nullptr) nazwa = w->accessibleName().simplified();
+        wynik.emplace_back(w, nazwa.toStdString());
+    }
+    return wynik;
+}
+
+} // namespace
+
+// Every text field of the company editor and the owner editor has a name a screen reader reads,
+// the one of its label; a label on two lines is read as one.
+TEST_F(Program, TheTextFieldsOfTheCompanyAndOwnerEditorsAreNamedByTheirLabels)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    rozmowca.regula(OknoEdycji::TEKST_ZMIAN, {false, false});
+    pasekUzytkownika(k, {"Dane firmy", "Dane właściciela"});
+    pierwszyStart();
+    oknoGlowne();
+    std::map<std::string, std::vector<std::string>> bezNazwy;
+    std::map<std::string, std::size_t> ilePol;
+    std::string urzad;
+    for (const char* funkcja : {"Dane firmy", "Dane właściciela"}) {
+        uzytkownik.potem(funkcja, [funkcja] {
+            zamknijPowiadomienia();
+            if (!otwarteOkna().empty()) return false;
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(funkcja));
+            if (b == nullptr) return false;
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+        uzytkownik.potem(std::string(funkcja) + ": pola", [&, funkcja] {
+            OknoEdycji* e = widoczne<EdycjaFirmy>();
+            if (e == nullptr) e = widoczne<EdycjaWspolnikow>();
+            if (e == nullptr) return false;
+            const auto pola = polaTekstowe(*e);
+            ilePol[funkcja] = pola.size();
+            for (const auto& [pole, nazwa] : pola) {
+                if (nazwa.empty())
+                    bezNazwy[funkcja].push_back(nazwaKlasyOkna(*pole) + " " + pole->objectName().toStdString() + " " +
+                                                std::to_string(pole->mapTo(e, QPoint(0, 0)).x()) + "," +
+                                                std::to_string(pole->mapTo(e, QPoint(0, 0)).y()));
+                if (auto* w = dynamic_cast<EdycjaWspolnikow*>(e);
+                    w != nullptr && (pole == w->Pole[EdycjaWspolnikow::URZADSKARB] ||
+                                     w->Pole[EdycjaWspolnikow::URZADSKARB]->isAncestorOf(pole)))
+                    urzad = nazwa;
+            }
+            e->close = nullptr;
+            e->destroy();
+            return true;
+        });
+    }
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_GE(ilePol["Dane firmy"], 15u);
+    EXPECT_GE(ilePol["Dane właściciela"], 15u);
+    EXPECT_TRUE(bezNazwy.empty()) << ::testing::PrintToString(bezNazwy);
+    EXPECT_EQ(urzad, "Urząd skarbowy");
 }
 
 // Every editor that the toolbar's rows open, and the editors their lists open with "Nowy",
