@@ -6,6 +6,8 @@
 #include "Dokumenty.h"
 #include "EdycjaFirmy.h"
 #include "EdycjaRoku.h"
+#include "Firma.h"
+#include "PozycjeMenuFunkcyjnego.h"
 #include "PoleSkaliPodatkowej.h"
 #include "EdycjaWspolnikow.h"
 #include "Katalog.h"
@@ -1344,7 +1346,7 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
         QString menu; // empty: the functional menu, tekst its path
         QString tekst;
     };
-    std::vector<std::string> funkcyjne;
+    std::vector<std::string> funkcyjne, zMagazynem;
     std::vector<Pozycja> pozycje;
     std::vector<std::string> nieme;
     std::vector<std::string> strony;
@@ -1433,6 +1435,15 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
             return true;
         });
     }
+    uzytkownik.potem("menu firmy z magazynem", [&] {
+        // The menu as the main window builds it for a company whose warehouse library answers.
+        firma()->gospodarkaMagazynowa = Wartosc(true);
+        glowne()->oMenuFunkcyjne()->ustawPozycje(pozycjeMenuFunkcyjnego());
+        zMagazynem = glowne()->oMenuFunkcyjne()->sciezki();
+        firma()->gospodarkaMagazynowa = Wartosc();
+        glowne()->oMenuFunkcyjne()->ustawPozycje(pozycjeMenuFunkcyjnego());
+        return true;
+    });
     zakoncz();
     EXPECT_EQ(uruchom(), 0);
     EXPECT_EQ(pozycje.size(), 12u + funkcyjne.size());
@@ -1448,9 +1459,13 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
           "Kartoteki i ustawienia/Podatki/Edycja stawek ryczałtu", "Księgowość/Zmień okres księgowy",
           "Administracja/Załóż nowy rok", "Administracja/Usuń rok księgowy", "Administracja/Kopia bezpieczeństwa",
           "Administracja/Przywracanie kopii bezpieczeństwa", "Administracja/Naprawa bazy danych",
-          "Administracja/Przywracanie stanów magazynowych", "Administracja/Ustawienia/Opcje",
+          "Administracja/Ustawienia/Opcje",
           "Administracja/Ustawienia/Skróty klawiszowe", "Administracja/Ustawienia/Pasek narzędzi"})
         EXPECT_NE(std::find(funkcyjne.begin(), funkcyjne.end(), sciezka), funkcyjne.end()) << sciezka;
+    // The company keeps no warehouse: nothing of the warehouse is offered, until it keeps one.
+    const std::string stany = "Administracja/Przywracanie stanów magazynowych";
+    EXPECT_EQ(std::find(funkcyjne.begin(), funkcyjne.end(), stany), funkcyjne.end());
+    EXPECT_NE(std::find(zMagazynem.begin(), zMagazynem.end(), stany), zMagazynem.end());
     EXPECT_EQ(strony, std::vector<std::string>{adresStronyProducenta()});
 }
 
