@@ -2982,6 +2982,7 @@ TEST_F(Program, AfterClosingEveryWindowTheEntryThatAskedOpensItsWindowInBothMode
     const Wejscie wejscia[] = {
         {"Stawki VAT", PlanStawekVAT::PYTANIE_OKNA, "Stawki VAT"},
         {"Edycja skali podatkowej", SkalaPodatkowa::PYTANIE_OKNA, nullptr},
+        {"Edycja stawek ryczałtu", StawkiRyczaltu::PYTANIE_OKNA, StawkiRyczaltu::TYTUL},
         {"Załóż nowy rok", "Przed rozpoczęciem tworzenia nowego roku księgowego należy zamknąć wszystkie okna",
          "Kreator tworzenia nowego roku"},
         {"Usuń rok księgowy", UsunRok::PYTANIE_OKNA, "Kreator usuwania roku"},
