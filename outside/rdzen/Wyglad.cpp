@@ -201,7 +201,8 @@ struct Podpis {
 // The caption of a field: the nearest label on its line to its left, with the labels above
 // and below it in the same column (a caption on two lines); in a table of fields (a row's
 // label with more fields on its line) also the column's heading above; else the nearest label
-// just above it. The line is the control's own (a list field is drawn taller for its list).
+// just above it. The field's line is its top, as high as its control (a list field is drawn
+// taller, with the room of its open list).
 Podpis podpisPola(const QWidget* pole, const QWidget* kontrolka)
 {
     const QWidget* rodzic = pole->parentWidget();
@@ -296,7 +297,7 @@ void nazwijPola(QWidget* okno)
         if (podpis.isEmpty()) podpis = z.tekst;
         // The label takes the user to its field (its "&" key) and names it where the name is read
         // from the label.
-        if (z.napis != nullptr && z.napis->buddy() == nullptr) z.napis->setBuddy(w);
+        if (z.napis != nullptr && z.napis->buddy() == nullptr && !z.napis->text().contains('&')) z.napis->setBuddy(w);
         if (podpis.isEmpty()) podpis = w->toolTip().simplified();
         if (podpis.isEmpty()) podpis = pole->toolTip().simplified();
         if (podpis.endsWith(':')) podpis.chop(1);
