@@ -2842,6 +2842,14 @@ TEST_F(Program, TheTaxScaleEditedAfterClosingEveryWindowIsStoredAndTheProgramRun
         EXPECT_EQ(odczytana, p.stawka);
     }
     EXPECT_EQ(rozmowca.ile("Wystąpił błąd"), 0);
+    // After a restart the last rate saved is the year's.
+    double poRestarcie = 0;
+    oknoGlowne();
+    uzytkownik.potem("powiadomienia", [] { return zamknijPowiadomienia(); });
+    odczytajStawke(uzytkownik, poRestarcie);
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(poRestarcie, przypadki[std::size(przypadki) - 1].stawka);
 }
 
 // A print that the desktop's viewer does not show is not lost: the viewer command (here a
