@@ -67,9 +67,10 @@ const std::vector<WpisMenuFunkcyjnego>& wpisyMenuFunkcyjnego()
 std::vector<PozycjaMenuFunkcyjnego> pozycjeMenuFunkcyjnego()
 {
     std::vector<PozycjaMenuFunkcyjnego> pozycje;
-    // The warehouse library says whether the company keeps a warehouse (a logical of either value).
+    // The company keeps a warehouse when its warehouse library says so, by the rule of the
+    // toolbar's row of the same entry ("!EMPTY(oFirma:gospodarkaMagazynowa)").
     const auto f = firma();
-    const bool magazyn = f && f->gospodarkaMagazynowa.jestLogiczna();
+    const bool magazyn = f && !f->gospodarkaMagazynowa.pusta();
     for (const auto& w : wpisyMenuFunkcyjnego()) {
         if (!funkcjaPaskaDostepna(w.makro) || (w.magazyn && !magazyn)) continue;
         dodaj(pozycje, w.grupa, {w.podpis, w.skrot, [w] { uruchomZMenuFunkcyjnego(w); }, {}});
