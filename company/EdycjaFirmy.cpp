@@ -391,7 +391,10 @@ void EdycjaFirmy::tworzPierwszaZakladke(int rok)
     oPodstawaZwolnieniaZVAT->activate = [this](PrzyciskZIkona&) { podstawaZwolnieniaZVAT(); };
 
     yv -= 50;
-    Pole.ustaw(176, new PoleOpisu(v, {180, yv}, {440, 40}, false, true, true))->create(1767);
+    auto* trescPodstawy = Pole.ustaw(176, new PoleOpisu(v, {180, yv}, {440, 40}, false, true, true));
+    trescPodstawy->create(1767);
+    // The text under the row of "Podstawa zwolnienia z VAT" has no label of its own.
+    trescPodstawy->setAccessibleName("Treść podstawy zwolnienia z VAT");
 }
 
 void EdycjaFirmy::tworzDrugaZakladke()

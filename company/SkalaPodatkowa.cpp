@@ -57,6 +57,7 @@ bool WejscieRoku::init(const Wartosc& oRodzic)
 
     if (!XQL(ZAPYTANIE, rok)) return true;
     obszarZapytania_ = SELECT();
+    generacjaZapytania_ = PULAZBIOROW().generacja(obszarZapytania_);
     OknoEdycji* e = otworzEdytor(obszarZapytania_, static_cast<long>(biezacyObszar().numerRekordu()));
     if (e == nullptr) {
         destroy();
@@ -73,8 +74,8 @@ void WejscieRoku::destroy()
     const int obszar = obszarZapytania_;
     obszarZapytania_ = 0;
     // The query is closed in its own area; a table already closed with all the others
-    // leaves nothing to close.
-    if (PULAZBIOROW().obszar(obszar) == nullptr) return;
+    // leaves nothing to close, and its number may by now hold another's table.
+    if (PULAZBIOROW().obszar(obszar) == nullptr || PULAZBIOROW().generacja(obszar) != generacjaZapytania_) return;
     DBSELECTAREA(obszar);
     XQLCLOSE();
 }

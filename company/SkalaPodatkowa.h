@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,7 @@ protected:
 
 private:
     int obszarZapytania_ = 0;
+    std::uint64_t generacjaZapytania_ = 0; // the query's area as it was opened
 };
 
 class SkalaPodatkowa : public WejscieRoku {

@@ -361,7 +361,8 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         NIEPOWODZENIE(std::string(KontrolaUzytkownikow::TEKST_ODMOWY) + "\r" + tytul);
         return false;
     }
-    if (!PYTANIE("Zamierzasz przywrócić stany magazynowe na podstawie wystawionych dokumentów magazynowych. Przed "
+    // The rebuild writes over every stock and weighted price: Enter answers "Nie".
+    if (!PYTANIEDOMYSLNIENIE("Zamierzasz przywrócić stany magazynowe na podstawie wystawionych dokumentów magazynowych. Przed "
                  "kontynuowaniem zalecane jest wykonanie kopii bezpieczeństwa. Z opcji tej zalecane jest korzystać "
                  "jedynie w przypadku uszkodzenia kartoteki towarów.\r\nCzy jesteś pewien, że chcesz teraz przywrócić "
                  "stany magazynowe?"))

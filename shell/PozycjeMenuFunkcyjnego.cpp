@@ -1,6 +1,7 @@
 #include "PozycjeMenuFunkcyjnego.h"
 
 #include "BladWykonania.h"
+#include "Firma.h"
 #include "Komunikaty.h"
 #include "PasekNarzedzi.h"
 #include "Siec.h"
@@ -54,7 +55,8 @@ const std::vector<WpisMenuFunkcyjnego>& wpisyMenuFunkcyjnego()
         {"Administracja", "Przywracanie kopii bezpieczeństwa", "BackDown():new()", "Ctrl+Shift+T"},
         {"Administracja", "Indeksowanie bazy danych", "Indeksowanie():Indeksuj(RokKsiegowy, .T.)", "Ctrl+Shift+I"},
         {"Administracja", "Naprawa bazy danych", "Naprawianie():new()", "Ctrl+Shift+H"},
-        {"Administracja", "Przywracanie stanów magazynowych", "PRZYWRACANIESTANOWMAGAZYNOWYCH()", "Ctrl+Shift+P"},
+        {"Administracja", "Przywracanie stanów magazynowych", "PRZYWRACANIESTANOWMAGAZYNOWYCH()", "Ctrl+Shift+P",
+         true},
         {"Administracja/Ustawienia", "Opcje", "OknoEdycjiOpcji():Stworz()", "Ctrl+Shift+O"},
         {"Administracja/Ustawienia", "Skróty klawiszowe", "PlanSkrotow():new()", "Ctrl+Shift+J"},
         {"Administracja/Ustawienia", "Pasek narzędzi", "OknoEdycjiPaskaNarzedzi():new()", "Ctrl+Shift+G"},
@@ -65,8 +67,12 @@ const std::vector<WpisMenuFunkcyjnego>& wpisyMenuFunkcyjnego()
 std::vector<PozycjaMenuFunkcyjnego> pozycjeMenuFunkcyjnego()
 {
     std::vector<PozycjaMenuFunkcyjnego> pozycje;
+    // The company keeps a warehouse when its warehouse library says so, by the rule of the
+    // toolbar's row of the same entry ("!EMPTY(oFirma:gospodarkaMagazynowa)").
+    const auto f = firma();
+    const bool magazyn = f && !f->gospodarkaMagazynowa.pusta();
     for (const auto& w : wpisyMenuFunkcyjnego()) {
-        if (!funkcjaPaskaDostepna(w.makro)) continue;
+        if (!funkcjaPaskaDostepna(w.makro) || (w.magazyn && !magazyn)) continue;
         dodaj(pozycje, w.grupa, {w.podpis, w.skrot, [w] { uruchomZMenuFunkcyjnego(w); }, {}});
     }
     return pozycje;

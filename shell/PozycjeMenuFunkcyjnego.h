@@ -18,6 +18,8 @@ struct WpisMenuFunkcyjnego {
     // The expression it runs, as a FUNKCJE row's MAKRO.
     std::string makro;
     std::string skrot;
+    // Offered only where the company keeps a warehouse.
+    bool magazyn = false;
 };
 
 // Every entry the program knows, built or not, in the menu's order.

@@ -65,7 +65,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QProcess>
 #include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <clocale>
@@ -166,6 +169,34 @@ void przechwycSygnalyKonca(QObject* rodzic)
         sigaction(s, &sa, nullptr);
 }
 
+// Shows a file in the desktop's program for its kind. The desktop's opener looks for that
+// program only once it runs, and exits with an error when there is none (3) or it failed:
+// then niePokazano runs, so that the user learns where the file is. Without the opener the
+// platform's own way is tried, whose answer is all there is to know.
+bool pokazWProgramieDesktopu(const std::string& sciezka, std::function<void()> niePokazano)
+{
+    const QString plik = QString::fromStdString(sciezka);
+    const QString otwieracz = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (otwieracz.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(plik));
+    auto* proces = new QProcess(QCoreApplication::instance());
+    proces->setProgram(otwieracz);
+    proces->setArguments({plik});
+    proces->setStandardOutputFile(QProcess::nullDevice());
+    proces->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(proces, &QProcess::finished, proces,
+                     [proces, niePokazano = std::move(niePokazano)](int kod, QProcess::ExitStatus stan) {
+                         proces->deleteLater();
+                         // An opener ended with the program is no viewer's answer.
+                         if (QCoreApplication::closingDown() || !niePokazano) return;
+                         if (stan == QProcess::NormalExit && kod == 0) return;
+                         QTimer::singleShot(0, QCoreApplication::instance(), niePokazano);
+                     });
+    proces->start();
+    if (proces->waitForStarted()) return true;
+    delete proces;
+    return false;
+}
+
 // A window class reached by name: Klasa():new(...) opens it and answers no object.
 template <class Otwarcie> void klasaOkna(const char* nazwa, Otwarcie otwarcie)
 {
@@ -251,9 +282,7 @@ void zainstalujUslugiProgramu()
     ustawOtwieranieStron(
         [](const std::string& adres) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres))); });
     // A printed sheet goes to the desktop's program for PDF files, as a local file.
-    ustawOtwieranieDokumentow([](const std::string& sciezka) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(sciezka)));
-    });
+    ustawPokazywanieDokumentow(pokazWProgramieDesktopu);
     // The persons authorised to issue invoices and the keyboard shortcuts, opened by class
     // name (their FUNKCJE rows); the shortcut service takes the user's keys from SKROTY.
     PlanOsobUprawnionychDoWystawianiaFaktur::zarejestrujKlase();

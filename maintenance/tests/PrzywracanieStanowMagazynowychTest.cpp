@@ -290,6 +290,9 @@ TEST_F(PrzywracanieStanow, RefusalsChangeNothing)
         testy::SkryptowanyRozmowca r;
         r.oczekujPytania(kPytanie, false);
         EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        // The rebuild writes over every stock: Enter on the question answers "Nie".
+        ASSERT_EQ(r.pokazane.size(), 1u);
+        EXPECT_TRUE(r.pokazane[0].domyslnieNie);
     }
     Siec::ustawWersjeSieciowa(true);
     std::vector<std::string> prawa;

@@ -183,8 +183,10 @@ std::string drukujDokumentPdf(const std::string& tytul, const std::string& html,
 
 bool pokazWydruk(const std::string& plik)
 {
-    if (OTWORZDOKUMENT(plik)) return true;
-    POWIADOMIENIE(TEKST_BRAKU_PODGLADU + plik);
+    // Also when the viewer started says only later that it could not show the file.
+    const auto niePokazano = [plik] { POWIADOMIENIE(TEKST_BRAKU_PODGLADU + plik); };
+    if (OTWORZDOKUMENT(plik, niePokazano)) return true;
+    niePokazano();
     return false;
 }
 

@@ -25,7 +25,8 @@ constexpr int ORIENTACJA_POZIOMA = 2;
 // (pokazWydruk).
 std::string drukujDokumentPdf(const std::string& tytul, const std::string& html, bool poziomo = false);
 
-// Opens a printed PDF for the user; when no program shows it, says where it was written.
+// Opens a printed PDF for the user; when no program shows it (none found, none started, or the
+// viewer ended with an error), says where it was written. False when that was known at once.
 bool pokazWydruk(const std::string& plik);
 static constexpr const char* TEKST_BRAKU_PODGLADU =
     "Nie udało się otworzyć wydruku w programie do przeglądania dokumentów. Wydruk zapisano w pliku: ";

@@ -8,6 +8,7 @@
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "WydrukPdf.h"
 #include "ZusWspolnika.h"
 
 #include <QDir>
@@ -147,8 +148,7 @@ std::vector<std::string> zapisaneWydruki;
 
 // Writes the page into a new PDF file of the temporary folder and opens it for the user;
 // the file's path, or empty when it could not be written (the user is told).
-std::string drukujDoPdf(const QString& strona, const QString& tytul, const char* wzorNazwy, const char* bladZapisu,
-                        const char* bladOtwarcia)
+std::string drukujDoPdf(const QString& strona, const QString& tytul, const char* wzorNazwy, const char* bladZapisu)
 {
     // The file is made under a name of its own first, so no other file is written over.
     // Qt names no folder for a TMPDIR that does not exist: the file would land at the root.
@@ -185,7 +185,7 @@ std::string drukujDoPdf(const QString& strona, const QString& tytul, const char*
         return {};
     }
     const std::string wynik = sciezka.toStdString();
-    if (!OTWORZDOKUMENT(wynik)) NIEPOWODZENIE(bladOtwarcia + wynik);
+    pokazWydruk(wynik); // a file no viewer shows: the user is told where it is
     return wynik;
 }
 
@@ -197,8 +197,7 @@ std::string Druki::DrukujWspolnika(const Wartosc& tabela, bool zdrowotneDoPKPiR,
     const ObszarRoboczy& o = biezacyObszar();
     if (o.eof()) return {};
     return drukujDoPdf(arkusz(o, tabela, zdrowotneDoPKPiR, spoleczneDoPKPiR, fpDoPKPiR),
-                       QStringLiteral("Dane wspólnika"), "Jx-wspolnik-XXXXXX.pdf", TEKST_BLEDU_ZAPISU,
-                       TEKST_BLEDU_OTWARCIA);
+                       QStringLiteral("Dane wspólnika"), "Jx-wspolnik-XXXXXX.pdf", TEKST_BLEDU_ZAPISU);
 }
 
 std::string Druki::DrukujWspolnikow()
@@ -211,7 +210,7 @@ std::string Druki::DrukujWspolnikow()
     const QString strona = zestawienie(o);
     o.idzDo(numer);
     return drukujDoPdf(strona, QStringLiteral("Zestawienie wspólników"), "Jx-wspolnicy-XXXXXX.pdf",
-                       TEKST_BLEDU_ZAPISU_ZESTAWIENIA, TEKST_BLEDU_OTWARCIA_ZESTAWIENIA);
+                       TEKST_BLEDU_ZAPISU_ZESTAWIENIA);
 }
 
 int Druki::usunWydruki()

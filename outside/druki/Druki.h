@@ -37,9 +37,7 @@ public:
     static void zarejestrujKlase();
 
     static constexpr const char* TEKST_BLEDU_ZAPISU = "Nie udało się zapisać wydruku danych wspólnika.";
-    static constexpr const char* TEKST_BLEDU_OTWARCIA = "Nie udało się otworzyć wydruku danych wspólnika: ";
     static constexpr const char* TEKST_BLEDU_ZAPISU_ZESTAWIENIA = "Nie udało się zapisać zestawienia wspólników.";
-    static constexpr const char* TEKST_BLEDU_OTWARCIA_ZESTAWIENIA = "Nie udało się otworzyć zestawienia wspólników: ";
 };
 
 } // namespace jx

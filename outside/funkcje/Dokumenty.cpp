@@ -13,9 +13,9 @@ namespace jx {
 namespace {
 
 std::mutex blokadaDokumentow;
-std::function<bool(const std::string&)>& otwieranieDokumentow()
+PokazywanieDokumentu& otwieranieDokumentow()
 {
-    static std::function<bool(const std::string&)> o;
+    static PokazywanieDokumentu o;
     return o;
 }
 
@@ -42,14 +42,19 @@ Data PARSUJDATE(const std::string& tekst)
 }
 
 namespace {
-bool otworz(const std::string& sciezka);
+bool otworz(const std::string& sciezka, std::function<void()> niePokazano = {});
 }
 
 bool OTWORZDOKUMENT(const std::string& sciezka)
 {
+    return OTWORZDOKUMENT(sciezka, {});
+}
+
+bool OTWORZDOKUMENT(const std::string& sciezka, std::function<void()> niePokazano)
+{
     std::error_code blad;
     if (sciezka.empty() || !std::filesystem::is_regular_file(sciezka, blad)) return false;
-    return otworz(sciezka);
+    return otworz(sciezka, std::move(niePokazano));
 }
 
 bool EXPLORE(const std::string& katalog)
@@ -60,14 +65,14 @@ bool EXPLORE(const std::string& katalog)
 }
 
 namespace {
-bool otworz(const std::string& sciezka)
+bool otworz(const std::string& sciezka, std::function<void()> niePokazano)
 {
-    std::function<bool(const std::string&)> o;
+    PokazywanieDokumentu o;
     {
         std::lock_guard lock(blokadaDokumentow);
         o = otwieranieDokumentow();
     }
-    if (o) return o(sciezka);
+    if (o) return o(sciezka, std::move(niePokazano));
 #ifdef _WIN32
     return URUCHOM("explorer", {sciezka});
 #else
@@ -78,8 +83,15 @@ bool otworz(const std::string& sciezka)
 
 void ustawOtwieranieDokumentow(std::function<bool(const std::string&)> o)
 {
+    PokazywanieDokumentu p;
+    if (o) p = [o = std::move(o)](const std::string& sciezka, const std::function<void()>&) { return o(sciezka); };
+    ustawPokazywanieDokumentow(std::move(p));
+}
+
+void ustawPokazywanieDokumentow(PokazywanieDokumentu p)
+{
     std::lock_guard lock(blokadaDokumentow);
-    otwieranieDokumentow() = std::move(o);
+    otwieranieDokumentow() = std::move(p);
 }
 
 } // namespace jx

@@ -153,13 +153,15 @@ OknoNormalne* GlowneOkno::oknoZakladki(int i) const
 
 std::vector<OknoNormalne*> GlowneOkno::childList() const
 {
+    // A window closed is no longer open, though its page or frame waits for its deletion:
+    // work that asked for every window closed goes on at once.
     std::vector<OknoNormalne*> wynik;
     if (tdi_) {
         for (int i = 0; i < zakladki_->count(); ++i)
-            if (OknoNormalne* o = oknoZakladki(i)) wynik.push_back(o);
+            if (OknoNormalne* o = oknoZakladki(i); o != nullptr && !o->zamkniete()) wynik.push_back(o);
     } else {
         for (QMdiSubWindow* r : mdi_->subWindowList())
-            if (auto* o = dynamic_cast<OknoNormalne*>(r->widget())) wynik.push_back(o);
+            if (auto* o = dynamic_cast<OknoNormalne*>(r->widget()); o != nullptr && !o->zamkniete()) wynik.push_back(o);
     }
     return wynik;
 }

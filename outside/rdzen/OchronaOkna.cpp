@@ -7,6 +7,8 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QVariant>
 
 namespace jx {
@@ -76,18 +78,43 @@ int wykonajDialog(QDialog& dialog)
 
 namespace {
 
-// The date column of Qt's own chooser follows the system's language (English month names
-// under C); the program speaks Polish.
+// The columns of Qt's own chooser follow the system's language (under C: "30.07 KiB", "Zip
+// archive", English month names); the program speaks Polish in all of them.
 class PolskieDatyPlikow : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex& indeks, int rola) const override
     {
-        if (rola == Qt::DisplayRole && indeks.column() == 3)
-            if (auto* pliki = qobject_cast<QFileSystemModel*>(sourceModel())) {
-                const QDateTime czas = pliki->lastModified(mapToSource(indeks));
-                if (czas.isValid()) return QLocale(QLocale::Polish, QLocale::Poland).toString(czas, QLocale::ShortFormat);
+        auto* pliki = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (rola != Qt::DisplayRole || pliki == nullptr) return QIdentityProxyModel::data(indeks, rola);
+        const QLocale polski(QLocale::Polish, QLocale::Poland);
+        const QModelIndex zrodlo = mapToSource(indeks);
+        switch (indeks.column()) {
+        case 1: // the size of a file (a folder shows none)
+            if (!pliki->isDir(zrodlo)) return polski.formattedDataSize(pliki->size(zrodlo));
+            break;
+        case 2: // a file's kind: the description of its type in Polish
+            if (!pliki->isDir(zrodlo)) {
+                const QMimeType typ =
+                    QMimeDatabase().mimeTypeForFile(pliki->fileInfo(zrodlo), QMimeDatabase::MatchExtension);
+                if (typ.isValid() && !typ.isDefault()) {
+                    // The description is chosen by the default language, which stays the system's.
+                    const QLocale poprzedni;
+                    QLocale::setDefault(polski);
+                    const QString opis = typ.comment();
+                    QLocale::setDefault(poprzedni);
+                    if (!opis.isEmpty()) return opis;
+                }
             }
+            break;
+        case 3: {
+            const QDateTime czas = pliki->lastModified(zrodlo);
+            if (czas.isValid()) return polski.toString(czas, QLocale::ShortFormat);
+            break;
+        }
+        default:
+            break;
+        }
         return QIdentityProxyModel::data(indeks, rola);
     }
 };

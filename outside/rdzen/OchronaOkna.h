@@ -44,8 +44,8 @@ private:
 // QDialog::exec over the window that opened the dialog (its parent), guarded.
 int wykonajDialog(QDialog& dialog);
 
-// The chooser's date column in Polish whatever the system's language ("14.12.2026 10:15");
-// sizes and names as the chooser shows them.
+// The chooser's columns in Polish whatever the system's language: a file's size ("30,07 KiB"),
+// its kind ("Archiwum ZIP") and its date ("14.12.2026 10:15"); names as they are.
 void polskieDatyWyboru(QFileDialog& dialog);
 
 // The folder chooser of a window: the folder, or nothing when the user cancelled or the

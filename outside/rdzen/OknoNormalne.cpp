@@ -82,6 +82,8 @@ void OknoNormalne::pokaz()
 {
     create();
     QWidget* r = ramka();
+    // A window of its own is placed before it shows, so it does not jump.
+    if (r == this && isWindow()) dopasujDoGlownego();
     r->show();
     // An MDI frame grows by its title and borders, so the drawing area keeps its size. The
     // frame's margins hold them: the window's own size says nothing when a minimum size
@@ -127,6 +129,10 @@ QSize OknoNormalne::najmniejszyRozmiar() const
 
 void OknoNormalne::dopasujDoObszaru()
 {
+    if (isWindow()) {
+        dopasujDoGlownego();
+        return;
+    }
     if (auto* r = qobject_cast<QMdiSubWindow*>(ramka())) {
         if (r->isMinimized() || r->isMaximized()) return;
         const QWidget* obszar = r->parentWidget();
@@ -158,6 +164,36 @@ void OknoNormalne::dopasujDoObszaru()
     const QSize najmniejszy = najmniejszyRozmiar().expandedTo(minimumSize());
     if (najmniejszy.width() <= obszar.width() && najmniejszy.height() <= obszar.height()) return;
     przewijajTresc();
+}
+
+void OknoNormalne::dopasujDoGlownego()
+{
+    const GlowneOkno* g = GlowneOkno::instancja();
+    if (g == nullptr || static_cast<const QWidget*>(g) == this || !g->isVisible() || g->isMinimized()) return;
+    const QRect obszar = g->geometry();
+    // The window manager's frame: the window's own once shown, else the main window's.
+    const QWidget* wzor = isVisible() ? static_cast<const QWidget*>(this) : g;
+    const QRect wnetrze = wzor->geometry(), zewnatrz = wzor->frameGeometry();
+    const QMargins rama(wnetrze.left() - zewnatrz.left(), wnetrze.top() - zewnatrz.top(),
+                        zewnatrz.right() - wnetrze.right(), zewnatrz.bottom() - wnetrze.bottom());
+    const QSize miejsce = obszar.size().shrunkBy(rama);
+    if (miejsce.width() <= 0 || miejsce.height() <= 0) return;
+    if (przewijanie_ == nullptr) {
+        const QSize najmniejszy = najmniejszyRozmiar().expandedTo(minimumSize());
+        if (najmniejszy.width() > miejsce.width() || najmniejszy.height() > miejsce.height()) przewijajTresc();
+    }
+    // Larger than the main window: as large as its area, the content scrolling above the buttons.
+    const QSize rozmiar = size().boundedTo(miejsce).expandedTo(minimumSize());
+    if (rozmiar != size()) resize(rozmiar);
+    // A window's position is its frame's: one that reaches past the main window goes to its
+    // middle, and stays inside where it can.
+    const QSize calosc = rozmiar.grownBy(rama);
+    if (obszar.contains(QRect(pos(), calosc))) return;
+    const int x = std::max(obszar.left(), std::min(obszar.left() + (obszar.width() - calosc.width()) / 2,
+                                                   obszar.right() + 1 - calosc.width()));
+    const int y = std::max(obszar.top(), std::min(obszar.top() + (obszar.height() - calosc.height()) / 2,
+                                                  obszar.bottom() + 1 - calosc.height()));
+    move(x, y);
 }
 
 void OknoNormalne::przewijajTresc()
@@ -267,11 +303,15 @@ void OknoNormalne::centruj()
     QWidget* r = ramka();
     const QWidget* rodzic = r->parentWidget();
     QRect obszar;
+    const GlowneOkno* glowne = GlowneOkno::instancja();
     if (rodzic != nullptr)
         obszar = rodzic->rect();
+    else if (glowne != nullptr && static_cast<const QWidget*>(glowne) != this && glowne->isVisible() && !glowne->isMinimized())
+        obszar = glowne->geometry(); // a window of its own over the main window
     else if (const QScreen* e = QGuiApplication::primaryScreen())
         obszar = e->availableGeometry();
     r->move(obszar.center() - QPoint(r->width() / 2, r->height() / 2));
+    if (isWindow()) dopasujDoGlownego();
 }
 
 void OknoNormalne::minSize(Rozmiar rozmiar)
@@ -288,11 +328,13 @@ void OknoNormalne::closeEvent(QCloseEvent* zdarzenie)
         return;
     }
     zdarzenie->accept();
+    zamkniete_ = true;
 }
 
 void OknoNormalne::showEvent(QShowEvent* zdarzenie)
 {
     QWidget::showEvent(zdarzenie);
+    nazwijPola(this);
     dopasujNapisy(this);
     QPushButton* p = przyciskDomyslny();
     if (p == nullptr) return;

@@ -49,7 +49,8 @@ public:
     // Fits the window into the work area again (its MDI frame or its tab page), after the area
     // changed size: it grows back towards its design size where there is room and gives way
     // down to its smallest. A window whose smallest size is still larger than the area takes
-    // the area's size and scrolls its content inside, above its row of buttons.
+    // the area's size and scrolls its content inside, above its row of buttons. A window of its
+    // own keeps inside the main window's area the same way, while the main window shows.
     void dopasujDoObszaru();
     // The width (scaled pixels) that a window frame needs to show the title whole, with its
     // icon and buttons.
@@ -62,6 +63,9 @@ public:
     // The button that Enter presses when the focus is on no button: the one marked default;
     // a dialog without one gets its confirming button ("OK", "Zapisz" ...) as its default.
     QPushButton* przyciskDomyslny() const;
+
+    // Closed and only waiting for its deletion (a tab page goes a moment after its window).
+    bool zamkniete() const { return zamkniete_; }
 
     // Asked when the user closes the window: false keeps it open.
     std::function<bool()> close;
@@ -82,6 +86,7 @@ protected:
 
 private:
     void przewijajTresc();
+    void dopasujDoGlownego();
     QScrollArea* przewijanie_ = nullptr;
     int wysokoscPrzyciskow_ = 0; // the row of buttons kept below the scrolled part
     std::string tytul_;
@@ -89,6 +94,7 @@ private:
     QSize najmniejszy_; // invalid: the design size
     bool utworzone_ = false;
     bool niszczone_ = false;
+    bool zamkniete_ = false;
     bool wypelnia_ = false;
 };
 

@@ -5,14 +5,24 @@
 #include "PoleEdycyjne.h"
 #include "PoleZaznaczenia.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyleFactory>
+#include <QTextEdit>
 #include <QTranslator>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace jx {
 
@@ -161,6 +171,138 @@ bool zaladujTlumaczeniaQt()
         return false;
     }
     return true;
+}
+
+namespace {
+
+// A control the user types or picks a text in; the line inside a list or a number field is
+// the list's or the field's own.
+bool poleTekstowe(const QWidget* w)
+{
+    const QWidget* r = w->parentWidget();
+    if (qobject_cast<const QLineEdit*>(w) != nullptr)
+        return qobject_cast<const QComboBox*>(r) == nullptr && qobject_cast<const QAbstractSpinBox*>(r) == nullptr;
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr || qobject_cast<const QComboBox*>(w) != nullptr ||
+           qobject_cast<const QTextEdit*>(w) != nullptr || qobject_cast<const QPlainTextEdit*>(w) != nullptr;
+}
+
+// A label's whole text on one line (a label shortened to fit keeps its whole text aside).
+QString tekstNapisu(const QLabel* n)
+{
+    const QVariant pelny = n->property("jx_pelnyTekst");
+    return (pelny.isValid() ? pelny.toString() : n->text()).simplified();
+}
+
+struct Podpis {
+    QString tekst;
+    QLabel* napis = nullptr; // the label it comes from first
+};
+
+// The caption of a field: the nearest label on its line to its left, with the labels above
+// and below it in the same column (a caption on two lines); in a table of fields (a row's
+// label with more fields on its line) also the column's heading above; else the nearest label
+// just above it. The field's line is its top, as high as its control (a list field is drawn
+// taller, with the room of its open list).
+Podpis podpisPola(const QWidget* pole, const QWidget* kontrolka)
+{
+    const QWidget* rodzic = pole->parentWidget();
+    if (rodzic == nullptr) return {};
+    // The field's place, as high as its control: the control may not be laid out yet.
+    QRect r = pole->geometry();
+    r.setHeight(std::min(r.height(), std::max(kontrolka->sizeHint().height(), DpiScale::Scale(20))));
+    // On the line: sharing more than a few pixels of its height (the next line only touches it).
+    const auto naLinii = [&r](const QRect& g) {
+        return std::min(g.bottom(), r.bottom()) - std::max(g.top(), r.top()) >= DpiScale::Scale(5);
+    };
+    std::vector<const QLabel*> napisy;
+    std::vector<QRect> pola; // the other fields beside it
+    for (QObject* o : rodzic->children()) {
+        auto* w = qobject_cast<const QWidget*>(o);
+        if (w == nullptr || w->isWindow() || w->isHidden() || w == pole) continue;
+        if (auto* n = qobject_cast<const QLabel*>(w)) {
+            if (!tekstNapisu(n).isEmpty() && n->textFormat() != Qt::RichText) napisy.push_back(n);
+        } else if (dynamic_cast<const PoleEdycyjne*>(w) != nullptr || poleTekstowe(w)) {
+            QRect g = w->geometry();
+            g.setHeight(std::min(g.height(), DpiScale::Scale(25)));
+            pola.push_back(g);
+        }
+    }
+    const int odstep = DpiScale::Scale(ODSTEP);
+    const QLabel* lewy = nullptr;
+    for (const QLabel* n : napisy) {
+        const QRect g = n->geometry();
+        if (g.left() < r.left() && naLinii(g) && g.right() <= r.left() + odstep &&
+            (lewy == nullptr || g.right() > lewy->geometry().right()))
+            lewy = n;
+    }
+    const auto nad = [&](bool blisko) {
+        const QLabel* wynik = nullptr;
+        for (const QLabel* n : napisy) {
+            const QRect g = n->geometry();
+            if (g.bottom() <= r.top() + odstep && g.left() < r.right() && g.right() > r.left() &&
+                (!blisko || r.top() - g.bottom() <= DpiScale::Scale(25)) &&
+                (wynik == nullptr || g.bottom() > wynik->geometry().bottom()))
+                wynik = n;
+        }
+        return wynik;
+    };
+    if (lewy == nullptr) {
+        QLabel* n = const_cast<QLabel*>(nad(true));
+        return n != nullptr ? Podpis{tekstNapisu(n), n} : Podpis{};
+    }
+    std::vector<const QLabel*> kolumna;
+    for (const QLabel* n : napisy)
+        if (n->geometry().left() == lewy->geometry().left() && naLinii(n->geometry())) kolumna.push_back(n);
+    std::sort(kolumna.begin(), kolumna.end(),
+              [](const QLabel* a, const QLabel* b) { return a->geometry().top() < b->geometry().top(); });
+    QStringList czesci;
+    for (const QLabel* n : kolumna)
+        czesci << tekstNapisu(n);
+    QString podpis = czesci.join(' ');
+    // A table: another field between the row's label and this one, or the next on the line a field.
+    bool tabela = false;
+    int nastepnyPole = std::numeric_limits<int>::max(), nastepnyNapis = std::numeric_limits<int>::max();
+    for (const QRect& g : pola) {
+        if (!naLinii(g)) continue;
+        if (g.left() > lewy->geometry().right() && g.right() < r.left()) tabela = true;
+        if (g.left() > r.right()) nastepnyPole = std::min(nastepnyPole, g.left());
+    }
+    for (const QLabel* n : napisy)
+        if (naLinii(n->geometry()) && n->geometry().left() > r.right())
+            nastepnyNapis = std::min(nastepnyNapis, n->geometry().left());
+    if (nastepnyPole < nastepnyNapis) tabela = true;
+    if (tabela)
+        if (const QLabel* naglowek = nad(false); naglowek != nullptr && !kolumna.empty() &&
+                                                 naglowek->geometry().bottom() < kolumna.front()->geometry().top())
+            podpis += QStringLiteral(" – ") + tekstNapisu(naglowek);
+    return {podpis, const_cast<QLabel*>(lewy)};
+}
+
+} // namespace
+
+void nazwijPola(QWidget* okno)
+{
+    for (QWidget* w : okno->findChildren<QWidget*>()) {
+        if (!poleTekstowe(w) || !w->accessibleName().isEmpty()) continue;
+        // The label stands beside the framework's field, which holds the line.
+        const QWidget* pole = w;
+        for (const QWidget* r = w->parentWidget(); r != nullptr && r != okno; r = r->parentWidget())
+            if (dynamic_cast<const PoleEdycyjne*>(r) != nullptr) {
+                pole = r;
+                break;
+            }
+        // A name the window gave its field (one captioned by a check box or by the row above).
+        QString podpis = pole != w ? pole->accessibleName() : QString();
+        const Podpis z = podpisPola(pole, w);
+        if (podpis.isEmpty()) podpis = z.tekst;
+        // The label takes the user to its field (its "&" key) and names it where the name is read
+        // from the label.
+        if (z.napis != nullptr && z.napis->buddy() == nullptr && !z.napis->text().contains('&')) z.napis->setBuddy(w);
+        if (podpis.isEmpty()) podpis = w->toolTip().simplified();
+        if (podpis.isEmpty()) podpis = pole->toolTip().simplified();
+        if (podpis.endsWith(':')) podpis.chop(1);
+        if (!podpis.isEmpty()) w->setAccessibleName(podpis);
+    }
 }
 
 void dopasujNapisy(QWidget* okno)

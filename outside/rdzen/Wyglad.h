@@ -21,6 +21,11 @@ bool zaladujTlumaczeniaQt();
 // with "…" (keeping the whole text as a hint).
 void dopasujNapisy(QWidget* okno);
 
+// Each text field without a name for a screen reader takes the name the window gave its
+// framework field, else its label's: the nearest label on its line to its left (a caption on
+// two lines read as one), else the one just above it, else its hint.
+void nazwijPola(QWidget* okno);
+
 // A small dialog laid out by Qt is as narrow as its fields; its title would then be cut
 // short by the window manager. Widens the window so the whole title fits beside the
 // frame's icon and buttons.

@@ -16,12 +16,16 @@ std::shared_ptr<ZbiorObszaru> ZbiorObszaru::otworz(const std::string& tabela)
     if (numer <= 0) return nullptr;
     auto z = std::make_shared<ZbiorObszaru>(numer);
     z->wlasny_ = true;
+    z->generacja_ = PULAZBIOROW().generacja(numer);
     return z;
 }
 
 ZbiorObszaru::~ZbiorObszaru()
 {
     if (!wlasny_) return;
+    // The table is closed only while its area still holds it: once every table was closed
+    // (before a window that needs them all closed), the number may already be another's.
+    if (PULAZBIOROW().generacja(numer_) != generacja_) return;
     ZachowanieObszaru zachowanie;
     PULAZBIOROW().zamknij(numer_);
 }
@@ -29,6 +33,8 @@ ZbiorObszaru::~ZbiorObszaru()
 ObszarRoboczy& ZbiorObszaru::obszar() const
 {
     ObszarRoboczy* o = PULAZBIOROW().obszar(numer_);
+    // A table of its own closed meanwhile is not read in the table that took its number.
+    if (wlasny_ && PULAZBIOROW().generacja(numer_) != generacja_) o = nullptr;
     if (o == nullptr) throw BladWykonania("Obszar roboczy " + std::to_string(numer_) + " nie jest otwarty");
     return *o;
 }

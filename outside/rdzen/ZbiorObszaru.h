@@ -4,6 +4,7 @@
 
 #include "ZbiorRekordow.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,7 @@ private:
 
     int numer_;
     bool wlasny_ = false;
+    std::uint64_t generacja_ = 0; // of the area when it opened the table of its own
 };
 
 // Makes the windows open tables by name through the database layer.

@@ -232,9 +232,9 @@ void EdycjaWspolnikow::TworzPola()
     imie->create(Wartosc(120));
     imie->wymagane();
     y -= 30;
-    // On two lines, as "Numer dowodu osobistego" below: on one the label would shrink its font.
-    new Napis(strona, {10, y + 10}, "Urząd");
-    new Napis(strona, {10, y - 5}, "skarbowy");
+    // One label on two lines, as "Numer dowodu osobistego" below: on one line it would shrink its
+    // font; read as one caption of the field.
+    new Napis(strona, {10, y - 5}, "Urząd\rskarbowy", {85, 35});
     auto* urzad = Pole.ustaw(URZADSKARB, new PoleUrzeduSkarbowego(strona, {100, y}, {w - 145, 20}));
     urzad->create(Wartosc(117));
     y -= 30;
@@ -262,8 +262,7 @@ void EdycjaWspolnikow::TworzPola()
     new Napis(strona, {10, y}, "Mikrorachunek");
     Pole.ustaw(17, new PoleMikrorachunku(strona, {100, y}, {230, 20}))->create();
     y -= 30;
-    new Napis(strona, {10, y + 10}, "Numer dowodu");
-    new Napis(strona, {10, y - 5}, "osobistego");
+    new Napis(strona, {10, y - 5}, "Numer dowodu\rosobistego", {85, 35});
     Pole.ustaw(160, new PoleTekstowe(strona, {100, y}, {200, 20}, 9))->create();
     y -= 30;
     new Napis(strona, {10, y}, "Kraj");
@@ -398,6 +397,7 @@ void EdycjaWspolnikow::tworzZakladkePodatku(int y0)
                                              "z art. 44 ust. 6b\u00a0ustawy o PIT"));
         auto* kwotaZaliczki = Pole.ustaw(337, new PoleZlotowki(strona, {200, y + 30}, {150, 20}));
         kwotaZaliczki->create();
+        kwotaZaliczki->setAccessibleName("Kwota zaliczki uproszczonej"); // captioned by the check box above
         kwotaZaliczki->ustaw(0.0, 0, false);
         kwotaZaliczki->hide();
         zaliczka->selected = [this](bool zaznaczone) {

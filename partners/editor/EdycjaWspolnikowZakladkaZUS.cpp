@@ -198,6 +198,7 @@ void EdycjaWspolnikow::tworzZakladkeZUS(int y0, int w)
         // The choice ends at the column's edge; its list opens as wide as its items.
         auto* chorobowe = Pole.ustaw(335, new PoleZwijane(strona, {x2 + 270, y2 - 180}, {std::min(150, c - 270), 200}));
         chorobowe->create();
+        chorobowe->setAccessibleName("Ubezpieczenie chorobowe w wakacje składkowe"); // no label beside it
         chorobowe->addItem("automatycznie", Wartosc(" "));
         chorobowe->addItem("zwolnienie z ub. chorobowego", Wartosc("T"));
         chorobowe->addItem("brak zwolnienia z ub. chorobowego", Wartosc("N"));

@@ -5,6 +5,10 @@
 
 #include "Dokumenty.h"
 #include "EdycjaFirmy.h"
+#include "EdycjaRoku.h"
+#include "Firma.h"
+#include "PozycjeMenuFunkcyjnego.h"
+#include "PoleSkaliPodatkowej.h"
 #include "EdycjaWspolnikow.h"
 #include "Katalog.h"
 #include "KelvarnoLauncher.h"
@@ -24,6 +28,7 @@
 #include "Okno.h"
 #include "OknoEdycji.h"
 #include "OknoEdycjiOpcji.h"
+#include "OknoEdycjiPaskaNarzedzi.h"
 #include "OpcjeZakonczOkres.h"
 #include "PoleZaznaczenia.h"
 #include "OknoNormalne.h"
@@ -35,6 +40,10 @@
 #include "PlanSkrotow.h"
 #include "Plan.h"
 #include "PlanWspolnikow.h"
+#include "WydrukPdf.h"
+#include "PlanStawekVAT.h"
+#include "UsunRok.h"
+#include "SkalaPodatkowa.h"
 #include "GrupaZakladek.h"
 #include "PrzegladarkaZUSWspolnika.h"
 #include "ProstaPrzegladarka.h"
@@ -94,11 +103,15 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QAbstractSpinBox>
+#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -292,6 +305,15 @@ std::string dzisiejszyOkres()
     static const char* const skroty[] = {"Sty", "Lut", "Mar", "Kwi", "Maj", "Cze", "Lip", "Sie", "Wrz", "Paź", "Lis", "Gru"};
     const QDate d = QDate::currentDate();
     return std::string(skroty[d.month() - 1]) + " '" + std::to_string(d.year() % 100);
+}
+
+// A step's wait for what the window system does later (activation, focus, a deferred
+// deletion): true once the condition holds, or once it has been waited for so long that the
+// check after it may fail.
+bool doczekano(QElapsedTimer& czas, bool warunek, qint64 najdluzej = 10000)
+{
+    if (!czas.isValid()) czas.start();
+    return warunek || czas.elapsed() > najdluzej;
 }
 
 class Program : public ::testing::Test {
@@ -1337,7 +1359,7 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
         QString menu; // empty: the functional menu, tekst its path
         QString tekst;
     };
-    std::vector<std::string> funkcyjne;
+    std::vector<std::string> funkcyjne, zMagazynem;
     std::vector<Pozycja> pozycje;
     std::vector<std::string> nieme;
     std::vector<std::string> strony;
@@ -1426,6 +1448,15 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
             return true;
         });
     }
+    uzytkownik.potem("menu firmy z magazynem", [&] {
+        // The menu as the main window builds it for a company whose warehouse library answers.
+        firma()->gospodarkaMagazynowa = Wartosc(true);
+        glowne()->oMenuFunkcyjne()->ustawPozycje(pozycjeMenuFunkcyjnego());
+        zMagazynem = glowne()->oMenuFunkcyjne()->sciezki();
+        firma()->gospodarkaMagazynowa = Wartosc();
+        glowne()->oMenuFunkcyjne()->ustawPozycje(pozycjeMenuFunkcyjnego());
+        return true;
+    });
     zakoncz();
     EXPECT_EQ(uruchom(), 0);
     EXPECT_EQ(pozycje.size(), 12u + funkcyjne.size());
@@ -1441,9 +1472,13 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
           "Kartoteki i ustawienia/Podatki/Edycja stawek ryczałtu", "Księgowość/Zmień okres księgowy",
           "Administracja/Załóż nowy rok", "Administracja/Usuń rok księgowy", "Administracja/Kopia bezpieczeństwa",
           "Administracja/Przywracanie kopii bezpieczeństwa", "Administracja/Naprawa bazy danych",
-          "Administracja/Przywracanie stanów magazynowych", "Administracja/Ustawienia/Opcje",
+          "Administracja/Ustawienia/Opcje",
           "Administracja/Ustawienia/Skróty klawiszowe", "Administracja/Ustawienia/Pasek narzędzi"})
         EXPECT_NE(std::find(funkcyjne.begin(), funkcyjne.end(), sciezka), funkcyjne.end()) << sciezka;
+    // The company keeps no warehouse: nothing of the warehouse is offered, until it keeps one.
+    const std::string stany = "Administracja/Przywracanie stanów magazynowych";
+    EXPECT_EQ(std::find(funkcyjne.begin(), funkcyjne.end(), stany), funkcyjne.end());
+    EXPECT_NE(std::find(zMagazynem.begin(), zMagazynem.end(), stany), zMagazynem.end());
     EXPECT_EQ(strony, std::vector<std::string>{adresStronyProducenta()});
 }
 
@@ -1601,9 +1636,12 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
         b->click();
         return true;
     });
+    QElapsedTimer czasFokusu;
     uzytkownik.potem("okno zamknięcia okresu", [&] {
         auto* z = widoczne<ZakonczOkres>();
         if (z == nullptr) return false;
+        // The window manager gives the new window the keyboard a moment later.
+        if (!doczekano(czasFokusu, z->isAncestorOf(QApplication::focusWidget()))) return false;
         tytul = z->title();
         rok = z->nRok();
         miesiac = z->nMiesiac();
@@ -2286,7 +2324,13 @@ TEST_F(Program, EveryWindowOfTheMenuAndToolbarFitsTakesTheKeysAndClosesOnEsc)
                 auto okna = oknaUzytkownika();
                 // Items that only ask or tell something open no window.
                 if (okna.empty()) return czas->elapsed() > 1500;
-                if (czas->elapsed() < 200) return false; // its focus and layout settle
+                if (czas->elapsed() < 200) return false; // its layout settles
+                // The keyboard comes to the new window when the window system activates it.
+                const QWidget* fokus = QApplication::focusWidget();
+                const bool fokusWOknie = std::any_of(okna.begin(), okna.end(), [fokus](const QWidget* o) {
+                    return fokus != nullptr && (fokus == o || o->isAncestorOf(fokus));
+                });
+                if (!fokusWOknie && czas->elapsed() < 10000) return false;
                 for (QWidget* o : okna) {
                     const std::string klucz = nazwaEkranu + " " + tytulOkna(*o);
                     sprawdzone.insert(tytulOkna(*o));
@@ -2337,6 +2381,160 @@ TEST_F(Program, EveryWindowOfTheMenuAndToolbarFitsTakesTheKeysAndClosesOnEsc)
     for (const char* tytul : {"Edycja danych właściciela", "Zakończ okres księgowy", "Stawki VAT"})
         EXPECT_EQ(sprawdzone.count(tytul), 1u) << ::testing::PrintToString(sprawdzone);
     EXPECT_GE(sprawdzone.size(), 15u) << ::testing::PrintToString(sprawdzone);
+}
+
+// A window of its own (the period closing, the toolbar editor) opens inside a main window that
+// is not maximised, in windows and in tabs; where the main window is smaller than the window,
+// it takes the main window's size with its buttons whole.
+TEST_F(Program, WindowsOfTheirOwnOpenInsideAMainWindowThatIsNotMaximised)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Zakończ okres księgowy"});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    struct Okno_ {
+        const char* tytul;
+        std::function<void()> otworz;
+    };
+    const Okno_ okna[] = {
+        {"Zakończ okres księgowy",
+         [] { glowne()->oToolbar->findChild<QToolButton*>("Zakończ okres księgowy")->click(); }},
+        {"Edycja paska narzędzi", [] { OknoEdycjiPaskaNarzedzi::nowe(); }},
+    };
+    std::map<std::string, std::vector<std::string>> bledy;
+    std::set<std::string> sprawdzone;
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + interfejs + "\n");
+        oknoGlowne();
+        for (const QRect glowny : {QRect(8, 32, 1100, 720), QRect(8, 32, 700, 480)}) {
+            const std::string opisGlownego = std::string(interfejs) + " " + std::to_string(glowny.width()) + "x" +
+                                             std::to_string(glowny.height());
+            uzytkownik.potem("okno główne " + opisGlownego, [glowny] {
+                zamknijPowiadomienia();
+                glowne()->showNormal();
+                glowne()->setGeometry(glowny);
+                return true;
+            });
+            for (const Okno_& o : okna) {
+                const std::string klucz = opisGlownego + " " + o.tytul;
+                const std::string tytul = o.tytul;
+                auto czas = std::make_shared<QElapsedTimer>();
+                uzytkownik.potem("otwarcie " + klucz, [o] {
+                    if (!otwarteOkna().empty()) return false;
+                    QTimer::singleShot(0, glowne(), o.otworz);
+                    return true;
+                });
+                uzytkownik.potem("położenie " + klucz, [&, klucz, tytul, czas] {
+                    OknoNormalne* okno = nullptr;
+                    for (OknoNormalne* n : otwarteOkna())
+                        if (n->title() == tytul) okno = n;
+                    if (okno == nullptr) return false;
+                    if (!czas->isValid()) czas->start();
+                    if (czas->elapsed() < 300) return false; // placed and laid out
+                    sprawdzone.insert(klucz);
+                    const QRect obszar = glowne()->geometry();
+                    const auto opis = [](const QRect& r) {
+                        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+                    };
+                    if (!obszar.contains(okno->frameGeometry()))
+                        bledy[klucz].push_back("poza oknem głównym: " + opis(okno->frameGeometry()) + " w " + opis(obszar));
+                    for (QAbstractButton* b : przyciskiOkna(*okno))
+                        if (!obszar.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                            bledy[klucz].push_back("przycisk poza oknem głównym: " + b->text().toStdString());
+                    okno->grab().save(testy::plikObrazu(QString::fromStdString("jx_wlasne_" + klucz + ".png")));
+                    okno->close = nullptr;
+                    okno->destroy();
+                    return true;
+                });
+            }
+        }
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0) << interfejs;
+    }
+    EXPECT_EQ(sprawdzone.size(), 8u) << ::testing::PrintToString(sprawdzone);
+    EXPECT_TRUE(bledy.empty()) << ::testing::PrintToString(bledy);
+}
+
+namespace {
+
+// The text fields of a window (a line, a number, a list to pick from, a page of text), not the
+// line inside a list or a number field, with the name a screen reader reads for each.
+std::vector<std::pair<QWidget*, std::string>> polaTekstowe(QWidget& okno)
+{
+    std::vector<std::pair<QWidget*, std::string>> wynik;
+    for (QWidget* w : okno.findChildren<QWidget*>()) {
+        const bool tekst = qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr ||
+                           qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QTextEdit*>(w) != nullptr ||
+                           qobject_cast<QPlainTextEdit*>(w) != nullptr;
+        if (!tekst || w->isHidden()) continue;
+        QWidget* rodzic = w->parentWidget();
+        if (qobject_cast<QLineEdit*>(w) != nullptr &&
+            (qobject_cast<QComboBox*>(rodzic) != nullptr || qobject_cast<QAbstractSpinBox*>(rodzic) != nullptr))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QString nazwa = a != nullptr ? a->text(QAccessible::Name).simplified() : QString();
+        // Qt reads a list field on this desktop by its item, whatever its name: its own name counts.
+        if (qobject_cast<QComboBox*>(w) != nullptr) nazwa = w->accessibleName().simplified();
+        wynik.emplace_back(w, nazwa.toStdString());
+    }
+    return wynik;
+}
+
+} // namespace
+
+// Every text field of the company editor and the owner editor has a name a screen reader reads,
+// the one of its label; a label on two lines is read as one.
+TEST_F(Program, TheTextFieldsOfTheCompanyAndOwnerEditorsAreNamedByTheirLabels)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    rozmowca.regula(OknoEdycji::TEKST_ZMIAN, {false, false});
+    pasekUzytkownika(k, {"Dane firmy", "Dane właściciela"});
+    pierwszyStart();
+    oknoGlowne();
+    std::map<std::string, std::vector<std::string>> bezNazwy;
+    std::map<std::string, std::size_t> ilePol;
+    std::string urzad;
+    for (const char* funkcja : {"Dane firmy", "Dane właściciela"}) {
+        uzytkownik.potem(funkcja, [funkcja] {
+            zamknijPowiadomienia();
+            if (!otwarteOkna().empty()) return false;
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(funkcja));
+            if (b == nullptr) return false;
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+        uzytkownik.potem(std::string(funkcja) + ": pola", [&, funkcja] {
+            OknoEdycji* e = widoczne<EdycjaFirmy>();
+            if (e == nullptr) e = widoczne<EdycjaWspolnikow>();
+            if (e == nullptr) return false;
+            const auto pola = polaTekstowe(*e);
+            ilePol[funkcja] = pola.size();
+            for (const auto& [pole, nazwa] : pola) {
+                if (nazwa.empty())
+                    bezNazwy[funkcja].push_back(nazwaKlasyOkna(*pole) + " " + pole->objectName().toStdString() + " " +
+                                                std::to_string(pole->mapTo(e, QPoint(0, 0)).x()) + "," +
+                                                std::to_string(pole->mapTo(e, QPoint(0, 0)).y()));
+                if (auto* w = dynamic_cast<EdycjaWspolnikow*>(e);
+                    w != nullptr && (pole == w->Pole[EdycjaWspolnikow::URZADSKARB] ||
+                                     w->Pole[EdycjaWspolnikow::URZADSKARB]->isAncestorOf(pole)))
+                    urzad = nazwa;
+            }
+            e->close = nullptr;
+            e->destroy();
+            return true;
+        });
+    }
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_GE(ilePol["Dane firmy"], 15u);
+    EXPECT_GE(ilePol["Dane właściciela"], 15u);
+    EXPECT_TRUE(bezNazwy.empty()) << ::testing::PrintToString(bezNazwy);
+    EXPECT_EQ(urzad, "Urząd skarbowy");
 }
 
 // Every editor that the toolbar's rows open, and the editors their lists open with "Nowy",
@@ -2540,6 +2738,320 @@ TEST_F(Program, TheDatabaseRepairFromTheMenuCorrectsAndListsWhatItFound)
     ASSERT_TRUE(z.otworz(wpisy));
     EXPECT_GE(biezacyObszar().pole("MIES_KS").jakoLiczba(), 1);
     EXPECT_LE(biezacyObszar().pole("MIES_KS").jakoLiczba(), 12);
+}
+
+} // namespace
+
+namespace {
+
+// The first bracket's rate of the year's tax scale as the year editor shows it, read by
+// opening the editor from the toolbar (no window open, so nothing is asked) and closing it.
+void odczytajStawke(Uzytkownik& uzytkownik, double& stawka)
+{
+    uzytkownik.potem("Edycja skali podatkowej: odczyt", [] {
+        if (!otwarteOkna().empty()) return false;
+        auto* b = glowne()->oToolbar->findChild<QToolButton*>("Edycja skali podatkowej");
+        if (b == nullptr) return false;
+        QTimer::singleShot(0, b, [b] { b->click(); });
+        return true;
+    });
+    uzytkownik.potem("stawka odczytana", [&stawka] {
+        auto* e = widoczne<EdycjaRoku>();
+        if (e == nullptr) return false;
+        stawka = e->poleSkali()->skala().stawki[0];
+        e->close = nullptr;
+        e->destroy();
+        return true;
+    });
+    uzytkownik.potem("edytor skali zamknięty", [] { return widoczne<EdycjaRoku>() == nullptr; });
+}
+
+// A list open, "Edycja skali podatkowej" asks to close every window; after "Tak" the year
+// editor opens over the year's row, and its changed rate is stored whether the user ends it
+// with "Zapisz", with Esc (and "Tak" to saving) or with Enter: the program runs on, in
+// windows and in tabs alike, and the rate is there after a restart.
+TEST_F(Program, TheTaxScaleEditedAfterClosingEveryWindowIsStoredAndTheProgramRunsOn)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    rozmowca.regula(SkalaPodatkowa::PYTANIE_OKNA, {true, false});
+    rozmowca.regula(OknoEdycji::TEKST_ZMIAN, {true, false});
+    pasekUzytkownika(k, {"Wspólnicy", "Edycja skali podatkowej"});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    enum class Koniec { Zapisz, Esc, Enter };
+    struct Przypadek {
+        const char* interfejs;
+        Koniec koniec;
+        double stawka;
+    };
+    const Przypadek przypadki[] = {{"MDI", Koniec::Zapisz, 13}, {"MDI", Koniec::Esc, 14},  {"MDI", Koniec::Enter, 15},
+                                   {"TDI", Koniec::Zapisz, 16}, {"TDI", Koniec::Esc, 17},  {"TDI", Koniec::Enter, 18}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.interfejs) + " " + std::to_string(static_cast<int>(p.koniec)));
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + p.interfejs + "\n");
+        bool dzialaPoZapisie = false;
+        bool zamkniety = false;
+        double odczytana = 0;
+        oknoGlowne();
+        uzytkownik.potem("Wspólnicy", [] {
+            zamknijPowiadomienia();
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>("Wspólnicy");
+            if (b == nullptr) return false;
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+        uzytkownik.potem("Edycja skali podatkowej", [] {
+            if (widoczne<PlanWspolnikow>() == nullptr) return false;
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>("Edycja skali podatkowej");
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+        auto czas = std::make_shared<QElapsedTimer>();
+        uzytkownik.potem("zmiana stawki", [&, p, czas] {
+            auto* e = widoczne<EdycjaRoku>();
+            if (e == nullptr) return false;
+            if (!czas->isValid()) czas->start();
+            if (czas->elapsed() < 300) return false; // the closed list's deletion comes meanwhile
+            PoleSkaliPodatkowej::Skala s = e->poleSkali()->skala();
+            s.stawki[0] = p.stawka;
+            e->poleSkali()->ustawSkale(s);
+            QWidget* cel = QApplication::focusWidget() != nullptr && e->isAncestorOf(QApplication::focusWidget())
+                               ? QApplication::focusWidget()
+                               : static_cast<QWidget*>(e);
+            QTimer::singleShot(0, e, [e = QPointer<EdycjaRoku>(e), cel = QPointer<QWidget>(cel), p] {
+                if (!e || !cel) return;
+                if (p.koniec == Koniec::Zapisz) {
+                    przycisk(e, "Zapisz")->nacisnij();
+                } else {
+                    QKeyEvent klawisz(QEvent::KeyPress, p.koniec == Koniec::Esc ? Qt::Key_Escape : Qt::Key_Return,
+                                      Qt::NoModifier);
+                    QApplication::sendEvent(cel, &klawisz);
+                }
+            });
+            return true;
+        });
+        uzytkownik.potem("edytor zamknięty", [&] {
+            if (widoczne<EdycjaRoku>() != nullptr) return false;
+            zamkniety = true;
+            if (!czas->isValid()) czas->start();
+            czas->restart();
+            return true;
+        });
+        uzytkownik.potem("program działa", [&] {
+            if (czas->elapsed() < 500) return false; // deferred deletions and their area closes
+            dzialaPoZapisie = glowne() != nullptr && kodKonca == -1;
+            return true;
+        });
+        odczytajStawke(uzytkownik, odczytana);
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        EXPECT_EQ(kodKonca, 0);
+        EXPECT_TRUE(zamkniety);
+        EXPECT_TRUE(dzialaPoZapisie);
+        EXPECT_EQ(odczytana, p.stawka);
+    }
+    EXPECT_EQ(rozmowca.ile("Wystąpił błąd"), 0);
+    // After a restart the last rate saved is the year's.
+    double poRestarcie = 0;
+    oknoGlowne();
+    uzytkownik.potem("powiadomienia", [] { return zamknijPowiadomienia(); });
+    odczytajStawke(uzytkownik, poRestarcie);
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(poRestarcie, przypadki[std::size(przypadki) - 1].stawka);
+}
+
+// A print that the desktop's viewer does not show is not lost: the viewer command (here a
+// script standing in for it) that exits with an error, or none at all, brings a notice with
+// the path of the PDF written, in every print; a viewer that shows it brings nothing.
+TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Stawki VAT", "Wspólnicy"});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    QTemporaryDir przegladarki;
+    ASSERT_TRUE(przegladarki.isValid());
+    struct Przegladarka {
+        const char* opis;
+        std::optional<int> kod; // none: no viewer command at all
+    };
+    const Przegladarka przypadki[] = {{"kod 3", 3}, {"kod 1", 1}, {"brak", std::nullopt}, {"pokazuje", 0}};
+    const QByteArray sciezkaProgramow = qgetenv("PATH");
+    for (const Przegladarka& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString katalog = przegladarki.path() + "/" + p.opis;
+        QDir().mkpath(katalog);
+        const QString pokazane = katalog + "/pokazane";
+        if (p.kod) {
+            QFile skrypt(katalog + "/xdg-open");
+            ASSERT_TRUE(skrypt.open(QIODevice::WriteOnly));
+            skrypt.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/pokazane\"\nexit " + QByteArray::number(*p.kod) +
+                         "\n");
+            skrypt.close();
+            skrypt.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // Only the viewer's folder and the shell's: no other viewer of the system is found.
+        qputenv("PATH", (katalog + ":/bin:/usr/bin").toUtf8());
+        if (!p.kod) qputenv("PATH", katalog.toUtf8());
+        std::vector<Komunikat> powiadomienia;
+        rozmowca.najpierw = [&](const Komunikat& kom) -> std::optional<Odpowiedz> {
+            if (kom.tekst.find(".pdf") == std::string::npos) return std::nullopt;
+            powiadomienia.push_back(kom);
+            return Odpowiedz{};
+        };
+        std::vector<std::string> wydruki;
+        oknoGlowne();
+        const auto lista = [](const char* funkcja) {
+            return [funkcja] {
+                zamknijPowiadomienia();
+                if (!otwarteOkna().empty()) return false;
+                auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(funkcja));
+                if (b == nullptr) return false;
+                QTimer::singleShot(0, b, [b] { b->click(); });
+                return true;
+            };
+        };
+        const auto czekajNaPowiadomienie = [&, p, pokazane](std::size_t ile) {
+            auto czas = std::make_shared<QElapsedTimer>();
+            return [&, p, ile, czas, pokazane] {
+                if (p.kod != 0) return powiadomienia.size() >= ile;
+                // A viewer that shows the file says nothing: once it has the file, a moment for
+                // a notice that must not come.
+                QFile f(pokazane);
+                if (!f.open(QIODevice::ReadOnly) || f.readAll().count('\n') < static_cast<qsizetype>(ile)) return false;
+                if (!czas->isValid()) czas->start();
+                return czas->elapsed() > 300;
+            };
+        };
+        uzytkownik.potem("Stawki VAT", lista("Stawki VAT"));
+        uzytkownik.potem("Stawki VAT: Drukuj", [] {
+            auto* plan = widoczne<PlanStawekVAT>();
+            if (plan == nullptr || przycisk(plan, "Drukuj") == nullptr) return false;
+            QTimer::singleShot(0, plan, [plan] { przycisk(plan, "Drukuj")->nacisnij(); });
+            return true;
+        });
+        uzytkownik.potem("powiadomienie o stawkach", czekajNaPowiadomienie(1));
+        uzytkownik.potem("Stawki VAT zamknięte", [] {
+            for (OknoNormalne* o : otwarteOkna()) {
+                o->close = nullptr;
+                o->destroy();
+            }
+            return true;
+        });
+        uzytkownik.potem("Wspólnicy", lista("Wspólnicy"));
+        for (int pozycja : {1, 2}) {
+            uzytkownik.potem("Wspólnicy: Drukuj " + std::to_string(pozycja), [pozycja] {
+                auto* plan = widoczne<PlanWspolnikow>();
+                if (plan == nullptr) return false;
+                QTimer::singleShot(0, plan, [plan, pozycja] { plan->Drukuj(pozycja); });
+                return true;
+            });
+            uzytkownik.potem("powiadomienie o wydruku wspólników", czekajNaPowiadomienie(1u + pozycja));
+        }
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        qputenv("PATH", sciezkaProgramow);
+        rozmowca.najpierw = {};
+
+        QStringList widziane;
+        if (QFile f(pokazane); f.open(QIODevice::ReadOnly))
+            widziane = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        if (!p.kod) {
+            EXPECT_TRUE(widziane.isEmpty());
+        } else {
+            EXPECT_EQ(widziane.size(), 3) << widziane.join(" ").toStdString();
+            for (const QString& w : widziane)
+                EXPECT_TRUE(w.endsWith(".pdf")) << w.toStdString();
+        }
+        if (p.kod == 0) {
+            EXPECT_TRUE(powiadomienia.empty());
+            continue;
+        }
+        ASSERT_EQ(powiadomienia.size(), 3u);
+        for (std::size_t i = 0; i < powiadomienia.size(); ++i) {
+            const Komunikat& kom = powiadomienia[i];
+            EXPECT_EQ(static_cast<int>(kom.rodzaj), static_cast<int>(RodzajKomunikatu::Powiadomienie)) << kom.tekst;
+            EXPECT_EQ(kom.tytul.find("Błąd"), std::string::npos) << kom.tytul;
+            EXPECT_EQ(kom.tekst.rfind(TEKST_BRAKU_PODGLADU, 0), 0u) << kom.tekst;
+            // The path named is the file the viewer was given.
+            if (i < static_cast<std::size_t>(widziane.size()))
+                EXPECT_NE(kom.tekst.find(widziane[static_cast<int>(i)].toStdString()), std::string::npos) << kom.tekst;
+        }
+    }
+}
+
+// With a list open, each entry that must have every window closed asks, and after "Tak" it
+// opens its window, in windows and in tabs alike (a closed tab goes only a moment later).
+TEST_F(Program, AfterClosingEveryWindowTheEntryThatAskedOpensItsWindowInBothModes)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    struct Wejscie {
+        const char* funkcja;
+        const char* pytanie;
+        const char* tytul;
+    };
+    const Wejscie wejscia[] = {
+        {"Stawki VAT", PlanStawekVAT::PYTANIE_OKNA, "Stawki VAT"},
+        {"Edycja skali podatkowej", SkalaPodatkowa::PYTANIE_OKNA, nullptr},
+        {"Edycja stawek ryczałtu", StawkiRyczaltu::PYTANIE_OKNA, StawkiRyczaltu::TYTUL},
+        {"Załóż nowy rok", "Przed rozpoczęciem tworzenia nowego roku księgowego należy zamknąć wszystkie okna",
+         "Kreator tworzenia nowego roku"},
+        {"Usuń rok księgowy", UsunRok::PYTANIE_OKNA, "Kreator usuwania roku"},
+    };
+    std::vector<std::string> funkcje{"Wspólnicy"};
+    for (const Wejscie& w : wejscia) {
+        funkcje.push_back(w.funkcja);
+        rozmowca.regula(w.pytanie, {true, false});
+    }
+    pasekUzytkownika(k, funkcje);
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + interfejs + "\n");
+        std::map<std::string, std::string> otwarte;
+        oknoGlowne();
+        uzytkownik.potem("powiadomienia zamknięte", [] { return zamknijPowiadomienia(); });
+        for (const Wejscie& w : wejscia) {
+            const std::string funkcja = w.funkcja;
+            for (const char* f : {"Wspólnicy", w.funkcja})
+                uzytkownik.potem(f, [f, funkcja] {
+                    const bool lista = std::string(f) == "Wspólnicy";
+                    if (lista ? !otwarteOkna().empty() : widoczne<PlanWspolnikow>() == nullptr) return false;
+                    auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(f));
+                    if (b == nullptr) return false;
+                    QTimer::singleShot(0, b, [b] { b->click(); });
+                    return true;
+                });
+            const std::string tytul = w.tytul != nullptr ? w.tytul : "";
+            uzytkownik.potem(funkcja + " otwarte", [&otwarte, funkcja, tytul] {
+                for (OknoNormalne* o : otwarteOkna()) {
+                    const bool szukane = tytul.empty() ? dynamic_cast<EdycjaRoku*>(o) != nullptr : o->title() == tytul;
+                    if (!szukane) continue;
+                    otwarte[funkcja] = o->title();
+                    o->close = nullptr;
+                    o->destroy();
+                    return true;
+                }
+                return false;
+            });
+        }
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0) << interfejs;
+        EXPECT_EQ(otwarte.size(), std::size(wejscia)) << interfejs << " " << ::testing::PrintToString(otwarte);
+    }
 }
 
 } // namespace

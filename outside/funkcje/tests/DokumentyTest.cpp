@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,34 @@ TEST(Dokumenty, OnlyAnExistingFileGoesToTheOpener)
     EXPECT_FALSE(OTWORZDOKUMENT(""));
     ustawOtwieranieDokumentow({});
     EXPECT_EQ(otwarte, std::vector<std::string>{plik}) << "the path as one argument, untouched";
+}
+
+// An opener that learns later that its program showed nothing hands that to the caller's
+// reaction; an opener of the simple kind set after it takes its place and never calls it.
+TEST(Dokumenty, TheOpenersLaterFailureReachesTheCaller)
+{
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    const std::string plik = katalog.path().toStdString() + "/wydruk.pdf";
+    std::ofstream(plik) << "%PDF-1.4";
+    std::vector<std::function<void()>> pozniej;
+    ustawPokazywanieDokumentow([&pozniej](const std::string&, std::function<void()> niePokazano) {
+        pozniej.push_back(std::move(niePokazano));
+        return true;
+    });
+    int niePokazane = 0;
+    EXPECT_TRUE(OTWORZDOKUMENT(plik, [&] { ++niePokazane; }));
+    EXPECT_FALSE(OTWORZDOKUMENT(plik + ".brak", [&] { ++niePokazane; }));
+    ASSERT_EQ(pozniej.size(), 1u) << "a missing file never reaches the opener";
+    EXPECT_EQ(niePokazane, 0);
+    pozniej[0]();
+    EXPECT_EQ(niePokazane, 1);
+
+    ustawOtwieranieDokumentow([](const std::string&) { return true; });
+    EXPECT_TRUE(OTWORZDOKUMENT(plik, [&] { ++niePokazane; }));
+    EXPECT_EQ(pozniej.size(), 1u);
+    EXPECT_EQ(niePokazane, 1);
+    ustawOtwieranieDokumentow({});
 }
 
 } // namespace testy_dokumenty

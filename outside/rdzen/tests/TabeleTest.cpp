@@ -178,6 +178,32 @@ TEST_F(TabelaKontrahentow, EditorSaveIsRefusedWhileAnotherAreaHoldsTheRecord)
     EXPECT_EQ(zPliku(1, "NAZWA"), "Biuro Rachunkowe Sowa");
 }
 
+// A window's table closed with all the others before its window is gone: the number it had
+// goes to the next table opened, which the window's end leaves open and which the window
+// never reads as its own.
+TEST_F(TabelaKontrahentow, ATableClosedWithAllOthersLeavesTheAreaThatTookItsNumberAlone)
+{
+    auto zbior = ZbiorObszaru::otworz("KONTRAH");
+    ASSERT_NE(zbior, nullptr);
+    const int numer = zbior->numerObszaru();
+    PULAZBIOROW().zamknijWszystkie();
+    const int nastepny = PULAZBIOROW().otworz(plik);
+    ASSERT_EQ(nastepny, numer);
+    PULAZBIOROW().obszar(nastepny)->idzDo(3);
+
+    EXPECT_THROW(zbior->pole("NAZWA"), std::exception);
+    zbior.reset();
+    ASSERT_NE(PULAZBIOROW().obszar(nastepny), nullptr);
+    EXPECT_EQ(ALLTRIM(PULAZBIOROW().obszar(nastepny)->pole("NAZWA").jakoTekst()), "Piekarnia Łan");
+    PULAZBIOROW().zamknijWszystkie();
+
+    // Still its own: closed with the object.
+    zbior = ZbiorObszaru::otworz("KONTRAH");
+    const int wlasny = zbior->numerObszaru();
+    zbior.reset();
+    EXPECT_EQ(PULAZBIOROW().obszar(wlasny), nullptr);
+}
+
 TEST_F(TabelaKontrahentow, NewRecordIsAppendedToTheTableOnSave)
 {
     auto zbior = ZbiorObszaru::otworz("KONTRAH");

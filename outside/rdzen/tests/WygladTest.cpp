@@ -7,6 +7,7 @@
 #include "LayoutManager.h"
 #include "Napis.h"
 #include "ObrazyTestow.h"
+#include "OchronaOkna.h"
 #include "OknoEdycji.h"
 #include "OknoKomunikatu.h"
 #include "OknoOczekiwania.h"
@@ -28,6 +29,7 @@
 #include "UscieteNapisy.h"
 #include "ZbiorWPamieci.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -35,11 +37,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -398,6 +403,42 @@ TEST(Wyglad, QtsOwnDialogsSpeakPolishWhereTheTranslationIsInstalled)
     // The other tests of this program see Qt as it is without the program's start.
     delete qApp->findChild<QTranslator*>();
     EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).buttons().front()->text().remove('&').toStdString(), "Cancel");
+}
+
+// The program's file chooser speaks Polish in every column, whatever the system's language:
+// the size with a decimal comma, the kind of a file by its Polish description.
+TEST(Wyglad, FileChooserColumnsFollowTheProgramsLanguageUnderAnyLocale)
+{
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    {
+        QFile plik(katalog.filePath("kopia.zip"));
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write(QByteArray("PK\x03\x04") + QByteArray(30790 - 4, '\0'));
+    }
+    const QLocale polski(QLocale::Polish, QLocale::Poland);
+    const QLocale poprzedni;
+    for (const QLocale jezyk : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), polski}) {
+        SCOPED_TRACE(jezyk.name().toStdString());
+        QLocale::setDefault(jezyk);
+        QFileDialog wybor(nullptr, "Plik kopii", katalog.path());
+        wybor.setOption(QFileDialog::DontUseNativeDialog);
+        polskieDatyWyboru(wybor);
+        QAbstractProxyModel* model = wybor.proxyModel();
+        ASSERT_NE(model, nullptr);
+        auto* pliki = qobject_cast<QFileSystemModel*>(model->sourceModel());
+        ASSERT_NE(pliki, nullptr);
+        // The folder is read on another thread: its row shows once it is.
+        QModelIndex wiersz;
+        QTRY_VERIFY((wiersz = model->mapFromSource(pliki->index(katalog.filePath("kopia.zip")))).isValid() &&
+                    !model->data(wiersz.siblingAtColumn(1)).toString().isEmpty());
+        EXPECT_EQ(model->data(wiersz.siblingAtColumn(1)).toString().toStdString(),
+                  polski.formattedDataSize(30790).toStdString());
+        EXPECT_EQ(model->data(wiersz.siblingAtColumn(2)).toString().toStdString(), "Archiwum ZIP");
+        EXPECT_EQ(model->data(wiersz.siblingAtColumn(3)).toString().toStdString(),
+                  polski.toString(QFileInfo(katalog.filePath("kopia.zip")).lastModified(), QLocale::ShortFormat).toStdString());
+    }
+    QLocale::setDefault(poprzedni);
 }
 
 } // namespace testy_wyglad
