@@ -424,6 +424,16 @@ int iloscWspolnikow()
     return static_cast<int>(biezacyObszar().liczbaZywychRekordow());
 }
 
+// The year holds a warehouse document that is not deleted.
+bool maDokumentyMagazynowe()
+{
+    std::error_code blad;
+    if (!std::filesystem::exists(sciezkaTabeli("OBROTYD"), blad)) return false;
+    KontekstZbioru dokumenty;
+    if (!dokumenty.otworz("OBROTYD")) return false;
+    return biezacyObszar().liczbaZywychRekordow() > 0;
+}
+
 } // namespace
 
 bool WybierzTaFirme()
@@ -452,6 +462,9 @@ bool WybierzTaFirme()
         }
     }
     if (jest) f->IloscWspolnikow = f->IloscOsobFizycznych = iloscWspolnikow();
+    // No warehouse library is installed to answer whether the company keeps a warehouse: one
+    // whose year holds a warehouse document does. An answer already given is kept.
+    if (jest && f->gospodarkaMagazynowa.jestNil() && maDokumentyMagazynowe()) f->gospodarkaMagazynowa = Wartosc(true);
     f->aWspolnik = jest ? wspolnicy() : Wartosc(Tablica{});
     ustawZmienneFirmy(*f);
     return jest;

@@ -50,7 +50,9 @@ public:
     // pesel, nazwisko and imie; an empty array until a company is selected.
     Wartosc aWspolnik;
     // Set by the warehouse library to a logical when the company keeps a warehouse;
-    // NIL (no warehouse) until then. Not a column of FIRMA, so a reload keeps it.
+    // NIL (no warehouse) until then. Not a column of FIRMA, so a reload keeps it. With no
+    // such library installed, selecting a company whose year holds a warehouse document
+    // sets it to .T. (WybierzTaFirme).
     Wartosc gospodarkaMagazynowa;
 
 private:

@@ -169,6 +169,28 @@ TEST_F(RokFirmy, FormOfTaxationMembersFollowTheRow)
     }
 }
 
+TEST_F(RokFirmy, AYearHoldingWarehouseDocumentsKeepsAWarehouse)
+{
+    // No warehouse library here to say so: a company whose year holds a warehouse document
+    // keeps a warehouse, so the warehouse entries are offered to it; a deleted document does
+    // not count, and an answer already given (by that library) is kept.
+    dopisz("FIRMA", {{"NAZWASKR", "ABC"}});
+    auto f = std::make_shared<Firma>();
+    Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    ASSERT_TRUE(WybierzTaFirme());
+    EXPECT_TRUE(f->wyslij("gospodarkaMagazynowa", {}).jestNil());
+    dopisz("OBROTYD", {{"SYMBOL", "WZ "}}, true);
+    ASSERT_TRUE(WybierzTaFirme());
+    EXPECT_TRUE(f->wyslij("gospodarkaMagazynowa", {}).jestNil());
+    dopisz("OBROTYD", {{"SYMBOL", "PZ "}});
+    ASSERT_TRUE(WybierzTaFirme());
+    EXPECT_EQ(f->wyslij("gospodarkaMagazynowa", {}), Wartosc(true));
+
+    f->gospodarkaMagazynowa = Wartosc(false);
+    ASSERT_TRUE(WybierzTaFirme());
+    EXPECT_EQ(f->wyslij("gospodarkaMagazynowa", {}), Wartosc(false));
+}
+
 TEST(Firma, MembersOfACompanyWithoutARowAnswerWithoutError)
 {
     Firma f;
