@@ -588,8 +588,28 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
             znaneUszkodzenia_ = uszkodzenia;
             uzgodnijPodBlokada();
         }
+        // Every index file's lock before anything is written: one another program holds refuses
+        // the write while the table, its counter and the files are still as they were.
+        try {
+            for (auto& t : tagi_)
+                t.plik.rozpocznijPartie();
+        } catch (...) {
+            for (auto& t : tagi_)
+                t.plik.przerwijPartie();
+            throw;
+        }
+        plikiZablokowane_ = true;
+        przedZmiana_ = tabela_.licznikZmian();
+        wersjaPrzedZmiana_ = tabela_.wersja();
         const auto [odd, even] = TabelaDbf::noweZnacznikiZmiany();
-        tabela_.zapiszLicznikZmian(odd);
+        try {
+            tabela_.zapiszLicznikZmian(odd);
+        } catch (...) {
+            for (auto& t : tagi_)
+                t.plik.przerwijPartie();
+            plikiZablokowane_ = false;
+            throw;
+        }
         zmiana_ = odd;
         koniecZmiany_ = even;
     } catch (...) {
@@ -597,15 +617,6 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
         throw;
     }
     if (!partiami) return;
-    try {
-        for (auto& t : tagi_)
-            t.plik.rozpocznijPartie();
-    } catch (...) {
-        for (auto& t : tagi_)
-            t.plik.przerwijPartie();
-        przerwijZmiane(); // the counter stays odd: the next user builds the files again
-        throw;
-    }
     ustawPartie(true);
     poczatekPartii_ = std::chrono::steady_clock::now();
 }
@@ -671,10 +682,22 @@ void ZestawIndeksow::przerwijZmiane()
 {
     bezKluczy_.reset();
     if (!zmiana_) return;
-    if (partia_)
+    if (plikiZablokowane_)
         for (auto& t : tagi_)
             t.plik.przerwijPartie();
     if (partia_) ustawPartie(false);
+    // Refused before a record was written (a lock, bytes that could not be kept): the files
+    // got nothing, so the table's counter goes back to the even one it had, and no later open
+    // waits for the change or builds the files again. Anything written keeps the counter odd:
+    // the next user builds the files from the table.
+    if (plikiZablokowane_ && tabela_.wersja() == wersjaPrzedZmiana_) {
+        try {
+            tabela_.zapiszLicznikZmian(przedZmiana_);
+        } catch (...) {
+            // Left odd: the files are built again, as after any change stopped half-way.
+        }
+    }
+    plikiZablokowane_ = false;
     zmiana_.reset();
     tabela_.odblokujZmiany();
 }
@@ -693,6 +716,7 @@ void ZestawIndeksow::zakonczPartie()
     }
     sprawdzony_ = koniecZmiany_;
     ustawPartie(false);
+    plikiZablokowane_ = false;
     zmiana_.reset();
     tabela_.odblokujZmiany();
 }
@@ -745,6 +769,11 @@ void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed
         if (partia_) {
             if (std::chrono::steady_clock::now() - poczatekPartii_ >= kNajdluzszaPartia) zakonczPartie();
         } else if (zmiana_) {
+            // The single write's pages reach the files, each with the even counter, then the table's.
+            if (plikiZablokowane_)
+                for (auto& t : tagi_)
+                    t.plik.zakonczPartie(*stan);
+            plikiZablokowane_ = false;
             tabela_.zapiszLicznikZmian(*stan);
             sprawdzony_ = *stan;
             zmiana_.reset();

@@ -1168,9 +1168,20 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
         const std::uint32_t numer = liczba + 1;
         std::vector<char> dane(bufor, bufor + dlugoscRekordu_);
         dane.push_back(kKoniecPliku);
-        if (!zapiszWszystko(fd_, dane.data(), dane.size(), przesuniecieRekordu(numer)))
+        const std::uint64_t gdzie = przesuniecieRekordu(numer);
+        const std::uint64_t bylo = rozmiarPliku(fd_);
+        // What lay from the new record's place on (the end-of-file byte, bytes kept beside the
+        // table): a write that fails half-way (a full disk) puts it back, so the file is as it was.
+        std::string ogon(bylo > gdzie ? static_cast<std::size_t>(bylo - gdzie) : 0, '\0');
+        if (!ogon.empty() && !czytajWszystko(fd_, ogon.data(), ogon.size(), gdzie)) ogon.clear();
+        if (!zapiszWszystko(fd_, dane.data(), dane.size(), gdzie)) {
+            const int blad = errno;
+            if (::ftruncate(fd_, static_cast<off_t>(std::max(bylo, gdzie))) == 0 && !ogon.empty())
+                zapiszWszystko(fd_, ogon.data(), ogon.size(), gdzie);
+            errno = blad;
             throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
                                 ".");
+        }
         ++wersja_;
         zablokujRekord(numer, kto, true);
         liczba_ = numer;
@@ -1712,11 +1723,9 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
         const auto r = rekordy_.find(numer);
         const auto watek = plik_.kto && plik_.kto != kto ? plik_.watek : r->second.watek;
         if (watek == std::this_thread::get_id())
-            throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
-                                "\" jest zablokowany przez inny obszar roboczy tego samego wątku.");
+            throw BladWykonania(coZablokowane(numer) + " przez inny obszar roboczy tego samego wątku.");
         if (zwolniono_.wait_until(l, koniecCzekania) == std::cv_status::timeout && zajeteWProcesie(numer, kto))
-            throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
-                                "\" jest zablokowany przez inny wątek tego programu dłużej niż " +
+            throw BladWykonania(coZablokowane(numer) + " przez inny wątek tego programu dłużej niż " +
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
     }
     rekordy_[numer] = {kto, std::this_thread::get_id()};
@@ -1727,10 +1736,16 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
     l.lock();
     rekordy_.erase(numer);
     zwolniono_.notify_all();
-    if (czekaj && blad == EAGAIN)
-        throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
-                            "\" jest zablokowany" + poCzekaniuNaTabele());
+    if (czekaj && blad == EAGAIN) throw BladWykonania(coZablokowane(numer) + poCzekaniuNaTabele());
     return false;
+}
+
+// What a lock wait's message names: a record, or (byte 0) the appends of the table.
+std::string TabelaDbf::coZablokowane(std::uint32_t numer) const
+{
+    const std::string tabela = "tabeli \"" + sciezka_.filename().string() + "\"";
+    if (numer == 0) return "Dopisywanie rekordów do " + tabela + " jest zablokowane";
+    return "Rekord " + std::to_string(numer) + " " + tabela + " jest zablokowany";
 }
 
 void TabelaDbf::odblokujRekord(std::uint32_t numer, const void* kto)

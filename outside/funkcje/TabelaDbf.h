@@ -311,6 +311,7 @@ private:
     void zwolnijZakresPoza(std::int64_t poczatek, std::int64_t dlugosc);
     bool zajeteWProcesie(std::uint32_t numer, const void* kto) const;
     bool zablokujDopisywanie(const void* kto);
+    std::string coZablokowane(std::uint32_t numer) const;
     void odblokujDopisywanie(const void* kto);
     void zapiszNaglowekPoZmianie(bool liczba);
     std::uint64_t przesuniecieRekordu(std::uint32_t numer) const

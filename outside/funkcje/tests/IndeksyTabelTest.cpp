@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -1545,6 +1547,137 @@ TEST(IndeksyTabel, KeptTablesAreBoundedAndClosingEverythingClosesThem)
     PULAZBIOROW().zamknijWszystkie();
     EXPECT_EQ(TabelaDbf::liczbaOdlozonych(), 0u);
     EXPECT_EQ(deskryptoryWFolderze(folder), 0);
+}
+
+namespace {
+
+// The bytes of the table and of its index files (the journal, the state of a table open at the
+// moment, left out).
+std::map<std::string, std::string> plikiTabeli(const fs::path& folder)
+{
+    std::map<std::string, std::string> w;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string r = e.path().extension().string();
+        if (r == ".DBF" || r == ".NTX") w[e.path().filename().string()] = testy::czytajPlik(e.path());
+    }
+    return w;
+}
+
+// Runs f in a child process (as the user "nobody" with jakoNikt) and gives what it wrote to the
+// pipe, or the message of what it threw.
+std::string wInnymProcesie(const std::function<std::string()>& f, bool jakoNikt = false)
+{
+    int rura[2];
+    if (::pipe(rura) != 0) return "pipe";
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        ::close(rura[0]);
+        std::string opis;
+        try {
+            PULAZBIOROW().zamknijWszystkie();
+            if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                throw std::runtime_error("setuid");
+            opis = f();
+        } catch (const std::exception& e) {
+            opis = std::string("błąd: ") + e.what();
+        }
+        (void)!::write(rura[1], opis.data(), opis.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string opis;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        opis.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(dziecko, nullptr, 0);
+    return opis;
+}
+
+} // namespace
+
+// An append refused half-way (another program holds the file lock, or the lock of one index
+// file, or bytes past the last record cannot be kept because the user may not write the
+// folder) leaves every byte of the table and of its index files as it was: no odd change stamp
+// that makes every later open wait or build the index files again, no blank record without its
+// keys. The wait for the append names the append.
+TEST(IndeksyTabel, RefusedAppendLeavesTheTableAndItsIndexFilesAsTheyWere)
+{
+    struct Przypadek {
+        const char* nazwa;
+        // Takes what stands in the append's way, in another program (true when it did).
+        std::function<bool(const fs::path& plik)> zajmij;
+        bool folderTylkoDoOdczytu;
+        const char* komunikat; // a part of the refusal's message
+    };
+    const Przypadek przypadki[] = {
+        {"another program holds the file lock",
+         [](const fs::path&) {
+             if (OTWORZZBIOR("OBROTY") <= 0) return false;
+             FORCEFILELOCK();
+             return true;
+         },
+         false, "Dopisywanie rekordów do tabeli \"OBROTY.DBF\" jest zablokowane przez inny program"},
+        {"another program holds the lock of the second index file",
+         [](const fs::path& plik) {
+             const int fd = ::open(plikIndeksu(plik, "NAZWA").c_str(), O_RDWR);
+             struct flock f {};
+             f.l_type = F_WRLCK;
+             f.l_whence = SEEK_SET;
+             f.l_start = 1000000000;
+             f.l_len = 1;
+             return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &f) == 0;
+         },
+         false, "jest zablokowany przez inny program"},
+        {"bytes past the last record cannot be kept in a folder the user may not write", nullptr, true,
+         "Rekordu nie dopisano"},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        Tabela t;
+        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+        for (std::size_t i = 0; i < 3; ++i)
+            dopisz(kWiersze[i]);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path folder = t.plik.parent_path();
+        std::optional<testy::InnyProces> inny;
+        if (c.zajmij) {
+            inny.emplace([&] { return c.zajmij(t.plik); });
+            ASSERT_TRUE(inny->zajal());
+        }
+        if (c.folderTylkoDoOdczytu) {
+            fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec);
+            for (const auto& [nazwa, tresc] : plikiTabeli(folder))
+                fs::permissions(folder / nazwa, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                                   fs::perms::others_exec));
+            // The journal comes from a program that has the table open; then bytes past the last
+            // record that the next append has to keep beside the table.
+            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+            std::ofstream(t.plik, std::ios::binary | std::ios::app) << "XYZXY";
+        }
+        const auto przed = plikiTabeli(folder);
+        const std::string wynik = wInnymProcesie(
+            [] {
+                if (OTWORZZBIOR("OBROTY", {}, false) <= 0) return std::string("nie otwarto");
+                RECAPPEND();
+                return std::string("dopisano");
+            },
+            c.folderTylkoDoOdczytu);
+        EXPECT_NE(wynik.find(c.komunikat), std::string::npos) << wynik;
+        EXPECT_EQ(wynik.find("Rekord 0"), std::string::npos) << wynik;
+        if (inny) inny->zakoncz();
+        EXPECT_TRUE(plikiTabeli(folder) == przed) << "the refused append changed the table or an index file";
+        // The next program opens and reads the table at once, in every order.
+        const std::string odczyt = wInnymProcesie([] {
+            if (OTWORZZBIOR("OBROTY", Wartosc("NAZWA"), false) <= 0) return std::string("nie otwarto");
+            return std::to_string(przejdz().size()) + " wierszy";
+        }, c.folderTylkoDoOdczytu);
+        EXPECT_EQ(odczyt, "3 wierszy");
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
 }
 
 } // namespace testy_indeksy_tabel
