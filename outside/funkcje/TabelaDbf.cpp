@@ -618,9 +618,9 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     };
     if (!rowne(0, 1) || !rowne(8, 16) || !rowne(24, n)) return false;
     liczba_ = czytajU32(teraz.data() + 4);
-    // The size agrees with the count when the file was looked at; otherwise the table is taken
-    // as if it had stayed open, the count as its header gives it.
-    if (rozmiar) naprawLiczbeRekordow(*rozmiar);
+    // The count is checked against the file's size as a fresh open does, also when the folder
+    // was trusted: another program may have cut the file in place since it was kept.
+    naprawLiczbeRekordow(rozmiar ? *rozmiar : rozmiarPliku(fd_));
     dataZapisana_ = false;
     if (dziennik_) zglosRozdarte(dziennik_->dokonczPorzucone());
     return true;

@@ -1680,4 +1680,45 @@ TEST(IndeksyTabel, RefusedAppendLeavesTheTableAndItsIndexFilesAsTheyWere)
     }
 }
 
+// A table cut short by another program while it is kept after its close (the header's count
+// left as it was): a query right after takes it again and counts the rows the file holds, never
+// failing on a record past its end; for a user who may write the table and for one who may
+// only read it.
+TEST(IndeksyTabel, CutTableQueriedRightAfterItWasClosedReturnsItsRows)
+{
+    for (const bool tylkoOdczyt : {false, true}) {
+        SCOPED_TRACE(tylkoOdczyt ? "a user who may only read" : "a user who may write");
+        Tabela t;
+        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+        for (int n = 0; n < 200; ++n)
+            dopisz({2024, "FA", 1 + n % 12, n, "Wiersz", Data(2024, 1, 1), 1});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+        const std::string b = testy::czytajPlik(t.plik);
+        const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+        const std::size_t dl = static_cast<unsigned char>(b[10]) | (static_cast<unsigned char>(b[11]) << 8);
+        const std::string wynik = wInnymProcesie(
+            [&] {
+                // The cut comes from a descriptor opened before the user became one who may only read.
+                const int fd = ::open(t.plik.c_str(), O_RDWR);
+                if (tylkoOdczyt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    return std::string("setuid");
+                std::string w;
+                for (int i = 0; i < 3; ++i) {
+                    if (i == 2) {
+                        if (::ftruncate(fd, static_cast<off_t>(naglowek + 120 * dl)) != 0) return std::string("cut");
+                    } else {
+                        czekajNaUstalonyFolder(t.plik.parent_path());
+                    }
+                    w += std::to_string(static_cast<int>(XQLLICZBA("FROM OBROTY WHERE ROK=2024", {}))) + " ";
+                    w += std::to_string(static_cast<int>(XQLLICZBA("FROM OBROTY WHERE NAZWA='Wiersz'", {}))) + ";";
+                }
+                return w;
+            });
+        EXPECT_EQ(wynik, "200 200;200 200;120 120;");
+    }
+}
+
 } // namespace testy_indeksy_tabel
