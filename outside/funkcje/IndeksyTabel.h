@@ -125,6 +125,8 @@ private:
     // The change under way holds every index file's lock from before its odd counter (a single
     // write's change too): a lock refused then refuses the write before anything is written.
     bool plikiZablokowane_ = false;
+    // For a user who may only read the table: the private folders of the files built from it.
+    std::vector<std::shared_ptr<void>> folderyBezZapisu_;
     std::uint64_t przedZmiana_ = 0;    // the table's even counter before the change's odd one
     std::uint64_t wersjaPrzedZmiana_ = 0; // the table's write count then (unchanged: nothing written)
     std::chrono::steady_clock::time_point poczatekPartii_{};

@@ -927,6 +927,13 @@ void TabelaDbf::zglosRozdarte(const std::vector<std::uint32_t>& numery)
                                                    "tabeli przez użytkownika, który może ją zapisywać.");
 }
 
+void TabelaDbf::zglosUwage(const std::string& tekst)
+{
+    auto& z = niezgodnosci();
+    std::lock_guard l(z.blokada);
+    if (z.zgloszone.insert(sciezka_.string() + "\n" + tekst).second) z.czekajace.emplace_back(sciezka_, tekst);
+}
+
 void TabelaDbf::sprawdzZapisywalnosc() const
 {
     if (tylkoDoOdczytu_)

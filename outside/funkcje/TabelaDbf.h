@@ -258,6 +258,10 @@ public:
     // Tells the user what the opens found, each once. Only on the thread of the program's
     // windows (or any thread of a program without them); others leave it to the next open there.
     static void powiadomONiezgodnosciach();
+    // Whether the user may only read the file (it was opened for reading).
+    bool tylkoDoOdczytu() const { return tylkoDoOdczytu_; }
+    // A notice about this table told once per process with the notices of the open.
+    void zglosUwage(const std::string& tekst);
     // While one lives, nothing is told (the repair lists what it finds itself).
     struct WstrzymaniePowiadomien {
         WstrzymaniePowiadomien();

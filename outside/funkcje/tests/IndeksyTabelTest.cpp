@@ -1721,4 +1721,72 @@ TEST(IndeksyTabel, CutTableQueriedRightAfterItWasClosedReturnsItsRows)
     }
 }
 
+// A user who may only read the table and its folder reads it whatever its index files are (one
+// missing, one made for an earlier state, a writer killed half-way through a change): the rows
+// come in each tag's order, a look-up finds its row, the user is told once, and nothing is
+// written or locked for a change.
+TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
+{
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void(const fs::path& plik)> zepsuj;
+    };
+    const auto licznik = [](const fs::path& plik, std::uint64_t wartosc) {
+        std::string b = testy::czytajPlik(plik);
+        std::memcpy(b.data() + 16, &wartosc, 8);
+        std::ofstream(plik, std::ios::binary | std::ios::in | std::ios::out) << b;
+    };
+    const Przypadek przypadki[] = {
+        {"an index file missing", [](const fs::path& plik) { fs::remove(plikIndeksu(plik, "NAZWA")); }},
+        {"the table changed after its index files were written",
+         [&](const fs::path& plik) { licznik(plik, 0x123456780ull); }},
+        {"a writer killed half-way through a change", [&](const fs::path& plik) { licznik(plik, 0x123456781ull); }},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        Tabela t;
+        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+        for (const Wiersz& w : kWiersze)
+            dopisz(w);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        c.zepsuj(t.plik);
+        const fs::path folder = t.plik.parent_path();
+        fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+        const auto przed = plikiTabeli(folder);
+        const std::string opis = wInnymProcesie(
+            [] {
+                ZapisujacyRozmowca r;
+                std::string w;
+                for (const char* tag : {"NAZWA", "DOKUMENT"}) {
+                    if (OTWORZZBIOR("OBROTY", Wartosc(tag)) <= 0)
+                        return "nie otwarto: " + (r.teksty.empty() ? std::string() : r.teksty.back());
+                    for (std::uint32_t n : przejdz())
+                        w += std::to_string(n) + " ";
+                    w += "; ";
+                    ZAMKNIJZBIOR();
+                }
+                if (OTWORZZBIOR("OBROTY", Wartosc("NAZWA"), false) <= 0) return std::string("nie otwarto");
+                DBSEEK(Wartosc("ZEBRA"));
+                w += "znaleziony " + std::to_string(biezacyObszar().numerRekordu()) + "; ";
+                w += "komunikatów " + std::to_string(r.teksty.size());
+                for (const auto& k : r.teksty)
+                    w += "\n" + k;
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+                return w;
+            },
+            true);
+        EXPECT_TRUE(opis.starts_with("2 5 3 4 1 6 ; 4 5 3 1 6 2 ; znaleziony 4; komunikatów 1\n")) << opis;
+        EXPECT_NE(opis.find("OBROTY"), std::string::npos) << opis;
+        EXPECT_TRUE(plikiTabeli(folder) == przed) << "the reader wrote a file";
+        for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+            EXPECT_FALSE(e.path().filename().string().starts_with("jx-indeksy-"))
+                << e.path() << ": the reader's own index files stay after it closed the table";
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+}
+
 } // namespace testy_indeksy_tabel
