@@ -79,7 +79,10 @@ public:
                                                     std::uint64_t urzadzenie, std::uint64_t wezel,
                                                     std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
                                                     bool wylaczny, std::int64_t poczatekBlokad,
-                                                    bool tylkoOdczyt = false);
+                                                    bool tylkoOdczyt = false, std::string* odmowa = nullptr);
+    // What the open did that the user is to be told (entries of an earlier version's journal
+    // settled, a journal set aside), once.
+    std::vector<std::string> wezUwagi();
     ~DziennikRekordow();
     DziennikRekordow(const DziennikRekordow&) = delete;
     DziennikRekordow& operator=(const DziennikRekordow&) = delete;
@@ -109,9 +112,8 @@ public:
     // records such an entry tore, which stay as they are until a user who may write opens it.
     std::vector<std::uint32_t> dokonczPorzucone();
 
-    // Another program cut the journal's file short while it was mapped: the first call after
-    // (a lock asked for a write) throws the runtime error saying so, once; the table then goes
-    // on without the journal.
+    // Another program cut the journal's file short while it was mapped: every lock asked for a
+    // write, and every write, throws the runtime error saying so until the table is opened again.
     void zglosUciecie();
 
     // How many times a reader read again (for the tests).
@@ -168,6 +170,16 @@ private:
     bool strzezony_ = false;                                 // the mapping is guarded against a cut
     std::atomic<bool> uciety_{false}; // the file was cut short: the mapping is zeros of this process
     std::atomic<bool> zgloszony_{false};
+    bool pierwszy_ = false;            // the first user of a journal left by programs gone
+    std::atomic<bool> zwiazany_{false}; // this process has bound the table to the journal (first write)
+    void zwiaz();
+    std::vector<std::string> uwagi_;
+    std::atomic_ref<std::uint32_t> rodowod(std::size_t gdzie) const;
+    // Whether the table's lineage (in its header) is the journal's, or the one before it.
+    bool rodowodZgodny() const;
+    // A new lineage for the journal and the table (after a replay, or at the first use of a
+    // journal left behind).
+    void odnowRodowod();
 };
 
 } // namespace jx

@@ -539,11 +539,17 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->wczytajNaglowek();
         t->otworzMemo();
         // A record a writer killed half-way left in the journal is written whole again first.
+        // A writer that cannot write through the journal the others use writes nothing.
         t->dziennik_ =
             DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
                                      static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_, t->dlugoscRekordu_,
-                                     tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad, t->tylkoDoOdczytu_);
-        if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
+                                     tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad, t->tylkoDoOdczytu_,
+                                     &t->odmowaZapisu_);
+        if (t->dziennik_) {
+            for (const std::string& u : t->dziennik_->wezUwagi())
+                t->zglosUwage(u);
+            t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
+        }
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -616,7 +622,8 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     const auto rowne = [&](std::size_t od, std::size_t doBajtu) {
         return std::memcmp(teraz.data() + od, naglowek_.data() + od, doBajtu - od) == 0;
     };
-    if (!rowne(0, 1) || !rowne(8, 16) || !rowne(24, n)) return false;
+    // (Bytes 24..27, the lineage binding the table to its record journal, change as well.)
+    if (!rowne(0, 1) || !rowne(8, 16) || !rowne(28, n)) return false;
     liczba_ = czytajU32(teraz.data() + 4);
     // The count is checked against the file's size as a fresh open does, also when the folder
     // was trusted: another program may have cut the file in place since it was kept.
@@ -939,6 +946,7 @@ void TabelaDbf::sprawdzZapisywalnosc() const
     if (tylkoDoOdczytu_)
         throw BladWykonania("Tabela \"" + sciezka_.string() +
                             "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku.");
+    if (!odmowaZapisu_.empty()) throw BladWykonania(odmowaZapisu_);
 }
 
 void TabelaDbf::powiadomONiezgodnosciach()

@@ -348,6 +348,7 @@ private:
     std::filesystem::path sciezkaMemo_;
     TrybOtwarcia tryb_ = TrybOtwarcia::Wspolny;
     bool tylkoDoOdczytu_ = false; // the user may only read the file
+    std::string odmowaZapisu_;    // why writes are refused (no journal the others use), when they are
     int fd_ = -1;
     int memoFd_ = -1;
     std::uint8_t wersjaPliku_ = 0x03;

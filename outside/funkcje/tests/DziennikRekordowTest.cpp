@@ -14,6 +14,7 @@
 #include "Zbiory.h"
 
 #include "BladWykonania.h"
+#include "InneStanowisko.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -138,6 +140,14 @@ std::pair<int, long> przejdzWersje(const fs::path& p)
     }
     PULAZBIOROW().zamknijWszystkie();
     return {rozdarte, suma};
+}
+
+// A table file's bytes without bytes 24..27 of its header: the lineage binding it to its record
+// journal, which a journal set aside, settled or given up gives a new value.
+std::string bezRodowodu(std::string b)
+{
+    if (b.size() >= 28) std::fill(b.begin() + 24, b.begin() + 28, '\0');
+    return b;
 }
 
 fs::path plikDziennika(const fs::path& p)
@@ -428,7 +438,7 @@ TEST(DziennikRekordow, StaleOrForeignEntryNeverWritesOverNewerData)
             EXPECT_EQ(t->liczbaRekordow(), std::min(c.wierszy, 100u));
         }
         TabelaDbf::zamknijNieuzywane();
-        EXPECT_TRUE(testy::czytajPlik(p) == przed) << "the open changed the table file";
+        EXPECT_TRUE(bezRodowodu(testy::czytajPlik(p)) == bezRodowodu(przed)) << "the open changed the table file";
         EXPECT_TRUE(testy::czytajPlik(kopia) == innePrzed) << "the other copy changed";
         if (oczekiwana >= 0) {
             EXPECT_EQ(wersjaPoOtwarciu(p, kNumer), oczekiwana);
@@ -472,9 +482,19 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
              EXPECT_EQ(::mkfifo(dziennik.c_str(), 0644), 0);
              return fs::path();
          }},
-        {"a journal of an earlier version no program uses (removed, not set aside)",
+        {"a journal of an earlier version no program uses that cannot be read (kept aside)",
          [](const fs::path& p, const fs::path& dziennik) {
              testy::zapiszPlik(dziennik, std::string("JXREDO\0\2", 8) + std::string(40000, '\0'));
+             fs::permissions(dziennik, fs::status(p).permissions());
+             return fs::path();
+         }},
+        {"a journal of this version for another record length, no entry taken (removed, not set aside)",
+         [](const fs::path& p, const fs::path& dziennik) {
+             std::string d(4096 + 4096 * 4 + 32 * (64 + 2 * 64), '\0');
+             std::memcpy(d.data(), "JXREDO\0\4", 8);
+             const std::uint32_t uklad[3] = {60, 32, 64 + 2 * 64};
+             std::memcpy(d.data() + 8, uklad, sizeof uklad);
+             testy::zapiszPlik(dziennik, d);
              fs::permissions(dziennik, fs::status(p).permissions());
              return fs::path();
          },
@@ -492,7 +512,7 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
         const std::string chronionyPrzed = chroniony.empty() ? std::string() : testy::czytajPlik(chroniony);
         {
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-            EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "the open changed the table";
+            EXPECT_TRUE(bezRodowodu(testy::czytajPlik(p)) == bezRodowodu(tabelaPrzed)) << "the open changed the table";
             struct stat st {};
             ASSERT_EQ(::lstat(dziennik.c_str(), &st), 0);
             EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << "a journal of the table's own";
@@ -508,15 +528,19 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
         EXPECT_EQ(przejdzWersje(p).first, 0);
         // What was set aside keeps a journal's ending, and the table's second name its bytes.
         int odlozone = 0;
+        std::string nazwy;
         for (const auto& e : fs::directory_iterator(p.parent_path()))
-            if (e.path() != dziennik && plikDziennikaRekordow(e.path())) ++odlozone;
-        EXPECT_EQ(odlozone, c.odlozonych);
+            if (e.path() != dziennik && plikDziennikaRekordow(e.path())) {
+                ++odlozone;
+                nazwy += e.path().filename().string() + " ";
+            }
+        EXPECT_EQ(odlozone, c.odlozonych) << nazwy;
     }
 }
 
 // Another program cuts the journal short while the table is open: no process dies of SIGBUS; the
-// next lock for a write says once that the journal was cut, and the table is read and written
-// as before.
+// table is read as before, every lock for a write says that the journal was cut, and the table
+// is written again once it was opened anew.
 TEST(DziennikRekordow, JournalCutWhileOpenIsAMessageNotACrash)
 {
     {
@@ -541,19 +565,29 @@ TEST(DziennikRekordow, JournalCutWhileOpenIsAMessageNotACrash)
     for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy)
         EXPECT_TRUE(caly(o, wersja)) << o.numerRekordu();
     EXPECT_EQ(wierszy, 20);
-    std::string komunikat;
-    try {
-        nastepnaWersja(o, 2);
-    } catch (const BladWykonania& e) {
-        komunikat = e.what();
+    // Every write is refused with the message until the table is opened again: none goes to
+    // the file without the journal the readers look at.
+    for (std::uint32_t numer : {2u, 2u, 4u}) {
+        std::string komunikat;
+        try {
+            nastepnaWersja(o, numer);
+        } catch (const BladWykonania& e) {
+            komunikat = e.what();
+        }
+        EXPECT_NE(komunikat.find("WERSJE.DBF"), std::string::npos) << komunikat;
+        EXPECT_NE(komunikat.find("obcięty"), std::string::npos) << komunikat;
     }
-    EXPECT_NE(komunikat.find("WERSJE.DBF"), std::string::npos) << komunikat;
-    EXPECT_NE(komunikat.find("obcięty"), std::string::npos) << komunikat;
-    EXPECT_NO_THROW(nastepnaWersja(o, 2)) << "told once";
-    EXPECT_NO_THROW(nastepnaWersja(o, 4));
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
-    EXPECT_EQ(wersjaPoOtwarciu(p, 2), 2) << "the write refused with the message changed nothing";
+    EXPECT_EQ(wersjaPoOtwarciu(p, 2), 1) << "the writes refused with the message changed nothing";
+    EXPECT_EQ(wersjaPoOtwarciu(p, 4), 0);
+    // Opened again, with a journal of its own: written as before.
+    {
+        ObszarRoboczy& o2 = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        EXPECT_NO_THROW(nastepnaWersja(o2, 4));
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
     EXPECT_EQ(wersjaPoOtwarciu(p, 4), 1);
     EXPECT_EQ(przejdzWersje(p).first, 0);
 }
@@ -770,6 +804,222 @@ TEST(DziennikRekordow, AppendedRecordWhoseFirstValueIsRefusedIsRemovedAgain)
     EXPECT_FALSE(o.eof());
     RECUNLOCK();
     EXPECT_EQ(o.liczbaRekordow(), 5u);
+}
+
+namespace {
+
+// The version each field of record numer spells, read by a fresh open ("NR 1 TEKST 0 TEKST2 1
+// KONTROLA 1"; "?" for a field of neither version), every table closed after.
+std::string wersjePol(const fs::path& p, std::uint32_t numer)
+{
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.idzDo(numer);
+    const auto ktora = [](auto&& rowna) {
+        for (long v = 0; v < 10; ++v)
+            if (rowna(v)) return std::to_string(v);
+        return std::string("?");
+    };
+    const std::string nr = std::to_string(static_cast<long>(o.pole("NR").liczba()));
+    const std::string tekst = RTRIM(o.pole("TEKST").tekst()), tekst2 = RTRIM(o.pole("TEKST2").tekst());
+    const double k = o.pole("KONTROLA").liczba();
+    const std::string w = "NR " + nr + " TEKST " + ktora([&](long v) { return tekst == wzor(v, 'a'); }) +
+                          " TEKST2 " + ktora([&](long v) { return tekst2 == wzor(v, 'b'); }) + " KONTROLA " +
+                          ktora([&](long v) { return k == kontrolaWersji(v); });
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    return w;
+}
+
+// Commits record numer as version 1 with its text set back to version 0: each byte one of the
+// two versions' and the record neither wholly, as any edit that gives a field its earlier
+// value makes it.
+void zapiszMieszany(const fs::path& p, std::uint32_t numer)
+{
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.idzDo(numer);
+    o.wymusBlokadeRekordu();
+    o.ustawPole("NR", Wartosc(1));
+    o.ustawPole("TEKST", Wartosc(wzor(0, 'a')));
+    o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
+    o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
+    o.odblokujRekordy();
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+}
+
+int odlozoneDzienniki(const fs::path& folder)
+{
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        n += e.path().filename().string().find(".odlozony-") != std::string::npos;
+    return n;
+}
+
+} // namespace
+
+// A record mended from the journal after a kill and then committed as a mix of the killed
+// write's two versions keeps that commit whatever old state comes back: the journal kept from
+// the kill put back, or a copy of the table made after the kill (and committed where it lay)
+// copied over the table in place with that journal beside it. The journal is bound to the
+// table's lineage, which the mend changed.
+TEST(DziennikRekordow, MixedCommitIsKeptWhenAStaleJournalOrTableCopyComesBack)
+{
+    constexpr std::uint32_t kNumer = 7;
+    const std::string mieszany = "NR 1 TEKST 0 TEKST2 1 KONTROLA 1";
+    struct Przypadek {
+        const char* nazwa;
+        bool kopiaTabeli;
+    };
+    for (const Przypadek& c : {Przypadek{"the journal kept from the kill put back", false},
+                               Przypadek{"a copy of the table committed where it lay, copied over it in place", true}}) {
+        SCOPED_TRACE(c.nazwa);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        TabelaDbf::zamknijNieuzywane();
+        zabijPisarza(p, kNumer);
+        const std::string dziennik = testy::czytajPlik(plikDziennika(p));
+        const std::string rozdarta = testy::czytajPlik(p);
+        const fs::path kopia = k.korzen / "kopia" / "WERSJE.DBF";
+        if (c.kopiaTabeli) {
+            fs::create_directories(kopia.parent_path());
+            testy::zapiszPlik(kopia, rozdarta);
+            zapiszMieszany(kopia, kNumer);
+            ASSERT_EQ(wersjePol(kopia, kNumer), mieszany);
+        } else {
+            // The next open mends the record; the user then commits the mix.
+            ASSERT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
+            zapiszMieszany(p, kNumer);
+            ASSERT_FALSE(fs::exists(plikDziennika(p)));
+        }
+        if (c.kopiaTabeli) std::ofstream(p, std::ios::binary | std::ios::in | std::ios::out) << testy::czytajPlik(kopia);
+        testy::zapiszPlik(plikDziennika(p), dziennik);
+        fs::permissions(plikDziennika(p), fs::status(p).permissions());
+        EXPECT_EQ(wersjePol(p, kNumer), mieszany) << "the stale entry replayed over the commit";
+        EXPECT_EQ(wersjePol(p, kNumer), mieszany);
+        for (std::uint32_t n : {1u, 6u, 8u, 20u})
+            EXPECT_EQ(wersjePol(p, n), "NR 0 TEKST 0 TEKST2 0 KONTROLA 0") << n;
+    }
+}
+
+namespace {
+
+// The check word of an entry of the previous version's journal (layout 2), as that version
+// wrote it.
+std::uint64_t kontrolaUkladu2(std::uint32_t numer, const char* b, std::size_t n)
+{
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ numer ^ (static_cast<std::uint64_t>(n) << 32);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, b + i, 8);
+        h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
+        h = (h ^ static_cast<unsigned char>(b[i])) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
+} // namespace
+
+// A journal the previous version left (layout 2, each entry the record's new bytes) with the
+// entry of a write killed a third of the way through record 7, beside a table that version made
+// (no lineage): the open settles the entry by that layout's rules, so the record is whole (the
+// new version), tells the user, and the journal goes. While a program of that version still uses
+// it, it is left as it is and the writes of the table are refused with a message.
+TEST(DziennikRekordow, JournalOfThePreviousVersionIsSettledByItsOwnRules)
+{
+    constexpr std::uint32_t kNumer = 7;
+    for (const bool wUzyciu : {false, true}) {
+        SCOPED_TRACE(wUzyciu ? "a program of that version uses it" : "no program uses it");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        TabelaDbf::zamknijNieuzywane();
+        // Version 1 of the record, as the killed write would have left it.
+        std::string t = testy::czytajPlik(p);
+        std::memset(t.data() + 24, 0, 4); // a table of the previous version: no lineage
+        testy::zapiszPlik(p, t);
+        std::string nowy;
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            nastepnaWersja(o, kNumer);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        const std::size_t dl = 1 + 10 + 2 * kDlugoscTekstu + 12, naglowek = 32 + 32 * 4 + 1;
+        const std::size_t gdzie = naglowek + (kNumer - 1) * dl;
+        nowy = testy::czytajPlik(p).substr(gdzie, dl);
+        // The table torn: the first third of the record new, the rest old; no lineage.
+        std::memcpy(t.data() + gdzie, nowy.data(), dl / 3);
+        testy::zapiszPlik(p, t);
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        const std::size_t krok = (dl + 63) / 64 * 64, dlugoscWpisu = 64 + krok;
+        std::string d(4096 + 4096 * 4 + 32 * dlugoscWpisu, '\0');
+        std::memcpy(d.data(), "JXREDO\0\2", 8);
+        const std::uint32_t uklad[3] = {static_cast<std::uint32_t>(dl), 32, static_cast<std::uint32_t>(dlugoscWpisu)};
+        std::memcpy(d.data() + 8, uklad, sizeof uklad);
+        const std::uint64_t slowo = kNumer | (std::uint64_t{4000000} << 32);
+        std::memcpy(d.data() + 64 + 8 * 5, &slowo, 8);
+        char* w = d.data() + 4096 + 4096 * 4 + 5 * dlugoscWpisu;
+        const std::uint32_t glowa[2] = {1, kNumer};
+        const std::uint64_t pola[5] = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                                       gdzie, dl, kontrolaUkladu2(kNumer, nowy.data(), dl)};
+        std::memcpy(w, glowa, 8);
+        std::memcpy(w + 8, pola, sizeof pola);
+        std::memcpy(w + 64, nowy.data(), dl);
+        testy::zapiszPlik(plikDziennika(p), d);
+        fs::permissions(plikDziennika(p), fs::status(p).permissions());
+        std::optional<testy::InnyProces> stary;
+        if (wUzyciu) {
+            // Its use byte held, as a running program of that version holds it.
+            stary.emplace([&] {
+                const int fd = ::open(plikDziennika(p).c_str(), O_RDWR);
+                struct flock fl {};
+                fl.l_type = F_RDLCK;
+                fl.l_whence = SEEK_SET;
+                fl.l_start = 1;
+                fl.l_len = 1;
+                return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
+            });
+            ASSERT_TRUE(stary->zajal());
+        }
+        RozmowcaCzytelnika r;
+        ustawRozmowce(&r);
+        std::string odmowa;
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            TabelaDbf::powiadomONiezgodnosciach();
+            try {
+                nastepnaWersja(o, 3);
+            } catch (const BladWykonania& e) {
+                odmowa = e.what();
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        ustawRozmowce(nullptr);
+        std::string teksty;
+        for (const auto& x : r.teksty)
+            teksty += x + "\n";
+        if (wUzyciu) {
+            EXPECT_NE(odmowa.find("używany przez inny program"), std::string::npos) << odmowa;
+            EXPECT_TRUE(testy::czytajPlik(plikDziennika(p)) == d) << "the journal in use was changed";
+            EXPECT_TRUE(testy::czytajPlik(p) == t) << "the table was written";
+            stary->zakoncz();
+        } else {
+            EXPECT_EQ(odmowa, "");
+            EXPECT_NE(teksty.find("Rekord 7 tabeli \"WERSJE.DBF\""), std::string::npos) << teksty;
+            EXPECT_EQ(odlozoneDzienniki(k.korzen), 0);
+        }
+        EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
+        EXPECT_EQ(przejdzWersje(p).first, 0);
+        EXPECT_FALSE(fs::exists(plikDziennika(p)));
+    }
 }
 
 } // namespace testy_dziennik_rekordow
