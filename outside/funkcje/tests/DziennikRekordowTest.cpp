@@ -1022,4 +1022,155 @@ TEST(DziennikRekordow, JournalOfThePreviousVersionIsSettledByItsOwnRules)
     }
 }
 
+namespace {
+
+// Runs f in a forked child (as the user "nobody" with jakoNikt) and gives what it returned, or
+// the message of what it threw.
+std::string wDzieckuOpis(const std::function<std::string()>& f, bool jakoNikt = false)
+{
+    int rura[2];
+    if (::pipe(rura) != 0) return "pipe";
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        ::close(rura[0]);
+        std::string opis;
+        try {
+            if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                throw std::runtime_error("setuid");
+            opis = f();
+        } catch (const std::exception& e) {
+            opis = std::string("błąd: ") + e.what();
+        }
+        (void)!::write(rura[1], opis.data(), opis.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string opis;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        opis.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(dziecko, nullptr, 0);
+    return opis;
+}
+
+} // namespace
+
+// Two users: the first keeps the table open (its journal made with that user's mode), the table
+// is then made writable for all, and a writer of the first user is killed inside record 7. The
+// second user, who may write the table but not its journal, is told of the torn record and its
+// commit is refused with a message, never written unprotected and lost later; the first user's
+// next open mends the record.
+TEST(DziennikRekordow, UserWhoCannotWriteTheJournalIsRefusedNotSilentlyUnprotected)
+{
+    constexpr std::uint32_t kNumer = 7;
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    fs::permissions(k.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::others_read);
+    testy::InnyProces pierwszy([&] {
+        PULAZBIOROW().otworz(p);
+        return fs::exists(plikDziennika(p));
+    });
+    ASSERT_TRUE(pierwszy.zajal());
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    zabijPisarza(p, kNumer);
+    const std::string drugi = wDzieckuOpis(
+        [&] {
+            RozmowcaCzytelnika r;
+            ustawRozmowce(&r);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            TabelaDbf::powiadomONiezgodnosciach();
+            std::string w;
+            try {
+                zapiszMieszany(p, kNumer);
+                w += "zapisano\n";
+            } catch (const BladWykonania& e) {
+                w += std::string("odmowa: ") + e.what() + "\n";
+            }
+            (void)o;
+            for (const auto& t : r.teksty)
+                w += "komunikat: " + t + "\n";
+            ustawRozmowce(nullptr);
+            return w;
+        },
+        true);
+    EXPECT_NE(drugi.find("odmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być otwarty do zapisu"),
+              std::string::npos)
+        << drugi;
+    EXPECT_NE(drugi.find("komunikat: Rekord 7 tabeli"), std::string::npos) << drugi;
+    pierwszy.zakoncz();
+    EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
+    EXPECT_EQ(przejdzWersje(p).first, 0);
+}
+
+// The journal grown or cut by another program while a writer works through it: the journal in
+// use is never set aside, the writer never writes without it (after a cut each of its writes is
+// refused with a message), and a reader that opens the table afterwards never reads a row with
+// bytes of two versions.
+TEST(DziennikRekordow, JournalGrownOrCutWhileAWriterWorksGivesNoMixedRow)
+{
+    const double sekundy = static_cast<double>(zmienna("JX_SPACER_SEKUNDY", 2));
+    for (const bool uciety : {false, true}) {
+        SCOPED_TRACE(uciety ? "cut to nothing" : "grown by 64 KiB");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        constexpr std::uint32_t kWierszy = 60;
+        const fs::path p = tabelaWersji(k, kWierszy);
+        TabelaDbf::zamknijNieuzywane();
+        int rura[2];
+        ASSERT_EQ(::pipe(rura), 0);
+        const pid_t pisarz = ::fork();
+        ASSERT_GE(pisarz, 0);
+        if (pisarz == 0) {
+            ::close(rura[0]);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            nastepnaWersja(o, 1);
+            (void)!::write(rura[1], "1", 1);
+            for (std::uint32_t n = 0;; ++n) {
+                try {
+                    nastepnaWersja(o, 1 + n % kWierszy);
+                } catch (const BladWykonania&) {
+                    o.odblokujRekordy();
+                }
+            }
+        }
+        ::close(rura[1]);
+        char b = 0;
+        ASSERT_EQ(::read(rura[0], &b, 1), 1);
+        ::close(rura[0]);
+        if (uciety) {
+            fs::resize_file(plikDziennika(p), 0);
+        } else {
+            std::ofstream(plikDziennika(p), std::ios::binary | std::ios::app) << std::string(64 * 1024, '\0');
+        }
+        const std::string czytelnik = wDzieckuOpis([&] {
+            int mieszane = 0, wierszy = 0;
+            const auto koniec = std::chrono::steady_clock::now() + std::chrono::duration<double>(sekundy);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            while (std::chrono::steady_clock::now() < koniec) {
+                for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy) {
+                    long wersja = 0;
+                    mieszane += !caly(o, wersja);
+                }
+                for (std::uint32_t n = 1; n <= kWierszy; ++n, ++wierszy) {
+                    o.idzDo(n);
+                    long wersja = 0;
+                    mieszane += !caly(o, wersja);
+                }
+            }
+            return "mieszanych " + std::to_string(mieszane) + (wierszy > 0 ? "" : " (nic nie przeczytano)");
+        });
+        ::kill(pisarz, SIGKILL);
+        ::waitpid(pisarz, nullptr, 0);
+        EXPECT_EQ(czytelnik, "mieszanych 0");
+        EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal in use was set aside";
+    }
+}
+
 } // namespace testy_dziennik_rekordow
