@@ -377,8 +377,10 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
             if (errno == EEXIST) wynik = -2;
         }
     }
+    const int blad = errno;
     ::unlink(tymczasowy.c_str());
     ::close(fd);
+    errno = blad;
     return wynik;
 }
 
