@@ -438,11 +438,17 @@ bool rozliczWczesniejszy(int fd, unsigned char uklad, int fdTabeli, std::uint64_
     const std::size_t n = v[0];
     const std::size_t krok = (n + 63) / 64 * 64;
     const std::size_t dlugoscWpisu = kGlowaWpisu + (uklad == 2 ? 1 : 2) * krok;
+    const std::size_t rozmiar = 4096 + kLiczniki * 4 + DziennikRekordow::kWpisow * dlugoscWpisu;
     if (n == 0 || n > 65535 || v[1] != DziennikRekordow::kWpisow || v[2] != dlugoscWpisu ||
-        d.size() != 4096 + kLiczniki * 4 + DziennikRekordow::kWpisow * dlugoscWpisu)
+        (uklad == 4 ? d.size() < rozmiar : d.size() != rozmiar))
         return false;
-    std::uint32_t rodowod = 1;
-    if (!czytajRodowodTabeli(fdTabeli, rodowod) || rodowod != 0 || n != dlugoscRekordu) return true;
+    // This version's journal (4): only while bound to the table (the table's lineage its own or
+    // the one before it); an earlier one only while the table was never bound.
+    std::uint32_t rodowod = 1, jego = 0, poprzedni = 0;
+    std::memcpy(&jego, d.data() + kRodowod, 4);
+    std::memcpy(&poprzedni, d.data() + kRodowodPoprzedni, 4);
+    if (!czytajRodowodTabeli(fdTabeli, rodowod) || n != dlugoscRekordu) return true;
+    if (uklad == 4 ? rodowod == 0 || (rodowod != jego && rodowod != poprzedni) : rodowod != 0) return true;
     for (std::size_t i = 0; i < DziennikRekordow::kWpisow; ++i) {
         std::uint64_t slowo;
         std::memcpy(&slowo, d.data() + kSlowa + 8 * i, 8);
@@ -537,9 +543,37 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             if (fd < 0) {
                 if (errno == ENOENT || errno == ELOOP) continue;
                 if (!tylkoOdczyt && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+                    const std::string blad = std::strerror(errno);
+                    // One no program uses (another user's, left by a program gone) is settled
+                    // by reading it, set aside and made anew, owned by this user.
+                    if (const int r = ::open(sciezka.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); r >= 0) {
+                        struct stat rs {};
+                        unsigned char h[8] = {};
+                        std::vector<std::uint32_t> dokonczone;
+                        const bool wolny = ::fstat(r, &rs) == 0 && rs.st_dev == naSciezce.st_dev &&
+                                           rs.st_ino == naSciezce.st_ino && blokada(r, F_RDLCK, kBajtPrzygotowania, true) &&
+                                           !trzymanyPrzezInny(r, kBajtUzycia);
+                        const bool czytelny = wolny && ::pread(r, h, 8, 0) == 8 && std::memcmp(h, kZnak, 7) == 0 &&
+                                              (h[7] == 2 || h[7] == 3 || h[7] == 4) &&
+                                              rozliczWczesniejszy(r, h[7], fdTabeli, urzadzenie, wezel,
+                                                                  dlugoscNaglowka, dlugoscRekordu, dokonczone);
+                        ::close(r);
+                        if (wolny) {
+                            for (std::uint32_t n : dokonczone)
+                                uwagi.push_back("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
+                                                "\", przerwany w zapisie przez program innego użytkownika, został "
+                                                "dokończony z jego dziennika zapisów.");
+                            if (odloz(naSciezce)) {
+                                if (!czytelny)
+                                    uwagi.push_back("Dziennika zapisów tabeli \"" + nazwa +
+                                                    "\" nie można odczytać. Zachowano go w pliku \"" +
+                                                    odlozony.string() + "\".");
+                                continue;
+                            }
+                        }
+                    }
                     // Read only: a killed writer's torn record is told of, and the user's writes
                     // are refused rather than made without the journal the others use.
-                    const std::string blad = std::strerror(errno);
                     auto d = otworz(plikDbf, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, wylaczny,
                                     poczatekBlokad, true, nullptr);
                     odmow("nie może być otwarty do zapisu (" + blad + ").");

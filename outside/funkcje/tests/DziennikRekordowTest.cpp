@@ -1056,57 +1056,82 @@ std::string wDzieckuOpis(const std::function<std::string()>& f, bool jakoNikt = 
 
 } // namespace
 
-// Two users: the first keeps the table open (its journal made with that user's mode), the table
-// is then made writable for all, and a writer of the first user is killed inside record 7. The
-// second user, who may write the table but not its journal, is told of the torn record and its
-// commit is refused with a message, never written unprotected and lost later; the first user's
-// next open mends the record.
+// Two users: a program of the first keeps the table open (its journal made with that user's
+// mode), the table is then made writable for all, and a writer of the first user is killed inside
+// record 7. While that program runs, the second user, who may write the table but not its
+// journal, is told of the torn record and its commit is refused with a message, never written
+// unprotected and lost later. Once no program uses the journal, the second user settles it by
+// reading it (the record made whole), sets it aside, writes through a journal of its own, and
+// its commit stays when the first user opens the table again.
 TEST(DziennikRekordow, UserWhoCannotWriteTheJournalIsRefusedNotSilentlyUnprotected)
 {
     constexpr std::uint32_t kNumer = 7;
-    TymczasowyKorzen k;
-    Zamykanie z;
-    const fs::path p = tabelaWersji(k, 20);
-    TabelaDbf::zamknijNieuzywane();
-    fs::permissions(k.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                           fs::perms::others_read);
-    testy::InnyProces pierwszy([&] {
-        PULAZBIOROW().otworz(p);
-        return fs::exists(plikDziennika(p));
-    });
-    ASSERT_TRUE(pierwszy.zajal());
-    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                           fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-    zabijPisarza(p, kNumer);
-    const std::string drugi = wDzieckuOpis(
-        [&] {
-            RozmowcaCzytelnika r;
-            ustawRozmowce(&r);
-            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-            TabelaDbf::powiadomONiezgodnosciach();
-            std::string w;
-            try {
-                zapiszMieszany(p, kNumer);
-                w += "zapisano\n";
-            } catch (const BladWykonania& e) {
-                w += std::string("odmowa: ") + e.what() + "\n";
-            }
-            (void)o;
-            for (const auto& t : r.teksty)
-                w += "komunikat: " + t + "\n";
-            ustawRozmowce(nullptr);
-            return w;
-        },
-        true);
-    EXPECT_NE(drugi.find("odmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być otwarty do zapisu"),
-              std::string::npos)
-        << drugi;
-    EXPECT_NE(drugi.find("komunikat: Rekord 7 tabeli"), std::string::npos) << drugi;
-    pierwszy.zakoncz();
-    EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
-    EXPECT_EQ(przejdzWersje(p).first, 0);
+    for (const bool pierwszyOtwarty : {true, false}) {
+        SCOPED_TRACE(pierwszyOtwarty ? "the first user's program keeps the table open"
+                                     : "no program of the first user has the table open");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        TabelaDbf::zamknijNieuzywane();
+        fs::permissions(k.korzen, pierwszyOtwarty ? fs::perms::owner_all | fs::perms::group_read |
+                                                        fs::perms::group_exec | fs::perms::others_read |
+                                                        fs::perms::others_exec
+                                                  : fs::perms::all);
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+        testy::InnyProces pierwszy([&] {
+            PULAZBIOROW().otworz(p);
+            return fs::exists(plikDziennika(p));
+        });
+        ASSERT_TRUE(pierwszy.zajal());
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+        zabijPisarza(p, kNumer);
+        if (!pierwszyOtwarty) pierwszy.zakoncz();
+        ASSERT_TRUE(fs::exists(plikDziennika(p)));
+        const std::string drugi = wDzieckuOpis(
+            [&] {
+                RozmowcaCzytelnika r;
+                ustawRozmowce(&r);
+                std::string w;
+                {
+                    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                    TabelaDbf::powiadomONiezgodnosciach();
+                    o.idzDo(kNumer);
+                    long wersja = 0;
+                    w += caly(o, wersja) ? "cały " + std::to_string(wersja) + "\n" : "rozdarty\n";
+                }
+                try {
+                    zapiszMieszany(p, kNumer);
+                    w += "zapisano\n";
+                } catch (const BladWykonania& e) {
+                    w += std::string("odmowa: ") + e.what() + "\n";
+                }
+                for (const auto& t : r.teksty)
+                    w += "komunikat: " + t + "\n";
+                ustawRozmowce(nullptr);
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+                return w;
+            },
+            true);
+        if (pierwszyOtwarty) {
+            EXPECT_NE(drugi.find("rozdarty\nodmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być otwarty do "
+                                 "zapisu"),
+                      std::string::npos)
+                << drugi;
+            EXPECT_NE(drugi.find("komunikat: Rekord 7 tabeli"), std::string::npos) << drugi;
+            pierwszy.zakoncz();
+            EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
+            EXPECT_EQ(przejdzWersje(p).first, 0);
+        } else {
+            EXPECT_TRUE(drugi.starts_with("cały 1\nzapisano\n")) << drugi;
+            EXPECT_NE(drugi.find("komunikat: Rekord 7 tabeli \"WERSJE.DBF\", przerwany w zapisie"), std::string::npos)
+                << drugi;
+            EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 0 TEKST2 1 KONTROLA 1") << "the commit stays";
+            EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 0 TEKST2 1 KONTROLA 1");
+        }
+    }
 }
 
 // The journal grown or cut by another program while a writer works through it: the journal in
