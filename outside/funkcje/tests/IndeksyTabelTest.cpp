@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1597,8 +1598,8 @@ std::string wInnymProcesie(const std::function<std::string()>& f, bool jakoNikt 
 } // namespace
 
 // An append refused half-way (another program holds the file lock, or the lock of one index
-// file, or bytes past the last record cannot be kept because the user may not write the
-// folder) leaves every byte of the table and of its index files as it was: no odd change stamp
+// file, bytes past the last record cannot be kept because the user may not write the folder,
+// or the file cannot grow) leaves every byte of the table and of its index files as it was: no odd change stamp
 // that makes every later open wait or build the index files again, no blank record without its
 // keys. The wait for the append names the append.
 TEST(IndeksyTabel, RefusedAppendLeavesTheTableAndItsIndexFilesAsTheyWere)
@@ -1609,6 +1610,7 @@ TEST(IndeksyTabel, RefusedAppendLeavesTheTableAndItsIndexFilesAsTheyWere)
         std::function<bool(const fs::path& plik)> zajmij;
         bool folderTylkoDoOdczytu;
         const char* komunikat; // a part of the refusal's message
+        bool plikNieRosnie = false; // the table file may not grow (as on a full disk)
     };
     const Przypadek przypadki[] = {
         {"another program holds the file lock",
@@ -1631,6 +1633,7 @@ TEST(IndeksyTabel, RefusedAppendLeavesTheTableAndItsIndexFilesAsTheyWere)
          false, "jest zablokowany przez inny program"},
         {"bytes past the last record cannot be kept in a folder the user may not write", nullptr, true,
          "Rekordu nie dopisano"},
+        {"the table file may not grow, as on a full disk", nullptr, false, "Błąd zapisu pliku bazy danych", true},
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.nazwa);
@@ -1657,10 +1660,19 @@ TEST(IndeksyTabel, RefusedAppendLeavesTheTableAndItsIndexFilesAsTheyWere)
             ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
             std::ofstream(t.plik, std::ios::binary | std::ios::app) << "XYZXY";
         }
+        if (c.plikNieRosnie) {
+            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0); // its journal made here: the appender makes no file
+        }
         const auto przed = plikiTabeli(folder);
+        const auto rozmiar = static_cast<rlim_t>(fs::file_size(t.plik));
         const std::string wynik = wInnymProcesie(
-            [] {
+            [&] {
                 if (OTWORZZBIOR("OBROTY", {}, false) <= 0) return std::string("nie otwarto");
+                if (c.plikNieRosnie) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const struct rlimit r {rozmiar, rozmiar};
+                    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) return std::string("setrlimit");
+                }
                 RECAPPEND();
                 return std::string("dopisano");
             },
