@@ -1134,6 +1134,44 @@ TEST(DziennikRekordow, UserWhoCannotWriteTheJournalIsRefusedNotSilentlyUnprotect
     }
 }
 
+// A user who may write the table but not its folder, where no journal is: the journal cannot be
+// made, so the table is read as it is and every write is refused with a message saying why; the
+// table keeps every byte.
+TEST(DziennikRekordow, WriterWhoCannotMakeTheJournalIsRefusedWithAMessage)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    fs::permissions(k.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(p, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    const std::string przed = testy::czytajPlik(p);
+    const std::string opis = wDzieckuOpis(
+        [&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            int cale = 0;
+            for (o.naPoczatek(); !o.eof(); o.pomin()) {
+                long wersja = 0;
+                cale += caly(o, wersja);
+            }
+            std::string w = "całych " + std::to_string(cale) + "\n";
+            try {
+                nastepnaWersja(o, 3);
+                w += "zapisano\n";
+            } catch (const BladWykonania& e) {
+                w += std::string("odmowa: ") + e.what() + "\n";
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            return w;
+        },
+        true);
+    EXPECT_EQ(opis, "całych 20\nodmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być utworzony (Permission "
+                    "denied). Zapis tej tabeli nie jest możliwy bez niego.\n");
+    EXPECT_TRUE(testy::czytajPlik(p) == przed);
+    EXPECT_FALSE(fs::exists(plikDziennika(p)));
+}
+
 // The journal grown or cut by another program while a writer works through it: the journal in
 // use is never set aside, the writer never writes without it (after a cut each of its writes is
 // refused with a message), and a reader that opens the table afterwards never reads a row with

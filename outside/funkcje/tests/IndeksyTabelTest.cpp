@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -1767,6 +1768,13 @@ TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
         fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                              fs::perms::others_read | fs::perms::others_exec);
         const auto przed = plikiTabeli(folder);
+        const auto prywatneFoldery = [] {
+            std::set<std::string> w;
+            for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+                if (e.path().filename().string().starts_with("jx-indeksy-")) w.insert(e.path().string());
+            return w;
+        };
+        const auto prywatnePrzed = prywatneFoldery();
         const std::string opis = wInnymProcesie(
             [] {
                 ZapisujacyRozmowca r;
@@ -1793,9 +1801,7 @@ TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
         EXPECT_TRUE(opis.starts_with("2 5 3 4 1 6 ; 4 5 3 1 6 2 ; znaleziony 4; komunikatów 1\n")) << opis;
         EXPECT_NE(opis.find("OBROTY"), std::string::npos) << opis;
         EXPECT_TRUE(plikiTabeli(folder) == przed) << "the reader wrote a file";
-        for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
-            EXPECT_FALSE(e.path().filename().string().starts_with("jx-indeksy-"))
-                << e.path() << ": the reader's own index files stay after it closed the table";
+        EXPECT_EQ(prywatneFoldery(), prywatnePrzed) << "the reader's own index files stay after it closed the table";
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
     }
