@@ -1138,6 +1138,10 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
         if (kopiujZMapy(kopia.data(), m->dane + gdzie, dlugoscRekordu_) && (kopia[0] == ' ' || kopia[0] == '*'))
             obecne = kopia.data();
     }
+    // Counted before the bytes go too: a write that fails half-way may have changed the record,
+    // so the index layer keeps its change stamp odd (the files are built again); and after, so
+    // that no area keeps what it read meanwhile.
+    ++wersja_;
     if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne)
                     : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
