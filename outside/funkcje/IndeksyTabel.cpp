@@ -101,7 +101,8 @@ void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
     }
 }
 
-// For a user who may only read the table: the tags whose files are missing or not in step with
+// For a program that may only read the table (its user may not write the file, or its writes are
+// refused for want of the journal the others use): the tags whose files are missing or not in step with
 // the table's counter are built from the table as it is into files of a private temporary
 // folder, removed when the set is let go, so the rows come in each
 // tag's order and nothing beside the table is written or locked for a change. The files in
@@ -167,8 +168,8 @@ std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>
         pliki[i].emplace(p, tabela.kodowanie());
     }
     tabela.zglosUwage("Pliki indeksów tabeli " + nazwaTabeliPliku(tabela.sciezka()) +
-                      " nie są zgodne z tabelą, a użytkownik może ją tylko czytać: wiersze są porządkowane w "
-                      "pamięci programu. Pliki indeksów odbuduje najbliższe otwarcie tabeli przez użytkownika, "
+                      " nie są zgodne z tabelą, a ten program może ją tylko czytać: wiersze są porządkowane w "
+                      "pamięci programu. Pliki indeksów odbuduje najbliższe otwarcie tabeli przez program, "
                       "który może ją zapisywać.");
     return licznik;
 }

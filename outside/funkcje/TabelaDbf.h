@@ -258,8 +258,9 @@ public:
     // Tells the user what the opens found, each once. Only on the thread of the program's
     // windows (or any thread of a program without them); others leave it to the next open there.
     static void powiadomONiezgodnosciach();
-    // Whether the user may only read the file (it was opened for reading).
-    bool tylkoDoOdczytu() const { return tylkoDoOdczytu_; }
+    // Whether this program may only read the table: the user may only read the file, or its
+    // writes are refused (no journal the others use).
+    bool tylkoDoOdczytu() const { return tylkoDoOdczytu_ || !odmowaZapisu_.empty(); }
     // A notice about this table told once per process with the notices of the open.
     void zglosUwage(const std::string& tekst);
     // While one lives, nothing is told (the repair lists what it finds itself).

@@ -1755,8 +1755,12 @@ TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
          [&](const fs::path& plik) { licznik(plik, 0x123456780ull); }},
         {"a writer killed half-way through a change", [&](const fs::path& plik) { licznik(plik, 0x123456781ull); }},
     };
-    for (const Przypadek& c : przypadki) {
+    for (const Przypadek& c : przypadki)
+    for (const bool zapisBezDziennika : {false, true}) {
         SCOPED_TRACE(c.nazwa);
+        // A user who may write the table and its index files but not their folder, where no
+        // journal is, has its writes refused: it reads as one who may only read.
+        SCOPED_TRACE(zapisBezDziennika ? "a user who may write the files but not the folder" : "a user who may only read");
         Tabela t;
         ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
         for (const Wiersz& w : kWiersze)
@@ -1767,6 +1771,10 @@ TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
         const fs::path folder = t.plik.parent_path();
         fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                              fs::perms::others_read | fs::perms::others_exec);
+        if (zapisBezDziennika)
+            for (const auto& [nazwa, tresc] : plikiTabeli(folder))
+                fs::permissions(folder / nazwa, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                                   fs::perms::others_exec));
         const auto przed = plikiTabeli(folder);
         const auto prywatneFoldery = [] {
             std::set<std::string> w;
