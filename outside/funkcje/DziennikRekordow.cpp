@@ -873,15 +873,16 @@ bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
     // since (or a file copied over the table) is theirs.
     // Only while the journal is the table's own (its lineage the table's): a journal put back,
     // another copy of the table copied over it, an entry settled before never replay.
-    bool zapisany = false;
-    if (dobryWpis(i, numer) && rodowodZgodny() && rekordRozdarty(numer, nowe, stare)) {
+    const bool wypelniony = dobryWpis(i, numer);
+    if (wypelniony && rodowodZgodny() && rekordRozdarty(numer, nowe, stare)) {
         const std::uint64_t gdzie = reinterpret_cast<const GlowaWpisu*>(wpis(i))->przesuniecie;
-        zapisany = zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie);
+        zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie);
         przesunLiczniki(gdzie, gdzie + dlugoscRekordu_);
     }
     zwolnijWpis(i);
-    // A copy of the journal taken before holds the entry still: the new lineage makes it another's.
-    if (zapisany) odnowRodowod();
+    // Settled (replayed or dropped): a copy of the journal taken before holds the entry still,
+    // and the new lineage makes it another's.
+    if (wypelniony) odnowRodowod();
     return true;
 }
 
@@ -950,6 +951,7 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     // Another entry of this record: a killed writer's (its bytes are about to be replaced, so it
     // is only given back), or one making such an entry good right now (waited for, so its older
     // bytes never land after these).
+    bool oddany = false;
     for (unsigned proba = 0;;) {
         bool czekaj = false;
         for (std::size_t i = 0; i < kWpisow; ++i) {
@@ -961,6 +963,7 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
                 zajete().fetch_or(std::uint64_t{1} << i);
                 przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
                 zwolnijWpis(i);
+                oddany = true;
             } else {
                 // Taken meanwhile, most likely by another program making it good: looked at
                 // again, so that its older bytes are waited for and never land after these.
@@ -970,6 +973,8 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
         if (!czekaj) break;
         czekajChwile(proba++);
     }
+    // A killed writer's entry settled: no copy of the journal taken before replays it.
+    if (oddany) odnowRodowod();
     // A free entry, looked for from a place of this thread's own.
     const std::size_t start = std::hash<std::thread::id>{}(std::this_thread::get_id()) % kWpisow;
     std::size_t i = start;
