@@ -421,7 +421,8 @@ bool dziennikWUzyciu(const fs::path& sciezka)
 // wrote the record since. False when the journal cannot be read whole; dokonczone gets the
 // records written again.
 bool rozliczWczesniejszy(int fd, unsigned char uklad, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
-                         std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu, std::vector<std::uint32_t>& dokonczone)
+                         std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
+                         std::vector<std::uint32_t>& dokonczone)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size < 64 || st.st_size > (std::int64_t{1} << 30)) return false;
@@ -467,14 +468,15 @@ bool rozliczWczesniejszy(int fd, unsigned char uklad, int fdTabeli, std::uint64_
         unsigned char h[12];
         struct stat t {};
         if (::pread(fdTabeli, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h) || ::fstat(fdTabeli, &t) != 0) continue;
-        const std::uint32_t liczba = static_cast<std::uint32_t>(h[4] | h[5] << 8 | h[6] << 16) | std::uint32_t{h[7]} << 24;
+        const std::uint32_t liczba = static_cast<std::uint32_t>(h[4] | h[5] << 8 | h[6] << 16) | std::uint32_t{h[7]}
+                                                                                                     << 24;
         if ((h[8] | h[9] << 8) != static_cast<int>(dlugoscNaglowka) || (h[10] | h[11] << 8) != static_cast<int>(n) ||
             numer > liczba || gdzie + n > static_cast<std::uint64_t>(t.st_size))
             continue;
         std::vector<unsigned char> naDysku(n);
         if (::pread(fdTabeli, naDysku.data(), n, static_cast<off_t>(gdzie)) != static_cast<ssize_t>(n)) continue;
-        const bool pisac = uklad == 2 ? std::memcmp(naDysku.data(), nowe, n) != 0
-                                      : rozdartyMiedzy(naDysku.data(), stare, nowe, n);
+        const bool pisac =
+            uklad == 2 ? std::memcmp(naDysku.data(), nowe, n) != 0 : rozdartyMiedzy(naDysku.data(), stare, nowe, n);
         if (pisac && zapiszCalosc(fdTabeli, nowe, n, gdzie)) dokonczone.push_back(numer);
     }
     return true;
@@ -506,8 +508,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     // message of its every write.
     const auto odmow = [&](const std::string& powod) -> std::unique_ptr<DziennikRekordow> {
         if (odmowa && !tylkoOdczyt)
-            *odmowa = "Dziennik zapisów tabeli \"" + nazwa + "\" " + powod +
-                      " Zapis tej tabeli nie jest możliwy bez niego.";
+            *odmowa =
+                "Dziennik zapisów tabeli \"" + nazwa + "\" " + powod + " Zapis tej tabeli nie jest możliwy bez niego.";
         return nullptr;
     };
     const auto wUzyciu = "jest używany przez inny program, a nie może być użyty przez ten program. Zapis będzie "
@@ -536,7 +538,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             if (!dziennikJakTabela(naSciezce, tabela)) {
                 if (tylkoOdczyt) return nullptr;
                 if (S_ISREG(naSciezce.st_mode) && dziennikWUzyciu(sciezka)) return odmow(wUzyciu);
-                if (!odloz(naSciezce)) return odmow("nie może być odłożony (" + std::string(std::strerror(errno)) + ").");
+                if (!odloz(naSciezce))
+                    return odmow("nie może być odłożony (" + std::string(std::strerror(errno)) + ").");
                 continue;
             }
             fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -550,13 +553,13 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                         struct stat rs {};
                         unsigned char h[8] = {};
                         std::vector<std::uint32_t> dokonczone;
-                        const bool wolny = ::fstat(r, &rs) == 0 && rs.st_dev == naSciezce.st_dev &&
-                                           rs.st_ino == naSciezce.st_ino && blokada(r, F_RDLCK, kBajtPrzygotowania, true) &&
-                                           !trzymanyPrzezInny(r, kBajtUzycia);
+                        const bool wolny =
+                            ::fstat(r, &rs) == 0 && rs.st_dev == naSciezce.st_dev && rs.st_ino == naSciezce.st_ino &&
+                            blokada(r, F_RDLCK, kBajtPrzygotowania, true) && !trzymanyPrzezInny(r, kBajtUzycia);
                         const bool czytelny = wolny && ::pread(r, h, 8, 0) == 8 && std::memcmp(h, kZnak, 7) == 0 &&
                                               (h[7] == 2 || h[7] == 3 || h[7] == 4) &&
-                                              rozliczWczesniejszy(r, h[7], fdTabeli, urzadzenie, wezel,
-                                                                  dlugoscNaglowka, dlugoscRekordu, dokonczone);
+                                              rozliczWczesniejszy(r, h[7], fdTabeli, urzadzenie, wezel, dlugoscNaglowka,
+                                                                  dlugoscRekordu, dokonczone);
                         ::close(r);
                         if (wolny) {
                             for (std::uint32_t n : dokonczone)
@@ -662,7 +665,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                     if (!odloz(otwarty)) return odmow("nie może być odłożony.");
                     uwagi.push_back("Dziennika zapisów tabeli \"" + nazwa +
                                     "\" pozostawionego przez program poprzedniej wersji nie można odczytać. "
-                                    "Zachowano go w pliku \"" + odlozony.string() + "\".");
+                                    "Zachowano go w pliku \"" +
+                                    odlozony.string() + "\".");
                 }
                 continue;
             }
@@ -694,8 +698,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             if (zajeteWpisy != 0)
                 uwagi.push_back("Dziennik zapisów tabeli \"" + nazwa +
                                 "\" nie należał do niej (kopia dawnego dziennika albo dziennik innej kopii tabeli); "
-                                "jego zapisy nie zostały odtworzone. Zachowano go w pliku \"" + odlozony.string() +
-                                "\".");
+                                "jego zapisy nie zostały odtworzone. Zachowano go w pliku \"" +
+                                odlozony.string() + "\".");
             continue;
         }
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;

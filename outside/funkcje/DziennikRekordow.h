@@ -178,7 +178,7 @@ private:
     bool strzezony_ = false;                                 // the mapping is guarded against a cut
     std::atomic<bool> uciety_{false}; // the file was cut short: the mapping is zeros of this process
     std::atomic<bool> zgloszony_{false};
-    bool pierwszy_ = false;            // the first user of a journal left by programs gone
+    bool pierwszy_ = false;             // the first user of a journal left by programs gone
     std::atomic<bool> zwiazany_{false}; // this process has bound the table to the journal (first write)
     void zwiaz();
     std::vector<std::string> uwagi_;

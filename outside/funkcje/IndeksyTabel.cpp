@@ -9,8 +9,8 @@
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -109,8 +109,7 @@ void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
 // step are used as they are. The user is told once. Gives the counter the files were built for.
 std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
                               const std::vector<const KluczIndeksu*>& klucze,
-                              std::vector<std::optional<IndeksNtx>>& pliki,
-                              std::vector<std::shared_ptr<void>>& foldery)
+                              std::vector<std::optional<IndeksNtx>>& pliki, std::vector<std::shared_ptr<void>>& foldery)
 {
     const std::uint64_t licznik = tabela.licznikZmian();
     std::vector<std::size_t> numery;

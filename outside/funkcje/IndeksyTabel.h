@@ -127,7 +127,7 @@ private:
     bool plikiZablokowane_ = false;
     // For a user who may only read the table: the private folders of the files built from it.
     std::vector<std::shared_ptr<void>> folderyBezZapisu_;
-    std::uint64_t przedZmiana_ = 0;    // the table's even counter before the change's odd one
+    std::uint64_t przedZmiana_ = 0;       // the table's even counter before the change's odd one
     std::uint64_t wersjaPrzedZmiana_ = 0; // the table's write count then (unchanged: nothing written)
     std::chrono::steady_clock::time_point poczatekPartii_{};
     // Within a run: the record appended last and its bytes, whose keys are not in the files yet.

@@ -822,8 +822,8 @@ std::string wersjePol(const fs::path& p, std::uint32_t numer)
     const std::string nr = std::to_string(static_cast<long>(o.pole("NR").liczba()));
     const std::string tekst = RTRIM(o.pole("TEKST").tekst()), tekst2 = RTRIM(o.pole("TEKST2").tekst());
     const double k = o.pole("KONTROLA").liczba();
-    const std::string w = "NR " + nr + " TEKST " + ktora([&](long v) { return tekst == wzor(v, 'a'); }) +
-                          " TEKST2 " + ktora([&](long v) { return tekst2 == wzor(v, 'b'); }) + " KONTROLA " +
+    const std::string w = "NR " + nr + " TEKST " + ktora([&](long v) { return tekst == wzor(v, 'a'); }) + " TEKST2 " +
+                          ktora([&](long v) { return tekst2 == wzor(v, 'b'); }) + " KONTROLA " +
                           ktora([&](long v) { return k == kontrolaWersji(v); });
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
@@ -870,8 +870,9 @@ TEST(DziennikRekordow, MixedCommitIsKeptWhenAStaleJournalOrTableCopyComesBack)
         const char* nazwa;
         bool kopiaTabeli;
     };
-    for (const Przypadek& c : {Przypadek{"the journal kept from the kill put back", false},
-                               Przypadek{"a copy of the table committed where it lay, copied over it in place", true}}) {
+    for (const Przypadek& c :
+         {Przypadek{"the journal kept from the kill put back", false},
+          Przypadek{"a copy of the table committed where it lay, copied over it in place", true}}) {
         SCOPED_TRACE(c.nazwa);
         TymczasowyKorzen k;
         Zamykanie z;
@@ -892,7 +893,8 @@ TEST(DziennikRekordow, MixedCommitIsKeptWhenAStaleJournalOrTableCopyComesBack)
             zapiszMieszany(p, kNumer);
             ASSERT_FALSE(fs::exists(plikDziennika(p)));
         }
-        if (c.kopiaTabeli) std::ofstream(p, std::ios::binary | std::ios::in | std::ios::out) << testy::czytajPlik(kopia);
+        if (c.kopiaTabeli)
+            std::ofstream(p, std::ios::binary | std::ios::in | std::ios::out) << testy::czytajPlik(kopia);
         testy::zapiszPlik(plikDziennika(p), dziennik);
         fs::permissions(plikDziennika(p), fs::status(p).permissions());
         EXPECT_EQ(wersjePol(p, kNumer), mieszany) << "the stale entry replayed over the commit";
@@ -1073,10 +1075,10 @@ TEST(DziennikRekordow, UserWhoCannotWriteTheJournalIsRefusedNotSilentlyUnprotect
         Zamykanie z;
         const fs::path p = tabelaWersji(k, 20);
         TabelaDbf::zamknijNieuzywane();
-        fs::permissions(k.korzen, pierwszyOtwarty ? fs::perms::owner_all | fs::perms::group_read |
-                                                        fs::perms::group_exec | fs::perms::others_read |
-                                                        fs::perms::others_exec
-                                                  : fs::perms::all);
+        fs::permissions(k.korzen, pierwszyOtwarty
+                                      ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec
+                                      : fs::perms::all);
         fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                fs::perms::others_read);
         testy::InnyProces pierwszy([&] {

@@ -16,13 +16,13 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <map>
-#include <optional>
-#include <set>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <optional>
 #include <random>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1610,7 +1610,7 @@ TEST(IndeksyTabel, RefusedAppendLeavesTheTableAndItsIndexFilesAsTheyWere)
         // Takes what stands in the append's way, in another program (true when it did).
         std::function<bool(const fs::path& plik)> zajmij;
         bool folderTylkoDoOdczytu;
-        const char* komunikat; // a part of the refusal's message
+        const char* komunikat;      // a part of the refusal's message
         bool plikNieRosnie = false; // the table file may not grow (as on a full disk)
     };
     const Przypadek przypadki[] = {
@@ -1671,7 +1671,8 @@ TEST(IndeksyTabel, RefusedAppendLeavesTheTableAndItsIndexFilesAsTheyWere)
                 if (OTWORZZBIOR("OBROTY", {}, false) <= 0) return std::string("nie otwarto");
                 if (c.plikNieRosnie) {
                     ::signal(SIGXFSZ, SIG_IGN);
-                    const struct rlimit r {rozmiar, rozmiar};
+                    struct rlimit r {};
+                    r.rlim_cur = r.rlim_max = rozmiar;
                     if (::setrlimit(RLIMIT_FSIZE, &r) != 0) return std::string("setrlimit");
                 }
                 RECAPPEND();
@@ -1683,10 +1684,12 @@ TEST(IndeksyTabel, RefusedAppendLeavesTheTableAndItsIndexFilesAsTheyWere)
         if (inny) inny->zakoncz();
         EXPECT_TRUE(plikiTabeli(folder) == przed) << "the refused append changed the table or an index file";
         // The next program opens and reads the table at once, in every order.
-        const std::string odczyt = wInnymProcesie([] {
-            if (OTWORZZBIOR("OBROTY", Wartosc("NAZWA"), false) <= 0) return std::string("nie otwarto");
-            return std::to_string(przejdz().size()) + " wierszy";
-        }, c.folderTylkoDoOdczytu);
+        const std::string odczyt = wInnymProcesie(
+            [] {
+                if (OTWORZZBIOR("OBROTY", Wartosc("NAZWA"), false) <= 0) return std::string("nie otwarto");
+                return std::to_string(przejdz().size()) + " wierszy";
+            },
+            c.folderTylkoDoOdczytu);
         EXPECT_EQ(odczyt, "3 wierszy");
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
@@ -1712,24 +1715,23 @@ TEST(IndeksyTabel, CutTableQueriedRightAfterItWasClosedReturnsItsRows)
         const std::string b = testy::czytajPlik(t.plik);
         const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
         const std::size_t dl = static_cast<unsigned char>(b[10]) | (static_cast<unsigned char>(b[11]) << 8);
-        const std::string wynik = wInnymProcesie(
-            [&] {
-                // The cut comes from a descriptor opened before the user became one who may only read.
-                const int fd = ::open(t.plik.c_str(), O_RDWR);
-                if (tylkoOdczyt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                    return std::string("setuid");
-                std::string w;
-                for (int i = 0; i < 3; ++i) {
-                    if (i == 2) {
-                        if (::ftruncate(fd, static_cast<off_t>(naglowek + 120 * dl)) != 0) return std::string("cut");
-                    } else {
-                        czekajNaUstalonyFolder(t.plik.parent_path());
-                    }
-                    w += std::to_string(static_cast<int>(XQLLICZBA("FROM OBROTY WHERE ROK=2024", {}))) + " ";
-                    w += std::to_string(static_cast<int>(XQLLICZBA("FROM OBROTY WHERE NAZWA='Wiersz'", {}))) + ";";
+        const std::string wynik = wInnymProcesie([&] {
+            // The cut comes from a descriptor opened before the user became one who may only read.
+            const int fd = ::open(t.plik.c_str(), O_RDWR);
+            if (tylkoOdczyt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return std::string("setuid");
+            std::string w;
+            for (int i = 0; i < 3; ++i) {
+                if (i == 2) {
+                    if (::ftruncate(fd, static_cast<off_t>(naglowek + 120 * dl)) != 0) return std::string("cut");
+                } else {
+                    czekajNaUstalonyFolder(t.plik.parent_path());
                 }
-                return w;
-            });
+                w += std::to_string(static_cast<int>(XQLLICZBA("FROM OBROTY WHERE ROK=2024", {}))) + " ";
+                w += std::to_string(static_cast<int>(XQLLICZBA("FROM OBROTY WHERE NAZWA='Wiersz'", {}))) + ";";
+            }
+            return w;
+        });
         EXPECT_EQ(wynik, "200 200;200 200;120 120;");
     }
 }
@@ -1756,63 +1758,65 @@ TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
         {"a writer killed half-way through a change", [&](const fs::path& plik) { licznik(plik, 0x123456781ull); }},
     };
     for (const Przypadek& c : przypadki)
-    for (const bool zapisBezDziennika : {false, true}) {
-        SCOPED_TRACE(c.nazwa);
-        // A user who may write the table and its index files but not their folder, where no
-        // journal is, has its writes refused: it reads as one who may only read.
-        SCOPED_TRACE(zapisBezDziennika ? "a user who may write the files but not the folder" : "a user who may only read");
-        Tabela t;
-        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
-        for (const Wiersz& w : kWiersze)
-            dopisz(w);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-        c.zepsuj(t.plik);
-        const fs::path folder = t.plik.parent_path();
-        fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                             fs::perms::others_read | fs::perms::others_exec);
-        if (zapisBezDziennika)
-            for (const auto& [nazwa, tresc] : plikiTabeli(folder))
-                fs::permissions(folder / nazwa, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
-                                                                   fs::perms::others_exec));
-        const auto przed = plikiTabeli(folder);
-        const auto prywatneFoldery = [] {
-            std::set<std::string> w;
-            for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
-                if (e.path().filename().string().starts_with("jx-indeksy-")) w.insert(e.path().string());
-            return w;
-        };
-        const auto prywatnePrzed = prywatneFoldery();
-        const std::string opis = wInnymProcesie(
-            [] {
-                ZapisujacyRozmowca r;
-                std::string w;
-                for (const char* tag : {"NAZWA", "DOKUMENT"}) {
-                    if (OTWORZZBIOR("OBROTY", Wartosc(tag)) <= 0)
-                        return "nie otwarto: " + (r.teksty.empty() ? std::string() : r.teksty.back());
-                    for (std::uint32_t n : przejdz())
-                        w += std::to_string(n) + " ";
-                    w += "; ";
-                    ZAMKNIJZBIOR();
-                }
-                if (OTWORZZBIOR("OBROTY", Wartosc("NAZWA"), false) <= 0) return std::string("nie otwarto");
-                DBSEEK(Wartosc("ZEBRA"));
-                w += "znaleziony " + std::to_string(biezacyObszar().numerRekordu()) + "; ";
-                w += "komunikatów " + std::to_string(r.teksty.size());
-                for (const auto& k : r.teksty)
-                    w += "\n" + k;
-                PULAZBIOROW().zamknijWszystkie();
-                TabelaDbf::zamknijNieuzywane();
+        for (const bool zapisBezDziennika : {false, true}) {
+            SCOPED_TRACE(c.nazwa);
+            // A user who may write the table and its index files but not their folder, where no
+            // journal is, has its writes refused: it reads as one who may only read.
+            SCOPED_TRACE(zapisBezDziennika ? "a user who may write the files but not the folder"
+                                           : "a user who may only read");
+            Tabela t;
+            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+            for (const Wiersz& w : kWiersze)
+                dopisz(w);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            c.zepsuj(t.plik);
+            const fs::path folder = t.plik.parent_path();
+            fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec);
+            if (zapisBezDziennika)
+                for (const auto& [nazwa, tresc] : plikiTabeli(folder))
+                    fs::permissions(folder / nazwa, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                                       fs::perms::others_exec));
+            const auto przed = plikiTabeli(folder);
+            const auto prywatneFoldery = [] {
+                std::set<std::string> w;
+                for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+                    if (e.path().filename().string().starts_with("jx-indeksy-")) w.insert(e.path().string());
                 return w;
-            },
-            true);
-        EXPECT_TRUE(opis.starts_with("2 5 3 4 1 6 ; 4 5 3 1 6 2 ; znaleziony 4; komunikatów 1\n")) << opis;
-        EXPECT_NE(opis.find("OBROTY"), std::string::npos) << opis;
-        EXPECT_TRUE(plikiTabeli(folder) == przed) << "the reader wrote a file";
-        EXPECT_EQ(prywatneFoldery(), prywatnePrzed) << "the reader's own index files stay after it closed the table";
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-    }
+            };
+            const auto prywatnePrzed = prywatneFoldery();
+            const std::string opis = wInnymProcesie(
+                [] {
+                    ZapisujacyRozmowca r;
+                    std::string w;
+                    for (const char* tag : {"NAZWA", "DOKUMENT"}) {
+                        if (OTWORZZBIOR("OBROTY", Wartosc(tag)) <= 0)
+                            return "nie otwarto: " + (r.teksty.empty() ? std::string() : r.teksty.back());
+                        for (std::uint32_t n : przejdz())
+                            w += std::to_string(n) + " ";
+                        w += "; ";
+                        ZAMKNIJZBIOR();
+                    }
+                    if (OTWORZZBIOR("OBROTY", Wartosc("NAZWA"), false) <= 0) return std::string("nie otwarto");
+                    DBSEEK(Wartosc("ZEBRA"));
+                    w += "znaleziony " + std::to_string(biezacyObszar().numerRekordu()) + "; ";
+                    w += "komunikatów " + std::to_string(r.teksty.size());
+                    for (const auto& k : r.teksty)
+                        w += "\n" + k;
+                    PULAZBIOROW().zamknijWszystkie();
+                    TabelaDbf::zamknijNieuzywane();
+                    return w;
+                },
+                true);
+            EXPECT_TRUE(opis.starts_with("2 5 3 4 1 6 ; 4 5 3 1 6 2 ; znaleziony 4; komunikatów 1\n")) << opis;
+            EXPECT_NE(opis.find("OBROTY"), std::string::npos) << opis;
+            EXPECT_TRUE(plikiTabeli(folder) == przed) << "the reader wrote a file";
+            EXPECT_EQ(prywatneFoldery(), prywatnePrzed)
+                << "the reader's own index files stay after it closed the table";
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
 }
 
 } // namespace testy_indeksy_tabel
