@@ -422,8 +422,9 @@ bool dziennikWUzyciu(const fs::path& sciezka)
 // records written again.
 bool rozliczWczesniejszy(int fd, unsigned char uklad, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
                          std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
-                         std::vector<std::uint32_t>& dokonczone)
+                         std::vector<std::uint32_t>& dokonczone, bool& pominiete)
 {
+    pominiete = false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size < 64 || st.st_size > (std::int64_t{1} << 30)) return false;
     std::vector<unsigned char> d(static_cast<std::size_t>(st.st_size));
@@ -448,8 +449,17 @@ bool rozliczWczesniejszy(int fd, unsigned char uklad, int fdTabeli, std::uint64_
     std::uint32_t rodowod = 1, jego = 0, poprzedni = 0;
     std::memcpy(&jego, d.data() + kRodowod, 4);
     std::memcpy(&poprzedni, d.data() + kRodowodPoprzedni, 4);
-    if (!czytajRodowodTabeli(fdTabeli, rodowod) || n != dlugoscRekordu) return true;
-    if (uklad == 4 ? rodowod == 0 || (rodowod != jego && rodowod != poprzedni) : rodowod != 0) return true;
+    // (Entries it holds are then another table's or older than what the table holds: told.)
+    const auto maWpisy = [&] {
+        for (std::size_t i = 0; i < 8 * DziennikRekordow::kWpisow; ++i)
+            if (d[kSlowa + i] != 0) return true;
+        return false;
+    };
+    if (!czytajRodowodTabeli(fdTabeli, rodowod) || n != dlugoscRekordu ||
+        (uklad == 4 ? rodowod == 0 || (rodowod != jego && rodowod != poprzedni) : rodowod != 0)) {
+        pominiete = maWpisy();
+        return true;
+    }
     for (std::size_t i = 0; i < DziennikRekordow::kWpisow; ++i) {
         std::uint64_t slowo;
         std::memcpy(&slowo, d.data() + kSlowa + 8 * i, 8);
@@ -480,6 +490,14 @@ bool rozliczWczesniejszy(int fd, unsigned char uklad, int fdTabeli, std::uint64_
         if (pisac && zapiszCalosc(fdTabeli, nowe, n, gdzie)) dokonczone.push_back(numer);
     }
     return true;
+}
+
+std::string pominietyDziennik(const std::string& nazwa, const fs::path& odlozony)
+{
+    return "Zapisy dziennika zapisów tabeli \"" + nazwa +
+           "\" nie zostały odtworzone: dziennik nie należy do tej tabeli albo jest starszy niż jej zapisy. "
+           "Zachowano go w pliku \"" +
+           odlozony.string() + "\".";
 }
 
 } // namespace
@@ -553,13 +571,14 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                         struct stat rs {};
                         unsigned char h[8] = {};
                         std::vector<std::uint32_t> dokonczone;
+                        bool pominiete = false;
                         const bool wolny =
                             ::fstat(r, &rs) == 0 && rs.st_dev == naSciezce.st_dev && rs.st_ino == naSciezce.st_ino &&
                             blokada(r, F_RDLCK, kBajtPrzygotowania, true) && !trzymanyPrzezInny(r, kBajtUzycia);
                         const bool czytelny = wolny && ::pread(r, h, 8, 0) == 8 && std::memcmp(h, kZnak, 7) == 0 &&
                                               (h[7] == 2 || h[7] == 3 || h[7] == 4) &&
                                               rozliczWczesniejszy(r, h[7], fdTabeli, urzadzenie, wezel, dlugoscNaglowka,
-                                                                  dlugoscRekordu, dokonczone);
+                                                                  dlugoscRekordu, dokonczone, pominiete);
                         ::close(r);
                         if (wolny) {
                             for (std::uint32_t n : dokonczone)
@@ -567,6 +586,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                                                 "\", przerwany w zapisie przez program innego użytkownika, został "
                                                 "dokończony z jego dziennika zapisów.");
                             if (odloz(naSciezce)) {
+                                if (pominiete) uwagi.push_back(pominietyDziennik(nazwa, odlozony));
                                 if (!czytelny)
                                     uwagi.push_back("Dziennika zapisów tabeli \"" + nazwa +
                                                     "\" nie można odczytać. Zachowano go w pliku \"" +
@@ -653,14 +673,22 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 // then it goes as its last user's close would have taken it; one that cannot be
                 // read is kept aside, and the user told where.
                 std::vector<std::uint32_t> dokonczone;
+                bool pominiete = false;
                 if (rozliczWczesniejszy(fd, wersja, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu,
-                                        dokonczone)) {
+                                        dokonczone, pominiete)) {
                     for (std::uint32_t n : dokonczone)
                         uwagi.push_back("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
                                         "\", przerwany w zapisie przez program poprzedniej wersji, został "
                                         "dokończony z jego dziennika zapisów.");
                     nowyRodowodTabeli = true;
-                    if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
+                    // Entries older than the table's writes (or another table's) are not lost
+                    // unread: the journal is kept aside and the user told.
+                    if (pominiete) {
+                        if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+                        uwagi.push_back(pominietyDziennik(nazwa, odlozony));
+                    } else if (::unlink(sciezka.c_str()) != 0) {
+                        return odmow("nie może być usunięty.");
+                    }
                 } else {
                     if (!odloz(otwarty)) return odmow("nie może być odłożony.");
                     uwagi.push_back("Dziennika zapisów tabeli \"" + nazwa +

@@ -931,19 +931,24 @@ std::uint64_t kontrolaUkladu2(std::uint32_t numer, const char* b, std::size_t n)
 // entry of a write killed a third of the way through record 7, beside a table that version made
 // (no lineage): the open settles the entry by that layout's rules, so the record is whole (the
 // new version), tells the user, and the journal goes. While a program of that version still uses
-// it, it is left as it is and the writes of the table are refused with a message.
+// it, it is left as it is and the writes of the table are refused with a message. Beside a table
+// this version has written since (its lineage set), the entry is older than the table's writes:
+// nothing is replayed, the journal is kept aside and the user told.
 TEST(DziennikRekordow, JournalOfThePreviousVersionIsSettledByItsOwnRules)
 {
     constexpr std::uint32_t kNumer = 7;
-    for (const bool wUzyciu : {false, true}) {
-        SCOPED_TRACE(wUzyciu ? "a program of that version uses it" : "no program uses it");
+    for (const int przypadek : {0, 1, 2}) {
+        const bool wUzyciu = przypadek == 1, zapisanaPotem = przypadek == 2;
+        SCOPED_TRACE(wUzyciu         ? "a program of that version uses it"
+                     : zapisanaPotem ? "the table written by this version since"
+                                     : "no program uses it");
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, 20);
         TabelaDbf::zamknijNieuzywane();
         // Version 1 of the record, as the killed write would have left it.
         std::string t = testy::czytajPlik(p);
-        std::memset(t.data() + 24, 0, 4); // a table of the previous version: no lineage
+        if (!zapisanaPotem) std::memset(t.data() + 24, 0, 4); // a table of the previous version: no lineage
         testy::zapiszPlik(p, t);
         std::string nowy;
         {
@@ -1013,6 +1018,15 @@ TEST(DziennikRekordow, JournalOfThePreviousVersionIsSettledByItsOwnRules)
             EXPECT_TRUE(testy::czytajPlik(plikDziennika(p)) == d) << "the journal in use was changed";
             EXPECT_TRUE(testy::czytajPlik(p) == t) << "the table was written";
             stary->zakoncz();
+        } else if (zapisanaPotem) {
+            EXPECT_EQ(odmowa, "");
+            EXPECT_NE(teksty.find("Zapisy dziennika zapisów tabeli \"WERSJE.DBF\" nie zostały odtworzone"),
+                      std::string::npos)
+                << teksty;
+            EXPECT_EQ(odlozoneDzienniki(k.korzen), 1) << "kept aside, not deleted";
+            EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST ? TEKST2 0 KONTROLA 0") << "nothing replayed";
+            EXPECT_FALSE(fs::exists(plikDziennika(p)));
+            continue;
         } else {
             EXPECT_EQ(odmowa, "");
             EXPECT_NE(teksty.find("Rekord 7 tabeli \"WERSJE.DBF\""), std::string::npos) << teksty;
