@@ -208,8 +208,10 @@ TEST(PisarzDziennika, PiszeIGinie)
 {
     const char* plik = std::getenv("JX_DZIENNIK_PLIK");
     if (!plik) GTEST_SKIP() << "only run as another program by RecordTornByAKillIsMadeWholeByWhoeverMeetsItNext";
+    // JX_DZIENNIK_BEZ_BAJTOW: killed once its entry is filled, before any byte reached the file.
     DziennikRekordow::ustawPrzerwanie([](int fd, const char* bajty, std::uint64_t gdzie, std::size_t ile) {
-        if (::pwrite(fd, bajty, ile / 3, static_cast<off_t>(gdzie)) < 0) std::abort();
+        if (!std::getenv("JX_DZIENNIK_BEZ_BAJTOW") && ::pwrite(fd, bajty, ile / 3, static_cast<off_t>(gdzie)) < 0)
+            std::abort();
         ::raise(SIGKILL);
     });
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
@@ -220,11 +222,12 @@ namespace {
 
 // Another program writes the next version of record numer and is killed a third of the way
 // through its bytes: the record is torn, and the journal keeps the killed write's entry.
-void zabijPisarza(const fs::path& p, std::uint32_t numer)
+void zabijPisarza(const fs::path& p, std::uint32_t numer, bool bezBajtow = false)
 {
     const pid_t dziecko = ::fork();
     ASSERT_NE(dziecko, -1);
     if (dziecko == 0) {
+        if (bezBajtow) ::setenv("JX_DZIENNIK_BEZ_BAJTOW", "1", 1);
         ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
         ::setenv("JX_DZIENNIK_REKORD", std::to_string(numer).c_str(), 1);
         ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.PiszeIGinie", static_cast<char*>(nullptr));
@@ -1250,6 +1253,71 @@ TEST(DziennikRekordow, JournalGrownOrCutWhileAWriterWorksGivesNoMixedRow)
         EXPECT_EQ(czytelnik, "mieszanych 0");
         EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal in use was set aside";
     }
+}
+
+// An entry settled while the journal is in use (a killed writer's entry whose write never
+// reached the file, dropped by a reader) never replays from a copy of the journal taken before:
+// the user commits record 7 as a mix of that write's two versions, the copy is put in the
+// journal's place while the table is still open, and the next program to open the table keeps
+// the commit.
+TEST(DziennikRekordow, EntrySettledInUseNeverReplaysFromACopyPutBack)
+{
+    constexpr std::uint32_t kNumer = 7;
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    auto otwarta = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny); // the journal in use all along
+    zabijPisarza(p, kNumer, true);
+    const std::string kopia = testy::czytajPlik(plikDziennika(p));
+    // A reader meets the entry: the record is wholly old, so the entry is dropped.
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        o.idzDo(kNumer);
+        long wersja = 0;
+        EXPECT_TRUE(caly(o, wersja) && wersja == 0);
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    zapiszMieszany(p, kNumer);
+    ASSERT_TRUE(fs::exists(plikDziennika(p)));
+    const fs::path obok = plikDziennika(p).string() + ".kopia";
+    testy::zapiszPlik(obok, kopia);
+    fs::permissions(obok, fs::status(p).permissions());
+    fs::rename(obok, plikDziennika(p));
+    // Another program (a fresh one: a forked child would share this process's open table).
+    int rura[2];
+    ASSERT_EQ(::pipe(rura), 0);
+    const pid_t dziecko = ::fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        ::close(rura[0]);
+        ::dup2(rura[1], 1);
+        ::setenv("JX_DZIENNIK_CZYTAJ", p.c_str(), 1);
+        ::setenv("JX_DZIENNIK_REKORD", std::to_string(kNumer).c_str(), 1);
+        ::execl("/proc/self/exe", "czytelnik", "--gtest_filter=PisarzDziennika.CzytaWersje", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(rura[1]);
+    std::string wyjscie;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        wyjscie.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(dziecko, nullptr, 0);
+    EXPECT_NE(wyjscie.find("WERSJE: NR 1 TEKST 0 TEKST2 1 KONTROLA 1\n"), std::string::npos)
+        << "the settled entry replayed over the commit: " << wyjscie;
+    otwarta.reset();
+}
+
+// Run as another program by EntrySettledInUseNeverReplaysFromACopyPutBack: prints the versions
+// of the fields of record JX_DZIENNIK_REKORD of JX_DZIENNIK_CZYTAJ as a fresh open shows them.
+TEST(PisarzDziennika, CzytaWersje)
+{
+    const char* plik = std::getenv("JX_DZIENNIK_CZYTAJ");
+    if (!plik) GTEST_SKIP() << "only run as another program by EntrySettledInUseNeverReplaysFromACopyPutBack";
+    const std::string w = wersjePol(plik, static_cast<std::uint32_t>(std::atol(std::getenv("JX_DZIENNIK_REKORD"))));
+    std::printf("WERSJE: %s\n", w.c_str());
+    std::fflush(stdout);
 }
 
 } // namespace testy_dziennik_rekordow
