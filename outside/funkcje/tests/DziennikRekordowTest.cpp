@@ -1294,7 +1294,8 @@ TEST(DziennikRekordow, EntrySettledInUseNeverReplaysFromACopyPutBack)
         ::dup2(rura[1], 1);
         ::setenv("JX_DZIENNIK_CZYTAJ", p.c_str(), 1);
         ::setenv("JX_DZIENNIK_REKORD", std::to_string(kNumer).c_str(), 1);
-        ::execl("/proc/self/exe", "czytelnik", "--gtest_filter=PisarzDziennika.CzytaWersje", static_cast<char*>(nullptr));
+        ::execl("/proc/self/exe", "czytelnik", "--gtest_filter=PisarzDziennika.CzytaWersje",
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(rura[1]);
