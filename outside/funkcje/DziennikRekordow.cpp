@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -26,7 +27,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kZnak[8] = {'J', 'X', 'R', 'E', 'D', 'O', 0, 3};
+constexpr char kZnak[8] = {'J', 'X', 'R', 'E', 'D', 'O', 0, 4};
+// The journal's lineage (and the one before it, while a change of it is under way), and where
+// the table file's header keeps the table's: a journal's entries replay only while the two agree.
+constexpr std::size_t kRodowod = 40;
+constexpr std::size_t kRodowodPoprzedni = 44;
+constexpr off_t kRodowodTabeli = 24;
+// Set at the first write through the journal: only then does the table need a new lineage when
+// the journal goes (a table only read keeps every byte).
+constexpr std::size_t kZapisano = 48;
 constexpr std::size_t kZajete = 32; // a bit for each entry taken, so a reader looks at one word
 constexpr std::size_t kSlowa = 64;
 constexpr std::size_t kLiczniki = 4096;
@@ -124,6 +133,51 @@ bool rozdartyMiedzy(const unsigned char* naDysku, const unsigned char* stare, co
         jakNowe = jakNowe && w;
     }
     return !jakStare && !jakNowe;
+}
+
+// A new lineage: random, never 0 (the value of a table no journal was ever bound to).
+std::uint32_t nowyRodowod()
+{
+    static std::atomic<std::uint32_t> licznik{0};
+    std::uint32_t r = 0;
+    if (::getrandom(&r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r))
+        r = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<std::uint32_t>(::getpid()) << 16) ^ licznik.fetch_add(0x9E3779B9u);
+    return r != 0 ? r : 1;
+}
+
+bool czytajRodowodTabeli(int fd, std::uint32_t& r)
+{
+    unsigned char b[4];
+    if (::pread(fd, b, 4, kRodowodTabeli) != 4) return false;
+    r = static_cast<std::uint32_t>(b[0] | b[1] << 8 | b[2] << 16) | std::uint32_t{b[3]} << 24;
+    return true;
+}
+
+bool zapiszRodowodTabeli(int fd, std::uint32_t r)
+{
+    const unsigned char b[4] = {static_cast<unsigned char>(r), static_cast<unsigned char>(r >> 8),
+                                static_cast<unsigned char>(r >> 16), static_cast<unsigned char>(r >> 24)};
+    return zapiszCalosc(fd, b, 4, kRodowodTabeli);
+}
+
+// The check word of a layout-2 journal's entry (the previous version's): the record number and
+// its new bytes.
+std::uint64_t kontrolaUkladu2(std::uint32_t numer, const unsigned char* b, std::size_t n)
+{
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ numer ^ (static_cast<std::uint64_t>(n) << 32);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, b + i, 8);
+        h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
+        h = (h ^ b[i]) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+    }
+    return h;
 }
 
 bool blokada(int fd, short typ, off_t bajt, bool czekaj)
@@ -299,6 +353,9 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
     const fs::path tymczasowy = obokDziennika(sciezka, "nowy");
     const int fd = ::open(tymczasowy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
+    // Held from before it is in place: no other program looks at it until the table's header
+    // carries its lineage.
+    blokada(fd, F_WRLCK, kBajtPrzygotowania, false);
     // Owned and moded like the table: whoever may write the table may write its journal.
     if (::fchown(fd, tabela.st_uid, tabela.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), tabela.st_gid) != 0) {
         // Another group than the table's: the mode still follows the table's.
@@ -320,9 +377,127 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
             if (errno == EEXIST) wynik = -2;
         }
     }
+    const int blad = errno;
     ::unlink(tymczasowy.c_str());
     ::close(fd);
+    errno = blad;
     return wynik;
+}
+
+} // namespace
+
+namespace {
+
+// Whether another program holds byte bajt of fd (a read lock or a write one).
+bool trzymanyPrzezInny(int fd, off_t bajt)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = bajt;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_GETLK, &fl) != 0) return false;
+    return fl.l_type != F_UNLCK;
+}
+
+// Whether a program uses the journal file at sciezka (its use byte held), looked at through a
+// descriptor of its own that neither follows a link nor waits on a FIFO.
+bool dziennikWUzyciu(const fs::path& sciezka)
+{
+    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool w = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && trzymanyPrzezInny(fd, kBajtUzycia);
+    ::close(fd);
+    return w;
+}
+
+// The entries of a journal of an earlier layout that no program uses any more, settled by that
+// layout's rules: 2 (the previous version's: each entry the record's new bytes, written in place
+// again over whatever the record holds) and 3 (new and old bytes: only over a record torn
+// between them). Only an entry filled whole, its check word right, for this very table file and
+// the place its number gives within the header's count and the file, and only while the table
+// was never bound to a journal of this version (its lineage 0): then no program of this version
+// wrote the record since. False when the journal cannot be read whole; dokonczone gets the
+// records written again.
+bool rozliczWczesniejszy(int fd, unsigned char uklad, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
+                         std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
+                         std::vector<std::uint32_t>& dokonczone, bool& pominiete)
+{
+    pominiete = false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 64 || st.st_size > (std::int64_t{1} << 30)) return false;
+    std::vector<unsigned char> d(static_cast<std::size_t>(st.st_size));
+    std::size_t razem = 0;
+    while (razem < d.size()) {
+        const ssize_t r = ::pread(fd, d.data() + razem, d.size() - razem, static_cast<off_t>(razem));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        razem += static_cast<std::size_t>(r);
+    }
+    std::uint32_t v[3];
+    std::memcpy(v, d.data() + 8, sizeof v);
+    const std::size_t n = v[0];
+    const std::size_t krok = (n + 63) / 64 * 64;
+    const std::size_t dlugoscWpisu = kGlowaWpisu + (uklad == 2 ? 1 : 2) * krok;
+    const std::size_t rozmiar = 4096 + kLiczniki * 4 + DziennikRekordow::kWpisow * dlugoscWpisu;
+    if (n == 0 || n > 65535 || v[1] != DziennikRekordow::kWpisow || v[2] != dlugoscWpisu ||
+        (uklad == 4 ? d.size() < rozmiar : d.size() != rozmiar))
+        return false;
+    // This version's journal (4): only while bound to the table (the table's lineage its own or
+    // the one before it); an earlier one only while the table was never bound.
+    std::uint32_t rodowod = 1, jego = 0, poprzedni = 0;
+    std::memcpy(&jego, d.data() + kRodowod, 4);
+    std::memcpy(&poprzedni, d.data() + kRodowodPoprzedni, 4);
+    // (Entries it holds are then another table's or older than what the table holds: told.)
+    const auto maWpisy = [&] {
+        for (std::size_t i = 0; i < 8 * DziennikRekordow::kWpisow; ++i)
+            if (d[kSlowa + i] != 0) return true;
+        return false;
+    };
+    if (!czytajRodowodTabeli(fdTabeli, rodowod) || n != dlugoscRekordu ||
+        (uklad == 4 ? rodowod == 0 || (rodowod != jego && rodowod != poprzedni) : rodowod != 0)) {
+        pominiete = maWpisy();
+        return true;
+    }
+    for (std::size_t i = 0; i < DziennikRekordow::kWpisow; ++i) {
+        std::uint64_t slowo;
+        std::memcpy(&slowo, d.data() + kSlowa + 8 * i, 8);
+        if (slowo == 0) continue;
+        const std::uint32_t numer = numerZ(slowo);
+        const unsigned char* w = d.data() + 4096 + kLiczniki * 4 + i * dlugoscWpisu;
+        GlowaWpisu g;
+        std::memcpy(&g, w, sizeof g);
+        const unsigned char* nowe = w + kGlowaWpisu;
+        const unsigned char* stare = nowe + krok;
+        const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
+        if (g.wypelniony != 1 || g.numer != numer || numer < 1 || g.urzadzenie != urzadzenie || g.wezel != wezel ||
+            g.dlugosc != n || g.przesuniecie != gdzie ||
+            g.kontrola != (uklad == 2 ? kontrolaUkladu2(numer, nowe, n) : kontrola(g, nowe, stare, n)))
+            continue;
+        unsigned char h[12];
+        struct stat t {};
+        if (::pread(fdTabeli, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h) || ::fstat(fdTabeli, &t) != 0) continue;
+        const std::uint32_t liczba = static_cast<std::uint32_t>(h[4] | h[5] << 8 | h[6] << 16) | std::uint32_t{h[7]}
+                                                                                                     << 24;
+        if ((h[8] | h[9] << 8) != static_cast<int>(dlugoscNaglowka) || (h[10] | h[11] << 8) != static_cast<int>(n) ||
+            numer > liczba || gdzie + n > static_cast<std::uint64_t>(t.st_size))
+            continue;
+        std::vector<unsigned char> naDysku(n);
+        if (::pread(fdTabeli, naDysku.data(), n, static_cast<off_t>(gdzie)) != static_cast<ssize_t>(n)) continue;
+        const bool pisac =
+            uklad == 2 ? std::memcmp(naDysku.data(), nowe, n) != 0 : rozdartyMiedzy(naDysku.data(), stare, nowe, n);
+        if (pisac && zapiszCalosc(fdTabeli, nowe, n, gdzie)) dokonczone.push_back(numer);
+    }
+    return true;
+}
+
+std::string pominietyDziennik(const std::string& nazwa, const fs::path& odlozony)
+{
+    return "Zapisy dziennika zapisów tabeli \"" + nazwa +
+           "\" nie zostały odtworzone: dziennik nie należy do tej tabeli albo jest starszy niż jej zapisy. "
+           "Zachowano go w pliku \"" +
+           odlozony.string() + "\".";
 }
 
 } // namespace
@@ -330,10 +505,12 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
 std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikDbf, int fdTabeli,
                                                            std::uint64_t urzadzenie, std::uint64_t wezel,
                                                            std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
-                                                           bool wylaczny, std::int64_t poczatekBlokad, bool tylkoOdczyt)
+                                                           bool wylaczny, std::int64_t poczatekBlokad, bool tylkoOdczyt,
+                                                           std::string* odmowa)
 {
     fs::path sciezka = plikDbf;
     sciezka.replace_extension(plikDbf.extension() == ".dbf" ? ".jxr" : ".JXR");
+    const std::string nazwa = plikDbf.filename().string();
     const std::size_t dlugoscWpisu = kGlowaWpisu + 2 * ((dlugoscRekordu + 63) / 64 * 64);
     const std::size_t poczatekWpisow = 4096 + kLiczniki * 4;
     const std::size_t rozmiar = poczatekWpisow + kWpisow * dlugoscWpisu;
@@ -344,35 +521,114 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     std::memcpy(glowa + 8, uklad, sizeof uklad);
     struct stat tabela {};
     if (::fstat(fdTabeli, &tabela) != 0) return nullptr;
+    std::vector<std::string> uwagi;
+    // A writer that cannot have the journal the others use writes nothing: the reason is the
+    // message of its every write.
+    const auto odmow = [&](const std::string& powod) -> std::unique_ptr<DziennikRekordow> {
+        if (odmowa && !tylkoOdczyt)
+            *odmowa =
+                "Dziennik zapisów tabeli \"" + nazwa + "\" " + powod + " Zapis tej tabeli nie jest możliwy bez niego.";
+        return nullptr;
+    };
+    const auto wUzyciu = "jest używany przez inny program, a nie może być użyty przez ten program. Zapis będzie "
+                         "możliwy po zamknięciu tabeli w pozostałych programach.";
+    // A journal set aside or settled leaves the table a new lineage with the next journal, so it
+    // can never be taken for the journal of the table again.
+    bool nowyRodowodTabeli = false;
     // What was looked at is set aside, not what another program put in its place meanwhile (then
-    // the next round looks at that).
+    // the next round looks at that). Never a journal a program uses.
+    fs::path odlozony;
     const auto odloz = [&](const struct stat& bylo) {
         struct stat jest {};
         if (::lstat(sciezka.c_str(), &jest) != 0) return errno == ENOENT;
         if (jest.st_dev != bylo.st_dev || jest.st_ino != bylo.st_ino) return true;
-        return ::rename(sciezka.c_str(), obokDziennika(sciezka, "odlozony").c_str()) == 0;
+        nowyRodowodTabeli = true;
+        odlozony = obokDziennika(sciezka, "odlozony");
+        return ::rename(sciezka.c_str(), odlozony.c_str()) == 0;
     };
     for (int proba = 0; proba < 5; ++proba) {
         // Never through a symbolic link, never a file that is no journal of this table: such a
         // thing is set aside under another name, never cut or written over.
         struct stat naSciezce {};
         int fd = -1;
+        bool utworzony = false;
         if (::lstat(sciezka.c_str(), &naSciezce) == 0) {
             if (!dziennikJakTabela(naSciezce, tabela)) {
-                if (tylkoOdczyt || !odloz(naSciezce)) return nullptr;
+                if (tylkoOdczyt) return nullptr;
+                if (S_ISREG(naSciezce.st_mode) && dziennikWUzyciu(sciezka)) return odmow(wUzyciu);
+                if (!odloz(naSciezce))
+                    return odmow("nie może być odłożony (" + std::string(std::strerror(errno)) + ").");
                 continue;
             }
             fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) {
                 if (errno == ENOENT || errno == ELOOP) continue;
-                return nullptr;
+                if (!tylkoOdczyt && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+                    const std::string blad = std::strerror(errno);
+                    // One no program uses (another user's, left by a program gone) is settled
+                    // by reading it, set aside and made anew, owned by this user.
+                    if (const int r = ::open(sciezka.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); r >= 0) {
+                        struct stat rs {};
+                        unsigned char h[8] = {};
+                        std::vector<std::uint32_t> dokonczone;
+                        bool pominiete = false;
+                        const bool wolny =
+                            ::fstat(r, &rs) == 0 && rs.st_dev == naSciezce.st_dev && rs.st_ino == naSciezce.st_ino &&
+                            blokada(r, F_RDLCK, kBajtPrzygotowania, true) && !trzymanyPrzezInny(r, kBajtUzycia);
+                        const bool czytelny = wolny && ::pread(r, h, 8, 0) == 8 && std::memcmp(h, kZnak, 7) == 0 &&
+                                              (h[7] == 2 || h[7] == 3 || h[7] == 4) &&
+                                              rozliczWczesniejszy(r, h[7], fdTabeli, urzadzenie, wezel, dlugoscNaglowka,
+                                                                  dlugoscRekordu, dokonczone, pominiete);
+                        ::close(r);
+                        if (wolny) {
+                            for (std::uint32_t n : dokonczone)
+                                uwagi.push_back("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
+                                                "\", przerwany w zapisie przez program innego użytkownika, został "
+                                                "dokończony z jego dziennika zapisów.");
+                            if (odloz(naSciezce)) {
+                                if (pominiete) uwagi.push_back(pominietyDziennik(nazwa, odlozony));
+                                if (!czytelny)
+                                    uwagi.push_back("Dziennika zapisów tabeli \"" + nazwa +
+                                                    "\" nie można odczytać. Zachowano go w pliku \"" +
+                                                    odlozony.string() + "\".");
+                                continue;
+                            }
+                        }
+                    }
+                    // Read only: a killed writer's torn record is told of, and the user's writes
+                    // are refused rather than made without the journal the others use.
+                    auto d = otworz(plikDbf, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, wylaczny,
+                                    poczatekBlokad, true, nullptr);
+                    odmow("nie może być otwarty do zapisu (" + blad + ").");
+                    return d;
+                }
+                return odmow("nie może być otwarty (" + std::string(std::strerror(errno)) + ").");
             }
         } else if (errno == ENOENT && !tylkoOdczyt) {
+            // Bound to the table's lineage, or (a table never bound, or its journal set aside) to
+            // a new one, written into the table's header once the journal is in place.
+            // (A table never bound gets its lineage at the first write, so one only read keeps
+            // every byte.)
+            std::uint32_t rodowod = 0;
+            if (!czytajRodowodTabeli(fdTabeli, rodowod)) return odmow("nie może być utworzony (nagłówek tabeli).");
+            const std::uint32_t nowy = rodowod == 0 || nowyRodowodTabeli ? nowyRodowod() : rodowod;
+            const bool zapiszRodowod = nowyRodowodTabeli;
+            std::memcpy(glowa + kRodowod, &nowy, 4);
+            std::memcpy(glowa + kRodowodPoprzedni, &nowy, 4);
             fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
+            std::memset(glowa + kRodowod, 0, 8);
             if (fd == -2) continue;
-            if (fd < 0) return nullptr;
-        } else {
+            if (fd < 0) return odmow("nie może być utworzony (" + std::string(std::strerror(errno)) + ").");
+            utworzony = true;
+            if (zapiszRodowod && !zapiszRodowodTabeli(fdTabeli, nowy)) {
+                ::close(fd);
+                ::unlink(sciezka.c_str());
+                return odmow("nie może być związany z tabelą (" + std::string(std::strerror(errno)) + ").");
+            }
+        } else if (errno == ENOENT) {
             return nullptr;
+        } else {
+            return odmow("nie może być odczytany (" + std::string(std::strerror(errno)) + ").");
         }
         std::unique_ptr<DziennikRekordow> d(new DziennikRekordow());
         d->fd_ = fd;
@@ -393,9 +649,9 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         przygotowanie.l_len = 1;
         if (!zablokujWCzasie(fd, F_SETLK, przygotowanie, kCzekanieNaBlokade)) {
             if (errno != EAGAIN) return nullptr;
-            throw BladWykonania("Dziennik zapisów tabeli \"" + plikDbf.filename().string() +
-                                "\" jest zablokowany przez inny program" + procesBlokujacy(przygotowanie) +
-                                " dłużej niż " + std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+            throw BladWykonania("Dziennik zapisów tabeli \"" + nazwa + "\" jest zablokowany przez inny program" +
+                                procesBlokujacy(przygotowanie) + " dłużej niż " +
+                                std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
         }
         // The file at the path may have been removed by its last user meanwhile: then another.
         if (::lstat(sciezka.c_str(), &naSciezce) != 0 || naSciezce.st_ino != otwarty.st_ino ||
@@ -403,29 +659,86 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             continue; // the descriptor closes with d, and its lock with it
         unsigned char jest[64] = {};
         const bool glowaCala = ::pread(fd, jest, sizeof jest, 0) == static_cast<ssize_t>(sizeof jest);
+        const bool uzywany = trzymanyPrzezInny(fd, kBajtUzycia);
+        // Another program's journal may have grown (bytes added at its end): what is mapped is
+        // the same. One cut short, or of another layout, is of no use.
         const bool dobra =
-            glowaCala && static_cast<std::size_t>(otwarty.st_size) == rozmiar && std::memcmp(jest, glowa, 20) == 0;
+            glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar && std::memcmp(jest, glowa, 20) == 0;
         if (!dobra) {
             if (tylkoOdczyt) return nullptr;
-            // A journal of another layout or version that no program uses (a table given a new
-            // structure, a program of another version gone) goes as its last user's close would
-            // take it; one in use, or anything else, is set aside. Then a new one is made.
-            if (std::memcmp(jest, kZnak, 6) == 0 && blokada(fd, F_WRLCK, kBajtUzycia, false)) {
-                if (::unlink(sciezka.c_str()) != 0) return nullptr;
-            } else if (!odloz(otwarty)) {
-                return nullptr;
+            if (uzywany) return odmow(wUzyciu);
+            const unsigned char wersja = jest[7];
+            if (glowaCala && std::memcmp(jest, kZnak, 7) == 0 && (wersja == 2 || wersja == 3)) {
+                // Left by the previous version: its entries are settled by that version's rules,
+                // then it goes as its last user's close would have taken it; one that cannot be
+                // read is kept aside, and the user told where.
+                std::vector<std::uint32_t> dokonczone;
+                bool pominiete = false;
+                if (rozliczWczesniejszy(fd, wersja, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu,
+                                        dokonczone, pominiete)) {
+                    for (std::uint32_t n : dokonczone)
+                        uwagi.push_back("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
+                                        "\", przerwany w zapisie przez program poprzedniej wersji, został "
+                                        "dokończony z jego dziennika zapisów.");
+                    nowyRodowodTabeli = true;
+                    // Entries older than the table's writes (or another table's) are not lost
+                    // unread: the journal is kept aside and the user told.
+                    if (pominiete) {
+                        if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+                        uwagi.push_back(pominietyDziennik(nazwa, odlozony));
+                    } else if (::unlink(sciezka.c_str()) != 0) {
+                        return odmow("nie może być usunięty.");
+                    }
+                } else {
+                    if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+                    uwagi.push_back("Dziennika zapisów tabeli \"" + nazwa +
+                                    "\" pozostawionego przez program poprzedniej wersji nie można odczytać. "
+                                    "Zachowano go w pliku \"" +
+                                    odlozony.string() + "\".");
+                }
+                continue;
             }
+            // This version's journal of another record length (a table given a new structure)
+            // with no entry taken goes as its last user's close would take it; anything else is
+            // set aside.
+            std::uint64_t zajeteWpisy = 1;
+            if (glowaCala) std::memcpy(&zajeteWpisy, jest + kZajete, 8);
+            if (glowaCala && std::memcmp(jest, kZnak, 8) == 0 && zajeteWpisy == 0) {
+                nowyRodowodTabeli = true;
+                if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
+            } else if (!odloz(otwarty)) {
+                return odmow("nie może być odłożony.");
+            }
+            continue;
+        }
+        // Bound to this table: its lineage is the table's (or the one before it while another
+        // program changes it). One that is not is a stale copy or another table's: its entries
+        // never replay, and one no program uses is set aside.
+        std::uint32_t rodowodTabeli = 0, rodowod = 0, poprzedni = 0;
+        std::memcpy(&rodowod, jest + kRodowod, 4);
+        std::memcpy(&poprzedni, jest + kRodowodPoprzedni, 4);
+        const bool zwiazany = czytajRodowodTabeli(fdTabeli, rodowodTabeli) && rodowodTabeli != 0 &&
+                              (rodowodTabeli == rodowod || rodowodTabeli == poprzedni);
+        if (!zwiazany && !uzywany && !tylkoOdczyt && !utworzony) {
+            std::uint64_t zajeteWpisy = 0;
+            std::memcpy(&zajeteWpisy, jest + kZajete, 8);
+            if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+            if (zajeteWpisy != 0)
+                uwagi.push_back("Dziennik zapisów tabeli \"" + nazwa +
+                                "\" nie należał do niej (kopia dawnego dziennika albo dziennik innej kopii tabeli); "
+                                "jego zapisy nie zostały odtworzone. Zachowano go w pliku \"" +
+                                odlozony.string() + "\".");
             continue;
         }
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
         void* m = ::mmap(nullptr, rozmiar, tylkoOdczyt ? PROT_READ : PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (m == MAP_FAILED) return nullptr;
+        if (m == MAP_FAILED) return odmow("nie może być odwzorowany w pamięci.");
         d->mapa_ = static_cast<unsigned char*>(m);
         d->dlugoscMapy_ = rozmiar;
         // Another program may cut the file short while it is mapped: a fault then maps zeros
         // in its place and marks the journal cut, never kills the program.
         d->strzezony_ = chronMapePliku(m, rozmiar, &d->uciety_);
-        d->tabela_ = plikDbf.filename().string();
+        d->tabela_ = nazwa;
         d->dlugoscNaglowka_ = dlugoscNaglowka;
         d->dlugoscRekordu_ = dlugoscRekordu;
         d->dlugoscWpisu_ = dlugoscWpisu;
@@ -435,27 +748,35 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         d->wylaczny_ = wylaczny;
         d->tylkoOdczyt_ = tylkoOdczyt;
         d->poczatekBlokad_ = poczatekBlokad;
+        d->pierwszy_ = !uzywany && !utworzony;
+        d->uwagi_ = std::move(uwagi);
         blokada(fd, F_UNLCK, kBajtPrzygotowania, false);
         return d;
     }
-    return nullptr;
+    return odmow("nie może być otwarty: inne programy wciąż go zmieniają.");
 }
 
 DziennikRekordow::~DziennikRekordow()
 {
     if (fd_ < 0) return;
     bool wolny = mapa_ != nullptr;
+    bool zapisano = false;
     if (mapa_) {
+        zapisano = !uciety_.load() && rodowod(kZapisano).load() != 0;
         for (std::size_t i = 0; i < kWpisow && wolny; ++i)
             wolny = slowo(i).load() == 0;
         if (strzezony_) zwolnijMapePliku(mapa_);
         ::munmap(mapa_, dlugoscMapy_);
     }
     // The last user removes the file: a data folder keeps no journal while the program is closed.
-    if (wolny && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true) && blokada(fd_, F_WRLCK, kBajtUzycia, false)) {
+    // The table gets a new lineage first, so no copy of this journal put back later is taken
+    // for the table's.
+    if (wolny && !tylkoOdczyt_ && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true) &&
+        blokada(fd_, F_WRLCK, kBajtUzycia, false)) {
         struct stat naSciezce {}, otwarty {};
         if (::lstat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
-            naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev)
+            naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev &&
+            (!zapisano || zapiszRodowodTabeli(fdTabeli_, nowyRodowod())))
             ::unlink(sciezka_.c_str());
     }
     ::close(fd_);
@@ -463,10 +784,50 @@ DziennikRekordow::~DziennikRekordow()
 
 void DziennikRekordow::zglosUciecie()
 {
-    if (!uciety_.load(std::memory_order_relaxed) || zgloszony_.exchange(true)) return;
+    if (!uciety_.load(std::memory_order_relaxed)) return;
     throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
-                        "\" został obcięty przez inny program. Zapisy tej tabeli nie są chronione przed przerwaniem "
-                        "do jej ponownego otwarcia.");
+                        "\" został obcięty przez inny program. Zapis tej tabeli nie jest możliwy do jej ponownego "
+                        "otwarcia, gdy żaden program nie będzie jej miał otwartej.");
+}
+
+std::atomic_ref<std::uint32_t> DziennikRekordow::rodowod(std::size_t gdzie) const
+{
+    return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie));
+}
+
+bool DziennikRekordow::rodowodZgodny() const
+{
+    std::uint32_t t = 0;
+    if (!czytajRodowodTabeli(fdTabeli_, t) || t == 0) return false;
+    return t == rodowod(kRodowod).load() || t == rodowod(kRodowodPoprzedni).load();
+}
+
+void DziennikRekordow::odnowRodowod()
+{
+    if (tylkoOdczyt_ || uciety_.load()) return;
+    // One change at a time (under the preparation byte); the journal's first, the one before it
+    // kept, so the table's old and new lineage both agree with it meanwhile.
+    const bool podBlokada = blokada(fd_, F_WRLCK, kBajtPrzygotowania, true);
+    const std::uint32_t nowy = nowyRodowod();
+    rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
+    rodowod(kRodowod).store(nowy);
+    zapiszRodowodTabeli(fdTabeli_, nowy);
+    if (podBlokada) blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
+}
+
+void DziennikRekordow::zwiaz()
+{
+    // The journal is marked written first (its last user then gives the table a new lineage);
+    // a table never bound (lineage 0) gets the journal's now, before its first entry.
+    if (rodowod(kZapisano).load() == 0) rodowod(kZapisano).store(1);
+    std::uint32_t t = 1;
+    if (czytajRodowodTabeli(fdTabeli_, t) && t == 0) zapiszRodowodTabeli(fdTabeli_, rodowod(kRodowod).load());
+    zwiazany_.store(true, std::memory_order_relaxed);
+}
+
+std::vector<std::string> DziennikRekordow::wezUwagi()
+{
+    return std::exchange(uwagi_, {});
 }
 
 std::atomic_ref<std::uint64_t> DziennikRekordow::slowo(std::size_t i) const
@@ -542,12 +903,18 @@ bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
     // Written again only over a record torn between this write's old and new bytes: a writer
     // stopped before it filled the entry had not touched the record, and a record someone wrote
     // since (or a file copied over the table) is theirs.
-    if (dobryWpis(i, numer) && rekordRozdarty(numer, nowe, stare)) {
+    // Only while the journal is the table's own (its lineage the table's): a journal put back,
+    // another copy of the table copied over it, an entry settled before never replay.
+    const bool wypelniony = dobryWpis(i, numer);
+    if (wypelniony && rodowodZgodny() && rekordRozdarty(numer, nowe, stare)) {
         const std::uint64_t gdzie = reinterpret_cast<const GlowaWpisu*>(wpis(i))->przesuniecie;
         zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie);
         przesunLiczniki(gdzie, gdzie + dlugoscRekordu_);
     }
     zwolnijWpis(i);
+    // Settled (replayed or dropped): a copy of the journal taken before holds the entry still,
+    // and the new lineage makes it another's.
+    if (wypelniony) odnowRodowod();
     return true;
 }
 
@@ -597,21 +964,26 @@ std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
         if (s == 0 || zyje(i, s)) continue;
         if (!tylkoOdczyt_) {
             dokoncz(i, s);
-        } else if (const std::uint32_t numer = numerZ(s); dobryWpis(i, numer)) {
+        } else if (const std::uint32_t numer = numerZ(s); dobryWpis(i, numer) && rodowodZgodny()) {
             const unsigned char* nowe = wpis(i) + kGlowaWpisu;
             if (rekordRozdarty(numer, nowe, nowe + (dlugoscRekordu_ + 63) / 64 * 64)) rozdarte.push_back(numer);
         }
     }
+    // The first program to use a journal left by programs gone (killed) gives the table a new
+    // lineage: a copy of it taken before can never replay.
+    if (std::exchange(pierwszy_, false) && rodowod(kZapisano).load() != 0) odnowRodowod();
     return rozdarte;
 }
 
 bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie, const char* obecne)
 {
-    if (uciety_.load(std::memory_order_relaxed)) return zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, przesuniecie);
+    if (uciety_.load(std::memory_order_relaxed)) zglosUciecie(); // never a write without the journal
+    if (!zwiazany_.load(std::memory_order_relaxed)) zwiaz();
     const std::uint64_t moje = slowoWlasciciela(numer, false);
     // Another entry of this record: a killed writer's (its bytes are about to be replaced, so it
     // is only given back), or one making such an entry good right now (waited for, so its older
     // bytes never land after these).
+    bool oddany = false;
     for (unsigned proba = 0;;) {
         bool czekaj = false;
         for (std::size_t i = 0; i < kWpisow; ++i) {
@@ -623,6 +995,7 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
                 zajete().fetch_or(std::uint64_t{1} << i);
                 przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
                 zwolnijWpis(i);
+                oddany = true;
             } else {
                 // Taken meanwhile, most likely by another program making it good: looked at
                 // again, so that its older bytes are waited for and never land after these.
@@ -632,6 +1005,8 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
         if (!czekaj) break;
         czekajChwile(proba++);
     }
+    // A killed writer's entry settled: no copy of the journal taken before replays it.
+    if (oddany) odnowRodowod();
     // A free entry, looked for from a place of this thread's own.
     const std::size_t start = std::hash<std::thread::id>{}(std::this_thread::get_id()) % kWpisow;
     std::size_t i = start;

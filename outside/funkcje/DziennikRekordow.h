@@ -20,8 +20,9 @@
 // again when an entry of its records was taken meanwhile or a counter moved: it never returns a
 // record with bytes of two versions, whatever the number of writers and processes.
 //
-// Layout (little-endian, the host's): bytes 0..63 the header ("JXREDO" 0 3, record length,
-// number of entries, size of an entry, at 32 a bit for each entry taken); from 64 the entries' words (8 bytes each: 0 free, else
+// Layout (little-endian, the host's): bytes 0..63 the header ("JXREDO" 0 4, record length,
+// number of entries, size of an entry, at 32 a bit for each entry taken, at 40 the lineage, at
+// 44 the one before it, at 48 the mark of a write through it); from 64 the entries' words (8 bytes each: 0 free, else
 // the record number, the owner's process id, a count and, in the top bit, an owner that only
 // makes a killed writer's entry good); from 4096 the region counters (4096 of 4 bytes, a region being
 // 16 KiB of the table file, further regions sharing them); then the entries' bodies, each a
@@ -33,9 +34,16 @@
 // with no entry left taken. It is opened without following links; anything else at its path (a
 // link, another file's second name, a file of another owner, mode or layout) is set aside under
 // another name, never cut or written over (one of another layout or version that no program
-// uses is removed, as its last user would have removed it). A journal that cannot be made (a folder without
-// write rights) leaves the table without one: writes and reads then go as they did before. One
-// cut short while mapped is told once, and the table goes on without it.
+// uses is removed, as its last user would have removed it; one of an earlier layout is settled by
+// that layout's rules first). A journal in use is never set aside. A writer that cannot have the
+// journal the others use (one that cannot be made or opened for writing, one in use that cannot
+// be used, one cut short while mapped) has its writes refused with the reason.
+//
+// The journal is bound to its table's lineage (a random word in the table file's header, bytes
+// 24..27, and in the journal's): an entry replays only while the two agree, and the lineage
+// changes after a replay, at the first use of a journal left by programs gone, and when the last
+// user removes a journal written through; so a journal put back, a table copied in place or an
+// entry settled before never replays.
 
 #include <fcntl.h>
 
@@ -79,7 +87,10 @@ public:
                                                     std::uint64_t urzadzenie, std::uint64_t wezel,
                                                     std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
                                                     bool wylaczny, std::int64_t poczatekBlokad,
-                                                    bool tylkoOdczyt = false);
+                                                    bool tylkoOdczyt = false, std::string* odmowa = nullptr);
+    // What the open did that the user is to be told (entries of an earlier version's journal
+    // settled, a journal set aside), once.
+    std::vector<std::string> wezUwagi();
     ~DziennikRekordow();
     DziennikRekordow(const DziennikRekordow&) = delete;
     DziennikRekordow& operator=(const DziennikRekordow&) = delete;
@@ -109,9 +120,8 @@ public:
     // records such an entry tore, which stay as they are until a user who may write opens it.
     std::vector<std::uint32_t> dokonczPorzucone();
 
-    // Another program cut the journal's file short while it was mapped: the first call after
-    // (a lock asked for a write) throws the runtime error saying so, once; the table then goes
-    // on without the journal.
+    // Another program cut the journal's file short while it was mapped: every lock asked for a
+    // write, and every write, throws the runtime error saying so until the table is opened again.
     void zglosUciecie();
 
     // How many times a reader read again (for the tests).
@@ -168,6 +178,16 @@ private:
     bool strzezony_ = false;                                 // the mapping is guarded against a cut
     std::atomic<bool> uciety_{false}; // the file was cut short: the mapping is zeros of this process
     std::atomic<bool> zgloszony_{false};
+    bool pierwszy_ = false;             // the first user of a journal left by programs gone
+    std::atomic<bool> zwiazany_{false}; // this process has bound the table to the journal (first write)
+    void zwiaz();
+    std::vector<std::string> uwagi_;
+    std::atomic_ref<std::uint32_t> rodowod(std::size_t gdzie) const;
+    // Whether the table's lineage (in its header) is the journal's, or the one before it.
+    bool rodowodZgodny() const;
+    // A new lineage for the journal and the table (after a replay, or at the first use of a
+    // journal left behind).
+    void odnowRodowod();
 };
 
 } // namespace jx

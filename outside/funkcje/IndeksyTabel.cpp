@@ -9,7 +9,10 @@
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
+#include <stdlib.h>
 #include <sys/stat.h>
+
+#include <cstring>
 
 #include <ctime>
 #include <exception>
@@ -96,6 +99,78 @@ void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
         IndeksNtx::utworz(plikIndeksu(tabela.sciezka(), tagi[t]->tag), opis, std::move(bajty[t]),
                           t + 1 == tagi.size() ? std::move(rekordy) : rekordy, true, stan);
     }
+}
+
+// For a program that may only read the table (its user may not write the file, or its writes are
+// refused for want of the journal the others use): the tags whose files are missing or not in step with
+// the table's counter are built from the table as it is into files of a private temporary
+// folder, removed when the set is let go, so the rows come in each
+// tag's order and nothing beside the table is written or locked for a change. The files in
+// step are used as they are. The user is told once. Gives the counter the files were built for.
+std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
+                              const std::vector<const KluczIndeksu*>& klucze,
+                              std::vector<std::optional<IndeksNtx>>& pliki, std::vector<std::shared_ptr<void>>& foldery)
+{
+    const std::uint64_t licznik = tabela.licznikZmian();
+    std::vector<std::size_t> numery;
+    for (std::size_t i = 0; i < tagi.size(); ++i) {
+        if (!pliki[i]) {
+            const fs::path p = plikIndeksu(tabela.sciezka(), tagi[i].tag);
+            try {
+                IndeksNtx plik(p, tabela.kodowanie());
+                if (plik.sprawdzany() && plik.opis().wyrazenie == tagi[i].klucz &&
+                    plik.opis().dlugoscKlucza == klucze[i]->dlugosc())
+                    pliki[i].emplace(std::move(plik));
+            } catch (const BladWykonania&) {
+            }
+        }
+        if (licznik % 2 == 0 && pliki[i] && pliki[i]->stanTabeli() == licznik) continue;
+        numery.push_back(i);
+    }
+    if (numery.empty()) return licznik;
+    std::string wzor = (fs::temp_directory_path() / "jx-indeksy-XXXXXX").string();
+    if (!::mkdtemp(wzor.data()))
+        throw BladWykonania("Nie można utworzyć folderu tymczasowego dla indeksów tabeli " +
+                            nazwaTabeliPliku(tabela.sciezka()) + ": " + std::strerror(errno) + ".");
+    const fs::path folder = wzor;
+    // The folder lives as long as the set that reads its files (a file removed while open would
+    // be taken for one built again and opened anew by its name).
+    struct Sprzatanie {
+        fs::path f;
+        ~Sprzatanie()
+        {
+            std::error_code e;
+            fs::remove_all(f, e);
+        }
+    };
+    auto sprzatanie = std::make_shared<Sprzatanie>();
+    sprzatanie->f = folder;
+    foldery.push_back(std::move(sprzatanie));
+    std::vector<std::string> bajty(numery.size());
+    std::vector<std::uint32_t> rekordy;
+    dlaZywychRekordow(tabela, [&](std::uint32_t numer, const char* r) {
+        rekordy.push_back(numer);
+        for (std::size_t k = 0; k < numery.size(); ++k)
+            klucze[numery[k]]->dopiszZRekordu(r, bajty[k]);
+    });
+    for (std::size_t k = 0; k < numery.size(); ++k) {
+        const std::size_t i = numery[k];
+        OpisIndeksuNtx opis;
+        opis.wyrazenie = tagi[i].klucz;
+        opis.dlugoscKlucza = klucze[i]->dlugosc();
+        opis.miejscaDziesietne = klucze[i]->dziesietne();
+        opis.nazwaTagu = tagi[i].tag.substr(0, 10);
+        opis.kodowanie = &tabela.kodowanie();
+        const fs::path p = folder / plikIndeksu(tabela.sciezka(), tagi[i].tag).filename();
+        IndeksNtx::utworz(p, opis, std::move(bajty[k]), rekordy, true, licznik);
+        pliki[i].reset();
+        pliki[i].emplace(p, tabela.kodowanie());
+    }
+    tabela.zglosUwage("Pliki indeksów tabeli " + nazwaTabeliPliku(tabela.sciezka()) +
+                      " nie są zgodne z tabelą, a ten program może ją tylko czytać: wiersze są porządkowane w "
+                      "pamięci programu. Pliki indeksów odbuduje najbliższe otwarcie tabeli przez program, "
+                      "który może ją zapisywać.");
+    return licznik;
 }
 
 class BlokadaZmian {
@@ -457,7 +532,10 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
         // The header was read just now, after the table's counter: no second read is needed.
         wszystkieWKroku = wszystkieWKroku && pliki[i] && pliki[i]->stanTabeliZNaglowka() == licznik;
     }
-    if (!wszystkieWKroku) {
+    std::vector<std::shared_ptr<void>> foldery;
+    if (!wszystkieWKroku && tabela.tylkoDoOdczytu()) {
+        licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery);
+    } else if (!wszystkieWKroku) {
         BlokadaZmian blokada(tabela);
         licznik = uzgodnij(tabela, tagi, wskazniki, pliki, false);
     }
@@ -467,6 +545,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     for (std::size_t i = 0; i < tagi.size(); ++i)
         z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), std::move(*pliki[i])});
     z->definicje_ = tagi;
+    z->folderyBezZapisu_ = std::move(foldery);
     if (folderBezZmian || (folder && ustalonyStempel(tabela.sciezka().parent_path(), *folder))) z->folder_ = folder;
     z->sprawdzony_ = licznik;
     z->znaneUszkodzenia_ = uszkodzenia;
@@ -573,6 +652,24 @@ void ZestawIndeksow::sprawdz()
         }
     }
     // Odd: a writer is half-way (wait for it) or was stopped (then build again).
+    if (tabela_.tylkoDoOdczytu()) {
+        std::vector<std::optional<IndeksNtx>> pliki;
+        std::vector<const KluczIndeksu*> klucze;
+        for (auto& t : tagi_) {
+            pliki.emplace_back(std::move(t.plik));
+            klucze.push_back(&t.klucz);
+        }
+        std::exception_ptr blad;
+        try {
+            sprawdzony_ = zbudujBezZapisu(tabela_, definicje_, klucze, pliki, folderyBezZapisu_);
+        } catch (...) {
+            blad = std::current_exception();
+        }
+        for (std::size_t i = 0; i < tagi_.size(); ++i)
+            if (pliki[i]) tagi_[i].plik = std::move(*pliki[i]);
+        if (blad) std::rethrow_exception(blad);
+        return;
+    }
     BlokadaZmian blokada(tabela_);
     uzgodnijPodBlokada();
 }
@@ -588,8 +685,28 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
             znaneUszkodzenia_ = uszkodzenia;
             uzgodnijPodBlokada();
         }
+        // Every index file's lock before anything is written: one another program holds refuses
+        // the write while the table, its counter and the files are still as they were.
+        try {
+            for (auto& t : tagi_)
+                t.plik.rozpocznijPartie();
+        } catch (...) {
+            for (auto& t : tagi_)
+                t.plik.przerwijPartie();
+            throw;
+        }
+        plikiZablokowane_ = true;
+        przedZmiana_ = tabela_.licznikZmian();
+        wersjaPrzedZmiana_ = tabela_.wersja();
         const auto [odd, even] = TabelaDbf::noweZnacznikiZmiany();
-        tabela_.zapiszLicznikZmian(odd);
+        try {
+            tabela_.zapiszLicznikZmian(odd);
+        } catch (...) {
+            for (auto& t : tagi_)
+                t.plik.przerwijPartie();
+            plikiZablokowane_ = false;
+            throw;
+        }
         zmiana_ = odd;
         koniecZmiany_ = even;
     } catch (...) {
@@ -597,15 +714,6 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
         throw;
     }
     if (!partiami) return;
-    try {
-        for (auto& t : tagi_)
-            t.plik.rozpocznijPartie();
-    } catch (...) {
-        for (auto& t : tagi_)
-            t.plik.przerwijPartie();
-        przerwijZmiane(); // the counter stays odd: the next user builds the files again
-        throw;
-    }
     ustawPartie(true);
     poczatekPartii_ = std::chrono::steady_clock::now();
 }
@@ -671,10 +779,22 @@ void ZestawIndeksow::przerwijZmiane()
 {
     bezKluczy_.reset();
     if (!zmiana_) return;
-    if (partia_)
+    if (plikiZablokowane_)
         for (auto& t : tagi_)
             t.plik.przerwijPartie();
     if (partia_) ustawPartie(false);
+    // Refused before a record was written (a lock, bytes that could not be kept): the files
+    // got nothing, so the table's counter goes back to the even one it had, and no later open
+    // waits for the change or builds the files again. Anything written keeps the counter odd:
+    // the next user builds the files from the table.
+    if (plikiZablokowane_ && tabela_.wersja() == wersjaPrzedZmiana_) {
+        try {
+            tabela_.zapiszLicznikZmian(przedZmiana_);
+        } catch (...) {
+            // Left odd: the files are built again, as after any change stopped half-way.
+        }
+    }
+    plikiZablokowane_ = false;
     zmiana_.reset();
     tabela_.odblokujZmiany();
 }
@@ -693,6 +813,7 @@ void ZestawIndeksow::zakonczPartie()
     }
     sprawdzony_ = koniecZmiany_;
     ustawPartie(false);
+    plikiZablokowane_ = false;
     zmiana_.reset();
     tabela_.odblokujZmiany();
 }
@@ -745,6 +866,11 @@ void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed
         if (partia_) {
             if (std::chrono::steady_clock::now() - poczatekPartii_ >= kNajdluzszaPartia) zakonczPartie();
         } else if (zmiana_) {
+            // The single write's pages reach the files, each with the even counter, then the table's.
+            if (plikiZablokowane_)
+                for (auto& t : tagi_)
+                    t.plik.zakonczPartie(*stan);
+            plikiZablokowane_ = false;
             tabela_.zapiszLicznikZmian(*stan);
             sprawdzony_ = *stan;
             zmiana_.reset();

@@ -122,6 +122,13 @@ private:
     std::uint64_t koniecZmiany_ = 0;      // the even value that ends it
     std::uint64_t znaneUszkodzenia_ = 0;  // IndeksNtx::uszkodzenia() when last looked at
     bool partia_ = false;                 // the change under way is a run (rozpocznijZmiane)
+    // The change under way holds every index file's lock from before its odd counter (a single
+    // write's change too): a lock refused then refuses the write before anything is written.
+    bool plikiZablokowane_ = false;
+    // For a user who may only read the table: the private folders of the files built from it.
+    std::vector<std::shared_ptr<void>> folderyBezZapisu_;
+    std::uint64_t przedZmiana_ = 0;       // the table's even counter before the change's odd one
+    std::uint64_t wersjaPrzedZmiana_ = 0; // the table's write count then (unchanged: nothing written)
     std::chrono::steady_clock::time_point poczatekPartii_{};
     // Within a run: the record appended last and its bytes, whose keys are not in the files yet.
     std::optional<std::uint32_t> bezKluczy_;

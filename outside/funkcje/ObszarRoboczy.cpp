@@ -484,8 +484,21 @@ void ObszarRoboczy::dopisz()
         numer_rekordu_ = n;
         eof_ = bof_ = false;
         zmieniony_ = false;
-        for (auto& o : obserwatorzy_)
-            o->poZapisieRekordu(*this, n, {}, bufor_);
+        try {
+            for (auto& o : obserwatorzy_)
+                o->poZapisieRekordu(*this, n, {}, bufor_);
+        } catch (...) {
+            // The index files could not take the record: it goes again, so the table keeps no
+            // row that its index files do not list (its counter stays odd, so they are built
+            // again from the table by the next user).
+            try {
+                tabela_->cofnijDopisanie(n, this);
+            } catch (...) {
+            }
+            tabela_->odblokujRekord(n, this);
+            ustawEof();
+            throw;
+        }
     });
     dopisany_ = numer_rekordu_;
 }

@@ -349,7 +349,14 @@ private:
             rekord_[0] = '*';
             return true;
         }
-        tabela_.czytajRekord(n, rekord_.data());
+        if (tabela_.czytajRekordy(n, 1, rekord_.data()) != 1) {
+            // Cut short since the count was read: past the file's end as above, else damaged.
+            if (n > tabela_.odswiezLiczbeRekordow()) {
+                rekord_[0] = '*';
+                return true;
+            }
+            tabela_.czytajRekord(n, rekord_.data());
+        }
         const auto dl = static_cast<std::size_t>(indeks_->klucz.dlugosc());
         klucz_.clear();
         indeks_->klucz.dopiszZRekordu(rekord_.data(), klucz_);

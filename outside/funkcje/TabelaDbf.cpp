@@ -539,11 +539,16 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->wczytajNaglowek();
         t->otworzMemo();
         // A record a writer killed half-way left in the journal is written whole again first.
-        t->dziennik_ =
-            DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
-                                     static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_, t->dlugoscRekordu_,
-                                     tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad, t->tylkoDoOdczytu_);
-        if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
+        // A writer that cannot write through the journal the others use writes nothing.
+        t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
+                                                static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
+                                                t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad,
+                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_);
+        if (t->dziennik_) {
+            for (const std::string& u : t->dziennik_->wezUwagi())
+                t->zglosUwage(u);
+            t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
+        }
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -616,11 +621,12 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     const auto rowne = [&](std::size_t od, std::size_t doBajtu) {
         return std::memcmp(teraz.data() + od, naglowek_.data() + od, doBajtu - od) == 0;
     };
-    if (!rowne(0, 1) || !rowne(8, 16) || !rowne(24, n)) return false;
+    // (Bytes 24..27, the lineage binding the table to its record journal, change as well.)
+    if (!rowne(0, 1) || !rowne(8, 16) || !rowne(28, n)) return false;
     liczba_ = czytajU32(teraz.data() + 4);
-    // The size agrees with the count when the file was looked at; otherwise the table is taken
-    // as if it had stayed open, the count as its header gives it.
-    if (rozmiar) naprawLiczbeRekordow(*rozmiar);
+    // The count is checked against the file's size as a fresh open does, also when the folder
+    // was trusted: another program may have cut the file in place since it was kept.
+    naprawLiczbeRekordow(rozmiar ? *rozmiar : rozmiarPliku(fd_));
     dataZapisana_ = false;
     if (dziennik_) zglosRozdarte(dziennik_->dokonczPorzucone());
     return true;
@@ -951,11 +957,19 @@ void TabelaDbf::zglosRozdarte(const std::vector<std::uint32_t>& numery)
                                                    "tabeli przez użytkownika, który może ją zapisywać.");
 }
 
+void TabelaDbf::zglosUwage(const std::string& tekst)
+{
+    auto& z = niezgodnosci();
+    std::lock_guard l(z.blokada);
+    if (z.zgloszone.insert(sciezka_.string() + "\n" + tekst).second) z.czekajace.emplace_back(sciezka_, tekst);
+}
+
 void TabelaDbf::sprawdzZapisywalnosc() const
 {
     if (tylkoDoOdczytu_)
         throw BladWykonania("Tabela \"" + sciezka_.string() +
                             "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku.");
+    if (!odmowaZapisu_.empty()) throw BladWykonania(odmowaZapisu_);
 }
 
 void TabelaDbf::powiadomONiezgodnosciach()
@@ -1147,6 +1161,10 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
         if (kopiujZMapy(kopia.data(), m->dane + gdzie, dlugoscRekordu_) && (kopia[0] == ' ' || kopia[0] == '*'))
             obecne = kopia.data();
     }
+    // Counted before the bytes go too: a write that fails half-way may have changed the record,
+    // so the index layer keeps its change stamp odd (the files are built again); and after, so
+    // that no area keeps what it read meanwhile.
+    ++wersja_;
     if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne)
                     : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
@@ -1205,9 +1223,20 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
         const std::uint32_t numer = liczba + 1;
         std::vector<char> dane(bufor, bufor + dlugoscRekordu_);
         dane.push_back(kKoniecPliku);
-        if (!zapiszWszystko(fd_, dane.data(), dane.size(), przesuniecieRekordu(numer)))
+        const std::uint64_t gdzie = przesuniecieRekordu(numer);
+        const std::uint64_t bylo = rozmiarPliku(fd_);
+        // What lay from the new record's place on (the end-of-file byte, bytes kept beside the
+        // table): a write that fails half-way (a full disk) puts it back, so the file is as it was.
+        std::string ogon(bylo > gdzie ? static_cast<std::size_t>(bylo - gdzie) : 0, '\0');
+        if (!ogon.empty() && !czytajWszystko(fd_, ogon.data(), ogon.size(), gdzie)) ogon.clear();
+        if (!zapiszWszystko(fd_, dane.data(), dane.size(), gdzie)) {
+            const int blad = errno;
+            if (::ftruncate(fd_, static_cast<off_t>(std::max(bylo, gdzie))) == 0 && !ogon.empty())
+                zapiszWszystko(fd_, ogon.data(), ogon.size(), gdzie);
+            errno = blad;
             throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
                                 ".");
+        }
         ++wersja_;
         zablokujRekord(numer, kto, true);
         liczba_ = numer;
@@ -1749,11 +1778,9 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
         const auto r = rekordy_.find(numer);
         const auto watek = plik_.kto && plik_.kto != kto ? plik_.watek : r->second.watek;
         if (watek == std::this_thread::get_id())
-            throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
-                                "\" jest zablokowany przez inny obszar roboczy tego samego wątku.");
+            throw BladWykonania(coZablokowane(numer) + " przez inny obszar roboczy tego samego wątku.");
         if (zwolniono_.wait_until(l, koniecCzekania) == std::cv_status::timeout && zajeteWProcesie(numer, kto))
-            throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
-                                "\" jest zablokowany przez inny wątek tego programu dłużej niż " +
+            throw BladWykonania(coZablokowane(numer) + " przez inny wątek tego programu dłużej niż " +
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
     }
     rekordy_[numer] = {kto, std::this_thread::get_id()};
@@ -1764,10 +1791,16 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
     l.lock();
     rekordy_.erase(numer);
     zwolniono_.notify_all();
-    if (czekaj && blad == EAGAIN)
-        throw BladWykonania("Rekord " + std::to_string(numer) + " tabeli \"" + sciezka_.filename().string() +
-                            "\" jest zablokowany" + poCzekaniuNaTabele());
+    if (czekaj && blad == EAGAIN) throw BladWykonania(coZablokowane(numer) + poCzekaniuNaTabele());
     return false;
+}
+
+// What a lock wait's message names: a record, or (byte 0) the appends of the table.
+std::string TabelaDbf::coZablokowane(std::uint32_t numer) const
+{
+    const std::string tabela = "tabeli \"" + sciezka_.filename().string() + "\"";
+    if (numer == 0) return "Dopisywanie rekordów do " + tabela + " jest zablokowane";
+    return "Rekord " + std::to_string(numer) + " " + tabela + " jest zablokowany";
 }
 
 void TabelaDbf::odblokujRekord(std::uint32_t numer, const void* kto)

@@ -258,6 +258,11 @@ public:
     // Tells the user what the opens found, each once. Only on the thread of the program's
     // windows (or any thread of a program without them); others leave it to the next open there.
     static void powiadomONiezgodnosciach();
+    // Whether this program may only read the table: the user may only read the file, or its
+    // writes are refused (no journal the others use).
+    bool tylkoDoOdczytu() const { return tylkoDoOdczytu_ || !odmowaZapisu_.empty(); }
+    // A notice about this table told once per process with the notices of the open.
+    void zglosUwage(const std::string& tekst);
     // While one lives, nothing is told (the repair lists what it finds itself).
     struct WstrzymaniePowiadomien {
         WstrzymaniePowiadomien();
@@ -312,6 +317,7 @@ private:
     void zwolnijZakresPoza(std::int64_t poczatek, std::int64_t dlugosc);
     bool zajeteWProcesie(std::uint32_t numer, const void* kto) const;
     bool zablokujDopisywanie(const void* kto);
+    std::string coZablokowane(std::uint32_t numer) const;
     void odblokujDopisywanie(const void* kto);
     void zapiszNaglowekPoZmianie(bool liczba);
     std::uint64_t przesuniecieRekordu(std::uint32_t numer) const
@@ -344,6 +350,7 @@ private:
     std::filesystem::path sciezkaMemo_;
     TrybOtwarcia tryb_ = TrybOtwarcia::Wspolny;
     bool tylkoDoOdczytu_ = false; // the user may only read the file
+    std::string odmowaZapisu_;    // why writes are refused (no journal the others use), when they are
     int fd_ = -1;
     int memoFd_ = -1;
     std::uint8_t wersjaPliku_ = 0x03;

@@ -14,6 +14,7 @@
 #include "Zbiory.h"
 
 #include "BladWykonania.h"
+#include "InneStanowisko.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -140,6 +142,14 @@ std::pair<int, long> przejdzWersje(const fs::path& p)
     return {rozdarte, suma};
 }
 
+// A table file's bytes without bytes 24..27 of its header: the lineage binding it to its record
+// journal, which a journal set aside, settled or given up gives a new value.
+std::string bezRodowodu(std::string b)
+{
+    if (b.size() >= 28) std::fill(b.begin() + 24, b.begin() + 28, '\0');
+    return b;
+}
+
 fs::path plikDziennika(const fs::path& p)
 {
     fs::path d = p;
@@ -198,8 +208,10 @@ TEST(PisarzDziennika, PiszeIGinie)
 {
     const char* plik = std::getenv("JX_DZIENNIK_PLIK");
     if (!plik) GTEST_SKIP() << "only run as another program by RecordTornByAKillIsMadeWholeByWhoeverMeetsItNext";
+    // JX_DZIENNIK_BEZ_BAJTOW: killed once its entry is filled, before any byte reached the file.
     DziennikRekordow::ustawPrzerwanie([](int fd, const char* bajty, std::uint64_t gdzie, std::size_t ile) {
-        if (::pwrite(fd, bajty, ile / 3, static_cast<off_t>(gdzie)) < 0) std::abort();
+        if (!std::getenv("JX_DZIENNIK_BEZ_BAJTOW") && ::pwrite(fd, bajty, ile / 3, static_cast<off_t>(gdzie)) < 0)
+            std::abort();
         ::raise(SIGKILL);
     });
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
@@ -210,11 +222,12 @@ namespace {
 
 // Another program writes the next version of record numer and is killed a third of the way
 // through its bytes: the record is torn, and the journal keeps the killed write's entry.
-void zabijPisarza(const fs::path& p, std::uint32_t numer)
+void zabijPisarza(const fs::path& p, std::uint32_t numer, bool bezBajtow = false)
 {
     const pid_t dziecko = ::fork();
     ASSERT_NE(dziecko, -1);
     if (dziecko == 0) {
+        if (bezBajtow) ::setenv("JX_DZIENNIK_BEZ_BAJTOW", "1", 1);
         ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
         ::setenv("JX_DZIENNIK_REKORD", std::to_string(numer).c_str(), 1);
         ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.PiszeIGinie", static_cast<char*>(nullptr));
@@ -428,7 +441,7 @@ TEST(DziennikRekordow, StaleOrForeignEntryNeverWritesOverNewerData)
             EXPECT_EQ(t->liczbaRekordow(), std::min(c.wierszy, 100u));
         }
         TabelaDbf::zamknijNieuzywane();
-        EXPECT_TRUE(testy::czytajPlik(p) == przed) << "the open changed the table file";
+        EXPECT_TRUE(bezRodowodu(testy::czytajPlik(p)) == bezRodowodu(przed)) << "the open changed the table file";
         EXPECT_TRUE(testy::czytajPlik(kopia) == innePrzed) << "the other copy changed";
         if (oczekiwana >= 0) {
             EXPECT_EQ(wersjaPoOtwarciu(p, kNumer), oczekiwana);
@@ -472,9 +485,19 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
              EXPECT_EQ(::mkfifo(dziennik.c_str(), 0644), 0);
              return fs::path();
          }},
-        {"a journal of an earlier version no program uses (removed, not set aside)",
+        {"a journal of an earlier version no program uses that cannot be read (kept aside)",
          [](const fs::path& p, const fs::path& dziennik) {
              testy::zapiszPlik(dziennik, std::string("JXREDO\0\2", 8) + std::string(40000, '\0'));
+             fs::permissions(dziennik, fs::status(p).permissions());
+             return fs::path();
+         }},
+        {"a journal of this version for another record length, no entry taken (removed, not set aside)",
+         [](const fs::path& p, const fs::path& dziennik) {
+             std::string d(4096 + 4096 * 4 + 32 * (64 + 2 * 64), '\0');
+             std::memcpy(d.data(), "JXREDO\0\4", 8);
+             const std::uint32_t uklad[3] = {60, 32, 64 + 2 * 64};
+             std::memcpy(d.data() + 8, uklad, sizeof uklad);
+             testy::zapiszPlik(dziennik, d);
              fs::permissions(dziennik, fs::status(p).permissions());
              return fs::path();
          },
@@ -492,7 +515,7 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
         const std::string chronionyPrzed = chroniony.empty() ? std::string() : testy::czytajPlik(chroniony);
         {
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-            EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "the open changed the table";
+            EXPECT_TRUE(bezRodowodu(testy::czytajPlik(p)) == bezRodowodu(tabelaPrzed)) << "the open changed the table";
             struct stat st {};
             ASSERT_EQ(::lstat(dziennik.c_str(), &st), 0);
             EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << "a journal of the table's own";
@@ -508,15 +531,19 @@ TEST(DziennikRekordow, ForeignFileAtTheJournalsPathIsSetAsideUntouched)
         EXPECT_EQ(przejdzWersje(p).first, 0);
         // What was set aside keeps a journal's ending, and the table's second name its bytes.
         int odlozone = 0;
+        std::string nazwy;
         for (const auto& e : fs::directory_iterator(p.parent_path()))
-            if (e.path() != dziennik && plikDziennikaRekordow(e.path())) ++odlozone;
-        EXPECT_EQ(odlozone, c.odlozonych);
+            if (e.path() != dziennik && plikDziennikaRekordow(e.path())) {
+                ++odlozone;
+                nazwy += e.path().filename().string() + " ";
+            }
+        EXPECT_EQ(odlozone, c.odlozonych) << nazwy;
     }
 }
 
 // Another program cuts the journal short while the table is open: no process dies of SIGBUS; the
-// next lock for a write says once that the journal was cut, and the table is read and written
-// as before.
+// table is read as before, every lock for a write says that the journal was cut, and the table
+// is written again once it was opened anew.
 TEST(DziennikRekordow, JournalCutWhileOpenIsAMessageNotACrash)
 {
     {
@@ -541,19 +568,29 @@ TEST(DziennikRekordow, JournalCutWhileOpenIsAMessageNotACrash)
     for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy)
         EXPECT_TRUE(caly(o, wersja)) << o.numerRekordu();
     EXPECT_EQ(wierszy, 20);
-    std::string komunikat;
-    try {
-        nastepnaWersja(o, 2);
-    } catch (const BladWykonania& e) {
-        komunikat = e.what();
+    // Every write is refused with the message until the table is opened again: none goes to
+    // the file without the journal the readers look at.
+    for (std::uint32_t numer : {2u, 2u, 4u}) {
+        std::string komunikat;
+        try {
+            nastepnaWersja(o, numer);
+        } catch (const BladWykonania& e) {
+            komunikat = e.what();
+        }
+        EXPECT_NE(komunikat.find("WERSJE.DBF"), std::string::npos) << komunikat;
+        EXPECT_NE(komunikat.find("obcięty"), std::string::npos) << komunikat;
     }
-    EXPECT_NE(komunikat.find("WERSJE.DBF"), std::string::npos) << komunikat;
-    EXPECT_NE(komunikat.find("obcięty"), std::string::npos) << komunikat;
-    EXPECT_NO_THROW(nastepnaWersja(o, 2)) << "told once";
-    EXPECT_NO_THROW(nastepnaWersja(o, 4));
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
-    EXPECT_EQ(wersjaPoOtwarciu(p, 2), 2) << "the write refused with the message changed nothing";
+    EXPECT_EQ(wersjaPoOtwarciu(p, 2), 1) << "the writes refused with the message changed nothing";
+    EXPECT_EQ(wersjaPoOtwarciu(p, 4), 0);
+    // Opened again, with a journal of its own: written as before.
+    {
+        ObszarRoboczy& o2 = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        EXPECT_NO_THROW(nastepnaWersja(o2, 4));
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
     EXPECT_EQ(wersjaPoOtwarciu(p, 4), 1);
     EXPECT_EQ(przejdzWersje(p).first, 0);
 }
@@ -770,6 +807,518 @@ TEST(DziennikRekordow, AppendedRecordWhoseFirstValueIsRefusedIsRemovedAgain)
     EXPECT_FALSE(o.eof());
     RECUNLOCK();
     EXPECT_EQ(o.liczbaRekordow(), 5u);
+}
+
+namespace {
+
+// The version each field of record numer spells, read by a fresh open ("NR 1 TEKST 0 TEKST2 1
+// KONTROLA 1"; "?" for a field of neither version), every table closed after.
+std::string wersjePol(const fs::path& p, std::uint32_t numer)
+{
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.idzDo(numer);
+    const auto ktora = [](auto&& rowna) {
+        for (long v = 0; v < 10; ++v)
+            if (rowna(v)) return std::to_string(v);
+        return std::string("?");
+    };
+    const std::string nr = std::to_string(static_cast<long>(o.pole("NR").liczba()));
+    const std::string tekst = RTRIM(o.pole("TEKST").tekst()), tekst2 = RTRIM(o.pole("TEKST2").tekst());
+    const double k = o.pole("KONTROLA").liczba();
+    const std::string w = "NR " + nr + " TEKST " + ktora([&](long v) { return tekst == wzor(v, 'a'); }) + " TEKST2 " +
+                          ktora([&](long v) { return tekst2 == wzor(v, 'b'); }) + " KONTROLA " +
+                          ktora([&](long v) { return k == kontrolaWersji(v); });
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    return w;
+}
+
+// Commits record numer as version 1 with its text set back to version 0: each byte one of the
+// two versions' and the record neither wholly, as any edit that gives a field its earlier
+// value makes it.
+void zapiszMieszany(const fs::path& p, std::uint32_t numer)
+{
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.idzDo(numer);
+    o.wymusBlokadeRekordu();
+    o.ustawPole("NR", Wartosc(1));
+    o.ustawPole("TEKST", Wartosc(wzor(0, 'a')));
+    o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
+    o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
+    o.odblokujRekordy();
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+}
+
+int odlozoneDzienniki(const fs::path& folder)
+{
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        n += e.path().filename().string().find(".odlozony-") != std::string::npos;
+    return n;
+}
+
+} // namespace
+
+// A record mended from the journal after a kill and then committed as a mix of the killed
+// write's two versions keeps that commit whatever old state comes back: the journal kept from
+// the kill put back, or a copy of the table made after the kill (and committed where it lay)
+// copied over the table in place with that journal beside it. The journal is bound to the
+// table's lineage, which the mend changed.
+TEST(DziennikRekordow, MixedCommitIsKeptWhenAStaleJournalOrTableCopyComesBack)
+{
+    constexpr std::uint32_t kNumer = 7;
+    const std::string mieszany = "NR 1 TEKST 0 TEKST2 1 KONTROLA 1";
+    struct Przypadek {
+        const char* nazwa;
+        bool kopiaTabeli;
+    };
+    for (const Przypadek& c :
+         {Przypadek{"the journal kept from the kill put back", false},
+          Przypadek{"a copy of the table committed where it lay, copied over it in place", true}}) {
+        SCOPED_TRACE(c.nazwa);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        TabelaDbf::zamknijNieuzywane();
+        zabijPisarza(p, kNumer);
+        const std::string dziennik = testy::czytajPlik(plikDziennika(p));
+        const std::string rozdarta = testy::czytajPlik(p);
+        const fs::path kopia = k.korzen / "kopia" / "WERSJE.DBF";
+        if (c.kopiaTabeli) {
+            fs::create_directories(kopia.parent_path());
+            testy::zapiszPlik(kopia, rozdarta);
+            zapiszMieszany(kopia, kNumer);
+            ASSERT_EQ(wersjePol(kopia, kNumer), mieszany);
+        } else {
+            // The next open mends the record; the user then commits the mix.
+            ASSERT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
+            zapiszMieszany(p, kNumer);
+            ASSERT_FALSE(fs::exists(plikDziennika(p)));
+        }
+        if (c.kopiaTabeli)
+            std::ofstream(p, std::ios::binary | std::ios::in | std::ios::out) << testy::czytajPlik(kopia);
+        testy::zapiszPlik(plikDziennika(p), dziennik);
+        fs::permissions(plikDziennika(p), fs::status(p).permissions());
+        EXPECT_EQ(wersjePol(p, kNumer), mieszany) << "the stale entry replayed over the commit";
+        EXPECT_EQ(wersjePol(p, kNumer), mieszany);
+        for (std::uint32_t n : {1u, 6u, 8u, 20u})
+            EXPECT_EQ(wersjePol(p, n), "NR 0 TEKST 0 TEKST2 0 KONTROLA 0") << n;
+    }
+}
+
+namespace {
+
+// The check word of an entry of the previous version's journal (layout 2), as that version
+// wrote it.
+std::uint64_t kontrolaUkladu2(std::uint32_t numer, const char* b, std::size_t n)
+{
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ numer ^ (static_cast<std::uint64_t>(n) << 32);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, b + i, 8);
+        h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
+        h = (h ^ static_cast<unsigned char>(b[i])) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
+} // namespace
+
+// A journal the previous version left (layout 2, each entry the record's new bytes) with the
+// entry of a write killed a third of the way through record 7, beside a table that version made
+// (no lineage): the open settles the entry by that layout's rules, so the record is whole (the
+// new version), tells the user, and the journal goes. While a program of that version still uses
+// it, it is left as it is and the writes of the table are refused with a message. Beside a table
+// this version has written since (its lineage set), the entry is older than the table's writes:
+// nothing is replayed, the journal is kept aside and the user told.
+TEST(DziennikRekordow, JournalOfThePreviousVersionIsSettledByItsOwnRules)
+{
+    constexpr std::uint32_t kNumer = 7;
+    for (const int przypadek : {0, 1, 2}) {
+        const bool wUzyciu = przypadek == 1, zapisanaPotem = przypadek == 2;
+        SCOPED_TRACE(wUzyciu         ? "a program of that version uses it"
+                     : zapisanaPotem ? "the table written by this version since"
+                                     : "no program uses it");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        TabelaDbf::zamknijNieuzywane();
+        // Version 1 of the record, as the killed write would have left it.
+        std::string t = testy::czytajPlik(p);
+        if (!zapisanaPotem) std::memset(t.data() + 24, 0, 4); // a table of the previous version: no lineage
+        testy::zapiszPlik(p, t);
+        std::string nowy;
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            nastepnaWersja(o, kNumer);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        const std::size_t dl = 1 + 10 + 2 * kDlugoscTekstu + 12, naglowek = 32 + 32 * 4 + 1;
+        const std::size_t gdzie = naglowek + (kNumer - 1) * dl;
+        nowy = testy::czytajPlik(p).substr(gdzie, dl);
+        // The table torn: the first third of the record new, the rest old; no lineage.
+        std::memcpy(t.data() + gdzie, nowy.data(), dl / 3);
+        testy::zapiszPlik(p, t);
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        const std::size_t krok = (dl + 63) / 64 * 64, dlugoscWpisu = 64 + krok;
+        std::string d(4096 + 4096 * 4 + 32 * dlugoscWpisu, '\0');
+        std::memcpy(d.data(), "JXREDO\0\2", 8);
+        const std::uint32_t uklad[3] = {static_cast<std::uint32_t>(dl), 32, static_cast<std::uint32_t>(dlugoscWpisu)};
+        std::memcpy(d.data() + 8, uklad, sizeof uklad);
+        const std::uint64_t slowo = kNumer | (std::uint64_t{4000000} << 32);
+        std::memcpy(d.data() + 64 + 8 * 5, &slowo, 8);
+        char* w = d.data() + 4096 + 4096 * 4 + 5 * dlugoscWpisu;
+        const std::uint32_t glowa[2] = {1, kNumer};
+        const std::uint64_t pola[5] = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                                       gdzie, dl, kontrolaUkladu2(kNumer, nowy.data(), dl)};
+        std::memcpy(w, glowa, 8);
+        std::memcpy(w + 8, pola, sizeof pola);
+        std::memcpy(w + 64, nowy.data(), dl);
+        testy::zapiszPlik(plikDziennika(p), d);
+        fs::permissions(plikDziennika(p), fs::status(p).permissions());
+        std::optional<testy::InnyProces> stary;
+        if (wUzyciu) {
+            // Its use byte held, as a running program of that version holds it.
+            stary.emplace([&] {
+                const int fd = ::open(plikDziennika(p).c_str(), O_RDWR);
+                struct flock fl {};
+                fl.l_type = F_RDLCK;
+                fl.l_whence = SEEK_SET;
+                fl.l_start = 1;
+                fl.l_len = 1;
+                return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
+            });
+            ASSERT_TRUE(stary->zajal());
+        }
+        RozmowcaCzytelnika r;
+        ustawRozmowce(&r);
+        std::string odmowa;
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            TabelaDbf::powiadomONiezgodnosciach();
+            try {
+                nastepnaWersja(o, 3);
+            } catch (const BladWykonania& e) {
+                odmowa = e.what();
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        ustawRozmowce(nullptr);
+        std::string teksty;
+        for (const auto& x : r.teksty)
+            teksty += x + "\n";
+        if (wUzyciu) {
+            EXPECT_NE(odmowa.find("używany przez inny program"), std::string::npos) << odmowa;
+            EXPECT_TRUE(testy::czytajPlik(plikDziennika(p)) == d) << "the journal in use was changed";
+            EXPECT_TRUE(testy::czytajPlik(p) == t) << "the table was written";
+            stary->zakoncz();
+        } else if (zapisanaPotem) {
+            EXPECT_EQ(odmowa, "");
+            EXPECT_NE(teksty.find("Zapisy dziennika zapisów tabeli \"WERSJE.DBF\" nie zostały odtworzone"),
+                      std::string::npos)
+                << teksty;
+            EXPECT_EQ(odlozoneDzienniki(k.korzen), 1) << "kept aside, not deleted";
+            EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST ? TEKST2 0 KONTROLA 0") << "nothing replayed";
+            EXPECT_FALSE(fs::exists(plikDziennika(p)));
+            continue;
+        } else {
+            EXPECT_EQ(odmowa, "");
+            EXPECT_NE(teksty.find("Rekord 7 tabeli \"WERSJE.DBF\""), std::string::npos) << teksty;
+            EXPECT_EQ(odlozoneDzienniki(k.korzen), 0);
+        }
+        EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
+        EXPECT_EQ(przejdzWersje(p).first, 0);
+        EXPECT_FALSE(fs::exists(plikDziennika(p)));
+    }
+}
+
+namespace {
+
+// Runs f in a forked child (as the user "nobody" with jakoNikt) and gives what it returned, or
+// the message of what it threw.
+std::string wDzieckuOpis(const std::function<std::string()>& f, bool jakoNikt = false)
+{
+    int rura[2];
+    if (::pipe(rura) != 0) return "pipe";
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        ::close(rura[0]);
+        std::string opis;
+        try {
+            if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                throw std::runtime_error("setuid");
+            opis = f();
+        } catch (const std::exception& e) {
+            opis = std::string("błąd: ") + e.what();
+        }
+        (void)!::write(rura[1], opis.data(), opis.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string opis;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        opis.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(dziecko, nullptr, 0);
+    return opis;
+}
+
+} // namespace
+
+// Two users: a program of the first keeps the table open (its journal made with that user's
+// mode), the table is then made writable for all, and a writer of the first user is killed inside
+// record 7. While that program runs, the second user, who may write the table but not its
+// journal, is told of the torn record and its commit is refused with a message, never written
+// unprotected and lost later. Once no program uses the journal, the second user settles it by
+// reading it (the record made whole), sets it aside, writes through a journal of its own, and
+// its commit stays when the first user opens the table again.
+TEST(DziennikRekordow, UserWhoCannotWriteTheJournalIsRefusedNotSilentlyUnprotected)
+{
+    constexpr std::uint32_t kNumer = 7;
+    for (const bool pierwszyOtwarty : {true, false}) {
+        SCOPED_TRACE(pierwszyOtwarty ? "the first user's program keeps the table open"
+                                     : "no program of the first user has the table open");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        TabelaDbf::zamknijNieuzywane();
+        fs::permissions(k.korzen, pierwszyOtwarty
+                                      ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec
+                                      : fs::perms::all);
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+        testy::InnyProces pierwszy([&] {
+            PULAZBIOROW().otworz(p);
+            return fs::exists(plikDziennika(p));
+        });
+        ASSERT_TRUE(pierwszy.zajal());
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+        zabijPisarza(p, kNumer);
+        if (!pierwszyOtwarty) pierwszy.zakoncz();
+        ASSERT_TRUE(fs::exists(plikDziennika(p)));
+        const std::string drugi = wDzieckuOpis(
+            [&] {
+                RozmowcaCzytelnika r;
+                ustawRozmowce(&r);
+                std::string w;
+                {
+                    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                    TabelaDbf::powiadomONiezgodnosciach();
+                    o.idzDo(kNumer);
+                    long wersja = 0;
+                    w += caly(o, wersja) ? "cały " + std::to_string(wersja) + "\n" : "rozdarty\n";
+                }
+                try {
+                    zapiszMieszany(p, kNumer);
+                    w += "zapisano\n";
+                } catch (const BladWykonania& e) {
+                    w += std::string("odmowa: ") + e.what() + "\n";
+                }
+                for (const auto& t : r.teksty)
+                    w += "komunikat: " + t + "\n";
+                ustawRozmowce(nullptr);
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+                return w;
+            },
+            true);
+        if (pierwszyOtwarty) {
+            EXPECT_NE(drugi.find("rozdarty\nodmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być otwarty do "
+                                 "zapisu"),
+                      std::string::npos)
+                << drugi;
+            EXPECT_NE(drugi.find("komunikat: Rekord 7 tabeli"), std::string::npos) << drugi;
+            pierwszy.zakoncz();
+            EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
+            EXPECT_EQ(przejdzWersje(p).first, 0);
+        } else {
+            EXPECT_TRUE(drugi.starts_with("cały 1\nzapisano\n")) << drugi;
+            EXPECT_NE(drugi.find("komunikat: Rekord 7 tabeli \"WERSJE.DBF\", przerwany w zapisie"), std::string::npos)
+                << drugi;
+            EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 0 TEKST2 1 KONTROLA 1") << "the commit stays";
+            EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 0 TEKST2 1 KONTROLA 1");
+        }
+    }
+}
+
+// A user who may write the table but not its folder, where no journal is: the journal cannot be
+// made, so the table is read as it is and every write is refused with a message saying why; the
+// table keeps every byte.
+TEST(DziennikRekordow, WriterWhoCannotMakeTheJournalIsRefusedWithAMessage)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    fs::permissions(k.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(p, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    const std::string przed = testy::czytajPlik(p);
+    const std::string opis = wDzieckuOpis(
+        [&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            int cale = 0;
+            for (o.naPoczatek(); !o.eof(); o.pomin()) {
+                long wersja = 0;
+                cale += caly(o, wersja);
+            }
+            std::string w = "całych " + std::to_string(cale) + "\n";
+            try {
+                nastepnaWersja(o, 3);
+                w += "zapisano\n";
+            } catch (const BladWykonania& e) {
+                w += std::string("odmowa: ") + e.what() + "\n";
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            return w;
+        },
+        true);
+    EXPECT_EQ(opis, "całych 20\nodmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być utworzony (Permission "
+                    "denied). Zapis tej tabeli nie jest możliwy bez niego.\n");
+    EXPECT_TRUE(testy::czytajPlik(p) == przed);
+    EXPECT_FALSE(fs::exists(plikDziennika(p)));
+}
+
+// The journal grown or cut by another program while a writer works through it: the journal in
+// use is never set aside, the writer never writes without it (after a cut each of its writes is
+// refused with a message), and a reader that opens the table afterwards never reads a row with
+// bytes of two versions.
+TEST(DziennikRekordow, JournalGrownOrCutWhileAWriterWorksGivesNoMixedRow)
+{
+    const double sekundy = static_cast<double>(zmienna("JX_SPACER_SEKUNDY", 2));
+    for (const bool uciety : {false, true}) {
+        SCOPED_TRACE(uciety ? "cut to nothing" : "grown by 64 KiB");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        constexpr std::uint32_t kWierszy = 60;
+        const fs::path p = tabelaWersji(k, kWierszy);
+        TabelaDbf::zamknijNieuzywane();
+        int rura[2];
+        ASSERT_EQ(::pipe(rura), 0);
+        const pid_t pisarz = ::fork();
+        ASSERT_GE(pisarz, 0);
+        if (pisarz == 0) {
+            ::close(rura[0]);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            nastepnaWersja(o, 1);
+            (void)!::write(rura[1], "1", 1);
+            for (std::uint32_t n = 0;; ++n) {
+                try {
+                    nastepnaWersja(o, 1 + n % kWierszy);
+                } catch (const BladWykonania&) {
+                    o.odblokujRekordy();
+                }
+            }
+        }
+        ::close(rura[1]);
+        char b = 0;
+        ASSERT_EQ(::read(rura[0], &b, 1), 1);
+        ::close(rura[0]);
+        if (uciety) {
+            fs::resize_file(plikDziennika(p), 0);
+        } else {
+            std::ofstream(plikDziennika(p), std::ios::binary | std::ios::app) << std::string(64 * 1024, '\0');
+        }
+        const std::string czytelnik = wDzieckuOpis([&] {
+            int mieszane = 0, wierszy = 0;
+            const auto koniec = std::chrono::steady_clock::now() + std::chrono::duration<double>(sekundy);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            while (std::chrono::steady_clock::now() < koniec) {
+                for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy) {
+                    long wersja = 0;
+                    mieszane += !caly(o, wersja);
+                }
+                for (std::uint32_t n = 1; n <= kWierszy; ++n, ++wierszy) {
+                    o.idzDo(n);
+                    long wersja = 0;
+                    mieszane += !caly(o, wersja);
+                }
+            }
+            return "mieszanych " + std::to_string(mieszane) + (wierszy > 0 ? "" : " (nic nie przeczytano)");
+        });
+        ::kill(pisarz, SIGKILL);
+        ::waitpid(pisarz, nullptr, 0);
+        EXPECT_EQ(czytelnik, "mieszanych 0");
+        EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal in use was set aside";
+    }
+}
+
+// An entry settled while the journal is in use (a killed writer's entry whose write never
+// reached the file, dropped by a reader) never replays from a copy of the journal taken before:
+// the user commits record 7 as a mix of that write's two versions, the copy is put in the
+// journal's place while the table is still open, and the next program to open the table keeps
+// the commit.
+TEST(DziennikRekordow, EntrySettledInUseNeverReplaysFromACopyPutBack)
+{
+    constexpr std::uint32_t kNumer = 7;
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    auto otwarta = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny); // the journal in use all along
+    zabijPisarza(p, kNumer, true);
+    const std::string kopia = testy::czytajPlik(plikDziennika(p));
+    // A reader meets the entry: the record is wholly old, so the entry is dropped.
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        o.idzDo(kNumer);
+        long wersja = 0;
+        EXPECT_TRUE(caly(o, wersja) && wersja == 0);
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    zapiszMieszany(p, kNumer);
+    ASSERT_TRUE(fs::exists(plikDziennika(p)));
+    const fs::path obok = plikDziennika(p).string() + ".kopia";
+    testy::zapiszPlik(obok, kopia);
+    fs::permissions(obok, fs::status(p).permissions());
+    fs::rename(obok, plikDziennika(p));
+    // Another program (a fresh one: a forked child would share this process's open table).
+    int rura[2];
+    ASSERT_EQ(::pipe(rura), 0);
+    const pid_t dziecko = ::fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        ::close(rura[0]);
+        ::dup2(rura[1], 1);
+        ::setenv("JX_DZIENNIK_CZYTAJ", p.c_str(), 1);
+        ::setenv("JX_DZIENNIK_REKORD", std::to_string(kNumer).c_str(), 1);
+        ::execl("/proc/self/exe", "czytelnik", "--gtest_filter=PisarzDziennika.CzytaWersje",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(rura[1]);
+    std::string wyjscie;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        wyjscie.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(dziecko, nullptr, 0);
+    EXPECT_NE(wyjscie.find("WERSJE: NR 1 TEKST 0 TEKST2 1 KONTROLA 1\n"), std::string::npos)
+        << "the settled entry replayed over the commit: " << wyjscie;
+    otwarta.reset();
+}
+
+// Run as another program by EntrySettledInUseNeverReplaysFromACopyPutBack: prints the versions
+// of the fields of record JX_DZIENNIK_REKORD of JX_DZIENNIK_CZYTAJ as a fresh open shows them.
+TEST(PisarzDziennika, CzytaWersje)
+{
+    const char* plik = std::getenv("JX_DZIENNIK_CZYTAJ");
+    if (!plik) GTEST_SKIP() << "only run as another program by EntrySettledInUseNeverReplaysFromACopyPutBack";
+    const std::string w = wersjePol(plik, static_cast<std::uint32_t>(std::atol(std::getenv("JX_DZIENNIK_REKORD"))));
+    std::printf("WERSJE: %s\n", w.c_str());
+    std::fflush(stdout);
 }
 
 } // namespace testy_dziennik_rekordow

@@ -19,7 +19,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <optional>
 #include <random>
+#include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1545,6 +1549,274 @@ TEST(IndeksyTabel, KeptTablesAreBoundedAndClosingEverythingClosesThem)
     PULAZBIOROW().zamknijWszystkie();
     EXPECT_EQ(TabelaDbf::liczbaOdlozonych(), 0u);
     EXPECT_EQ(deskryptoryWFolderze(folder), 0);
+}
+
+namespace {
+
+// The bytes of the table and of its index files (the journal, the state of a table open at the
+// moment, left out).
+std::map<std::string, std::string> plikiTabeli(const fs::path& folder)
+{
+    std::map<std::string, std::string> w;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string r = e.path().extension().string();
+        if (r == ".DBF" || r == ".NTX") w[e.path().filename().string()] = testy::czytajPlik(e.path());
+    }
+    return w;
+}
+
+// Runs f in a child process (as the user "nobody" with jakoNikt) and gives what it wrote to the
+// pipe, or the message of what it threw.
+std::string wInnymProcesie(const std::function<std::string()>& f, bool jakoNikt = false)
+{
+    int rura[2];
+    if (::pipe(rura) != 0) return "pipe";
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        ::close(rura[0]);
+        std::string opis;
+        try {
+            PULAZBIOROW().zamknijWszystkie();
+            if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                throw std::runtime_error("setuid");
+            opis = f();
+        } catch (const std::exception& e) {
+            opis = std::string("błąd: ") + e.what();
+        }
+        (void)!::write(rura[1], opis.data(), opis.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string opis;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        opis.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(dziecko, nullptr, 0);
+    return opis;
+}
+
+} // namespace
+
+// An append refused half-way (another program holds the file lock, or the lock of one index
+// file, bytes past the last record cannot be kept because the user may not write the folder,
+// or the file cannot grow) leaves every byte of the table and of its index files as it was: no odd change stamp
+// that makes every later open wait or build the index files again, no blank record without its
+// keys. The wait for the append names the append.
+TEST(IndeksyTabel, RefusedAppendLeavesTheTableAndItsIndexFilesAsTheyWere)
+{
+    struct Przypadek {
+        const char* nazwa;
+        // Takes what stands in the append's way, in another program (true when it did).
+        std::function<bool(const fs::path& plik)> zajmij;
+        bool folderTylkoDoOdczytu;
+        const char* komunikat;      // a part of the refusal's message
+        bool plikNieRosnie = false; // the table file may not grow (as on a full disk)
+    };
+    const Przypadek przypadki[] = {
+        {"another program holds the file lock",
+         [](const fs::path&) {
+             if (OTWORZZBIOR("OBROTY") <= 0) return false;
+             FORCEFILELOCK();
+             return true;
+         },
+         false, "Dopisywanie rekordów do tabeli \"OBROTY.DBF\" jest zablokowane przez inny program"},
+        {"another program holds the lock of the second index file",
+         [](const fs::path& plik) {
+             const int fd = ::open(plikIndeksu(plik, "NAZWA").c_str(), O_RDWR);
+             struct flock f {};
+             f.l_type = F_WRLCK;
+             f.l_whence = SEEK_SET;
+             f.l_start = 1000000000;
+             f.l_len = 1;
+             return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &f) == 0;
+         },
+         false, "jest zablokowany przez inny program"},
+        {"bytes past the last record cannot be kept in a folder the user may not write", nullptr, true,
+         "Rekordu nie dopisano"},
+        {"the table file may not grow, as on a full disk", nullptr, false, "Błąd zapisu pliku bazy danych", true},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        Tabela t;
+        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+        for (std::size_t i = 0; i < 3; ++i)
+            dopisz(kWiersze[i]);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path folder = t.plik.parent_path();
+        std::optional<testy::InnyProces> inny;
+        if (c.zajmij) {
+            inny.emplace([&] { return c.zajmij(t.plik); });
+            ASSERT_TRUE(inny->zajal());
+        }
+        if (c.folderTylkoDoOdczytu) {
+            fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec);
+            for (const auto& [nazwa, tresc] : plikiTabeli(folder))
+                fs::permissions(folder / nazwa, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                                   fs::perms::others_exec));
+            // The journal comes from a program that has the table open; then bytes past the last
+            // record that the next append has to keep beside the table.
+            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+            std::ofstream(t.plik, std::ios::binary | std::ios::app) << "XYZXY";
+        }
+        if (c.plikNieRosnie) {
+            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0); // its journal made here: the appender makes no file
+        }
+        const auto przed = plikiTabeli(folder);
+        const auto rozmiar = static_cast<rlim_t>(fs::file_size(t.plik));
+        const std::string wynik = wInnymProcesie(
+            [&] {
+                if (OTWORZZBIOR("OBROTY", {}, false) <= 0) return std::string("nie otwarto");
+                if (c.plikNieRosnie) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    struct rlimit r {};
+                    r.rlim_cur = r.rlim_max = rozmiar;
+                    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) return std::string("setrlimit");
+                }
+                RECAPPEND();
+                return std::string("dopisano");
+            },
+            c.folderTylkoDoOdczytu);
+        EXPECT_NE(wynik.find(c.komunikat), std::string::npos) << wynik;
+        EXPECT_EQ(wynik.find("Rekord 0"), std::string::npos) << wynik;
+        if (inny) inny->zakoncz();
+        EXPECT_TRUE(plikiTabeli(folder) == przed) << "the refused append changed the table or an index file";
+        // The next program opens and reads the table at once, in every order.
+        const std::string odczyt = wInnymProcesie(
+            [] {
+                if (OTWORZZBIOR("OBROTY", Wartosc("NAZWA"), false) <= 0) return std::string("nie otwarto");
+                return std::to_string(przejdz().size()) + " wierszy";
+            },
+            c.folderTylkoDoOdczytu);
+        EXPECT_EQ(odczyt, "3 wierszy");
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+}
+
+// A table cut short by another program while it is kept after its close (the header's count
+// left as it was): a query right after takes it again and counts the rows the file holds, never
+// failing on a record past its end; for a user who may write the table and for one who may
+// only read it.
+TEST(IndeksyTabel, CutTableQueriedRightAfterItWasClosedReturnsItsRows)
+{
+    for (const bool tylkoOdczyt : {false, true}) {
+        SCOPED_TRACE(tylkoOdczyt ? "a user who may only read" : "a user who may write");
+        Tabela t;
+        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+        for (int n = 0; n < 200; ++n)
+            dopisz({2024, "FA", 1 + n % 12, n, "Wiersz", Data(2024, 1, 1), 1});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+        const std::string b = testy::czytajPlik(t.plik);
+        const std::size_t naglowek = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+        const std::size_t dl = static_cast<unsigned char>(b[10]) | (static_cast<unsigned char>(b[11]) << 8);
+        const std::string wynik = wInnymProcesie([&] {
+            // The cut comes from a descriptor opened before the user became one who may only read.
+            const int fd = ::open(t.plik.c_str(), O_RDWR);
+            if (tylkoOdczyt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return std::string("setuid");
+            std::string w;
+            for (int i = 0; i < 3; ++i) {
+                if (i == 2) {
+                    if (::ftruncate(fd, static_cast<off_t>(naglowek + 120 * dl)) != 0) return std::string("cut");
+                } else {
+                    czekajNaUstalonyFolder(t.plik.parent_path());
+                }
+                w += std::to_string(static_cast<int>(XQLLICZBA("FROM OBROTY WHERE ROK=2024", {}))) + " ";
+                w += std::to_string(static_cast<int>(XQLLICZBA("FROM OBROTY WHERE NAZWA='Wiersz'", {}))) + ";";
+            }
+            return w;
+        });
+        EXPECT_EQ(wynik, "200 200;200 200;120 120;");
+    }
+}
+
+// A user who may only read the table and its folder reads it whatever its index files are (one
+// missing, one made for an earlier state, a writer killed half-way through a change): the rows
+// come in each tag's order, a look-up finds its row, the user is told once, and nothing is
+// written or locked for a change.
+TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
+{
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void(const fs::path& plik)> zepsuj;
+    };
+    const auto licznik = [](const fs::path& plik, std::uint64_t wartosc) {
+        std::string b = testy::czytajPlik(plik);
+        std::memcpy(b.data() + 16, &wartosc, 8);
+        std::ofstream(plik, std::ios::binary | std::ios::in | std::ios::out) << b;
+    };
+    const Przypadek przypadki[] = {
+        {"an index file missing", [](const fs::path& plik) { fs::remove(plikIndeksu(plik, "NAZWA")); }},
+        {"the table changed after its index files were written",
+         [&](const fs::path& plik) { licznik(plik, 0x123456780ull); }},
+        {"a writer killed half-way through a change", [&](const fs::path& plik) { licznik(plik, 0x123456781ull); }},
+    };
+    for (const Przypadek& c : przypadki)
+        for (const bool zapisBezDziennika : {false, true}) {
+            SCOPED_TRACE(c.nazwa);
+            // A user who may write the table and its index files but not their folder, where no
+            // journal is, has its writes refused: it reads as one who may only read.
+            SCOPED_TRACE(zapisBezDziennika ? "a user who may write the files but not the folder"
+                                           : "a user who may only read");
+            Tabela t;
+            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+            for (const Wiersz& w : kWiersze)
+                dopisz(w);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            c.zepsuj(t.plik);
+            const fs::path folder = t.plik.parent_path();
+            fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec);
+            if (zapisBezDziennika)
+                for (const auto& [nazwa, tresc] : plikiTabeli(folder))
+                    fs::permissions(folder / nazwa, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                                       fs::perms::others_exec));
+            const auto przed = plikiTabeli(folder);
+            const auto prywatneFoldery = [] {
+                std::set<std::string> w;
+                for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+                    if (e.path().filename().string().starts_with("jx-indeksy-")) w.insert(e.path().string());
+                return w;
+            };
+            const auto prywatnePrzed = prywatneFoldery();
+            const std::string opis = wInnymProcesie(
+                [] {
+                    ZapisujacyRozmowca r;
+                    std::string w;
+                    for (const char* tag : {"NAZWA", "DOKUMENT"}) {
+                        if (OTWORZZBIOR("OBROTY", Wartosc(tag)) <= 0)
+                            return "nie otwarto: " + (r.teksty.empty() ? std::string() : r.teksty.back());
+                        for (std::uint32_t n : przejdz())
+                            w += std::to_string(n) + " ";
+                        w += "; ";
+                        ZAMKNIJZBIOR();
+                    }
+                    if (OTWORZZBIOR("OBROTY", Wartosc("NAZWA"), false) <= 0) return std::string("nie otwarto");
+                    DBSEEK(Wartosc("ZEBRA"));
+                    w += "znaleziony " + std::to_string(biezacyObszar().numerRekordu()) + "; ";
+                    w += "komunikatów " + std::to_string(r.teksty.size());
+                    for (const auto& k : r.teksty)
+                        w += "\n" + k;
+                    PULAZBIOROW().zamknijWszystkie();
+                    TabelaDbf::zamknijNieuzywane();
+                    return w;
+                },
+                true);
+            EXPECT_TRUE(opis.starts_with("2 5 3 4 1 6 ; 4 5 3 1 6 2 ; znaleziony 4; komunikatów 1\n")) << opis;
+            EXPECT_NE(opis.find("OBROTY"), std::string::npos) << opis;
+            EXPECT_TRUE(plikiTabeli(folder) == przed) << "the reader wrote a file";
+            EXPECT_EQ(prywatneFoldery(), prywatnePrzed)
+                << "the reader's own index files stay after it closed the table";
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
 }
 
 } // namespace testy_indeksy_tabel
