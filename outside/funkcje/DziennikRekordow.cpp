@@ -1,6 +1,7 @@
 #include "DziennikRekordow.h"
 
 #include "BladWykonania.h"
+#include "OpisBledu.h"
 #include "TabelaDbf.h"
 
 #include <fcntl.h>
@@ -557,14 +558,14 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 if (tylkoOdczyt) return nullptr;
                 if (S_ISREG(naSciezce.st_mode) && dziennikWUzyciu(sciezka)) return odmow(wUzyciu);
                 if (!odloz(naSciezce))
-                    return odmow("nie może być odłożony (" + std::string(std::strerror(errno)) + ").");
+                    return odmow("nie może być odłożony (" + opisBleduSystemu(errno) + ").");
                 continue;
             }
             fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) {
                 if (errno == ENOENT || errno == ELOOP) continue;
                 if (!tylkoOdczyt && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-                    const std::string blad = std::strerror(errno);
+                    const std::string blad = opisBleduSystemu(errno);
                     // One no program uses (another user's, left by a program gone) is settled
                     // by reading it, set aside and made anew, owned by this user.
                     if (const int r = ::open(sciezka.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); r >= 0) {
@@ -602,7 +603,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                     odmow("nie może być otwarty do zapisu (" + blad + ").");
                     return d;
                 }
-                return odmow("nie może być otwarty (" + std::string(std::strerror(errno)) + ").");
+                return odmow("nie może być otwarty (" + opisBleduSystemu(errno) + ").");
             }
         } else if (errno == ENOENT && !tylkoOdczyt) {
             // Bound to the table's lineage, or (a table never bound, or its journal set aside) to
@@ -618,17 +619,17 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
             std::memset(glowa + kRodowod, 0, 8);
             if (fd == -2) continue;
-            if (fd < 0) return odmow("nie może być utworzony (" + std::string(std::strerror(errno)) + ").");
+            if (fd < 0) return odmow("nie może być utworzony (" + opisBleduSystemu(errno) + ").");
             utworzony = true;
             if (zapiszRodowod && !zapiszRodowodTabeli(fdTabeli, nowy)) {
                 ::close(fd);
                 ::unlink(sciezka.c_str());
-                return odmow("nie może być związany z tabelą (" + std::string(std::strerror(errno)) + ").");
+                return odmow("nie może być związany z tabelą (" + opisBleduSystemu(errno) + ").");
             }
         } else if (errno == ENOENT) {
             return nullptr;
         } else {
-            return odmow("nie może być odczytany (" + std::string(std::strerror(errno)) + ").");
+            return odmow("nie może być odczytany (" + opisBleduSystemu(errno) + ").");
         }
         std::unique_ptr<DziennikRekordow> d(new DziennikRekordow());
         d->fd_ = fd;

@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "Komunikaty.h"
+#include "OpisBledu.h"
 #include "PorzadkiSql.h"
 #include "Sciezki.h"
 #include "Zbiory.h"
@@ -131,7 +132,7 @@ std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>
     std::string wzor = (fs::temp_directory_path() / "jx-indeksy-XXXXXX").string();
     if (!::mkdtemp(wzor.data()))
         throw BladWykonania("Nie można utworzyć folderu tymczasowego dla indeksów tabeli " +
-                            nazwaTabeliPliku(tabela.sciezka()) + ": " + std::strerror(errno) + ".");
+                            nazwaTabeliPliku(tabela.sciezka()) + ": " + opisBleduSystemu(errno) + ".");
     const fs::path folder = wzor;
     // The folder lives as long as the set that reads its files (a file removed while open would
     // be taken for one built again and opened anew by its name).

@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "Komunikaty.h"
+#include "OpisBledu.h"
 #include "DziennikRekordow.h"
 #include "Sciezki.h"
 #include "Tekst.h"
@@ -507,7 +508,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         }
         if (t->fd_ < 0)
             throw BladWykonania("Nie można otworzyć pliku bazy danych \"" + plikDbf.string() +
-                                "\": " + std::strerror(errno) + ".");
+                                "\": " + opisBleduSystemu(errno) + ".");
         struct stat otwarty {};
         if (::fstat(t->fd_, &otwarty) != 0 || otwarty.st_dev != st.st_dev || otwarty.st_ino != st.st_ino) {
             // Another file was renamed into place between the look and the open: look again.
@@ -868,7 +869,7 @@ TabelaDbf::NiezgodnaLiczba TabelaDbf::zachowajReszte(std::uint32_t wNaglowku, st
     if (rozmiar <= od) return n;
     std::string bajty(static_cast<std::size_t>(rozmiar - od), '\0');
     if (!czytajWszystko(fd_, bajty.data(), bajty.size(), od)) {
-        n.bladReszty = std::string("nie można ich odczytać (") + std::strerror(errno) + ")";
+        n.bladReszty = std::string("nie można ich odczytać (") + opisBleduSystemu(errno) + ")";
         return n;
     }
     if (bajty.size() % dlugoscRekordu_ == 1 && bajty.back() == kKoniecPliku) bajty.pop_back();
@@ -885,7 +886,7 @@ TabelaDbf::NiezgodnaLiczba TabelaDbf::zachowajReszte(std::uint32_t wNaglowku, st
                 }
                 continue;
             }
-            n.bladReszty = "nie można utworzyć pliku \"" + plik.string() + "\" (" + std::strerror(errno) + ")";
+            n.bladReszty = "nie można utworzyć pliku \"" + plik.string() + "\" (" + opisBleduSystemu(errno) + ")";
             return n;
         }
         std::size_t razem = 0;
@@ -900,7 +901,7 @@ TabelaDbf::NiezgodnaLiczba TabelaDbf::zachowajReszte(std::uint32_t wNaglowku, st
         if (razem != bajty.size()) {
             std::error_code e;
             fs::remove(plik, e);
-            n.bladReszty = "nie można zapisać pliku \"" + plik.string() + "\" (" + std::strerror(blad) + ")";
+            n.bladReszty = "nie można zapisać pliku \"" + plik.string() + "\" (" + opisBleduSystemu(blad) + ")";
             return n;
         }
         n.plikReszty = plik;
@@ -1035,7 +1036,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     const char znak = kKoniecPliku;
     if (rozmiar > koniec + 1 &&
         (::ftruncate(fd_, static_cast<off_t>(koniec)) != 0 || !zapiszWszystko(fd_, &znak, 1, koniec)))
-        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
     // The index files no longer match the records: built again at their next open.
     zapiszLicznikZmian(nowyZnacznikZmian(false));
@@ -1167,7 +1168,7 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
     ++wersja_;
     if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne)
                     : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
-        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
     ++wersja_;
     zapiszNaglowekPoZmianie(false);
@@ -1204,7 +1205,7 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
         // Kept, they are cut away, so that no later open finds them past the new record (a cut
         // that fails takes back what was to be told, and says why no record was appended).
         if (!odetnijZaRekordami(fd_, przesuniecieRekordu(liczba + 1))) {
-            const std::string blad = std::strerror(errno);
+            const std::string blad = opisBleduSystemu(errno);
             {
                 auto& z = niezgodnosci();
                 std::lock_guard l(z.blokada);
@@ -1234,7 +1235,7 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
             if (::ftruncate(fd_, static_cast<off_t>(std::max(bylo, gdzie))) == 0 && !ogon.empty())
                 zapiszWszystko(fd_, ogon.data(), ogon.size(), gdzie);
             errno = blad;
-            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                                 ".");
         }
         ++wersja_;
@@ -1265,7 +1266,7 @@ void TabelaDbf::cofnijOstatni(std::uint32_t numer, std::uint32_t liczba)
     const std::uint64_t gdzie = przesuniecieRekordu(numer);
     const char koniec = kKoniecPliku;
     if (::ftruncate(fd_, static_cast<off_t>(gdzie)) != 0 || !zapiszWszystko(fd_, &koniec, 1, gdzie))
-        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
 }
 
@@ -2023,7 +2024,7 @@ void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
     zapiszU32(b, static_cast<std::uint32_t>(licznik));
     zapiszU32(b + 4, static_cast<std::uint32_t>(licznik >> 32));
     if (!zapiszWszystko(fd_, b, 8, kPozycjaLicznikaZmian))
-        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + std::strerror(errno) +
+        throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
 }
 
@@ -2096,7 +2097,7 @@ void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& p
     auto zapisz = [](const fs::path& p, const void* dane, std::size_t ile) {
         const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
-            throw BladWykonania("Nie można utworzyć pliku \"" + p.string() + "\": " + std::strerror(errno) + ".");
+            throw BladWykonania("Nie można utworzyć pliku \"" + p.string() + "\": " + opisBleduSystemu(errno) + ".");
         const bool ok = zapiszWszystko(fd, dane, ile, 0);
         ::close(fd);
         if (!ok) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace testy_tabela_dbf {
 
 using namespace jx;
@@ -159,6 +161,22 @@ TEST(TabelaDbf, ValueThatDoesNotFitIsRefusedAndTheRecordKept)
         EXPECT_THROW(o.ustawPole(c.pole, c.wartosc), BladWykonania) << c.pole;
     }
     EXPECT_EQ(o.pole("KWOTA").liczba(), 12.5);
+}
+
+TEST(TabelaDbf, TheSystemsReasonIsToldInPolish)
+{
+    // A file where the year's folder should be: the user reads why in Polish words, never the
+    // system library's English ("Not a directory").
+    TymczasowyKorzen k;
+    const fs::path plik = k.korzen / "2023";
+    { std::ofstream(plik) << "x"; }
+    try {
+        TabelaDbf::utworz(plik / "TEST.DBF", testy::polaWszystkichTypow());
+        ADD_FAILURE() << "utworzono tabelę pod plikiem";
+    } catch (const BladWykonania& b) {
+        EXPECT_NE(b.tekst().find("część ścieżki nie jest folderem"), std::string::npos) << b.tekst();
+        EXPECT_EQ(b.tekst().find("directory"), std::string::npos) << b.tekst();
+    }
 }
 
 TEST(ObszarRoboczy, MovementPassesOverDeletedRecords)
