@@ -864,7 +864,8 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
                   {pozycja(2023, "WZ ", 1, 1), pozycja(2023, "WZ ", 1, 1), pozycja(2023, "WZ ", 1, 1)});
     dopiszWiersze(tabela(2023, "OBROTYD"), "OBROTYD", {naglowek(2023, "WZ ", 1, 1, {{"WARTOSC_F", 1}})});
     // Every table opened once as the maintenance run leaves them: with their index files; but
-    // 2023's WPISY has none, and this user may not build them: its walk alone ends, listed.
+    // 2023's WPISY has none, and this user may not build them: it is read with its rows ordered
+    // in memory.
     for (int rok : {2023, 2024})
         for (const char* t : kTabele) {
             if (rok == 2023 && std::string(t) == "WPISY") continue;
@@ -946,11 +947,15 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
 
     const std::string b = " Nie poprawiono: brak uprawnień do zapisu.";
     const std::string d = " z dnia " + data();
+    // WPISY of 2023 has no index files: a user who may only read reads it all the same, its rows
+    // ordered in memory, told once.
     const std::string oczekiwane =
+        std::string("komunikat: Pliki indeksów tabeli WPISY nie są zgodne z tabelą, a ten program może ją tylko "
+                    "czytać: wiersze są porządkowane w pamięci programu. Pliki indeksów odbuduje najbliższe otwarcie "
+                    "tabeli przez program, który może ją zapisywać.\n") +
         "Nie poprawiono|Plik tabeli OBROTYT roku 2023 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
         "nagłówku: 3, pełnych rekordów w pliku: 2)." +
-        b + "\n" + "Nie poprawiono|Nie sprawdzono tabeli WPISY roku 2023: Tabela \"" + tabela(2023, "WPISY").string() +
-        ".DBF\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku.\n" +
+        b + "\n" +
         "Nie poprawiono|Nieprawidłowy miesiąc księgowania w dokumencie D1" + d + ". Sprawdź dokument." + b + "\n" +
         "Nie poprawiono|Brak identyfikatora w dokumencie D2" + d + "." + b + "\n" +
         "Nie poprawiono|Błędny dokument 0/0" + b + "\n" +
@@ -970,7 +975,7 @@ TEST_F(NaprawianieTest, ErrorWhileARowIsMendedIsListedAndThePassesGoOn)
 {
     dopiszWiersze(klient(), "KLIENT", {{{"NAZWA_SKR", " ABC"}}, {{"NAZWA_SKR", " KOT"}}});
     dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 3}}});
-    const std::string blad = "Błąd zapisu pliku bazy danych \"OBROTYD.DBF\": No space left on device.";
+    const std::string blad = "Błąd zapisu pliku bazy danych \"OBROTYD.DBF\": brak miejsca na dysku.";
     EdycjaKlienta::ustawZmianeNazwy([&](const std::string& nowa, const std::string& stara) -> bool {
         if (nowa == "ABC") throw BladWykonania(blad);
         return podstawy::Kontrahent::zmienNaSpecjalnego(stara, nowa, false, false);

@@ -1185,8 +1185,8 @@ TEST(DziennikRekordow, WriterWhoCannotMakeTheJournalIsRefusedWithAMessage)
             return w;
         },
         true);
-    EXPECT_EQ(opis, "całych 20\nodmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być utworzony (Permission "
-                    "denied). Zapis tej tabeli nie jest możliwy bez niego.\n");
+    EXPECT_EQ(opis, "całych 20\nodmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być utworzony (brak uprawnień "
+                    "do pliku lub folderu). Zapis tej tabeli nie jest możliwy bez niego.\n");
     EXPECT_TRUE(testy::czytajPlik(p) == przed);
     EXPECT_FALSE(fs::exists(plikDziennika(p)));
 }
