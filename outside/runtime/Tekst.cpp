@@ -447,4 +447,34 @@ double VAL(const std::string& t)
     return czytajLiczbe(liczba);
 }
 
+std::string naHex(std::string_view t)
+{
+    static const char* cyfry = "0123456789abcdef";
+    std::string w;
+    w.reserve(t.size() * 2);
+    for (unsigned char c : t) {
+        w += cyfry[c >> 4];
+        w += cyfry[c & 15];
+    }
+    return w;
+}
+
+std::optional<std::string> zHex(std::string_view t)
+{
+    if (t.size() % 2) return std::nullopt;
+    std::string w;
+    w.reserve(t.size() / 2);
+    for (std::size_t i = 0; i < t.size(); i += 2) {
+        int c = 0;
+        for (std::size_t j = i; j < i + 2; ++j) {
+            const char z = t[j];
+            const int n = z >= '0' && z <= '9' ? z - '0' : z >= 'a' && z <= 'f' ? z - 'a' + 10 : -1;
+            if (n < 0) return std::nullopt;
+            c = c * 16 + n;
+        }
+        w += static_cast<char>(c);
+    }
+    return w;
+}
+
 } // namespace jx

@@ -5,6 +5,7 @@
 #include "Wartosc.h"
 
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,10 @@ double VAL(const std::string& t);
 // The code points of a UTF-8 text and back.
 std::u32string naZnaki(const std::string& t);
 std::string zZnakow(const std::u32string& t);
+
+// The bytes of a text as lower-case hex digits, two a byte (so that a line of a marker file can
+// hold any bytes), and back: nullopt for a text that is not such pairs of digits.
+std::string naHex(std::string_view t);
+std::optional<std::string> zHex(std::string_view t);
 
 } // namespace jx

@@ -132,33 +132,7 @@ struct Znacznik {
     std::vector<std::string> zaplaty; // UsuwanieZaplat::opis
 };
 
-std::string hexZnacznika(const std::string& t)
-{
-    static const char* cyfry = "0123456789abcdef";
-    std::string w;
-    for (unsigned char c : t) {
-        w += cyfry[c >> 4];
-        w += cyfry[c & 15];
-    }
-    return w;
-}
 
-std::optional<std::string> zHexZnacznika(const std::string& t)
-{
-    if (t.size() % 2) return std::nullopt;
-    std::string w;
-    for (std::size_t i = 0; i < t.size(); i += 2) {
-        int c = 0;
-        for (std::size_t j = i; j < i + 2; ++j) {
-            const char z = t[j];
-            const int n = z >= '0' && z <= '9' ? z - '0' : z >= 'a' && z <= 'f' ? z - 'a' + 10 : -1;
-            if (n < 0) return std::nullopt;
-            c = c * 16 + n;
-        }
-        w += static_cast<char>(c);
-    }
-    return w;
-}
 
 std::optional<long long> liczbaZnacznika(const std::string& t)
 {
@@ -172,9 +146,9 @@ void zapiszZnacznik(const Znacznik& z)
 {
     const auto plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
     if (plik.empty()) return;
-    std::string t = "[UsuwanieDokumentu]\ntabela=" + hexZnacznika(z.tabela) + "\nrekord=" + std::to_string(z.rekord) +
-                    "\nrok=" + std::to_string(z.k.rok) + "\nnazwa=" + hexZnacznika(z.k.nazwaSkr) +
-                    "\nnumer=" + hexZnacznika(z.k.numerDok) + "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\n";
+    std::string t = "[UsuwanieDokumentu]\ntabela=" + naHex(z.tabela) + "\nrekord=" + std::to_string(z.rekord) +
+                    "\nrok=" + std::to_string(z.k.rok) + "\nnazwa=" + naHex(z.k.nazwaSkr) +
+                    "\nnumer=" + naHex(z.k.numerDok) + "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\n";
     for (const std::string& l : z.zaplaty)
         t += "zaplata=" + l + "\n";
     t += "koniec=1\n";
@@ -200,7 +174,7 @@ std::optional<Znacznik> czytajZnacznik()
         if (rowna == std::string::npos) continue;
         const std::string klucz = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
         if (klucz == "tabela" || klucz == "nazwa" || klucz == "numer") {
-            const auto t = zHexZnacznika(wartosc);
+            const auto t = zHex(wartosc);
             if (!t) return std::nullopt;
             (klucz == "tabela" ? z.tabela : klucz == "nazwa" ? z.k.nazwaSkr : z.k.numerDok) = *t;
             (klucz == "tabela" ? tabela : klucz == "nazwa" ? nazwa : numer) = true;

@@ -301,33 +301,7 @@ struct Dziennik {
     std::vector<std::pair<std::string, std::vector<int>>> tabele; // year 0: a table without years
 };
 
-std::string naHex(const std::string& t)
-{
-    static const char* cyfry = "0123456789abcdef";
-    std::string w;
-    for (unsigned char c : t) {
-        w += cyfry[c >> 4];
-        w += cyfry[c & 15];
-    }
-    return w;
-}
 
-std::optional<std::string> zHex(const std::string& t)
-{
-    if (t.size() % 2) return std::nullopt;
-    std::string w;
-    for (std::size_t i = 0; i < t.size(); i += 2) {
-        int c = 0;
-        for (std::size_t j = i; j < i + 2; ++j) {
-            const char z = t[j];
-            const int n = z >= '0' && z <= '9' ? z - '0' : z >= 'a' && z <= 'f' ? z - 'a' + 10 : -1;
-            if (n < 0) return std::nullopt;
-            c = c * 16 + n;
-        }
-        w += static_cast<char>(c);
-    }
-    return w;
-}
 
 // Empty without a data root: no journal is then written or looked for (never in the working folder).
 std::filesystem::path sciezkaDziennika()

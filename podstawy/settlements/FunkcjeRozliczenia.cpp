@@ -831,33 +831,7 @@ std::int64_t groszeKwoty(const ObszarRoboczy& o)
     return naGrosze(o.pole("KWOTA").jakoLiczba());
 }
 
-std::string hexWaluty(std::string_view t)
-{
-    static const char* cyfry = "0123456789abcdef";
-    std::string w;
-    for (unsigned char c : t) {
-        w += cyfry[c >> 4];
-        w += cyfry[c & 15];
-    }
-    return w;
-}
 
-std::optional<std::string> zHexWaluty(std::string_view t)
-{
-    if (t.size() % 2) return std::nullopt;
-    std::string w;
-    for (std::size_t i = 0; i < t.size(); i += 2) {
-        int c = 0;
-        for (std::size_t j = i; j < i + 2; ++j) {
-            const char z = t[j];
-            const int n = z >= '0' && z <= '9' ? z - '0' : z >= 'a' && z <= 'f' ? z - 'a' + 10 : -1;
-            if (n < 0) return std::nullopt;
-            c = c * 16 + n;
-        }
-        w += static_cast<char>(c);
-    }
-    return w;
-}
 
 std::optional<std::int64_t> liczbaZmiany(std::string_view t)
 {
@@ -884,7 +858,7 @@ struct UsuwanieZaplat::Zmiana {
         std::string t = std::to_string(rekord) + ";" + std::to_string(przed) + ";";
         if (usun) return t + "U";
         t += "Z;" + std::to_string(kwota);
-        if (waluta) t += ";" + hexWaluty(*waluta);
+        if (waluta) t += ";" + naHex(*waluta);
         return t;
     }
 
@@ -911,7 +885,7 @@ struct UsuwanieZaplat::Zmiana {
         z.usun = false;
         z.kwota = *kwota;
         if (czesci.size() == 5) {
-            z.waluta = zHexWaluty(czesci[4]);
+            z.waluta = zHex(czesci[4]);
             if (!z.waluta) return std::nullopt;
         }
         return z;

@@ -191,4 +191,16 @@ TEST(Liczby, VALReadsTheLeadingNumber)
     for (const auto& p : przypadki) EXPECT_EQ(VAL(p.tekst), p.oczekiwana) << p.tekst;
 }
 
+TEST(Tekst, HexKeepsEveryByteAndRefusesWhatIsNotItsDigits)
+{
+    std::string wszystkie;
+    for (int b = 0; b < 256; ++b)
+        wszystkie += static_cast<char>(b);
+    EXPECT_EQ(jx::naHex("Aż\n"), "41c5bc0a");
+    EXPECT_EQ(jx::zHex(jx::naHex(wszystkie)), wszystkie);
+    EXPECT_EQ(jx::zHex(""), std::string());
+    for (const char* zly : {"4", "4g", "4A", "41 ", "-1"})
+        EXPECT_FALSE(jx::zHex(zly).has_value()) << zly;
+}
+
 } // namespace testy_tekst
