@@ -430,8 +430,8 @@ bool maDokumentyMagazynowe()
     std::error_code blad;
     if (!std::filesystem::exists(sciezkaTabeli("OBROTYD"), blad)) return false;
     KontekstZbioru dokumenty;
-    if (!dokumenty.otworz("OBROTYD")) return false;
-    return biezacyObszar().liczbaZywychRekordow() > 0;
+    // Opened, the table stands on its first live record: no need to count them all.
+    return dokumenty.otworz("OBROTYD") && !biezacyObszar().eof();
 }
 
 } // namespace
