@@ -454,7 +454,43 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
             rzuc("Nie można spakować pliku \"" + nazwaDoPokazania(nazwa) +
                  "\": jego nazwa zawiera znaki sterujące. Zmień nazwę pliku.");
     }
+    // The temporary file, held locked for the whole write: a start that finds the file removes it
+    // only when no writer holds it (usunPorzuconyZapis), and a file another writer holds is left
+    // to it, never emptied. Never written through a link planted in its place. Its descriptor is
+    // closed only after the archive library has let go of it.
+    const int uchwyt = ::open(tymczasowy.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (uchwyt < 0) {
+        const int powod = errno;
+        // A link where the temporary file goes leads elsewhere: nothing is written through it.
+        // The link itself (never what it leads to) goes, so the next write can take the place.
+        if (powod == ELOOP && fs::is_symlink(fs::symlink_status(tymczasowy, ec))) {
+            fs::remove(tymczasowy, ec);
+            rzuc("Nie można utworzyć pliku " + archiwum.string() + ": w miejscu jego pliku tymczasowego " +
+                 tymczasowy.string() + " było dowiązanie do innego miejsca; usunięto je, nic przez nie nie "
+                 "zapisując. Spróbuj ponownie.");
+        }
+        rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " +
+             powodSystemu(std::error_code(powod, std::generic_category())));
+    }
+    struct Zamknij {
+        int fd;
+        ~Zamknij()
+        {
+            if (fd >= 0) ::close(fd);
+        }
+    } zamknij{uchwyt};
+    if (::flock(uchwyt, LOCK_EX | LOCK_NB) != 0)
+        rzuc("Nie można utworzyć pliku " + archiwum.string() + ": jego plik tymczasowy " + tymczasowy.string() +
+             " zapisuje w tej chwili inny program.");
+    const auto pelnyDysk = [&](int powod) {
+        if (powod == ENOSPC || powod == EDQUOT)
+            rzuc("Nie można zapisać pliku " + archiwum.string() +
+                 ": brak miejsca na dysku (dane do spakowania zajmują " + megabajty(dane) + ").");
+    };
     try {
+        if (::ftruncate(uchwyt, 0) != 0)
+            rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " +
+                 powodSystemu(std::error_code(errno, std::generic_category())));
         {
             const LokalUtf8Archiwum lokal;
             Zapis a(archive_write_new());
@@ -464,17 +500,6 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
                 archive_write_set_format_zip(a.get());
                 archive_write_set_options(a.get(), "zip:hdrcharset=UTF-8");
             }
-            // Held for the whole write: a start that finds the file removes it only when no
-            // writer holds it (usunPorzuconyZapis).
-            const int uchwyt = ::open(tymczasowy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            if (uchwyt < 0)
-                rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " +
-                     powodSystemu(std::error_code(errno, std::generic_category())));
-            struct Zamknij {
-                int fd;
-                ~Zamknij() { ::close(fd); }
-            } zamknij{uchwyt};
-            ::flock(uchwyt, LOCK_EX | LOCK_NB);
             if (archive_write_open_fd(a.get(), uchwyt) != ARCHIVE_OK)
                 rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " + blad(a.get()));
             try {
@@ -496,12 +521,17 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
             } catch (const BladArchiwum&) {
                 // The library keeps the system's reason of a failed write: a full disk is said
                 // as such, with what the data take.
-                const int powod = archive_errno(a.get());
-                if (powod == ENOSPC || powod == EDQUOT)
-                    rzuc("Nie można zapisać pliku " + archiwum.string() +
-                         ": brak miejsca na dysku (dane do spakowania zajmują " + megabajty(dane) + ").");
+                pelnyDysk(archive_errno(a.get()));
                 throw;
             }
+        }
+        // A disk that fills (or a quota on a network folder) may be told only when the data
+        // reach it: the archive is whole on the disk before it is tested and put in place.
+        if (::fsync(uchwyt) != 0) {
+            const int powod = errno;
+            pelnyDysk(powod);
+            rzuc("Nie można zapisać pliku " + archiwum.string() + ": " +
+                 powodSystemu(std::error_code(powod, std::generic_category())));
         }
         TESTZIP(tymczasowy);
         fs::rename(tymczasowy, archiwum, ec);

@@ -393,8 +393,9 @@ TEST_F(Archiwa, AnArchiveThatCannotBeWrittenLeavesTheOldOneAndNoTemporaryFile)
 {
     const fs::path plik = katalog / "kopia.zip";
     zapiszZFolderami(plik, "stara kopia");
-    // The disk is full: the temporary file beside the archive leads to a device that takes
-    // nothing.
+    // A link where the temporary file beside the archive goes (to a device that takes nothing):
+    // nothing is written through it, and the link goes. A full disk itself is tried on a small
+    // file system of its own (PelnyDysk.h).
     fs::create_symlink("/dev/full", katalog / ".kopia.zip.tmp");
     EXPECT_THROW(ZIP(plik, korzen, FormatArchiwum::Zip), BladArchiwum);
     EXPECT_EQ(czytajPlik(plik), "stara kopia");
