@@ -130,6 +130,7 @@ bool KopiaRobocza::dokonczZamiane(const std::string& kopiaRobocza)
         if (ec || istniejeObokKopii(kopia))
             throw BladArchiwum("Nie można usunąć niekompletnych danych z folderu " + kopia.string() + ".");
         fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
+        fs::remove(obokKopiiRoboczej(kopia, ".zrodlo.nowy"), ec);
         fs::remove(niekompletna, ec);
     }
     if (!istniejeObokKopii(znacznik)) {
@@ -187,26 +188,42 @@ void KopiaRobocza::usun(const std::string& kopiaRobocza)
         fs::remove_all(kopia, ec);
         if (ec) return; // still marked: the next start completes the removal
         fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
+        fs::remove(obokKopiiRoboczej(kopia, ".zrodlo.nowy"), ec);
         fs::remove(niekompletna, ec);
         return;
     }
     punktKopiiRoboczej("odsunieta");
-    // Its record goes with it: the place is free for any archive of the company's name.
+    // Its record goes with it (a record being written when a run was killed too): the place is
+    // free for any archive of the company's name.
     fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
+    fs::remove(obokKopiiRoboczej(kopia, ".zrodlo.nowy"), ec);
     fs::remove_all(usuwana, ec);
 }
 
 std::optional<std::string> KopiaRobocza::zrodlo(const std::string& kopiaRobocza)
 {
+    // The record is read as a file of its own, never through a link, and only as long as a path
+    // can be: anything else is no record.
     const fs::path plik = obokKopiiRoboczej(bezUkosnika(kopiaRobocza), ".zrodlo");
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(plik, ec))) return std::nullopt;
-    std::ifstream f(plik, std::ios::binary);
-    std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (!f.eof() && f.fail()) return std::nullopt;
+    const int fd = ::open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    constexpr std::size_t kNajwiecej = 16 * 1024;
+    std::string t(kNajwiecej + 1, '\0');
+    std::size_t ile = 0;
+    for (ssize_t n; ile < t.size() && (n = ::read(fd, t.data() + ile, t.size() - ile)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        ile += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (ile > kNajwiecej) return std::nullopt;
+    t.resize(ile);
     while (!t.empty() && (t.back() == '\n' || t.back() == '\r'))
         t.pop_back();
-    if (t.empty()) return std::nullopt;
+    if (t.empty() || t.find_first_of(std::string("\0\n\r", 3)) != std::string::npos) return std::nullopt;
     return t;
 }
 
@@ -220,16 +237,25 @@ void KopiaRobocza::zapiszZrodlo(const std::string& kopiaRobocza, const std::stri
         return;
     }
     fs::create_directories(kopia.parent_path(), ec);
-    // Written whole beside and renamed over: the record is the old one or the new one.
+    // Written whole beside and renamed over: the record is the old one or the new one. What
+    // stands in the new file's place (a leftover, or a link: the link itself) goes first, and
+    // the file is made anew, so nothing is written through a link.
     const fs::path nowy = obokKopiiRoboczej(kopia, ".zrodlo.nowy");
-    {
-        std::ofstream f(nowy, std::ios::binary | std::ios::trunc);
-        f << zrodlo << "\n";
-        f.close();
-        if (!f) {
-            fs::remove(nowy, ec);
-            throw BladArchiwum("Nie można zapisać pliku " + nowy.string() + ".");
-        }
+    fs::remove(nowy, ec);
+    const std::string tresc = zrodlo + "\n";
+    const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool zapisany = fd >= 0;
+    for (std::size_t i = 0; zapisany && i < tresc.size();) {
+        const ssize_t n = ::write(fd, tresc.data() + i, tresc.size() - i);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) zapisany = false;
+        else i += static_cast<std::size_t>(n);
+    }
+    if (zapisany && ::fsync(fd) != 0) zapisany = false;
+    if (fd >= 0 && ::close(fd) != 0) zapisany = false;
+    if (!zapisany) {
+        fs::remove(nowy, ec);
+        throw BladArchiwum("Nie można zapisać pliku " + nowy.string() + ".");
     }
     fs::rename(nowy, plik);
 }

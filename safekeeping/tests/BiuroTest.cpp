@@ -633,6 +633,28 @@ TEST(Biuro, AHalfWrittenRecordOfTheCopysArchiveIsGoneAtTheNextCheckOut)
     EXPECT_EQ(KopiaRobocza::zrodlo(b.kopia("Firma").string()), (b.program / "Biuro/Firma.zip").string());
 }
 
+// The copy's record of its archive is never read or written through a link: a linked record is
+// no record, and a link where the new record is written goes, its target untouched.
+TEST(Biuro, TheCopysRecordIsNeverReadOrWrittenThroughALink)
+{
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "lokalne");
+    const fs::path cudzy = b.program / "cudzy.txt";
+    zapiszZFolderami(cudzy, (b.program / "Biuro/Firma.zip").string());
+    const fs::path rekord = b.program / "BiuroLokalne/.Firma.zrodlo";
+    fs::create_symlink(cudzy, rekord);
+    EXPECT_EQ(KopiaRobocza::zrodlo(b.kopia("Firma").string()), std::nullopt);
+    fs::remove(rekord);
+
+    const fs::path nowy = b.program / "BiuroLokalne/.Firma.zrodlo.nowy";
+    fs::create_symlink(cudzy, nowy);
+    KopiaRobocza::zapiszZrodlo(b.kopia("Firma").string(), "/biuro/Firma.zip");
+    EXPECT_EQ(czytajPlik(cudzy), (b.program / "Biuro/Firma.zip").string());
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(rekord)));
+    EXPECT_EQ(KopiaRobocza::zrodlo(b.kopia("Firma").string()), std::optional<std::string>("/biuro/Firma.zip"));
+}
+
 // A copy that cannot be moved aside is marked before it is removed in place: a removal killed
 // half-way leaves nothing that a later "-i" takes for the company's data.
 TEST(Biuro, ACopyRemovedInPlaceAndKilledHalfWayIsNeverTakenByALaterStart)
