@@ -418,31 +418,15 @@ bool BackDown::kopiaProgramu(const fs::path& rozpakowane)
 
 namespace {
 
-// A year folder's name (one to four digits); its year, or -1.
-int rokFolderuKopii(const fs::path& p)
-{
-    const std::string n = p.filename().string();
-    if (n.empty() || n.size() > 4 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return -1;
-    return std::stoi(n);
-}
-
-// The folder holds a company table by the name the program opens, in any case.
-bool maTabeleFirmy(const fs::path& folderRoku)
-{
-    std::error_code ec;
-    for (const auto& t : fs::directory_iterator(folderRoku, ec))
-        if (!folder(t.path()) && pasujeDoMaski(t.path().filename().string(), "FIRMA.DBF")) return true;
-    return false;
-}
-
-// The data root holds a company table that cannot be read: in its data folder or in a year folder.
+// The data root holds a company table that cannot be read: in its data folder or in a year
+// folder. A table that names no company yet is read (and names none).
 bool firmaNieczytelna(const fs::path& korzen, const fs::path& dane)
 {
-    if (!dane.empty() && fs::is_directory(dane) && maTabeleFirmy(dane)) return true;
+    if (!dane.empty() && fs::is_directory(dane) && FirmaWKopii::tabelaNieczytelna(dane)) return true;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(korzen, ec))
-        if (folder(e.path()) && rokFolderuKopii(e.path()) >= 0 && maTabeleFirmy(e.path())) return true;
+        if (folder(e.path()) && FirmaWKopii::rokFolderu(e.path()) >= 0 && FirmaWKopii::tabelaNieczytelna(e.path()))
+            return true;
     return false;
 }
 
@@ -531,7 +515,7 @@ bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
     // way (a year whose table cannot be read names none).
     std::vector<std::pair<int, fs::path>> lata;
     for (const auto& e : fs::directory_iterator(rozpakowane, ec))
-        if (const int r = rokFolderuKopii(e.path()); r >= 0 && folder(e.path()) && e.path() != rok)
+        if (const int r = FirmaWKopii::rokFolderu(e.path()); r >= 0 && folder(e.path()) && e.path() != rok)
             lata.push_back({r, e.path()});
     std::sort(lata.begin(), lata.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string inne;

@@ -64,15 +64,38 @@ fs::path tabelaFolderu(const fs::path& folder)
 
 } // namespace
 
+namespace {
+
+// The dBASE header's own lengths hold together: the bytes are a table.
+bool naglowekTabeli(std::string_view b)
+{
+    if (b.size() < 33) return false;
+    const std::size_t naglowek = liczba(b, 8, 2);
+    const std::size_t dlugosc = liczba(b, 10, 2);
+    return naglowek >= 33 && naglowek <= b.size() && dlugosc >= 2;
+}
+
+} // namespace
+
+bool FirmaWKopii::tabelaNieczytelna(const fs::path& folder)
+{
+    const fs::path t = tabelaFolderu(folder);
+    return !t.empty() && !naglowekTabeli(czytajFirmeWKopii(t));
+}
+
+int FirmaWKopii::rokFolderu(const fs::path& folder)
+{
+    return ::jx::rokFolderu(folder.filename().string());
+}
+
 std::optional<FirmaWKopii> FirmaWKopii::zTabeli(std::string_view b)
 {
     // The dBASE header: the record count, the header's and a record's length, the language
     // byte, then 32 bytes for each field up to the 0x0D that ends them.
-    if (b.size() < 33) return std::nullopt;
+    if (!naglowekTabeli(b)) return std::nullopt;
     const std::uint32_t rekordy = liczba(b, 4, 4);
     const std::size_t naglowek = liczba(b, 8, 2);
     const std::size_t dlugosc = liczba(b, 10, 2);
-    if (naglowek < 33 || naglowek > b.size() || dlugosc < 2) return std::nullopt;
     const KodowanieZnakow* kodowanie = KodowanieZnakow::dlaBajtuJezyka(static_cast<std::uint8_t>(b[29]));
     if (kodowanie == nullptr) kodowanie = &KodowanieZnakow::cp852();
 

@@ -23,6 +23,11 @@ struct FirmaWKopii {
                                                 const std::filesystem::path& katalogDanych = {});
     // From a year folder: the FIRMA the program opens there; nullopt when none can be read.
     static std::optional<FirmaWKopii> zFolderuRoku(const std::filesystem::path& rok);
+    // The folder (a year's, or the data folder) holds the FIRMA the program opens there and its
+    // bytes are no table (cut, damaged, unreadable); a table that names no company yet is not.
+    static bool tabelaNieczytelna(const std::filesystem::path& folder);
+    // A year folder's year (its name of one to four digits), or -1.
+    static int rokFolderu(const std::filesystem::path& folder);
     // From an archive, without unpacking it: the FIRMA of its newest year folder. Throws
     // BladArchiwum when the archive cannot be read.
     static std::optional<FirmaWKopii> zArchiwum(const std::filesystem::path& archiwum);

@@ -1274,6 +1274,34 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
     ZmiennePubliczne::usun("gFirmaZrodlo");
 }
 
+// A company table that names no company yet (a table without a row) is read, not damaged: the
+// restore has nothing to compare with and asks nothing.
+TEST_F(Kopia, ARestoreOverACompanyTableWithoutARowAsksNothing)
+{
+    std::string pusta = tabelaFirmy("Pusta", "");
+    const std::size_t naglowek =
+        static_cast<unsigned char>(pusta[8]) | (static_cast<std::size_t>(static_cast<unsigned char>(pusta[9])) << 8);
+    pusta.resize(naglowek);
+    pusta += '\x1A';
+    pusta[4] = pusta[5] = pusta[6] = pusta[7] = '\0';
+    plik("2024/FIRMA.DBF", pusta);
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+    const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
+    const fs::path a = program / "kwiatek.zip";
+    archiwumZWpisow(a, {{AutomatycznaArchiwizacja::PLIK_OPISU,
+                         AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
+                        {"2024/FIRMA.DBF", kwiatek}});
+    auto b = BackDown::nowe();
+    Rozmowy rozmowy;
+    rozmowy.tak = false;
+    EXPECT_TRUE(b->przywroc(a.string()));
+    zamknij(b);
+    for (const auto& k : rozmowy.pokazane)
+        EXPECT_NE(k.rodzaj, RodzajKomunikatu::Pytanie) << k.tekst;
+    EXPECT_EQ(firmaTabeli(czytaj(korzen / "2024" / "FIRMA.DBF")), firmaTabeli(kwiatek));
+}
+
 namespace {
 
 // An office company's working copy as the program points at it after the check-out.
