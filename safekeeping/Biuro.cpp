@@ -4,6 +4,7 @@
 #include "FirmaWBiurzeInfo.h"
 #include "FtpsClient.h"
 #include "IniFile.h"
+#include "KatalogiProgramu.h"
 #include "Komunikaty.h"
 #include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
@@ -14,7 +15,6 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -104,28 +104,11 @@ bool nazwaDozwolona(const std::string& nazwa)
     return !nazwa.empty() && nazwa != "." && nazwa != "..";
 }
 
-// The office archive's full path, as its working copy records it: absolute and clean; an FTP
-// location without the user and password, whoever logs in.
-std::string pelnaSciezkaArchiwum(const std::string& archiwum)
-{
-    const auto schemat = archiwum.find("://");
-    if (schemat != std::string::npos) {
-        const auto host = schemat + 3;
-        const auto koniecHosta = archiwum.find('/', host);
-        const auto malpa = archiwum.rfind('@', koniecHosta == std::string::npos ? std::string::npos : koniecHosta);
-        if (malpa != std::string::npos && malpa >= host) return archiwum.substr(0, host) + archiwum.substr(malpa + 1);
-        return archiwum;
-    }
-    return QDir::cleanPath(QFileInfo(QString::fromStdString(archiwum)).absoluteFilePath()).toStdString();
-}
-
 // The working copy of an archive whose company name another archive's copy holds already: the
-// name and a short hash of the archive's full path, as the archive folders are named.
+// name and the short code of the archive's full path, as the archive folders are named.
 std::string kopiaWlasnaArchiwum(const std::string& kopiaNazwy, const std::string& pelna)
 {
-    const QByteArray skrot =
-        QCryptographicHash::hash(QByteArray::fromStdString(pelna), QCryptographicHash::Sha256).toHex().left(10);
-    return kopiaNazwy + "-" + skrot.toStdString();
+    return kopiaNazwy + "-" + KatalogiProgramu::skrotZrodla(pelna);
 }
 
 bool istnieje(const std::string& p)
@@ -286,7 +269,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     const std::string nazwa = plik.substr(0, plik.size() - 4);
     if (!nazwaDozwolona(nazwa) || nazwa.find_first_of("/\\") != std::string::npos) BLADKRYTYCZNY("Program zatrzymany");
     const std::string archiwum = maSeparator(zrodlo) ? zrodlo : biuro + "/" + zrodlo;
-    const std::string pelna = pelnaSciezkaArchiwum(archiwum);
+    const std::string pelna = KatalogiProgramu::pelnaSciezkaZrodla(archiwum);
     // The working copy is named by the company; a copy of that name that holds another office
     // archive's data (two clients of one name in two office folders) stays where it is, and this
     // archive gets a copy of its own, named also by the archive's path.
@@ -479,7 +462,7 @@ void Biuro::checkIn()
     const std::string zrodlo = tekstBiura("gFirmaZrodlo");
     if (zrodlo.empty() || !jestZip(zrodlo) || stan().rozpakowanieNieudane) return;
     // A copy is written only into the archive whose data it holds.
-    const std::string pelna = pelnaSciezkaArchiwum(zrodlo);
+    const std::string pelna = KatalogiProgramu::pelnaSciezkaZrodla(zrodlo);
     const auto zapisane = KopiaRobocza::zrodlo(tekstBiura("KatalogKorzenia"));
     if (!zapisane) {
         NIEPOWODZENIE("Nie wiadomo, z którego archiwum pochodzą dane firmy na tym komputerze, więc nie zostały "

@@ -24,21 +24,6 @@ std::string nazwaFolderuFirmy(std::string firma)
     return firma;
 }
 
-// The office archive's full path, whoever logs in to its server: the user and password of an
-// FTP location are left out.
-std::string pelnaSciezkaZrodla(const std::string& zrodlo)
-{
-    const auto schemat = zrodlo.find("://");
-    if (schemat != std::string::npos) {
-        const auto host = schemat + 3;
-        const auto koniecHosta = zrodlo.find('/', host);
-        const auto malpa = zrodlo.rfind('@', koniecHosta == std::string::npos ? std::string::npos : koniecHosta);
-        if (malpa != std::string::npos && malpa >= host) return zrodlo.substr(0, host) + zrodlo.substr(malpa + 1);
-        return zrodlo;
-    }
-    return QDir::cleanPath(QFileInfo(QString::fromStdString(zrodlo)).absoluteFilePath()).toStdString();
-}
-
 std::string katalogRodzaju(const std::string& rodzaj)
 {
     std::string program = ZmiennePubliczne::pobierz("KatalogProgramu").jakoTekst();
@@ -55,11 +40,7 @@ std::string KatalogiProgramu::folderFirmy()
     if (firma.empty()) return {};
     const std::string zrodlo = ZmiennePubliczne::pobierz("gFirmaZrodlo").jakoTekst();
     if (zrodlo.empty()) return nazwaFolderuFirmy(firma);
-    const QByteArray skrot =
-        QCryptographicHash::hash(QByteArray::fromStdString(pelnaSciezkaZrodla(zrodlo)), QCryptographicHash::Sha256)
-            .toHex()
-            .left(10);
-    return nazwaFolderuFirmy(firma) + "-" + skrot.toStdString();
+    return nazwaFolderuFirmy(firma) + "-" + skrotZrodla(pelnaSciezkaZrodla(zrodlo));
 }
 
 std::string KatalogiProgramu::archiwum(const std::string& rodzaj)
@@ -74,6 +55,27 @@ std::string KatalogiProgramu::archiwumWedlugNazwy(const std::string& rodzaj)
     if (firma.empty()) return {};
     const std::string stary = katalogRodzaju(rodzaj) + "/" + nazwaFolderuFirmy(firma);
     return stary == archiwum(rodzaj) ? std::string() : stary;
+}
+
+std::string KatalogiProgramu::pelnaSciezkaZrodla(const std::string& zrodlo)
+{
+    const auto schemat = zrodlo.find("://");
+    if (schemat != std::string::npos) {
+        const auto host = schemat + 3;
+        const auto koniecHosta = zrodlo.find('/', host);
+        const auto malpa = zrodlo.rfind('@', koniecHosta == std::string::npos ? std::string::npos : koniecHosta);
+        if (malpa != std::string::npos && malpa >= host) return zrodlo.substr(0, host) + zrodlo.substr(malpa + 1);
+        return zrodlo;
+    }
+    return QDir::cleanPath(QFileInfo(QString::fromStdString(zrodlo)).absoluteFilePath()).toStdString();
+}
+
+std::string KatalogiProgramu::skrotZrodla(const std::string& pelnaSciezka)
+{
+    return QCryptographicHash::hash(QByteArray::fromStdString(pelnaSciezka), QCryptographicHash::Sha256)
+        .toHex()
+        .left(10)
+        .toStdString();
 }
 
 } // namespace jx
