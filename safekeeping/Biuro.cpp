@@ -342,7 +342,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     try {
         KopiaRobocza::zapiszZrodlo(kopia, pelna);
     } catch (const std::exception& blad) {
-        BLADKRYTYCZNY(std::string(blad.what()) + " Program zatrzymany.");
+        BLADKRYTYCZNY(powodPlikow(blad) + " Program zatrzymany.");
     }
 
     const std::string blokada = sciezkaBlokady(archiwum);
