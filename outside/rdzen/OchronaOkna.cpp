@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -98,12 +99,17 @@ public:
                 const QMimeType typ =
                     QMimeDatabase().mimeTypeForFile(pliki->fileInfo(zrodlo), QMimeDatabase::MatchExtension);
                 if (typ.isValid() && !typ.isDefault()) {
-                    // The description is chosen by the default language, which stays the system's.
-                    const QLocale poprzedni;
-                    QLocale::setDefault(polski);
-                    const QString opis = typ.comment();
-                    QLocale::setDefault(poprzedni);
-                    if (!opis.isEmpty()) return opis;
+                    // The description is chosen by the default language, which stays the
+                    // system's: switched once per type, not for every cell drawn.
+                    auto opis = opisyTypow_.constFind(typ.name());
+                    if (opis == opisyTypow_.cend()) {
+                        const QLocale poprzedni;
+                        QLocale::setDefault(polski);
+                        const QString tekst = typ.comment();
+                        QLocale::setDefault(poprzedni);
+                        opis = opisyTypow_.insert(typ.name(), tekst);
+                    }
+                    if (!opis->isEmpty()) return *opis;
                 }
             }
             break;
@@ -117,6 +123,9 @@ public:
         }
         return QIdentityProxyModel::data(indeks, rola);
     }
+
+private:
+    mutable QHash<QString, QString> opisyTypow_; // a type's name: its Polish description
 };
 
 // The chooser's answer once it is closed: its first chosen path, or nothing.

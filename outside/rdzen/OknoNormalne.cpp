@@ -334,7 +334,11 @@ void OknoNormalne::closeEvent(QCloseEvent* zdarzenie)
 void OknoNormalne::showEvent(QShowEvent* zdarzenie)
 {
     QWidget::showEvent(zdarzenie);
-    nazwijPola(this);
+    // Every field is made with the window: named once, not again on each tab switch or restore.
+    if (!nazwanePola_) {
+        nazwijPola(this);
+        nazwanePola_ = true;
+    }
     dopasujNapisy(this);
     QPushButton* p = przyciskDomyslny();
     if (p == nullptr) return;

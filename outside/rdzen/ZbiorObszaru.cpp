@@ -7,7 +7,10 @@
 
 namespace jx {
 
-ZbiorObszaru::ZbiorObszaru(int numerObszaru) : numer_(numerObszaru) {}
+ZbiorObszaru::ZbiorObszaru(int numerObszaru)
+    : numer_(numerObszaru), generacja_(PULAZBIOROW().generacja(numerObszaru))
+{
+}
 
 std::shared_ptr<ZbiorObszaru> ZbiorObszaru::otworz(const std::string& tabela)
 {
@@ -16,7 +19,6 @@ std::shared_ptr<ZbiorObszaru> ZbiorObszaru::otworz(const std::string& tabela)
     if (numer <= 0) return nullptr;
     auto z = std::make_shared<ZbiorObszaru>(numer);
     z->wlasny_ = true;
-    z->generacja_ = PULAZBIOROW().generacja(numer);
     return z;
 }
 
@@ -30,13 +32,18 @@ ZbiorObszaru::~ZbiorObszaru()
     PULAZBIOROW().zamknij(numer_);
 }
 
+void ZbiorObszaru::sprawdzOtwarty() const
+{
+    // A table closed meanwhile (its own or the caller's) is not read or selected in the
+    // table that took its number.
+    if (PULAZBIOROW().obszar(numer_) == nullptr || PULAZBIOROW().generacja(numer_) != generacja_)
+        throw BladWykonania("Obszar roboczy " + std::to_string(numer_) + " nie jest otwarty");
+}
+
 ObszarRoboczy& ZbiorObszaru::obszar() const
 {
-    ObszarRoboczy* o = PULAZBIOROW().obszar(numer_);
-    // A table of its own closed meanwhile is not read in the table that took its number.
-    if (wlasny_ && PULAZBIOROW().generacja(numer_) != generacja_) o = nullptr;
-    if (o == nullptr) throw BladWykonania("Obszar roboczy " + std::to_string(numer_) + " nie jest otwarty");
-    return *o;
+    sprawdzOtwarty();
+    return *PULAZBIOROW().obszar(numer_);
 }
 
 std::string ZbiorObszaru::nazwa() const
@@ -45,6 +52,7 @@ std::string ZbiorObszaru::nazwa() const
 }
 void ZbiorObszaru::wybierz()
 {
+    sprawdzOtwarty();
     PULAZBIOROW().wybierz(numer_);
 }
 

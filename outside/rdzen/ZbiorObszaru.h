@@ -14,7 +14,7 @@ class ObszarRoboczy;
 
 class ZbiorObszaru : public ZbiorRekordow {
 public:
-    // Over an area the caller opened (and closes).
+    // Over an area the caller opened (and closes); only the table it holds now is used.
     explicit ZbiorObszaru(int numerObszaru);
     // Opens the table by name in an area of its own, closed again with this object;
     // nullptr (the user told why) when it cannot be opened. The caller's area stays selected.
@@ -45,11 +45,13 @@ public:
     void usunRekord() override;
 
 private:
+    // Throws when the area no longer holds the table this object was made for.
+    void sprawdzOtwarty() const;
     ObszarRoboczy& obszar() const;
 
     int numer_;
     bool wlasny_ = false;
-    std::uint64_t generacja_ = 0; // of the area when it opened the table of its own
+    std::uint64_t generacja_ = 0; // of the area's table when this object was made over it
 };
 
 // Makes the windows open tables by name through the database layer.

@@ -2330,7 +2330,7 @@ TEST_F(Program, EveryWindowOfTheMenuAndToolbarFitsTakesTheKeysAndClosesOnEsc)
                 const bool fokusWOknie = std::any_of(okna.begin(), okna.end(), [fokus](const QWidget* o) {
                     return fokus != nullptr && (fokus == o || o->isAncestorOf(fokus));
                 });
-                if (!fokusWOknie && czas->elapsed() < 10000) return false;
+                if (!doczekano(*czas, fokusWOknie)) return false;
                 for (QWidget* o : okna) {
                     const std::string klucz = nazwaEkranu + " " + tytulOkna(*o);
                     sprawdzone.insert(tytulOkna(*o));
@@ -2433,10 +2433,10 @@ TEST_F(Program, WindowsOfTheirOwnOpenInsideAMainWindowThatIsNotMaximised)
                     for (OknoNormalne* n : otwarteOkna())
                         if (n->title() == tytul) okno = n;
                     if (okno == nullptr) return false;
-                    if (!czas->isValid()) czas->start();
-                    if (czas->elapsed() < 300) return false; // placed and laid out
-                    sprawdzone.insert(klucz);
                     const QRect obszar = glowne()->geometry();
+                    // The window is placed and laid out a moment after it opens.
+                    if (!doczekano(*czas, obszar.contains(okno->frameGeometry()))) return false;
+                    sprawdzone.insert(klucz);
                     const auto opis = [](const QRect& r) {
                         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
                     };
@@ -2804,18 +2804,22 @@ TEST_F(Program, TheTaxScaleEditedAfterClosingEveryWindowIsStoredAndTheProgramRun
             QTimer::singleShot(0, b, [b] { b->click(); });
             return true;
         });
-        uzytkownik.potem("Edycja skali podatkowej", [] {
-            if (widoczne<PlanWspolnikow>() == nullptr) return false;
+        auto lista = std::make_shared<QPointer<PlanWspolnikow>>();
+        uzytkownik.potem("Edycja skali podatkowej", [lista] {
+            *lista = widoczne<PlanWspolnikow>();
+            if (lista->isNull()) return false;
             auto* b = glowne()->oToolbar->findChild<QToolButton*>("Edycja skali podatkowej");
             QTimer::singleShot(0, b, [b] { b->click(); });
             return true;
         });
         auto czas = std::make_shared<QElapsedTimer>();
-        uzytkownik.potem("zmiana stawki", [&, p, czas] {
+        auto edytor = std::make_shared<QPointer<EdycjaRoku>>();
+        uzytkownik.potem("zmiana stawki", [&, p, czas, lista, edytor] {
             auto* e = widoczne<EdycjaRoku>();
             if (e == nullptr) return false;
-            if (!czas->isValid()) czas->start();
-            if (czas->elapsed() < 300) return false; // the closed list's deletion comes meanwhile
+            // The closed list is deleted later.
+            if (!doczekano(*czas, lista->isNull())) return false;
+            *edytor = e;
             PoleSkaliPodatkowej::Skala s = e->poleSkali()->skala();
             s.stawki[0] = p.stawka;
             e->poleSkali()->ustawSkale(s);
@@ -2837,12 +2841,12 @@ TEST_F(Program, TheTaxScaleEditedAfterClosingEveryWindowIsStoredAndTheProgramRun
         uzytkownik.potem("edytor zamknięty", [&] {
             if (widoczne<EdycjaRoku>() != nullptr) return false;
             zamkniety = true;
-            if (!czas->isValid()) czas->start();
-            czas->restart();
             return true;
         });
-        uzytkownik.potem("program działa", [&] {
-            if (czas->elapsed() < 500) return false; // deferred deletions and their area closes
+        auto czasUsuniecia = std::make_shared<QElapsedTimer>();
+        uzytkownik.potem("program działa", [&, edytor, czasUsuniecia] {
+            // The closed editor is deleted later, and its area closes with it.
+            if (!doczekano(*czasUsuniecia, edytor->isNull())) return false;
             dzialaPoZapisie = glowne() != nullptr && kodKonca == -1;
             return true;
         });

@@ -204,6 +204,32 @@ TEST_F(TabelaKontrahentow, ATableClosedWithAllOthersLeavesTheAreaThatTookItsNumb
     EXPECT_EQ(PULAZBIOROW().obszar(wlasny), nullptr);
 }
 
+// A window given an area its caller opened: once that table is closed and its number holds
+// another table, the window neither reads nor selects that other table.
+TEST_F(TabelaKontrahentow, ABorrowedAreaClosedAndReusedIsNeitherReadNorSelected)
+{
+    const int numer = PULAZBIOROW().otworz(plik);
+    ASSERT_GT(numer, 0);
+    auto zbior = std::make_shared<ZbiorObszaru>(numer);
+    EXPECT_NO_THROW(zbior->wybierz());
+    EXPECT_EQ(SELECT(), numer);
+    PULAZBIOROW().zamknijWszystkie();
+    const int nastepny = PULAZBIOROW().otworz(plik);
+    ASSERT_EQ(nastepny, numer);
+    const int inny = PULAZBIOROW().otworz(plik);
+    ASSERT_NE(inny, numer);
+    DBSELECTAREA(inny);
+
+    EXPECT_THROW(zbior->pole("NAZWA"), std::exception);
+    EXPECT_THROW(zbior->wybierz(), std::exception);
+    EXPECT_EQ(SELECT(), inny) << "the reused area is not selected";
+    EXPECT_THROW(zbior->wybierzNaChwile(), std::exception);
+    EXPECT_EQ(SELECT(), inny);
+    zbior.reset();
+    EXPECT_NE(PULAZBIOROW().obszar(nastepny), nullptr) << "the caller's area stays open";
+    PULAZBIOROW().zamknijWszystkie();
+}
+
 TEST_F(TabelaKontrahentow, NewRecordIsAppendedToTheTableOnSave)
 {
     auto zbior = ZbiorObszaru::otworz("KONTRAH");
