@@ -409,10 +409,8 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat dokumentu " + ALLTRIM(numer) +
                           ". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
     }
-    DBSELECTAREA(wybrany);
-    if (!mialBlokade) RECUNLOCK();
-    SekcjaSieciowa::opusc(sekcja);
-
+    // The row and the section are held until the deletion is committed and its marker gone:
+    // another workstation would otherwise finish this marker or write its own in its place.
     if (!storno && zNumerem) {
         zmienStanDowodu(numer, wiele);
         DBSELECTAREA(wybrany);
@@ -437,6 +435,9 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         usunZnacznik();
         punktUsuwania();
     }
+    DBSELECTAREA(wybrany);
+    if (!mialBlokade) RECUNLOCK();
+    SekcjaSieciowa::opusc(sekcja);
     // The paid amounts of the document's other rows once the deletion is committed: their
     // recompute may wait for rows (or another workstation's all-years run) that the open
     // transaction would hold up.

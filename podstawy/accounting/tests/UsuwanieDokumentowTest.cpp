@@ -166,6 +166,43 @@ TEST(UsuwanieDokumentow, EveryLinkGoesWithTheDocument)
     EXPECT_EQ(pole(k, "WPISY", 2024, "WARTOSC_Z").jakoLiczba(), 0);
 }
 
+// Another workstation must not enter the deletion (and finish or replace its marker) while
+// this one is still asking about the links, committing or removing its marker.
+TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldUntilTheMarkerIsGone)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024);
+    ModulyZewnetrzne moduly;
+    k.stanNa("DZIENNIK", 2024);
+    const int obszar = jx::SELECT();
+    std::vector<std::string> puszczone;
+    int punkty = 0;
+    FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania([&] {
+        ++punkty;
+        const bool jrn = std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania());
+        if (!jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"))
+            puszczone.push_back("sekcja w punkcie " + std::to_string(punkty) + (jrn ? " ze znacznikiem" : ""));
+        const auto* o = jx::PULAZBIOROW().obszar(obszar);
+        if (!o || !o->maBlokadeRekordu())
+            puszczone.push_back("wiersz w punkcie " + std::to_string(punkty) + (jrn ? " ze znacznikiem" : ""));
+    });
+    SkryptowanyRozmowca r;
+    r.oczekujPytania(pytanieDowodu, true)
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujPytania(pytanieKasy, false)
+        .oczekujPytania(pytanieMagazynu, true)
+        .oczekujPowiadomienia(jedenOznaczony);
+    EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"));
+    FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania({});
+    EXPECT_GT(punkty, 3);
+    EXPECT_EQ(puszczone, std::vector<std::string>{});
+    EXPECT_FALSE(jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"));
+    EXPECT_FALSE(std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
+}
+
 TEST(UsuwanieDokumentow, AReversalOrANumberlessRowTakesOnlyItsOwnLinks)
 {
     struct Przypadek {
