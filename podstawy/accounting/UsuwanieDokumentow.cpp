@@ -26,6 +26,7 @@
 #include <charconv>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -134,13 +135,6 @@ struct Znacznik {
 
 
 
-std::optional<long long> liczbaZnacznika(const std::string& t)
-{
-    long long w = 0;
-    const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), w);
-    if (blad != std::errc() || koniec != t.data() + t.size()) return std::nullopt;
-    return w;
-}
 
 void zapiszZnacznik(const Znacznik& z)
 {
@@ -179,8 +173,11 @@ std::optional<Znacznik> czytajZnacznik()
             (klucz == "tabela" ? z.tabela : klucz == "nazwa" ? z.k.nazwaSkr : z.k.numerDok) = *t;
             (klucz == "tabela" ? tabela : klucz == "nazwa" ? nazwa : numer) = true;
         } else if (klucz == "rekord" || klucz == "rok" || klucz == "data") {
-            const auto n = liczbaZnacznika(wartosc);
-            if (!n || *n < 0 || *n > 0xffffffffLL) return std::nullopt;
+            // A record number takes 32 bits unsigned; a year and a day's number are ints.
+            const auto n = liczbaCalkowita(wartosc);
+            const std::int64_t najwiecej =
+                klucz == "rekord" ? std::numeric_limits<std::uint32_t>::max() : std::numeric_limits<std::int32_t>::max();
+            if (!n || *n < 0 || *n > najwiecej) return std::nullopt;
             if (klucz == "rekord") z.rekord = static_cast<std::uint32_t>(*n), rekord = true;
             if (klucz == "rok") z.k.rok = static_cast<int>(*n), rok = true;
             if (klucz == "data") z.k.data = Data::zNumeruDnia(static_cast<std::int32_t>(*n)), data = true;

@@ -832,15 +832,6 @@ std::int64_t groszeKwoty(const ObszarRoboczy& o)
 }
 
 
-
-std::optional<std::int64_t> liczbaZmiany(std::string_view t)
-{
-    std::int64_t w = 0;
-    const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), w);
-    if (blad != std::errc() || koniec != t.data() + t.size()) return std::nullopt;
-    return w;
-}
-
 } // namespace
 
 // One change the deletion makes to a payment row: deleted, or its amount written (in the
@@ -873,14 +864,14 @@ struct UsuwanieZaplat::Zmiana {
             od = sr + 1;
         }
         if (czesci.size() < 3) return std::nullopt;
-        const auto rekord = liczbaZmiany(czesci[0]), przed = liczbaZmiany(czesci[1]);
+        const auto rekord = liczbaCalkowita(czesci[0]), przed = liczbaCalkowita(czesci[1]);
         if (!rekord || *rekord <= 0 || *rekord > 0xffffffffLL || !przed) return std::nullopt;
         Zmiana z;
         z.rekord = static_cast<std::uint32_t>(*rekord);
         z.przed = *przed;
         if (czesci[2] == "U" && czesci.size() == 3) return z;
         if (czesci[2] != "Z" || czesci.size() < 4 || czesci.size() > 5) return std::nullopt;
-        const auto kwota = liczbaZmiany(czesci[3]);
+        const auto kwota = liczbaCalkowita(czesci[3]);
         if (!kwota) return std::nullopt;
         z.usun = false;
         z.kwota = *kwota;

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <thread>
 
 namespace testy_zaplaty {
@@ -434,6 +435,24 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
     }
     EXPECT_TRUE(fs::exists(znacznik));
     EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
+    // nor is one whose year or day does not fit an int
+    for (const auto& [wzor, na] : {std::pair{"\nrok=[0-9]+\n", "\nrok=4294967295\n"},
+                                   {"\nrok=[0-9]+\n", "\nrok=2147483648\n"},
+                                   {"\ndata=[0-9]+\n", "\ndata=4294967295\n"}}) {
+        SCOPED_TRACE(na);
+        const std::string zly = std::regex_replace(tresc, std::regex(wzor), na);
+        ASSERT_NE(zly, tresc);
+        {
+            std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
+            f << zly;
+        }
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
+                               znacznik.string() + "\"). Plik pozostawiono bez zmian.");
+        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie());
+        EXPECT_TRUE(fs::exists(znacznik));
+        EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
+    }
     // nor is it written over by the next deletion, which keeps its document whole
     const StanDokumentu sasiad = stanDokumentu("KLI", "FV 2");
     const auto naFV2 = [&] {
