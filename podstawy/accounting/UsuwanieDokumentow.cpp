@@ -13,6 +13,7 @@
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
+#include "Pliki.h"
 #include "PolaczenieSql.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
@@ -25,10 +26,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace jx::podstawy {
 
@@ -136,31 +137,29 @@ struct Znacznik {
 
 
 
-void zapiszZnacznik(const Znacznik& z)
+// False when it could not be written whole (whatever marker stood there stays as it was).
+bool zapiszZnacznik(const Znacznik& z)
 {
     const auto plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
-    if (plik.empty()) return;
+    if (plik.empty()) return true;
     std::string t = "[UsuwanieDokumentu]\ntabela=" + naHex(z.tabela) + "\nrekord=" + std::to_string(z.rekord) +
                     "\nrok=" + std::to_string(z.k.rok) + "\nnazwa=" + naHex(z.k.nazwaSkr) +
                     "\nnumer=" + naHex(z.k.numerDok) + "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\n";
     for (const std::string& l : z.zaplaty)
         t += "zaplata=" + l + "\n";
     t += "koniec=1\n";
-    const auto nowy = std::filesystem::path(plik.string() + ".nowy");
-    {
-        std::ofstream f(nowy, std::ios::binary | std::ios::trunc);
-        f << t;
-        f.flush();
-        if (!f) throw BladWykonania("Nie można zapisać znacznika usuwania dokumentu " + nowy.string() + ".");
-    }
-    std::filesystem::rename(nowy, plik);
+    return zapiszPlikCaly(plik, t);
 }
+
+// A marker names one document and a line per payment change: far below this.
+constexpr std::size_t najwiekszyZnacznik = 64u << 20;
 
 // Nothing when the file is not whole or a line is wrong.
 std::optional<Znacznik> czytajZnacznik()
 {
-    std::ifstream f(FunkcjeKsiegowe::plikPrzerwanegoUsuwania(), std::ios::binary);
-    if (!f) return std::nullopt;
+    const auto tresc = czytajPlikCaly(FunkcjeKsiegowe::plikPrzerwanegoUsuwania(), najwiekszyZnacznik);
+    if (!tresc) return std::nullopt;
+    std::istringstream f(*tresc);
     Znacznik z;
     bool tabela = false, rekord = false, rok = false, nazwa = false, numer = false, data = false, koniec = false;
     for (std::string linia; std::getline(f, linia);) {
@@ -351,7 +350,16 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
                           plikPrzerwanegoUsuwania().string() + "\"). Spróbuj ponownie później.");
             return false;
         }
-        zapiszZnacznik({plikTabeli, rekord, {nazwa, numer, data, rok}, planZaplat});
+        if (!zapiszZnacznik({plikTabeli, rekord, {nazwa, numer, data, rok}, planZaplat})) {
+            zaplaty.reset();
+            DBSELECTAREA(wybrany);
+            if (!mialBlokade) RECUNLOCK();
+            SekcjaSieciowa::opusc(sekcja);
+            NIEPOWODZENIE("Dokument " + ALLTRIM(numer) +
+                          " nie został usunięty: nie można zapisać znacznika usuwania dokumentu (plik \"" +
+                          plikPrzerwanegoUsuwania().string() + "\").");
+            return false;
+        }
         punktUsuwania();
     }
 

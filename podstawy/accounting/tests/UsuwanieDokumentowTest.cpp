@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using jx::Data;
 using jx::RodzajKomunikatu;
 using jx::Wartosc;
@@ -201,6 +203,37 @@ TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldUntilTheMarkerIsGone)
     EXPECT_FALSE(std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
     EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
     EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
+}
+
+// A marker that cannot be written refuses the deletion with nothing changed and nothing held.
+TEST(UsuwanieDokumentow, AMarkerThatCannotBeWrittenRefusesTheDeletion)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024);
+    ModulyZewnetrzne moduly;
+    const std::filesystem::path znacznik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
+    const std::filesystem::path nowy = znacznik.string() + ".nowy";
+    std::filesystem::create_directory(nowy);
+    std::ofstream(nowy / "zajete") << "x";
+    k.stanNa("DZIENNIK", 2024);
+    const int obszar = jx::SELECT();
+    SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia("Dokument " + numer + " nie został usunięty: nie można zapisać znacznika usuwania "
+                           "dokumentu (plik \"" +
+                           znacznik.string() + "\").");
+    bool usuniety = true;
+    EXPECT_NO_THROW(usuniety = FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"));
+    EXPECT_FALSE(usuniety);
+    EXPECT_EQ(jx::SELECT(), obszar);
+    EXPECT_FALSE(jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"));
+    EXPECT_FALSE(jx::biezacyObszar().maBlokadeRekordu());
+    EXPECT_FALSE(std::filesystem::exists(znacznik));
+    EXPECT_TRUE(moduly.wywolania.empty());
+    jx::PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 1u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 1u);
+    EXPECT_EQ(zywe(k, "KASA", 2024), 2u);
 }
 
 TEST(UsuwanieDokumentow, AReversalOrANumberlessRowTakesOnlyItsOwnLinks)
