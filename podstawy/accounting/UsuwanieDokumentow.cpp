@@ -243,7 +243,14 @@ void dokonczZeZnacznika()
                       "następnym uruchomieniu programu.");
         return;
     }
-    FunkcjeRozliczenia::aktualizujZaplacono(z->k.nazwaSkr, z->k.numerDok, z->k.data, z->k.rok);
+    // Another workstation's all-years run counts the document's payments as they now stand;
+    // waiting here for it to end would hold the section (and the start-up) all that time.
+    if (FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku())
+        POWIADOMIENIE("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość zapłacona "
+                      "dokumentu " +
+                      nazwaDokumentu(z->k) + " zostanie uwzględniona w tym aktualizowaniu.");
+    else
+        FunkcjeRozliczenia::aktualizujZaplacono(z->k.nazwaSkr, z->k.numerDok, z->k.data, z->k.rok);
     usunZnacznik();
     if (w.pominiete > 0)
         NIEPOWODZENIE("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z->k) +

@@ -1632,6 +1632,11 @@ bool czekajNaKoniecAktualizacji(const std::string& opis)
 
 } // namespace
 
+bool FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku()
+{
+    return aktualizacjaNaInnymStanowisku();
+}
+
 void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,
                                              int rok)
 {

@@ -181,6 +181,8 @@ public:
     // czekanieNaWiersz at most, and documents still held are named at the end. False when
     // declined, refused, broken off or not finished (the user is told).
     static bool aktualizujZaplaconoWszystkichDokumentow();
+    // Whether another workstation's all-years run is under way (never this program's own).
+    static bool aktualizacjaZaplatNaInnymStanowisku();
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};
     // How long aktualizujZaplacono waits for another workstation's all-years run to end.
     static inline std::chrono::milliseconds czekanieNaAktualizacje{30 * 60 * 1000};

@@ -522,6 +522,38 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
     EXPECT_EQ(stanDokumentu("KLI", "FV 2"), StanDokumentu{});
 }
 
+// The finishing of a killed deletion never waits for another workstation's all-years run
+// (it holds the deletion's section, at start-up too): that run counts the document.
+TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedWithoutWaitingForAnotherWorkstationsRun)
+{
+    namespace fs = std::filesystem;
+    dokumentUsuwanyZZaplatami(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    struct Czekanie {
+        std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaAktualizacje;
+        ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
+    } czekanie;
+    FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(300);
+    PULAZBIOROW().zamknijWszystkie();
+    odtworzUsuwany(k);
+    PULAZBIOROW().zamknijWszystkie();
+    ASSERT_EQ(usunWDziecku(k, 3), -1);
+    ASSERT_TRUE(fs::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
+    PULAZBIOROW().zamknijWszystkie();
+    InnyProces inne([] { return SekcjaSieciowa::wejdz(FunkcjeRozliczenia::sekcjaAktualizacjiZaplat); });
+    ASSERT_TRUE(inne.zajal());
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość "
+                               "zapłacona dokumentu FV 1 (KLI) zostanie uwzględniona w tym aktualizowaniu.");
+        r.oczekujPowiadomienia("Dokończono przerwane usuwanie dokumentu FV 1 (KLI): usunięto jego pozostałe zapłaty.");
+        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie());
+    }
+    inne.zakoncz();
+    EXPECT_FALSE(fs::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
+    EXPECT_TRUE(stanDokumentu("KLI", "FV 1").zaplaty.empty());
+}
+
 TEST_F(ZaplatyTest, ByName)
 {
     FunkcjeRozliczenia::zarejestrujKlase();
