@@ -39,6 +39,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -953,10 +954,15 @@ bool UsuwanieZaplat::przygotuj()
     s_->zmiany.clear();
     s_->zostalo = s_->wszystkie ? Dziesietna() : s_->zaplacono;
     if (!s_->wszystkie && s_->zaplacono.zero()) return true;
-    std::vector<std::uint32_t> numery;
-    dlaWierszy(
-        zapytanieZaplat, [&] { numery.push_back(biezacyObszar().numerRekordu()); }, k.rok, k.nazwaSkr, k.numerDok,
-        k.data);
+    const auto wyszukaj = [&] {
+        std::vector<std::uint32_t> numery;
+        dlaWierszy(
+            zapytanieZaplat, [&] { numery.push_back(biezacyObszar().numerRekordu()); }, k.rok, k.nazwaSkr,
+            k.numerDok, k.data);
+        if (poWyszukaniuZaplat) poWyszukaniuZaplat();
+        return numery;
+    };
+    std::vector<std::uint32_t> numery = wyszukaj();
     if (numery.empty()) return true;
     s_->zamknij();
     s_->obszar = PULAZBIOROW().otworz(sciezkaTabeli("ZAPLATK", k.rok));
@@ -966,11 +972,21 @@ bool UsuwanieZaplat::przygotuj()
     }
     ObszarRoboczy& o = *PULAZBIOROW().obszar(s_->obszar);
     // Every payment of the document locked first, then read again under its lock: the plan
-    // comes from what no one else can change before it is written.
-    const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
-    if (wziete.size() != numery.size()) {
-        s_->zamknij();
-        return false;
+    // comes from what no one else can change before it is written. The search is made again
+    // under the locks until it finds none not locked yet (one entered meanwhile goes too).
+    std::set<std::uint32_t> trzymane;
+    for (;;) {
+        std::vector<std::uint32_t> nowe;
+        for (std::uint32_t n : numery)
+            if (!trzymane.count(n)) nowe.push_back(n);
+        if (nowe.empty()) break;
+        const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(nowe, &o);
+        if (wziete.size() != nowe.size()) {
+            s_->zamknij();
+            return false;
+        }
+        trzymane.insert(nowe.begin(), nowe.end());
+        numery = wyszukaj();
     }
     std::vector<ZaplataDokumentu> zaplaty;
     for (std::uint32_t n : numery) {

@@ -70,6 +70,9 @@ public:
         bool zajete = false;
     };
     static Dokonczenie dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis);
+    // Called by przygotuj after each search for the document's payments, before their locks
+    // (a test enters a payment there).
+    static inline std::function<void()> poWyszukaniuZaplat;
 
 private:
     struct Zmiana;

@@ -5,6 +5,7 @@
 
 #include "accounting/FunkcjeKsiegowe.h"
 #include "accounting/KlasyKsiegowe.h"
+#include "settlements/FunkcjeRozliczenia.h"
 
 #include "DaneDokumentow.h"
 
@@ -55,12 +56,13 @@ Wiersz dokument(int rok, const std::string& nr = numer, bool storno = false)
 // A year's tables: the document in DZIENNIK (and a second row of the same document in WPISY
 // that keeps its paid amount), a payment of 100, internal proof 3/05 posted, two cash
 // documents and one posted warehouse invoice with the document's number.
-void rokZLinkami(KorzenDokumentow& k, int rok, const Wiersz& w = dokument(2024))
+// Without the WPISY row (zWpisem false) the DZIENNIK row is the document's last.
+void rokZLinkami(KorzenDokumentow& k, int rok, const Wiersz& w = dokument(2024), bool zWpisem = true)
 {
     k.tabela("DZIENNIK", rok, {w});
     Wiersz wpis = dokument(rok);
     wpis[1] = {"UID", "ZZZZZZZZZZ"};
-    k.tabela("WPISY", rok, {wpis});
+    k.tabela("WPISY", rok, zWpisem ? std::vector<Wiersz>{wpis} : std::vector<Wiersz>{});
     k.tabela("ZAPLATK", rok,
              {{{"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}, {"DATA", dataDok}, {"KWOTA", 100}}});
     k.tabela("DW", rok, {{{"ROK", rok}, {"MIESIAC", 5}, {"NUMER", 3}, {"STAN", 1}}});
@@ -234,6 +236,44 @@ TEST(UsuwanieDokumentow, AMarkerThatCannotBeWrittenRefusesTheDeletion)
     EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 1u);
     EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 1u);
     EXPECT_EQ(zywe(k, "KASA", 2024), 2u);
+}
+
+// A payment entered after the document's payments were searched for, before they are locked,
+// goes with the document's last row too: the search is made again under the locks.
+TEST(UsuwanieDokumentow, APaymentEnteredBeforeThePaymentsAreLockedGoesToo)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024, dokument(2024), false);
+    ModulyZewnetrzne moduly;
+    int wyszukania = 0;
+    struct Zaczep {
+        ~Zaczep() { jx::podstawy::UsuwanieZaplat::poWyszukaniuZaplat = {}; }
+    } zaczep;
+    jx::podstawy::UsuwanieZaplat::poWyszukaniuZaplat = [&] {
+        if (wyszukania++ > 0) return;
+        const int poprzedni = jx::SELECT();
+        jx::ObszarRoboczy& z = *jx::PULAZBIOROW().obszar(jx::PULAZBIOROW().otworz(k.plik("ZAPLATK", 2024)));
+        z.dopisz();
+        const Wiersz zaplata = {
+            {"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}, {"DATA", dataDok}, {"KWOTA", 50}};
+        for (const auto& [kolumna, wartosc] : zaplata)
+            z.ustawPole(kolumna, wartosc);
+        z.odblokujRekordy();
+        jx::PULAZBIOROW().zamknij(z.numer());
+        jx::DBSELECTAREA(poprzedni);
+    };
+    k.stanNa("DZIENNIK", 2024);
+    SkryptowanyRozmowca r;
+    r.oczekujPytania(pytanieDowodu, true)
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujPytania(pytanieMagazynu, true)
+        .oczekujPowiadomienia(jedenOznaczony);
+    EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"));
+    EXPECT_GE(wyszukania, 1);
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
 }
 
 TEST(UsuwanieDokumentow, AReversalOrANumberlessRowTakesOnlyItsOwnLinks)
