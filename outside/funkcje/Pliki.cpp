@@ -8,11 +8,14 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 
 namespace jx {
 
@@ -42,6 +45,51 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap)
         return false;
     }
     return true;
+}
+
+bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc)
+{
+    const fs::path nowy = plik.string() + ".nowy";
+    std::error_code e;
+    fs::remove(nowy, e); // a link only itself
+    const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool dobrze = true;
+    for (std::size_t od = 0; dobrze && od < tresc.size();) {
+        const ssize_t n = ::write(fd, tresc.data() + od, tresc.size() - od);
+        if (n < 0 && errno == EINTR) continue;
+        dobrze = n > 0;
+        if (dobrze) od += static_cast<std::size_t>(n);
+    }
+    dobrze = dobrze && ::fsync(fd) == 0;
+    dobrze = ::close(fd) == 0 && dobrze;
+    dobrze = dobrze && ::rename(nowy.c_str(), plik.c_str()) == 0;
+    if (!dobrze) ::unlink(nowy.c_str());
+    return dobrze;
+}
+
+std::optional<std::string> czytajPlikCaly(const fs::path& plik, std::size_t najwiecej)
+{
+    const int fd = ::open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat s {};
+    std::optional<std::string> w;
+    if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && static_cast<std::uint64_t>(s.st_size) <= najwiecej) {
+        std::string t;
+        char bufor[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd, bufor, sizeof bufor);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) w = std::move(t);
+                break;
+            }
+            t.append(bufor, static_cast<std::size_t>(n));
+            if (t.size() > najwiecej) break; // grew while read
+        }
+    }
+    ::close(fd);
+    return w;
 }
 
 bool pasujeDoMaski(const std::string& nazwa, const std::string& maska)

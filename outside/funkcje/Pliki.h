@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jx {
@@ -16,6 +18,15 @@ namespace jx {
 // replaced only when zastap is true. The copy is written beside the target and renamed
 // into place, so a stop never leaves a half-copied target.
 bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap = false);
+
+// A small file (a marker, a journal of a change) written whole: the text goes into
+// "<file>.nowy", made afresh (one left there before, or a link in its place, is removed
+// first; a link is never followed), synced and renamed over the file, so that a reader sees the
+// old file or the whole new one. False, with the new file removed, when any step failed.
+bool zapiszPlikCaly(const std::filesystem::path& plik, std::string_view tresc);
+// The text of such a file: nullopt when it is missing, is not a regular file (a link is never
+// followed) or holds more than `najwiecej` bytes.
+std::optional<std::string> czytajPlikCaly(const std::filesystem::path& plik, std::size_t najwiecej);
 
 // REMOVEDIR(folder): removes the folder with its contents; true when it is gone.
 // REMOVEDIR(folder, keep): removes the folder's contents except the files whose names

@@ -477,4 +477,12 @@ std::optional<std::string> zHex(std::string_view t)
     return w;
 }
 
+std::optional<std::int64_t> liczbaCalkowita(std::string_view t)
+{
+    std::int64_t w = 0;
+    const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), w);
+    if (t.empty() || blad != std::errc() || koniec != t.data() + t.size()) return std::nullopt;
+    return w;
+}
+
 } // namespace jx

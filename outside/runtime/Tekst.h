@@ -4,6 +4,7 @@
 
 #include "Wartosc.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -73,5 +74,9 @@ std::string zZnakow(const std::u32string& t);
 // hold any bytes), and back: nullopt for a text that is not such pairs of digits.
 std::string naHex(std::string_view t);
 std::optional<std::string> zHex(std::string_view t);
+
+// A whole decimal integer (an optional minus, digits, nothing else) such as a line of a marker
+// file holds; nullopt for anything else or a number beyond 64 bits.
+std::optional<std::int64_t> liczbaCalkowita(std::string_view t);
 
 } // namespace jx

@@ -13,6 +13,7 @@
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
+#include "Pliki.h"
 #include "PolaczenieSql.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
@@ -25,9 +26,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
+#include <limits>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace jx::podstawy {
 
@@ -134,39 +136,30 @@ struct Znacznik {
 
 
 
-std::optional<long long> liczbaZnacznika(const std::string& t)
-{
-    long long w = 0;
-    const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), w);
-    if (blad != std::errc() || koniec != t.data() + t.size()) return std::nullopt;
-    return w;
-}
 
-void zapiszZnacznik(const Znacznik& z)
+// False when it could not be written whole (whatever marker stood there stays as it was).
+bool zapiszZnacznik(const Znacznik& z)
 {
     const auto plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
-    if (plik.empty()) return;
+    if (plik.empty()) return true;
     std::string t = "[UsuwanieDokumentu]\ntabela=" + naHex(z.tabela) + "\nrekord=" + std::to_string(z.rekord) +
                     "\nrok=" + std::to_string(z.k.rok) + "\nnazwa=" + naHex(z.k.nazwaSkr) +
                     "\nnumer=" + naHex(z.k.numerDok) + "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\n";
     for (const std::string& l : z.zaplaty)
         t += "zaplata=" + l + "\n";
     t += "koniec=1\n";
-    const auto nowy = std::filesystem::path(plik.string() + ".nowy");
-    {
-        std::ofstream f(nowy, std::ios::binary | std::ios::trunc);
-        f << t;
-        f.flush();
-        if (!f) throw BladWykonania("Nie można zapisać znacznika usuwania dokumentu " + nowy.string() + ".");
-    }
-    std::filesystem::rename(nowy, plik);
+    return zapiszPlikCaly(plik, t);
 }
+
+// A marker names one document and a line per payment change: far below this.
+constexpr std::size_t najwiekszyZnacznik = 64u << 20;
 
 // Nothing when the file is not whole or a line is wrong.
 std::optional<Znacznik> czytajZnacznik()
 {
-    std::ifstream f(FunkcjeKsiegowe::plikPrzerwanegoUsuwania(), std::ios::binary);
-    if (!f) return std::nullopt;
+    const auto tresc = czytajPlikCaly(FunkcjeKsiegowe::plikPrzerwanegoUsuwania(), najwiekszyZnacznik);
+    if (!tresc) return std::nullopt;
+    std::istringstream f(*tresc);
     Znacznik z;
     bool tabela = false, rekord = false, rok = false, nazwa = false, numer = false, data = false, koniec = false;
     for (std::string linia; std::getline(f, linia);) {
@@ -179,8 +172,11 @@ std::optional<Znacznik> czytajZnacznik()
             (klucz == "tabela" ? z.tabela : klucz == "nazwa" ? z.k.nazwaSkr : z.k.numerDok) = *t;
             (klucz == "tabela" ? tabela : klucz == "nazwa" ? nazwa : numer) = true;
         } else if (klucz == "rekord" || klucz == "rok" || klucz == "data") {
-            const auto n = liczbaZnacznika(wartosc);
-            if (!n || *n < 0 || *n > 0xffffffffLL) return std::nullopt;
+            // A record number takes 32 bits unsigned; a year and a day's number are ints.
+            const auto n = liczbaCalkowita(wartosc);
+            const std::int64_t najwiecej =
+                klucz == "rekord" ? std::numeric_limits<std::uint32_t>::max() : std::numeric_limits<std::int32_t>::max();
+            if (!n || *n < 0 || *n > najwiecej) return std::nullopt;
             if (klucz == "rekord") z.rekord = static_cast<std::uint32_t>(*n), rekord = true;
             if (klucz == "rok") z.k.rok = static_cast<int>(*n), rok = true;
             if (klucz == "data") z.k.data = Data::zNumeruDnia(static_cast<std::int32_t>(*n)), data = true;
@@ -247,7 +243,14 @@ void dokonczZeZnacznika()
                       "następnym uruchomieniu programu.");
         return;
     }
-    FunkcjeRozliczenia::aktualizujZaplacono(z->k.nazwaSkr, z->k.numerDok, z->k.data, z->k.rok);
+    // Another workstation's all-years run counts the document's payments as they now stand;
+    // waiting here for it to end would hold the section (and the start-up) all that time.
+    if (FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku())
+        POWIADOMIENIE("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość zapłacona "
+                      "dokumentu " +
+                      nazwaDokumentu(z->k) + " zostanie uwzględniona w tym aktualizowaniu.");
+    else
+        FunkcjeRozliczenia::aktualizujZaplacono(z->k.nazwaSkr, z->k.numerDok, z->k.data, z->k.rok);
     usunZnacznik();
     if (w.pominiete > 0)
         NIEPOWODZENIE("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z->k) +
@@ -354,7 +357,16 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
                           plikPrzerwanegoUsuwania().string() + "\"). Spróbuj ponownie później.");
             return false;
         }
-        zapiszZnacznik({plikTabeli, rekord, {nazwa, numer, data, rok}, planZaplat});
+        if (!zapiszZnacznik({plikTabeli, rekord, {nazwa, numer, data, rok}, planZaplat})) {
+            zaplaty.reset();
+            DBSELECTAREA(wybrany);
+            if (!mialBlokade) RECUNLOCK();
+            SekcjaSieciowa::opusc(sekcja);
+            NIEPOWODZENIE("Dokument " + ALLTRIM(numer) +
+                          " nie został usunięty: nie można zapisać znacznika usuwania dokumentu (plik \"" +
+                          plikPrzerwanegoUsuwania().string() + "\").");
+            return false;
+        }
         punktUsuwania();
     }
 
@@ -409,10 +421,8 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat dokumentu " + ALLTRIM(numer) +
                           ". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
     }
-    DBSELECTAREA(wybrany);
-    if (!mialBlokade) RECUNLOCK();
-    SekcjaSieciowa::opusc(sekcja);
-
+    // The row and the section are held until the deletion is committed and its marker gone:
+    // another workstation would otherwise finish this marker or write its own in its place.
     if (!storno && zNumerem) {
         zmienStanDowodu(numer, wiele);
         DBSELECTAREA(wybrany);
@@ -437,6 +447,9 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         usunZnacznik();
         punktUsuwania();
     }
+    DBSELECTAREA(wybrany);
+    if (!mialBlokade) RECUNLOCK();
+    SekcjaSieciowa::opusc(sekcja);
     // The paid amounts of the document's other rows once the deletion is committed: their
     // recompute may wait for rows (or another workstation's all-years run) that the open
     // transaction would hold up.

@@ -14,6 +14,7 @@
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
+#include "Pliki.h"
 #include "RejestrKlas.h"
 #include "RokZapytan.h"
 #include "Sciezki.h"
@@ -325,14 +326,8 @@ void zapiszDziennik(const Dziennik& d)
     }
     const auto plik = sciezkaDziennika();
     if (plik.empty()) return;
-    const auto nowy = std::filesystem::path(plik.string() + ".nowy");
-    {
-        std::ofstream f(nowy, std::ios::binary | std::ios::trunc);
-        f << t;
-        f.flush();
-        if (!f) throw BladWykonania("Nie można zapisać dziennika zmiany nazwy kontrahenta " + nowy.string() + ".");
-    }
-    std::filesystem::rename(nowy, plik);
+    if (!zapiszPlikCaly(plik, t))
+        throw BladWykonania("Nie można zapisać dziennika zmiany nazwy kontrahenta " + plik.string() + ".");
 }
 
 std::optional<Dziennik> czytajDziennik()

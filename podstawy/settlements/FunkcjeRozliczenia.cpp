@@ -39,6 +39,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -832,15 +833,6 @@ std::int64_t groszeKwoty(const ObszarRoboczy& o)
 }
 
 
-
-std::optional<std::int64_t> liczbaZmiany(std::string_view t)
-{
-    std::int64_t w = 0;
-    const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), w);
-    if (blad != std::errc() || koniec != t.data() + t.size()) return std::nullopt;
-    return w;
-}
-
 } // namespace
 
 // One change the deletion makes to a payment row: deleted, or its amount written (in the
@@ -873,14 +865,14 @@ struct UsuwanieZaplat::Zmiana {
             od = sr + 1;
         }
         if (czesci.size() < 3) return std::nullopt;
-        const auto rekord = liczbaZmiany(czesci[0]), przed = liczbaZmiany(czesci[1]);
+        const auto rekord = liczbaCalkowita(czesci[0]), przed = liczbaCalkowita(czesci[1]);
         if (!rekord || *rekord <= 0 || *rekord > 0xffffffffLL || !przed) return std::nullopt;
         Zmiana z;
         z.rekord = static_cast<std::uint32_t>(*rekord);
         z.przed = *przed;
         if (czesci[2] == "U" && czesci.size() == 3) return z;
         if (czesci[2] != "Z" || czesci.size() < 4 || czesci.size() > 5) return std::nullopt;
-        const auto kwota = liczbaZmiany(czesci[3]);
+        const auto kwota = liczbaCalkowita(czesci[3]);
         if (!kwota) return std::nullopt;
         z.usun = false;
         z.kwota = *kwota;
@@ -962,10 +954,15 @@ bool UsuwanieZaplat::przygotuj()
     s_->zmiany.clear();
     s_->zostalo = s_->wszystkie ? Dziesietna() : s_->zaplacono;
     if (!s_->wszystkie && s_->zaplacono.zero()) return true;
-    std::vector<std::uint32_t> numery;
-    dlaWierszy(
-        zapytanieZaplat, [&] { numery.push_back(biezacyObszar().numerRekordu()); }, k.rok, k.nazwaSkr, k.numerDok,
-        k.data);
+    const auto wyszukaj = [&] {
+        std::vector<std::uint32_t> numery;
+        dlaWierszy(
+            zapytanieZaplat, [&] { numery.push_back(biezacyObszar().numerRekordu()); }, k.rok, k.nazwaSkr,
+            k.numerDok, k.data);
+        if (poWyszukaniuZaplat) poWyszukaniuZaplat();
+        return numery;
+    };
+    std::vector<std::uint32_t> numery = wyszukaj();
     if (numery.empty()) return true;
     s_->zamknij();
     s_->obszar = PULAZBIOROW().otworz(sciezkaTabeli("ZAPLATK", k.rok));
@@ -975,11 +972,21 @@ bool UsuwanieZaplat::przygotuj()
     }
     ObszarRoboczy& o = *PULAZBIOROW().obszar(s_->obszar);
     // Every payment of the document locked first, then read again under its lock: the plan
-    // comes from what no one else can change before it is written.
-    const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
-    if (wziete.size() != numery.size()) {
-        s_->zamknij();
-        return false;
+    // comes from what no one else can change before it is written. The search is made again
+    // under the locks until it finds none not locked yet (one entered meanwhile goes too).
+    std::set<std::uint32_t> trzymane;
+    for (;;) {
+        std::vector<std::uint32_t> nowe;
+        for (std::uint32_t n : numery)
+            if (!trzymane.count(n)) nowe.push_back(n);
+        if (nowe.empty()) break;
+        const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(nowe, &o);
+        if (wziete.size() != nowe.size()) {
+            s_->zamknij();
+            return false;
+        }
+        trzymane.insert(nowe.begin(), nowe.end());
+        numery = wyszukaj();
     }
     std::vector<ZaplataDokumentu> zaplaty;
     for (std::uint32_t n : numery) {
@@ -1640,6 +1647,11 @@ bool czekajNaKoniecAktualizacji(const std::string& opis)
 }
 
 } // namespace
+
+bool FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku()
+{
+    return aktualizacjaNaInnymStanowisku();
+}
 
 void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,
                                              int rok)

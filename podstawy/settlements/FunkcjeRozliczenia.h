@@ -70,6 +70,9 @@ public:
         bool zajete = false;
     };
     static Dokonczenie dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis);
+    // Called by przygotuj after each search for the document's payments, before their locks
+    // (a test enters a payment there).
+    static inline std::function<void()> poWyszukaniuZaplat;
 
 private:
     struct Zmiana;
@@ -181,6 +184,8 @@ public:
     // czekanieNaWiersz at most, and documents still held are named at the end. False when
     // declined, refused, broken off or not finished (the user is told).
     static bool aktualizujZaplaconoWszystkichDokumentow();
+    // Whether another workstation's all-years run is under way (never this program's own).
+    static bool aktualizacjaZaplatNaInnymStanowisku();
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};
     // How long aktualizujZaplacono waits for another workstation's all-years run to end.
     static inline std::chrono::milliseconds czekanieNaAktualizacje{30 * 60 * 1000};

@@ -14,6 +14,44 @@ using namespace jx;
 using jx::testy::TymczasowyKorzen;
 namespace fs = std::filesystem;
 
+// A file written whole never writes through a link, at its own name or at its new file's,
+// and one that cannot be written leaves what stood there and no new file behind.
+TEST(Pliki, AFileWrittenWholeReplacesOnlyItselfAndIsReadOnlyAsARegularFile)
+{
+    TymczasowyKorzen k;
+    const fs::path plik = k.korzen / "znacznik.jrn", nowy = k.korzen / "znacznik.jrn.nowy",
+                   ofiara = k.korzen / "ofiara.txt";
+    testy::zapiszPlik(ofiara, "nie do ruszenia");
+    fs::create_symlink(ofiara, nowy);
+    EXPECT_TRUE(zapiszPlikCaly(plik, "pierwszy\n"));
+    EXPECT_EQ(testy::czytajPlik(ofiara), "nie do ruszenia");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(nowy)));
+    EXPECT_EQ(czytajPlikCaly(plik, 100), "pierwszy\n");
+    // a link at the file's own name is replaced, not followed
+    fs::remove(plik);
+    fs::create_symlink(ofiara, plik);
+    EXPECT_EQ(czytajPlikCaly(plik, 100), std::nullopt);
+    EXPECT_TRUE(zapiszPlikCaly(plik, "drugi"));
+    EXPECT_FALSE(fs::is_symlink(plik));
+    EXPECT_EQ(testy::czytajPlik(ofiara), "nie do ruszenia");
+    EXPECT_EQ(czytajPlikCaly(plik, 100), "drugi");
+    // over the cap, or not a file at all
+    EXPECT_EQ(czytajPlikCaly(plik, 4), std::nullopt);
+    EXPECT_EQ(czytajPlikCaly(plik, 5), "drugi");
+    EXPECT_EQ(czytajPlikCaly(k.korzen, 1000), std::nullopt);
+    EXPECT_EQ(czytajPlikCaly(k.korzen / "brak", 1000), std::nullopt);
+    EXPECT_TRUE(zapiszPlikCaly(plik, ""));
+    EXPECT_EQ(czytajPlikCaly(plik, 0), "");
+    // the new file's place taken by a folder that cannot go: the file stays as it was
+    EXPECT_TRUE(zapiszPlikCaly(plik, "trzeci"));
+    fs::create_directory(nowy);
+    testy::zapiszPlik(nowy / "x", "x");
+    EXPECT_FALSE(zapiszPlikCaly(plik, "czwarty"));
+    EXPECT_EQ(czytajPlikCaly(plik, 100), "trzeci");
+    EXPECT_FALSE(zapiszPlikCaly(k.korzen / "brak" / "plik", "x"));
+    EXPECT_FALSE(fs::exists(k.korzen / "brak"));
+}
+
 TEST(Pliki, CopyReplacesAnExistingFileOnlyWhenAsked)
 {
     TymczasowyKorzen k;

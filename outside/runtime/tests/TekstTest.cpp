@@ -203,4 +203,13 @@ TEST(Tekst, HexKeepsEveryByteAndRefusesWhatIsNotItsDigits)
         EXPECT_FALSE(jx::zHex(zly).has_value()) << zly;
 }
 
+TEST(Tekst, AWholeIntegerIsOnlyDigitsWithinSixtyFourBits)
+{
+    EXPECT_EQ(jx::liczbaCalkowita("0"), 0);
+    EXPECT_EQ(jx::liczbaCalkowita("-12"), -12);
+    EXPECT_EQ(jx::liczbaCalkowita("9223372036854775807"), INT64_MAX);
+    for (const char* zly : {"", "-", "+1", " 1", "1 ", "1.5", "0x10", "9223372036854775808", "12a"})
+        EXPECT_FALSE(jx::liczbaCalkowita(zly).has_value()) << zly;
+}
+
 } // namespace testy_tekst

@@ -5,6 +5,7 @@
 
 #include "accounting/FunkcjeKsiegowe.h"
 #include "accounting/KlasyKsiegowe.h"
+#include "settlements/FunkcjeRozliczenia.h"
 
 #include "DaneDokumentow.h"
 
@@ -21,6 +22,8 @@
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using jx::Data;
 using jx::RodzajKomunikatu;
@@ -53,12 +56,13 @@ Wiersz dokument(int rok, const std::string& nr = numer, bool storno = false)
 // A year's tables: the document in DZIENNIK (and a second row of the same document in WPISY
 // that keeps its paid amount), a payment of 100, internal proof 3/05 posted, two cash
 // documents and one posted warehouse invoice with the document's number.
-void rokZLinkami(KorzenDokumentow& k, int rok, const Wiersz& w = dokument(2024))
+// Without the WPISY row (zWpisem false) the DZIENNIK row is the document's last.
+void rokZLinkami(KorzenDokumentow& k, int rok, const Wiersz& w = dokument(2024), bool zWpisem = true)
 {
     k.tabela("DZIENNIK", rok, {w});
     Wiersz wpis = dokument(rok);
     wpis[1] = {"UID", "ZZZZZZZZZZ"};
-    k.tabela("WPISY", rok, {wpis});
+    k.tabela("WPISY", rok, zWpisem ? std::vector<Wiersz>{wpis} : std::vector<Wiersz>{});
     k.tabela("ZAPLATK", rok,
              {{{"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}, {"DATA", dataDok}, {"KWOTA", 100}}});
     k.tabela("DW", rok, {{{"ROK", rok}, {"MIESIAC", 5}, {"NUMER", 3}, {"STAN", 1}}});
@@ -164,6 +168,112 @@ TEST(UsuwanieDokumentow, EveryLinkGoesWithTheDocument)
     EXPECT_EQ(pole(k, "OBROTYD", 2024, "STAN").jakoLiczba(), 0);
     // The row that remains of the document has no payment left.
     EXPECT_EQ(pole(k, "WPISY", 2024, "WARTOSC_Z").jakoLiczba(), 0);
+}
+
+// Another workstation must not enter the deletion (and finish or replace its marker) while
+// this one is still asking about the links, committing or removing its marker.
+TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldUntilTheMarkerIsGone)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024);
+    ModulyZewnetrzne moduly;
+    k.stanNa("DZIENNIK", 2024);
+    const int obszar = jx::SELECT();
+    std::vector<std::string> puszczone;
+    int punkty = 0;
+    FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania([&] {
+        ++punkty;
+        const bool jrn = std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania());
+        if (!jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"))
+            puszczone.push_back("sekcja w punkcie " + std::to_string(punkty) + (jrn ? " ze znacznikiem" : ""));
+        const auto* o = jx::PULAZBIOROW().obszar(obszar);
+        if (!o || !o->maBlokadeRekordu())
+            puszczone.push_back("wiersz w punkcie " + std::to_string(punkty) + (jrn ? " ze znacznikiem" : ""));
+    });
+    SkryptowanyRozmowca r;
+    r.oczekujPytania(pytanieDowodu, true)
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujPytania(pytanieKasy, false)
+        .oczekujPytania(pytanieMagazynu, true)
+        .oczekujPowiadomienia(jedenOznaczony);
+    EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"));
+    FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania({});
+    EXPECT_GT(punkty, 3);
+    EXPECT_EQ(puszczone, std::vector<std::string>{});
+    EXPECT_FALSE(jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"));
+    EXPECT_FALSE(std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
+}
+
+// A marker that cannot be written refuses the deletion with nothing changed and nothing held.
+TEST(UsuwanieDokumentow, AMarkerThatCannotBeWrittenRefusesTheDeletion)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024);
+    ModulyZewnetrzne moduly;
+    const std::filesystem::path znacznik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
+    const std::filesystem::path nowy = znacznik.string() + ".nowy";
+    std::filesystem::create_directory(nowy);
+    std::ofstream(nowy / "zajete") << "x";
+    k.stanNa("DZIENNIK", 2024);
+    const int obszar = jx::SELECT();
+    SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia("Dokument " + numer + " nie został usunięty: nie można zapisać znacznika usuwania "
+                           "dokumentu (plik \"" +
+                           znacznik.string() + "\").");
+    bool usuniety = true;
+    EXPECT_NO_THROW(usuniety = FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"));
+    EXPECT_FALSE(usuniety);
+    EXPECT_EQ(jx::SELECT(), obszar);
+    EXPECT_FALSE(jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"));
+    EXPECT_FALSE(jx::biezacyObszar().maBlokadeRekordu());
+    EXPECT_FALSE(std::filesystem::exists(znacznik));
+    EXPECT_TRUE(moduly.wywolania.empty());
+    jx::PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 1u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 1u);
+    EXPECT_EQ(zywe(k, "KASA", 2024), 2u);
+}
+
+// A payment entered after the document's payments were searched for, before they are locked,
+// goes with the document's last row too: the search is made again under the locks.
+TEST(UsuwanieDokumentow, APaymentEnteredBeforeThePaymentsAreLockedGoesToo)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024, dokument(2024), false);
+    ModulyZewnetrzne moduly;
+    int wyszukania = 0;
+    struct Zaczep {
+        ~Zaczep() { jx::podstawy::UsuwanieZaplat::poWyszukaniuZaplat = {}; }
+    } zaczep;
+    jx::podstawy::UsuwanieZaplat::poWyszukaniuZaplat = [&] {
+        if (wyszukania++ > 0) return;
+        const int poprzedni = jx::SELECT();
+        jx::ObszarRoboczy& z = *jx::PULAZBIOROW().obszar(jx::PULAZBIOROW().otworz(k.plik("ZAPLATK", 2024)));
+        z.dopisz();
+        const Wiersz zaplata = {
+            {"NAZWA_SKR", "ALFA"}, {"NUMER_DOK", numer}, {"DATA_DOK", dataDok}, {"DATA", dataDok}, {"KWOTA", 50}};
+        for (const auto& [kolumna, wartosc] : zaplata)
+            z.ustawPole(kolumna, wartosc);
+        z.odblokujRekordy();
+        jx::PULAZBIOROW().zamknij(z.numer());
+        jx::DBSELECTAREA(poprzedni);
+    };
+    k.stanNa("DZIENNIK", 2024);
+    SkryptowanyRozmowca r;
+    r.oczekujPytania(pytanieDowodu, true)
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujPytania(pytanieMagazynu, true)
+        .oczekujPowiadomienia(jedenOznaczony);
+    EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"));
+    EXPECT_GE(wyszukania, 1);
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
 }
 
 TEST(UsuwanieDokumentow, AReversalOrANumberlessRowTakesOnlyItsOwnLinks)

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <thread>
 
 namespace testy_zaplaty {
@@ -434,6 +435,24 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
     }
     EXPECT_TRUE(fs::exists(znacznik));
     EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
+    // nor is one whose year or day does not fit an int
+    for (const auto& [wzor, na] : {std::pair{"\nrok=[0-9]+\n", "\nrok=4294967295\n"},
+                                   {"\nrok=[0-9]+\n", "\nrok=2147483648\n"},
+                                   {"\ndata=[0-9]+\n", "\ndata=4294967295\n"}}) {
+        SCOPED_TRACE(na);
+        const std::string zly = std::regex_replace(tresc, std::regex(wzor), na);
+        ASSERT_NE(zly, tresc);
+        {
+            std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
+            f << zly;
+        }
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
+                               znacznik.string() + "\"). Plik pozostawiono bez zmian.");
+        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie());
+        EXPECT_TRUE(fs::exists(znacznik));
+        EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
+    }
     // nor is it written over by the next deletion, which keeps its document whole
     const StanDokumentu sasiad = stanDokumentu("KLI", "FV 2");
     const auto naFV2 = [&] {
@@ -501,6 +520,38 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
     // (the cash document, asked about after the payments, was not reached by the killed run)
     EXPECT_EQ(stanDokumentu("KLI", "FV 1"), (StanDokumentu{{}, {}, 1}));
     EXPECT_EQ(stanDokumentu("KLI", "FV 2"), StanDokumentu{});
+}
+
+// The finishing of a killed deletion never waits for another workstation's all-years run
+// (it holds the deletion's section, at start-up too): that run counts the document.
+TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedWithoutWaitingForAnotherWorkstationsRun)
+{
+    namespace fs = std::filesystem;
+    dokumentUsuwanyZZaplatami(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    struct Czekanie {
+        std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaAktualizacje;
+        ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
+    } czekanie;
+    FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(300);
+    PULAZBIOROW().zamknijWszystkie();
+    odtworzUsuwany(k);
+    PULAZBIOROW().zamknijWszystkie();
+    ASSERT_EQ(usunWDziecku(k, 3), -1);
+    ASSERT_TRUE(fs::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
+    PULAZBIOROW().zamknijWszystkie();
+    InnyProces inne([] { return SekcjaSieciowa::wejdz(FunkcjeRozliczenia::sekcjaAktualizacjiZaplat); });
+    ASSERT_TRUE(inne.zajal());
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość "
+                               "zapłacona dokumentu FV 1 (KLI) zostanie uwzględniona w tym aktualizowaniu.");
+        r.oczekujPowiadomienia("Dokończono przerwane usuwanie dokumentu FV 1 (KLI): usunięto jego pozostałe zapłaty.");
+        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie());
+    }
+    inne.zakoncz();
+    EXPECT_FALSE(fs::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
+    EXPECT_TRUE(stanDokumentu("KLI", "FV 1").zaplaty.empty());
 }
 
 TEST_F(ZaplatyTest, ByName)
