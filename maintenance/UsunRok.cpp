@@ -21,14 +21,14 @@
 #include "Zdarzenia.h"
 #include "ZmiennePubliczne.h"
 
-#include <QFile>
-
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <set>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace jx {
@@ -170,13 +170,26 @@ constexpr const char* ZNACZNIK = "USUWANIE ROKU.TXT";
 
 bool zapiszZnacznik(const fs::path& folder, const std::string& tekstRoku)
 {
-    QFile plik(QString::fromStdString((folder / ZNACZNIK).string()));
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray tresc = QString::fromStdString("Rok " + tekstRoku +
-                                                    " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
-                                                    "następnym uruchomieniu programu.\r\n")
-                                 .toUtf8();
-    return plik.write(tresc) == tresc.size() && plik.flush() && ::fsync(plik.handle()) == 0;
+    const fs::path sciezka = folder / ZNACZNIK;
+    // A link or a file left in its place goes (the link itself, never what it points to), and
+    // the marker is made anew, so nothing outside the folder is ever written through it.
+    std::error_code blad;
+    const fs::file_status stan = fs::symlink_status(sciezka, blad);
+    if (fs::is_symlink(stan) || fs::is_regular_file(stan)) fs::remove(sciezka, blad);
+    const int opis = ::open(sciezka.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (opis < 0) return false;
+    const std::string tresc = "Rok " + tekstRoku +
+                              " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
+                              "następnym uruchomieniu programu.\r\n";
+    std::size_t zapisane = 0;
+    while (zapisane < tresc.size()) {
+        const ssize_t n = ::write(opis, tresc.data() + zapisane, tresc.size() - zapisane);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        zapisane += static_cast<std::size_t>(n);
+    }
+    const bool zapisany = zapisane == tresc.size() && ::fsync(opis) == 0;
+    return ::close(opis) == 0 && zapisany;
 }
 
 void usunZnacznik(const fs::path& folder)

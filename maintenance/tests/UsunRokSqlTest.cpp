@@ -369,6 +369,41 @@ TEST_F(UsuwanieRokuNaSerwerze, ADeletionKilledHalfWayIsFinishedByTheNextStart)
     }
 }
 
+// A link standing where the year's marker is written (left by anyone who may write into the
+// data root) is no way to overwrite the file it points to: the link goes, the marker is a file
+// of its own, and the next start finishes the deletion it stands for.
+TEST_F(UsuwanieRokuNaSerwerze, ALinkInPlaceOfTheMarkerIsReplacedAndItsTargetUntouched)
+{
+    struct Zabicie {};
+    const fs::path cudzy = korzen / "cudzy.txt";
+    zapisz(cudzy, "dane uzytkownika");
+    fs::create_symlink(cudzy, korzen / "2023" / "USUWANIE ROKU.TXT");
+    UsunRok::ustawPrzeniesienieFolderu([](const std::string& z, const std::string& na) -> std::string {
+        fs::rename(z, na);
+        throw Zabicie{};
+    });
+    {
+        Zapisujacy rozmowca;
+        EXPECT_THROW(UsunRok::nowe()->usun(), Zabicie);
+    }
+    UsunRok::ustawPrzeniesienieFolderu({});
+    poZabiciu();
+    EXPECT_EQ(czytaj(cudzy), "dane uzytkownika");
+    const fs::path znacznik = fs::path(UsunRok::folderUsuwany(korzen.string(), 2023)) / "USUWANIE ROKU.TXT";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(znacznik)));
+
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    EXPECT_FALSE(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023))) << "the deletion was finished";
+    EXPECT_EQ(serwer(), (StanSerwera{{"CENNIK", {"0/3"}},
+                                     {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}},
+                                     {"WPISY", {"2024/3"}}}));
+    EXPECT_EQ(czytaj(cudzy), "dane uzytkownika");
+}
+
 // Rows of a year that the server holds while the year has no folder (a folder removed by hand,
 // a deletion by an older program) keep the roll-over from making that year: it would hold them.
 TEST_F(UsuwanieRokuNaSerwerze, TheRollOverRefusesAYearWhoseRowsTheServerStillHolds)
