@@ -321,6 +321,8 @@ void zapiszWBiezacym(const std::string& magazyn, const std::string& indeks, cons
     try {
         zapis();
     } catch (const BladWykonania& e) {
+        // A row is written whole or not at all: what was set before the refused value goes.
+        biezacyObszar().porzucZmiany();
         NIEPOWODZENIE("Wystąpił problem w trakcie aktualizowania stanu dla pozycji " + ALLTRIM(magazyn) + " " +
                       ALLTRIM(indeks) + ". Wartość stanów magazynowych lub ceny ważonej może być nieprawidłowa.");
         Diagnostyka::raportujBlad(e);
