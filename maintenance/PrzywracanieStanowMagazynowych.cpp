@@ -298,15 +298,18 @@ void zapiszCenyPozycji(EnumeratorRekordow& e, const std::vector<Pozycja>& pozycj
     e.Zamknij();
 }
 
-// The items of one goods item: computed first, then written.
-void przeliczTowar(const std::string& magazyn, const std::string& indeks, WartoscStanu& wartosc, Dziesietna& ilosc)
+// The items of one goods item: computed first, with the goods' own weighted price (0 for no
+// stock, rounded once), then written, so goods whose price cannot be taken get nothing written.
+void przeliczTowar(const std::string& magazyn, const std::string& indeks, Dziesietna& cena, Dziesietna& ilosc)
 {
     EnumeratorRekordow e("OBROTYT", 2);
     e.sql = XQLPARSE("SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} ORDER BY DATA_DOK ASC",
                      std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
     e.seek = Wartosc(FunkcjeMagazynu::kluczTowaru(magazyn, indeks));
     std::vector<Pozycja> pozycje = pozycjeTowaru(e, magazyn, indeks);
+    WartoscStanu wartosc;
     przelicz(pozycje, magazyn, indeks, wartosc, ilosc);
+    cena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
     zapiszCenyPozycji(e, pozycje, magazyn, indeks);
 }
 
@@ -330,10 +333,9 @@ void zapiszWBiezacym(const std::string& magazyn, const std::string& indeks, cons
     RECUNLOCK();
 }
 
-// The goods row: its stock and the weighted price of its value, rounded once (0 for no stock).
-void zapiszTowar(const std::string& magazyn, const std::string& indeks, const WartoscStanu& wartosc, Dziesietna ilosc)
+// The goods row: its stock and its weighted price.
+void zapiszTowar(const std::string& magazyn, const std::string& indeks, Dziesietna cena, Dziesietna ilosc)
 {
-    const Dziesietna cena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
     zapiszWBiezacym(magazyn, indeks, [&] {
         obszarStanow().ustawPole("STAN", Wartosc(ilosc.liczba()));
         obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena.liczba()));
@@ -404,11 +406,10 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                     // Goods whose items cannot be computed keep their stock and their items'
                     // prices; the run goes on with the next goods and names them at its end.
                     try {
-                        WartoscStanu wartosc;
-                        Dziesietna ilosc;
-                        przeliczTowar(magazyn, indeks, wartosc, ilosc);
+                        Dziesietna cena, ilosc;
+                        przeliczTowar(magazyn, indeks, cena, ilosc);
                         DBSELECTAREA(towar);
-                        zapiszTowar(magazyn, indeks, wartosc, ilosc);
+                        zapiszTowar(magazyn, indeks, cena, ilosc);
                         if (ilosc < Dziesietna()) {
                             std::string stan = ilosc.tekst();
                             std::replace(stan.begin(), stan.end(), '.', ',');
