@@ -379,14 +379,31 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         const int poprzedni = SELECT();
         int towar = 0;
         std::unique_ptr<OknoPostepu> postep;
-        const auto sprzatanie = [&] {
-            if (towar > 0) {
-                DBSELECTAREA(towar);
-                ZAMKNIJZBIOR();
+        // Run from a destructor, so nothing may leave it: each step's failure is reported and
+        // the next step still runs (the section is left even when the table cannot be closed).
+        const auto krok = [](const std::function<void()>& k) noexcept {
+            try {
+                k();
+            } catch (const std::exception& e) {
+                Diagnostyka::raportujBlad(e);
+            } catch (...) {
+                Diagnostyka::raportujBlad(std::string("Przywracanie stanów magazynowych: nieznany błąd przy zakończeniu"));
             }
-            if (postep) postep->destroy();
-            DBSELECTAREA(poprzedni);
-            if (siec) SekcjaSieciowa::opusc(tytul);
+        };
+        const auto sprzatanie = [&] {
+            krok([&] {
+                if (towar > 0) {
+                    DBSELECTAREA(towar);
+                    ZAMKNIJZBIOR();
+                }
+            });
+            krok([&] {
+                if (postep) postep->destroy();
+            });
+            krok([&] { DBSELECTAREA(poprzedni); });
+            krok([&] {
+                if (siec) SekcjaSieciowa::opusc(tytul);
+            });
         };
         struct Sprzatanie {
             std::function<void()> f;
