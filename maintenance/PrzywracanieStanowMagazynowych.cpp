@@ -74,7 +74,10 @@ public:
     {
         const __int128 ab = static_cast<__int128>(a.milionowe()) * b.milionowe(); // twelve places
         if (ab > kGranicaIloczynu || ab < -kGranicaIloczynu) bladZakresu();
-        return zakres(ab * (kSto - rabat.milionowe()));
+        // A damaged discount may make the factor large enough to overflow even 128 bits.
+        __int128 wynik = 0;
+        if (__builtin_mul_overflow(ab, kSto - rabat.milionowe(), &wynik)) bladZakresu();
+        return zakres(wynik);
     }
     friend WartoscStanu operator+(WartoscStanu a, WartoscStanu b) { return zakres(a.v_ + b.v_); }
     friend WartoscStanu operator-(WartoscStanu a, WartoscStanu b) { return zakres(a.v_ - b.v_); }
