@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace jx {
@@ -347,17 +348,9 @@ void zapiszTowar(const std::string& magazyn, const std::string& indeks, Dziesiet
 
 } // namespace
 
-void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double wartosc,
-                                           std::optional<double> ilosc)
+void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double cena)
 {
-    zapiszWBiezacym(magazyn, indeks, [&] {
-        if (ilosc) {
-            obszarStanow().ustawPole("STAN", Wartosc(*ilosc));
-            obszarStanow().ustawPole("CENA_WAZ", Wartosc(*ilosc == 0 ? 0.0 : ZAOKRAGLIJ(wartosc / *ilosc, 4)));
-        } else {
-            obszarStanow().ustawPole("CENA_WAZ", Wartosc(wartosc));
-        }
-    });
+    zapiszWBiezacym(magazyn, indeks, [&] { obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena)); });
 }
 
 bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
