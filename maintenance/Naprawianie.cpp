@@ -350,6 +350,8 @@ void Naprawianie::przebieg(const std::string& tabela, const std::function<void(i
                 sprawdz(rok);
             } catch (const BladWykonania& b) {
                 DBSELECTAREA(area);
+                // A row is written whole or not at all: what was set before the refused value goes.
+                if (ObszarRoboczy* w = PulaZbiorow::biezaca().wybrany()) w->porzucZmiany();
                 RECUNLOCK();
                 dodaj(NIE_POPRAWIONO, "Tabela " + nazwa(rok) + ", rekord " + std::to_string(rekord) + ": " + b.tekst());
             }

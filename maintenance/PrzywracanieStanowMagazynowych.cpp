@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace jx {
@@ -74,7 +75,10 @@ public:
     {
         const __int128 ab = static_cast<__int128>(a.milionowe()) * b.milionowe(); // twelve places
         if (ab > kGranicaIloczynu || ab < -kGranicaIloczynu) bladZakresu();
-        return zakres(ab * (kSto - rabat.milionowe()));
+        // A damaged discount may make the factor large enough to overflow even 128 bits.
+        __int128 wynik = 0;
+        if (__builtin_mul_overflow(ab, kSto - rabat.milionowe(), &wynik)) bladZakresu();
+        return zakres(wynik);
     }
     friend WartoscStanu operator+(WartoscStanu a, WartoscStanu b) { return zakres(a.v_ + b.v_); }
     friend WartoscStanu operator-(WartoscStanu a, WartoscStanu b) { return zakres(a.v_ - b.v_); }
@@ -298,15 +302,18 @@ void zapiszCenyPozycji(EnumeratorRekordow& e, const std::vector<Pozycja>& pozycj
     e.Zamknij();
 }
 
-// The items of one goods item: computed first, then written.
-void przeliczTowar(const std::string& magazyn, const std::string& indeks, WartoscStanu& wartosc, Dziesietna& ilosc)
+// The items of one goods item: computed first, with the goods' own weighted price (0 for no
+// stock, rounded once), then written, so goods whose price cannot be taken get nothing written.
+void przeliczTowar(const std::string& magazyn, const std::string& indeks, Dziesietna& cena, Dziesietna& ilosc)
 {
     EnumeratorRekordow e("OBROTYT", 2);
     e.sql = XQLPARSE("SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} ORDER BY DATA_DOK ASC",
                      std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
     e.seek = Wartosc(FunkcjeMagazynu::kluczTowaru(magazyn, indeks));
     std::vector<Pozycja> pozycje = pozycjeTowaru(e, magazyn, indeks);
+    WartoscStanu wartosc;
     przelicz(pozycje, magazyn, indeks, wartosc, ilosc);
+    cena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
     zapiszCenyPozycji(e, pozycje, magazyn, indeks);
 }
 
@@ -321,6 +328,8 @@ void zapiszWBiezacym(const std::string& magazyn, const std::string& indeks, cons
     try {
         zapis();
     } catch (const BladWykonania& e) {
+        // A row is written whole or not at all: what was set before the refused value goes.
+        biezacyObszar().porzucZmiany();
         NIEPOWODZENIE("Wystąpił problem w trakcie aktualizowania stanu dla pozycji " + ALLTRIM(magazyn) + " " +
                       ALLTRIM(indeks) + ". Wartość stanów magazynowych lub ceny ważonej może być nieprawidłowa.");
         Diagnostyka::raportujBlad(e);
@@ -328,10 +337,9 @@ void zapiszWBiezacym(const std::string& magazyn, const std::string& indeks, cons
     RECUNLOCK();
 }
 
-// The goods row: its stock and the weighted price of its value, rounded once (0 for no stock).
-void zapiszTowar(const std::string& magazyn, const std::string& indeks, const WartoscStanu& wartosc, Dziesietna ilosc)
+// The goods row: its stock and its weighted price.
+void zapiszTowar(const std::string& magazyn, const std::string& indeks, Dziesietna cena, Dziesietna ilosc)
 {
-    const Dziesietna cena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
     zapiszWBiezacym(magazyn, indeks, [&] {
         obszarStanow().ustawPole("STAN", Wartosc(ilosc.liczba()));
         obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena.liczba()));
@@ -340,17 +348,9 @@ void zapiszTowar(const std::string& magazyn, const std::string& indeks, const Wa
 
 } // namespace
 
-void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double wartosc,
-                                           std::optional<double> ilosc)
+void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double cena)
 {
-    zapiszWBiezacym(magazyn, indeks, [&] {
-        if (ilosc) {
-            obszarStanow().ustawPole("STAN", Wartosc(*ilosc));
-            obszarStanow().ustawPole("CENA_WAZ", Wartosc(*ilosc == 0 ? 0.0 : ZAOKRAGLIJ(wartosc / *ilosc, 4)));
-        } else {
-            obszarStanow().ustawPole("CENA_WAZ", Wartosc(wartosc));
-        }
-    });
+    zapiszWBiezacym(magazyn, indeks, [&] { obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena)); });
 }
 
 bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
@@ -375,14 +375,31 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         const int poprzedni = SELECT();
         int towar = 0;
         std::unique_ptr<OknoPostepu> postep;
-        const auto sprzatanie = [&] {
-            if (towar > 0) {
-                DBSELECTAREA(towar);
-                ZAMKNIJZBIOR();
+        // Run from a destructor, so nothing may leave it: each step's failure is reported and
+        // the next step still runs (the section is left even when the table cannot be closed).
+        const auto krok = [](const std::function<void()>& k) noexcept {
+            try {
+                k();
+            } catch (const std::exception& e) {
+                Diagnostyka::raportujBlad(e);
+            } catch (...) {
+                Diagnostyka::raportujBlad(std::string("Przywracanie stanów magazynowych: nieznany błąd przy zakończeniu"));
             }
-            if (postep) postep->destroy();
-            DBSELECTAREA(poprzedni);
-            if (siec) SekcjaSieciowa::opusc(tytul);
+        };
+        const auto sprzatanie = [&] {
+            krok([&] {
+                if (towar > 0) {
+                    DBSELECTAREA(towar);
+                    ZAMKNIJZBIOR();
+                }
+            });
+            krok([&] {
+                if (postep) postep->destroy();
+            });
+            krok([&] { DBSELECTAREA(poprzedni); });
+            krok([&] {
+                if (siec) SekcjaSieciowa::opusc(tytul);
+            });
         };
         struct Sprzatanie {
             std::function<void()> f;
@@ -402,11 +419,10 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                     // Goods whose items cannot be computed keep their stock and their items'
                     // prices; the run goes on with the next goods and names them at its end.
                     try {
-                        WartoscStanu wartosc;
-                        Dziesietna ilosc;
-                        przeliczTowar(magazyn, indeks, wartosc, ilosc);
+                        Dziesietna cena, ilosc;
+                        przeliczTowar(magazyn, indeks, cena, ilosc);
                         DBSELECTAREA(towar);
-                        zapiszTowar(magazyn, indeks, wartosc, ilosc);
+                        zapiszTowar(magazyn, indeks, cena, ilosc);
                         if (ilosc < Dziesietna()) {
                             std::string stan = ilosc.tekst();
                             std::replace(stan.begin(), stan.end(), '.', ',');

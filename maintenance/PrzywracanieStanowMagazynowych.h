@@ -7,7 +7,6 @@
 
 #include "Wartosc.h"
 
-#include <optional>
 #include <string>
 
 namespace jx {
@@ -18,11 +17,9 @@ inline constexpr const char* TYTUL_PRZYWRACANIA_STANOW = "Przywracanie stanów m
 // or (network version) another workstation holds the section of the title.
 bool PRZYWRACANIESTANOWMAGAZYNOWYCH();
 
-// Writes into the current row under the forced lock: with a quantity (a TOWAR row) STAN and
-// CENA_WAZ = value / quantity to 4 places (0 for no quantity); without one (an item) CENA_WAZ
-// = the value as given. A failed write is told to the user naming the goods.
-void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double wartosc,
-                                           std::optional<double> ilosc = std::nullopt);
+// Writes an item's weighted price CENA_WAZ into the current row under the forced lock; a failed
+// write is told to the user naming the goods.
+void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double cena);
 
 void zarejestrujPrzywracanieStanowMagazynowych();
 

@@ -4,6 +4,7 @@
 #include "OpisBledu.h"
 
 #include "Aplikacja.h"
+#include "Diagnostyka.h"
 #include "GlowneOkno.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
@@ -21,14 +22,15 @@
 #include "Zdarzenia.h"
 #include "ZmiennePubliczne.h"
 
-#include <QFile>
-
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <set>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace jx {
@@ -168,15 +170,37 @@ private:
 // deleted: a folder aside holding it is a deletion the program did not live to finish.
 constexpr const char* ZNACZNIK = "USUWANIE ROKU.TXT";
 
-bool zapiszZnacznik(const fs::path& folder, const std::string& tekstRoku)
+// Whose deletion a marker stands for: the company on the server and the year it was written
+// for; a finisher acts only on a marker of the company it works for and of its folder's year.
+struct OpisZnacznika {
+    long firma = 0;
+    int rok = 0;
+};
+
+bool zapiszZnacznik(const fs::path& folder, const std::string& tekstRoku, const OpisZnacznika& opisZnacznika)
 {
-    QFile plik(QString::fromStdString((folder / ZNACZNIK).string()));
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray tresc = QString::fromStdString("Rok " + tekstRoku +
-                                                    " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
-                                                    "następnym uruchomieniu programu.\r\n")
-                                 .toUtf8();
-    return plik.write(tresc) == tresc.size() && plik.flush() && ::fsync(plik.handle()) == 0;
+    const fs::path sciezka = folder / ZNACZNIK;
+    // A link or a file left in its place goes (the link itself, never what it points to), and
+    // the marker is made anew, so nothing outside the folder is ever written through it.
+    std::error_code blad;
+    const fs::file_status stan = fs::symlink_status(sciezka, blad);
+    if (fs::is_symlink(stan) || fs::is_regular_file(stan)) fs::remove(sciezka, blad);
+    const int opis = ::open(sciezka.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (opis < 0) return false;
+    const std::string tresc = "Rok " + tekstRoku +
+                              " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
+                              "następnym uruchomieniu programu.\r\nFirma=" +
+                              std::to_string(opisZnacznika.firma) + "\r\nRok=" + std::to_string(opisZnacznika.rok) +
+                              "\r\n";
+    std::size_t zapisane = 0;
+    while (zapisane < tresc.size()) {
+        const ssize_t n = ::write(opis, tresc.data() + zapisane, tresc.size() - zapisane);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        zapisane += static_cast<std::size_t>(n);
+    }
+    const bool zapisany = zapisane == tresc.size() && ::fsync(opis) == 0;
+    return ::close(opis) == 0 && zapisany;
 }
 
 void usunZnacznik(const fs::path& folder)
@@ -189,6 +213,36 @@ bool maZnacznik(const fs::path& folder)
 {
     std::error_code blad;
     return fs::is_regular_file(fs::symlink_status(folder / ZNACZNIK, blad));
+}
+
+// The company and the year a marker was written for; none when it is no regular file of a
+// marker's size or does not name both.
+std::optional<OpisZnacznika> czytajZnacznik(const fs::path& folder)
+{
+    constexpr std::size_t NAJWIEKSZY = 4096;
+    const int opis = ::open((folder / ZNACZNIK).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (opis < 0) return std::nullopt;
+    struct stat stan {};
+    std::string tresc;
+    if (::fstat(opis, &stan) == 0 && S_ISREG(stan.st_mode) && stan.st_size >= 0 &&
+        static_cast<std::size_t>(stan.st_size) <= NAJWIEKSZY) {
+        char bufor[NAJWIEKSZY + 1];
+        std::size_t przeczytane = 0;
+        while (przeczytane < sizeof bufor) {
+            const ssize_t n = ::read(opis, bufor + przeczytane, sizeof bufor - przeczytane);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            przeczytane += static_cast<std::size_t>(n);
+        }
+        if (przeczytane <= NAJWIEKSZY) tresc.assign(bufor, przeczytane);
+    }
+    ::close(opis);
+    static const std::regex firma(R"((?:^|\n)Firma=(\d{1,9})\r?(?:\n|$))");
+    static const std::regex rok(R"((?:^|\n)Rok=(\d{4})\r?(?:\n|$))");
+    std::smatch mf;
+    std::smatch mr;
+    if (!std::regex_search(tresc, mf, firma) || !std::regex_search(tresc, mr, rok)) return std::nullopt;
+    return OpisZnacznika{std::stol(mf[1].str()), std::stoi(mr[1].str())};
 }
 
 // The years whose folder aside holds the marker while the year itself has no folder, with that
@@ -337,7 +391,7 @@ bool UsunRok::usun()
     if (istnieje(folder)) {
         // The marker goes aside with the folder: a program killed before the commit leaves a
         // folder aside that the next start recognises and finishes (dokonczPrzerwaneUsuwanie).
-        if (serwer.otwarta() && !zapiszZnacznik(folder, tekstRoku)) {
+        if (serwer.otwarta() && !zapiszZnacznik(folder, tekstRoku, {idFirmySql(), Rok})) {
             usunZnacznik(folder);
             serwer.wycofaj();
             SekcjaSieciowa::opusc(SEKCJA);
@@ -401,8 +455,18 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
     // the next start.
     const bool wlasnaSekcja = !SekcjaSieciowa::wSekcji(SEKCJA);
     if (wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA)) return;
+    const long firma = idFirmySql();
     for (const auto& [rok, usuwany] : przerwaneUsuwania(korzen)) {
         const std::string tekstRoku = std::to_string(rok);
+        // A marker of another company (or of none the program can read) is not this start's
+        // to finish: it would delete this company's rows of the year.
+        const std::optional<OpisZnacznika> znacznik = czytajZnacznik(usuwany);
+        if (!znacznik || znacznik->firma != firma || znacznik->rok != rok) {
+            if (Diagnostyka::wlaczona())
+                Diagnostyka::trace("Przerwane usuwanie roku " + tekstRoku + " w " + usuwany.string() +
+                                   " pominięte: znacznik nie dotyczy firmy " + std::to_string(firma) + " i tego roku");
+            continue;
+        }
         WierszeRokuNaSerwerze serwer;
         std::string blad = serwer.usun(rok);
         if (blad.empty()) blad = serwer.zatwierdz();
@@ -414,6 +478,8 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
         usunZnacznik(usuwany);
         // What cannot be removed stays out of sight, as after any deletion.
         usunFolder(usuwany);
+        POWIADOMIENIE("Dokończono przerwane usuwanie roku " + tekstRoku +
+                      ": dane tego roku zostały usunięte z serwera SQL.");
     }
     if (wlasnaSekcja) SekcjaSieciowa::opusc(SEKCJA);
 }

@@ -216,6 +216,41 @@ TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
     }
 }
 
+// A goods row whose stock fits but whose weighted price does not (here 900,000,000,000 for a
+// thousandth left) is written whole or not at all: its stock stays as it was, not the new
+// stock beside the old price.
+TEST_F(PrzywracanieStanow, AGoodsRowIsNeverWrittenInPart)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 1, 900000000), linia("PZ ", 2, "A", 2, -0.999, 0)});
+    testy::SkryptowanyRozmowca r;
+    r.oczekujPytania(kPytanie, true)
+        .oczekujNiepowodzenia("Wystąpił problem w trakcie aktualizowania stanu dla pozycji M1 A. Wartość stanów "
+                              "magazynowych lub ceny ważonej może być nieprawidłowa.")
+        .oczekujPowiadomienia(kKoniec);
+    EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(7), Wartosc(3)}}));
+}
+
+// Goods whose own price is past the calculation range (2,000,000,000 left for a ten-thousandth)
+// get nothing written: not their stock, and not the price of an issue computed on the way.
+TEST_F(PrzywracanieStanow, GoodsWhosePriceIsOutOfRangeKeepTheirItemsPrices)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 2, 900000000), linia("WZ ", 1, "A", 2, 1, 0, {{"CENA_WAZ", 8}}),
+                   linia("PZ ", 2, "A", 3, -0.9999, 0)});
+    testy::SkryptowanyRozmowca r;
+    r.oczekujPytania(kPytanie, true)
+        .oczekujPowiadomienia(kKoniec +
+                              "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć "
+                              "(stany pozostały bez zmian):\r\nM1 A");
+    EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(7), Wartosc(3)}}));
+    EXPECT_EQ(cenyPozycji()[1], 8) << "nothing of a skipped goods is written";
+}
+
 // Line values are summed exactly and rounded once, to the price's four places: 19.337 at
 // 109.22625 is 2,112.10799625, whose price is 109.22625, rounded up to 109.2263 (a value taken
 // at six places first, 2,112.107996, gave 109.2262).

@@ -50,9 +50,11 @@ public:
     Odpowiedz pokaz(const Komunikat& k) override
     {
         if (k.rodzaj == RodzajKomunikatu::Niepowodzenie) niepowodzenia.push_back(k.tekst);
+        if (k.rodzaj == RodzajKomunikatu::Powiadomienie) powiadomienia.push_back(k.tekst);
         return {};
     }
     std::vector<std::string> niepowodzenia;
+    std::vector<std::string> powiadomienia;
 };
 
 // A port of this machine on which nothing listens.
@@ -367,6 +369,86 @@ TEST_F(UsuwanieRokuNaSerwerze, ADeletionKilledHalfWayIsFinishedByTheNextStart)
                                              std::to_string(n) + "/2023', 2023, 3)");
         PolaczenieSql::biezace().wykonaj("INSERT INTO wpisy (rok, firma_id) VALUES (2023, 3)");
     }
+}
+
+// A link standing where the year's marker is written (left by anyone who may write into the
+// data root) is no way to overwrite the file it points to: the link goes, the marker is a file
+// of its own, and the next start finishes the deletion it stands for.
+TEST_F(UsuwanieRokuNaSerwerze, ALinkInPlaceOfTheMarkerIsReplacedAndItsTargetUntouched)
+{
+    struct Zabicie {};
+    const fs::path cudzy = korzen / "cudzy.txt";
+    zapisz(cudzy, "dane uzytkownika");
+    fs::create_symlink(cudzy, korzen / "2023" / "USUWANIE ROKU.TXT");
+    UsunRok::ustawPrzeniesienieFolderu([](const std::string& z, const std::string& na) -> std::string {
+        fs::rename(z, na);
+        throw Zabicie{};
+    });
+    {
+        Zapisujacy rozmowca;
+        EXPECT_THROW(UsunRok::nowe()->usun(), Zabicie);
+    }
+    UsunRok::ustawPrzeniesienieFolderu({});
+    poZabiciu();
+    EXPECT_EQ(czytaj(cudzy), "dane uzytkownika");
+    const fs::path znacznik = fs::path(UsunRok::folderUsuwany(korzen.string(), 2023)) / "USUWANIE ROKU.TXT";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(znacznik)));
+
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    EXPECT_FALSE(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023))) << "the deletion was finished";
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
+    EXPECT_EQ(czytaj(cudzy), "dane uzytkownika");
+}
+
+// A folder aside is finished by the start only when its marker names the company the program
+// works for and the folder's year; any other marker leaves the folder and every row where they
+// are. The deletion it finishes is told to the user once.
+TEST_F(UsuwanieRokuNaSerwerze, TheStartFinishesOnlyAMarkerOfItsCompanyAndYearAndSaysSo)
+{
+    const StanSerwera przed = serwer();
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const fs::path znacznik = usuwany / "USUWANIE ROKU.TXT";
+    PULAZBIOROW().zamknijWszystkie();
+    fs::rename(korzen / "2023", usuwany);
+    const std::string poczatek = "Rok 2023 jest usuwany.\r\n";
+    struct Przypadek {
+        const char* opis;
+        std::string tresc;
+    };
+    const Przypadek obce[] = {
+        {"another company", poczatek + "Firma=7\r\nRok=2023\r\n"},
+        {"another year", poczatek + "Firma=3\r\nRok=2024\r\n"},
+        {"no company", poczatek + "Rok=2023\r\n"},
+        {"no year", poczatek + "Firma=3\r\n"},
+        {"too large", poczatek + "Firma=3\r\nRok=2023\r\n" + std::string(8192, 'x')},
+    };
+    for (const auto& p : obce) {
+        SCOPED_TRACE(p.opis);
+        zapisz(znacznik, p.tresc);
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        EXPECT_TRUE(rozmowca.powiadomienia.empty()) << rozmowca.powiadomienia.front();
+        EXPECT_TRUE(fs::exists(znacznik));
+        EXPECT_EQ(serwer(), przed);
+    }
+    zapisz(znacznik, poczatek + "Firma=3\r\nRok=2023\r\n");
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        ASSERT_EQ(rozmowca.powiadomienia.size(), 1u);
+        EXPECT_NE(rozmowca.powiadomienia.front().find("2023"), std::string::npos) << rozmowca.powiadomienia.front();
+        EXPECT_NE(rozmowca.powiadomienia.front().find("serwera SQL"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(usuwany));
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
 }
 
 // Rows of a year that the server holds while the year has no folder (a folder removed by hand,

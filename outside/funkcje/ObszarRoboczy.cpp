@@ -448,6 +448,15 @@ void ObszarRoboczy::odblokujRekordy()
     zapisz();
 }
 
+void ObszarRoboczy::porzucZmiany()
+{
+    if (!zmieniony_) return;
+    bufor_ = oryginal_;
+    rekord_ = bufor_.data();
+    czesciowy_ = false;
+    zmieniony_ = false;
+}
+
 bool ObszarRoboczy::zablokujPlik(bool czekaj)
 {
     if (!tabela_->zablokujPlik(this, czekaj)) return false;

@@ -139,6 +139,9 @@ public:
     bool maBlokadeRekordu() const;
     // RECUNLOCK: writes what is pending and releases the area's record locks.
     void odblokujRekordy();
+    // Drops the current record's changes not yet written, so it is as read or last written
+    // (a change refused half-way is then never written in part).
+    void porzucZmiany();
     bool zablokujPlik(bool czekaj);
     void odblokujPlik();
     // RECAPPEND: appends a blank record, makes it current and leaves it locked; the area's

@@ -264,6 +264,34 @@ TEST(ObszarRoboczy, PendingWriteReachesTheFileWhenTheAreaCloses)
     ZAMKNIJZBIOR();
 }
 
+// A change refused half-way is dropped whole: the record reads and is written as it was before
+// the first field was set, and a record without changes is left as it is.
+TEST(ObszarRoboczy, DroppedChangesAreNeverWritten)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k);
+    ASSERT_GT(OTWORZZBIOR(p.string()), 0);
+    RECAPPEND(true);
+    biezacyObszar().ustawPole("NAZWA", Wartosc("przed"));
+    biezacyObszar().ustawPole("KWOTA", Wartosc(12.5));
+    RECUNLOCK();
+    biezacyObszar().porzucZmiany(); // nothing pending
+    EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWA").tekst()), "przed");
+
+    FORCERECLOCK();
+    biezacyObszar().ustawPole("NAZWA", Wartosc("w polowie"));
+    EXPECT_THROW(biezacyObszar().ustawPole("KWOTA", Wartosc(1e12)), BladWykonania);
+    biezacyObszar().porzucZmiany();
+    EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWA").tekst()), "przed");
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
+    ASSERT_GT(OTWORZZBIOR(p.string()), 0);
+    EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWA").tekst()), "przed");
+    EXPECT_EQ(biezacyObszar().pole("KWOTA").liczba(), 12.5);
+    ZAMKNIJZBIOR();
+}
+
 TEST(Zbiory, OpenFailureGivesMinusOneAndSelectsNothing)
 {
     TymczasowyKorzen k;
