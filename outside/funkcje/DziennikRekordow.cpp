@@ -907,15 +907,17 @@ bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
     // Only while the journal is the table's own (its lineage the table's): a journal put back,
     // another copy of the table copied over it, an entry settled before never replay.
     const bool wypelniony = dobryWpis(i, numer);
-    if (wypelniony && rodowodZgodny() && rekordRozdarty(numer, nowe, stare)) {
+    const bool zgodny = wypelniony && rodowodZgodny();
+    if (zgodny && rekordRozdarty(numer, nowe, stare)) {
         const std::uint64_t gdzie = reinterpret_cast<const GlowaWpisu*>(wpis(i))->przesuniecie;
         zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie);
         przesunLiczniki(gdzie, gdzie + dlugoscRekordu_);
     }
     zwolnijWpis(i);
     // Settled (replayed or dropped): a copy of the journal taken before holds the entry still,
-    // and the new lineage makes it another's.
-    if (wypelniony) odnowRodowod();
+    // and the new lineage makes it another's. A journal that is not the table's is never bound
+    // to it here: its other entries would then replay.
+    if (zgodny) odnowRodowod();
     return true;
 }
 
@@ -1007,7 +1009,8 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
         czekajChwile(proba++);
     }
     // A killed writer's entry settled: no copy of the journal taken before replays it.
-    if (oddany) odnowRodowod();
+    // (Only the table's own journal: another's is never bound to the table by it.)
+    if (oddany && rodowodZgodny()) odnowRodowod();
     // A free entry, looked for from a place of this thread's own.
     const std::size_t start = std::hash<std::thread::id>{}(std::this_thread::get_id()) % kWpisow;
     std::size_t i = start;

@@ -1310,6 +1310,100 @@ TEST(DziennikRekordow, EntrySettledInUseNeverReplaysFromACopyPutBack)
     otwarta.reset();
 }
 
+// A journal in use that is no longer the table's (another copy of the table, on which the user
+// committed records 7 and 8 as mixes of the killed writes' two versions, copied over it in
+// place) holding the entries of two killed writers: the next program to open the table drops
+// the first entry without binding the journal to the table, so the second never replays either.
+TEST(DziennikRekordow, ForeignJournalInUseReplaysNoneOfItsEntries)
+{
+    constexpr std::size_t kDlugoscRekordu = 1 + 10 + 2 * kDlugoscTekstu + 12;
+    constexpr std::size_t kDlugoscWpisu = 64 + 2 * ((kDlugoscRekordu + 63) / 64 * 64);
+    constexpr std::size_t kWpisy = 4096 + DziennikRekordow::kLicznikow * 4;
+    const std::string mieszany = "NR 1 TEKST 0 TEKST2 1 KONTROLA 1";
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    const fs::path kopia = k.korzen / "kopia" / "WERSJE.DBF";
+    const fs::path pierwszy = k.korzen / "pierwszy.bin";
+    TabelaDbf::zamknijNieuzywane();
+    // The files are read and written by forked children: a descriptor of them this process
+    // closed would drop its locks, and the journal would no longer be in use.
+    const auto wDzieckuCzekaj = [](const std::function<void()>& f) {
+        int stan = 0;
+        const pid_t pid = testy::wDziecku(f);
+        return pid > 0 && ::waitpid(pid, &stan, 0) == pid && WIFEXITED(stan) && WEXITSTATUS(stan) == 0;
+    };
+    const auto wymagaj = [](bool b, const char* co) {
+        if (!b) {
+            std::fprintf(stderr, "%s\n", co);
+            throw std::runtime_error(co);
+        }
+    };
+    auto otwarta = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny); // the journal in use all along
+    // The killed writer of record 7 leaves its entry; the next one's open settles it, so it is
+    // put back into a free entry beside that of the killed writer of record 8.
+    zabijPisarza(p, 7);
+    ASSERT_TRUE(wDzieckuCzekaj([&] { testy::zapiszPlik(pierwszy, testy::czytajPlik(plikDziennika(p))); }));
+    zabijPisarza(p, 8);
+    ASSERT_TRUE(wDzieckuCzekaj([&] {
+        const std::string j1 = testy::czytajPlik(pierwszy);
+        const std::size_t od7 = wpisDziennika(j1, kDlugoscRekordu, 7);
+        wymagaj(od7 != 0, "no entry of record 7");
+        const std::size_t i7 = (od7 - kWpisy) / kDlugoscWpisu;
+        std::string d = testy::czytajPlik(plikDziennika(p));
+        wymagaj(wpisDziennika(d, kDlugoscRekordu, 8) != 0, "no entry of record 8");
+        std::size_t j = 0;
+        std::uint64_t s = 1;
+        for (; j < DziennikRekordow::kWpisow; ++j) {
+            std::memcpy(&s, d.data() + 64 + 8 * j, 8);
+            if (s == 0) break;
+        }
+        wymagaj(s == 0, "no free entry");
+        std::memcpy(d.data() + kWpisy + j * kDlugoscWpisu, j1.data() + od7, kDlugoscWpisu);
+        std::memcpy(d.data() + 64 + 8 * j, j1.data() + 64 + 8 * i7, 8);
+        std::uint64_t zajete = 0;
+        std::memcpy(&zajete, d.data() + 32, 8);
+        zajete |= std::uint64_t{1} << j;
+        std::memcpy(d.data() + 32, &zajete, 8);
+        std::ofstream(plikDziennika(p), std::ios::binary | std::ios::in | std::ios::out) << d;
+        // The other copy: both records as the kills left them, committed as mixes where it lies.
+        fs::create_directories(kopia.parent_path());
+        testy::zapiszPlik(kopia, testy::czytajPlik(p));
+        zapiszMieszany(kopia, 7);
+        zapiszMieszany(kopia, 8);
+        wymagaj(wersjePol(kopia, 7) == mieszany && wersjePol(kopia, 8) == mieszany, "the copy holds no mixes");
+        std::ofstream(p, std::ios::binary | std::ios::in | std::ios::out) << testy::czytajPlik(kopia);
+    }));
+    // Another program (a fresh one: a forked child would share this process's open table).
+    int rura[2];
+    ASSERT_EQ(::pipe(rura), 0);
+    const pid_t dziecko = ::fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        ::close(rura[0]);
+        ::dup2(rura[1], 2);
+        ::setenv("JX_DZIENNIK_CZYTAJ", p.c_str(), 1);
+        ::setenv("JX_DZIENNIK_REKORD", "7", 1);
+        ::execl("/proc/self/exe", "czytelnik", "--gtest_filter=PisarzDziennika.CzytaWersje",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(rura[1]);
+    std::string wyjscie;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        wyjscie.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(dziecko, nullptr, 0);
+    EXPECT_EQ(wyjscie.find("nie należał"), std::string::npos) << "the journal in use was set aside: " << wyjscie;
+    otwarta.reset();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(wersjePol(p, 7), mieszany) << "an entry of the journal replayed over the commit";
+    EXPECT_EQ(wersjePol(p, 8), mieszany) << "an entry of the journal replayed over the commit";
+    for (std::uint32_t n : {1u, 6u, 9u, 20u})
+        EXPECT_EQ(wersjePol(p, n), "NR 0 TEKST 0 TEKST2 0 KONTROLA 0") << n;
+}
+
 // Run as another program by EntrySettledInUseNeverReplaysFromACopyPutBack: prints the versions
 // of the fields of record JX_DZIENNIK_REKORD of JX_DZIENNIK_CZYTAJ as a fresh open shows them.
 TEST(PisarzDziennika, CzytaWersje)
