@@ -714,21 +714,26 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         }
         // Bound to this table: its lineage is the table's (or the one before it while another
         // program changes it). One that is not is a stale copy or another table's: its entries
-        // never replay, and one no program uses is set aside.
+        // never replay, and one no program uses is set aside (removed when it holds none).
         std::uint32_t rodowodTabeli = 0, rodowod = 0, poprzedni = 0;
         std::memcpy(&rodowod, jest + kRodowod, 4);
         std::memcpy(&poprzedni, jest + kRodowodPoprzedni, 4);
         const bool zwiazany = czytajRodowodTabeli(fdTabeli, rodowodTabeli) && rodowodTabeli != 0 &&
                               (rodowodTabeli == rodowod || rodowodTabeli == poprzedni);
         if (!zwiazany && !uzywany && !tylkoOdczyt && !utworzony) {
+            // One with no entry taken holds nothing to keep (nor to replay from a copy of it):
+            // it goes, so none piles up beside a table opened again and again.
             std::uint64_t zajeteWpisy = 0;
             std::memcpy(&zajeteWpisy, jest + kZajete, 8);
+            if (zajeteWpisy == 0) {
+                if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
+                continue;
+            }
             if (!odloz(otwarty)) return odmow("nie może być odłożony.");
-            if (zajeteWpisy != 0)
-                uwagi.push_back("Dziennik zapisów tabeli \"" + nazwa +
-                                "\" nie należał do niej (kopia dawnego dziennika albo dziennik innej kopii tabeli); "
-                                "jego zapisy nie zostały odtworzone. Zachowano go w pliku \"" +
-                                odlozony.string() + "\".");
+            uwagi.push_back("Dziennik zapisów tabeli \"" + nazwa +
+                            "\" nie należał do niej (kopia dawnego dziennika albo dziennik innej kopii tabeli); "
+                            "jego zapisy nie zostały odtworzone. Zachowano go w pliku \"" +
+                            odlozony.string() + "\".");
             continue;
         }
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;

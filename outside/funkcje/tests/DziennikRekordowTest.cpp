@@ -1404,6 +1404,64 @@ TEST(DziennikRekordow, ForeignJournalInUseReplaysNoneOfItsEntries)
         EXPECT_EQ(wersjePol(p, n), "NR 0 TEKST 0 TEKST2 0 KONTROLA 0") << n;
 }
 
+// A journal of this layout that is not the table's and that no program uses: with no entry
+// it holds nothing to keep and goes (no file piles up beside a table opened again and again);
+// one with an entry is kept aside.
+TEST(DziennikRekordow, ForeignJournalWithoutEntriesGoesAndOneWithAnEntryIsKeptAside)
+{
+    struct Przypadek {
+        const char* nazwa;
+        bool zWpisem;
+    };
+    for (const Przypadek& c : {Przypadek{"no entry", false}, Przypadek{"a killed writer's entry", true}}) {
+        SCOPED_TRACE(c.nazwa);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        // The other table's journal, taken while it was in use (copied by a child, so that no
+        // descriptor of it this process closes drops its locks).
+        const fs::path inna = tabelaWersji(k, 10);
+        const fs::path kopiaDziennika = k.korzen / "dziennik.bin";
+        TabelaDbf::zamknijNieuzywane();
+        {
+            auto otwarta = TabelaDbf::otworz(inna, TrybOtwarcia::Wspolny);
+            if (c.zWpisem) {
+                zabijPisarza(inna, 3);
+            } else {
+                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(inna));
+                nastepnaWersja(o, 3);
+            }
+            int stan = 0;
+            const pid_t pid = testy::wDziecku(
+                [&] { testy::zapiszPlik(kopiaDziennika, testy::czytajPlik(plikDziennika(inna))); });
+            ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+            ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+            PULAZBIOROW().zamknijWszystkie();
+        }
+        TabelaDbf::zamknijNieuzywane();
+        // A table of the same structure, never written (no lineage), in a folder of its own.
+        const fs::path folder = k.korzen / "druga";
+        fs::create_directories(folder);
+        const fs::path p = folder / "WERSJE.DBF";
+        TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}, {"TEKST", 'C', kDlugoscTekstu, 0},
+                              {"TEKST2", 'C', kDlugoscTekstu, 0}, {"KONTROLA", 'N', 12, 0}});
+        const std::string tabelaPrzed = testy::czytajPlik(p);
+        for (int raz = 0; raz < 3; ++raz) {
+            testy::zapiszPlik(plikDziennika(p), testy::czytajPlik(kopiaDziennika));
+            fs::permissions(plikDziennika(p), fs::status(p).permissions());
+            EXPECT_EQ(TabelaDbf::otworz(p, TrybOtwarcia::Wspolny)->liczbaRekordow(), 0u);
+            TabelaDbf::zamknijNieuzywane();
+        }
+        EXPECT_EQ(odlozoneDzienniki(folder), c.zWpisem ? 3 : 0);
+        // (One set aside leaves the table a new lineage for the next journal.)
+        if (c.zWpisem) {
+            EXPECT_TRUE(bezRodowodu(testy::czytajPlik(p)) == bezRodowodu(tabelaPrzed)) << "the open changed the table";
+        } else {
+            EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "a table only read keeps every byte";
+        }
+        EXPECT_FALSE(fs::exists(plikDziennika(p)));
+    }
+}
+
 // Run as another program by EntrySettledInUseNeverReplaysFromACopyPutBack: prints the versions
 // of the fields of record JX_DZIENNIK_REKORD of JX_DZIENNIK_CZYTAJ as a fresh open shows them.
 TEST(PisarzDziennika, CzytaWersje)
