@@ -606,16 +606,18 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 return odmow("nie może być otwarty (" + opisBleduSystemu(errno) + ").");
             }
         } else if (errno == ENOENT && !tylkoOdczyt) {
-            // Bound to the table's lineage, or (a table never bound, or its journal set aside) to
-            // a new one, written into the table's header once the journal is in place.
-            // (A table never bound gets its lineage at the first write, so one only read keeps
-            // every byte.)
+            // Bound to a new lineage, so no copy of a journal made before (bound to the table's
+            // lineage then) ever replays beside this one's writes. The table takes it at the
+            // first write through the journal (a table only read keeps every byte); until then
+            // the table's lineage is kept as the one before it. After a journal was set aside
+            // the table takes it at once.
             std::uint32_t rodowod = 0;
             if (!czytajRodowodTabeli(fdTabeli, rodowod)) return odmow("nie może być utworzony (nagłówek tabeli).");
-            const std::uint32_t nowy = rodowod == 0 || nowyRodowodTabeli ? nowyRodowod() : rodowod;
+            const std::uint32_t nowy = nowyRodowod();
             const bool zapiszRodowod = nowyRodowodTabeli;
+            const std::uint32_t poprzedni = zapiszRodowod ? nowy : rodowod;
             std::memcpy(glowa + kRodowod, &nowy, 4);
-            std::memcpy(glowa + kRodowodPoprzedni, &nowy, 4);
+            std::memcpy(glowa + kRodowodPoprzedni, &poprzedni, 4);
             fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
             std::memset(glowa + kRodowod, 0, 8);
             if (fd == -2) continue;
@@ -824,10 +826,21 @@ void DziennikRekordow::odnowRodowod()
 void DziennikRekordow::zwiaz()
 {
     // The journal is marked written first (its last user then gives the table a new lineage);
-    // a table never bound (lineage 0) gets the journal's now, before its first entry.
+    // a table never bound (lineage 0), or still of the lineage it had when the journal was made
+    // (kept as the one before the journal's), gets the journal's now, before its first entry.
+    // Under the preparation byte, as every change of the lineage; without it the table keeps
+    // its lineage, which the journal still agrees with.
     if (rodowod(kZapisano).load() == 0) rodowod(kZapisano).store(1);
-    std::uint32_t t = 1;
-    if (czytajRodowodTabeli(fdTabeli_, t) && t == 0) zapiszRodowodTabeli(fdTabeli_, rodowod(kRodowod).load());
+    const auto doZmiany = [&] {
+        std::uint32_t t = 1;
+        const std::uint32_t wlasny = rodowod(kRodowod).load();
+        return czytajRodowodTabeli(fdTabeli_, t) && t != wlasny &&
+               (t == 0 || t == rodowod(kRodowodPoprzedni).load());
+    };
+    if (!tylkoOdczyt_ && !uciety_.load() && doZmiany() && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) {
+        if (doZmiany()) zapiszRodowodTabeli(fdTabeli_, rodowod(kRodowod).load());
+        blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
+    }
     zwiazany_.store(true, std::memory_order_relaxed);
 }
 

@@ -1462,6 +1462,41 @@ TEST(DziennikRekordow, ForeignJournalWithoutEntriesGoesAndOneWithAnEntryIsKeptAs
     }
 }
 
+// A journal made anew (the one before removed) is bound to a lineage of its own: a copy of the
+// removed journal, holding a killed writer's entry for record 7, put in its place after a
+// program committed record 7 as a mix of that write's two versions and was killed, never
+// replays over the commit.
+TEST(DziennikRekordow, CopyOfARemovedJournalNeverReplaysOverTheNextJournalsWrites)
+{
+    constexpr std::uint32_t kNumer = 7;
+    const std::string mieszany = "NR 1 TEKST 0 TEKST2 1 KONTROLA 1";
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    zabijPisarza(p, kNumer);
+    const std::string kopia = testy::czytajPlik(plikDziennika(p));
+    ASSERT_TRUE(fs::remove(plikDziennika(p)));
+    // Another program makes a new journal, commits the mix and is killed (ends without a close).
+    int stan = 0;
+    const pid_t pid = testy::wDziecku([&] {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        o.idzDo(kNumer);
+        o.wymusBlokadeRekordu();
+        o.ustawPole("NR", Wartosc(1));
+        o.ustawPole("TEKST", Wartosc(wzor(0, 'a')));
+        o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
+        o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
+        o.odblokujRekordy();
+    });
+    ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+    ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+    ASSERT_TRUE(fs::exists(plikDziennika(p))) << "the killed program's journal stays";
+    testy::zapiszPlik(plikDziennika(p), kopia);
+    EXPECT_EQ(wersjePol(p, kNumer), mieszany) << "the removed journal's entry replayed over the commit";
+    EXPECT_EQ(wersjePol(p, kNumer), mieszany);
+}
+
 // Run as another program by EntrySettledInUseNeverReplaysFromACopyPutBack: prints the versions
 // of the fields of record JX_DZIENNIK_REKORD of JX_DZIENNIK_CZYTAJ as a fresh open shows them.
 TEST(PisarzDziennika, CzytaWersje)
