@@ -805,22 +805,33 @@ std::atomic_ref<std::uint32_t> DziennikRekordow::rodowod(std::size_t gdzie) cons
 
 bool DziennikRekordow::rodowodZgodny() const
 {
-    std::uint32_t t = 0;
-    if (!czytajRodowodTabeli(fdTabeli_, t) || t == 0) return false;
-    return t == rodowod(kRodowod).load() || t == rodowod(kRodowodPoprzedni).load();
+    // The table's lineage is read on both sides of the journal's, so a change another program
+    // makes meanwhile (the journal's, the table's, then the one before dropped) is never seen
+    // half-way.
+    bool zgodny = false;
+    for (int proba = 0; proba < 100; ++proba) {
+        std::uint32_t t = 0, potem = 0;
+        if (!czytajRodowodTabeli(fdTabeli_, t) || t == 0) return false;
+        zgodny = t == rodowod(kRodowod).load() || t == rodowod(kRodowodPoprzedni).load();
+        if (!czytajRodowodTabeli(fdTabeli_, potem)) return false;
+        if (potem == t) break;
+    }
+    return zgodny;
 }
 
 void DziennikRekordow::odnowRodowod()
 {
     if (tylkoOdczyt_ || uciety_.load()) return;
-    // One change at a time (under the preparation byte); the journal's first, the one before it
-    // kept, so the table's old and new lineage both agree with it meanwhile.
-    const bool podBlokada = blokada(fd_, F_WRLCK, kBajtPrzygotowania, true);
+    // One change at a time, under the preparation byte (without it, none: the lineage stays as
+    // it was); the journal's first, the one before it kept, so the table's old and new lineage
+    // both agree with it meanwhile. Once the table has the new one, the old one is dropped: a
+    // copy of the table taken before is another's.
+    if (!blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) return;
     const std::uint32_t nowy = nowyRodowod();
     rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
     rodowod(kRodowod).store(nowy);
-    zapiszRodowodTabeli(fdTabeli_, nowy);
-    if (podBlokada) blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
+    if (zapiszRodowodTabeli(fdTabeli_, nowy)) rodowod(kRodowodPoprzedni).store(nowy);
+    blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
 }
 
 void DziennikRekordow::zwiaz()
@@ -838,7 +849,8 @@ void DziennikRekordow::zwiaz()
                (t == 0 || t == rodowod(kRodowodPoprzedni).load());
     };
     if (!tylkoOdczyt_ && !uciety_.load() && doZmiany() && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) {
-        if (doZmiany()) zapiszRodowodTabeli(fdTabeli_, rodowod(kRodowod).load());
+        if (doZmiany() && zapiszRodowodTabeli(fdTabeli_, rodowod(kRodowod).load()))
+            rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
         blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
     }
     zwiazany_.store(true, std::memory_order_relaxed);
