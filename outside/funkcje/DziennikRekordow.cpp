@@ -606,16 +606,18 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 return odmow("nie może być otwarty (" + opisBleduSystemu(errno) + ").");
             }
         } else if (errno == ENOENT && !tylkoOdczyt) {
-            // Bound to the table's lineage, or (a table never bound, or its journal set aside) to
-            // a new one, written into the table's header once the journal is in place.
-            // (A table never bound gets its lineage at the first write, so one only read keeps
-            // every byte.)
+            // Bound to a new lineage, so no copy of a journal made before (bound to the table's
+            // lineage then) ever replays beside this one's writes. The table takes it at the
+            // first write through the journal (a table only read keeps every byte); until then
+            // the table's lineage is kept as the one before it. After a journal was set aside
+            // the table takes it at once.
             std::uint32_t rodowod = 0;
             if (!czytajRodowodTabeli(fdTabeli, rodowod)) return odmow("nie może być utworzony (nagłówek tabeli).");
-            const std::uint32_t nowy = rodowod == 0 || nowyRodowodTabeli ? nowyRodowod() : rodowod;
+            const std::uint32_t nowy = nowyRodowod();
             const bool zapiszRodowod = nowyRodowodTabeli;
+            const std::uint32_t poprzedni = zapiszRodowod ? nowy : rodowod;
             std::memcpy(glowa + kRodowod, &nowy, 4);
-            std::memcpy(glowa + kRodowodPoprzedni, &nowy, 4);
+            std::memcpy(glowa + kRodowodPoprzedni, &poprzedni, 4);
             fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
             std::memset(glowa + kRodowod, 0, 8);
             if (fd == -2) continue;
@@ -714,21 +716,26 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         }
         // Bound to this table: its lineage is the table's (or the one before it while another
         // program changes it). One that is not is a stale copy or another table's: its entries
-        // never replay, and one no program uses is set aside.
+        // never replay, and one no program uses is set aside (removed when it holds none).
         std::uint32_t rodowodTabeli = 0, rodowod = 0, poprzedni = 0;
         std::memcpy(&rodowod, jest + kRodowod, 4);
         std::memcpy(&poprzedni, jest + kRodowodPoprzedni, 4);
         const bool zwiazany = czytajRodowodTabeli(fdTabeli, rodowodTabeli) && rodowodTabeli != 0 &&
                               (rodowodTabeli == rodowod || rodowodTabeli == poprzedni);
         if (!zwiazany && !uzywany && !tylkoOdczyt && !utworzony) {
+            // One with no entry taken holds nothing to keep (nor to replay from a copy of it):
+            // it goes, so none piles up beside a table opened again and again.
             std::uint64_t zajeteWpisy = 0;
             std::memcpy(&zajeteWpisy, jest + kZajete, 8);
+            if (zajeteWpisy == 0) {
+                if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
+                continue;
+            }
             if (!odloz(otwarty)) return odmow("nie może być odłożony.");
-            if (zajeteWpisy != 0)
-                uwagi.push_back("Dziennik zapisów tabeli \"" + nazwa +
-                                "\" nie należał do niej (kopia dawnego dziennika albo dziennik innej kopii tabeli); "
-                                "jego zapisy nie zostały odtworzone. Zachowano go w pliku \"" +
-                                odlozony.string() + "\".");
+            uwagi.push_back("Dziennik zapisów tabeli \"" + nazwa +
+                            "\" nie należał do niej (kopia dawnego dziennika albo dziennik innej kopii tabeli); "
+                            "jego zapisy nie zostały odtworzone. Zachowano go w pliku \"" +
+                            odlozony.string() + "\".");
             continue;
         }
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
@@ -798,31 +805,54 @@ std::atomic_ref<std::uint32_t> DziennikRekordow::rodowod(std::size_t gdzie) cons
 
 bool DziennikRekordow::rodowodZgodny() const
 {
-    std::uint32_t t = 0;
-    if (!czytajRodowodTabeli(fdTabeli_, t) || t == 0) return false;
-    return t == rodowod(kRodowod).load() || t == rodowod(kRodowodPoprzedni).load();
+    // The table's lineage is read on both sides of the journal's, so a change another program
+    // makes meanwhile (the journal's, the table's, then the one before dropped) is never seen
+    // half-way.
+    bool zgodny = false;
+    for (int proba = 0; proba < 100; ++proba) {
+        std::uint32_t t = 0, potem = 0;
+        if (!czytajRodowodTabeli(fdTabeli_, t) || t == 0) return false;
+        zgodny = t == rodowod(kRodowod).load() || t == rodowod(kRodowodPoprzedni).load();
+        if (!czytajRodowodTabeli(fdTabeli_, potem)) return false;
+        if (potem == t) break;
+    }
+    return zgodny;
 }
 
 void DziennikRekordow::odnowRodowod()
 {
     if (tylkoOdczyt_ || uciety_.load()) return;
-    // One change at a time (under the preparation byte); the journal's first, the one before it
-    // kept, so the table's old and new lineage both agree with it meanwhile.
-    const bool podBlokada = blokada(fd_, F_WRLCK, kBajtPrzygotowania, true);
+    // One change at a time, under the preparation byte (without it, none: the lineage stays as
+    // it was); the journal's first, the one before it kept, so the table's old and new lineage
+    // both agree with it meanwhile. Once the table has the new one, the old one is dropped: a
+    // copy of the table taken before is another's.
+    if (!blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) return;
     const std::uint32_t nowy = nowyRodowod();
     rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
     rodowod(kRodowod).store(nowy);
-    zapiszRodowodTabeli(fdTabeli_, nowy);
-    if (podBlokada) blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
+    if (zapiszRodowodTabeli(fdTabeli_, nowy)) rodowod(kRodowodPoprzedni).store(nowy);
+    blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
 }
 
 void DziennikRekordow::zwiaz()
 {
     // The journal is marked written first (its last user then gives the table a new lineage);
-    // a table never bound (lineage 0) gets the journal's now, before its first entry.
+    // a table never bound (lineage 0), or still of the lineage it had when the journal was made
+    // (kept as the one before the journal's), gets the journal's now, before its first entry.
+    // Under the preparation byte, as every change of the lineage; without it the table keeps
+    // its lineage, which the journal still agrees with.
     if (rodowod(kZapisano).load() == 0) rodowod(kZapisano).store(1);
-    std::uint32_t t = 1;
-    if (czytajRodowodTabeli(fdTabeli_, t) && t == 0) zapiszRodowodTabeli(fdTabeli_, rodowod(kRodowod).load());
+    const auto doZmiany = [&] {
+        std::uint32_t t = 1;
+        const std::uint32_t wlasny = rodowod(kRodowod).load();
+        return czytajRodowodTabeli(fdTabeli_, t) && t != wlasny &&
+               (t == 0 || t == rodowod(kRodowodPoprzedni).load());
+    };
+    if (!tylkoOdczyt_ && !uciety_.load() && doZmiany() && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) {
+        if (doZmiany() && zapiszRodowodTabeli(fdTabeli_, rodowod(kRodowod).load()))
+            rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
+        blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
+    }
     zwiazany_.store(true, std::memory_order_relaxed);
 }
 
@@ -907,15 +937,17 @@ bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
     // Only while the journal is the table's own (its lineage the table's): a journal put back,
     // another copy of the table copied over it, an entry settled before never replay.
     const bool wypelniony = dobryWpis(i, numer);
-    if (wypelniony && rodowodZgodny() && rekordRozdarty(numer, nowe, stare)) {
+    const bool zgodny = wypelniony && rodowodZgodny();
+    if (zgodny && rekordRozdarty(numer, nowe, stare)) {
         const std::uint64_t gdzie = reinterpret_cast<const GlowaWpisu*>(wpis(i))->przesuniecie;
         zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie);
         przesunLiczniki(gdzie, gdzie + dlugoscRekordu_);
     }
     zwolnijWpis(i);
     // Settled (replayed or dropped): a copy of the journal taken before holds the entry still,
-    // and the new lineage makes it another's.
-    if (wypelniony) odnowRodowod();
+    // and the new lineage makes it another's. A journal that is not the table's is never bound
+    // to it here: its other entries would then replay.
+    if (zgodny) odnowRodowod();
     return true;
 }
 
@@ -1007,7 +1039,8 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
         czekajChwile(proba++);
     }
     // A killed writer's entry settled: no copy of the journal taken before replays it.
-    if (oddany) odnowRodowod();
+    // (Only the table's own journal: another's is never bound to the table by it.)
+    if (oddany && rodowodZgodny()) odnowRodowod();
     // A free entry, looked for from a place of this thread's own.
     const std::size_t start = std::hash<std::thread::id>{}(std::this_thread::get_id()) % kWpisow;
     std::size_t i = start;

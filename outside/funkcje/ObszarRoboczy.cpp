@@ -500,13 +500,28 @@ void ObszarRoboczy::dopisz()
             // The index files could not take the record: it goes again, so the table keeps no
             // row that its index files do not list (its counter stays odd, so they are built
             // again from the table by the next user).
+            // A take-back that fails is told with the error: the record then stays.
+            std::string niecofniety;
             try {
                 tabela_->cofnijDopisanie(n, this);
+            } catch (const std::exception& e) {
+                niecofniety = e.what();
             } catch (...) {
+                niecofniety = "nieznany błąd";
             }
             tabela_->odblokujRekord(n, this);
             ustawEof();
-            throw;
+            if (niecofniety.empty()) throw;
+            std::string powod;
+            try {
+                throw;
+            } catch (const std::exception& e) {
+                powod = e.what();
+            } catch (...) {
+            }
+            throw BladWykonania((powod.empty() ? std::string() : powod + " ") + "Dopisany rekord " +
+                                std::to_string(n) + " pozostał w tabeli: nie udało się go usunąć (" + niecofniety +
+                                ").");
         }
     });
     dopisany_ = numer_rekordu_;

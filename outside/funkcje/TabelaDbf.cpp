@@ -936,12 +936,12 @@ bool odetnijZaRekordami(int fd, std::uint64_t koniec)
 
 } // namespace
 
-void TabelaDbf::zglos(const NiezgodnaLiczba& n, bool odcieta)
+void TabelaDbf::zglos(const NiezgodnaLiczba& n, bool odcieta, std::optional<std::uint64_t> rozmiar)
 {
     auto& z = niezgodnosci();
     std::lock_guard l(z.blokada);
-    const std::string klucz =
-        sciezka_.string() + "\n" + std::to_string(n.wNaglowku) + "\n" + std::to_string(rozmiarPliku(fd_));
+    const std::string klucz = sciezka_.string() + "\n" + std::to_string(n.wNaglowku) + "\n" +
+                              std::to_string(rozmiar ? *rozmiar : rozmiarPliku(fd_));
     if (!z.zgloszone.insert(klucz).second) return;
     z.czekajace.emplace_back(sciezka_, n.opis() + coZPlikiem(n, odcieta));
 }
@@ -1200,20 +1200,15 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
     if (rozmiar > przesuniecieRekordu(liczba + 1) + 1) {
         const NiezgodnaLiczba n = zachowajReszte(wNaglowku, rozmiar);
         if (!n.bladReszty.empty()) throw BladWykonania(n.opis() + " Rekordu nie dopisano.");
-        // Told once: not again when an open told of the same bytes (that message said so).
-        zglos(n, true);
-        // Kept, they are cut away, so that no later open finds them past the new record (a cut
-        // that fails takes back what was to be told, and says why no record was appended).
+        // Kept, they are cut away, so that no later open finds them past the new record. Told
+        // once the cut is made, once: not again when an open told of the same bytes (that
+        // message said so). A cut that fails says why no record was appended.
         if (!odetnijZaRekordami(fd_, przesuniecieRekordu(liczba + 1))) {
             const std::string blad = opisBleduSystemu(errno);
-            {
-                auto& z = niezgodnosci();
-                std::lock_guard l(z.blokada);
-                std::erase_if(z.czekajace, [&](const auto& p) { return p.first == sciezka_; });
-            }
             throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + blad +
                                 ". Rekordu nie dopisano.");
         }
+        zglos(n, true, rozmiar);
     }
     return f(liczba);
 }

@@ -282,7 +282,8 @@ private:
     bool niezgodnyRozmiar(std::uint32_t wNaglowku, std::uint64_t rozmiar) const;
     NiezgodnaLiczba zachowajReszte(std::uint32_t wNaglowku, std::uint64_t rozmiar);
     // odcieta: the bytes were cut away from the table just now (an append settled them).
-    void zglos(const NiezgodnaLiczba& n, bool odcieta = false);
+    // (rozmiar: the file's size the notice is about, when it has changed since.)
+    void zglos(const NiezgodnaLiczba& n, bool odcieta = false, std::optional<std::uint64_t> rozmiar = std::nullopt);
     // Tells the user (as zglos does) of records a killed writer tore in a table this user may
     // only read, so none is shown as if whole without a word.
     void zglosRozdarte(const std::vector<std::uint32_t>& numery);

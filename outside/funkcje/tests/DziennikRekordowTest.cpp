@@ -1310,6 +1310,193 @@ TEST(DziennikRekordow, EntrySettledInUseNeverReplaysFromACopyPutBack)
     otwarta.reset();
 }
 
+// A journal in use that is no longer the table's (another copy of the table, on which the user
+// committed records 7 and 8 as mixes of the killed writes' two versions, copied over it in
+// place) holding the entries of two killed writers: the next program to open the table drops
+// the first entry without binding the journal to the table, so the second never replays either.
+TEST(DziennikRekordow, ForeignJournalInUseReplaysNoneOfItsEntries)
+{
+    constexpr std::size_t kDlugoscRekordu = 1 + 10 + 2 * kDlugoscTekstu + 12;
+    constexpr std::size_t kDlugoscWpisu = 64 + 2 * ((kDlugoscRekordu + 63) / 64 * 64);
+    constexpr std::size_t kWpisy = 4096 + DziennikRekordow::kLicznikow * 4;
+    const std::string mieszany = "NR 1 TEKST 0 TEKST2 1 KONTROLA 1";
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    const fs::path kopia = k.korzen / "kopia" / "WERSJE.DBF";
+    const fs::path pierwszy = k.korzen / "pierwszy.bin";
+    TabelaDbf::zamknijNieuzywane();
+    // The files are read and written by forked children: a descriptor of them this process
+    // closed would drop its locks, and the journal would no longer be in use.
+    const auto wDzieckuCzekaj = [](const std::function<void()>& f) {
+        int stan = 0;
+        const pid_t pid = testy::wDziecku(f);
+        return pid > 0 && ::waitpid(pid, &stan, 0) == pid && WIFEXITED(stan) && WEXITSTATUS(stan) == 0;
+    };
+    const auto wymagaj = [](bool b, const char* co) {
+        if (!b) {
+            std::fprintf(stderr, "%s\n", co);
+            throw std::runtime_error(co);
+        }
+    };
+    auto otwarta = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny); // the journal in use all along
+    // The killed writer of record 7 leaves its entry; the next one's open settles it, so it is
+    // put back into a free entry beside that of the killed writer of record 8.
+    zabijPisarza(p, 7);
+    ASSERT_TRUE(wDzieckuCzekaj([&] { testy::zapiszPlik(pierwszy, testy::czytajPlik(plikDziennika(p))); }));
+    zabijPisarza(p, 8);
+    ASSERT_TRUE(wDzieckuCzekaj([&] {
+        const std::string j1 = testy::czytajPlik(pierwszy);
+        const std::size_t od7 = wpisDziennika(j1, kDlugoscRekordu, 7);
+        wymagaj(od7 != 0, "no entry of record 7");
+        const std::size_t i7 = (od7 - kWpisy) / kDlugoscWpisu;
+        std::string d = testy::czytajPlik(plikDziennika(p));
+        wymagaj(wpisDziennika(d, kDlugoscRekordu, 8) != 0, "no entry of record 8");
+        std::size_t j = 0;
+        std::uint64_t s = 1;
+        for (; j < DziennikRekordow::kWpisow; ++j) {
+            std::memcpy(&s, d.data() + 64 + 8 * j, 8);
+            if (s == 0) break;
+        }
+        wymagaj(s == 0, "no free entry");
+        std::memcpy(d.data() + kWpisy + j * kDlugoscWpisu, j1.data() + od7, kDlugoscWpisu);
+        std::memcpy(d.data() + 64 + 8 * j, j1.data() + 64 + 8 * i7, 8);
+        std::uint64_t zajete = 0;
+        std::memcpy(&zajete, d.data() + 32, 8);
+        zajete |= std::uint64_t{1} << j;
+        std::memcpy(d.data() + 32, &zajete, 8);
+        std::ofstream(plikDziennika(p), std::ios::binary | std::ios::in | std::ios::out) << d;
+        // The other copy: both records as the kills left them, committed as mixes where it lies.
+        fs::create_directories(kopia.parent_path());
+        testy::zapiszPlik(kopia, testy::czytajPlik(p));
+        zapiszMieszany(kopia, 7);
+        zapiszMieszany(kopia, 8);
+        wymagaj(wersjePol(kopia, 7) == mieszany && wersjePol(kopia, 8) == mieszany, "the copy holds no mixes");
+        std::ofstream(p, std::ios::binary | std::ios::in | std::ios::out) << testy::czytajPlik(kopia);
+    }));
+    // Another program (a fresh one: a forked child would share this process's open table).
+    int rura[2];
+    ASSERT_EQ(::pipe(rura), 0);
+    const pid_t dziecko = ::fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        ::close(rura[0]);
+        ::dup2(rura[1], 2);
+        ::setenv("JX_DZIENNIK_CZYTAJ", p.c_str(), 1);
+        ::setenv("JX_DZIENNIK_REKORD", "7", 1);
+        ::execl("/proc/self/exe", "czytelnik", "--gtest_filter=PisarzDziennika.CzytaWersje",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(rura[1]);
+    std::string wyjscie;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        wyjscie.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(dziecko, nullptr, 0);
+    EXPECT_EQ(wyjscie.find("nie należał"), std::string::npos) << "the journal in use was set aside: " << wyjscie;
+    otwarta.reset();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(wersjePol(p, 7), mieszany) << "an entry of the journal replayed over the commit";
+    EXPECT_EQ(wersjePol(p, 8), mieszany) << "an entry of the journal replayed over the commit";
+    for (std::uint32_t n : {1u, 6u, 9u, 20u})
+        EXPECT_EQ(wersjePol(p, n), "NR 0 TEKST 0 TEKST2 0 KONTROLA 0") << n;
+}
+
+// A journal of this layout that is not the table's and that no program uses: with no entry
+// it holds nothing to keep and goes (no file piles up beside a table opened again and again);
+// one with an entry is kept aside.
+TEST(DziennikRekordow, ForeignJournalWithoutEntriesGoesAndOneWithAnEntryIsKeptAside)
+{
+    struct Przypadek {
+        const char* nazwa;
+        bool zWpisem;
+    };
+    for (const Przypadek& c : {Przypadek{"no entry", false}, Przypadek{"a killed writer's entry", true}}) {
+        SCOPED_TRACE(c.nazwa);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        // The other table's journal, taken while it was in use (copied by a child, so that no
+        // descriptor of it this process closes drops its locks).
+        const fs::path inna = tabelaWersji(k, 10);
+        const fs::path kopiaDziennika = k.korzen / "dziennik.bin";
+        TabelaDbf::zamknijNieuzywane();
+        {
+            auto otwarta = TabelaDbf::otworz(inna, TrybOtwarcia::Wspolny);
+            if (c.zWpisem) {
+                zabijPisarza(inna, 3);
+            } else {
+                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(inna));
+                nastepnaWersja(o, 3);
+            }
+            int stan = 0;
+            const pid_t pid = testy::wDziecku(
+                [&] { testy::zapiszPlik(kopiaDziennika, testy::czytajPlik(plikDziennika(inna))); });
+            ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+            ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+            PULAZBIOROW().zamknijWszystkie();
+        }
+        TabelaDbf::zamknijNieuzywane();
+        // A table of the same structure, never written (no lineage), in a folder of its own.
+        const fs::path folder = k.korzen / "druga";
+        fs::create_directories(folder);
+        const fs::path p = folder / "WERSJE.DBF";
+        TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}, {"TEKST", 'C', kDlugoscTekstu, 0},
+                              {"TEKST2", 'C', kDlugoscTekstu, 0}, {"KONTROLA", 'N', 12, 0}});
+        const std::string tabelaPrzed = testy::czytajPlik(p);
+        for (int raz = 0; raz < 3; ++raz) {
+            testy::zapiszPlik(plikDziennika(p), testy::czytajPlik(kopiaDziennika));
+            fs::permissions(plikDziennika(p), fs::status(p).permissions());
+            EXPECT_EQ(TabelaDbf::otworz(p, TrybOtwarcia::Wspolny)->liczbaRekordow(), 0u);
+            TabelaDbf::zamknijNieuzywane();
+        }
+        EXPECT_EQ(odlozoneDzienniki(folder), c.zWpisem ? 3 : 0);
+        // (One set aside leaves the table a new lineage for the next journal.)
+        if (c.zWpisem) {
+            EXPECT_TRUE(bezRodowodu(testy::czytajPlik(p)) == bezRodowodu(tabelaPrzed)) << "the open changed the table";
+        } else {
+            EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "a table only read keeps every byte";
+        }
+        EXPECT_FALSE(fs::exists(plikDziennika(p)));
+    }
+}
+
+// A journal made anew (the one before removed) is bound to a lineage of its own: a copy of the
+// removed journal, holding a killed writer's entry for record 7, put in its place after a
+// program committed record 7 as a mix of that write's two versions and was killed, never
+// replays over the commit.
+TEST(DziennikRekordow, CopyOfARemovedJournalNeverReplaysOverTheNextJournalsWrites)
+{
+    constexpr std::uint32_t kNumer = 7;
+    const std::string mieszany = "NR 1 TEKST 0 TEKST2 1 KONTROLA 1";
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    zabijPisarza(p, kNumer);
+    const std::string kopia = testy::czytajPlik(plikDziennika(p));
+    ASSERT_TRUE(fs::remove(plikDziennika(p)));
+    // Another program makes a new journal, commits the mix and is killed (ends without a close).
+    int stan = 0;
+    const pid_t pid = testy::wDziecku([&] {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        o.idzDo(kNumer);
+        o.wymusBlokadeRekordu();
+        o.ustawPole("NR", Wartosc(1));
+        o.ustawPole("TEKST", Wartosc(wzor(0, 'a')));
+        o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
+        o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
+        o.odblokujRekordy();
+    });
+    ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+    ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+    ASSERT_TRUE(fs::exists(plikDziennika(p))) << "the killed program's journal stays";
+    testy::zapiszPlik(plikDziennika(p), kopia);
+    EXPECT_EQ(wersjePol(p, kNumer), mieszany) << "the removed journal's entry replayed over the commit";
+    EXPECT_EQ(wersjePol(p, kNumer), mieszany);
+}
+
 // Run as another program by EntrySettledInUseNeverReplaysFromACopyPutBack: prints the versions
 // of the fields of record JX_DZIENNIK_REKORD of JX_DZIENNIK_CZYTAJ as a fresh open shows them.
 TEST(PisarzDziennika, CzytaWersje)

@@ -18,12 +18,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -570,6 +572,63 @@ TEST(PlikDbf, RecordsPastTheHeadersCountAreKeptOnceAndCutByTheNextAppend)
     EXPECT_EQ(testy::czytajPlik(p).size(), naglowek + 7 * dl + 1);
     PULAZBIOROW().obszar(PULAZBIOROW().otworz(p)); // told at the next open
     PULAZBIOROW().zamknijWszystkie();
+}
+
+// An append whose cut of the bytes past the records fails (the file may grow no further than
+// its records) appends nothing and says why; what was to be told of the table meanwhile (here
+// the open's notice of those bytes, held back) is still told, and the next append cuts them.
+TEST(PlikDbf, AppendWhoseCutFailsKeepsTheTablesOtherNotices)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "2024" / "OBROTYT.DBF";
+    const std::size_t dl = tabelaObrotowRoku(p, 7);
+    std::string bajty = testy::czytajPlik(p);
+    const std::size_t naglowek = bajty.size() - 7 * dl - 1;
+    bajty[4] = 5;
+    testy::zapiszPlik(p, bajty);
+    testy::SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujPowiadomienia(
+        "Plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, "
+        "pełnych rekordów w pliku: 7). Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku \"" +
+        p.string() +
+        ".reszta-6\". Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych) albo "
+        "do najbliższego dopisania rekordu, które usunie te bajty z pliku tabeli.");
+    {
+        std::optional<TabelaDbf::WstrzymaniePowiadomien> wstrzymanie(std::in_place);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        ASSERT_EQ(o.liczbaRekordow(), 5u);
+        // No byte may be written at or past the end of the records: the cut's end mark fails.
+        rlimit bylo {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &bylo), 0);
+        const auto sygnal = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit granica = bylo;
+        granica.rlim_cur = naglowek + 5 * dl;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &granica), 0);
+        std::string blad;
+        try {
+            o.dopisz();
+        } catch (const BladWykonania& e) {
+            blad = e.what();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &bylo);
+        ::signal(SIGXFSZ, sygnal);
+        EXPECT_NE(blad.find("Rekordu nie dopisano."), std::string::npos) << blad;
+        EXPECT_EQ(o.liczbaRekordow(), 5u);
+        wstrzymanie.reset();
+        TabelaDbf::powiadomONiezgodnosciach();
+        EXPECT_TRUE(rozmowca.wszystkiePokazane()) << "the open's notice was lost with the failed cut";
+        o.dopisz();
+        EXPECT_EQ(o.numerRekordu(), 6u);
+        o.ustawPole("ROK", Wartosc(2024));
+        o.ustawPole("NUMER", Wartosc(8));
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+    EXPECT_EQ(testy::czytajPlik(p.string() + ".reszta-6"), bajty.substr(naglowek + 5 * dl, 2 * dl));
+    const std::string po = testy::czytajPlik(p);
+    EXPECT_EQ(static_cast<unsigned char>(po[4]), 6);
+    EXPECT_EQ(po.size(), naglowek + 6 * dl + 1) << "the file ends with its records";
 }
 
 // A table cut short inside its last record keeps index files that list that record: walks
