@@ -179,28 +179,13 @@ struct OpisZnacznika {
 
 bool zapiszZnacznik(const fs::path& folder, const std::string& tekstRoku, const OpisZnacznika& opisZnacznika)
 {
-    const fs::path sciezka = folder / ZNACZNIK;
-    // A link or a file left in its place goes (the link itself, never what it points to), and
-    // the marker is made anew, so nothing outside the folder is ever written through it.
-    std::error_code blad;
-    const fs::file_status stan = fs::symlink_status(sciezka, blad);
-    if (fs::is_symlink(stan) || fs::is_regular_file(stan)) fs::remove(sciezka, blad);
-    const int opis = ::open(sciezka.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (opis < 0) return false;
-    const std::string tresc = "Rok " + tekstRoku +
-                              " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
-                              "następnym uruchomieniu programu.\r\nFirma=" +
-                              std::to_string(opisZnacznika.firma) + "\r\nRok=" + std::to_string(opisZnacznika.rok) +
-                              "\r\n";
-    std::size_t zapisane = 0;
-    while (zapisane < tresc.size()) {
-        const ssize_t n = ::write(opis, tresc.data() + zapisane, tresc.size() - zapisane);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        zapisane += static_cast<std::size_t>(n);
-    }
-    const bool zapisany = zapisane == tresc.size() && ::fsync(opis) == 0;
-    return ::close(opis) == 0 && zapisany;
+    // Made anew beside and renamed into place: nothing outside the folder is ever written
+    // through a link standing where the marker goes.
+    return zapiszPlikCaly(folder / ZNACZNIK, "Rok " + tekstRoku +
+                                                 " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
+                                                 "następnym uruchomieniu programu.\r\nFirma=" +
+                                                 std::to_string(opisZnacznika.firma) +
+                                                 "\r\nRok=" + std::to_string(opisZnacznika.rok) + "\r\n");
 }
 
 void usunZnacznik(const fs::path& folder)
@@ -219,24 +204,9 @@ bool maZnacznik(const fs::path& folder)
 // marker's size or does not name both.
 std::optional<OpisZnacznika> czytajZnacznik(const fs::path& folder)
 {
-    constexpr std::size_t NAJWIEKSZY = 4096;
-    const int opis = ::open((folder / ZNACZNIK).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (opis < 0) return std::nullopt;
-    struct stat stan {};
-    std::string tresc;
-    if (::fstat(opis, &stan) == 0 && S_ISREG(stan.st_mode) && stan.st_size >= 0 &&
-        static_cast<std::size_t>(stan.st_size) <= NAJWIEKSZY) {
-        char bufor[NAJWIEKSZY + 1];
-        std::size_t przeczytane = 0;
-        while (przeczytane < sizeof bufor) {
-            const ssize_t n = ::read(opis, bufor + przeczytane, sizeof bufor - przeczytane);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            przeczytane += static_cast<std::size_t>(n);
-        }
-        if (przeczytane <= NAJWIEKSZY) tresc.assign(bufor, przeczytane);
-    }
-    ::close(opis);
+    const std::optional<std::string> znacznik = czytajPlikCaly(folder / ZNACZNIK, 4096);
+    if (!znacznik) return std::nullopt;
+    const std::string& tresc = *znacznik;
     static const std::regex firma(R"((?:^|\n)Firma=(\d{1,9})\r?(?:\n|$))");
     static const std::regex rok(R"((?:^|\n)Rok=(\d{4})\r?(?:\n|$))");
     std::smatch mf;

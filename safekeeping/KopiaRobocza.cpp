@@ -1,6 +1,7 @@
 #include "KopiaRobocza.h"
 
 #include "BackDown.h"
+#include "Pliki.h"
 #include "TabelaDbf.h"
 #include "Zip.h"
 
@@ -204,26 +205,11 @@ std::optional<std::string> KopiaRobocza::zrodlo(const std::string& kopiaRobocza)
 {
     // The record is read as a file of its own, never through a link, and only as long as a path
     // can be: anything else is no record.
-    const fs::path plik = obokKopiiRoboczej(bezUkosnika(kopiaRobocza), ".zrodlo");
-    const int fd = ::open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    constexpr std::size_t kNajwiecej = 16 * 1024;
-    std::string t(kNajwiecej + 1, '\0');
-    std::size_t ile = 0;
-    for (ssize_t n; ile < t.size() && (n = ::read(fd, t.data() + ile, t.size() - ile)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        ile += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (ile > kNajwiecej) return std::nullopt;
-    t.resize(ile);
-    while (!t.empty() && (t.back() == '\n' || t.back() == '\r'))
-        t.pop_back();
-    if (t.empty() || t.find_first_of(std::string("\0\n\r", 3)) != std::string::npos) return std::nullopt;
+    auto t = czytajPlikCaly(obokKopiiRoboczej(bezUkosnika(kopiaRobocza), ".zrodlo"), 16 * 1024);
+    if (!t) return std::nullopt;
+    while (!t->empty() && (t->back() == '\n' || t->back() == '\r'))
+        t->pop_back();
+    if (t->empty() || t->find_first_of(std::string("\0\n\r", 3)) != std::string::npos) return std::nullopt;
     return t;
 }
 
@@ -237,27 +223,10 @@ void KopiaRobocza::zapiszZrodlo(const std::string& kopiaRobocza, const std::stri
         return;
     }
     fs::create_directories(kopia.parent_path(), ec);
-    // Written whole beside and renamed over: the record is the old one or the new one. What
-    // stands in the new file's place (a leftover, or a link: the link itself) goes first, and
-    // the file is made anew, so nothing is written through a link.
-    const fs::path nowy = obokKopiiRoboczej(kopia, ".zrodlo.nowy");
-    fs::remove(nowy, ec);
-    const std::string tresc = zrodlo + "\n";
-    const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool zapisany = fd >= 0;
-    for (std::size_t i = 0; zapisany && i < tresc.size();) {
-        const ssize_t n = ::write(fd, tresc.data() + i, tresc.size() - i);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) zapisany = false;
-        else i += static_cast<std::size_t>(n);
-    }
-    if (zapisany && ::fsync(fd) != 0) zapisany = false;
-    if (fd >= 0 && ::close(fd) != 0) zapisany = false;
-    if (!zapisany) {
-        fs::remove(nowy, ec);
-        throw BladArchiwum("Nie można zapisać pliku " + nowy.string() + ".");
-    }
-    fs::rename(nowy, plik);
+    // Written whole beside and renamed over, never through a link: the record is the old one or
+    // the new one.
+    if (!zapiszPlikCaly(plik, zrodlo + "\n"))
+        throw BladArchiwum("Nie można zapisać pliku " + plik.string() + ".");
 }
 
 bool KopiaRobocza::cala(const std::string& kopia)
