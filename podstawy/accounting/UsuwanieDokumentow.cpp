@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <set>
@@ -275,6 +276,28 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     const int wybrany = SELECT();
     PowrotDoObszaru powrot{wybrany};
     if (!SekcjaSieciowa::wejdz(sekcja, true)) return false;
+    // An error on its way to its handler leaves neither the section nor the row held (each
+    // ordinary way out lets them go itself); an open server transaction is rolled back first.
+    struct PoBledzie {
+        int wyjatki;
+        int obszar;
+        bool wiersz = false;
+        ~PoBledzie()
+        {
+            if (std::uncaught_exceptions() <= wyjatki) return;
+            try {
+                if (wiersz) {
+                    DBSELECTAREA(obszar);
+                    RECUNLOCK();
+                }
+            } catch (...) {
+            }
+            try {
+                SekcjaSieciowa::opusc(sekcja);
+            } catch (...) {
+            }
+        }
+    } poBledzie{std::uncaught_exceptions(), wybrany};
     // A deletion cut short before is finished first.
     std::error_code e;
     if (!plikPrzerwanegoUsuwania().empty() && std::filesystem::exists(plikPrzerwanegoUsuwania(), e)) {
@@ -301,6 +324,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
                       " jest używany przez innego użytkownika. Dokument nie został usunięty.");
         return false;
     }
+    poBledzie.wiersz = !mialBlokade;
     if (obszar->usuniety()) { // deleted by another workstation meanwhile (the lock read it again)
         if (!mialBlokade) RECUNLOCK();
         SekcjaSieciowa::opusc(sekcja);

@@ -207,6 +207,27 @@ TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldUntilTheMarkerIsGone)
     EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
 }
 
+// An error met half-way through the deletion (here from its first step after the marker) goes
+// to its handler leaving neither the deletion's section nor the row held.
+TEST(UsuwanieDokumentow, AnErrorHalfWayLeavesNeitherTheSectionNorTheRowHeld)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024);
+    ModulyZewnetrzne moduly;
+    k.stanNa("DZIENNIK", 2024);
+    const int obszar = jx::SELECT();
+    struct Blad {};
+    FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania([] { throw Blad{}; });
+    SkryptowanyRozmowca r;
+    EXPECT_THROW(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"), Blad);
+    FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania({});
+    EXPECT_FALSE(jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"));
+    const auto* o = jx::PULAZBIOROW().obszar(obszar);
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->maBlokadeRekordu());
+}
+
 // A marker that cannot be written refuses the deletion with nothing changed and nothing held.
 TEST(UsuwanieDokumentow, AMarkerThatCannotBeWrittenRefusesTheDeletion)
 {
