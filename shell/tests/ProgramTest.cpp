@@ -969,6 +969,67 @@ TEST_F(Program, AnOfficeCompanyIsTakenOutOfItsArchiveAndReturnedAtTheEnd)
     EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), rok + "/FIRMA.DBF"), wpisy.end());
 }
 
+// An office archive that holds another company's data by the end of the run (another company's
+// archive put in its place at the office) never takes the working copy: the check-in says whose
+// data and whose archive, the archive stays as it is and the work stays on this computer.
+TEST_F(Program, AnOfficeCheckInNeverWritesOverAnotherCompanysArchive)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+    QDir().mkpath(QString::fromStdString(k.tmp("Biura")));
+    const std::string archiwum = k.tmp("Biura/Kwiatek.zip");
+    ZIP(archiwum, k.sciezka("Dane"), FormatArchiwum::Zip);
+    // Another company's archive: its year's company table names that company.
+    const std::string rok = std::to_string(QDate::currentDate().year());
+    const std::filesystem::path inna = k.tmp("Inna");
+    std::filesystem::create_directories(inna / rok);
+    TabelaDbf::utworz(inna / rok / "FIRMA.DBF", {{"NAZWASKR", 'C', 40, 0}, {"NIP", 'C', 20, 0}});
+    {
+        auto t = TabelaDbf::otworz(inna / rok / "FIRMA.DBF", TrybOtwarcia::Wylaczny);
+        std::vector<char> rekord = t->pustyRekord();
+        t->ustawWartosc(rekord.data(), t->pozycjaPola("NAZWASKR"), Wartosc("Inna"));
+        t->ustawWartosc(rekord.data(), t->pozycjaPola("NIP"), Wartosc("5250000000"));
+        t->odblokujRekord(t->dopiszRekord(rekord.data(), &rekord), &rekord);
+    }
+    TabelaDbf::zamknijNieuzywane();
+    const std::string obce = k.tmp("obce.zip");
+    ZIP(obce, inna, FormatArchiwum::Zip);
+
+    std::string korzen;
+    uzytkownik.potem("praca w kopii roboczej, a w biurze archiwum innej firmy", [&] {
+        korzen = Z::pobierz("KatalogKorzenia").jakoTekst();
+        QFile notatka(QString::fromStdString(korzen + "Notatka.txt"));
+        notatka.open(QIODevice::WriteOnly);
+        notatka.write("praca");
+        std::filesystem::copy_file(obce, archiwum, std::filesystem::copy_options::overwrite_existing);
+        return true;
+    });
+    const std::string odmowa =
+        "Na tym komputerze w folderze \"" + k.sciezka("BiuroLokalne/Kwiatek") + "\" są dane firmy ";
+    rozmowca.regula(odmowa, {});
+    oknoGlowne();
+    zakoncz();
+    EXPECT_EQ(uruchom({"-f", archiwum}), 0);
+    ASSERT_EQ(rozmowca.ile(odmowa), 1) << testing::PrintToString(rozmowca.pokazane);
+    for (const auto& t : rozmowca.pokazane)
+        if (t.rfind(odmowa, 0) == 0) {
+            EXPECT_NE(t.find("zawiera dane firmy Inna, NIP 5250000000, więc dane nie zostały w nim zapisane."),
+                      std::string::npos)
+                << t;
+        }
+    const auto bajty = [](const std::string& p) {
+        QFile f(QString::fromStdString(p));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    EXPECT_EQ(bajty(archiwum), bajty(obce));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(korzen + "Notatka.txt")));
+}
+
 // A first start whose restore is cancelled ends the program with code 1 and says why.
 TEST_F(Program, ACancelledRestoreAtTheFirstStartSaysWhyTheProgramEnds)
 {
