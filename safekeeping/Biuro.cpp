@@ -200,12 +200,13 @@ std::optional<FirmaWKopii> firmaArchiwum(const std::string& archiwum)
     QTemporaryDir tmp;
     if (!tmp.isValid()) throw std::runtime_error("Nie można utworzyć folderu tymczasowego.");
     const std::string plik = tmp.filePath("dane.zip").toStdString();
-    if (!FtpsClient(folderFtp(archiwum)).download(nazwaPlikuFtp(archiwum), plik))
-        throw std::runtime_error("Nie można pobrać archiwum z serwera FTP.");
+    FtpsClient klient(folderFtp(archiwum));
+    if (!klient.download(nazwaPlikuFtp(archiwum), plik))
+        throw std::runtime_error("Nie można pobrać archiwum z serwera FTP: " + klient.blad() + ".");
     return FirmaWKopii::zArchiwum(plik);
 }
 
-fs::path bezSeparatora(std::string t)
+fs::path folderBezSeparatora(std::string t)
 {
     while (konczySieSeparatorem(t) && t.size() > 1)
         t.pop_back();
@@ -229,7 +230,7 @@ std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const st
     if (!archiwum) return std::nullopt;
     const auto kopii = FirmaWKopii::zDanych(korzen, tekstBiura("KatalogDanych")).firma;
     if (kopii && kopii->taSama(*archiwum)) return std::nullopt;
-    const std::string folder = bezSeparatora(korzen).string();
+    const std::string folder = folderBezSeparatora(korzen).string();
     return (kopii ? "Na tym komputerze w folderze \"" + folder + "\" są dane firmy " + kopii->opis()
                   : "Nie można ustalić, której firmy dane są na tym komputerze w folderze \"" + folder + "\"") +
            ", a archiwum \"" + pelna + "\" zawiera dane firmy " + archiwum->opis() +

@@ -247,6 +247,29 @@ TEST_F(SerwerFtps, ACheckInWritesOnlyOverTheSameCompanysArchiveOnTheServer)
             fs::remove(serwer / "biuro/Firma.lck");
         }
     }
+
+    // An archive that cannot be fetched to be read takes nothing either.
+    Biuro::resetuj();
+    Z::ustaw("gFirma", "");
+    const fs::path a = archiwum({{"2026/FIRMA.DBF", kowalskiB}, {"2026/DANE.DBF", "serwer"}});
+    Biuro::checkOut(adres + "Firma.zip", false);
+    zapiszZFolderami(kopia() / "2026/DANE.DBF", "praca");
+    fs::remove(a);
+    FtpsClient klient(adres);
+    ASSERT_FALSE(klient.download("Firma.zip", (program / "x.zip").string()));
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"" +
+                                      KatalogiProgramu::pelnaSciezkaZrodla(adres + "Firma.zip") +
+                                      "\", aby sprawdzić, której firmy dane zawiera: Nie można pobrać archiwum z "
+                                      "serwera FTP: " +
+                                      klient.blad() +
+                                      ". Dane pozostaną na komputerze i zostaną zaproponowane przy następnym "
+                                      "otwarciu firmy.");
+        Biuro::checkIn();
+    }
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_EQ(czytajPlik(kopia() / "2026/DANE.DBF"), "praca");
 }
 
 TEST_F(SerwerFtps, AMissingArchiveOrAnUntrustedServerStopsTheCheckOut)
