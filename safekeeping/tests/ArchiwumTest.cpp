@@ -72,6 +72,25 @@ void zapiszArchiwumZWpisami(const fs::path& plik, const std::vector<Wpis>& wpisy
     archive_write_free(a);
 }
 
+// Why TESTZIP and UNZIP (into the folder) refuse the archive, in that order; "taken" when one
+// takes it.
+std::vector<std::string> powodyOdmowy(const fs::path& archiwum, const fs::path& cel)
+{
+    std::vector<std::string> powody;
+    for (int funkcja = 0; funkcja < 2; ++funkcja) {
+        try {
+            if (funkcja == 0)
+                TESTZIP(archiwum);
+            else
+                UNZIP(archiwum, cel);
+            powody.push_back("taken");
+        } catch (const BladArchiwum& b) {
+            powody.push_back(b.what());
+        }
+    }
+    return powody;
+}
+
 // The independent checker of a format, run on the archive.
 int sprawdzNarzedziem(const fs::path& archiwum, FormatArchiwum f)
 {
@@ -310,17 +329,7 @@ TEST_F(Archiwa, ANameThatIsNoTextIsRefusedWithItsReasonInAnyLocale)
                 archiwum(plik, p.bajty, rodzaj);
                 ASSERT_NE(std::setlocale(LC_ALL, lokal), nullptr);
                 const fs::path cel = katalog / ("u" + std::to_string(n));
-                for (int funkcja = 0; funkcja < 2; ++funkcja) {
-                    try {
-                        if (funkcja == 0)
-                            TESTZIP(plik);
-                        else
-                            UNZIP(plik, cel);
-                        ADD_FAILURE() << "taken";
-                    } catch (const BladArchiwum& b) {
-                        EXPECT_EQ(b.what(), p.powod);
-                    }
-                }
+                EXPECT_EQ(powodyOdmowy(plik, cel), (std::vector<std::string>{p.powod, p.powod}));
                 EXPECT_FALSE(fs::exists(cel));
             }
         }
@@ -353,17 +362,7 @@ TEST_F(Archiwa, EveryRefusedEntrySaysItsOwnReason)
         const fs::path plik = katalog / ("p" + std::to_string(++n) + ".zip");
         zapiszArchiwumZWpisami(plik, {plikW("2023/FIRMA.DBF", "firma"), p.wpis});
         const fs::path cel = katalog / ("q" + std::to_string(n));
-        for (int funkcja = 0; funkcja < 2; ++funkcja) {
-            try {
-                if (funkcja == 0)
-                    TESTZIP(plik);
-                else
-                    UNZIP(plik, cel);
-                ADD_FAILURE() << "taken";
-            } catch (const BladArchiwum& b) {
-                EXPECT_EQ(b.what(), p.powod);
-            }
-        }
+        EXPECT_EQ(powodyOdmowy(plik, cel), (std::vector<std::string>{p.powod, p.powod}));
         EXPECT_FALSE(fs::exists(cel));
         EXPECT_FALSE(fs::exists(katalog / "poza.txt"));
     }

@@ -167,6 +167,14 @@ private:
     QTimer zegar_;
 };
 
+// The question about a lock found beside the company's archive (a killed run's, another computer's).
+std::string pytanieOBlokadzie(const std::string& firma, const std::string& host)
+{
+    return "Dane firmy \"" + firma + "\" zostały już otwarte na komputerze \"" + host +
+           "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać utracone.\r\nCzy mimo to "
+           "chcesz otworzyć firmę?";
+}
+
 const char* const PYTANIE_O_BLOKADE_OBCA =
     "Dane firmy \"Firma\" zostały już otwarte na komputerze \"inny-komputer\".\r\n"
     "Dane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
@@ -549,11 +557,7 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
         Biuro::resetuj();
         {
             SkryptowanyRozmowca rozmowca;
-            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                             "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
-                                 "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                                 "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                             true);
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", zabitego->host), true);
             Biuro::checkOut("Firma.zip", true);
         }
         // Killed before the marker, the old data stay; after it, the swap is completed.
@@ -595,11 +599,7 @@ TEST(Biuro, ACheckInKilledWhileRemovingTheCopyLeavesNothingOfItInPlace)
     Biuro::resetuj();
     {
         SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                         "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
-                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                         true);
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", zabitego->host), true);
         Biuro::checkOut("Firma.zip", true);
     }
     EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), poPracy);
@@ -629,11 +629,7 @@ TEST(Biuro, TheTemporaryArchiveOfAKilledCheckInIsRemovedAtTheNextCheckOut)
         Biuro::resetuj();
         {
             SkryptowanyRozmowca rozmowca;
-            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                             "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
-                                 "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                                 "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                             true);
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", zabitego->host), true);
             Biuro::checkOut("Firma.zip", true);
         }
         EXPECT_EQ(fs::exists(tymczasowy), trzymany);
@@ -710,11 +706,7 @@ TEST(Biuro, ACopyRemovedInPlaceAndKilledHalfWayIsNeverTakenByALaterStart)
     Biuro::resetuj();
     {
         SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                         "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
-                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                         true);
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", zabitego->host), true);
         Biuro::checkOut("Firma.zip", true);
     }
     // The archive's data, whole: the partial copy was not taken.
@@ -815,11 +807,7 @@ TEST(Biuro, ACopyLeftByOneOfficeArchiveIsNeverCheckedInOverAnotherOfTheSameName)
         const auto zabitego = LockFile::load((archiwum.parent_path() / "Kowalski.lck").string());
         ASSERT_TRUE(zabitego.has_value());
         SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                         "Dane firmy \"Kowalski\" zostały już otwarte na komputerze \"" + zabitego->host +
-                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                         true);
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Kowalski", zabitego->host), true);
         Biuro::checkOut(archiwum.string(), true);
     };
     otworzPoZabitym(a);
@@ -1095,11 +1083,7 @@ TEST(Biuro, OneArchiveReachedThroughALinkedFolderIsOneArchive)
         Z::ustaw("gFirma", "");
         {
             SkryptowanyRozmowca rozmowca;
-            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                             "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
-                                 "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                                 "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                             true);
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", zabitego->host), true);
             Biuro::checkOut(archiwum.string(), true);
         }
         EXPECT_EQ(Z::pobierz("KatalogKorzenia").jakoTekst(), b.kopia("Firma").string() + "/");

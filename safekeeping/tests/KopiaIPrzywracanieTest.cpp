@@ -192,6 +192,58 @@ void archiwumZWpisow(const fs::path& plik, const std::vector<std::pair<std::stri
     archive_write_free(a);
 }
 
+// A backup of this program (its description record first) holding the given entries.
+fs::path kopiaZWpisami(const fs::path& plik, const std::vector<std::pair<std::string, std::string>>& wpisy)
+{
+    std::vector<std::pair<std::string, std::string>> wszystkie{
+        {AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)}};
+    wszystkie.insert(wszystkie.end(), wpisy.begin(), wpisy.end());
+    fs::remove(plik);
+    archiwumZWpisow(plik, wszystkie);
+    return plik;
+}
+
+// The office archive "biuro/Kwiatek.zip" of the company Kwiatek, NIP 1234563218, as the
+// check-out took it.
+fs::path biuroKwiatka(const fs::path& program)
+{
+    const fs::path a = program / "biuro" / "Kwiatek.zip";
+    if (fs::exists(a)) return a;
+    zapiszZFolderami(program / "serwer" / "2024" / "FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218"));
+    fs::create_directories(a.parent_path());
+    ZIP(a, program / "serwer", FormatArchiwum::Zip);
+    return a;
+}
+
+// A restore of the archive with every plain question answered as given: whether it was made,
+// the questions asked (each with "Nie" the default) and the refusals.
+struct Przywrocenie {
+    bool wykonane = false;
+    std::vector<std::string> pytania, niepowodzenia;
+};
+Przywrocenie przywrocZOdpowiedzia(const fs::path& archiwum, bool tak)
+{
+    auto b = BackDown::nowe();
+    Rozmowy rozmowy;
+    rozmowy.tak = tak;
+    Przywrocenie w;
+    w.wykonane = b->przywroc(archiwum.string());
+    if (b->okno()) b->okno()->close();
+    for (const auto& k : rozmowy.pokazane)
+        if (k.rodzaj == RodzajKomunikatu::Pytanie) {
+            w.pytania.push_back(k.tekst);
+            EXPECT_TRUE(k.domyslnieNie) << k.tekst;
+        }
+    w.niepowodzenia = rozmowy.niepowodzenia();
+    return w;
+}
+
+// The one message expected, or none.
+std::vector<std::string> jedenLubZaden(const std::string& tekst)
+{
+    return tekst.empty() ? std::vector<std::string>{} : std::vector<std::string>{tekst};
+}
+
 } // namespace
 
 TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
@@ -1161,26 +1213,11 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
         ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
         ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
         ZmiennePubliczne::ustaw("gFirma", p.biuro);
-        const fs::path a = program / "obca.zip";
-        std::vector<std::pair<std::string, std::string>> wpisy{
-            {AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)}};
-        for (const auto& w : p.wpisy)
-            wpisy.push_back(w);
-        fs::remove(a);
-        archiwumZWpisow(a, wpisy);
-        auto b = BackDown::nowe();
-        Rozmowy rozmowy;
-        EXPECT_EQ(b->przywroc(a.string()), p.przywrocone);
-        zamknij(b);
-        std::vector<std::string> pytania;
-        for (const auto& k : rozmowy.pokazane)
-            if (k.rodzaj == RodzajKomunikatu::Pytanie) {
-                pytania.push_back(k.tekst);
-                EXPECT_TRUE(k.domyslnieNie);
-            }
-        EXPECT_EQ(pytania, p.pytanie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.pytanie});
-        EXPECT_EQ(rozmowy.niepowodzenia(),
-                  p.niepowodzenie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.niepowodzenie});
+        const auto w =
+            przywrocZOdpowiedzia(kopiaZWpisami(program / "obca.zip", {p.wpisy.begin(), p.wpisy.end()}), false);
+        EXPECT_EQ(w.wykonane, p.przywrocone);
+        EXPECT_EQ(w.pytania, jedenLubZaden(p.pytanie));
+        EXPECT_EQ(w.niepowodzenia, jedenLubZaden(p.niepowodzenie));
         if (!p.przywrocone) {
             EXPECT_EQ(zawartoscFolderu(korzen), przed);
         }
@@ -1200,13 +1237,7 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
     const auto przed = zawartoscFolderu(korzen);
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
     const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
-    // The office archive of the company, as the check-out took it.
-    const fs::path biuroKwiatka = program / "biuro" / "Kwiatek.zip";
-    {
-        zapisz(program / "serwer" / "2024" / "FIRMA.DBF", kwiatek);
-        fs::create_directories(biuroKwiatka.parent_path());
-        ZIP(biuroKwiatka, program / "serwer", FormatArchiwum::Zip);
-    }
+    const fs::path biuroKwiatka = testy_kopia_i_przywracanie::biuroKwiatka(program);
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
     struct Przypadek {
         const char* opis;
@@ -1252,25 +1283,10 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
         ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
         ZmiennePubliczne::ustaw("gFirma", p.biuro);
         ZmiennePubliczne::ustaw("gFirmaZrodlo", p.zrodlo);
-        const fs::path a = program / "obca.zip";
-        fs::remove(a);
-        archiwumZWpisow(
-            a, {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
-                {"2024/FIRMA.DBF", p.firma}});
-        auto b = BackDown::nowe();
-        Rozmowy rozmowy;
-        rozmowy.tak = p.tak;
-        EXPECT_EQ(b->przywroc(a.string()), p.przywrocone);
-        zamknij(b);
-        std::vector<std::string> pytania;
-        for (const auto& k : rozmowy.pokazane)
-            if (k.rodzaj == RodzajKomunikatu::Pytanie) {
-                pytania.push_back(k.tekst);
-                EXPECT_TRUE(k.domyslnieNie);
-            }
-        EXPECT_EQ(pytania, p.pytanie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.pytanie});
-        EXPECT_EQ(rozmowy.niepowodzenia(),
-                  p.niepowodzenie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.niepowodzenie});
+        const auto w = przywrocZOdpowiedzia(kopiaZWpisami(program / "obca.zip", {{"2024/FIRMA.DBF", p.firma}}), p.tak);
+        EXPECT_EQ(w.wykonane, p.przywrocone);
+        EXPECT_EQ(w.pytania, jedenLubZaden(p.pytanie));
+        EXPECT_EQ(w.niepowodzenia, jedenLubZaden(p.niepowodzenie));
         if (p.przywrocone) {
             // The maintenance run after the restore rewrites the table's header.
             EXPECT_EQ(firmaTabeli(czytaj(korzen / "2024" / "FIRMA.DBF")), firmaTabeli(p.firma));
@@ -1291,20 +1307,7 @@ TEST_F(Kopia, ARestoreOverDataWhoseCompanyCannotBeNamedAsksOrComparesWithTheOffi
 {
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
     const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
-    // The office archive of the company, as the check-out took it.
-    const fs::path biuroKwiatka = program / "biuro" / "Kwiatek.zip";
-    zapisz(program / "serwer" / "2024" / "FIRMA.DBF", kwiatek);
-    fs::create_directories(biuroKwiatka.parent_path());
-    ZIP(biuroKwiatka, program / "serwer", FormatArchiwum::Zip);
-    const auto archiwumZFirma = [&](const std::string& firma) {
-        const fs::path a = program / "przywracane.zip";
-        fs::remove(a);
-        archiwumZWpisow(
-            a, {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
-                {"2024/FIRMA.DBF", firma},
-                {"2024/Notatka.txt", "z archiwum"}});
-        return a.string();
-    };
+    const fs::path biuroKwiatka = testy_kopia_i_przywracanie::biuroKwiatka(program);
     const std::string nieczytelna = "Nie można odczytać danych bieżącej firmy. ";
     struct Tryb {
         const char* opis;
@@ -1350,22 +1353,13 @@ TEST_F(Kopia, ARestoreOverDataWhoseCompanyCannotBeNamedAsksOrComparesWithTheOffi
                 ZmiennePubliczne::ustaw("gFirma", t.biuro ? "Kwiatek" : "");
                 ZmiennePubliczne::ustaw("gFirmaZrodlo", t.biuro ? biuroKwiatka.string() : "");
                 const auto przed = stanFolderu(korzen);
-                const std::string archiwum = archiwumZFirma(t.firma);
-                auto b = BackDown::nowe();
-                Rozmowy rozmowy;
-                rozmowy.tak = t.tak;
-                EXPECT_EQ(b->przywroc(archiwum), t.przywrocone);
-                zamknij(b);
-                std::vector<std::string> pytania;
-                for (const auto& k : rozmowy.pokazane)
-                    if (k.rodzaj == RodzajKomunikatu::Pytanie) {
-                        pytania.push_back(k.tekst);
-                        EXPECT_TRUE(k.domyslnieNie);
-                    }
-                EXPECT_EQ(pytania,
-                          t.pytanie.empty() ? std::vector<std::string>{} : std::vector<std::string>{t.pytanie});
-                EXPECT_EQ(rozmowy.niepowodzenia(), t.niepowodzenie.empty() ? std::vector<std::string>{}
-                                                                           : std::vector<std::string>{t.niepowodzenie});
+                const auto w = przywrocZOdpowiedzia(
+                    kopiaZWpisami(program / "przywracane.zip",
+                                  {{"2024/FIRMA.DBF", t.firma}, {"2024/Notatka.txt", "z archiwum"}}),
+                    t.tak);
+                EXPECT_EQ(w.wykonane, t.przywrocone);
+                EXPECT_EQ(w.pytania, jedenLubZaden(t.pytanie));
+                EXPECT_EQ(w.niepowodzenia, jedenLubZaden(t.niepowodzenie));
                 if (t.przywrocone) {
                     EXPECT_EQ(firmaTabeli(czytaj(korzen / "2024" / "FIRMA.DBF")), firmaTabeli(t.firma));
                     EXPECT_EQ(czytaj(korzen / "2024" / "Notatka.txt"), "z archiwum");
@@ -1389,10 +1383,7 @@ TEST_F(Kopia, ARestoreIntoDataWithoutAYearAsksNothingOutsideOfficeMode)
 {
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
     const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
-    const fs::path biuroKwiatka = program / "biuro" / "Kwiatek.zip";
-    zapisz(program / "serwer" / "2024" / "FIRMA.DBF", kwiatek);
-    fs::create_directories(biuroKwiatka.parent_path());
-    ZIP(biuroKwiatka, program / "serwer", FormatArchiwum::Zip);
+    const fs::path biuroKwiatka = testy_kopia_i_przywracanie::biuroKwiatka(program);
     struct Przypadek {
         const char* opis;
         bool biuro;
@@ -1418,19 +1409,11 @@ TEST_F(Kopia, ARestoreIntoDataWithoutAYearAsksNothingOutsideOfficeMode)
         ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
         ZmiennePubliczne::ustaw("gFirma", p.biuro ? "Kwiatek" : "");
         ZmiennePubliczne::ustaw("gFirmaZrodlo", p.biuro ? biuroKwiatka.string() : "");
-        const fs::path a = program / "przywracane.zip";
-        fs::remove(a);
-        archiwumZWpisow(
-            a, {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
-                {"2024/FIRMA.DBF", p.firma}});
-        auto b = BackDown::nowe();
-        Rozmowy rozmowy;
-        EXPECT_EQ(b->przywroc(a.string()), p.przywrocone);
-        zamknij(b);
-        for (const auto& k : rozmowy.pokazane)
-            EXPECT_NE(k.rodzaj, RodzajKomunikatu::Pytanie) << k.tekst;
-        EXPECT_EQ(rozmowy.niepowodzenia(),
-                  p.niepowodzenie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.niepowodzenie});
+        const auto w =
+            przywrocZOdpowiedzia(kopiaZWpisami(program / "przywracane.zip", {{"2024/FIRMA.DBF", p.firma}}), false);
+        EXPECT_EQ(w.wykonane, p.przywrocone);
+        EXPECT_EQ(w.pytania, std::vector<std::string>{});
+        EXPECT_EQ(w.niepowodzenia, jedenLubZaden(p.niepowodzenie));
         if (p.przywrocone) {
             EXPECT_EQ(firmaTabeli(czytaj(korzen / "2024" / "FIRMA.DBF")), firmaTabeli(p.firma));
         } else {
@@ -1712,13 +1695,7 @@ TEST_F(Kopia, AnOfficeArchiveStaysItsCompanysWhateverBecomesOfTheWorkingCopysCom
     const fs::path biuroKwiatka = program / "Biuro" / "Kwiatek.zip";
     ZIP(biuroKwiatka, zrodlo, FormatArchiwum::Zip);
     const auto kopiaFirmy = [&](const std::string& firma) {
-        const fs::path a = program / "przywracane.zip";
-        fs::remove(a);
-        archiwumZWpisow(
-            a, {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
-                {"2025/FIRMA.DBF", firma},
-                {"2025/Notatka.txt", "z kopii"}});
-        return a.string();
+        return kopiaZWpisami(program / "przywracane.zip", {{"2025/FIRMA.DBF", firma}, {"2025/Notatka.txt", "z kopii"}});
     };
     const fs::path kopiaRobocza = program / "BiuroLokalne" / "Kwiatek";
     const fs::path obok = program / "obok";
@@ -1736,11 +1713,9 @@ TEST_F(Kopia, AnOfficeArchiveStaysItsCompanysWhateverBecomesOfTheWorkingCopysCom
         u.zrob(kopiaRobocza / "2025", obok);
         const std::string przed = czytaj(biuroKwiatka);
         {
-            auto b = BackDown::nowe();
-            Rozmowy rozmowy;
-            EXPECT_FALSE(b->przywroc(kopiaFirmy(inna)));
-            zamknij(b);
-            EXPECT_EQ(rozmowy.niepowodzenia().size(), 1u);
+            const auto w = przywrocZOdpowiedzia(kopiaFirmy(inna), false);
+            EXPECT_FALSE(w.wykonane);
+            EXPECT_EQ(w.niepowodzenia.size(), 1u);
         }
         {
             Rozmowy rozmowy;
@@ -1756,11 +1731,9 @@ TEST_F(Kopia, AnOfficeArchiveStaysItsCompanysWhateverBecomesOfTheWorkingCopysCom
 
         // The company's own backup restores over the damage in the same run; the check-in takes it.
         {
-            auto b = BackDown::nowe();
-            Rozmowy rozmowy;
-            EXPECT_TRUE(b->przywroc(kopiaFirmy(kwiatek)));
-            zamknij(b);
-            EXPECT_TRUE(rozmowy.niepowodzenia().empty()) << testing::PrintToString(rozmowy.niepowodzenia());
+            const auto w = przywrocZOdpowiedzia(kopiaFirmy(kwiatek), false);
+            EXPECT_TRUE(w.wykonane);
+            EXPECT_TRUE(w.niepowodzenia.empty()) << testing::PrintToString(w.niepowodzenia);
         }
         firmaBiura(program, "Kwiatek");
         {

@@ -409,6 +409,20 @@ protected:
         });
     }
 
+    // The company of a first start kept by an office as one archive, "<tmp>/Biura/Kwiatek.zip".
+    std::string archiwumBiuraKwiatka(const KatalogProgramuTestowy& k)
+    {
+        rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+        pierwszyStart();
+        oknoGlowne();
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        QDir().mkpath(QString::fromStdString(k.tmp("Biura")));
+        const std::string archiwum = k.tmp("Biura/Kwiatek.zip");
+        ZIP(archiwum, k.sciezka("Dane"), FormatArchiwum::Zip);
+        return archiwum;
+    }
+
     // The main window up and its start-up notices opened (event 7 comes half a second after
     // the loop starts).
     void oknoGlowne()
@@ -930,15 +944,8 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
 TEST_F(Program, AnOfficeCompanyIsTakenOutOfItsArchiveAndReturnedAtTheEnd)
 {
     KatalogProgramuTestowy k;
-    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
-    pierwszyStart();
-    oknoGlowne();
-    zakoncz();
-    ASSERT_EQ(uruchom(), 0);
     // The office keeps the company as one archive.
-    QDir().mkpath(QString::fromStdString(k.tmp("Biura")));
-    const std::string archiwum = k.tmp("Biura/Kwiatek.zip");
-    ZIP(archiwum, k.sciezka("Dane"), FormatArchiwum::Zip);
+    const std::string archiwum = archiwumBiuraKwiatka(k);
     const std::string blokada = k.tmp("Biura/Kwiatek.lck");
 
     oknoGlowne();
@@ -975,14 +982,7 @@ TEST_F(Program, AnOfficeCompanyIsTakenOutOfItsArchiveAndReturnedAtTheEnd)
 TEST_F(Program, AnOfficeCheckInNeverWritesOverAnotherCompanysArchive)
 {
     KatalogProgramuTestowy k;
-    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
-    pierwszyStart();
-    oknoGlowne();
-    zakoncz();
-    ASSERT_EQ(uruchom(), 0);
-    QDir().mkpath(QString::fromStdString(k.tmp("Biura")));
-    const std::string archiwum = k.tmp("Biura/Kwiatek.zip");
-    ZIP(archiwum, k.sciezka("Dane"), FormatArchiwum::Zip);
+    const std::string archiwum = archiwumBiuraKwiatka(k);
     // Another company's archive: its year's company table names that company.
     const std::string rok = std::to_string(QDate::currentDate().year());
     const std::filesystem::path inna = k.tmp("Inna");
