@@ -1000,6 +1000,7 @@ TEST_F(Program, AnOfficeCheckInNeverWritesOverAnotherCompanysArchive)
     ZIP(obce, inna, FormatArchiwum::Zip);
 
     std::string korzen;
+    oknoGlowne();
     uzytkownik.potem("praca w kopii roboczej, a w biurze archiwum innej firmy", [&] {
         korzen = Z::pobierz("KatalogKorzenia").jakoTekst();
         QFile notatka(QString::fromStdString(korzen + "Notatka.txt"));
@@ -1011,7 +1012,6 @@ TEST_F(Program, AnOfficeCheckInNeverWritesOverAnotherCompanysArchive)
     const std::string odmowa =
         "Na tym komputerze w folderze \"" + k.sciezka("BiuroLokalne/Kwiatek") + "\" są dane firmy ";
     rozmowca.regula(odmowa, {});
-    oknoGlowne();
     zakoncz();
     EXPECT_EQ(uruchom({"-f", archiwum}), 0);
     ASSERT_EQ(rozmowca.ile(odmowa), 1) << testing::PrintToString(rozmowca.pokazane);
