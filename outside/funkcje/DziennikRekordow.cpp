@@ -784,7 +784,7 @@ DziennikRekordow::~DziennikRekordow()
         struct stat naSciezce {}, otwarty {};
         if (::lstat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
             naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev &&
-            (!zapisano || zapiszRodowodTabeli(fdTabeli_, nowyRodowod())))
+            (!zapisano || (zapiszRodowodTabeli(fdTabeli_, nowyRodowod()) && ::fdatasync(fdTabeli_) == 0)))
             ::unlink(sciezka_.c_str());
     }
     ::close(fd_);

@@ -2,6 +2,7 @@
 
 #include "Sciezki.h"
 #include "TabelaDbf.h"
+#include "Trwalosc.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -34,21 +35,27 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap)
         fs::remove(tymczasowy, e);
         return false;
     }
+    // The copy's bytes on the disk before its name, and its name before the caller relies on it.
     const int fd = ::open(tymczasowy.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-    fs::rename(tymczasowy, d, e);
-    if (e) {
+    const bool zapisana = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (zapisana) fs::rename(tymczasowy, d, e);
+    if (!zapisana || e) {
         fs::remove(tymczasowy, e);
         return false;
     }
-    return true;
+    return utrwalFolder(d.parent_path());
 }
 
 bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc)
 {
+    // A marker rewritten says that the tables' earlier changes are made: they are on the disk
+    // first.
+    try {
+        utrwalZapisaneTabele();
+    } catch (const std::exception&) {
+        return false;
+    }
     const fs::path nowy = plik.string() + ".nowy";
     std::error_code e;
     fs::remove(nowy, e); // a link only itself
@@ -65,7 +72,8 @@ bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc)
     dobrze = ::close(fd) == 0 && dobrze;
     dobrze = dobrze && ::rename(nowy.c_str(), plik.c_str()) == 0;
     if (!dobrze) ::unlink(nowy.c_str());
-    return dobrze;
+    // The new name on the disk before anything relies on it.
+    return dobrze && utrwalFolder(plik.parent_path());
 }
 
 std::optional<std::string> czytajPlikCaly(const fs::path& plik, std::size_t najwiecej)

@@ -15,14 +15,17 @@
 namespace jx {
 
 // COPYFILE(from, to[, replace]): true when the file was copied. An existing target is
-// replaced only when zastap is true. The copy is written beside the target and renamed
-// into place, so a stop never leaves a half-copied target.
+// replaced only when zastap is true. The copy is written beside the target, synced and renamed
+// into place, its folder synced, so neither a stop nor a power loss leaves a half-copied target.
 bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap = false);
 
 // A small file (a marker, a journal of a change) written whole: the text goes into
 // "<file>.nowy", made afresh (one left there before, or a link in its place, is removed
 // first; a link is never followed), synced and renamed over the file, so that a reader sees the
-// old file or the whole new one. False, with the new file removed, when any step failed.
+// old file or the whole new one, and the folder is synced (the new name is on the disk when this
+// returns). The tables this process wrote are synced first (utrwalZapisaneTabele): a marker
+// rewritten never gets to the disk before the changes it says are made. False, with the new
+// file removed, when any step failed (the tables not synced: the file left as it was).
 bool zapiszPlikCaly(const std::filesystem::path& plik, std::string_view tresc);
 // The text of such a file: nullopt when it is missing, is not a regular file (a link is never
 // followed) or holds more than `najwiecej` bytes.

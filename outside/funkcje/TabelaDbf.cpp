@@ -6,6 +6,7 @@
 #include "DziennikRekordow.h"
 #include "Sciezki.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -660,8 +661,124 @@ std::unique_ptr<TabelaDbf::Schowek> TabelaDbf::wyjmijSchowek()
     return std::move(schowek_);
 }
 
+// ---- durability ----
+
+namespace {
+
+// The tables written since their last sync. Kept for the life of the process (tables close
+// during the exit's destruction of statics too).
+struct TabeleDoUtrwalenia {
+    std::mutex blokada;
+    std::condition_variable koniec; // a sync of a table ended
+    std::set<TabelaDbf*> tabele;
+
+    static TabeleDoUtrwalenia& instancja()
+    {
+        static TabeleDoUtrwalenia* t = [] {
+            auto* n = new TabeleDoUtrwalenia;
+            // A forked child never syncs its parent's tables: they are not its own to write.
+            ::pthread_atfork([] { instancja().blokada.lock(); }, [] { instancja().blokada.unlock(); },
+                             [] {
+                                 instancja().tabele.clear();
+                                 instancja().blokada.unlock();
+                             });
+            return n;
+        }();
+        return *t;
+    }
+};
+
+std::string opisBleduUtrwalenia(const fs::path& plik, int blad)
+{
+    return "Zmiany pliku \"" + plik.string() + "\" nie mogą być zapisane na dysku: " + opisBleduSystemu(blad) + ".";
+}
+
+bool synchronizujDane(int fd)
+{
+    int w;
+    while ((w = ::fdatasync(fd)) != 0 && errno == EINTR) {
+    }
+    return w == 0;
+}
+
+} // namespace
+
+void TabelaDbf::doUtrwalenia()
+{
+    auto& d = TabeleDoUtrwalenia::instancja();
+    std::lock_guard l(d.blokada);
+    d.tabele.insert(this);
+}
+
+void TabelaDbf::zapisanoDbf()
+{
+    if (!dbfDoUtrwalenia_.exchange(true)) doUtrwalenia();
+}
+
+void TabelaDbf::zapisanoDbt()
+{
+    if (!dbtDoUtrwalenia_.exchange(true)) doUtrwalenia();
+}
+
+void TabelaDbf::utrwal()
+{
+    std::lock_guard l(blokadaUtrwalania_);
+    // The memo texts before the records that point to them.
+    if (memoFd_ >= 0 && dbtDoUtrwalenia_.exchange(false) && !synchronizujDane(memoFd_)) {
+        const int blad = errno;
+        zapisanoDbt();
+        throw BladWykonania(opisBleduUtrwalenia(sciezkaMemo_, blad));
+    }
+    if (dbfDoUtrwalenia_.exchange(false) && !synchronizujDane(fd_)) {
+        const int blad = errno;
+        zapisanoDbf();
+        throw BladWykonania(opisBleduUtrwalenia(sciezka_, blad));
+    }
+}
+
+void utrwalZapisaneTabele()
+{
+    auto& d = TabeleDoUtrwalenia::instancja();
+    std::vector<TabelaDbf*> tabele;
+    {
+        std::lock_guard l(d.blokada);
+        tabele.assign(d.tabele.begin(), d.tabele.end());
+        d.tabele.clear();
+        for (TabelaDbf* t : tabele)
+            ++t->utrwalanie_;
+    }
+    std::exception_ptr blad;
+    for (TabelaDbf* t : tabele) {
+        try {
+            t->utrwal();
+        } catch (...) {
+            if (!blad) blad = std::current_exception();
+        }
+    }
+    {
+        std::lock_guard l(d.blokada);
+        for (TabelaDbf* t : tabele)
+            --t->utrwalanie_;
+    }
+    d.koniec.notify_all();
+    if (blad) std::rethrow_exception(blad);
+}
+
 TabelaDbf::~TabelaDbf()
 {
+    // What was written reaches the disk before the descriptor goes; a sync under way elsewhere
+    // is waited for (it uses the table).
+    {
+        auto& d = TabeleDoUtrwalenia::instancja();
+        std::unique_lock l(d.blokada);
+        d.tabele.erase(this);
+        d.koniec.wait(l, [&] { return utrwalanie_ == 0; });
+    }
+    try {
+        if (fd_ >= 0) utrwal();
+    } catch (const std::exception& e) {
+        zglosUwage(e.what());
+    }
     schowek_.reset(); // what it keeps may still look at the table
     if (const unsigned char* m = mapa_.load()) ::munmap(const_cast<unsigned char*>(m), dlugoscMapy_);
     for (const auto& m : mapyRekordow_)
@@ -896,9 +1013,12 @@ TabelaDbf::NiezgodnaLiczba TabelaDbf::zachowajReszte(std::uint32_t wNaglowku, st
             if (w <= 0) break;
             razem += static_cast<std::size_t>(w);
         }
-        const int blad = razem == bajty.size() ? 0 : errno;
+        // On the disk, with its name, before the bytes are cut from the table.
+        const bool calosc = razem == bajty.size() && ::fsync(fd) == 0;
+        int blad = calosc ? 0 : errno;
         ::close(fd);
-        if (razem != bajty.size()) {
+        if (calosc && !utrwalFolder(plik.parent_path())) blad = errno != 0 ? errno : EIO;
+        if (blad != 0) {
             std::error_code e;
             fs::remove(plik, e);
             n.bladReszty = "nie można zapisać pliku \"" + plik.string() + "\" (" + opisBleduSystemu(blad) + ")";
@@ -1038,6 +1158,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
         (::ftruncate(fd_, static_cast<off_t>(koniec)) != 0 || !zapiszWszystko(fd_, &znak, 1, koniec)))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
+    zapisanoDbf();
     // The index files no longer match the records: built again at their next open.
     zapiszLicznikZmian(nowyZnacznikZmian(false));
     n.ustawiona = true;
@@ -1145,6 +1266,7 @@ void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
     else if (!dataZapisana_)
         zapiszWszystko(fd_, b, 3, 1);
     dataZapisana_ = true;
+    zapisanoDbf();
 }
 
 void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
@@ -1166,8 +1288,12 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
     // so the index layer keeps its change stamp odd (the files are built again); and after, so
     // that no area keeps what it read meanwhile.
     ++wersja_;
-    if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne)
-                    : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
+    const bool zapisany =
+        dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne) : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie);
+    const int blad = errno;
+    zapisanoDbf();
+    errno = blad;
+    if (!zapisany)
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
     ++wersja_;
@@ -1203,7 +1329,9 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
         // Kept, they are cut away, so that no later open finds them past the new record. Told
         // once the cut is made, once: not again when an open told of the same bytes (that
         // message said so). A cut that fails says why no record was appended.
-        if (!odetnijZaRekordami(fd_, przesuniecieRekordu(liczba + 1))) {
+        const bool odcieta = odetnijZaRekordami(fd_, przesuniecieRekordu(liczba + 1));
+        zapisanoDbf();
+        if (!odcieta) {
             const std::string blad = opisBleduSystemu(errno);
             throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + blad +
                                 ". Rekordu nie dopisano.");
@@ -1229,6 +1357,7 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
             const int blad = errno;
             if (::ftruncate(fd_, static_cast<off_t>(std::max(bylo, gdzie))) == 0 && !ogon.empty())
                 zapiszWszystko(fd_, ogon.data(), ogon.size(), gdzie);
+            zapisanoDbf();
             errno = blad;
             throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                                 ".");
@@ -1260,7 +1389,9 @@ void TabelaDbf::cofnijOstatni(std::uint32_t numer, std::uint32_t liczba)
     zapiszNaglowekPoZmianie(true);
     const std::uint64_t gdzie = przesuniecieRekordu(numer);
     const char koniec = kKoniecPliku;
-    if (::ftruncate(fd_, static_cast<off_t>(gdzie)) != 0 || !zapiszWszystko(fd_, &koniec, 1, gdzie))
+    const bool odcieta = ::ftruncate(fd_, static_cast<off_t>(gdzie)) == 0 && zapiszWszystko(fd_, &koniec, 1, gdzie);
+    zapisanoDbf();
+    if (!odcieta)
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
 }
@@ -1667,6 +1798,7 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
         throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\".");
     zapiszU32(n, blok + static_cast<std::uint32_t>(dane.size() / kBlokMemo));
     zapiszWszystko(memoFd_, n, 4, 0);
+    zapisanoDbt();
     return blok;
 }
 
@@ -2018,7 +2150,9 @@ void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
     unsigned char b[8];
     zapiszU32(b, static_cast<std::uint32_t>(licznik));
     zapiszU32(b + 4, static_cast<std::uint32_t>(licznik >> 32));
-    if (!zapiszWszystko(fd_, b, 8, kPozycjaLicznikaZmian))
+    const bool zapisany = zapiszWszystko(fd_, b, 8, kPozycjaLicznikaZmian);
+    zapisanoDbf();
+    if (!zapisany)
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
 }

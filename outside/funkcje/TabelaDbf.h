@@ -263,6 +263,12 @@ public:
     bool tylkoDoOdczytu() const { return tylkoDoOdczytu_ || !odmowaZapisu_.empty(); }
     // A notice about this table told once per process with the notices of the open.
     void zglosUwage(const std::string& tekst);
+    // ---- durability (Trwalosc.h) ----
+    // The table's files written since their last sync reach the disk (the DBT before the DBF).
+    // Throws BladWykonania naming the file when the system refuses the sync; the table is then
+    // synced again at the next call.
+    void utrwal();
+
     // While one lives, nothing is told (the repair lists what it finds itself).
     struct WstrzymaniePowiadomien {
         WstrzymaniePowiadomien();
@@ -321,6 +327,12 @@ private:
     std::string coZablokowane(std::uint32_t numer) const;
     void odblokujDopisywanie(const void* kto);
     void zapiszNaglowekPoZmianie(bool liczba);
+    // A write to the DBF (the DBT) was made: the table is synced at the next
+    // utrwalZapisaneTabele, or before its descriptor goes.
+    void zapisanoDbf();
+    void zapisanoDbt();
+    void doUtrwalenia();
+    friend void utrwalZapisaneTabele();
     std::uint64_t przesuniecieRekordu(std::uint32_t numer) const
     {
         return dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_;
@@ -365,6 +377,10 @@ private:
     std::atomic<std::uint32_t> liczba_{0};
     std::atomic<std::uint64_t> wersja_{0};
     std::atomic<bool> dataZapisana_{false};
+    std::atomic<bool> dbfDoUtrwalenia_{false};
+    std::atomic<bool> dbtDoUtrwalenia_{false};
+    std::mutex blokadaUtrwalania_; // one sync of the table at a time
+    int utrwalanie_ = 0;           // syncs of it under way (under the list of tables to sync)
 
     struct Wlasciciel {
         const void* kto = nullptr;

@@ -2,6 +2,7 @@
 
 #include "DziennikRekordow.h"
 #include "TabelaDbf.h"
+#include "Trwalosc.h"
 
 #include <QList>
 #include <QString>
@@ -540,6 +541,11 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
         TESTZIP(tymczasowy);
         fs::rename(tymczasowy, archiwum, ec);
         if (ec) rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + powodSystemu(ec));
+        // The archive's name on the disk before the user is told it is made: else a power loss
+        // could leave the old archive beside the whole new one under its temporary name.
+        if (!utrwalFolder(archiwum.parent_path()))
+            rzuc("Nie można zapisać pliku " + archiwum.string() + ": " +
+                 powodSystemu(std::error_code(errno, std::generic_category())));
     } catch (...) {
         fs::remove(tymczasowy, ec);
         throw;
