@@ -318,7 +318,8 @@ Rozstrzygniecie rozstrzygnijZapis(ObszarRoboczy& srodek, int rok, int miesiac)
     if (plik.empty() || !fs::exists(fs::symlink_status(plik, e))) return {};
     ZachowanieObszaru zachowanie;
     const std::string nazwa = ALLTRIM(nr);
-    const auto tresc = czytajPlikCaly(plik, kNajwiekszyZapis);
+    // Never read (nor removed) through a folder that is a link to somewhere else.
+    const auto tresc = fs::is_symlink(plik.parent_path(), e) ? std::nullopt : czytajPlikCaly(plik, kNajwiekszyZapis);
     const auto z = tresc ? czytajZapis(*tresc) : std::nullopt;
     if (!z) {
         NIEPOWODZENIE("Nie można odczytać zapisu przeliczenia amortyzacji środka trwałego " + nazwa + " (plik \"" +

@@ -184,6 +184,13 @@ TEST(PrzeliczenieZabite, DamagedRecordsChangeNothingTheyCannotProve)
              fs::create_symlink(cel, p);
          },
          Skutek::Odmowa, "Nie można odczytać zapisu"},
+        {"folder zapisów jako dowiązanie",
+         [](const fs::path& p) {
+             const fs::path folder = p.parent_path(), inny = folder.parent_path() / "inny";
+             fs::rename(folder, inny);
+             fs::create_directory_symlink(inny, folder);
+         },
+         Skutek::Odmowa, "Nie można odczytać zapisu"},
         {"folder",
          [](const fs::path& p) {
              fs::remove(p);
