@@ -122,7 +122,8 @@ bool znanySymbol(std::string_view s)
 // What a check may not rest on in the current row: each fault in the order of the fields, the
 // number fields holding text and, in the warehouse tables, the parts of the document key that
 // are sound. A key part is sound when it reads as the kind it is: the year of the table, a month
-// 0 to 12, a number above 0 (all three 0 are the empty key), a symbol the program knows.
+// 0 to 12, a number above 0, a symbol the program knows (all three numbers 0 are the empty key,
+// whatever the symbol).
 struct UsterkiWiersza {
     std::vector<std::string> opisy;
     std::set<std::string> tekst;
@@ -163,7 +164,10 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
         }
         if (!magazynowa) continue;
         if (p.nazwa == "SYMBOL") {
-            if (tekst.empty())
+            // The empty key names a header the pass deletes whatever its symbol.
+            if (pustyKlucz)
+                u.symbol = std::string(t);
+            else if (tekst.empty())
                 u.opisy.push_back("pole SYMBOL jest puste");
             else if (!znanySymbol(t))
                 u.opisy.push_back("pole SYMBOL zawiera \"" + tekst +

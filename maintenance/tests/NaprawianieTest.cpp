@@ -291,14 +291,14 @@ TEST_F(NaprawianieTest, EveryValueTheRepairChangesIsListedWithWhatItWasAndIs)
     EXPECT_TRUE(napraw()->aBledy.empty()) << "put right once";
 }
 
-// Headers: 0/0 and "20 " go without a question, a header without items goes on yes and
-// stays on no, a booked header is looked up in the journal only in the accounting year;
-// items of "20 " go and a missing date is copied from the header.
+// Headers: 0/0 (whatever its symbol) and "20 " go without a question, a header without items
+// goes on yes and stays on no, a booked header is looked up in the journal only in the
+// accounting year; items of "20 " go and a missing date is copied from the header.
 TEST_F(NaprawianieTest, WarehouseDocumentsBeyondRepairAreDeletedAndDatesCopied)
 {
     const Wiersz zaksiegowany{{"STAN", 1}, {"NAZWA_SKR", "ABC"}};
     dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                  {naglowek(0, "WZ ", 0, 0), naglowek(2024, "20 ", 2, 7), naglowek(2024, "PZ ", 2, 1),
+                  {naglowek(0, "XX ", 0, 0), naglowek(2024, "20 ", 2, 7), naglowek(2024, "PZ ", 2, 1),
                    naglowek(2024, "PZ ", 2, 2),
                    naglowek(2024, "WZ ", 2, 3, {{"STAN", 1}, {"NAZWA_SKR", "ABC"}, {"FAKTURA", "F/1"}}),
                    naglowek(2024, "WZ ", 2, 4, {{"STAN", 1}, {"NAZWA_SKR", "ABC"}, {"FAKTURA", "F/9"}})});
