@@ -56,6 +56,14 @@ protected:
         KorzenDanych::TearDown();
     }
     fs::path tabela(int rok, const std::string& t) const { return korzen / std::to_string(rok) / t; }
+    // 2024's tables made anew, empty.
+    void nowyRok()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            XDLCREATE(tabela(2024, t).string(), t);
+    }
 
     static Wiersz towar(const std::string& indeks, bool jestTowarem = true, double stan = 99, double cena = 99)
     {
@@ -274,10 +282,7 @@ TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAre
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);
-        PULAZBIOROW().zamknijWszystkie();
-        fs::remove_all(korzen / "2024");
-        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
-            XDLCREATE(tabela(2024, t).string(), t);
+        nowyRok();
         dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A"), towar("B", true, 7, 1)});
         std::vector<Wiersz> linie = c.linie;
         linie.push_back(linia("PZ ", 9, "B", 1, 10, 5));
@@ -339,10 +344,7 @@ TEST_F(PrzywracanieStanow, ValuesAreSummedExactlyAndRoundedOnce)
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        PULAZBIOROW().zamknijWszystkie();
-        fs::remove_all(korzen / "2024");
-        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
-            XDLCREATE(tabela(2024, t).string(), t);
+        nowyRok();
         dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A")});
         dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", p.linie);
         EXPECT_TRUE(przywroc());
