@@ -155,14 +155,19 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
                                                              [](const auto& k) { return k.second && *k.second == 0; });
     for (const auto& p : a.tabela().pola()) {
         if (p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > rekord.size()) continue;
+        const bool liczbowe = p.typ == 'N' || p.typ == 'F';
+        const bool kluczowe = magazynowa && (p.nazwa == "SYMBOL" || klucz.count(p.nazwa));
+        if (!liczbowe && !kluczowe) continue;
         const std::string_view t = bajty(p);
-        const std::string tekst = ALLTRIM(a.tabela().kodowanie().doUtf8(t));
-        if ((p.typ == 'N' || p.typ == 'F') && !tekstLiczby(t)) {
+        if (liczbowe && !tekstLiczby(t)) {
             u.tekst.insert(p.nazwa);
-            u.opisy.push_back("pole " + p.nazwa + " zawiera tekst \"" + tekst + "\", który nie jest liczbą");
+            u.opisy.push_back("pole " + p.nazwa + " zawiera tekst \"" + ALLTRIM(a.tabela().kodowanie().doUtf8(t)) +
+                              "\", który nie jest liczbą");
             continue;
         }
-        if (!magazynowa) continue;
+        if (!kluczowe) continue;
+        // The stored bytes are in the table's code page; the findings are UTF-8.
+        const std::string tekst = ALLTRIM(a.tabela().kodowanie().doUtf8(t));
         if (p.nazwa == "SYMBOL") {
             // The empty key names a header the pass deletes whatever its symbol.
             if (pustyKlucz)
@@ -176,12 +181,12 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
                 u.symbol = std::string(t);
             continue;
         }
-        if (!klucz.count(p.nazwa)) continue;
-        if (tekst.empty()) {
+        const std::optional<double> liczba = klucz[p.nazwa]; // the text is listed above: blank
+        if (!liczba) {
             u.opisy.push_back("pole " + p.nazwa + " jest puste");
             continue;
         }
-        const double v = *klucz[p.nazwa];
+        const double v = *liczba;
         const bool calkowita = v == std::floor(v);
         std::string zamiast;
         if (p.nazwa == "ROK") {

@@ -366,8 +366,8 @@ void zapiszCenyPozycji(EnumeratorRekordow& e, const std::vector<Pozycja>& pozycj
     e.Zamknij();
 }
 
-// Raises the range error when a value the run writes does not fit its column: nothing of the
-// goods is written then, rather than a row in part or its items' prices beside an old stock.
+// Raises an error when a value the run writes does not fit its column: nothing of the goods is
+// written then, rather than a row in part or its items' prices beside an old stock.
 void sprawdzMiejsce(const PoleTabeli& pole, Dziesietna v, const std::string& czego)
 {
     if (!miesciSieWPolu(pole, v.liczba()))
