@@ -1138,6 +1138,10 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     const std::uint32_t wNaglowku = czytajU32(c);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     if (!niezgodnyRozmiar(wNaglowku, rozmiar)) return std::nullopt;
+    // Whole records that a change of this program stopped half-way appended (its change counter
+    // odd) are the index layer's to take in, as at every open; any other bytes past the header's
+    // count are no records: kept and cut, as an append settles them.
+    if (rekordowWRozmiarze(rozmiar) > wNaglowku && licznikZmian() % 2 != 0) return std::nullopt;
     NiezgodnaLiczba n = zachowajReszte(wNaglowku, rozmiar);
     {
         // Told now by the repair: no longer to be told at an open.
@@ -1147,12 +1151,13 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     }
     // Bytes that could not be kept stay where they are, out of reach of the next append.
     if (!n.bladReszty.empty()) return n;
-    liczba_ = n.wPliku;
+    const std::uint32_t liczba = std::min(wNaglowku, n.wPliku);
+    liczba_ = liczba;
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
-    // The bytes past the last whole record, kept now, are cut away (the count first, as an
-    // append taken back does), so the file ends with its records and the end-of-file byte.
-    const std::uint64_t koniec = przesuniecieRekordu(n.wPliku + 1);
+    // The bytes past those records, kept now, are cut away (the count first, as an append
+    // taken back does), so the file ends with its records and the end-of-file byte.
+    const std::uint64_t koniec = przesuniecieRekordu(liczba + 1);
     const char znak = kKoniecPliku;
     if (rozmiar > koniec + 1 &&
         (::ftruncate(fd_, static_cast<off_t>(koniec)) != 0 || !zapiszWszystko(fd_, &znak, 1, koniec)))

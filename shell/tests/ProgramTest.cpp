@@ -2793,12 +2793,15 @@ TEST_F(Program, TheDatabaseRepairFromTheMenuCorrectsAndListsWhatItFound)
     });
     zakoncz();
     EXPECT_EQ(uruchom(), 0);
-    EXPECT_EQ(wiersze, std::vector<std::string>{"Poprawiono: Nieprawidłowy miesiąc księgowania w dokumencie FV/1 z dnia " +
-                                                DTOC(Data(rok, 1, 2)) + ". Sprawdź dokument."});
     KontekstZbioru z;
     ASSERT_TRUE(z.otworz(wpisy));
-    EXPECT_GE(biezacyObszar().pole("MIES_KS").jakoLiczba(), 1);
-    EXPECT_LE(biezacyObszar().pole("MIES_KS").jakoLiczba(), 12);
+    const double miesiac = biezacyObszar().pole("MIES_KS").jakoLiczba();
+    EXPECT_GE(miesiac, 1);
+    EXPECT_LE(miesiac, 12);
+    EXPECT_EQ(wiersze,
+              std::vector<std::string>{"Poprawiono: Nieprawidłowy miesiąc księgowania w dokumencie FV/1 z dnia " +
+                                       DTOC(Data(rok, 1, 2)) + ", było 0, jest " +
+                                       std::to_string(static_cast<int>(miesiac)) + ". Sprawdź dokument."});
 }
 
 } // namespace
