@@ -404,6 +404,50 @@ TEST(PlikiJpkOkresu, StatementsAreProtectedWithThePeriodsPassword)
         << "only the first run's protected file";
 }
 
+// A statement program that leaves something else than a whole PDF (another kind of file, a
+// PDF cut short) is named as such, with and without the period's password: the file is handed
+// to no one, and no file of it is left.
+TEST(PlikiJpkOkresu, AStatementThatIsNoWholePdfIsNamedSo)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string tresc; // what the program leaves in its PDF
+    };
+    std::string pdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    const std::vector<Przypadek> przypadki = {
+        {"a text file", "To nie jest plik PDF.\n"},
+        {"a PDF cut short", pdf},
+    };
+    for (const auto& c : przypadki)
+        for (const char* haslo : {"", "hasło okresu"}) {
+            SCOPED_TRACE(std::string(c.opis) + (*haslo ? ", with the password" : ""));
+            Okres o(2025, 3);
+            o.firma->ustawPole("WVAT", Wartosc(false));
+            o.ustawienia->zapisz("ZOKYQ", Wartosc(true));
+            const auto opcje = std::make_shared<Opcje>();
+            opcje->ustawWartosc("cZakonczOkresKsiegowyHaslo", Wartosc(haslo));
+            Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
+            testy::zapiszZestawienie(o.korzen.korzen() / "2024" / "Kelvarno" / "a.pit",
+                                     {"K1", "PIT-36", "Jan", "Kowalski", "2025-03-14 10:20:30"});
+            podstawy::Kelvarno::ustawUruchamianie([&c](const std::string&, const std::vector<std::string>& a, bool) {
+                for (std::size_t i = 0; i + 1 < a.size(); ++i)
+                    if (a[i] == "-pdf") {
+                        QFile f(QString::fromStdString(a[i + 1]));
+                        if (f.open(QIODevice::WriteOnly)) f.write(c.tresc.data(), static_cast<qint64>(c.tresc.size()));
+                    }
+            });
+            const auto w = o.przygotuj();
+            podstawy::Kelvarno::ustawUruchamianie({});
+            EXPECT_EQ(o.skroty(w), (std::vector<std::string>{
+                                       "!Nie udało się wydrukować zestawienia rozliczenia rocznego \"PIT-36\": program "
+                                       "rozliczeń rocznych nie zapisał całego pliku PDF."}));
+            EXPECT_EQ(QDir(QString::fromStdString(o.katalog()))
+                          .entryList({"*.pdf", ".zestawienie-*"}, QDir::Files | QDir::Hidden)
+                          .size(),
+                      0);
+        }
+}
+
 // A statement whose PDF cannot take the place of the earlier one (a folder of that name
 // stands there) names itself and why; the print is not left behind.
 TEST(PlikiJpkOkresu, AStatementThatCannotReplaceTheEarlierFileSaysWhy)

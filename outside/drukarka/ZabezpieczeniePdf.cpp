@@ -1,6 +1,9 @@
 #include "ZabezpieczeniePdf.h"
 
+#include "Pliki.h"
+
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstdio>
@@ -41,6 +44,28 @@ bool zabezpieczPdfHaslem(const std::string& plik, const std::string& haslo)
         return false;
     }
     return true;
+}
+
+bool plikPdfCaly(const std::string& plik)
+{
+    // The period's documents are pages of text: a bound keeps a runaway file out of memory.
+    constexpr std::size_t NAJWIECEJ = std::size_t{512} << 20;
+    const std::optional<std::string> tresc = czytajPlikCaly(plik, NAJWIECEJ);
+    if (!tresc) return false;
+    // The mark ends the file, save for the line end after it.
+    const std::size_t koniec = tresc->rfind("%%EOF");
+    if (koniec == std::string::npos || tresc->find_first_not_of("\r\n \t", koniec + 5) != std::string::npos)
+        return false;
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.setAttemptRecovery(false);
+        pdf.processMemoryFile(plik.c_str(), tresc->data(), tresc->size());
+        // The pages are read, so that an object that is cut or missing is met now.
+        return !QPDFPageDocumentHelper(pdf).getAllPages().empty() && !pdf.anyWarnings();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace jx
