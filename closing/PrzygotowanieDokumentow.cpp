@@ -299,13 +299,16 @@ bool kwotaDoZaplaty(const Wartosc& kwota)
 }
 
 TekstNaleznosci& TekstNaleznosci::kwota(const Wartosc& kwota, const Data& termin, const std::string& etykietaRachunku,
-                                        const std::string& rachunek)
+                                        const std::string& rachunek, const std::string& uwagi)
 {
-    if (!kwota.jestLiczba() || kwota.liczba() < 0) return *this;
-    linia("Do zapłaty", ZLOTY(kwota.liczba()));
-    if (kwota.liczba() == 0) return *this;
-    if (!termin.pusta()) linia("Termin zapłaty", DTOC(termin));
-    if (!rachunek.empty()) linia(etykietaRachunku, rachunek);
+    if (kwota.jestLiczba() && kwota.liczba() >= 0) {
+        linia("Do zapłaty", ZLOTY(kwota.liczba()));
+        if (kwota.liczba() != 0) {
+            if (!termin.pusta()) linia("Termin zapłaty", DTOC(termin));
+            if (!rachunek.empty()) linia(etykietaRachunku, rachunek);
+        }
+    }
+    if (!uwagi.empty()) linia("Uwaga", uwagi);
     return *this;
 }
 

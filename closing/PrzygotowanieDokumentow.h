@@ -88,9 +88,10 @@ public:
     TekstNaleznosci& linia(const std::string& etykieta, const std::string& wartosc);
     // "Do zapłaty" for a number not below 0; for a number that is not 0 besides "Termin
     // zapłaty" (when the date is not empty) and the account line (when the account is not
-    // empty).
+    // empty). What the document says of its amount ("Uwaga") follows them, or stands in their
+    // place when there is no amount: a tax not given says why wherever it would stand.
     TekstNaleznosci& kwota(const Wartosc& kwota, const Data& termin, const std::string& etykietaRachunku,
-                           const std::string& rachunek);
+                           const std::string& rachunek, const std::string& uwagi = {});
     std::string tekst() const;
 
 private:
