@@ -1,5 +1,6 @@
 #include "Pliki.h"
 
+#include "OpisBledu.h"
 #include "Sciezki.h"
 #include "TabelaDbf.h"
 
@@ -66,6 +67,15 @@ bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc)
     dobrze = dobrze && ::rename(nowy.c_str(), plik.c_str()) == 0;
     if (!dobrze) ::unlink(nowy.c_str());
     return dobrze;
+}
+
+std::string zapiszPlikCalyZPowodem(const fs::path& plik, std::string_view tresc)
+{
+    // The step that failed left its errno; the removal of the new file after it keeps it.
+    errno = 0;
+    if (zapiszPlikCaly(plik, tresc)) return {};
+    const int blad = errno;
+    return blad != 0 ? opisBleduSystemu(blad) : std::string("nie udało się zapisać całego pliku");
 }
 
 std::optional<std::string> czytajPlikCaly(const fs::path& plik, std::size_t najwiecej)
