@@ -5,10 +5,12 @@
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
+#include "Pliki.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "RodzajeOkresu.h"
 #include "Tekst.h"
 #include "Tlumacz.h"
+#include "WydrukPdf.h"
 #include "ZakonczOkres.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -17,6 +19,7 @@
 #include "years/OsobaWspolpracujaca.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <array>
 
@@ -285,6 +288,20 @@ void przedWydrukiem()
 {
     Z::ustaw("cDrukPDFNazwaPliku", Wartosc(std::string()));
     Z::ustaw("cDrukPDFBlad", Wartosc(std::string()));
+}
+
+bool zapiszDokumentOkresu(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& plik, std::string_view tresc)
+{
+    const std::string powod = zapiszPlikCalyZPowodem(plik, tresc);
+    if (powod.empty()) return true;
+    przegladarka.dodajBlad(
+        Wartosc(tekstNieutworzonegoPliku(QFileInfo(QString::fromStdString(plik)).fileName().toStdString(), powod)));
+    return false;
+}
+
+std::string bladWydruku()
+{
+    return Z::istnieje("cDrukPDFBlad") ? Z::pobierz("cDrukPDFBlad").jakoTekst() : std::string();
 }
 
 TekstNaleznosci& TekstNaleznosci::linia(const std::string& etykieta, const std::string& wartosc)

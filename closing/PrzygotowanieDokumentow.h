@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jx {
@@ -79,6 +80,14 @@ void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok);
 // Clears the print layer's last file name before a print, so that a print that writes no
 // file leaves it empty and its row becomes the warning row.
 void przedWydrukiem();
+
+// Writes a document that a kind makes itself (an XML beside its print) whole under its name
+// (zapiszPlikCalyZPowodem): true when it was; otherwise nothing of it stands under that name
+// and the browser gets a warning row naming it and why ("Nie utworzono pliku "<name>":
+// brak miejsca na dysku.").
+bool zapiszDokumentOkresu(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& plik, std::string_view tresc);
+// Why the print just made wrote no file, as the print layer said it; empty when it did not say.
+std::string bladWydruku();
 
 // The tax-due information text: lines joined by CR LF, the last without a line end.
 class TekstNaleznosci {

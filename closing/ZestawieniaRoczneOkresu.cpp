@@ -51,8 +51,8 @@ std::string wydrukujZestawienie(int rok, const std::string& zestawienie, const s
         powod = "program rozliczeń rocznych nie zapisał wydruku";
     else if (!plikPdfCaly(nowy))
         powod = "program rozliczeń rocznych nie zapisał całego pliku PDF";
-    else if (!zabezpieczPlikOkresu(nowy))
-        powod = "nie udało się zabezpieczyć go hasłem";
+    else if (const WynikZabezpieczenia z = zabezpieczPlikOkresu(nowy); !z)
+        powod = z.powod();
     else {
         std::filesystem::rename(nowy, pdf, blad);
         if (!blad) return {};

@@ -991,18 +991,6 @@ TEST(FormularzeOkresu, TheHealthLimitOfTheFlatTax)
     EXPECT_EQ(limitOdliczeniaZdrowotnych(2026, 3), 14100);
 }
 
-Wiersz edek(const std::string& nazwa, const std::string& xml, const std::string& podpis, const std::string& upo)
-{
-    return {{"NAZWA", nazwa}, {"XML_EDEK", xml}, {"XML_SIG", podpis}, {"GS_UPO", upo}};
-}
-
-std::string deklaracja(const char* forma, const char* kwota, const char* nip, bool osoba)
-{
-    return std::string("<deklaracja formularz=\"") + forma + "\" kwota=\"" + kwota + "\"><podatnik osobaFizyczna=\"" +
-           (osoba ? "T" : "N") + "\" imie=\"Anna\" nazwisko=\"Nowak\" pelnaNazwa=\"Firma Sp. z o.o.\" nip=\"" + nip +
-           "\"/><pole nazwa=\"P_10\">1000</pole></deklaracja>";
-}
-
 TEST(FormularzeOkresu, EDeclarationsOfTheMonthWithTheirXmlAndReceipts)
 {
     Okres o(2025, 3);

@@ -274,4 +274,45 @@ inline Styczen styczen2025(bool ryczalt, const std::vector<Tozsamosc>& rok2024, 
     return wynik;
 }
 
+// A row of EDEK: a declaration sent, its signed XML (Base64) and its receipt.
+inline Wiersz edek(const std::string& nazwa, const std::string& xml, const std::string& podpis, const std::string& upo)
+{
+    return {{"NAZWA", nazwa}, {"XML_EDEK", xml}, {"XML_SIG", podpis}, {"GS_UPO", upo}};
+}
+
+inline std::string deklaracja(const char* forma, const char* kwota, const char* nip, bool osoba)
+{
+    return std::string("<deklaracja formularz=\"") + forma + "\" kwota=\"" + kwota + "\"><podatnik osobaFizyczna=\"" +
+           (osoba ? "T" : "N") + "\" imie=\"Anna\" nazwisko=\"Nowak\" pelnaNazwa=\"Firma Sp. z o.o.\" nip=\"" + nip +
+           "\"/><pole nazwa=\"P_10\">1000</pole></deklaracja>";
+}
+
+// A VAT audit file as the audit-file module stores it (namespaced like the real files).
+inline std::string jpkV7(const char* kodSys, const std::string& nip, bool deklaracja, const std::string& pozycje = "",
+                         const std::string& wiersze = "")
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tns:JPK xmlns:tns=\"http://crd.gov.pl/wzor/\">"
+                       "<tns:Naglowek><tns:KodFormularza kodSystemowy=\"") +
+           kodSys + "\">JPK_VAT</tns:KodFormularza></tns:Naglowek><tns:Podmiot1><tns:OsobaNiefizyczna><tns:NIP>" + nip +
+           "</tns:NIP><tns:PelnaNazwa>Firma &amp; Syn</tns:PelnaNazwa></tns:OsobaNiefizyczna></tns:Podmiot1>" +
+           (deklaracja
+                ? "<tns:Deklaracja><tns:PozycjeSzczegolowe>" + pozycje + "</tns:PozycjeSzczegolowe></tns:Deklaracja>"
+                : std::string()) +
+           "<tns:Ewidencja>" + wiersze + "</tns:Ewidencja></tns:JPK>";
+}
+
+inline std::vector<PoleTabeli> polaJpk()
+{
+    return {{"KOD", 'C', 20, 0},       {"KOD_SYS", 'C', 20, 0}, {"DATA_OD", 'D', 8, 0},
+            {"DATA_DO", 'D', 8, 0},    {"JPK", 'M', 10, 0},     {"KWOTA", 'N', 14, 2},
+            {"KWOTA_PRZ", 'N', 14, 2}, {"WYS_UPO", 'M', 10, 0}, {"CEL", 'N', 2, 0}};
+}
+
+inline Wiersz jpk(const char* kod, const char* kodSys, Data od, Data do_, const std::string& xml, double kwota,
+                  double przeniesiona = 0, const std::string& upo = "", int cel = 1)
+{
+    return {{"KOD", kod},     {"KOD_SYS", kodSys},         {"DATA_OD", od},  {"DATA_DO", do_}, {"JPK", xml},
+            {"KWOTA", kwota}, {"KWOTA_PRZ", przeniesiona}, {"WYS_UPO", upo}, {"CEL", cel}};
+}
+
 } // namespace testy_formularze_okresu

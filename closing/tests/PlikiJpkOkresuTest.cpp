@@ -2,7 +2,7 @@
 // from the stored JPK rows of the month, the XML files are the stored texts, and a statement
 // that the annual-settlement program did not print is a warning, never a row naming a file.
 
-#include "PrzygotowanieDokumentow.h"
+#include "OkresFormularzy.h"
 
 #include "DaneDokumentow.h"
 #include "Firma.h"
@@ -42,6 +42,9 @@ using Z = ZmiennePubliczne;
 using P = PrzegladarkaZakonczeniaOkresu;
 using testy::tekstPdf;
 using testy::Wiersz;
+using testy_formularze_okresu::jpk;
+using testy_formularze_okresu::jpkV7;
+using testy_formularze_okresu::polaJpk;
 
 constexpr const char* NIP_FIRMY = "1234563218";
 
@@ -62,34 +65,6 @@ std::string skrot(const Wartosc& w)
     const std::string plik = s(w, "PLIK");
     return (P::element(w, "OSTRZEZENIE").logiczna() ? "!" + s(w, "NAZWA") : s(w, "KOD") + "/" + s(w, "PODKOD")) +
            (plik.size() > 4 ? " " + plik.substr(plik.size() - 3) : "");
-}
-
-// A VAT audit file as the audit-file module stores it (namespaced like the real files).
-std::string jpkV7(const char* kodSys, const std::string& nip, bool deklaracja, const std::string& pozycje = "",
-                  const std::string& wiersze = "")
-{
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tns:JPK xmlns:tns=\"http://crd.gov.pl/wzor/\">"
-                       "<tns:Naglowek><tns:KodFormularza kodSystemowy=\"") +
-           kodSys + "\">JPK_VAT</tns:KodFormularza></tns:Naglowek><tns:Podmiot1><tns:OsobaNiefizyczna><tns:NIP>" + nip +
-           "</tns:NIP><tns:PelnaNazwa>Firma &amp; Syn</tns:PelnaNazwa></tns:OsobaNiefizyczna></tns:Podmiot1>" +
-           (deklaracja
-                ? "<tns:Deklaracja><tns:PozycjeSzczegolowe>" + pozycje + "</tns:PozycjeSzczegolowe></tns:Deklaracja>"
-                : std::string()) +
-           "<tns:Ewidencja>" + wiersze + "</tns:Ewidencja></tns:JPK>";
-}
-
-std::vector<PoleTabeli> polaJpk()
-{
-    return {{"KOD", 'C', 20, 0},       {"KOD_SYS", 'C', 20, 0}, {"DATA_OD", 'D', 8, 0},
-            {"DATA_DO", 'D', 8, 0},    {"JPK", 'M', 10, 0},     {"KWOTA", 'N', 14, 2},
-            {"KWOTA_PRZ", 'N', 14, 2}, {"WYS_UPO", 'M', 10, 0}, {"CEL", 'N', 2, 0}};
-}
-
-Wiersz jpk(const char* kod, const char* kodSys, Data od, Data do_, const std::string& xml, double kwota,
-           double przeniesiona = 0, const std::string& upo = "", int cel = 1)
-{
-    return {{"KOD", kod},     {"KOD_SYS", kodSys},         {"DATA_OD", od},  {"DATA_DO", do_}, {"JPK", xml},
-            {"KWOTA", kwota}, {"KWOTA_PRZ", przeniesiona}, {"WYS_UPO", upo}, {"CEL", cel}};
 }
 
 class Okres {
