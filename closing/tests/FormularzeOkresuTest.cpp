@@ -809,11 +809,7 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
         EXPECT_NE(s(ryczalt[0], "OPIS").find("Do zapłaty: " + ZLOTY(c.doZaplaty)), std::string::npos)
             << s(ryczalt[0], "OPIS");
         std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
-        // pdftotext may break a line of the page: read the text as one line of single blanks.
-        std::string jedenWiersz;
-        for (char z : pdf)
-            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
-                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        const std::string jedenWiersz = testy::jednymWierszem(pdf);
         for (const auto& linia : c.naWydruku)
             EXPECT_NE(jedenWiersz.find(linia), std::string::npos) << linia << " in\n" << pdf;
         EXPECT_FALSE(std::regex_search(jedenWiersz, std::regex("(Podstawa opodatkowania|Podatek)[^:]*: -"))) << pdf;
@@ -850,10 +846,7 @@ TEST(FormularzeOkresu, DecembersPrintoutSaysTheUnusedContributionsDoNotPassToThe
         ASSERT_EQ(ryczalt.size(), 1u);
         EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), Wartosc(0.0));
         const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
-        std::string jedenWiersz;
-        for (char z : pdf)
-            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
-                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        const std::string jedenWiersz = testy::jednymWierszem(pdf);
         EXPECT_NE(jedenWiersz.find(c.jest), std::string::npos) << pdf;
         EXPECT_EQ(jedenWiersz.find(c.niema), std::string::npos) << pdf;
     }
@@ -905,10 +898,7 @@ TEST(FormularzeOkresu, ALumpSumBefore2022WithAHealthContributionIsNotGiven)
         ASSERT_EQ(ryczalt.size(), 1u);
         EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), c.doZaplaty);
         const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
-        std::string jedenWiersz;
-        for (char z : pdf)
-            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
-                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        const std::string jedenWiersz = testy::jednymWierszem(pdf);
         const std::string powod = "Do 2021 roku składkę na ubezpieczenie zdrowotne odlicza się od podatku "
                                   "ryczałtowego (do 7,75% jej podstawy), a nie od przychodu: podatek nie został "
                                   "wyliczony.";

@@ -263,13 +263,7 @@ inline Styczen styczen2025(bool ryczalt, const std::vector<Tozsamosc>& rok2024, 
             wynik.wiersz = r;
     EXPECT_FALSE(wynik.wiersz.jestNil());
     if (wynik.wiersz.jestNil()) return wynik;
-    wynik.pdf = tekstPdf(s(wynik.wiersz, "PLIK"));
-    // pdftotext may break a line of the page: the text as one line of single blanks.
-    std::string jedenWiersz;
-    for (char z : wynik.pdf)
-        if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
-            jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
-    wynik.pdf = jedenWiersz;
+    wynik.pdf = testy::jednymWierszem(tekstPdf(s(wynik.wiersz, "PLIK")));
     wynik.podsumowanie = o.okno->oPrzegladarka->opis();
     return wynik;
 }
