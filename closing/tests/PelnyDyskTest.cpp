@@ -12,6 +12,7 @@
 #include "OkresFormularzy.h"
 
 #include "BrakMiejsca.h"
+#include "Dokumenty.h"
 #include "DrukujPliki.h"
 #include "Kedu.h"
 #include "Pliki.h"
@@ -30,6 +31,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace testy_formularze_okresu {
@@ -299,6 +301,38 @@ TEST(PelnyDysk, TheProtectionAndTheJoinedPrintSayTheDiskIsFull)
         EXPECT_EQ(DRUKUJPLIKI({{plik, ORIENTACJA_PIONOWA}}, "Dokumenty okresu", HASLO), "");
     }
     EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Wydruk.pdf"}));
+}
+
+// Written whole, a print stays the user's alone to read: in the period's folder, protected,
+// and asked for outside the closing, in the shared temporary folder.
+TEST(PelnyDysk, APrintWrittenWholeIsTheUsersAloneToRead)
+{
+    auto tryb = [](const std::string& plik) {
+        struct stat st {};
+        return ::stat(plik.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0u;
+    };
+    QTemporaryDir d;
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(d.path().toStdString()));
+    const std::string plik = drukujDokumentPdf("Wydruk", "<p>1</p>");
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(std::string()));
+    EXPECT_EQ(tryb(plik), 0600u);
+    ASSERT_TRUE(zabezpieczPdfHaslem(plik, HASLO));
+    EXPECT_EQ(tryb(plik), 0600u);
+    std::string otwarty;
+    ustawOtwieranieDokumentow([&](const std::string& p) {
+        otwarty = p;
+        return true;
+    });
+    const auto poprzedniTmp =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional<QByteArray>(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", d.path().toUtf8());
+    const std::string wydruk = drukujDokumentPdf("Wydruk", "<p>1</p>");
+    przywrocTmp(poprzedniTmp);
+    ustawOtwieranieDokumentow({});
+    EXPECT_EQ(otwarty, wydruk);
+    EXPECT_EQ(tryb(wydruk), 0600u);
 }
 
 TEST(PelnyDysk, NoDocumentIsLeftCutAndEachRefusalSaysWhy)

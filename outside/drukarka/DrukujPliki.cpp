@@ -57,7 +57,7 @@ std::string DRUKUJPLIKI(const std::vector<std::pair<std::string, int>>& pliki, c
         return {};
     }
     // Written whole, or not at all: a disk that refuses it says why.
-    std::string powod = zapiszPlikCalyZPowodem(cel, polaczone);
+    std::string powod = zapiszPlikCalyZPowodem(cel, polaczone, TRYB_WYDRUKU);
     if (powod.empty())
         if (const WynikZabezpieczenia z = zabezpieczPdfHaslem(cel, haslo); !z) powod = z.powod();
     if (!powod.empty()) {

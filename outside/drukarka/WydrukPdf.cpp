@@ -109,7 +109,7 @@ std::string zapiszWKatalogu(const std::string& katalog, const std::string& nazwa
     const QString nowy =
         nowyPlik(folder.filePath(QStringLiteral(".wydruk-XXXXXX.pdf")), powod, "katalogu dokumentów okresu");
     if (nowy.isEmpty()) return nieUtworzono(powod);
-    powod = zapiszPlikCalyZPowodem(nowy.toStdString(), tresc);
+    powod = zapiszPlikCalyZPowodem(nowy.toStdString(), tresc, TRYB_WYDRUKU);
     if (powod.empty())
         if (const WynikZabezpieczenia z = zabezpieczPlikOkresu(nowy.toStdString()); !z) powod = z.powod();
     if (!powod.empty()) {
@@ -204,7 +204,7 @@ std::string drukujDokumentPdf(const std::string& tytul, const std::string& html,
     std::string powod;
     const QString sciezka = nowyPlik(katalog + "/Jx-wydruk-XXXXXX.pdf", powod, "katalogu tymczasowym");
     if (sciezka.isEmpty()) return nieUtworzono(powod);
-    powod = zapiszPlikCalyZPowodem(sciezka.toStdString(), tresc);
+    powod = zapiszPlikCalyZPowodem(sciezka.toStdString(), tresc, TRYB_WYDRUKU);
     if (!powod.empty()) {
         QFile::remove(sciezka);
         return nieUtworzono(powod);

@@ -36,7 +36,7 @@ WynikZabezpieczenia zabezpieczPdfHaslem(const std::string& plik, const std::stri
         // The message of the library may quote the file, never the password; it is not passed on.
         return false;
     }
-    if (std::string powod = zapiszPlikCalyZPowodem(plik, zaszyfrowany); !powod.empty())
+    if (std::string powod = zapiszPlikCalyZPowodem(plik, zaszyfrowany, TRYB_WYDRUKU); !powod.empty())
         return WynikZabezpieczenia::odmowa(std::move(powod));
     return true;
 }

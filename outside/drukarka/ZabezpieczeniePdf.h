@@ -9,6 +9,10 @@
 
 namespace jx {
 
+// The printed documents are the user's alone to read, wherever they are written (a print
+// outside the period's folder lies in the shared temporary folder).
+inline constexpr unsigned TRYB_WYDRUKU = 0600;
+
 // What became of a protection: done, or why not in words for the user. A protection that only
 // answers whether the password went on gives POWOD_HASLA when it did not.
 inline constexpr const char* POWOD_HASLA = "nie udało się zabezpieczyć go hasłem";

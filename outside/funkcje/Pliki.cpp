@@ -48,12 +48,12 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap)
     return true;
 }
 
-bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc)
+bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc, unsigned tryb)
 {
     const fs::path nowy = plik.string() + ".nowy";
     std::error_code e;
     fs::remove(nowy, e); // a link only itself
-    const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
     if (fd < 0) return false;
     bool dobrze = true;
     for (std::size_t od = 0; dobrze && od < tresc.size();) {
@@ -69,11 +69,11 @@ bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc)
     return dobrze;
 }
 
-std::string zapiszPlikCalyZPowodem(const fs::path& plik, std::string_view tresc)
+std::string zapiszPlikCalyZPowodem(const fs::path& plik, std::string_view tresc, unsigned tryb)
 {
     // The step that failed left its errno; the removal of the new file after it keeps it.
     errno = 0;
-    if (zapiszPlikCaly(plik, tresc)) return {};
+    if (zapiszPlikCaly(plik, tresc, tryb)) return {};
     const int blad = errno;
     return blad != 0 ? opisBleduSystemu(blad) : std::string("nie udało się zapisać całego pliku");
 }

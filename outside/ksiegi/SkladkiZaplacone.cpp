@@ -135,7 +135,7 @@ GrudzienPoprzedni grudzienDoZaplatyWStyczniu(ObszarRoboczy& biezacy, int rok)
     // The calculator reads that year's company and contribution rows as it does its own year's.
     RokZapytan wRoku(poprzedni);
     KontekstZbioru wspolnik;
-    if (!wspolnik.otworz("WSPOLNIK")) return g;
+    if (!wspolnik.otworz("WSPOLNIK", {}, poprzedni)) return g;
     ObszarRoboczy& o = biezacyObszar();
     if (!maKolumnyOsoby(o) || !o.maPole("ZUS_WSP")) return g;
     // A year without partners has nothing to take: no one was looked for.
