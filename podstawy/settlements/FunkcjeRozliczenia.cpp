@@ -1724,8 +1724,13 @@ public:
         // With both tables locked whole the year is read and written under the locks: one read
         // of the payments answers for every row. When another holds a row of either (or the
         // table), the documents that change go in batches under their rows' locks.
+        const auto punkt = [](const char* etap) {
+            if (FunkcjeRozliczenia::punktAktualizacjiRoku) FunkcjeRozliczenia::punktAktualizacjiRoku(etap);
+        };
+        punkt("otwarte");
         if (zablokujTabele(tabele)) {
             const ZwolnienieTabel zwolnienie{tabele};
+            punkt("zablokowane");
             zapiszWszystkie(tabele, przelicz(tabele));
         } else {
             zapiszPakietami(tabele, przelicz(tabele));

@@ -184,6 +184,9 @@ public:
     // czekanieNaWiersz at most, and documents still held are named at the end. False when
     // declined, refused, broken off or not finished (the user is told).
     static bool aktualizujZaplaconoWszystkichDokumentow();
+    // Called by the all-years run once a year's tables are open ("otwarte") and once they are
+    // locked whole ("zablokowane"), before they are read (a test appends a row there).
+    static inline std::function<void(const char* etap)> punktAktualizacjiRoku;
     // Whether another workstation's all-years run is under way (never this program's own).
     static bool aktualizacjaZaplatNaInnymStanowisku();
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};

@@ -17,11 +17,20 @@
 #include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <future>
+#include <random>
 #include <thread>
 #include <tuple>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace jx::testy {
 
@@ -582,6 +591,208 @@ inline void wykonajWierszeDodane(KorzenRozliczen& k, const std::function<void()>
             zzz.push_back(z);
         EXPECT_EQ(zzz, w.zaplaconeZZZ);
         EXPECT_EQ(zaplacone("DZIENNIK", "AAA"), std::vector<double>(3, w.wszystkie ? 60.0 : 0.0));
+    }
+}
+
+// Another user who appends a row of a new, unpaid document (NOWY, one per case) to DZIENNIK or
+// WPISY of 2024 while the all-years run locks the year's tables whole, at a moment the case
+// forces: either the run holds the tables first (once they are locked the append starts, and
+// the run goes on once the append is in its change, or after half a second when the append
+// waits before it), or the append starts once the run has opened the tables, and once it is
+// in its change the run goes on, the append going on when the run's whole-file lock shows (or
+// after two seconds when the run cannot have it). Neither may wait for the other past the
+// table layer's bound, nor fail.
+struct PrzeplotDopisania {
+    const char* opis;
+    const char* tabela;
+    bool najpierwPrzeliczenie;
+};
+
+inline std::vector<PrzeplotDopisania> przeplotyDopisania()
+{
+    return {{"przeliczenie, potem dopisanie do WPISY", "WPISY", true},
+            {"dopisanie do WPISY, potem przeliczenie", "WPISY", false},
+            {"przeliczenie, potem dopisanie do DZIENNIK", "DZIENNIK", true},
+            {"dopisanie do DZIENNIK, potem przeliczenie", "DZIENNIK", false}};
+}
+
+class DopisanieWTrakcie {
+public:
+    DopisanieWTrakcie(const std::filesystem::path& plik, const std::string& numer, bool czekaNaBlokade)
+    {
+        if (::pipe(doDziecka_) != 0 || ::pipe(odDziecka_) != 0) return;
+        dziecko_ = ::fork();
+        if (dziecko_ != 0) {
+            // Only the child keeps the ends it uses: its end of the answers is then seen.
+            ::close(doDziecka_[0]);
+            ::close(odDziecka_[1]);
+            doDziecka_[0] = odDziecka_[1] = -1;
+            return;
+        }
+        ::close(doDziecka_[1]);
+        ::close(odDziecka_[0]);
+        // Kept open to the end: closing a descriptor of the file would end this process's locks.
+        const int fd = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string wynik = "k";
+        try {
+            ObszarRoboczy& n = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+            n.dodajObserwatora(std::make_shared<WZmianie>(odDziecka_[1], fd, czekaNaBlokade));
+            char c = 0;
+            if (::read(doDziecka_[0], &c, 1) != 1) ::_exit(1);
+            n.dopisz();
+            for (const auto& [kolumna, wartosc] : wpis("NOWY", numer.c_str(), sty2024, {{"WARTOSC_R", 40.0}}))
+                n.ustawPole(kolumna, wartosc);
+            n.odblokujRekordy();
+        } catch (const std::exception& e) {
+            wynik = std::string("b") + e.what();
+        }
+        (void)!::write(odDziecka_[1], wynik.data(), wynik.size());
+        ::_exit(0);
+    }
+    DopisanieWTrakcie(const DopisanieWTrakcie&) = delete;
+    DopisanieWTrakcie& operator=(const DopisanieWTrakcie&) = delete;
+    ~DopisanieWTrakcie() { koniec(); }
+
+    // Lets the child start its append.
+    void start() { (void)!::write(doDziecka_[1], "s", 1); }
+    // Waits, at most `czas`, for the child's append to be in its change.
+    bool wZmianie(std::chrono::milliseconds czas)
+    {
+        pollfd p{odDziecka_[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(czas.count())) != 1) return false;
+        char c = 0;
+        return ::read(odDziecka_[0], &c, 1) == 1 && c == 'z';
+    }
+    // The child's end: "" when its row was appended, else what it was told.
+    std::string koniec()
+    {
+        if (dziecko_ <= 0) return "nie uruchomiono";
+        // A child never let start ends now.
+        ::close(doDziecka_[1]);
+        doDziecka_[1] = -1;
+        std::string t;
+        char b[512];
+        for (ssize_t n; (n = ::read(odDziecka_[0], b, sizeof b)) > 0;)
+            t.append(b, static_cast<std::size_t>(n));
+        ::waitpid(dziecko_, nullptr, 0);
+        dziecko_ = -1;
+        for (int* p : {doDziecka_, odDziecka_})
+            for (int i : {0, 1})
+                if (p[i] >= 0) {
+                    ::close(p[i]);
+                    p[i] = -1;
+                }
+        if (!t.empty() && t[0] == 'z') t.erase(0, 1);
+        return t == "k" ? "" : t;
+    }
+
+private:
+    // Tells the parent when the append is in its change; with naBlokade, then waits until
+    // another program's whole-file lock of the table shows (two seconds at most).
+    struct WZmianie : ObserwatorObszaru {
+        WZmianie(int do_, int fd_, bool naBlokade_) : doRodzica(do_), fd(fd_), naBlokade(naBlokade_) {}
+        void przedZapisemRekordu(ObszarRoboczy&) override
+        {
+            if (zgloszone) return;
+            zgloszone = true;
+            (void)!::write(doRodzica, "z", 1);
+            if (!naBlokade) return;
+            const auto koniec = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (std::chrono::steady_clock::now() < koniec) {
+                struct flock fl{};
+                fl.l_type = F_WRLCK;
+                fl.l_whence = SEEK_SET;
+                fl.l_start = TabelaDbf::kPoczatekBlokad + TabelaDbf::kDlugoscBlokadyPliku - 1;
+                fl.l_len = 1;
+                if (fd >= 0 && ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        int doRodzica, fd;
+        bool naBlokade;
+        bool zgloszone = false;
+    };
+
+    int doDziecka_[2] = {-1, -1}, odDziecka_[2] = {-1, -1};
+    pid_t dziecko_ = -1;
+};
+
+// AAA FV 1 to FV 3 (100.00 each, paid 60.00, their paid amounts 0), in DZIENNIK and WPISY.
+inline void dokumentyPrzeplotow(KorzenRozliczen& k)
+{
+    std::vector<Wiersz> dziennik, wpisy, zaplaty;
+    for (const char* numer : {"FV 1", "FV 2", "FV 3"}) {
+        dziennik.push_back(wpis("AAA", numer, sty2024, {{"WARTOSC_R", 100.0}}));
+        wpisy.push_back(wpis("BBB", numer, sty2024, {{"WARTOSC_R", 100.0}}));
+        zaplaty.push_back(zaplata("AAA", numer, sty2024, sty2024, 60));
+        zaplaty.push_back(zaplata("BBB", numer, sty2024, sty2024, 60));
+    }
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("WPISY", wpisy);
+    k.tabela("ZAPLATK", zaplaty);
+}
+
+// Each case of przeplotyDopisania from the paid amounts 0: the run ends whole, the other
+// user's row is there, the documents are paid 60.00.
+inline void wykonajPrzeploty(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    const auto zaplacone = [](const char* tabela) {
+        std::vector<double> w;
+        if (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND ROZL_TYP={2}", 2024, 1)) {
+            while (XQLNEXT())
+                if (TRIM(biezacyObszar().pole("NAZWA_SKR").jakoTekst()) != "NOWY")
+                    w.push_back(biezacyObszar().pole("WARTOSC_Z").jakoLiczba());
+            XQLCLOSE();
+        }
+        return w;
+    };
+    const auto nowe = [](const char* tabela) {
+        int n = 0;
+        if (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2}", 2024, "NOWY")) {
+            while (XQLNEXT())
+                ++n;
+            XQLCLOSE();
+        }
+        return n;
+    };
+    struct Hak {
+        ~Hak() { podstawy::FunkcjeRozliczenia::punktAktualizacjiRoku = nullptr; }
+    } hak;
+    int numer = 0;
+    for (const PrzeplotDopisania& p : przeplotyDopisania()) {
+        SCOPED_TRACE(p.opis);
+        for (const char* t : {"DZIENNIK", "WPISY"}) {
+            ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(k.plik(t)));
+            for (d.naPoczatek(); !d.eof(); d.pomin(1)) {
+                EXPECT_TRUE(d.zablokujRekord());
+                d.ustawPole("WARTOSC_Z", 0.0);
+                d.odblokujRekordy();
+            }
+            PULAZBIOROW().zamknij(d.numer());
+        }
+        const int bylo = nowe(p.tabela);
+        PULAZBIOROW().zamknijWszystkie();
+        przedRozwidleniem();
+        DopisanieWTrakcie inny(k.plik(p.tabela), "FV " + std::to_string(++numer), !p.najpierwPrzeliczenie);
+        bool wZmianie = false, wystartowal = false;
+        podstawy::FunkcjeRozliczenia::punktAktualizacjiRoku = [&](const char* etap) {
+            if (wystartowal || std::string(etap) != (p.najpierwPrzeliczenie ? "zablokowane" : "otwarte")) return;
+            wystartowal = true;
+            inny.start();
+            wZmianie = inny.wZmianie(p.najpierwPrzeliczenie ? std::chrono::milliseconds(500) : std::chrono::seconds(30));
+        };
+        {
+            SkryptowanyRozmowca r;
+            r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+            r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+            EXPECT_TRUE(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+        }
+        podstawy::FunkcjeRozliczenia::punktAktualizacjiRoku = nullptr;
+        if (!p.najpierwPrzeliczenie) EXPECT_TRUE(wZmianie); // the append was in its change before the locks
+        EXPECT_EQ(inny.koniec(), "");
+        EXPECT_EQ(nowe(p.tabela), bylo + 1);
+        EXPECT_EQ(zaplacone("DZIENNIK"), std::vector<double>(3, 60.0));
+        EXPECT_EQ(zaplacone("WPISY"), std::vector<double>(3, 60.0));
     }
 }
 

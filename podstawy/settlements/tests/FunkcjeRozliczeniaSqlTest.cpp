@@ -396,6 +396,21 @@ TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringTheRecomputationIsInThePaidAmou
         EXPECT_EQ(wyniki[i], przypadki[i].wynik) << przypadki[i].opis;
 }
 
+// Rows appended on the server while the all-years run works, in either order, as with the files.
+TEST(FunkcjeRozliczeniaSql, AppendsAndTheAllYearsRunInEitherOrder)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyPrzeplotow(k);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const InniNaSerwerze inni(k);
+    wykonajPrzeploty(k, InniNaSerwerze::przedRozwidleniem);
+}
+
 // A row another user adds on the server while the recompute waits is found again under the
 // locks, as with the files.
 TEST(FunkcjeRozliczeniaSql, ARowAddedDuringTheRecomputationIsFoundAgainUnderTheLocks)

@@ -344,6 +344,14 @@ TEST_F(ZaplatyTest, ARowAddedDuringTheRecomputationIsFoundAgainUnderTheLocks)
 
 // A payment entered while another workstation recomputes every paid amount says so and is
 // counted once the run ends; a run outlasting the wait leaves the document named, not "used".
+// Rows another program appends while the all-years run holds the year's tables whole, in
+// either order: no one waits for the other past the bound, nothing fails.
+TEST_F(ZaplatyTest, AppendsAndTheAllYearsRunInEitherOrder)
+{
+    dokumentyPrzeplotow(k);
+    wykonajPrzeploty(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
 TEST_F(ZaplatyTest, APaymentEnteredDuringAnotherWorkstationsRecomputationIsCountedAfterIt)
 {
     dokumentyZmianWTrakcie(k);
