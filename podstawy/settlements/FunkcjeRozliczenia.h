@@ -153,11 +153,11 @@ public:
     static void wprowadzZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
     // Removes from ZAPLATK of the year (default RokKsiegowy) the payments recorded against the
     // document in the current row: all of them (but an empty one) when the caller deletes the
-    // row (usuwany) and it is the document's last settlement row; else up to its paid amount WARTOSC_Z, first one payment
-    // of the whole amount dated on the document date, then one payment per pass for as long as
-    // any is left, a larger one reduced to what remains (rounded in the document's currency).
-    // Then the paid amounts are brought up to date. False, after telling the user, when a
-    // payment could not be deleted or reduced (held by another workstation). The caller's work
+    // row (usuwany) and it is the document's last settlement row; else up to its paid amount WARTOSC_Z, first one
+    // payment of the whole amount dated on the document date, then one payment per pass for as long as any is left, a
+    // larger one reduced to what remains (a foreign document's paid amount taken in złoty at the row's rate, converted
+    // once, so what stays does not depend on the order). Then the paid amounts are brought up to date. False, after
+    // telling the user, when a payment could not be deleted or reduced (held by another workstation). The caller's work
     // area is selected again.
     static bool usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt, bool usuwany = false);
     // What the user is told when a payment to delete is held by another workstation.

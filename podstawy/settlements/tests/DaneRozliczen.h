@@ -167,7 +167,84 @@ inline std::vector<UsuniecieDokumentu> usunieciaDokumentow()
         // 430.01 zł for 70 and 30 euro at 4.30: the 70 euro (301.00 zł) go, the payment keeps
         // 129.01 zł to the grosz, not the 30 euro rounded back (129.00)
         {"EUR grosz w złotych", {w(70, "EUR", 4.3), w(30, "EUR", 4.3)}, {z(430.01)}, {129.01}, {30}},
+        // the same 430.01 zł paid as 200.00 and 230.01, in either order: the 70 euro take their
+        // 301.00 zł, so 129.01 zł stay whichever payment is met first
+        {"EUR 200 i 230.01", {w(70, "EUR", 4.3), w(30, "EUR", 4.3)}, {z(200), z(230.01)}, {129.01}, {30}},
+        {"EUR 230.01 i 200", {w(70, "EUR", 4.3), w(30, "EUR", 4.3)}, {z(230.01), z(200)}, {129.01}, {30}},
     };
+}
+
+// Documents in euro of two rows paid in złoty, drawn at random with a fixed seed: each
+// document's payments twice, in two orders drawn apart. What the first row's deletion leaves
+// comes from an exact model in whole grosze: every payment counts as its złoty turned into
+// euro cents (half away from zero), the first row takes up to its value, and the złoty the
+// row takes away are its paid euro at the document's rate, rounded once.
+struct UsuniecieLosowe {
+    std::string numer;
+    std::int64_t wartosc1 = 0, wartosc2 = 0; // euro cents
+    std::int64_t kurs = 0;                   // in ten-thousandths
+    std::vector<std::int64_t> zaplaty;       // grosze, in the order written
+    std::int64_t zostaje = 0;                // grosze left in all
+};
+
+inline std::int64_t dzielZaokraglajac(std::int64_t a, std::int64_t b)
+{
+    return (a * 2 + b) / (b * 2); // a, b > 0: half up
+}
+
+inline std::vector<UsuniecieLosowe> usunieciaLosowe(int ile, unsigned ziarno)
+{
+    std::mt19937 los(ziarno);
+    const auto z = [&](std::int64_t od, std::int64_t doo) {
+        return std::uniform_int_distribution<std::int64_t>(od, doo)(los);
+    };
+    std::vector<UsuniecieLosowe> wynik;
+    for (int i = 0; i < ile; ++i) {
+        UsuniecieLosowe u;
+        u.wartosc1 = z(1, 200'000);
+        u.wartosc2 = z(1, 200'000);
+        u.kurs = z(30'000, 50'000);
+        // about what the document is worth in złoty, in one to five payments
+        const std::int64_t zlote = dzielZaokraglajac((u.wartosc1 + u.wartosc2) * u.kurs, 10'000) + z(-300, 300);
+        const int czesci = static_cast<int>(z(1, 5));
+        std::int64_t reszta = std::max<std::int64_t>(zlote, czesci);
+        for (int c = 1; c < czesci; ++c) {
+            const std::int64_t p = z(1, reszta - (czesci - c));
+            u.zaplaty.push_back(p);
+            reszta -= p;
+        }
+        u.zaplaty.push_back(reszta);
+        std::int64_t euro = 0, wszystkie = 0;
+        for (std::int64_t p : u.zaplaty) {
+            euro += dzielZaokraglajac(p * 10'000, u.kurs);
+            wszystkie += p;
+        }
+        // the first row's share: its value, or all there is; an overpayment lands on it too
+        const std::int64_t zaplacono1 =
+            euro <= u.wartosc1 ? euro : (euro <= u.wartosc1 + u.wartosc2 ? u.wartosc1 : euro - u.wartosc2);
+        u.zostaje = std::max<std::int64_t>(0, wszystkie - dzielZaokraglajac(zaplacono1 * u.kurs, 10'000));
+        for (int raz = 0; raz < 2; ++raz) {
+            std::shuffle(u.zaplaty.begin(), u.zaplaty.end(), los);
+            u.numer = "LOS " + std::to_string(i) + "/" + std::to_string(raz);
+            wynik.push_back(u);
+        }
+    }
+    return wynik;
+}
+
+inline void dokumentyUsuniecLosowych(KorzenRozliczen& k, const std::vector<UsuniecieLosowe>& przypadki)
+{
+    std::vector<Wiersz> dziennik, zaplaty;
+    for (const UsuniecieLosowe& u : przypadki) {
+        const double kurs = static_cast<double>(u.kurs) / 10'000;
+        for (std::int64_t w : {u.wartosc1, u.wartosc2})
+            dziennik.push_back(wpis("USUN", u.numer.c_str(), sty2024,
+                                    {{"WARTOSC_R", static_cast<double>(w) / 100}, {"WALUTA", "EUR"}, {"KURS", kurs}}));
+        for (std::int64_t p : u.zaplaty)
+            zaplaty.push_back(zaplataZPol("USUN", u.numer.c_str(), {{"KWOTA", static_cast<double>(p) / 100}}));
+    }
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("ZAPLATK", zaplaty);
 }
 
 inline void dokumentyUsuniec(KorzenRozliczen& k)
@@ -184,7 +261,8 @@ inline void dokumentyUsuniec(KorzenRozliczen& k)
 }
 
 // Deletes each document as above; what is left of it: {payments, paid amounts of its rows}.
-inline std::vector<std::pair<std::vector<double>, std::vector<double>>> usunDokumenty()
+inline std::vector<std::pair<std::vector<double>, std::vector<double>>>
+usunDokumenty(const std::vector<std::string>& numery)
 {
     const auto kolumna = [](const char* zapytanie, const char* pole, const char* numer) {
         std::vector<double> w;
@@ -196,18 +274,48 @@ inline std::vector<std::pair<std::vector<double>, std::vector<double>>> usunDoku
         return w;
     };
     std::vector<std::pair<std::vector<double>, std::vector<double>>> wynik;
-    for (const UsuniecieDokumentu& u : usunieciaDokumentow()) {
-        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", u.numer, sty2024, 2024);
-        EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, u.numer)) << u.numer;
+    for (const std::string& numer : numery) {
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", numer, sty2024, 2024);
+        EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, numer)) << numer;
         EXPECT_TRUE(XQLNEXT());
-        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024, true)) << u.numer;
+        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024, true)) << numer;
         EXPECT_TRUE(XQLDELETERECORD("DZIENNIK"));
         XQLCLOSE();
-        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", u.numer, sty2024, 2024);
-        wynik.push_back({kolumna("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", "KWOTA", u.numer),
-                         kolumna("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", "WARTOSC_Z", u.numer)});
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", numer, sty2024, 2024);
+        wynik.push_back({kolumna("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", "KWOTA", numer.c_str()),
+                         kolumna("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", "WARTOSC_Z", numer.c_str())});
     }
     return wynik;
+}
+
+inline std::vector<std::pair<std::vector<double>, std::vector<double>>> usunDokumenty()
+{
+    std::vector<std::string> numery;
+    for (const UsuniecieDokumentu& u : usunieciaDokumentow())
+        numery.push_back(u.numer);
+    return usunDokumenty(numery);
+}
+
+// The random documents deleted as above; each one's grosze left against the model's.
+inline void usunLosowe(const std::vector<UsuniecieLosowe>& przypadki)
+{
+    std::vector<std::string> numery;
+    for (const UsuniecieLosowe& u : przypadki)
+        numery.push_back(u.numer);
+    const auto wynik = usunDokumenty(numery);
+    ASSERT_EQ(wynik.size(), przypadki.size());
+    for (std::size_t i = 0; i < przypadki.size(); ++i) {
+        const UsuniecieLosowe& u = przypadki[i];
+        std::int64_t zostalo = 0;
+        int zmienione = 0;
+        for (double kwota : wynik[i].first) {
+            const auto grosze = static_cast<std::int64_t>(std::llround(kwota * 100));
+            zostalo += grosze;
+            if (std::find(u.zaplaty.begin(), u.zaplaty.end(), grosze) == u.zaplaty.end()) ++zmienione;
+        }
+        EXPECT_EQ(zostalo, u.zostaje) << u.numer << ": " << ::testing::PrintToString(u.zaplaty) << " at " << u.kurs;
+        EXPECT_LE(zmienione, 1) << u.numer; // one payment reduced at most, the rest whole
+    }
 }
 
 // FV 3 of 2024: one DZIENNIK row worth 150.00 and paid 120.00, payments of 100.00 and 50.00.

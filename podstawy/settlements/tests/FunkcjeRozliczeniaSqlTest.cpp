@@ -272,6 +272,21 @@ TEST(FunkcjeRozliczeniaSql, DeletingADocumentTakesItsPaymentsInItsCurrencyAsInTh
     EXPECT_EQ(usunDokumenty(), zPlikow);
 }
 
+// Random documents paid in złoty in random orders leave on the server what the model gives.
+TEST(FunkcjeRozliczeniaSql, AReducedPaymentDoesNotDependOnThePaymentsOrder)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const auto przypadki = usunieciaLosowe(30, 1373);
+    dokumentyUsuniecLosowych(k, przypadki);
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    usunLosowe(przypadki);
+}
+
 // By name, on the server too, the only row's payments are reduced by its paid amount.
 TEST(FunkcjeRozliczeniaSql, DeletingByNameOnTheOnlyRowReducesThePayments)
 {

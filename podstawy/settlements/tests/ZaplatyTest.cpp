@@ -140,6 +140,16 @@ TEST_F(ZaplatyTest, DeletingADocumentTakesItsPaymentsInItsCurrencyAndRefundsByMa
     }
 }
 
+// A reduced payment keeps what the złoty total less the deleted row's złoty gives, whatever the
+// payments' order: documents drawn at random, each in two orders, against an exact model.
+TEST_F(ZaplatyTest, AReducedPaymentDoesNotDependOnThePaymentsOrder)
+{
+    const auto przypadki = usunieciaLosowe(60, 1371);
+    dokumentyUsuniecLosowych(k, przypadki);
+    usunLosowe(przypadki);
+    PULAZBIOROW().zamknijWszystkie();
+}
+
 TEST_F(ZaplatyTest, APaymentHeldElsewhereStopsTheDeletionAndTheUserIsTold)
 {
     k.tabela("ZAPLATK", {zaplata("ABC", "FV 4", sty2024, luty, 10), zaplata("ABC", "FV 4", sty2024, luty, 10)});
