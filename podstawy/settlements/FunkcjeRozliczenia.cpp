@@ -1117,7 +1117,8 @@ std::vector<std::string> UsuwanieZaplat::opis() const
     return w;
 }
 
-UsuwanieZaplat::Dokonczenie UsuwanieZaplat::dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis)
+UsuwanieZaplat::Dokonczenie UsuwanieZaplat::dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis,
+                                                    const std::function<void()>& poZmianie)
 {
     const ZachowajObszar obszar;
     Dokonczenie wynik;
@@ -1172,6 +1173,7 @@ UsuwanieZaplat::Dokonczenie UsuwanieZaplat::dokoncz(const KluczRozliczenia& k, c
         }
         z.zapisz(o);
         ++wynik.zmienione;
+        if (poZmianie) poZmianie();
     }
     o.odblokujRekordy();
     return wynik;

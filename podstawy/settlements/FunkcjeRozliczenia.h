@@ -69,7 +69,9 @@ public:
         int pominiete = 0;
         bool zajete = false;
     };
-    static Dokonczenie dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis);
+    // poZmianie is called after each payment changed.
+    static Dokonczenie dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis,
+                               const std::function<void()>& poZmianie = {});
     // Called by przygotuj after each search for the document's payments, before their locks
     // (a test enters a payment there).
     static inline std::function<void()> poWyszukaniuZaplat;

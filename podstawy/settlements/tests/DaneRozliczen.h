@@ -896,7 +896,7 @@ inline void wykonajPrzeploty(KorzenRozliczen& k, const std::function<void()>& pr
             EXPECT_TRUE(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
         }
         podstawy::FunkcjeRozliczenia::punktAktualizacjiRoku = nullptr;
-        if (!p.najpierwPrzeliczenie) EXPECT_TRUE(wZmianie); // the append was in its change before the locks
+        EXPECT_TRUE(p.najpierwPrzeliczenie || wZmianie); // the append was in its change before the locks
         EXPECT_EQ(inny.koniec(), "");
         EXPECT_EQ(nowe(p.tabela), bylo + 1);
         EXPECT_EQ(zaplacone("DZIENNIK"), std::vector<double>(3, 60.0));

@@ -8,6 +8,7 @@
 #include "DaneRozliczen.h"
 #include "DaneTerminarza.h"
 #include "UsuwanieZabite.h"
+#include "ZnacznikiUsuwania.h"
 
 #include "InneStanowisko.h"
 #include "SerwerSqlTestowy.h"
@@ -515,6 +516,26 @@ TEST(FunkcjeRozliczeniaSql, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneW
     }
     const InniNaSerwerze inni(k);
     usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 50, 10, true);
+}
+
+// The rows on the server, the payments in files: the deletion's marker is written and read
+// through the server's rows, a kill at any step still leaves the document whole or gone with
+// every payment, and a marker that points elsewhere deletes nothing.
+TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsDocumentGone)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentUsuwanyZZaplatami(k);
+    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const InniNaSerwerze inni(k);
+    usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 20, 5, false);
+    atakiNaZnacznik(k, InniNaSerwerze::przedRozwidleniem, false);
+    inneWierszeZostaja(k, InniNaSerwerze::przedRozwidleniem, 4);
 }
 
 } // namespace testy_funkcje_rozliczenia_sql
