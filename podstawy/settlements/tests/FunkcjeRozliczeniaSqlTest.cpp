@@ -36,6 +36,17 @@ using namespace jx::testy;
 
 namespace {
 
+// The tables moved to the test server for the time of a test.
+class NaSerwerze : public TabeleNaSerwerzeTestowym {
+public:
+    explicit NaSerwerze(std::vector<std::string> tabele) : TabeleNaSerwerzeTestowym(std::move(tabele))
+    {
+        SkryptowanyRozmowca rozmowca;
+        przeniesione = przenies();
+    }
+    std::string przeniesione;
+};
+
 std::vector<double> wyniki()
 {
     std::vector<double> w;
@@ -280,11 +291,8 @@ TEST(FunkcjeRozliczeniaSql, AReducedPaymentDoesNotDependOnThePaymentsOrder)
     KorzenRozliczen k;
     const auto przypadki = usunieciaLosowe(30, 1373);
     dokumentyUsuniecLosowych(k, przypadki);
-    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
-    {
-        SkryptowanyRozmowca rozmowca;
-        ASSERT_EQ(serwer.przenies(), "");
-    }
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
     usunLosowe(przypadki);
 }
 
@@ -418,11 +426,8 @@ TEST(FunkcjeRozliczeniaSql, AppendsAndTheAllYearsRunInEitherOrder)
     WYMAGA_SERWERA_SQL();
     KorzenRozliczen k;
     dokumentyPrzeplotow(k);
-    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
-    {
-        SkryptowanyRozmowca rozmowca;
-        ASSERT_EQ(serwer.przenies(), "");
-    }
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
     const InniNaSerwerze inni(k);
     wykonajPrzeploty(k, InniNaSerwerze::przedRozwidleniem);
 }
@@ -527,11 +532,8 @@ TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsDocumentGone)
     KorzenRozliczen k;
     dokumentUsuwanyZZaplatami(k);
     firmaRoku(k, "111-111-11-11", "FIRMA A");
-    TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY"});
-    {
-        SkryptowanyRozmowca rozmowca;
-        ASSERT_EQ(serwer.przenies(), "");
-    }
+    const NaSerwerze serwer({"DZIENNIK", "WPISY"});
+    ASSERT_EQ(serwer.przeniesione, "");
     const InniNaSerwerze inni(k);
     usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 20, 5, false);
     atakiNaZnacznik(k, InniNaSerwerze::przedRozwidleniem, false);

@@ -390,19 +390,8 @@ inline void dokonczeniaZabite(KorzenRozliczen& k, const std::function<void()>& p
         znacznikZabitego(k, 3, przedRozwidleniem);
         PULAZBIOROW().zamknijWszystkie();
         przedRozwidleniem();
-        const pid_t dziecko = ::fork();
-        if (dziecko == 0) {
-            int kroki = 0;
-            podstawy::FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania([&] {
-                if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
-            });
-            OdpowiadaTak tak;
-            podstawy::FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie();
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(dziecko, &status, 0);
-        const bool zabity = WIFSIGNALED(status);
+        const bool zabity = zabijWDziecku(zabij, std::nullopt,
+                                          [] { return podstawy::FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie(); }) == -1;
         const PoStarcie p = nastepnyStart();
         EXPECT_FALSE(p.znacznik || p.odlozone > 0) << p.teksty();
         const StanDokumentu s = stanDokumentu("KLI", "FV 1");

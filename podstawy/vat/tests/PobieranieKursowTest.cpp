@@ -169,6 +169,14 @@ protected:
         plik.replace(plik.find(jeden), jeden.size(), "<przelicznik>" + przelicznik + "</przelicznik>");
         serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plik, "text/xml"});
     }
+    // The file source, whose table has `na` in place of the first `co`.
+    void plikZZamiana(const std::string& co, const std::string& na)
+    {
+        plikZPrzelicznikiem("1");
+        std::string plik = plikTabeli();
+        plik.replace(plik.find(co), co.size(), na);
+        serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plik, "text/xml"});
+    }
     SerwerTestowy serwer_;
 };
 
@@ -349,25 +357,15 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
          "Odpowiedź serwisu kursów NBP jest nieczytelna (pole Rate powtórzone)."},
         {"plik z dwoma kursami euro",
          [&] {
-             plikZPrzelicznikiem("1");
-             std::string plik = plikTabeli();
-             plik.replace(plik.find("</tabela_kursow>"), 16,
-                          "<pozycja><przelicznik>1</przelicznik><kod_waluty>EUR</kod_waluty><kurs_sredni>400,0"
-                          "</kurs_sredni></pozycja></tabela_kursow>");
-             serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plik, "text/xml"});
+             plikZZamiana("</tabela_kursow>", "<pozycja><przelicznik>1</przelicznik><kod_waluty>EUR</kod_waluty>"
+                                              "<kurs_sredni>400,0</kurs_sredni></pozycja></tabela_kursow>");
          },
          "Odpowiedź serwisu kursów NBP jest nieczytelna (waluta EUR powtórzona)."},
         {"plik z dwoma kursami w pozycji",
          [&] { plikZPrzelicznikiem("1</przelicznik><kurs_sredni>400,0</kurs_sredni><przelicznik>1"); },
          "Odpowiedź serwisu kursów NBP jest nieczytelna (pole przelicznik powtórzone)."},
         {"plik z dwoma numerami tabeli",
-         [&] {
-             plikZPrzelicznikiem("1");
-             std::string plik = plikTabeli();
-             plik.replace(plik.find("<data_publikacji>"), 17,
-                          "<numer_tabeli>054/A/NBP/2024</numer_tabeli><data_publikacji>");
-             serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plik, "text/xml"});
-         },
+         [&] { plikZZamiana("<data_publikacji>", "<numer_tabeli>054/A/NBP/2024</numer_tabeli><data_publikacji>"); },
          "Odpowiedź serwisu kursów NBP jest nieczytelna (pole numer_tabeli powtórzone)."},
         // A rate that is no rate at the six places kept is refused with why, never taken as
         // "no rate that day" (which would let the stored rate stand without a word).
@@ -388,13 +386,7 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
              serwer_.odpowiadaj(api, {200, x, "application/xml"});
          },
          "Kurs -4.3012 podany przez serwis nie jest dodatni."},
-        {"kurs w pliku 0,0000001",
-         [&] {
-             plikZPrzelicznikiem("1");
-             std::string plik = plikTabeli();
-             plik.replace(plik.find("4,3012"), 6, "0,0000001");
-             serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plik, "text/xml"});
-         },
+        {"kurs w pliku 0,0000001", [&] { plikZZamiana("4,3012", "0,0000001"); },
          "Kurs 0,0000001 podany przez serwis po zaokrągleniu do 6 miejsc po przecinku wynosi zero."},
     };
     for (const auto& p : przypadki) {
