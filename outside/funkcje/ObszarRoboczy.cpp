@@ -23,6 +23,28 @@ std::uint32_t rekordowWBloku(std::size_t bajty, std::size_t dlugosc, std::uint32
 {
     return std::min(static_cast<std::uint32_t>(std::max<std::size_t>(1, bajty / dlugosc)), liczba - numer + 1);
 }
+
+// A table file's append lock, taken for an append (or its taking back) before the change lock
+// the index files take for the write: a writer never waits for a lock that keeps rows while it
+// holds the change lock (the order is in docs/architecture.md). Covered by the area's own file lock.
+class BlokadaDopisywania {
+public:
+    BlokadaDopisywania(SilnikTabeli& t, const void* kto) : t_(t), kto_(kto)
+    {
+        if (t_.plikDbf() && !t_.maBlokadeRekordu(0, kto_)) wzieta_ = t_.zablokujRekord(0, kto_, true);
+    }
+    ~BlokadaDopisywania()
+    {
+        if (wzieta_) t_.odblokujRekord(0, kto_);
+    }
+    BlokadaDopisywania(const BlokadaDopisywania&) = delete;
+    BlokadaDopisywania& operator=(const BlokadaDopisywania&) = delete;
+
+private:
+    SilnikTabeli& t_;
+    const void* kto_;
+    bool wzieta_ = false;
+};
 } // namespace
 
 ObszarRoboczy::ObszarRoboczy(int numer, std::string alias, std::shared_ptr<SilnikTabeli> tabela)
@@ -483,6 +505,7 @@ void ObszarRoboczy::dopisz()
 {
     zapisz();
     tabela_->odblokujRekordy(this); // as an xBase append: the area's earlier record locks end
+    const BlokadaDopisywania dopisywanie(*tabela_, this);
     const std::vector<char>& pusty = tabela_->pustyRekord();
     zapiszObserwowane([&] {
         const std::uint32_t n = tabela_->dopiszRekord(pusty.data(), this);
@@ -533,6 +556,7 @@ void ObszarRoboczy::cofnijDopisanie()
     const std::vector<char> pusty = tabela_->pustyRekord();
     dopisany_ = 0;
     try {
+        const BlokadaDopisywania dopisywanie(*tabela_, this);
         zapiszObserwowane([&] {
             tabela_->cofnijDopisanie(n, this);
             for (auto& o : obserwatorzy_)

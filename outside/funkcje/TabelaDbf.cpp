@@ -1121,11 +1121,7 @@ TabelaDbf::WstrzymaniePowiadomien::~WstrzymaniePowiadomien()
 
 std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPliku(const void* kto)
 {
-    zablokujZmiany();
-    struct Zmiany {
-        TabelaDbf* t;
-        ~Zmiany() { t->odblokujZmiany(); }
-    } zmiany{this};
+    // The append lock before the change lock, as every writer takes them.
     if (!zablokujDopisywanie(kto))
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
@@ -1133,6 +1129,11 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
         const void* kto;
         ~Zwolnienie() { t->odblokujDopisywanie(kto); }
     } zwolnienie{this, kto};
+    zablokujZmiany();
+    struct Zmiany {
+        TabelaDbf* t;
+        ~Zmiany() { t->odblokujZmiany(); }
+    } zmiany{this};
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) blad("nie można odczytać nagłówka");
     const std::uint32_t wNaglowku = czytajU32(c);
@@ -1307,13 +1308,23 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
 
 template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
 {
-    if (!zablokujDopisywanie(kto))
+    // One the area took before its change (the order of the locks) stays the area's to let go.
+    bool mial = false;
+    {
+        std::lock_guard l(blokada_);
+        const auto it = rekordy_.find(0);
+        mial = it != rekordy_.end() && it->second.kto == kto;
+    }
+    if (!mial && !zablokujDopisywanie(kto))
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
-        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
-    } zwolnienie{this, kto};
+        ~Zwolnienie()
+        {
+            if (kto) t->odblokujDopisywanie(kto);
+        }
+    } zwolnienie{this, mial ? nullptr : kto};
     // Under the append lock no one is half-way through an append: the records are those the
     // header's count gives, as far as the file holds them. Bytes past them (another program's,
     // or an append of a table without index files stopped half-way; the index layer has taken
@@ -2164,15 +2175,19 @@ void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
 
 void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
 {
-    // A file lock of an area of this thread covers the append lock for every other area and
-    // program: no one appends meanwhile, and the append lock is not asked of that area.
-    bool podBlokadaPliku = false;
+    // A file or append lock of an area of this thread covers the append lock for every other
+    // area and program: no one appends meanwhile, and the append lock is not asked of that area.
+    bool podBlokada = false;
     {
         std::lock_guard l(blokada_);
-        podBlokadaPliku = plik_.kto && plik_.watek == std::this_thread::get_id();
+        const auto it = rekordy_.find(0);
+        podBlokada = (plik_.kto && plik_.watek == std::this_thread::get_id()) ||
+                     (it != rekordy_.end() && it->second.watek == std::this_thread::get_id());
     }
-    if (!podBlokadaPliku && !zablokujDopisywanie(kto))
-        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+    // Under the change lock the append lock is only tried: whoever holds it appends only once
+    // it has this change lock too (the order of the locks), so nothing is appended meanwhile,
+    // and waiting here would wait for one who waits for this.
+    const bool wzieta = !podBlokada && zablokujRekord(0, kto, false);
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
@@ -2180,7 +2195,7 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
         {
             if (kto) t->odblokujDopisywanie(kto);
         }
-    } zwolnienie{this, podBlokadaPliku ? nullptr : kto};
+    } zwolnienie{this, wzieta ? kto : nullptr};
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t zRozmiaru =
         rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;

@@ -900,7 +900,9 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     k.utworzPlik(".Dane.przywracanie", QByteArray::fromStdString(stan));
     k.utworzPlik("Dane/ZmianaNazwyKontrahenta.jrn",
                  "[ZmianaNazwyKontrahenta]\nstary=414243\nnowy=58595a\nwyczysc=0\ntabela=CENNIK:0\n");
-    // and a document's deletion killed once its row had gone (no payment left to take)
+    // and a document's deletion killed once its row had gone (no payment left to take), its
+    // marker of the earlier version: whether its row is gone cannot be proved from it, so it is
+    // set aside and told
     std::string tabelaHex;
     for (unsigned char c : (dane / rok / "DZIENNIK.DBF").string()) {
         static const char* cyfry = "0123456789abcdef";
@@ -912,6 +914,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
                                            "\nnazwa=414243\nnumer=4656203031\ndata=738000\nkoniec=1\n"));
     rozmowca.regula("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych", {});
     rozmowca.regula("Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"XYZ\"", {});
+    rozmowca.regula("Nie dokończono przerwanego usuwania dokumentu FV 01 (ABC)", {});
     oknoGlowne();
     std::string tytul;
     uzytkownik.potem("tytuł", [&] {
@@ -928,6 +931,8 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     EXPECT_FALSE(fs::exists(znacznik));
     EXPECT_FALSE(k.istnieje("Dane/ZmianaNazwyKontrahenta.jrn"));
     EXPECT_FALSE(k.istnieje("Dane/UsuwanieDokumentu.jrn"));
+    EXPECT_EQ(rozmowca.ile("Nie dokończono przerwanego usuwania dokumentu FV 01 (ABC)"), 1);
+    EXPECT_TRUE(k.istnieje("Dane/UsuwanieDokumentu.odlozony-1.jrn"));
     // The data are back before the year is chosen, so no new company is begun.
     const auto kroki = przebieg();
     EXPECT_FALSE(ma(kroki, "PierwszyStart"));
