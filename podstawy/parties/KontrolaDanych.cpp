@@ -80,8 +80,10 @@ std::string KontrolaDanych::poczatek(const std::string& tekst, std::size_t n)
 
 std::size_t KontrolaDanych::dlugoscKolumny(const std::string& tabela, const std::string& kolumna)
 {
-    const int d = XDLLENGTH(tabela, kolumna);
-    return d > 0 ? static_cast<std::size_t>(d) : 0;
+    // Only a character column bounds its text: a memo's width is that of its pointer.
+    const OpisTabeli* t = Katalog::tabela(tabela);
+    const PoleTabeli* p = t != nullptr ? t->pole(kolumna) : nullptr;
+    return p != nullptr && p->typ == 'C' && p->dlugosc > 0 ? static_cast<std::size_t>(p->dlugosc) : 0;
 }
 
 std::string KontrolaDanych::powodRachunku(const std::string& wartosc)

@@ -38,7 +38,8 @@ public:
     // country that has them must carry right check digits; a number of another country
     // (a country code without IBAN) has no rule here. "" when it can be stored.
     static std::string powodRachunku(const std::string& numer);
-    // The width of a column of a catalogue table, for OpisDanej::dlugosc; 0 when unknown.
+    // The width of a character column of a catalogue table, for OpisDanej::dlugosc; 0 when
+    // unknown or not a character column (a memo holds any length).
     static std::size_t dlugoscKolumny(const std::string& tabela, const std::string& kolumna);
     // The number of characters (not bytes) of a text.
     static std::size_t liczbaZnakow(const std::string& tekst);

@@ -89,6 +89,8 @@ TEST(KontrolaDanych, MessagesNameTheFieldAsTheWindowShowsIt)
     // The columns' widths come from the table catalogue.
     EXPECT_EQ(KontrolaDanych::dlugoscKolumny("FIRMA", "NAZWASKR"), 40u);
     EXPECT_EQ(KontrolaDanych::dlugoscKolumny("FIRMA", "KONTO"), 52u);
+    EXPECT_EQ(KontrolaDanych::dlugoscKolumny("FIRMA", "PODZWO_F"), 0u); // a memo
+    EXPECT_EQ(KontrolaDanych::dlugoscKolumny("FIRMA", "BRAK"), 0u);
     EXPECT_EQ(KontrolaDanych::dlugoscKolumny("KLIENT", "EMAIL") > 0, true);
     EXPECT_EQ(KontrolaDanych::poczatek("Łódź i okolice", 4), "Łódź");
 }
