@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -585,6 +586,21 @@ private:
     std::filesystem::path katalog_;
 };
 
+// Answers the quick start with the NIP and "OK", then with "Pomiń" when the window stayed
+// open; the flag says whether it did, once the editor has opened.
+std::shared_ptr<bool> okIPominNaSzybkimStarcie(const std::string& nip)
+{
+    auto otwarte = std::make_shared<bool>(false);
+    testy::naSzybkimStarcie([otwarte, nip](OknoModalne& o) {
+        testy::dzieckoOkna<PoleNIPu>(o)->WstawDana(nip);
+        QPointer<OknoModalne> pilnowane(&o);
+        testy::przyciskOkna(o, "OK")->nacisnij();
+        *otwarte = pilnowane && pilnowane->isVisible();
+        if (pilnowane) testy::przyciskOkna(o, "Pomiń")->nacisnij();
+    });
+    return otwarte;
+}
+
 } // namespace
 
 TEST(EdycjaFirmyRejestry, AddressSplitsIntoStreetHouseAndPremises)
@@ -753,16 +769,9 @@ TEST(EdycjaFirmyRejestry, QuickStartStaysOpenWhenTheRegisterGivesNothing)
         rejestry.serwer.milcz(p.milczy);
         testy::SkryptowanyRozmowca rozmowca;
         rozmowca.oczekujNiepowodzenia(p.komunikat);
-        bool otwartePoOK = false;
-        testy::naSzybkimStarcie([&otwartePoOK, &p](OknoModalne& o) {
-            testy::dzieckoOkna<PoleNIPu>(o)->WstawDana(p.nip);
-            QPointer<OknoModalne> pilnowane(&o);
-            testy::przyciskOkna(o, "OK")->nacisnij();
-            otwartePoOK = pilnowane && pilnowane->isVisible();
-            if (pilnowane) testy::przyciskOkna(o, "Pomiń")->nacisnij();
-        });
+        const auto otwartePoOK = okIPominNaSzybkimStarcie(p.nip);
         Otwarty e(0);
-        EXPECT_TRUE(otwartePoOK);
+        EXPECT_TRUE(*otwartePoOK);
         EXPECT_EQ(e.tekst(2), "");
         EXPECT_EQ(e.tekst(3), "");
         EXPECT_EQ(e.tekst(8), "Polska");
@@ -1061,16 +1070,9 @@ TEST(EdycjaFirmyDane, RegisterAnswerAboutAnotherTaxpayerFillsNothing)
             testy::SkryptowanyRozmowca rozmowca;
             rozmowca.oczekujNiepowodzenia(tekstInnegoPodatnika("rejestru REGON", "NIP", kNip, innyNip));
             if (szybkiStart) {
-                bool otwartePoOK = false;
-                testy::naSzybkimStarcie([&otwartePoOK](OknoModalne& o) {
-                    testy::dzieckoOkna<PoleNIPu>(o)->WstawDana(kNip);
-                    QPointer<OknoModalne> pilnowane(&o);
-                    testy::przyciskOkna(o, "OK")->nacisnij();
-                    otwartePoOK = pilnowane && pilnowane->isVisible();
-                    if (pilnowane) testy::przyciskOkna(o, "Pomiń")->nacisnij();
-                });
+                const auto otwartePoOK = okIPominNaSzybkimStarcie(kNip);
                 Otwarty e(0);
-                EXPECT_TRUE(otwartePoOK);
+                EXPECT_TRUE(*otwartePoOK);
                 EXPECT_EQ(e.tekst(2), "");
                 EXPECT_EQ(e.tekst(3), "");
                 EXPECT_EQ(e.tekst(12), "");
@@ -1110,16 +1112,9 @@ TEST(EdycjaFirmyDane, QuickStartStaysOpenWhenTheEditorRefusesTheEntry)
     rozmowca.oczekujNiepowodzenia(
         "Rejestr podał dane, których nie można wpisać: wartość dla pola \"Nazwa pełna\" ma "
         "250 znaków, a można w nim zapisać najwyżej 200 znaków. Nie wypełniono żadnego pola.");
-    bool otwartePoOK = false;
-    testy::naSzybkimStarcie([&otwartePoOK](OknoModalne& o) {
-        testy::dzieckoOkna<PoleNIPu>(o)->WstawDana(kNip);
-        QPointer<OknoModalne> pilnowane(&o);
-        testy::przyciskOkna(o, "OK")->nacisnij();
-        otwartePoOK = pilnowane && pilnowane->isVisible();
-        if (pilnowane) testy::przyciskOkna(o, "Pomiń")->nacisnij();
-    });
+    const auto otwartePoOK = okIPominNaSzybkimStarcie(kNip);
     Otwarty e(0);
-    EXPECT_TRUE(otwartePoOK);
+    EXPECT_TRUE(*otwartePoOK);
     EXPECT_EQ(e.tekst(2), "");
     EXPECT_EQ(e.tekst(3), "");
     EXPECT_EQ(rejestry.serwer.zapytania().size(), 1u);
