@@ -31,6 +31,7 @@ bool EdycjaWierszaRoku::zapiszBezSprawdzania()
     try {
         ZapiszZmiany();
     } catch (const BladWykonania& blad) {
+        WorkSpace->porzucZmiany(); // nothing of a write refused half-way
         NIEPOWODZENIE(blad.tekst());
         return false;
     }

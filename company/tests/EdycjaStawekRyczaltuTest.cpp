@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -473,6 +474,21 @@ TEST(EdycjaStawekRyczaltu, RateDialogRefusesTextThatIsNotARateAndStaysOpen)
         pole->linia()->setText(tekst);
         k.przycisk(k.e->OknoKolumny, "OK")->nacisnij();
         przetworz();
+        ASSERT_TRUE(k.e->OknoKolumny) << tekst;
+        EXPECT_EQ(k.e->Typ, (std::vector<Kolumna>{st(1, 17), st(2, 8.5)})) << tekst;
+    }
+    // Typed as the user types, through the field's input filter: the minus stays and the rate
+    // is refused, never taken as the positive number.
+    for (const char* tekst : {"-5", "-100"}) {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(EdycjaStawekRyczaltu::TEKST_STAWKI);
+        pole->ustawDana(Wartosc(8.5)); // the dialog as it opens
+        pole->linia()->selectAll();
+        QTest::keyClicks(pole->linia(), tekst);
+        EXPECT_EQ(pole->linia()->text().toStdString(), tekst);
+        k.przycisk(k.e->OknoKolumny, "OK")->nacisnij();
+        przetworz();
+        EXPECT_TRUE(r.wszystkiePokazane()) << tekst;
         ASSERT_TRUE(k.e->OknoKolumny) << tekst;
         EXPECT_EQ(k.e->Typ, (std::vector<Kolumna>{st(1, 17), st(2, 8.5)})) << tekst;
     }

@@ -5,10 +5,13 @@
 #include "DpiScale.h"
 #include "Komunikaty.h"
 #include "OtwieranieZbiorow.h"
+#include "PoleZlotowki.h"
 #include "ProstaPrzegladarka.h"
 #include "PrzyciskZIkona.h"
+#include "Wyglad.h"
 
 #include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -119,7 +122,7 @@ void OknoEdycji::wylaczPrzyciskiPoruszania()
 
 bool OknoEdycji::zapiszRekord()
 {
-    if (!PolaWypelnione()) return false;
+    if (!PolaWypelnione() || !kwotyPoprawne()) return false;
 
     ZbiorRekordow* zbior = WorkSpace.get();
     if (zbior != nullptr) {
@@ -155,7 +158,9 @@ bool OknoEdycji::zapiszRekord()
     try {
         ZapiszZmiany();
     } catch (const BladWykonania& blad) {
-        // A new row that could not be written whole does not stay behind as a blank one.
+        // A stored row keeps nothing of a write refused half-way; a new row that could not be
+        // written whole does not stay behind as a blank one.
+        if (zbior != nullptr) zbior->porzucZmiany();
         if (zbior != nullptr && nowyRekord() && !zbior->eof()) {
             try {
                 zbior->usunRekord();
@@ -170,6 +175,28 @@ bool OknoEdycji::zapiszRekord()
     if (zbior != nullptr && nowyRekord() && !zbior->eof()) Rekord = zbior->numerRekordu();
     blokada.reset();
     odswiezPrzegladarke();
+    return true;
+}
+
+bool OknoEdycji::kwotyPoprawne()
+{
+    // The editor's own checks name their fields in their own words; an amount field they
+    // leave with a text that is no amount it takes (a minus where none is allowed) is refused
+    // here, rather than stored as another number than the one typed.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* kwota = dynamic_cast<PoleZlotowki*>(w);
+        if (kwota == nullptr || kwota->poprawna() || !kwota->isEnabled() || !kwota->isVisibleTo(this)) continue;
+        if (kwota->linia()->accessibleName().isEmpty()) nazwijPola(this);
+        QString nazwa = kwota->linia()->accessibleName();
+        if (nazwa.isEmpty()) nazwa = QStringLiteral("Kwota");
+        NIEPOWODZENIE(kwota->blad(nazwa.toStdString()));
+        nieprawidlowe_ = 0;
+        for (std::size_t n = 1; n <= Pole.rozmiar(); ++n)
+            if (Pole[n] == kwota) nieprawidlowe_ = static_cast<int>(n);
+        odslon(kwota);
+        kwota->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     return true;
 }
 
