@@ -9,14 +9,15 @@
 #include "PoleZlotowki.h"
 #include "PomocTabel.h"
 #include "Przegladarka.h"
+#include "Przetwarzanie.h"
 #include "PrzyciskZIkona.h"
+#include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
 #include "ZbiorObszaru.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/KolumnyRyczaltu.h"
-#include "Przetwarzanie.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -57,6 +58,8 @@ public:
     Dane(const std::vector<std::pair<int, Stawki>>& lata, const std::vector<int>& konta, bool zKontami = true)
         : korzen(2024)
     {
+        // The move of the accounts is a network section: its lock lives in the data root.
+        SekcjaSieciowa::ustawKatalog(korzen.korzen.string());
         EXPECT_TRUE(XDLCREATE((korzen.korzen / "Tabele" / "ROK").string(), "ROK"));
         EXPECT_GT(OTWORZZBIOR("ROK"), 0);
         for (const auto& [rok, stawki] : lata) {

@@ -7,6 +7,8 @@
 #include "Indeksowanie.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
+#include "Pliki.h"
+#include "PrzenoszenieKont.h"
 #include "SkalaPodatkowa.h"
 #include "SkryptowanyRozmowca.h"
 #include "Zbiory.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace testy_uzupelnianie_skali {
@@ -142,6 +145,43 @@ TEST_P(UzupelnianieSkali, TheCompletionKeepsALumpSumCompanysOwnRatesAndFillsOnly
             {"PROG_POD1", 120000}, {"STAWKA1", 12}, {"STAWKA2", 32}, {"ULGA_POD", 30000}, {"ILOSC_PR", -1}};
         EXPECT_EQ(skala(), pelna) << "the empty scale is filled";
     }
+}
+
+// A start after a save of the lump-sum rates was stopped once the year's row had the new
+// rates, before the accounts moved: the start's maintenance run moves them.
+TEST_P(UzupelnianieSkali, TheStartFinishesAMoveOfTheAccountsCutShort)
+{
+    const PrzenoszenieKont::Stawki stare{8.5, 17, 3}, nowe{17, 8.5, 3};
+    ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+    ASSERT_TRUE(RECAPPEND());
+    biezacyObszar().ustawPole("ROK_KS", Wartosc(2024));
+    for (int k = 1; k <= 3; ++k)
+        biezacyObszar().ustawPole("STAWKAR" + std::to_string(k), Wartosc(nowe[static_cast<std::size_t>(k - 1)]));
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
+    forma.przeniesNaSerwer({"ROK", "KONTA"});
+    const auto plan = PrzenoszenieKont::zaplanuj(sciezkaTabeli("KONTA"), 2024, 2024, stare, nowe);
+    ASSERT_EQ(plan.konta.size(), 3u);
+    ASSERT_TRUE(zapiszPlikCaly(PrzenoszenieKont::plikZnacznika(), PrzenoszenieKont::tekstZnacznika(plan)));
+
+    struct Zapisuje : Rozmowca {
+        Zapisuje() { ustawRozmowce(this); }
+        ~Zapisuje() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            teksty.push_back(k.tekst);
+            return {true, false, false};
+        }
+        std::vector<std::string> teksty;
+    } komunikaty;
+    Indeksowanie::nowe({}, {}, {}, true);
+
+    EXPECT_FALSE(fs::exists(PrzenoszenieKont::plikZnacznika()));
+    EXPECT_EQ(konta(), (std::vector<int>{2, 1, 3, 5, 2}));
+    EXPECT_NE(std::find(komunikaty.teksty.begin(), komunikaty.teksty.end(),
+                        "Dokończono przerwane przenoszenie kont księgowych po zmianie stawek ryczałtu roku 2024. "
+                        "Liczba przeniesionych kont: 3. Proszę sprawdzić ustawienia kont księgowych."),
+              komunikaty.teksty.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formy, UzupelnianieSkali, ::testing::Values(Forma::Pliki, Forma::Serwer), testy::nazwaFormy);
