@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Stawki = PrzenoszenieKont::Stawki;
+using StawkiKolumn = PrzenoszenieKont::Stawki;
 
 std::function<void()>& punktKontrolny()
 {
@@ -51,7 +51,7 @@ long long dziesiate(double v)
     return std::llround(v * 10);
 }
 
-bool rowne(const Stawki& a, const Stawki& b)
+bool rowne(const StawkiKolumn& a, const StawkiKolumn& b)
 {
     for (std::size_t k = 0; k < a.size(); ++k)
         if (dziesiate(a[k]) != dziesiate(b[k])) return false;
@@ -64,7 +64,7 @@ int kod(int kolumna)
 }
 
 // The codes an account moves between when the rates change so: old code -> new code.
-std::map<int, int> przejscia(const Stawki& stare, const Stawki& nowe)
+std::map<int, int> przejscia(const StawkiKolumn& stare, const StawkiKolumn& nowe)
 {
     std::map<int, int> m;
     for (const auto& [i, j] : EdycjaStawekRyczaltu::paryKolumn(stare, nowe))
@@ -96,9 +96,9 @@ std::optional<long long> liczba(std::string_view t)
     return v;
 }
 
-std::optional<Stawki> stawkiZTekstu(std::string_view t)
+std::optional<StawkiKolumn> stawkiZTekstu(std::string_view t)
 {
-    Stawki s{};
+    StawkiKolumn s{};
     std::size_t k = 0;
     while (k < s.size()) {
         const auto srednik = t.find(';');
@@ -112,7 +112,7 @@ std::optional<Stawki> stawkiZTekstu(std::string_view t)
     return s;
 }
 
-std::string stawkiNaTekst(const Stawki& s)
+std::string stawkiNaTekst(const StawkiKolumn& s)
 {
     std::string t;
     for (double v : s)
@@ -143,19 +143,19 @@ private:
 
 // The rates of the first ROK row of the year; nullopt when ROK cannot be opened, nine
 // zeros when the year has no row.
-std::optional<Stawki> stawkiRoku(int rok)
+std::optional<StawkiKolumn> stawkiRoku(int rok)
 {
     KontekstZbioru k;
     if (!k.otworz("ROK")) return std::nullopt;
     ObszarRoboczy& o = biezacyObszar();
     for (; !o.eof(); o.pomin()) {
         if (o.pole("ROK_KS").jakoLiczba() != rok) continue;
-        Stawki s{};
+        StawkiKolumn s{};
         for (int d = 1; d <= 9; ++d)
             s[static_cast<std::size_t>(d - 1)] = o.pole("STAWKAR" + std::to_string(d)).jakoLiczba();
         return s;
     }
-    return Stawki{};
+    return StawkiKolumn{};
 }
 
 // False, the user told, when the marker stays.
@@ -193,7 +193,7 @@ void dokonczZeZnacznika(const fs::path& plik)
         return;
     }
     const std::string rok = std::to_string(plan->rokStawek);
-    const std::optional<Stawki> teraz = stawkiRoku(plan->rokStawek);
+    const std::optional<StawkiKolumn> teraz = stawkiRoku(plan->rokStawek);
     if (!teraz) {
         NIEPOWODZENIE(
             "Nie udało się dokończyć przerwanego przenoszenia kont księgowych po zmianie stawek ryczałtu roku " + rok +

@@ -157,7 +157,7 @@ TEST(EdycjaRoku, SaveChecksTheYearAndTheScaleAndKeepsTheEditorOpenOnARefusedLock
     EXPECT_FALSE(e->PolaWypelnione());
     s.stawki = {12, 32, 0, 0};
     e->poleSkali()->ustawSkale(s);
-    r.oczekujNiepowodzenia("Próg przedziału 1 musi być kwotą od 0,01 do 9 999 999,99 zł.");
+    r.oczekujNiepowodzenia("Próg przedziału 1 musi być kwotą od 0,01 do 9\u00a0999\u00a0999,99\u00a0zł.");
     EXPECT_FALSE(e->PolaWypelnione());
     // Three brackets: the second threshold lies above the first.
     s.iloscPr = 0;

@@ -122,20 +122,20 @@ TEST_P(ZapisSkali, ARefusedSaveNamesTheFieldAndItsValuesAndStoresNothing)
     const Przypadek przypadki[] = {
         {"a new rate and a relief past its column",
          {{stawka1, "13"}, {ulga, "99999999"}},
-         "Kwota wolna od podatku musi być kwotą od 0 do 9 999 999,99 zł."},
+         "Kwota wolna od podatku musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
         {"a reducing amount past its column",
          {{kwota, "10000000"}},
-         "Kwota zmniejszająca podatek musi być kwotą od 0 do 9 999 999,99 zł."},
+         "Kwota zmniejszająca podatek musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
         {"a threshold past its column",
          {{prog1, "99999999999"}},
-         "Próg przedziału 1 musi być kwotą od 0,01 do 9 999 999,99 zł."},
+         "Próg przedziału 1 musi być kwotą od 0,01 do 9\u00a0999\u00a0999,99\u00a0zł."},
         {"a minus in a rate", {{stawka1, "-5"}}, "Stawka przedziału 1 musi być liczbą od 0,01 do 100."},
         {"a minus in the reducing amount",
          {{kwota, "-100"}},
-         "Kwota zmniejszająca podatek musi być kwotą od 0 do 9 999 999,99 zł."},
+         "Kwota zmniejszająca podatek musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
         {"a minus in a threshold the scale does not use",
          {{prog3, "-1"}},
-         "Próg przedziału 3 musi być kwotą od 0 do 9 999 999,99 zł."},
+         "Próg przedziału 3 musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
     };
     ASSERT_NE(otworz(), nullptr);
     PoleSkaliPodatkowej& skala = *edytor->poleSkali();

@@ -28,14 +28,23 @@ bool rowneKwoty(double a, double b)
     return ZAOKRAGLIJ(a, 2) == ZAOKRAGLIJ(b, 2);
 }
 
+// An amount as a message writes it: never broken over two lines.
+std::string bezPodzialu(std::string t)
+{
+    std::string w;
+    for (char c : t)
+        w += c == ' ' ? std::string("\u00a0") : std::string(1, c);
+    return w;
+}
+
 // The values a field may hold, with the words that tell the user so.
 struct Zakres {
     double od, doKwoty;
     const char* jednostka;
     std::string opis() const
     {
-        return "od " + PoleZlotowki::formatuj(od, od == 0 ? 0 : 2) + " do " +
-               PoleZlotowki::formatuj(doKwoty, doKwoty == std::floor(doKwoty) ? 0 : 2) + jednostka;
+        return "od " + bezPodzialu(PoleZlotowki::formatuj(od, od == 0 ? 0 : 2)) + " do " +
+               bezPodzialu(PoleZlotowki::formatuj(doKwoty, doKwoty == std::floor(doKwoty) ? 0 : 2) + jednostka);
     }
 };
 
