@@ -13,6 +13,9 @@
 #include "ZmiennePubliczne.h"
 #include "accounting/KolumnyRyczaltu.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -78,6 +81,23 @@ bool istniejaKonta(const fs::path& plik)
     if (XDLISSQLTABLE("KONTA")) return true;
     std::error_code e;
     return fs::exists(plik, e);
+}
+
+// What was written to the file (or the folder's entries) is on the disk, not only in the
+// system's cache: a marker goes only after the tables it protects, and stands before them.
+void naDysk(const fs::path& sciezka)
+{
+    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The tables of a move on the disk before its marker goes (those on the server are committed).
+void tabeleNaDysk(const fs::path& plikKont)
+{
+    if (!XDLISSQLTABLE("KONTA")) naDysk(plikKont);
+    if (!XDLISSQLTABLE("ROK")) naDysk(sciezkaTabeli("ROK"));
 }
 
 bool jestZnacznik(const fs::path& plik)
@@ -229,7 +249,10 @@ void dokonczZeZnacznika(const fs::path& plik)
             ": " + blad.tekst() + " Przenoszenie zostanie dokończone przy następnym uruchomieniu programu.");
         return;
     }
-    if (w.zajete == 0 && !usunZnacznik(plik)) return;
+    if (w.zajete == 0) {
+        tabeleNaDysk(konta);
+        if (!usunZnacznik(plik)) return;
+    }
     if (w.przeniesione == 0 && w.zmienione == 0 && w.zajete == 0) return; // all moved before the stop
     const std::string t = "Dokończono przerwane przenoszenie kont księgowych po zmianie stawek ryczałtu roku " + rok +
                           "." + opisWyniku(w);
@@ -422,6 +445,7 @@ void PrzenoszenieKont::zapiszZPrzeniesieniem(int rokKont, int rokStawek, const S
     if (plik.empty() || !zapiszPlikCaly(plik, tekstZnacznika(plan)))
         throw BladWykonania("Stawek nie zapisano: nie można zapisać znacznika przenoszenia kont księgowych (plik \"" +
                             plik.string() + "\").");
+    naDysk(plik.parent_path()); // its name too
     punkt();
     try {
         zapiszWiersz();
@@ -442,7 +466,10 @@ void PrzenoszenieKont::zapiszZPrzeniesieniem(int rokKont, int rokStawek, const S
     }
     punkt();
     // An account another workstation holds keeps the marker: the next start moves it.
-    if (w.zajete == 0) usunZnacznik(plik);
+    if (w.zajete == 0) {
+        tabeleNaDysk(konta);
+        usunZnacznik(plik);
+    }
     punkt();
     sekcja.opusc();
     if (w.przeniesione > 0 && w.zajete == 0 && w.zmienione == 0)

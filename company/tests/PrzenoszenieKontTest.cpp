@@ -130,6 +130,26 @@ void kontaNaPoczatek(const testy::FormaDanych& forma, const fs::path& kopia)
         fs::copy_file(kopia, sciezkaTabeli("KONTA"), fs::copy_options::overwrite_existing);
 }
 
+// The year's rates saved through the lump-sum rate editor, as the user saves them: a rate
+// column for each rate that is not 0. przedZapisem runs right before "Zapisz".
+bool zapiszStawki(const Stawki& stawki, const std::function<void()>& przedZapisem = {})
+{
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    if (OTWORZZBIOR("ROK") <= 0) return false;
+    auto z = std::make_shared<ZbiorObszaru>(SELECT());
+    QPointer<EdycjaStawekRyczaltu> e = new EdycjaStawekRyczaltu;
+    e->init("Edycja stawek ryczałtu", z, static_cast<long>(z->numerRekordu()), nullptr, false);
+    e->Typ.clear();
+    for (int k = 1; k <= 9; ++k)
+        if (const double v = stawki[static_cast<std::size_t>(k - 1)]; v != 0) e->Typ.push_back({"STAWKAR", k, v});
+    if (przedZapisem) przedZapisem();
+    const bool wynik = e->zapisz();
+    if (e) e->destroy();
+    przetworz();
+    PULAZBIOROW().zamknijWszystkie();
+    return wynik;
+}
+
 // Answers every message: the user of a child process.
 struct Zgadza : Rozmowca {
     Zgadza() { ustawRozmowce(this); }
@@ -297,17 +317,7 @@ TEST(PrzenoszenieKontWDziecku, Zapisz)
         PrzenoszenieKont::dokonczPrzerwane();
         ::_exit(0);
     }
-    const Stawki nowe = zTekstu(std::getenv("JX_NOWE"));
-    if (OTWORZZBIOR("ROK") <= 0) ::_exit(101);
-    auto z = std::make_shared<ZbiorObszaru>(SELECT());
-    QPointer<EdycjaStawekRyczaltu> e = new EdycjaStawekRyczaltu;
-    e->init("Edycja stawek ryczałtu", z, static_cast<long>(z->numerRekordu()), nullptr, false);
-    e->Typ.clear();
-    for (int k = 1; k <= 9; ++k)
-        if (nowe[static_cast<std::size_t>(k - 1)] != 0)
-            e->Typ.push_back({"STAWKAR", k, nowe[static_cast<std::size_t>(k - 1)]});
-    zaczynam();
-    const bool zapisano = e->zapisz();
+    const bool zapisano = zapiszStawki(zTekstu(std::getenv("JX_NOWE")), zaczynam);
     ::_exit(zapisano ? std::min(kroki, 99) : 102);
 }
 
@@ -568,22 +578,7 @@ TEST_P(PrzenoszenieKontTest, TheNextSaveFinishesAMoveLeftBeforeItAndAMarkerNotWr
     testy::zapiszPlik(plik, PrzenoszenieKont::tekstZnacznika(plan));
     ustawStawkiRoku(s.nowe);
 
-    const auto zapisz = [&](const Stawki& stawki) {
-        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
-        EXPECT_GT(OTWORZZBIOR("ROK"), 0);
-        auto z = std::make_shared<ZbiorObszaru>(SELECT());
-        QPointer<EdycjaStawekRyczaltu> e = new EdycjaStawekRyczaltu;
-        e->init("Edycja stawek ryczałtu", z, static_cast<long>(z->numerRekordu()), nullptr, false);
-        e->Typ.clear();
-        for (int k = 1; k <= 9; ++k)
-            if (stawki[static_cast<std::size_t>(k - 1)] != 0)
-                e->Typ.push_back({"STAWKAR", k, stawki[static_cast<std::size_t>(k - 1)]});
-        const bool wynik = e->zapisz();
-        if (e) e->destroy();
-        przetworz();
-        PULAZBIOROW().zamknijWszystkie();
-        return wynik;
-    };
+    const auto zapisz = [](const Stawki& stawki) { return zapiszStawki(stawki); };
     // The rates back to the old ones: the accounts first follow the stored new rates, then move
     // back with the old ones.
     {

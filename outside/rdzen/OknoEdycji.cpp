@@ -52,6 +52,17 @@ void odslon(QWidget* pole)
     }
 }
 
+// A field the window hid (one that is not in use); a tab page that is only not in front, or
+// a window not shown yet, still counts.
+bool ukryte(const QWidget* pole, const QWidget* okno)
+{
+    for (const QWidget* w = pole; w != nullptr && w != okno; w = w->parentWidget())
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+            qobject_cast<const QStackedWidget*>(w->parentWidget()) == nullptr)
+            return true;
+    return false;
+}
+
 } // namespace
 
 OknoEdycji::OknoEdycji() = default;
@@ -185,7 +196,7 @@ bool OknoEdycji::kwotyPoprawne()
     // here, rather than stored as another number than the one typed.
     for (QWidget* w : findChildren<QWidget*>()) {
         auto* kwota = dynamic_cast<PoleZlotowki*>(w);
-        if (kwota == nullptr || kwota->poprawna() || !kwota->isEnabled() || !kwota->isVisibleTo(this)) continue;
+        if (kwota == nullptr || kwota->poprawna() || !kwota->isEnabled() || ukryte(kwota, this)) continue;
         if (kwota->linia()->accessibleName().isEmpty()) nazwijPola(this);
         QString nazwa = kwota->linia()->accessibleName();
         if (nazwa.isEmpty()) nazwa = QStringLiteral("Kwota");

@@ -437,9 +437,10 @@ TEST(OknoEdycji, AnAmountTheFieldDoesNotTakeIsRefusedByItsLabelAndNothingIsWritt
         void TworzPola() override
         {
             EdycjaKontrahenta::TworzPola();
-            QWidget* ogolne = oGrupaZakladek->Zakladka(1);
-            new Napis(ogolne, {10, 100}, "Limit kredytu kupieckiego");
-            Pole.ustaw(5, new PoleZlotowki(ogolne, {200, 100}, {120, 20}))->ustaw(0, 2, false);
+            // On the second tab: the first is in front while the user saves.
+            QWidget* adres = oGrupaZakladek->Zakladka(2);
+            new Napis(adres, {10, 100}, "Limit kredytu kupieckiego");
+            Pole.ustaw(5, new PoleZlotowki(adres, {200, 100}, {120, 20}))->ustaw(0, 2, false);
         }
         void ZapiszZmiany() override
         {
@@ -477,6 +478,7 @@ TEST(OknoEdycji, AnAmountTheFieldDoesNotTakeIsRefusedByItsLabelAndNothingIsWritt
         }
         EXPECT_EQ(z->iloscZapisow(), 0) << p.tekst;
         ASSERT_FALSE(e.isNull());
+        EXPECT_EQ(e->oGrupaZakladek->currentIndex(), 1) << "the field's tab is brought forward";
         EXPECT_EQ(kwota->linia()->text().toStdString(), p.tekst) << "what was typed stays";
         e->destroy();
         testy::przetworzZdarzenia();
