@@ -171,10 +171,10 @@ bool OknoEdycji::zapiszRekord()
     } catch (const BladWykonania& blad) {
         // A stored row keeps nothing of a write refused half-way; a new row that could not be
         // written whole does not stay behind as a blank one.
-        if (zbior != nullptr) zbior->porzucZmiany();
-        if (zbior != nullptr && nowyRekord() && !zbior->eof()) {
+        if (zbior != nullptr) {
             try {
-                zbior->usunRekord();
+                zbior->porzucZmiany();
+                if (nowyRekord() && !zbior->eof()) zbior->usunRekord();
             } catch (const BladWykonania& drugi) {
                 Diagnostyka::raportujBlad(drugi); // the user is told of the first failure below
             }
