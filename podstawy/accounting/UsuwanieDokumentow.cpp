@@ -13,6 +13,7 @@
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
+#include "OpisBledu.h"
 #include "Pliki.h"
 #include "PolaczenieSql.h"
 #include "RejestrKlas.h"
@@ -304,7 +305,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         try {
             dokonczZeZnacznika();
         } catch (const std::exception& blad) {
-            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + std::string(blad.what()));
+            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + trescBledu(blad));
         }
     }
     DBSELECTAREA(wybrany);
