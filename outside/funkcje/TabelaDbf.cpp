@@ -1663,8 +1663,16 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
     dane.push_back(kKoniecPliku);
     dane.push_back(kKoniecPliku);
     dane.resize((dane.size() + kBlokMemo - 1) / kBlokMemo * kBlokMemo, '\0');
-    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo))
-        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\".");
+    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo)) {
+        // What the write put past the file's end (a full disk, a file-size limit) goes again
+        // (under the memo file's lock no one else appended): the file is as it was.
+        const int blad = errno;
+        if (::ftruncate(memoFd_, static_cast<off_t>(rozmiar)) != 0) {
+            // Left past the header's pointer, where no writer reads: the next append writes after it.
+        }
+        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\": " + opisBleduSystemu(blad) +
+                            ".");
+    }
     zapiszU32(n, blok + static_cast<std::uint32_t>(dane.size() / kBlokMemo));
     zapiszWszystko(memoFd_, n, 4, 0);
     return blok;

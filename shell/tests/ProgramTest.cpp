@@ -120,12 +120,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testy_program {
 
@@ -1292,6 +1297,68 @@ TEST_F(Program, WarehousePeripheryClassesCalledByNameAreRegistered)
 } // namespace
 
 namespace {
+
+// The program's start makes a file-size limit (RLIMIT_FSIZE) an error like a full disk: an
+// append that meets it is refused with a Polish reason and the table keeps every byte, where
+// the system's signal would have ended the program. The start is run with no screen, so it ends
+// at once, having set up what it sets up first.
+TEST(ProgramSygnaly, AFileSizeLimitIsAnErrorAndTheProgramLives)
+{
+    int rura[2];
+    ASSERT_EQ(::pipe(rura), 0);
+    const pid_t dziecko = ::fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        ::close(rura[0]);
+        std::string w;
+        for (const char* z : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            ::unsetenv(z);
+        std::FILE* bledy = std::freopen("/dev/null", "w", stderr);
+        (void)bledy;
+        char nazwa[] = "Jx";
+        char* argv[] = {nazwa, nullptr};
+        w += "start " + std::to_string(start(1, argv)) + "\n";
+        const auto bajty = [](const std::filesystem::path& plik) {
+            std::ifstream in(plik, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        try {
+            QTemporaryDir katalog;
+            const std::filesystem::path p = katalog.path().toStdString() + "/TOWARY.DBF";
+            TabelaDbf::utworz(p, {{"NAZWA", 'C', 20, 0}});
+            const std::string przed = bajty(p);
+            if (OTWORZZBIOR(p.string()) <= 0) throw std::runtime_error("open");
+            struct rlimit r {};
+            r.rlim_cur = r.rlim_max = std::filesystem::file_size(p);
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            try {
+                RECAPPEND();
+                w += "dopisano\n";
+            } catch (const BladWykonania& e) {
+                w += std::string("odmowa: ") + e.what() + "\n";
+            }
+            ZAMKNIJZBIOR();
+            PULAZBIOROW().zamknijWszystkie();
+            if (bajty(p) != przed) w += "tabela zmieniona\n";
+        } catch (const std::exception& e) {
+            w += std::string("błąd: ") + e.what() + "\n";
+        }
+        (void)!::write(rura[1], w.data(), w.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string opis;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        opis.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    EXPECT_TRUE(WIFEXITED(stan)) << "the program ended with signal " << (WIFSIGNALED(stan) ? WTERMSIG(stan) : 0);
+    EXPECT_NE(opis.find("odmowa: Błąd zapisu pliku bazy danych"), std::string::npos) << opis;
+    EXPECT_NE(opis.find("plik przekroczył największy rozmiar dozwolony dla tego programu"), std::string::npos) << opis;
+    EXPECT_EQ(opis.find("tabela zmieniona"), std::string::npos) << opis;
+}
 
 // F1 and the Help menu's manual say that the manual is not there rather than doing nothing;
 // the maker's address is one setting that the menu opens and the update notice names.
