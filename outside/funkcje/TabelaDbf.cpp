@@ -541,15 +541,14 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->otworzMemo();
         // A record a writer killed half-way left in the journal is written whole again first.
         // A writer that cannot write through the journal the others use writes nothing.
+        std::vector<std::string> uwagi;
         t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
                                                 static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
                                                 t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad,
-                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_);
-        if (t->dziennik_) {
-            for (const std::string& u : t->dziennik_->wezUwagi())
-                t->zglosUwage(u);
-            t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
-        }
+                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_, &uwagi);
+        for (const std::string& u : uwagi)
+            t->zglosUwage(u);
+        if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
