@@ -690,10 +690,7 @@ bool ZestawIndeksow::niezgodnyWpis(Tag& t)
 
 void ZestawIndeksow::sprawdz()
 {
-    if (zmiana_) { // this set's own change is under way: its files are read as it has them
-        dodajKluczeDopisanego();
-        return;
-    }
+    if (zmiana_) return; // this set's own change is under way: its files are read as it has them
     const std::uint64_t licznik = tabela_.licznikZmian();
     const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia();
     if (licznik == sprawdzony_ && uszkodzenia == znaneUszkodzenia_) return;
@@ -833,7 +830,6 @@ void ZestawIndeksow::zakonczPartieWatku()
 
 void ZestawIndeksow::przerwijZmiane()
 {
-    bezKluczy_.reset();
     if (!zmiana_) return;
     if (plikiZablokowane_)
         for (auto& t : tagi_)
@@ -859,7 +855,6 @@ void ZestawIndeksow::zakonczPartie()
 {
     if (!zmiana_ || !partia_) return;
     try {
-        dodajKluczeDopisanego();
         for (auto& t : tagi_)
             t.plik.zakonczPartie(koniecZmiany_);
         tabela_.zapiszLicznikZmian(koniecZmiany_);
@@ -874,38 +869,13 @@ void ZestawIndeksow::zakonczPartie()
     tabela_.odblokujZmiany();
 }
 
-void ZestawIndeksow::dodajKluczeDopisanego()
-{
-    if (!bezKluczy_) return;
-    const std::uint32_t rekord = *bezKluczy_;
-    bezKluczy_.reset();
-    try {
-        for (auto& t : tagi_)
-            t.plik.dodaj(t.klucz.zRekordu(rekordBezKluczy_.data()), rekord);
-    } catch (...) {
-        przerwijZmiane();
-        throw;
-    }
-}
-
 void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed, std::span<const char> po)
 {
-    // The files hold no entry of a record appended in this run whose keys wait for its first write.
-    const bool bezKluczy = partia_ && bezKluczy_ == rekord;
-    const bool byl = !bezKluczy && !przed.empty() && przed[0] != '*';
+    // (A work area appends a table file's record deleted: its keys come with its first write.)
+    const bool byl = !przed.empty() && przed[0] != '*';
     const bool jest = !po.empty() && po[0] != '*';
-    if (bezKluczy) bezKluczy_.reset();
     // Within a run the files write the counter at its end.
     const std::optional<std::uint64_t> stan = zmiana_ && !partia_ ? std::optional(koniecZmiany_) : std::nullopt;
-    if (partia_ && !bezKluczy) {
-        dodajKluczeDopisanego();
-        if (przed.empty() && jest) { // an append: its keys come with its first write
-            bezKluczy_ = rekord;
-            rekordBezKluczy_.assign(po.begin(), po.end());
-            if (std::chrono::steady_clock::now() - poczatekPartii_ >= kNajdluzszaPartia) zakonczPartie();
-            return;
-        }
-    }
     try {
         for (auto& t : tagi_) {
             if (byl && jest) {
