@@ -1074,6 +1074,32 @@ std::string wDzieckuOpis(const std::function<std::string()>& f, bool jakoNikt = 
     return opis;
 }
 
+// Opens the table in a child process (as the user "nobody" with jakoNikt) keeping the notices
+// of the open: whether record numer is whole ("cały N" or "rozdarty"), then what potem gives,
+// then each notice ("komunikat: ...").
+std::string otwarcieWDziecku(const fs::path& p, std::uint32_t numer, bool jakoNikt,
+                             const std::function<std::string(ObszarRoboczy& o)>& potem)
+{
+    return wDzieckuOpis(
+        [&] {
+            RozmowcaCzytelnika r;
+            ustawRozmowce(&r);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            TabelaDbf::powiadomONiezgodnosciach();
+            o.idzDo(numer);
+            long wersja = 0;
+            std::string w = caly(o, wersja) ? "cały " + std::to_string(wersja) + "\n" : "rozdarty\n";
+            w += potem(o);
+            for (const auto& t : r.teksty)
+                w += "komunikat: " + t + "\n";
+            ustawRozmowce(nullptr);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            return w;
+        },
+        jakoNikt);
+}
+
 } // namespace
 
 // Two users: a program of the first keeps the table open (its journal made with that user's
@@ -1109,32 +1135,14 @@ TEST(DziennikRekordow, UserWhoCannotWriteTheJournalIsRefusedNotSilentlyUnprotect
         zabijPisarza(p, kNumer);
         if (!pierwszyOtwarty) pierwszy.zakoncz();
         ASSERT_TRUE(fs::exists(plikDziennika(p)));
-        const std::string drugi = wDzieckuOpis(
-            [&] {
-                RozmowcaCzytelnika r;
-                ustawRozmowce(&r);
-                std::string w;
-                {
-                    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-                    TabelaDbf::powiadomONiezgodnosciach();
-                    o.idzDo(kNumer);
-                    long wersja = 0;
-                    w += caly(o, wersja) ? "cały " + std::to_string(wersja) + "\n" : "rozdarty\n";
-                }
-                try {
-                    zapiszMieszany(p, kNumer);
-                    w += "zapisano\n";
-                } catch (const BladWykonania& e) {
-                    w += std::string("odmowa: ") + e.what() + "\n";
-                }
-                for (const auto& t : r.teksty)
-                    w += "komunikat: " + t + "\n";
-                ustawRozmowce(nullptr);
-                PULAZBIOROW().zamknijWszystkie();
-                TabelaDbf::zamknijNieuzywane();
-                return w;
-            },
-            true);
+        const std::string drugi = otwarcieWDziecku(p, kNumer, true, [&](ObszarRoboczy&) {
+            try {
+                zapiszMieszany(p, kNumer);
+                return std::string("zapisano\n");
+            } catch (const BladWykonania& e) {
+                return std::string("odmowa: ") + e.what() + "\n";
+            }
+        });
         if (pierwszyOtwarty) {
             EXPECT_NE(drugi.find("rozdarty\nodmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być otwarty do "
                                  "zapisu"),
@@ -1556,31 +1564,14 @@ TEST(DziennikRekordow, JournalOfAnotherOwnerOrModeIsReadNotSetAsideUnread)
         ASSERT_EQ(::chmod(dziennik.c_str(), c.trybDziennika), 0);
         if (c.uciety) fs::resize_file(dziennik, 4096);
         const std::string tabelaPrzed = testy::czytajPlik(p), dziennikPrzed = testy::czytajPlik(dziennik);
-        const std::string opis = wDzieckuOpis(
-            [&] {
-                RozmowcaCzytelnika r;
-                ustawRozmowce(&r);
-                std::string w;
-                {
-                    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-                    TabelaDbf::powiadomONiezgodnosciach();
-                    o.idzDo(kNumer);
-                    long wersja = 0;
-                    w += caly(o, wersja) ? "wersja " + std::to_string(wersja) + "\n" : "rozdarty\n";
-                    if (!c.czytelnik) nastepnaWersja(o, 3);
-                }
-                for (const auto& t : r.teksty)
-                    w += "komunikat: " + t + "\n";
-                ustawRozmowce(nullptr);
-                PULAZBIOROW().zamknijWszystkie();
-                TabelaDbf::zamknijNieuzywane();
-                return w;
-            },
-            c.czytelnik);
+        const std::string opis = otwarcieWDziecku(p, kNumer, c.czytelnik, [&](ObszarRoboczy& o) {
+            if (!c.czytelnik) nastepnaWersja(o, 3);
+            return std::string();
+        });
         for (const std::string& t : c.komunikaty)
             EXPECT_NE(opis.find(t), std::string::npos) << t << "\n" << opis;
         EXPECT_EQ(opis.find("błąd:"), std::string::npos) << opis;
-        EXPECT_TRUE(opis.starts_with(c.caly ? "wersja 1\n" : "rozdarty\n")) << opis;
+        EXPECT_TRUE(opis.starts_with(c.caly ? "cały 1\n" : "rozdarty\n")) << opis;
         if (c.czytelnik) {
             EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "the reader changed the table";
             EXPECT_TRUE(testy::czytajPlik(dziennik) == dziennikPrzed) << "the reader changed the journal";
