@@ -261,6 +261,9 @@ struct OdlozoneIndeksy : TabelaDbf::Schowek {
     std::vector<KluczIndeksu> klucze;
     std::vector<IndeksNtx> pliki;
     std::optional<StempelFolderu> folder;
+    // The private folders of files built for a user who may only read: they stay while their
+    // files are kept (the next set takes such a file without a look at its path).
+    std::vector<std::shared_ptr<void>> foldery;
 };
 
 // Whether an open index file carries the table's counter (with odnow, the file at its path
@@ -589,6 +592,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
         wszystkieWKroku = wszystkieWKroku && pliki[i] && pliki[i]->stanTabeliZNaglowka() == licznik;
     }
     std::vector<std::shared_ptr<void>> foldery;
+    if (odlozone) foldery = std::move(odlozone->foldery);
     if (!wszystkieWKroku && tabela.tylkoDoOdczytu()) {
         licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery);
     } else if (!wszystkieWKroku) {
@@ -619,6 +623,7 @@ void ZestawIndeksow::zwolnij(ZestawIndeksow* z)
             auto o = std::make_unique<OdlozoneIndeksy>();
             o->definicje = std::move(z->definicje_);
             o->folder = z->folder_;
+            o->foldery = std::move(z->folderyBezZapisu_);
             for (auto& t : z->tagi_) {
                 o->klucze.push_back(std::move(t.klucz));
                 o->pliki.push_back(std::move(t.plik));

@@ -123,6 +123,16 @@ const std::vector<Wiersz> kWiersze = {
     {2024, "FA", 3, 17, "żółw drugi", Data(2024, 3, 5), 2}, // 6: same document key as 1
 };
 
+// The table with the rows of kWiersze, every table closed after.
+void zWierszami()
+{
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (const Wiersz& w : kWiersze)
+        dopisz(w);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+}
+
 } // namespace
 
 TEST(IndeksyTabel, AreasWalkTheirTablesInTheOrderOfEachTag)
@@ -1765,11 +1775,7 @@ TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
             SCOPED_TRACE(zapisBezDziennika ? "a user who may write the files but not the folder"
                                            : "a user who may only read");
             Tabela t;
-            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
-            for (const Wiersz& w : kWiersze)
-                dopisz(w);
-            PULAZBIOROW().zamknijWszystkie();
-            TabelaDbf::zamknijNieuzywane();
+            zWierszami();
             c.zepsuj(t.plik);
             const fs::path folder = t.plik.parent_path();
             fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -1851,11 +1857,7 @@ TEST(IndeksyTabel, TableOnlyReadKeepsEveryByteWhateverIndexFilesItLacks)
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.nazwa);
         Tabela t;
-        ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
-        for (const Wiersz& w : kWiersze)
-            dopisz(w);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
+        zWierszami();
         c.zepsuj(t.plik);
         const std::string przed = testy::czytajPlik(t.plik);
         const auto czytaj = [&] {
@@ -1885,17 +1887,45 @@ TEST(IndeksyTabel, TableOnlyReadKeepsEveryByteWhateverIndexFilesItLacks)
     }
 }
 
+// A user who may only read closes the table and opens it again (its folder unchanged, so the
+// files kept from the last open are taken without a look at their paths): the rows come in each
+// tag's order through the files built in its private folder, which stays as long as they do.
+TEST(IndeksyTabel, UserWhoMayOnlyReadOpensTheTableAgainThroughItsKeptPrivateFiles)
+{
+    Tabela t;
+    zWierszami();
+    // The table changed after its index files were written: every tag's file is built privately.
+    std::string b = testy::czytajPlik(t.plik);
+    const std::uint64_t inny = 0x2468ACE0ull;
+    std::memcpy(b.data() + 16, &inny, 8);
+    std::ofstream(t.plik, std::ios::binary | std::ios::in | std::ios::out) << b;
+    fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    czekajNaUstalonyFolder(t.plik.parent_path());
+    const std::string opis = wInnymProcesie(
+        [] {
+            std::string w;
+            for (const char* tag : {"NAZWA", "DOKUMENT", "NAZWA", "DOKUMENT"}) {
+                if (OTWORZZBIOR("OBROTY", Wartosc(tag), false) <= 0) return w + "nie otwarto";
+                for (std::uint32_t n : przejdz())
+                    w += std::to_string(n) + " ";
+                w += "; ";
+                ZAMKNIJZBIOR();
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            return w;
+        },
+        true);
+    EXPECT_EQ(opis, "2 5 3 4 1 6 ; 4 5 3 1 6 2 ; 2 5 3 4 1 6 ; 4 5 3 1 6 2 ; ");
+}
+
 // The private index folders of readers that may only read (jx-indeksy-XXXXXX in the temporary
 // folder): one whose reader was killed is removed by the next reader that makes one; one of a
 // reader still running, and one this program did not mark as its own, stay.
 TEST(IndeksyTabel, PrivateIndexFolderOfAKilledReaderIsRemovedByTheNext)
 {
     Tabela t;
-    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
-    for (const Wiersz& w : kWiersze)
-        dopisz(w);
-    PULAZBIOROW().zamknijWszystkie();
-    TabelaDbf::zamknijNieuzywane();
+    zWierszami();
     fs::remove(plikIndeksu(t.plik, "NAZWA"));
     fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                          fs::perms::others_read | fs::perms::others_exec);
