@@ -39,6 +39,7 @@
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
 #include "Plan.h"
+#include "PomocTabel.h"
 #include "PlanWspolnikow.h"
 #include "WydrukPdf.h"
 #include "PlanStawekVAT.h"
@@ -129,8 +130,6 @@
 #include <set>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace testy_program {
 
@@ -1304,57 +1303,38 @@ namespace {
 // at once, having set up what it sets up first.
 TEST(ProgramSygnaly, AFileSizeLimitIsAnErrorAndTheProgramLives)
 {
-    int rura[2];
-    ASSERT_EQ(::pipe(rura), 0);
-    const pid_t dziecko = ::fork();
-    ASSERT_GE(dziecko, 0);
-    if (dziecko == 0) {
-        ::close(rura[0]);
-        std::string w;
+    const auto bajty = [](const std::filesystem::path& plik) {
+        std::ifstream in(plik, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // (What the child says comes after the append: nothing when the signal ended it there.)
+    const std::string opis = testy::tekstZDziecka([&] {
         for (const char* z : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             ::unsetenv(z);
         std::FILE* bledy = std::freopen("/dev/null", "w", stderr);
         (void)bledy;
         char nazwa[] = "Jx";
         char* argv[] = {nazwa, nullptr};
-        w += "start " + std::to_string(start(1, argv)) + "\n";
-        const auto bajty = [](const std::filesystem::path& plik) {
-            std::ifstream in(plik, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
+        std::string w = "start " + std::to_string(start(1, argv)) + "\n";
+        QTemporaryDir katalog;
+        const std::filesystem::path p = katalog.path().toStdString() + "/TOWARY.DBF";
+        TabelaDbf::utworz(p, {{"NAZWA", 'C', 20, 0}});
+        const std::string przed = bajty(p);
+        if (OTWORZZBIOR(p.string()) <= 0) throw std::runtime_error("open");
+        struct rlimit r {};
+        r.rlim_cur = r.rlim_max = std::filesystem::file_size(p);
+        ::setrlimit(RLIMIT_FSIZE, &r);
         try {
-            QTemporaryDir katalog;
-            const std::filesystem::path p = katalog.path().toStdString() + "/TOWARY.DBF";
-            TabelaDbf::utworz(p, {{"NAZWA", 'C', 20, 0}});
-            const std::string przed = bajty(p);
-            if (OTWORZZBIOR(p.string()) <= 0) throw std::runtime_error("open");
-            struct rlimit r {};
-            r.rlim_cur = r.rlim_max = std::filesystem::file_size(p);
-            ::setrlimit(RLIMIT_FSIZE, &r);
-            try {
-                RECAPPEND();
-                w += "dopisano\n";
-            } catch (const BladWykonania& e) {
-                w += std::string("odmowa: ") + e.what() + "\n";
-            }
-            ZAMKNIJZBIOR();
-            PULAZBIOROW().zamknijWszystkie();
-            if (bajty(p) != przed) w += "tabela zmieniona\n";
-        } catch (const std::exception& e) {
-            w += std::string("błąd: ") + e.what() + "\n";
+            RECAPPEND();
+            w += "dopisano\n";
+        } catch (const BladWykonania& e) {
+            w += std::string("odmowa: ") + e.what() + "\n";
         }
-        (void)!::write(rura[1], w.data(), w.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string opis;
-    char b[512];
-    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
-        opis.append(b, static_cast<std::size_t>(n));
-    ::close(rura[0]);
-    int stan = 0;
-    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
-    EXPECT_TRUE(WIFEXITED(stan)) << "the program ended with signal " << (WIFSIGNALED(stan) ? WTERMSIG(stan) : 0);
+        ZAMKNIJZBIOR();
+        PULAZBIOROW().zamknijWszystkie();
+        if (bajty(p) != przed) w += "tabela zmieniona\n";
+        return w;
+    });
     EXPECT_NE(opis.find("odmowa: Błąd zapisu pliku bazy danych"), std::string::npos) << opis;
     EXPECT_NE(opis.find("plik przekroczył największy rozmiar dozwolony dla tego programu"), std::string::npos) << opis;
     EXPECT_EQ(opis.find("tabela zmieniona"), std::string::npos) << opis;

@@ -1048,30 +1048,11 @@ namespace {
 // the message of what it threw.
 std::string wDzieckuOpis(const std::function<std::string()>& f, bool jakoNikt = false)
 {
-    int rura[2];
-    if (::pipe(rura) != 0) return "pipe";
-    const pid_t dziecko = ::fork();
-    if (dziecko == 0) {
-        ::close(rura[0]);
-        std::string opis;
-        try {
-            if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                throw std::runtime_error("setuid");
-            opis = f();
-        } catch (const std::exception& e) {
-            opis = std::string("błąd: ") + e.what();
-        }
-        (void)!::write(rura[1], opis.data(), opis.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string opis;
-    char b[512];
-    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
-        opis.append(b, static_cast<std::size_t>(n));
-    ::close(rura[0]);
-    ::waitpid(dziecko, nullptr, 0);
-    return opis;
+    return testy::tekstZDziecka([&] {
+        if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            throw std::runtime_error("setuid");
+        return f();
+    });
 }
 
 // Opens the table in a child process (as the user "nobody" with jakoNikt) keeping the notices

@@ -1579,31 +1579,12 @@ std::map<std::string, std::string> plikiTabeli(const fs::path& folder)
 // pipe, or the message of what it threw.
 std::string wInnymProcesie(const std::function<std::string()>& f, bool jakoNikt = false)
 {
-    int rura[2];
-    if (::pipe(rura) != 0) return "pipe";
-    const pid_t dziecko = ::fork();
-    if (dziecko == 0) {
-        ::close(rura[0]);
-        std::string opis;
-        try {
-            PULAZBIOROW().zamknijWszystkie();
-            if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                throw std::runtime_error("setuid");
-            opis = f();
-        } catch (const std::exception& e) {
-            opis = std::string("błąd: ") + e.what();
-        }
-        (void)!::write(rura[1], opis.data(), opis.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string opis;
-    char b[512];
-    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
-        opis.append(b, static_cast<std::size_t>(n));
-    ::close(rura[0]);
-    ::waitpid(dziecko, nullptr, 0);
-    return opis;
+    return testy::tekstZDziecka([&] {
+        PULAZBIOROW().zamknijWszystkie();
+        if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            throw std::runtime_error("setuid");
+        return f();
+    });
 }
 
 } // namespace
@@ -1785,15 +1766,21 @@ TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
                     fs::permissions(folder / nazwa, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
                                                                        fs::perms::others_exec));
             const auto przed = plikiTabeli(folder);
-            const auto prywatneFoldery = [] {
+            // The reader's temporary folder of its own: other programs' folders come and go in
+            // the system's.
+            const fs::path tymczasowe = t.korzen.korzen / "tmp";
+            fs::create_directories(tymczasowe);
+            fs::permissions(tymczasowe, fs::perms::all | fs::perms::sticky_bit);
+            const auto prywatneFoldery = [&] {
                 std::set<std::string> w;
-                for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+                for (const auto& e : fs::directory_iterator(tymczasowe))
                     if (e.path().filename().string().starts_with("jx-indeksy-")) w.insert(e.path().string());
                 return w;
             };
             const auto prywatnePrzed = prywatneFoldery();
             const std::string opis = wInnymProcesie(
-                [] {
+                [&] {
+                    ::setenv("TMPDIR", tymczasowe.c_str(), 1);
                     ZapisujacyRozmowca r;
                     std::string w;
                     for (const char* tag : {"NAZWA", "DOKUMENT"}) {

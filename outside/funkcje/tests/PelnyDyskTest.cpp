@@ -43,34 +43,14 @@ constexpr const char* kBezMontowania = "nie można zamontować";
 // namespace, so the mount goes with it) and gives what f returned, or what it threw.
 std::string wMalymDysku(const fs::path& punkt, std::size_t rozmiar, const std::function<std::string()>& f)
 {
-    int rura[2];
-    if (::pipe(rura) != 0) return "pipe";
-    const pid_t dziecko = ::fork();
-    if (dziecko == 0) {
-        ::close(rura[0]);
-        std::string opis;
-        try {
-            PULAZBIOROW().zamknijWszystkie();
-            const std::string opcje = "size=" + std::to_string(rozmiar);
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("tmpfs", punkt.c_str(), "tmpfs", 0, opcje.c_str()) != 0)
-                opis = kBezMontowania;
-            else
-                opis = f();
-        } catch (const std::exception& e) {
-            opis = std::string("błąd: ") + e.what();
-        }
-        (void)!::write(rura[1], opis.data(), opis.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string opis;
-    char b[512];
-    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
-        opis.append(b, static_cast<std::size_t>(n));
-    ::close(rura[0]);
-    ::waitpid(dziecko, nullptr, 0);
-    return opis;
+    return testy::tekstZDziecka([&] {
+        PULAZBIOROW().zamknijWszystkie();
+        const std::string opcje = "size=" + std::to_string(rozmiar);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", punkt.c_str(), "tmpfs", 0, opcje.c_str()) != 0)
+            return std::string(kBezMontowania);
+        return f();
+    });
 }
 
 // Fills the file system of folder up to its last byte.
@@ -262,11 +242,7 @@ TEST(PelnyDysk, AFileSizeLimitRefusesTheAppendWithAPolishReason)
             const auto przed = pliki(folder);
             const rlim_t granica = memo ? fs::file_size(folder / "TOWARY.DBT") : fs::file_size(p);
             ASSERT_TRUE(!memo || fs::file_size(p) + 300 < granica);
-            int rura[2];
-            ASSERT_EQ(::pipe(rura), 0);
-            const pid_t dziecko = ::fork();
-            if (dziecko == 0) {
-                ::close(rura[0]);
+            const std::string opis = testy::tekstZDziecka([&] {
                 std::string w;
                 PULAZBIOROW().zamknijWszystkie();
                 ::signal(SIGXFSZ, SIG_IGN);
@@ -287,18 +263,8 @@ TEST(PelnyDysk, AFileSizeLimitRefusesTheAppendWithAPolishReason)
                     RECUNLOCK();
                 });
                 PULAZBIOROW().zamknijWszystkie();
-                (void)!::write(rura[1], w.data(), w.size());
-                ::_exit(0);
-            }
-            ::close(rura[1]);
-            std::string opis;
-            char b[512];
-            for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
-                opis.append(b, static_cast<std::size_t>(n));
-            ::close(rura[0]);
-            int stan = 0;
-            ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
-            EXPECT_TRUE(WIFEXITED(stan)) << "the process lives";
+                return w;
+            });
             EXPECT_NE(opis.find("plik przekroczył największy rozmiar dozwolony dla tego programu"), std::string::npos)
                 << opis;
             EXPECT_EQ(opis.find("File too large"), std::string::npos) << opis;
