@@ -542,15 +542,14 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->otworzMemo();
         // A record a writer killed half-way left in the journal is written whole again first.
         // A writer that cannot write through the journal the others use writes nothing.
+        std::vector<std::string> uwagi;
         t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
                                                 static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
                                                 t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad,
-                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_);
-        if (t->dziennik_) {
-            for (const std::string& u : t->dziennik_->wezUwagi())
-                t->zglosUwage(u);
-            t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
-        }
+                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_, &uwagi);
+        for (const std::string& u : uwagi)
+            t->zglosUwage(u);
+        if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -1810,8 +1809,16 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
     dane.push_back(kKoniecPliku);
     dane.push_back(kKoniecPliku);
     dane.resize((dane.size() + kBlokMemo - 1) / kBlokMemo * kBlokMemo, '\0');
-    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo))
-        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\".");
+    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo)) {
+        // What the write put past the file's end (a full disk, a file-size limit) goes again
+        // (under the memo file's lock no one else appended): the file is as it was.
+        const int blad = errno;
+        if (::ftruncate(memoFd_, static_cast<off_t>(rozmiar)) != 0) {
+            // Left past the header's pointer, where no writer reads: the next append writes after it.
+        }
+        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\": " + opisBleduSystemu(blad) +
+                            ".");
+    }
     zapiszU32(n, blok + static_cast<std::uint32_t>(dane.size() / kBlokMemo));
     zapiszWszystko(memoFd_, n, 4, 0);
     zapisanoDbt();

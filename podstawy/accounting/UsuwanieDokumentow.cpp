@@ -494,7 +494,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         try {
             dokonczZeZnacznika();
         } catch (const std::exception& blad) {
-            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + std::string(blad.what()));
+            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + trescBledu(blad));
         }
     }
     DBSELECTAREA(wybrany);

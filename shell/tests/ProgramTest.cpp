@@ -39,6 +39,7 @@
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
 #include "Plan.h"
+#include "PomocTabel.h"
 #include "PlanWspolnikow.h"
 #include "WydrukPdf.h"
 #include "PlanStawekVAT.h"
@@ -120,12 +121,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+
+#include <sys/resource.h>
 
 namespace testy_program {
 
@@ -1358,6 +1362,49 @@ TEST_F(Program, WarehousePeripheryClassesCalledByNameAreRegistered)
 } // namespace
 
 namespace {
+
+// The program's start makes a file-size limit (RLIMIT_FSIZE) an error like a full disk: an
+// append that meets it is refused with a Polish reason and the table keeps every byte, where
+// the system's signal would have ended the program. The start is run with no screen, so it ends
+// at once, having set up what it sets up first.
+TEST(ProgramSygnaly, AFileSizeLimitIsAnErrorAndTheProgramLives)
+{
+    const auto bajty = [](const std::filesystem::path& plik) {
+        std::ifstream in(plik, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // (What the child says comes after the append: nothing when the signal ended it there.)
+    const std::string opis = testy::tekstZDziecka([&] {
+        for (const char* z : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            ::unsetenv(z);
+        std::FILE* bledy = std::freopen("/dev/null", "w", stderr);
+        (void)bledy;
+        char nazwa[] = "Jx";
+        char* argv[] = {nazwa, nullptr};
+        std::string w = "start " + std::to_string(start(1, argv)) + "\n";
+        QTemporaryDir katalog;
+        const std::filesystem::path p = katalog.path().toStdString() + "/TOWARY.DBF";
+        TabelaDbf::utworz(p, {{"NAZWA", 'C', 20, 0}});
+        const std::string przed = bajty(p);
+        if (OTWORZZBIOR(p.string()) <= 0) throw std::runtime_error("open");
+        struct rlimit r {};
+        r.rlim_cur = r.rlim_max = std::filesystem::file_size(p);
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        try {
+            RECAPPEND();
+            w += "dopisano\n";
+        } catch (const BladWykonania& e) {
+            w += std::string("odmowa: ") + e.what() + "\n";
+        }
+        ZAMKNIJZBIOR();
+        PULAZBIOROW().zamknijWszystkie();
+        if (bajty(p) != przed) w += "tabela zmieniona\n";
+        return w;
+    });
+    EXPECT_NE(opis.find("odmowa: Błąd zapisu pliku bazy danych"), std::string::npos) << opis;
+    EXPECT_NE(opis.find("plik przekroczył największy rozmiar dozwolony dla tego programu"), std::string::npos) << opis;
+    EXPECT_EQ(opis.find("tabela zmieniona"), std::string::npos) << opis;
+}
 
 // F1 and the Help menu's manual say that the manual is not there rather than doing nothing;
 // the maker's address is one setting that the menu opens and the update notice names.
