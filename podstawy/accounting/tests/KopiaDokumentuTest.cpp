@@ -335,7 +335,7 @@ TEST(KrokPrzenoszenia, Wykonaj)
 
 // A move killed at each of its write calls (the data root as the kill after that call leaves
 // it): the next start and the move again leave the document in DZIENNIK once and not in
-// WPISY. A blank row an append cut short leaves is the table layer's own to take back.
+// WPISY, and no blank row beside it.
 TEST(KopiaDokumentu, AMoveKilledAtEachWriteIsWholeAfterTheNextStart)
 {
     namespace fs = std::filesystem;
@@ -363,10 +363,7 @@ TEST(KopiaDokumentu, AMoveKilledAtEachWriteIsWholeAfterTheNextStart)
         jx::ZmiennePubliczne::ustaw("KatalogDanych", (kopia / "2024").string() + "/");
         jx::testy::nastepnyStartIPrzeniesienie();
         EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"), wpisyPo);
-        auto dziennik = jx::testy::wierszeRejestru("DZIENNIK");
-        const auto puste = std::erase(dziennik, std::string("(pusty)"));
-        EXPECT_EQ(dziennik, dziennikPo);
-        EXPECT_LE(puste, 1u);
+        EXPECT_EQ(jx::testy::wierszeRejestru("DZIENNIK"), dziennikPo);
         EXPECT_TRUE(fs::is_empty(kopia) ||
                     std::none_of(fs::directory_iterator(kopia), fs::directory_iterator(),
                                  [](const fs::directory_entry& e) { return e.path().extension() == ".jrn"; }))

@@ -163,8 +163,8 @@ TEST_F(AmortyzacjaNaSerwerze, TheMonthlyRunGivesThePlanOfTheFiles)
 // The monthly run on the server killed after each of its commits, then run again: the asset
 // row and its change documents are committed in one transaction, and a charge committed
 // before the module stored it is given again, so the year ends as one never killed: an asset
-// with a change of depreciation and charge in March and a value increase in June, and a
-// one-off asset with an increase in April of its year of entry.
+// with a change of depreciation and charge in March and a value increase in June, and the two
+// kinds of one-off asset with an increase in April of their year of entry.
 TEST_F(AmortyzacjaNaSerwerze, AMonthKilledAfterEachCommitEndsAsAnUnbrokenYear)
 {
     struct Przypadek {
@@ -192,6 +192,16 @@ TEST_F(AmortyzacjaNaSerwerze, AMonthKilledAfterEachCommitEndsAsAnUnbrokenYear)
           {"ST_AMORT", 10},
           {"STO", true},
           {"WART_100", 3000},
+          {"DATA_PRZ", Data(2024, 2, 10)},
+          {"DATA_ZAK", Data(2024, 2, 1)},
+          {"MIES_NAMOR", "202403"}},
+         {{{"DOKUMENT", "MT"}, {"NUMER_DOK", "00001/2024"}, {"DATA_DOK", Data(2024, 4, 15)}, {"WARTOSC", 1000}}},
+         {4}},
+        {"jednorazowy de minimis",
+         {{"WART_POCZ", 3000},
+          {"ST_AMORT", 10},
+          {"PIECDZIES", true},
+          {"WART_50", 3000},
           {"DATA_PRZ", Data(2024, 2, 10)},
           {"DATA_ZAK", Data(2024, 2, 1)},
           {"MIES_NAMOR", "202403"}},
