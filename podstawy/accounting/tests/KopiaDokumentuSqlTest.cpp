@@ -17,10 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace testy_kopia_dokumentu_sql {
 
@@ -108,16 +106,7 @@ TEST(KopiaDokumentuSql, RulesMoveOnceOnTheServerWhereverTheMoveWasStopped)
         std::ofstream(ini, std::ios::trunc) << "[Księgowanie automatyczne]\nWZ=100\nPZ=300\nFA=200\n"
                                                "[Rozrachunki automatyczne]\nKFA=202\n";
         przedRozwidleniem();
-        const pid_t dziecko = wDziecku([zabij] {
-            int n = 0;
-            KsiegowanieAutomatyczne::ustawPunktKontrolnyMigracji([&] {
-                if (++n == zabij) ::kill(::getpid(), SIGKILL);
-            });
-            KsiegowanieAutomatyczne::initClass();
-        });
-        int stan = 0;
-        ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
-        EXPECT_TRUE(WIFSIGNALED(stan));
+        EXPECT_TRUE(WIFSIGNALED(migracjaRegulWDziecku(zabij)));
         KsiegowanieAutomatyczne::initClass(); // the next start
         EXPECT_EQ(reguly(), (std::vector<std::string>{"FA|200|0", "KFA|0|202", "PZ|300|0", "WZ|100|0"}));
     }

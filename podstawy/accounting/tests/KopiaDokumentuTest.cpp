@@ -27,14 +27,7 @@ using jx::testy::Wiersz;
 
 namespace {
 
-const Wiersz wpis = {{"ROK", 2024},
-                     {"UID", "Ab3dE5gH9k"},
-                     {"NAZWA_SKR", "ALFA"},
-                     {"NUMER_DOK", "FV/7/2024"},
-                     {"DATA", Data(2024, 5, 6)},
-                     {"BRUTTO", 123.45},
-                     {"NOTATKI", "Notatka ąę"},
-                     {"OPIS_KDBR", "Opis źż"}};
+const Wiersz& wpis = jx::testy::dokumentPrzenoszony();
 
 // WPISY with the row and an empty DZIENNIK of 2024; standing on the WPISY row.
 struct Tabele {

@@ -7,6 +7,7 @@
 
 #include "DaneDokumentow.h"
 #include "PomocTabel.h"
+#include "PrzenoszenieZabite.h"
 #include "SkryptowanyRozmowca.h"
 
 #include "IniFile.h"
@@ -21,10 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <sys/wait.h>
-#include <unistd.h>
 
 using jx::Wartosc;
 using jx::podstawy::KsiegowanieAutomatyczne;
@@ -238,15 +237,7 @@ TEST(KsiegowanieAutomatyczne, RulesMoveOnceWhereverTheMoveWasStopped)
         std::ofstream(ini) << kIniCzterechRegul;
         jx::PULAZBIOROW().zamknijWszystkie();
         jx::TabelaDbf::zamknijNieuzywane();
-        const pid_t dziecko = jx::testy::wDziecku([zabij] {
-            int n = 0;
-            KsiegowanieAutomatyczne::ustawPunktKontrolnyMigracji([&] {
-                if (++n == zabij) ::kill(::getpid(), SIGKILL);
-            });
-            KsiegowanieAutomatyczne::initClass();
-        });
-        int stan = 0;
-        ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+        const int stan = jx::testy::migracjaRegulWDziecku(zabij);
         if (!WIFSIGNALED(stan)) {
             // Passed every step: the kills covered them all.
             EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);

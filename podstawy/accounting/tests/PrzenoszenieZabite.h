@@ -5,8 +5,10 @@
 // WPISY, and the neighbouring documents never change.
 
 #include "accounting/FunkcjeKsiegowe.h"
+#include "accounting/KsiegowanieAutomatyczne.h"
 
 #include "DaneDokumentow.h"
+#include "PomocTabel.h"
 
 #include "Komunikaty.h"
 #include "SilnikXql.h"
@@ -148,6 +150,22 @@ inline void przeniesieniaZabite(const std::function<void()>& przygotuj, const st
         EXPECT_EQ(wierszeRejestru("WPISY"), wpisyPo);
         EXPECT_EQ(wierszeRejestru("DZIENNIK"), dziennikPo);
     }
+}
+
+// The posting rules' move from the settings file in a child process killed after its step
+// `zabij`; the child's wait status (a signal when it was killed).
+inline int migracjaRegulWDziecku(int zabij)
+{
+    const pid_t dziecko = wDziecku([zabij] {
+        int n = 0;
+        podstawy::KsiegowanieAutomatyczne::ustawPunktKontrolnyMigracji([&] {
+            if (++n == zabij) ::kill(::getpid(), SIGKILL);
+        });
+        podstawy::KsiegowanieAutomatyczne::initClass();
+    });
+    int stan = 0;
+    EXPECT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    return stan;
 }
 
 } // namespace jx::testy

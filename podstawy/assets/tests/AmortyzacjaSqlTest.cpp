@@ -167,57 +167,16 @@ TEST_F(AmortyzacjaNaSerwerze, TheMonthlyRunGivesThePlanOfTheFiles)
 // kinds of one-off asset with an increase in April of their year of entry.
 TEST_F(AmortyzacjaNaSerwerze, AMonthKilledAfterEachCommitEndsAsAnUnbrokenYear)
 {
-    struct Przypadek {
-        const char* opis;
-        testy::Pola srodek;
-        std::vector<testy::Pola> dokumenty;
-        std::vector<int> zabite;
-    };
-    const Przypadek przypadki[] = {
-        {"zmiana i zwiększenie wartości",
-         {{"WART_POCZ", 12000},
-          {"ST_AMORT", 10},
-          {"DATA_PRZ", Data(2023, 12, 10)},
-          {"DATA_ZAK", Data(2023, 12, 1)},
-          {"MIES_NAMOR", "202401"}},
-         {{{"DOKUMENT", "PK"},
-           {"NUMER_DOK", "00001/2024"},
-           {"DATA_DOK", Data(2024, 3, 10)},
-           {"ZM_WUMORZ", 500},
-           {"ZM_WAMORT", 500}},
-          {{"DOKUMENT", "MT"}, {"NUMER_DOK", "00002/2024"}, {"DATA_DOK", Data(2024, 6, 15)}, {"WARTOSC", 2400}}},
-         {3, 7}},
-        {"jednorazowy 100 %",
-         {{"WART_POCZ", 3000},
-          {"ST_AMORT", 10},
-          {"STO", true},
-          {"WART_100", 3000},
-          {"DATA_PRZ", Data(2024, 2, 10)},
-          {"DATA_ZAK", Data(2024, 2, 1)},
-          {"MIES_NAMOR", "202403"}},
-         {{{"DOKUMENT", "MT"}, {"NUMER_DOK", "00001/2024"}, {"DATA_DOK", Data(2024, 4, 15)}, {"WARTOSC", 1000}}},
-         {4}},
-        {"jednorazowy de minimis",
-         {{"WART_POCZ", 3000},
-          {"ST_AMORT", 10},
-          {"PIECDZIES", true},
-          {"WART_50", 3000},
-          {"DATA_PRZ", Data(2024, 2, 10)},
-          {"DATA_ZAK", Data(2024, 2, 1)},
-          {"MIES_NAMOR", "202403"}},
-         {{{"DOKUMENT", "MT"}, {"NUMER_DOK", "00001/2024"}, {"DATA_DOK", Data(2024, 4, 15)}, {"WARTOSC", 1000}}},
-         {4}},
-    };
-    for (const Przypadek& p : przypadki) {
-        SCOPED_TRACE(p.opis);
+    for (const testy::PrzypadekZabity* p : {&testy::kZmiany, &testy::kSto, &testy::kPiecdziesiat}) {
+        SCOPED_TRACE(p->opis);
         testy::RokZabity r;
         r.przygotuj = [&] {
             usunSrodek("ST/1");
             std::filesystem::remove_all(F::plikPrzeliczenia(2024, "ST/1").parent_path());
             testy::Pola w = {{"ROK", 2024}, {"NR_INWEN", "ST/1"}, {"AMORTYZ", 1}, {"WSKAZNIK", 1.0}, {"CZEST_O", "M"}};
-            w.insert(w.end(), p.srodek.begin(), p.srodek.end());
+            w.insert(w.end(), p->srodek.begin(), p->srodek.end());
             wstaw("SRODKI", w);
-            for (const testy::Pola& d : p.dokumenty) {
+            for (const testy::Pola& d : p->dokumenty) {
                 testy::Pola dw = {{"ROK", 2024}, {"NR_INWEN", "ST/1"}};
                 dw.insert(dw.end(), d.begin(), d.end());
                 wstaw("DOKUMENT", dw);
@@ -230,7 +189,7 @@ TEST_F(AmortyzacjaNaSerwerze, AMonthKilledAfterEachCommitEndsAsAnUnbrokenYear)
         };
         r.miesiac = [&](int m, const std::function<void()>& poZapisie) { naliczMiesiac("ST/1", m, poZapisie); };
         r.stan = [] { return testy::stanAmortyzacji(2024, "ST/1"); };
-        testy::rokZabity(r, p.zabite);
+        testy::rokZabity(r, p->zabiteMiesiace);
     }
 }
 

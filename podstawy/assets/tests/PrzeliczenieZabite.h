@@ -5,6 +5,8 @@
 
 #include "assets/FunkcjeAmortyzacji.h"
 
+#include "SrodkiTestowe.h"
+
 #include "Komunikaty.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
@@ -22,6 +24,56 @@
 #include <vector>
 
 namespace jx::testy {
+
+// An asset of 2024 with its change documents, and the months killed in the kill tests.
+struct PrzypadekZabity {
+    const char* opis;
+    Pola srodek;
+    std::vector<Pola> dokumenty;
+    std::vector<int> zabiteMiesiace;
+};
+
+// 12 000.00 at 10 % from January; a change of depreciation and charge of +500.00 each in March
+// and a value increase of 2 400.00 in June (counted from July).
+inline const PrzypadekZabity kZmiany{
+    "zmiana i zwiększenie wartości",
+    {{"WART_POCZ", 12000},
+     {"ST_AMORT", 10},
+     {"DATA_PRZ", Data(2023, 12, 10)},
+     {"DATA_ZAK", Data(2023, 12, 1)},
+     {"MIES_NAMOR", "202401"}},
+    {{{"DOKUMENT", "PK"},
+      {"NUMER_DOK", "00001/2024"},
+      {"DATA_DOK", Data(2024, 3, 10)},
+      {"ZM_WUMORZ", 500},
+      {"ZM_WAMORT", 500}},
+     {{"DOKUMENT", "MT"}, {"NUMER_DOK", "00002/2024"}, {"DATA_DOK", Data(2024, 6, 15)}, {"WARTOSC", 2400}}},
+    {3, 7}};
+
+// One-off assets put into use in February: an increase in April of their year of entry is
+// charged at once, in April.
+inline const PrzypadekZabity kSto{
+    "jednorazowy 100 %",
+    {{"WART_POCZ", 3000},
+     {"ST_AMORT", 10},
+     {"STO", true},
+     {"WART_100", 3000},
+     {"DATA_PRZ", Data(2024, 2, 10)},
+     {"DATA_ZAK", Data(2024, 2, 1)},
+     {"MIES_NAMOR", "202403"}},
+    {{{"DOKUMENT", "MT"}, {"NUMER_DOK", "00001/2024"}, {"DATA_DOK", Data(2024, 4, 15)}, {"WARTOSC", 1000}}},
+    {4}};
+inline const PrzypadekZabity kPiecdziesiat{
+    "jednorazowy de minimis",
+    {{"WART_POCZ", 3000},
+     {"ST_AMORT", 10},
+     {"PIECDZIES", true},
+     {"WART_50", 3000},
+     {"DATA_PRZ", Data(2024, 2, 10)},
+     {"DATA_ZAK", Data(2024, 2, 1)},
+     {"MIES_NAMOR", "202403"}},
+    {{{"DOKUMENT", "MT"}, {"NUMER_DOK", "00001/2024"}, {"DATA_DOK", Data(2024, 4, 15)}, {"WARTOSC", 1000}}},
+    {4}};
 
 // What a year's run leaves of one asset: the charges stored per month (in grosze), the row's
 // three values and the settled state of its change documents in their order.

@@ -15,75 +15,30 @@ namespace testy_przeliczenie_zabite {
 using namespace jx;
 using namespace jx::podstawy;
 using F = FunkcjeAmortyzacji;
+using testy::kZmiany;
+using testy::kPiecdziesiat;
+using testy::kSto;
 using testy::Pola;
+using testy::PrzypadekZabity;
 
 namespace {
 
-struct Przypadek {
-    const char* opis;
-    Pola srodek;
-    std::vector<Pola> dokumenty;
-    std::vector<int> zabiteMiesiace;
-};
-
-// 12 000.00 at 10 % from January; a change of depreciation and charge of +500.00 each in March
-// and a value increase of 2 400.00 in June (counted from July).
-const Przypadek kZmiany{
-    "zmiana i zwiększenie wartości",
-    {{"WART_POCZ", 12000},
-     {"ST_AMORT", 10},
-     {"DATA_PRZ", Data(2023, 12, 10)},
-     {"DATA_ZAK", Data(2023, 12, 1)},
-     {"MIES_NAMOR", "202401"}},
-    {{{"DOKUMENT", "PK"},
-      {"NUMER_DOK", "00001/2024"},
-      {"DATA_DOK", Data(2024, 3, 10)},
-      {"ZM_WUMORZ", 500},
-      {"ZM_WAMORT", 500}},
-     {{"DOKUMENT", "MT"}, {"NUMER_DOK", "00002/2024"}, {"DATA_DOK", Data(2024, 6, 15)}, {"WARTOSC", 2400}}},
-    {3, 7}};
-
-// One-off assets put into use in February: an increase in April of their year of entry is
-// charged at once, in April.
-const Przypadek kSto{
-    "jednorazowy 100 %",
-    {{"WART_POCZ", 3000},
-     {"ST_AMORT", 10},
-     {"STO", true},
-     {"WART_100", 3000},
-     {"DATA_PRZ", Data(2024, 2, 10)},
-     {"DATA_ZAK", Data(2024, 2, 1)},
-     {"MIES_NAMOR", "202403"}},
-    {{{"DOKUMENT", "MT"}, {"NUMER_DOK", "00001/2024"}, {"DATA_DOK", Data(2024, 4, 15)}, {"WARTOSC", 1000}}},
-    {4}};
-const Przypadek kPiecdziesiat{
-    "jednorazowy de minimis",
-    {{"WART_POCZ", 3000},
-     {"ST_AMORT", 10},
-     {"PIECDZIES", true},
-     {"WART_50", 3000},
-     {"DATA_PRZ", Data(2024, 2, 10)},
-     {"DATA_ZAK", Data(2024, 2, 1)},
-     {"MIES_NAMOR", "202403"}},
-    {{{"DOKUMENT", "MT"}, {"NUMER_DOK", "00001/2024"}, {"DATA_DOK", Data(2024, 4, 15)}, {"WARTOSC", 1000}}},
-    {4}};
-
 // The same charged quarterly: March sums the quarter's three months in one unit.
-Przypadek kwartalnie()
+PrzypadekZabity kwartalnie()
 {
-    Przypadek p = kZmiany;
+    PrzypadekZabity p = kZmiany;
     p.opis = "zmiana i zwiększenie wartości, kwartalnie";
     p.srodek.emplace_back("CZEST_O", "K");
     p.zabiteMiesiace = {3};
     return p;
 }
-const Przypadek kKwartalnie = kwartalnie();
+const PrzypadekZabity kKwartalnie = kwartalnie();
 
 } // namespace
 
 TEST(PrzeliczenieZabite, EveryMonthKilledAfterEachWriteEndsAsAnUnbrokenYear)
 {
-    for (const Przypadek* p : {&kZmiany, &kKwartalnie, &kSto, &kPiecdziesiat}) {
+    for (const PrzypadekZabity* p : {&kZmiany, &kKwartalnie, &kSto, &kPiecdziesiat}) {
         SCOPED_TRACE(p->opis);
         std::unique_ptr<testy::SrodkiTestowe> t;
         testy::RokZabity r;
