@@ -151,6 +151,7 @@ void MAIN(const std::vector<std::string>& argumenty)
     testSql();
     dokonczPrzerwanaZmianeNazwy();
     dokonczPrzerwaneUsuwanieDokumentu();
+    dokonczPrzerwanePrzenoszenieDokumentu();
 
     // The loop closes the loading window once the main window and its company are there.
     krok("glowna petla");

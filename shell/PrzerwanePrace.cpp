@@ -47,4 +47,16 @@ void dokonczPrzerwaneUsuwanieDokumentu()
     }
 }
 
+void dokonczPrzerwanePrzenoszenieDokumentu()
+{
+    if (!trzymaDane() && !wersjaSieciowa()) return;
+    try {
+        if (podstawy::FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie())
+            krok("FunkcjeKsiegowe:dokonczPrzerwanePrzenoszenie");
+    } catch (const std::exception& e) {
+        NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego przenoszenia dokumentu księgowego.\r\n\r\n") +
+                      e.what());
+    }
+}
+
 } // namespace jx::shell

@@ -11,6 +11,7 @@
 #include "Data.h"
 #include "Wartosc.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -257,6 +258,18 @@ public:
     // a target that cannot be opened or a copy that does not hold the values leave the
     // source row as it was (and no copy), after a message.
     static bool moveRecord(const std::string& zrodlo, const std::string& cel);
+    // A move is whole after a stop. On the server the copy and the deletion are one
+    // transaction; elsewhere a marker in the data root naming the source row and the target is
+    // written before the copy and removed once the source is deleted. The next start
+    // (dokonczPrzerwanePrzenoszenie), or the next move of the row, finds the copy (a row of the
+    // target equal to the source in every field) standing beside the source and deletes the
+    // source, telling the user; a source without a copy stays. A marker that cannot be read or
+    // names tables outside the data root stays as it is, the user told. False when there was
+    // no marker.
+    static bool dokonczPrzerwanePrzenoszenie();
+    static std::filesystem::path plikPrzerwanegoPrzenoszenia(const std::string& tabela, std::uint32_t rekord);
+    // Called after each step of a move reaches the tables or the disk (tests stop it there).
+    static void ustawPunktKontrolnyPrzenoszenia(std::function<void()> punkt);
 
     // ---- posting state of warehouse documents ----
 

@@ -1,39 +1,337 @@
 // Copying and moving the current accounting-document row into another table of the same
 // layout (between the entered documents WPISY and the posted ones DZIENNIK), the memo
-// texts carried through their own accessors.
+// texts carried through their own accessors. A move is whole after a stop: on the server the
+// copy and the deletion are one transaction; elsewhere a marker written before the copy lets
+// the next start (or the next move of the row) find the copy standing beside its source and
+// keep the copy alone.
 
 #include "accounting/FunkcjeKsiegowe.h"
 
+#include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
+#include "Pliki.h"
+#include "PolaczenieSql.h"
+#include "Sciezki.h"
 #include "SilnikXql.h"
+#include "Tekst.h"
+#include "Trwalosc.h"
 #include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <vector>
 
 namespace jx::podstawy {
 
-namespace {
+namespace fs = std::filesystem;
 
-const std::vector<std::string> memoDokumentu = {"NOTATKI", "OPIS_KDBR"};
+namespace {
 
 bool memo(const std::string& pole)
 {
     return pole == "NOTATKI" || pole == "OPIS_KDBR";
 }
 
-// The copy (the target area's current row, read again from the file) holds the source
-// row's values in every field both tables have, the memo texts included.
-bool kopiaZgodna(int zrodlo, int cel, const std::string& notatki, const std::string& opis)
+// The copy c holds the source row z's values in every field both tables have, the memo texts
+// included; ID, the row's own number on the server, is not the document's.
+bool takiSam(const ObszarRoboczy& z, const ObszarRoboczy& c, const std::string& notatki, const std::string& opis)
 {
-    ObszarRoboczy& z = *PULAZBIOROW().obszar(zrodlo);
-    ObszarRoboczy& c = *PULAZBIOROW().obszar(cel);
-    if (c.eof()) return false;
-    c.idzDo(c.numerRekordu());
+    if (c.eof() || c.usuniety()) return false;
     for (const PoleTabeli& p : c.tabela().pola()) {
-        if (memo(p.nazwa) || !z.maPole(p.nazwa)) continue;
+        if (memo(p.nazwa) || p.nazwa == "ID" || !z.maPole(p.nazwa)) continue;
         if (!(c.pole(p.nazwa) == z.pole(p.nazwa))) return false;
     }
     return (!c.maPole("NOTATKI") || c.pole("NOTATKI").jakoTekst() == notatki) &&
            (!c.maPole("OPIS_KDBR") || c.pole("OPIS_KDBR").jakoTekst() == opis);
+}
+
+// The copy just written (the target area's current row, read again from the file).
+bool kopiaZgodna(int zrodlo, int cel, const std::string& notatki, const std::string& opis)
+{
+    ObszarRoboczy& c = *PULAZBIOROW().obszar(cel);
+    if (c.eof()) return false;
+    c.idzDo(c.numerRekordu());
+    return takiSam(*PULAZBIOROW().obszar(zrodlo), c, notatki, opis);
+}
+
+// A table named by the caller goes into query text only when the catalogue holds it.
+std::optional<std::string> tabelaKatalogu(const std::string& nazwa)
+{
+    const OpisTabeli* opis = Katalog::tabela(UPPER(ALLTRIM(nazwa)));
+    if (!opis) return std::nullopt;
+    return opis->nazwa;
+}
+
+// Whether the target table of the current year holds a copy of the source row: a row equal to
+// it in every field. Walked in record order, not found through an index, so a copy whose
+// index entries a stop cut short is found all the same (a walk is rare: only a move cut short
+// asks).
+bool kopiaStoi(const ObszarRoboczy& z, const std::string& cel, const std::string& notatki, const std::string& opis)
+{
+    const auto tabela = tabelaKatalogu(cel);
+    if (!tabela) return false;
+    ZachowanieObszaru zachowanie;
+    const int obszar = OTWORZZBIOR(*tabela, Wartosc(0), false);
+    if (obszar <= 0) return false;
+    struct Zamkniecie {
+        int obszar;
+        ~Zamkniecie() { PULAZBIOROW().zamknij(obszar); }
+    } zamkniecie{obszar};
+    ObszarRoboczy& c = *PULAZBIOROW().obszar(obszar);
+    const std::string numer = RTRIM(z.pole("NUMER_DOK").jakoTekst());
+    for (c.naPoczatek(); !c.eof(); c.pomin())
+        if (RTRIM(c.pole("NUMER_DOK").jakoTekst()) == numer && takiSam(z, c, notatki, opis)) return true;
+    return false;
+}
+
+std::function<void()>& punktKontrolny()
+{
+    static std::function<void()> p;
+    return p;
+}
+
+void punkt()
+{
+    if (punktKontrolny()) punktKontrolny()();
+}
+
+// ---- the marker of a move ----
+
+const char* const kPrefiksZnacznika = "PrzenoszenieDokumentu-";
+
+struct Znacznik {
+    std::string zrodlo; // the source row's table: its file, relative to the data root
+    std::uint32_t rekord = 0;
+    std::string cel; // the target's name
+    Wartosc rok, nazwa, numer, data, uid;
+};
+
+std::string dzien(const Wartosc& d)
+{
+    return d.jestData() && !d.data().pusta() ? std::to_string(d.data().numerDnia()) : "-";
+}
+
+std::string tekstZnacznika(const Znacznik& z)
+{
+    return "[PrzenoszenieDokumentu]\nzrodlo=" + naHex(z.zrodlo) + "\nrekord=" + std::to_string(z.rekord) +
+           "\ncel=" + naHex(z.cel) + "\nrok=" + std::to_string(static_cast<long long>(z.rok.jakoLiczba())) +
+           "\nnazwa=" + naHex(z.nazwa.jakoTekst()) + "\nnumer=" + naHex(z.numer.jakoTekst()) +
+           "\ndata=" + dzien(z.data) + "\nuid=" + naHex(z.uid.jakoTekst()) + "\nkoniec=1\n";
+}
+
+// A marker names one row: far below this.
+constexpr std::size_t kNajwiekszyZnacznik = 64u << 10;
+
+std::optional<Znacznik> czytajZnacznik(const fs::path& plik)
+{
+    const auto tresc = czytajPlikCaly(plik, kNajwiekszyZnacznik);
+    if (!tresc) return std::nullopt;
+    std::istringstream f(*tresc);
+    std::string linia;
+    if (!std::getline(f, linia) || linia != "[PrzenoszenieDokumentu]") return std::nullopt;
+    Znacznik z;
+    std::set<std::string> klucze;
+    for (; std::getline(f, linia);) {
+        const auto rowna = linia.find('=');
+        if (rowna == std::string::npos) return std::nullopt;
+        const std::string klucz = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
+        if (!klucze.insert(klucz).second) return std::nullopt;
+        if (klucz == "rekord" || klucz == "rok") {
+            const auto n = liczbaCalkowita(wartosc);
+            if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+            if (klucz == "rekord")
+                z.rekord = static_cast<std::uint32_t>(*n);
+            else
+                z.rok = Wartosc(static_cast<double>(*n));
+        } else if (klucz == "data") {
+            if (wartosc == "-") {
+                z.data = Wartosc(Data());
+                continue;
+            }
+            const auto n = liczbaCalkowita(wartosc);
+            if (!n || *n <= 0 || *n > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+            z.data = Wartosc(Data::zNumeruDnia(static_cast<std::int32_t>(*n)));
+        } else if (klucz == "koniec") {
+            if (wartosc != "1") return std::nullopt;
+        } else {
+            const auto t = zHex(wartosc);
+            if (!t) return std::nullopt;
+            if (klucz == "zrodlo")
+                z.zrodlo = *t;
+            else if (klucz == "cel")
+                z.cel = *t;
+            else if (klucz == "nazwa")
+                z.nazwa = Wartosc(*t);
+            else if (klucz == "numer")
+                z.numer = Wartosc(*t);
+            else if (klucz == "uid")
+                z.uid = Wartosc(*t);
+            else
+                return std::nullopt;
+        }
+    }
+    if (klucze.size() != 9 || !klucze.count("koniec") || z.rekord == 0) return std::nullopt;
+    return z;
+}
+
+// The document as its row names it: year, counterparty, number, date and identifier.
+bool tenDokument(const ObszarRoboczy& o, const Znacznik& z)
+{
+    const auto tekst = [&](const char* pole) {
+        return o.maPole(pole) ? RTRIM(o.pole(pole).jakoTekst()) : std::string();
+    };
+    return !o.eof() && !o.usuniety() && o.maPole("ROK") && o.pole("ROK").jakoLiczba() == z.rok.jakoLiczba() &&
+           tekst("NAZWA_SKR") == RTRIM(z.nazwa.jakoTekst()) && tekst("NUMER_DOK") == RTRIM(z.numer.jakoTekst()) &&
+           tekst("UID") == RTRIM(z.uid.jakoTekst()) && o.maPole("DATA") && dzien(o.pole("DATA")) == dzien(z.data);
+}
+
+std::string nazwaDokumentu(const ObszarRoboczy& o)
+{
+    return ALLTRIM(o.pole("NUMER_DOK").jakoTekst()) + " (" + ALLTRIM(o.pole("NAZWA_SKR").jakoTekst()) + ")";
+}
+
+std::string komunikatDokonczenia(const ObszarRoboczy& o, const std::string& cel)
+{
+    return "Dokończono przerwane przenoszenie dokumentu " + nazwaDokumentu(o) + " do zbioru " + UPPER(ALLTRIM(cel)) +
+           ".";
+}
+
+// The source's table as the database layer names it ("WPISY"), for the memo accessors.
+std::string nazwaTabeli(const ObszarRoboczy& o)
+{
+    return UPPER(o.tabela().sciezka().stem().string());
+}
+
+// The data root (it may be another folder at the next start: a working copy, a restore).
+std::optional<fs::path> korzen()
+{
+    const std::string k = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (k.empty()) return std::nullopt;
+    return sciezkaZ(k).lexically_normal();
+}
+
+// A table's path as a marker keeps it: within the data root relative to it.
+std::string doZnacznika(const std::string& sciezka)
+{
+    const auto k = korzen();
+    if (!k) return sciezka;
+    const fs::path w = fs::path(sciezka).lexically_normal().lexically_relative(*k);
+    if (w.empty() || *w.begin() == "..") return sciezka;
+    return w.generic_string();
+}
+
+// The table a marker names, only within the data root (a marker may have come from another
+// company's data); nothing otherwise.
+std::optional<fs::path> zZnacznika(const std::string& sciezka)
+{
+    const auto k = korzen();
+    if (!k || sciezka.empty()) return std::nullopt;
+    const fs::path p(sciezka);
+    const fs::path pelna = (p.is_absolute() ? p : *k / p).lexically_normal();
+    const fs::path w = pelna.lexically_relative(*k);
+    if (w.empty() || *w.begin() == ".." || *w.begin() == ".") return std::nullopt;
+    return pelna;
+}
+
+// The marker of a source row (its table's file and record number) in the data root; empty
+// without one.
+fs::path plikZnacznika(const std::string& tabela, std::uint32_t rekord)
+{
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.empty()) return {};
+    // FNV-1a of the table and the record: a short stable name; the marker names both in full.
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char c : doZnacznika(tabela) + "#" + std::to_string(rekord)) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    char nazwa[64];
+    std::snprintf(nazwa, sizeof nazwa, "%s%016llx.jrn", kPrefiksZnacznika, static_cast<unsigned long long>(h));
+    return sciezkaZ(korzen) / nazwa;
+}
+
+// What a marker leaves for its source row, held by this area (the row's lock taken): the copy
+// standing in the target ends the move (the source is deleted, the user told: true); no copy
+// leaves the source as the document (false). Either way the marker goes. A marker that cannot
+// be read, or names tables outside the data root, stays as it is, the user told (nullopt).
+std::optional<bool> dokonczNaWierszu(ObszarRoboczy& o, const fs::path& plik, const Znacznik& z)
+{
+    if (!tenDokument(o, z)) {
+        // The source gone (the move ended) or another row there: nothing of this move is left.
+        usunZnacznikZmiany(plik);
+        return false;
+    }
+    const int wybrany = SELECT();
+    DBSELECTAREA(o.numer());
+    const std::string tabela = nazwaTabeli(o);
+    const std::string notatki = FunkcjeKsiegowe::NOTATKI(std::nullopt, tabela);
+    const std::string opis = FunkcjeKsiegowe::OPIS_KDBR(std::nullopt, tabela);
+    bool dokonczone = false;
+    if (kopiaStoi(o, z.cel, notatki, opis)) {
+        const std::string tekst = komunikatDokonczenia(o, z.cel);
+        DBSELECTAREA(o.numer());
+        if (!o.usuniety()) o.usun();
+        o.zapisz();
+        dokonczone = o.usuniety();
+        if (dokonczone) POWIADOMIENIE(tekst);
+    }
+    DBSELECTAREA(wybrany);
+    usunZnacznikZmiany(plik);
+    return dokonczone;
+}
+
+std::optional<Znacznik> znacznikDoDokonczenia(const fs::path& plik)
+{
+    auto z = czytajZnacznik(plik);
+    if (!z) {
+        NIEPOWODZENIE("Nie można odczytać znacznika przerwanego przenoszenia dokumentu (plik \"" + plik.string() +
+                      "\"). Plik pozostawiono bez zmian.");
+        return std::nullopt;
+    }
+    if (!zZnacznika(z->zrodlo)) {
+        NIEPOWODZENIE("Znacznik przerwanego przenoszenia dokumentu (plik \"" + plik.string() +
+                      "\") dotyczy tabeli spoza folderu danych. Plik pozostawiono bez zmian.");
+        return std::nullopt;
+    }
+    return z;
+}
+
+// Finishes the move a marker found at the start names.
+void dokonczZeZnacznika(const fs::path& plik)
+{
+    const auto z = znacznikDoDokonczenia(plik);
+    if (!z) return;
+    ZachowanieObszaru zachowanie;
+    int obszar = 0;
+    try {
+        obszar = PULAZBIOROW().otworz(*zZnacznika(z->zrodlo));
+    } catch (const std::exception&) {
+        obszar = 0; // told below
+    }
+    if (obszar <= 0) {
+        NIEPOWODZENIE("Nie udało się dokończyć przerwanego przenoszenia dokumentu " + ALLTRIM(z->numer.jakoTekst()) +
+                      ": nie można otworzyć tabeli \"" + zZnacznika(z->zrodlo)->string() +
+                      "\". Przenoszenie zostanie dokończone przy następnym uruchomieniu programu.");
+        return;
+    }
+    struct Zamkniecie {
+        int obszar;
+        ~Zamkniecie() { PULAZBIOROW().zamknij(obszar); }
+    } zamkniecie{obszar};
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(obszar);
+    o.idzDo(z->rekord);
+    // Held elsewhere: being moved there now; the marker waits for a later start.
+    if (tenDokument(o, *z) && !o.zablokujRekord()) return;
+    dokonczNaWierszu(o, plik, *z);
+    o.odblokujRekordy();
 }
 
 } // namespace
@@ -49,16 +347,19 @@ bool FunkcjeKsiegowe::copyRecord(const std::string& zrodlo, const std::string& c
     }
     const std::string notatki = NOTATKI(std::nullopt, zrodlo);
     const std::string opis = OPIS_KDBR(std::nullopt, zrodlo);
-    if (!COPYRECORD(obszarZrodla, obszarCelu, {}, memoDokumentu, false)) {
-        DBSELECTAREA(obszarCelu);
+    // The new row gets its fields and memo texts in the area's copy and reaches the file in
+    // one write, when it is let go: a stop never leaves a copy without its memo texts.
+    DBSELECTAREA(obszarCelu);
+    if (PULAZBIOROW().obszar(obszarZrodla)->eof() || !RECAPPEND()) {
         ZAMKNIJZBIOR();
         DBSELECTAREA(obszarZrodla);
         NIEPOWODZENIE("Nie można dopisać dokumentu do zbioru " + cel + ".");
         return false;
     }
-    DBSELECTAREA(obszarCelu);
-    if (!notatki.empty()) biezacyObszar().ustawPole("NOTATKI", notatki);
-    if (!opis.empty()) biezacyObszar().ustawPole("OPIS_KDBR", opis);
+    XDLCOPYRECORD(obszarZrodla, obszarCelu);
+    ObszarRoboczy& c = biezacyObszar();
+    if (c.maPole("NOTATKI")) c.ustawPole("NOTATKI", notatki);
+    if (c.maPole("OPIS_KDBR")) c.ustawPole("OPIS_KDBR", opis);
     if (zamknij) {
         RECUNLOCK();
         ZAMKNIJZBIOR();
@@ -76,25 +377,122 @@ bool FunkcjeKsiegowe::moveRecord(const std::string& zrodlo, const std::string& c
         NIEPOWODZENIE("Dokument jest zablokowany przez innego użytkownika. Nie został przeniesiony.");
         return false;
     }
+    ObszarRoboczy& z = *PULAZBIOROW().obszar(obszarZrodla);
     const std::string notatki = NOTATKI(std::nullopt, zrodlo);
     const std::string opis = OPIS_KDBR(std::nullopt, zrodlo);
+    const std::string sciezka = z.tabela().sciezka().string();
+    const fs::path plik = plikZnacznika(sciezka, z.numerRekordu());
+
+    // A move of this row cut short: when its copy stands in the target the move ends here.
+    std::error_code e;
+    if (!plik.empty() && fs::exists(fs::symlink_status(plik, e))) {
+        const auto zn = znacznikDoDokonczenia(plik);
+        const auto dokonczone = zn ? dokonczNaWierszu(z, plik, *zn) : std::nullopt;
+        DBSELECTAREA(obszarZrodla);
+        if (!dokonczone) {
+            RECUNLOCK();
+            NIEPOWODZENIE("Dokument " + nazwaDokumentu(z) + " nie został przeniesiony.");
+            return false;
+        }
+        if (*dokonczone) {
+            RECUNLOCK();
+            return true;
+        }
+    }
+
+    // Whole on the server; elsewhere the marker first.
+    const bool naSerwerze =
+        XDLISSQLTABLE(nazwaTabeli(z)) && XDLISSQLTABLE(UPPER(ALLTRIM(cel))) && PolaczenieSql::biezace().polaczone();
+    const bool zeZnacznikiem = !naSerwerze && !plik.empty();
+    if (zeZnacznikiem) {
+        const Znacznik zn{doZnacznika(sciezka),
+                          z.numerRekordu(),
+                          cel,
+                          z.pole("ROK"),
+                          z.pole("NAZWA_SKR"),
+                          z.pole("NUMER_DOK"),
+                          z.pole("DATA"),
+                          z.maPole("UID") ? z.pole("UID") : Wartosc("")};
+        if (!zapiszPlikCaly(plik, tekstZnacznika(zn))) {
+            DBSELECTAREA(obszarZrodla);
+            RECUNLOCK();
+            NIEPOWODZENIE("Dokument " + nazwaDokumentu(z) +
+                          " nie został przeniesiony: nie można zapisać znacznika "
+                          "przenoszenia (plik \"" +
+                          plik.string() + "\").");
+            return false;
+        }
+        punkt();
+    }
+    std::optional<TransakcjaSql> transakcja;
+    if (naSerwerze) transakcja.emplace();
     if (!copyRecord(zrodlo, cel, false)) {
+        transakcja.reset();
+        if (zeZnacznikiem) usunZnacznikZmiany(plik);
         DBSELECTAREA(obszarZrodla);
         RECUNLOCK();
         return false;
     }
     const int obszarCelu = SELECT();
-    RECUNLOCK(); // the copy is written
+    RECUNLOCK(); // the copy is written (in files; on the server within the transaction)
+    punkt();
     const bool zgodna = kopiaZgodna(obszarZrodla, obszarCelu, notatki, opis);
-    if (!zgodna && RECLOCK()) USUNREKORD();
+    if (!zgodna && !transakcja && RECLOCK()) USUNREKORD();
     ZAMKNIJZBIOR();
     DBSELECTAREA(obszarZrodla);
     if (!zgodna) {
+        transakcja.reset();
+        if (zeZnacznikiem) usunZnacznikZmiany(plik);
+        DBSELECTAREA(obszarZrodla);
         RECUNLOCK();
         NIEPOWODZENIE("Nie udało się skopiować dokumentu do zbioru " + cel + ". Dokument nie został przeniesiony.");
         return false;
     }
-    return XQLDELETERECORD(zrodlo);
+    // A deletion refused leaves both standing: on the server nothing is kept of the copy; in
+    // files the marker stays, and the next start (or move) keeps the copy alone.
+    if (!XQLDELETERECORD(zrodlo)) {
+        transakcja.reset();
+        DBSELECTAREA(obszarZrodla);
+        RECUNLOCK();
+        return false;
+    }
+    punkt();
+    if (transakcja) {
+        transakcja->zatwierdz();
+        punkt();
+    }
+    if (zeZnacznikiem) {
+        usunZnacznikZmiany(plik);
+        punkt();
+    }
+    return true;
+}
+
+bool FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie()
+{
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.empty()) return false;
+    std::error_code e;
+    std::vector<fs::path> znaczniki;
+    for (fs::directory_iterator it(sciezkaZ(korzen), e), koniec; !e && it != koniec; it.increment(e)) {
+        const std::string nazwa = it->path().filename().string();
+        if (STARTSWITH(nazwa, kPrefiksZnacznika) && nazwa.size() > 4 && nazwa.substr(nazwa.size() - 4) == ".jrn")
+            znaczniki.push_back(it->path());
+    }
+    std::sort(znaczniki.begin(), znaczniki.end());
+    for (const fs::path& p : znaczniki)
+        dokonczZeZnacznika(p);
+    return !znaczniki.empty();
+}
+
+std::filesystem::path FunkcjeKsiegowe::plikPrzerwanegoPrzenoszenia(const std::string& tabela, std::uint32_t rekord)
+{
+    return plikZnacznika(tabela, rekord);
+}
+
+void FunkcjeKsiegowe::ustawPunktKontrolnyPrzenoszenia(std::function<void()> p)
+{
+    punktKontrolny() = std::move(p);
 }
 
 } // namespace jx::podstawy

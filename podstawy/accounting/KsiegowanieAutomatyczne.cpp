@@ -7,6 +7,7 @@
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
+#include "Pliki.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
@@ -15,6 +16,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -116,6 +118,36 @@ bool przelacznik(const char* nazwa)
     return wiersz::czlonFirmy(nazwa).jakoLogiczna();
 }
 
+// Whether REGKS holds the rule already: the symbol with a blank condition, the same accounts and
+// the same description (as far as the column keeps it).
+bool regulaJest(const char* symbol, double konto, double rozrachunki, const std::string& opis)
+{
+    if (!XQL("FROM REGKS WHERE SYMBOL={1}", symbol)) return false;
+    struct Zamkniecie {
+        ~Zamkniecie() { XQLCLOSE(); }
+    } zamkniecie;
+    const std::string szukany = RTRIM(opis);
+    while (XQLNEXT()) {
+        const ObszarRoboczy& o = biezacyObszar();
+        const std::string zapisany = RTRIM(o.pole("OPIS").jakoTekst());
+        const auto szerokosc =
+            static_cast<std::size_t>(o.tabela().pola()[static_cast<std::size_t>(o.pozycjaPola("OPIS"))].dlugosc);
+        // A longer description is kept cut to the column's width.
+        const bool tenOpis =
+            zapisany == szukany || (naZnaki(zapisany).size() == szerokosc && STARTSWITH(szukany, zapisany));
+        if (ALLTRIM(o.pole("WARUNEK").jakoTekst()).empty() && o.pole("KONTO").jakoLiczba() == std::round(konto) &&
+            o.pole("ROZRACH").jakoLiczba() == std::round(rozrachunki) && tenOpis)
+            return true;
+    }
+    return false;
+}
+
+std::function<void()>& punktMigracji()
+{
+    static std::function<void()> p;
+    return p;
+}
+
 void migrujRaz()
 {
     static std::once_flag raz;
@@ -180,27 +212,39 @@ void KsiegowanieAutomatyczne::initClass()
         const double konto = VAL(ini.get(sekcjaKont, symbol));
         const double rozrachunki = VAL(ini.get(sekcjaRozrachunkow, symbol));
         if (konto == 0 && rozrachunki == 0) continue;
+        const std::string opis = ini.get(sekcjaOpisow, symbol);
         const int poprzedni = SELECT();
         // A table that cannot be opened keeps the symbol's keys for a later run.
         if (OTWORZZBIOR("REGKS", {}, false) <= 0) {
             DBSELECTAREA(poprzedni);
             continue;
         }
-        RECAPPEND(true);
-        ObszarRoboczy& o = biezacyObszar();
-        o.ustawPole("SYMBOL", symbol);
-        o.ustawPole("WARUNEK", "");
-        o.ustawPole("KONTO", konto);
-        o.ustawPole("ROZRACH", rozrachunki);
-        o.ustawPole("OPIS", ini.get(sekcjaOpisow, symbol));
-        RECUNLOCK();
+        // A rule moved by a run stopped before the file was saved (or entered by hand) stays
+        // the only one.
+        if (!regulaJest(symbol, konto, rozrachunki, opis)) {
+            RECAPPEND(true);
+            ObszarRoboczy& o = biezacyObszar();
+            o.ustawPole("SYMBOL", symbol);
+            o.ustawPole("WARUNEK", "");
+            o.ustawPole("KONTO", konto);
+            o.ustawPole("ROZRACH", rozrachunki);
+            o.ustawPole("OPIS", opis);
+            RECUNLOCK();
+        }
         ZAMKNIJZBIOR();
         DBSELECTAREA(poprzedni);
+        if (punktMigracji()) punktMigracji()();
         for (const char* sekcja : {sekcjaKont, sekcjaRozrachunkow, sekcjaOpisow})
             ini.usun(sekcja, symbol);
         zmieniony = true;
     }
-    if (zmieniony) ini.save(plik.string());
+    // Whole, and only once the rules it no longer holds are on the disk.
+    if (zmieniony && zapiszPlikCaly(plik, ini.tekst()) && punktMigracji()) punktMigracji()();
+}
+
+void KsiegowanieAutomatyczne::ustawPunktKontrolnyMigracji(std::function<void()> punkt)
+{
+    punktMigracji() = std::move(punkt);
 }
 
 void KsiegowanieAutomatyczne::zarejestrujKlase()

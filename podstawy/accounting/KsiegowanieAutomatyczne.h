@@ -14,6 +14,7 @@
 // On the first use in a run, rules still kept in the data root's "Ustawienia.ini" move into
 // REGKS. Reached by name as KsiegowanieAutomatyczne():ksiegowanie(symbol, short name) ...
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,8 +40,13 @@ public:
 
     // Moves the rules of the INI file into REGKS: one row per symbol with an account or a
     // settlement account, whose keys are then removed. Runs once per program run on the
-    // first use of the class; callable again (a moved symbol has no keys left).
+    // first use of the class; callable again (a moved symbol has no keys left). A rule REGKS
+    // already holds (the symbol, a blank condition, the same accounts and description) is not
+    // added again, so a move stopped half-way and run again adds each rule once.
     static void initClass();
+    // Called after each rule moved and after the INI file is saved (for tests that stop the
+    // program there).
+    static void ustawPunktKontrolnyMigracji(std::function<void()> punkt);
 
     static void zarejestrujKlase();
 };

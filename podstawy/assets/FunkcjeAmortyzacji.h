@@ -9,6 +9,7 @@
 #include "Wartosc.h"
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -88,9 +89,17 @@ public:
     using Zawieszenie = std::function<bool(int rok, int miesiac)>;
 
     // The charge of the current asset for one month; with zapisz, the change documents up to
-    // the month are settled and the asset row (locked by the caller) gets its new values.
+    // the month are settled and the asset row (locked by the caller) gets its new values, both
+    // stored before the call returns, as one unit (see JednostkaPrzeliczenia.h).
     static Wynik przelicz(const Parametry& a);
     static Wynik przelicz(const Parametry& a, const Zawieszenie& zawieszenie);
+
+    // The record of the asset's last saving computation in the year's folder; empty without a
+    // data root.
+    static std::filesystem::path plikPrzeliczenia(int rok, const std::string& nrInwen);
+    // Called after each step of a saving computation reaches the tables or the disk (for tests
+    // that stop the program there).
+    static void ustawPunktKontrolnyPrzeliczenia(std::function<void()> punkt);
 
     // The month in which the current asset's depreciation ends, in words; "" when none can
     // be given; "(więcej niż 10 lat)" beyond ten projected years.

@@ -3,6 +3,7 @@
 // the balancing of the year, and the saving of the asset's new values.
 #include "assets/FunkcjeAmortyzacji.h"
 #include "assets/Grosze.h"
+#include "assets/JednostkaPrzeliczenia.h"
 #include "assets/WspolneAktywow.h"
 
 #include "BladWykonania.h"
@@ -167,6 +168,7 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
     ObszarRoboczy* srodek = PulaZbiorow::biezaca().obszar(obszarSrodka);
     if (!srodek) throw BladWykonania("FunkcjeAmortyzacji:przelicz bez wiersza środka trwałego");
     const Srodek s = czytajSrodek(*srodek);
+    const StanSrodka przed = StanSrodka::zWiersza(*srodek);
     Grosze zwiekszenia50 = 0, zwiekszenia100 = 0, zmianaUmorzenia = 0, zmianaOdpisu = 0;
     Grosze odpis = 0;
     bool zawieszona = false;
@@ -191,24 +193,48 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
     // 5.
     if (zapisz && rok != rokKsiegowy()) BLADKRYTYCZNY("Nie można dokonać przeliczenia dla innego roku księgowego.");
 
-    // A month already saved is never charged again: the row's last computed month reaches
-    // its end, so the charge is in UMORZENIE already. Nothing is settled or written, and
-    // the call adds nothing. The months that a quarterly or yearly charge sums are saved by
-    // its own nested calls after the outer call has passed this test, so they do not ask.
-    if (zapisz && !zagniezdzony && !s.ostatnioNaliczony.pusta() && s.ostatnioNaliczony >= koniecMiesiaca) {
+    // A saving call that adds nothing: charge 0.00, element 2 the stored UMORZENIE.
+    const auto nicNieDodaje = [&] {
         Wynik w;
         w.umorzenie = s.umorzenie;
         w.metoda = metoda;
         if (wykorzystany) w.wykorzystanyLimit = naZlote(*wykorzystany);
         return w;
+    };
+
+    // A saving call (with the months a quarterly or yearly charge sums) is one unit. The record
+    // of the asset's last unit comes first: the documents a stop left unsettled are settled,
+    // and a month stored whose charge the module had not stored yet gives its result again.
+    const bool jednostkaWywolania = zapisz && !zagniezdzony;
+    if (jednostkaWywolania) {
+        const Rozstrzygniecie r = rozstrzygnijZapis(*srodek, rok, miesiac);
+        DBSELECTAREA(obszarSrodka);
+        if (r.wynik) return *r.wynik;
+        if (r.odmowa) return nicNieDodaje();
     }
 
-    // 6. Settling the change documents up to the month.
-    if (zapisz && XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rok, s.nrInwen)) {
+    // A month already saved is never charged again: the row's last computed month reaches
+    // its end, so the charge is in UMORZENIE already. Nothing is settled or written, and
+    // the call adds nothing. The months that a quarterly or yearly charge sums are saved by
+    // its own nested calls after the outer call has passed this test, so they do not ask.
+    if (jednostkaWywolania && !s.ostatnioNaliczony.pusta() && s.ostatnioNaliczony >= koniecMiesiaca)
+        return nicNieDodaje();
+
+    JednostkaPrzeliczenia wlasna{rok, s.nrInwen, {}};
+    std::optional<ZJednostka> zJednostka;
+    if (jednostkaWywolania) zJednostka.emplace(wlasna);
+    JednostkaPrzeliczenia* jednostka = zapisz ? biezacaJednostka() : nullptr;
+
+    // 6. The change documents up to the month: taken now, settled once the row that counts
+    // them is stored (the unit's end).
+    if (jednostka && XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rok, s.nrInwen)) {
         while (XQLNEXT()) {
             ObszarRoboczy& d = biezacyObszar();
+            const auto rekord = static_cast<std::uint32_t>(XQLRECNO());
             const Data data = pole(d, "DATA_DOK").jakoData();
-            if (pole(d, "ROZLICZ").jakoLogiczna() || rokIMiesiac(data) > rok * 100 + miesiac) continue;
+            if (pole(d, "ROZLICZ").jakoLogiczna() || jednostka->rozliczany(rekord) ||
+                rokIMiesiac(data) > rok * 100 + miesiac)
+                continue;
             bool rozlicz = true;
             const std::string rodzaj = ALLTRIM(pole(d, "DOKUMENT").jakoTekst());
             if (rodzaj == "MT") {
@@ -229,11 +255,7 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
                 zmianaUmorzenia += naGrosze(pole(d, "ZM_WUMORZ").jakoLiczba());
                 zmianaOdpisu += naGrosze(pole(d, "ZM_WAMORT").jakoLiczba());
             }
-            if (rozlicz) {
-                FORCERECLOCK();
-                d.ustawPole("ROZLICZ", true);
-                RECUNLOCK();
-            }
+            if (rozlicz) jednostka->rozliczane.push_back(DokumentZmiany::zWiersza(d, rekord));
         }
         XQLCLOSE();
     }
@@ -380,15 +402,31 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
         srodek->ustawPole("DATA_OAM", koniecMiesiaca);
     }
 
-    // 20-21.
-    odpis += zmianaOdpisu;
+    // 20-21. A saving call that stores no row settles no document, so it counts none of
+    // their changes either (the first month stored does).
+    const bool bezDokumentow = jednostkaWywolania && !zapisz;
+    if (!bezDokumentow) odpis += zmianaOdpisu;
     DBSELECTAREA(obszarSrodka);
     Wynik w;
     w.odpis = naZlote(odpis);
-    w.umorzenie = naZlote(umorzenie);
+    w.umorzenie = bezDokumentow ? s.umorzenie : naZlote(umorzenie);
     w.metoda = metoda;
     if (wykorzystany) w.wykorzystanyLimit = naZlote(*wykorzystany);
     w.zawieszona = zawieszona;
+
+    // The unit's end: its record, the row, then its documents. A call that stores no row
+    // settles none (they wait for the first month that does). A record that cannot be written
+    // leaves the row as it was read.
+    if (jednostkaWywolania && zapisz &&
+        !zapiszJednostke(*srodek,
+                         {rok, miesiac, s.nrInwen, przed, StanSrodka::zWiersza(*srodek), wlasna.rozliczane, w})) {
+        srodek->ustawPole("WART_INWEN", naZlote(przed.doUmorzenia));
+        srodek->ustawPole("UMORZENIE", naZlote(przed.umorzenie));
+        srodek->ustawPole("DATA_OAM", przed.ostatnioNaliczony);
+        DBSELECTAREA(obszarSrodka);
+        return nicNieDodaje();
+    }
+    DBSELECTAREA(obszarSrodka);
     return w;
 }
 

@@ -2,6 +2,7 @@
 // year and up to a year, and the questions about the depreciation tables.
 #include "assets/FunkcjeAmortyzacji.h"
 #include "assets/Grosze.h"
+#include "assets/JednostkaPrzeliczenia.h"
 #include "assets/WspolneAktywow.h"
 
 #include "Sciezki.h"
@@ -24,12 +25,17 @@ Grosze wartoscPoczatkowa(Rodzaj rodzaj, const std::string& nrInwen, double warto
     ZachowanieObszaru zachowanie;
     Grosze wynik = naGrosze(wartoscPoczatkowa);
     const int ostatni = rokKsiegowy();
+    // A saving computation of the asset under way counts the documents it settles as settled.
+    const JednostkaPrzeliczenia* j = biezacaJednostka();
+    if (j && RTRIM(j->nrInwen) != RTRIM(nrInwen)) j = nullptr;
     for (int rok = zakupu.pusta() ? 2000 : zakupu.rok(); rok <= ostatni; ++rok) {
         if (!XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rok, nrInwen)) continue;
         while (XQLNEXT()) {
             const ObszarRoboczy& o = biezacyObszar();
             // The settled value reads a year only as long as its documents are settled.
-            if (rodzaj == Rodzaj::Rozliczona && !pole(o, "ROZLICZ").jakoLogiczna()) break;
+            const bool rozliczony = pole(o, "ROZLICZ").jakoLogiczna() ||
+                                    (j && j->rok == rok && j->rozliczany(static_cast<std::uint32_t>(XQLRECNO())));
+            if (rodzaj == Rodzaj::Rozliczona && !rozliczony) break;
             const std::string dokument = ALLTRIM(pole(o, "DOKUMENT").jakoTekst());
             if (dokument == "MT")
                 wynik += naGrosze(pole(o, "WARTOSC").jakoLiczba());

@@ -7,6 +7,7 @@
 #include "warehouse/FunkcjeMagazynu.h"
 #include "warehouse/WspolneMagazynu.h"
 
+#include "BladWykonania.h"
 #include "ObszarRoboczy.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
@@ -14,10 +15,10 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include "warehouse/ZapytaniaObrotow.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
 
@@ -71,8 +72,9 @@ bool rabatyZerowe(const KluczMagazynowy& k)
 }
 
 // The entries of one e-invoice settlement node of the header's KSEF_EX through the e-invoice
-// extension reader found by name; none without that reader.
-Dziesietna sumaWezla(const char* wezel, const Wartosc& rozszerzenie)
+// extension reader found by name; none without that reader. An entry the reader refuses (an
+// amount not written as an amount) stops the sum with the document named.
+Dziesietna sumaWezla(const char* wezel, const Wartosc& rozszerzenie, const KluczMagazynowy& k)
 {
     using namespace magazyn;
     const auto& rejestr = RejestrKlas::instancja();
@@ -81,7 +83,13 @@ Dziesietna sumaWezla(const char* wezel, const Wartosc& rozszerzenie)
     const Wartosc czytnik = rejestr.wywolaj("KSeFEX", "forID", Argumenty(id));
     if (!czytnik.jestObiektem() || !czytnik.obiekt()) return {};
     const Wartosc tekst[] = {rozszerzenie};
-    const Wartosc wpisy = czytnik.obiekt()->wyslij("loadKSeFNode", Argumenty(tekst));
+    Wartosc wpisy;
+    try {
+        wpisy = czytnik.obiekt()->wyslij("loadKSeFNode", Argumenty(tekst));
+    } catch (const BladWykonania& blad) {
+        throw BladWykonania("Nie można odczytać rozliczenia e-faktury dokumentu " +
+                            FunkcjeMagazynu::numerDokumentu(k.rok, k.symbol, k.miesiac, k.numer) + ": " + blad.what());
+    }
     Dziesietna suma;
     if (!wpisy.jestTablica() || !wpisy.tablica()) return suma;
     for (const Wartosc& wpis : *wpisy.tablica())
@@ -137,9 +145,13 @@ Dziesietna FunkcjeMagazynu::wartoscZWezlaRozliczen(std::optional<double> rok, st
     const int wybrany = SELECT();
     Dziesietna kwota;
     if (XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
+        // Closed, with the caller's area selected, also when an entry is refused.
+        struct Zamkniecie {
+            ~Zamkniecie() { XQLCLOSE(); }
+        } zamkniecie;
         const Wartosc rozszerzenie = kolumna("KSEF_EX").value_or(Wartosc());
-        kwota = sumaWezla("RozliczenieObciazenia", rozszerzenie) - sumaWezla("RozliczenieOdliczenia", rozszerzenie);
-        XQLCLOSE();
+        kwota =
+            sumaWezla("RozliczenieObciazenia", rozszerzenie, k) - sumaWezla("RozliczenieOdliczenia", rozszerzenie, k);
     }
     DBSELECTAREA(wybrany);
     return kwota;

@@ -916,6 +916,20 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     k.utworzPlik("Dane/UsuwanieDokumentu.jrn",
                  QByteArray::fromStdString("[UsuwanieDokumentu]\ntabela=" + tabelaHex + "\nrekord=1\nrok=" + rok +
                                            "\nnazwa=414243\nnumer=4656203031\ndata=738000\nkoniec=1\n"));
+    // and a document's move killed after its source had gone
+    const auto hex = [](const std::string& t) {
+        std::string w;
+        for (unsigned char c : t) {
+            static const char* cyfry = "0123456789abcdef";
+            w += cyfry[c >> 4];
+            w += cyfry[c & 15];
+        }
+        return w;
+    };
+    k.utworzPlik("Dane/PrzenoszenieDokumentu-0123456789abcdef.jrn",
+                 QByteArray::fromStdString("[PrzenoszenieDokumentu]\nzrodlo=" + hex(rok + "/WPISY.DBF") +
+                                           "\nrekord=1\ncel=" + hex("DZIENNIK") + "\nrok=" + rok +
+                                           "\nnazwa=414243\nnumer=4656203031\ndata=738000\nuid=\nkoniec=1\n"));
     rozmowca.regula("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych", {});
     rozmowca.regula("Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"XYZ\"", {});
     rozmowca.regula("Nie dokończono przerwanego usuwania dokumentu FV 01 (ABC)", {});
@@ -937,6 +951,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     EXPECT_FALSE(k.istnieje("Dane/UsuwanieDokumentu.jrn"));
     EXPECT_EQ(rozmowca.ile("Nie dokończono przerwanego usuwania dokumentu FV 01 (ABC)"), 1);
     EXPECT_TRUE(k.istnieje("Dane/UsuwanieDokumentu.odlozony-1.jrn"));
+    EXPECT_FALSE(k.istnieje("Dane/PrzenoszenieDokumentu-0123456789abcdef.jrn"));
     // The data are back before the year is chosen, so no new company is begun.
     const auto kroki = przebieg();
     EXPECT_FALSE(ma(kroki, "PierwszyStart"));
@@ -946,6 +961,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     EXPECT_TRUE(przed("BackDown:dokonczPrzerwane", "Indeksowanie"));
     EXPECT_TRUE(przed("Kontrahent:dokonczPrzerwanaZmianeNazwy", "glowna petla"));
     EXPECT_TRUE(przed("FunkcjeKsiegowe:dokonczPrzerwaneUsuwanie", "glowna petla"));
+    EXPECT_TRUE(przed("FunkcjeKsiegowe:dokonczPrzerwanePrzenoszenie", "glowna petla"));
 }
 
 // An office workstation: the company's archive in the office folder is taken out at start

@@ -6,11 +6,18 @@
 #include "accounting/KlasyKsiegowe.h"
 
 #include "DaneDokumentow.h"
+#include "PrzenoszenieZabite.h"
 
 #include "SkryptowanyRozmowca.h"
 #include "Wyrazenie.h"
 
+#include "TabelaDbf.h"
+#include "ZanikZasilania.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
 
 using jx::Data;
 using jx::Wartosc;
@@ -20,14 +27,7 @@ using jx::testy::Wiersz;
 
 namespace {
 
-const Wiersz wpis = {{"ROK", 2024},
-                     {"UID", "Ab3dE5gH9k"},
-                     {"NAZWA_SKR", "ALFA"},
-                     {"NUMER_DOK", "FV/7/2024"},
-                     {"DATA", Data(2024, 5, 6)},
-                     {"BRUTTO", 123.45},
-                     {"NOTATKI", "Notatka ąę"},
-                     {"OPIS_KDBR", "Opis źż"}};
+const Wiersz& wpis = jx::testy::dokumentPrzenoszony();
 
 // WPISY with the row and an empty DZIENNIK of 2024; standing on the WPISY row.
 struct Tabele {
@@ -174,4 +174,197 @@ TEST(KopiaDokumentu, ByName)
     EXPECT_TRUE(jx::Wyrazenie::kompiluj("FunkcjeKsiegowe():moveRecord('WPISY', 'DZIENNIK')")->oblicz().jestNil());
     EXPECT_EQ(t.zywe("DZIENNIK"), 2u);
     EXPECT_EQ(t.zywe("WPISY"), 0u);
+}
+
+namespace {
+
+// The registers of the kill tests in a data root of their own.
+struct Rejestry {
+    Rejestry()
+    {
+        k.tabela("WPISY", 2024,
+                 {jx::testy::sasiad("FV/1/2024"), jx::testy::dokumentPrzenoszony(), jx::testy::sasiad("FV/9/2024")});
+        k.tabela("DZIENNIK", 2024, {jx::testy::sasiad("FV/5/2024")});
+    }
+    KorzenDokumentow k{2024};
+};
+
+void zamknijTabele()
+{
+    jx::PULAZBIOROW().zamknijWszystkie();
+    jx::TabelaDbf::zamknijNieuzywane();
+}
+
+} // namespace
+
+// A move killed after each of its steps (the marker written, the copy written, the source
+// deleted, the marker removed): the next start keeps the copy alone, or the document moved
+// again is moved once.
+TEST(KopiaDokumentu, AMoveKilledAfterEachStepIsWholeAfterTheNextStart)
+{
+    std::unique_ptr<Rejestry> r;
+    jx::testy::przeniesieniaZabite(
+        [&] {
+            r.reset();
+            r = std::make_unique<Rejestry>();
+        },
+        zamknijTabele);
+}
+
+// A marker the next start cannot trust changes nothing and stays as it is, the user told; one
+// of a move whose source is gone, or of another row, goes quietly; one only read is used.
+TEST(KopiaDokumentu, DamagedMarkersOfAMoveChangeNothing)
+{
+    namespace fs = std::filesystem;
+    enum class Skutek { Zostaje, Znika, Konczy };
+    struct Przypadek {
+        const char* opis;
+        std::function<std::string(const fs::path& wpisy)> tresc; // empty: made by poloz
+        std::function<void(const fs::path& plik)> poloz;
+        Skutek skutek;
+        const char* komunikat;
+    };
+    const auto znacznik = [](const std::string& zrodlo, int rekord, const char* numer, int rok) {
+        return "[PrzenoszenieDokumentu]\nzrodlo=" + jx::naHex(zrodlo) + "\nrekord=" + std::to_string(rekord) +
+               "\ncel=" + jx::naHex("DZIENNIK") + "\nrok=" + std::to_string(rok) + "\nnazwa=" + jx::naHex("ALFA") +
+               "\nnumer=" + jx::naHex(numer) + "\ndata=" + std::to_string(Data(2024, 5, 6).numerDnia()) +
+               "\nuid=" + jx::naHex("Ab3dE5gH9k") + "\nkoniec=1\n";
+    };
+    const Przypadek przypadki[] = {
+        {"pusty",
+         [](const fs::path&) { return std::string(); },
+         {},
+         Skutek::Zostaje,
+         "Nie można odczytać znacznika przerwanego przenoszenia dokumentu"},
+        {"tekst",
+         [](const fs::path&) { return std::string("To nie jest znacznik.\n"); },
+         {},
+         Skutek::Zostaje,
+         "Nie można odczytać znacznika przerwanego przenoszenia dokumentu"},
+        {"innej firmy",
+         [&](const fs::path&) { return znacznik("/inna/firma/2024/WPISY.DBF", 2, "FV/7/2024", 2024); },
+         {},
+         Skutek::Zostaje,
+         "Znacznik przerwanego przenoszenia dokumentu"},
+        {"innego roku",
+         [&](const fs::path& w) {
+             return znacznik((w.parent_path().parent_path() / "2023" / "WPISY.DBF").string(), 2, "FV/7/2024", 2023);
+         },
+         {},
+         Skutek::Zostaje,
+         "Nie udało się dokończyć przerwanego przenoszenia dokumentu"},
+        {"innego wiersza",
+         [&](const fs::path& w) { return znacznik(w.string(), 1, "FV/7/2024", 2024); },
+         {},
+         Skutek::Znika,
+         nullptr},
+        {"dowiązanie",
+         {},
+         [&](const fs::path& p) {
+             const fs::path cel = p.parent_path() / "cel.txt";
+             std::ofstream(cel) << "tekst";
+             fs::create_symlink(cel, p);
+         },
+         Skutek::Zostaje,
+         "Nie można odczytać znacznika przerwanego przenoszenia dokumentu"},
+        {"tylko do odczytu, kopia stoi",
+         [&](const fs::path& w) { return znacznik(w.string(), 2, "FV/7/2024", 2024); },
+         {},
+         Skutek::Konczy,
+         "Dokończono przerwane przenoszenie dokumentu FV/7/2024 (ALFA) do zbioru DZIENNIK."},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Rejestry r;
+        const fs::path wpisy = r.k.plik("WPISY", 2024);
+        // The copy already standing in DZIENNIK, as a kill after it leaves it.
+        if (p.skutek == Skutek::Konczy)
+            KorzenDokumentow::dopisz(r.k.plik("DZIENNIK", 2024), {jx::testy::dokumentPrzenoszony()});
+        const fs::path plik = FunkcjeKsiegowe::plikPrzerwanegoPrzenoszenia(wpisy.string(), 2);
+        if (p.poloz) {
+            p.poloz(plik);
+        } else {
+            std::ofstream(plik, std::ios::binary) << p.tresc(wpisy);
+            if (p.skutek == Skutek::Konczy) fs::permissions(plik, fs::perms::owner_read | fs::perms::group_read);
+        }
+        const auto wpisyPrzed = jx::testy::wierszeRejestru("WPISY");
+        const auto dziennikPrzed = jx::testy::wierszeRejestru("DZIENNIK");
+        zamknijTabele();
+        jx::testy::KomunikatyPrzenoszenia komunikaty;
+        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie());
+        EXPECT_EQ(jx::testy::wierszeRejestru("DZIENNIK"), dziennikPrzed);
+        if (p.skutek == Skutek::Konczy) {
+            EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"),
+                      (std::vector<std::string>{"FV/1/2024|BETA|10||", "FV/9/2024|BETA|10||"}));
+        } else {
+            EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"), wpisyPrzed);
+        }
+        EXPECT_EQ(fs::exists(fs::symlink_status(plik)), p.skutek == Skutek::Zostaje);
+        if (p.komunikat) {
+            ASSERT_EQ(komunikaty.pokazane.size(), 1u);
+            EXPECT_TRUE(jx::STARTSWITH(komunikaty.pokazane[0].tekst, p.komunikat)) << komunikaty.pokazane[0].tekst;
+        } else {
+            EXPECT_TRUE(komunikaty.pokazane.empty());
+        }
+        if (fs::is_symlink(plik)) {
+            EXPECT_EQ(jx::testy::czytajPlik(plik.parent_path() / "cel.txt"), "tekst");
+        }
+    }
+}
+
+// The move as another program, recorded (run only by the test below).
+TEST(KrokPrzenoszenia, Wykonaj)
+{
+    const char* korzen = std::getenv("JX_KROK_KORZEN");
+    if (!korzen) GTEST_SKIP() << "only run as another program by the move tests";
+    jx::ZmiennePubliczne::ustaw("KatalogKorzenia", std::string(korzen) + "/");
+    jx::ZmiennePubliczne::ustaw("KatalogDanych", std::string(korzen) + "/2024/");
+    jx::ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    jx::testy::KomunikatyPrzenoszenia komunikaty;
+    ASSERT_TRUE(jx::testy::naPrzenoszonym());
+    ASSERT_TRUE(FunkcjeKsiegowe::moveRecord("WPISY", "DZIENNIK"));
+    jx::PULAZBIOROW().zamknijWszystkie();
+}
+
+// A move killed at each of its write calls (the data root as the kill after that call leaves
+// it): the next start and the move again leave the document in DZIENNIK once and not in
+// WPISY, and no blank row beside it.
+TEST(KopiaDokumentu, AMoveKilledAtEachWriteIsWholeAfterTheNextStart)
+{
+    namespace fs = std::filesystem;
+    Rejestry r;
+    zamknijTabele();
+    ::sync();
+    const fs::path korzen = r.k.korzen();
+    const jx::testy::StanKorzenia przed = jx::testy::zdejmijStan(korzen);
+    const auto z = jx::testy::nagrajWDziecku("KrokPrzenoszenia.Wykonaj", korzen, {{"JX_KROK_KORZEN", korzen.string()}});
+    ASSERT_FALSE(z.empty());
+    const jx::testy::PrzebiegPlikow przebieg(przed, z);
+    const fs::path kopia = korzen.parent_path() / (korzen.filename().string() + ".zabity");
+    const std::vector<std::string> wpisyPo = {"FV/1/2024|BETA|10||", "FV/9/2024|BETA|10||"};
+    const std::vector<std::string> dziennikPo = {"FV/5/2024|BETA|10||", "FV/7/2024|ALFA|123.45|Notatka ąę|Opis źż"};
+    int zapisow = 0;
+    for (std::size_t k = 0; k <= z.size(); ++k) {
+        if (k < z.size() && z[k].rodzaj != REJESTR_ZAPIS && z[k].rodzaj != REJESTR_OBCIECIE &&
+            z[k].rodzaj != REJESTR_ZMIANA_NAZWY && z[k].rodzaj != REJESTR_USUNIECIE)
+            continue;
+        ++zapisow;
+        SCOPED_TRACE("zabity przed wywołaniem " + std::to_string(k) + " z " + std::to_string(z.size()));
+        zamknijTabele();
+        przebieg.odtworz(k, jx::testy::ModelZaniku::Zachowane, 1, kopia);
+        jx::ZmiennePubliczne::ustaw("KatalogKorzenia", kopia.string() + "/");
+        jx::ZmiennePubliczne::ustaw("KatalogDanych", (kopia / "2024").string() + "/");
+        jx::testy::nastepnyStartIPrzeniesienie();
+        EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"), wpisyPo);
+        EXPECT_EQ(jx::testy::wierszeRejestru("DZIENNIK"), dziennikPo);
+        EXPECT_TRUE(fs::is_empty(kopia) ||
+                    std::none_of(fs::directory_iterator(kopia), fs::directory_iterator(),
+                                 [](const fs::directory_entry& e) { return e.path().extension() == ".jrn"; }))
+            << "a marker left";
+    }
+    EXPECT_GT(zapisow, 5);
+    zamknijTabele();
+    fs::remove_all(kopia);
+    jx::ZmiennePubliczne::ustaw("KatalogKorzenia", korzen.string() + "/");
+    jx::ZmiennePubliczne::ustaw("KatalogDanych", (korzen / "2024").string() + "/");
 }

@@ -6,10 +6,14 @@
 #include "accounting/KlasyKsiegowe.h"
 
 #include "DaneDokumentow.h"
+#include "PomocTabel.h"
+#include "PrzenoszenieZabite.h"
 #include "SkryptowanyRozmowca.h"
 
 #include "IniFile.h"
 #include "SilnikXql.h"
+#include "TabelaDbf.h"
+#include "Tekst.h"
 #include "Wyrazenie.h"
 
 #include <QDir>
@@ -17,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sys/wait.h>
 
 using jx::Wartosc;
 using jx::podstawy::KsiegowanieAutomatyczne;
@@ -188,4 +194,78 @@ TEST(KsiegowanieAutomatyczne, RulesOfTheIniFileMoveOnce)
     // A description without an account stays where it is.
     EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "PZ"), "Zakup bez konta");
     EXPECT_EQ(po.get("Inna", "Klucz"), "1");
+}
+
+namespace {
+
+// What REGKS holds, row by row: symbol, condition, accounts and description.
+std::vector<std::string> reguly()
+{
+    std::vector<std::string> w;
+    const int poprzedni = jx::SELECT();
+    EXPECT_GT(jx::OTWORZZBIOR("REGKS"), 0);
+    for (jx::biezacyObszar().naPoczatek(); !jx::biezacyObszar().eof(); jx::biezacyObszar().pomin()) {
+        const auto& o = jx::biezacyObszar();
+        w.push_back(jx::RTRIM(o.pole("SYMBOL").jakoTekst()) + "|" + jx::RTRIM(o.pole("WARUNEK").jakoTekst()) + "|" +
+                    jx::STRTRIM(o.pole("KONTO")) + "|" + jx::STRTRIM(o.pole("ROZRACH")) + "|" +
+                    jx::RTRIM(o.pole("OPIS").jakoTekst()));
+    }
+    jx::ZAMKNIJZBIOR();
+    jx::DBSELECTAREA(poprzedni);
+    std::sort(w.begin(), w.end());
+    return w;
+}
+
+const char* const kIniCzterechRegul = "[Księgowanie automatyczne]\nWZ=100\nPZ=300\nFA=200\n"
+                                      "[Rozrachunki automatyczne]\nFA=201\nKFA=202\n"
+                                      "[Opis zdarzenia gospodarczego]\nFA=Sprzedaż towarów\nWZ=Wydanie\n"
+                                      "[Inna]\nKlucz=1\n";
+const std::vector<std::string> kCzteryReguly = {"FA||200|201|Sprzedaż towarów", "KFA||0|202|", "PZ||300|0|",
+                                                "WZ||100|0|Wydanie"};
+
+} // namespace
+
+// The move stopped (the program killed) after each rule and after the INI file is saved, then
+// run again at the next start: every rule once, the keys moved gone, the others kept.
+TEST(KsiegowanieAutomatyczne, RulesMoveOnceWhereverTheMoveWasStopped)
+{
+    int kroki = 0;
+    for (int zabij = 1;; ++zabij) {
+        SCOPED_TRACE("zabity po kroku " + std::to_string(zabij));
+        KorzenRegul korzen({});
+        const auto ini = korzen.korzen() / "Ustawienia.ini";
+        std::ofstream(ini) << kIniCzterechRegul;
+        jx::PULAZBIOROW().zamknijWszystkie();
+        jx::TabelaDbf::zamknijNieuzywane();
+        const int stan = jx::testy::migracjaRegulWDziecku(zabij);
+        if (!WIFSIGNALED(stan)) {
+            // Passed every step: the kills covered them all.
+            EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+            kroki = zabij - 1;
+            break;
+        }
+        KsiegowanieAutomatyczne::initClass(); // the next start
+        EXPECT_EQ(reguly(), kCzteryReguly);
+        jx::IniFile po;
+        ASSERT_TRUE(po.load(ini.string()));
+        for (const char* symbol : {"WZ", "PZ", "FA", "KFA"})
+            for (const char* sekcja :
+                 {"Księgowanie automatyczne", "Rozrachunki automatyczne", "Opis zdarzenia gospodarczego"})
+                EXPECT_FALSE(po.istnieje(sekcja, symbol)) << sekcja << " " << symbol;
+        EXPECT_EQ(po.get("Inna", "Klucz"), "1");
+    }
+    EXPECT_EQ(kroki, 5); // four rules and the file
+}
+
+// A rule REGKS holds already is not added again, whatever the INI file says; one that differs
+// in any field is a rule of its own.
+TEST(KsiegowanieAutomatyczne, ARuleAlreadyThereIsNotAddedAgain)
+{
+    KorzenRegul korzen({regula("FA", "", 200, 201, "Sprzedaż towarów"), regula("WZ", "", 100, 0, "Inny opis"),
+                        regula("PZ", "KLIENT:NIP_KOD == \"DE\"", 300, 0, "")});
+    std::ofstream(korzen.korzen() / "Ustawienia.ini") << kIniCzterechRegul;
+    KsiegowanieAutomatyczne::initClass();
+    EXPECT_EQ(reguly(), (std::vector<std::string>{"FA||200|201|Sprzedaż towarów", "KFA||0|202|",
+                                                  "PZ|KLIENT:NIP_KOD == \"DE\"|300|0|", "PZ||300|0|",
+                                                  "WZ||100|0|Inny opis", "WZ||100|0|Wydanie"}));
 }

@@ -2,6 +2,7 @@
 // cluster of the SQL tests): the monthly run gives the same plan as on the files, the change
 // documents are settled on the server, and the sale document is found there.
 
+#include "PrzeliczenieZabite.h"
 #include "SrodkiTestowe.h"
 
 #include "assets/FunkcjeSrodkowTrwalych.h"
@@ -12,6 +13,7 @@
 #include "SilnikXql.h"
 #include "SqlManager.h"
 
+#include <functional>
 #include <memory>
 
 namespace testy_amortyzacja_sql {
@@ -73,8 +75,9 @@ protected:
     }
 
     // The fixed-asset module's month on the server's tables: the asset's row locked, the
-    // month computed with saving, the charge appended to AMORTYZ.
-    double naliczMiesiac(const std::string& nr, int miesiac)
+    // month computed with saving, the charge appended to AMORTYZ; poZapisie after each of the
+    // module's own writes.
+    double naliczMiesiac(const std::string& nr, int miesiac, const std::function<void()>& poZapisie = {})
     {
         ZachowanieObszaru zachowanie;
         EXPECT_GT(OTWORZZBIOR("SRODKI"), 0);
@@ -90,17 +93,39 @@ protected:
         const double odpis = F::przelicz(p).odpis;
         RECUNLOCK();
         ZAMKNIJZBIOR();
+        if (poZapisie) poZapisie();
         if (odpis != 0) {
-            EXPECT_GT(OTWORZZBIOR("AMORTYZ"), 0);
-            RECAPPEND();
-            biezacyObszar().ustawPole("ROK", 2024);
-            biezacyObszar().ustawPole("MSC_AMO", miesiac);
-            biezacyObszar().ustawPole("NR_INWEN", nr);
-            biezacyObszar().ustawPole("WARTOSC", odpis);
-            RECUNLOCK();
-            ZAMKNIJZBIOR();
+            wstaw("AMORTYZ", {{"ROK", 2024}, {"MSC_AMO", miesiac}, {"NR_INWEN", nr}, {"WARTOSC", odpis}});
+            if (poZapisie) poZapisie();
         }
         return odpis;
+    }
+
+    // A row appended to the table (by name: on the server).
+    static void wstaw(const char* tabela, const testy::Pola& pola)
+    {
+        ZachowanieObszaru zachowanie;
+        ASSERT_GT(OTWORZZBIOR(tabela), 0);
+        ASSERT_TRUE(RECAPPEND());
+        for (const auto& [pole, wartosc] : pola)
+            biezacyObszar().ustawPole(pole, wartosc);
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    }
+
+    // Every row of the asset in the three tables deleted.
+    static void usunSrodek(const std::string& nr)
+    {
+        for (const char* t : kTabele)
+            for (;;) {
+                if (!XQL(std::string("FROM ") + t + " WHERE ROK={1} AND NR_INWEN={2}", 2024, nr)) break;
+                const bool jest = XQLNEXT();
+                if (jest) {
+                    EXPECT_TRUE(XQLDELETERECORD());
+                }
+                XQLCLOSE();
+                if (!jest) break;
+            }
     }
 
     std::unique_ptr<testy::SrodkiTestowe> t_;
@@ -133,6 +158,39 @@ TEST_F(AmortyzacjaNaSerwerze, TheMonthlyRunGivesThePlanOfTheFiles)
     XQLCLOSE();
     EXPECT_DOUBLE_EQ(F::WartoscOdpisowAmortyzacyjnychWRoku("M"), 100.00);
     EXPECT_EQ(ALLTRIM(FunkcjeSrodkowTrwalych::informacjeODokumencieSprzedazy("M").second), "REF-M");
+}
+
+// The monthly run on the server killed after each of its commits, then run again: the asset
+// row and its change documents are committed in one transaction, and a charge committed
+// before the module stored it is given again, so the year ends as one never killed: an asset
+// with a change of depreciation and charge in March and a value increase in June, and the two
+// kinds of one-off asset with an increase in April of their year of entry.
+TEST_F(AmortyzacjaNaSerwerze, AMonthKilledAfterEachCommitEndsAsAnUnbrokenYear)
+{
+    for (const testy::PrzypadekZabity* p : {&testy::kZmiany, &testy::kSto, &testy::kPiecdziesiat}) {
+        SCOPED_TRACE(p->opis);
+        testy::RokZabity r;
+        r.przygotuj = [&] {
+            usunSrodek("ST/1");
+            std::filesystem::remove_all(F::plikPrzeliczenia(2024, "ST/1").parent_path());
+            testy::Pola w = {{"ROK", 2024}, {"NR_INWEN", "ST/1"}, {"AMORTYZ", 1}, {"WSKAZNIK", 1.0}, {"CZEST_O", "M"}};
+            w.insert(w.end(), p->srodek.begin(), p->srodek.end());
+            wstaw("SRODKI", w);
+            for (const testy::Pola& d : p->dokumenty) {
+                testy::Pola dw = {{"ROK", 2024}, {"NR_INWEN", "ST/1"}};
+                dw.insert(dw.end(), d.begin(), d.end());
+                wstaw("DOKUMENT", dw);
+            }
+        };
+        // Forked programs: this process's connection goes first and comes back when next needed.
+        r.zamknij = [] {
+            PULAZBIOROW().zamknijWszystkie();
+            PolaczenieSql::biezace().rozlacz();
+        };
+        r.miesiac = [&](int m, const std::function<void()>& poZapisie) { naliczMiesiac("ST/1", m, poZapisie); };
+        r.stan = [] { return testy::stanAmortyzacji(2024, "ST/1"); };
+        testy::rokZabity(r, p->zabiteMiesiace);
+    }
 }
 
 } // namespace testy_amortyzacja_sql

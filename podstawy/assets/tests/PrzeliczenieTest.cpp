@@ -246,6 +246,7 @@ TEST(Przeliczenie, ChangeDocuments)
     p.zapisz = true;
     const auto w = F::przelicz(p);
     RECUNLOCK();
+    t.odpis("ST/1", 2024, 3, w.odpis); // stored as the fixed-asset module stores it
     EXPECT_DOUBLE_EQ(w.odpis, 100.00 + 15.00);
     EXPECT_DOUBLE_EQ(w.umorzenie, 1000.00 + 200.00);
     t.naSrodku("ST/1");
@@ -260,6 +261,25 @@ TEST(Przeliczenie, ChangeDocuments)
     EXPECT_EQ(rozliczone, (std::vector<std::pair<std::string, bool>>{{"MT", false}, {"PK", true}}));
     // April counts the increase: 13 200.00 × 10 % / 12.
     EXPECT_DOUBLE_EQ(t.naliczMiesiac("ST/1", 4), 110.00);
+}
+
+// A change document dated before depreciation starts is settled by the first month stored,
+// with its amounts in that month's row and charge; a month that stores nothing neither
+// settles it nor counts it.
+TEST(Przeliczenie, AChangeBeforeTheStartIsTakenByTheFirstMonthStored)
+{
+    testy::SrodkiTestowe t;
+    t.srodek("ST/1", z(wUzyciu(12000, 10), {{"MIES_NAMOR", "202405"}}));
+    t.dokument("ST/1", {{"DOKUMENT", "PK"}, {"DATA_DOK", Data(2024, 3, 2)}, {"ZM_WUMORZ", 200}, {"ZM_WAMORT", 15}});
+    const std::vector<double> odpisy = {t.naliczMiesiac("ST/1", 3), t.naliczMiesiac("ST/1", 4),
+                                        t.naliczMiesiac("ST/1", 5), t.naliczMiesiac("ST/1", 6)};
+    EXPECT_EQ(odpisy, (std::vector<double>{0.00, 0.00, 100.00 + 15.00, 100.00}));
+    t.naSrodku("ST/1");
+    EXPECT_DOUBLE_EQ(t.pole("UMORZENIE").liczba(), 200.00 + 200.00);
+    EXPECT_EQ(t.pole("DATA_OAM").data(), Data(2024, 6, 30));
+    ASSERT_TRUE(XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", 2024, "ST/1"));
+    EXPECT_TRUE(biezacyObszar().pole("ROZLICZ").logiczna());
+    XQLCLOSE();
 }
 
 TEST(Przeliczenie, SavingAnotherYearIsRefusedBeforeAnythingIsSettled)

@@ -8,12 +8,14 @@
 #include "Firma.h"
 #include "Katalog.h"
 #include "PomocTabel.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,8 +92,9 @@ public:
     Wartosc pole(const char* nazwa) { return PulaZbiorow::biezaca().obszar(obszar_)->pole(nazwa); }
 
     // The fixed-asset module's monthly run: the row locked, the month computed with saving,
-    // the charge stored. Gives the charge.
-    double naliczMiesiac(const std::string& nr, int miesiac)
+    // the charge stored. Gives the charge. poZapisie is called after each of the module's own
+    // writes (the row let go, the charge stored).
+    double naliczMiesiac(const std::string& nr, int miesiac, const std::function<void()>& poZapisie = {})
     {
         naSrodku(nr);
         FORCERECLOCK();
@@ -102,9 +105,20 @@ public:
         const auto w = podstawy::FunkcjeAmortyzacji::przelicz(p);
         DBSELECTAREA(obszar_);
         RECUNLOCK();
-        if (w.odpis != 0) odpis(nr, rok_, miesiac, w.odpis);
+        if (poZapisie) poZapisie();
+        if (w.odpis != 0) {
+            odpis(nr, rok_, miesiac, w.odpis);
+            if (poZapisie) poZapisie();
+        }
         DBSELECTAREA(obszar_);
         return w.odpis;
+    }
+    // Every area closed (before another process writes the tables).
+    void zamknij()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        obszar_ = 0;
     }
     // The twelve months of the year run one after another; element m-1 is month m.
     std::vector<double> naliczRok(const std::string& nr)

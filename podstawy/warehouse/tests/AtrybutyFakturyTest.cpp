@@ -6,11 +6,12 @@
 
 #include "DokumentyMagazynu.h"
 
+#include "BladWykonania.h"
 #include "KSeF.h"
-#include "TowaryWyroznione.h"
 #include "Magazyn.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
+#include "TowaryWyroznione.h"
 #include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,73 @@ TEST(AtrybutyFaktury, PromotionFundAndSettlementEntries)
     for (double numer : {3.0, 4.0, 9.0})
         EXPECT_DOUBLE_EQ(FunkcjeMagazynu::wartoscZWezlaRozliczen(2024, std::string("FA "), 0, numer).liczba(), 0)
             << numer;
+}
+
+// A settlement entry's amount is taken only as the e-invoice schema writes an amount: an
+// optional minus, digits, and a point with one or two decimals. Anything else is refused with
+// a message naming the document, never read as some other number or as 0.
+TEST(AtrybutyFaktury, SettlementAmountsOnlyInTheSchemasFormat)
+{
+    KorzenMagazynu k;
+    KSeF::inicjalizujZmienne();
+    const auto wpis = [](const std::string& kwota) {
+        return "<KSeFEX><RozliczenieObciazenia><Kwota>10.00</Kwota><Powod>A</Powod></RozliczenieObciazenia>"
+               "<RozliczenieOdliczenia><Kwota>" +
+               kwota + "</Kwota><Powod>B</Powod></RozliczenieOdliczenia></KSeFEX>";
+    };
+    struct Przypadek {
+        const char* kwota;
+        std::optional<double> wynik; // none: refused
+    };
+    const Przypadek przypadki[] = {
+        {"2.50", 7.50},
+        {"2", 8.00},
+        {"-2.5", 12.50},
+        {" 0.05 ", 9.95},
+        {"0", 10.00},
+        {"1000.00", -990.0},
+        {"0x1A", {}},
+        {"1e3", {}},
+        {"12,50", {}},
+        {"1 000.00", {}},
+        {"nan", {}},
+        {"inf", {}},
+        {"-inf", {}},
+        {"1.234", {}},
+        {"12.", {}},
+        {".5", {}},
+        {"+5", {}},
+        {"--5", {}},
+        {"", {}},
+        {"5 zł", {}},
+        {"12345678901234567.00", {}},
+        {"1\u00a0000.00", {}},
+    };
+    std::vector<Wiersz> naglowki;
+    for (std::size_t i = 0; i < std::size(przypadki); ++i)
+        naglowki.push_back(
+            naglowek("FA ", static_cast<double>(i + 1), maj2024,
+                     {{"FAKTURA", std::to_string(i + 1) + "/2024"}, {"KSEF_EX", wpis(przypadki[i].kwota)}}));
+    k.tabela("OBROTYD", naglowki);
+    for (std::size_t i = 0; i < std::size(przypadki); ++i) {
+        const Przypadek& p = przypadki[i];
+        SCOPED_TRACE(std::string("kwota \"") + p.kwota + "\"");
+        const double numer = static_cast<double>(i + 1);
+        if (p.wynik) {
+            EXPECT_DOUBLE_EQ(FunkcjeMagazynu::wartoscZWezlaRozliczen(2024, std::string("FA "), 0, numer).liczba(),
+                             *p.wynik);
+            continue;
+        }
+        try {
+            FunkcjeMagazynu::wartoscZWezlaRozliczen(2024, std::string("FA "), 0, numer);
+            ADD_FAILURE() << "taken as an amount";
+        } catch (const BladWykonania& b) {
+            const std::string tekst = b.what();
+            EXPECT_NE(tekst.find("FA " + std::to_string(i + 1) + "/2024"), std::string::npos) << tekst;
+            EXPECT_NE(tekst.find("Nieprawidłowa kwota"), std::string::npos) << tekst;
+            EXPECT_NE(tekst.find("RozliczenieOdliczenia"), std::string::npos) << tekst;
+        }
+    }
 }
 
 TEST(AtrybutyFaktury, DiscountInformationFollowsTheDiscountsOfTheChain)
