@@ -5,6 +5,7 @@
 
 #include "warehouse/FunkcjeMagazynu.h"
 
+#include "KorektaZabita.h"
 #include "LancuchKorekt.h"
 #include "ZapisaneKorekty.h"
 
@@ -380,6 +381,16 @@ TEST(KorektyDokumentow, AFailedLineLeavesNoLineWritten)
     EXPECT_FALSE(
         wywolaj("dodajPozycjeKorygowane", {2025, "KFA", 0, 1, 2024, "FA ", 0, 1, Data(2025, 1, 2)}).jakoLogiczna());
     EXPECT_TRUE(zapisanePozycje(2025, "KFA", 1).empty());
+}
+
+// A correction killed at any line it writes, or at any moment, leaves its document with none or
+// all of its lines after the next start, and made again it never writes beside another's lines.
+TEST(KorektyDokumentow, ACorrectionKilledAnywhereHoldsNoneOrAllOfItsLines)
+{
+    KorzenMagazynu k(2025);
+    fakturaDoKorekty(k);
+    korektyZabite(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, 45, 20, false);
 }
 
 } // namespace testy_korekty_dokumentow
