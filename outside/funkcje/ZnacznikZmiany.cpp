@@ -11,6 +11,8 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 
 namespace jx {
@@ -54,7 +56,52 @@ bool folderRoku(int rok)
     return !korzen.empty() && std::filesystem::is_directory(sciezkaZ(korzen + std::to_string(rok)), e);
 }
 
+constexpr std::uint64_t kPoczatekOdcisku = 1469598103934665603ull;
+
+void dodajDoOdcisku(std::uint64_t& h, const char* bajty, std::size_t ile)
+{
+    for (std::size_t i = 0; i < ile; ++i) {
+        h ^= static_cast<unsigned char>(bajty[i]);
+        h *= 1099511628211ull;
+    }
+}
+
+std::string tekstOdcisku(std::uint64_t h)
+{
+    char tekst[17];
+    std::snprintf(tekst, sizeof tekst, "%016llx", static_cast<unsigned long long>(h));
+    return tekst;
+}
+
 } // namespace
+
+std::string ZnacznikZmiany::odcisk(const SilnikTabeli& tabela, const char* rekord)
+{
+    std::uint64_t h = kPoczatekOdcisku;
+    for (const PoleTabeli& p : tabela.pola())
+        if (p.typ != 'M') dodajDoOdcisku(h, rekord + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+    return tekstOdcisku(h);
+}
+
+std::string ZnacznikZmiany::odciskWiersza(const ObszarRoboczy& o)
+{
+    std::uint64_t h = kPoczatekOdcisku;
+    const auto pola = o.tabela().pola();
+    const auto rekord = o.rekord();
+    for (std::size_t i = 0; i < pola.size(); ++i) {
+        const PoleTabeli& p = pola[i];
+        if (p.typ != 'M') {
+            dodajDoOdcisku(h, rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+            continue;
+        }
+        const std::string tekst = RTRIM(o.pole(static_cast<int>(i)).jakoTekst());
+        // The length first, so that texts of different fields cannot be taken for each other.
+        const std::string dlugosc = std::to_string(tekst.size()) + ":";
+        dodajDoOdcisku(h, dlugosc.data(), dlugosc.size());
+        dodajDoOdcisku(h, tekst.data(), tekst.size());
+    }
+    return tekstOdcisku(h);
+}
 
 std::optional<std::string> ZnacznikZmiany::Odczyt::pole(const std::string& nazwa) const
 {

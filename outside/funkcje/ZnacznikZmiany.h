@@ -19,6 +19,9 @@
 
 namespace jx {
 
+class ObszarRoboczy;
+class SilnikTabeli;
+
 class ZnacznikZmiany {
 public:
     // Named values in order; a name may repeat (one line a row).
@@ -52,6 +55,14 @@ public:
     // A text for the user: the marker's file and why it was left ("Plik ... <reason>. Plik
     // pozostawiono bez zmian.").
     std::string opisPozostawionego(const std::string& powod) const;
+
+    // A row's print for a marker (hex of a 64-bit FNV-1a): the record's bytes but those of its
+    // long texts (which only point into the memo file). The same for a row as it is to be
+    // written and as it is read back.
+    static std::string odcisk(const SilnikTabeli& tabela, const char* rekord);
+    // The print of the area's current record with its long texts themselves (without trailing
+    // blanks) added: the row as its area holds it, written or not yet.
+    static std::string odciskWiersza(const ObszarRoboczy& obszar);
 
     // Called at each step of every change that writes a marker (never in normal use: a test
     // kills the process there).

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace jx {
 
@@ -90,6 +91,23 @@ bool SekcjaSieciowa::wSekcji(const std::string& nazwa)
     auto& s = stan();
     std::lock_guard lock(s.blokada);
     return s.otwarte.count(plik) != 0;
+}
+
+WSekcjiSieciowej::WSekcjiSieciowej(std::string nazwa, std::chrono::milliseconds czekanie) : nazwa_(std::move(nazwa))
+{
+    if (SekcjaSieciowa::wSekcji(nazwa_)) {
+        weszla_ = true;
+        return;
+    }
+    const auto koniec = std::chrono::steady_clock::now() + czekanie;
+    while (!(weszla_ = SekcjaSieciowa::wejdz(nazwa_)) && std::chrono::steady_clock::now() < koniec)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    wlasna_ = weszla_;
+}
+
+WSekcjiSieciowej::~WSekcjiSieciowej()
+{
+    if (wlasna_) SekcjaSieciowa::opusc(nazwa_);
 }
 
 } // namespace jx

@@ -2,6 +2,7 @@
 // A section that only one workstation may be in at a time: an exclusive lock on a file
 // in the data root, held until opusc (or the end of the process).
 
+#include <chrono>
 #include <string>
 
 namespace jx {
@@ -27,6 +28,22 @@ public:
 
 private:
     std::string nazwa_;
+};
+
+// The section held for a scope: entered at once or, when another workstation is in it, within
+// `czekanie`; left when the object goes (unless it was held before the object came).
+class WSekcjiSieciowej {
+public:
+    WSekcjiSieciowej(std::string nazwa, std::chrono::milliseconds czekanie);
+    ~WSekcjiSieciowej();
+    WSekcjiSieciowej(const WSekcjiSieciowej&) = delete;
+    WSekcjiSieciowej& operator=(const WSekcjiSieciowej&) = delete;
+    bool weszla() const { return weszla_; }
+
+private:
+    std::string nazwa_;
+    bool weszla_ = false;
+    bool wlasna_ = false;
 };
 
 } // namespace jx

@@ -30,6 +30,7 @@
 #include "TabelaDbf.h"
 #include "Tekst.h"
 #include "WspolnicyTestowe.h"
+#include "ZapisWspolnikaZabity.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -1200,6 +1201,29 @@ TEST_F(ZapisWspolnika, ThePayerDocumentNumberFollowsOnlyTheDocumentKind)
     EXPECT_TRUE(numer->isEnabled());
     EXPECT_EQ(ALLTRIM(numer->pobierzDana().jakoTekst()), "") << "enabled again, still empty";
     e->destroy();
+}
+
+// ---- killed ----
+
+namespace {
+
+// Every field of the form changed, the company's start date and suspended months among them.
+void zmienWszystko(EdycjaWspolnikow& e)
+{
+    for (int n = 1; n <= LICZBA_SLOTOW; ++n)
+        if (e.Pole[static_cast<std::size_t>(n)] != nullptr && !slotZablokowany(n, e.fakty()) && n != 314)
+            ustawInnaWartosc(e, n);
+}
+
+} // namespace
+
+// The owner's save killed between the owner's row and the company's row, or at any moment
+// of it: after the next start both rows are as they were, or both as the save writes them.
+TEST(ZapisWspolnikaZabity, BothRowsAreOldOrBothNewAfterTheNextStart)
+{
+    testy::KorzenWlasciciela k;
+    testy::zapisyZabite(
+        k, zmienWszystko, [] { PULAZBIOROW().zamknijWszystkie(); }, 12, 28);
 }
 
 } // namespace testy_edycja_wspolnikow_zapis

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <thread>
 
 namespace jx::podstawy {
 
@@ -28,7 +27,7 @@ namespace {
 const std::string kSekcjaDopisywania = "Dopisywanie pozycji dokumentów";
 const char* const kRodzajDopisywania = "DopisywaniePozycji";
 // Another workstation's append takes a moment: it is waited for this long.
-constexpr auto kCzekanieNaDopisywanie = std::chrono::seconds(3);
+constexpr std::chrono::milliseconds kCzekanieNaDopisywanie(3000);
 
 // Only these tables: a marker never names a file to act on.
 bool tabelaDopisywania(const std::string& t)
@@ -41,23 +40,6 @@ std::string nazwaDokumentu(const KluczMagazynowy& k)
     return FunkcjeMagazynu::pelenNumer(k.rok, k.symbol, k.miesiac, k.numer);
 }
 
-// The print of a record's bytes outside its long texts (whose bytes only point into the memo
-// file): equal for the row as this append writes it and as it is read back.
-std::string odciskRekordu(SilnikTabeli& t, const char* rekord)
-{
-    std::uint64_t h = 1469598103934665603ull; // 64-bit FNV-1a
-    for (const PoleTabeli& p : t.pola()) {
-        if (p.typ == 'M') continue;
-        for (int i = 0; i < p.dlugosc; ++i) {
-            h ^= static_cast<unsigned char>(rekord[p.przesuniecie + static_cast<std::size_t>(i)]);
-            h *= 1099511628211ull;
-        }
-    }
-    char tekst[17];
-    std::snprintf(tekst, sizeof tekst, "%016llx", static_cast<unsigned long long>(h));
-    return tekst;
-}
-
 void zapiszKlucz(const KluczMagazynowy& k, const std::function<void(const char*, const Wartosc&)>& zapis)
 {
     zapis("ROK", Wartosc(k.rok));
@@ -68,7 +50,7 @@ void zapiszKlucz(const KluczMagazynowy& k, const std::function<void(const char*,
 
 // The row as the append will write it, its long texts left out: a value that does not fit
 // fails here, before anything is written.
-std::string odciskWiersza(ObszarRoboczy& o, const KluczMagazynowy& k, const WierszDokumentu& w)
+std::string odciskNowegoWiersza(ObszarRoboczy& o, const KluczMagazynowy& k, const WierszDokumentu& w)
 {
     SilnikTabeli& t = o.tabela();
     std::vector<char> rekord = t.pustyRekord();
@@ -80,36 +62,8 @@ std::string odciskWiersza(ObszarRoboczy& o, const KluczMagazynowy& k, const Wier
     zapiszKlucz(k, [&](const char* kolumna, const Wartosc& wartosc) { zapis(kolumna, wartosc); });
     for (const auto& [kolumna, wartosc] : w)
         zapis(kolumna, wartosc);
-    return odciskRekordu(t, rekord.data());
+    return ZnacznikZmiany::odcisk(t, rekord.data());
 }
-
-// The section of all appends, on this and other workstations; held until the object goes.
-class SekcjaDopisywania {
-public:
-    explicit SekcjaDopisywania(bool czekaj)
-    {
-        if (SekcjaSieciowa::wSekcji(kSekcjaDopisywania)) {
-            weszla_ = true;
-            wlasna_ = false;
-            return;
-        }
-        const auto koniec =
-            std::chrono::steady_clock::now() + (czekaj ? kCzekanieNaDopisywanie : std::chrono::seconds(0));
-        while (!(weszla_ = SekcjaSieciowa::wejdz(kSekcjaDopisywania)) && std::chrono::steady_clock::now() < koniec)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ~SekcjaDopisywania()
-    {
-        if (weszla_ && wlasna_) SekcjaSieciowa::opusc(kSekcjaDopisywania);
-    }
-    SekcjaDopisywania(const SekcjaDopisywania&) = delete;
-    SekcjaDopisywania& operator=(const SekcjaDopisywania&) = delete;
-    bool weszla() const { return weszla_; }
-
-private:
-    bool weszla_ = false;
-    bool wlasna_ = true;
-};
 
 // What a marker names: the table, the document, the count before and the rows' prints.
 struct PlanDopisania {
@@ -185,7 +139,7 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
         if (o.eof() || o.usuniety()) continue;
         const auto bajty = o.rekord();
         if (nasze.size() < plan->odciski.size() && KluczMagazynowy::zWiersza().tenSam(plan->klucz) &&
-            odciskRekordu(o.tabela(), bajty.data()) == plan->odciski[nasze.size()])
+            ZnacznikZmiany::odcisk(o.tabela(), bajty.data()) == plan->odciski[nasze.size()])
             nasze.push_back(r);
         else if (!pusty && std::memcmp(bajty.data(), pustyRekord.data(), pustyRekord.size()) == 0)
             pusty = r;
@@ -263,7 +217,7 @@ WynikDopisania DopisanieWierszyDokumentu::dopisz(const std::string& tabela, cons
     const ZachowanieObszaru zachowanie;
     const std::string dokument = nazwaDokumentu(klucz);
     const std::string niedopisane = "Nie dopisano pozycji dokumentu " + dokument + ": ";
-    SekcjaDopisywania sekcja(true);
+    const WSekcjiSieciowej sekcja(kSekcjaDopisywania, kCzekanieNaDopisywanie);
     if (!sekcja.weszla())
         return {false, niedopisane + "pozycje dokumentów dopisuje w tej chwili inny użytkownik. Spróbuj ponownie."};
     const ZnacznikZmiany znacznik(kRodzajDopisywania);
@@ -296,7 +250,7 @@ WynikDopisania DopisanieWierszyDokumentu::dopisz(const std::string& tabela, cons
         if (wPlikach) {
             PlanDopisania plan{tabela, klucz, o.tabela().odswiezLiczbeRekordow(), {}};
             for (const WierszDokumentu& w : wiersze)
-                plan.odciski.push_back(odciskWiersza(o, klucz, w));
+                plan.odciski.push_back(odciskNowegoWiersza(o, klucz, w));
             if (!znacznik.zapisz(static_cast<int>(klucz.rok), polaZnacznika(plan)))
                 return {false, niedopisane + "nie można zapisać pliku \"" + znacznik.plik().string() + "\"."};
             ZnacznikZmiany::punktKontrolny();
@@ -325,7 +279,7 @@ bool DopisanieWierszyDokumentu::dokonczPrzerwane()
     const ZnacznikZmiany znacznik(kRodzajDopisywania);
     if (!znacznik.jest()) return false;
     // A workstation in the section is appending now: its marker is its own.
-    SekcjaDopisywania sekcja(false);
+    const WSekcjiSieciowej sekcja(kSekcjaDopisywania, std::chrono::milliseconds(0));
     if (!sekcja.weszla() || !znacznik.jest()) return false;
     if (const std::string powod = dokonczZeZnacznika(znacznik); !powod.empty()) NIEPOWODZENIE(powod);
     return true;
