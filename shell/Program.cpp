@@ -150,6 +150,7 @@ void MAIN(const std::vector<std::string>& argumenty)
     testSql();
     dokonczPrzerwanaZmianeNazwy();
     dokonczPrzerwaneUsuwanieDokumentu();
+    dokonczPrzerwaneZapisyWierszy();
 
     // The loop closes the loading window once the main window and its company are there.
     krok("glowna petla");

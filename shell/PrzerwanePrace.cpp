@@ -4,9 +4,11 @@
 #include "Blokada.h"
 #include "Komunikaty.h"
 #include "Przebieg.h"
+#include "RejestrKlas.h"
 #include "Sasiedzi.h"
 #include "accounting/FunkcjeKsiegowe.h"
 #include "parties/Kontrahent.h"
+#include "warehouse/DopisanieWierszyDokumentu.h"
 
 #include <exception>
 
@@ -43,6 +45,26 @@ void dokonczPrzerwaneUsuwanieDokumentu()
     } catch (const std::exception& e) {
         NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego usuwania dokumentu księgowego.\r\n\r\n") +
                       e.what());
+    }
+}
+
+void dokonczPrzerwaneZapisyWierszy()
+{
+    if (!trzymaDane() && !wersjaSieciowa()) return;
+    try {
+        if (podstawy::DopisanieWierszyDokumentu::dokonczPrzerwane()) krok("DopisanieWierszyDokumentu:dokonczPrzerwane");
+    } catch (const std::exception& e) {
+        NIEPOWODZENIE(std::string("Nie udało się zakończyć przerwanego dopisywania pozycji dokumentu.\r\n\r\n") +
+                      e.what());
+    }
+    // The owner's editor lives above the shell: reached by name.
+    try {
+        auto& rejestr = RejestrKlas::instancja();
+        if (rejestr.maMetodeKlasy("EdycjaWspolnikow", "dokonczPrzerwanyZapis") &&
+            rejestr.wywolaj("EdycjaWspolnikow", "dokonczPrzerwanyZapis").jakoLogiczna())
+            krok("EdycjaWspolnikow:dokonczPrzerwanyZapis");
+    } catch (const std::exception& e) {
+        NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego zapisu danych właściciela.\r\n\r\n") + e.what());
     }
 }
 

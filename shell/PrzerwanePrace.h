@@ -1,8 +1,8 @@
 #pragma once
 // Work on the data that a killed run left half done is finished at the next start: a restore
 // of a backup (undone or completed) once the data root is this run's, and a counterparty's
-// rename in the dependent tables and an accounting document's deletion once the year is
-// chosen. Each tells the user what it did.
+// rename in the dependent tables, an accounting document's deletion, the rows of a warehouse
+// document and an owner's save once the year is chosen. Each tells the user what it did.
 
 namespace jx::shell {
 
@@ -12,5 +12,8 @@ void dokonczPrzerwanePrzywracanie();
 void dokonczPrzerwanaZmianeNazwy();
 // After the accounting year is chosen: a document's deletion cut short.
 void dokonczPrzerwaneUsuwanieDokumentu();
+// After the accounting year is chosen: the rows of a warehouse document appended, and an
+// owner's save between the owner's and the company's row, cut short.
+void dokonczPrzerwaneZapisyWierszy();
 
 } // namespace jx::shell
