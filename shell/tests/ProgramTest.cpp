@@ -904,9 +904,13 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
         const std::uint32_t przed = o.liczbaRekordow();
         pozycjiPrzed = o.liczbaZywychRekordow();
         o.dopisz();
-        for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, Wartosc>>{
-                 {"ROK", Wartosc(std::stoi(rok))}, {"SYMBOL", Wartosc("KFA")}, {"MIESIAC", Wartosc(0)},
-                 {"NUMER", Wartosc(1)}, {"INDEX", Wartosc("T1")}, {"ILOSC_RZ", Wartosc(2)}})
+        for (const auto& [kolumna, wartosc] :
+             std::vector<std::pair<const char*, Wartosc>>{{"ROK", Wartosc(std::stoi(rok))},
+                                                          {"SYMBOL", Wartosc("KFA")},
+                                                          {"MIESIAC", Wartosc(0)},
+                                                          {"NUMER", Wartosc(1)},
+                                                          {"INDEX", Wartosc("T1")},
+                                                          {"ILOSC_RZ", Wartosc(2)}})
             o.ustawPole(kolumna, wartosc);
         o.odblokujRekordy();
         const std::string pierwszy = ZnacznikZmiany::odcisk(o.tabela(), o.rekord().data());
