@@ -286,7 +286,9 @@ std::string dokonczZapisZeZnacznika(const ZnacznikZmiany& znacznik)
                            "następnym uruchomieniu programu.";
     zapiszKolumnyFirmy(o, plan);
     o.odblokujRekordy();
+    ZnacznikZmiany::punktKontrolny();
     if (const std::string blad = usun(); !blad.empty()) return blad;
+    ZnacznikZmiany::punktKontrolny();
     POWIADOMIENIE("Dokończono przerwany zapis danych właściciela " + *osoba +
                   ": w danych firmy zapisano datę rozpoczęcia działalności i miesiące zawieszenia działalności.");
     return {};

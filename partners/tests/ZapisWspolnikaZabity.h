@@ -207,6 +207,25 @@ inline int zapisWDziecku(std::uint32_t numer, const std::function<void(EdycjaWsp
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
+// The next start in a child process killed at its step `zabij`; -1 when it was killed.
+inline int startWDziecku(int zabij)
+{
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        int kroki = 0;
+        ZnacznikZmiany::ustawPunktKontrolny([&] {
+            if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
+        });
+        UzytkownikDziecka uzytkownik;
+        EdycjaWspolnikow::dokonczPrzerwanyZapis();
+        ::_exit(std::min(kroki, 200));
+    }
+    int status = 0;
+    ::waitpid(dziecko, &status, 0);
+    if (WIFSIGNALED(status)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
 // Saves killed at every step once, then at steps drawn at random (`razy` in all), then
 // `wCzasie` more at moments drawn at random within the save; after each the next start, and
 // both rows old or both new, and no marker left. `przedRozwidleniem` leaves nothing the

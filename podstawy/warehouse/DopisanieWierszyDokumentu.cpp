@@ -14,6 +14,7 @@
 #include "Zbiory.h"
 #include "ZnacznikZmiany.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -129,8 +130,10 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
     if (o.tabela().plikDbf() == nullptr) return przerwane + "tabela " + plan->tabela + " nie jest już w plikach.";
 
     // Only records past the count before the append: the rows under the document whose print
-    // is the next row's, in order, and one blank record (an append cut before its values).
+    // is one of the rows', in the rows' order (a take-back cut short left the later ones), and
+    // one blank record (an append cut before its values).
     std::vector<std::uint32_t> nasze;
+    std::size_t nastepny = 0;
     std::optional<std::uint32_t> pusty;
     const std::vector<char>& pustyRekord = o.tabela().pustyRekord();
     const std::uint32_t ostatni = o.tabela().odswiezLiczbeRekordow();
@@ -138,11 +141,16 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
         o.idzDo(r);
         if (o.eof() || o.usuniety()) continue;
         const auto bajty = o.rekord();
-        if (nasze.size() < plan->odciski.size() && KluczMagazynowy::zWiersza().tenSam(plan->klucz) &&
-            ZnacznikZmiany::odcisk(o.tabela(), bajty.data()) == plan->odciski[nasze.size()])
-            nasze.push_back(r);
-        else if (!pusty && std::memcmp(bajty.data(), pustyRekord.data(), pustyRekord.size()) == 0)
+        if (KluczMagazynowy::zWiersza().tenSam(plan->klucz)) {
+            const std::string odcisk = ZnacznikZmiany::odcisk(o.tabela(), bajty.data());
+            const auto it = std::find(plan->odciski.begin() + static_cast<long>(nastepny), plan->odciski.end(), odcisk);
+            if (it != plan->odciski.end()) {
+                nasze.push_back(r);
+                nastepny = static_cast<std::size_t>(it - plan->odciski.begin()) + 1;
+            }
+        } else if (!pusty && std::memcmp(bajty.data(), pustyRekord.data(), pustyRekord.size()) == 0) {
             pusty = r;
+        }
     }
     const std::size_t wszystkie = plan->odciski.size();
     if (nasze.size() == wszystkie) {
@@ -166,8 +174,10 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
             ++usuniete;
         }
         o.odblokujRekordy();
+        ZnacznikZmiany::punktKontrolny();
     }
     if (!znacznik.usun()) return przerwane + "nie można usunąć pliku \"" + znacznik.plik().string() + "\".";
+    ZnacznikZmiany::punktKontrolny();
     if (usuniete > 0)
         POWIADOMIENIE("Wycofano przerwane dopisywanie pozycji dokumentu " + dokument + ": usunięto " +
                       std::to_string(usuniete) + " z " + std::to_string(wszystkie) + " pozycji.");

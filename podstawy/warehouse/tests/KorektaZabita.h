@@ -110,6 +110,24 @@ inline void usunLinieKorekty()
     }
 }
 
+// The next start in a child process killed at its step `zabij`; -1 when it was killed.
+inline int startWDziecku(int zabij)
+{
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        int kroki = 0;
+        ZnacznikZmiany::ustawPunktKontrolny([&] {
+            if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
+        });
+        podstawy::DopisanieWierszyDokumentu::dokonczPrzerwane();
+        ::_exit(std::min(kroki, 200));
+    }
+    int status = 0;
+    ::waitpid(dziecko, &status, 0);
+    if (WIFSIGNALED(status)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
 // Keeps what the next start tells the user.
 struct KomunikatyStartu : Rozmowca {
     KomunikatyStartu() { ustawRozmowce(this); }
@@ -122,10 +140,12 @@ struct KomunikatyStartu : Rozmowca {
     std::vector<Komunikat> pokazane;
 };
 
-// A child process adds the lines and kills itself at step `zabij` (never with 0), or is
-// killed by this process `po` after it was started. Gives the steps it passed when it was not
+// A child process adds the lines of `korekta` and kills itself at step `zabij` (never with 0),
+// or is killed by this process `po` after it was started. Step 1 is the marker, then two a line
+// (appended, written), so step 1 + 2n ends with n lines written. Gives the steps it passed when it was not
 // killed (255 when the correction failed), -1 when it was.
-inline int korektaWDziecku(int zabij, std::optional<std::chrono::microseconds> po = std::nullopt)
+inline int korektaWDziecku(int zabij, std::optional<std::chrono::microseconds> po = std::nullopt,
+                           const podstawy::KluczMagazynowy& korekta = korektaKFA1())
 {
     const pid_t dziecko = ::fork();
     if (dziecko == 0) {
@@ -133,7 +153,7 @@ inline int korektaWDziecku(int zabij, std::optional<std::chrono::microseconds> p
         ZnacznikZmiany::ustawPunktKontrolny([&] {
             if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
         });
-        const auto w = podstawy::FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), fakturaFA1(), dataKorekty());
+        const auto w = podstawy::FunkcjeMagazynu::dodajPozycjeKorygowane(korekta, fakturaFA1(), dataKorekty());
         ::_exit(w.udane ? std::min(kroki, 200) : 255);
     }
     if (po && dziecko > 0) {
