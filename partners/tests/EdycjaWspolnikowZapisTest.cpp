@@ -94,6 +94,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         korzen = tmp.path().toStdString() + "/";
         Z::ustaw("KatalogKorzenia", korzen);
+        SekcjaSieciowa::ustawKatalog(korzen);
         zainstalujOtwieranieTabel();
         EdycjaWspolnikow::zapomnijKlase();
         rok(2026);
@@ -103,6 +104,7 @@ protected:
         testy::przetworzZdarzenia();
         ustawOtwieraczZbiorow({});
         PULAZBIOROW().zamknijWszystkie();
+        SekcjaSieciowa::ustawKatalog("");
         Z::wyczysc();
     }
 

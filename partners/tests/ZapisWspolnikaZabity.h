@@ -12,6 +12,7 @@
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "OtwieranieZbiorow.h"
+#include "SekcjaSieciowa.h"
 #include "SrodowiskoQt.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
@@ -50,6 +51,8 @@ public:
         ZmiennePubliczne::ustaw("MiesiacKsiegowy", 3);
         QDir().mkpath(QString::fromStdString(korzen + "2026"));
         zainstalujOtwieranieTabel();
+        // The sections of the many-row changes live in the data root.
+        SekcjaSieciowa::ustawKatalog(korzen);
         EdycjaWspolnikow::zapomnijKlase();
         auto f = std::make_shared<Firma>();
         f->ustawPole("FORMA_PRAW", Wartosc("F"));
@@ -75,6 +78,7 @@ public:
         przetworzZdarzenia();
         ustawOtwieraczZbiorow({});
         PULAZBIOROW().zamknijWszystkie();
+        SekcjaSieciowa::ustawKatalog("");
         ZmiennePubliczne::wyczysc();
     }
     KorzenWlasciciela(const KorzenWlasciciela&) = delete;

@@ -25,7 +25,7 @@ namespace jx::podstawy {
 
 namespace {
 
-const std::string kSekcjaDopisywania = "Dopisywanie pozycji dokumentów";
+const std::string kSekcjaDopisywania = "Dopisywanie wierszy dokumentów";
 const char* const kRodzajDopisywania = "DopisywaniePozycji";
 // Another workstation's append takes a moment: it is waited for this long.
 constexpr std::chrono::milliseconds kCzekanieNaDopisywanie(3000);
@@ -34,6 +34,12 @@ constexpr std::chrono::milliseconds kCzekanieNaDopisywanie(3000);
 bool tabelaDopisywania(const std::string& t)
 {
     return t == "OBROTYT" || t == "OBROTYP";
+}
+
+// What the table's rows are to the user, as "dopisywanie ... dokumentu" and "usunięto n z m ..." say.
+std::string wierszeTabeli(const std::string& t)
+{
+    return t == "OBROTYP" ? "dalszych podmiotów" : "pozycji";
 }
 
 std::string nazwaDokumentu(const KluczMagazynowy& k)
@@ -113,7 +119,9 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
     const auto plan = planZeZnacznika(z);
     if (!plan) return znacznik.opisPozostawionego("jest uszkodzony");
     const std::string dokument = nazwaDokumentu(plan->klucz);
-    const std::string przerwane = "Nie udało się wycofać przerwanego dopisywania pozycji dokumentu " + dokument + ": ";
+    const std::string wiersze = wierszeTabeli(plan->tabela);
+    const std::string przerwane =
+        "Nie udało się wycofać przerwanego dopisywania " + wiersze + " dokumentu " + dokument + ": ";
 
     const ZachowanieObszaru zachowanie;
     const int obszar = OTWORZZBIOR(sciezkaTabeli(plan->tabela, z.rok).string(), Wartosc(0), false);
@@ -156,7 +164,7 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
     if (nasze.size() == wszystkie) {
         // Every row stands: the append was whole.
         if (!znacznik.usun()) return przerwane + "nie można usunąć pliku \"" + znacznik.plik().string() + "\".";
-        Diagnostyka::trace("Dopisywanie pozycji dokumentu " + dokument + " było kompletne");
+        Diagnostyka::trace("Dopisywanie " + wiersze + " dokumentu " + dokument + " było kompletne");
         return {};
     }
     if (pusty) nasze.push_back(*pusty);
@@ -179,8 +187,8 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
     if (!znacznik.usun()) return przerwane + "nie można usunąć pliku \"" + znacznik.plik().string() + "\".";
     ZnacznikZmiany::punktKontrolny();
     if (usuniete > 0)
-        POWIADOMIENIE("Wycofano przerwane dopisywanie pozycji dokumentu " + dokument + ": usunięto " +
-                      std::to_string(usuniete) + " z " + std::to_string(wszystkie) + " pozycji.");
+        POWIADOMIENIE("Wycofano przerwane dopisywanie " + wiersze + " dokumentu " + dokument + ": usunięto " +
+                      std::to_string(usuniete) + " z " + std::to_string(wszystkie) + " " + wiersze + ".");
     return {};
 }
 
@@ -223,18 +231,18 @@ WynikDopisania DopisanieWierszyDokumentu::dopisz(const std::string& tabela, cons
                                                  const std::function<std::vector<WierszDokumentu>()>& dajWiersze,
                                                  bool tylkoDoPustego)
 {
-    if (!tabelaDopisywania(tabela)) throw BladWykonania("Nie można dopisywać pozycji do tabeli " + tabela + ".");
+    if (!tabelaDopisywania(tabela)) throw BladWykonania("Nie można dopisywać wierszy do tabeli " + tabela + ".");
     const ZachowanieObszaru zachowanie;
     const std::string dokument = nazwaDokumentu(klucz);
-    const std::string niedopisane = "Nie dopisano pozycji dokumentu " + dokument + ": ";
+    const std::string niedopisane = "Nie dopisano " + wierszeTabeli(tabela) + " dokumentu " + dokument + ": ";
     const WSekcjiSieciowej sekcja(kSekcjaDopisywania, kCzekanieNaDopisywanie);
     if (!sekcja.weszla())
-        return {false, niedopisane + "pozycje dokumentów dopisuje w tej chwili inny użytkownik. Spróbuj ponownie."};
+        return {false, niedopisane + "wiersze dokumentów dopisuje w tej chwili inny użytkownik. Spróbuj ponownie."};
     const ZnacznikZmiany znacznik(kRodzajDopisywania);
     // An append cut short before is finished or taken back first: one marker at a time.
     if (znacznik.jest()) {
         const std::string powod = dokonczZeZnacznika(znacznik);
-        if (!powod.empty()) return {false, niedopisane + "nie zakończono przerwanego dopisywania pozycji. " + powod};
+        if (!powod.empty()) return {false, niedopisane + "nie zakończono przerwanego dopisywania wierszy. " + powod};
     }
     const std::vector<WierszDokumentu> wiersze = dajWiersze();
     if (wiersze.empty()) return {};

@@ -169,10 +169,8 @@ inline int korektaWDziecku(int zabij, std::optional<std::chrono::microseconds> p
 // Corrections killed at every step once, then at steps drawn at random (`razy` in all), then
 // `wCzasie` more at moments drawn at random; after each the next start and the correction
 // made again. On the server (`naSerwerze`) no marker is written: the transaction is the whole.
-inline void korektyZabite(KorzenMagazynu& k, const std::function<void()>& przedRozwidleniem, int razy, int wCzasie,
-                          bool naSerwerze)
+inline void korektyZabite(const std::function<void()>& przedRozwidleniem, int razy, int wCzasie, bool naSerwerze)
 {
-    SekcjaSieciowa::ustawKatalog(k.korzen().string());
     const std::string nazwa = podstawy::FunkcjeMagazynu::pelenNumer(2025, "KFA", 0, 1);
     // A whole correction first: the steps to be killed at, and its time.
     przedRozwidleniem();

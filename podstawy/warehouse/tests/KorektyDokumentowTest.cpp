@@ -390,8 +390,7 @@ TEST(KorektyDokumentow, ACorrectionKilledAnywhereHoldsNoneOrAllOfItsLines)
 {
     KorzenMagazynu k(2025);
     fakturaDoKorekty(k);
-    korektyZabite(
-        k, [] { PULAZBIOROW().zamknijWszystkie(); }, 45, 20, false);
+    korektyZabite([] { PULAZBIOROW().zamknijWszystkie(); }, 45, 20, false);
 }
 
 // A correction killed after its fifth line leaves its marker; damaged in every way a marker
@@ -404,7 +403,6 @@ TEST(KorektyDokumentow, AMarkerThatCannotBeActedOnIsToldAndLeftWithTheLinesItNam
         SCOPED_TRACE(u.opis);
         KorzenMagazynu k(2025);
         fakturaDoKorekty(k);
-        SekcjaSieciowa::ustawKatalog(k.korzen().string());
         PULAZBIOROW().zamknijWszystkie();
         ASSERT_EQ(korektaWDziecku(1 + 2 * 5), -1);
         const fs::path plik = DopisanieWierszyDokumentu::plikZnacznika();
@@ -451,7 +449,6 @@ TEST(KorektyDokumentow, AMarkerOfAnotherYearIsActedOnInThatYearAndOneNotWrittenW
     namespace fs = std::filesystem;
     KorzenMagazynu k(2025);
     fakturaDoKorekty(k);
-    SekcjaSieciowa::ustawKatalog(k.korzen().string());
     const KluczMagazynowy kfa2024{2024, "KFA", 0, 2};
     PULAZBIOROW().zamknijWszystkie();
     ASSERT_EQ(korektaWDziecku(1 + 2 * 3, std::nullopt, kfa2024), -1);
@@ -486,7 +483,6 @@ TEST(KorektyDokumentow, ATakeBackKilledAtEachStepIsFinishedByTheNextStart)
 {
     KorzenMagazynu k(2025);
     fakturaDoKorekty(k);
-    SekcjaSieciowa::ustawKatalog(k.korzen().string());
     int zabitych = 0;
     for (int krok = 1;; ++krok) {
         SCOPED_TRACE("start zabity w kroku " + std::to_string(krok));

@@ -165,7 +165,6 @@ TEST(KorektySql, ACorrectionKilledAnywhereHoldsNoneOrAllOfItsLines)
     std::filesystem::create_directories(k.korzen() / "robocze");
     ::setenv("TMPDIR", (k.korzen() / "robocze").c_str(), 1);
     korektyZabite(
-        k,
         [] {
             PULAZBIOROW().zamknijWszystkie();
             PolaczenieSql::biezace().rozlacz();
