@@ -390,16 +390,19 @@ void EdycjaFirmy::ZapiszZmiany()
     const bool innyKonto = staryKonto != nowyKonto;
 
     const bool ryczalt = logicznePole(Pole[7]);
+    // The form changed during the year clears the year's book columns: whole with this row.
+    std::optional<ZmianaFormyOpodatkowania> zmiana;
     if (lNowaFirma_) {
         zapiszKolumne(z, "RYCZALT", Wartosc(ryczalt));
     } else if (logicznaKolumna(z, "RYCZALT") != ryczalt) {
-        ZmianaFormyOpodatkowania zmiana(ryczalt);
+        zmiana.emplace(ryczalt);
         // Refused: the form of taxation stays as stored, and so must every box that
         // chooses it, or the row would hold two forms at once.
         if (logicznaKolumna(z, "RYCZALT") != ryczalt) przywrocFormeOpodatkowania(z);
     }
     zapiszPola(z);
     z.odblokujRekord();
+    if (zmiana) zmiana->zakoncz();
 
     wyslijDoZapisu("Opcje", "zapisz");
     WybierzTaFirme();

@@ -57,14 +57,25 @@ void dokonczPrzerwaneZapisyWierszy()
         NIEPOWODZENIE(std::string("Nie udało się zakończyć przerwanego dopisywania pozycji dokumentu.\r\n\r\n") +
                       e.what());
     }
-    // The owner's editor lives above the shell: reached by name.
-    try {
-        auto& rejestr = RejestrKlas::instancja();
-        if (rejestr.maMetodeKlasy("EdycjaWspolnikow", "dokonczPrzerwanyZapis") &&
-            rejestr.wywolaj("EdycjaWspolnikow", "dokonczPrzerwanyZapis").jakoLogiczna())
-            krok("EdycjaWspolnikow:dokonczPrzerwanyZapis");
-    } catch (const std::exception& e) {
-        NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego zapisu danych właściciela.\r\n\r\n") + e.what());
+    // The owner's editor and the company editor's change of the form live above the shell:
+    // reached by name.
+    const struct {
+        const char* klasa;
+        const char* metoda;
+        const char* blad;
+    } poNazwie[] = {
+        {"EdycjaWspolnikow", "dokonczPrzerwanyZapis", "Nie udało się dokończyć przerwanego zapisu danych właściciela."},
+        {"ZmianaFormyOpodatkowania", "dokonczPrzerwana",
+         "Nie udało się dokończyć przerwanej zmiany formy opodatkowania."},
+    };
+    for (const auto& p : poNazwie) {
+        try {
+            auto& rejestr = RejestrKlas::instancja();
+            if (rejestr.maMetodeKlasy(p.klasa, p.metoda) && rejestr.wywolaj(p.klasa, p.metoda).jakoLogiczna())
+                krok(std::string(p.klasa) + ":" + p.metoda);
+        } catch (const std::exception& e) {
+            NIEPOWODZENIE(std::string(p.blad) + "\r\n\r\n" + e.what());
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // Work on the data that a killed run left half done is finished at the next start: a restore
 // of a backup (undone or completed) once the data root is this run's, and a counterparty's
 // rename in the dependent tables, an accounting document's deletion, the rows of a warehouse
-// document and an owner's save once the year is chosen. Each tells the user what it did.
+// document, an owner's save and a change of the form of taxation once the year is chosen.
+// Each tells the user what it did.
 
 namespace jx::shell {
 
@@ -12,8 +13,9 @@ void dokonczPrzerwanePrzywracanie();
 void dokonczPrzerwanaZmianeNazwy();
 // After the accounting year is chosen: a document's deletion cut short.
 void dokonczPrzerwaneUsuwanieDokumentu();
-// After the accounting year is chosen: the rows of a warehouse document appended, and an
-// owner's save between the owner's and the company's row, cut short.
+// After the accounting year is chosen: the rows of a warehouse document appended, an owner's
+// save between the owner's and the company's row, and a change of the form of taxation
+// between the year's rows and the company row, cut short.
 void dokonczPrzerwaneZapisyWierszy();
 
 } // namespace jx::shell

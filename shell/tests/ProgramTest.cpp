@@ -891,9 +891,9 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
 
     const fs::path dane = k.sciezka("Dane");
     // What the killed runs left: a correction's lines killed at its second line (appended, still
-    // blank), and an owner's save whose owner's row was never written, marked as the library
-    // marks them; the year's folder aside with the restore's marker beside the data root, and
-    // the rename's journal in it.
+    // blank), an owner's save whose owner's row was never written and a change of the form of
+    // taxation killed before any row, marked as the library marks them; the year's folder
+    // aside with the restore's marker beside the data root, and the rename's journal in it.
     Z::ustaw("KatalogKorzenia", dane.string() + "/");
     Z::ustaw("KatalogDanych", (dane / rok).string() + "/");
     Z::ustaw("RokKsiegowy", std::stoi(rok));
@@ -932,6 +932,8 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
                                                  {"wiersz_firmy", "1"},
                                                  {"stara_data", "20190401"},
                                                  {"nowa_data", "20200319"}}));
+        ASSERT_TRUE(ZnacznikZmiany("ZmianaFormyOpodatkowania")
+                        .zapisz(std::stoi(rok), {{"wiersz_firmy", "1"}, {"stary", "F"}, {"nowy", "T"}}));
         PULAZBIOROW().zamknijWszystkie();
     }
 
@@ -984,6 +986,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     }
     EXPECT_FALSE(k.istnieje("Dane/DopisywaniePozycji.jrn"));
     EXPECT_FALSE(k.istnieje("Dane/ZapisWspolnika.jrn"));
+    EXPECT_FALSE(k.istnieje("Dane/ZmianaFormyOpodatkowania.jrn"));
     // The data are back before the year is chosen, so no new company is begun.
     const auto kroki = przebieg();
     EXPECT_FALSE(ma(kroki, "PierwszyStart"));
@@ -995,6 +998,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     EXPECT_TRUE(przed("FunkcjeKsiegowe:dokonczPrzerwaneUsuwanie", "glowna petla"));
     EXPECT_TRUE(przed("DopisanieWierszyDokumentu:dokonczPrzerwane", "glowna petla"));
     EXPECT_TRUE(przed("EdycjaWspolnikow:dokonczPrzerwanyZapis", "glowna petla"));
+    EXPECT_TRUE(przed("ZmianaFormyOpodatkowania:dokonczPrzerwana", "glowna petla"));
 }
 
 // An office workstation: the company's archive in the office folder is taken out at start
