@@ -67,6 +67,8 @@ void dokonczPrzerwaneZapisyWierszy()
         {"EdycjaWspolnikow", "dokonczPrzerwanyZapis", "Nie udało się dokończyć przerwanego zapisu danych właściciela."},
         {"ZmianaFormyOpodatkowania", "dokonczPrzerwana",
          "Nie udało się dokończyć przerwanej zmiany formy opodatkowania."},
+        {"EdycjaFirmy", "dokonczPrzerwanaZmianeUrzedu",
+         "Nie udało się dokończyć przerwanej zmiany urzędu skarbowego w danych właścicieli."},
     };
     for (const auto& p : poNazwie) {
         try {
