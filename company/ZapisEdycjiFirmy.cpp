@@ -600,13 +600,7 @@ void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad)
 
 bool EdycjaFirmy::dokonczPrzerwanaZmianeUrzedu()
 {
-    const ZnacznikZmiany znacznik(kRodzajZmianyUrzedu);
-    if (!znacznik.jest()) return false;
-    // A workstation in the section is changing them now: the marker is its own.
-    const WSekcjiSieciowej sekcja(kSekcjaZmianyUrzedu, std::chrono::milliseconds(0));
-    if (!sekcja.weszla() || !znacznik.jest()) return false;
-    if (const std::string powod = dokonczZmianeUrzedu(znacznik); !powod.empty()) NIEPOWODZENIE(powod);
-    return true;
+    return dokonczZmianeWSekcji(ZnacznikZmiany(kRodzajZmianyUrzedu), kSekcjaZmianyUrzedu, dokonczZmianeUrzedu);
 }
 
 void EdycjaFirmy::przywrocFormeOpodatkowania(const ZbiorRekordow& z)

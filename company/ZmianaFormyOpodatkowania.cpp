@@ -415,13 +415,7 @@ void ZmianaFormyOpodatkowania::zakoncz()
 
 bool ZmianaFormyOpodatkowania::dokonczPrzerwana()
 {
-    const ZnacznikZmiany znacznik(kRodzajZmianyFormy);
-    if (!znacznik.jest()) return false;
-    // A workstation in the section is changing the form now: the marker is its own.
-    const WSekcjiSieciowej sekcja(kSekcjaZmianyFormy, std::chrono::milliseconds(0));
-    if (!sekcja.weszla() || !znacznik.jest()) return false;
-    if (const std::string powod = dokonczZeZnacznika(znacznik); !powod.empty()) NIEPOWODZENIE(powod);
-    return true;
+    return dokonczZmianeWSekcji(ZnacznikZmiany(kRodzajZmianyFormy), kSekcjaZmianyFormy, dokonczZeZnacznika);
 }
 
 } // namespace jx

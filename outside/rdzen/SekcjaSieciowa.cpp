@@ -1,6 +1,7 @@
 #include "SekcjaSieciowa.h"
 
 #include "Komunikaty.h"
+#include "ZnacznikZmiany.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -108,6 +109,16 @@ WSekcjiSieciowej::WSekcjiSieciowej(std::string nazwa, std::chrono::milliseconds 
 WSekcjiSieciowej::~WSekcjiSieciowej()
 {
     if (wlasna_) SekcjaSieciowa::opusc(nazwa_);
+}
+
+bool dokonczZmianeWSekcji(const ZnacznikZmiany& znacznik, const std::string& sekcja,
+                          const std::function<std::string(const ZnacznikZmiany&)>& dokoncz)
+{
+    if (!znacznik.jest()) return false;
+    const WSekcjiSieciowej wSekcji(sekcja, std::chrono::milliseconds(0));
+    if (!wSekcji.weszla() || !znacznik.jest()) return false;
+    if (const std::string powod = dokoncz(znacznik); !powod.empty()) NIEPOWODZENIE(powod);
+    return true;
 }
 
 } // namespace jx

@@ -3,6 +3,7 @@
 // in the data root, held until opusc (or the end of the process).
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace jx {
@@ -45,5 +46,14 @@ private:
     bool weszla_ = false;
     bool wlasna_ = false;
 };
+
+class ZnacznikZmiany;
+
+// The start's finishing of a many-row change of one kind: nothing without its marker; in the
+// kind's section, entered without waiting (another workstation in it is making such a change,
+// and the marker is its own), `dokoncz` acts on the marker and gives what the user is to be
+// told of a marker it leaves. True when there was a marker to act on.
+bool dokonczZmianeWSekcji(const ZnacznikZmiany& znacznik, const std::string& sekcja,
+                          const std::function<std::string(const ZnacznikZmiany&)>& dokoncz);
 
 } // namespace jx

@@ -506,13 +506,8 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
 
 bool EdycjaWspolnikow::dokonczPrzerwanyZapis()
 {
-    const ZnacznikZmiany znacznik(kRodzajZapisuWspolnika);
-    if (!znacznik.jest()) return false;
-    // A workstation in the section is saving now: the marker is its own.
-    const WSekcjiSieciowej sekcja(kSekcjaZapisuWspolnika, std::chrono::milliseconds(0));
-    if (!sekcja.weszla() || !znacznik.jest()) return false;
-    if (const std::string powod = dokonczZapisZeZnacznika(znacznik); !powod.empty()) NIEPOWODZENIE(powod);
-    return true;
+    return dokonczZmianeWSekcji(ZnacznikZmiany(kRodzajZapisuWspolnika), kSekcjaZapisuWspolnika,
+                                dokonczZapisZeZnacznika);
 }
 
 namespace {

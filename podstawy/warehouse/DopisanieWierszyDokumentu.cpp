@@ -294,13 +294,7 @@ WynikDopisania DopisanieWierszyDokumentu::dopisz(const std::string& tabela, cons
 
 bool DopisanieWierszyDokumentu::dokonczPrzerwane()
 {
-    const ZnacznikZmiany znacznik(kRodzajDopisywania);
-    if (!znacznik.jest()) return false;
-    // A workstation in the section is appending now: its marker is its own.
-    const WSekcjiSieciowej sekcja(kSekcjaDopisywania, std::chrono::milliseconds(0));
-    if (!sekcja.weszla() || !znacznik.jest()) return false;
-    if (const std::string powod = dokonczZeZnacznika(znacznik); !powod.empty()) NIEPOWODZENIE(powod);
-    return true;
+    return dokonczZmianeWSekcji(ZnacznikZmiany(kRodzajDopisywania), kSekcjaDopisywania, dokonczZeZnacznika);
 }
 
 std::filesystem::path DopisanieWierszyDokumentu::plikZnacznika()
