@@ -3,6 +3,7 @@
 #include "BackDown.h"
 #include "Blokada.h"
 #include "Komunikaty.h"
+#include "OpisBledu.h"
 #include "Przebieg.h"
 #include "RejestrKlas.h"
 #include "Sasiedzi.h"
@@ -22,7 +23,7 @@ void dokonczPrzerwanePrzywracanie()
         if (BackDown::dokonczPrzerwane()) krok("BackDown:dokonczPrzerwane");
     } catch (const std::exception& e) {
         NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego przywracania kopii bezpieczeństwa.\r\n\r\n") +
-                      e.what());
+                      trescBledu(e));
     }
 }
 
@@ -33,7 +34,7 @@ void dokonczPrzerwanaZmianeNazwy()
         if (podstawy::Kontrahent::dokonczPrzerwanaZmianeNazwy()) krok("Kontrahent:dokonczPrzerwanaZmianeNazwy");
     } catch (const std::exception& e) {
         NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanej zmiany nazwy skróconej kontrahenta.\r\n\r\n") +
-                      e.what());
+                      trescBledu(e));
     }
 }
 
@@ -44,7 +45,7 @@ void dokonczPrzerwaneUsuwanieDokumentu()
         if (podstawy::FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie()) krok("FunkcjeKsiegowe:dokonczPrzerwaneUsuwanie");
     } catch (const std::exception& e) {
         NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego usuwania dokumentu księgowego.\r\n\r\n") +
-                      e.what());
+                      trescBledu(e));
     }
 }
 
