@@ -198,8 +198,8 @@ TEST_F(Podmioty, PartiesCopiedByAKilledRunAreTakenBackWholeByTheNextStart)
         ASSERT_TRUE(WIFSIGNALED(status));
         Nagrywacz start;
         EXPECT_TRUE(jx::podstawy::DopisanieWierszyDokumentu::dokonczPrzerwane());
-        // Each party appended is taken back, the one appended blank too.
-        const int dopisanych = zabij / 2;
+        // Each party written is taken back; one appended blank stands deleted already.
+        const int dopisanych = (zabij - 1) / 2;
         if (zabij == 1 + 2 * 3) {
             EXPECT_TRUE(start.teksty.empty());
             EXPECT_EQ(wiersze(plik("OBROTYP", 2025)).size(), 3u);

@@ -506,8 +506,8 @@ TEST(KorektyDokumentow, ATakeBackKilledAtEachStepIsFinishedByTheNextStart)
         EXPECT_TRUE(w.udane) << w.blad;
         EXPECT_EQ(linieKorekty(), calaKorekta());
     }
-    // six records taken back and the marker removed
-    EXPECT_EQ(zabitych, 7);
+    // five lines taken back and the marker removed (the sixth, appended blank, stands deleted)
+    EXPECT_EQ(zabitych, 6);
 }
 
 } // namespace testy_korekty_dokumentow
