@@ -120,6 +120,14 @@ public:
     // The y of the first row of the first tab for an accounting year.
     static int pierwszyWiersz(int rok);
 
+    // The tax office given to every owner of the year's WSPOLNIK (the user agreed after the
+    // save), all or none: owners' rows another workstation holds are named and the others
+    // keep the change; a run killed part-way is finished by the next start (below).
+    static void zmienUrzadWlascicieli(const std::string& urzad);
+    // At the start: the owners' rows a killed change of their tax office left get the office,
+    // where they still hold the one they had; the user is told. True when there was a marker.
+    static bool dokonczPrzerwanaZmianeUrzedu();
+
 private:
     // The quick start of a new company: a small window asks for the NIP and the REGON
     // register fills the form; it returns when that window is closed.
@@ -146,7 +154,6 @@ private:
     bool inneUrzedyWlascicieli(const std::string& urzad) const;
     void zapiszPola(ZbiorRekordow& z);
     void przywrocFormeOpodatkowania(const ZbiorRekordow& z);
-    void zmienUrzadWlascicieli(const std::string& urzad);
 
     bool lNowaFirma_ = false;
     bool lNowyRok_ = false;

@@ -6,19 +6,30 @@
 #include "EdycjaFirmy.h"
 
 #include "BladWykonania.h"
+#include "Diagnostyka.h"
 #include "Firma.h"
 #include "Komunikaty.h"
+#include "ObszarRoboczy.h"
 #include "PolaIdentyfikatorow.h"
+#include "PolaczenieSql.h"
 #include "PoleKontaBankowego.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
 #include "RekordFirmy.h"
+#include "SekcjaSieciowa.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmianaFormyOpodatkowania.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 #include "warehouse/NumerFaktury.h"
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace jx {
 
@@ -459,16 +470,19 @@ void EdycjaFirmy::ZapiszZmiany()
     const bool innyKonto = staryKonto != nowyKonto;
 
     const bool ryczalt = logicznePole(Pole[7]);
+    // The form changed during the year clears the year's book columns: whole with this row.
+    std::optional<ZmianaFormyOpodatkowania> zmiana;
     if (lNowaFirma_) {
         zapiszKolumne(z, "RYCZALT", Wartosc(ryczalt));
     } else if (logicznaKolumna(z, "RYCZALT") != ryczalt) {
-        ZmianaFormyOpodatkowania zmiana(ryczalt);
+        zmiana.emplace(ryczalt);
         // Refused: the form of taxation stays as stored, and so must every box that
         // chooses it, or the row would hold two forms at once.
         if (logicznaKolumna(z, "RYCZALT") != ryczalt) przywrocFormeOpodatkowania(z);
     }
     zapiszPola(z);
     z.odblokujRekord();
+    if (zmiana) zmiana->zakoncz();
 
     wyslijDoZapisu("Opcje", "zapisz");
     WybierzTaFirme();
@@ -497,16 +511,165 @@ bool EdycjaFirmy::inneUrzedyWlascicieli(const std::string& urzad) const
     return false;
 }
 
+namespace {
+
+// ---- the owners' tax office ----
+//
+// Every owner's row changed under a marker (ZnacznikZmiany "ZmianaUrzeduWlascicieli") when
+// WSPOLNIK is in files, in one transaction on the server. The marker names each row with the
+// office it had; the next start gives the new office to the rows that still hold that one.
+
+const char* const kRodzajZmianyUrzedu = "ZmianaUrzeduWlascicieli";
+const std::string kSekcjaZmianyUrzedu = "Zmiana urzędu skarbowego właścicieli";
+
+struct WierszUrzedu {
+    std::uint32_t rekord = 0;
+    std::string urzad; // as it was
+    std::string osoba;
+};
+
+std::string opisWlasciciela(const ObszarRoboczy& o)
+{
+    const std::string osoba =
+        ALLTRIM(ALLTRIM(o.pole("NAZWISKO").jakoTekst()) + " " + ALLTRIM(o.pole("IMIE").jakoTekst()));
+    return osoba.empty() ? "wiersz " + std::to_string(o.numerRekordu()) : osoba;
+}
+
+// Gives the office to the rows that still hold the one they had (the area is WSPOLNIK).
+// The owners whose rows another workstation holds, by name.
+std::vector<std::string> zapiszUrzad(ObszarRoboczy& o, const std::vector<WierszUrzedu>& wiersze,
+                                     const std::string& urzad, std::size_t& zmienione)
+{
+    std::vector<std::string> zajete;
+    for (const WierszUrzedu& w : wiersze) {
+        o.idzDo(w.rekord);
+        if (o.eof() || o.usuniety() || ALLTRIM(o.pole("URZADSKARB").jakoTekst()) != ALLTRIM(w.urzad)) continue;
+        if (!o.zablokujRekord()) {
+            zajete.push_back(w.osoba);
+            continue;
+        }
+        if (ALLTRIM(o.pole("URZADSKARB").jakoTekst()) == ALLTRIM(w.urzad)) {
+            o.ustawPole("URZADSKARB", Wartosc(urzad));
+            ++zmienione;
+        }
+        o.odblokujRekordy();
+        ZnacznikZmiany::punktKontrolny();
+    }
+    return zajete;
+}
+
+std::string lista(const std::vector<std::string>& nazwy)
+{
+    std::string t;
+    for (const std::string& n : nazwy)
+        t += (t.empty() ? "" : ", ") + n;
+    return t;
+}
+
+// Finishes the change the marker names (the caller is in the section). Empty when the marker
+// is gone; else what the user is to be told of why it stays.
+std::string dokonczZmianeUrzedu(const ZnacznikZmiany& znacznik)
+{
+    const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
+    if (!z.powod.empty()) return znacznik.opisPozostawionego(z.powod);
+    const auto urzad = z.pole("urzad");
+    std::vector<WierszUrzedu> wiersze;
+    bool dobre = urzad.has_value();
+    for (const auto& [nazwa, wartosc] : z.pola) {
+        if (nazwa == "wiersz") {
+            const auto n = liczbaCalkowita(wartosc);
+            if (!n || *n < 1 || *n > std::numeric_limits<std::uint32_t>::max())
+                dobre = false;
+            else
+                wiersze.push_back({static_cast<std::uint32_t>(*n), {}, {}});
+        } else if (nazwa == "byl") {
+            if (wiersze.empty())
+                dobre = false;
+            else
+                wiersze.back().urzad = wartosc;
+        }
+    }
+    if (!dobre) return znacznik.opisPozostawionego("jest uszkodzony");
+    const std::string przerwana = "Nie udało się dokończyć przerwanej zmiany urzędu skarbowego w danych właścicieli: ";
+    std::size_t zmienione = 0;
+    {
+        KontekstZbioru k;
+        if (!k.otworz(sciezkaTabeli("WSPOLNIK", z.rok).string()))
+            return przerwana + "nie można otworzyć tabeli WSPOLNIK.";
+        ObszarRoboczy& o = biezacyObszar();
+        for (WierszUrzedu& w : wiersze) {
+            o.idzDo(w.rekord);
+            w.osoba = o.eof() ? std::string() : opisWlasciciela(o);
+        }
+        const std::vector<std::string> zajete = zapiszUrzad(o, wiersze, *urzad, zmienione);
+        if (!zajete.empty())
+            return przerwana + "dane właścicieli " + lista(zajete) +
+                   " są używane przez innego użytkownika. Zmiana zostanie dokończona przy następnym uruchomieniu "
+                   "programu.";
+    }
+    if (!znacznik.usun()) return przerwana + "nie można usunąć pliku \"" + znacznik.plik().string() + "\".";
+    ZnacznikZmiany::punktKontrolny();
+    if (zmienione > 0)
+        POWIADOMIENIE("Dokończono przerwaną zmianę urzędu skarbowego w danych właścicieli: zmieniono go w " +
+                      std::to_string(zmienione) + " wierszach.");
+    return {};
+}
+
+} // namespace
+
 void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad)
 {
     KontekstZbioru k;
     if (!k.otworz("WSPOLNIK")) return;
-    // A row another workstation holds keeps its office.
-    for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) {
-        if (!o.zablokujRekord()) continue;
-        o.ustawPole("URZADSKARB", Wartosc(urzad));
-        o.odblokujRekordy();
+    ObszarRoboczy& o = biezacyObszar();
+    std::vector<WierszUrzedu> wiersze;
+    for (o.naPoczatek(); !o.eof(); o.pomin())
+        if (ALLTRIM(o.pole("URZADSKARB").jakoTekst()) != ALLTRIM(urzad))
+            wiersze.push_back({o.numerRekordu(), o.pole("URZADSKARB").jakoTekst(), opisWlasciciela(o)});
+    if (wiersze.empty()) return;
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const auto nieZmieniono = [](const std::string& powod) {
+        NIEPOWODZENIE("Urząd skarbowy w danych właścicieli nie został zmieniony: " + powod);
+    };
+    const bool wPlikach = o.tabela().plikDbf() != nullptr;
+    std::optional<WSekcjiSieciowej> sekcja;
+    std::optional<ZnacznikZmiany> znacznik;
+    std::optional<TransakcjaSql> transakcja;
+    if (wPlikach) {
+        sekcja.emplace(kSekcjaZmianyUrzedu, std::chrono::milliseconds(3000));
+        if (!sekcja->weszla()) return nieZmieniono("zmienia go w tej chwili inny użytkownik. Spróbuj ponownie.");
+        znacznik.emplace(kRodzajZmianyUrzedu);
+        if (znacznik->jest()) {
+            if (const std::string powod = dokonczZmianeUrzedu(*znacznik); !powod.empty()) return nieZmieniono(powod);
+            DBSELECTAREA(o.numer());
+        }
+        ZnacznikZmiany::Pola pola{{"urzad", urzad}};
+        for (const WierszUrzedu& w : wiersze) {
+            pola.emplace_back("wiersz", std::to_string(w.rekord));
+            pola.emplace_back("byl", w.urzad);
+        }
+        if (!znacznik->zapisz(rok, pola))
+            return nieZmieniono("nie można zapisać pliku \"" + znacznik->plik().string() + "\".");
+        ZnacznikZmiany::punktKontrolny();
+    } else if (PolaczenieSql::biezace().polaczone()) {
+        transakcja.emplace();
     }
+    DBSELECTAREA(o.numer());
+    std::size_t zmienione = 0;
+    const std::vector<std::string> zajete = zapiszUrzad(o, wiersze, urzad, zmienione);
+    if (transakcja) transakcja->zatwierdz();
+    if (znacznik && !znacznik->usun()) Diagnostyka::trace("Nie usunięto pliku " + znacznik->plik().string());
+    ZnacznikZmiany::punktKontrolny();
+    sekcja.reset();
+    // An owner's row held elsewhere keeps its office: the user is told whose.
+    if (!zajete.empty())
+        NIEPOWODZENIE("Urząd skarbowy nie został zmieniony w danych właścicieli " + lista(zajete) +
+                      ": są używane przez innego użytkownika.");
+}
+
+bool EdycjaFirmy::dokonczPrzerwanaZmianeUrzedu()
+{
+    return dokonczZmianeWSekcji(ZnacznikZmiany(kRodzajZmianyUrzedu), kSekcjaZmianyUrzedu, dokonczZmianeUrzedu);
 }
 
 void EdycjaFirmy::przywrocFormeOpodatkowania(const ZbiorRekordow& z)

@@ -1,12 +1,20 @@
 #include "ZmianaFormyOpodatkowania.h"
 
 #include "BladWykonania.h"
+#include "Diagnostyka.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
+#include "ObszarRoboczy.h"
+#include "PolaczenieSql.h"
+#include "SekcjaSieciowa.h"
+#include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -76,7 +84,8 @@ public:
     ~OtwarteTabele()
     {
         auto& pula = PulaZbiorow::biezaca();
-        for (const auto& [numer, nazwa] : obszary) pula.zamknij(numer);
+        for (const auto& [numer, nazwa] : obszary)
+            pula.zamknij(numer);
     }
     std::vector<std::pair<int, std::string>> obszary;
 };
@@ -91,14 +100,166 @@ bool zablokujTabele(ObszarRoboczy& o, std::chrono::milliseconds czas)
     return true;
 }
 
-void wyczyscKsiege(ObszarRoboczy& o, double rok)
+// A row whose book column the change clears, with the value it held.
+struct WierszKsiegi {
+    std::string tabela;
+    std::uint32_t rekord = 0;
+    double ksiega = 0;
+};
+
+// The year's rows of the table whose book column is not empty (under the table's lock).
+void wierszeDoWyczyszczenia(ObszarRoboczy& o, const std::string& tabela, double rok, std::vector<WierszKsiegi>& w)
 {
     const int poleKsiegi = o.pozycjaPola("KSIEGA");
     if (poleKsiegi < 0) return;
     const int poleRoku = o.pozycjaPola("ROK");
     for (o.naPoczatek(); !o.eof(); o.pomin())
-        if (wierszRoku(o, poleRoku, rok) && o.pole(poleKsiegi).jakoLiczba() != 0) o.ustawPole(poleKsiegi, Wartosc(0));
+        if (wierszRoku(o, poleRoku, rok) && o.pole(poleKsiegi).jakoLiczba() != 0)
+            w.push_back({tabela, o.numerRekordu(), o.pole(poleKsiegi).jakoLiczba()});
+}
+
+void wyczyscKsiege(ObszarRoboczy& o, const std::string& tabela, const std::vector<WierszKsiegi>& wiersze)
+{
+    const int poleKsiegi = o.pozycjaPola("KSIEGA");
+    for (const WierszKsiegi& w : wiersze) {
+        if (w.tabela != tabela) continue;
+        o.idzDo(w.rekord);
+        o.ustawPole(poleKsiegi, Wartosc(0));
+        o.zapisz();
+        ZnacznikZmiany::punktKontrolny();
+    }
     o.odblokujPlik();
+}
+
+const char* const kRodzajZmianyFormy = "ZmianaFormyOpodatkowania";
+const std::string kSekcjaZmianyFormy = "Zmiana formy opodatkowania";
+
+bool tabelaKsiegi(const std::string& t)
+{
+    for (const auto& k : kTabele)
+        if (t == k.nazwa) return true;
+    return false;
+}
+
+std::string tekstRoku(double rok)
+{
+    return std::to_string(static_cast<int>(rok));
+}
+
+// A table of the marker's year opened in an area of its own; closed, and the caller's area
+// selected again, when the object goes.
+class TabelaRoku {
+public:
+    TabelaRoku(const std::string& nazwa, int rok)
+    {
+        obszar_ = OTWORZZBIOR(sciezkaTabeli(nazwa, rok).string(), Wartosc(0), false);
+    }
+    ~TabelaRoku()
+    {
+        if (obszar_ > 0) {
+            DBSELECTAREA(obszar_);
+            ZAMKNIJZBIOR();
+        }
+        DBSELECTAREA(wybrany_);
+    }
+    TabelaRoku(const TabelaRoku&) = delete;
+    TabelaRoku& operator=(const TabelaRoku&) = delete;
+    bool otwarta() const { return obszar_ > 0; }
+    ObszarRoboczy& obszar()
+    {
+        DBSELECTAREA(obszar_);
+        return biezacyObszar();
+    }
+
+private:
+    int wybrany_ = SELECT();
+    int obszar_ = 0;
+};
+
+// Keeps or takes back the change the marker names (the caller is in the section). Empty when
+// the marker is gone; else what the user is to be told of why it stays.
+std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
+{
+    const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
+    if (!z.powod.empty()) return znacznik.opisPozostawionego(z.powod);
+    const auto firma = z.pole("wiersz_firmy"), stary = z.pole("stary"), nowy = z.pole("nowy");
+    const auto rekordFirmy = firma ? liczbaCalkowita(*firma) : std::nullopt;
+    std::vector<WierszKsiegi> wiersze;
+    bool dobre = rekordFirmy && *rekordFirmy > 0 && stary && nowy && *stary != *nowy &&
+                 (*stary == "T" || *stary == "F") && (*nowy == "T" || *nowy == "F");
+    for (const auto& [nazwa, wartosc] : z.pola) {
+        if (nazwa != "wiersz") continue;
+        // table:record:value
+        const auto a = wartosc.find(':'), b = wartosc.rfind(':');
+        std::int64_t rekord = 0;
+        if (a != b) rekord = liczbaCalkowita(wartosc.substr(a + 1, b - a - 1)).value_or(0);
+        const std::string tabela = a == std::string::npos ? std::string() : wartosc.substr(0, a);
+        const auto ksiega = a != b ? liczbaCalkowita(wartosc.substr(b + 1)) : std::nullopt;
+        if (rekord < 1 || rekord > std::numeric_limits<std::uint32_t>::max() || !tabelaKsiegi(tabela) || !ksiega) {
+            dobre = false;
+            break;
+        }
+        wiersze.push_back({tabela, static_cast<std::uint32_t>(rekord), static_cast<double>(*ksiega)});
+    }
+    if (!dobre) return znacznik.opisPozostawionego("jest uszkodzony");
+    const std::string rok = tekstRoku(z.rok);
+    const std::string przerwana = "Nie udało się dokończyć przerwanej zmiany formy opodatkowania roku " + rok + ": ";
+    const auto usun = [&]() -> std::string {
+        if (znacznik.usun()) return {};
+        return przerwana + "nie można usunąć pliku \"" + znacznik.plik().string() + "\".";
+    };
+
+    // The company row decides: the new form in it, the change was made whole.
+    std::optional<bool> ryczalt;
+    {
+        TabelaRoku f("FIRMA", z.rok);
+        if (!f.otwarta()) return przerwana + "nie można otworzyć tabeli FIRMA.";
+        ObszarRoboczy& o = f.obszar();
+        o.idzDo(static_cast<std::uint32_t>(*rekordFirmy));
+        if (!o.eof() && !o.usuniety() && o.maPole("RYCZALT") &&
+            (!o.maPole("ROK") || o.pole("ROK").jakoLiczba() == z.rok))
+            ryczalt = o.pole("RYCZALT").jakoLogiczna();
+    }
+    if (!ryczalt) return przerwana + "nie można odnaleźć wiersza firmy.";
+    if (*ryczalt == (*nowy == "T")) {
+        Diagnostyka::trace("Zmiana formy opodatkowania roku " + rok + " była kompletna");
+        return usun();
+    }
+    // Not made: the rows still cleared get their values back.
+    std::size_t przywrocone = 0;
+    for (const auto& k : kTabele) {
+        bool sa = false;
+        for (const WierszKsiegi& w : wiersze)
+            sa = sa || w.tabela == k.nazwa;
+        if (!sa) continue;
+        TabelaRoku t(k.nazwa, z.rok);
+        if (!t.otwarta()) return przerwana + "nie można otworzyć tabeli " + k.nazwa + ".";
+        ObszarRoboczy& o = t.obszar();
+        const int poleKsiegi = o.pozycjaPola("KSIEGA");
+        const int poleRoku = o.pozycjaPola("ROK");
+        if (poleKsiegi < 0) continue;
+        for (const WierszKsiegi& w : wiersze) {
+            if (w.tabela != k.nazwa) continue;
+            o.idzDo(w.rekord);
+            if (o.eof() || o.usuniety() || !wierszRoku(o, poleRoku, z.rok) || o.pole(poleKsiegi).jakoLiczba() != 0)
+                continue;
+            if (!o.zablokujRekord())
+                return przerwana + "zbiór " + std::string(k.nazwa) + " " + kZajety +
+                       ". Zmiana zostanie wycofana przy następnym uruchomieniu programu.";
+            if (o.pole(poleKsiegi).jakoLiczba() == 0) {
+                o.ustawPole(poleKsiegi, Wartosc(w.ksiega));
+                ++przywrocone;
+            }
+            o.odblokujRekordy();
+            ZnacznikZmiany::punktKontrolny();
+        }
+    }
+    if (const std::string blad = usun(); !blad.empty()) return blad;
+    ZnacznikZmiany::punktKontrolny();
+    if (przywrocone > 0)
+        POWIADOMIENIE("Wycofano przerwaną zmianę formy opodatkowania roku " + rok + ": przywrócono kolumnę księgi w " +
+                      std::to_string(przywrocone) + " wierszach. Forma opodatkowania nie została zmieniona.");
+    return {};
 }
 
 } // namespace
@@ -118,6 +279,13 @@ std::string ZmianaFormyOpodatkowania::pytanie(bool nowyRyczalt, bool saDokumenty
     t += ". Czy na pewno chcesz to zrobić?";
     return t;
 }
+
+struct ZmianaFormyOpodatkowania::Stan {
+    int obszarFirmy = 0;
+    std::optional<WSekcjiSieciowej> sekcja;
+    std::optional<ZnacznikZmiany> znacznik;
+    std::optional<TransakcjaSql> transakcja;
+};
 
 ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono::milliseconds czasNaBlokade)
 {
@@ -142,6 +310,9 @@ ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono
     // table stays locked while the user reads the message.
     const char* odmowaPowod = nullptr;
     const char* odmowaTabela = nullptr;
+    std::string odmowaTekst;
+    auto stan = std::make_unique<Stan>();
+    stan->obszarFirmy = firma.numer();
     {
         OtwarteTabele otwarte;
         for (const auto& t : kTabele) {
@@ -156,15 +327,95 @@ ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono
         }
         if (!odmowaPowod) {
             auto& pula = PulaZbiorow::biezaca();
-            for (const auto& [numer, nazwa] : otwarte.obszary) wyczyscKsiege(*pula.obszar(numer), rok);
+            std::vector<WierszKsiegi> wiersze;
+            bool wPlikach = firma.tabela().plikDbf() != nullptr;
+            bool naSerwerze = !wPlikach;
+            for (const auto& [numer, nazwa] : otwarte.obszary) {
+                ObszarRoboczy& o = *pula.obszar(numer);
+                wierszeDoWyczyszczenia(o, nazwa, rok, wiersze);
+                (o.tabela().plikDbf() != nullptr ? wPlikach : naSerwerze) = true;
+            }
+            // Where a table is in files, the marker first: one change at a time on every
+            // workstation, and an earlier one cut short settled before.
+            if (wPlikach) {
+                stan->sekcja.emplace(kSekcjaZmianyFormy, czasNaBlokade);
+                stan->znacznik.emplace(kRodzajZmianyFormy);
+                std::string powod;
+                if (!stan->sekcja->weszla())
+                    powod = "formę opodatkowania zmienia w tej chwili inny użytkownik.";
+                else if (stan->znacznik->jest())
+                    powod = dokonczZeZnacznika(*stan->znacznik);
+                if (powod.empty()) {
+                    ZnacznikZmiany::Pola pola{{"wiersz_firmy", std::to_string(firma.numerRekordu())},
+                                              {"stary", nowyRyczalt ? "F" : "T"},
+                                              {"nowy", nowyRyczalt ? "T" : "F"}};
+                    for (const WierszKsiegi& w : wiersze)
+                        pola.emplace_back("wiersz",
+                                          w.tabela + ":" + std::to_string(w.rekord) + ":" + STRTRIM(w.ksiega));
+                    if (!stan->znacznik->zapisz(static_cast<int>(rok), pola))
+                        powod = "nie można zapisać pliku \"" + stan->znacznik->plik().string() + "\".";
+                }
+                if (!powod.empty())
+                    odmowaTekst = "Nie można zmienić formy opodatkowania: " + powod +
+                                  " Forma opodatkowania nie została zmieniona.";
+                DBSELECTAREA(zachowanie.numer());
+            }
+            if (odmowaTekst.empty()) {
+                ZnacznikZmiany::punktKontrolny();
+                if (naSerwerze && PolaczenieSql::biezace().polaczone()) stan->transakcja.emplace();
+                for (const auto& [numer, nazwa] : otwarte.obszary)
+                    wyczyscKsiege(*pula.obszar(numer), nazwa, wiersze);
+                // A company row in files is written after the server's rows are committed.
+                if (stan->transakcja && firma.tabela().plikDbf() != nullptr) {
+                    stan->transakcja->zatwierdz();
+                    stan->transakcja.reset();
+                    ZnacznikZmiany::punktKontrolny();
+                }
+            }
         }
     }
     DBSELECTAREA(zachowanie.numer());
-    if (odmowaPowod) {
-        odmowa(odmowaTabela, odmowaPowod);
+    if (odmowaPowod || !odmowaTekst.empty()) {
+        stan.reset();
+        if (odmowaPowod)
+            odmowa(odmowaTabela, odmowaPowod);
+        else
+            NIEPOWODZENIE(odmowaTekst);
         return;
     }
     firma.ustawPole("RYCZALT", Wartosc(nowyRyczalt));
+    stan_ = std::move(stan);
+}
+
+ZmianaFormyOpodatkowania::~ZmianaFormyOpodatkowania()
+{
+    if (!stan_) return;
+    // Not finished by the caller: the company row keeps its old form (its pending changes go)
+    // and the server's part rolls back; a marker stays for the next start.
+    try {
+        if (ObszarRoboczy* f = PulaZbiorow::biezaca().obszar(stan_->obszarFirmy)) f->porzucZmiany();
+    } catch (const std::exception& e) {
+        Diagnostyka::raportujBlad(e);
+    }
+}
+
+void ZmianaFormyOpodatkowania::zakoncz()
+{
+    if (!stan_) return;
+    if (stan_->transakcja) {
+        stan_->transakcja->zatwierdz();
+        stan_->transakcja.reset();
+        ZnacznikZmiany::punktKontrolny();
+    }
+    if (stan_->znacznik && !stan_->znacznik->usun())
+        Diagnostyka::trace("Nie usunięto pliku " + stan_->znacznik->plik().string());
+    ZnacznikZmiany::punktKontrolny();
+    stan_.reset();
+}
+
+bool ZmianaFormyOpodatkowania::dokonczPrzerwana()
+{
+    return dokonczZmianeWSekcji(ZnacznikZmiany(kRodzajZmianyFormy), kSekcjaZmianyFormy, dokonczZeZnacznika);
 }
 
 } // namespace jx

@@ -8,8 +8,16 @@
 // is told and nothing changes, so the documents never lose their columns while the form
 // of taxation stays as it was. Only the rows of the current accounting year are touched,
 // also in a table that holds several years.
+//
+// The change is whole once the caller has written the company row with the new form
+// (zakoncz). Tables on the SQL server change in one transaction with it; where a table is in
+// files a marker (ZnacznikZmiany "ZmianaFormyOpodatkowania") is written before the first row:
+// it names every row cleared with its former value, and the next start keeps the change when
+// the company row holds the new form, else puts back the values of the rows still cleared.
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace jx {
@@ -24,9 +32,26 @@ public:
     // otherwise, before anything is read or written). The current work area is the same
     // after the call, whatever the answer.
     explicit ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono::milliseconds czasNaBlokade = kCzasNaBlokade);
+    // Without zakoncz the company row's changes not yet written are dropped and the server's
+    // part rolled back: the marker left tells the next start to put the cleared rows back.
+    ~ZmianaFormyOpodatkowania();
+    ZmianaFormyOpodatkowania(const ZmianaFormyOpodatkowania&) = delete;
+    ZmianaFormyOpodatkowania& operator=(const ZmianaFormyOpodatkowania&) = delete;
+
+    // The caller has written the company row (with the new form): the change is committed
+    // and its marker removed. Nothing when the change was not made.
+    void zakoncz();
+
+    // At the start: a change a killed run left is kept or taken back (see above) and the user
+    // told; a marker that cannot be acted on is told and left. True when there was a marker.
+    static bool dokonczPrzerwana();
 
     // The question put to the user, from the new form and what the year's tables hold.
     static std::string pytanie(bool nowyRyczalt, bool saDokumenty, bool saKonta);
+
+private:
+    struct Stan;
+    std::unique_ptr<Stan> stan_; // the change under way, until zakoncz
 };
 
 } // namespace jx

@@ -152,6 +152,7 @@ void MAIN(const std::vector<std::string>& argumenty)
     dokonczPrzerwanaZmianeNazwy();
     dokonczPrzerwaneUsuwanieDokumentu();
     dokonczPrzerwanePrzenoszenieDokumentu();
+    dokonczPrzerwaneZapisyWierszy();
 
     // The loop closes the loading window once the main window and its company are there.
     krok("glowna petla");

@@ -5,9 +5,11 @@
 #include "Komunikaty.h"
 #include "OpisBledu.h"
 #include "Przebieg.h"
+#include "RejestrKlas.h"
 #include "Sasiedzi.h"
 #include "accounting/FunkcjeKsiegowe.h"
 #include "parties/Kontrahent.h"
+#include "warehouse/DopisanieWierszyDokumentu.h"
 
 #include <exception>
 
@@ -55,7 +57,40 @@ void dokonczPrzerwanePrzenoszenieDokumentu()
             krok("FunkcjeKsiegowe:dokonczPrzerwanePrzenoszenie");
     } catch (const std::exception& e) {
         NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego przenoszenia dokumentu księgowego.\r\n\r\n") +
-                      e.what());
+                      trescBledu(e));
+    }
+}
+
+void dokonczPrzerwaneZapisyWierszy()
+{
+    if (!trzymaDane() && !wersjaSieciowa()) return;
+    try {
+        if (podstawy::DopisanieWierszyDokumentu::dokonczPrzerwane()) krok("DopisanieWierszyDokumentu:dokonczPrzerwane");
+    } catch (const std::exception& e) {
+        NIEPOWODZENIE(std::string("Nie udało się zakończyć przerwanego dopisywania pozycji dokumentu.\r\n\r\n") +
+                      trescBledu(e));
+    }
+    // The owner's editor and the company editor's change of the form live above the shell:
+    // reached by name.
+    const struct {
+        const char* klasa;
+        const char* metoda;
+        const char* blad;
+    } poNazwie[] = {
+        {"EdycjaWspolnikow", "dokonczPrzerwanyZapis", "Nie udało się dokończyć przerwanego zapisu danych właściciela."},
+        {"ZmianaFormyOpodatkowania", "dokonczPrzerwana",
+         "Nie udało się dokończyć przerwanej zmiany formy opodatkowania."},
+        {"EdycjaFirmy", "dokonczPrzerwanaZmianeUrzedu",
+         "Nie udało się dokończyć przerwanej zmiany urzędu skarbowego w danych właścicieli."},
+    };
+    for (const auto& p : poNazwie) {
+        try {
+            auto& rejestr = RejestrKlas::instancja();
+            if (rejestr.maMetodeKlasy(p.klasa, p.metoda) && rejestr.wywolaj(p.klasa, p.metoda).jakoLogiczna())
+                krok(std::string(p.klasa) + ":" + p.metoda);
+        } catch (const std::exception& e) {
+            NIEPOWODZENIE(std::string(p.blad) + "\r\n\r\n" + trescBledu(e));
+        }
     }
 }
 

@@ -51,6 +51,7 @@
 #include "Zakonczenie.h"
 #include "ZbiorObszaru.h"
 #include "Zdarzenia.h"
+#include "ZmianaFormyOpodatkowania.h"
 #include "ZmienMiesiac.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
@@ -256,6 +257,14 @@ void zainstalujUslugiProgramu()
     // The company editor: the toolbar's "Dane firmy" (EdycjaFirmy():new()), the "-e" start, the
     // first start and the year roll-over.
     klasaOkna("EdycjaFirmy", [](Argumenty) { EdycjaFirmy::nowe(); });
+    // The start finishes or takes back a change of the form of taxation a killed run left ...
+    RejestrKlas::instancja().metodaKlasy("ZmianaFormyOpodatkowania", "dokonczPrzerwana", [](Argumenty) {
+        return Wartosc(ZmianaFormyOpodatkowania::dokonczPrzerwana());
+    });
+    // ... and a change of the owners' tax office.
+    RejestrKlas::instancja().metodaKlasy("EdycjaFirmy", "dokonczPrzerwanaZmianeUrzedu", [](Argumenty) {
+        return Wartosc(EdycjaFirmy::dokonczPrzerwanaZmianeUrzedu());
+    });
     NowyRok::ustawEdytorFirmy(
         [](const std::string& tytul, long tryb) -> QWidget* { return EdycjaFirmy::nowe(tytul, nullptr, tryb); });
     uslugiStartu().edycjaFirmy = []() -> QWidget* { return EdycjaFirmy::nowe(); };

@@ -36,7 +36,7 @@ using testy::InneStanowisko;
 namespace {
 
 using Lista = PlanOsobUprawnionychDoWystawianiaFaktur;
-using Edytor = EdycjaOsobyUprawnionejDoWystawianiaFaktur;
+using EdytorOsoby = EdycjaOsobyUprawnionejDoWystawianiaFaktur;
 
 // A data root of 2024: OSOBYF with the given persons, FIRMA with the year's row, oFirma
 // holding `domyslna` as its default person.
@@ -108,17 +108,17 @@ TEST(OsobyUprawnione, EditorChecksBothNamesAndAppendsEvenASecondEqualPerson)
         int pole;
     };
     const Przypadek przypadki[] = {
-        {"", "", Edytor::TEKST_NAZWISKA, Edytor::NAZWISKO},
-        {"   ", "Jan", Edytor::TEKST_NAZWISKA, Edytor::NAZWISKO},
-        {"Kowalski", "  ", Edytor::TEKST_IMIENIA, Edytor::IMIE},
+        {"", "", EdytorOsoby::TEKST_NAZWISKA, EdytorOsoby::NAZWISKO},
+        {"   ", "Jan", EdytorOsoby::TEKST_NAZWISKA, EdytorOsoby::NAZWISKO},
+        {"Kowalski", "  ", EdytorOsoby::TEKST_IMIENIA, EdytorOsoby::IMIE},
         {"Nowak", "Anna", nullptr, 0},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(std::string(p.nazwisko) + "/" + p.imie);
-        QPointer<Edytor> e = new Edytor;
+        QPointer<EdytorOsoby> e = new EdytorOsoby;
         e->init(Lista::TYTUL_NOWEJ, ZbiorObszaru::otworz("OSOBYF"), 0, nullptr, false);
-        e->Pole[Edytor::NAZWISKO]->ustawDana(Wartosc(p.nazwisko));
-        e->Pole[Edytor::IMIE]->ustawDana(Wartosc(p.imie));
+        e->Pole[EdytorOsoby::NAZWISKO]->ustawDana(Wartosc(p.nazwisko));
+        e->Pole[EdytorOsoby::IMIE]->ustawDana(Wartosc(p.imie));
         EXPECT_TRUE(e->SaZmiany() || std::string(p.nazwisko).empty());
         testy::SkryptowanyRozmowca r;
         if (p.komunikat) {
@@ -139,11 +139,11 @@ TEST(OsobyUprawnione, EditorChecksBothNamesAndAppendsEvenASecondEqualPerson)
 TEST(OsobyUprawnione, EditorComparesWithTheStoredRowAndRewritesIt)
 {
     Dane dane(Dane::Osoby{{"Kowalski", "Jan"}, {"Nowak", "Anna"}});
-    QPointer<Edytor> e = new Edytor;
+    QPointer<EdytorOsoby> e = new EdytorOsoby;
     e->init(Lista::TYTUL_EDYCJI, ZbiorObszaru::otworz("OSOBYF"), 2, nullptr, false);
-    EXPECT_EQ(e->Pole[Edytor::NAZWISKO]->pobierzDana().jakoTekst(), "Nowak");
+    EXPECT_EQ(e->Pole[EdytorOsoby::NAZWISKO]->pobierzDana().jakoTekst(), "Nowak");
     EXPECT_FALSE(e->SaZmiany()) << "the column's trailing blanks are no difference";
-    e->Pole[Edytor::IMIE]->ustawDana(Wartosc("Anna Maria"));
+    e->Pole[EdytorOsoby::IMIE]->ustawDana(Wartosc("Anna Maria"));
     EXPECT_TRUE(e->SaZmiany());
     testy::SkryptowanyRozmowca r;
     EXPECT_TRUE(e->zapisz());
@@ -157,9 +157,9 @@ TEST(OsobyUprawnione, EditorComparesWithTheStoredRowAndRewritesIt)
 TEST(OsobyUprawnione, EditorSaveUnderAnotherProcesssLockWritesNothingAndKeepsTheEdits)
 {
     Dane dane(Dane::Osoby{{"Kowalski", "Jan"}});
-    QPointer<Edytor> e = new Edytor;
+    QPointer<EdytorOsoby> e = new EdytorOsoby;
     e->init(Lista::TYTUL_EDYCJI, ZbiorObszaru::otworz("OSOBYF"), 1, nullptr, false);
-    e->Pole[Edytor::NAZWISKO]->ustawDana(Wartosc("Kowalska"));
+    e->Pole[EdytorOsoby::NAZWISKO]->ustawDana(Wartosc("Kowalska"));
     {
         InneStanowisko inne(dane.korzen.korzen / "2024" / "OSOBYF.DBF");
         ASSERT_TRUE(inne.zablokowal());
@@ -168,7 +168,7 @@ TEST(OsobyUprawnione, EditorSaveUnderAnotherProcesssLockWritesNothingAndKeepsThe
         EXPECT_FALSE(e->zapisz());
         przetworz();
         ASSERT_FALSE(e.isNull());
-        EXPECT_EQ(e->Pole[Edytor::NAZWISKO]->pobierzDana().jakoTekst(), "Kowalska");
+        EXPECT_EQ(e->Pole[EdytorOsoby::NAZWISKO]->pobierzDana().jakoTekst(), "Kowalska");
         EXPECT_EQ(Dane::wiersze("OSOBYF", {"NAZWISKO"}), std::vector<std::string>{"Kowalski"});
     }
     testy::SkryptowanyRozmowca r;

@@ -4,7 +4,9 @@
 #include "Katalog.h"
 #include "PomocTabel.h"
 #include "SkryptowanyRozmowca.h"
+#include "UszkodzeniaZnacznika.h"
 #include "Zbiory.h"
+#include "ZmianaFormyZabita.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +243,98 @@ TEST(ZmianaFormyOpodatkowania, TableThatCannotBeOpenedStopsBeforeTheQuestion)
     EXPECT_EQ(f.stan().at("DZIENNIK"), (std::vector<double>{7}));
     EXPECT_FALSE(f.ryczalt());
     EXPECT_EQ(SELECT(), f.obszarFirmy);
+}
+
+// The change killed at any row it clears, between the rows and the company row, or at any
+// moment: after the next start the year's rows keep their book column with the old form, or
+// lose it with the new one.
+TEST(ZmianaFormyOpodatkowania, AChangeKilledAnywhereLeavesTheColumnsAndTheFormTogether)
+{
+    testy::RokZmianyFormy rok;
+    testy::zmianyZabite([] { PULAZBIOROW().zamknijWszystkie(); }, 20, 20);
+}
+
+// A change killed after three rows leaves its marker; damaged in every way a marker can be,
+// it is told at the start and left with the rows as they are, and the next change is refused
+// naming it; one the start can still act on (read-only) is taken back.
+TEST(ZmianaFormyOpodatkowania, AMarkerThatCannotBeActedOnIsToldAndLeftAndTheNextChangeRefused)
+{
+    namespace fs = std::filesystem;
+    for (const testy::UszkodzenieZnacznika& u : testy::uszkodzeniaZnacznika()) {
+        SCOPED_TRACE(u.opis);
+        testy::RokZmianyFormy rok;
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_EQ(testy::zmianaWDziecku(1 + 3), -1);
+        const testy::StanFormy poZabiciu = testy::RokZmianyFormy::stan();
+        ASSERT_NE(poZabiciu, testy::RokZmianyFormy::przed());
+        const fs::path plik = ZnacznikZmiany("ZmianaFormyOpodatkowania").plik();
+        u.uszkodz(plik);
+        {
+            testy::SkryptowanyRozmowca r;
+            if (*u.powod)
+                r.oczekujNiepowodzenia("Plik \"" + plik.string() + "\" " + u.powod + ". Plik pozostawiono bez zmian.");
+            else
+                r.oczekujPowiadomienia("Wycofano przerwaną zmianę formy opodatkowania roku 2024: przywrócono kolumnę "
+                                       "księgi w 3 wierszach. Forma opodatkowania nie została zmieniona.");
+            EXPECT_TRUE(ZmianaFormyOpodatkowania::dokonczPrzerwana());
+        }
+        if (!*u.powod) {
+            EXPECT_EQ(testy::RokZmianyFormy::stan(), testy::RokZmianyFormy::przed());
+            EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
+            continue;
+        }
+        EXPECT_EQ(testy::RokZmianyFormy::stan(), poZabiciu);
+        // The next change: refused, nothing more cleared.
+        ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
+        ASSERT_TRUE(RECLOCK());
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPytania(kNaRyczalt + kDokumenty + kIKonta + kKoniec, true);
+            r.oczekujNiepowodzenia("Nie można zmienić formy opodatkowania: Plik \"" + plik.string() + "\" " + u.powod +
+                                   ". Plik pozostawiono bez zmian. Forma opodatkowania nie została zmieniona.");
+            ZmianaFormyOpodatkowania zmiana(true, std::chrono::milliseconds(0));
+        }
+        RECUNLOCK();
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(testy::RokZmianyFormy::stan(), poZabiciu);
+    }
+}
+
+// The start's take-back killed at each of its steps (each row put back, the marker removed)
+// is finished by the start after it.
+TEST(ZmianaFormyOpodatkowania, ATakeBackKilledAtEachStepIsFinishedByTheNextStart)
+{
+    testy::RokZmianyFormy rok;
+    int zabitych = 0;
+    for (int krok = 1;; ++krok) {
+        SCOPED_TRACE("start zabity w kroku " + std::to_string(krok));
+        testy::RokZmianyFormy::przywroc();
+        PULAZBIOROW().zamknijWszystkie();
+        // every row cleared, the company row not yet written
+        ASSERT_EQ(testy::zmianaWDziecku(1 + 8), -1);
+        const pid_t dziecko = ::fork();
+        if (dziecko == 0) {
+            int kroki = 0;
+            ZnacznikZmiany::ustawPunktKontrolny([&] {
+                if (++kroki == krok) ::kill(::getpid(), SIGKILL);
+            });
+            testy::TakNaZmiane tak;
+            ZmianaFormyOpodatkowania::dokonczPrzerwana();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(dziecko, &status, 0);
+        if (!WIFSIGNALED(status)) break;
+        ++zabitych;
+        {
+            testy::TakNaZmiane cicho;
+            ZmianaFormyOpodatkowania::dokonczPrzerwana();
+        }
+        EXPECT_EQ(testy::RokZmianyFormy::stan(), testy::RokZmianyFormy::przed());
+        EXPECT_FALSE(ZnacznikZmiany("ZmianaFormyOpodatkowania").jest());
+    }
+    // eight rows put back and the marker removed
+    EXPECT_EQ(zabitych, 9);
 }
 
 } // namespace testy_zmiana_formy_opodatkowania

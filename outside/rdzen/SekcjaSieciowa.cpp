@@ -1,6 +1,7 @@
 #include "SekcjaSieciowa.h"
 
 #include "Komunikaty.h"
+#include "ZnacznikZmiany.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace jx {
 
@@ -90,6 +92,33 @@ bool SekcjaSieciowa::wSekcji(const std::string& nazwa)
     auto& s = stan();
     std::lock_guard lock(s.blokada);
     return s.otwarte.count(plik) != 0;
+}
+
+WSekcjiSieciowej::WSekcjiSieciowej(std::string nazwa, std::chrono::milliseconds czekanie) : nazwa_(std::move(nazwa))
+{
+    if (SekcjaSieciowa::wSekcji(nazwa_)) {
+        weszla_ = true;
+        return;
+    }
+    const auto koniec = std::chrono::steady_clock::now() + czekanie;
+    while (!(weszla_ = SekcjaSieciowa::wejdz(nazwa_)) && std::chrono::steady_clock::now() < koniec)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    wlasna_ = weszla_;
+}
+
+WSekcjiSieciowej::~WSekcjiSieciowej()
+{
+    if (wlasna_) SekcjaSieciowa::opusc(nazwa_);
+}
+
+bool dokonczZmianeWSekcji(const ZnacznikZmiany& znacznik, const std::string& sekcja,
+                          const std::function<std::string(const ZnacznikZmiany&)>& dokoncz)
+{
+    if (!znacznik.jest()) return false;
+    const WSekcjiSieciowej wSekcji(sekcja, std::chrono::milliseconds(0));
+    if (!wSekcji.weszla() || !znacznik.jest()) return false;
+    if (const std::string powod = dokoncz(znacznik); !powod.empty()) NIEPOWODZENIE(powod);
+    return true;
 }
 
 } // namespace jx

@@ -2,6 +2,8 @@
 // A section that only one workstation may be in at a time: an exclusive lock on a file
 // in the data root, held until opusc (or the end of the process).
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace jx {
@@ -28,5 +30,30 @@ public:
 private:
     std::string nazwa_;
 };
+
+// The section held for a scope: entered at once or, when another workstation is in it, within
+// `czekanie`; left when the object goes (unless it was held before the object came).
+class WSekcjiSieciowej {
+public:
+    WSekcjiSieciowej(std::string nazwa, std::chrono::milliseconds czekanie);
+    ~WSekcjiSieciowej();
+    WSekcjiSieciowej(const WSekcjiSieciowej&) = delete;
+    WSekcjiSieciowej& operator=(const WSekcjiSieciowej&) = delete;
+    bool weszla() const { return weszla_; }
+
+private:
+    std::string nazwa_;
+    bool weszla_ = false;
+    bool wlasna_ = false;
+};
+
+class ZnacznikZmiany;
+
+// The start's finishing of a many-row change of one kind: nothing without its marker; in the
+// kind's section, entered without waiting (another workstation in it is making such a change,
+// and the marker is its own), `dokoncz` acts on the marker and gives what the user is to be
+// told of a marker it leaves. True when there was a marker to act on.
+bool dokonczZmianeWSekcji(const ZnacznikZmiany& znacznik, const std::string& sekcja,
+                          const std::function<std::string(const ZnacznikZmiany&)>& dokoncz);
 
 } // namespace jx

@@ -691,6 +691,9 @@ void EdycjaWspolnikow::zarejestrujKlase()
     });
     r.metodaKlasy("EdycjaWspolnikow", "nLiczbaInstancji",
                   [](Argumenty) { return liczbaInstancji ? Wartosc(*liczbaInstancji) : Wartosc(); });
+    // The start finishes a save a killed run left between its rows (the shell reaches it so).
+    r.metodaKlasy("EdycjaWspolnikow", "dokonczPrzerwanyZapis",
+                  [](Argumenty) { return Wartosc(dokonczPrzerwanyZapis()); });
     // The windows of the partner's contribution settings, reached by name too.
     OknoOkresowZwolnieniaWspolnika::zarejestrujKlase();
     PrzegladarkaUstawienUbezpieczeniaZdrowotnegoWspolnika::zarejestrujKlase();

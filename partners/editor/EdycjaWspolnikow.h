@@ -153,6 +153,11 @@ public:
     // For tests: the class as before the first init.
     static void zapomnijKlase();
 
+    // At the start: an owner's save killed between the owner's row and the company's row is
+    // finished when the owner's row holds what that save wrote, and the user told; a marker
+    // that cannot be acted on is told and left. True when there was a marker.
+    static bool dokonczPrzerwanyZapis();
+
 protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
 
@@ -169,12 +174,12 @@ private:
     void zwolnij();
     // Tab 3 (EdycjaWspolnikowZakladkaZUS.cpp): its fields, buttons and browser; the FIRMA
     // row's start date and suspended months it shows, loaded there and written back by the
-    // save (zapiszDaneFirmy, EdycjaWspolnikowZapis.cpp).
+    // save with the owner's row (zapiszZDanymiFirmy, EdycjaWspolnikowZapis.cpp).
     void tworzZakladkeZUS(int y0, int w);
     void wczytajZakladkeZUS();
     void wczytajDaneFirmy();
     void wczytajTabeleZUS();
-    bool zapiszDaneFirmy();
+    void zapiszZDanymiFirmy(ZbiorRekordow& wiersz);
     bool daneFirmyZmienione() const;
     std::string zawieszenieZFormularza() const;
     void tworzZakladkePodatku(int y0);

@@ -11,6 +11,7 @@
 #include "Firma.h"
 #include "GlowneOkno.h"
 #include "GrupaZakladek.h"
+#include "Katalog.h"
 #include "Komunikaty.h"
 #include "KsiegowanieSkladek.h"
 #include "LayoutManager.h"
@@ -19,6 +20,7 @@
 #include "PlanWspolnikow.h"
 #include "PolaIdentyfikatorow.h"
 #include "PolaUbezpieczen.h"
+#include "PolaczenieSql.h"
 #include "PoleDaty.h"
 #include "PoleRozliczeniePodatkuDochodowego.h"
 #include "PoleTekstowe.h"
@@ -31,12 +33,14 @@
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "SkrotyKlawiszowe.h"
 #include "Tekst.h"
 #include "Uklad.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 #include "ZusWspolnika.h"
 #include "years/MikroRachunek.h"
 #include "years/NIP.h"
@@ -48,7 +52,11 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <set>
 
 namespace jx {
@@ -105,6 +113,185 @@ std::string urzadFirmy(int rok)
 {
     const WierszFirmyRoku firma(rok);
     return firma.tekst("URZADSKARB");
+}
+
+// ---- the company row written with the owner's row ----
+//
+// The start date and the suspended months go to the year's company row after the owner's
+// row, whole or not at all: both rows in one transaction when both are on the server, else
+// under a marker (ZnacznikZmiany "ZapisWspolnika") written before the owner's row. The marker
+// holds the owner's row's print as this save writes it and the company columns before and
+// after; the next start completes the company row only when the owner's row holds exactly
+// what this save wrote and the company row still holds what it held before.
+
+const char* const kRodzajZapisuWspolnika = "ZapisWspolnika";
+const std::string kSekcjaZapisuWspolnika = "Zapis danych właściciela";
+// Another workstation's save takes a moment: it is waited for this long.
+constexpr std::chrono::milliseconds kCzekanieNaZapisWspolnika(3000);
+
+// What the save writes into the year's company row (each column only when the form has its
+// field), and what the row held.
+struct ZapisDanychFirmy {
+    bool jestWiersz = false;
+    std::uint32_t rekord = 0;
+    std::optional<std::string> data, staraData; // DTOS
+    std::optional<std::string> zawieszenie, stareZawieszenie;
+};
+
+std::string tekstDaty(const Wartosc& w)
+{
+    return w.jestData() ? DTOS(w.data()) : std::string();
+}
+
+ZapisDanychFirmy planDanychFirmy(int rok, std::optional<std::string> data, std::optional<std::string> zawieszenie)
+{
+    ZapisDanychFirmy z;
+    WierszFirmyRoku firma(rok);
+    if (!firma.jest()) return z;
+    z.jestWiersz = true;
+    z.rekord = static_cast<std::uint32_t>(XQLRECNO());
+    const ObszarRoboczy& o = biezacyObszar();
+    if (data && o.maPole("DATA_R_DZ")) {
+        z.data = data;
+        z.staraData = tekstDaty(o.pole("DATA_R_DZ"));
+    }
+    if (zawieszenie && o.maPole("ZAWIESZONA")) {
+        z.zawieszenie = zawieszenie;
+        z.stareZawieszenie = o.pole("ZAWIESZONA").jakoTekst();
+    }
+    return z;
+}
+
+void zapiszKolumnyFirmy(ObszarRoboczy& o, const ZapisDanychFirmy& z)
+{
+    if (z.data) o.ustawPole("DATA_R_DZ", Wartosc(Data::stod(*z.data)));
+    if (z.zawieszenie) o.ustawPole("ZAWIESZONA", Wartosc(*z.zawieszenie));
+}
+
+ZnacznikZmiany::Pola polaZnacznikaZapisu(const ZapisDanychFirmy& z, std::uint32_t wspolnik, const std::string& odcisk,
+                                         const std::string& osoba)
+{
+    ZnacznikZmiany::Pola p{{"wspolnik", std::to_string(wspolnik)},
+                           {"odcisk", odcisk},
+                           {"osoba", osoba},
+                           {"wiersz_firmy", std::to_string(z.rekord)}};
+    if (z.data) {
+        p.emplace_back("stara_data", *z.staraData);
+        p.emplace_back("nowa_data", *z.data);
+    }
+    if (z.zawieszenie) {
+        p.emplace_back("stare_zawieszenie", *z.stareZawieszenie);
+        p.emplace_back("nowe_zawieszenie", *z.zawieszenie);
+    }
+    return p;
+}
+
+std::optional<std::uint32_t> numerRekordu(const std::optional<std::string>& t)
+{
+    const auto n = t ? liczbaCalkowita(*t) : std::nullopt;
+    if (!n || *n < 1 || *n > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    return static_cast<std::uint32_t>(*n);
+}
+
+// The table of the marker's year opened in an area of its own, standing on the record;
+// closed, and the caller's area selected again, when the object goes.
+class RekordRoku {
+public:
+    RekordRoku(const char* tabela, int rok, std::uint32_t rekord)
+    {
+        obszar_ = OTWORZZBIOR(sciezkaTabeli(tabela, rok).string(), Wartosc(0), false);
+        if (obszar_ <= 0) return;
+        biezacyObszar().idzDo(rekord);
+        jest_ = !biezacyObszar().eof() && !biezacyObszar().usuniety();
+    }
+    ~RekordRoku()
+    {
+        if (obszar_ <= 0) return;
+        DBSELECTAREA(obszar_);
+        ZAMKNIJZBIOR();
+        DBSELECTAREA(wybrany_);
+    }
+    RekordRoku(const RekordRoku&) = delete;
+    RekordRoku& operator=(const RekordRoku&) = delete;
+    bool otwarty() const { return obszar_ > 0; }
+    bool jest() const { return jest_; }
+    ObszarRoboczy& obszar()
+    {
+        DBSELECTAREA(obszar_);
+        return biezacyObszar();
+    }
+
+private:
+    int wybrany_ = SELECT();
+    int obszar_ = 0;
+    bool jest_ = false;
+};
+
+// Finishes the save the marker names (the caller is in the section). Empty when the marker is
+// gone; else what the user is to be told of why it stays.
+std::string dokonczZapisZeZnacznika(const ZnacznikZmiany& znacznik)
+{
+    const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
+    if (!z.powod.empty()) return znacznik.opisPozostawionego(z.powod);
+    const auto wspolnik = numerRekordu(z.pole("wspolnik")), firma = numerRekordu(z.pole("wiersz_firmy"));
+    const auto odcisk = z.pole("odcisk"), osoba = z.pole("osoba");
+    ZapisDanychFirmy plan;
+    plan.staraData = z.pole("stara_data");
+    plan.data = z.pole("nowa_data");
+    plan.stareZawieszenie = z.pole("stare_zawieszenie");
+    plan.zawieszenie = z.pole("nowe_zawieszenie");
+    if (!wspolnik || !firma || !odcisk || !osoba || plan.data.has_value() != plan.staraData.has_value() ||
+        plan.zawieszenie.has_value() != plan.stareZawieszenie.has_value() || (!plan.data && !plan.zawieszenie))
+        return znacznik.opisPozostawionego("jest uszkodzony");
+    const std::string przerwany = "Nie udało się dokończyć przerwanego zapisu danych właściciela " + *osoba + ": ";
+    const auto usun = [&]() -> std::string {
+        if (znacznik.usun()) return {};
+        return przerwany + "nie można usunąć pliku \"" + znacznik.plik().string() + "\".";
+    };
+
+    // The owner's row holds what the save wrote, or the save did not reach the company row.
+    {
+        RekordRoku w("WSPOLNIK", z.rok, *wspolnik);
+        if (!w.otwarty()) return przerwany + "nie można otworzyć tabeli WSPOLNIK.";
+        if (!w.jest() || ZnacznikZmiany::odciskWiersza(w.obszar()) != *odcisk) {
+            Diagnostyka::trace("Zapis danych właściciela " + *osoba + " nie doszedł do wiersza właściciela");
+            return usun();
+        }
+    }
+    RekordRoku f("FIRMA", z.rok, *firma);
+    if (!f.otwarty()) return przerwany + "nie można otworzyć tabeli FIRMA.";
+    ObszarRoboczy& o = f.obszar();
+    const bool tenRok = f.jest() && (!o.maPole("ROK") || o.pole("ROK").jakoLiczba() == z.rok);
+    const auto kolumna = [&](const char* nazwa, const std::optional<std::string>& stara,
+                             const std::optional<std::string>& nowa, bool data) {
+        // 0 the column is not written, 1 as before, 2 as saved, 3 neither
+        if (!nowa) return 0;
+        if (!o.maPole(nazwa)) return 3;
+        const std::string t = data ? tekstDaty(o.pole(nazwa)) : o.pole(nazwa).jakoTekst();
+        return t == *nowa ? 2 : t == *stara ? 1 : 3;
+    };
+    const int d = tenRok ? kolumna("DATA_R_DZ", plan.staraData, plan.data, true) : 3;
+    const int zaw = tenRok ? kolumna("ZAWIESZONA", plan.stareZawieszenie, plan.zawieszenie, false) : 3;
+    if (d == 3 || zaw == 3) {
+        // Changed since by someone else: not this start's to overwrite.
+        if (const std::string blad = usun(); !blad.empty()) return blad;
+        NIEPOWODZENIE("Nie dokończono przerwanego zapisu danych właściciela " + *osoba +
+                      ": dane firmy zmieniono po jego przerwaniu, więc pozostawiono je bez zmian. Sprawdź datę "
+                      "rozpoczęcia działalności i miesiące zawieszenia działalności.");
+        return {};
+    }
+    if (d != 1 && zaw != 1) return usun(); // the company row was written too
+    if (!o.zablokujRekord())
+        return przerwany + "wiersz firmy jest używany przez innego użytkownika. Zapis zostanie dokończony przy "
+                           "następnym uruchomieniu programu.";
+    zapiszKolumnyFirmy(o, plan);
+    o.odblokujRekordy();
+    ZnacznikZmiany::punktKontrolny();
+    if (const std::string blad = usun(); !blad.empty()) return blad;
+    ZnacznikZmiany::punktKontrolny();
+    POWIADOMIENIE("Dokończono przerwany zapis danych właściciela " + *osoba +
+                  ": w danych firmy zapisano datę rozpoczęcia działalności i miesiące zawieszenia działalności.");
+    return {};
 }
 
 bool zaznaczone(const PoleEdycyjne* p)
@@ -203,11 +390,9 @@ void EdycjaWspolnikow::ZapiszZmiany()
         wiersz.ustawPole("WAKACJE_CH", Wartosc(zaznaczone(Pole[333]) ? PADR(wakacjeZUSzwolnienieZchorobowego(), 12)
                                                                      : std::string(12, ' ')));
     // The row reaches the table and its lock is released before the company row is locked:
-    // one lock at a time, and no question asked while a row is held.
-    wiersz.odblokujRekord();
-
-    // The business start date and the suspended months live in the year's company row.
-    zapiszDaneFirmy();
+    // one lock at a time, and no question asked while a row is held. The business start date
+    // and the suspended months live in the year's company row, written with the owner's.
+    zapiszZDanymiFirmy(wiersz);
     wiersz.wybierz();
 
     const auto firmaObiekt = firma();
@@ -227,36 +412,102 @@ void EdycjaWspolnikow::ZapiszZmiany()
     PlanWspolnikow::SprawdzSumeUdzialow();
 }
 
-// Writes the start date and the suspended months to the year's company row when the form
-// changed either: both columns the form has, so the row holds the form's pair. True when
-// the row was written; a row another workstation holds, or a year without a company row,
-// is told and left as it was, and the owner's row stays saved.
-bool EdycjaWspolnikow::zapiszDaneFirmy()
+// Writes the owner's row (its columns set, its lock held) and, when the form changed the
+// start date or the suspended months, the year's company row right after it: one lock at a
+// time, both rows or neither (see ZapisDanychFirmy). A company row another workstation holds,
+// or a year without one, is told and left as it was, and the owner's row stays saved.
+void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
 {
-    if ((Pole[158] == nullptr && Pole[331] == nullptr) || !daneFirmyZmienione()) return false;
+    if ((Pole[158] == nullptr && Pole[331] == nullptr) || !daneFirmyZmienione()) {
+        wiersz.odblokujRekord();
+        ZnacznikZmiany::punktKontrolny();
+        return;
+    }
     const Data data = dataRozpoczeciaDzialalnosci();
     const std::string zawieszenie = zawieszenieZFormularza();
-    WierszFirmyRoku firma(fakty_.rok);
-    if (!firma.jest()) {
+    const ZapisDanychFirmy plan =
+        planDanychFirmy(fakty_.rok, Pole[158] != nullptr ? std::optional<std::string>(DTOS(data)) : std::nullopt,
+                        Pole[331] != nullptr ? std::optional<std::string>(zawieszenie) : std::nullopt);
+    const bool zapisFirmy = plan.data || plan.zawieszenie;
+    wiersz.wybierz();
+    ObszarRoboczy& wlasciciel = biezacyObszar();
+    const bool wlascicielNaSerwerze = wlasciciel.tabela().plikDbf() == nullptr;
+    const bool firmaNaSerwerze = XDLISSQLTABLE("FIRMA");
+    const auto odmowa = [&](const std::string& powod) {
+        wiersz.wybierz();
+        biezacyObszar().porzucZmiany();
+        throw BladWykonania("Dane właściciela nie zostały zapisane: " + powod);
+    };
+
+    const ZnacznikZmiany znacznik(kRodzajZapisuWspolnika);
+    const bool zZnacznikiem = zapisFirmy && !(wlascicielNaSerwerze && firmaNaSerwerze);
+    std::optional<WSekcjiSieciowej> sekcja;
+    if (zZnacznikiem) {
+        sekcja.emplace(kSekcjaZapisuWspolnika, kCzekanieNaZapisWspolnika);
+        if (!sekcja->weszla()) odmowa("dane właściciela zapisuje w tej chwili inny użytkownik. Spróbuj ponownie.");
+        // A save cut short before is finished first: one marker at a time.
+        if (znacznik.jest()) {
+            const std::string powod = dokonczZapisZeZnacznika(znacznik);
+            if (!powod.empty()) odmowa("nie dokończono przerwanego zapisu danych właściciela. " + powod);
+        }
+        wiersz.wybierz();
+        const std::string osoba = ALLTRIM(edycja_wspolnikow::pustyTekst(Pole[NAZWISKO]->pobierzDana())) + " " +
+                                  ALLTRIM(edycja_wspolnikow::pustyTekst(Pole[IMIE]->pobierzDana()));
+        if (!znacznik.zapisz(fakty_.rok, polaZnacznikaZapisu(plan, wlasciciel.numerRekordu(),
+                                                             ZnacznikZmiany::odciskWiersza(wlasciciel), osoba)))
+            odmowa("nie można zapisać pliku \"" + znacznik.plik().string() + "\".");
+        ZnacznikZmiany::punktKontrolny();
+    }
+    // What lives on the server goes in one transaction; a row in files that follows a row of
+    // the server is written only once that row is committed.
+    const bool polaczone = zapisFirmy && PolaczenieSql::biezace().polaczone();
+    std::optional<TransakcjaSql> transakcja;
+    const auto zatwierdz = [&] {
+        if (!transakcja) return;
+        transakcja->zatwierdz();
+        transakcja.reset();
+        ZnacznikZmiany::punktKontrolny();
+    };
+    if (polaczone && wlascicielNaSerwerze) transakcja.emplace();
+    wiersz.wybierz();
+    wiersz.odblokujRekord();
+    ZnacznikZmiany::punktKontrolny();
+    bool zapisana = !zapisFirmy;
+    if (zapisFirmy) {
+        if (!firmaNaSerwerze) zatwierdz();
+        if (polaczone && firmaNaSerwerze && !transakcja) transakcja.emplace();
+        WierszFirmyRoku firma(fakty_.rok);
+        zapisana = firma.zapisz([&](ObszarRoboczy& o) { zapiszKolumnyFirmy(o, plan); });
+        ZnacznikZmiany::punktKontrolny();
+    }
+    zatwierdz();
+    // The save is over (also with the company row refused, which the user is told of now).
+    if (zZnacznikiem) {
+        if (!znacznik.usun()) Diagnostyka::trace("Nie usunięto pliku " + znacznik.plik().string());
+        ZnacznikZmiany::punktKontrolny();
+    }
+    sekcja.reset();
+    wiersz.wybierz();
+    if (!plan.jestWiersz) {
         NIEPOWODZENIE("Nie można odnaleźć danych firmy za rok " + std::to_string(fakty_.rok) +
                       ". Data rozpoczęcia działalności i miesiące zawieszenia nie zostały zapisane.");
-        return false;
+        return;
     }
-    const bool zData = Pole[158] != nullptr;
-    const bool zZawieszeniem = Pole[331] != nullptr;
-    if (!firma.zapisz([&](ObszarRoboczy& o) {
-            if (zData && o.maPole("DATA_R_DZ")) o.ustawPole("DATA_R_DZ", Wartosc(data));
-            if (zZawieszeniem && o.maPole("ZAWIESZONA")) o.ustawPole("ZAWIESZONA", Wartosc(zawieszenie));
-        })) {
+    if (!zapisana) {
         NIEPOWODZENIE(TEKST_BLOKADY_FIRMY);
-        return false;
+        return;
     }
     EdycjaFirmy::lOdswiezDateRozpoczeciaDzialalnosci = true;
     // The editor may stay open (a save before printing): what is stored now is what the
     // next save and the change test compare with.
     dDataRozpoczeciaDzialalnosci = data;
     cDzialalnoscZawieszona = zawieszenie;
-    return true;
+}
+
+bool EdycjaWspolnikow::dokonczPrzerwanyZapis()
+{
+    return dokonczZmianeWSekcji(ZnacznikZmiany(kRodzajZapisuWspolnika), kSekcjaZapisuWspolnika,
+                                dokonczZapisZeZnacznika);
 }
 
 namespace {

@@ -29,7 +29,9 @@
 #include "SrodowiskoQt.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
+#include "UszkodzeniaZnacznika.h"
 #include "WspolnicyTestowe.h"
+#include "ZapisWspolnikaZabity.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -92,6 +94,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         korzen = tmp.path().toStdString() + "/";
         Z::ustaw("KatalogKorzenia", korzen);
+        SekcjaSieciowa::ustawKatalog(korzen);
         zainstalujOtwieranieTabel();
         EdycjaWspolnikow::zapomnijKlase();
         rok(2026);
@@ -101,6 +104,7 @@ protected:
         testy::przetworzZdarzenia();
         ustawOtwieraczZbiorow({});
         PULAZBIOROW().zamknijWszystkie();
+        SekcjaSieciowa::ustawKatalog("");
         Z::wyczysc();
     }
 
@@ -1200,6 +1204,159 @@ TEST_F(ZapisWspolnika, ThePayerDocumentNumberFollowsOnlyTheDocumentKind)
     EXPECT_TRUE(numer->isEnabled());
     EXPECT_EQ(ALLTRIM(numer->pobierzDana().jakoTekst()), "") << "enabled again, still empty";
     e->destroy();
+}
+
+// ---- killed ----
+
+namespace {
+
+// Every field of the form changed, the company's start date and suspended months among them.
+void zmienWszystko(EdycjaWspolnikow& e)
+{
+    for (int n = 1; n <= LICZBA_SLOTOW; ++n)
+        if (e.Pole[static_cast<std::size_t>(n)] != nullptr && !slotZablokowany(n, e.fakty()) && n != 314)
+            ustawInnaWartosc(e, n);
+}
+
+} // namespace
+
+// The owner's save killed between the owner's row and the company's row, or at any moment
+// of it: after the next start both rows are as they were, or both as the save writes them.
+TEST(ZapisWspolnikaZabity, BothRowsAreOldOrBothNewAfterTheNextStart)
+{
+    testy::KorzenWlasciciela k;
+    testy::zapisyZabite(
+        k, zmienWszystko, [] { PULAZBIOROW().zamknijWszystkie(); }, 12, 28);
+}
+
+namespace {
+
+// The owner's row and the company row, each as text.
+std::pair<testy::KorzenWlasciciela::Obraz, testy::KorzenWlasciciela::Obraz> wiersze(const testy::KorzenWlasciciela& k)
+{
+    return {testy::KorzenWlasciciela::obraz("WSPOLNIK", k.numer), testy::KorzenWlasciciela::obraz("FIRMA", 1)};
+}
+
+} // namespace
+
+// A save killed once the owner's row was written leaves its marker; damaged in every way a
+// marker can be, it is told at the start and left with the company row as it was, and the
+// next save that changes the company data is refused naming the file, writing nothing; one
+// the start can still act on (read-only) is finished.
+TEST(ZapisWspolnikaZabity, AMarkerThatCannotBeActedOnIsToldAndLeftWithTheCompanyRowAsItWas)
+{
+    namespace fs = std::filesystem;
+    for (const testy::UszkodzenieZnacznika& u : testy::uszkodzeniaZnacznika()) {
+        SCOPED_TRACE(u.opis);
+        testy::KorzenWlasciciela k;
+        const auto firmaPrzed = testy::KorzenWlasciciela::obraz("FIRMA", 1);
+        PULAZBIOROW().zamknijWszystkie();
+        // killed between the owner's row and the company's
+        ASSERT_EQ(testy::zapisWDziecku(k.numer, zmienWszystko, 2), -1);
+        const auto poZabiciu = wiersze(k);
+        ASSERT_EQ(poZabiciu.second, firmaPrzed);
+        const fs::path plik = ZnacznikZmiany("ZapisWspolnika").plik();
+        u.uszkodz(plik);
+        {
+            testy::KomunikatyPoZapisie komunikaty;
+            EXPECT_TRUE(EdycjaWspolnikow::dokonczPrzerwanyZapis());
+            ASSERT_EQ(komunikaty.pokazane.size(), 1u);
+            const Komunikat& m = komunikaty.pokazane[0];
+            if (*u.powod) {
+                EXPECT_EQ(static_cast<int>(m.rodzaj), static_cast<int>(RodzajKomunikatu::Niepowodzenie));
+                EXPECT_EQ(m.tekst, "Plik \"" + plik.string() + "\" " + u.powod + ". Plik pozostawiono bez zmian.");
+            } else {
+                EXPECT_EQ(static_cast<int>(m.rodzaj), static_cast<int>(RodzajKomunikatu::Powiadomienie));
+                EXPECT_EQ(m.tekst.rfind("Dokończono przerwany zapis danych właściciela Nowak Jan: ", 0), 0u) << m.tekst;
+            }
+        }
+        if (!*u.powod) {
+            EXPECT_NE(wiersze(k).second, firmaPrzed) << "the company row completed";
+            EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
+            continue;
+        }
+        EXPECT_EQ(wiersze(k), poZabiciu);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(plik)));
+        // The next save of the company data: refused, the edits kept, nothing written.
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, k.numer);
+        ASSERT_TRUE(e);
+        e->Pole[158]->ustawDana(Wartosc(Data(2021, 6, 1)));
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujNiepowodzenia("Dane właściciela nie zostały zapisane: nie dokończono przerwanego zapisu danych "
+                                   "właściciela. Plik \"" +
+                                   plik.string() + "\" " + u.powod + ". Plik pozostawiono bez zmian.");
+            EXPECT_FALSE(e->zapiszRekord());
+        }
+        EXPECT_EQ(wiersze(k), poZabiciu);
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+// The start's completion killed at each of its steps (the company row written, the marker
+// removed) is finished by the start after it: both rows as the save wrote them.
+TEST(ZapisWspolnikaZabity, ACompletionKilledAtEachStepIsFinishedByTheNextStart)
+{
+    testy::KorzenWlasciciela k;
+    const auto wspolnikPrzed = testy::KorzenWlasciciela::wartosci("WSPOLNIK", k.numer);
+    const auto firmaPrzed = testy::KorzenWlasciciela::wartosci("FIRMA", 1);
+    PULAZBIOROW().zamknijWszystkie();
+    ASSERT_GT(testy::zapisWDziecku(k.numer, zmienWszystko, 0), 0);
+    const auto nowe = wiersze(k);
+    int zabitych = 0;
+    for (int krok = 1;; ++krok) {
+        SCOPED_TRACE("start zabity w kroku " + std::to_string(krok));
+        testy::KorzenWlasciciela::przywroc("WSPOLNIK", k.numer, wspolnikPrzed);
+        testy::KorzenWlasciciela::przywroc("FIRMA", 1, firmaPrzed);
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_EQ(testy::zapisWDziecku(k.numer, zmienWszystko, 2), -1);
+        PULAZBIOROW().zamknijWszystkie();
+        if (testy::startWDziecku(krok) != -1) break;
+        ++zabitych;
+        testy::KomunikatyPoZapisie komunikaty;
+        EdycjaWspolnikow::dokonczPrzerwanyZapis();
+        EXPECT_EQ(wiersze(k), nowe);
+        EXPECT_FALSE(ZnacznikZmiany("ZapisWspolnika").jest());
+    }
+    EXPECT_EQ(zabitych, 2);
+
+    // A row changed by someone else before the start: the start changes neither row.
+    struct Przypadek {
+        const char* tabela;
+        const char* kolumna;
+        Wartosc wartosc;
+        const char* komunikat; // "" none
+    };
+    const Przypadek przypadki[] = {
+        {"WSPOLNIK", "IMIE", Wartosc("Józef"), ""},
+        {"FIRMA", "DATA_R_DZ", Wartosc(Data(2022, 1, 1)),
+         "Nie dokończono przerwanego zapisu danych właściciela Nowak Jan: dane firmy zmieniono po jego przerwaniu, "
+         "więc pozostawiono je bez zmian. Sprawdź datę rozpoczęcia działalności i miesiące zawieszenia "
+         "działalności."},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.kolumna);
+        testy::KorzenWlasciciela::przywroc("WSPOLNIK", k.numer, wspolnikPrzed);
+        testy::KorzenWlasciciela::przywroc("FIRMA", 1, firmaPrzed);
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_EQ(testy::zapisWDziecku(k.numer, zmienWszystko, 2), -1);
+        auto zmieniony = testy::KorzenWlasciciela::wartosci(p.tabela, p.tabela == std::string("FIRMA") ? 1 : k.numer);
+        const auto& pola = Katalog::tabela(p.tabela)->pola;
+        const auto pole =
+            std::find_if(pola.begin(), pola.end(), [&](const PoleTabeli& x) { return x.nazwa == p.kolumna; });
+        zmieniony[static_cast<std::size_t>(pole - pola.begin())] = p.wartosc;
+        testy::KorzenWlasciciela::przywroc(p.tabela, p.tabela == std::string("FIRMA") ? 1 : k.numer, zmieniony);
+        const auto przedStartem = wiersze(k);
+        testy::KomunikatyPoZapisie komunikaty;
+        EXPECT_TRUE(EdycjaWspolnikow::dokonczPrzerwanyZapis());
+        EXPECT_EQ(wiersze(k), przedStartem);
+        EXPECT_FALSE(ZnacznikZmiany("ZapisWspolnika").jest());
+        ASSERT_EQ(komunikaty.pokazane.size(), *p.komunikat ? 1u : 0u);
+        if (*p.komunikat) {
+            EXPECT_EQ(komunikaty.pokazane[0].tekst, p.komunikat);
+        }
+    }
 }
 
 } // namespace testy_edycja_wspolnikow_zapis

@@ -17,7 +17,7 @@ namespace jx::podstawy {
 
 namespace {
 
-Wartosc ustawienie(std::string_view nazwa)
+Wartosc ustawienieKSeF(std::string_view nazwa)
 {
     using magazyn::czlonFirmy;
     return czlonFirmy(nazwa, "oUstawieniaFirmy");
@@ -152,12 +152,12 @@ Wartosc obiektXml(XmlObjectPtr element)
 
 bool FunkcjeKSeF::wlaczony()
 {
-    return !ustawienie("KSEF").pusta();
+    return !ustawienieKSeF("KSEF").pusta();
 }
 
 bool FunkcjeKSeF::obowiazuje(const Data& data)
 {
-    const Wartosc od = ustawienie("KSEF_DATA");
+    const Wartosc od = ustawienieKSeF("KSEF_DATA");
     return od.jestData() && !od.data().pusta() && od.data() <= data;
 }
 
@@ -177,9 +177,9 @@ std::string FunkcjeKSeF::ustalKSefTyp(bool dowodInny)
 std::optional<std::pair<std::string, std::string>>
 FunkcjeKSeF::znajdzTowar(const std::string& ean, const std::string& indeks, const std::string& nazwa)
 {
-    if (ustawienie("PZNWEAN").pusta() && !ALLTRIM(ean).empty())
+    if (ustawienieKSeF("PZNWEAN").pusta() && !ALLTRIM(ean).empty())
         if (auto t = towar("EAN13", ean)) return t;
-    if (ustawienie("PZNWIND").pusta() && !ALLTRIM(indeks).empty()) {
+    if (ustawienieKSeF("PZNWIND").pusta() && !ALLTRIM(indeks).empty()) {
         if (auto t = towar("INDEX", indeks)) return t;
         const std::string przyciety = ALLTRIM(indeks);
         if (przyciety.find(' ') != std::string::npos) {
@@ -195,7 +195,7 @@ FunkcjeKSeF::znajdzTowar(const std::string& ean, const std::string& indeks, cons
             if (auto t = towar("INDEX", bezKresek)) return t;
         }
     }
-    if (ustawienie("PZNWNAZ").pusta() && !ALLTRIM(nazwa).empty())
+    if (ustawienieKSeF("PZNWNAZ").pusta() && !ALLTRIM(nazwa).empty())
         if (auto t = towar("NAZWA", nazwa)) return t;
     return std::nullopt;
 }

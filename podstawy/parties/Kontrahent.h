@@ -164,6 +164,7 @@ public:
         int numer = 0;
     };
     // Appends to the target document a copy of every further party of the source document.
+    // Both append the parties all or none (DopisanieWierszyDokumentu); false, told, when none.
     static bool skopiujPodmiotyDoDokumentuMagazynowego(const KluczDokumentu& zrodlo, const KluczDokumentu& cel);
     // Appends to the document the further parties the register keeps for the counterparty
     // (KLIENTP); a missing argument is the current row's column.

@@ -6,6 +6,7 @@
 #include "parties/Kontrahent.h"
 
 #include "parties/WierszBiezacy.h"
+#include "warehouse/DopisanieWierszyDokumentu.h"
 
 #include "Cache.h"
 #include "Komunikaty.h"
@@ -16,6 +17,7 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <functional>
 #include <map>
 
 namespace jx::podstawy {
@@ -71,6 +73,10 @@ Cache& cacheJst()
 
 using Wiersz = std::map<std::string, Wartosc>;
 
+// The name and address data of a party, in the order of Kontrahent::kopiuj's values (as
+// Kontrahent::wklej writes them).
+constexpr const char* kKolumnyDanychPodmiotu[] = {"NAZWA_PEL", "ADRES", "KOD", "MIASTO", "NIP_KOD", "NIP", "KRAJ"};
+
 constexpr const char* kKolumnyPodmiotu[] = {"ROLA", "DATA_DOK", "UDZIAL", "NAZWA_SKR", "NAZWA_PEL", "ADRES",
                                             "KRAJ", "KOD",      "MIASTO", "NIP_KOD",   "NIP"};
 
@@ -96,20 +102,21 @@ bool otworzPodmioty(KontekstZbioru& tabela, int rok)
     return false;
 }
 
-// A new row, appended locked; false with a message when the append is refused.
-bool dopiszPodmiot(const Kontrahent::KluczDokumentu& cel)
+// The parties go to the document's party table all or none (an append cut short is taken
+// back by the next start); a refusal is told.
+bool dopiszPodmioty(const Kontrahent::KluczDokumentu& cel,
+                    const std::function<std::vector<podstawy::WierszDokumentu>()>& wiersze)
 {
-    if (!RECAPPEND()) {
-        NIEPOWODZENIE("Nie można dopisać dalszego podmiotu dokumentu: tabela OBROTYP jest zablokowana przez innego "
-                      "użytkownika.");
-        return false;
+    {
+        // Its own message first when the year's table cannot be opened.
+        KontekstZbioru tabela;
+        if (!otworzPodmioty(tabela, cel.rok)) return false;
     }
-    ObszarRoboczy& o = biezacyObszar();
-    o.ustawPole("ROK", Wartosc(cel.rok));
-    o.ustawPole("SYMBOL", Wartosc(cel.symbol));
-    o.ustawPole("MIESIAC", Wartosc(cel.miesiac));
-    o.ustawPole("NUMER", Wartosc(cel.numer));
-    return true;
+    const podstawy::KluczMagazynowy klucz{static_cast<double>(cel.rok), cel.symbol, static_cast<double>(cel.miesiac),
+                                          static_cast<double>(cel.numer)};
+    const podstawy::WynikDopisania w = podstawy::DopisanieWierszyDokumentu::dopisz("OBROTYP", klucz, wiersze, false);
+    if (!w.udane) NIEPOWODZENIE(w.blad);
+    return w.udane;
 }
 
 int liczba(const Wartosc& w)
@@ -150,15 +157,12 @@ bool Kontrahent::skopiujPodmiotyDoDokumentuMagazynowego(const KluczDokumentu& zr
         return w;
     });
     if (podmioty.empty()) return true;
-    KontekstZbioru tabela;
-    if (!otworzPodmioty(tabela, cel.rok)) return false;
-    for (const Wiersz& w : podmioty) {
-        if (!dopiszPodmiot(cel)) return false;
-        for (const auto& [k, v] : w)
-            biezacyObszar().ustawPole(k, v);
-        RECUNLOCK();
-    }
-    return true;
+    return dopiszPodmioty(cel, [&] {
+        std::vector<podstawy::WierszDokumentu> wiersze;
+        for (const Wiersz& w : podmioty)
+            wiersze.emplace_back(w.begin(), w.end());
+        return wiersze;
+    });
 }
 
 bool Kontrahent::wstawPodmiotyDoDokumentuMagazynowego(Skrot skrot, std::optional<int> rok,
@@ -185,18 +189,23 @@ bool Kontrahent::wstawPodmiotyDoDokumentuMagazynowego(Skrot skrot, std::optional
             podmioty.push_back({kolumna("NAZWA_SKR"), kolumna("ROLA"), kolumna("UDZIAL"), kopiuj()});
     }
     if (podmioty.empty()) return true;
-    KontekstZbioru tabela;
-    if (!otworzPodmioty(tabela, cel.rok)) return false;
-    for (const Podmiot& p : podmioty) {
-        if (!dopiszPodmiot(cel)) return false;
-        ObszarRoboczy& o = biezacyObszar();
-        o.ustawPole("NAZWA_SKR", p.skrot);
-        o.ustawPole("ROLA", p.rola);
-        o.ustawPole("UDZIAL", p.udzial);
-        wklej(p.dane);
-        RECUNLOCK();
-    }
-    return true;
+    return dopiszPodmioty(cel, [&] {
+        // The internal identifier only where the year's table has its column.
+        bool zIdentyfikatorem = false;
+        {
+            KontekstZbioru tabela;
+            zIdentyfikatorem = tabela.otworz("OBROTYP", Wartosc(), cel.rok) && biezacyObszar().maPole("ID_WEW");
+        }
+        std::vector<podstawy::WierszDokumentu> wiersze;
+        for (const Podmiot& p : podmioty) {
+            podstawy::WierszDokumentu w{{"NAZWA_SKR", p.skrot}, {"ROLA", p.rola}, {"UDZIAL", p.udzial}};
+            for (std::size_t i = 0; i < std::size(kKolumnyDanychPodmiotu); ++i)
+                w.emplace_back(kKolumnyDanychPodmiotu[i], p.dane[i]);
+            if (zIdentyfikatorem) w.emplace_back("ID_WEW", p.dane[7]);
+            wiersze.push_back(std::move(w));
+        }
+        return wiersze;
+    });
 }
 
 // ---- by name ----

@@ -10,6 +10,7 @@
 #include "years/DaneRoczne.h"
 
 #include "BladWykonania.h"
+#include "Diagnostyka.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
@@ -20,6 +21,7 @@
 #include "Sciezki.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
@@ -370,10 +372,11 @@ std::optional<Dziennik> czytajDziennik()
     return d;
 }
 
+// The tables the rename wrote reach the disk before the journal that protects them goes.
 void usunDziennik()
 {
-    std::error_code e;
-    if (!sciezkaDziennika().empty()) std::filesystem::remove(sciezkaDziennika(), e);
+    if (!sciezkaDziennika().empty() && !usunZnacznikZmiany(sciezkaDziennika()))
+        Diagnostyka::trace("Nie usunięto pliku " + sciezkaDziennika().string());
 }
 
 // After each table (of a year) the journal loses it.

@@ -7,6 +7,7 @@
 // Positions: the n-th line of a document in the line query's order; position n of a
 // correcting document corrects position n of the corrected one.
 
+#include "warehouse/DopisanieWierszyDokumentu.h"
 #include "warehouse/FunkcjeMagazynu.h"
 #include "warehouse/WspolneMagazynu.h"
 
@@ -98,33 +99,60 @@ void scal(DanePozycjiKorekty& pozycja, const DanePozycjiKorekty& l)
     pozycja.gtu = l.gtu;
 }
 
-void zapiszPozycje(ObszarRoboczy& o, const KluczMagazynowy& n, const DanePozycjiKorekty& p, const Data& data)
+// Every position of the chain of k, each in its state after the last correction.
+std::vector<DanePozycjiKorekty> pozycjeLancucha(const KluczMagazynowy& k)
 {
-    o.ustawPole("ROK", n.rok);
-    o.ustawPole("SYMBOL", n.symbol);
-    o.ustawPole("MIESIAC", n.miesiac);
-    o.ustawPole("NUMER", n.numer);
-    o.ustawPole("MAGAZYN", p.magazyn);
-    o.ustawPole("INDEX", p.indeks);
-    o.ustawPole("NAZWA", p.nazwa);
-    o.ustawPole("NAZWA_RZ", p.nazwa);
-    o.ustawPole("JM", p.jm);
-    o.ustawPole("STAWKAVAT", p.stawka);
-    o.ustawPole("STAWKA_RZ", p.stawka);
-    o.ustawPole("CENA", p.cena.liczba());
-    o.ustawPole("CENA_RZ", p.cena.liczba());
-    o.ustawPole("ILOSC", 0.0);
-    o.ustawPole("ILOSC_RZ", p.ilosc.liczba());
-    o.ustawPole("CENA_WAZ", p.cenaWaz.liczba());
-    o.ustawPole("DATA_DOK", data);
-    o.ustawPole("RABAT", 0.0);
-    o.ustawPole("RABAT_RZ", p.rabat.liczba());
-    o.ustawPole("OPIS", p.opis);
-    o.ustawPole("OPIS_RZ", p.opis);
-    o.ustawPole("SWW", p.sww);
-    o.ustawPole("SWW_RZ", p.sww);
-    o.ustawPole("GTU", p.gtu);
-    o.ustawPole("GTU_RZ", p.gtu);
+    std::vector<DanePozycjiKorekty> pozycje;
+    if (XQL(kLinie, k.rok, k.symbol, k.miesiac, k.numer)) {
+        while (XQLNEXT())
+            pozycje.push_back(stanPozycji());
+        XQLCLOSE();
+    }
+    for (int rok : lataOd(k)) {
+        if (!korygujace(rok, k)) continue;
+        while (XQLNEXT()) {
+            const KluczMagazynowy c = kluczWiersza();
+            if (!XQL(kLinie, c.rok, c.symbol, c.miesiac, c.numer)) continue;
+            std::size_t n = 0;
+            while (XQLNEXT()) {
+                ++n;
+                if (n > pozycje.size())
+                    pozycje.push_back(stanPozycji());
+                else
+                    scal(pozycje[n - 1], stanPozycji());
+            }
+            XQLCLOSE();
+        }
+        XQLCLOSE();
+    }
+    return pozycje;
+}
+
+// A new line of the correcting document: the position's state before this correction, a
+// quantity change and a discount of 0 (the key columns come with the document).
+WierszDokumentu liniaKorekty(const DanePozycjiKorekty& p, const Data& data)
+{
+    return {{"MAGAZYN", Wartosc(p.magazyn)},
+            {"INDEX", Wartosc(p.indeks)},
+            {"NAZWA", Wartosc(p.nazwa)},
+            {"NAZWA_RZ", Wartosc(p.nazwa)},
+            {"JM", Wartosc(p.jm)},
+            {"STAWKAVAT", Wartosc(p.stawka)},
+            {"STAWKA_RZ", Wartosc(p.stawka)},
+            {"CENA", Wartosc(p.cena.liczba())},
+            {"CENA_RZ", Wartosc(p.cena.liczba())},
+            {"ILOSC", Wartosc(0.0)},
+            {"ILOSC_RZ", Wartosc(p.ilosc.liczba())},
+            {"CENA_WAZ", Wartosc(p.cenaWaz.liczba())},
+            {"DATA_DOK", Wartosc(data)},
+            {"RABAT", Wartosc(0.0)},
+            {"RABAT_RZ", Wartosc(p.rabat.liczba())},
+            {"OPIS", Wartosc(p.opis)},
+            {"OPIS_RZ", Wartosc(p.opis)},
+            {"SWW", Wartosc(p.sww)},
+            {"SWW_RZ", Wartosc(p.sww)},
+            {"GTU", Wartosc(p.gtu)},
+            {"GTU_RZ", Wartosc(p.gtu)}};
 }
 
 } // namespace
@@ -307,62 +335,23 @@ WynikPozycjiKorygowanych FunkcjeMagazynu::dodajPozycjeKorygowane(const KluczMaga
     const int wybrany = SELECT();
     WynikPozycjiKorygowanych wynik;
     std::vector<DanePozycjiKorekty>& pozycje = wynik.pozycje;
-    if (XQL(kLinie, k.rok, k.symbol, k.miesiac, k.numer)) {
-        while (XQLNEXT())
-            pozycje.push_back(stanPozycji());
-        XQLCLOSE();
-    }
-    for (int rok : lataOd(k)) {
-        if (!korygujace(rok, k)) continue;
-        while (XQLNEXT()) {
-            const KluczMagazynowy c = kluczWiersza();
-            if (!XQL(kLinie, c.rok, c.symbol, c.miesiac, c.numer)) continue;
-            std::size_t n = 0;
-            while (XQLNEXT()) {
-                ++n;
-                if (n > pozycje.size())
-                    pozycje.push_back(stanPozycji());
-                else
-                    scal(pozycje[n - 1], stanPozycji());
-            }
-            XQLCLOSE();
-        }
-        XQLCLOSE();
-    }
-
-    // The new lines go to the file of the new document's year; a line that cannot be appended
-    // or written takes back every line written before it, so no half-filled document stays.
-    if (!pozycje.empty()) {
-        const std::string plik = sciezkaTabeli("OBROTYT", static_cast<int>(nowy.rok)).string();
-        if (OTWORZZBIOR(plik, Wartosc(0), false) < 0) {
-            wynik.udane = false;
-            wynik.blad = "Nie można otworzyć tabeli pozycji dokumentów OBROTYT.";
-        } else {
-            ObszarRoboczy& o = biezacyObszar();
-            std::vector<std::uint32_t> dopisane;
-            try {
-                for (const DanePozycjiKorekty& p : pozycje) {
-                    o.dopisz();
-                    dopisane.push_back(o.numerRekordu());
-                    zapiszPozycje(o, nowy, p, data);
-                    o.odblokujRekordy();
-                }
-            } catch (const std::exception& blad) {
-                wynik.udane = false;
-                wynik.blad = std::string("Nie udało się dopisać pozycji dokumentu korygującego: ") + blad.what();
-                for (std::uint32_t r : dopisane) {
-                    try {
-                        o.idzDo(r);
-                        if (o.maBlokadeRekordu() || o.zablokujRekord()) o.usun();
-                        o.odblokujRekordy();
-                    } catch (const std::exception&) {
-                        // The remaining lines are still taken back.
-                    }
-                }
-                pozycje.clear();
-            }
-            ZAMKNIJZBIOR();
-        }
+    // The chain is read once a correction cut short before is settled, and its lines go to
+    // the table of the new document's year, all of them or none, never beside lines the
+    // document already has.
+    const WynikDopisania dopisanie = DopisanieWierszyDokumentu::dopisz(
+        "OBROTYT", nowy,
+        [&] {
+            pozycje = pozycjeLancucha(k);
+            std::vector<WierszDokumentu> linie;
+            for (const DanePozycjiKorekty& p : pozycje)
+                linie.push_back(liniaKorekty(p, data));
+            return linie;
+        },
+        true);
+    if (!dopisanie.udane) {
+        wynik.udane = false;
+        wynik.blad = dopisanie.blad;
+        pozycje.clear();
     }
     DBSELECTAREA(wybrany);
     return wynik;

@@ -11,7 +11,7 @@ namespace jx::podstawy {
 
 namespace {
 
-constexpr const char* KLASA = "FunkcjeMagazynu";
+constexpr const char* kKlasaPeryferii = "FunkcjeMagazynu";
 
 std::optional<double> liczbaArgumentu(Argumenty a, std::size_t i)
 {
@@ -77,7 +77,7 @@ Wartosc wartosc(const DanePozycjiKorekty& d)
 void zarejestrujPeryferieMagazynu()
 {
     auto& r = RejestrKlas::instancja();
-    auto metoda = [&r](const char* nazwa, MetodaKlasy m) { r.metodaKlasy(KLASA, nazwa, std::move(m)); };
+    auto metoda = [&r](const char* nazwa, MetodaKlasy m) { r.metodaKlasy(kKlasaPeryferii, nazwa, std::move(m)); };
     using F = FunkcjeMagazynu;
 
     // ---- correction documents ----

@@ -64,6 +64,7 @@
 #include "Start.h"
 #include "Tekst.h"
 #include "Zakonczenie.h"
+#include "ZnacznikZmiany.h"
 #include "Zip.h"
 #include "LockFile.h"
 #include "ZakonczOkres.h"
@@ -876,9 +877,10 @@ TEST_F(Program, ABackupFromTheReminderRestoredAtTheFirstStartOfANewComputer)
     EXPECT_TRUE(nowy.istnieje("Dane/" + std::to_string(QDate::currentDate().year()) + "/FIRMA.DBF"));
 }
 
-// A restore killed while the data root's content moved aside, a counterparty's rename and a
-// document's deletion killed part-way: the next start puts the data back and finishes the
-// rename, saying both, and settles the deletion's marker.
+// A restore killed while the data root's content moved aside, a counterparty's rename, a
+// document's deletion, a correction's lines and an owner's save killed part-way: the next
+// start puts the data back, finishes the rename and takes the correction's lines back, saying
+// each, and settles the deletion's and the save's markers.
 TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
 {
     namespace fs = std::filesystem;
@@ -891,9 +893,54 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     const std::string rok = std::to_string(QDate::currentDate().year());
     ASSERT_TRUE(k.istnieje("Dane/" + rok + "/FIRMA.DBF"));
 
-    // What the killed runs left: the year's folder aside with the restore's marker beside the
-    // data root, and the rename's journal in it.
     const fs::path dane = k.sciezka("Dane");
+    // What the killed runs left: a correction's lines killed at its second line (appended, still
+    // blank), an owner's save whose owner's row was never written and a change of the form of
+    // taxation killed before any row, marked as the library marks them; the year's folder
+    // aside with the restore's marker beside the data root, and the rename's journal in it.
+    Z::ustaw("KatalogKorzenia", dane.string() + "/");
+    Z::ustaw("KatalogDanych", (dane / rok).string() + "/");
+    Z::ustaw("RokKsiegowy", std::stoi(rok));
+    std::uint32_t pozycjiPrzed = 0;
+    {
+        ASSERT_GT(OTWORZZBIOR((dane / rok / "OBROTYT.DBF").string(), Wartosc(0), false), 0);
+        ObszarRoboczy& o = biezacyObszar();
+        const std::uint32_t przed = o.liczbaRekordow();
+        pozycjiPrzed = o.liczbaZywychRekordow();
+        o.dopisz();
+        for (const auto& [kolumna, wartosc] :
+             std::vector<std::pair<const char*, Wartosc>>{{"ROK", Wartosc(std::stoi(rok))},
+                                                          {"SYMBOL", Wartosc("KFA")},
+                                                          {"MIESIAC", Wartosc(0)},
+                                                          {"NUMER", Wartosc(1)},
+                                                          {"INDEX", Wartosc("T1")},
+                                                          {"ILOSC_RZ", Wartosc(2)}})
+            o.ustawPole(kolumna, wartosc);
+        o.odblokujRekordy();
+        const std::string pierwszy = ZnacznikZmiany::odcisk(o.tabela(), o.rekord().data());
+        o.dopisz();
+        o.odblokujRekordy();
+        ZAMKNIJZBIOR();
+        ASSERT_TRUE(ZnacznikZmiany("DopisywaniePozycji")
+                        .zapisz(std::stoi(rok), {{"tabela", "OBROTYT"},
+                                                 {"symbol", "KFA"},
+                                                 {"miesiac", "0"},
+                                                 {"numer", "1"},
+                                                 {"przed", std::to_string(przed)},
+                                                 {"wiersz", pierwszy},
+                                                 {"wiersz", "0123456789abcdef"}}));
+        ASSERT_TRUE(ZnacznikZmiany("ZapisWspolnika")
+                        .zapisz(std::stoi(rok), {{"wspolnik", "1"},
+                                                 {"odcisk", "0123456789abcdef"},
+                                                 {"osoba", "Kowalski Jan"},
+                                                 {"wiersz_firmy", "1"},
+                                                 {"stara_data", "20190401"},
+                                                 {"nowa_data", "20200319"}}));
+        ASSERT_TRUE(ZnacznikZmiany("ZmianaFormyOpodatkowania")
+                        .zapisz(std::stoi(rok), {{"wiersz_firmy", "1"}, {"stary", "F"}, {"nowy", "T"}}));
+        PULAZBIOROW().zamknijWszystkie();
+    }
+
     const fs::path stare = dane.parent_path() / ".Dane.poprzednie-20250615120000000";
     const fs::path znacznik = dane.parent_path() / ".Dane.przywracanie";
     fs::create_directories(stare);
@@ -932,6 +979,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
                                            "\nnazwa=414243\nnumer=4656203031\ndata=738000\nuid=\nkoniec=1\n"));
     rozmowca.regula("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych", {});
     rozmowca.regula("Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"XYZ\"", {});
+    rozmowca.regula("Wycofano przerwane dopisywanie pozycji dokumentu KFA 1/" + rok + ": usunięto 2 z 2 pozycji.", {});
     rozmowca.regula("Nie dokończono przerwanego usuwania dokumentu FV 01 (ABC)", {});
     oknoGlowne();
     std::string tytul;
@@ -949,6 +997,17 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     EXPECT_FALSE(fs::exists(znacznik));
     EXPECT_FALSE(k.istnieje("Dane/ZmianaNazwyKontrahenta.jrn"));
     EXPECT_FALSE(k.istnieje("Dane/UsuwanieDokumentu.jrn"));
+    EXPECT_EQ(rozmowca.ile("Wycofano przerwane dopisywanie pozycji dokumentu KFA 1/"), 1);
+    {
+        // Both records of the correction are gone.
+        Z::ustaw("KatalogKorzenia", dane.string() + "/");
+        ASSERT_GT(OTWORZZBIOR((dane / rok / "OBROTYT.DBF").string(), Wartosc(0), false), 0);
+        EXPECT_EQ(biezacyObszar().liczbaZywychRekordow(), pozycjiPrzed);
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    EXPECT_FALSE(k.istnieje("Dane/DopisywaniePozycji.jrn"));
+    EXPECT_FALSE(k.istnieje("Dane/ZapisWspolnika.jrn"));
+    EXPECT_FALSE(k.istnieje("Dane/ZmianaFormyOpodatkowania.jrn"));
     EXPECT_EQ(rozmowca.ile("Nie dokończono przerwanego usuwania dokumentu FV 01 (ABC)"), 1);
     EXPECT_TRUE(k.istnieje("Dane/UsuwanieDokumentu.odlozony-1.jrn"));
     EXPECT_FALSE(k.istnieje("Dane/PrzenoszenieDokumentu-0123456789abcdef.jrn"));
@@ -962,6 +1021,9 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     EXPECT_TRUE(przed("Kontrahent:dokonczPrzerwanaZmianeNazwy", "glowna petla"));
     EXPECT_TRUE(przed("FunkcjeKsiegowe:dokonczPrzerwaneUsuwanie", "glowna petla"));
     EXPECT_TRUE(przed("FunkcjeKsiegowe:dokonczPrzerwanePrzenoszenie", "glowna petla"));
+    EXPECT_TRUE(przed("DopisanieWierszyDokumentu:dokonczPrzerwane", "glowna petla"));
+    EXPECT_TRUE(przed("EdycjaWspolnikow:dokonczPrzerwanyZapis", "glowna petla"));
+    EXPECT_TRUE(przed("ZmianaFormyOpodatkowania:dokonczPrzerwana", "glowna petla"));
 }
 
 // An office workstation: the company's archive in the office folder is taken out at start

@@ -5,12 +5,19 @@
 #include "ZmianaNazwyKontrahenta.h"
 
 #include "parties/KlasyKontrahentow.h"
+#include "warehouse/DopisanieWierszyDokumentu.h"
 
 #include "BladWykonania.h"
 #include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
+#include "ZnacznikZmiany.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testy_podmioty_kontrahenta {
 
@@ -145,6 +152,70 @@ TEST_F(Podmioty, CopiesThePartiesOfOneDocumentToAnother)
     // Copying onto the same document appends each party once.
     EXPECT_TRUE(Kontrahent::skopiujPodmiotyDoDokumentuMagazynowego({2024, "FV", 3, 7}, {2024, "FV", 3, 7}));
     EXPECT_EQ(wiersze(plik("OBROTYP", 2024)).size(), 7u);
+}
+
+// Parties copied by a run killed at any step (the marker, each party appended, each written)
+// are all taken back by the next start, which says how many; copied again they stand once each.
+TEST_F(Podmioty, PartiesCopiedByAKilledRunAreTakenBackWholeByTheNextStart)
+{
+    for (int rok : {2024, 2025})
+        ASSERT_TRUE(utworz("OBROTYP", rok));
+    std::vector<WierszTabeli> strony;
+    for (const char* skrot : {"A", "B", "C"})
+        strony.push_back({{"ROK", 2024}, {"SYMBOL", "FV "}, {"MIESIAC", 3}, {"NUMER", 7}, {"NAZWA_SKR", skrot}});
+    dopiszDo(plik("OBROTYP", 2024), strony);
+    jx::SekcjaSieciowa::ustawKatalog(plik("OBROTYP", 2024).parent_path().parent_path().string());
+    struct Powrot {
+        ~Powrot() { jx::SekcjaSieciowa::ustawKatalog(""); }
+    } powrot;
+    const Kontrahent::KluczDokumentu zrodlo{2024, "FV", 3, 7}, cel{2025, "FS", 1, 2};
+    struct Nagrywacz : jx::Rozmowca {
+        Nagrywacz() { jx::ustawRozmowce(this); }
+        ~Nagrywacz() override { jx::ustawRozmowce(nullptr); }
+        jx::Odpowiedz pokaz(const jx::Komunikat& k) override
+        {
+            teksty.push_back(k.tekst);
+            return {};
+        }
+        std::vector<std::string> teksty;
+    };
+    // Killed before its last party was written: all taken back; killed after it, before the
+    // marker went: the parties stand whole.
+    for (int zabij = 1; zabij <= 1 + 2 * 3; ++zabij) {
+        SCOPED_TRACE("zabity w kroku " + std::to_string(zabij));
+        jx::PULAZBIOROW().zamknijWszystkie();
+        const pid_t dziecko = ::fork();
+        if (dziecko == 0) {
+            int kroki = 0;
+            jx::ZnacznikZmiany::ustawPunktKontrolny([&] {
+                if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
+            });
+            Kontrahent::skopiujPodmiotyDoDokumentuMagazynowego(zrodlo, cel);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(dziecko, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        Nagrywacz start;
+        EXPECT_TRUE(jx::podstawy::DopisanieWierszyDokumentu::dokonczPrzerwane());
+        // Each party written is taken back; one appended blank stands deleted already.
+        const int dopisanych = (zabij - 1) / 2;
+        if (zabij == 1 + 2 * 3) {
+            EXPECT_TRUE(start.teksty.empty());
+            EXPECT_EQ(wiersze(plik("OBROTYP", 2025)).size(), 3u);
+            break;
+        }
+        if (dopisanych == 0) {
+            EXPECT_TRUE(start.teksty.empty());
+        } else {
+            ASSERT_EQ(start.teksty.size(), 1u);
+            EXPECT_EQ(start.teksty[0].rfind("Wycofano przerwane dopisywanie dalszych podmiotów dokumentu FS ", 0), 0u);
+            EXPECT_NE(start.teksty[0].find(": usunięto " + std::to_string(dopisanych) + " z 3 dalszych podmiotów."),
+                      std::string::npos)
+                << start.teksty[0];
+        }
+        EXPECT_TRUE(wiersze(plik("OBROTYP", 2025)).empty());
+    }
 }
 
 TEST_F(Podmioty, InsertsTheRegistersFurtherPartiesIntoTheCurrentDocument)

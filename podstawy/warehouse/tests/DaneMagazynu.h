@@ -9,6 +9,7 @@
 
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
+#include "SekcjaSieciowa.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -48,6 +49,8 @@ class KorzenMagazynu {
 public:
     explicit KorzenMagazynu(int rok = 2024, int miejscaCen = 2) : rok_(rok), k_(rok)
     {
+        // The sections of the warehouse's many-row changes live in the data root.
+        SekcjaSieciowa::ustawKatalog(k_.korzen.string());
         ZmiennePubliczne::ustaw("MagazynIMPP", miejscaCen);
         firma({{"CzyWVAT", true}});
         podstawy::zarejestrujKlasyMagazynu();
@@ -55,6 +58,7 @@ public:
     ~KorzenMagazynu()
     {
         PULAZBIOROW().zamknijWszystkie();
+        SekcjaSieciowa::ustawKatalog("");
         ZmiennePubliczne::usun("MagazynIMPP");
         ZmiennePubliczne::usun("oFirma");
         for (const char* z : {"Ryczalt", "oUstawieniaFirmy", "CenyBrutto", "MarzaIMPP", "IloscIMPP", "Opcje"})

@@ -5,11 +5,13 @@
 
 #include "warehouse/FunkcjeMagazynu.h"
 
+#include "KorektaZabita.h"
 #include "LancuchKorekt.h"
 #include "ZapisaneKorekty.h"
 
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
+#include "UszkodzeniaZnacznika.h"
 #include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +382,132 @@ TEST(KorektyDokumentow, AFailedLineLeavesNoLineWritten)
     EXPECT_FALSE(
         wywolaj("dodajPozycjeKorygowane", {2025, "KFA", 0, 1, 2024, "FA ", 0, 1, Data(2025, 1, 2)}).jakoLogiczna());
     EXPECT_TRUE(zapisanePozycje(2025, "KFA", 1).empty());
+}
+
+// A correction killed at any line it writes, or at any moment, leaves its document with none or
+// all of its lines after the next start, and made again it never writes beside another's lines.
+TEST(KorektyDokumentow, ACorrectionKilledAnywhereHoldsNoneOrAllOfItsLines)
+{
+    KorzenMagazynu k(2025);
+    fakturaDoKorekty(k);
+    korektyZabite([] { PULAZBIOROW().zamknijWszystkie(); }, 45, 20, false);
+}
+
+// A correction killed after its fifth line leaves its marker; damaged in every way a marker
+// can be, it is told at the start and left with the lines it names, and the next correction
+// is refused naming the file; one the start can still act on (read-only) is taken back.
+TEST(KorektyDokumentow, AMarkerThatCannotBeActedOnIsToldAndLeftWithTheLinesItNames)
+{
+    namespace fs = std::filesystem;
+    for (const UszkodzenieZnacznika& u : uszkodzeniaZnacznika()) {
+        SCOPED_TRACE(u.opis);
+        KorzenMagazynu k(2025);
+        fakturaDoKorekty(k);
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_EQ(korektaWDziecku(1 + 2 * 5), -1);
+        const fs::path plik = DopisanieWierszyDokumentu::plikZnacznika();
+        const std::vector<std::string> cala = calaKorekta();
+        const std::vector<std::string> piec(cala.begin(), cala.begin() + 5);
+        ASSERT_EQ(linieKorekty(), piec);
+        u.uszkodz(plik);
+        const std::string tresc = fs::is_regular_file(plik) ? czytajPlik(plik) : std::string();
+        {
+            KomunikatyStartu komunikaty;
+            EXPECT_TRUE(DopisanieWierszyDokumentu::dokonczPrzerwane());
+            ASSERT_EQ(komunikaty.pokazane.size(), 1u);
+            const Komunikat& m = komunikaty.pokazane[0];
+            if (*u.powod) {
+                EXPECT_EQ(static_cast<int>(m.rodzaj), static_cast<int>(RodzajKomunikatu::Niepowodzenie));
+                EXPECT_EQ(m.tekst, "Plik \"" + plik.string() + "\" " + u.powod + ". Plik pozostawiono bez zmian.");
+            } else {
+                EXPECT_EQ(static_cast<int>(m.rodzaj), static_cast<int>(RodzajKomunikatu::Powiadomienie));
+                EXPECT_EQ(m.tekst,
+                          "Wycofano przerwane dopisywanie pozycji dokumentu KFA 1/2025: usunięto 5 z 8 pozycji.");
+            }
+        }
+        const auto znowu = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), fakturaFA1(), dataKorekty());
+        if (*u.powod) {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(plik)));
+            if (!tresc.empty()) {
+                EXPECT_EQ(czytajPlik(plik), tresc);
+            }
+            EXPECT_FALSE(znowu.udane);
+            EXPECT_NE(znowu.blad.find(plik.string()), std::string::npos) << znowu.blad;
+            EXPECT_EQ(linieKorekty(), piec);
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
+            EXPECT_TRUE(znowu.udane) << znowu.blad;
+            EXPECT_EQ(linieKorekty(), calaKorekta());
+        }
+    }
+}
+
+// A correction of another year than the accounting year's is taken back in its own year's
+// table; a marker that cannot be written leaves the correction unwritten.
+TEST(KorektyDokumentow, AMarkerOfAnotherYearIsActedOnInThatYearAndOneNotWrittenWritesNothing)
+{
+    namespace fs = std::filesystem;
+    KorzenMagazynu k(2025);
+    fakturaDoKorekty(k);
+    const KluczMagazynowy kfa2024{2024, "KFA", 0, 2};
+    PULAZBIOROW().zamknijWszystkie();
+    ASSERT_EQ(korektaWDziecku(1 + 2 * 3, std::nullopt, kfa2024), -1);
+    ASSERT_EQ(linieKorekty(kfa2024).size(), 3u);
+    {
+        KomunikatyStartu komunikaty;
+        EXPECT_TRUE(DopisanieWierszyDokumentu::dokonczPrzerwane());
+        ASSERT_EQ(komunikaty.pokazane.size(), 1u);
+        EXPECT_EQ(komunikaty.pokazane[0].tekst,
+                  "Wycofano przerwane dopisywanie pozycji dokumentu KFA 2/2024: usunięto 3 z 8 pozycji.");
+    }
+    EXPECT_TRUE(linieKorekty(kfa2024).empty());
+    EXPECT_FALSE(fs::exists(DopisanieWierszyDokumentu::plikZnacznika()));
+
+    // The marker's file cannot be made (a folder stands where it is written first).
+    const fs::path nowy = DopisanieWierszyDokumentu::plikZnacznika().string() + ".nowy";
+    fs::create_directories(nowy / "w-srodku");
+    const auto w = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), fakturaFA1(), dataKorekty());
+    EXPECT_FALSE(w.udane);
+    EXPECT_TRUE(w.pozycje.empty());
+    EXPECT_EQ(w.blad, "Nie dopisano pozycji dokumentu KFA 1/2025: nie można zapisać pliku \"" +
+                          DopisanieWierszyDokumentu::plikZnacznika().string() + "\".");
+    EXPECT_TRUE(linieKorekty().empty());
+    fs::remove_all(nowy);
+    EXPECT_TRUE(FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), fakturaFA1(), dataKorekty()).udane);
+    EXPECT_EQ(linieKorekty(), calaKorekta());
+}
+
+// The start's take-back killed at each of its steps (each line taken back, the marker
+// removed) is finished by the start after it: the correction ends with none of its lines.
+TEST(KorektyDokumentow, ATakeBackKilledAtEachStepIsFinishedByTheNextStart)
+{
+    KorzenMagazynu k(2025);
+    fakturaDoKorekty(k);
+    int zabitych = 0;
+    for (int krok = 1;; ++krok) {
+        SCOPED_TRACE("start zabity w kroku " + std::to_string(krok));
+        usunLinieKorekty();
+        PULAZBIOROW().zamknijWszystkie();
+        // Five lines written, the sixth appended blank.
+        ASSERT_EQ(korektaWDziecku(1 + 2 * 5 + 1), -1);
+        ASSERT_EQ(linieKorekty().size(), 5u);
+        PULAZBIOROW().zamknijWszystkie();
+        if (startWDziecku(krok) != -1) break;
+        ++zabitych;
+        KomunikatyStartu komunikaty;
+        DopisanieWierszyDokumentu::dokonczPrzerwane();
+        for (const Komunikat& m : komunikaty.pokazane)
+            EXPECT_EQ(m.tekst.rfind("Wycofano przerwane dopisywanie pozycji dokumentu KFA 1/2025: usunięto ", 0), 0u)
+                << m.tekst;
+        EXPECT_TRUE(linieKorekty().empty());
+        EXPECT_FALSE(std::filesystem::exists(DopisanieWierszyDokumentu::plikZnacznika()));
+        // No blank record is left past the invoice's lines either: the next correction is whole.
+        const auto w = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), fakturaFA1(), dataKorekty());
+        EXPECT_TRUE(w.udane) << w.blad;
+        EXPECT_EQ(linieKorekty(), calaKorekta());
+    }
+    // five lines taken back and the marker removed (the sixth, appended blank, stands deleted)
+    EXPECT_EQ(zabitych, 6);
 }
 
 } // namespace testy_korekty_dokumentow

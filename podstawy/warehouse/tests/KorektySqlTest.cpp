@@ -4,6 +4,7 @@
 
 #include "warehouse/FunkcjeMagazynu.h"
 
+#include "KorektaZabita.h"
 #include "LancuchKorekt.h"
 #include "ZapisaneKorekty.h"
 
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace testy_korekty_sql {
@@ -140,6 +142,35 @@ TEST(KorektySql, AFailedServerReadIsReportedAndGivesNothing)
     for (std::string linia; std::getline(f, linia);)
         if (linia.find("Błąd:") != std::string::npos) ++bledy;
     EXPECT_EQ(bledy, 1);
+}
+
+// On the server the lines go in one transaction: a correction killed at any line, or at any
+// moment, leaves none or all of them, with no marker, and made again it never writes beside
+// another's lines. Each kill costs the child's and this process's new connection, so the
+// kills are at each step once and at a few moments.
+TEST(KorektySql, ACorrectionKilledAnywhereHoldsNoneOrAllOfItsLines)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenMagazynu k(2025);
+    fakturaDoKorekty(k);
+    TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    // The children are other programs: this process's connection goes before each fork and
+    // comes back when next needed; their engines keep their scratch files in the data root.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string bylTmp = tmp ? tmp : "";
+    std::filesystem::create_directories(k.korzen() / "robocze");
+    ::setenv("TMPDIR", (k.korzen() / "robocze").c_str(), 1);
+    korektyZabite(
+        [] {
+            PULAZBIOROW().zamknijWszystkie();
+            PolaczenieSql::biezace().rozlacz();
+        },
+        0, 8, true);
+    bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1);
 }
 
 } // namespace testy_korekty_sql

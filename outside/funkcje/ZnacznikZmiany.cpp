@@ -1,0 +1,220 @@
+#include "ZnacznikZmiany.h"
+
+#include "Katalog.h"
+#include "ObszarRoboczy.h"
+#include "Pliki.h"
+#include "Sciezki.h"
+#include "SilnikXql.h"
+#include "TabeleSql.h"
+#include "Tekst.h"
+#include "Trwalosc.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+
+namespace jx {
+
+namespace {
+
+// A marker names a document's rows or one save: far below this.
+constexpr std::size_t kNajwiekszy = 16u << 20;
+
+std::function<void()>& punkt()
+{
+    static std::function<void()> p;
+    return p;
+}
+
+// The tax number of the year's company row ("" when there is none): with the server's company
+// number it tells the data of one company from another's.
+std::string nipFirmy(int rok)
+{
+    const int wybrany = SELECT();
+    std::string nip;
+    std::error_code e;
+    if (!XDLISSQLTABLE("FIRMA") && !std::filesystem::exists(sciezkaTabeli("FIRMA", rok), e)) return nip;
+    try {
+        if (XQL("FROM FIRMA WHERE ROK={1}", rok)) {
+            const ObszarRoboczy& o = biezacyObszar();
+            if (o.maPole("NIP")) nip = ALLTRIM(o.pole("NIP").jakoTekst());
+            XQLCLOSE();
+        }
+    } catch (const std::exception&) {
+        nip.clear();
+    }
+    DBSELECTAREA(wybrany);
+    return nip;
+}
+
+bool folderRoku(int rok)
+{
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    std::error_code e;
+    return !korzen.empty() && std::filesystem::is_directory(sciezkaZ(korzen + std::to_string(rok)), e);
+}
+
+constexpr std::uint64_t kPoczatekOdcisku = 1469598103934665603ull;
+
+void dodajDoOdcisku(std::uint64_t& h, const char* bajty, std::size_t ile)
+{
+    for (std::size_t i = 0; i < ile; ++i) {
+        h ^= static_cast<unsigned char>(bajty[i]);
+        h *= 1099511628211ull;
+    }
+}
+
+std::string tekstOdcisku(std::uint64_t h)
+{
+    char tekst[17];
+    std::snprintf(tekst, sizeof tekst, "%016llx", static_cast<unsigned long long>(h));
+    return tekst;
+}
+
+} // namespace
+
+std::string ZnacznikZmiany::odcisk(const SilnikTabeli& tabela, const char* rekord)
+{
+    std::uint64_t h = kPoczatekOdcisku;
+    for (const PoleTabeli& p : tabela.pola())
+        if (p.typ != 'M') dodajDoOdcisku(h, rekord + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+    return tekstOdcisku(h);
+}
+
+std::string ZnacznikZmiany::odciskWiersza(const ObszarRoboczy& o)
+{
+    std::uint64_t h = kPoczatekOdcisku;
+    const auto pola = o.tabela().pola();
+    const auto rekord = o.rekord();
+    for (std::size_t i = 0; i < pola.size(); ++i) {
+        const PoleTabeli& p = pola[i];
+        if (p.typ != 'M') {
+            dodajDoOdcisku(h, rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+            continue;
+        }
+        const std::string tekst = RTRIM(o.pole(static_cast<int>(i)).jakoTekst());
+        // The length first, so that texts of different fields cannot be taken for each other.
+        const std::string dlugosc = std::to_string(tekst.size()) + ":";
+        dodajDoOdcisku(h, dlugosc.data(), dlugosc.size());
+        dodajDoOdcisku(h, tekst.data(), tekst.size());
+    }
+    return tekstOdcisku(h);
+}
+
+std::optional<std::string> ZnacznikZmiany::Odczyt::pole(const std::string& nazwa) const
+{
+    for (const auto& [n, w] : pola)
+        if (n == nazwa) return w;
+    return std::nullopt;
+}
+
+ZnacznikZmiany::ZnacznikZmiany(std::string rodzaj) : rodzaj_(std::move(rodzaj)) {}
+
+std::filesystem::path ZnacznikZmiany::plik() const
+{
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.empty()) return {};
+    return sciezkaZ(korzen + rodzaj_ + ".jrn");
+}
+
+bool ZnacznikZmiany::jest() const
+{
+    const auto p = plik();
+    std::error_code e;
+    return !p.empty() && std::filesystem::symlink_status(p, e).type() != std::filesystem::file_type::not_found;
+}
+
+bool ZnacznikZmiany::zapisz(int rok, const Pola& pola) const
+{
+    const auto p = plik();
+    if (p.empty()) return false;
+    std::string t = "[" + rodzaj_ + "]\nfirma=" + std::to_string(idFirmySql()) + "\nnip=" + naHex(nipFirmy(rok)) +
+                    "\nrok=" + std::to_string(rok) + "\n";
+    for (const auto& [nazwa, wartosc] : pola)
+        t += nazwa + "=" + naHex(wartosc) + "\n";
+    t += "koniec=1\n";
+    return zapiszPlikCaly(p, t);
+}
+
+ZnacznikZmiany::Odczyt ZnacznikZmiany::czytaj() const
+{
+    Odczyt z;
+    const auto tresc = czytajPlikCaly(plik(), kNajwiekszy);
+    if (!tresc) {
+        z.powod = "nie jest plikiem znacznika, który można odczytać";
+        return z;
+    }
+    std::istringstream f(*tresc);
+    std::string linia;
+    if (!std::getline(f, linia) || linia != "[" + rodzaj_ + "]") {
+        z.powod = "nie jest znacznikiem tej zmiany";
+        return z;
+    }
+    std::optional<std::int64_t> firma, rok;
+    std::optional<std::string> nip;
+    bool koniec = false;
+    while (std::getline(f, linia)) {
+        const auto rowna = linia.find('=');
+        if (koniec || rowna == std::string::npos) {
+            z.powod = "jest uszkodzony";
+            return z;
+        }
+        const std::string nazwa = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
+        if (nazwa == "firma") {
+            firma = liczbaCalkowita(wartosc);
+        } else if (nazwa == "rok") {
+            rok = liczbaCalkowita(wartosc);
+        } else if (nazwa == "koniec") {
+            koniec = wartosc == "1";
+            if (!koniec) break;
+        } else {
+            const auto t = zHex(wartosc);
+            if (!t) {
+                z.powod = "jest uszkodzony";
+                return z;
+            }
+            if (nazwa == "nip")
+                nip = *t;
+            else
+                z.pola.emplace_back(nazwa, *t);
+        }
+    }
+    if (!koniec || !firma || !rok || !nip || *rok < 1 || *rok > 9999) {
+        z.powod = "nie jest kompletny";
+        z.pola.clear();
+        return z;
+    }
+    z.rok = static_cast<int>(*rok);
+    if (!folderRoku(z.rok)) {
+        z.powod = "dotyczy roku " + std::to_string(z.rok) + ", którego dane nie istnieją";
+    } else if (*firma != idFirmySql() || *nip != nipFirmy(z.rok)) {
+        z.powod = "dotyczy innej firmy";
+    }
+    if (!z.powod.empty()) z.pola.clear();
+    return z;
+}
+
+bool ZnacznikZmiany::usun() const
+{
+    const auto p = plik();
+    return p.empty() || usunZnacznikZmiany(p);
+}
+
+std::string ZnacznikZmiany::opisPozostawionego(const std::string& powod) const
+{
+    return "Plik \"" + plik().string() + "\" " + powod + ". Plik pozostawiono bez zmian.";
+}
+
+void ZnacznikZmiany::ustawPunktKontrolny(std::function<void()> p)
+{
+    punkt() = std::move(p);
+}
+
+void ZnacznikZmiany::punktKontrolny()
+{
+    if (punkt()) punkt()();
+}
+
+} // namespace jx

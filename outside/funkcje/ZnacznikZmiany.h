@@ -1,0 +1,76 @@
+#pragma once
+// The marker of a change that writes several rows (or tables) in one user action, where a
+// table of it lives in files: a small file "<kind>.jrn" in the data root, written whole before
+// the first row changes and removed, durably, after the last. A run killed in between leaves
+// it, and the next start (or the next change of the same kind) finishes or takes back what the
+// marker proves of the change, and nothing else.
+//
+// The marker names its kind, the company (the server's company number and the tax number of
+// the year's company row) and the year; each value is kept as hex digits, and the last line
+// marks the file whole. A file that is not a whole marker of its kind, of this company and of
+// a year whose data are there is never acted on: the reason is given, the file stays.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace jx {
+
+class ObszarRoboczy;
+class SilnikTabeli;
+
+class ZnacznikZmiany {
+public:
+    // Named values in order; a name may repeat (one line a row).
+    using Pola = std::vector<std::pair<std::string, std::string>>;
+
+    struct Odczyt {
+        int rok = 0;
+        Pola pola;
+        // Empty when the marker is a whole one of this kind, company and year; else why it
+        // cannot be acted on (then rok and pola tell nothing).
+        std::string powod;
+        // The first value of that name; nullopt when there is none.
+        std::optional<std::string> pole(const std::string& nazwa) const;
+    };
+
+    explicit ZnacznikZmiany(std::string rodzaj);
+
+    // "<KatalogKorzenia><kind>.jrn"; empty without a data root (no marker is then written or
+    // looked for, never in the working folder).
+    std::filesystem::path plik() const;
+    // Something stands at the path: a marker, a file of any content, a link or a folder.
+    bool jest() const;
+    // Written whole (Pliki.h zapiszPlikCaly: the tables written so far are on the disk first);
+    // false, with whatever stood there left as it was, when it could not be.
+    bool zapisz(int rok, const Pola& pola) const;
+    Odczyt czytaj() const;
+    // The end of the change (Trwalosc.h usunZnacznikZmiany): the tables synced, the marker
+    // removed for good. False when it stays.
+    bool usun() const;
+
+    // A text for the user: the marker's file and why it was left ("Plik ... <reason>. Plik
+    // pozostawiono bez zmian.").
+    std::string opisPozostawionego(const std::string& powod) const;
+
+    // A row's print for a marker (hex of a 64-bit FNV-1a): the record's bytes but those of its
+    // long texts (which only point into the memo file). The same for a row as it is to be
+    // written and as it is read back.
+    static std::string odcisk(const SilnikTabeli& tabela, const char* rekord);
+    // The print of the area's current record with its long texts themselves (without trailing
+    // blanks) added: the row as its area holds it, written or not yet.
+    static std::string odciskWiersza(const ObszarRoboczy& obszar);
+
+    // Called at each step of every change that writes a marker (never in normal use: a test
+    // kills the process there).
+    static void ustawPunktKontrolny(std::function<void()> punkt);
+    static void punktKontrolny();
+
+private:
+    std::string rodzaj_;
+};
+
+} // namespace jx

@@ -1,0 +1,82 @@
+#pragma once
+// The kinds of damage a marker of a many-row change (ZnacznikZmiany) may meet between the run
+// that wrote it and the start that finishes it, each made on a whole marker a killed run left:
+// what the finisher must do with it is the test's own.
+
+#include "PomocTabel.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace jx::testy {
+
+struct UszkodzenieZnacznika {
+    const char* opis;
+    // Damages the marker at the path (the data root's folder is its parent).
+    std::function<void(const std::filesystem::path&)> uszkodz;
+    // The reason the finisher gives for leaving it; empty: a marker it still acts on.
+    const char* powod;
+};
+
+// The marker's text with its line "name=..." put in place of the one it had.
+inline void zamienLinieZnacznika(const std::filesystem::path& p, const std::string& nazwa, const std::string& linia)
+{
+    std::string t = czytajPlik(p);
+    const auto od = t.find("\n" + nazwa + "=");
+    ASSERT_NE(od, std::string::npos) << nazwa;
+    const auto koniec = t.find('\n', od + 1);
+    t.replace(od + 1, koniec - od - 1, linia);
+    zapiszPlik(p, t);
+}
+
+inline std::vector<UszkodzenieZnacznika> uszkodzeniaZnacznika()
+{
+    namespace fs = std::filesystem;
+    return {
+        {"pusty", [](const fs::path& p) { zapiszPlik(p, ""); }, "nie jest znacznikiem tej zmiany"},
+        {"tekst", [](const fs::path& p) { zapiszPlik(p, "Ala ma kota\nrok=2025\nkoniec=1\n"); },
+         "nie jest znacznikiem tej zmiany"},
+        {"innej zmiany",
+         [](const fs::path& p) {
+             std::string t = czytajPlik(p);
+             t.replace(0, t.find('\n'), "[UsuwanieDokumentu]");
+             zapiszPlik(p, t);
+         },
+         "nie jest znacznikiem tej zmiany"},
+        {"urwany",
+         [](const fs::path& p) {
+             std::string t = czytajPlik(p);
+             zapiszPlik(p, t.substr(0, t.rfind("koniec=1")));
+         },
+         "nie jest kompletny"},
+        {"zepsuta wartość", [](const fs::path& p) { zamienLinieZnacznika(p, "nip", "nip=zz"); }, "jest uszkodzony"},
+        {"innej firmy (serwera)", [](const fs::path& p) { zamienLinieZnacznika(p, "firma", "firma=7"); },
+         "dotyczy innej firmy"},
+        {"innej firmy (NIP)", [](const fs::path& p) { zamienLinieZnacznika(p, "nip", "nip=3132333435"); },
+         "dotyczy innej firmy"},
+        {"roku bez danych", [](const fs::path& p) { zamienLinieZnacznika(p, "rok", "rok=2031"); },
+         "dotyczy roku 2031, którego dane nie istnieją"},
+        {"dowiązanie",
+         [](const fs::path& p) {
+             const fs::path cel = p.parent_path() / "gdzie-indziej.jrn";
+             fs::rename(p, cel);
+             fs::create_symlink(cel, p);
+         },
+         "nie jest plikiem znacznika, który można odczytać"},
+        {"folder",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directories(p / "w-srodku");
+         },
+         "nie jest plikiem znacznika, który można odczytać"},
+        {"tylko do odczytu",
+         [](const fs::path& p) {
+             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         ""},
+    };
+}
+
+} // namespace jx::testy

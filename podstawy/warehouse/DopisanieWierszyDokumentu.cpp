@@ -1,0 +1,305 @@
+#include "warehouse/DopisanieWierszyDokumentu.h"
+
+#include "warehouse/FunkcjeMagazynu.h"
+
+#include "BladWykonania.h"
+#include "Diagnostyka.h"
+#include "Katalog.h"
+#include "Komunikaty.h"
+#include "ObszarRoboczy.h"
+#include "PolaczenieSql.h"
+#include "SekcjaSieciowa.h"
+#include "SilnikXql.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+#include "ZnacznikZmiany.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+namespace jx::podstawy {
+
+namespace {
+
+const std::string kSekcjaDopisywania = "Dopisywanie wierszy dokumentów";
+const char* const kRodzajDopisywania = "DopisywaniePozycji";
+// Another workstation's append takes a moment: it is waited for this long.
+constexpr std::chrono::milliseconds kCzekanieNaDopisywanie(3000);
+
+// Only these tables: a marker never names a file to act on.
+bool tabelaDopisywania(const std::string& t)
+{
+    return t == "OBROTYT" || t == "OBROTYP";
+}
+
+// What the table's rows are to the user, as "dopisywanie ... dokumentu" and "usunięto n z m ..." say.
+std::string wierszeTabeli(const std::string& t)
+{
+    return t == "OBROTYP" ? "dalszych podmiotów" : "pozycji";
+}
+
+std::string nazwaDokumentu(const KluczMagazynowy& k)
+{
+    return FunkcjeMagazynu::pelenNumer(k.rok, k.symbol, k.miesiac, k.numer);
+}
+
+void zapiszKlucz(const KluczMagazynowy& k, const std::function<void(const char*, const Wartosc&)>& zapis)
+{
+    zapis("ROK", Wartosc(k.rok));
+    zapis("SYMBOL", Wartosc(k.symbol));
+    zapis("MIESIAC", Wartosc(k.miesiac));
+    zapis("NUMER", Wartosc(k.numer));
+}
+
+// The row as the append will write it, its long texts left out: a value that does not fit
+// fails here, before anything is written.
+std::string odciskNowegoWiersza(ObszarRoboczy& o, const KluczMagazynowy& k, const WierszDokumentu& w)
+{
+    SilnikTabeli& t = o.tabela();
+    std::vector<char> rekord = t.pustyRekord();
+    const auto zapis = [&](const std::string& kolumna, const Wartosc& wartosc) {
+        const int p = t.pozycjaPola(kolumna);
+        if (p < 0) throw BladWykonania("Tabela " + o.alias() + " nie ma pola " + UPPER(kolumna) + ".");
+        if (t.pola()[static_cast<std::size_t>(p)].typ != 'M') t.ustawWartosc(rekord.data(), p, wartosc);
+    };
+    zapiszKlucz(k, [&](const char* kolumna, const Wartosc& wartosc) { zapis(kolumna, wartosc); });
+    for (const auto& [kolumna, wartosc] : w)
+        zapis(kolumna, wartosc);
+    return ZnacznikZmiany::odcisk(t, rekord.data());
+}
+
+// What a marker names: the table, the document, the count before and the rows' prints.
+struct PlanDopisania {
+    std::string tabela;
+    KluczMagazynowy klucz;
+    std::uint32_t przed = 0;
+    std::vector<std::string> odciski;
+};
+
+ZnacznikZmiany::Pola polaZnacznika(const PlanDopisania& p)
+{
+    ZnacznikZmiany::Pola pola{{"tabela", p.tabela},
+                              {"symbol", p.klucz.symbol},
+                              {"miesiac", STRTRIM(p.klucz.miesiac)},
+                              {"numer", STRTRIM(p.klucz.numer)},
+                              {"przed", std::to_string(p.przed)}};
+    for (const std::string& o : p.odciski)
+        pola.emplace_back("wiersz", o);
+    return pola;
+}
+
+std::optional<PlanDopisania> planZeZnacznika(const ZnacznikZmiany::Odczyt& z)
+{
+    PlanDopisania p;
+    const auto tabela = z.pole("tabela"), symbol = z.pole("symbol"), miesiac = z.pole("miesiac"),
+               numer = z.pole("numer"), przed = z.pole("przed");
+    if (!tabela || !symbol || !miesiac || !numer || !przed || !tabelaDopisywania(*tabela)) return std::nullopt;
+    const auto m = liczbaCalkowita(*miesiac), n = liczbaCalkowita(*numer), r = liczbaCalkowita(*przed);
+    if (!m || !n || !r || *r < 0 || *r > std::numeric_limits<std::uint32_t>::max() || symbol->size() > 12)
+        return std::nullopt;
+    p.tabela = *tabela;
+    p.klucz = {static_cast<double>(z.rok), *symbol, static_cast<double>(*m), static_cast<double>(*n)};
+    p.przed = static_cast<std::uint32_t>(*r);
+    for (const auto& [nazwa, wartosc] : z.pola)
+        if (nazwa == "wiersz") p.odciski.push_back(wartosc);
+    if (p.odciski.empty()) return std::nullopt;
+    return p;
+}
+
+// Finishes or takes back the append the marker names (the caller is in the section). Empty
+// when the marker is gone; else what the user is to be told of why it stays.
+std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
+{
+    const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
+    if (!z.powod.empty()) return znacznik.opisPozostawionego(z.powod);
+    const auto plan = planZeZnacznika(z);
+    if (!plan) return znacznik.opisPozostawionego("jest uszkodzony");
+    const std::string dokument = nazwaDokumentu(plan->klucz);
+    const std::string wiersze = wierszeTabeli(plan->tabela);
+    const std::string przerwane =
+        "Nie udało się wycofać przerwanego dopisywania " + wiersze + " dokumentu " + dokument + ": ";
+
+    const ZachowanieObszaru zachowanie;
+    const int obszar = OTWORZZBIOR(sciezkaTabeli(plan->tabela, z.rok).string(), Wartosc(0), false);
+    if (obszar <= 0) return przerwane + "nie można otworzyć tabeli " + plan->tabela + ".";
+    struct Zamkniecie {
+        int n;
+        ~Zamkniecie()
+        {
+            DBSELECTAREA(n);
+            ZAMKNIJZBIOR();
+        }
+    } zamkniecie{obszar};
+    ObszarRoboczy& o = biezacyObszar();
+    if (o.tabela().plikDbf() == nullptr) return przerwane + "tabela " + plan->tabela + " nie jest już w plikach.";
+
+    // Only records past the count before the append: the rows under the document whose print
+    // is one of the rows', in the rows' order (a take-back cut short left the later ones), and
+    // one blank record (an append cut before its values).
+    std::vector<std::uint32_t> nasze;
+    std::size_t nastepny = 0;
+    std::optional<std::uint32_t> pusty;
+    const std::vector<char>& pustyRekord = o.tabela().pustyRekord();
+    const std::uint32_t ostatni = o.tabela().odswiezLiczbeRekordow();
+    for (std::uint32_t r = plan->przed + 1; r <= ostatni; ++r) {
+        o.idzDo(r);
+        if (o.eof() || o.usuniety()) continue;
+        const auto bajty = o.rekord();
+        if (KluczMagazynowy::zWiersza().tenSam(plan->klucz)) {
+            const std::string odcisk = ZnacznikZmiany::odcisk(o.tabela(), bajty.data());
+            const auto it = std::find(plan->odciski.begin() + static_cast<long>(nastepny), plan->odciski.end(), odcisk);
+            if (it != plan->odciski.end()) {
+                nasze.push_back(r);
+                nastepny = static_cast<std::size_t>(it - plan->odciski.begin()) + 1;
+            }
+        } else if (!pusty && std::memcmp(bajty.data(), pustyRekord.data(), pustyRekord.size()) == 0) {
+            pusty = r;
+        }
+    }
+    const std::size_t wszystkie = plan->odciski.size();
+    if (nasze.size() == wszystkie) {
+        // Every row stands: the append was whole.
+        if (!znacznik.usun()) return przerwane + "nie można usunąć pliku \"" + znacznik.plik().string() + "\".";
+        Diagnostyka::trace("Dopisywanie " + wiersze + " dokumentu " + dokument + " było kompletne");
+        return {};
+    }
+    if (pusty) nasze.push_back(*pusty);
+    std::size_t usuniete = 0;
+    for (std::uint32_t r : nasze) {
+        o.idzDo(r);
+        if (!o.zablokujRekord())
+            return przerwane + "pozycja jest używana przez innego użytkownika. Wycofanie zostanie ponowione przy "
+                               "następnym uruchomieniu programu.";
+        // The lock read the record again: a blank one filled meanwhile is someone's row.
+        const bool nadal = !o.usuniety() &&
+                           (r != pusty || std::memcmp(o.rekord().data(), pustyRekord.data(), pustyRekord.size()) == 0);
+        if (nadal) {
+            o.usun();
+            ++usuniete;
+        }
+        o.odblokujRekordy();
+        ZnacznikZmiany::punktKontrolny();
+    }
+    if (!znacznik.usun()) return przerwane + "nie można usunąć pliku \"" + znacznik.plik().string() + "\".";
+    ZnacznikZmiany::punktKontrolny();
+    if (usuniete > 0)
+        POWIADOMIENIE("Wycofano przerwane dopisywanie " + wiersze + " dokumentu " + dokument + ": usunięto " +
+                      std::to_string(usuniete) + " z " + std::to_string(wszystkie) + " " + wiersze + ".");
+    return {};
+}
+
+// Appends the rows in the open area: each record under its key with its values. A failure
+// takes back what this call appended (files) before it throws on.
+void dopiszWiersze(ObszarRoboczy& o, const KluczMagazynowy& k, const std::vector<WierszDokumentu>& wiersze,
+                   bool cofajWPlikach)
+{
+    std::vector<std::uint32_t> dopisane;
+    try {
+        for (const WierszDokumentu& w : wiersze) {
+            o.dopisz();
+            dopisane.push_back(o.numerRekordu());
+            ZnacznikZmiany::punktKontrolny();
+            zapiszKlucz(k, [&](const char* kolumna, const Wartosc& wartosc) { o.ustawPole(kolumna, wartosc); });
+            for (const auto& [kolumna, wartosc] : w)
+                o.ustawPole(kolumna, wartosc);
+            o.odblokujRekordy();
+            ZnacznikZmiany::punktKontrolny();
+        }
+    } catch (const std::exception&) {
+        if (cofajWPlikach) {
+            for (std::uint32_t r : dopisane) {
+                try {
+                    o.idzDo(r);
+                    if (o.maBlokadeRekordu() || o.zablokujRekord()) o.usun();
+                    o.odblokujRekordy();
+                } catch (const std::exception& drugi) {
+                    Diagnostyka::raportujBlad(drugi); // the other rows are still taken back
+                }
+            }
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+WynikDopisania DopisanieWierszyDokumentu::dopisz(const std::string& tabela, const KluczMagazynowy& klucz,
+                                                 const std::function<std::vector<WierszDokumentu>()>& dajWiersze,
+                                                 bool tylkoDoPustego)
+{
+    if (!tabelaDopisywania(tabela)) throw BladWykonania("Nie można dopisywać wierszy do tabeli " + tabela + ".");
+    const ZachowanieObszaru zachowanie;
+    const std::string dokument = nazwaDokumentu(klucz);
+    const std::string niedopisane = "Nie dopisano " + wierszeTabeli(tabela) + " dokumentu " + dokument + ": ";
+    const WSekcjiSieciowej sekcja(kSekcjaDopisywania, kCzekanieNaDopisywanie);
+    if (!sekcja.weszla())
+        return {false, niedopisane + "wiersze dokumentów dopisuje w tej chwili inny użytkownik. Spróbuj ponownie."};
+    const ZnacznikZmiany znacznik(kRodzajDopisywania);
+    // An append cut short before is finished or taken back first: one marker at a time.
+    if (znacznik.jest()) {
+        const std::string powod = dokonczZeZnacznika(znacznik);
+        if (!powod.empty()) return {false, niedopisane + "nie zakończono przerwanego dopisywania wierszy. " + powod};
+    }
+    const std::vector<WierszDokumentu> wiersze = dajWiersze();
+    if (wiersze.empty()) return {};
+    if (tylkoDoPustego && XQL("FROM " + tabela + " WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}",
+                              klucz.rok, klucz.symbol, klucz.miesiac, klucz.numer)) {
+        XQLCLOSE();
+        return {false, "Dokument " + dokument + " ma już pozycje. Nowe pozycje nie zostały dopisane."};
+    }
+
+    const int obszar = OTWORZZBIOR(sciezkaTabeli(tabela, static_cast<int>(klucz.rok)).string(), Wartosc(0), false);
+    if (obszar <= 0) return {false, niedopisane + "nie można otworzyć tabeli " + tabela + "."};
+    struct Zamkniecie {
+        int n;
+        ~Zamkniecie()
+        {
+            DBSELECTAREA(n);
+            ZAMKNIJZBIOR();
+        }
+    } zamkniecie{obszar};
+    ObszarRoboczy& o = biezacyObszar();
+    const bool wPlikach = o.tabela().plikDbf() != nullptr;
+    try {
+        if (wPlikach) {
+            PlanDopisania plan{tabela, klucz, o.tabela().odswiezLiczbeRekordow(), {}};
+            for (const WierszDokumentu& w : wiersze)
+                plan.odciski.push_back(odciskNowegoWiersza(o, klucz, w));
+            if (!znacznik.zapisz(static_cast<int>(klucz.rok), polaZnacznika(plan)))
+                return {false, niedopisane + "nie można zapisać pliku \"" + znacznik.plik().string() + "\"."};
+            ZnacznikZmiany::punktKontrolny();
+            try {
+                dopiszWiersze(o, klucz, wiersze, true);
+            } catch (...) {
+                znacznik.usun(); // the rows appended were taken back
+                throw;
+            }
+            // The rows are whole: a marker that cannot go is found whole by the next start.
+            if (!znacznik.usun()) Diagnostyka::trace("Nie usunięto pliku " + znacznik.plik().string());
+        } else {
+            TransakcjaSql transakcja;
+            dopiszWiersze(o, klucz, wiersze, false);
+            transakcja.zatwierdz();
+        }
+        ZnacznikZmiany::punktKontrolny();
+    } catch (const std::exception& blad) {
+        return {false, niedopisane + blad.what()};
+    }
+    return {};
+}
+
+bool DopisanieWierszyDokumentu::dokonczPrzerwane()
+{
+    return dokonczZmianeWSekcji(ZnacznikZmiany(kRodzajDopisywania), kSekcjaDopisywania, dokonczZeZnacznika);
+}
+
+std::filesystem::path DopisanieWierszyDokumentu::plikZnacznika()
+{
+    return ZnacznikZmiany(kRodzajDopisywania).plik();
+}
+
+} // namespace jx::podstawy
