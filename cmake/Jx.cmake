@@ -20,11 +20,16 @@ function(jx_testy nazwa)
   # The tests' own code is compiled without optimisation: it runs little, and optimising it is
   # a third of its compile time (more under the sanitizers); the code under test keeps its level.
   target_compile_options(${nazwa} PRIVATE -O0)
+  # Each test holds one today from its start to its end (compiled once for all test programs).
+  if(NOT TARGET jx_jeden_dzien_testu)
+    add_library(jx_jeden_dzien_testu OBJECT ${PROJECT_SOURCE_DIR}/outside/runtime/tests/JedenDzienTestu.cpp)
+    target_link_libraries(jx_jeden_dzien_testu PRIVATE jx_runtime GTest::gtest)
+  endif()
   if(T_OKNA)
     target_sources(${nazwa} PRIVATE ${PROJECT_SOURCE_DIR}/outside/rdzen/tests/SrodowiskoQt.cpp)
     target_include_directories(${nazwa} PRIVATE ${PROJECT_SOURCE_DIR}/outside/rdzen/tests)
   endif()
-  target_link_libraries(${nazwa} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${nazwa} PRIVATE ${T_LIBS} jx_jeden_dzien_testu jx_runtime GTest::gtest GTest::gtest_main)
   add_test(NAME ${nazwa} COMMAND ${nazwa})
   set_tests_properties(${nazwa} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(tylko_z_sanitizerami)

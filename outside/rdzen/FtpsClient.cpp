@@ -7,10 +7,18 @@
 
 #include <QString>
 
+#include <sys/socket.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace jx {
 
@@ -68,6 +76,13 @@ long czasSekund()
     return ok && s > 0 ? s : 30;
 }
 
+// What a request without a body receives (the size and the headers the library makes up for
+// it) goes nowhere, not to the program's standard output.
+std::size_t pomin(char*, std::size_t rozmiar, std::size_t ile, void*)
+{
+    return rozmiar * ile;
+}
+
 Uchwyt przygotuj(const std::string& adres)
 {
     inicjujCurl();
@@ -89,6 +104,7 @@ Uchwyt przygotuj(const std::string& adres)
     curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_TIME, czas);
     curl_easy_setopt(c.get(), CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &pomin);
     return c;
 }
 
@@ -111,6 +127,47 @@ std::size_t zPliku(char* dane, std::size_t rozmiar, std::size_t ile, void* zrodl
     const std::size_t n = std::fread(dane, rozmiar, ile, f);
     if (n == 0 && std::ferror(f)) return CURL_READFUNC_ABORT;
     return n * rozmiar;
+}
+
+// The sockets of one upload: the first opened is the control connection, the later ones carry
+// data.
+struct GniazdaWysylania {
+    std::chrono::seconds czas;
+    int otwarte = 0;
+    std::set<curl_socket_t> danych{};
+};
+
+int poOtwarciuGniazda(void* gniazda, curl_socket_t s, curlsocktype)
+{
+    auto* g = static_cast<GniazdaWysylania*>(gniazda);
+    if (g->otwarte++ > 0) g->danych.insert(s);
+    return CURL_SOCKOPT_OK;
+}
+
+// An upload's data connection is closed only once the server has closed its end. The server
+// may have sent on it what the client never reads there (a TLS 1.3 session ticket); closing a
+// socket with unread data resets the connection, the server loses the part of the upload it
+// had not read yet, and it still reports the cut-off file as transferred whole.
+int zamknijGniazdo(void* gniazda, curl_socket_t s)
+{
+    auto* g = static_cast<GniazdaWysylania*>(gniazda);
+    if (g->danych.erase(s) > 0 && ::shutdown(s, SHUT_WR) == 0) {
+        const auto koniec = std::chrono::steady_clock::now() + g->czas;
+        char bufor[4096];
+        for (;;) {
+            const auto zostalo =
+                std::chrono::duration_cast<std::chrono::milliseconds>(koniec - std::chrono::steady_clock::now());
+            if (zostalo.count() <= 0) break;
+            pollfd p{s, POLLIN, 0};
+            const int gotowe = ::poll(&p, 1, static_cast<int>(zostalo.count()));
+            if (gotowe < 0 && errno == EINTR) continue;
+            if (gotowe <= 0) break;
+            const ssize_t n = ::recv(s, bufor, sizeof bufor, 0);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+            if (n <= 0) break; // the server closed its end, or the connection broke
+        }
+    }
+    return ::close(s);
 }
 
 struct ZamykaniePliku {
@@ -194,6 +251,11 @@ bool FtpsClient::upload(const std::string& nazwa, const std::string& plikLokalny
     curl_easy_setopt(c.get(), CURLOPT_READFUNCTION, &zPliku);
     curl_easy_setopt(c.get(), CURLOPT_READDATA, f.get());
     if (!e) curl_easy_setopt(c.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(rozmiar));
+    GniazdaWysylania gniazda{std::chrono::seconds(czasSekund())};
+    curl_easy_setopt(c.get(), CURLOPT_SOCKOPTFUNCTION, &poOtwarciuGniazda);
+    curl_easy_setopt(c.get(), CURLOPT_SOCKOPTDATA, &gniazda);
+    curl_easy_setopt(c.get(), CURLOPT_CLOSESOCKETFUNCTION, &zamknijGniazdo);
+    curl_easy_setopt(c.get(), CURLOPT_CLOSESOCKETDATA, &gniazda);
     CURLcode wynik = curl_easy_perform(c.get());
     f.reset();
     c.reset();

@@ -1,5 +1,8 @@
 #include "Data.h"
 
+#include "UstalonyDzien.h"
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -11,6 +14,8 @@ namespace {
 
 // Day numbers are Julian day numbers, so 0 never names a real date and can mean "empty".
 constexpr std::int32_t kPrzesuniecie = 2440588; // JDN of 1970-01-01
+
+std::atomic<std::int32_t> ustalonyDzien{0}; // the day number dzis() gives (ustalDzis); 0: the clock's
 
 std::int32_t dniOdEpoki(int y, unsigned m, unsigned d)
 {
@@ -59,10 +64,16 @@ Data::Data(int rok, int miesiac, int dzien)
 
 Data Data::dzis()
 {
+    if (const std::int32_t ustalony = ustalonyDzien.load(); ustalony != 0) return zNumeruDnia(ustalony);
     const std::time_t t = std::time(nullptr);
     std::tm lokalny{};
     localtime_r(&t, &lokalny);
     return Data(lokalny.tm_year + 1900, lokalny.tm_mon + 1, lokalny.tm_mday);
+}
+
+void ustalDzis(Data dzien)
+{
+    ustalonyDzien.store(dzien.numerDnia());
 }
 
 Data Data::zNumeruDnia(std::int32_t numer)

@@ -84,7 +84,6 @@ protected:
     std::vector<Okresy> oddane; // what the block received, one list per close
 };
 
-const Data DZIS = Data::dzis();
 const Okres MARZEC{"L4", Data(2024, 3, 1), Data(2024, 3, 10), 313};
 const Okres STYCZEN{"Inny", Data(2024, 1, 5), Data(2024, 1, 20), 0};
 
@@ -108,11 +107,11 @@ TEST_F(OkresyZwolnien, AnEmptyListOpensWithoutRowsAndDodajOpensTheDialogOnANewPe
     przycisk(o, "Dodaj")->nacisnij();
     ASSERT_TRUE(o.oDialog);
     EXPECT_EQ(o.oDialog->title(), "Edycja okresu zwolnienia");
-    EXPECT_EQ(o.aOkresyZwolnien, (Okresy{{"L4", DZIS, DZIS, 0}}));
+    EXPECT_EQ(o.aOkresyZwolnien, (Okresy{{"L4", Data::dzis(), Data::dzis(), 0}}));
     EXPECT_EQ(o.oPrzegladarka->nPos(), 1);
     EXPECT_EQ(o.oPolePowod->pobierzZawartosc(), "L4");
     EXPECT_EQ(o.oPoleKod->pobierzZawartosc(), "<Brak>");
-    EXPECT_EQ(o.oPoleOd->pobierzDana().data(), DZIS);
+    EXPECT_EQ(o.oPoleOd->pobierzDana().data(), Data::dzis());
 }
 
 // A period that "Dodaj" appended and the user never confirmed is no period: it would pass
@@ -180,7 +179,7 @@ TEST_F(OkresyZwolnien, AnswerNoToAnulujKeepsTheDialogAndTheNewPeriod)
     wybierz(*o.oPolePowod, "Inny powód");
     static_cast<QWidget*>(o.oDialog)->close();
     testy::przetworzZdarzenia();
-    EXPECT_EQ(o.aOkresyZwolnien, (Okresy{{"L4", DZIS, DZIS, 0}}));
+    EXPECT_EQ(o.aOkresyZwolnien, (Okresy{{"L4", Data::dzis(), Data::dzis(), 0}}));
 }
 
 TEST_F(OkresyZwolnien, ClosingAtOnceHandsBackTheCopySortedAndTheCallersListStaysAsItWas)

@@ -149,7 +149,8 @@ void OknoOkresowZwolnieniaWspolnika::zamknij()
 
 void OknoOkresowZwolnieniaWspolnika::nowy()
 {
-    aOkresyZwolnien.push_back({"L4", Data::dzis(), Data::dzis(), 0});
+    const Data dzis = Data::dzis(); // one day for both ends, also at midnight
+    aOkresyZwolnien.push_back({"L4", dzis, dzis, 0});
     odswiez();
     oPrzegladarka->idzDo(oPrzegladarka->iloscWierszy());
     edytuj();

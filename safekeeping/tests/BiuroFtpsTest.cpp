@@ -65,7 +65,8 @@ protected:
     QProcess proces;
     std::string adres; // ftp://biuro:tajne@127.0.0.1:<port>/biuro/
 
-    void uruchom(int przerwijPo = 0)
+    // opcje: the server's options (serwer_ftps.py).
+    void uruchom(const QStringList& opcje = {})
     {
         serwer = fs::path(tmp.path().toStdString()) / "serwer";
         program = fs::path(tmp.path().toStdString()) / "program";
@@ -75,7 +76,7 @@ protected:
         fs::create_directories(program);
         QStringList argumenty{JX_SERWER_FTPS, QString::fromStdString(serwer.string()),
                               QString::fromStdString(cert.string())};
-        if (przerwijPo > 0) argumenty << QString::number(przerwijPo);
+        argumenty << opcje;
         proces.setProcessChannelMode(QProcess::SeparateChannels);
         proces.start("/usr/bin/python3", argumenty);
         ASSERT_TRUE(proces.waitForStarted(10000));
@@ -173,7 +174,7 @@ TEST_F(SerwerFtps, AnotherComputersLockOnTheServerIsKept)
 
 TEST_F(SerwerFtps, AnUploadCutOffMidwayLeavesTheServersArchiveIntact)
 {
-    uruchom(64 * 1024);
+    uruchom({"--przerwij-po", QString::number(64 * 1024)});
     const fs::path a = archiwum({{"Tabele/FIRMA.DBF", "firma"}, {"2026/DANE.DBF", duze()}});
     const std::string przed = czytajPlik(a);
     Biuro::checkOut(adres + "Firma.zip", false);
@@ -186,6 +187,19 @@ TEST_F(SerwerFtps, AnUploadCutOffMidwayLeavesTheServersArchiveIntact)
     EXPECT_EQ(czytajPlik(a), przed);
     EXPECT_TRUE(fs::exists(kopia() / "2026/DANE.DBF"));
     EXPECT_TRUE(fs::exists(serwer / "biuro/Firma.lck")); // the lock stays with the working copy
+}
+
+// A server that has sent on the data connection what the client never reads there (a TLS 1.3
+// session ticket) and reads the upload late, as a loaded one does: closing the connection at
+// once would reset it and throw away the part the server had not read yet.
+TEST_F(SerwerFtps, AnUploadToALoadedServerArrivesWhole)
+{
+    uruchom({"--zwlekaj"});
+    const std::string dane = duze();
+    zapiszZFolderami(program / "Firma.zip", dane);
+    FtpsClient klient(adres);
+    ASSERT_TRUE(klient.upload("Firma.zip", (program / "Firma.zip").string())) << klient.blad();
+    EXPECT_EQ(czytajPlik(serwer / "biuro/Firma.zip"), dane);
 }
 
 TEST_F(SerwerFtps, ADamagedArchiveOnTheServerIsRefusedAndNeverOverwritten)

@@ -1,19 +1,31 @@
 #!/usr/bin/python3
 # A throw-away FTPS server on 127.0.0.1 for the tests: explicit TLS required on the control
 # and the data connections, one user, a self-signed certificate for 127.0.0.1 made at start.
-# Usage: serwer_ftps.py <root folder> <certificate folder> [cut after N bytes of an upload]
+# Usage: serwer_ftps.py <root folder> <certificate folder> [--przerwij-po N] [--zwlekaj]
+#   --przerwij-po N  drops an upload's data connection after N bytes
+#   --zwlekaj        a loaded server, for uploads only: it sends first on a data connection (as a
+#                    TLS 1.3 server does with its session tickets, which an uploading client never
+#                    reads) and starts reading the upload only a second later
 # Prints the port on its first line once it listens; ends when its standard input closes.
+import argparse
 import os
 import sys
 import threading
+import time
 
 from OpenSSL import SSL, crypto
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
-korzen, katalog_cert = sys.argv[1], sys.argv[2]
-przerwij_po = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+argumenty = argparse.ArgumentParser()
+argumenty.add_argument("korzen")
+argumenty.add_argument("katalog_cert")
+argumenty.add_argument("--przerwij-po", type=int, default=0)
+argumenty.add_argument("--zwlekaj", action="store_true")
+argumenty = argumenty.parse_args()
+korzen, katalog_cert = argumenty.korzen, argumenty.katalog_cert
+przerwij_po, zwlekaj = argumenty.przerwij_po, argumenty.zwlekaj
 
 klucz = crypto.PKey()
 klucz.generate_key(crypto.TYPE_RSA, 2048)
@@ -36,7 +48,16 @@ with open(plik_cert, "wb") as f:
 
 
 class PrzerywanyDTP(TLS_DTPHandler):
-    """Drops the data connection of an upload after the given number of bytes."""
+    """Drops the data connection of an upload after the given number of bytes, or answers it as
+    a loaded server does."""
+
+    _zwlekal = False
+
+    def handle_ssl_established(self):
+        if zwlekaj:
+            # Two records: a client may read one while it closes.
+            self.socket.send(b"x" * 100)
+            self.socket.send(b"y" * 100)
 
     def readable(self):
         # A client that starts its TLS handshake on the data connection before the transfer
@@ -46,6 +67,9 @@ class PrzerywanyDTP(TLS_DTPHandler):
         return super().readable()
 
     def handle_read_event(self):
+        if zwlekaj and self.receive and self._ssl_established and not self._zwlekal:
+            self._zwlekal = True
+            time.sleep(1)
         super().handle_read_event()
         if przerwij_po and self.receive and self.tot_bytes_received >= przerwij_po:
             self._resp = ("426 Transfer aborted.", lambda *a: None)

@@ -41,7 +41,12 @@ cd "$1"
 unset QT_QPA_PLATFORM
 openbox >/dev/null 2>&1 &
 WM=$!
-sleep 1
+# The program starts once the window manager answers, however long a busy machine takes.
+for _ in $(seq 1 150); do
+  wmctrl -m >/dev/null 2>&1 && break
+  kill -0 "$WM" 2>/dev/null || break
+  sleep 0.2
+done
 ./Jx > program.log 2>&1 &
 PID=$!
 okno=""

@@ -1,4 +1,5 @@
 #include "Data.h"
+#include "UstalonyDzien.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,18 @@ TEST(Data, MonthAndYearBoundaries)
     EXPECT_EQ(GOTOWADATA(2026, 2, 30), Data());
     EXPECT_TRUE(OSTATNIDZIENMIESIACA(Data()).pusta());
     EXPECT_FALSE(Data::dzis().pusta());
+}
+
+// A fixed today holds until an empty date gives the clock back.
+TEST(Data, TodayCanBeHeldAtOneDay)
+{
+    const Data dawno(2001, 2, 3);
+    ustalDzis(dawno);
+    EXPECT_EQ(Data::dzis(), dawno);
+    EXPECT_EQ(Data::dzis(), dawno);
+    ustalDzis(Data());
+    EXPECT_FALSE(Data::dzis().pusta());
+    EXPECT_NE(Data::dzis(), dawno);
 }
 
 } // namespace testy_data

@@ -72,10 +72,14 @@ private:
     TymczasowyKorzen k_;
 };
 
-const int tenRok = Data::dzis().rok();
+// The test's own today: the one the program sees while the test runs.
+int tenRok()
+{
+    return Data::dzis().rok();
+}
 std::string rok(int przesuniecie)
 {
-    return std::to_string(tenRok + przesuniecie);
+    return std::to_string(tenRok() + przesuniecie);
 }
 
 } // namespace
@@ -116,7 +120,7 @@ TEST(DaneRoczne, SearchesLookFrom2000UpToTheBound)
         {{"1999"}, std::nullopt, 0, 0},                       // never found by the searches
         {{"1999", "2000"}, std::nullopt, 2000, 2000},
         {{rok(9)}, std::nullopt, 0, 0}, // a year after this one
-        {{rok(9)}, tenRok + 14, tenRok + 9, tenRok + 9},
+        {{rok(9)}, tenRok() + 14, tenRok() + 9, tenRok() + 9},
         {{"2018"}, 1999, 0, 0}, // a bound before 2000 finds nothing
         {{"2018#"}, std::nullopt, 0, 0},
     };
