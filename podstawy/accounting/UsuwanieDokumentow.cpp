@@ -20,6 +20,7 @@
 #include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
@@ -193,9 +194,9 @@ std::optional<Znacznik> czytajZnacznik()
 
 void usunZnacznik()
 {
-    std::error_code e;
+    // Only once every table the deletion changed is on the disk, and gone for good.
     const auto plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
-    if (!plik.empty()) std::filesystem::remove(plik, e);
+    if (!plik.empty()) usunZnacznikZmiany(plik);
 }
 
 std::string nazwaDokumentu(const KluczRozliczenia& k)
@@ -430,6 +431,9 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     }
     bool zaplatyUsuniete = true;
     if (zaplaty) {
+        // The row's deletion on the disk before any payment changes: the next start then finds the
+        // row gone (and finishes the payments) or standing with its payments whole.
+        if (zeZnacznikiem) utrwalZapisaneTabele();
         zaplatyUsuniete = zaplaty->wykonaj(punktUsuwania);
         zaplaty.reset();
         if (!zaplatyUsuniete && transakcja && wierszNaSerwerze) {

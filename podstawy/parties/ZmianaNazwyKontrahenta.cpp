@@ -20,6 +20,7 @@
 #include "Sciezki.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
@@ -372,8 +373,8 @@ std::optional<Dziennik> czytajDziennik()
 
 void usunDziennik()
 {
-    std::error_code e;
-    if (!sciezkaDziennika().empty()) std::filesystem::remove(sciezkaDziennika(), e);
+    // Only once every table renamed is on the disk, and gone for good.
+    if (!sciezkaDziennika().empty()) usunZnacznikZmiany(sciezkaDziennika());
 }
 
 // After each table (of a year) the journal loses it.
