@@ -70,7 +70,13 @@ constexpr std::uint32_t kOczekujacy = 2;
 // region of the table (as the first part's counters), then the entries' words, then the entries
 // (as the first part's, each from a page of its own alignment).
 constexpr char kZnakOczekujacych[8] = {'J', 'X', 'O', 'C', 'Z', 0, 0, 1};
+// (Its head: the sign, at 8 the number of entries and their size, at 16 the count of writes, at
+// 24 the number of entries taken.)
 constexpr std::size_t kOczKolejnosc = 16;
+// How many entries of the pending part are taken (by any program): never fewer than there are,
+// so a program that finds only its own knows no other entry is there to look at.
+constexpr std::size_t kOczZajete = 24;
+constexpr std::uint32_t kWypelnianie = 3; // a pending entry being filled
 constexpr std::size_t kOczLiczniki = 4096;
 constexpr std::size_t kOczSlowa = 4096 + 4096 * 4;
 // Up to this many bytes of entries (never more than kNajwiecejOczekujacych of them): a batch
@@ -494,6 +500,9 @@ void rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
     if (v[0] != liczba || v[1] != dlugoscWpisu) return;
     std::map<std::uint32_t, std::pair<std::uint64_t, const unsigned char*>> najnowsze;
     for (std::size_t i = 0; i < liczba; ++i) {
+        std::uint64_t slowo = 0;
+        std::memcpy(&slowo, d.data() + od + kOczSlowa + 8 * i, 8);
+        if (slowo == 0) continue; // given back (its head stays as it was)
         const unsigned char* w = d.data() + wpisy + i * dlugoscWpisu;
         GlowaWpisu g;
         std::memcpy(&g, w, sizeof g);
@@ -1152,9 +1161,11 @@ std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
             bool puste = true;
             for (std::size_t i = kWpisow; i < kWpisow + liczbaOczekujacych_ && puste; ++i)
                 puste = slowo(i).load() == 0;
-            if (puste)
+            if (puste) {
                 for (std::uint64_t o = 0; o < kLiczniki; ++o)
                     licznikOczekujacych(o).store(0);
+                zajeteOczekujace().store(0);
+            }
         }
     }
     // The first program to use a journal left by programs gone (killed) gives the table a new
@@ -1183,18 +1194,26 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     if (!mapujOczekujace()) utworzOczekujace();
     std::lock_guard l(blokadaOczekujacych_);
     // A pending write of this record left by a program gone: made good first, so its bytes never
-    // land after these.
-    dokonczOczekujace(numer);
-    // A free entry of the pending part, looked for from a place of this thread's own.
+    // land after these (looked for only when entries not this process's are taken).
+    if (zajeteOczekujace().load() > mojeOczekujace_.size()) dokonczOczekujace(numer);
+    // A free entry of the pending part, looked for from after the last one this process took.
     const std::size_t n = liczbaOczekujacych_;
-    const std::size_t start = kWpisow + std::hash<std::thread::id>{}(std::this_thread::get_id()) % n;
+    const std::size_t start = kWpisow + podpowiedz_ % n;
     const std::uint64_t moje = slowoWlasciciela(numer, false);
+    zajeteOczekujace().fetch_add(1); // counted before it is taken: the count is never too low
     std::size_t i = start;
     while (!(slowo(i).load(std::memory_order_relaxed) == 0 && zajmij(i, 0, moje))) {
         i = i + 1 == kWpisow + n ? kWpisow : i + 1;
-        if (i == start) return false;
+        if (i == start) {
+            zajeteOczekujace().fetch_sub(1);
+            return false;
+        }
     }
+    podpowiedz_ = i + 1 - kWpisow;
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
+    // Its earlier bytes are no entry of this record from here (a reader, or the next open after
+    // a kill, never takes them for one).
+    std::atomic_ref<std::uint32_t>(g->wypelniony).store(kWypelnianie);
     unsigned char* cel = wpis(i) + kGlowaWpisu;
     unsigned char* stare = cel + (dlugoscRekordu_ + 63) / 64 * 64;
     std::memcpy(cel, bajty, dlugoscRekordu_);
@@ -1219,6 +1238,7 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     if (razem < dlugoscRekordu_) {
         const int blad = razem == 0 && errno != 0 ? errno : EIO;
         slowo(i).store(0);
+        zajeteOczekujace().fetch_sub(1);
         moje_[i].fetch_sub(1);
         throw BladWykonania("Błąd odczytu pliku bazy danych \"" + tabela_ + "\": " + opisBleduSystemu(blad) + ".");
     }
@@ -1244,37 +1264,46 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
         wczesniejszy->second.wpis = i;
         wczesniejszy->second.nowe.assign(bajty, bajty + dlugoscRekordu_);
     } else {
-        if (mojeOczekujace_.empty()) oczekujaceOd_ = std::chrono::steady_clock::now();
+        if (mojeOczekujace_.empty())
+            oczekujaceOd_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
         const char* s = reinterpret_cast<const char*>(stare);
         mojeOczekujace_[numer] = {i, przesuniecie, {bajty, bajty + dlugoscRekordu_}, {s, s + dlugoscRekordu_}};
+        liczbaMoich_.store(mojeOczekujace_.size(), std::memory_order_relaxed);
     }
     return true;
 }
 
 void DziennikRekordow::zwolnijOczekujacy(std::size_t i)
 {
+    // Its head is left as it is (its word says it is free): a store there would cost a fault of
+    // its page, which the table's sync has just made clean.
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
     const bool liczony = std::atomic_ref<std::uint32_t>(g->wypelniony).load() == kOczekujacy;
     const std::uint64_t od = g->przesuniecie;
-    std::atomic_ref<std::uint32_t>(g->wypelniony).store(0);
     if (liczony && od >= dlugoscNaglowka_)
         for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (od + dlugoscRekordu_ - 1) >> kPrzesuniecieObszaru; ++o)
             licznikOczekujacych(o).fetch_sub(1);
     if (od >= dlugoscNaglowka_) przesunLiczniki(od, od + dlugoscRekordu_);
     slowo(i).store(0);
+    zajeteOczekujace().fetch_sub(1);
     moje_[i].fetch_sub(1);
+}
+
+std::atomic_ref<std::uint32_t> DziennikRekordow::zajeteOczekujace() const
+{
+    return std::atomic_ref<std::uint32_t>(
+        *reinterpret_cast<std::uint32_t*>(oczekujace_.load(std::memory_order_relaxed) + kOczZajete));
 }
 
 std::size_t DziennikRekordow::oczekujacych() const
 {
-    std::lock_guard l(blokadaOczekujacych_);
-    return mojeOczekujace_.size();
+    return liczbaMoich_.load(std::memory_order_relaxed);
 }
 
 std::chrono::steady_clock::time_point DziennikRekordow::oczekujaceOd() const
 {
-    std::lock_guard l(blokadaOczekujacych_);
-    return oczekujaceOd_;
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(oczekujaceOd_.load(std::memory_order_relaxed)));
 }
 
 std::size_t DziennikRekordow::pojemnosc() const
@@ -1325,6 +1354,7 @@ std::vector<std::uint32_t> DziennikRekordow::utrwal(const std::function<void()>&
         numery.push_back(numer);
     }
     mojeOczekujace_.clear();
+    liczbaMoich_.store(0, std::memory_order_relaxed);
     return numery;
 }
 
@@ -1477,6 +1507,17 @@ void DziennikRekordow::naloz(std::uint32_t numer, std::uint32_t ile, std::uint64
     for (std::uint64_t o = przesuniecie >> kPrzesuniecieObszaru; o <= (koniec - 1) >> kPrzesuniecieObszaru; ++o)
         suma += licznikOczekujacych(o).load(std::memory_order_relaxed);
     if (suma == 0) return;
+    const std::uint32_t zajete = zajeteOczekujace().load();
+    if (zajete == 0) return;
+    if (zajete == liczbaMoich_.load()) {
+        // Only this process's: its own copies, by record (a write another program makes meanwhile
+        // moves the regions' counters, and the read is made again).
+        std::lock_guard l(blokadaOczekujacych_);
+        for (auto it = mojeOczekujace_.lower_bound(numer); it != mojeOczekujace_.end() && it->first - numer < ile; ++it)
+            std::memcpy(bufor + static_cast<std::size_t>(it->first - numer) * dlugoscRekordu_, it->second.nowe.data(),
+                        dlugoscRekordu_);
+        return;
+    }
     // The pending writes of these records, the older first, so the newest of a record stays.
     thread_local std::vector<std::pair<std::uint64_t, std::size_t>> znalezione;
     znalezione.clear();

@@ -260,7 +260,10 @@ private:
         std::vector<char> nowe, stare;
     };
     std::map<std::uint32_t, Oczekujacy> mojeOczekujace_;
-    std::chrono::steady_clock::time_point oczekujaceOd_{};
+    std::atomic<std::chrono::steady_clock::rep> oczekujaceOd_{0};
+    std::atomic<std::size_t> liczbaMoich_{0}; // mojeOczekujace_'s size, read without the lock
+    std::size_t podpowiedz_ = 0;              // where to look for a free entry (under the lock)
+    std::atomic_ref<std::uint32_t> zajeteOczekujace() const;
     std::atomic<bool> zapisTabeli_{false};
     bool nazwaUtrwalona_ = false; // the journal's file and name synced by this process
     int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)
