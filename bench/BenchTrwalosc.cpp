@@ -2,9 +2,9 @@
 // ended by utrwalZapisaneTabele() (what the program does before it tells the user or waits for
 // him), over a 20-field table of 10,000 rows in a folder of the system's temporary folder (on
 // the disk the program's data would be on, not in memory: a sync is what is measured).
-//   ZapisRekordu   one record changed (locked, an amount written, released) and made durable
-//   StoZmian       100 records changed, then made durable once (a small batch)
-//   StoDopisan     100 rows appended, then made durable once
+//   ZmianyZUtrwaleniem/1    one record changed (locked, an amount written, released), made durable
+//   ZmianyZUtrwaleniem/100  100 records changed, then made durable once (a small batch)
+//   StoDopisan              100 rows appended, then made durable once
 
 #include "ObszarRoboczy.h"
 #include "TabelaDbf.h"
@@ -12,8 +12,6 @@
 #include "WspolneBench.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,27 +24,9 @@ namespace {
 
 constexpr long kWierszy = 10'000;
 
-class Folder {
-public:
-    Folder()
-    {
-        std::string wzor = (fs::temp_directory_path() / "jx-bench-trwalosc-XXXXXX").string();
-        if (!::mkdtemp(wzor.data())) std::abort();
-        sciezka = wzor;
-    }
-    ~Folder()
-    {
-        std::error_code e;
-        fs::remove_all(sciezka, e);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    fs::path sciezka;
-};
-
-const Folder& folder()
+const bench::Folder& folder()
 {
-    static const Folder f;
+    static const bench::Folder f("jx-bench-trwalosc");
     return f;
 }
 
@@ -88,7 +68,8 @@ void zmien(ObszarRoboczy& o, std::uint32_t& numer, double& kwota)
     o.odblokujRekordy();
 }
 
-void BM_ZapisRekordu(benchmark::State& stan)
+// range(0) records changed (locked, an amount written, released), then made durable once.
+void BM_ZmianyZUtrwaleniem(benchmark::State& stan)
 {
     auto& pula = PulaZbiorow::biezaca();
     const int n = pula.otworz(tabela());
@@ -96,30 +77,14 @@ void BM_ZapisRekordu(benchmark::State& stan)
     std::uint32_t numer = 1;
     double kwota = 0;
     for (auto _ : stan) {
-        zmien(o, numer, kwota);
-        utrwalZapisaneTabele();
-    }
-    pula.zamknij(n);
-    stan.SetItemsProcessed(stan.iterations());
-}
-BENCHMARK(BM_ZapisRekordu)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_StoZmian(benchmark::State& stan)
-{
-    auto& pula = PulaZbiorow::biezaca();
-    const int n = pula.otworz(tabela());
-    ObszarRoboczy& o = *pula.obszar(n);
-    std::uint32_t numer = 1;
-    double kwota = 0;
-    for (auto _ : stan) {
-        for (int i = 0; i < 100; ++i)
+        for (long i = 0; i < stan.range(0); ++i)
             zmien(o, numer, kwota);
         utrwalZapisaneTabele();
     }
     pula.zamknij(n);
-    stan.SetItemsProcessed(stan.iterations() * 100);
+    stan.SetItemsProcessed(stan.iterations() * stan.range(0));
 }
-BENCHMARK(BM_StoZmian)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ZmianyZUtrwaleniem)->Arg(1)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_StoDopisan(benchmark::State& stan)
 {
