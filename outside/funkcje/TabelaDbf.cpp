@@ -1,9 +1,9 @@
 #include "TabelaDbf.h"
 
 #include "BladWykonania.h"
+#include "DziennikRekordow.h"
 #include "Komunikaty.h"
 #include "OpisBledu.h"
-#include "DziennikRekordow.h"
 #include "Sciezki.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
@@ -271,9 +271,12 @@ std::optional<StempelFolderu> stempelFolderu(const fs::path& folder)
 {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
-    return StempelFolderu{static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
-                          st.st_mtim.tv_sec,  st.st_mtim.tv_nsec,
-                          st.st_ctim.tv_sec,  st.st_ctim.tv_nsec};
+    return StempelFolderu{static_cast<std::int64_t>(st.st_dev),
+                          static_cast<std::int64_t>(st.st_ino),
+                          st.st_mtim.tv_sec,
+                          st.st_mtim.tv_nsec,
+                          st.st_ctim.tv_sec,
+                          st.st_ctim.tv_nsec};
 }
 
 // A file system stamps a change with the clock's time cut to its precision, so a time of the
@@ -462,7 +465,8 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
     if (::stat(plikDbf.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         // A parked table of a file removed from this path keeps it no longer.
         std::error_code e;
-        const fs::path sciezka = plikDbf.is_absolute() ? plikDbf.lexically_normal() : fs::absolute(plikDbf, e).lexically_normal();
+        const fs::path sciezka =
+            plikDbf.is_absolute() ? plikDbf.lexically_normal() : fs::absolute(plikDbf, e).lexically_normal();
         std::lock_guard l(rejestr.blokada);
         std::erase_if(rejestr.odlozone, [&](const auto& o) { return o->sciezka_ == sciezka; });
         throw BladWykonania("Nie odnaleziono pliku bazy danych \"" + plikDbf.string() + "\".");
@@ -543,15 +547,14 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->otworzMemo();
         // A record a writer killed half-way left in the journal is written whole again first.
         // A writer that cannot write through the journal the others use writes nothing.
+        std::vector<std::string> uwagi;
         t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
                                                 static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
                                                 t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad,
-                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_);
-        if (t->dziennik_) {
-            for (const std::string& u : t->dziennik_->wezUwagi())
-                t->zglosUwage(u);
-            t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
-        }
+                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_, &uwagi);
+        for (const std::string& u : uwagi)
+            t->zglosUwage(u);
+        if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -1192,11 +1195,7 @@ TabelaDbf::WstrzymaniePowiadomien::~WstrzymaniePowiadomien()
 
 std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPliku(const void* kto)
 {
-    zablokujZmiany();
-    struct Zmiany {
-        TabelaDbf* t;
-        ~Zmiany() { t->odblokujZmiany(); }
-    } zmiany{this};
+    // The append lock before the change lock, as every writer takes them.
     if (!zablokujDopisywanie(kto))
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
@@ -1204,11 +1203,20 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
         const void* kto;
         ~Zwolnienie() { t->odblokujDopisywanie(kto); }
     } zwolnienie{this, kto};
+    zablokujZmiany();
+    struct Zmiany {
+        TabelaDbf* t;
+        ~Zmiany() { t->odblokujZmiany(); }
+    } zmiany{this};
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) blad("nie można odczytać nagłówka");
     const std::uint32_t wNaglowku = czytajU32(c);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     if (!niezgodnyRozmiar(wNaglowku, rozmiar)) return std::nullopt;
+    // Whole records that a change of this program stopped half-way appended (its change counter
+    // odd) are the index layer's to take in, as at every open; any other bytes past the header's
+    // count are no records: kept and cut, as an append settles them.
+    if (rekordowWRozmiarze(rozmiar) > wNaglowku && licznikZmian() % 2 != 0) return std::nullopt;
     NiezgodnaLiczba n = zachowajReszte(wNaglowku, rozmiar);
     {
         // Told now by the repair: no longer to be told at an open.
@@ -1219,12 +1227,13 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     // Bytes that could not be kept stay where they are, out of reach of the next append.
     if (!n.bladReszty.empty()) return n;
     utrwalPrzedObcieciem();
-    liczba_ = n.wPliku;
+    const std::uint32_t liczba = std::min(wNaglowku, n.wPliku);
+    liczba_ = liczba;
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
-    // The bytes past the last whole record, kept now, are cut away (the count first, as an
-    // append taken back does), so the file ends with its records and the end-of-file byte.
-    const std::uint64_t koniec = przesuniecieRekordu(n.wPliku + 1);
+    // The bytes past those records, kept now, are cut away (the count first, as an append
+    // taken back does), so the file ends with its records and the end-of-file byte.
+    const std::uint64_t koniec = przesuniecieRekordu(liczba + 1);
     const char znak = kKoniecPliku;
     if (rozmiar > koniec + 1 &&
         (::ftruncate(fd_, static_cast<off_t>(koniec)) != 0 || !zapiszWszystko(fd_, &znak, 1, koniec)))
@@ -1430,13 +1439,23 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
 
 template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
 {
-    if (!zablokujDopisywanie(kto))
+    // One the area took before its change (the order of the locks) stays the area's to let go.
+    bool mial = false;
+    {
+        std::lock_guard l(blokada_);
+        const auto it = rekordy_.find(0);
+        mial = it != rekordy_.end() && it->second.kto == kto;
+    }
+    if (!mial && !zablokujDopisywanie(kto))
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
-        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
-    } zwolnienie{this, kto};
+        ~Zwolnienie()
+        {
+            if (kto) t->odblokujDopisywanie(kto);
+        }
+    } zwolnienie{this, mial ? nullptr : kto};
     // Under the append lock no one is half-way through an append: the records are those the
     // header's count gives, as far as the file holds them. Bytes past them (another program's,
     // or an append of a table without index files stopped half-way; the index layer has taken
@@ -1488,8 +1507,8 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
                 zapiszWszystko(fd_, ogon.data(), ogon.size(), gdzie);
             zapisanoDbf(true);
             errno = blad;
-            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
-                                ".");
+            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() +
+                                "\": " + opisBleduSystemu(errno) + ".");
         }
         ++wersja_;
         zablokujRekord(numer, kto, true);
@@ -1738,10 +1757,16 @@ void TabelaDbf::ustawCzytniki()
     czytniki_.clear();
     for (std::size_t k = 0; k < pola_.size(); ++k) {
         const PoleTabeli& p = pola_[k];
-        CzytnikPola c{&czytajNic, static_cast<std::uint32_t>(p.przesuniecie), static_cast<std::uint32_t>(p.dlugosc),
-                      static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(p.dziesietne), 0};
+        CzytnikPola c{&czytajNic,
+                      static_cast<std::uint32_t>(p.przesuniecie),
+                      static_cast<std::uint32_t>(p.dlugosc),
+                      static_cast<std::uint32_t>(k),
+                      static_cast<std::uint32_t>(p.dziesietne),
+                      0};
         switch (p.typ) {
-        case 'C': c.czytaj = &czytajTekst; break;
+        case 'C':
+            c.czytaj = &czytajTekst;
+            break;
         case 'N':
         case 'F':
             c.czytaj = &czytajLiczbe;
@@ -1750,10 +1775,18 @@ void TabelaDbf::ustawCzytniki()
                 c.przed = p.dlugosc == 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (p.dlugosc - 8))) - 1;
             }
             break;
-        case 'D': c.czytaj = &czytajDate; break;
-        case 'L': c.czytaj = &czytajLogiczna; break;
-        case 'I': c.czytaj = &czytajCalkowita; break;
-        case 'M': c.czytaj = &czytajMemo; break;
+        case 'D':
+            c.czytaj = &czytajDate;
+            break;
+        case 'L':
+            c.czytaj = &czytajLogiczna;
+            break;
+        case 'I':
+            c.czytaj = &czytajCalkowita;
+            break;
+        case 'M':
+            c.czytaj = &czytajMemo;
+            break;
         }
         czytniki_.push_back(c);
     }
@@ -1924,8 +1957,16 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
     dane.push_back(kKoniecPliku);
     dane.push_back(kKoniecPliku);
     dane.resize((dane.size() + kBlokMemo - 1) / kBlokMemo * kBlokMemo, '\0');
-    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo))
-        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\".");
+    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo)) {
+        // What the write put past the file's end (a full disk, a file-size limit) goes again
+        // (under the memo file's lock no one else appended): the file is as it was.
+        const int blad = errno;
+        if (::ftruncate(memoFd_, static_cast<off_t>(rozmiar)) != 0) {
+            // Left past the header's pointer, where no writer reads: the next append writes after it.
+        }
+        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\": " + opisBleduSystemu(blad) +
+                            ".");
+    }
     zapiszU32(n, blok + static_cast<std::uint32_t>(dane.size() / kBlokMemo));
     zapiszWszystko(memoFd_, n, 4, 0);
     zapisanoDbt();
@@ -2299,15 +2340,19 @@ void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
 
 void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
 {
-    // A file lock of an area of this thread covers the append lock for every other area and
-    // program: no one appends meanwhile, and the append lock is not asked of that area.
-    bool podBlokadaPliku = false;
+    // A file or append lock of an area of this thread covers the append lock for every other
+    // area and program: no one appends meanwhile, and the append lock is not asked of that area.
+    bool podBlokada = false;
     {
         std::lock_guard l(blokada_);
-        podBlokadaPliku = plik_.kto && plik_.watek == std::this_thread::get_id();
+        const auto it = rekordy_.find(0);
+        podBlokada = (plik_.kto && plik_.watek == std::this_thread::get_id()) ||
+                     (it != rekordy_.end() && it->second.watek == std::this_thread::get_id());
     }
-    if (!podBlokadaPliku && !zablokujDopisywanie(kto))
-        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+    // Under the change lock the append lock is only tried: whoever holds it appends only once
+    // it has this change lock too (the order of the locks), so nothing is appended meanwhile,
+    // and waiting here would wait for one who waits for this.
+    const bool wzieta = !podBlokada && zablokujRekord(0, kto, false);
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
@@ -2315,7 +2360,7 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
         {
             if (kto) t->odblokujDopisywanie(kto);
         }
-    } zwolnienie{this, podBlokadaPliku ? nullptr : kto};
+    } zwolnienie{this, wzieta ? kto : nullptr};
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t zRozmiaru =
         rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;

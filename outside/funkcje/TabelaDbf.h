@@ -242,20 +242,22 @@ public:
     // A file cut short, or longer than its header says, is never changed by a read: the
     // table shows the records both give, the bytes past them are kept in a file beside the
     // table (plikReszty; none when there were no such bytes, bladReszty when they could not
-    // be kept) and the user is told once. The repair run sets the count.
+    // be kept) and the user is told once. The repair run settles it as an append does.
     struct NiezgodnaLiczba {
         std::filesystem::path tabela;
         std::uint32_t wNaglowku = 0; // the header's count
         std::uint32_t wPliku = 0;    // whole records in the file
         std::filesystem::path plikReszty;
         std::string bladReszty;
-        bool ustawiona = false; // the header's count is now wPliku
+        bool ustawiona = false; // settled: the count is the records both give, the bytes past them cut
         // What was found, naming the table, its year and where the bytes were kept.
         std::string opis() const;
     };
     // The repair: under the change and append locks, nothing when the header and the size
-    // agree; else the bytes are kept (once) and, when they were, the header's count is set to
-    // the whole records of the file and the index files are built again at their next open.
+    // agree (or when the records past the count are a stopped change's, which the index layer
+    // takes in); else the bytes past the records both give are kept (once) and, when they were,
+    // cut, the header's count set to those records (never raised) and the index files built
+    // again at their next open.
     std::optional<NiezgodnaLiczba> ustawLiczbeRekordowWedlugPliku(const void* kto);
     // Tells the user what the opens found, each once. Only on the thread of the program's
     // windows (or any thread of a program without them); others leave it to the next open there.
