@@ -358,6 +358,7 @@ void odlozZnacznik(const KluczRozliczenia& k, const std::string& powod)
         else if (errno != EEXIST || n >= 1000)
             blad = errno == EEXIST ? "zbyt wiele odłożonych znaczników" : opisBleduSystemu(errno);
     }
+    if (!cel.empty()) utrwalFolder(plik.parent_path()); // set aside for good: it holds up nothing after a power cut
     const std::string poczatek = "Nie dokończono przerwanego usuwania dokumentu " + nazwaDokumentu(k) + " z dnia " +
                                  ALLTRIM(DTOC(k.data)) + " roku " + std::to_string(k.rok) + ": " + powod +
                                  ". Nie usunięto żadnej zapłaty; ";
@@ -557,8 +558,8 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     // payments change only after the row has gone.
     const bool wierszNaSerwerze = XDLISSQLTABLE(UPPER(obszar->tabela().sciezka().stem().string()));
     const bool zaplatyNaSerwerze = XDLISSQLTABLE("ZAPLATK");
-    const bool zeZnacznikiem = !planZaplat.empty() && !(wierszNaSerwerze && zaplatyNaSerwerze) &&
-                               !plikPrzerwanegoUsuwania().empty();
+    const bool zeZnacznikiem =
+        !planZaplat.empty() && !(wierszNaSerwerze && zaplatyNaSerwerze) && !plikPrzerwanegoUsuwania().empty();
     if (zeZnacznikiem) {
         // One not finished yet (its payments held, its file unreadable) is never written over.
         if (std::filesystem::exists(plikPrzerwanegoUsuwania(), e)) {
@@ -566,9 +567,10 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             DBSELECTAREA(wybrany);
             if (!mialBlokade) RECUNLOCK();
             SekcjaSieciowa::opusc(sekcja);
-            NIEPOWODZENIE("Dokument " + ALLTRIM(numer) +
-                          " nie został usunięty: nie dokończono jeszcze przerwanego usuwania innego dokumentu (plik \"" +
-                          plikPrzerwanegoUsuwania().string() + "\"). Spróbuj ponownie później.");
+            NIEPOWODZENIE(
+                "Dokument " + ALLTRIM(numer) +
+                " nie został usunięty: nie dokończono jeszcze przerwanego usuwania innego dokumentu (plik \"" +
+                plikPrzerwanegoUsuwania().string() + "\"). Spróbuj ponownie później.");
             return false;
         }
         // The row as the next start will look for it: in its table of its year, by the
