@@ -13,7 +13,8 @@
 // again, so a record torn by the kill is made whole. Anything else (an entry not yet filled, a
 // record wholly old or wholly new, one written since, a place outside the header's records)
 // drops the entry: a replay never writes over newer data nor changes the file's length.
-// The kernel keeps what a killed process wrote to a shared mapping, so this needs no fsync.
+// The kernel keeps what a killed process wrote to a shared mapping, so against a kill this needs
+// no fsync; against a power cut the writes wait in the pending part below until it is synced.
 //
 // Writes are durable in the order of a rollback journal, without a sync per record: a write
 // goes to an entry of the journal's pending part (made at the first write, up to 1024 entries
