@@ -865,6 +865,9 @@ TEST_F(Kopia, NagrywanePrzywracanie)
     };
     auto b = BackDown::nowe();
     DoPowiadomienia rozmowy;
+    // The newest year's folder names no company (2025 holds no company table): the user
+    // confirms the archive's company replaces the data.
+    rozmowy.tak = true;
     b->przywroc(std::getenv("JX_ARCHIWUM"));
     ADD_FAILURE() << "the restore ended without telling the user";
 }
