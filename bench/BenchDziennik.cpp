@@ -10,6 +10,9 @@
 //   DokumentSqlite     the same look-ups in an in-memory SQLite table with an index on the
 //                      same columns, through a prepared statement
 //   Stosunek           both look-up loops in one run; "xql_do_sqlite" is their time ratio
+//   Naprawa            the database repair's passes over the five years (Naprawianie:przebiegi),
+//                      with the identifier blank in every tenth row of the last year: 10,000
+//                      rows mended and made durable as the repair goes
 
 #include "accounting/FunkcjeKsiegowe.h"
 
@@ -18,6 +21,7 @@
 #include "Indeksowanie.h"
 #include "IndeksyTabel.h"
 #include "Katalog.h"
+#include "Naprawianie.h"
 #include "Opcje.h"
 #include "Siec.h"
 #include "SilnikXql.h"
@@ -220,6 +224,49 @@ void PelnaPrzebudowa(benchmark::State& state)
         benchmark::Counter(klucze * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PelnaPrzebudowa)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The identifier of every tenth row of the last year blanked, as a repair finds them.
+void zatrzyjIdentyfikatory(const Dane& d)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = d.korzen / std::to_string(Dane::ostatniRok()) / "DZIENNIK.DBF";
+    auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny);
+    const int uid = t->pozycjaPola("UID");
+    std::vector<char> r(t->dlugoscRekordu());
+    const int kto = 0;
+    for (std::uint32_t n = 1; n <= t->liczbaRekordow(); n += 10) {
+        t->czytajRekord(n, r.data());
+        t->ustawWartosc(r.data(), uid, std::string());
+        t->zapiszRekord(n, r.data());
+    }
+    t->odblokujWszystko(&kto);
+    t.reset();
+    // The index files are built again (what a repair after such damage finds).
+    for (const fs::path& p : d.plikiIndeksow())
+        fs::remove(p);
+    d.zbudujBrakujaceIndeksy();
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+}
+
+void Naprawa(benchmark::State& state)
+{
+    Dane& d = dane();
+    std::size_t poprawionych = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zatrzyjIdentyfikatory(d);
+        state.ResumeTiming();
+        Naprawianie n;
+        n.przebiegi();
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        poprawionych = n.aBledy.size();
+    }
+    state.counters["ustalen"] = static_cast<double>(poprawionych);
+}
+BENCHMARK(Naprawa)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 std::vector<Dokument> losoweDokumenty()
 {

@@ -38,30 +38,10 @@ long liczbaWierszy()
 using bench::dwadziesciaPol;
 
 // The benchmark's own folder, made at the first use and removed with its files when the
-// program ends. The path lives in the same object that removes it, so nothing destroyed
-// earlier is used at the end.
-class Folder {
-public:
-    Folder()
-    {
-        std::string wzor = (fs::temp_directory_path() / "jx-bench-XXXXXX").string();
-        if (!::mkdtemp(wzor.data())) std::abort();
-        sciezka = wzor;
-    }
-    ~Folder()
-    {
-        std::error_code e;
-        fs::remove_all(sciezka, e);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    fs::path sciezka;
-};
-
+// program ends.
 const fs::path& plik()
 {
-    static const Folder folder;
+    static const bench::Folder folder;
     static const fs::path p = folder.sciezka / "BENCH.DBF";
     return p;
 }

@@ -7,7 +7,10 @@
 #include "TabelaDbf.h"
 #include "ZmiennePubliczne.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -15,6 +18,28 @@
 #include <vector>
 
 namespace jx::bench {
+
+// A benchmark's own folder in the system's temporary folder (prefix "jx-bench-..."), removed with
+// its files when the object goes. The path lives in the object that removes it, so nothing
+// destroyed earlier is used at the end.
+class Folder {
+public:
+    explicit Folder(const std::string& przedrostek = "jx-bench")
+    {
+        std::string wzor = (std::filesystem::temp_directory_path() / (przedrostek + "-XXXXXX")).string();
+        if (!::mkdtemp(wzor.data())) std::abort();
+        sciezka = wzor;
+    }
+    ~Folder()
+    {
+        std::error_code e;
+        std::filesystem::remove_all(sciezka, e);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    std::filesystem::path sciezka;
+};
 
 // Eight texts, eight amounts, two dates and two logicals.
 inline std::vector<PoleTabeli> dwadziesciaPol()

@@ -31,7 +31,10 @@ function(jx_testy nazwa)
   endif()
   target_link_libraries(${nazwa} PRIVATE ${T_LIBS} jx_jeden_dzien_testu jx_runtime GTest::gtest GTest::gtest_main)
   add_test(NAME ${nazwa} COMMAND ${nazwa})
-  set_tests_properties(${nazwa} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Without the disk syncs, which cost milliseconds each and change nothing a test reads (see
+  # outside/funkcje/tests/BezSynchronizacji.c); the power-cut tests record real ones.
+  set_tests_properties(${nazwa} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION
+    "LD_PRELOAD=path_list_prepend:$<TARGET_FILE:jx_bez_synchronizacji>;ASAN_OPTIONS=string_append::verify_asan_link_order=0")
   if(tylko_z_sanitizerami)
     set_tests_properties(${nazwa} PROPERTIES DISABLED TRUE)
   endif()

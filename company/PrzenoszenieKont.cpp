@@ -6,16 +6,16 @@
 #include "Diagnostyka.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
+#include "OpisBledu.h"
 #include "Pliki.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
+#include "Trwalosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/KolumnyRyczaltu.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -81,23 +81,6 @@ bool istniejaKonta(const fs::path& plik)
     if (XDLISSQLTABLE("KONTA")) return true;
     std::error_code e;
     return fs::exists(plik, e);
-}
-
-// What was written to the file (or the folder's entries) is on the disk, not only in the
-// system's cache: a marker goes only after the tables it protects, and stands before them.
-void naDysk(const fs::path& sciezka)
-{
-    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// The tables of a move on the disk before its marker goes (those on the server are committed).
-void tabeleNaDysk(const fs::path& plikKont)
-{
-    if (!XDLISSQLTABLE("KONTA")) naDysk(plikKont);
-    if (!XDLISSQLTABLE("ROK")) naDysk(sciezkaTabeli("ROK"));
 }
 
 bool jestZnacznik(const fs::path& plik)
@@ -178,13 +161,21 @@ std::optional<StawkiKolumn> stawkiRoku(int rok)
     return StawkiKolumn{};
 }
 
-// False, the user told, when the marker stays.
+// False, the user told, when the marker stays. It goes only once the tables it protects (those
+// of the move written by this program) are on the disk, and for good.
 bool usunZnacznik(const fs::path& plik)
 {
-    std::error_code e;
-    if (fs::remove(plik, e) || !jestZnacznik(plik)) return true;
-    NIEPOWODZENIE("Nie można usunąć znacznika przenoszenia kont księgowych (plik \"" + plik.string() + "\"): " +
-                  e.message() + ". Przenoszenie zostanie sprawdzone ponownie przy następnym uruchomieniu programu.");
+    std::string powod;
+    try {
+        if (usunZnacznikZmiany(plik)) return true;
+        const int blad = errno;
+        if (!jestZnacznik(plik)) return true;
+        powod = opisBleduSystemu(blad) + ".";
+    } catch (const BladWykonania& b) {
+        powod = b.tekst();
+    }
+    NIEPOWODZENIE("Nie można usunąć znacznika przenoszenia kont księgowych (plik \"" + plik.string() + "\"): " + powod +
+                  " Przenoszenie zostanie sprawdzone ponownie przy następnym uruchomieniu programu.");
     return false;
 }
 
@@ -249,10 +240,7 @@ void dokonczZeZnacznika(const fs::path& plik)
             ": " + blad.tekst() + " Przenoszenie zostanie dokończone przy następnym uruchomieniu programu.");
         return;
     }
-    if (w.zajete == 0) {
-        tabeleNaDysk(konta);
-        if (!usunZnacznik(plik)) return;
-    }
+    if (w.zajete == 0 && !usunZnacznik(plik)) return;
     if (w.przeniesione == 0 && w.zmienione == 0 && w.zajete == 0) return; // all moved before the stop
     const std::string t = "Dokończono przerwane przenoszenie kont księgowych po zmianie stawek ryczałtu roku " + rok +
                           "." + opisWyniku(w);
@@ -445,13 +433,11 @@ void PrzenoszenieKont::zapiszZPrzeniesieniem(int rokKont, int rokStawek, const S
     if (plik.empty() || !zapiszPlikCaly(plik, tekstZnacznika(plan)))
         throw BladWykonania("Stawek nie zapisano: nie można zapisać znacznika przenoszenia kont księgowych (plik \"" +
                             plik.string() + "\").");
-    naDysk(plik.parent_path()); // its name too
     punkt();
     try {
         zapiszWiersz();
     } catch (...) {
-        std::error_code e;
-        fs::remove(plik, e); // the rates were not stored: nothing is to move
+        usunPlikTrwale(plik); // the rates were not stored: nothing is to move
         throw;
     }
     punkt();
@@ -466,10 +452,7 @@ void PrzenoszenieKont::zapiszZPrzeniesieniem(int rokKont, int rokStawek, const S
     }
     punkt();
     // An account another workstation holds keeps the marker: the next start moves it.
-    if (w.zajete == 0) {
-        tabeleNaDysk(konta);
-        usunZnacznik(plik);
-    }
+    if (w.zajete == 0) usunZnacznik(plik);
     punkt();
     sekcja.opusc();
     if (w.przeniesione > 0 && w.zajete == 0 && w.zmienione == 0)

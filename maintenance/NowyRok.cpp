@@ -15,6 +15,7 @@
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "WarstwaBazy.h"
 #include "WymuszenieRoku.h"
 #include "Zbiory.h"
@@ -165,7 +166,11 @@ public:
         // registers its own.
         porzucLeniweWFolderze(tekstBudowanego_);
         std::error_code e;
-        fs::rename(budowany_, docelowy_, e);
+        // Whole on the disk before it takes the year's name, and the name on the disk after.
+        if (!utrwalDrzewo(budowany_)) e = std::error_code(errno, std::generic_category());
+        if (!e) fs::rename(budowany_, docelowy_, e);
+        if (!e) przeniesiony_ = true;
+        if (!e && !utrwalFolder(docelowy_.parent_path())) e = std::error_code(errno, std::generic_category());
         if (e)
             throw BladNowegoRoku("nie udało się przenieść folderu " + budowany_.string() +
                                  " na miejsce roku: " + opisBleduSystemu(e));

@@ -19,6 +19,7 @@
 #include "SqlManager.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "Zdarzenia.h"
 #include "ZmiennePubliczne.h"
 
@@ -190,8 +191,7 @@ bool zapiszZnacznik(const fs::path& folder, const std::string& tekstRoku, const 
 
 void usunZnacznik(const fs::path& folder)
 {
-    std::error_code blad;
-    fs::remove(folder / ZNACZNIK, blad);
+    usunPlikTrwale(folder / ZNACZNIK); // gone for good: its folder synced
 }
 
 bool maZnacznik(const fs::path& folder)
@@ -386,10 +386,12 @@ bool UsunRok::usun()
             return false;
         }
         przeniesiony = true;
+        utrwalFolder(korzen); // the year aside, with its marker, before the server's rows go
     }
     if (const std::string blad = serwer.zatwierdz(); !blad.empty()) {
         // The rows stay on the server, so the year comes back whole.
         const bool przywrocony = !przeniesiony || przeniesFolder(usuwany, folder).empty();
+        if (przeniesiony) utrwalFolder(korzen);
         if (przywrocony && przeniesiony) usunZnacznik(folder);
         SekcjaSieciowa::opusc(SEKCJA);
         if (przywrocony)

@@ -17,6 +17,7 @@
 #include "PowodBledu.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "Zdarzenia.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
@@ -208,8 +209,22 @@ void zapiszZnacznik(const fs::path& plik, const Znacznik& z)
         f.flush();
         if (!f) throw std::runtime_error("Nie można zapisać pliku " + tymczasowy.string() + ".");
     }
+    // Its bytes on the disk before its name, its name before the stage it names begins.
+    if (!utrwalPlik(tymczasowy))
+        throw std::runtime_error("Nie można zapisać na dysku pliku " + tymczasowy.string() + ".");
     punkt("znacznik zapisany obok");
     fs::rename(tymczasowy, plik);
+    if (!utrwalFolder(plik.parent_path()))
+        throw std::runtime_error("Nie można zapisać na dysku pliku " + plik.string() + ".");
+}
+
+// Moves made between folders are on the disk (their folders' names) before the next stage.
+void utrwalPrzeniesienia(std::initializer_list<fs::path> foldery)
+{
+    std::error_code ec;
+    for (const fs::path& f : foldery)
+        if (fs::exists(f, ec) && !utrwalDrzewo(f, false))
+            throw std::runtime_error("Nie można zapisać na dysku zmian folderu " + f.string() + ".");
 }
 
 std::optional<Znacznik> czytajZnacznik(const fs::path& plik)
@@ -577,6 +592,8 @@ bool BackDown::przywroc(const std::string& archiwum)
         zapiszZnacznik(plikZn, zn);
         punkt("rozpakowywanie");
         UNZIP(archiwum, nowe);
+        // Whole on the disk before any of the data root moves: the swap relies on it.
+        if (!utrwalDrzewo(nowe)) throw std::runtime_error("rozpakowanych plików nie można zapisać na dysku");
         punkt("rozpakowane");
     } catch (const std::exception& e) {
         porzuc();
@@ -620,11 +637,13 @@ bool BackDown::przywroc(const std::string& archiwum)
         punkt("znacznik");
         fs::create_directory(stare);
         wyprowadz(korzen, stare, maski, wyprowadzone);
+        utrwalPrzeniesienia({korzen, stare});
         punkt("wyprowadzone");
         zn.etap = "wprowadzanie";
         zapiszZnacznik(plikZn, zn);
         punkt("wprowadzanie");
         wprowadz(nowe, korzen, true, wprowadzone);
+        utrwalPrzeniesienia({korzen, nowe});
         punkt("wprowadzone");
         zn.etap = "porzadki";
         zapiszZnacznik(plikZn, zn);
@@ -644,7 +663,7 @@ bool BackDown::przywroc(const std::string& archiwum)
     }
     fs::remove_all(stare, ec);
     fs::remove_all(nowe, ec);
-    fs::remove(plikZn, ec);
+    usunPlikTrwale(plikZn);
     przywrocono_ = true;
     // The user hears that the data are back before any window of the follow-up opens.
     POWIADOMIENIE("Przywrócono dane z kopii bezpieczeństwa.");
@@ -726,7 +745,7 @@ bool BackDown::dokonczPrzerwane()
     if (zn->etap == "rozpakowywanie") {
         // Nothing of the data root had moved yet: only the unpacked archive goes.
         fs::remove_all(zn->nowe, ec);
-        fs::remove(plikZn, ec);
+        usunPlikTrwale(plikZn);
         POWIADOMIENIE("Przywracanie kopii bezpieczeństwa zostało przerwane przed zmianą danych. Dane programu nie "
                       "zostały zmienione.");
         return true;
@@ -737,9 +756,16 @@ bool BackDown::dokonczPrzerwane()
     if (zn->etap == "wyprowadzanie") {
         // The archive's content had not started to move in: the data moved aside go back.
         const bool wszystko = !fs::exists(zn->stare, ec) || przywrocWyprowadzone(zn->stare, korzen);
+        try {
+            utrwalPrzeniesienia({korzen, zn->stare});
+        } catch (const std::exception& e) {
+            NIEPOWODZENIE(std::string("Nie można dokończyć przerwanego przywracania kopii bezpieczeństwa: ") +
+                          e.what() + " Zostanie ono dokończone przy następnym uruchomieniu programu.");
+            return true;
+        }
         if (wszystko) fs::remove_all(zn->stare, ec);
         fs::remove_all(zn->nowe, ec);
-        fs::remove(plikZn, ec);
+        usunPlikTrwale(plikZn);
         if (wszystko)
             POWIADOMIENIE("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych z "
                           "archiwum. Przywrócono poprzednie dane programu." +
@@ -755,6 +781,7 @@ bool BackDown::dokonczPrzerwane()
         try {
             std::vector<Przeniesienie> dziennik;
             if (fs::exists(zn->nowe, ec)) wprowadz(zn->nowe, korzen, true, dziennik);
+            utrwalPrzeniesienia({korzen, zn->nowe});
         } catch (const std::exception& e) {
             NIEPOWODZENIE("Nie można dokończyć przerwanego przywracania kopii bezpieczeństwa: " + powodPlikow(e) +
                           ".\r\n\r\nDane z archiwum znajdują się w folderze \"" + zn->nowe.string() +
@@ -766,7 +793,7 @@ bool BackDown::dokonczPrzerwane()
     if (zn->etap == "wprowadzanie" || zn->etap == "porzadki") {
         fs::remove_all(zn->stare, ec);
         fs::remove_all(zn->nowe, ec);
-        fs::remove(plikZn, ec);
+        usunPlikTrwale(plikZn);
         if (const auto o = opcje()) o->wczytaj();
         POWIADOMIENIE("Dokończono przerwane przywracanie kopii bezpieczeństwa: dane programu pochodzą z "
                       "przywróconego archiwum." +

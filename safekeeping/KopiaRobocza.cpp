@@ -3,6 +3,7 @@
 #include "BackDown.h"
 #include "Pliki.h"
 #include "TabelaDbf.h"
+#include "Trwalosc.h"
 #include "Zip.h"
 
 #include <QString>
@@ -155,9 +156,12 @@ bool KopiaRobocza::dokonczZamiane(const std::string& kopiaRobocza)
         // Neither the new data nor the copy: the old data are all there is.
         fs::rename(stara, kopia);
     }
+    // The renames on the disk before the old data and the marker go.
+    if (!utrwalFolder(kopia.parent_path()))
+        throw BladArchiwum("Nie można zapisać na dysku zmian folderu " + kopia.parent_path().string() + ".");
     fs::remove_all(stara);
     punktKopiiRoboczej("usunieta");
-    fs::remove(znacznik);
+    usunPlikTrwale(znacznik);
     return true;
 }
 
@@ -179,8 +183,8 @@ void KopiaRobocza::usun(const std::string& kopiaRobocza)
             std::ofstream f(niekompletna, std::ios::binary | std::ios::trunc);
             f << "[Usuwanie]\n";
             f.close();
-            // Unmarked, the copy is left whole rather than half removed.
-            if (!f) {
+            // Unmarked (or the mark not on the disk), the copy is left whole rather than half removed.
+            if (!f || !utrwalPlik(niekompletna) || !utrwalFolder(niekompletna.parent_path())) {
                 fs::remove(niekompletna, ec);
                 return;
             }
@@ -256,10 +260,11 @@ void KopiaRobocza::rozpakuj(const std::string& archiwum, const std::string& kopi
     // new, each whole, and never a mix of both.
     const fs::path znacznik = obokKopiiRoboczej(kopia, ".zamiana");
     {
+        // The unpacked data whole on the disk before the marker says so, the marker before the swap.
         std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
         f << "[Zamiana]\n";
         f.close();
-        if (!f) {
+        if (!f || !utrwalDrzewo(nowa) || !utrwalPlik(znacznik) || !utrwalFolder(znacznik.parent_path())) {
             fs::remove(znacznik, e);
             fs::remove_all(nowa, e);
             throw BladArchiwum("Nie można zapisać pliku " + znacznik.string() + ".");

@@ -34,8 +34,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -197,7 +199,15 @@ TEST(EdycjaFirmyZapis, InvoiceFormatWaitsForTheRowLockAndReleasesIt)
     }
     Otwarty e;
     EXPECT_EQ(dane.tekst("FORMAT_FA"), "    NNNNN/RRRR/CCCCCCCCC      ");
-    EXPECT_TRUE(InneStanowisko(plik, 1, InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+    // The write ends with the action, once the window waits for the user: the row's lock then goes.
+    bool wolny = false;
+    for (int proba = 0; proba < 100 && !wolny; ++proba) {
+        QEventLoop petla;
+        QTimer::singleShot(20, &petla, &QEventLoop::quit);
+        petla.exec();
+        wolny = InneStanowisko(plik, 1, InneStanowisko::Blokady::TylkoSprawdza).zablokowal();
+    }
+    EXPECT_TRUE(wolny);
 }
 
 TEST(EdycjaFirmyZapis, EditSaveAndReloadGivesTheEdits)

@@ -14,6 +14,8 @@
 #include "PomocTabel.h"
 #include "Przetwarzanie.h"
 #include "SekcjaSieciowa.h"
+#include "TabelaDbf.h"
+#include "ZanikZasilania.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -318,7 +320,53 @@ TEST(PrzenoszenieKontWDziecku, Zapisz)
         ::_exit(0);
     }
     const bool zapisano = zapiszStawki(zTekstu(std::getenv("JX_NOWE")), zaczynam);
+    // Recorded by the test of the order of syncs: a whole save ends as a test does.
+    if (std::string(tryb) == "nagraj") ::_exit(zapisano ? 0 : 102);
     ::_exit(zapisano ? std::min(kroki, 99) : 102);
+}
+
+// A save recorded call by call (files): the marker takes its name only once the tables'
+// earlier writes and its own bytes are on the disk, its name is on the disk before the rates
+// change, and it is removed only once every table the move wrote is on the disk, the removal
+// itself synced. A power cut anywhere then leaves the marker standing over every change it
+// protects, as the kill test above leaves it.
+TEST_P(PrzenoszenieKontTest, TheMarkerStandsOnTheDiskBeforeTheMoveAndGoesOnlyAfterItsTables)
+{
+    if (forma.naSerwerze()) GTEST_SKIP() << "the server's commit is durable; files only";
+    constexpr int kKont = 200;
+    const Scenariusz& s = kPrzesuniecie;
+    dane(s.stare, kKont);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    ::sync();
+    const auto przed = testy::zdejmijStan(korzen.korzen);
+    const auto z = testy::nagrajWDziecku("PrzenoszenieKontWDziecku.Zapisz", korzen.korzen,
+                                         {{"JX_PRZENOSZENIE", "nagraj"},
+                                          {"JX_KORZEN", korzen.korzen.string()},
+                                          {"JX_FORMA", "Pliki"},
+                                          {"JX_ZABIJ", "0"},
+                                          {"JX_NOWE", naTekst(s.nowe)},
+                                          {"JX_POTOK", "-1"}});
+    ASSERT_FALSE(z.empty());
+    const std::string znacznik = PrzenoszenieKont::plikZnacznika().filename().string();
+    bool zrobiony = false, usuniety = false;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const bool nazwany = z[i].rodzaj == REJESTR_ZMIANA_NAZWY && fs::path(z[i].sciezka2).filename() == znacznik;
+        const bool usuwany = z[i].rodzaj == REJESTR_USUNIECIE && fs::path(z[i].sciezka1).filename() == znacznik;
+        if (!nazwany && !usuwany) continue;
+        (nazwany ? zrobiony : usuniety) = true;
+        SCOPED_TRACE(nazwany ? "the marker named" : "the marker removed");
+        EXPECT_EQ(testy::niezsynchronizowaneTabele(przed, z, i), std::vector<std::string>{})
+            << "before these tables reached the disk";
+        EXPECT_TRUE(testy::folderZsynchronizowanyPo(z, i, nazwany ? z[i].sciezka2 : z[i].sciezka1))
+            << "its name never reached the disk";
+    }
+    EXPECT_TRUE(zrobiony);
+    EXPECT_TRUE(usuniety);
+    EXPECT_TRUE(testy::niezsynchronizowaneTabele(przed, z, z.size()).empty());
+    bool nowe = false;
+    EXPECT_TRUE(spojne(s, kKont, nowe));
+    EXPECT_TRUE(nowe);
 }
 
 TEST_P(PrzenoszenieKontTest, ASaveKilledAnywhereLeavesTheAccountsWithTheRatesTheYearHoldsAfterTheNextStart)

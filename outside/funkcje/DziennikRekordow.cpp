@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "OpisBledu.h"
 #include "TabelaDbf.h"
+#include "Trwalosc.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -22,6 +23,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -40,6 +43,9 @@ constexpr off_t kRodowodTabeli = 24;
 // Set at the first write through the journal: only then does the table need a new lineage when
 // the journal goes (a table only read keeps every byte).
 constexpr std::size_t kZapisano = 48;
+// The number of entries of the pending part, 0 while there is none (set once, by the program
+// that makes it).
+constexpr std::size_t kOczekujace = 52;
 constexpr std::size_t kZajete = 32; // a bit for each entry taken, so a reader looks at one word
 constexpr std::size_t kSlowa = 64;
 constexpr std::size_t kLiczniki = 4096;
@@ -48,15 +54,45 @@ constexpr std::uint64_t kDokonczajacy = std::uint64_t{1} << 63;
 
 // The head of an entry's body.
 struct GlowaWpisu {
-    std::uint32_t wypelniony; // read and written atomically
+    std::uint32_t wypelniony; // read and written atomically: 1 filled, 2 filled and pending
     std::uint32_t numer;
     std::uint64_t urzadzenie;
     std::uint64_t wezel;
     std::uint64_t przesuniecie;
     std::uint64_t dlugosc;
     std::uint64_t kontrola;
+    std::uint64_t kolejnosc; // of a pending entry: later writes have greater numbers
 };
 static_assert(sizeof(GlowaWpisu) <= kGlowaWpisu);
+constexpr std::uint32_t kWypelniony = 1;
+constexpr std::uint32_t kOczekujacy = 2;
+
+// The pending part, from the first page after the first part: a head (its sign, the number of
+// entries, their size, at 16 the count of writes), at 4096 a count of pending entries for each
+// region of the table (as the first part's counters), then the entries' words, then the entries
+// (as the first part's, each from a page of its own alignment).
+constexpr char kZnakOczekujacych[8] = {'J', 'X', 'O', 'C', 'Z', 0, 0, 1};
+// (Its head: the sign, at 8 the number of entries and their size, at 16 the count of writes, at
+// 24 the number of entries taken.)
+constexpr std::size_t kOczKolejnosc = 16;
+// How many entries of the pending part are taken (by any program): never fewer than there are,
+// so a program that finds only its own knows no other entry is there to look at.
+constexpr std::size_t kOczZajete = 24;
+constexpr std::uint32_t kWypelnianie = 3; // a pending entry being filled
+constexpr std::size_t kOczLiczniki = 4096;
+constexpr std::size_t kOczSlowa = 4096 + 4096 * 4;
+// Up to this many bytes of entries (never more than kNajwiecejOczekujacych of them): a batch
+// larger than that is made durable in parts.
+constexpr std::size_t kBajtyOczekujacych = std::size_t{4} << 20;
+
+std::size_t zaokraglijDoStrony(std::size_t n)
+{
+    return (n + 4095) / 4096 * 4096;
+}
+std::size_t poczatekWpisowOczekujacych(std::size_t liczba)
+{
+    return zaokraglijDoStrony(kOczSlowa + 8 * liczba);
+}
 
 std::atomic<std::uint64_t> gPonowne{0};
 std::atomic<DziennikRekordow::Przerwanie> gPrzerwanie{nullptr};
@@ -112,6 +148,7 @@ std::uint64_t kontrola(const GlowaWpisu& g, const unsigned char* nowe, const uns
     };
     for (std::uint64_t x : {g.urzadzenie, g.wezel, g.przesuniecie, g.dlugosc})
         dodaj(x);
+    if (g.kolejnosc != 0) dodaj(g.kolejnosc ^ 0xD6E8FEB86659FD93ull);
     for (const unsigned char* b : {nowe, stare}) {
         std::size_t i = 0;
         for (; i + 8 <= n; i += 8) {
@@ -137,6 +174,20 @@ bool rozdartyMiedzy(const unsigned char* naDysku, const unsigned char* stare, co
         jakNowe = jakNowe && w;
     }
     return !jakStare && !jakNowe;
+}
+
+// Whether the bytes on disk are those a pending write may have left: each byte one of the old or
+// the new version's, and not wholly the new one (the record never written in place, or torn).
+bool staryLubRozdarty(const unsigned char* naDysku, const unsigned char* stare, const unsigned char* nowe,
+                      std::size_t n)
+{
+    bool jakNowe = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool s = naDysku[i] == stare[i], w = naDysku[i] == nowe[i];
+        if (!s && !w) return false;
+        jakNowe = jakNowe && w;
+    }
+    return !jakNowe;
 }
 
 // A new lineage: random, never 0 (the value of a table no journal was ever bound to).
@@ -454,15 +505,111 @@ struct RozliczenieDziennika {
     std::vector<std::uint32_t> zapisywane; // the records its taken entries name (of one not read whole too)
 };
 
+// Whether a journal of this layout holds an entry taken, in its first part (the bit of each) or
+// its pending part (the words), read through fd.
+bool maWpisyDziennika(int fd, const unsigned char* glowa)
+{
+    std::uint64_t zajete = 0;
+    std::uint32_t v[3] = {}, liczba = 0;
+    std::memcpy(&zajete, glowa + kZajete, 8);
+    std::memcpy(v, glowa + 8, sizeof v);
+    std::memcpy(&liczba, glowa + kOczekujace, 4);
+    if (zajete != 0) return true;
+    if (liczba == 0 || liczba > DziennikRekordow::kNajwiecejOczekujacych) return false;
+    const std::size_t od = zaokraglijDoStrony(4096 + kLiczniki * 4 + std::size_t{v[1]} * v[2]) + kOczSlowa;
+    std::vector<std::uint64_t> slowa(liczba);
+    if (::pread(fd, slowa.data(), 8 * liczba, static_cast<off_t>(od)) != static_cast<ssize_t>(8 * liczba)) return true;
+    return std::any_of(slowa.begin(), slowa.end(), [](std::uint64_t s) { return s != 0; });
+}
+
+// The records the pending part of a journal of this layout names (its taken entries' words),
+// read from its bytes d: what it holds even when it is not read whole or not bound to the table.
+void oczekujaceZapisywane(const std::vector<unsigned char>& d, std::vector<std::uint32_t>& zapisywane)
+{
+    std::uint32_t liczba = 0, v[3] = {};
+    if (d.size() < 64) return;
+    std::memcpy(&liczba, d.data() + kOczekujace, 4);
+    std::memcpy(v, d.data() + 8, sizeof v);
+    if (liczba == 0 || liczba > DziennikRekordow::kNajwiecejOczekujacych) return;
+    const std::size_t od = zaokraglijDoStrony(4096 + kLiczniki * 4 + std::size_t{v[1]} * v[2]) + kOczSlowa;
+    for (std::size_t i = 0; i < liczba && od + 8 * (i + 1) <= d.size(); ++i) {
+        std::uint64_t slowo = 0;
+        std::memcpy(&slowo, d.data() + od + 8 * i, 8);
+        if (slowo != 0 && numerZ(slowo) != 0) zapisywane.push_back(numerZ(slowo));
+    }
+}
+
+// The pending writes of a journal no program uses any more, read from its bytes d (a journal
+// this user may not write): for each record the newest whole entry of this very table file is
+// written in place when the record holds that write's old bytes or a mix of its old and new ones.
+// With pisac false nothing is written: a record torn between the two versions is given as torn.
+// False when the header names a pending part that is not there whole (cut short, or no such part).
+bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
+                       std::size_t dlugoscNaglowka, std::size_t n, bool pisac, std::vector<std::uint32_t>& dokonczone,
+                       std::vector<std::uint32_t>& rozdarte)
+{
+    std::uint32_t liczba = 0, v[2] = {};
+    std::memcpy(&liczba, d.data() + kOczekujace, 4);
+    const std::size_t dlugoscWpisu = kGlowaWpisu + 2 * ((n + 63) / 64 * 64);
+    const std::size_t od = zaokraglijDoStrony(4096 + kLiczniki * 4 + DziennikRekordow::kWpisow * dlugoscWpisu);
+    const std::size_t wpisy = od + poczatekWpisowOczekujacych(liczba);
+    if (liczba == 0) return true;
+    if (liczba > DziennikRekordow::kNajwiecejOczekujacych || d.size() < wpisy + liczba * dlugoscWpisu ||
+        std::memcmp(d.data() + od, kZnakOczekujacych, 8) != 0)
+        return false;
+    std::memcpy(v, d.data() + od + 8, 8);
+    if (v[0] != liczba || v[1] != dlugoscWpisu) return false;
+    std::map<std::uint32_t, std::pair<std::uint64_t, const unsigned char*>> najnowsze;
+    for (std::size_t i = 0; i < liczba; ++i) {
+        std::uint64_t slowo = 0;
+        std::memcpy(&slowo, d.data() + od + kOczSlowa + 8 * i, 8);
+        if (slowo == 0) continue; // given back (its head stays as it was)
+        const unsigned char* w = d.data() + wpisy + i * dlugoscWpisu;
+        GlowaWpisu g;
+        std::memcpy(&g, w, sizeof g);
+        const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(g.numer - 1) * n;
+        if (g.wypelniony != kOczekujacy || g.numer < 1 || g.urzadzenie != urzadzenie || g.wezel != wezel ||
+            g.dlugosc != n || g.przesuniecie != gdzie ||
+            g.kontrola != kontrola(g, w + kGlowaWpisu, w + kGlowaWpisu + (n + 63) / 64 * 64, n))
+            continue;
+        auto& [kolejnosc, wpis] = najnowsze[g.numer];
+        if (!wpis || g.kolejnosc > kolejnosc) kolejnosc = g.kolejnosc, wpis = w;
+    }
+    unsigned char h[12];
+    struct stat t {};
+    if (::pread(fdTabeli, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h) || ::fstat(fdTabeli, &t) != 0) return true;
+    const std::uint32_t liczbaRekordow = static_cast<std::uint32_t>(h[4] | h[5] << 8 | h[6] << 16) | std::uint32_t{h[7]}
+                                                                                                         << 24;
+    if ((h[8] | h[9] << 8) != static_cast<int>(dlugoscNaglowka) || (h[10] | h[11] << 8) != static_cast<int>(n))
+        return true;
+    for (const auto& [numer, w] : najnowsze) {
+        const unsigned char* nowe = w.second + kGlowaWpisu;
+        const unsigned char* stare = nowe + (n + 63) / 64 * 64;
+        const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
+        std::vector<unsigned char> naDysku(n);
+        if (numer > liczbaRekordow || gdzie + n > static_cast<std::uint64_t>(t.st_size) ||
+            ::pread(fdTabeli, naDysku.data(), n, static_cast<off_t>(gdzie)) != static_cast<ssize_t>(n))
+            continue;
+        if (!staryLubRozdarty(naDysku.data(), stare, nowe, n)) continue;
+        if (!pisac) {
+            if (rozdartyMiedzy(naDysku.data(), stare, nowe, n)) rozdarte.push_back(numer);
+        } else if (zapiszCalosc(fdTabeli, nowe, n, gdzie)) {
+            dokonczone.push_back(numer);
+        }
+    }
+    return true;
+}
+
 // The entries of a journal that no program uses any more, settled by its layout's rules: 2 (the
 // previous version's: each entry the record's new bytes, written in place again over whatever
-// the record holds), 3 and 4 (new and old bytes: only over a record torn between them). Only an
-// entry filled whole, its check word right, for this very table file and the place its number
-// gives within the header's count and the file; a layout-4 journal only while bound to the
-// table (the table's lineage its own or the one before it), an earlier one only while the table
-// was never bound to a journal of this version (its lineage 0: then no program of this version
-// wrote the record since). With pisac false nothing is written: the records such an entry would
-// make whole are given as torn.
+// the record holds), 3 and 4 (new and old bytes: only over a record torn between them; a
+// pending write of 4 also over the record's old bytes). Only an entry filled whole, its check
+// word right, for this very table file and the place its number gives within the header's count
+// and the file; a layout-4 journal only while bound to the table (the table's lineage its own or
+// the one before it), an earlier one only while the table was never bound to a journal of this
+// version (its lineage 0: then no program of this version wrote the record since). With pisac
+// false nothing is written: the records such an entry would make whole are given as torn. The
+// records written are synced before it returns.
 RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
                                      std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu, bool pisac)
 {
@@ -488,6 +635,7 @@ RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadze
         std::memcpy(&slowo, d.data() + kSlowa + 8 * i, 8);
         if (slowo != 0 && numerZ(slowo) != 0) w.zapisywane.push_back(numerZ(slowo));
     }
+    if (uklad == 4) oczekujaceZapisywane(d, w.zapisywane);
     std::uint32_t v[3];
     std::memcpy(v, d.data() + 8, sizeof v);
     const std::size_t n = v[0];
@@ -540,6 +688,11 @@ RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadze
         else if (zapiszCalosc(fdTabeli, nowe, n, gdzie))
             w.dokonczone.push_back(numer);
     }
+    if (uklad == 4 && !rozliczOczekujace(d, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, pisac,
+                                         w.dokonczone, w.rozdarte))
+        w.czytelny = false;
+    // On the disk before the journal that held them is set aside or removed.
+    if (!w.dokonczone.empty()) ::fdatasync(fdTabeli);
     return w;
 }
 
@@ -722,8 +875,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                     }
                 }
                 if (tylkoOdczyt) return nullptr;
-                if (!odloz(naSciezce))
-                    return odmow("nie może być odłożony (" + opisBleduSystemu(errno) + ").");
+                if (!odloz(naSciezce)) return odmow("nie może być odłożony (" + opisBleduSystemu(errno) + ").");
                 continue;
             }
             fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -857,9 +1009,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             // This version's journal of another record length (a table given a new structure)
             // with no entry taken goes as its last user's close would take it; anything else is
             // set aside, and what its entries named told.
-            std::uint64_t zajeteWpisy = 1;
-            if (glowaCala) std::memcpy(&zajeteWpisy, jest + kZajete, 8);
-            if (glowaCala && std::memcmp(jest, kZnak, 8) == 0 && zajeteWpisy == 0) {
+            if (glowaCala && std::memcmp(jest, kZnak, 8) == 0 && !maWpisyDziennika(fd, jest)) {
                 nowyRodowodTabeli = true;
                 if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
             } else {
@@ -883,9 +1033,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         if (!zwiazany && !uzywany && !tylkoOdczyt && !utworzony) {
             // One with no entry taken holds nothing to keep (nor to replay from a copy of it):
             // it goes, so none piles up beside a table opened again and again.
-            std::uint64_t zajeteWpisy = 0;
-            std::memcpy(&zajeteWpisy, jest + kZajete, 8);
-            if (zajeteWpisy == 0) {
+            if (!maWpisyDziennika(fd, jest)) {
                 if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
                 continue;
             }
@@ -922,6 +1070,9 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         d->tylkoOdczyt_ = tylkoOdczyt;
         d->poczatekBlokad_ = poczatekBlokad;
         d->pierwszy_ = !uzywany && !utworzony;
+        d->proces_ = tenProces();
+        // What the open may have written to the table (a lineage) is synced before the journal.
+        d->zapisTabeli_.store(true);
         blokada(fd, F_UNLCK, kBajtPrzygotowania, false);
         return d;
     }
@@ -935,8 +1086,12 @@ DziennikRekordow::~DziennikRekordow()
     bool zapisano = false;
     if (mapa_) {
         zapisano = !uciety_.load() && rodowod(kZapisano).load() != 0;
-        for (std::size_t i = 0; i < kWpisow && wolny; ++i)
+        for (std::size_t i = 0; i < kWpisow + (oczekujace_.load() ? liczbaOczekujacych_ : 0) && wolny; ++i)
             wolny = slowo(i).load() == 0;
+        if (unsigned char* o = oczekujace_.load()) {
+            if (oczekujaceStrzezone_) zwolnijMapePliku(o);
+            ::munmap(o, dlugoscOczekujacych_);
+        }
         if (strzezony_) zwolnijMapePliku(mapa_);
         ::munmap(mapa_, dlugoscMapy_);
     }
@@ -945,7 +1100,8 @@ DziennikRekordow::~DziennikRekordow()
     // for the table's.
     if (wolny && !tylkoOdczyt_ && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true) &&
         blokada(fd_, F_WRLCK, kBajtUzycia, false)) {
-        struct stat naSciezce {}, otwarty {};
+        struct stat naSciezce {
+        }, otwarty{};
         if (::lstat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
             naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev &&
             (!zapisano || (zapiszRodowodTabeli(fdTabeli_, nowyRodowod()) && ::fdatasync(fdTabeli_) == 0)))
@@ -992,6 +1148,12 @@ bool DziennikRekordow::rodowodZgodny() const
     return zgodny;
 }
 
+bool DziennikRekordow::zapisTabeli(int fd, std::uint32_t r)
+{
+    zapisTabeli_.store(true);
+    return zapiszRodowodTabeli(fd, r);
+}
+
 void DziennikRekordow::odnowRodowod()
 {
     if (tylkoOdczyt_ || uciety_.load()) return;
@@ -1003,7 +1165,7 @@ void DziennikRekordow::odnowRodowod()
     const std::uint32_t nowy = nowyRodowod();
     rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
     rodowod(kRodowod).store(nowy);
-    if (zapiszRodowodTabeli(fdTabeli_, nowy)) rodowod(kRodowodPoprzedni).store(nowy);
+    if (zapisTabeli(fdTabeli_, nowy)) rodowod(kRodowodPoprzedni).store(nowy);
     blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
 }
 
@@ -1018,11 +1180,10 @@ void DziennikRekordow::zwiaz()
     const auto doZmiany = [&] {
         std::uint32_t t = 1;
         const std::uint32_t wlasny = rodowod(kRodowod).load();
-        return czytajRodowodTabeli(fdTabeli_, t) && t != wlasny &&
-               (t == 0 || t == rodowod(kRodowodPoprzedni).load());
+        return czytajRodowodTabeli(fdTabeli_, t) && t != wlasny && (t == 0 || t == rodowod(kRodowodPoprzedni).load());
     };
     if (!tylkoOdczyt_ && !uciety_.load() && doZmiany() && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) {
-        if (doZmiany() && zapiszRodowodTabeli(fdTabeli_, rodowod(kRodowod).load()))
+        if (doZmiany() && zapisTabeli(fdTabeli_, rodowod(kRodowod).load()))
             rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
         blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
     }
@@ -1031,7 +1192,15 @@ void DziennikRekordow::zwiaz()
 
 std::atomic_ref<std::uint64_t> DziennikRekordow::slowo(std::size_t i) const
 {
-    return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(mapa_ + kSlowa + 8 * i));
+    unsigned char* b = i < kWpisow ? mapa_ + kSlowa + 8 * i
+                                   : oczekujace_.load(std::memory_order_relaxed) + kOczSlowa + 8 * (i - kWpisow);
+    return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(b));
+}
+
+std::atomic_ref<std::uint32_t> DziennikRekordow::licznikOczekujacych(std::uint64_t obszar) const
+{
+    return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(
+        oczekujace_.load(std::memory_order_relaxed) + kOczLiczniki + 4 * (obszar % kLiczniki)));
 }
 
 std::atomic_ref<std::uint32_t> DziennikRekordow::licznik(std::uint64_t obszar) const
@@ -1041,7 +1210,9 @@ std::atomic_ref<std::uint32_t> DziennikRekordow::licznik(std::uint64_t obszar) c
 
 unsigned char* DziennikRekordow::wpis(std::size_t i) const
 {
-    return mapa_ + 4096 + kLiczniki * 4 + i * dlugoscWpisu_;
+    if (i < kWpisow) return mapa_ + 4096 + kLiczniki * 4 + i * dlugoscWpisu_;
+    return oczekujace_.load(std::memory_order_relaxed) + poczatekWpisowOczekujacych(liczbaOczekujacych_) +
+           (i - kWpisow) * dlugoscWpisu_;
 }
 
 bool DziennikRekordow::zyje(std::size_t i, std::uint64_t s) const
@@ -1108,7 +1279,9 @@ bool DziennikRekordow::dokoncz(std::size_t i, std::uint64_t s)
     const bool zgodny = wypelniony && rodowodZgodny();
     if (zgodny && rekordRozdarty(numer, nowe, stare)) {
         const std::uint64_t gdzie = reinterpret_cast<const GlowaWpisu*>(wpis(i))->przesuniecie;
-        zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie);
+        zapisTabeli_.store(true);
+        // On the disk before the entry goes: a power cut then leaves the entry or the record whole.
+        if (zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie)) ::fdatasync(fdTabeli_);
         przesunLiczniki(gdzie, gdzie + dlugoscRekordu_);
     }
     zwolnijWpis(i);
@@ -1124,8 +1297,9 @@ bool DziennikRekordow::dobryWpis(std::size_t i, std::uint32_t numer) const
     // Filled whole, for this very table file and this record's place, its check word right.
     const auto* g = reinterpret_cast<const GlowaWpisu*>(wpis(i));
     const unsigned char* nowe = wpis(i) + kGlowaWpisu;
-    return std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(g->wypelniony)).load() == 1 && g->numer == numer &&
-           numer >= 1 && g->urzadzenie == urzadzenie_ && g->wezel == wezel_ && g->dlugosc == dlugoscRekordu_ &&
+    const std::uint32_t w = std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(g->wypelniony)).load();
+    return (i < kWpisow ? w == kWypelniony : w == kOczekujacy) && g->numer == numer && numer >= 1 &&
+           g->urzadzenie == urzadzenie_ && g->wezel == wezel_ && g->dlugosc == dlugoscRekordu_ &&
            g->przesuniecie == dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_ &&
            g->kontrola == kontrola(*g, nowe, nowe + (dlugoscRekordu_ + 63) / 64 * 64, dlugoscRekordu_);
 }
@@ -1170,6 +1344,28 @@ std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
             if (rekordRozdarty(numer, nowe, nowe + (dlugoscRekordu_ + 63) / 64 * 64)) rozdarte.push_back(numer);
         }
     }
+    // Pending writes of programs gone: made good by a user who may write (one who may only read
+    // sees them laid over the records, whole, as every reader does).
+    if (!tylkoOdczyt_ && mapujOczekujace()) {
+        std::set<std::uint32_t> numery;
+        for (std::size_t i = kWpisow; i < kWpisow + liczbaOczekujacych_; ++i)
+            if (const std::uint64_t s = slowo(i).load(); s != 0 && !zyje(i, s)) numery.insert(numerZ(s));
+        std::lock_guard l(blokadaOczekujacych_);
+        for (std::uint32_t n : numery)
+            dokonczOczekujace(n);
+        // No other program uses it (a power cut, or programs killed): no entry is pending, and the
+        // counts of the regions are set anew (those on the disk may be of other moments).
+        if (pierwszy_) {
+            bool puste = true;
+            for (std::size_t i = kWpisow; i < kWpisow + liczbaOczekujacych_ && puste; ++i)
+                puste = slowo(i).load() == 0;
+            if (puste) {
+                for (std::uint64_t o = 0; o < kLiczniki; ++o)
+                    licznikOczekujacych(o).store(0);
+                zajeteOczekujace().store(0);
+            }
+        }
+    }
     // The first program to use a journal left by programs gone (killed) gives the table a new
     // lineage: a copy of it taken before can never replay.
     if (std::exchange(pierwszy_, false) && rodowod(kZapisano).load() != 0) odnowRodowod();
@@ -1180,58 +1376,53 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
 {
     if (uciety_.load(std::memory_order_relaxed)) zglosUciecie(); // never a write without the journal
     if (!zwiazany_.load(std::memory_order_relaxed)) zwiaz();
-    const std::uint64_t moje = slowoWlasciciela(numer, false);
-    // Another entry of this record: a killed writer's (its bytes are about to be replaced, so it
-    // is only given back), or one making such an entry good right now (waited for, so its older
-    // bytes never land after these).
-    bool oddany = false;
+    // An entry of this record in the first part: a killed writer's (of an earlier version, which
+    // wrote in place at once: made good, so no torn record outlives a power cut), or one making
+    // such an entry good right now (waited for, so its older bytes never land after these).
     for (unsigned proba = 0;;) {
         bool czekaj = false;
         for (std::size_t i = 0; i < kWpisow; ++i) {
             const std::uint64_t s = slowo(i).load();
             if (s == 0 || numerZ(s) != numer) continue;
-            if (zyje(i, s)) {
-                czekaj = true;
-            } else if (zajmij(i, s, slowoWlasciciela(numer, true))) {
-                zajete().fetch_or(std::uint64_t{1} << i);
-                przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
-                zwolnijWpis(i);
-                oddany = true;
-            } else {
-                // Taken meanwhile, most likely by another program making it good: looked at
-                // again, so that its older bytes are waited for and never land after these.
-                czekaj = true;
-            }
+            if (zyje(i, s) || !dokoncz(i, s)) czekaj = true;
         }
         if (!czekaj) break;
         czekajChwile(proba++);
     }
-    // A killed writer's entry settled: no copy of the journal taken before replays it.
-    // (Only the table's own journal: another's is never bound to the table by it.)
-    if (oddany && rodowodZgodny()) odnowRodowod();
-    // A free entry, looked for from a place of this thread's own.
-    const std::size_t start = std::hash<std::thread::id>{}(std::this_thread::get_id()) % kWpisow;
+    if (!mapujOczekujace()) utworzOczekujace();
+    std::lock_guard l(blokadaOczekujacych_);
+    // A pending write of this record left by a program gone: made good first, so its bytes never
+    // land after these (looked for only when entries not this process's are taken).
+    if (zajeteOczekujace().load() > mojeOczekujace_.size()) dokonczOczekujace(numer);
+    // A free entry of the pending part, looked for from after the last one this process took.
+    const std::size_t n = liczbaOczekujacych_;
+    const std::size_t start = kWpisow + podpowiedz_ % n;
+    const std::uint64_t moje = slowoWlasciciela(numer, false);
+    zajeteOczekujace().fetch_add(1); // counted before it is taken: the count is never too low
     std::size_t i = start;
-    for (unsigned proba = 0;;) {
-        if (slowo(i).load(std::memory_order_relaxed) == 0 && zajmij(i, 0, moje)) break;
-        i = (i + 1) % kWpisow;
-        if (i == start) czekajChwile(proba++);
+    while (!(slowo(i).load(std::memory_order_relaxed) == 0 && zajmij(i, 0, moje))) {
+        i = i + 1 == kWpisow + n ? kWpisow : i + 1;
+        if (i == start) {
+            zajeteOczekujace().fetch_sub(1);
+            return false;
+        }
     }
-    // Before the bytes go anywhere: a reader that finds no bit set knows no write is under way.
-    zajete().fetch_or(std::uint64_t{1} << i);
+    podpowiedz_ = i + 1 - kWpisow;
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
+    // Its earlier bytes are no entry of this record from here (a reader, or the next open after
+    // a kill, never takes them for one).
+    std::atomic_ref<std::uint32_t>(g->wypelniony).store(kWypelnianie);
     unsigned char* cel = wpis(i) + kGlowaWpisu;
     unsigned char* stare = cel + (dlugoscRekordu_ + 63) / 64 * 64;
     std::memcpy(cel, bajty, dlugoscRekordu_);
-    g->numer = numer;
-    g->urzadzenie = urzadzenie_;
-    g->wezel = wezel_;
-    g->przesuniecie = przesuniecie;
-    g->dlugosc = dlugoscRekordu_;
-    // The record's bytes as they are (the caller holds its lock): a later replay writes only
-    // over a mix of these and the new ones. Without them the entry stays unfilled.
+    // The record's bytes on the disk: those of this process's pending write of it (the file
+    // still holds them), else the file's as they are (the caller holds the record's lock).
+    const auto wczesniejszy = mojeOczekujace_.find(numer);
     std::size_t razem = 0;
-    if (obecne) {
+    if (wczesniejszy != mojeOczekujace_.end()) {
+        std::memcpy(stare, wczesniejszy->second.stare.data(), dlugoscRekordu_);
+        razem = dlugoscRekordu_;
+    } else if (obecne) {
         std::memcpy(stare, obecne, dlugoscRekordu_);
         razem = dlugoscRekordu_;
     }
@@ -1242,19 +1433,315 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
         if (r <= 0) break;
         razem += static_cast<std::size_t>(r);
     }
+    if (razem < dlugoscRekordu_) {
+        const int blad = razem == 0 && errno != 0 ? errno : EIO;
+        slowo(i).store(0);
+        zajeteOczekujace().fetch_sub(1);
+        moje_[i].fetch_sub(1);
+        throw BladWykonania("Błąd odczytu pliku bazy danych \"" + tabela_ + "\": " + opisBleduSystemu(blad) + ".");
+    }
+    g->numer = numer;
+    g->urzadzenie = urzadzenie_;
+    g->wezel = wezel_;
+    g->przesuniecie = przesuniecie;
+    g->dlugosc = dlugoscRekordu_;
+    g->kolejnosc = std::atomic_ref<std::uint64_t>(
+                       *reinterpret_cast<std::uint64_t*>(oczekujace_.load(std::memory_order_relaxed) + kOczKolejnosc))
+                       .fetch_add(1) +
+                   1;
     g->kontrola = kontrola(*g, cel, stare, dlugoscRekordu_);
-    if (razem == dlugoscRekordu_) std::atomic_ref<std::uint32_t>(g->wypelniony).store(1);
-    if (const Przerwanie p = gPrzerwanie.load(std::memory_order_relaxed)) p(fdTabeli_, bajty, przesuniecie, dlugoscRekordu_);
-    const bool ok = zapiszCalosc(fdTabeli_, bajty, dlugoscRekordu_, przesuniecie);
-    const int blad = errno;
+    // Seen by readers from here: counted in its regions, then the regions' counters moved, so a
+    // read that overlapped reads again.
+    std::atomic_ref<std::uint32_t>(g->wypelniony).store(kOczekujacy);
+    for (std::uint64_t o = przesuniecie >> kPrzesuniecieObszaru;
+         o <= (przesuniecie + dlugoscRekordu_ - 1) >> kPrzesuniecieObszaru; ++o)
+        licznikOczekujacych(o).fetch_add(1);
     przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
-    zwolnijWpis(i);
-    errno = blad;
-    return ok;
+    if (wczesniejszy != mojeOczekujace_.end()) {
+        zwolnijOczekujacy(wczesniejszy->second.wpis);
+        wczesniejszy->second.wpis = i;
+        wczesniejszy->second.nowe.assign(bajty, bajty + dlugoscRekordu_);
+    } else {
+        if (mojeOczekujace_.empty())
+            oczekujaceOd_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        const char* s = reinterpret_cast<const char*>(stare);
+        mojeOczekujace_[numer] = {i, przesuniecie, {bajty, bajty + dlugoscRekordu_}, {s, s + dlugoscRekordu_}};
+        liczbaMoich_.store(mojeOczekujace_.size(), std::memory_order_relaxed);
+    }
+    return true;
 }
 
-bool DziennikRekordow::przed(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec,
-                             Migawka& m, unsigned proba)
+void DziennikRekordow::zwolnijOczekujacy(std::size_t i)
+{
+    // Its head is left as it is (its word says it is free): a store there would cost a fault of
+    // its page, which the table's sync has just made clean.
+    auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
+    const bool liczony = std::atomic_ref<std::uint32_t>(g->wypelniony).load() == kOczekujacy;
+    const std::uint64_t od = g->przesuniecie;
+    if (liczony && od >= dlugoscNaglowka_)
+        for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (od + dlugoscRekordu_ - 1) >> kPrzesuniecieObszaru; ++o)
+            licznikOczekujacych(o).fetch_sub(1);
+    if (od >= dlugoscNaglowka_) przesunLiczniki(od, od + dlugoscRekordu_);
+    slowo(i).store(0);
+    zajeteOczekujace().fetch_sub(1);
+    moje_[i].fetch_sub(1);
+}
+
+std::atomic_ref<std::uint32_t> DziennikRekordow::zajeteOczekujace() const
+{
+    return std::atomic_ref<std::uint32_t>(
+        *reinterpret_cast<std::uint32_t*>(oczekujace_.load(std::memory_order_relaxed) + kOczZajete));
+}
+
+std::size_t DziennikRekordow::oczekujacych() const
+{
+    return liczbaMoich_.load(std::memory_order_relaxed);
+}
+
+std::chrono::steady_clock::time_point DziennikRekordow::oczekujaceOd() const
+{
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(oczekujaceOd_.load(std::memory_order_relaxed)));
+}
+
+std::size_t DziennikRekordow::pojemnosc() const
+{
+    return oczekujace_.load() ? liczbaOczekujacych_ : 0;
+}
+
+std::vector<std::uint32_t> DziennikRekordow::utrwal(const std::function<void()>& przedDziennikiem,
+                                                    const std::function<void()>& poZapisie)
+{
+    std::lock_guard l(blokadaOczekujacych_);
+    // A forked child's copy of its parent's entries is not its own to write.
+    if (mojeOczekujace_.empty() || proces_ != tenProces()) return {};
+    przedDziennikiem();
+    // The journal on the disk, with its size and its name the first time (made or grown by any
+    // program, they are not known to be there), so every entry is found after a power cut.
+    const auto blad = [&](int e) {
+        return BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
+                             "\" nie może być zapisany na dysku: " + opisBleduSystemu(e) + ".");
+    };
+    if (uciety_.load()) {
+        // Cut short by another program: the entries are no more, this process's copies are
+        // written in place all the same (else its writes were lost), as before the journal.
+    } else if (!nazwaUtrwalona_) {
+        if (::fsync(fd_) != 0) throw blad(errno);
+        if (!utrwalFolder(sciezka_.parent_path())) throw blad(errno);
+        nazwaUtrwalona_ = true;
+    } else if (::fdatasync(fd_) != 0) {
+        throw blad(errno);
+    }
+    // Each record in place, neighbours in one write.
+    std::vector<char> bajty;
+    for (auto it = mojeOczekujace_.begin(); it != mojeOczekujace_.end();) {
+        const std::uint64_t gdzie = it->second.gdzie;
+        std::uint32_t ostatni = it->first;
+        bajty = it->second.nowe;
+        for (++it; it != mojeOczekujace_.end() && it->first == ostatni + 1; ++it, ++ostatni)
+            bajty.insert(bajty.end(), it->second.nowe.begin(), it->second.nowe.end());
+        if (const Przerwanie p = gPrzerwanie.load(std::memory_order_relaxed))
+            p(fdTabeli_, bajty.data(), gdzie, bajty.size());
+        if (!zapiszCalosc(fdTabeli_, bajty.data(), bajty.size(), gdzie))
+            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + tabela_ + "\": " + opisBleduSystemu(errno) + ".");
+    }
+    poZapisie();
+    std::vector<std::uint32_t> numery;
+    for (const auto& [numer, o] : mojeOczekujace_) {
+        zwolnijOczekujacy(o.wpis);
+        numery.push_back(numer);
+    }
+    mojeOczekujace_.clear();
+    liczbaMoich_.store(0, std::memory_order_relaxed);
+    return numery;
+}
+
+bool DziennikRekordow::oczekujaceWidoczne()
+{
+    return oczekujace_.load(std::memory_order_acquire) ||
+           (rodowod(kOczekujace).load(std::memory_order_relaxed) != 0 && mapujOczekujace());
+}
+
+bool DziennikRekordow::mapujOczekujace()
+{
+    if (oczekujace_.load(std::memory_order_acquire)) return true;
+    const std::uint32_t liczba = rodowod(kOczekujace).load();
+    if (liczba == 0 || uciety_.load()) return false;
+    static std::mutex blokadaMapowania;
+    std::lock_guard l(blokadaMapowania);
+    if (oczekujace_.load()) return true;
+    // The part as the program that made it wrote it: its sign, its number of entries, this
+    // layout's entry (anything else is never used: writes are then refused).
+    const std::size_t od = zaokraglijDoStrony(dlugoscMapy_);
+    unsigned char g[16] = {};
+    std::uint32_t v[2] = {};
+    if (::pread(fd_, g, sizeof g, static_cast<off_t>(od)) != static_cast<ssize_t>(sizeof g) ||
+        std::memcmp(g, kZnakOczekujacych, 8) != 0)
+        return false;
+    std::memcpy(v, g + 8, 8);
+    if (v[0] != liczba || v[1] != dlugoscWpisu_ || liczba > kNajwiecejOczekujacych) return false;
+    const std::size_t dlugosc = poczatekWpisowOczekujacych(liczba) + liczba * dlugoscWpisu_;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || static_cast<std::uint64_t>(st.st_size) < od + dlugosc) return false;
+    void* m = ::mmap(nullptr, dlugosc, tylkoOdczyt_ ? PROT_READ : PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
+                     static_cast<off_t>(od));
+    if (m == MAP_FAILED) return false;
+    oczekujaceStrzezone_ = chronMapePliku(m, dlugosc, &uciety_);
+    dlugoscOczekujacych_ = dlugosc;
+    liczbaOczekujacych_ = liczba;
+    oczekujace_.store(static_cast<unsigned char*>(m), std::memory_order_release);
+    return true;
+}
+
+void DziennikRekordow::utworzOczekujace()
+{
+    // Made whole under the preparation byte (its room taken on the disk first, so a full disk
+    // is named now, never met by a write through the mapping), then its number set.
+    if (!blokada(fd_, F_WRLCK, kBajtPrzygotowania, true))
+        throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
+                            "\" jest zablokowany przez inny program dłużej niż " +
+                            std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+    struct Zwolnienie {
+        int fd;
+        ~Zwolnienie() { blokada(fd, F_UNLCK, kBajtPrzygotowania, false); }
+    } zwolnienie{fd_};
+    if (rodowod(kOczekujace).load() == 0) {
+        const std::size_t liczba =
+            std::clamp(kBajtyOczekujacych / dlugoscWpisu_, std::size_t{64}, std::size_t{kNajwiecejOczekujacych});
+        const std::size_t od = zaokraglijDoStrony(dlugoscMapy_);
+        const std::size_t dlugosc = poczatekWpisowOczekujacych(liczba) + liczba * dlugoscWpisu_;
+        if (const int e = ::posix_fallocate(fd_, static_cast<off_t>(od), static_cast<off_t>(dlugosc)); e != 0)
+            throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
+                                opisBleduSystemu(e) + ". Zapis tej tabeli nie jest możliwy bez niego.");
+        unsigned char g[16] = {};
+        std::memcpy(g, kZnakOczekujacych, 8);
+        const std::uint32_t v[2] = {static_cast<std::uint32_t>(liczba), static_cast<std::uint32_t>(dlugoscWpisu_)};
+        std::memcpy(g + 8, v, 8);
+        if (!zapiszCalosc(fd_, g, sizeof g, od))
+            throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
+                                opisBleduSystemu(errno) + ". Zapis tej tabeli nie jest możliwy bez niego.");
+        rodowod(kOczekujace).store(static_cast<std::uint32_t>(liczba));
+    }
+    if (!mapujOczekujace())
+        throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
+                            "\" nie może być użyty do zapisu (jego część oczekujących zapisów jest uszkodzona). "
+                            "Zapis będzie możliwy po zamknięciu tabeli w pozostałych programach.");
+}
+
+void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
+{
+    // Cheap when there is none: the words only.
+    bool jest = false;
+    for (std::size_t i = kWpisow; i < kWpisow + liczbaOczekujacych_ && !jest; ++i) {
+        const std::uint64_t s = slowo(i).load(std::memory_order_relaxed);
+        jest = s != 0 && numerZ(s) == numer &&
+               !(moje_[i].load() > 0 && procesZ(s) == static_cast<pid_t>(tenProces() & kMaskaProcesu));
+    }
+    if (!jest) return;
+    // One program at a time makes a record's pending writes good (the preparation byte): the
+    // newest whole one is written, never an older one after it.
+    if (!blokada(fd_, F_WRLCK, kBajtPrzygotowania, true))
+        throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
+                            "\" jest zablokowany przez inny program dłużej niż " +
+                            std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+    std::vector<std::pair<std::size_t, std::uint64_t>> wziete; // entry, its word before
+    std::size_t najnowszy = SIZE_MAX;
+    for (std::size_t i = kWpisow; i < kWpisow + liczbaOczekujacych_; ++i) {
+        const std::uint64_t s = slowo(i).load();
+        if (s == 0 || numerZ(s) != numer || zyje(i, s) || !zajmij(i, s, slowoWlasciciela(numer, true))) continue;
+        wziete.emplace_back(i, s);
+        if (dobryWpis(i, numer) &&
+            (najnowszy == SIZE_MAX || reinterpret_cast<const GlowaWpisu*>(wpis(i))->kolejnosc >
+                                          reinterpret_cast<const GlowaWpisu*>(wpis(najnowszy))->kolejnosc))
+            najnowszy = i;
+    }
+    // Written over the record only while it holds that write's old bytes or a mix of its old
+    // and new ones (never over a record someone wrote since), and only through the table's own
+    // journal (its lineage).
+    const bool zgodny = najnowszy != SIZE_MAX && rodowodZgodny();
+    bool zapisany = false;
+    if (zgodny) {
+        const unsigned char* nowe = wpis(najnowszy) + kGlowaWpisu;
+        const unsigned char* stare = nowe + (dlugoscRekordu_ + 63) / 64 * 64;
+        const std::uint64_t gdzie = reinterpret_cast<const GlowaWpisu*>(wpis(najnowszy))->przesuniecie;
+        unsigned char n[12];
+        struct stat st {};
+        std::vector<unsigned char> naDysku(dlugoscRekordu_);
+        if (::pread(fdTabeli_, n, sizeof n, 0) == static_cast<ssize_t>(sizeof n) && ::fstat(fdTabeli_, &st) == 0 &&
+            (n[8] | n[9] << 8) == static_cast<int>(dlugoscNaglowka_) &&
+            (n[10] | n[11] << 8) == static_cast<int>(dlugoscRekordu_) &&
+            numer <= (static_cast<std::uint32_t>(n[4] | n[5] << 8 | n[6] << 16) | std::uint32_t{n[7]} << 24) &&
+            gdzie + dlugoscRekordu_ <= static_cast<std::uint64_t>(st.st_size) &&
+            ::pread(fdTabeli_, naDysku.data(), dlugoscRekordu_, static_cast<off_t>(gdzie)) ==
+                static_cast<ssize_t>(dlugoscRekordu_) &&
+            staryLubRozdarty(naDysku.data(), stare, nowe, dlugoscRekordu_)) {
+            zapisTabeli_.store(true);
+            zapisany = zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie) && ::fdatasync(fdTabeli_) == 0;
+            if (!zapisany) {
+                // Left pending for the next program: a record half written stays as the journal keeps it.
+                for (const auto& [i, s] : wziete) {
+                    slowo(i).store(s);
+                    moje_[i].fetch_sub(1);
+                }
+                blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
+                throw BladWykonania("Błąd zapisu pliku bazy danych \"" + tabela_ + "\": " + opisBleduSystemu(errno) +
+                                    ".");
+            }
+            przesunLiczniki(gdzie, gdzie + dlugoscRekordu_);
+        }
+    }
+    for (const auto& w : wziete)
+        zwolnijOczekujacy(w.first);
+    blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
+    // Settled: a copy of the journal taken before holds them still, and the new lineage makes it
+    // another's.
+    if (zgodny) odnowRodowod();
+}
+
+void DziennikRekordow::naloz(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, char* bufor)
+{
+    const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
+    std::uint64_t suma = 0;
+    for (std::uint64_t o = przesuniecie >> kPrzesuniecieObszaru; o <= (koniec - 1) >> kPrzesuniecieObszaru; ++o)
+        suma += licznikOczekujacych(o).load(std::memory_order_relaxed);
+    if (suma == 0) return;
+    const std::uint32_t zajete = zajeteOczekujace().load();
+    if (zajete == 0) return;
+    if (zajete == liczbaMoich_.load()) {
+        // Only this process's: its own copies, by record (a write another program makes meanwhile
+        // moves the regions' counters, and the read is made again).
+        std::lock_guard l(blokadaOczekujacych_);
+        for (auto it = mojeOczekujace_.lower_bound(numer); it != mojeOczekujace_.end() && it->first - numer < ile; ++it)
+            std::memcpy(bufor + static_cast<std::size_t>(it->first - numer) * dlugoscRekordu_, it->second.nowe.data(),
+                        dlugoscRekordu_);
+        return;
+    }
+    // The pending writes of these records, the older first, so the newest of a record stays.
+    thread_local std::vector<std::pair<std::uint64_t, std::size_t>> znalezione;
+    znalezione.clear();
+    for (std::size_t i = kWpisow; i < kWpisow + liczbaOczekujacych_; ++i) {
+        const std::uint64_t s = slowo(i).load(std::memory_order_relaxed);
+        if (s == 0 || numerZ(s) < numer || numerZ(s) - numer >= ile) continue;
+        const auto* g = reinterpret_cast<const GlowaWpisu*>(wpis(i));
+        if (std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(g->wypelniony)).load() != kOczekujacy ||
+            g->numer != numerZ(s) || g->dlugosc != dlugoscRekordu_)
+            continue;
+        // One a user who may only read finds left by a program gone is laid only when whole.
+        if (tylkoOdczyt_ && !dobryWpis(i, g->numer)) continue;
+        znalezione.emplace_back(g->kolejnosc, i);
+    }
+    std::sort(znalezione.begin(), znalezione.end());
+    for (const auto& [k, i] : znalezione) {
+        const auto* g = reinterpret_cast<const GlowaWpisu*>(wpis(i));
+        const std::uint32_t n = g->numer;
+        if (n >= numer && n - numer < ile)
+            std::memcpy(bufor + static_cast<std::size_t>(n - numer) * dlugoscRekordu_, wpis(i) + kGlowaWpisu,
+                        dlugoscRekordu_);
+    }
+}
+
+bool DziennikRekordow::przed(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec, Migawka& m,
+                             unsigned proba)
 {
     m.suma = 0;
     for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (koniec - 1) >> kPrzesuniecieObszaru; ++o)

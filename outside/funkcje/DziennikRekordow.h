@@ -13,7 +13,19 @@
 // again, so a record torn by the kill is made whole. Anything else (an entry not yet filled, a
 // record wholly old or wholly new, one written since, a place outside the header's records)
 // drops the entry: a replay never writes over newer data nor changes the file's length.
-// The kernel keeps what a killed process wrote to a shared mapping, so this needs no fsync.
+// The kernel keeps what a killed process wrote to a shared mapping, so against a kill this needs
+// no fsync; against a power cut the writes wait in the pending part below until it is synced.
+//
+// Writes are durable in the order of a rollback journal, without a sync per record: a write
+// goes to an entry of the journal's pending part (made at the first write, up to 1024 entries
+// after the 32 above), with the record's new bytes and its bytes on the disk, and is not written
+// in place yet: every reader lays the pending entries of its records over what it reads from the
+// file, so the write is seen at once by every program. The table keeps the record's lock until
+// the entry goes. Where a user action or batch ends (utrwalZapisaneTabele), the journal reaches
+// the disk (one sync), the records are written in place, the table reaches the disk (one sync)
+// and only then are the entries given back. A program killed or a power cut anywhere leaves
+// either the entries on the disk (the next open writes each record whose bytes are its old ones
+// or a mix of its old and new ones, so every record is old or new) or the table synced.
 //
 // A read of records (a block of a walk, the read-ahead, a single record) notes the counters of
 // its regions, waits while a live writer holds an entry of one of its records, reads, and reads
@@ -53,7 +65,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -93,15 +108,37 @@ public:
     DziennikRekordow(const DziennikRekordow&) = delete;
     DziennikRekordow& operator=(const DziennikRekordow&) = delete;
 
-    // Writes record numer (its bytes at przesuniecie of the table file) through the journal; the
-    // caller holds the record's lock. The record's bytes as they are now in obecne, or nullptr
-    // (then read from the file). False when the write in place failed (errno tells why).
+    // Writes record numer (its bytes at przesuniecie of the table file) through the journal's
+    // pending part: seen by every reader at once, written in place by utrwal. The caller holds
+    // the record's lock and keeps it in the system until utrwal gives the record back. The
+    // record's bytes as they are now in obecne, or nullptr (then read from the file). False when
+    // no pending entry is free: the caller syncs (utrwal) and tries again. Throws when the pending
+    // part cannot be made (a full disk).
     bool zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie, const char* obecne = nullptr);
+
+    // This process's writes pending in the journal: how many, and since when the first of them.
+    std::size_t oczekujacych() const;
+    std::chrono::steady_clock::time_point oczekujaceOd() const;
+    // How many pending entries the journal has (0 before the first write).
+    std::size_t pojemnosc() const;
+    // This process's pending writes made durable, in the order of a rollback journal:
+    // przedDziennikiem (the caller syncs what the journal's redo relies on: the memo texts, the
+    // table's records appended and its lineage), the journal on the disk (its name too, the
+    // first time), each record written in place, poZapisie (the caller syncs the table), the
+    // entries given back. Gives the records given back (the caller lets their locks go). Throws
+    // when a sync or a write fails: the entries then stay, pending.
+    std::vector<std::uint32_t> utrwal(const std::function<void()>& przedDziennikiem,
+                                      const std::function<void()>& poZapisie);
+    // Whether the journal wrote the table file since this was last asked (a lineage, a record
+    // made good): the table then syncs before the journal does.
+    bool wezZapisTabeli() { return zapisTabeli_.exchange(false); }
 
     // Reads ile records from numer on (the first at przesuniecie) with czytaj(bufor), which gives
     // how many it read, again and again until no write overlapped the read.
+    // The pending writes of those records are laid over what was read into bufor.
     template <class F>
-    std::uint32_t czytajSpojnie(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, F&& czytaj)
+    std::uint32_t czytajSpojnie(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, char* bufor,
+                                F&& czytaj)
     {
         if (ile == 0 || uciety_.load(std::memory_order_relaxed)) return czytaj();
         const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
@@ -109,6 +146,7 @@ public:
             Migawka m;
             if (!przed(numer, ile, przesuniecie, koniec, m, proba)) continue;
             const std::uint32_t n = czytaj();
+            if (n > 0 && oczekujaceWidoczne()) naloz(numer, n, przesuniecie, bufor);
             if (po(numer, ile, przesuniecie, koniec, m)) return n;
         }
     }
@@ -124,12 +162,13 @@ public:
 
     // How many times a reader read again (for the tests).
     static std::uint64_t ponowneOdczyty();
-    // For the tests: called in place of nothing when an entry is filled, just before the bytes
-    // are written in place (a test stops the process there).
+    // For the tests: called in place of nothing just before a record's bytes are written in
+    // place (a test stops the process there).
     using Przerwanie = void (*)(int fd, const char* bajty, std::uint64_t gdzie, std::size_t ile);
     static void ustawPrzerwanie(Przerwanie przerwanie);
 
     static constexpr std::size_t kWpisow = 32;
+    static constexpr std::size_t kNajwiecejOczekujacych = 1024;
     static constexpr std::size_t kLicznikow = 4096;
     static constexpr unsigned kPrzesuniecieObszaru = 14; // 16 KiB regions
 
@@ -142,6 +181,7 @@ private:
     bool przed(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec, Migawka& m,
                unsigned proba);
     bool po(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec, const Migawka& m);
+    // Entries 0..kWpisow-1 are the journal's first part; from kWpisow on, its pending part.
     std::atomic_ref<std::uint64_t> slowo(std::size_t i) const;
     std::atomic_ref<std::uint64_t> zajete() const;
     std::atomic_ref<std::uint32_t> licznik(std::uint64_t obszar) const;
@@ -171,7 +211,9 @@ private:
     bool wylaczny_ = false;
     bool tylkoOdczyt_ = false;
     std::int64_t poczatekBlokad_ = 0;
-    std::array<std::atomic<std::uint32_t>, kWpisow> moje_{}; // for each entry: held by this process
+    std::unique_ptr<std::atomic<std::uint32_t>[]> moje_ {
+        new std::atomic<std::uint32_t>[kWpisow + kNajwiecejOczekujacych] {}
+    };                                                       // for each entry: held by this process
     std::string tabela_;                                     // the table file's name, for messages
     bool strzezony_ = false;                                 // the mapping is guarded against a cut
     std::atomic<bool> uciety_{false}; // the file was cut short: the mapping is zeros of this process
@@ -185,6 +227,44 @@ private:
     // A new lineage for the journal and the table (after a replay, or at the first use of a
     // journal left behind).
     void odnowRodowod();
+
+    // ---- the pending part ----
+    // Mapped when some program made it (its number of entries in the header): false when none.
+    bool mapujOczekujace();
+    // Made (whole, its room taken on the disk) by the first write.
+    void utworzOczekujace();
+    std::atomic_ref<std::uint32_t> licznikOczekujacych(std::uint64_t obszar) const;
+    // Lays the pending writes of records numer.. (ile of them, read into bufor) over them.
+    void naloz(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, char* bufor);
+    // Makes good the pending entries of record numer left by programs gone (the newest whole one
+    // written in place over its old bytes or a mix of its old and new ones, then the table synced)
+    // and gives them back. Under blokadaOczekujacych_.
+    void dokonczOczekujace(std::uint32_t numer);
+    // Whether some program made the pending part (mapped here then).
+    bool oczekujaceWidoczne();
+    void zwolnijOczekujacy(std::size_t i);
+    bool zapisTabeli(int fd, std::uint32_t rodowod);
+    std::atomic<unsigned char*> oczekujace_{nullptr};
+    std::size_t dlugoscOczekujacych_ = 0;
+    std::size_t liczbaOczekujacych_ = 0; // entries of the pending part
+    bool oczekujaceStrzezone_ = false;
+    mutable std::mutex blokadaOczekujacych_; // this process's pending entries
+    // This process's pending writes, by record: the entry, and the record's place with its new
+    // and old bytes kept here too (what another program does to the shared file never changes
+    // what this process writes in place).
+    struct Oczekujacy {
+        std::size_t wpis;
+        std::uint64_t gdzie;
+        std::vector<char> nowe, stare;
+    };
+    std::map<std::uint32_t, Oczekujacy> mojeOczekujace_;
+    std::atomic<std::chrono::steady_clock::rep> oczekujaceOd_{0};
+    std::atomic<std::size_t> liczbaMoich_{0}; // mojeOczekujace_'s size, read without the lock
+    std::size_t podpowiedz_ = 0;              // where to look for a free entry (under the lock)
+    std::atomic_ref<std::uint32_t> zajeteOczekujace() const;
+    std::atomic<bool> zapisTabeli_{false};
+    bool nazwaUtrwalona_ = false; // the journal's file and name synced by this process
+    int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)
 };
 
 } // namespace jx

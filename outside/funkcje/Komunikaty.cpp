@@ -1,5 +1,7 @@
 #include "Komunikaty.h"
 
+#include "Trwalosc.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,9 +91,27 @@ void zapamietaj(const std::string& klucz, const std::string& wartosc)
     zapisz(s);
 }
 
+Odpowiedz pokazKomunikat(const Komunikat& k)
+{
+    // What the user is told of (a document saved, deleted) is on the disk first; a question
+    // or a notice also ends the action before it for the user, who may walk away. A failed sync
+    // is told before the message.
+    thread_local bool utrwalanie = false;
+    if (!utrwalanie) {
+        utrwalanie = true;
+        try {
+            utrwalZapisaneTabele();
+        } catch (const std::exception& e) {
+            rozmowca().pokaz(Komunikat{RodzajKomunikatu::Niepowodzenie, e.what(), "", 0});
+        }
+        utrwalanie = false;
+    }
+    return rozmowca().pokaz(k);
+}
+
 Odpowiedz pokaz(RodzajKomunikatu rodzaj, const std::string& tekst, const std::string& tytul = "", int czas = 0)
 {
-    return rozmowca().pokaz(Komunikat{rodzaj, tekst, tytul, czas});
+    return pokazKomunikat(Komunikat{rodzaj, tekst, tytul, czas});
 }
 
 } // namespace
@@ -135,7 +155,7 @@ bool PYTANIEDOMYSLNIENIE(const std::string& tekst, const std::string& tytul)
 {
     Komunikat k{RodzajKomunikatu::Pytanie, tekst, tytul};
     k.domyslnieNie = true;
-    return rozmowca().pokaz(k).tak;
+    return pokazKomunikat(k).tak;
 }
 
 std::optional<bool> PYTANIEZANULOWANIEM(const std::string& tekst, const std::string& tytul)
@@ -192,7 +212,7 @@ bool PYTANIEZMOZLIWOSCIAZAPAMIETANIACUSTOMCHECKBOX(const std::string& tekst, con
     Komunikat komunikat{RodzajKomunikatu::PytanieZMozliwosciaZapamietania, tekst, tytul, 0};
     komunikat.tekstPola = tekstPola;
     komunikat.poleZaznaczone = zaznaczone;
-    const auto o = rozmowca().pokaz(komunikat);
+    const auto o = pokazKomunikat(komunikat);
     if (o.ukryj) zapamietaj(k, o.tak ? "T" : "N");
     return o.tak;
 }

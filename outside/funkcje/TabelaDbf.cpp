@@ -1,9 +1,9 @@
 #include "TabelaDbf.h"
 
 #include "BladWykonania.h"
+#include "DziennikRekordow.h"
 #include "Komunikaty.h"
 #include "OpisBledu.h"
-#include "DziennikRekordow.h"
 #include "Sciezki.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
@@ -29,6 +29,7 @@
 #include <fstream>
 #include <set>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
 
@@ -270,9 +271,12 @@ std::optional<StempelFolderu> stempelFolderu(const fs::path& folder)
 {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
-    return StempelFolderu{static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
-                          st.st_mtim.tv_sec,  st.st_mtim.tv_nsec,
-                          st.st_ctim.tv_sec,  st.st_ctim.tv_nsec};
+    return StempelFolderu{static_cast<std::int64_t>(st.st_dev),
+                          static_cast<std::int64_t>(st.st_ino),
+                          st.st_mtim.tv_sec,
+                          st.st_mtim.tv_nsec,
+                          st.st_ctim.tv_sec,
+                          st.st_ctim.tv_nsec};
 }
 
 // A file system stamps a change with the clock's time cut to its precision, so a time of the
@@ -461,7 +465,8 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
     if (::stat(plikDbf.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         // A parked table of a file removed from this path keeps it no longer.
         std::error_code e;
-        const fs::path sciezka = plikDbf.is_absolute() ? plikDbf.lexically_normal() : fs::absolute(plikDbf, e).lexically_normal();
+        const fs::path sciezka =
+            plikDbf.is_absolute() ? plikDbf.lexically_normal() : fs::absolute(plikDbf, e).lexically_normal();
         std::lock_guard l(rejestr.blokada);
         std::erase_if(rejestr.odlozone, [&](const auto& o) { return o->sciezka_ == sciezka; });
         throw BladWykonania("Nie odnaleziono pliku bazy danych \"" + plikDbf.string() + "\".");
@@ -558,6 +563,13 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
 
 void TabelaDbf::zwolnij(TabelaDbf* t)
 {
+    // Its pending writes keep records' locks, which a parked table would keep from others; the
+    // tables written before it go first, so no later write reaches the disk before an earlier one.
+    try {
+        utrwalZapisaneTabele();
+    } catch (const std::exception& e) {
+        t->zglosUwage(e.what());
+    }
     auto& rejestr = RejestrTabel::instancja();
     std::lock_guard l(rejestr.blokada);
     const auto i = rejestr.otwarte.find(t->kluczRejestru_);
@@ -670,6 +682,7 @@ struct TabeleDoUtrwalenia {
     std::mutex blokada;
     std::condition_variable koniec; // a sync of a table ended
     std::set<TabelaDbf*> tabele;
+    std::uint64_t kolejnosc = 0; // of the tables' first writes since their last sync
 
     static TabeleDoUtrwalenia& instancja()
     {
@@ -706,12 +719,33 @@ void TabelaDbf::doUtrwalenia()
 {
     auto& d = TabeleDoUtrwalenia::instancja();
     std::lock_guard l(d.blokada);
-    d.tabele.insert(this);
+    if (d.tabele.insert(this).second) kolejnoscUtrwalenia_ = ++d.kolejnosc;
 }
 
-void TabelaDbf::zapisanoDbf()
+void TabelaDbf::zapisanoDbf(bool przedDziennikiem)
 {
+    if (przedDziennikiem) dbfPrzedDziennikiem_.store(true);
     if (!dbfDoUtrwalenia_.exchange(true)) doUtrwalenia();
+}
+
+void TabelaDbf::zatrzymaj(std::uint32_t numer)
+{
+    if (wylaczny()) return;
+    std::lock_guard l(blokada_);
+    zatrzymane_.insert(numer);
+}
+
+void TabelaDbf::zwolnijZatrzymane(const std::vector<std::uint32_t>& numery)
+{
+    std::lock_guard l(blokada_);
+    for (std::uint32_t n : numery)
+        if (zatrzymane_.erase(n) && !plik_.kto && !rekordy_.count(n)) zwolnijJadro(kPoczatekBlokad + n, 1);
+    zwolniono_.notify_all();
+}
+
+void TabelaDbf::utrwalPrzedObcieciem()
+{
+    if (dziennik_ && dziennik_->oczekujacych() > 0) utrwalZapisaneTabele();
 }
 
 void TabelaDbf::zapisanoDbt()
@@ -723,16 +757,45 @@ void TabelaDbf::utrwal()
 {
     std::lock_guard l(blokadaUtrwalania_);
     // The memo texts before the records that point to them.
-    if (memoFd_ >= 0 && dbtDoUtrwalenia_.exchange(false) && !synchronizujDane(memoFd_)) {
-        const int blad = errno;
-        zapisanoDbt();
-        throw BladWykonania(opisBleduUtrwalenia(sciezkaMemo_, blad));
+    const auto utrwalDbt = [&] {
+        if (memoFd_ >= 0 && dbtDoUtrwalenia_.exchange(false) && !synchronizujDane(memoFd_)) {
+            const int blad = errno;
+            zapisanoDbt();
+            throw BladWykonania(opisBleduUtrwalenia(sciezkaMemo_, blad));
+        }
+    };
+    const auto utrwalDbf = [&] {
+        if (!synchronizujDane(fd_)) {
+            const int blad = errno;
+            zapisanoDbf();
+            throw BladWykonania(opisBleduUtrwalenia(sciezka_, blad));
+        }
+    };
+    if (dziennik_ && dziennik_->oczekujacych() > 0) {
+        // The rollback journal's order: what the redo of a pending write relies on (the memo
+        // texts, records appended with their count, the table's lineage), then the journal, then
+        // the records in place, then the table; only then do the entries and the locks go.
+        const auto zwolnione = dziennik_->utrwal(
+            [&] {
+                utrwalDbt();
+                if ((dziennik_->wezZapisTabeli() | dbfPrzedDziennikiem_.exchange(false)) &&
+                    dbfDoUtrwalenia_.exchange(false)) {
+                    try {
+                        utrwalDbf();
+                    } catch (...) {
+                        dbfPrzedDziennikiem_.store(true);
+                        throw;
+                    }
+                }
+            },
+            [&] {
+                dbfDoUtrwalenia_.store(false);
+                utrwalDbf();
+            });
+        zwolnijZatrzymane(zwolnione);
     }
-    if (dbfDoUtrwalenia_.exchange(false) && !synchronizujDane(fd_)) {
-        const int blad = errno;
-        zapisanoDbf();
-        throw BladWykonania(opisBleduUtrwalenia(sciezka_, blad));
-    }
+    utrwalDbt();
+    if (dbfDoUtrwalenia_.exchange(false)) utrwalDbf();
 }
 
 void utrwalZapisaneTabele()
@@ -743,6 +806,11 @@ void utrwalZapisaneTabele()
         std::lock_guard l(d.blokada);
         tabele.assign(d.tabele.begin(), d.tabele.end());
         d.tabele.clear();
+        // In the order they were first written since their last sync: a change that spans tables
+        // (a row, then its payments) reaches the disk in its order as far as one sync each allows.
+        std::sort(tabele.begin(), tabele.end(), [](const TabelaDbf* a, const TabelaDbf* b) {
+            return a->kolejnoscUtrwalenia_ < b->kolejnoscUtrwalenia_;
+        });
         for (TabelaDbf* t : tabele)
             ++t->utrwalanie_;
     }
@@ -1077,6 +1145,13 @@ void TabelaDbf::zglosRozdarte(const std::vector<std::uint32_t>& numery)
                                                    "tabeli przez użytkownika, który może ją zapisywać.");
 }
 
+void TabelaDbf::zglosBlad(const std::string& tekst)
+{
+    auto& z = niezgodnosci();
+    std::lock_guard l(z.blokada);
+    if (z.zgloszone.insert("\nbłąd " + tekst).second) z.czekajace.emplace_back(fs::path(), tekst);
+}
+
 void TabelaDbf::zglosUwage(const std::string& tekst)
 {
     auto& z = niezgodnosci();
@@ -1151,6 +1226,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     }
     // Bytes that could not be kept stay where they are, out of reach of the next append.
     if (!n.bladReszty.empty()) return n;
+    utrwalPrzedObcieciem();
     const std::uint32_t liczba = std::min(wNaglowku, n.wPliku);
     liczba_ = liczba;
     ++wersja_;
@@ -1163,7 +1239,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
         (::ftruncate(fd_, static_cast<off_t>(koniec)) != 0 || !zapiszWszystko(fd_, &znak, 1, koniec)))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
-    zapisanoDbf();
+    zapisanoDbf(true);
     // The index files no longer match the records: built again at their next open.
     zapiszLicznikZmian(nowyZnacznikZmian(false));
     n.ustawiona = true;
@@ -1226,7 +1302,7 @@ std::uint32_t TabelaDbf::czytajRekordy(std::uint32_t numer, std::uint32_t ile, c
 {
     // Read again while a write overlapped the read, so no record mixes two versions.
     if (dziennik_)
-        return dziennik_->czytajSpojnie(numer, ile, przesuniecieRekordu(numer),
+        return dziennik_->czytajSpojnie(numer, ile, przesuniecieRekordu(numer), bufor,
                                         [&] { return czytajRekordyBezDziennika(numer, ile, bufor); });
     return czytajRekordyBezDziennika(numer, ile, bufor);
 }
@@ -1257,7 +1333,8 @@ std::function<std::uint32_t(char*)> TabelaDbf::czytanieRekordow(std::uint32_t nu
     return [fd = fd_, od = przesuniecieRekordu(numer), dlugosc = dlugoscRekordu_, numer, ile,
             dziennik = dziennik_.get()](char* bufor) {
         if (!dziennik) return czytajRekordyZPliku(fd, od, dlugosc, ile, bufor);
-        return dziennik->czytajSpojnie(numer, ile, od, [&] { return czytajRekordyZPliku(fd, od, dlugosc, ile, bufor); });
+        return dziennik->czytajSpojnie(numer, ile, od, bufor,
+                                       [&] { return czytajRekordyZPliku(fd, od, dlugosc, ile, bufor); });
     };
 }
 
@@ -1271,7 +1348,58 @@ void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
     else if (!dataZapisana_)
         zapiszWszystko(fd_, b, 3, 1);
     dataZapisana_ = true;
-    zapisanoDbf();
+    zapisanoDbf(liczba);
+}
+
+namespace {
+
+// Where a thread's event loop waits for the user, what was written is made durable first: the
+// end of a user action (its window's handler has returned). A thread without a loop waits for
+// no user; its writes are synced by the next such moment of any thread, or at their table's close.
+void utrwaleniePrzedCzekaniemNaZdarzenia()
+{
+    thread_local bool polaczony = false;
+    if (polaczony) return;
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (!d) return;
+    QObject::connect(
+        d, &QAbstractEventDispatcher::aboutToBlock, d,
+        [] {
+            try {
+                utrwalZapisaneTabele();
+            } catch (const std::exception& e) {
+                TabelaDbf::zglosBlad(e.what());
+            }
+        },
+        Qt::DirectConnection);
+    polaczony = true;
+}
+
+} // namespace
+
+void TabelaDbf::zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std::uint64_t gdzie, const char* obecne)
+{
+    utrwaleniePrzedCzekaniemNaZdarzenia();
+    // A batch is made durable in parts: when this process's pending writes fill most of the
+    // journal, or have kept their records' locks for long.
+    if (const std::size_t n = dziennik_->oczekujacych();
+        n > 0 && (n >= dziennik_->pojemnosc() * 3 / 4 ||
+                  std::chrono::steady_clock::now() - dziennik_->oczekujaceOd() >= kNajdluzszeOczekiwanie))
+        utrwalZapisaneTabele();
+    const auto koniecCzekania = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
+    while (!dziennik_->zapisz(numer, bufor, gdzie, obecne)) {
+        // Every entry pending: this process's own are made durable, others' are waited for.
+        if (dziennik_->oczekujacych() > 0) {
+            utrwalZapisaneTabele();
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= koniecCzekania)
+            throw BladWykonania("Dziennik zapisów tabeli \"" + sciezka_.filename().string() +
+                                "\" jest zajęty zapisami innych programów dłużej niż " +
+                                std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    zatrzymaj(numer);
 }
 
 void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
@@ -1293,8 +1421,12 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
     // so the index layer keeps its change stamp odd (the files are built again); and after, so
     // that no area keeps what it read meanwhile.
     ++wersja_;
-    const bool zapisany =
-        dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne) : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie);
+    bool zapisany = true;
+    if (dziennik_) {
+        zapiszPrzezDziennik(numer, bufor, gdzie, obecne);
+    } else {
+        zapisany = zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie);
+    }
     const int blad = errno;
     zapisanoDbf();
     errno = blad;
@@ -1344,8 +1476,9 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
         // Kept, they are cut away, so that no later open finds them past the new record. Told
         // once the cut is made, once: not again when an open told of the same bytes (that
         // message said so). A cut that fails says why no record was appended.
+        utrwalPrzedObcieciem();
         const bool odcieta = odetnijZaRekordami(fd_, przesuniecieRekordu(liczba + 1));
-        zapisanoDbf();
+        zapisanoDbf(true);
         if (!odcieta) {
             const std::string blad = opisBleduSystemu(errno);
             throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + blad +
@@ -1372,10 +1505,10 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
             const int blad = errno;
             if (::ftruncate(fd_, static_cast<off_t>(std::max(bylo, gdzie))) == 0 && !ogon.empty())
                 zapiszWszystko(fd_, ogon.data(), ogon.size(), gdzie);
-            zapisanoDbf();
+            zapisanoDbf(true);
             errno = blad;
-            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
-                                ".");
+            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() +
+                                "\": " + opisBleduSystemu(errno) + ".");
         }
         ++wersja_;
         zablokujRekord(numer, kto, true);
@@ -1398,6 +1531,7 @@ void TabelaDbf::cofnijOstatni(std::uint32_t numer, std::uint32_t liczba)
         zapiszRekord(numer, usuniety.data());
         return;
     }
+    utrwalPrzedObcieciem();
     // The count first, so that no reader counts the record while the file is cut.
     liczba_ = numer - 1;
     ++wersja_;
@@ -1405,7 +1539,7 @@ void TabelaDbf::cofnijOstatni(std::uint32_t numer, std::uint32_t liczba)
     const std::uint64_t gdzie = przesuniecieRekordu(numer);
     const char koniec = kKoniecPliku;
     const bool odcieta = ::ftruncate(fd_, static_cast<off_t>(gdzie)) == 0 && zapiszWszystko(fd_, &koniec, 1, gdzie);
-    zapisanoDbf();
+    zapisanoDbf(true);
     if (!odcieta)
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
@@ -1623,10 +1757,16 @@ void TabelaDbf::ustawCzytniki()
     czytniki_.clear();
     for (std::size_t k = 0; k < pola_.size(); ++k) {
         const PoleTabeli& p = pola_[k];
-        CzytnikPola c{&czytajNic, static_cast<std::uint32_t>(p.przesuniecie), static_cast<std::uint32_t>(p.dlugosc),
-                      static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(p.dziesietne), 0};
+        CzytnikPola c{&czytajNic,
+                      static_cast<std::uint32_t>(p.przesuniecie),
+                      static_cast<std::uint32_t>(p.dlugosc),
+                      static_cast<std::uint32_t>(k),
+                      static_cast<std::uint32_t>(p.dziesietne),
+                      0};
         switch (p.typ) {
-        case 'C': c.czytaj = &czytajTekst; break;
+        case 'C':
+            c.czytaj = &czytajTekst;
+            break;
         case 'N':
         case 'F':
             c.czytaj = &czytajLiczbe;
@@ -1635,10 +1775,18 @@ void TabelaDbf::ustawCzytniki()
                 c.przed = p.dlugosc == 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (p.dlugosc - 8))) - 1;
             }
             break;
-        case 'D': c.czytaj = &czytajDate; break;
-        case 'L': c.czytaj = &czytajLogiczna; break;
-        case 'I': c.czytaj = &czytajCalkowita; break;
-        case 'M': c.czytaj = &czytajMemo; break;
+        case 'D':
+            c.czytaj = &czytajDate;
+            break;
+        case 'L':
+            c.czytaj = &czytajLogiczna;
+            break;
+        case 'I':
+            c.czytaj = &czytajCalkowita;
+            break;
+        case 'M':
+            c.czytaj = &czytajMemo;
+            break;
         }
         czytniki_.push_back(c);
     }
@@ -1863,8 +2011,10 @@ bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlug
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(poczatek);
     fl.l_len = static_cast<off_t>(dlugosc);
-    if (saZmianyWatku()) {
-        // Refused at once: the runs of changes this thread keeps open end before it waits.
+    if (saZmianyWatku() || czekaj) {
+        // Refused at once: the runs of changes this thread keeps open end before it waits, and
+        // the writes this process keeps pending are made durable (the holder may be waiting for
+        // a record whose lock they keep).
         for (;;) {
             if (::fcntl(fd_, F_SETLK, &fl) == 0) return true;
             if (errno != EINTR) break;
@@ -1872,6 +2022,11 @@ bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlug
         if (errno != EAGAIN && errno != EACCES) return false;
         zakonczZmianyWatku();
         if (!czekaj) return false;
+        try {
+            utrwalZapisaneTabele();
+        } catch (const std::exception& e) {
+            zglosBlad(e.what()); // the writes stay pending, their locks kept: the wait goes on
+        }
     }
     if (zablokujWCzasie(fd_, F_SETLK, fl, czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0})) return true;
     tBlokujacy = fl;
@@ -1893,8 +2048,11 @@ void TabelaDbf::zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc)
 // caller holds blokada_).
 void TabelaDbf::zwolnijZakresPoza(std::int64_t poczatek, std::int64_t dlugosc)
 {
+    std::set<std::uint32_t> trzymane = zatrzymane_;
+    for (const auto& [numer, w] : rekordy_)
+        trzymane.insert(numer);
     std::int64_t od = poczatek;
-    for (const auto& [numer, w] : rekordy_) {
+    for (std::uint32_t numer : trzymane) {
         const std::int64_t bajt = kPoczatekBlokad + numer;
         if (bajt < od || bajt >= poczatek + dlugosc) continue;
         if (bajt > od) zwolnijJadro(od, bajt - od);
@@ -1960,7 +2118,7 @@ void TabelaDbf::odblokujRekord(std::uint32_t numer, const void* kto)
     const auto it = rekordy_.find(numer);
     if (it == rekordy_.end() || it->second.kto != kto) return;
     rekordy_.erase(it);
-    if (!plik_.kto) zwolnijJadro(kPoczatekBlokad + numer, 1);
+    if (!plik_.kto && !zatrzymane_.count(numer)) zwolnijJadro(kPoczatekBlokad + numer, 1);
     zwolniono_.notify_all();
 }
 
@@ -2041,7 +2199,7 @@ void TabelaDbf::odblokujWszystko(const void* kto)
         zwolnijZakresPoza(kPoczatekBlokad, kDlugoscBlokadyPliku);
     } else if (!plik_.kto) {
         for (auto n : wlasne)
-            zwolnijJadro(kPoczatekBlokad + n, 1);
+            if (!zatrzymane_.count(n)) zwolnijJadro(kPoczatekBlokad + n, 1);
     }
     zwolniono_.notify_all();
 }
@@ -2054,7 +2212,7 @@ void TabelaDbf::odblokujRekordy(const void* kto)
         if (w.kto == kto && n != 0) wlasne.push_back(n);
     for (auto n : wlasne) {
         rekordy_.erase(n);
-        if (!plik_.kto) zwolnijJadro(kPoczatekBlokad + n, 1);
+        if (!plik_.kto && !zatrzymane_.count(n)) zwolnijJadro(kPoczatekBlokad + n, 1);
     }
     zwolniono_.notify_all();
 }

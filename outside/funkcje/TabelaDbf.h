@@ -46,6 +46,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -155,8 +156,9 @@ public:
     std::function<std::uint32_t(char* bufor)> czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const override;
     // Writes the record bytes, then the header's date of the last change. The caller
     // holds the record's lock (or the file lock, or the file exclusively). The bytes go through
-    // the table's record journal (DziennikRekordow): a kill never leaves the record torn, and
-    // reads never see it half-written.
+    // the table's record journal (DziennikRekordow), pending there (seen by every reader at once)
+    // until the table is synced (utrwal): neither a kill nor a power cut leaves the record torn,
+    // and reads never see it half-written. The record's lock stays with this process until then.
     void zapiszRekord(std::uint32_t numer, const char* bufor) override;
     // Appends a record with these bytes: under the append lock, the record bytes and the
     // end-of-file byte first, then the header's count and date. Gives its number. The
@@ -265,11 +267,18 @@ public:
     bool tylkoDoOdczytu() const { return tylkoDoOdczytu_ || !odmowaZapisu_.empty(); }
     // A notice about this table told once per process with the notices of the open.
     void zglosUwage(const std::string& tekst);
+    // An error found where no one could be told (a sync before the event loop waits), told so.
+    static void zglosBlad(const std::string& tekst);
     // ---- durability (Trwalosc.h) ----
-    // The table's files written since their last sync reach the disk (the DBT before the DBF).
-    // Throws BladWykonania naming the file when the system refuses the sync; the table is then
-    // synced again at the next call.
+    // The table's files written since their last sync reach the disk: the DBT and what the
+    // journal's redo relies on, the journal with this process's pending writes, the records in
+    // place, the DBF; then the records' kept locks go. Throws BladWykonania naming the file when
+    // the system refuses a sync or a write; what is pending then stays, and the table is synced
+    // again at the next call.
     void utrwal();
+    // A write pending in the journal keeps its record's lock this long at most (the next write
+    // after that syncs the table), so another program waiting for it is not kept waiting.
+    static constexpr std::chrono::milliseconds kNajdluzszeOczekiwanie{1000};
 
     // While one lives, nothing is told (the repair lists what it finds itself).
     struct WstrzymaniePowiadomien {
@@ -298,6 +307,7 @@ private:
     // A table opened read-only refuses every write and lock for one with the runtime error.
     void sprawdzZapisywalnosc() const;
     std::uint32_t czytajRekordyBezDziennika(std::uint32_t numer, std::uint32_t ile, char* bufor);
+    void zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std::uint64_t gdzie, const char* obecne);
     // Runs f with the number of records the header's count gives (as far as the file holds
     // them), under the append lock, the bytes past them kept beside the table first.
     template <class F> auto podBlokadaDopisywania(const void* kto, F&& f);
@@ -331,8 +341,15 @@ private:
     void zapiszNaglowekPoZmianie(bool liczba);
     // A write to the DBF (the DBT) was made: the table is synced at the next
     // utrwalZapisaneTabele, or before its descriptor goes.
-    void zapisanoDbf();
+    // przedDziennikiem: bytes a pending write's redo relies on (a record appended, a count, a cut).
+    void zapisanoDbf(bool przedDziennikiem = false);
     void zapisanoDbt();
+    // Records with pending writes keep their locks in the system after their areas let them go
+    // (zwolnijJadro passes over them), until utrwal gives them back.
+    void zatrzymaj(std::uint32_t numer);
+    void zwolnijZatrzymane(const std::vector<std::uint32_t>& numery);
+    // The pending writes made durable before the file is cut.
+    void utrwalPrzedObcieciem();
     void doUtrwalenia();
     friend void utrwalZapisaneTabele();
     std::uint64_t przesuniecieRekordu(std::uint32_t numer) const
@@ -381,8 +398,11 @@ private:
     std::atomic<bool> dataZapisana_{false};
     std::atomic<bool> dbfDoUtrwalenia_{false};
     std::atomic<bool> dbtDoUtrwalenia_{false};
+    std::atomic<bool> dbfPrzedDziennikiem_{false};
+    std::set<std::uint32_t> zatrzymane_; // under blokada_
     std::mutex blokadaUtrwalania_; // one sync of the table at a time
     int utrwalanie_ = 0;           // syncs of it under way (under the list of tables to sync)
+    std::uint64_t kolejnoscUtrwalenia_ = 0; // when it was first written since its last sync (under that list)
 
     struct Wlasciciel {
         const void* kto = nullptr;

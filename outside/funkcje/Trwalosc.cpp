@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace jx {
 
@@ -20,6 +21,45 @@ bool utrwalFolder(const fs::path& folder)
     const bool dobrze = w == 0 || errno == EINVAL;
     ::close(fd);
     return dobrze;
+}
+
+namespace {
+
+bool synchronizujPlik(const fs::path& p, int flagi)
+{
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flagi);
+    if (fd < 0) return false;
+    int w;
+    while ((w = ::fsync(fd)) != 0 && errno == EINTR) {
+    }
+    const bool dobrze = w == 0 || (errno == EINVAL && (flagi & O_DIRECTORY));
+    ::close(fd);
+    return dobrze;
+}
+
+} // namespace
+
+bool utrwalPlik(const fs::path& plik)
+{
+    return synchronizujPlik(plik, 0);
+}
+
+bool utrwalDrzewo(const fs::path& folder, bool pliki)
+{
+    std::error_code e;
+    std::vector<fs::path> foldery;
+    for (fs::recursive_directory_iterator it(folder, e), koniec; !e && it != koniec; it.increment(e)) {
+        const auto s = it->symlink_status(e);
+        if (fs::is_directory(s))
+            foldery.push_back(it->path());
+        else if (pliki && fs::is_regular_file(s) && !synchronizujPlik(it->path(), 0))
+            return false;
+    }
+    if (e) return false;
+    // The deepest first: a folder's names after what they name.
+    for (auto it = foldery.rbegin(); it != foldery.rend(); ++it)
+        if (!synchronizujPlik(*it, O_DIRECTORY)) return false;
+    return synchronizujPlik(folder, O_DIRECTORY);
 }
 
 bool usunPlikTrwale(const fs::path& plik)

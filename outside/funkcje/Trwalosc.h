@@ -36,6 +36,15 @@ void utrwalZapisaneTabele();
 // system that cannot sync a folder (it keeps its names itself); false on an error.
 bool utrwalFolder(const std::filesystem::path& folder);
 
+// The file's bytes reach the disk (before a rename gives it its name). False on an error.
+bool utrwalPlik(const std::filesystem::path& plik);
+
+// Every file (pliki false: none) and folder under the folder, and the folder itself, reach the
+// disk: a tree unpacked or copied before a marker says it is whole, or entries moved (renamed)
+// between folders before what relies on the moves. Links are not followed. False at the first
+// one that could not be synced.
+bool utrwalDrzewo(const std::filesystem::path& folder, bool pliki = true);
+
 // Removes the file (a link itself, never what it leads to) and syncs its folder: true when it is
 // gone for good, also when it was not there.
 bool usunPlikTrwale(const std::filesystem::path& plik);

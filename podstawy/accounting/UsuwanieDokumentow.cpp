@@ -22,6 +22,7 @@
 #include "SilnikXql.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
@@ -331,9 +332,9 @@ OdczytZnacznika czytajZnacznik()
 
 void usunZnacznik()
 {
-    std::error_code e;
+    // Only once every table the deletion changed is on the disk, and gone for good.
     const auto plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
-    if (!plik.empty()) std::filesystem::remove(plik, e);
+    if (!plik.empty()) usunZnacznikZmiany(plik);
 }
 
 std::string nazwaDokumentu(const KluczRozliczenia& k)
@@ -357,6 +358,7 @@ void odlozZnacznik(const KluczRozliczenia& k, const std::string& powod)
         else if (errno != EEXIST || n >= 1000)
             blad = errno == EEXIST ? "zbyt wiele odłożonych znaczników" : opisBleduSystemu(errno);
     }
+    if (!cel.empty()) utrwalFolder(plik.parent_path()); // set aside for good: it holds up nothing after a power cut
     const std::string poczatek = "Nie dokończono przerwanego usuwania dokumentu " + nazwaDokumentu(k) + " z dnia " +
                                  ALLTRIM(DTOC(k.data)) + " roku " + std::to_string(k.rok) + ": " + powod +
                                  ". Nie usunięto żadnej zapłaty; ";
@@ -556,8 +558,8 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     // payments change only after the row has gone.
     const bool wierszNaSerwerze = XDLISSQLTABLE(UPPER(obszar->tabela().sciezka().stem().string()));
     const bool zaplatyNaSerwerze = XDLISSQLTABLE("ZAPLATK");
-    const bool zeZnacznikiem = !planZaplat.empty() && !(wierszNaSerwerze && zaplatyNaSerwerze) &&
-                               !plikPrzerwanegoUsuwania().empty();
+    const bool zeZnacznikiem =
+        !planZaplat.empty() && !(wierszNaSerwerze && zaplatyNaSerwerze) && !plikPrzerwanegoUsuwania().empty();
     if (zeZnacznikiem) {
         // One not finished yet (its payments held, its file unreadable) is never written over.
         if (std::filesystem::exists(plikPrzerwanegoUsuwania(), e)) {
@@ -565,9 +567,10 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             DBSELECTAREA(wybrany);
             if (!mialBlokade) RECUNLOCK();
             SekcjaSieciowa::opusc(sekcja);
-            NIEPOWODZENIE("Dokument " + ALLTRIM(numer) +
-                          " nie został usunięty: nie dokończono jeszcze przerwanego usuwania innego dokumentu (plik \"" +
-                          plikPrzerwanegoUsuwania().string() + "\"). Spróbuj ponownie później.");
+            NIEPOWODZENIE(
+                "Dokument " + ALLTRIM(numer) +
+                " nie został usunięty: nie dokończono jeszcze przerwanego usuwania innego dokumentu (plik \"" +
+                plikPrzerwanegoUsuwania().string() + "\"). Spróbuj ponownie później.");
             return false;
         }
         // The row as the next start will look for it: in its table of its year, by the
@@ -647,6 +650,9 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     }
     bool zaplatyUsuniete = true;
     if (zaplaty) {
+        // The row's deletion on the disk before any payment changes: the next start then finds the
+        // row gone (and finishes the payments) or standing with its payments whole.
+        if (zeZnacznikiem) utrwalZapisaneTabele();
         zaplatyUsuniete = zaplaty->wykonaj(punktUsuwania);
         zaplaty.reset();
         if (!zaplatyUsuniete && transakcja && wierszNaSerwerze) {

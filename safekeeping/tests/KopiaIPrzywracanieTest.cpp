@@ -22,6 +22,7 @@
 #include "Tekst.h"
 #include "Ustawienia.h"
 #include "Zakonczenie.h"
+#include "ZanikZasilania.h"
 #include "Zip.h"
 
 #include <QApplication>
@@ -839,6 +840,85 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
         EXPECT_TRUE(obokKorzenia().empty());
         EXPECT_FALSE(BackDown::dokonczPrzerwane());
     }
+}
+
+// Run as another program with the call recorder by the test below: the restore of the archive
+// JX_ARCHIWUM over the program folder JX_KROK_KORZEN (this fixture's own folder stays unused).
+TEST_F(Kopia, NagrywanePrzywracanie)
+{
+    const char* folder = std::getenv("JX_KROK_KORZEN");
+    if (!folder) GTEST_SKIP() << "only run as another program by the power-cut test";
+    program = folder;
+    korzen = program / "Dane";
+    ZmiennePubliczne::ustaw("KatalogProgramu", program.string());
+    ZmiennePubliczne::ustaw("KatalogKorzenia", korzen.string() + "/");
+    ZmiennePubliczne::ustaw("KatalogRdzenia", (program / "Rdzen" / "JX").string() + "/");
+    ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+    Ustawienia::ustawKatalog((program / "Rdzen" / "JX" / "Ustawienia").string());
+    // The record ends where the user is told the data are back (what follows is the next work).
+    struct DoPowiadomienia : Rozmowy {
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            if (k.tekst == "Przywrócono dane z kopii bezpieczeństwa.") ::_exit(0);
+            return Rozmowy::pokaz(k);
+        }
+    };
+    auto b = BackDown::nowe();
+    DoPowiadomienia rozmowy;
+    // The newest year's folder names no company (2025 holds no company table): the user
+    // confirms the archive's company replaces the data.
+    rozmowy.tak = true;
+    b->przywroc(std::getenv("JX_ARCHIWUM"));
+    ADD_FAILURE() << "the restore ended without telling the user";
+}
+
+// A restore recorded call by call, and the program folder rebuilt as a power cut after each call
+// would leave it (every unsynced write lost, every one kept, or a page-by-page mix): after the
+// next start the data root holds the old data whole or the archive's whole, never a mix of
+// both nor less than either, and nothing is left beside it.
+TEST_F(Kopia, APowerCutAnywhereInARestoreLeavesTheOldDataOrTheArchivesAfterTheNextStart)
+{
+    daneFirmy();
+    const std::string archiwum = kopia();
+    const auto zArchiwum = zawartoscFolderu(korzen);
+    plik("2023/FIRMA.DBF", firmaPoPracy());
+    plik("2025/NOWA.DBF", "nowa");
+    fs::remove(korzen / "2019" / "FIRMA.DBF");
+    const auto biezace = zawartoscFolderu(korzen);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    ::sync();
+    const auto przed = testy::zdejmijStan(program);
+    const auto z = testy::nagrajWDziecku("Kopia.NagrywanePrzywracanie", program,
+                                         {{"JX_KROK_KORZEN", program.string()}, {"JX_ARCHIWUM", archiwum}});
+    ASSERT_FALSE(z.empty());
+    const testy::PrzebiegPlikow przebieg(przed, z);
+    const auto punkty = testy::punktyZaniku(z, 24);
+    for (std::size_t n = 0; n < punkty.size(); ++n) {
+        for (auto m : testy::modeleZaniku(n, punkty.size())) {
+            SCOPED_TRACE("power cut after event " + std::to_string(punkty[n]) + " of " + std::to_string(z.size()) +
+                         ", model " + std::to_string(static_cast<int>(m)));
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            przebieg.odtworz(punkty[n], m, static_cast<unsigned>(n) + 1, program);
+            ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+            ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+            {
+                Rozmowy rozmowy;
+                BackDown::dokonczPrzerwane();
+            }
+            const auto po = zawartoscFolderu(korzen);
+            bool noweDane = !po.count("2025/NOWA.DBF");
+            for (const auto& [nazwa, tresc] : zArchiwum)
+                if (nazwa != "Kontrola.dbf") noweDane = noweDane && po.count(nazwa) && po.at(nazwa) == tresc;
+            EXPECT_TRUE(po == biezace || noweDane) << "neither the old data nor the archive's";
+            if (punkty[n] == z.size()) {
+                EXPECT_TRUE(noweDane) << "the user was told the data are back";
+            }
+            EXPECT_TRUE(obokKorzenia().empty());
+        }
+    }
+    if (HasFailure()) ADD_FAILURE() << "the recorded calls:\n" << testy::opisZdarzen(przed, z);
 }
 
 // The marker is written beside itself and renamed over: a restore killed at any of those renames

@@ -11,6 +11,7 @@
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "Zbiory.h"
 
 #include "BladWykonania.h"
@@ -40,8 +41,8 @@ namespace testy_dziennik_rekordow {
 
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
-using jx::testy::Zamykanie;
 using jx::testy::wDziecku;
+using jx::testy::Zamykanie;
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,7 +75,9 @@ double kontrolaWersji(long nr)
 fs::path tabelaWersji(const TymczasowyKorzen& k, int wierszy)
 {
     const fs::path p = k.korzen / "WERSJE.DBF";
-    TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}, {"TEKST", 'C', kDlugoscTekstu, 0}, {"TEKST2", 'C', kDlugoscTekstu, 0},
+    TabelaDbf::utworz(p, {{"NR", 'N', 10, 0},
+                          {"TEKST", 'C', kDlugoscTekstu, 0},
+                          {"TEKST2", 'C', kDlugoscTekstu, 0},
                           {"KONTROLA", 'N', 12, 0}});
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
     for (int i = 0; i < wierszy; ++i) {
@@ -106,7 +109,8 @@ void nastepnaWersja(ObszarRoboczy& o, std::uint32_t numer)
 bool caly(const ObszarRoboczy& o, long& wersja)
 {
     wersja = static_cast<long>(o.pole("NR").liczba());
-    return RTRIM(o.pole("TEKST").tekst()) == wzor(wersja, 'a') && RTRIM(o.pole("TEKST2").tekst()) == wzor(wersja, 'b') &&
+    return RTRIM(o.pole("TEKST").tekst()) == wzor(wersja, 'a') &&
+           RTRIM(o.pole("TEKST2").tekst()) == wzor(wersja, 'b') &&
            o.pole("KONTROLA").liczba() == kontrolaWersji(wersja);
 }
 
@@ -217,6 +221,8 @@ TEST(PisarzDziennika, PiszeIGinie)
     });
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
     nastepnaWersja(o, static_cast<std::uint32_t>(std::atol(std::getenv("JX_DZIENNIK_REKORD"))));
+    // The write pending in the journal reaches its place when the table is made durable.
+    utrwalZapisaneTabele();
 }
 
 namespace {
@@ -320,16 +326,40 @@ long wersjaPoOtwarciu(const fs::path& p, std::uint32_t numer)
     return wersja;
 }
 
-// The filled entry of record numer in a journal file: where its head lies, 0 when none.
+// Where the entries of the pending part of a journal file begin (after their words), the
+// journal's size when it has no pending part.
+std::size_t poczatekWpisowOczekujacych(const std::string& dziennik, std::size_t dlugoscRekordu)
+{
+    const std::size_t dlugoscWpisu = 64 + 2 * ((dlugoscRekordu + 63) / 64 * 64);
+    std::uint32_t oczekujacych = 0;
+    if (dziennik.size() >= 56) std::memcpy(&oczekujacych, dziennik.data() + 52, 4);
+    if (oczekujacych == 0) return dziennik.size();
+    const std::size_t pierwsza = 4096 + DziennikRekordow::kLicznikow * 4;
+    const std::size_t czesc = (pierwsza + DziennikRekordow::kWpisow * dlugoscWpisu + 4095) / 4096 * 4096;
+    return czesc + (20480 + 8 * oczekujacych + 4095) / 4096 * 4096;
+}
+
+// The filled entry of record numer in a journal file: where its head lies, 0 when none. An
+// entry of the first part (a write in place under way), or of the pending part that follows it
+// from the next page (its number of entries in the header at 52; its words from 20480, its
+// entries from the page after them).
 std::size_t wpisDziennika(const std::string& dziennik, std::size_t dlugoscRekordu, std::uint32_t numer)
 {
     const std::size_t dlugoscWpisu = 64 + 2 * ((dlugoscRekordu + 63) / 64 * 64);
-    for (std::size_t i = 0; i < DziennikRekordow::kWpisow; ++i) {
-        const std::size_t od = 4096 + DziennikRekordow::kLicznikow * 4 + i * dlugoscWpisu;
+    const auto wpis = [&](std::size_t od, std::uint32_t wypelniony) {
         std::uint32_t v[2] = {};
         if (od + 8 <= dziennik.size()) std::memcpy(v, dziennik.data() + od, 8);
-        if (v[0] == 1 && v[1] == numer) return od;
-    }
+        return v[0] == wypelniony && v[1] == numer;
+    };
+    const std::size_t pierwsza = 4096 + DziennikRekordow::kLicznikow * 4;
+    for (std::size_t i = 0; i < DziennikRekordow::kWpisow; ++i)
+        if (wpis(pierwsza + i * dlugoscWpisu, 1)) return pierwsza + i * dlugoscWpisu;
+    std::uint32_t oczekujacych = 0;
+    if (dziennik.size() >= 56) std::memcpy(&oczekujacych, dziennik.data() + 52, 4);
+    const std::size_t czesc = (pierwsza + DziennikRekordow::kWpisow * dlugoscWpisu + 4095) / 4096 * 4096;
+    const std::size_t wpisy = czesc + (20480 + 8 * oczekujacych + 4095) / 4096 * 4096;
+    for (std::size_t i = 0; i < oczekujacych; ++i)
+        if (wpis(wpisy + i * dlugoscWpisu, 2)) return wpisy + i * dlugoscWpisu;
     return 0;
 }
 
@@ -611,9 +641,10 @@ struct RozmowcaCzytelnika : Rozmowca {
 } // namespace
 
 // Another user's table this user may only read (mode 0644; the test, run as root, reads as
-// "nobody"): it opens and reads, a record a killed writer tore is told of and shown as it is in
-// the file, never made whole by a reader that may not write, and a write is refused with a
-// message. The table and its journal stay as they were; the next writer's open mends the record.
+// "nobody"): it opens and reads, a record a killed writer tore in the file is read whole with
+// that writer's pending write laid over it (the file never made whole by a reader that may not
+// write), and a write is refused with a message. The table and its journal stay as they were;
+// the next writer's open mends the record in the file.
 TEST(DziennikRekordow, TableTheUserMayOnlyReadOpensReadsAndRefusesWrites)
 {
     TymczasowyKorzen k;
@@ -648,7 +679,7 @@ TEST(DziennikRekordow, TableTheUserMayOnlyReadOpensReadsAndRefusesWrites)
             int cale = 0, wierszy = 0;
             for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy) {
                 long wersja = 0;
-                cale += caly(o, wersja) && wersja == 0;
+                cale += caly(o, wersja) && wersja == (o.numerRekordu() == numer ? 1 : 0);
             }
             opis += "wierszy " + std::to_string(wierszy) + ", całych " + std::to_string(cale) + "\n";
             for (const auto& t : r.teksty)
@@ -674,11 +705,7 @@ TEST(DziennikRekordow, TableTheUserMayOnlyReadOpensReadsAndRefusesWrites)
         opis.append(b, static_cast<std::size_t>(n));
     ::close(rura[0]);
     ::waitpid(czytelnik, nullptr, 0);
-    EXPECT_NE(opis.find("wierszy 20, całych 19\n"), std::string::npos) << opis;
-    EXPECT_NE(opis.find("komunikat: Rekord " + std::to_string(numer) + " tabeli \"" + p.string() +
-                        "\" został rozdarty przerwanym zapisem innego programu"),
-              std::string::npos)
-        << opis;
+    EXPECT_NE(opis.find("wierszy 20, całych 20\n"), std::string::npos) << opis;
     EXPECT_NE(
         opis.find("zapis: Tabela \"" + p.string() + "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku."),
         std::string::npos)
@@ -757,6 +784,7 @@ TEST(DziennikRekordow, AppendedRecordWhoseFirstValueIsRefusedIsRemovedAgain)
     o.ustawPole("NAZWA", Wartosc("chleb"));
     o.ustawPole("CENA", Wartosc(4.5));
     RECUNLOCK();
+    utrwalZapisaneTabele(); // the file as another program reads it once the write is made durable
     const auto rozmiar = fs::file_size(p);
     const std::string przed = testy::czytajPlik(p);
 
@@ -849,6 +877,7 @@ void zapiszMieszany(const fs::path& p, std::uint32_t numer)
     o.odblokujRekordy();
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
+    utrwalZapisaneTabele(); // committed: the action's end (the table may stay open elsewhere)
 }
 
 int odlozoneDzienniki(const fs::path& folder)
@@ -1125,11 +1154,10 @@ TEST(DziennikRekordow, UserWhoCannotWriteTheJournalIsRefusedNotSilentlyUnprotect
             }
         });
         if (pierwszyOtwarty) {
-            EXPECT_NE(drugi.find("rozdarty\nodmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być otwarty do "
+            EXPECT_NE(drugi.find("cały 1\nodmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być otwarty do "
                                  "zapisu"),
                       std::string::npos)
                 << drugi;
-            EXPECT_NE(drugi.find("komunikat: Rekord 7 tabeli"), std::string::npos) << drugi;
             pierwszy.zakoncz();
             EXPECT_EQ(wersjePol(p, kNumer), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
             EXPECT_EQ(przejdzWersje(p).first, 0);
@@ -1245,11 +1273,11 @@ TEST(DziennikRekordow, JournalGrownOrCutWhileAWriterWorksGivesNoMixedRow)
     }
 }
 
-// An entry settled while the journal is in use (a killed writer's entry whose write never
-// reached the file, dropped by a reader) never replays from a copy of the journal taken before:
-// the user commits record 7 as a mix of that write's two versions, the copy is put in the
-// journal's place while the table is still open, and the next program to open the table keeps
-// the commit.
+// An entry settled while the journal is in use (a killed writer's pending write that never
+// reached the file, seen by a reader and written in place by the next writer of the record)
+// never replays from a copy of the journal taken before: the user commits record 7 as a mix of
+// that write's two versions, the copy is put in the journal's place while the table is still
+// open, and the next program to open the table keeps the commit.
 TEST(DziennikRekordow, EntrySettledInUseNeverReplaysFromACopyPutBack)
 {
     constexpr std::uint32_t kNumer = 7;
@@ -1260,12 +1288,12 @@ TEST(DziennikRekordow, EntrySettledInUseNeverReplaysFromACopyPutBack)
     auto otwarta = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny); // the journal in use all along
     zabijPisarza(p, kNumer, true);
     const std::string kopia = testy::czytajPlik(plikDziennika(p));
-    // A reader meets the entry: the record is wholly old, so the entry is dropped.
+    // A reader meets the entry: the killed writer's pending write, laid over the record.
     {
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
         o.idzDo(kNumer);
         long wersja = 0;
-        EXPECT_TRUE(caly(o, wersja) && wersja == 0);
+        EXPECT_TRUE(caly(o, wersja) && wersja == 1);
         PULAZBIOROW().zamknijWszystkie();
     }
     zapiszMieszany(p, kNumer);
@@ -1419,10 +1447,11 @@ TEST(DziennikRekordow, ForeignJournalWithoutEntriesGoesAndOneWithAnEntryIsKeptAs
             } else {
                 ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(inna));
                 nastepnaWersja(o, 3);
+                utrwalZapisaneTabele(); // the write ended: its entry given back
             }
             int stan = 0;
-            const pid_t pid = testy::wDziecku(
-                [&] { testy::zapiszPlik(kopiaDziennika, testy::czytajPlik(plikDziennika(inna))); });
+            const pid_t pid =
+                testy::wDziecku([&] { testy::zapiszPlik(kopiaDziennika, testy::czytajPlik(plikDziennika(inna))); });
             ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
             ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
             PULAZBIOROW().zamknijWszystkie();
@@ -1432,8 +1461,10 @@ TEST(DziennikRekordow, ForeignJournalWithoutEntriesGoesAndOneWithAnEntryIsKeptAs
         const fs::path folder = k.korzen / "druga";
         fs::create_directories(folder);
         const fs::path p = folder / "WERSJE.DBF";
-        TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}, {"TEKST", 'C', kDlugoscTekstu, 0},
-                              {"TEKST2", 'C', kDlugoscTekstu, 0}, {"KONTROLA", 'N', 12, 0}});
+        TabelaDbf::utworz(p, {{"NR", 'N', 10, 0},
+                              {"TEKST", 'C', kDlugoscTekstu, 0},
+                              {"TEKST2", 'C', kDlugoscTekstu, 0},
+                              {"KONTROLA", 'N', 12, 0}});
         const std::string tabelaPrzed = testy::czytajPlik(p);
         for (int raz = 0; raz < 3; ++raz) {
             testy::zapiszPlik(plikDziennika(p), testy::czytajPlik(kopiaDziennika));
@@ -1478,6 +1509,7 @@ TEST(DziennikRekordow, CopyOfARemovedJournalNeverReplaysOverTheNextJournalsWrite
         o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
         o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
         o.odblokujRekordy();
+        utrwalZapisaneTabele(); // committed: the action's end
     });
     ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
     ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
@@ -1543,7 +1575,10 @@ TEST(DziennikRekordow, JournalOfAnotherOwnerOrModeIsReadNotSetAsideUnread)
             ASSERT_EQ(::chown(dziennik.c_str(), c.wlasciciel, c.wlasciciel), 0);
         }
         ASSERT_EQ(::chmod(dziennik.c_str(), c.trybDziennika), 0);
-        if (c.uciety) fs::resize_file(dziennik, 4096);
+        // (Its entries' words kept, those of the pending part of a killed writer's write too.)
+        if (c.uciety)
+            fs::resize_file(dziennik,
+                            poczatekWpisowOczekujacych(testy::czytajPlik(dziennik), 1 + 10 + 2 * kDlugoscTekstu + 12));
         const std::string tabelaPrzed = testy::czytajPlik(p), dziennikPrzed = testy::czytajPlik(dziennik);
         const std::string opis = otwarcieWDziecku(p, kNumer, c.czytelnik, [&](ObszarRoboczy& o) {
             if (!c.czytelnik) nastepnaWersja(o, 3);

@@ -89,6 +89,9 @@ static int (*p_linkat)(int, const char*, int, const char*, int);
 static ssize_t (*p_sendfile)(int, int, off_t*, size_t);
 static ssize_t (*p_copy_file_range)(int, off64_t*, int, off64_t*, size_t, unsigned int);
 static void (*p_sync)(void);
+static FILE* (*p_fopen)(const char*, const char*);
+static FILE* (*p_fopen64)(const char*, const char*);
+static int (*p_fclose)(FILE*);
 static int (*p_syncfs)(int);
 
 #define ZNAJDZ(nazwa) p_##nazwa = dlsym(RTLD_NEXT, #nazwa)
@@ -131,6 +134,9 @@ static void wskazniki(void)
     ZNAJDZ(copy_file_range);
     ZNAJDZ(sync);
     ZNAJDZ(syncfs);
+    ZNAJDZ(fopen);
+    ZNAJDZ(fopen64);
+    ZNAJDZ(fclose);
 }
 
 // A fork made while another thread records leaves the child's lock free.
@@ -318,6 +324,61 @@ int openat64(int katalog, const char* sciezka, int flagi, ...)
     const mode_t tryb = trybZ(flagi, a);
     va_end(a);
     return otworzZ(katalog, sciezka, flagi, tryb, 1);
+}
+
+// A stream's file (std::ofstream opens with fopen, whose own open the library makes inside): its
+// descriptor recorded as an open's, so that its writes (the stream's write calls) are.
+static FILE* otworzStrumien(FILE* (*f)(const char*, const char*), const char* sciezka, const char* tryb)
+{
+    char pelna[PATH_MAX];
+    if (!sciezkaBezwzgledna(AT_FDCWD, sciezka, pelna) || !podKorzeniem(pelna)) return f(sciezka, tryb);
+    pthread_mutex_lock(&blokada);
+    struct stat st;
+    const int istnial = lstat(pelna, &st) == 0;
+    FILE* w = f(sciezka, tryb);
+    const int blad = errno;
+    if (w) {
+        const int flagi = (tryb[0] == 'w'   ? O_TRUNC | O_WRONLY
+                           : tryb[0] == 'a' ? O_WRONLY
+                                            : O_RDONLY) |
+                          (strchr(tryb, '+') ? O_RDWR : 0);
+        poOtwarciu(fileno(w), pelna, flagi, istnial);
+    }
+    pthread_mutex_unlock(&blokada);
+    errno = blad;
+    return w;
+}
+
+FILE* fopen(const char* sciezka, const char* tryb)
+{
+    if (!p_write) wskazniki();
+    return otworzStrumien(p_fopen, sciezka, tryb);
+}
+
+FILE* fopen64(const char* sciezka, const char* tryb)
+{
+    if (!p_write) wskazniki();
+    return otworzStrumien(p_fopen64, sciezka, tryb);
+}
+
+int fclose(FILE* f)
+{
+    if (!p_write) wskazniki();
+    const int fd = f ? fileno(f) : -1;
+    if (!sledzony(fd)) return p_fclose(f);
+    pthread_mutex_lock(&blokada);
+    fflush(f); // its last bytes go through write, recorded, before the close
+    struct Deskryptor* d = sledzony(fd);
+    if (d && !d->folder) {
+        zmianyMap();
+        zdarzenie(REJESTR_ZAMKNIECIE, d->urzadzenie, d->wezel, 0, 0, NULL, NULL, NULL, 0);
+    }
+    deskryptory[fd].sledzony = 0;
+    const int w = p_fclose(f);
+    const int blad = errno;
+    pthread_mutex_unlock(&blokada);
+    errno = blad;
+    return w;
 }
 
 int creat(const char* sciezka, mode_t tryb)

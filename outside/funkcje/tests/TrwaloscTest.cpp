@@ -10,6 +10,7 @@
 #include "Pliki.h"
 #include "PomocTabel.h"
 #include "TabelaDbf.h"
+#include "Tekst.h"
 #include "ZanikZasilania.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace testy_trwalosci {
@@ -255,6 +257,168 @@ TEST(Trwalosc, TablesWrittenAreSyncedBeforeAMarkerAndBeforeTheirClose)
         EXPECT_GE(synchronizacje[t], 1) << t << " was written and never synced";
     EXPECT_EQ(synchronizacje["C.DBF"], 0) << "a table only read was synced";
     EXPECT_TRUE(niezsynchronizowaneTabele(przed, z, z.size()).empty());
+}
+
+namespace {
+
+// ---- a record update ----
+
+// Rows whose every version is known from its number: two texts and a check spelled by NR, so a
+// row with bytes of two versions shows. 523-byte records: some cross a 4 KiB page of the file.
+constexpr int kTekst = 250;
+
+std::string wzorWersjiZapisu(long nr, char znak)
+{
+    std::string s(kTekst, znak);
+    const std::string n = std::to_string(nr);
+    for (std::size_t i = 0; i + n.size() < s.size(); i += 17)
+        s.replace(i, n.size(), n);
+    return s;
+}
+
+std::string kontrolaWersjiZapisu(long nr)
+{
+    return "K" + std::to_string(nr * 7919 % 100000);
+}
+
+void ustawWersjeZapisu(ObszarRoboczy& o, long nr)
+{
+    o.ustawPole("NR", static_cast<double>(nr));
+    o.ustawPole("A", wzorWersjiZapisu(nr, 'a'));
+    o.ustawPole("B", wzorWersjiZapisu(nr, 'b'));
+    o.ustawPole("K", kontrolaWersjiZapisu(nr));
+}
+
+// The version the record holds whole; -1 when its fields are of different versions.
+long wersjaZapisu(ObszarRoboczy& o)
+{
+    const long nr = static_cast<long>(o.pole("NR").jakoLiczba());
+    const bool caly = ALLTRIM(o.pole("A").jakoTekst()) == ALLTRIM(wzorWersjiZapisu(nr, 'a')) &&
+                      ALLTRIM(o.pole("B").jakoTekst()) == ALLTRIM(wzorWersjiZapisu(nr, 'b')) &&
+                      ALLTRIM(o.pole("K").jakoTekst()) == kontrolaWersjiZapisu(nr);
+    return caly ? nr : -1;
+}
+
+constexpr std::uint32_t kWierszyWersji = 20;
+constexpr std::size_t kNaglowekWersji = 32 + 32 * 4 + 1;
+constexpr std::size_t kRekordWersji = 1 + 10 + 2 * kTekst + 12;
+
+fs::path tabelaWersjiZapisu(const fs::path& korzen)
+{
+    const fs::path p = korzen / "2024" / "WERSJE.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}, {"A", 'C', kTekst, 0}, {"B", 'C', kTekst, 0}, {"K", 'C', 12, 0}});
+    EXPECT_GT(OTWORZZBIOR(p.string()), 0);
+    for (std::uint32_t i = 0; i < kWierszyWersji; ++i) {
+        EXPECT_TRUE(RECAPPEND());
+        ustawWersjeZapisu(biezacyObszar(), 0);
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+    return p;
+}
+
+// The first record that crosses a 4 KiB page of the file, and one that does not.
+std::uint32_t rekordZapisuNaGranicy(bool naGranicy)
+{
+    for (std::uint32_t n = 1; n <= kWierszyWersji; ++n) {
+        const std::size_t od = kNaglowekWersji + (n - 1) * kRekordWersji;
+        if ((od / 4096 != (od + kRekordWersji - 1) / 4096) == naGranicy) return n;
+    }
+    return 0;
+}
+
+const bool kKrokZmianyRekordu = [] {
+    // Two records changed to version 1 (one across a page of the file), the tables made
+    // durable, and then the user told so: a marker written once it is.
+    kroki()["zmiana-rekordu"] = [](const fs::path& k) {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
+        for (std::uint32_t n : {rekordZapisuNaGranicy(true), rekordZapisuNaGranicy(false)}) {
+            o.idzDo(n);
+            ASSERT_TRUE(o.zablokujRekord());
+            ustawWersjeZapisu(o, 1);
+            o.odblokujRekordy();
+        }
+        utrwalZapisaneTabele();
+        ASSERT_TRUE(zapiszPlikCaly(k / "ZAPISANO.TXT", "tak"));
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    };
+    return true;
+}();
+
+} // namespace
+
+// A record update, recorded: every write of a record in place comes after a sync of the
+// journal that holds its entry; and a power cut at any point of it (every unsynced write lost,
+// every one kept, or pages of each file at moments drawn with a seed) leaves every record whole,
+// old or new, as the next open shows it, and new once the user was told it is saved.
+TEST(Trwalosc, RecordUpdateIsWholeAndDurableAtEveryPointOfAPowerCut)
+{
+    TymczasowyKorzen korzen;
+    Zamykanie zamykanie;
+    tabelaWersjiZapisu(korzen.korzen);
+    ASSERT_NE(rekordZapisuNaGranicy(true), 0u);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    ::sync();
+    const StanKorzenia przed = zdejmijStan(korzen.korzen);
+    const auto z = nagrajKrok("zmiana-rekordu", korzen.korzen);
+    const auto nazwy = nazwyPlikow(przed, z);
+
+    // The order: a record's bytes written in place only after the journal was synced since its
+    // last write (its entry among them).
+    std::size_t wMiejscu = 0;
+    std::optional<std::size_t> ostatniZapisDziennika;
+    bool dziennikZsynchronizowany = false;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const Zdarzenie& e = z[i];
+        const std::string n = nazwaPliku(nazwy, e);
+        if (naKoncu(n, ".JXR")) {
+            if (e.rodzaj == REJESTR_ZAPIS) {
+                ostatniZapisDziennika = i;
+                dziennikZsynchronizowany = false;
+            }
+            if (e.rodzaj == REJESTR_SYNC || e.rodzaj == REJESTR_SYNC_ZAKRESU) dziennikZsynchronizowany = true;
+        }
+        if (n == "WERSJE.DBF" && e.rodzaj == REJESTR_ZAPIS && e.gdzie >= kNaglowekWersji) {
+            ++wMiejscu;
+            EXPECT_TRUE(ostatniZapisDziennika && dziennikZsynchronizowany)
+                << "event " << i << ": a record written in place before its journal entry reached the disk";
+        }
+    }
+    EXPECT_GE(wMiejscu, 1u);
+
+    // A power cut at every point, the root rebuilt in its place.
+    const PrzebiegPlikow przebieg(przed, z);
+    const fs::path sym = korzen.korzen;
+    for (std::size_t k : punktyZaniku(z)) {
+        for (ModelZaniku m : {ModelZaniku::Utracone, ModelZaniku::Zachowane, ModelZaniku::Strony}) {
+            for (unsigned ziarno = 1; ziarno <= (m == ModelZaniku::Strony ? 6u : 1u); ++ziarno) {
+                SCOPED_TRACE("power cut after event " + std::to_string(k) + " of " + std::to_string(z.size()) +
+                             ", model " + std::to_string(static_cast<int>(m)) + ", seed " + std::to_string(ziarno));
+                przebieg.odtworz(k, m, ziarno, sym);
+                const bool zapisano = fs::exists(sym / "ZAPISANO.TXT");
+                ustawKorzen(sym);
+                const int obszar = OTWORZZBIOR((sym / "2024" / "WERSJE.DBF").string(), {}, false);
+                ASSERT_GT(obszar, 0);
+                ObszarRoboczy& o = biezacyObszar();
+                EXPECT_EQ(o.liczbaRekordow(), kWierszyWersji);
+                for (std::uint32_t n = 1; n <= kWierszyWersji; ++n) {
+                    o.idzDo(n);
+                    const long w = wersjaZapisu(o);
+                    const bool zmieniany = n == rekordZapisuNaGranicy(true) || n == rekordZapisuNaGranicy(false);
+                    EXPECT_TRUE(w == 0 || (zmieniany && w == 1)) << "record " << n << " reads version " << w;
+                    if (zapisano && zmieniany) {
+                        EXPECT_EQ(w, 1) << "record " << n << ": the user was told it is saved";
+                    }
+                }
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+            }
+        }
+    }
+    ustawKorzen(korzen.korzen);
+    if (HasFailure()) ADD_FAILURE() << "the recorded calls:\n" << opisZdarzen(przed, z);
 }
 
 } // namespace testy_trwalosci

@@ -8,6 +8,7 @@
 #include "SilnikXql.h"
 #include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "Zbiory.h"
 
 #include "BladWykonania.h"
@@ -33,8 +34,8 @@ namespace testy_wspolbieznosc {
 
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
-using jx::testy::Zamykanie;
 using jx::testy::wDziecku;
+using jx::testy::Zamykanie;
 namespace fs = std::filesystem;
 
 namespace {
@@ -439,9 +440,9 @@ TEST(PlikDbf, AppendAfterBytesPastTheHeadersCountKeepsThemAndEveryRowIsInEveryTa
     struct Przypadek {
         const char* opis;
         const char* rok;
-        bool calyRekord;      // a sixth record past the count of 5 (else 7 bytes after the end-of-file byte)
-        bool smieci;          // that record's bytes are garbage
-        const char* wPliku;   // whole records the message gives
+        bool calyRekord;    // a sixth record past the count of 5 (else 7 bytes after the end-of-file byte)
+        bool smieci;        // that record's bytes are garbage
+        const char* wPliku; // whole records the message gives
     };
     const Przypadek przypadki[] = {
         {"a valid record past the count", "2021", true, false, "6"},
@@ -599,7 +600,7 @@ TEST(PlikDbf, AppendWhoseCutFailsKeepsTheTablesOtherNotices)
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
         ASSERT_EQ(o.liczbaRekordow(), 5u);
         // No byte may be written at or past the end of the records: the cut's end mark fails.
-        rlimit bylo {};
+        rlimit bylo{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &bylo), 0);
         const auto sygnal = ::signal(SIGXFSZ, SIG_IGN);
         rlimit granica = bylo;
@@ -789,6 +790,8 @@ TEST(Wspolbieznosc, ReleasingTheFileLockKeepsTheRecordLocksStillHeld)
         o.dopisz();
         o.odblokujRekordy();
     }
+    // The appends' first writes made durable (the action's end): their records' locks go.
+    utrwalZapisaneTabele();
     o.idzDo(2);
     ASSERT_TRUE(o.zablokujRekord());
     ASSERT_TRUE(o.zablokujPlik(false));

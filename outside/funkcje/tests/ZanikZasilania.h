@@ -159,7 +159,7 @@ public:
     PrzebiegPlikow(const StanKorzenia& przed, const std::vector<Zdarzenie>& z) : przed_(przed), z_(z)
     {
         for (const auto& [sciezka, p] : przed.pliki) {
-            const std::size_t i = nowyPlik(p.urzadzenie, p.wezel, p.tresc);
+            const std::size_t i = nowyPlik(p.urzadzenie, p.wezel, p.tresc, true);
             nazwyPrzed_[sciezka] = i;
         }
         for (std::size_t n = 0; n < z.size(); ++n) {
@@ -199,11 +199,12 @@ public:
 
     std::size_t liczbaZdarzen() const { return z_.size(); }
 
-    // Rebuilds in cel the data root as a power loss after the first k events leaves it.
+    // Rebuilds in cel the data root as a power loss after the first k events leaves it. A file
+    // that was there before the step and still is at its path (its inode unchanged) is written
+    // in place: a power cut keeps a file's inode, and the record journal names the table's.
     void odtworz(std::size_t k, ModelZaniku model, unsigned ziarno, const std::filesystem::path& cel) const
     {
         std::mt19937 los(ziarno);
-        std::filesystem::remove_all(cel);
         // Names: those up to the last one a folder's sync covers, and in Strony some after.
         std::size_t trwale = 0; // how many of the names (in order) are on the disk surely
         std::size_t przed = 0;  // names made before event k
@@ -219,13 +220,46 @@ public:
         std::set<std::string> foldery = przed_.foldery;
         for (std::size_t i = 0; i < zostaje; ++i)
             zastosuj(nazwy_[i], nazwy, foldery);
-        for (const auto& f : foldery)
-            std::filesystem::create_directories(cel / std::filesystem::path(f).lexically_relative(przed_.korzen));
-        for (const auto& [sciezka, i] : nazwy) {
-            const auto p = cel / std::filesystem::path(sciezka).lexically_relative(przed_.korzen);
-            std::filesystem::create_directories(p.parent_path());
-            std::ofstream(p, std::ios::binary) << tresc(i, k, model, los);
+        std::set<std::filesystem::path> zostaja;
+        for (const auto& f : foldery) {
+            const auto p = (cel / std::filesystem::path(f).lexically_relative(przed_.korzen)).lexically_normal();
+            std::filesystem::create_directories(p);
+            for (auto q = p; q != cel.lexically_normal() && q.has_parent_path(); q = q.parent_path())
+                zostaja.insert(q);
         }
+        for (const auto& [sciezka, i] : nazwy) {
+            const auto p = (cel / std::filesystem::path(sciezka).lexically_relative(przed_.korzen)).lexically_normal();
+            std::filesystem::create_directories(p.parent_path());
+            struct stat st {};
+            const bool tenSam = pliki_[i].zPoczatku && ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                                static_cast<std::uint64_t>(st.st_ino) == pliki_[i].wezel &&
+                                static_cast<std::uint64_t>(st.st_dev) == pliki_[i].urzadzenie;
+            if (!tenSam) std::filesystem::remove_all(p);
+            zapiszRzadko(p, tresc(i, k, model, los));
+            zostaja.insert(p);
+        }
+        // Whatever else is there goes (files the checks of an earlier point made).
+        std::vector<std::filesystem::path> zbedne;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(cel))
+            if (!zostaja.count(e.path().lexically_normal())) zbedne.push_back(e.path());
+        for (const auto& z : zbedne)
+            std::filesystem::remove_all(z);
+    }
+
+    // The file's bytes, its pages of zeros left as holes (a record journal's room is mostly such).
+    static void zapiszRzadko(const std::filesystem::path& p, const std::string& t)
+    {
+        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << p;
+        static const std::string zera(4096, '\0');
+        for (std::size_t od = 0; od < t.size(); od += 4096) {
+            const std::size_t n = std::min<std::size_t>(4096, t.size() - od);
+            if (t.compare(od, n, zera, 0, n) != 0) {
+                ASSERT_EQ(::pwrite(fd, t.data() + od, n, static_cast<off_t>(od)), static_cast<ssize_t>(n));
+            }
+        }
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(t.size())), 0);
+        ::close(fd);
     }
 
     // The bytes of file i after the first n events.
@@ -254,7 +288,7 @@ private:
     struct Plik {
         std::uint64_t urzadzenie, wezel;
         std::string poczatek;
-        std::size_t od; // the event that made it (0 for those there before)
+        bool zPoczatku; // there before the step
         std::vector<std::size_t> zmiany;
         std::vector<Synchronizacja> synchronizacje;
     };
@@ -265,9 +299,9 @@ private:
         std::size_t plik; // of a file made
     };
 
-    std::size_t nowyPlik(std::uint64_t urzadzenie, std::uint64_t wezel, std::string tresc)
+    std::size_t nowyPlik(std::uint64_t urzadzenie, std::uint64_t wezel, std::string tresc, bool zPoczatku = false)
     {
-        pliki_.push_back({urzadzenie, wezel, std::move(tresc), 0, {}, {}});
+        pliki_.push_back({urzadzenie, wezel, std::move(tresc), zPoczatku, {}, {}});
         biezace_[{urzadzenie, wezel}] = pliki_.size() - 1;
         return pliki_.size() - 1;
     }
@@ -368,18 +402,47 @@ private:
             if (r < 8) return k;
             return std::uniform_int_distribution<std::size_t>(od, k)(los);
         };
-        const std::string rozmiarowa = trescPo(i, chwila(ostatniaSynchronizacja(i, UINT64_MAX - 1, k)));
-        std::string w(rozmiarowa.size(), '\0');
-        std::map<std::size_t, std::string> wersje;
+        // The size at one moment, each page's bytes at a moment of its own: only the changes
+        // that reach a page are applied to it.
+        const std::size_t rozmiar = rozmiarPo(i, chwila(ostatniaSynchronizacja(i, UINT64_MAX - 1, k)));
+        std::string w(rozmiar, '\0');
+        const Plik& p = pliki_[i];
         for (std::size_t strona = 0; strona < w.size(); strona += 4096) {
             const std::size_t c = chwila(ostatniaSynchronizacja(i, strona, k));
-            auto it = wersje.find(c);
-            if (it == wersje.end()) it = wersje.emplace(c, trescPo(i, c)).first;
-            const std::string& t = it->second;
             const std::size_t n = std::min<std::size_t>(4096, w.size() - strona);
-            if (strona < t.size()) std::memcpy(w.data() + strona, t.data() + strona, std::min(n, t.size() - strona));
+            char* cel = w.data() + strona;
+            std::size_t jest = std::min(n, p.poczatek.size() > strona ? p.poczatek.size() - strona : 0);
+            std::memcpy(cel, p.poczatek.data() + strona, jest);
+            std::memset(cel + jest, 0, n - jest);
+            for (std::size_t e : p.zmiany) {
+                if (e >= c) break;
+                const Zdarzenie& z = z_[e];
+                if (z.rodzaj == REJESTR_OBCIECIE) {
+                    if (z.ile < strona + n)
+                        std::memset(cel + (z.ile > strona ? z.ile - strona : 0), 0,
+                                    n - (z.ile > strona ? z.ile - strona : 0));
+                    continue;
+                }
+                const std::uint64_t od = std::max<std::uint64_t>(z.gdzie, strona);
+                const std::uint64_t doBajtu = std::min<std::uint64_t>(z.gdzie + z.dane.size(), strona + n);
+                if (od < doBajtu) std::memcpy(cel + (od - strona), z.dane.data() + (od - z.gdzie), doBajtu - od);
+            }
         }
         return w;
+    }
+
+    // The size of file i after the first n events.
+    std::size_t rozmiarPo(std::size_t i, std::size_t n) const
+    {
+        std::size_t r = pliki_[i].poczatek.size();
+        for (std::size_t e : pliki_[i].zmiany) {
+            if (e >= n) break;
+            const Zdarzenie& z = z_[e];
+            r = z.rodzaj == REJESTR_OBCIECIE
+                    ? static_cast<std::size_t>(z.ile)
+                    : std::max<std::size_t>(r, static_cast<std::size_t>(z.gdzie + z.dane.size()));
+        }
+        return r;
     }
 
     const StanKorzenia& przed_;
@@ -417,6 +480,37 @@ inline std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> nazwyPliko
     return w;
 }
 
+// The events one to a line (for a failing test's message): number, kind, file, place and length.
+inline std::string opisZdarzen(const StanKorzenia& przed, const std::vector<Zdarzenie>& z)
+{
+    static const char* rodzaje[] = {"?",
+                                    "zapis",
+                                    "rozmiar",
+                                    "sync",
+                                    "msync",
+                                    "sync folderu",
+                                    "utworzenie",
+                                    "zmiana nazwy",
+                                    "usuniecie",
+                                    "folder",
+                                    "usuniecie folderu",
+                                    "dowiazanie",
+                                    "sync wszystkiego",
+                                    "zamkniecie"};
+    const auto nazwy = nazwyPlikow(przed, z);
+    std::string w;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const Zdarzenie& e = z[i];
+        const auto it = nazwy.find({e.urzadzenie, e.wezel});
+        w += std::to_string(i) + " " + (e.rodzaj < 14 ? rodzaje[e.rodzaj] : "?") + " " +
+             (it != nazwy.end() ? std::filesystem::path(it->second).filename().string() : std::string()) + " " +
+             std::filesystem::path(e.sciezka1).filename().string() + " " +
+             std::filesystem::path(e.sciezka2).filename().string() + " @" + std::to_string(e.gdzie) + " +" +
+             std::to_string(e.ile) + " [" + std::to_string(e.proces) + "]\n";
+    }
+    return w;
+}
+
 // Tables' files (DBF, DBT) written and not synced before event n: their names.
 inline std::vector<std::string> niezsynchronizowaneTabele(const StanKorzenia& przed, const std::vector<Zdarzenie>& z,
                                                           std::size_t n)
@@ -449,6 +543,15 @@ inline bool folderZsynchronizowanyPo(const std::vector<Zdarzenie>& z, std::size_
         if ((z[i].rodzaj == REJESTR_SYNC_FOLDERU && z[i].sciezka1 == folder) || z[i].rodzaj == REJESTR_SYNC_WSZYSTKIEGO)
             return true;
     return false;
+}
+
+// The ways a power cut at point n (of the points of punktyZaniku, the last being the end) is
+// tried: every unsynced write lost and one page-by-page mix everywhere, every write kept at
+// every fourth point and at the end (it is the state a kill leaves, which other tests cover).
+inline std::vector<ModelZaniku> modeleZaniku(std::size_t n, std::size_t punktow)
+{
+    if (n % 4 == 0 || n + 1 == punktow) return {ModelZaniku::Utracone, ModelZaniku::Strony, ModelZaniku::Zachowane};
+    return {ModelZaniku::Utracone, ModelZaniku::Strony};
 }
 
 // The crash points worth looking at: before each event that syncs or names (the state on the

@@ -18,11 +18,14 @@
 #include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
 #include "Wyrazenie.h"
+#include "ZanikZasilania.h"
+#include "ZmiennePubliczne.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 using jx::Data;
@@ -701,4 +704,135 @@ TEST(UsuwanieDokumentow, SeveralWarehouseDocumentsAreConfirmedInAWindow)
         jx::PULAZBIOROW().zamknijWszystkie();
         EXPECT_EQ(pole(k, "OBROTYD", 2024, "STAN").jakoLiczba(), ok ? 0 : 1);
     }
+}
+
+namespace {
+
+// Takes every message (a finisher tells what it did) and answers no.
+struct KazdyKomunikat : jx::Rozmowca {
+    KazdyKomunikat() { jx::ustawRozmowce(this); }
+    ~KazdyKomunikat() override { jx::ustawRozmowce(nullptr); }
+    jx::Odpowiedz pokaz(const jx::Komunikat& k) override
+    {
+        teksty.push_back(k.tekst);
+        return {};
+    }
+    std::vector<std::string> teksty;
+};
+
+// What the deletion's tables hold: the document's rows, its payments, its cash documents, the
+// proof's and the warehouse invoice's states.
+struct StanUsuwania {
+    std::uint32_t dziennik, zaplaty, kasa;
+    double dowod, magazyn;
+    bool operator==(const StanUsuwania&) const = default;
+};
+
+StanUsuwania stanUsuwania(const KorzenDokumentow& k)
+{
+    return {zywe(k, "DZIENNIK", 2024), zywe(k, "ZAPLATK", 2024), zywe(k, "KASA", 2024),
+            pole(k, "DW", 2024, "STAN").jakoLiczba(), pole(k, "OBROTYD", 2024, "STAN").jakoLiczba()};
+}
+
+std::string opis(const StanUsuwania& s)
+{
+    return "DZIENNIK " + std::to_string(s.dziennik) + ", ZAPLATK " + std::to_string(s.zaplaty) + ", KASA " +
+           std::to_string(s.kasa) + ", DW " + std::to_string(s.dowod) + ", OBROTYD " + std::to_string(s.magazyn);
+}
+
+} // namespace
+
+// Run as another program with the call recorder by the test below: the document of the data
+// root JX_KROK_KORZEN deleted with every link.
+TEST(UsuwanieDokumentowNagrywane, UsunDokument)
+{
+    const char* korzen = std::getenv("JX_KROK_KORZEN");
+    if (!korzen) GTEST_SKIP() << "only run as another program by the power-cut test";
+    jx::ZmiennePubliczne::ustaw("KatalogKorzenia", std::string(korzen) + "/");
+    jx::ZmiennePubliczne::ustaw("KatalogDanych", std::string(korzen) + "/2024/");
+    jx::ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    jx::SekcjaSieciowa::ustawKatalog(korzen);
+    ModulyZewnetrzne moduly;
+    ASSERT_GT(jx::OTWORZZBIOR(std::string(korzen) + "/2024/DZIENNIK.DBF"), 0);
+    SkryptowanyRozmowca r;
+    r.oczekujPytania(pytanieDowodu, true)
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujPytania(pytanieKasy, false)
+        .oczekujPytania(pytanieMagazynu, true)
+        .oczekujPowiadomienia(jedenOznaczony);
+    EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"));
+    jx::PULAZBIOROW().zamknijWszystkie();
+    jx::TabelaDbf::zamknijNieuzywane();
+    FunkcjeKsiegowe::wyczyscPytaniaUsuwaniaWieluDokumentowKsiegowych();
+}
+
+// A deletion recorded call by call: its marker is removed only once every table it changed is
+// on the disk; and a power cut at any point of it (every unsynced write lost, every one kept,
+// or pages of each file at moments drawn with a seed) leaves, after the next start's finisher,
+// the document whole with its payments or gone with them, and without the marker either
+// the old data or the new in every table.
+TEST(UsuwanieDokumentow, APowerCutAnywhereLeavesTheDeletionDoneOrUndoneAtTheNextStart)
+{
+    namespace fs = std::filesystem;
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024);
+    jx::PULAZBIOROW().zamknijWszystkie();
+    jx::TabelaDbf::zamknijNieuzywane();
+    const StanUsuwania stary = stanUsuwania(k);
+    const StanUsuwania nowy{0, 0, 1, 0, 0};
+    jx::PULAZBIOROW().zamknijWszystkie();
+    jx::TabelaDbf::zamknijNieuzywane();
+    ::sync();
+    const auto przed = jx::testy::zdejmijStan(k.korzen());
+    const auto z = jx::testy::nagrajWDziecku("UsuwanieDokumentowNagrywane.UsunDokument", k.korzen(),
+                                             {{"JX_KROK_KORZEN", k.korzen().string()}});
+    ASSERT_FALSE(z.empty());
+    const std::string znacznik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania().filename().string();
+
+    // The marker's removal comes after a sync of every table file written since the run began.
+    bool usuniety = false;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        if (z[i].rodzaj != REJESTR_USUNIECIE || fs::path(z[i].sciezka1).filename() != znacznik) continue;
+        usuniety = true;
+        EXPECT_EQ(jx::testy::niezsynchronizowaneTabele(przed, z, i), std::vector<std::string>{})
+            << "the marker was removed before these tables reached the disk";
+        EXPECT_TRUE(jx::testy::folderZsynchronizowanyPo(z, i, z[i].sciezka1)) << "its removal never reached the disk";
+    }
+    EXPECT_TRUE(usuniety);
+
+    const jx::testy::PrzebiegPlikow przebieg(przed, z);
+    const auto punkty = jx::testy::punktyZaniku(z, 24);
+    for (std::size_t n = 0; n < punkty.size(); ++n) {
+        const std::size_t punkt = punkty[n];
+        for (auto m : jx::testy::modeleZaniku(n, punkty.size())) {
+            {
+                const unsigned ziarno = static_cast<unsigned>(n) + 1; // another mix at each point
+                SCOPED_TRACE("power cut after event " + std::to_string(punkt) + " of " + std::to_string(z.size()) +
+                             ", model " + std::to_string(static_cast<int>(m)) + ", seed " + std::to_string(ziarno));
+                jx::PULAZBIOROW().zamknijWszystkie();
+                jx::TabelaDbf::zamknijNieuzywane();
+                przebieg.odtworz(punkt, m, ziarno, k.korzen());
+                const bool zeZnacznikiem = fs::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania());
+                {
+                    KazdyKomunikat komunikaty;
+                    FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie();
+                }
+                jx::PULAZBIOROW().zamknijWszystkie();
+                const StanUsuwania s = stanUsuwania(k);
+                SCOPED_TRACE(opis(s));
+                if (zeZnacznikiem) {
+                    // What the marker covers: the row and its payments go together.
+                    EXPECT_TRUE((s.dziennik == 1 && s.zaplaty == 1) || (s.dziennik == 0 && s.zaplaty == 0));
+                } else {
+                    EXPECT_TRUE(s == stary || s == nowy) << "neither the old data nor the new without a marker";
+                }
+                if (punkt == z.size()) {
+                    EXPECT_TRUE(s == nowy) << "the deletion ended, yet it is not on the disk";
+                }
+                EXPECT_FALSE(fs::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
+            }
+        }
+    }
+    if (HasFailure()) ADD_FAILURE() << "the recorded calls:\n" << jx::testy::opisZdarzen(przed, z);
 }

@@ -7,7 +7,10 @@
 #include "parties/KlasyKontrahentow.h"
 
 #include "InneStanowisko.h"
+#include "Komunikaty.h"
 #include "SkryptowanyRozmowca.h"
+#include "ZanikZasilania.h"
+#include "ZmiennePubliczne.h"
 
 #include "BladWykonania.h"
 #include "Katalog.h"
@@ -404,6 +407,95 @@ TEST_F(ZmianaNazwy, ARenameKilledAnywhereIsFinishedAtTheNextStart)
         }
     }
     fs::remove_all(kopia);
+}
+
+namespace {
+
+// Takes every message (a finisher tells what it did) and answers no.
+struct KazdyKomunikat : jx::Rozmowca {
+    KazdyKomunikat() { jx::ustawRozmowce(this); }
+    ~KazdyKomunikat() override { jx::ustawRozmowce(nullptr); }
+    jx::Odpowiedz pokaz(const jx::Komunikat&) override { return {}; }
+};
+
+} // namespace
+
+// Run as another program with the call recorder by the test below: the rename over the data
+// root JX_KROK_KORZEN (this fixture's own root stays unused).
+TEST_F(ZmianaNazwy, NagrywanaZmianaNazwy)
+{
+    const char* korzen = std::getenv("JX_KROK_KORZEN");
+    if (!korzen) GTEST_SKIP() << "only run as another program by the power-cut test";
+    jx::PULAZBIOROW().zamknijWszystkie();
+    jx::ZmiennePubliczne::ustaw("KatalogKorzenia", std::string(korzen) + "/");
+    jx::ZmiennePubliczne::ustaw("KatalogDanych", std::string(korzen) + "/2024/");
+    EXPECT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, FILL("INCYDENTALNY", 40), false, false));
+    jx::PULAZBIOROW().zamknijWszystkie();
+    jx::TabelaDbf::zamknijNieuzywane();
+}
+
+// A rename recorded call by call: its journal is rewritten without a table, or removed, only
+// once every table written is on the disk; and a power cut at any point of it (every unsynced
+// write lost, every one kept, or pages of each file at moments drawn with a seed) leaves,
+// after the next start's finisher, every table renamed, or none when the rename had not begun.
+TEST_F(ZmianaNazwy, APowerCutAnywhereLeavesTheRenameDoneOrNotBegunAtTheNextStart)
+{
+    namespace fs = std::filesystem;
+    const auto stary = wszystko();
+    jx::PULAZBIOROW().zamknijWszystkie();
+    jx::TabelaDbf::zamknijNieuzywane();
+    ::sync();
+    const auto przed = jx::testy::zdejmijStan(k_.korzen);
+    const auto z = jx::testy::nagrajWDziecku("ZmianaNazwy.NagrywanaZmianaNazwy", k_.korzen,
+                                             {{"JX_KROK_KORZEN", k_.korzen.string()}});
+    ASSERT_FALSE(z.empty());
+    const std::string dziennik = fs::path(Kontrahent::plikDziennikaZmianyNazwy()).filename().string();
+
+    // Each rewrite of the journal (its new file renamed over it) and its removal come after a
+    // sync of every table file written before.
+    int zmiany = 0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const bool zmiana = z[i].rodzaj == REJESTR_ZMIANA_NAZWY && fs::path(z[i].sciezka2).filename() == dziennik;
+        const bool usuniecie = z[i].rodzaj == REJESTR_USUNIECIE && fs::path(z[i].sciezka1).filename() == dziennik;
+        if (!zmiana && !usuniecie) continue;
+        ++zmiany;
+        EXPECT_EQ(jx::testy::niezsynchronizowaneTabele(przed, z, i), std::vector<std::string>{})
+            << "event " << i << ": the journal changed before these tables reached the disk";
+        EXPECT_TRUE(jx::testy::folderZsynchronizowanyPo(z, i, usuniecie ? z[i].sciezka1 : z[i].sciezka2));
+    }
+    EXPECT_GT(zmiany, 8);
+
+    // The data as an uninterrupted rename leaves them.
+    const auto przebieg = std::make_unique<jx::testy::PrzebiegPlikow>(przed, z);
+    przebieg->odtworz(z.size(), jx::testy::ModelZaniku::Zachowane, 1, k_.korzen);
+    const auto nowy = wszystko();
+    ASSERT_NE(nowy, stary);
+    const auto punkty = jx::testy::punktyZaniku(z, 16);
+    for (std::size_t n = 0; n < punkty.size(); ++n) {
+        const std::size_t punkt = punkty[n];
+        for (auto m : jx::testy::modeleZaniku(n, punkty.size())) {
+            {
+                const unsigned ziarno = static_cast<unsigned>(n) + 1; // another mix at each point
+                SCOPED_TRACE("power cut after event " + std::to_string(punkt) + " of " + std::to_string(z.size()) +
+                             ", model " + std::to_string(static_cast<int>(m)) + ", seed " + std::to_string(ziarno));
+                jx::PULAZBIOROW().zamknijWszystkie();
+                jx::TabelaDbf::zamknijNieuzywane();
+                przebieg->odtworz(punkt, m, ziarno, k_.korzen);
+                {
+                    KazdyKomunikat komunikaty;
+                    Kontrahent::dokonczPrzerwanaZmianeNazwy();
+                }
+                jx::PULAZBIOROW().zamknijWszystkie();
+                const auto teraz = wszystko();
+                EXPECT_TRUE(teraz == stary || teraz == nowy) << "the counterparty's rows are split between two names";
+                if (punkt == z.size()) {
+                    EXPECT_TRUE(teraz == nowy);
+                }
+                EXPECT_FALSE(fs::exists(Kontrahent::plikDziennikaZmianyNazwy()));
+            }
+        }
+    }
+    if (HasFailure()) ADD_FAILURE() << "the recorded calls:\n" << jx::testy::opisZdarzen(przed, z);
 }
 
 } // namespace testy_zmiana_nazwy_kontrahenta
