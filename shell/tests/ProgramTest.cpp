@@ -15,6 +15,7 @@
 #include "PoleRozgalezione.h"
 #include "assets/Kelvarno.h"
 #include "KatalogProgramuTestowy.h"
+#include "NazwyPol.h"
 #include "Katalogi.h"
 #include "Kreator.h"
 #include "Instrukcja.h"
@@ -2400,6 +2401,9 @@ TEST_F(Program, EveryWindowOfTheMenuAndToolbarFitsTakesTheKeysAndClosesOnEsc)
                     if (auto* n = dynamic_cast<OknoNormalne*>(o))
                         for (const auto& b : nieosiagalne(*n))
                             bledy[klucz].push_back(b);
+                    // A reader names each field, by a name of its own.
+                    for (const auto& b : testy::bledyNazw(*o))
+                        bledy[klucz].push_back(b);
                     if (dynamic_cast<EdycjaWspolnikow*>(o) != nullptr || dynamic_cast<EdycjaFirmy*>(o) != nullptr) {
                         glowne()->grab().save(testy::plikObrazu(QString::fromStdString(
                             "jx_" + nazwaKlasyOkna(*o) + "_" + std::string(przebieg.interfejs) + "_" +
@@ -2520,33 +2524,6 @@ TEST_F(Program, WindowsOfTheirOwnOpenInsideAMainWindowThatIsNotMaximised)
     EXPECT_TRUE(bledy.empty()) << ::testing::PrintToString(bledy);
 }
 
-namespace {
-
-// The text fields of a window (a line, a number, a list to pick from, a page of text), not the
-// line inside a list or a number field, with the name a screen reader reads for each.
-std::vector<std::pair<QWidget*, std::string>> polaTekstowe(QWidget& okno)
-{
-    std::vector<std::pair<QWidget*, std::string>> wynik;
-    for (QWidget* w : okno.findChildren<QWidget*>()) {
-        const bool tekst = qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr ||
-                           qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QTextEdit*>(w) != nullptr ||
-                           qobject_cast<QPlainTextEdit*>(w) != nullptr;
-        if (!tekst || w->isHidden()) continue;
-        QWidget* rodzic = w->parentWidget();
-        if (qobject_cast<QLineEdit*>(w) != nullptr &&
-            (qobject_cast<QComboBox*>(rodzic) != nullptr || qobject_cast<QAbstractSpinBox*>(rodzic) != nullptr))
-            continue;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        QString nazwa = a != nullptr ? a->text(QAccessible::Name).simplified() : QString();
-        // Qt reads a list field on this desktop by its item, whatever its name: its own name counts.
-        if (qobject_cast<QComboBox*>(w) != nullptr) nazwa = w->accessibleName().simplified();
-        wynik.emplace_back(w, nazwa.toStdString());
-    }
-    return wynik;
-}
-
-} // namespace
-
 // Every text field of the company editor and the owner editor has a name a screen reader reads,
 // the one of its label; a label on two lines is read as one.
 TEST_F(Program, TheTextFieldsOfTheCompanyAndOwnerEditorsAreNamedByTheirLabels)
@@ -2573,7 +2550,7 @@ TEST_F(Program, TheTextFieldsOfTheCompanyAndOwnerEditorsAreNamedByTheirLabels)
             OknoEdycji* e = widoczne<EdycjaFirmy>();
             if (e == nullptr) e = widoczne<EdycjaWspolnikow>();
             if (e == nullptr) return false;
-            const auto pola = polaTekstowe(*e);
+            const auto pola = testy::polaTekstowe(*e);
             ilePol[funkcja] = pola.size();
             for (const auto& [pole, nazwa] : pola) {
                 if (nazwa.empty())
