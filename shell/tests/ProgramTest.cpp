@@ -113,6 +113,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -2928,8 +2929,10 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
     struct Przegladarka {
         const char* opis;
         std::optional<int> kod; // none: no viewer command at all
+        bool czeka = false;     // the viewer it starts stays open and the opener waits on it
     };
-    const Przegladarka przypadki[] = {{"kod 3", 3}, {"kod 1", 1}, {"brak", std::nullopt}, {"pokazuje", 0}};
+    const Przegladarka przypadki[] = {
+        {"kod 3", 3}, {"kod 1", 1}, {"brak", std::nullopt}, {"pokazuje", 0}, {"nie kończy się", 0, true}};
     const QByteArray sciezkaProgramow = qgetenv("PATH");
     for (const Przegladarka& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -2939,8 +2942,10 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
         if (p.kod) {
             QFile skrypt(katalog + "/xdg-open");
             ASSERT_TRUE(skrypt.open(QIODevice::WriteOnly));
-            skrypt.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/pokazane\"\nexit " + QByteArray::number(*p.kod) +
-                         "\n");
+            skrypt.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/pokazane\"\n");
+            // A viewer that never ends, whose process the test finds afterwards.
+            if (p.czeka) skrypt.write("sleep 600 &\necho $! >> \"$(dirname \"$0\")/przegladarki\"\nwait\n");
+            skrypt.write("exit " + QByteArray::number(*p.kod) + "\n");
             skrypt.close();
             skrypt.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -2968,7 +2973,7 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
         const auto czekajNaPowiadomienie = [&, p, pokazane](std::size_t ile) {
             auto czas = std::make_shared<QElapsedTimer>();
             return [&, p, ile, czas, pokazane] {
-                if (p.kod != 0) return powiadomienia.size() >= ile;
+                if (p.kod != 0 || p.czeka) return powiadomienia.size() >= ile;
                 // A viewer that shows the file says nothing: once it has the file, a moment for
                 // a notice that must not come.
                 QFile f(pokazane);
@@ -3017,7 +3022,28 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
             for (const QString& w : widziane)
                 EXPECT_TRUE(w.endsWith(".pdf")) << w.toStdString();
         }
-        if (p.kod == 0) {
+        if (p.czeka) {
+            // The viewers started end with the program.
+            QFile f(katalog + "/przegladarki");
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QStringList pidy = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+            EXPECT_EQ(pidy.size(), 3);
+            for (const QString& pid : pidy) {
+                QElapsedTimer czas;
+                const auto skonczony = [&pid] {
+                    // Gone, or a zombie that nobody has reaped yet.
+                    QFile stan("/proc/" + pid + "/stat");
+                    if (!stan.open(QIODevice::ReadOnly)) return true;
+                    const QByteArray t = stan.readAll();
+                    const auto nawias = t.lastIndexOf(')');
+                    return nawias < 0 || t.mid(nawias + 2, 1) == "Z";
+                };
+                while (!doczekano(czas, skonczony()))
+                    QThread::msleep(20);
+                EXPECT_TRUE(skonczony()) << "przeglądarka " << pid.toStdString();
+            }
+        }
+        if (p.kod == 0 && !p.czeka) {
             EXPECT_TRUE(powiadomienia.empty());
             continue;
         }
@@ -3026,7 +3052,8 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
             const Komunikat& kom = powiadomienia[i];
             EXPECT_EQ(static_cast<int>(kom.rodzaj), static_cast<int>(RodzajKomunikatu::Powiadomienie)) << kom.tekst;
             EXPECT_EQ(kom.tytul.find("Błąd"), std::string::npos) << kom.tytul;
-            EXPECT_EQ(kom.tekst.rfind(TEKST_BRAKU_PODGLADU, 0), 0u) << kom.tekst;
+            EXPECT_EQ(kom.tekst.rfind(p.czeka ? TEKST_PODGLADU_BEZ_ODPOWIEDZI : TEKST_BRAKU_PODGLADU, 0), 0u)
+                << kom.tekst;
             // The path named is the file the viewer was given.
             if (i < static_cast<std::size_t>(widziane.size()))
                 EXPECT_NE(kom.tekst.find(widziane[static_cast<int>(i)].toStdString()), std::string::npos) << kom.tekst;
