@@ -3126,6 +3126,85 @@ TEST_F(Program, AfterClosingEveryWindowTheEntryThatAskedOpensItsWindowInBothMode
     }
 }
 
+// A window the user agreed to close for a wizard is gone while the wizard runs: in tabs its tab
+// (a closed window is deleted only when the wizard's own loop has ended), in windows its frame.
+TEST_F(Program, AWindowClosedForAWizardIsGoneWhileTheWizardRuns)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    struct Wejscie {
+        const char* funkcja;
+        const char* pytanie;
+        const char* kreator;
+    };
+    const Wejscie wejscia[] = {
+        {"Załóż nowy rok", "Przed rozpoczęciem tworzenia nowego roku księgowego należy zamknąć wszystkie okna",
+         "Kreator tworzenia nowego roku"},
+        {"Usuń rok księgowy", UsunRok::PYTANIE_OKNA, "Kreator usuwania roku"},
+    };
+    std::vector<std::string> funkcje{"Wspólnicy"};
+    for (const Wejscie& w : wejscia) {
+        funkcje.push_back(w.funkcja);
+        rozmowca.regula(w.pytanie, {true, false});
+    }
+    pasekUzytkownika(k, funkcje);
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    // The windows the main window shows: its tabs, or its frames in sight.
+    const auto okna = [] {
+        std::vector<std::string> wynik;
+        if (auto* zakladki = qobject_cast<QTabWidget*>(glowne()->drawingArea()))
+            for (int i = 0; i < zakladki->count(); ++i)
+                wynik.push_back(zakladki->tabText(i).toStdString());
+        if (auto* mdi = qobject_cast<QMdiArea*>(glowne()->drawingArea()))
+            for (QMdiSubWindow* r : mdi->subWindowList())
+                if (r->isVisible()) wynik.push_back(r->windowTitle().toStdString());
+        return wynik;
+    };
+    for (const char* interfejs : {"TDI", "MDI"}) {
+        SCOPED_TRACE(interfejs);
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + interfejs + "\n");
+        std::map<std::string, std::vector<std::string>> podKreatorem;
+        oknoGlowne();
+        uzytkownik.potem("powiadomienia zamknięte", [] { return zamknijPowiadomienia(); });
+        for (const Wejscie& w : wejscia) {
+            const std::string funkcja = w.funkcja;
+            const std::string kreator = w.kreator;
+            for (const char* f : {"Wspólnicy", w.funkcja})
+                uzytkownik.potem(f, [f] {
+                    const bool lista = std::string(f) == "Wspólnicy";
+                    if (lista ? !otwarteOkna().empty() : widoczne<PlanWspolnikow>() == nullptr) return false;
+                    auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(f));
+                    if (b == nullptr) return false;
+                    QTimer::singleShot(0, b, [b] { b->click(); });
+                    return true;
+                });
+            auto czas = std::make_shared<QElapsedTimer>();
+            uzytkownik.potem(kreator, [&podKreatorem, okna, funkcja, kreator, czas] {
+                OknoNormalne* okno = nullptr;
+                for (OknoNormalne* o : otwarteOkna())
+                    if (o->title() == kreator) okno = o;
+                if (okno == nullptr) return false;
+                const auto widoczne = okna();
+                const bool lista = std::find(widoczne.begin(), widoczne.end(), PlanWspolnikow::TYTUL) != widoczne.end();
+                if (!doczekano(*czas, !lista)) return false;
+                podKreatorem[funkcja] = widoczne;
+                okno->close = nullptr;
+                okno->destroy();
+                return true;
+            });
+        }
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        ASSERT_EQ(podKreatorem.size(), std::size(wejscia));
+        for (const auto& [funkcja, widoczne] : podKreatorem)
+            EXPECT_EQ(widoczne, std::vector<std::string>{}) << funkcja;
+    }
+}
+
 } // namespace
 
 } // namespace testy_program
