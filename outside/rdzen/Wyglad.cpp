@@ -367,6 +367,21 @@ void rozroznijNazwy(QWidget* okno, const std::vector<QWidget*>& nazwane)
     }
 }
 
+// Qt on this desktop reads a list to pick from by its item, and its caption from a label
+// beside it (a sibling) that takes the user to it: a list whose label stands beside its frame,
+// or that has none, gets a hidden one of its name.
+void etykietaListy(QComboBox* lista)
+{
+    QWidget* rodzic = lista->parentWidget();
+    if (rodzic == nullptr || lista->accessibleName().isEmpty()) return;
+    for (QLabel* n : rodzic->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (n->buddy() == lista) return;
+    auto* n = new QLabel(lista->accessibleName().replace('&', QStringLiteral("&&")), rodzic);
+    n->setObjectName(QStringLiteral("jx_etykietaListy"));
+    n->setBuddy(lista);
+    n->hide();
+}
+
 // A button whose caption has blanks around it (kept for its look beside its icon) is read by
 // its words alone.
 void nazwijPrzycisk(QAbstractButton* b)
@@ -448,6 +463,8 @@ void nazwijPola(QWidget* okno)
         nazwane.push_back(w);
     }
     rozroznijNazwy(okno, nazwane);
+    for (QComboBox* lista : okno->findChildren<QComboBox*>())
+        if (oknoKontrolki(lista) == okno) etykietaListy(lista);
 }
 
 void dopasujNapisy(QWidget* okno)

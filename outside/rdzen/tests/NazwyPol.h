@@ -64,6 +64,12 @@ inline std::vector<std::string> bledyNazw(QWidget& okno)
             bledy.push_back("nazwa z odstępami: \"" + nazwa + "\"");
         else
             pola[nazwa].push_back(opisPola(okno, pole));
+        // A reader here takes a list's caption from the label that takes the user to it.
+        if (qobject_cast<QComboBox*>(pole) != nullptr && !q.trimmed().isEmpty()) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(pole);
+            if (a == nullptr || a->relations(QAccessible::Label).isEmpty())
+                bledy.push_back("lista bez etykiety dla czytnika: \"" + nazwa + "\"");
+        }
     }
     for (const auto& [nazwa, opisy] : pola)
         if (opisy.size() > 1) {

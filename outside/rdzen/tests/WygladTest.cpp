@@ -407,6 +407,16 @@ TEST(Wyglad, EveryTextFieldOfAnyWindowIsNamedByItsLabelAsItShows)
          },
          {},
          {{"adres", "Adres e-mail biura"}, {"tresc", "Treść wiadomości"}}},
+        {"lista programu z etykietą obok",
+         [&](QDialog& d) {
+             d.resize(460, 200);
+             new Napis(&d, {10, 150}, "Forma prawna");
+             auto* forma = new PoleZwijane(&d, {160, 150 - 180}, {200, 200});
+             forma->setObjectName("forma");
+             forma->addItem("osoba fizyczna", Wartosc("F"));
+         },
+         {},
+         {{"forma", "Forma prawna"}}},
         {"formularz Qt",
          [&](QDialog& d) {
              auto* f = new QFormLayout(&d);
