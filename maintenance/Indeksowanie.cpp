@@ -1,6 +1,8 @@
 #include "Indeksowanie.h"
 #include "UsunRok.h"
 
+#include "PrzenoszenieKont.h"
+
 #include "Aplikacja.h"
 #include "Bitmapa.h"
 #include "BladWykonania.h"
@@ -167,8 +169,15 @@ void Indeksowanie::Start(bool lPelne)
         TestowaniePolaczenia();
         // A failed connection has ended the program: nothing more is done on the data.
         if (trwaZakonczenie()) return;
-        // A year deletion the program did not live to finish is finished before the years are used.
+        // A year deletion the program did not live to finish is finished before the years are used;
+        // so is a move of the booking accounts after a change of the lump-sum rates.
         UsunRok::dokonczPrzerwaneUsuwanie();
+        try {
+            PrzenoszenieKont::dokonczPrzerwane();
+        } catch (const std::exception& blad) {
+            NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego przenoszenia kont księgowych.\r\n\r\n") +
+                          blad.what());
+        }
         if (lPelne && !lQuick) TworzeniePlikowIndeksowych();
         else TworzeniePlikowIndeksowych(true);
 

@@ -141,7 +141,7 @@ public:
             return {};
         } catch (const std::exception& e) {
             transakcja_.reset();
-            return e.what();
+            return trescBledu(e);
         }
     }
     // "" when committed (or there was nothing to commit), else the reason: the rows stay.
@@ -154,7 +154,7 @@ public:
             return {};
         } catch (const std::exception& e) {
             transakcja_.reset();
-            return e.what();
+            return trescBledu(e);
         }
     }
     // Rolls back what usun() deleted.
@@ -476,7 +476,7 @@ std::string UsunRok::daneRokuNaSerwerze(int rok)
             if (w.wiersze() > 0) znalezione += (znalezione.empty() ? "" : ", ") + t;
         }
     } catch (const std::exception& e) {
-        return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + std::string(e.what()) + ")";
+        return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + trescBledu(e) + ")";
     }
     if (znalezione.empty()) return {};
     return "serwer SQL przechowuje jeszcze dane tego roku (tabele " + znalezione +

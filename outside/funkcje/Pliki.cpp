@@ -1,5 +1,6 @@
 #include "Pliki.h"
 
+#include "OpisBledu.h"
 #include "Sciezki.h"
 #include "TabelaDbf.h"
 #include "Trwalosc.h"
@@ -47,7 +48,7 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap)
     return utrwalFolder(d.parent_path());
 }
 
-bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc)
+bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc, unsigned tryb)
 {
     // A marker rewritten says that the tables' earlier changes are made: they are on the disk
     // first.
@@ -59,7 +60,7 @@ bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc)
     const fs::path nowy = plik.string() + ".nowy";
     std::error_code e;
     fs::remove(nowy, e); // a link only itself
-    const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
     if (fd < 0) return false;
     bool dobrze = true;
     for (std::size_t od = 0; dobrze && od < tresc.size();) {
@@ -74,6 +75,15 @@ bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc)
     if (!dobrze) ::unlink(nowy.c_str());
     // The new name on the disk before anything relies on it.
     return dobrze && utrwalFolder(plik.parent_path());
+}
+
+std::string zapiszPlikCalyZPowodem(const fs::path& plik, std::string_view tresc, unsigned tryb)
+{
+    // The step that failed left its errno; the removal of the new file after it keeps it.
+    errno = 0;
+    if (zapiszPlikCaly(plik, tresc, tryb)) return {};
+    const int blad = errno;
+    return blad != 0 ? opisBleduSystemu(blad) : std::string("nie udało się zapisać całego pliku");
 }
 
 std::optional<std::string> czytajPlikCaly(const fs::path& plik, std::size_t najwiecej)

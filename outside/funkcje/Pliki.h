@@ -26,7 +26,13 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap = f
 // returns). The tables this process wrote are synced first (utrwalZapisaneTabele): a marker
 // rewritten never gets to the disk before the changes it says are made. False, with the new
 // file removed, when any step failed (the tables not synced: the file left as it was).
-bool zapiszPlikCaly(const std::filesystem::path& plik, std::string_view tresc);
+// The new file takes the mode `tryb` (less the process's umask).
+bool zapiszPlikCaly(const std::filesystem::path& plik, std::string_view tresc, unsigned tryb = 0666);
+// The same for any file that must never stand cut or empty under its name (a document of the
+// period closing): empty when it was written whole, otherwise why not in the user's words
+// ("brak miejsca na dysku", "brak uprawnień do pliku lub folderu" ...), the file untouched.
+// Every step's answer counts: each write, the flush to the disk and the close.
+std::string zapiszPlikCalyZPowodem(const std::filesystem::path& plik, std::string_view tresc, unsigned tryb = 0666);
 // The text of such a file: nullopt when it is missing, is not a regular file (a link is never
 // followed) or holds more than `najwiecej` bytes.
 std::optional<std::string> czytajPlikCaly(const std::filesystem::path& plik, std::size_t najwiecej);

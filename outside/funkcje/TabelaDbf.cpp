@@ -542,15 +542,14 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->otworzMemo();
         // A record a writer killed half-way left in the journal is written whole again first.
         // A writer that cannot write through the journal the others use writes nothing.
+        std::vector<std::string> uwagi;
         t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
                                                 static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
                                                 t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad,
-                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_);
-        if (t->dziennik_) {
-            for (const std::string& u : t->dziennik_->wezUwagi())
-                t->zglosUwage(u);
-            t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
-        }
+                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_, &uwagi);
+        for (const std::string& u : uwagi)
+            t->zglosUwage(u);
+        if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -1121,11 +1120,7 @@ TabelaDbf::WstrzymaniePowiadomien::~WstrzymaniePowiadomien()
 
 std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPliku(const void* kto)
 {
-    zablokujZmiany();
-    struct Zmiany {
-        TabelaDbf* t;
-        ~Zmiany() { t->odblokujZmiany(); }
-    } zmiany{this};
+    // The append lock before the change lock, as every writer takes them.
     if (!zablokujDopisywanie(kto))
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
@@ -1133,6 +1128,11 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
         const void* kto;
         ~Zwolnienie() { t->odblokujDopisywanie(kto); }
     } zwolnienie{this, kto};
+    zablokujZmiany();
+    struct Zmiany {
+        TabelaDbf* t;
+        ~Zmiany() { t->odblokujZmiany(); }
+    } zmiany{this};
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) blad("nie można odczytać nagłówka");
     const std::uint32_t wNaglowku = czytajU32(c);
@@ -1307,13 +1307,23 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
 
 template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
 {
-    if (!zablokujDopisywanie(kto))
+    // One the area took before its change (the order of the locks) stays the area's to let go.
+    bool mial = false;
+    {
+        std::lock_guard l(blokada_);
+        const auto it = rekordy_.find(0);
+        mial = it != rekordy_.end() && it->second.kto == kto;
+    }
+    if (!mial && !zablokujDopisywanie(kto))
         throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
-        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
-    } zwolnienie{this, kto};
+        ~Zwolnienie()
+        {
+            if (kto) t->odblokujDopisywanie(kto);
+        }
+    } zwolnienie{this, mial ? nullptr : kto};
     // Under the append lock no one is half-way through an append: the records are those the
     // header's count gives, as far as the file holds them. Bytes past them (another program's,
     // or an append of a table without index files stopped half-way; the index layer has taken
@@ -1799,8 +1809,16 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
     dane.push_back(kKoniecPliku);
     dane.push_back(kKoniecPliku);
     dane.resize((dane.size() + kBlokMemo - 1) / kBlokMemo * kBlokMemo, '\0');
-    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo))
-        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\".");
+    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo)) {
+        // What the write put past the file's end (a full disk, a file-size limit) goes again
+        // (under the memo file's lock no one else appended): the file is as it was.
+        const int blad = errno;
+        if (::ftruncate(memoFd_, static_cast<off_t>(rozmiar)) != 0) {
+            // Left past the header's pointer, where no writer reads: the next append writes after it.
+        }
+        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\": " + opisBleduSystemu(blad) +
+                            ".");
+    }
     zapiszU32(n, blok + static_cast<std::uint32_t>(dane.size() / kBlokMemo));
     zapiszWszystko(memoFd_, n, 4, 0);
     zapisanoDbt();
@@ -2164,15 +2182,19 @@ void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
 
 void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
 {
-    // A file lock of an area of this thread covers the append lock for every other area and
-    // program: no one appends meanwhile, and the append lock is not asked of that area.
-    bool podBlokadaPliku = false;
+    // A file or append lock of an area of this thread covers the append lock for every other
+    // area and program: no one appends meanwhile, and the append lock is not asked of that area.
+    bool podBlokada = false;
     {
         std::lock_guard l(blokada_);
-        podBlokadaPliku = plik_.kto && plik_.watek == std::this_thread::get_id();
+        const auto it = rekordy_.find(0);
+        podBlokada = (plik_.kto && plik_.watek == std::this_thread::get_id()) ||
+                     (it != rekordy_.end() && it->second.watek == std::this_thread::get_id());
     }
-    if (!podBlokadaPliku && !zablokujDopisywanie(kto))
-        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+    // Under the change lock the append lock is only tried: whoever holds it appends only once
+    // it has this change lock too (the order of the locks), so nothing is appended meanwhile,
+    // and waiting here would wait for one who waits for this.
+    const bool wzieta = !podBlokada && zablokujRekord(0, kto, false);
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
@@ -2180,7 +2202,7 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
         {
             if (kto) t->odblokujDopisywanie(kto);
         }
-    } zwolnienie{this, podBlokadaPliku ? nullptr : kto};
+    } zwolnienie{this, wzieta ? kto : nullptr};
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t zRozmiaru =
         rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;

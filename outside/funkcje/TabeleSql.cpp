@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "Data.h"
 #include "Liczby.h"
+#include "OpisBledu.h"
 #include "PorzadkiSql.h"
 #include "Sciezki.h"
 #include "TabelaDbf.h"
@@ -350,7 +351,7 @@ bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
         transakcja.zatwierdz();
         return true;
     } catch (const std::exception& e) {
-        blad = e.what();
+        blad = trescBledu(e);
         return false;
     }
 }
@@ -420,7 +421,7 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
         }
         return true;
     } catch (const std::exception& e) {
-        blad = e.what();
+        blad = trescBledu(e);
         return false;
     }
 }

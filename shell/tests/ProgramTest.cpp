@@ -40,6 +40,7 @@
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
 #include "Plan.h"
+#include "PomocTabel.h"
 #include "PlanWspolnikow.h"
 #include "WydrukPdf.h"
 #include "PlanStawekVAT.h"
@@ -122,12 +123,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+
+#include <sys/resource.h>
 
 namespace testy_program {
 
@@ -902,7 +906,9 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     k.utworzPlik(".Dane.przywracanie", QByteArray::fromStdString(stan));
     k.utworzPlik("Dane/ZmianaNazwyKontrahenta.jrn",
                  "[ZmianaNazwyKontrahenta]\nstary=414243\nnowy=58595a\nwyczysc=0\ntabela=CENNIK:0\n");
-    // and a document's deletion killed once its row had gone (no payment left to take)
+    // and a document's deletion killed once its row had gone (no payment left to take), its
+    // marker of the earlier version: whether its row is gone cannot be proved from it, so it is
+    // set aside and told
     std::string tabelaHex;
     for (unsigned char c : (dane / rok / "DZIENNIK.DBF").string()) {
         static const char* cyfry = "0123456789abcdef";
@@ -914,6 +920,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
                                            "\nnazwa=414243\nnumer=4656203031\ndata=738000\nkoniec=1\n"));
     rozmowca.regula("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych", {});
     rozmowca.regula("Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"XYZ\"", {});
+    rozmowca.regula("Nie dokończono przerwanego usuwania dokumentu FV 01 (ABC)", {});
     oknoGlowne();
     std::string tytul;
     uzytkownik.potem("tytuł", [&] {
@@ -930,6 +937,8 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     EXPECT_FALSE(fs::exists(znacznik));
     EXPECT_FALSE(k.istnieje("Dane/ZmianaNazwyKontrahenta.jrn"));
     EXPECT_FALSE(k.istnieje("Dane/UsuwanieDokumentu.jrn"));
+    EXPECT_EQ(rozmowca.ile("Nie dokończono przerwanego usuwania dokumentu FV 01 (ABC)"), 1);
+    EXPECT_TRUE(k.istnieje("Dane/UsuwanieDokumentu.odlozony-1.jrn"));
     // The data are back before the year is chosen, so no new company is begun.
     const auto kroki = przebieg();
     EXPECT_FALSE(ma(kroki, "PierwszyStart"));
@@ -1355,6 +1364,49 @@ TEST_F(Program, WarehousePeripheryClassesCalledByNameAreRegistered)
 } // namespace
 
 namespace {
+
+// The program's start makes a file-size limit (RLIMIT_FSIZE) an error like a full disk: an
+// append that meets it is refused with a Polish reason and the table keeps every byte, where
+// the system's signal would have ended the program. The start is run with no screen, so it ends
+// at once, having set up what it sets up first.
+TEST(ProgramSygnaly, AFileSizeLimitIsAnErrorAndTheProgramLives)
+{
+    const auto bajty = [](const std::filesystem::path& plik) {
+        std::ifstream in(plik, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // (What the child says comes after the append: nothing when the signal ended it there.)
+    const std::string opis = testy::tekstZDziecka([&] {
+        for (const char* z : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            ::unsetenv(z);
+        std::FILE* bledy = std::freopen("/dev/null", "w", stderr);
+        (void)bledy;
+        char nazwa[] = "Jx";
+        char* argv[] = {nazwa, nullptr};
+        std::string w = "start " + std::to_string(start(1, argv)) + "\n";
+        QTemporaryDir katalog;
+        const std::filesystem::path p = katalog.path().toStdString() + "/TOWARY.DBF";
+        TabelaDbf::utworz(p, {{"NAZWA", 'C', 20, 0}});
+        const std::string przed = bajty(p);
+        if (OTWORZZBIOR(p.string()) <= 0) throw std::runtime_error("open");
+        struct rlimit r {};
+        r.rlim_cur = r.rlim_max = std::filesystem::file_size(p);
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        try {
+            RECAPPEND();
+            w += "dopisano\n";
+        } catch (const BladWykonania& e) {
+            w += std::string("odmowa: ") + e.what() + "\n";
+        }
+        ZAMKNIJZBIOR();
+        PULAZBIOROW().zamknijWszystkie();
+        if (bajty(p) != przed) w += "tabela zmieniona\n";
+        return w;
+    });
+    EXPECT_NE(opis.find("odmowa: Błąd zapisu pliku bazy danych"), std::string::npos) << opis;
+    EXPECT_NE(opis.find("plik przekroczył największy rozmiar dozwolony dla tego programu"), std::string::npos) << opis;
+    EXPECT_EQ(opis.find("tabela zmieniona"), std::string::npos) << opis;
+}
 
 // F1 and the Help menu's manual say that the manual is not there rather than doing nothing;
 // the maker's address is one setting that the menu opens and the update notice names.

@@ -52,6 +52,21 @@ TEST(Pliki, AFileWrittenWholeReplacesOnlyItselfAndIsReadOnlyAsARegularFile)
     EXPECT_FALSE(fs::exists(k.korzen / "brak"));
 }
 
+// A file that cannot be written whole says why in the user's words, and what stood there stays.
+TEST(Pliki, AFileNotWrittenWholeSaysWhy)
+{
+    TymczasowyKorzen k;
+    const fs::path plik = k.korzen / "dokument.xml";
+    EXPECT_EQ(zapiszPlikCalyZPowodem(plik, "<a/>"), "");
+    EXPECT_EQ(czytajPlikCaly(plik, 100), "<a/>");
+    EXPECT_EQ(zapiszPlikCalyZPowodem(k.korzen / "brak" / "dokument.xml", "<b/>"), "nie ma takiego pliku ani folderu");
+    EXPECT_EQ(zapiszPlikCalyZPowodem(plik / "dokument.xml", "<b/>"), "część ścieżki nie jest folderem");
+    fs::create_directory(k.korzen / "dokument.xml.nowy");
+    testy::zapiszPlik(k.korzen / "dokument.xml.nowy" / "x", "x");
+    EXPECT_NE(zapiszPlikCalyZPowodem(plik, "<b/>"), "");
+    EXPECT_EQ(czytajPlikCaly(plik, 100), "<a/>");
+}
+
 TEST(Pliki, CopyReplacesAnExistingFileOnlyWhenAsked)
 {
     TymczasowyKorzen k;
