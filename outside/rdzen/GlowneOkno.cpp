@@ -309,6 +309,8 @@ void GlowneOkno::zbudujPanel()
     naglowek->addWidget(ukryj);
     uklad->addLayout(naglowek);
     menuFunkcyjne_ = new MenuFunkcyjne(panel_, this);
+    // A screen reader names the menu by the caption above it.
+    menuFunkcyjne_->setAccessibleName(tytul->text());
     uklad->addWidget(menuFunkcyjne_, 1);
 
     // The hidden panel comes back from the menu bar's corner button or its keys, so a
