@@ -7,6 +7,7 @@
 #include "PoleZaznaczenia.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -394,6 +396,30 @@ void nazwijPrzycisk(QAbstractButton* b)
     b->setAccessibleName(nazwa);
 }
 
+// A list of rows of a window (a table, a tree, a list), not a table's header nor the list that a
+// list to pick from or a completer pops up.
+bool listaWierszy(const QWidget* w)
+{
+    if (qobject_cast<const QAbstractItemView*>(w) == nullptr || qobject_cast<const QHeaderView*>(w) != nullptr)
+        return false;
+    if (w->window()->windowType() == Qt::Popup) return false;
+    for (const QWidget* r = w->parentWidget(); r != nullptr; r = r->parentWidget())
+        if (qobject_cast<const QComboBox*>(r) != nullptr) return false;
+    return true;
+}
+
+// A list of rows is read under the label that takes the user to it, else the one beside or above
+// it, else its window's title.
+void nazwijListe(QWidget* lista, const QWidget* okno)
+{
+    QString podpis;
+    if (const QLabel* n = napisPola(lista, lista); n != nullptr) podpis = tekstNapisu(n);
+    if (podpis.isEmpty()) podpis = podpisPola(lista, lista).tekst;
+    if (podpis.isEmpty()) podpis = okno->windowTitle().simplified();
+    podpis = bezDwukropka(podpis);
+    if (!podpis.isEmpty()) lista->setAccessibleName(podpis);
+}
+
 // Names the text fields of every window as they show, whatever made the window (the
 // framework's, a dialog Qt lays out, a page built after its window showed): a field without a
 // name has its window's fields named; a button reads its words without blanks around them.
@@ -404,7 +430,7 @@ public:
     {
         if (zdarzenie->type() != QEvent::Show || !obiekt->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(obiekt);
-        if (poleTekstowe(w)) {
+        if (poleTekstowe(w) || listaWierszy(w)) {
             if (w->accessibleName().isEmpty() && !w->property(SZUKANO_NAZWY).isValid())
                 if (QWidget* okno = oknoKontrolki(w)) nazwijPola(okno);
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -465,6 +491,11 @@ void nazwijPola(QWidget* okno)
     rozroznijNazwy(okno, nazwane);
     for (QComboBox* lista : okno->findChildren<QComboBox*>())
         if (oknoKontrolki(lista) == okno) etykietaListy(lista);
+    for (QWidget* lista : okno->findChildren<QWidget*>()) {
+        if (!listaWierszy(lista) || oknoKontrolki(lista) != okno) continue;
+        if (lista->isVisibleTo(okno)) lista->setProperty(SZUKANO_NAZWY, true);
+        if (lista->accessibleName().isEmpty()) nazwijListe(lista, okno);
+    }
 }
 
 void dopasujNapisy(QWidget* okno)

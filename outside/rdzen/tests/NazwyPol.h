@@ -1,13 +1,15 @@
 #pragma once
 // The names a screen reader reads for the fields and buttons of a window, for the tests of
 // windows: each text field (a line, a number, a list to pick from, a page of text) with its
-// name, and what is wrong with them: a field without a name, a name with blanks around it,
-// two fields of the window under one name.
+// name, and what is wrong with them: a field or a list of rows without a name, a name with
+// blanks around it, two fields of the window under one name.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -78,6 +80,15 @@ inline std::vector<std::string> bledyNazw(QWidget& okno)
                 s += " [" + o + "]";
             bledy.push_back(s);
         }
+    // Every list of rows (a table, a tree, a list) is read under a name; a table's header and the
+    // list a list to pick from pops up are parts of their controls.
+    for (QAbstractItemView* l : okno.findChildren<QAbstractItemView*>()) {
+        if (l->isHidden() || qobject_cast<QHeaderView*>(l) != nullptr || l->window()->windowType() == Qt::Popup)
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(l);
+        if (a == nullptr || a->text(QAccessible::Name).trimmed().isEmpty())
+            bledy.push_back("lista bez nazwy: " + opisPola(okno, l));
+    }
     for (QAbstractButton* b : okno.findChildren<QAbstractButton*>()) {
         if (b->isHidden()) continue;
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);

@@ -31,6 +31,7 @@
 #include "ZbiorWPamieci.h"
 
 #include <QAbstractProxyModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +48,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +56,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -497,6 +500,52 @@ TEST(Wyglad, EveryTextFieldOfAnyWindowIsNamedByItsLabelAsItShows)
     }
 }
 
+// A screen reader reads a list of rows under the caption above it, else under its window's
+// title: the partners' list under "Wspólnicy"; a list that pops up from a list to pick from is
+// read by its items only.
+TEST(Wyglad, AListIsReadUnderItsCaptionElseItsWindowsTitle)
+{
+    auto z =
+        std::make_shared<ZbiorWPamieci>("WSPOLNIK", std::vector<ZbiorWPamieci::Kolumna>{{"NAZWISKO", Wartosc("")}});
+    z->dodaj({{"NAZWISKO", "Kowalski"}});
+    QPointer<Plan> plan = new Plan;
+    ASSERT_TRUE(plan->Init(nullptr, {500, 300}, "Wspólnicy", 119));
+    plan->Przegladarka = new ProstaPrzegladarka(plan->drawingArea(), plan, {5, 57}, {}, z);
+    plan->Przegladarka->addColumn("NAZWISKO", 20, "Nazwisko");
+    plan->Przegladarka->create();
+    plan->pokaz();
+
+    QPointer<QDialog> d = new QDialog;
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle("Edycja paska narzędzi");
+    auto* u = new QVBoxLayout(d);
+    u->addWidget(new QLabel("Dostępne funkcje:", d));
+    auto* funkcje = new QTreeWidget(d);
+    u->addWidget(funkcje);
+    auto* bezNapisu = new QListWidget(d);
+    u->addWidget(bezNapisu);
+    auto* wybor = new QComboBox(d);
+    wybor->addItems({"zip", "7z"});
+    u->addWidget(wybor);
+    d->show();
+    testy::przetworzZdarzenia();
+    wybor->showPopup();
+    testy::przetworzZdarzenia();
+
+    const auto nazwa = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a != nullptr ? a->text(QAccessible::Name).toStdString() : std::string();
+    };
+    EXPECT_EQ(nazwa(plan->Przegladarka), "Wspólnicy");
+    EXPECT_EQ(nazwa(funkcje), "Dostępne funkcje");
+    EXPECT_EQ(nazwa(bezNapisu), "Edycja paska narzędzi");
+    EXPECT_EQ(wybor->view()->accessibleName().toStdString(), "");
+    wybor->hidePopup();
+    d->close();
+    plan->destroy();
+    testy::przetworzZdarzenia();
+}
+
 TEST(Wyglad, MessageDialogsAndProgressWindowRenderTheirPolishTexts)
 {
     const std::string tekst =
@@ -584,7 +633,8 @@ TEST(Wyglad, FileChooserColumnsFollowTheProgramsLanguageUnderAnyLocale)
                   polski.formattedDataSize(30790).toStdString());
         EXPECT_EQ(model->data(wiersz.siblingAtColumn(2)).toString().toStdString(), "Archiwum ZIP");
         EXPECT_EQ(model->data(wiersz.siblingAtColumn(3)).toString().toStdString(),
-                  polski.toString(QFileInfo(katalog.filePath("kopia.zip")).lastModified(), QLocale::ShortFormat).toStdString());
+                  polski.toString(QFileInfo(katalog.filePath("kopia.zip")).lastModified(), QLocale::ShortFormat)
+                      .toStdString());
     }
     QLocale::setDefault(poprzedni);
 }
