@@ -409,12 +409,15 @@ bool listaWierszy(const QWidget* w)
 }
 
 // A list of rows is read under the label that takes the user to it, else the one beside or above
-// it, else its window's title.
+// it that names no field (a field's row above a list is no caption of the list), else its
+// window's title. The window's fields are named first, so their labels take them.
 void nazwijListe(QWidget* lista, const QWidget* okno)
 {
     QString podpis;
     if (const QLabel* n = napisPola(lista, lista); n != nullptr) podpis = tekstNapisu(n);
-    if (podpis.isEmpty()) podpis = podpisPola(lista, lista).tekst;
+    if (podpis.isEmpty())
+        if (const Podpis z = podpisPola(lista, lista); z.napis != nullptr && z.napis->buddy() == nullptr)
+            podpis = z.tekst;
     if (podpis.isEmpty()) podpis = okno->windowTitle().simplified();
     podpis = bezDwukropka(podpis);
     if (!podpis.isEmpty()) lista->setAccessibleName(podpis);

@@ -501,8 +501,8 @@ TEST(Wyglad, EveryTextFieldOfAnyWindowIsNamedByItsLabelAsItShows)
 }
 
 // A screen reader reads a list of rows under the caption above it, else under its window's
-// title: the partners' list under "Wspólnicy"; a list that pops up from a list to pick from is
-// read by its items only.
+// title (the partners' list under "Wspólnicy"), never under a field's label; a list that pops
+// up from a list to pick from is read by its items only.
 TEST(Wyglad, AListIsReadUnderItsCaptionElseItsWindowsTitle)
 {
     auto z =
@@ -522,6 +522,11 @@ TEST(Wyglad, AListIsReadUnderItsCaptionElseItsWindowsTitle)
     u->addWidget(new QLabel("Dostępne funkcje:", d));
     auto* funkcje = new QTreeWidget(d);
     u->addWidget(funkcje);
+    // A field's row above a list names the field, not the list.
+    auto* wiersz = new QHBoxLayout;
+    wiersz->addWidget(new QLabel("Rok księgowy", d));
+    wiersz->addWidget(new QLineEdit(d));
+    u->addLayout(wiersz);
     auto* bezNapisu = new QListWidget(d);
     u->addWidget(bezNapisu);
     auto* wybor = new QComboBox(d);
