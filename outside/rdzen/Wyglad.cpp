@@ -423,9 +423,9 @@ void nazwijListe(QWidget* lista, const QWidget* okno)
     if (!podpis.isEmpty()) lista->setAccessibleName(podpis);
 }
 
-// Names the text fields of every window as they show, whatever made the window (the
-// framework's, a dialog Qt lays out, a page built after its window showed): a field without a
-// name has its window's fields named; a button reads its words without blanks around them.
+// Names the text fields and lists of every window as they show, whatever made the window (the
+// framework's, a dialog Qt lays out, a page built after its window showed): a field or list
+// without a name has its window's named; a button reads its words without blanks around them.
 class NazywaniePol : public QObject {
 public:
     using QObject::QObject;

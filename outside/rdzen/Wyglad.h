@@ -28,7 +28,8 @@ void dopasujNapisy(QWidget* okno);
 // one), else the one just above it, else its hint. No two fields of a window share a name: a
 // field named here under another's name adds its tab page's caption, else its place. Every
 // window passes through it as its fields show; a button with blanks around its caption is read
-// without them.
+// without them. A list of rows takes the label that takes the user to it, else the one beside or
+// above it that names no field, else the window's title.
 void nazwijPola(QWidget* okno);
 
 // A small dialog laid out by Qt is as narrow as its fields; its title would then be cut
