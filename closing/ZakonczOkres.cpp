@@ -179,6 +179,7 @@ void ZakonczOkres::init(const Wartosc& rok, const Wartosc& miesiac)
     const int D = szerokoscOpisu(W);
     const int opisPod = D == 0 ? (H - 145) / 3 : 0;
     oOpis = new PoleOpisu(obszar, {10, 45}, {D == 0 ? W - 20 : D - 10, D == 0 ? opisPod - 10 : H - 145}, true);
+    oOpis->setAccessibleName("Opis dokumentów okresu"); // no label of its own
     oPrzegladarka = new PrzegladarkaZakonczeniaOkresu(obszar, {10 + D, 45 + opisPod}, {W - 20 - D, H - 145 - opisPod});
     oPrzegladarka->refreshAll();
     oPrzegladarka->update = [this] {

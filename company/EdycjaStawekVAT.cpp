@@ -75,7 +75,10 @@ void EdycjaStawekVAT::TworzPola()
         auto* stawka = Pole.ustaw(STAWKI[i].pole, new PoleZlotowki(obszar, {X_POLA, y}, {150, 20}, "%"));
         stawka->create(1620);
         stawka->ustaw(WIERSZE[i].domyslna, 2, false);
-        Pole.ustaw(UWAGI[i].pole, new PoleTekstowe(obszar, {X_UWAGI, y}, {90, 20}, 10))->create(1750);
+        auto* uwagi = Pole.ustaw(UWAGI[i].pole, new PoleTekstowe(obszar, {X_UWAGI, y}, {90, 20}, 10));
+        uwagi->create(1750);
+        // No label of its own: a reader names it by its rate.
+        uwagi->setAccessibleName(QString::fromUtf8(WIERSZE[i].etykieta) + " – uwagi");
     }
 
     new Napis(obszar, {X_ETYKIETY, 105}, "Stawka piąta");

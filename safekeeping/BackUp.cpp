@@ -189,6 +189,7 @@ void BackUp::otworzOkno()
     wiersz->addWidget(katalog);
     wiersz->addWidget(wybierz);
     uklad->addLayout(wiersz);
+    uklad->addWidget(new QLabel(QStringLiteral("Format archiwum:"), okno));
     auto* format = new QComboBox(okno);
     format->setObjectName("format");
     format->addItems({"zip", "7z"});

@@ -66,17 +66,21 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -170,11 +174,41 @@ void przechwycSygnalyKonca(QObject* rodzic)
         sigaction(s, &sa, nullptr);
 }
 
+// The desktop's opener waits on the program it starts where the desktop has no service of its
+// own for the file's kind: after a few seconds without an answer the user learns where the file is.
+constexpr int CZAS_ODPOWIEDZI_PODGLADU_MS = 4000;
+
+// The openers still running, each leading a process group with the viewer it started.
+std::vector<QPointer<QProcess>>& otwieracze()
+{
+    static std::vector<QPointer<QProcess>> o;
+    return o;
+}
+
+// A viewer the program started does not outlive it: the openers still running end with their
+// process groups, and nothing is told of them.
+void zakonczOtwieracze()
+{
+    for (const QPointer<QProcess>& p : otwieracze()) {
+        if (p.isNull() || p->state() == QProcess::NotRunning) continue;
+        p->disconnect();
+        const auto grupa = static_cast<pid_t>(p->processId());
+        if (grupa <= 0) continue;
+        ::kill(-grupa, SIGTERM);
+        if (!p->waitForFinished(1000)) {
+            ::kill(-grupa, SIGKILL);
+            p->waitForFinished(1000);
+        }
+    }
+    otwieracze().clear();
+}
+
 // Shows a file in the desktop's program for its kind. The desktop's opener looks for that
-// program only once it runs, and exits with an error when there is none (3) or it failed:
-// then niePokazano runs, so that the user learns where the file is. Without the opener the
-// platform's own way is tried, whose answer is all there is to know.
-bool pokazWProgramieDesktopu(const std::string& sciezka, std::function<void()> niePokazano)
+// program only once it runs, and exits with an error when there is none (3) or it failed; where
+// it waits on the program it started, it says nothing. The user is told once: of the error, or
+// of the silence after a few seconds. Without the opener the platform's own way is tried, whose
+// answer is all there is to know.
+bool pokazWProgramieDesktopu(const std::string& sciezka, OdpowiedzPodgladu odpowiedz)
 {
     const QString plik = QString::fromStdString(sciezka);
     const QString otwieracz = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
@@ -184,18 +218,32 @@ bool pokazWProgramieDesktopu(const std::string& sciezka, std::function<void()> n
     proces->setArguments({plik});
     proces->setStandardOutputFile(QProcess::nullDevice());
     proces->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(proces, &QProcess::finished, proces,
-                     [proces, niePokazano = std::move(niePokazano)](int kod, QProcess::ExitStatus stan) {
-                         proces->deleteLater();
-                         // An opener ended with the program is no viewer's answer.
-                         if (QCoreApplication::closingDown() || !niePokazano) return;
-                         if (stan == QProcess::NormalExit && kod == 0) return;
-                         QTimer::singleShot(0, QCoreApplication::instance(), niePokazano);
-                     });
+    // A process group of its own, which the viewer it starts joins: both end with the program.
+    proces->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // An opener ended with the program is no viewer's answer.
+    const auto powiedz = [odpowiedz = std::move(odpowiedz),
+                          powiedziano = std::make_shared<bool>(false)](PodgladPliku p) {
+        if (*powiedziano || !odpowiedz || QCoreApplication::closingDown() || trwaZakonczenie()) return;
+        *powiedziano = true;
+        odpowiedz(p);
+    };
+    QObject::connect(proces, &QProcess::finished, proces, [proces, powiedz](int kod, QProcess::ExitStatus stan) {
+        proces->deleteLater();
+        if (stan == QProcess::NormalExit && kod == 0) return;
+        QTimer::singleShot(0, QCoreApplication::instance(), [powiedz] { powiedz(PodgladPliku::NiePokazany); });
+    });
+    QTimer::singleShot(CZAS_ODPOWIEDZI_PODGLADU_MS, proces, [proces, powiedz] {
+        if (proces->state() != QProcess::NotRunning) powiedz(PodgladPliku::BezOdpowiedzi);
+    });
     proces->start();
-    if (proces->waitForStarted()) return true;
-    delete proces;
-    return false;
+    if (!proces->waitForStarted()) {
+        delete proces;
+        return false;
+    }
+    auto& o = otwieracze();
+    o.erase(std::remove_if(o.begin(), o.end(), [](const QPointer<QProcess>& p) { return p.isNull(); }), o.end());
+    o.emplace_back(proces);
+    return true;
 }
 
 // A window class reached by name: Klasa():new(...) opens it and answers no object.
@@ -346,6 +394,9 @@ int start(int argc, char* argv[])
     // A critical error ends the program through the ordered shutdown.
     ustawZakonczenieKrytyczne([](int kod) { APPQUIT(kod); });
     ustawGlownaPetle(glownaPetla);
+
+    // The viewers the program started end with it, whichever way it ends.
+    dodajProcedureWyjscia(zakonczOtwieracze);
 
     std::vector<std::string> argumenty;
     for (int i = 1; i < argc; ++i)

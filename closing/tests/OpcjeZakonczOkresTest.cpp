@@ -6,6 +6,7 @@
 
 #include "Firma.h"
 #include "MakraOpcji.h"
+#include "NazwyPol.h"
 #include "OknoEdycjiOpcji.h"
 #include "Opcje.h"
 #include "PoleTekstowe.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -208,6 +210,34 @@ TEST_F(OpcjeOkresu, TheEditorsPageStoresThePasswordApart)
     nowe.wczytaj();
     EXPECT_EQ(nowe.wartosc("cZakonczOkresKsiegowyHaslo").jakoTekst(), "Hasło-Okresu 7");
     EXPECT_EQ(nowe.wartosc("cPocztaHaslo").jakoTekst(), "hasło poczty");
+}
+
+// Every page of the options editor, a dialog of its own, names each of its fields for a screen
+// reader by its label, the period-closing page's password and mail fields among them.
+TEST_F(OpcjeOkresu, EveryPageOfTheOptionsEditorNamesEachOfItsFields)
+{
+    zarejestrujOpcjeZakonczOkres();
+    testy::SkryptowanyRozmowca r;
+    OknoEdycjiOpcji::Stworz("");
+    auto* okno = OknoEdycjiOpcji::otwarte();
+    ASSERT_NE(okno, nullptr);
+    auto* strony = okno->findChild<QTabWidget*>();
+    ASSERT_NE(strony, nullptr);
+    ASSERT_GE(strony->count(), 5);
+    for (int i = 0; i < strony->count(); ++i) {
+        strony->setCurrentIndex(i);
+        testy::przetworzZdarzenia();
+    }
+    EXPECT_EQ(testy::bledyNazw(*okno), std::vector<std::string>{});
+    auto* strona = dynamic_cast<OpcjeZakonczOkres*>(okno->findChild<QWidget*>("OpcjeZakonczOkres"));
+    auto* mail = dynamic_cast<OpcjeZakonczOkresMail*>(okno->findChild<QWidget*>("OpcjeZakonczOkresMail"));
+    ASSERT_TRUE(strona && mail);
+    const std::pair<const QWidget*, std::string> nazwy[] = {{strona->oPole->pole(), "Hasło PDF"},
+                                                            {mail->oAdres, "Adres e-mail biura"},
+                                                            {mail->oTemat, "Temat wiadomości"},
+                                                            {mail->oTresc, "Treść wiadomości"}};
+    for (const auto& [pole, nazwa] : nazwy)
+        EXPECT_EQ(testy::nazwaPola(*okno, pole), nazwa);
 }
 
 namespace {

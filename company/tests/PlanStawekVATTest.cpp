@@ -4,6 +4,7 @@
 #include "GlowneOkno.h"
 #include "InneStanowisko.h"
 #include "Katalog.h"
+#include "NazwyPol.h"
 #include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
 #include "PoleZlotowki.h"
@@ -14,6 +15,7 @@
 #include "RejestrKlas.h"
 #include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
+#include "Wyglad.h"
 #include "Wyrazenie.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
@@ -211,6 +213,29 @@ TEST(EdycjaStawekVAT, NewAndStoredSetsShowTheirFields)
     }
     EXPECT_FALSE(stary->SaZmiany());
     stary->destroy();
+    przetworz();
+}
+
+// A screen reader names each field of the rate-set editor by its row: a rate by its label, the
+// note beside it as that rate's note, never both under one name.
+TEST(EdycjaStawekVAT, EveryFieldHasANameOfItsOwn)
+{
+    ustawWygladProgramu(); // as the program's start
+    Stanowisko s({{D2011, {23, 8, 5, 4, 0}, true, "towary"}});
+    testy::SkryptowanyRozmowca r;
+    std::shared_ptr<ZbiorRekordow> z;
+    QPointer<EdycjaStawekVAT> nowy = edytor(0, z);
+    ASSERT_FALSE(nowy.isNull());
+    przetworz();
+    EXPECT_EQ(testy::bledyNazw(*nowy), std::vector<std::string>{});
+    const std::pair<int, std::string> nazwy[] = {
+        {1, "Data"},           {2, "Stawka pierwsza"},         {10, "Stawka pierwsza – uwagi"},
+        {5, "Stawka czwarta"}, {13, "Stawka czwarta – uwagi"}, {6, "Stawka piąta"},
+        {8, "Stawka siódma"},
+    };
+    for (const auto& [pole, nazwa] : nazwy)
+        EXPECT_EQ(testy::nazwaPola(*nowy, nowy->Pole[static_cast<std::size_t>(pole)]), nazwa) << pole;
+    nowy->destroy();
     przetworz();
 }
 

@@ -215,10 +215,13 @@ std::string drukujDokumentPdf(const std::string& tytul, const std::string& html,
 
 bool pokazWydruk(const std::string& plik)
 {
-    // Also when the viewer started says only later that it could not show the file.
-    const auto niePokazano = [plik] { POWIADOMIENIE(TEKST_BRAKU_PODGLADU + plik); };
-    if (OTWORZDOKUMENT(plik, niePokazano)) return true;
-    niePokazano();
+    // Also when the viewer started says only later that it could not show the file, or says
+    // nothing for a few seconds.
+    const auto powiedz = [plik](PodgladPliku p) {
+        POWIADOMIENIE((p == PodgladPliku::BezOdpowiedzi ? TEKST_PODGLADU_BEZ_ODPOWIEDZI : TEKST_BRAKU_PODGLADU) + plik);
+    };
+    if (OTWORZDOKUMENT(plik, powiedz)) return true;
+    powiedz(PodgladPliku::NiePokazany);
     return false;
 }
 

@@ -30,10 +30,13 @@ constexpr int ORIENTACJA_POZIOMA = 2;
 std::string drukujDokumentPdf(const std::string& tytul, const std::string& html, bool poziomo = false);
 
 // Opens a printed PDF for the user; when no program shows it (none found, none started, or the
-// viewer ended with an error), says where it was written. False when that was known at once.
+// viewer ended with an error), says where it was written, and so when the viewer has not
+// answered within a few seconds. False when that was known at once.
 bool pokazWydruk(const std::string& plik);
 static constexpr const char* TEKST_BRAKU_PODGLADU =
     "Nie udało się otworzyć wydruku w programie do przeglądania dokumentów. Wydruk zapisano w pliku: ";
+static constexpr const char* TEKST_PODGLADU_BEZ_ODPOWIEDZI =
+    "Jeżeli wydruk nie pojawił się w programie do przeglądania dokumentów, znajdziesz go w pliku: ";
 
 // The silent way under a name the caller gives (a form's document name, already fit for a
 // file name): the same folder, protection and publics as drukujDokumentPdf; empty when no

@@ -42,7 +42,7 @@ Data PARSUJDATE(const std::string& tekst)
 }
 
 namespace {
-bool otworz(const std::string& sciezka, std::function<void()> niePokazano = {});
+bool otworz(const std::string& sciezka, OdpowiedzPodgladu odpowiedz = {});
 }
 
 bool OTWORZDOKUMENT(const std::string& sciezka)
@@ -50,11 +50,11 @@ bool OTWORZDOKUMENT(const std::string& sciezka)
     return OTWORZDOKUMENT(sciezka, {});
 }
 
-bool OTWORZDOKUMENT(const std::string& sciezka, std::function<void()> niePokazano)
+bool OTWORZDOKUMENT(const std::string& sciezka, OdpowiedzPodgladu odpowiedz)
 {
     std::error_code blad;
     if (sciezka.empty() || !std::filesystem::is_regular_file(sciezka, blad)) return false;
-    return otworz(sciezka, std::move(niePokazano));
+    return otworz(sciezka, std::move(odpowiedz));
 }
 
 bool EXPLORE(const std::string& katalog)
@@ -65,14 +65,14 @@ bool EXPLORE(const std::string& katalog)
 }
 
 namespace {
-bool otworz(const std::string& sciezka, std::function<void()> niePokazano)
+bool otworz(const std::string& sciezka, OdpowiedzPodgladu odpowiedz)
 {
     PokazywanieDokumentu o;
     {
         std::lock_guard lock(blokadaDokumentow);
         o = otwieranieDokumentow();
     }
-    if (o) return o(sciezka, std::move(niePokazano));
+    if (o) return o(sciezka, std::move(odpowiedz));
 #ifdef _WIN32
     return URUCHOM("explorer", {sciezka});
 #else
@@ -84,7 +84,7 @@ bool otworz(const std::string& sciezka, std::function<void()> niePokazano)
 void ustawOtwieranieDokumentow(std::function<bool(const std::string&)> o)
 {
     PokazywanieDokumentu p;
-    if (o) p = [o = std::move(o)](const std::string& sciezka, const std::function<void()>&) { return o(sciezka); };
+    if (o) p = [o = std::move(o)](const std::string& sciezka, const OdpowiedzPodgladu&) { return o(sciezka); };
     ustawPokazywanieDokumentow(std::move(p));
 }
 

@@ -17,19 +17,23 @@ Data PARSUJDATE(const std::string& tekst);
 // the opener as one argument, never through a shell. False when there is no such file or
 // the opener could not be started.
 bool OTWORZDOKUMENT(const std::string& sciezka);
-// The same where the opener learns only later that its program could not show the file (the
-// desktop's opener exits with an error once it has looked for a program): niePokazano runs
-// then, in the event loop. Not run when the answer is false at once.
-bool OTWORZDOKUMENT(const std::string& sciezka, std::function<void()> niePokazano);
+// What an opener learns later of a file it was given: its program could not show it (the
+// desktop's opener exits with an error once it has looked for a program), or it has not
+// answered within a few seconds (it may show the file yet, or never).
+enum class PodgladPliku { NiePokazany, BezOdpowiedzi };
+using OdpowiedzPodgladu = std::function<void(PodgladPliku)>;
+// The same where the opener tells later what became of the file: odpowiedz runs then, once, in
+// the event loop. Not run when the answer is false at once.
+bool OTWORZDOKUMENT(const std::string& sciezka, OdpowiedzPodgladu odpowiedz);
 // EXPLORE(folder): opens an existing folder in the file explorer, by the same opener.
 bool EXPLORE(const std::string& katalog);
 
 // The opener of documents. The window framework may install the desktop's; tests install
 // a recorder. By default the desktop's opener program is started.
 void ustawOtwieranieDokumentow(std::function<bool(const std::string&)> otwieranie);
-// An opener that tells later when its program did not show the file (above); it takes the
-// place of the one set before, as that one takes its place.
-using PokazywanieDokumentu = std::function<bool(const std::string&, std::function<void()> niePokazano)>;
+// An opener that tells later what became of the file (above); it takes the place of the one
+// set before, as that one takes its place.
+using PokazywanieDokumentu = std::function<bool(const std::string&, OdpowiedzPodgladu odpowiedz)>;
 void ustawPokazywanieDokumentow(PokazywanieDokumentu pokazywanie);
 
 } // namespace jx

@@ -41,6 +41,21 @@ private:
     std::function<void()> dopasuj_;
 };
 
+// A window closed leaves its tab at once: its deletion waits for the loop it was closed in, and a
+// wizard or a modal window that the close made way for runs a loop of its own meanwhile.
+class ZakladkaZamknietego : public QObject {
+public:
+    ZakladkaZamknietego(OknoNormalne* okno, std::function<void()> usun) : QObject(okno), usun_(std::move(usun)) {}
+    bool eventFilter(QObject* cel, QEvent* zdarzenie) override
+    {
+        if (zdarzenie->type() == QEvent::Hide && static_cast<OknoNormalne*>(parent())->zamkniete()) usun_();
+        return QObject::eventFilter(cel, zdarzenie);
+    }
+
+private:
+    std::function<void()> usun_;
+};
+
 } // namespace
 
 GlowneOkno::GlowneOkno(const std::string& interfejs)
@@ -134,6 +149,9 @@ void GlowneOkno::dodajOkno(OknoNormalne* okno)
         strona->setWidget(okno);
         connect(okno, &QObject::destroyed, strona, &QObject::deleteLater);
         strona->installEventFilter(new DopasowanieOkien(strona, [okno] { okno->dopasujDoObszaru(); }));
+        okno->installEventFilter(new ZakladkaZamknietego(okno, [this, strona = QPointer<QWidget>(strona)] {
+            if (const int i = strona.isNull() ? -1 : zakladki_->indexOf(strona); i >= 0) zakladki_->removeTab(i);
+        }));
         zakladki_->addTab(strona, okno->windowTitle());
         zakladki_->setCurrentWidget(strona);
     } else {
@@ -291,6 +309,8 @@ void GlowneOkno::zbudujPanel()
     naglowek->addWidget(ukryj);
     uklad->addLayout(naglowek);
     menuFunkcyjne_ = new MenuFunkcyjne(panel_, this);
+    // A screen reader names the menu by the caption above it.
+    menuFunkcyjne_->setAccessibleName(tytul->text());
     uklad->addWidget(menuFunkcyjne_, 1);
 
     // The hidden panel comes back from the menu bar's corner button or its keys, so a

@@ -334,11 +334,7 @@ void OknoNormalne::closeEvent(QCloseEvent* zdarzenie)
 void OknoNormalne::showEvent(QShowEvent* zdarzenie)
 {
     QWidget::showEvent(zdarzenie);
-    // Every field is made with the window: named once, not again on each tab switch or restore.
-    if (!nazwanePola_) {
-        nazwijPola(this);
-        nazwanePola_ = true;
-    }
+    // The fields were named as they showed, before their labels are fitted (Wyglad).
     dopasujNapisy(this);
     QPushButton* p = przyciskDomyslny();
     if (p == nullptr) return;

@@ -96,7 +96,6 @@ private:
     bool niszczone_ = false;
     bool zamkniete_ = false;
     bool wypelnia_ = false;
-    bool nazwanePola_ = false; // the fields got their spoken names at the first show
 };
 
 // A window that keeps the rest of the program waiting until it is closed.

@@ -2,9 +2,12 @@
 
 #include "DpiScale.h"
 #include "Napis.h"
+#include "OknoNormalne.h"
 #include "PoleEdycyjne.h"
 #include "PoleZaznaczenia.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,16 +15,22 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTranslator>
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace jx {
@@ -141,6 +150,8 @@ void dopasujZaznaczenie(PoleZaznaczenia* p)
     p->resize(std::max(p->width(), std::min(pole->sizeHint().width(), std::max(miejsce, p->width()))), p->height());
 }
 
+void zainstalujNazywaniePol();
+
 } // namespace
 
 void ustawWygladProgramu()
@@ -155,6 +166,7 @@ void ustawWygladProgramu()
         czcionka.setFamily("DejaVu Sans");
     czcionka.setPixelSize(DpiScale::Scale(ROZMIAR_CZCIONKI));
     QApplication::setFont(czcionka);
+    zainstalujNazywaniePol();
 }
 
 bool zaladujTlumaczeniaQt()
@@ -278,12 +290,180 @@ Podpis podpisPola(const QWidget* pole, const QWidget* kontrolka)
     return {podpis, const_cast<QLabel*>(lewy)};
 }
 
+// Set on a field whose name was looked for while it stood in its window.
+constexpr const char* SZUKANO_NAZWY = "jx_szukanoNazwy";
+
+// The window a control belongs to: the framework's window around it (inside the main window
+// or of its own), else its top-level window.
+QWidget* oknoKontrolki(const QWidget* w)
+{
+    for (QWidget* r = w->parentWidget(); r != nullptr; r = r->parentWidget())
+        if (r->isWindow() || dynamic_cast<const OknoNormalne*>(r) != nullptr) return r;
+    return nullptr;
+}
+
+// The label that takes the user to the field (a form's row label), of the field or its frame.
+const QLabel* napisPola(const QWidget* w, const QWidget* pole)
+{
+    for (const QWidget* kontrolka : {pole, w})
+        if (const QWidget* rodzic = kontrolka->parentWidget())
+            for (const QLabel* n : rodzic->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (n->buddy() == w || n->buddy() == pole) return tekstNapisu(n).isEmpty() ? nullptr : n;
+    return nullptr;
+}
+
+QString bezDwukropka(QString t)
+{
+    t = t.trimmed();
+    if (t.endsWith(':')) t.chop(1);
+    return t.trimmed();
+}
+
+// The page of a tab group the control stands on: its place among the pages and its tab's
+// caption; {-1, ""} outside one.
+std::pair<int, QString> stronaZakladki(const QWidget* w, const QWidget* okno)
+{
+    for (const QWidget* s = w; s != nullptr && s != okno; s = s->parentWidget()) {
+        const QWidget* stos = s->parentWidget();
+        auto* zakladki = qobject_cast<const QTabWidget*>(stos != nullptr ? stos->parentWidget() : nullptr);
+        if (zakladki == nullptr) continue;
+        const int i = zakladki->indexOf(const_cast<QWidget*>(s));
+        if (i >= 0) return {i, zakladki->tabText(i).remove('&').simplified()};
+    }
+    return {-1, {}};
+}
+
+// Two fields of a window under one name are one to a reader: a field named here that shares
+// its name with another (two fields behind one row label, one label on two pages) keeps its
+// label and says which: its page, else its place among them.
+void rozroznijNazwy(QWidget* okno, const std::vector<QWidget*>& nazwane)
+{
+    if (nazwane.empty()) return;
+    std::map<QString, std::vector<QWidget*>> wg;
+    std::set<QString> zajete;
+    for (QWidget* w : okno->findChildren<QWidget*>())
+        if (poleTekstowe(w) && oknoKontrolki(w) == okno && !w->accessibleName().isEmpty()) {
+            wg[w->accessibleName()].push_back(w);
+            zajete.insert(w->accessibleName());
+        }
+    for (auto& [nazwa, pola] : wg) {
+        if (pola.size() < 2) continue;
+        // In reading order, page by page: the first keeps the plain name.
+        const auto miejsce = [okno](const QWidget* w) {
+            const QPoint p = w->mapTo(okno, QPoint(0, 0));
+            return std::make_tuple(stronaZakladki(w, okno).first, p.y(), p.x());
+        };
+        std::stable_sort(pola.begin(), pola.end(),
+                         [&miejsce](const QWidget* a, const QWidget* b) { return miejsce(a) < miejsce(b); });
+        const QString strona = stronaZakladki(pola.front(), okno).second;
+        for (std::size_t i = 1; i < pola.size(); ++i) {
+            QWidget* w = pola[i];
+            if (std::find(nazwane.begin(), nazwane.end(), w) == nazwane.end()) continue;
+            QString nowa;
+            if (const QString s = stronaZakladki(w, okno).second; !s.isEmpty() && s != strona) nowa = nazwa + " – " + s;
+            for (int n = static_cast<int>(i) + 1; nowa.isEmpty() || zajete.count(nowa) != 0; ++n)
+                nowa = nazwa + " (" + QString::number(n) + ")";
+            zajete.insert(nowa);
+            w->setAccessibleName(nowa);
+        }
+    }
+}
+
+// Qt on this desktop reads a list to pick from by its item, and its caption from a label
+// beside it (a sibling) that takes the user to it: a list whose label stands beside its frame,
+// or that has none, gets a hidden one of its name.
+void etykietaListy(QComboBox* lista)
+{
+    QWidget* rodzic = lista->parentWidget();
+    if (rodzic == nullptr || lista->accessibleName().isEmpty()) return;
+    for (QLabel* n : rodzic->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (n->buddy() == lista) return;
+    auto* n = new QLabel(lista->accessibleName().replace('&', QStringLiteral("&&")), rodzic);
+    n->setObjectName(QStringLiteral("jx_etykietaListy"));
+    n->setBuddy(lista);
+    n->hide();
+}
+
+// A button whose caption has blanks around it (kept for its look beside its icon) is read by
+// its words alone.
+void nazwijPrzycisk(QAbstractButton* b)
+{
+    if (!b->accessibleName().isEmpty()) return;
+    const QString tekst = b->text();
+    if (tekst.isEmpty() || tekst == tekst.trimmed()) return;
+    QString nazwa = tekst.trimmed();
+    nazwa.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove('&').replace(QChar(1), QChar('&'));
+    b->setAccessibleName(nazwa);
+}
+
+// A list of rows of a window (a table, a tree, a list), not a table's header nor the list that a
+// list to pick from or a completer pops up.
+bool listaWierszy(const QWidget* w)
+{
+    if (qobject_cast<const QAbstractItemView*>(w) == nullptr || qobject_cast<const QHeaderView*>(w) != nullptr)
+        return false;
+    if (w->window()->windowType() == Qt::Popup) return false;
+    for (const QWidget* r = w->parentWidget(); r != nullptr; r = r->parentWidget())
+        if (qobject_cast<const QComboBox*>(r) != nullptr) return false;
+    return true;
+}
+
+// A list of rows is read under the label that takes the user to it, else the one beside or above
+// it that names no field (a field's row above a list is no caption of the list), else its
+// window's title. The window's fields are named first, so their labels take them.
+void nazwijListe(QWidget* lista, const QWidget* okno)
+{
+    QString podpis;
+    if (const QLabel* n = napisPola(lista, lista); n != nullptr) podpis = tekstNapisu(n);
+    if (podpis.isEmpty())
+        if (const Podpis z = podpisPola(lista, lista); z.napis != nullptr && z.napis->buddy() == nullptr)
+            podpis = z.tekst;
+    if (podpis.isEmpty()) podpis = okno->windowTitle().simplified();
+    podpis = bezDwukropka(podpis);
+    if (!podpis.isEmpty()) lista->setAccessibleName(podpis);
+}
+
+// Names the text fields and lists of every window as they show, whatever made the window (the
+// framework's, a dialog Qt lays out, a page built after its window showed): a field or list
+// without a name has its window's named; a button reads its words without blanks around them.
+class NazywaniePol : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override
+    {
+        if (zdarzenie->type() != QEvent::Show || !obiekt->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(obiekt);
+        if (poleTekstowe(w) || listaWierszy(w)) {
+            if (w->accessibleName().isEmpty() && !w->property(SZUKANO_NAZWY).isValid())
+                if (QWidget* okno = oknoKontrolki(w)) nazwijPola(okno);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            nazwijPrzycisk(b);
+        }
+        return false;
+    }
+};
+
+void zainstalujNazywaniePol()
+{
+    // Once per application: a second call finds the filter in place.
+    auto* app = QCoreApplication::instance();
+    if (app == nullptr || app->findChild<NazywaniePol*>(QStringLiteral("jxNazywaniePol")) != nullptr) return;
+    auto* nazywanie = new NazywaniePol(app);
+    nazywanie->setObjectName(QStringLiteral("jxNazywaniePol"));
+    app->installEventFilter(nazywanie);
+}
+
 } // namespace
 
 void nazwijPola(QWidget* okno)
 {
+    std::vector<QWidget*> nazwane; // named here, from their labels
     for (QWidget* w : okno->findChildren<QWidget*>()) {
-        if (!poleTekstowe(w) || !w->accessibleName().isEmpty()) continue;
+        if (!poleTekstowe(w) || oknoKontrolki(w) != okno) continue;
+        // A field tried once where it stands is not tried again at each show.
+        const bool naMiejscu = w->isVisibleTo(okno);
+        if (naMiejscu) w->setProperty(SZUKANO_NAZWY, true);
+        if (!w->accessibleName().isEmpty()) continue;
         // The label stands beside the framework's field, which holds the line.
         const QWidget* pole = w;
         for (const QWidget* r = w->parentWidget(); r != nullptr && r != okno; r = r->parentWidget())
@@ -291,17 +471,33 @@ void nazwijPola(QWidget* okno)
                 pole = r;
                 break;
             }
-        // A name the window gave its field (one captioned by a check box or by the row above).
+        // A name the window gave its field (one captioned by a check box or by the row above),
+        // else the label that takes the user to it, else the one beside or above it.
         QString podpis = pole != w ? pole->accessibleName() : QString();
-        const Podpis z = podpisPola(pole, w);
-        if (podpis.isEmpty()) podpis = z.tekst;
-        // The label takes the user to its field (its "&" key) and names it where the name is read
-        // from the label.
-        if (z.napis != nullptr && z.napis->buddy() == nullptr && !z.napis->text().contains('&')) z.napis->setBuddy(w);
+        if (podpis.isEmpty())
+            if (const QLabel* n = napisPola(w, pole); n != nullptr) podpis = tekstNapisu(n);
+        if (podpis.isEmpty()) {
+            const Podpis z = podpisPola(pole, w);
+            podpis = z.tekst;
+            // The label takes the user to its field (its "&" key) and names it where the name is
+            // read from the label.
+            if (z.napis != nullptr && z.napis->buddy() == nullptr && !z.napis->text().contains('&'))
+                z.napis->setBuddy(w);
+        }
         if (podpis.isEmpty()) podpis = w->toolTip().simplified();
         if (podpis.isEmpty()) podpis = pole->toolTip().simplified();
-        if (podpis.endsWith(':')) podpis.chop(1);
-        if (!podpis.isEmpty()) w->setAccessibleName(podpis);
+        podpis = bezDwukropka(podpis);
+        if (podpis.isEmpty()) continue;
+        w->setAccessibleName(podpis);
+        nazwane.push_back(w);
+    }
+    rozroznijNazwy(okno, nazwane);
+    for (QComboBox* lista : okno->findChildren<QComboBox*>())
+        if (oknoKontrolki(lista) == okno) etykietaListy(lista);
+    for (QWidget* lista : okno->findChildren<QWidget*>()) {
+        if (!listaWierszy(lista) || oknoKontrolki(lista) != okno) continue;
+        if (lista->isVisibleTo(okno)) lista->setProperty(SZUKANO_NAZWY, true);
+        if (lista->accessibleName().isEmpty()) nazwijListe(lista, okno);
     }
 }
 

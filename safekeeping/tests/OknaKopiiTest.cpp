@@ -3,6 +3,7 @@
 #include "BackDown.h"
 #include "BackUp.h"
 #include "KorzenDanych.h"
+#include "NazwyPol.h"
 #include "RejestrKlas.h"
 #include "SrodowiskoQt.h"
 #include "Ustawienia.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 namespace testy_okna_kopii {
 
@@ -117,6 +119,35 @@ TEST_F(OknaKopii, EnterPressesTheWindowsOwnWorkNotItsChooser)
             if (b->isDefault()) domyslne.push_back(b->text().toStdString());
         EXPECT_EQ(domyslne, std::vector<std::string>{przycisk}) << okno->windowTitle().toStdString();
         okno->close();
+    }
+    testy::przetworzZdarzenia();
+}
+
+// A screen reader names every field of the backup and restore windows by its label: the
+// folder of the copy and its format, the archive file to restore.
+TEST_F(OknaKopii, EveryFieldOfTheBackupAndRestoreWindowsHasANameOfItsOwn)
+{
+    auto kopia = BackUp::nowe();
+    auto przywracanie = BackDown::nowe();
+    struct Przypadek {
+        QWidget* okno;
+        std::map<std::string, std::string> nazwy; // field's object name -> its name
+    };
+    const Przypadek przypadki[] = {
+        {kopia->okno(), {{"katalog", "Folder kopii bezpieczeństwa"}, {"format", "Format archiwum"}}},
+        {przywracanie->okno(), {{"plik", "Plik archiwum"}}},
+    };
+    testy::przetworzZdarzenia();
+    for (const Przypadek& p : przypadki) {
+        ASSERT_NE(p.okno, nullptr);
+        SCOPED_TRACE(p.okno->windowTitle().toStdString());
+        EXPECT_EQ(testy::bledyNazw(*p.okno), std::vector<std::string>{});
+        for (const auto& [pole, nazwa] : p.nazwy) {
+            auto* w = p.okno->findChild<QWidget*>(QString::fromStdString(pole));
+            ASSERT_NE(w, nullptr) << pole;
+            EXPECT_EQ(testy::nazwaPola(*p.okno, w), nazwa) << pole;
+        }
+        p.okno->close();
     }
     testy::przetworzZdarzenia();
 }

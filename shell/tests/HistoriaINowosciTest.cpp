@@ -1,10 +1,12 @@
 #include "Aplikacja.h"
+#include "GlowneOkno.h"
 #include "HistoriaZmian.h"
 #include "HyperLacze.h"
 #include "IniFile.h"
 #include "Instrukcja.h"
 #include "KodowanieZnakow.h"
 #include "Napis.h"
+#include "NazwyPol.h"
 #include "Nowosci.h"
 #include "ObrazyTestow.h"
 #include "Opcje.h"
@@ -28,6 +30,7 @@
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -529,6 +532,44 @@ TEST(OknaStartowe, EveryCaptionIsWholeInsideTheWindow)
         testy::przetworzZdarzenia();
     }
     QApplication::setFont(czcionka);
+}
+
+// A screen reader reads the text of each start-up window under a name, as it shows on its own
+// and inside the main window, in windows and in tabs.
+TEST(OknaStartowe, TheTextOfEachWindowHasAName)
+{
+    ustawWygladProgramu(); // as the program's start
+    Srodowisko s;
+    s.zmiany(TRZY_WERSJE);
+    for (const char* interfejs : {"", "MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        GlowneOkno* glowne = nullptr;
+        if (*interfejs != 0) {
+            glowne = new GlowneOkno(interfejs);
+            glowne->resize(1000, 700);
+            glowne->show();
+        }
+        QPointer<Nowosci> nowosci(Nowosci::nowe());
+        QPointer<HistoriaZmian> historia(HistoriaZmian::nowe(true));
+        ASSERT_FALSE(nowosci.isNull() || historia.isNull());
+        testy::przetworzZdarzenia();
+        for (OknoNormalne* okno : std::initializer_list<OknoNormalne*>{nowosci, historia}) {
+            SCOPED_TRACE(okno->title());
+            // In tabs each window shows once its tab is chosen.
+            if (auto* zakladki = glowne != nullptr ? qobject_cast<QTabWidget*>(glowne->drawingArea()) : nullptr)
+                for (int i = 0; i < zakladki->count(); ++i)
+                    if (zakladki->tabText(i).toStdString() == okno->title()) zakladki->setCurrentIndex(i);
+            testy::przetworzZdarzenia();
+            EXPECT_EQ(testy::bledyNazw(*okno), std::vector<std::string>{});
+        }
+        nowosci->zamknij();
+        historia->zamknij();
+        testy::przetworzZdarzenia();
+        if (glowne != nullptr) {
+            glowne->zakoncz();
+            delete glowne;
+        }
+    }
 }
 
 } // namespace testy_historia_i_nowosci

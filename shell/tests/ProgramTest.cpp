@@ -15,6 +15,7 @@
 #include "PoleRozgalezione.h"
 #include "assets/Kelvarno.h"
 #include "KatalogProgramuTestowy.h"
+#include "NazwyPol.h"
 #include "Katalogi.h"
 #include "Kreator.h"
 #include "Instrukcja.h"
@@ -114,6 +115,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -2530,6 +2532,9 @@ TEST_F(Program, EveryWindowOfTheMenuAndToolbarFitsTakesTheKeysAndClosesOnEsc)
                     if (auto* n = dynamic_cast<OknoNormalne*>(o))
                         for (const auto& b : nieosiagalne(*n))
                             bledy[klucz].push_back(b);
+                    // A reader names each field, by a name of its own.
+                    for (const auto& b : testy::bledyNazw(*o))
+                        bledy[klucz].push_back(b);
                     if (dynamic_cast<EdycjaWspolnikow*>(o) != nullptr || dynamic_cast<EdycjaFirmy*>(o) != nullptr) {
                         glowne()->grab().save(testy::plikObrazu(QString::fromStdString(
                             "jx_" + nazwaKlasyOkna(*o) + "_" + std::string(przebieg.interfejs) + "_" +
@@ -2650,33 +2655,6 @@ TEST_F(Program, WindowsOfTheirOwnOpenInsideAMainWindowThatIsNotMaximised)
     EXPECT_TRUE(bledy.empty()) << ::testing::PrintToString(bledy);
 }
 
-namespace {
-
-// The text fields of a window (a line, a number, a list to pick from, a page of text), not the
-// line inside a list or a number field, with the name a screen reader reads for each.
-std::vector<std::pair<QWidget*, std::string>> polaTekstowe(QWidget& okno)
-{
-    std::vector<std::pair<QWidget*, std::string>> wynik;
-    for (QWidget* w : okno.findChildren<QWidget*>()) {
-        const bool tekst = qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr ||
-                           qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QTextEdit*>(w) != nullptr ||
-                           qobject_cast<QPlainTextEdit*>(w) != nullptr;
-        if (!tekst || w->isHidden()) continue;
-        QWidget* rodzic = w->parentWidget();
-        if (qobject_cast<QLineEdit*>(w) != nullptr &&
-            (qobject_cast<QComboBox*>(rodzic) != nullptr || qobject_cast<QAbstractSpinBox*>(rodzic) != nullptr))
-            continue;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        QString nazwa = a != nullptr ? a->text(QAccessible::Name).simplified() : QString();
-        // Qt reads a list field on this desktop by its item, whatever its name: its own name counts.
-        if (qobject_cast<QComboBox*>(w) != nullptr) nazwa = w->accessibleName().simplified();
-        wynik.emplace_back(w, nazwa.toStdString());
-    }
-    return wynik;
-}
-
-} // namespace
-
 // Every text field of the company editor and the owner editor has a name a screen reader reads,
 // the one of its label; a label on two lines is read as one.
 TEST_F(Program, TheTextFieldsOfTheCompanyAndOwnerEditorsAreNamedByTheirLabels)
@@ -2703,7 +2681,7 @@ TEST_F(Program, TheTextFieldsOfTheCompanyAndOwnerEditorsAreNamedByTheirLabels)
             OknoEdycji* e = widoczne<EdycjaFirmy>();
             if (e == nullptr) e = widoczne<EdycjaWspolnikow>();
             if (e == nullptr) return false;
-            const auto pola = polaTekstowe(*e);
+            const auto pola = testy::polaTekstowe(*e);
             ilePol[funkcja] = pola.size();
             for (const auto& [pole, nazwa] : pola) {
                 if (nazwa.empty())
@@ -3081,8 +3059,10 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
     struct Przegladarka {
         const char* opis;
         std::optional<int> kod; // none: no viewer command at all
+        bool czeka = false;     // the viewer it starts stays open and the opener waits on it
     };
-    const Przegladarka przypadki[] = {{"kod 3", 3}, {"kod 1", 1}, {"brak", std::nullopt}, {"pokazuje", 0}};
+    const Przegladarka przypadki[] = {
+        {"kod 3", 3}, {"kod 1", 1}, {"brak", std::nullopt}, {"pokazuje", 0}, {"nie kończy się", 0, true}};
     const QByteArray sciezkaProgramow = qgetenv("PATH");
     for (const Przegladarka& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -3092,8 +3072,10 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
         if (p.kod) {
             QFile skrypt(katalog + "/xdg-open");
             ASSERT_TRUE(skrypt.open(QIODevice::WriteOnly));
-            skrypt.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/pokazane\"\nexit " + QByteArray::number(*p.kod) +
-                         "\n");
+            skrypt.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/pokazane\"\n");
+            // A viewer that never ends, whose process the test finds afterwards.
+            if (p.czeka) skrypt.write("sleep 600 &\necho $! >> \"$(dirname \"$0\")/przegladarki\"\nwait\n");
+            skrypt.write("exit " + QByteArray::number(*p.kod) + "\n");
             skrypt.close();
             skrypt.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -3121,7 +3103,7 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
         const auto czekajNaPowiadomienie = [&, p, pokazane](std::size_t ile) {
             auto czas = std::make_shared<QElapsedTimer>();
             return [&, p, ile, czas, pokazane] {
-                if (p.kod != 0) return powiadomienia.size() >= ile;
+                if (p.kod != 0 || p.czeka) return powiadomienia.size() >= ile;
                 // A viewer that shows the file says nothing: once it has the file, a moment for
                 // a notice that must not come.
                 QFile f(pokazane);
@@ -3170,7 +3152,28 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
             for (const QString& w : widziane)
                 EXPECT_TRUE(w.endsWith(".pdf")) << w.toStdString();
         }
-        if (p.kod == 0) {
+        if (p.czeka) {
+            // The viewers started end with the program.
+            QFile f(katalog + "/przegladarki");
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QStringList pidy = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+            EXPECT_EQ(pidy.size(), 3);
+            for (const QString& pid : pidy) {
+                QElapsedTimer czas;
+                const auto skonczony = [&pid] {
+                    // Gone, or a zombie that nobody has reaped yet.
+                    QFile stan("/proc/" + pid + "/stat");
+                    if (!stan.open(QIODevice::ReadOnly)) return true;
+                    const QByteArray t = stan.readAll();
+                    const auto nawias = t.lastIndexOf(')');
+                    return nawias < 0 || t.mid(nawias + 2, 1) == "Z";
+                };
+                while (!doczekano(czas, skonczony()))
+                    QThread::msleep(20);
+                EXPECT_TRUE(skonczony()) << "przeglądarka " << pid.toStdString();
+            }
+        }
+        if (p.kod == 0 && !p.czeka) {
             EXPECT_TRUE(powiadomienia.empty());
             continue;
         }
@@ -3179,7 +3182,8 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
             const Komunikat& kom = powiadomienia[i];
             EXPECT_EQ(static_cast<int>(kom.rodzaj), static_cast<int>(RodzajKomunikatu::Powiadomienie)) << kom.tekst;
             EXPECT_EQ(kom.tytul.find("Błąd"), std::string::npos) << kom.tytul;
-            EXPECT_EQ(kom.tekst.rfind(TEKST_BRAKU_PODGLADU, 0), 0u) << kom.tekst;
+            EXPECT_EQ(kom.tekst.rfind(p.czeka ? TEKST_PODGLADU_BEZ_ODPOWIEDZI : TEKST_BRAKU_PODGLADU, 0), 0u)
+                << kom.tekst;
             // The path named is the file the viewer was given.
             if (i < static_cast<std::size_t>(widziane.size()))
                 EXPECT_NE(kom.tekst.find(widziane[static_cast<int>(i)].toStdString()), std::string::npos) << kom.tekst;
@@ -3249,6 +3253,85 @@ TEST_F(Program, AfterClosingEveryWindowTheEntryThatAskedOpensItsWindowInBothMode
         zakoncz();
         EXPECT_EQ(uruchom(), 0) << interfejs;
         EXPECT_EQ(otwarte.size(), std::size(wejscia)) << interfejs << " " << ::testing::PrintToString(otwarte);
+    }
+}
+
+// A window the user agreed to close for a wizard is gone while the wizard runs: in tabs its tab
+// (a closed window is deleted only when the wizard's own loop has ended), in windows its frame.
+TEST_F(Program, AWindowClosedForAWizardIsGoneWhileTheWizardRuns)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    struct Wejscie {
+        const char* funkcja;
+        const char* pytanie;
+        const char* kreator;
+    };
+    const Wejscie wejscia[] = {
+        {"Załóż nowy rok", "Przed rozpoczęciem tworzenia nowego roku księgowego należy zamknąć wszystkie okna",
+         "Kreator tworzenia nowego roku"},
+        {"Usuń rok księgowy", UsunRok::PYTANIE_OKNA, "Kreator usuwania roku"},
+    };
+    std::vector<std::string> funkcje{"Wspólnicy"};
+    for (const Wejscie& w : wejscia) {
+        funkcje.push_back(w.funkcja);
+        rozmowca.regula(w.pytanie, {true, false});
+    }
+    pasekUzytkownika(k, funkcje);
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    // The windows the main window shows: its tabs, or its frames in sight.
+    const auto okna = [] {
+        std::vector<std::string> wynik;
+        if (auto* zakladki = qobject_cast<QTabWidget*>(glowne()->drawingArea()))
+            for (int i = 0; i < zakladki->count(); ++i)
+                wynik.push_back(zakladki->tabText(i).toStdString());
+        if (auto* mdi = qobject_cast<QMdiArea*>(glowne()->drawingArea()))
+            for (QMdiSubWindow* r : mdi->subWindowList())
+                if (r->isVisible()) wynik.push_back(r->windowTitle().toStdString());
+        return wynik;
+    };
+    for (const char* interfejs : {"TDI", "MDI"}) {
+        SCOPED_TRACE(interfejs);
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + interfejs + "\n");
+        std::map<std::string, std::vector<std::string>> podKreatorem;
+        oknoGlowne();
+        uzytkownik.potem("powiadomienia zamknięte", [] { return zamknijPowiadomienia(); });
+        for (const Wejscie& w : wejscia) {
+            const std::string funkcja = w.funkcja;
+            const std::string kreator = w.kreator;
+            for (const char* f : {"Wspólnicy", w.funkcja})
+                uzytkownik.potem(f, [f] {
+                    const bool lista = std::string(f) == "Wspólnicy";
+                    if (lista ? !otwarteOkna().empty() : widoczne<PlanWspolnikow>() == nullptr) return false;
+                    auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(f));
+                    if (b == nullptr) return false;
+                    QTimer::singleShot(0, b, [b] { b->click(); });
+                    return true;
+                });
+            auto czas = std::make_shared<QElapsedTimer>();
+            uzytkownik.potem(kreator, [&podKreatorem, okna, funkcja, kreator, czas] {
+                OknoNormalne* okno = nullptr;
+                for (OknoNormalne* o : otwarteOkna())
+                    if (o->title() == kreator) okno = o;
+                if (okno == nullptr) return false;
+                const auto widoczne = okna();
+                const bool lista = std::find(widoczne.begin(), widoczne.end(), PlanWspolnikow::TYTUL) != widoczne.end();
+                if (!doczekano(*czas, !lista)) return false;
+                podKreatorem[funkcja] = widoczne;
+                okno->close = nullptr;
+                okno->destroy();
+                return true;
+            });
+        }
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        ASSERT_EQ(podKreatorem.size(), std::size(wejscia));
+        for (const auto& [funkcja, widoczne] : podKreatorem)
+            EXPECT_EQ(widoczne, std::vector<std::string>{}) << funkcja;
     }
 }
 

@@ -64,21 +64,22 @@ TEST(Dokumenty, TheOpenersLaterFailureReachesTheCaller)
     ASSERT_TRUE(katalog.isValid());
     const std::string plik = katalog.path().toStdString() + "/wydruk.pdf";
     std::ofstream(plik) << "%PDF-1.4";
-    std::vector<std::function<void()>> pozniej;
-    ustawPokazywanieDokumentow([&pozniej](const std::string&, std::function<void()> niePokazano) {
-        pozniej.push_back(std::move(niePokazano));
+    std::vector<OdpowiedzPodgladu> pozniej;
+    ustawPokazywanieDokumentow([&pozniej](const std::string&, OdpowiedzPodgladu odpowiedz) {
+        pozniej.push_back(std::move(odpowiedz));
         return true;
     });
     int niePokazane = 0;
-    EXPECT_TRUE(OTWORZDOKUMENT(plik, [&] { ++niePokazane; }));
-    EXPECT_FALSE(OTWORZDOKUMENT(plik + ".brak", [&] { ++niePokazane; }));
+    const auto liczNiePokazane = [&](PodgladPliku p) { niePokazane += p == PodgladPliku::NiePokazany ? 1 : 0; };
+    EXPECT_TRUE(OTWORZDOKUMENT(plik, liczNiePokazane));
+    EXPECT_FALSE(OTWORZDOKUMENT(plik + ".brak", liczNiePokazane));
     ASSERT_EQ(pozniej.size(), 1u) << "a missing file never reaches the opener";
     EXPECT_EQ(niePokazane, 0);
-    pozniej[0]();
+    pozniej[0](PodgladPliku::NiePokazany);
     EXPECT_EQ(niePokazane, 1);
 
     ustawOtwieranieDokumentow([](const std::string&) { return true; });
-    EXPECT_TRUE(OTWORZDOKUMENT(plik, [&] { ++niePokazane; }));
+    EXPECT_TRUE(OTWORZDOKUMENT(plik, liczNiePokazane));
     EXPECT_EQ(pozniej.size(), 1u);
     EXPECT_EQ(niePokazane, 1);
     ustawOtwieranieDokumentow({});

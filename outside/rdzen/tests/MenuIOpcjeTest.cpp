@@ -13,6 +13,7 @@
 #include "Ustawienia.h"
 #include "ZmiennePubliczne.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +96,20 @@ TEST(MenuFunkcyjne, GroupsItemsAndTheirKeysRunTheActions)
     QTest::keyClick(okno.drawingArea(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(okno.drawingArea(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(uruchomione, std::vector<std::string>{"Kopia bezpieczeństwa"});
+}
+
+// A screen reader reads the side menu under the caption above it, as it reads the menu's buttons.
+TEST(MenuFunkcyjne, IsReadUnderItsCaption)
+{
+    GlowneOkno okno("TDI");
+    okno.resize(900, 600);
+    okno.show();
+    testy::przetworzZdarzenia();
+    auto* menu = okno.oMenuFunkcyjne();
+    ASSERT_NE(menu, nullptr);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "Menu");
 }
 
 TEST(MenuFunkcyjne, ThePanelHidesAndComesBackFromTheMenuBarAndItsKeys)

@@ -6,6 +6,7 @@
 #include "GrupaZakladek.h"
 #include "LayoutManager.h"
 #include "Napis.h"
+#include "NazwyPol.h"
 #include "ObrazyTestow.h"
 #include "OchronaOkna.h"
 #include "OknoEdycji.h"
@@ -30,24 +31,38 @@
 #include "ZbiorWPamieci.h"
 
 #include <QAbstractProxyModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 namespace testy_wyglad {
 
@@ -349,6 +364,193 @@ TEST(Wyglad, MainWindowHoldsChildWindowsAsMdiWindowsAndTabs)
     }
 }
 
+// Every text field of every window, a dialog Qt lays out included, is named from its label as
+// it shows, by one rule for all windows: no field without a name, none under another's name, no
+// name with blanks around it. A field made after its window showed is named as it shows.
+TEST(Wyglad, EveryTextFieldOfAnyWindowIsNamedByItsLabelAsItShows)
+{
+    struct Przypadek {
+        const char* opis;
+        std::function<void(QDialog&)> zbuduj;     // before the window shows
+        std::function<void(QDialog&)> potem;      // after it showed
+        std::map<std::string, std::string> nazwy; // field's object name -> its name
+    };
+    const auto linia = [](QWidget* rodzic, const char* nazwa) {
+        auto* l = new QLineEdit(rodzic);
+        l->setObjectName(nazwa);
+        return l;
+    };
+    const Przypadek przypadki[] = {
+        {"etykieta nad polem, lista bez etykiety obok",
+         [&](QDialog& d) {
+             auto* u = new QVBoxLayout(&d);
+             u->addWidget(new QLabel("Folder kopii bezpieczeństwa:", &d));
+             auto* wiersz = new QHBoxLayout;
+             wiersz->addWidget(linia(&d, "katalog"));
+             wiersz->addWidget(new QPushButton("Wybierz...", &d));
+             u->addLayout(wiersz);
+             u->addWidget(new QLabel("Format archiwum:", &d));
+             auto* format = new QComboBox(&d);
+             format->setObjectName("format");
+             format->addItems({"zip", "7z"});
+             u->addWidget(format);
+         },
+         {},
+         {{"katalog", "Folder kopii bezpieczeństwa"}, {"format", "Format archiwum"}}},
+        {"etykiety z lewej w położeniach programu",
+         [&](QDialog& d) {
+             d.resize(460, 200);
+             new Napis(&d, {10, 150}, "Adres e-mail biura");
+             new PoleTekstowe(&d, {160, 150}, {290, 20}, 200);
+             d.findChildren<PoleTekstowe*>().back()->setObjectName("adres");
+             new Napis(&d, {10, 120}, "Treść wiadomości");
+             auto* tresc = new QPlainTextEdit(&d);
+             tresc->setObjectName("tresc");
+             Uklad::umiesc(tresc, {160, 20}, {290, 120});
+         },
+         {},
+         {{"adres", "Adres e-mail biura"}, {"tresc", "Treść wiadomości"}}},
+        {"lista programu z etykietą obok",
+         [&](QDialog& d) {
+             d.resize(460, 200);
+             new Napis(&d, {10, 150}, "Forma prawna");
+             auto* forma = new PoleZwijane(&d, {160, 150 - 180}, {200, 200});
+             forma->setObjectName("forma");
+             forma->addItem("osoba fizyczna", Wartosc("F"));
+         },
+         {},
+         {{"forma", "Forma prawna"}}},
+        {"formularz Qt",
+         [&](QDialog& d) {
+             auto* f = new QFormLayout(&d);
+             auto* sep = new QComboBox(&d);
+             sep->setObjectName("separator");
+             sep->addItem("Kropka (31.12.2026)");
+             f->addRow("Separator daty", sep);
+             f->addRow("Przypominaj o kopii bezpieczeństwa co (dni)", linia(&d, "interwal"));
+         },
+         {},
+         {{"separator", "Separator daty"}, {"interwal", "Przypominaj o kopii bezpieczeństwa co (dni)"}}},
+        {"pole dodane po pokazaniu okna",
+         [&](QDialog& d) { d.resize(460, 200); },
+         [&](QDialog& d) {
+             new Napis(&d, {10, 150}, "Hasło PDF");
+             auto* haslo = new PoleTekstowe(&d, {160, 150}, {290, 20}, 100);
+             haslo->setObjectName("haslo");
+             haslo->create();
+             for (QWidget* w : d.findChildren<QWidget*>())
+                 w->show();
+         },
+         {{"haslo", "Hasło PDF"}}},
+        {"dwa pola jednego wiersza",
+         [&](QDialog& d) {
+             d.resize(460, 200);
+             new Napis(&d, {10, 150}, "Stawka pierwsza");
+             new PoleTekstowe(&d, {160, 150}, {150, 20}, 5);
+             d.findChildren<PoleTekstowe*>().back()->setObjectName("stawka");
+             new PoleTekstowe(&d, {330, 150}, {90, 20}, 10);
+             d.findChildren<PoleTekstowe*>().back()->setObjectName("uwagi");
+         },
+         {},
+         {{"stawka", "Stawka pierwsza"}}},
+        {"ta sama etykieta na dwóch zakładkach",
+         [&](QDialog& d) {
+             auto* u = new QVBoxLayout(&d);
+             auto* z = new QTabWidget(&d);
+             z->setObjectName("zakladki");
+             for (const char* strona : {"Adres siedziby", "Adres korespondencyjny"}) {
+                 auto* s = new QWidget;
+                 auto* f = new QFormLayout(s);
+                 f->addRow("Ulica", linia(s, strona));
+                 z->addTab(s, strona);
+             }
+             u->addWidget(z);
+         },
+         [&](QDialog& d) { d.findChild<QTabWidget*>("zakladki")->setCurrentIndex(1); },
+         {{"Adres siedziby", "Ulica"}}},
+        {"przycisk z odstępami przed napisem",
+         [&](QDialog& d) {
+             auto* u = new QVBoxLayout(&d);
+             u->addWidget(new QPushButton("   Księguj ZUS", &d));
+             u->addWidget(new PrzyciskZIkona(&d, std::nullopt, {100, 25}, "   Więcej opcji", 157));
+         },
+         {},
+         {}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QPointer<QDialog> d = new QDialog;
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        p.zbuduj(*d);
+        d->show();
+        testy::przetworzZdarzenia();
+        if (p.potem) {
+            p.potem(*d);
+            testy::przetworzZdarzenia();
+        }
+        EXPECT_EQ(testy::bledyNazw(*d), std::vector<std::string>{});
+        for (const auto& [pole, nazwa] : p.nazwy) {
+            auto* w = d->findChild<QWidget*>(QString::fromStdString(pole));
+            ASSERT_NE(w, nullptr) << pole;
+            EXPECT_EQ(testy::nazwaPola(*d, w), nazwa) << pole;
+        }
+        d->close();
+        testy::przetworzZdarzenia();
+        EXPECT_TRUE(d.isNull());
+    }
+}
+
+// A screen reader reads a list of rows under the caption above it, else under its window's
+// title (the partners' list under "Wspólnicy"), never under a field's label; a list that pops
+// up from a list to pick from is read by its items only.
+TEST(Wyglad, AListIsReadUnderItsCaptionElseItsWindowsTitle)
+{
+    auto z =
+        std::make_shared<ZbiorWPamieci>("WSPOLNIK", std::vector<ZbiorWPamieci::Kolumna>{{"NAZWISKO", Wartosc("")}});
+    z->dodaj({{"NAZWISKO", "Kowalski"}});
+    QPointer<Plan> plan = new Plan;
+    ASSERT_TRUE(plan->Init(nullptr, {500, 300}, "Wspólnicy", 119));
+    plan->Przegladarka = new ProstaPrzegladarka(plan->drawingArea(), plan, {5, 57}, {}, z);
+    plan->Przegladarka->addColumn("NAZWISKO", 20, "Nazwisko");
+    plan->Przegladarka->create();
+    plan->pokaz();
+
+    QPointer<QDialog> d = new QDialog;
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle("Edycja paska narzędzi");
+    auto* u = new QVBoxLayout(d);
+    u->addWidget(new QLabel("Dostępne funkcje:", d));
+    auto* funkcje = new QTreeWidget(d);
+    u->addWidget(funkcje);
+    // A field's row above a list names the field, not the list.
+    auto* wiersz = new QHBoxLayout;
+    wiersz->addWidget(new QLabel("Rok księgowy", d));
+    wiersz->addWidget(new QLineEdit(d));
+    u->addLayout(wiersz);
+    auto* bezNapisu = new QListWidget(d);
+    u->addWidget(bezNapisu);
+    auto* wybor = new QComboBox(d);
+    wybor->addItems({"zip", "7z"});
+    u->addWidget(wybor);
+    d->show();
+    testy::przetworzZdarzenia();
+    wybor->showPopup();
+    testy::przetworzZdarzenia();
+
+    const auto nazwa = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a != nullptr ? a->text(QAccessible::Name).toStdString() : std::string();
+    };
+    EXPECT_EQ(nazwa(plan->Przegladarka), "Wspólnicy");
+    EXPECT_EQ(nazwa(funkcje), "Dostępne funkcje");
+    EXPECT_EQ(nazwa(bezNapisu), "Edycja paska narzędzi");
+    EXPECT_EQ(wybor->view()->accessibleName().toStdString(), "");
+    wybor->hidePopup();
+    d->close();
+    plan->destroy();
+    testy::przetworzZdarzenia();
+}
+
 TEST(Wyglad, MessageDialogsAndProgressWindowRenderTheirPolishTexts)
 {
     const std::string tekst =
@@ -436,7 +638,8 @@ TEST(Wyglad, FileChooserColumnsFollowTheProgramsLanguageUnderAnyLocale)
                   polski.formattedDataSize(30790).toStdString());
         EXPECT_EQ(model->data(wiersz.siblingAtColumn(2)).toString().toStdString(), "Archiwum ZIP");
         EXPECT_EQ(model->data(wiersz.siblingAtColumn(3)).toString().toStdString(),
-                  polski.toString(QFileInfo(katalog.filePath("kopia.zip")).lastModified(), QLocale::ShortFormat).toStdString());
+                  polski.toString(QFileInfo(katalog.filePath("kopia.zip")).lastModified(), QLocale::ShortFormat)
+                      .toStdString());
     }
     QLocale::setDefault(poprzedni);
 }
