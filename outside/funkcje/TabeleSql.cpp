@@ -74,9 +74,9 @@ std::map<int, fs::path> plikiTabeli(const OpisTabeli& t, bool tylkoIstniejace)
     }
     std::error_code e;
     for (const auto& w : fs::directory_iterator(k, e)) {
-        const std::string n = w.path().filename().string();
-        if (n.size() != 4 || n.find_first_not_of("0123456789") != std::string::npos || !w.is_directory()) continue;
-        if (auto p = znajdz(w.path()); !p.empty()) pliki[std::stoi(n)] = p;
+        const auto rok = rokZNazwyFolderu(w.path().filename().string());
+        if (!rok || !w.is_directory()) continue;
+        if (auto p = znajdz(w.path()); !p.empty()) pliki[*rok] = p;
     }
     return pliki;
 }
