@@ -1,4 +1,5 @@
 #include "Indeksowanie.h"
+#include "NowyRok.h"
 #include "UsunRok.h"
 
 #include "Aplikacja.h"
@@ -167,8 +168,10 @@ void Indeksowanie::Start(bool lPelne)
         TestowaniePolaczenia();
         // A failed connection has ended the program: nothing more is done on the data.
         if (trwaZakonczenie()) return;
-        // A year deletion the program did not live to finish is finished before the years are used.
+        // A year deletion or roll-over the program did not live to finish is finished before
+        // the years are used.
         UsunRok::dokonczPrzerwaneUsuwanie();
+        NowyRok::dokonczPrzerwaneTworzenie();
         if (lPelne && !lQuick) TworzeniePlikowIndeksowych();
         else TworzeniePlikowIndeksowych(true);
 

@@ -14,6 +14,7 @@
 #include "PolaczenieSql.h"
 #include "PoleZaznaczenia.h"
 #include "RejestrKlas.h"
+#include "RokNaSerwerze.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
 #include "SqlManager.h"
@@ -90,27 +91,6 @@ std::string pozostalosci(const fs::path& folder)
     return lista;
 }
 
-// The per-year tables this data root keeps on the SQL server: those its manager keeps there
-// now and those its settings file names, which the program reads at its next start. None
-// while no server is configured: the tables are then read from their files.
-std::set<std::string> tabeleRoczneNaSerwerze()
-{
-    std::set<std::string> tabele;
-    if (!ustawieniaSqlZOpcji().kompletne()) return tabele;
-    const auto dodaj = [&](const Tablica& nazwy) {
-        for (const Wartosc& w : nazwy) {
-            const std::string n = wielkieLitery(ALLTRIM(w.jakoTekst()));
-            const OpisTabeli* t = nazwaSqlPoprawna(n) ? Katalog::tabela(n) : nullptr;
-            if (t && !t->tymczasowa && !t->pojedyncza) tabele.insert(t->nazwa);
-        }
-    };
-    const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
-    if (auto* menedzer = m.jestObiektem() ? dynamic_cast<SqlManager*>(m.obiekt().get()) : nullptr)
-        dodaj(*menedzer->aTable);
-    dodaj(*SqlManager().aTable);
-    return tabele;
-}
-
 // The year's rows of the data root's company in the per-year tables kept on the server,
 // deleted inside one transaction that is committed only once the year's folder is out of
 // sight: a year whose folder stays keeps its rows, and rows that stay keep their folder.
@@ -120,24 +100,11 @@ public:
     // the server), else the reason, with nothing deleted.
     std::string usun(int rok)
     {
-        const std::set<std::string> tabele = tabeleRoczneNaSerwerze();
-        if (tabele.empty()) return {};
-        auto& p = PolaczenieSql::biezace();
-        if (!p.polaczone())
-            if (std::string blad = p.polacz(ustawieniaSqlZOpcji()); !blad.empty()) return blad;
+        if (RokNaSerwerze::tabele().empty()) return {};
+        if (std::string blad = RokNaSerwerze::polacz(); !blad.empty()) return blad;
         try {
             transakcja_.emplace();
-            const std::vector<ParametrSql> firmaIRok{std::to_string(idFirmySql()), std::to_string(rok)};
-            for (const std::string& t : tabele) {
-                // A table the server does not hold has no rows there to delete.
-                const WynikSql jest = p.wykonaj("SELECT 1 FROM information_schema.tables WHERE table_schema = "
-                                                "current_schema() AND table_name = lower($1)",
-                                                {t});
-                if (jest.wiersze() == 0) continue;
-                p.wykonaj("DELETE FROM " + identyfikatorSql(t) +
-                              " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2",
-                          firmaIRok);
-            }
+            RokNaSerwerze::usunWiersze(rok);
             return {};
         } catch (const std::exception& e) {
             transakcja_.reset();
@@ -170,22 +137,17 @@ private:
 // deleted: a folder aside holding it is a deletion the program did not live to finish.
 constexpr const char* ZNACZNIK = "USUWANIE ROKU.TXT";
 
-// Whose deletion a marker stands for: the company on the server and the year it was written
-// for; a finisher acts only on a marker of the company it works for and of its folder's year.
-struct OpisZnacznika {
-    long firma = 0;
-    int rok = 0;
-};
-
-bool zapiszZnacznik(const fs::path& folder, const std::string& tekstRoku, const OpisZnacznika& opisZnacznika)
+bool zapiszZnacznikUsuwania(const fs::path& folder, const std::string& tekstRoku,
+                            const RokNaSerwerze::Znacznik& znacznik)
 {
     // Made anew beside and renamed into place: nothing outside the folder is ever written
     // through a link standing where the marker goes.
-    return zapiszPlikCaly(folder / ZNACZNIK, "Rok " + tekstRoku +
-                                                 " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
-                                                 "następnym uruchomieniu programu.\r\nFirma=" +
-                                                 std::to_string(opisZnacznika.firma) +
-                                                 "\r\nRok=" + std::to_string(opisZnacznika.rok) + "\r\n");
+    return RokNaSerwerze::zapiszZnacznik(folder / ZNACZNIK,
+                                         "Rok " + tekstRoku +
+                                             " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
+                                             "następnym uruchomieniu programu.",
+                                         znacznik)
+        .empty();
 }
 
 void usunZnacznik(const fs::path& folder)
@@ -198,21 +160,6 @@ bool maZnacznik(const fs::path& folder)
 {
     std::error_code blad;
     return fs::is_regular_file(fs::symlink_status(folder / ZNACZNIK, blad));
-}
-
-// The company and the year a marker was written for; none when it is no regular file of a
-// marker's size or does not name both.
-std::optional<OpisZnacznika> czytajZnacznik(const fs::path& folder)
-{
-    const std::optional<std::string> znacznik = czytajPlikCaly(folder / ZNACZNIK, 4096);
-    if (!znacznik) return std::nullopt;
-    const std::string& tresc = *znacznik;
-    static const std::regex firma(R"((?:^|\n)Firma=(\d{1,9})\r?(?:\n|$))");
-    static const std::regex rok(R"((?:^|\n)Rok=(\d{4})\r?(?:\n|$))");
-    std::smatch mf;
-    std::smatch mr;
-    if (!std::regex_search(tresc, mf, firma) || !std::regex_search(tresc, mr, rok)) return std::nullopt;
-    return OpisZnacznika{std::stol(mf[1].str()), std::stoi(mr[1].str())};
 }
 
 // The years whose folder aside holds the marker while the year itself has no folder, with that
@@ -361,7 +308,7 @@ bool UsunRok::usun()
     if (istnieje(folder)) {
         // The marker goes aside with the folder: a program killed before the commit leaves a
         // folder aside that the next start recognises and finishes (dokonczPrzerwaneUsuwanie).
-        if (serwer.otwarta() && !zapiszZnacznik(folder, tekstRoku, {idFirmySql(), Rok})) {
+        if (serwer.otwarta() && !zapiszZnacznikUsuwania(folder, tekstRoku, RokNaSerwerze::znacznikFirmy(Rok))) {
             usunZnacznik(folder);
             serwer.wycofaj();
             SekcjaSieciowa::opusc(SEKCJA);
@@ -415,7 +362,7 @@ bool UsunRok::usun()
     return true;
 }
 
-void UsunRok::dokonczPrzerwaneUsuwanie()
+void UsunRok::dokonczPrzerwaneUsuwanie(bool)
 {
     const std::string tekstKorzenia = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     if (tekstKorzenia.empty()) return;
@@ -430,7 +377,7 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
         const std::string tekstRoku = std::to_string(rok);
         // A marker of another company (or of none the program can read) is not this start's
         // to finish: it would delete this company's rows of the year.
-        const std::optional<OpisZnacznika> znacznik = czytajZnacznik(usuwany);
+        const std::optional<RokNaSerwerze::Znacznik> znacznik = RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK);
         if (!znacznik || znacznik->firma != firma || znacznik->rok != rok) {
             if (Diagnostyka::wlaczona())
                 Diagnostyka::trace("Przerwane usuwanie roku " + tekstRoku + " w " + usuwany.string() +
@@ -456,25 +403,13 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
 
 std::string UsunRok::daneRokuNaSerwerze(int rok)
 {
-    const std::set<std::string> tabele = tabeleRoczneNaSerwerze();
-    if (tabele.empty()) return {};
-    auto& p = PolaczenieSql::biezace();
-    if (!p.polaczone())
-        if (std::string blad = p.polacz(ustawieniaSqlZOpcji()); !blad.empty())
-            return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + blad + ")";
+    if (RokNaSerwerze::tabele().empty()) return {};
+    if (const std::string blad = RokNaSerwerze::polacz(); !blad.empty())
+        return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + blad + ")";
     std::string znalezione;
     try {
-        const std::vector<ParametrSql> firmaIRok{std::to_string(idFirmySql()), std::to_string(rok)};
-        for (const std::string& t : tabele) {
-            const WynikSql jest = p.wykonaj("SELECT 1 FROM information_schema.tables WHERE table_schema = "
-                                            "current_schema() AND table_name = lower($1)",
-                                            {t});
-            if (jest.wiersze() == 0) continue;
-            const WynikSql w = p.wykonaj("SELECT 1 FROM " + identyfikatorSql(t) +
-                                             " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2 LIMIT 1",
-                                         firmaIRok);
-            if (w.wiersze() > 0) znalezione += (znalezione.empty() ? "" : ", ") + t;
-        }
+        for (const std::string& t : RokNaSerwerze::tabeleZWierszami(rok))
+            znalezione += (znalezione.empty() ? "" : ", ") + t;
     } catch (const std::exception& e) {
         return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + std::string(e.what()) + ")";
     }

@@ -49,9 +49,9 @@ void WarstwaBazy::XDLCREATELAZY(const std::string& sciezka, const std::string& n
 }
 bool WarstwaBazy::XDLCREATE(const std::string& sciezka, const std::string& nazwa) { return jx::XDLCREATE(sciezka, nazwa); }
 std::string WarstwaBazy::DBCOMPONENTMEMOEXT(const std::string& silnik) { return jx::DBCOMPONENTMEMOEXT(silnik); }
-bool WarstwaBazy::COPYFILE(const std::string& skad, const std::string& dokad, bool zastap)
+bool WarstwaBazy::COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, std::string& powod)
 {
-    return jx::COPYFILE(skad, dokad, zastap);
+    return jx::COPYFILE(skad, dokad, zastap, &powod);
 }
 
 WarstwaBazy& warstwaBazy() { return *biezaca(); }

@@ -31,7 +31,8 @@ public:
     virtual void XDLCREATELAZY(const std::string& sciezka, const std::string& nazwa);
     virtual bool XDLCREATE(const std::string& sciezka, const std::string& nazwa);
     virtual std::string DBCOMPONENTMEMOEXT(const std::string& silnik);
-    virtual bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap);
+    // A failed copy gives the system's reason in Polish in powod.
+    virtual bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, std::string& powod);
 };
 
 // The layer the steps call; ustawWarstweBazy(nullptr) goes back to the database layer itself.

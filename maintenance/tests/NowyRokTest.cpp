@@ -71,13 +71,16 @@ public:
         if (nazwa == zlaTabela) return false;
         return WarstwaBazy::XDLCREATE(sciezka, nazwa);
     }
-    bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap) override
+    bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, std::string& powod) override
     {
         const std::string nazwa = sciezkaZ(dokad).filename().string();
         dziennik_.push_back("COPYFILE " + nazwa);
         if (podgladaj) podgladaj("COPYFILE " + nazwa);
-        if (nazwa == zlaKopia) return false;
-        return WarstwaBazy::COPYFILE(skad, dokad, zastap);
+        if (nazwa == zlaKopia) {
+            powod = "brak uprawnień do pliku lub folderu";
+            return false;
+        }
+        return WarstwaBazy::COPYFILE(skad, dokad, zastap, powod);
     }
 
 private:
@@ -469,18 +472,22 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
     };
     const std::string n = "Nie można utworzyć danych dla roku 2026: ";
     const Przypadek przypadki[] = {
-        {"logo", true, "Logo.dat", "", "", false, false, n + "nie udało się skopiować pliku Logo.dat z roku 2025."},
+        {"logo", true, "Logo.dat", "", "", false, false,
+         n + "nie udało się skopiować pliku Logo.dat z roku 2025: brak uprawnień do pliku lub folderu."},
         {"stopka WZ", true, "StopkaWZ.txt", "", "", false, false,
-         n + "nie udało się skopiować pliku StopkaWZ.txt z roku 2025."},
-        {"FIRMA", true, "FIRMA.DBF", "", "", false, false, n + "nie udało się skopiować pliku FIRMA.DBF z roku 2025."},
+         n + "nie udało się skopiować pliku StopkaWZ.txt z roku 2025: brak uprawnień do pliku lub folderu."},
+        {"FIRMA", true, "FIRMA.DBF", "", "", false, false,
+         n + "nie udało się skopiować pliku FIRMA.DBF z roku 2025: brak uprawnień do pliku lub folderu."},
         {"FIRMA memo", true, "FIRMA.DBT", "", "", false, false,
-         n + "nie udało się skopiować pliku FIRMA.DBT z roku 2025."},
-        {"EWID", true, "EWID.DBF", "", "", false, false, n + "nie udało się skopiować pliku EWID.DBF z roku 2025."},
-        {"KONTA", true, "KONTA.DBF", "", "", false, false, n + "nie udało się skopiować pliku KONTA.DBF z roku 2025."},
+         n + "nie udało się skopiować pliku FIRMA.DBT z roku 2025: brak uprawnień do pliku lub folderu."},
+        {"EWID", true, "EWID.DBF", "", "", false, false,
+         n + "nie udało się skopiować pliku EWID.DBF z roku 2025: brak uprawnień do pliku lub folderu."},
+        {"KONTA", true, "KONTA.DBF", "", "", false, false,
+         n + "nie udało się skopiować pliku KONTA.DBF z roku 2025: brak uprawnień do pliku lub folderu."},
         {"WSPOLNIK", true, "WSPOLNIK.DBF", "", "", false, false,
-         n + "nie udało się skopiować pliku WSPOLNIK.DBF z roku 2025."},
+         n + "nie udało się skopiować pliku WSPOLNIK.DBF z roku 2025: brak uprawnień do pliku lub folderu."},
         {"WSPOLNIK memo", true, "WSPOLNIK.DBT", "", "", false, false,
-         n + "nie udało się skopiować pliku WSPOLNIK.DBT z roku 2025."},
+         n + "nie udało się skopiować pliku WSPOLNIK.DBT z roku 2025: brak uprawnień do pliku lub folderu."},
         {"rejestry przejazdów", true, "", "", "PRZEJAZEW.DBF", false, false,
          n + "nie udało się otworzyć ewidencji przebiegu pojazdów roku bazowego."},
         {"przejazdy", true, "", "", "PRZEJAZ.DBF", false, false,
@@ -535,8 +542,8 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
 }
 
 // Tables kept on the SQL server: the files are brought up to date from the server before
-// each copy (the partners' too) and the server from the copies after; the stock table is
-// registered and brought over before its carry-over and sent back after reading it.
+// each copy (the partners' too), and the stock table before its carry-over. The copies go to
+// the server with the rest of the year once it is whole (tried on a real server elsewhere).
 TEST_F(NowyRokTest, SqlTablesAreBroughtUpToDateAroundTheirCopies)
 {
     rokBazowy(2025);
@@ -555,25 +562,20 @@ TEST_F(NowyRokTest, SqlTablesAreBroughtUpToDateAroundTheirCopies)
         "oSqlManager:updateDBF(.T.,{FIRMA})",
         "COPYFILE FIRMA.DBF",
         "COPYFILE FIRMA.DBT",
-        "oSqlManager:updateSQL(.T.,{FIRMA})",
         "COPYFILE EWID.DBF",
         "COPYFILE KONTA.DBF",
         "XDLCREATELAZY 2026.nowy/WSPOLNIK WSPOLNIK",
         "oSqlManager:updateDBF(.T.,{WSPOLNIK})",
         "COPYFILE WSPOLNIK.DBF",
         "COPYFILE WSPOLNIK.DBT",
-        "oSqlManager:updateSQL(.T.,{WSPOLNIK})",
         "XDLCREATELAZY 2026.nowy/INWENT INWENT",
         "oSqlManager:updateDBF(.T.,{INWENT})",
         "XDLCREATELAZY 2026.nowy/PRZEJAZEW PRZEJAZEW",
-        "oSqlManager:updateSQL(.T.,{INWENT})",
     };
     std::vector<std::string> wywolania;
     for (const auto& w : baza.wywolania)
         if (w.rfind("COPYFILE", 0) == 0 || w.rfind("XDLCREATELAZY", 0) == 0 || w.rfind("oSqlManager:update", 0) == 0)
             wywolania.push_back(w);
-    ASSERT_GE(wywolania.size(), oczekiwane.size());
-    wywolania.resize(oczekiwane.size());
     EXPECT_EQ(wywolania, oczekiwane);
 }
 
@@ -603,7 +605,6 @@ TEST_F(NowyRokTest, CopiedAccountsFollowTheMovedLumpSumRates)
     EXPECT_EQ(stare[1][0].jakoLiczba(), 2);
 }
 
-// A transfer that the SQL manager reports failed stops the roll-over like a failed copy.
 // Partners that cannot be carried (a base table without the partner's PESEL) stop the
 // roll-over like any other failed step: no year is left with partners half carried.
 TEST_F(NowyRokTest, PartnersThatCannotBeCarriedLeaveNoHalfMadeYear)
@@ -623,6 +624,7 @@ TEST_F(NowyRokTest, PartnersThatCannotBeCarriedLeaveNoHalfMadeYear)
     niczegoNieZostawil(2026, "wspólnicy");
 }
 
+// A transfer that the SQL manager reports failed stops the roll-over like a failed copy.
 TEST_F(NowyRokTest, FailedSqlTransferLeavesNoHalfMadeYear)
 {
     // Answers false to one call, nothing to the others.
@@ -632,7 +634,9 @@ TEST_F(NowyRokTest, FailedSqlTransferLeavesNoHalfMadeYear)
         Wartosc wyslij(std::string_view metoda, Argumenty a) override
         {
             const Wartosc w = NagrywajacyMenedzerSql::wyslij(metoda, a);
-            if (a.size() > 1 && std::string(metoda) + " " + (*a[1].tablica())[0].jakoTekst() == zle_) return false;
+            if (a.size() > 1 && a[1].jestTablica() &&
+                std::string(metoda) + " " + (*a[1].tablica())[0].jakoTekst() == zle_)
+                return false;
             return w;
         }
 
@@ -646,8 +650,7 @@ TEST_F(NowyRokTest, FailedSqlTransferLeavesNoHalfMadeYear)
     const Przypadek przypadki[] = {
         {"updateDBF FIRMA", "nie udało się pobrać tabeli FIRMA z serwera SQL"},
         {"updateDBF WSPOLNIK", "nie udało się pobrać tabeli WSPOLNIK z serwera SQL"},
-        {"updateSQL WSPOLNIK", "nie udało się przesłać tabeli WSPOLNIK na serwer SQL"},
-        {"updateSQL INWENT", "nie udało się przesłać tabeli INWENT na serwer SQL"},
+        {"updateDBF INWENT", "nie udało się pobrać tabeli INWENT z serwera SQL"},
     };
     rokBazowy(2025);
     warstwa->sql = {"FIRMA", "WSPOLNIK", "INWENT"};

@@ -1,5 +1,6 @@
 #include "Pliki.h"
 
+#include "OpisBledu.h"
 #include "Sciezki.h"
 #include "TabelaDbf.h"
 
@@ -21,18 +22,24 @@ namespace jx {
 
 namespace fs = std::filesystem;
 
-bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap)
+bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, std::string* powod)
 {
     const fs::path z = sciezkaZ(skad);
     fs::path d = sciezkaZ(dokad);
     std::error_code e;
-    if (!fs::is_regular_file(z, e)) return false;
+    // The system's reason, in Polish, for the caller that tells the user.
+    const auto nie = [powod](const std::error_code& blad) {
+        if (powod) *powod = opisBleduSystemu(blad);
+        return false;
+    };
+    if (!fs::is_regular_file(z, e)) return nie(e ? e : std::make_error_code(std::errc::no_such_file_or_directory));
     if (fs::is_directory(d, e)) d /= z.filename();
-    if (fs::exists(d, e) && !zastap) return false;
+    if (fs::exists(d, e) && !zastap) return nie(std::make_error_code(std::errc::file_exists));
     const fs::path tymczasowy = d.parent_path() / (d.filename().string() + ".kopia.tmp");
     if (!fs::copy_file(z, tymczasowy, fs::copy_options::overwrite_existing, e)) {
+        const std::error_code blad = e;
         fs::remove(tymczasowy, e);
-        return false;
+        return nie(blad);
     }
     const int fd = ::open(tymczasowy.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
@@ -41,30 +48,42 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap)
     }
     fs::rename(tymczasowy, d, e);
     if (e) {
+        const std::error_code blad = e;
         fs::remove(tymczasowy, e);
-        return false;
+        return nie(blad);
     }
     return true;
 }
 
-bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc)
+bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc, std::string* powod)
 {
     const fs::path nowy = plik.string() + ".nowy";
     std::error_code e;
     fs::remove(nowy, e); // a link only itself
     const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (powod) *powod = opisBleduSystemu(errno);
+        return false;
+    }
     bool dobrze = true;
+    int blad = 0; // the first failing call's
+    const auto sprawdz = [&](bool udane) {
+        if (!udane && blad == 0) blad = errno != 0 ? errno : EIO;
+        return udane;
+    };
     for (std::size_t od = 0; dobrze && od < tresc.size();) {
         const ssize_t n = ::write(fd, tresc.data() + od, tresc.size() - od);
         if (n < 0 && errno == EINTR) continue;
-        dobrze = n > 0;
+        dobrze = sprawdz(n > 0);
         if (dobrze) od += static_cast<std::size_t>(n);
     }
-    dobrze = dobrze && ::fsync(fd) == 0;
-    dobrze = ::close(fd) == 0 && dobrze;
-    dobrze = dobrze && ::rename(nowy.c_str(), plik.c_str()) == 0;
-    if (!dobrze) ::unlink(nowy.c_str());
+    dobrze = dobrze && sprawdz(::fsync(fd) == 0);
+    dobrze = sprawdz(::close(fd) == 0) && dobrze;
+    dobrze = dobrze && sprawdz(::rename(nowy.c_str(), plik.c_str()) == 0);
+    if (!dobrze) {
+        ::unlink(nowy.c_str());
+        if (powod) *powod = opisBleduSystemu(blad);
+    }
     return dobrze;
 }
 

@@ -16,14 +16,16 @@ namespace jx {
 
 // COPYFILE(from, to[, replace]): true when the file was copied. An existing target is
 // replaced only when zastap is true. The copy is written beside the target and renamed
-// into place, so a stop never leaves a half-copied target.
-bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap = false);
+// into place, so a stop never leaves a half-copied target. When it fails, powod (if given)
+// gets the system's reason in Polish ("brak miejsca na dysku").
+bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap = false, std::string* powod = nullptr);
 
 // A small file (a marker, a journal of a change) written whole: the text goes into
 // "<file>.nowy", made afresh (one left there before, or a link in its place, is removed
 // first; a link is never followed), synced and renamed over the file, so that a reader sees the
-// old file or the whole new one. False, with the new file removed, when any step failed.
-bool zapiszPlikCaly(const std::filesystem::path& plik, std::string_view tresc);
+// old file or the whole new one. False, with the new file removed, when any step failed; powod
+// (if given) then gets the system's reason in Polish.
+bool zapiszPlikCaly(const std::filesystem::path& plik, std::string_view tresc, std::string* powod = nullptr);
 // The text of such a file: nullopt when it is missing, is not a regular file (a link is never
 // followed) or holds more than `najwiecej` bytes.
 std::optional<std::string> czytajPlikCaly(const std::filesystem::path& plik, std::size_t najwiecej);

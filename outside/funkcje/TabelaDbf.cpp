@@ -2094,11 +2094,12 @@ void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& p
         if (fd < 0)
             throw BladWykonania("Nie można utworzyć pliku \"" + p.string() + "\": " + opisBleduSystemu(errno) + ".");
         const bool ok = zapiszWszystko(fd, dane, ile, 0);
+        const int blad = errno;
         ::close(fd);
         if (!ok) {
             std::error_code e;
             fs::remove(p, e);
-            throw BladWykonania("Nie można zapisać pliku \"" + p.string() + "\".");
+            throw BladWykonania("Nie można zapisać pliku \"" + p.string() + "\": " + opisBleduSystemu(blad) + ".");
         }
     };
     if (memo) {
