@@ -29,7 +29,6 @@
 
 #include <array>
 #include <filesystem>
-#include <set>
 
 namespace jx {
 
@@ -462,8 +461,8 @@ bool NowyRok::utworz()
     // Rows the server still holds of the year would come back in it: a deletion or a roll-over
     // of the year that the program did not live to finish is finished first, and any other rows
     // refuse it.
-    UsunRok::dokonczPrzerwaneUsuwanie(false);
-    dokonczPrzerwaneTworzenie(false);
+    UsunRok::dokonczPrzerwaneUsuwanie();
+    dokonczPrzerwaneTworzenie();
     if (const std::string dane = UsunRok::daneRokuNaSerwerze(rok); !dane.empty()) {
         const std::string pozostalosc = opisPrzerwanegoTworzenia(rok);
         return odmowa(pozostalosc.empty() ? dane : pozostalosc);
@@ -525,7 +524,8 @@ namespace {
 struct PrzerwaneTworzenie {
     int rok = 0;
     fs::path folder;
-    bool nazwany = false; // the folder has the year's name
+    bool nazwany = false;      // the folder has the year's name
+    bool zZnacznikiem = false; // something stands where the marker goes
 };
 
 std::vector<PrzerwaneTworzenie> przerwaneTworzenia(const fs::path& korzen)
@@ -547,7 +547,10 @@ std::vector<PrzerwaneTworzenie> przerwaneTworzenia(const fs::path& korzen)
         }
         // A link is none of the program's folders: nothing in it is touched.
         std::error_code b;
-        if (!fs::is_directory(it->symlink_status(b)) || !RokNaSerwerze::jestZnacznik(p.folder / ZNACZNIK)) continue;
+        if (!fs::is_directory(it->symlink_status(b))) continue;
+        p.zZnacznikiem = RokNaSerwerze::jestZnacznik(p.folder / ZNACZNIK);
+        // A year's folder without the marker is just a year.
+        if (p.nazwany && !p.zZnacznikiem) continue;
         wynik.push_back(std::move(p));
     }
     std::sort(wynik.begin(), wynik.end(), [](const auto& a, const auto& b) { return a.folder < b.folder; });
@@ -563,13 +566,6 @@ bool jestWpis(const fs::path& p)
 void slad(const std::string& tekst)
 {
     if (Diagnostyka::wlaczona()) Diagnostyka::trace(tekst);
-}
-
-// What could not be finished is told once in a program's run.
-bool pierwszyRaz(const fs::path& folder)
-{
-    static std::set<std::string> powiedziane;
-    return powiedziane.insert(folder.string()).second;
 }
 
 std::string tabeleTekstem(const std::vector<std::string>& tabele)
@@ -594,7 +590,7 @@ std::string opisNiedokonczonego(int rok, const fs::path& folder, const std::vect
 
 } // namespace
 
-void NowyRok::dokonczPrzerwaneTworzenie(bool zglaszajNierozwiazane)
+void NowyRok::dokonczPrzerwaneTworzenie()
 {
     const std::string tekstKorzenia = Z::pobierz("KatalogKorzenia").jakoTekst();
     if (tekstKorzenia.empty()) return;
@@ -604,6 +600,9 @@ void NowyRok::dokonczPrzerwaneTworzenie(bool zglaszajNierozwiazane)
     // year right now, and the work is left to the next start.
     const bool wlasnaSekcja = !SekcjaSieciowa::wSekcji(SEKCJA);
     if (wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA)) return;
+    // What cannot be finished is told by a start; inside a roll-over (the section already held)
+    // the roll-over's own refusal tells it, once.
+    const bool zglaszaj = wlasnaSekcja;
     for (const PrzerwaneTworzenie& p : przerwaneTworzenia(korzen)) {
         const std::string tekstRoku = std::to_string(p.rok);
         const fs::path znacznik = p.folder / ZNACZNIK;
@@ -615,9 +614,11 @@ void NowyRok::dokonczPrzerwaneTworzenie(bool zglaszajNierozwiazane)
                  (nasz ? " usunięty: rok jest kompletny" : " pominięty: nie dotyczy tej firmy i tego roku"));
             continue;
         }
-        // Beside a folder of its year the rows of the year are that year's: nothing is touched.
-        if (jestWpis(korzen / tekstRoku)) {
-            slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() + " pominięte: rok istnieje");
+        // Stopped before it wrote its marker, beside a folder of its year (whose rows the server's
+        // are), or without a server: only files, which nothing reads.
+        if (!p.zZnacznikiem || jestWpis(korzen / tekstRoku) || RokNaSerwerze::tabele().empty()) {
+            REMOVEDIR(p.folder.string());
+            slad("Folder przerwanego tworzenia roku " + tekstRoku + " " + p.folder.string() + " usunięty");
             continue;
         }
         std::vector<std::string> tabele;
@@ -629,20 +630,31 @@ void NowyRok::dokonczPrzerwaneTworzenie(bool zglaszajNierozwiazane)
                 blad = e.what();
             }
         }
+        if (!blad.empty()) {
+            if (zglaszaj)
+                NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + " (folder " +
+                              p.folder.string() + "): " + bezKropki(blad) +
+                              ".\nZostanie to ponowione przy następnym uruchomieniu programu.");
+            continue;
+        }
         if (!nasz) {
-            // Rows it cannot prove to be the build's stay; with none on the server the folder is
-            // only files, which the next roll-over of the year replaces.
-            if (!tabele.empty() && zglaszajNierozwiazane && pierwszyRaz(p.folder))
+            // Rows it cannot prove to be the build's stay, and so does the folder that may bring
+            // them back; with none on the server the folder is only files.
+            if (tabele.empty()) {
+                REMOVEDIR(p.folder.string());
+            } else if (zglaszaj) {
                 NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + ": " +
                               opisNiedokonczonego(p.rok, p.folder, tabele) + ".");
+            }
             slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() +
-                 " pominięte: znacznik nie dotyczy tej firmy i tego roku");
+                 (tabele.empty() ? " usunięte: serwer nie przechowuje danych tego roku"
+                                 : " pominięte: znacznik nie dotyczy tej firmy i tego roku"));
             continue;
         }
         punkt("dokończenie " + tekstRoku);
-        if (blad.empty()) blad = usunWierszeRoku(p.rok);
+        blad = usunWierszeRoku(p.rok);
         if (!blad.empty()) {
-            if (pierwszyRaz(p.folder))
+            if (zglaszaj)
                 NIEPOWODZENIE("Nie udało się usunąć z serwera SQL danych przerwanego tworzenia roku " + tekstRoku +
                               ":\n" + bezKropki(blad) + ".\nZostaną usunięte przy następnym uruchomieniu programu.");
             continue;

@@ -56,11 +56,13 @@ public:
     // run and by the roll-over): a "<year>.nowy" folder whose marker names the data root's
     // company and the year, with no folder of that year, has the year's rows deleted from the
     // server (one committed transaction) and is removed; a year's folder still holding its
-    // marker has the marker removed. Rows it cannot prove to be a build's (a marker that cannot
-    // be read or names another company or year) stay, and with zglaszajNierozwiazane the user is
-    // told once in a run where the folder is and what to do. Takes the section unless this
-    // program holds it; another workstation holding it leaves the work to the next start.
-    static void dokonczPrzerwaneTworzenie(bool zglaszajNierozwiazane = true);
+    // marker has the marker removed; a "<year>.nowy" folder without a marker (nothing of it was
+    // sent) is removed. Rows it cannot prove to be a build's (a marker that cannot be read or
+    // names another company or year) stay with their folder, and a start tells the user where
+    // the folder is and what to do (inside a roll-over, which holds the section, the roll-over's
+    // refusal says it). Takes the section unless this program holds it; another workstation
+    // holding it leaves the work to the next start.
+    static void dokonczPrzerwaneTworzenie();
     // Why the server's rows of the year may be an interrupted roll-over's that cannot be finished,
     // naming its folder and what the user can do; "" when no such folder stands in the data root.
     static std::string opisPrzerwanegoTworzenia(int rok);

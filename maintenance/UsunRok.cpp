@@ -362,7 +362,7 @@ bool UsunRok::usun()
     return true;
 }
 
-void UsunRok::dokonczPrzerwaneUsuwanie(bool)
+void UsunRok::dokonczPrzerwaneUsuwanie()
 {
     const std::string tekstKorzenia = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     if (tekstKorzenia.empty()) return;

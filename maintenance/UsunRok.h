@@ -56,7 +56,7 @@ public:
     // the server (one committed transaction) and is then removed. Takes the section unless this
     // program holds it already; another workstation holding it leaves the work to the next
     // start. A server that fails is told to the user and the folder aside stays for next time.
-    static void dokonczPrzerwaneUsuwanie(bool zglaszajNierozwiazane = true);
+    static void dokonczPrzerwaneUsuwanie();
     // "" when the SQL server holds no row of the year of the data root's company in the per-year
     // tables kept there (or no table is kept there); else the reason, in Polish, without a
     // closing point: the tables that hold rows, or why the server could not be asked.

@@ -5,6 +5,8 @@
 #include "Indeksowanie.h"
 #include "NowyRok.h"
 
+#include "Aplikacja.h"
+#include "BezZapisu.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "KorzenDanych.h"
@@ -23,8 +25,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testy_nowy_rok_sql {
 
@@ -351,6 +360,260 @@ TEST_P(RokNaObuTrybach, AFileNamedByTheYearStopsTheRollOverWithoutLeavingAnythin
         EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
         usunRok(2025);
     }
+}
+
+// A roll-over stopped after it sent the year (its folder "2025.nowy" with its marker, the rows on
+// the server): the next start finishes it only when the marker names this company and the
+// year. Any other marker (blank, text, a year out of range, another company's or another year's,
+// a link, a folder, too large) leaves the folder and the rows, and the start says once where the
+// folder is and what to do, as the roll-over of that year does instead of making it; doing what
+// it says (the folder renamed to the year) gives the year back whole. A folder that cannot be
+// removed keeps its rows deleted and goes at a later start. Without a server the folder of a
+// stopped roll-over is only files and goes.
+TEST_P(RokNaObuTrybach, TheStartFinishesAStoppedRollOverOnlyAsFarAsItsMarkerProves)
+{
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    const StanRoku wzor = stanRoku(2025);
+    const std::map<std::string, long> wiersze = wierszeSerwera(2025);
+    const fs::path folder = korzen / "2025.nowy";
+    const fs::path znacznik = folder / "TWORZENIE ROKU.TXT";
+    const fs::path obcy = program / "obcy.txt";
+    const std::string poczatek = "Rok 2025 jest tworzony.\r\n";
+    const std::string dobry = poczatek + "Firma=3\r\nRok=2025\r\n";
+    testy::zapiszPlik(obcy, dobry);
+    const auto naStart = [this] {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        PULAZBIOROW().zamknijWszystkie();
+        return std::make_pair(rozmowca.niepowodzenia, rozmowca.powiadomienia);
+    };
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> znacznik;
+    };
+    const auto tekst = [&](std::string t) { return [&, t] { testy::zapiszPlik(znacznik, t); }; };
+    const Przypadek uszkodzone[] = {
+        {"blank", tekst("")},
+        {"text", tekst("to nie jest znacznik")},
+        {"a year out of range", tekst(poczatek + "Firma=3\r\nRok=2100\r\n")},
+        {"a year of five digits", tekst(poczatek + "Firma=3\r\nRok=20255\r\n")},
+        {"another company's", tekst(poczatek + "Firma=7\r\nRok=2025\r\n")},
+        {"another year's", tekst(poczatek + "Firma=3\r\nRok=2024\r\n")},
+        {"too large", tekst(dobry + std::string(8192, 'x'))},
+        {"a link to a marker outside", [&] { fs::create_symlink(obcy, znacznik); }},
+        {"a folder", [&] { fs::create_directories(znacznik); }},
+    };
+    const std::string folderTekst = folder.string();
+    for (const auto& p : uszkodzone) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::rename(korzen / "2025", folder);
+        p.znacznik();
+        const auto [bledy, powiadomienia] = naStart();
+        EXPECT_TRUE(powiadomienia.empty()) << powiadomienia.front();
+        if (!serwerowy()) {
+            EXPECT_TRUE(bledy.empty()) << bledy.front();
+            EXPECT_FALSE(fs::exists(folder)) << "only files";
+            ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+            continue;
+        }
+        ASSERT_EQ(bledy.size(), 1u);
+        EXPECT_EQ(bledy[0].rfind("Nie można dokończyć przerwanego tworzenia roku 2025: serwer SQL przechowuje dane "
+                                 "roku 2025 (tabele EWID, FIRMA, INWENT, KONTA, PRZEJAZEW, WSPOLNIK)",
+                                 0),
+                  0u)
+            << bledy[0];
+        EXPECT_NE(bledy[0].find("Zmień nazwę folderu " + folderTekst + " na 2025"), std::string::npos) << bledy[0];
+        EXPECT_TRUE(fs::exists(folder));
+        EXPECT_EQ(wierszeSerwera(2025), wiersze);
+        EXPECT_EQ(testy::czytajPlik(obcy), dobry);
+
+        // The roll-over of that year says the same, once.
+        EXPECT_FALSE(utworz(2025, 2024, niepowodzenia));
+        ASSERT_EQ(niepowodzenia.size(), 1u);
+        EXPECT_EQ(niepowodzenia[0],
+                  "Nie można utworzyć danych dla roku 2025: " + bledy[0].substr(bledy[0].find(": ") + 2));
+        EXPECT_EQ(wierszeSerwera(2025), wiersze);
+
+        // What the user is told to do gives the year back whole.
+        fs::rename(folder, korzen / "2025");
+        if (&p == &uszkodzone[0]) {
+            EXPECT_TRUE(naStart().first.empty());
+            EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+        }
+        fs::remove_all(korzen / "2025" / "TWORZENIE ROKU.TXT");
+    }
+    if (!serwerowy()) return;
+
+    // The marker of this company and year: the start finishes the roll-over and says so. A
+    // folder that cannot be removed keeps the rows deleted and goes at a later start.
+    struct Dobry {
+        const char* opis;
+        bool zablokowany;
+    };
+    for (const Dobry d : {Dobry{"a folder that cannot be removed", true}, Dobry{"a folder that goes", false}}) {
+        SCOPED_TRACE(d.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        if (!fs::exists(korzen / "2025")) {
+            ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+        }
+        fs::rename(korzen / "2025", folder);
+        testy::zapiszPlik(znacznik, dobry);
+        std::optional<testy::BezZapisu> blokada;
+        if (d.zablokowany) {
+            blokada.emplace(folder);
+            if (!blokada->dziala()) continue;
+        }
+        const auto [bledy, powiadomienia] = naStart();
+        EXPECT_TRUE(bledy.empty()) << bledy.front();
+        ASSERT_EQ(powiadomienia.size(), 1u);
+        EXPECT_EQ(powiadomienia[0], "Tworzenie roku 2025 zostało wcześniej przerwane: jego niepełne dane zostały "
+                                    "usunięte z serwera SQL (tabele EWID, FIRMA, INWENT, KONTA, PRZEJAZEW, WSPOLNIK). "
+                                    "Rok można utworzyć ponownie.");
+        EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+        EXPECT_EQ(fs::exists(folder), d.zablokowany);
+        if (d.zablokowany) {
+            blokada->zwolnij();
+            const auto [drugieBledy, drugiePowiadomienia] = naStart();
+            EXPECT_TRUE(drugieBledy.empty()) << drugieBledy.front();
+            EXPECT_TRUE(drugiePowiadomienia.empty()) << "nothing more was on the server";
+            EXPECT_FALSE(fs::exists(folder));
+        }
+    }
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+    EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+    EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+}
+
+namespace {
+
+// What a child process does with the data root: a roll-over of 2025 from 2024, or a start (the
+// quick maintenance run), killing itself with SIGKILL at the given step (counted from 1) of
+// the roll-over and its finishing; 0 never.
+int wDziecku(const fs::path& program, bool serwer, const std::string& co, int zabijPrzy)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("JX_NOWY_ROK_PROGRAM", program.c_str(), 1);
+        ::setenv("JX_NOWY_ROK_TRYB", serwer ? "serwer" : "pliki", 1);
+        ::setenv("JX_NOWY_ROK_CO", co.c_str(), 1);
+        ::setenv("JX_NOWY_ROK_KROK", std::to_string(zabijPrzy).c_str(), 1);
+        ::execl("/proc/self/exe", "nowy_rok", "--gtest_filter=NowyRokWDziecku.*", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ::waitpid(pid, &stan, 0);
+    return stan;
+}
+
+} // namespace
+
+// The program stopped dead (SIGKILL) at steps of the roll-over, chosen at random with a fixed
+// seed and every step of its sending to the server, and at the steps with which the next start
+// finishes it: the start leaves no trace of the stopped roll-over (or the year whole, when it
+// got its name), and the roll-over made again gives the same year as one that never stopped.
+TEST_P(RokNaObuTrybach, ARollOverKilledAtAnyStepIsMadeAgainEqualToAnUnbrokenOne)
+{
+    std::vector<std::string> kroki;
+    NowyRok::ustawPunktKontrolny([&](const std::string& k) { kroki.push_back(k); });
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    NowyRok::ustawPunktKontrolny({});
+    const StanRoku wzor = stanRoku(2025);
+    usunRok(2025);
+
+    struct Przypadek {
+        int krok;                // of the roll-over
+        int krokDokonczenia = 0; // of the start that finishes it, killed too; 0 none
+    };
+    std::vector<Przypadek> przypadki;
+    std::mt19937 losowanie(2025);
+    for (int i = 0; i < (serwerowy() ? 2 : 4); ++i)
+        przypadki.push_back({std::uniform_int_distribution<int>(1, static_cast<int>(kroki.size()))(losowanie)});
+    for (std::size_t i = 0; i < kroki.size(); ++i)
+        for (const char* k : {"znacznik", "wiersze na serwerze", "zatwierdzone", "przeniesiony", "bez znacznika"})
+            if (kroki[i] == k) przypadki.push_back({static_cast<int>(i) + 1});
+    if (serwerowy()) {
+        // Committed and not yet renamed: the start that finishes it is stopped before and after
+        // it deleted the rows.
+        const auto zatwierdzone = std::find(kroki.begin(), kroki.end(), "zatwierdzone") - kroki.begin() + 1;
+        przypadki.push_back({static_cast<int>(zatwierdzone), 1});
+        przypadki.push_back({static_cast<int>(zatwierdzone), 2});
+    }
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE("zabity przy kroku " + std::to_string(p.krok) + " (" + kroki[p.krok - 1] + ")" +
+                     (p.krokDokonczenia ? ", dokończenie przy kroku " + std::to_string(p.krokDokonczenia) : ""));
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const int stan = wDziecku(program, serwerowy(), "utworz", p.krok);
+        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << stan;
+        if (p.krokDokonczenia) {
+            const int drugi = wDziecku(program, serwerowy(), "start", p.krokDokonczenia);
+            ASSERT_TRUE(WIFSIGNALED(drugi) && WTERMSIG(drugi) == SIGKILL) << drugi;
+        }
+        // The next start.
+        XDLRESETLAZY();
+        {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        EXPECT_TRUE(SekcjaSieciowa::wejdz(NowyRok::SEKCJA));
+        SekcjaSieciowa::opusc(NowyRok::SEKCJA);
+        if (!fs::exists(korzen / "2025")) {
+            EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{})) << "no row of the stopped roll-over";
+            ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+            EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+        }
+        EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        usunRok(2025);
+    }
+}
+
+// The roll-over or the start of a child process of the test above, stopped at a step.
+TEST(NowyRokWDziecku, UtworzAlboStart)
+{
+    const char* program = std::getenv("JX_NOWY_ROK_PROGRAM");
+    if (!program) GTEST_SKIP() << "only run as a child of ARollOverKilledAtAnyStepIsMadeAgainEqualToAnUnbrokenOne";
+    const fs::path p(program);
+    const fs::path korzen = p / "Dane";
+    Z::ustaw("KatalogProgramu", p.string());
+    Z::ustaw("KatalogKorzenia", korzen.string() + "/");
+    Z::ustaw("KatalogRdzenia", (p / "Rdzen" / "JX").string() + "/");
+    Z::ustaw("RokKsiegowy", 2024);
+    Z::ustaw("KatalogDanych", (korzen / "2024").string() + "/");
+    ustawAplikacje(std::make_shared<Aplikacja>("2024.2.1"));
+    Z::ustaw("Opcje", ObiektPtr(std::make_shared<Opcje>()));
+    SekcjaSieciowa::ustawKatalog(korzen.string());
+    NowyRok::ustawEdytorFirmy([](const std::string&, long) -> QWidget* { return nullptr; });
+    if (std::string(std::getenv("JX_NOWY_ROK_TRYB")) == "serwer") {
+        testy::SerwerSqlTestowy::opcjeSerwera();
+        zarejestrujSqlManager();
+        auto menedzer = std::make_shared<SqlManager>();
+        Z::ustaw("oSqlManager", ObiektPtr(menedzer));
+        ASSERT_EQ(menedzer->Connect(true), "");
+    }
+    const int zabij = std::atoi(std::getenv("JX_NOWY_ROK_KROK"));
+    int krok = 0;
+    NowyRok::ustawPunktKontrolny([&](const std::string&) {
+        if (++krok == zabij) ::kill(::getpid(), SIGKILL);
+    });
+    Zapisujacy rozmowca;
+    if (std::string(std::getenv("JX_NOWY_ROK_CO")) == "start") {
+        Indeksowanie::nowe({}, {}, {}, true);
+        return;
+    }
+    auto nowy = NowyRok::nowe();
+    nowy->rok = 2025;
+    nowy->rokPoprzedni = 2024;
+    nowy->utworz();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tryby, RokNaObuTrybach, ::testing::Values(Tryb::Pliki, Tryb::Serwer), nazwaTrybu);
