@@ -3,18 +3,22 @@
 #include "NowyRok.h"
 
 #include "Aktywa.h"
+#include "Aplikacja.h"
+#include "BezZapisu.h"
 #include "BladWykonania.h"
 #include "Firma.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "NagrywajacaBaza.h"
 #include "Place.h"
+#include "PlikiTestow.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
 #include "SprzedazMieszana.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "UsunRok.h"
 #include "WarstwaBazy.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -453,6 +457,61 @@ TEST_F(NowyRokTest, HeldSectionRefusesWithoutChangingTheYear)
     }
     SekcjaSieciowa::opusc(NowyRok::SEKCJA);
     niczegoNieZostawil(2026, "sekcja zajęta");
+}
+
+// A data root this user may not write into: the roll-over and the deletion of a year each say
+// so once, with the system's reason, whether it stops them at their section's lock file or,
+// when that file is there from before, at their first write; nothing is written or removed and
+// the program stays in its year.
+TEST_F(NowyRokTest, AnUnwritableDataRootIsToldWithItsReason)
+{
+    rokBazowy(2025);
+    Aplikacja::ustawPonowneUruchomienie([](const std::vector<std::string>&) { ADD_FAILURE() << "restart"; });
+    const std::string sekcja = "Nie można rozpocząć operacji \"Zmiana roku księgowego\": nie można utworzyć pliku " +
+                               SekcjaSieciowa::plikBlokady(NowyRok::SEKCJA) + " (brak uprawnień do pliku lub folderu).";
+    struct Przypadek {
+        const char* opis;
+        bool plikSekcji; // the section's lock file made before
+        std::string nowyRok;
+        std::string usuniecie;
+    };
+    const Przypadek przypadki[] = {
+        {"without the section's file", false, sekcja, sekcja},
+        {"with the section's file", true,
+         "Nie można utworzyć danych dla roku 2026: Nie można utworzyć folderu \"" + (korzen / "Tabele").string() +
+             "\": brak uprawnień do pliku lub folderu.",
+         "Nie udało się usunąć danych roku 2025: folderu " + (korzen / "2025").string() +
+             " nie można przenieść (brak uprawnień do pliku lub folderu). Żadne dane nie zostały usunięte.\nZamknij "
+             "programy, które mogą używać tych plików, i spróbuj ponownie."},
+    };
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const auto przed = testy::zawartoscFolderu(korzen);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        if (p.plikSekcji) testy::zapiszPlik(SekcjaSieciowa::plikBlokady(NowyRok::SEKCJA), "");
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        testy::BezZapisu blokada(korzen);
+        if (!blokada.dziala()) GTEST_SKIP() << "this file system cannot lock a folder";
+        {
+            Zapisujacy rozmowca;
+            EXPECT_FALSE(nowyRok(2026, 2025)->utworz());
+            EXPECT_EQ(rozmowca.niepowodzenia, std::vector<std::string>{p.nowyRok});
+        }
+        {
+            Zapisujacy rozmowca;
+            EXPECT_FALSE(UsunRok::nowe()->usun());
+            EXPECT_EQ(rozmowca.niepowodzenia, std::vector<std::string>{p.usuniecie});
+        }
+        blokada.zwolnij();
+        auto po = testy::zawartoscFolderu(korzen);
+        po.erase("Sekcja Zmiana roku księgowego.lck");
+        EXPECT_EQ(po, przed);
+        EXPECT_EQ(Z::pobierz("RokKsiegowy").jakoLiczba(), 2025);
+        EXPECT_TRUE(sekcjaWolna());
+    }
+    Aplikacja::ustawPonowneUruchomienie({});
 }
 
 // Each copy, creation and carry-over that fails stops the roll-over with its name, and
