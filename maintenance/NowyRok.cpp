@@ -18,6 +18,7 @@
 #include "RokNaSerwerze.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
+#include "SilnikXql.h"
 #include "SqlManager.h"
 #include "Tekst.h"
 #include "WarstwaBazy.h"
@@ -396,8 +397,9 @@ void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std:
     P::zapiszStanOtwarcia(stan);
     const P::DaneFirmyNowegoRoku firma = P::przeniesFirme();
     punkt("firma");
-    if (!przeniesWspolnikow(bazowy, firma.dataRozpoczecia, firma.zawieszona))
-        throw BladNowegoRoku("nie udało się przenieść danych wspólników");
+    if (std::string powod; !przeniesWspolnikow(bazowy, firma.dataRozpoczecia, firma.zawieszona, &powod))
+        throw BladNowegoRoku("nie udało się przenieść danych wspólników" +
+                             (powod.empty() ? std::string() : ": " + bezKropki(powod)));
     punkt("wspólnicy");
     EdycjaStawekRyczaltu::migracjaKontKsiegowych(Wartosc(bazowy), Wartosc(rok));
     P::przeniesProporcjeVat(bazowy, rok);
@@ -473,6 +475,10 @@ bool NowyRok::utworz()
     std::string blad;
     try {
         WYMUSROK(Wartosc(rok));
+        // The year check tells its own failure (with the system's reason); the roll-over stops
+        // without saying it again.
+        if (!XQLEXISTS("FROM ROK WHERE ROK_KS={1}", rok))
+            throw BladNowegoRoku("nie zapisano parametrów roku " + tekstRoku + " w tabeli ROK");
         punkt("rok");
         folder.emplace(folderBudowany, folderNowy, rok);
         // The steps open the year's tables by name: in the folder being built.

@@ -29,10 +29,10 @@ void WarstwaBazy::XDLSTRUCTUREUPDATE(const std::string& n, const Wartosc& drugi,
 {
     jx::XDLSTRUCTUREUPDATE(n, drugi, trzeci);
 }
-void WarstwaBazy::XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool pierwszyRok, bool cicho,
+bool WarstwaBazy::XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool pierwszyRok, bool cicho,
                                    bool piaty)
 {
-    jx::XDLCREATEINDEXES(sciezka, wpis, pierwszyRok, cicho, piaty);
+    return jx::XDLCREATEINDEXES(sciezka, wpis, pierwszyRok, cicho, piaty);
 }
 std::string WarstwaBazy::DBESETDEFAULT() { return jx::DBESETDEFAULT(); }
 std::string WarstwaBazy::DBCOMPONENTDATAEXT(const std::string& silnik) { return jx::DBCOMPONENTDATAEXT(silnik); }

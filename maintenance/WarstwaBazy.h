@@ -18,7 +18,8 @@ public:
     virtual bool XDLISSQLTABLE(const std::string& nazwa);
     virtual void XDLREGISTERCREATELAZY(const std::string& nazwaLubSciezka);
     virtual void XDLSTRUCTUREUPDATE(const std::string& nazwaLubSciezka, const Wartosc& drugi, bool trzeci);
-    virtual void XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool pierwszyRok, bool cicho,
+    // False when the index files could not be built (told unless cicho).
+    virtual bool XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool pierwszyRok, bool cicho,
                                   bool piaty);
     virtual std::string DBESETDEFAULT();
     virtual std::string DBCOMPONENTDATAEXT(const std::string& silnik);

@@ -11,6 +11,7 @@
 #include "Komunikaty.h"
 #include "KorzenDanych.h"
 #include "ObszarRoboczy.h"
+#include "PlikiTestow.h"
 #include "PolaczenieSql.h"
 #include "SekcjaSieciowa.h"
 #include "SerwerSqlTestowy.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -65,8 +67,10 @@ public:
     Zapisujacy& operator=(const Zapisujacy&) = delete;
     Odpowiedz pokaz(const Komunikat& k) override
     {
-        if (k.rodzaj == RodzajKomunikatu::Niepowodzenie) niepowodzenia.push_back(k.tekst);
-        if (k.rodzaj == RodzajKomunikatu::Powiadomienie) powiadomienia.push_back(k.tekst);
+        if (k.rodzaj == RodzajKomunikatu::Powiadomienie)
+            powiadomienia.push_back(k.tekst);
+        else
+            niepowodzenia.push_back(k.tekst);
         return {};
     }
     std::vector<std::string> niepowodzenia;
@@ -284,6 +288,32 @@ protected:
 
 } // namespace
 
+namespace {
+
+// What a child process does with the data root: a roll-over of 2025 from 2024, or a start (the
+// quick maintenance run), killing itself with SIGKILL at the given step (counted from 1) of
+// the roll-over and its finishing; 0 never.
+int wDziecku(const fs::path& program, bool serwer, const std::string& co, int zabijPrzy,
+             const std::map<std::string, std::string>& srodowisko = {})
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const auto& [nazwa, wartosc] : srodowisko)
+            ::setenv(nazwa.c_str(), wartosc.c_str(), 1);
+        ::setenv("JX_NOWY_ROK_PROGRAM", program.c_str(), 1);
+        ::setenv("JX_NOWY_ROK_TRYB", serwer ? "serwer" : "pliki", 1);
+        ::setenv("JX_NOWY_ROK_CO", co.c_str(), 1);
+        ::setenv("JX_NOWY_ROK_KROK", std::to_string(zabijPrzy).c_str(), 1);
+        ::execl("/proc/self/exe", "nowy_rok", "--gtest_filter=NowyRokWDziecku.*", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ::waitpid(pid, &stan, 0);
+    return stan;
+}
+
+} // namespace
+
 // 2025 from 2024: the company, its two sub-registers, two accounts and two partners are read
 // in the new year as they were in the base year, the open trip register and the opening
 // stock with them, and every other table is empty; on the server those are the year's rows.
@@ -491,26 +521,72 @@ TEST_P(RokNaObuTrybach, TheStartFinishesAStoppedRollOverOnlyAsFarAsItsMarkerProv
 
 namespace {
 
-// What a child process does with the data root: a roll-over of 2025 from 2024, or a start (the
-// quick maintenance run), killing itself with SIGKILL at the given step (counted from 1) of
-// the roll-over and its finishing; 0 never.
-int wDziecku(const fs::path& program, bool serwer, const std::string& co, int zabijPrzy)
+std::vector<std::string> linie(const fs::path& plik)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("JX_NOWY_ROK_PROGRAM", program.c_str(), 1);
-        ::setenv("JX_NOWY_ROK_TRYB", serwer ? "serwer" : "pliki", 1);
-        ::setenv("JX_NOWY_ROK_CO", co.c_str(), 1);
-        ::setenv("JX_NOWY_ROK_KROK", std::to_string(zabijPrzy).c_str(), 1);
-        ::execl("/proc/self/exe", "nowy_rok", "--gtest_filter=NowyRokWDziecku.*", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int stan = 0;
-    ::waitpid(pid, &stan, 0);
-    return stan;
+    std::vector<std::string> w;
+    std::ifstream f(plik);
+    for (std::string l; std::getline(f, l);)
+        w.push_back(l);
+    return w;
 }
 
 } // namespace
+
+// A disk that fills up at different moments of the roll-over (a stand-in for the disk loaded
+// into the process that makes the year): the user is told once that there is no room on the
+// disk, the roll-over stops and leaves nothing behind, the base year as it was; once there is
+// room again the year is made as if nothing had happened.
+TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
+{
+    // The year's tax parameters too are to be written by each roll-over: ROK as it is before.
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const auto tabele = testy::zawartoscFolderu(korzen / "Tabele");
+    const auto przywrocTabele = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen / "Tabele");
+        for (const auto& [nazwa, tresc] : tabele)
+            testy::zapiszZFolderami(korzen / "Tabele" / nazwa, tresc);
+    };
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    const StanRoku wzor = stanRoku(2025);
+    usunRok(2025);
+    const StanRoku bazowy = stanRoku(2024);
+
+    const fs::path komunikaty = program / "komunikaty.txt";
+    for (const long long miejsce : {0LL, 3000LL, 30000LL}) {
+        SCOPED_TRACE("miejsce na dysku: " + std::to_string(miejsce));
+        przywrocTabele();
+        fs::remove(komunikaty);
+        const int stan = wDziecku(program, serwerowy(), "utworz", 0,
+                                  {{"LD_PRELOAD", JX_PELNY_DYSK},
+                                   {"JX_PELNY_DYSK", korzen.string()},
+                                   {"JX_PELNY_DYSK_PO", std::to_string(miejsce)},
+                                   {"JX_NOWY_ROK_KOMUNIKATY", komunikaty.string()}});
+        ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+        const std::vector<std::string> powiedziane = linie(komunikaty);
+        std::size_t razy = 0;
+        for (const std::string& l : powiedziane)
+            for (std::size_t i = l.find("brak miejsca na dysku"); i != std::string::npos;
+                 i = l.find("brak miejsca na dysku", i + 1))
+                ++razy;
+        EXPECT_EQ(razy, 1u) << ::testing::PrintToString(powiedziane);
+        for (const std::string& l : powiedziane)
+            EXPECT_EQ(l.rfind("N ", 0), 0u) << l;
+        EXPECT_FALSE(fs::exists(korzen / "2025"));
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+        EXPECT_TRUE(takiSam(stanRoku(2024), bazowy));
+        for (const auto& e : fs::directory_iterator(korzen / "2024"))
+            EXPECT_EQ(e.path().filename().string().find(".JXSQL."), std::string::npos) << e.path();
+    }
+    przywrocTabele();
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+    EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+}
 
 // The program stopped dead (SIGKILL) at steps of the roll-over, chosen at random with a fixed
 // seed and every step of its sending to the server, and at the steps with which the next start
@@ -608,12 +684,25 @@ TEST(NowyRokWDziecku, UtworzAlboStart)
     Zapisujacy rozmowca;
     if (std::string(std::getenv("JX_NOWY_ROK_CO")) == "start") {
         Indeksowanie::nowe({}, {}, {}, true);
-        return;
+    } else {
+        auto nowy = NowyRok::nowe();
+        nowy->rok = 2025;
+        nowy->rokPoprzedni = 2024;
+        nowy->utworz();
     }
-    auto nowy = NowyRok::nowe();
-    nowy->rok = 2025;
-    nowy->rokPoprzedni = 2024;
-    nowy->utworz();
+    // What the user was told, for the test that started this process: one message a line.
+    if (const char* plik = std::getenv("JX_NOWY_ROK_KOMUNIKATY")) {
+        std::ofstream f(plik);
+        const auto wiersz = [&](const char* rodzaj, std::string t) {
+            for (std::size_t i = t.find('\n'); i != std::string::npos; i = t.find('\n', i))
+                t.replace(i, 1, " / ");
+            f << rodzaj << t << "\n";
+        };
+        for (const std::string& t : rozmowca.niepowodzenia)
+            wiersz("N ", t);
+        for (const std::string& t : rozmowca.powiadomienia)
+            wiersz("P ", t);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tryby, RokNaObuTrybach, ::testing::Values(Tryb::Pliki, Tryb::Serwer), nazwaTrybu);

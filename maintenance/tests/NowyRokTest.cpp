@@ -678,7 +678,8 @@ TEST_F(NowyRokTest, PartnersThatCannotBeCarriedLeaveNoHalfMadeYear)
         EXPECT_FALSE(nowyRok(2026, 2025)->utworz());
         EXPECT_EQ(rozmowca.niepowodzenia,
                   std::vector<std::string>{
-                      "Nie można utworzyć danych dla roku 2026: nie udało się przenieść danych wspólników."});
+                      "Nie można utworzyć danych dla roku 2026: nie udało się przenieść danych wspólników: Tabela "
+                      "WSPOLNIK nie ma pola DATAURODZE."});
     }
     niczegoNieZostawil(2026, "wspólnicy");
 }

@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "DziennikRekordow.h"
 #include "Liczby.h"
+#include "OpisBledu.h"
 #include "TabelaDbf.h"
 
 #include <algorithm>
@@ -198,6 +199,12 @@ int maksElementow(int dlugoscKlucza)
 [[noreturn]] void blad(const std::string& tekst, const std::filesystem::path& plik)
 {
     throw BladWykonania(tekst + " " + plik.string());
+}
+
+// A write or a file the system refused: its reason in Polish ("brak miejsca na dysku").
+[[noreturn]] void bladSystemu(const std::string& tekst, const std::filesystem::path& plik, int numer)
+{
+    throw BladWykonania(tekst + " " + plik.string() + ": " + opisBleduSystemu(numer != 0 ? numer : EIO) + ".");
 }
 
 [[noreturn]] void uszkodzony(const std::filesystem::path& plik)
@@ -493,7 +500,7 @@ struct IndeksNtx::Stan {
         while (zapisane < n) {
             const ssize_t r = ::pwrite(fd, bufor + zapisane, n - zapisane, pozycja + zapisane);
             if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) blad("Nie można zapisać pliku indeksu", plik);
+            if (r <= 0) bladSystemu("Nie można zapisać pliku indeksu", plik, r < 0 ? errno : ENOSPC);
             zapisane += static_cast<std::size_t>(r);
         }
     }
@@ -1416,31 +1423,38 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     auto tymczasowy = plik;
     tymczasowy += ".tmp" + std::to_string(::getpid());
     const int fd = ::open(tymczasowy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) blad("Nie można utworzyć pliku indeksu", plik);
+    if (fd < 0) bladSystemu("Nie można utworzyć pliku indeksu", plik, errno);
     std::size_t zapisane = 0;
     bool dobrze = true;
+    int powod = 0;
     while (zapisane < bufor.size()) {
         const ssize_t r = ::write(fd, bufor.data() + zapisane, bufor.size() - zapisane);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {
             dobrze = false;
+            powod = r < 0 ? errno : ENOSPC;
             break;
         }
         zapisane += static_cast<std::size_t>(r);
     }
-    if (::close(fd) != 0) dobrze = false;
+    if (::close(fd) != 0 && dobrze) {
+        dobrze = false;
+        powod = errno;
+    }
     if (dobrze && !zastap) {
         // link() never replaces: of two processes building the same file, the first wins.
         const bool dowiazany = ::link(tymczasowy.c_str(), plik.c_str()) == 0;
         const bool zajety = !dowiazany && errno == EEXIST;
+        if (!dowiazany) powod = errno;
         std::filesystem::remove(tymczasowy);
         if (dowiazany) gPrzebudowy.fetch_add(1, std::memory_order_acq_rel);
         if (dowiazany || zajety) return dowiazany;
-        blad("Nie można zapisać pliku indeksu", plik);
+        bladSystemu("Nie można zapisać pliku indeksu", plik, powod);
     }
     if (!dobrze || std::rename(tymczasowy.c_str(), plik.c_str()) != 0) {
+        if (dobrze) powod = errno;
         std::filesystem::remove(tymczasowy);
-        blad("Nie można zapisać pliku indeksu", plik);
+        bladSystemu("Nie można zapisać pliku indeksu", plik, powod);
     }
     gPrzebudowy.fetch_add(1, std::memory_order_acq_rel);
     return true;

@@ -1007,7 +1007,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
         ~Zmiany() { t->odblokujZmiany(); }
     } zmiany{this};
     if (!zablokujDopisywanie(kto))
-        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+        throw BladBlokady("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
@@ -1177,7 +1177,7 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
 template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
 {
     if (!zablokujDopisywanie(kto))
-        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+        throw BladBlokady("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
@@ -1664,7 +1664,8 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
     dane.push_back(kKoniecPliku);
     dane.resize((dane.size() + kBlokMemo - 1) / kBlokMemo * kBlokMemo, '\0');
     if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo))
-        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\".");
+        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\": " + opisBleduSystemu(errno) +
+                            ".");
     zapiszU32(n, blok + static_cast<std::uint32_t>(dane.size() / kBlokMemo));
     zapiszWszystko(memoFd_, n, 4, 0);
     return blok;
@@ -2033,7 +2034,7 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
         podBlokadaPliku = plik_.kto && plik_.watek == std::this_thread::get_id();
     }
     if (!podBlokadaPliku && !zablokujDopisywanie(kto))
-        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+        throw BladBlokady("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;

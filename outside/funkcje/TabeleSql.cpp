@@ -428,6 +428,17 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
             std::error_code e;
             fs::remove(nowy, e);
             fs::remove(nowyMemo, e);
+            // A file written only in part (a full disk) does not stay beside the year's tables.
+            struct Sprzatanie {
+                const fs::path& dbf;
+                const fs::path& dbt;
+                ~Sprzatanie()
+                {
+                    std::error_code b;
+                    fs::remove(dbf, b);
+                    fs::remove(dbt, b);
+                }
+            } sprzatanie{nowy, nowyMemo};
             std::uint64_t licznik = 0;
             if (fs::exists(plik, e)) licznik = TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny)->licznikZmian();
             TabelaDbf::utworz(nowy, t.pola);

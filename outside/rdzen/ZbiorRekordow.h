@@ -44,7 +44,8 @@ public:
     // RECLOCK: false when another user holds the row.
     virtual bool zablokujRekord() = 0;
     virtual void odblokujRekord() = 0;
-    // RECAPPEND: a blank row, current and locked; false when it could not be added.
+    // RECAPPEND: a blank row, current and locked; false when another holds the lock it needs.
+    // Any other failure (a file that may not be written, a full disk) is thrown with its reason.
     virtual bool dopiszRekord() = 0;
     // Deletes the current row (held locked by the caller).
     virtual void usunRekord() = 0;

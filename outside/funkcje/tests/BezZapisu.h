@@ -1,7 +1,7 @@
 #pragma once
-// A folder this process may not write into, as a user's read-only data or a locked disk: for
-// root, whom file modes do not stop, the file system's immutable flag; for anyone else the
-// folder's mode. Given back on every path by the object's end.
+// A folder (or a file) this process may not write into, as a user's read-only data or a locked
+// disk: for root, whom file modes do not stop, the file system's immutable flag; for anyone
+// else its mode. Given back on every path by the object's end.
 
 #include <filesystem>
 
@@ -19,7 +19,7 @@ public:
     BezZapisu(const BezZapisu&) = delete;
     BezZapisu& operator=(const BezZapisu&) = delete;
 
-    // False when this file system or user cannot lock the folder (the case is then not tried).
+    // False when this file system or user cannot lock it (the case is then not tried).
     bool dziala() const { return zablokowany_; }
     void zwolnij()
     {
@@ -37,7 +37,7 @@ private:
                             blokuj ? fs::perm_options::remove : fs::perm_options::add, e);
             return !e;
         }
-        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return false;
         int flagi = 0;
         bool dobrze = ::ioctl(fd, FS_IOC_GETFLAGS, &flagi) == 0;
