@@ -466,7 +466,8 @@ bool NowyRok::utworz()
     UsunRok::dokonczPrzerwaneUsuwanie();
     dokonczPrzerwaneTworzenie();
     if (const std::string dane = UsunRok::daneRokuNaSerwerze(rok); !dane.empty()) {
-        const std::string pozostalosc = opisPrzerwanegoTworzenia(rok);
+        std::string pozostalosc = opisPrzerwanegoTworzenia(rok);
+        if (pozostalosc.empty()) pozostalosc = UsunRok::opisPrzerwanegoUsuwania(rok);
         return odmowa(pozostalosc.empty() ? dane : pozostalosc);
     }
 
