@@ -575,18 +575,10 @@ void slad(const std::string& tekst)
     if (Diagnostyka::wlaczona()) Diagnostyka::trace(tekst);
 }
 
-std::string tabeleTekstem(const std::vector<std::string>& tabele)
-{
-    std::string t;
-    for (const auto& n : tabele)
-        t += (t.empty() ? "" : ", ") + n;
-    return t;
-}
-
 std::string opisNiedokonczonego(int rok, const fs::path& folder, const std::vector<std::string>& tabele)
 {
     const std::string r = std::to_string(rok);
-    return "serwer SQL przechowuje dane roku " + r + " (tabele " + tabeleTekstem(tabele) +
+    return "serwer SQL przechowuje dane roku " + r + " (tabele " + RokNaSerwerze::wyliczenie(tabele) +
            "), które mogą pochodzić z przerwanego tworzenia tego roku, a plik " + (folder / ZNACZNIK).string() +
            ", który by to rozstrzygnął, jest nieczytelny albo dotyczy innej firmy lub innego roku. Zmień nazwę "
            "folderu " +
@@ -629,14 +621,7 @@ void NowyRok::dokonczPrzerwaneTworzenie()
             continue;
         }
         std::vector<std::string> tabele;
-        std::string blad = RokNaSerwerze::polacz();
-        if (blad.empty()) {
-            try {
-                tabele = RokNaSerwerze::tabeleZWierszami(p.rok);
-            } catch (const std::exception& e) {
-                blad = e.what();
-            }
-        }
+        std::string blad = RokNaSerwerze::sprawdzWiersze(p.rok, tabele);
         if (!blad.empty()) {
             if (zglaszaj)
                 NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + " (folder " +
@@ -672,7 +657,7 @@ void NowyRok::dokonczPrzerwaneTworzenie()
         if (!tabele.empty())
             POWIADOMIENIE("Tworzenie roku " + tekstRoku +
                           " zostało wcześniej przerwane: jego niepełne dane zostały usunięte z serwera SQL (tabele " +
-                          tabeleTekstem(tabele) + "). Rok można utworzyć ponownie.");
+                          RokNaSerwerze::wyliczenie(tabele) + "). Rok można utworzyć ponownie.");
         slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() + " dokończone");
     }
     if (wlasnaSekcja) SekcjaSieciowa::opusc(SEKCJA);
@@ -686,12 +671,8 @@ std::string NowyRok::opisPrzerwanegoTworzenia(int rok)
     std::error_code e;
     if (!fs::is_directory(fs::symlink_status(folder, e)) || !RokNaSerwerze::jestZnacznik(folder / ZNACZNIK)) return {};
     std::vector<std::string> tabele;
-    try {
-        tabele = RokNaSerwerze::tabeleZWierszami(rok);
-    } catch (const std::exception&) {
-        return {};
-    }
-    return tabele.empty() ? std::string() : opisNiedokonczonego(rok, folder, tabele);
+    if (!RokNaSerwerze::sprawdzWiersze(rok, tabele).empty() || tabele.empty()) return {};
+    return opisNiedokonczonego(rok, folder, tabele);
 }
 
 Wartosc NowyRok::wyslij(std::string_view metoda, Argumenty argumenty)

@@ -74,6 +74,26 @@ std::vector<std::string> tabeleZWierszami(int rok)
     return znalezione;
 }
 
+std::string sprawdzWiersze(int rok, std::vector<std::string>& tabele)
+{
+    tabele.clear();
+    if (std::string blad = polacz(); !blad.empty()) return blad;
+    try {
+        tabele = tabeleZWierszami(rok);
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+std::string wyliczenie(const std::vector<std::string>& tabele)
+{
+    std::string t;
+    for (const auto& n : tabele)
+        t += (t.empty() ? "" : ", ") + n;
+    return t;
+}
+
 void usunWiersze(int rok)
 {
     auto& p = PolaczenieSql::biezace();

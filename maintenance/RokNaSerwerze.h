@@ -23,6 +23,10 @@ std::string polacz();
 // The tables kept on the server that hold rows of the year; throws when the server cannot be
 // asked.
 std::vector<std::string> tabeleZWierszami(int rok);
+// The same connecting first: "" with the tables in tabele, else why the server could not be asked.
+std::string sprawdzWiersze(int rok, std::vector<std::string>& tabele);
+// The tables' names for the user: "DZIENNIK, WPISY".
+std::string wyliczenie(const std::vector<std::string>& tabele);
 // Deletes the year's rows from every table kept there, inside the caller's transaction.
 void usunWiersze(int rok);
 // Every table kept there gets the year's rows from its table file in the folder (a table

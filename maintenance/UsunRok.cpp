@@ -6,7 +6,6 @@
 #include "Aplikacja.h"
 #include "Diagnostyka.h"
 #include "GlowneOkno.h"
-#include "Katalog.h"
 #include "Komunikaty.h"
 #include "Kreator.h"
 #include "ObszarRoboczy.h"
@@ -17,8 +16,6 @@
 #include "RokNaSerwerze.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
-#include "SqlManager.h"
-#include "TabeleSql.h"
 #include "Tekst.h"
 #include "Zdarzenia.h"
 #include "ZmiennePubliczne.h"
@@ -182,14 +179,6 @@ void slad(const std::string& tekst)
     if (Diagnostyka::wlaczona()) Diagnostyka::trace(tekst);
 }
 
-std::string tabeleTekstem(const std::vector<std::string>& tabele)
-{
-    std::string t;
-    for (const auto& n : tabele)
-        t += (t.empty() ? "" : ", ") + n;
-    return t;
-}
-
 // Why a deletion cannot be finished and what the user can do: the year's folder lies in the
 // folder aside (or is that folder, from an older program) and goes back to its place.
 std::string opisNiedokonczonego(int rok, const fs::path& korzen, const fs::path& usuwany,
@@ -198,7 +187,7 @@ std::string opisNiedokonczonego(int rok, const fs::path& korzen, const fs::path&
     const std::string r = std::to_string(rok);
     std::error_code e;
     const fs::path folderRoku = fs::exists(fs::symlink_status(usuwany / r, e)) ? usuwany / r : usuwany;
-    return "serwer SQL przechowuje dane roku " + r + " (tabele " + tabeleTekstem(tabele) + "), a plik " +
+    return "serwer SQL przechowuje dane roku " + r + " (tabele " + RokNaSerwerze::wyliczenie(tabele) + "), a plik " +
            (usuwany / ZNACZNIK).string() +
            ", który pozwoliłby dokończyć ich usuwanie, nie istnieje, jest nieczytelny albo dotyczy innej firmy lub "
            "innego roku. Aby odzyskać rok " +
@@ -434,14 +423,7 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
         const bool nasz =
             katalog(usuwany) && RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
         std::vector<std::string> tabele;
-        std::string blad = RokNaSerwerze::polacz();
-        if (blad.empty()) {
-            try {
-                tabele = RokNaSerwerze::tabeleZWierszami(rok);
-            } catch (const std::exception& e) {
-                blad = e.what();
-            }
-        }
+        std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele);
         if (!blad.empty()) {
             if (zglaszaj)
                 NIEPOWODZENIE("Nie udało się dokończyć usuwania roku " + tekstRoku + " z serwera SQL:\n" + blad +
@@ -487,12 +469,8 @@ std::string UsunRok::opisPrzerwanegoUsuwania(int rok)
     for (const auto& [r, usuwany] : odlozone(korzen)) {
         if (r != rok) continue;
         std::vector<std::string> tabele;
-        try {
-            tabele = RokNaSerwerze::tabeleZWierszami(rok);
-        } catch (const std::exception&) {
-            return {};
-        }
-        return tabele.empty() ? std::string() : opisNiedokonczonego(rok, korzen, usuwany, tabele);
+        if (!RokNaSerwerze::sprawdzWiersze(rok, tabele).empty() || tabele.empty()) return {};
+        return opisNiedokonczonego(rok, korzen, usuwany, tabele);
     }
     return {};
 }
@@ -500,17 +478,11 @@ std::string UsunRok::opisPrzerwanegoUsuwania(int rok)
 std::string UsunRok::daneRokuNaSerwerze(int rok)
 {
     if (RokNaSerwerze::tabele().empty()) return {};
-    if (const std::string blad = RokNaSerwerze::polacz(); !blad.empty())
+    std::vector<std::string> tabele;
+    if (const std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele); !blad.empty())
         return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + blad + ")";
-    std::string znalezione;
-    try {
-        for (const std::string& t : RokNaSerwerze::tabeleZWierszami(rok))
-            znalezione += (znalezione.empty() ? "" : ", ") + t;
-    } catch (const std::exception& e) {
-        return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + std::string(e.what()) + ")";
-    }
-    if (znalezione.empty()) return {};
-    return "serwer SQL przechowuje jeszcze dane tego roku (tabele " + znalezione +
+    if (tabele.empty()) return {};
+    return "serwer SQL przechowuje jeszcze dane tego roku (tabele " + RokNaSerwerze::wyliczenie(tabele) +
            "). Przywróć folder roku z kopii bezpieczeństwa albo usuń te dane z serwera";
 }
 

@@ -20,6 +20,7 @@
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
 #include "Tekst.h"
+#include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 
 #include <QSettings>
@@ -58,24 +59,7 @@ std::string nazwaTrybu(const ::testing::TestParamInfo<Tryb>& i)
     return i.param == Tryb::Pliki ? "Pliki" : "Serwer";
 }
 
-// Records the failures and notices shown; questions are answered no.
-class Zapisujacy : public Rozmowca {
-public:
-    Zapisujacy() { ustawRozmowce(this); }
-    ~Zapisujacy() override { ustawRozmowce(nullptr); }
-    Zapisujacy(const Zapisujacy&) = delete;
-    Zapisujacy& operator=(const Zapisujacy&) = delete;
-    Odpowiedz pokaz(const Komunikat& k) override
-    {
-        if (k.rodzaj == RodzajKomunikatu::Powiadomienie)
-            powiadomienia.push_back(k.tekst);
-        else
-            niepowodzenia.push_back(k.tekst);
-        return {};
-    }
-    std::vector<std::string> niepowodzenia;
-    std::vector<std::string> powiadomienia;
-};
+using testy::Zapisujacy;
 
 class RokNaObuTrybach : public testy::KorzenDanych, public ::testing::WithParamInterface<Tryb> {
 protected:
@@ -698,8 +682,9 @@ TEST(NowyRokWDziecku, UtworzAlboStart)
                 t.replace(i, 1, " / ");
             f << rodzaj << t << "\n";
         };
-        for (const std::string& t : rozmowca.niepowodzenia)
-            wiersz("N ", t);
+        for (const auto* lista : {&rozmowca.niepowodzenia, &rozmowca.inne})
+            for (const std::string& t : *lista)
+                wiersz("N ", t);
         for (const std::string& t : rozmowca.powiadomienia)
             wiersz("P ", t);
     }

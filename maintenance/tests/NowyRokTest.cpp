@@ -20,6 +20,7 @@
 #include "TabeleRoku.h"
 #include "UsunRok.h"
 #include "WarstwaBazy.h"
+#include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "years/DaneRoczne.h"
@@ -202,21 +203,7 @@ protected:
     std::shared_ptr<WarstwaRoku> warstwa;
 };
 
-// Records every message. The maintenance run of the new year tells its own completions,
-// which are its business; the roll-over's failures are checked from the list.
-class Zapisujacy : public Rozmowca {
-public:
-    Zapisujacy() { ustawRozmowce(this); }
-    ~Zapisujacy() override { ustawRozmowce(nullptr); }
-    Zapisujacy(const Zapisujacy&) = delete;
-    Zapisujacy& operator=(const Zapisujacy&) = delete;
-    Odpowiedz pokaz(const Komunikat& k) override
-    {
-        if (k.rodzaj == RodzajKomunikatu::Niepowodzenie) niepowodzenia.push_back(k.tekst);
-        return {};
-    }
-    std::vector<std::string> niepowodzenia;
-};
+using testy::Zapisujacy;
 
 // The company object of the year the user worked in, with December the other way round
 // than the base year's row: the new year must not follow it.

@@ -18,6 +18,7 @@
 #include "SqlManager.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 
 #include <QSettings>
@@ -44,22 +45,7 @@ constexpr const char* SEKCJA = "Zmiana roku księgowego";
 constexpr long FIRMA = 3;
 const char* const TABELE[] = {"DZIENNIK", "WPISY", "CENNIK"};
 
-// Records the failures shown; other messages are answered as a click on OK.
-class Zapisujacy : public Rozmowca {
-public:
-    Zapisujacy() { ustawRozmowce(this); }
-    ~Zapisujacy() override { ustawRozmowce(nullptr); }
-    Zapisujacy(const Zapisujacy&) = delete;
-    Zapisujacy& operator=(const Zapisujacy&) = delete;
-    Odpowiedz pokaz(const Komunikat& k) override
-    {
-        if (k.rodzaj == RodzajKomunikatu::Niepowodzenie) niepowodzenia.push_back(k.tekst);
-        if (k.rodzaj == RodzajKomunikatu::Powiadomienie) powiadomienia.push_back(k.tekst);
-        return {};
-    }
-    std::vector<std::string> niepowodzenia;
-    std::vector<std::string> powiadomienia;
-};
+using testy::Zapisujacy;
 
 // A port of this machine on which nothing listens.
 int zamknietyPort()
