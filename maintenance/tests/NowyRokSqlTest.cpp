@@ -46,7 +46,7 @@ using Z = ZmiennePubliczne;
 
 namespace {
 
-constexpr long FIRMA = 3;
+constexpr long ID_FIRMY = 3;
 // The year tables the server keeps in the server mode: the carried ones, the trips the
 // registers are carried with, and one that the new year gets empty.
 const std::vector<std::string> TABELE_SERWERA = {"FIRMA",     "EWID",    "KONTA",  "WSPOLNIK",
@@ -73,7 +73,7 @@ protected:
         PULAZBIOROW().zamknijWszystkie();
         if (serwerowy()) {
             QSettings(QString::fromStdString((korzen / "Sql.ini").string()), QSettings::IniFormat)
-                .setValue("Sql/FirmaId", static_cast<qlonglong>(FIRMA));
+                .setValue("Sql/FirmaId", static_cast<qlonglong>(ID_FIRMY));
             opcje = testy::SerwerSqlTestowy::opcjeSerwera();
             zarejestrujSqlManager(); // as the program's start-up does
             menedzer = std::make_shared<SqlManager>();
@@ -168,7 +168,7 @@ protected:
             const WynikSql r =
                 PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM " + identyfikatorSql(t) +
                                                      " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2",
-                                                 {std::to_string(FIRMA), std::to_string(rok)});
+                                                 {std::to_string(ID_FIRMY), std::to_string(rok)});
             if (const long n = std::stol(r.tekst(0, 0)); n > 0) w[t] = n;
         }
         return w;
