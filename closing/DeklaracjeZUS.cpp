@@ -26,8 +26,6 @@
 #include "years/OsobaWspolpracujaca.h"
 #include "years/Wspolnik.h"
 
-#include <QSaveFile>
-
 #include <algorithm>
 
 namespace jx {
@@ -222,9 +220,7 @@ bool ZakonczOkres::dodajDokumentZUSDoPrzegladarki(const podstawy::Wspolnik* wspo
     const std::string pdf = bezDokumentow ? std::string() : publicznaZUS("cDrukPDFNazwaPliku").jakoTekst();
     if (!xml.empty() && pdf.size() > 4 && pdf.ends_with(".pdf")) {
         const std::string plik = pdf.substr(0, pdf.size() - 4) + ".xml";
-        QSaveFile f(QString::fromStdString(plik));
-        if (f.open(QIODevice::WriteOnly) &&
-            f.write(xml.data(), static_cast<qint64>(xml.size())) == static_cast<qint64>(xml.size()) && f.commit())
+        if (zamkniecie::zapiszDokumentOkresu(*oPrzegladarka, plik, xml))
             oPrzegladarka->dodajPlik(Wartosc(!ustawione("ZOKNDXML")), Wartosc("ZUS"), Wartosc(std::string()),
                                      Wartosc(plik));
     }

@@ -13,6 +13,7 @@
 #include "OchronaOkna.h"
 #include "OknoEdycjiOpcji.h"
 #include "Opcje.h"
+#include "Pliki.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "Tekst.h"
 #include "WyslijMail.h"
@@ -24,7 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <array>
 #include <filesystem>
@@ -149,13 +149,8 @@ void ZakonczOkres::zapisz()
     }
     const QString informacja = QDir(QString::fromStdString(folder)).filePath(QStringLiteral("Informacja.txt"));
     QFile::remove(informacja);
-    if (!opis.empty()) {
-        QSaveFile f(informacja);
-        if (!f.open(QIODevice::WriteOnly) || f.write(opis.data(), static_cast<qint64>(opis.size())) !=
-                                                 static_cast<qint64>(opis.size()) ||
-            !f.commit())
-            blad = true;
-    }
+    // Written whole or not at all: a full disk never leaves it cut under its name.
+    if (!opis.empty() && !zapiszPlikCalyZPowodem(informacja.toStdString(), opis).empty()) blad = true;
     if (zapamietaj)
         if (const auto o = opcje()) {
             o->ustawWartosc("cZakonczOkresKsiegowyOstatniKatalog", Wartosc(folder));

@@ -18,7 +18,6 @@
 #include "years/NIP.h"
 
 #include <QByteArray>
-#include <QFile>
 
 #include <array>
 #include <utility>
@@ -46,16 +45,6 @@ constexpr std::array<std::pair<const char*, const char*>, 12> FORMULARZE = {{{"V
 std::string pdfNaXml(const std::string& pdf)
 {
     return pdf.size() > 4 ? pdf.substr(0, pdf.size() - 4) + ".xml" : std::string();
-}
-
-bool zapiszPlikEDeklaracji(const std::string& sciezka, const QByteArray& tresc)
-{
-    QFile f(QString::fromStdString(sciezka));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool ok = f.write(tresc) == tresc.size();
-    f.close();
-    if (!ok) f.remove();
-    return ok;
 }
 
 std::string ostatniPlik()
@@ -164,11 +153,13 @@ void rodzajEDeklaracji(Przygotowanie& p)
                     const auto dekod = QByteArray::fromBase64Encoding(QByteArray::fromStdString(podpis),
                                                                       QByteArray::AbortOnBase64DecodingErrors);
                     const std::string plik = pdfNaXml(pdf);
-                    if (dekod && zapiszPlikEDeklaracji(plik, *dekod))
-                        p.przegladarka.dodajPlik(zalaczXml, kod, symbol, Wartosc(plik));
-                    else
+                    if (!dekod)
                         p.przegladarka.dodajBlad(
                             Wartosc("Nie udało się zapisać podpisanej deklaracji " + nazwaDokumentu));
+                    else if (zapiszDokumentOkresu(
+                                 p.przegladarka, plik,
+                                 std::string_view((*dekod).constData(), static_cast<std::size_t>((*dekod).size()))))
+                        p.przegladarka.dodajPlik(zalaczXml, kod, symbol, Wartosc(plik));
                 }
             } else {
                 p.przegladarka.dodajInfo("Do zapłaty z " + kod, kod, symbol, kwota, w_termin, w_nr, w_tekst,
@@ -186,14 +177,17 @@ void rodzajEDeklaracji(Przygotowanie& p)
         DBSELECTAREA(obszar);
         const std::string pdf = ostatniPlik();
         if (pdf.empty()) {
-            p.przegladarka.dodajBlad(Wartosc("Uszkodzone potwierdzenie odbioru (UPO) deklaracji " + nazwaDokumentu));
+            // A receipt printed but not written (a full disk) is said as the print layer said it.
+            const std::string blad = bladWydruku();
+            p.przegladarka.dodajBlad(
+                Wartosc(blad.empty() ? "Uszkodzone potwierdzenie odbioru (UPO) deklaracji " + nazwaDokumentu : blad));
             continue;
         }
         p.przegladarka.dodajZalacznik(
             Wartosc(!Przygotowanie::ustawione("ZOKNDEDEK") && !Przygotowanie::ustawione("ZOKNDUPO")), kod, "UPO");
         if (xml) {
             const std::string plik = pdfNaXml(pdf);
-            if (zapiszPlikEDeklaracji(plik, QByteArray::fromStdString(potwierdzenie)))
+            if (zapiszDokumentOkresu(p.przegladarka, plik, potwierdzenie))
                 p.przegladarka.dodajPlik(zalaczXml, kod, "UPO", Wartosc(plik));
         }
     }

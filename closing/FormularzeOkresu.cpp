@@ -131,7 +131,7 @@ void rodzajPit5(Przygotowanie& p, bool liniowy)
                                       .linia("Symbol formularza", ZakonczOkres::wybierzOznaczenie(kod, symbol))
                                       .linia("Podatnik", ALLTRIM(w.imie) + " " + ALLTRIM(w.nazwisko))
                                       .linia("NIP", ALLTRIM(w.nip))
-                                      .kwota(kwota, termin, "na mikrorachunek", rachunek)
+                                      .kwota(kwota, termin, "na mikrorachunek", rachunek, uwagiKwotyFormularza())
                                       .tekst();
         const Wartosc t = termin.pusta() ? Wartosc() : Wartosc(termin);
         const Wartosc nr = rachunek.empty() ? Wartosc() : Wartosc(rachunek);

@@ -112,7 +112,7 @@ void rodzajSumEwidencjiPrzychodow(Przygotowanie& p)
                                 .linia("Symbol formularza", ZakonczOkres::wybierzOznaczenie("PPE", "PPE"))
                                 .linia("Podatnik", ALLTRIM(w.imie) + " " + ALLTRIM(w.nazwisko))
                                 .linia("NIP", ALLTRIM(w.nip))
-                                .kwota(kwota, dzien, "na mikrorachunek", mikro)
+                                .kwota(kwota, dzien, "na mikrorachunek", mikro, sumy.uwagi())
                                 .tekst());
         }
         if (drukuj)

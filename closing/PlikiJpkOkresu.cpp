@@ -20,8 +20,6 @@
 #include "years/NIP.h"
 #include "years/Wspolnik.h"
 
-#include <QFile>
-
 #include <cmath>
 #include <vector>
 
@@ -46,16 +44,6 @@ std::string ostatniPlikJpk()
 std::string obokWydruku(const std::string& pdf)
 {
     return pdf.size() > 4 ? pdf.substr(0, pdf.size() - 4) + ".xml" : std::string();
-}
-
-bool zapiszPlik(const std::string& sciezka, const std::string& tresc)
-{
-    QFile f(QString::fromStdString(sciezka));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool ok = f.write(tresc.data(), static_cast<qint64>(tresc.size())) == static_cast<qint64>(tresc.size());
-    f.close();
-    if (!ok) f.remove();
-    return ok;
 }
 
 long long grosze(double kwota)
@@ -228,12 +216,8 @@ void rodzajPlikowJpk(Przygotowanie& p)
                 if (!bezPodsumowan && xml) {
                     // The XML lies beside the summary; a summary that was not written has none.
                     const std::string nazwa = obokWydruku(ostatniPlikJpk());
-                    if (!nazwa.empty()) {
-                        if (zapiszPlik(nazwa, memo))
-                            p.przegladarka.dodajPlik(zalaczXml, "VAT", r.podkod, Wartosc(nazwa));
-                        else
-                            p.przegladarka.dodajBlad(Wartosc("Nie udało się zapisać pliku " + kodSys));
-                    }
+                    if (!nazwa.empty() && zapiszDokumentOkresu(p.przegladarka, nazwa, memo))
+                        p.przegladarka.dodajPlik(zalaczXml, "VAT", r.podkod, Wartosc(nazwa));
                 }
             }
             const std::string wysUpo = o->pole("WYS_UPO").jakoTekst();
@@ -248,7 +232,7 @@ void rodzajPlikowJpk(Przygotowanie& p)
             const std::string kodUpo = kodPotwierdzenia(kod);
             p.przegladarka.dodajZalacznik(Wartosc(!ustawienie("ZOKNDUPO")), kodUpo, "UPO");
             const std::string plikXml = obokWydruku(ostatniPlikJpk());
-            if (xml && !plikXml.empty() && zapiszPlik(plikXml, wysUpo))
+            if (xml && !plikXml.empty() && zapiszDokumentOkresu(p.przegladarka, plikXml, wysUpo))
                 p.przegladarka.dodajPlik(zalaczXml, kodUpo, "UPO", Wartosc(plikXml));
         }
     }

@@ -5,10 +5,12 @@
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
+#include "Pliki.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "RodzajeOkresu.h"
 #include "Tekst.h"
 #include "Tlumacz.h"
+#include "WydrukPdf.h"
 #include "ZakonczOkres.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -17,6 +19,7 @@
 #include "years/OsobaWspolpracujaca.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <array>
 
@@ -287,6 +290,20 @@ void przedWydrukiem()
     Z::ustaw("cDrukPDFBlad", Wartosc(std::string()));
 }
 
+bool zapiszDokumentOkresu(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& plik, std::string_view tresc)
+{
+    const std::string powod = zapiszPlikCalyZPowodem(plik, tresc);
+    if (powod.empty()) return true;
+    przegladarka.dodajBlad(
+        Wartosc(tekstNieutworzonegoPliku(QFileInfo(QString::fromStdString(plik)).fileName().toStdString(), powod)));
+    return false;
+}
+
+std::string bladWydruku()
+{
+    return Z::istnieje("cDrukPDFBlad") ? Z::pobierz("cDrukPDFBlad").jakoTekst() : std::string();
+}
+
 TekstNaleznosci& TekstNaleznosci::linia(const std::string& etykieta, const std::string& wartosc)
 {
     linie_.push_back(TXTTRANSLATE(etykieta) + ": " + wartosc);
@@ -299,13 +316,16 @@ bool kwotaDoZaplaty(const Wartosc& kwota)
 }
 
 TekstNaleznosci& TekstNaleznosci::kwota(const Wartosc& kwota, const Data& termin, const std::string& etykietaRachunku,
-                                        const std::string& rachunek)
+                                        const std::string& rachunek, const std::string& uwagi)
 {
-    if (!kwota.jestLiczba() || kwota.liczba() < 0) return *this;
-    linia("Do zapłaty", ZLOTY(kwota.liczba()));
-    if (kwota.liczba() == 0) return *this;
-    if (!termin.pusta()) linia("Termin zapłaty", DTOC(termin));
-    if (!rachunek.empty()) linia(etykietaRachunku, rachunek);
+    if (kwota.jestLiczba() && kwota.liczba() >= 0) {
+        linia("Do zapłaty", ZLOTY(kwota.liczba()));
+        if (kwota.liczba() != 0) {
+            if (!termin.pusta()) linia("Termin zapłaty", DTOC(termin));
+            if (!rachunek.empty()) linia(etykietaRachunku, rachunek);
+        }
+    }
+    if (!uwagi.empty()) linia("Uwaga", uwagi);
     return *this;
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jx {
@@ -80,6 +81,14 @@ void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok);
 // file leaves it empty and its row becomes the warning row.
 void przedWydrukiem();
 
+// Writes a document that a kind makes itself (an XML beside its print) whole under its name
+// (zapiszPlikCalyZPowodem): true when it was; otherwise nothing of it stands under that name
+// and the browser gets a warning row naming it and why ("Nie utworzono pliku "<name>":
+// brak miejsca na dysku.").
+bool zapiszDokumentOkresu(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& plik, std::string_view tresc);
+// Why the print just made wrote no file, as the print layer said it; empty when it did not say.
+std::string bladWydruku();
+
 // The tax-due information text: lines joined by CR LF, the last without a line end.
 class TekstNaleznosci {
 public:
@@ -88,9 +97,10 @@ public:
     TekstNaleznosci& linia(const std::string& etykieta, const std::string& wartosc);
     // "Do zapłaty" for a number not below 0; for a number that is not 0 besides "Termin
     // zapłaty" (when the date is not empty) and the account line (when the account is not
-    // empty).
+    // empty). What the document says of its amount ("Uwaga") follows them, or stands in their
+    // place when there is no amount: a tax not given says why wherever it would stand.
     TekstNaleznosci& kwota(const Wartosc& kwota, const Data& termin, const std::string& etykietaRachunku,
-                           const std::string& rachunek);
+                           const std::string& rachunek, const std::string& uwagi = {});
     std::string tekst() const;
 
 private:

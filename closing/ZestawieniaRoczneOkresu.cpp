@@ -3,8 +3,8 @@
 // printed with its receipt by that program into a PDF of the period's folder.
 //
 // The program's result is looked at: it prints into a new file of its own name in the
-// period's folder, and only a PDF that it really wrote replaces the statement's PDF of an
-// earlier run; a statement that could not be printed is a warning row that names it and says
+// period's folder, and only a whole PDF that it really wrote replaces the statement's PDF of
+// an earlier run; a statement that could not be printed is a warning row that names it and says
 // why, never a row naming a missing or outdated file. While a PDF password is set the
 // statement is protected by it like every other PDF of the period.
 
@@ -13,6 +13,7 @@
 #include "RodzajeRozliczenOkresu.h"
 #include "Tekst.h"
 #include "WydrukPdf.h"
+#include "ZabezpieczeniePdf.h"
 #include "ZmiennePubliczne.h"
 #include "ZnakiTekstu.h"
 #include "assets/Kelvarno.h"
@@ -48,8 +49,10 @@ std::string wydrukujZestawienie(int rok, const std::string& zestawienie, const s
     std::string powod;
     if (blad || rozmiar == 0)
         powod = "program rozliczeń rocznych nie zapisał wydruku";
-    else if (!zabezpieczPlikOkresu(nowy))
-        powod = "nie udało się zabezpieczyć go hasłem";
+    else if (!plikPdfCaly(nowy))
+        powod = "program rozliczeń rocznych nie zapisał całego pliku PDF";
+    else if (const WynikZabezpieczenia z = zabezpieczPlikOkresu(nowy); !z)
+        powod = z.powod();
     else {
         std::filesystem::rename(nowy, pdf, blad);
         if (!blad) return {};

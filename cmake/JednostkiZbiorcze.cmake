@@ -3,8 +3,11 @@
 # (parsing is most of a file's compile time here). JX_JEDNOSTKI_ZBIORCZE=OFF compiles file by file.
 #
 # Files listed below are compiled on their own: their file-local helpers share a name with
-# another file's of the same target, or they need what a file before them would change.
+# another file's of the same target, or they need what a file before them would change, or
+# (KontrolaDanych) joining them would regroup the files after them into units whose members
+# clash.
 set(JX_OSOBNE_JEDNOSTKI
+  podstawy/parties/KontrolaDanych.cpp
 )
 
 function(jx_osobne_jednostki)

@@ -7,6 +7,7 @@
 // window.
 
 #include "OknoEdycji.h"
+#include "parties/KontrolaDanych.h"
 
 #include <optional>
 #include <string>
@@ -92,8 +93,9 @@ public:
     static std::string podpisPodstawyZwolnienia(const std::string& tekst);
 
     // The register actions: fills the form from one register entry (an object with the
-    // members nazwa, NIP, Adres ...), and checks the NIP in the VAT registers.
-    void wypelnijZRejestruKontrahentow(const Wartosc& oWpis);
+    // members nazwa, NIP, Adres ...), and checks the NIP in the VAT registers. A value of
+    // the entry that its field cannot store fills nothing: the user is told, false.
+    bool wypelnijZRejestruKontrahentow(const Wartosc& oWpis);
     void sprawdzWVat(const std::string& cNIP);
     // Splits a register's address into street (slot 12), house (13) and premises (14).
     struct CzesciAdresu {
@@ -124,6 +126,19 @@ private:
     void szybkiStart();
     void tworzPierwszaZakladke(int rok);
     void tworzDrugaZakladke();
+
+    // The text fields of the form with their captions and columns, in the form's order, as
+    // the data rules check them; what a slot's column holds.
+    struct PoleDanych {
+        int slot;
+        const char* kolumna;
+        const char* podpis;
+        podstawy::RodzajDanej rodzaj;
+    };
+    static const std::vector<PoleDanych>& polaDanych();
+    static podstawy::OpisDanej opisDanych(int slot);
+    // The first field whose value cannot be stored, told to the user with the focus on it.
+    bool daneDoZapisania();
 
     // Steps of the load and the save.
     void wczytajPola(const ZbiorRekordow& z);

@@ -1,5 +1,7 @@
 #include "EdycjaStawekRyczaltu.h"
 
+#include "PrzenoszenieKont.h"
+
 #include "vat/StawkiVAT.h"
 
 #include "BladWykonania.h"
@@ -448,21 +450,18 @@ bool EdycjaStawekRyczaltu::PolaWypelnione()
 
 void EdycjaStawekRyczaltu::ZapiszZmiany()
 {
-    // The base (or otworz) has selected the row and holds its lock.
+    // The base (or otworz) has selected the row and holds its lock; what is written here
+    // stays in the row's copy until the row is stored.
     WorkSpace->ustawPole("ROK_KS", Pole[1]->pobierzDana());
     const Stawki stare = stawkiWiersza(*WorkSpace);
     for (const auto& [n, v] : pelnaTabelaRyczaltu())
         WorkSpace->ustawPole(n, Wartosc(v));
     const Stawki nowe = stawkiWiersza(*WorkSpace);
-    // The row is released before the accounts are repointed.
-    WorkSpace->odblokujRekord();
-
-    Tablica s, n;
-    for (int k = 0; k < 9; ++k) {
-        s.emplace_back(stare[k]);
-        n.emplace_back(nowe[k]);
-    }
-    migracjaKontKsiegowych(Wartosc(std::move(s)), Wartosc(std::move(n)));
+    // The accounts of the current year follow the rates whole or not at all: the row is
+    // stored (and released) between the marker of the move and the move itself.
+    PrzenoszenieKont::zapiszZPrzeniesieniem(podstawy::wiersz::rokKsiegowy(),
+                                            static_cast<int>(Pole[1]->pobierzDana().jakoLiczba()), stare, nowe,
+                                            [this] { WorkSpace->odblokujRekord(); });
 }
 
 void EdycjaStawekRyczaltu::otworz(std::optional<int> rok, bool lExit)

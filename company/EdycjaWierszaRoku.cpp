@@ -1,6 +1,7 @@
 #include "EdycjaWierszaRoku.h"
 
 #include "BladWykonania.h"
+#include "Diagnostyka.h"
 #include "Komunikaty.h"
 #include "ParserXql.h"
 #include "PrzyciskZIkona.h"
@@ -31,6 +32,11 @@ bool EdycjaWierszaRoku::zapiszBezSprawdzania()
     try {
         ZapiszZmiany();
     } catch (const BladWykonania& blad) {
+        try {
+            WorkSpace->porzucZmiany(); // nothing of a write refused half-way
+        } catch (const BladWykonania& drugi) {
+            Diagnostyka::raportujBlad(drugi); // the user is told of the first failure below
+        }
         NIEPOWODZENIE(blad.tekst());
         return false;
     }

@@ -3,9 +3,12 @@
 
 #include "EdycjaStawekRyczaltu.h"
 
-#include "Katalog.h"
+#include "PrzenoszenieKont.h"
+
+#include "BladWykonania.h"
 #include "Komunikaty.h"
 #include "Zbiory.h"
+#include "accounting/BiezacyWiersz.h"
 #include "accounting/KolumnyRyczaltu.h"
 
 #include <filesystem>
@@ -57,16 +60,6 @@ void stawkiLat(Wartosc& stare, Wartosc& nowe)
     }
 }
 
-// The table lives on the SQL server or in a file of the current year's folder (KatalogDanych,
-// also while the year roll-over builds the year in a folder of its own), whatever the case
-// of its name: the database layer knows where.
-bool istniejaKonta()
-{
-    if (XDLISSQLTABLE("KONTA")) return true;
-    std::error_code e;
-    return std::filesystem::exists(sciezkaTabeli("KONTA"), e);
-}
-
 } // namespace
 
 std::vector<EdycjaStawekRyczaltu::Para> EdycjaStawekRyczaltu::paryKolumn(const Stawki& stare, const Stawki& nowe)
@@ -92,28 +85,17 @@ void EdycjaStawekRyczaltu::migracjaKontKsiegowych(const Wartosc& stareArg, const
     const Stawki s = zTablicy(stare).value_or(Stawki{});
     const Stawki n = zTablicy(nowe).value_or(Stawki{});
 
-    const auto pary = paryKolumn(s, n);
-    if (pary.empty() || !istniejaKonta()) return;
-
-    bool zmieniono = false;
-    {
-        KontekstZbioru konta;
-        if (!konta.otworz("KONTA")) return;
-        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) {
-            const double ksiega = o.pole("KSIEGA").jakoLiczba();
-            for (const auto& [i, j] : pary) {
-                if (podstawy::STAWKARYCZALTUCOMBODOBAZA(i) != ksiega) continue;
-                // Each row changes once, so two rates that swap columns swap their accounts.
-                if (o.zablokujRekord()) {
-                    o.ustawPole("KSIEGA", Wartosc(podstawy::STAWKARYCZALTUCOMBODOBAZA(j)));
-                    o.odblokujRekordy();
-                    zmieniono = true;
-                }
-                break;
-            }
-        }
+    // The accounts of the current year's folder (KatalogDanych: the year roll-over builds the
+    // year in a folder of its own and puts it in place whole, so its move needs no marker).
+    const int rok = podstawy::wiersz::rokKsiegowy();
+    const std::filesystem::path konta = sciezkaTabeli("KONTA");
+    PrzenoszenieKont::Wynik w;
+    try {
+        w = PrzenoszenieKont::przenies(konta, PrzenoszenieKont::zaplanuj(konta, rok, rok, s, n));
+    } catch (const BladWykonania&) {
+        return; // a table that cannot be opened keeps its accounts
     }
-    if (zmieniono) POWIADOMIENIE(TEKST_MIGRACJI);
+    if (w.przeniesione > 0) POWIADOMIENIE(TEKST_MIGRACJI);
 }
 
 } // namespace jx

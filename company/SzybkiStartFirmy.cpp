@@ -5,6 +5,7 @@
 #include "EdycjaFirmy.h"
 
 #include "Kartoteki.h"
+#include "Komunikaty.h"
 #include "Napis.h"
 #include "OknoNormalne.h"
 #include "PolaIdentyfikatorow.h"
@@ -14,10 +15,12 @@
 #include "Zdarzenia.h"
 
 #include <QPointer>
-#include <QString>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace jx {
 
@@ -74,55 +77,62 @@ EdycjaFirmy::CzesciAdresu EdycjaFirmy::podzielAdres(const std::string& adres)
     return c;
 }
 
-void EdycjaFirmy::wypelnijZRejestruKontrahentow(const Wartosc& oWpis)
+bool EdycjaFirmy::wypelnijZRejestruKontrahentow(const Wartosc& oWpis)
 {
-    auto ustaw = [this](int n, const std::string& w) {
-        if (Pole[n] != nullptr) Pole[n]->ustawDana(Wartosc(w));
-    };
     auto pusty = [this](int n) { return Pole[n] != nullptr && Pole[n]->brakWartosci(); };
 
+    // What the entry puts into each text field, in the order of filling; all of it is
+    // checked before the first field changes, so a refused entry leaves the form as it was.
+    std::vector<std::pair<int, std::string>> teksty;
+    auto dodaj = [&teksty](int n, const std::string& w) { teksty.emplace_back(n, w); };
     if (const std::string nazwa = czlonek(oWpis, "nazwa"); !nazwa.empty()) {
-        if (auto* skrocona = Pole.jako<PoleTekstowe>(1); skrocona != nullptr && skrocona->brakWartosci()) {
-            // Characters, not bytes: the names hold Polish letters.
-            const QString s = QString::fromStdString(czlonek(oWpis, "nazwaSkrocona"));
-            const int dlugosc = skrocona->bufferLength();
-            skrocona->ustawDana(Wartosc((dlugosc > 0 ? s.left(dlugosc) : s).toStdString()));
-        }
-        ustaw(2, nazwa);
+        // The register's short name is cut to what its column holds: it only proposes one,
+        // and the full name beside it stays whole.
+        if (pusty(1))
+            dodaj(1, podstawy::KontrolaDanych::poczatek(czlonek(oWpis, "nazwaSkrocona"), opisDanych(1).dlugosc));
+        dodaj(2, nazwa);
     }
-    if (const std::string nip = czlonek(oWpis, "NIP"); !nip.empty()) {
-        ustaw(3, nip);
-        zmianaNIPu();
-    }
-    if (const std::string regon = czlonek(oWpis, "Regon"); !regon.empty()) ustaw(4, regon);
+    if (const std::string nip = czlonek(oWpis, "NIP"); !nip.empty()) dodaj(3, nip);
+    if (const std::string regon = czlonek(oWpis, "Regon"); !regon.empty()) dodaj(4, regon);
     if (const std::string adres = czlonek(oWpis, "Adres"); !adres.empty()) {
         const CzesciAdresu c = podzielAdres(adres);
-        ustaw(12, c.ulica);
-        ustaw(13, c.nrDomu);
-        ustaw(14, c.nrLokalu);
+        dodaj(12, c.ulica);
+        dodaj(13, c.nrDomu);
+        dodaj(14, c.nrLokalu);
     }
-    if (const std::string kod = czlonek(oWpis, "KodPocztowy"); !kod.empty()) {
-        ustaw(16, kod);
-        if (auto* poleKodu = Pole.jako<PoleKodu>(16)) poleKodu->aktualizujUrzadSkarbowy(Pole[5]);
-    }
+    if (const std::string kod = czlonek(oWpis, "KodPocztowy"); !kod.empty()) dodaj(16, kod);
     if (const std::string miejscowosc = czlonek(oWpis, "Miejscowosc"); !miejscowosc.empty()) {
-        ustaw(15, miejscowosc);
-        ustaw(17, miejscowosc);
+        dodaj(15, miejscowosc);
+        dodaj(17, miejscowosc);
     }
     const std::pair<int, const char*> obszar[] = {{8, "Kraj"}, {9, "Wojewodztwo"}, {10, "Powiat"}, {11, "Gmina"}};
     for (const auto& [n, nazwa] : obszar)
-        if (const std::string w = czlonek(oWpis, nazwa); !w.empty()) ustaw(n, w);
+        if (const std::string w = czlonek(oWpis, nazwa); !w.empty()) dodaj(n, w);
+    if (const std::string email = czlonek(oWpis, "Email"); !email.empty() && pusty(43)) dodaj(43, email);
+    if (const std::string telefon = czlonek(oWpis, "Telefon"); !telefon.empty() && pusty(30)) dodaj(30, telefon);
+
+    for (const auto& [n, w] : teksty)
+        if (const std::string blad = podstawy::KontrolaDanych::bladZRejestru(opisDanych(n), w); !blad.empty()) {
+            NIEPOWODZENIE(blad);
+            return false;
+        }
+
+    for (const auto& [n, w] : teksty) {
+        if (Pole[n] != nullptr) Pole[n]->ustawDana(Wartosc(w));
+        if (n == 3) zmianaNIPu();
+        if (auto* poleKodu = Pole.jako<PoleKodu>(16); n == 16 && poleKodu != nullptr)
+            poleKodu->aktualizujUrzadSkarbowy(Pole[5]);
+    }
     if (Pole[29] != nullptr) {
         const std::string data = czlonek(oWpis, "DataRozpoczeciaDzialalnosci");
         Pole[29]->ustawDana(Wartosc(data.empty() ? Data() : dataZTekstu(data)));
     }
-    if (const std::string email = czlonek(oWpis, "Email"); !email.empty() && pusty(43)) ustaw(43, email);
-    if (const std::string telefon = czlonek(oWpis, "Telefon"); !telefon.empty() && pusty(30)) ustaw(30, telefon);
     if (const std::string forma = czlonek(oWpis, "formaPrawna"); !forma.empty()) {
-        ustaw(23, forma);
+        if (Pole[23] != nullptr) Pole[23]->ustawDana(Wartosc(forma));
         // The entity kind, the full name's width and the KRS field follow the new form.
         zmianaFormyPrawnej();
     }
+    return true;
 }
 
 void EdycjaFirmy::sprawdzWVat(const std::string& cNIP)
@@ -152,17 +162,20 @@ void EdycjaFirmy::szybkiStart()
     new Napis(okno->drawingArea(), {10, 45}, "NIP");
     auto* nip = new PoleNIPu(okno->drawingArea(), {90, 45});
     nip->create(35);
-    // The entry fills this editor's fields, not the small window.
-    nip->rejestrKontrahentow([this](const Wartosc& wpis) { wypelnijZRejestruKontrahentow(wpis); },
+    // The entry fills this editor's fields, not the small window; an entry the editor
+    // refused keeps the window open as one the register did not find.
+    auto przyjety = std::make_shared<bool>(false);
+    nip->rejestrKontrahentow([this, przyjety](const Wartosc& wpis) { *przyjety = wypelnijZRejestruKontrahentow(wpis); },
                              {Wartosc(ObiektPtr(std::make_shared<RejestrRegon>()))});
 
     const int x = (okno->drawingAreaCurrentSize().szerokosc - 210) / 2;
     auto* ok = new PrzyciskZIkona(okno->drawingArea(), Pozycja{x, 10}, {100, 25}, "OK", 9);
     auto* pomin = new PrzyciskZIkona(okno->drawingArea(), Pozycja{x + 110, 10}, {100, 25}, "Pomiń", 78);
     QPointer<OknoModalne> pilnowane(okno);
-    ok->activate = [this, nip, pilnowane](PrzyciskZIkona&) {
+    ok->activate = [this, nip, pilnowane, przyjety](PrzyciskZIkona&) {
         // A NIP the register does not know keeps the window open for a correction or a skip.
-        if (!nip->pobierzZRejestruKontrahentow()) return;
+        *przyjety = false;
+        if (!nip->pobierzZRejestruKontrahentow() || !*przyjety) return;
         sprawdzWVat(nip->getData());
         if (pilnowane) pilnowane->destroy();
     };

@@ -327,6 +327,72 @@ bool EdycjaFirmy::SaZmiany()
 
 // ---- validation ----
 
+const std::vector<EdycjaFirmy::PoleDanych>& EdycjaFirmy::polaDanych()
+{
+    using R = podstawy::RodzajDanej;
+    static const std::vector<PoleDanych> pola = {
+        {1, "NAZWASKR", "Nazwa skrócona", R::Tekst},
+        {2, "NAZWAPELNA", "Nazwa pełna", R::Tekst},
+        {3, "NIP", "NIP", R::Tekst},
+        {4, "REGON", "REGON", R::Tekst},
+        {232, "EORI", "EORI", R::Tekst},
+        {126, "ZEZWOLENIE", "Nr zezwolenia", R::Tekst},
+        {125, "BDO", "BDO", R::Tekst},
+        {127, "KRS", "KRS", R::Tekst},
+        {28, "RODZAJ_DZ", "Rodzaj działalności", R::Tekst},
+        {5, "URZADSKARB", "Urząd skarbowy", R::Tekst},
+        {19, "KONTO", "Konto", R::Rachunek},
+        {20, "KONTO_VAT", "Konto VAT", R::Rachunek},
+        {21, "MIKRO_R", "Mikrorachunek", R::Rachunek},
+        {139, "VAT7IMIE", "Imię", R::Tekst},
+        {140, "VAT7NAZ", "Nazwisko", R::Tekst},
+        {141, "VAT7TEL", "Telefon kontaktowy", R::Tekst},
+        {176, "PODZWO_F", "Podstawa zwolnienia z VAT", R::TekstWielowierszowy},
+        {8, "KRAJ", "Kraj", R::Tekst},
+        {9, "WOJEWODZTW", "Województwo", R::Tekst},
+        {10, "POWIAT", "Powiat", R::Tekst},
+        {11, "GMINA", "Gmina", R::Tekst},
+        {12, "ULICA", "Ulica", R::Tekst},
+        {13, "NRDOMU", "Numer domu", R::Tekst},
+        {14, "NRLOKALU", "Numer lokalu", R::Tekst},
+        {15, "MIEJSCOWOS", "Miejscowość", R::Tekst},
+        {16, "KOD", "Kod", R::Tekst},
+        {17, "POCZTA", "Poczta", R::Tekst},
+        {22, "ILN", "ILN/GLN", R::Tekst},
+        {26, "ENDPOINT", "Endpoint", R::Tekst},
+        {30, "TELEFON", "Telefon/fax", R::Tekst},
+        {43, "EMAIL", "E-mail", R::Email},
+        {223, "EMAIL_US", "E-mail do kontaktu z Urzędem Skarbowym", R::Email},
+        {60, "MIEJSCE_DZ", "Miejsce prowadzenia działalności", R::Tekst},
+        {123, "ODDZIAL", "Oddział firmy", R::Tekst},
+        {205, "ADRES_KOR", "Adres korespondencyjny", R::Tekst},
+    };
+    return pola;
+}
+
+podstawy::OpisDanej EdycjaFirmy::opisDanych(int slot)
+{
+    for (const PoleDanych& p : polaDanych())
+        if (p.slot == slot) return {p.podpis, p.rodzaj, podstawy::KontrolaDanych::dlugoscKolumny("FIRMA", p.kolumna)};
+    return {};
+}
+
+bool EdycjaFirmy::daneDoZapisania()
+{
+    for (const PoleDanych& p : polaDanych()) {
+        const PoleEdycyjne* pole = Pole[p.slot];
+        if (pole == nullptr) continue;
+        // An account is written as the field gives its number.
+        const auto* konto = dynamic_cast<const PoleKontaBankowego*>(pole);
+        const std::string wartosc = konto != nullptr ? konto->cKonto() : tekstPola(pole);
+        if (const std::string blad = podstawy::KontrolaDanych::bladPola(opisDanych(p.slot), wartosc); !blad.empty()) {
+            NieprawidlowePole(blad, p.slot);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool EdycjaFirmy::PolaWypelnione()
 {
     const std::pair<int, const char*> wymagane[] = {{1, BRAK_NAZWY_SKROCONEJ}, {2, BRAK_NAZWY_PELNEJ}, {3, BRAK_NIP}};
@@ -341,6 +407,9 @@ bool EdycjaFirmy::PolaWypelnione()
         NieprawidlowePole(PoleNIPu::TEKST_NIEPRAWIDLOWEGO, 3);
         return false;
     }
+    // What no name, address or account can hold is refused before anything is asked; a
+    // value stored so before still opens and shows, and is refused only here.
+    if (!daneDoZapisania()) return false;
     auto naPierwszejZakladce = [this](int n) {
         UstawZakladke(ZAKLADKA_1);
         if (Pole[n] != nullptr) Pole[n]->setFocus(Qt::OtherFocusReason);

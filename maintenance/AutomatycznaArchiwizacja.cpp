@@ -2,6 +2,7 @@
 
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
+#include "OpisBledu.h"
 #include "SladKroku.h"
 
 #include <exception>
@@ -34,7 +35,7 @@ void Indeksowanie::AutomatycznaArchiwizacja(bool lDzienneZawsze, int nMiesieczne
         // The writer's reason (a full disk above all) is told with it.
         NIEPOWODZENIE("Wystąpił problem w trakcie tworzenia automatycznej kopii bezpieczeństwa. Kopia nie została "
                       "utworzona.\r\n\r\n" +
-                      std::string(e.what()));
+                      trescBledu(e));
     }
 }
 

@@ -2,6 +2,8 @@
 #include "NowyRok.h"
 #include "UsunRok.h"
 
+#include "PrzenoszenieKont.h"
+
 #include "Aplikacja.h"
 #include "Bitmapa.h"
 #include "BladWykonania.h"
@@ -168,10 +170,16 @@ void Indeksowanie::Start(bool lPelne)
         TestowaniePolaczenia();
         // A failed connection has ended the program: nothing more is done on the data.
         if (trwaZakonczenie()) return;
-        // A year deletion or roll-over the program did not live to finish is finished before
-        // the years are used.
+        // A year deletion or roll-over the program did not live to finish is finished before the
+        // years are used; so is a move of the booking accounts after a change of the lump-sum rates.
         UsunRok::dokonczPrzerwaneUsuwanie();
         NowyRok::dokonczPrzerwaneTworzenie();
+        try {
+            PrzenoszenieKont::dokonczPrzerwane();
+        } catch (const std::exception& blad) {
+            NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego przenoszenia kont księgowych.\r\n\r\n") +
+                          blad.what());
+        }
         if (lPelne && !lQuick) TworzeniePlikowIndeksowych();
         else TworzeniePlikowIndeksowych(true);
 

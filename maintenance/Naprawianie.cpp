@@ -13,6 +13,7 @@
 #include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
 #include "Pliki.h"
+#include "PolaLiczbowe.h"
 #include "PoleRejestru.h"
 #include "Przegladarka.h"
 #include "PrzyciskZIkona.h"
@@ -28,6 +29,7 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/FunkcjeKsiegowe.h"
+#include "parties/Kontrahent.h"
 #include "warehouse/FunkcjeMagazynu.h"
 #include "years/DaneRoczne.h"
 
@@ -55,6 +57,9 @@ constexpr const char* kDokument = "FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND
 constexpr const char* kPozycje = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 constexpr const char* kZablokowany = " Rekord jest zablokowany przez innego użytkownika.";
 constexpr const char* kBrakUprawnien = " Nie poprawiono: brak uprawnień do zapisu.";
+constexpr const char* kNieSprawdzono = " nie sprawdzono ani nie poprawiono.";
+// The tables the passes walk; each lists a file of its own that does not open.
+constexpr const char* kTabelePrzebiegow[] = {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "KLIENT", "TOWAR"};
 
 Naprawianie::PunktKontrolny& punktKontrolny()
 {
@@ -96,49 +101,107 @@ double liczbaPola(const char* pole)
     return o().pole(pole).jakoLiczba();
 }
 
-
-// A number field holds digits with an optional sign and point, or blanks only.
-bool tekstLiczby(std::string_view t)
+// Whether this user may reach the path so (the effective user's rights, as a write would meet them).
+bool mozeZapisac(const fs::path& p, int tryb)
 {
-    const auto a = t.find_first_not_of(' ');
-    if (a == std::string_view::npos) return true;
-    t = t.substr(a, t.find_last_not_of(' ') - a + 1);
-    std::size_t i = 0;
-    if (t[0] == '-' || t[0] == '+') ++i;
-    bool cyfra = false, kropka = false;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= '0' && t[i] <= '9')
-            cyfra = true;
-        else if (t[i] == '.' && !kropka)
-            kropka = true;
-        else
-            return false;
-    }
-    return cyfra;
+    return ::faccessat(AT_FDCWD, p.c_str(), tryb, AT_EACCESS) == 0;
 }
 
-// The number fields of the current row whose stored text is no number, with that text.
-std::vector<std::pair<std::string, std::string_view>> polaLiczboweZTekstem()
+// The symbols the warehouse documents are kept under ("20 " marks a document the repair deletes).
+constexpr std::string_view kSymbole = "PZ |KPZ|PW |BO |MM+|MM-|PR |RR |KRR|RW |WZ |WZ+|KWZ|FA |FA+|KFA|"
+                                      "FZ |KFZ|FP |KFP|FW |KFW|KWP|PA |KPA|RA |KRA|ZO |20 ";
+
+bool znanySymbol(std::string_view s)
 {
-    std::vector<std::pair<std::string, std::string_view>> w;
+    if (s.size() != 3) return false;
+    for (std::size_t i = 0; i + 3 <= kSymbole.size(); i += 4)
+        if (kSymbole.substr(i, 3) == s) return true;
+    return false;
+}
+
+// What a check may not rest on in the current row: each fault in the order of the fields, the
+// number fields holding text and, in the warehouse tables, the parts of the document key that
+// are sound. A key part is sound when it reads as the kind it is: the year of the table, a month
+// 0 to 12, a number above 0, a symbol the program knows (all three numbers 0 are the empty key,
+// whatever the symbol).
+struct UsterkiWiersza {
+    std::vector<std::string> opisy;
+    std::set<std::string> tekst;
+    std::optional<double> r, m, n;
+    std::optional<std::string> symbol;
+    bool kluczCaly() const { return r && m && n && symbol; }
+};
+
+UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
+{
+    UsterkiWiersza u;
     ObszarRoboczy& a = o();
     const auto rekord = a.rekord();
+    const bool magazynowa = tabela == "OBROTYD" || tabela == "OBROTYT";
+    const auto bajty = [&](const PoleTabeli& p) {
+        return std::string_view(rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+    };
+    // The key's numbers as stored; blank and text are none.
+    std::map<std::string, std::optional<double>> klucz;
+    for (const auto& p : a.tabela().pola())
+        if (magazynowa && (p.nazwa == "ROK" || p.nazwa == "MIESIAC" || p.nazwa == "NUMER") &&
+            p.przesuniecie + static_cast<std::size_t>(p.dlugosc) <= rekord.size()) {
+            const std::string_view t = bajty(p);
+            klucz[p.nazwa] = t.find_first_not_of(' ') != std::string_view::npos && tekstLiczby(t)
+                                 ? std::optional<double>(liczbaPola(p.nazwa.c_str()))
+                                 : std::nullopt;
+        }
+    const bool pustyKlucz = klucz.size() == 3 && std::all_of(klucz.begin(), klucz.end(),
+                                                             [](const auto& k) { return k.second && *k.second == 0; });
     for (const auto& p : a.tabela().pola()) {
-        if (p.typ != 'N' && p.typ != 'F') continue;
         if (p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > rekord.size()) continue;
-        const std::string_view t(rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
-        if (!tekstLiczby(t)) w.emplace_back(p.nazwa, t);
+        const bool liczbowe = p.typ == 'N' || p.typ == 'F';
+        const bool kluczowe = magazynowa && (p.nazwa == "SYMBOL" || klucz.count(p.nazwa));
+        if (!liczbowe && !kluczowe) continue;
+        const std::string_view t = bajty(p);
+        if (liczbowe && !tekstLiczby(t)) {
+            u.tekst.insert(p.nazwa);
+            u.opisy.push_back("pole " + p.nazwa + " zawiera tekst \"" + ALLTRIM(a.tabela().kodowanie().doUtf8(t)) +
+                              "\", który nie jest liczbą");
+            continue;
+        }
+        if (!kluczowe) continue;
+        // The stored bytes are in the table's code page; the findings are UTF-8.
+        const std::string tekst = ALLTRIM(a.tabela().kodowanie().doUtf8(t));
+        if (p.nazwa == "SYMBOL") {
+            // The empty key names a header the pass deletes whatever its symbol.
+            if (pustyKlucz)
+                u.symbol = std::string(t);
+            else if (tekst.empty())
+                u.opisy.push_back("pole SYMBOL jest puste");
+            else if (!znanySymbol(t))
+                u.opisy.push_back("pole SYMBOL zawiera \"" + tekst +
+                                  "\", który nie jest symbolem dokumentu magazynowego");
+            else
+                u.symbol = std::string(t);
+            continue;
+        }
+        const std::optional<double> liczba = klucz[p.nazwa]; // the text is listed above: blank
+        if (!liczba) {
+            u.opisy.push_back("pole " + p.nazwa + " jest puste");
+            continue;
+        }
+        const double v = *liczba;
+        const bool calkowita = v == std::floor(v);
+        std::string zamiast;
+        if (p.nazwa == "ROK") {
+            if (v != rok && !pustyKlucz) zamiast = "roku tabeli " + std::to_string(rok);
+        } else if (p.nazwa == "MIESIAC") {
+            if (!calkowita || v < 0 || v > 12) zamiast = "liczby całkowitej od 0 do 12";
+        } else if (!pustyKlucz && (!calkowita || v < 1)) {
+            zamiast = "liczby całkowitej większej od 0";
+        }
+        if (!zamiast.empty())
+            u.opisy.push_back("pole " + p.nazwa + " zawiera " + tekst + " zamiast " + zamiast);
+        else
+            (p.nazwa == "ROK" ? u.r : p.nazwa == "MIESIAC" ? u.m : u.n) = v;
     }
-    return w;
-}
-
-// Whether one of these fields of the current row holds text: a key that reads as some number
-// names no document.
-bool kluczZTekstem(std::initializer_list<const char*> pola)
-{
-    for (const auto& [pole, t] : polaLiczboweZTekstem())
-        if (std::find(pola.begin(), pola.end(), pole) != pola.end()) return true;
-    return false;
+    return u;
 }
 
 // The text a field of the current row holds as stored (trimmed, in UTF-8), "(puste)" for
@@ -262,10 +325,11 @@ void Naprawianie::przebiegi()
     miesiacKsiegowy_ = static_cast<int>(Z::pobierz("MiesiacKsiegowy").jakoLiczba());
     if (!oAnuluj) oAnuluj = nowySygnal();
     rokFirmy_ = 0;
-    towaryZTekstem_.clear();
-    wierszeZTekstem_.clear();
+    towaryNiepewne_.clear();
+    wierszeNiepewne_.clear();
     nieoznaczoneLata_.clear();
-    pominieteDokumenty_.clear();
+    zapisywalne_.clear();
+    zapisywalneTabeleKontrahenta_.reset();
     postep_ = [] {
         for (QWidget* w : saOkna() ? QApplication::topLevelWidgets() : QWidgetList())
             if (auto* p = dynamic_cast<OknoPostepu*>(w); p && p->isVisible()) return p;
@@ -275,7 +339,7 @@ void Naprawianie::przebiegi()
         if (postep_) postep_->zrob();
     };
     sprawdzPlikiTabel();
-    oznaczWierszeZTekstem();
+    oznaczWierszeNiepewne();
     przebieg("WPISY", [this](int rok) { sprawdzDokumentKsiegowy(rok); });
     krok();
     przebieg("DZIENNIK", [this](int rok) { sprawdzDokumentKsiegowy(rok); });
@@ -345,7 +409,7 @@ void Naprawianie::przebieg(const std::string& tabela, const std::function<void(i
             const int area = SELECT();
             const std::uint32_t rekord = o().numerRekordu();
             try {
-                sprawdzLiczby(tabela, rok);
+                sprawdzWiersz(tabela, rok);
                 DBSELECTAREA(area);
                 sprawdz(rok);
             } catch (const BladWykonania& b) {
@@ -369,7 +433,28 @@ bool Naprawianie::zapisywalna()
     const std::string plik = dbf->sciezka().string();
     const auto it = zapisywalne_.find(plik);
     if (it != zapisywalne_.end()) return it->second;
-    return zapisywalne_[plik] = ::faccessat(AT_FDCWD, plik.c_str(), W_OK, AT_EACCESS) == 0;
+    // A table whose journal could not be made beside it (a folder this user may not write)
+    // refuses every write: the table layer knows it from the open.
+    return zapisywalne_[plik] = mozeZapisac(plik, W_OK) && !dbf->tylkoDoOdczytu();
+}
+
+bool Naprawianie::zapisywalneTabeleKontrahenta()
+{
+    if (zapisywalneTabeleKontrahenta_) return *zapisywalneTabeleKontrahenta_;
+    const fs::path korzen = sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst());
+    bool wszystkie = mozeZapisac(korzen, W_OK | X_OK); // the rename's journal
+    const auto lata = podstawy::DaneRoczne::dostepneLata();
+    for (const std::string& t : podstawy::Kontrahent::tabele()) {
+        if (XDLISSQLTABLE(t)) continue;
+        for (int rok : XDLISSINGLETABLE(t) ? std::vector<int>{0} : lata) {
+            const fs::path plik = sciezkaTabeli(t, rok);
+            std::error_code e;
+            if (!fs::exists(plik, e)) continue;
+            wszystkie = wszystkie && mozeZapisac(plik, W_OK) && mozeZapisac(plik.parent_path(), W_OK | X_OK);
+        }
+    }
+    zapisywalneTabeleKontrahenta_ = wszystkie;
+    return wszystkie;
 }
 
 bool Naprawianie::zablokuj(const std::string& opis)
@@ -387,24 +472,26 @@ bool Naprawianie::zablokuj(const std::string& opis)
 
 // Every table file of the years, of their month folders ("ST-01" .. "ST-12") and of "Tabele"
 // whose size disagrees with its header's count of records (cut short, longer than the header
-// says, or bytes past the last whole record): the bytes past the records both give are kept
-// beside it and the count is set to the whole records the file holds, before the passes read
-// the tables. Tables kept on the SQL server have no file to look at.
+// says, or bytes past the last whole record), settled before the passes read the tables as an
+// append settles it: the bytes past the records both give are kept beside it and cut, and the
+// count is set to those records; bytes past the header's count are never taken in as records.
+// A file that does not open is listed (the passes list those of their own tables). Tables
+// kept on the SQL server have no file to look at.
 void Naprawianie::sprawdzPlikiTabel()
 {
     TabelaDbf::WstrzymaniePowiadomien wstrzymanie;
-    std::vector<fs::path> foldery;
+    std::vector<std::pair<fs::path, bool>> foldery; // with whether the passes walk its tables
     for (int rok : podstawy::DaneRoczne::dostepneLata()) {
         const fs::path folderRoku = podstawy::DaneRoczne::katalogRoku(rok);
-        foldery.push_back(folderRoku);
+        foldery.emplace_back(folderRoku, true);
         for (int miesiac = 1; miesiac <= 12; ++miesiac) {
             const fs::path folderMiesiaca = folderRoku / ((miesiac < 10 ? "ST-0" : "ST-") + std::to_string(miesiac));
             std::error_code blad;
-            if (fs::is_directory(folderMiesiaca, blad)) foldery.push_back(folderMiesiaca);
+            if (fs::is_directory(folderMiesiaca, blad)) foldery.emplace_back(folderMiesiaca, false);
         }
     }
-    foldery.push_back(sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst() + "Tabele"));
-    for (const fs::path& folder : foldery) {
+    foldery.emplace_back(sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst() + "Tabele"), true);
+    for (const auto& [folder, przebiegow] : foldery) {
         std::vector<fs::path> pliki;
         std::error_code blad;
         for (fs::directory_iterator it(folder, blad), koniec; !blad && it != koniec; it.increment(blad)) {
@@ -414,15 +501,21 @@ void Naprawianie::sprawdzPlikiTabel()
         }
         std::sort(pliki.begin(), pliki.end());
         for (const fs::path& plik : pliki) {
+            const std::string opisBledu = "Nie sprawdzono liczby rekordów pliku \"" + plik.string() + "\": ";
             std::shared_ptr<SilnikTabeli> tabela;
             try {
                 tabela = otworzSilnikTabeli(plik, TrybOtwarcia::Wspolny);
-            } catch (const BladWykonania&) {
-                continue; // a file that does not open says why wherever it is used
+            } catch (const BladWykonania& b) {
+                const std::string nazwa = wielkieLitery(plik.stem().string());
+                if (!przebiegow || std::none_of(std::begin(kTabelePrzebiegow), std::end(kTabelePrzebiegow),
+                                                [&](const char* t) { return nazwa == t; }))
+                    dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
+                continue;
             }
             TabelaDbf* dbf = tabela->plikDbf();
             if (!dbf) continue;
-            if (::faccessat(AT_FDCWD, plik.c_str(), W_OK, AT_EACCESS) != 0) {
+            // Settling writes the file beside the table and the table itself.
+            if (!mozeZapisac(plik, W_OK) || !mozeZapisac(plik.parent_path(), W_OK | X_OK) || dbf->tylkoDoOdczytu()) {
                 if (auto n = niezgodnaLiczbaBezZapisu(plik)) dodaj(NIE_POPRAWIONO, n->opis() + kBrakUprawnien);
                 continue;
             }
@@ -430,38 +523,37 @@ void Naprawianie::sprawdzPlikiTabel()
             try {
                 n = dbf->ustawLiczbeRekordowWedlugPliku(this);
             } catch (const BladWykonania& b) {
-                dodaj(NIE_POPRAWIONO, "Nie sprawdzono liczby rekordów pliku \"" + plik.string() + "\": " + b.tekst());
+                dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
                 continue;
             }
             if (!n) continue;
-            if (n->ustawiona)
-                dodaj(POPRAWIONO, n->opis() + " Ustawiono liczbę rekordów na " + std::to_string(n->wPliku) + ".");
-            else
+            if (n->ustawiona) {
+                std::string opis = n->opis();
+                if (!n->plikReszty.empty()) opis += " Usunięto je z pliku tabeli.";
+                if (n->wPliku < n->wNaglowku)
+                    opis += " Poprawiono liczbę rekordów w nagłówku, było " + std::to_string(n->wNaglowku) + ", jest " +
+                            std::to_string(n->wPliku) + ".";
+                dodaj(POPRAWIONO, opis);
+            } else {
                 dodaj(NIE_POPRAWIONO, n->opis() + " Liczby rekordów nie zmieniono.");
+            }
             punkt("zapis " + wielkieLitery(plik.stem().string()));
         }
     }
 }
 
-// A document is known by its key in its header and in each of its items. A row holding text
-// in a number field may read as another key than the one written (an item whose key holds
-// text is found by no query on its document's key), so the rows are found by a walk in
-// record order, and each is matched to documents by the key fields of it that still read.
-void Naprawianie::oznaczWierszeZTekstem()
+// A document is known by its key in its header and in each of its items. A row whose key does
+// not read soundly may belong to another document than its key reads as (an item whose key
+// holds text is found by no query on its document's key), so the rows are found by a walk in
+// record order, and each is matched to documents by the parts of its key that are sound.
+void Naprawianie::oznaczWierszeNiepewne()
 {
     for (const char* tabela : {"OBROTYD", "OBROTYT"})
         przejdz(
             tabela,
             [&](int rok) {
-                const auto pola = polaLiczboweZTekstem();
-                if (pola.empty()) return;
-                const auto czyta = [&](const char* pole) -> std::optional<double> {
-                    for (const auto& p : pola)
-                        if (p.first == pole) return std::nullopt;
-                    return liczbaPola(pole);
-                };
-                wierszeZTekstem_.push_back({tabela, rok, o().numerRekordu(), czyta("ROK"), czyta("MIESIAC"),
-                                            czyta("NUMER"), o().pole("SYMBOL").jakoTekst()});
+                const UsterkiWiersza u = usterkiWiersza(tabela, rok);
+                if (!u.opisy.empty()) wierszeNiepewne_.push_back({rok, u.r, u.m, u.n, u.symbol});
             },
             // A year whose rows could not all be looked at gets no computed mend of its documents.
             [&](int rok, const std::string& blad) {
@@ -471,28 +563,32 @@ void Naprawianie::oznaczWierszeZTekstem()
             });
 }
 
-const Naprawianie::WierszZTekstem* Naprawianie::wierszZTekstem(int rok, double r, const std::string& symbol, double m,
-                                                               double n) const
+bool Naprawianie::dokumentNiepewny(int rok, double r, const std::string& symbol, double m, double n) const
 {
-    const auto zgodne = [](const std::optional<double>& pole, double v) { return !pole || *pole == v; };
-    for (const WierszZTekstem& w : wierszeZTekstem_)
-        if (w.rok == rok && w.symbol == symbol && zgodne(w.r, r) && zgodne(w.m, m) && zgodne(w.n, n)) return &w;
-    return nullptr;
+    const auto zgodne = [](const auto& pole, const auto& v) { return !pole || *pole == v; };
+    return std::any_of(wierszeNiepewne_.begin(), wierszeNiepewne_.end(), [&](const WierszNiepewny& w) {
+        return w.rok == rok && zgodne(w.symbol, symbol) && zgodne(w.r, r) && zgodne(w.m, m) && zgodne(w.n, n);
+    });
 }
 
-// A number field whose stored text is no number reads as some number or as 0, so a check
-// would act on a value nobody wrote: it is listed for the user to look at.
-void Naprawianie::sprawdzLiczby(const std::string& tabela, int rok)
+// A field whose stored text is no number reads as some number or as 0, and a key that does not
+// read soundly names another document or none, so a check would act on a value nobody wrote:
+// the row is listed once for the user to look at, with what is left because of it.
+void Naprawianie::sprawdzWiersz(const std::string& tabela, int rok)
 {
-    nieLiczby_.clear();
-    // The stored bytes are in the table's code page; the findings are UTF-8.
-    const KodowanieZnakow& kodowanie = o().tabela().kodowanie();
-    for (const auto& [pole, t] : polaLiczboweZTekstem()) {
-        nieLiczby_.insert(pole);
-        dodaj(NIE_POPRAWIONO, "Tabela " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok)) +
-                                  ", rekord " + std::to_string(o().numerRekordu()) + ": pole " + pole +
-                                  " zawiera tekst \"" + ALLTRIM(kodowanie.doUtf8(t)) + "\", który nie jest liczbą.");
-    }
+    const UsterkiWiersza u = usterkiWiersza(tabela, rok);
+    nieLiczby_ = u.tekst;
+    niepewny_ = !u.opisy.empty();
+    if (u.opisy.empty()) return;
+    std::string opis = "Tabela " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok)) +
+                       ", rekord " + std::to_string(o().numerRekordu()) + ": ";
+    for (std::size_t i = 0; i < u.opisy.size(); ++i)
+        opis += (i ? "; " : "") + u.opisy[i];
+    opis += ".";
+    if (tabela == "OBROTYD" || tabela == "OBROTYT")
+        opis += u.kluczCaly() ? " Dokumentu " + pelenNumer() + kNieSprawdzono
+                              : std::string(" Dokumentów, do których może należeć ten rekord,") + kNieSprawdzono;
+    dodaj(NIE_POPRAWIONO, opis);
 }
 
 bool Naprawianie::pozostawione(std::initializer_list<const char*> pola) const
@@ -509,21 +605,25 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
         return " w dokumencie " + tekstPola("NUMER_DOK") + " z dnia " + DTOC(o().pole("DATA").jakoData());
     };
     // A month repair writes under the tested lock: a row another workstation holds is listed.
-    auto popraw = [&](const char* pole, const std::string& opis) {
-        if (!zablokuj(opis)) return;
+    // The month put right is said with what it was and is.
+    auto popraw = [&](const char* pole, const std::string& poczatek) {
+        const std::string koniec = ". Sprawdź dokument.";
+        if (!zablokuj(poczatek + koniec)) return;
+        const std::string bylo = zapisanyTekst(pole);
         o().ustawPole(pole, Wartosc(miesiacKsiegowy_));
-        dodaj(POPRAWIONO, opis);
+        const std::string jest = zapisanyTekst(pole);
         RECUNLOCK();
+        dodaj(POPRAWIONO, poczatek + ", było " + bylo + ", jest " + jest + koniec);
         punkt("zapis " + tabela);
     };
     // A field listed as holding no number is the user's to look at: no check reads a value
     // from it, none rewrites it.
     const double mies = liczbaPola("MIES_KS");
     if (!pozostawione({"MIES_KS"}) && (mies < 1 || mies > 12))
-        popraw("MIES_KS", "Nieprawidłowy miesiąc księgowania" + opisDokumentu() + ". Sprawdź dokument.");
+        popraw("MIES_KS", "Nieprawidłowy miesiąc księgowania" + opisDokumentu());
     const double vat = liczbaPola("MIES_VAT");
     if (!pozostawione({"MIES_VAT"}) && (vat < 0 || vat > 12))
-        popraw("MIES_VAT", "Nieprawidłowy miesiąc zaliczenia do VAT" + opisDokumentu() + ". Sprawdź dokument.");
+        popraw("MIES_VAT", "Nieprawidłowy miesiąc zaliczenia do VAT" + opisDokumentu());
     const double rejestr = liczbaPola("REJESTR");
     if (!pozostawione({"REJESTR"}) && (rejestr > PoleRejestru::liczbaRejestrow || rejestr < 0))
         dodaj(NIE_POPRAWIONO, "Nieprawidłowy rejestr VAT" + opisDokumentu());
@@ -574,9 +674,9 @@ bool Naprawianie::usunBiezacy(const std::string& tabela, const std::string& opis
 
 void Naprawianie::sprawdzNaglowek(int rok)
 {
-    // A header whose key or state holds no number is left whole for the user: its checks
-    // would look for (or delete) another document than the one it is.
-    if (pozostawione({"ROK", "MIESIAC", "NUMER", "STAN"})) return;
+    // A header no check may rest on is left whole for the user (listed once): its checks would
+    // look for (or delete) another document than the one it is.
+    if (niepewny_) return;
     RokZapytan wRoku(rok);
     const int naglowek = SELECT();
     const std::string symbol = o().pole("SYMBOL").jakoTekst();
@@ -586,16 +686,10 @@ void Naprawianie::sprawdzNaglowek(int rok)
                                   " jest oznaczony jako zaksięgowany, ale nie znaleziono dokumentu " +
                                   tekstPola("FAKTURA") + " w roku " + std::to_string(rokKsiegowy_));
     DBSELECTAREA(naglowek);
-    if (nieoznaczoneLata_.count(rok)) return;
-    // A document one of whose rows holds text is the user's to look at: no value of it is
-    // computed from its other rows, and it is neither deleted nor offered for deletion.
-    if (const WierszZTekstem* w = wierszZTekstem(rok, r, symbol, m, n)) {
-        if (pominieteDokumenty_.emplace(rok, symbol, r, m, n).second)
-            dodaj(NIE_POPRAWIONO, "Dokument " + pelenNumer() + " nie został sprawdzony ani poprawiony: rekord " +
-                                      std::to_string(w->rekord) + " tabeli " + w->tabela + " roku " +
-                                      std::to_string(w->rok) + " zawiera tekst w polu liczbowym.");
-        return;
-    }
+    // A document that a row no check may rest on could belong to is the user's to look at (the
+    // row is listed): no value of it is computed from its other rows, and it is neither deleted
+    // nor offered for deletion.
+    if (nieoznaczoneLata_.count(rok) || dokumentNiepewny(rok, r, symbol, m, n)) return;
     if (symbol == "PR ") {
         sprawdzProdukcje();
         DBSELECTAREA(naglowek);
@@ -696,13 +790,14 @@ void Naprawianie::sprawdzProdukcje()
 void Naprawianie::sprawdzPozycje(int rok)
 {
     const int pozycja = SELECT();
-    if (pozostawione({"ILOSC"}))
-        towaryZTekstem_.emplace(rok, o().pole("MAGAZYN").jakoTekst(), o().pole("INDEX").jakoTekst());
-    // A row holding text, and every row of its document, stays as it is (the header pass
-    // lists the document).
-    if (!nieLiczby_.empty() || nieoznaczoneLata_.count(rok) ||
-        wierszZTekstem(rok, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"),
-                       liczbaPola("NUMER")))
+    // A row no check may rest on (listed), and every row of a document it could belong to,
+    // stays as it is; its goods are not compared with the documents.
+    if (niepewny_) {
+        towaryNiepewne_.emplace(rok, o().pole("MAGAZYN").jakoTekst(), o().pole("INDEX").jakoTekst());
+        return;
+    }
+    if (nieoznaczoneLata_.count(rok) || dokumentNiepewny(rok, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(),
+                                                         liczbaPola("MIESIAC"), liczbaPola("NUMER")))
         return;
     if (o().pole("SYMBOL").jakoTekst() == "20 ") {
         usunBezPytania("OBROTYT", "Błędna pozycja dokumentu " + pelenNumer());
@@ -711,13 +806,10 @@ void Naprawianie::sprawdzPozycje(int rok)
     if (!o().pole("DATA_DOK").pusta()) return;
     RokZapytan wRoku(rok);
     Data data;
+    // Every header the query can give is sound: one that is not, reading as this key, makes
+    // the document one it could belong to.
     if (XQL(kDokument, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"), liczbaPola("NUMER"))) {
-        // A header whose key holds text only reads as this key.
-        while (XQLNEXT())
-            if (!kluczZTekstem({"ROK", "MIESIAC", "NUMER"})) {
-                data = o().pole("DATA_DOK").jakoData();
-                break;
-            }
+        if (XQLNEXT()) data = o().pole("DATA_DOK").jakoData();
         XQLCLOSE();
     }
     DBSELECTAREA(pozycja);
@@ -727,7 +819,7 @@ void Naprawianie::sprawdzPozycje(int rok)
     if (!zablokuj(opis + ".")) return;
     o().ustawPole("DATA_DOK", Wartosc(data));
     RECUNLOCK();
-    dodaj(POPRAWIONO, opis);
+    dodaj(POPRAWIONO, opis + ", było (puste), jest " + DTOC(data));
     punkt("zapis OBROTYT");
 }
 
@@ -754,7 +846,8 @@ void Naprawianie::sprawdzKontrahenta()
                                   " już istnieje. Połącz lub zmień nazwy kontrahentów ręcznie.");
         return;
     }
-    if (!zapisywalna()) {
+    // The rename writes the row and every table that names the counterparty, in every year.
+    if (!zapisywalna() || !zapisywalneTabeleKontrahenta()) {
         dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy + "." + kBrakUprawnien);
         return;
     }
@@ -777,14 +870,14 @@ void Naprawianie::sprawdzKontrahenta()
     EdycjaKlienta::zmianaDanychAdresowych({nowy, Data(rokKsiegowy_, 1, 1), tekstPola("NAZWA_PEL"), tekstPola("ADRES"),
                                            tekstPola("KOD"), tekstPola("NIP"), tekstPola("NIP_KOD"), tekstPola("KRAJ"),
                                            tekstPola("MIASTO")});
-    dodaj(POPRAWIONO, "Poprawiono dane kontrahenta " + nowy);
+    dodaj(POPRAWIONO, "Poprawiono dane kontrahenta " + nowy + ", było \"" + RTRIM(stary) + "\", jest \"" + nowy + "\"");
 }
 
 void Naprawianie::sprawdzTowar(int rok)
 {
     if (!o().pole("TOWAR").jakoLogiczna() || pozostawione({"STAN"})) return;
     const std::string magazyn = o().pole("MAGAZYN").jakoTekst(), indeks = o().pole("INDEX").jakoTekst();
-    if (towaryZTekstem_.contains({rok, magazyn, indeks})) return; // a quantity of its items is listed
+    if (towaryNiepewne_.contains({rok, magazyn, indeks})) return; // an item of it is listed
     const double stan = liczbaPola("STAN");
     const int towar = SELECT();
     const RaportObrotowSkrocony raport(magazyn, indeks, rok);

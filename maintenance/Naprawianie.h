@@ -80,7 +80,10 @@ private:
                  const std::function<void(int rok, const std::string& blad)>& blad);
     void przebieg(const std::string& tabela, const std::function<void(int rok)>& sprawdz);
     void sprawdzPlikiTabel();
-    void sprawdzLiczby(const std::string& tabela, int rok);
+    // Lists the current row once when a check may not rest on it (a number field holding text;
+    // in the warehouse tables a document key field blank, out of its range or another year's,
+    // or a symbol the program does not know), and notes its faults for the row's checks.
+    void sprawdzWiersz(const std::string& tabela, int rok);
     // Whether one of the fields of the current row was listed as holding no number.
     bool pozostawione(std::initializer_list<const char*> pola) const;
     void sprawdzDokumentKsiegowy(int rok);
@@ -89,22 +92,23 @@ private:
     void sprawdzPozycje(int rok);
     void sprawdzKontrahenta();
     void sprawdzTowar(int rok);
-    // Before the passes: every row of the warehouse headers and items, in record order, that
-    // holds text in a number field, with the fields of its document key that read.
-    struct WierszZTekstem {
-        std::string tabela;
+    // Before the passes: every row of the warehouse headers and items, in record order, that no
+    // check may rest on, with the parts of its document key that read soundly.
+    struct WierszNiepewny {
         int rok = 0; // of the table
-        std::uint32_t rekord = 0;
-        std::optional<double> r, m, n; // ROK, MIESIAC, NUMER when they read
-        std::string symbol;
+        std::optional<double> r, m, n; // ROK, MIESIAC, NUMER when sound
+        std::optional<std::string> symbol;
     };
-    void oznaczWierszeZTekstem();
-    // The first such row of the document with this key in the year's tables, matched by every
-    // key field of the row that reads; nullptr when there is none.
-    const WierszZTekstem* wierszZTekstem(int rok, double r, const std::string& symbol, double m, double n) const;
-    // Whether the user may write the current area's table (its file; a table on the SQL
-    // server: yes, the server answers each write).
+    void oznaczWierszeNiepewne();
+    // Whether such a row could belong to the document of this key in the year's tables: each
+    // sound part of its key matches (a part that is not sound matches any document).
+    bool dokumentNiepewny(int rok, double r, const std::string& symbol, double m, double n) const;
+    // Whether the user may write the current area's table: its file and the journal the table
+    // layer keeps beside it (a table on the SQL server: yes, the server answers each write).
     bool zapisywalna();
+    // Whether the rename of a counterparty's short name may write what it needs: the journal
+    // in the data root and every dependent table of every year, with the folders they lie in.
+    bool zapisywalneTabeleKontrahenta();
     // Locks the current row for a write; else lists opis with why it was not mended (no right
     // to write, or the row held by another workstation) and answers false.
     bool zablokuj(const std::string& opis);
@@ -113,14 +117,14 @@ private:
 
     std::string tabela_;              // the table of the pass
     std::set<std::string> nieLiczby_; // the current row's number fields that hold no number
-    // Goods (year, warehouse, index) of an item whose quantity holds no number: their stock
-    // is not compared with the documents.
-    std::set<std::tuple<int, std::string, std::string>> towaryZTekstem_;
-    std::vector<WierszZTekstem> wierszeZTekstem_;
-    std::set<int> nieoznaczoneLata_; // years whose warehouse rows could not all be walked
-    // Documents (year of the table, symbol, year, month, number) listed as left unchecked.
-    std::set<std::tuple<int, std::string, double, double, double>> pominieteDokumenty_;
+    bool niepewny_ = false;           // the current warehouse row is one no check may rest on
+    // Goods (year, warehouse, index) of an item no check may rest on: their stock is not
+    // compared with the documents.
+    std::set<std::tuple<int, std::string, std::string>> towaryNiepewne_;
+    std::vector<WierszNiepewny> wierszeNiepewne_;
+    std::set<int> nieoznaczoneLata_;          // years whose warehouse rows could not all be walked
     std::map<std::string, bool> zapisywalne_; // per table file
+    std::optional<bool> zapisywalneTabeleKontrahenta_;
     int rokKsiegowy_ = 0;
     int miesiacKsiegowy_ = 1;
     int rokFirmy_ = 0;                          // the year whose FIRMA settings were loaded last in the header pass

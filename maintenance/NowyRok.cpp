@@ -175,7 +175,7 @@ std::string usunWierszeRoku(int rok)
         transakcja.zatwierdz();
         return {};
     } catch (const std::exception& e) {
-        return e.what();
+        return trescBledu(e);
     }
 }
 
@@ -232,7 +232,7 @@ public:
             punkt("wiersze na serwerze");
             transakcja.zatwierdz();
         } catch (const std::exception& e) {
-            throw BladNowegoRoku("nie udało się przesłać danych roku na serwer SQL: " + bezKropki(e.what()));
+            throw BladNowegoRoku("nie udało się przesłać danych roku na serwer SQL: " + bezKropki(trescBledu(e)));
         }
         punkt("zatwierdzone");
     }
@@ -499,7 +499,7 @@ bool NowyRok::utworz()
         // A file system error names its reason in Polish, not in the library's words.
         blad = bezKropki(opisBledu(w));
     } catch (const std::exception& w) {
-        blad = bezKropki(w.what());
+        blad = bezKropki(trescBledu(w));
         if (blad.empty()) blad = "nieoczekiwany błąd";
     } catch (...) {
         blad = "nieoczekiwany błąd";

@@ -8,6 +8,7 @@
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
 #include "ParserXql.h"
+#include "PolaLiczbowe.h"
 #include "RokZapytan.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace jx {
@@ -51,12 +53,46 @@ double pole(const char* nazwa)
     return obszarStanow().pole(nazwa).jakoLiczba();
 }
 
-// A field's number as the exact decimal it stands for; one that is no number or lies beyond
-// the range raises the range error.
-Dziesietna liczba(const char* nazwa)
+// The number fields of the current row whose stored text is no number: a read takes "2e1" for
+// 20, "1,5" for 1.5 and "abc" for 0, so the rebuild never computes with such a field.
+std::set<std::string> polaZTekstem()
 {
-    return Dziesietna::zLiczby(pole(nazwa));
+    std::set<std::string> w;
+    for (const auto& [nazwa, t] : polaLiczboweZTekstem())
+        w.insert(nazwa);
+    return w;
 }
+
+[[noreturn]] void bladTekstu(const std::string& pole, std::uint32_t rekord)
+{
+    throw BladWykonania("Pole " + pole + " pozycji dokumentu (rekord " + std::to_string(rekord) +
+                        " tabeli OBROTYT) zawiera tekst, który nie jest liczbą.");
+}
+
+// A number of a line as the rebuild computes with it: the exact decimal its field stands for
+// (one beyond the range raises the range error as it is read), or, for a field whose stored text
+// is no number, the error raised when it is computed with, which leaves the goods as they were.
+class LiczbaPozycji {
+public:
+    LiczbaPozycji() = default;
+    LiczbaPozycji(const char* nazwa, const std::set<std::string>& tekstowe, std::uint32_t rekord)
+    {
+        if (tekstowe.count(nazwa))
+            pole_ = nazwa, rekord_ = rekord;
+        else
+            v_ = Dziesietna::zLiczby(pole(nazwa));
+    }
+    Dziesietna operator*() const
+    {
+        if (!pole_.empty()) bladTekstu(pole_, rekord_);
+        return v_;
+    }
+
+private:
+    Dziesietna v_;
+    std::string pole_;
+    std::uint32_t rekord_ = 0;
+};
 
 constexpr __int128 pot10(int n)
 {
@@ -118,7 +154,8 @@ struct KluczDokumentu {
 struct Pozycja {
     std::uint32_t rekord = 0;
     KluczDokumentu klucz;
-    Dziesietna ilosc, cena, rabat, iloscRz, cenaRz, rabatRz, cenaWaz;
+    std::string kluczZTekstem; // a field of the key whose stored text is no number
+    LiczbaPozycji ilosc, cena, rabat, iloscRz, cenaRz, rabatRz, cenaWaz;
     // A correction of an issue: the corrected item among the goods' items (its index), or the
     // price of one found elsewhere (another year's documents, the correction's own line).
     std::optional<std::size_t> korygowana;
@@ -133,8 +170,11 @@ KluczDokumentu kluczKorygowanego(const KluczDokumentu& korekta)
 {
     const int obszar = SELECT();
     KluczDokumentu k = korekta;
+    std::string tekst;
     if (XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", korekta.rok, korekta.symbol,
             korekta.miesiac, korekta.numer)) {
+        for (const std::string& p : polaZTekstem())
+            if (p == "KROK" || p == "KMIESIAC" || p == "KNUMER") tekst = p;
         k.rok = pole("KROK");
         k.symbol = obszarStanow().pole("KSYMBOL").jakoTekst();
         k.miesiac = pole("KMIESIAC");
@@ -142,6 +182,10 @@ KluczDokumentu kluczKorygowanego(const KluczDokumentu& korekta)
         XQLCLOSE();
     }
     DBSELECTAREA(obszar);
+    // Raised once the query is closed: a damaged header leaves nothing open.
+    if (!tekst.empty())
+        throw BladWykonania("Pole " + tekst + " nagłówka korekty " + ALLTRIM(korekta.symbol) +
+                            " zawiera tekst, który nie jest liczbą.");
     return k;
 }
 
@@ -151,18 +195,22 @@ std::optional<Dziesietna> cenaZapisana(const KluczDokumentu& k, const std::strin
 {
     const int obszar = SELECT();
     std::optional<double> cena;
+    std::uint32_t zTekstem = 0; // the record whose price is stored as text
     {
         RokZapytan wRoku(static_cast<int>(k.rok));
         if (XQL(kPozycjeStanow, k.rok, k.symbol, k.miesiac, k.numer)) {
             while (!cena && XQLNEXT())
                 if (obszarStanow().pole("MAGAZYN").jakoTekst() == magazyn &&
-                    obszarStanow().pole("INDEX").jakoTekst() == indeks && --ktora == 0)
+                    obszarStanow().pole("INDEX").jakoTekst() == indeks && --ktora == 0) {
                     cena = pole("CENA_WAZ");
+                    if (polaZTekstem().count("CENA_WAZ")) zTekstem = obszarStanow().numerRekordu();
+                }
             XQLCLOSE();
         }
     }
     DBSELECTAREA(obszar);
     // Taken as a decimal only once the query is closed: a damaged price leaves nothing open.
+    if (zTekstem) bladTekstu("CENA_WAZ", zTekstem);
     return cena ? std::optional<Dziesietna>(Dziesietna::zLiczby(*cena)) : std::nullopt;
 }
 
@@ -175,6 +223,9 @@ void znajdzKorygowana(std::vector<Pozycja>& pozycje, std::size_t i, const std::s
                       const std::string& indeks)
 {
     Pozycja& p = pozycje[i];
+    // Lines are told apart by their document keys here: a key holding text names no document.
+    for (const Pozycja& q : pozycje)
+        if (!q.kluczZTekstem.empty()) bladTekstu(q.kluczZTekstem, q.rekord);
     int ktora = 0;
     for (const Pozycja& q : pozycje)
         if (q.klucz == p.klucz && q.rekord <= p.rekord) ++ktora;
@@ -213,23 +264,31 @@ std::vector<std::size_t> kolejnosc(const std::vector<Pozycja>& pozycje)
     return wynik;
 }
 
-// The items of one goods item in order of DATA_DOK, read whole.
-std::vector<Pozycja> pozycjeTowaru(EnumeratorRekordow& e, const std::string& magazyn, const std::string& indeks)
+// The items of one goods item in order of DATA_DOK, read whole; with the layout of the items'
+// CENA_WAZ, which each weighted price the run computes must fit.
+std::vector<Pozycja> pozycjeTowaru(EnumeratorRekordow& e, const std::string& magazyn, const std::string& indeks,
+                                   PoleTabeli& poleCeny)
 {
     std::vector<Pozycja> pozycje;
     e.Otworz();
     while (e.Nastepny()) {
         if (obszarStanow().pole("MAGAZYN").jakoTekst() != magazyn || obszarStanow().pole("INDEX").jakoTekst() != indeks) continue;
+        if (poleCeny.nazwa.empty())
+            for (const auto& p : obszarStanow().tabela().pola())
+                if (p.nazwa == "CENA_WAZ") poleCeny = p;
         Pozycja p;
         p.rekord = obszarStanow().numerRekordu();
+        const std::set<std::string> tekstowe = polaZTekstem();
         p.klucz = {pole("ROK"), pole("MIESIAC"), pole("NUMER"), obszarStanow().pole("SYMBOL").jakoTekst()};
-        p.ilosc = liczba("ILOSC");
-        p.cena = liczba("CENA");
-        p.rabat = liczba("RABAT");
-        p.iloscRz = liczba("ILOSC_RZ");
-        p.cenaRz = liczba("CENA_RZ");
-        p.rabatRz = liczba("RABAT_RZ");
-        p.cenaWaz = liczba("CENA_WAZ");
+        for (const char* k : {"ROK", "MIESIAC", "NUMER"})
+            if (tekstowe.count(k)) p.kluczZTekstem = k;
+        p.ilosc = LiczbaPozycji("ILOSC", tekstowe, p.rekord);
+        p.cena = LiczbaPozycji("CENA", tekstowe, p.rekord);
+        p.rabat = LiczbaPozycji("RABAT", tekstowe, p.rekord);
+        p.iloscRz = LiczbaPozycji("ILOSC_RZ", tekstowe, p.rekord);
+        p.cenaRz = LiczbaPozycji("CENA_RZ", tekstowe, p.rekord);
+        p.rabatRz = LiczbaPozycji("RABAT_RZ", tekstowe, p.rekord);
+        p.cenaWaz = LiczbaPozycji("CENA_WAZ", tekstowe, p.rekord);
         pozycje.push_back(std::move(p));
     }
     e.Zamknij();
@@ -247,35 +306,40 @@ void przelicz(std::vector<Pozycja>& pozycje, const std::string& magazyn, const s
     for (std::size_t i : kolejnosc(pozycje)) {
         Pozycja& p = pozycje[i];
         const std::string& symbol = p.klucz.symbol;
-        const Dziesietna q = p.ilosc;
+        // Only the numbers a line's kind computes with are taken (each raises the error for text).
         if (wZbiorze(symbol, "PZ |PW |MM+|RR |BO ")) {
-            wartosc = wartosc + W::iloczyn(q, p.cena, p.rabat);
+            const Dziesietna q = *p.ilosc;
+            wartosc = wartosc + W::iloczyn(q, *p.cena, *p.rabat);
             ilosc = ilosc + q;
         } else if (wZbiorze(symbol, "PR ")) {
-            wartosc = wartosc + W::iloczyn(q, p.cena);
+            const Dziesietna q = *p.ilosc;
+            wartosc = wartosc + W::iloczyn(q, *p.cena);
             ilosc = ilosc + q;
         } else if (wZbiorze(symbol, "WZ |RW |MM-")) {
+            const Dziesietna q = *p.ilosc;
             // With no quantity the value is 0 too (both are cleared together below).
             p.nowaCena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
             wartosc = wartosc - W::iloczyn(q, *p.nowaCena);
             ilosc = ilosc - q;
         } else if (wZbiorze(symbol, "KWZ")) {
+            const Dziesietna q = *p.ilosc;
             if (p.korygowana) {
                 const Pozycja& k = pozycje[*p.korygowana];
-                p.nowaCena = k.nowaCena ? *k.nowaCena : k.cenaWaz;
+                p.nowaCena = k.nowaCena ? *k.nowaCena : *k.cenaWaz;
             } else if (p.cenaKorygowanej) {
                 p.nowaCena = p.cenaKorygowanej;
             }
             if (!q.zero()) {
-                wartosc = wartosc - W::iloczyn(q, p.nowaCena.value_or(p.cenaWaz));
+                wartosc = wartosc - W::iloczyn(q, p.nowaCena ? *p.nowaCena : *p.cenaWaz);
                 ilosc = ilosc - q;
             }
         } else if (wZbiorze(symbol, "KPZ|KRR")) {
+            const Dziesietna q = *p.ilosc;
             if (!q.zero()) {
-                wartosc = wartosc + W::iloczyn(q, p.cena, p.rabatRz);
+                wartosc = wartosc + W::iloczyn(q, *p.cena, *p.rabatRz);
                 ilosc = ilosc + q;
             } else {
-                wartosc = wartosc + W::iloczyn(p.cenaRz - p.cena, p.iloscRz, p.rabatRz);
+                wartosc = wartosc + W::iloczyn(*p.cenaRz - *p.cena, *p.iloscRz, *p.rabatRz);
             }
         } else if (wZbiorze(symbol, "FW |FP |KFW|KWP")) {
             p.nowaCena = Dziesietna();
@@ -302,18 +366,36 @@ void zapiszCenyPozycji(EnumeratorRekordow& e, const std::vector<Pozycja>& pozycj
     e.Zamknij();
 }
 
+// Raises an error when a value the run writes does not fit its column: nothing of the goods is
+// written then, rather than a row in part or its items' prices beside an old stock.
+void sprawdzMiejsce(const PoleTabeli& pole, Dziesietna v, const std::string& czego)
+{
+    if (!miesciSieWPolu(pole, v.liczba()))
+        throw BladWykonania("Wartość " + v.tekst() + " (" + czego + ") nie mieści się w polu " + pole.nazwa + " (" +
+                            std::to_string(pole.dlugosc) + "," + std::to_string(pole.dziesietne) + ").");
+}
+
 // The items of one goods item: computed first, with the goods' own weighted price (0 for no
-// stock, rounded once), then written, so goods whose price cannot be taken get nothing written.
-void przeliczTowar(const std::string& magazyn, const std::string& indeks, Dziesietna& cena, Dziesietna& ilosc)
+// stock, rounded once), then written, so goods whose price cannot be taken, or whose stock,
+// price or items' prices do not fit their columns (polaTowaru: STAN and CENA_WAZ of TOWAR), get
+// nothing written.
+void przeliczTowar(const std::string& magazyn, const std::string& indeks, const std::vector<PoleTabeli>& polaTowaru,
+                   Dziesietna& cena, Dziesietna& ilosc)
 {
     EnumeratorRekordow e("OBROTYT", 2);
     e.sql = XQLPARSE("SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} ORDER BY DATA_DOK ASC",
                      std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
     e.seek = Wartosc(FunkcjeMagazynu::kluczTowaru(magazyn, indeks));
-    std::vector<Pozycja> pozycje = pozycjeTowaru(e, magazyn, indeks);
+    PoleTabeli poleCeny;
+    std::vector<Pozycja> pozycje = pozycjeTowaru(e, magazyn, indeks, poleCeny);
     WartoscStanu wartosc;
     przelicz(pozycje, magazyn, indeks, wartosc, ilosc);
     cena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
+    for (const Pozycja& p : pozycje)
+        if (p.nowaCena && !poleCeny.nazwa.empty())
+            sprawdzMiejsce(poleCeny, *p.nowaCena, "cena ważona pozycji, rekord " + std::to_string(p.rekord));
+    for (const PoleTabeli& p : polaTowaru)
+        sprawdzMiejsce(p, p.nazwa == "STAN" ? ilosc : cena, p.nazwa == "STAN" ? "stan" : "cena ważona");
     zapiszCenyPozycji(e, pozycje, magazyn, indeks);
 }
 
@@ -412,6 +494,9 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 postep = std::make_unique<OknoPostepu>(static_cast<int>(obszarStanow().liczbaRekordow()), tytul);
                 postep->show();
             }
+            std::vector<PoleTabeli> polaTowaru;
+            for (const auto& p : obszarStanow().tabela().pola())
+                if (p.nazwa == "STAN" || p.nazwa == "CENA_WAZ") polaTowaru.push_back(p);
             for (obszarStanow().naPoczatek(); !obszarStanow().eof(); obszarStanow().pomin()) {
                 if (obszarStanow().pole("TOWAR").jakoLogiczna()) {
                     const std::string magazyn = obszarStanow().pole("MAGAZYN").jakoTekst(),
@@ -420,7 +505,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                     // prices; the run goes on with the next goods and names them at its end.
                     try {
                         Dziesietna cena, ilosc;
-                        przeliczTowar(magazyn, indeks, cena, ilosc);
+                        przeliczTowar(magazyn, indeks, polaTowaru, cena, ilosc);
                         DBSELECTAREA(towar);
                         zapiszTowar(magazyn, indeks, cena, ilosc);
                         if (ilosc < Dziesietna()) {

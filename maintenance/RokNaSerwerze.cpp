@@ -82,7 +82,7 @@ std::string sprawdzWiersze(int rok, std::vector<std::string>& tabele)
         tabele = tabeleZWierszami(rok);
         return {};
     } catch (const std::exception& e) {
-        return e.what();
+        return trescBledu(e);
     }
 }
 
@@ -113,11 +113,8 @@ void zapiszWiersze(const fs::path& folder, int rok)
 
 std::string zapiszZnacznik(const fs::path& plik, const std::string& opis, const Znacznik& z)
 {
-    std::string powod;
-    if (zapiszPlikCaly(
-            plik, opis + "\r\nFirma=" + std::to_string(z.firma) + "\r\nRok=" + std::to_string(z.rok) + "\r\n", &powod))
-        return {};
-    return powod.empty() ? std::string("nieoczekiwany błąd") : powod;
+    return zapiszPlikCalyZPowodem(plik, opis + "\r\nFirma=" + std::to_string(z.firma) +
+                                            "\r\nRok=" + std::to_string(z.rok) + "\r\n");
 }
 
 std::optional<Znacznik> czytajZnacznik(const fs::path& plik)

@@ -105,7 +105,7 @@ public:
             return {};
         } catch (const std::exception& e) {
             transakcja_.reset();
-            return e.what();
+            return trescBledu(e);
         }
     }
     // "" when committed (or there was nothing to commit), else the reason: the rows stay.
@@ -118,7 +118,7 @@ public:
             return {};
         } catch (const std::exception& e) {
             transakcja_.reset();
-            return e.what();
+            return trescBledu(e);
         }
     }
     // Rolls back what usun() deleted.

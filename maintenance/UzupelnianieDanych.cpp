@@ -42,6 +42,39 @@ bool pustaSkala(const ObszarRoboczy& rok)
     return true;
 }
 
+// The lump-sum rate and total columns (STAWKAR1..9, SUMAR1..9).
+bool kolumnaRyczaltu(std::string_view nazwa)
+{
+    for (std::string_view rdzen : {std::string_view("STAWKAR"), std::string_view("SUMAR")})
+        if (nazwa.size() == rdzen.size() + 1 && nazwa.substr(0, rdzen.size()) == rdzen && nazwa.back() >= '1' &&
+            nazwa.back() <= '9')
+            return true;
+    return false;
+}
+
+// A year whose row holds any lump-sum rate or total has the company's own layout: the
+// booking accounts point at its columns.
+bool wlasnyRyczalt(const ObszarRoboczy& rok)
+{
+    for (const char* rdzen : {"STAWKAR", "SUMAR"})
+        for (int k = 1; k <= 9; ++k) {
+            const std::string kolumna = rdzen + std::to_string(k);
+            if (rok.maPole(kolumna) && !rok.pole(kolumna).pusta()) return true;
+        }
+    return false;
+}
+
+// The built-in row of a year without the lump-sum columns: what fills an empty scale of a
+// year that has its own lump-sum layout.
+Wartosc bezRyczaltu(const Wartosc& wiersz)
+{
+    Tablica pary;
+    for (const Wartosc& para : *wiersz.tablica())
+        if (!para.jestTablica() || para.tablica()->empty() || !kolumnaRyczaltu(para.tablica()->at(0).jakoTekst()))
+            pary.push_back(para);
+    return Wartosc(std::move(pary));
+}
+
 // One member of the family: each built-in row matched by its key, then appended when the
 // key is missing or written over an empty tax scale.
 void uzupelnijTabele(Indeksowanie& run, const char* opis, const std::string& nazwa, const std::string& klucz,
@@ -66,7 +99,10 @@ void uzupelnijTabele(Indeksowanie& run, const char* opis, const std::string& naz
             } else if (jest && pustaSkala(tabela)) {
                 // A year held by another workstation is filled at a later run.
                 if (!RECLOCK()) continue;
-                zapiszPary(tabela, wiersz);
+                // Only what is empty is filled, as the row stands under the lock (which read
+                // it again): a lump-sum layout of the company's own (the lump-sum editor stores
+                // it without the scale) stays, with the columns its accounts point at.
+                if (pustaSkala(tabela)) zapiszPary(tabela, wlasnyRyczalt(tabela) ? bezRyczaltu(wiersz) : wiersz);
                 RECUNLOCK();
             }
         }

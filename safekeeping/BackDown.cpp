@@ -5,6 +5,7 @@
 #include "DziennikRekordow.h"
 #include "Firma.h"
 #include "FirmaWKopii.h"
+#include "FtpsClient.h"
 #include "Indeksowanie.h"
 #include "KatalogiProgramu.h"
 #include "Komunikaty.h"
@@ -37,6 +38,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -418,16 +420,23 @@ bool BackDown::kopiaProgramu(const fs::path& rozpakowane)
 
 namespace {
 
-// The data root holds a company table that cannot be read: in its data folder or in a year
-// folder. A table that names no company yet is read (and names none).
-bool firmaNieczytelna(const fs::path& korzen, const fs::path& dane)
+// The office company, known whatever its working copy holds: the company of its office archive,
+// else of the working copy's data, else the name the program was started for. With how a message
+// names it.
+std::pair<FirmaWKopii, std::string> firmaBiura(const std::optional<FirmaWKopii>& biezaca)
 {
-    if (!dane.empty() && fs::is_directory(dane) && FirmaWKopii::tabelaNieczytelna(dane)) return true;
+    const std::string gFirma = tekstZmiennejKopii("gFirma");
+    const std::string zrodlo = tekstZmiennejKopii("gFirmaZrodlo");
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(korzen, ec))
-        if (folder(e.path()) && FirmaWKopii::rokFolderu(e.path()) >= 0 && FirmaWKopii::tabelaNieczytelna(e.path()))
-            return true;
-    return false;
+    if (!zrodlo.empty() && !ISFTP(zrodlo) && fs::is_regular_file(zrodlo, ec)) {
+        try {
+            if (const auto f = FirmaWKopii::zArchiwum(zrodlo)) return {*f, "firma biura to " + f->opis()};
+        } catch (const std::exception&) {
+            // An office archive that cannot be read names nobody: the next one down decides.
+        }
+    }
+    if (biezaca) return {*biezaca, "bieżąca firma to " + biezaca->opis()};
+    return {FirmaWKopii{gFirma, ""}, "firma biura to \"" + gFirma + "\""};
 }
 
 } // namespace
@@ -436,14 +445,15 @@ bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
 {
     const fs::path dane = sciezkaKorzenia(tekstZmiennejKopii("KatalogDanych"));
     const fs::path korzen = sciezkaKorzenia(cKatalogArchiwizacji);
-    const auto biezaca = FirmaWKopii::zKorzenia(korzen, fs::path(tekstZmiennejKopii("KatalogDanych")));
+    const auto biezace = FirmaWKopii::zDanych(korzen, dane);
     const bool biuro = !tekstZmiennejKopii("gFirma").empty();
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
-    // The current data hold a company table that cannot be read (a damaged table is exactly when a
-    // user restores); with no table at all (a first start, or data that name no company yet)
-    // there is nothing to compare with.
-    const bool nieczytelna = !biezaca && firmaNieczytelna(korzen, dane);
-    if (!biezaca && !nieczytelna) return true;
+    // Data without a year (a first start) have no company to keep. Data whose company cannot be
+    // named (a damaged table is exactly when a user restores) may be any company's: they are
+    // asked about, or, in office mode, the archive is compared with the office company, which is
+    // known every time.
+    if (!biezace.saLata && !biuro) return true;
+    const bool nieczytelna = biezace.saLata && !biezace.firma;
 
     // The company is the one the program works with after the restore: the current year's when
     // the archive holds that year, else the newest year's.
@@ -456,24 +466,10 @@ bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
     const auto zArchiwum = rok.empty() ? std::nullopt : FirmaWKopii::zFolderuRoku(rok);
 
     // What the archive is compared with, and how a message names it.
-    std::optional<FirmaWKopii> wzor = biezaca;
-    std::string opisWzoru = biezaca ? "bieżąca firma to " + biezaca->opis() : std::string();
+    std::optional<FirmaWKopii> wzor = biezace.firma;
+    std::string opisWzoru = wzor ? "bieżąca firma to " + wzor->opis() : std::string();
     const std::string nieczytelnaBiezaca = nieczytelna ? "Nie można odczytać danych bieżącej firmy. " : "";
-    if (nieczytelna && biuro) {
-        // The office company is known all the same: the company of its office archive, else its
-        // name.
-        const std::string gFirma = tekstZmiennejKopii("gFirma");
-        std::optional<FirmaWKopii> biura;
-        const fs::path zrodlo = tekstZmiennejKopii("gFirmaZrodlo");
-        if (!zrodlo.empty() && fs::is_regular_file(zrodlo, ec)) {
-            try {
-                biura = FirmaWKopii::zArchiwum(zrodlo);
-            } catch (const std::exception&) {
-            }
-        }
-        wzor = biura ? *biura : FirmaWKopii{gFirma, ""};
-        opisWzoru = "firma biura to " + (biura ? biura->opis() : "\"" + gFirma + "\"");
-    }
+    if (biuro) std::tie(wzor, opisWzoru) = firmaBiura(biezace.firma);
 
     if (!wzor) {
         // Ordinary mode over data that cannot be read: the user decides, "Nie" keeping the data.

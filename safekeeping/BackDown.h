@@ -3,7 +3,8 @@
 // the automatic archives with the choice of any other archive file. The archive is
 // unpacked into a fresh folder beside the data root (named first in the restore's marker)
 // and checked whole, and another company's data replace the current company's only when the
-// user agrees (in office mode never); data already
+// user agrees (in office mode never; data whose company cannot be named are asked about, or in
+// office mode compared with the office company); data already
 // in the data root are backed up before anything is replaced; then the data root's
 // contents are swapped for the archive's, keeping the lock file "Kontrola.dbf" open and
 // locked (and, from a daily archive, the pictures and PDF files). Afterwards the options are
@@ -83,8 +84,9 @@ public:
     std::string kopiaBiezacych; // the copy of the data kept before the restore; empty when none
 
 private:
-    // The archive holds the current company's data, or the user agrees to replace them with
-    // another company's (never in office mode); false when the restore stops.
+    // The archive holds the current company's data (in office mode the office company's), or
+    // the user agrees that it replaces them: another company's archive, or current data whose
+    // company cannot be named (never in office mode); false when the restore stops.
     bool tejSamejFirmy(const std::filesystem::path& rozpakowane) const;
     void otworzOkno();
     QPointer<QWidget> okno_;

@@ -2,6 +2,7 @@
 
 #include "Diagnostyka.h"
 #include "FirmaWBiurzeInfo.h"
+#include "FirmaWKopii.h"
 #include "FtpsClient.h"
 #include "IniFile.h"
 #include "KatalogiProgramu.h"
@@ -170,6 +171,72 @@ std::string pytanieOZapis(const std::optional<LockFile>& znaleziony)
     return w + "\r\n" + srodek + "\r\n\r\n" + q + "\r\n\r\n" + t + "\r\n" + n;
 }
 
+// The office archive recorded beside a copy, named as pelnaSciezkaZrodla names archives now (so a
+// record an earlier version wrote through a linked folder still names the same archive).
+std::optional<std::string> zrodloKopii(const std::string& kopia)
+{
+    auto z = KopiaRobocza::zrodlo(kopia);
+    if (z && !z->empty()) *z = KatalogiProgramu::pelnaSciezkaZrodla(*z);
+    return z;
+}
+
+// A reason ending with a full stop, for a message that goes on after it.
+std::string zKropka(std::string powod)
+{
+    if (!powod.empty() && powod.back() != '.') powod += '.';
+    return powod;
+}
+
+// The company the office archive holds as it is now (fetched from the FTP server for an FTP
+// location); nullopt when it names none yet or, on a disk, is no file yet (the write says why
+// when something else stands in its place). Throws with the reason when it cannot be read.
+std::optional<FirmaWKopii> firmaArchiwum(const std::string& archiwum)
+{
+    if (!ISFTP(archiwum)) {
+        std::error_code ec;
+        if (!fs::is_regular_file(archiwum, ec)) return std::nullopt;
+        return FirmaWKopii::zArchiwum(archiwum);
+    }
+    QTemporaryDir tmp;
+    if (!tmp.isValid()) throw std::runtime_error("Nie można utworzyć folderu tymczasowego.");
+    const std::string plik = tmp.filePath("dane.zip").toStdString();
+    FtpsClient klient(folderFtp(archiwum));
+    if (!klient.download(nazwaPlikuFtp(archiwum), plik))
+        throw std::runtime_error("Nie można pobrać archiwum z serwera FTP: " + klient.blad() + ".");
+    return FirmaWKopii::zArchiwum(plik);
+}
+
+fs::path folderBezSeparatora(std::string t)
+{
+    while (konczySieSeparatorem(t) && t.size() > 1)
+        t.pop_back();
+    return t;
+}
+
+// Why the working copy may not go back into the office archive: the archive holds another
+// company's data than the copy, or the copy's company cannot be named, or the archive cannot be
+// read; nullopt when it may (the same company, or an archive that names none yet).
+std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const std::string& pelna,
+                                             const std::string& korzen)
+{
+    std::optional<FirmaWKopii> archiwum;
+    try {
+        archiwum = firmaArchiwum(zrodlo);
+    } catch (const std::exception& e) {
+        return "Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"" + pelna +
+               "\", aby sprawdzić, której firmy dane zawiera: " + zKropka(powodPlikow(e)) +
+               " Dane pozostaną na komputerze i zostaną zaproponowane przy następnym otwarciu firmy.";
+    }
+    if (!archiwum) return std::nullopt;
+    const auto kopii = FirmaWKopii::zDanych(korzen, tekstBiura("KatalogDanych")).firma;
+    if (kopii && kopii->taSama(*archiwum)) return std::nullopt;
+    const std::string folder = folderBezSeparatora(korzen).string();
+    return (kopii ? "Na tym komputerze w folderze \"" + folder + "\" są dane firmy " + kopii->opis()
+                  : "Nie można ustalić, której firmy dane są na tym komputerze w folderze \"" + folder + "\"") +
+           ", a archiwum \"" + pelna + "\" zawiera dane firmy " + archiwum->opis() +
+           ", więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze.";
+}
+
 // Packs the data root back: to a local archive in place (written beside it, tested and
 // renamed by ZIP), or through a tested temporary archive uploaded to the FTPS server. The reason
 // of a failure (a full disk named as such), or nullopt when the archive was written.
@@ -188,9 +255,7 @@ std::optional<std::string> zapiszZPowrotem(const std::string& zrodlo, const std:
         if (!klient.upload(nazwaPlikuFtp(zrodlo), archiwum)) return "Nie można przesłać archiwum na serwer FTP.";
         return std::nullopt;
     } catch (const std::exception& e) {
-        std::string powod = powodPlikow(e);
-        if (!powod.empty() && powod.back() != '.') powod += '.';
-        return powod;
+        return zKropka(powodPlikow(e));
     }
 }
 
@@ -279,10 +344,10 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     // Held before the lock file is looked at: a second copy started while this one still
     // checks out stops here rather than at the question about this run's own lock.
     auto zajecie = KopiaRobocza::zajmij(kopiaNazwy);
-    const auto zapisane = KopiaRobocza::zrodlo(kopiaNazwy);
+    const auto zapisane = zrodloKopii(kopiaNazwy);
     const bool wolne = zajecie && !KopiaRobocza::zajeta(kopiaNazwy);
     // A copy this archive got beside another's stays its copy, wherever the other has gone since.
-    const bool wlasnaObok = KopiaRobocza::zrodlo(kopiaWlasna) == pelna && kopiaNaDysku(kopiaWlasna);
+    const bool wlasnaObok = zrodloKopii(kopiaWlasna) == pelna && kopiaNaDysku(kopiaWlasna);
     bool obok = false; // this archive's copy is not the one named by the company alone
     // The user hears whose copy stays, and that it waits for its own archive.
     const auto powiedzOObcej = [&] {
@@ -324,7 +389,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         kopia = kopiaWlasna;
         zajecie = KopiaRobocza::zajmij(kopia);
         if (!zajecie || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
-        if (const auto jej = KopiaRobocza::zrodlo(kopia); jej && *jej != pelna)
+        if (const auto jej = zrodloKopii(kopia); jej && *jej != pelna)
             BLADKRYTYCZNY("Dane firmy \"" + nazwa + "\" na tym komputerze w folderze \"" + kopia +
                           "\" pochodzą z archiwum \"" + *jej + "\". Program zatrzymany.");
     }
@@ -337,6 +402,22 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         stan().rozpakowanieNieudane = true;
         BLADKRYTYCZNY("Nie można dokończyć przerwanego pobierania danych firmy \"" + nazwa + "\". " +
                       powodPlikow(blad));
+    }
+    // A copy kept on this computer goes on as this archive's data, or is replaced by them, only
+    // while it holds this archive's company: neither company's data are ever lost to the other's.
+    // (A server's archive is read at check-in, before anything goes back; one that cannot be read
+    // is told when it is unpacked.)
+    if (!ftp && QFileInfo(QString::fromStdString(kopia)).isDir()) {
+        std::optional<FirmaWKopii> wArchiwum;
+        try {
+            wArchiwum = firmaArchiwum(archiwum);
+        } catch (const std::exception&) {
+        }
+        const auto wKopii = FirmaWKopii::zDanych(kopia, {}).firma;
+        if (wArchiwum && wKopii && !wKopii->taSama(*wArchiwum))
+            BLADKRYTYCZNY("Na tym komputerze w folderze \"" + kopia + "\" są dane firmy " + wKopii->opis() +
+                          ", a archiwum \"" + pelna + "\" zawiera dane firmy " + wArchiwum->opis() +
+                          ". Dane pozostaną bez zmian. Program zatrzymany.");
     }
     // From here on the copy is this archive's, whatever the run does with it.
     try {
@@ -463,7 +544,7 @@ void Biuro::checkIn()
     if (zrodlo.empty() || !jestZip(zrodlo) || stan().rozpakowanieNieudane) return;
     // A copy is written only into the archive whose data it holds.
     const std::string pelna = KatalogiProgramu::pelnaSciezkaZrodla(zrodlo);
-    const auto zapisane = KopiaRobocza::zrodlo(tekstBiura("KatalogKorzenia"));
+    const auto zapisane = zrodloKopii(tekstBiura("KatalogKorzenia"));
     if (!zapisane) {
         NIEPOWODZENIE("Nie wiadomo, z którego archiwum pochodzą dane firmy na tym komputerze, więc nie zostały "
                       "zapisane w archiwum \"" +
@@ -487,6 +568,12 @@ void Biuro::checkIn()
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
         oczekiwanie = new OknoOczekiwania("Trwa przesyłanie danych na serwer");
         oczekiwanie->show();
+    }
+    // The record beside the copy names the archive; whose data each holds is read from the data.
+    if (const auto powod = innaFirmaArchiwum(zrodlo, pelna, tekstBiura("KatalogKorzenia"))) {
+        if (oczekiwanie) oczekiwanie->destroy();
+        NIEPOWODZENIE(*powod);
+        return;
     }
     zwolnijBlokade();
 

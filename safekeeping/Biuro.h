@@ -23,7 +23,8 @@ public:
     // BiuroNaLokalnejKopiiDanych from the office settings file.
     static void odswiezSciezki();
     // Biuro:checkIn(): packs the working copy back to the archive, removes the working copy
-    // and this run's lock. Nothing for a folder source or when lPominCheckInFirmy is true.
+    // and this run's lock. Nothing for a folder source or when lPominCheckInFirmy is true. The
+    // copy goes back only over its own company's data, as the archive and the copy hold them.
     static void checkIn();
     // Biuro:zachowajInformacje(): stores the company's office information (not for FTP).
     static void zachowajInformacje();

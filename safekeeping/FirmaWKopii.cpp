@@ -75,13 +75,33 @@ bool naglowekTabeli(std::string_view b)
     return naglowek >= 33 && naglowek <= b.size() && dlugosc >= 2;
 }
 
-} // namespace
-
-bool FirmaWKopii::tabelaNieczytelna(const fs::path& folder)
+// An entry of a data root named as a year (digits only, as many as a year folder's name can
+// have): the year's data, whatever kind of entry it is.
+bool nazwaRoku(const std::string& n)
 {
-    const fs::path t = tabelaFolderu(folder);
-    return !t.empty() && !naglowekTabeli(czytajFirmeWKopii(t));
+    return !n.empty() && n.size() <= 9 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+// The entry holds data: anything but a folder with nothing in it (a link or a file in a year's
+// place may lead to any data).
+bool zDanymi(const fs::path& p)
+{
+    std::error_code ec;
+    const auto st = fs::symlink_status(p, ec);
+    if (ec || !fs::exists(st)) return false;
+    if (!fs::is_directory(st)) return true;
+    return !fs::is_empty(p, ec) || ec;
+}
+
+fs::path bezSeparatora(const fs::path& p)
+{
+    std::string t = p.string();
+    while (t.size() > 1 && (t.back() == '/' || t.back() == '\\'))
+        t.pop_back();
+    return t;
+}
+
+} // namespace
 
 int FirmaWKopii::rokFolderu(const fs::path& folder)
 {
@@ -128,29 +148,34 @@ std::optional<FirmaWKopii> FirmaWKopii::zTabeli(std::string_view b)
         };
         FirmaWKopii f{tekst(nazwaSkr), tekst(nip)};
         if (f.nazwa.empty()) f.nazwa = tekst(nazwaPelna);
-        if (f.nazwa.empty() && f.nip.empty()) return std::nullopt;
+        if (f.nazwa.empty() && cyfry(f.nip).empty()) return std::nullopt;
         return f;
     }
     return std::nullopt;
 }
 
-std::optional<FirmaWKopii> FirmaWKopii::zKorzenia(const fs::path& korzen, const fs::path& katalogDanych)
+FirmaDanych FirmaWKopii::zDanych(const fs::path& korzen, const fs::path& katalogDanych)
 {
-    if (!katalogDanych.empty())
-        if (const fs::path t = tabelaFolderu(katalogDanych); !t.empty())
-            if (auto f = zTabeli(czytajFirmeWKopii(t))) return f;
-    int najnowszy = -1;
-    fs::path tabela;
+    FirmaDanych wynik;
+    fs::path rok;
+    long long najnowszy = -1;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(korzen, ec)) {
-        const int rok = rokFolderu(e.path().filename().string());
-        if (rok <= najnowszy || !fs::is_directory(fs::symlink_status(e.path(), ec))) continue;
-        if (const fs::path t = tabelaFolderu(e.path()); !t.empty()) {
-            najnowszy = rok;
-            tabela = t;
+        const std::string n = e.path().filename().string();
+        if (!nazwaRoku(n) || !zDanymi(e.path())) continue;
+        wynik.saLata = true;
+        if (std::stoll(n) > najnowszy) {
+            najnowszy = std::stoll(n);
+            rok = e.path();
         }
     }
-    return tabela.empty() ? std::nullopt : zTabeli(czytajFirmeWKopii(tabela));
+    if (const fs::path dane = bezSeparatora(katalogDanych); !katalogDanych.empty() && zDanymi(dane)) {
+        wynik.saLata = true;
+        rok = dane;
+    }
+    // A year's folder that is a link leads to data anywhere: its company is not taken on trust.
+    if (!rok.empty() && fs::is_directory(fs::symlink_status(rok, ec))) wynik.firma = zFolderuRoku(rok);
+    return wynik;
 }
 
 std::optional<FirmaWKopii> FirmaWKopii::zFolderuRoku(const fs::path& rok)
@@ -167,13 +192,14 @@ std::optional<FirmaWKopii> FirmaWKopii::zArchiwum(const fs::path& archiwum)
         if (!pasujeDoMaski(nazwa.substr(ukosnik + 1), TABELA)) return -1;
         return rokFolderu(nazwa.substr(0, ukosnik));
     };
-    const auto tabele = CZYTAJZZIP(
+    auto tabele = CZYTAJZZIP(
         archiwum, [&](const std::string& nazwa) { return tabelaRoku(nazwa) >= 0; }, NAJWIEKSZA_TABELA);
-    const auto najnowsza = std::max_element(tabele.begin(), tabele.end(), [&](const auto& a, const auto& b) {
-        return tabelaRoku(a.nazwa) < tabelaRoku(b.nazwa);
-    });
-    if (najnowsza == tabele.end()) return std::nullopt;
-    return zTabeli(najnowsza->tresc);
+    // Newest first: the newest year whose table names a company.
+    std::stable_sort(tabele.begin(), tabele.end(),
+                     [&](const auto& a, const auto& b) { return tabelaRoku(a.nazwa) > tabelaRoku(b.nazwa); });
+    for (const auto& t : tabele)
+        if (auto f = zTabeli(t.tresc)) return f;
+    return std::nullopt;
 }
 
 bool FirmaWKopii::taSama(const FirmaWKopii& inna) const

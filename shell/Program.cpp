@@ -19,6 +19,7 @@
 #include "NowyRok.h"
 #include "Ocr.h"
 #include "Opcje.h"
+#include "OpisBledu.h"
 #include "Place.h"
 #include "Portal.h"
 #include "RejestrKlas.h"
@@ -203,7 +204,7 @@ void wykonajKroki(const std::vector<KrokZakonczenia>& kroki)
             krok(k.nazwa);
             k.dzialanie();
         } catch (const std::exception& e) {
-            if (k.raportujBlad) raportujBlad(k.nazwa + ": " + e.what());
+            if (k.raportujBlad) raportujBlad(k.nazwa + ": " + trescBledu(e));
         } catch (...) {
             if (k.raportujBlad) raportujBlad(k.nazwa + ": nieznany błąd");
         }
@@ -235,7 +236,7 @@ int uruchom(const std::vector<std::string>& argumenty)
         krok("MAIN");
         MAIN(argumenty);
     } catch (const std::exception& e) {
-        obsluzNieprzechwyconyBlad(e.what());
+        obsluzNieprzechwyconyBlad(trescBledu(e));
     }
     APPQUIT(0);
     return poziomBledu();

@@ -3,6 +3,7 @@
 #include "BackDown.h"
 #include "Blokada.h"
 #include "Komunikaty.h"
+#include "OpisBledu.h"
 #include "Przebieg.h"
 #include "Sasiedzi.h"
 #include "accounting/FunkcjeKsiegowe.h"
@@ -20,7 +21,7 @@ void dokonczPrzerwanePrzywracanie()
         if (BackDown::dokonczPrzerwane()) krok("BackDown:dokonczPrzerwane");
     } catch (const std::exception& e) {
         NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego przywracania kopii bezpieczeństwa.\r\n\r\n") +
-                      e.what());
+                      trescBledu(e));
     }
 }
 
@@ -31,7 +32,7 @@ void dokonczPrzerwanaZmianeNazwy()
         if (podstawy::Kontrahent::dokonczPrzerwanaZmianeNazwy()) krok("Kontrahent:dokonczPrzerwanaZmianeNazwy");
     } catch (const std::exception& e) {
         NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanej zmiany nazwy skróconej kontrahenta.\r\n\r\n") +
-                      e.what());
+                      trescBledu(e));
     }
 }
 
@@ -42,7 +43,7 @@ void dokonczPrzerwaneUsuwanieDokumentu()
         if (podstawy::FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie()) krok("FunkcjeKsiegowe:dokonczPrzerwaneUsuwanie");
     } catch (const std::exception& e) {
         NIEPOWODZENIE(std::string("Nie udało się dokończyć przerwanego usuwania dokumentu księgowego.\r\n\r\n") +
-                      e.what());
+                      trescBledu(e));
     }
 }
 

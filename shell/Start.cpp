@@ -308,6 +308,9 @@ void zainstalujUslugiProgramu()
 
 int start(int argc, char* argv[])
 {
+    // A file that may not grow (a file-size limit) is an error the write reports, like a full
+    // disk, never the signal that would end the program half-way through a change.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!jestEkran()) {
         std::fprintf(stderr,
                      "Jx: brak ekranu graficznego (zmienne DISPLAY i WAYLAND_DISPLAY są puste).\n"

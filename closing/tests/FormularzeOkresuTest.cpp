@@ -3,23 +3,10 @@
 // lump-sum tax after the contributions, and the stored declarations with their signed XML and
 // receipts.
 
-#include "PrzygotowanieDokumentow.h"
+#include "OkresFormularzy.h"
 
-#include "DaneDokumentow.h"
 #include "Drukarka.h"
-#include "Firma.h"
 #include "FormularzePit.h"
-#include "Katalog.h"
-#include "Opcje.h"
-#include "PomocWydrukowOkresu.h"
-#include "PrzegladarkaZakonczeniaOkresu.h"
-#include "RodzajeOkresu.h"
-#include "SkryptowanyRozmowca.h"
-#include "SrodowiskoQt.h"
-#include "ZakonczOkres.h"
-#include "Zbiory.h"
-#include "ZmiennePubliczne.h"
-#include "ZusWspolnika.h"
 #include "years/IBAN.h"
 #include "years/MikroRachunek.h"
 #include "years/PodatekDochodowy.h"
@@ -33,72 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
 
 namespace testy_formularze_okresu {
 
-using namespace jx;
-
 namespace {
-
-using Z = ZmiennePubliczne;
-using P = PrzegladarkaZakonczeniaOkresu;
-using testy::przywrocTmp;
-using testy::tekstPdf;
-using testy::Wiersz;
-
-std::string s(const Wartosc& w, const char* nazwa)
-{
-    return P::element(w, nazwa).jakoTekst();
-}
-
-class Okres {
-public:
-    explicit Okres(int rok, int miesiac) : korzen(rok)
-    {
-        // The period's folder under a temporary folder of this test alone.
-        poprzedniTmp =
-            qEnvironmentVariableIsSet("TMPDIR") ? std::optional<QByteArray>(qgetenv("TMPDIR")) : std::nullopt;
-        qputenv("TMPDIR", tmp.path().toUtf8());
-        Z::ustaw("MiesiacKsiegowy", Wartosc(miesiac));
-        firma = std::make_shared<Firma>();
-        firma->ustawPole("NIP", Wartosc("1234563218"));
-        firma->ustawPole("WVAT", Wartosc(true));
-        Z::ustaw("oFirma", Wartosc(ObiektPtr(firma)));
-        ustawienia = std::make_shared<UstawieniaFirmy>();
-        for (const char* n : {"ZOKNPKPR", "ZOKNPKPRS", "ZOKNEVS", "ZOKNEVZ"})
-            ustawienia->zapisz(n, Wartosc(true));
-        Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
-        Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
-        ZakonczOkres::ustawPrzygotowanie(zamkniecie::przygotujDokumentyOkresu);
-    }
-    ~Okres()
-    {
-        if (okno) okno->destroy();
-        ZakonczOkres::ustawPrzygotowanie({});
-        zamkniecie::ustawRodzaj("JPK", {});
-        testy::przetworzZdarzenia();
-        przywrocTmp(poprzedniTmp);
-    }
-    std::vector<Wartosc> przygotuj()
-    {
-        testy::SkryptowanyRozmowca r;
-        okno = ZakonczOkres::nowe();
-        if (!okno) return {};
-        okno->przygotujDokumenty();
-        std::vector<Wartosc> w(okno->oPrzegladarka->aArray->begin(), okno->oPrzegladarka->aArray->end() - 1);
-        return w;
-    }
-
-    QTemporaryDir tmp;
-    std::optional<QByteArray> poprzedniTmp;
-    testy::KorzenDokumentow korzen;
-    std::shared_ptr<Firma> firma;
-    std::shared_ptr<UstawieniaFirmy> ustawienia;
-    QPointer<ZakonczOkres> okno;
-};
 
 TEST(FormularzeOkresu, TheAdvanceOfATaxBookPartnerIsComputedAndShownInTheRow)
 {
@@ -321,23 +250,6 @@ TEST(FormularzeOkresu, TheAdvanceIsTheTaxFromJanuaryLessTheEarlierAdvances)
     EXPECT_EQ(Z::pobierz("CzyOdliczacKwoteWolna"), Wartosc(false));
 }
 
-// The WSPLAC rows the program installs, in the data root's shared tables.
-void tabelaSkladek(const std::filesystem::path& korzen)
-{
-    std::filesystem::create_directories(korzen / "Tabele");
-    ASSERT_TRUE(XDLCREATE((korzen / "Tabele" / "WSPLAC").string(), "WSPLAC"));
-    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
-    const OpisTabeli* opis = Katalog::tabela("WSPLAC");
-    ASSERT_NE(opis, nullptr);
-    for (const WierszDanych& wiersz : opis->dane) {
-        ASSERT_TRUE(RECAPPEND());
-        for (const auto& [pole, wartosc] : wiersz)
-            biezacyObszar().ustawPole(pole, wartosc);
-        RECUNLOCK();
-    }
-    ZAMKNIJZBIOR();
-}
-
 // The closing of December: an owner whose contributions of the year exceed his half of the
 // income owes nothing; his partner without contributions and without the tick owes 12 % of
 // hers; each PDF shows its figures with decimal commas.
@@ -444,10 +356,12 @@ TEST(FormularzeOkresu, TheAdvanceDeductsTheContributionsPaidInItsPeriod)
 }
 
 // Paid by the 20th of the next month, January's advance deducts the previous December's
-// contributions as the previous year's row of the owner keeps them (the rest of the year's
-// contributions are those of the months before): 30 000 zł of January income less 1 600 zł
-// of December 2024 = 28 400 x 12 % = 3 408 - 3 600: nothing; February 60 000 less 1 600 and
-// January's 1 518,98 = 56 881,02 -> 56 881 x 12 % = 6 825,72 - 3 600 -> 3 226.
+// contributions as the previous year's row of the owner gives them, computed from its bases
+// as this year's are, whatever amounts it keeps (the rest of the year's contributions are
+// those of the months before): 30 000 zł of January income less December 2024's 1 370,30
+// (916,35 + 375,55 + 78,40, not the 1 600 kept) = 28 629,70 -> 28 630 x 12 % = 3 435,60 - 3 600:
+// nothing; February 60 000 less 1 370,30 and January's 1 518,98 = 57 110,72 -> 57 111 x 12 % =
+// 6 853,32 - 3 600 -> 3 253.
 TEST(FormularzeOkresu, JanuaryDeductsThePreviousDecembersContributions)
 {
     Okres o(2025, 2);
@@ -463,7 +377,7 @@ TEST(FormularzeOkresu, JanuaryDeductsThePreviousDecembersContributions)
             m.podstawa = podstawa;
         }
         if (rok == 2024) {
-            // The stored table of the previous year, as the calculator left it.
+            // Amounts kept in the previous year's table that its bases do not give.
             zus.miesiace[11].emerytalna = 1000;
             zus.miesiace[11].rentowa = 400;
             zus.miesiace[11].wypadkowa = 200;
@@ -479,7 +393,7 @@ TEST(FormularzeOkresu, JanuaryDeductsThePreviousDecembersContributions)
     o.korzen.tabela("WSPOLNIK", 2025, {wspolnik(2025, 5203.80)});
     const auto wiersze = o.przygotuj();
     ASSERT_EQ(wiersze.size(), 1u);
-    EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(3226.0));
+    EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(3253.0));
 }
 
 // The lump-sum tax of an owner: the revenue at the owner's share less the social
@@ -487,51 +401,6 @@ TEST(FormularzeOkresu, JanuaryDeductsThePreviousDecembersContributions)
 // tax in whole zloty; contributions above the revenue come off the next months. The full
 // base of 2025 with the sickness insurance is 1 646,47 a month, the lowest lump-sum health
 // contribution 461,66 (half: 230,83).
-// A lump-sum company's period of 2025 at 8.5 %: the revenue of each month given, the
-// contribution rates in WSPLAC.
-void okresRyczaltu(Okres& o, const std::vector<std::pair<int, double>>& przychody, bool ksiazka = false)
-{
-    ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
-    o.firma->ustawPole(ksiazka ? "RYCZALT_N" : "RYCZALT", Wartosc(true));
-    for (const char* n : {"ZOKNEP", "ZOKNPIT5", "ZOKNPIT5L"})
-        o.ustawienia->zapisz(n, Wartosc(true));
-    const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
-    TabelaDbf::utworz(rok, {{"ROK_KS", 'N', 4, 0}, {"STAWKAR1", 'N', 5, 1}});
-    testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2025}, {"STAWKAR1", 8.5}}});
-    std::vector<Wiersz> dokumenty;
-    for (const auto& [m, kwota] : przychody)
-        dokumenty.push_back({{"ROK", 2025},
-                             {"NUMER_DOK", "R " + std::to_string(m)},
-                             {"DATA", Data(2025, m, 1)},
-                             {"MIES_KS", m},
-                             {"KSIEGA", 1},
-                             {"K_7", kwota}});
-    o.korzen.tabela("DZIENNIK", 2025, dokumenty);
-}
-
-// A partner of 2025 insured (standard contributions, health at the lump-sum rate) from month
-// zusOd, with the same share in every month.
-Wiersz wspolnikRyczaltu(const char* imie, const char* nazwisko, const char* pesel, int zusOd, double udzial,
-                        bool wTymSamymMiesiacu = false)
-{
-    ZusWspolnika zus;
-    zus.nRok = 2025;
-    for (std::size_t i = static_cast<std::size_t>(zusOd - 1); i < 12; ++i) {
-        auto& m = zus.miesiace[i];
-        m.wariant = "S";
-        m.podstawa = 5203.80;
-        m.chorobowe = true;
-        m.zdrowotne = true;
-        m.zdrowotneLicz = ZusWspolnika::RYCZALT;
-        m.podstawaZdrowotna = 5129.51;
-    }
-    Wiersz w = {{"IMIE", imie},         {"NAZWISKO", nazwisko},   {"NIP", "5260001246"},         {"PESEL", pesel},
-                {"KOD_T_UB", "051000"}, {"ZUS_WSP", zus.toXML()}, {"SKLADKI", wTymSamymMiesiacu}};
-    for (int m = 1; m <= 12; ++m)
-        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), udzial);
-    return w;
-}
-
 TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
 {
     struct Przypadek {
@@ -584,38 +453,6 @@ TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
         const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
         EXPECT_NE(pdf.find("Podatek ryczałtowy: " + ZLOTY(c.doZaplaty)), std::string::npos) << pdf;
     }
-}
-
-// The owner's row of the previous year with December's contributions as its calculator stored
-// them, paid in that month or (the default) in the next one.
-Wiersz wspolnikRokuPoprzedniego(int rok, bool chorobowe, bool wTymSamymMiesiacu, bool zdrowotna)
-{
-    ZusWspolnika zus;
-    zus.nRok = rok;
-    for (auto& m : zus.miesiace) {
-        m.wariant = "S";
-        m.podstawa = 4694.40;
-    }
-    // The full base of 2024: 916,35 + 375,55 (+ 115,01 sickness) + 78,40.
-    auto& grudzien = zus.miesiace[11];
-    grudzien.chorobowe = chorobowe;
-    grudzien.emerytalna = 916.35;
-    grudzien.rentowa = 375.55;
-    grudzien.chorobowa = chorobowe ? 115.01 : 0;
-    grudzien.wypadkowa = 78.40;
-    if (zdrowotna) {
-        grudzien.zdrowotne = true;
-        grudzien.zdrowotneLicz = ZusWspolnika::RYCZALT;
-        grudzien.zdrowotna = 419.46;
-    }
-    Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"},
-                {"NIP", "5260001246"},    {"PESEL", "80010112345"},
-                {"KOD_T_UB", "051000"},   {"PIT5L", 1},
-                {"POD_OKRES", 0},         {"ULGA", false},
-                {"ZUS_WSP", zus.toXML()}, {"SKLADKI", wTymSamymMiesiacu}};
-    for (int m = 1; m <= 12; ++m)
-        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
-    return w;
 }
 
 // Each month's contributions are paid when the setting of their own year says, so a change of
@@ -723,6 +560,109 @@ TEST(FormularzeOkresu, TheAdvanceTakesTheContributionsPaidInJanuaryAcrossAChange
     }
 }
 
+// Who the owner was last year: the row of the same person, found by PESEL where both rows have
+// one, else by NIP, else by surname, first name and birth date, and only when one row alone
+// fits. January 2025 by the 20th of the next month, both years: a lump sum of 20 000 zl at
+// 8,5 % takes off December 2024's 1 485,31 and half of 419,46: 20 000 - 1 695,04 = 18 304,96
+// -> 18 305 x 8,5 % = 1 555,93 -> 1 556 (1 700 without them); an advance of 40 001 zl of
+// income takes off the 1 485,31: 38 515,69 -> 38 516 x 12 % = 4 621,92 - 3 600 -> 1 022 (4 800,12
+// - 3 600 -> 1 200 without them).
+// Who the owner was last year: the row of the same person, found by PESEL where both rows have
+// one, else by NIP, else by surname, first name and birth date, and only when one row alone
+// fits. January 2025 by the 20th of the next month, both years: a lump sum of 20 000 zl at
+// 8,5 % takes off December 2024's 1 485,31 and half of 419,46: 20 000 - 1 695,04 = 18 304,96
+// -> 18 305 x 8,5 % = 1 555,93 -> 1 556 (1 700 without them); an advance of 40 001 zl of
+// income takes off the 1 485,31: 38 515,69 -> 38 516 x 12 % = 4 621,92 - 3 600 -> 1 022 (4 800,12
+// - 3 600 -> 1 200 without them).
+TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
+{
+    const Data urodzony(1980, 1, 1);
+    struct Przypadek {
+        const char* opis;
+        std::vector<Tozsamosc> rok2024;
+        std::vector<Tozsamosc> rok2025; // the owner first
+        const char* powod;              // why December's were not taken; none: they were
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"the same PESEL", {{}}, {{}}, nullptr},
+        {"no PESEL this year, the same NIP", {{}}, {{"Jan", "Kowalski", ""}}, nullptr},
+        {"a PESEL corrected since last year, the same NIP", {{"Jan", "Kowalski", "80010112354"}}, {{}}, nullptr},
+        {"no PESEL last year, the NIP written with dashes", {{"Jan", "Kowalski", "", "526-000-12-46"}}, {{}}, nullptr},
+        {"neither PESEL nor NIP, the same name and birth date",
+         {{"Jan", "Kowalski", "", "", urodzony}},
+         {{"Jan", "Kowalski", "", "", urodzony}},
+         nullptr},
+        {"a partner found by PESEL is nobody else's by NIP",
+         {{"Anna", "Nowak", "85020254321"}, {}},
+         {{"Jan", "Kowalski", ""}, {"Anna", "Nowak", "85020254321"}},
+         nullptr},
+        {"two rows of the same name and birth date, neither PESEL nor NIP",
+         {{"Jan", "Kowalski", "", "", urodzony}, {"Jan", "Kowalski", "", "", urodzony}},
+         {{"Jan", "Kowalski", "", "", urodzony}},
+         "więcej niż jeden wiersz wspólnika ma te same nazwisko, imię i data urodzenia"},
+        {"two rows of last year with the NIP, no PESEL this year",
+         {{"Anna", "Nowak", "85020254321"}, {"Jan", "Kowalski", "80010112346"}},
+         {{"Jan", "Kowalski", ""}},
+         "więcej niż jeden wiersz wspólnika ma ten sam numer NIP"},
+        {"two rows of this year with the NIP, neither with a PESEL",
+         {{}},
+         {{"Jan", "Kowalski", ""}, {"Jan", "Kowalski", ""}},
+         "więcej niż jeden wiersz wspólnika ma ten sam numer NIP"},
+        {"the same name without a birth date",
+         {{"Jan", "Kowalski", "", ""}},
+         {{"Jan", "Kowalski", "", ""}},
+         "nie znaleziono tego wspólnika"},
+        {"another person only",
+         {{"Anna", "Nowak", "85020254321", "1234563218"}},
+         {{}},
+         "nie znaleziono tego wspólnika"},
+    };
+    for (const auto& c : przypadki)
+        for (const bool ryczalt : {true, false}) {
+            SCOPED_TRACE(std::string(c.opis) + (ryczalt ? ", lump sum" : ", advance"));
+            const Styczen w = styczen2025(ryczalt, c.rok2024, c.rok2025);
+            const double kwota = ryczalt ? (c.powod ? 1700 : 1556) : (c.powod ? 1200 : 1022);
+            EXPECT_EQ(P::element(w.wiersz, "KWOTA"), Wartosc(kwota));
+            const std::string opis = s(w.wiersz, "OPIS");
+            EXPECT_NE(opis.find("Do zapłaty: " + ZLOTY(kwota)), std::string::npos) << opis;
+            const std::string uwaga = "Składki za grudzień 2024 nie zostały odliczone: w danych roku 2024 ";
+            // The row's text, the summary (the mail's and the description file's) and the
+            // printout say it, or none of them does.
+            for (const std::string* t : {&opis, &w.podsumowanie, &w.pdf}) {
+                EXPECT_EQ(t->find(uwaga) != std::string::npos, c.powod != nullptr) << *t;
+                if (c.powod) {
+                    EXPECT_NE(t->find(c.powod), std::string::npos) << *t;
+                }
+            }
+            if (c.powod) {
+                EXPECT_NE(opis.find("Uwaga: " + uwaga), std::string::npos) << opis;
+            }
+        }
+}
+
+// Last year's December is computed from that year's row as this year's months are: a row
+// holding the bases alone (no amounts kept) gives December's 1 485,31 and 419,46.
+TEST(FormularzeOkresu, LastYearsDecemberIsComputedFromItsRow)
+{
+    for (const bool ryczalt : {true, false}) {
+        SCOPED_TRACE(ryczalt ? "lump sum" : "advance");
+        const Styczen w = styczen2025(ryczalt, {{}}, {{}}, [ryczalt](const Tozsamosc& t) {
+            Wiersz w = zTozsamoscia(wspolnikRokuPoprzedniego(2024, true, false, ryczalt), t);
+            for (auto& [pole, wartosc] : w)
+                if (pole == "ZUS_WSP") {
+                    ZusWspolnika zus;
+                    zus.fromXML(wartosc.jakoTekst());
+                    auto& grudzien = zus.miesiace[11];
+                    grudzien.emerytalna = grudzien.rentowa = grudzien.chorobowa = grudzien.wypadkowa = 0;
+                    grudzien.zdrowotna = 0;
+                    wartosc = Wartosc(zus.toXML());
+                }
+            return w;
+        });
+        EXPECT_EQ(P::element(w.wiersz, "KWOTA"), Wartosc(ryczalt ? 1556.0 : 1022.0));
+    }
+}
+
 // A lump-sum company's period of 2025 with several rates: the rates of the slots 1, 2, 3
 // (K_7, K_8, K_9) and the revenue of each document (month, slot, amount).
 struct PrzychodStawki {
@@ -819,7 +759,7 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
          {8.5},
          {{12, 1, -1000}},
          0,
-         {"Zmniejszenie przychodu nieodliczone w roku (8,5%): 1 000,00"}},
+         {"Zmniejszenie przychodu nieodliczone w roku (8,5%): 1 000,00 (nie przechodzi na następny rok)"}},
         // Insured from February: March's 1 877,30 come off the 12 % revenue only: 10 000 -
         // 1 877,30 = 8 122,70 -> 8 123 x 12 % = 974,76 -> 975.
         {"contributions beside a correction",
@@ -869,11 +809,7 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
         EXPECT_NE(s(ryczalt[0], "OPIS").find("Do zapłaty: " + ZLOTY(c.doZaplaty)), std::string::npos)
             << s(ryczalt[0], "OPIS");
         std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
-        // pdftotext may break a line of the page: read the text as one line of single blanks.
-        std::string jedenWiersz;
-        for (char z : pdf)
-            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
-                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        const std::string jedenWiersz = testy::jednymWierszem(pdf);
         for (const auto& linia : c.naWydruku)
             EXPECT_NE(jedenWiersz.find(linia), std::string::npos) << linia << " in\n" << pdf;
         EXPECT_FALSE(std::regex_search(jedenWiersz, std::regex("(Podstawa opodatkowania|Podatek)[^:]*: -"))) << pdf;
@@ -910,10 +846,7 @@ TEST(FormularzeOkresu, DecembersPrintoutSaysTheUnusedContributionsDoNotPassToThe
         ASSERT_EQ(ryczalt.size(), 1u);
         EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), Wartosc(0.0));
         const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
-        std::string jedenWiersz;
-        for (char z : pdf)
-            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
-                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+        const std::string jedenWiersz = testy::jednymWierszem(pdf);
         EXPECT_NE(jedenWiersz.find(c.jest), std::string::npos) << pdf;
         EXPECT_EQ(jedenWiersz.find(c.niema), std::string::npos) << pdf;
     }
@@ -921,18 +854,22 @@ TEST(FormularzeOkresu, DecembersPrintoutSaysTheUnusedContributionsDoNotPassToThe
 
 // Before 2022 the health contribution was taken off the lump-sum tax itself (within its limit),
 // not half of it off the revenue: for an owner who paid one the tax is not given, and the
-// printout says why; an owner who paid none owes the same under either rule.
+// printout, the row's text and the summary say why where the amount would stand; an owner who
+// paid none owes the same under either rule, whatever the calculator's table holds for months
+// he was not insured in.
 TEST(FormularzeOkresu, ALumpSumBefore2022WithAHealthContributionIsNotGiven)
 {
+    enum Zus { zdrowotne, nieUbezpieczony, bezWariantu };
     struct Przypadek {
         const char* opis;
-        bool zdrowotne;
+        Zus zus;
         Wartosc doZaplaty;
     };
     const std::vector<Przypadek> przypadki = {
-        {"health contributions paid", true, Wartosc()},
+        {"health contributions paid", zdrowotne, Wartosc()},
         // 30 000 x 8,5 %.
-        {"no contributions", false, Wartosc(2550.0)},
+        {"no contributions", nieUbezpieczony, Wartosc(2550.0)},
+        {"no contribution variant at all", bezWariantu, Wartosc(2550.0)},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);
@@ -941,13 +878,13 @@ TEST(FormularzeOkresu, ALumpSumBefore2022WithAHealthContributionIsNotGiven)
         ZusWspolnika zus;
         zus.nRok = 2021;
         for (auto& m : zus.miesiace)
-            if (c.zdrowotne) {
+            if (c.zus == zdrowotne) {
                 m.wariant = "S";
                 m.podstawa = 3155.40;
                 m.zdrowotne = true;
                 m.zdrowotneLicz = ZusWspolnika::RYCZALT;
                 m.podstawaZdrowotna = 4242.38;
-            } else {
+            } else if (c.zus == nieUbezpieczony) {
                 m.dni = 0; // not insured in the month
             }
         Wiersz w = {{"IMIE", "Jan"},        {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"}, {"PESEL", "80010112345"},
@@ -961,15 +898,16 @@ TEST(FormularzeOkresu, ALumpSumBefore2022WithAHealthContributionIsNotGiven)
         ASSERT_EQ(ryczalt.size(), 1u);
         EXPECT_EQ(P::element(ryczalt[0], "KWOTA"), c.doZaplaty);
         const std::string pdf = tekstPdf(s(ryczalt[0], "PLIK"));
-        std::string jedenWiersz;
-        for (char z : pdf)
-            if (!std::isspace(static_cast<unsigned char>(z)) || (!jedenWiersz.empty() && jedenWiersz.back() != ' '))
-                jedenWiersz += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
-        const bool powod = jedenWiersz.find("Do 2021 roku składkę na ubezpieczenie zdrowotne odlicza się od "
-                                            "podatku ryczałtowego") != std::string::npos;
-        EXPECT_EQ(powod, c.doZaplaty.jestNil()) << pdf;
+        const std::string jedenWiersz = testy::jednymWierszem(pdf);
+        const std::string powod = "Do 2021 roku składkę na ubezpieczenie zdrowotne odlicza się od podatku "
+                                  "ryczałtowego (do 7,75% jej podstawy), a nie od przychodu: podatek nie został "
+                                  "wyliczony.";
+        EXPECT_EQ(jedenWiersz.find(powod) != std::string::npos, c.doZaplaty.jestNil()) << pdf;
         EXPECT_EQ(s(ryczalt[0], "OPIS").find("Do zapłaty") != std::string::npos, !c.doZaplaty.jestNil())
             << s(ryczalt[0], "OPIS");
+        const std::string opis = s(ryczalt[0], "OPIS");
+        EXPECT_EQ(opis.find("\r\nUwaga: " + powod) != std::string::npos, c.doZaplaty.jestNil()) << opis;
+        EXPECT_EQ(o.okno->oPrzegladarka->opis().find(powod) != std::string::npos, c.doZaplaty.jestNil());
     }
 }
 
@@ -1020,6 +958,11 @@ TEST(FormularzeOkresu, AnAdvanceWithoutTheContributionRatesIsNotGiven)
     ASSERT_EQ(wiersze.size(), 1u);
     EXPECT_TRUE(P::element(wiersze[0], "KWOTA").jestNil());
     EXPECT_EQ(s(wiersze[0], "OPIS").find("Do zapłaty"), std::string::npos) << s(wiersze[0], "OPIS");
+    // The reason stands in the row's text where the amount would, and so in the summary.
+    const std::string powod = "Uwaga: Brak stawek składek ZUS za miesiące: 01.2026. Nie można odliczyć składek, więc "
+                              "zaliczka nie została wyliczona.";
+    EXPECT_NE(s(wiersze[0], "OPIS").find("NIP: 5260001246\r\n" + powod), std::string::npos) << s(wiersze[0], "OPIS");
+    EXPECT_NE(o.okno->oPrzegladarka->opis().find(powod), std::string::npos);
     const std::string pdf = tekstPdf(s(wiersze[0], "PLIK"));
     // The owner pays by the 20th of the next month (the default): February's advance takes
     // January's contributions off, not February's.
@@ -1036,18 +979,6 @@ TEST(FormularzeOkresu, TheHealthLimitOfTheFlatTax)
     EXPECT_EQ(limitOdliczeniaZdrowotnych(2021, 3), 0);
     ASSERT_NO_FATAL_FAILURE(tabelaSkladek(korzen.korzen()));
     EXPECT_EQ(limitOdliczeniaZdrowotnych(2026, 3), 14100);
-}
-
-Wiersz edek(const std::string& nazwa, const std::string& xml, const std::string& podpis, const std::string& upo)
-{
-    return {{"NAZWA", nazwa}, {"XML_EDEK", xml}, {"XML_SIG", podpis}, {"GS_UPO", upo}};
-}
-
-std::string deklaracja(const char* forma, const char* kwota, const char* nip, bool osoba)
-{
-    return std::string("<deklaracja formularz=\"") + forma + "\" kwota=\"" + kwota + "\"><podatnik osobaFizyczna=\"" +
-           (osoba ? "T" : "N") + "\" imie=\"Anna\" nazwisko=\"Nowak\" pelnaNazwa=\"Firma Sp. z o.o.\" nip=\"" + nip +
-           "\"/><pole nazwa=\"P_10\">1000</pole></deklaracja>";
 }
 
 TEST(FormularzeOkresu, EDeclarationsOfTheMonthWithTheirXmlAndReceipts)

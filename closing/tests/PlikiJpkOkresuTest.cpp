@@ -2,7 +2,7 @@
 // from the stored JPK rows of the month, the XML files are the stored texts, and a statement
 // that the annual-settlement program did not print is a warning, never a row naming a file.
 
-#include "PrzygotowanieDokumentow.h"
+#include "OkresFormularzy.h"
 
 #include "DaneDokumentow.h"
 #include "Firma.h"
@@ -42,6 +42,9 @@ using Z = ZmiennePubliczne;
 using P = PrzegladarkaZakonczeniaOkresu;
 using testy::tekstPdf;
 using testy::Wiersz;
+using testy_formularze_okresu::jpk;
+using testy_formularze_okresu::jpkV7;
+using testy_formularze_okresu::polaJpk;
 
 constexpr const char* NIP_FIRMY = "1234563218";
 
@@ -62,34 +65,6 @@ std::string skrot(const Wartosc& w)
     const std::string plik = s(w, "PLIK");
     return (P::element(w, "OSTRZEZENIE").logiczna() ? "!" + s(w, "NAZWA") : s(w, "KOD") + "/" + s(w, "PODKOD")) +
            (plik.size() > 4 ? " " + plik.substr(plik.size() - 3) : "");
-}
-
-// A VAT audit file as the audit-file module stores it (namespaced like the real files).
-std::string jpkV7(const char* kodSys, const std::string& nip, bool deklaracja, const std::string& pozycje = "",
-                  const std::string& wiersze = "")
-{
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tns:JPK xmlns:tns=\"http://crd.gov.pl/wzor/\">"
-                       "<tns:Naglowek><tns:KodFormularza kodSystemowy=\"") +
-           kodSys + "\">JPK_VAT</tns:KodFormularza></tns:Naglowek><tns:Podmiot1><tns:OsobaNiefizyczna><tns:NIP>" + nip +
-           "</tns:NIP><tns:PelnaNazwa>Firma &amp; Syn</tns:PelnaNazwa></tns:OsobaNiefizyczna></tns:Podmiot1>" +
-           (deklaracja
-                ? "<tns:Deklaracja><tns:PozycjeSzczegolowe>" + pozycje + "</tns:PozycjeSzczegolowe></tns:Deklaracja>"
-                : std::string()) +
-           "<tns:Ewidencja>" + wiersze + "</tns:Ewidencja></tns:JPK>";
-}
-
-std::vector<PoleTabeli> polaJpk()
-{
-    return {{"KOD", 'C', 20, 0},       {"KOD_SYS", 'C', 20, 0}, {"DATA_OD", 'D', 8, 0},
-            {"DATA_DO", 'D', 8, 0},    {"JPK", 'M', 10, 0},     {"KWOTA", 'N', 14, 2},
-            {"KWOTA_PRZ", 'N', 14, 2}, {"WYS_UPO", 'M', 10, 0}, {"CEL", 'N', 2, 0}};
-}
-
-Wiersz jpk(const char* kod, const char* kodSys, Data od, Data do_, const std::string& xml, double kwota,
-           double przeniesiona = 0, const std::string& upo = "", int cel = 1)
-{
-    return {{"KOD", kod},     {"KOD_SYS", kodSys},         {"DATA_OD", od},  {"DATA_DO", do_}, {"JPK", xml},
-            {"KWOTA", kwota}, {"KWOTA_PRZ", przeniesiona}, {"WYS_UPO", upo}, {"CEL", cel}};
 }
 
 class Okres {
@@ -402,6 +377,50 @@ TEST(PlikiJpkOkresu, StatementsAreProtectedWithThePeriodsPassword)
         QDir(QString::fromStdString(o.katalog())).entryList({"*.pdf", ".zestawienie-*"}, QDir::Files | QDir::Hidden),
         QStringList({"PIT-36.pdf"}))
         << "only the first run's protected file";
+}
+
+// A statement program that leaves something else than a whole PDF (another kind of file, a
+// PDF cut short) is named as such, with and without the period's password: the file is handed
+// to no one, and no file of it is left.
+TEST(PlikiJpkOkresu, AStatementThatIsNoWholePdfIsNamedSo)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string tresc; // what the program leaves in its PDF
+    };
+    std::string pdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    const std::vector<Przypadek> przypadki = {
+        {"a text file", "To nie jest plik PDF.\n"},
+        {"a PDF cut short", pdf},
+    };
+    for (const auto& c : przypadki)
+        for (const char* haslo : {"", "hasło okresu"}) {
+            SCOPED_TRACE(std::string(c.opis) + (*haslo ? ", with the password" : ""));
+            Okres o(2025, 3);
+            o.firma->ustawPole("WVAT", Wartosc(false));
+            o.ustawienia->zapisz("ZOKYQ", Wartosc(true));
+            const auto opcje = std::make_shared<Opcje>();
+            opcje->ustawWartosc("cZakonczOkresKsiegowyHaslo", Wartosc(haslo));
+            Z::ustaw("Opcje", Wartosc(ObiektPtr(opcje)));
+            testy::zapiszZestawienie(o.korzen.korzen() / "2024" / "Kelvarno" / "a.pit",
+                                     {"K1", "PIT-36", "Jan", "Kowalski", "2025-03-14 10:20:30"});
+            podstawy::Kelvarno::ustawUruchamianie([&c](const std::string&, const std::vector<std::string>& a, bool) {
+                for (std::size_t i = 0; i + 1 < a.size(); ++i)
+                    if (a[i] == "-pdf") {
+                        QFile f(QString::fromStdString(a[i + 1]));
+                        if (f.open(QIODevice::WriteOnly)) f.write(c.tresc.data(), static_cast<qint64>(c.tresc.size()));
+                    }
+            });
+            const auto w = o.przygotuj();
+            podstawy::Kelvarno::ustawUruchamianie({});
+            EXPECT_EQ(o.skroty(w), (std::vector<std::string>{
+                                       "!Nie udało się wydrukować zestawienia rozliczenia rocznego \"PIT-36\": program "
+                                       "rozliczeń rocznych nie zapisał całego pliku PDF."}));
+            EXPECT_EQ(QDir(QString::fromStdString(o.katalog()))
+                          .entryList({"*.pdf", ".zestawienie-*"}, QDir::Files | QDir::Hidden)
+                          .size(),
+                      0);
+        }
 }
 
 // A statement whose PDF cannot take the place of the earlier one (a folder of that name

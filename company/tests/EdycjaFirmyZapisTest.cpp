@@ -2,6 +2,7 @@
 // its consequences, the quick start and the register fill against a local server.
 
 #include "EdycjaFirmy.h"
+#include "FirmaTestowa.h"
 
 #include "Firma.h"
 #include "GrupaZakladek.h"
@@ -18,6 +19,7 @@
 #include "RejestrKlas.h"
 #include "SerwerTestowy.h"
 #include "SkryptowanyRozmowca.h"
+#include "SztucznyBIR.h"
 #include "SzybkiStartTestowy.h"
 #include "Tekst.h"
 #include "Uklad.h"
@@ -37,175 +39,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace testy_edycja_firmy_zapis {
 
 using namespace jx;
+using namespace testy_firmy;
 using testy::InneStanowisko;
-
-namespace {
-
-using Wiersz = std::map<std::string, Wartosc>;
-
-const std::string kNip = "5261040828";
-const std::string kUrzad = "Urząd Skarbowy Warszawa-Mokotów";
-
-// A natural person keeping the tax book, as the editor saves it.
-Wiersz osobaFizyczna()
-{
-    return {{"NAZWASKR", Wartosc("Piekarnia")},
-            {"NAZWAPELNA", Wartosc("Piekarnia Jan Kowalski")},
-            {"NIP", Wartosc(kNip)},
-            {"REGON", Wartosc("123456785")},
-            {"FORMA_PRAW", Wartosc("F")},
-            {"RODZ_PODM", Wartosc(" ")},
-            {"URZADSKARB", Wartosc(kUrzad)},
-            {"MIKRO_R", Wartosc(podstawy::MikroRachunek::generuj(kNip))},
-            {"KRAJ", Wartosc("Polska")},
-            {"MIEJSCOWOS", Wartosc("Warszawa")},
-            {"KOD", Wartosc("00-950")},
-            {"ULICA", Wartosc("Długa")},
-            {"NRDOMU", Wartosc("5")},
-            {"KONTO", Wartosc("PL61109010140000071219812874")},
-            {"WALUTA", Wartosc("PLN")},
-            {"M_KAS", Wartosc("FFFFFFFFFFFF")},
-            {"M_KASR", Wartosc("FFFFFFFFFFFF")},
-            {"STATUS_POD", Wartosc(" ")},
-            {"PODZWO_T", Wartosc(0)},
-            {"TYP_NUMER", Wartosc(0)},
-            {"FORMAT_FA", Wartosc("    NNNNN/RRRR/CCCCCCCCC")}};
-}
-
-Wiersz z(Wiersz w, const Wiersz& zmiany)
-{
-    for (const auto& [k, v] : zmiany)
-        w[k] = v;
-    return w;
-}
-
-// A data root of one year with the company's tables; the editor opens FIRMA itself.
-class DaneFirmy {
-public:
-    explicit DaneFirmy(int rok = 2025) : korzen(rok)
-    {
-        for (const char* t : {"FIRMA", "WSPOLNIK", "DZIENNIK", "WPISY", "KONTA", "KONTAK2"})
-            EXPECT_TRUE(XDLCREATE((korzen.korzen / std::to_string(rok) / t).string(), t)) << t;
-        zainstalujOtwieranieTabel();
-        ZmiennePubliczne::ustaw("MiesiacKsiegowy", 5);
-        LayoutManager::ustawDostepnyObszar({1920, 1080});
-    }
-    ~DaneFirmy()
-    {
-        PULAZBIOROW().zamknijWszystkie();
-        LayoutManager::ustawDostepnyObszar({});
-        ZmiennePubliczne::usun("oFirma");
-    }
-    void dopisz(const char* tabela, const Wiersz& w)
-    {
-        KontekstZbioru k;
-        ASSERT_TRUE(k.otworz(tabela));
-        RECAPPEND();
-        for (const auto& [n, v] : w)
-            biezacyObszar().ustawPole(n, v);
-        RECUNLOCK();
-    }
-    // The company row as stored, with the company object reloaded from it.
-    void firma(const Wiersz& w)
-    {
-        dopisz("FIRMA", w);
-        WybierzTaFirme();
-    }
-    Wartosc kolumna(const char* tabela, const char* nazwa, long rekord = 1) const
-    {
-        KontekstZbioru k;
-        if (!k.otworz(tabela)) return {};
-        ObszarRoboczy& o = biezacyObszar();
-        o.idzDo(static_cast<std::uint32_t>(rekord));
-        if (o.eof()) return {};
-        return o.pole(nazwa);
-    }
-    std::string tekst(const char* nazwa) const { return kolumna("FIRMA", nazwa).jakoTekst(); }
-    long wierszy(const char* tabela) const
-    {
-        KontekstZbioru k;
-        if (!k.otworz(tabela)) return 0;
-        return static_cast<long>(biezacyObszar().liczbaRekordow());
-    }
-
-    testy::TymczasowyKorzen korzen;
-};
-
-// The editor over the year's FIRMA table, never shown.
-struct Otwarty {
-    QPointer<EdycjaFirmy> e;
-    explicit Otwarty(std::optional<long> rekord = std::nullopt)
-    {
-        e = EdycjaFirmy::nowe(std::nullopt, nullptr, rekord, nullptr, false);
-    }
-    ~Otwarty() { zamknij(); }
-    void zamknij()
-    {
-        if (e) {
-            e->close = nullptr;
-            e->destroy();
-        }
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EdycjaFirmy* operator->() const { return e.data(); }
-    PoleEdycyjne* pole(int n) const { return e->Pole[n]; }
-    std::string tekst(int n) const { return pole(n)->pobierzDana().jakoTekst(); }
-    bool zaznaczone(int n) const { return pole(n)->pobierzDana().jakoLogiczna(); }
-    void ustaw(int n, const Wartosc& w) const { pole(n)->ustawDana(w); }
-    void kliknij(int n) const { e->Pole.jako<PoleZaznaczenia>(n)->pole()->click(); }
-    bool widoczne(int n) const { return pole(n)->isVisibleTo(e.data()); }
-    PrzyciskMiesiecy* miesiace(int n) const { return e->Pole.jako<PrzyciskMiesiecy>(n); }
-};
-
-// Classes of the neighbouring libraries that the save reaches by name, recording calls.
-// The main window as the editor reaches it by name: the company name it was refreshed with.
-struct GlowneOknoTestowe : Obiekt {
-    std::string nazwaKlasy() const override { return "Okno"; }
-    Wartosc wyslij(std::string_view metoda, Argumenty) override
-    {
-        if (metoda == "Aktualizuj") odswiezenia.push_back(ZmiennePubliczne::pobierz("FirmaPelna").jakoTekst());
-        return {};
-    }
-    std::vector<std::string> odswiezenia;
-};
-
-struct Sasiedzi {
-    std::shared_ptr<GlowneOknoTestowe> glowne = std::make_shared<GlowneOknoTestowe>();
-    int informacjiBiura = 0;
-    std::vector<std::pair<std::string, std::string>> konta;
-    std::vector<std::vector<Wartosc>> planyWlasciciela;
-    Sasiedzi()
-    {
-        ZmiennePubliczne::ustaw("GOkno", Wartosc(ObiektPtr(glowne)));
-        auto& r = RejestrKlas::instancja();
-        r.metodaKlasy("Biuro", "zachowajInformacje", [this](Argumenty) {
-            ++informacjiBiura;
-            return Wartosc();
-        });
-        r.metodaKlasy("EdycjaKontaBankowego", "SprawdzIZmienWKontrahentachIDokumentach", [this](Argumenty a) {
-            konta.emplace_back(argument(a, 0).jakoTekst(), argument(a, 1).jakoTekst());
-            return Wartosc();
-        });
-        r.zarejestruj("PlanWlasciciela", [this](Argumenty a) -> ObiektPtr {
-            planyWlasciciela.emplace_back(a.begin(), a.end());
-            return nullptr;
-        });
-    }
-    ~Sasiedzi()
-    {
-        for (const char* k : {"Biuro", "EdycjaKontaBankowego", "PlanWlasciciela"})
-            RejestrKlas::instancja().usun(k);
-        ZmiennePubliczne::usun("GOkno");
-    }
-};
-
-} // namespace
 
 // A row of every kind loads into a form that SaZmiany finds unchanged; the year roll-over's
 // month strings and a stored currency count as unchanged too.
@@ -379,7 +223,7 @@ TEST(EdycjaFirmyZapis, EditSaveAndReloadGivesTheEdits)
         e.kliknij(31);
         e.kliknij(227);
         e->Pole.jako<PoleKontaBankowego>(19)->ustawKonto("PL27114020040000300201355387", "EUR");
-        e.ustaw(20, Wartosc("11109010140000071219812874"));
+        e.ustaw(20, Wartosc("61109010140000071219812874"));
         e.ustaw(29, Wartosc(Data(2024, 3, 1)));
         e.ustaw(187, Wartosc(3));
         e.ustaw(233, Wartosc("U"));
@@ -716,6 +560,12 @@ public:
             ini->update(RejestrKartoteki::SEKCJA_USTAWIEN, k, serwer.adres());
         ini->update(RejestrKartoteki::SEKCJA_USTAWIEN, RejestrKartoteki::KLUCZ_CZASU, std::to_string(sekund));
     }
+    // The user's key of the REGON register: with one the BIR service is asked.
+    void kluczRegon(const std::string& klucz)
+    {
+        Ustawienia::ini("Ustawienia")
+            ->update(RejestrKartoteki::SEKCJA_USTAWIEN, RejestrRegon::KLUCZ_UZYTKOWNIKA, klucz);
+    }
     ~RejestryLokalne()
     {
         Ustawienia::ustawKatalog("");
@@ -735,6 +585,21 @@ public:
 private:
     std::filesystem::path katalog_;
 };
+
+// Answers the quick start with the NIP and "OK", then with "Pomiń" when the window stayed
+// open; the flag says whether it did, once the editor has opened.
+std::shared_ptr<bool> okIPominNaSzybkimStarcie(const std::string& nip)
+{
+    auto otwarte = std::make_shared<bool>(false);
+    testy::naSzybkimStarcie([otwarte, nip](OknoModalne& o) {
+        testy::dzieckoOkna<PoleNIPu>(o)->WstawDana(nip);
+        QPointer<OknoModalne> pilnowane(&o);
+        testy::przyciskOkna(o, "OK")->nacisnij();
+        *otwarte = pilnowane && pilnowane->isVisible();
+        if (pilnowane) testy::przyciskOkna(o, "Pomiń")->nacisnij();
+    });
+    return otwarte;
+}
 
 } // namespace
 
@@ -904,16 +769,9 @@ TEST(EdycjaFirmyRejestry, QuickStartStaysOpenWhenTheRegisterGivesNothing)
         rejestry.serwer.milcz(p.milczy);
         testy::SkryptowanyRozmowca rozmowca;
         rozmowca.oczekujNiepowodzenia(p.komunikat);
-        bool otwartePoOK = false;
-        testy::naSzybkimStarcie([&otwartePoOK, &p](OknoModalne& o) {
-            testy::dzieckoOkna<PoleNIPu>(o)->WstawDana(p.nip);
-            QPointer<OknoModalne> pilnowane(&o);
-            testy::przyciskOkna(o, "OK")->nacisnij();
-            otwartePoOK = pilnowane && pilnowane->isVisible();
-            if (pilnowane) testy::przyciskOkna(o, "Pomiń")->nacisnij();
-        });
+        const auto otwartePoOK = okIPominNaSzybkimStarcie(p.nip);
         Otwarty e(0);
-        EXPECT_TRUE(otwartePoOK);
+        EXPECT_TRUE(*otwartePoOK);
         EXPECT_EQ(e.tekst(2), "");
         EXPECT_EQ(e.tekst(3), "");
         EXPECT_EQ(e.tekst(8), "Polska");
@@ -1028,6 +886,238 @@ TEST(EdycjaFirmyZapis, YearGatedColumnsStayAsStoredAndOptionsAreSaved)
             EXPECT_TRUE(dane.kolumna("FIRMA", k).jakoLogiczna()) << k;
         EXPECT_EQ(dane.kolumna("FIRMA", "SME").jakoLogiczna(), p.rok >= 2025);
     }
+}
+
+// Each hostile text is refused at the save with the field named; the row keeps every
+// column as stored, and the account is carried nowhere.
+TEST(EdycjaFirmyDane, HostileTextIsRefusedAndTheRowStaysAsStored)
+{
+    for (const WrogiTekst& p : wrogieTeksty()) {
+        SCOPED_TRACE(p.opis);
+        DaneFirmy dane;
+        dane.firma(osobaFizyczna());
+        const auto przed = wierszFirmy(dane);
+        Sasiedzi sasiedzi;
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia(p.komunikat);
+        {
+            Otwarty e;
+            ustawWartosc(e, p.slot, p.wartosc);
+            // The field holds the whole text: nothing is cut before the check.
+            if (e->Pole.jako<PoleKontaBankowego>(p.slot) == nullptr) {
+                EXPECT_EQ(e.tekst(p.slot), p.wartosc);
+            }
+            EXPECT_FALSE(e->zapisz());
+        }
+        EXPECT_TRUE(rozmowca.wszystkiePokazane());
+        EXPECT_EQ(wierszFirmy(dane), przed);
+        EXPECT_TRUE(sasiedzi.konta.empty());
+        EXPECT_EQ(sasiedzi.informacjiBiura, 0);
+    }
+}
+
+// A row that already holds such values (an older program, an import) opens and shows them
+// as stored; only a save asks for them to be mended, field by field, and then goes through.
+TEST(EdycjaFirmyDane, StoredValuesOpenAsTheyAreAndOnlyTheSaveAsksToMendThem)
+{
+    DaneFirmy dane;
+    const std::string nazwa = "Piekarnia\x1b[2J";
+    dane.firma(z(osobaFizyczna(), {{"NAZWASKR", Wartosc(nazwa)},
+                                   {"KONTO", Wartosc("PL61109010140000071219812875")},
+                                   {"EMAIL", Wartosc("to nie jest adres")}}));
+    Sasiedzi sasiedzi;
+    testy::SkryptowanyRozmowca rozmowca;
+    Otwarty e;
+    EXPECT_EQ(e.tekst(1), nazwa);
+    EXPECT_EQ(e->Pole.jako<PoleKontaBankowego>(19)->cKonto(), "PL61109010140000071219812875");
+    EXPECT_EQ(e.tekst(43), "to nie jest adres");
+    EXPECT_FALSE(e->SaZmiany());
+
+    rozmowca.oczekujNiepowodzenia("Pole \"Nazwa skrócona\" " + kSterujacy + ".");
+    EXPECT_FALSE(e->zapisz());
+    e.ustaw(1, Wartosc("Piekarnia"));
+    rozmowca.oczekujNiepowodzenia("Pole \"Konto\" " + kZlyRachunek +
+                                  "cyfry kontrolne nie zgadzają się z resztą numeru.");
+    EXPECT_FALSE(e->zapisz());
+    e->Pole.jako<PoleKontaBankowego>(19)->ustawKonto("PL61109010140000071219812874", "PLN");
+    rozmowca.oczekujNiepowodzenia(
+        "Pole \"E-mail\" zawiera tekst, który nie jest adresem e-mail (na przykład biuro@firma.pl).");
+    EXPECT_FALSE(e->zapisz());
+    EXPECT_EQ(RTRIM(dane.tekst("NAZWASKR")), nazwa);
+    e.ustaw(43, Wartosc("biuro@piekarnia.pl"));
+    EXPECT_TRUE(e->zapisz());
+    EXPECT_TRUE(rozmowca.wszystkiePokazane());
+    EXPECT_EQ(RTRIM(dane.tekst("NAZWASKR")), "Piekarnia");
+    EXPECT_EQ(RTRIM(dane.tekst("KONTO")), "PL61109010140000071219812874");
+    EXPECT_EQ(RTRIM(dane.tekst("EMAIL")), "biuro@piekarnia.pl");
+    ASSERT_EQ(sasiedzi.konta.size(), 1u);
+    EXPECT_EQ(sasiedzi.konta[0].second, "PL61109010140000071219812874");
+}
+
+// What is a name, an address or an account is saved whole: a Polish account with or
+// without its country code, an IBAN of another country, a foreign account that has no
+// check rule, and texts exactly as long as their columns.
+TEST(EdycjaFirmyDane, AccountsAndTextsThatCanBeStoredAreSavedWhole)
+{
+    struct Przypadek {
+        const char* opis;
+        int slot;
+        const char* kolumna;
+        std::string wartosc;
+    };
+    const Przypadek przypadki[] = {
+        {"polski IBAN", 19, "KONTO", "PL27114020040000300201355387"},
+        {"polski w grupach, bez kodu kraju", 19, "KONTO", "27 1140 2004 0000 3002 0135 5387"},
+        {"niemiecki IBAN", 19, "KONTO", "DE89370400440532013000"},
+        {"zagraniczny bez reguły kontrolnej", 19, "KONTO", "US 021000021 123456789"},
+        {"konto VAT", 20, "KONTO_VAT", "61109010140000071219812874"},
+        {"nazwa pełna na 200 znaków", 2, "NAZWAPELNA", std::string(200, 'N')},
+        {"nazwa skrócona na 40 polskich liter", 1, "NAZWASKR", REPLICATE("Ż", 40)},
+        {"opis zwolnienia w dwóch wierszach", 176, "PODZWO_F", "art. 113 ust. 1\r\ni ust. 9"},
+        {"adres e-mail", 43, "EMAIL", "biuro@piekarnia-łan.pl"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        DaneFirmy dane;
+        dane.firma(osobaFizyczna());
+        Sasiedzi sasiedzi;
+        testy::SkryptowanyRozmowca rozmowca;
+        {
+            Otwarty e;
+            ustawWartosc(e, p.slot, p.wartosc);
+            EXPECT_TRUE(e->zapisz());
+        }
+        EXPECT_TRUE(rozmowca.pokazane.empty());
+        EXPECT_EQ(RTRIM(dane.tekst(p.kolumna)), p.wartosc);
+    }
+}
+
+// A register's value that its field cannot store fills nothing: the form stays as it was
+// and the user is told which field it was meant for.
+TEST(EdycjaFirmyDane, RegisterEntryWithAValueNoFieldCanHoldFillsNothing)
+{
+    struct Przypadek {
+        const char* opis;
+        std::map<std::string, std::string> wpis;
+        std::string komunikat;
+    };
+    const std::string poczatek = "Rejestr podał dane, których nie można wpisać: wartość dla pola ";
+    const std::string koniec = ". Nie wypełniono żadnego pola.";
+    const Przypadek przypadki[] = {
+        {"znaki sterujące w nazwie",
+         {{"nazwa", "PIEKARNIA \x01\x1b[2J"}, {"nazwaSkrocona", "PIEKARNIA"}, {"NIP", kNip}},
+         poczatek + "\"Nazwa pełna\" " + kSterujacy + koniec},
+        {"e-mail z nagłówkiem",
+         {{"nazwa", "PIEKARNIA"}, {"Email", "biuro@x.pl\nBcc: all@evil.pl"}},
+         poczatek + "\"E-mail\" " + kSterujacy + koniec},
+        {"e-mail, który nie jest adresem",
+         {{"nazwa", "PIEKARNIA"}, {"Email", "to nie jest adres"}},
+         poczatek + "\"E-mail\" zawiera tekst, który nie jest adresem e-mail (na przykład biuro@firma.pl)" + koniec},
+        {"nazwa dłuższa niż kolumna",
+         {{"nazwa", std::string(250, 'N')}, {"nazwaSkrocona", "N"}},
+         poczatek + "\"Nazwa pełna\" ma 250 znaków, a można w nim zapisać najwyżej 200 znaków" + koniec},
+        {"ulica dłuższa niż kolumna",
+         {{"Adres", std::string(60, 'U') + " 5/12"}},
+         poczatek + "\"Ulica\" ma 60 znaków, a można w nim zapisać najwyżej 50 znaków" + koniec},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        DaneFirmy dane;
+        testy::pominSzybkiStart();
+        testy::SkryptowanyRozmowca rozmowca;
+        Otwarty e(0);
+        rozmowca.oczekujNiepowodzenia(p.komunikat);
+        EXPECT_FALSE(e->wypelnijZRejestruKontrahentow(Wartosc(ObiektPtr(wpis(p.wpis)))));
+        EXPECT_TRUE(rozmowca.wszystkiePokazane());
+        for (int n : {1, 2, 3, 12, 13, 14, 43})
+            EXPECT_EQ(e.tekst(n), "") << n;
+        EXPECT_EQ(e.tekst(21), "");
+    }
+}
+
+// Asked about the company's NIP, a register that answers with another taxpayer's record
+// fills nothing, on both ways of the REGON register: the quick start says so and stays
+// open, and so does the editor's own NIP field.
+TEST(EdycjaFirmyDane, RegisterAnswerAboutAnotherTaxpayerFillsNothing)
+{
+    const std::string innyNip = "7740001454";
+    for (bool bir : {false, true}) {
+        for (bool szybkiStart : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "BIR " << bir << " szybki start " << szybkiStart);
+            DaneFirmy dane;
+            if (!szybkiStart) dane.firma(osobaFizyczna());
+            RejestryLokalne rejestry;
+            std::optional<testy::SztucznyBIR> usluga;
+            if (bir) {
+                rejestry.kluczRegon("abcde12345abcde12345");
+                usluga.emplace(rejestry.serwer);
+                usluga->podmioty[kNip] = testy::SztucznyBIR::rekordy({{{"Regon", "012345678"},
+                                                                       {"Nip", innyNip},
+                                                                       {"Nazwa", "INNA FIRMA S.A."},
+                                                                       {"Miejscowosc", "Gdańsk"},
+                                                                       {"Ulica", "ul. Obca"},
+                                                                       {"NrNieruchomosci", "1"},
+                                                                       {"Typ", "P"},
+                                                                       {"SilosID", "6"}}});
+                usluga->raporty["012345678 BIR11OsPrawna"] =
+                    testy::SztucznyBIR::rekordy({{{"praw_regon9", "012345678"}}});
+            } else {
+                rejestry.serwer.odpowiadaj(
+                    "/api/search/nip/",
+                    {200, testy::odpowiedzWykazu(innyNip, "INNA FIRMA S.A.", "Czynny", "UL. OBCA 1, 80-001 GDAŃSK", "",
+                                                 "012345678", "0000099999")});
+            }
+            testy::SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujNiepowodzenia(tekstInnegoPodatnika("rejestru REGON", "NIP", kNip, innyNip));
+            if (szybkiStart) {
+                const auto otwartePoOK = okIPominNaSzybkimStarcie(kNip);
+                Otwarty e(0);
+                EXPECT_TRUE(*otwartePoOK);
+                EXPECT_EQ(e.tekst(2), "");
+                EXPECT_EQ(e.tekst(3), "");
+                EXPECT_EQ(e.tekst(12), "");
+                EXPECT_FALSE(e.zaznaczone(6));
+            } else {
+                Otwarty e;
+                auto* nip = e->Pole.jako<PoleNIPu>(3);
+                EXPECT_FALSE(nip->pobierzZRejestruKontrahentow());
+                EXPECT_EQ(e.tekst(2), "Piekarnia Jan Kowalski");
+                EXPECT_EQ(e.tekst(3), kNip);
+                EXPECT_EQ(e.tekst(12), "Długa");
+                EXPECT_FALSE(e->SaZmiany());
+            }
+            EXPECT_TRUE(rozmowca.wszystkiePokazane());
+            // No VAT check follows an entry that was not taken.
+            const auto zapytania = rejestry.serwer.zapytania();
+            auto ile = [&zapytania](const std::string& poczatek) {
+                return std::count_if(zapytania.begin(), zapytania.end(),
+                                     [&poczatek](const std::string& z) { return z.rfind(poczatek, 0) == 0; });
+            };
+            EXPECT_EQ(ile("GET /api/search/nip/"), bir ? 0 : 1);
+            EXPECT_EQ(ile("GET /rest-api/"), 0);
+        }
+    }
+}
+
+// An entry the editor refuses keeps the quick-start window open, as one the register did
+// not find: the user can correct the NIP or skip, and no VAT check is made.
+TEST(EdycjaFirmyDane, QuickStartStaysOpenWhenTheEditorRefusesTheEntry)
+{
+    DaneFirmy dane;
+    RejestryLokalne rejestry;
+    rejestry.serwer.odpowiadaj("/api/search/nip/",
+                               {200, testy::odpowiedzWykazu(kNip, std::string(250, 'N'), "Czynny",
+                                                            "UL. DŁUGA 5, 00-950 WARSZAWA", "", "012345678", "")});
+    testy::SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujNiepowodzenia(
+        "Rejestr podał dane, których nie można wpisać: wartość dla pola \"Nazwa pełna\" ma "
+        "250 znaków, a można w nim zapisać najwyżej 200 znaków. Nie wypełniono żadnego pola.");
+    const auto otwartePoOK = okIPominNaSzybkimStarcie(kNip);
+    Otwarty e(0);
+    EXPECT_TRUE(*otwartePoOK);
+    EXPECT_EQ(e.tekst(2), "");
+    EXPECT_EQ(e.tekst(3), "");
+    EXPECT_EQ(rejestry.serwer.zapytania().size(), 1u);
 }
 
 } // namespace testy_edycja_firmy_zapis

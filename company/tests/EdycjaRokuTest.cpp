@@ -153,11 +153,18 @@ TEST(EdycjaRoku, SaveChecksTheYearAndTheScaleAndKeepsTheEditorOpenOnARefusedLock
     PoleSkaliPodatkowej::Skala s;
     s.iloscPr = -1;
     e->poleSkali()->ustawSkale(s);
-    r.oczekujNiepowodzenia("Stawka podatku przedziału 1 została podana błędnie.");
+    r.oczekujNiepowodzenia("Stawka przedziału 1 musi być liczbą od 0,01 do 100.");
     EXPECT_FALSE(e->PolaWypelnione());
     s.stawki = {12, 32, 0, 0};
     e->poleSkali()->ustawSkale(s);
-    r.oczekujNiepowodzenia("Próg podatkowy przedziału 1 został podany błędnie.");
+    r.oczekujNiepowodzenia("Próg przedziału 1 musi być kwotą od 0,01 do 9\u00a0999\u00a0999,99\u00a0zł.");
+    EXPECT_FALSE(e->PolaWypelnione());
+    // Three brackets: the second threshold lies above the first.
+    s.iloscPr = 0;
+    s.stawki = {12, 32, 40, 0};
+    s.progi = {120000, 100000, 0};
+    e->poleSkali()->ustawSkale(s);
+    r.oczekujNiepowodzenia("Próg przedziału 2 musi być wyższy niż próg przedziału 1.");
     EXPECT_FALSE(e->PolaWypelnione());
 
     // "Pobierz" loads the year's defaults; a refused lock keeps the editor and its values.

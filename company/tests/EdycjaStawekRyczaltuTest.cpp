@@ -9,18 +9,20 @@
 #include "PoleZlotowki.h"
 #include "PomocTabel.h"
 #include "Przegladarka.h"
+#include "Przetwarzanie.h"
 #include "PrzyciskZIkona.h"
+#include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
 #include "ZbiorObszaru.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/KolumnyRyczaltu.h"
-#include "Przetwarzanie.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,8 @@ public:
     Dane(const std::vector<std::pair<int, Stawki>>& lata, const std::vector<int>& konta, bool zKontami = true)
         : korzen(2024)
     {
+        // The move of the accounts is a network section: its lock lives in the data root.
+        SekcjaSieciowa::ustawKatalog(korzen.korzen.string());
         EXPECT_TRUE(XDLCREATE((korzen.korzen / "Tabele" / "ROK").string(), "ROK"));
         EXPECT_GT(OTWORZZBIOR("ROK"), 0);
         for (const auto& [rok, stawki] : lata) {
@@ -473,6 +477,21 @@ TEST(EdycjaStawekRyczaltu, RateDialogRefusesTextThatIsNotARateAndStaysOpen)
         pole->linia()->setText(tekst);
         k.przycisk(k.e->OknoKolumny, "OK")->nacisnij();
         przetworz();
+        ASSERT_TRUE(k.e->OknoKolumny) << tekst;
+        EXPECT_EQ(k.e->Typ, (std::vector<Kolumna>{st(1, 17), st(2, 8.5)})) << tekst;
+    }
+    // Typed as the user types, through the field's input filter: the minus stays and the rate
+    // is refused, never taken as the positive number.
+    for (const char* tekst : {"-5", "-100"}) {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(EdycjaStawekRyczaltu::TEKST_STAWKI);
+        pole->ustawDana(Wartosc(8.5)); // the dialog as it opens
+        pole->linia()->selectAll();
+        QTest::keyClicks(pole->linia(), tekst);
+        EXPECT_EQ(pole->linia()->text().toStdString(), tekst);
+        k.przycisk(k.e->OknoKolumny, "OK")->nacisnij();
+        przetworz();
+        EXPECT_TRUE(r.wszystkiePokazane()) << tekst;
         ASSERT_TRUE(k.e->OknoKolumny) << tekst;
         EXPECT_EQ(k.e->Typ, (std::vector<Kolumna>{st(1, 17), st(2, 8.5)})) << tekst;
     }

@@ -28,9 +28,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +48,9 @@ namespace testy_naprawianie {
 using namespace jx;
 using testy::dopiszWiersze;
 using testy::odczytaj;
+using testy::rekordy;
 using testy::Wiersz;
+using testy::wpiszTekstPola;
 using Z = ZmiennePubliczne;
 namespace fs = std::filesystem;
 
@@ -55,6 +59,46 @@ namespace {
 using U = Naprawianie::Ustalenie;
 
 const char* const kTabele[] = {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"};
+
+// What a finding says of a field that no check may rest on.
+std::string usterkaTekstu(const std::string& pole, const std::string& tekst)
+{
+    return "pole " + pole + " zawiera tekst \"" + tekst + "\", który nie jest liczbą";
+}
+std::string usterkaPustego(const std::string& pole)
+{
+    return "pole " + pole + " jest puste";
+}
+std::string usterkaMiesiaca(const std::string& tekst)
+{
+    return "pole MIESIAC zawiera " + tekst + " zamiast liczby całkowitej od 0 do 12";
+}
+std::string usterkaNumeru(const std::string& tekst)
+{
+    return "pole NUMER zawiera " + tekst + " zamiast liczby całkowitej większej od 0";
+}
+std::string usterkaRoku(const std::string& tekst, int rok)
+{
+    return "pole ROK zawiera " + tekst + " zamiast roku tabeli " + std::to_string(rok);
+}
+std::string usterkaSymbolu(const std::string& tekst)
+{
+    return "pole SYMBOL zawiera \"" + tekst + "\", który nie jest symbolem dokumentu magazynowego";
+}
+// The one finding of a row: its faults and, in the warehouse tables, the documents left for them
+// (the row's own when its key reads, else every one it could belong to).
+Naprawianie::Ustalenie wiersz(const std::string& t, int rok, std::uint32_t rekord,
+                              const std::vector<std::string>& usterki, const std::string& dokument = "")
+{
+    std::string opis = "Tabela " + t + " roku " + std::to_string(rok) + ", rekord " + std::to_string(rekord) + ": ";
+    for (std::size_t i = 0; i < usterki.size(); ++i)
+        opis += (i ? "; " : "") + usterki[i];
+    opis += ".";
+    if (t == "OBROTYD" || t == "OBROTYT")
+        opis += dokument.empty() ? " Dokumentów, do których może należeć ten rekord, nie sprawdzono ani nie poprawiono."
+                                 : " Dokumentu " + dokument + " nie sprawdzono ani nie poprawiono.";
+    return {"Nie poprawiono", opis};
+}
 
 class NaprawianieTest : public testy::KorzenDanych {
 protected:
@@ -125,33 +169,6 @@ protected:
         return n;
     }
 
-    // Writes a text into a field of a record straight into the table file, right-aligned as
-    // numbers are stored; gives the field's stored bytes.
-    static std::string wpiszTekstPola(const fs::path& t, std::uint32_t rekord, const std::string& pole,
-                                      const std::string& tekst)
-    {
-        std::size_t naglowekPliku = 0, dlugosc = 0, przesuniecie = 0, szerokosc = 0;
-        {
-            KontekstZbioru k;
-            EXPECT_TRUE(k.otworz(t.string()));
-            for (const auto& p : biezacyObszar().tabela().pola())
-                if (p.nazwa == pole) przesuniecie = p.przesuniecie, szerokosc = static_cast<std::size_t>(p.dlugosc);
-            dlugosc = biezacyObszar().tabela().dlugoscRekordu();
-        }
-        PULAZBIOROW().zamknijWszystkie();
-        const fs::path plik = t.string() + ".DBF";
-        {
-            std::ifstream f(plik, std::ios::binary);
-            unsigned char b[12];
-            f.read(reinterpret_cast<char*>(b), 12);
-            naglowekPliku = b[8] | (b[9] << 8);
-        }
-        const std::string bajty = std::string(szerokosc - tekst.size(), ' ') + tekst;
-        std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
-        f.seekp(static_cast<std::streamoff>(naglowekPliku + dlugosc * (rekord - 1) + przesuniecie));
-        f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
-        return bajty;
-    }
     // The stored bytes of a field of a record, read straight from the table file.
     static std::string bajtyPola(const fs::path& t, std::uint32_t rekord, const std::string& pole)
     {
@@ -164,28 +181,14 @@ protected:
         return {};
     }
 
-    // Every record's bytes (deleted ones included), read straight from the table file.
-    static std::vector<std::string> rekordy(const fs::path& t)
-    {
-        PULAZBIOROW().zamknijWszystkie();
-        const std::string b = testy::czytajPlik(t.string() + ".DBF");
-        const auto u16 = [&](std::size_t i) {
-            return static_cast<std::size_t>(static_cast<unsigned char>(b[i]) |
-                                            (static_cast<unsigned char>(b[i + 1]) << 8));
-        };
-        const std::size_t liczba = u16(4) | (u16(6) << 16), naglowekPliku = u16(8), dlugosc = u16(10);
-        std::vector<std::string> w;
-        for (std::size_t i = 0; i < liczba && naglowekPliku + (i + 1) * dlugosc <= b.size(); ++i)
-            w.push_back(b.substr(naglowekPliku + i * dlugosc, dlugosc));
-        return w;
-    }
     // Removes a year's table with its index files.
     void usunTabele(int rok, const std::string& t)
     {
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
         for (const auto& e : fs::directory_iterator(korzen / std::to_string(rok)))
-            if (const std::string n = wielkieLitery(e.path().stem().string()); n == t || n.rfind(t + "_", 0) == 0)
+            if (const std::string n = wielkieLitery(e.path().stem().string());
+                n == t || n.rfind(t + "_", 0) == 0 || n.rfind(t + ".", 0) == 0)
                 fs::remove(e.path());
     }
 
@@ -215,19 +218,22 @@ TEST_F(NaprawianieTest, AccountingDocumentsGetMonthsAndUidAndListRegisters)
     const auto dziennik = odczytaj(tabela(2023, "DZIENNIK"), {"UID"});
     ASSERT_EQ(wpisy.size(), 4u);
     ASSERT_EQ(dziennik.size(), 1u);
-    EXPECT_EQ(n->aBledy,
-              (std::vector<U>{
-                  {"Poprawiono", "Nieprawidłowy miesiąc księgowania w dokumencie D1" + d + ". Sprawdź dokument."},
-                  {"Poprawiono", "Nieprawidłowy miesiąc zaliczenia do VAT w dokumencie D1" + d + ". Sprawdź dokument."},
-                  {"Poprawiono", "Nieprawidłowy miesiąc zaliczenia do VAT w dokumencie D3" + d + ". Sprawdź dokument."},
-                  {"Nie poprawiono", "Nieprawidłowy rejestr VAT w dokumencie D3" + d},
-                  {"Poprawiono", "Poprawiono identyfikator w dokumencie D3" + d + ", było (puste), jest " +
-                                     ALLTRIM(wpisy[2][3].jakoTekst())},
-                  {"Poprawiono", "Nieprawidłowy miesiąc księgowania w dokumencie D4" + d + ". Sprawdź dokument."},
-                  {"Nie poprawiono", "Nieprawidłowy rejestr VAT w dokumencie D4" + d},
-                  {"Poprawiono", "Poprawiono identyfikator w dokumencie K1" + d + ", było (puste), jest " +
-                                     ALLTRIM(dziennik[0][0].jakoTekst())},
-              }));
+    EXPECT_EQ(n->aBledy, (std::vector<U>{
+                             {"Poprawiono", "Nieprawidłowy miesiąc księgowania w dokumencie D1" + d +
+                                                ", było 0, jest 7. Sprawdź dokument."},
+                             {"Poprawiono", "Nieprawidłowy miesiąc zaliczenia do VAT w dokumencie D1" + d +
+                                                ", było 13, jest 7. Sprawdź dokument."},
+                             {"Poprawiono", "Nieprawidłowy miesiąc zaliczenia do VAT w dokumencie D3" + d +
+                                                ", było -1, jest 7. Sprawdź dokument."},
+                             {"Nie poprawiono", "Nieprawidłowy rejestr VAT w dokumencie D3" + d},
+                             {"Poprawiono", "Poprawiono identyfikator w dokumencie D3" + d + ", było (puste), jest " +
+                                                ALLTRIM(wpisy[2][3].jakoTekst())},
+                             {"Poprawiono", "Nieprawidłowy miesiąc księgowania w dokumencie D4" + d +
+                                                ", było 13, jest 7. Sprawdź dokument."},
+                             {"Nie poprawiono", "Nieprawidłowy rejestr VAT w dokumencie D4" + d},
+                             {"Poprawiono", "Poprawiono identyfikator w dokumencie K1" + d + ", było (puste), jest " +
+                                                ALLTRIM(dziennik[0][0].jakoTekst())},
+                         }));
     ASSERT_EQ(wpisy.size(), 4u);
     EXPECT_EQ(wpisy[0], (std::vector<Wartosc>{Wartosc(7), Wartosc(7), Wartosc(1), Wartosc("U1        ")}));
     EXPECT_EQ(wpisy[1], (std::vector<Wartosc>{Wartosc(1), Wartosc(0), Wartosc(7), Wartosc("U2        ")}));
@@ -285,14 +291,14 @@ TEST_F(NaprawianieTest, EveryValueTheRepairChangesIsListedWithWhatItWasAndIs)
     EXPECT_TRUE(napraw()->aBledy.empty()) << "put right once";
 }
 
-// Headers: 0/0 and "20 " go without a question, a header without items goes on yes and
-// stays on no, a booked header is looked up in the journal only in the accounting year;
-// items of "20 " go and a missing date is copied from the header.
+// Headers: 0/0 (whatever its symbol) and "20 " go without a question, a header without items
+// goes on yes and stays on no, a booked header is looked up in the journal only in the
+// accounting year; items of "20 " go and a missing date is copied from the header.
 TEST_F(NaprawianieTest, WarehouseDocumentsBeyondRepairAreDeletedAndDatesCopied)
 {
     const Wiersz zaksiegowany{{"STAN", 1}, {"NAZWA_SKR", "ABC"}};
     dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                  {naglowek(0, "WZ ", 0, 0), naglowek(2024, "20 ", 2, 7), naglowek(2024, "PZ ", 2, 1),
+                  {naglowek(0, "XX ", 0, 0), naglowek(2024, "20 ", 2, 7), naglowek(2024, "PZ ", 2, 1),
                    naglowek(2024, "PZ ", 2, 2),
                    naglowek(2024, "WZ ", 2, 3, {{"STAN", 1}, {"NAZWA_SKR", "ABC"}, {"FAKTURA", "F/1"}}),
                    naglowek(2024, "WZ ", 2, 4, {{"STAN", 1}, {"NAZWA_SKR", "ABC"}, {"FAKTURA", "F/9"}})});
@@ -302,7 +308,7 @@ TEST_F(NaprawianieTest, WarehouseDocumentsBeyondRepairAreDeletedAndDatesCopied)
     dopiszWiersze(tabela(2023, "OBROTYT"), "OBROTYT", {pozycja(2023, "WZ ", 5, 1, {{"DATA_DOK", Data()}})});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {pozycja(2024, "20 ", 2, 7), pozycja(2024, "WZ ", 2, 3), pozycja(2024, "WZ ", 2, 4),
-                   pozycja(2024, "XX ", 1, 1, {{"DATA_DOK", Data()}})});
+                   pozycja(2024, "RW ", 1, 1, {{"DATA_DOK", Data()}})});
     testy::SkryptowanyRozmowca r;
     r.oczekujPytania("Dokument PZ 1/02/2024 jest najprawdopodobniej uszkodzony. Czy chcesz zatem go usunąć?", true);
     r.oczekujPytania("Dokument PZ 2/02/2024 jest najprawdopodobniej uszkodzony. Czy chcesz zatem go usunąć?", false);
@@ -319,7 +325,8 @@ TEST_F(NaprawianieTest, WarehouseDocumentsBeyondRepairAreDeletedAndDatesCopied)
                                      "dokumentu F/9 w roku 2024"},
                   {"Poprawiono", "Poprawiono wartość netto dokumentu WZ 4/02/2024, było (puste), jest 10.00"},
                   {"Poprawiono", "Poprawiono wartość brutto dokumentu WZ 4/02/2024, było (puste), jest 10.00"},
-                  {"Poprawiono", "Brakująca data dokumentu w pozycji dokumentu WZ 1/05/2023"},
+                  {"Poprawiono", "Brakująca data dokumentu w pozycji dokumentu WZ 1/05/2023, było (puste), jest " +
+                                     DTOC(Data(2023, 2, 1))},
                   {"Usunięto", "Błędna pozycja dokumentu 20 7/02/2024"},
               }));
     EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"SYMBOL", "NUMER"}),
@@ -362,7 +369,7 @@ TEST_F(NaprawianieTest, CounterpartyShortNamesLoseTheirLeadingBlankUnlessTheName
                   {naglowek(2024, "PZ ", 2, 1, {{"NAZWA_SKR", " ABC "}, {"WARTOSC_F", 1}})});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1)});
     const auto n = napraw();
-    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Poprawiono", "Poprawiono dane kontrahenta ABC"},
+    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Poprawiono", "Poprawiono dane kontrahenta ABC, było \" ABC\", jest \"ABC\""},
                                          {"Nie poprawiono", "Nie poprawiono dane kontrahenta XYZ: kontrahent o nazwie "
                                                             "skróconej XYZ już istnieje. Połącz lub zmień nazwy "
                                                             "kontrahentów ręcznie."}}));
@@ -459,24 +466,22 @@ TEST_F(NaprawianieTest, AFieldListedAsNoNumberIsLeftForTheUser)
     const std::string miesiac = wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS", "x1");
     const std::string rejestr = wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "REJESTR", "9x");
     const auto n = napraw();
-    const std::string r = "Tabela DZIENNIK roku 2024, rekord 2: pole ";
-    EXPECT_EQ(n->aBledy,
-              (std::vector<U>{{"Nie poprawiono", r + "MIES_KS zawiera tekst \"x1\", który nie jest liczbą."},
-                              {"Nie poprawiono", r + "REJESTR zawiera tekst \"9x\", który nie jest liczbą."}}));
+    EXPECT_EQ(n->aBledy, (std::vector<U>{wiersz("DZIENNIK", 2024, 2,
+                                                {usterkaTekstu("MIES_KS", "x1"), usterkaTekstu("REJESTR", "9x")})}));
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS"), miesiac);
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "REJESTR"), rejestr);
     // The row's other fields are still checked: a month out of range in the same row is put right.
     wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "MIES_VAT", "13");
     const auto druga = napraw();
-    ASSERT_EQ(druga->aBledy.size(), 3u);
-    EXPECT_EQ(druga->aBledy[2].stan, "Poprawiono");
+    ASSERT_EQ(druga->aBledy.size(), 2u);
+    EXPECT_EQ(druga->aBledy[1].stan, "Poprawiono");
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS"), miesiac);
     EXPECT_EQ(odczytaj(tabela(2024, "DZIENNIK"), {"MIES_VAT"})[1][0], Wartosc(7));
 }
 
 // A document key holding text reads as some number: an item is never joined to a header
-// through such a key, neither its own (2023: "1x") nor the header's (2024: the item's 0 and
-// the header's "x3" read alike), so it keeps its empty date; the text findings list the rows.
+// through such a key, neither its own (2023: "1x") nor the header's (2024: the header's "x3",
+// and the item's number 0 that no document has), so it keeps its empty date; each row is listed.
 TEST_F(NaprawianieTest, ItemAndHeaderWhoseKeyHoldsTextAreNeverJoined)
 {
     for (int rok : {2023, 2024}) {
@@ -488,12 +493,10 @@ TEST_F(NaprawianieTest, ItemAndHeaderWhoseKeyHoldsTextAreNeverJoined)
     }
     wpiszTekstPola(tabela(2023, "OBROTYT"), 1, "NUMER", "1x");
     const auto n = napraw();
-    const auto tekst = [](const std::string& t, int rok, const char* bajty) {
-        return U{"Nie poprawiono", "Tabela " + t + " roku " + std::to_string(rok) + ", rekord 1: pole NUMER zawiera " +
-                                       "tekst \"" + bajty + "\", który nie jest liczbą."};
-    };
-    EXPECT_EQ(n->aBledy, (std::vector<U>{tekst("OBROTYD", 2023, "x3"), tekst("OBROTYD", 2024, "x3"),
-                                         tekst("OBROTYT", 2023, "1x")}));
+    EXPECT_EQ(n->aBledy, (std::vector<U>{wiersz("OBROTYD", 2023, 1, {usterkaTekstu("NUMER", "x3")}),
+                                         wiersz("OBROTYD", 2024, 1, {usterkaTekstu("NUMER", "x3")}),
+                                         wiersz("OBROTYT", 2023, 1, {usterkaTekstu("NUMER", "1x")}),
+                                         wiersz("OBROTYT", 2024, 1, {usterkaNumeru("0")})}));
     for (int rok : {2023, 2024})
         EXPECT_EQ(odczytaj(tabela(rok, "OBROTYT"), {"DATA_DOK"})[0][0], Wartosc(Data())) << rok;
 }
@@ -517,25 +520,23 @@ TEST_F(NaprawianieTest, QuantityHoldingTextIsListedOnceAndNoValueComputedFromIt)
     ASSERT_EQ(sumy[0][0], Wartosc(40));
     wpiszTekstPola(tabela(2024, "OBROTYT"), 1, "ILOSC", "4x");
     const auto n = napraw();
-    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Nie poprawiono", "Dokument PZ 1/02/2024 nie został sprawdzony ani "
-                                                            "poprawiony: rekord 1 tabeli OBROTYT roku 2024 zawiera "
-                                                            "tekst w polu liczbowym."},
-                                         {"Nie poprawiono", "Tabela OBROTYT roku 2024, rekord 1: pole ILOSC zawiera "
-                                                            "tekst \"4x\", który nie jest liczbą."}}));
+    EXPECT_EQ(n->aBledy, (std::vector<U>{wiersz("OBROTYT", 2024, 1, {usterkaTekstu("ILOSC", "4x")}, "PZ 1/02/2024")}));
     EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"}), sumy);
 }
 
-// A document with a row holding text in a number field, whichever field and wherever the
-// text makes its key read, is neither checked nor corrected from its other rows: its totals,
-// its production values and its existence are left as they are, and it is listed once,
-// naming the row. (The undamaged fixtures hold no fault: their totals are right.)
-TEST_F(NaprawianieTest, DocumentWithARowHoldingTextGetsNoFixComputedFromItsOtherRows)
+// A document that a row no check may rest on could belong to (a number field holding text, a
+// key field blank, out of its range or another year's, a symbol the program does not know),
+// is neither checked nor corrected from its other rows: its totals, its production values,
+// its items' dates and its existence are left as they are, nothing is asked, and the row is
+// listed once, naming its own document when its key reads. (The undamaged fixtures hold no
+// fault: their totals are right.)
+TEST_F(NaprawianieTest, DocumentAnUnsoundRowCouldBelongToGetsNoComputedFix)
 {
     struct Uszkodzenie {
         const char* tabela;
         std::uint32_t rekord;
         const char* pole;
-        const char* tekst;
+        const char* tekst; // "" leaves the field blank
     };
     struct Przypadek {
         const char* opis;
@@ -544,45 +545,102 @@ TEST_F(NaprawianieTest, DocumentWithARowHoldingTextGetsNoFixComputedFromItsOther
         std::vector<Uszkodzenie> uszkodzenia;
         std::vector<U> ustalenia;
     };
-    const auto tekst = [](const char* t, int rekord, const char* pole, const char* bajty) {
-        return U{"Nie poprawiono", std::string("Tabela ") + t + " roku 2024, rekord " + std::to_string(rekord) +
-                                       ": pole " + pole + " zawiera tekst \"" + bajty + "\", który nie jest liczbą."};
-    };
-    const auto dokument = [](const char* numer, const char* t, int rekord) {
-        return U{"Nie poprawiono", std::string("Dokument ") + numer + " nie został sprawdzony ani poprawiony: rekord " +
-                                       std::to_string(rekord) + " tabeli " + t +
-                                       " roku 2024 zawiera tekst w polu liczbowym."};
-    };
+    const Wiersz brutto43{{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}};
+    const std::vector<Wiersz> rw{naglowek(2024, "RW ", 1, 4, brutto43),
+                                 naglowek(2024, "RW ", 1, 5, {{"CENA_BRT", true}, {"WARTOSC_D", 2}, {"WARTOSC_F", 2}})};
+    const std::vector<Wiersz> pozycjeRw{
+        pozycja(2024, "RW ", 1, 4, {{"CENA", 20}}), pozycja(2024, "RW ", 1, 4, {{"CENA", 3.5}}),
+        pozycja(2024, "RW ", 1, 4, {{"CENA", 19.5}}), pozycja(2024, "RW ", 1, 5, {{"CENA", 2}})};
+    const std::vector<Wiersz> wz{naglowek(2024, "WZ ", 1, 6, {{"WARTOSC_F", 1}})};
+    const std::vector<Wiersz> pozycjeWz{pozycja(2024, "WZ ", 1, 6), pozycja(2024, "WZ ", 1, 6),
+                                        pozycja(2024, "WZ ", 1, 6)};
     const Przypadek przypadki[] = {
-        {"an item's month: the totals stay",
-         {naglowek(2024, "RW ", 1, 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}}),
-          naglowek(2024, "RW ", 1, 5, {{"CENA_BRT", true}, {"WARTOSC_D", 2}, {"WARTOSC_F", 2}})},
-         {pozycja(2024, "RW ", 1, 4, {{"CENA", 20}}), pozycja(2024, "RW ", 1, 4, {{"CENA", 3.5}}),
-          pozycja(2024, "RW ", 1, 4, {{"CENA", 19.5}}), pozycja(2024, "RW ", 1, 5, {{"CENA", 2}})},
+        {"an item's month holding text: the totals stay",
+         rw,
+         pozycjeRw,
          {{"OBROTYT", 2, "MIESIAC", "3e"}},
-         {dokument("RW 4/01/2024", "OBROTYT", 2), tekst("OBROTYT", 2, "MIESIAC", "3e")}},
-        {"every item's number: the header is neither offered for deletion nor deleted",
-         {naglowek(2024, "WZ ", 1, 6, {{"WARTOSC_F", 1}})},
-         {pozycja(2024, "WZ ", 1, 6), pozycja(2024, "WZ ", 1, 6), pozycja(2024, "WZ ", 1, 6)},
+         {wiersz("OBROTYT", 2024, 2, {usterkaTekstu("MIESIAC", "3e")})}},
+        {"an item's month blank: the totals stay",
+         rw,
+         pozycjeRw,
+         {{"OBROTYT", 2, "MIESIAC", ""}},
+         {wiersz("OBROTYT", 2024, 2, {usterkaPustego("MIESIAC")})}},
+        {"an item's month out of its range, and another's number 0",
+         rw,
+         pozycjeRw,
+         {{"OBROTYT", 2, "MIESIAC", "13"}, {"OBROTYT", 3, "NUMER", "0"}},
+         {wiersz("OBROTYT", 2024, 2, {usterkaMiesiaca("13")}), wiersz("OBROTYT", 2024, 3, {usterkaNumeru("0")})}},
+        {"an item of another year",
+         rw,
+         pozycjeRw,
+         {{"OBROTYT", 1, "ROK", "2023"}},
+         {wiersz("OBROTYT", 2024, 1, {usterkaRoku("2023", 2024)})}},
+        {"an item's symbol the program does not know",
+         rw,
+         pozycjeRw,
+         {{"OBROTYT", 2, "SYMBOL", "R#W"}},
+         {wiersz("OBROTYT", 2024, 2, {usterkaSymbolu("R#W")})}},
+        {"an item's number holding text could belong to two documents: listed once, neither mended",
+         {naglowek(2024, "RW ", 1, 4, brutto43),
+          naglowek(2024, "RW ", 1, 5, {{"CENA_BRT", true}, {"WARTOSC_D", 9}, {"WARTOSC_F", 9}})},
+         pozycjeRw,
+         {{"OBROTYT", 2, "NUMER", "4x"}},
+         {wiersz("OBROTYT", 2024, 2, {usterkaTekstu("NUMER", "4x")})}},
+        {"every item's number holding text: the header is neither offered for deletion nor deleted",
+         wz,
+         pozycjeWz,
          {{"OBROTYT", 1, "NUMER", "6x"}, {"OBROTYT", 2, "NUMER", "6x"}, {"OBROTYT", 3, "NUMER", "6x"}},
-         {dokument("WZ 6/01/2024", "OBROTYT", 1), tekst("OBROTYT", 1, "NUMER", "6x"),
-          tekst("OBROTYT", 2, "NUMER", "6x"), tekst("OBROTYT", 3, "NUMER", "6x")}},
-        {"a product line's year: no production value compared",
+         {wiersz("OBROTYT", 2024, 1, {usterkaTekstu("NUMER", "6x")}),
+          wiersz("OBROTYT", 2024, 2, {usterkaTekstu("NUMER", "6x")}),
+          wiersz("OBROTYT", 2024, 3, {usterkaTekstu("NUMER", "6x")})}},
+        {"every item's number blank",
+         wz,
+         pozycjeWz,
+         {{"OBROTYT", 1, "NUMER", ""}, {"OBROTYT", 2, "NUMER", ""}, {"OBROTYT", 3, "NUMER", ""}},
+         {wiersz("OBROTYT", 2024, 1, {usterkaPustego("NUMER")}), wiersz("OBROTYT", 2024, 2, {usterkaPustego("NUMER")}),
+          wiersz("OBROTYT", 2024, 3, {usterkaPustego("NUMER")})}},
+        {"every item's symbol damaged (a Polish letter in the table's code page)",
+         wz,
+         pozycjeWz,
+         {{"OBROTYT", 1, "SYMBOL", "W\xbd "}, {"OBROTYT", 2, "SYMBOL", "W\xbd "}, {"OBROTYT", 3, "SYMBOL", "W\xbd "}},
+         {wiersz("OBROTYT", 2024, 1, {usterkaSymbolu("WŻ")}), wiersz("OBROTYT", 2024, 2, {usterkaSymbolu("WŻ")}),
+          wiersz("OBROTYT", 2024, 3, {usterkaSymbolu("WŻ")})}},
+        {"a header's number blank, its items whole: neither deleted nor offered",
+         {naglowek(2024, "PZ ", 1, 1, {{"WARTOSC_F", 1}})},
+         {pozycja(2024, "PZ ", 1, 1), pozycja(2024, "PZ ", 1, 1)},
+         {{"OBROTYD", 1, "NUMER", ""}},
+         {wiersz("OBROTYD", 2024, 1, {usterkaPustego("NUMER")})}},
+        {"a header whose whole key is blank is no empty key: not deleted",
+         {naglowek(2024, "WZ ", 1, 1, {{"WARTOSC_F", 1}})},
+         {},
+         {{"OBROTYD", 1, "ROK", ""}, {"OBROTYD", 1, "MIESIAC", ""}, {"OBROTYD", 1, "NUMER", ""}},
+         {wiersz("OBROTYD", 2024, 1, {usterkaPustego("ROK"), usterkaPustego("MIESIAC"), usterkaPustego("NUMER")})}},
+        {"a product line's year holding text: no production value compared",
          {naglowek(2024, "PR ", 3, 1, {{"WARTOSC_F", 1}})},
          {pozycja(2024, "PR ", 3, 1, {{"INDEX", "P1"}, {"ILOSC_RZ", 1}, {"CENA_RZ", 10}}),
           pozycja(2024, "PR ", 3, 1, {{"INDEX", "S1"}, {"ILOSC_RZ", -1}, {"CENA_RZ", 10}})},
          {{"OBROTYT", 1, "ROK", "2 0"}},
-         {dokument("PR 1/03/2024", "OBROTYT", 1), tekst("OBROTYT", 1, "ROK", "2 0")}},
+         {wiersz("OBROTYT", 2024, 1, {usterkaTekstu("ROK", "2 0")})}},
         {"an item's quantity of a \"20 \" document: nothing deleted",
          {naglowek(2024, "20 ", 2, 7)},
          {pozycja(2024, "20 ", 2, 7), pozycja(2024, "20 ", 2, 7)},
          {{"OBROTYT", 2, "ILOSC", "1,5"}},
-         {dokument("20 7/02/2024", "OBROTYT", 2), tekst("OBROTYT", 2, "ILOSC", "1,5")}},
-        {"the header's own total: listed by its own row",
+         {wiersz("OBROTYT", 2024, 2, {usterkaTekstu("ILOSC", "1,5")}, "20 7/02/2024")}},
+        {"an item's month blank in a \"20 \" document: nothing deleted",
+         {naglowek(2024, "20 ", 2, 7)},
+         {pozycja(2024, "20 ", 2, 7), pozycja(2024, "20 ", 2, 7)},
+         {{"OBROTYT", 1, "MIESIAC", ""}},
+         {wiersz("OBROTYT", 2024, 1, {usterkaPustego("MIESIAC")})}},
+        {"the header's own total: its items get no date from it",
          {naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 10}, {"WARTOSC_F", 10}})},
          {pozycja(2024, "PZ ", 2, 1, {{"DATA_DOK", Data()}})},
          {{"OBROTYD", 1, "WARTOSC_D", "**"}},
-         {tekst("OBROTYD", 1, "WARTOSC_D", "**"), dokument("PZ 1/02/2024", "OBROTYD", 1)}},
+         {wiersz("OBROTYD", 2024, 1, {usterkaTekstu("WARTOSC_D", "**")}, "PZ 1/02/2024")}},
+        {"another item's number: no date copied into the item without one",
+         {naglowek(2024, "PZ ", 2, 1, {{"WARTOSC_F", 1}})},
+         {pozycja(2024, "PZ ", 2, 1, {{"DATA_DOK", Data()}}), pozycja(2024, "PZ ", 2, 1)},
+         {{"OBROTYT", 2, "NUMER", "-1"}},
+         {wiersz("OBROTYT", 2024, 2, {usterkaNumeru("-1")})}},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);
@@ -603,68 +661,123 @@ TEST_F(NaprawianieTest, DocumentWithARowHoldingTextGetsNoFixComputedFromItsOther
     }
 }
 
-// Many damaged copies of one small, faultless data root (seeded, so a failure repeats): one
-// to three number fields of the warehouse headers and items and of the accounting documents
-// get texts such as "1x", "1 2", "**", Polish letters, "-", "1,5" or "3e". The repair writes
-// nothing: every row, damaged or not, keeps its bytes; each damaged field is listed exactly
-// once; nothing is said to be mended or deleted, and nothing is asked.
-TEST_F(NaprawianieTest, RandomlyDamagedCopiesKeepEveryRowByteForByte)
+// Many damaged copies of one small, faultless data root (seeded, so a failure repeats): one to
+// three fields of the warehouse headers and items and of the accounting documents get a damage
+// of each kind a file meets: a key blank, holding text, out of its range or another year's, a
+// symbol the program does not know, a value holding text or left blank, a month or a register
+// out of its range. Nothing is asked or deleted; each row no check may rest on is listed once,
+// with its document when its key reads; no byte changes but the totals of a document no such
+// row could belong to (computed again from its items, right by an independent sum) and a month
+// put right, each listed with what the field was and is.
+TEST_F(NaprawianieTest, RandomlyDamagedCopiesMendNothingAnUnsoundRowCouldBelongTo)
 {
-    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "U1"), dokument("D2", 5, 0, 2, "U2")});
-    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                  {naglowek(2024, "RW ", 1, 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}}),
-                   naglowek(2024, "RW ", 1, 5, {{"CENA_BRT", true}, {"WARTOSC_D", 2}, {"WARTOSC_F", 2}}),
-                   naglowek(2024, "WZ ", 1, 6, {{"WARTOSC_F", 1}}), naglowek(2024, "PR ", 3, 1, {{"WARTOSC_F", 1}}),
-                   naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 10}, {"WARTOSC_F", 10}})});
-    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
-                  {pozycja(2024, "RW ", 1, 4, {{"CENA", 20}}), pozycja(2024, "RW ", 1, 4, {{"CENA", 3.5}}),
-                   pozycja(2024, "RW ", 1, 4, {{"CENA", 19.5}}), pozycja(2024, "RW ", 1, 5, {{"CENA", 2}}),
-                   pozycja(2024, "WZ ", 1, 6), pozycja(2024, "WZ ", 1, 6), pozycja(2024, "WZ ", 1, 6),
-                   pozycja(2024, "PR ", 3, 1, {{"INDEX", "P1"}, {"ILOSC_RZ", 1}, {"CENA_RZ", 10}}),
-                   pozycja(2024, "PR ", 3, 1, {{"INDEX", "S1"}, {"ILOSC_RZ", -1}, {"CENA_RZ", 10}}),
-                   pozycja(2024, "PZ ", 2, 1, {{"CENA", 10}})});
+    // One year: each of the many runs walks only the tables it damages and their neighbours.
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    fs::remove_all(korzen / "2023");
+    const std::vector<Wiersz> wpisy{dokument("D1", 3, 3, 1, "U1"), dokument("D2", 5, 0, 2, "U2")};
+    const std::vector<Wiersz> naglowki{
+        naglowek(2024, "RW ", 1, 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}}),
+        naglowek(2024, "RW ", 1, 5, {{"CENA_BRT", true}, {"WARTOSC_D", 2}, {"WARTOSC_F", 2}}),
+        naglowek(2024, "WZ ", 1, 6, {{"WARTOSC_D", 30}, {"WARTOSC_F", 30}}),
+        naglowek(2024, "PR ", 3, 1, {{"WARTOSC_F", 1}}),
+        naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 10}, {"WARTOSC_F", 10}})};
+    const std::vector<Wiersz> pozycje{pozycja(2024, "RW ", 1, 4, {{"CENA", 20}}),
+                                      pozycja(2024, "RW ", 1, 4, {{"CENA", 3.5}}),
+                                      pozycja(2024, "RW ", 1, 4, {{"CENA", 19.5}}),
+                                      pozycja(2024, "RW ", 1, 5, {{"CENA", 2}}),
+                                      pozycja(2024, "WZ ", 1, 6),
+                                      pozycja(2024, "WZ ", 1, 6),
+                                      pozycja(2024, "WZ ", 1, 6),
+                                      pozycja(2024, "PR ", 3, 1, {{"INDEX", "P1"}, {"ILOSC_RZ", 1}, {"CENA_RZ", 10}}),
+                                      pozycja(2024, "PR ", 3, 1, {{"INDEX", "S1"}, {"ILOSC_RZ", -1}, {"CENA_RZ", 10}}),
+                                      pozycja(2024, "PZ ", 2, 1, {{"CENA", 10}})};
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", wpisy);
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", naglowki);
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", pozycje);
     {
         testy::SkryptowanyRozmowca r;
         ASSERT_EQ(napraw()->aBledy, std::vector<U>{}) << "the undamaged root holds no fault";
     }
+    // The kinds of damage: a key field or a value holding text, blank, out of its range; a symbol.
+    enum class Rodzaj { Tekst, Puste, Zakres, Symbol };
     struct Pole {
         std::string tabela, nazwa;
         std::size_t przesuniecie = 0, szerokosc = 0;
+        std::vector<std::string> spozaZakresu; // empty: no range of its own
     };
-    const std::vector<std::pair<std::string, std::vector<std::string>>> uszkadzane{
-        {"OBROTYD", {"ROK", "MIESIAC", "NUMER", "STAN", "WARTOSC_D", "WARTOSC_F"}},
-        {"OBROTYT", {"ROK", "MIESIAC", "NUMER", "ILOSC", "CENA", "ILOSC_RZ", "CENA_RZ"}},
-        {"WPISY", {"MIES_KS", "MIES_VAT", "REJESTR"}},
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::vector<std::string>>>>> uszkadzane{
+        {"OBROTYD",
+         {{"ROK", {"2023", "0", "99", "1.5"}},
+          {"SYMBOL", {}},
+          {"MIESIAC", {"13", "-1", "1.5"}},
+          {"NUMER", {"0", "-3", "2.5"}},
+          {"STAN", {}},
+          {"WARTOSC_D", {}},
+          {"WARTOSC_F", {}}}},
+        {"OBROTYT",
+         {{"ROK", {"2023", "0", "99"}},
+          {"SYMBOL", {}},
+          {"MIESIAC", {"13", "-1"}},
+          {"NUMER", {"0", "-3", "2.5"}},
+          {"ILOSC", {}},
+          {"CENA", {}},
+          {"ILOSC_RZ", {}},
+          {"CENA_RZ", {}}}},
+        {"WPISY", {{"MIES_KS", {"13", "-1", "0"}}, {"MIES_VAT", {"13", "-1"}}, {"REJESTR", {"9", "-1"}}}},
     };
+    const std::set<std::string> klucze{"ROK", "SYMBOL", "MIESIAC", "NUMER"};
     std::vector<Pole> pola;
     std::map<std::string, std::pair<std::size_t, std::size_t>> uklad; // header and record length
-    std::map<std::string, std::uint32_t> liczby;
+    std::map<std::string, std::map<std::string, std::pair<std::size_t, std::size_t>>> miejsca; // field bytes
     for (const auto& [t, nazwy] : uszkadzane) {
         KontekstZbioru k;
         ASSERT_TRUE(k.otworz(tabela(2024, t).string()));
         const auto& tab = biezacyObszar().tabela();
-        liczby[t] = biezacyObszar().liczbaRekordow();
         for (const auto& p : tab.pola())
-            if (std::find(nazwy.begin(), nazwy.end(), p.nazwa) != nazwy.end())
-                pola.push_back({t, p.nazwa, p.przesuniecie, static_cast<std::size_t>(p.dlugosc)});
+            miejsca[t][p.nazwa] = {p.przesuniecie, static_cast<std::size_t>(p.dlugosc)};
+        for (const auto& [nazwa, zakres] : nazwy)
+            pola.push_back({t, nazwa, miejsca[t][nazwa].first, miejsca[t][nazwa].second, zakres});
         const std::string b = testy::czytajPlik(tabela(2024, t).string() + ".DBF");
         uklad[t] = {static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8), tab.dlugoscRekordu()};
     }
+    const std::map<std::string, std::size_t> liczby{
+        {"WPISY", wpisy.size()}, {"OBROTYD", naglowki.size()}, {"OBROTYT", pozycje.size()}};
+    const auto wartoscWiersza = [](const Wiersz& w, const std::string& pole) {
+        for (const auto& [p, v] : w)
+            if (p == pole) return v;
+        return Wartosc();
+    };
+    // The full number of a document as the findings give it.
+    const auto numerDokumentu = [&](const Wiersz& w) {
+        const int m = static_cast<int>(wartoscWiersza(w, "MIESIAC").jakoLiczba());
+        return ALLTRIM(wartoscWiersza(w, "SYMBOL").jakoTekst()) + " " +
+               std::to_string(static_cast<int>(wartoscWiersza(w, "NUMER").jakoLiczba())) + "/" +
+               (m ? (m < 10 ? "0" : "") + std::to_string(m) + "/" : "") +
+               std::to_string(static_cast<int>(wartoscWiersza(w, "ROK").jakoLiczba()));
+    };
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
     const fs::path wzor = program / "wzor";
     fs::copy(korzen, wzor, fs::copy_options::recursive);
     // "\xbe" and "\xa5\x86": Polish letters in the tables' code page.
     const std::vector<std::string> teksty{"1x", "x3", "4x", "1 2", "**", "\xbe", "\xa5\x86", "-", "1,5", "3e"};
+    const std::vector<std::string> symbole{"R#W", "XX ", "W\xbd ", "wz ", ""};
     std::mt19937 los(124);
     for (int kopia = 0; kopia < 200; ++kopia) {
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-        fs::remove_all(korzen);
-        fs::copy(wzor, korzen, fs::copy_options::recursive);
+        // The damaged tables afresh, without their index files (the damage is written past
+        // them: built again at the next open); the repair changes no other file.
+        for (const auto& [t, nazwy] : uszkadzane) {
+            usunTabele(2024, t);
+            for (const auto& e : fs::directory_iterator(wzor / "2024"))
+                if (wielkieLitery(e.path().stem().string()) == t &&
+                    wielkieLitery(e.path().extension().string()) != ".NTX")
+                    fs::copy_file(e.path(), korzen / "2024" / e.path().filename());
+        }
         struct Uszkodzenie {
             const Pole* pole;
             std::uint32_t rekord;
+            Rodzaj rodzaj;
             std::string tekst;
         };
         std::vector<Uszkodzenie> uszkodzenia;
@@ -672,42 +785,165 @@ TEST_F(NaprawianieTest, RandomlyDamagedCopiesKeepEveryRowByteForByte)
         const int ile = 1 + static_cast<int>(los() % 3);
         while (static_cast<int>(uszkodzenia.size()) < ile) {
             const Pole& p = pola[los() % pola.size()];
-            const std::uint32_t rekord = 1 + static_cast<std::uint32_t>(los() % liczby[p.tabela]);
-            const std::string& t = teksty[los() % teksty.size()];
+            const std::uint32_t rekord = 1 + static_cast<std::uint32_t>(los() % liczby.at(p.tabela));
+            Rodzaj rodzaj = p.nazwa == "SYMBOL" ? Rodzaj::Symbol : static_cast<Rodzaj>(los() % 3);
+            if (rodzaj == Rodzaj::Zakres && p.spozaZakresu.empty()) rodzaj = Rodzaj::Puste;
+            const std::string t = rodzaj == Rodzaj::Tekst    ? teksty[los() % teksty.size()]
+                                  : rodzaj == Rodzaj::Puste  ? std::string()
+                                  : rodzaj == Rodzaj::Symbol ? symbole[los() % symbole.size()]
+                                                             : p.spozaZakresu[los() % p.spozaZakresu.size()];
             if (t.size() > p.szerokosc) continue;
             if (std::any_of(uszkodzenia.begin(), uszkodzenia.end(),
                             [&](const Uszkodzenie& u) { return u.pole == &p && u.rekord == rekord; }))
                 continue;
-            uszkodzenia.push_back({&p, rekord, t});
+            uszkodzenia.push_back({&p, rekord, rodzaj, t});
             opis += " " + p.tabela + "#" + std::to_string(rekord) + "." + p.nazwa + "=\"" + t + "\"";
             const auto [naglowekPliku, dlugosc] = uklad[p.tabela];
             std::fstream f(tabela(2024, p.tabela).string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
             f.seekp(static_cast<std::streamoff>(naglowekPliku + dlugosc * (rekord - 1) + p.przesuniecie));
-            const std::string bajty = std::string(p.szerokosc - t.size(), ' ') + t;
+            const std::string bajty = p.nazwa == "SYMBOL" ? t + std::string(p.szerokosc - t.size(), ' ')
+                                                          : std::string(p.szerokosc - t.size(), ' ') + t;
             f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
         }
         SCOPED_TRACE(opis);
-        usunIndeksy(2024);
+        // The rows no check may rest on: a key damaged in any way, or a value holding text. Each
+        // is a pattern of the documents it could belong to: its key with the damaged parts open.
+        struct Niepewny {
+            std::string tabela;
+            std::uint32_t rekord;
+            std::set<std::string> pola, otwarte;
+        };
+        std::map<std::pair<std::string, std::uint32_t>, Niepewny> niepewne;
+        for (const auto& u : uszkodzenia) {
+            const bool klucz = u.pole->tabela != "WPISY" && klucze.count(u.pole->nazwa);
+            if (!klucz && u.rodzaj != Rodzaj::Tekst) continue;
+            Niepewny& n = niepewne[{u.pole->tabela, u.rekord}];
+            n.tabela = u.pole->tabela;
+            n.rekord = u.rekord;
+            n.pola.insert(u.pole->nazwa);
+            if (klucz) n.otwarte.insert(u.pole->nazwa);
+        }
+        const auto wierszTabeli = [&](const std::string& t, std::uint32_t rekord) -> const Wiersz& {
+            return t == "WPISY" ? wpisy[rekord - 1] : t == "OBROTYD" ? naglowki[rekord - 1] : pozycje[rekord - 1];
+        };
+        // Whether a row no check may rest on could belong to the document of this header.
+        const auto chroniony = [&](const Wiersz& n) {
+            for (const auto& [k, w] : niepewne) {
+                if (w.tabela == "WPISY") continue;
+                const Wiersz& r = wierszTabeli(w.tabela, w.rekord);
+                bool zgodny = true;
+                for (const std::string& pole : klucze)
+                    zgodny = zgodny && (w.otwarte.count(pole) || wartoscWiersza(r, pole) == wartoscWiersza(n, pole));
+                if (zgodny) return true;
+            }
+            return false;
+        };
         std::map<std::string, std::vector<std::string>> przed;
         for (const auto& [t, nazwy] : uszkadzane)
             przed[t] = rekordy(tabela(2024, t));
+        // The items' values as read, for the independent sums.
+        const auto wartosciPozycji = odczytaj(tabela(2024, "OBROTYT"), {"ILOSC", "CENA"});
         std::shared_ptr<Naprawianie> n;
         {
             testy::SkryptowanyRozmowca r; // nothing asked, nothing told
             n = napraw();
         }
-        for (const auto& [t, wiersze] : przed)
-            EXPECT_EQ(rekordy(tabela(2024, t)), wiersze) << t;
-        for (const auto& u : uszkodzenia) {
-            const std::string poczatek = "Tabela " + u.pole->tabela + " roku 2024, rekord " + std::to_string(u.rekord) +
-                                         ": pole " + u.pole->nazwa + " zawiera tekst ";
-            EXPECT_EQ(std::count_if(n->aBledy.begin(), n->aBledy.end(),
-                                    [&](const U& b) { return b.opis.rfind(poczatek, 0) == 0; }),
-                      1)
-                << poczatek;
+        std::vector<bool> wyjasnione(n->aBledy.size(), false);
+        const auto znajdz = [&](const std::string& stan, const std::string& tekst) {
+            int ile = 0;
+            for (std::size_t i = 0; i < n->aBledy.size(); ++i)
+                if (n->aBledy[i].stan == stan && n->aBledy[i].opis == tekst) ++ile, wyjasnione[i] = true;
+            return ile;
+        };
+        // Each row no check may rest on: listed once, naming its damaged fields and what is left.
+        for (const auto& [k, w] : niepewne) {
+            const std::string poczatek = "Tabela " + w.tabela + " roku 2024, rekord " + std::to_string(w.rekord) + ": ";
+            std::string koniec;
+            if (w.tabela != "WPISY")
+                koniec = w.otwarte.empty()
+                             ? " Dokumentu " + numerDokumentu(wierszTabeli(w.tabela, w.rekord)) +
+                                   " nie sprawdzono ani nie poprawiono."
+                             : " Dokumentów, do których może należeć ten rekord, nie sprawdzono ani nie poprawiono.";
+            int ile = 0;
+            for (std::size_t i = 0; i < n->aBledy.size(); ++i) {
+                const U& b = n->aBledy[i];
+                if (b.opis.rfind(poczatek, 0) != 0) continue;
+                ++ile;
+                wyjasnione[i] = true;
+                EXPECT_EQ(b.stan, "Nie poprawiono");
+                EXPECT_TRUE(b.opis.size() >= koniec.size() &&
+                            b.opis.compare(b.opis.size() - koniec.size(), koniec.size(), koniec) == 0)
+                    << b.opis;
+                for (const std::string& pole : w.pola)
+                    EXPECT_NE(b.opis.find("pole " + pole + " "), std::string::npos) << b.opis;
+            }
+            EXPECT_EQ(ile, 1) << poczatek;
         }
-        for (const auto& b : n->aBledy)
-            EXPECT_EQ(b.stan, "Nie poprawiono") << b.opis;
+        // The items: nothing deleted, no byte changed.
+        EXPECT_EQ(rekordy(tabela(2024, "OBROTYT")), przed["OBROTYT"]);
+        // The headers: only the totals of a document no such row could belong to change, each said
+        // with what it was and is, and right by the sum of its items (no rate of VAT: net is gross).
+        const auto poUsterkach = rekordy(tabela(2024, "OBROTYD"));
+        ASSERT_EQ(poUsterkach.size(), naglowki.size());
+        for (std::size_t i = 0; i < naglowki.size(); ++i) {
+            const std::string &byl = przed["OBROTYD"][i], &jest = poUsterkach[i];
+            if (byl == jest) continue;
+            const Wiersz& h = naglowki[i];
+            EXPECT_FALSE(niepewne.count({"OBROTYD", static_cast<std::uint32_t>(i + 1)})) << "header " << i + 1;
+            EXPECT_FALSE(chroniony(h)) << "header " << i + 1;
+            double suma = 0;
+            for (std::size_t j = 0; j < pozycje.size(); ++j)
+                if (!niepewne.count({"OBROTYT", static_cast<std::uint32_t>(j + 1)}) &&
+                    std::all_of(klucze.begin(), klucze.end(), [&](const std::string& pole) {
+                        return wartoscWiersza(pozycje[j], pole) == wartoscWiersza(h, pole);
+                    }))
+                    suma += wartosciPozycji[j][0].jakoLiczba() * wartosciPozycji[j][1].jakoLiczba();
+            std::string reszta = jest;
+            for (const char* pole : {"WARTOSC_D", "WARTOSC_F"}) {
+                const auto [od, ile] = miejsca["OBROTYD"][pole];
+                const std::string a = ALLTRIM(byl.substr(od, ile)), b = ALLTRIM(jest.substr(od, ile));
+                reszta.replace(od, ile, byl.substr(od, ile));
+                if (a == b) continue;
+                char oczekiwana[32];
+                std::snprintf(oczekiwana, sizeof oczekiwana, "%.2f", suma);
+                EXPECT_EQ(b, oczekiwana) << pole;
+                EXPECT_EQ(znajdz("Poprawiono", std::string("Poprawiono wartość ") +
+                                                   (std::string(pole) == "WARTOSC_D" ? "netto" : "brutto") +
+                                                   " dokumentu " + numerDokumentu(h) + ", było " +
+                                                   (a.empty() ? "(puste)" : a) + ", jest " + b),
+                          1)
+                    << pole;
+            }
+            EXPECT_EQ(reszta, byl) << "header " << i + 1 << ": a byte besides its totals";
+        }
+        // The accounting documents: a month out of its range put right, said with what it was.
+        const auto poWpisach = rekordy(tabela(2024, "WPISY"));
+        ASSERT_EQ(poWpisach.size(), wpisy.size());
+        for (std::size_t i = 0; i < wpisy.size(); ++i) {
+            const std::string &byl = przed["WPISY"][i], &jest = poWpisach[i];
+            std::string reszta = jest;
+            for (const char* pole : {"MIES_KS", "MIES_VAT"}) {
+                const auto [od, ile] = miejsca["WPISY"][pole];
+                const std::string a = ALLTRIM(byl.substr(od, ile)), b = ALLTRIM(jest.substr(od, ile));
+                reszta.replace(od, ile, byl.substr(od, ile));
+                if (a == b) continue;
+                EXPECT_EQ(b, "7") << pole;
+                EXPECT_EQ(znajdz("Poprawiono",
+                                 std::string("Nieprawidłowy miesiąc ") +
+                                     (std::string(pole) == "MIES_KS" ? "księgowania" : "zaliczenia do VAT") +
+                                     " w dokumencie " + wartoscWiersza(wpisy[i], "NUMER_DOK").jakoTekst() + " z dnia " +
+                                     data() + ", było " + (a.empty() ? "(puste)" : a) + ", jest 7. Sprawdź dokument."),
+                          1)
+                    << pole;
+            }
+            EXPECT_EQ(reszta, byl) << "accounting document " << i + 1 << ": a byte besides its months";
+        }
+        // Nothing else is said to be mended or deleted; what else is listed only reports.
+        for (std::size_t i = 0; i < n->aBledy.size(); ++i) {
+            if (!wyjasnione[i]) {
+                EXPECT_EQ(n->aBledy[i].stan, "Nie poprawiono") << n->aBledy[i].opis;
+            }
+        }
         if (HasFailure()) break; // one damaged copy tells the fault
     }
 }
@@ -733,11 +969,12 @@ TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
     const auto n = napraw();
     const fs::path reszta = plik.string() + ".reszta-5";
     ASSERT_FALSE(n->aBledy.empty());
-    EXPECT_EQ(
-        n->aBledy[0],
-        (U{"Poprawiono", "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
-                         "nagłówku: 5, pełnych rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
-                             reszta.string() + "\". Ustawiono liczbę rekordów na 4."}));
+    EXPECT_EQ(n->aBledy[0],
+              (U{"Poprawiono",
+                 "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
+                 "nagłówku: 5, pełnych rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
+                     reszta.string() +
+                     "\". Usunięto je z pliku tabeli. Poprawiono liczbę rekordów w nagłówku, było 5, jest 4."}));
     EXPECT_EQ(testy::czytajPlik(reszta), bajty.substr(naglowek + 4 * dlugosc));
     const std::string po = testy::czytajPlik(plik);
     EXPECT_EQ(static_cast<unsigned char>(po[4]), 4);
@@ -749,61 +986,117 @@ TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
         EXPECT_EQ(u.opis.find("Plik tabeli"), std::string::npos) << u.opis;
 }
 
-// A table two records longer than its header, read first (the user told once): the repair
-// lists it once, both records kept whole in the one file beside it, and takes them in; no later
-// open or repair finds anything.
-TEST_F(NaprawianieTest, TableLongerThanItsHeaderIsListedOnceAndSettled)
+// Bytes past the records the header counts are no records: every read leaves them out and the
+// next append keeps them beside the table and cuts them, and so does the repair. Two whole
+// records past the count (read first, the user told once), and a garbage record with a copy of
+// a document's item: listed once, kept whole in one file beside the table and cut from it; the
+// count, the document's totals and every record stay; nothing is found in the garbage; no later
+// open or repair finds anything. Records that an append of this program stopped half-way wrote
+// past the count (its change stamp odd) are taken in, as every open of the table does.
+TEST_F(NaprawianieTest, BytesPastTheHeadersCountAreKeptBesideTheTableAndCutNeverTakenIn)
 {
-    std::vector<Wiersz> pozycje;
-    for (int n = 1; n <= 7; ++n)
-        pozycje.push_back(pozycja(2024, "PZ ", 2, n));
-    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {naglowek(2024, "PZ ", 2, 1, {{"WARTOSC_F", 1}})});
-    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", pozycje);
-    PULAZBIOROW().zamknijWszystkie();
-    TabelaDbf::zamknijNieuzywane();
-    const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
-    std::string bajty = testy::czytajPlik(plik);
-    const std::size_t dlugosc = (static_cast<unsigned char>(bajty[10]) | (static_cast<unsigned char>(bajty[11]) << 8));
-    const std::size_t naglowekPliku = bajty.size() - 7 * dlugosc - 1;
-    bajty[4] = 5;
-    testy::zapiszPlik(plik, bajty);
-    const fs::path reszta = plik.string() + ".reszta-6";
-    const std::string opis = "Plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba rekordów w "
-                             "nagłówku: 5, pełnych rekordów w pliku: 7). Bajty za ostatnim rekordem podanym w "
-                             "nagłówku zachowano w pliku \"" +
-                             reszta.string() + "\".";
-    {
-        testy::SkryptowanyRozmowca r;
-        r.oczekujPowiadomienia(opis + " Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, "
-                                      "Naprawa bazy danych) albo do najbliższego dopisania rekordu, które usunie te "
-                                      "bajty z pliku tabeli.");
-        EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), 5u);
+    struct Przypadek {
+        const char* opis;
+        int pozycji;     // the items the header counts
+        int zaPozycjami; // items of other documents written past them
+        bool kopia;      // then a copy of the first item
+        bool smieci;     // then a garbage record
+        bool przerwane;  // an append stopped half-way (odd change stamp)
+    };
+    const Przypadek przypadki[] = {
+        {"two whole records past the count", 5, 2, false, false, false},
+        {"a copy of the first item and a garbage record", 2, 0, true, true, false},
+        {"an append stopped half-way", 5, 2, false, false, true},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        usunTabele(2024, "OBROTYD");
+        usunTabele(2024, "OBROTYT");
+        // Gross prices: the totals are computed from the items at every run.
+        dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                      {naglowek(2024, "PZ ", 1, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 16.5}, {"WARTOSC_F", 16.5}})});
+        std::vector<Wiersz> pozycje{pozycja(2024, "PZ ", 1, 1, {{"CENA", 10}}),
+                                    pozycja(2024, "PZ ", 1, 1, {{"CENA", 6.5}})};
+        for (int n = 3; n <= c.pozycji + c.zaPozycjami; ++n)
+            pozycje.push_back(pozycja(2024, "PZ ", 2, n));
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", pozycje);
+        if (c.kopia) dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 1, 1, {{"CENA", 10}})});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+        std::string bajty = testy::czytajPlik(plik);
+        const std::size_t dlugosc =
+            (static_cast<unsigned char>(bajty[10]) | (static_cast<unsigned char>(bajty[11]) << 8));
+        const std::size_t naglowekPliku =
+            static_cast<unsigned char>(bajty[8]) | (static_cast<unsigned char>(bajty[9]) << 8);
+        const int wszystkie = static_cast<int>((bajty.size() - naglowekPliku) / dlugosc);
+        if (c.smieci) bajty.insert(naglowekPliku + wszystkie * dlugosc, std::string(dlugosc, 'q'));
+        bajty[4] = static_cast<char>(c.pozycji);
+        testy::zapiszPlik(plik, bajty);
+        const int wPliku = wszystkie + (c.smieci ? 1 : 0);
+        if (c.przerwane) { // the change counter in the header's bytes 16 to 23, odd
+            bajty.replace(16, 8, std::string("\x03\0\0\0\0\0\0\0", 8));
+            testy::zapiszPlik(plik, bajty);
+        }
+        const fs::path reszta = plik.string() + ".reszta-" + std::to_string(c.pozycji + 1);
+        const std::string opis = "Plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba "
+                                 "rekordów w nagłówku: " +
+                                 std::to_string(c.pozycji) + ", pełnych rekordów w pliku: " + std::to_string(wPliku) +
+                                 "). Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku \"" +
+                                 reszta.string() + "\".";
+        if (!c.przerwane) {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPowiadomienia(opis + " Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, "
+                                          "Naprawa bazy danych) albo do najbliższego dopisania rekordu, które usunie "
+                                          "te bajty z pliku tabeli.");
+            EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), static_cast<std::size_t>(c.pozycji));
+        }
+        testy::SkryptowanyRozmowca r; // the repair lists, tells nothing
+        const auto n = napraw();
+        if (c.przerwane) {
+            EXPECT_EQ(n->aBledy, std::vector<U>{});
+            EXPECT_FALSE(fs::exists(reszta));
+            EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), static_cast<std::size_t>(wPliku));
+            continue;
+        }
+        EXPECT_EQ(n->aBledy, (std::vector<U>{{"Poprawiono", opis + " Usunięto je z pliku tabeli."}}));
+        EXPECT_EQ(testy::czytajPlik(reszta),
+                  bajty.substr(naglowekPliku + c.pozycji * dlugosc, (wPliku - c.pozycji) * dlugosc));
+        const std::string po = testy::czytajPlik(plik);
+        EXPECT_EQ(static_cast<unsigned char>(po[4]), c.pozycji);
+        EXPECT_EQ(po.substr(naglowekPliku), bajty.substr(naglowekPliku, c.pozycji * dlugosc) + '\x1a')
+            << "the records the header counts, unchanged, and the end-of-file byte";
+        EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), static_cast<std::size_t>(c.pozycji));
+        EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"}),
+                  (std::vector<std::vector<Wartosc>>{{Wartosc(16.5), Wartosc(16.5)}}));
+        EXPECT_EQ(napraw()->aBledy, std::vector<U>{}) << "settled once";
     }
-    testy::SkryptowanyRozmowca r; // the repair lists, tells nothing
-    const auto n = napraw();
-    ASSERT_FALSE(n->aBledy.empty());
-    EXPECT_EQ(n->aBledy[0], (U{"Poprawiono", opis + " Ustawiono liczbę rekordów na 7."}));
-    EXPECT_EQ(std::count_if(n->aBledy.begin(), n->aBledy.end(),
-                            [](const U& u) { return u.opis.find("Plik tabeli") != std::string::npos; }),
-              1);
-    EXPECT_EQ(testy::czytajPlik(reszta), bajty.substr(naglowekPliku + 5 * dlugosc, 2 * dlugosc));
-    EXPECT_EQ(testy::czytajPlik(plik).substr(naglowekPliku), bajty.substr(naglowekPliku));
-    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), 7u);
-    const auto druga = napraw();
-    for (const auto& u : druga->aBledy)
-        EXPECT_EQ(u.opis.find("Plik tabeli"), std::string::npos) << u.opis;
 }
 
 // The month folders of a year hold copies of its fixed-asset tables: a cut one is found and
-// its count set like any table of the year.
-TEST_F(NaprawianieTest, TableCutShortInAMonthFolderIsFoundAndItsCountSet)
+// its count set like any table of the year; one that cannot be opened (here without its memo
+// file) is listed, not passed over.
+TEST_F(NaprawianieTest, TablesOfAMonthFolderAreCheckedAndOneThatDoesNotOpenIsListed)
 {
     fs::create_directories(korzen / "2024" / "ST-03");
     const fs::path t = korzen / "2024" / "ST-03" / "SRODKI";
     ASSERT_TRUE(XDLCREATE(t.string(), "SRODKI"));
     dopiszWiersze(t, "SRODKI", {{{"ROK", 2024}}, {{"ROK", 2024}}, {{"ROK", 2024}}});
+    const fs::path bezMemo = korzen / "2024" / "ST-03" / "OBROTYT";
+    dopiszWiersze(bezMemo, "OBROTYT", {pozycja(2024, "PZ ", 2, 1)});
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
+    for (const auto& e : fs::directory_iterator(bezMemo.parent_path()))
+        if (wielkieLitery(e.path().filename().string()) != "OBROTYT.DBF" &&
+            wielkieLitery(e.path().stem().string()) == "OBROTYT")
+            fs::remove(e.path());
+    std::string blad;
+    try {
+        TabelaDbf::otworz(bezMemo.string() + ".DBF", TrybOtwarcia::Wspolny);
+    } catch (const BladWykonania& b) {
+        blad = b.tekst();
+    }
+    ASSERT_FALSE(blad.empty()) << "the table opens without its memo file";
     const fs::path plik = t.string() + ".DBF";
     std::string bajty = testy::czytajPlik(plik);
     bajty.resize(bajty.size() - 10);
@@ -811,11 +1104,15 @@ TEST_F(NaprawianieTest, TableCutShortInAMonthFolderIsFoundAndItsCountSet)
 
     testy::SkryptowanyRozmowca rozmowca;
     const auto n = napraw();
-    ASSERT_FALSE(n->aBledy.empty());
-    EXPECT_EQ(n->aBledy[0],
-              (U{"Poprawiono", "Plik tabeli SRODKI roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
-                               "nagłówku: 3, pełnych rekordów w pliku: 2). Bajty niepełnego rekordu zachowano w pliku \"" +
-                                   plik.string() + ".reszta-3\". Ustawiono liczbę rekordów na 2."}));
+    EXPECT_EQ(n->aBledy,
+              (std::vector<U>{
+                  {"Nie poprawiono", "Nie sprawdzono liczby rekordów pliku \"" + bezMemo.string() + ".DBF\": " + blad},
+                  {"Poprawiono", "Plik tabeli SRODKI roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów "
+                                 "w nagłówku: 3, pełnych rekordów w pliku: 2). Bajty niepełnego rekordu zachowano w "
+                                 "pliku \"" +
+                                     plik.string() +
+                                     ".reszta-3\". Usunięto je z pliku tabeli. Poprawiono liczbę rekordów w "
+                                     "nagłówku, było 3, jest 2."}}));
     EXPECT_EQ(static_cast<unsigned char>(testy::czytajPlik(plik)[4]), 2);
     EXPECT_EQ(odczytaj(t, {"ROK"}).size(), 2u);
 }
@@ -848,8 +1145,10 @@ TEST_F(NaprawianieTest, RowsHeldByAnotherWorkstationStayAndAreListed)
     EXPECT_EQ(odczytaj(tabela(2024, "WPISY"), {"MIES_KS"})[0][0], Wartosc(0));
 }
 
-// A user who may only read the data (files 0444, folders 0555; run as root, the repair runs as
-// "nobody" in a child process) gets every finding the repair would have mended, each "Nie
+// A user who may only read the data (files 0444, folders 0555), and one who may write the files
+// but not the year folders that the journal beside each table, the file beside a cut table and
+// the rename of a counterparty in the years' documents need (run as root, the repair runs as
+// "nobody" in a child process), gets every finding the repair would have mended, each "Nie
 // poprawiono: brak uprawnień do zapisu.", no question, and the run returns; no byte changes.
 // A year's table that cannot be walked is listed and the pass goes on with the next year.
 TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
@@ -881,92 +1180,111 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
         testy::zapiszPlik(cieta, b);
     }
     std::map<fs::path, std::string> przed;
-    const auto ustawPrawa = [&](bool zapis) {
-        for (const auto& e : fs::recursive_directory_iterator(program)) {
-            if (e.is_directory())
-                fs::permissions(e.path(), zapis ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                                      fs::perms::others_read | fs::perms::others_exec
-                                                : fs::perms::owner_read | fs::perms::owner_exec |
-                                                      fs::perms::group_read | fs::perms::group_exec |
-                                                      fs::perms::others_read | fs::perms::others_exec);
-            else if (e.path().string().find("/Dane/") != std::string::npos)
-                fs::permissions(e.path(), zapis
-                                              ? fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                                    fs::perms::others_read
-                                              : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        }
-        fs::permissions(program, zapis ? fs::perms::owner_all
-                                       : fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    };
     for (const auto& e : fs::recursive_directory_iterator(korzen))
         if (e.is_regular_file()) przed[e.path()] = testy::czytajPlik(e.path());
-    ustawPrawa(false);
-
-    int rura[2];
-    ASSERT_EQ(::pipe(rura), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(rura[0]);
-        std::string wynik;
-        struct Rozmowa : Rozmowca {
-            std::string* wynik;
-            Odpowiedz pokaz(const Komunikat& k) override
-            {
-                *wynik += "komunikat: " + k.tekst + "\n";
-                return {};
-            }
-        } rozmowa;
-        rozmowa.wynik = &wynik;
-        ustawRozmowce(&rozmowa);
-        try {
-            // Root writes every file: the repair runs as a user the modes apply to.
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw std::runtime_error("setuid");
-            Naprawianie n;
-            n.przebiegi();
-            for (const auto& u : n.aBledy)
-                wynik += u.stan + "|" + u.opis + "\n";
-        } catch (const std::exception& e) {
-            wynik += std::string("błąd: ") + e.what() + "\n";
+    const auto p = [](int tryb) { return static_cast<fs::perms>(tryb); };
+    struct Przypadek {
+        const char* opis;
+        fs::perms pliki, foldery, folderyLat;
+        // The table layer tells, as at any open, that the bytes of the cut table cannot be kept
+        // beside it (the file it may write, not the folder).
+        bool bezReszty;
+    };
+    const Przypadek przypadki[] = {
+        {"files and folders read-only", p(0444), p(0555), p(0555), false},
+        {"year folders read-only, every file and other folder writable", p(0666), p(0777), p(0555), true},
+    };
+    // Back to the modes the fixture made them with.
+    const auto przywrocPrawa = [&] {
+        for (const auto& e : fs::recursive_directory_iterator(program))
+            fs::permissions(e.path(), e.is_directory() ? p(0755) : p(0644));
+        fs::permissions(program, p(0700));
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        for (const auto& e : fs::recursive_directory_iterator(program)) {
+            const bool rok = e.path().parent_path() == korzen && e.path().filename() != "Tabele";
+            if (e.is_directory())
+                fs::permissions(e.path(), rok ? c.folderyLat : c.foldery);
+            else if (e.path().string().find("/Dane/") != std::string::npos)
+                fs::permissions(e.path(), c.pliki);
         }
-        ustawRozmowce(nullptr);
-        (void)!::write(rura[1], wynik.data(), wynik.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string wynik;
-    char bufor[4096];
-    for (ssize_t r; (r = ::read(rura[0], bufor, sizeof bufor)) > 0;)
-        wynik.append(bufor, static_cast<std::size_t>(r));
-    ::close(rura[0]);
-    int stan = 0;
-    ::waitpid(pid, &stan, 0);
-    ustawPrawa(true);
-    EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+        fs::permissions(program, c.foldery);
 
-    const std::string b = " Nie poprawiono: brak uprawnień do zapisu.";
-    const std::string d = " z dnia " + data();
-    // WPISY of 2023 has no index files: a user who may only read reads it all the same, its rows
-    // ordered in memory, told once.
-    const std::string oczekiwane =
-        std::string("komunikat: Pliki indeksów tabeli WPISY nie są zgodne z tabelą, a ten program może ją tylko "
-                    "czytać: wiersze są porządkowane w pamięci programu. Pliki indeksów odbuduje najbliższe otwarcie "
-                    "tabeli przez program, który może ją zapisywać.\n") +
-        "Nie poprawiono|Plik tabeli OBROTYT roku 2023 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
-        "nagłówku: 3, pełnych rekordów w pliku: 2)." +
-        b + "\n" +
-        "Nie poprawiono|Nieprawidłowy miesiąc księgowania w dokumencie D1" + d + ". Sprawdź dokument." + b + "\n" +
-        "Nie poprawiono|Brak identyfikatora w dokumencie D2" + d + "." + b + "\n" +
-        "Nie poprawiono|Błędny dokument 0/0" + b + "\n" +
-        "Nie poprawiono|Nieprawidłowa wartość dokumentu PZ 1/02/2024." + b + "\n" +
-        "Nie poprawiono|Dokument PZ 2/02/2024 nie posiadał żadnych pozycji." + b + "\n" +
-        "Nie poprawiono|Błędny dokument 20 7/02/2024" + b + "\n" +
-        "Nie poprawiono|Brakująca data dokumentu w pozycji dokumentu PZ 1/02/2024." + b + "\n" +
-        "Nie poprawiono|Nie poprawiono dane kontrahenta ABC." + b + "\n";
-    EXPECT_EQ(wynik, oczekiwane);
-    for (const auto& [plik, tresc] : przed)
-        EXPECT_TRUE(testy::czytajPlik(plik) == tresc) << plik;
+        int rura[2];
+        ASSERT_EQ(::pipe(rura), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(rura[0]);
+            std::string wynik;
+            struct Rozmowa : Rozmowca {
+                std::string* wynik;
+                Odpowiedz pokaz(const Komunikat& k) override
+                {
+                    *wynik += "komunikat: " + k.tekst + "\n";
+                    return {};
+                }
+            } rozmowa;
+            rozmowa.wynik = &wynik;
+            ustawRozmowce(&rozmowa);
+            try {
+                // Root writes every file: the repair runs as a user the modes apply to.
+                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    throw std::runtime_error("setuid");
+                Naprawianie n;
+                n.przebiegi();
+                for (const auto& u : n.aBledy)
+                    wynik += u.stan + "|" + u.opis + "\n";
+            } catch (const std::exception& e) {
+                wynik += std::string("błąd: ") + e.what() + "\n";
+            }
+            ustawRozmowce(nullptr);
+            (void)!::write(rura[1], wynik.data(), wynik.size());
+            ::_exit(0);
+        }
+        ::close(rura[1]);
+        std::string wynik;
+        char bufor[4096];
+        for (ssize_t r; (r = ::read(rura[0], bufor, sizeof bufor)) > 0;)
+            wynik.append(bufor, static_cast<std::size_t>(r));
+        ::close(rura[0]);
+        int stan = 0;
+        ::waitpid(pid, &stan, 0);
+        przywrocPrawa();
+        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+
+        const std::string b = " Nie poprawiono: brak uprawnień do zapisu.";
+        const std::string d = " z dnia " + data();
+        // WPISY of 2023 has no index files: a user who may only read reads it all the same, its rows
+        // ordered in memory, told once.
+        const std::string oczekiwane =
+            (c.bezReszty
+                 ? "komunikat: Plik tabeli OBROTYT roku 2023 jest krótszy, niż podaje jego nagłówek (liczba "
+                   "rekordów w nagłówku: 3, pełnych rekordów w pliku: 2). Bajty niepełnego rekordu nie zostały "
+                   "zachowane: nie można utworzyć pliku \"" +
+                       cieta.string() +
+                       ".reszta-3\" (brak uprawnień do pliku lub folderu). Plik tabeli pozostaje bez zmian i do "
+                       "czasu ich zachowania nie można do niej dopisać rekordu.\n"
+                 : std::string()) +
+            std::string(
+                "komunikat: Pliki indeksów tabeli WPISY nie są zgodne z tabelą, a ten program może ją tylko "
+                "czytać: wiersze są porządkowane w pamięci programu. Pliki indeksów odbuduje najbliższe otwarcie "
+                "tabeli przez program, który może ją zapisywać.\n") +
+            "Nie poprawiono|Plik tabeli OBROTYT roku 2023 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
+            "nagłówku: 3, pełnych rekordów w pliku: 2)." +
+            b + "\n" + "Nie poprawiono|Nieprawidłowy miesiąc księgowania w dokumencie D1" + d + ". Sprawdź dokument." +
+            b + "\n" + "Nie poprawiono|Brak identyfikatora w dokumencie D2" + d + "." + b + "\n" +
+            "Nie poprawiono|Błędny dokument 0/0" + b + "\n" +
+            "Nie poprawiono|Nieprawidłowa wartość dokumentu PZ 1/02/2024." + b + "\n" +
+            "Nie poprawiono|Dokument PZ 2/02/2024 nie posiadał żadnych pozycji." + b + "\n" +
+            "Nie poprawiono|Błędny dokument 20 7/02/2024" + b + "\n" +
+            "Nie poprawiono|Brakująca data dokumentu w pozycji dokumentu PZ 1/02/2024." + b + "\n" +
+            "Nie poprawiono|Nie poprawiono dane kontrahenta ABC." + b + "\n";
+        EXPECT_EQ(wynik, oczekiwane);
+        for (const auto& [plik, tresc] : przed)
+            EXPECT_TRUE(testy::czytajPlik(plik) == tresc) << plik;
+    }
 }
 
 // An error met while a row is mended (here the rename of a short name in the documents fails
@@ -983,7 +1301,7 @@ TEST_F(NaprawianieTest, ErrorWhileARowIsMendedIsListedAndThePassesGoOn)
     const auto n = napraw();
     EXPECT_EQ(n->aBledy,
               (std::vector<U>{{"Nie poprawiono", "Tabela KLIENT, rekord 1: " + blad},
-                              {"Poprawiono", "Poprawiono dane kontrahenta KOT"},
+                              {"Poprawiono", "Poprawiono dane kontrahenta KOT, było \" KOT\", jest \"KOT\""},
                               {"Nie poprawiono", "Dla towaru M1 T1 stan magazynowy 3 jest inny niż aktualny stan "
                                                  "wynikający z dokumentów 0"}}));
     EXPECT_EQ(odczytaj(klient(), {"NAZWA_SKR"})[0][0].jakoTekst().substr(0, 4), " ABC");
@@ -1086,6 +1404,15 @@ TEST_F(NaprawianieTest, KillDuringTheRepairLosesNoRowBeyondTheDeliberateDeletion
                   {pozycja(2024, "PZ ", 2, 1, {{"DATA_DOK", Data()}}), pozycja(2024, "20 ", 1, 1)});
     dopiszWiersze(klient(), "KLIENT", {{{"NAZWA_SKR", " ABC"}}, {{"NAZWA_SKR", "KOT"}}});
     PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    {
+        // A garbage record past the items the header counts: kept beside the table and cut.
+        const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+        std::string b = testy::czytajPlik(plik);
+        const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | (static_cast<unsigned char>(b[11]) << 8);
+        b.insert(b.size() - 1, std::string(dlugosc, 'q'));
+        testy::zapiszPlik(plik, b);
+    }
     const fs::path kopia = program / "kopia";
     fs::copy(korzen, kopia, fs::copy_options::recursive);
     for (int zabij = 1;; ++zabij) {
@@ -1113,6 +1440,7 @@ TEST_F(NaprawianieTest, KillDuringTheRepairLosesNoRowBeyondTheDeliberateDeletion
         EXPECT_TRUE(std::find(d.begin(), d.end(), std::vector<Wartosc>{Wartosc("PZ "), Wartosc(1)}) != d.end());
         const auto t = odczytaj(tabela(2024, "OBROTYT"), {"SYMBOL"});
         EXPECT_GE(t.size(), 1u);
+        EXPECT_LE(t.size(), 2u) << "the garbage is never a record";
         EXPECT_EQ(t[0][0], Wartosc("PZ "));
         const auto k = odczytaj(klient(), {"NAZWA_SKR"});
         ASSERT_EQ(k.size(), 2u);

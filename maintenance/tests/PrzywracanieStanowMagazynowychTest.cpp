@@ -20,7 +20,9 @@ namespace testy_przywracanie_stanow_magazynowych {
 using namespace jx;
 using testy::dopiszWiersze;
 using testy::odczytaj;
+using testy::rekordy;
 using testy::Wiersz;
+using testy::wpiszTekstPola;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,6 +34,8 @@ const std::string kPytanie =
 const std::string kKoniec =
     "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać "
     "od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
+const std::string kNiePrzeliczono = "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można "
+                                    "obliczyć (stany pozostały bez zmian):";
 
 class PrzywracanieStanow : public testy::KorzenDanych {
 protected:
@@ -52,6 +56,14 @@ protected:
         KorzenDanych::TearDown();
     }
     fs::path tabela(int rok, const std::string& t) const { return korzen / std::to_string(rok) / t; }
+    // 2024's tables made anew, empty.
+    void nowyRok()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            XDLCREATE(tabela(2024, t).string(), t);
+    }
 
     static Wiersz towar(const std::string& indeks, bool jestTowarem = true, double stan = 99, double cena = 99)
     {
@@ -218,19 +230,78 @@ TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
 
 // A goods row whose stock fits but whose weighted price does not (here 900,000,000,000 for a
 // thousandth left) is written whole or not at all: its stock stays as it was, not the new
-// stock beside the old price.
+// stock beside the old price; the goods are named as not rebuilt.
 TEST_F(PrzywracanieStanow, AGoodsRowIsNeverWrittenInPart)
 {
     dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3)});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {linia("PZ ", 1, "A", 1, 1, 900000000), linia("PZ ", 2, "A", 2, -0.999, 0)});
     testy::SkryptowanyRozmowca r;
-    r.oczekujPytania(kPytanie, true)
-        .oczekujNiepowodzenia("Wystąpił problem w trakcie aktualizowania stanu dla pozycji M1 A. Wartość stanów "
-                              "magazynowych lub ceny ważonej może być nieprawidłowa.")
-        .oczekujPowiadomienia(kKoniec);
+    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec + kNiePrzeliczono + "\r\nM1 A");
     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
     EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(7), Wartosc(3)}}));
+}
+
+// A line whose quantity, price or another number the rebuild computes with is not a number as
+// stored (a read takes "2e1" for 20, "1,5" for 1.5, "abc" for 0), and goods whose computed
+// weighted price does not fit the column it goes into (an issue line's CENA_WAZ holds six
+// places), are left as they were, like goods past the calculation range: their stock, price and
+// every byte of their lines unchanged, named in the closing notice; the other goods are rebuilt.
+TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAreSkippedWhole)
+{
+    struct Uszkodzenie {
+        std::uint32_t rekord;
+        const char* pole;
+        const char* tekst;
+    };
+    struct Przypadek {
+        const char* opis;
+        std::vector<Wiersz> linie; // of goods A; B's receipt follows
+        std::vector<Uszkodzenie> uszkodzenia;
+    };
+    const std::vector<Wiersz> przyjecieIWydanie{linia("PZ ", 1, "A", 1, 10, 1.5),
+                                                linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}})};
+    const Przypadek przypadki[] = {
+        {"a receipt's price \"abc\"", przyjecieIWydanie, {{1, "CENA", "abc"}}},
+        {"a receipt's price \"2e1\"", przyjecieIWydanie, {{1, "CENA", "2e1"}}},
+        {"a receipt's price \"1,5\"", przyjecieIWydanie, {{1, "CENA", "1,5"}}},
+        {"a receipt's quantity \"4x\"", przyjecieIWydanie, {{1, "ILOSC", "4x"}}},
+        {"an issue's quantity", przyjecieIWydanie, {{2, "ILOSC", "5 5"}}},
+        {"a receipt's discount", przyjecieIWydanie, {{1, "RABAT", "1x"}}},
+        {"the price of a correction whose issue is not found",
+         {linia("PZ ", 1, "A", 1, 10, 1.5), linia("KWZ", 4, "A", 2, 1, 0, {{"CENA_WAZ", 2}})},
+         {{2, "CENA_WAZ", "2.O"}}},
+        {"a correction's number: its issue cannot be told",
+         {linia("PZ ", 1, "A", 1, 10, 1.5), linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}}),
+          linia("KWZ", 1, "A", 3, -1, 0, {{"CENA_WAZ", 2}})},
+         {{3, "NUMER", "1x"}}},
+        {"an issue priced past its column (2,000,000,000 for six places)",
+         {linia("PZ ", 1, "A", 1, 1, 1000000), linia("PZ ", 2, "A", 2, -0.9995, 0),
+          linia("WZ ", 1, "A", 3, 0.0001, 0, {{"CENA_WAZ", 8}})},
+         {}},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        nowyRok();
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A"), towar("B", true, 7, 1)});
+        std::vector<Wiersz> linie = c.linie;
+        linie.push_back(linia("PZ ", 9, "B", 1, 10, 5));
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", linie);
+        for (const auto& u : c.uszkodzenia)
+            wpiszTekstPola(tabela(2024, "OBROTYT"), u.rekord, u.pole, u.tekst);
+        const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
+        const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec + kNiePrzeliczono + "\r\nM1 A");
+            EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        }
+        const auto towaryPo = rekordy(tabela(2024, "TOWAR"));
+        ASSERT_EQ(towaryPo.size(), 2u);
+        EXPECT_EQ(towaryPo[0], towaryPrzed[0]) << "A's row, byte for byte";
+        EXPECT_EQ(rekordy(tabela(2024, "OBROTYT")), liniePrzed) << "no line written";
+        EXPECT_EQ(towary()[1], (std::vector<Wartosc>{Wartosc(PADR("B", 30)), Wartosc(10), Wartosc(5)}));
+    }
 }
 
 // Goods whose own price is past the calculation range (2,000,000,000 left for a ten-thousandth)
@@ -273,10 +344,7 @@ TEST_F(PrzywracanieStanow, ValuesAreSummedExactlyAndRoundedOnce)
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        PULAZBIOROW().zamknijWszystkie();
-        fs::remove_all(korzen / "2024");
-        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
-            XDLCREATE(tabela(2024, t).string(), t);
+        nowyRok();
         dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A")});
         dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", p.linie);
         EXPECT_TRUE(przywroc());

@@ -108,6 +108,15 @@ TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
          {0, 0},
          "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany pozostały bez "
          "zmian):\r\nM1 A"},
+        {"an issue priced past its column (2,000,000,000 for six places)",
+         {towar("A"), towar("B", 7, 1)},
+         {},
+         {linia("PZ ", 1, "A", 1, 1, 1000000), linia("PZ ", 2, "A", 2, -0.9995, 0),
+          linia("WZ ", 1, "A", 3, 0.0001, 0, {{"CENA_WAZ", 8}}), linia("PZ ", 1, "B", 1, 10, 5)},
+         {wynik("A", 99, 99), wynik("B", 10, 5)},
+         {0, 0, 8, 0},
+         "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany pozostały bez "
+         "zmian):\r\nM1 A"},
         {"a value of more places than six",
          {towar("A")},
          {},

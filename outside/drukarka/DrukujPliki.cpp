@@ -5,6 +5,9 @@
 #include "WydrukPdf.h"
 #include "ZabezpieczeniePdf.h"
 
+#include "Pliki.h"
+
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -27,7 +30,7 @@ std::string DRUKUJPLIKI(const std::vector<std::pair<std::string, int>>& pliki, c
                                 .dir()
                                 .filePath(QString::fromStdString(tytul) + ".pdf")
                                 .toStdString();
-    std::string biezacy;
+    std::string biezacy, polaczone;
     try {
         QPDF wynik;
         wynik.emptyPDF();
@@ -44,15 +47,22 @@ std::string DRUKUJPLIKI(const std::vector<std::pair<std::string, int>>& pliki, c
             zrodla.push_back(std::move(z));
         }
         biezacy.clear();
-        QPDFWriter w(wynik, cel.c_str());
+        QPDFWriter w(wynik);
+        w.setOutputMemory();
         w.write();
+        const std::shared_ptr<Buffer> bufor = w.getBufferSharedPointer();
+        polaczone.assign(reinterpret_cast<const char*>(bufor->getBuffer()), bufor->getSize());
     } catch (const std::exception&) {
         NIEPOWODZENIE(TEKST_BLEDU_DRUKU_PLIKOW + (biezacy.empty() ? cel : biezacy));
         return {};
     }
-    if (!zabezpieczPdfHaslem(cel, haslo)) {
+    // Written whole, or not at all: a disk that refuses it says why.
+    std::string powod = zapiszPlikCalyZPowodem(cel, polaczone, TRYB_WYDRUKU);
+    if (powod.empty())
+        if (const WynikZabezpieczenia z = zabezpieczPdfHaslem(cel, haslo); !z) powod = z.powod();
+    if (!powod.empty()) {
         QFile::remove(QString::fromStdString(cel));
-        NIEPOWODZENIE(TEKST_BLEDU_DRUKU_PLIKOW + cel);
+        NIEPOWODZENIE(TEKST_BLEDU_DRUKU_PLIKOW + cel + " (" + powod + ")");
         return {};
     }
     pokazWydruk(cel);

@@ -4,8 +4,11 @@
 
 #include "Dokumenty.h"
 #include "Komunikaty.h"
+#include "OpisBledu.h"
+#include "Pliki.h"
 #include "ZmiennePubliczne.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -38,10 +42,14 @@ Wartosc publiczna(const char* nazwa)
     return Z::istnieje(nazwa) ? Z::pobierz(nazwa) : Wartosc();
 }
 
-bool zapisz(const QString& sciezka, const std::string& tytul, const std::string& html, bool poziomo)
+// The page as a whole PDF, made in memory: the writer reports no error of its own, so the
+// document is read back; empty when it is no whole PDF.
+std::string pdfStrony(const std::string& tytul, const std::string& html, bool poziomo)
 {
+    QBuffer bufor;
+    bufor.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(sciezka);
+        QPdfWriter pdf(&bufor);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(poziomo ? QPageLayout::Landscape : QPageLayout::Portrait);
         pdf.setTitle(QString::fromStdString(tytul));
@@ -58,37 +66,55 @@ bool zapisz(const QString& sciezka, const std::string& tytul, const std::string&
         dokument.setHtml(QString::fromStdString(html));
         dokument.print(&pdf);
     }
-    return QFileInfo(sciezka).size() > 0;
+    std::string tresc = bufor.data().toStdString();
+    return pdfCaly(tresc) ? tresc : std::string();
 }
 
-// A file of the period's folder under its final name: written (and protected) under a
-// temporary name beside it first, then renamed over an earlier file of that name, so that a
-// second preparation leaves one file per document and a failed one leaves the earlier file.
-// The public cDrukPDFBlad says why no file was written, naming the document.
+// A new file of its own name in the folder, made empty; its name, or empty with why not.
+QString nowyPlik(const QString& wzor, std::string& powod, const std::string& gdzie)
+{
+    QTemporaryFile plik(wzor);
+    plik.setAutoRemove(false);
+    errno = 0;
+    if (!plik.open()) {
+        const int blad = errno;
+        powod = "nie można utworzyć pliku w " + gdzie + (blad ? " (" + opisBleduSystemu(blad) + ")" : std::string());
+        return {};
+    }
+    const QString nazwa = plik.fileName();
+    plik.close();
+    return nazwa;
+}
+
+// A file of the period's folder under its final name: the whole PDF written (and protected)
+// under a temporary name beside it first, then renamed over an earlier file of that name, so
+// that a second preparation leaves one file per document and a failed one leaves the earlier
+// file; a file cut short never takes the name. The public cDrukPDFBlad says why no file was
+// written, naming the document.
 std::string zapiszWKatalogu(const std::string& katalog, const std::string& nazwa, const std::string& tytul,
                             const std::string& html, bool poziomo)
 {
     const auto nieUtworzono = [&](const std::string& powod) {
-        Z::ustaw("cDrukPDFBlad", Wartosc("Nie utworzono pliku \"" + nazwa + ".pdf\": " + powod + "."));
+        Z::ustaw("cDrukPDFBlad", Wartosc(tekstNieutworzonegoPliku(nazwa + ".pdf", powod)));
         return std::string();
     };
     // No folder means no file: nothing is ever written into the current directory.
     if (katalog.empty() || nazwa.empty() || !QFileInfo(QString::fromStdString(katalog)).isDir())
         return nieUtworzono("brak katalogu dokumentów okresu");
+    const std::string tresc = pdfStrony(tytul, html, poziomo);
+    if (tresc.empty()) return nieUtworzono("nie udało się przygotować wydruku");
     const QDir folder(QString::fromStdString(katalog));
     const QString sciezka = folder.filePath(QString::fromStdString(nazwa + ".pdf"));
-    QTemporaryFile tymczasowy(folder.filePath(QStringLiteral(".wydruk-XXXXXX.pdf")));
-    tymczasowy.setAutoRemove(false);
-    if (!tymczasowy.open()) return nieUtworzono("nie można utworzyć pliku w katalogu dokumentów okresu");
-    const QString nowy = tymczasowy.fileName();
-    tymczasowy.close();
-    if (!zapisz(nowy, tytul, html, poziomo)) {
+    std::string powod;
+    const QString nowy =
+        nowyPlik(folder.filePath(QStringLiteral(".wydruk-XXXXXX.pdf")), powod, "katalogu dokumentów okresu");
+    if (nowy.isEmpty()) return nieUtworzono(powod);
+    powod = zapiszPlikCalyZPowodem(nowy.toStdString(), tresc, TRYB_WYDRUKU);
+    if (powod.empty())
+        if (const WynikZabezpieczenia z = zabezpieczPlikOkresu(nowy.toStdString()); !z) powod = z.powod();
+    if (!powod.empty()) {
         QFile::remove(nowy);
-        return nieUtworzono("nie udało się zapisać wydruku");
-    }
-    if (!zabezpieczPlikOkresu(nowy.toStdString())) {
-        QFile::remove(nowy);
-        return nieUtworzono("nie udało się zabezpieczyć go hasłem");
+        return nieUtworzono(powod);
     }
     std::error_code blad;
     std::filesystem::rename(nowy.toStdString(), sciezka.toStdString(), blad);
@@ -132,11 +158,16 @@ void ustawZabezpieczeniePdf(ZabezpieczeniePdf z)
     zabezpieczenie() = z ? std::move(z) : ZabezpieczeniePdf(zabezpieczPdfHaslem);
 }
 
-bool zabezpieczPlikOkresu(const std::string& plik)
+WynikZabezpieczenia zabezpieczPlikOkresu(const std::string& plik)
 {
     const std::string haslo = publiczna("cDrukPDFHaslo").jakoTekst();
     if (haslo.empty()) return true;
     return zabezpieczenie()(plik, haslo);
+}
+
+std::string tekstNieutworzonegoPliku(const std::string& nazwa, const std::string& powod)
+{
+    return "Nie utworzono pliku \"" + nazwa + "\": " + powod + ".";
 }
 
 std::string drukujDoPlikuOkresu(const std::string& nazwa, const std::string& tytul, const std::string& html,
@@ -168,14 +199,15 @@ std::string drukujDokumentPdf(const std::string& tytul, const std::string& html,
     if (katalog.isEmpty())
         return nieUtworzono("katalog tymczasowy systemu \"" + qEnvironmentVariable("TMPDIR").toStdString() +
                             "\" nie istnieje");
-    QTemporaryFile plik(katalog + "/Jx-wydruk-XXXXXX.pdf");
-    plik.setAutoRemove(false);
-    if (!plik.open()) return nieUtworzono("nie można utworzyć pliku w katalogu tymczasowym");
-    const QString sciezka = plik.fileName();
-    plik.close();
-    if (!zapisz(sciezka, tytul, html, poziomo)) {
+    const std::string tresc = pdfStrony(tytul, html, poziomo);
+    if (tresc.empty()) return nieUtworzono("nie udało się przygotować wydruku");
+    std::string powod;
+    const QString sciezka = nowyPlik(katalog + "/Jx-wydruk-XXXXXX.pdf", powod, "katalogu tymczasowym");
+    if (sciezka.isEmpty()) return nieUtworzono(powod);
+    powod = zapiszPlikCalyZPowodem(sciezka.toStdString(), tresc, TRYB_WYDRUKU);
+    if (!powod.empty()) {
         QFile::remove(sciezka);
-        return nieUtworzono("nie udało się zapisać wydruku");
+        return nieUtworzono(powod);
     }
     pokazWydruk(sciezka.toStdString());
     return sciezka.toStdString();

@@ -7,9 +7,13 @@
 //   written; cDrukPDFBlad then says which document and why, in a sentence for the user) and
 //   DrukarkaOrientacja the orientation of the print. When cDrukPDFHaslo holds a
 //   password the file is handed to the protection hook (below) before its name is given out.
-//   The file is made under a temporary name in the folder and renamed over a file of the
-//   same name of an earlier run only when whole (and protected).
+//   The PDF is made in memory and read back, written whole under a temporary name in the
+//   folder (zapiszPlikCalyZPowodem: every write and the flush to the disk checked) and renamed
+//   over a file of the same name of an earlier run only then (and once protected); a full
+//   disk says "brak miejsca na dysku" in cDrukPDFBlad.
 // - otherwise: a new file in the temporary folder, opened for the user to look at.
+
+#include "ZabezpieczeniePdf.h"
 
 #include <functional>
 #include <string>
@@ -39,15 +43,18 @@ std::string drukujDoPlikuOkresu(const std::string& nazwa, const std::string& tyt
 
 // The one place where a PDF written the silent way while cDrukPDFHaslo holds a password is
 // handed on for protection: the hook gets the file and the password and protects the file in
-// place; false when it could not, and the file is then removed (a document meant to be
-// protected never stays readable). An empty hook puts back the library's protection
+// place; when it could not (a hook that answers false: POWOD_HASLA) the file is removed (a
+// document meant to be protected never stays readable). An empty hook puts back the library's protection
 // (zabezpieczPdfHaslem), so a password is never left unapplied.
-using ZabezpieczeniePdf = std::function<bool(const std::string& plik, const std::string& haslo)>;
+using ZabezpieczeniePdf = std::function<WynikZabezpieczenia(const std::string& plik, const std::string& haslo)>;
 void ustawZabezpieczeniePdf(ZabezpieczeniePdf zabezpieczenie);
 // Protects a PDF of the period that another program wrote with cDrukPDFHaslo through the
-// same hook; true when no password is set or the file is protected, false when it could not
-// be (the caller then hands the file on to no one).
-bool zabezpieczPlikOkresu(const std::string& plik);
+// same hook; done when no password is set or the file is protected, otherwise why not (the
+// caller then hands the file on to no one).
+WynikZabezpieczenia zabezpieczPlikOkresu(const std::string& plik);
+
+// The sentence of a document of the period not made: "Nie utworzono pliku "<name>": <reason>."
+std::string tekstNieutworzonegoPliku(const std::string& nazwa, const std::string& powod);
 
 // A title turned into a file name: characters a file system refuses become "-".
 std::string nazwaPlikuZTytulu(const std::string& tytul);

@@ -41,6 +41,8 @@ struct FormularzPit {
     ZaliczkaPit zaliczka;
     // Why the advance could not be computed; empty when it was.
     std::string brakDanych;
+    // What the advance leaves out, and why; empty when nothing.
+    std::string uwaga;
 };
 
 FormularzPit& biezacyPit()
@@ -139,7 +141,8 @@ std::string dwieCyfry(int n)
 }
 
 // The figures of the partner on the current row of WSPOLNIK for the advance of the month.
-DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int miesiac, std::string& brakDanych)
+DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int miesiac, std::string& brakDanych,
+                           std::string& uwaga)
 {
     DaneZaliczki d;
     d.rok = rok;
@@ -162,6 +165,7 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
         if (const std::string bez = skladki.bezStawekDo(miesiac, rok); !bez.empty())
             brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
                          ". Nie można odliczyć składek, więc zaliczka nie została wyliczona.";
+        uwaga = skladki.grudzienNieodliczony;
         d.skladkiSpoleczne = skladki.spoleczne;
         if (liniowy) d.skladkiZdrowotne = skladki.zdrowotne;
     }
@@ -247,7 +251,7 @@ void PrzeczytajForm(int miesiac, std::optional<long> rekord)
             f.podatnik = ALLTRIM(t("IMIE") + " " + t("NAZWISKO"));
             f.nip = t("NIP");
             f.pesel = t("PESEL");
-            DaneZaliczki d = daneWspolnika(o, r == Rodzaj::pit5l, f.rok, miesiac, f.brakDanych);
+            DaneZaliczki d = daneWspolnika(o, r == Rodzaj::pit5l, f.rok, miesiac, f.brakDanych, f.uwaga);
             for (int m = 1; m <= miesiac && m <= 12; ++m)
                 d.dochodKsiazki[static_cast<std::size_t>(m - 1)] = dochodKsiazkiWMiesiacu(m);
             f.kwartalnie = d.kwartalnie;
@@ -276,8 +280,8 @@ std::string DRUKUJFORMULARZ(bool)
     if (f.rodzaj == Rodzaj::pit4) {
         s += "<p>Zaliczki pobrane od pracowników: brak danych płacowych w programie.</p>";
     } else {
-        s += "<p>Podatnik: " + htmlPit(f.podatnik) + "<br>NIP: " + htmlPit(f.nip) + "<br>Udział: " + PROCENT(f.udzial, 2) +
-             (f.kwartalnie ? "<br>Zaliczki kwartalne" : "") + "</p>";
+        s += "<p>Podatnik: " + htmlPit(f.podatnik) + "<br>NIP: " + htmlPit(f.nip) +
+             "<br>Udział: " + PROCENT(f.udzial, 2) + (f.kwartalnie ? "<br>Zaliczki kwartalne" : "") + "</p>";
     }
     if (f.rodzaj != Rodzaj::pit4 && !f.brakDanych.empty()) {
         s += "<p><b>" + htmlPit(f.brakDanych) + "</b></p>";
@@ -301,6 +305,7 @@ std::string DRUKUJFORMULARZ(bool)
                     f.zaliczka.podatek) +
              wiersz("Zaliczki za poprzednie okresy", f.zaliczka.wczesniej) +
              wiersz("Do zapłaty", f.zaliczka.doZaplaty, true) + "</table>";
+        if (!f.uwaga.empty()) s += "<p><b>" + htmlPit(f.uwaga) + "</b></p>";
     }
     s += "</body></html>";
     std::string tytul = symbol + " " + okres;
@@ -327,6 +332,13 @@ BlokPrzelewu FormPrzyciskPrzelew()
     // Without a figure it needs the form claims no amount.
     if (!f.brakDanych.empty()) return {};
     return [f] { return Wartosc{Wartosc(f.zaliczka.doZaplaty), Wartosc(f.nip)}; };
+}
+
+std::string uwagiKwotyFormularza()
+{
+    const FormularzPit& f = biezacyPit();
+    if (!f.wczytany || f.rodzaj == Rodzaj::pit4 || f.rodzaj == Rodzaj::brak) return {};
+    return f.brakDanych.empty() ? f.uwaga : f.brakDanych;
 }
 
 } // namespace jx

@@ -49,6 +49,10 @@ void ZAMKNIJFORMULARZJAKJEST();
 // empty function when the form has no transfer (nothing loaded, PIT-4 without payroll data).
 using BlokPrzelewu = std::function<Wartosc()>;
 BlokPrzelewu FormPrzyciskPrzelew();
+// What the user is to know of the loaded form's amount, in a sentence: why the form gives
+// none, or what its amount leaves out (the previous December's contributions when last
+// year's row of the partner could not be told); empty when nothing.
+std::string uwagiKwotyFormularza();
 
 // What a partner's advance is computed from, month by month of the year (index 0 January).
 struct DaneZaliczki {

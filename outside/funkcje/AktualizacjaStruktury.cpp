@@ -8,6 +8,7 @@
 #include "BladWykonania.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
+#include "OpisBledu.h"
 #include "Sciezki.h"
 #include "Zbiory.h"
 
@@ -153,7 +154,8 @@ bool XDLSTRUCTUREUPDATE(const std::string& nazwaLubSciezka, const Wartosc&, bool
     } catch (const std::exception& b) {
         fs::remove(nowy, e);
         fs::remove(nowyDbt, e);
-        if (!cicho) NIEPOWODZENIE("Nie można uaktualnić struktury tabeli " + wielkieLitery(nazwa) + ".\n" + b.what());
+        if (!cicho)
+            NIEPOWODZENIE("Nie można uaktualnić struktury tabeli " + wielkieLitery(nazwa) + ".\n" + trescBledu(b));
         return false;
     }
 }

@@ -10,14 +10,17 @@
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -347,6 +350,36 @@ fs::path obokDziennika(const fs::path& sciezka, const char* co)
                                     std::to_string(licznik.fetch_add(1)) + sciezka.extension().string());
 }
 
+// Journals half made by programs killed while making them (NAME.nowy-<pid>-...JXR beside the
+// table, see nowyDziennik) are removed once their maker is proven gone: its process is not
+// running here and no program holds the file's preparation byte, which the maker holds from the
+// file's creation to its move into place (a lock the system drops with the process, also one
+// of another computer on a shared folder). This process's own are never looked at (a second
+// descriptor closed would drop its locks).
+void usunPorzuconeNowe(const fs::path& sciezka)
+{
+    const std::string przedrostek = sciezka.stem().string() + ".nowy-";
+    const std::string koncowka = sciezka.extension().string();
+    std::error_code e;
+    for (fs::directory_iterator it(sciezka.parent_path(), e), koniec; !e && it != koniec; it.increment(e)) {
+        const std::string n = it->path().filename().string();
+        if (!n.starts_with(przedrostek) || !n.ends_with(koncowka)) continue;
+        char* reszta = nullptr;
+        const long pid = std::strtol(n.c_str() + przedrostek.size(), &reszta, 10);
+        if (pid <= 0 || !reszta || *reszta != '-' || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const int fd = ::open(it->path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat otwarty {};
+        struct stat naSciezce {};
+        if (::fstat(fd, &otwarty) == 0 && S_ISREG(otwarty.st_mode) && otwarty.st_nlink == 1 &&
+            blokada(fd, F_WRLCK, kBajtPrzygotowania, false) && ::lstat(it->path().c_str(), &naSciezce) == 0 &&
+            naSciezce.st_dev == otwarty.st_dev && naSciezce.st_ino == otwarty.st_ino)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
 // A journal made whole (owner, mode, size, header) under a name of its own and then put at its
 // path, unless another program put one there first (then -2): no program ever sees it half made.
 int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t rozmiar, const unsigned char* glowa)
@@ -355,8 +388,12 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
     const int fd = ::open(tymczasowy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
     // Held from before it is in place: no other program looks at it until the table's header
-    // carries its lineage.
-    blokada(fd, F_WRLCK, kBajtPrzygotowania, false);
+    // carries its lineage, and none takes it for a half-made journal of a program gone. One
+    // another program holds already is being taken away as such: another name is tried.
+    if (!blokada(fd, F_WRLCK, kBajtPrzygotowania, false) && (errno == EAGAIN || errno == EACCES)) {
+        ::close(fd);
+        return -2;
+    }
     // Owned and moded like the table: whoever may write the table may write its journal.
     if (::fchown(fd, tabela.st_uid, tabela.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), tabela.st_gid) != 0) {
         // Another group than the table's: the mode still follows the table's.
@@ -365,9 +402,15 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
     if (::fchmod(fd, tabela.st_mode & 0666) != 0) {
         // A file system without modes: what it shows is checked at the open.
     }
-    if (::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 && zapiszCalosc(fd, glowa, 64, 0)) {
+    // Its space is taken now: a full disk is met here, never at a write into its mapping.
+    const auto zajmijMiejsce = [&] {
+        const int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(rozmiar));
+        errno = blad;
+        return blad == 0;
+    };
+    if (::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 && zajmijMiejsce() && zapiszCalosc(fd, glowa, 64, 0)) {
         if (::renameat2(AT_FDCWD, tymczasowy.c_str(), AT_FDCWD, sciezka.c_str(), RENAME_NOREPLACE) == 0) return fd;
-        if (errno == EEXIST) {
+        if (errno == EEXIST || errno == ENOENT) { // another put one first, or took this one away as left behind
             wynik = -2;
         } else if (errno == EINVAL || errno == ENOSYS) {
             // A file system without it: a second name, then the first one away.
@@ -401,40 +444,49 @@ bool trzymanyPrzezInny(int fd, off_t bajt)
     return fl.l_type != F_UNLCK;
 }
 
-// Whether a program uses the journal file at sciezka (its use byte held), looked at through a
-// descriptor of its own that neither follows a link nor waits on a FIFO.
-bool dziennikWUzyciu(const fs::path& sciezka)
-{
-    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool w = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && trzymanyPrzezInny(fd, kBajtUzycia);
-    ::close(fd);
-    return w;
-}
+// What reading a journal that no program uses gave.
+struct RozliczenieDziennika {
+    bool znak = false;                     // it begins as a journal does
+    bool czytelny = false;                 // read whole, of a layout this program knows
+    bool pominiety = false;                // holds entries not bound to the table (another's, or older)
+    std::vector<std::uint32_t> dokonczone; // records written whole again from it
+    std::vector<std::uint32_t> rozdarte;   // records torn between an entry's versions, left as they are
+    std::vector<std::uint32_t> zapisywane; // the records its taken entries name (of one not read whole too)
+};
 
-// The entries of a journal of an earlier layout that no program uses any more, settled by that
-// layout's rules: 2 (the previous version's: each entry the record's new bytes, written in place
-// again over whatever the record holds) and 3 (new and old bytes: only over a record torn
-// between them). Only an entry filled whole, its check word right, for this very table file and
-// the place its number gives within the header's count and the file, and only while the table
-// was never bound to a journal of this version (its lineage 0): then no program of this version
-// wrote the record since. False when the journal cannot be read whole; dokonczone gets the
-// records written again.
-bool rozliczWczesniejszy(int fd, unsigned char uklad, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
-                         std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
-                         std::vector<std::uint32_t>& dokonczone, bool& pominiete)
+// The entries of a journal that no program uses any more, settled by its layout's rules: 2 (the
+// previous version's: each entry the record's new bytes, written in place again over whatever
+// the record holds), 3 and 4 (new and old bytes: only over a record torn between them). Only an
+// entry filled whole, its check word right, for this very table file and the place its number
+// gives within the header's count and the file; a layout-4 journal only while bound to the
+// table (the table's lineage its own or the one before it), an earlier one only while the table
+// was never bound to a journal of this version (its lineage 0: then no program of this version
+// wrote the record since). With pisac false nothing is written: the records such an entry would
+// make whole are given as torn.
+RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
+                                     std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu, bool pisac)
 {
-    pominiete = false;
+    RozliczenieDziennika w;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < 64 || st.st_size > (std::int64_t{1} << 30)) return false;
+    if (::fstat(fd, &st) != 0 || st.st_size < 64 || st.st_size > (std::int64_t{1} << 30)) return w;
     std::vector<unsigned char> d(static_cast<std::size_t>(st.st_size));
     std::size_t razem = 0;
     while (razem < d.size()) {
         const ssize_t r = ::pread(fd, d.data() + razem, d.size() - razem, static_cast<off_t>(razem));
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
+        if (r <= 0) break;
         razem += static_cast<std::size_t>(r);
+    }
+    d.resize(razem);
+    const unsigned char uklad = d.size() >= 8 ? d[7] : 0;
+    if (d.size() < 64 || std::memcmp(d.data(), kZnak, 7) != 0 || uklad < 2 || uklad > 4) return w;
+    w.znak = true;
+    // The records its entries name, read from their words alone: what a journal that cannot be
+    // read whole may still tell.
+    for (std::size_t i = 0; i < DziennikRekordow::kWpisow && kSlowa + 8 * (i + 1) <= d.size(); ++i) {
+        std::uint64_t slowo;
+        std::memcpy(&slowo, d.data() + kSlowa + 8 * i, 8);
+        if (slowo != 0 && numerZ(slowo) != 0) w.zapisywane.push_back(numerZ(slowo));
     }
     std::uint32_t v[3];
     std::memcpy(v, d.data() + 8, sizeof v);
@@ -442,34 +494,28 @@ bool rozliczWczesniejszy(int fd, unsigned char uklad, int fdTabeli, std::uint64_
     const std::size_t krok = (n + 63) / 64 * 64;
     const std::size_t dlugoscWpisu = kGlowaWpisu + (uklad == 2 ? 1 : 2) * krok;
     const std::size_t rozmiar = 4096 + kLiczniki * 4 + DziennikRekordow::kWpisow * dlugoscWpisu;
-    if (n == 0 || n > 65535 || v[1] != DziennikRekordow::kWpisow || v[2] != dlugoscWpisu ||
-        (uklad == 4 ? d.size() < rozmiar : d.size() != rozmiar))
-        return false;
-    // This version's journal (4): only while bound to the table (the table's lineage its own or
-    // the one before it); an earlier one only while the table was never bound.
+    if (razem != static_cast<std::size_t>(st.st_size) || n == 0 || n > 65535 || v[1] != DziennikRekordow::kWpisow ||
+        v[2] != dlugoscWpisu || (uklad == 4 ? d.size() < rozmiar : d.size() != rozmiar))
+        return w;
+    w.czytelny = true;
     std::uint32_t rodowod = 1, jego = 0, poprzedni = 0;
     std::memcpy(&jego, d.data() + kRodowod, 4);
     std::memcpy(&poprzedni, d.data() + kRodowodPoprzedni, 4);
     // (Entries it holds are then another table's or older than what the table holds: told.)
-    const auto maWpisy = [&] {
-        for (std::size_t i = 0; i < 8 * DziennikRekordow::kWpisow; ++i)
-            if (d[kSlowa + i] != 0) return true;
-        return false;
-    };
     if (!czytajRodowodTabeli(fdTabeli, rodowod) || n != dlugoscRekordu ||
         (uklad == 4 ? rodowod == 0 || (rodowod != jego && rodowod != poprzedni) : rodowod != 0)) {
-        pominiete = maWpisy();
-        return true;
+        w.pominiety = !w.zapisywane.empty();
+        return w;
     }
     for (std::size_t i = 0; i < DziennikRekordow::kWpisow; ++i) {
         std::uint64_t slowo;
         std::memcpy(&slowo, d.data() + kSlowa + 8 * i, 8);
         if (slowo == 0) continue;
         const std::uint32_t numer = numerZ(slowo);
-        const unsigned char* w = d.data() + 4096 + kLiczniki * 4 + i * dlugoscWpisu;
+        const unsigned char* e = d.data() + 4096 + kLiczniki * 4 + i * dlugoscWpisu;
         GlowaWpisu g;
-        std::memcpy(&g, w, sizeof g);
-        const unsigned char* nowe = w + kGlowaWpisu;
+        std::memcpy(&g, e, sizeof g);
+        const unsigned char* nowe = e + kGlowaWpisu;
         const unsigned char* stare = nowe + krok;
         const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
         if (g.wypelniony != 1 || g.numer != numer || numer < 1 || g.urzadzenie != urzadzenie || g.wezel != wezel ||
@@ -486,11 +532,39 @@ bool rozliczWczesniejszy(int fd, unsigned char uklad, int fdTabeli, std::uint64_
             continue;
         std::vector<unsigned char> naDysku(n);
         if (::pread(fdTabeli, naDysku.data(), n, static_cast<off_t>(gdzie)) != static_cast<ssize_t>(n)) continue;
-        const bool pisac =
+        const bool doNaprawy =
             uklad == 2 ? std::memcmp(naDysku.data(), nowe, n) != 0 : rozdartyMiedzy(naDysku.data(), stare, nowe, n);
-        if (pisac && zapiszCalosc(fdTabeli, nowe, n, gdzie)) dokonczone.push_back(numer);
+        if (!doNaprawy) continue;
+        if (!pisac)
+            w.rozdarte.push_back(numer);
+        else if (zapiszCalosc(fdTabeli, nowe, n, gdzie))
+            w.dokonczone.push_back(numer);
     }
-    return true;
+    return w;
+}
+
+// Whether only those who may write the table could have written the journal: its owner and
+// whoever its group and others bits let write it may all write the table (root may write any
+// file). Only from such a journal are records written again.
+bool pisanyPrzezPiszacychTabele(const struct stat& d, const struct stat& t)
+{
+    const bool wszyscy = (t.st_mode & S_IWOTH) != 0;
+    const bool grupaTabeli = d.st_gid == t.st_gid && (t.st_mode & S_IWGRP);
+    const bool wlasciciel = d.st_uid == t.st_uid || d.st_uid == 0 || wszyscy || grupaTabeli;
+    const bool grupa = !(d.st_mode & S_IWGRP) || wszyscy || grupaTabeli;
+    const bool inni = !(d.st_mode & S_IWOTH) || wszyscy;
+    return S_ISREG(d.st_mode) && wlasciciel && grupa && inni;
+}
+
+// "rekord 7: sprawdź go" / "rekordy 7, 9: sprawdź je".
+std::string rekordyDoSprawdzenia(std::vector<std::uint32_t> numery)
+{
+    std::sort(numery.begin(), numery.end());
+    numery.erase(std::unique(numery.begin(), numery.end()), numery.end());
+    std::string w = numery.size() == 1 ? "rekord " : "rekordy ";
+    for (std::size_t i = 0; i < numery.size(); ++i)
+        w += (i ? ", " : "") + std::to_string(numery[i]);
+    return w + (numery.size() == 1 ? ": sprawdź go." : ": sprawdź je.");
 }
 
 std::string pominietyDziennik(const std::string& nazwa, const fs::path& odlozony)
@@ -507,7 +581,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                                                            std::uint64_t urzadzenie, std::uint64_t wezel,
                                                            std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
                                                            bool wylaczny, std::int64_t poczatekBlokad, bool tylkoOdczyt,
-                                                           std::string* odmowa)
+                                                           std::string* odmowa, std::vector<std::string>* uwagi)
 {
     fs::path sciezka = plikDbf;
     sciezka.replace_extension(plikDbf.extension() == ".dbf" ? ".jxr" : ".JXR");
@@ -522,7 +596,10 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     std::memcpy(glowa + 8, uklad, sizeof uklad);
     struct stat tabela {};
     if (::fstat(fdTabeli, &tabela) != 0) return nullptr;
-    std::vector<std::string> uwagi;
+    // What the open did that the user is to be told.
+    const auto uwaga = [&](std::string tekst) {
+        if (uwagi) uwagi->push_back(std::move(tekst));
+    };
     // A writer that cannot have the journal the others use writes nothing: the reason is the
     // message of its every write.
     const auto odmow = [&](const std::string& powod) -> std::unique_ptr<DziennikRekordow> {
@@ -547,6 +624,73 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         odlozony = obokDziennika(sciezka, "odlozony");
         return ::rename(sciezka.c_str(), odlozony.c_str()) == 0;
     };
+    // A regular file at the journal's path that this program cannot use as the table's journal
+    // (another user's it may not write, one of another owner or mode) and that no program uses
+    // is read before anything is done with it: its entries bound to the table mend the records
+    // a killed writer tore, when only those who may write the table could have written it
+    // (zaufany); otherwise such records are only named. Then it is set aside (not by a user who
+    // may only read) and the user told what it held.
+    enum class Rozliczenie { Odlozony, Przeczytany, Uzywany, Nieczytelny, Nieodlozony, Zmieniony };
+    std::string bladRozliczenia;
+    const auto rozliczNieuzywany = [&](const struct stat& naSciezce, bool zaufany) {
+        const int r = ::open(sciezka.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (r < 0) {
+            bladRozliczenia = opisBleduSystemu(errno);
+            return errno == ENOENT || errno == ELOOP ? Rozliczenie::Zmieniony : Rozliczenie::Nieczytelny;
+        }
+        struct Zamkniecie {
+            int fd;
+            ~Zamkniecie()
+            {
+                if (fd >= 0) ::close(fd);
+            }
+        } zamkniecie{r};
+        struct stat rs {};
+        if (::fstat(r, &rs) != 0) return Rozliczenie::Zmieniony;
+        // The table itself, put there between the look and the open: this descriptor stays open,
+        // since closing it would drop the table's locks.
+        if (rs.st_dev == tabela.st_dev && rs.st_ino == tabela.st_ino) zamkniecie.fd = -1;
+        if (rs.st_dev != naSciezce.st_dev || rs.st_ino != naSciezce.st_ino || zamkniecie.fd < 0)
+            return Rozliczenie::Zmieniony;
+        // Held while it is read and set aside: no program begins to use it meanwhile.
+        if (!blokada(r, F_RDLCK, kBajtPrzygotowania, true) || trzymanyPrzezInny(r, kBajtUzycia))
+            return Rozliczenie::Uzywany;
+        const RozliczenieDziennika w =
+            rozliczDziennik(r, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, zaufany && !tylkoOdczyt);
+        const std::string kto = rs.st_uid == ::geteuid() ? "inny program" : std::string("program innego użytkownika");
+        for (std::uint32_t n : w.dokonczone)
+            uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa + "\", przerwany w zapisie przez " + kto +
+                  ", został dokończony z jego dziennika zapisów.");
+        const std::string rozdarty = " został rozdarty przerwanym zapisem innego programu";
+        const std::string obcy = "mógł go zmienić użytkownik, który nie może zapisywać tej tabeli";
+        if (tylkoOdczyt) {
+            for (std::uint32_t n : w.rozdarte)
+                uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa + "\"" + rozdarty +
+                      " i jest pokazany tak, jak jest w pliku. " +
+                      (zaufany ? std::string("Naprawi go najbliższe otwarcie tabeli przez użytkownika, który może ją "
+                                             "zapisywać.")
+                               : "Jego dziennika zapisów nie można do tego użyć: " + obcy + "."));
+            return Rozliczenie::Przeczytany;
+        }
+        if (!odloz(naSciezce)) {
+            bladRozliczenia = opisBleduSystemu(errno);
+            return Rozliczenie::Nieodlozony;
+        }
+        if (odlozony.empty()) return Rozliczenie::Zmieniony; // gone meanwhile
+        const std::string zachowany = "Zachowano go w pliku \"" + odlozony.string() + "\"";
+        for (std::uint32_t n : w.rozdarte)
+            uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa + "\"" + rozdarty +
+                  ". Dziennika zapisów, z którego można by go dokończyć, nie użyto: " + obcy + ". " + zachowany +
+                  "; sprawdź ten rekord.");
+        if (w.pominiety) uwaga(pominietyDziennik(nazwa, odlozony));
+        // (A file that is no journal at all, a second name of the table say, is only set aside.)
+        if (!w.czytelny && !w.zapisywane.empty())
+            uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + zachowany +
+                  ". Zapisywano w nim " + rekordyDoSprawdzenia(w.zapisywane));
+        else if (!w.czytelny && w.znak)
+            uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + zachowany + ".");
+        return Rozliczenie::Odlozony;
+    };
     for (int proba = 0; proba < 5; ++proba) {
         // Never through a symbolic link, never a file that is no journal of this table: such a
         // thing is set aside under another name, never cut or written over.
@@ -555,8 +699,29 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         bool utworzony = false;
         if (::lstat(sciezka.c_str(), &naSciezce) == 0) {
             if (!dziennikJakTabela(naSciezce, tabela)) {
+                // (A second name of the table is never opened: closing that descriptor would drop
+                // the table's locks.)
+                if (S_ISREG(naSciezce.st_mode) &&
+                    !(naSciezce.st_dev == tabela.st_dev && naSciezce.st_ino == tabela.st_ino)) {
+                    // One of another owner or mode may still be the table's own, left by a
+                    // writer killed: its lineage and entries decide what it holds.
+                    odlozony.clear();
+                    switch (rozliczNieuzywany(naSciezce, pisanyPrzezPiszacychTabele(naSciezce, tabela))) {
+                    case Rozliczenie::Odlozony:
+                    case Rozliczenie::Zmieniony:
+                        continue;
+                    case Rozliczenie::Przeczytany:
+                        return nullptr;
+                    case Rozliczenie::Uzywany:
+                        return odmow(wUzyciu);
+                    case Rozliczenie::Nieczytelny:
+                        // Whether a program uses it cannot be told: it is left where it is.
+                        return odmow("nie może być odczytany (" + bladRozliczenia + ").");
+                    case Rozliczenie::Nieodlozony:
+                        return odmow("nie może być odłożony (" + bladRozliczenia + ").");
+                    }
+                }
                 if (tylkoOdczyt) return nullptr;
-                if (S_ISREG(naSciezce.st_mode) && dziennikWUzyciu(sciezka)) return odmow(wUzyciu);
                 if (!odloz(naSciezce))
                     return odmow("nie może być odłożony (" + opisBleduSystemu(errno) + ").");
                 continue;
@@ -568,38 +733,13 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                     const std::string blad = opisBleduSystemu(errno);
                     // One no program uses (another user's, left by a program gone) is settled
                     // by reading it, set aside and made anew, owned by this user.
-                    if (const int r = ::open(sciezka.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); r >= 0) {
-                        struct stat rs {};
-                        unsigned char h[8] = {};
-                        std::vector<std::uint32_t> dokonczone;
-                        bool pominiete = false;
-                        const bool wolny =
-                            ::fstat(r, &rs) == 0 && rs.st_dev == naSciezce.st_dev && rs.st_ino == naSciezce.st_ino &&
-                            blokada(r, F_RDLCK, kBajtPrzygotowania, true) && !trzymanyPrzezInny(r, kBajtUzycia);
-                        const bool czytelny = wolny && ::pread(r, h, 8, 0) == 8 && std::memcmp(h, kZnak, 7) == 0 &&
-                                              (h[7] == 2 || h[7] == 3 || h[7] == 4) &&
-                                              rozliczWczesniejszy(r, h[7], fdTabeli, urzadzenie, wezel, dlugoscNaglowka,
-                                                                  dlugoscRekordu, dokonczone, pominiete);
-                        ::close(r);
-                        if (wolny) {
-                            for (std::uint32_t n : dokonczone)
-                                uwagi.push_back("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
-                                                "\", przerwany w zapisie przez program innego użytkownika, został "
-                                                "dokończony z jego dziennika zapisów.");
-                            if (odloz(naSciezce)) {
-                                if (pominiete) uwagi.push_back(pominietyDziennik(nazwa, odlozony));
-                                if (!czytelny)
-                                    uwagi.push_back("Dziennika zapisów tabeli \"" + nazwa +
-                                                    "\" nie można odczytać. Zachowano go w pliku \"" +
-                                                    odlozony.string() + "\".");
-                                continue;
-                            }
-                        }
-                    }
+                    odlozony.clear();
+                    const Rozliczenie r = rozliczNieuzywany(naSciezce, true);
+                    if (r == Rozliczenie::Odlozony || r == Rozliczenie::Zmieniony) continue;
                     // Read only: a killed writer's torn record is told of, and the user's writes
                     // are refused rather than made without the journal the others use.
                     auto d = otworz(plikDbf, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, wylaczny,
-                                    poczatekBlokad, true, nullptr);
+                                    poczatekBlokad, true, nullptr, uwagi);
                     odmow("nie może być otwarty do zapisu (" + blad + ").");
                     return d;
                 }
@@ -613,6 +753,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             // the table takes it at once.
             std::uint32_t rodowod = 0;
             if (!czytajRodowodTabeli(fdTabeli, rodowod)) return odmow("nie może być utworzony (nagłówek tabeli).");
+            usunPorzuconeNowe(sciezka);
             const std::uint32_t nowy = nowyRodowod();
             const bool zapiszRodowod = nowyRodowodTabeli;
             const std::uint32_t poprzedni = zapiszRodowod ? nowy : rodowod;
@@ -668,49 +809,66 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         const bool dobra =
             glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar && std::memcmp(jest, glowa, 20) == 0;
         if (!dobra) {
-            if (tylkoOdczyt) return nullptr;
-            if (uzywany) return odmow(wUzyciu);
+            // Read by its own layout's rules first (when no program uses it): an earlier
+            // version's entries are settled, and what one cut short or of another record
+            // length held is told; nothing is written by a user who may only read.
+            const bool znak = glowaCala && std::memcmp(jest, kZnak, 7) == 0;
             const unsigned char wersja = jest[7];
-            if (glowaCala && std::memcmp(jest, kZnak, 7) == 0 && (wersja == 2 || wersja == 3)) {
+            const RozliczenieDziennika w =
+                znak && !uzywany
+                    ? rozliczDziennik(fd, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, !tylkoOdczyt)
+                    : RozliczenieDziennika{};
+            if (tylkoOdczyt) {
+                for (std::uint32_t n : w.rozdarte)
+                    uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
+                          "\" został rozdarty przerwanym zapisem innego programu i jest pokazany tak, jak jest w "
+                          "pliku. Naprawi go najbliższe otwarcie tabeli przez użytkownika, który może ją zapisywać.");
+                return nullptr;
+            }
+            if (uzywany) return odmow(wUzyciu);
+            if (znak && (wersja == 2 || wersja == 3)) {
                 // Left by the previous version: its entries are settled by that version's rules,
                 // then it goes as its last user's close would have taken it; one that cannot be
                 // read is kept aside, and the user told where.
-                std::vector<std::uint32_t> dokonczone;
-                bool pominiete = false;
-                if (rozliczWczesniejszy(fd, wersja, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu,
-                                        dokonczone, pominiete)) {
-                    for (std::uint32_t n : dokonczone)
-                        uwagi.push_back("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
-                                        "\", przerwany w zapisie przez program poprzedniej wersji, został "
-                                        "dokończony z jego dziennika zapisów.");
+                if (w.czytelny) {
+                    for (std::uint32_t n : w.dokonczone)
+                        uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
+                              "\", przerwany w zapisie przez program poprzedniej wersji, został dokończony z jego "
+                              "dziennika zapisów.");
                     nowyRodowodTabeli = true;
                     // Entries older than the table's writes (or another table's) are not lost
                     // unread: the journal is kept aside and the user told.
-                    if (pominiete) {
+                    if (w.pominiety) {
                         if (!odloz(otwarty)) return odmow("nie może być odłożony.");
-                        uwagi.push_back(pominietyDziennik(nazwa, odlozony));
+                        uwaga(pominietyDziennik(nazwa, odlozony));
                     } else if (::unlink(sciezka.c_str()) != 0) {
                         return odmow("nie może być usunięty.");
                     }
                 } else {
                     if (!odloz(otwarty)) return odmow("nie może być odłożony.");
-                    uwagi.push_back("Dziennika zapisów tabeli \"" + nazwa +
-                                    "\" pozostawionego przez program poprzedniej wersji nie można odczytać. "
-                                    "Zachowano go w pliku \"" +
-                                    odlozony.string() + "\".");
+                    uwaga("Dziennika zapisów tabeli \"" + nazwa +
+                          "\" pozostawionego przez program poprzedniej wersji nie można odczytać. Zachowano go w "
+                          "pliku \"" +
+                          odlozony.string() + "\"." +
+                          (w.zapisywane.empty() ? "" : " Zapisywano w nim " + rekordyDoSprawdzenia(w.zapisywane)));
                 }
                 continue;
             }
             // This version's journal of another record length (a table given a new structure)
             // with no entry taken goes as its last user's close would take it; anything else is
-            // set aside.
+            // set aside, and what its entries named told.
             std::uint64_t zajeteWpisy = 1;
             if (glowaCala) std::memcpy(&zajeteWpisy, jest + kZajete, 8);
             if (glowaCala && std::memcmp(jest, kZnak, 8) == 0 && zajeteWpisy == 0) {
                 nowyRodowodTabeli = true;
                 if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
-            } else if (!odloz(otwarty)) {
-                return odmow("nie może być odłożony.");
+            } else {
+                if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+                if (w.pominiety)
+                    uwaga(pominietyDziennik(nazwa, odlozony));
+                else if (!w.czytelny && !w.zapisywane.empty())
+                    uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. Zachowano go w pliku \"" +
+                          odlozony.string() + "\". Zapisywano w nim " + rekordyDoSprawdzenia(w.zapisywane));
             }
             continue;
         }
@@ -732,12 +890,19 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 continue;
             }
             if (!odloz(otwarty)) return odmow("nie może być odłożony.");
-            uwagi.push_back("Dziennik zapisów tabeli \"" + nazwa +
-                            "\" nie należał do niej (kopia dawnego dziennika albo dziennik innej kopii tabeli); "
-                            "jego zapisy nie zostały odtworzone. Zachowano go w pliku \"" +
-                            odlozony.string() + "\".");
+            uwaga("Dziennik zapisów tabeli \"" + nazwa +
+                  "\" nie należał do niej (kopia dawnego dziennika albo dziennik innej kopii tabeli); "
+                  "jego zapisy nie zostały odtworzone. Zachowano go w pliku \"" +
+                  odlozony.string() + "\".");
             continue;
         }
+        // One made without its space taken (by an earlier build, or on a system that gave none)
+        // gets it now, under the preparation byte: a full disk refuses this writer here rather
+        // than meeting a write into the mapping. (Taking space changes no byte of the file.)
+        if (!tylkoOdczyt && static_cast<std::uint64_t>(otwarty.st_blocks) * 512 < rozmiar &&
+            ::fallocate(fd, 0, 0, static_cast<off_t>(rozmiar)) != 0 &&
+            (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+            return odmow("nie może być otwarty do zapisu (" + opisBleduSystemu(errno) + ").");
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
         void* m = ::mmap(nullptr, rozmiar, tylkoOdczyt ? PROT_READ : PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (m == MAP_FAILED) return odmow("nie może być odwzorowany w pamięci.");
@@ -757,7 +922,6 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         d->tylkoOdczyt_ = tylkoOdczyt;
         d->poczatekBlokad_ = poczatekBlokad;
         d->pierwszy_ = !uzywany && !utworzony;
-        d->uwagi_ = std::move(uwagi);
         blokada(fd, F_UNLCK, kBajtPrzygotowania, false);
         return d;
     }
@@ -784,7 +948,7 @@ DziennikRekordow::~DziennikRekordow()
         struct stat naSciezce {}, otwarty {};
         if (::lstat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
             naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev &&
-            (!zapisano || zapiszRodowodTabeli(fdTabeli_, nowyRodowod())))
+            (!zapisano || (zapiszRodowodTabeli(fdTabeli_, nowyRodowod()) && ::fdatasync(fdTabeli_) == 0)))
             ::unlink(sciezka_.c_str());
     }
     ::close(fd_);
@@ -793,6 +957,15 @@ DziennikRekordow::~DziennikRekordow()
 void DziennikRekordow::zglosUciecie()
 {
     if (!uciety_.load(std::memory_order_relaxed)) return;
+    // A fault in a file still as long as the mapping is the disk's: a page it could not give.
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) >= dlugoscMapy_) {
+        struct statvfs v {};
+        const bool pelny = ::fstatvfs(fd_, &v) != 0 || static_cast<std::uint64_t>(v.f_bavail) * v.f_frsize < 65536;
+        throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być zapisany (" +
+                            opisBleduSystemu(pelny ? ENOSPC : EIO) +
+                            "). Zapis tej tabeli nie jest możliwy do jej ponownego otwarcia.");
+    }
     throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
                         "\" został obcięty przez inny program. Zapis tej tabeli nie jest możliwy do jej ponownego "
                         "otwarcia, gdy żaden program nie będzie jej miał otwartej.");
@@ -854,11 +1027,6 @@ void DziennikRekordow::zwiaz()
         blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
     }
     zwiazany_.store(true, std::memory_order_relaxed);
-}
-
-std::vector<std::string> DziennikRekordow::wezUwagi()
-{
-    return std::exchange(uwagi_, {});
 }
 
 std::atomic_ref<std::uint64_t> DziennikRekordow::slowo(std::size_t i) const

@@ -82,15 +82,13 @@ public:
     // The journal of the table file open at fdTabeli (its device and inode given), with records of
     // dlugoscRekordu bytes; record locks of the table are the bytes kPoczatekBlokad + n of fdTabeli.
     // nullptr when there can be none. With tylkoOdczyt only one that is there is used, for
-    // reading (a table opened read-only): it is never made, set aside or written.
-    static std::unique_ptr<DziennikRekordow> otworz(const std::filesystem::path& plikDbf, int fdTabeli,
-                                                    std::uint64_t urzadzenie, std::uint64_t wezel,
-                                                    std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
-                                                    bool wylaczny, std::int64_t poczatekBlokad,
-                                                    bool tylkoOdczyt = false, std::string* odmowa = nullptr);
-    // What the open did that the user is to be told (entries of an earlier version's journal
-    // settled, a journal set aside), once.
-    std::vector<std::string> wezUwagi();
+    // reading (a table opened read-only): it is never made, set aside or written. uwagi gets
+    // what the open did that the user is to be told (entries of a journal left behind settled
+    // or found torn, a journal set aside), whether a journal is given or not.
+    static std::unique_ptr<DziennikRekordow>
+    otworz(const std::filesystem::path& plikDbf, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
+           std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu, bool wylaczny, std::int64_t poczatekBlokad,
+           bool tylkoOdczyt = false, std::string* odmowa = nullptr, std::vector<std::string>* uwagi = nullptr);
     ~DziennikRekordow();
     DziennikRekordow(const DziennikRekordow&) = delete;
     DziennikRekordow& operator=(const DziennikRekordow&) = delete;
@@ -181,7 +179,6 @@ private:
     bool pierwszy_ = false;             // the first user of a journal left by programs gone
     std::atomic<bool> zwiazany_{false}; // this process has bound the table to the journal (first write)
     void zwiaz();
-    std::vector<std::string> uwagi_;
     std::atomic_ref<std::uint32_t> rodowod(std::size_t gdzie) const;
     // Whether the table's lineage (in its header) is the journal's, or the one before it.
     bool rodowodZgodny() const;

@@ -201,10 +201,11 @@ int maksElementow(int dlugoscKlucza)
     throw BladWykonania(tekst + " " + plik.string());
 }
 
-// A write or a file the system refused: its reason in Polish ("brak miejsca na dysku").
-[[noreturn]] void bladSystemu(const std::string& tekst, const std::filesystem::path& plik, int numer)
+// The same with the system's reason in Polish words (none for numerBledu 0: an end of file met).
+[[noreturn]] void blad(const std::string& tekst, const std::filesystem::path& plik, int numerBledu)
 {
-    throw BladWykonania(tekst + " " + plik.string() + ": " + opisBleduSystemu(numer != 0 ? numer : EIO) + ".");
+    if (numerBledu == 0) blad(tekst, plik);
+    throw BladWykonania(tekst + " " + plik.string() + ": " + opisBleduSystemu(numerBledu) + ".");
 }
 
 [[noreturn]] void uszkodzony(const std::filesystem::path& plik)
@@ -469,7 +470,7 @@ struct IndeksNtx::Stan {
                 if (::fcntl(fd, bezCzekania, &f) == 0) return;
                 if (errno != EINTR) break;
             }
-            if (errno != EAGAIN && errno != EACCES) blad("Nie można zablokować pliku indeksu", plik);
+            if (errno != EAGAIN && errno != EACCES) blad("Nie można zablokować pliku indeksu", plik, errno);
             zakonczZmianyWatku();
         }
         if (!zablokujWCzasie(fd, bezCzekania, f, kCzekanieNaBlokade)) {
@@ -477,7 +478,7 @@ struct IndeksNtx::Stan {
                 throw BladWykonania("Plik indeksu " + plik.string() + " jest zablokowany przez inny program" +
                                     procesBlokujacy(f) + " dłużej niż " +
                                     std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
-            blad("Nie można zablokować pliku indeksu", plik);
+            blad("Nie można zablokować pliku indeksu", plik, errno);
         }
     }
 
@@ -489,7 +490,7 @@ struct IndeksNtx::Stan {
         while (przeczytane < n) {
             const ssize_t r = ::pread(fd, bufor + przeczytane, n - przeczytane, pozycja + przeczytane);
             if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) blad("Nie można odczytać pliku indeksu", plik);
+            if (r <= 0) blad("Nie można odczytać pliku indeksu", plik, r < 0 ? errno : 0);
             przeczytane += static_cast<std::size_t>(r);
         }
     }
@@ -500,7 +501,7 @@ struct IndeksNtx::Stan {
         while (zapisane < n) {
             const ssize_t r = ::pwrite(fd, bufor + zapisane, n - zapisane, pozycja + zapisane);
             if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) bladSystemu("Nie można zapisać pliku indeksu", plik, r < 0 ? errno : ENOSPC);
+            if (r <= 0) blad("Nie można zapisać pliku indeksu", plik, r < 0 ? errno : 0);
             zapisane += static_cast<std::size_t>(r);
         }
     }
@@ -532,7 +533,7 @@ struct IndeksNtx::Stan {
         // and size; only then is the file's state looked at again.
         if (w != wersja || l != licznik || przebudowy != znanePrzebudowy || rozmiar == 0) {
             struct stat st {};
-            if (::fstat(fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
+            if (::fstat(fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik, errno);
             znanePrzebudowy = przebudowy;
             if (st.st_nlink == 0) {
                 // The file was built again and renamed into place: go on with the new one.
@@ -554,7 +555,7 @@ struct IndeksNtx::Stan {
     {
         int nowy = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
         if (nowy < 0 && errno == EACCES) nowy = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC); // read, as the table is
-        if (nowy < 0) blad("Nie można otworzyć pliku indeksu", plik);
+        if (nowy < 0) blad("Nie można otworzyć pliku indeksu", plik, errno);
         const short rodzaj = blokadaZapisu ? F_WRLCK : F_RDLCK;
         zablokuj(F_UNLCK);
         odmapuj();
@@ -1423,38 +1424,34 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
     auto tymczasowy = plik;
     tymczasowy += ".tmp" + std::to_string(::getpid());
     const int fd = ::open(tymczasowy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) bladSystemu("Nie można utworzyć pliku indeksu", plik, errno);
+    if (fd < 0) blad("Nie można utworzyć pliku indeksu", plik, errno);
     std::size_t zapisane = 0;
-    bool dobrze = true;
-    int powod = 0;
+    int bladZapisu = 0;
     while (zapisane < bufor.size()) {
         const ssize_t r = ::write(fd, bufor.data() + zapisane, bufor.size() - zapisane);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {
-            dobrze = false;
-            powod = r < 0 ? errno : ENOSPC;
+            bladZapisu = r < 0 ? errno : EIO;
             break;
         }
         zapisane += static_cast<std::size_t>(r);
     }
-    if (::close(fd) != 0 && dobrze) {
-        dobrze = false;
-        powod = errno;
-    }
-    if (dobrze && !zastap) {
+    if (::close(fd) != 0 && bladZapisu == 0) bladZapisu = errno;
+    std::error_code e;
+    if (bladZapisu == 0 && !zastap) {
         // link() never replaces: of two processes building the same file, the first wins.
         const bool dowiazany = ::link(tymczasowy.c_str(), plik.c_str()) == 0;
-        const bool zajety = !dowiazany && errno == EEXIST;
-        if (!dowiazany) powod = errno;
-        std::filesystem::remove(tymczasowy);
+        const int bladDowiazania = errno;
+        const bool zajety = !dowiazany && bladDowiazania == EEXIST;
+        std::filesystem::remove(tymczasowy, e);
         if (dowiazany) gPrzebudowy.fetch_add(1, std::memory_order_acq_rel);
         if (dowiazany || zajety) return dowiazany;
-        bladSystemu("Nie można zapisać pliku indeksu", plik, powod);
+        blad("Nie można zapisać pliku indeksu", plik, bladDowiazania);
     }
-    if (!dobrze || std::rename(tymczasowy.c_str(), plik.c_str()) != 0) {
-        if (dobrze) powod = errno;
-        std::filesystem::remove(tymczasowy);
-        bladSystemu("Nie można zapisać pliku indeksu", plik, powod);
+    if (bladZapisu == 0 && std::rename(tymczasowy.c_str(), plik.c_str()) != 0) bladZapisu = errno;
+    if (bladZapisu != 0) {
+        std::filesystem::remove(tymczasowy, e);
+        blad("Nie można zapisać pliku indeksu", plik, bladZapisu);
     }
     gPrzebudowy.fetch_add(1, std::memory_order_acq_rel);
     return true;
@@ -1467,7 +1464,7 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& k
     s_->fd = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
     // A user who may only read the index file reads through it; a change of it then fails to lock.
     if (s_->fd < 0 && errno == EACCES) s_->fd = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC);
-    if (s_->fd < 0) blad("Nie można otworzyć pliku indeksu", plik);
+    if (s_->fd < 0) blad("Nie można otworzyć pliku indeksu", plik, errno);
     unsigned char n[kStrona];
     s_->czytajBajty(0, n, kStrona); // a file shorter than its header fails here, one without pages at first use
     const int sygnatura = czytaj16(n + hSygnatura);
@@ -1494,7 +1491,7 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& k
         // lying on pages of the file.
         const auto dobry = [&] {
             struct stat st {};
-            if (::fstat(s_->fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik);
+            if (::fstat(s_->fd, &st) != 0) blad("Nie można odczytać pliku indeksu", plik, errno);
             s_->urzadzenie = static_cast<std::uint64_t>(st.st_dev);
             s_->wezel = static_cast<std::uint64_t>(st.st_ino);
             s_->rozmiarSciezki = static_cast<std::uint64_t>(st.st_size);

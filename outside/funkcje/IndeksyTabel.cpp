@@ -10,8 +10,10 @@
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -102,6 +104,71 @@ void zbudujTagi(TabelaDbf& tabela, const std::vector<const IndeksTabeli*>& tagi,
     }
 }
 
+// A private folder of index files (jx-indeksy-XXXXXX in the system's temporary folder), alive
+// as long as the set that reads its files: a file removed while open would be taken for one
+// built again and opened anew by its name. Its owner holds a lock on the mark inside it (.wlasciciel,
+// put in place already locked), which the system drops when the owner ends however it ends: a
+// folder whose mark is free is a killed reader's, removed by the next reader that makes one.
+// A folder without the mark (being made, or an earlier program's) is never taken away.
+constexpr const char* kZnakWlasciciela = ".wlasciciel";
+
+bool zablokujZnak(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+void usunPorzuconeFolderyIndeksow(const fs::path& tymczasowy)
+{
+    std::error_code e;
+    for (fs::directory_iterator it(tymczasowy, e), koniec; !e && it != koniec; it.increment(e)) {
+        const std::string n = it->path().filename().string();
+        struct stat st {};
+        if (!n.starts_with("jx-indeksy-") || n.size() != 17 || ::lstat(it->path().c_str(), &st) != 0 ||
+            !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open((it->path() / kZnakWlasciciela).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // (An open-file lock: this process's own folders hold theirs on descriptors of their own.)
+        if (zablokujZnak(fd)) {
+            std::error_code u;
+            fs::remove_all(it->path(), u);
+        }
+        ::close(fd);
+    }
+}
+
+std::shared_ptr<void> prywatnyFolderIndeksow(const TabelaDbf& tabela)
+{
+    const fs::path tymczasowy = fs::temp_directory_path();
+    usunPorzuconeFolderyIndeksow(tymczasowy);
+    std::string wzor = (tymczasowy / "jx-indeksy-XXXXXX").string();
+    if (!::mkdtemp(wzor.data()))
+        throw BladWykonania("Nie można utworzyć folderu tymczasowego dla indeksów tabeli " +
+                            nazwaTabeliPliku(tabela.sciezka()) + ": " + opisBleduSystemu(errno) + ".");
+    struct Folder : fs::path {
+        int znak = -1;
+        ~Folder()
+        {
+            std::error_code e;
+            fs::remove_all(*this, e);
+            if (znak >= 0) ::close(znak);
+        }
+    };
+    auto folder = std::make_shared<Folder>();
+    static_cast<fs::path&>(*folder) = wzor;
+    const fs::path roboczy = *folder / ".wlasciciel.nowy";
+    folder->znak = ::open(roboczy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (folder->znak < 0 || !zablokujZnak(folder->znak) ||
+        ::rename(roboczy.c_str(), (*folder / kZnakWlasciciela).c_str()) != 0)
+        throw BladWykonania("Nie można utworzyć folderu tymczasowego dla indeksów tabeli " +
+                            nazwaTabeliPliku(tabela.sciezka()) + ": " + opisBleduSystemu(errno) + ".");
+    return std::static_pointer_cast<fs::path>(folder);
+}
+
 // For a program that may only read the table (its user may not write the file, or its writes are
 // refused for want of the journal the others use): the tags whose files are missing or not in step with
 // the table's counter are built from the table as it is into files of a private temporary
@@ -129,24 +196,8 @@ std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>
         numery.push_back(i);
     }
     if (numery.empty()) return licznik;
-    std::string wzor = (fs::temp_directory_path() / "jx-indeksy-XXXXXX").string();
-    if (!::mkdtemp(wzor.data()))
-        throw BladWykonania("Nie można utworzyć folderu tymczasowego dla indeksów tabeli " +
-                            nazwaTabeliPliku(tabela.sciezka()) + ": " + opisBleduSystemu(errno) + ".");
-    const fs::path folder = wzor;
-    // The folder lives as long as the set that reads its files (a file removed while open would
-    // be taken for one built again and opened anew by its name).
-    struct Sprzatanie {
-        fs::path f;
-        ~Sprzatanie()
-        {
-            std::error_code e;
-            fs::remove_all(f, e);
-        }
-    };
-    auto sprzatanie = std::make_shared<Sprzatanie>();
-    sprzatanie->f = folder;
-    foldery.push_back(std::move(sprzatanie));
+    foldery.push_back(prywatnyFolderIndeksow(tabela));
+    const fs::path folder = *std::static_pointer_cast<const fs::path>(foldery.back());
     std::vector<std::string> bajty(numery.size());
     std::vector<std::uint32_t> rekordy;
     dlaZywychRekordow(tabela, [&](std::uint32_t numer, const char* r) {
@@ -210,6 +261,9 @@ struct OdlozoneIndeksy : TabelaDbf::Schowek {
     std::vector<KluczIndeksu> klucze;
     std::vector<IndeksNtx> pliki;
     std::optional<StempelFolderu> folder;
+    // The private folders of files built for a user who may only read: they stay while their
+    // files are kept (the next set takes such a file without a look at its path).
+    std::vector<std::shared_ptr<void>> foldery;
 };
 
 // Whether an open index file carries the table's counter (with odnow, the file at its path
@@ -227,7 +281,10 @@ bool wKroku(IndeksNtx& plik, std::uint64_t licznik, bool odnow = true)
 // Under the table's change lock: builds the files that are missing (pliki[i] empty), not in
 // step with the table's counter, or all of them after a change stopped half-way (then the
 // count of records is first taken from the file's size, taking in what it appended).
-// The build is itself a change, odd until it ends. Gives the counter the files now carry.
+// Such a repair, or a build of all (wszystkie), is itself a change, odd until it ends. Files
+// built for a table no change is under way in are built for its counter as it is, so a table
+// only read keeps every byte: each file is put in place whole, and another program that had
+// a file of the tag open finds the one at its path in step. Gives the counter the files now carry.
 std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
                        const std::vector<const KluczIndeksu*>& klucze, std::vector<std::optional<IndeksNtx>>& pliki,
                        bool wszystkie)
@@ -245,22 +302,23 @@ std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
         numery.push_back(i);
     }
     if (numery.empty()) return licznik;
+    const bool zmiana = przerwana || wszystkie;
     if (przerwana)
         tabela.ustalLiczbeRekordowZRozmiaru(&tabela);
-    else
+    else if (wszystkie)
         tabela.zapiszLicznikZmian(TabelaDbf::nowyZnacznikZmian(true));
-    const std::uint64_t nowy = TabelaDbf::nowyZnacznikZmian(false);
+    const std::uint64_t nowy = zmiana ? TabelaDbf::nowyZnacznikZmian(false) : licznik;
     zbudujTagi(tabela, doZbudowania, kluczeDoZbudowania, nowy);
     std::size_t n = 0;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
         if (n < numery.size() && numery[n] == i) {
             pliki[i].emplace(plikIndeksu(tabela.sciezka(), tagi[i].tag), tabela.kodowanie());
             ++n;
-        } else {
+        } else if (zmiana) {
             pliki[i]->ustawStanTabeli(nowy);
         }
     }
-    tabela.zapiszLicznikZmian(nowy);
+    if (zmiana) tabela.zapiszLicznikZmian(nowy);
     return nowy;
 }
 
@@ -534,6 +592,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
         wszystkieWKroku = wszystkieWKroku && pliki[i] && pliki[i]->stanTabeliZNaglowka() == licznik;
     }
     std::vector<std::shared_ptr<void>> foldery;
+    if (odlozone) foldery = std::move(odlozone->foldery);
     if (!wszystkieWKroku && tabela.tylkoDoOdczytu()) {
         licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery);
     } else if (!wszystkieWKroku) {
@@ -564,6 +623,7 @@ void ZestawIndeksow::zwolnij(ZestawIndeksow* z)
             auto o = std::make_unique<OdlozoneIndeksy>();
             o->definicje = std::move(z->definicje_);
             o->folder = z->folder_;
+            o->foldery = std::move(z->folderyBezZapisu_);
             for (auto& t : z->tagi_) {
                 o->klucze.push_back(std::move(t.klucz));
                 o->pliki.push_back(std::move(t.plik));
@@ -635,10 +695,7 @@ bool ZestawIndeksow::niezgodnyWpis(Tag& t)
 
 void ZestawIndeksow::sprawdz()
 {
-    if (zmiana_) { // this set's own change is under way: its files are read as it has them
-        dodajKluczeDopisanego();
-        return;
-    }
+    if (zmiana_) return; // this set's own change is under way: its files are read as it has them
     const std::uint64_t licznik = tabela_.licznikZmian();
     const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia();
     if (licznik == sprawdzony_ && uszkodzenia == znaneUszkodzenia_) return;
@@ -778,7 +835,6 @@ void ZestawIndeksow::zakonczPartieWatku()
 
 void ZestawIndeksow::przerwijZmiane()
 {
-    bezKluczy_.reset();
     if (!zmiana_) return;
     if (plikiZablokowane_)
         for (auto& t : tagi_)
@@ -804,7 +860,6 @@ void ZestawIndeksow::zakonczPartie()
 {
     if (!zmiana_ || !partia_) return;
     try {
-        dodajKluczeDopisanego();
         for (auto& t : tagi_)
             t.plik.zakonczPartie(koniecZmiany_);
         tabela_.zapiszLicznikZmian(koniecZmiany_);
@@ -819,38 +874,13 @@ void ZestawIndeksow::zakonczPartie()
     tabela_.odblokujZmiany();
 }
 
-void ZestawIndeksow::dodajKluczeDopisanego()
-{
-    if (!bezKluczy_) return;
-    const std::uint32_t rekord = *bezKluczy_;
-    bezKluczy_.reset();
-    try {
-        for (auto& t : tagi_)
-            t.plik.dodaj(t.klucz.zRekordu(rekordBezKluczy_.data()), rekord);
-    } catch (...) {
-        przerwijZmiane();
-        throw;
-    }
-}
-
 void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed, std::span<const char> po)
 {
-    // The files hold no entry of a record appended in this run whose keys wait for its first write.
-    const bool bezKluczy = partia_ && bezKluczy_ == rekord;
-    const bool byl = !bezKluczy && !przed.empty() && przed[0] != '*';
+    // (A work area appends a table file's record deleted: its keys come with its first write.)
+    const bool byl = !przed.empty() && przed[0] != '*';
     const bool jest = !po.empty() && po[0] != '*';
-    if (bezKluczy) bezKluczy_.reset();
     // Within a run the files write the counter at its end.
     const std::optional<std::uint64_t> stan = zmiana_ && !partia_ ? std::optional(koniecZmiany_) : std::nullopt;
-    if (partia_ && !bezKluczy) {
-        dodajKluczeDopisanego();
-        if (przed.empty() && jest) { // an append: its keys come with its first write
-            bezKluczy_ = rekord;
-            rekordBezKluczy_.assign(po.begin(), po.end());
-            if (std::chrono::steady_clock::now() - poczatekPartii_ >= kNajdluzszaPartia) zakonczPartie();
-            return;
-        }
-    }
     try {
         for (auto& t : tagi_) {
             if (byl && jest) {

@@ -130,10 +130,6 @@ private:
     std::uint64_t przedZmiana_ = 0;       // the table's even counter before the change's odd one
     std::uint64_t wersjaPrzedZmiana_ = 0; // the table's write count then (unchanged: nothing written)
     std::chrono::steady_clock::time_point poczatekPartii_{};
-    // Within a run: the record appended last and its bytes, whose keys are not in the files yet.
-    std::optional<std::uint32_t> bezKluczy_;
-    std::vector<char> rekordBezKluczy_;
-    void dodajKluczeDopisanego();
     // The runs this thread keeps open, ended before it waits for a lock: a list through the
     // sets, whose head is a plain pointer of the thread (nothing to destroy at its end).
     void ustawPartie(bool partia);

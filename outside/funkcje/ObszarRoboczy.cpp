@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "IndeksyTabel.h"
+#include "OpisBledu.h"
 #include "Sciezki.h"
 
 #include <algorithm>
@@ -23,6 +24,28 @@ std::uint32_t rekordowWBloku(std::size_t bajty, std::size_t dlugosc, std::uint32
 {
     return std::min(static_cast<std::uint32_t>(std::max<std::size_t>(1, bajty / dlugosc)), liczba - numer + 1);
 }
+
+// A table file's append lock, taken for an append (or its taking back) before the change lock
+// the index files take for the write: a writer never waits for a lock that keeps rows while it
+// holds the change lock (the order is in docs/architecture.md). Covered by the area's own file lock.
+class BlokadaDopisywania {
+public:
+    BlokadaDopisywania(SilnikTabeli& t, const void* kto) : t_(t), kto_(kto)
+    {
+        if (t_.plikDbf() && !t_.maBlokadeRekordu(0, kto_)) wzieta_ = t_.zablokujRekord(0, kto_, true);
+    }
+    ~BlokadaDopisywania()
+    {
+        if (wzieta_) t_.odblokujRekord(0, kto_);
+    }
+    BlokadaDopisywania(const BlokadaDopisywania&) = delete;
+    BlokadaDopisywania& operator=(const BlokadaDopisywania&) = delete;
+
+private:
+    SilnikTabeli& t_;
+    const void* kto_;
+    bool wzieta_ = false;
+};
 } // namespace
 
 ObszarRoboczy::ObszarRoboczy(int numer, std::string alias, std::shared_ptr<SilnikTabeli> tabela)
@@ -77,6 +100,8 @@ void ObszarRoboczy::przedZwolnieniemPliku(bool cicho)
 void ObszarRoboczy::ustawEof()
 {
     dopisany_ = 0;
+    niezapisany_ = 0;
+    zmieniony_ = false; // nothing stands to be written past the last record
     eof_ = true;
     numer_rekordu_ = tabela_->liczbaRekordow() + 1;
     bufor_ = tabela_->pustyRekord();
@@ -166,6 +191,7 @@ void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)
     numer_rekordu_ = numer;
     eof_ = false;
     dopisany_ = 0;
+    niezapisany_ = 0;
     // oryginal_ is taken at the first change (ustawPole, usun): a walk that only reads does
     // not copy each record twice.
 }
@@ -379,7 +405,7 @@ void ObszarRoboczy::ustawPole(int pozycja, const Wartosc& wartosc)
     } catch (...) {
         // The first value of a record just appended refused: the record goes again, so the
         // table does not keep a blank row nobody meant to save.
-        if (dopisany_ == numer_rekordu_ && !zmieniony_) cofnijDopisanie();
+        if (dopisany_ == numer_rekordu_) cofnijDopisanie();
         throw;
     }
     dopisany_ = 0;
@@ -393,11 +419,20 @@ void ObszarRoboczy::zapisz()
 {
     if (!zmieniony_ || eof_) return;
     sprawdzZapis();
+    const bool pierwszyDopisanego = niezapisany_ != 0 && niezapisany_ == numer_rekordu_;
     zapiszObserwowane([&] {
         tabela_->zapiszRekord(numer_rekordu_, bufor_.data());
         zmieniony_ = false;
-        for (auto& o : obserwatorzy_)
-            o->poZapisieRekordu(*this, numer_rekordu_, oryginal_, bufor_);
+        if (pierwszyDopisanego) niezapisany_ = 0;
+        try {
+            for (auto& o : obserwatorzy_)
+                o->poZapisieRekordu(*this, numer_rekordu_, oryginal_, bufor_);
+        } catch (...) {
+            // The fields of a record just appended that the index files could not take: the
+            // record goes, as a refused append's does, so the user's next try is no second row.
+            if (pierwszyDopisanego) cofnijNieprzyjety(numer_rekordu_);
+            throw;
+        }
     });
 }
 
@@ -483,60 +518,72 @@ void ObszarRoboczy::dopisz()
 {
     zapisz();
     tabela_->odblokujRekordy(this); // as an xBase append: the area's earlier record locks end
+    const BlokadaDopisywania dopisywanie(*tabela_, this);
     const std::vector<char>& pusty = tabela_->pustyRekord();
+    // In a table file the new record stands deleted until its first write brings its fields
+    // (at the latest when its lock is released), so a program killed in between leaves no
+    // blank row nobody saved, only a deleted one. (A server table takes its row as it is.)
+    std::vector<char> wPliku = pusty;
+    if (tabela_->plikDbf()) wPliku[0] = '*';
     zapiszObserwowane([&] {
-        const std::uint32_t n = tabela_->dopiszRekord(pusty.data(), this);
+        const std::uint32_t n = tabela_->dopiszRekord(wPliku.data(), this);
         bufor_ = pusty;
         rekord_ = bufor_.data();
         czesciowy_ = false;
-        oryginal_ = pusty;
+        oryginal_ = wPliku;
         numer_rekordu_ = n;
         eof_ = bof_ = false;
-        zmieniony_ = false;
+        zmieniony_ = oryginal_ != bufor_;
         try {
             for (auto& o : obserwatorzy_)
-                o->poZapisieRekordu(*this, n, {}, bufor_);
+                o->poZapisieRekordu(*this, n, {}, oryginal_);
         } catch (...) {
-            // The index files could not take the record: it goes again, so the table keeps no
-            // row that its index files do not list (its counter stays odd, so they are built
-            // again from the table by the next user).
-            // A take-back that fails is told with the error: the record then stays.
-            std::string niecofniety;
-            try {
-                tabela_->cofnijDopisanie(n, this);
-            } catch (const std::exception& e) {
-                niecofniety = e.what();
-            } catch (...) {
-                niecofniety = "nieznany błąd";
-            }
-            tabela_->odblokujRekord(n, this);
-            ustawEof();
-            if (niecofniety.empty()) throw;
-            std::string powod;
-            try {
-                throw;
-            } catch (const std::exception& e) {
-                powod = e.what();
-            } catch (...) {
-            }
-            throw BladWykonania((powod.empty() ? std::string() : powod + " ") + "Dopisany rekord " +
-                                std::to_string(n) + " pozostał w tabeli: nie udało się go usunąć (" + niecofniety +
-                                ").");
+            cofnijNieprzyjety(n);
         }
     });
     dopisany_ = numer_rekordu_;
+    niezapisany_ = tabela_->plikDbf() ? numer_rekordu_ : 0;
+}
+
+void ObszarRoboczy::cofnijNieprzyjety(std::uint32_t n)
+{
+    // The index files could not take the record: it goes again, so the table keeps no row that
+    // its index files do not list (its counter stays odd, so they are built again from the table
+    // by the next user). A take-back that fails is told with the error: the record then stays.
+    niezapisany_ = 0;
+    std::string niecofniety;
+    try {
+        tabela_->cofnijDopisanie(n, this);
+    } catch (const std::exception& e) {
+        niecofniety = trescBledu(e);
+    } catch (...) {
+        niecofniety = "nieznany błąd";
+    }
+    tabela_->odblokujRekord(n, this);
+    ustawEof();
+    if (niecofniety.empty()) throw;
+    std::string powod;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        powod = trescBledu(e);
+    } catch (...) {
+    }
+    throw BladWykonania((powod.empty() ? std::string() : powod + " ") + "Dopisany rekord " + std::to_string(n) +
+                        " pozostał w tabeli: nie udało się go usunąć (" + niecofniety + ").");
 }
 
 void ObszarRoboczy::cofnijDopisanie()
 {
     const std::uint32_t n = numer_rekordu_;
-    const std::vector<char> pusty = tabela_->pustyRekord();
+    const std::vector<char> wPliku = zmieniony_ ? oryginal_ : bufor_; // the record as it is in the file
     dopisany_ = 0;
     try {
+        const BlokadaDopisywania dopisywanie(*tabela_, this);
         zapiszObserwowane([&] {
             tabela_->cofnijDopisanie(n, this);
             for (auto& o : obserwatorzy_)
-                o->poZapisieRekordu(*this, n, pusty, {});
+                o->poZapisieRekordu(*this, n, wPliku, {});
         });
     } catch (...) {
         // What refused the value is what the caller hears of; the record then stays as it was.

@@ -35,7 +35,8 @@ public:
     // A write announced by przedZapisemRekordu failed before poZapisieRekordu ended.
     virtual void poNieudanymZapisie(ObszarRoboczy& obszar) { (void)obszar; }
     // A record's bytes reached the file; the writer still holds its lock. przed is empty
-    // for a newly appended record, po for one appended and taken away again.
+    // for a newly appended record (in a table file it stands deleted until its first write
+    // brings its fields), po for one appended and taken away again.
     virtual void poZapisieRekordu(ObszarRoboczy& obszar, std::uint32_t numer, std::span<const char> przed,
                                   std::span<const char> po)
     {
@@ -191,6 +192,9 @@ private:
     void sprawdzZapis() const;
     // Removes the record just appended (its first value was refused) and releases its lock.
     void cofnijDopisanie();
+    // Within a handler of what the index files refused of record n, just appended: takes it
+    // back and throws again (what was refused, and why the record stayed when it could not go).
+    [[noreturn]] void cofnijNieprzyjety(std::uint32_t n);
     [[noreturn]] void brakPola(int pozycja) const;
     // A write told to the observers before and, when it fails, after.
     template <class F> void zapiszObserwowane(F&& zapis);
@@ -223,6 +227,9 @@ private:
     bool bof_ = false;
     bool zmieniony_ = false;
     std::uint32_t dopisany_ = 0; // the record this area appended and has not written a value to yet
+    // The record this area appended to a table file that stands deleted there until its first
+    // write brings its fields.
+    std::uint32_t niezapisany_ = 0;
     std::vector<std::shared_ptr<ObserwatorObszaru>> obserwatorzy_;
     std::unique_ptr<PorzadekRekordow> porzadek_;
     // Records read ahead while walking in natural order.

@@ -3,6 +3,7 @@
 #include "OpisBledu.h"
 #include "Sciezki.h"
 #include "TabelaDbf.h"
+#include "Trwalosc.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -41,36 +42,51 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, st
         fs::remove(tymczasowy, e);
         return nie(blad);
     }
+    // The copy's bytes on the disk before its name, and its name before the caller relies on it.
+    std::error_code blad;
+    errno = 0;
     const int fd = ::open(tymczasowy.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-    fs::rename(tymczasowy, d, e);
-    if (e) {
-        const std::error_code blad = e;
+    if (fd < 0 || ::fsync(fd) != 0) blad = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    if (fd >= 0) ::close(fd);
+    if (!blad) fs::rename(tymczasowy, d, blad);
+    if (blad) {
         fs::remove(tymczasowy, e);
         return nie(blad);
     }
+    errno = 0;
+    if (!utrwalFolder(d.parent_path())) return nie(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
     return true;
 }
 
-bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc, std::string* powod)
+namespace {
+
+// zapiszPlikCaly with the first failing step's reason in the user's words.
+bool zapiszCaly(const fs::path& plik, std::string_view tresc, unsigned tryb, std::string* powod)
 {
-    const fs::path nowy = plik.string() + ".nowy";
-    std::error_code e;
-    fs::remove(nowy, e); // a link only itself
-    const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (powod) *powod = opisBleduSystemu(errno);
-        return false;
-    }
-    bool dobrze = true;
     int blad = 0; // the first failing call's
     const auto sprawdz = [&](bool udane) {
         if (!udane && blad == 0) blad = errno != 0 ? errno : EIO;
         return udane;
     };
+    const auto nie = [&] {
+        if (powod) *powod = opisBleduSystemu(blad != 0 ? blad : EIO);
+        return false;
+    };
+    // A marker rewritten says that the tables' earlier changes are made: they are on the disk
+    // first.
+    try {
+        utrwalZapisaneTabele();
+    } catch (const std::exception& w) {
+        if (powod) *powod = w.what();
+        return false;
+    }
+    const fs::path nowy = plik.string() + ".nowy";
+    std::error_code e;
+    fs::remove(nowy, e); // a link only itself
+    errno = 0;
+    const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
+    if (!sprawdz(fd >= 0)) return nie();
+    bool dobrze = true;
     for (std::size_t od = 0; dobrze && od < tresc.size();) {
         const ssize_t n = ::write(fd, tresc.data() + od, tresc.size() - od);
         if (n < 0 && errno == EINTR) continue;
@@ -82,9 +98,25 @@ bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc, std::string* p
     dobrze = dobrze && sprawdz(::rename(nowy.c_str(), plik.c_str()) == 0);
     if (!dobrze) {
         ::unlink(nowy.c_str());
-        if (powod) *powod = opisBleduSystemu(blad);
+        return nie();
     }
-    return dobrze;
+    // The new name on the disk before anything relies on it.
+    errno = 0;
+    return sprawdz(utrwalFolder(plik.parent_path())) || nie();
+}
+
+} // namespace
+
+bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc, unsigned tryb)
+{
+    return zapiszCaly(plik, tresc, tryb, nullptr);
+}
+
+std::string zapiszPlikCalyZPowodem(const fs::path& plik, std::string_view tresc, unsigned tryb)
+{
+    std::string powod;
+    if (zapiszCaly(plik, tresc, tryb, &powod)) return {};
+    return powod.empty() ? std::string("nie udało się zapisać całego pliku") : powod;
 }
 
 std::optional<std::string> czytajPlikCaly(const fs::path& plik, std::size_t najwiecej)

@@ -15,17 +15,25 @@
 namespace jx {
 
 // COPYFILE(from, to[, replace]): true when the file was copied. An existing target is
-// replaced only when zastap is true. The copy is written beside the target and renamed
-// into place, so a stop never leaves a half-copied target. When it fails, powod (if given)
-// gets the system's reason in Polish ("brak miejsca na dysku").
+// replaced only when zastap is true. The copy is written beside the target, synced and renamed
+// into place, its folder synced, so neither a stop nor a power loss leaves a half-copied target.
+// When it fails, powod (if given) gets the system's reason in Polish ("brak miejsca na dysku").
 bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap = false, std::string* powod = nullptr);
 
 // A small file (a marker, a journal of a change) written whole: the text goes into
 // "<file>.nowy", made afresh (one left there before, or a link in its place, is removed
 // first; a link is never followed), synced and renamed over the file, so that a reader sees the
-// old file or the whole new one. False, with the new file removed, when any step failed; powod
-// (if given) then gets the system's reason in Polish.
-bool zapiszPlikCaly(const std::filesystem::path& plik, std::string_view tresc, std::string* powod = nullptr);
+// old file or the whole new one, and the folder is synced (the new name is on the disk when this
+// returns). The tables this process wrote are synced first (utrwalZapisaneTabele): a marker
+// rewritten never gets to the disk before the changes it says are made. False, with the new
+// file removed, when any step failed (the tables not synced: the file left as it was).
+// The new file takes the mode `tryb` (less the process's umask).
+bool zapiszPlikCaly(const std::filesystem::path& plik, std::string_view tresc, unsigned tryb = 0666);
+// The same for any file that must never stand cut or empty under its name (a document of the
+// period closing): empty when it was written whole, otherwise why not in the user's words
+// ("brak miejsca na dysku", "brak uprawnień do pliku lub folderu" ...), the file untouched.
+// Every step's answer counts: each write, the flush to the disk and the close.
+std::string zapiszPlikCalyZPowodem(const std::filesystem::path& plik, std::string_view tresc, unsigned tryb = 0666);
 // The text of such a file: nullopt when it is missing, is not a regular file (a link is never
 // followed) or holds more than `najwiecej` bytes.
 std::optional<std::string> czytajPlikCaly(const std::filesystem::path& plik, std::size_t najwiecej);

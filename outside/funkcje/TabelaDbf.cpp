@@ -6,6 +6,7 @@
 #include "DziennikRekordow.h"
 #include "Sciezki.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -541,15 +542,14 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->otworzMemo();
         // A record a writer killed half-way left in the journal is written whole again first.
         // A writer that cannot write through the journal the others use writes nothing.
+        std::vector<std::string> uwagi;
         t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
                                                 static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
                                                 t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad,
-                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_);
-        if (t->dziennik_) {
-            for (const std::string& u : t->dziennik_->wezUwagi())
-                t->zglosUwage(u);
-            t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
-        }
+                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_, &uwagi);
+        for (const std::string& u : uwagi)
+            t->zglosUwage(u);
+        if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -660,8 +660,124 @@ std::unique_ptr<TabelaDbf::Schowek> TabelaDbf::wyjmijSchowek()
     return std::move(schowek_);
 }
 
+// ---- durability ----
+
+namespace {
+
+// The tables written since their last sync. Kept for the life of the process (tables close
+// during the exit's destruction of statics too).
+struct TabeleDoUtrwalenia {
+    std::mutex blokada;
+    std::condition_variable koniec; // a sync of a table ended
+    std::set<TabelaDbf*> tabele;
+
+    static TabeleDoUtrwalenia& instancja()
+    {
+        static TabeleDoUtrwalenia* t = [] {
+            auto* n = new TabeleDoUtrwalenia;
+            // A forked child never syncs its parent's tables: they are not its own to write.
+            ::pthread_atfork([] { instancja().blokada.lock(); }, [] { instancja().blokada.unlock(); },
+                             [] {
+                                 instancja().tabele.clear();
+                                 instancja().blokada.unlock();
+                             });
+            return n;
+        }();
+        return *t;
+    }
+};
+
+std::string opisBleduUtrwalenia(const fs::path& plik, int blad)
+{
+    return "Zmiany pliku \"" + plik.string() + "\" nie mogą być zapisane na dysku: " + opisBleduSystemu(blad) + ".";
+}
+
+bool synchronizujDane(int fd)
+{
+    int w;
+    while ((w = ::fdatasync(fd)) != 0 && errno == EINTR) {
+    }
+    return w == 0;
+}
+
+} // namespace
+
+void TabelaDbf::doUtrwalenia()
+{
+    auto& d = TabeleDoUtrwalenia::instancja();
+    std::lock_guard l(d.blokada);
+    d.tabele.insert(this);
+}
+
+void TabelaDbf::zapisanoDbf()
+{
+    if (!dbfDoUtrwalenia_.exchange(true)) doUtrwalenia();
+}
+
+void TabelaDbf::zapisanoDbt()
+{
+    if (!dbtDoUtrwalenia_.exchange(true)) doUtrwalenia();
+}
+
+void TabelaDbf::utrwal()
+{
+    std::lock_guard l(blokadaUtrwalania_);
+    // The memo texts before the records that point to them.
+    if (memoFd_ >= 0 && dbtDoUtrwalenia_.exchange(false) && !synchronizujDane(memoFd_)) {
+        const int blad = errno;
+        zapisanoDbt();
+        throw BladWykonania(opisBleduUtrwalenia(sciezkaMemo_, blad));
+    }
+    if (dbfDoUtrwalenia_.exchange(false) && !synchronizujDane(fd_)) {
+        const int blad = errno;
+        zapisanoDbf();
+        throw BladWykonania(opisBleduUtrwalenia(sciezka_, blad));
+    }
+}
+
+void utrwalZapisaneTabele()
+{
+    auto& d = TabeleDoUtrwalenia::instancja();
+    std::vector<TabelaDbf*> tabele;
+    {
+        std::lock_guard l(d.blokada);
+        tabele.assign(d.tabele.begin(), d.tabele.end());
+        d.tabele.clear();
+        for (TabelaDbf* t : tabele)
+            ++t->utrwalanie_;
+    }
+    std::exception_ptr blad;
+    for (TabelaDbf* t : tabele) {
+        try {
+            t->utrwal();
+        } catch (...) {
+            if (!blad) blad = std::current_exception();
+        }
+    }
+    {
+        std::lock_guard l(d.blokada);
+        for (TabelaDbf* t : tabele)
+            --t->utrwalanie_;
+    }
+    d.koniec.notify_all();
+    if (blad) std::rethrow_exception(blad);
+}
+
 TabelaDbf::~TabelaDbf()
 {
+    // What was written reaches the disk before the descriptor goes; a sync under way elsewhere
+    // is waited for (it uses the table).
+    {
+        auto& d = TabeleDoUtrwalenia::instancja();
+        std::unique_lock l(d.blokada);
+        d.tabele.erase(this);
+        d.koniec.wait(l, [&] { return utrwalanie_ == 0; });
+    }
+    try {
+        if (fd_ >= 0) utrwal();
+    } catch (const std::exception& e) {
+        zglosUwage(e.what());
+    }
     schowek_.reset(); // what it keeps may still look at the table
     if (const unsigned char* m = mapa_.load()) ::munmap(const_cast<unsigned char*>(m), dlugoscMapy_);
     for (const auto& m : mapyRekordow_)
@@ -896,9 +1012,12 @@ TabelaDbf::NiezgodnaLiczba TabelaDbf::zachowajReszte(std::uint32_t wNaglowku, st
             if (w <= 0) break;
             razem += static_cast<std::size_t>(w);
         }
-        const int blad = razem == bajty.size() ? 0 : errno;
+        // On the disk, with its name, before the bytes are cut from the table.
+        const bool calosc = razem == bajty.size() && ::fsync(fd) == 0;
+        int blad = calosc ? 0 : errno;
         ::close(fd);
-        if (razem != bajty.size()) {
+        if (calosc && !utrwalFolder(plik.parent_path())) blad = errno != 0 ? errno : EIO;
+        if (blad != 0) {
             std::error_code e;
             fs::remove(plik, e);
             n.bladReszty = "nie można zapisać pliku \"" + plik.string() + "\" (" + opisBleduSystemu(blad) + ")";
@@ -1001,11 +1120,7 @@ TabelaDbf::WstrzymaniePowiadomien::~WstrzymaniePowiadomien()
 
 std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPliku(const void* kto)
 {
-    zablokujZmiany();
-    struct Zmiany {
-        TabelaDbf* t;
-        ~Zmiany() { t->odblokujZmiany(); }
-    } zmiany{this};
+    // The append lock before the change lock, as every writer takes them.
     if (!zablokujDopisywanie(kto))
         throw BladBlokady("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
@@ -1013,11 +1128,20 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
         const void* kto;
         ~Zwolnienie() { t->odblokujDopisywanie(kto); }
     } zwolnienie{this, kto};
+    zablokujZmiany();
+    struct Zmiany {
+        TabelaDbf* t;
+        ~Zmiany() { t->odblokujZmiany(); }
+    } zmiany{this};
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) blad("nie można odczytać nagłówka");
     const std::uint32_t wNaglowku = czytajU32(c);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     if (!niezgodnyRozmiar(wNaglowku, rozmiar)) return std::nullopt;
+    // Whole records that a change of this program stopped half-way appended (its change counter
+    // odd) are the index layer's to take in, as at every open; any other bytes past the header's
+    // count are no records: kept and cut, as an append settles them.
+    if (rekordowWRozmiarze(rozmiar) > wNaglowku && licznikZmian() % 2 != 0) return std::nullopt;
     NiezgodnaLiczba n = zachowajReszte(wNaglowku, rozmiar);
     {
         // Told now by the repair: no longer to be told at an open.
@@ -1027,17 +1151,19 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     }
     // Bytes that could not be kept stay where they are, out of reach of the next append.
     if (!n.bladReszty.empty()) return n;
-    liczba_ = n.wPliku;
+    const std::uint32_t liczba = std::min(wNaglowku, n.wPliku);
+    liczba_ = liczba;
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
-    // The bytes past the last whole record, kept now, are cut away (the count first, as an
-    // append taken back does), so the file ends with its records and the end-of-file byte.
-    const std::uint64_t koniec = przesuniecieRekordu(n.wPliku + 1);
+    // The bytes past those records, kept now, are cut away (the count first, as an append
+    // taken back does), so the file ends with its records and the end-of-file byte.
+    const std::uint64_t koniec = przesuniecieRekordu(liczba + 1);
     const char znak = kKoniecPliku;
     if (rozmiar > koniec + 1 &&
         (::ftruncate(fd_, static_cast<off_t>(koniec)) != 0 || !zapiszWszystko(fd_, &znak, 1, koniec)))
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
+    zapisanoDbf();
     // The index files no longer match the records: built again at their next open.
     zapiszLicznikZmian(nowyZnacznikZmian(false));
     n.ustawiona = true;
@@ -1145,6 +1271,7 @@ void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
     else if (!dataZapisana_)
         zapiszWszystko(fd_, b, 3, 1);
     dataZapisana_ = true;
+    zapisanoDbf();
 }
 
 void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
@@ -1166,8 +1293,12 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
     // so the index layer keeps its change stamp odd (the files are built again); and after, so
     // that no area keeps what it read meanwhile.
     ++wersja_;
-    if (!(dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne)
-                    : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie)))
+    const bool zapisany =
+        dziennik_ ? dziennik_->zapisz(numer, bufor, gdzie, obecne) : zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie);
+    const int blad = errno;
+    zapisanoDbf();
+    errno = blad;
+    if (!zapisany)
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
     ++wersja_;
@@ -1176,13 +1307,23 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
 
 template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
 {
-    if (!zablokujDopisywanie(kto))
+    // One the area took before its change (the order of the locks) stays the area's to let go.
+    bool mial = false;
+    {
+        std::lock_guard l(blokada_);
+        const auto it = rekordy_.find(0);
+        mial = it != rekordy_.end() && it->second.kto == kto;
+    }
+    if (!mial && !zablokujDopisywanie(kto))
         throw BladBlokady("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
-        ~Zwolnienie() { t->odblokujDopisywanie(kto); }
-    } zwolnienie{this, kto};
+        ~Zwolnienie()
+        {
+            if (kto) t->odblokujDopisywanie(kto);
+        }
+    } zwolnienie{this, mial ? nullptr : kto};
     // Under the append lock no one is half-way through an append: the records are those the
     // header's count gives, as far as the file holds them. Bytes past them (another program's,
     // or an append of a table without index files stopped half-way; the index layer has taken
@@ -1203,7 +1344,9 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
         // Kept, they are cut away, so that no later open finds them past the new record. Told
         // once the cut is made, once: not again when an open told of the same bytes (that
         // message said so). A cut that fails says why no record was appended.
-        if (!odetnijZaRekordami(fd_, przesuniecieRekordu(liczba + 1))) {
+        const bool odcieta = odetnijZaRekordami(fd_, przesuniecieRekordu(liczba + 1));
+        zapisanoDbf();
+        if (!odcieta) {
             const std::string blad = opisBleduSystemu(errno);
             throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + blad +
                                 ". Rekordu nie dopisano.");
@@ -1229,6 +1372,7 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
             const int blad = errno;
             if (::ftruncate(fd_, static_cast<off_t>(std::max(bylo, gdzie))) == 0 && !ogon.empty())
                 zapiszWszystko(fd_, ogon.data(), ogon.size(), gdzie);
+            zapisanoDbf();
             errno = blad;
             throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                                 ".");
@@ -1260,7 +1404,9 @@ void TabelaDbf::cofnijOstatni(std::uint32_t numer, std::uint32_t liczba)
     zapiszNaglowekPoZmianie(true);
     const std::uint64_t gdzie = przesuniecieRekordu(numer);
     const char koniec = kKoniecPliku;
-    if (::ftruncate(fd_, static_cast<off_t>(gdzie)) != 0 || !zapiszWszystko(fd_, &koniec, 1, gdzie))
+    const bool odcieta = ::ftruncate(fd_, static_cast<off_t>(gdzie)) == 0 && zapiszWszystko(fd_, &koniec, 1, gdzie);
+    zapisanoDbf();
+    if (!odcieta)
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
 }
@@ -1663,11 +1809,19 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
     dane.push_back(kKoniecPliku);
     dane.push_back(kKoniecPliku);
     dane.resize((dane.size() + kBlokMemo - 1) / kBlokMemo * kBlokMemo, '\0');
-    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo))
-        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\": " + opisBleduSystemu(errno) +
+    if (!zapiszWszystko(memoFd_, dane.data(), dane.size(), static_cast<std::uint64_t>(blok) * kBlokMemo)) {
+        // What the write put past the file's end (a full disk, a file-size limit) goes again
+        // (under the memo file's lock no one else appended): the file is as it was.
+        const int blad = errno;
+        if (::ftruncate(memoFd_, static_cast<off_t>(rozmiar)) != 0) {
+            // Left past the header's pointer, where no writer reads: the next append writes after it.
+        }
+        throw BladWykonania("Błąd zapisu pliku memo \"" + sciezkaMemo_.string() + "\": " + opisBleduSystemu(blad) +
                             ".");
+    }
     zapiszU32(n, blok + static_cast<std::uint32_t>(dane.size() / kBlokMemo));
     zapiszWszystko(memoFd_, n, 4, 0);
+    zapisanoDbt();
     return blok;
 }
 
@@ -2019,22 +2173,28 @@ void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
     unsigned char b[8];
     zapiszU32(b, static_cast<std::uint32_t>(licznik));
     zapiszU32(b + 4, static_cast<std::uint32_t>(licznik >> 32));
-    if (!zapiszWszystko(fd_, b, 8, kPozycjaLicznikaZmian))
+    const bool zapisany = zapiszWszystko(fd_, b, 8, kPozycjaLicznikaZmian);
+    zapisanoDbf();
+    if (!zapisany)
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
 }
 
 void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
 {
-    // A file lock of an area of this thread covers the append lock for every other area and
-    // program: no one appends meanwhile, and the append lock is not asked of that area.
-    bool podBlokadaPliku = false;
+    // A file or append lock of an area of this thread covers the append lock for every other
+    // area and program: no one appends meanwhile, and the append lock is not asked of that area.
+    bool podBlokada = false;
     {
         std::lock_guard l(blokada_);
-        podBlokadaPliku = plik_.kto && plik_.watek == std::this_thread::get_id();
+        const auto it = rekordy_.find(0);
+        podBlokada = (plik_.kto && plik_.watek == std::this_thread::get_id()) ||
+                     (it != rekordy_.end() && it->second.watek == std::this_thread::get_id());
     }
-    if (!podBlokadaPliku && !zablokujDopisywanie(kto))
-        throw BladBlokady("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+    // Under the change lock the append lock is only tried: whoever holds it appends only once
+    // it has this change lock too (the order of the locks), so nothing is appended meanwhile,
+    // and waiting here would wait for one who waits for this.
+    const bool wzieta = !podBlokada && zablokujRekord(0, kto, false);
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
@@ -2042,7 +2202,7 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
         {
             if (kto) t->odblokujDopisywanie(kto);
         }
-    } zwolnienie{this, podBlokadaPliku ? nullptr : kto};
+    } zwolnienie{this, wzieta ? kto : nullptr};
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t zRozmiaru =
         rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;

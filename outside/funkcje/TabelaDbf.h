@@ -240,20 +240,22 @@ public:
     // A file cut short, or longer than its header says, is never changed by a read: the
     // table shows the records both give, the bytes past them are kept in a file beside the
     // table (plikReszty; none when there were no such bytes, bladReszty when they could not
-    // be kept) and the user is told once. The repair run sets the count.
+    // be kept) and the user is told once. The repair run settles it as an append does.
     struct NiezgodnaLiczba {
         std::filesystem::path tabela;
         std::uint32_t wNaglowku = 0; // the header's count
         std::uint32_t wPliku = 0;    // whole records in the file
         std::filesystem::path plikReszty;
         std::string bladReszty;
-        bool ustawiona = false; // the header's count is now wPliku
+        bool ustawiona = false; // settled: the count is the records both give, the bytes past them cut
         // What was found, naming the table, its year and where the bytes were kept.
         std::string opis() const;
     };
     // The repair: under the change and append locks, nothing when the header and the size
-    // agree; else the bytes are kept (once) and, when they were, the header's count is set to
-    // the whole records of the file and the index files are built again at their next open.
+    // agree (or when the records past the count are a stopped change's, which the index layer
+    // takes in); else the bytes past the records both give are kept (once) and, when they were,
+    // cut, the header's count set to those records (never raised) and the index files built
+    // again at their next open.
     std::optional<NiezgodnaLiczba> ustawLiczbeRekordowWedlugPliku(const void* kto);
     // Tells the user what the opens found, each once. Only on the thread of the program's
     // windows (or any thread of a program without them); others leave it to the next open there.
@@ -263,6 +265,12 @@ public:
     bool tylkoDoOdczytu() const { return tylkoDoOdczytu_ || !odmowaZapisu_.empty(); }
     // A notice about this table told once per process with the notices of the open.
     void zglosUwage(const std::string& tekst);
+    // ---- durability (Trwalosc.h) ----
+    // The table's files written since their last sync reach the disk (the DBT before the DBF).
+    // Throws BladWykonania naming the file when the system refuses the sync; the table is then
+    // synced again at the next call.
+    void utrwal();
+
     // While one lives, nothing is told (the repair lists what it finds itself).
     struct WstrzymaniePowiadomien {
         WstrzymaniePowiadomien();
@@ -321,6 +329,12 @@ private:
     std::string coZablokowane(std::uint32_t numer) const;
     void odblokujDopisywanie(const void* kto);
     void zapiszNaglowekPoZmianie(bool liczba);
+    // A write to the DBF (the DBT) was made: the table is synced at the next
+    // utrwalZapisaneTabele, or before its descriptor goes.
+    void zapisanoDbf();
+    void zapisanoDbt();
+    void doUtrwalenia();
+    friend void utrwalZapisaneTabele();
     std::uint64_t przesuniecieRekordu(std::uint32_t numer) const
     {
         return dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_;
@@ -365,6 +379,10 @@ private:
     std::atomic<std::uint32_t> liczba_{0};
     std::atomic<std::uint64_t> wersja_{0};
     std::atomic<bool> dataZapisana_{false};
+    std::atomic<bool> dbfDoUtrwalenia_{false};
+    std::atomic<bool> dbtDoUtrwalenia_{false};
+    std::mutex blokadaUtrwalania_; // one sync of the table at a time
+    int utrwalanie_ = 0;           // syncs of it under way (under the list of tables to sync)
 
     struct Wlasciciel {
         const void* kto = nullptr;

@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "Data.h"
 #include "Liczby.h"
+#include "OpisBledu.h"
 #include "PorzadkiSql.h"
 #include "Sciezki.h"
 #include "TabelaDbf.h"
@@ -360,7 +361,7 @@ bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
         transakcja.zatwierdz();
         return true;
     } catch (const std::exception& e) {
-        blad = e.what();
+        blad = trescBledu(e);
         return false;
     }
 }
@@ -462,7 +463,7 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
         }
         return true;
     } catch (const std::exception& e) {
-        blad = e.what();
+        blad = trescBledu(e);
         return false;
     }
 }

@@ -83,7 +83,7 @@ std::string adresBIR(const std::string& ulica, const std::string& dom, const std
     return a;
 }
 
-void wypelnijZBIR(const PodmiotBIR& p, const std::string& nip, WpisKartoteki& w)
+void wypelnijZBIR(const PodmiotBIR& p, WpisKartoteki& w)
 {
     auto d = [&p](const char* n) {
         const auto it = p.dane.find(n);
@@ -96,7 +96,7 @@ void wypelnijZBIR(const PodmiotBIR& p, const std::string& nip, WpisKartoteki& w)
     const std::string nazwa = d("Nazwa");
     w.ustawCzlonek("nazwa", nazwa);
     w.ustawCzlonek("nazwaSkrocona", r("nazwaSkrocona").empty() ? nazwa : r("nazwaSkrocona"));
-    w.ustawCzlonek("NIP", d("Nip").empty() ? nip : d("Nip"));
+    w.ustawCzlonek("NIP", d("Nip"));
     w.ustawCzlonek("Regon", d("Regon"));
     w.ustawCzlonek("Adres", adresBIR(d("Ulica"), d("NrNieruchomosci"), d("NrLokalu"), d("Miejscowosc")));
     w.ustawCzlonek("KodPocztowy", kodPocztowy(d("KodPocztowy")));
@@ -113,6 +113,46 @@ void wypelnijZBIR(const PodmiotBIR& p, const std::string& nip, WpisKartoteki& w)
     w.ustawCzlonek("Telefon", r("numerTelefonu"));
     const std::string typ = d("Typ");
     w.ustawCzlonek("formaPrawna", typ == "F" || typ == "LF" ? "F" : "P");
+}
+
+// The data of an entry as a message names them.
+std::string opisDanej(const std::string& czlonek)
+{
+    static const std::map<std::string, std::string, std::less<>> opisy = {
+        {"nazwa", "nazwa"},
+        {"nazwaSkrocona", "nazwa skrócona"},
+        {"NIP", "NIP"},
+        {"Regon", "REGON"},
+        {"Adres", "adres"},
+        {"KodPocztowy", "kod pocztowy"},
+        {"Miejscowosc", "miejscowość"},
+        {"Kraj", "kraj"},
+        {"Wojewodztwo", "województwo"},
+        {"Powiat", "powiat"},
+        {"Gmina", "gmina"},
+        {"DataRozpoczeciaDzialalnosci", "data rozpoczęcia działalności"},
+        {"Nazwisko", "nazwisko"},
+        {"Imie", "imię"},
+        {"Email", "e-mail"},
+        {"Telefon", "telefon"},
+        {"formaPrawna", "forma prawna"},
+        {"VatCzynny", "status VAT"},
+    };
+    const auto it = opisy.find(czlonek);
+    return it == opisy.end() ? czlonek : it->second;
+}
+
+// Why an answer cannot be taken: a control character in any datum, or a record of another
+// NIP than the one asked; "" when it can.
+std::string bladOdpowiedzi(const std::string& opisRejestru, const std::string& nip, const WpisKartoteki& w)
+{
+    for (const auto& [nazwa, wartosc] : w.czlonkowie())
+        if (maZnakSterujacy(wartosc)) return tekstZnakuSterujacego(opisRejestru, opisDanej(nazwa));
+    if (w.maCzlonka("NIP")) {
+        const std::string podany = RejestrKartoteki::cyfryNIP(w.czlonek("NIP"));
+        if (podany != nip) return tekstInnegoPodatnika(opisRejestru, "NIP", nip, podany);
+    }
+    return {};
 }
 
 } // namespace
@@ -156,6 +196,32 @@ std::string tekstNieznalezionego(const std::string& wRejestrze, const std::strin
     return "Nie znaleziono w " + wRejestrze + " podmiotu o numerze NIP " + nip + ".";
 }
 
+std::string tekstInnegoPodatnika(const std::string& opisRejestru, const std::string& rodzaj, const std::string& pytany,
+                                 const std::string& podany)
+{
+    const std::string poczatek = "Odpowiedź " + opisRejestru;
+    if (podany.empty())
+        return poczatek + " nie podaje numeru " + rodzaj + ", więc nie wiadomo, czy dotyczy podatnika, o którego " +
+               "pytano (" + rodzaj + " " + pytany + "). Nie wypełniono żadnego pola.";
+    return poczatek + " dotyczy innego podatnika (" + rodzaj + " " + podany + ") niż ten, o którego pytano (" + rodzaj +
+           " " + pytany + "). Nie wypełniono żadnego pola.";
+}
+
+std::string tekstZnakuSterujacego(const std::string& opisRejestru, const std::string& dana)
+{
+    return "Odpowiedź " + opisRejestru + " zawiera w danych \"" + dana +
+           "\" znak sterujący, którego nie można zapisać. Nie wypełniono żadnego pola.";
+}
+
+bool maZnakSterujacy(std::string_view tekst, bool wieleWierszy)
+{
+    for (const char32_t z : naZnaki(std::string(tekst))) {
+        if (wieleWierszy && (z == U'\r' || z == U'\n')) continue;
+        if (z < 0x20 || (z >= 0x7f && z <= 0x9f) || z == 0x2028 || z == 0x2029) return true;
+    }
+    return false;
+}
+
 std::string RejestrKartoteki::cyfryNIP(const std::string& nip)
 {
     std::string t = UPPER(ALLTRIM(nip));
@@ -197,6 +263,14 @@ std::shared_ptr<WpisKartoteki> RejestrKartoteki::pobierz(const std::string& rodz
         wpis->ustawCzlonek("Blad", tekst);
         if (!ciche_) NIEPOWODZENIE(tekst);
         return wpis;
+    }
+    if (!wpis->czlonek("Blad").empty()) return wpis;
+    if (const std::string tekst = bladOdpowiedzi(opis(), nip, *wpis); !tekst.empty()) {
+        // Nothing of the answer goes on, so no caller can fill a form from it.
+        auto odrzucony = std::make_shared<WpisKartoteki>();
+        odrzucony->ustawCzlonek("Blad", tekst);
+        NIEPOWODZENIE(tekst);
+        return odrzucony;
     }
     return wpis;
 }
@@ -248,10 +322,16 @@ std::string RejestrRegon::zapytaj(const std::string& nip, const std::string& kra
     const PodmiotBIR p = szukajWBIR(adres(), klucz, nip, czasOczekiwania());
     switch (p.wynik) {
     case PodmiotBIR::Wynik::Znaleziony:
-        wypelnijZBIR(p, nip, wpis);
+        wypelnijZBIR(p, wpis);
         return {};
     case PodmiotBIR::Wynik::Nieznany: {
         const std::string t = tekstNieznalezionego("rejestrze REGON", nip);
+        wpis.ustawCzlonek("Blad", t);
+        NIEPOWODZENIE(t);
+        return {};
+    }
+    case PodmiotBIR::Wynik::InnyPodmiot: {
+        const std::string t = tekstInnegoPodatnika(opis(), "REGON", p.regonPytany, p.regonPodany);
         wpis.ustawCzlonek("Blad", t);
         NIEPOWODZENIE(t);
         return {};
@@ -347,6 +427,8 @@ bool RejestrVIES::odczytaj(long kodHttp, const std::string& tresc, const std::st
     if (!powod.empty() && powod != "VALID" && powod != "INVALID") return false;
     const bool wazny = j["isValid"].get<bool>();
     wpis.ustawCzlonek("VatCzynny", wazny ? "T" : "");
+    // The number the answer is about, where the service says it.
+    if (j.contains("vatNumber")) wpis.ustawCzlonek("NIP", tekstJson(j, "vatNumber"));
     if (wazny) wpis.ustawCzlonek("nazwa", ALLTRIM(tekstJson(j, "name")));
     return true;
 }

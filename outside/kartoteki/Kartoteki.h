@@ -34,6 +34,7 @@ public:
     bool maCzlonka(std::string_view nazwa) const;
     std::string czlonek(std::string_view nazwa) const;
     void ustawCzlonek(std::string_view nazwa, std::string wartosc);
+    const std::map<std::string, std::string, std::less<>>& czlonkowie() const { return czlonkowie_; }
 
 private:
     std::map<std::string, std::string, std::less<>> czlonkowie_;
@@ -54,6 +55,10 @@ public:
     }
     // pobierz("NIP", nip[, country]): never null. A NIP may carry blanks, dashes and the
     // prefix "PL"; anything else than ten digits is refused before anything is sent.
+    // An answer is taken only when it is about the NIP asked (and its report about the
+    // REGON found) and holds no control character; otherwise the entry carries nothing but
+    // Blad, and the user is told even when technical failures are silent: it is the data
+    // that is wrong, not the connection.
     std::shared_ptr<WpisKartoteki> pobierz(const std::string& rodzaj, const std::string& wartosc,
                                            const std::string& kraj = "");
 
@@ -143,6 +148,17 @@ protected:
 // The messages of the library.
 std::string tekstBrakuPolaczenia(const std::string& opisRejestru, const std::string& przyczyna);
 std::string tekstNieznalezionego(const std::string& wRejestrze, const std::string& nip);
+// An answer about another taxpayer than the one asked for: rodzaj "NIP" or "REGON", podany
+// empty when the answer names no number.
+std::string tekstInnegoPodatnika(const std::string& opisRejestru, const std::string& rodzaj, const std::string& pytany,
+                                 const std::string& podany);
+// An answer holding a control character in one of its data, named in Polish ("nazwa" ...).
+std::string tekstZnakuSterujacego(const std::string& opisRejestru, const std::string& dana);
+// Whether a text holds a character no name, address, number or contact can hold: the C0
+// codes, DEL, the C1 codes and the Unicode line and paragraph separators. A text of several
+// lines keeps its line breaks (CR, LF). The one rule of the program: the checks of the
+// company's and the counterparties' data use it too.
+bool maZnakSterujacy(std::string_view tekst, bool wieleWierszy = false);
 inline constexpr const char* TEKST_ZLEGO_NIP = "Numer NIP musi składać się z 10 cyfr.";
 inline constexpr const char* TEKST_ODRZUCONEGO_KLUCZA =
     "Rejestr REGON odrzucił klucz użytkownika. Sprawdź klucz rejestru REGON w ustawieniach programu albo wprowadź "

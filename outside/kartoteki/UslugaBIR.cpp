@@ -374,6 +374,21 @@ Rekordy odczytajRekordy(Sesja& s, const std::optional<std::string>& wynik)
     return r;
 }
 
+// The REGON a report's record names when it is not the one asked for; nothing when it names
+// that one or none. Two fourteen-digit numbers (local units) are compared whole, any other
+// pair by the first nine digits, the number of the entity itself.
+std::optional<std::string> innyRegon(const PolaBIR& rekord, const std::string& przedrostek, const std::string& regon)
+{
+    for (const char* nazwa : {"regon9", "regon14"}) {
+        const std::string podany = pole(rekord, przedrostek + nazwa);
+        if (podany.empty()) continue;
+        const bool cale = podany.size() == 14 && regon.size() == 14;
+        if (cale ? podany == regon : podany.substr(0, 9) == regon.substr(0, 9)) continue;
+        return cyfry(podany) && podany.size() <= 14 ? podany : std::string();
+    }
+    return std::nullopt;
+}
+
 std::string przedrostekRaportu(const std::string& raport)
 {
     if (raport == "BIR11OsPrawna") return "praw_";
@@ -465,6 +480,15 @@ PodmiotBIR szukajWBIR(const std::string& adres, const std::string& klucz, const 
         }
         if (pelny.blad) return awaria();
         const std::string przedrostek = przedrostekRaportu(raport);
+        auto innyPodmiot = [&wynik, &regon](const std::string& podany) {
+            wynik.wynik = PodmiotBIR::Wynik::InnyPodmiot;
+            wynik.regonPytany = regon;
+            wynik.regonPodany = podany;
+            wynik.dane.clear();
+            wynik.raport.clear();
+            return wynik;
+        };
+        if (const auto inny = innyRegon(pelny.lista.front(), przedrostek, regon)) return innyPodmiot(*inny);
         for (const auto& [nazwa, wartosc] : pelny.lista.front())
             if (nazwa.rfind(przedrostek, 0) == 0) wynik.raport[nazwa.substr(przedrostek.size())] = wartosc;
         // A natural person's surname and first name stand in the person's general report;
@@ -475,10 +499,12 @@ PodmiotBIR szukajWBIR(const std::string& adres, const std::string& klucz, const 
                     n.append_child("ns:pRegon").text().set(regon.c_str());
                     n.append_child("ns:pNazwaRaportu").text().set("BIR11OsFizycznaDaneOgolne");
                 }));
-            if (!osoba.blad && !osoba.nieznany && !osoba.lista.empty())
+            if (!osoba.blad && !osoba.nieznany && !osoba.lista.empty()) {
+                if (const auto inny = innyRegon(osoba.lista.front(), "fiz_", regon)) return innyPodmiot(*inny);
                 for (const char* nazwa : {"nazwisko", "imie1"})
                     if (const std::string w = pole(osoba.lista.front(), std::string("fiz_") + nazwa); !w.empty())
                         wynik.raport[nazwa] = w;
+            }
         }
     }
     wynik.wynik = PodmiotBIR::Wynik::Znaleziony;

@@ -16,11 +16,14 @@ namespace jx {
 using PolaBIR = std::map<std::string, std::string, std::less<>>;
 
 struct PodmiotBIR {
-    enum class Wynik { Znaleziony, Nieznany, KluczOdrzucony, Awaria };
+    // InnyPodmiot: a report names another REGON than the entity found.
+    enum class Wynik { Znaleziony, Nieznany, KluczOdrzucony, InnyPodmiot, Awaria };
     Wynik wynik = Wynik::Awaria;
     PolaBIR dane;          // the search's record: Regon, Nip, Nazwa, Wojewodztwo ... Typ, SilosID
     PolaBIR raport;        // the full report's fields without their prefix ("praw_", "fiz_" ...)
     std::string przyczyna; // why it failed (Awaria), in Polish
+    // InnyPodmiot: the REGON asked for and the one the report names ("" when not a number).
+    std::string regonPytany, regonPodany;
 };
 
 // Asks the service at adres for the entity of a NIP of ten digits. czas bounds the whole

@@ -28,6 +28,44 @@ bool rowneKwoty(double a, double b)
     return ZAOKRAGLIJ(a, 2) == ZAOKRAGLIJ(b, 2);
 }
 
+// An amount as a message writes it: never broken over two lines.
+std::string bezPodzialu(std::string t)
+{
+    std::string w;
+    for (char c : t)
+        w += c == ' ' ? std::string("\u00a0") : std::string(1, c);
+    return w;
+}
+
+// The values a field may hold, with the words that tell the user so.
+struct Zakres {
+    double od, doKwoty;
+    const char* jednostka;
+    std::string opis() const
+    {
+        return "od " + bezPodzialu(PoleZlotowki::formatuj(od, od == 0 ? 0 : 2)) + " do " +
+               bezPodzialu(PoleZlotowki::formatuj(doKwoty, doKwoty == std::floor(doKwoty) ? 0 : 2) + jednostka);
+    }
+};
+
+// The field holds an amount within the range (a typed minus, or a text that is no amount,
+// is not).
+bool w(const PoleZlotowki& pole, const Zakres& z)
+{
+    const double v = pole.pobierzDana().jakoLiczba();
+    return pole.poprawna() && v >= z.od && v <= z.doKwoty;
+}
+
+// The largest amount the ROK column holds: its width less the point and the decimals.
+double najwiekszaKwota(const std::string& kolumna)
+{
+    const OpisTabeli* t = Katalog::tabela("ROK");
+    const PoleTabeli* p = t ? t->pole(kolumna) : nullptr;
+    if (p == nullptr) return 0;
+    const int calosci = p->dlugosc - (p->dziesietne > 0 ? p->dziesietne + 1 : 0);
+    return std::pow(10.0, calosci) - std::pow(10.0, -p->dziesietne);
+}
+
 } // namespace
 
 PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::Skala::zWiersza(const ZbiorRekordow& w)
@@ -84,7 +122,7 @@ PoleSkaliPodatkowej::PoleSkaliPodatkowej(QWidget* rodzic, Pozycja pozycja, Rozmi
     new Napis(this, {10, 165}, "Liczba przedziałów skali");
     liczbaPrzedzialow_ = new PoleLiczby(this, {200, 165}, {30, 20});
     liczbaPrzedzialow_->Ustaw(1, 0, false);
-    new Napis(this, {110, 140}, "Dochód do");
+    new Napis(this, {110, 140}, "Próg");
     new Napis(this, {260, 140}, "Stawka");
     new Napis(this, {360, 140}, "Bez kwoty zmniejszającej podatek");
     for (int k = 0; k < 4; ++k) {
@@ -161,25 +199,37 @@ bool PoleSkaliPodatkowej::polaWypelnione()
 {
     const Skala s = skala();
     const int przedzialy = s.iloscPr + 3;
-    if (przedzialy < 1 || przedzialy > 4) {
-        NIEPOWODZENIE(TEKST_LICZBY_PROGOW);
-        liczbaPrzedzialow_->setFocus(Qt::OtherFocusReason);
+    const auto zle = [](PoleEdycyjne* pole, const std::string& tekst) {
+        NIEPOWODZENIE(tekst);
+        pole->setFocus(Qt::OtherFocusReason);
         return false;
+    };
+    if (przedzialy < 1 || przedzialy > 4) return zle(liczbaPrzedzialow_, TEKST_LICZBY_PROGOW);
+    // Every value is checked against what its column holds before any is written, so a save
+    // is stored whole or refused whole. A bracket in use needs its rate (and, but for the
+    // last, its threshold); one not in use may stay 0.
+    for (int k = 0; k < 4; ++k) {
+        const bool wUzyciu = k < przedzialy;
+        const Zakres z{wUzyciu ? 0.01 : 0.0, 100.0, ""};
+        if (!w(*stawki_[k], z))
+            return zle(stawki_[k], "Stawka przedziału " + std::to_string(k + 1) + " musi być liczbą " + z.opis() + ".");
     }
-    for (int k = 0; k < przedzialy; ++k) {
-        if (s.stawki[k] <= 0 || s.stawki[k] > 100) {
-            NIEPOWODZENIE("Stawka podatku przedziału " + std::to_string(k + 1) + " została podana błędnie.");
-            stawki_[k]->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
+    for (int k = 0; k < 3; ++k) {
+        const bool wUzyciu = k + 1 < przedzialy;
+        const Zakres z{wUzyciu ? 0.01 : 0.0, najwiekszaKwota("PROG_POD" + std::to_string(k + 1)), " zł"};
+        if (!w(*progi_[k], z))
+            return zle(progi_[k], "Próg przedziału " + std::to_string(k + 1) + " musi być kwotą " + z.opis() + ".");
+        // Each bracket but the last ends at its threshold, above the one before it.
+        if (wUzyciu && k > 0 && s.progi[k] <= s.progi[k - 1])
+            return zle(progi_[k], "Próg przedziału " + std::to_string(k + 1) + " musi być wyższy niż próg przedziału " +
+                                      std::to_string(k) + ".");
     }
-    // Each bracket but the last ends at its threshold, above the one before it.
-    for (int k = 0; k + 1 < przedzialy; ++k) {
-        if (s.progi[k] <= 0 || (k > 0 && s.progi[k] <= s.progi[k - 1])) {
-            NIEPOWODZENIE("Próg podatkowy przedziału " + std::to_string(k + 1) + " został podany błędnie.");
-            progi_[k]->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
+    const std::pair<PoleZlotowki*, const char*> kwoty[] = {{ulga_, "ULGA_POD"}, {kwota_, "KW_ZM_POD"}};
+    for (const auto& [pole, kolumna] : kwoty) {
+        const Zakres z{0.0, najwiekszaKwota(kolumna), " zł"};
+        if (!w(*pole, z))
+            return zle(pole, std::string(pole == ulga_ ? "Kwota wolna od podatku" : "Kwota zmniejszająca podatek") +
+                                 " musi być kwotą " + z.opis() + ".");
     }
     return true;
 }

@@ -59,6 +59,13 @@ public:
     Skala skala() const;
     void ustawSkale(const Skala& s);
 
+    // The scale's own fields: the threshold of bracket 1..3, the rate of bracket 1..4, the
+    // relief and the tax-reducing amount.
+    PoleZlotowki* poleProgu(int przedzial) const { return progi_.at(static_cast<std::size_t>(przedzial - 1)); }
+    PoleZlotowki* poleStawki(int przedzial) const { return stawki_.at(static_cast<std::size_t>(przedzial - 1)); }
+    PoleZlotowki* poleUlgi() const { return ulga_; }
+    PoleZlotowki* poleKwoty() const { return kwota_; }
+
     // The array of {name, value} pairs of the scale columns.
     Wartosc pobierzDana() const override;
     void ustawDana(const Wartosc& wartosc) override;

@@ -5,11 +5,16 @@
 // .T. "w tym samym miesiącu" (the contributions of a month are paid in that month), otherwise
 // by the 20th (up to 2021 the 10th) of the next month. The setting of the year a month's
 // contributions belong to decides when they are paid: December's of the previous year are
-// paid in January when the previous year's row of the same PESEL (when that year's data hold
-// it) paid in the next month, whatever this year's row says, so a change of the setting at
-// the turn of the year neither loses them nor takes them twice. Contributions the row books
-// into the tax book (PKPIR: the social ones, PKPIR_Z: the health one) are among its costs
-// already and are left out here.
+// paid in January when the previous year's row of the same person paid in the next month,
+// whatever this year's row says, so a change of the setting at the turn of the year neither
+// loses them nor takes them twice. They are computed from that row as this year's are from
+// this one. The same person is the one row of the previous year with the same PESEL (where
+// both rows have one), else the same NIP, else the same surname, first name and birth date;
+// a key that fits no row, or more than one (or more than one row of this year), finds no one,
+// and the table says that December's were not taken and why. A month without a contribution
+// variant and without the health flag is not insured: nothing is paid for it. Contributions
+// the row books into the tax book (PKPIR: the social ones, PKPIR_Z: the health one) are among
+// its costs already and are left out here.
 
 #include <array>
 #include <string>
@@ -26,10 +31,15 @@ struct SkladkiZaplacone {
     // The insured months of the year (1 to 12) whose contributions were not computed for
     // want of their rates (WSPLAC).
     std::vector<int> bezStawek;
+    // The previous December was insured, paid in January, but its rates are missing.
+    bool grudzienBezStawek = false;
+    // Why the previous December's contributions were not taken off in January, in a sentence
+    // for the user; empty when they were, or when none were due then.
+    std::string grudzienNieodliczony;
     // The month (1 to 13: 13 the next January) in which the contributions of month m are paid.
     int miesiacZaplaty(int m) const { return wTymSamymMiesiacu ? m : m + 1; }
     // The months without rates whose contributions are paid in the months up to the month, as
-    // the user reads them ("01.2026, 02.2026"); empty when there are none.
+    // the user reads them ("12.2025, 01.2026, 02.2026"); empty when there are none.
     std::string bezStawekDo(int miesiac, int rok) const;
 };
 

@@ -322,6 +322,7 @@ struct PodatekRyczaltowy {
     double podatek = 0;                // whole zloty
     std::vector<StawkaPodatku> stawki; // from the highest rate
     std::string brakDanych;            // why the tax could not be computed; empty when it was
+    std::string uwaga;                 // what the tax leaves out, and why; empty when nothing
 };
 
 PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std::array<double, 11>& stawki)
@@ -372,6 +373,7 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
         wynik.przeniesione = przeniesione;
         od = koniec + 1;
     }
+    wynik.uwaga = w.skladki.grudzienNieodliczony;
     // Contributions of an insured month paid within the year so far that could not be
     // computed for want of their rates: a tax that leaves them out would be too high.
     if (const std::string bez = w.skladki.bezStawekDo(miesiac, rok); !bez.empty())
@@ -578,6 +580,13 @@ Wartosc EwidencjaPrzychodowSumy::kwota() const
     return Wartosc(r->podatek);
 }
 
+std::string EwidencjaPrzychodowSumy::uwagi() const
+{
+    const auto r = rozliczenieRyczaltu(wspolnik_, miesiac_);
+    if (!r) return {};
+    return r->brakDanych.empty() ? r->uwaga : r->brakDanych;
+}
+
 std::string EwidencjaPrzychodowSumy::drukuj()
 {
     const auto wspolnicy = wspolnicyRyczaltu(0);
@@ -595,7 +604,8 @@ std::string EwidencjaPrzychodowSumy::drukuj()
     // The partner's tax with how it came, so the printout shows what the row and the payment
     // carry.
     std::string podatek;
-    if (const auto r = rozliczenieRyczaltu(wspolnik_, miesiac_); r && !r->brakDanych.empty()) {
+    const auto r = rozliczenieRyczaltu(wspolnik_, miesiac_);
+    if (r && !r->brakDanych.empty()) {
         podatek = "<p><b>" + h(r->brakDanych) + "</b></p>";
     } else if (r) {
         // Each rate with its base; a reduction of the revenue at a rate that earlier periods
@@ -612,10 +622,10 @@ std::string EwidencjaPrzychodowSumy::drukuj()
             stawkami += "<br>Podstawa opodatkowania" + procent + ": " + KWOTA(s.podstawa) + "<br>Podatek od stawki " +
                         PROCENT(s.stawka, 1) + ": " + KWOTA(s.podatek);
             if (s.zmniejszenieDalej > 0)
-                stawkami +=
-                    std::string(koniecRoku ? "<br>Zmniejszenie przychodu nieodliczone w roku"
-                                           : "<br>Zmniejszenie przychodu do odliczenia w następnych miesiącach") +
-                    procent + ": " + kw(s.zmniejszenieDalej);
+                stawkami += koniecRoku ? "<br>Zmniejszenie przychodu nieodliczone w roku" + procent + ": " +
+                                             kw(s.zmniejszenieDalej) + " (nie przechodzi na następny rok)"
+                                       : "<br>Zmniejszenie przychodu do odliczenia w następnych miesiącach" + procent +
+                                             ": " + kw(s.zmniejszenieDalej);
         }
         podatek = "<p>Przychód " + std::string(kwartalnie(miesiac_) ? "kwartału" : "miesiąca") +
                   " według udziału: " + kw(r->przychod) + "<br>Składki odliczone od przychodu: " + kw(r->odliczone) +
@@ -624,7 +634,8 @@ std::string EwidencjaPrzychodowSumy::drukuj()
                        ? "<br>Składki nieodliczone w roku: " + kw(r->przeniesione) + " (nie przechodzą na następny rok)"
                        : "<br>Składki do odliczenia w następnych miesiącach: " + kw(r->przeniesione)) +
                   stawkami + "<br>Podstawa opodatkowania razem: " + KWOTA(r->podstawa) +
-                  "<br>Podatek ryczałtowy: " + ZLOTY(r->podatek) + "</p>";
+                  "<br>Podatek ryczałtowy: " + ZLOTY(r->podatek) + "</p>" +
+                  (r->uwaga.empty() ? std::string() : "<p><b>" + h(r->uwaga) + "</b></p>");
     }
     const std::string tytul = "Ewidencja przychodów - sumy " + okres(miesiac_) + (kto.empty() ? "" : " " + kto);
     return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),

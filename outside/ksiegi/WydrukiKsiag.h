@@ -112,6 +112,10 @@ public:
     // quarter), when the contributions to take off could not be computed, or before 2022 for
     // a partner who paid a health contribution (that year's rule is not computed).
     Wartosc kwota() const;
+    // What the user is to know of that amount, in a sentence: why there is none, or what it
+    // leaves out (the previous December's contributions when last year's row of the partner
+    // could not be told); empty when nothing.
+    std::string uwagi() const;
     void destroy() {}
 
 private:

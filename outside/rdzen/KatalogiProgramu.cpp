@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace jx {
 
@@ -67,7 +68,14 @@ std::string KatalogiProgramu::pelnaSciezkaZrodla(const std::string& zrodlo)
         if (malpa != std::string::npos && malpa >= host) return zrodlo.substr(0, host) + zrodlo.substr(malpa + 1);
         return zrodlo;
     }
-    return QDir::cleanPath(QFileInfo(QString::fromStdString(zrodlo)).absoluteFilePath()).toStdString();
+    // One archive reached through a linked folder is the same archive: links are resolved as far
+    // as the path exists (an archive not made yet keeps its own name).
+    const std::string bezwzgledna =
+        QDir::cleanPath(QFileInfo(QString::fromStdString(zrodlo)).absoluteFilePath()).toStdString();
+    std::error_code ec;
+    const std::filesystem::path rozwiazana = std::filesystem::weakly_canonical(bezwzgledna, ec);
+    if (ec || rozwiazana.empty()) return bezwzgledna;
+    return QDir::cleanPath(QString::fromStdString(rozwiazana.string())).toStdString();
 }
 
 std::string KatalogiProgramu::skrotZrodla(const std::string& pelnaSciezka)

@@ -20,7 +20,8 @@ public:
     // name alone), or "" when it is the same as archiwum(kind) or outside office mode.
     static std::string archiwumWedlugNazwy(const std::string& rodzaj);
     // An office archive's full path, whoever logs in to its server (an FTP location without its
-    // user and password), and the short code of it that names a company's folders apart.
+    // user and password) and whichever linked folder leads to it (links resolved), and the short
+    // code of it that names a company's folders apart.
     static std::string pelnaSciezkaZrodla(const std::string& zrodlo);
     static std::string skrotZrodla(const std::string& pelnaSciezka);
 };

@@ -34,14 +34,6 @@ std::string slowoNaglowka(const std::string& tekst)
     return "=?UTF-8?B?" + QByteArray::fromStdString(tekst).toBase64().toStdString() + "?=";
 }
 
-// A plain address: no blanks, brackets, quotes or line breaks that could change the envelope
-// or the headers.
-bool poprawnyAdres(const std::string& adres)
-{
-    static const QRegularExpression wzor(QStringLiteral("^[^\\s<>\"',;:()\\[\\]\\\\@]+@[^\\s<>\"',;:()\\[\\]\\\\@]+$"));
-    return wzor.match(QString::fromStdString(adres)).hasMatch();
-}
-
 std::vector<std::string> adresy(const std::string& tekst)
 {
     std::vector<std::string> wynik;
@@ -67,6 +59,12 @@ struct Curl {
 };
 
 } // namespace
+
+bool poprawnyAdresEmail(const std::string& adres)
+{
+    static const QRegularExpression wzor(QStringLiteral("^[^\\s<>\"',;:()\\[\\]\\\\@]+@[^\\s<>\"',;:()\\[\\]\\\\@]+$"));
+    return wzor.match(QString::fromStdString(adres)).hasMatch();
+}
 
 std::shared_ptr<SendMailUstawienia> SendMailUstawienia::zOpcji()
 {
@@ -115,7 +113,7 @@ SendMailRezultatWysylki Mail::Wyslij(std::string& blad) const
     blad.clear();
     const auto u = SendMail::oUstawienia();
     if (!u || !u->skonfigurowane()) return SendMailRezultatWysylki::NieskonfigurowaneKontoPocztowe;
-    if (!poprawnyAdres(u->cNadawca)) {
+    if (!poprawnyAdresEmail(u->cNadawca)) {
         blad = "Nieprawidłowy adres nadawcy: " + u->cNadawca;
         return SendMailRezultatWysylki::Blad;
     }
@@ -125,7 +123,7 @@ SendMailRezultatWysylki Mail::Wyslij(std::string& blad) const
         return SendMailRezultatWysylki::Blad;
     }
     for (const std::string& a : do_)
-        if (!poprawnyAdres(a)) {
+        if (!poprawnyAdresEmail(a)) {
             blad = "Nieprawidłowy adres odbiorcy: " + a;
             return SendMailRezultatWysylki::Blad;
         }

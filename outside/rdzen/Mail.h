@@ -41,6 +41,11 @@ public:
     static void ustawUstawienia(std::shared_ptr<SendMailUstawienia> ustawienia);
 };
 
+// One plain mail address: no blanks, brackets, quotes or line breaks that could change the
+// envelope or the headers. The one rule of the program: what a send takes and what an
+// address field may store.
+bool poprawnyAdresEmail(const std::string& adres);
+
 enum class SendMailRezultatWysylki { Wyslany, Przerwany, NieskonfigurowaneKontoPocztowe, Blad };
 
 class Mail {

@@ -5,10 +5,13 @@
 #include "DpiScale.h"
 #include "Komunikaty.h"
 #include "OtwieranieZbiorow.h"
+#include "PoleZlotowki.h"
 #include "ProstaPrzegladarka.h"
 #include "PrzyciskZIkona.h"
+#include "Wyglad.h"
 
 #include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -47,6 +50,17 @@ void odslon(QWidget* pole)
         if (auto* przewijany = qobject_cast<QScrollArea*>(w)) przewijany->ensureWidgetVisible(pole);
         if (w->isWindow()) break;
     }
+}
+
+// A field the window hid (one that is not in use); a tab page that is only not in front, or
+// a window not shown yet, still counts.
+bool ukryte(const QWidget* pole, const QWidget* okno)
+{
+    for (const QWidget* w = pole; w != nullptr && w != okno; w = w->parentWidget())
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+            qobject_cast<const QStackedWidget*>(w->parentWidget()) == nullptr)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -119,7 +133,7 @@ void OknoEdycji::wylaczPrzyciskiPoruszania()
 
 bool OknoEdycji::zapiszRekord()
 {
-    if (!PolaWypelnione()) return false;
+    if (!PolaWypelnione() || !kwotyPoprawne()) return false;
 
     ZbiorRekordow* zbior = WorkSpace.get();
     if (zbior != nullptr) {
@@ -161,10 +175,12 @@ bool OknoEdycji::zapiszRekord()
     try {
         ZapiszZmiany();
     } catch (const BladWykonania& blad) {
-        // A new row that could not be written whole does not stay behind as a blank one.
-        if (zbior != nullptr && nowyRekord() && !zbior->eof()) {
+        // A stored row keeps nothing of a write refused half-way; a new row that could not be
+        // written whole does not stay behind as a blank one.
+        if (zbior != nullptr) {
             try {
-                zbior->usunRekord();
+                zbior->porzucZmiany();
+                if (nowyRekord() && !zbior->eof()) zbior->usunRekord();
             } catch (const BladWykonania& drugi) {
                 Diagnostyka::raportujBlad(drugi); // the user is told of the first failure below
             }
@@ -176,6 +192,28 @@ bool OknoEdycji::zapiszRekord()
     if (zbior != nullptr && nowyRekord() && !zbior->eof()) Rekord = zbior->numerRekordu();
     blokada.reset();
     odswiezPrzegladarke();
+    return true;
+}
+
+bool OknoEdycji::kwotyPoprawne()
+{
+    // The editor's own checks name their fields in their own words; an amount field they
+    // leave with a text that is no amount it takes (a minus where none is allowed) is refused
+    // here, rather than stored as another number than the one typed.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* kwota = dynamic_cast<PoleZlotowki*>(w);
+        if (kwota == nullptr || kwota->poprawna() || !kwota->isEnabled() || ukryte(kwota, this)) continue;
+        if (kwota->linia()->accessibleName().isEmpty()) nazwijPola(this);
+        QString nazwa = kwota->linia()->accessibleName();
+        if (nazwa.isEmpty()) nazwa = QStringLiteral("Kwota");
+        NIEPOWODZENIE(kwota->blad(nazwa.toStdString()));
+        nieprawidlowe_ = 0;
+        for (std::size_t n = 1; n <= Pole.rozmiar(); ++n)
+            if (Pole[n] == kwota) nieprawidlowe_ = static_cast<int>(n);
+        odslon(kwota);
+        kwota->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     return true;
 }
 

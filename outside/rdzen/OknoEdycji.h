@@ -106,6 +106,9 @@ protected:
 
 private:
     bool zapytajOZmiany();
+    // False, the user told and the field focused, when an amount field holds a text that is
+    // no amount it takes.
+    bool kwotyPoprawne();
     bool przejdz(long kierunek);
     void odswiezPrzegladarke();
 

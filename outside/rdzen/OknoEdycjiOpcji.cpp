@@ -8,6 +8,7 @@
 #include "GlowneOkno.h"
 #include "Komunikaty.h"
 #include "Opcje.h"
+#include "OpisBledu.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
@@ -610,7 +611,7 @@ bool OknoEdycjiOpcji::zapisz()
         // A company setting that cannot be stored: the options file stays as it was.
         for (const auto& [n, w] : stare)
             o->ustawWartosc(n, w);
-        NIEPOWODZENIE("Nie udało się zapisać ustawień " + opis + ".\r\n\r\n" + e.what());
+        NIEPOWODZENIE("Nie udało się zapisać ustawień " + opis + ".\r\n\r\n" + trescBledu(e));
         return false;
     }
     try {

@@ -100,14 +100,24 @@ void PoleZlotowki::ustaw(double wartosc, int miejsca, bool ujemne)
 {
     miejsca_ = miejsca;
     ujemne_ = ujemne;
-    const QString znaki = ujemne ? "[-+]?[0-9 ]*([.,][0-9]{0,%1})?" : "[0-9 ]*([.,][0-9]{0,%1})?";
+    // The sign is kept even where no negative amount is allowed: dropped, it would turn the
+    // typed -5 into 5 without a word; poprawna() refuses it instead.
+    const QString znaki = "[-+]?[0-9 ]*([.,][0-9]{0,%1})?";
     linia_->setValidator(new QRegularExpressionValidator(QRegularExpression(znaki.arg(std::max(miejsca, 0))), linia_));
     ustawDana(Wartosc(wartosc));
 }
 
+std::string PoleZlotowki::blad(const std::string& nazwaPola) const
+{
+    if (poprawna()) return {};
+    if (!odczytaj(linia_->text().toStdString())) return "Pole „" + nazwaPola + "” musi zawierać liczbę.";
+    return "Pole „" + nazwaPola + "” nie może zawierać liczby ujemnej.";
+}
+
 bool PoleZlotowki::poprawna() const
 {
-    return odczytaj(linia_->text().toStdString()).has_value();
+    const auto w = odczytaj(linia_->text().toStdString());
+    return w && (ujemne_ || ZAOKRAGLIJ(*w, miejsca_) >= 0);
 }
 
 } // namespace jx

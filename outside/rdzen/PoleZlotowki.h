@@ -17,8 +17,12 @@ public:
     bool brakWartosci() const override;
     // Value, number of decimals, and whether negative amounts may be typed.
     void ustaw(double wartosc, int miejsca = 2, bool ujemne = true);
-    // False when the text is not an amount.
+    // False when the text is not an amount, or a negative one where none is allowed.
     bool poprawna() const;
+    bool ujemneDozwolone() const { return ujemne_; }
+    // What is wrong with the text, in the user's words, the field named as the window shows
+    // it; empty when poprawna().
+    std::string blad(const std::string& nazwaPola) const;
 
     // The amount as this field shows it: "1 234,50".
     static std::string formatuj(double wartosc, int miejsca);

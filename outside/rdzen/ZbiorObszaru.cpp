@@ -132,6 +132,10 @@ void ZbiorObszaru::odblokujRekord()
 {
     obszar().odblokujRekordy();
 }
+void ZbiorObszaru::porzucZmiany()
+{
+    obszar().porzucZmiany();
+}
 
 bool ZbiorObszaru::dopiszRekord()
 {

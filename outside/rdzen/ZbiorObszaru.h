@@ -41,6 +41,7 @@ public:
     void ustawPole(const std::string& nazwa, const Wartosc& wartosc) override;
     bool zablokujRekord() override;
     void odblokujRekord() override;
+    void porzucZmiany() override;
     bool dopiszRekord() override;
     void usunRekord() override;
 

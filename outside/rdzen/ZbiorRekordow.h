@@ -44,6 +44,9 @@ public:
     // RECLOCK: false when another user holds the row.
     virtual bool zablokujRekord() = 0;
     virtual void odblokujRekord() = 0;
+    // Drops what was written into the current (locked) row and not yet stored, so that a
+    // write refused half-way stores nothing of it.
+    virtual void porzucZmiany() {}
     // RECAPPEND: a blank row, current and locked; false when another holds the lock it needs.
     // Any other failure (a file that may not be written, a full disk) is thrown with its reason.
     virtual bool dopiszRekord() = 0;

@@ -153,7 +153,14 @@ bool ZbiorWPamieci::zablokujRekord()
 {
     if (odmawiaj_ || eof()) return false;
     zablokowany_ = wiersze_[biezacy_].numer;
+    przedZapisem_ = wiersze_[biezacy_].pola;
     return true;
+}
+
+void ZbiorWPamieci::porzucZmiany()
+{
+    for (Wiersz& w : wiersze_)
+        if (zablokowany_ != 0 && w.numer == zablokowany_) w.pola = przedZapisem_;
 }
 
 void ZbiorWPamieci::odblokujRekord()
@@ -167,6 +174,7 @@ bool ZbiorWPamieci::dopiszRekord()
     const long n = dodaj({});
     idzDo(n);
     zablokowany_ = n;
+    przedZapisem_ = wiersze_[biezacy_].pola;
     return true;
 }
 

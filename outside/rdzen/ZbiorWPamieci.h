@@ -38,6 +38,7 @@ public:
 
     bool zablokujRekord() override;
     void odblokujRekord() override;
+    void porzucZmiany() override;
     bool dopiszRekord() override;
     void usunRekord() override;
 
@@ -63,6 +64,7 @@ private:
     std::size_t biezacy_ = 0;
     bool bof_ = false;
     long zablokowany_ = 0;
+    std::map<std::string, Wartosc> przedZapisem_; // the locked row as it was locked
     bool odmawiaj_ = false;
     int zapisy_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "DziennikRekordow.h"
 #include "TabelaDbf.h"
+#include "Trwalosc.h"
 
 #include <QList>
 #include <QString>
@@ -206,7 +207,10 @@ std::string nazwaDoPokazania(const std::string& nazwa)
 // The entry's name checked and made relative with "/" between its parts.
 std::string bezpiecznaNazwa(const char* surowa)
 {
-    if (surowa == nullptr || *surowa == '\0') rzuc("Archiwum zawiera pozycję bez nazwy.");
+    // The archive library gives no name at all when it cannot convert the stored one: a name the
+    // archive marks as UTF-8 whose bytes are not.
+    if (surowa == nullptr) rzuc("Archiwum zawiera pozycję o nazwie, która nie jest tekstem (UTF-8).");
+    if (*surowa == '\0') rzuc("Archiwum zawiera pozycję bez nazwy.");
     std::string nazwa(surowa);
     // Whatever the locale, a name is UTF-8 text; bytes that are none are no name the data root
     // has ever had, and an overlong form could stand for "." or "/" to another reader.
@@ -229,7 +233,8 @@ std::string bezpiecznaNazwa(const char* surowa)
         if (!czesc.empty() && czesc != ".") wynik += (wynik.empty() ? "" : "/") + czesc;
         poczatek = koniec + 1;
     }
-    if (wynik.empty()) rzuc("Archiwum zawiera pozycję bez nazwy.");
+    if (wynik.empty())
+        rzuc("Archiwum zawiera pozycję o nazwie, która nie wskazuje pliku: \"" + std::string(surowa) + "\".");
     return wynik;
 }
 
@@ -536,6 +541,11 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
         TESTZIP(tymczasowy);
         fs::rename(tymczasowy, archiwum, ec);
         if (ec) rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + powodSystemu(ec));
+        // The archive's name on the disk before the user is told it is made: else a power loss
+        // could leave the old archive beside the whole new one under its temporary name.
+        if (!utrwalFolder(archiwum.parent_path()))
+            rzuc("Nie można zapisać pliku " + archiwum.string() + ": " +
+                 powodSystemu(std::error_code(errno, std::generic_category())));
     } catch (...) {
         fs::remove(tymczasowy, ec);
         throw;

@@ -273,6 +273,12 @@ void PoleUdzialuWspolnika::otworzOkno(bool edycja)
     QPointer<PoleZlotowki> u = udzial;
     ok->activate = [this, o, d, u, edycja](PrzyciskZIkona&) {
         if (!o || !d || !u) return;
+        // A typed minus is refused, never taken as the positive share.
+        if (const std::string blad = u->blad("Udział"); !blad.empty()) {
+            NIEPOWODZENIE(blad);
+            u->setFocus();
+            return;
+        }
         const Data od = d->pobierzDana().data();
         const double wartosc = u->pobierzDana().jakoLiczba();
         if (edycja ? edytujZapisz(od, wartosc) : dodajNowy(od, wartosc)) o->destroy();

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -370,6 +371,25 @@ TEST_F(PoleUdzialu, AddEditAndDeleteThroughTheGrid)
     EXPECT_TRUE(pole->Usun());
     EXPECT_EQ(pole->lista().size(), 3u);
     EXPECT_EQ(pole->oPrzegladarka->nPos(), 3);
+}
+
+// A share typed with a minus keeps it and is refused, never taken as the positive share.
+TEST_F(PoleUdzialu, ATypedMinusIsKeptAndRefused)
+{
+    pole->Nowy();
+    pole->oPoleOd->linia()->setText(QString::fromStdString(DTOC(d(3, 1))));
+    for (const char* udzial : {"-5", "-100"}) {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Pole „Udział” nie może zawierać liczby ujemnej.");
+        pole->oPoleUdzialu->ustawDana(Wartosc(100.0));
+        pole->oPoleUdzialu->linia()->selectAll();
+        QTest::keyClicks(pole->oPoleUdzialu->linia(), udzial);
+        EXPECT_EQ(pole->oPoleUdzialu->linia()->text().toStdString(), udzial);
+        pole->oPrzyciskOK->nacisnij();
+        testy::przetworzZdarzenia();
+        ASSERT_TRUE(pole->oOknoZmiany) << udzial;
+        EXPECT_EQ(pole->lista(), (Lista{{d(1, 1), 0}})) << udzial;
+    }
 }
 
 TEST_F(PoleUdzialu, SingleEntryCannotBeDeleted)

@@ -13,24 +13,32 @@
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
+#include "OpisBledu.h"
 #include "Pliki.h"
 #include "PolaczenieSql.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
+#include "TabeleSql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <limits>
 #include <memory>
 #include <set>
 #include <sstream>
+
+#include <fcntl.h>
 
 namespace jx::podstawy {
 
@@ -128,24 +136,114 @@ void punktUsuwania()
     if (punktKontrolnyUsuwania()) punktKontrolnyUsuwania()();
 }
 
+// The marker names whose deletion it is (the company on the server and the NIP, else the short
+// name, of the year's FIRMA row), the year, the row's table by its name in that year and the row
+// by what it holds (a checksum of its fields but the paid amount, which a recompute may change
+// meanwhile) with the number of the document's other rows then: the next start finishes only a
+// deletion whose row it can prove gone, never by a record number.
+constexpr const char* wersjaZnacznika = "2";
+
 struct Znacznik {
-    std::string tabela; // the row's table, as its area opened it
-    std::uint32_t rekord = 0;
+    long firma = 0;
+    std::string nip;
+    std::string tabela; // DZIENNIK or WPISY of the year
     KluczRozliczenia k;
+    std::string wiersz;               // sumaWiersza of the row deleted
+    std::uint32_t inne = 0;           // the document's other rows in DZIENNIK and WPISY of the year then
     std::vector<std::string> zaplaty; // UsuwanieZaplat::opis
 };
 
+bool tabelaDokumentow(const std::string& tabela)
+{
+    return tabela == "DZIENNIK" || tabela == "WPISY";
+}
 
+// The company of the year's data: the NIP's digits, else the short name, of its FIRMA row; ""
+// without one.
+std::string firmaRoku(int rok)
+{
+    std::error_code e;
+    if (!XDLISSQLTABLE("FIRMA") && !std::filesystem::exists(sciezkaTabeli("FIRMA", rok), e)) return "";
+    std::string nip;
+    try {
+        if (!XQL("FROM FIRMA WHERE ROK={1}", rok)) return "";
+        const ObszarRoboczy& o = biezacyObszar();
+        for (char c : o.pole("NIP").jakoTekst())
+            if (c >= '0' && c <= '9') nip += c;
+        if (nip.empty()) nip = UPPER(ALLTRIM(o.pole("NAZWASKR").jakoTekst()));
+        XQLCLOSE();
+    } catch (const std::exception&) {
+        return ""; // unreadable: no company to compare with
+    }
+    return nip;
+}
 
+// The row's fields but WARTOSC_Z, each as the same text whatever reads it, hashed.
+std::string sumaWiersza(const ObszarRoboczy& o)
+{
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    const std::vector<PoleTabeli>& pola = o.tabela().pola();
+    for (std::size_t i = 0; i < pola.size(); ++i) {
+        const PoleTabeli& p = pola[i];
+        if (wielkieLitery(p.nazwa) == "WARTOSC_Z") continue;
+        const Wartosc w = o.pole(static_cast<int>(i));
+        std::string t;
+        if (w.jestData()) {
+            t = std::to_string(w.data().numerDnia());
+        } else if (w.jestLiczba()) {
+            char b[64];
+            std::snprintf(b, sizeof b, "%.*f", std::clamp(p.dziesietne, 0, 6), w.liczba());
+            t = b;
+        } else if (w.jestLogiczna()) {
+            t = w.logiczna() ? "T" : "F";
+        } else {
+            t = RTRIM(w.jakoTekst());
+        }
+        const std::string linia = wielkieLitery(p.nazwa) + "=" + t + "\n";
+        suma.addData(QByteArrayView(linia.data(), static_cast<qsizetype>(linia.size())));
+    }
+    return suma.result().toHex().toStdString();
+}
+
+// The rows of the document in the year's table (none when the year has no such table), and
+// whether one of them holds `wiersz`.
+struct WierszeDokumentu {
+    std::uint32_t liczba = 0;
+    bool zWierszem = false;
+};
+
+WierszeDokumentu wierszeDokumentu(const std::string& tabela, const KluczRozliczenia& k, const std::string& wiersz)
+{
+    WierszeDokumentu w;
+    std::error_code e;
+    if (!XDLISSQLTABLE(tabela) && !std::filesystem::exists(sciezkaTabeli(tabela, k.rok), e)) return w;
+    if (!XQL("FROM " + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}", k.rok, k.nazwaSkr,
+             k.numerDok, k.data))
+        return w;
+    while (XQLNEXT()) {
+        ++w.liczba;
+        w.zWierszem = w.zWierszem || sumaWiersza(biezacyObszar()) == wiersz;
+    }
+    XQLCLOSE();
+    return w;
+}
+
+std::uint32_t wierszeWRoku(const KluczRozliczenia& k)
+{
+    return wierszeDokumentu("DZIENNIK", k, "").liczba + wierszeDokumentu("WPISY", k, "").liczba;
+}
 
 // False when it could not be written whole (whatever marker stood there stays as it was).
 bool zapiszZnacznik(const Znacznik& z)
 {
     const auto plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
     if (plik.empty()) return true;
-    std::string t = "[UsuwanieDokumentu]\ntabela=" + naHex(z.tabela) + "\nrekord=" + std::to_string(z.rekord) +
-                    "\nrok=" + std::to_string(z.k.rok) + "\nnazwa=" + naHex(z.k.nazwaSkr) +
-                    "\nnumer=" + naHex(z.k.numerDok) + "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\n";
+    std::string t = "[UsuwanieDokumentu]\nwersja=" + std::string(wersjaZnacznika) +
+                    "\nfirma=" + std::to_string(z.firma) + "\nnip=" + naHex(z.nip) +
+                    "\nrok=" + std::to_string(z.k.rok) + "\ntabela=" + naHex(z.tabela) +
+                    "\nnazwa=" + naHex(z.k.nazwaSkr) + "\nnumer=" + naHex(z.k.numerDok) +
+                    "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\nwiersz=" + z.wiersz +
+                    "\ninne=" + std::to_string(z.inne) + "\n";
     for (const std::string& l : z.zaplaty)
         t += "zaplata=" + l + "\n";
     t += "koniec=1\n";
@@ -155,40 +253,80 @@ bool zapiszZnacznik(const Znacznik& z)
 // A marker names one document and a line per payment change: far below this.
 constexpr std::size_t najwiekszyZnacznik = 64u << 20;
 
-// Nothing when the file is not whole or a line is wrong.
-std::optional<Znacznik> czytajZnacznik()
+// What the file says: a marker of this version read whole, or the document a marker of the
+// earlier version names (its row's table file and record number prove nothing), or neither
+// when a line is wrong, unknown or given twice.
+struct OdczytZnacznika {
+    std::optional<Znacznik> z;
+    std::optional<KluczRozliczenia> starszy;
+};
+
+OdczytZnacznika czytajZnacznik()
 {
     const auto tresc = czytajPlikCaly(FunkcjeKsiegowe::plikPrzerwanegoUsuwania(), najwiekszyZnacznik);
-    if (!tresc) return std::nullopt;
+    if (!tresc) return {};
     std::istringstream f(*tresc);
     Znacznik z;
-    bool tabela = false, rekord = false, rok = false, nazwa = false, numer = false, data = false, koniec = false;
+    std::set<std::string> pola;
+    std::string wersja;
+    bool naglowek = false;
     for (std::string linia; std::getline(f, linia);) {
         const auto rowna = linia.find('=');
-        if (rowna == std::string::npos) continue;
+        if (rowna == std::string::npos) {
+            if (linia != "[UsuwanieDokumentu]" || naglowek || !pola.empty()) return {};
+            naglowek = true;
+            continue;
+        }
         const std::string klucz = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
-        if (klucz == "tabela" || klucz == "nazwa" || klucz == "numer") {
-            const auto t = zHex(wartosc);
-            if (!t) return std::nullopt;
-            (klucz == "tabela" ? z.tabela : klucz == "nazwa" ? z.k.nazwaSkr : z.k.numerDok) = *t;
-            (klucz == "tabela" ? tabela : klucz == "nazwa" ? nazwa : numer) = true;
-        } else if (klucz == "rekord" || klucz == "rok" || klucz == "data") {
-            // A record number takes 32 bits unsigned; a year and a day's number are ints.
+        if (klucz != "zaplata" && !pola.insert(klucz).second) return {};
+        const auto liczba = [&](std::int64_t najwiecej) -> std::optional<std::int64_t> {
             const auto n = liczbaCalkowita(wartosc);
-            const std::int64_t najwiecej =
-                klucz == "rekord" ? std::numeric_limits<std::uint32_t>::max() : std::numeric_limits<std::int32_t>::max();
             if (!n || *n < 0 || *n > najwiecej) return std::nullopt;
-            if (klucz == "rekord") z.rekord = static_cast<std::uint32_t>(*n), rekord = true;
-            if (klucz == "rok") z.k.rok = static_cast<int>(*n), rok = true;
-            if (klucz == "data") z.k.data = Data::zNumeruDnia(static_cast<std::int32_t>(*n)), data = true;
+            return n;
+        };
+        if (klucz == "nip" || klucz == "tabela" || klucz == "nazwa" || klucz == "numer") {
+            const auto t = zHex(wartosc);
+            if (!t) return {};
+            (klucz == "nip"      ? z.nip
+             : klucz == "tabela" ? z.tabela
+             : klucz == "nazwa"  ? z.k.nazwaSkr
+                                 : z.k.numerDok) = *t;
+        } else if (klucz == "firma" || klucz == "rok" || klucz == "data" || klucz == "inne" || klucz == "rekord") {
+            // A year and a day's number are ints, a count and a record number 32 bits unsigned.
+            const auto n = liczba(klucz == "inne" || klucz == "rekord" ? std::numeric_limits<std::uint32_t>::max()
+                                                                       : std::numeric_limits<std::int32_t>::max());
+            if (!n) return {};
+            if (klucz == "firma") z.firma = static_cast<long>(*n);
+            if (klucz == "rok") z.k.rok = static_cast<int>(*n);
+            if (klucz == "data") z.k.data = Data::zNumeruDnia(static_cast<std::int32_t>(*n));
+            if (klucz == "inne") z.inne = static_cast<std::uint32_t>(*n);
+        } else if (klucz == "wiersz") {
+            if (wartosc.size() != 64 || !std::all_of(wartosc.begin(), wartosc.end(), [](char c) {
+                    return std::isxdigit(static_cast<unsigned char>(c));
+                }))
+                return {};
+            z.wiersz = wartosc;
         } else if (klucz == "zaplata") {
             z.zaplaty.push_back(wartosc);
         } else if (klucz == "koniec") {
-            koniec = wartosc == "1";
+            if (wartosc != "1") return {};
+        } else if (klucz == "wersja") {
+            wersja = wartosc;
+        } else {
+            return {};
         }
     }
-    if (!tabela || !rekord || !rok || !nazwa || !numer || !data || !koniec) return std::nullopt;
-    return z;
+    const auto ma = [&](std::initializer_list<const char*> klucze) {
+        return std::all_of(klucze.begin(), klucze.end(), [&](const char* k) { return pola.count(k) > 0; });
+    };
+    if (!ma({"rok", "tabela", "nazwa", "numer", "data", "koniec"})) return {};
+    if (!pola.count("wersja")) {
+        // The earlier version's marker: a table file and a record number, nothing of this one.
+        if (!ma({"rekord"}) || ma({"firma"}) || ma({"nip"}) || ma({"wiersz"}) || ma({"inne"})) return {};
+        return {std::nullopt, z.k};
+    }
+    if (wersja != wersjaZnacznika || pola.count("rekord") || !ma({"firma", "nip", "wiersz", "inne"})) return {};
+    return {z, std::nullopt};
 }
 
 void usunZnacznik()
@@ -203,45 +341,91 @@ std::string nazwaDokumentu(const KluczRozliczenia& k)
     return ALLTRIM(k.numerDok) + " (" + ALLTRIM(k.nazwaSkr) + ")";
 }
 
-// Inside the section: finishes the deletion the marker names.
+// A marker that proves nothing is set aside beside itself under a name of its own (never over
+// another file), so that it is kept for the user and holds up no later deletion, and the user
+// is told which document and why; nothing is deleted. Where it cannot be moved it stays.
+void odlozZnacznik(const KluczRozliczenia& k, const std::string& powod)
+{
+    const std::filesystem::path plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
+    std::filesystem::path cel;
+    std::string blad;
+    for (int n = 1; cel.empty() && blad.empty(); ++n) {
+        const std::filesystem::path p =
+            plik.parent_path() / (plik.stem().string() + ".odlozony-" + std::to_string(n) + plik.extension().string());
+        if (::renameat2(AT_FDCWD, plik.c_str(), AT_FDCWD, p.c_str(), RENAME_NOREPLACE) == 0)
+            cel = p;
+        else if (errno != EEXIST || n >= 1000)
+            blad = errno == EEXIST ? "zbyt wiele odłożonych znaczników" : opisBleduSystemu(errno);
+    }
+    const std::string poczatek = "Nie dokończono przerwanego usuwania dokumentu " + nazwaDokumentu(k) + " z dnia " +
+                                 ALLTRIM(DTOC(k.data)) + " roku " + std::to_string(k.rok) + ": " + powod +
+                                 ". Nie usunięto żadnej zapłaty; ";
+    if (!cel.empty())
+        NIEPOWODZENIE(poczatek + "znacznik przeniesiono do pliku \"" + cel.string() +
+                      "\". Sprawdź dokument i jego zapłaty.");
+    else
+        NIEPOWODZENIE(poczatek + "znacznika nie można przenieść (" + blad + "), pozostawiono go w pliku \"" +
+                      plik.string() + "\". Sprawdź dokument i jego zapłaty, a potem usuń ten plik.");
+}
+
+// Why the marker does not prove its row gone; nullopt when it does, "" when its row stands
+// (then nothing was changed: the payments change only after the row has gone).
+std::optional<std::string> czegoNieDowodzi(const Znacznik& z)
+{
+    if (!tabelaDokumentow(z.tabela))
+        return "znacznik wskazuje tabelę \"" + z.tabela + "\", która nie przechowuje dokumentów księgowych";
+    std::error_code e;
+    if (!XDLISSQLTABLE(z.tabela) && !std::filesystem::exists(sciezkaTabeli(z.tabela, z.k.rok), e))
+        return "w roku " + std::to_string(z.k.rok) + " nie ma tabeli " + z.tabela;
+    if (z.firma != idFirmySql() || z.nip != firmaRoku(z.k.rok)) return "znacznik dotyczy innej firmy";
+    if (wierszeDokumentu(z.tabela, z.k, z.wiersz).zWierszem) return "";
+    // Rows of the document besides those it had then: the row may stand changed, or another
+    // was added; its payments are not to be touched.
+    if (const std::uint32_t jest = wierszeWRoku(z.k); jest > z.inne)
+        return "dokument ma w tabelach DZIENNIK i WPISY roku " + std::to_string(z.k.rok) + " " + std::to_string(jest) +
+               " wierszy, a poza usuwanym miał ich " + std::to_string(z.inne) +
+               ", więc nie można ustalić, że usuwany wiersz zniknął";
+    return std::nullopt;
+}
+
+// Inside the section: finishes the deletion the marker names, where it can be proved.
 void dokonczZeZnacznika()
 {
-    const auto z = czytajZnacznik();
-    if (!z) {
+    const OdczytZnacznika odczyt = czytajZnacznik();
+    const int wybrany = SELECT();
+    PowrotDoObszaru powrot{wybrany};
+    if (odczyt.starszy) {
+        odlozZnacznik(*odczyt.starszy, "znacznik zapisała poprzednia wersja programu i nie wynika z niego, czy wiersz "
+                                       "dokumentu został usunięty");
+        return;
+    }
+    if (!odczyt.z) {
         NIEPOWODZENIE("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
                       FunkcjeKsiegowe::plikPrzerwanegoUsuwania().string() + "\"). Plik pozostawiono bez zmian.");
         return;
     }
-    const int wybrany = SELECT();
-    PowrotDoObszaru powrot{wybrany};
-    // Whether the row still stands: then nothing of its payments was changed (they change
-    // only after it is gone), and the marker has nothing left to finish.
-    bool stoi = false;
-    {
-        const int obszar = PULAZBIOROW().otworz(z->tabela);
-        if (obszar > 0) {
-            ObszarRoboczy& o = *PULAZBIOROW().obszar(obszar);
-            o.idzDo(z->rekord);
-            stoi = !o.eof() && !o.usuniety() && ALLTRIM(o.pole("NAZWA_SKR").jakoTekst()) == ALLTRIM(z->k.nazwaSkr) &&
-                   ALLTRIM(o.pole("NUMER_DOK").jakoTekst()) == ALLTRIM(z->k.numerDok) &&
-                   o.pole("DATA").jestData() && o.pole("DATA").data() == z->k.data;
-            PULAZBIOROW().zamknij(obszar);
-        } else {
-            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu " + nazwaDokumentu(z->k) +
-                          ": nie można otworzyć tabeli \"" + z->tabela +
-                          "\". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
-            return;
-        }
-    }
-    if (stoi) {
+    const Znacznik& z = *odczyt.z;
+    const std::optional<std::string> powod = czegoNieDowodzi(z);
+    DBSELECTAREA(wybrany);
+    if (powod && powod->empty()) {
         usunZnacznik();
         return;
     }
-    const UsuwanieZaplat::Dokonczenie w = UsuwanieZaplat::dokoncz(z->k, z->zaplaty);
+    if (powod) {
+        odlozZnacznik(z.k, *powod);
+        return;
+    }
+    const UsuwanieZaplat::Dokonczenie w = UsuwanieZaplat::dokoncz(z.k, z.zaplaty, punktUsuwania);
     if (w.zajete) {
-        NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu " + nazwaDokumentu(z->k) +
+        NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu " + nazwaDokumentu(z.k) +
                       ": jego zapłaty są używane przez innego użytkownika. Usuwanie zostanie dokończone przy "
                       "następnym uruchomieniu programu.");
+        return;
+    }
+    // Not one payment it lists is the document's as it was planned: the marker fits nothing here.
+    if (w.zmienione == 0 && w.pominiete > 0) {
+        odlozZnacznik(z.k, "żadna z zapłat, które wymienia znacznik, nie jest zapłatą tego dokumentu w kwocie z "
+                           "chwili usuwania");
         return;
     }
     // Another workstation's all-years run counts the document's payments as they now stand;
@@ -249,16 +433,22 @@ void dokonczZeZnacznika()
     if (FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku())
         POWIADOMIENIE("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość zapłacona "
                       "dokumentu " +
-                      nazwaDokumentu(z->k) + " zostanie uwzględniona w tym aktualizowaniu.");
+                      nazwaDokumentu(z.k) + " zostanie uwzględniona w tym aktualizowaniu.");
     else
-        FunkcjeRozliczenia::aktualizujZaplacono(z->k.nazwaSkr, z->k.numerDok, z->k.data, z->k.rok);
+        FunkcjeRozliczenia::aktualizujZaplacono(z.k.nazwaSkr, z.k.numerDok, z.k.data, z.k.rok);
+    punktUsuwania();
     usunZnacznik();
+    std::error_code e;
+    if (std::filesystem::exists(std::filesystem::symlink_status(FunkcjeKsiegowe::plikPrzerwanegoUsuwania(), e)))
+        NIEPOWODZENIE("Nie można usunąć znacznika przerwanego usuwania dokumentu " + nazwaDokumentu(z.k) + " (plik \"" +
+                      FunkcjeKsiegowe::plikPrzerwanegoUsuwania().string() +
+                      "\"), choć usuwanie dokończono. Usuń ten plik.");
     if (w.pominiete > 0)
-        NIEPOWODZENIE("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z->k) +
+        NIEPOWODZENIE("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z.k) +
                       ", ale zapłat zmienionych po przerwaniu (" + std::to_string(w.pominiete) +
                       ") nie usunięto. Sprawdź zapłaty dokumentu.");
     else if (w.zmienione > 0)
-        POWIADOMIENIE("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z->k) +
+        POWIADOMIENIE("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z.k) +
                       ": usunięto jego pozostałe zapłaty.");
 }
 
@@ -304,7 +494,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         try {
             dokonczZeZnacznika();
         } catch (const std::exception& blad) {
-            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + std::string(blad.what()));
+            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + trescBledu(blad));
         }
     }
     DBSELECTAREA(wybrany);
@@ -342,7 +532,6 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     const Data data = obszar->pole("DATA").data();
     const bool storno = obszar->maPole("STORNO") && obszar->pole("STORNO").jakoLogiczna();
     const bool zNumerem = !ALLTRIM(numer).empty();
-    const std::string plikTabeli = obszar->tabela().sciezka().string();
 
     // The payments that go with the row, held from here and planned before anything changes:
     // one held elsewhere keeps the document whole (the user is told why).
@@ -381,7 +570,35 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
                           plikPrzerwanegoUsuwania().string() + "\"). Spróbuj ponownie później.");
             return false;
         }
-        if (!zapiszZnacznik({plikTabeli, rekord, {nazwa, numer, data, rok}, planZaplat})) {
+        // The row as the next start will look for it: in its table of its year, by the
+        // document's key and what it holds. One that cannot be found so could never be proved
+        // gone, and the document stays whole.
+        Znacznik znacznik{idFirmySql(),
+                          firmaRoku(rok),
+                          UPPER(obszar->tabela().sciezka().stem().string()),
+                          {nazwa, numer, data, rok},
+                          sumaWiersza(*obszar),
+                          0,
+                          planZaplat};
+        std::error_code r;
+        const bool wTabeliRoku =
+            tabelaDokumentow(znacznik.tabela) &&
+            (wierszNaSerwerze ||
+             std::filesystem::equivalent(obszar->tabela().sciezka(), sciezkaTabeli(znacznik.tabela, rok), r));
+        if (!wTabeliRoku || !wierszeDokumentu(znacznik.tabela, znacznik.k, znacznik.wiersz).zWierszem) {
+            zaplaty.reset();
+            DBSELECTAREA(wybrany);
+            if (!mialBlokade) RECUNLOCK();
+            SekcjaSieciowa::opusc(sekcja);
+            NIEPOWODZENIE("Dokument " + ALLTRIM(numer) + " nie został usunięty: jego wiersza nie można odnaleźć w " +
+                          "tabeli DZIENNIK ani WPISY roku " + std::to_string(rok) +
+                          " po kontrahencie, numerze i dacie, więc przerwanego usuwania nie dałoby się dokończyć.");
+            return false;
+        }
+        znacznik.inne = wierszeWRoku(znacznik.k) - 1;
+        DBSELECTAREA(wybrany);
+        obszar = PULAZBIOROW().obszar(wybrany);
+        if (!zapiszZnacznik(znacznik)) {
             zaplaty.reset();
             DBSELECTAREA(wybrany);
             if (!mialBlokade) RECUNLOCK();

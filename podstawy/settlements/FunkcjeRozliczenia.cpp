@@ -234,20 +234,22 @@ public:
         return Kursy::przeliczOdwrotnie(*zlote, kursDok(), walutaDok_);
     }
 
-    // An amount of the document's currency in a payment's currency (the part of a payment
-    // that a deletion takes off it).
-    std::optional<Dziesietna> wWaluciePlatnosci(Dziesietna kwotaDok, const std::string& waluta, Dziesietna kurs)
+    // A złoty amount in a payment's currency, at the payment's own rate, else the document's
+    // (the part of a payment that a deletion takes off it).
+    std::optional<Dziesietna> zZlotych(Dziesietna zlote, const std::string& waluta, Dziesietna kurs)
     {
-        if (Waluta::taSama(waluta, walutaDok_)) return doGroszy(kwotaDok);
-        Dziesietna zlote = kwotaDok;
-        if (Waluta::obca(walutaDok_)) {
-            if (!kursWaluty()) return std::nullopt;
-            zlote = Kursy::przelicz(kwotaDok, kursDok(), walutaDok_);
-        }
         if (Waluta::krajowa(waluta)) return doGroszy(zlote);
         if (kurs.zero()) kurs = kursDok();
         if (kurs.zero()) return std::nullopt;
         return Kursy::przeliczOdwrotnie(zlote, kurs, waluta);
+    }
+    // The rate the document's amounts turn into złoty at: `kurs` when given, else the
+    // document's; nothing (logged) when the foreign document has none.
+    std::optional<Dziesietna> kursDoZlotych(Dziesietna kurs)
+    {
+        if (!kurs.zero()) return kurs;
+        if (!kursWaluty()) return std::nullopt;
+        return kursDok();
     }
 
 private:
@@ -910,6 +912,7 @@ struct UsuwanieZaplat::Zmiana {
 struct UsuwanieZaplat::Stan {
     KluczRozliczenia k;
     Dziesietna zaplacono;
+    Dziesietna kursWiersza;
     bool usuwany = false;
     bool wszystkie = false;
     int obszar = 0;
@@ -931,6 +934,7 @@ UsuwanieZaplat::UsuwanieZaplat(int rok, bool usuwany) : s_(std::make_unique<Stan
     ObszarRoboczy& o = biezacyObszar();
     s_->k = {o.pole("NAZWA_SKR").jakoTekst(), o.pole("NUMER_DOK").jakoTekst(), o.pole("DATA").data(), rok};
     s_->zaplacono = doGroszy(Dziesietna::zLiczby(o.pole("WARTOSC_Z").jakoLiczba()));
+    s_->kursWiersza = Dziesietna::zLiczby(o.maPole("KURS") ? o.pole("KURS").jakoLiczba() : 0.0);
     s_->usuwany = usuwany;
     s_->wszystkie = usuwany && !inneWierszeDokumentu(s_->k, o);
 }
@@ -1010,19 +1014,33 @@ bool UsuwanieZaplat::przygotuj()
             if (!doGroszy(z.kwota).zero()) usun(z);
         return true;
     }
-    // Up to the paid amount in the document's currency: the payment of the whole amount dated
-    // on the document date, then one payment a pass (one the other way, or no larger than what
-    // is left, goes whole; else the first larger one is reduced) for as long as any is left.
-    // Each payment counts in that currency, as the paid amount does; magnitudes are compared,
-    // so a correction's refunds (negative) go as its payments do.
+    // Up to the paid amount, taken in złoty: the payment of the whole amount dated on the
+    // document date, then one payment a pass (one the other way, or no larger than what is
+    // left, goes whole; else the first larger one is reduced) for as long as any is left.
+    // Magnitudes are compared, so a correction's refunds (negative) go as its payments do.
+    // A foreign document's row gives up its paid amount at its rate (the document's when it
+    // has none), converted once and kept exact; a payment in the document's currency counts at
+    // that same rate (euro against euro stays exact), any other as its złoty. So what the
+    // payments keep in złoty does not depend on the order they are met in.
     const std::string walutaDok = FunkcjeRozliczenia::walutaDokumentu(k);
     PrzeliczanieZaplat przeliczanie(k, walutaDok);
+    const bool obca = Waluta::obca(walutaDok);
+    const std::optional<Dziesietna> kursWiersza =
+        obca ? przeliczanie.kursDoZlotych(s_->kursWiersza) : std::optional<Dziesietna>(Dziesietna());
+    if (!kursWiersza) return true; // logged: nothing can be matched in złoty
+    const auto jakDokument = [&](const std::string& waluta) { return obca && Waluta::taSama(waluta, walutaDok); };
     std::vector<std::optional<Dziesietna>> wartosci;
-    for (const ZaplataDokumentu& z : zaplaty)
-        wartosci.push_back(doGroszy(z.kwota).zero() ? std::nullopt
-                                                    : przeliczanie.wWalucieDokumentu(z.kwota, z.waluta, z.kurs));
+    for (const ZaplataDokumentu& z : zaplaty) {
+        if (doGroszy(z.kwota).zero())
+            wartosci.emplace_back();
+        else if (jakDokument(z.waluta))
+            wartosci.push_back(Kursy::przeliczBezZaokraglenia(doGroszy(z.kwota), *kursWiersza, walutaDok));
+        else
+            wartosci.push_back(przeliczanie.wZlotych(z.kwota, z.waluta, z.kurs));
+    }
     std::vector<bool> uzyta(zaplaty.size(), false);
     Dziesietna& zostalo = s_->zostalo;
+    if (obca) zostalo = Kursy::przeliczBezZaokraglenia(zostalo, *kursWiersza, walutaDok);
     const auto pierwsza = [&](const auto& test) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < zaplaty.size(); ++i)
             if (!uzyta[i] && wartosci[i] && test(i)) return i;
@@ -1044,25 +1062,29 @@ bool UsuwanieZaplat::przygotuj()
         }
         const auto i = pierwsza([](std::size_t) { return true; });
         if (!i) break;
-        // The payment loses the amount left, converted once into its own currency, and keeps
-        // the rest of its own amount to the grosz (430.01 zł less 70 euro at 4.30 keeps 129.01
-        // zł), when that rest is what the document's other rows will show of it in their
-        // currency; else it keeps that in the document's currency (100 euro at 4.20 less
-        // 300.00 zł would keep 28.57 euro, 119.99 of the 120.00 zł left).
+        // The payment loses the złoty left, converted once into its own currency, and keeps
+        // the rest of its own amount (430.01 zł less 70 euro at 4.30 keeps 129.01 zł, in
+        // whichever order its parts are met); a payment in a third currency whose rest does
+        // not come to the złoty left keeps those złoty instead (100 euro at 4.20 less 300.00
+        // zł would keep 28.57 euro, 119.99 of the 120.00 zł left).
         const ZaplataDokumentu& z = zaplaty[*i];
-        const Dziesietna reszta = doGroszy(*wartosci[*i] - zostalo);
-        const auto zabrane = przeliczanie.wWaluciePlatnosci(zostalo, z.waluta, z.kurs);
-        if (!zabrane) break;
+        const bool wWalucieDokumentu = jakDokument(z.waluta);
+        const auto zabrane = wWalucieDokumentu
+                                 ? std::optional(Kursy::przeliczOdwrotnie(zostalo, *kursWiersza, walutaDok))
+                                 : przeliczanie.zZlotych(doGroszy(zostalo), z.waluta, z.kurs);
+        if (!zabrane || zabrane->zero()) break; // less than the payment's currency can show
         const Dziesietna kwota = doGroszy(z.kwota) - *zabrane;
+        const Dziesietna reszta = doGroszy(*wartosci[*i] - zostalo);
         Zmiana zmiana;
         zmiana.rekord = z.rekord;
         zmiana.przed = naGrosze(z.kwota.liczba());
         zmiana.usun = false;
-        if (przeliczanie.wWalucieDokumentu(kwota, z.waluta, z.kurs) == reszta) {
+        if (wWalucieDokumentu || Waluta::krajowa(z.waluta) ||
+            przeliczanie.wZlotych(kwota, z.waluta, z.kurs) == reszta) {
             zmiana.kwota = naGrosze(kwota.liczba());
         } else {
             zmiana.kwota = naGrosze(reszta.liczba());
-            zmiana.waluta = walutaDok;
+            zmiana.waluta = obca ? std::string("PLN") : walutaDok;
         }
         s_->zmiany.push_back(zmiana);
         uzyta[*i] = true;
@@ -1095,7 +1117,8 @@ std::vector<std::string> UsuwanieZaplat::opis() const
     return w;
 }
 
-UsuwanieZaplat::Dokonczenie UsuwanieZaplat::dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis)
+UsuwanieZaplat::Dokonczenie UsuwanieZaplat::dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis,
+                                                    const std::function<void()>& poZmianie)
 {
     const ZachowajObszar obszar;
     Dokonczenie wynik;
@@ -1150,6 +1173,7 @@ UsuwanieZaplat::Dokonczenie UsuwanieZaplat::dokoncz(const KluczRozliczenia& k, c
         }
         z.zapisz(o);
         ++wynik.zmienione;
+        if (poZmianie) poZmianie();
     }
     o.odblokujRekordy();
     return wynik;
@@ -1724,8 +1748,13 @@ public:
         // With both tables locked whole the year is read and written under the locks: one read
         // of the payments answers for every row. When another holds a row of either (or the
         // table), the documents that change go in batches under their rows' locks.
+        const auto punkt = [](const char* etap) {
+            if (FunkcjeRozliczenia::punktAktualizacjiRoku) FunkcjeRozliczenia::punktAktualizacjiRoku(etap);
+        };
+        punkt("otwarte");
         if (zablokujTabele(tabele)) {
             const ZwolnienieTabel zwolnienie{tabele};
+            punkt("zablokowane");
             zapiszWszystkie(tabele, przelicz(tabele));
         } else {
             zapiszPakietami(tabele, przelicz(tabele));

@@ -69,7 +69,9 @@ public:
         int pominiete = 0;
         bool zajete = false;
     };
-    static Dokonczenie dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis);
+    // poZmianie is called after each payment changed.
+    static Dokonczenie dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis,
+                               const std::function<void()>& poZmianie = {});
     // Called by przygotuj after each search for the document's payments, before their locks
     // (a test enters a payment there).
     static inline std::function<void()> poWyszukaniuZaplat;
@@ -153,11 +155,11 @@ public:
     static void wprowadzZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
     // Removes from ZAPLATK of the year (default RokKsiegowy) the payments recorded against the
     // document in the current row: all of them (but an empty one) when the caller deletes the
-    // row (usuwany) and it is the document's last settlement row; else up to its paid amount WARTOSC_Z, first one payment
-    // of the whole amount dated on the document date, then one payment per pass for as long as
-    // any is left, a larger one reduced to what remains (rounded in the document's currency).
-    // Then the paid amounts are brought up to date. False, after telling the user, when a
-    // payment could not be deleted or reduced (held by another workstation). The caller's work
+    // row (usuwany) and it is the document's last settlement row; else up to its paid amount WARTOSC_Z, first one
+    // payment of the whole amount dated on the document date, then one payment per pass for as long as any is left, a
+    // larger one reduced to what remains (a foreign document's paid amount taken in złoty at the row's rate, converted
+    // once, so what stays does not depend on the order). Then the paid amounts are brought up to date. False, after
+    // telling the user, when a payment could not be deleted or reduced (held by another workstation). The caller's work
     // area is selected again.
     static bool usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt, bool usuwany = false);
     // What the user is told when a payment to delete is held by another workstation.
@@ -184,6 +186,9 @@ public:
     // czekanieNaWiersz at most, and documents still held are named at the end. False when
     // declined, refused, broken off or not finished (the user is told).
     static bool aktualizujZaplaconoWszystkichDokumentow();
+    // Called by the all-years run once a year's tables are open ("otwarte") and once they are
+    // locked whole ("zablokowane"), before they are read (a test appends a row there).
+    static inline std::function<void(const char* etap)> punktAktualizacjiRoku;
     // Whether another workstation's all-years run is under way (never this program's own).
     static bool aktualizacjaZaplatNaInnymStanowisku();
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};

@@ -161,6 +161,10 @@ KursWDniu krok(std::string kod, const Data& proba, const Data& pierwsza, OknoOcz
             if (Kursy::AktualizujZInternetu()) {
                 if (!okno) okno = wlasneOkno = noweOknoOczekiwania();
                 OdpowiedzZrodla odp = zrodlo->Pobierz(kod, proba, okno);
+                // A rate that is none is refused with why, never taken as no rate that day
+                // (which would let the stored one stand without a word).
+                if (odp.rodzaj == OdpowiedzZrodla::Rodzaj::Kurs && odp.kurs <= Dziesietna())
+                    odp = OdpowiedzZrodla::blad("Kurs " + odp.kurs.tekst() + " podany przez serwis nie jest dodatni.");
                 if (tabelaKURS && odp.rodzaj == OdpowiedzZrodla::Rodzaj::Kurs && !pustyLubBrak(odp.kurs)) {
                     const KursDoZapisu dopasowany = dopasujDoKolumny(odp.kurs);
                     if (dopasowany.blad.empty())

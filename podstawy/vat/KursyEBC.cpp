@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace jx::podstawy {
 
@@ -123,12 +124,25 @@ OdpowiedzZrodla KursyEBC::Pobierz(const std::string& kodPodany, const Data& data
             for (const auto& obs : dzieci(seria, "Obs"))
                 obserwacje.push_back(obs);
 
+    // A day observed twice, or an observation with two values, could be read either way: the
+    // answer is refused rather than one of them taken.
+    const auto nieczytelna = [](const std::string& szczegol) {
+        return OdpowiedzZrodla::blad("Odpowiedź serwisu kursów EBC jest nieczytelna (" + szczegol + ").");
+    };
     for (int dni = 0; dni <= 7; ++dni) {
         const std::string dzien = (data - dni).iso();
+        std::optional<pugi::xml_node> znaleziona;
         for (const auto& obs : obserwacje) {
             const pugi::xml_node wymiar = dziecko(obs, "ObsDimension");
             const pugi::xml_node wartosc = dziecko(obs, "ObsValue");
             if (!wymiar || !wartosc || dzien != wymiar.attribute("value").value()) continue;
+            if (znaleziona) return nieczytelna("obserwacja z dnia " + dzien + " powtórzona");
+            for (const char* pole : {"ObsDimension", "ObsValue"})
+                if (dzieci(obs, pole).size() > 1) return nieczytelna("pole " + std::string(pole) + " powtórzone");
+            znaleziona = obs;
+        }
+        if (znaleziona) {
+            const pugi::xml_node wartosc = dziecko(*znaleziona, "ObsValue");
             const auto k = Dziesietna::zTekstu(ALLTRIM(wartosc.attribute("value").value()));
             if (!k || *k <= Dziesietna(0))
                 return OdpowiedzZrodla::blad("Odpowiedź serwisu kursów EBC jest nieczytelna (kurs " +

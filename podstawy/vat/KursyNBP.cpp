@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
+#include <set>
 #include <string_view>
 
 namespace jx::podstawy {
@@ -75,21 +77,36 @@ TekstPobrany pobierzAdres(const std::string& adres, bool brakDanych = false)
     return TekstPobrany::zTekstem(o.tresc);
 }
 
-// A rate text ("0.011234", "1,1234", "2.5e-05") as the rate per `mnoznik` units when the
-// text gives it per `dzielnik` units, exactly; nullopt for anything but a positive decimal.
-std::optional<Dziesietna> kurs(std::string tekst, Dziesietna mnoznik, int dzielnik = 1)
+OdpowiedzZrodla nieczytelna(const std::string& szczegol)
 {
+    return OdpowiedzZrodla::blad(kNieczytelna + " (" + szczegol + ").");
+}
+
+// A rate text ("0.011234", "1,1234", "2.5e-05") as the rate per `mnoznik` units when the
+// text gives it per `dzielnik` units, exactly, kept to six places; a refusal with its reason
+// for anything but a positive decimal that stays positive at those places.
+struct Kurs {
+    Dziesietna kurs;
+    std::optional<OdpowiedzZrodla> odmowa;
+};
+
+Kurs kurs(std::string tekst, Dziesietna mnoznik, int dzielnik = 1)
+{
+    const std::string podany = tekst;
+    const Kurs nieczytelny{{}, nieczytelna("kurs " + podany)};
     tekst = ALLTRIM(tekst);
     for (char& c : tekst)
         if (c == ',') c = '.';
+    const bool ujemny = !tekst.empty() && tekst[0] == '-';
+    if (ujemny) tekst.erase(0, 1);
     int wykladnik = 0;
     if (const auto e = tekst.find_first_of("eE"); e != std::string::npos) {
         try {
             std::size_t dl = 0;
             wykladnik = std::stoi(tekst.substr(e + 1), &dl);
-            if (dl != tekst.size() - e - 1 || wykladnik < -12 || wykladnik > 6) return std::nullopt;
+            if (dl != tekst.size() - e - 1 || wykladnik < -12 || wykladnik > 6) return nieczytelny;
         } catch (const std::exception&) {
-            return std::nullopt;
+            return nieczytelny;
         }
         tekst.resize(e);
     }
@@ -100,50 +117,114 @@ std::optional<Dziesietna> kurs(std::string tekst, Dziesietna mnoznik, int dzieln
             przecinek = true;
             continue;
         }
-        if (c < '0' || c > '9') return std::nullopt;
-        if (cyfry >= 100'000'000'000'000 || skala >= 1'000'000'000'000'000) return std::nullopt; // 15 digits
+        if (c < '0' || c > '9') return nieczytelny;
+        if (cyfry >= 100'000'000'000'000 || skala >= 1'000'000'000'000'000) return nieczytelny; // 15 digits
         cyfry = cyfry * 10 + (c - '0');
         if (przecinek) skala *= 10;
         jakas = true;
     }
-    if (!jakas || cyfry == 0 || dzielnik <= 0 || dzielnik > 100'000) return std::nullopt;
+    if (!jakas || dzielnik <= 0 || dzielnik > 100'000) return nieczytelny;
+    if (ujemny || cyfry == 0)
+        return {{}, OdpowiedzZrodla::blad("Kurs " + ALLTRIM(podany) + " podany przez serwis nie jest dodatni.")};
     for (; wykladnik > 0; --wykladnik)
         cyfry *= 10;
     for (; wykladnik < 0; ++wykladnik)
         skala *= 10;
-    return Dziesietna::zUlamka(cyfry * mnoznik.milionowe(), skala * dzielnik * Dziesietna::kSkala, 6);
+    const Dziesietna k = Dziesietna::zUlamka(cyfry * mnoznik.milionowe(), skala * dzielnik * Dziesietna::kSkala, 6);
+    if (k.zero())
+        return {{},
+                OdpowiedzZrodla::blad("Kurs " + ALLTRIM(podany) +
+                                      " podany przez serwis po zaokrągleniu do 6 miejsc po przecinku wynosi zero.")};
+    return {k, {}};
 }
 
-OdpowiedzZrodla nieczytelna(const std::string& szczegol)
+// A field read from an answer that the answer gives more than once: which one holds is not
+// known, so the answer is refused rather than one of them taken.
+OdpowiedzZrodla powtorzone(const std::string& pole)
 {
-    return OdpowiedzZrodla::blad(kNieczytelna + " (" + szczegol + ").");
+    return nieczytelna("pole " + pole + " powtórzone");
 }
+
+// The first key given twice in one object of a JSON text, anywhere in it.
+class PowtorzoneKlucze : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<std::string> powtorzony;
+
+    bool start_object(std::size_t) override
+    {
+        klucze_.emplace_back();
+        return true;
+    }
+    bool end_object() override
+    {
+        klucze_.pop_back();
+        return true;
+    }
+    bool key(string_t& k) override
+    {
+        if (!klucze_.empty() && !klucze_.back().insert(k).second && !powtorzony) powtorzony = k;
+        return true;
+    }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::vector<std::set<std::string>> klucze_;
+};
 
 OdpowiedzZrodla zJson(const std::string& tekst, Dziesietna mnoznik)
 {
     const auto j = nlohmann::json::parse(tekst, nullptr, false);
     if (j.is_discarded()) return nieczytelna("błędny JSON");
+    PowtorzoneKlucze klucze;
+    nlohmann::json::sax_parse(tekst, &klucze);
+    if (klucze.powtorzony) return powtorzone(*klucze.powtorzony);
     const auto r = j.find("rates");
     if (r == j.end() || !r->is_array() || r->empty() || !(*r)[0].is_object()) return nieczytelna("brak kursów");
+    // The rate of one day: two of them could not both be that day's.
+    if (r->size() > 1) return powtorzone("rates");
     const auto& pozycja = (*r)[0];
     const auto mid = pozycja.find("mid");
     const auto no = pozycja.find("no");
     if (mid == pozycja.end() || !mid->is_number()) return nieczytelna("brak kursu średniego");
-    const auto k = kurs(mid->dump(), mnoznik);
-    if (!k) return nieczytelna("kurs " + mid->dump());
-    return OdpowiedzZrodla::zKursem(*k, no != pozycja.end() && no->is_string() ? no->get<std::string>() : "");
+    const Kurs k = kurs(mid->dump(), mnoznik);
+    if (k.odmowa) return *k.odmowa;
+    return OdpowiedzZrodla::zKursem(k.kurs, no != pozycja.end() && no->is_string() ? no->get<std::string>() : "");
+}
+
+// The one child of that name, or the name of the field given twice.
+std::optional<std::string> jedyne(const pugi::xml_node& n, const char* nazwa, pugi::xml_node& wynik)
+{
+    wynik = {};
+    for (const pugi::xml_node c : n.children(nazwa)) {
+        if (wynik) return std::string(nazwa);
+        wynik = c;
+    }
+    return std::nullopt;
 }
 
 OdpowiedzZrodla zXmlApi(const std::string& tekst, Dziesietna mnoznik)
 {
     pugi::xml_document dok;
     if (!dok.load_buffer(tekst.data(), tekst.size())) return nieczytelna("błędny XML");
-    const pugi::xml_node rate = dok.child("ExchangeRatesSeries").child("Rates").child("Rate");
+    pugi::xml_node rates, rate, mid, no;
+    if (const auto p = jedyne(dok.child("ExchangeRatesSeries"), "Rates", rates)) return powtorzone(*p);
+    if (const auto p = jedyne(rates, "Rate", rate)) return powtorzone(*p);
     if (!rate) return nieczytelna("brak kursów");
+    if (const auto p = jedyne(rate, "Mid", mid)) return powtorzone(*p);
+    if (const auto p = jedyne(rate, "No", no)) return powtorzone(*p);
     // The API gives the rate of one unit, as its JSON does.
-    const auto k = kurs(rate.child_value("Mid"), mnoznik);
-    if (!k) return nieczytelna(std::string("kurs ") + rate.child_value("Mid"));
-    return OdpowiedzZrodla::zKursem(*k, ALLTRIM(rate.child_value("No")));
+    const Kurs k = kurs(mid.child_value(), mnoznik);
+    if (k.odmowa) return *k.odmowa;
+    return OdpowiedzZrodla::zKursem(k.kurs, ALLTRIM(no.child_value()));
 }
 
 OdpowiedzZrodla zPliku(const std::string& tekst, const std::string& kod, Dziesietna mnoznik)
@@ -152,27 +233,37 @@ OdpowiedzZrodla zPliku(const std::string& tekst, const std::string& kod, Dziesie
     if (!dok.load_buffer(tekst.data(), tekst.size())) return nieczytelna("błędny XML tabeli");
     const pugi::xml_node tabela = dok.child("tabela_kursow");
     if (!tabela) return nieczytelna("brak tabeli kursów");
-    const std::string numer = ALLTRIM(tabela.child_value("numer_tabeli"));
+    pugi::xml_node numerTabeli;
+    if (const auto p = jedyne(tabela, "numer_tabeli", numerTabeli)) return powtorzone(*p);
+    const std::string numer = ALLTRIM(numerTabeli.child_value());
+    pugi::xml_node pozycja;
     for (const pugi::xml_node p : tabela.children("pozycja")) {
         if (!p.child("kod_waluty") || !p.child("kurs_sredni")) continue;
         if (UPPER(ALLTRIM(p.child_value("kod_waluty"))) != kod) continue;
-        // The file quotes the rate of as many units as its own przelicznik says.
-        // A whole number of digits and nothing else: "1e2" or "100abc" read by their first
-        // digits would quote a hundred units as one.
-        int dzielnik = 1;
-        if (p.child("przelicznik")) {
-            const std::string jednostki = ALLTRIM(p.child_value("przelicznik"));
-            const bool cyfry = !jednostki.empty() && jednostki.size() <= 6 &&
-                               std::all_of(jednostki.begin(), jednostki.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (!cyfry) return nieczytelna(std::string("przelicznik ") + p.child_value("przelicznik"));
-            dzielnik = std::stoi(jednostki);
-        }
-        const auto k = kurs(p.child_value("kurs_sredni"), mnoznik, dzielnik);
-        if (!k) return nieczytelna(std::string("kurs ") + p.child_value("kurs_sredni"));
-        if (numer.empty()) return OdpowiedzZrodla::zKursem(*k);
-        return OdpowiedzZrodla::zKursem(*k, numer);
+        if (pozycja) return nieczytelna("waluta " + kod + " powtórzona");
+        pozycja = p;
     }
-    return OdpowiedzZrodla::brakKursu(); // the table does not quote this currency
+    if (!pozycja) return OdpowiedzZrodla::brakKursu(); // the table does not quote this currency
+    pugi::xml_node kodWaluty, przelicznik, kursSredni;
+    for (const auto& [nazwa, wezel] :
+         {std::pair{"kod_waluty", &kodWaluty}, {"przelicznik", &przelicznik}, {"kurs_sredni", &kursSredni}})
+        if (const auto p = jedyne(pozycja, nazwa, *wezel)) return powtorzone(*p);
+    // The file quotes the rate of as many units as its own przelicznik says.
+    // A whole number of digits and nothing else: "1e2" or "100abc" read by their first
+    // digits would quote a hundred units as one, and none at all quotes nothing.
+    int dzielnik = 1;
+    if (przelicznik) {
+        const std::string jednostki = ALLTRIM(przelicznik.child_value());
+        const bool cyfry = !jednostki.empty() && jednostki.size() <= 6 &&
+                           std::all_of(jednostki.begin(), jednostki.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!cyfry || std::stoi(jednostki) == 0)
+            return nieczytelna(std::string("przelicznik ") + przelicznik.child_value());
+        dzielnik = std::stoi(jednostki);
+    }
+    const Kurs k = kurs(kursSredni.child_value(), mnoznik, dzielnik);
+    if (k.odmowa) return *k.odmowa;
+    if (numer.empty()) return OdpowiedzZrodla::zKursem(k.kurs);
+    return OdpowiedzZrodla::zKursem(k.kurs, numer);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "vat/Kursy.h"
 
 #include "OknoOczekiwania.h"
+#include "OpisBledu.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
 
@@ -108,7 +109,7 @@ TekstPobrany Kursy::pobierzHTML(const std::string& kod, const Data& data, OknoOc
         try {
             w = zrodlo->Url(kod, data, parametr);
         } catch (const std::exception& e) {
-            w = TekstPobrany::blad(std::string("Błąd pobierania: ") + e.what());
+            w = TekstPobrany::blad(std::string("Błąd pobierania: ") + trescBledu(e));
         } catch (...) {
             w = TekstPobrany::blad("Nieznany błąd pobierania.");
         }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <shared_mutex>
 
@@ -74,10 +75,12 @@ const ZestawStawekVAT& zestawWMocy(const std::vector<ZestawStawekVAT>& zestawy, 
 
 // STVAT of this data root, when there is one: a root without the table has no sets of
 // its own, and the built-in sets stay (the database layer makes a table registered for
-// lazy creation when it is opened).
+// lazy creation when it is opened). A table kept on the SQL server is there whatever
+// files the data root holds.
 bool jestTabelaStawek()
 {
     try {
+        if (XDLISSQLTABLE("STVAT")) return true;
         const auto plik = sciezkaTabeli("STVAT");
         std::error_code e;
         return std::filesystem::exists(plik, e) || leniwaTabela(plik) != nullptr;
@@ -208,7 +211,13 @@ std::vector<StawkaVATRekord> StawkiVAT::Sort(std::vector<StawkaVATRekord> stawki
 void StawkiVAT::wczytaj()
 {
     auto zestawy = czytajTabele();
-    if (zestawy.empty()) zestawy = StawkiPoczatkowe();
+    // Dates before the company's first own set keep the built-in sets in force then: a set
+    // added for a later date does not change the rates of older documents.
+    std::vector<ZestawStawekVAT> wbudowane;
+    for (ZestawStawekVAT& z : StawkiPoczatkowe())
+        if (zestawy.empty() || z.data < zestawy.front().data) wbudowane.push_back(std::move(z));
+    zestawy.insert(zestawy.begin(), std::make_move_iterator(wbudowane.begin()),
+                   std::make_move_iterator(wbudowane.end()));
     std::unique_lock lock(stan().blokada);
     stan().aStawki = std::move(zestawy);
 }

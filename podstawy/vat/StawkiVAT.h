@@ -4,7 +4,8 @@
 // 81..84 the previous set's rates in a transitional period) to the percent and labels the
 // code stands for in that set. Every rate question of the program goes through the set
 // in force on the document's date: the two built-in sets until STVAT is read, then the
-// table's sets only. Documents of the one-stop-shop types take the member state's rates.
+// table's sets, and for dates before the first of them the built-in sets of those dates.
+// Documents of the one-stop-shop types take the member state's rates.
 
 #include "vat/Dziesietna.h"
 

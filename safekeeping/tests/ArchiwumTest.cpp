@@ -72,6 +72,25 @@ void zapiszArchiwumZWpisami(const fs::path& plik, const std::vector<Wpis>& wpisy
     archive_write_free(a);
 }
 
+// Why TESTZIP and UNZIP (into the folder) refuse the archive, in that order; "taken" when one
+// takes it.
+std::vector<std::string> powodyOdmowy(const fs::path& archiwum, const fs::path& cel)
+{
+    std::vector<std::string> powody;
+    for (int funkcja = 0; funkcja < 2; ++funkcja) {
+        try {
+            if (funkcja == 0)
+                TESTZIP(archiwum);
+            else
+                UNZIP(archiwum, cel);
+            powody.push_back("taken");
+        } catch (const BladArchiwum& b) {
+            powody.push_back(b.what());
+        }
+    }
+    return powody;
+}
+
 // The independent checker of a format, run on the archive.
 int sprawdzNarzedziem(const fs::path& archiwum, FormatArchiwum f)
 {
@@ -239,6 +258,8 @@ TEST_F(Archiwa, ANameWithAControlOrFormatCharacterIsRefusedInAnyLocale)
 // lone C1 byte, an overlong "." or "/", a surrogate, a code point past U+10FFFF) are refused as
 // such, never as a name that is missing, in the program's UTF-8 locale and in the C locale alike,
 // whether the zip marks its names as UTF-8 or not; the separators are refused in a 7z too.
+// Kinds: 0 a zip written with UTF-8 names (an ASCII name is not marked), 1 a zip in the default
+// character set, 2 a 7z, 3 a zip whose entry is marked as holding a UTF-8 name.
 TEST_F(Archiwa, ANameThatIsNoTextIsRefusedWithItsReasonInAnyLocale)
 {
     // The zip is written with a placeholder of the same length, whose bytes are then replaced in
@@ -266,6 +287,15 @@ TEST_F(Archiwa, ANameThatIsNoTextIsRefusedWithItsReasonInAnyLocale)
              p = zip.find("a" + zastepczy + "b", p + 1), ++zamienione)
             zip.replace(p + 1, bajty.size(), bajty);
         ASSERT_EQ(zamienione, 2);
+        // The general-purpose flags' bit 11: the name is UTF-8, in both headers.
+        if (rodzaj == 3) {
+            for (const auto& [podpis, flagi] : {std::pair<std::string, std::size_t>{std::string("PK\x03\x04", 4), 6},
+                                                {std::string("PK\x01\x02", 4), 8}}) {
+                const auto p = zip.find(podpis);
+                ASSERT_NE(p, std::string::npos);
+                zip[p + flagi + 1] = static_cast<char>(zip[p + flagi + 1] | 0x08);
+            }
+        }
         zapiszZFolderami(plik, zip);
     };
     const std::string sterujace = "Archiwum zawiera pozycję o nazwie ze znakami sterującymi.";
@@ -290,7 +320,7 @@ TEST_F(Archiwa, ANameThatIsNoTextIsRefusedWithItsReasonInAnyLocale)
     const std::string poprzedni = std::setlocale(LC_ALL, nullptr);
     int n = 0;
     for (const char* lokal : {"C.UTF-8", "C"}) {
-        for (int rodzaj : {0, 1, 2}) {
+        for (int rodzaj : {0, 1, 2, 3}) {
             for (const auto& p : przypadki) {
                 if (rodzaj == 2 && !p.wSiedemZ) continue;
                 SCOPED_TRACE(std::string(lokal) + ", " + std::to_string(rodzaj) + ", " + p.opis);
@@ -299,22 +329,43 @@ TEST_F(Archiwa, ANameThatIsNoTextIsRefusedWithItsReasonInAnyLocale)
                 archiwum(plik, p.bajty, rodzaj);
                 ASSERT_NE(std::setlocale(LC_ALL, lokal), nullptr);
                 const fs::path cel = katalog / ("u" + std::to_string(n));
-                for (int funkcja = 0; funkcja < 2; ++funkcja) {
-                    try {
-                        if (funkcja == 0)
-                            TESTZIP(plik);
-                        else
-                            UNZIP(plik, cel);
-                        ADD_FAILURE() << "taken";
-                    } catch (const BladArchiwum& b) {
-                        EXPECT_EQ(b.what(), p.powod);
-                    }
-                }
+                EXPECT_EQ(powodyOdmowy(plik, cel), (std::vector<std::string>{p.powod, p.powod}));
                 EXPECT_FALSE(fs::exists(cel));
             }
         }
     }
     std::setlocale(LC_ALL, poprzedni.c_str());
+}
+
+// Each refused entry says why in its own words, whatever else the archive holds before it.
+TEST_F(Archiwa, EveryRefusedEntrySaysItsOwnReason)
+{
+    struct Przypadek {
+        const char* opis;
+        Wpis wpis;
+        std::string powod;
+    };
+    const Przypadek przypadki[] = {
+        {"the folder itself", plikW("./", ""), "Archiwum zawiera pozycję o nazwie, która nie wskazuje pliku: \"./\"."},
+        {"a dot", plikW(".", ""), "Archiwum zawiera pozycję o nazwie, która nie wskazuje pliku: \".\"."},
+        {"out of the folder", plikW("2023/../../poza.txt", "x"),
+         "Archiwum zawiera pozycję wychodzącą poza folder: 2023/../../poza.txt"},
+        {"an absolute name", plikW("/poza.txt", "x"), "Archiwum zawiera pozycję o nazwie bezwzględnej: /poza.txt"},
+        {"a drive letter", plikW("C:/poza.txt", "x"), "Archiwum zawiera pozycję o nazwie bezwzględnej: C:/poza.txt"},
+        {"a link", dowiazanieW("2023/etc", "/etc"), "Archiwum zawiera dowiązanie: 2023/etc"},
+        {"a control character", plikW("2023/a\tb.txt", "x"),
+         "Archiwum zawiera pozycję o nazwie ze znakami sterującymi."},
+    };
+    int n = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const fs::path plik = katalog / ("p" + std::to_string(++n) + ".zip");
+        zapiszArchiwumZWpisami(plik, {plikW("2023/FIRMA.DBF", "firma"), p.wpis});
+        const fs::path cel = katalog / ("q" + std::to_string(n));
+        EXPECT_EQ(powodyOdmowy(plik, cel), (std::vector<std::string>{p.powod, p.powod}));
+        EXPECT_FALSE(fs::exists(cel));
+        EXPECT_FALSE(fs::exists(katalog / "poza.txt"));
+    }
 }
 
 // A file of the data root whose name is no text cannot be packed under that name: the writer

@@ -4,9 +4,11 @@
 
 #include "Biuro.h"
 #include "FtpsClient.h"
+#include "KatalogiProgramu.h"
 #include "LockFile.h"
 #include "PlikiTestow.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabelaFirmy.h"
 #include "Ustawienia.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
@@ -25,6 +27,7 @@ namespace testy_biuro_ftps {
 using namespace jx;
 namespace fs = std::filesystem;
 using jx::testy::czytajPlik;
+using jx::testy::tabelaFirmy;
 using jx::testy::zapiszZFolderami;
 using jx::testy::zawartoscFolderu;
 
@@ -201,6 +204,72 @@ TEST_F(SerwerFtps, ADamagedArchiveOnTheServerIsRefusedAndNeverOverwritten)
     }
     Biuro::checkIn();
     EXPECT_EQ(czytajPlik(a), uszkodzone);
+}
+
+// The check-in fetches the server's archive to read whose data it holds: another company's stays
+// as it was, and the copy and the lock stay with the user told why; the same company's takes the
+// copy.
+TEST_F(SerwerFtps, ACheckInWritesOnlyOverTheSameCompanysArchiveOnTheServer)
+{
+    uruchom();
+    const std::string kowalskiB = tabelaFirmy("Kowalski B", "2222222222");
+    for (const bool taSama : {false, true}) {
+        SCOPED_TRACE(taSama ? "the same company" : "another company");
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "");
+        const fs::path a = archiwum({{"2026/FIRMA.DBF", kowalskiB}, {"2026/DANE.DBF", "serwer"}});
+        const std::string przed = czytajPlik(a);
+        Biuro::checkOut(adres + "Firma.zip", false);
+        zapiszZFolderami(kopia() / "2026/FIRMA.DBF", taSama ? tabelaFirmy("Kowalski B po zmianie", "2222222222")
+                                                            : tabelaFirmy("Kowalski A", "1111111111"));
+        zapiszZFolderami(kopia() / "2026/DANE.DBF", "praca");
+        {
+            SkryptowanyRozmowca rozmowca;
+            if (!taSama)
+                rozmowca.oczekujNiepowodzenia(
+                    "Na tym komputerze w folderze \"" + kopia().string() +
+                    "\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"" +
+                    KatalogiProgramu::pelnaSciezkaZrodla(adres + "Firma.zip") +
+                    "\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały w nim zapisane. Dane "
+                    "pozostaną na komputerze.");
+            Biuro::checkIn();
+        }
+        if (taSama) {
+            EXPECT_EQ(zawartoscArchiwumFtps(a).at("2026/DANE.DBF"), "praca");
+            EXPECT_FALSE(fs::exists(kopia()));
+            EXPECT_FALSE(fs::exists(serwer / "biuro/Firma.lck"));
+        } else {
+            EXPECT_EQ(czytajPlik(a), przed);
+            EXPECT_EQ(czytajPlik(kopia() / "2026/DANE.DBF"), "praca");
+            EXPECT_TRUE(fs::exists(serwer / "biuro/Firma.lck"));
+            // The copy waits for its own company's archive; the next run here starts afresh.
+            fs::remove_all(kopia());
+            fs::remove(serwer / "biuro/Firma.lck");
+        }
+    }
+
+    // An archive that cannot be fetched to be read takes nothing either.
+    Biuro::resetuj();
+    Z::ustaw("gFirma", "");
+    const fs::path a = archiwum({{"2026/FIRMA.DBF", kowalskiB}, {"2026/DANE.DBF", "serwer"}});
+    Biuro::checkOut(adres + "Firma.zip", false);
+    zapiszZFolderami(kopia() / "2026/DANE.DBF", "praca");
+    fs::remove(a);
+    FtpsClient klient(adres);
+    ASSERT_FALSE(klient.download("Firma.zip", (program / "x.zip").string()));
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia("Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"" +
+                                      KatalogiProgramu::pelnaSciezkaZrodla(adres + "Firma.zip") +
+                                      "\", aby sprawdzić, której firmy dane zawiera: Nie można pobrać archiwum z "
+                                      "serwera FTP: " +
+                                      klient.blad() +
+                                      ". Dane pozostaną na komputerze i zostaną zaproponowane przy następnym "
+                                      "otwarciu firmy.");
+        Biuro::checkIn();
+    }
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_EQ(czytajPlik(kopia() / "2026/DANE.DBF"), "praca");
 }
 
 TEST_F(SerwerFtps, AMissingArchiveOrAnUntrustedServerStopsTheCheckOut)

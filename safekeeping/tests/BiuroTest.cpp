@@ -5,12 +5,14 @@
 #include "Biuro.h"
 #include "FirmaWBiurzeInfo.h"
 #include "FtpsClient.h"
+#include "KatalogiProgramu.h"
 #include "KopiaRobocza.h"
 #include "LockFile.h"
 #include "OknoDanychLokalnych.h"
 #include "PelnyDysk.h"
 #include "PlikiTestow.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabelaFirmy.h"
 #include "Ustawienia.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
@@ -45,6 +47,9 @@ namespace testy_biuro {
 using namespace jx;
 namespace fs = std::filesystem;
 using jx::testy::czytajPlik;
+using jx::testy::stanFolderu;
+using jx::testy::tabelaFirmy;
+using jx::testy::uszkodzeniaFirmy;
 using jx::testy::zapiszZFolderami;
 using jx::testy::zawartoscFolderu;
 
@@ -141,6 +146,33 @@ void odpowiedzOknuBiura(const QString& przycisk)
             }
         odpowiedzOknuBiura(przycisk);
     });
+}
+
+// Answers the local-data window with the button of the given text whenever it shows, for as long
+// as it lives.
+class OdpowiedziOknuBiura {
+public:
+    explicit OdpowiedziOknuBiura(const QString& przycisk)
+    {
+        QObject::connect(&zegar_, &QTimer::timeout, [przycisk] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible())
+                    for (auto* b : w->findChildren<QPushButton*>())
+                        if (b->text() == przycisk) b->click();
+        });
+        zegar_.start(10);
+    }
+
+private:
+    QTimer zegar_;
+};
+
+// The question about a lock found beside the company's archive (a killed run's, another computer's).
+std::string pytanieOBlokadzie(const std::string& firma, const std::string& host)
+{
+    return "Dane firmy \"" + firma + "\" zostały już otwarte na komputerze \"" + host +
+           "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać utracone.\r\nCzy mimo to "
+           "chcesz otworzyć firmę?";
 }
 
 const char* const PYTANIE_O_BLOKADE_OBCA =
@@ -525,11 +557,7 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
         Biuro::resetuj();
         {
             SkryptowanyRozmowca rozmowca;
-            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                             "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
-                                 "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                                 "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                             true);
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", zabitego->host), true);
             Biuro::checkOut("Firma.zip", true);
         }
         // Killed before the marker, the old data stay; after it, the swap is completed.
@@ -571,11 +599,7 @@ TEST(Biuro, ACheckInKilledWhileRemovingTheCopyLeavesNothingOfItInPlace)
     Biuro::resetuj();
     {
         SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                         "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
-                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                         true);
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", zabitego->host), true);
         Biuro::checkOut("Firma.zip", true);
     }
     EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), poPracy);
@@ -605,11 +629,7 @@ TEST(Biuro, TheTemporaryArchiveOfAKilledCheckInIsRemovedAtTheNextCheckOut)
         Biuro::resetuj();
         {
             SkryptowanyRozmowca rozmowca;
-            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                             "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
-                                 "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                                 "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                             true);
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", zabitego->host), true);
             Biuro::checkOut("Firma.zip", true);
         }
         EXPECT_EQ(fs::exists(tymczasowy), trzymany);
@@ -686,11 +706,7 @@ TEST(Biuro, ACopyRemovedInPlaceAndKilledHalfWayIsNeverTakenByALaterStart)
     Biuro::resetuj();
     {
         SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                         "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + zabitego->host +
-                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                         true);
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", zabitego->host), true);
         Biuro::checkOut("Firma.zip", true);
     }
     // The archive's data, whole: the partial copy was not taken.
@@ -791,11 +807,7 @@ TEST(Biuro, ACopyLeftByOneOfficeArchiveIsNeverCheckedInOverAnotherOfTheSameName)
         const auto zabitego = LockFile::load((archiwum.parent_path() / "Kowalski.lck").string());
         ASSERT_TRUE(zabitego.has_value());
         SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
-                         "Dane firmy \"Kowalski\" zostały już otwarte na komputerze \"" + zabitego->host +
-                             "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                             "utracone.\r\nCzy mimo to chcesz otworzyć firmę?",
-                         true);
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Kowalski", zabitego->host), true);
         Biuro::checkOut(archiwum.string(), true);
     };
     otworzPoZabitym(a);
@@ -883,6 +895,202 @@ TEST(Biuro, ACheckInWritesACopyOnlyIntoItsOwnArchive)
         Biuro::checkIn();
         EXPECT_EQ(zawartoscArchiwum(archiwum), dane);
         EXPECT_EQ(czytajPlik(fs::path(kopia) / "Tabele/FIRMA.DBF"), "zmienione");
+    }
+}
+
+// The check-in reads whose data the office archive holds as it is now, and whose the working copy
+// holds, and writes the copy back only over the same company's data (or an archive that names no
+// company yet, or none at all): another company's, a copy whose company cannot be named, or an
+// archive that cannot be read keep the archive, the copy and the lock as they are, and say why.
+TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
+{
+    const std::string kowalskiB = tabelaFirmy("Kowalski B", "2222222222");
+    const std::string kowalskiA = tabelaFirmy("Kowalski A", "1111111111");
+    struct Przypadek {
+        std::string opis;
+        std::string archiwumFirma;                                            // the archive's 2026/FIRMA.DBF ("" none)
+        std::function<void(const fs::path& rok, const fs::path& obok)> kopia; // what becomes of the copy's 2026
+        std::function<void(const fs::path& archiwum)> archiwum;               // and of the archive since
+        std::string niepowodzenie; // "{K}": the copy's folder, "{A}": the archive's full path; "" written
+    };
+    const std::string obca = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a "
+                             "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały "
+                             "w nim zapisane. Dane pozostaną na komputerze.";
+    const std::string nieznana = "Nie można ustalić, której firmy dane są na tym komputerze w folderze \"{K}\", a "
+                                 "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie "
+                                 "zostały w nim zapisane. Dane pozostaną na komputerze.";
+    const auto firma = [](const std::string& t) {
+        return [t](const fs::path& rok, const fs::path&) { zapiszZFolderami(rok / "FIRMA.DBF", t); };
+    };
+    std::vector<Przypadek> przypadki{
+        {"the same company under a new name",
+         kowalskiB,
+         firma(tabelaFirmy("Kowalski B nowa nazwa", "222-222-22-22")),
+         {},
+         ""},
+        {"another company's data", kowalskiB, firma(kowalskiA), {}, obca},
+        {"an archive that names no company yet", tabelaFirmy("", ""), firma(kowalskiA), {}, ""},
+        {"an archive without a company table", "", firma(kowalskiA), {}, ""},
+        {"the archive removed since the check-out", kowalskiB, firma(kowalskiA),
+         [](const fs::path& a) { fs::remove(a); }, ""},
+        {"the archive damaged since the check-out", kowalskiB, firma(kowalskiB),
+         [](const fs::path& a) { fs::resize_file(a, fs::file_size(a) - 30); },
+         "Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"{A}\", aby sprawdzić, której "
+         "firmy dane zawiera: Archiwum jest uszkodzone: brak zakończenia archiwum zip. Dane pozostaną na komputerze "
+         "i zostaną zaproponowane przy następnym otwarciu firmy."},
+        {"another company's archive put in its place", kowalskiA, firma(tabelaFirmy("Kowalski A", "1111111111")),
+         [&](const fs::path& a) {
+             const fs::path z = a.parent_path() / "z";
+             zapiszZFolderami(z / "2026" / "FIRMA.DBF", kowalskiB);
+             ZIP(a, z, FormatArchiwum::Zip);
+             fs::remove_all(z);
+         },
+         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"{A}\" zawiera "
+         "dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały w nim zapisane. Dane pozostaną na "
+         "komputerze."},
+    };
+    for (const auto& u : uszkodzeniaFirmy(kowalskiB))
+        przypadki.push_back({std::string("the copy's company table: ") + u.opis, kowalskiB, u.zrob, {}, nieznana});
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Biuro_ b;
+        std::map<std::string, std::string> dane{{"2026/DZIENNIK.DBF", "serwer"}};
+        if (!p.archiwumFirma.empty()) dane["2026/FIRMA.DBF"] = p.archiwumFirma;
+        const fs::path archiwum = b.archiwumW("biuroB", "Kowalski", dane);
+        Biuro::checkOut(archiwum.string(), false);
+        const fs::path kopia = b.kopia("Kowalski");
+        zapiszZFolderami(kopia / "2026/DZIENNIK.DBF", "praca");
+        fs::create_directories(b.program / "obok");
+        p.kopia(kopia / "2026", b.program / "obok");
+        if (p.archiwum) p.archiwum(archiwum);
+        const bool jestArchiwum = fs::exists(archiwum);
+        const std::string przed = jestArchiwum ? czytajPlik(archiwum) : "";
+        const auto kopiaPrzed = stanFolderu(kopia);
+        const auto zamien = [&](std::string t) {
+            for (auto [z, na] : {std::pair<std::string, std::string>{"{K}", kopia.string()},
+                                 {"{A}", KatalogiProgramu::pelnaSciezkaZrodla(archiwum.string())}})
+                for (auto poz = t.find(z); poz != std::string::npos; poz = t.find(z))
+                    t.replace(poz, z.size(), na);
+            return t;
+        };
+        {
+            SkryptowanyRozmowca rozmowca;
+            if (!p.niepowodzenie.empty()) rozmowca.oczekujNiepowodzenia(zamien(p.niepowodzenie));
+            Biuro::checkIn();
+        }
+        if (p.niepowodzenie.empty()) {
+            EXPECT_EQ(zawartoscArchiwum(archiwum).at("2026/DZIENNIK.DBF"), "praca");
+            EXPECT_FALSE(fs::exists(kopia));
+        } else {
+            EXPECT_EQ(fs::exists(archiwum), jestArchiwum);
+            if (jestArchiwum) {
+                EXPECT_EQ(czytajPlik(archiwum), przed);
+            }
+            EXPECT_EQ(stanFolderu(kopia), kopiaPrzed);
+            const auto blokada = LockFile::load((archiwum.parent_path() / "Kowalski.lck").string());
+            ASSERT_TRUE(blokada.has_value());
+            EXPECT_EQ(blokada->uuid, Biuro::oLockFile()->uuid);
+        }
+    }
+}
+
+// Company A's copy whose record names company B's archive of the same name (a record damaged, a
+// folder renamed): the record is never taken on its word. The check-out of B stops before anything
+// is changed, and a check-in of that copy leaves B's archive as it was; A's data stay on this
+// computer and the user hears whose data and whose archive.
+TEST(Biuro, ACopyWhoseRecordNamesAnotherCompanysArchiveNeverReachesIt)
+{
+    Biuro_ b;
+    const std::map<std::string, std::string> daneA{{"2026/FIRMA.DBF", tabelaFirmy("Kowalski A", "1111111111")},
+                                                   {"2026/DZIENNIK.DBF", "A"}};
+    const std::map<std::string, std::string> daneB{{"2026/FIRMA.DBF", tabelaFirmy("Kowalski B", "2222222222")},
+                                                   {"2026/DZIENNIK.DBF", "B"}};
+    const fs::path a = b.archiwumW("biuroA", "Kowalski", daneA);
+    const fs::path bb = b.archiwumW("biuroB", "Kowalski", daneB);
+    // A is opened and worked on; the program is killed; the copy's record then names B's archive.
+    Biuro::checkOut(a.string(), false);
+    const fs::path kopia = b.kopia("Kowalski");
+    zapiszZFolderami(kopia / "2026/DZIENNIK.DBF", "praca A");
+    Biuro::resetuj();
+    KopiaRobocza::zapiszZrodlo(kopia.string(), bb.string());
+    const auto pracaA = zawartoscFolderu(kopia);
+    const std::string archiwumB = czytajPlik(bb);
+
+    const std::string pelnaB = KatalogiProgramu::pelnaSciezkaZrodla(bb.string());
+    const std::string zatrzymany = "Na tym komputerze w folderze \"" + kopia.string() +
+                                   "\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"" + pelnaB +
+                                   "\" zawiera dane firmy Kowalski B, NIP 2222222222. Dane pozostaną bez zmian. "
+                                   "Program zatrzymany.";
+    for (const bool ponownie : {true, false}) {
+        SCOPED_TRACE(ponownie ? "-i" : "the local-data window");
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "");
+        // Whatever the window would be answered, nothing of either company's data may go.
+        OdpowiedziOknuBiura odpowiedzi("Dane z serwera");
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, zatrzymany);
+        EXPECT_THROW(Biuro::checkOut(bb.string(), ponownie), ZakonczenieProgramu);
+        EXPECT_EQ(zawartoscFolderu(kopia), pracaA);
+        EXPECT_EQ(czytajPlik(bb), archiwumB);
+        EXPECT_FALSE(fs::exists(bb.parent_path() / "Kowalski.lck"));
+    }
+
+    // The run that holds B's archive with that copy as its data root, at its end.
+    Biuro::resetuj();
+    Z::ustaw("gFirma", "Kowalski");
+    Z::ustaw("gFirmaZrodlo", bb.string());
+    Z::ustaw("KatalogKorzenia", kopia.string() + "/");
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia("Na tym komputerze w folderze \"" + kopia.string() +
+                                      "\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"" + pelnaB +
+                                      "\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały w nim "
+                                      "zapisane. Dane pozostaną na komputerze.");
+        Biuro::checkIn();
+    }
+    EXPECT_EQ(czytajPlik(bb), archiwumB);
+    EXPECT_EQ(zawartoscArchiwum(a), daneA);
+    EXPECT_EQ(zawartoscFolderu(kopia), pracaA);
+}
+
+// One office archive reached through a linked folder and by its own path is one archive: the same
+// working copy, the same record, the same archive folders; a record an earlier version wrote
+// through the link names it too.
+TEST(Biuro, OneArchiveReachedThroughALinkedFolderIsOneArchive)
+{
+    for (const bool staryZapis : {false, true}) {
+        SCOPED_TRACE(staryZapis ? "a record written through the link" : "a record of this version");
+        Biuro_ b;
+        const auto dane = danePoczatkowe();
+        const fs::path archiwum = b.archiwumW("biuro", "Firma", dane);
+        fs::create_directory_symlink(b.program / "biuro", b.program / "skrot");
+        const fs::path przezDowiazanie = b.program / "skrot" / "Firma.zip";
+        EXPECT_EQ(KatalogiProgramu::pelnaSciezkaZrodla(przezDowiazanie.string()), fs::canonical(archiwum).string());
+        // An archive not made yet: the folder's links resolved, its own name kept.
+        EXPECT_EQ(KatalogiProgramu::pelnaSciezkaZrodla((b.program / "skrot" / "Nowa.zip").string()),
+                  (fs::canonical(b.program / "biuro") / "Nowa.zip").string());
+
+        Biuro::checkOut(przezDowiazanie.string(), false);
+        const std::string folder = KatalogiProgramu::folderFirmy();
+        zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "praca");
+        if (staryZapis) KopiaRobocza::zapiszZrodlo(b.kopia("Firma").string(), przezDowiazanie.string());
+        const auto zabitego = LockFile::load((b.program / "biuro" / "Firma.lck").string());
+        ASSERT_TRUE(zabitego.has_value());
+
+        // Opened again by the archive's own path: the copy is taken as this archive's, with no word
+        // about another archive's data (only the killed run's lock is asked about).
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "");
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", zabitego->host), true);
+            Biuro::checkOut(archiwum.string(), true);
+        }
+        EXPECT_EQ(Z::pobierz("KatalogKorzenia").jakoTekst(), b.kopia("Firma").string() + "/");
+        EXPECT_EQ(KatalogiProgramu::folderFirmy(), folder);
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(archiwum).at("Tabele/FIRMA.DBF"), "praca");
+        EXPECT_FALSE(fs::exists(b.kopia("Firma")));
     }
 }
 

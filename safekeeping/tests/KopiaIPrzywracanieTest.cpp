@@ -37,12 +37,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -52,7 +54,10 @@ using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
 using jx::testy::czytajPlik;
+using jx::testy::stanFolderu;
 using jx::testy::tabelaFirmy;
+using jx::testy::uszkodzeniaFirmy;
+using jx::testy::zapiszZFolderami;
 using jx::testy::zawartoscFolderu;
 
 namespace {
@@ -187,6 +192,58 @@ void archiwumZWpisow(const fs::path& plik, const std::vector<std::pair<std::stri
     archive_write_free(a);
 }
 
+// A backup of this program (its description record first) holding the given entries.
+fs::path kopiaZWpisami(const fs::path& plik, const std::vector<std::pair<std::string, std::string>>& wpisy)
+{
+    std::vector<std::pair<std::string, std::string>> wszystkie{
+        {AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)}};
+    wszystkie.insert(wszystkie.end(), wpisy.begin(), wpisy.end());
+    fs::remove(plik);
+    archiwumZWpisow(plik, wszystkie);
+    return plik;
+}
+
+// The office archive "biuro/Kwiatek.zip" of the company Kwiatek, NIP 1234563218, as the
+// check-out took it.
+fs::path biuroKwiatka(const fs::path& program)
+{
+    const fs::path a = program / "biuro" / "Kwiatek.zip";
+    if (fs::exists(a)) return a;
+    zapiszZFolderami(program / "serwer" / "2024" / "FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218"));
+    fs::create_directories(a.parent_path());
+    ZIP(a, program / "serwer", FormatArchiwum::Zip);
+    return a;
+}
+
+// A restore of the archive with every plain question answered as given: whether it was made,
+// the questions asked (each with "Nie" the default) and the refusals.
+struct Przywrocenie {
+    bool wykonane = false;
+    std::vector<std::string> pytania, niepowodzenia;
+};
+Przywrocenie przywrocZOdpowiedzia(const fs::path& archiwum, bool tak)
+{
+    auto b = BackDown::nowe();
+    Rozmowy rozmowy;
+    rozmowy.tak = tak;
+    Przywrocenie w;
+    w.wykonane = b->przywroc(archiwum.string());
+    if (b->okno()) b->okno()->close();
+    for (const auto& k : rozmowy.pokazane)
+        if (k.rodzaj == RodzajKomunikatu::Pytanie) {
+            w.pytania.push_back(k.tekst);
+            EXPECT_TRUE(k.domyslnieNie) << k.tekst;
+        }
+    w.niepowodzenia = rozmowy.niepowodzenia();
+    return w;
+}
+
+// The one message expected, or none.
+std::vector<std::string> jedenLubZaden(const std::string& tekst)
+{
+    return tekst.empty() ? std::vector<std::string>{} : std::vector<std::string>{tekst};
+}
+
 } // namespace
 
 TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
@@ -212,6 +269,8 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
         // The user works on: a table changes, one is added, one removed, the lock file is this run's.
         plik("2023/FIRMA.DBF", firmaPoPracy());
         plik("2025/NOWA.DBF", "nowa");
+        plik("2025/FIRMA.DBF", firmaPoPracy()); // a new year carries the company's table
+        plik("2025/FIRMA.DBF", firmaPoPracy()); // a new year carries the company's table
         fs::remove(korzen / "2019" / "FIRMA.DBF");
         plik("Kontrola.dbf", "blokada nowego przebiegu");
 
@@ -699,6 +758,7 @@ TEST_F(Kopia, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStart)
     const auto zArchiwum = zawartoscFolderu(korzen);
     plik("2023/FIRMA.DBF", firmaPoPracy());
     plik("2025/NOWA.DBF", "nowa");
+    plik("2025/FIRMA.DBF", firmaPoPracy()); // a new year carries the company's table
     fs::remove(korzen / "2019" / "FIRMA.DBF");
     const auto biezace = zawartoscFolderu(korzen);
     // Every run starts from the same folders, empty ones included.
@@ -792,6 +852,7 @@ TEST_F(Kopia, ARestoreKilledAtItsMarkersRenameLeavesNothingAfterTheNextStart)
     const auto zArchiwum = zawartoscFolderu(korzen);
     plik("2023/FIRMA.DBF", firmaPoPracy());
     plik("2025/NOWA.DBF", "nowa");
+    plik("2025/FIRMA.DBF", firmaPoPracy()); // a new year carries the company's table
     const auto biezace = zawartoscFolderu(korzen);
     const fs::path migawka = program / "migawka";
     fs::copy(korzen, migawka, fs::copy_options::recursive);
@@ -1152,26 +1213,11 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
         ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
         ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
         ZmiennePubliczne::ustaw("gFirma", p.biuro);
-        const fs::path a = program / "obca.zip";
-        std::vector<std::pair<std::string, std::string>> wpisy{
-            {AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)}};
-        for (const auto& w : p.wpisy)
-            wpisy.push_back(w);
-        fs::remove(a);
-        archiwumZWpisow(a, wpisy);
-        auto b = BackDown::nowe();
-        Rozmowy rozmowy;
-        EXPECT_EQ(b->przywroc(a.string()), p.przywrocone);
-        zamknij(b);
-        std::vector<std::string> pytania;
-        for (const auto& k : rozmowy.pokazane)
-            if (k.rodzaj == RodzajKomunikatu::Pytanie) {
-                pytania.push_back(k.tekst);
-                EXPECT_TRUE(k.domyslnieNie);
-            }
-        EXPECT_EQ(pytania, p.pytanie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.pytanie});
-        EXPECT_EQ(rozmowy.niepowodzenia(),
-                  p.niepowodzenie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.niepowodzenie});
+        const auto w =
+            przywrocZOdpowiedzia(kopiaZWpisami(program / "obca.zip", {p.wpisy.begin(), p.wpisy.end()}), false);
+        EXPECT_EQ(w.wykonane, p.przywrocone);
+        EXPECT_EQ(w.pytania, jedenLubZaden(p.pytanie));
+        EXPECT_EQ(w.niepowodzenia, jedenLubZaden(p.niepowodzenie));
         if (!p.przywrocone) {
             EXPECT_EQ(zawartoscFolderu(korzen), przed);
         }
@@ -1191,13 +1237,7 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
     const auto przed = zawartoscFolderu(korzen);
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
     const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
-    // The office archive of the company, as the check-out took it.
-    const fs::path biuroKwiatka = program / "biuro" / "Kwiatek.zip";
-    {
-        zapisz(program / "serwer" / "2024" / "FIRMA.DBF", kwiatek);
-        fs::create_directories(biuroKwiatka.parent_path());
-        ZIP(biuroKwiatka, program / "serwer", FormatArchiwum::Zip);
-    }
+    const fs::path biuroKwiatka = testy_kopia_i_przywracanie::biuroKwiatka(program);
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
     struct Przypadek {
         const char* opis;
@@ -1243,25 +1283,10 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
         ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
         ZmiennePubliczne::ustaw("gFirma", p.biuro);
         ZmiennePubliczne::ustaw("gFirmaZrodlo", p.zrodlo);
-        const fs::path a = program / "obca.zip";
-        fs::remove(a);
-        archiwumZWpisow(
-            a, {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
-                {"2024/FIRMA.DBF", p.firma}});
-        auto b = BackDown::nowe();
-        Rozmowy rozmowy;
-        rozmowy.tak = p.tak;
-        EXPECT_EQ(b->przywroc(a.string()), p.przywrocone);
-        zamknij(b);
-        std::vector<std::string> pytania;
-        for (const auto& k : rozmowy.pokazane)
-            if (k.rodzaj == RodzajKomunikatu::Pytanie) {
-                pytania.push_back(k.tekst);
-                EXPECT_TRUE(k.domyslnieNie);
-            }
-        EXPECT_EQ(pytania, p.pytanie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.pytanie});
-        EXPECT_EQ(rozmowy.niepowodzenia(),
-                  p.niepowodzenie.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.niepowodzenie});
+        const auto w = przywrocZOdpowiedzia(kopiaZWpisami(program / "obca.zip", {{"2024/FIRMA.DBF", p.firma}}), p.tak);
+        EXPECT_EQ(w.wykonane, p.przywrocone);
+        EXPECT_EQ(w.pytania, jedenLubZaden(p.pytanie));
+        EXPECT_EQ(w.niepowodzenia, jedenLubZaden(p.niepowodzenie));
         if (p.przywrocone) {
             // The maintenance run after the restore rewrites the table's header.
             EXPECT_EQ(firmaTabeli(czytaj(korzen / "2024" / "FIRMA.DBF")), firmaTabeli(p.firma));
@@ -1274,32 +1299,129 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
     ZmiennePubliczne::usun("gFirmaZrodlo");
 }
 
-// A company table that names no company yet (a table without a row) is read, not damaged: the
-// restore has nothing to compare with and asks nothing.
-TEST_F(Kopia, ARestoreOverACompanyTableWithoutARowAsksNothing)
+// A restore over data whose company cannot be named (a damaged company table is when a user
+// restores): in ordinary mode the user is asked, "Nie" the default and keeping every byte; in
+// office mode the archive is compared with the office company, so another company's backup is
+// refused and the company's own is restored.
+TEST_F(Kopia, ARestoreOverDataWhoseCompanyCannotBeNamedAsksOrComparesWithTheOfficeCompany)
 {
-    std::string pusta = tabelaFirmy("Pusta", "");
-    const std::size_t naglowek =
-        static_cast<unsigned char>(pusta[8]) | (static_cast<std::size_t>(static_cast<unsigned char>(pusta[9])) << 8);
-    pusta.resize(naglowek);
-    pusta += '\x1A';
-    pusta[4] = pusta[5] = pusta[6] = pusta[7] = '\0';
-    plik("2024/FIRMA.DBF", pusta);
-    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
-    ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
-    const fs::path a = program / "kwiatek.zip";
-    archiwumZWpisow(a, {{AutomatycznaArchiwizacja::PLIK_OPISU,
-                         AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)},
-                        {"2024/FIRMA.DBF", kwiatek}});
-    auto b = BackDown::nowe();
-    Rozmowy rozmowy;
-    rozmowy.tak = false;
-    EXPECT_TRUE(b->przywroc(a.string()));
-    zamknij(b);
-    for (const auto& k : rozmowy.pokazane)
-        EXPECT_NE(k.rodzaj, RodzajKomunikatu::Pytanie) << k.tekst;
-    EXPECT_EQ(firmaTabeli(czytaj(korzen / "2024" / "FIRMA.DBF")), firmaTabeli(kwiatek));
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    const fs::path biuroKwiatka = testy_kopia_i_przywracanie::biuroKwiatka(program);
+    const std::string nieczytelna = "Nie można odczytać danych bieżącej firmy. ";
+    struct Tryb {
+        const char* opis;
+        bool biuro;
+        const std::string& firma; // the archive's company table
+        bool tak;                 // the answer to a question
+        std::string pytanie;      // "" none
+        std::string niepowodzenie;
+        bool przywrocone;
+    };
+    const Tryb tryby[] = {
+        {"ordinary, another company, Nie", false, inna, false,
+         nieczytelna + "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00. Czy na pewno zastąpić dane?", "", false},
+        {"ordinary, the company's own, Nie", false, kwiatek, false,
+         nieczytelna + "Archiwum zawiera dane firmy Kwiatek, NIP 1234563218. Czy na pewno zastąpić dane?", "", false},
+        {"ordinary, another company, Tak", false, inna, true,
+         nieczytelna + "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00. Czy na pewno zastąpić dane?", "", true},
+        {"office, another company", true, inna, false, "",
+         nieczytelna + "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura to Kwiatek, NIP 1234563218. W "
+                       "biurze rachunkowym nie można przywrócić danych innej firmy.\r\n\r\nDane programu nie zostały "
+                       "zmienione.",
+         false},
+        {"office, the company's own", true, kwiatek, false, "", "", true},
+    };
+    const fs::path obok = program / "obok";
+    for (const bool innyRokKsiegowy : {false, true}) {
+        for (const auto& u : uszkodzeniaFirmy(kwiatek)) {
+            for (const auto& t : tryby) {
+                SCOPED_TRACE(std::string(u.opis) + ", " + t.opis +
+                             (innyRokKsiegowy ? ", the accounting year's folder missing" : ""));
+                PULAZBIOROW().zamknijWszystkie();
+                fs::remove_all(korzen);
+                fs::remove_all(obok);
+                fs::create_directories(obok);
+                plik("Kontrola.dbf", "blokada tego przebiegu");
+                plik("2023/FIRMA.DBF", kwiatek);
+                plik("2024/FIRMA.DBF", kwiatek);
+                plik("2024/DZIENNIK.DBF", "praca 2024");
+                u.zrob(korzen / "2024", obok);
+                // Without the accounting year's folder the program opens the newest year.
+                ZmiennePubliczne::ustaw("RokKsiegowy", innyRokKsiegowy ? 2025 : 2024);
+                ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + (innyRokKsiegowy ? "/2025/" : "/2024/"));
+                ZmiennePubliczne::ustaw("gFirma", t.biuro ? "Kwiatek" : "");
+                ZmiennePubliczne::ustaw("gFirmaZrodlo", t.biuro ? biuroKwiatka.string() : "");
+                const auto przed = stanFolderu(korzen);
+                const auto w = przywrocZOdpowiedzia(
+                    kopiaZWpisami(program / "przywracane.zip",
+                                  {{"2024/FIRMA.DBF", t.firma}, {"2024/Notatka.txt", "z archiwum"}}),
+                    t.tak);
+                EXPECT_EQ(w.wykonane, t.przywrocone);
+                EXPECT_EQ(w.pytania, jedenLubZaden(t.pytanie));
+                EXPECT_EQ(w.niepowodzenia, jedenLubZaden(t.niepowodzenie));
+                if (t.przywrocone) {
+                    EXPECT_EQ(firmaTabeli(czytaj(korzen / "2024" / "FIRMA.DBF")), firmaTabeli(t.firma));
+                    EXPECT_EQ(czytaj(korzen / "2024" / "Notatka.txt"), "z archiwum");
+                } else {
+                    EXPECT_EQ(stanFolderu(korzen), przed);
+                }
+                EXPECT_TRUE(obokKorzenia().empty());
+                // The office archive is never touched by a restore.
+                EXPECT_EQ(FirmaWKopii::zArchiwum(biuroKwiatka)->opis(), "Kwiatek, NIP 1234563218");
+            }
+        }
+    }
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
+// A data root that holds no year's data (a first start's "Mam archiwum", a new office company)
+// names no company and asks nothing in ordinary mode; office mode still compares with the office
+// company.
+TEST_F(Kopia, ARestoreIntoDataWithoutAYearAsksNothingOutsideOfficeMode)
+{
+    const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    const fs::path biuroKwiatka = testy_kopia_i_przywracanie::biuroKwiatka(program);
+    struct Przypadek {
+        const char* opis;
+        bool biuro;
+        std::string firma;
+        std::string niepowodzenie;
+        bool przywrocone;
+    };
+    const Przypadek przypadki[] = {
+        {"ordinary", false, inna, "", true},
+        {"office, the company's own", true, kwiatek, "", true},
+        {"office, another company", true, inna,
+         "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura to Kwiatek, NIP 1234563218. W biurze "
+         "rachunkowym nie można przywrócić danych innej firmy.\r\n\r\nDane programu nie zostały zmienione.",
+         false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen);
+        plik("Kontrola.dbf", "blokada tego przebiegu");
+        fs::create_directories(korzen / "2024");
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+        ZmiennePubliczne::ustaw("gFirma", p.biuro ? "Kwiatek" : "");
+        ZmiennePubliczne::ustaw("gFirmaZrodlo", p.biuro ? biuroKwiatka.string() : "");
+        const auto w =
+            przywrocZOdpowiedzia(kopiaZWpisami(program / "przywracane.zip", {{"2024/FIRMA.DBF", p.firma}}), false);
+        EXPECT_EQ(w.wykonane, p.przywrocone);
+        EXPECT_EQ(w.pytania, std::vector<std::string>{});
+        EXPECT_EQ(w.niepowodzenia, jedenLubZaden(p.niepowodzenie));
+        if (p.przywrocone) {
+            EXPECT_EQ(firmaTabeli(czytaj(korzen / "2024" / "FIRMA.DBF")), firmaTabeli(p.firma));
+        } else {
+            EXPECT_FALSE(jest("2024/FIRMA.DBF"));
+        }
+    }
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
 }
 
 namespace {
@@ -1552,6 +1674,78 @@ TEST_F(Kopia, ARestoreKilledInOfficeModeLeavesNothingForTheServersDataToMergeWit
             EXPECT_EQ(rozmowy.pokazane.size(), 1u);
         }
         EXPECT_TRUE(obokKopii().empty()) << testing::PrintToString(obokKopii());
+    }
+    Biuro::resetuj();
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
+// An office company whose working copy's company table was damaged during the run: another
+// company's backup is refused and the check-in then keeps the office archive the company's (the
+// copy, whose company cannot be named, stays on this computer); the company's own backup restores
+// over the damage, and the check-in takes it back into the office archive.
+TEST_F(Kopia, AnOfficeArchiveStaysItsCompanysWhateverBecomesOfTheWorkingCopysCompanyTable)
+{
+    const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    const fs::path zrodlo = program / "zrodlo";
+    zapisz(zrodlo / "2025" / "FIRMA.DBF", kwiatek);
+    zapisz(zrodlo / "2025" / "DZIENNIK.DBF", "serwer");
+    fs::create_directories(program / "Biuro");
+    const fs::path biuroKwiatka = program / "Biuro" / "Kwiatek.zip";
+    ZIP(biuroKwiatka, zrodlo, FormatArchiwum::Zip);
+    const auto kopiaFirmy = [&](const std::string& firma) {
+        return kopiaZWpisami(program / "przywracane.zip", {{"2025/FIRMA.DBF", firma}, {"2025/Notatka.txt", "z kopii"}});
+    };
+    const fs::path kopiaRobocza = program / "BiuroLokalne" / "Kwiatek";
+    const fs::path obok = program / "obok";
+    for (const auto& u : uszkodzeniaFirmy(kwiatek)) {
+        SCOPED_TRACE(u.opis);
+        Biuro::resetuj();
+        fs::remove_all(program / "BiuroLokalne");
+        fs::remove(program / "Biuro" / "Kwiatek.lck");
+        fs::remove_all(obok);
+        fs::create_directories(obok);
+        ZmiennePubliczne::ustaw("gFirma", "");
+        Biuro::checkOut("Kwiatek.zip", false);
+        firmaBiura(program, "Kwiatek");
+        zapisz(kopiaRobocza / "2025" / "DZIENNIK.DBF", "praca");
+        u.zrob(kopiaRobocza / "2025", obok);
+        const std::string przed = czytaj(biuroKwiatka);
+        {
+            const auto w = przywrocZOdpowiedzia(kopiaFirmy(inna), false);
+            EXPECT_FALSE(w.wykonane);
+            EXPECT_EQ(w.niepowodzenia.size(), 1u);
+        }
+        {
+            Rozmowy rozmowy;
+            Biuro::checkIn();
+            ASSERT_EQ(rozmowy.niepowodzenia().size(), 1u);
+            EXPECT_EQ(rozmowy.niepowodzenia()[0].rfind("Nie można ustalić, której firmy dane są na tym komputerze", 0),
+                      0u)
+                << rozmowy.niepowodzenia()[0];
+        }
+        EXPECT_EQ(czytaj(biuroKwiatka), przed);
+        EXPECT_EQ(FirmaWKopii::zArchiwum(biuroKwiatka)->opis(), "Kwiatek, NIP 1234563218");
+        EXPECT_EQ(czytaj(kopiaRobocza / "2025" / "DZIENNIK.DBF"), "praca");
+
+        // The company's own backup restores over the damage in the same run; the check-in takes it.
+        {
+            const auto w = przywrocZOdpowiedzia(kopiaFirmy(kwiatek), false);
+            EXPECT_TRUE(w.wykonane);
+            EXPECT_TRUE(w.niepowodzenia.empty()) << testing::PrintToString(w.niepowodzenia);
+        }
+        firmaBiura(program, "Kwiatek");
+        {
+            Rozmowy rozmowy;
+            PULAZBIOROW().zamknijWszystkie();
+            Biuro::checkIn();
+            EXPECT_TRUE(rozmowy.niepowodzenia().empty()) << testing::PrintToString(rozmowy.niepowodzenia());
+        }
+        EXPECT_FALSE(fs::exists(kopiaRobocza));
+        EXPECT_EQ(FirmaWKopii::zArchiwum(biuroKwiatka)->opis(), "Kwiatek, NIP 1234563218");
+        const auto wpisy = TESTZIP(biuroKwiatka);
+        EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), "2025/Notatka.txt"), wpisy.end());
     }
     Biuro::resetuj();
     ZmiennePubliczne::usun("gFirma");

@@ -161,6 +161,22 @@ class SprawdzenieJednostek(unittest.TestCase):
              [("A.cpp", "static int (*przelicz)(int) = nullptr;\n"),
               ("B.cpp", "namespace {\nint przelicz(int a) { return a; }\n}\n")], [],
              "B.cpp:2: 'przelicz' file-local in two files of the unit; also A.cpp:1"),
+            ("a file-local function a later member's call to an outside one may reach",
+             [("A.cpp", "namespace jx {\nnamespace {\nlong zaokraglij(long x) { return x; }\n}\n"
+                        "long a() { return zaokraglij(3L); }\n}\n"),
+              ("B.cpp", '#include "Zaokraglanie.h"\nnamespace jx {\ndouble b() { return zaokraglij(149.4); }\n}\n')],
+             [("Zaokraglanie.h", "#pragma once\nnamespace jx {\ndouble zaokraglij(double x);\n}\n")],
+             "A.cpp:3: file-local 'zaokraglij' may take the call at B.cpp:3 of the function declared at "
+             "Zaokraglanie.h:3"),
+            ("a static function and a qualified call",
+             [("A.cpp", "namespace jx {\nstatic int licz(int x) { return x; }\nint a() { return licz(1); }\n}\n"),
+              ("B.cpp", "namespace jx {\nlong licz(long x);\n}\nlong b() { return jx::licz(2L) + 1; }\n")], [],
+             "A.cpp:2: file-local 'licz' may take the call at B.cpp:4 of the function declared at B.cpp:2"),
+            ("a file-local function at global scope",
+             [("A.cpp", "static double pole(double a) { return a; }\ndouble a() { return pole(1); }\n"),
+              ("B.cpp", '#include "Pole.h"\nnamespace jx::vat {\nint b() { auto x = 2 * pole(3); return x; }\n}\n')],
+             [("Pole.h", "#pragma once\nint pole(int a);\n")],
+             "A.cpp:1: file-local 'pole' may take the call at B.cpp:3 of the function declared at Pole.h:2"),
         ]
         for opis, pliki, naglowki, oczekiwany in przypadki:
             with self.subTest(opis):
@@ -181,6 +197,14 @@ class SprawdzenieJednostek(unittest.TestCase):
              [("A.cpp", "#pragma pack(push, 1)\nstruct N { char a; int b; };\n#pragma pack(pop)\n#pragma pack(4)\n"
                         "#pragma pack()\n#pragma GCC diagnostic push\n#pragma GCC diagnostic ignored \"-Wshadow\"\n"
                         "#pragma GCC diagnostic pop\n#define JX_W 1\n#undef JX_W\n"), ("B.cpp", "int b;\n")], []),
+            ("a file-local function that a later member's calls cannot reach",
+             [("A.cpp", "static double pole(double a) { return a; }\ndouble a() { return pole(1); }\n"
+                        "namespace jx {\nnamespace {\nlong zaokraglij(long x) { return x; }\n}\n"
+                        "long a() { return zaokraglij(3L); }\n}\n"),
+              ("B.cpp", '#include "Pole.h"\nnamespace jx::vat {\nint b() { return pole(3); }\n'
+                        "struct Kwota {\n    double zaokraglij(double x) const;\n    double c() const { return zaokraglij(1.5); }\n};\n"
+                        "double d(const Kwota& k) { return k.zaokraglij(2.5); }\n}\n")],
+             [("Pole.h", "#pragma once\nnamespace jx::vat {\nint pole(int a);\n}\n")]),
             ("one alias said twice, a pointer to const, an inline constant, a scoped enum",
              [("A.cpp", "namespace jx {\nusing Kwota = double;\ntypedef void (*Zwrot)(int);\nconst char* tekst = \"a\";\n"
                         "inline constexpr int kStala = 1;\nenum class Okres { Miesiac, Rok };\n}\n"),

@@ -39,6 +39,7 @@
 #include "PlanOsobUprawnionychDoWystawianiaFaktur.h"
 #include "PlanSkrotow.h"
 #include "Plan.h"
+#include "PomocTabel.h"
 #include "PlanWspolnikow.h"
 #include "WydrukPdf.h"
 #include "PlanStawekVAT.h"
@@ -120,12 +121,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+
+#include <sys/resource.h>
 
 namespace testy_program {
 
@@ -407,6 +411,20 @@ protected:
             EXPECT_TRUE(e->zapisz());
             return true;
         });
+    }
+
+    // The company of a first start kept by an office as one archive, "<tmp>/Biura/Kwiatek.zip".
+    std::string archiwumBiuraKwiatka(const KatalogProgramuTestowy& k)
+    {
+        rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+        pierwszyStart();
+        oknoGlowne();
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        QDir().mkpath(QString::fromStdString(k.tmp("Biura")));
+        const std::string archiwum = k.tmp("Biura/Kwiatek.zip");
+        ZIP(archiwum, k.sciezka("Dane"), FormatArchiwum::Zip);
+        return archiwum;
     }
 
     // The main window up and its start-up notices opened (event 7 comes half a second after
@@ -886,7 +904,9 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     k.utworzPlik(".Dane.przywracanie", QByteArray::fromStdString(stan));
     k.utworzPlik("Dane/ZmianaNazwyKontrahenta.jrn",
                  "[ZmianaNazwyKontrahenta]\nstary=414243\nnowy=58595a\nwyczysc=0\ntabela=CENNIK:0\n");
-    // and a document's deletion killed once its row had gone (no payment left to take)
+    // and a document's deletion killed once its row had gone (no payment left to take), its
+    // marker of the earlier version: whether its row is gone cannot be proved from it, so it is
+    // set aside and told
     std::string tabelaHex;
     for (unsigned char c : (dane / rok / "DZIENNIK.DBF").string()) {
         static const char* cyfry = "0123456789abcdef";
@@ -898,6 +918,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
                                            "\nnazwa=414243\nnumer=4656203031\ndata=738000\nkoniec=1\n"));
     rozmowca.regula("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych", {});
     rozmowca.regula("Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"XYZ\"", {});
+    rozmowca.regula("Nie dokończono przerwanego usuwania dokumentu FV 01 (ABC)", {});
     oknoGlowne();
     std::string tytul;
     uzytkownik.potem("tytuł", [&] {
@@ -914,6 +935,8 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     EXPECT_FALSE(fs::exists(znacznik));
     EXPECT_FALSE(k.istnieje("Dane/ZmianaNazwyKontrahenta.jrn"));
     EXPECT_FALSE(k.istnieje("Dane/UsuwanieDokumentu.jrn"));
+    EXPECT_EQ(rozmowca.ile("Nie dokończono przerwanego usuwania dokumentu FV 01 (ABC)"), 1);
+    EXPECT_TRUE(k.istnieje("Dane/UsuwanieDokumentu.odlozony-1.jrn"));
     // The data are back before the year is chosen, so no new company is begun.
     const auto kroki = przebieg();
     EXPECT_FALSE(ma(kroki, "PierwszyStart"));
@@ -930,15 +953,8 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
 TEST_F(Program, AnOfficeCompanyIsTakenOutOfItsArchiveAndReturnedAtTheEnd)
 {
     KatalogProgramuTestowy k;
-    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
-    pierwszyStart();
-    oknoGlowne();
-    zakoncz();
-    ASSERT_EQ(uruchom(), 0);
     // The office keeps the company as one archive.
-    QDir().mkpath(QString::fromStdString(k.tmp("Biura")));
-    const std::string archiwum = k.tmp("Biura/Kwiatek.zip");
-    ZIP(archiwum, k.sciezka("Dane"), FormatArchiwum::Zip);
+    const std::string archiwum = archiwumBiuraKwiatka(k);
     const std::string blokada = k.tmp("Biura/Kwiatek.lck");
 
     oknoGlowne();
@@ -967,6 +983,60 @@ TEST_F(Program, AnOfficeCompanyIsTakenOutOfItsArchiveAndReturnedAtTheEnd)
     EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), "Notatka.txt"), wpisy.end());
     const std::string rok = std::to_string(QDate::currentDate().year());
     EXPECT_NE(std::find(wpisy.begin(), wpisy.end(), rok + "/FIRMA.DBF"), wpisy.end());
+}
+
+// An office archive that holds another company's data by the end of the run (another company's
+// archive put in its place at the office) never takes the working copy: the check-in says whose
+// data and whose archive, the archive stays as it is and the work stays on this computer.
+TEST_F(Program, AnOfficeCheckInNeverWritesOverAnotherCompanysArchive)
+{
+    KatalogProgramuTestowy k;
+    const std::string archiwum = archiwumBiuraKwiatka(k);
+    // Another company's archive: its year's company table names that company.
+    const std::string rok = std::to_string(QDate::currentDate().year());
+    const std::filesystem::path inna = k.tmp("Inna");
+    std::filesystem::create_directories(inna / rok);
+    TabelaDbf::utworz(inna / rok / "FIRMA.DBF", {{"NAZWASKR", 'C', 40, 0}, {"NIP", 'C', 20, 0}});
+    {
+        auto t = TabelaDbf::otworz(inna / rok / "FIRMA.DBF", TrybOtwarcia::Wylaczny);
+        std::vector<char> rekord = t->pustyRekord();
+        t->ustawWartosc(rekord.data(), t->pozycjaPola("NAZWASKR"), Wartosc("Inna"));
+        t->ustawWartosc(rekord.data(), t->pozycjaPola("NIP"), Wartosc("5250000000"));
+        t->odblokujRekord(t->dopiszRekord(rekord.data(), &rekord), &rekord);
+    }
+    TabelaDbf::zamknijNieuzywane();
+    const std::string obce = k.tmp("obce.zip");
+    ZIP(obce, inna, FormatArchiwum::Zip);
+
+    std::string korzen;
+    oknoGlowne();
+    uzytkownik.potem("praca w kopii roboczej, a w biurze archiwum innej firmy", [&] {
+        korzen = Z::pobierz("KatalogKorzenia").jakoTekst();
+        QFile notatka(QString::fromStdString(korzen + "Notatka.txt"));
+        notatka.open(QIODevice::WriteOnly);
+        notatka.write("praca");
+        std::filesystem::copy_file(obce, archiwum, std::filesystem::copy_options::overwrite_existing);
+        return true;
+    });
+    const std::string odmowa =
+        "Na tym komputerze w folderze \"" + k.sciezka("BiuroLokalne/Kwiatek") + "\" są dane firmy ";
+    rozmowca.regula(odmowa, {});
+    zakoncz();
+    EXPECT_EQ(uruchom({"-f", archiwum}), 0);
+    ASSERT_EQ(rozmowca.ile(odmowa), 1) << testing::PrintToString(rozmowca.pokazane);
+    for (const auto& t : rozmowca.pokazane)
+        if (t.rfind(odmowa, 0) == 0) {
+            EXPECT_NE(t.find("zawiera dane firmy Inna, NIP 5250000000, więc dane nie zostały w nim zapisane."),
+                      std::string::npos)
+                << t;
+        }
+    const auto bajty = [](const std::string& p) {
+        QFile f(QString::fromStdString(p));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    EXPECT_EQ(bajty(archiwum), bajty(obce));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(korzen + "Notatka.txt")));
 }
 
 // A first start whose restore is cancelled ends the program with code 1 and says why.
@@ -1292,6 +1362,49 @@ TEST_F(Program, WarehousePeripheryClassesCalledByNameAreRegistered)
 } // namespace
 
 namespace {
+
+// The program's start makes a file-size limit (RLIMIT_FSIZE) an error like a full disk: an
+// append that meets it is refused with a Polish reason and the table keeps every byte, where
+// the system's signal would have ended the program. The start is run with no screen, so it ends
+// at once, having set up what it sets up first.
+TEST(ProgramSygnaly, AFileSizeLimitIsAnErrorAndTheProgramLives)
+{
+    const auto bajty = [](const std::filesystem::path& plik) {
+        std::ifstream in(plik, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // (What the child says comes after the append: nothing when the signal ended it there.)
+    const std::string opis = testy::tekstZDziecka([&] {
+        for (const char* z : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            ::unsetenv(z);
+        std::FILE* bledy = std::freopen("/dev/null", "w", stderr);
+        (void)bledy;
+        char nazwa[] = "Jx";
+        char* argv[] = {nazwa, nullptr};
+        std::string w = "start " + std::to_string(start(1, argv)) + "\n";
+        QTemporaryDir katalog;
+        const std::filesystem::path p = katalog.path().toStdString() + "/TOWARY.DBF";
+        TabelaDbf::utworz(p, {{"NAZWA", 'C', 20, 0}});
+        const std::string przed = bajty(p);
+        if (OTWORZZBIOR(p.string()) <= 0) throw std::runtime_error("open");
+        struct rlimit r {};
+        r.rlim_cur = r.rlim_max = std::filesystem::file_size(p);
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        try {
+            RECAPPEND();
+            w += "dopisano\n";
+        } catch (const BladWykonania& e) {
+            w += std::string("odmowa: ") + e.what() + "\n";
+        }
+        ZAMKNIJZBIOR();
+        PULAZBIOROW().zamknijWszystkie();
+        if (bajty(p) != przed) w += "tabela zmieniona\n";
+        return w;
+    });
+    EXPECT_NE(opis.find("odmowa: Błąd zapisu pliku bazy danych"), std::string::npos) << opis;
+    EXPECT_NE(opis.find("plik przekroczył największy rozmiar dozwolony dla tego programu"), std::string::npos) << opis;
+    EXPECT_EQ(opis.find("tabela zmieniona"), std::string::npos) << opis;
+}
 
 // F1 and the Help menu's manual say that the manual is not there rather than doing nothing;
 // the maker's address is one setting that the menu opens and the update notice names.
@@ -2732,12 +2845,15 @@ TEST_F(Program, TheDatabaseRepairFromTheMenuCorrectsAndListsWhatItFound)
     });
     zakoncz();
     EXPECT_EQ(uruchom(), 0);
-    EXPECT_EQ(wiersze, std::vector<std::string>{"Poprawiono: Nieprawidłowy miesiąc księgowania w dokumencie FV/1 z dnia " +
-                                                DTOC(Data(rok, 1, 2)) + ". Sprawdź dokument."});
     KontekstZbioru z;
     ASSERT_TRUE(z.otworz(wpisy));
-    EXPECT_GE(biezacyObszar().pole("MIES_KS").jakoLiczba(), 1);
-    EXPECT_LE(biezacyObszar().pole("MIES_KS").jakoLiczba(), 12);
+    const double miesiac = biezacyObszar().pole("MIES_KS").jakoLiczba();
+    EXPECT_GE(miesiac, 1);
+    EXPECT_LE(miesiac, 12);
+    EXPECT_EQ(wiersze,
+              std::vector<std::string>{"Poprawiono: Nieprawidłowy miesiąc księgowania w dokumencie FV/1 z dnia " +
+                                       DTOC(Data(rok, 1, 2)) + ", było 0, jest " +
+                                       std::to_string(static_cast<int>(miesiac)) + ". Sprawdź dokument."});
 }
 
 } // namespace

@@ -643,7 +643,9 @@ TEST(GlownyPrzebieg, RateSetEditedInTheTableIsInForceAfterTheNextStart)
     zapiszZestawStawek(korzen, Data(2011, 1, 1), 23);
 
     ASSERT_TRUE(uruchomZ({}).petla);
-    EXPECT_EQ(podstawy::StawkiVAT::zestawy().size(), 1u); // the table's set alone
+    // The table's set, and in front of it the built-in set of the dates before it.
+    ASSERT_EQ(podstawy::StawkiVAT::zestawy().size(), 2u);
+    EXPECT_EQ(podstawy::StawkiVAT::zestawy().back().data, Data(2011, 1, 1));
     EXPECT_EQ(stawkaA(poZmianie), "23");
 
     zapiszZestawStawek(korzen, Data(2030, 1, 1), 25);

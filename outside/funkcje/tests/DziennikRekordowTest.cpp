@@ -15,6 +15,7 @@
 
 #include "BladWykonania.h"
 #include "InneStanowisko.h"
+#include "ZabicieWZapisie.h"
 
 #include <gtest/gtest.h>
 
@@ -1047,30 +1048,37 @@ namespace {
 // the message of what it threw.
 std::string wDzieckuOpis(const std::function<std::string()>& f, bool jakoNikt = false)
 {
-    int rura[2];
-    if (::pipe(rura) != 0) return "pipe";
-    const pid_t dziecko = ::fork();
-    if (dziecko == 0) {
-        ::close(rura[0]);
-        std::string opis;
-        try {
-            if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                throw std::runtime_error("setuid");
-            opis = f();
-        } catch (const std::exception& e) {
-            opis = std::string("błąd: ") + e.what();
-        }
-        (void)!::write(rura[1], opis.data(), opis.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string opis;
-    char b[512];
-    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
-        opis.append(b, static_cast<std::size_t>(n));
-    ::close(rura[0]);
-    ::waitpid(dziecko, nullptr, 0);
-    return opis;
+    return testy::tekstZDziecka([&] {
+        if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            throw std::runtime_error("setuid");
+        return f();
+    });
+}
+
+// Opens the table in a child process (as the user "nobody" with jakoNikt) keeping the notices
+// of the open: whether record numer is whole ("cały N" or "rozdarty"), then what potem gives,
+// then each notice ("komunikat: ...").
+std::string otwarcieWDziecku(const fs::path& p, std::uint32_t numer, bool jakoNikt,
+                             const std::function<std::string(ObszarRoboczy& o)>& potem)
+{
+    return wDzieckuOpis(
+        [&] {
+            RozmowcaCzytelnika r;
+            ustawRozmowce(&r);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            TabelaDbf::powiadomONiezgodnosciach();
+            o.idzDo(numer);
+            long wersja = 0;
+            std::string w = caly(o, wersja) ? "cały " + std::to_string(wersja) + "\n" : "rozdarty\n";
+            w += potem(o);
+            for (const auto& t : r.teksty)
+                w += "komunikat: " + t + "\n";
+            ustawRozmowce(nullptr);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            return w;
+        },
+        jakoNikt);
 }
 
 } // namespace
@@ -1108,32 +1116,14 @@ TEST(DziennikRekordow, UserWhoCannotWriteTheJournalIsRefusedNotSilentlyUnprotect
         zabijPisarza(p, kNumer);
         if (!pierwszyOtwarty) pierwszy.zakoncz();
         ASSERT_TRUE(fs::exists(plikDziennika(p)));
-        const std::string drugi = wDzieckuOpis(
-            [&] {
-                RozmowcaCzytelnika r;
-                ustawRozmowce(&r);
-                std::string w;
-                {
-                    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-                    TabelaDbf::powiadomONiezgodnosciach();
-                    o.idzDo(kNumer);
-                    long wersja = 0;
-                    w += caly(o, wersja) ? "cały " + std::to_string(wersja) + "\n" : "rozdarty\n";
-                }
-                try {
-                    zapiszMieszany(p, kNumer);
-                    w += "zapisano\n";
-                } catch (const BladWykonania& e) {
-                    w += std::string("odmowa: ") + e.what() + "\n";
-                }
-                for (const auto& t : r.teksty)
-                    w += "komunikat: " + t + "\n";
-                ustawRozmowce(nullptr);
-                PULAZBIOROW().zamknijWszystkie();
-                TabelaDbf::zamknijNieuzywane();
-                return w;
-            },
-            true);
+        const std::string drugi = otwarcieWDziecku(p, kNumer, true, [&](ObszarRoboczy&) {
+            try {
+                zapiszMieszany(p, kNumer);
+                return std::string("zapisano\n");
+            } catch (const BladWykonania& e) {
+                return std::string("odmowa: ") + e.what() + "\n";
+            }
+        });
         if (pierwszyOtwarty) {
             EXPECT_NE(drugi.find("rozdarty\nodmowa: Dziennik zapisów tabeli \"WERSJE.DBF\" nie może być otwarty do "
                                  "zapisu"),
@@ -1495,6 +1485,154 @@ TEST(DziennikRekordow, CopyOfARemovedJournalNeverReplaysOverTheNextJournalsWrite
     testy::zapiszPlik(plikDziennika(p), kopia);
     EXPECT_EQ(wersjePol(p, kNumer), mieszany) << "the removed journal's entry replayed over the commit";
     EXPECT_EQ(wersjePol(p, kNumer), mieszany);
+}
+
+// A journal left by a writer killed inside record 7, no program using it, whose owner or mode
+// is not what a journal of the table has: it is read, not set aside unread. Where only those who
+// may write the table could have written it, its entry mends the record; where someone else
+// could have, nothing is replayed and the user is told which record the kill tore and where the
+// journal was kept; one that cannot be read whole is kept and named with the record its entry
+// names. A user who may only read is told of the torn record and changes nothing. Either way the
+// table is written through a journal of its own afterwards.
+TEST(DziennikRekordow, JournalOfAnotherOwnerOrModeIsReadNotSetAsideUnread)
+{
+    constexpr std::uint32_t kNumer = 7;
+    const std::string calaWersja = "NR 1 TEKST 1 TEKST2 1 KONTROLA 1";
+    const std::string rozdartaWersja = "NR 1 TEKST ? TEKST2 0 KONTROLA 0";
+    struct Przypadek {
+        const char* nazwa;
+        uid_t wlasciciel; // the journal's; 0: the table's owner
+        unsigned trybDziennika, trybTabeli;
+        bool uciety;    // cut short after its entries' words
+        bool czytelnik; // opened by a user who may only read
+        bool caly;      // record 7 whole after the open
+        std::vector<std::string> komunikaty;
+        int odlozonych = 1; // journals kept aside after
+    };
+    const std::string rozdarty = "Rekord 7 tabeli \"WERSJE.DBF\" został rozdarty przerwanym zapisem innego programu";
+    const std::vector<std::string> nieUzyty = {
+        rozdarty, "mógł go zmienić użytkownik, który nie może zapisywać tej tabeli", ".odlozony-"};
+    const std::vector<std::string> dokonczony = {
+        "Rekord 7 tabeli \"WERSJE.DBF\", przerwany w zapisie przez inny program, został dokończony"};
+    const std::vector<std::string> nieczytelny = {"Dziennika zapisów tabeli \"WERSJE.DBF\" nie można odczytać",
+                                                  ".odlozony-", "Zapisywano w nim rekord 7: sprawdź go."};
+    const std::vector<std::string> tylkoCzytany = {rozdarty + " i jest pokazany tak, jak jest w pliku"};
+    const Przypadek przypadki[] = {
+        {"another owner, mode 666, the table 644", 4321, 0666, 0644, false, false, false, nieUzyty},
+        {"the table's owner, mode 644, the table 600", 0, 0644, 0600, false, false, true, dokonczony},
+        // (Whoever may write the table may write this one: it is used as the table's journal.)
+        {"another owner, mode 644, a table all may write", 4321, 0644, 0666, false, false, true, {}, 0},
+        {"another owner, mode 666, cut short", 4321, 0666, 0644, true, false, false, nieczytelny},
+        {"another owner, mode 666, read by a user who may only read", 4321, 0666, 0644, false, true, false,
+         tylkoCzytany},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        if ((c.wlasciciel != 0 || c.czytelnik) && ::geteuid() != 0) continue; // only root gives files away
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        TabelaDbf::zamknijNieuzywane();
+        zabijPisarza(p, kNumer);
+        const fs::path dziennik = plikDziennika(p);
+        ASSERT_TRUE(fs::exists(dziennik));
+        fs::permissions(k.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+        ASSERT_EQ(::chmod(p.c_str(), c.trybTabeli), 0);
+        if (c.wlasciciel != 0) {
+            ASSERT_EQ(::chown(dziennik.c_str(), c.wlasciciel, c.wlasciciel), 0);
+        }
+        ASSERT_EQ(::chmod(dziennik.c_str(), c.trybDziennika), 0);
+        if (c.uciety) fs::resize_file(dziennik, 4096);
+        const std::string tabelaPrzed = testy::czytajPlik(p), dziennikPrzed = testy::czytajPlik(dziennik);
+        const std::string opis = otwarcieWDziecku(p, kNumer, c.czytelnik, [&](ObszarRoboczy& o) {
+            if (!c.czytelnik) nastepnaWersja(o, 3);
+            return std::string();
+        });
+        for (const std::string& t : c.komunikaty)
+            EXPECT_NE(opis.find(t), std::string::npos) << t << "\n" << opis;
+        EXPECT_EQ(opis.find("błąd:"), std::string::npos) << opis;
+        EXPECT_TRUE(opis.starts_with(c.caly ? "cały 1\n" : "rozdarty\n")) << opis;
+        if (c.czytelnik) {
+            EXPECT_TRUE(testy::czytajPlik(p) == tabelaPrzed) << "the reader changed the table";
+            EXPECT_TRUE(testy::czytajPlik(dziennik) == dziennikPrzed) << "the reader changed the journal";
+            continue;
+        }
+        EXPECT_EQ(wersjePol(p, kNumer), c.caly ? calaWersja : rozdartaWersja);
+        EXPECT_EQ(odlozoneDzienniki(k.korzen), c.odlozonych) << "kept aside, not deleted";
+        EXPECT_EQ(wersjePol(p, 3), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1") << "written through a journal of its own";
+        EXPECT_FALSE(fs::exists(dziennik));
+        if (c.caly) {
+            EXPECT_EQ(przejdzWersje(p).first, 0);
+        }
+    }
+}
+
+// A writer killed before each write of the making of a journal (the half-made file under its
+// own name, its owner, mode, size and header, then put in place): the next open leaves no
+// half-made journal beside the table, the table keeps every byte, and its writes go on.
+TEST(DziennikRekordow, JournalHalfMadeByAKilledProgramIsRemovedByTheNextOpen)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    const auto otwarcie = [&] {
+        testy::oznaczZapisy(testy::kPoczatekZapisow);
+        auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+        testy::oznaczZapisy(testy::kKoniecZapisow);
+        ::_exit(0); // the journal stays, as a program that has the table open leaves it
+    };
+    const testy::PrzebiegZapisow calosc = testy::zabijPrzedZapisem(otwarcie, 0);
+    if (!calosc.sledzony) GTEST_SKIP() << "the system does not let a test trace its child";
+    ASSERT_GE(calosc.zapisow, 4) << "the file made, its size and header written, put in place";
+    fs::remove(plikDziennika(p));
+    const std::string przed = testy::czytajPlik(p);
+    const auto polowiczne = [&] {
+        std::string w;
+        for (const auto& e : fs::directory_iterator(k.korzen))
+            if (e.path().filename().string().find(".nowy-") != std::string::npos)
+                w += e.path().filename().string() + " ";
+        return w;
+    };
+    for (int zabij = 1; zabij <= calosc.zapisow; ++zabij) {
+        SCOPED_TRACE("killed before write " + std::to_string(zabij) + " of " + std::to_string(calosc.zapisow));
+        const testy::PrzebiegZapisow w = testy::zabijPrzedZapisem(otwarcie, zabij);
+        if (!w.zabity) {
+            EXPECT_EQ(w.kod, 0);
+        }
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            EXPECT_EQ(polowiczne(), "") << "a half-made journal stays";
+            long wersja = 0;
+            o.idzDo(5);
+            EXPECT_TRUE(caly(o, wersja) && wersja == 0);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        EXPECT_TRUE(bezRodowodu(testy::czytajPlik(p)) == bezRodowodu(przed)) << "the open changed the table";
+        EXPECT_FALSE(fs::exists(plikDziennika(p)));
+    }
+    // A half-made journal of a program still making it is never taken away.
+    testy::InnyProces wToku([&] {
+        const fs::path nowy = k.korzen / ("WERSJE.nowy-" + std::to_string(::getpid()) + "-1-0.JXR");
+        const int fd = ::open(nowy.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
+    });
+    ASSERT_TRUE(wToku.zajal());
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        nastepnaWersja(o, 5);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+    EXPECT_NE(polowiczne(), "") << "the live program's half-made journal was removed";
+    wToku.zakoncz();
+    EXPECT_EQ(wersjePol(p, 5), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
 }
 
 // Run as another program by EntrySettledInUseNeverReplaysFromACopyPutBack: prints the versions

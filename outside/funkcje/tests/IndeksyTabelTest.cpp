@@ -123,6 +123,16 @@ const std::vector<Wiersz> kWiersze = {
     {2024, "FA", 3, 17, "żółw drugi", Data(2024, 3, 5), 2}, // 6: same document key as 1
 };
 
+// The table with the rows of kWiersze, every table closed after.
+void zWierszami()
+{
+    ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
+    for (const Wiersz& w : kWiersze)
+        dopisz(w);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+}
+
 } // namespace
 
 TEST(IndeksyTabel, AreasWalkTheirTablesInTheOrderOfEachTag)
@@ -802,9 +812,9 @@ TEST(IndeksyTabel, RunUnderTheFileLockIsSeenByTheProgramsOtherAreasAndEndsWithTh
 
     DBSELECTAREA(a);
     FORCEFILELOCK();
-    ASSERT_TRUE(RECAPPEND()); // a blank record: another area's walk still meets it
+    ASSERT_TRUE(RECAPPEND()); // a record another area's walk meets once its fields are written
     DBSELECTAREA(b);
-    EXPECT_EQ(przejdz().size(), 4u);
+    EXPECT_EQ(przejdz().size(), 3u);
     DBSELECTAREA(a);
     ObszarRoboczy& o = biezacyObszar();
     o.ustawPole("ROK", 2024);
@@ -1569,31 +1579,12 @@ std::map<std::string, std::string> plikiTabeli(const fs::path& folder)
 // pipe, or the message of what it threw.
 std::string wInnymProcesie(const std::function<std::string()>& f, bool jakoNikt = false)
 {
-    int rura[2];
-    if (::pipe(rura) != 0) return "pipe";
-    const pid_t dziecko = ::fork();
-    if (dziecko == 0) {
-        ::close(rura[0]);
-        std::string opis;
-        try {
-            PULAZBIOROW().zamknijWszystkie();
-            if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                throw std::runtime_error("setuid");
-            opis = f();
-        } catch (const std::exception& e) {
-            opis = std::string("błąd: ") + e.what();
-        }
-        (void)!::write(rura[1], opis.data(), opis.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string opis;
-    char b[512];
-    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
-        opis.append(b, static_cast<std::size_t>(n));
-    ::close(rura[0]);
-    ::waitpid(dziecko, nullptr, 0);
-    return opis;
+    return testy::tekstZDziecka([&] {
+        PULAZBIOROW().zamknijWszystkie();
+        if (jakoNikt && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            throw std::runtime_error("setuid");
+        return f();
+    });
 }
 
 } // namespace
@@ -1765,11 +1756,7 @@ TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
             SCOPED_TRACE(zapisBezDziennika ? "a user who may write the files but not the folder"
                                            : "a user who may only read");
             Tabela t;
-            ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
-            for (const Wiersz& w : kWiersze)
-                dopisz(w);
-            PULAZBIOROW().zamknijWszystkie();
-            TabelaDbf::zamknijNieuzywane();
+            zWierszami();
             c.zepsuj(t.plik);
             const fs::path folder = t.plik.parent_path();
             fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -1779,15 +1766,21 @@ TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
                     fs::permissions(folder / nazwa, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
                                                                        fs::perms::others_exec));
             const auto przed = plikiTabeli(folder);
-            const auto prywatneFoldery = [] {
+            // The reader's temporary folder of its own: other programs' folders come and go in
+            // the system's.
+            const fs::path tymczasowe = t.korzen.korzen / "tmp";
+            fs::create_directories(tymczasowe);
+            fs::permissions(tymczasowe, fs::perms::all | fs::perms::sticky_bit);
+            const auto prywatneFoldery = [&] {
                 std::set<std::string> w;
-                for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+                for (const auto& e : fs::directory_iterator(tymczasowe))
                     if (e.path().filename().string().starts_with("jx-indeksy-")) w.insert(e.path().string());
                 return w;
             };
             const auto prywatnePrzed = prywatneFoldery();
             const std::string opis = wInnymProcesie(
-                [] {
+                [&] {
+                    ::setenv("TMPDIR", tymczasowe.c_str(), 1);
                     ZapisujacyRozmowca r;
                     std::string w;
                     for (const char* tag : {"NAZWA", "DOKUMENT"}) {
@@ -1817,6 +1810,175 @@ TEST(IndeksyTabel, UserWhoMayOnlyReadReadsATableWhoseIndexFilesAreNotInStep)
             PULAZBIOROW().zamknijWszystkie();
             TabelaDbf::zamknijNieuzywane();
         }
+}
+
+// A table only read by a user who may write it keeps every byte whatever index files it lacks
+// (one missing, all missing beside a table no change of this program ever stamped, one made for
+// an earlier state): the files are built for the table as it is, and a second open finds them
+// in step and writes nothing.
+TEST(IndeksyTabel, TableOnlyReadKeepsEveryByteWhateverIndexFilesItLacks)
+{
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void(const fs::path& plik)> zepsuj;
+    };
+    const Przypadek przypadki[] = {
+        {"an index file missing", [](const fs::path& plik) { fs::remove(plikIndeksu(plik, "NAZWA")); }},
+        {"every index file missing, a table never stamped",
+         [](const fs::path& plik) {
+             for (const auto& t : kTagi)
+                 fs::remove(plikIndeksu(plik, t.tag));
+             std::string b = testy::czytajPlik(plik);
+             std::memset(b.data() + 16, 0, 8);
+             std::memset(b.data() + 24, 0, 4); // nor bound to a journal
+             std::ofstream(plik, std::ios::binary | std::ios::in | std::ios::out) << b;
+         }},
+        {"the index files made for an earlier state of the table",
+         [](const fs::path& plik) {
+             std::string b = testy::czytajPlik(plik);
+             const std::uint64_t inny = 0x2468ACE0ull;
+             std::memcpy(b.data() + 16, &inny, 8);
+             std::ofstream(plik, std::ios::binary | std::ios::in | std::ios::out) << b;
+         }},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        Tabela t;
+        zWierszami();
+        c.zepsuj(t.plik);
+        const std::string przed = testy::czytajPlik(t.plik);
+        const auto czytaj = [&] {
+            std::string w;
+            for (const char* tag : {"NAZWA", "DOKUMENT"}) {
+                EXPECT_GT(OTWORZZBIOR("OBROTY", Wartosc(tag)), 0);
+                for (std::uint32_t n : przejdz())
+                    w += std::to_string(n) + " ";
+                w += "; ";
+                ZAMKNIJZBIOR();
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            return w;
+        };
+        EXPECT_EQ(czytaj(), "2 5 3 4 1 6 ; 4 5 3 1 6 2 ; ");
+        EXPECT_TRUE(testy::czytajPlik(t.plik) == przed) << "the table only read was written";
+        const auto zbudowane = plikiTabeli(t.plik.parent_path());
+        EXPECT_EQ(czytaj(), "2 5 3 4 1 6 ; 4 5 3 1 6 2 ; ");
+        EXPECT_TRUE(plikiTabeli(t.plik.parent_path()) == zbudowane) << "the files built were not in step";
+        // The next change goes through them as through any.
+        ASSERT_GT(OTWORZZBIOR("OBROTY", Wartosc("NAZWA")), 0);
+        dopisz({2024, "FZ", 3, 7, "AAA", Data(2024, 3, 1), 1});
+        EXPECT_EQ(przejdz().front(), 7u);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+}
+
+// A user who may only read closes the table and opens it again (its folder unchanged, so the
+// files kept from the last open are taken without a look at their paths): the rows come in each
+// tag's order through the files built in its private folder, which stays as long as they do.
+TEST(IndeksyTabel, UserWhoMayOnlyReadOpensTheTableAgainThroughItsKeptPrivateFiles)
+{
+    Tabela t;
+    zWierszami();
+    // The table changed after its index files were written: every tag's file is built privately.
+    std::string b = testy::czytajPlik(t.plik);
+    const std::uint64_t inny = 0x2468ACE0ull;
+    std::memcpy(b.data() + 16, &inny, 8);
+    std::ofstream(t.plik, std::ios::binary | std::ios::in | std::ios::out) << b;
+    fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    czekajNaUstalonyFolder(t.plik.parent_path());
+    const std::string opis = wInnymProcesie(
+        [] {
+            std::string w;
+            for (const char* tag : {"NAZWA", "DOKUMENT", "NAZWA", "DOKUMENT"}) {
+                if (OTWORZZBIOR("OBROTY", Wartosc(tag), false) <= 0) return w + "nie otwarto";
+                for (std::uint32_t n : przejdz())
+                    w += std::to_string(n) + " ";
+                w += "; ";
+                ZAMKNIJZBIOR();
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            return w;
+        },
+        true);
+    EXPECT_EQ(opis, "2 5 3 4 1 6 ; 4 5 3 1 6 2 ; 2 5 3 4 1 6 ; 4 5 3 1 6 2 ; ");
+}
+
+// The private index folders of readers that may only read (jx-indeksy-XXXXXX in the temporary
+// folder): one whose reader was killed is removed by the next reader that makes one; one of a
+// reader still running, and one this program did not mark as its own, stay.
+TEST(IndeksyTabel, PrivateIndexFolderOfAKilledReaderIsRemovedByTheNext)
+{
+    Tabela t;
+    zWierszami();
+    fs::remove(plikIndeksu(t.plik, "NAZWA"));
+    fs::permissions(t.korzen.korzen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    const fs::path tymczasowe = t.korzen.korzen / "tmp";
+    fs::create_directories(tymczasowe);
+    fs::permissions(tymczasowe, fs::perms::all | fs::perms::sticky_bit);
+    const auto prywatne = [&] {
+        std::set<std::string> w;
+        for (const auto& e : fs::directory_iterator(tymczasowe))
+            w.insert(e.path().filename().string());
+        return w;
+    };
+    // A reader that may only read, holding its private index files until it is told to end.
+    const auto czytelnik = [&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return false;
+        ::setenv("TMPDIR", tymczasowe.c_str(), 1);
+        return OTWORZZBIOR("OBROTY", Wartosc("NAZWA"), false) > 0 && przejdz().size() == kWiersze.size();
+    };
+    std::set<std::string> zabitego;
+    {
+        int rura[2];
+        ASSERT_EQ(::pipe(rura), 0);
+        const pid_t zabity = testy::wDziecku([&] {
+            PULAZBIOROW().zamknijWszystkie();
+            const char k = czytelnik() ? 1 : 0;
+            (void)!::write(rura[1], &k, 1);
+            ::pause();
+        });
+        char k = 0;
+        ASSERT_EQ(::read(rura[0], &k, 1), 1);
+        ::close(rura[0]);
+        ::close(rura[1]);
+        ASSERT_EQ(k, 1);
+        ::kill(zabity, SIGKILL);
+        ::waitpid(zabity, nullptr, 0);
+        zabitego = prywatne();
+        ASSERT_EQ(zabitego.size(), 1u) << "the killed reader left its folder";
+    }
+    // A folder of the same name's pattern with no owner's mark: an older program's, never removed.
+    fs::create_directories(tymczasowe / "jx-indeksy-Xy12Zq");
+    testy::InnyProces zywy([&] {
+        PULAZBIOROW().zamknijWszystkie();
+        return czytelnik();
+    });
+    ASSERT_TRUE(zywy.zajal());
+    std::set<std::string> zywego = prywatne();
+    for (const auto& n : zabitego)
+        zywego.erase(n);
+    zywego.erase("jx-indeksy-Xy12Zq");
+    ASSERT_EQ(zywego.size(), 1u);
+    // The next reader, closing what it opened.
+    const auto nastepny = [&] {
+        return wInnymProcesie([&] {
+            const bool przeczytano = czytelnik();
+            PULAZBIOROW().zamknijWszystkie();
+            return przeczytano ? std::string("przeczytano") : std::string("nie przeczytano");
+        });
+    };
+    EXPECT_EQ(nastepny(), "przeczytano");
+    std::set<std::string> oczekiwane = zywego;
+    oczekiwane.insert("jx-indeksy-Xy12Zq");
+    EXPECT_EQ(prywatne(), oczekiwane) << "the killed reader's folder goes, the live one's and the unmarked stay";
+    // The live reader ends without closing its table (as a killed one): the next reader takes its folder.
+    zywy.zakoncz();
+    EXPECT_EQ(nastepny(), "przeczytano");
+    EXPECT_EQ(prywatne(), std::set<std::string>{"jx-indeksy-Xy12Zq"});
 }
 
 } // namespace testy_indeksy_tabel

@@ -54,6 +54,21 @@ TEST(Pliki, AFileWrittenWholeReplacesOnlyItselfAndIsReadOnlyAsARegularFile)
     EXPECT_FALSE(fs::exists(k.korzen / "brak"));
 }
 
+// A file that cannot be written whole says why in the user's words, and what stood there stays.
+TEST(Pliki, AFileNotWrittenWholeSaysWhy)
+{
+    TymczasowyKorzen k;
+    const fs::path plik = k.korzen / "dokument.xml";
+    EXPECT_EQ(zapiszPlikCalyZPowodem(plik, "<a/>"), "");
+    EXPECT_EQ(czytajPlikCaly(plik, 100), "<a/>");
+    EXPECT_EQ(zapiszPlikCalyZPowodem(k.korzen / "brak" / "dokument.xml", "<b/>"), "nie ma takiego pliku ani folderu");
+    EXPECT_EQ(zapiszPlikCalyZPowodem(plik / "dokument.xml", "<b/>"), "część ścieżki nie jest folderem");
+    fs::create_directory(k.korzen / "dokument.xml.nowy");
+    testy::zapiszPlik(k.korzen / "dokument.xml.nowy" / "x", "x");
+    EXPECT_NE(zapiszPlikCalyZPowodem(plik, "<b/>"), "");
+    EXPECT_EQ(czytajPlikCaly(plik, 100), "<a/>");
+}
+
 TEST(Pliki, CopyReplacesAnExistingFileOnlyWhenAsked)
 {
     TymczasowyKorzen k;
@@ -105,9 +120,7 @@ TEST(Pliki, AFailedCopyOrWriteGivesTheSystemsReason)
         EXPECT_FALSE(COPYFILE(p.skad.string(), p.dokad.string(), p.zastap, &powod));
         EXPECT_EQ(powod, p.powod);
         if (p.skad == z && p.zastap) {
-            std::string zapis;
-            EXPECT_FALSE(zapiszPlikCaly(p.dokad, "x", &zapis));
-            EXPECT_EQ(zapis, p.powod);
+            EXPECT_EQ(zapiszPlikCalyZPowodem(p.dokad, "x"), p.powod);
         }
     }
     EXPECT_EQ(testy::czytajPlik(d), "stara");

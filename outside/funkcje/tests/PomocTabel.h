@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -88,6 +89,35 @@ inline pid_t wDziecku(const std::function<void()>& f)
         ::_exit(kod);
     }
     return pid;
+}
+
+// Runs f in a forked child process and gives the text it returned, or "błąd: " and the message
+// of what it threw (nothing when the child died before it answered), once the child has ended.
+// The child must not use tables the parent has open.
+inline std::string tekstZDziecka(const std::function<std::string()>& f)
+{
+    int rura[2];
+    if (::pipe(rura) != 0) return "pipe";
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        ::close(rura[0]);
+        std::string opis;
+        try {
+            opis = f();
+        } catch (const std::exception& e) {
+            opis = std::string("błąd: ") + e.what();
+        }
+        (void)!::write(rura[1], opis.data(), opis.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string opis;
+    char b[512];
+    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+        opis.append(b, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    ::waitpid(dziecko, nullptr, 0);
+    return opis;
 }
 
 // Closes every table of the thread when the test ends, whatever it left open.

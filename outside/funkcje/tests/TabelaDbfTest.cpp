@@ -504,15 +504,15 @@ TEST(ObszarRoboczy, ObserversSeeEachWriteWithTheBytesBeforeAndAfter)
     ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
     auto dziennik = std::make_shared<Dziennik>();
     o.dodajObserwatora(dziennik);
-    o.dopisz();                    // a new record: nothing before
+    o.dopisz();                    // a new record: nothing before, and deleted until its fields come
     o.ustawPole("NR", Wartosc(5)); // held in the area ...
     EXPECT_EQ(dziennik->zapisy.size(), 1u);
     o.odblokujRekordy(); // ... until written
     ASSERT_EQ(dziennik->zapisy.size(), 2u);
     EXPECT_EQ(dziennik->zapisy[0].numer, 1u);
     EXPECT_TRUE(dziennik->zapisy[0].przed.empty());
-    EXPECT_EQ(dziennik->zapisy[0].po, "    ");
-    EXPECT_EQ(dziennik->zapisy[1].przed, "    ");
+    EXPECT_EQ(dziennik->zapisy[0].po, "*   ");
+    EXPECT_EQ(dziennik->zapisy[1].przed, "*   ");
     EXPECT_EQ(dziennik->zapisy[1].po, "   5");
     ASSERT_TRUE(o.zablokujRekord());
     o.usun();

@@ -7,15 +7,18 @@
 #include "SerwerTestowy.h"
 #include "SkryptowanyRozmowca.h"
 #include "SztucznyBIR.h"
+#include "Tekst.h"
 #include "Ustawienia.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace testy_kartoteki {
@@ -743,6 +746,234 @@ TEST(KartotekiBIR, ReportNameFollowsTheEntityKind)
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(nazwaRaportuBIR(p.typ, p.silos), p.raport) << p.typ << " " << p.silos;
+}
+
+} // namespace testy_kartoteki
+
+namespace testy_kartoteki {
+
+namespace {
+
+const std::string kInnyNip = "7740001454";
+
+// An answer of the taxpayer list written out, with the subject's "nip" as given (null when
+// the text is empty).
+std::string wykazZNipem(const std::string& nip, const std::string& nazwa)
+{
+    const std::string n = nip.empty() ? std::string("null") : "\"" + nip + "\"";
+    // JSON carries the control characters below 32 escaped.
+    std::string nazwaJson;
+    for (const char c : nazwa) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char kod[8];
+            std::snprintf(kod, sizeof kod, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            nazwaJson += kod;
+        } else {
+            nazwaJson += c;
+        }
+    }
+    return R"({"result":{"subject":{"name":")" + nazwaJson + R"(","nip":)" + n +
+           R"(,"statusVat":"Czynny","regon":"012345678","krs":null,"residenceAddress":null,)"
+           R"("workingAddress":"RYNEK 3, 30-001 KRAKÓW","accountNumbers":[]},"requestId":"x"}})";
+}
+
+// Nothing but the reason is handed on: no member a caller could fill a form from.
+void niczegoNieWypelniono(const WpisKartoteki& w)
+{
+    for (const char* c : {"nazwa", "nazwaSkrocona", "NIP", "Regon", "Adres", "KodPocztowy", "Miejscowosc", "Email",
+                          "Telefon", "formaPrawna", "VatCzynny", "Nazwisko", "Imie"})
+        EXPECT_FALSE(w.maCzlonka(c)) << c;
+}
+
+} // namespace
+
+// Asked about one NIP, a register that answers with another taxpayer's record (or one that
+// does not say whose) is refused on both ways of the REGON register and in the VAT
+// registers: nothing is handed on, and the user is told, also when failures are silenced.
+TEST(KartotekiInnyPodatnik, AnswerAboutAnotherTaxpayerFillsNothingAndIsTold)
+{
+    using testy::SztucznyBIR;
+    enum class Droga { Wykaz, BIR, StatusVAT, VIES };
+    struct Przypadek {
+        const char* opis;
+        Droga droga;
+        std::function<void(Rejestry&, std::optional<SztucznyBIR>&)> przygotuj;
+        std::string komunikat;
+    };
+    const std::string innyNip = tekstInnegoPodatnika("rejestru REGON", "NIP", kNip, kInnyNip);
+    auto bir = [](Rejestry& r, std::optional<SztucznyBIR>& b, const Pola& podmiot, const Pola& raport,
+                  const Pola& osoba) {
+        r.kluczRegon(kKlucz);
+        b.emplace(r.serwer);
+        b->podmioty[kNip] = SztucznyBIR::rekordy({podmiot});
+        b->raporty["012345678 BIR11OsFizycznaDzialalnoscCeidg"] = SztucznyBIR::rekordy({raport});
+        if (!osoba.empty()) b->raporty["012345678 BIR11OsFizycznaDaneOgolne"] = SztucznyBIR::rekordy({osoba});
+    };
+    Pola innyPodmiot = osobaFizycznaBIR();
+    innyPodmiot["Nip"] = kInnyNip;
+    Pola bezNipu = osobaFizycznaBIR();
+    bezNipu.erase("Nip");
+    const Przypadek przypadki[] = {
+        {"wykaz podaje inny NIP", Droga::Wykaz,
+         [](Rejestry& r, auto&) {
+             r.serwer.odpowiadaj("/api/search/nip/", {200, wykazZNipem(kInnyNip, "INNA FIRMA")});
+         },
+         innyNip},
+        {"wykaz nie podaje NIP", Droga::Wykaz,
+         [](Rejestry& r, auto&) {
+             r.serwer.odpowiadaj("/api/search/nip/", {200, wykazZNipem("", "INNA FIRMA")});
+         },
+         tekstInnegoPodatnika("rejestru REGON", "NIP", kNip, "")},
+        {"BIR znajduje inny NIP", Droga::BIR,
+         [&](Rejestry& r, auto& b) {
+             bir(r, b, innyPodmiot, {{"fiz_regon9", "012345678"}}, {});
+         },
+         innyNip},
+        {"BIR bez NIP", Droga::BIR,
+         [&](Rejestry& r, auto& b) {
+             bir(r, b, bezNipu, {{"fiz_regon9", "012345678"}}, {});
+         },
+         tekstInnegoPodatnika("rejestru REGON", "NIP", kNip, "")},
+        {"raport BIR o innym REGON", Droga::BIR,
+         [&](Rejestry& r, auto& b) {
+             bir(r, b, osobaFizycznaBIR(), {{"fiz_regon9", "146097382"}}, {});
+         },
+         tekstInnegoPodatnika("rejestru REGON", "REGON", "012345678", "146097382")},
+        {"dane osoby o innym REGON", Droga::BIR,
+         [&](Rejestry& r, auto& b) {
+             bir(r, b, osobaFizycznaBIR(), {{"fiz_regon9", "012345678"}},
+                 {{"fiz_regon9", "146097382"}, {"fiz_nazwisko", "NOWAK"}});
+         },
+         tekstInnegoPodatnika("rejestru REGON", "REGON", "012345678", "146097382")},
+        {"status VAT innego podatnika", Droga::StatusVAT,
+         [](Rejestry& r, auto&) {
+             r.serwer.odpowiadaj("/api/search/nip/", {200, wykazZNipem(kInnyNip, "INNA")});
+         },
+         tekstInnegoPodatnika("wykazu podatników VAT", "NIP", kNip, kInnyNip)},
+        {"VIES o innym numerze", Droga::VIES,
+         [](Rejestry& r, auto&) {
+             r.serwer.odpowiadaj("/rest-api/", {200, R"({"isValid":true,"userError":"VALID","name":"INNA",)"
+                                                     R"("vatNumber":"7740001454"})"});
+         },
+         tekstInnegoPodatnika("rejestru VIES", "NIP", kNip, kInnyNip)},
+    };
+    for (const auto& p : przypadki) {
+        for (bool ciche : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << p.opis << " ciche " << ciche);
+            Rejestry r;
+            std::optional<SztucznyBIR> b;
+            p.przygotuj(r, b);
+            testy::SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujNiepowodzenia(p.komunikat);
+            std::shared_ptr<RejestrKartoteki> rejestr;
+            if (p.droga == Droga::VIES)
+                rejestr = std::make_shared<RejestrVIES>();
+            else if (p.droga == Droga::StatusVAT)
+                rejestr = RejestrKontrahentow::statusVAT();
+            else
+                rejestr = std::make_shared<RejestrRegon>();
+            rejestr->cicheFaileTechniczne(ciche);
+            const auto w = rejestr->pobierz("NIP", kNip, p.droga == Droga::VIES ? "PL" : "");
+            EXPECT_EQ(w->czlonek("Blad"), p.komunikat);
+            niczegoNieWypelniono(*w);
+            // The session opened is still closed.
+            if (b) EXPECT_EQ(b->operacje().back(), "Wyloguj");
+        }
+    }
+}
+
+// The same NIP written with its prefix, blanks or dashes by the register is the one asked.
+TEST(KartotekiInnyPodatnik, SameNipWrittenOtherwiseIsTaken)
+{
+    for (const char* zapis : {"5261040828", "PL5261040828", "526-104-08-28"}) {
+        SCOPED_TRACE(zapis);
+        Rejestry r;
+        r.serwer.odpowiadaj("/api/search/nip/", {200, wykazZNipem(zapis, "PIEKARNIA")});
+        testy::SkryptowanyRozmowca rozmowca;
+        const auto w = RejestrRegon().pobierz("NIP", kNip);
+        EXPECT_EQ(w->czlonek("Blad"), "");
+        EXPECT_EQ(w->czlonek("nazwa"), "PIEKARNIA");
+    }
+}
+
+// What no name, address or contact can hold: a control character anywhere in an answer
+// (the escape sequence of a terminal, a line break before a mail header) refuses the whole
+// answer with the datum named.
+TEST(KartotekiInnyPodatnik, AnswerWithControlCharactersIsRefused)
+{
+    using testy::SztucznyBIR;
+    struct Przypadek {
+        const char* opis;
+        bool bir;
+        std::string nazwa, email;
+        std::string dana;
+    };
+    const Przypadek przypadki[] = {
+        {"wykaz: SOH i ESC w nazwie", false, "PIEKARNIA \x01\x1b[2J", "", "nazwa"},
+        {"wykaz: tabulator w nazwie", false, "PIEKARNIA\tŁAN", "", "nazwa"},
+        {"wykaz: DEL w nazwie", false, "PIEKARNIA\x7f", "", "nazwa"},
+        {"wykaz: znak C1 w nazwie", false,
+         "PIEKARNIA \xc2\x9b"
+         "2J",
+         "", "nazwa"},
+        {"BIR: łamanie wiersza w e-mailu", true, "PIEKARNIA", "biuro@x.pl\r\nBcc: all@evil.pl", "e-mail"},
+        {"BIR: ESC w nazwie", true, "PIEKARNIA \x1b[2J ŁAN", "", "nazwa"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Rejestry r;
+        std::optional<SztucznyBIR> b;
+        if (p.bir) {
+            r.kluczRegon(kKlucz);
+            b.emplace(r.serwer);
+            Pola podmiot = osobaFizycznaBIR();
+            podmiot["Nazwa"] = p.nazwa;
+            b->podmioty[kNip] = SztucznyBIR::rekordy({podmiot});
+            b->raporty["012345678 BIR11OsFizycznaDzialalnoscCeidg"] =
+                SztucznyBIR::rekordy({{{"fiz_regon9", "012345678"}, {"fiz_adresEmail", p.email}}});
+        } else {
+            r.serwer.odpowiadaj("/api/search/nip/", {200, wykazZNipem(kNip, p.nazwa)});
+        }
+        const std::string tekst = tekstZnakuSterujacego("rejestru REGON", p.dana);
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia(tekst);
+        const auto w = RejestrRegon().cicheFaileTechniczne(true).pobierz("NIP", kNip);
+        EXPECT_EQ(w->czlonek("Blad"), tekst);
+        niczegoNieWypelniono(*w);
+    }
+}
+
+TEST(KartotekiInnyPodatnik, ControlCharactersAreTheOnesNoFieldCanHold)
+{
+    struct Przypadek {
+        std::string tekst;
+        bool wieleWierszy;
+        bool sterujacy;
+    };
+    const Przypadek przypadki[] = {
+        {"Piekarnia Łan sp. z o.o.", false, false},
+        {"", false, false},
+        {"a\x01", false, true},
+        {"\x1b[2J", false, true},
+        {"a\tb", false, true},
+        {"a\r\nb", false, true},
+        {"a\r\nb", true, false},
+        {"a\nb", true, false},
+        {"a\tb", true, true},
+        {"a\x7f", false, true},
+        {"a\xc2\x85"
+         "b",
+         false, true}, // NEL
+        {"a\xe2\x80\xa8"
+         "b",
+         false, true}, // line separator
+        {"a\xe2\x80\xa8"
+         "b",
+         true, true},                          // not a line break a stored text keeps
+        {"zażółć gęślą jaźń €", false, false}, // letters and signs beyond ASCII stay
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(maZnakSterujacy(p.tekst, p.wieleWierszy), p.sterujacy) << naHex(p.tekst) << " " << p.wieleWierszy;
 }
 
 } // namespace testy_kartoteki

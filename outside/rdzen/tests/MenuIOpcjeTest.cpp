@@ -28,8 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 namespace testy_menu_i_opcje {
 
@@ -326,17 +328,37 @@ TEST(OpisBledu, SystemReasonsInPolishWordsOtherwiseQuoted)
     for (const auto& p :
          {Przypadek{ENOENT, "nie ma takiego pliku ani folderu"},
           Przypadek{EACCES, "brak uprawnień do pliku lub folderu"}, Przypadek{ENOSPC, "brak miejsca na dysku"},
-          Przypadek{EROFS, "nośnik jest tylko do odczytu"}, Przypadek{ENOTEMPTY, "folder nie jest pusty"}})
+          Przypadek{EROFS, "nośnik jest tylko do odczytu"}, Przypadek{ENOTEMPTY, "folder nie jest pusty"},
+          Przypadek{EFBIG, "plik przekroczył największy rozmiar dozwolony dla tego programu"},
+          Przypadek{EDQUOT, "przekroczono przydział miejsca na dysku"}})
         EXPECT_EQ(opisBleduSystemu(p.numer), p.opis);
     EXPECT_EQ(opisBleduSystemu(std::error_code()), "");
-    const std::string inny = opisBleduSystemu(EPROTO);
-    EXPECT_EQ(inny.rfind("błąd systemu (", 0), 0u) << inny;
+    // No number the system may give reaches a message in the system's English words: the
+    // reason is a Polish name, else the number.
+    for (int n = 1; n < 134; ++n) {
+        const std::string opis = opisBleduSystemu(n);
+        SCOPED_TRACE(std::to_string(n) + ": " + opis);
+        EXPECT_EQ(opis.find(std::strerror(n)), std::string::npos);
+        EXPECT_EQ(opis.find(std::system_category().message(n)), std::string::npos);
+        EXPECT_FALSE(opis.empty());
+    }
+    EXPECT_EQ(opisBleduSystemu(4000), "błąd systemu numer 4000");
+    EXPECT_EQ(opisBleduSystemu(std::make_error_code(std::future_errc::broken_promise)),
+              "błąd biblioteki programu numer " + std::to_string(static_cast<int>(std::future_errc::broken_promise)));
+    // The system's errors thrown as exceptions have their Polish reason too.
+    EXPECT_EQ(opisBledu(std::system_error(std::error_code(EFBIG, std::generic_category()), "write")),
+              "plik przekroczył największy rozmiar dozwolony dla tego programu");
 
     const std::filesystem::filesystem_error plik("cannot copy", "/a/b", "/c/d",
                                                  std::make_error_code(std::errc::permission_denied));
     EXPECT_EQ(opisBledu(plik), "brak uprawnień do pliku lub folderu (/a/b, /c/d)");
     EXPECT_EQ(opisBledu(BladWykonania("Nie można otworzyć zbioru FIRMA")), "Nie można otworzyć zbioru FIRMA");
     EXPECT_EQ(opisBledu(std::runtime_error("boom")), "nieoczekiwany błąd (boom)");
+    // Quoted in a message: the system's errors in Polish, the program's own texts as they are.
+    EXPECT_EQ(trescBledu(std::runtime_error("brak miejsca w archiwum")), "brak miejsca w archiwum");
+    EXPECT_EQ(trescBledu(plik), "brak uprawnień do pliku lub folderu (/a/b, /c/d)");
+    EXPECT_EQ(trescBledu(std::system_error(std::error_code(ENOSPC, std::system_category()), "write")),
+              "brak miejsca na dysku");
 }
 
 // Over a main window that is not maximised the options editor is no larger than that

@@ -8,6 +8,7 @@
 #include "PoleDaty.h"
 #include "PoleTekstowe.h"
 #include "PoleZaznaczenia.h"
+#include "PoleZlotowki.h"
 #include "ProstaPrzegladarka.h"
 #include "PrzyciskZIkona.h"
 #include "SrodowiskoQt.h"
@@ -398,6 +399,98 @@ TEST(OknoEdycji, FailedWriteOfANewRowLeavesNoBlankRowAndKeepsTheEditor)
     ASSERT_FALSE(e.isNull());
     EXPECT_EQ(e->Pole[1]->pobierzDana().tekst(), "Apteka Pod Lipą");
     e->destroy();
+    testy::przetworzZdarzenia();
+}
+
+TEST(OknoEdycji, AFailedWriteOfAStoredRowTakesBackWhatWasWrittenOfIt)
+{
+    class EdycjaZBledem : public EdycjaKontrahenta {
+    public:
+        void ZapiszZmiany() override
+        {
+            WorkSpace->ustawPole("NAZWA", PADR(Pole[1]->pobierzDana().tekst(), 40));
+            throw BladWykonania("Wartość nie mieści się w polu MIASTO");
+        }
+    };
+    auto z = kontrahenci();
+    QPointer<EdycjaZBledem> e = new EdycjaZBledem;
+    e->init("Edycja kontrahenta", z, 1);
+    wpisz(*e, 1, "Apteka Pod Lipą");
+    testy::SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia("Wartość nie mieści się w polu MIASTO");
+    EXPECT_FALSE(e->zapisz());
+    EXPECT_EQ(ALLTRIM(z->wartosc(1, "NAZWA").tekst()), "Biuro Rachunkowe Sowa") << "nothing of the row is written";
+    EXPECT_FALSE(z->zablokowany());
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(e->Pole[1]->pobierzDana().tekst(), "Apteka Pod Lipą");
+    e->destroy();
+    testy::przetworzZdarzenia();
+}
+
+// An amount field that takes no negative amount keeps the typed minus; the save refuses it,
+// naming the field by its label, when the editor's own checks have not (other bad amounts
+// the same), and nothing of the row is written.
+TEST(OknoEdycji, AnAmountTheFieldDoesNotTakeIsRefusedByItsLabelAndNothingIsWritten)
+{
+    class EdycjaZKwota : public EdycjaKontrahenta {
+    public:
+        void TworzPola() override
+        {
+            EdycjaKontrahenta::TworzPola();
+            // On the second tab: the first is in front while the user saves.
+            QWidget* adres = oGrupaZakladek->Zakladka(2);
+            new Napis(adres, {10, 100}, "Limit kredytu kupieckiego");
+            Pole.ustaw(5, new PoleZlotowki(adres, {200, 100}, {120, 20}))->ustaw(0, 2, false);
+        }
+        void ZapiszZmiany() override
+        {
+            EdycjaKontrahenta::ZapiszZmiany();
+            WorkSpace->ustawPole("LIMIT", Pole[5]->pobierzDana());
+        }
+    };
+    auto z = std::make_shared<ZbiorWPamieci>(
+        "KONTRAH", std::vector<ZbiorWPamieci::Kolumna>{{"NAZWA", Wartosc(std::string(40, ' '))},
+                                                       {"DATA", Wartosc(Data())},
+                                                       {"WVAT", Wartosc(false)},
+                                                       {"MIASTO", Wartosc(std::string(30, ' '))},
+                                                       {"LIMIT", Wartosc(0.0)}});
+    const long rekord =
+        z->dodaj({{"NAZWA", PADR("Piekarnia Łan", 40)}, {"MIASTO", PADR("Łódź", 30)}, {"LIMIT", 500.0}});
+    struct Przypadek {
+        const char* tekst;
+        const char* komunikat;
+    };
+    for (const Przypadek& p :
+         {Przypadek{"-5", "Pole „Limit kredytu kupieckiego” nie może zawierać liczby ujemnej."},
+          Przypadek{"-100,50", "Pole „Limit kredytu kupieckiego” nie może zawierać liczby ujemnej."},
+          Przypadek{"-", "Pole „Limit kredytu kupieckiego” musi zawierać liczbę."}}) {
+        QPointer<EdycjaZKwota> e = new EdycjaZKwota;
+        e->init("Edycja kontrahenta", z, rekord);
+        e->Pole[5]->ustawDana(Wartosc(500.0));
+        auto* kwota = static_cast<PoleZlotowki*>(e->Pole[5]);
+        kwota->linia()->selectAll();
+        QTest::keyClicks(kwota->linia(), p.tekst);
+        wpisz(*e, 1, "Piekarnia Kłos");
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujNiepowodzenia(p.komunikat);
+            EXPECT_FALSE(e->zapisz()) << p.tekst;
+        }
+        EXPECT_EQ(z->iloscZapisow(), 0) << p.tekst;
+        ASSERT_FALSE(e.isNull());
+        EXPECT_EQ(e->oGrupaZakladek->currentIndex(), 1) << "the field's tab is brought forward";
+        EXPECT_EQ(kwota->linia()->text().toStdString(), p.tekst) << "what was typed stays";
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+    // An amount of 0 or more is stored as typed.
+    QPointer<EdycjaZKwota> e = new EdycjaZKwota;
+    e->init("Edycja kontrahenta", z, rekord);
+    auto* kwota = static_cast<PoleZlotowki*>(e->Pole[5]);
+    kwota->linia()->selectAll();
+    QTest::keyClicks(kwota->linia(), "750,25");
+    EXPECT_TRUE(e->zapisz());
+    EXPECT_EQ(z->wartosc(rekord, "LIMIT").liczba(), 750.25);
     testy::przetworzZdarzenia();
 }
 

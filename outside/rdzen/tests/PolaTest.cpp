@@ -302,9 +302,24 @@ TEST(PoleZlotowki, FormatsAndReadsAmounts)
     auto* kwota = new PoleZlotowki(&okno, {10, 10}, {120, 20});
     kwota->ustaw(10.005, 2, false);
     EXPECT_EQ(kwota->pobierzDana().liczba(), 10.01);
-    kwota->linia()->selectAll();
-    QTest::keyClicks(kwota->linia(), "-5");
-    EXPECT_EQ(kwota->pobierzDana().liczba(), 5.0) << "a field without negative amounts takes no minus";
+    // The typed sign stays: a field without negative amounts holds -5 and calls it wrong,
+    // rather than showing and giving 5; a field that allows them takes it.
+    struct Wpis {
+        bool ujemne;
+        const char* tekst;
+        double wartosc;
+        bool poprawna;
+    };
+    for (const Wpis& w : {Wpis{false, "-5", -5, false}, Wpis{false, "-100,5", -100.5, false},
+                          Wpis{false, "-0", 0, true}, Wpis{false, "+7", 7, true}, Wpis{false, "-", 0, false},
+                          Wpis{true, "-5", -5, true}, Wpis{true, "12,5", 12.5, true}}) {
+        kwota->ustaw(0, 2, w.ujemne);
+        kwota->linia()->selectAll();
+        QTest::keyClicks(kwota->linia(), w.tekst);
+        EXPECT_EQ(kwota->linia()->text().toStdString(), w.tekst) << "nothing typed is dropped";
+        EXPECT_EQ(kwota->pobierzDana().liczba(), w.wartosc) << w.tekst;
+        EXPECT_EQ(kwota->poprawna(), w.poprawna) << w.tekst << (w.ujemne ? " (negatives allowed)" : "");
+    }
 }
 
 TEST(PrzyciskMiesiecy, MarksMonthsFromAMonthOnAndGivesThemAsLetters)

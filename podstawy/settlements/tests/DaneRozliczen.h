@@ -17,11 +17,20 @@
 #include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <future>
+#include <random>
 #include <thread>
 #include <tuple>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace jx::testy {
 
@@ -158,7 +167,84 @@ inline std::vector<UsuniecieDokumentu> usunieciaDokumentow()
         // 430.01 zł for 70 and 30 euro at 4.30: the 70 euro (301.00 zł) go, the payment keeps
         // 129.01 zł to the grosz, not the 30 euro rounded back (129.00)
         {"EUR grosz w złotych", {w(70, "EUR", 4.3), w(30, "EUR", 4.3)}, {z(430.01)}, {129.01}, {30}},
+        // the same 430.01 zł paid as 200.00 and 230.01, in either order: the 70 euro take their
+        // 301.00 zł, so 129.01 zł stay whichever payment is met first
+        {"EUR 200 i 230.01", {w(70, "EUR", 4.3), w(30, "EUR", 4.3)}, {z(200), z(230.01)}, {129.01}, {30}},
+        {"EUR 230.01 i 200", {w(70, "EUR", 4.3), w(30, "EUR", 4.3)}, {z(230.01), z(200)}, {129.01}, {30}},
     };
+}
+
+// Documents in euro of two rows paid in złoty, drawn at random with a fixed seed: each
+// document's payments twice, in two orders drawn apart. What the first row's deletion leaves
+// comes from an exact model in whole grosze: every payment counts as its złoty turned into
+// euro cents (half away from zero), the first row takes up to its value, and the złoty the
+// row takes away are its paid euro at the document's rate, rounded once.
+struct UsuniecieLosowe {
+    std::string numer;
+    std::int64_t wartosc1 = 0, wartosc2 = 0; // euro cents
+    std::int64_t kurs = 0;                   // in ten-thousandths
+    std::vector<std::int64_t> zaplaty;       // grosze, in the order written
+    std::int64_t zostaje = 0;                // grosze left in all
+};
+
+inline std::int64_t dzielZaokraglajac(std::int64_t a, std::int64_t b)
+{
+    return (a * 2 + b) / (b * 2); // a, b > 0: half up
+}
+
+inline std::vector<UsuniecieLosowe> usunieciaLosowe(int ile, unsigned ziarno)
+{
+    std::mt19937 los(ziarno);
+    const auto z = [&](std::int64_t od, std::int64_t doo) {
+        return std::uniform_int_distribution<std::int64_t>(od, doo)(los);
+    };
+    std::vector<UsuniecieLosowe> wynik;
+    for (int i = 0; i < ile; ++i) {
+        UsuniecieLosowe u;
+        u.wartosc1 = z(1, 200'000);
+        u.wartosc2 = z(1, 200'000);
+        u.kurs = z(30'000, 50'000);
+        // about what the document is worth in złoty, in one to five payments
+        const std::int64_t zlote = dzielZaokraglajac((u.wartosc1 + u.wartosc2) * u.kurs, 10'000) + z(-300, 300);
+        const int czesci = static_cast<int>(z(1, 5));
+        std::int64_t reszta = std::max<std::int64_t>(zlote, czesci);
+        for (int c = 1; c < czesci; ++c) {
+            const std::int64_t p = z(1, reszta - (czesci - c));
+            u.zaplaty.push_back(p);
+            reszta -= p;
+        }
+        u.zaplaty.push_back(reszta);
+        std::int64_t euro = 0, wszystkie = 0;
+        for (std::int64_t p : u.zaplaty) {
+            euro += dzielZaokraglajac(p * 10'000, u.kurs);
+            wszystkie += p;
+        }
+        // the first row's share: its value, or all there is; an overpayment lands on it too
+        const std::int64_t zaplacono1 =
+            euro <= u.wartosc1 ? euro : (euro <= u.wartosc1 + u.wartosc2 ? u.wartosc1 : euro - u.wartosc2);
+        u.zostaje = std::max<std::int64_t>(0, wszystkie - dzielZaokraglajac(zaplacono1 * u.kurs, 10'000));
+        for (int raz = 0; raz < 2; ++raz) {
+            std::shuffle(u.zaplaty.begin(), u.zaplaty.end(), los);
+            u.numer = "LOS " + std::to_string(i) + "/" + std::to_string(raz);
+            wynik.push_back(u);
+        }
+    }
+    return wynik;
+}
+
+inline void dokumentyUsuniecLosowych(KorzenRozliczen& k, const std::vector<UsuniecieLosowe>& przypadki)
+{
+    std::vector<Wiersz> dziennik, zaplaty;
+    for (const UsuniecieLosowe& u : przypadki) {
+        const double kurs = static_cast<double>(u.kurs) / 10'000;
+        for (std::int64_t w : {u.wartosc1, u.wartosc2})
+            dziennik.push_back(wpis("USUN", u.numer.c_str(), sty2024,
+                                    {{"WARTOSC_R", static_cast<double>(w) / 100}, {"WALUTA", "EUR"}, {"KURS", kurs}}));
+        for (std::int64_t p : u.zaplaty)
+            zaplaty.push_back(zaplataZPol("USUN", u.numer.c_str(), {{"KWOTA", static_cast<double>(p) / 100}}));
+    }
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("ZAPLATK", zaplaty);
 }
 
 inline void dokumentyUsuniec(KorzenRozliczen& k)
@@ -175,7 +261,8 @@ inline void dokumentyUsuniec(KorzenRozliczen& k)
 }
 
 // Deletes each document as above; what is left of it: {payments, paid amounts of its rows}.
-inline std::vector<std::pair<std::vector<double>, std::vector<double>>> usunDokumenty()
+inline std::vector<std::pair<std::vector<double>, std::vector<double>>>
+usunDokumenty(const std::vector<std::string>& numery)
 {
     const auto kolumna = [](const char* zapytanie, const char* pole, const char* numer) {
         std::vector<double> w;
@@ -187,18 +274,48 @@ inline std::vector<std::pair<std::vector<double>, std::vector<double>>> usunDoku
         return w;
     };
     std::vector<std::pair<std::vector<double>, std::vector<double>>> wynik;
-    for (const UsuniecieDokumentu& u : usunieciaDokumentow()) {
-        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", u.numer, sty2024, 2024);
-        EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, u.numer)) << u.numer;
+    for (const std::string& numer : numery) {
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", numer, sty2024, 2024);
+        EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, numer)) << numer;
         EXPECT_TRUE(XQLNEXT());
-        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024, true)) << u.numer;
+        EXPECT_TRUE(podstawy::FunkcjeRozliczenia::usunZaplateDoDokumentu(2024, true)) << numer;
         EXPECT_TRUE(XQLDELETERECORD("DZIENNIK"));
         XQLCLOSE();
-        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", u.numer, sty2024, 2024);
-        wynik.push_back({kolumna("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", "KWOTA", u.numer),
-                         kolumna("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", "WARTOSC_Z", u.numer)});
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("USUN", numer, sty2024, 2024);
+        wynik.push_back({kolumna("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", "KWOTA", numer.c_str()),
+                         kolumna("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", "WARTOSC_Z", numer.c_str())});
     }
     return wynik;
+}
+
+inline std::vector<std::pair<std::vector<double>, std::vector<double>>> usunDokumenty()
+{
+    std::vector<std::string> numery;
+    for (const UsuniecieDokumentu& u : usunieciaDokumentow())
+        numery.push_back(u.numer);
+    return usunDokumenty(numery);
+}
+
+// The random documents deleted as above; each one's grosze left against the model's.
+inline void usunLosowe(const std::vector<UsuniecieLosowe>& przypadki)
+{
+    std::vector<std::string> numery;
+    for (const UsuniecieLosowe& u : przypadki)
+        numery.push_back(u.numer);
+    const auto wynik = usunDokumenty(numery);
+    ASSERT_EQ(wynik.size(), przypadki.size());
+    for (std::size_t i = 0; i < przypadki.size(); ++i) {
+        const UsuniecieLosowe& u = przypadki[i];
+        std::int64_t zostalo = 0;
+        int zmienione = 0;
+        for (double kwota : wynik[i].first) {
+            const auto grosze = static_cast<std::int64_t>(std::llround(kwota * 100));
+            zostalo += grosze;
+            if (std::find(u.zaplaty.begin(), u.zaplaty.end(), grosze) == u.zaplaty.end()) ++zmienione;
+        }
+        EXPECT_EQ(zostalo, u.zostaje) << u.numer << ": " << ::testing::PrintToString(u.zaplaty) << " at " << u.kurs;
+        EXPECT_LE(zmienione, 1) << u.numer; // one payment reduced at most, the rest whole
+    }
 }
 
 // FV 3 of 2024: one DZIENNIK row worth 150.00 and paid 120.00, payments of 100.00 and 50.00.
@@ -582,6 +699,208 @@ inline void wykonajWierszeDodane(KorzenRozliczen& k, const std::function<void()>
             zzz.push_back(z);
         EXPECT_EQ(zzz, w.zaplaconeZZZ);
         EXPECT_EQ(zaplacone("DZIENNIK", "AAA"), std::vector<double>(3, w.wszystkie ? 60.0 : 0.0));
+    }
+}
+
+// Another user who appends a row of a new, unpaid document (NOWY, one per case) to DZIENNIK or
+// WPISY of 2024 while the all-years run locks the year's tables whole, at a moment the case
+// forces: either the run holds the tables first (once they are locked the append starts, and
+// the run goes on once the append is in its change, or after half a second when the append
+// waits before it), or the append starts once the run has opened the tables, and once it is
+// in its change the run goes on, the append going on when the run's whole-file lock shows (or
+// after two seconds when the run cannot have it). Neither may wait for the other past the
+// table layer's bound, nor fail.
+struct PrzeplotDopisania {
+    const char* opis;
+    const char* tabela;
+    bool najpierwPrzeliczenie;
+};
+
+inline std::vector<PrzeplotDopisania> przeplotyDopisania()
+{
+    return {{"przeliczenie, potem dopisanie do WPISY", "WPISY", true},
+            {"dopisanie do WPISY, potem przeliczenie", "WPISY", false},
+            {"przeliczenie, potem dopisanie do DZIENNIK", "DZIENNIK", true},
+            {"dopisanie do DZIENNIK, potem przeliczenie", "DZIENNIK", false}};
+}
+
+class DopisanieWTrakcie {
+public:
+    DopisanieWTrakcie(const std::filesystem::path& plik, const std::string& numer, bool czekaNaBlokade)
+    {
+        if (::pipe(doDziecka_) != 0 || ::pipe(odDziecka_) != 0) return;
+        dziecko_ = ::fork();
+        if (dziecko_ != 0) {
+            // Only the child keeps the ends it uses: its end of the answers is then seen.
+            ::close(doDziecka_[0]);
+            ::close(odDziecka_[1]);
+            doDziecka_[0] = odDziecka_[1] = -1;
+            return;
+        }
+        ::close(doDziecka_[1]);
+        ::close(odDziecka_[0]);
+        // Kept open to the end: closing a descriptor of the file would end this process's locks.
+        const int fd = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string wynik = "k";
+        try {
+            ObszarRoboczy& n = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+            n.dodajObserwatora(std::make_shared<WZmianie>(odDziecka_[1], fd, czekaNaBlokade));
+            char c = 0;
+            if (::read(doDziecka_[0], &c, 1) != 1) ::_exit(1);
+            n.dopisz();
+            for (const auto& [kolumna, wartosc] : wpis("NOWY", numer.c_str(), sty2024, {{"WARTOSC_R", 40.0}}))
+                n.ustawPole(kolumna, wartosc);
+            n.odblokujRekordy();
+        } catch (const std::exception& e) {
+            wynik = std::string("b") + e.what();
+        }
+        (void)!::write(odDziecka_[1], wynik.data(), wynik.size());
+        ::_exit(0);
+    }
+    DopisanieWTrakcie(const DopisanieWTrakcie&) = delete;
+    DopisanieWTrakcie& operator=(const DopisanieWTrakcie&) = delete;
+    ~DopisanieWTrakcie() { koniec(); }
+
+    // Lets the child start its append.
+    void start() { (void)!::write(doDziecka_[1], "s", 1); }
+    // Waits, at most `czas`, for the child's append to be in its change.
+    bool wZmianie(std::chrono::milliseconds czas)
+    {
+        pollfd p{odDziecka_[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(czas.count())) != 1) return false;
+        char c = 0;
+        return ::read(odDziecka_[0], &c, 1) == 1 && c == 'z';
+    }
+    // The child's end: "" when its row was appended, else what it was told.
+    std::string koniec()
+    {
+        if (dziecko_ <= 0) return "nie uruchomiono";
+        // A child never let start ends now.
+        ::close(doDziecka_[1]);
+        doDziecka_[1] = -1;
+        std::string t;
+        char b[512];
+        for (ssize_t n; (n = ::read(odDziecka_[0], b, sizeof b)) > 0;)
+            t.append(b, static_cast<std::size_t>(n));
+        ::waitpid(dziecko_, nullptr, 0);
+        dziecko_ = -1;
+        for (int* p : {doDziecka_, odDziecka_})
+            for (int i : {0, 1})
+                if (p[i] >= 0) {
+                    ::close(p[i]);
+                    p[i] = -1;
+                }
+        if (!t.empty() && t[0] == 'z') t.erase(0, 1);
+        return t == "k" ? "" : t;
+    }
+
+private:
+    // Tells the parent when the append is in its change; with naBlokade, then waits until
+    // another program's whole-file lock of the table shows (two seconds at most).
+    struct WZmianie : ObserwatorObszaru {
+        WZmianie(int do_, int fd_, bool naBlokade_) : doRodzica(do_), fd(fd_), naBlokade(naBlokade_) {}
+        void przedZapisemRekordu(ObszarRoboczy&) override
+        {
+            if (zgloszone) return;
+            zgloszone = true;
+            (void)!::write(doRodzica, "z", 1);
+            if (!naBlokade) return;
+            const auto koniec = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (std::chrono::steady_clock::now() < koniec) {
+                struct flock fl{};
+                fl.l_type = F_WRLCK;
+                fl.l_whence = SEEK_SET;
+                fl.l_start = TabelaDbf::kPoczatekBlokad + TabelaDbf::kDlugoscBlokadyPliku - 1;
+                fl.l_len = 1;
+                if (fd >= 0 && ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        int doRodzica, fd;
+        bool naBlokade;
+        bool zgloszone = false;
+    };
+
+    int doDziecka_[2] = {-1, -1}, odDziecka_[2] = {-1, -1};
+    pid_t dziecko_ = -1;
+};
+
+// AAA FV 1 to FV 3 (100.00 each, paid 60.00, their paid amounts 0), in DZIENNIK and WPISY.
+inline void dokumentyPrzeplotow(KorzenRozliczen& k)
+{
+    std::vector<Wiersz> dziennik, wpisy, zaplaty;
+    for (const char* numer : {"FV 1", "FV 2", "FV 3"}) {
+        dziennik.push_back(wpis("AAA", numer, sty2024, {{"WARTOSC_R", 100.0}}));
+        wpisy.push_back(wpis("BBB", numer, sty2024, {{"WARTOSC_R", 100.0}}));
+        zaplaty.push_back(zaplata("AAA", numer, sty2024, sty2024, 60));
+        zaplaty.push_back(zaplata("BBB", numer, sty2024, sty2024, 60));
+    }
+    k.tabela("DZIENNIK", dziennik);
+    k.tabela("WPISY", wpisy);
+    k.tabela("ZAPLATK", zaplaty);
+}
+
+// Each case of przeplotyDopisania from the paid amounts 0: the run ends whole, the other
+// user's row is there, the documents are paid 60.00.
+inline void wykonajPrzeploty(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    const auto zaplacone = [](const char* tabela) {
+        std::vector<double> w;
+        if (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND ROZL_TYP={2}", 2024, 1)) {
+            while (XQLNEXT())
+                if (TRIM(biezacyObszar().pole("NAZWA_SKR").jakoTekst()) != "NOWY")
+                    w.push_back(biezacyObszar().pole("WARTOSC_Z").jakoLiczba());
+            XQLCLOSE();
+        }
+        return w;
+    };
+    const auto nowe = [](const char* tabela) {
+        int n = 0;
+        if (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2}", 2024, "NOWY")) {
+            while (XQLNEXT())
+                ++n;
+            XQLCLOSE();
+        }
+        return n;
+    };
+    struct Hak {
+        ~Hak() { podstawy::FunkcjeRozliczenia::punktAktualizacjiRoku = nullptr; }
+    } hak;
+    int numer = 0;
+    for (const PrzeplotDopisania& p : przeplotyDopisania()) {
+        SCOPED_TRACE(p.opis);
+        for (const char* t : {"DZIENNIK", "WPISY"}) {
+            ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(k.plik(t)));
+            for (d.naPoczatek(); !d.eof(); d.pomin(1)) {
+                EXPECT_TRUE(d.zablokujRekord());
+                d.ustawPole("WARTOSC_Z", 0.0);
+                d.odblokujRekordy();
+            }
+            PULAZBIOROW().zamknij(d.numer());
+        }
+        const int bylo = nowe(p.tabela);
+        PULAZBIOROW().zamknijWszystkie();
+        przedRozwidleniem();
+        DopisanieWTrakcie inny(k.plik(p.tabela), "FV " + std::to_string(++numer), !p.najpierwPrzeliczenie);
+        bool wZmianie = false, wystartowal = false;
+        podstawy::FunkcjeRozliczenia::punktAktualizacjiRoku = [&](const char* etap) {
+            if (wystartowal || std::string(etap) != (p.najpierwPrzeliczenie ? "zablokowane" : "otwarte")) return;
+            wystartowal = true;
+            inny.start();
+            wZmianie = inny.wZmianie(p.najpierwPrzeliczenie ? std::chrono::milliseconds(500) : std::chrono::seconds(30));
+        };
+        {
+            SkryptowanyRozmowca r;
+            r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+            r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+            EXPECT_TRUE(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+        }
+        podstawy::FunkcjeRozliczenia::punktAktualizacjiRoku = nullptr;
+        EXPECT_TRUE(p.najpierwPrzeliczenie || wZmianie); // the append was in its change before the locks
+        EXPECT_EQ(inny.koniec(), "");
+        EXPECT_EQ(nowe(p.tabela), bylo + 1);
+        EXPECT_EQ(zaplacone("DZIENNIK"), std::vector<double>(3, 60.0));
+        EXPECT_EQ(zaplacone("WPISY"), std::vector<double>(3, 60.0));
     }
 }
 

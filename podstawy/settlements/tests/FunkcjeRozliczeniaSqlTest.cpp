@@ -8,6 +8,7 @@
 #include "DaneRozliczen.h"
 #include "DaneTerminarza.h"
 #include "UsuwanieZabite.h"
+#include "ZnacznikiUsuwania.h"
 
 #include "InneStanowisko.h"
 #include "SerwerSqlTestowy.h"
@@ -34,6 +35,17 @@ using namespace jx::podstawy;
 using namespace jx::testy;
 
 namespace {
+
+// The tables moved to the test server for the time of a test.
+class NaSerwerze : public TabeleNaSerwerzeTestowym {
+public:
+    explicit NaSerwerze(std::vector<std::string> tabele) : TabeleNaSerwerzeTestowym(std::move(tabele))
+    {
+        SkryptowanyRozmowca rozmowca;
+        przeniesione = przenies();
+    }
+    std::string przeniesione;
+};
 
 std::vector<double> wyniki()
 {
@@ -272,6 +284,18 @@ TEST(FunkcjeRozliczeniaSql, DeletingADocumentTakesItsPaymentsInItsCurrencyAsInTh
     EXPECT_EQ(usunDokumenty(), zPlikow);
 }
 
+// Random documents paid in złoty in random orders leave on the server what the model gives.
+TEST(FunkcjeRozliczeniaSql, AReducedPaymentDoesNotDependOnThePaymentsOrder)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const auto przypadki = usunieciaLosowe(30, 1373);
+    dokumentyUsuniecLosowych(k, przypadki);
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    usunLosowe(przypadki);
+}
+
 // By name, on the server too, the only row's payments are reduced by its paid amount.
 TEST(FunkcjeRozliczeniaSql, DeletingByNameOnTheOnlyRowReducesThePayments)
 {
@@ -396,6 +420,18 @@ TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringTheRecomputationIsInThePaidAmou
         EXPECT_EQ(wyniki[i], przypadki[i].wynik) << przypadki[i].opis;
 }
 
+// Rows appended on the server while the all-years run works, in either order, as with the files.
+TEST(FunkcjeRozliczeniaSql, AppendsAndTheAllYearsRunInEitherOrder)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentyPrzeplotow(k);
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    wykonajPrzeploty(k, InniNaSerwerze::przedRozwidleniem);
+}
+
 // A row another user adds on the server while the recompute waits is found again under the
 // locks, as with the files.
 TEST(FunkcjeRozliczeniaSql, ARowAddedDuringTheRecomputationIsFoundAgainUnderTheLocks)
@@ -485,6 +521,23 @@ TEST(FunkcjeRozliczeniaSql, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneW
     }
     const InniNaSerwerze inni(k);
     usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 50, 10, true);
+}
+
+// The rows on the server, the payments in files: the deletion's marker is written and read
+// through the server's rows, a kill at any step still leaves the document whole or gone with
+// every payment, and a marker that points elsewhere deletes nothing.
+TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsDocumentGone)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentUsuwanyZZaplatami(k);
+    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    const NaSerwerze serwer({"DZIENNIK", "WPISY"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 20, 5, false);
+    atakiNaZnacznik(k, InniNaSerwerze::przedRozwidleniem, false);
+    inneWierszeZostaja(k, InniNaSerwerze::przedRozwidleniem, 4);
 }
 
 } // namespace testy_funkcje_rozliczenia_sql

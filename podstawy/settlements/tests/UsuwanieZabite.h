@@ -54,11 +54,11 @@ inline void PrintTo(const StanDokumentu& s, std::ostream* os)
         << ", dokumenty kasowe " << s.kasy;
 }
 
-inline StanDokumentu stanDokumentu(const char* skrot, const char* numer)
+inline StanDokumentu stanDokumentu(const char* skrot, const char* numer, int rok = 2024)
 {
     StanDokumentu s;
     const auto kolumna = [&](const char* tabela, const char* pole, std::vector<double>& w) {
-        if (!XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, skrot,
+        if (!XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", rok, skrot,
                  numer))
             return;
         while (XQLNEXT())
@@ -68,7 +68,7 @@ inline StanDokumentu stanDokumentu(const char* skrot, const char* numer)
     kolumna("DZIENNIK", "WARTOSC_Z", s.zaplacone);
     kolumna("ZAPLATK", "KWOTA", s.zaplaty);
     std::vector<double> kasy;
-    if (XQL("FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, skrot, numer)) {
+    if (XQL("FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", rok, skrot, numer)) {
         while (XQLNEXT())
             ++s.kasy;
         XQLCLOSE();
@@ -122,10 +122,15 @@ struct ZapisujeKomunikaty : Rozmowca {
     std::vector<Komunikat> pokazane;
 };
 
-// A child process deletes KLI/FV 1 with its cash document and kills itself at the deletion's
-// step `zabij` (never with 0), or is killed by this process `po` after it was started. Gives
-// the steps it passed when it was not killed, -1 when it was.
-inline int usunWDziecku(KorzenRozliczen& k, int zabij, std::optional<std::chrono::microseconds> po = std::nullopt)
+// A child process deletes KLI/FV 1 (or the DZIENNIK row of another document) with its cash
+// document and kills itself at the deletion's step `zabij` (never with 0), or is killed by this
+// process `po` after it was started. Gives the steps it passed when it was not killed, -1 when
+// it was.
+// Runs `praca` in a child process (every question answered yes) that kills itself at the
+// deletion's check point `zabij` (never with 0), or is killed by this process `po` after it was
+// started. Gives the check points passed when `praca` answered true and the child was not
+// killed, -1 when it was killed, -2 otherwise.
+inline int zabijWDziecku(int zabij, std::optional<std::chrono::microseconds> po, const std::function<bool()>& praca)
 {
     const pid_t dziecko = ::fork();
     if (dziecko == 0) {
@@ -134,16 +139,8 @@ inline int usunWDziecku(KorzenRozliczen& k, int zabij, std::optional<std::chrono
             if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
         });
         OdpowiadaTak tak;
-        bool usuniety = false;
-        if (OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false) > 0 &&
-            XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "KLI", "FV 1") &&
-            XQLNEXT()) {
-            const double rekord = XQLRECNO();
-            XQLCLOSE();
-            XQLDBGOTO(rekord);
-            usuniety = podstawy::FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false);
-        }
-        ::_exit(usuniety ? std::min(kroki, 200) : 255);
+        const bool zrobione = praca();
+        ::_exit(zrobione ? std::min(kroki, 200) : 255);
     }
     if (po && dziecko > 0) {
         std::this_thread::sleep_for(*po);
@@ -153,6 +150,20 @@ inline int usunWDziecku(KorzenRozliczen& k, int zabij, std::optional<std::chrono
     ::waitpid(dziecko, &status, 0);
     if (WIFSIGNALED(status)) return -1;
     return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -2;
+}
+
+inline int usunWDziecku(KorzenRozliczen& k, int zabij, std::optional<std::chrono::microseconds> po = std::nullopt,
+                        const char* skrot = "KLI", const char* numer = "FV 1")
+{
+    return zabijWDziecku(zabij, po, [&] {
+        if (OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false) <= 0 ||
+            !XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, skrot, numer) || !XQLNEXT())
+            return false;
+        const double rekord = XQLRECNO();
+        XQLCLOSE();
+        XQLDBGOTO(rekord);
+        return podstawy::FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false);
+    });
 }
 
 // Deletions killed at every step once, then at steps drawn at random, at least `razy` in all,

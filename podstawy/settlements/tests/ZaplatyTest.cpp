@@ -9,6 +9,7 @@
 
 #include "DaneRozliczen.h"
 #include "UsuwanieZabite.h"
+#include "ZnacznikiUsuwania.h"
 
 #include "SkryptowanyRozmowca.h"
 
@@ -138,6 +139,16 @@ TEST_F(ZaplatyTest, DeletingADocumentTakesItsPaymentsInItsCurrencyAndRefundsByMa
         EXPECT_EQ(wynik[i].first, przypadki[i].zostaje);
         EXPECT_EQ(wynik[i].second, przypadki[i].zaplaconePozostalych);
     }
+}
+
+// A reduced payment keeps what the złoty total less the deleted row's złoty gives, whatever the
+// payments' order: documents drawn at random, each in two orders, against an exact model.
+TEST_F(ZaplatyTest, AReducedPaymentDoesNotDependOnThePaymentsOrder)
+{
+    const auto przypadki = usunieciaLosowe(60, 1371);
+    dokumentyUsuniecLosowych(k, przypadki);
+    usunLosowe(przypadki);
+    PULAZBIOROW().zamknijWszystkie();
 }
 
 TEST_F(ZaplatyTest, APaymentHeldElsewhereStopsTheDeletionAndTheUserIsTold)
@@ -344,6 +355,14 @@ TEST_F(ZaplatyTest, ARowAddedDuringTheRecomputationIsFoundAgainUnderTheLocks)
 
 // A payment entered while another workstation recomputes every paid amount says so and is
 // counted once the run ends; a run outlasting the wait leaves the document named, not "used".
+// Rows another program appends while the all-years run holds the year's tables whole, in
+// either order: no one waits for the other past the bound, nothing fails.
+TEST_F(ZaplatyTest, AppendsAndTheAllYearsRunInEitherOrder)
+{
+    dokumentyPrzeplotow(k);
+    wykonajPrzeploty(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
 TEST_F(ZaplatyTest, APaymentEnteredDuringAnotherWorkstationsRecomputationIsCountedAfterIt)
 {
     dokumentyZmianWTrakcie(k);
@@ -520,6 +539,111 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
     // (the cash document, asked about after the payments, was not reached by the killed run)
     EXPECT_EQ(stanDokumentu("KLI", "FV 1"), (StanDokumentu{{}, {}, 1}));
     EXPECT_EQ(stanDokumentu("KLI", "FV 2"), StanDokumentu{});
+}
+
+// A marker that names another table, another document's record, a record past the end or
+// another year: the document it points at stands whole with every payment, and the user is told.
+TEST_F(ZaplatyTest, AMarkerThatDoesNotProveItsDocumentGoneDeletesNothing)
+{
+    dokumentUsuwanyZZaplatami(k);
+    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    rok2023(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    atakiNaZnacznik(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, true);
+}
+
+// The marker of company A, where the row had gone, copied into company B, where the document
+// stands: B keeps every payment and its paid amount, and the user is told.
+TEST_F(ZaplatyTest, AMarkerCopiedFromAnotherCompanyDeletesNothing)
+{
+    dokumentUsuwanyZZaplatami(k);
+    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    const std::string zFirmyA = znacznikZabitego(k, 3, [] { PULAZBIOROW().zamknijWszystkie(); });
+    PULAZBIOROW().zamknijWszystkie();
+    KorzenRozliczen b;
+    dokumentUsuwanyZZaplatami(b);
+    firmaRoku(b, "222-222-22-22", "FIRMA B");
+    SekcjaSieciowa::ustawKatalog(b.korzen().string());
+    polozZnacznik(zFirmyA);
+    const PoStarcie p = nastepnyStart();
+    EXPECT_EQ(stanDokumentu("KLI", "FV 1"), calyUsuwany);
+    EXPECT_TRUE(p.powiedzial()) << p.teksty();
+    EXPECT_TRUE(p.znacznik || p.odlozone == 1) << p.teksty();
+    bezZnacznikow();
+}
+
+// The deletion of a document's one row of two, killed once the row had gone: its payments go,
+// the other row keeps its own; counted without that row, the marker proves nothing.
+TEST_F(ZaplatyTest, AnInterruptedDeletionOfOneRowLeavesTheOthersWithTheirPayments)
+{
+    dokumentUsuwanyZZaplatami(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    inneWierszeZostaja(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
+// A row of 2023 kept in 2024's table: the next start would look for it in 2023's and could never
+// prove it gone, so it is not deleted, nor are its payments.
+TEST_F(ZaplatyTest, ARowItsYearsTableDoesNotHoldIsNotDeleted)
+{
+    k.tabela("DZIENNIK", {wpis("ZLY", "FV 9", sty2024, {{"ROK", 2023}, {"WARTOSC_R", 50.0}, {"WARTOSC_Z", 50.0}})});
+    k.tabela("DZIENNIK", {}, 2023);
+    k.tabela("ZAPLATK", {zaplata("ZLY", "FV 9", sty2024, sty2024, 50)}, 2023);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    k.stanNa("DZIENNIK");
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Dokument FV 9 nie został usunięty: jego wiersza nie można odnaleźć w tabeli DZIENNIK "
+                               "ani WPISY roku 2023 po kontrahencie, numerze i dacie, więc przerwanego usuwania nie "
+                               "dałoby się dokończyć.");
+        EXPECT_FALSE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false));
+    }
+    EXPECT_FALSE(std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
+    EXPECT_EQ(zaplaty("FV 9", 2023), std::vector<double>{50});
+    PULAZBIOROW().zamknijWszystkie();
+    ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(k.plik("DZIENNIK")));
+    EXPECT_EQ(d.liczbaZywychRekordow(), 1u);
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+// Every field of a marker damaged, and the file itself: nothing but what it proves is deleted.
+TEST_F(ZaplatyTest, EveryDamageOfAMarkerDeletesOnlyWhatItProves)
+{
+    dokumentUsuwanyZZaplatami(k);
+    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    uszkodzoneZnaczniki(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
+// The finishing of a deletion killed at any of its own steps is finished by the next start.
+TEST_F(ZaplatyTest, AFinishingKilledAtAnyStepIsFinishedAtTheNextStart)
+{
+    dokumentUsuwanyZZaplatami(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    dokonczeniaZabite(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
+// A marker the earlier version of the program left (the row's table file and record number):
+// whether its row is gone cannot be proved, so nothing is deleted; it is kept aside and told.
+TEST_F(ZaplatyTest, AMarkerOfTheEarlierVersionIsKeptAsideAndTold)
+{
+    dokumentUsuwanyZZaplatami(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    const std::string nowy = znacznikZabitego(k, 3, [] { PULAZBIOROW().zamknijWszystkie(); });
+    std::string stary = "[UsuwanieDokumentu]\ntabela=" + naHex(k.plik("DZIENNIK").string()) + "\nrekord=1\nrok=2024" +
+                        "\nnazwa=" + naHex("KLI") + "\nnumer=" + naHex("FV 1") +
+                        "\ndata=" + std::to_string(sty2024.numerDnia()) + "\n";
+    const std::regex zaplataZnacznika("(^|\n)(zaplata=[^\n]*\n)");
+    for (std::sregex_iterator it(nowy.begin(), nowy.end(), zaplataZnacznika), koniec; it != koniec; ++it)
+        stary += (*it)[2].str();
+    polozZnacznik(stary + "koniec=1\n");
+    const PoStarcie p = nastepnyStart();
+    EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty, std::vector<double>(10, 10.0));
+    EXPECT_TRUE(p.powiedzial()) << p.teksty();
+    EXPECT_FALSE(p.znacznik);
+    EXPECT_EQ(p.odlozone, 1u);
+    bezZnacznikow();
 }
 
 // The finishing of a killed deletion never waits for another workstation's all-years run

@@ -169,6 +169,14 @@ protected:
         plik.replace(plik.find(jeden), jeden.size(), "<przelicznik>" + przelicznik + "</przelicznik>");
         serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plik, "text/xml"});
     }
+    // The file source, whose table has `na` in place of the first `co`.
+    void plikZZamiana(const std::string& co, const std::string& na)
+    {
+        plikZPrzelicznikiem("1");
+        std::string plik = plikTabeli();
+        plik.replace(plik.find(co), co.size(), na);
+        serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plik, "text/xml"});
+    }
     SerwerTestowy serwer_;
 };
 
@@ -307,6 +315,79 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
          "Odpowiedź serwisu kursów NBP jest nieczytelna (przelicznik 100abc)."},
         {"przelicznik pusty", [&] { plikZPrzelicznikiem(""); },
          "Odpowiedź serwisu kursów NBP jest nieczytelna (przelicznik )."},
+        {"przelicznik 0", [&] { plikZPrzelicznikiem("0"); },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (przelicznik 0)."},
+        // A field given twice could be read either way: the answer is refused, never the last
+        // one taken.
+        {"JSON z dwoma kursami",
+         [&] {
+             serwer_.odpowiadaj(api, {200, R"({"rates":[{"no":"053/A/NBP/2024","mid":4.2718,"mid":400.0}]})"});
+         },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (pole mid powtórzone)."},
+        {"JSON z dwoma numerami tabeli",
+         [&] {
+             serwer_.odpowiadaj(api, {200, R"({"rates":[{"no":"053/A/NBP/2024","no":"054/A/NBP/2024","mid":4.27}]})"});
+         },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (pole no powtórzone)."},
+        {"JSON z dwoma pozycjami",
+         [&] {
+             serwer_.odpowiadaj(api, {200, R"({"rates":[{"no":"053/A/NBP/2024","mid":4.2718},)"
+                                           R"({"no":"053/A/NBP/2024","mid":400.0}]})"});
+         },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (pole rates powtórzone)."},
+        {"JSON z powtórzonym polem rates",
+         [&] {
+             serwer_.odpowiadaj(api, {200, R"({"rates":[{"no":"053/A/NBP/2024","mid":4.2718}],)"
+                                           R"("rates":[{"no":"053/A/NBP/2024","mid":400.0}]})"});
+         },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (pole rates powtórzone)."},
+        {"XML z dwoma kursami",
+         [&] {
+             std::string x = xmlApi(WALUTY[0]);
+             x.replace(x.find("</Mid>"), 6, "</Mid><Mid>400.0</Mid>");
+             serwer_.odpowiadaj(api, {200, x, "application/xml"});
+         },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (pole Mid powtórzone)."},
+        {"XML z dwoma pozycjami",
+         [&] {
+             std::string x = xmlApi(WALUTY[0]);
+             x.replace(x.find("</Rates>"), 8, "<Rate><No>053/A/NBP/2024</No><Mid>400.0</Mid></Rate></Rates>");
+             serwer_.odpowiadaj(api, {200, x, "application/xml"});
+         },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (pole Rate powtórzone)."},
+        {"plik z dwoma kursami euro",
+         [&] {
+             plikZZamiana("</tabela_kursow>", "<pozycja><przelicznik>1</przelicznik><kod_waluty>EUR</kod_waluty>"
+                                              "<kurs_sredni>400,0</kurs_sredni></pozycja></tabela_kursow>");
+         },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (waluta EUR powtórzona)."},
+        {"plik z dwoma kursami w pozycji",
+         [&] { plikZPrzelicznikiem("1</przelicznik><kurs_sredni>400,0</kurs_sredni><przelicznik>1"); },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (pole przelicznik powtórzone)."},
+        {"plik z dwoma numerami tabeli",
+         [&] { plikZZamiana("<data_publikacji>", "<numer_tabeli>054/A/NBP/2024</numer_tabeli><data_publikacji>"); },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (pole numer_tabeli powtórzone)."},
+        // A rate that is no rate at the six places kept is refused with why, never taken as
+        // "no rate that day" (which would let the stored rate stand without a word).
+        {"kurs 1e-7",
+         [&] {
+             serwer_.odpowiadaj(api, {200, R"({"rates":[{"no":"053/A/NBP/2024","mid":1e-7}]})"});
+         },
+         "Kurs 1e-07 podany przez serwis po zaokrągleniu do 6 miejsc po przecinku wynosi zero."},
+        {"kurs 0",
+         [&] {
+             serwer_.odpowiadaj(api, {200, R"({"rates":[{"no":"053/A/NBP/2024","mid":0}]})"});
+         },
+         "Kurs 0 podany przez serwis nie jest dodatni."},
+        {"kurs ujemny",
+         [&] {
+             std::string x = xmlApi(WALUTY[0]);
+             x.replace(x.find("4.3012"), 6, "-4.3012");
+             serwer_.odpowiadaj(api, {200, x, "application/xml"});
+         },
+         "Kurs -4.3012 podany przez serwis nie jest dodatni."},
+        {"kurs w pliku 0,0000001", [&] { plikZZamiana("4,3012", "0,0000001"); },
+         "Kurs 0,0000001 podany przez serwis po zaokrągleniu do 6 miejsc po przecinku wynosi zero."},
     };
     for (const auto& p : przypadki) {
         zrodlo("");
@@ -414,6 +495,36 @@ TEST_F(PobieranieKursow, EuropeanRatesLookBackWithinTheMonthAndAreCached)
     EXPECT_EQ(KursyEBC::zapytanie("USD", Data::dzis()),
               "data/EXR/D.USD.EUR.SP00.A?startPeriod=" + Data(Data::dzis().rok(), Data::dzis().miesiac(), 1).iso() +
                   "&endPeriod=" + Data::dzis().iso());
+}
+
+// A day observed twice, or an observation with two values, could be read either way: the
+// European answer is refused with why, nothing cached or stored.
+TEST_F(PobieranieKursow, EuropeanAnswersWithARepeatedFieldAreRefused)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string tekst;
+        std::string powod;
+    };
+    std::string dwieWartosci = sdmx({{"2024-03-15", "4.3013"}});
+    dwieWartosci.replace(dwieWartosci.find("</generic:Obs>"), 14, R"(<generic:ObsValue value="400.0"/></generic:Obs>)");
+    const Przypadek przypadki[] = {
+        {"dzień dwa razy", sdmx({{"2024-03-15", "4.3013"}, {"2024-03-15", "400.0"}}),
+         "Odpowiedź serwisu kursów EBC jest nieczytelna (obserwacja z dnia 2024-03-15 powtórzona)."},
+        {"dwie wartości", dwieWartosci, "Odpowiedź serwisu kursów EBC jest nieczytelna (pole ObsValue powtórzone)."},
+    };
+    for (const auto& p : przypadki) {
+        KursyEBC::wyczyscCache();
+        serwer_.odpowiadaj("/ebc/service/data/EXR/D.USD.EUR.SP00.A", {200, p.tekst, "application/xml"});
+        Zapis zapis;
+        EXPECT_EQ(Kursy::pobierz("USD", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<KursyEBC>()),
+                  (KursWDniu{0, "", PIATEK_POBIERANIA}))
+            << p.opis;
+        ASSERT_EQ(zapis.teksty.size(), 1u) << p.opis;
+        EXPECT_EQ(zapis.teksty[0],
+                  "Nie można pobrać kursu walut USD z dnia " + DTOC(PIATEK_POBIERANIA) + "\n" + p.powod);
+        EXPECT_TRUE(kursy().empty());
+    }
 }
 
 TEST(AdresyKursow, TableOfACurrency)

@@ -72,7 +72,7 @@ TEST_F(StawkiVATTestowe, TableSetsReplaceTheBuiltInOnesWithTransitionalRows)
     EXPECT_EQ(kodyIProcenty(StawkiVAT::Stawki(naDzien(Data(2011, 6, 1)))), przejsciowy);
     EXPECT_EQ(kodyIProcenty(StawkiVAT::Stawki(naDzien(Data(2011, 6, 1), false))), ZESTAW_2011);
     EXPECT_EQ(kodyIProcenty(StawkiVAT::Stawki(naDzien(Data(2010, 6, 1)))), ZESTAW_1992);
-    // Dates before the table's first set take that first set, not a built-in one.
+    // Dates before the table's first set take the built-in set of their date.
     EXPECT_EQ(kodyIProcenty(StawkiVAT::Stawki(naDzien(Data(1995, 1, 1)))), ZESTAW_1992);
     EXPECT_TRUE(StawkiVAT::okresPrzejsciowy(Data(2011, 6, 1)));
     EXPECT_FALSE(StawkiVAT::okresPrzejsciowy(Data(2010, 6, 1)));

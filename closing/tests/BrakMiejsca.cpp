@@ -1,0 +1,106 @@
+#include "BrakMiejsca.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex blokada;
+std::atomic<bool> wlaczony{false};
+char katalog[PATH_MAX]; // the folder, ending with '/'
+char tylko[PATH_MAX];   // a part of the names refused; empty: all
+long long limit = 0;
+
+ssize_t zapisSystemu(int fd, const void* bufor, std::size_t n)
+{
+    return static_cast<ssize_t>(::syscall(SYS_write, fd, bufor, n));
+}
+
+long long zajeteW(const char* folder)
+{
+    long long suma = 0;
+    DIR* d = ::opendir(folder);
+    if (!d) return 0;
+    while (const dirent* e = ::readdir(d)) {
+        struct stat s {};
+        if (::fstatat(::dirfd(d), e->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(s.st_mode)) suma += s.st_size;
+    }
+    ::closedir(d);
+    return suma;
+}
+
+// The file's folder is the watched one (not a subfolder of it).
+bool wKatalogu(int fd)
+{
+    char proc[64], sciezka[PATH_MAX];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(proc, sciezka, sizeof sciezka - 1);
+    if (n <= 0) return false;
+    sciezka[n] = '\0';
+    const std::size_t k = std::strlen(katalog);
+    return std::strncmp(sciezka, katalog, k) == 0 && std::strchr(sciezka + k, '/') == nullptr &&
+           std::strstr(sciezka + k, tylko) != nullptr;
+}
+
+} // namespace
+
+// The program's write(2): a file of the watched folder grows only as far as the room left.
+extern "C" ssize_t write(int fd, const void* bufor, std::size_t n)
+{
+    if (!wlaczony.load(std::memory_order_acquire) || n == 0) return zapisSystemu(fd, bufor, n);
+    std::lock_guard l(blokada);
+    if (!wlaczony.load() || !wKatalogu(fd)) return zapisSystemu(fd, bufor, n);
+    struct stat s {};
+    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) return zapisSystemu(fd, bufor, n);
+    const int flagi = ::fcntl(fd, F_GETFL);
+    const off_t pozycja = (flagi >= 0 && (flagi & O_APPEND)) ? s.st_size : ::lseek(fd, 0, SEEK_CUR);
+    const long long przyrost = static_cast<long long>(pozycja) + static_cast<long long>(n) - s.st_size;
+    const long long wolne = limit - zajeteW(katalog);
+    if (przyrost <= wolne) return zapisSystemu(fd, bufor, n);
+    // What still fits goes; the rest is refused.
+    const long long miesci = static_cast<long long>(s.st_size) - pozycja + (wolne > 0 ? wolne : 0);
+    if (miesci <= 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return zapisSystemu(fd, bufor, static_cast<std::size_t>(miesci));
+}
+
+namespace jx::testy {
+
+BrakMiejsca::BrakMiejsca(const std::string& folder, long long wolne, const std::string& czesc)
+{
+    std::lock_guard l(blokada);
+    // The names the system gives open files: no link in the way.
+    char prawdziwa[PATH_MAX];
+    std::string k = ::realpath(folder.c_str(), prawdziwa) ? prawdziwa : folder;
+    if (k.empty() || k.back() != '/') k += '/';
+    std::snprintf(katalog, sizeof katalog, "%s", k.c_str());
+    std::snprintf(tylko, sizeof tylko, "%s", czesc.c_str());
+    limit = zajeteW(katalog) + wolne;
+    wlaczony.store(true, std::memory_order_release);
+}
+
+BrakMiejsca::~BrakMiejsca()
+{
+    std::lock_guard l(blokada);
+    wlaczony.store(false, std::memory_order_release);
+}
+
+long long BrakMiejsca::zajete(const std::string& folder)
+{
+    return zajeteW(folder.c_str());
+}
+
+} // namespace jx::testy

@@ -1,0 +1,60 @@
+// January's lump-sum tax and advance with the partners' and the documents' tables on a real
+// PostgreSQL server (the throw-away cluster of the SQL tests): last year's row of the same
+// person is found, or refused with its reason, as on the files.
+
+#include "OkresFormularzy.h"
+
+#include "SerwerSqlTestowy.h"
+#include "TabeleNaSerwerzeTestowym.h"
+
+namespace testy_formularze_okresu {
+
+namespace {
+
+// Both years' WSPOLNIK and DZIENNIK moved to the server once the files are written.
+PrzedPrzygotowaniem naSerwerze()
+{
+    return [] {
+        auto tabele =
+            std::make_shared<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{"WSPOLNIK", "DZIENNIK"});
+        EXPECT_EQ(tabele->przenies(), "");
+        return std::shared_ptr<void>(tabele);
+    };
+}
+
+// The amounts and reasons of the same cases on the files (FormularzeOkresuTest): 1 556 and
+// 1 022 with December 2024 taken off, 1 700 and 1 200 without it.
+TEST(FormularzeOkresuSql, JanuaryFindsLastYearsRowOfTheSamePersonOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    const Data urodzony(1980, 1, 1);
+    struct Przypadek {
+        const char* opis;
+        std::vector<Tozsamosc> rok2024, rok2025;
+        const char* powod;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"no PESEL this year, the same NIP", {{}}, {{"Jan", "Kowalski", ""}}, nullptr},
+        {"a PESEL corrected since last year, the same NIP", {{"Jan", "Kowalski", "80010112354"}}, {{}}, nullptr},
+        {"two rows of the same name and birth date, neither PESEL nor NIP",
+         {{"Jan", "Kowalski", "", "", urodzony}, {"Jan", "Kowalski", "", "", urodzony}},
+         {{"Jan", "Kowalski", "", "", urodzony}},
+         "więcej niż jeden wiersz wspólnika ma te same nazwisko, imię i data urodzenia"},
+    };
+    for (const auto& c : przypadki)
+        for (const bool ryczalt : {true, false}) {
+            SCOPED_TRACE(std::string(c.opis) + (ryczalt ? ", lump sum" : ", advance"));
+            const Styczen w = styczen2025(ryczalt, c.rok2024, c.rok2025, {}, naSerwerze());
+            EXPECT_EQ(P::element(w.wiersz, "KWOTA"),
+                      Wartosc(ryczalt ? (c.powod ? 1700.0 : 1556.0) : (c.powod ? 1200.0 : 1022.0)));
+            for (const std::string& t : {s(w.wiersz, "OPIS"), w.podsumowanie, w.pdf})
+                EXPECT_EQ(t.find(c.powod ? c.powod : "Składki za grudzień 2024 nie zostały odliczone") !=
+                              std::string::npos,
+                          c.powod != nullptr)
+                    << t;
+        }
+}
+
+} // namespace
+
+} // namespace testy_formularze_okresu

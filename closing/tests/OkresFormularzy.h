@@ -1,0 +1,312 @@
+#pragma once
+// What the tests of the period's forms and lump-sum tax share: the closing window of a month
+// over a data root of the test's own, the contribution rates, a lump-sum owner's period, the
+// owner's rows of this and of the previous year, and the closing of January 2025 with last
+// year's rows given (the tables on the files or, through the hook, on the server).
+
+#include "PrzygotowanieDokumentow.h"
+
+#include "DaneDokumentow.h"
+#include "Firma.h"
+#include "Katalog.h"
+#include "Opcje.h"
+#include "PomocWydrukowOkresu.h"
+#include "PrzegladarkaZakonczeniaOkresu.h"
+#include "RodzajeOkresu.h"
+#include "SkryptowanyRozmowca.h"
+#include "SrodowiskoQt.h"
+#include "TabelaDbf.h"
+#include "ZakonczOkres.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace testy_formularze_okresu {
+
+using namespace jx;
+using Z = ZmiennePubliczne;
+using P = PrzegladarkaZakonczeniaOkresu;
+using testy::przywrocTmp;
+using testy::tekstPdf;
+using testy::Wiersz;
+
+inline std::string s(const Wartosc& w, const char* nazwa)
+{
+    return P::element(w, nazwa).jakoTekst();
+}
+
+class Okres {
+public:
+    explicit Okres(int rok, int miesiac) : korzen(rok)
+    {
+        // The period's folder under a temporary folder of this test alone.
+        poprzedniTmp =
+            qEnvironmentVariableIsSet("TMPDIR") ? std::optional<QByteArray>(qgetenv("TMPDIR")) : std::nullopt;
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        Z::ustaw("MiesiacKsiegowy", Wartosc(miesiac));
+        firma = std::make_shared<Firma>();
+        firma->ustawPole("NIP", Wartosc("1234563218"));
+        firma->ustawPole("WVAT", Wartosc(true));
+        Z::ustaw("oFirma", Wartosc(ObiektPtr(firma)));
+        ustawienia = std::make_shared<UstawieniaFirmy>();
+        for (const char* n : {"ZOKNPKPR", "ZOKNPKPRS", "ZOKNEVS", "ZOKNEVZ"})
+            ustawienia->zapisz(n, Wartosc(true));
+        Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(ustawienia)));
+        Z::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
+        ZakonczOkres::ustawPrzygotowanie(zamkniecie::przygotujDokumentyOkresu);
+    }
+    ~Okres()
+    {
+        if (okno) okno->destroy();
+        ZakonczOkres::ustawPrzygotowanie({});
+        zamkniecie::ustawRodzaj("JPK", {});
+        testy::przetworzZdarzenia();
+        przywrocTmp(poprzedniTmp);
+    }
+    std::vector<Wartosc> przygotuj()
+    {
+        testy::SkryptowanyRozmowca r;
+        okno = ZakonczOkres::nowe();
+        if (!okno) return {};
+        okno->przygotujDokumenty();
+        std::vector<Wartosc> w(okno->oPrzegladarka->aArray->begin(), okno->oPrzegladarka->aArray->end() - 1);
+        return w;
+    }
+
+    QTemporaryDir tmp;
+    std::optional<QByteArray> poprzedniTmp;
+    testy::KorzenDokumentow korzen;
+    std::shared_ptr<Firma> firma;
+    std::shared_ptr<UstawieniaFirmy> ustawienia;
+    QPointer<ZakonczOkres> okno;
+};
+
+// The WSPLAC rows the program installs, in the data root's shared tables.
+inline void tabelaSkladek(const std::filesystem::path& korzen)
+{
+    std::filesystem::create_directories(korzen / "Tabele");
+    ASSERT_TRUE(XDLCREATE((korzen / "Tabele" / "WSPLAC").string(), "WSPLAC"));
+    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+    const OpisTabeli* opis = Katalog::tabela("WSPLAC");
+    ASSERT_NE(opis, nullptr);
+    for (const WierszDanych& wiersz : opis->dane) {
+        ASSERT_TRUE(RECAPPEND());
+        for (const auto& [pole, wartosc] : wiersz)
+            biezacyObszar().ustawPole(pole, wartosc);
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+}
+
+// A lump-sum company's period of 2025 at 8.5 %: the revenue of each month given, the
+// contribution rates in WSPLAC.
+inline void okresRyczaltu(Okres& o, const std::vector<std::pair<int, double>>& przychody, bool ksiazka = false)
+{
+    ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+    o.firma->ustawPole(ksiazka ? "RYCZALT_N" : "RYCZALT", Wartosc(true));
+    for (const char* n : {"ZOKNEP", "ZOKNPIT5", "ZOKNPIT5L"})
+        o.ustawienia->zapisz(n, Wartosc(true));
+    const auto rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
+    TabelaDbf::utworz(rok, {{"ROK_KS", 'N', 4, 0}, {"STAWKAR1", 'N', 5, 1}});
+    testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2025}, {"STAWKAR1", 8.5}}});
+    std::vector<Wiersz> dokumenty;
+    for (const auto& [m, kwota] : przychody)
+        dokumenty.push_back({{"ROK", 2025},
+                             {"NUMER_DOK", "R " + std::to_string(m)},
+                             {"DATA", Data(2025, m, 1)},
+                             {"MIES_KS", m},
+                             {"KSIEGA", 1},
+                             {"K_7", kwota}});
+    o.korzen.tabela("DZIENNIK", 2025, dokumenty);
+}
+
+// A partner of 2025 insured (standard contributions, health at the lump-sum rate) from month
+// zusOd, with the same share in every month.
+inline Wiersz wspolnikRyczaltu(const char* imie, const char* nazwisko, const char* pesel, int zusOd, double udzial,
+                               bool wTymSamymMiesiacu = false)
+{
+    ZusWspolnika zus;
+    zus.nRok = 2025;
+    for (std::size_t i = static_cast<std::size_t>(zusOd - 1); i < 12; ++i) {
+        auto& m = zus.miesiace[i];
+        m.wariant = "S";
+        m.podstawa = 5203.80;
+        m.chorobowe = true;
+        m.zdrowotne = true;
+        m.zdrowotneLicz = ZusWspolnika::RYCZALT;
+        m.podstawaZdrowotna = 5129.51;
+    }
+    Wiersz w = {{"IMIE", imie},         {"NAZWISKO", nazwisko},   {"NIP", "5260001246"},         {"PESEL", pesel},
+                {"KOD_T_UB", "051000"}, {"ZUS_WSP", zus.toXML()}, {"SKLADKI", wTymSamymMiesiacu}};
+    for (int m = 1; m <= 12; ++m)
+        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), udzial);
+    return w;
+}
+
+// The owner's row of the previous year with December's contributions as its calculator stored
+// them, paid in that month or (the default) in the next one.
+inline Wiersz wspolnikRokuPoprzedniego(int rok, bool chorobowe, bool wTymSamymMiesiacu, bool zdrowotna)
+{
+    ZusWspolnika zus;
+    zus.nRok = rok;
+    for (auto& m : zus.miesiace) {
+        m.wariant = "S";
+        m.podstawa = 4694.40;
+    }
+    // The full base of 2024: 916,35 + 375,55 (+ 115,01 sickness) + 78,40.
+    auto& grudzien = zus.miesiace[11];
+    grudzien.chorobowe = chorobowe;
+    grudzien.emerytalna = 916.35;
+    grudzien.rentowa = 375.55;
+    grudzien.chorobowa = chorobowe ? 115.01 : 0;
+    grudzien.wypadkowa = 78.40;
+    if (zdrowotna) {
+        grudzien.zdrowotne = true;
+        grudzien.zdrowotneLicz = ZusWspolnika::RYCZALT;
+        grudzien.zdrowotna = 419.46;
+    }
+    Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"},
+                {"NIP", "5260001246"},    {"PESEL", "80010112345"},
+                {"KOD_T_UB", "051000"},   {"PIT5L", 1},
+                {"POD_OKRES", 0},         {"ULGA", false},
+                {"ZUS_WSP", zus.toXML()}, {"SKLADKI", wTymSamymMiesiacu}};
+    for (int m = 1; m <= 12; ++m)
+        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+    return w;
+}
+
+// A person on a row of WSPOLNIK: the keys that tell the rows of two years apart.
+struct Tozsamosc {
+    const char* imie = "Jan";
+    const char* nazwisko = "Kowalski";
+    const char* pesel = "80010112345";
+    const char* nip = "5260001246";
+    Data urodzenie{};
+};
+
+inline Wiersz zTozsamoscia(Wiersz w, const Tozsamosc& t)
+{
+    for (auto& [pole, wartosc] : w) {
+        if (pole == "IMIE") wartosc = Wartosc(t.imie);
+        if (pole == "NAZWISKO") wartosc = Wartosc(t.nazwisko);
+        if (pole == "PESEL") wartosc = Wartosc(t.pesel);
+        if (pole == "NIP") wartosc = Wartosc(t.nip);
+    }
+    if (!t.urodzenie.pusta()) w.emplace_back("DATAURODZE", t.urodzenie);
+    return w;
+}
+
+// The row of the closing of January 2025, the text of its PDF and the summary the mail takes.
+struct Styczen {
+    Wartosc wiersz;
+    std::string pdf, podsumowanie;
+};
+
+// A lump-sum owner (ryczalt) or the advance of a tax-book owner, last year's rows given; this
+// year's rows are the owner's and the others after it, whose rows are passed over. The hook
+// runs once the tables are written, and what it gives is kept until the closing is read.
+using PrzedPrzygotowaniem = std::function<std::shared_ptr<void>()>;
+inline Styczen styczen2025(bool ryczalt, const std::vector<Tozsamosc>& rok2024, const std::vector<Tozsamosc>& rok2025,
+                           const std::function<Wiersz(const Tozsamosc&)>& wierszRoku2024 = {},
+                           const PrzedPrzygotowaniem& przedPrzygotowaniem = {})
+{
+    Styczen wynik;
+    Okres o(2025, 1);
+    std::vector<Wiersz> wtedy;
+    for (const Tozsamosc& t : rok2024)
+        wtedy.push_back(wierszRoku2024 ? wierszRoku2024(t)
+                                       : zTozsamoscia(wspolnikRokuPoprzedniego(2024, true, false, ryczalt), t));
+    Wiersz teraz;
+    if (ryczalt) {
+        EXPECT_NO_FATAL_FAILURE(okresRyczaltu(o, {{1, 20000}}));
+        teraz = wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, false);
+    } else {
+        EXPECT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+        o.korzen.tabela("DZIENNIK", 2025,
+                        {{{"ROK", 2025},
+                          {"NUMER_DOK", "FV 1"},
+                          {"DATA", Data(2025, 1, 10)},
+                          {"MIES_KS", 1},
+                          {"KSIEGA", 7},
+                          {"K_7", 40001.0}}});
+        ZusWspolnika zus;
+        zus.nRok = 2025;
+        for (auto& m : zus.miesiace) {
+            m.wariant = "S";
+            m.podstawa = 5203.80;
+            m.chorobowe = true;
+        }
+        teraz = wspolnikRokuPoprzedniego(2024, true, false, false);
+        for (auto& [pole, wartosc] : teraz)
+            if (pole == "ZUS_WSP") wartosc = Wartosc(zus.toXML());
+    }
+    o.korzen.tabela("WSPOLNIK", 2024, wtedy);
+    std::vector<Wiersz> wiersze2025;
+    for (const Tozsamosc& t : rok2025)
+        wiersze2025.push_back(zTozsamoscia(teraz, t));
+    o.korzen.tabela("WSPOLNIK", 2025, wiersze2025);
+    const std::shared_ptr<void> zachowany = przedPrzygotowaniem ? przedPrzygotowaniem() : nullptr;
+    const std::string podatnik = "Podatnik: " + std::string(rok2025.front().imie) + " " + rok2025.front().nazwisko;
+    for (const Wartosc& r : o.przygotuj())
+        if (s(r, "KOD") == (ryczalt ? "PPE" : "PIT") && s(r, "OPIS").find(podatnik) != std::string::npos)
+            wynik.wiersz = r;
+    EXPECT_FALSE(wynik.wiersz.jestNil());
+    if (wynik.wiersz.jestNil()) return wynik;
+    wynik.pdf = testy::jednymWierszem(tekstPdf(s(wynik.wiersz, "PLIK")));
+    wynik.podsumowanie = o.okno->oPrzegladarka->opis();
+    return wynik;
+}
+
+// A row of EDEK: a declaration sent, its signed XML (Base64) and its receipt.
+inline Wiersz edek(const std::string& nazwa, const std::string& xml, const std::string& podpis, const std::string& upo)
+{
+    return {{"NAZWA", nazwa}, {"XML_EDEK", xml}, {"XML_SIG", podpis}, {"GS_UPO", upo}};
+}
+
+inline std::string deklaracja(const char* forma, const char* kwota, const char* nip, bool osoba)
+{
+    return std::string("<deklaracja formularz=\"") + forma + "\" kwota=\"" + kwota + "\"><podatnik osobaFizyczna=\"" +
+           (osoba ? "T" : "N") + "\" imie=\"Anna\" nazwisko=\"Nowak\" pelnaNazwa=\"Firma Sp. z o.o.\" nip=\"" + nip +
+           "\"/><pole nazwa=\"P_10\">1000</pole></deklaracja>";
+}
+
+// A VAT audit file as the audit-file module stores it (namespaced like the real files).
+inline std::string jpkV7(const char* kodSys, const std::string& nip, bool deklaracja, const std::string& pozycje = "",
+                         const std::string& wiersze = "")
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tns:JPK xmlns:tns=\"http://crd.gov.pl/wzor/\">"
+                       "<tns:Naglowek><tns:KodFormularza kodSystemowy=\"") +
+           kodSys + "\">JPK_VAT</tns:KodFormularza></tns:Naglowek><tns:Podmiot1><tns:OsobaNiefizyczna><tns:NIP>" + nip +
+           "</tns:NIP><tns:PelnaNazwa>Firma &amp; Syn</tns:PelnaNazwa></tns:OsobaNiefizyczna></tns:Podmiot1>" +
+           (deklaracja
+                ? "<tns:Deklaracja><tns:PozycjeSzczegolowe>" + pozycje + "</tns:PozycjeSzczegolowe></tns:Deklaracja>"
+                : std::string()) +
+           "<tns:Ewidencja>" + wiersze + "</tns:Ewidencja></tns:JPK>";
+}
+
+inline std::vector<PoleTabeli> polaJpk()
+{
+    return {{"KOD", 'C', 20, 0},       {"KOD_SYS", 'C', 20, 0}, {"DATA_OD", 'D', 8, 0},
+            {"DATA_DO", 'D', 8, 0},    {"JPK", 'M', 10, 0},     {"KWOTA", 'N', 14, 2},
+            {"KWOTA_PRZ", 'N', 14, 2}, {"WYS_UPO", 'M', 10, 0}, {"CEL", 'N', 2, 0}};
+}
+
+inline Wiersz jpk(const char* kod, const char* kodSys, Data od, Data do_, const std::string& xml, double kwota,
+                  double przeniesiona = 0, const std::string& upo = "", int cel = 1)
+{
+    return {{"KOD", kod},     {"KOD_SYS", kodSys},         {"DATA_OD", od},  {"DATA_DO", do_}, {"JPK", xml},
+            {"KWOTA", kwota}, {"KWOTA_PRZ", przeniesiona}, {"WYS_UPO", upo}, {"CEL", cel}};
+}
+
+} // namespace testy_formularze_okresu

@@ -1,0 +1,657 @@
+// The booking accounts' move after a save of the lump-sum rates, in files and on the SQL
+// server: a save killed at each of its steps and at moments drawn at random (20,000 accounts,
+// a rate moved and two rates swapped) leaves, once the next start has run, either the old rates
+// with every account where it was or the new rates with every account in its new column; and
+// the next start finishes only what the marker of the move proves, whatever the marker holds.
+
+#include "PrzenoszenieKont.h"
+#include "EdycjaStawekRyczaltu.h"
+
+#include "FormaDanych.h"
+#include "InneStanowisko.h"
+#include "Komunikaty.h"
+#include "PolaczenieSql.h"
+#include "PomocTabel.h"
+#include "Przetwarzanie.h"
+#include "SekcjaSieciowa.h"
+#include "ZbiorObszaru.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+#include "accounting/KolumnyRyczaltu.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testy_przenoszenie_kont {
+
+using namespace jx;
+using jx::testy::Forma;
+namespace fs = std::filesystem;
+using Stawki = PrzenoszenieKont::Stawki;
+
+namespace {
+
+// The column code an account starts on: the codes of rate columns 1 to 4, and 5, which
+// belongs to no rate column.
+int kodPoczatkowy(long konto)
+{
+    static const int kody[] = {1, 2, 3, 5, 1, 2, 4};
+    return kody[static_cast<std::size_t>(konto % 7)];
+}
+
+struct Scenariusz {
+    const char* opis;
+    Stawki stare, nowe;
+};
+
+const Scenariusz kPrzesuniecie{"a rate moved from column 1 to 3", {8.5, 17, 0, 3}, {0, 17, 8.5, 3}};
+const Scenariusz kZamiana{"two rates swapped", {8.5, 17, 3}, {17, 8.5, 3}};
+
+// Where each code goes when the rates change so.
+std::map<int, int> przejscia(const Stawki& stare, const Stawki& nowe)
+{
+    std::map<int, int> m;
+    for (const auto& [i, j] : EdycjaStawekRyczaltu::paryKolumn(stare, nowe))
+        m[static_cast<int>(podstawy::STAWKARYCZALTUCOMBODOBAZA(i))] =
+            static_cast<int>(podstawy::STAWKARYCZALTUCOMBODOBAZA(j));
+    return m;
+}
+
+std::string naTekst(const Stawki& s)
+{
+    std::string t;
+    for (double v : s)
+        t += (t.empty() ? "" : ";") + std::to_string(v);
+    return t;
+}
+
+Stawki zTekstu(const std::string& t)
+{
+    Stawki s{};
+    std::istringstream f(t);
+    std::string czesc;
+    for (std::size_t k = 0; k < 9 && std::getline(f, czesc, ';'); ++k)
+        s[k] = std::stod(czesc);
+    return s;
+}
+
+// The rates of the year's ROK row.
+Stawki stawkiRoku()
+{
+    Stawki s{};
+    KontekstZbioru k;
+    if (!k.otworz("ROK")) return s;
+    for (int d = 1; d <= 9; ++d)
+        s[static_cast<std::size_t>(d - 1)] = biezacyObszar().pole("STAWKAR" + std::to_string(d)).jakoLiczba();
+    return s;
+}
+
+void ustawStawkiRoku(const Stawki& s)
+{
+    KontekstZbioru k;
+    ASSERT_TRUE(k.otworz("ROK"));
+    ASSERT_TRUE(RECLOCK());
+    for (int d = 1; d <= 9; ++d)
+        biezacyObszar().ustawPole("STAWKAR" + std::to_string(d), Wartosc(s[static_cast<std::size_t>(d - 1)]));
+    RECUNLOCK();
+}
+
+// KONTO -> KSIEGA of every live account.
+std::map<long, int> konta()
+{
+    std::map<long, int> m;
+    KontekstZbioru k;
+    if (!k.otworz("KONTA")) return m;
+    for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin())
+        m[static_cast<long>(o.pole("KONTO").jakoLiczba())] = static_cast<int>(o.pole("KSIEGA").jakoLiczba());
+    return m;
+}
+
+// Every account back on its first code: the file as it was made, or one statement on the server.
+void kontaNaPoczatek(const testy::FormaDanych& forma, const fs::path& kopia)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    if (forma.naSerwerze())
+        PolaczenieSql::biezace().wykonaj(
+            "UPDATE konta SET ksiega = (ARRAY[1, 2, 3, 5, 1, 2, 4])[konto::bigint % 7 + 1]");
+    else
+        fs::copy_file(kopia, sciezkaTabeli("KONTA"), fs::copy_options::overwrite_existing);
+}
+
+// The year's rates saved through the lump-sum rate editor, as the user saves them: a rate
+// column for each rate that is not 0. przedZapisem runs right before "Zapisz".
+bool zapiszStawki(const Stawki& stawki, const std::function<void()>& przedZapisem = {})
+{
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    if (OTWORZZBIOR("ROK") <= 0) return false;
+    auto z = std::make_shared<ZbiorObszaru>(SELECT());
+    QPointer<EdycjaStawekRyczaltu> e = new EdycjaStawekRyczaltu;
+    e->init("Edycja stawek ryczałtu", z, static_cast<long>(z->numerRekordu()), nullptr, false);
+    e->Typ.clear();
+    for (int k = 1; k <= 9; ++k)
+        if (const double v = stawki[static_cast<std::size_t>(k - 1)]; v != 0) e->Typ.push_back({"STAWKAR", k, v});
+    if (przedZapisem) przedZapisem();
+    const bool wynik = e->zapisz();
+    if (e) e->destroy();
+    przetworz();
+    PULAZBIOROW().zamknijWszystkie();
+    return wynik;
+}
+
+// Answers every message: the user of a child process.
+struct Zgadza : Rozmowca {
+    Zgadza() { ustawRozmowce(this); }
+    ~Zgadza() override { ustawRozmowce(nullptr); }
+    Odpowiedz pokaz(const Komunikat&) override { return {true, false, false}; }
+};
+
+// A data root of 2024: the ROK row of 2024 with the old rates and KONTA with `ile` accounts
+// (KONTO 1..ile), in files or moved to the server.
+class PrzenoszenieKontTest : public ::testing::TestWithParam<Forma> {
+protected:
+    void SetUp() override
+    {
+        FORMA_WYMAGA_SERWERA(GetParam());
+        SekcjaSieciowa::ustawKatalog(korzen.korzen.string());
+    }
+    void TearDown() override
+    {
+        PrzenoszenieKont::ustawPunktKontrolny({});
+        PULAZBIOROW().zamknijWszystkie();
+    }
+
+    void dane(const Stawki& stare, int ile)
+    {
+        forma.zakoncz();
+        PULAZBIOROW().zamknijWszystkie();
+        std::error_code e;
+        fs::remove(PrzenoszenieKont::plikZnacznika(), e);
+        for (const char* t : {"ROK", "KONTA"})
+            fs::remove(sciezkaTabeli(t), e);
+        ASSERT_TRUE(XDLCREATE((korzen.korzen / "Tabele" / "ROK").string(), "ROK"));
+        ASSERT_TRUE(XDLCREATE((korzen.korzen / "2024" / "KONTA").string(), "KONTA"));
+        {
+            KontekstZbioru k;
+            ASSERT_TRUE(k.otworz("ROK"));
+            ASSERT_TRUE(RECAPPEND());
+            biezacyObszar().ustawPole("ROK_KS", Wartosc(2024));
+            RECUNLOCK();
+        }
+        ustawStawkiRoku(stare);
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("KONTA"));
+        ObszarRoboczy& o = biezacyObszar();
+        for (long i = 1; i <= ile; ++i) {
+            o.dopisz();
+            o.ustawPole("ROK", Wartosc(2024));
+            o.ustawPole("KONTO", Wartosc(static_cast<double>(i)));
+            o.ustawPole("KSIEGA", Wartosc(kodPoczatkowy(i)));
+        }
+        o.odblokujRekordy();
+        k.zamknij();
+        fs::copy_file(sciezkaTabeli("KONTA"), kopiaKont(), fs::copy_options::overwrite_existing);
+        forma.przeniesNaSerwer({"ROK", "KONTA"});
+    }
+    fs::path kopiaKont() const { return korzen.korzen / "KONTA.kopia"; }
+
+    // The accounts as the rates now stored say they must be: all on their first codes under
+    // the old rates, all moved under the new ones. False for any other rates.
+    bool spojne(const Scenariusz& s, int ile, bool& nowe)
+    {
+        const Stawki r = stawkiRoku();
+        nowe = r == s.nowe;
+        if (!nowe && r != s.stare) {
+            ADD_FAILURE() << "the year holds neither the old nor the new rates: " << naTekst(r);
+            return false;
+        }
+        const auto m = przejscia(s.stare, s.nowe);
+        const auto k = konta();
+        if (static_cast<int>(k.size()) != ile) {
+            ADD_FAILURE() << k.size() << " accounts";
+            return false;
+        }
+        int zle = 0;
+        for (const auto& [konto, kod] : k) {
+            int oczekiwany = kodPoczatkowy(konto);
+            if (nowe && m.count(oczekiwany)) oczekiwany = m.at(oczekiwany);
+            if (kod != oczekiwany && zle++ < 3)
+                ADD_FAILURE() << "account " << konto << " on " << kod << " instead of " << oczekiwany;
+        }
+        return zle == 0;
+    }
+
+    // Runs the save (or, with dokoncz, the next start's finishing) in a child process of this
+    // program that stops itself at step `zabij`, or is killed `po` after the save began (the
+    // child tells when through a pipe). Gives the steps a whole run passed, -1 when it was
+    // killed; czas is how long its save took, from its beginning to the child's end.
+    int wDziecku(const Scenariusz& s, int zabij, std::optional<std::chrono::microseconds> po = {}, bool dokoncz = false,
+                 std::chrono::microseconds* czas = nullptr)
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        int potok[2];
+        if (::pipe(potok) != 0) {
+            ADD_FAILURE() << "pipe";
+            return -2;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(potok[0]);
+            ::setenv("JX_PRZENOSZENIE", dokoncz ? "dokoncz" : "zapisz", 1);
+            ::setenv("JX_KORZEN", korzen.korzen.c_str(), 1);
+            ::setenv("JX_FORMA", forma.naSerwerze() ? "Serwer" : "Pliki", 1);
+            ::setenv("JX_ZABIJ", std::to_string(zabij).c_str(), 1);
+            ::setenv("JX_NOWE", naTekst(s.nowe).c_str(), 1);
+            ::setenv("JX_POTOK", std::to_string(potok[1]).c_str(), 1);
+            ::execl("/proc/self/exe", "przenoszenie", "--gtest_filter=PrzenoszenieKontWDziecku.Zapisz",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(potok[1]);
+        char bajt = 0;
+        const bool zaczal = ::read(potok[0], &bajt, 1) == 1;
+        ::close(potok[0]);
+        const auto od = std::chrono::steady_clock::now();
+        if (po && zaczal) {
+            std::this_thread::sleep_for(*po);
+            ::kill(pid, SIGKILL);
+        }
+        int stan = 0;
+        ::waitpid(pid, &stan, 0);
+        if (czas) *czas = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - od);
+        if (WIFSIGNALED(stan)) return -1;
+        EXPECT_TRUE(zaczal);
+        EXPECT_TRUE(WIFEXITED(stan));
+        const int kod = WEXITSTATUS(stan);
+        EXPECT_LT(kod, 100) << "the child failed";
+        return kod;
+    }
+
+    testy::TymczasowyKorzen korzen{2024};
+    testy::FormaDanych forma{GetParam()};
+};
+
+} // namespace
+
+// The child process of the tests below: saves the year's new rates through the editor, as the
+// user does, stopping itself at the step the parent names; or finishes a move as the start does.
+TEST(PrzenoszenieKontWDziecku, Zapisz)
+{
+    const char* tryb = std::getenv("JX_PRZENOSZENIE");
+    if (!tryb) GTEST_SKIP() << "only run by the tests of the accounts' move, as a process of their own";
+    const fs::path korzen = std::getenv("JX_KORZEN");
+    ZmiennePubliczne::ustaw("KatalogKorzenia", korzen.string() + "/");
+    ZmiennePubliczne::ustaw("KatalogDanych", (korzen / "2024").string() + "/");
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    SekcjaSieciowa::ustawKatalog(korzen.string());
+    std::unique_ptr<testy::FormaDanych> forma;
+    if (std::string(std::getenv("JX_FORMA")) == "Serwer") {
+        forma = std::make_unique<testy::FormaDanych>(Forma::Serwer);
+        forma->dolacz();
+    }
+    const int zabij = std::atoi(std::getenv("JX_ZABIJ"));
+    int kroki = 0;
+    PrzenoszenieKont::ustawPunktKontrolny([&] {
+        if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
+    });
+    // The parent's kill is timed from here.
+    const int potok = std::atoi(std::getenv("JX_POTOK"));
+    const auto zaczynam = [potok] {
+        (void)!::write(potok, "1", 1);
+        ::close(potok);
+    };
+    Zgadza zgadza;
+    if (std::string(tryb) == "dokoncz") {
+        zaczynam();
+        PrzenoszenieKont::dokonczPrzerwane();
+        ::_exit(0);
+    }
+    const bool zapisano = zapiszStawki(zTekstu(std::getenv("JX_NOWE")), zaczynam);
+    ::_exit(zapisano ? std::min(kroki, 99) : 102);
+}
+
+TEST_P(PrzenoszenieKontTest, ASaveKilledAnywhereLeavesTheAccountsWithTheRatesTheYearHoldsAfterTheNextStart)
+{
+    constexpr int kKont = 20000;
+    for (const Scenariusz& s : {kPrzesuniecie, kZamiana}) {
+        SCOPED_TRACE(s.opis);
+        dane(s.stare, kKont);
+        bool nowe = false;
+        ASSERT_TRUE(spojne(s, kKont, nowe));
+        ASSERT_FALSE(nowe);
+
+        // A whole save first: the steps there are to be killed at, and its time.
+        std::chrono::microseconds czas{};
+        const int kroki = wDziecku(s, 0, {}, false, &czas);
+        ASSERT_GE(kroki, 4);
+        EXPECT_FALSE(fs::exists(PrzenoszenieKont::plikZnacznika()));
+        ASSERT_TRUE(spojne(s, kKont, nowe));
+        ASSERT_TRUE(nowe);
+
+        // Killed at every step once, then at moments drawn at random while it saves (the last of
+        // them also while the next start finishes the move).
+        std::mt19937 los(2024);
+        const auto chwila = [&](std::chrono::microseconds d) {
+            return std::chrono::microseconds(std::uniform_int_distribution<long>(0, static_cast<long>(d.count()))(los));
+        };
+        int stare = 0, przeniesione = 0;
+        const int wCzasie = 2;
+        for (int i = 0; i < kroki + wCzasie; ++i) {
+            const std::chrono::microseconds po = chwila(czas);
+            SCOPED_TRACE(i < kroki ? "killed at step " + std::to_string(i + 1)
+                                   : "killed " + std::to_string(po.count()) + " us into the save");
+            ustawStawkiRoku(s.stare);
+            kontaNaPoczatek(forma, kopiaKont());
+            if (i < kroki) {
+                EXPECT_EQ(wDziecku(s, i + 1), -1);
+            } else {
+                wDziecku(s, 0, po);
+                if (i + 1 == kroki + wCzasie) wDziecku(s, 0, chwila(czas), true);
+            }
+            // The next start.
+            {
+                Zgadza zgadza;
+                PrzenoszenieKont::dokonczPrzerwane();
+            }
+            EXPECT_FALSE(fs::exists(PrzenoszenieKont::plikZnacznika()));
+            EXPECT_TRUE(spojne(s, kKont, nowe));
+            ++(nowe ? przeniesione : stare);
+        }
+        // both ends were met
+        EXPECT_GT(stare, 0);
+        EXPECT_GT(przeniesione, 0);
+    }
+}
+
+namespace {
+
+// Keeps what the program tells the user, and answers yes.
+struct Zapisuje : Rozmowca {
+    Zapisuje() { ustawRozmowce(this); }
+    ~Zapisuje() override { ustawRozmowce(nullptr); }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        pokazane.push_back(k);
+        return {true, false, false};
+    }
+    std::vector<std::string> teksty() const
+    {
+        std::vector<std::string> t;
+        for (const Komunikat& k : pokazane)
+            t.push_back(k.tekst);
+        return t;
+    }
+    std::vector<Komunikat> pokazane;
+};
+
+std::string zamien(std::string t, const std::string& co, const std::string& na)
+{
+    const auto p = t.find(co);
+    EXPECT_NE(p, std::string::npos) << co;
+    if (p != std::string::npos) t.replace(p, co.size(), na);
+    return t;
+}
+
+} // namespace
+
+// What the next start meets in place of a marker, and what it does: a marker it cannot read
+// or that does not follow its own rates is left as it is and named; one whose save never
+// reached the year's row goes without a word; one whose year holds other rates goes, nothing
+// moved, and the user is told; an account changed since stays and is named; the rest moves.
+TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
+{
+    constexpr int kKont = 14;
+    const Scenariusz& s = kZamiana;
+    dane(s.stare, kKont);
+    const fs::path plik = PrzenoszenieKont::plikZnacznika();
+    const PrzenoszenieKont::Plan plan = PrzenoszenieKont::zaplanuj(sciezkaTabeli("KONTA"), 2024, 2024, s.stare, s.nowe);
+    ASSERT_EQ(plan.konta.size(), 8u); // codes 1 and 2
+    const std::string znacznik = PrzenoszenieKont::tekstZnacznika(plan);
+    ASSERT_EQ(PrzenoszenieKont::zZnacznika(znacznik), plan);
+    const auto przed = konta();
+    const std::string nieczytelny = "Nie można odczytać znacznika przerwanego przenoszenia kont księgowych (plik \"" +
+                                    plik.string() + "\"). Plik pozostawiono bez zmian.";
+    const std::string dokonczono =
+        "Dokończono przerwane przenoszenie kont księgowych po zmianie stawek ryczałtu roku 2024.";
+    const std::string sprawdz = " Proszę sprawdzić ustawienia kont księgowych.";
+    const std::string pierwsze = "konto=" + std::to_string(plan.konta[0].rekord) + ";";
+    const std::string naKod = std::to_string(plan.konta[0].naKod) + "\n";
+    const std::string linia =
+        pierwsze + std::to_string(plan.konta[0].konto) + ";" + std::to_string(plan.konta[0].zKodu) + ";" + naKod;
+
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> uloz; // the marker and the tables as the stop left them
+        bool zostaje;               // the marker stays
+        bool przeniesione;          // the accounts follow the new rates
+        std::vector<std::string> komunikaty;
+    };
+    const auto tekst = [&](const std::string& t) {
+        return [&, t] {
+            ustawStawkiRoku(s.nowe);
+            testy::zapiszPlik(plik, t);
+        };
+    };
+    const Przypadek przypadki[] = {
+        {"a blank marker", tekst(""), true, false, {nieczytelny}},
+        {"a text that is no marker", tekst("to nie jest znacznik\n"), true, false, {nieczytelny}},
+        {"a marker cut short", tekst(znacznik.substr(0, znacznik.size() / 2)), true, false, {nieczytelny}},
+        {"a marker without its end", tekst(zamien(znacznik, "koniec=8\n", "")), true, false, {nieczytelny}},
+        {"a year out of range", tekst(zamien(znacznik, "rokKont=2024", "rokKont=0")), true, false, {nieczytelny}},
+        {"a rate out of range", tekst(zamien(znacznik, "nowe=170", "nowe=-170")), true, false, {nieczytelny}},
+        {"a column code out of range",
+         tekst(zamien(znacznik, "\nkoniec", "\nkonto=99;1;1;99\nkoniec")),
+         true,
+         false,
+         {nieczytelny}},
+        {"an account that does not follow the rates",
+         tekst(zamien(znacznik, linia, zamien(linia, ";" + naKod, ";3"))),
+         true,
+         false,
+         {nieczytelny}},
+        {"a record number of 0", tekst(zamien(znacznik, pierwsze, "konto=0;")), true, false, {nieczytelny}},
+        {"a folder in the marker's place",
+         [&] {
+             ustawStawkiRoku(s.nowe);
+             fs::create_directories(plik / "x");
+         },
+         true,
+         false,
+         {nieczytelny}},
+        {"a link in the marker's place",
+         [&] {
+             ustawStawkiRoku(s.nowe);
+             testy::zapiszPlik(korzen.korzen / "inny.jrn", znacznik);
+             fs::create_symlink(korzen.korzen / "inny.jrn", plik);
+         },
+         true,
+         false,
+         {nieczytelny}},
+        {"the save stopped before the year's row", [&] { testy::zapiszPlik(plik, znacznik); }, false, false, {}},
+        {"the year holds other rates since",
+         [&] {
+             ustawStawkiRoku({12, 8.5, 3});
+             testy::zapiszPlik(plik, znacznik);
+         },
+         false,
+         false,
+         {"Nie dokończono przerwanego przenoszenia kont księgowych po zmianie stawek ryczałtu roku 2024: stawki tego "
+          "roku zmieniono od tego czasu, więc żadnego konta nie zmieniono. Proszę sprawdzić ustawienia kont "
+          "księgowych."}},
+        {"another year's marker",
+         tekst(zamien(zamien(znacznik, "rokKont=2024", "rokKont=2023"), "rokStawek=2024", "rokStawek=2023")),
+         false,
+         false,
+         {"Nie dokończono przerwanego przenoszenia kont księgowych po zmianie stawek ryczałtu roku 2023: stawki tego "
+          "roku zmieniono od tego czasu, więc żadnego konta nie zmieniono. Proszę sprawdzić ustawienia kont "
+          "księgowych."}},
+        {"the year holds the new rates",
+         tekst(znacznik),
+         false,
+         true,
+         {dokonczono + " Liczba przeniesionych kont: 8." + sprawdz}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::error_code e;
+        fs::remove_all(plik, e);
+        fs::remove(korzen.korzen / "inny.jrn", e);
+        ustawStawkiRoku(s.stare);
+        kontaNaPoczatek(forma, kopiaKont());
+        p.uloz();
+        const Stawki stawki = stawkiRoku();
+        {
+            Zapisuje z;
+            EXPECT_TRUE(PrzenoszenieKont::dokonczPrzerwane());
+            EXPECT_EQ(z.teksty(), p.komunikaty);
+        }
+        EXPECT_EQ(fs::exists(fs::symlink_status(plik, e)), p.zostaje);
+        EXPECT_EQ(stawkiRoku(), stawki) << "the year's rates are never written here";
+        if (p.przeniesione) {
+            bool nowe = false;
+            EXPECT_TRUE(spojne(s, kKont, nowe));
+            EXPECT_TRUE(nowe);
+        } else {
+            EXPECT_EQ(konta(), przed);
+        }
+    }
+
+    // An account changed since the stop, and a record that became another account, stay as
+    // they are and are named; the others move.
+    fs::remove_all(plik);
+    kontaNaPoczatek(forma, kopiaKont());
+    ustawStawkiRoku(s.nowe);
+    testy::zapiszPlik(plik, znacznik);
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("KONTA"));
+        ObszarRoboczy& o = biezacyObszar();
+        o.idzDo(plan.konta[0].rekord);
+        ASSERT_TRUE(o.zablokujRekord());
+        o.ustawPole("KSIEGA", Wartosc(4));
+        o.odblokujRekordy();
+        o.idzDo(plan.konta[1].rekord);
+        ASSERT_TRUE(o.zablokujRekord());
+        o.ustawPole("KONTO", Wartosc(999));
+        o.odblokujRekordy();
+    }
+    {
+        Zapisuje z;
+        EXPECT_TRUE(PrzenoszenieKont::dokonczPrzerwane());
+        EXPECT_EQ(z.teksty(), std::vector<std::string>{dokonczono +
+                                                       " Liczba przeniesionych kont: 6. Kont zmienionych lub "
+                                                       "usuniętych od tego czasu nie przeniesiono (2)." +
+                                                       sprawdz});
+        ASSERT_EQ(z.pokazane.size(), 1u);
+        EXPECT_EQ(static_cast<int>(z.pokazane[0].rodzaj), static_cast<int>(RodzajKomunikatu::Niepowodzenie));
+    }
+    EXPECT_FALSE(fs::exists(plik));
+    const auto po = konta();
+    EXPECT_EQ(po.at(plan.konta[0].konto), 4);
+    EXPECT_EQ(po.count(plan.konta[1].konto), 0u);
+    EXPECT_EQ(po.at(999), plan.konta[1].zKodu);
+    EXPECT_EQ(po.at(plan.konta[2].konto), plan.konta[2].naKod);
+    EXPECT_FALSE(PrzenoszenieKont::dokonczPrzerwane()) << "no marker: nothing to look at";
+}
+
+// A save of the rates first finishes a move left before it, then makes its own; one whose
+// marker cannot be written stores nothing.
+TEST_P(PrzenoszenieKontTest, TheNextSaveFinishesAMoveLeftBeforeItAndAMarkerNotWrittenStoresNothing)
+{
+    constexpr int kKont = 14;
+    const Scenariusz& s = kZamiana;
+    dane(s.stare, kKont);
+    const fs::path plik = PrzenoszenieKont::plikZnacznika();
+    // Stopped after the year's row took the new rates, before any account moved.
+    const PrzenoszenieKont::Plan plan = PrzenoszenieKont::zaplanuj(sciezkaTabeli("KONTA"), 2024, 2024, s.stare, s.nowe);
+    testy::zapiszPlik(plik, PrzenoszenieKont::tekstZnacznika(plan));
+    ustawStawkiRoku(s.nowe);
+
+    const auto zapisz = [](const Stawki& stawki) { return zapiszStawki(stawki); };
+    // The rates back to the old ones: the accounts first follow the stored new rates, then move
+    // back with the old ones.
+    {
+        Zapisuje z;
+        EXPECT_TRUE(zapisz(s.stare));
+        EXPECT_EQ(z.teksty(), (std::vector<std::string>{"Dokończono przerwane przenoszenie kont księgowych po zmianie "
+                                                        "stawek ryczałtu roku 2024. Liczba przeniesionych kont: 8. "
+                                                        "Proszę sprawdzić ustawienia kont księgowych.",
+                                                        EdycjaStawekRyczaltu::TEKST_MIGRACJI}));
+    }
+    EXPECT_FALSE(fs::exists(plik));
+    bool nowe = true;
+    EXPECT_TRUE(spojne(s, kKont, nowe));
+    EXPECT_FALSE(nowe) << "the accounts stand where the old rates, stored last, say";
+
+    // A marker that cannot be written (its new file cannot be made): nothing is stored.
+    fs::create_directories(fs::path(plik.string() + ".nowy") / "x");
+    {
+        Zapisuje z;
+        EXPECT_FALSE(zapisz(s.nowe));
+        EXPECT_EQ(z.teksty(), std::vector<std::string>{"Stawek nie zapisano: nie można zapisać znacznika przenoszenia "
+                                                       "kont księgowych (plik \"" +
+                                                       plik.string() + "\")."});
+    }
+    EXPECT_FALSE(fs::exists(plik));
+    EXPECT_EQ(stawkiRoku(), s.stare);
+    EXPECT_TRUE(spojne(s, kKont, nowe));
+    EXPECT_FALSE(nowe);
+    fs::remove_all(plik.string() + ".nowy");
+}
+
+// An account another workstation holds keeps the marker; the next start moves it (files: the
+// record locks of the table files belong to another process).
+TEST_P(PrzenoszenieKontTest, AnAccountHeldElsewhereIsMovedAtTheNextStart)
+{
+    if (forma.naSerwerze()) GTEST_SKIP() << "another workstation's record lock is shown on the table files";
+    constexpr int kKont = 14;
+    const Scenariusz& s = kPrzesuniecie;
+    dane(s.stare, kKont);
+    const fs::path plik = PrzenoszenieKont::plikZnacznika();
+    const PrzenoszenieKont::Plan plan = PrzenoszenieKont::zaplanuj(sciezkaTabeli("KONTA"), 2024, 2024, s.stare, s.nowe);
+    ASSERT_FALSE(plan.konta.empty());
+    testy::zapiszPlik(plik, PrzenoszenieKont::tekstZnacznika(plan));
+    ustawStawkiRoku(s.nowe);
+    PULAZBIOROW().zamknijWszystkie();
+    const std::string dokonczono =
+        "Dokończono przerwane przenoszenie kont księgowych po zmianie stawek ryczałtu roku 2024.";
+    {
+        testy::InneStanowisko inne(sciezkaTabeli("KONTA"), plan.konta[0].rekord);
+        ASSERT_TRUE(inne.zablokowal());
+        Zapisuje z;
+        EXPECT_TRUE(PrzenoszenieKont::dokonczPrzerwane());
+        EXPECT_EQ(z.teksty(), std::vector<std::string>{
+                                  dokonczono + " Liczba przeniesionych kont: " + std::to_string(plan.konta.size() - 1) +
+                                  ". Konta używane teraz na innym stanowisku (1) zostaną przeniesione przy "
+                                  "następnym uruchomieniu programu. Proszę sprawdzić ustawienia kont "
+                                  "księgowych."});
+    }
+    EXPECT_TRUE(fs::exists(plik));
+    EXPECT_EQ(konta().at(plan.konta[0].konto), plan.konta[0].zKodu);
+    {
+        Zapisuje z;
+        EXPECT_TRUE(PrzenoszenieKont::dokonczPrzerwane());
+        EXPECT_EQ(z.teksty(), std::vector<std::string>{dokonczono + " Liczba przeniesionych kont: 1. Proszę sprawdzić "
+                                                                    "ustawienia kont księgowych."});
+    }
+    EXPECT_FALSE(fs::exists(plik));
+    bool nowe = false;
+    EXPECT_TRUE(spojne(s, kKont, nowe));
+    EXPECT_TRUE(nowe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formy, PrzenoszenieKontTest, ::testing::Values(Forma::Pliki, Forma::Serwer),
+                         testy::nazwaFormy);
+
+} // namespace testy_przenoszenie_kont

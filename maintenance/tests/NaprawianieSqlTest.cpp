@@ -1,0 +1,118 @@
+// The repair over warehouse documents kept in the years' files and on a real PostgreSQL server
+// (the throw-away cluster of the SQL tests): rows no check may rest on keep every document they
+// could belong to as it is, and a sound document's totals are put right, the same in both.
+
+#include "Naprawianie.h"
+
+#include "Katalog.h"
+#include "KorzenDanych.h"
+#include "SkryptowanyRozmowca.h"
+#include "TabeleNaSerwerzeTestowym.h"
+#include "TabeleRoku.h"
+#include "Zbiory.h"
+#include "ZmiennePubliczne.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace testy_naprawianie_sql {
+
+using namespace jx;
+using testy::Wiersz;
+namespace fs = std::filesystem;
+
+namespace {
+
+class NaprawianieSql : public testy::KorzenDanych {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        WYMAGA_SERWERA_SQL();
+        ZmiennePubliczne::ustaw("MiesiacKsiegowy", 7);
+        ZmiennePubliczne::ustaw("MagazynIMPP", 4);
+    }
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        for (const char* n : {"MiesiacKsiegowy", "MagazynIMPP", "WVat"})
+            ZmiennePubliczne::usun(n);
+        KorzenDanych::TearDown();
+    }
+    fs::path tabela(const std::string& t) const { return korzen / "2024" / t; }
+};
+
+Wiersz naglowek(const std::string& symbol, int numer, Wiersz reszta)
+{
+    Wiersz w{{"ROK", 2024}, {"SYMBOL", symbol}, {"MIESIAC", 1}, {"NUMER", numer}, {"DATA_DOK", Data(2024, 1, 5)}};
+    w.insert(w.end(), reszta.begin(), reszta.end());
+    return w;
+}
+
+Wiersz pozycja(const std::string& symbol, int miesiac, int numer, double cena)
+{
+    return {{"ROK", 2024},    {"SYMBOL", symbol}, {"MIESIAC", miesiac},
+            {"NUMER", numer}, {"MAGAZYN", "M1"},  {"INDEX", "T1"},
+            {"ILOSC", 1},     {"CENA", cena},     {"DATA_DOK", Data(2024, 1, 5)}};
+}
+
+} // namespace
+
+// An item whose month is out of its range and items whose symbol the program does not know:
+// the documents they could belong to keep their totals and are neither offered for deletion
+// nor deleted, each row is listed once; the totals of a sound document are computed again from
+// its items and listed with what they were and are. Files and server give the same.
+TEST_F(NaprawianieSql, DocumentsAnUnsoundRowCouldBelongToAreLeftAloneInFilesAndOnTheServer)
+{
+    const std::vector<Naprawianie::Ustalenie> oczekiwane{
+        {"Poprawiono", "Poprawiono wartość netto dokumentu RW 5/01/2024, było 9.00, jest 2.00"},
+        {"Poprawiono", "Poprawiono wartość brutto dokumentu RW 5/01/2024, było 9.00, jest 2.00"},
+        {"Nie poprawiono",
+         "Tabela OBROTYT roku 2024, rekord 2: pole MIESIAC zawiera 13 zamiast liczby całkowitej od "
+         "0 do 12. Dokumentów, do których może należeć ten rekord, nie sprawdzono ani nie poprawiono."},
+        {"Nie poprawiono", "Tabela OBROTYT roku 2024, rekord 5: pole SYMBOL zawiera \"W#Z\", który nie jest "
+                           "symbolem dokumentu magazynowego. Dokumentów, do których może należeć ten rekord, nie "
+                           "sprawdzono ani nie poprawiono."},
+    };
+    const std::vector<std::string> tabele{"OBROTYD", "OBROTYT", "TOWAR"};
+    for (const bool naSerwerze : {false, true}) {
+        SCOPED_TRACE(naSerwerze ? "on the server" : "in the files");
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        fs::remove_all(korzen / "Tabele");
+        for (const char* t : {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"})
+            XDLCREATE(tabela(t).string(), t);
+        XDLCREATE((korzen / "Tabele" / "KLIENT").string(), "KLIENT");
+        testy::dopiszWiersze(tabela("FIRMA"), "FIRMA", {{{"CENA_IMPP", 2}, {"WVAT", true}}});
+        testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD",
+                             {naglowek("RW ", 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}}),
+                              naglowek("RW ", 5, {{"CENA_BRT", true}, {"WARTOSC_D", 9}, {"WARTOSC_F", 9}}),
+                              naglowek("WZ ", 6, {{"WARTOSC_F", 1}})});
+        testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                             {pozycja("RW ", 1, 4, 20), pozycja("RW ", 13, 4, 3.5), pozycja("RW ", 1, 4, 19.5),
+                              pozycja("RW ", 1, 5, 2), pozycja("W#Z", 1, 6, 10)});
+        PULAZBIOROW().zamknijWszystkie();
+        std::optional<testy::TabeleNaSerwerzeTestowym> serwer;
+        if (naSerwerze) {
+            serwer.emplace(tabele);
+            testy::SkryptowanyRozmowca r;
+            ASSERT_EQ(serwer->przenies(), "");
+        }
+        std::vector<Naprawianie::Ustalenie> ustalenia;
+        {
+            testy::SkryptowanyRozmowca r; // nothing asked
+            Naprawianie n;
+            n.przebiegi();
+            ustalenia = n.aBledy;
+        }
+        EXPECT_EQ(ustalenia, oczekiwane);
+        EXPECT_EQ(testy::odczytaj(tabela("OBROTYD"), {"NUMER", "WARTOSC_D", "WARTOSC_F"}),
+                  (std::vector<std::vector<Wartosc>>{{Wartosc(4), Wartosc(43), Wartosc(43)},
+                                                     {Wartosc(5), Wartosc(2), Wartosc(2)},
+                                                     {Wartosc(6), Wartosc(0), Wartosc(1)}}));
+        EXPECT_EQ(testy::odczytaj(tabela("OBROTYT"), {"NUMER"}).size(), 5u);
+    }
+}
+
+} // namespace testy_naprawianie_sql

@@ -1,0 +1,289 @@
+// A full disk and a file-size limit met by the table layer: the user is told so in Polish,
+// never that another program cut the journal, and nothing is left half-written. The full disk
+// is a small tmpfs mounted in a mount namespace of the test's child (nothing outside it sees
+// the mount); where the system refuses that, the tests are skipped.
+
+#include "BladWykonania.h"
+#include "DziennikRekordow.h"
+#include "IndeksyTabel.h"
+#include "Komunikaty.h"
+#include "ObszarRoboczy.h"
+#include "PomocTabel.h"
+#include "Tekst.h"
+#include "Zbiory.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace testy_pelny_dysk {
+
+using namespace jx;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBezMontowania = "nie można zamontować";
+
+// Runs f in a child process with a tmpfs of rozmiar bytes mounted at punkt (its own mount
+// namespace, so the mount goes with it) and gives what f returned, or what it threw.
+std::string wMalymDysku(const fs::path& punkt, std::size_t rozmiar, const std::function<std::string()>& f)
+{
+    return testy::tekstZDziecka([&] {
+        PULAZBIOROW().zamknijWszystkie();
+        const std::string opcje = "size=" + std::to_string(rozmiar);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", punkt.c_str(), "tmpfs", 0, opcje.c_str()) != 0)
+            return std::string(kBezMontowania);
+        return f();
+    });
+}
+
+// Fills the file system of folder up to its last byte.
+void zapelnij(const fs::path& folder)
+{
+    const int fd = ::open((folder / "wypelnienie.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string blok(4096, 'x');
+    while (::write(fd, blok.data(), blok.size()) > 0) {
+    }
+    while (::write(fd, blok.data(), 1) > 0) {
+    }
+    ::close(fd);
+}
+
+// Every file of the folder with its bytes, but the filler and the journal (the state of a table
+// open at the moment, whose locks a descriptor of it closed here would drop).
+std::map<std::string, std::string> pliki(const fs::path& folder)
+{
+    std::map<std::string, std::string> w;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename() != "wypelnienie.bin" && !plikDziennikaRekordow(e.path()))
+            w[e.path().filename().string()] = testy::czytajPlik(e.path());
+    return w;
+}
+
+std::string nazwy(const std::map<std::string, std::string>& p)
+{
+    std::string w;
+    for (const auto& [n, t] : p)
+        w += n + " ";
+    return w;
+}
+
+// A data root on the small disk with TOWARY (twenty rows, an index file) in its year.
+fs::path tabelaNaDysku(const fs::path& punkt)
+{
+    ZmiennePubliczne::ustaw("KatalogKorzenia", punkt.string() + "/");
+    ZmiennePubliczne::ustaw("KatalogDanych", (punkt / "2024").string() + "/");
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    fs::create_directories(punkt / "2024");
+    const fs::path p = punkt / "2024" / "TOWARY.DBF";
+    TabelaDbf::utworz(p, {{"NAZWA", 'C', 200, 0}, {"KWOTA", 'N', 12, 2}, {"OPIS", 'M', 10, 0}});
+    ustawTagiTabeli("TOWARY", {{"NAZWA", "NAZWA"}});
+    if (OTWORZZBIOR("TOWARY") <= 0) throw std::runtime_error("open");
+    for (int i = 0; i < 20; ++i) {
+        RECAPPEND();
+        biezacyObszar().ustawPole("NAZWA", Wartosc("towar " + std::to_string(i)));
+        biezacyObszar().ustawPole("KWOTA", Wartosc(i + 0.5));
+        biezacyObszar().ustawPole("OPIS", Wartosc("opis " + std::to_string(i)));
+        RECUNLOCK();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    return p;
+}
+
+// What a step threw, "" when it went through.
+std::string blad(const std::function<void()>& krok)
+{
+    try {
+        krok();
+    } catch (const BladWykonania& e) {
+        return e.what();
+    }
+    return {};
+}
+
+void zmienKwote(std::uint32_t numer, double kwota)
+{
+    biezacyObszar().idzDo(numer);
+    FORCERECLOCK();
+    biezacyObszar().ustawPole("KWOTA", Wartosc(kwota));
+    RECUNLOCK();
+}
+
+} // namespace
+
+// A full disk met by the journal or by an append: the message names the full disk (never a
+// journal cut by another program), the refused change leaves the table's files as they were,
+// and no half-made journal stays beside the table.
+TEST(PelnyDysk, AFullDiskIsNamedAndLeavesNothingHalfWritten)
+{
+    struct Przypadek {
+        const char* nazwa;
+        // Runs on the small disk once TOWARY stands there; gives what the user was told.
+        std::function<std::string(const fs::path& p)> krok;
+        const char* komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"the journal cannot be made",
+         [](const fs::path& p) {
+             zapelnij(p.parent_path());
+             const auto przed = pliki(p.parent_path());
+             if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
+             std::string w = blad([] { zmienKwote(3, 99.25); });
+             PULAZBIOROW().zamknijWszystkie();
+             TabelaDbf::zamknijNieuzywane();
+             if (pliki(p.parent_path()) != przed) w += " | pliki zmienione: " + nazwy(pliki(p.parent_path()));
+             return w;
+         },
+         "Dziennik zapisów tabeli \"TOWARY.DBF\" nie może być utworzony (brak miejsca na dysku)."},
+        {"appends once the journal was made",
+         [](const fs::path& p) {
+             if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
+             zmienKwote(3, 99.25); // the journal in place, its space taken
+             zapelnij(p.parent_path());
+             // A record fits in what the file's last page has left; appends go on until one
+             // needs a page the disk has not.
+             std::string w;
+             int dopisanych = 0;
+             for (; dopisanych < 200 && w.empty(); ++dopisanych)
+                 w = blad([dopisanych] {
+                     RECAPPEND();
+                     biezacyObszar().ustawPole("NAZWA", Wartosc("nowy " + std::to_string(dopisanych)));
+                     biezacyObszar().ustawPole("KWOTA", Wartosc(1.5));
+                     RECUNLOCK();
+                 });
+             PULAZBIOROW().zamknijWszystkie();
+             TabelaDbf::zamknijNieuzywane();
+             // Once the user made room, every row is whole: the twenty, and those appended before
+             // the disk was full.
+             fs::remove(p.parent_path() / "wypelnienie.bin");
+             if (OTWORZZBIOR("TOWARY", Wartosc("NAZWA")) <= 0) return w + " | nie otwarto ponownie";
+             int wierszy = 0;
+             for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin(), ++wierszy)
+                 if (RTRIM(biezacyObszar().pole("NAZWA").tekst()).empty()) w += " | pusty wiersz zmienione";
+             if (wierszy != 20 + dopisanych - 1)
+                 w += " | wierszy " + std::to_string(wierszy) + " zamiast " + std::to_string(19 + dopisanych) +
+                      " zmienione";
+             PULAZBIOROW().zamknijWszystkie();
+             return w;
+         },
+         "brak miejsca na dysku"},
+        {"a journal whose space is not reserved",
+         [](const fs::path& p) {
+             if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
+             zmienKwote(3, 99.25);
+             // Its entries' pages given back while it is mapped: the next write has to take them.
+             const int fd = ::open((p.parent_path() / "TOWARY.JXR").c_str(), O_RDWR);
+             if (fd < 0 || ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 4096, 1 << 20) != 0)
+                 return std::string("fallocate");
+             ::close(fd);
+             zapelnij(p.parent_path());
+             std::string w;
+             for (int i = 0; i < 3 && w.empty(); ++i)
+                 w = blad([i] { zmienKwote(5 + i, 7.5); });
+             PULAZBIOROW().zamknijWszystkie();
+             TabelaDbf::zamknijNieuzywane();
+             return w;
+         },
+         "Dziennik zapisów tabeli \"TOWARY.DBF\" nie może być zapisany (brak miejsca na dysku)."},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        testy::TymczasowyKorzen k;
+        const fs::path punkt = k.korzen / "dysk";
+        fs::create_directories(punkt);
+        const std::string opis = wMalymDysku(punkt, 256 * 1024, [&] {
+            const fs::path p = tabelaNaDysku(punkt);
+            std::string w = c.krok(p);
+            for (const auto& e : fs::directory_iterator(p.parent_path()))
+                if (e.path().filename().string().find(".nowy-") != std::string::npos)
+                    w += " | pozostał " + e.path().filename().string();
+            return w;
+        });
+        if (opis == kBezMontowania) GTEST_SKIP() << "no tmpfs can be mounted for the test";
+        EXPECT_NE(opis.find(c.komunikat), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("obcięty"), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("pozostał"), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("zmienione"), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("(No "), std::string::npos) << opis;
+    }
+}
+
+// A file-size limit (RLIMIT_FSIZE) met by an append, in a process that ignores SIGXFSZ as the
+// program does: the append is refused with a Polish reason and the files keep every byte; a
+// memo that cannot be written leaves the memo file as it was, and the row dropped by the
+// caller is not in the table.
+TEST(PelnyDysk, AFileSizeLimitRefusesTheAppendWithAPolishReason)
+{
+    for (const bool memo : {false, true}) {
+        SCOPED_TRACE(memo ? "the memo file at the limit" : "the table file at the limit");
+        testy::TymczasowyKorzen k;
+        testy::Zamykanie z;
+        const fs::path p = tabelaNaDysku(k.korzen);
+        const fs::path folder = p.parent_path();
+        {
+            ASSERT_GT(OTWORZZBIOR("TOWARY"), 0); // the journal made: the append makes no file
+            const auto przed = pliki(folder);
+            const rlim_t granica = memo ? fs::file_size(folder / "TOWARY.DBT") : fs::file_size(p);
+            ASSERT_TRUE(!memo || fs::file_size(p) + 300 < granica);
+            const std::string opis = testy::tekstZDziecka([&] {
+                std::string w;
+                PULAZBIOROW().zamknijWszystkie();
+                ::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit r {};
+                r.rlim_cur = r.rlim_max = granica;
+                ::setrlimit(RLIMIT_FSIZE, &r);
+                if (OTWORZZBIOR("TOWARY") <= 0) w = "nie otwarto";
+                w += blad([&] {
+                    RECAPPEND();
+                    biezacyObszar().ustawPole("NAZWA", Wartosc("mleko"));
+                    try {
+                        biezacyObszar().ustawPole("OPIS", Wartosc("opis mleka"));
+                    } catch (...) {
+                        biezacyObszar().porzucZmiany(); // as the program's callers drop a row refused half-way
+                        RECUNLOCK();
+                        throw;
+                    }
+                    RECUNLOCK();
+                });
+                PULAZBIOROW().zamknijWszystkie();
+                return w;
+            });
+            EXPECT_NE(opis.find("plik przekroczył największy rozmiar dozwolony dla tego programu"), std::string::npos)
+                << opis;
+            EXPECT_EQ(opis.find("File too large"), std::string::npos) << opis;
+            auto po = pliki(folder);
+            if (memo) {
+                EXPECT_TRUE(po["TOWARY.DBT"] == przed.at("TOWARY.DBT")) << "the memo file changed";
+            } else {
+                EXPECT_TRUE(po == przed) << "the refused append changed a file";
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        ASSERT_GT(OTWORZZBIOR("TOWARY"), 0);
+        int wierszy = 0;
+        for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin())
+            ++wierszy;
+        EXPECT_EQ(wierszy, 20);
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
+} // namespace testy_pelny_dysk
