@@ -35,6 +35,25 @@ namespace jx {
 
 namespace {
 
+// Counts the failures told while it stands and passes every message on: a step that told its
+// own failure is not told again by the roll-over.
+class LicznikNiepowodzen : public Rozmowca {
+public:
+    LicznikNiepowodzen() : dalej_(rozmowca()) { ustawRozmowce(this); }
+    ~LicznikNiepowodzen() override { ustawRozmowce(&dalej_); }
+    LicznikNiepowodzen(const LicznikNiepowodzen&) = delete;
+    LicznikNiepowodzen& operator=(const LicznikNiepowodzen&) = delete;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        if (k.rodzaj == RodzajKomunikatu::Niepowodzenie || k.rodzaj == RodzajKomunikatu::BladKrytyczny) ++ile;
+        return dalej_.pokaz(k);
+    }
+    int ile = 0;
+
+private:
+    Rozmowca& dalej_;
+};
+
 using Z = ZmiennePubliczne;
 namespace fs = std::filesystem;
 namespace P = PrzeniesienieDanychFirmy;
@@ -475,11 +494,20 @@ bool NowyRok::utworz()
     std::optional<FolderRoku> folder;
     std::string blad;
     try {
-        WYMUSROK(Wartosc(rok));
+        int powiedziane = 0;
+        {
+            LicznikNiepowodzen licznik;
+            WYMUSROK(Wartosc(rok));
+            powiedziane = licznik.ile;
+        }
         // The year check tells its own failure (with the system's reason); the roll-over stops
         // without saying it again.
-        if (!XQLEXISTS("FROM ROK WHERE ROK_KS={1}", rok))
-            throw BladNowegoRoku("nie zapisano parametrów roku " + tekstRoku + " w tabeli ROK");
+        if (!XQLEXISTS("FROM ROK WHERE ROK_KS={1}", rok)) {
+            if (powiedziane == 0) throw BladNowegoRoku("nie zapisano parametrów roku " + tekstRoku + " w tabeli ROK");
+            poprzednie.przywroc();
+            sekcja.opusc();
+            return false;
+        }
         punkt("rok");
         folder.emplace(folderBudowany, folderNowy, rok);
         // The steps open the year's tables by name: in the folder being built.

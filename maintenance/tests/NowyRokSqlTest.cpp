@@ -557,6 +557,7 @@ TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
                  i = l.find("brak miejsca na dysku", i + 1))
                 ++razy;
         EXPECT_EQ(razy, 1u) << ::testing::PrintToString(powiedziane);
+        EXPECT_EQ(powiedziane.size(), 1u) << ::testing::PrintToString(powiedziane);
         for (const std::string& l : powiedziane)
             EXPECT_EQ(l.rfind("N ", 0), 0u) << l;
         EXPECT_FALSE(fs::exists(korzen / "2025"));
